@@ -1,0 +1,1 @@
+// The tool framework object lives here.

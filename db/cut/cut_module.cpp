@@ -1,0 +1,1 @@
+// Load-time identity of the library module.
