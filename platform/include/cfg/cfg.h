@@ -1,0 +1,30 @@
+#pragma once
+// INI configuration: named switches and values.
+//
+// Values come from "korvane.ini" in the working directory and then from the file
+// that the environment variable KORVANE_INI names (its values win). Lines are
+// "key = value"; '#' and ';' start comments. Keys match ignoring case. The store
+// loads itself on first use, so it works from load-time initialisers too.
+#include <string>
+
+// True when the key's value is "on", "true", "yes" or "1" (any case); when the key
+// has no value, the default.
+bool cfg_is_on(std::string const& key);
+bool cfg_is_on(std::string const& key, bool default_value);
+// The value as a number; the default when it is absent or not a whole number.
+int cfg_get_int_value(std::string const& key, int default_value = 0);
+// The value as text; empty when it is absent.
+std::string cfg_get_value(std::string const& key);
+bool cfg_has_value(std::string const& key);
+
+// User INI switches by the suite's enumerated id (CFG_USER_INI_ENUMS, see
+// cfg_user_ini.def); an unknown id has no value.
+using CFG_USER_INI_ENUMS = int;
+bool cfg_user_ini_is_on(CFG_USER_INI_ENUMS id, bool default_value);
+bool cfg_does_ini_variable_have_value(CFG_USER_INI_ENUMS id, bool check_user_ini);
+
+// Setting and clearing values in the running process (tests, the framework).
+void cfg_set_value(std::string const& key, std::string const& value);
+void cfg_unset_value(std::string const& key);
+// Forgets every value and reads the INI files again.
+void cfg_reload();

@@ -1,0 +1,27 @@
+#pragma once
+// Internals of the framework driver, shared with its tests.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kexe/kexe_framework.h"
+
+KEXE_FRAMEWORK* kexe_get_framework();
+
+namespace kexe_detail {
+
+struct PARSED_COMMAND_LINE {
+  std::vector<std::pair<KEXE_OPTION_DEFINITION const*, std::string>> options;
+  std::vector<std::string> script_args;
+  bool help = false;
+};
+
+KEXE_OPTION_DEFINITION const* find_option(KEXE_OPTION_DEFINITION const* const* tables,
+                                          std::string_view name);
+// Fills `out`; a malformed command line posts an error and answers false.
+bool parse_command_line(KEXE_FRAMEWORK& framework, KEXE_OPTION_DEFINITION const* const* tables,
+                        int argc, char** argv, PARSED_COMMAND_LINE& out);
+// The run's message file: "<project file>.<exe>.kmsg" beside the project.
+void set_message_file_for_project(KEXE_FRAMEWORK const& framework);
+
+}  // namespace kexe_detail

@@ -1,0 +1,53 @@
+#include "kcu/kcu_framework.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "cmp/cmp_facade.h"
+#include "kexe/kexe_framework_impl.h"
+
+namespace {
+
+bool revision_handler(ACF_VARIABLE_TYPE_ENUM, char const* value) {
+  static_cast<KCU_FRAMEWORK*>(kexe_get_framework())->set_cap(value);
+  return true;
+}
+
+KEXE_OPTION_DEFINITION const l_kcu_options[] = {
+    {ACF_VARIABLE_NONE, "rev", nullptr, nullptr, "revision name", KEXE_ARG_VALUE, 0,
+     &revision_handler, "REVISION", "kcu.options.hlp", {0, 0}, nullptr, nullptr},
+    {},
+};
+
+bool is_name_character(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+}
+
+}  // namespace
+
+KCU_FRAMEWORK::KCU_FRAMEWORK(FSTR_EXECUTABLE_ENUM exe, bool parallel_capable)
+    : KEXE_FRAMEWORK(exe, parallel_capable) {}
+
+KCU_FRAMEWORK::~KCU_FRAMEWORK() { delete m_facade; }
+
+bool KCU_FRAMEWORK::create_facade() {
+  if (!m_facade) m_facade = new CMP_FACADE(get_project(), get_cap());
+  return true;
+}
+
+void KCU_FRAMEWORK::add_assignment(ACF_VARIABLE_TYPE_ENUM variable, char const* value) {
+  m_assignments.emplace_back(variable, value ? value : "");
+}
+
+KEXE_OPTION_DEFINITION const* kcu_get_common_options() { return l_kcu_options; }
+
+std::string kcu_get_design_name(char const* name) {
+  std::string_view path = name ? name : "";
+  if (auto const slash = path.rfind('/'); slash != std::string_view::npos)
+    path.remove_prefix(slash + 1);
+  if (path.size() > 4 && path.substr(path.size() - 4) == ".kpf") path.remove_suffix(4);
+  if (path.empty()) return {};
+  for (char const c : path)
+    if (!is_name_character(c)) return {};
+  return std::string(path);
+}

@@ -1,0 +1,237 @@
+#include "kexe/kexe_framework.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "kexe/kexe_framework_impl.h"
+#include "msg/msg_post.h"
+#include "msg/msg_system.h"
+
+namespace {
+
+std::string l_command_line;
+KEXE_OPTION_DEFINITION const* const* l_tables = nullptr;
+KEXE_FRAMEWORK* l_framework = nullptr;
+KEXE_TCL_SCRIPT_RUNNER l_tcl_runner = nullptr;
+
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_BAD_COMMAND_LINE = 2;
+
+bool tcl_script_handler(ACF_VARIABLE_TYPE_ENUM, char const* value) {
+  l_framework->set_tcl_mode(true);
+  l_framework->set_tcl_script(value);
+  return true;
+}
+bool help_handler(ACF_VARIABLE_TYPE_ENUM, char const*) { return true; }
+
+KEXE_OPTION_DEFINITION const l_tcl_options[] = {
+    {ACF_VARIABLE_NONE, "t", nullptr, nullptr, "script.tcl", KEXE_ARG_FILE, 0, &tcl_script_handler,
+     "TCL_SCRIPT", "kexe.options.hlp", {0, 0}, nullptr, nullptr},
+    {},
+};
+KEXE_OPTION_DEFINITION const l_common_options[] = {
+    {ACF_VARIABLE_NONE, "help", nullptr, nullptr, nullptr, KEXE_ARG_NONE, 0, &help_handler, "HELP",
+     "kexe.options.hlp", {0, 0}, nullptr, nullptr},
+    {},
+};
+
+void post_usage_error(std::string const& text) {
+  auto* msg = new MSG_E(nullptr);
+  msg->set_text(text, {});
+  msg->post();
+  delete msg;
+}
+
+}  // namespace
+
+KEXE_OPTION_DEFINITION const* kexe_get_tcl_options() { return l_tcl_options; }
+KEXE_OPTION_DEFINITION const* kexe_get_common_options() { return l_common_options; }
+char const* kexe_get_command_line() { return l_command_line.c_str(); }
+KEXE_OPTION_DEFINITION const* const* kexe_get_option_tables() { return l_tables; }
+KEXE_FRAMEWORK* kexe_get_framework() { return l_framework; }
+void kexe_set_tcl_script_runner(KEXE_TCL_SCRIPT_RUNNER runner) { l_tcl_runner = runner; }
+
+KEXE_FRAMEWORK::KEXE_FRAMEWORK(FSTR_EXECUTABLE_ENUM exe, bool) : m_exe(exe) {}
+KEXE_FRAMEWORK::~KEXE_FRAMEWORK() = default;
+
+namespace {
+struct EXECUTABLE_NAMES {
+  int id;
+  char const* program;
+  char const* application;
+  char const* short_name;
+};
+constexpr EXECUTABLE_NAMES l_executables[] = {
+#define FSTR_EXECUTABLE(id, program, application, short_name) {id, program, application, short_name},
+#include "fstr_executable.def"
+#undef FSTR_EXECUTABLE
+};
+EXECUTABLE_NAMES const& names_of(FSTR_EXECUTABLE_ENUM exe) {
+  static constexpr EXECUTABLE_NAMES unknown{0, "korvane", "Korvane", "korvane"};
+  for (auto const& names : l_executables)
+    if (names.id == exe) return names;
+  return unknown;
+}
+}  // namespace
+
+char const* KEXE_FRAMEWORK::get_exe_name() const { return names_of(m_exe).program; }
+char const* KEXE_FRAMEWORK::get_app_name() const { return names_of(m_exe).application; }
+char const* KEXE_FRAMEWORK::get_dbg_name() const { return names_of(m_exe).short_name; }
+char const* KEXE_FRAMEWORK::get_short_app_name() const { return names_of(m_exe).short_name; }
+char const* KEXE_FRAMEWORK::get_usages() const { return "[options] <project>"; }
+
+bool KEXE_FRAMEWORK::process_file_argument(char const* argument) {
+  if (!m_project.empty()) return false;
+  m_project = argument;
+  return true;
+}
+
+void KEXE_FRAMEWORK::set_script_result(bool ok) {
+  m_has_script_result = true;
+  m_script_result = m_script_result && ok;
+}
+
+namespace kexe_detail {
+
+KEXE_OPTION_DEFINITION const* find_option(KEXE_OPTION_DEFINITION const* const* tables,
+                                          std::string_view name) {
+  for (auto table = tables; *table; ++table)
+    for (auto row = *table; row->name; ++row)
+      if (row->argument_kind != KEXE_ARG_DESCRIPTION && name == row->name) return row;
+  return nullptr;
+}
+
+bool parse_command_line(KEXE_FRAMEWORK& framework, KEXE_OPTION_DEFINITION const* const* tables,
+                        int argc, char** argv, PARSED_COMMAND_LINE& out) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') {
+      if (!framework.process_file_argument(argv[i])) {
+        post_usage_error("Unexpected argument \"" + std::string(arg) + "\": only one project can be given");
+        return false;
+      }
+      continue;
+    }
+    arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+    auto const eq = arg.find('=');
+    std::string_view const name = arg.substr(0, eq);
+    auto const* row = find_option(tables, name);
+    if (!row) {
+      post_usage_error("Unknown option \"" + std::string(argv[i]) + "\". Run " +
+                       framework.get_exe_name() + " --help for the list of options.");
+      return false;
+    }
+    bool const inline_value = eq != std::string_view::npos;
+    std::string value = inline_value ? std::string(arg.substr(eq + 1)) : std::string();
+    bool const takes_value = row->argument_kind != KEXE_ARG_NONE;
+    if (takes_value && !inline_value) {
+      bool const next_is_value = i + 1 < argc && argv[i + 1][0] != '-';
+      if (next_is_value)
+        value = argv[++i];
+      else if (row->argument_kind != KEXE_ARG_VALUE) {
+        post_usage_error("Option --" + std::string(name) + " needs a value");
+        return false;
+      }
+    }
+    if (!takes_value && !inline_value) value = "on";
+    if (row->argument_kind == KEXE_ARG_ON_OFF && strcasecmp(value.c_str(), "on") != 0 &&
+        strcasecmp(value.c_str(), "off") != 0) {
+      post_usage_error("Option --" + std::string(name) + " takes the value on or off, not \"" +
+                       value + "\"");
+      return false;
+    }
+    out.options.push_back({row, std::move(value)});
+    if (row->handler == &tcl_script_handler) {
+      // Everything after the script belongs to the script.
+      for (++i; i < argc; ++i) out.script_args.emplace_back(argv[i]);
+    } else if (row->handler == &help_handler) {
+      out.help = true;
+    }
+  }
+  return true;
+}
+
+std::string option_usage(KEXE_OPTION_DEFINITION const& row) {
+  std::string text = std::strlen(row.name) == 1 ? "-" : "--";
+  text += row.name;
+  switch (row.argument_kind) {
+    case KEXE_ARG_ON_OFF: text += "=<on|off>"; break;
+    case KEXE_ARG_VALUE:
+    case KEXE_ARG_FILE: text += std::string(row.name[1] ? "=<" : " <") +
+                                (row.argument_text ? row.argument_text : "value") + ">"; break;
+    default: break;
+  }
+  if (row.alias_of) text += std::string("  (same as --") + row.alias_of + ")";
+  return text;
+}
+
+void print_help(KEXE_FRAMEWORK const& framework, KEXE_OPTION_DEFINITION const* const* tables) {
+  std::printf("%s: %s\nUsage: %s %s\n\nOptions:\n", framework.get_exe_name(),
+              framework.get_app_name(), framework.get_exe_name(), framework.get_usages());
+  std::string hidden;
+  for (auto table = tables; *table; ++table)
+    for (auto row = *table; row->name; ++row) {
+      if (row->argument_kind == KEXE_ARG_DESCRIPTION) continue;
+      std::string const line = "  " + option_usage(*row) + "\n";
+      if (row->hidden)
+        hidden += line;
+      else
+        std::fputs(line.c_str(), stdout);
+    }
+  if (!hidden.empty()) std::printf("\nAdvanced options:\n%s", hidden.c_str());
+  std::fflush(stdout);
+}
+
+void set_message_file_for_project(KEXE_FRAMEWORK const& framework) {
+  std::string const project = framework.get_project();
+  if (project.empty()) return;
+  msg_set_message_file(project + "." + framework.get_short_app_name() + ".kmsg");
+}
+
+int run_stages(KEXE_FRAMEWORK& fw) {
+  bool ok = fw.create_facade() && fw.initialize_databases() && fw.initialize_talkback() &&
+            fw.execute();
+  ok = fw.write_reports(ok, nullptr) && ok;
+  ok = fw.write_databases(ok) && ok;
+  ok = fw.cleanup_talkback() && ok;
+  ok = fw.release_databases() && ok;
+  return ok && msg_error_count() == 0 ? EXIT_OK : EXIT_FAILED;
+}
+
+}  // namespace kexe_detail
+
+int kexe_standard_main(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* const* tables,
+                       int argc, char** argv) {
+  using namespace kexe_detail;
+  l_framework = framework;
+  l_tables = tables;
+  l_command_line.clear();
+  for (int i = 0; i < argc; ++i) l_command_line += (i ? " " : "") + std::string(argv[i]);
+
+  PARSED_COMMAND_LINE parsed;
+  if (!parse_command_line(*framework, tables, argc, argv, parsed)) return EXIT_BAD_COMMAND_LINE;
+  if (parsed.help) {
+    print_help(*framework, tables);
+    return EXIT_OK;
+  }
+  set_message_file_for_project(*framework);
+  for (auto const& [row, value] : parsed.options)
+    if (!row->handler(row->variable, value.c_str())) return EXIT_FAILED;
+
+  if (!framework->post_check_arguments()) return EXIT_FAILED;
+  if (framework->has_script_result())
+    return framework->get_script_result() && msg_error_count() == 0 ? EXIT_OK : EXIT_FAILED;
+  if (!framework->get_tcl_script().empty()) {
+    if (!l_tcl_runner) {
+      post_usage_error("This program cannot run Tcl scripts");
+      return EXIT_FAILED;
+    }
+    bool const ok = l_tcl_runner(framework, framework->get_tcl_script(), parsed.script_args);
+    return ok && msg_error_count() == 0 ? EXIT_OK : EXIT_FAILED;
+  }
+  return run_stages(*framework);
+}

@@ -1,0 +1,197 @@
+#include "msg/msg_post.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "msg/msg_system.h"
+
+namespace {
+
+struct PLACEHOLDER {
+  std::size_t begin;    // position of '%'
+  std::size_t end;      // one past the closing '!'
+  unsigned position;    // 1-based argument position
+  std::string_view conversion;
+};
+
+// Parses "%N!c!" at text[at]; false when no placeholder begins there.
+bool parse_placeholder(std::string_view text, std::size_t at, PLACEHOLDER& out) {
+  std::size_t i = at + 1;
+  unsigned number = 0;
+  auto const [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), number);
+  if (ec != std::errc() || number == 0) return false;
+  i = static_cast<std::size_t>(ptr - text.data());
+  if (i >= text.size() || text[i] != '!') return false;
+  auto const close = text.find('!', i + 1);
+  if (close == std::string_view::npos || close == i + 1 || close - i > 5) return false;
+  out = {at, close + 1, number, text.substr(i + 1, close - i - 1)};
+  return true;
+}
+
+template <typename FN>
+void for_each_placeholder(std::string_view text, FN&& fn) {
+  for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 1)) {
+    PLACEHOLDER ph;
+    if (parse_placeholder(text, at, ph)) fn(ph);
+  }
+}
+
+std::string value_text(std::string_view conversion, va_list& args) {
+  if (conversion == "s") {
+    char const* s = va_arg(args, char const*);
+    return s ? s : "";
+  }
+  if (conversion == "u" || conversion == "x") return std::to_string(va_arg(args, unsigned));
+  if (conversion == "llu" || conversion == "lu") return std::to_string(va_arg(args, unsigned long long));
+  if (conversion == "lld" || conversion == "ld") return std::to_string(va_arg(args, long long));
+  return std::to_string(va_arg(args, int));
+}
+
+}  // namespace
+
+std::string msg_fill_placeholders(std::string const& text, std::vector<std::string> const& args) {
+  std::string out;
+  out.reserve(text.size() + 32);
+  std::size_t copied = 0;
+  for_each_placeholder(text, [&](PLACEHOLDER const& ph) {
+    if (ph.position > args.size()) return;
+    out.append(text, copied, ph.begin - copied);
+    out += args[ph.position - 1];
+    copied = ph.end;
+  });
+  out.append(text, copied, std::string::npos);
+  return out;
+}
+
+void MSG_BASE::fill_args(char const* literal, ...) {
+  va_list args;
+  va_start(args, literal);
+  fill_args(literal, args);
+  va_end(args);
+}
+
+void MSG_BASE::fill_args(char const* literal, va_list args) {
+  std::string_view const whole = literal ? literal : "";
+  auto const slash = whole.rfind('/');
+  std::string_view const text = slash == std::string_view::npos ? whole : whole.substr(0, slash);
+  m_key = slash == std::string_view::npos ? std::string() : std::string(whole.substr(slash + 1));
+
+  // The conversion of each position decides how its value is read.
+  std::vector<std::string_view> conversions;
+  for_each_placeholder(text, [&](PLACEHOLDER const& ph) {
+    if (conversions.size() < ph.position) conversions.resize(ph.position);
+    if (conversions[ph.position - 1].empty()) conversions[ph.position - 1] = ph.conversion;
+  });
+  va_list copy;
+  va_copy(copy, args);
+  m_args.clear();
+  for (auto const conversion : conversions)
+    m_args.push_back(value_text(conversion.empty() ? "d" : conversion, copy));
+  va_end(copy);
+  m_text = msg_fill_placeholders(std::string(text), m_args);
+}
+
+MSG_GEN_LOCATION_SCHEMA::MSG_GEN_LOCATION_SCHEMA(MSG_GEN_LOCATION_SCHEMA const& other)
+    : MSG_LOCATION_SCHEMA(other) {
+  m_objects.reserve(other.m_objects.size());
+  for (auto const& object : other.m_objects) m_objects.push_back(object->clone());
+}
+
+MSG_POST::~MSG_POST() = default;
+
+MSG_POST_TYPE MSG_POST::get_effective_type() const {
+  return m_type == MSG_POST_WARNING && get_severity_level() == 1 ? MSG_POST_CRITICAL_WARNING
+                                                                  : m_type;
+}
+
+std::string MSG_POST::get_label() const {
+  if (!get_key().empty()) return get_key();
+  switch (get_effective_type()) {
+    case MSG_POST_ERROR: return "Error";
+    case MSG_POST_INFO: return "Info";
+    case MSG_POST_WARNING: return "Warning";
+    case MSG_POST_CRITICAL_WARNING: return "Critical Warning";
+    case MSG_POST_EXTRA_INFO: return "Extra Info";
+    default: return "Debug";
+  }
+}
+
+void MSG_POST::post() {
+  if (m_suppressed) return;
+  if (get_report())
+    get_report()->record(*this);
+  else
+    msg_post_to_console(*this);
+}
+
+void MSG_POST::add_location(std::string source, MSG_LOCATION_SCHEMA const& schema,
+                            std::string text1, std::string text2) {
+  m_locations.push_back({std::move(source), schema.clone(), std::move(text1), std::move(text2)});
+}
+
+bool MSG_D::debug_messages_enabled(void const*) { return msg_debug_any_module_on(); }
+
+bool MSG_D::set_enabled(char const* module, MSG_D_LEVEL level) {
+  m_module = module ? module : "";
+  m_level = level;
+  return msg_debug_is_on(m_module.c_str(), level);
+}
+
+void MSG_D::post() {
+  if (msg_debug_is_on(m_module.c_str(), m_level))
+    msg_local_vdebug_no_checking_impl(m_module.c_str(), "%s", get_msg_text().c_str());
+}
+
+#include "msg/msg_index.h"
+
+namespace {
+template <typename MSG>
+MSG* build(unsigned id, int level, char const* literal, va_list args) {
+  auto* msg = new MSG(nullptr);
+  msg->fill_args(literal, args);
+  if (level >= 0) msg->set_severity_level(level);
+  msg->set_id(id);
+  return msg;
+}
+bool suppressed(unsigned id) { return MSG_INDEX::get_default_index()->is_suppressed(id); }
+}  // namespace
+
+MSG_E* msg_build_error(unsigned id, int level, char const* literal, ...) {
+  va_list args;
+  va_start(args, literal);
+  auto* msg = build<MSG_E>(id, level, literal, args);
+  va_end(args);
+  return msg;
+}
+
+MSG_I* msg_build_info(unsigned id, int level, char const* literal, ...) {
+  if (suppressed(id)) return new MSG_I_NULL();
+  va_list args;
+  va_start(args, literal);
+  auto* msg = build<MSG_I>(id, level, literal, args);
+  va_end(args);
+  return msg;
+}
+
+MSG_W* msg_build_warning(unsigned id, int level, char const* literal, ...) {
+  if (suppressed(id)) return new MSG_W_NULL();
+  va_list args;
+  va_start(args, literal);
+  auto* msg = build<MSG_W>(id, level, literal, args);
+  va_end(args);
+  return msg;
+}
+
+MSG_D* msg_build_debug(char const* module, MSG_D_LEVEL level, char const* format, va_list args) {
+  auto* msg = new MSG_D(nullptr);
+  va_list copy;
+  va_copy(copy, args);
+  int const size = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  msg->set_text(std::move(text), {});
+  msg->set_enabled(module, level);
+  return msg;
+}

@@ -1,0 +1,214 @@
+#include "msg/msg_system.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "cfg/cfg.h"
+
+bool msg_initialized = false;
+
+namespace {
+
+std::mutex l_output_mutex;
+std::atomic<int> l_error_count{0};
+unsigned long l_stack_size = 0;
+
+struct MESSAGE_FILE {
+  std::string path;
+  std::ofstream out;
+};
+MESSAGE_FILE& message_file() {
+  static MESSAGE_FILE file;
+  return file;
+}
+
+char const* type_name(MSG_POST_TYPE type) {
+  switch (type) {
+    case MSG_POST_ERROR: return "Error";
+    case MSG_POST_INFO: return "Info";
+    case MSG_POST_WARNING: return "Warning";
+    case MSG_POST_CRITICAL_WARNING: return "Critical Warning";
+    case MSG_POST_EXTRA_INFO: return "Extra Info";
+    default: return "Debug";
+  }
+}
+
+int count_errors(MSG_POST const& msg) {
+  int count = msg.get_type() == MSG_POST_ERROR ? 1 : 0;
+  for (auto const& sub : msg.get_sub_msgs()) count += count_errors(*sub);
+  return count;
+}
+
+void write_console(MSG_POST const& msg, int depth) {
+  if (msg.is_null() || msg.is_suppressed()) return;
+  std::string line(static_cast<std::size_t>(depth) * 4, ' ');
+  line += type_name(msg.get_effective_type());
+  if (msg.get_id() != 0) line += " (" + std::to_string(msg.get_id()) + ")";
+  line += ": ";
+  line += msg.get_msg_text();
+  line += '\n';
+  std::fputs(line.c_str(), stdout);
+  for (auto const& sub : msg.get_sub_msgs()) write_console(*sub, depth + 1);
+}
+
+nlohmann::ordered_json as_json(MSG_POST const& msg) {
+  nlohmann::ordered_json entry;
+  entry["type"] = static_cast<int>(msg.get_effective_type());
+  entry["id"] = msg.get_id();
+  entry["key"] = msg.get_key();
+  entry["text"] = msg.get_msg_text();
+  entry["level"] = msg.get_severity_level();
+  auto& subs = entry["sub"] = nlohmann::ordered_json::array();
+  for (auto const& sub : msg.get_sub_msgs())
+    if (!sub->is_null() && !sub->is_suppressed()) subs.push_back(as_json(*sub));
+  return entry;
+}
+
+// Debug levels per module, from the INI value "debug_msg_modules".
+class DEBUG_SETTINGS {
+ public:
+  static DEBUG_SETTINGS& get() {
+    static DEBUG_SETTINGS settings;
+    return settings;
+  }
+  void reload() {
+    std::lock_guard lock(m_mutex);
+    m_levels.clear();
+    std::string const list = cfg_get_value("debug_msg_modules");
+    std::size_t at = 0;
+    while (at < list.size()) {
+      auto end = list.find_first_of(", ", at);
+      if (end == std::string::npos) end = list.size();
+      std::string item = list.substr(at, end - at);
+      at = end + 1;
+      if (item.empty()) continue;
+      int level = 2;
+      if (auto const colon = item.find(':'); colon != std::string::npos) {
+        level = std::atoi(item.c_str() + colon + 1);
+        item.resize(colon);
+      }
+      for (auto& c : item) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      m_levels[item] = level;
+    }
+  }
+  bool is_on(std::string module, MSG_D_LEVEL level) {
+    for (auto& c : module) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::lock_guard lock(m_mutex);
+    auto const it = m_levels.find(module);
+    return it != m_levels.end() && level <= it->second;
+  }
+  bool any() {
+    std::lock_guard lock(m_mutex);
+    return !m_levels.empty();
+  }
+
+ private:
+  DEBUG_SETTINGS() { reload(); }
+  std::mutex m_mutex;
+  std::unordered_map<std::string, int> m_levels;
+};
+
+void write_debug_line(char const* module, std::string const& text) {
+  std::lock_guard lock(l_output_mutex);
+  std::fprintf(stdout, "Debug (%s): %s\n", module, text.c_str());
+}
+
+std::string vformat(char const* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int const size = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (size <= 0) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, args);
+  return text;
+}
+
+}  // namespace
+
+void msg_initialize() { msg_initialized = true; }
+
+void msg_set_message_file(std::string const& path) {
+  std::lock_guard lock(l_output_mutex);
+  auto& file = message_file();
+  if (file.out.is_open()) file.out.close();
+  file.path = path;
+  if (!path.empty()) file.out.open(path, std::ios::out | std::ios::trunc);
+}
+
+std::string const& msg_get_message_file() { return message_file().path; }
+
+int msg_error_count() { return l_error_count.load(); }
+void msg_reset_error_count() { l_error_count = 0; }
+
+void msg_post_to_console(MSG_POST const& msg) {
+  if (msg.is_null() || msg.is_suppressed()) return;
+  l_error_count += count_errors(msg);
+  std::lock_guard lock(l_output_mutex);
+  write_console(msg, 0);
+  std::fflush(stdout);
+  auto& file = message_file();
+  if (file.out.is_open()) {
+    file.out << as_json(msg).dump() << '\n';
+    file.out.flush();
+  }
+}
+
+bool msg_debug_is_on(char const* module, MSG_D_LEVEL level) {
+  return DEBUG_SETTINGS::get().is_on(module ? module : "", level);
+}
+bool msg_debug_any_module_on() { return DEBUG_SETTINGS::get().any(); }
+void msg_reload_debug_settings() { DEBUG_SETTINGS::get().reload(); }
+
+void msg_local_vdebug(char const* module, MSG_D_LEVEL level, char const* format, va_list args) {
+  if (!msg_debug_is_on(module, level)) return;
+  write_debug_line(module, vformat(format, args));
+}
+
+void msg_local_vdebug_no_checking_impl(char const* module, char const* format, ...) {
+  va_list args;
+  va_start(args, format);
+  write_debug_line(module, vformat(format, args));
+  va_end(args);
+}
+
+void msg_set_stack_size(unsigned long bytes) { l_stack_size = bytes; }
+
+namespace {
+struct MAIN_CALL {
+  MSG_EXE_MAIN_FN fn;
+  int argc;
+  char** argv;
+  int result;
+};
+void* run_main(void* data) {
+  auto* call = static_cast<MAIN_CALL*>(data);
+  call->result = call->fn(call->argc, call->argv);
+  return nullptr;
+}
+}  // namespace
+
+int msg_exe_main(int argc, char** argv, MSG_EXE_MAIN_FN main_fn) {
+  msg_initialize();
+  MAIN_CALL call{main_fn, argc, argv, 1};
+  // The program's main runs on a thread with the requested stack size.
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  if (l_stack_size) pthread_attr_setstacksize(&attr, l_stack_size);
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, &run_main, &call) == 0)
+    pthread_join(thread, nullptr);
+  else
+    run_main(&call);
+  pthread_attr_destroy(&attr);
+  std::fflush(stdout);
+  msg_set_message_file("");
+  return call.result;
+}
