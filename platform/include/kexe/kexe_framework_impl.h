@@ -7,6 +7,7 @@
 #include "kexe/kexe_framework.h"
 
 KEXE_FRAMEWORK* kexe_get_framework();
+void kexe_set_command_line(int argc, char** argv);
 
 namespace kexe_detail {
 

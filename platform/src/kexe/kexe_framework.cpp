@@ -51,6 +51,10 @@ void post_usage_error(std::string const& text) {
 KEXE_OPTION_DEFINITION const* kexe_get_tcl_options() { return l_tcl_options; }
 KEXE_OPTION_DEFINITION const* kexe_get_common_options() { return l_common_options; }
 char const* kexe_get_command_line() { return l_command_line.c_str(); }
+void kexe_set_command_line(int argc, char** argv) {
+  l_command_line.clear();
+  for (int i = 0; i < argc; ++i) l_command_line += (i ? " " : "") + std::string(argv[i]);
+}
 KEXE_OPTION_DEFINITION const* const* kexe_get_option_tables() { return l_tables; }
 KEXE_FRAMEWORK* kexe_get_framework() { return l_framework; }
 void kexe_set_tcl_script_runner(KEXE_TCL_SCRIPT_RUNNER runner) { l_tcl_runner = runner; }
@@ -209,8 +213,7 @@ int kexe_standard_main(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* 
   using namespace kexe_detail;
   l_framework = framework;
   l_tables = tables;
-  l_command_line.clear();
-  for (int i = 0; i < argc; ++i) l_command_line += (i ? " " : "") + std::string(argv[i]);
+  kexe_set_command_line(argc, argv);
 
   PARSED_COMMAND_LINE parsed;
   if (!parse_command_line(*framework, tables, argc, argv, parsed)) return EXIT_BAD_COMMAND_LINE;

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "cfg/cfg.h"
+#include "run_program.h"
+
+namespace {
+
+TEST(Cfg, ReadsTheFileNamedByTheEnvironmentAndParsesValues) {
+  TEMP_DIR dir;
+  auto const ini = (dir.path() / "test.ini").string();
+  std::ofstream(ini) << "# comment\nCut_Switch = ON\nnumber=42\nbad_number = 4x\n"
+                        "quoted = \"a b\" ; trailing comment\noff_switch = off\n"
+                        "generate_equation_files = on\n";
+  setenv("KORVANE_INI", ini.c_str(), 1);
+  cfg_reload();
+  EXPECT_TRUE(cfg_is_on("cut_switch"));
+  EXPECT_FALSE(cfg_is_on("off_switch", true));
+  EXPECT_TRUE(cfg_is_on("absent", true));
+  EXPECT_FALSE(cfg_is_on("absent"));
+  EXPECT_EQ(cfg_get_int_value("number", 1), 42);
+  EXPECT_EQ(cfg_get_int_value("bad_number", 1), 1);
+  EXPECT_EQ(cfg_get_value("quoted"), "a b");
+  EXPECT_EQ(cfg_get_value("absent"), "");
+  EXPECT_TRUE(cfg_user_ini_is_on(17, false));
+  EXPECT_TRUE(cfg_does_ini_variable_have_value(17, true));
+  EXPECT_FALSE(cfg_does_ini_variable_have_value(13, true));
+  EXPECT_TRUE(cfg_user_ini_is_on(999, true));
+  unsetenv("KORVANE_INI");
+  cfg_reload();
+  EXPECT_FALSE(cfg_is_on("cut_switch"));
+}
+
+TEST(Cfg, ValuesSetInTheProcessOverride) {
+  cfg_set_value("x_value", "7");
+  EXPECT_EQ(cfg_get_int_value("X_VALUE"), 7);
+  cfg_unset_value("x_value");
+  EXPECT_FALSE(cfg_has_value("x_value"));
+}
+
+}  // namespace
