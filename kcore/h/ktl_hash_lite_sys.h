@@ -1,0 +1,328 @@
+#pragma once
+// Lite hash containers: KTL_HASH_LITE (map) and KTL_HASH_SET_LITE (set).
+//
+// Chains are singly linked; nodes are carved out of the container's own
+// KTL_MEM_POOL and recycled through a free list, so they never move and a
+// reference to an entry stays valid until that entry is erased. Nothing is
+// allocated before the first insertion. The bucket count starts at
+// ktl_hash_lite_get_next_prime(initial size) (61 for the default 60); when an
+// insertion makes the size exceed four fifths of it, the count becomes
+// ktl_hash_lite_50_percent_increase_size of itself. A new entry goes to the head
+// of its chain; walks visit buckets in index order and each chain from its head.
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "ktl/ktl_hash_sizing.h"
+#include "ktl_hash_iterator_sys.h"
+#include "ktl_hash_ops_sys.h"
+#include "ktl_mem_pool_sys.h"
+
+namespace KTL_HASH_LITE_DETAIL {
+// First pool block of a set: 400 bytes for texts, 256 for pointers and numbers.
+template <class K>
+constexpr unsigned set_first_block_size() {
+  return std::is_same_v<K, std::string> ? 400 : 256;
+}
+}  // namespace KTL_HASH_LITE_DETAIL
+
+template <class K, class OPS = KTL_OPS<K>,
+          unsigned FIRST_BLOCK_SIZE = KTL_HASH_LITE_DETAIL::set_first_block_size<K>()>
+class KTL_HASH_SET_LITE;
+
+namespace KTL_HASH_LITE_DETAIL {
+template <class T>
+struct IS_SET_LITE : std::false_type {};
+template <class K, class OPS, unsigned SIZE>
+struct IS_SET_LITE<KTL_HASH_SET_LITE<K, OPS, SIZE>> : std::true_type {};
+
+// First pool block of a map: 640 bytes when the values are sets, else 512.
+template <class V>
+constexpr unsigned map_first_block_size() {
+  return IS_SET_LITE<V>::value ? 640 : 512;
+}
+
+// The table shared by the map and the set; ENTRY is the stored entry (the key for
+// a set, the key and value pair for a map).
+template <class K, class ENTRY, class OPS, unsigned FIRST_BLOCK_SIZE>
+class TABLE {
+ public:
+  struct NODE {
+    NODE* next;
+    alignas(ENTRY) unsigned char storage[sizeof(ENTRY)];
+    ENTRY& entry() { return *std::launder(reinterpret_cast<ENTRY*>(storage)); }
+  };
+  using key_type = K;
+  using value_type = ENTRY;
+  using iterator = KTL_CHAIN_ITERATOR<TABLE, NODE, ENTRY>;
+  using const_iterator = KTL_CHAIN_ITERATOR<TABLE, NODE, ENTRY const>;
+
+  static constexpr unsigned DEFAULT_INITIAL_SIZE = 60;
+  static constexpr unsigned FIRST_POOL_BLOCK_SIZE = FIRST_BLOCK_SIZE;
+
+  explicit TABLE(unsigned initial_size = DEFAULT_INITIAL_SIZE)
+      : m_bucket_count(ktl_hash_lite_get_next_prime(initial_size)), m_growth_limit(limit_of(m_bucket_count)) {}
+  ~TABLE() { release(); }
+  TABLE(TABLE const& other) : m_bucket_count(other.m_bucket_count), m_growth_limit(other.m_growth_limit) {
+    if (other.m_buckets == nullptr) return;
+    try {
+      copy_chains(other);
+    } catch (...) {
+      release();
+      throw;
+    }
+  }
+  TABLE(TABLE&& other) noexcept
+      : m_size(std::exchange(other.m_size, 0)),
+        m_bucket_count(other.m_bucket_count),
+        m_growth_limit(other.m_growth_limit),
+        m_buckets(std::exchange(other.m_buckets, nullptr)),
+        m_free(std::exchange(other.m_free, nullptr)),
+        m_pool(std::move(other.m_pool)) {}
+  TABLE& operator=(TABLE other) noexcept {
+    swap(other);
+    return *this;
+  }
+  void swap(TABLE& other) noexcept {
+    std::swap(m_size, other.m_size);
+    std::swap(m_bucket_count, other.m_bucket_count);
+    std::swap(m_growth_limit, other.m_growth_limit);
+    std::swap(m_buckets, other.m_buckets);
+    std::swap(m_free, other.m_free);
+    std::swap(m_pool, other.m_pool);
+  }
+
+  iterator find(K const& key) { return find_as<iterator>(key); }
+  const_iterator find(K const& key) const { return find_as<const_iterator>(key); }
+  bool exists(K const& key) const { return m_size != 0 && search(OPS::hash(key), key) != nullptr; }
+
+  bool erase(K const& key) {
+    if (m_size == 0) return false;
+    NODE** link = &m_buckets[OPS::hash(key) % m_bucket_count];
+    while (*link != nullptr && !OPS::equal(key_of((*link)->entry()), key)) link = &(*link)->next;
+    if (*link == nullptr) return false;
+    recycle(std::exchange(*link, (*link)->next));
+    return true;
+  }
+  // Erases the entry and answers the one after it.
+  iterator erase(const_iterator position) {
+    const_iterator next = position;
+    ++next;
+    NODE** link = &m_buckets[position.bucket_index()];
+    while (*link != position.node()) link = &(*link)->next;
+    recycle(std::exchange(*link, (*link)->next));
+    return iterator(this, next.bucket_index(), next.bucket_count(), next.node());
+  }
+
+  // Empties the container; its nodes go to the free list and the bucket count stays.
+  void clear() {
+    if (m_buckets == nullptr) return;
+    for (unsigned b = 0; b < m_bucket_count; ++b) {
+      while (NODE* node = m_buckets[b]) {
+        m_buckets[b] = node->next;
+        recycle(node);
+      }
+    }
+  }
+
+  unsigned size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  unsigned bucket_count() const { return m_bucket_count; }
+  unsigned growth_limit() const { return m_growth_limit; }
+  // The node pool; null until the first insertion.
+  KTL_MEM_POOL const* pool() const { return m_pool.get(); }
+  NODE* bucket_head(unsigned index) const { return m_buckets[index]; }
+
+  iterator begin() { return begin_as<iterator>(); }
+  iterator end() { return iterator(this, m_bucket_count, m_bucket_count, nullptr); }
+  const_iterator begin() const { return begin_as<const_iterator>(); }
+  const_iterator end() const { return const_iterator(this, m_bucket_count, m_bucket_count, nullptr); }
+
+ protected:
+  // Inserts ENTRY(args...) for the key unless the key is present; answers the entry
+  // and whether it was inserted.
+  template <class... ARGS>
+  std::pair<iterator, bool> emplace_entry(K const& key, ARGS&&... args) {
+    if (m_buckets == nullptr) create_bucket_array();
+    unsigned const hash = OPS::hash(key);
+    if (NODE* found = search(hash, key)) return {at(hash, found), false};
+    NODE* node = take_node();
+    try {
+      ::new (static_cast<void*>(node->storage)) ENTRY(std::forward<ARGS>(args)...);
+    } catch (...) {
+      node->next = std::exchange(m_free, node);
+      throw;
+    }
+    NODE*& head = m_buckets[hash % m_bucket_count];
+    node->next = head;
+    head = node;
+    if (++m_size > m_growth_limit) grow();
+    return {at(hash, node), true};
+  }
+
+ private:
+  static_assert(alignof(NODE) <= 8, "pool pieces are aligned to 8 bytes");
+
+  // Four fifths of the bucket count, in 64 bits so that huge counts cannot wrap.
+  static unsigned limit_of(unsigned bucket_count) {
+    return static_cast<unsigned>(std::uint64_t{bucket_count} * 4 / 5);
+  }
+
+  static K const& key_of(ENTRY const& entry) {
+    if constexpr (std::is_same_v<std::remove_const_t<ENTRY>, K>) {
+      return entry;
+    } else {
+      return entry.first;
+    }
+  }
+
+  NODE* search(unsigned hash, K const& key) const {
+    for (NODE* node = m_buckets[hash % m_bucket_count]; node != nullptr; node = node->next) {
+      if (OPS::equal(key_of(node->entry()), key)) return node;
+    }
+    return nullptr;
+  }
+
+  template <class IT>
+  IT find_as(K const& key) const {
+    if (m_size == 0) return IT(this, m_bucket_count, m_bucket_count, nullptr);
+    unsigned const hash = OPS::hash(key);
+    return IT(this, hash % m_bucket_count, m_bucket_count, search(hash, key));
+  }
+  template <class IT>
+  IT begin_as() const {
+    if (m_size == 0) return IT(this, m_bucket_count, m_bucket_count, nullptr);
+    return IT::first_from(this, 0, m_bucket_count);
+  }
+  iterator at(unsigned hash, NODE* node) { return iterator(this, hash % m_bucket_count, m_bucket_count, node); }
+
+  // Allocates the zero-filled bucket array of the current count and the node pool.
+  void create_bucket_array() {
+    m_buckets = new NODE*[m_bucket_count]();
+    if (m_pool == nullptr) m_pool = std::make_unique<KTL_MEM_POOL>(FIRST_BLOCK_SIZE);
+  }
+
+  NODE* take_node() {
+    if (m_free != nullptr) return std::exchange(m_free, m_free->next);
+    return static_cast<NODE*>(m_pool->allocate(sizeof(NODE)));
+  }
+
+  // Destroys the entry of an unlinked node and puts the node on the free list.
+  void recycle(NODE* node) {
+    node->entry().~ENTRY();
+    node->next = std::exchange(m_free, node);
+    --m_size;
+  }
+
+  void grow() {
+    unsigned const new_count = ktl_hash_lite_50_percent_increase_size(m_bucket_count);
+    if (new_count <= m_bucket_count) {
+      m_growth_limit = UINT_MAX;  // the count cannot grow any further
+      return;
+    }
+    rehash(new_count);
+  }
+
+  // Moves every node, old buckets in index order and each chain from its head, to
+  // the head of its chain under the new count.
+  void rehash(unsigned new_count) {
+    std::unique_ptr<NODE*[]> fresh(new NODE*[new_count]());
+    std::unique_ptr<NODE*[]> old(std::exchange(m_buckets, fresh.release()));
+    for (unsigned b = 0; b < m_bucket_count; ++b) {
+      for (NODE* node = old[b]; node != nullptr;) {
+        NODE* next = node->next;
+        NODE*& head = m_buckets[OPS::hash(key_of(node->entry())) % new_count];
+        node->next = head;
+        head = node;
+        node = next;
+      }
+    }
+    m_bucket_count = new_count;
+    m_growth_limit = limit_of(new_count);
+  }
+
+  // Rebuilds each chain of the other container in the same order.
+  void copy_chains(TABLE const& other) {
+    create_bucket_array();
+    for (unsigned b = 0; b < m_bucket_count; ++b) {
+      NODE** tail = &m_buckets[b];
+      for (NODE* from = other.m_buckets[b]; from != nullptr; from = from->next) {
+        NODE* node = take_node();
+        ::new (static_cast<void*>(node->storage)) ENTRY(from->entry());
+        node->next = nullptr;
+        *tail = node;
+        tail = &node->next;
+        ++m_size;
+      }
+    }
+  }
+
+  void release() {
+    if (m_buckets != nullptr && !std::is_trivially_destructible_v<ENTRY>) {
+      for (unsigned b = 0; b < m_bucket_count; ++b) {
+        for (NODE* node = m_buckets[b]; node != nullptr; node = node->next) node->entry().~ENTRY();
+      }
+    }
+    m_free = nullptr;
+    m_pool.reset();
+    delete[] m_buckets;
+    m_buckets = nullptr;
+    m_size = 0;
+  }
+
+  unsigned m_size = 0;
+  unsigned m_bucket_count;
+  unsigned m_growth_limit;
+  NODE** m_buckets = nullptr;
+  NODE* m_free = nullptr;
+  std::unique_ptr<KTL_MEM_POOL> m_pool;
+};
+}  // namespace KTL_HASH_LITE_DETAIL
+
+template <class K, class V, class OPS = KTL_OPS<K>,
+          unsigned FIRST_BLOCK_SIZE = KTL_HASH_LITE_DETAIL::map_first_block_size<V>()>
+class KTL_HASH_LITE : public KTL_HASH_LITE_DETAIL::TABLE<K, std::pair<K const, V>, OPS, FIRST_BLOCK_SIZE> {
+  using BASE = KTL_HASH_LITE_DETAIL::TABLE<K, std::pair<K const, V>, OPS, FIRST_BLOCK_SIZE>;
+
+ public:
+  using mapped_type = V;
+  using typename BASE::iterator;
+  using BASE::BASE;
+
+  // The value under the key; an absent key is first inserted with a value-initialised value.
+  V& subscript_impl(K const& key) { return try_emplace(key).first->second; }
+  V& operator[](K const& key) { return subscript_impl(key); }
+
+  // Inserts (key, V(args...)) unless the key is present; an existing entry is left as it is.
+  template <class... ARGS>
+  std::pair<iterator, bool> try_emplace(K const& key, ARGS&&... args) {
+    return this->emplace_entry(key, std::piecewise_construct, std::forward_as_tuple(key),
+                               std::forward_as_tuple(std::forward<ARGS>(args)...));
+  }
+  template <class VALUE>
+  std::pair<iterator, bool> insert_impl(K const& key, VALUE&& value) {
+    return try_emplace(key, std::forward<VALUE>(value));
+  }
+  template <class VALUE>
+  std::pair<iterator, bool> insert(K const& key, VALUE&& value) {
+    return try_emplace(key, std::forward<VALUE>(value));
+  }
+};
+
+template <class K, class OPS, unsigned FIRST_BLOCK_SIZE>
+class KTL_HASH_SET_LITE : public KTL_HASH_LITE_DETAIL::TABLE<K, K const, OPS, FIRST_BLOCK_SIZE> {
+  using BASE = KTL_HASH_LITE_DETAIL::TABLE<K, K const, OPS, FIRST_BLOCK_SIZE>;
+
+ public:
+  using typename BASE::iterator;
+  using BASE::BASE;
+
+  // Inserts the key unless present; answers its entry and whether it was inserted.
+  std::pair<iterator, bool> insert_impl(K const& key) { return this->emplace_entry(key, key); }
+  std::pair<iterator, bool> insert(K const& key) { return insert_impl(key); }
+};
