@@ -1,0 +1,90 @@
+#pragma once
+// The atom netlist: an ordered list of atoms (the order they were added in), which it
+// owns. A black box's child netlist is owned by the box; the top netlist by its
+// creator (for a compiled design, its chip entry). Netlists are built and changed by
+// one thread at a time; any number of threads may read one that is not changing.
+//
+// For a saver and a loader: nodes(RAW) gives every atom in stored order, an atom's
+// terms are its slots in order (CDB_ATOM_VALID_ITERM_ITER), an output term's fan-outs
+// its raw list, and an atom's parameters its type's list (WYS_ATOM_TYPE_INFO::params),
+// each read through the parameter store by (kind, id). reserve() readies bulk creation.
+// Atom ids are process-wide and are not kept across a save and a load.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_traverse.h"
+
+class HDB_NAMESPACE;
+class HDB_INSTANCE_NAME;
+template <bool READ_ONLY>
+struct CDB_ATOM_ITERATOR_RANGE;
+
+class CDB_ATOM_NETLIST {
+ public:
+  CDB_ATOM_NETLIST() = default;
+  // Destroys the netlist's atoms.
+  ~CDB_ATOM_NETLIST();
+  CDB_ATOM_NETLIST(CDB_ATOM_NETLIST const&) = delete;
+  CDB_ATOM_NETLIST& operator=(CDB_ATOM_NETLIST const&) = delete;
+
+  // The atom list: first entry, and each entry's next through the atom
+  // (CDB_ATOM_NODE::get_next_in_netlist); the end position is null.
+  CDB_ATOM_NODE* get_first_atom() const { return m_first; }
+  CDB_ATOM_NODE* get_last_atom() const { return m_last; }
+  // The number of atoms in the list.
+  unsigned size() const { return m_count; }
+  bool empty() const { return m_count == 0; }
+  // The number of atoms a walk in that mode yields.
+  unsigned size(CDB_TRAVERSE mode) const;
+
+  // The walk in that mode as a range (h/cdb_atom_netlist_sys.h).
+  CDB_ATOM_ITERATOR_RANGE<false> nodes(CDB_TRAVERSE mode);
+  CDB_ATOM_ITERATOR_RANGE<true> nodes(CDB_TRAVERSE mode) const;
+
+  // Makes an atom of the type at the end of the list.
+  CDB_ATOM_NODE* create_node(CDB_ATOM_TYPE type);
+  // Puts an atom that is in no netlist at the end of the list; the netlist owns it.
+  void add_node(CDB_ATOM_NODE* atom, bool = false);
+  // Takes the atom out of the list; the caller owns it again. Its connections stay;
+  // the routing the netlist kept for its output terms is dropped.
+  void remove_node(CDB_ATOM_NODE* atom);
+  void destroy_node(CDB_ATOM_NODE* atom);
+  // The atom of that id if it is in this netlist or in the child netlist of one of its
+  // black boxes; else null.
+  CDB_ATOM_NODE* get_atom_by_id(std::uint32_t id) const;
+  // Makes room for that many more atoms and terms.
+  void reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms);
+
+  bool is_modifiable() const { return m_modifiable; }
+  void set_modifiable(bool modifiable) { m_modifiable = modifiable; }
+
+  // The black box whose child this is, and its netlist; null for a top netlist.
+  CDB_ATOM_BLACKBOX* get_owner() const { return m_owner; }
+  CDB_ATOM_NETLIST* get_parent_netlist() const;
+
+  HDB_INSTANCE_NAME* get_instance_name() const { return m_name; }
+  void set_instance_name(HDB_INSTANCE_NAME* name) { m_name = name; }
+  HDB_NAMESPACE* get_namespace() const { return m_namespace; }
+  void set_namespace(HDB_NAMESPACE* name_space) { m_namespace = name_space; }
+
+  // Routing of output terms of the netlist's atoms.
+  std::vector<std::uint32_t> const* get_routing(CDB_ATOM_OTERM const* oterm) const;
+  void set_routing(CDB_ATOM_OTERM* oterm, std::vector<std::uint32_t> elements);
+  void clear_routing(CDB_ATOM_OTERM* oterm);
+
+ private:
+  friend class CDB_ATOM_BLACKBOX;
+  friend class CDB_ATOM_STORE;
+  void unlink(CDB_ATOM_NODE* atom);
+
+  CDB_ATOM_NODE* m_first = nullptr;
+  CDB_ATOM_NODE* m_last = nullptr;
+  unsigned m_count = 0;
+  bool m_modifiable = true;
+  CDB_ATOM_BLACKBOX* m_owner = nullptr;
+  HDB_INSTANCE_NAME* m_name = nullptr;
+  HDB_NAMESPACE* m_namespace = nullptr;
+  std::unordered_map<CDB_ATOM_OTERM const*, std::vector<std::uint32_t>> m_routing;
+};

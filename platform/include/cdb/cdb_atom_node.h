@@ -1,0 +1,299 @@
+#pragma once
+// Atoms: device-primitive instances of the atom netlist.
+//
+// Every atom has a process-wide numeric id (from 1), an atom type and what the
+// catalogue says of it (basic type, WYSIWYG type, kind, predicates, port map,
+// parameters), atom bits, node flags, a hidden mark, a location, an instance name and
+// its input and output terms. Terms sit in two slot sequences: an atom whose type has
+// a port map gets one slot per port bit in map order when it is made, so its terms
+// never move; terms of ports outside the map follow in the order they were made.
+// Atoms are made by CDB_ATOM_FACTORY or CDB_ATOM_NETLIST::create_node and belong to
+// their netlist.
+#include <cstdint>
+#include <string>
+
+#include "cdb/cdb_atom_term.h"
+#include "cdb/cdb_traverse.h"
+#include "dsym/dsym_enums.h"
+#include "wys/wys_catalogue.h"
+
+class CDB_ATOM_NETLIST;
+class CDB_ATOM_BLACKBOX;
+class CDB_ATOM_BOUNDARY_PORT;
+class CDB_ATOM_DYNAMIC;
+class CDB_ATOM_VISITOR;
+class CDB_LUTMASK;
+class HDB_INSTANCE_NAME;
+struct CDB_ATOM_ITERM_RANGE;
+struct CDB_ATOM_OTERM_RANGE;
+
+class CDB_ATOM_NODE {
+ public:
+  // One past the largest atom id handed out so far (ids start at 1).
+  static std::uint32_t s_next_id;
+  // What get_port_map_index answers for a port the atom's type does not have.
+  static constexpr unsigned NO_PORT = 65535;
+
+  CDB_ATOM_NODE(CDB_ATOM_NODE const&) = delete;
+  CDB_ATOM_NODE& operator=(CDB_ATOM_NODE const&) = delete;
+
+  std::uint32_t get_id() const { return m_id; }
+  CDB_ATOM_TYPE get_atom_type() const { return m_info->type; }
+  CDB_ATOM_BASIC_TYPE get_basic_type() const { return m_info->basic_type; }
+  CDB_WYSIWYG_TYPE get_wysiwyg_type() const { return m_info->wysiwyg; }
+  int get_device_family() const { return m_info->family; }
+  WYS_ATOM_TYPE_INFO const& get_type_info() const { return *m_info; }
+
+  // The atom's kind and its views.
+  CDB_ATOM_KIND get_kind() const { return static_cast<CDB_ATOM_KIND>(m_kind); }
+  bool is_dynamic() const { return m_kind == CDB_ATOM_KIND_DYNAMIC; }
+  bool is_pure_dynamic() const { return is_dynamic(); }
+  bool is_blackbox() const { return m_kind == CDB_ATOM_KIND_BLACKBOX; }
+  bool is_boundary_port() const { return m_kind == CDB_ATOM_KIND_BOUNDARY_PORT; }
+  CDB_ATOM_BLACKBOX* as_blackbox();
+  CDB_ATOM_BLACKBOX const* as_blackbox() const;
+  CDB_ATOM_BOUNDARY_PORT* as_boundary_port();
+  CDB_ATOM_BOUNDARY_PORT const* as_boundary_port() const;
+  CDB_ATOM_DYNAMIC* as_dynamic();
+  CDB_ATOM_DYNAMIC const* as_dynamic() const;
+
+  // Type predicates (cdb_atom_predicate.def).
+  bool test_predicate(CDB_ATOM_PREDICATE predicate) const;
+#define X(name, bit) \
+  bool name() const { return test_predicate(CDB_PRED_##name); }
+#include "cdb_atom_predicate.def"
+#undef X
+
+  // Atom bits: a bit the atom's type does not allow reads as clear; setting one is an
+  // internal error.
+  bool bit_is_legal(CDB_ATOM_BITS_ENUM bit) const;
+  bool test_bit(CDB_ATOM_BITS_ENUM bit) const;
+  void set_bit(CDB_ATOM_BITS_ENUM bit, bool value = true);
+  void clear_bit(CDB_ATOM_BITS_ENUM bit) { set_bit(bit, false); }
+  std::uint64_t get_bits() const { return m_bits; }
+
+  // Node flags.
+  enum NODE_FLAG : std::uint8_t {
+    FLAG_USER_LCELL = 0x01,
+    FLAG_USER_INSERTED = 0x02,
+    FLAG_POWERS_UP = 0x04,
+    FLAG_WIREPEEK_SINK = 0x08,
+  };
+  std::uint8_t get_node_flags() const { return m_flags; }
+  void set_node_flags(std::uint8_t flags) { m_flags = flags; }
+  bool is_user_lcell() const { return m_flags & FLAG_USER_LCELL; }
+  void set_user_lcell(bool on) { set_node_flag(FLAG_USER_LCELL, on); }
+  bool is_user_inserted() const { return m_flags & FLAG_USER_INSERTED; }
+  void set_user_inserted(bool on) { set_node_flag(FLAG_USER_INSERTED, on); }
+  bool powers_up() const { return m_flags & FLAG_POWERS_UP; }
+  void set_powers_up(bool on) { set_node_flag(FLAG_POWERS_UP, on); }
+  bool is_wirepeek_sink() const { return m_flags & FLAG_WIREPEEK_SINK; }
+  void set_wirepeek_sink(bool on) { set_node_flag(FLAG_WIREPEEK_SINK, on); }
+
+  bool is_hidden() const { return m_state & STATE_HIDDEN; }
+  void set_hidden(bool hidden) { set_state(STATE_HIDDEN, hidden); }
+  // False when the atom itself is locked or its netlist is not modifiable.
+  bool is_modifiable() const;
+  void set_modifiable(bool modifiable) { set_state(STATE_LOCKED, !modifiable); }
+
+  // Placement: a device element kind and an index; unplaced is element 0 and index -1.
+  int get_location_element() const { return m_location_element; }
+  int get_location_index() const { return m_location_index; }
+  void set_location(int element, int index) { m_location_element = element, m_location_index = index; }
+  void unplace() { set_location(0, -1); }
+  bool is_placed() const { return m_location_index != -1; }
+
+  HDB_INSTANCE_NAME* get_instance_name() const { return m_name; }
+  void set_instance_name(HDB_INSTANCE_NAME* name) { m_name = name; }
+  // The path of the atom's instance name; "" without one.
+  std::string get_string_hpath() const;
+
+  CDB_ATOM_NETLIST* get_parent_netlist() const { return m_netlist; }
+  CDB_ATOM_NODE* get_next_in_netlist() const { return m_next; }
+  CDB_ATOM_NODE* get_prev_in_netlist() const { return m_prev; }
+
+  // Term slots; a slot may be empty (null).
+  unsigned get_num_iterm_slots() const { return m_num_iterms; }
+  unsigned get_num_oterm_slots() const { return m_num_oterms; }
+  CDB_ATOM_ITERM* get_iterm_slot(unsigned slot) const { return m_iterms[slot]; }
+  CDB_ATOM_OTERM* get_oterm_slot(unsigned slot) const { return m_oterms[slot]; }
+  CDB_ATOM_ITERM_RANGE iterms() const;
+  CDB_ATOM_OTERM_RANGE oterms() const;
+  CDB_ATOM_ITERM_RANGE citerms() const;
+  CDB_ATOM_OTERM_RANGE coterms() const;
+
+  // The term at (port type, index), or null.
+  CDB_ATOM_ITERM* get_input_term_by_type(DB_INPUT_PORT_TYPE port, unsigned short index = 0) const;
+  CDB_ATOM_OTERM* get_output_term_by_type(DB_OUTPUT_PORT_TYPE port, unsigned short index = 0) const;
+  // Makes the term at (port type, index); one that exists is an internal error. The
+  // term starts unconnected, used as its own port type.
+  CDB_ATOM_ITERM* create_input_term(DB_INPUT_PORT_TYPE port, unsigned short index = 0);
+  CDB_ATOM_OTERM* create_output_term(DB_OUTPUT_PORT_TYPE port, unsigned short index = 0);
+  // Disconnects and destroys the term, leaving its slot empty. The term of a black box
+  // also takes the port atom that stands for it.
+  void delete_input_term(CDB_ATOM_ITERM* term);
+  void delete_output_term(CDB_ATOM_OTERM* term);
+  unsigned get_number_of_fanin() const;
+  unsigned get_number_of_fanout() const;
+
+  // Ports of the atom's type: the port-map row index, or NO_PORT.
+  unsigned get_port_map_index(DB_INPUT_PORT_TYPE port) const;
+  unsigned get_port_map_index(DB_OUTPUT_PORT_TYPE port) const;
+  // Whether the atom has the port: from the port map, or, for a type without one,
+  // whether it has a term of that port type.
+  bool implements(DB_INPUT_PORT_TYPE port) const;
+  bool implements(DB_OUTPUT_PORT_TYPE port) const;
+  // Polarity and the reading of an unconnected input, from the port map (active high,
+  // no default for a port outside it).
+  bool is_active_high(DB_INPUT_PORT_TYPE port) const;
+  bool port_defaults_to_vcc(DB_INPUT_PORT_TYPE port) const;
+  bool port_defaults_to_gnd(DB_INPUT_PORT_TYPE port) const;
+  // The primitive's name of a port of an atom type; the port type's name outside the map.
+  static char const* static_get_input_port_string(CDB_ATOM_TYPE type, DB_INPUT_PORT_TYPE port);
+  static char const* static_get_output_port_string(CDB_ATOM_TYPE type, DB_OUTPUT_PORT_TYPE port);
+
+  // Calls the visitor's operation for the atom's kind.
+  void accept(CDB_ATOM_VISITOR& visitor);
+  // Nothing to do after creation; kept for callers that run it on every new atom.
+  void post_create() {}
+
+  // LUT masks of logic cells, kept as the cell's LUT-mask parameters (main: 6 inputs,
+  // adder: 5, share: 4). A type without them is an internal error. The flags are
+  // accepted for callers and select nothing.
+  std::uint64_t get_lutmask() const;
+  std::uint64_t get_adder_lutmask(bool as_adder_function) const;
+  std::uint64_t get_share_lutmask() const;
+  bool set_lutmask(CDB_LUTMASK const& mask, bool flag);
+  bool set_carry_lutmask(CDB_LUTMASK const& mask, bool flag);
+
+  // The atom's parameter values, laid out as its type's parameter list says (for the
+  // parameter store).
+  std::uint64_t* param_words() { return m_params; }
+  std::uint64_t const* param_words() const { return m_params; }
+
+ protected:
+  CDB_ATOM_NODE() = default;
+  ~CDB_ATOM_NODE() = default;
+
+ private:
+  friend class CDB_ATOM_STORE;
+  friend class CDB_ATOM_NETLIST;
+  friend class CDB_ATOM_BLACKBOX;
+  friend class CDB_ATOM_BOUNDARY_PORT;
+
+  enum STATE : std::uint8_t { STATE_HIDDEN = 0x01, STATE_LOCKED = 0x02, STATE_INPUT_PORT = 0x04 };
+  void set_node_flag(std::uint8_t flag, bool on) {
+    m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag);
+  }
+  void set_state(std::uint8_t flag, bool on) {
+    m_state = static_cast<std::uint8_t>(on ? m_state | flag : m_state & ~flag);
+  }
+  unsigned find_iterm_slot(int port, unsigned index) const;
+  unsigned find_oterm_slot(int port, unsigned index) const;
+  unsigned slot_for_new_iterm(int port, unsigned index);
+  unsigned slot_for_new_oterm(int port, unsigned index);
+
+  std::uint32_t m_id = 0;
+  std::uint8_t m_kind = 0;
+  std::uint8_t m_flags = 0;
+  std::uint8_t m_state = 0;
+  std::uint64_t m_bits = 0;
+  WYS_ATOM_TYPE_INFO const* m_info = nullptr;
+  CDB_ATOM_NETLIST* m_netlist = nullptr;
+  CDB_ATOM_NODE* m_prev = nullptr;
+  CDB_ATOM_NODE* m_next = nullptr;
+  HDB_INSTANCE_NAME* m_name = nullptr;
+  CDB_ATOM_ITERM** m_iterms = nullptr;
+  CDB_ATOM_OTERM** m_oterms = nullptr;
+  std::uint32_t m_num_iterms = 0;
+  std::uint32_t m_num_oterms = 0;
+  std::uint32_t m_iterm_capacity = 0;
+  std::uint32_t m_oterm_capacity = 0;
+  std::uint64_t* m_params = nullptr;
+  std::int32_t m_location_element = 0;
+  std::int32_t m_location_index = -1;
+  // Kind-specific data: a black box's child netlist and ports, a port atom's box
+  // term, and the term index of an atom with many terms outside its port map.
+  struct EXTENSION;
+  EXTENSION* m_ext = nullptr;
+};
+
+// An atom of a dynamically defined primitive.
+class CDB_ATOM_DYNAMIC : public CDB_ATOM_NODE {
+ public:
+  // The primitive word of the atom's type ("wyvrel_lcell_comb").
+  char const* get_atom_type_name() const { return get_type_info().word; }
+  // The parameter of that name in the type's parameter list, or null.
+  CGA_PARAM_DEF const* find_param(char const* name) const;
+
+ private:
+  friend class CDB_ATOM_STORE;
+  CDB_ATOM_DYNAMIC() = default;
+};
+
+// A hierarchy atom: its child netlist holds the atoms inside, and for each of its terms
+// a port atom that stands for it there.
+class CDB_ATOM_BLACKBOX : public CDB_ATOM_NODE {
+ public:
+  CDB_ATOM_NETLIST* get_child_netlist() const;
+  // Makes the box's empty child netlist, owned by the box; a second one is an
+  // internal error.
+  CDB_ATOM_NETLIST* create_child_netlist();
+  // Makes a term of the box and, in the child netlist (made when missing), the port
+  // atom that stands for it: an input of the box continues inside as the port atom's
+  // output term; an output of the box is driven from inside through the port atom's
+  // input term.
+  CDB_ATOM_BOUNDARY_PORT* create_input_port(DB_INPUT_PORT_TYPE port, unsigned short index = 0);
+  CDB_ATOM_BOUNDARY_PORT* create_output_port(DB_OUTPUT_PORT_TYPE port, unsigned short index = 0);
+  // The port atom that stands for a term of the box, or null.
+  CDB_ATOM_BOUNDARY_PORT* get_port_atom(CDB_ATOM_ITERM const* box_term) const;
+  CDB_ATOM_BOUNDARY_PORT* get_port_atom(CDB_ATOM_OTERM const* box_term) const;
+  unsigned num_ports() const;
+
+ private:
+  friend class CDB_ATOM_STORE;
+  CDB_ATOM_BLACKBOX() = default;
+};
+
+// A port atom of a child netlist: the inside of one term of its black box.
+class CDB_ATOM_BOUNDARY_PORT : public CDB_ATOM_NODE {
+ public:
+  // The port types of the port atom's own term.
+  static constexpr DB_OUTPUT_PORT_TYPE INSIDE_OUTPUT_PORT = DB_OPORT_DATA_OUT;
+  static constexpr DB_INPUT_PORT_TYPE INSIDE_INPUT_PORT = DB_DATA_IN;
+
+  CDB_ATOM_BLACKBOX* get_blackbox() const;
+  // True when the port stands for an input of the box.
+  bool is_input_port() const;
+  // The box term it stands for (the other one is null).
+  CDB_ATOM_ITERM* get_box_iterm() const;
+  CDB_ATOM_OTERM* get_box_oterm() const;
+  // Its own term inside the child netlist.
+  CDB_ATOM_OTERM* get_inside_oterm() const { return is_input_port() ? get_oterm_slot(0) : nullptr; }
+  CDB_ATOM_ITERM* get_inside_iterm() const { return is_input_port() ? nullptr : get_iterm_slot(0); }
+
+ private:
+  friend class CDB_ATOM_STORE;
+  CDB_ATOM_BOUNDARY_PORT() = default;
+};
+
+// Makes and destroys atoms outside any netlist and finds atoms by id.
+class CDB_ATOM_FACTORY {
+ public:
+  // A new atom of the type, in no netlist; the kind of object follows the catalogue.
+  static CDB_ATOM_NODE* create_node(CDB_ATOM_TYPE type, bool = false);
+  // Destroys an atom: it leaves its netlist, its connections are cut and its terms,
+  // parameter values and (for a black box) child netlist go with it.
+  static void destroy_node(CDB_ATOM_NODE* atom);
+  // The live atom of an id, or null.
+  static CDB_ATOM_NODE* get_atom_by_id(std::uint32_t id);
+  // Makes room for that many more atoms, input terms and output terms.
+  static void reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms);
+};
+
+// The equivalent output term on the other side of a hierarchy boundary: for an input of
+// a black box, the output term of its port atom inside; for the input term of a port
+// atom that stands for a box output, that box output. Null for any other term.
+CDB_ATOM_OTERM* cdb_hier_get_equivalent_oterm(CDB_ATOM_ITERM const* iterm);
+// The reverse: the boundary input term whose equivalent output term this is, or null.
+CDB_ATOM_ITERM* cdb_hier_get_equivalent_iterm(CDB_ATOM_OTERM const* oterm);

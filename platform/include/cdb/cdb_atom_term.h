@@ -1,0 +1,212 @@
+#pragma once
+// Input and output terms of atoms.
+//
+// A term belongs to one atom and sits in one of its slots, addressed by (port type,
+// index). An input term has at most one source output term; an output term keeps the
+// input terms it drives in an intrusive list in the order they were connected (the raw
+// order), so connecting and disconnecting cost O(1) and walking allocates nothing.
+// Terms are created and destroyed through their atom (cdb_atom_node.h).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cdb/cdb_traverse.h"
+#include "dsym/dsym_enums.h"
+#include "ksym/ksym.h"
+
+class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
+class HDB_INSTANCE_NAME;
+template <bool READ_ONLY>
+struct CDB_ATOM_FANOUT_RANGE;
+
+class CDB_ATOM_ITERM {
+ public:
+  CDB_ATOM_ITERM(CDB_ATOM_ITERM const&) = delete;
+  CDB_ATOM_ITERM& operator=(CDB_ATOM_ITERM const&) = delete;
+
+  CDB_ATOM_NODE* get_atom() const { return m_atom; }
+  DB_INPUT_PORT_TYPE get_port_type() const { return static_cast<DB_INPUT_PORT_TYPE>(m_port_type); }
+  unsigned short get_port_index() const { return m_index; }
+  KSYM get_port_symbol() const;
+
+  // The port type the term is used as; its own port type unless set otherwise.
+  bool is_used_as(DB_INPUT_PORT_TYPE port) const { return m_usage == port; }
+  DB_INPUT_PORT_TYPE get_any_usage_as() const { return static_cast<DB_INPUT_PORT_TYPE>(m_usage); }
+  KSYM get_any_usage_as_symbol() const;
+  void set_usage_as(DB_INPUT_PORT_TYPE port) { m_usage = port; }
+  void clear_usage_as() { m_usage = m_port_type; }
+
+  // The driving output term. LOCAL and RAW give the source in the term's own netlist;
+  // FLATTEN and NESTED follow it through black-box boundaries to the leaf driver (null
+  // when a boundary on the way is not driven).
+  CDB_ATOM_OTERM* get_source(CDB_TRAVERSE mode = CDB_TRAVERSE::LOCAL) const;
+  CDB_ATOM_OTERM* get_source_flatten_w_virtual() const { return get_source(CDB_TRAVERSE::FLATTEN); }
+  // Driven by a source or tied to a constant. Unless raw, a hidden source does not count.
+  bool is_connected(bool raw) const;
+  // The next input term in the fan-out walk of the driver in that mode (see
+  // CDB_ATOM_OTERM::get_first_fanout); null at the end.
+  CDB_ATOM_ITERM* get_next_fanout(CDB_TRAVERSE mode) const;
+  CDB_ATOM_ITERM* get_next_raw_fanout() const { return m_next; }
+  void disconnect_from_source();
+
+  // Constant ties: a tied term without a source is VCC, or GND when it is inverted.
+  void set_vcc();
+  void set_gnd();
+  void clear_constant() { m_flags &= static_cast<std::uint16_t>(~FLAG_CONSTANT); }
+  bool is_tied_to_constant() const { return m_flags & FLAG_CONSTANT; }
+  bool is_vcc_or_gnd() const { return is_tied_to_constant() && m_source == nullptr; }
+  bool is_logical_vcc() const { return is_vcc_or_gnd() && !is_inverted(); }
+  bool is_logical_gnd() const { return is_vcc_or_gnd() && is_inverted(); }
+
+  bool is_inverted() const { return m_flags & FLAG_INVERTED; }
+  void set_invert(bool inverted) { set_flag(FLAG_INVERTED, inverted); }
+  void invert() { m_flags ^= FLAG_INVERTED; }
+
+  // The delay chain the term uses: one (type, index) pair; type 0 is none.
+  bool use_delay_chain(int type) const { return type != 0 && m_delay_chain_type == type; }
+  int get_delay_chain_index(int type) const { return use_delay_chain(type) ? m_delay_chain_index : -1; }
+  void set_delay_chain(int type, int index);
+  void clear_delay_chain() { m_delay_chain_type = 0, m_delay_chain_index = -1; }
+
+  // The global-routing type, a 5-bit signed field; 0 is none.
+  int get_global_type() const { return m_global_type; }
+  void set_global_type(int type);
+
+  bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
+  void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
+  bool is_special_asm_iterm() const { return m_flags & FLAG_SPECIAL_ASM; }
+  // A term of a black box or of a port atom, which may continue across a boundary.
+  bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }
+  void set_special_asm_iterm(bool special) { set_flag(FLAG_SPECIAL_ASM, special); }
+
+  // Internal error unless the term's atom may be changed.
+  void check_is_modifiable_or_die() const;
+  // The same check unless the INI switch "cdb_skip_atom_is_modifiable_check_in_header"
+  // is on (h/cdb_atom_node_sys.h).
+  void check_is_modifiable_or_die_header() const;
+
+ private:
+  friend class CDB_ATOM_OTERM;
+  friend class CDB_ATOM_NODE;
+  friend class CDB_ATOM_BLACKBOX;
+  friend class CDB_ATOM_STORE;
+  CDB_ATOM_ITERM() = default;
+
+  enum : std::uint16_t { FLAG_HIDDEN = 1, FLAG_INVERTED = 2, FLAG_CONSTANT = 4, FLAG_SPECIAL_ASM = 8, FLAG_BOUNDARY = 16 };
+  void set_flag(std::uint16_t flag, bool on) {
+    m_flags = static_cast<std::uint16_t>(on ? m_flags | flag : m_flags & ~flag);
+  }
+
+  CDB_ATOM_NODE* m_atom = nullptr;
+  CDB_ATOM_OTERM* m_source = nullptr;
+  CDB_ATOM_ITERM* m_next = nullptr;  // next fan-out of the source (or next free term)
+  CDB_ATOM_ITERM* m_prev = nullptr;
+  std::int32_t m_port_type = 0;
+  std::int32_t m_usage = 0;
+  std::uint32_t m_slot = 0;
+  std::uint16_t m_index = 0;
+  std::uint16_t m_flags = 0;
+  std::int16_t m_delay_chain_index = -1;
+  std::uint8_t m_delay_chain_type = 0;
+  std::int8_t m_global_type = 0;
+};
+
+class CDB_ATOM_OTERM {
+ public:
+  CDB_ATOM_OTERM(CDB_ATOM_OTERM const&) = delete;
+  CDB_ATOM_OTERM& operator=(CDB_ATOM_OTERM const&) = delete;
+
+  CDB_ATOM_NODE* get_atom() const { return m_atom; }
+  DB_OUTPUT_PORT_TYPE get_port_type() const { return static_cast<DB_OUTPUT_PORT_TYPE>(m_port_type); }
+  unsigned short get_port_index() const { return m_index; }
+  KSYM get_port_symbol() const;
+
+  bool is_used_as(DB_OUTPUT_PORT_TYPE port) const { return m_usage == port; }
+  DB_OUTPUT_PORT_TYPE get_any_usage_as() const { return static_cast<DB_OUTPUT_PORT_TYPE>(m_usage); }
+  KSYM get_any_usage_as_symbol() const;
+  void set_usage_as(DB_OUTPUT_PORT_TYPE port) { m_usage = port; }
+  void clear_usage_as() { m_usage = m_port_type; }
+
+  // The raw fan-out list: every driven input term in connection order.
+  CDB_ATOM_ITERM* get_first_raw_fanout() const { return m_first; }
+  CDB_ATOM_ITERM* end_raw_iterm_fanout() const { return nullptr; }
+  unsigned get_number_of_raw_fanouts() const { return m_fanout_count; }
+  // Fan-outs in the term's own list; unless raw, hidden ones do not count.
+  unsigned get_number_of_local_fanouts(bool raw) const;
+
+  // The first fan-out of the walk in that mode (see CDB_ATOM_FANOUT_ITERATOR); null
+  // when there is none.
+  CDB_ATOM_ITERM* get_first_fanout(CDB_TRAVERSE mode) const;
+  bool has_fanout(CDB_TRAVERSE mode) const { return get_first_fanout(mode) != nullptr; }
+  unsigned count_fanouts(CDB_TRAVERSE mode) const;
+  int count_flatten_fanouts() const { return static_cast<int>(count_fanouts(CDB_TRAVERSE::FLATTEN)); }
+  bool has_fanout_exactly(unsigned count, CDB_TRAVERSE mode) const;
+  bool has_fanout_greater_than(unsigned count, CDB_TRAVERSE mode) const;
+  // The one fan-out in that mode; none or more than one is an internal error.
+  CDB_ATOM_ITERM* get_only_fanout_or_die(CDB_TRAVERSE mode) const;
+
+  // The walk in that mode as a range (h/cdb_atom_oterm_sys.h).
+  CDB_ATOM_FANOUT_RANGE<false> fanout(CDB_TRAVERSE mode);
+  CDB_ATOM_FANOUT_RANGE<true> fanout(CDB_TRAVERSE mode) const;
+  CDB_ATOM_FANOUT_RANGE<false> fanout_flatten_w_virtual();
+
+  // Connects the input term at the end of the list; it leaves any other source first.
+  // A constant-tie mark of the term stays: a tied term with a source is driven by it.
+  void insert_fanout(CDB_ATOM_ITERM* iterm);
+  // Moves every fan-out of the other term to the end of this term's list, in order.
+  void adopt_fanouts(CDB_ATOM_OTERM* other);
+  void disconnect_all_fanouts();
+
+  HDB_INSTANCE_NAME* get_instance_name() const { return m_name; }
+  void set_instance_name(HDB_INSTANCE_NAME* name) { m_name = name; }
+  // The path of the term's instance name; "" without one.
+  std::string get_string_hpath() const;
+
+  // The output of a register: a flip-flop's output, or any term used as DB_REG_OUT.
+  bool is_registered() const;
+
+  bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
+  void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
+  bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }
+
+  // The routing of the signal: its routing elements in order. Only a term of an atom
+  // in a netlist has routing; null when none was set.
+  std::vector<std::uint32_t> const* get_routing() const;
+  void set_routing(std::vector<std::uint32_t> elements);
+  void clear_routing();
+
+  void check_is_modifiable_or_die() const;
+  void check_is_modifiable_or_die_header() const;
+
+ private:
+  friend class CDB_ATOM_ITERM;
+  friend class CDB_ATOM_NODE;
+  friend class CDB_ATOM_BLACKBOX;
+  friend class CDB_ATOM_STORE;
+  friend class CDB_ATOM_NETLIST;
+  CDB_ATOM_OTERM() = default;
+
+  enum : std::uint16_t { FLAG_HIDDEN = 1, FLAG_ROUTED = 2, FLAG_BOUNDARY = 4 };
+  void set_flag(std::uint16_t flag, bool on) {
+    m_flags = static_cast<std::uint16_t>(on ? m_flags | flag : m_flags & ~flag);
+  }
+  void unlink(CDB_ATOM_ITERM* iterm);
+
+  CDB_ATOM_NODE* m_atom = nullptr;
+  CDB_ATOM_ITERM* m_first = nullptr;
+  CDB_ATOM_ITERM* m_last = nullptr;
+  HDB_INSTANCE_NAME* m_name = nullptr;
+  CDB_ATOM_OTERM* m_next_free = nullptr;
+  std::int32_t m_port_type = 0;
+  std::int32_t m_usage = 0;
+  std::uint32_t m_slot = 0;
+  std::uint32_t m_fanout_count = 0;
+  std::uint16_t m_index = 0;
+  std::uint16_t m_flags = 0;
+};
+
+// Whether a possibly null input term is connected (is_connected(raw)).
+bool cdb_is_connected(CDB_ATOM_ITERM const* iterm, bool raw = false);
+// Whether a possibly null output term drives at least one input in that mode.
+bool cdb_is_connected(CDB_ATOM_OTERM const* oterm, CDB_TRAVERSE mode = CDB_TRAVERSE::FLATTEN);

@@ -1,0 +1,134 @@
+#pragma once
+// The parameter store: typed values of atom parameters by (kind, id).
+//
+// Which parameters an atom has is its type's parameter list in the primitive
+// catalogue: each atom holds one value per listed parameter, starting at the kind's
+// empty value (false, 0, "", no bits ...). A read of a parameter the type does not list
+// fails (the getter answers false and leaves the out-value alone), and so does a write.
+// The store in use is cga_current_interface(); substitutes derive from CGA_INTERFACE.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cga/cga_kind.h"
+#include "dsym/dsym_enums.h"
+#include "ksym/ksym.h"
+#include "ktl_2d_array_sys.h"
+#include "ktl_bool_vector_sys.h"
+#include "ktl_enum_type_sys.h"
+#include "lutmask/cdb_lutmask.h"
+
+class CDB_ATOM_NODE;
+
+// A time value: an amount in one of the time units of the suite's time values (periods,
+// frequencies and data rates).
+struct CGA_TIME_VALUE {
+  double amount = 0;
+  int unit = 0;
+  friend bool operator==(CGA_TIME_VALUE const&, CGA_TIME_VALUE const&) = default;
+};
+
+// A value of the object kind. Each object type has one shared object in the store
+// (cga_static_object) that callers fill by a read and hand to a write.
+class CGA_OBJECT {
+ public:
+  virtual ~CGA_OBJECT() = default;
+  virtual int get_object_type() const = 0;
+  virtual std::unique_ptr<CGA_OBJECT> clone() const = 0;
+  // Takes the other object's value; false when it is of another type.
+  virtual bool assign(CGA_OBJECT const& other) = 0;
+};
+
+// Object type 0: a sequence of bytes.
+class CGA_BYTES_OBJECT : public CGA_OBJECT {
+ public:
+  static constexpr int TYPE = 0;
+  std::vector<std::uint8_t> bytes;
+  int get_object_type() const override { return TYPE; }
+  std::unique_ptr<CGA_OBJECT> clone() const override { return std::make_unique<CGA_BYTES_OBJECT>(*this); }
+  bool assign(CGA_OBJECT const& other) override;
+};
+
+// The shared object of an object type, or null for a type the store does not know.
+CGA_OBJECT* cga_static_object(int object_type);
+
+// Kinds whose values are read into and written from one value type.
+#define CGA_VALUE_KINDS(X)                                 \
+  X(bitvec, CGA_BITVEC_DATA_ENUM, KTL_BOOL_VECTOR)         \
+  X(bool, CGA_BOOL_DATA_ENUM, bool)                        \
+  X(flag, CGA_FLAG_DATA_ENUM, KTL_BOOL_VECTOR)             \
+  X(flag_vec, CGA_FLAG_VEC_DATA_ENUM, std::vector<KTL_BOOL_VECTOR>) \
+  X(hdbid, CGA_HDBID_DATA_ENUM, unsigned)                  \
+  X(int, CGA_INT_DATA_ENUM, int)                           \
+  X(int_2d, CGA_INT_2D_DATA_ENUM, KTL_2D_ARRAY<int>)       \
+  X(int_vec, CGA_INT_VEC_DATA_ENUM, std::vector<int>)      \
+  X(lutmask, CGA_LUTMASK_DATA_ENUM, CDB_LUTMASK)           \
+  X(qword, CGA_QWORD_DATA_ENUM, std::uint64_t)             \
+  X(string, CGA_STRING_DATA_ENUM, std::string)             \
+  X(string_vec, CGA_STRING_VEC_DATA_ENUM, std::vector<std::string>) \
+  X(time, CGA_TIME_DATA_ENUM, CGA_TIME_VALUE)              \
+  X(uint, CGA_UINT_DATA_ENUM, unsigned)                    \
+  X(uint_vec, CGA_UINT_VEC_DATA_ENUM, std::vector<unsigned>)
+
+// Every kind by its lower-case name, for the per-kind id lists.
+#define CGA_ALL_KINDS(X)                                                                              \
+  X(bitvec, BITVEC) X(bool, BOOL) X(enum, ENUM) X(flag, FLAG) X(flag_vec, FLAG_VEC) X(hdbid, HDBID)   \
+  X(int, INT) X(int_2d, INT_2D) X(int_vec, INT_VEC) X(lutmask, LUTMASK) X(qword, QWORD)              \
+  X(string, STRING) X(string_vec, STRING_VEC) X(time, TIME) X(uint, UINT) X(uint_vec, UINT_VEC)      \
+  X(object, OBJECT)
+
+class CGA_INTERFACE {
+ public:
+  virtual ~CGA_INTERFACE() = default;
+
+#define X(name, enumeration, type)                                                           \
+  virtual bool get_##name##_data(CDB_ATOM_NODE const* atom, enumeration id, type* value) const = 0; \
+  virtual bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) = 0;
+  CGA_VALUE_KINDS(X)
+#undef X
+
+  // Enumerated values are integers; see cga_enum_value_to_string for their texts.
+  virtual bool get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, KTL_ENUM_BASE* value) const = 0;
+  virtual bool set_enum_data(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id, int value) = 0;
+  bool get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, int* value) const;
+
+  // One element of a vector value; an index outside the vector fails.
+  virtual bool get_int_vec_data(CDB_ATOM_NODE const* atom, CGA_INT_VEC_DATA_ENUM id, int index, int* value) const;
+  virtual bool get_uint_vec_data(CDB_ATOM_NODE const* atom, CGA_UINT_VEC_DATA_ENUM id, int index,
+                                 unsigned* value) const;
+
+  // Objects: the type of the stored object (fails when none is stored), a copy of it
+  // into an object of that type, and a write of a copy of the given object.
+  virtual bool get_object_type(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, int* type) const = 0;
+  virtual bool get_object_data(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT* value) const = 0;
+  virtual bool set_object_data(CDB_ATOM_NODE* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT const* value) = 0;
+
+  // Whether the atom has the parameter.
+  virtual bool is_defined(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) const;
+
+  // The ids of a kind the atom has, ascending; null when the store keeps no list.
+  virtual std::vector<int> const* get_data_enums(CDB_ATOM_NODE const* atom, CGA_KIND kind) const;
+#define X(name, KIND) \
+  std::vector<int> const* get_##name##_data_enums(CDB_ATOM_NODE const* atom) const { return get_data_enums(atom, CGA_KIND_##KIND); }
+  CGA_ALL_KINDS(X)
+#undef X
+
+  // A new atom of the type; null when the store makes none.
+  virtual CDB_ATOM_NODE* create_cdb_atom_node(CDB_ATOM_TYPE type);
+};
+
+// The store in use (the platform's own unless replaced), and its replacement; the
+// previous one is answered. Null leaves the process without a store.
+CGA_INTERFACE* cga_current_interface();
+CGA_INTERFACE* cga_set_current_interface(CGA_INTERFACE* store);
+// The platform's own store, which keeps values in the atoms.
+CGA_INTERFACE* cga_atom_store();
+
+// Texts of enumerated values (cga_enum_value.def): false for a value or text that has
+// none. The parameter id is accepted for callers; every enum parameter shares the values.
+bool cga_enum_value_to_string(CGA_ENUM_DATA_ENUM id, int value, std::string* text);
+bool cga_string_to_enum_value(CGA_ENUM_DATA_ENUM id, std::string_view text, int* value);
+// The value's symbol in the namespace of enumerated values (null for a value without text).
+KSYM cga_enum_value_to_symbol(int value);

@@ -1,0 +1,43 @@
+#pragma once
+// Value kinds of atom parameters and their id enumerations.
+//
+// Each kind numbers its parameters from 0 (CGA_<KIND>_DATA_ENUM); the same number under
+// two kinds names two different parameters. A parameter is identified by (kind, id).
+#include <cstdint>
+
+enum CGA_KIND : std::uint8_t {
+#define X(kind, enumeration, count, text) CGA_KIND_##kind,
+#include "cga_kind.def"
+#undef X
+  CGA_KIND_COUNT
+};
+
+#define X(kind, enumeration, count, text)              \
+  enum enumeration : int {};                           \
+  inline constexpr int enumeration##_COUNT = count;
+#include "cga_kind.def"
+#undef X
+
+// Named ids that the platform itself refers to.
+inline constexpr CGA_HDBID_DATA_ENUM CGA_HDBID_LOGICAL_NAME_ID = static_cast<CGA_HDBID_DATA_ENUM>(5);
+inline constexpr CGA_LUTMASK_DATA_ENUM CGA_LUTMASK_MAIN_ID = static_cast<CGA_LUTMASK_DATA_ENUM>(0);
+inline constexpr CGA_LUTMASK_DATA_ENUM CGA_LUTMASK_ADDER_ID = static_cast<CGA_LUTMASK_DATA_ENUM>(1);
+inline constexpr CGA_LUTMASK_DATA_ENUM CGA_LUTMASK_SHARE_ID = static_cast<CGA_LUTMASK_DATA_ENUM>(2);
+
+// The number of ids of a kind, and its name ("bool", "enum" ...).
+int cga_kind_id_count(CGA_KIND kind);
+char const* cga_kind_name(CGA_KIND kind);
+
+// One parameter an atom type defines, with where its value lives in the atom's
+// parameter words.
+struct CGA_PARAM_DEF {
+  CGA_KIND kind;
+  int id;
+  char const* name;
+  std::uint32_t word;
+};
+
+// The printable name of a parameter id ("" when the id has none), and the id of a
+// name under a kind (-1 when no id has it).
+char const* cga_get_param_name(CGA_KIND kind, int id);
+int cga_find_param_id(CGA_KIND kind, char const* name);

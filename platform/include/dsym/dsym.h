@@ -1,0 +1,54 @@
+#pragma once
+// Names and symbols of the netlist enumerations.
+//
+// Every value has a name: its row's enumerator name, or, without a row, its number in
+// decimal. Names are interned in the enumeration's symbol namespace, so the texts stay
+// valid for the life of the process. The bound of an enumeration (dsym_get_max_enum)
+// is one past its last valid value; callers also use it to mean "any" or "none".
+#include <string_view>
+
+#include "dsym/dsym_enums.h"
+#include "ksym/ksym.h"
+
+template <class E>
+E dsym_get_max_enum();
+template <class E>
+char const* dsym_enum_to_string(E value);
+// The value of a name or decimal number; the bound when the text names no value.
+template <class E>
+E dsym_string_to_enum(std::string_view text);
+template <class E>
+KSYM dsym_enum_to_symbol(E value);
+// The value of a symbol of the enumeration's namespace; the bound for any other symbol.
+template <class E>
+E dsym_symbol_to_enum(KSYM symbol);
+// The symbol namespace that holds the enumeration's names.
+template <class E>
+KSYM dsym_get_namespace();
+
+#define DSYM_DECLARE_ENUM(E)                                  \
+  template <>                                                 \
+  E dsym_get_max_enum<E>();                                   \
+  template <>                                                 \
+  char const* dsym_enum_to_string<E>(E value);                \
+  template <>                                                 \
+  E dsym_string_to_enum<E>(std::string_view text);            \
+  template <>                                                 \
+  KSYM dsym_enum_to_symbol<E>(E value);                       \
+  template <>                                                 \
+  E dsym_symbol_to_enum<E>(KSYM symbol);                      \
+  template <>                                                 \
+  KSYM dsym_get_namespace<E>();
+
+DSYM_DECLARE_ENUM(CDB_ATOM_TYPE)
+DSYM_DECLARE_ENUM(CDB_ATOM_BASIC_TYPE)
+DSYM_DECLARE_ENUM(CDB_WYSIWYG_TYPE)
+DSYM_DECLARE_ENUM(DB_INPUT_PORT_TYPE)
+DSYM_DECLARE_ENUM(DB_OUTPUT_PORT_TYPE)
+DSYM_DECLARE_ENUM(DB_BURIED_PORT_TYPE)
+DSYM_DECLARE_ENUM(CDB_ATOM_BITS_ENUM)
+#undef DSYM_DECLARE_ENUM
+
+inline CDB_ATOM_TYPE dsym_get_max_cdb_atom_type() { return dsym_get_max_enum<CDB_ATOM_TYPE>(); }
+inline CDB_ATOM_BASIC_TYPE dsym_get_max_cdb_atom_basic_type() { return dsym_get_max_enum<CDB_ATOM_BASIC_TYPE>(); }
+inline CDB_WYSIWYG_TYPE dsym_get_max_cdb_wysiwyg_type() { return dsym_get_max_enum<CDB_WYSIWYG_TYPE>(); }

@@ -1,0 +1,108 @@
+#pragma once
+// The primitive catalogue: what each atom type is, which ports it has and which
+// parameters it defines, built once from the catalogue tables (cdb_atom_type.def,
+// cdb_atom_basic_type.def, wys_port_map.def, cdb_atom_param.def).
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "cga/cga_kind.h"
+#include "dsym/dsym_enums.h"
+
+// How an atom of a type is represented in the netlist.
+enum CDB_ATOM_KIND : std::uint8_t {
+  CDB_ATOM_KIND_NODE,           // an ordinary atom
+  CDB_ATOM_KIND_DYNAMIC,        // an atom of a dynamically defined primitive
+  CDB_ATOM_KIND_BLACKBOX,       // a hierarchy atom that holds a child netlist
+  CDB_ATOM_KIND_BOUNDARY_PORT,  // a port atom of a child netlist
+};
+
+// The type predicates of atoms (cdb_atom_predicate.def).
+enum CDB_ATOM_PREDICATE : std::uint8_t {
+#define X(name, bit) CDB_PRED_##name,
+#include "cdb_atom_predicate.def"
+#undef X
+  CDB_PRED_COUNT
+};
+
+struct CDB_PREDICATE_SET {
+  std::uint64_t words[2] = {0, 0};
+  constexpr bool test(CDB_ATOM_PREDICATE p) const { return (words[p / 64] >> (p % 64)) & 1u; }
+  constexpr CDB_PREDICATE_SET& operator|=(CDB_PREDICATE_SET const& o) {
+    words[0] |= o.words[0];
+    words[1] |= o.words[1];
+    return *this;
+  }
+};
+static_assert(CDB_PRED_COUNT <= 128, "predicate sets hold 128 predicates");
+
+// The atom bit that a predicate reads instead of its type (-1: it reads the type).
+int cdb_predicate_bit(CDB_ATOM_PREDICATE predicate);
+
+enum WYS_PORT_POLARITY : std::uint8_t { WYS_ACTIVE_HIGH, WYS_ACTIVE_LOW };
+enum WYS_PORT_DEFAULT : std::uint8_t { WYS_DEFAULT_NONE, WYS_DEFAULT_VCC, WYS_DEFAULT_GND };
+
+// One port of a primitive's port map.
+struct CDB_WYSIWYG_PORT_MAP {
+  char const* port_name = "";
+  int port_type_index = 0;  // the port type (an input or an output port type)
+  int size = 0;             // width in bits
+  WYS_PORT_POLARITY polarity = WYS_ACTIVE_HIGH;
+  WYS_PORT_DEFAULT unconnected = WYS_DEFAULT_NONE;
+  std::uint32_t first_slot = 0;  // the term slot of bit 0 among the atom's slots of its direction
+};
+
+// Everything the catalogue knows about one atom type. Types without a row get a
+// default entry: basic type at its bound, ordinary kind, no ports, no parameters.
+struct WYS_ATOM_TYPE_INFO {
+  CDB_ATOM_TYPE type{};
+  bool has_row = false;
+  char const* enum_name = "";
+  char const* word = "";
+  CDB_WYSIWYG_TYPE wysiwyg{};
+  CDB_ATOM_BASIC_TYPE basic_type{};
+  CDB_ATOM_KIND kind = CDB_ATOM_KIND_NODE;
+  int family = 0;
+  char const* element = "";
+  CDB_PREDICATE_SET predicates;
+  std::uint64_t legal_bits = 0;
+
+  // Port map: inputs first, then outputs.
+  std::vector<CDB_WYSIWYG_PORT_MAP> port_map;
+  unsigned num_input_ports = 0;
+  unsigned num_output_ports = 0;
+  unsigned input_slots = 0;
+  unsigned output_slots = 0;
+  bool has_port_map() const { return !port_map.empty(); }
+  // The port-map row of a port type, or null.
+  CDB_WYSIWYG_PORT_MAP const* find_input_port(int port_type) const;
+  CDB_WYSIWYG_PORT_MAP const* find_output_port(int port_type) const;
+  std::span<CDB_WYSIWYG_PORT_MAP const> input_ports() const { return {port_map.data(), num_input_ports}; }
+  std::span<CDB_WYSIWYG_PORT_MAP const> output_ports() const {
+    return {port_map.data() + num_input_ports, num_output_ports};
+  }
+
+  // Parameters in the order the type lists them.
+  std::vector<CGA_PARAM_DEF> params;
+  std::uint32_t param_words = 0;
+  CGA_PARAM_DEF const* find_param(CGA_KIND kind, int id) const;
+  // The ids of one kind, ascending.
+  std::vector<int> const& ids_of(CGA_KIND kind) const { return ids_by_kind[kind]; }
+
+  // Lookup indexes, sorted by key.
+  std::vector<std::pair<int, std::uint32_t>> input_index;
+  std::vector<std::pair<int, std::uint32_t>> output_index;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> param_index;
+  std::vector<int> ids_by_kind[CGA_KIND_COUNT];
+};
+
+// The entry of an atom type; a type outside the enumeration is an internal error.
+WYS_ATOM_TYPE_INFO const& wys_atom_type_info(CDB_ATOM_TYPE type);
+// The entry whose WYSIWYG type this is, or null.
+WYS_ATOM_TYPE_INFO const* wys_atom_type_info_by_wysiwyg(CDB_WYSIWYG_TYPE type);
+// The atom types that have rows, ascending.
+std::span<CDB_ATOM_TYPE const> wys_catalogued_atom_types();
+
+// Parameter words a value of the kind takes in an atom.
+std::uint32_t cga_kind_words(CGA_KIND kind);

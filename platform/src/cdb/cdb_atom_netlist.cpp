@@ -1,0 +1,102 @@
+#include "cdb_atom_netlist_sys.h"
+#include "cdb_atom_store.h"
+#include "msg/msg_internal_error.h"
+
+CDB_ATOM_NETLIST::~CDB_ATOM_NETLIST() {
+  while (m_first) CDB_ATOM_STORE::instance().destroy(m_first);
+}
+
+unsigned CDB_ATOM_NETLIST::size(CDB_TRAVERSE mode) const {
+  unsigned count = 0;
+  for (CDB_ATOM_NODE const* atom : nodes(mode)) {
+    (void)atom;
+    ++count;
+  }
+  return count;
+}
+
+CDB_ATOM_NODE* CDB_ATOM_NETLIST::create_node(CDB_ATOM_TYPE type) {
+  CDB_ATOM_NODE* atom = CDB_ATOM_STORE::instance().create(type);
+  add_node(atom);
+  return atom;
+}
+
+void CDB_ATOM_NETLIST::add_node(CDB_ATOM_NODE* atom, bool) {
+  if (!atom) KINTERNAL_ERROR("atom != nullptr");
+  if (atom->m_netlist) KINTERNAL_ERROR("The atom is in a netlist already");
+  atom->m_netlist = this;
+  atom->m_prev = m_last;
+  atom->m_next = nullptr;
+  if (m_last) {
+    m_last->m_next = atom;
+  } else {
+    m_first = atom;
+  }
+  m_last = atom;
+  ++m_count;
+}
+
+void CDB_ATOM_NETLIST::unlink(CDB_ATOM_NODE* atom) {
+  for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot) {
+    if (CDB_ATOM_OTERM* term = atom->get_oterm_slot(slot)) clear_routing(term);
+  }
+  if (atom->m_prev) {
+    atom->m_prev->m_next = atom->m_next;
+  } else {
+    m_first = atom->m_next;
+  }
+  if (atom->m_next) {
+    atom->m_next->m_prev = atom->m_prev;
+  } else {
+    m_last = atom->m_prev;
+  }
+  atom->m_prev = atom->m_next = nullptr;
+  atom->m_netlist = nullptr;
+  --m_count;
+}
+
+void CDB_ATOM_NETLIST::remove_node(CDB_ATOM_NODE* atom) {
+  if (!atom || atom->m_netlist != this) KINTERNAL_ERROR("atom && atom->get_parent_netlist() == this");
+  unlink(atom);
+}
+
+void CDB_ATOM_NETLIST::destroy_node(CDB_ATOM_NODE* atom) {
+  if (!atom || atom->m_netlist != this) KINTERNAL_ERROR("atom && atom->get_parent_netlist() == this");
+  CDB_ATOM_STORE::instance().destroy(atom);
+}
+
+CDB_ATOM_NODE* CDB_ATOM_NETLIST::get_atom_by_id(std::uint32_t id) const {
+  CDB_ATOM_NODE* atom = CDB_ATOM_STORE::instance().by_id(id);
+  for (CDB_ATOM_NETLIST const* netlist = atom ? atom->m_netlist : nullptr; netlist;
+       netlist = netlist->get_parent_netlist()) {
+    if (netlist == this) return atom;
+  }
+  return nullptr;
+}
+
+void CDB_ATOM_NETLIST::reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms) {
+  CDB_ATOM_STORE::instance().reserve(atoms, iterms, oterms);
+}
+
+CDB_ATOM_NETLIST* CDB_ATOM_NETLIST::get_parent_netlist() const {
+  return m_owner ? m_owner->get_parent_netlist() : nullptr;
+}
+
+std::vector<std::uint32_t> const* CDB_ATOM_NETLIST::get_routing(CDB_ATOM_OTERM const* oterm) const {
+  auto found = m_routing.find(oterm);
+  return found == m_routing.end() ? nullptr : &found->second;
+}
+
+void CDB_ATOM_NETLIST::set_routing(CDB_ATOM_OTERM* oterm, std::vector<std::uint32_t> elements) {
+  if (!oterm || oterm->get_atom()->get_parent_netlist() != this) {
+    KINTERNAL_ERROR("oterm && oterm->get_atom()->get_parent_netlist() == this");
+  }
+  m_routing[oterm] = std::move(elements);
+  oterm->set_flag(CDB_ATOM_OTERM::FLAG_ROUTED, true);
+}
+
+void CDB_ATOM_NETLIST::clear_routing(CDB_ATOM_OTERM* oterm) {
+  if (!(oterm->m_flags & CDB_ATOM_OTERM::FLAG_ROUTED)) return;
+  m_routing.erase(oterm);
+  oterm->set_flag(CDB_ATOM_OTERM::FLAG_ROUTED, false);
+}

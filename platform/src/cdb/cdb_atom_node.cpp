@@ -1,0 +1,406 @@
+#include <string>
+
+#include "cdb/cdb_atom_visitor.h"
+#include "cdb_atom_store.h"
+#include "cga/cga_interface.h"
+#include "dsym/dsym.h"
+#include "hdb/hdb_instance_name.h"
+#include "lutmask/cdb_lutmask.h"
+#include "msg/msg_internal_error.h"
+
+namespace {
+
+// Terms outside the port map are found by a scan until there are this many.
+constexpr std::uint32_t INDEX_THRESHOLD = 16;
+
+template <class TERM>
+unsigned scan_slots(TERM* const* slots, unsigned first, unsigned count, int port, unsigned index) {
+  for (unsigned slot = first; slot < count; ++slot) {
+    TERM const* term = slots[slot];
+    if (term && term->get_port_type() == port && term->get_port_index() == index) return slot;
+  }
+  return count;
+}
+
+}  // namespace
+
+CDB_ATOM_BLACKBOX* CDB_ATOM_NODE::as_blackbox() { return is_blackbox() ? static_cast<CDB_ATOM_BLACKBOX*>(this) : nullptr; }
+CDB_ATOM_BLACKBOX const* CDB_ATOM_NODE::as_blackbox() const {
+  return is_blackbox() ? static_cast<CDB_ATOM_BLACKBOX const*>(this) : nullptr;
+}
+CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_NODE::as_boundary_port() {
+  return is_boundary_port() ? static_cast<CDB_ATOM_BOUNDARY_PORT*>(this) : nullptr;
+}
+CDB_ATOM_BOUNDARY_PORT const* CDB_ATOM_NODE::as_boundary_port() const {
+  return is_boundary_port() ? static_cast<CDB_ATOM_BOUNDARY_PORT const*>(this) : nullptr;
+}
+CDB_ATOM_DYNAMIC* CDB_ATOM_NODE::as_dynamic() { return is_dynamic() ? static_cast<CDB_ATOM_DYNAMIC*>(this) : nullptr; }
+CDB_ATOM_DYNAMIC const* CDB_ATOM_NODE::as_dynamic() const {
+  return is_dynamic() ? static_cast<CDB_ATOM_DYNAMIC const*>(this) : nullptr;
+}
+
+bool CDB_ATOM_NODE::test_predicate(CDB_ATOM_PREDICATE predicate) const {
+  int const bit = cdb_predicate_bit(predicate);
+  if (bit >= 0) return test_bit(static_cast<CDB_ATOM_BITS_ENUM>(bit));
+  return m_info->predicates.test(predicate);
+}
+
+bool CDB_ATOM_NODE::bit_is_legal(CDB_ATOM_BITS_ENUM bit) const {
+  return bit >= 0 && bit < dsym_get_max_enum<CDB_ATOM_BITS_ENUM>() && ((m_info->legal_bits >> bit) & 1u);
+}
+
+bool CDB_ATOM_NODE::test_bit(CDB_ATOM_BITS_ENUM bit) const { return bit_is_legal(bit) && ((m_bits >> bit) & 1u); }
+
+void CDB_ATOM_NODE::set_bit(CDB_ATOM_BITS_ENUM bit, bool value) {
+  if (!bit_is_legal(bit)) {
+    KINTERNAL_ERROR(std::string("Atom bit ") + dsym_enum_to_string(bit) + " is not legal for " + m_info->enum_name);
+  }
+  std::uint64_t const mask = std::uint64_t{1} << bit;
+  m_bits = value ? m_bits | mask : m_bits & ~mask;
+}
+
+bool CDB_ATOM_NODE::is_modifiable() const {
+  return !(m_state & STATE_LOCKED) && (!m_netlist || m_netlist->is_modifiable());
+}
+
+std::string CDB_ATOM_NODE::get_string_hpath() const { return m_name ? m_name->get_hierarchy_path() : std::string(); }
+
+unsigned CDB_ATOM_NODE::find_iterm_slot(int port, unsigned index) const {
+  if (CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port)) {
+    if (index < static_cast<unsigned>(row->size)) return row->first_slot + index;
+  }
+  if (m_ext && !m_ext->iterm_index.empty()) {
+    auto found = m_ext->iterm_index.find(CDB_ATOM_STORE::term_key(port, index));
+    return found == m_ext->iterm_index.end() ? m_num_iterms : found->second;
+  }
+  return scan_slots(m_iterms, m_info->input_slots, m_num_iterms, port, index);
+}
+
+unsigned CDB_ATOM_NODE::find_oterm_slot(int port, unsigned index) const {
+  if (CDB_WYSIWYG_PORT_MAP const* row = m_info->find_output_port(port)) {
+    if (index < static_cast<unsigned>(row->size)) return row->first_slot + index;
+  }
+  if (m_ext && !m_ext->oterm_index.empty()) {
+    auto found = m_ext->oterm_index.find(CDB_ATOM_STORE::term_key(port, index));
+    return found == m_ext->oterm_index.end() ? m_num_oterms : found->second;
+  }
+  return scan_slots(m_oterms, m_info->output_slots, m_num_oterms, port, index);
+}
+
+CDB_ATOM_ITERM* CDB_ATOM_NODE::get_input_term_by_type(DB_INPUT_PORT_TYPE port, unsigned short index) const {
+  unsigned const slot = find_iterm_slot(port, index);
+  return slot < m_num_iterms ? m_iterms[slot] : nullptr;
+}
+
+CDB_ATOM_OTERM* CDB_ATOM_NODE::get_output_term_by_type(DB_OUTPUT_PORT_TYPE port, unsigned short index) const {
+  unsigned const slot = find_oterm_slot(port, index);
+  return slot < m_num_oterms ? m_oterms[slot] : nullptr;
+}
+
+namespace {
+
+// Appends an overflow slot to a slot array, growing it when full.
+template <class TERM>
+unsigned append_slot(TERM**& slots, std::uint32_t& count, std::uint32_t& capacity) {
+  if (count == capacity) {
+    std::uint32_t new_capacity = 0;
+    auto* grown = static_cast<TERM**>(CDB_ATOM_STORE::instance().alloc_words(count + 1, &new_capacity));
+    for (std::uint32_t i = 0; i < count; ++i) grown[i] = slots[i];
+    if (slots) CDB_ATOM_STORE::instance().free_words(slots, capacity);
+    slots = grown;
+    capacity = new_capacity;
+  }
+  return count++;
+}
+
+template <class TERM>
+void index_overflow(std::unordered_map<std::uint64_t, std::uint32_t>& index, TERM* const* slots, unsigned first,
+                    unsigned count) {
+  if (!index.empty() || count - first < INDEX_THRESHOLD) return;
+  for (unsigned slot = first; slot < count; ++slot) {
+    if (TERM const* term = slots[slot]) {
+      index.emplace(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()), slot);
+    }
+  }
+}
+
+}  // namespace
+
+unsigned CDB_ATOM_NODE::slot_for_new_iterm(int port, unsigned index) {
+  unsigned const found = find_iterm_slot(port, index);
+  if (found < m_num_iterms && m_iterms[found]) {
+    KINTERNAL_ERROR(std::string("The input term ") + dsym_enum_to_string(static_cast<DB_INPUT_PORT_TYPE>(port)) +
+                    "[" + std::to_string(index) + "] exists already");
+  }
+  if (found < m_info->input_slots) return found;
+  return append_slot(m_iterms, m_num_iterms, m_iterm_capacity);
+}
+
+unsigned CDB_ATOM_NODE::slot_for_new_oterm(int port, unsigned index) {
+  unsigned const found = find_oterm_slot(port, index);
+  if (found < m_num_oterms && m_oterms[found]) {
+    KINTERNAL_ERROR(std::string("The output term ") + dsym_enum_to_string(static_cast<DB_OUTPUT_PORT_TYPE>(port)) +
+                    "[" + std::to_string(index) + "] exists already");
+  }
+  if (found < m_info->output_slots) return found;
+  return append_slot(m_oterms, m_num_oterms, m_oterm_capacity);
+}
+
+CDB_ATOM_ITERM* CDB_ATOM_NODE::create_input_term(DB_INPUT_PORT_TYPE port, unsigned short index) {
+  unsigned const slot = slot_for_new_iterm(port, index);
+  CDB_ATOM_ITERM* term = CDB_ATOM_STORE::instance().new_iterm(this, port, index, slot);
+  m_iterms[slot] = term;
+  if (slot >= m_info->input_slots) {
+    CDB_ATOM_NODE::EXTENSION& ext = CDB_ATOM_STORE::extension(this);
+    if (!ext.iterm_index.empty()) ext.iterm_index.emplace(CDB_ATOM_STORE::term_key(port, index), slot);
+    index_overflow(ext.iterm_index, m_iterms, m_info->input_slots, m_num_iterms);
+  }
+  return term;
+}
+
+CDB_ATOM_OTERM* CDB_ATOM_NODE::create_output_term(DB_OUTPUT_PORT_TYPE port, unsigned short index) {
+  unsigned const slot = slot_for_new_oterm(port, index);
+  CDB_ATOM_OTERM* term = CDB_ATOM_STORE::instance().new_oterm(this, port, index, slot);
+  m_oterms[slot] = term;
+  if (slot >= m_info->output_slots) {
+    CDB_ATOM_NODE::EXTENSION& ext = CDB_ATOM_STORE::extension(this);
+    if (!ext.oterm_index.empty()) ext.oterm_index.emplace(CDB_ATOM_STORE::term_key(port, index), slot);
+    index_overflow(ext.oterm_index, m_oterms, m_info->output_slots, m_num_oterms);
+  }
+  return term;
+}
+
+void CDB_ATOM_NODE::delete_input_term(CDB_ATOM_ITERM* term) {
+  if (!term || term->get_atom() != this) KINTERNAL_ERROR("term && term->get_atom() == this");
+  if (is_blackbox()) {
+    if (CDB_ATOM_BOUNDARY_PORT* port = as_blackbox()->get_port_atom(term)) CDB_ATOM_FACTORY::destroy_node(port);
+  }
+  term->disconnect_from_source();
+  if (m_ext) m_ext->iterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
+  m_iterms[term->m_slot] = nullptr;
+  CDB_ATOM_STORE::instance().free_iterm(term);
+}
+
+void CDB_ATOM_NODE::delete_output_term(CDB_ATOM_OTERM* term) {
+  if (!term || term->get_atom() != this) KINTERNAL_ERROR("term && term->get_atom() == this");
+  if (is_blackbox()) {
+    if (CDB_ATOM_BOUNDARY_PORT* port = as_blackbox()->get_port_atom(term)) CDB_ATOM_FACTORY::destroy_node(port);
+  }
+  term->disconnect_all_fanouts();
+  term->clear_routing();
+  if (m_ext) m_ext->oterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
+  m_oterms[term->m_slot] = nullptr;
+  CDB_ATOM_STORE::instance().free_oterm(term);
+}
+
+unsigned CDB_ATOM_NODE::get_number_of_fanin() const {
+  unsigned count = 0;
+  for (unsigned slot = 0; slot < m_num_iterms; ++slot) count += cdb_is_connected(m_iterms[slot], false) ? 1 : 0;
+  return count;
+}
+
+unsigned CDB_ATOM_NODE::get_number_of_fanout() const {
+  unsigned count = 0;
+  for (unsigned slot = 0; slot < m_num_oterms; ++slot) {
+    if (m_oterms[slot]) count += m_oterms[slot]->get_number_of_raw_fanouts();
+  }
+  return count;
+}
+
+unsigned CDB_ATOM_NODE::get_port_map_index(DB_INPUT_PORT_TYPE port) const {
+  CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port);
+  return row ? static_cast<unsigned>(row - m_info->port_map.data()) : NO_PORT;
+}
+
+unsigned CDB_ATOM_NODE::get_port_map_index(DB_OUTPUT_PORT_TYPE port) const {
+  CDB_WYSIWYG_PORT_MAP const* row = m_info->find_output_port(port);
+  return row ? static_cast<unsigned>(row - m_info->port_map.data()) : NO_PORT;
+}
+
+bool CDB_ATOM_NODE::implements(DB_INPUT_PORT_TYPE port) const {
+  if (m_info->has_port_map()) return get_port_map_index(port) != NO_PORT;
+  for (unsigned slot = 0; slot < m_num_iterms; ++slot) {
+    if (m_iterms[slot] && m_iterms[slot]->get_port_type() == port) return true;
+  }
+  return false;
+}
+
+bool CDB_ATOM_NODE::implements(DB_OUTPUT_PORT_TYPE port) const {
+  if (m_info->has_port_map()) return get_port_map_index(port) != NO_PORT;
+  for (unsigned slot = 0; slot < m_num_oterms; ++slot) {
+    if (m_oterms[slot] && m_oterms[slot]->get_port_type() == port) return true;
+  }
+  return false;
+}
+
+bool CDB_ATOM_NODE::is_active_high(DB_INPUT_PORT_TYPE port) const {
+  CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port);
+  return !row || row->polarity == WYS_ACTIVE_HIGH;
+}
+
+bool CDB_ATOM_NODE::port_defaults_to_vcc(DB_INPUT_PORT_TYPE port) const {
+  CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port);
+  return row && row->unconnected == WYS_DEFAULT_VCC;
+}
+
+bool CDB_ATOM_NODE::port_defaults_to_gnd(DB_INPUT_PORT_TYPE port) const {
+  CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port);
+  return row && row->unconnected == WYS_DEFAULT_GND;
+}
+
+char const* CDB_ATOM_NODE::static_get_input_port_string(CDB_ATOM_TYPE type, DB_INPUT_PORT_TYPE port) {
+  CDB_WYSIWYG_PORT_MAP const* row = wys_atom_type_info(type).find_input_port(port);
+  return row ? row->port_name : dsym_enum_to_string(port);
+}
+
+char const* CDB_ATOM_NODE::static_get_output_port_string(CDB_ATOM_TYPE type, DB_OUTPUT_PORT_TYPE port) {
+  CDB_WYSIWYG_PORT_MAP const* row = wys_atom_type_info(type).find_output_port(port);
+  return row ? row->port_name : dsym_enum_to_string(port);
+}
+
+void CDB_ATOM_NODE::accept(CDB_ATOM_VISITOR& visitor) {
+  switch (get_kind()) {
+    case CDB_ATOM_KIND_BLACKBOX:
+      visitor.visit_atom_blackbox(as_blackbox());
+      return;
+    case CDB_ATOM_KIND_BOUNDARY_PORT:
+      visitor.visit_atom_boundary_port(as_boundary_port());
+      return;
+    case CDB_ATOM_KIND_DYNAMIC:
+      visitor.visit_atom_dynamic(as_dynamic());
+      return;
+    case CDB_ATOM_KIND_NODE:
+      visitor.default_visit(this);
+      return;
+  }
+}
+
+void CDB_ATOM_VISITOR::visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) { default_visit(atom); }
+
+namespace {
+
+CDB_LUTMASK read_lutmask(CDB_ATOM_NODE const* atom, CGA_LUTMASK_DATA_ENUM id) {
+  CDB_LUTMASK mask;
+  if (!cga_current_interface()->get_lutmask_data(atom, id, &mask)) {
+    KINTERNAL_ERROR(std::string("The atom type ") + atom->get_type_info().enum_name + " has no LUT mask " +
+                    cga_get_param_name(CGA_KIND_LUTMASK, id));
+  }
+  return mask;
+}
+
+}  // namespace
+
+std::uint64_t CDB_ATOM_NODE::get_lutmask() const { return read_lutmask(this, CGA_LUTMASK_MAIN_ID).get_value(); }
+
+std::uint64_t CDB_ATOM_NODE::get_adder_lutmask(bool) const {
+  return read_lutmask(this, CGA_LUTMASK_ADDER_ID).get_value();
+}
+
+std::uint64_t CDB_ATOM_NODE::get_share_lutmask() const { return read_lutmask(this, CGA_LUTMASK_SHARE_ID).get_value(); }
+
+bool CDB_ATOM_NODE::set_lutmask(CDB_LUTMASK const& mask, bool) {
+  return cga_current_interface()->set_lutmask_data(this, CGA_LUTMASK_MAIN_ID, mask);
+}
+
+bool CDB_ATOM_NODE::set_carry_lutmask(CDB_LUTMASK const& mask, bool) {
+  return cga_current_interface()->set_lutmask_data(this, CGA_LUTMASK_ADDER_ID, mask);
+}
+
+CGA_PARAM_DEF const* CDB_ATOM_DYNAMIC::find_param(char const* name) const {
+  if (!name) return nullptr;
+  for (CGA_PARAM_DEF const& def : get_type_info().params) {
+    if (std::string_view(def.name) == name) return &def;
+  }
+  return nullptr;
+}
+
+CDB_ATOM_NETLIST* CDB_ATOM_BLACKBOX::get_child_netlist() const { return m_ext->child; }
+
+CDB_ATOM_NETLIST* CDB_ATOM_BLACKBOX::create_child_netlist() {
+  if (m_ext->child) KINTERNAL_ERROR("The black box has a child netlist already");
+  m_ext->child = new CDB_ATOM_NETLIST();
+  m_ext->child->m_owner = this;
+  return m_ext->child;
+}
+
+namespace {
+
+void remember_port(std::vector<CDB_ATOM_BOUNDARY_PORT*>& ports, CDB_ATOM_BOUNDARY_PORT* port, unsigned slot) {
+  if (ports.size() <= slot) ports.resize(slot + 1, nullptr);
+  ports[slot] = port;
+}
+
+}  // namespace
+
+CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::create_input_port(DB_INPUT_PORT_TYPE port, unsigned short index) {
+  CDB_ATOM_ITERM* box_term = create_input_term(port, index);
+  CDB_ATOM_NETLIST* child = m_ext->child ? m_ext->child : create_child_netlist();
+  CDB_ATOM_BOUNDARY_PORT* atom = child->create_node(CDB_ATOM_HIER_BOUNDARY_PORT_ENUM)->as_boundary_port();
+  atom->set_state(STATE_INPUT_PORT, true);
+  atom->m_ext->box_iterm = box_term;
+  atom->create_output_term(CDB_ATOM_BOUNDARY_PORT::INSIDE_OUTPUT_PORT, 0);
+  remember_port(m_ext->input_ports, atom, box_term->m_slot);
+  return atom;
+}
+
+CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::create_output_port(DB_OUTPUT_PORT_TYPE port, unsigned short index) {
+  CDB_ATOM_OTERM* box_term = create_output_term(port, index);
+  CDB_ATOM_NETLIST* child = m_ext->child ? m_ext->child : create_child_netlist();
+  CDB_ATOM_BOUNDARY_PORT* atom = child->create_node(CDB_ATOM_HIER_BOUNDARY_PORT_ENUM)->as_boundary_port();
+  atom->m_ext->box_oterm = box_term;
+  atom->create_input_term(CDB_ATOM_BOUNDARY_PORT::INSIDE_INPUT_PORT, 0);
+  remember_port(m_ext->output_ports, atom, box_term->m_slot);
+  return atom;
+}
+
+CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::get_port_atom(CDB_ATOM_ITERM const* box_term) const {
+  if (!box_term || box_term->get_atom() != this) return nullptr;
+  return box_term->m_slot < m_ext->input_ports.size() ? m_ext->input_ports[box_term->m_slot] : nullptr;
+}
+
+CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::get_port_atom(CDB_ATOM_OTERM const* box_term) const {
+  if (!box_term || box_term->get_atom() != this) return nullptr;
+  return box_term->m_slot < m_ext->output_ports.size() ? m_ext->output_ports[box_term->m_slot] : nullptr;
+}
+
+unsigned CDB_ATOM_BLACKBOX::num_ports() const {
+  unsigned count = 0;
+  for (CDB_ATOM_BOUNDARY_PORT* port : m_ext->input_ports) count += port ? 1 : 0;
+  for (CDB_ATOM_BOUNDARY_PORT* port : m_ext->output_ports) count += port ? 1 : 0;
+  return count;
+}
+
+CDB_ATOM_BLACKBOX* CDB_ATOM_BOUNDARY_PORT::get_blackbox() const {
+  CDB_ATOM_NODE* box = m_ext->box_iterm ? m_ext->box_iterm->get_atom()
+                       : m_ext->box_oterm ? m_ext->box_oterm->get_atom()
+                                          : nullptr;
+  return box ? box->as_blackbox() : nullptr;
+}
+
+bool CDB_ATOM_BOUNDARY_PORT::is_input_port() const { return m_state & STATE_INPUT_PORT; }
+
+CDB_ATOM_ITERM* CDB_ATOM_BOUNDARY_PORT::get_box_iterm() const { return m_ext->box_iterm; }
+
+CDB_ATOM_OTERM* CDB_ATOM_BOUNDARY_PORT::get_box_oterm() const { return m_ext->box_oterm; }
+
+CDB_ATOM_OTERM* cdb_hier_get_equivalent_oterm(CDB_ATOM_ITERM const* iterm) {
+  if (!iterm->is_on_hierarchy_boundary()) return nullptr;
+  CDB_ATOM_NODE const* atom = iterm->get_atom();
+  if (CDB_ATOM_BLACKBOX const* box = atom->as_blackbox()) {
+    CDB_ATOM_BOUNDARY_PORT const* port = box->get_port_atom(iterm);
+    return port ? port->get_inside_oterm() : nullptr;
+  }
+  if (CDB_ATOM_BOUNDARY_PORT const* port = atom->as_boundary_port()) return port->get_box_oterm();
+  return nullptr;
+}
+
+CDB_ATOM_ITERM* cdb_hier_get_equivalent_iterm(CDB_ATOM_OTERM const* oterm) {
+  if (!oterm->is_on_hierarchy_boundary()) return nullptr;
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  if (CDB_ATOM_BLACKBOX const* box = atom->as_blackbox()) {
+    CDB_ATOM_BOUNDARY_PORT const* port = box->get_port_atom(oterm);
+    return port ? port->get_inside_iterm() : nullptr;
+  }
+  if (CDB_ATOM_BOUNDARY_PORT const* port = atom->as_boundary_port()) return port->get_box_iterm();
+  return nullptr;
+}

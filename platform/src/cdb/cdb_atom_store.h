@@ -1,0 +1,92 @@
+#pragma once
+// The process-wide storage of atoms and terms (private to the netlist library).
+//
+// Atoms live in fixed-size chunks indexed by id, so an id finds its atom in constant
+// time and atoms never move. Terms come from chunked pools with free lists. Term slot
+// arrays and parameter words come from a pool of runs of 8-byte words in size classes.
+// Allocation takes one mutex; reading needs none.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_atom_node.h"
+
+struct CDB_ATOM_NODE::EXTENSION {
+  // Black box: its child netlist (owned) and the port atom of each box term by slot.
+  CDB_ATOM_NETLIST* child = nullptr;
+  std::vector<CDB_ATOM_BOUNDARY_PORT*> input_ports;
+  std::vector<CDB_ATOM_BOUNDARY_PORT*> output_ports;
+  // Port atom: the box term it stands for.
+  CDB_ATOM_ITERM* box_iterm = nullptr;
+  CDB_ATOM_OTERM* box_oterm = nullptr;
+  // Slots of terms outside the port map by (port, index), once there are many.
+  std::unordered_map<std::uint64_t, std::uint32_t> iterm_index;
+  std::unordered_map<std::uint64_t, std::uint32_t> oterm_index;
+};
+
+class CDB_ATOM_STORE {
+ public:
+  static CDB_ATOM_STORE& instance();
+
+  CDB_ATOM_NODE* create(CDB_ATOM_TYPE type);
+  void destroy(CDB_ATOM_NODE* atom);
+  CDB_ATOM_NODE* by_id(std::uint32_t id) const;
+  void reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms);
+
+  CDB_ATOM_ITERM* new_iterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  CDB_ATOM_OTERM* new_oterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  void free_iterm(CDB_ATOM_ITERM* term);
+  void free_oterm(CDB_ATOM_OTERM* term);
+
+  // A zeroed run of at least `count` words and the capacity it has; and its release.
+  void* alloc_words(std::uint32_t count, std::uint32_t* capacity);
+  void free_words(void* run, std::uint32_t capacity);
+  // The capacity of the run that alloc_words gives for `count` words.
+  static std::uint32_t capacity_for(std::uint32_t count);
+
+  static std::uint64_t term_key(int port, unsigned index) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(port)) << 16) | index;
+  }
+  static CDB_ATOM_NODE::EXTENSION& extension(CDB_ATOM_NODE* atom);
+
+ private:
+  CDB_ATOM_STORE() = default;
+  void* atom_slot(std::uint32_t id);
+  void* alloc_words_locked(std::uint32_t count, std::uint32_t* capacity);
+  void free_words_locked(void* run, std::uint32_t capacity);
+  void release_terms(CDB_ATOM_NODE* atom);
+
+  static constexpr unsigned ATOM_CHUNK_BITS = 12;
+  static constexpr unsigned ATOM_CHUNK_SIZE = 1u << ATOM_CHUNK_BITS;
+  static constexpr unsigned MAX_ATOM_CHUNKS = 1u << 16;
+  static constexpr unsigned TERM_CHUNK_SIZE = 4096;
+  static constexpr unsigned WORD_CLASSES = 42;  // runs of 1 to 2^15 words (see word_class)
+  static constexpr std::size_t WORD_BLOCK = std::size_t{1} << 16;
+
+  struct alignas(CDB_ATOM_NODE) ATOM_SLOT {
+    unsigned char bytes[sizeof(CDB_ATOM_NODE)];
+  };
+
+  mutable std::mutex m_mutex;
+  std::atomic<ATOM_SLOT*> m_atom_chunks[MAX_ATOM_CHUNKS] = {};
+  std::vector<std::unique_ptr<ATOM_SLOT[]>> m_atom_storage;
+
+  std::vector<std::unique_ptr<CDB_ATOM_ITERM[]>> m_iterm_storage;
+  std::vector<std::unique_ptr<CDB_ATOM_OTERM[]>> m_oterm_storage;
+  CDB_ATOM_ITERM* m_free_iterms = nullptr;
+  CDB_ATOM_OTERM* m_free_oterms = nullptr;
+  unsigned m_iterms_used_in_chunk = TERM_CHUNK_SIZE;
+  unsigned m_oterms_used_in_chunk = TERM_CHUNK_SIZE;
+
+  std::vector<std::unique_ptr<std::uint64_t[]>> m_word_storage;
+  std::uint64_t* m_word_block = nullptr;
+  std::size_t m_word_block_used = WORD_BLOCK;
+  void* m_free_runs[WORD_CLASSES] = {};
+};
+
+// Frees the parameter values an atom holds outside its parameter words.
+void cga_release_atom_values(CDB_ATOM_NODE* atom);

@@ -1,0 +1,181 @@
+#include <string>
+
+#include "cdb_atom_store.h"
+#include "cdb_atom_netlist_sys.h"
+#include "cdb_atom_oterm_sys.h"
+#include "dsym/dsym.h"
+#include "hdb/hdb_instance_name.h"
+#include "msg/msg_internal_error.h"
+
+KSYM CDB_ATOM_ITERM::get_port_symbol() const { return dsym_enum_to_symbol(get_port_type()); }
+
+KSYM CDB_ATOM_ITERM::get_any_usage_as_symbol() const { return dsym_enum_to_symbol(get_any_usage_as()); }
+
+CDB_ATOM_OTERM* CDB_ATOM_ITERM::get_source(CDB_TRAVERSE mode) const {
+  if (mode == CDB_TRAVERSE::LOCAL || mode == CDB_TRAVERSE::RAW) return m_source;
+  CDB_ATOM_OTERM* source = m_source;
+  while (source) {
+    CDB_ATOM_ITERM const* boundary = cdb_hier_get_equivalent_iterm(source);
+    if (!boundary) return source;
+    source = boundary->m_source;
+  }
+  return nullptr;
+}
+
+bool CDB_ATOM_ITERM::is_connected(bool raw) const {
+  return (m_source && (raw || !m_source->is_hidden())) || is_vcc_or_gnd();
+}
+
+CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_fanout(CDB_TRAVERSE mode) const {
+  if (mode == CDB_TRAVERSE::RAW) return m_next;
+  CDB_ATOM_FANOUT_ITERATOR<false> walk = CDB_ATOM_FANOUT_ITERATOR<false>::at(const_cast<CDB_ATOM_ITERM*>(this), mode);
+  walk.incr();
+  return *walk;
+}
+
+void CDB_ATOM_ITERM::disconnect_from_source() {
+  if (m_source) m_source->unlink(this);
+}
+
+void CDB_ATOM_ITERM::set_vcc() {
+  disconnect_from_source();
+  m_flags = static_cast<std::uint16_t>((m_flags | FLAG_CONSTANT) & ~FLAG_INVERTED);
+}
+
+void CDB_ATOM_ITERM::set_gnd() {
+  disconnect_from_source();
+  m_flags |= FLAG_CONSTANT | FLAG_INVERTED;
+}
+
+void CDB_ATOM_ITERM::set_delay_chain(int type, int index) {
+  if (type <= 0 || type > 255) KINTERNAL_ERROR("Delay-chain type " + std::to_string(type) + " is out of range");
+  if (index < -1 || index > INT16_MAX) KINTERNAL_ERROR("Delay-chain index " + std::to_string(index) + " is out of range");
+  m_delay_chain_type = static_cast<std::uint8_t>(type);
+  m_delay_chain_index = static_cast<std::int16_t>(index);
+}
+
+void CDB_ATOM_ITERM::set_global_type(int type) {
+  if (type < -16 || type > 15) KINTERNAL_ERROR("Global type " + std::to_string(type) + " does not fit 5 bits");
+  m_global_type = static_cast<std::int8_t>(type);
+}
+
+void CDB_ATOM_ITERM::check_is_modifiable_or_die() const {
+  if (!m_atom->is_modifiable()) KINTERNAL_ERROR("get_atom()->is_modifiable()");
+}
+
+KSYM CDB_ATOM_OTERM::get_port_symbol() const { return dsym_enum_to_symbol(get_port_type()); }
+
+KSYM CDB_ATOM_OTERM::get_any_usage_as_symbol() const { return dsym_enum_to_symbol(get_any_usage_as()); }
+
+unsigned CDB_ATOM_OTERM::get_number_of_local_fanouts(bool raw) const {
+  if (raw) return m_fanout_count;
+  unsigned count = 0;
+  for (CDB_ATOM_ITERM* term = m_first; term; term = term->m_next) count += term->is_hidden() ? 0 : 1;
+  return count;
+}
+
+CDB_ATOM_ITERM* CDB_ATOM_OTERM::get_first_fanout(CDB_TRAVERSE mode) const {
+  return *CDB_ATOM_FANOUT_ITERATOR<false>(const_cast<CDB_ATOM_OTERM*>(this), mode);
+}
+
+unsigned CDB_ATOM_OTERM::count_fanouts(CDB_TRAVERSE mode) const {
+  unsigned count = 0;
+  for (CDB_ATOM_FANOUT_ITERATOR<true> it(this, mode); *it; it.incr()) ++count;
+  return count;
+}
+
+bool CDB_ATOM_OTERM::has_fanout_exactly(unsigned count, CDB_TRAVERSE mode) const {
+  unsigned seen = 0;
+  for (CDB_ATOM_FANOUT_ITERATOR<true> it(this, mode); *it; it.incr()) {
+    if (++seen > count) return false;
+  }
+  return seen == count;
+}
+
+bool CDB_ATOM_OTERM::has_fanout_greater_than(unsigned count, CDB_TRAVERSE mode) const {
+  unsigned seen = 0;
+  for (CDB_ATOM_FANOUT_ITERATOR<true> it(this, mode); *it; it.incr()) {
+    if (++seen > count) return true;
+  }
+  return false;
+}
+
+CDB_ATOM_ITERM* CDB_ATOM_OTERM::get_only_fanout_or_die(CDB_TRAVERSE mode) const {
+  CDB_ATOM_FANOUT_ITERATOR<false> it(const_cast<CDB_ATOM_OTERM*>(this), mode);
+  CDB_ATOM_ITERM* only = *it;
+  if (!only) KINTERNAL_ERROR("The output term has no fan-out");
+  it.incr();
+  if (*it) KINTERNAL_ERROR("The output term has more than one fan-out");
+  return only;
+}
+
+void CDB_ATOM_OTERM::insert_fanout(CDB_ATOM_ITERM* iterm) {
+  KASSERT(iterm != nullptr);
+  if (iterm->m_source == this) KINTERNAL_ERROR("The input term is already a fan-out of this output term");
+  iterm->disconnect_from_source();
+  iterm->m_source = this;
+  iterm->m_prev = m_last;
+  iterm->m_next = nullptr;
+  if (m_last) {
+    m_last->m_next = iterm;
+  } else {
+    m_first = iterm;
+  }
+  m_last = iterm;
+  ++m_fanout_count;
+}
+
+void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
+  if (iterm->m_prev) {
+    iterm->m_prev->m_next = iterm->m_next;
+  } else {
+    m_first = iterm->m_next;
+  }
+  if (iterm->m_next) {
+    iterm->m_next->m_prev = iterm->m_prev;
+  } else {
+    m_last = iterm->m_prev;
+  }
+  iterm->m_source = nullptr;
+  iterm->m_next = iterm->m_prev = nullptr;
+  --m_fanout_count;
+}
+
+void CDB_ATOM_OTERM::adopt_fanouts(CDB_ATOM_OTERM* other) {
+  KASSERT(other != nullptr);
+  if (other == this) return;
+  while (CDB_ATOM_ITERM* term = other->m_first) insert_fanout(term);
+}
+
+void CDB_ATOM_OTERM::disconnect_all_fanouts() {
+  while (m_first) unlink(m_first);
+}
+
+std::string CDB_ATOM_OTERM::get_string_hpath() const { return m_name ? m_name->get_hierarchy_path() : std::string(); }
+
+bool CDB_ATOM_OTERM::is_registered() const { return m_usage == DB_REG_OUT || m_atom->is_ff(); }
+
+std::vector<std::uint32_t> const* CDB_ATOM_OTERM::get_routing() const {
+  CDB_ATOM_NETLIST const* netlist = m_atom->get_parent_netlist();
+  return (m_flags & FLAG_ROUTED) && netlist ? netlist->get_routing(this) : nullptr;
+}
+
+void CDB_ATOM_OTERM::set_routing(std::vector<std::uint32_t> elements) {
+  CDB_ATOM_NETLIST* netlist = m_atom->get_parent_netlist();
+  if (!netlist) KINTERNAL_ERROR("Routing needs the atom to be in a netlist");
+  netlist->set_routing(this, std::move(elements));
+}
+
+void CDB_ATOM_OTERM::clear_routing() {
+  if (CDB_ATOM_NETLIST* netlist = m_atom->get_parent_netlist()) netlist->clear_routing(this);
+}
+
+void CDB_ATOM_OTERM::check_is_modifiable_or_die() const {
+  if (!m_atom->is_modifiable()) KINTERNAL_ERROR("get_atom()->is_modifiable()");
+}
+
+CDB_ATOM_FANOUT_RANGE<false> CDB_ATOM_OTERM::fanout_flatten_w_virtual() { return fanout(CDB_TRAVERSE::FLATTEN); }
+
+bool cdb_is_connected(CDB_ATOM_ITERM const* iterm, bool raw) { return iterm && iterm->is_connected(raw); }
+
+bool cdb_is_connected(CDB_ATOM_OTERM const* oterm, CDB_TRAVERSE mode) { return oterm && oterm->has_fanout(mode); }

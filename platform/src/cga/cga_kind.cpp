@@ -1,0 +1,72 @@
+#include "cga/cga_kind.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "msg/msg_internal_error.h"
+
+namespace {
+
+struct KIND_ROW {
+  int count;
+  char const* name;
+};
+constexpr KIND_ROW KIND_ROWS[] = {
+#define X(kind, enumeration, count, text) {count, text},
+#include "cga_kind.def"
+#undef X
+};
+
+struct NAME_ROW {
+  CGA_KIND kind;
+  int id;
+  char const* name;
+};
+constexpr NAME_ROW NAME_ROWS[] = {
+#define X(kind, id, name) {CGA_KIND_##kind, id, name},
+#include "cga_param_name.def"
+#undef X
+};
+
+class PARAM_NAMES {
+ public:
+  static PARAM_NAMES const& instance() {
+    static PARAM_NAMES const names;
+    return names;
+  }
+  char const* name(CGA_KIND kind, int id) const {
+    auto found = m_by_id[kind].find(id);
+    return found == m_by_id[kind].end() ? "" : found->second;
+  }
+  int id(CGA_KIND kind, std::string_view name) const {
+    auto found = m_by_name[kind].find(name);
+    return found == m_by_name[kind].end() ? -1 : found->second;
+  }
+
+ private:
+  PARAM_NAMES() {
+    for (NAME_ROW const& row : NAME_ROWS) {
+      m_by_id[row.kind].emplace(row.id, row.name);
+      m_by_name[row.kind].emplace(row.name, row.id);
+    }
+  }
+  std::unordered_map<int, char const*> m_by_id[CGA_KIND_COUNT];
+  std::unordered_map<std::string_view, int> m_by_name[CGA_KIND_COUNT];
+};
+
+KIND_ROW const& kind_row(CGA_KIND kind) {
+  if (kind >= CGA_KIND_COUNT) KINTERNAL_ERROR("kind < CGA_KIND_COUNT");
+  return KIND_ROWS[kind];
+}
+
+}  // namespace
+
+int cga_kind_id_count(CGA_KIND kind) { return kind_row(kind).count; }
+
+char const* cga_kind_name(CGA_KIND kind) { return kind_row(kind).name; }
+
+char const* cga_get_param_name(CGA_KIND kind, int id) { return PARAM_NAMES::instance().name(kind, id); }
+
+int cga_find_param_id(CGA_KIND kind, char const* name) {
+  return name ? PARAM_NAMES::instance().id(kind, name) : -1;
+}

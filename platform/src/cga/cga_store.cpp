@@ -1,0 +1,287 @@
+#include <bit>
+#include <cstring>
+#include <atomic>
+
+#include "../cdb/cdb_atom_store.h"
+#include "cga/cga_interface.h"
+#include "msg/msg_internal_error.h"
+
+namespace {
+
+// Where a kind's value lives in the atom's parameter words.
+template <class T>
+struct SLOT_CODEC;
+
+// Scalars stored in one word.
+template <class T>
+struct SCALAR_CODEC {
+  static T read(std::uint64_t const* words) { return static_cast<T>(words[0]); }
+  static void write(std::uint64_t* words, T const& value) { words[0] = static_cast<std::uint64_t>(value); }
+};
+template <>
+struct SLOT_CODEC<bool> : SCALAR_CODEC<bool> {};
+template <>
+struct SLOT_CODEC<unsigned> : SCALAR_CODEC<unsigned> {};
+template <>
+struct SLOT_CODEC<std::uint64_t> : SCALAR_CODEC<std::uint64_t> {};
+template <>
+struct SLOT_CODEC<int> {
+  static int read(std::uint64_t const* words) { return static_cast<int>(static_cast<std::uint32_t>(words[0])); }
+  static void write(std::uint64_t* words, int value) { words[0] = static_cast<std::uint32_t>(value); }
+};
+template <>
+struct SLOT_CODEC<CDB_LUTMASK> {
+  static CDB_LUTMASK read(std::uint64_t const* words) {
+    return CDB_LUTMASK(static_cast<unsigned>(words[1]), words[0]);
+  }
+  static void write(std::uint64_t* words, CDB_LUTMASK const& value) {
+    words[0] = value.get_value();
+    words[1] = value.get_num_inputs();
+  }
+};
+template <>
+struct SLOT_CODEC<CGA_TIME_VALUE> {
+  static CGA_TIME_VALUE read(std::uint64_t const* words) {
+    return CGA_TIME_VALUE{std::bit_cast<double>(words[0]), static_cast<int>(static_cast<std::uint32_t>(words[1]))};
+  }
+  static void write(std::uint64_t* words, CGA_TIME_VALUE const& value) {
+    words[0] = std::bit_cast<std::uint64_t>(value.amount);
+    words[1] = static_cast<std::uint32_t>(value.unit);
+  }
+};
+
+// Values of variable size: the word holds an owned heap copy, null for the empty value.
+template <class T>
+struct HEAP_CODEC {
+  static T read(std::uint64_t const* words) {
+    T const* stored = held(words);
+    return stored ? *stored : T();
+  }
+  static void write(std::uint64_t* words, T const& value) {
+    if (T* stored = held(words)) {
+      *stored = value;
+    } else {
+      words[0] = reinterpret_cast<std::uintptr_t>(new T(value));
+    }
+  }
+  static void release(std::uint64_t* words) {
+    delete held(words);
+    words[0] = 0;
+  }
+  static T* held(std::uint64_t const* words) { return reinterpret_cast<T*>(static_cast<std::uintptr_t>(words[0])); }
+};
+template <>
+struct SLOT_CODEC<KTL_BOOL_VECTOR> : HEAP_CODEC<KTL_BOOL_VECTOR> {};
+template <>
+struct SLOT_CODEC<std::vector<KTL_BOOL_VECTOR>> : HEAP_CODEC<std::vector<KTL_BOOL_VECTOR>> {};
+template <>
+struct SLOT_CODEC<KTL_2D_ARRAY<int>> : HEAP_CODEC<KTL_2D_ARRAY<int>> {};
+template <>
+struct SLOT_CODEC<std::vector<int>> : HEAP_CODEC<std::vector<int>> {};
+template <>
+struct SLOT_CODEC<std::vector<unsigned>> : HEAP_CODEC<std::vector<unsigned>> {};
+template <>
+struct SLOT_CODEC<std::string> : HEAP_CODEC<std::string> {};
+template <>
+struct SLOT_CODEC<std::vector<std::string>> : HEAP_CODEC<std::vector<std::string>> {};
+
+std::uint64_t const* find_words(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) {
+  if (!atom) return nullptr;
+  CGA_PARAM_DEF const* def = atom->get_type_info().find_param(kind, id);
+  return def ? atom->param_words() + def->word : nullptr;
+}
+
+std::uint64_t* find_words(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
+  return const_cast<std::uint64_t*>(find_words(static_cast<CDB_ATOM_NODE const*>(atom), kind, id));
+}
+
+CGA_OBJECT* held_object(std::uint64_t const* words) {
+  return reinterpret_cast<CGA_OBJECT*>(static_cast<std::uintptr_t>(words[0]));
+}
+
+class CGA_ATOM_STORE final : public CGA_INTERFACE {
+ public:
+#define X(name, enumeration, type)                                                              \
+  bool get_##name##_data(CDB_ATOM_NODE const* atom, enumeration id, type* value) const override { \
+    return read(atom, kind_of_##name(), id, value);                                             \
+  }                                                                                             \
+  bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) override {      \
+    return write(atom, kind_of_##name(), id, value);                                            \
+  }
+  CGA_VALUE_KINDS(X)
+#undef X
+
+  bool get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, KTL_ENUM_BASE* value) const override {
+    int number = 0;
+    if (!read(atom, CGA_KIND_ENUM, id, &number)) return false;
+    value->set_int_value(number);
+    return true;
+  }
+  bool set_enum_data(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id, int value) override {
+    return write(atom, CGA_KIND_ENUM, id, value);
+  }
+
+  bool get_object_type(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, int* type) const override {
+    std::uint64_t const* words = find_words(atom, CGA_KIND_OBJECT, id);
+    CGA_OBJECT const* stored = words ? held_object(words) : nullptr;
+    if (!stored) return false;
+    *type = stored->get_object_type();
+    return true;
+  }
+  bool get_object_data(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT* value) const override {
+    std::uint64_t const* words = find_words(atom, CGA_KIND_OBJECT, id);
+    CGA_OBJECT const* stored = words ? held_object(words) : nullptr;
+    return stored && value && value->assign(*stored);
+  }
+  bool set_object_data(CDB_ATOM_NODE* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT const* value) override {
+    std::uint64_t* words = find_words(atom, CGA_KIND_OBJECT, id);
+    if (!words || !value) return false;
+    delete held_object(words);
+    words[0] = reinterpret_cast<std::uintptr_t>(value->clone().release());
+    return true;
+  }
+
+  bool is_defined(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) const override {
+    return find_words(atom, kind, id) != nullptr;
+  }
+  std::vector<int> const* get_data_enums(CDB_ATOM_NODE const* atom, CGA_KIND kind) const override {
+    return atom ? &atom->get_type_info().ids_of(kind) : nullptr;
+  }
+  CDB_ATOM_NODE* create_cdb_atom_node(CDB_ATOM_TYPE type) override { return CDB_ATOM_FACTORY::create_node(type); }
+
+ private:
+  static constexpr CGA_KIND kind_of_bitvec() { return CGA_KIND_BITVEC; }
+  static constexpr CGA_KIND kind_of_bool() { return CGA_KIND_BOOL; }
+  static constexpr CGA_KIND kind_of_flag() { return CGA_KIND_FLAG; }
+  static constexpr CGA_KIND kind_of_flag_vec() { return CGA_KIND_FLAG_VEC; }
+  static constexpr CGA_KIND kind_of_hdbid() { return CGA_KIND_HDBID; }
+  static constexpr CGA_KIND kind_of_int() { return CGA_KIND_INT; }
+  static constexpr CGA_KIND kind_of_int_2d() { return CGA_KIND_INT_2D; }
+  static constexpr CGA_KIND kind_of_int_vec() { return CGA_KIND_INT_VEC; }
+  static constexpr CGA_KIND kind_of_lutmask() { return CGA_KIND_LUTMASK; }
+  static constexpr CGA_KIND kind_of_qword() { return CGA_KIND_QWORD; }
+  static constexpr CGA_KIND kind_of_string() { return CGA_KIND_STRING; }
+  static constexpr CGA_KIND kind_of_string_vec() { return CGA_KIND_STRING_VEC; }
+  static constexpr CGA_KIND kind_of_time() { return CGA_KIND_TIME; }
+  static constexpr CGA_KIND kind_of_uint() { return CGA_KIND_UINT; }
+  static constexpr CGA_KIND kind_of_uint_vec() { return CGA_KIND_UINT_VEC; }
+
+  template <class T>
+  static bool read(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id, T* value) {
+    std::uint64_t const* words = find_words(atom, kind, id);
+    if (!words || !value) return false;
+    *value = SLOT_CODEC<T>::read(words);
+    return true;
+  }
+  template <class T>
+  static bool write(CDB_ATOM_NODE* atom, CGA_KIND kind, int id, T const& value) {
+    std::uint64_t* words = find_words(atom, kind, id);
+    if (!words) return false;
+    SLOT_CODEC<T>::write(words, value);
+    return true;
+  }
+};
+
+CGA_ATOM_STORE& platform_store() {
+  static CGA_ATOM_STORE store;
+  return store;
+}
+
+std::atomic<CGA_INTERFACE*>& current_store() {
+  static std::atomic<CGA_INTERFACE*> current{&platform_store()};
+  return current;
+}
+
+void release_word(CGA_KIND kind, std::uint64_t* words) {
+  switch (kind) {
+    case CGA_KIND_BITVEC:
+    case CGA_KIND_FLAG:
+      HEAP_CODEC<KTL_BOOL_VECTOR>::release(words);
+      return;
+    case CGA_KIND_FLAG_VEC:
+      HEAP_CODEC<std::vector<KTL_BOOL_VECTOR>>::release(words);
+      return;
+    case CGA_KIND_INT_2D:
+      HEAP_CODEC<KTL_2D_ARRAY<int>>::release(words);
+      return;
+    case CGA_KIND_INT_VEC:
+      HEAP_CODEC<std::vector<int>>::release(words);
+      return;
+    case CGA_KIND_UINT_VEC:
+      HEAP_CODEC<std::vector<unsigned>>::release(words);
+      return;
+    case CGA_KIND_STRING:
+      HEAP_CODEC<std::string>::release(words);
+      return;
+    case CGA_KIND_STRING_VEC:
+      HEAP_CODEC<std::vector<std::string>>::release(words);
+      return;
+    case CGA_KIND_OBJECT:
+      delete held_object(words);
+      words[0] = 0;
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+bool CGA_BYTES_OBJECT::assign(CGA_OBJECT const& other) {
+  auto const* bytes_object = dynamic_cast<CGA_BYTES_OBJECT const*>(&other);
+  if (!bytes_object) return false;
+  bytes = bytes_object->bytes;
+  return true;
+}
+
+CGA_OBJECT* cga_static_object(int object_type) {
+  static CGA_BYTES_OBJECT bytes_object;
+  return object_type == CGA_BYTES_OBJECT::TYPE ? &bytes_object : nullptr;
+}
+
+bool CGA_INTERFACE::get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, int* value) const {
+  KTL_ENUM_BASE holder;
+  if (!get_enum_data(atom, id, &holder)) return false;
+  *value = holder.get_int_value();
+  return true;
+}
+
+bool CGA_INTERFACE::get_int_vec_data(CDB_ATOM_NODE const* atom, CGA_INT_VEC_DATA_ENUM id, int index,
+                                     int* value) const {
+  std::vector<int> values;
+  if (!get_int_vec_data(atom, id, &values) || index < 0 || static_cast<std::size_t>(index) >= values.size()) {
+    return false;
+  }
+  *value = values[static_cast<std::size_t>(index)];
+  return true;
+}
+
+bool CGA_INTERFACE::get_uint_vec_data(CDB_ATOM_NODE const* atom, CGA_UINT_VEC_DATA_ENUM id, int index,
+                                      unsigned* value) const {
+  std::vector<unsigned> values;
+  if (!get_uint_vec_data(atom, id, &values) || index < 0 || static_cast<std::size_t>(index) >= values.size()) {
+    return false;
+  }
+  *value = values[static_cast<std::size_t>(index)];
+  return true;
+}
+
+bool CGA_INTERFACE::is_defined(CDB_ATOM_NODE const*, CGA_KIND, int) const { return false; }
+
+std::vector<int> const* CGA_INTERFACE::get_data_enums(CDB_ATOM_NODE const*, CGA_KIND) const { return nullptr; }
+
+CDB_ATOM_NODE* CGA_INTERFACE::create_cdb_atom_node(CDB_ATOM_TYPE) { return nullptr; }
+
+CGA_INTERFACE* cga_current_interface() { return current_store().load(std::memory_order_acquire); }
+
+CGA_INTERFACE* cga_set_current_interface(CGA_INTERFACE* store) {
+  return current_store().exchange(store, std::memory_order_acq_rel);
+}
+
+CGA_INTERFACE* cga_atom_store() { return &platform_store(); }
+
+void cga_release_atom_values(CDB_ATOM_NODE* atom) {
+  std::uint64_t* words = atom->param_words();
+  if (!words) return;
+  for (CGA_PARAM_DEF const& def : atom->get_type_info().params) release_word(def.kind, words + def.word);
+}

@@ -1,0 +1,232 @@
+#include "wys/wys_catalogue.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "dsym/dsym.h"
+#include "msg/msg_internal_error.h"
+
+namespace {
+
+constexpr CDB_PREDICATE_SET predicate(CDB_ATOM_PREDICATE p) {
+  CDB_PREDICATE_SET set;
+  set.words[p / 64] = std::uint64_t{1} << (p % 64);
+  return set;
+}
+constexpr CDB_PREDICATE_SET operator|(CDB_PREDICATE_SET a, CDB_PREDICATE_SET const& b) { return a |= b; }
+
+#define P(name) | predicate(CDB_PRED_##name)
+#define B(bit) | (std::uint64_t{1} << (bit))
+
+constexpr int PREDICATE_BITS[] = {
+#define X(name, bit) bit,
+#include "cdb_atom_predicate.def"
+#undef X
+};
+
+struct BASIC_ROW {
+  int number;
+  std::uint64_t legal_bits;
+  CDB_PREDICATE_SET predicates;
+};
+constexpr BASIC_ROW BASIC_ROWS[] = {
+#define X(number, name, bits, preds) {number, 0 bits, CDB_PREDICATE_SET{} preds},
+#include "cdb_atom_basic_type.def"
+#undef X
+};
+
+struct TYPE_ROW {
+  int number;
+  char const* enum_name;
+  char const* word;
+  int wysiwyg;
+  int basic;
+  CDB_ATOM_KIND kind;
+  int family;
+  char const* element;
+  CDB_PREDICATE_SET predicates;
+};
+constexpr TYPE_ROW TYPE_ROWS[] = {
+#define X(number, name, word, wysiwyg, basic, kind, family, element, preds) \
+  {number, #name, word, wysiwyg, basic, kind, family, element, CDB_PREDICATE_SET{} preds},
+#include "cdb_atom_type.def"
+#undef X
+};
+
+enum PORT_DIRECTION { DIR_IN, DIR_OUT };
+struct PORT_ROW {
+  int wysiwyg;
+  PORT_DIRECTION direction;
+  int port_type;
+  int size;
+  char const* name;
+  WYS_PORT_POLARITY polarity;
+  WYS_PORT_DEFAULT unconnected;
+};
+constexpr PORT_ROW PORT_ROWS[] = {
+#define X(wysiwyg, dir, port, size, name, polarity, unconnected) \
+  {wysiwyg, DIR_##dir, port, size, name, WYS_##polarity, WYS_##unconnected},
+#include "wys_port_map.def"
+#undef X
+};
+
+struct PARAM_ROW {
+  int atom_type;
+  CGA_KIND kind;
+  int id;
+  char const* name;
+};
+constexpr PARAM_ROW PARAM_ROWS[] = {
+#define X(atom_type, kind, id, name) {atom_type, CGA_KIND_##kind, id, name},
+#include "cdb_atom_param.def"
+#undef X
+};
+
+#undef P
+#undef B
+
+std::uint32_t param_key(CGA_KIND kind, int id) { return (std::uint32_t{kind} << 24) | static_cast<std::uint32_t>(id); }
+
+template <class KEY, class VALUE>
+VALUE const* find_sorted(std::vector<std::pair<KEY, VALUE>> const& index, KEY key) {
+  auto found = std::lower_bound(index.begin(), index.end(), key,
+                                [](std::pair<KEY, VALUE> const& entry, KEY k) { return entry.first < k; });
+  return found != index.end() && found->first == key ? &found->second : nullptr;
+}
+
+class CATALOGUE {
+ public:
+  static CATALOGUE const& instance() {
+    static CATALOGUE const catalogue;
+    return catalogue;
+  }
+
+  WYS_ATOM_TYPE_INFO const& type(int number) const {
+    if (number < 0 || number >= static_cast<int>(m_types.size())) {
+      KINTERNAL_ERROR("Atom type " + std::to_string(number) + " is outside the atom type enumeration");
+    }
+    return m_types[static_cast<std::size_t>(number)];
+  }
+
+  WYS_ATOM_TYPE_INFO const* by_wysiwyg(int wysiwyg) const {
+    auto found = m_by_wysiwyg.find(wysiwyg);
+    return found == m_by_wysiwyg.end() ? nullptr : &m_types[found->second];
+  }
+
+  std::vector<CDB_ATOM_TYPE> const& catalogued() const { return m_catalogued; }
+
+ private:
+  CATALOGUE() : m_types(static_cast<std::size_t>(dsym_get_max_cdb_atom_type())) {
+    for (std::size_t i = 0; i < m_types.size(); ++i) {
+      m_types[i].type = static_cast<CDB_ATOM_TYPE>(i);
+      m_types[i].basic_type = dsym_get_max_cdb_atom_basic_type();
+      m_types[i].wysiwyg = static_cast<CDB_WYSIWYG_TYPE>(i);
+    }
+    add_type_rows();
+    add_port_rows();
+    add_param_rows();
+  }
+
+  void add_type_rows() {
+    std::unordered_map<int, BASIC_ROW const*> basics;
+    for (BASIC_ROW const& row : BASIC_ROWS) basics.emplace(row.number, &row);
+    for (TYPE_ROW const& row : TYPE_ROWS) {
+      WYS_ATOM_TYPE_INFO& info = m_types.at(static_cast<std::size_t>(row.number));
+      KASSERT(!info.has_row);
+      info.has_row = true;
+      info.enum_name = row.enum_name;
+      info.word = row.word;
+      info.wysiwyg = static_cast<CDB_WYSIWYG_TYPE>(row.wysiwyg);
+      info.basic_type = static_cast<CDB_ATOM_BASIC_TYPE>(row.basic);
+      info.kind = row.kind;
+      info.family = row.family;
+      info.element = row.element;
+      info.predicates = row.predicates;
+      auto basic = basics.find(row.basic);
+      KASSERT(basic != basics.end());
+      info.predicates |= basic->second->predicates;
+      info.legal_bits = basic->second->legal_bits;
+      m_by_wysiwyg.emplace(row.wysiwyg, static_cast<std::size_t>(row.number));
+      m_catalogued.push_back(info.type);
+    }
+  }
+
+  void add_port_rows() {
+    for (PORT_ROW const& row : PORT_ROWS) {
+      auto owner = m_by_wysiwyg.find(row.wysiwyg);
+      KASSERT(owner != m_by_wysiwyg.end());
+      WYS_ATOM_TYPE_INFO& info = m_types[owner->second];
+      CDB_WYSIWYG_PORT_MAP port{row.name, row.port_type, row.size, row.polarity, row.unconnected, 0};
+      if (row.direction == DIR_IN) {
+        KASSERT(info.num_output_ports == 0);  // inputs come first
+        port.first_slot = info.input_slots;
+        info.input_slots += static_cast<unsigned>(row.size);
+        info.input_index.emplace_back(row.port_type, info.num_input_ports++);
+      } else {
+        port.first_slot = info.output_slots;
+        info.output_slots += static_cast<unsigned>(row.size);
+        info.output_index.emplace_back(row.port_type, info.num_input_ports + info.num_output_ports++);
+      }
+      info.port_map.push_back(port);
+    }
+    for (WYS_ATOM_TYPE_INFO& info : m_types) {
+      std::sort(info.input_index.begin(), info.input_index.end());
+      std::sort(info.output_index.begin(), info.output_index.end());
+    }
+  }
+
+  void add_param_rows() {
+    for (PARAM_ROW const& row : PARAM_ROWS) {
+      WYS_ATOM_TYPE_INFO& info = m_types.at(static_cast<std::size_t>(row.atom_type));
+      KASSERT(row.id >= 0 && row.id < cga_kind_id_count(row.kind));
+      info.param_index.emplace_back(param_key(row.kind, row.id), static_cast<std::uint32_t>(info.params.size()));
+      info.params.push_back(CGA_PARAM_DEF{row.kind, row.id, row.name, info.param_words});
+      info.param_words += cga_kind_words(row.kind);
+      info.ids_by_kind[row.kind].push_back(row.id);
+    }
+    for (WYS_ATOM_TYPE_INFO& info : m_types) {
+      std::sort(info.param_index.begin(), info.param_index.end());
+      auto duplicate = std::adjacent_find(info.param_index.begin(), info.param_index.end(),
+                                          [](auto const& a, auto const& b) { return a.first == b.first; });
+      if (duplicate != info.param_index.end()) {
+        KINTERNAL_ERROR(std::string("Atom type ") + info.enum_name + " lists a parameter twice");
+      }
+      for (std::vector<int>& ids : info.ids_by_kind) std::sort(ids.begin(), ids.end());
+    }
+  }
+
+  std::vector<WYS_ATOM_TYPE_INFO> m_types;
+  std::unordered_map<int, std::size_t> m_by_wysiwyg;
+  std::vector<CDB_ATOM_TYPE> m_catalogued;
+};
+
+}  // namespace
+
+int cdb_predicate_bit(CDB_ATOM_PREDICATE predicate) { return PREDICATE_BITS[predicate]; }
+
+CDB_WYSIWYG_PORT_MAP const* WYS_ATOM_TYPE_INFO::find_input_port(int port_type) const {
+  std::uint32_t const* row = find_sorted(input_index, port_type);
+  return row ? &port_map[*row] : nullptr;
+}
+
+CDB_WYSIWYG_PORT_MAP const* WYS_ATOM_TYPE_INFO::find_output_port(int port_type) const {
+  std::uint32_t const* row = find_sorted(output_index, port_type);
+  return row ? &port_map[*row] : nullptr;
+}
+
+CGA_PARAM_DEF const* WYS_ATOM_TYPE_INFO::find_param(CGA_KIND kind, int id) const {
+  if (id < 0 || id >= (1 << 24)) return nullptr;
+  std::uint32_t const* index = find_sorted(param_index, param_key(kind, id));
+  return index ? &params[*index] : nullptr;
+}
+
+WYS_ATOM_TYPE_INFO const& wys_atom_type_info(CDB_ATOM_TYPE type) { return CATALOGUE::instance().type(type); }
+
+WYS_ATOM_TYPE_INFO const* wys_atom_type_info_by_wysiwyg(CDB_WYSIWYG_TYPE type) {
+  return CATALOGUE::instance().by_wysiwyg(type);
+}
+
+std::span<CDB_ATOM_TYPE const> wys_catalogued_atom_types() { return CATALOGUE::instance().catalogued(); }
+
+std::uint32_t cga_kind_words(CGA_KIND kind) { return kind == CGA_KIND_TIME || kind == CGA_KIND_LUTMASK ? 2 : 1; }

@@ -1,0 +1,242 @@
+// The parameter store: typed values per (kind, id) as each atom type's parameter list allows.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cga/cga_interface.h"
+#include "internal_error_catcher.h"
+#include "wys/wys_catalogue.h"
+
+namespace {
+
+// A netlist with one atom of a catalogued type that defines an id of the kind.
+struct ONE_ATOM {
+  std::unique_ptr<CDB_ATOM_NETLIST> netlist = std::make_unique<CDB_ATOM_NETLIST>();
+  CDB_ATOM_NODE* atom = nullptr;
+  int id = -1;
+
+  explicit ONE_ATOM(CGA_KIND kind) {
+    for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) {
+      std::vector<int> const& ids = wys_atom_type_info(type).ids_of(kind);
+      if (ids.empty()) continue;
+      atom = netlist->create_node(type);
+      id = ids.front();
+      return;
+    }
+  }
+};
+
+CGA_INTERFACE& store() { return *cga_current_interface(); }
+
+bool same(KTL_2D_ARRAY<int> const& a, KTL_2D_ARRAY<int> const& b) {
+  return a.num_rows() == b.num_rows() && a.num_cols() == b.num_cols() && a.elements() == b.elements();
+}
+template <class T>
+bool same(T const& a, T const& b) {
+  return a == b;
+}
+
+KTL_BOOL_VECTOR bits(unsigned size, std::initializer_list<unsigned> set) {
+  KTL_BOOL_VECTOR v(size);
+  for (unsigned i : set) v.set(i);
+  return v;
+}
+
+// Every kind starts empty, keeps what is written, and takes a second write.
+template <class T, class ID>
+void round_trip(CGA_KIND kind, bool (CGA_INTERFACE::*get)(CDB_ATOM_NODE const*, ID, T*) const,
+                bool (CGA_INTERFACE::*set)(CDB_ATOM_NODE*, ID, T const&), T const& first, T const& second) {
+  SCOPED_TRACE(cga_kind_name(kind));
+  ONE_ATOM fixture(kind);
+  ASSERT_NE(fixture.atom, nullptr) << "no catalogued type defines a parameter of this kind";
+  ID const id = static_cast<ID>(fixture.id);
+  T value = first;
+  ASSERT_TRUE((store().*get)(fixture.atom, id, &value));
+  EXPECT_TRUE(same(value, T())) << "a fresh atom holds the empty value";
+  ASSERT_TRUE((store().*set)(fixture.atom, id, first));
+  ASSERT_TRUE((store().*get)(fixture.atom, id, &value));
+  EXPECT_TRUE(same(value, first));
+  ASSERT_TRUE((store().*set)(fixture.atom, id, second));
+  ASSERT_TRUE((store().*get)(fixture.atom, id, &value));
+  EXPECT_TRUE(same(value, second));
+}
+
+TEST(ParameterStore, EveryValueKindRoundTrips) {
+  round_trip<KTL_BOOL_VECTOR>(CGA_KIND_BITVEC, &CGA_INTERFACE::get_bitvec_data, &CGA_INTERFACE::set_bitvec_data,
+                              bits(70, {0, 65}), bits(3, {2}));
+  round_trip<bool>(CGA_KIND_BOOL, &CGA_INTERFACE::get_bool_data, &CGA_INTERFACE::set_bool_data, true, false);
+  round_trip<KTL_BOOL_VECTOR>(CGA_KIND_FLAG, &CGA_INTERFACE::get_flag_data, &CGA_INTERFACE::set_flag_data,
+                              bits(93, {92}), bits(93, {}));
+  round_trip<std::vector<KTL_BOOL_VECTOR>>(CGA_KIND_FLAG_VEC, &CGA_INTERFACE::get_flag_vec_data,
+                                           &CGA_INTERFACE::set_flag_vec_data, {bits(3, {1}), bits(5, {4})}, {});
+  round_trip<unsigned>(CGA_KIND_HDBID, &CGA_INTERFACE::get_hdbid_data, &CGA_INTERFACE::set_hdbid_data, 42u, 7u);
+  round_trip<int>(CGA_KIND_INT, &CGA_INTERFACE::get_int_data, &CGA_INTERFACE::set_int_data, -7, 2147483647);
+  round_trip<KTL_2D_ARRAY<int>>(CGA_KIND_INT_2D, &CGA_INTERFACE::get_int_2d_data, &CGA_INTERFACE::set_int_2d_data,
+                                KTL_2D_ARRAY<int>(2, 3, 5), KTL_2D_ARRAY<int>(1, 1, -1));
+  round_trip<std::vector<int>>(CGA_KIND_INT_VEC, &CGA_INTERFACE::get_int_vec_data, &CGA_INTERFACE::set_int_vec_data,
+                               {1, -2, 3}, {4});
+  round_trip<CDB_LUTMASK>(CGA_KIND_LUTMASK, &CGA_INTERFACE::get_lutmask_data, &CGA_INTERFACE::set_lutmask_data,
+                          CDB_LUTMASK(5, 0x12345678), CDB_LUTMASK(6, 0xAAAAAAAAAAAAAAAAull));
+  round_trip<std::uint64_t>(CGA_KIND_QWORD, &CGA_INTERFACE::get_qword_data, &CGA_INTERFACE::set_qword_data,
+                            std::uint64_t{1} << 40, ~std::uint64_t{0});
+  round_trip<std::string>(CGA_KIND_STRING, &CGA_INTERFACE::get_string_data, &CGA_INTERFACE::set_string_data,
+                          "line\nbreak", "");
+  round_trip<std::vector<std::string>>(CGA_KIND_STRING_VEC, &CGA_INTERFACE::get_string_vec_data,
+                                       &CGA_INTERFACE::set_string_vec_data, {"a", ""}, {"b"});
+  round_trip<CGA_TIME_VALUE>(CGA_KIND_TIME, &CGA_INTERFACE::get_time_data, &CGA_INTERFACE::set_time_data,
+                             CGA_TIME_VALUE{2.5, 9}, CGA_TIME_VALUE{-1e-12, 2});
+  round_trip<unsigned>(CGA_KIND_UINT, &CGA_INTERFACE::get_uint_data, &CGA_INTERFACE::set_uint_data, 0x80000000u,
+                       1u);
+  round_trip<std::vector<unsigned>>(CGA_KIND_UINT_VEC, &CGA_INTERFACE::get_uint_vec_data,
+                                    &CGA_INTERFACE::set_uint_vec_data, {0xFFFFFFFFu, 4u}, {});
+}
+
+TEST(ParameterStore, EnumValuesRoundTripThroughHolderAndInteger) {
+  ONE_ATOM fixture(CGA_KIND_ENUM);
+  ASSERT_NE(fixture.atom, nullptr);
+  auto const id = static_cast<CGA_ENUM_DATA_ENUM>(fixture.id);
+  KTL_ENUM_BASE holder(5);
+  ASSERT_TRUE(store().get_enum_data(fixture.atom, id, &holder));
+  EXPECT_EQ(holder.get_int_value(), 0);
+  ASSERT_TRUE(store().set_enum_data(fixture.atom, id, 9));
+  int value = 0;
+  ASSERT_TRUE(store().get_enum_data(fixture.atom, id, &value));
+  EXPECT_EQ(value, 9);
+}
+
+TEST(ParameterStore, ObjectsAreCopiedInAndOut) {
+  ONE_ATOM fixture(CGA_KIND_OBJECT);
+  ASSERT_NE(fixture.atom, nullptr);
+  auto const id = static_cast<CGA_OBJECT_DATA_ENUM>(fixture.id);
+  int type = -1;
+  EXPECT_FALSE(store().get_object_type(fixture.atom, id, &type)) << "nothing stored yet";
+  CGA_BYTES_OBJECT written;
+  written.bytes = {1, 2, 3};
+  ASSERT_TRUE(store().set_object_data(fixture.atom, id, &written));
+  written.bytes.clear();
+  ASSERT_TRUE(store().get_object_type(fixture.atom, id, &type));
+  EXPECT_EQ(type, CGA_BYTES_OBJECT::TYPE);
+  CGA_OBJECT* shared = cga_static_object(type);
+  ASSERT_NE(shared, nullptr);
+  ASSERT_TRUE(store().get_object_data(fixture.atom, id, shared));
+  EXPECT_EQ(static_cast<CGA_BYTES_OBJECT*>(shared)->bytes, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(cga_static_object(1), nullptr);
+  EXPECT_FALSE(store().set_object_data(fixture.atom, id, nullptr));
+}
+
+TEST(ParameterStore, UndefinedParametersAreRefusedBothWays) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  struct CASE {
+    CGA_KIND kind;
+    int id;
+  };
+  // Ids the lcell's type does not list, one per kind, and one a type of its kind lists.
+  CASE const cases[] = {{CGA_KIND_BOOL, 13}, {CGA_KIND_INT, 118}, {CGA_KIND_UINT, 0}, {CGA_KIND_STRING, 0},
+                        {CGA_KIND_ENUM, 116}, {CGA_KIND_LUTMASK, 3}, {CGA_KIND_TIME, 5}, {CGA_KIND_BITVEC, 0}};
+  for (CASE const& c : cases) EXPECT_FALSE(store().is_defined(cell, c.kind, c.id)) << cga_kind_name(c.kind);
+
+  bool flag = true;
+  EXPECT_FALSE(store().get_bool_data(cell, static_cast<CGA_BOOL_DATA_ENUM>(13), &flag));
+  EXPECT_TRUE(flag) << "a refused read leaves the value alone";
+  EXPECT_FALSE(store().set_bool_data(cell, static_cast<CGA_BOOL_DATA_ENUM>(13), false));
+  int number = 11;
+  EXPECT_FALSE(store().get_int_data(cell, static_cast<CGA_INT_DATA_ENUM>(118), &number));
+  EXPECT_EQ(number, 11);
+  EXPECT_FALSE(store().set_int_data(cell, static_cast<CGA_INT_DATA_ENUM>(118), 1));
+  std::string text = "kept";
+  EXPECT_FALSE(store().get_string_data(cell, static_cast<CGA_STRING_DATA_ENUM>(0), &text));
+  EXPECT_EQ(text, "kept");
+  EXPECT_FALSE(store().set_string_data(cell, static_cast<CGA_STRING_DATA_ENUM>(0), "x"));
+  EXPECT_FALSE(store().set_enum_data(cell, static_cast<CGA_ENUM_DATA_ENUM>(116), 1));
+  EXPECT_FALSE(store().get_enum_data(cell, static_cast<CGA_ENUM_DATA_ENUM>(-1), &number));
+  EXPECT_FALSE(store().get_bool_data(nullptr, static_cast<CGA_BOOL_DATA_ENUM>(13), &flag));
+
+  EXPECT_TRUE(store().is_defined(cell, CGA_KIND_ENUM, 115));
+  EXPECT_TRUE(store().set_enum_data(cell, static_cast<CGA_ENUM_DATA_ENUM>(115), 9));
+}
+
+TEST(ParameterStore, VectorElementsAndTheirBounds) {
+  ONE_ATOM fixture(CGA_KIND_INT_VEC);
+  ASSERT_NE(fixture.atom, nullptr);
+  auto const id = static_cast<CGA_INT_VEC_DATA_ENUM>(fixture.id);
+  ASSERT_TRUE(store().set_int_vec_data(fixture.atom, id, std::vector<int>{10, 20}));
+  int element = 0;
+  EXPECT_TRUE(store().get_int_vec_data(fixture.atom, id, 1, &element));
+  EXPECT_EQ(element, 20);
+  EXPECT_FALSE(store().get_int_vec_data(fixture.atom, id, 2, &element));
+  EXPECT_FALSE(store().get_int_vec_data(fixture.atom, id, -1, &element));
+}
+
+TEST(ParameterStore, IdListsPerKindComeFromTheCatalogue) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM);
+  ASSERT_NE(store().get_enum_data_enums(cell), nullptr);
+  EXPECT_EQ(*store().get_enum_data_enums(cell), (std::vector<int>{113, 115, 324, 325}));
+  EXPECT_EQ(*store().get_lutmask_data_enums(cell), (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(store().get_bool_data_enums(cell)->empty());
+  CDB_ATOM_NODE* made = store().create_cdb_atom_node(CDB_ATOM_WYVREL_RAM_ENUM);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->get_parent_netlist(), nullptr);
+  CDB_ATOM_FACTORY::destroy_node(made);
+}
+
+TEST(ParameterStore, ValuesBelongToTheirAtom) {
+  ONE_ATOM fixture(CGA_KIND_STRING);
+  ASSERT_NE(fixture.atom, nullptr);
+  CDB_ATOM_NODE* first = fixture.atom;
+  CDB_ATOM_NODE* second = fixture.netlist->create_node(first->get_atom_type());
+  auto const id = static_cast<CGA_STRING_DATA_ENUM>(fixture.id);
+  ASSERT_TRUE(store().set_string_data(first, id, "first"));
+  ASSERT_TRUE(store().set_string_data(second, id, "second"));
+  fixture.netlist->destroy_node(first);
+  std::string text;
+  ASSERT_TRUE(store().get_string_data(second, id, &text));
+  EXPECT_EQ(text, "second");
+}
+
+TEST(ParameterStore, LogicCellLutMasksLiveInTheStore) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  ASSERT_TRUE(cell->set_lutmask(CDB_LUTMASK(6, 0x8888888888888888ull), false));
+  EXPECT_EQ(cell->get_lutmask(), 0x8888888888888888ull);
+  ASSERT_TRUE(cell->set_carry_lutmask(CDB_LUTMASK(5, 0x96969696), false));
+  EXPECT_EQ(cell->get_adder_lutmask(true), 0x96969696u);
+  EXPECT_EQ(cell->get_share_lutmask(), 0u);
+  CDB_ATOM_NODE* ff = netlist.create_node(CDB_ATOM_DUSKAVEL_FF_ENUM);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(ff->get_lutmask()), "The atom type CDB_ATOM_DUSKAVEL_FF_ENUM has no LUT mask lut_mask");
+}
+
+TEST(ParameterStore, EnumValueTexts) {
+  auto const id = static_cast<CGA_ENUM_DATA_ENUM>(115);
+  std::string text;
+  ASSERT_TRUE(cga_enum_value_to_string(id, 9, &text));
+  EXPECT_EQ(text, "extended_lut");
+  int value = -1;
+  ASSERT_TRUE(cga_string_to_enum_value(id, "shared_arithmetic", &value));
+  EXPECT_EQ(value, 8);
+  EXPECT_FALSE(cga_enum_value_to_string(id, 99999, &text));
+  EXPECT_FALSE(cga_string_to_enum_value(id, "no_such_value", &value));
+  EXPECT_EQ(value, 8);
+  EXPECT_EQ(cga_enum_value_to_symbol(9).get_namespace(), ksym_namespace(CGA_ENUM_DATA_VALUE_NAMESPACE));
+}
+
+TEST(ParameterStore, TheStoreInUseCanBeReplaced) {
+  EXPECT_EQ(cga_current_interface(), cga_atom_store());
+  CGA_INTERFACE* previous = cga_set_current_interface(nullptr);
+  EXPECT_EQ(cga_current_interface(), nullptr);
+  EXPECT_EQ(cga_set_current_interface(previous), nullptr);
+  EXPECT_EQ(cga_current_interface(), cga_atom_store());
+}
+
+TEST(ParameterStore, ParameterNames) {
+  EXPECT_STREQ(cga_get_param_name(CGA_KIND_ENUM, 115), "extended_lut");
+  EXPECT_EQ(cga_find_param_id(CGA_KIND_BOOL, "shift_series_termination_control"), 257);
+  EXPECT_STREQ(cga_get_param_name(CGA_KIND_ENUM, 57000), "");
+  EXPECT_EQ(cga_find_param_id(CGA_KIND_ENUM, "no_such_parameter"), -1);
+  EXPECT_EQ(cga_kind_id_count(CGA_KIND_ENUM), 57488);
+  EXPECT_EQ(CGA_UINT_DATA_ENUM_COUNT, 2525);
+}
+
+}  // namespace

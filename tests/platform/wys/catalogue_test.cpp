@@ -1,0 +1,153 @@
+// The primitive catalogue: atom types, port maps, names and parameter lists from the tables.
+#include <gtest/gtest.h>
+
+#include "dsym/dsym.h"
+#include "internal_error_catcher.h"
+#include "wys/dbs_translator.h"
+#include "wys/wys_catalogue.h"
+#include "wys/wys_info.h"
+
+namespace {
+
+TEST(Catalogue, AtomTypeRows) {
+  struct CASE {
+    CDB_ATOM_TYPE type;
+    int number;
+    CDB_ATOM_BASIC_TYPE basic;
+    CDB_ATOM_KIND kind;
+    int family;
+    char const* word;
+  };
+  CASE const cases[] = {
+      {CDB_ATOM_HIER_BLACKBOX_ENUM, 1, CDB_ATOM_BLACKBOX_ENUM, CDB_ATOM_KIND_BLACKBOX, 0, "hier_blackbox"},
+      {CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, 9, CDB_ATOM_LCELL_COMB_ENUM, CDB_ATOM_KIND_DYNAMIC, 54, "duskavel_lcell_comb"},
+      {CDB_ATOM_WYVREL_LCELL_COMB_ENUM, 45, CDB_ATOM_LCELL_COMB_ENUM, CDB_ATOM_KIND_DYNAMIC, 52, "wyvrel_lcell_comb"},
+      {CDB_ATOM_WYVREL_RAM_ENUM, 53, CDB_ATOM_RAM_ENUM, CDB_ATOM_KIND_DYNAMIC, 52, "wyvrel_ram"},
+      {CDB_ATOM_FREYAMO_RAM_ENUM, 88, CDB_ATOM_RAM_ENUM, CDB_ATOM_KIND_DYNAMIC, 44, "freyamo_ram"},
+      {CDB_ATOM_VELTRONAV_PLL_ENUM, 3, CDB_ATOM_PLL_ENUM, CDB_ATOM_KIND_NODE, 0, "veltronav_pll"},
+      {CDB_ATOM_DUSKAVEL_IOPLL_ENUM, 380, CDB_ATOM_PLL_ENUM, CDB_ATOM_KIND_DYNAMIC, 54, "duskavel_iopll"},
+  };
+  for (CASE const& c : cases) {
+    WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(c.type);
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(static_cast<int>(c.type), c.number);
+    EXPECT_TRUE(info.has_row);
+    EXPECT_EQ(info.basic_type, c.basic);
+    EXPECT_EQ(info.kind, c.kind);
+    EXPECT_EQ(info.family, c.family);
+    EXPECT_STREQ(info.word, c.word);
+    EXPECT_EQ(static_cast<int>(info.wysiwyg), c.number);
+    EXPECT_STREQ(DBS_TRANSLATOR::get_user_string_name(c.type), c.word);
+  }
+}
+
+TEST(Catalogue, TypesWithoutRowsAndOutsideTheEnumeration) {
+  WYS_ATOM_TYPE_INFO const& unknown = wys_atom_type_info(static_cast<CDB_ATOM_TYPE>(300));
+  EXPECT_FALSE(unknown.has_row);
+  EXPECT_EQ(unknown.basic_type, dsym_get_max_cdb_atom_basic_type());
+  EXPECT_FALSE(unknown.has_port_map());
+  EXPECT_TRUE(unknown.params.empty());
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(wys_atom_type_info(dsym_get_max_cdb_atom_type())),
+            "Atom type 388 is outside the atom type enumeration");
+}
+
+TEST(Catalogue, PortMapsGiveSlotsInMapOrder) {
+  WYS_ATOM_TYPE_INFO const& ram = wys_atom_type_info(CDB_ATOM_WYVREL_RAM_ENUM);
+  CDB_WYSIWYG_PORT_MAP const* data_b = ram.find_input_port(DB_IPORT_PORT_B_DATA_IN);
+  ASSERT_NE(data_b, nullptr);
+  EXPECT_STREQ(data_b->port_name, "portbdatain");
+  EXPECT_EQ(data_b->size, 40);
+  EXPECT_EQ(data_b->first_slot, 40u);  // after port A's 40 data bits
+  EXPECT_EQ(ram.find_output_port(DB_PORT_A_DATA_OUT)->first_slot, 0u);
+  EXPECT_EQ(ram.input_ports().size() + ram.output_ports().size(), ram.port_map.size());
+  EXPECT_EQ(ram.find_input_port(DB_DATA_A), nullptr);
+
+  unsigned slots = 0;
+  for (CDB_WYSIWYG_PORT_MAP const& port : ram.input_ports()) slots += static_cast<unsigned>(port.size);
+  EXPECT_EQ(slots, ram.input_slots);
+}
+
+TEST(Catalogue, PrimitiveTables) {
+  auto const lcell = static_cast<CDB_WYSIWYG_TYPE>(45);
+  EXPECT_STREQ(WYS_INFO::get_string_name(lcell, 1), "wyvrel_lcell_comb");
+  EXPECT_EQ(WYS_INFO::get_maximum_input(lcell, 1), 10u);
+  EXPECT_EQ(WYS_INFO::get_max_add_output(lcell, 1), 4u);
+  EXPECT_STREQ(WYS_INFO::get_port_map(lcell, 1)[WYS_INFO::get_maximum_input(lcell, 1)].port_name, "combout");
+  CDB_WYSIWYG_PORT_MAP const present = WYS_INFO::get_input_port_map_value(lcell, DB_DATA_H, 1);
+  EXPECT_EQ(present.port_type_index, DB_DATA_H);
+  EXPECT_STREQ(present.port_name, "datah");
+  CDB_WYSIWYG_PORT_MAP const missing = WYS_INFO::get_output_port_map_value(lcell, DB_REG_OUT, 1);
+  EXPECT_EQ(missing.port_type_index, dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>());
+  EXPECT_EQ(WYS_INFO::get_port_map(static_cast<CDB_WYSIWYG_TYPE>(300), 1), nullptr);
+  EXPECT_STREQ(WYS_INFO::get_string_name(static_cast<CDB_WYSIWYG_TYPE>(10495), 1), "10495");
+
+  auto const obuf = static_cast<CDB_WYSIWYG_TYPE>(44);
+  auto const sst = static_cast<WYS_PARAM_TYPE>(13311);
+  EXPECT_TRUE(WYS_INFO::is_param_defined(obuf, sst, 1));
+  EXPECT_FALSE(WYS_INFO::is_param_defined(lcell, sst, 1));
+  EXPECT_STREQ(WYS_INFO::get_string_for_param_type(obuf, sst, 1), "shift_series_termination_control");
+  CGA_KIND kind{};
+  int id = -1;
+  ASSERT_TRUE(WYS_INFO::get_param_store_key(sst, &kind, &id));
+  EXPECT_EQ(kind, CGA_KIND_BOOL);
+  EXPECT_EQ(id, 257);
+  EXPECT_NE(wys_atom_type_info(CDB_ATOM_WYVREL_IO_OBUF_ENUM).find_param(kind, id), nullptr);
+}
+
+TEST(Catalogue, PortPolarityAndDefaults) {
+  WYS_ATOM_TYPE_INFO const& ff = wys_atom_type_info(CDB_ATOM_DUSKAVEL_FF_ENUM);
+  EXPECT_EQ(ff.find_input_port(DB_IPORT_CLEAR)->polarity, WYS_ACTIVE_LOW);
+  EXPECT_EQ(ff.find_input_port(DB_DATA_IN)->polarity, WYS_ACTIVE_HIGH);
+  EXPECT_EQ(ff.find_input_port(DB_IPORT_CLOCK_ENABLE1)->unconnected, WYS_DEFAULT_VCC);
+  EXPECT_EQ(ff.find_input_port(DB_IPORT_SCLR)->unconnected, WYS_DEFAULT_GND);
+}
+
+TEST(Catalogue, ParameterListsKeepTheirOrder) {
+  WYS_ATOM_TYPE_INFO const& ff = wys_atom_type_info(CDB_ATOM_DUSKAVEL_FF_ENUM);
+  ASSERT_FALSE(ff.params.empty());
+  std::uint32_t word = 0;
+  for (CGA_PARAM_DEF const& def : ff.params) {
+    EXPECT_EQ(def.word, word) << def.name;
+    EXPECT_EQ(ff.find_param(def.kind, def.id), &def);
+    word += cga_kind_words(def.kind);
+  }
+  EXPECT_EQ(word, ff.param_words);
+  EXPECT_EQ(ff.find_param(CGA_KIND_ENUM, 57487), nullptr);
+}
+
+TEST(Translator, NamesBothWays) {
+  EXPECT_STREQ(DBS_TRANSLATOR::get_debug_string_name(DB_DATA_A), "DB_DATA_A");
+  EXPECT_STREQ(DBS_TRANSLATOR::get_debug_string_name(DB_COMB_OUT), "DB_COMB_OUT");
+  EXPECT_STREQ(DBS_TRANSLATOR::get_debug_string_name(CDB_ATOM_LCELL_COMB_ENUM), "CDB_ATOM_LCELL_COMB_ENUM");
+  EXPECT_STREQ(DBS_TRANSLATOR::get_debug_string_name(CDB_ATOM_WYVREL_RAM_ENUM), "CDB_ATOM_WYVREL_RAM_ENUM");
+  EXPECT_EQ(DBS_TRANSLATOR::get_atom_basic_type_by_string("CDB_ATOM_FF_ENUM"), CDB_ATOM_FF_ENUM);
+  EXPECT_EQ(DBS_TRANSLATOR::get_atom_basic_type_by_string("NOT_A_TYPE"), dsym_get_max_cdb_atom_basic_type());
+  EXPECT_EQ(DBS_TRANSLATOR::get_atom_type_by_wysiwyg_type(static_cast<CDB_WYSIWYG_TYPE>(53)), CDB_ATOM_WYVREL_RAM_ENUM);
+  EXPECT_EQ(DBS_TRANSLATOR::get_atom_type_by_wysiwyg_type(static_cast<CDB_WYSIWYG_TYPE>(10495)),
+            dsym_get_max_cdb_atom_type());
+}
+
+TEST(EnumSymbols, RowsAndNumbersRoundTrip) {
+  struct CASE {
+    int value;
+    char const* name;
+  };
+  CASE const cases[] = {{12, "DB_DATA_A"}, {273, "DB_SHARE_IN"}, {3358, "3358"}, {0, "0"}};
+  for (CASE const& c : cases) {
+    auto const port = static_cast<DB_INPUT_PORT_TYPE>(c.value);
+    EXPECT_STREQ(dsym_enum_to_string(port), c.name);
+    EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>(c.name), port);
+    KSYM const symbol = dsym_enum_to_symbol(port);
+    EXPECT_EQ(symbol.get_namespace(), dsym_get_namespace<DB_INPUT_PORT_TYPE>());
+    EXPECT_EQ(dsym_symbol_to_enum<DB_INPUT_PORT_TYPE>(symbol), port);
+  }
+  auto const bound = dsym_get_max_enum<DB_INPUT_PORT_TYPE>();
+  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_COMB_OUT"), bound) << "an output port is no input";
+  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("20000"), bound);
+  EXPECT_EQ(dsym_symbol_to_enum<DB_INPUT_PORT_TYPE>(dsym_enum_to_symbol(DB_COMB_OUT)), bound);
+  EXPECT_EQ(dsym_symbol_to_enum<DB_INPUT_PORT_TYPE>(KSYM()), bound);
+  EXPECT_STREQ(dsym_enum_to_string(CDB_ATOM_BITS_VIRTUAL_IO), "CDB_ATOM_BITS_VIRTUAL_IO");
+  EXPECT_EQ(static_cast<int>(CDB_ATOM_BITS_VIRTUAL_IO), 41);
+}
+
+}  // namespace
