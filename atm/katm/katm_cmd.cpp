@@ -2,8 +2,21 @@
 
 #include <strings.h>
 
+#include "acf/acf_manager.h"
+#include "acf/acf_variables.h"
+#include "cga/cga_interface.h"
+#include "cmp/cmp_facade.h"
+#include "dev/dev_dstr.h"
+#include "dev/dev_family_manager.h"
+#include "dev/dev_part_manager.h"
+#include "hdb/hdb_derived_option.h"
+#include "hdb/hdb_source_file.h"
+#include "kcu/kcu_chip_entry.h"
+#include "khd/khd_design.h"
 #include "brevant_fmt_sys.h"
 #include "cfg/cfg.h"
+#include "fio/fio_path.h"
+#include "gen/gen_util.h"
 #include "katm_msgs.h"
 #include "khd/khd_root.h"
 #include "mem/mem_initializer.h"
@@ -26,6 +39,13 @@ bool is_on(char const* value) { return value && strcasecmp(value, "on") == 0; }
 bool is_off(char const* value) { return value && strcasecmp(value, "off") == 0; }
 
 void post(MSG_POST* msg) { msg_post(msg, nullptr); }
+
+// An error the catalogue has no message for, such as a reason given by the platform.
+void post_plain_error(std::string const& text) {
+  auto* msg = new MSG_E(nullptr);
+  msg->set_text(text, {});
+  post(msg);
+}
 
 }  // namespace
 
@@ -64,11 +84,14 @@ bool KATM_FRAMEWORK::initialize_databases() {
 
 bool KATM_FRAMEWORK::execute() { return execute_vantor(); }
 
+bool KATM_FRAMEWORK::will_back_annotate() const {
+  return !m_demotion_type.empty() ||
+         (cfg_is_on("vantor_allow_all_back_annotation", false) && !m_rcf_file.empty());
+}
+
 bool KATM_FRAMEWORK::execute_vantor() {
   CMP_FACADE* facade = get_facade();
-  if (!m_demotion_type.empty()) return execute_pin_backannotation_vantor(facade);
-  if (cfg_is_on("vantor_allow_all_back_annotation", false) && !m_rcf_file.empty())
-    return execute_pin_backannotation_vantor(facade);
+  if (will_back_annotate()) return execute_pin_backannotation_vantor(facade);
   if (m_update_mif) return execute_update_mif_vantor();
   MSG_W* warning = MSG_KATM::W::INCOMPATIBLE_WITH_KHD();
   warning->set_report(nullptr);
@@ -102,6 +125,188 @@ bool KATM_FRAMEWORK::post_check_arguments() {
     return false;
   }
   if (m_update_mif) setup_exe_info(UPDATE_MIF_FLOW);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Database initialisation
+
+namespace {
+
+using FAMILY_OPTION = HDB_DERIVED_OPTION<ACF_VALUE_STRING>;
+constexpr int SETTINGS_FILE_TYPE = 20;
+constexpr DEV_PART_TRAIT_ENUM UNSELECTABLE_PART_TRAIT = DEV_PART_TRAIT_ENUM(16);
+char const* const BANNER_OWNER = "the database team";
+
+// Opens the project's settings unless they are open; answers whether it opened them.
+bool open_settings_if_closed(ACF_MANAGER* acf_mgr, CMP_FACADE const* facade,
+                             std::string const& revision) {
+  if (acf_mgr->is_project_open()) return false;
+  acf_mgr->open_project(facade->get_project_directory().get_directory(),
+                        facade->get_project_name(), revision, false, true, true, true, true,
+                        true);
+  return acf_mgr->is_project_open();
+}
+
+void write_hack_banner(int line, char const* description, int tracking_case) {
+  if (!msg_vdebug_is_enabled(2)) return;
+  for (std::string const& text :
+       {std::string("****** HACK WARNING ******"),
+        BREVANT::fmt_format_checked("\t{}({}) contains a hack by {} and is tracked by case {}",
+                                    "katm_cmd", line, BANNER_OWNER, tracking_case),
+        BREVANT::fmt_format_checked("\tDescription: {}.", description),
+        std::string("**** END HACK WARNING ****")})
+    msg_local_vdebug_no_checking_impl(KMODULE_NAME, "%s", text.c_str());
+}
+
+DEV_PART_ENUM known_part(std::string const& name) {
+  return DEV_PART_MANAGER::get_part_enum_by_string(name);
+}
+
+// Sets the facade's and the entry's family and part from the compiled family option.
+void apply_derived_family(CMP_FACADE* facade, CDB_CHIP_DB_ENTRY* entry,
+                          HDB_NAMESPACE const* revision_namespace) {
+  auto const* option = FAMILY_OPTION::get_single_option(revision_namespace, ACF_VARIABLE_FAMILY, true);
+  if (option == nullptr) return;
+  DEV_FAMILY_ENUM const family = DEV_FAMILY_MANAGER::get_family_enum_by_string(option->get_value());
+  DEV_FAMILY_ENUM const base = DEV_FAMILY_MANAGER::get_base_family_enum(family);
+  facade->set_family(family);
+  entry->set_base_family_enum(base);
+  entry->set_user_family_enum(family);
+  DEV_PART_ENUM part = known_part(entry->get_device_name());
+  if (part != DEV_PART_INVALID) {
+    msg_vdebug_impl(2, "%s", BREVANT::fmt_sprintf("Reseting Facade's part_enum to %s",
+                                                  entry->get_device_name().c_str()).c_str());
+  } else {
+    part = DEV_PART_GENERIC;
+  }
+  facade->set_part(part);
+  entry->set_part_enum(part);
+}
+
+struct DEVICE_CHOICE {
+  std::string device;
+  std::string family;
+};
+
+// The device and family settings of the revision, defaulting to the compiled ones.
+DEVICE_CHOICE read_device_settings(ACF_MANAGER* acf_mgr, DEVICE_CHOICE choice) {
+  if (!acf_mgr->is_project_open()) return choice;
+  if (!acf_mgr->read_lock(true))
+    KINTERNAL_ERROR("Could not obtain the ACF_MANAGER's read_lock.");
+  ACF_MGR_INPUT_PARAMETERS parameters;
+  parameters.set_variable_type(ACF_VARIABLE_DEVICE);
+  if (char const* device = acf_mgr->get_value(parameters)) choice.device = device;
+  parameters.set_variable_type(ACF_VARIABLE_FAMILY);
+  if (char const* family = acf_mgr->get_value(parameters)) choice.family = family;
+  acf_mgr->read_unlock();
+  return choice;
+}
+
+// Whether the device setting is a part the user may compile for, or "AUTO".
+bool device_setting_is_valid(std::string const& device) {
+  DEV_PART_ENUM const part = known_part(device);
+  if (part == DEV_PART_INVALID) return gen_stricmp(device.c_str(), "AUTO") == 0;
+  return DEV_PART_MANAGER::device_is_installed(DEV_PART_MANAGER::get_device_of(part), part, "") &&
+         !DEV_PART_MANAGER::test_part_trait_of(part, UNSELECTABLE_PART_TRAIT);
+}
+
+// Loads the latest snapshot; answers false, with the reason posted, when it cannot.
+bool load_latest_snapshot(KHD_DESIGN* design) {
+  KHD_DATABASE_UTILS* utils = design->get_database_utils();
+  if (utils->load_design(KHD_DATABASE_UTILS::get_latest_snapshot(), KHD_LOAD_TYPE_FULL,
+                         KHD_LOAD_SETTINGS{false, false, false, false}))
+    return true;
+  std::vector<KHD_SNAPSHOT> snapshots;
+  if (!utils->read_snapshots(snapshots))
+    post(MSG_KATM::E::KSYN_NOT_RUN(design->get_revision()));
+  else
+    post_plain_error(utils->get_last_error());
+  return false;
+}
+
+}  // namespace
+
+bool KATM_FRAMEWORK::initialize_databases_vantor() {
+  if (!will_back_annotate() && !m_update_mif) return true;
+
+  CMP_FACADE* facade = get_facade();
+  ACF_MANAGER* acf_mgr = ACF_MANAGER::get_acf_manager();
+  if (acf_mgr == nullptr) KINTERNAL_ERROR("acf_mgr");
+  bool const opened = open_settings_if_closed(acf_mgr, facade, facade->get_revision_name());
+
+  static bool s_banner_written = false;
+  if (!s_banner_written)
+    write_hack_banner(361, "korvane_cdb should open_project() once an for all", 386879);
+  s_banner_written = true;
+
+  m_design = KHD_ROOT::get()->get_design("");
+  if (!load_latest_snapshot(m_design)) {
+    if (opened) acf_mgr->end_open_project(true);
+    return false;
+  }
+  KHD_PARTITION_STATE* top = m_design->get_top_partition()->get_current_state();
+  facade->set_revision_namespace(top->get_namespace(), false);
+  if (opened) acf_mgr->end_open_project(true);
+  HDB_NAMESPACE* revision_namespace = facade->get_revision_namespace();
+
+  CDB_CHIP_DB_ENTRY* entry = top->get_chip_entry();
+  if (entry == nullptr) KINTERNAL_ERROR("chip_entry");
+  apply_derived_family(facade, entry, revision_namespace);
+  cga_init_for(DEV_FAMILY_ENUM(entry->get_user_family_enum()));
+
+  entry = kcu_get_chip_entry(facade);
+  if (entry == nullptr) KINTERNAL_ERROR("chip_entry != NULL");
+  if (entry->get_device_name().empty())
+    KINTERNAL_ERROR("chip_entry->get_chip()->get_device() != NULL");
+  if (revision_namespace == nullptr) KINTERNAL_ERROR("cap_inst != NULL");
+
+  std::string const compiled_device = entry->get_device_name();
+  DEV_FAMILY_ENUM compiled_family = DEV_FAMILY_ENUM(entry->get_user_family_enum());
+  auto const* family_opt =
+      FAMILY_OPTION::get_single_option(revision_namespace, ACF_VARIABLE_FAMILY, true);
+  if (family_opt == nullptr) KINTERNAL_ERROR("family_opt != 0");
+
+  FIO_PATH settings_file;
+  settings_file.change_directory(facade->get_project_directory().get_directory());
+  settings_file.set_base_name(revision_namespace->get_name());
+  settings_file.set_extension(
+      std::string(HDB_SOURCE_FILE::get_first_extension(HDB_SOURCE_FILE_TYPE(SETTINGS_FILE_TYPE))));
+  msg_vdebug_impl(2, "About to read %s :", settings_file.fullpath().c_str());
+
+  acf_mgr = ACF_MANAGER::get_acf_manager();
+  if (acf_mgr == nullptr) KINTERNAL_ERROR("acf_mgr != NULL");
+  open_settings_if_closed(acf_mgr, facade, revision_namespace->get_name());
+  DEVICE_CHOICE const settings =
+      read_device_settings(acf_mgr, {compiled_device, family_opt->get_value()});
+
+  bool const family_supported = kcu_check_family_support(settings.family);
+  DEV_FAMILY_ENUM settings_family = family_supported
+                                        ? dstr_get_dev_family_enum_by_string(settings.family)
+                                        : DEV_FAMILY_INVALID;
+  DEV_PART_ENUM const compiled_part = known_part(compiled_device);
+  DEV_PART_ENUM const settings_part = known_part(settings.device);
+  if (compiled_part != DEV_PART_INVALID) compiled_family = DEV_PART_MANAGER::get_family_of(compiled_part);
+  if (settings_part != DEV_PART_INVALID) settings_family = DEV_PART_MANAGER::get_family_of(settings_part);
+
+  if (!family_supported) {
+    post(MSG_KATM::E::RUN_KSYN_WITH_FAMILY(settings.family));
+    return false;
+  }
+  if (!device_setting_is_valid(settings.device)) {
+    post(MSG_KATM::E::PART_NOT_VALID(settings.device));
+    return false;
+  }
+  if (settings_part != DEV_PART_INVALID && compiled_part != DEV_PART_INVALID &&
+      settings_part != compiled_part)
+    return false;
+  if (compiled_family != settings_family) {
+    post(MSG_KATM::E::RUN_KSYN_WITH_FAMILY(dstr_get_user_string(settings_family)));
+    return false;
+  }
+  facade->set_family(settings_family);
+  entry->set_base_family_enum(DEV_FAMILY_MANAGER::get_base_family_enum(settings_family));
+  entry->set_user_family_enum(settings_family);
   return true;
 }
 
@@ -220,6 +425,31 @@ bool katm_process_write_assignment_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
 bool katm_process_write_verilog_file_option(ACF_VARIABLE_TYPE_ENUM, char const* value) {
   fw().m_verilog_file = value;
   return true;
+}
+
+bool katm_process_bypass_project_open_failure_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
+  ACF_MANAGER* acf_mgr = ACF_MANAGER::get_acf_manager();
+  if (acf_mgr == nullptr) KINTERNAL_ERROR("acf_mgr != NULL");
+  acf_mgr->set_bypass_project_open_failure_status(true);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+std::string katm_get_acf_value(ACF_VARIABLE_TYPE_ENUM variable) {
+  std::string result;
+  ACF_MANAGER* acf_mgr = ACF_MANAGER::get_acf_manager();
+  if (acf_mgr == nullptr) KINTERNAL_ERROR("acf_mgr != 0");
+  bool const took_lock = !acf_mgr->is_read_locked() && !acf_mgr->is_write_locked();
+  if (took_lock) acf_mgr->read_lock(true);
+  if (!acf_mgr->is_read_locked() && !acf_mgr->is_write_locked())
+    KINTERNAL_ERROR("Could not obtain the ACF_MANAGER's read_lock.");
+  ACF_MGR_INPUT_PARAMETERS parameters;
+  parameters.set_variable_type(variable);
+  if (char const* value = acf_mgr->get_value(parameters)) result = value;
+  if (took_lock) acf_mgr->read_unlock();
+  return result;
 }
 
 // ---------------------------------------------------------------------------

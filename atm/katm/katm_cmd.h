@@ -31,6 +31,8 @@ class KATM_FRAMEWORK : public KCU_FRAMEWORK {
   bool execute_vantor();
   bool execute_pin_backannotation_vantor(CMP_FACADE* facade);
   bool execute_update_mif_vantor();
+  // Whether execute will back-annotate, and so needs the compiled design.
+  bool will_back_annotate() const;
 
   std::string m_compare;
   bool m_simple_compare = false;
@@ -68,6 +70,10 @@ class KATM_FRAMEWORK : public KCU_FRAMEWORK {
 extern KEXE_OPTION_DEFINITION const katm_option_def[];
 
 int katm_main(int argc, char** argv);
+
+// One back-annotation run; an empty file name means none was named.
+bool katm_back_annotate(CMP_FACADE* facade, char const* demotion_type, char const* file_name,
+                        bool for_vkm);
 
 // The current value of one setting as text; empty when it has none.
 std::string katm_get_acf_value(ACF_VARIABLE_TYPE_ENUM variable);
@@ -109,3 +115,4 @@ bool katm_process_write_placement_constraint_option(ACF_VARIABLE_TYPE_ENUM, char
 bool katm_process_write_routing_constraint_option(ACF_VARIABLE_TYPE_ENUM, char const* value);
 bool katm_process_write_assignment_option(ACF_VARIABLE_TYPE_ENUM, char const* value);
 bool katm_process_write_verilog_file_option(ACF_VARIABLE_TYPE_ENUM, char const* value);
+bool katm_tcl_process_pmaff_option(ACF_VARIABLE_TYPE_ENUM, char const* value);

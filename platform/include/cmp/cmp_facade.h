@@ -1,16 +1,54 @@
 #pragma once
-// The running compilation: the project and revision it works on.
+// The running compilation: the project and revision it works on, the revision's
+// design namespace once a design is loaded, and the device family and part the
+// compilation targets.
 #include <string>
+
+#include "dev/dev_enums.h"
+#include "fio/fio_path.h"
+
+class HDB_NAMESPACE;
 
 class CMP_FACADE {
  public:
-  CMP_FACADE(std::string project, std::string revision)
-      : m_project(std::move(project)), m_revision(std::move(revision)) {}
+  // `project` names the project as "<dir>/<name>" (a trailing ".kpf" is allowed);
+  // an empty revision means the project's own name.
+  CMP_FACADE(std::string project, std::string revision);
+  CMP_FACADE(CMP_FACADE const&) = delete;
+  CMP_FACADE& operator=(CMP_FACADE const&) = delete;
+
+  // The project as given on the command line.
   std::string const& get_project() const { return m_project; }
   // The revision given, or else the project's own name.
   std::string const& get_revision() const { return m_revision; }
+  char const* get_revision_name() const { return m_revision.c_str(); }
+  // The project's name: the last part of the project without ".kpf".
+  std::string const& get_project_name() const { return m_project_name; }
+  // The directory holding the project file, as a path without a file name: its
+  // fullpath() is the directory followed by '/'.
+  FIO_PATH const& get_project_directory() const { return m_project_directory; }
+
+  // The revision's design namespace; null until a design is loaded and handed over.
+  HDB_NAMESPACE* get_revision_namespace() const { return m_namespace; }
+  HDB_NAMESPACE* get_design_namespace() const { return m_namespace; }
+  // `owned` tells whether the facade takes the namespace over; the design
+  // database keeps its own and passes false.
+  void set_revision_namespace(HDB_NAMESPACE* name_space, bool owned);
+
+  DEV_FAMILY_ENUM get_family() const { return m_family; }
+  void set_family(DEV_FAMILY_ENUM family) { m_family = family; }
+  DEV_PART_ENUM get_part() const { return m_part; }
+  void set_part(DEV_PART_ENUM part) { m_part = part; }
+
+  ~CMP_FACADE();
 
  private:
   std::string m_project;
   std::string m_revision;
+  std::string m_project_name;
+  FIO_PATH m_project_directory;
+  HDB_NAMESPACE* m_namespace = nullptr;
+  bool m_owns_namespace = false;
+  DEV_FAMILY_ENUM m_family = DEV_FAMILY_INVALID;
+  DEV_PART_ENUM m_part = DEV_PART_INVALID;
 };

@@ -41,6 +41,9 @@ class KCU_FRAMEWORK : public KEXE_FRAMEWORK {
 // The compiler-utility common options (--rev).
 KEXE_OPTION_DEFINITION const* kcu_get_common_options();
 
+// Points the run's message file at the project for a run handed to Tcl.
+void kcu_do_set_up_kmsg_for_tcl_mode(KCU_FRAMEWORK* framework);
+
 // The design name of a project or revision name: its file name without the
 // project extension, empty when that holds characters a name may not have.
 std::string kcu_get_design_name(char const* name);

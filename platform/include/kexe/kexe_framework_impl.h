@@ -8,6 +8,10 @@
 
 KEXE_FRAMEWORK* kexe_get_framework();
 void kexe_set_command_line(int argc, char** argv);
+// The value of the option whose handler is running, when its row runs a script
+// (script flags set); empty otherwise. Scripts sourced by that handler get it as
+// their last word.
+std::string const& kexe_get_script_option_value();
 
 namespace kexe_detail {
 

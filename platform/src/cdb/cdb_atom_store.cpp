@@ -26,8 +26,9 @@ std::uint64_t class_size(unsigned cls) {
 }  // namespace
 
 CDB_ATOM_STORE& CDB_ATOM_STORE::instance() {
-  static CDB_ATOM_STORE store;
-  return store;
+  // Never destroyed: netlists that live until exit (loaded designs) keep their atoms here.
+  static CDB_ATOM_STORE* const store = new CDB_ATOM_STORE;
+  return *store;
 }
 
 std::uint32_t CDB_ATOM_STORE::capacity_for(std::uint32_t count) {

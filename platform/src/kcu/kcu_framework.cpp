@@ -39,6 +39,10 @@ void KCU_FRAMEWORK::add_assignment(ACF_VARIABLE_TYPE_ENUM variable, char const* 
   m_assignments.emplace_back(variable, value ? value : "");
 }
 
+void kcu_do_set_up_kmsg_for_tcl_mode(KCU_FRAMEWORK* framework) {
+  kexe_detail::set_message_file_for_project(*framework);
+}
+
 KEXE_OPTION_DEFINITION const* kcu_get_common_options() { return l_kcu_options; }
 
 std::string kcu_get_design_name(char const* name) {

@@ -16,6 +16,7 @@ std::string l_command_line;
 KEXE_OPTION_DEFINITION const* const* l_tables = nullptr;
 KEXE_FRAMEWORK* l_framework = nullptr;
 KEXE_TCL_SCRIPT_RUNNER l_tcl_runner = nullptr;
+std::string l_script_option_value;
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
@@ -57,6 +58,7 @@ void kexe_set_command_line(int argc, char** argv) {
 }
 KEXE_OPTION_DEFINITION const* const* kexe_get_option_tables() { return l_tables; }
 KEXE_FRAMEWORK* kexe_get_framework() { return l_framework; }
+std::string const& kexe_get_script_option_value() { return l_script_option_value; }
 void kexe_set_tcl_script_runner(KEXE_TCL_SCRIPT_RUNNER runner) { l_tcl_runner = runner; }
 
 KEXE_FRAMEWORK::KEXE_FRAMEWORK(FSTR_EXECUTABLE_ENUM exe, bool) : m_exe(exe) {}
@@ -222,8 +224,12 @@ int kexe_standard_main(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* 
     return EXIT_OK;
   }
   set_message_file_for_project(*framework);
-  for (auto const& [row, value] : parsed.options)
-    if (!row->handler(row->variable, value.c_str())) return EXIT_FAILED;
+  for (auto const& [row, value] : parsed.options) {
+    l_script_option_value = row->script_flags.runs_script ? value : std::string();
+    bool const ok = row->handler(row->variable, value.c_str());
+    l_script_option_value.clear();
+    if (!ok) return EXIT_FAILED;
+  }
 
   if (!framework->post_check_arguments()) return EXIT_FAILED;
   if (framework->has_script_result())

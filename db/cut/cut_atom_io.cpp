@@ -1,0 +1,370 @@
+#include "cut_atom_io_sys.h"
+
+#include <string_view>
+
+#include "cdb/cdb_atom_node.h"
+#include "cdb_atom_oterm_sys.h"
+#include "cfg/cfg.h"
+#include "cut_atom_pellor_io.h"
+#include "cut_io_property_symbols.h"
+#include "dsym/dsym.h"
+#include "mem/mem_initializer.h"
+#include "msg/msg_internal_error.h"
+#include "snaw/cdb_snaw.h"
+
+namespace {
+
+MEM_INITIALIZER const l_mem_initializer("CUT");
+int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
+CUT_IO_PROPERTY_SYMBOLS const l_io_property_symbols;
+
+constexpr auto in_port(int value) { return static_cast<DB_INPUT_PORT_TYPE>(value); }
+constexpr auto out_port(int value) { return static_cast<DB_OUTPUT_PORT_TYPE>(value); }
+
+// Ports of the atoms of a pin.
+constexpr DB_INPUT_PORT_TYPE OBUF_DATA_IN = in_port(9);
+constexpr DB_INPUT_PORT_TYPE IBUF_POS_IN = in_port(10);
+constexpr DB_INPUT_PORT_TYPE PSEUDO_DIFF_DATA_IN = in_port(10);
+constexpr DB_INPUT_PORT_TYPE IBUF_NEG_IN = in_port(11);
+constexpr DB_INPUT_PORT_TYPE DELAY_CHAIN_IN = in_port(20);
+constexpr DB_INPUT_PORT_TYPE DDIO_DATA_IN = in_port(20);
+constexpr DB_INPUT_PORT_TYPE OBUF_OE_IN = in_port(22);
+constexpr DB_INPUT_PORT_TYPE PAD_FROM_OBUF = in_port(25);
+constexpr DB_OUTPUT_PORT_TYPE DELAY_CHAIN_OUT = out_port(3);
+constexpr DB_OUTPUT_PORT_TYPE POS_OUT = out_port(114);
+constexpr DB_OUTPUT_PORT_TYPE NEG_OUT = out_port(115);
+constexpr DB_OUTPUT_PORT_TYPE PAD_TO_IBUF = out_port(116);
+
+// Delay chains a backward walk passes at most.
+constexpr int MAX_DELAY_CHAINS = 2;
+// Pending outputs of the forward search from an input buffer.
+constexpr std::size_t CUT_ATOM_IO_MAX_OTERM_STACK_SIZE = 64;
+
+bool is_tied(CDB_ATOM_ITERM const* iterm) { return iterm->is_vcc_or_gnd(); }
+
+// Connected and not tied to a constant without a driving net.
+bool is_driven(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_connected(false) && !is_tied(iterm); }
+
+CDB_ATOM_ITERM* first_flat_fanout(CDB_ATOM_OTERM const* oterm) {
+  return oterm ? oterm->get_first_fanout(CDB_TRAVERSE::FLATTEN) : nullptr;
+}
+
+CDB_ATOM_NODE* atom_of(CDB_ATOM_ITERM const* iterm) { return iterm ? iterm->get_atom() : nullptr; }
+
+// The output term an atom reports as its own. The netlist does not report one yet,
+// so names are taken from the atoms themselves.
+CDB_ATOM_OTERM* primary_oterm(CDB_ATOM_NODE const*) { return nullptr; }
+
+void check_new_style_pad(CDB_ATOM_NODE const* pad, char const* old_style_text) {
+  if (pad && pad->is_pin() && !pad->is_io_pad()) KINTERNAL_ERROR(old_style_text);
+  if (!(pad != 0 && pad->is_io_pad())) KINTERNAL_ERROR("pad != 0 && pad->is_io_pad()");
+}
+
+void set_flag(bool* flag, bool value) {
+  if (flag) *flag = value;
+}
+
+// Walks back from an input of an output buffer to the first atom the test accepts,
+// passing at most two delay chains and, when allowed, pseudo-differential atoms.
+template <class ACCEPT>
+CDB_ATOM_NODE* walk_back_to(CDB_ATOM_ITERM const* iterm, bool through_pseudo_diff, ACCEPT accept) {
+  int delay_chains = 0;
+  while (is_driven(iterm)) {
+    CDB_ATOM_OTERM const* source = iterm->get_source(CDB_TRAVERSE::FLATTEN);
+    if (!source || !cdb_is_connected(source, CDB_TRAVERSE::FLATTEN)) return nullptr;
+    CDB_ATOM_NODE* atom = source->get_atom();
+    if (accept(atom)) return atom;
+    if (atom->is_delay_chain()) {
+      if (++delay_chains > MAX_DELAY_CHAINS) return nullptr;
+      iterm = atom->get_input_term_by_type(DELAY_CHAIN_IN);
+    } else if (through_pseudo_diff && atom->is_pseudo_diff_out()) {
+      iterm = atom->get_input_term_by_type(PSEUDO_DIFF_DATA_IN);
+    } else {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// The flat fan-outs of an input buffer's data output, then those of the first delay
+// chain met at its input, until the test accepts one.
+template <class ACCEPT>
+CDB_ATOM_NODE* search_forward_from(CDB_ATOM_NODE const* ibuf, ACCEPT accept) {
+  CDB_ATOM_OTERM const* pending[CUT_ATOM_IO_MAX_OTERM_STACK_SIZE];
+  std::size_t oterm_stack_top = 0;
+  CDB_ATOM_OTERM const* data_out = ibuf->get_output_term_by_type(POS_OUT);
+  if (!data_out) return nullptr;
+  pending[oterm_stack_top++] = data_out;
+  bool followed_delay_chain = false;
+  while (oterm_stack_top > 0) {
+    CDB_ATOM_OTERM const* oterm = pending[--oterm_stack_top];
+    for (CDB_ATOM_ITERM const* fanout : oterm->fanout(CDB_TRAVERSE::FLATTEN)) {
+      CDB_ATOM_NODE* atom = fanout->get_atom();
+      if (!fanout->is_used_as(DDIO_DATA_IN)) continue;
+      if (accept(atom)) return atom;
+      if (!atom->is_delay_chain() || followed_delay_chain) continue;
+      followed_delay_chain = true;
+      if (CDB_ATOM_OTERM const* chain_out = atom->get_output_term_by_type(DELAY_CHAIN_OUT)) {
+        if (!(oterm_stack_top < CUT_ATOM_IO_MAX_OTERM_STACK_SIZE)) {
+          KINTERNAL_ERROR("oterm_stack_top < CUT_ATOM_IO_MAX_OTERM_STACK_SIZE");
+        }
+        pending[oterm_stack_top++] = chain_out;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The output buffer of a pad on whose positive side the pad is, or null.
+CDB_ATOM_NODE* positive_output_buffer(CDB_ATOM_NODE const* pad, bool* neg) {
+  bool negative = false;
+  CDB_ATOM_NODE* obuf = CUT_ATOM_IO::get_output_buffer(pad, &negative);
+  set_flag(neg, obuf && negative);
+  return obuf && !negative ? obuf : nullptr;
+}
+
+// The pad on the far side of the chosen buffer from this pad, when a complement is
+// looked for at all.
+CDB_ATOM_NODE* complement_pad(CDB_ATOM_NODE* pad, bool via_ibuf, bool via_obuf, bool via_pd) {
+  bool neg = false;
+  CDB_ATOM_NODE* buffer = nullptr;
+  if (via_ibuf) {
+    buffer = CUT_ATOM_IO::get_input_buffer(pad, &neg);
+  } else if (via_obuf || via_pd) {
+    CDB_ATOM_NODE* obuf = CUT_ATOM_IO::get_output_buffer(pad, &neg);
+    bool pd_neg = false;
+    CDB_ATOM_NODE* pseudo_diff = via_pd && obuf ? CUT_ATOM_IO::get_pseudo_diff_output_from_obuf(obuf, &pd_neg) : nullptr;
+    if (pseudo_diff) {
+      buffer = pseudo_diff;
+      neg = pd_neg;
+    } else if (via_obuf) {
+      buffer = obuf;
+    }
+  }
+  return buffer ? CUT_ATOM_IO::get_pad_from_buffer(buffer, neg) : nullptr;
+}
+
+HDB_INSTANCE_NAME* oterm_name(CDB_ATOM_OTERM const* oterm) { return oterm ? oterm->get_instance_name() : nullptr; }
+
+void collect_plain(std::vector<CDB_ATOM_NODE*> const& atoms, std::vector<HDB_INSTANCE_NAME*>* names) {
+  for (CDB_ATOM_NODE const* atom : atoms) {
+    HDB_INSTANCE_NAME* own = atom->get_instance_name();
+    if (HDB_INSTANCE_NAME* output = oterm_name(primary_oterm(atom))) {
+      names->push_back(output);
+      if (own && own != output) names->push_back(own);
+    } else if (own) {
+      names->push_back(own);
+    }
+  }
+}
+
+// Names of the hierarchy boundaries between a pad and its input buffer and beyond.
+void collect_input_path(CDB_ATOM_NODE const* pad, std::vector<HDB_INSTANCE_NAME*>* names) {
+  CDB_ATOM_OTERM const* oterm = primary_oterm(pad);
+  while (oterm && oterm->has_fanout_exactly(1, CDB_TRAVERSE::LOCAL)) {
+    CDB_ATOM_ITERM const* fanout = oterm->get_first_fanout(CDB_TRAVERSE::LOCAL);
+    CDB_ATOM_NODE const* atom = fanout->get_atom();
+    if (atom->is_blackbox()) {
+      oterm = cdb_hier_get_equivalent_oterm(fanout);
+      if (!oterm) return;
+      names->push_back(oterm->get_atom()->get_instance_name());
+    } else if (atom->is_io_ibuf()) {
+      oterm = primary_oterm(atom);
+    } else {
+      return;
+    }
+  }
+}
+
+// Names of the hierarchy boundaries between a pad and its output buffer and beyond.
+void collect_output_path(CDB_ATOM_NODE const* pad, std::vector<HDB_INSTANCE_NAME*>* names) {
+  CDB_ATOM_ITERM const* iterm = pad->get_input_term_by_type(PAD_FROM_OBUF);
+  while (iterm) {
+    CDB_ATOM_OTERM const* source = iterm->get_source(CDB_TRAVERSE::LOCAL);
+    CDB_ATOM_NODE const* atom = source ? source->get_atom() : nullptr;
+    if (!atom) return;
+    if (atom->is_blackbox()) {
+      iterm = cdb_hier_get_equivalent_iterm(source);
+      if (!iterm) return;
+      names->push_back(iterm->get_atom()->get_instance_name());
+    } else if (atom->is_io_obuf()) {
+      iterm = atom->get_input_term_by_type(OBUF_DATA_IN);
+    } else {
+      return;
+    }
+  }
+}
+
+void collect_boundary_aware(CDB_ATOM_NODE const* pin, std::vector<CDB_ATOM_NODE*> const& atoms,
+                            std::vector<HDB_INSTANCE_NAME*>* names) {
+  if (HDB_INSTANCE_NAME* output = oterm_name(primary_oterm(pin))) names->push_back(output);
+  if (pin->is_io_pad()) {
+    collect_input_path(pin, names);
+    collect_output_path(pin, names);
+  }
+  for (CDB_ATOM_NODE const* atom : atoms) {
+    if (HDB_INSTANCE_NAME* output = oterm_name(primary_oterm(atom))) names->push_back(output);
+  }
+  for (CDB_ATOM_NODE const* atom : atoms) {
+    HDB_INSTANCE_NAME* own = atom->get_instance_name();
+    CDB_ATOM_OTERM const* oterm = primary_oterm(atom);
+    if (own && (!oterm || oterm->get_instance_name() != own)) names->push_back(own);
+  }
+}
+
+}  // namespace
+
+CUT_ATOM_IO::~CUT_ATOM_IO() = default;
+
+CUT_ATOM_IO* CUT_ATOM_IO::create_util(MEM_SEGMENT* segment, DEV_FAMILY_ENUM family, bool) {
+  return new CUT_ATOM_PELLOR_IO(segment, family);
+}
+
+bool CUT_ATOM_IO::is_available(DEV_FAMILY_ENUM) { return true; }
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_output_buffer(CDB_ATOM_NODE const* pad, bool* neg) {
+  check_new_style_pad(pad, "get_output_buffer() can only be used on new style IO starting from Pellor and beyond.");
+  CDB_ATOM_ITERM const* from_obuf = pad->get_input_term_by_type(PAD_FROM_OBUF);
+  if (!is_driven(from_obuf)) return nullptr;
+  CDB_ATOM_OTERM const* source = from_obuf->get_source(CDB_TRAVERSE::FLATTEN);
+  if (!source || !source->get_atom()->is_io_obuf()) return nullptr;
+  set_flag(neg, source->is_used_as(NEG_OUT));
+  return source->get_atom();
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_input_buffer(CDB_ATOM_NODE const* pad, bool* neg) {
+  check_new_style_pad(pad, "get_input_buffer() can only be used on new style IO starting from Pellor and beyond.");
+  CDB_ATOM_OTERM const* to_ibuf = pad->get_output_term_by_type(PAD_TO_IBUF);
+  if (!cdb_is_connected(to_ibuf, CDB_TRAVERSE::FLATTEN)) return nullptr;
+  CDB_ATOM_ITERM const* fanout = first_flat_fanout(to_ibuf);
+  CDB_ATOM_NODE* ibuf = atom_of(fanout);
+  if (!ibuf || !ibuf->is_io_ibuf()) return nullptr;
+  set_flag(neg, fanout->is_used_as(IBUF_NEG_IN));
+  return ibuf;
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_pad_from_buffer(CDB_ATOM_NODE const* buffer, bool positive) {
+  if (!buffer || !(buffer->is_io_ibuf() || buffer->is_io_obuf() || buffer->is_pseudo_diff_out())) {
+    KINTERNAL_ERROR("get_pad_from_buffer() can't be used on pre-Pellor device families or non-buffer atom");
+  }
+  DB_OUTPUT_PORT_TYPE const side_out = positive ? POS_OUT : NEG_OUT;
+  if (buffer->is_pseudo_diff_out()) {
+    CDB_ATOM_OTERM const* out = buffer->get_output_term_by_type(side_out);
+    if (CDB_ATOM_ITERM const* fanout = cdb_is_connected(out, CDB_TRAVERSE::FLATTEN) ? first_flat_fanout(out) : nullptr) {
+      buffer = fanout->get_atom();
+      if (!buffer) return nullptr;
+    }
+  }
+  CDB_ATOM_NODE* pad = nullptr;
+  if (buffer->is_io_ibuf()) {
+    CDB_ATOM_ITERM const* in = buffer->get_input_term_by_type(positive ? IBUF_POS_IN : IBUF_NEG_IN);
+    if (!is_driven(in)) return nullptr;
+    CDB_ATOM_OTERM const* source = in->get_source(CDB_TRAVERSE::FLATTEN);
+    pad = source ? source->get_atom() : nullptr;
+  } else if (buffer->is_io_obuf()) {
+    CDB_ATOM_OTERM const* out = buffer->get_output_term_by_type(side_out);
+    if (!cdb_is_connected(out, CDB_TRAVERSE::FLATTEN)) return nullptr;
+    pad = atom_of(first_flat_fanout(out));
+  }
+  return pad && pad->is_io_pad() ? pad : nullptr;
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_pseudo_diff_output_from_obuf(CDB_ATOM_NODE const* obuf, bool* neg) {
+  KASSERT(NULL != obuf);
+  KASSERT(obuf->is_io_obuf());
+  CDB_ATOM_ITERM const* data_in = obuf->get_input_term_by_type(OBUF_DATA_IN);
+  if (!data_in) return nullptr;
+  if (is_driven(data_in)) {
+    CDB_ATOM_OTERM const* src_oterm = data_in->get_source(CDB_TRAVERSE::FLATTEN);
+    KASSERT(NULL != src_oterm);
+    CDB_ATOM_NODE* source_atom = src_oterm->get_atom();
+    if (source_atom->is_pseudo_diff_out()) {
+      DB_OUTPUT_PORT_TYPE const port = src_oterm->get_port_type();
+      if (port != POS_OUT && port != NEG_OUT) KINTERNAL_ERROR("unexpected connection between signal splitter and output buffer");
+      set_flag(neg, port == NEG_OUT);
+      return source_atom;
+    }
+  }
+  if (!obuf->is_dynamic()) return nullptr;
+  // A dynamic buffer may be the negative half of a pair whose positive buffer carries
+  // the pseudo-differential link: follow its link output to the one partner buffer.
+  static DB_INPUT_PORT_TYPE const negbuf_in = dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_NEGBUF_IN");
+  static DB_OUTPUT_PORT_TYPE const posbuf_out = dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>("DB_OPORT_POSBUF_OUT");
+  CDB_ATOM_OTERM const* link = obuf->get_output_term_by_type(posbuf_out);
+  if (!link) return nullptr;
+  CDB_ATOM_NODE* partner = nullptr;
+  int partners = 0;
+  for (CDB_ATOM_ITERM const* fanout : link->fanout(CDB_TRAVERSE::FLATTEN)) {
+    if (fanout->get_port_type() == negbuf_in && fanout->get_atom()->is_io_obuf()) {
+      partner = fanout->get_atom();
+      ++partners;
+    }
+  }
+  if (partners != 1) return nullptr;
+  CDB_ATOM_ITERM const* partner_in = partner->get_input_term_by_type(OBUF_DATA_IN);
+  CDB_ATOM_OTERM const* source = partner_in ? partner_in->get_source(CDB_TRAVERSE::FLATTEN) : nullptr;
+  if (!source || !source->get_atom()->is_pseudo_diff_out()) return nullptr;
+  set_flag(neg, false);
+  return source->get_atom();
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_ddio_in_from_pad(CDB_ATOM_NODE const* pad, bool* neg) {
+  if (!pad || !pad->is_io_pad()) {
+    KINTERNAL_ERROR("get_ddio_in_from_pad() can only be used on new style IO starting from Pellor and beyond.");
+  }
+  bool negative = false;
+  CDB_ATOM_NODE* ibuf = get_input_buffer(pad, &negative);
+  set_flag(neg, ibuf && negative);
+  if (!ibuf || negative) return nullptr;
+  return search_forward_from(ibuf, [](CDB_ATOM_NODE const* atom) { return atom->is_ddio_in(); });
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_ddio_out_from_pad(CDB_ATOM_NODE const* pad, bool* neg) {
+  check_new_style_pad(pad, "get_ddio_out_from_pad() can only be used on new style IO starting from Pellor and beyond.");
+  CDB_ATOM_NODE const* obuf = positive_output_buffer(pad, neg);
+  if (!obuf) return nullptr;
+  return walk_back_to(obuf->get_input_term_by_type(OBUF_DATA_IN), true,
+                      [](CDB_ATOM_NODE const* atom) { return atom->is_ddio_out(); });
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_ddio_oe_from_pad(CDB_ATOM_NODE const* pad, bool* neg) {
+  check_new_style_pad(pad, "get_ddio_oe_from_pad() can only be used on new style IO starting from Pellor and beyond.");
+  CDB_ATOM_NODE const* obuf = positive_output_buffer(pad, neg);
+  if (!obuf) return nullptr;
+  return walk_back_to(obuf->get_input_term_by_type(OBUF_OE_IN), false,
+                      [](CDB_ATOM_NODE const* atom) { return atom->is_ddio_oe(); });
+}
+
+void CUT_ATOM_IO::get_io_pad_atoms_all_existing_sub_blocks_non_const(CDB_ATOM_NODE* atom,
+                                                                    std::vector<CDB_ATOM_NODE*>* atom_vec, bool clear) {
+  KASSERT(atom != NULL);
+  KASSERT(atom->is_io_pad());
+  KASSERT(atom_vec != NULL);
+  if (clear) atom_vec->clear();
+  using LOOKUP = CDB_ATOM_NODE* (*)(CDB_ATOM_NODE const*, bool*);
+  for (LOOKUP lookup : {LOOKUP{&get_input_buffer}, LOOKUP{&get_output_buffer}, LOOKUP{&get_ddio_in_from_pad},
+                        LOOKUP{&get_ddio_out_from_pad}, LOOKUP{&get_ddio_oe_from_pad}}) {
+    bool neg = false;
+    CDB_ATOM_NODE* found = lookup(atom, &neg);
+    if (found && !neg) atom_vec->push_back(found);
+  }
+}
+
+void CUT_ATOM_IO::collect_all_inames_for_io_assignments_reading(CDB_ATOM_NODE* atom,
+                                                                 std::vector<HDB_INSTANCE_NAME*>* iname_vec,
+                                                                 bool via_ibuf, bool via_obuf, bool via_pd) {
+  static bool const boundary_aware = cfg_is_on("kic_aware_io_asgns", true);
+  KASSERT(atom != NULL);
+  KASSERT(iname_vec != NULL);
+  iname_vec->clear();
+  std::vector<CDB_ATOM_NODE*> atoms{atom};
+  if (atom->is_io_pad()) {
+    get_io_pad_atoms_all_existing_sub_blocks_non_const(atom, &atoms, false);
+    if (CDB_ATOM_NODE* complement = complement_pad(atom, via_ibuf, via_obuf, via_pd)) atoms.push_back(complement);
+  }
+  if (boundary_aware) {
+    collect_boundary_aware(atom, atoms, iname_vec);
+  } else {
+    collect_plain(atoms, iname_vec);
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The settings-variable catalogue (acf_variables.def): each variable's number,
+// name and value type, the families it exists for, and the values of
+// enumeration settings.
+#include <cstdint>
+#include <string_view>
+
+#include "acf/acf_variable_type.h"
+#include "dev/dev_enums.h"
+
+enum ACF_VALUE_TYPE_ENUM : int {
+  ACF_VALUE_NONE = 0,
+  ACF_VALUE_BOOL = 1,
+  ACF_VALUE_STRING = 2,
+  ACF_VALUE_INT = 4,
+  ACF_VALUE_DOUBLE = 5,
+  ACF_VALUE_ENUM = 6,
+  ACF_VALUE_TIME = 7,
+  ACF_VALUE_FREQUENCY = 8
+};
+
+// A value of an enumeration setting (acf_enum_values.def); 0 is no known value.
+enum ACF_ENUM_VALUE_ENUM : std::uint16_t { ACF_ENUM_VALUE_INVALID = 0 };
+
+// ACF_VARIABLE_FAMILY, ACF_VARIABLE_DEVICE ...: the catalogue's variables by name.
+#define ACF_VARIABLE(number, NAME, type) \
+  inline constexpr ACF_VARIABLE_TYPE_ENUM ACF_VARIABLE_##NAME = ACF_VARIABLE_TYPE_ENUM(number);
+#include "acf_variables.def"
+#undef ACF_VARIABLE
+
+bool acf_is_valid_variable(ACF_VARIABLE_TYPE_ENUM variable);
+// ACF_VALUE_NONE for a variable not in the catalogue.
+ACF_VALUE_TYPE_ENUM acf_get_value_type(ACF_VARIABLE_TYPE_ENUM variable);
+// The variable's name, as settings files write it; "" for one not in the catalogue.
+char const* acf_variable_type_to_string(ACF_VARIABLE_TYPE_ENUM variable);
+// The variable of a name, ignoring case; ACF_VARIABLE_NONE for an unknown name.
+ACF_VARIABLE_TYPE_ENUM acf_string_to_variable_type_enum(std::string_view name);
+// Whether the variable exists for the family: variables listed in
+// acf_variable_families.def exist for their listed families only, others for all.
+bool acf_variable_includes_family(ACF_VARIABLE_TYPE_ENUM variable, DEV_FAMILY_ENUM family);
+
+// Enumeration values by text (ignoring case) and back; ACF_ENUM_VALUE_INVALID and "" for none.
+ACF_ENUM_VALUE_ENUM acf_string_to_enum_type_enum(std::string_view text);
+char const* acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM value);
+
+// Checks a value text against a value type, as settings files give values:
+// booleans are ON or OFF (any case), integers are decimal 32-bit numbers, reals
+// are decimal numbers, enumerations, times and frequencies are non-empty, texts
+// are anything. On success fills `number` (booleans 1 or 0, integers, enumeration
+// values) and `real` (reals) when given; on failure writes the reason to `why`.
+bool acf_parse_value(ACF_VALUE_TYPE_ENUM type, std::string_view text, std::int64_t* number,
+                     double* real, char const** why);

@@ -1,0 +1,43 @@
+#pragma once
+// Parts, devices (dies) and packages of the catalogue. Every member is static, so
+// the manager can be used with or without an object. Queries of an unknown part
+// or device answer the invalid value, 0, false or "".
+#include <string_view>
+
+#include "dev/dev_enums.h"
+
+class DEV_PART_MANAGER {
+ public:
+  // Parts.
+  static bool is_valid_part(DEV_PART_ENUM part);
+  // The part whose name is the text, ignoring case; DEV_PART_INVALID for none.
+  static DEV_PART_ENUM get_part_enum_by_string(std::string_view name);
+  static bool exists_part_name(std::string_view name);
+  static char const* get_user_string_name(DEV_PART_ENUM part);
+  static DEV_FAMILY_ENUM get_family_of(DEV_PART_ENUM part);
+  static DEV_DEVICE_ENUM get_device_of(DEV_PART_ENUM part);
+  static DEV_PACKAGE_ENUM get_package_of(DEV_PART_ENUM part);
+  static int get_speed_of(DEV_PART_ENUM part);
+  static DEV_TEMPERATURE_ENUM get_temperature_grade_of(DEV_PART_ENUM part);
+  static bool test_part_trait_of(DEV_PART_ENUM part, DEV_PART_TRAIT_ENUM trait);
+  static bool is_installed(DEV_PART_ENUM part);
+  // Whether the device's data are installed for the part: the part must be the
+  // device's and installed; with DEV_PART_INVALID, any installed part of the
+  // device will do. `path` names another installation to look in; only the
+  // default one (empty path) is modelled, so any other path answers false.
+  static bool device_is_installed(DEV_DEVICE_ENUM device, DEV_PART_ENUM part,
+                                  std::string_view path);
+
+  // Devices.
+  static bool is_valid_device(DEV_DEVICE_ENUM device);
+  static DEV_DEVICE_ENUM get_device_enum_by_string(std::string_view name);
+  static char const* get_user_string_name(DEV_DEVICE_ENUM device);
+  static DEV_FAMILY_ENUM get_family_of(DEV_DEVICE_ENUM device);
+  // The device this one is derived from; DEV_DEVICE_INVALID (0) when none.
+  static DEV_DEVICE_ENUM get_base_device_of(DEV_DEVICE_ENUM device);
+  static bool test_device_trait_of(DEV_DEVICE_ENUM device, DEV_DEVICE_TRAIT_ENUM trait);
+
+  // Packages.
+  static char const* get_user_string_name(DEV_PACKAGE_ENUM package);
+  static int get_pin_count(DEV_PACKAGE_ENUM package);
+};

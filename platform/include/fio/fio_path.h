@@ -1,0 +1,35 @@
+#pragma once
+// A file path as directory, base name and extension.
+#include <string>
+
+class FIO_PATH {
+ public:
+  FIO_PATH() = default;
+  explicit FIO_PATH(std::string const& path);
+
+  void change_directory(std::string directory) { m_directory = std::move(directory); }
+  void set_base_name(std::string base) { m_base = std::move(base); }
+  void set_extension(std::string extension) { m_extension = std::move(extension); }
+  // The extension of the path library's extension kind; the second kind, when
+  // not -1, is appended after a further dot.
+  void set_extension(int kind, int second_kind);
+
+  std::string const& get_directory() const { return m_directory; }
+  std::string const& get_base_name() const { return m_base; }
+  std::string const& get_extension() const { return m_extension; }
+  // The file name: base name and extension.
+  std::string get_file_name() const;
+  // Directory, '/', file name; just the file name when there is no directory.
+  std::string fullpath() const;
+
+  // Joins a directory and a file name as paths; an absolute name stays as it is.
+  static std::string join(std::string const& directory, std::string const& name);
+
+ private:
+  std::string m_directory;
+  std::string m_base;
+  std::string m_extension;
+};
+
+// The extension text of a kind; empty for an unknown kind.
+std::string fio_extension_of_kind(int kind);

@@ -1,0 +1,26 @@
+#pragma once
+// Synthetic compiled designs for measurements and tests: a placed and routed
+// Duskavel design of a given number of atoms, made from a seed (the same seed and
+// count always give the same design).
+//
+// About 2 percent of the atoms are pins (a pad with its input or output buffer; one
+// input pin is the clock), 1 percent RAM and LUT-RAM blocks, and the rest logic cells
+// and registers in equal parts. Logic cells take their six data inputs from random
+// outputs, registers their data from a random logic cell and their clock from the
+// clock pin, so fan-outs range from one to thousands. Atoms are placed and named in a
+// hierarchy of modules; most outputs carry routing.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "khd/khd_design.h"
+
+struct KHD_SYNTHETIC_DESIGN_OPTIONS {
+  std::size_t atoms = 1000;  // at least 8
+  std::uint64_t seed = 1;
+  std::string revision = "synthetic";
+  KHD_SNAPSHOT snapshot = KHD_SNAPSHOT_FINAL;
+};
+
+std::unique_ptr<KHD_PARTITION_STATE> khd_make_synthetic_design(KHD_SYNTHETIC_DESIGN_OPTIONS const& options);

@@ -1,0 +1,182 @@
+#include "acf/acf_variables.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "msg/msg_internal_error.h"
+
+namespace {
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+struct VARIABLE_ROW {
+  char const* name = nullptr;
+  ACF_VALUE_TYPE_ENUM type = ACF_VALUE_NONE;
+  std::vector<DEV_FAMILY_ENUM> families;  // empty: every family
+};
+
+class VARIABLE_CATALOGUE {
+ public:
+  static VARIABLE_CATALOGUE const& get() {
+    static VARIABLE_CATALOGUE const catalogue;
+    return catalogue;
+  }
+
+  VARIABLE_ROW const* row(ACF_VARIABLE_TYPE_ENUM variable) const {
+    auto const at = static_cast<size_t>(variable);
+    if (variable <= 0 || at >= m_rows.size() || !m_rows[at].name) return nullptr;
+    return &m_rows[at];
+  }
+  ACF_VARIABLE_TYPE_ENUM find(std::string_view name) const {
+    auto const it = m_by_name.find(lowered(name));
+    return it == m_by_name.end() ? ACF_VARIABLE_NONE : it->second;
+  }
+  ACF_ENUM_VALUE_ENUM find_enum(std::string_view text) const {
+    auto const it = m_enum_by_text.find(lowered(text));
+    return it == m_enum_by_text.end() ? ACF_ENUM_VALUE_INVALID : it->second;
+  }
+  char const* enum_text(ACF_ENUM_VALUE_ENUM value) const {
+    auto const it = m_enum_text.find(value);
+    return it == m_enum_text.end() ? "" : it->second;
+  }
+
+ private:
+  VARIABLE_CATALOGUE() {
+#define ACF_VARIABLE(number, NAME, type) add(number, #NAME, ACF_VALUE_##type);
+#include "acf_variables.def"
+#undef ACF_VARIABLE
+#define ACF_VARIABLE_FAMILY(variable, family) add_family(variable, DEV_FAMILY_ENUM(family));
+#include "acf_variable_families.def"
+#undef ACF_VARIABLE_FAMILY
+#define ACF_ENUM_VALUE(number, text) add_enum(number, text);
+#include "acf_enum_values.def"
+#undef ACF_ENUM_VALUE
+  }
+
+  void add(int number, char const* name, ACF_VALUE_TYPE_ENUM type) {
+    if (number >= static_cast<int>(m_rows.size())) m_rows.resize(number + 1);
+    m_rows[number].name = name;
+    m_rows[number].type = type;
+    m_by_name.emplace(lowered(name), ACF_VARIABLE_TYPE_ENUM(number));
+  }
+  void add_family(int variable, DEV_FAMILY_ENUM family) {
+    KASSERT(row(ACF_VARIABLE_TYPE_ENUM(variable)) != nullptr);
+    m_rows[variable].families.push_back(family);
+  }
+  void add_enum(int number, char const* text) {
+    m_enum_by_text.emplace(lowered(text), ACF_ENUM_VALUE_ENUM(number));
+    m_enum_text.emplace(ACF_ENUM_VALUE_ENUM(number), text);
+  }
+
+  std::vector<VARIABLE_ROW> m_rows;
+  std::unordered_map<std::string, ACF_VARIABLE_TYPE_ENUM> m_by_name;
+  std::unordered_map<std::string, ACF_ENUM_VALUE_ENUM> m_enum_by_text;
+  std::unordered_map<int, char const*> m_enum_text;
+};
+
+VARIABLE_CATALOGUE const& cat() { return VARIABLE_CATALOGUE::get(); }
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool parse_int(std::string_view text, std::int64_t* number) {
+  std::int32_t value = 0;
+  char const* first = text.data();
+  char const* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  auto const [end, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || end != last || first == last) return false;
+  if (number) *number = value;
+  return true;
+}
+
+bool parse_real(std::string_view text, double* real) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+  std::string const copy(text);
+  char* end = nullptr;
+  double const value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return false;
+  if (real) *real = value;
+  return true;
+}
+
+}  // namespace
+
+bool acf_is_valid_variable(ACF_VARIABLE_TYPE_ENUM variable) {
+  return cat().row(variable) != nullptr;
+}
+
+ACF_VALUE_TYPE_ENUM acf_get_value_type(ACF_VARIABLE_TYPE_ENUM variable) {
+  VARIABLE_ROW const* row = cat().row(variable);
+  return row ? row->type : ACF_VALUE_NONE;
+}
+
+char const* acf_variable_type_to_string(ACF_VARIABLE_TYPE_ENUM variable) {
+  VARIABLE_ROW const* row = cat().row(variable);
+  return row ? row->name : "";
+}
+
+ACF_VARIABLE_TYPE_ENUM acf_string_to_variable_type_enum(std::string_view name) {
+  return cat().find(name);
+}
+
+bool acf_variable_includes_family(ACF_VARIABLE_TYPE_ENUM variable, DEV_FAMILY_ENUM family) {
+  VARIABLE_ROW const* row = cat().row(variable);
+  if (!row) return false;
+  if (row->families.empty()) return true;
+  for (DEV_FAMILY_ENUM listed : row->families)
+    if (listed == family) return true;
+  return false;
+}
+
+ACF_ENUM_VALUE_ENUM acf_string_to_enum_type_enum(std::string_view text) {
+  return cat().find_enum(text);
+}
+
+char const* acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM value) { return cat().enum_text(value); }
+
+bool acf_parse_value(ACF_VALUE_TYPE_ENUM type, std::string_view text, std::int64_t* number,
+                     double* real, char const** why) {
+  auto fail = [why](char const* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  switch (type) {
+    case ACF_VALUE_BOOL: {
+      bool const on = equals_ignoring_case(text, "on");
+      if (!on && !equals_ignoring_case(text, "off")) return fail("expected ON or OFF");
+      if (number) *number = on ? 1 : 0;
+      return true;
+    }
+    case ACF_VALUE_INT:
+      return parse_int(text, number) || fail("expected a whole number");
+    case ACF_VALUE_DOUBLE:
+      return parse_real(text, real) || fail("expected a number");
+    case ACF_VALUE_ENUM:
+      if (text.empty()) return fail("expected a value");
+      if (number) *number = acf_string_to_enum_type_enum(text);
+      return true;
+    case ACF_VALUE_TIME:
+    case ACF_VALUE_FREQUENCY:
+      return !text.empty() || fail("expected a value");
+    case ACF_VALUE_STRING:
+      return true;
+    default:
+      return fail("not a settings variable");
+  }
+}

@@ -1,0 +1,92 @@
+// Names of placement locations, and what each family supports.
+#include <cmath>
+#include <string_view>
+
+#include "asl/asl_back_annotation.h"
+#include "dev/dev_part_manager.h"
+
+namespace {
+
+struct ELEMENT_ROW {
+  int element;
+  ASL_ELEMENT_CLASS element_class;
+  char const* prefix;
+  int sites;
+};
+
+constexpr ELEMENT_ROW l_elements[] = {
+#define ASL_LOCATION_ELEMENT(number, ENUM, CLASS, prefix, sites) {number, ASL_CLASS_##CLASS, prefix, sites},
+#include "asl_location_elements.def"
+#undef ASL_LOCATION_ELEMENT
+};
+
+struct FAMILY_ROW {
+  int family;
+  bool node_locations;
+  bool delay_chains;
+};
+
+constexpr FAMILY_ROW l_families[] = {
+#define ASL_FAMILY_SUPPORT(family, node_locations, delay_chains) {family, node_locations != 0, delay_chains != 0},
+#include "asl_family_support.def"
+#undef ASL_FAMILY_SUPPORT
+};
+
+ELEMENT_ROW const* find_element(int element) {
+  for (ELEMENT_ROW const& row : l_elements)
+    if (row.element == element) return &row;
+  return nullptr;
+}
+
+FAMILY_ROW const* find_family(DEV_FAMILY_ENUM family) {
+  for (FAMILY_ROW const& row : l_families)
+    if (row.family == family) return &row;
+  return nullptr;
+}
+
+// Ball rows skip letters that read like digits or each other.
+constexpr std::string_view ROW_LETTERS = "ABCDEFGHJKLMNPRTUVWY";
+
+// A, B ... Y, then AA, AB ...
+std::string row_name(int row) {
+  int const letters = static_cast<int>(ROW_LETTERS.size());
+  std::string name;
+  for (++row; row > 0; row /= letters) {
+    --row;
+    name.insert(name.begin(), ROW_LETTERS[row % letters]);
+  }
+  return name;
+}
+
+std::string pin_text(int index, DEV_PART_ENUM part) {
+  int const pins = DEV_PART_MANAGER::get_pin_count(DEV_PART_MANAGER::get_package_of(part));
+  if (index >= pins) return {};
+  int const columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(pins))));
+  return "PIN_" + row_name(index / columns) + std::to_string(index % columns + 1);
+}
+
+}  // namespace
+
+ASL_ELEMENT_CLASS asl_element_class(int element) {
+  ELEMENT_ROW const* row = find_element(element);
+  return row ? row->element_class : ASL_CLASS_BLOCK;
+}
+
+std::string asl_location_text(int element, int index, DEV_PART_ENUM part) {
+  if (index < 0) return {};
+  ELEMENT_ROW const* row = find_element(element);
+  if (row == nullptr) return "E" + std::to_string(element) + "_X" + std::to_string(index);
+  if (row->element_class == ASL_CLASS_PIN) return pin_text(index, part);
+  return std::string(row->prefix) + "_X" + std::to_string(index / row->sites) + "_N" +
+         std::to_string(index % row->sites);
+}
+
+bool asl_family_supports_node_locations(DEV_FAMILY_ENUM family) {
+  FAMILY_ROW const* row = find_family(family);
+  return row && row->node_locations;
+}
+
+bool asl_family_supports_delay_chains(DEV_FAMILY_ENUM family) {
+  FAMILY_ROW const* row = find_family(family);
+  return row && row->delay_chains;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The jobs of the internal design scripts, on the project format of the design
+// database: design and block export files and their import, conversion to the
+// current database version, metadata, pin back-annotation and register placement.
+//
+// A project is named "<dir>/<name>" (".kpf" may follow); its project file must
+// exist. A revision that is not given is the project's first listed one; a given
+// one must be listed. Each job answers success, or false with the reason in
+// `error`, and then leaves every file as it was.
+//
+// Export files are text: one JSON header line, then the design text of the design
+// database's snapshot format.
+//   design: {"format": "korvane design export", "version": 1, "revision": "top",
+//            "settings": "<the revision's settings file>"}
+//   block:  {"format": "korvane block export", "version": 1, "block": "u|core",
+//            "revision": "top", "exclude_subblocks": false,
+//            "boundary": [[driver atom, output port, index, sink atom, input port, index], ...]}
+// A block is an instance and everything below it in the top netlist; its file holds
+// those atoms with the compiled settings and source files, and lists the
+// connections that cross its boundary by the atoms' names, so that importing
+// it into a revision that holds the rest of the design connects it again.
+#include <string>
+#include <utility>
+#include <vector>
+
+struct BTCL_PROJECT {
+  std::string directory;
+  std::string name;
+  std::string revision;
+};
+
+bool btcl_resolve_project(std::string const& project, std::string const& revision, BTCL_PROJECT& out,
+                          std::string& error);
+
+// <project directory>/<revision>.kexp, and <project directory>/<block>.kblk with
+// each '|' of the block's name made '_'.
+std::string btcl_default_design_export_file(BTCL_PROJECT const& project);
+std::string btcl_default_block_export_file(BTCL_PROJECT const& project, std::string const& block);
+
+struct BTCL_BLOCK_OPTIONS {
+  bool exclude_subblocks = false;  // leave out the hierarchy atoms (sub-blocks) inside the block
+  bool obfuscate_names = false;    // name the block's atoms "<block>|n<k>" and drop instance settings
+};
+
+// Each answers the file it wrote or read in `file` when that was empty.
+bool btcl_export_design(std::string const& project, std::string const& revision, std::string& file,
+                        std::string& error);
+// Into the revision given, else the one the file holds: its compiled design and
+// settings file.
+bool btcl_import_design(std::string const& project, std::string const& revision, std::string& file,
+                        std::string& error);
+bool btcl_export_block(std::string const& project, std::string const& revision, std::string const& block,
+                       BTCL_BLOCK_OPTIONS const& options, std::string& file, std::string& error);
+// Replaces the block's atoms in the revision's design by the file's and connects
+// them as its boundary list says.
+bool btcl_import_block(std::string const& project, std::string const& revision, std::string const& block,
+                       std::string& file, std::string& error);
+
+// Rewrites the revision's design in the current database version; `converted`
+// tells whether it was in another one.
+bool btcl_convert_design(std::string const& project, std::string const& revision, bool& converted,
+                         std::string& error);
+// Facts of the revision and its compiled design, as (key, value) pairs in a fixed order.
+bool btcl_design_metadata(std::string const& project, std::string const& revision,
+                          std::vector<std::pair<std::string, std::string>>& facts, std::string& error);
+// Writes the pin locations, device and family of the compiled design into the
+// revision's settings and saves them.
+bool btcl_back_annotate_pins(std::string const& project, std::string const& revision, std::string& error);
+// Places each unplaced register whose data input a placed logic cell drives at that
+// cell's site, and saves the design; `placed` counts them.
+bool btcl_place_registers(std::string const& project, std::string const& revision, unsigned& placed,
+                          std::string& error);

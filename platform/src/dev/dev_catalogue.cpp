@@ -1,0 +1,398 @@
+// The device catalogue, built once from the .def tables: rows by number through
+// dense index vectors, names through case-insensitive maps, traits as bit sets.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "dev/dev_dstr.h"
+#include "dev/dev_family_manager.h"
+#include "dev/dev_part_manager.h"
+
+namespace {
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Row position by number: dense, since numbers are small.
+class NUMBER_INDEX {
+ public:
+  void add(int number, int row) {
+    if (number >= static_cast<int>(m_rows.size())) m_rows.resize(number + 1, -1);
+    m_rows[number] = row;
+  }
+  int find(int number) const {
+    return number >= 0 && number < static_cast<int>(m_rows.size()) ? m_rows[number] : -1;
+  }
+
+ private:
+  std::vector<int> m_rows;
+};
+
+class TRAITS {
+ public:
+  void set(int trait) {
+    if (trait >= static_cast<int>(m_bits.size())) m_bits.resize(trait + 1, false);
+    m_bits[trait] = true;
+  }
+  bool test(int trait) const {
+    return trait >= 0 && trait < static_cast<int>(m_bits.size()) && m_bits[trait];
+  }
+
+ private:
+  std::vector<bool> m_bits;
+};
+
+struct FAMILY_ROW {
+  DEV_FAMILY_ENUM number;
+  char const* debug_name;
+  char const* name;
+  char const* user_name;
+  DEV_FAMILY_ENUM base;
+  TRAITS traits;
+  std::vector<DEV_PART_ENUM> parts;
+};
+
+struct DEVICE_ROW {
+  DEV_DEVICE_ENUM number;
+  char const* debug_name;
+  char const* name;
+  DEV_FAMILY_ENUM family;
+  DEV_DEVICE_ENUM base;
+  TRAITS traits;
+};
+
+struct PART_ROW {
+  DEV_PART_ENUM number;
+  char const* debug_name;
+  char const* name;
+  DEV_DEVICE_ENUM device;
+  DEV_PACKAGE_ENUM package;
+  int speed;
+  DEV_TEMPERATURE_ENUM temperature;
+  bool installed;
+  TRAITS traits;
+};
+
+struct PACKAGE_ROW {
+  DEV_PACKAGE_ENUM number;
+  char const* name;
+  int pins;
+};
+
+class CATALOGUE {
+ public:
+  static CATALOGUE const& get() {
+    static CATALOGUE const catalogue;
+    return catalogue;
+  }
+
+  FAMILY_ROW const* family(int number) const { return row(m_families, m_family_index, number); }
+  DEVICE_ROW const* device(int number) const { return row(m_devices, m_device_index, number); }
+  PART_ROW const* part(int number) const { return row(m_parts, m_part_index, number); }
+  PACKAGE_ROW const* package(int number) const {
+    return row(m_packages, m_package_index, number);
+  }
+  template <class MAP>
+  static int find_name(MAP const& names, std::string_view name) {
+    auto const it = names.find(lowered(name));
+    return it == names.end() ? 0 : it->second;
+  }
+
+  std::vector<FAMILY_ROW> m_families;
+  std::vector<DEVICE_ROW> m_devices;
+  std::vector<PART_ROW> m_parts;
+  std::vector<PACKAGE_ROW> m_packages;
+  std::vector<DEV_FAMILY_ENUM> m_family_numbers;
+  std::unordered_map<std::string, int> m_family_names;
+  std::unordered_map<std::string, int> m_device_names;
+  std::unordered_map<std::string, int> m_part_names;
+
+ private:
+  template <class ROW>
+  static ROW const* row(std::vector<ROW> const& rows, NUMBER_INDEX const& index, int number) {
+    int const at = index.find(number);
+    return at < 0 ? nullptr : &rows[at];
+  }
+
+  CATALOGUE() {
+    add_families();
+    add_devices();
+    add_packages();
+    add_parts();
+    add_traits();
+    for (FAMILY_ROW const& f : m_families) m_family_numbers.push_back(f.number);
+    std::sort(m_family_numbers.begin(), m_family_numbers.end());
+  }
+
+  void add_families() {
+#define DEV_FAMILY(number, ENUM, name, user_name, base) \
+  m_families.push_back({DEV_FAMILY_ENUM(number), "DEV_FAMILY_" #ENUM, name, user_name, \
+                        DEV_FAMILY_ENUM(base), {}, {}});
+#include "dev_families.def"
+#undef DEV_FAMILY
+    for (size_t i = 0; i < m_families.size(); ++i) {
+      m_family_index.add(m_families[i].number, static_cast<int>(i));
+      m_family_names.emplace(lowered(m_families[i].name), m_families[i].number);
+      m_family_names.emplace(lowered(m_families[i].user_name), m_families[i].number);
+    }
+  }
+
+  void add_devices() {
+#define DEV_DEVICE_ROW(number, ENUM, name, family, base) \
+  m_devices.push_back({DEV_DEVICE_ENUM(number), "DEV_DEVICE_" #ENUM, name, \
+                       DEV_FAMILY_ENUM(family), DEV_DEVICE_ENUM(base), {}});
+#include "dev_devices.def"
+#undef DEV_DEVICE_ROW
+    for (size_t i = 0; i < m_devices.size(); ++i) {
+      m_device_index.add(m_devices[i].number, static_cast<int>(i));
+      m_device_names.emplace(lowered(m_devices[i].name), m_devices[i].number);
+    }
+  }
+
+  void add_packages() {
+#define DEV_PACKAGE(number, ENUM, name, pins) \
+  m_packages.push_back({DEV_PACKAGE_ENUM(number), name, pins});
+#include "dev_packages.def"
+#undef DEV_PACKAGE
+    for (size_t i = 0; i < m_packages.size(); ++i)
+      m_package_index.add(m_packages[i].number, static_cast<int>(i));
+  }
+
+  void add_parts() {
+#define DEV_PART(number, ENUM, name, device, package, speed, temperature, installed)        \
+  m_parts.push_back({DEV_PART_ENUM(number), "DEV_PART_" #ENUM, name, DEV_DEVICE_ENUM(device), \
+                     DEV_PACKAGE_ENUM(package), speed, DEV_TEMPERATURE_ENUM(temperature),     \
+                     installed != 0, {}});
+#include "dev_parts.def"
+#undef DEV_PART
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+      PART_ROW const& p = m_parts[i];
+      m_part_index.add(p.number, static_cast<int>(i));
+      m_part_names.emplace(lowered(p.name), p.number);
+      if (DEVICE_ROW const* d = device(p.device))
+        if (FAMILY_ROW const* f = family(d->family))
+          m_families[m_family_index.find(f->number)].parts.push_back(p.number);
+    }
+  }
+
+  void add_traits() {
+#define DEV_FAMILY_HAS_TRAIT(family, trait) set_trait(m_families, m_family_index, family, trait);
+#include "dev_family_traits.def"
+#undef DEV_FAMILY_HAS_TRAIT
+#define DEV_DEVICE_HAS_TRAIT(device, trait) set_trait(m_devices, m_device_index, device, trait);
+#include "dev_device_traits.def"
+#undef DEV_DEVICE_HAS_TRAIT
+#define DEV_PART_HAS_TRAIT(part, trait) set_trait(m_parts, m_part_index, part, trait);
+#include "dev_part_traits.def"
+#undef DEV_PART_HAS_TRAIT
+  }
+
+  template <class ROW>
+  static void set_trait(std::vector<ROW>& rows, NUMBER_INDEX const& index, int number, int trait) {
+    if (int const at = index.find(number); at >= 0) rows[at].traits.set(trait);
+  }
+
+  NUMBER_INDEX m_family_index;
+  NUMBER_INDEX m_device_index;
+  NUMBER_INDEX m_part_index;
+  NUMBER_INDEX m_package_index;
+};
+
+CATALOGUE const& cat() { return CATALOGUE::get(); }
+
+}  // namespace
+
+// DEV_FAMILY_MANAGER
+
+bool DEV_FAMILY_MANAGER::is_valid_family(DEV_FAMILY_ENUM family) {
+  return cat().family(family) != nullptr;
+}
+
+DEV_FAMILY_ENUM DEV_FAMILY_MANAGER::get_family_enum_by_string(std::string_view name) {
+  return DEV_FAMILY_ENUM(CATALOGUE::find_name(cat().m_family_names, name));
+}
+
+DEV_FAMILY_ENUM DEV_FAMILY_MANAGER::get_base_family_enum(DEV_FAMILY_ENUM family) {
+  FAMILY_ROW const* f = cat().family(family);
+  return f ? f->base : DEV_FAMILY_INVALID;
+}
+
+char const* DEV_FAMILY_MANAGER::get_name(DEV_FAMILY_ENUM family) {
+  FAMILY_ROW const* f = cat().family(family);
+  return f ? f->name : "";
+}
+
+char const* DEV_FAMILY_MANAGER::get_user_string_name(DEV_FAMILY_ENUM family) {
+  FAMILY_ROW const* f = cat().family(family);
+  return f ? f->user_name : "";
+}
+
+bool DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_ENUM family, DEV_FAMILY_TRAIT_ENUM trait) {
+  FAMILY_ROW const* f = cat().family(family);
+  return f && f->traits.test(trait);
+}
+
+std::vector<DEV_FAMILY_ENUM> const& DEV_FAMILY_MANAGER::get_all_families() {
+  return cat().m_family_numbers;
+}
+
+std::vector<DEV_PART_ENUM> const& DEV_FAMILY_MANAGER::get_parts_of(DEV_FAMILY_ENUM family) {
+  static std::vector<DEV_PART_ENUM> const none;
+  FAMILY_ROW const* f = cat().family(family);
+  return f ? f->parts : none;
+}
+
+DEV_PART_ENUM DEV_FAMILY_MANAGER::get_typical_part(DEV_FAMILY_ENUM family) {
+  for (DEV_PART_ENUM part : get_parts_of(family))
+    if (DEV_PART_MANAGER::is_installed(part)) return part;
+  return DEV_PART_INVALID;
+}
+
+// DEV_PART_MANAGER
+
+bool DEV_PART_MANAGER::is_valid_part(DEV_PART_ENUM part) { return cat().part(part) != nullptr; }
+
+DEV_PART_ENUM DEV_PART_MANAGER::get_part_enum_by_string(std::string_view name) {
+  return DEV_PART_ENUM(CATALOGUE::find_name(cat().m_part_names, name));
+}
+
+bool DEV_PART_MANAGER::exists_part_name(std::string_view name) {
+  return get_part_enum_by_string(name) != DEV_PART_INVALID;
+}
+
+char const* DEV_PART_MANAGER::get_user_string_name(DEV_PART_ENUM part) {
+  PART_ROW const* p = cat().part(part);
+  return p ? p->name : "";
+}
+
+DEV_FAMILY_ENUM DEV_PART_MANAGER::get_family_of(DEV_PART_ENUM part) {
+  PART_ROW const* p = cat().part(part);
+  return p ? get_family_of(p->device) : DEV_FAMILY_INVALID;
+}
+
+DEV_DEVICE_ENUM DEV_PART_MANAGER::get_device_of(DEV_PART_ENUM part) {
+  PART_ROW const* p = cat().part(part);
+  return p ? p->device : DEV_DEVICE_INVALID;
+}
+
+DEV_PACKAGE_ENUM DEV_PART_MANAGER::get_package_of(DEV_PART_ENUM part) {
+  PART_ROW const* p = cat().part(part);
+  return p ? p->package : DEV_PACKAGE_INVALID;
+}
+
+int DEV_PART_MANAGER::get_speed_of(DEV_PART_ENUM part) {
+  PART_ROW const* p = cat().part(part);
+  return p ? p->speed : 0;
+}
+
+DEV_TEMPERATURE_ENUM DEV_PART_MANAGER::get_temperature_grade_of(DEV_PART_ENUM part) {
+  PART_ROW const* p = cat().part(part);
+  return p ? p->temperature : DEV_TEMPERATURE_INVALID;
+}
+
+bool DEV_PART_MANAGER::test_part_trait_of(DEV_PART_ENUM part, DEV_PART_TRAIT_ENUM trait) {
+  PART_ROW const* p = cat().part(part);
+  return p && p->traits.test(trait);
+}
+
+bool DEV_PART_MANAGER::is_installed(DEV_PART_ENUM part) {
+  PART_ROW const* p = cat().part(part);
+  return p && p->installed;
+}
+
+bool DEV_PART_MANAGER::device_is_installed(DEV_DEVICE_ENUM device, DEV_PART_ENUM part,
+                                           std::string_view path) {
+  if (!path.empty() || !is_valid_device(device)) return false;
+  if (part != DEV_PART_INVALID) return get_device_of(part) == device && is_installed(part);
+  for (PART_ROW const& p : cat().m_parts)
+    if (p.device == device && p.installed) return true;
+  return false;
+}
+
+bool DEV_PART_MANAGER::is_valid_device(DEV_DEVICE_ENUM device) {
+  return cat().device(device) != nullptr;
+}
+
+DEV_DEVICE_ENUM DEV_PART_MANAGER::get_device_enum_by_string(std::string_view name) {
+  return DEV_DEVICE_ENUM(CATALOGUE::find_name(cat().m_device_names, name));
+}
+
+char const* DEV_PART_MANAGER::get_user_string_name(DEV_DEVICE_ENUM device) {
+  DEVICE_ROW const* d = cat().device(device);
+  return d ? d->name : "";
+}
+
+DEV_FAMILY_ENUM DEV_PART_MANAGER::get_family_of(DEV_DEVICE_ENUM device) {
+  DEVICE_ROW const* d = cat().device(device);
+  return d ? d->family : DEV_FAMILY_INVALID;
+}
+
+DEV_DEVICE_ENUM DEV_PART_MANAGER::get_base_device_of(DEV_DEVICE_ENUM device) {
+  DEVICE_ROW const* d = cat().device(device);
+  return d ? d->base : DEV_DEVICE_INVALID;
+}
+
+bool DEV_PART_MANAGER::test_device_trait_of(DEV_DEVICE_ENUM device, DEV_DEVICE_TRAIT_ENUM trait) {
+  DEVICE_ROW const* d = cat().device(device);
+  return d && d->traits.test(trait);
+}
+
+char const* DEV_PART_MANAGER::get_user_string_name(DEV_PACKAGE_ENUM package) {
+  PACKAGE_ROW const* p = cat().package(package);
+  return p ? p->name : "";
+}
+
+int DEV_PART_MANAGER::get_pin_count(DEV_PACKAGE_ENUM package) {
+  PACKAGE_ROW const* p = cat().package(package);
+  return p ? p->pins : 0;
+}
+
+// Text conversions
+
+bool dstr_exists_dev_family_enum_by_string(std::string_view name) {
+  return dstr_get_dev_family_enum_by_string(name) != DEV_FAMILY_INVALID;
+}
+
+DEV_FAMILY_ENUM dstr_get_dev_family_enum_by_string(std::string_view name) {
+  return DEV_FAMILY_MANAGER::get_family_enum_by_string(name);
+}
+
+bool dstr_exists_dev_part_enum_by_string(std::string_view name) {
+  return DEV_PART_MANAGER::exists_part_name(name);
+}
+
+DEV_PART_ENUM dstr_get_dev_part_enum_by_string(std::string_view name) {
+  return DEV_PART_MANAGER::get_part_enum_by_string(name);
+}
+
+char const* dstr_get_user_string(DEV_FAMILY_ENUM family) {
+  return DEV_FAMILY_MANAGER::get_user_string_name(family);
+}
+
+char const* dstr_get_user_string(DEV_PART_ENUM part) {
+  return DEV_PART_MANAGER::get_user_string_name(part);
+}
+
+char const* dstr_get_user_string(DEV_DEVICE_ENUM device) {
+  return DEV_PART_MANAGER::get_user_string_name(device);
+}
+
+char const* dstr_get_debug_string(DEV_FAMILY_ENUM family) {
+  FAMILY_ROW const* f = cat().family(family);
+  return f ? f->debug_name : "";
+}
+
+char const* dstr_get_debug_string(DEV_PART_ENUM part) {
+  PART_ROW const* p = cat().part(part);
+  return p ? p->debug_name : "";
+}
+
+char const* dstr_get_debug_string(DEV_DEVICE_ENUM device) {
+  DEVICE_ROW const* d = cat().device(device);
+  return d ? d->debug_name : "";
+}

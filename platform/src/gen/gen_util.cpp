@@ -1,0 +1,24 @@
+#include "gen/gen_util.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <filesystem>
+
+int gen_strcmp(char const* a, char const* b) { return std::strcmp(a ? a : "", b ? b : ""); }
+int gen_stricmp(char const* a, char const* b) { return strcasecmp(a ? a : "", b ? b : ""); }
+
+std::string gen_get_install_prefix() {
+  std::error_code ec;
+  auto const program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return program.parent_path().parent_path().string();
+}
+
+std::string gen_get_tcl_internal_fullpath() {
+  return gen_get_install_prefix() + "/share/korvane/common/tcl/internal";
+}
+
+std::string gen_get_tcl_apps_fullpath() {
+  return gen_get_install_prefix() + "/share/korvane/common/tcl/apps";
+}

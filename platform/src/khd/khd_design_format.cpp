@@ -1,0 +1,77 @@
+#include "khd_design_format.h"
+
+#include <charconv>
+#include <memory>
+#include <mutex>
+
+#include "cdb/cdb_atom_term.h"
+#include "dsym/dsym.h"
+
+namespace khd_format {
+
+namespace {
+
+std::unique_ptr<PARAM_KEYS> build_keys(WYS_ATOM_TYPE_INFO const& info) {
+  auto keys = std::make_unique<PARAM_KEYS>();
+  std::unordered_map<std::string_view, int> uses;
+  for (CGA_PARAM_DEF const& def : info.params)
+    if (def.name && *def.name) ++uses[def.name];
+  keys->keys.reserve(info.params.size());
+  for (CGA_PARAM_DEF const& def : info.params) {
+    bool const unique = def.name && *def.name && uses[def.name] == 1;
+    keys->keys.push_back(unique ? std::string(def.name)
+                                : std::string(cga_kind_name(def.kind)) + "#" + std::to_string(def.id));
+  }
+  for (std::uint32_t i = 0; i < keys->keys.size(); ++i) keys->index.emplace(keys->keys[i], i);
+  return keys;
+}
+
+struct TYPE_NAMES {
+  std::unordered_map<std::string_view, CDB_ATOM_TYPE> by_word;
+  TYPE_NAMES() {
+    for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) {
+      char const* word = wys_atom_type_info(type).word;
+      if (word && *word) by_word.emplace(word, type);
+    }
+  }
+};
+
+}  // namespace
+
+PARAM_KEYS const& param_keys(WYS_ATOM_TYPE_INFO const& info) {
+  static std::mutex mutex;
+  static std::unordered_map<WYS_ATOM_TYPE_INFO const*, std::unique_ptr<PARAM_KEYS>> cache;
+  std::lock_guard lock(mutex);
+  auto& slot = cache[&info];
+  if (!slot) slot = build_keys(info);
+  return *slot;
+}
+
+bool atom_type_by_name(std::string_view name, CDB_ATOM_TYPE* type) {
+  static TYPE_NAMES const names;
+  if (auto found = names.by_word.find(name); found != names.by_word.end()) {
+    *type = found->second;
+    return true;
+  }
+  int number = 0;
+  auto const [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+  if (error != std::errc() || end != name.data() + name.size() || number < 0 ||
+      number >= static_cast<int>(dsym_get_max_cdb_atom_type()))
+    return false;
+  *type = static_cast<CDB_ATOM_TYPE>(number);
+  return true;
+}
+
+std::string atom_type_name(CDB_ATOM_TYPE type) {
+  WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
+  return info.has_row && info.word && *info.word ? std::string(info.word) : std::to_string(static_cast<int>(type));
+}
+
+int delay_chain_type_of(CDB_ATOM_ITERM const& term) {
+  // The term answers only whether it uses a given type; types are 1 to 255.
+  for (int type = 1; type <= 255; ++type)
+    if (term.use_delay_chain(type)) return type;
+  return 0;
+}
+
+}  // namespace khd_format

@@ -1,0 +1,635 @@
+// Writing a snapshot of the top partition as design-file text.
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cga/cga_interface.h"
+#include "dev/dev_family_manager.h"
+#include "dev/dev_part_manager.h"
+#include "dsym/dsym.h"
+#include "khd/khd_design_file.h"
+#include "khd/khd_file_io.h"
+#include "khd_design_format.h"
+#include "khd_json_text.h"
+#include "msg/msg_internal_error.h"
+
+namespace {
+
+using khd_format::JSON_TEXT;
+
+constexpr char HEX_DIGITS[] = "0123456789abcdef";
+
+// Lines are gathered in a buffer handed to the sink in large pieces.
+class LINE_BUFFER {
+ public:
+  explicit LINE_BUFFER(KHD_TEXT_SINK& sink) : m_sink(sink) { m_text.reserve(CHUNK + 4096); }
+  ~LINE_BUFFER() { flush(); }
+  std::string& text() { return m_text; }
+  void end_line() {
+    m_text.push_back('\n');
+    if (m_text.size() >= CHUNK) flush();
+  }
+  void flush() {
+    if (!m_text.empty()) m_sink.append(m_text);
+    m_text.clear();
+  }
+
+ private:
+  static constexpr std::size_t CHUNK = std::size_t{1} << 20;
+  KHD_TEXT_SINK& m_sink;
+  std::string m_text;
+};
+
+// Bits as "<width>'h<hex digits, most significant first>".
+void write_bits(JSON_TEXT& json, KTL_BOOL_VECTOR const& bits) {
+  unsigned const width = bits.size();
+  std::string text = std::to_string(width) + "'h";
+  unsigned const digits = (width + 3) / 4;
+  text.reserve(text.size() + digits);
+  for (unsigned d = digits; d-- > 0;) {
+    unsigned nibble = 0;
+    for (unsigned b = 0; b < 4; ++b) {
+      unsigned const bit = d * 4 + b;
+      if (bit < width && bits.get(bit)) nibble |= 1u << b;
+    }
+    text.push_back(HEX_DIGITS[nibble]);
+  }
+  json.string(text);
+}
+
+std::string hex_text(std::uint64_t value, unsigned digits) {
+  std::string text = "0x";
+  for (unsigned d = digits; d-- > 0;) text.push_back(HEX_DIGITS[(value >> (d * 4)) & 15]);
+  return text;
+}
+
+// The absolute, lexically normal form of a directory, without a trailing separator.
+std::filesystem::path normal_directory(std::string const& directory) {
+  std::error_code ignored;
+  auto path = std::filesystem::absolute(directory.empty() ? "." : directory, ignored).lexically_normal();
+  if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
+  return path;
+}
+
+unsigned lutmask_digits(unsigned inputs) { return inputs <= 2 ? 1 : (1u << inputs) / 4; }
+
+class DESIGN_WRITER {
+ public:
+  DESIGN_WRITER(KHD_PARTITION_STATE const& state, std::string const& project_directory, KHD_TEXT_SINK& sink)
+      : m_state(state), m_store(cga_current_interface()), m_out(sink), m_json(m_out.text()) {
+    m_project = normal_directory(project_directory);
+  }
+
+  bool write(std::string* error);
+
+ private:
+  void header();
+  void name_space();
+  void chip();
+  void netlist_record();
+  void number_atoms(CDB_ATOM_NETLIST const& netlist);
+  void atom(CDB_ATOM_NODE const& atom);
+  void boundary(CDB_ATOM_BOUNDARY_PORT const& port);
+  void params(CDB_ATOM_NODE const& atom);
+  bool encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def);
+  void iterm(CDB_ATOM_ITERM const& term);
+  void iterm_attributes(CDB_ATOM_ITERM const& term);
+  void oterm(CDB_ATOM_OTERM const& term);
+  void oterm_attributes(CDB_ATOM_OTERM const& term);
+  void name(HDB_INSTANCE_NAME const* name) { m_json.string(name ? name->get_hierarchy_path() : std::string()); }
+  std::string relative_directory(std::string const& directory) const;
+  void end_line() {
+    KASSERT(m_json.depth() == 0);
+    m_out.end_line();
+  }
+  bool fail(std::string reason) {
+    if (m_error.empty()) m_error = std::move(reason);
+    return false;
+  }
+  std::uint32_t file_id(CDB_ATOM_NODE const* atom) const {
+    return atom->get_id() < m_file_ids.size() ? m_file_ids[atom->get_id()] : 0;
+  }
+
+  KHD_PARTITION_STATE const& m_state;
+  CGA_INTERFACE* m_store;
+  LINE_BUFFER m_out;
+  JSON_TEXT m_json;
+  std::filesystem::path m_project;
+  std::vector<CDB_ATOM_NODE const*> m_atoms;  // in file order
+  std::vector<std::uint32_t> m_file_ids;      // by atom id
+  std::size_t m_iterms = 0;
+  std::size_t m_oterms = 0;
+  std::uint32_t m_current = 0;  // file id of the atom being written
+  std::string m_scratch;
+  std::string m_error;
+};
+
+bool DESIGN_WRITER::write(std::string* error) {
+  CDB_ATOM_NETLIST const* netlist = m_state.get_atom_netlist();
+  number_atoms(*netlist);
+  header();
+  name_space();
+  chip();
+  netlist_record();
+  for (CDB_ATOM_NODE const* a : m_atoms) atom(*a);
+  m_json.begin_object();
+  m_json.key("end");
+  m_json.integer(m_atoms.size());
+  m_json.end_object();
+  end_line();
+  m_out.flush();
+  if (m_json.bad_text() && m_error.empty()) m_error = "a name or value is not UTF-8 text";
+  if (!m_error.empty()) {
+    if (error) *error = m_error;
+    return false;
+  }
+  return true;
+}
+
+// File ids in writing order: each black box is followed by its child netlist's atoms.
+void DESIGN_WRITER::number_atoms(CDB_ATOM_NETLIST const& netlist) {
+  for (CDB_ATOM_NODE const* a = netlist.get_first_atom(); a; a = a->get_next_in_netlist()) {
+    m_atoms.push_back(a);
+    if (a->get_id() >= m_file_ids.size()) m_file_ids.resize(std::max<std::size_t>(a->get_id() + 1, m_file_ids.size() * 2));
+    m_file_ids[a->get_id()] = static_cast<std::uint32_t>(m_atoms.size());
+    for (unsigned s = 0; s < a->get_num_iterm_slots(); ++s) m_iterms += a->get_iterm_slot(s) != nullptr;
+    for (unsigned s = 0; s < a->get_num_oterm_slots(); ++s) m_oterms += a->get_oterm_slot(s) != nullptr;
+    if (a->is_blackbox())
+      if (CDB_ATOM_NETLIST const* child = a->as_blackbox()->get_child_netlist()) number_atoms(*child);
+  }
+}
+
+void DESIGN_WRITER::header() {
+  m_json.begin_object();
+  m_json.key("format");
+  m_json.string(khd_format::FORMAT_NAME);
+  m_json.key("version");
+  m_json.integer(KHD_DESIGN_FILE_VERSION);
+  m_json.key("snapshot");
+  m_json.string(khd_snapshot_name(m_state.get_snapshot()));
+  m_json.end_object();
+  end_line();
+}
+
+std::string DESIGN_WRITER::relative_directory(std::string const& directory) const {
+  auto const absolute = normal_directory(directory);
+  auto const relative = absolute.lexically_relative(m_project);
+  if (relative.empty() || *relative.begin() == "..") return absolute.string();
+  return relative == "." ? std::string() : relative.string();
+}
+
+void DESIGN_WRITER::name_space() {
+  HDB_NAMESPACE const& ns = *m_state.get_namespace();
+  m_json.begin_object();
+  m_json.key("namespace");
+  m_json.string(ns.get_name());
+  m_json.key("compile_status");
+  m_json.begin_array();
+  for (int bit = 0; bit < 64; ++bit)
+    if (ns.test_compile_status(bit)) m_json.integer(bit);
+  m_json.end_array();
+  m_json.end_object();
+  end_line();
+
+  ns.get_assignments().for_each_assignment([&](HDB_OPTION const& a) {
+    if (a.is_transient()) return;
+    m_json.begin_object();
+    m_json.key("assignment");
+    m_json.string(acf_variable_type_to_string(a.get_type()));
+    m_json.key("value");
+    m_json.string(a.get_value_text());
+    if (!a.get_source().empty()) m_json.key("from"), m_json.string(a.get_source());
+    if (!a.get_target().empty()) m_json.key("to"), m_json.string(a.get_target());
+    m_json.end_object();
+    end_line();
+  });
+
+  for (auto it = ns.begin_source_file(); it != ns.end_source_file(); ++it) {
+    HDB_SOURCE_FILE const* file = *it;
+    if (!file) continue;
+    m_json.begin_object();
+    m_json.key("source_file");
+    char const* type = HDB_SOURCE_FILE::get_type_name(file->get_type());
+    *type ? m_json.string(type) : m_json.integer(file->get_type());
+    m_json.key("name");
+    m_json.string(file->get_unmodified_filename());
+    m_json.key("directory");
+    m_json.string(relative_directory(file->get_directory()));
+    if (!file->get_md5_digest().empty()) m_json.key("md5"), m_json.string(file->get_md5_digest());
+    if (file->get_time_stamp() != 0) m_json.key("time"), m_json.integer(static_cast<std::int64_t>(file->get_time_stamp()));
+    m_json.end_object();
+    end_line();
+  }
+}
+
+void DESIGN_WRITER::chip() {
+  CDB_CHIP_DB_ENTRY const& chip = *m_state.get_chip_entry();
+  m_json.begin_object();
+  m_json.key("chip");
+  m_json.string(chip.get_device_name());
+  auto const part = static_cast<DEV_PART_ENUM>(chip.get_part_enum());
+  if (part == DEV_PART_GENERIC) m_json.key("part"), m_json.string("GENERIC");
+  else if (DEV_PART_MANAGER::is_valid_part(part)) m_json.key("part"), m_json.string(DEV_PART_MANAGER::get_user_string_name(part));
+  else if (part != DEV_PART_INVALID) fail("the chip entry's part " + std::to_string(part) + " is not in the device catalogue");
+  auto family = [&](char const* key, int value) {
+    auto const f = static_cast<DEV_FAMILY_ENUM>(value);
+    if (f == DEV_FAMILY_INVALID) return;
+    m_json.key(key);
+    if (f == DEV_FAMILY_GENERIC) m_json.string("GENERIC");
+    else if (DEV_FAMILY_MANAGER::is_valid_family(f)) m_json.string(DEV_FAMILY_MANAGER::get_name(f));
+    else fail(std::string("the chip entry's ") + key + " " + std::to_string(value) + " is not in the device catalogue"), m_json.null();
+  };
+  family("user_family", chip.get_user_family_enum());
+  family("base_family", chip.get_base_family_enum());
+  m_json.end_object();
+  end_line();
+}
+
+void DESIGN_WRITER::netlist_record() {
+  CDB_ATOM_NETLIST const& netlist = *m_state.get_atom_netlist();
+  m_json.begin_object();
+  m_json.key("netlist");
+  name(netlist.get_instance_name());
+  m_json.key("atoms");
+  m_json.integer(m_atoms.size());
+  m_json.key("iterms");
+  m_json.integer(m_iterms);
+  m_json.key("oterms");
+  m_json.integer(m_oterms);
+  m_json.key("names");
+  m_json.integer(m_state.get_name_table()->size());
+  m_json.end_object();
+  end_line();
+}
+
+void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
+  m_current = file_id(&a);
+  m_json.begin_object();
+  m_json.key("atom");
+  m_json.integer(m_current);
+  m_json.key("type");
+  m_json.string(khd_format::atom_type_name(a.get_atom_type()));
+  if (CDB_ATOM_BLACKBOX const* box = a.get_parent_netlist() ? a.get_parent_netlist()->get_owner() : nullptr)
+    m_json.key("in_box"), m_json.integer(file_id(box));
+  if (a.is_boundary_port()) boundary(*a.as_boundary_port());
+  if (a.get_instance_name()) m_json.key("name"), name(a.get_instance_name());
+  if (a.is_blackbox())
+    if (CDB_ATOM_NETLIST const* child = a.as_blackbox()->get_child_netlist())
+      m_json.key("child"), name(child->get_instance_name());
+  if (a.get_node_flags() != 0) {
+    m_json.key("flags");
+    m_json.begin_array();
+    for (auto const& f : khd_format::NODE_FLAGS)
+      if (a.get_node_flags() & f.flag) m_json.string(f.name);
+    m_json.end_array();
+  }
+  if (a.is_hidden()) m_json.key("hidden"), m_json.boolean(true);
+  if (!a.is_modifiable() && a.get_parent_netlist()->is_modifiable()) m_json.key("locked"), m_json.boolean(true);
+  if (std::uint64_t const bits = a.get_bits()) {
+    m_json.key("bits");
+    m_json.begin_array();
+    for (int bit = 0; bit < 64; ++bit)
+      if (bits >> bit & 1) m_json.string(dsym_enum_to_string(static_cast<CDB_ATOM_BITS_ENUM>(bit)));
+    m_json.end_array();
+  }
+  if (a.get_location_element() != 0 || a.is_placed()) {
+    m_json.key("location");
+    m_json.begin_array();
+    m_json.integer(a.get_location_element());
+    m_json.integer(a.get_location_index());
+    m_json.end_array();
+  }
+  params(a);
+  bool const box_terms_by_ports = a.is_blackbox();
+  auto listed_iterm = [&](CDB_ATOM_ITERM const* t) {
+    return t && !(box_terms_by_ports && a.as_blackbox()->get_port_atom(t));
+  };
+  auto listed_oterm = [&](CDB_ATOM_OTERM const* t) {
+    return t && !(box_terms_by_ports && a.as_blackbox()->get_port_atom(t));
+  };
+  bool any = false;
+  for (unsigned s = 0; s < a.get_num_iterm_slots(); ++s) {
+    CDB_ATOM_ITERM const* t = a.get_iterm_slot(s);
+    if (!listed_iterm(t)) continue;
+    if (!any) m_json.key("in"), m_json.begin_array(), any = true;
+    iterm(*t);
+  }
+  if (any) m_json.end_array();
+  any = false;
+  for (unsigned s = 0; s < a.get_num_oterm_slots(); ++s) {
+    CDB_ATOM_OTERM const* t = a.get_oterm_slot(s);
+    if (!listed_oterm(t)) continue;
+    if (!any) m_json.key("out"), m_json.begin_array(), any = true;
+    oterm(*t);
+  }
+  if (any) m_json.end_array();
+  m_json.end_object();
+  end_line();
+}
+
+// A port atom is made with the box term it stands for, so that term is written here.
+void DESIGN_WRITER::boundary(CDB_ATOM_BOUNDARY_PORT const& port) {
+  if (!port.get_blackbox()) return;
+  if (port.is_input_port()) {
+    m_json.key("box_input");
+    iterm(*port.get_box_iterm());
+  } else {
+    m_json.key("box_output");
+    oterm(*port.get_box_oterm());
+  }
+}
+
+void DESIGN_WRITER::params(CDB_ATOM_NODE const& a) {
+  WYS_ATOM_TYPE_INFO const& info = a.get_type_info();
+  if (info.params.empty()) return;
+  khd_format::PARAM_KEYS const* keys = nullptr;
+  bool const own_store = m_store == cga_atom_store();
+  bool any = false;
+  for (std::size_t i = 0; i < info.params.size(); ++i) {
+    CGA_PARAM_DEF const& def = info.params[i];
+    if (own_store) {
+      // All-zero words hold the kind's empty value, which is not written.
+      std::uint64_t const* words = a.param_words() + def.word;
+      std::uint32_t const n = cga_kind_words(def.kind);
+      bool zero = true;
+      for (std::uint32_t w = 0; w < n && zero; ++w) zero = words[w] == 0;
+      if (zero) continue;
+    }
+    m_scratch.clear();
+    JSON_TEXT value(m_scratch);
+    if (!encode_param(value, a, def)) continue;
+    if (value.bad_text()) fail("atom " + std::to_string(m_current) + ": a parameter's text is not UTF-8");
+    if (!keys) keys = &khd_format::param_keys(info);
+    if (!any) {
+      m_json.key("params");
+      m_json.begin_object();
+      any = true;
+    }
+    m_json.key(keys->keys[i]);
+    m_json.raw(m_scratch);
+  }
+  if (any) m_json.end_object();
+}
+
+// Writes the parameter's value; false (nothing written) when it holds the kind's
+// empty value or cannot be read.
+bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PARAM_DEF const& def) {
+  CGA_INTERFACE const& store = *m_store;
+  int const id = def.id;
+  switch (def.kind) {
+    case CGA_KIND_BOOL: {
+      bool v = false;
+      if (!store.get_bool_data(&a, CGA_BOOL_DATA_ENUM(id), &v) || !v) return false;
+      json.boolean(true);
+      return true;
+    }
+    case CGA_KIND_ENUM: {
+      int v = 0;
+      if (!store.get_enum_data(&a, CGA_ENUM_DATA_ENUM(id), &v) || v == 0) return false;
+      KSYM const text = cga_enum_value_to_symbol(v);
+      int back = 0;
+      if (text && cga_string_to_enum_value(CGA_ENUM_DATA_ENUM(id), text.view(), &back) && back == v)
+        json.string(text.view());
+      else
+        json.integer(v);
+      return true;
+    }
+    case CGA_KIND_INT: {
+      int v = 0;
+      if (!store.get_int_data(&a, CGA_INT_DATA_ENUM(id), &v) || v == 0) return false;
+      json.integer(v);
+      return true;
+    }
+    case CGA_KIND_UINT: {
+      unsigned v = 0;
+      if (!store.get_uint_data(&a, CGA_UINT_DATA_ENUM(id), &v) || v == 0) return false;
+      json.integer(v);
+      return true;
+    }
+    case CGA_KIND_HDBID: {
+      unsigned v = 0;
+      if (!store.get_hdbid_data(&a, CGA_HDBID_DATA_ENUM(id), &v) || v == 0) return false;
+      json.integer(v);
+      return true;
+    }
+    case CGA_KIND_QWORD: {
+      std::uint64_t v = 0;
+      if (!store.get_qword_data(&a, CGA_QWORD_DATA_ENUM(id), &v) || v == 0) return false;
+      json.integer(v);
+      return true;
+    }
+    case CGA_KIND_LUTMASK: {
+      CDB_LUTMASK v;
+      if (!store.get_lutmask_data(&a, CGA_LUTMASK_DATA_ENUM(id), &v)) return false;
+      if (v.get_num_inputs() == 0 && v.get_value() == 0) return false;
+      json.begin_array();
+      json.integer(v.get_num_inputs());
+      json.string(hex_text(v.get_value(), lutmask_digits(v.get_num_inputs())));
+      json.end_array();
+      return true;
+    }
+    case CGA_KIND_TIME: {
+      CGA_TIME_VALUE v;
+      if (!store.get_time_data(&a, CGA_TIME_DATA_ENUM(id), &v)) return false;
+      if (std::bit_cast<std::uint64_t>(v.amount) == 0 && v.unit == 0) return false;
+      json.begin_array();
+      json.real(v.amount);
+      json.integer(v.unit);
+      json.end_array();
+      return true;
+    }
+    case CGA_KIND_STRING: {
+      std::string v;
+      if (!store.get_string_data(&a, CGA_STRING_DATA_ENUM(id), &v) || v.empty()) return false;
+      json.string(v);
+      return true;
+    }
+    case CGA_KIND_BITVEC:
+    case CGA_KIND_FLAG: {
+      KTL_BOOL_VECTOR v;
+      bool const got = def.kind == CGA_KIND_BITVEC ? store.get_bitvec_data(&a, CGA_BITVEC_DATA_ENUM(id), &v)
+                                                  : store.get_flag_data(&a, CGA_FLAG_DATA_ENUM(id), &v);
+      if (!got || v.empty()) return false;
+      write_bits(json, v);
+      return true;
+    }
+    case CGA_KIND_FLAG_VEC: {
+      std::vector<KTL_BOOL_VECTOR> v;
+      if (!store.get_flag_vec_data(&a, CGA_FLAG_VEC_DATA_ENUM(id), &v) || v.empty()) return false;
+      json.begin_array();
+      for (KTL_BOOL_VECTOR const& bits : v) write_bits(json, bits);
+      json.end_array();
+      return true;
+    }
+    case CGA_KIND_INT_VEC: {
+      std::vector<int> v;
+      if (!store.get_int_vec_data(&a, CGA_INT_VEC_DATA_ENUM(id), &v) || v.empty()) return false;
+      json.begin_array();
+      for (int x : v) json.integer(x);
+      json.end_array();
+      return true;
+    }
+    case CGA_KIND_UINT_VEC: {
+      std::vector<unsigned> v;
+      if (!store.get_uint_vec_data(&a, CGA_UINT_VEC_DATA_ENUM(id), &v) || v.empty()) return false;
+      json.begin_array();
+      for (unsigned x : v) json.integer(x);
+      json.end_array();
+      return true;
+    }
+    case CGA_KIND_STRING_VEC: {
+      std::vector<std::string> v;
+      if (!store.get_string_vec_data(&a, CGA_STRING_VEC_DATA_ENUM(id), &v) || v.empty()) return false;
+      json.begin_array();
+      for (std::string const& x : v) json.string(x);
+      json.end_array();
+      return true;
+    }
+    case CGA_KIND_INT_2D: {
+      KTL_2D_ARRAY<int> v;
+      if (!store.get_int_2d_data(&a, CGA_INT_2D_DATA_ENUM(id), &v)) return false;
+      if (v.num_rows() == 0 && v.num_cols() == 0) return false;
+      json.begin_array();
+      json.integer(v.num_rows());
+      json.integer(v.num_cols());
+      json.begin_array();
+      for (int x : v.elements()) json.integer(x);
+      json.end_array();
+      json.end_array();
+      return true;
+    }
+    case CGA_KIND_OBJECT: {
+      int type = 0;
+      if (!store.get_object_type(&a, CGA_OBJECT_DATA_ENUM(id), &type)) return false;
+      CGA_BYTES_OBJECT bytes;
+      if (type != CGA_BYTES_OBJECT::TYPE || !store.get_object_data(&a, CGA_OBJECT_DATA_ENUM(id), &bytes)) {
+        fail("atom " + std::to_string(m_current) + ": object parameter " + std::to_string(id) + " of type " +
+             std::to_string(type) + " cannot be written");
+        return false;
+      }
+      std::string hex;
+      hex.reserve(bytes.bytes.size() * 2);
+      for (std::uint8_t b : bytes.bytes) hex.push_back(HEX_DIGITS[b >> 4]), hex.push_back(HEX_DIGITS[b & 15]);
+      json.begin_object();
+      json.key("object");
+      json.integer(type);
+      json.key("bytes");
+      json.string(hex);
+      json.end_object();
+      return true;
+    }
+    default:
+      fail("atom " + std::to_string(m_current) + ": parameter kind " + std::to_string(def.kind) + " cannot be written");
+      return false;
+  }
+}
+
+void DESIGN_WRITER::iterm(CDB_ATOM_ITERM const& t) {
+  m_json.begin_array();
+  m_json.string(dsym_enum_to_string(t.get_port_type()));
+  m_json.integer(t.get_port_index());
+  iterm_attributes(t);
+  m_json.end_array();
+}
+
+void DESIGN_WRITER::iterm_attributes(CDB_ATOM_ITERM const& t) {
+  bool any = false;
+  auto key = [&](char const* name) {
+    if (!any) m_json.begin_object(), any = true;
+    m_json.key(name);
+  };
+  if (t.get_any_usage_as() != t.get_port_type()) key("usage"), m_json.string(dsym_enum_to_string(t.get_any_usage_as()));
+  if (t.is_inverted()) key("inverted"), m_json.boolean(true);
+  if (t.is_tied_to_constant()) key("constant"), m_json.boolean(true);
+  if (int const chain = khd_format::delay_chain_type_of(t)) {
+    key("delay_chain");
+    m_json.begin_array();
+    m_json.integer(chain);
+    m_json.integer(t.get_delay_chain_index(chain));
+    m_json.end_array();
+  }
+  if (t.get_global_type() != 0) key("global"), m_json.integer(t.get_global_type());
+  if (t.is_hidden()) key("hidden"), m_json.boolean(true);
+  if (t.is_special_asm_iterm()) key("special"), m_json.boolean(true);
+  if (any) m_json.end_object();
+}
+
+void DESIGN_WRITER::oterm(CDB_ATOM_OTERM const& t) {
+  m_json.begin_array();
+  m_json.string(dsym_enum_to_string(t.get_port_type()));
+  m_json.integer(t.get_port_index());
+  oterm_attributes(t);
+  m_json.end_array();
+}
+
+void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
+  bool any = false;
+  auto key = [&](char const* name) {
+    if (!any) m_json.begin_object(), any = true;
+    m_json.key(name);
+  };
+  if (t.get_any_usage_as() != t.get_port_type()) key("usage"), m_json.string(dsym_enum_to_string(t.get_any_usage_as()));
+  if (t.get_instance_name()) key("name"), name(t.get_instance_name());
+  if (t.is_hidden()) key("hidden"), m_json.boolean(true);
+  if (std::vector<std::uint32_t> const* routing = t.get_atom()->get_parent_netlist() ? t.get_routing() : nullptr) {
+    key("routing");
+    m_json.begin_array();
+    for (std::uint32_t element : *routing) m_json.integer(element);
+    m_json.end_array();
+  }
+  if (CDB_ATOM_ITERM const* first = t.get_first_raw_fanout()) {
+    key("fanout");
+    m_json.begin_array();
+    for (CDB_ATOM_ITERM const* f = first; f; f = f->get_next_raw_fanout()) {
+      std::uint32_t const target = file_id(f->get_atom());
+      if (target == 0) fail("atom " + std::to_string(m_current) + ": an output drives an atom outside the design's netlist");
+      m_json.begin_array();
+      m_json.integer(target);
+      m_json.string(dsym_enum_to_string(f->get_port_type()));
+      m_json.integer(f->get_port_index());
+      m_json.end_array();
+    }
+    m_json.end_array();
+  }
+  if (any) m_json.end_object();
+}
+
+class STRING_SINK final : public KHD_TEXT_SINK {
+ public:
+  explicit STRING_SINK(std::string& text) : m_text(text) {}
+  void append(std::string_view text) override { m_text.append(text); }
+
+ private:
+  std::string& m_text;
+};
+
+class FILE_SINK final : public KHD_TEXT_SINK {
+ public:
+  explicit FILE_SINK(KHD_ATOMIC_FILE& file) : m_file(file) {}
+  void append(std::string_view text) override { m_file.append(text); }
+
+ private:
+  KHD_ATOMIC_FILE& m_file;
+};
+
+}  // namespace
+
+bool khd_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory,
+                       KHD_TEXT_SINK& sink, std::string* error) {
+  return DESIGN_WRITER(state, project_directory, sink).write(error);
+}
+
+bool khd_write_design_file(std::string const& path, KHD_PARTITION_STATE const& state,
+                           std::string const& project_directory, std::string* error) {
+  KHD_ATOMIC_FILE file(path);
+  if (!file.open(error)) return false;
+  FILE_SINK sink(file);
+  std::string reason;
+  if (!khd_format_design(state, project_directory, sink, &reason)) {
+    if (error) *error = path + ": cannot write the design: " + reason;
+    return false;
+  }
+  return file.commit(error);
+}

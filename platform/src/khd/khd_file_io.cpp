@@ -1,0 +1,171 @@
+#include "khd/khd_file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+std::atomic<KHD_BEFORE_RENAME_HOOK> l_before_rename{nullptr};
+std::atomic<unsigned> l_temporary_counter{0};
+
+constexpr std::size_t WRITE_CHUNK = std::size_t{1} << 20;
+
+std::string reason(int error_number) { return std::strerror(error_number); }
+
+std::string directory_of(std::string const& path) {
+  auto const slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool write_all(int fd, char const* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t const written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+void sync_directory(std::string const& directory) {
+  int const fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool KHD_FILE_BUFFER::read(std::string const& path, std::string* error) {
+  int const fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) {
+    if (error) *error = path + ": " + reason(errno);
+    return false;
+  }
+  struct stat status{};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    int const saved = errno;
+    ::close(fd);
+    if (error) *error = path + ": " + (S_ISDIR(status.st_mode) ? "is a directory" : reason(saved));
+    return false;
+  }
+  std::size_t const expected = static_cast<std::size_t>(status.st_size);
+  auto data = std::make_unique<char[]>(expected + PADDING);
+  std::size_t size = 0;
+  while (size < expected) {
+    ssize_t const got = ::read(fd, data.get() + size, expected - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  int const saved = errno;
+  ::close(fd);
+  if (size != expected) {
+    if (error) *error = path + ": " + (size < expected ? "read failed: " + reason(saved) : "changed while read");
+    return false;
+  }
+  std::memset(data.get() + size, 0, PADDING);
+  m_data = std::move(data);
+  m_size = size;
+  return true;
+}
+
+void KHD_FILE_BUFFER::assign(std::string_view text) {
+  m_data = std::make_unique<char[]>(text.size() + PADDING);
+  std::memcpy(m_data.get(), text.data(), text.size());
+  std::memset(m_data.get() + text.size(), 0, PADDING);
+  m_size = text.size();
+}
+
+KHD_ATOMIC_FILE::KHD_ATOMIC_FILE(std::string path) : m_path(std::move(path)) {}
+
+KHD_ATOMIC_FILE::~KHD_ATOMIC_FILE() { discard(); }
+
+bool KHD_ATOMIC_FILE::open(std::string* error) {
+  discard();
+  // A fresh name per attempt; O_EXCL keeps two writers apart and the mode follows
+  // the umask, as for any new file.
+  for (int attempt = 0; m_fd < 0; ++attempt) {
+    m_temporary = m_path + ".tmp." + std::to_string(::getpid()) + "." +
+                  std::to_string(l_temporary_counter.fetch_add(1));
+    m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0 && (errno != EEXIST || attempt > 100)) {
+      m_temporary.clear();
+      return fail(error, "cannot create a temporary file beside it: " + reason(errno));
+    }
+  }
+  m_buffer.reserve(WRITE_CHUNK + 4096);
+  m_write_errno = 0;
+  return true;
+}
+
+void KHD_ATOMIC_FILE::append(std::string_view text) {
+  m_buffer.append(text);
+  if (m_buffer.size() >= WRITE_CHUNK) flush();
+}
+
+void KHD_ATOMIC_FILE::append(char c) {
+  m_buffer.push_back(c);
+  if (m_buffer.size() >= WRITE_CHUNK) flush();
+}
+
+bool KHD_ATOMIC_FILE::flush() {
+  if (m_fd < 0 || m_write_errno != 0) {
+    m_buffer.clear();
+    return false;
+  }
+  if (!write_all(m_fd, m_buffer.data(), m_buffer.size())) m_write_errno = errno ? errno : EIO;
+  m_buffer.clear();
+  return m_write_errno == 0;
+}
+
+bool KHD_ATOMIC_FILE::commit(std::string* error) {
+  if (m_fd < 0) return fail(error, "no temporary file is open");
+  if (!flush()) return fail(error, "cannot write: " + reason(m_write_errno));
+  struct stat old{};
+  if (::stat(m_path.c_str(), &old) == 0) ::fchmod(m_fd, old.st_mode & 07777);
+  if (::fsync(m_fd) != 0) return fail(error, "cannot sync: " + reason(errno));
+  int const fd = m_fd;
+  m_fd = -1;
+  if (::close(fd) != 0) return fail(error, "cannot close: " + reason(errno));
+  if (KHD_BEFORE_RENAME_HOOK hook = l_before_rename.load()) hook(m_temporary, m_path);
+  if (::rename(m_temporary.c_str(), m_path.c_str()) != 0)
+    return fail(error, "cannot rename the temporary file over it: " + reason(errno));
+  m_temporary.clear();
+  sync_directory(directory_of(m_path));
+  return true;
+}
+
+bool KHD_ATOMIC_FILE::fail(std::string* error, std::string const& what) {
+  if (error) *error = m_path + ": " + what;
+  discard();
+  return false;
+}
+
+void KHD_ATOMIC_FILE::discard() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
+  m_temporary.clear();
+  m_buffer.clear();
+}
+
+bool khd_write_file_atomically(std::string const& path, std::string_view text, std::string* error) {
+  KHD_ATOMIC_FILE file(path);
+  if (!file.open(error)) return false;
+  file.append(text);
+  return file.commit(error);
+}
+
+KHD_BEFORE_RENAME_HOOK khd_set_before_rename_hook(KHD_BEFORE_RENAME_HOOK hook) {
+  return l_before_rename.exchange(hook);
+}

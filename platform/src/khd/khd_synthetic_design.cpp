@@ -1,0 +1,184 @@
+#include "khd/khd_synthetic_design.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cga/cga_interface.h"
+#include "dev/dev_part_manager.h"
+
+namespace {
+
+constexpr unsigned MODULES = 64;
+
+class SYNTHETIC_BUILDER {
+ public:
+  explicit SYNTHETIC_BUILDER(KHD_SYNTHETIC_DESIGN_OPTIONS const& options)
+      : m_options(options), m_random(options.seed), m_state(std::make_unique<KHD_PARTITION_STATE>(options.revision)),
+        m_netlist(*m_state->get_atom_netlist()), m_store(*cga_current_interface()) {}
+
+  std::unique_ptr<KHD_PARTITION_STATE> build();
+
+ private:
+  struct PENDING {
+    CDB_ATOM_ITERM* iterm;
+    enum { ANY, LOGIC, CLOCK } from;
+  };
+
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, char const* prefix, int element);
+  void input_pin(bool clock);
+  void output_pin();
+  void logic_cell();
+  void register_cell();
+  void ram();
+  void lutram();
+  void drive(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, unsigned short index, decltype(PENDING::ANY) from);
+  CDB_ATOM_OTERM* output(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE port, unsigned short index, bool logic);
+  void connect();
+  unsigned below(unsigned n) { return static_cast<unsigned>(m_random() % n); }
+
+  KHD_SYNTHETIC_DESIGN_OPTIONS const& m_options;
+  std::mt19937_64 m_random;
+  std::unique_ptr<KHD_PARTITION_STATE> m_state;
+  CDB_ATOM_NETLIST& m_netlist;
+  CGA_INTERFACE& m_store;
+  std::vector<HDB_INSTANCE_NAME*> m_modules;
+  std::vector<CDB_ATOM_OTERM*> m_drivers;  // every output that may drive logic
+  std::vector<CDB_ATOM_OTERM*> m_logic;    // logic-cell outputs
+  std::vector<CDB_ATOM_OTERM*> m_pin_outputs;
+  std::vector<PENDING> m_pending;
+  CDB_ATOM_OTERM* m_clock = nullptr;
+  unsigned m_made = 0;
+};
+
+CDB_ATOM_NODE* SYNTHETIC_BUILDER::atom(CDB_ATOM_TYPE type, char const* prefix, int element) {
+  CDB_ATOM_NODE* node = m_netlist.create_node(type);
+  unsigned const n = m_made++;
+  node->set_instance_name(m_modules[n % MODULES]->create_child(prefix + std::to_string(n)));
+  node->set_location(element, static_cast<int>(n / 8));
+  return node;
+}
+
+CDB_ATOM_OTERM* SYNTHETIC_BUILDER::output(CDB_ATOM_NODE* node, DB_OUTPUT_PORT_TYPE port, unsigned short index,
+                                          bool logic) {
+  CDB_ATOM_OTERM* term = node->create_output_term(port, index);
+  m_drivers.push_back(term);
+  if (logic) m_logic.push_back(term);
+  return term;
+}
+
+void SYNTHETIC_BUILDER::drive(CDB_ATOM_NODE* node, DB_INPUT_PORT_TYPE port, unsigned short index,
+                              decltype(PENDING::ANY) from) {
+  m_pending.push_back(PENDING{node->create_input_term(port, index), from});
+}
+
+void SYNTHETIC_BUILDER::input_pin(bool clock) {
+  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, clock ? "clk_pad_" : "in_pad_", 4);
+  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, clock ? "clk_ibuf_" : "in_ibuf_", 4);
+  pad->create_output_term(DB_OPORT_PADOUT, 0)->insert_fanout(buffer->create_input_term(DB_IPORT_PADIO, 0));
+  m_store.set_bool_data(buffer, CGA_BOOL_DATA_ENUM(33), below(2) == 0);
+  CDB_ATOM_OTERM* out = buffer->create_output_term(DB_OPORT_BUF_OUT, 0);
+  if (clock) m_clock = out;
+  else m_drivers.push_back(out);
+}
+
+void SYNTHETIC_BUILDER::output_pin() {
+  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "out_obuf_", 4);
+  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "out_pad_", 4);
+  drive(buffer, DB_DATA_IN, 0, PENDING::LOGIC);
+  buffer->create_output_term(DB_OPORT_PADOUT, 0)->insert_fanout(pad->create_input_term(DB_IPORT_PADIO, 0));
+  m_store.set_bool_data(buffer, CGA_BOOL_DATA_ENUM(25), below(4) == 0);
+}
+
+void SYNTHETIC_BUILDER::logic_cell() {
+  CDB_ATOM_NODE* cell = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "lc_", 1);
+  for (int port = DB_DATA_A; port <= DB_DATA_F; ++port) drive(cell, static_cast<DB_INPUT_PORT_TYPE>(port), 0, PENDING::ANY);
+  m_store.set_lutmask_data(cell, CGA_LUTMASK_MAIN_ID, CDB_LUTMASK(6, m_random()));
+  output(cell, DB_COMB_OUT, 0, true);
+}
+
+void SYNTHETIC_BUILDER::register_cell() {
+  CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "ff_", 2);
+  drive(reg, DB_CLOCK0, 0, PENDING::CLOCK);
+  drive(reg, DB_DATA_IN, 0, PENDING::LOGIC);
+  reg->create_input_term(DB_IPORT_CLEAR, 0)->set_vcc();
+  if (below(4) == 0) drive(reg, DB_IPORT_CLOCK_ENABLE1, 0, PENDING::ANY);
+  m_store.set_bool_data(reg, CGA_BOOL_DATA_ENUM(240), below(2) == 0);
+  output(reg, DB_REG_OUT, 0, false);
+}
+
+void SYNTHETIC_BUILDER::ram() {
+  CDB_ATOM_NODE* block = atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "ram_", 3);
+  drive(block, DB_CLOCK0, 0, PENDING::CLOCK);
+  for (unsigned short i = 0; i < 8; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
+  for (unsigned short i = 0; i < 16; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
+  drive(block, DB_IPORT_PORT_A_WRITE_ENABLE, 0, PENDING::LOGIC);
+  m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(470), 256);
+  m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(471), 16);
+  m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(461), 8);
+  for (unsigned short i = 0; i < 16; ++i) output(block, DB_PORT_A_DATA_OUT, i, false);
+}
+
+void SYNTHETIC_BUILDER::lutram() {
+  CDB_ATOM_NODE* block = atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "mlab_", 3);
+  drive(block, DB_CLOCK0, 0, PENDING::CLOCK);
+  for (unsigned short i = 0; i < 5; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
+  for (unsigned short i = 0; i < 4; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
+  m_store.set_string_data(block, CGA_STRING_DATA_ENUM(1), "mlab_" + std::to_string(m_made) + ".mif");
+  m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(126), 32);
+  m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(127), 4);
+  for (unsigned short i = 0; i < 4; ++i) output(block, DB_PORT_B_DATA_OUT, i, false);
+}
+
+void SYNTHETIC_BUILDER::connect() {
+  for (PENDING const& p : m_pending) {
+    CDB_ATOM_OTERM* source = p.from == PENDING::CLOCK ? m_clock
+                             : p.from == PENDING::LOGIC && !m_logic.empty()
+                                 ? m_logic[below(static_cast<unsigned>(m_logic.size()))]
+                                 : m_drivers[below(static_cast<unsigned>(m_drivers.size()))];
+    source->insert_fanout(p.iterm);
+  }
+  for (CDB_ATOM_OTERM* term : m_drivers) {
+    if (!term->get_first_raw_fanout() || below(8) == 0) continue;
+    std::vector<std::uint32_t> routing(2 + below(5));
+    for (std::uint32_t& element : routing) element = static_cast<std::uint32_t>(m_random() % 1000000);
+    term->set_routing(std::move(routing));
+  }
+}
+
+std::unique_ptr<KHD_PARTITION_STATE> SYNTHETIC_BUILDER::build() {
+  std::size_t const total = std::max<std::size_t>(m_options.atoms, 8);
+  HDB_INSTANCE_NAME* top = m_state->get_name_table()->create_path("top");
+  for (unsigned m = 0; m < MODULES; ++m) m_modules.push_back(top->create_child("m" + std::to_string(m)));
+  m_state->get_name_table()->reserve(total + MODULES + 1);
+  m_netlist.set_instance_name(top);
+  m_netlist.reserve(total, total * 4, total);
+
+  std::size_t const pins = std::max<std::size_t>(2, total / 100);  // two atoms each
+  std::size_t const memories = total / 100;
+  input_pin(true);
+  for (std::size_t p = 1; p < pins; ++p) p % 2 ? input_pin(false) : output_pin();
+  for (std::size_t r = 0; r < memories; ++r) r % 2 ? lutram() : ram();
+  for (bool logic = true; m_made < total; logic = !logic) logic ? logic_cell() : register_cell();
+  connect();
+
+  HDB_NAMESPACE& ns = *m_state->get_namespace();
+  ns.set_compile_status(1);
+  ns.set_compile_status(4);
+  ns.get_assignments().add_assignment(ACF_VARIABLE_FAMILY, "Duskavel");
+  ns.get_assignments().add_assignment(ACF_VARIABLE_DEVICE, "DUS-D4-F484-C6");
+  CDB_CHIP_DB_ENTRY& chip = *m_state->get_chip_entry();
+  chip.set_device_name("DUS-D4-F484-C6");
+  chip.set_part_enum(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6"));
+  chip.set_user_family_enum(DEV_FAMILY_DUSKAVEL);
+  chip.set_base_family_enum(DEV_FAMILY_DUSKAVEL);
+  m_state->set_snapshot(m_options.snapshot);
+  return std::move(m_state);
+}
+
+}  // namespace
+
+std::unique_ptr<KHD_PARTITION_STATE> khd_make_synthetic_design(KHD_SYNTHETIC_DESIGN_OPTIONS const& options) {
+  return SYNTHETIC_BUILDER(options).build();
+}

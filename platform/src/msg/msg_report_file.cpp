@@ -1,0 +1,91 @@
+#include "msg/msg_report_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace {
+
+using JSON = nlohmann::json;
+
+std::optional<MSG_POST_TYPE> recorded_type(JSON const& value) {
+  if (!value.is_number_integer()) return std::nullopt;
+  switch (value.get<long long>()) {
+    case MSG_POST_ERROR:
+      return MSG_POST_ERROR;
+    case MSG_POST_INFO:
+      return MSG_POST_INFO;
+    case MSG_POST_WARNING:
+      return MSG_POST_WARNING;
+    case MSG_POST_EXTRA_INFO:
+      return MSG_POST_EXTRA_INFO;
+    case MSG_POST_CRITICAL_WARNING:
+      return MSG_POST_CRITICAL_WARNING;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool is_id(JSON const& value) {
+  if (value.is_number_unsigned()) return value.get<unsigned long long>() <= UINT32_MAX;
+  return value.is_number_integer() && value.get<long long>() >= 0 &&
+         value.get<long long>() <= UINT32_MAX;
+}
+
+// The message of one recorded object; null (with the reason) when it is malformed.
+std::unique_ptr<MSG_POST> to_message(JSON const& entry, std::string& why) {
+  if (!entry.is_object()) return why = "not a message object", nullptr;
+  auto const field = [&](char const* name) -> JSON const* {
+    auto const it = entry.find(name);
+    return it != entry.end() ? &*it : nullptr;
+  };
+  JSON const *type = field("type"), *id = field("id"), *key = field("key"), *text = field("text"),
+             *level = field("level"), *sub = field("sub");
+  if (!type || !id || !key || !text || !level || !sub) return why = "a field is missing", nullptr;
+  auto const message_type = recorded_type(*type);
+  if (!message_type) return why = "unknown message type " + type->dump(), nullptr;
+  if (!is_id(*id) || !key->is_string() || !text->is_string() || !level->is_number_integer() ||
+      !sub->is_array())
+    return why = "a field has the wrong kind of value", nullptr;
+
+  auto msg = std::make_unique<MSG_POST>(*message_type, nullptr);
+  msg->set_id(id->get<unsigned>());
+  msg->set_text(text->get<std::string>(), key->get<std::string>());
+  msg->set_severity_level(level->get<int>());
+  for (JSON const& child : *sub) {
+    auto sub_msg = to_message(child, why);
+    if (!sub_msg) return nullptr;
+    msg->add_sub_msg(sub_msg.release());
+  }
+  return msg;
+}
+
+}  // namespace
+
+bool MSG_REPORT_FILE::read_messages(std::string* error) {
+  m_messages.clear();
+  auto const fail = [&](std::string why) {
+    m_messages.clear();
+    if (error != nullptr) *error = std::move(why);
+    return false;
+  };
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(m_file_name, ec)) return fail(m_file_name + ": not a file");
+  std::ifstream in(m_file_name, std::ios::binary);
+  if (!in) return fail(m_file_name + ": cannot be opened");
+  std::string line;
+  for (unsigned number = 1; std::getline(in, line); ++number) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    std::string why;
+    JSON const entry = JSON::parse(line, nullptr, false);
+    if (entry.is_discarded())
+      return fail(m_file_name + ":" + std::to_string(number) + ": not JSON");
+    auto msg = to_message(entry, why);
+    if (!msg) return fail(m_file_name + ":" + std::to_string(number) + ": " + why);
+    m_messages.push_back(std::move(msg));
+  }
+  if (in.bad()) return fail(m_file_name + ": read error");
+  return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Fixture atoms for the library-base tests: atoms of catalogue types whose parameter
+// lists hold known ids, and helpers to capture what a statement prints.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cga/cga_kind.h"
+#include "hdb/hdb_instance_name.h"
+
+namespace base_fixture {
+
+// A DSP block atom: it defines bool 493, int 359, unsigned 320 and enum 141, and no
+// parameter of id 1 of any kind.
+inline constexpr CDB_ATOM_TYPE DSP_TYPE = CDB_ATOM_DUSKAVEL_MAC_ENUM;
+inline constexpr auto DEFINED_BOOL = static_cast<CGA_BOOL_DATA_ENUM>(493);
+inline constexpr auto DEFINED_INT = static_cast<CGA_INT_DATA_ENUM>(359);
+inline constexpr auto DEFINED_UINT = static_cast<CGA_UINT_DATA_ENUM>(320);
+inline constexpr auto DEFINED_ENUM = static_cast<CGA_ENUM_DATA_ENUM>(141);
+inline constexpr auto UNDEFINED_BOOL = static_cast<CGA_BOOL_DATA_ENUM>(1);
+inline constexpr auto UNDEFINED_INT = static_cast<CGA_INT_DATA_ENUM>(1);
+inline constexpr auto UNDEFINED_UINT = static_cast<CGA_UINT_DATA_ENUM>(1);
+inline constexpr auto UNDEFINED_ENUM = static_cast<CGA_ENUM_DATA_ENUM>(1);
+// A PLL atom: it defines the int vector 0.
+inline constexpr CDB_ATOM_TYPE PLL_TYPE = CDB_ATOM_VELTRONAV_PLL_ENUM;
+inline constexpr auto DEFINED_INT_VEC = static_cast<CGA_INT_VEC_DATA_ENUM>(0);
+
+class NETLIST {
+ public:
+  NETLIST() : m_netlist(std::make_unique<CDB_ATOM_NETLIST>()) {}
+  CDB_ATOM_NETLIST* get() { return m_netlist.get(); }
+  HDB_NAME_TABLE& names() { return m_names; }
+
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& name) { return named(m_netlist->create_node(type), name); }
+  template <class ATOM>
+  ATOM* named(ATOM* atom, std::string const& name) {
+    atom->set_instance_name(m_names.get_root()->create_child(name));
+    return atom;
+  }
+
+ private:
+  HDB_NAME_TABLE m_names;  // declared first: names outlive the atoms
+  std::unique_ptr<CDB_ATOM_NETLIST> m_netlist;
+};
+
+// What the statement writes on stdout.
+template <class STATEMENT>
+std::string stdout_of(STATEMENT statement) {
+  testing::internal::CaptureStdout();
+  statement();
+  return testing::internal::GetCapturedStdout();
+}
+
+inline int occurrences(std::string const& text, std::string const& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+}  // namespace base_fixture

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "acf/acf_settings_file.h"
+#include "acf_test_dir.h"
+
+namespace {
+
+TEST(AcfSettingsLine, SplitsLines) {
+  using KIND = ACF_SETTINGS_LINE::KIND;
+  struct CASE {
+    char const* text;
+    KIND kind;
+    char const* name;
+    char const* value;
+    char const* source;
+    char const* target;
+    char const* comment;
+  } const cases[] = {
+      {"", KIND::COMMENT, "", "", "", "", ""},
+      {"   # note", KIND::COMMENT, "", "", "", "", ""},
+      {"FAMILY = \"Wyvrel\"", KIND::ASSIGNMENT, "FAMILY", "Wyvrel", "", "", ""},
+      {"  device=AUTO\r", KIND::ASSIGNMENT, "device", "AUTO", "", "", ""},
+      {"LOCATION = PIN_A3 -to d[0] # moved", KIND::ASSIGNMENT, "LOCATION", "PIN_A3", "", "d[0]",
+       "# moved"},
+      {"X = ON -to \"|t|b\" -from \"|t|a\"", KIND::ASSIGNMENT, "X", "ON", "|t|a", "|t|b", ""},
+      {"X = \"a \\\"b\\\" \\\\ c\\d\"", KIND::ASSIGNMENT, "X", "a \"b\" \\ c\\d", "", "", ""},
+      {"X = -5", KIND::ASSIGNMENT, "X", "-5", "", "", ""},
+      {"X = \"\"", KIND::ASSIGNMENT, "X", "", "", "", ""},
+      {"X = \"#\"#c", KIND::ASSIGNMENT, "X", "#", "", "", "#c"},
+      {"set_option -name X", KIND::NOT_ASSIGNMENT, "set_option", "", "", "", ""},
+      {"FAMILY \"Wyvrel\"", KIND::NOT_ASSIGNMENT, "FAMILY", "", "", "", ""},
+      {"-to x", KIND::NOT_ASSIGNMENT, "", "", "", "", ""},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.text);
+    ACF_SETTINGS_LINE const line = acf_parse_settings_line(c.text);
+    EXPECT_EQ(line.kind, c.kind) << line.why;
+    EXPECT_EQ(line.name, c.name);
+    EXPECT_EQ(line.value, c.value);
+    EXPECT_EQ(line.source, c.source);
+    EXPECT_EQ(line.target, c.target);
+    EXPECT_EQ(line.comment, c.comment);
+  }
+}
+
+TEST(AcfSettingsLine, MalformedAssignmentsSayWhy) {
+  struct CASE {
+    char const* text;
+    char const* why;
+  } const cases[] = {
+      {"X =", "missing value"},
+      {"X = # none", "missing value"},
+      {"X = \"open", "unterminated quoted text"},
+      {"X = 1.8 V", "unexpected text 'V' (put a value that holds blanks in quotes)"},
+      {"X = \"a\"b", "unexpected text 'b' (put a value that holds blanks in quotes)"},
+      {"X = ON -section s", "unknown option -section"},
+      {"X = ON -to a -to b", "-to given twice"},
+      {"X = ON -to", "-to needs a name"},
+      {"X = ON -from \"\"", "-from needs a name"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.text);
+    ACF_SETTINGS_LINE const line = acf_parse_settings_line(c.text);
+    EXPECT_EQ(line.kind, ACF_SETTINGS_LINE::MALFORMED);
+    EXPECT_EQ(line.why, c.why);
+  }
+}
+
+TEST(AcfSettingsFile, ReadsAssignmentsAndKeepsOtherLines) {
+  ACF_SETTINGS_FILE file;
+  std::string const text =
+      "# settings\n"
+      "FAMILY = \"Wyvrel\"\n"
+      "FUTURE_SETTING = whatever it is\n"
+      "DEVICE = AUTO  # chosen by the fitter\n"
+      "\n"
+      "location = PIN_A3 -to \"|top|d[0]\"\n";
+  std::string error;
+  ASSERT_TRUE(file.parse(text, "top.ksf", &error)) << error;
+  HDB_ASGN_CONTAINER const& settings = file.get_assignments();
+  EXPECT_EQ(settings.size(), 3u);
+  EXPECT_EQ(settings.find_assignment(ACF_VARIABLE_FAMILY)->get_value_text(), "Wyvrel");
+  EXPECT_EQ(settings.find_assignment(ACF_VARIABLE_DEVICE)->get_value_text(), "AUTO");
+  EXPECT_EQ(settings.find_option(ACF_VARIABLE_LOCATION, "|top|d[0]")->get_value_text(), "PIN_A3");
+  EXPECT_FALSE(file.is_modified());
+  EXPECT_EQ(file.render(), text);
+}
+
+TEST(AcfSettingsFile, UnchangedTextRoundTripsByteForByte) {
+  for (std::string const& text : {
+           std::string(""),
+           std::string("FAMILY = Wyvrel"),  // no final line end
+           std::string("FAMILY = Wyvrel\r\nDEVICE=\"AUTO\"\r\n# c\r\n"),
+           std::string("\n\n  # spaced\n\tFAMILY   =   \"Wyvrel\"   # kept\n"),
+       }) {
+    SCOPED_TRACE(text);
+    ACF_SETTINGS_FILE file;
+    ASSERT_TRUE(file.parse(text, "f.ksf", nullptr));
+    EXPECT_EQ(file.render(), text);
+  }
+}
+
+TEST(AcfSettingsFile, MalformedFilesNameTheLineAndKeepTheOldContents) {
+  struct CASE {
+    char const* text;
+    char const* error;
+  } const cases[] = {
+      {"FAMILY = Wyvrel\nDEVICE\n", "f.ksf:2: expected '=' after DEVICE"},
+      {"# a\n# b\nVIRTUAL_PIN = maybe -to p\n",
+       "f.ksf:3: value \"maybe\" of VIRTUAL_PIN: expected ON or OFF"},
+      {"MAX_FANOUT_LIMIT = 1.5 -to n", "f.ksf:1: value \"1.5\" of MAX_FANOUT_LIMIT: expected a whole number"},
+      {"FAMILY = \"Wyv", "f.ksf:1: unterminated quoted text"},
+      {"IO_STANDARD = 1.8 V -to p\n",
+       "f.ksf:1: unexpected text 'V' (put a value that holds blanks in quotes)"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.text);
+    ACF_SETTINGS_FILE file;
+    ASSERT_TRUE(file.parse("DEVICE = AUTO\n", "old.ksf", nullptr));
+    std::string error;
+    EXPECT_FALSE(file.parse(c.text, "f.ksf", &error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(file.render(), "DEVICE = AUTO\n");
+    EXPECT_EQ(file.get_assignments().size(), 1u);
+  }
+}
+
+TEST(AcfSettingsFile, ChangesRewriteOnlyTheirLines) {
+  ACF_SETTINGS_FILE file;
+  ASSERT_TRUE(file.parse("# head\n"
+                         "FAMILY = Wyvrel  # the family\n"
+                         "FUTURE_SETTING = 1 2 3\n"
+                         "LOCATION = PIN_1 -to p1\n"
+                         "LOCATION = PIN_2 -to p2\n",
+                         "f.ksf", nullptr));
+  HDB_ASGN_CONTAINER& settings = file.get_assignments();
+  ASSERT_TRUE(settings.set_value(settings.find_assignment(ACF_VARIABLE_FAMILY), "Kestramo"));
+  settings.remove_assignment(settings.find_option(ACF_VARIABLE_LOCATION, "p1"));
+  settings.add_assignment(ACF_VARIABLE_LOCATION, "PIN_7", "|top|\"odd\" name");
+  settings.add_transient_assignment(ACF_VARIABLE_DEVICE, "AUTO");
+  EXPECT_TRUE(file.is_modified());
+  EXPECT_EQ(file.render(),
+            "# head\n"
+            "FAMILY = \"Kestramo\"  # the family\n"
+            "FUTURE_SETTING = 1 2 3\n"
+            "LOCATION = PIN_2 -to p2\n"
+            "LOCATION = \"PIN_7\" -to \"|top|\\\"odd\\\" name\"\n");
+}
+
+TEST(AcfSettingsFile, WrittenFileReadsBackTheSame) {
+  ACF_TEST_DIR dir;
+  ACF_SETTINGS_FILE file;
+  ASSERT_TRUE(file.parse("FAMILY = Wyvrel", "f.ksf", nullptr));
+  file.get_assignments().add_assignment(ACF_VARIABLE_BLOCK_MERGE_FROM, "ON", "|t|b", "|t|a");
+  std::string error;
+  ASSERT_TRUE(file.write(dir.file("top.ksf"), &error)) << error;
+  EXPECT_FALSE(file.is_modified());
+  std::string const written = dir.read("top.ksf");
+  EXPECT_EQ(written, "FAMILY = Wyvrel\nBLOCK_MERGE_FROM = \"ON\" -from \"|t|a\" -to \"|t|b\"\n");
+
+  ACF_SETTINGS_FILE again;
+  ASSERT_TRUE(again.read(dir.file("top.ksf"), &error)) << error;
+  EXPECT_NE(again.get_assignments().find_assignment(ACF_VARIABLE_BLOCK_MERGE_FROM, "|t|a", "|t|b"),
+            nullptr);
+  EXPECT_EQ(again.render(), written);
+  // A second change after the write is rewritten against the written text.
+  HDB_ASGN_CONTAINER& settings = file.get_assignments();
+  settings.set_value(settings.find_assignment(ACF_VARIABLE_BLOCK_MERGE_FROM, "|t|a", "|t|b"), "OFF");
+  EXPECT_EQ(file.render(), "FAMILY = Wyvrel\nBLOCK_MERGE_FROM = \"OFF\" -from \"|t|a\" -to \"|t|b\"\n");
+}
+
+TEST(AcfSettingsFile, AfterAClearEverythingLeftIsNew) {
+  ACF_SETTINGS_FILE file;
+  ASSERT_TRUE(file.parse("# keep\nFAMILY = Wyvrel\n", "f.ksf", nullptr));
+  file.get_assignments().clear();
+  file.get_assignments().add_assignment(ACF_VARIABLE_DEVICE, "AUTO");
+  EXPECT_EQ(file.render(), "# keep\nDEVICE = \"AUTO\"\n");
+}
+
+TEST(AcfWriteFileAtomically, ReplacesKeepingTheModeAndReportsFailures) {
+  ACF_TEST_DIR dir;
+  dir.write("s.ksf", "old\n");
+  ::chmod(dir.file("s.ksf").c_str(), 0640);
+  std::string error;
+  ASSERT_TRUE(acf_write_file_atomically(dir.file("s.ksf"), "new\n", &error)) << error;
+  EXPECT_EQ(dir.read("s.ksf"), "new\n");
+  struct stat written {};
+  ASSERT_EQ(::stat(dir.file("s.ksf").c_str(), &written), 0);
+  EXPECT_EQ(written.st_mode & 07777, 0640u);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("s.ksf.tmp." + std::to_string(::getpid()))));
+
+  EXPECT_FALSE(acf_write_file_atomically(dir.file("no_dir/s.ksf"), "x", &error));
+  EXPECT_NE(error.find("cannot write " + dir.file("no_dir/s.ksf")), std::string::npos) << error;
+
+}
+
+TEST(AcfReadFile, ReadsWholeFilesAndRefusesWhatIsNotOne) {
+  ACF_TEST_DIR dir;
+  std::string const big(100000, 'x');
+  dir.write("big.ksf", big);
+  std::filesystem::create_directory(dir.file("dir.ksf"));
+  std::string text;
+  std::string error;
+  ASSERT_TRUE(acf_read_file(dir.file("big.ksf"), text, &error)) << error;
+  EXPECT_EQ(text, big);
+  EXPECT_FALSE(acf_read_file(dir.file("absent.ksf"), text, &error));
+  EXPECT_EQ(error, "cannot read " + dir.file("absent.ksf") + ": No such file or directory");
+  EXPECT_FALSE(acf_read_file(dir.file("dir.ksf"), text, &error));
+  EXPECT_EQ(error, "cannot read " + dir.file("dir.ksf") + ": it is a directory");
+  EXPECT_EQ(text, big);
+}
+
+TEST(AcfIsReadOnlyFile, LooksAtTheOwnersWriteBit) {
+  ACF_TEST_DIR dir;
+  dir.write("rw.ksf", "");
+  dir.write("ro.ksf", "");
+  dir.make_read_only("ro.ksf");
+  EXPECT_FALSE(acf_is_read_only_file(dir.file("rw.ksf")));
+  EXPECT_TRUE(acf_is_read_only_file(dir.file("ro.ksf")));
+  EXPECT_FALSE(acf_is_read_only_file(dir.file("absent.ksf")));
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dev/dev_dstr.h"
+#include "dev/dev_family_manager.h"
+#include "dev/dev_part_manager.h"
+#include "dmgr/dmgr_utility.h"
+
+namespace {
+
+TEST(DevFamilyManager, FamiliesHaveTheirNamesAndBaseFamilies) {
+  struct CASE {
+    int family;
+    char const* name;
+    char const* user_name;
+    int base;
+  } const cases[] = {
+      {52, "Wyvrel", "Wyvrel", 52},
+      {29, "Kestramo", "Kestramo", 29},
+      {67, "KestramoTX", "Kestramo TX", 29},
+      {15, "Ombrisk10GX", "Ombrisk 10 GX", 15},
+      {0, "", "", 0},
+      {99, "", "", 0},
+      {DEV_FAMILY_GENERIC, "", "", 0},
+  };
+  for (CASE const& c : cases) {
+    auto const family = DEV_FAMILY_ENUM(c.family);
+    SCOPED_TRACE(c.family);
+    EXPECT_STREQ(DEV_FAMILY_MANAGER::get_name(family), c.name);
+    EXPECT_STREQ(DEV_FAMILY_MANAGER::get_user_string_name(family), c.user_name);
+    EXPECT_STREQ(dstr_get_user_string(family), c.user_name);
+    EXPECT_EQ(DEV_FAMILY_MANAGER::get_base_family_enum(family), c.base);
+    EXPECT_EQ(DEV_FAMILY_MANAGER::is_valid_family(family), c.base != 0);
+  }
+}
+
+TEST(DevFamilyManager, FamilyByNameOrUserNameIgnoringCase) {
+  struct CASE {
+    char const* text;
+    DEV_FAMILY_ENUM family;
+  } const cases[] = {
+      {"Wyvrel", DEV_FAMILY_WYVREL},       {"WYVREL", DEV_FAMILY_WYVREL},
+      {"kestramo tx", DEV_FAMILY_KESTRAMO_TX}, {"KestramoTX", DEV_FAMILY_KESTRAMO_TX},
+      {"Ombrisk 10 GX", DEV_FAMILY_OMBRISK10GX}, {"", DEV_FAMILY_INVALID},
+      {"Wyvrel ", DEV_FAMILY_INVALID},     {"DEV_FAMILY_WYVREL", DEV_FAMILY_INVALID},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(dstr_get_dev_family_enum_by_string(c.text), c.family);
+    EXPECT_EQ(dstr_exists_dev_family_enum_by_string(c.text), c.family != DEV_FAMILY_INVALID);
+  }
+}
+
+TEST(DevFamilyManager, TraitsComeFromTheTable) {
+  EXPECT_TRUE(DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_WYVREL, DEV_FAMILY_TRAIT_HAS_RCF_SUPPORT));
+  EXPECT_TRUE(DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_WYVREL, 121));
+  EXPECT_FALSE(DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_FREYAMO, DEV_FAMILY_TRAIT_HAS_RCF_SUPPORT));
+  EXPECT_FALSE(DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_WYVREL, 5000));
+  EXPECT_FALSE(DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_WYVREL, -1));
+  EXPECT_FALSE(DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_INVALID, DEV_FAMILY_TRAIT_HAS_RCF_SUPPORT));
+  DEV_FAMILY_MANAGER const manager;  // usable through an object as well
+  EXPECT_TRUE(manager.test_trait_of(DEV_FAMILY_DUSKAVEL, DEV_FAMILY_TRAIT_HAS_CGA_SUPPORT));
+}
+
+// Every row refers to rows that exist: a typo in a table shows here.
+TEST(DevCatalogue, TablesAreConsistent) {
+  ASSERT_FALSE(DEV_FAMILY_MANAGER::get_all_families().empty());
+  for (DEV_FAMILY_ENUM family : DEV_FAMILY_MANAGER::get_all_families()) {
+    SCOPED_TRACE(DEV_FAMILY_MANAGER::get_name(family));
+    EXPECT_TRUE(DEV_FAMILY_MANAGER::is_valid_family(DEV_FAMILY_MANAGER::get_base_family_enum(family)));
+    EXPECT_NE(DEV_FAMILY_MANAGER::get_typical_part(family), DEV_PART_INVALID);
+    for (DEV_PART_ENUM part : DEV_FAMILY_MANAGER::get_parts_of(family)) {
+      SCOPED_TRACE(DEV_PART_MANAGER::get_user_string_name(part));
+      DEV_DEVICE_ENUM const device = DEV_PART_MANAGER::get_device_of(part);
+      EXPECT_TRUE(DEV_PART_MANAGER::is_valid_device(device));
+      EXPECT_EQ(DEV_PART_MANAGER::get_family_of(part), family);
+      EXPECT_GT(DEV_PART_MANAGER::get_pin_count(DEV_PART_MANAGER::get_package_of(part)), 0);
+      DEV_DEVICE_ENUM const base = DEV_PART_MANAGER::get_base_device_of(device);
+      EXPECT_TRUE(base == DEV_DEVICE_INVALID || DEV_PART_MANAGER::is_valid_device(base));
+      EXPECT_EQ(dstr_get_dev_part_enum_by_string(DEV_PART_MANAGER::get_user_string_name(part)), part);
+    }
+  }
+}
+
+TEST(DevPartManager, PartsByNameWithTheirFacts) {
+  DEV_PART_ENUM const part = dstr_get_dev_part_enum_by_string("wyv-a5-f780-i7");
+  ASSERT_EQ(part, DEV_PART_WYV_A5_F780_I7);
+  EXPECT_STREQ(dstr_get_user_string(part), "WYV-A5-F780-I7");
+  EXPECT_STREQ(dstr_get_debug_string(part), "DEV_PART_WYV_A5_F780_I7");
+  EXPECT_EQ(DEV_PART_MANAGER::get_family_of(part), DEV_FAMILY_WYVREL);
+  EXPECT_EQ(DEV_PART_MANAGER::get_device_of(part), DEV_DEVICE_WYV_A5);
+  EXPECT_STREQ(DEV_PART_MANAGER::get_user_string_name(DEV_PART_MANAGER::get_package_of(part)), "F780");
+  EXPECT_EQ(DEV_PART_MANAGER::get_speed_of(part), 7);
+  EXPECT_EQ(DEV_PART_MANAGER::get_temperature_grade_of(part), DEV_TEMPERATURE_INDUSTRIAL);
+  EXPECT_TRUE(DEV_PART_MANAGER::test_part_trait_of(part, DEV_PART_TRAIT_EXTENDED_TEMPERATURE));
+  EXPECT_FALSE(DEV_PART_MANAGER::test_part_trait_of(part, DEV_PART_TRAIT_NOT_USER_SELECTABLE));
+  EXPECT_TRUE(DEV_PART_MANAGER::test_part_trait_of(DEV_PART_WYV_A7_F780_C5, 16));
+
+  for (char const* unknown : {"", "AUTO", "NOTAPART", "WYV-A5"}) {
+    SCOPED_TRACE(unknown);
+    EXPECT_FALSE(dstr_exists_dev_part_enum_by_string(unknown));
+    EXPECT_EQ(dstr_get_dev_part_enum_by_string(unknown), DEV_PART_INVALID);
+  }
+  EXPECT_EQ(DEV_PART_MANAGER::get_family_of(DEV_PART_GENERIC), DEV_FAMILY_INVALID);
+  EXPECT_EQ(DEV_PART_MANAGER::get_device_of(DEV_PART_INVALID), DEV_DEVICE_INVALID);
+  EXPECT_STREQ(dstr_get_user_string(DEV_PART_GENERIC), "");
+}
+
+TEST(DevPartManager, DeviceIsInstalled) {
+  struct CASE {
+    DEV_DEVICE_ENUM device;
+    DEV_PART_ENUM part;
+    char const* path;
+    bool installed;
+  } const cases[] = {
+      {DEV_DEVICE_WYV_A5, DEV_PART_WYV_A5_F484_C6, "", true},
+      {DEV_DEVICE_WYV_A7, DEV_PART_WYV_A7_F1152_C6, "", false},  // part not installed
+      {DEV_DEVICE_WYV_A7, DEV_PART_WYV_A5_F484_C6, "", false},   // part of another device
+      {DEV_DEVICE_WYV_A7, DEV_PART_INVALID, "", true},           // another part of it is
+      {DEV_DEVICE_WYV_A5, DEV_PART_WYV_A5_F484_C6, "/elsewhere", false},
+      {DEV_DEVICE_INVALID, DEV_PART_INVALID, "", false},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(std::to_string(c.device) + "/" + std::to_string(c.part) + c.path);
+    EXPECT_EQ(DEV_PART_MANAGER::device_is_installed(c.device, c.part, c.path), c.installed);
+  }
+}
+
+TEST(DevPartManager, DeviceTraitsAndBaseDevices) {
+  EXPECT_TRUE(DEV_PART_MANAGER::test_device_trait_of(DEV_DEVICE_KES_K5,
+                                                     DEV_DEVICE_TRAIT_USES_DSP_FROM_PREVIOUS_FAMILY));
+  EXPECT_FALSE(DEV_PART_MANAGER::test_device_trait_of(DEV_DEVICE_KES_K3, 39));
+  EXPECT_EQ(DEV_PART_MANAGER::get_base_device_of(DEV_DEVICE_WYV_B7), DEV_DEVICE_WYV_A7);
+  EXPECT_EQ(DEV_PART_MANAGER::get_base_device_of(DEV_DEVICE_WYV_A7), DEV_DEVICE_INVALID);
+  EXPECT_EQ(DEV_PART_MANAGER::get_family_of(DEV_DEVICE_KTX_T4), DEV_FAMILY_KESTRAMO_TX);
+  EXPECT_STREQ(dstr_get_debug_string(DEV_DEVICE_KTX_T4), "DEV_DEVICE_KTX_T4");
+  EXPECT_STREQ(dstr_get_debug_string(DEV_FAMILY_KESTRAMO_TX), "DEV_FAMILY_KESTRAMO_TX");
+}
+
+class DmgrUtility : public ::testing::Test {
+ protected:
+  void SetUp() override { DMGR_UTILITY::destroy_device(); }
+  void TearDown() override { DMGR_UTILITY::destroy_device(); }
+};
+
+TEST_F(DmgrUtility, CreateDeviceMakesThePartCurrent) {
+  EXPECT_EQ(DMGR_UTILITY::get_current_device(), nullptr);
+  ASSERT_TRUE(DMGR_UTILITY::create_device(DEV_PART_KES_K5_F780_I6));
+  DEV_BASIC_INFO const* info = DMGR_UTILITY::get_current_device()->get_basic_info();
+  EXPECT_EQ(info->get_part_enum(), DEV_PART_KES_K5_F780_I6);
+  EXPECT_EQ(info->get_device_enum(), DEV_DEVICE_KES_K5);
+  EXPECT_EQ(info->get_family_enum(), DEV_FAMILY_KESTRAMO);
+  EXPECT_EQ(info->get_base_family_enum(), DEV_FAMILY_KESTRAMO);
+  EXPECT_EQ(info->get_package_enum(), DEV_PACKAGE_F780);
+  EXPECT_EQ(info->get_speed_grade(), 6);
+}
+
+TEST_F(DmgrUtility, RefusedCreationsLeaveTheCurrentDevice) {
+  ASSERT_TRUE(DMGR_UTILITY::create_device(DEV_PART_DUS_D4_F484_C6));
+  DEV_DEVICE const* before = DMGR_UTILITY::get_current_device();
+  EXPECT_FALSE(DMGR_UTILITY::create_device(DEV_PART_WYV_A7_F1152_C6));  // not installed
+  EXPECT_FALSE(DMGR_UTILITY::create_device(DEV_PART_GENERIC));
+  EXPECT_FALSE(DMGR_UTILITY::create_device(DEV_PART_INVALID));
+  EXPECT_FALSE(DMGR_UTILITY::create_typical_device(DEV_FAMILY_GENERIC));
+  EXPECT_FALSE(DMGR_UTILITY::create_typical_device(DEV_FAMILY_INVALID));
+  EXPECT_EQ(DMGR_UTILITY::get_current_device(), before);
+}
+
+TEST_F(DmgrUtility, TypicalDeviceIsTheFamilysFirstInstalledPart) {
+  struct CASE {
+    DEV_FAMILY_ENUM family;
+    DEV_PART_ENUM part;
+  } const cases[] = {
+      {DEV_FAMILY_WYVREL, DEV_PART_WYV_A5_F484_C6},
+      {DEV_FAMILY_KESTRAMO_TX, DEV_PART_KTX_T4_F1152_C5},
+      {DEV_FAMILY_DUSKAVEL, DEV_PART_DUS_D4_F484_C6},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(DEV_FAMILY_MANAGER::get_name(c.family));
+    ASSERT_TRUE(DMGR_UTILITY::create_typical_device(c.family));
+    DEV_BASIC_INFO const* info = DMGR_UTILITY::get_current_device()->get_basic_info();
+    EXPECT_EQ(info->get_part_enum(), c.part);
+    EXPECT_EQ(info->get_family_enum(), c.family);
+  }
+  DMGR_UTILITY::destroy_device();
+  EXPECT_EQ(DMGR_UTILITY::get_current_device(), nullptr);
+}
+
+}  // namespace

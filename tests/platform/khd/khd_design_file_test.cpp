@@ -1,0 +1,438 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb_atom_netlist_sys.h"
+#include "cga/cga_interface.h"
+#include "khd/khd_synthetic_design.h"
+#include "khd_test_support.h"
+
+namespace {
+
+struct FIXTURE {
+  char const* name;
+  std::string project;  // project directory
+  std::string revision;
+  std::function<std::unique_ptr<KHD_PARTITION_STATE>(std::string const&)> build;
+};
+
+std::vector<FIXTURE> fixtures() {
+  return {
+      {"small", khd_fixture_project("small"), "small", khd_make_small_design},
+      {"hierarchy", khd_fixture_project("hierarchy"), "hierarchy",
+       [](std::string const&) { return khd_make_hierarchy_design(); }},
+      {"sample", khd_sample_project(), "sample", khd_make_sample_design},
+  };
+}
+
+std::string fixture_file(FIXTURE const& f) { return khd_design_file_path(f.project, f.revision, KHD_SNAPSHOT_FINAL); }
+
+// With KORVANE_UPDATE_FIXTURES set, the fixture files are rewritten from the builders.
+bool updating_fixtures() { return std::getenv("KORVANE_UPDATE_FIXTURES") != nullptr; }
+
+TEST(DesignFixtures, WriterGivesTheStoredTextOfEachFixture) {
+  for (FIXTURE const& f : fixtures()) {
+    SCOPED_TRACE(f.name);
+    auto const state = f.build(f.project);
+    std::string const text = khd_test_format(*state, f.project);
+    if (updating_fixtures()) {
+      std::string error;
+      ASSERT_TRUE(khd_save_compiled_design(f.project, f.revision, *state, true, &error)) << error;
+    }
+    EXPECT_EQ(text, khd_test_read(fixture_file(f)));
+  }
+}
+
+TEST(DesignFixtures, ReadingAndWritingEachFixtureGivesTheSameBytes) {
+  for (FIXTURE const& f : fixtures()) {
+    SCOPED_TRACE(f.name);
+    std::string error;
+    auto const state = khd_read_design_file(fixture_file(f), f.project, {}, &error);
+    ASSERT_NE(state, nullptr) << error;
+    EXPECT_EQ(khd_test_format(*state, f.project), khd_test_read(fixture_file(f)));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What a netlist holds, counted through the netlist's own interface.
+struct NETLIST_FACTS {
+  std::size_t atoms = 0, iterms = 0, oterms = 0, connections = 0, routed = 0, constants = 0, placed = 0;
+  std::uint64_t lut_masks = 0;  // sum of the main LUT masks
+  bool operator==(NETLIST_FACTS const&) const = default;
+};
+
+CDB_ATOM_NODE* atom_named(CDB_ATOM_NETLIST* netlist, std::string const& path) {
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::NESTED))
+    if (atom->get_string_hpath() == path) return atom;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::RAW))
+    if (atom->get_string_hpath() == path) return atom;
+  return nullptr;
+}
+
+NETLIST_FACTS facts_of(CDB_ATOM_NETLIST const& netlist) {
+  NETLIST_FACTS facts;
+  CGA_INTERFACE const& store = *cga_current_interface();
+  for (CDB_ATOM_NODE const* atom = netlist.get_first_atom(); atom; atom = atom->get_next_in_netlist()) {
+    ++facts.atoms;
+    facts.placed += atom->is_placed();
+    for (unsigned s = 0; s < atom->get_num_iterm_slots(); ++s)
+      if (CDB_ATOM_ITERM const* t = atom->get_iterm_slot(s)) ++facts.iterms, facts.constants += t->is_tied_to_constant();
+    for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
+      if (CDB_ATOM_OTERM const* t = atom->get_oterm_slot(s))
+        ++facts.oterms, facts.connections += t->get_number_of_raw_fanouts(), facts.routed += t->get_routing() != nullptr;
+    CDB_LUTMASK mask;
+    if (store.get_lutmask_data(atom, CGA_LUTMASK_MAIN_ID, &mask)) facts.lut_masks += mask.get_value();
+  }
+  return facts;
+}
+
+TEST(DesignText, SyntheticDesignReadsBackWithEverythingItHeld) {
+  KHD_SYNTHETIC_DESIGN_OPTIONS options;
+  options.atoms = 3000;
+  options.seed = 7;
+  auto const original = khd_make_synthetic_design(options);
+  std::string const text = khd_test_format(*original);
+  std::string error;
+  auto const copy = khd_test_parse(text, &error);
+  ASSERT_NE(copy, nullptr) << error;
+  NETLIST_FACTS const before = facts_of(*original->get_atom_netlist());
+  EXPECT_EQ(before.atoms, 3000u);
+  EXPECT_GT(before.connections, 10000u);
+  EXPECT_GT(before.routed, 1000u);
+  EXPECT_EQ(facts_of(*copy->get_atom_netlist()), before);
+  EXPECT_EQ(khd_test_format(*copy), text);
+}
+
+TEST(DesignText, FanOutKeepsItsStoredOrder) {
+  auto const state = khd_make_small_design(".");
+  std::string error;
+  auto const copy = khd_test_parse(khd_test_format(*state), &error);
+  ASSERT_NE(copy, nullptr) << error;
+  // The clock buffer drives q[0], q[1], the RAM and the LUT-RAM, in that order.
+  CDB_ATOM_NODE const* clock = copy->get_atom_netlist()->get_first_atom()->get_next_in_netlist();
+  std::vector<std::string> loads;
+  for (CDB_ATOM_ITERM const* f = clock->get_output_term_by_type(DB_OPORT_BUF_OUT)->get_first_raw_fanout(); f;
+       f = f->get_next_raw_fanout())
+    loads.push_back(f->get_atom()->get_string_hpath());
+  EXPECT_EQ(loads, (std::vector<std::string>{"q[0]", "q[1]", "mem|ram_block", "mem|mlab"}));
+}
+
+TEST(DesignText, HierarchyAndTermAttributesReadBack) {
+  std::string error;
+  auto const copy = khd_test_parse(khd_test_format(*khd_make_hierarchy_design()), &error);
+  ASSERT_NE(copy, nullptr) << error;
+  CDB_ATOM_NETLIST* top = copy->get_atom_netlist();
+  std::vector<std::string> flat;
+  for (CDB_ATOM_NODE* atom : top->nodes(CDB_TRAVERSE::FLATTEN)) flat.push_back(atom->get_string_hpath());
+  EXPECT_EQ(flat, (std::vector<std::string>{"a", "u1|b", "u1|u2|c", "e", "l"}));
+
+  CDB_ATOM_NODE* e = atom_named(top, "e");
+  ASSERT_NE(e, nullptr);
+  // e's data a is driven, through two box outputs, by c inside u2.
+  EXPECT_EQ(e->get_input_term_by_type(DB_DATA_A)->get_source(CDB_TRAVERSE::FLATTEN)->get_atom()->get_string_hpath(),
+            "u1|u2|c");
+  EXPECT_EQ(e->get_input_term_by_type(DB_DATA_B)->get_delay_chain_index(8), 3);
+  EXPECT_EQ(e->get_input_term_by_type(DB_DATA_C)->get_global_type(), -3);
+  EXPECT_TRUE(e->get_input_term_by_type(DB_DATA_D)->is_hidden());
+  EXPECT_TRUE(e->get_input_term_by_type(DB_DATA_E)->is_special_asm_iterm());
+  EXPECT_NE(e->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(9999), 7), nullptr);
+  CDB_ATOM_OTERM* out = e->get_output_term_by_type(DB_COMB_OUT);
+  EXPECT_TRUE(out->is_used_as(DB_SUM_OUT));
+  EXPECT_EQ(out->get_string_hpath(), "e~out");
+  EXPECT_TRUE(e->get_output_term_by_type(DB_CARRY_OUT)->is_hidden());
+
+  CDB_ATOM_NODE* b = atom_named(top, "u1|b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->get_input_term_by_type(DB_DATA_B)->is_logical_vcc());
+  EXPECT_TRUE(b->get_input_term_by_type(DB_DATA_C)->is_logical_gnd());
+  EXPECT_TRUE(b->get_input_term_by_type(DB_DATA_D)->is_inverted());
+  EXPECT_TRUE(b->get_input_term_by_type(DB_DATA_E)->is_used_as(DB_DATA_F));
+
+  EXPECT_FALSE(atom_named(top, "l")->is_modifiable());
+  EXPECT_TRUE(atom_named(top, "h")->is_hidden());
+  CDB_ATOM_NODE const* a = atom_named(top, "a");
+  EXPECT_TRUE(a->is_user_lcell() && a->powers_up());
+  EXPECT_NE(a->get_bits(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// One value of each parameter kind, written to an atom and compared after a round trip.
+struct PARAM_CASE {
+  char const* kind;
+  CDB_ATOM_TYPE type;
+  std::function<bool(CGA_INTERFACE&, CDB_ATOM_NODE*)> set;
+  std::function<bool(CGA_INTERFACE&, CDB_ATOM_NODE const*)> holds;
+};
+
+KTL_BOOL_VECTOR bits_of(std::string const& text) {
+  KTL_BOOL_VECTOR bits(static_cast<unsigned>(text.size()));
+  for (unsigned i = 0; i < text.size(); ++i) bits.set(i, text[text.size() - 1 - i] == '1');
+  return bits;
+}
+
+template <class T, class GET>
+bool equals(GET get, T const& expected) {
+  T value{};
+  return get(&value) && value == expected;
+}
+
+std::vector<PARAM_CASE> param_cases() {
+  using S = CGA_INTERFACE;
+  auto const pll = CDB_ATOM_VELTRONAV_PLL_ENUM;
+  KTL_2D_ARRAY<int> grid(2, 3);
+  for (int i = 0; i < 6; ++i) grid(i / 3, i % 3) = i * i - 7;
+  CGA_BYTES_OBJECT object;
+  object.bytes = {0x00, 0x7f, 0xff, 0x10};
+  CGA_TIME_VALUE const time{125.000000001, 3};
+  std::vector<KTL_BOOL_VECTOR> const flags{bits_of("101"), bits_of("0000000011")};
+  KTL_BOOL_VECTOR const content = bits_of("1000000000000000000000000000000000000000000000000000000000000000000001");
+  return {
+      {"bool", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_bool_data(a, CGA_BOOL_DATA_ENUM(582), true); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](bool* v) { return s.get_bool_data(a, CGA_BOOL_DATA_ENUM(582), v); }, true); }},
+      {"int", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_int_data(a, CGA_INT_DATA_ENUM(341), -2147483647 - 1); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](int* v) { return s.get_int_data(a, CGA_INT_DATA_ENUM(341), v); }, -2147483647 - 1); }},
+      {"string", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_string_data(a, CGA_STRING_DATA_ENUM(27), "clk \"main\"\t\\ \xc3\xa9"); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::string* v) { return s.get_string_data(a, CGA_STRING_DATA_ENUM(27), v); }, std::string("clk \"main\"\t\\ \xc3\xa9")); }},
+      {"time", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_time_data(a, CGA_TIME_DATA_ENUM(8), time); },
+       [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](CGA_TIME_VALUE* v) { return s.get_time_data(a, CGA_TIME_DATA_ENUM(8), v); }, time); }},
+      {"flag_vec", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_flag_vec_data(a, CGA_FLAG_VEC_DATA_ENUM(0), flags); },
+       [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<KTL_BOOL_VECTOR>* v) { return s.get_flag_vec_data(a, CGA_FLAG_VEC_DATA_ENUM(0), v); }, flags); }},
+      {"int_2d", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_int_2d_data(a, CGA_INT_2D_DATA_ENUM(0), grid); },
+       [=](S& s, CDB_ATOM_NODE const* a) {
+         KTL_2D_ARRAY<int> v;
+         return s.get_int_2d_data(a, CGA_INT_2D_DATA_ENUM(0), &v) && v.num_rows() == 2 && v.num_cols() == 3 &&
+                v.elements() == grid.elements();
+       }},
+      {"int_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_int_vec_data(a, CGA_INT_VEC_DATA_ENUM(0), {3, -1, 0}); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<int>* v) { return s.get_int_vec_data(a, CGA_INT_VEC_DATA_ENUM(0), v); }, std::vector<int>{3, -1, 0}); }},
+      {"uint_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_uint_vec_data(a, CGA_UINT_VEC_DATA_ENUM(0), {4294967295u, 0}); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<unsigned>* v) { return s.get_uint_vec_data(a, CGA_UINT_VEC_DATA_ENUM(0), v); }, std::vector<unsigned>{4294967295u, 0}); }},
+      {"string_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_string_vec_data(a, CGA_STRING_VEC_DATA_ENUM(0), {"a", "", "c\nd"}); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<std::string>* v) { return s.get_string_vec_data(a, CGA_STRING_VEC_DATA_ENUM(0), v); }, std::vector<std::string>{"a", "", "c\nd"}); }},
+      {"qword", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_qword_data(a, CGA_QWORD_DATA_ENUM(0), 18446744073709551615ull); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::uint64_t* v) { return s.get_qword_data(a, CGA_QWORD_DATA_ENUM(0), v); }, std::uint64_t{18446744073709551615ull}); }},
+      {"object", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_object_data(a, CGA_OBJECT_DATA_ENUM(0), &object); },
+       [=](S& s, CDB_ATOM_NODE const* a) {
+         CGA_BYTES_OBJECT v;
+         return s.get_object_data(a, CGA_OBJECT_DATA_ENUM(0), &v) && v.bytes == object.bytes;
+       }},
+      {"enum", CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_enum_data(a, CGA_ENUM_DATA_ENUM(113), 8); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](int* v) { return s.get_enum_data(a, CGA_ENUM_DATA_ENUM(113), v); }, 8); }},
+      {"enum without text", CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_enum_data(a, CGA_ENUM_DATA_ENUM(113), 77777); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](int* v) { return s.get_enum_data(a, CGA_ENUM_DATA_ENUM(113), v); }, 77777); }},
+      {"lutmask", CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_lutmask_data(a, CGA_LUTMASK_ADDER_ID, CDB_LUTMASK(2, 0x9)); },
+       [](S& s, CDB_ATOM_NODE const* a) {
+         CDB_LUTMASK v;
+         return s.get_lutmask_data(a, CGA_LUTMASK_ADDER_ID, &v) && v.get_num_inputs() == 2 && v.get_value() == 0x9;
+       }},
+      {"uint", CDB_ATOM_DUSKAVEL_RAM_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_uint_data(a, CGA_UINT_DATA_ENUM(470), 4294967295u); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](unsigned* v) { return s.get_uint_data(a, CGA_UINT_DATA_ENUM(470), v); }, 4294967295u); }},
+      {"flag", CDB_ATOM_DUSKAVEL_RAM_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_flag_data(a, CGA_FLAG_DATA_ENUM(0), bits_of("0")); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](KTL_BOOL_VECTOR* v) { return s.get_flag_data(a, CGA_FLAG_DATA_ENUM(0), v); }, bits_of("0")); }},
+      {"bitvec", CDB_ATOM_KESTRAMO_RAM_ENUM, [=](S& s, CDB_ATOM_NODE* a) { return s.set_bitvec_data(a, CGA_BITVEC_DATA_ENUM(0), content); },
+       [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](KTL_BOOL_VECTOR* v) { return s.get_bitvec_data(a, CGA_BITVEC_DATA_ENUM(0), v); }, content); }},
+      {"hdbid", CDB_ATOM_KESTRAMO_RAM_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_hdbid_data(a, CGA_HDBID_DATA_ENUM(5), 42); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](unsigned* v) { return s.get_hdbid_data(a, CGA_HDBID_DATA_ENUM(5), v); }, 42u); }},
+  };
+}
+
+TEST(DesignText, EveryParameterKindReadsBack) {
+  CGA_INTERFACE& store = *cga_current_interface();
+  for (PARAM_CASE const& c : param_cases()) {
+    SCOPED_TRACE(c.kind);
+    KHD_PARTITION_STATE state("params");
+    state.set_snapshot(KHD_SNAPSHOT_FINAL);
+    ASSERT_TRUE(c.set(store, state.get_atom_netlist()->create_node(c.type)));
+    std::string const text = khd_test_format(state);
+    std::string error;
+    auto const copy = khd_test_parse(text, &error);
+    ASSERT_NE(copy, nullptr) << error << "\n" << text;
+    EXPECT_TRUE(c.holds(store, copy->get_atom_netlist()->get_first_atom())) << text;
+    EXPECT_EQ(khd_test_format(*copy), text);
+  }
+}
+
+TEST(DesignText, EmptyParameterValuesAreNotWritten) {
+  KHD_PARTITION_STATE state("params");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CDB_ATOM_NODE* pll = state.get_atom_netlist()->create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  cga_current_interface()->set_string_data(pll, CGA_STRING_DATA_ENUM(27), "");
+  cga_current_interface()->set_int_vec_data(pll, CGA_INT_VEC_DATA_ENUM(0), {});
+  EXPECT_EQ(khd_test_format(state).find("\"params\":"), std::string::npos);
+}
+
+TEST(DesignText, TextThatIsNotUtf8CannotBeWritten) {
+  KHD_PARTITION_STATE state("bad");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CDB_ATOM_NODE* atom = state.get_atom_netlist()->create_node(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM);
+  atom->set_instance_name(state.get_name_table()->create_path("caf\xe9"));
+  EXPECT_NE(khd_test_format(state).find("not UTF-8"), std::string::npos);
+
+  KHD_TEST_DIR dir;
+  std::string error;
+  EXPECT_FALSE(khd_write_design_file(dir.file("bad.kdb"), state, dir.path(), &error));
+  EXPECT_NE(error.find(dir.file("bad.kdb")), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(DesignText, LoadSettingsLeaveOutTheNetlistOrTheRouting) {
+  std::string const text = khd_test_format(*khd_make_small_design("."));
+  KHD_LOAD_SETTINGS no_netlist;
+  no_netlist.skip_netlist = true;
+  std::string error;
+  auto const header_only = khd_test_parse(text, &error, no_netlist);
+  ASSERT_NE(header_only, nullptr) << error;
+  EXPECT_EQ(header_only->get_atom_netlist()->size(), 0u);
+  EXPECT_EQ(header_only->get_chip_entry()->get_device_name(), "DUS-D4-F484-C6");
+  EXPECT_EQ(header_only->get_namespace()->get_assignments().size(), 3u);
+  EXPECT_EQ(khd_test_parse(text.substr(0, text.rfind("{\"end\"")), &error, no_netlist), nullptr);
+  EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+
+  KHD_LOAD_SETTINGS no_routing;
+  no_routing.skip_routing = true;
+  auto const unrouted = khd_test_parse(text, &error, no_routing);
+  ASSERT_NE(unrouted, nullptr) << error;
+  EXPECT_EQ(facts_of(*unrouted->get_atom_netlist()).routed, 0u);
+  EXPECT_EQ(facts_of(*unrouted->get_atom_netlist()).connections, facts_of(*khd_make_small_design(".")->get_atom_netlist()).connections);
+}
+
+TEST(DesignText, SourceFileDirectoriesAreKeptRelativeToTheProject) {
+  KHD_TEST_DIR dir;
+  std::string const project = dir.file("proj");
+  KHD_PARTITION_STATE state("proj");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  HDB_NAMESPACE& ns = *state.get_namespace();
+  ns.add_source_file(HDB_SOURCE_FILE_TYPE_MIF, "a.mif", project);
+  ns.add_source_file(HDB_SOURCE_FILE_TYPE_MIF, "b.mif", project + "/mem/");
+  ns.add_source_file(HDB_SOURCE_FILE_TYPE_HEX, "c.hex", "/opt/ip");
+  std::string const text = khd_test_format(state, project);
+  EXPECT_NE(text.find("\"name\": \"a.mif\", \"directory\": \"\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"name\": \"b.mif\", \"directory\": \"mem\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"name\": \"c.hex\", \"directory\": \"/opt/ip\""), std::string::npos) << text;
+
+  // Read in another place, the files are found beside that project.
+  std::string error;
+  auto const moved = khd_test_parse(text, &error, {}, "moved.kdb", dir.file("elsewhere"));
+  ASSERT_NE(moved, nullptr) << error;
+  std::vector<std::string> paths;
+  for (auto it = moved->get_namespace()->begin_source_file(); it != moved->get_namespace()->end_source_file(); ++it) {
+    std::string path;
+    (*it)->get_fullpath(path);
+    paths.push_back(path);
+  }
+  EXPECT_EQ(paths, (std::vector<std::string>{dir.file("elsewhere/a.mif"), dir.file("elsewhere/mem/b.mif"), "/opt/ip/c.hex"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Bad design texts: each is the small fixture changed in one place, and the error
+// names the file, the line (and for malformed JSON the column) and the fault.
+struct BAD_TEXT {
+  char const* what;
+  std::function<std::string(std::string)> change;
+  std::string error;
+};
+
+std::function<std::string(std::string)> replace(std::string from, std::string to) {
+  return [=](std::string text) {
+    auto const at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+}
+
+std::string lines(std::string const& text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count; ++i) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+
+std::vector<BAD_TEXT> bad_texts() {
+  return {
+      {"cut inside a line", [](std::string t) { return t.substr(0, t.find("\"atom\": 7") + 20); },
+       "f.kdb:16:21: malformed JSON: A string is opened, but never closed."},
+      {"cut inside a line, said truncated", [](std::string t) { return t.substr(0, t.find("\"atom\": 7") + 20); },
+       "it is truncated"},
+      {"cut before the end record", [](std::string t) { return lines(t, 25); },
+       "f.kdb:26: the file ends before its \"end\" record: it is truncated"},
+      {"cut after the header", [](std::string t) { return lines(t, 9); },
+       "f.kdb:10: the file ends before its \"end\" record: it is truncated"},
+      {"empty file", [](std::string) { return std::string(); }, "f.kdb:1: the file is empty"},
+      {"fan-out to an atom the design lacks", replace("[[2, \"DB_IPORT_PADIO\", 0]]", "[[99, \"DB_IPORT_PADIO\", 0]]"),
+       "f.kdb:10: atom 1: an output drives atom 99, which the design does not have"},
+      {"fan-out to an input the atom lacks", replace("[[2, \"DB_IPORT_PADIO\", 0]]", "[[2, \"DB_DATA_A\", 0]]"),
+       "f.kdb:10: atom 1: an output drives input DB_DATA_A[0] of atom 2, which that atom does not have"},
+      {"input driven twice", replace("[[4, \"DB_IPORT_PADIO\", 0]]", "[[4, \"DB_IPORT_PADIO\", 0], [2, \"DB_IPORT_PADIO\", 0]]"),
+       "f.kdb:12: atom 3: input DB_IPORT_PADIO[0] of atom 2 is driven twice"},
+      {"constant input driven", replace("[[9, \"DB_DATA_IN\", 0]]", "[[9, \"DB_DATA_IN\", 0], [9, \"DB_IPORT_CLEAR\", 0]]"),
+       "f.kdb:16: atom 7: input DB_IPORT_CLEAR[0] of atom 9 is tied to a constant and driven"},
+      {"input listed twice", replace("[\"DB_DATA_A\", 0], [\"DB_DATA_B\", 0]", "[\"DB_DATA_A\", 0], [\"DB_DATA_A\", 0]"),
+       "f.kdb:16: atom 7: input DB_DATA_A[0] is listed twice"},
+      {"unknown atom type", replace("\"duskavel_ff\"", "\"duskavel_fx\""),
+       "f.kdb:18: atom 9: \"duskavel_fx\" is not an atom type"},
+      {"unknown port type", replace("[\"DB_DATA_A\", 0], [\"DB_DATA_B\", 0]", "[\"DB_DATA_Q\", 0], [\"DB_DATA_B\", 0]"),
+       "f.kdb:16: an input's port type: \"DB_DATA_Q\" is not an input port type"},
+      {"unknown parameter", replace("\"lut_mask\"", "\"lut_masque\""),
+       "f.kdb:16: atom 7: \"lut_masque\" is not a parameter of duskavel_lcell_comb"},
+      {"parameter of the wrong kind", replace("\"power_up_dont_care\": true", "\"power_up_dont_care\": 3"),
+       "f.kdb:19: parameter power_up_dont_care must be true or false"},
+      {"LUT mask wider than its inputs", replace("[6, \"0x6666666666666666\"]", "[2, \"0x66\"]"),
+       "f.kdb:16: atom 7: parameter lut_mask: the mask has bits above its 2 inputs"},
+      {"JSON syntax error", replace("{\"atom\": 5, \"type\"", "{\"atom\": 5, type\""), "f.kdb:14:14: malformed JSON"},
+      {"atoms out of order", replace("{\"atom\": 3,", "{\"atom\": 4,"),
+       "f.kdb:12: atoms are numbered 1, 2 ... in file order: expected atom 3, found 4"},
+      {"end count differs", replace("{\"end\": 16}", "{\"end\": 15}"),
+       "f.kdb:26: the file holds 16 atoms, its netlist record says 16 and its end record 15"},
+      {"more atoms than announced", replace("\"atoms\": 16", "\"atoms\": 15"),
+       "f.kdb:25: atom 16: the netlist record announces only 15 atoms"},
+      {"record after the end", [](std::string t) { return t + "{\"atom\": 17}\n"; },
+       "f.kdb:27: a \"atom\" record follows the \"end\" record"},
+      {"unknown atom member", replace("{\"atom\": 2, ", "{\"atom\": 2, \"colour\": 1, "),
+       "f.kdb:11: atom 2: unknown member \"colour\""},
+      {"unknown atom bit", replace("{\"atom\": 2, ", "{\"atom\": 2, \"bits\": [\"NOT_A_BIT\"], "),
+       "f.kdb:11: atom 2: \"NOT_A_BIT\" is not an atom bit"},
+      {"record not an object", replace("{\"end\": 16}", "[16]"), "f.kdb:26: a record must be a JSON object with members"},
+      {"not a design file", replace("korvane design", "korvane netlist"),
+       "f.kdb:1: not a design file: the format is \"korvane netlist\""},
+      {"newer format", replace("\"version\": 1", "\"version\": 2"),
+       "f.kdb:1: written in format version 2, newer than this software's 1"},
+      {"unknown snapshot", replace("\"snapshot\": \"final\"", "\"snapshot\": \"later\""), "f.kdb:1: \"later\" is not a snapshot"},
+      {"records out of order", replace("{\"namespace\"", "{\"chip\": \"x\"}\n{\"namespace\""),
+       "f.kdb:2: expected a \"namespace\" record, found \"chip\""},
+      {"unknown settings variable", replace("\"assignment\": \"DEVICE\"", "\"assignment\": \"DEVISE\""),
+       "f.kdb:4: \"DEVISE\" is not a settings variable"},
+      {"unknown source-file type", replace("\"source_file\": \"VERILOG\"", "\"source_file\": \"COBOL\""),
+       "f.kdb:6: \"COBOL\" is not a source-file type"},
+      {"unknown family", replace("\"user_family\": \"Duskavel\"", "\"user_family\": \"Duskwood\""),
+       "f.kdb:8: \"Duskwood\" is not a device family"},
+      {"unknown part", replace("\"part\": \"DUS-D4-F484-C6\"", "\"part\": \"DUS-D9\""),
+       "f.kdb:8: \"DUS-D9\" is not a part of the device catalogue"},
+      {"box term outside a box", replace("{\"atom\": 2, ", "{\"atom\": 2, \"box_input\": [\"DB_DATA_IN\", 0], "),
+       "f.kdb:11: atom 2: a box term belongs to one port atom (type hier_boundary_port) in its box"},
+      {"in_box that is no box", replace("{\"atom\": 2, ", "{\"atom\": 2, \"in_box\": 1, "),
+       "f.kdb:11: atom 2: in_box 1 is not a black box"},
+  };
+}
+
+TEST(DesignText, BadTextIsRefusedNamingFileLineAndFault) {
+  std::string const good = khd_test_read(khd_design_file_path(khd_fixture_project("small"), "small", KHD_SNAPSHOT_FINAL));
+  ASSERT_NE(khd_test_parse(good), nullptr);
+  for (BAD_TEXT const& bad : bad_texts()) {
+    SCOPED_TRACE(bad.what);
+    std::string error;
+    EXPECT_EQ(khd_test_parse(bad.change(good), &error, {}, "f.kdb"), nullptr);
+    EXPECT_NE(error.find(bad.error), std::string::npos) << error;
+  }
+}
+
+}  // namespace

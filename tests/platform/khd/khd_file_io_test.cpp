@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "khd/khd_file_io.h"
+#include "khd_test_support.h"
+
+namespace {
+
+std::vector<std::string> names_in(std::string const& directory) {
+  std::vector<std::string> names;
+  for (auto const& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void kill_before_rename(std::string const&, std::string const&) { ::raise(SIGKILL); }
+
+TEST(AtomicFile, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile) {
+  KHD_TEST_DIR dir;
+  std::string const path = dir.file("design.kdb");
+  khd_test_write(path, "old\n");
+  ::chmod(path.c_str(), 0640);
+  std::string error;
+  ASSERT_TRUE(khd_write_file_atomically(path, "new\n", &error)) << error;
+  EXPECT_EQ(khd_test_read(path), "new\n");
+  struct stat status{};
+  ::stat(path.c_str(), &status);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"design.kdb"});
+}
+
+TEST(AtomicFile, StreamsLargeTextInPieces) {
+  KHD_TEST_DIR dir;
+  std::string const path = dir.file("large.kdb");
+  KHD_ATOMIC_FILE file(path);
+  std::string error;
+  ASSERT_TRUE(file.open(&error)) << error;
+  std::string const line(1000, 'x');
+  for (int i = 0; i < 3000; ++i) file.append(line), file.append('\n');
+  ASSERT_TRUE(file.commit(&error)) << error;
+  EXPECT_EQ(std::filesystem::file_size(path), 3000u * 1001u);
+}
+
+TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  KHD_TEST_DIR dir;
+  std::string error;
+  // The name is taken by a directory, so the rename fails after the text is written.
+  std::filesystem::create_directory(dir.file("taken"));
+  khd_test_write(dir.file("taken/inside"), "kept");
+  EXPECT_FALSE(khd_write_file_atomically(dir.file("taken"), "new", &error));
+  EXPECT_NE(error.find(dir.file("taken") + ": cannot rename"), std::string::npos) << error;
+  EXPECT_EQ(khd_test_read(dir.file("taken/inside")), "kept");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"taken"});
+
+  EXPECT_FALSE(khd_write_file_atomically(dir.file("missing/design.kdb"), "new", &error));
+  EXPECT_NE(error.find("missing/design.kdb: cannot create a temporary file"), std::string::npos) << error;
+}
+
+TEST(AtomicFile, AbandonedWriteRemovesItsTemporaryFile) {
+  KHD_TEST_DIR dir;
+  {
+    KHD_ATOMIC_FILE file(dir.file("design.kdb"));
+    ASSERT_TRUE(file.open(nullptr));
+    file.append("half a design");
+    EXPECT_TRUE(std::filesystem::exists(file.get_temporary_path()));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(AtomicFileDeathTest, KilledBetweenTemporaryFileAndRenameLeavesTheOldFile) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child writes into this test's directory
+  KHD_TEST_DIR dir;
+  std::string const path = dir.file("design.kdb");
+  khd_test_write(path, "old design\n");
+  EXPECT_EXIT(
+      {
+        khd_set_before_rename_hook(&kill_before_rename);
+        khd_write_file_atomically(path, "new design\n", nullptr);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(khd_test_read(path), "old design\n");
+  // The new text was complete on disk beside the file when the writer died.
+  std::vector<std::string> names = names_in(dir.path());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(khd_test_read(dir.file(names[1])), "new design\n");
+}
+
+TEST(FileBuffer, ReadsTheWholeFileFollowedByZeroPadding) {
+  KHD_TEST_DIR dir;
+  khd_test_write(dir.file("f"), "abc");
+  KHD_FILE_BUFFER buffer;
+  std::string error;
+  ASSERT_TRUE(buffer.read(dir.file("f"), &error)) << error;
+  EXPECT_EQ(buffer.view(), "abc");
+  for (std::size_t i = 0; i < KHD_FILE_BUFFER::PADDING; ++i) EXPECT_EQ(buffer.data()[3 + i], '\0');
+}
+
+TEST(FileBuffer, UnreadableFileIsNamedWithTheReason) {
+  KHD_TEST_DIR dir;
+  KHD_FILE_BUFFER buffer;
+  std::string error;
+  EXPECT_FALSE(buffer.read(dir.file("none"), &error));
+  EXPECT_EQ(error, dir.file("none") + ": No such file or directory");
+  EXPECT_FALSE(buffer.read(dir.path(), &error));
+  EXPECT_EQ(error, dir.path() + ": is a directory");
+}
+
+}  // namespace

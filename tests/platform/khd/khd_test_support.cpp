@@ -1,0 +1,302 @@
+#include "khd_test_support.h"
+
+#include <vector>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cga/cga_interface.h"
+#include "dev/dev_part_manager.h"
+#include "khd/khd_file_io.h"
+
+namespace {
+
+class STRING_SINK final : public KHD_TEXT_SINK {
+ public:
+  explicit STRING_SINK(std::string& text) : m_text(text) {}
+  void append(std::string_view text) override { m_text.append(text); }
+
+ private:
+  std::string& m_text;
+};
+
+// Builds a design atom by atom; every atom is named and placed.
+class BUILDER {
+ public:
+  BUILDER(std::string revision, char const* part, DEV_FAMILY_ENUM family)
+      : m_state(std::make_unique<KHD_PARTITION_STATE>(std::move(revision))), m_store(*cga_current_interface()) {
+    CDB_CHIP_DB_ENTRY& chip = *m_state->get_chip_entry();
+    chip.set_device_name(part);
+    chip.set_part_enum(DEV_PART_MANAGER::get_part_enum_by_string(part));
+    chip.set_user_family_enum(family);
+    chip.set_base_family_enum(family);
+    m_state->set_snapshot(KHD_SNAPSHOT_FINAL);
+  }
+
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& name, int element, int index,
+                      CDB_ATOM_NETLIST* netlist = nullptr) {
+    CDB_ATOM_NODE* node = (netlist ? netlist : m_state->get_atom_netlist())->create_node(type);
+    node->set_instance_name(names().create_path(name));
+    node->set_location(element, index);
+    return node;
+  }
+  HDB_NAME_TABLE& names() { return *m_state->get_name_table(); }
+  HDB_NAMESPACE& ns() { return *m_state->get_namespace(); }
+  CGA_INTERFACE& store() { return m_store; }
+
+  static CDB_ATOM_OTERM* out(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE port, unsigned short index = 0) {
+    CDB_ATOM_OTERM* term = atom->get_output_term_by_type(port, index);
+    return term ? term : atom->create_output_term(port, index);
+  }
+  static CDB_ATOM_ITERM* in(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, unsigned short index = 0) {
+    CDB_ATOM_ITERM* term = atom->get_input_term_by_type(port, index);
+    return term ? term : atom->create_input_term(port, index);
+  }
+  static void wire(CDB_ATOM_OTERM* from, CDB_ATOM_ITERM* to) { from->insert_fanout(to); }
+
+  // An input pin: pad and buffer; answers the buffer's output.
+  CDB_ATOM_OTERM* input_pin(std::string const& name, int index) {
+    CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, index);
+    CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, name + "~input", 4, index);
+    wire(out(pad, DB_OPORT_PADOUT), in(buffer, DB_IPORT_PADIO));
+    return out(buffer, DB_OPORT_BUF_OUT);
+  }
+  // An output pin: buffer and pad; answers the buffer's input.
+  CDB_ATOM_ITERM* output_pin(std::string const& name, int index) {
+    CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, name + "~output", 4, index);
+    CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, index);
+    wire(out(buffer, DB_OPORT_PADOUT), in(pad, DB_IPORT_PADIO));
+    return in(buffer, DB_DATA_IN);
+  }
+  CDB_ATOM_NODE* lcell(std::string const& name, std::uint64_t mask, int index) {
+    CDB_ATOM_NODE* cell = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, name, 1, index);
+    m_store.set_lutmask_data(cell, CGA_LUTMASK_MAIN_ID, CDB_LUTMASK(6, mask));
+    return cell;
+  }
+  CDB_ATOM_NODE* reg(std::string const& name, CDB_ATOM_OTERM* clock, CDB_ATOM_OTERM* data, int index) {
+    CDB_ATOM_NODE* ff = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, name, 2, index);
+    wire(clock, in(ff, DB_CLOCK0));
+    wire(data, in(ff, DB_DATA_IN));
+    in(ff, DB_IPORT_CLEAR)->set_vcc();
+    return ff;
+  }
+  void settings(char const* family, char const* device) {
+    ns().set_compile_status(1);
+    ns().set_compile_status(4);
+    ns().get_assignments().add_assignment(ACF_VARIABLE_FAMILY, family);
+    ns().get_assignments().add_assignment(ACF_VARIABLE_DEVICE, device);
+  }
+  std::unique_ptr<KHD_PARTITION_STATE> take() { return std::move(m_state); }
+
+ private:
+  std::unique_ptr<KHD_PARTITION_STATE> m_state;
+  CGA_INTERFACE& m_store;
+};
+
+void append_tree(std::filesystem::path const& directory, std::string& out) {
+  std::vector<std::filesystem::path> entries;
+  for (auto const& entry : std::filesystem::directory_iterator(directory)) entries.push_back(entry.path());
+  std::sort(entries.begin(), entries.end());
+  for (auto const& path : entries) {
+    out += path.string() + "\n";
+    if (std::filesystem::is_directory(path)) append_tree(path, out);
+    else out += khd_test_read(path.string()) + "\n";
+  }
+}
+
+}  // namespace
+
+std::string khd_test_snapshot_of_tree(std::string const& directory) {
+  std::string out;
+  append_tree(directory, out);
+  return out;
+}
+
+std::string khd_fixture_project(std::string const& name) { return std::string(KORVANE_TEST_DATA) + "/projects/" + name; }
+
+std::string khd_sample_project() { return std::string(KORVANE_SOURCE_DIR) + "/examples/sample"; }
+
+std::string khd_copy_project(std::string const& from, KHD_TEST_DIR const& to) {
+  std::string const copy = to.file(std::filesystem::path(from).filename().string());
+  std::filesystem::copy(from, copy, std::filesystem::copy_options::recursive);
+  return copy;
+}
+
+std::string khd_test_format(KHD_PARTITION_STATE const& state, std::string const& project_directory) {
+  std::string text;
+  STRING_SINK sink(text);
+  std::string error;
+  if (!khd_format_design(state, project_directory, sink, &error)) return "<cannot format: " + error + ">";
+  return text;
+}
+
+std::unique_ptr<KHD_PARTITION_STATE> khd_test_parse(std::string const& text, std::string* error,
+                                                    KHD_LOAD_SETTINGS const& settings, std::string const& file_name,
+                                                    std::string const& project_directory) {
+  KHD_FILE_BUFFER buffer;
+  buffer.assign(text);
+  std::string reason;
+  auto state = khd_parse_design(buffer.view(), file_name, project_directory, settings, &reason);
+  if (error) *error = reason;
+  return state;
+}
+
+std::unique_ptr<KHD_PARTITION_STATE> khd_make_small_design(std::string const& project_directory) {
+  BUILDER b("small", "DUS-D4-F484-C6", DEV_FAMILY_DUSKAVEL);
+  b.settings("Duskavel", "DUS-D4-F484-C6");
+  b.ns().get_assignments().add_assignment(ACF_VARIABLE_TYPE_ENUM(acf_string_to_variable_type_enum("LOCATION")),
+                                          "PIN_A3", "din[0]");
+  b.ns().add_source_file(HDB_SOURCE_FILE_TYPE_VERILOG, "small.v", project_directory);
+  HDB_SOURCE_FILE* mif = b.ns().add_source_file(HDB_SOURCE_FILE_TYPE_MIF, "ram_init.mif", project_directory);
+  mif->set_md5_digest("5d41402abc4b2a76b9719d911017c592");
+  mif->set_time_stamp(1700000000);
+
+  CDB_ATOM_OTERM* clock = b.input_pin("clk", 0);
+  CDB_ATOM_OTERM* din0 = b.input_pin("din[0]", 1);
+  CDB_ATOM_OTERM* din1 = b.input_pin("din[1]", 2);
+  CDB_ATOM_NODE* sum0 = b.lcell("sum[0]", 0x6666666666666666, 0);
+  CDB_ATOM_NODE* sum1 = b.lcell("sum[1]", 0x8888888888888888, 0);
+  BUILDER::wire(din0, BUILDER::in(sum0, DB_DATA_A));
+  BUILDER::wire(din1, BUILDER::in(sum0, DB_DATA_B));
+  BUILDER::wire(din1, BUILDER::in(sum1, DB_DATA_A));
+  CDB_ATOM_NODE* q0 = b.reg("q[0]", clock, BUILDER::out(sum0, DB_COMB_OUT), 0);
+  CDB_ATOM_NODE* q1 = b.reg("q[1]", clock, BUILDER::out(sum1, DB_COMB_OUT), 0);
+  b.store().set_bool_data(q1, CGA_BOOL_DATA_ENUM(240), true);
+
+  CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "mem|ram_block", 3, 0);
+  b.store().set_uint_data(ram, CGA_UINT_DATA_ENUM(470), 4);
+  b.store().set_uint_data(ram, CGA_UINT_DATA_ENUM(471), 1);
+  BUILDER::wire(clock, BUILDER::in(ram, DB_CLOCK0));
+  BUILDER::wire(BUILDER::out(q0, DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, 0));
+  BUILDER::wire(BUILDER::out(q1, DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, 1));
+  BUILDER::wire(din0, BUILDER::in(ram, DB_IPORT_PORT_A_DATA_IN, 0));
+  BUILDER::wire(BUILDER::out(ram, DB_PORT_A_DATA_OUT, 0), BUILDER::in(sum1, DB_DATA_B));
+
+  CDB_ATOM_NODE* mlab = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "mem|mlab", 3, 1);
+  b.store().set_string_data(mlab, CGA_STRING_DATA_ENUM(1), "ram_init.mif");
+  b.store().set_uint_data(mlab, CGA_UINT_DATA_ENUM(126), 4);
+  b.store().set_uint_data(mlab, CGA_UINT_DATA_ENUM(127), 2);
+  BUILDER::wire(clock, BUILDER::in(mlab, DB_CLOCK0));
+  BUILDER::wire(BUILDER::out(q0, DB_REG_OUT), BUILDER::in(mlab, DB_IPORT_PORT_A_ADDRESS, 0));
+  BUILDER::in(mlab, DB_IPORT_PORT_A_ADDRESS, 1)->set_gnd();
+
+  BUILDER::wire(BUILDER::out(q0, DB_REG_OUT), b.output_pin("dout[0]", 3));
+  BUILDER::wire(BUILDER::out(mlab, DB_PORT_B_DATA_OUT, 0), b.output_pin("dout[1]", 4));
+  BUILDER::out(mlab, DB_PORT_B_DATA_OUT, 1);  // unused output
+
+  clock->set_routing({101, 102, 103});
+  BUILDER::out(sum0, DB_COMB_OUT)->set_routing({7, 8});
+  return b.take();
+}
+
+std::unique_ptr<KHD_PARTITION_STATE> khd_make_hierarchy_design() {
+  BUILDER b("hierarchy", "WYV-A5-F484-C6", DEV_FAMILY_WYVREL);
+  b.settings("Wyvrel", "AUTO");
+  auto lcell = [&](std::string const& name, CDB_ATOM_NETLIST* netlist) {
+    return b.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, name, 1, 0, netlist);
+  };
+  // Top: a -> u1 -> e; u1 holds b and u2, u2 holds c.
+  CDB_ATOM_NODE* a = lcell("a", nullptr);
+  a->set_node_flags(CDB_ATOM_NODE::FLAG_USER_LCELL | CDB_ATOM_NODE::FLAG_POWERS_UP);
+  for (int bit = 0; bit < 64; ++bit)
+    if (a->bit_is_legal(static_cast<CDB_ATOM_BITS_ENUM>(bit))) {
+      a->set_bit(static_cast<CDB_ATOM_BITS_ENUM>(bit));
+      break;
+    }
+  CDB_ATOM_BLACKBOX* u1 = b.atom(CDB_ATOM_HIER_BLACKBOX_ENUM, "u1", 0, -1)->as_blackbox();
+  u1->create_child_netlist()->set_instance_name(b.names().create_path("u1"));
+  CDB_ATOM_BOUNDARY_PORT* u1_in = u1->create_input_port(DB_DATA_IN, 0);
+  CDB_ATOM_BOUNDARY_PORT* u1_out = u1->create_output_port(DB_OPORT_DATA_OUT, 0);
+  u1_in->set_instance_name(b.names().create_path("u1|in"));
+  u1_out->set_instance_name(b.names().create_path("u1|out"));
+  CDB_ATOM_NODE* inner = lcell("u1|b", u1->get_child_netlist());
+  CDB_ATOM_BLACKBOX* u2 = b.atom(CDB_ATOM_HIER_BLACKBOX_ENUM, "u1|u2", 0, -1, u1->get_child_netlist())->as_blackbox();
+  CDB_ATOM_BOUNDARY_PORT* u2_in = u2->create_input_port(DB_DATA_IN, 1);
+  CDB_ATOM_BOUNDARY_PORT* u2_out = u2->create_output_port(DB_OPORT_DATA_OUT, 2);
+  CDB_ATOM_NODE* deepest = lcell("u1|u2|c", u2->get_child_netlist());
+  CDB_ATOM_NODE* e = lcell("e", nullptr);
+  CDB_ATOM_NODE* hidden = lcell("h", nullptr);
+  hidden->set_hidden(true);
+  CDB_ATOM_NODE* locked = lcell("l", nullptr);
+
+  BUILDER::wire(BUILDER::out(a, DB_COMB_OUT), u1->get_input_term_by_type(DB_DATA_IN, 0));
+  BUILDER::wire(u1_in->get_inside_oterm(), BUILDER::in(inner, DB_DATA_A));
+  BUILDER::wire(BUILDER::out(inner, DB_COMB_OUT), u2->get_input_term_by_type(DB_DATA_IN, 1));
+  BUILDER::wire(u2_in->get_inside_oterm(), BUILDER::in(deepest, DB_DATA_A));
+  BUILDER::wire(BUILDER::out(deepest, DB_COMB_OUT), u2_out->get_inside_iterm());
+  BUILDER::wire(u2->get_output_term_by_type(DB_OPORT_DATA_OUT, 2), u1_out->get_inside_iterm());
+  BUILDER::wire(u1->get_output_term_by_type(DB_OPORT_DATA_OUT, 0), BUILDER::in(e, DB_DATA_A));
+  BUILDER::wire(BUILDER::out(a, DB_COMB_OUT), BUILDER::in(hidden, DB_DATA_A));
+  BUILDER::wire(BUILDER::out(hidden, DB_COMB_OUT), BUILDER::in(locked, DB_DATA_A));
+
+  // Input attributes of every sort, on b and e.
+  BUILDER::in(inner, DB_DATA_B)->set_vcc();
+  BUILDER::in(inner, DB_DATA_C)->set_gnd();
+  CDB_ATOM_ITERM* inverted = BUILDER::in(inner, DB_DATA_D);
+  BUILDER::wire(BUILDER::out(a, DB_COMB_OUT), inverted);
+  inverted->set_invert(true);
+  BUILDER::in(inner, DB_DATA_E)->set_usage_as(DB_DATA_F);
+  BUILDER::in(e, DB_DATA_B)->set_delay_chain(8, 3);
+  BUILDER::in(e, DB_DATA_C)->set_global_type(-3);
+  BUILDER::in(e, DB_DATA_D)->set_hidden(true);
+  BUILDER::in(e, DB_DATA_E)->set_special_asm_iterm(true);
+  u1->get_input_term_by_type(DB_DATA_IN, 0)->set_invert(true);
+  BUILDER::in(e, static_cast<DB_INPUT_PORT_TYPE>(9999), 7);  // a port outside the port map
+
+  // Output attributes.
+  CDB_ATOM_OTERM* named = BUILDER::out(e, DB_COMB_OUT);
+  named->set_instance_name(b.names().create_path("e~out"));
+  named->set_usage_as(DB_SUM_OUT);
+  BUILDER::out(e, DB_CARRY_OUT)->set_hidden(true);
+  BUILDER::out(a, DB_COMB_OUT)->set_routing({5, 4, 3});
+  b.store().set_lutmask_data(a, CGA_LUTMASK_MAIN_ID, CDB_LUTMASK(4, 0xfffe));
+  b.store().set_enum_data(a, CGA_ENUM_DATA_ENUM(115), 9);
+  locked->set_modifiable(false);
+  return b.take();
+}
+
+std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& project_directory) {
+  BUILDER b("sample", "DUS-D4-F484-C6", DEV_FAMILY_DUSKAVEL);
+  b.settings("Duskavel", "DUS-D4-F484-C6");
+  b.ns().add_source_file(HDB_SOURCE_FILE_TYPE_VERILOG, "sample.v", project_directory);
+  b.ns().add_source_file(HDB_SOURCE_FILE_TYPE_MIF, "sample_ram.mif", project_directory);
+
+  // A 4-bit counter with enable addresses a 32 x 4 LUT-RAM initialised from
+  // sample_ram.mif; its data go to four output pins and into a RAM buffer.
+  CDB_ATOM_OTERM* clock = b.input_pin("clk", 0);
+  CDB_ATOM_OTERM* enable = b.input_pin("en", 1);
+  std::vector<CDB_ATOM_NODE*> counter;
+  std::vector<CDB_ATOM_NODE*> next;
+  for (int k = 0; k < 4; ++k) {
+    std::string const bit = "cnt[" + std::to_string(k) + "]";
+    next.push_back(b.lcell(bit + "~comb", 0x6a6a6a6a6a6a6a6aULL >> k, k / 2));
+    counter.push_back(b.reg(bit, clock, BUILDER::out(next.back(), DB_COMB_OUT), k / 2));
+  }
+  for (int k = 0; k < 4; ++k) {
+    BUILDER::wire(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(next[k], DB_DATA_A));
+    BUILDER::wire(enable, BUILDER::in(next[k], DB_DATA_B));
+    if (k > 0) BUILDER::wire(BUILDER::out(counter[k - 1], DB_REG_OUT), BUILDER::in(next[k], DB_DATA_C));
+  }
+  CDB_ATOM_NODE* rom = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "rom|mlab", 3, 0);
+  b.store().set_string_data(rom, CGA_STRING_DATA_ENUM(1), "sample_ram.mif");
+  b.store().set_uint_data(rom, CGA_UINT_DATA_ENUM(126), 32);
+  b.store().set_uint_data(rom, CGA_UINT_DATA_ENUM(127), 4);
+  b.store().set_uint_data(rom, CGA_UINT_DATA_ENUM(128), 5);
+  BUILDER::wire(clock, BUILDER::in(rom, DB_CLOCK0));
+  for (unsigned short k = 0; k < 4; ++k)
+    BUILDER::wire(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(rom, DB_IPORT_PORT_A_ADDRESS, k));
+  BUILDER::in(rom, DB_IPORT_PORT_A_ADDRESS, 4)->set_gnd();
+  CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "buffer|ram_block", 3, 1);
+  b.store().set_uint_data(ram, CGA_UINT_DATA_ENUM(470), 16);
+  b.store().set_uint_data(ram, CGA_UINT_DATA_ENUM(471), 4);
+  b.store().set_uint_data(ram, CGA_UINT_DATA_ENUM(461), 4);
+  BUILDER::wire(clock, BUILDER::in(ram, DB_CLOCK0));
+  BUILDER::wire(enable, BUILDER::in(ram, DB_IPORT_PORT_A_WRITE_ENABLE));
+  for (unsigned short k = 0; k < 4; ++k) {
+    CDB_ATOM_OTERM* data = BUILDER::out(rom, DB_PORT_B_DATA_OUT, k);
+    BUILDER::wire(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, k));
+    BUILDER::wire(data, BUILDER::in(ram, DB_IPORT_PORT_A_DATA_IN, k));
+    BUILDER::wire(data, b.output_pin("dout[" + std::to_string(k) + "]", 2 + k));
+    BUILDER::out(ram, DB_PORT_A_DATA_OUT, k);
+  }
+  clock->set_routing({1000, 1001, 1002, 1003});
+  return b.take();
+}
