@@ -27,7 +27,7 @@ struct BTCL_EXPORT_FILE {
 // Reads the file and checks its header's "format" and "version".
 bool btcl_read_export_file(std::string const& path, char const* format, BTCL_EXPORT_FILE& file, std::string& error);
 // Writes the header line and the design text atomically.
-bool btcl_write_export_file(std::string const& path, nlohmann::json const& header, std::string const& design,
+bool btcl_write_export_file(std::string const& path, nlohmann::ordered_json const& header, std::string const& design,
                             std::string& error);
 // The design text of an export file as a state.
 std::unique_ptr<KHD_PARTITION_STATE> btcl_parse_export_design(BTCL_EXPORT_FILE const& file, std::string const& path,

@@ -83,6 +83,19 @@ int hex_value(char c) {
   return -1;
 }
 
+// The first elements of a short list (indexing a list walks it from the start).
+struct ITEMS {
+  element at[3];
+  ITEMS() = default;
+  explicit ITEMS(array list) {
+    std::size_t i = 0;
+    for (element e : list) {
+      if (i == 3) break;
+      at[i++] = e;
+    }
+  }
+};
+
 HDB_SOURCE_FILE_TYPE source_file_type_by_name(std::string_view name) {
   for (HDB_SOURCE_FILE_TYPE type = 1; type < 1024; ++type)
     if (name == HDB_SOURCE_FILE::get_type_name(type)) return type;
@@ -154,7 +167,7 @@ class DESIGN_READER {
   bool param(element e, std::string_view key, CGA_PARAM_DEF const& def, CDB_ATOM_NODE& atom);
   bool iterms(element e, CDB_ATOM_NODE& atom);
   bool oterms(element e, CDB_ATOM_NODE& atom);
-  bool term_header(element e, std::string_view what, array& parts, FIELD& attributes);
+  bool term_header(element e, std::string_view what, ITEMS& parts, FIELD& attributes);
   bool iterm_attributes(element e, CDB_ATOM_ITERM& term);
   bool oterm_attributes(element e, CDB_ATOM_OTERM& term);
   bool fanout(element e, CDB_ATOM_OTERM& term);
@@ -624,13 +637,13 @@ bool DESIGN_READER::create_atom(ATOM_FIELDS const& f, CDB_ATOM_NODE*& node) {
   }
   if (!box || type != CDB_ATOM_HIER_BOUNDARY_PORT_ENUM || (f.box_input.is_valid() && f.box_output.is_valid()))
     return fail_atom("a box term belongs to one port atom (type hier_boundary_port) in its box");
-  array parts;
+  ITEMS parts;
   FIELD attributes;
   if (f.box_input.is_valid()) {
     DB_INPUT_PORT_TYPE port{};
     std::int64_t index = 0;
-    if (!term_header(f.box_input.e, "box_input", parts, attributes) || !port_name(parts.at(0).value_unsafe(), "box_input", port) ||
-        !integer(parts.at(1).value_unsafe(), "box_input index", 0, 65535, index))
+    if (!term_header(f.box_input.e, "box_input", parts, attributes) || !port_name(parts.at[0], "box_input", port) ||
+        !integer(parts.at[1], "box_input index", 0, 65535, index))
       return false;
     if (box->get_input_term_by_type(port, static_cast<unsigned short>(index)))
       return fail_atom("the box has input " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(index) + "] already");
@@ -640,8 +653,8 @@ bool DESIGN_READER::create_atom(ATOM_FIELDS const& f, CDB_ATOM_NODE*& node) {
   }
   DB_OUTPUT_PORT_TYPE port{};
   std::int64_t index = 0;
-  if (!term_header(f.box_output.e, "box_output", parts, attributes) || !port_name(parts.at(0).value_unsafe(), "box_output", port) ||
-      !integer(parts.at(1).value_unsafe(), "box_output index", 0, 65535, index))
+  if (!term_header(f.box_output.e, "box_output", parts, attributes) || !port_name(parts.at[0], "box_output", port) ||
+      !integer(parts.at[1], "box_output index", 0, 65535, index))
     return false;
   if (box->get_output_term_by_type(port, static_cast<unsigned short>(index)))
     return fail_atom("the box has output " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(index) + "] already");
@@ -705,9 +718,9 @@ bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
     std::int64_t element_kind = 0, index = 0;
     if (!list(f.location.e, "location", place)) return false;
     if (place.size() != 2) return fail_atom("location must be [element, index]");
-    if (!integer(place.at(0).value_unsafe(), "location element", std::numeric_limits<std::int32_t>::min(),
+    if (!integer(ITEMS(place).at[0], "location element", std::numeric_limits<std::int32_t>::min(),
                  std::numeric_limits<std::int32_t>::max(), element_kind) ||
-        !integer(place.at(1).value_unsafe(), "location index", std::numeric_limits<std::int32_t>::min(),
+        !integer(ITEMS(place).at[1], "location index", std::numeric_limits<std::int32_t>::min(),
                  std::numeric_limits<std::int32_t>::max(), index))
       return false;
     node.set_location(static_cast<int>(element_kind), static_cast<int>(index));
@@ -780,7 +793,7 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
       array parts;
       std::string_view hex;
       if (!list(e, what, parts) || parts.size() != 2) return parts.size() == 2 || fail_atom(what + " must be [inputs, \"0x<hex>\"]");
-      if (!integer(parts.at(0).value_unsafe(), what + " inputs", 0, 6, number) || !text(parts.at(1).value_unsafe(), what, hex))
+      if (!integer(ITEMS(parts).at[0], what + " inputs", 0, 6, number) || !text(ITEMS(parts).at[1], what, hex))
         return false;
       std::uint64_t mask = 0;
       auto const [end, error] = std::from_chars(hex.data() + std::min<std::size_t>(2, hex.size()), hex.data() + hex.size(), mask, 16);
@@ -795,8 +808,8 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
       array parts;
       CGA_TIME_VALUE v;
       if (!list(e, what, parts) || parts.size() != 2) return parts.size() == 2 || fail_atom(what + " must be [amount, unit]");
-      if (!real(parts.at(0).value_unsafe(), what + " amount", v.amount) ||
-          !integer(parts.at(1).value_unsafe(), what + " unit", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number))
+      if (!real(ITEMS(parts).at[0], what + " amount", v.amount) ||
+          !integer(ITEMS(parts).at[1], what + " unit", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number))
         return false;
       v.unit = static_cast<int>(number);
       written = store.set_time_data(&node, CGA_TIME_DATA_ENUM(id), v);
@@ -859,9 +872,9 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
       array parts, items;
       std::int64_t rows = 0, cols = 0;
       if (!list(e, what, parts) || parts.size() != 3) return parts.size() == 3 || fail_atom(what + " must be [rows, columns, [values]]");
-      if (!integer(parts.at(0).value_unsafe(), what + " rows", 0, 1 << 24, rows) ||
-          !integer(parts.at(1).value_unsafe(), what + " columns", 0, 1 << 24, cols) ||
-          !list(parts.at(2).value_unsafe(), what + " values", items))
+      if (!integer(ITEMS(parts).at[0], what + " rows", 0, 1 << 24, rows) ||
+          !integer(ITEMS(parts).at[1], what + " columns", 0, 1 << 24, cols) ||
+          !list(ITEMS(parts).at[2], what + " values", items))
         return false;
       if (static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols) != items.size())
         return fail_atom(what + ": " + std::to_string(items.size()) + " values for " + std::to_string(rows) + " by " +
@@ -903,10 +916,12 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
   return written || fail_atom(what + ": the parameter store refused the value");
 }
 
-bool DESIGN_READER::term_header(element e, std::string_view what, array& parts, FIELD& attributes) {
-  if (e.get_array().get(parts) || parts.size() < 2 || parts.size() > 3)
+bool DESIGN_READER::term_header(element e, std::string_view what, ITEMS& parts, FIELD& attributes) {
+  array list;
+  if (e.get_array().get(list) || list.size() < 2 || list.size() > 3)
     return fail_atom(std::string(what) + ": a term is [port type, index] or [port type, index, {attributes}]");
-  attributes = parts.size() == 3 ? FIELD{parts.at(2).value_unsafe(), true} : FIELD{};
+  parts = ITEMS(list);
+  attributes = list.size() == 3 ? FIELD{parts.at[2], true} : FIELD{};
   return true;
 }
 
@@ -914,12 +929,12 @@ bool DESIGN_READER::iterms(element e, CDB_ATOM_NODE& node) {
   array terms;
   if (!list(e, "in", terms)) return false;
   for (element t : terms) {
-    array parts;
+    ITEMS parts;
     FIELD attributes;
     DB_INPUT_PORT_TYPE port{};
     std::int64_t index = 0;
-    if (!term_header(t, "in", parts, attributes) || !port_name(parts.at(0).value_unsafe(), "an input's port type", port) ||
-        !integer(parts.at(1).value_unsafe(), "an input's index", 0, 65535, index))
+    if (!term_header(t, "in", parts, attributes) || !port_name(parts.at[0], "an input's port type", port) ||
+        !integer(parts.at[1], "an input's index", 0, 65535, index))
       return false;
     auto const i = static_cast<unsigned short>(index);
     CDB_ATOM_ITERM* term = node.get_input_term_by_type(port, i);
@@ -936,12 +951,12 @@ bool DESIGN_READER::oterms(element e, CDB_ATOM_NODE& node) {
   array terms;
   if (!list(e, "out", terms)) return false;
   for (element t : terms) {
-    array parts;
+    ITEMS parts;
     FIELD attributes;
     DB_OUTPUT_PORT_TYPE port{};
     std::int64_t index = 0;
-    if (!term_header(t, "out", parts, attributes) || !port_name(parts.at(0).value_unsafe(), "an output's port type", port) ||
-        !integer(parts.at(1).value_unsafe(), "an output's index", 0, 65535, index))
+    if (!term_header(t, "out", parts, attributes) || !port_name(parts.at[0], "an output's port type", port) ||
+        !integer(parts.at[1], "an output's index", 0, 65535, index))
       return false;
     auto const i = static_cast<unsigned short>(index);
     CDB_ATOM_OTERM* term = node.get_output_term_by_type(port, i);
@@ -972,8 +987,8 @@ bool DESIGN_READER::iterm_attributes(element e, CDB_ATOM_ITERM& term) {
       array chain;
       std::int64_t index = 0;
       if (!list(value, "delay_chain", chain) || chain.size() != 2) return chain.size() == 2 || fail_atom("delay_chain must be [type, index]");
-      if (!integer(chain.at(0).value_unsafe(), "delay_chain type", 1, 255, number) ||
-          !integer(chain.at(1).value_unsafe(), "delay_chain index", -1, 32767, index))
+      if (!integer(ITEMS(chain).at[0], "delay_chain type", 1, 255, number) ||
+          !integer(ITEMS(chain).at[1], "delay_chain index", -1, 32767, index))
         return false;
       term.set_delay_chain(static_cast<int>(number), static_cast<int>(index));
     } else if (key == "global") {
@@ -1035,13 +1050,14 @@ bool DESIGN_READER::fanout(element e, CDB_ATOM_OTERM& term) {
   array targets;
   if (!list(e, "fanout", targets)) return false;
   for (element t : targets) {
-    array parts;
+    array list;
     DB_INPUT_PORT_TYPE port{};
     std::int64_t target = 0, index = 0;
-    if (t.get_array().get(parts) || parts.size() != 3) return fail_atom("a fan-out is [atom, input port type, index]");
-    if (!integer(parts.at(0).value_unsafe(), "a fan-out's atom", 1, std::numeric_limits<std::uint32_t>::max(), target) ||
-        !port_name(parts.at(1).value_unsafe(), "a fan-out's port type", port) ||
-        !integer(parts.at(2).value_unsafe(), "a fan-out's index", 0, 65535, index))
+    if (t.get_array().get(list) || list.size() != 3) return fail_atom("a fan-out is [atom, input port type, index]");
+    ITEMS const parts(list);
+    if (!integer(parts.at[0], "a fan-out's atom", 1, std::numeric_limits<std::uint32_t>::max(), target) ||
+        !port_name(parts.at[1], "a fan-out's port type", port) ||
+        !integer(parts.at[2], "a fan-out's index", 0, 65535, index))
       return false;
     m_fanouts.push_back(PENDING_FANOUT{&term, static_cast<std::uint32_t>(target), m_line, port,
                                        static_cast<std::uint16_t>(index), m_atom_id});

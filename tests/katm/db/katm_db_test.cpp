@@ -148,3 +148,31 @@ TEST_F(SampleProject, RoutingRunWritesTheConstraintsFileBesideTheProject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SampleProject, ScriptsLoadTheDesignAndUpdateItsMemories) {
+  std::ofstream(dir.path() / "update.tcl")
+      << "package require ::korvane::database_manager\n"
+         "namespace import ::korvane::database_manager::*\n"
+         "::korvane::load_design sample\n"
+         "puts \"compatible [is_database_compatible db/sample.db_info]\"\n"
+         "update_mif\n";
+  auto const result = run_program(korvane_cdb_path(), {"-t", "update.tcl"}, dir.path());
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("compatible 1\n"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("    Info (39025): Processed Memory Initialization File "
+                               "sample_ram.mif\n"),
+            std::string::npos)
+      << result.output;
+}
+
+TEST_F(SampleProject, ScriptLoadOfAMissingProjectFails) {
+  std::ofstream(dir.path() / "load.tcl") << "::korvane::load_design nowhere/none\n";
+  auto const result = run_program(korvane_cdb_path(), {"-t", "load.tcl"}, dir.path());
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.output.find("Can't open project nowhere/none"), std::string::npos)
+      << result.output;
+}
+
+}  // namespace

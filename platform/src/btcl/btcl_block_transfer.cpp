@@ -1,0 +1,233 @@
+// Block export files: a block's atoms with the connections across its boundary, and
+// their import into a revision's design.
+#include <unordered_map>
+
+#include "btcl_design_files.h"
+#include "btcl_design_transfer.h"
+#include "cdb/cdb_atom_netlist.h"
+#include "dsym/dsym.h"
+
+namespace {
+
+constexpr char const* BLOCK_FORMAT = "korvane block export";
+
+using ORDERED_JSON = nlohmann::ordered_json;
+
+bool fail(std::string& error, std::string reason) {
+  error = std::move(reason);
+  return false;
+}
+
+// Whether a top-level atom belongs to the block: its name is the block's or lies
+// below it; with `exclude_subblocks`, hierarchy atoms never do.
+struct BLOCK_MEMBERSHIP {
+  HDB_INSTANCE_NAME const* block;
+  bool exclude_subblocks;
+
+  bool contains(CDB_ATOM_NODE const* atom) const {
+    HDB_INSTANCE_NAME const* name = atom->get_instance_name();
+    if (block == nullptr || name == nullptr || (name != block && !name->is_descendant_of(block))) return false;
+    return !(exclude_subblocks && atom->is_blackbox());
+  }
+};
+
+// Every atom of the netlist's own list, hidden ones too.
+std::vector<CDB_ATOM_NODE*> atoms_of(CDB_ATOM_NETLIST const& netlist) {
+  std::vector<CDB_ATOM_NODE*> atoms;
+  atoms.reserve(netlist.size());
+  for (CDB_ATOM_NODE* atom = netlist.get_first_atom(); atom; atom = atom->get_next_in_netlist()) atoms.push_back(atom);
+  return atoms;
+}
+
+template <class VISIT>
+void for_each_atom_deep(CDB_ATOM_NETLIST const& netlist, VISIT&& visit) {
+  for (CDB_ATOM_NODE* atom : atoms_of(netlist)) {
+    visit(*atom);
+    if (atom->is_blackbox())
+      if (CDB_ATOM_NETLIST* child = atom->as_blackbox()->get_child_netlist()) for_each_atom_deep(*child, visit);
+  }
+}
+
+// Names the block's atoms <block>|n<k> and drops the names of their outputs and
+// the compiled instance settings, which would tell the original names.
+void obfuscate(KHD_PARTITION_STATE& state, BLOCK_MEMBERSHIP const& membership, std::string const& block) {
+  HDB_NAME_TABLE& names = *state.get_name_table();
+  unsigned next = 0;
+  auto rename = [&](CDB_ATOM_NODE& atom) {
+    atom.set_instance_name(names.create_path(block + "|n" + std::to_string(next++)));
+    for (unsigned slot = 0; slot < atom.get_num_oterm_slots(); ++slot)
+      if (CDB_ATOM_OTERM* term = atom.get_oterm_slot(slot)) term->set_instance_name(nullptr);
+    if (atom.is_blackbox())
+      if (CDB_ATOM_NETLIST* child = atom.as_blackbox()->get_child_netlist()) child->set_instance_name(atom.get_instance_name());
+  };
+  for (CDB_ATOM_NODE* atom : atoms_of(*state.get_atom_netlist())) {
+    if (!membership.contains(atom)) continue;
+    rename(*atom);
+    if (atom->is_blackbox())
+      if (CDB_ATOM_NETLIST* child = atom->as_blackbox()->get_child_netlist()) for_each_atom_deep(*child, rename);
+  }
+  HDB_ASGN_CONTAINER& settings = state.get_namespace()->get_assignments();
+  std::vector<HDB_OPTION*> targeted;
+  settings.for_each_assignment([&](HDB_OPTION& option) {
+    if (!option.is_global()) targeted.push_back(&option);
+  });
+  for (HDB_OPTION* option : targeted) settings.remove_assignment(option);
+}
+
+// The connections between the block and the rest, by atom names and ports.
+bool boundary_of(CDB_ATOM_NETLIST const& netlist, BLOCK_MEMBERSHIP const& membership, std::string const& block,
+                 ORDERED_JSON& boundary, std::string& error) {
+  boundary = ORDERED_JSON::array();
+  auto add = [&](CDB_ATOM_OTERM const& driver, CDB_ATOM_ITERM const& sink) {
+    std::string const from = driver.get_atom()->get_string_hpath(), to = sink.get_atom()->get_string_hpath();
+    if (from.empty() || to.empty())
+      return fail(error, "Can't export block " + block + ": a connection across its boundary has an unnamed atom");
+    boundary.push_back({from, dsym_enum_to_string(driver.get_port_type()), driver.get_port_index(), to,
+                        dsym_enum_to_string(sink.get_port_type()), sink.get_port_index()});
+    return true;
+  };
+  for (CDB_ATOM_NODE const* atom : atoms_of(netlist)) {
+    if (!membership.contains(atom)) continue;
+    for (unsigned slot = 0; slot < atom->get_num_iterm_slots(); ++slot) {
+      CDB_ATOM_ITERM const* sink = atom->get_iterm_slot(slot);
+      CDB_ATOM_OTERM const* driver = sink ? sink->get_source(CDB_TRAVERSE::RAW) : nullptr;
+      if (driver && !membership.contains(driver->get_atom()) && !add(*driver, *sink)) return false;
+    }
+    for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot) {
+      CDB_ATOM_OTERM const* driver = atom->get_oterm_slot(slot);
+      for (CDB_ATOM_ITERM const* sink = driver ? driver->get_first_raw_fanout() : nullptr; sink;
+           sink = sink->get_next_raw_fanout())
+        if (!membership.contains(sink->get_atom()) && !add(*driver, *sink)) return false;
+    }
+  }
+  return true;
+}
+
+void destroy_atoms(CDB_ATOM_NETLIST& netlist, BLOCK_MEMBERSHIP const& membership, bool members) {
+  for (CDB_ATOM_NODE* atom : atoms_of(netlist))
+    if (membership.contains(atom) == members) netlist.destroy_node(atom);
+}
+
+// Moves an atom (with what its black box holds) to another state's netlist, its
+// names into that state's name table and its routing along.
+void move_atom(CDB_ATOM_NODE* atom, CDB_ATOM_NETLIST& from, KHD_PARTITION_STATE& to) {
+  HDB_NAME_TABLE& names = *to.get_name_table();
+  auto rename = [&](CDB_ATOM_NODE& node) {
+    if (node.get_instance_name()) node.set_instance_name(names.create_path(node.get_string_hpath()));
+    for (unsigned slot = 0; slot < node.get_num_oterm_slots(); ++slot)
+      if (CDB_ATOM_OTERM* term = node.get_oterm_slot(slot); term && term->get_instance_name())
+        term->set_instance_name(names.create_path(term->get_string_hpath()));
+    if (!node.is_blackbox()) return;
+    if (CDB_ATOM_NETLIST* child = node.as_blackbox()->get_child_netlist()) {
+      child->set_instance_name(node.get_instance_name());
+      child->set_namespace(to.get_namespace());
+    }
+  };
+  std::vector<std::pair<CDB_ATOM_OTERM*, std::vector<std::uint32_t>>> routing;
+  for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot)
+    if (CDB_ATOM_OTERM* term = atom->get_oterm_slot(slot); term && term->get_routing())
+      routing.emplace_back(term, *term->get_routing());
+  from.remove_node(atom);
+  to.get_atom_netlist()->add_node(atom);
+  for (auto& [term, elements] : routing) term->set_routing(std::move(elements));
+  rename(*atom);
+  if (atom->is_blackbox())
+    if (CDB_ATOM_NETLIST* child = atom->as_blackbox()->get_child_netlist()) for_each_atom_deep(*child, rename);
+}
+
+struct CONNECTION {
+  CDB_ATOM_OTERM* driver;
+  CDB_ATOM_ITERM* sink;
+};
+
+// The boundary list's connections in the merged netlist; false when one does not
+// resolve there.
+bool resolve_boundary(nlohmann::json const& boundary, CDB_ATOM_NETLIST const& netlist, std::string const& block,
+                      std::vector<CONNECTION>& connections, std::string& error) {
+  std::unordered_map<std::string, CDB_ATOM_NODE*> by_name;
+  by_name.reserve(netlist.size());
+  for (CDB_ATOM_NODE* atom : atoms_of(netlist)) by_name.emplace(atom->get_string_hpath(), atom);
+  auto atom_named = [&](nlohmann::json const& name) -> CDB_ATOM_NODE* {
+    auto const it = name.is_string() ? by_name.find(name.get<std::string>()) : by_name.end();
+    return it == by_name.end() ? nullptr : it->second;
+  };
+  for (nlohmann::json const& entry : boundary) {
+    bool const shaped = entry.is_array() && entry.size() == 6 && entry[1].is_string() && entry[2].is_number_unsigned() &&
+                        entry[4].is_string() && entry[5].is_number_unsigned();
+    if (!shaped) return fail(error, "Block " + block + ": malformed boundary entry " + entry.dump());
+    CDB_ATOM_NODE* from = atom_named(entry[0]);
+    CDB_ATOM_NODE* to = atom_named(entry[3]);
+    CDB_ATOM_OTERM* driver =
+        from ? from->get_output_term_by_type(dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>(entry[1].get<std::string>()),
+                                             entry[2].get<unsigned short>())
+             : nullptr;
+    CDB_ATOM_ITERM* sink =
+        to ? to->get_input_term_by_type(dsym_string_to_enum<DB_INPUT_PORT_TYPE>(entry[4].get<std::string>()),
+                                        entry[5].get<unsigned short>())
+           : nullptr;
+    if (driver == nullptr || sink == nullptr)
+      return fail(error, "Can't connect block " + block + " in the design: " + entry.dump() +
+                             " names no output or input there");
+    connections.push_back({driver, sink});
+  }
+  return true;
+}
+
+}  // namespace
+
+bool btcl_export_block(std::string const& project, std::string const& revision, std::string const& block,
+                       BTCL_BLOCK_OPTIONS const& options, std::string& file, std::string& error) {
+  BTCL_PROJECT p;
+  if (!btcl_resolve_project(project, revision, p, error)) return false;
+  if (block.empty()) return fail(error, "No block name was given");
+  auto state = btcl_read_latest_design(p, error);
+  if (!state) return false;
+  BLOCK_MEMBERSHIP const membership{state->get_name_table()->find_path(block), options.exclude_subblocks};
+  if (membership.block == nullptr)
+    return fail(error, "Block " + block + " does not exist in revision " + p.revision + " of project " + p.name);
+  if (options.obfuscate_names) obfuscate(*state, membership, block);
+  ORDERED_JSON boundary;
+  if (!boundary_of(*state->get_atom_netlist(), membership, block, boundary, error)) return false;
+  destroy_atoms(*state->get_atom_netlist(), membership, false);
+  std::string design;
+  if (!btcl_format_design(*state, p.directory, design, error)) return false;
+  ORDERED_JSON header = ORDERED_JSON::object();
+  header["format"] = BLOCK_FORMAT;
+  header["version"] = 1;
+  header["block"] = block;
+  header["revision"] = p.revision;
+  header["exclude_subblocks"] = options.exclude_subblocks;
+  header["boundary"] = std::move(boundary);
+  if (file.empty()) file = btcl_default_block_export_file(p, block);
+  return btcl_write_export_file(file, header, design, error);
+}
+
+bool btcl_import_block(std::string const& project, std::string const& revision, std::string const& block,
+                       std::string& file, std::string& error) {
+  BTCL_PROJECT p;
+  if (!btcl_resolve_project(project, revision, p, error)) return false;
+  if (block.empty()) return fail(error, "No block name was given");
+  if (file.empty()) file = btcl_default_block_export_file(p, block);
+  BTCL_EXPORT_FILE exported;
+  if (!btcl_read_export_file(file, BLOCK_FORMAT, exported, error)) return false;
+  auto const held = exported.header.find("block");
+  if (held == exported.header.end() || *held != block)
+    return fail(error, file + " does not hold block " + block);
+  auto const exclude = exported.header.find("exclude_subblocks");
+  auto const boundary = exported.header.find("boundary");
+  if (exclude == exported.header.end() || !exclude->is_boolean() || boundary == exported.header.end() ||
+      !boundary->is_array())
+    return fail(error, file + ": the header does not describe the block's boundary");
+  auto imported = btcl_parse_export_design(exported, file, p.directory, error);
+  auto state = imported ? btcl_read_latest_design(p, error) : nullptr;
+  if (!state) return false;
+
+  BLOCK_MEMBERSHIP const old_block{state->get_name_table()->find_path(block), exclude->get<bool>()};
+  destroy_atoms(*state->get_atom_netlist(), old_block, true);
+  CDB_ATOM_NETLIST& from = *imported->get_atom_netlist();
+  for (CDB_ATOM_NODE* atom : atoms_of(from)) move_atom(atom, from, *state);
+  std::vector<CONNECTION> connections;
+  if (!resolve_boundary(*boundary, *state->get_atom_netlist(), block, connections, error)) return false;
+  for (CONNECTION const& c : connections) c.driver->insert_fanout(c.sink);
+  return btcl_save_design(p, *state, error);
+}

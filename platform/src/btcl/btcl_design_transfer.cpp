@@ -1,0 +1,351 @@
+// The design jobs of the internal scripts: projects, design export files,
+// conversion, metadata, pin back-annotation and register placement.
+#include "btcl_design_transfer.h"
+
+#include <filesystem>
+
+#include "acf/acf_manager.h"
+#include "acf/acf_settings_file.h"
+#include "asl/asl_back_annotation.h"
+#include "btcl_design_files.h"
+#include "cdb_atom_netlist_sys.h"
+#include "cmp/cmp_facade.h"
+#include "dbm/dbm_info.h"
+#include "dev/dev_family_manager.h"
+#include "khd/khd_design_file.h"
+#include "khd/khd_root.h"
+#include "ver/ver_version.h"
+
+namespace {
+
+constexpr char const* DESIGN_FORMAT = "korvane design export";
+constexpr int EXPORT_VERSION = 1;
+
+using ORDERED_JSON = nlohmann::ordered_json;
+
+bool fail(std::string& error, std::string reason) {
+  error = std::move(reason);
+  return false;
+}
+
+std::string text_of(nlohmann::json const& object, char const* key) {
+  auto const it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+class STRING_SINK final : public KHD_TEXT_SINK {
+ public:
+  explicit STRING_SINK(std::string& text) : m_text(text) {}
+  void append(std::string_view text) override { m_text.append(text); }
+
+ private:
+  std::string& m_text;
+};
+
+std::string settings_path(BTCL_PROJECT const& project) {
+  return ACF_REVISION_MANAGER::settings_file_path(project.directory, project.revision);
+}
+
+// The revision's settings file; empty text when it has none.
+bool read_settings(BTCL_PROJECT const& project, std::string& text, std::string& error) {
+  std::string const path = settings_path(project);
+  text.clear();
+  std::error_code ignored;
+  return !std::filesystem::exists(path, ignored) || acf_read_file(path, text, &error);
+}
+
+// The revision the file holds, given that `given` may name the one it is meant for.
+bool import_revision(std::string const& given, BTCL_EXPORT_FILE const& file, std::string const& path,
+                     std::string& revision, std::string& error) {
+  std::string const held = text_of(file.header, "revision");
+  if (held.empty()) return fail(error, path + ": the header names no revision");
+  if (!given.empty() && given != held)
+    return fail(error, path + " holds revision " + held + ", not revision " + given);
+  revision = held;
+  return true;
+}
+
+std::string join(std::vector<std::string> const& words) {
+  std::string text;
+  for (auto const& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+struct NETLIST_FACTS {
+  unsigned atoms = 0, placed = 0, pins = 0, routed = 0;
+};
+
+NETLIST_FACTS count(CDB_ATOM_NETLIST const& netlist) {
+  NETLIST_FACTS facts;
+  for (CDB_ATOM_NODE const* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
+    ++facts.atoms;
+    facts.placed += atom->is_placed();
+    facts.pins += atom->is_pin();
+    for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot)
+      if (CDB_ATOM_OTERM const* term = atom->get_oterm_slot(slot); term && term->get_routing()) ++facts.routed;
+  }
+  return facts;
+}
+
+std::string compile_status_text(HDB_NAMESPACE const& name_space) {
+  std::vector<std::string> bits;
+  for (int bit = 0; bit < 64; ++bit)
+    if (name_space.test_compile_status(bit)) bits.push_back(std::to_string(bit));
+  return join(bits);
+}
+
+char const* result_reason(int result) {
+  switch (result) {
+    case ASL_NO_FITTED_DESIGN: return "the design is not placed";
+    case ASL_SETTINGS_UNAVAILABLE: return "its settings cannot be written";
+    case ASL_WRITE_LOCK_UNAVAILABLE: return "its settings are in use";
+    case ASL_LOCATION_NOT_ON_DEVICE: return "a pin is placed outside the device's package";
+    default: return "back-annotation failed";
+  }
+}
+
+// The design database's facade for the jobs that load a design as a tool does.
+// Kept for the process, as the database refers to it.
+CMP_FACADE* l_facade = nullptr;
+
+bool load_into_database(BTCL_PROJECT const& project, std::string& error) {
+  auto* facade = new CMP_FACADE(project.directory + "/" + project.name, project.revision);
+  KHD_ROOT::get()->set_facade(facade);
+  delete l_facade;
+  l_facade = facade;
+  KHD_DESIGN* design = KHD_ROOT::get()->get_design();
+  if (!design->get_database_utils()->load_design(KHD_SNAPSHOT_LATEST, KHD_LOAD_TYPE_FULL, {}))
+    return fail(error, design->get_last_error());
+  return true;
+}
+
+bool open_settings(ACF_MANAGER& settings, BTCL_PROJECT const& project, std::string& error) {
+  if (settings.is_project_open() && (settings.get_project_directory() != project.directory ||
+                                     settings.get_revision_name() != project.revision))
+    settings.close_project();
+  if (!settings.is_project_open()) {
+    if (!settings.open_project(project.directory, project.name, project.revision, false, true, true, true, true,
+                               true))
+      return fail(error, settings.get_last_error());
+    settings.end_open_project(true);
+  }
+  if (settings.is_read_only())
+    return fail(error, "The settings of revision " + project.revision + " are read-only");
+  return true;
+}
+
+bool save_settings(ACF_MANAGER& settings, std::string& error) {
+  bool const took = !settings.is_write_locked();
+  if (took && !settings.write_lock(false)) return fail(error, "The settings are in use");
+  bool const saved = settings.save_project(true, false);
+  if (took) settings.write_unlock(true);
+  return saved || fail(error, settings.get_last_error());
+}
+
+}  // namespace
+
+bool btcl_resolve_project(std::string const& project, std::string const& revision, BTCL_PROJECT& out,
+                          std::string& error) {
+  if (project.empty()) return fail(error, "No project was given");
+  std::filesystem::path path(project);
+  if (path.extension() == ".kpf") path.replace_extension();
+  std::string const name = path.filename().string();
+  std::string const directory = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+  if (!ACF_REVISION_MANAGER::is_valid_name(name)) return fail(error, "\"" + project + "\" does not name a project");
+  std::string const project_file = ACF_REVISION_MANAGER::project_file_path(directory, name);
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(project_file, ignored))
+    return fail(error, "Project " + project + " does not exist: " + project_file + " not found");
+  ACF_MANAGER probe;
+  if (!probe.open_project(directory, name, revision, false, false, true, true, false, false))
+    return fail(error, "Can't open project " + project + ": " + probe.get_last_error());
+  out = {directory, name, probe.get_revision_name()};
+  return true;
+}
+
+std::string btcl_default_design_export_file(BTCL_PROJECT const& project) {
+  return FIO_PATH::join(project.directory, project.revision + ".kexp");
+}
+
+std::string btcl_default_block_export_file(BTCL_PROJECT const& project, std::string const& block) {
+  std::string name = block;
+  for (char& c : name)
+    if (c == '|') c = '_';
+  return FIO_PATH::join(project.directory, name + ".kblk");
+}
+
+std::unique_ptr<KHD_PARTITION_STATE> btcl_read_latest_design(BTCL_PROJECT const& project, std::string& error) {
+  std::string const list = khd_snapshot_list_path(project.directory, project.revision);
+  std::error_code ignored;
+  if (!std::filesystem::exists(list, ignored)) {
+    fail(error, "Revision " + project.revision + " of project " + project.name +
+                    " has no compiled database: " + list + " not found");
+    return nullptr;
+  }
+  std::vector<KHD_SNAPSHOT> snapshots;
+  if (!khd_read_snapshot_list(list, snapshots, &error)) return nullptr;
+  if (snapshots.empty()) {
+    fail(error, list + ": no snapshot is listed");
+    return nullptr;
+  }
+  std::string const file = khd_design_file_path(project.directory, project.revision, snapshots.back());
+  auto state = khd_read_design_file(file, project.directory, {}, &error);
+  if (state && state->get_namespace()->get_name() != project.revision) {
+    fail(error, file + " holds revision " + state->get_namespace()->get_name() + ", not " + project.revision);
+    return nullptr;
+  }
+  return state;
+}
+
+bool btcl_save_design(BTCL_PROJECT const& project, KHD_PARTITION_STATE const& state, std::string& error) {
+  return khd_save_compiled_design(project.directory, project.revision, state, true, &error);
+}
+
+bool btcl_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory, std::string& text,
+                        std::string& error) {
+  STRING_SINK sink(text);
+  return khd_format_design(state, project_directory, sink, &error);
+}
+
+bool btcl_read_export_file(std::string const& path, char const* format, BTCL_EXPORT_FILE& file,
+                           std::string& error) {
+  if (!file.buffer.read(path, &error)) return false;
+  std::string_view const text = file.buffer.view();
+  auto const end = text.find('\n');
+  if (end != std::string_view::npos) file.header = nlohmann::json::parse(text.substr(0, end), nullptr, false);
+  if (end == std::string_view::npos || !file.header.is_object() || text_of(file.header, "format") != format)
+    return fail(error, path + " is not a " + format + " file");
+  auto const version = file.header.find("version");
+  if (version == file.header.end() || !version->is_number_integer() || *version != EXPORT_VERSION)
+    return fail(error, path + ": only version " + std::to_string(EXPORT_VERSION) + " export files can be read");
+  file.design = text.substr(end + 1);
+  return true;
+}
+
+bool btcl_write_export_file(std::string const& path, ORDERED_JSON const& header, std::string const& design,
+                            std::string& error) {
+  std::string text = header.dump(-1, ' ', false, ORDERED_JSON::error_handler_t::replace);
+  text += '\n';
+  text += design;
+  return khd_write_file_atomically(path, text, &error);
+}
+
+std::unique_ptr<KHD_PARTITION_STATE> btcl_parse_export_design(BTCL_EXPORT_FILE const& file, std::string const& path,
+                                                              std::string const& project_directory,
+                                                              std::string& error) {
+  return khd_parse_design(file.design, path, project_directory, {}, &error);
+}
+
+bool btcl_export_design(std::string const& project, std::string const& revision, std::string& file,
+                        std::string& error) {
+  BTCL_PROJECT p;
+  if (!btcl_resolve_project(project, revision, p, error)) return false;
+  auto state = btcl_read_latest_design(p, error);
+  std::string settings, design;
+  if (!state || !read_settings(p, settings, error) || !btcl_format_design(*state, p.directory, design, error))
+    return false;
+  ORDERED_JSON header = ORDERED_JSON::object();
+  header["format"] = DESIGN_FORMAT;
+  header["version"] = EXPORT_VERSION;
+  header["revision"] = p.revision;
+  header["settings"] = settings;
+  if (file.empty()) file = btcl_default_design_export_file(p);
+  return btcl_write_export_file(file, header, design, error);
+}
+
+bool btcl_import_design(std::string const& project, std::string const& revision, std::string& file,
+                        std::string& error) {
+  BTCL_PROJECT p;
+  if (!btcl_resolve_project(project, revision, p, error)) return false;
+  if (file.empty()) file = btcl_default_design_export_file(p);
+  BTCL_EXPORT_FILE exported;
+  std::string target;
+  if (!btcl_read_export_file(file, DESIGN_FORMAT, exported, error) ||
+      !import_revision(revision, exported, file, target, error) || !btcl_resolve_project(project, target, p, error))
+    return false;
+  auto const settings = exported.header.find("settings");
+  if (settings == exported.header.end() || !settings->is_string())
+    return fail(error, file + ": the header holds no settings");
+  std::string const settings_text = settings->get<std::string>();
+  ACF_SETTINGS_FILE check;
+  if (!check.parse(settings_text, file, &error)) return false;
+  auto state = btcl_parse_export_design(exported, file, p.directory, error);
+  if (!state) return false;
+  if (state->get_namespace()->get_name() != p.revision)
+    return fail(error, file + ": the design is not revision " + p.revision + "'s");
+  return btcl_save_design(p, *state, error) && acf_write_file_atomically(settings_path(p), settings_text, &error);
+}
+
+bool btcl_convert_design(std::string const& project, std::string const& revision, bool& converted,
+                         std::string& error) {
+  BTCL_PROJECT p;
+  if (!btcl_resolve_project(project, revision, p, error)) return false;
+  auto state = btcl_read_latest_design(p, error);
+  if (!state) return false;
+  std::string const version_file = DBM_INFO::get_version_file_path(p.directory, p.revision);
+  converted = DBM_INFO::get_version_index(version_file.c_str()) != ver_get_current_version_index_number();
+  return !converted || btcl_save_design(p, *state, error);
+}
+
+bool btcl_design_metadata(std::string const& project, std::string const& revision,
+                          std::vector<std::pair<std::string, std::string>>& facts, std::string& error) {
+  BTCL_PROJECT p;
+  if (!btcl_resolve_project(project, revision, p, error)) return false;
+  auto state = btcl_read_latest_design(p, error);
+  if (!state) return false;
+  ACF_MANAGER probe;
+  probe.open_project(p.directory, p.name, p.revision, false, false, true, true, false, false);
+  std::vector<KHD_SNAPSHOT> snapshots;
+  khd_read_snapshot_list(khd_snapshot_list_path(p.directory, p.revision), snapshots, nullptr);
+  std::vector<std::string> snapshot_names;
+  for (KHD_SNAPSHOT const snapshot : snapshots) snapshot_names.emplace_back(khd_snapshot_name(snapshot));
+  int const version = DBM_INFO::get_version_index(DBM_INFO::get_version_file_path(p.directory, p.revision).c_str());
+  char const* version_name = ver_get_version_name(version);
+  CDB_CHIP_DB_ENTRY const& chip = *state->get_chip_entry();
+  NETLIST_FACTS const netlist = count(*state->get_atom_netlist());
+  facts = {
+      {"project", p.name},
+      {"revision", p.revision},
+      {"revisions", join(probe.get_revisions())},
+      {"family", DEV_FAMILY_MANAGER::get_name(DEV_FAMILY_ENUM(chip.get_user_family_enum()))},
+      {"device", chip.get_device_name()},
+      {"snapshots", join(snapshot_names)},
+      {"database_version", version_name ? version_name : "unknown"},
+      {"compile_status", compile_status_text(*state->get_namespace())},
+      {"atoms", std::to_string(netlist.atoms)},
+      {"placed_atoms", std::to_string(netlist.placed)},
+      {"pins", std::to_string(netlist.pins)},
+      {"routed_signals", std::to_string(netlist.routed)},
+  };
+  return true;
+}
+
+bool btcl_back_annotate_pins(std::string const& project, std::string const& revision, std::string& error) {
+  BTCL_PROJECT p;
+  if (!btcl_resolve_project(project, revision, p, error) || !load_into_database(p, error)) return false;
+  ACF_MANAGER& settings = *ACF_MANAGER::get_acf_manager();
+  if (!open_settings(settings, p, error)) return false;
+  int const result = asl_back_annotate(p.directory, p.revision, p.name, "", ASL_MASK_PIN_DEVICE);
+  if (result != ASL_SUCCESS)
+    return fail(error, "Can't back-annotate revision " + p.revision + ": " + result_reason(result));
+  return save_settings(settings, error);
+}
+
+bool btcl_place_registers(std::string const& project, std::string const& revision, unsigned& placed,
+                          std::string& error) {
+  BTCL_PROJECT p;
+  if (!btcl_resolve_project(project, revision, p, error)) return false;
+  auto state = btcl_read_latest_design(p, error);
+  if (!state) return false;
+  placed = 0;
+  for (CDB_ATOM_NODE* atom : state->get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN)) {
+    if (!atom->is_ff() || atom->is_placed()) continue;
+    CDB_ATOM_ITERM const* data = atom->get_input_term_by_type(DB_DATA_IN);
+    CDB_ATOM_OTERM const* source = data ? data->get_source(CDB_TRAVERSE::FLATTEN) : nullptr;
+    CDB_ATOM_NODE const* cell = source ? source->get_atom() : nullptr;
+    if (cell == nullptr || !cell->is_lcell_comb() || !cell->is_placed()) continue;
+    atom->set_location(ASL_ELEMENT_REGISTER, cell->get_location_index());
+    ++placed;
+  }
+  return placed == 0 || btcl_save_design(p, *state, error);
+}
