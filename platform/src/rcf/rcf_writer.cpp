@@ -95,6 +95,11 @@ void append_rtl_endpoint(std::string& out, TERM const& term) {
   append_port(out, term);
 }
 
+// A hidden output has fan-outs in its stored list only.
+CDB_TRAVERSE sink_walk(CDB_ATOM_OTERM const& driver) {
+  return driver.is_hidden() ? CDB_TRAVERSE::RAW : CDB_TRAVERSE::FLATTEN;
+}
+
 bool is_inside(CDB_ATOM_NETLIST const* netlist, CDB_ATOM_NETLIST const* top) {
   for (; netlist != nullptr; netlist = netlist->get_parent_netlist())
     if (netlist == top) return true;
@@ -180,10 +185,11 @@ bool RCF_DRL_RCF_WRAPPER::write_all_routing_constraints_to_file(std::string cons
 
 void RCF_DRL_RCF_WRAPPER::append_signal(std::string& out, SIGNAL const& signal) const {
   CDB_ATOM_OTERM const& driver = *signal.driver;
+  CDB_TRAVERSE const walk = sink_walk(driver);
   out += '\n';
   if (m_rtl)
-    for (CDB_ATOM_ITERM const* sink = driver.get_first_fanout(CDB_TRAVERSE::FLATTEN); sink;
-         sink = sink->get_next_fanout(CDB_TRAVERSE::FLATTEN)) {
+    for (CDB_ATOM_ITERM const* sink = driver.get_first_fanout(walk); sink;
+         sink = sink->get_next_fanout(walk)) {
       out += "# assign ";
       append_rtl_endpoint(out, *sink);
       out += " = ";
@@ -204,8 +210,8 @@ void RCF_DRL_RCF_WRAPPER::append_signal(std::string& out, SIGNAL const& signal) 
     out += '\n';
   }
   if (m_detail >= RCF_DETAIL_SINKS)
-    for (CDB_ATOM_ITERM const* sink = driver.get_first_fanout(CDB_TRAVERSE::FLATTEN); sink;
-         sink = sink->get_next_fanout(CDB_TRAVERSE::FLATTEN)) {
+    for (CDB_ATOM_ITERM const* sink = driver.get_first_fanout(walk); sink;
+         sink = sink->get_next_fanout(walk)) {
       out += "  sink ";
       append_endpoint(out, *sink);
       out += '\n';

@@ -1,0 +1,24 @@
+# Places the registers of a revision's compiled design that the fitter left
+# unplaced at the site of the logic cell that drives their data input, and saves
+# the design.
+#   --project P ?-c R?
+load {} Kdesign
+
+set project ""
+set revision ""
+for {set i 0} {$i < [llength $argv]} {incr i} {
+  switch -- [lindex $argv $i] {
+    --project { set project [lindex $argv [incr i]] }
+    -c { set revision [lindex $argv [incr i]] }
+    default { error "ERROR: Unknown argument \"[lindex $argv $i]\"" }
+  }
+}
+if {$project eq ""} {
+  error "ERROR: No project was given"
+}
+set words [list -project $project]
+if {$revision ne ""} {
+  lappend words -revision $revision
+}
+set placed [::korvane::design::place_registers {*}$words]
+puts "Info: Placed $placed register(s) of project $project with the logic cells that drive them"
