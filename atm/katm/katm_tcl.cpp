@@ -10,11 +10,16 @@
 #include "gen/gen_util.h"
 #include "katm_mif_update.h"
 #include "katm_tcl_args_auto.h"
+#include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "msg/msg_report_file.h"
+#include "snaw/cdb_snaw.h"
 #include "ver/ver_version.h"
 
 namespace {
+
+MEM_INITIALIZER const l_mem_initializer("KATM");
+int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
 KATM_UPDATE_MIF_FN l_update_mif = &katm_update_mif_files_khd;
 

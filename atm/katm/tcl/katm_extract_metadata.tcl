@@ -8,7 +8,7 @@ set options [::katm::script::parse_arguments $argv]
 if {[dict get $options project] eq ""} {
   set found [lsort [glob -nocomplain -directory [pwd] -types f *.kpf]]
   if {[llength $found] != 1} {
-    error "ERROR: No project was given, and [pwd] holds [llength $found] project files instead of one"
+    error "No project was given, and [pwd] holds [llength $found] project files instead of one"
   }
   dict set options project [file rootname [lindex $found 0]]
 }

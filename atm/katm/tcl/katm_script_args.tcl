@@ -7,7 +7,9 @@ namespace eval ::katm::script {
 
 # The script's words as a dictionary: "--project P", "-c R", "--block_name B",
 # "--file F" (each also as "--name=value"), "--name_obfuscation" and
-# "--exclude_pr_subblocks". Anything else is an error.
+# "--exclude_pr_subblocks". Words of several hand-offs of one run add up, so a
+# word given again takes the new value, and one without a value keeps the value
+# given before it. Anything else is an error.
 proc ::katm::script::parse_arguments {words} {
   variable value_options
   variable switch_options
@@ -21,22 +23,26 @@ proc ::katm::script::parse_arguments {words} {
       continue
     }
     if {![dict exists $value_options $word]} {
-      error "ERROR: Unknown argument \"[lindex $words $i]\""
+      error "Unknown argument \"[lindex $words $i]\""
     }
+    set key [dict get $value_options $word]
     if {!$inline} {
       if {$i + 1 >= $count || [string match -* [lindex $words [expr {$i + 1}]]]} {
-        error "ERROR: No value was given to $word"
+        if {[dict get $options $key] eq ""} {
+          error "No value was given to $word"
+        }
+        continue
       }
       set value [lindex $words [incr i]]
     }
-    dict set options [dict get $value_options $word] $value
+    dict set options $key $value
   }
   return $options
 }
 
 proc ::katm::script::require {options key what} {
   if {[dict get $options $key] eq ""} {
-    error "ERROR: No $what was given"
+    error "No $what was given"
   }
 }
 

@@ -24,7 +24,8 @@ enum ASL_MASK_BITS : unsigned {
   ASL_DEVICE = 0x4,               // DEVICE: the part the design was compiled for
   ASL_LOGIC_LOCATIONS = 0x8,      // LOCATION of logic cells and their registers
   ASL_FAMILY = 0x1000,            // FAMILY: the family the design was compiled for
-  ASL_DELAY_CHAINS = 0x4000,      // INPUT_DELAY_CHAIN of atoms whose inputs use a signal delay chain
+  ASL_DELAY_CHAINS = 0x4000,      // INPUT_DELAY_CHAIN of each atom with an input on a signal
+                                  // delay chain: the chain of its first such input
   ASL_BLOCK_LOCATIONS = 0x80000,  // LOCATION of memory and other core blocks
   ASL_IO_SETTINGS = 0x100000,     // IO_STANDARD of every pin, as the design was compiled with
 };

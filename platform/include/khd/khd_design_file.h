@@ -12,7 +12,7 @@
 //   {"assignment": "FAMILY", "value": "Wyvrel"}                 (any number)
 //   {"source_file": "MIF", "name": "ram.mif", "directory": ""}   (any number)
 //   {"chip": "WYV-A5-F484-C6", "part": "...", "user_family": "Wyvrel", "base_family": "Wyvrel"}
-//   {"netlist": "top", "atoms": 3, "iterms": 5, "oterms": 3}
+//   {"netlist": "top", "atoms": 3, "iterms": 5, "oterms": 3, "names": 4}
 //   {"atom": 1, "type": "wyvrel_lcell_comb", "name": "a|b", ...}  (one per atom)
 //   {"end": 3}
 //
@@ -24,8 +24,13 @@
 // so a file read and written again is unchanged. A source file's directory is
 // written relative to the project directory when it lies inside it.
 //
-// A reader that meets bad input answers false with "<file>:<line>: reason" and
-// builds nothing.
+// Atom members, each left out when it holds nothing: "in_box" (the black box whose
+// child netlist holds the atom), "box_input"/"box_output" (the box term a port atom
+// stands for), "name", "child", "flags", "hidden", "locked", "bits", "location",
+// "params" (by parameter name; empty values are not written), "in", "out".
+//
+// A reader that meets bad input answers false with "<file>:<line>: reason" (with
+// the column for malformed JSON) and builds nothing.
 #include <memory>
 #include <string>
 #include <string_view>

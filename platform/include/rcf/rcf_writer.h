@@ -2,12 +2,13 @@
 // The routing constraints writer: the routed signals of a compiled netlist, written
 // as a text file a person can read, one block per signal:
 //
-//   # Routing constraints of revision "top" for device DUS-D4-F484-C6
+//   # Routing constraints for device DUS-D4-F484-C6
 //
-//   signal "q[0]" {
-//     driver "q[0]" regout
+//   signal "clk~input" {
+//     driver "clk~input" o
 //     route 101 102 103
-//     sink "mem|ram_block" portaaddr[0]
+//     sink "q[0]" clk
+//     sink "q[1]" clk
 //   }
 //
 // A signal is an output term that has routing; its name is the term's own

@@ -79,7 +79,7 @@ constexpr OPTION FILE_OPTION{"file", true};
 constexpr OPTION BLOCK{"block", true};
 
 int failed(Tcl_Interp* interp, std::string const& error) {
-  Tcl_SetObjResult(interp, Tcl_NewStringObj(("ERROR: " + error).c_str(), -1));
+  Tcl_SetObjResult(interp, Tcl_NewStringObj(error.c_str(), -1));
   return TCL_ERROR;
 }
 

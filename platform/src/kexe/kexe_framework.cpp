@@ -198,6 +198,27 @@ void set_message_file_for_project(KEXE_FRAMEWORK const& framework) {
   msg_set_message_file(project + "." + framework.get_short_app_name() + ".kmsg");
 }
 
+bool table_holds(KEXE_OPTION_DEFINITION const* table, KEXE_OPTION_DEFINITION const* row) {
+  for (auto entry = table; entry->name; ++entry)
+    if (entry == row) return true;
+  return false;
+}
+
+// Handlers run table by table, the framework's tables before the program's, so that
+// a program's handler sees the revision and script options whatever their place
+// on the command line; within a table, in command-line order.
+bool run_handlers(KEXE_OPTION_DEFINITION const* const* tables, PARSED_COMMAND_LINE const& parsed) {
+  for (auto table = tables; *table; ++table)
+    for (auto const& [row, value] : parsed.options) {
+      if (!table_holds(*table, row)) continue;
+      l_script_option_value = row->script_flags.runs_script ? value : std::string();
+      bool const ok = row->handler(row->variable, value.c_str());
+      l_script_option_value.clear();
+      if (!ok) return false;
+    }
+  return true;
+}
+
 int run_stages(KEXE_FRAMEWORK& fw) {
   bool ok = fw.create_facade() && fw.initialize_databases() && fw.initialize_talkback() &&
             fw.execute();
@@ -224,12 +245,7 @@ int kexe_standard_main(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* 
     return EXIT_OK;
   }
   set_message_file_for_project(*framework);
-  for (auto const& [row, value] : parsed.options) {
-    l_script_option_value = row->script_flags.runs_script ? value : std::string();
-    bool const ok = row->handler(row->variable, value.c_str());
-    l_script_option_value.clear();
-    if (!ok) return EXIT_FAILED;
-  }
+  if (!run_handlers(tables, parsed)) return EXIT_FAILED;
 
   if (!framework->post_check_arguments()) return EXIT_FAILED;
   if (framework->has_script_result())

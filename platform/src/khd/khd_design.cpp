@@ -10,6 +10,7 @@
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
 #include "khd/khd_design_file.h"
+#include "khd_design_format.h"
 #include "khd/khd_root.h"
 
 namespace {
@@ -87,7 +88,7 @@ bool KHD_DATABASE_UTILS::resolve(KHD_SNAPSHOT requested, KHD_SNAPSHOT& snapshot,
 
 bool KHD_DATABASE_UTILS::load_design(KHD_SNAPSHOT requested, KHD_LOAD_TYPE type,
                                      KHD_LOAD_SETTINGS const& settings) {
-  if (type != KHD_LOAD_TYPE_FULL) return fail("unknown load type " + std::to_string(type));
+  if (type != KHD_LOAD_TYPE_FULL) return fail(std::string("unknown load type ") + std::to_string(type));
   KHD_SNAPSHOT snapshot = 0;
   KHD_SNAPSHOT latest = 0;
   if (!resolve(requested, snapshot, latest)) return false;
@@ -139,7 +140,7 @@ bool KHD_DATABASE_UTILS::commit_design(bool write_version, std::optional<std::st
   KHD_SNAPSHOT snapshot = state->get_snapshot();
   if (snapshot_name && !snapshot_name->empty()) {
     snapshot = khd_snapshot_by_name(*snapshot_name);
-    if (snapshot == 0) return fail("\"" + *snapshot_name + "\" is not a snapshot");
+    if (snapshot == 0) return fail(khd_quoted(*snapshot_name) + " is not a snapshot");
   }
   if (!khd_is_valid_snapshot(snapshot)) return fail("the loaded design has no snapshot to commit to");
 

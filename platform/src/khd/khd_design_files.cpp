@@ -4,6 +4,7 @@
 
 #include "dbm/dbm_info.h"
 #include "khd/khd_design_file.h"
+#include "khd_design_format.h"
 #include "khd/khd_file_io.h"
 #include "ver/ver_version.h"
 
@@ -42,7 +43,7 @@ bool khd_read_snapshot_list(std::string const& path, std::vector<KHD_SNAPSHOT>& 
     if (text.empty() || text.front() == '#') continue;
     KHD_SNAPSHOT const snapshot = khd_snapshot_by_name(text);
     std::string problem;
-    if (snapshot == 0) problem = "\"" + text + "\" is not a snapshot";
+    if (snapshot == 0) problem = khd_quoted(text) + " is not a snapshot";
     else if (std::find(found.begin(), found.end(), snapshot) != found.end()) problem = "snapshot \"" + text + "\" is listed twice";
     if (!problem.empty()) {
       if (error) *error = path + ":" + std::to_string(line) + ": " + problem;

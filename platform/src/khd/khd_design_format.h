@@ -43,3 +43,13 @@ std::string atom_type_name(CDB_ATOM_TYPE type);
 int delay_chain_type_of(CDB_ATOM_ITERM const& term);
 
 }  // namespace khd_format
+
+// The text in double quotes, for messages.
+inline std::string khd_quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.push_back('"');
+  quoted.append(text);
+  quoted.push_back('"');
+  return quoted;
+}

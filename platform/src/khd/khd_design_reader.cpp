@@ -132,7 +132,7 @@ class DESIGN_READER {
   bool parse_line(std::string_view line, element& value);
   bool expect(std::string_view kind, object& record);
   bool fail(std::string const& what);
-  bool fail_atom(std::string const& what) { return fail("atom " + std::to_string(m_atom_id) + ": " + what); }
+  bool fail_atom(std::string const& what) { return fail(std::string("atom ") + std::to_string(m_atom_id) + ": " + what); }
   bool unknown_member(std::string_view record, std::string_view member) {
     return fail(std::string(record) + " record: unknown member \"" + std::string(member) + "\"");
   }
@@ -383,12 +383,12 @@ bool DESIGN_READER::header() {
     } else if (key == "version") {
       if (!integer(value, "version", 1, std::numeric_limits<int>::max(), version)) return false;
       if (version > KHD_DESIGN_FILE_VERSION)
-        return fail("written in format version " + std::to_string(version) + ", newer than this software's " +
+        return fail(std::string("written in format version ") + std::to_string(version) + ", newer than this software's " +
                     std::to_string(KHD_DESIGN_FILE_VERSION));
     } else if (key == "snapshot") {
       if (!text(value, "snapshot", t)) return false;
       m_snapshot = khd_snapshot_by_name(t);
-      if (m_snapshot == 0) return fail("\"" + std::string(t) + "\" is not a snapshot");
+      if (m_snapshot == 0) return fail(khd_quoted(t) + " is not a snapshot");
     } else {
       return unknown_member("format", key);
     }
@@ -427,7 +427,7 @@ bool DESIGN_READER::assignment(object record) {
     if (!ok) return false;
   }
   ACF_VARIABLE_TYPE_ENUM const variable = acf_string_to_variable_type_enum(variable_name);
-  if (variable == ACF_VARIABLE_NONE) return fail("\"" + std::string(variable_name) + "\" is not a settings variable");
+  if (variable == ACF_VARIABLE_NONE) return fail(khd_quoted(variable_name) + " is not a settings variable");
   std::string why;
   if (!m_state->get_namespace()->get_assignments().add_assignment(variable, value, to, from, &why))
     return fail("assignment " + std::string(variable_name) + ": " + why);
@@ -444,7 +444,7 @@ bool DESIGN_READER::source_file(object record) {
       std::int64_t number = 0;
       if (v.type() == element_type::INT64) ok = integer(v, "source_file", 1, 1 << 20, number), type = static_cast<int>(number);
       else if ((ok = text(v, "source_file", type_name)) && !(type = source_file_type_by_name(type_name)))
-        ok = fail("\"" + std::string(type_name) + "\" is not a source-file type");
+        ok = fail(khd_quoted(type_name) + " is not a source-file type");
     } else if (key == "name") {
       ok = text(v, "name", name);
     } else if (key == "directory") {
@@ -479,12 +479,12 @@ bool DESIGN_READER::chip(object record) {
       chip.set_device_name(std::string(t));
     } else if (key == "part") {
       DEV_PART_ENUM const part = t == "GENERIC" ? DEV_PART_GENERIC : DEV_PART_MANAGER::get_part_enum_by_string(t);
-      if (part == DEV_PART_INVALID) return fail("\"" + std::string(t) + "\" is not a part of the device catalogue");
+      if (part == DEV_PART_INVALID) return fail(khd_quoted(t) + " is not a part of the device catalogue");
       chip.set_part_enum(part);
       part_given = true;
     } else if (key == "user_family" || key == "base_family") {
       DEV_FAMILY_ENUM const family = t == "GENERIC" ? DEV_FAMILY_GENERIC : DEV_FAMILY_MANAGER::get_family_enum_by_string(t);
-      if (family == DEV_FAMILY_INVALID) return fail("\"" + std::string(t) + "\" is not a device family");
+      if (family == DEV_FAMILY_INVALID) return fail(khd_quoted(t) + " is not a device family");
       key == "user_family" ? chip.set_user_family_enum(family) : chip.set_base_family_enum(family);
     } else {
       return unknown_member("chip", key);
@@ -531,7 +531,7 @@ bool DESIGN_READER::name_of(std::string_view path, HDB_INSTANCE_NAME*& name) {
   }
   if (path.front() == HDB_INSTANCE_NAME::SEPARATOR || path.back() == HDB_INSTANCE_NAME::SEPARATOR ||
       path.find("||") != std::string_view::npos)
-    return fail("\"" + std::string(path) + "\" is not an instance path: it has an empty name in it");
+    return fail(khd_quoted(path) + " is not an instance path: it has an empty name in it");
   std::size_t const cut = path.rfind(HDB_INSTANCE_NAME::SEPARATOR);
   HDB_INSTANCE_NAME* parent = names.get_root();
   if (cut != std::string_view::npos) {
@@ -550,7 +550,7 @@ bool DESIGN_READER::end(object record) {
   }
   std::uint64_t const read = m_atoms.size() - 1;
   if (count != read || count != m_atom_count)
-    return fail("the file holds " + std::to_string(read) + " atoms, its netlist record says " +
+    return fail(std::string("the file holds ") + std::to_string(read) + " atoms, its netlist record says " +
                 std::to_string(m_atom_count) + " and its end record " + std::to_string(count));
   return after_end();
 }
@@ -604,10 +604,10 @@ bool DESIGN_READER::atom(object record) {
   std::int64_t id = 0;
   if (!integer(fields.atom.e, "atom", 1, std::numeric_limits<std::uint32_t>::max(), id)) return false;
   if (static_cast<std::uint64_t>(id) != m_atom_id)
-    return fail("atoms are numbered 1, 2 ... in file order: expected atom " + std::to_string(m_atom_id) +
+    return fail(std::string("atoms are numbered 1, 2 ... in file order: expected atom ") + std::to_string(m_atom_id) +
                 ", found " + std::to_string(id));
   if (m_atom_id > m_atom_count)
-    return fail_atom("the netlist record announces only " + std::to_string(m_atom_count) + " atoms");
+    return fail_atom(std::string("the netlist record announces only ") + std::to_string(m_atom_count) + " atoms");
   CDB_ATOM_NODE* node = nullptr;
   if (!create_atom(fields, node)) return false;
   m_atoms.push_back(node);
@@ -620,13 +620,13 @@ bool DESIGN_READER::create_atom(ATOM_FIELDS const& f, CDB_ATOM_NODE*& node) {
   CDB_ATOM_TYPE type{};
   if (!f.type.is_valid()) return fail_atom("the atom has no type");
   if (!text(f.type.e, "type", type_name)) return false;
-  if (!khd_format::atom_type_by_name(type_name, &type)) return fail_atom("\"" + std::string(type_name) + "\" is not an atom type");
+  if (!khd_format::atom_type_by_name(type_name, &type)) return fail_atom(khd_quoted(type_name) + " is not an atom type");
   CDB_ATOM_NETLIST* netlist = m_state->get_atom_netlist();
   CDB_ATOM_BLACKBOX* box = nullptr;
   if (f.in_box.is_valid()) {
     std::int64_t box_id = 0;
     if (!integer(f.in_box.e, "in_box", 1, m_atom_id - 1, box_id)) return false;
-    if (!m_atoms[box_id]->is_blackbox()) return fail_atom("in_box " + std::to_string(box_id) + " is not a black box");
+    if (!m_atoms[box_id]->is_blackbox()) return fail_atom(std::string("in_box ") + std::to_string(box_id) + " is not a black box");
     box = m_atoms[box_id]->as_blackbox();
     netlist = box->get_child_netlist() ? box->get_child_netlist() : box->create_child_netlist();
   }
@@ -688,7 +688,7 @@ bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
       if (!text(e, "a flag", t)) return false;
       auto const* known = std::find_if(std::begin(khd_format::NODE_FLAGS), std::end(khd_format::NODE_FLAGS),
                                        [&](auto const& n) { return t == n.name; });
-      if (known == std::end(khd_format::NODE_FLAGS)) return fail_atom("\"" + std::string(t) + "\" is not a node flag");
+      if (known == std::end(khd_format::NODE_FLAGS)) return fail_atom(khd_quoted(t) + " is not a node flag");
       flags |= known->flag;
     }
     node.set_node_flags(flags);
@@ -708,7 +708,7 @@ bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
       if (!text(e, "an atom bit", t)) return false;
       auto const bit = dsym_string_to_enum<CDB_ATOM_BITS_ENUM>(t);
       if (bit == dsym_get_max_enum<CDB_ATOM_BITS_ENUM>() || static_cast<int>(bit) >= 64)
-        return fail_atom("\"" + std::string(t) + "\" is not an atom bit");
+        return fail_atom(khd_quoted(t) + " is not an atom bit");
       if (!node.bit_is_legal(bit)) return fail_atom("atom bit " + std::string(t) + " is not legal for this type");
       node.set_bit(bit);
     }
@@ -739,7 +739,7 @@ bool DESIGN_READER::params(element e, CDB_ATOM_NODE& node) {
   for (auto [key, value] : values) {
     auto const found = keys.index.find(key);
     if (found == keys.index.end())
-      return fail_atom("\"" + std::string(key) + "\" is not a parameter of " + khd_format::atom_type_name(node.get_atom_type()));
+      return fail_atom(khd_quoted(key) + " is not a parameter of " + khd_format::atom_type_name(node.get_atom_type()));
     if (!param(value, key, info.params[found->second], node)) return false;
   }
   return true;
@@ -1077,7 +1077,7 @@ bool DESIGN_READER::fail_fanout(PENDING_FANOUT const& f, std::string const& what
   std::string const input = std::string(dsym_enum_to_string(static_cast<DB_INPUT_PORT_TYPE>(f.port))) + "[" +
                             std::to_string(f.index) + "] of atom " + std::to_string(f.target);
   if (what == "missing atom")
-    return fail_atom("an output drives atom " + std::to_string(f.target) + ", which the design does not have");
+    return fail_atom(std::string("an output drives atom ") + std::to_string(f.target) + ", which the design does not have");
   if (what == "missing input") return fail_atom("an output drives input " + input + ", which that atom does not have");
   return fail_atom("input " + input + " " + what);
 }

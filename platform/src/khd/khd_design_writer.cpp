@@ -2,6 +2,8 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -108,6 +110,17 @@ class DESIGN_WRITER {
     if (m_error.empty()) m_error = std::move(reason);
     return false;
   }
+  // A port type's name as JSON text, made once per port type.
+  template <class PORT>
+  std::string const& port_text(PORT port) {
+    auto& texts = std::is_same_v<PORT, DB_INPUT_PORT_TYPE> ? m_input_port_texts : m_output_port_texts;
+    auto [slot, made] = texts.try_emplace(static_cast<int>(port));
+    if (made) {
+      JSON_TEXT json(slot->second);
+      json.string(dsym_enum_to_string(port));
+    }
+    return slot->second;
+  }
   std::uint32_t file_id(CDB_ATOM_NODE const* atom) const {
     return atom->get_id() < m_file_ids.size() ? m_file_ids[atom->get_id()] : 0;
   }
@@ -123,6 +136,8 @@ class DESIGN_WRITER {
   std::size_t m_oterms = 0;
   std::uint32_t m_current = 0;  // file id of the atom being written
   std::string m_scratch;
+  std::unordered_map<int, std::string> m_input_port_texts;
+  std::unordered_map<int, std::string> m_output_port_texts;
   std::string m_error;
 };
 
@@ -232,7 +247,7 @@ void DESIGN_WRITER::chip() {
   auto const part = static_cast<DEV_PART_ENUM>(chip.get_part_enum());
   if (part == DEV_PART_GENERIC) m_json.key("part"), m_json.string("GENERIC");
   else if (DEV_PART_MANAGER::is_valid_part(part)) m_json.key("part"), m_json.string(DEV_PART_MANAGER::get_user_string_name(part));
-  else if (part != DEV_PART_INVALID) fail("the chip entry's part " + std::to_string(part) + " is not in the device catalogue");
+  else if (part != DEV_PART_INVALID) fail(std::string("the chip entry's part ") + std::to_string(part) + " is not in the device catalogue");
   auto family = [&](char const* key, int value) {
     auto const f = static_cast<DEV_FAMILY_ENUM>(value);
     if (f == DEV_FAMILY_INVALID) return;
@@ -360,7 +375,7 @@ void DESIGN_WRITER::params(CDB_ATOM_NODE const& a) {
     m_scratch.clear();
     JSON_TEXT value(m_scratch);
     if (!encode_param(value, a, def)) continue;
-    if (value.bad_text()) fail("atom " + std::to_string(m_current) + ": a parameter's text is not UTF-8");
+    if (value.bad_text()) fail(std::string("atom ") + std::to_string(m_current) + ": a parameter's text is not UTF-8");
     if (!keys) keys = &khd_format::param_keys(info);
     if (!any) {
       m_json.key("params");
@@ -505,7 +520,7 @@ bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PA
       if (!store.get_object_type(&a, CGA_OBJECT_DATA_ENUM(id), &type)) return false;
       CGA_BYTES_OBJECT bytes;
       if (type != CGA_BYTES_OBJECT::TYPE || !store.get_object_data(&a, CGA_OBJECT_DATA_ENUM(id), &bytes)) {
-        fail("atom " + std::to_string(m_current) + ": object parameter " + std::to_string(id) + " of type " +
+        fail(std::string("atom ") + std::to_string(m_current) + ": object parameter " + std::to_string(id) + " of type " +
              std::to_string(type) + " cannot be written");
         return false;
       }
@@ -521,14 +536,14 @@ bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PA
       return true;
     }
     default:
-      fail("atom " + std::to_string(m_current) + ": parameter kind " + std::to_string(def.kind) + " cannot be written");
+      fail(std::string("atom ") + std::to_string(m_current) + ": parameter kind " + std::to_string(def.kind) + " cannot be written");
       return false;
   }
 }
 
 void DESIGN_WRITER::iterm(CDB_ATOM_ITERM const& t) {
   m_json.begin_array();
-  m_json.string(dsym_enum_to_string(t.get_port_type()));
+  m_json.raw(port_text(t.get_port_type()));
   m_json.integer(t.get_port_index());
   iterm_attributes(t);
   m_json.end_array();
@@ -540,7 +555,7 @@ void DESIGN_WRITER::iterm_attributes(CDB_ATOM_ITERM const& t) {
     if (!any) m_json.begin_object(), any = true;
     m_json.key(name);
   };
-  if (t.get_any_usage_as() != t.get_port_type()) key("usage"), m_json.string(dsym_enum_to_string(t.get_any_usage_as()));
+  if (t.get_any_usage_as() != t.get_port_type()) key("usage"), m_json.raw(port_text(t.get_any_usage_as()));
   if (t.is_inverted()) key("inverted"), m_json.boolean(true);
   if (t.is_tied_to_constant()) key("constant"), m_json.boolean(true);
   if (int const chain = khd_format::delay_chain_type_of(t)) {
@@ -558,7 +573,7 @@ void DESIGN_WRITER::iterm_attributes(CDB_ATOM_ITERM const& t) {
 
 void DESIGN_WRITER::oterm(CDB_ATOM_OTERM const& t) {
   m_json.begin_array();
-  m_json.string(dsym_enum_to_string(t.get_port_type()));
+  m_json.raw(port_text(t.get_port_type()));
   m_json.integer(t.get_port_index());
   oterm_attributes(t);
   m_json.end_array();
@@ -570,7 +585,7 @@ void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
     if (!any) m_json.begin_object(), any = true;
     m_json.key(name);
   };
-  if (t.get_any_usage_as() != t.get_port_type()) key("usage"), m_json.string(dsym_enum_to_string(t.get_any_usage_as()));
+  if (t.get_any_usage_as() != t.get_port_type()) key("usage"), m_json.raw(port_text(t.get_any_usage_as()));
   if (t.get_instance_name()) key("name"), name(t.get_instance_name());
   if (t.is_hidden()) key("hidden"), m_json.boolean(true);
   if (std::vector<std::uint32_t> const* routing = t.get_atom()->get_parent_netlist() ? t.get_routing() : nullptr) {
@@ -584,10 +599,10 @@ void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
     m_json.begin_array();
     for (CDB_ATOM_ITERM const* f = first; f; f = f->get_next_raw_fanout()) {
       std::uint32_t const target = file_id(f->get_atom());
-      if (target == 0) fail("atom " + std::to_string(m_current) + ": an output drives an atom outside the design's netlist");
+      if (target == 0) fail(std::string("atom ") + std::to_string(m_current) + ": an output drives an atom outside the design's netlist");
       m_json.begin_array();
       m_json.integer(target);
-      m_json.string(dsym_enum_to_string(f->get_port_type()));
+      m_json.raw(port_text(f->get_port_type()));
       m_json.integer(f->get_port_index());
       m_json.end_array();
     }

@@ -109,8 +109,13 @@ bool KHD_ATOMIC_FILE::open(std::string* error) {
 }
 
 void KHD_ATOMIC_FILE::append(std::string_view text) {
-  m_buffer.append(text);
-  if (m_buffer.size() >= WRITE_CHUNK) flush();
+  if (m_buffer.size() + text.size() < WRITE_CHUNK) {
+    m_buffer.append(text);
+    return;
+  }
+  // Large pieces go straight to the file, behind what is buffered.
+  flush();
+  if (m_fd >= 0 && m_write_errno == 0 && !write_all(m_fd, text.data(), text.size())) m_write_errno = errno ? errno : EIO;
 }
 
 void KHD_ATOMIC_FILE::append(char c) {

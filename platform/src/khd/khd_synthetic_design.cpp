@@ -125,7 +125,7 @@ void SYNTHETIC_BUILDER::lutram() {
   drive(block, DB_CLOCK0, 0, PENDING::CLOCK);
   for (unsigned short i = 0; i < 5; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
   for (unsigned short i = 0; i < 4; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
-  m_store.set_string_data(block, CGA_STRING_DATA_ENUM(1), "mlab_" + std::to_string(m_made) + ".mif");
+  m_store.set_string_data(block, CGA_STRING_DATA_ENUM(1), std::string("mlab_") + std::to_string(m_made) + ".mif");
   m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(126), 32);
   m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(127), 4);
   for (unsigned short i = 0; i < 4; ++i) output(block, DB_PORT_B_DATA_OUT, i, false);
@@ -150,7 +150,7 @@ void SYNTHETIC_BUILDER::connect() {
 std::unique_ptr<KHD_PARTITION_STATE> SYNTHETIC_BUILDER::build() {
   std::size_t const total = std::max<std::size_t>(m_options.atoms, 8);
   HDB_INSTANCE_NAME* top = m_state->get_name_table()->create_path("top");
-  for (unsigned m = 0; m < MODULES; ++m) m_modules.push_back(top->create_child("m" + std::to_string(m)));
+  for (unsigned m = 0; m < MODULES; ++m) m_modules.push_back(top->create_child(std::string("m") + std::to_string(m)));
   m_state->get_name_table()->reserve(total + MODULES + 1);
   m_netlist.set_instance_name(top);
   m_netlist.reserve(total, total * 4, total);

@@ -176,3 +176,14 @@ TEST_F(SampleProject, ScriptLoadOfAMissingProjectFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SampleProject, AScriptHandOffEndsTheRunWithTheScriptsResult) {
+  auto const result = cdb({"--export_block=rom", "--rev=sample"});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_TRUE(fs::exists(dir.path() / "rom.kblk")) << result.output;
+  EXPECT_EQ(result.output.find("16579"), std::string::npos) << result.output;
+}
+
+}  // namespace

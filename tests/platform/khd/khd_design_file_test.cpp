@@ -419,6 +419,8 @@ std::vector<BAD_TEXT> bad_texts() {
        "f.kdb:8: \"DUS-D9\" is not a part of the device catalogue"},
       {"box term outside a box", replace("{\"atom\": 2, ", "{\"atom\": 2, \"box_input\": [\"DB_DATA_IN\", 0], "),
        "f.kdb:11: atom 2: a box term belongs to one port atom (type hier_boundary_port) in its box"},
+      {"instance path with an empty name", replace("\"name\": \"din[0]\"", "\"name\": \"din||0\""),
+       "f.kdb:12: \"din||0\" is not an instance path: it has an empty name in it"},
       {"in_box that is no box", replace("{\"atom\": 2, ", "{\"atom\": 2, \"in_box\": 1, "),
        "f.kdb:11: atom 2: in_box 1 is not a black box"},
   };

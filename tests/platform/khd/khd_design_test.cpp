@@ -66,6 +66,24 @@ TEST_F(DesignDatabase, LoadsTheLatestSnapshotAndMakesItsPartTheCurrentDevice) {
   EXPECT_EQ(design().get_partition("|u1"), nullptr);
 }
 
+TEST_F(DesignDatabase, LoadSettingsKeepTheDeviceOrLockTheNetlist) {
+  open("small");
+  KHD_LOAD_SETTINGS keep;
+  keep.keep_current_device = true;
+  ASSERT_TRUE(utils().load_design(KHD_SNAPSHOT_LATEST, KHD_LOAD_TYPE_FULL, keep)) << utils().get_last_error();
+  EXPECT_EQ(DMGR_UTILITY::get_current_device(), nullptr);
+  EXPECT_TRUE(current()->get_atom_netlist()->is_modifiable());
+
+  KHD_LOAD_SETTINGS locked;
+  locked.read_only = true;
+  ASSERT_TRUE(utils().load_design(KHD_SNAPSHOT_LATEST, KHD_LOAD_TYPE_FULL, locked));
+  EXPECT_FALSE(current()->get_atom_netlist()->is_modifiable());
+  EXPECT_NE(DMGR_UTILITY::get_current_device(), nullptr);
+
+  EXPECT_FALSE(utils().load_design(KHD_SNAPSHOT_LATEST, static_cast<KHD_LOAD_TYPE>(3), {}));
+  EXPECT_EQ(utils().get_last_error(), "unknown load type 3");
+}
+
 TEST_F(DesignDatabase, CompilationReachesTheLoadedChipEntry) {
   open("small");
   EXPECT_EQ(kcu_get_chip_entry(&*m_facade), nullptr);  // nothing loaded yet

@@ -10,11 +10,11 @@ for {set i 0} {$i < [llength $argv]} {incr i} {
   switch -- [lindex $argv $i] {
     --project { set project [lindex $argv [incr i]] }
     -c { set revision [lindex $argv [incr i]] }
-    default { error "ERROR: Unknown argument \"[lindex $argv $i]\"" }
+    default { error "Unknown argument \"[lindex $argv $i]\"" }
   }
 }
 if {$project eq ""} {
-  error "ERROR: No project was given"
+  error "No project was given"
 }
 set words [list -project $project]
 if {$revision ne ""} {

@@ -1,0 +1,299 @@
+// The internal scripts, run by the built program: the options that hand the run to
+// them, on copies of the fixture project "small".
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(fs::path const& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(fs::path const& path, std::string const& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string replaced(std::string text, std::string const& from, std::string const& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A design file's atoms with the connections named by atom names instead of file
+// numbers, fan-outs sorted, in name order: equal for designs that differ only in the
+// order of atoms and fan-outs.
+std::vector<std::string> connections_of(std::string const& design) {
+  std::vector<nlohmann::json> atoms;
+  std::map<int, std::string> names;
+  std::istringstream lines(design);
+  for (std::string line; std::getline(lines, line);) {
+    nlohmann::json record = nlohmann::json::parse(line);
+    if (!record.contains("atom")) continue;
+    names[record["atom"].get<int>()] = record["name"].get<std::string>();
+    atoms.push_back(std::move(record));
+  }
+  std::vector<std::string> result;
+  for (nlohmann::json& atom : atoms) {
+    atom.erase("atom");
+    for (nlohmann::json& term : atom["out"]) {
+      if (term.size() < 3 || !term[2].contains("fanout")) continue;
+      for (nlohmann::json& sink : term[2]["fanout"]) sink[0] = names[sink[0].get<int>()];
+      std::sort(term[2]["fanout"].begin(), term[2]["fanout"].end());
+    }
+    result.push_back(atom.dump());
+  }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+// A copy of the fixture project "small" (revision small, the design's block "mem"
+// holds a RAM and a LUT-RAM), with a second revision "r" made from it.
+class HANDOFF : public testing::Test {
+ protected:
+  HANDOFF() {
+    fs::copy(fs::path(KORVANE_TEST_DATA) / "projects" / "small", m_dir.path() / "small", fs::copy_options::recursive);
+  }
+
+  fs::path file(std::string const& name) const { return m_dir.path() / "small" / name; }
+  fs::path design_file(std::string const& revision = "small") const {
+    return file("db/" + revision + ".final.kdb");
+  }
+  std::string project() const { return (m_dir.path() / "small" / "small").string(); }
+
+  void add_revision_r() {
+    write_file(file("small.kpf"), "REVISION = \"small\"\nREVISION = \"r\"\n");
+    write_file(file("r.ksf"), read_file(file("small.ksf")));
+    write_file(file("db/r.snapshots"), "final\n");
+    write_file(file("db/r.db_info"), read_file(file("db/small.db_info")));
+    write_file(design_file("r"), replaced(read_file(design_file()), "\"namespace\": \"small\"", "\"namespace\": \"r\""));
+  }
+
+  static std::string internal_script(char const* name) {
+    return (fs::path(KORVANE_BIN_DIR).parent_path() / "share/korvane/common/tcl/internal" / (std::string(name) + ".tcl"))
+        .string();
+  }
+  PROGRAM_RESULT cdb(std::vector<std::string> const& args) const {
+    return run_program(korvane_cdb_path(), args, m_dir.path());
+  }
+
+  TEMP_DIR m_dir;
+};
+
+TEST_F(HANDOFF, AnExportedDesignImportsBackAsItWas) {
+  std::string const design = read_file(design_file());
+  std::string const settings = read_file(file("small.ksf"));
+
+  PROGRAM_RESULT const exported = cdb({project(), "--export_design"});
+  ASSERT_EQ(exported.status, 0) << exported.output;
+  EXPECT_NE(exported.output.find("Info: Exported the design of project " + project() + " to " +
+                                 (m_dir.path() / "small" / "small.kexp").string()),
+            std::string::npos)
+      << exported.output;
+  nlohmann::json const header = nlohmann::json::parse(read_file(file("small.kexp")).substr(0, read_file(file("small.kexp")).find('\n')));
+  EXPECT_EQ(header["format"], "korvane design export");
+  EXPECT_EQ(header["revision"], "small");
+  EXPECT_EQ(header["settings"], settings);
+
+  write_file(file("small.ksf"), "FAMILY = \"Wyvrel\"\n");
+  write_file(design_file(), replaced(design, "\"PIN_A3\"", "\"PIN_B9\""));
+  PROGRAM_RESULT const imported = cdb({project(), "--import_design"});
+  ASSERT_EQ(imported.status, 0) << imported.output;
+  EXPECT_EQ(read_file(design_file()), design);
+  EXPECT_EQ(read_file(file("small.ksf")), settings);
+}
+
+TEST_F(HANDOFF, ExportBlockRunsTheBlockScriptForTheRevisionGiven) {
+  add_revision_r();
+  PROGRAM_RESULT const result = cdb({project(), "--rev=r", "--export_block=mem"});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Info: Exported block mem of revision r of project " + project() + " to " +
+                               file("mem.kblk").string()),
+            std::string::npos)
+      << result.output;
+  std::string const text = read_file(file("mem.kblk"));
+  nlohmann::json const header = nlohmann::json::parse(text.substr(0, text.find('\n')));
+  EXPECT_EQ(header["block"], "mem");
+  EXPECT_EQ(header["revision"], "r");
+}
+
+TEST_F(HANDOFF, ExportBlockNamedBeforeTheRevisionStillExportsThatRevision) {
+  add_revision_r();
+  PROGRAM_RESULT const result = cdb({project(), "--export_block=mem", "--rev=r"});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Info: Exported block mem of revision r of project " + project()), std::string::npos)
+      << result.output;
+}
+
+TEST_F(HANDOFF, AnImportedBlockReplacesTheBlockAndIsConnectedAgain) {
+  add_revision_r();
+  std::vector<std::string> const before = connections_of(read_file(design_file()));
+  ASSERT_EQ(cdb({project(), "--export_block=mem"}).status, 0);
+  // Revision r's block differs; importing small's block makes r's design small's again.
+  write_file(design_file("r"), replaced(read_file(design_file("r")), "\"location\": [3, 1]", "\"location\": [3, 7]"));
+
+  PROGRAM_RESULT const result = cdb({project(), "--rev=r", "--import_block=mem"});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(connections_of(read_file(design_file("r"))), before);
+
+  std::string const block = read_file(file("mem.kblk"));
+  ASSERT_EQ(cdb({project(), "--rev=r", "--export_block=mem"}).status, 0);
+  EXPECT_EQ(read_file(file("mem.kblk")),
+            replaced(replaced(block, "\"revision\":\"small\"", "\"revision\":\"r\""), "\"namespace\": \"small\"",
+                     "\"namespace\": \"r\""))
+      << "an imported block exports as it was";
+}
+
+TEST_F(HANDOFF, NameObfuscationRenamesTheBlocksAtomsAndTheImportStillConnects) {
+  PROGRAM_RESULT const exported =
+      cdb({"-t", internal_script("katm_export_block"), "--name_obfuscation", "--project", project(), "--block_name", "mem"});
+  ASSERT_EQ(exported.status, 0) << exported.output;
+  std::string const block = read_file(file("mem.kblk"));
+  EXPECT_EQ(block.find("ram_block"), std::string::npos);
+  EXPECT_NE(block.find("\"name\": \"mem|n0\""), std::string::npos);
+  EXPECT_NE(block.find("\"name\": \"mem|n1\""), std::string::npos);
+
+  std::vector<std::string> const expected = connections_of(
+      replaced(replaced(read_file(design_file()), "\"mem|ram_block\"", "\"mem|n0\""), "\"mem|mlab\"", "\"mem|n1\""));
+  PROGRAM_RESULT const result = cdb({project(), "--import_block=mem"});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(connections_of(read_file(design_file())), expected);
+}
+
+TEST_F(HANDOFF, AFailingScriptSaysWhyAndEndsTheRunWithAnError) {
+  struct CASE {
+    char const* name;
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  fs::path const other = m_dir.path() / "other";
+  fs::create_directories(other);
+  write_file(other / "other.kpf", "REVISION = \"other\"\n");
+  std::string const missing = (m_dir.path() / "nosuch").string();
+  std::string const other_project = (other / "other").string();
+  CASE const cases[] = {
+      {"missing project", {missing, "--export_design"}, "Project " + missing + " does not exist"},
+      {"missing database", {other_project, "--export_design"},
+       "Revision other of project other has no compiled database"},
+      {"missing export file", {project(), "--import_design"}, (m_dir.path() / "small" / "small.kexp").string()},
+      {"missing block", {project(), "--export_block=nosuch"}, "Block nosuch does not exist in revision small"},
+      {"missing block file", {project(), "--import_block=mem"}, (m_dir.path() / "small" / "mem.kblk").string()},
+      {"revision not listed", {project(), "--rev=fast", "--export_design"}, "revision fast is not listed"},
+      {"missing database to convert", {other_project, "--convert_partition"}, "has no compiled database"},
+      {"missing database to back-annotate", {other_project, "--back_annotate"}, "db/other.snapshots"},
+  };
+  std::string const design = read_file(design_file());
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.name);
+    PROGRAM_RESULT const result = cdb(c.args);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("Error: "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
+  }
+  EXPECT_EQ(read_file(design_file()), design);
+}
+
+TEST_F(HANDOFF, ABlockFileThatDoesNotFitTheDesignIsRefusedAndNothingChanges) {
+  ASSERT_EQ(cdb({project(), "--export_block=mem"}).status, 0);
+  std::string const block = read_file(file("mem.kblk"));
+  std::string const design = read_file(design_file());
+  struct CASE {
+    char const* name;
+    std::string text;
+    std::string reason;
+  };
+  CASE const cases[] = {
+      {"boundary atom gone", replaced(block, "\"clk~input\"", "\"gone\""), "names no output or input there"},
+      {"other block", replaced(block, "\"block\":\"mem\"", "\"block\":\"core\""), "does not hold block mem"},
+      {"not an export file", "{\"format\": \"korvane design\"}\n", "is not a korvane block export file"},
+      {"newer version", replaced(block, "\"version\":1,", "\"version\":2,"), "only version 1 export files"},
+      {"bad design text", block.substr(0, block.size() - 12), "mem.kblk"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(file("mem.kblk"), c.text);
+    PROGRAM_RESULT const result = cdb({project(), "--import_block=mem"});
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
+    EXPECT_EQ(read_file(design_file()), design);
+  }
+}
+
+TEST_F(HANDOFF, ConvertPartitionRewritesAnOlderDatabaseOnce) {
+  write_file(file("db/small.db_info"), "version_index = 2\nversion = 1.1\n");
+  PROGRAM_RESULT const first = cdb({project(), "--convert_partition"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("Info: Converted the database of project " + project() + " to the current version"),
+            std::string::npos)
+      << first.output;
+  EXPECT_EQ(read_file(file("db/small.db_info")), "version_index = 3\nversion = 2.0\n");
+
+  PROGRAM_RESULT const second = cdb({project(), "--convert_partition"});
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("is in the current version already"), std::string::npos) << second.output;
+}
+
+TEST_F(HANDOFF, ExtractMetadataFindsTheProjectOfTheWorkingDirectory) {
+  PROGRAM_RESULT const result = run_program(korvane_cdb_path(), {"small", "--extract_metadata"}, m_dir.path() / "small");
+  ASSERT_EQ(result.status, 0) << result.output;
+  for (char const* line : {"Info: revision = small\n", "Info: family = Duskavel\n", "Info: device = DUS-D4-F484-C6\n",
+                           "Info: snapshots = final\n", "Info: database_version = 2.0\n", "Info: atoms = 16\n",
+                           "Info: pins = 5\n", "Info: routed_signals = 2\n"})
+    EXPECT_NE(result.output.find(line), std::string::npos) << line << result.output;
+
+  write_file(file("other.kpf"), "REVISION = \"other\"\n");
+  PROGRAM_RESULT const two = run_program(korvane_cdb_path(), {"small", "--extract_metadata"}, m_dir.path() / "small");
+  EXPECT_EQ(two.status, 1);
+  EXPECT_NE(two.output.find("holds 2 project files instead of one"), std::string::npos) << two.output;
+}
+
+TEST_F(HANDOFF, BackAnnotateWithoutATypeWritesThePinLocationsOnce) {
+  PROGRAM_RESULT const first = cdb({project(), "--back_annotate"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(read_file(file("small.ksf")),
+            "# settings of revision small\n"
+            "FAMILY = \"Duskavel\"\n"
+            "DEVICE = \"DUS-D4-F484-C6\"\n"
+            "LOCATION = \"PIN_A2\" -to \"din[0]\"\n"
+            "LOCATION = \"PIN_A1\" -to \"clk\"\n"
+            "LOCATION = \"PIN_A3\" -to \"din[1]\"\n"
+            "LOCATION = \"PIN_A4\" -to \"dout[0]\"\n"
+            "LOCATION = \"PIN_A5\" -to \"dout[1]\"\n");
+  std::string const settings = read_file(file("small.ksf"));
+  ASSERT_EQ(cdb({project(), "--back_annotate"}).status, 0);
+  EXPECT_EQ(read_file(file("small.ksf")), settings);
+
+  ::chmod(file("small.ksf").c_str(), 0444);
+  write_file(design_file(), replaced(read_file(design_file()), "\"location\": [4, 0]", "\"location\": [4, 9]"));
+  PROGRAM_RESULT const read_only = cdb({project(), "--back_annotate"});
+  EXPECT_EQ(read_only.status, 1) << read_only.output;
+  EXPECT_NE(read_only.output.find("The settings of revision small are read-only"), std::string::npos)
+      << read_only.output;
+  EXPECT_EQ(read_file(file("small.ksf")), settings);
+}
+
+TEST_F(HANDOFF, ThePlacerPutsUnplacedRegistersWithTheirLogicCells) {
+  std::string const design = read_file(design_file());
+  write_file(design_file(), replaced(design, "\"name\": \"q[1]\", \"location\": [2, 0]", "\"name\": \"q[1]\""));
+  fs::path const placer = fs::path(KORVANE_SOURCE_DIR) / "atm/katm/tcl/apps/pmaff/pmadirect_ff_placer.tcl";
+  PROGRAM_RESULT const result = cdb({"-t", placer.string(), "--project", project()});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Info: Placed 1 register(s) of project " + project()), std::string::npos)
+      << result.output;
+  EXPECT_EQ(connections_of(read_file(design_file())), connections_of(design));
+}
+
+}  // namespace
