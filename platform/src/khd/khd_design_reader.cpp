@@ -208,8 +208,8 @@ bool DESIGN_READER::fail(std::string const& what) {
 }
 
 bool DESIGN_READER::parse_line(std::string_view line, element& value) {
-  if (auto const error = m_parser.parse(line.data(), line.size(), false).get(value); !error) return true;
-  auto const error = m_parser.parse(line.data(), line.size(), false).error();
+  simdjson::error_code const error = m_parser.parse(line.data(), line.size(), false).get(value);
+  if (!error) return true;
   ERROR_POSITION where;
   nlohmann::json::sax_parse(line.begin(), line.end(), &where);
   std::string reason = std::string("malformed JSON: ") + simdjson::error_message(error);

@@ -1,4 +1,5 @@
 // Writing a snapshot of the top partition as design-file text.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +78,39 @@ std::filesystem::path normal_directory(std::string const& directory) {
 
 unsigned lutmask_digits(unsigned inputs) { return inputs <= 2 ? 1 : (1u << inputs) / 4; }
 
+// An input term a fan-out list names, looked up ahead of writing.
+struct FANOUT_REF {
+  CDB_ATOM_NODE const* atom;
+  std::uint32_t file_id;
+  std::int32_t port;
+  std::uint16_t index;
+};
+struct OTERM_FANOUTS {
+  CDB_ATOM_OTERM const* oterm;
+  std::uint32_t first;
+  std::uint32_t count;
+};
+
+// Whether the atom's line lists the term: a black box's terms that stand for port
+// atoms are written with those.
+bool is_listed(CDB_ATOM_NODE const& atom, CDB_ATOM_OTERM const* term) {
+  return term && !(atom.is_blackbox() && atom.as_blackbox()->get_port_atom(term));
+}
+bool is_listed(CDB_ATOM_NODE const& atom, CDB_ATOM_ITERM const* term) {
+  return term && !(atom.is_blackbox() && atom.as_blackbox()->get_port_atom(term));
+}
+
+// Calls visit for the output terms of the atom's line in the order they are written.
+template <class VISIT>
+void for_each_written_oterm(CDB_ATOM_NODE const& atom, VISIT&& visit) {
+  if (atom.is_boundary_port()) {
+    CDB_ATOM_BOUNDARY_PORT const* port = atom.as_boundary_port();
+    if (port->get_blackbox() && !port->is_input_port()) visit(*port->get_box_oterm());
+  }
+  for (unsigned s = 0; s < atom.get_num_oterm_slots(); ++s)
+    if (CDB_ATOM_OTERM const* term = atom.get_oterm_slot(s); is_listed(atom, term)) visit(*term);
+}
+
 class DESIGN_WRITER {
  public:
   DESIGN_WRITER(KHD_PARTITION_STATE const& state, std::string const& project_directory, KHD_TEXT_SINK& sink)
@@ -92,6 +126,7 @@ class DESIGN_WRITER {
   void chip();
   void netlist_record();
   void number_atoms(CDB_ATOM_NETLIST const& netlist);
+  void gather_fanouts(std::size_t first, std::size_t last);
   void atom(CDB_ATOM_NODE const& atom);
   void boundary(CDB_ATOM_BOUNDARY_PORT const& port);
   void params(CDB_ATOM_NODE const& atom);
@@ -136,6 +171,10 @@ class DESIGN_WRITER {
   std::size_t m_oterms = 0;
   std::uint32_t m_current = 0;  // file id of the atom being written
   std::string m_scratch;
+  static constexpr std::size_t ATOMS_PER_PASS = 4096;
+  std::vector<FANOUT_REF> m_refs;
+  std::vector<OTERM_FANOUTS> m_oterm_fanouts;
+  std::size_t m_next_oterm = 0;
   std::unordered_map<int, std::string> m_input_port_texts;
   std::unordered_map<int, std::string> m_output_port_texts;
   std::string m_error;
@@ -148,7 +187,11 @@ bool DESIGN_WRITER::write(std::string* error) {
   name_space();
   chip();
   netlist_record();
-  for (CDB_ATOM_NODE const* a : m_atoms) atom(*a);
+  for (std::size_t first = 0; first < m_atoms.size(); first += ATOMS_PER_PASS) {
+    std::size_t const last = std::min(first + ATOMS_PER_PASS, m_atoms.size());
+    gather_fanouts(first, last);
+    for (std::size_t i = first; i < last; ++i) atom(*m_atoms[i]);
+  }
   m_json.begin_object();
   m_json.key("end");
   m_json.integer(m_atoms.size());
@@ -317,17 +360,10 @@ void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
     m_json.end_array();
   }
   params(a);
-  bool const box_terms_by_ports = a.is_blackbox();
-  auto listed_iterm = [&](CDB_ATOM_ITERM const* t) {
-    return t && !(box_terms_by_ports && a.as_blackbox()->get_port_atom(t));
-  };
-  auto listed_oterm = [&](CDB_ATOM_OTERM const* t) {
-    return t && !(box_terms_by_ports && a.as_blackbox()->get_port_atom(t));
-  };
   bool any = false;
   for (unsigned s = 0; s < a.get_num_iterm_slots(); ++s) {
     CDB_ATOM_ITERM const* t = a.get_iterm_slot(s);
-    if (!listed_iterm(t)) continue;
+    if (!is_listed(a, t)) continue;
     if (!any) m_json.key("in"), m_json.begin_array(), any = true;
     iterm(*t);
   }
@@ -335,7 +371,7 @@ void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
   any = false;
   for (unsigned s = 0; s < a.get_num_oterm_slots(); ++s) {
     CDB_ATOM_OTERM const* t = a.get_oterm_slot(s);
-    if (!listed_oterm(t)) continue;
+    if (!is_listed(a, t)) continue;
     if (!any) m_json.key("out"), m_json.begin_array(), any = true;
     oterm(*t);
   }
@@ -594,21 +630,44 @@ void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
     for (std::uint32_t element : *routing) m_json.integer(element);
     m_json.end_array();
   }
-  if (CDB_ATOM_ITERM const* first = t.get_first_raw_fanout()) {
+  OTERM_FANOUTS const& fanouts = m_oterm_fanouts[m_next_oterm++];
+  KASSERT(fanouts.oterm == &t);
+  if (fanouts.count != 0) {
     key("fanout");
     m_json.begin_array();
-    for (CDB_ATOM_ITERM const* f = first; f; f = f->get_next_raw_fanout()) {
-      std::uint32_t const target = file_id(f->get_atom());
-      if (target == 0) fail(std::string("atom ") + std::to_string(m_current) + ": an output drives an atom outside the design's netlist");
+    for (std::uint32_t i = fanouts.first; i < fanouts.first + fanouts.count; ++i) {
+      FANOUT_REF const& f = m_refs[i];
+      if (f.file_id == 0)
+        fail("atom " + std::to_string(m_current) + ": an output drives an atom outside the design's netlist");
       m_json.begin_array();
-      m_json.integer(target);
-      m_json.raw(port_text(f->get_port_type()));
-      m_json.integer(f->get_port_index());
+      m_json.integer(f.file_id);
+      m_json.raw(port_text(static_cast<DB_INPUT_PORT_TYPE>(f.port)));
+      m_json.integer(f.index);
       m_json.end_array();
     }
     m_json.end_array();
   }
   if (any) m_json.end_object();
+}
+
+// Collects the fan-out lists of a run of atoms, then finds the driven atoms' file
+// ids with the memory loads overlapped, which a walk list by list cannot do.
+void DESIGN_WRITER::gather_fanouts(std::size_t first, std::size_t last) {
+  m_refs.clear();
+  m_oterm_fanouts.clear();
+  m_next_oterm = 0;
+  for (std::size_t i = first; i < last; ++i)
+    for_each_written_oterm(*m_atoms[i], [&](CDB_ATOM_OTERM const& term) {
+      auto const start = static_cast<std::uint32_t>(m_refs.size());
+      for (CDB_ATOM_ITERM const* f = term.get_first_raw_fanout(); f; f = f->get_next_raw_fanout())
+        m_refs.push_back(FANOUT_REF{f->get_atom(), 0, f->get_port_type(), f->get_port_index()});
+      m_oterm_fanouts.push_back(OTERM_FANOUTS{&term, start, static_cast<std::uint32_t>(m_refs.size()) - start});
+    });
+  constexpr std::size_t AHEAD = 16;
+  for (std::size_t i = 0; i < m_refs.size(); ++i) {
+    if (i + AHEAD < m_refs.size()) __builtin_prefetch(m_refs[i + AHEAD].atom);
+    m_refs[i].file_id = file_id(m_refs[i].atom);
+  }
 }
 
 class STRING_SINK final : public KHD_TEXT_SINK {

@@ -380,6 +380,8 @@ std::vector<BAD_TEXT> bad_texts() {
        "f.kdb:16: atom 7: input DB_DATA_A[0] is listed twice"},
       {"unknown atom type", replace("\"duskavel_ff\"", "\"duskavel_fx\""),
        "f.kdb:18: atom 9: \"duskavel_fx\" is not an atom type"},
+      {"atom type number out of range", replace("\"duskavel_ff\"", "\"99999\""),
+       "f.kdb:18: atom 9: \"99999\" is not an atom type"},
       {"unknown port type", replace("[\"DB_DATA_A\", 0], [\"DB_DATA_B\", 0]", "[\"DB_DATA_Q\", 0], [\"DB_DATA_B\", 0]"),
        "f.kdb:16: an input's port type: \"DB_DATA_Q\" is not an input port type"},
       {"unknown parameter", replace("\"lut_mask\"", "\"lut_masque\""),
