@@ -153,6 +153,8 @@ TEST(DesignText, HierarchyAndTermAttributesReadBack) {
   EXPECT_TRUE(b->get_input_term_by_type(DB_DATA_D)->is_inverted());
   EXPECT_TRUE(b->get_input_term_by_type(DB_DATA_E)->is_used_as(DB_DATA_F));
 
+  EXPECT_EQ(b->get_parent_netlist()->get_namespace(), copy->get_namespace());
+  EXPECT_EQ(atom_named(top, "u1|u2|c")->get_parent_netlist()->get_namespace(), copy->get_namespace());
   EXPECT_FALSE(atom_named(top, "l")->is_modifiable());
   EXPECT_TRUE(atom_named(top, "h")->is_hidden());
   CDB_ATOM_NODE const* a = atom_named(top, "a");

@@ -280,6 +280,11 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
   b.store().set_uint_data(rom, CGA_UINT_DATA_ENUM(126), 32);
   b.store().set_uint_data(rom, CGA_UINT_DATA_ENUM(127), 4);
   b.store().set_uint_data(rom, CGA_UINT_DATA_ENUM(128), 5);
+  // The contents it was compiled with: word k holds k, before sample_ram.mif changed.
+  KTL_BOOL_VECTOR compiled(32 * 4);
+  for (unsigned word = 0; word < 16; ++word)
+    for (unsigned bit = 0; bit < 4; ++bit) compiled.set(word * 4 + bit, (word >> bit) & 1);
+  b.store().set_bitvec_data(rom, CGA_BITVEC_DATA_ENUM(0), compiled);
   BUILDER::wire(clock, BUILDER::in(rom, DB_CLOCK0));
   for (unsigned short k = 0; k < 4; ++k)
     BUILDER::wire(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(rom, DB_IPORT_PORT_A_ADDRESS, k));
