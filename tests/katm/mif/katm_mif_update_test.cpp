@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cdb_atom_netlist_sys.h"
+#include "acf/acf_variables.h"
 #include "cga/cga_interface.h"
 #include "cmp/cmp_facade.h"
 #include "flow/flow_file_util.h"
@@ -321,4 +322,71 @@ TEST_F(MIF_UPDATE, WithoutAnyMemoryFileRecordedTheRunIsAnError) {
   EXPECT_EQ(posted()[0].id, 39022u);
   EXPECT_EQ(read_file(design_file()), before) << "a file recorded as another type is never collected";
 }
+}  // namespace
+
+namespace {
+
+// The same update run as a user runs it: the built program on the saved project.
+class MIF_UPDATE_PROGRAM : public MIF_UPDATE {
+ protected:
+  void save_project() {
+    CDB_CHIP_DB_ENTRY* chip = m_state->get_chip_entry();
+    chip->set_device_name("WYV-A5-F484-C6");
+    chip->set_user_family_enum(52);
+    chip->set_base_family_enum(52);
+    m_state->get_namespace()->get_assignments().add_assignment(ACF_VARIABLE_FAMILY, "Wyvrel");
+    std::string error;
+    ASSERT_TRUE(khd_save_compiled_design(m_dir.path().string(), "proj", *m_state, true, &error))
+        << error;
+    write("proj.kpf", "REVISION = \"proj\"\n");
+    write("proj.ksf", "FAMILY = \"Wyvrel\"\nDEVICE = \"WYV-A5-F484-C6\"\n");
+  }
+  std::vector<POSTED> posted_by_program() const {
+    std::vector<POSTED> messages;
+    std::ifstream in(m_dir.path() / "proj.cdb.kmsg");
+    for (std::string line; std::getline(in, line);)
+      messages.push_back(posted_of(nlohmann::json::parse(line)));
+    return messages;
+  }
+};
+
+TEST_F(MIF_UPDATE_PROGRAM, UpdatesEveryFileOnceInNameOrder) {
+  write("a.mif", A_MIF);
+  write("b.mif", B_MIF);
+  ram("ram_a1", "a.mif", 8, 2);
+  ram("ram_b", "b.mif", 4, 2);
+  ram("ram_a2", "a.mif", 8, 2);
+  source(HDB_SOURCE_FILE_TYPE_MIF, "b.mif");
+  source(HDB_SOURCE_FILE_TYPE_MIF, "a.mif");
+  ASSERT_NO_FATAL_FAILURE(save_project());
+
+  auto const result = run_program(korvane_cdb_path(), {"proj", "--update_mif"}, m_dir.path());
+  ASSERT_EQ(result.status, 0) << result.output;
+  std::vector<POSTED> const messages = posted_by_program();
+  ASSERT_EQ(messages.size(), 1u) << result.output;
+  EXPECT_EQ(messages[0].id, 39024u);
+  ASSERT_EQ(messages[0].subs.size(), 2u);
+  EXPECT_EQ(messages[0].subs[0].text, "Processed Memory Initialization File a.mif");
+  EXPECT_EQ(messages[0].subs[1].text, "Processed Memory Initialization File b.mif");
+  std::map<std::string, std::string> const expected{
+      {"ram_a1", "1000000111110000"}, {"ram_a2", "1000000111110000"}, {"ram_b", "01010101"}};
+  EXPECT_EQ(saved_contents(), expected);
+}
+
+TEST_F(MIF_UPDATE_PROGRAM, FilesNoRamUsesLeaveTheDesignFileUnchanged) {
+  write("a.mif", A_MIF);
+  ram("ram_a", "other.mif", 8, 2);
+  source(HDB_SOURCE_FILE_TYPE_MIF, "a.mif");
+  ASSERT_NO_FATAL_FAILURE(save_project());
+  std::string const before = read_file(design_file());
+
+  auto const result = run_program(korvane_cdb_path(), {"proj", "--update_mif"}, m_dir.path());
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.output.find("Error (39022): Found no valid Memory Initialization File to "
+                               "process\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(read_file(design_file()), before);
+}
+
 }  // namespace
