@@ -27,15 +27,19 @@ constexpr unsigned CHUNK_SIZE = 1u << CHUNK_BITS;
 constexpr unsigned MAX_CHUNKS = 1u << 14;
 constexpr std::size_t TEXT_BLOCK = 64 * 1024;
 
+// A key carries its hash, so one interning hashes its text once.
 struct KEY {
+  KEY(std::uint32_t ns, std::string_view t)
+      : name_space(ns), text(t), hash(std::hash<std::string_view>{}(t) * 31u + ns) {}
+  KEY(KEY const& other, std::string_view stored_text)
+      : name_space(other.name_space), text(stored_text), hash(other.hash) {}
   std::uint32_t name_space;
   std::string_view text;
+  std::size_t hash;
   friend bool operator==(KEY const& a, KEY const& b) { return a.name_space == b.name_space && a.text == b.text; }
 };
 struct KEY_HASH {
-  std::size_t operator()(KEY const& k) const noexcept {
-    return std::hash<std::string_view>{}(k.text) * 31u + k.name_space;
-  }
+  std::size_t operator()(KEY const& k) const noexcept { return k.hash; }
 };
 
 class SYMBOL_TABLE {
@@ -46,15 +50,19 @@ class SYMBOL_TABLE {
   }
 
   std::uint32_t find(std::uint32_t name_space, std::string_view text) const {
+    return find(KEY{name_space, text});
+  }
+  std::uint32_t find(KEY const& key) const {
     std::shared_lock lock(m_mutex);
-    auto found = m_index.find(KEY{name_space, text});
+    auto found = m_index.find(key);
     return found == m_index.end() ? KSYM::NULL_VALUE : found->second;
   }
 
   std::uint32_t intern(std::uint32_t name_space, std::string_view text) {
-    if (std::uint32_t existing = find(name_space, text)) return existing;
+    KEY const key{name_space, text};
+    if (std::uint32_t existing = find(key)) return existing;
     std::unique_lock lock(m_mutex);
-    auto found = m_index.find(KEY{name_space, text});
+    auto found = m_index.find(key);
     if (found != m_index.end()) return found->second;
     if (name_space != KSYM::NULL_VALUE && entry(name_space).finalized.load(std::memory_order_acquire)) {
       KINTERNAL_ERROR("Symbol namespace " + std::string(entry(name_space).text) + " is finalized");
@@ -65,7 +73,7 @@ class SYMBOL_TABLE {
     e.text = store_text(text);
     e.length = static_cast<std::uint32_t>(text.size());
     e.name_space = name_space;
-    m_index.emplace(KEY{name_space, std::string_view(e.text, e.length)}, id);
+    m_index.emplace(KEY{key, std::string_view(e.text, e.length)}, id);
     return id;
   }
 
