@@ -187,3 +187,48 @@ TEST_F(SampleProject, AScriptHandOffEndsTheRunWithTheScriptsResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample recompiled, as far as its files say, for a family without routing
+// constraints files.
+void move_to_family_without_rcf(fs::path const& dir) {
+  for (fs::path const file : {dir / "db/sample.final.kdb", dir / "sample.ksf"}) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string content = text.str();
+    for (auto [from, to] : {std::pair{std::string("\"Duskavel\""), std::string("\"Freyamo\"")},
+                            std::pair{std::string("DUS-D4-F484-C6"), std::string("FRE-F1-U484-C7")}})
+      for (auto at = content.find(from); at != std::string::npos; at = content.find(from, at))
+        content.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << content;
+  }
+}
+
+TEST_F(SampleProject, RoutingOnAFamilyWithoutConstraintsFilesWarnsAndStillSaves) {
+  move_to_family_without_rcf(dir.path());
+  std::ofstream(dir.path() / "on.ini") << "vantor_allow_all_back_annotation = on\n";
+  auto const result = cdb({"--back_annotate=routing", "--rcf=out.rcf"},
+                          {"KORVANE_INI=" + (dir.path() / "on.ini").string()});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Warning (39012): Can't generate Routing Constraints File -- "
+                               "Compiler Database Interface (korvane_cdb) --back_annotate=routing "
+                               "option is not supported for Freyamo device family."),
+            std::string::npos)
+      << result.output;
+  EXPECT_FALSE(fs::exists(dir.path() / "out.rcf"));
+  EXPECT_NE(read(settings).find("LOCATION = \"PIN_A1\" -to \"clk\""), std::string::npos);
+}
+
+TEST_F(SampleProject, AnUnsupportedFamilySettingIsReported) {
+  write_settings("FAMILY = \"Nonesuch\"\nDEVICE = \"AUTO\"\n");
+  auto const result = cdb({"--update_mif"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("Error (39009): Run Analysis and Synthesis (korvane_map) with "
+                               "device family Nonesuch specified"),
+            std::string::npos)
+      << result.output;
+}
+
+}  // namespace
