@@ -40,13 +40,6 @@ bool is_off(char const* value) { return value && strcasecmp(value, "off") == 0; 
 
 void post(MSG_POST* msg) { msg_post(msg, nullptr); }
 
-// An error the catalogue has no message for, such as a reason given by the platform.
-void post_plain_error(std::string const& text) {
-  auto* msg = new MSG_E(nullptr);
-  msg->set_text(text, {});
-  post(msg);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -221,7 +214,7 @@ bool load_latest_snapshot(KHD_DESIGN* design) {
   if (!utils->read_snapshots(snapshots))
     post(MSG_KATM::E::KSYN_NOT_RUN(design->get_revision()));
   else
-    post_plain_error(utils->get_last_error());
+    msg_post_plain_error(utils->get_last_error());
   return false;
 }
 

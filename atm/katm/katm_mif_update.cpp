@@ -31,12 +31,6 @@ constexpr int TEXT_LOCATION_KIND = 1;
 
 void post_without_report(MSG_POST* msg) { msg_post(msg, nullptr); }
 
-void post_platform_error(std::string const& text) {
-  auto* msg = new MSG_E(nullptr);
-  msg->set_text(text, {});
-  msg_post(msg, nullptr);
-}
-
 bool found_errors() { return msg_error_count() > 0; }
 
 FIO_PATH project_dir_path() {
@@ -118,7 +112,7 @@ bool reread_instance_assignments(KHD_PARTITION_STATE* state) {
                                          &error))
     return true;
   msg_vdebug_impl(2, "Failed to reread");
-  post_platform_error("Can't read the instance assignments of the settings: " + error);
+  msg_post_plain_error("Can't read the instance assignments of the settings: " + error);
   return false;
 }
 }  // namespace
@@ -178,11 +172,11 @@ bool KATM_FRAMEWORK::execute_update_mif_vantor() {
   if (m_design == nullptr) KINTERNAL_ERROR("m_design");
   KHD_DATABASE_UTILS* utils = m_design->get_database_utils();
   if (!utils->set_current_snapshot(KHD_DATABASE_UTILS::get_latest_snapshot(), true, false)) {
-    post_platform_error("Can't load the latest snapshot of the design: " + utils->get_last_error());
+    msg_post_plain_error("Can't load the latest snapshot of the design: " + utils->get_last_error());
     return false;
   }
   if (!katm_update_mif_files_khd()) return false;
   if (utils->commit_design(true, std::nullopt)) return true;
-  post_platform_error("Can't save the updated design: " + utils->get_last_error());
+  msg_post_plain_error("Can't save the updated design: " + utils->get_last_error());
   return false;
 }

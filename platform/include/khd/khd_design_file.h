@@ -61,6 +61,16 @@ class KHD_TEXT_SINK {
   virtual void append(std::string_view text) = 0;
 };
 
+// A sink that appends to a string.
+class KHD_STRING_SINK final : public KHD_TEXT_SINK {
+ public:
+  explicit KHD_STRING_SINK(std::string& text) : m_text(text) {}
+  void append(std::string_view text) override { m_text.append(text); }
+
+ private:
+  std::string& m_text;
+};
+
 // Writes the state as a snapshot file's text. False, with the reason, for a state
 // that cannot be written (a text that is not UTF-8).
 bool khd_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory,

@@ -236,5 +236,12 @@ class MSG_D : public MSG_POST {
 MSG_E* msg_build_error(unsigned id, int level, char const* literal, ...);
 MSG_I* msg_build_info(unsigned id, int level, char const* literal, ...);
 MSG_W* msg_build_warning(unsigned id, int level, char const* literal, ...);
+// Posts an error the catalogue has no message for (no id), such as a reason a
+// platform library gives.
+void msg_post_plain_error(std::string const& text);
+// What users see of a type: "Error", "Info", "Warning", "Critical Warning" ...
+char const* msg_type_name(MSG_POST_TYPE type);
+// The printf-style formatting of the arguments.
+std::string msg_vformat(char const* format, va_list args);
 // A debug message whose text is the printf-style formatting of the arguments.
 MSG_D* msg_build_debug(char const* module, MSG_D_LEVEL level, char const* format, va_list args);

@@ -12,12 +12,6 @@
 
 namespace {
 
-void post_error(std::string text) {
-  MSG_E msg;
-  msg.set_text(std::move(text), {});
-  msg.post();
-}
-
 bool load_project_design(std::string const& project, std::string const& revision) {
   // The facade of a script's design lives until the process ends, as a program's does.
   static std::unique_ptr<CMP_FACADE> l_facade;
@@ -31,7 +25,7 @@ bool load_project_design(std::string const& project, std::string const& revision
   if (!acf->open_project(l_facade->get_project_directory().get_directory(),
                          l_facade->get_project_name(), l_facade->get_revision(), false, true,
                          true, true, true, true)) {
-    post_error("Can't open project " + project + ": " + acf->get_last_error());
+    msg_post_plain_error("Can't open project " + project + ": " + acf->get_last_error());
     return false;
   }
   acf->end_open_project(true);
@@ -40,7 +34,7 @@ bool load_project_design(std::string const& project, std::string const& revision
   KHD_DATABASE_UTILS* utils = design->get_database_utils();
   if (!utils->load_design(KHD_DATABASE_UTILS::get_latest_snapshot(), KHD_LOAD_TYPE_FULL,
                           KHD_LOAD_SETTINGS{})) {
-    post_error("Can't load the compiled design of project " + project + ": " +
+    msg_post_plain_error("Can't load the compiled design of project " + project + ": " +
                utils->get_last_error());
     return false;
   }

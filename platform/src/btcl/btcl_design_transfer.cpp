@@ -33,15 +33,6 @@ std::string text_of(nlohmann::json const& object, char const* key) {
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-class STRING_SINK final : public KHD_TEXT_SINK {
- public:
-  explicit STRING_SINK(std::string& text) : m_text(text) {}
-  void append(std::string_view text) override { m_text.append(text); }
-
- private:
-  std::string& m_text;
-};
-
 std::string settings_path(BTCL_PROJECT const& project) {
   return ACF_REVISION_MANAGER::settings_file_path(project.directory, project.revision);
 }
@@ -203,7 +194,7 @@ bool btcl_save_design(BTCL_PROJECT const& project, KHD_PARTITION_STATE const& st
 
 bool btcl_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory, std::string& text,
                         std::string& error) {
-  STRING_SINK sink(text);
+  KHD_STRING_SINK sink(text);
   return khd_format_design(state, project_directory, sink, &error);
 }
 

@@ -143,12 +143,7 @@ void btcl_end_package_setup() {
 void btcl_error_msg_impl(char const* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int const size = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  std::string const text = msg_vformat(format, args);
   va_end(args);
 
   Tcl_Interp* interp = btcl_get_interpreter();

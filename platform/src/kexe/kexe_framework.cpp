@@ -40,13 +40,6 @@ KEXE_OPTION_DEFINITION const l_common_options[] = {
     {},
 };
 
-void post_usage_error(std::string const& text) {
-  auto* msg = new MSG_E(nullptr);
-  msg->set_text(text, {});
-  msg->post();
-  delete msg;
-}
-
 }  // namespace
 
 KEXE_OPTION_DEFINITION const* kexe_get_tcl_options() { return l_tcl_options; }
@@ -117,7 +110,7 @@ bool parse_command_line(KEXE_FRAMEWORK& framework, KEXE_OPTION_DEFINITION const*
     std::string_view arg = argv[i];
     if (arg.size() < 2 || arg[0] != '-') {
       if (!framework.process_file_argument(argv[i])) {
-        post_usage_error("Unexpected argument \"" + std::string(arg) + "\": only one project can be given");
+        msg_post_plain_error("Unexpected argument \"" + std::string(arg) + "\": only one project can be given");
         return false;
       }
       continue;
@@ -127,7 +120,7 @@ bool parse_command_line(KEXE_FRAMEWORK& framework, KEXE_OPTION_DEFINITION const*
     std::string_view const name = arg.substr(0, eq);
     auto const* row = find_option(tables, name);
     if (!row) {
-      post_usage_error("Unknown option \"" + std::string(argv[i]) + "\". Run " +
+      msg_post_plain_error("Unknown option \"" + std::string(argv[i]) + "\". Run " +
                        framework.get_exe_name() + " --help for the list of options.");
       return false;
     }
@@ -139,14 +132,14 @@ bool parse_command_line(KEXE_FRAMEWORK& framework, KEXE_OPTION_DEFINITION const*
       if (next_is_value)
         value = argv[++i];
       else if (row->argument_kind != KEXE_ARG_VALUE) {
-        post_usage_error("Option --" + std::string(name) + " needs a value");
+        msg_post_plain_error("Option --" + std::string(name) + " needs a value");
         return false;
       }
     }
     if (!takes_value && !inline_value) value = "on";
     if (row->argument_kind == KEXE_ARG_ON_OFF && strcasecmp(value.c_str(), "on") != 0 &&
         strcasecmp(value.c_str(), "off") != 0) {
-      post_usage_error("Option --" + std::string(name) + " takes the value on or off, not \"" +
+      msg_post_plain_error("Option --" + std::string(name) + " takes the value on or off, not \"" +
                        value + "\"");
       return false;
     }
@@ -252,7 +245,7 @@ int kexe_standard_main(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* 
     return framework->get_script_result() && msg_error_count() == 0 ? EXIT_OK : EXIT_FAILED;
   if (!framework->get_tcl_script().empty()) {
     if (!l_tcl_runner) {
-      post_usage_error("This program cannot run Tcl scripts");
+      msg_post_plain_error("This program cannot run Tcl scripts");
       return EXIT_FAILED;
     }
     bool const ok = l_tcl_runner(framework, framework->get_tcl_script(), parsed.script_args);

@@ -16,12 +16,6 @@ std::vector<std::string>& args_list() {
   return words;
 }
 
-void post_error(std::string text) {
-  MSG_E msg;
-  msg.set_text(std::move(text), {});
-  msg.post();
-}
-
 void set_script_argv(Tcl_Interp* interp, std::string const& script,
                      std::vector<std::string> const& args) {
   Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
@@ -41,7 +35,7 @@ void flush_tcl_output() {
 
 bool evaluate(std::string const& script, std::vector<std::string> const& args) {
   if (!std::filesystem::is_regular_file(script)) {
-    post_error("Tcl script \"" + script + "\" does not exist");
+    msg_post_plain_error("Tcl script \"" + script + "\" does not exist");
     return false;
   }
   Tcl_Interp* interp = btcl_initialize_interpreter();
@@ -51,7 +45,7 @@ bool evaluate(std::string const& script, std::vector<std::string> const& args) {
   if (code == TCL_OK) return true;
   // The error with where it happened, as Tcl reports it.
   char const* info = Tcl_GetVar2(interp, "errorInfo", nullptr, TCL_GLOBAL_ONLY);
-  post_error(info != nullptr && *info ? info : Tcl_GetStringResult(interp));
+  msg_post_plain_error(info != nullptr && *info ? info : Tcl_GetStringResult(interp));
   Tcl_ResetResult(interp);
   return false;
 }
@@ -85,7 +79,7 @@ int kexe_tcl_source_tcl_script(char const* path) {
   KEXE_FRAMEWORK* framework = kexe_get_framework();
   std::string const project = framework != nullptr ? framework->get_project() : "";
   if (!project.empty()) {
-    post_error("The Tcl script \"" + kexe_tcl_get_script_fullpath(path) +
+    msg_post_plain_error("The Tcl script \"" + kexe_tcl_get_script_fullpath(path) +
                "\" does not take the project \"" + project + "\" given on the command line");
     framework->set_script_result(false);
     return 0;

@@ -670,15 +670,6 @@ void DESIGN_WRITER::gather_fanouts(std::size_t first, std::size_t last) {
   }
 }
 
-class STRING_SINK final : public KHD_TEXT_SINK {
- public:
-  explicit STRING_SINK(std::string& text) : m_text(text) {}
-  void append(std::string_view text) override { m_text.append(text); }
-
- private:
-  std::string& m_text;
-};
-
 class FILE_SINK final : public KHD_TEXT_SINK {
  public:
   explicit FILE_SINK(KHD_ATOMIC_FILE& file) : m_file(file) {}

@@ -105,9 +105,8 @@ MSG_POST_TYPE MSG_POST::get_effective_type() const {
                                                                   : m_type;
 }
 
-std::string MSG_POST::get_label() const {
-  if (!get_key().empty()) return get_key();
-  switch (get_effective_type()) {
+char const* msg_type_name(MSG_POST_TYPE type) {
+  switch (type) {
     case MSG_POST_ERROR: return "Error";
     case MSG_POST_INFO: return "Info";
     case MSG_POST_WARNING: return "Warning";
@@ -115,6 +114,27 @@ std::string MSG_POST::get_label() const {
     case MSG_POST_EXTRA_INFO: return "Extra Info";
     default: return "Debug";
   }
+}
+
+std::string msg_vformat(char const* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int const size = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (size <= 0) return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, args);
+  return text;
+}
+
+void msg_post_plain_error(std::string const& text) {
+  MSG_E msg(nullptr);
+  msg.set_text(text, {});
+  msg.post();
+}
+
+std::string MSG_POST::get_label() const {
+  return get_key().empty() ? msg_type_name(get_effective_type()) : get_key();
 }
 
 void MSG_POST::post() {
@@ -185,13 +205,7 @@ MSG_W* msg_build_warning(unsigned id, int level, char const* literal, ...) {
 
 MSG_D* msg_build_debug(char const* module, MSG_D_LEVEL level, char const* format, va_list args) {
   auto* msg = new MSG_D(nullptr);
-  va_list copy;
-  va_copy(copy, args);
-  int const size = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
-  msg->set_text(std::move(text), {});
+  msg->set_text(msg_vformat(format, args), {});
   msg->set_enabled(module, level);
   return msg;
 }

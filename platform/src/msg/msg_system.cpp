@@ -29,17 +29,6 @@ MESSAGE_FILE& message_file() {
   return file;
 }
 
-char const* type_name(MSG_POST_TYPE type) {
-  switch (type) {
-    case MSG_POST_ERROR: return "Error";
-    case MSG_POST_INFO: return "Info";
-    case MSG_POST_WARNING: return "Warning";
-    case MSG_POST_CRITICAL_WARNING: return "Critical Warning";
-    case MSG_POST_EXTRA_INFO: return "Extra Info";
-    default: return "Debug";
-  }
-}
-
 int count_errors(MSG_POST const& msg) {
   int count = msg.get_type() == MSG_POST_ERROR ? 1 : 0;
   for (auto const& sub : msg.get_sub_msgs()) count += count_errors(*sub);
@@ -49,7 +38,7 @@ int count_errors(MSG_POST const& msg) {
 void write_console(MSG_POST const& msg, int depth) {
   if (msg.is_null() || msg.is_suppressed()) return;
   std::string line(static_cast<std::size_t>(depth) * 4, ' ');
-  line += type_name(msg.get_effective_type());
+  line += msg_type_name(msg.get_effective_type());
   if (msg.get_id() != 0) line += " (" + std::to_string(msg.get_id()) + ")";
   line += ": ";
   line += msg.get_msg_text();
@@ -120,17 +109,6 @@ void write_debug_line(char const* module, std::string const& text) {
   std::fprintf(stdout, "Debug (%s): %s\n", module, text.c_str());
 }
 
-std::string vformat(char const* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  int const size = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (size <= 0) return {};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, args);
-  return text;
-}
-
 }  // namespace
 
 void msg_initialize() { msg_initialized = true; }
@@ -169,13 +147,13 @@ void msg_reload_debug_settings() { DEBUG_SETTINGS::get().reload(); }
 
 void msg_local_vdebug(char const* module, MSG_D_LEVEL level, char const* format, va_list args) {
   if (!msg_debug_is_on(module, level)) return;
-  write_debug_line(module, vformat(format, args));
+  write_debug_line(module, msg_vformat(format, args));
 }
 
 void msg_local_vdebug_no_checking_impl(char const* module, char const* format, ...) {
   va_list args;
   va_start(args, format);
-  write_debug_line(module, vformat(format, args));
+  write_debug_line(module, msg_vformat(format, args));
   va_end(args);
 }
 

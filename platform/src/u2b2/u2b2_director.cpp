@@ -174,12 +174,6 @@ class UPDATE_RUN {
   std::vector<PLANNED_UPDATE> m_updates;
 };
 
-void post_error(std::string const& text) {
-  auto* msg = new MSG_E(nullptr);
-  msg->set_text(text, {});
-  msg->post();
-  delete msg;
-}
 }  // namespace
 
 U2B2_DIRECTOR_ARGS const& U2B2_DIRECTOR_ARGS::get_post_fit_args() {
@@ -199,7 +193,7 @@ bool U2B2_DIRECTOR::work(CDB_CHIP_DB_ENTRY* chip, U2B2_DIRECTOR_ARGS const& args
   run.plan(chip->get_atom_netlist());
   if (!m_errors.empty()) {
     if (report_errors)
-      for (std::string const& error : m_errors) post_error("Can't update memory contents: " + error);
+      for (std::string const& error : m_errors) msg_post_plain_error("Can't update memory contents: " + error);
     return false;
   }
   run.apply(m_updated);

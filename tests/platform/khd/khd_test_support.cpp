@@ -9,15 +9,6 @@
 
 namespace {
 
-class STRING_SINK final : public KHD_TEXT_SINK {
- public:
-  explicit STRING_SINK(std::string& text) : m_text(text) {}
-  void append(std::string_view text) override { m_text.append(text); }
-
- private:
-  std::string& m_text;
-};
-
 // Builds a design atom by atom; every atom is named and placed.
 class BUILDER {
  public:
@@ -122,7 +113,7 @@ std::string khd_copy_project(std::string const& from, KHD_TEST_DIR const& to) {
 
 std::string khd_test_format(KHD_PARTITION_STATE const& state, std::string const& project_directory) {
   std::string text;
-  STRING_SINK sink(text);
+  KHD_STRING_SINK sink(text);
   std::string error;
   if (!khd_format_design(state, project_directory, sink, &error)) return "<cannot format: " + error + ">";
   return text;
