@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 struct PROGRAM_RESULT {
   int status = -1;     // exit status, or -1 when the program did not exit normally
   std::string output;  // stdout and stderr together, in order
@@ -48,21 +50,3 @@ inline PROGRAM_RESULT run_program(std::string const& program, std::vector<std::s
 // The built korvane_cdb.
 inline std::string korvane_cdb_path() { return std::string(KORVANE_BIN_DIR) + "/korvane_cdb"; }
 
-// A fresh, empty directory under the system's temporary directory, removed with the object.
-class TEMP_DIR {
- public:
-  TEMP_DIR() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-test-XXXXXX").string();
-    m_path = mkdtemp(pattern.data());
-  }
-  ~TEMP_DIR() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  TEMP_DIR(TEMP_DIR const&) = delete;
-  TEMP_DIR& operator=(TEMP_DIR const&) = delete;
-  std::filesystem::path const& path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "acf/acf_manager.h"
-#include "acf_test_dir.h"
+#include "temp_dir.h"
 #include "internal_error_catcher.h"
 
 namespace {
@@ -46,7 +46,7 @@ class AcfManager : public ::testing::Test {
     return manager.open_project(dir.path(), project, revision, false, true, true, true, true, true);
   }
 
-  ACF_TEST_DIR dir;
+  TEMP_DIR dir;
   ACF_MANAGER manager;
 };
 
@@ -89,30 +89,30 @@ TEST_F(AcfManager, ARevisionWithoutSettingsFileOpensEmpty) {
 TEST_F(AcfManager, OpenFailuresSayWhyAndLeaveTheProjectClosed) {
   struct CASE {
     std::string name;
-    std::function<void(ACF_TEST_DIR const&)> prepare;
+    std::function<void(TEMP_DIR const&)> prepare;
     std::string project;
     std::string revision;
     std::string error;
   } const cases[] = {
-      {"no project file", [](ACF_TEST_DIR const&) {}, "other", "top",
+      {"no project file", [](TEMP_DIR const&) {}, "other", "top",
        dir.file("other.kpf") + ": project file not found"},
-      {"revision not listed", [](ACF_TEST_DIR const&) {}, "proj", "slow",
+      {"revision not listed", [](TEMP_DIR const&) {}, "proj", "slow",
        "revision slow is not listed in " + dir.file("proj.kpf")},
       {"malformed settings",
-       [](ACF_TEST_DIR const& d) { d.write("top.ksf", "FAMILY = Wyvrel\nVIRTUAL_PIN = yes -to p\n"); },
+       [](TEMP_DIR const& d) { d.write("top.ksf", "FAMILY = Wyvrel\nVIRTUAL_PIN = yes -to p\n"); },
        "proj", "top", dir.file("top.ksf") + ":2: value \"yes\" of VIRTUAL_PIN: expected ON or OFF"},
       {"malformed project file",
-       [](ACF_TEST_DIR const& d) { d.write("proj.kpf", "REVISION = top\nREVISION = \"a/b\"\n"); },
+       [](TEMP_DIR const& d) { d.write("proj.kpf", "REVISION = top\nREVISION = \"a/b\"\n"); },
        "proj", "top",
        dir.file("proj.kpf") + ":2: revision name \"a/b\" cannot name a settings file"},
       {"settings file that is no file",
-       [](ACF_TEST_DIR const& d) {
+       [](TEMP_DIR const& d) {
          std::filesystem::remove(d.file("top.ksf"));
          std::filesystem::create_directory(d.file("top.ksf"));
        },
        "proj", "top", "cannot read " + dir.file("top.ksf") + ": it is a directory"},
-      {"bad project name", [](ACF_TEST_DIR const&) {}, "", "top", "\"\" cannot name a project"},
-      {"bad revision name", [](ACF_TEST_DIR const&) {}, "proj", "../top",
+      {"bad project name", [](TEMP_DIR const&) {}, "", "top", "\"\" cannot name a project"},
+      {"bad revision name", [](TEMP_DIR const&) {}, "proj", "../top",
        "\"../top\" cannot name a revision"},
   };
   for (CASE const& c : cases) {

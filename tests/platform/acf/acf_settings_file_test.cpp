@@ -5,7 +5,7 @@
 #include <string>
 
 #include "acf/acf_settings_file.h"
-#include "acf_test_dir.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ TEST(AcfSettingsFile, ChangesRewriteOnlyTheirLines) {
 }
 
 TEST(AcfSettingsFile, WrittenFileReadsBackTheSame) {
-  ACF_TEST_DIR dir;
+  TEMP_DIR dir;
   ACF_SETTINGS_FILE file;
   ASSERT_TRUE(file.parse("FAMILY = Wyvrel", "f.ksf", nullptr));
   file.get_assignments().add_assignment(ACF_VARIABLE_BLOCK_MERGE_FROM, "ON", "|t|b", "|t|a");
@@ -182,7 +182,7 @@ TEST(AcfSettingsFile, AfterAClearEverythingLeftIsNew) {
 }
 
 TEST(AcfWriteFileAtomically, ReplacesKeepingTheModeAndReportsFailures) {
-  ACF_TEST_DIR dir;
+  TEMP_DIR dir;
   dir.write("s.ksf", "old\n");
   ::chmod(dir.file("s.ksf").c_str(), 0640);
   std::string error;
@@ -199,7 +199,7 @@ TEST(AcfWriteFileAtomically, ReplacesKeepingTheModeAndReportsFailures) {
 }
 
 TEST(AcfReadFile, ReadsWholeFilesAndRefusesWhatIsNotOne) {
-  ACF_TEST_DIR dir;
+  TEMP_DIR dir;
   std::string const big(100000, 'x');
   dir.write("big.ksf", big);
   std::filesystem::create_directory(dir.file("dir.ksf"));
@@ -215,7 +215,7 @@ TEST(AcfReadFile, ReadsWholeFilesAndRefusesWhatIsNotOne) {
 }
 
 TEST(AcfIsReadOnlyFile, LooksAtTheOwnersWriteBit) {
-  ACF_TEST_DIR dir;
+  TEMP_DIR dir;
   dir.write("rw.ksf", "");
   dir.write("ro.ksf", "");
   dir.make_read_only("ro.ksf");

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "acf_test_dir.h"
+#include "temp_dir.h"
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
 
@@ -37,7 +37,7 @@ TEST(HdbNamespace, SourceFilesInOrderWithRemovedOnesEmpty) {
 }
 
 TEST(HdbSourceFile, FullPathAndExistence) {
-  ACF_TEST_DIR dir;
+  TEMP_DIR dir;
   dir.write("a.mif", "x");
   struct CASE {
     std::string name;
@@ -49,7 +49,7 @@ TEST(HdbSourceFile, FullPathAndExistence) {
       {"./sub/../a.mif", dir.path(), dir.file("a.mif"), true},
       {dir.file("a.mif"), "/elsewhere", dir.file("a.mif"), true},
       {"missing.mif", dir.path(), dir.file("missing.mif"), false},
-      {"", dir.path(), dir.path() + "/", false},
+      {"", dir.path(), dir.path().string() + "/", false},
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.name);

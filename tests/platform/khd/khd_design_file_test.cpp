@@ -278,7 +278,7 @@ TEST(DesignText, TextThatIsNotUtf8CannotBeWritten) {
   atom->set_instance_name(state.get_name_table()->create_path("caf\xe9"));
   EXPECT_NE(khd_test_format(state).find("not UTF-8"), std::string::npos);
 
-  KHD_TEST_DIR dir;
+  TEMP_DIR dir;
   std::string error;
   EXPECT_FALSE(khd_write_design_file(dir.file("bad.kdb"), state, dir.path(), &error));
   EXPECT_NE(error.find(dir.file("bad.kdb")), std::string::npos) << error;
@@ -307,7 +307,7 @@ TEST(DesignText, LoadSettingsLeaveOutTheNetlistOrTheRouting) {
 }
 
 TEST(DesignText, SourceFileDirectoriesAreKeptRelativeToTheProject) {
-  KHD_TEST_DIR dir;
+  TEMP_DIR dir;
   std::string const project = dir.file("proj");
   KHD_PARTITION_STATE state("proj");
   state.set_snapshot(KHD_SNAPSHOT_FINAL);

@@ -35,7 +35,7 @@ class DesignDatabase : public ::testing::Test {
     return khd_design_file_path(m_project, revision, snapshot);
   }
 
-  KHD_TEST_DIR m_dir;
+  TEMP_DIR m_dir;
   std::string m_project;
   std::optional<CMP_FACADE> m_facade;
 };
@@ -240,7 +240,7 @@ std::vector<BROKEN_DESIGN> broken_designs() {
 TEST_F(DesignDatabase, BrokenDesignIsRefusedNamingTheFileAndChangingNothing) {
   for (BROKEN_DESIGN const& broken : broken_designs()) {
     SCOPED_TRACE(broken.what);
-    KHD_TEST_DIR dir;
+    TEMP_DIR dir;
     m_project = khd_copy_project(khd_fixture_project("small"), dir);
     m_facade.emplace(m_project + "/small", "");
     KHD_ROOT::get()->reset();

@@ -19,7 +19,7 @@ std::vector<std::string> names_in(std::string const& directory) {
 void kill_before_rename(std::string const&, std::string const&) { ::raise(SIGKILL); }
 
 TEST(AtomicFile, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile) {
-  KHD_TEST_DIR dir;
+  TEMP_DIR dir;
   std::string const path = dir.file("design.kdb");
   khd_test_write(path, "old\n");
   ::chmod(path.c_str(), 0640);
@@ -33,7 +33,7 @@ TEST(AtomicFile, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile) {
 }
 
 TEST(AtomicFile, StreamsLargeTextInPieces) {
-  KHD_TEST_DIR dir;
+  TEMP_DIR dir;
   std::string const path = dir.file("large.kdb");
   KHD_ATOMIC_FILE file(path);
   std::string error;
@@ -45,7 +45,7 @@ TEST(AtomicFile, StreamsLargeTextInPieces) {
 }
 
 TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
-  KHD_TEST_DIR dir;
+  TEMP_DIR dir;
   std::string error;
   // The name is taken by a directory, so the rename fails after the text is written.
   std::filesystem::create_directory(dir.file("taken"));
@@ -60,7 +60,7 @@ TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 TEST(AtomicFile, AbandonedWriteRemovesItsTemporaryFile) {
-  KHD_TEST_DIR dir;
+  TEMP_DIR dir;
   {
     KHD_ATOMIC_FILE file(dir.file("design.kdb"));
     ASSERT_TRUE(file.open(nullptr));
@@ -72,7 +72,7 @@ TEST(AtomicFile, AbandonedWriteRemovesItsTemporaryFile) {
 
 TEST(AtomicFileDeathTest, KilledBetweenTemporaryFileAndRenameLeavesTheOldFile) {
   GTEST_FLAG_SET(death_test_style, "fast");  // the child writes into this test's directory
-  KHD_TEST_DIR dir;
+  TEMP_DIR dir;
   std::string const path = dir.file("design.kdb");
   khd_test_write(path, "old design\n");
   EXPECT_EXIT(
@@ -89,7 +89,7 @@ TEST(AtomicFileDeathTest, KilledBetweenTemporaryFileAndRenameLeavesTheOldFile) {
 }
 
 TEST(FileBuffer, ReadsTheWholeFileFollowedByZeroPadding) {
-  KHD_TEST_DIR dir;
+  TEMP_DIR dir;
   khd_test_write(dir.file("f"), "abc");
   KHD_FILE_BUFFER buffer;
   std::string error;
@@ -99,13 +99,13 @@ TEST(FileBuffer, ReadsTheWholeFileFollowedByZeroPadding) {
 }
 
 TEST(FileBuffer, UnreadableFileIsNamedWithTheReason) {
-  KHD_TEST_DIR dir;
+  TEMP_DIR dir;
   KHD_FILE_BUFFER buffer;
   std::string error;
   EXPECT_FALSE(buffer.read(dir.file("none"), &error));
   EXPECT_EQ(error, dir.file("none") + ": No such file or directory");
   EXPECT_FALSE(buffer.read(dir.path(), &error));
-  EXPECT_EQ(error, dir.path() + ": is a directory");
+  EXPECT_EQ(error, dir.path().string() + ": is a directory");
 }
 
 }  // namespace

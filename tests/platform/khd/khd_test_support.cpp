@@ -105,7 +105,7 @@ std::string khd_fixture_project(std::string const& name) { return std::string(KO
 
 std::string khd_sample_project() { return std::string(KORVANE_SOURCE_DIR) + "/examples/sample"; }
 
-std::string khd_copy_project(std::string const& from, KHD_TEST_DIR const& to) {
+std::string khd_copy_project(std::string const& from, TEMP_DIR const& to) {
   std::string const copy = to.file(std::filesystem::path(from).filename().string());
   std::filesystem::copy(from, copy, std::filesystem::copy_options::recursive);
   return copy;

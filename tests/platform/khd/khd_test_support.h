@@ -13,26 +13,8 @@
 #include "khd/khd_design.h"
 #include "khd/khd_design_file.h"
 
-// A fresh directory removed with everything in it.
-class KHD_TEST_DIR {
- public:
-  KHD_TEST_DIR() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "khd_test_XXXXXX").string();
-    m_path = ::mkdtemp(pattern.data());
-  }
-  ~KHD_TEST_DIR() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  KHD_TEST_DIR(KHD_TEST_DIR const&) = delete;
-  KHD_TEST_DIR& operator=(KHD_TEST_DIR const&) = delete;
+#include "temp_dir.h"
 
-  std::string const& path() const { return m_path; }
-  std::string file(std::string const& name) const { return m_path + "/" + name; }
-
- private:
-  std::string m_path;
-};
 
 inline std::string khd_test_read(std::string const& path) {
   std::ifstream in(path, std::ios::binary);
@@ -53,7 +35,7 @@ std::string khd_test_snapshot_of_tree(std::string const& directory);
 std::string khd_fixture_project(std::string const& name);
 std::string khd_sample_project();
 // Copies a project directory into the scratch directory; answers the copy's path.
-std::string khd_copy_project(std::string const& from, KHD_TEST_DIR const& to);
+std::string khd_copy_project(std::string const& from, TEMP_DIR const& to);
 
 // The state's design text as the writer gives it.
 std::string khd_test_format(KHD_PARTITION_STATE const& state, std::string const& project_directory = ".");
