@@ -25,7 +25,6 @@ constexpr int FITTED_COMPILE_STATUS = 4;
 constexpr DEV_FAMILY_TRAIT_ENUM A2C_FAMILY_TRAIT = DEV_FAMILY_TRAIT_ENUM(187);
 constexpr DEV_FAMILY_TRAIT_ENUM RCF_FAMILY_TRAIT = DEV_FAMILY_TRAIT_ENUM(38);
 constexpr int RCF_COLLECT_DETAIL = 2;
-char const* const BANNER_OWNER = "the database team";
 
 void post(MSG_POST* msg) { msg_post(msg, nullptr); }
 
@@ -166,15 +165,7 @@ bool save_settings() {
 
 void write_hack_banner() {
   static bool s_written = false;
-  if (!s_written && msg_vdebug_is_enabled(2)) {
-    for (std::string const& text :
-         {std::string("****** HACK WARNING ******"),
-          BREVANT::fmt_format_checked("\t{}({}) contains a hack by {} and is tracked by case {}",
-                                      "katm_cmd", 494, BANNER_OWNER, 411604),
-          BREVANT::fmt_format_checked("\tDescription: {}.", "back_annotation needs to be cleanup"),
-          std::string("**** END HACK WARNING ****")})
-      msg_local_vdebug_no_checking_impl(KMODULE_NAME, "%s", text.c_str());
-  }
+  if (!s_written) katm_write_hack_banner(494, "back_annotation needs to be cleanup", 411604);
   s_written = true;
 }
 

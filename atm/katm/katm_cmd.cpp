@@ -129,7 +129,6 @@ namespace {
 using FAMILY_OPTION = HDB_DERIVED_OPTION<ACF_VALUE_STRING>;
 constexpr int SETTINGS_FILE_TYPE = 20;
 constexpr DEV_PART_TRAIT_ENUM UNSELECTABLE_PART_TRAIT = DEV_PART_TRAIT_ENUM(16);
-char const* const BANNER_OWNER = "the database team";
 
 // Opens the project's settings unless they are open; answers whether it opened them.
 bool open_settings_if_closed(ACF_MANAGER* acf_mgr, CMP_FACADE const* facade,
@@ -139,17 +138,6 @@ bool open_settings_if_closed(ACF_MANAGER* acf_mgr, CMP_FACADE const* facade,
                         facade->get_project_name(), revision, false, true, true, true, true,
                         true);
   return acf_mgr->is_project_open();
-}
-
-void write_hack_banner(int line, char const* description, int tracking_case) {
-  if (!msg_vdebug_is_enabled(2)) return;
-  for (std::string const& text :
-       {std::string("****** HACK WARNING ******"),
-        BREVANT::fmt_format_checked("\t{}({}) contains a hack by {} and is tracked by case {}",
-                                    "katm_cmd", line, BANNER_OWNER, tracking_case),
-        BREVANT::fmt_format_checked("\tDescription: {}.", description),
-        std::string("**** END HACK WARNING ****")})
-    msg_local_vdebug_no_checking_impl(KMODULE_NAME, "%s", text.c_str());
 }
 
 DEV_PART_ENUM known_part(std::string const& name) {
@@ -230,7 +218,7 @@ bool KATM_FRAMEWORK::initialize_databases_vantor() {
 
   static bool s_banner_written = false;
   if (!s_banner_written)
-    write_hack_banner(361, "korvane_cdb should open_project() once an for all", 386879);
+    katm_write_hack_banner(361, "korvane_cdb should open_project() once an for all", 386879);
   s_banner_written = true;
 
   m_design = KHD_ROOT::get()->get_design("");
@@ -301,6 +289,17 @@ bool KATM_FRAMEWORK::initialize_databases_vantor() {
   entry->set_base_family_enum(DEV_FAMILY_MANAGER::get_base_family_enum(settings_family));
   entry->set_user_family_enum(settings_family);
   return true;
+}
+
+void katm_write_hack_banner(int line, char const* description, int tracking_case) {
+  if (!msg_vdebug_is_enabled(2)) return;
+  for (std::string const& text :
+       {std::string("****** HACK WARNING ******"),
+        BREVANT::fmt_format_checked("\t{}({}) contains a hack by {} and is tracked by case {}",
+                                    "katm_cmd", line, "the database team", tracking_case),
+        BREVANT::fmt_format_checked("\tDescription: {}.", description),
+        std::string("**** END HACK WARNING ****")})
+    msg_local_vdebug_no_checking_impl(KMODULE_NAME, "%s", text.c_str());
 }
 
 // ---------------------------------------------------------------------------

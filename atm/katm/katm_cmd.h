@@ -75,6 +75,10 @@ int katm_main(int argc, char** argv);
 bool katm_back_annotate(CMP_FACADE* facade, char const* demotion_type, char const* file_name,
                         bool for_vkm);
 
+// Writes the four debug lines that flag a known shortcut of katm_cmd at a line,
+// with its description and tracking case, when KATM debug output is on.
+void katm_write_hack_banner(int line, char const* description, int tracking_case);
+
 // The current value of one setting as text; empty when it has none.
 std::string katm_get_acf_value(ACF_VARIABLE_TYPE_ENUM variable);
 

@@ -7,20 +7,7 @@
 #include "msg/msg_index.h"
 
 namespace MSG_KATM {
-MSG_D* DEBUG_MSG(MSG_D_LEVEL level, char const* format, ...) {
-  va_list args;
-  va_start(args, format);
-  MSG_D* msg = msg_build_debug("KATM", level, format, args);
-  va_end(args);
-  return msg;
-}
-MSG_D* DEBUG_MSG(char const* format, ...) {
-  va_list args;
-  va_start(args, format);
-  MSG_D* msg = msg_build_debug("KATM", 2, format, args);
-  va_end(args);
-  return msg;
-}
+MSG_DEFINE_DEBUG_MSG("KATM")
 
 MSG_I* I::NEW_FK_FLOW_SKIP_FK_NETLIST_WRITER(std::string const& a1) {
   return msg_build_info(39000, -1, "The Assembler is not needed in compilation flow %1!s!, so the Fermold netlist writer is skipped/IKATM_NEW_FK_FLOW_SKIP_FK_NETLIST_WRITER", a1.c_str());

@@ -8,20 +8,7 @@
 #include "snaw/cdb_snaw.h"
 
 namespace MSG_CUT_LEGALITY_RULE {
-MSG_D* DEBUG_MSG(MSG_D_LEVEL level, char const* format, ...) {
-  va_list args;
-  va_start(args, format);
-  MSG_D* msg = msg_build_debug("CUT", level, format, args);
-  va_end(args);
-  return msg;
-}
-MSG_D* DEBUG_MSG(char const* format, ...) {
-  va_list args;
-  va_start(args, format);
-  MSG_D* msg = msg_build_debug("CUT", 2, format, args);
-  va_end(args);
-  return msg;
-}
+MSG_DEFINE_DEBUG_MSG("CUT")
 
 MSG_E* E::CUT_ATOM_PORTS_MUST_BE_CONNECTED_TO_COMMON_ATOM() {
   return msg_build_error(22478, -1, "Expecting atom ports to be connected to a common atom:/ECUT_LEGALITY_RULE_CUT_ATOM_PORTS_MUST_BE_CONNECTED_TO_COMMON_ATOM");

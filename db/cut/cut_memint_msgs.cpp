@@ -8,20 +8,7 @@
 #include "snaw/cdb_snaw.h"
 
 namespace MSG_CUT_MEMINT {
-MSG_D* DEBUG_MSG(MSG_D_LEVEL level, char const* format, ...) {
-  va_list args;
-  va_start(args, format);
-  MSG_D* msg = msg_build_debug("CUT", level, format, args);
-  va_end(args);
-  return msg;
-}
-MSG_D* DEBUG_MSG(char const* format, ...) {
-  va_list args;
-  va_start(args, format);
-  MSG_D* msg = msg_build_debug("CUT", 2, format, args);
-  va_end(args);
-  return msg;
-}
+MSG_DEFINE_DEBUG_MSG("CUT")
 
 MSG_W* W::CUT_PARAMETER_IS_INCOMPATIBLE_WITH_CLOCK_MODE(std::string const& a1, std::string const& a2, std::string const& a3, std::string const& a4, std::string const& a5, std::string const& a6) {
   return msg_build_warning(130007, -1, "The %1!s! atom \"%2!s!\" with %3!s! set to \"%4!s!\" must not have the %5!s! parameter set to \"%6!s!\" /WCUT_MEMINT_CUT_PARAMETER_IS_INCOMPATIBLE_WITH_CLOCK_MODE", a1.c_str(), a2.c_str(), a3.c_str(), a4.c_str(), a5.c_str(), a6.c_str());

@@ -9,20 +9,7 @@
 #include "cut_msgs_instance.h"
 
 namespace MSG_CUT {
-MSG_D* DEBUG_MSG(MSG_D_LEVEL level, char const* format, ...) {
-  va_list args;
-  va_start(args, format);
-  MSG_D* msg = msg_build_debug("CUT", level, format, args);
-  va_end(args);
-  return msg;
-}
-MSG_D* DEBUG_MSG(char const* format, ...) {
-  va_list args;
-  va_start(args, format);
-  MSG_D* msg = msg_build_debug("CUT", 2, format, args);
-  va_end(args);
-  return msg;
-}
+MSG_DEFINE_DEBUG_MSG("CUT")
 
 MSG_E* E::CUT_RAM_USE_SAME_CLOCK_FOR_ALL_INPUT_REGS(std::string const& a1, std::string const& a2) {
   return msg_build_error(15006, -1, "RAM atom \"%1!s!\" uses different clocks for input registers on \"%2!s!\"/ECUT_CUT_RAM_USE_SAME_CLOCK_FOR_ALL_INPUT_REGS", a1.c_str(), a2.c_str());

@@ -245,3 +245,20 @@ char const* msg_type_name(MSG_POST_TYPE type);
 std::string msg_vformat(char const* format, va_list args);
 // A debug message whose text is the printf-style formatting of the arguments.
 MSG_D* msg_build_debug(char const* module, MSG_D_LEVEL level, char const* format, va_list args);
+
+// Defines a catalogue's two DEBUG_MSG forms (with a level, and at level 2) for a module.
+#define MSG_DEFINE_DEBUG_MSG(module)                                          \
+  MSG_D* DEBUG_MSG(MSG_D_LEVEL level, char const* format, ...) {             \
+    va_list args;                                                             \
+    va_start(args, format);                                                   \
+    MSG_D* msg = msg_build_debug(module, level, format, args);                \
+    va_end(args);                                                             \
+    return msg;                                                               \
+  }                                                                           \
+  MSG_D* DEBUG_MSG(char const* format, ...) {                                 \
+    va_list args;                                                             \
+    va_start(args, format);                                                   \
+    MSG_D* msg = msg_build_debug(module, 2, format, args);                    \
+    va_end(args);                                                             \
+    return msg;                                                               \
+  }

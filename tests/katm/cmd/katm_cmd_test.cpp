@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "cfg/cfg.h"
 #include "internal_error_catcher.h"
 #include "katm_cmd.h"
 #include "katm_msgs.h"
@@ -142,6 +143,30 @@ TEST(KatmCatalogue, TextsKeysLevelsAndArguments) {
   EXPECT_EQ(rcf->get_key(), "WKATM_FAMILY_HAS_NO_RCF_SUPPORT");
   std::unique_ptr<MSG_E> prefixed(MSG_KATM::E::KATM_FK_IMPORTED_NETLIST_IS_NOT_POST_FIT());
   EXPECT_EQ(prefixed->get_key(), "EKATM_KATM_FK_IMPORTED_NETLIST_IS_NOT_POST_FIT");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KatmFramework, ShortcutBannerIsWrittenOnlyWithKatmDebugOutputOn) {
+  msg_initialize();
+  testing::internal::CaptureStdout();
+  katm_write_hack_banner(494, "back_annotation needs to be cleanup", 411604);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  cfg_set_value("debug_msg_modules", "KATM:2");
+  msg_reload_debug_settings();
+  testing::internal::CaptureStdout();
+  katm_write_hack_banner(494, "back_annotation needs to be cleanup", 411604);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Debug (KATM): ****** HACK WARNING ******\n"
+            "Debug (KATM): \tkatm_cmd(494) contains a hack by the database team and is tracked by "
+            "case 411604\n"
+            "Debug (KATM): \tDescription: back_annotation needs to be cleanup.\n"
+            "Debug (KATM): **** END HACK WARNING ****\n");
+  cfg_unset_value("debug_msg_modules");
+  msg_reload_debug_settings();
 }
 
 }  // namespace
