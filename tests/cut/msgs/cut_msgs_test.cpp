@@ -13,13 +13,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "cut_atom_legality_rule_msgs.h"
 #include "cut_memint_msgs.h"
 #include "cut_msgs.h"
 #include "msg/msg_index.h"
-#include "run_program.h"
 
 namespace {
 
@@ -71,28 +69,6 @@ TEST(CutMsgsRegistration, EveryIdOfTheThreeModulesIsRegisteredOnceWithItsType) {
   // Rows without a text are registered as well.
   EXPECT_EQ(index->get_registered_type(12476), MSG_POST_ERROR);
   EXPECT_EQ(index->get_registered_type(130013), MSG_POST_ERROR);
-}
-
-// The generated catalogue sources are what the generator makes of the data today.
-TEST(CutMsgsRegistration, GeneratedSourcesAreUpToDateWithTheData) {
-  fs::path const root = fs::temp_directory_path() / ("cut_msgs_gen_" + std::to_string(getpid()));
-  fs::path const cut = root / "db" / "cut";
-  fs::remove_all(root);
-  fs::create_directories(cut);
-  fs::create_directories(root / "tools");
-  fs::copy(fs::path(KORVANE_SOURCE_DIR) / "tools" / "gen_msg_catalogue.py", root / "tools");
-  for (auto const* name : {"gen_msgs.sh", "cut_msgs.tsv"}) fs::copy(l_cut_dir / name, cut / name);
-  auto const result = run_program("/bin/bash", {(cut / "gen_msgs.sh").string()}, root);
-  ASSERT_EQ(result.status, 0) << result.output;
-  auto const read = [](fs::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  for (auto const* name :
-       {"cut_msgs.h", "cut_msgs.cpp", "cut_atom_legality_rule_msgs.h",
-        "cut_atom_legality_rule_msgs.cpp", "cut_memint_msgs.h", "cut_memint_msgs.cpp"})
-    EXPECT_TRUE(read(cut / name) == read(l_cut_dir / name)) << name << " is stale";
-  fs::remove_all(root);
 }
 
 struct CONSTRUCTOR_CASE {

@@ -1,0 +1,29 @@
+# Build-time code generation: tools/ scripts turn the checked-in tables into sources
+# in the build tree, so editing one row rebuilds what depends on it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(KORVANE_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
+
+# korvane_gen_msg_catalogue(<out-var> <tsv> <module> <stem> <array> [generator options...])
+# Generates <stem>.h and <stem>.cpp for one module of a message catalogue into the
+# directory's generated/ folder and appends the source to <out-var>.
+function(korvane_gen_msg_catalogue out tsv module stem array)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  set(header ${dir}/${stem}.h)
+  set(source ${dir}/${stem}.cpp)
+  set(inputs ${tsv})
+  cmake_parse_arguments(PARSE_ARGV 5 GEN "" "WORDINGS" "")
+  set(extra ${GEN_UNPARSED_ARGUMENTS})
+  if(GEN_WORDINGS)
+    list(APPEND extra --wordings ${GEN_WORDINGS})
+    list(APPEND inputs ${GEN_WORDINGS})
+  endif()
+  set(tool ${PROJECT_SOURCE_DIR}/tools/gen_msg_catalogue.py)
+  add_custom_command(OUTPUT ${header} ${source}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND Python3::Interpreter ${tool} --tsv ${tsv} --module ${module}
+            --header ${header} --source ${source} --array ${array} --include ${stem}.h ${extra}
+    DEPENDS ${tool} ${inputs}
+    COMMENT "Generating the ${module} message catalogue" VERBATIM)
+  set(${out} ${${out}} ${source} PARENT_SCOPE)
+endfunction()
