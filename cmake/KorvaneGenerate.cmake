@@ -27,3 +27,23 @@ function(korvane_gen_msg_catalogue out tsv module stem array)
     COMMENT "Generating the ${module} message catalogue" VERBATIM)
   set(${out} ${${out}} ${source} PARENT_SCOPE)
 endfunction()
+
+# korvane_gen_catalogue_names(<out-var> <header> <subcommand> [--option table]...)
+# Generates one header of named enumerators from catalogue tables into the
+# directory's generated/ folder; the tables given as options are its inputs.
+function(korvane_gen_catalogue_names out header what)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  set(tool ${PROJECT_SOURCE_DIR}/tools/gen_catalogue_names.py)
+  set(inputs)
+  foreach(arg ${ARGN})
+    if(NOT arg MATCHES "^--")
+      list(APPEND inputs ${arg})
+    endif()
+  endforeach()
+  add_custom_command(OUTPUT ${dir}/${header}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND Python3::Interpreter ${tool} ${what} ${ARGN} --out ${dir}/${header}
+    DEPENDS ${tool} ${inputs}
+    COMMENT "Generating ${header} from the catalogue tables" VERBATIM)
+  set(${out} ${${out}} ${dir}/${header} PARENT_SCOPE)
+endfunction()

@@ -18,22 +18,19 @@ MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 CUT_IO_PROPERTY_SYMBOLS const l_io_property_symbols;
 
-constexpr auto in_port(int value) { return static_cast<DB_INPUT_PORT_TYPE>(value); }
-constexpr auto out_port(int value) { return static_cast<DB_OUTPUT_PORT_TYPE>(value); }
-
 // Ports of the atoms of a pin.
-constexpr DB_INPUT_PORT_TYPE OBUF_DATA_IN = in_port(9);
-constexpr DB_INPUT_PORT_TYPE IBUF_POS_IN = in_port(10);
-constexpr DB_INPUT_PORT_TYPE PSEUDO_DIFF_DATA_IN = in_port(10);
-constexpr DB_INPUT_PORT_TYPE IBUF_NEG_IN = in_port(11);
-constexpr DB_INPUT_PORT_TYPE DELAY_CHAIN_IN = in_port(20);
-constexpr DB_INPUT_PORT_TYPE DDIO_DATA_IN = in_port(20);
-constexpr DB_INPUT_PORT_TYPE OBUF_OE_IN = in_port(22);
-constexpr DB_INPUT_PORT_TYPE PAD_FROM_OBUF = in_port(25);
-constexpr DB_OUTPUT_PORT_TYPE DELAY_CHAIN_OUT = out_port(3);
-constexpr DB_OUTPUT_PORT_TYPE POS_OUT = out_port(114);
-constexpr DB_OUTPUT_PORT_TYPE NEG_OUT = out_port(115);
-constexpr DB_OUTPUT_PORT_TYPE PAD_TO_IBUF = out_port(116);
+constexpr DB_INPUT_PORT_TYPE OBUF_DATA_IN = DB_IPORT_OBUF_DATAIN;
+constexpr DB_INPUT_PORT_TYPE IBUF_POS_IN = DB_IPORT_IBUF_DATAIN;
+constexpr DB_INPUT_PORT_TYPE PSEUDO_DIFF_DATA_IN = DB_IPORT_IBUF_DATAIN;
+constexpr DB_INPUT_PORT_TYPE IBUF_NEG_IN = DB_NDATA;
+constexpr DB_INPUT_PORT_TYPE DELAY_CHAIN_IN = DB_DATA_IN;
+constexpr DB_INPUT_PORT_TYPE DDIO_DATA_IN = DB_DATA_IN;
+constexpr DB_INPUT_PORT_TYPE OBUF_OE_IN = DB_OUTPUT_ENABLE;
+constexpr DB_INPUT_PORT_TYPE PAD_FROM_OBUF = DB_IPORT_PAD_DATAIN;
+constexpr DB_OUTPUT_PORT_TYPE DELAY_CHAIN_OUT = DB_DATA_OUT;
+constexpr DB_OUTPUT_PORT_TYPE POS_OUT = DB_OPORT_BUF_DATAOUT;
+constexpr DB_OUTPUT_PORT_TYPE NEG_OUT = DB_OPORT_BUF_DATAOUT_BAR;
+constexpr DB_OUTPUT_PORT_TYPE PAD_TO_IBUF = DB_OPORT_PAD_DATAOUT;
 
 // Delay chains a backward walk passes at most.
 constexpr int MAX_DELAY_CHAINS = 2;
@@ -288,8 +285,10 @@ CDB_ATOM_NODE* CUT_ATOM_IO::get_pseudo_diff_output_from_obuf(CDB_ATOM_NODE const
   if (!obuf->is_dynamic()) return nullptr;
   // A dynamic buffer may be the negative half of a pair whose positive buffer carries
   // the pseudo-differential link: follow its link output to the one partner buffer.
-  static DB_INPUT_PORT_TYPE const negbuf_in = dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_NEGBUF_IN");
-  static DB_OUTPUT_PORT_TYPE const posbuf_out = dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>("DB_OPORT_POSBUF_OUT");
+  static DB_INPUT_PORT_TYPE const negbuf_in =
+      dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_NEGBUF_IN").value_or(dsym_get_max_enum<DB_INPUT_PORT_TYPE>());
+  static DB_OUTPUT_PORT_TYPE const posbuf_out =
+      dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>("DB_OPORT_POSBUF_OUT").value_or(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>());
   CDB_ATOM_OTERM const* link = obuf->get_output_term_by_type(posbuf_out);
   if (!link) return nullptr;
   CDB_ATOM_NODE* partner = nullptr;

@@ -59,10 +59,9 @@ class CDB_ATOM_NODE {
 
   // Type predicates (cdb_atom_predicate.def).
   bool test_predicate(CDB_ATOM_PREDICATE predicate) const;
-#define X(name, bit) \
+#define CDB_ATOM_PREDICATE_ROW(name, bit) \
   bool name() const { return test_predicate(CDB_PRED_##name); }
 #include "cdb_atom_predicate.def"
-#undef X
 
   // Atom bits: a bit the atom's type does not allow reads as clear; setting one is an
   // internal error.
@@ -259,7 +258,7 @@ class CDB_ATOM_BLACKBOX : public CDB_ATOM_NODE {
 class CDB_ATOM_BOUNDARY_PORT : public CDB_ATOM_NODE {
  public:
   // The port types of the port atom's own term.
-  static constexpr DB_OUTPUT_PORT_TYPE INSIDE_OUTPUT_PORT = DB_OPORT_DATA_OUT;
+  static constexpr DB_OUTPUT_PORT_TYPE INSIDE_OUTPUT_PORT = DB_DATA_OUT;
   static constexpr DB_INPUT_PORT_TYPE INSIDE_INPUT_PORT = DB_DATA_IN;
 
   CDB_ATOM_BLACKBOX* get_blackbox() const;
@@ -282,6 +281,9 @@ class CDB_ATOM_FACTORY {
  public:
   // A new atom of the type, in no netlist; the kind of object follows the catalogue.
   static CDB_ATOM_NODE* create_node(CDB_ATOM_TYPE type, bool = false);
+  // An atom made as that primitive; a WYSIWYG type without a catalogue entry is an
+  // internal error.
+  static CDB_ATOM_NODE* create_node(CDB_WYSIWYG_TYPE type);
   // Destroys an atom: it leaves its netlist, its connections are cut and its terms,
   // parameter values and (for a black box) child netlist go with it.
   static void destroy_node(CDB_ATOM_NODE* atom);

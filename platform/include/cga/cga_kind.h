@@ -6,23 +6,14 @@
 #include <cstdint>
 
 enum CGA_KIND : std::uint8_t {
-#define X(kind, enumeration, count, text) CGA_KIND_##kind,
+#define CGA_KIND_ROW(kind, enumeration, count, text) CGA_KIND_##kind,
 #include "cga_kind.def"
-#undef X
   CGA_KIND_COUNT
 };
 
-#define X(kind, enumeration, count, text)              \
-  enum enumeration : int {};                           \
-  inline constexpr int enumeration##_COUNT = count;
-#include "cga_kind.def"
-#undef X
-
-// Named ids that the platform itself refers to.
-inline constexpr CGA_HDBID_DATA_ENUM CGA_HDBID_LOGICAL_NAME_ID = static_cast<CGA_HDBID_DATA_ENUM>(5);
-inline constexpr CGA_LUTMASK_DATA_ENUM CGA_LUTMASK_MAIN_ID = static_cast<CGA_LUTMASK_DATA_ENUM>(0);
-inline constexpr CGA_LUTMASK_DATA_ENUM CGA_LUTMASK_ADDER_ID = static_cast<CGA_LUTMASK_DATA_ENUM>(1);
-inline constexpr CGA_LUTMASK_DATA_ENUM CGA_LUTMASK_SHARE_ID = static_cast<CGA_LUTMASK_DATA_ENUM>(2);
+// The id enumerations, one enumerator CGA_<KIND>_<NAME> per named id, generated at
+// build time from cga_param_name.def.
+#include "cga_param_ids.h"
 
 // The number of ids of a kind, and its name ("bool", "enum" ...).
 int cga_kind_id_count(CGA_KIND kind);

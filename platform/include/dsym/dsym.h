@@ -2,21 +2,27 @@
 // Names and symbols of the netlist enumerations.
 //
 // Every value has a name: its row's enumerator name, or, without a row, its number in
-// decimal. Names are interned in the enumeration's symbol namespace, so the texts stay
+// decimal (WYSIWYG types are named by their type words). Names are interned in the enumeration's symbol namespace, so the texts stay
 // valid for the life of the process. The bound of an enumeration (dsym_get_max_enum)
 // is one past its last valid value; callers also use it to mean "any" or "none".
+#include <optional>
 #include <string_view>
 
 #include "dsym/dsym_enums.h"
 #include "ksym/ksym.h"
 
+// The string representation that names values by their enumerators.
+inline constexpr int DSYM_NAME_REPRESENTATION = 1;
+
 template <class E>
 E dsym_get_max_enum();
+// The text of a value in a string representation; every representation of these
+// enumerations is the value's name.
 template <class E>
-char const* dsym_enum_to_string(E value);
-// The value of a name or decimal number; the bound when the text names no value.
+char const* dsym_enum_to_string(E value, int representation = DSYM_NAME_REPRESENTATION);
+// The value of a name or decimal number; none when the text names no value.
 template <class E>
-E dsym_string_to_enum(std::string_view text);
+std::optional<E> dsym_string_to_enum(std::string_view text);
 template <class E>
 KSYM dsym_enum_to_symbol(E value);
 // The value of a symbol of the enumeration's namespace; the bound for any other symbol.
@@ -30,9 +36,9 @@ KSYM dsym_get_namespace();
   template <>                                                 \
   E dsym_get_max_enum<E>();                                   \
   template <>                                                 \
-  char const* dsym_enum_to_string<E>(E value);                \
+  char const* dsym_enum_to_string<E>(E value, int);           \
   template <>                                                 \
-  E dsym_string_to_enum<E>(std::string_view text);            \
+  std::optional<E> dsym_string_to_enum<E>(std::string_view);  \
   template <>                                                 \
   KSYM dsym_enum_to_symbol<E>(E value);                       \
   template <>                                                 \

@@ -13,9 +13,8 @@
 
 // The suite's symbol namespaces by number (see ksym_namespace.def).
 enum KSYM_NAMESPACE_ENUM : int {
-#define X(number, name) name = number,
+#define KSYM_NAMESPACE_ROW(number, name) name = number,
 #include "ksym_namespace.def"
-#undef X
 };
 
 class KSYM {

@@ -20,9 +20,8 @@ enum CDB_ATOM_KIND : std::uint8_t {
 
 // The type predicates of atoms (cdb_atom_predicate.def).
 enum CDB_ATOM_PREDICATE : std::uint8_t {
-#define X(name, bit) CDB_PRED_##name,
+#define CDB_ATOM_PREDICATE_ROW(name, bit) CDB_PRED_##name,
 #include "cdb_atom_predicate.def"
-#undef X
   CDB_PRED_COUNT
 };
 
@@ -103,6 +102,8 @@ WYS_ATOM_TYPE_INFO const& wys_atom_type_info(CDB_ATOM_TYPE type);
 WYS_ATOM_TYPE_INFO const* wys_atom_type_info_by_wysiwyg(CDB_WYSIWYG_TYPE type);
 // The atom types that have rows, ascending.
 std::span<CDB_ATOM_TYPE const> wys_catalogued_atom_types();
+// The further primitives of atom types (cdb_wysiwyg_type.def), in table order.
+std::span<CDB_WYSIWYG_TYPE const> wys_further_wysiwyg_types();
 
 // Parameter words a value of the kind takes in an atom.
 std::uint32_t cga_kind_words(CGA_KIND kind);

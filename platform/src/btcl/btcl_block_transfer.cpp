@@ -158,11 +158,13 @@ bool resolve_boundary(nlohmann::json const& boundary, CDB_ATOM_NETLIST const& ne
     CDB_ATOM_NODE* from = atom_named(entry[0]);
     CDB_ATOM_NODE* to = atom_named(entry[3]);
     CDB_ATOM_OTERM* driver =
-        from ? from->get_output_term_by_type(dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>(entry[1].get<std::string>()),
+        from ? from->get_output_term_by_type(dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>(entry[1].get<std::string>())
+                                                 .value_or(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>()),
                                              entry[2].get<unsigned short>())
              : nullptr;
     CDB_ATOM_ITERM* sink =
-        to ? to->get_input_term_by_type(dsym_string_to_enum<DB_INPUT_PORT_TYPE>(entry[4].get<std::string>()),
+        to ? to->get_input_term_by_type(dsym_string_to_enum<DB_INPUT_PORT_TYPE>(entry[4].get<std::string>())
+                                            .value_or(dsym_get_max_enum<DB_INPUT_PORT_TYPE>()),
                                         entry[5].get<unsigned short>())
            : nullptr;
     if (driver == nullptr || sink == nullptr)

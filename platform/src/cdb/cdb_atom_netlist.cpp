@@ -21,6 +21,12 @@ CDB_ATOM_NODE* CDB_ATOM_NETLIST::create_node(CDB_ATOM_TYPE type) {
   return atom;
 }
 
+CDB_ATOM_NODE* CDB_ATOM_NETLIST::create_node(CDB_WYSIWYG_TYPE type) {
+  CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(type);
+  add_node(atom);
+  return atom;
+}
+
 void CDB_ATOM_NETLIST::add_node(CDB_ATOM_NODE* atom, bool) {
   if (!atom) KINTERNAL_ERROR("atom != nullptr");
   if (atom->m_netlist) KINTERNAL_ERROR("The atom is in a netlist already");

@@ -290,20 +290,20 @@ CDB_LUTMASK read_lutmask(CDB_ATOM_NODE const* atom, CGA_LUTMASK_DATA_ENUM id) {
 
 }  // namespace
 
-std::uint64_t CDB_ATOM_NODE::get_lutmask() const { return read_lutmask(this, CGA_LUTMASK_MAIN_ID).get_value(); }
+std::uint64_t CDB_ATOM_NODE::get_lutmask() const { return read_lutmask(this, CGA_LUTMASK_LUT_MASK).get_value(); }
 
 std::uint64_t CDB_ATOM_NODE::get_adder_lutmask(bool) const {
-  return read_lutmask(this, CGA_LUTMASK_ADDER_ID).get_value();
+  return read_lutmask(this, CGA_LUTMASK_ADDER_LUT_MASK).get_value();
 }
 
-std::uint64_t CDB_ATOM_NODE::get_share_lutmask() const { return read_lutmask(this, CGA_LUTMASK_SHARE_ID).get_value(); }
+std::uint64_t CDB_ATOM_NODE::get_share_lutmask() const { return read_lutmask(this, CGA_LUTMASK_SHARE_LUT_MASK).get_value(); }
 
 bool CDB_ATOM_NODE::set_lutmask(CDB_LUTMASK const& mask, bool) {
-  return cga_current_interface()->set_lutmask_data(this, CGA_LUTMASK_MAIN_ID, mask);
+  return cga_current_interface()->set_lutmask_data(this, CGA_LUTMASK_LUT_MASK, mask);
 }
 
 bool CDB_ATOM_NODE::set_carry_lutmask(CDB_LUTMASK const& mask, bool) {
-  return cga_current_interface()->set_lutmask_data(this, CGA_LUTMASK_ADDER_ID, mask);
+  return cga_current_interface()->set_lutmask_data(this, CGA_LUTMASK_ADDER_LUT_MASK, mask);
 }
 
 CGA_PARAM_DEF const* CDB_ATOM_DYNAMIC::find_param(char const* name) const {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "dsym/dsym.h"
 #include "msg/msg_internal_error.h"
 
 std::uint32_t CDB_ATOM_NODE::s_next_id = 1;
@@ -52,8 +53,9 @@ void* CDB_ATOM_STORE::atom_slot(std::uint32_t id) {
   return &chunk[id & (ATOM_CHUNK_SIZE - 1)];
 }
 
-CDB_ATOM_NODE* CDB_ATOM_STORE::create(CDB_ATOM_TYPE type) {
-  WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
+CDB_ATOM_NODE* CDB_ATOM_STORE::create(CDB_ATOM_TYPE type) { return create(wys_atom_type_info(type)); }
+
+CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   std::lock_guard lock(m_mutex);
   std::uint32_t const id = CDB_ATOM_NODE::s_next_id;
   void* slot = atom_slot(id);
@@ -267,6 +269,12 @@ void CDB_ATOM_STORE::reserve(std::size_t atoms, std::size_t iterms, std::size_t 
 }
 
 CDB_ATOM_NODE* CDB_ATOM_FACTORY::create_node(CDB_ATOM_TYPE type, bool) { return CDB_ATOM_STORE::instance().create(type); }
+
+CDB_ATOM_NODE* CDB_ATOM_FACTORY::create_node(CDB_WYSIWYG_TYPE type) {
+  WYS_ATOM_TYPE_INFO const* info = wys_atom_type_info_by_wysiwyg(type);
+  if (!info) KINTERNAL_ERROR(std::string("WYSIWYG type ") + dsym_enum_to_string(type) + " has no catalogue entry");
+  return CDB_ATOM_STORE::instance().create(*info);
+}
 
 void CDB_ATOM_FACTORY::destroy_node(CDB_ATOM_NODE* atom) { CDB_ATOM_STORE::instance().destroy(atom); }
 

@@ -33,6 +33,8 @@ class CDB_ATOM_STORE {
   static CDB_ATOM_STORE& instance();
 
   CDB_ATOM_NODE* create(CDB_ATOM_TYPE type);
+  // An atom made as the primitive of that catalogue entry.
+  CDB_ATOM_NODE* create(WYS_ATOM_TYPE_INFO const& info);
   void destroy(CDB_ATOM_NODE* atom);
   CDB_ATOM_NODE* by_id(std::uint32_t id) const;
   void reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms);

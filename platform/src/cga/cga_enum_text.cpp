@@ -10,9 +10,8 @@ struct VALUE_ROW {
   char const* text;
 };
 constexpr VALUE_ROW VALUE_ROWS[] = {
-#define X(value, text) {value, text},
+#define CGA_ENUM_VALUE_ROW(value, text) {value, text},
 #include "cga_enum_value.def"
-#undef X
 };
 
 class ENUM_TEXTS {

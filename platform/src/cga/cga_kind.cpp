@@ -12,9 +12,8 @@ struct KIND_ROW {
   char const* name;
 };
 constexpr KIND_ROW KIND_ROWS[] = {
-#define X(kind, enumeration, count, text) {count, text},
+#define CGA_KIND_ROW(kind, enumeration, count, text) {count, text},
 #include "cga_kind.def"
-#undef X
 };
 
 struct NAME_ROW {
@@ -23,9 +22,8 @@ struct NAME_ROW {
   char const* name;
 };
 constexpr NAME_ROW NAME_ROWS[] = {
-#define X(kind, id, name) {CGA_KIND_##kind, id, name},
+#define CGA_PARAM_NAME(kind, id, name) {CGA_KIND_##kind, id, name},
 #include "cga_param_name.def"
-#undef X
 };
 
 class PARAM_NAMES {

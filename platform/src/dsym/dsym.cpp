@@ -10,10 +10,22 @@
 
 namespace {
 
+// The bounds are the range markers of the tables.
 enum DSYM_BOUND_ID {
-#define X(enumeration, bound) BOUND_##enumeration = bound,
-#include "dsym_enum_bound.def"
-#undef X
+#define CDB_ATOM_TYPE_BOUND(bound) BOUND_CDB_ATOM_TYPE = bound,
+#include "cdb_atom_type.def"
+#define CDB_ATOM_BASIC_TYPE_BOUND(bound) BOUND_CDB_ATOM_BASIC_TYPE = bound,
+#include "cdb_atom_basic_type.def"
+#define CDB_WYSIWYG_TYPE_BOUND(bound) BOUND_CDB_WYSIWYG_TYPE = bound,
+#include "cdb_wysiwyg_type.def"
+#define DB_INPUT_PORT_TYPE_BOUND(bound) BOUND_DB_INPUT_PORT_TYPE = bound,
+#include "db_input_port_type.def"
+#define DB_OUTPUT_PORT_TYPE_BOUND(bound) BOUND_DB_OUTPUT_PORT_TYPE = bound,
+#include "db_output_port_type.def"
+#define DB_BURIED_PORT_TYPE_BOUND(bound) BOUND_DB_BURIED_PORT_TYPE = bound,
+#include "db_buried_port_type.def"
+#define CDB_ATOM_BITS_BOUND(bound) BOUND_CDB_ATOM_BITS_ENUM = bound,
+#include "cdb_atom_bits.def"
 };
 
 // One enumeration's names: rows interned in its namespace, with both directions indexed.
@@ -68,33 +80,36 @@ struct ROW {
   char const* name;
 };
 
-#define X(number, name, ...) {number, #name},
 constexpr ROW ATOM_TYPE_ROWS[] = {
+#define CDB_ATOM_TYPE_ROW(number, name, ...) {number, #name},
 #include "cdb_atom_type.def"
 };
 constexpr ROW BASIC_TYPE_ROWS[] = {
+#define CDB_ATOM_BASIC_TYPE_ROW(number, name, ...) {number, #name},
 #include "cdb_atom_basic_type.def"
 };
-#undef X
-#define X(number, name, word, ...) {number, word},
 constexpr ROW WYSIWYG_TYPE_ROWS[] = {
+#define CDB_ATOM_TYPE_ROW(number, name, word, wysiwyg, ...) {wysiwyg, word},
 #include "cdb_atom_type.def"
+#define CDB_WYSIWYG_TYPE_ROW(number, name, atom_type, word) {number, word},
+#include "cdb_wysiwyg_type.def"
 };
-#undef X
-#define X(number, name) {number, #name},
 constexpr ROW INPUT_PORT_ROWS[] = {
+#define DB_INPUT_PORT_TYPE_ROW(number, name) {number, #name},
 #include "db_input_port_type.def"
 };
 constexpr ROW OUTPUT_PORT_ROWS[] = {
+#define DB_OUTPUT_PORT_TYPE_ROW(number, name) {number, #name},
 #include "db_output_port_type.def"
 };
 constexpr ROW BURIED_PORT_ROWS[] = {
+#define DB_BURIED_PORT_TYPE_ROW(number, name) {number, #name},
 #include "db_buried_port_type.def"
 };
 constexpr ROW ATOM_BITS_ROWS[] = {
+#define CDB_ATOM_BITS_ROW(number, name) {number, #name},
 #include "cdb_atom_bits.def"
 };
-#undef X
 
 template <std::size_t N>
 std::vector<std::pair<int, char const*>> rows_of(ROW const (&rows)[N]) {
@@ -131,12 +146,14 @@ DSYM_NAMES(CDB_ATOM_BITS_ENUM, CDB_ATOM_BITS_NAMESPACE, ATOM_BITS_ROWS)
     return static_cast<E>(BOUND_##E);                                                                \
   }                                                                                                  \
   template <>                                                                                        \
-  char const* dsym_enum_to_string<E>(E value) {                                                      \
+  char const* dsym_enum_to_string<E>(E value, int) {                                                 \
     return names_of<E>().to_symbol(static_cast<int>(value)).cname();                                 \
   }                                                                                                  \
   template <>                                                                                        \
-  E dsym_string_to_enum<E>(std::string_view text) {                                                  \
-    return static_cast<E>(names_of<E>().from_text(text));                                            \
+  std::optional<E> dsym_string_to_enum<E>(std::string_view text) {                                   \
+    int const value = names_of<E>().from_text(text);                                                 \
+    if (value == BOUND_##E) return std::nullopt;                                                     \
+    return static_cast<E>(value);                                                                    \
   }                                                                                                  \
   template <>                                                                                        \
   KSYM dsym_enum_to_symbol<E>(E value) {                                                             \

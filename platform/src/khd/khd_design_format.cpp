@@ -27,12 +27,13 @@ std::unique_ptr<PARAM_KEYS> build_keys(WYS_ATOM_TYPE_INFO const& info) {
 }
 
 struct TYPE_NAMES {
-  std::unordered_map<std::string_view, CDB_ATOM_TYPE> by_word;
+  std::unordered_map<std::string_view, WYS_ATOM_TYPE_INFO const*> by_word;
   TYPE_NAMES() {
-    for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) {
-      char const* word = wys_atom_type_info(type).word;
-      if (word && *word) by_word.emplace(word, type);
-    }
+    for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) add(wys_atom_type_info(type));
+    for (CDB_WYSIWYG_TYPE type : wys_further_wysiwyg_types()) add(*wys_atom_type_info_by_wysiwyg(type));
+  }
+  void add(WYS_ATOM_TYPE_INFO const& info) {
+    if (info.word && *info.word) by_word.emplace(info.word, &info);
   }
 };
 
@@ -47,24 +48,19 @@ PARAM_KEYS const& param_keys(WYS_ATOM_TYPE_INFO const& info) {
   return *slot;
 }
 
-bool atom_type_by_name(std::string_view name, CDB_ATOM_TYPE* type) {
+WYS_ATOM_TYPE_INFO const* primitive_by_name(std::string_view name) {
   static TYPE_NAMES const names;
-  if (auto found = names.by_word.find(name); found != names.by_word.end()) {
-    *type = found->second;
-    return true;
-  }
+  if (auto found = names.by_word.find(name); found != names.by_word.end()) return found->second;
   int number = 0;
   auto const [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
   if (error != std::errc() || end != name.data() + name.size() || number < 0 ||
       number >= static_cast<int>(dsym_get_max_cdb_atom_type()))
-    return false;
-  *type = static_cast<CDB_ATOM_TYPE>(number);
-  return true;
+    return nullptr;
+  return &wys_atom_type_info(static_cast<CDB_ATOM_TYPE>(number));
 }
 
-std::string atom_type_name(CDB_ATOM_TYPE type) {
-  WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
-  return info.has_row && info.word && *info.word ? std::string(info.word) : std::to_string(static_cast<int>(type));
+std::string primitive_name(WYS_ATOM_TYPE_INFO const& info) {
+  return info.has_row && info.word && *info.word ? std::string(info.word) : std::to_string(static_cast<int>(info.type));
 }
 
 int delay_chain_type_of(CDB_ATOM_ITERM const& term) {

@@ -34,10 +34,11 @@ struct PARAM_KEYS {
 };
 PARAM_KEYS const& param_keys(WYS_ATOM_TYPE_INFO const& info);
 
-// The atom type of a type word or decimal number; false for none.
-bool atom_type_by_name(std::string_view name, CDB_ATOM_TYPE* type);
-// The type word, or the number for a type without a row.
-std::string atom_type_name(CDB_ATOM_TYPE type);
+// The catalogue entry of a primitive's type word, or of an atom type's decimal number;
+// null for none.
+WYS_ATOM_TYPE_INFO const* primitive_by_name(std::string_view name);
+// The primitive's type word, or the atom type's number for a type without a row.
+std::string primitive_name(WYS_ATOM_TYPE_INFO const& info);
 
 // The delay-chain type an input term uses; 0 for none.
 int delay_chain_type_of(CDB_ATOM_ITERM const& term);

@@ -299,7 +299,7 @@ bool DESIGN_READER::port_name(element e, std::string_view what, DB_INPUT_PORT_TY
   std::string_view name;
   if (!text(e, what, name)) return false;
   port = static_cast<DB_INPUT_PORT_TYPE>(
-      find_or_make(m_input_ports, name, [&] { return int{dsym_string_to_enum<DB_INPUT_PORT_TYPE>(name)}; }));
+      find_or_make(m_input_ports, name, [&] { return int{dsym_string_to_enum<DB_INPUT_PORT_TYPE>(name).value_or(dsym_get_max_enum<DB_INPUT_PORT_TYPE>())}; }));
   if (port == dsym_get_max_enum<DB_INPUT_PORT_TYPE>())
     return fail(std::string(what) + ": \"" + std::string(name) + "\" is not an input port type");
   return true;
@@ -309,7 +309,7 @@ bool DESIGN_READER::port_name(element e, std::string_view what, DB_OUTPUT_PORT_T
   std::string_view name;
   if (!text(e, what, name)) return false;
   port = static_cast<DB_OUTPUT_PORT_TYPE>(
-      find_or_make(m_output_ports, name, [&] { return int{dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>(name)}; }));
+      find_or_make(m_output_ports, name, [&] { return int{dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>(name).value_or(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>())}; }));
   if (port == dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>())
     return fail(std::string(what) + ": \"" + std::string(name) + "\" is not an output port type");
   return true;
@@ -622,10 +622,11 @@ bool DESIGN_READER::atom(object record) {
 // Makes the atom in its netlist: a port atom with the box term it stands for.
 bool DESIGN_READER::create_atom(ATOM_FIELDS const& f, CDB_ATOM_NODE*& node) {
   std::string_view type_name;
-  CDB_ATOM_TYPE type{};
   if (!f.type.is_valid()) return fail_atom("the atom has no type");
   if (!text(f.type.e, "type", type_name)) return false;
-  if (!khd_format::atom_type_by_name(type_name, &type)) return fail_atom(khd_quoted(type_name) + " is not an atom type");
+  WYS_ATOM_TYPE_INFO const* primitive = khd_format::primitive_by_name(type_name);
+  if (!primitive) return fail_atom(khd_quoted(type_name) + " is not an atom type");
+  CDB_ATOM_TYPE const type = primitive->type;
   CDB_ATOM_NETLIST* netlist = m_state->get_atom_netlist();
   CDB_ATOM_BLACKBOX* box = nullptr;
   if (f.in_box.is_valid()) {
@@ -637,7 +638,8 @@ bool DESIGN_READER::create_atom(ATOM_FIELDS const& f, CDB_ATOM_NODE*& node) {
   }
   bool const is_port = f.box_input.is_valid() || f.box_output.is_valid();
   if (!is_port) {
-    node = netlist->create_node(type);
+    bool const further_primitive = primitive != &wys_atom_type_info(type);
+    node = further_primitive ? netlist->create_node(primitive->wysiwyg) : netlist->create_node(type);
     return true;
   }
   if (!box || type != CDB_ATOM_HIER_BOUNDARY_PORT_ENUM || (f.box_input.is_valid() && f.box_output.is_valid()))
@@ -711,9 +713,9 @@ bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
     if (!list(f.bits.e, "bits", names)) return false;
     for (element e : names) {
       if (!text(e, "an atom bit", t)) return false;
-      auto const bit = dsym_string_to_enum<CDB_ATOM_BITS_ENUM>(t);
-      if (bit == dsym_get_max_enum<CDB_ATOM_BITS_ENUM>() || static_cast<int>(bit) >= 64)
-        return fail_atom(khd_quoted(t) + " is not an atom bit");
+      auto const named = dsym_string_to_enum<CDB_ATOM_BITS_ENUM>(t);
+      if (!named || static_cast<int>(*named) >= 64) return fail_atom(khd_quoted(t) + " is not an atom bit");
+      CDB_ATOM_BITS_ENUM const bit = *named;
       if (!node.bit_is_legal(bit)) return fail_atom("atom bit " + std::string(t) + " is not legal for this type");
       node.set_bit(bit);
     }
@@ -744,7 +746,7 @@ bool DESIGN_READER::params(element e, CDB_ATOM_NODE& node) {
   for (auto [key, value] : values) {
     auto const found = keys.index.find(key);
     if (found == keys.index.end())
-      return fail_atom(khd_quoted(key) + " is not a parameter of " + khd_format::atom_type_name(node.get_atom_type()));
+      return fail_atom(khd_quoted(key) + " is not a parameter of " + khd_format::primitive_name(node.get_type_info()));
     if (!param(value, key, info.params[found->second], node)) return false;
   }
   return true;

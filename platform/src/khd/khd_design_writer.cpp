@@ -328,7 +328,7 @@ void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
   m_json.key("atom");
   m_json.integer(m_current);
   m_json.key("type");
-  m_json.string(khd_format::atom_type_name(a.get_atom_type()));
+  m_json.string(khd_format::primitive_name(a.get_type_info()));
   if (CDB_ATOM_BLACKBOX const* box = a.get_parent_netlist() ? a.get_parent_netlist()->get_owner() : nullptr)
     m_json.key("in_box"), m_json.integer(file_id(box));
   if (a.is_boundary_port()) boundary(*a.as_boundary_port());

@@ -76,9 +76,9 @@ void SYNTHETIC_BUILDER::drive(CDB_ATOM_NODE* node, DB_INPUT_PORT_TYPE port, unsi
 void SYNTHETIC_BUILDER::input_pin(bool clock) {
   CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, clock ? "clk_pad_" : "in_pad_", 4);
   CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, clock ? "clk_ibuf_" : "in_ibuf_", 4);
-  pad->create_output_term(DB_OPORT_PADOUT, 0)->insert_fanout(buffer->create_input_term(DB_IPORT_PADIO, 0));
-  m_store.set_bool_data(buffer, CGA_BOOL_DATA_ENUM(33), below(2) == 0);
-  CDB_ATOM_OTERM* out = buffer->create_output_term(DB_OPORT_BUF_OUT, 0);
+  pad->create_output_term(DB_OPORT_PAD_DATAOUT, 0)->insert_fanout(buffer->create_input_term(DB_IPORT_IBUF_DATAIN, 0));
+  m_store.set_bool_data(buffer, CGA_BOOL_BUS_HOLD, below(2) == 0);
+  CDB_ATOM_OTERM* out = buffer->create_output_term(DB_OPORT_BUF_DATAOUT, 0);
   if (clock) m_clock = out;
   else m_drivers.push_back(out);
 }
@@ -86,15 +86,15 @@ void SYNTHETIC_BUILDER::input_pin(bool clock) {
 void SYNTHETIC_BUILDER::output_pin() {
   CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "out_obuf_", 4);
   CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "out_pad_", 4);
-  drive(buffer, DB_DATA_IN, 0, PENDING::LOGIC);
-  buffer->create_output_term(DB_OPORT_PADOUT, 0)->insert_fanout(pad->create_input_term(DB_IPORT_PADIO, 0));
-  m_store.set_bool_data(buffer, CGA_BOOL_DATA_ENUM(25), below(4) == 0);
+  drive(buffer, DB_IPORT_OBUF_DATAIN, 0, PENDING::LOGIC);
+  buffer->create_output_term(DB_OPORT_BUF_DATAOUT, 0)->insert_fanout(pad->create_input_term(DB_IPORT_PAD_DATAIN, 0));
+  m_store.set_bool_data(buffer, CGA_BOOL_OPEN_DRAIN_OUTPUT, below(4) == 0);
 }
 
 void SYNTHETIC_BUILDER::logic_cell() {
   CDB_ATOM_NODE* cell = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "lc_", 1);
   for (int port = DB_DATA_A; port <= DB_DATA_F; ++port) drive(cell, static_cast<DB_INPUT_PORT_TYPE>(port), 0, PENDING::ANY);
-  m_store.set_lutmask_data(cell, CGA_LUTMASK_MAIN_ID, CDB_LUTMASK(6, m_random()));
+  m_store.set_lutmask_data(cell, CGA_LUTMASK_LUT_MASK, CDB_LUTMASK(6, m_random()));
   output(cell, DB_COMB_OUT, 0, true);
 }
 
@@ -104,7 +104,7 @@ void SYNTHETIC_BUILDER::register_cell() {
   drive(reg, DB_DATA_IN, 0, PENDING::LOGIC);
   reg->create_input_term(DB_IPORT_CLEAR, 0)->set_vcc();
   if (below(4) == 0) drive(reg, DB_IPORT_CLOCK_ENABLE1, 0, PENDING::ANY);
-  m_store.set_bool_data(reg, CGA_BOOL_DATA_ENUM(240), below(2) == 0);
+  m_store.set_bool_data(reg, CGA_BOOL_POWER_UP_DONT_CARE, below(2) == 0);
   output(reg, DB_REG_OUT, 0, false);
 }
 
@@ -114,9 +114,9 @@ void SYNTHETIC_BUILDER::ram() {
   for (unsigned short i = 0; i < 8; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
   for (unsigned short i = 0; i < 16; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
   drive(block, DB_IPORT_PORT_A_WRITE_ENABLE, 0, PENDING::LOGIC);
-  m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(470), 256);
-  m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(471), 16);
-  m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(461), 8);
+  m_store.set_uint_data(block, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 256);
+  m_store.set_uint_data(block, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 16);
+  m_store.set_uint_data(block, CGA_UINT_PORT_A_ADDRESS_WIDTH, 8);
   for (unsigned short i = 0; i < 16; ++i) output(block, DB_PORT_A_DATA_OUT, i, false);
 }
 
@@ -125,9 +125,9 @@ void SYNTHETIC_BUILDER::lutram() {
   drive(block, DB_CLOCK0, 0, PENDING::CLOCK);
   for (unsigned short i = 0; i < 5; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
   for (unsigned short i = 0; i < 4; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
-  m_store.set_string_data(block, CGA_STRING_DATA_ENUM(1), std::string("mlab_") + std::to_string(m_made) + ".mif");
-  m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(126), 32);
-  m_store.set_uint_data(block, CGA_UINT_DATA_ENUM(127), 4);
+  m_store.set_string_data(block, CGA_STRING_INIT_FILE, std::string("mlab_") + std::to_string(m_made) + ".mif");
+  m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_DEPTH, 32);
+  m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_WIDTH, 4);
   for (unsigned short i = 0; i < 4; ++i) output(block, DB_PORT_B_DATA_OUT, i, false);
 }
 

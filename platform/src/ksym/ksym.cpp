@@ -172,11 +172,10 @@ std::string KSYM::get_full_name() const {
 
 char const* ksym_get_debug_string(KSYM_NAMESPACE_ENUM name_space) {
   switch (name_space) {
-#define X(number, name) \
+#define KSYM_NAMESPACE_ROW(number, name) \
   case name:            \
     return #name;
 #include "ksym_namespace.def"
-#undef X
   }
   KINTERNAL_ERROR("Unknown symbol namespace " + std::to_string(static_cast<int>(name_space)));
 }

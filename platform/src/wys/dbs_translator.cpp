@@ -17,7 +17,7 @@ char const* DBS_TRANSLATOR::get_user_string_name(CDB_ATOM_TYPE type) {
 }
 
 CDB_ATOM_BASIC_TYPE DBS_TRANSLATOR::get_atom_basic_type_by_string(std::string_view name) {
-  return dsym_string_to_enum<CDB_ATOM_BASIC_TYPE>(name);
+  return dsym_string_to_enum<CDB_ATOM_BASIC_TYPE>(name).value_or(dsym_get_max_cdb_atom_basic_type());
 }
 
 CDB_ATOM_TYPE DBS_TRANSLATOR::get_atom_type_by_wysiwyg_type(CDB_WYSIWYG_TYPE type) {

@@ -1,6 +1,7 @@
 #include "wys/wys_catalogue.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -16,13 +17,9 @@ constexpr CDB_PREDICATE_SET predicate(CDB_ATOM_PREDICATE p) {
 }
 constexpr CDB_PREDICATE_SET operator|(CDB_PREDICATE_SET a, CDB_PREDICATE_SET const& b) { return a |= b; }
 
-#define P(name) | predicate(CDB_PRED_##name)
-#define B(bit) | (std::uint64_t{1} << (bit))
-
 constexpr int PREDICATE_BITS[] = {
-#define X(name, bit) bit,
+#define CDB_ATOM_PREDICATE_ROW(name, bit) bit,
 #include "cdb_atom_predicate.def"
-#undef X
 };
 
 struct BASIC_ROW {
@@ -31,9 +28,10 @@ struct BASIC_ROW {
   CDB_PREDICATE_SET predicates;
 };
 constexpr BASIC_ROW BASIC_ROWS[] = {
-#define X(number, name, bits, preds) {number, 0 bits, CDB_PREDICATE_SET{} preds},
+#define CDB_PRED(name) | predicate(CDB_PRED_##name)
+#define CDB_BIT(bit) | (std::uint64_t{1} << (bit))
+#define CDB_ATOM_BASIC_TYPE_ROW(number, name, bits, preds) {number, 0 bits, CDB_PREDICATE_SET{} preds},
 #include "cdb_atom_basic_type.def"
-#undef X
 };
 
 struct TYPE_ROW {
@@ -48,10 +46,21 @@ struct TYPE_ROW {
   CDB_PREDICATE_SET predicates;
 };
 constexpr TYPE_ROW TYPE_ROWS[] = {
-#define X(number, name, word, wysiwyg, basic, kind, family, element, preds) \
+#define CDB_PRED(name) | predicate(CDB_PRED_##name)
+#define CDB_ATOM_TYPE_ROW(number, name, word, wysiwyg, basic, kind, family, element, preds) \
   {number, #name, word, wysiwyg, basic, kind, family, element, CDB_PREDICATE_SET{} preds},
 #include "cdb_atom_type.def"
-#undef X
+};
+
+struct WYSIWYG_ROW {
+  int number;
+  char const* enum_name;
+  int atom_type;
+  char const* word;
+};
+constexpr WYSIWYG_ROW WYSIWYG_ROWS[] = {
+#define CDB_WYSIWYG_TYPE_ROW(number, name, atom_type, word) {number, #name, atom_type, word},
+#include "cdb_wysiwyg_type.def"
 };
 
 enum PORT_DIRECTION { DIR_IN, DIR_OUT };
@@ -65,10 +74,9 @@ struct PORT_ROW {
   WYS_PORT_DEFAULT unconnected;
 };
 constexpr PORT_ROW PORT_ROWS[] = {
-#define X(wysiwyg, dir, port, size, name, polarity, unconnected) \
+#define WYS_PORT_MAP_ROW(wysiwyg, dir, port, size, name, polarity, unconnected) \
   {wysiwyg, DIR_##dir, port, size, name, WYS_##polarity, WYS_##unconnected},
 #include "wys_port_map.def"
-#undef X
 };
 
 struct PARAM_ROW {
@@ -78,13 +86,10 @@ struct PARAM_ROW {
   char const* name;
 };
 constexpr PARAM_ROW PARAM_ROWS[] = {
-#define X(atom_type, kind, id, name) {atom_type, CGA_KIND_##kind, id, name},
+#define CDB_ATOM_PARAM_ROW(atom_type, kind, id, name) {atom_type, CGA_KIND_##kind, id, name},
 #include "cdb_atom_param.def"
-#undef X
 };
 
-#undef P
-#undef B
 
 std::uint32_t param_key(CGA_KIND kind, int id) { return (std::uint32_t{kind} << 24) | static_cast<std::uint32_t>(id); }
 
@@ -111,7 +116,7 @@ class CATALOGUE {
 
   WYS_ATOM_TYPE_INFO const* by_wysiwyg(int wysiwyg) const {
     auto found = m_by_wysiwyg.find(wysiwyg);
-    return found == m_by_wysiwyg.end() ? nullptr : &m_types[found->second];
+    return found == m_by_wysiwyg.end() ? nullptr : found->second;
   }
 
   std::vector<CDB_ATOM_TYPE> const& catalogued() const { return m_catalogued; }
@@ -124,8 +129,46 @@ class CATALOGUE {
       m_types[i].wysiwyg = static_cast<CDB_WYSIWYG_TYPE>(i);
     }
     add_type_rows();
+    add_wysiwyg_rows();
     add_port_rows();
     add_param_rows();
+    complete_wysiwyg_rows();
+    for (WYS_ATOM_TYPE_INFO& info : m_types) sort_port_index(info);
+    for (WYS_ATOM_TYPE_INFO& info : m_variants) sort_port_index(info);
+  }
+
+  // A further primitive starts with its own port rows only; the rest of its entry is
+  // its atom type's, copied once that is complete.
+  void add_wysiwyg_rows() {
+    for (WYSIWYG_ROW const& row : WYSIWYG_ROWS) {
+      KASSERT(m_types.at(static_cast<std::size_t>(row.atom_type)).has_row);
+      WYS_ATOM_TYPE_INFO& info = m_variants.emplace_back();
+      info.wysiwyg = static_cast<CDB_WYSIWYG_TYPE>(row.number);
+      KASSERT(m_by_wysiwyg.emplace(row.number, &info).second);
+    }
+  }
+
+  void complete_wysiwyg_rows() {
+    for (std::size_t i = 0; i < m_variants.size(); ++i) {
+      WYSIWYG_ROW const& row = WYSIWYG_ROWS[i];
+      WYS_ATOM_TYPE_INFO own_ports = std::move(m_variants[i]);
+      WYS_ATOM_TYPE_INFO& info = m_variants[i] = m_types[static_cast<std::size_t>(row.atom_type)];
+      info.wysiwyg = static_cast<CDB_WYSIWYG_TYPE>(row.number);
+      info.word = row.word;
+      if (!own_ports.has_port_map()) continue;
+      info.port_map = std::move(own_ports.port_map);
+      info.num_input_ports = own_ports.num_input_ports;
+      info.num_output_ports = own_ports.num_output_ports;
+      info.input_slots = own_ports.input_slots;
+      info.output_slots = own_ports.output_slots;
+      info.input_index = std::move(own_ports.input_index);
+      info.output_index = std::move(own_ports.output_index);
+    }
+  }
+
+  static void sort_port_index(WYS_ATOM_TYPE_INFO& info) {
+    std::sort(info.input_index.begin(), info.input_index.end());
+    std::sort(info.output_index.begin(), info.output_index.end());
   }
 
   void add_type_rows() {
@@ -147,7 +190,7 @@ class CATALOGUE {
       KASSERT(basic != basics.end());
       info.predicates |= basic->second->predicates;
       info.legal_bits = basic->second->legal_bits;
-      m_by_wysiwyg.emplace(row.wysiwyg, static_cast<std::size_t>(row.number));
+      KASSERT(m_by_wysiwyg.emplace(row.wysiwyg, &info).second);
       m_catalogued.push_back(info.type);
     }
   }
@@ -156,7 +199,7 @@ class CATALOGUE {
     for (PORT_ROW const& row : PORT_ROWS) {
       auto owner = m_by_wysiwyg.find(row.wysiwyg);
       KASSERT(owner != m_by_wysiwyg.end());
-      WYS_ATOM_TYPE_INFO& info = m_types[owner->second];
+      WYS_ATOM_TYPE_INFO& info = *owner->second;
       CDB_WYSIWYG_PORT_MAP port{row.name, row.port_type, row.size, row.polarity, row.unconnected, 0};
       if (row.direction == DIR_IN) {
         KASSERT(info.num_output_ports == 0);  // inputs come first
@@ -169,10 +212,6 @@ class CATALOGUE {
         info.output_index.emplace_back(row.port_type, info.num_input_ports + info.num_output_ports++);
       }
       info.port_map.push_back(port);
-    }
-    for (WYS_ATOM_TYPE_INFO& info : m_types) {
-      std::sort(info.input_index.begin(), info.input_index.end());
-      std::sort(info.output_index.begin(), info.output_index.end());
     }
   }
 
@@ -197,7 +236,8 @@ class CATALOGUE {
   }
 
   std::vector<WYS_ATOM_TYPE_INFO> m_types;
-  std::unordered_map<int, std::size_t> m_by_wysiwyg;
+  std::deque<WYS_ATOM_TYPE_INFO> m_variants;
+  std::unordered_map<int, WYS_ATOM_TYPE_INFO*> m_by_wysiwyg;
   std::vector<CDB_ATOM_TYPE> m_catalogued;
 };
 
@@ -228,5 +268,14 @@ WYS_ATOM_TYPE_INFO const* wys_atom_type_info_by_wysiwyg(CDB_WYSIWYG_TYPE type) {
 }
 
 std::span<CDB_ATOM_TYPE const> wys_catalogued_atom_types() { return CATALOGUE::instance().catalogued(); }
+
+std::span<CDB_WYSIWYG_TYPE const> wys_further_wysiwyg_types() {
+  static std::vector<CDB_WYSIWYG_TYPE> const types = [] {
+    std::vector<CDB_WYSIWYG_TYPE> out;
+    for (WYSIWYG_ROW const& row : WYSIWYG_ROWS) out.push_back(static_cast<CDB_WYSIWYG_TYPE>(row.number));
+    return out;
+  }();
+  return types;
+}
 
 std::uint32_t cga_kind_words(CGA_KIND kind) { return kind == CGA_KIND_TIME || kind == CGA_KIND_LUTMASK ? 2 : 1; }

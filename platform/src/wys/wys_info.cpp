@@ -17,9 +17,8 @@ struct PARAM_TYPE_ROW {
   int id;
 };
 constexpr PARAM_TYPE_ROW PARAM_TYPE_ROWS[] = {
-#define X(number, name, kind, id) {number, name, CGA_KIND_##kind, id},
+#define WYS_PARAM_TYPE_ROW(number, name, kind, id) {number, name, CGA_KIND_##kind, id},
 #include "wys_param_type.def"
-#undef X
 };
 
 struct SUPPORT_ROW {
@@ -27,9 +26,8 @@ struct SUPPORT_ROW {
   int param;
 };
 constexpr SUPPORT_ROW SUPPORT_ROWS[] = {
-#define X(wysiwyg, param) {wysiwyg, param},
+#define WYS_PARAM_SUPPORT_ROW(wysiwyg, param) {wysiwyg, param},
 #include "wys_param_support.def"
-#undef X
 };
 
 class PARAM_TABLES {

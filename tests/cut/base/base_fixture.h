@@ -15,17 +15,17 @@ namespace base_fixture {
 // A DSP block atom: it defines bool 493, int 359, unsigned 320 and enum 141, and no
 // parameter of id 1 of any kind.
 inline constexpr CDB_ATOM_TYPE DSP_TYPE = CDB_ATOM_DUSKAVEL_MAC_ENUM;
-inline constexpr auto DEFINED_BOOL = static_cast<CGA_BOOL_DATA_ENUM>(493);
-inline constexpr auto DEFINED_INT = static_cast<CGA_INT_DATA_ENUM>(359);
-inline constexpr auto DEFINED_UINT = static_cast<CGA_UINT_DATA_ENUM>(320);
-inline constexpr auto DEFINED_ENUM = static_cast<CGA_ENUM_DATA_ENUM>(141);
+inline constexpr auto DEFINED_BOOL = CGA_BOOL_SIGNED_MAX;
+inline constexpr auto DEFINED_INT = CGA_INT_COEF_A_0;
+inline constexpr auto DEFINED_UINT = CGA_UINT_AX_WIDTH;
+inline constexpr auto DEFINED_ENUM = CGA_ENUM_OPERATION_MODE;
 inline constexpr auto UNDEFINED_BOOL = static_cast<CGA_BOOL_DATA_ENUM>(1);
 inline constexpr auto UNDEFINED_INT = static_cast<CGA_INT_DATA_ENUM>(1);
 inline constexpr auto UNDEFINED_UINT = static_cast<CGA_UINT_DATA_ENUM>(1);
 inline constexpr auto UNDEFINED_ENUM = static_cast<CGA_ENUM_DATA_ENUM>(1);
 // A PLL atom: it defines the int vector 0.
 inline constexpr CDB_ATOM_TYPE PLL_TYPE = CDB_ATOM_VELTRONAV_PLL_ENUM;
-inline constexpr auto DEFINED_INT_VEC = static_cast<CGA_INT_VEC_DATA_ENUM>(0);
+inline constexpr auto DEFINED_INT_VEC = CGA_INT_VEC_COUNTER_HIGH;
 
 class NETLIST {
  public:

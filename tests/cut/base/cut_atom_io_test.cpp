@@ -18,19 +18,17 @@ namespace {
 using namespace base_fixture;
 using NAMES = std::vector<std::string>;
 
-CDB_ATOM_ITERM* in(CDB_ATOM_NODE* atom, int port) {
-  auto const type = static_cast<DB_INPUT_PORT_TYPE>(port);
+CDB_ATOM_ITERM* in(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE type) {
   CDB_ATOM_ITERM* term = atom->get_input_term_by_type(type);
   return term ? term : atom->create_input_term(type);
 }
 
-CDB_ATOM_OTERM* out(CDB_ATOM_NODE* atom, int port) {
-  auto const type = static_cast<DB_OUTPUT_PORT_TYPE>(port);
+CDB_ATOM_OTERM* out(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE type) {
   CDB_ATOM_OTERM* term = atom->get_output_term_by_type(type);
   return term ? term : atom->create_output_term(type);
 }
 
-void connect(CDB_ATOM_NODE* from, int out_port, CDB_ATOM_NODE* to, int in_port) {
+void connect(CDB_ATOM_NODE* from, DB_OUTPUT_PORT_TYPE out_port, CDB_ATOM_NODE* to, DB_INPUT_PORT_TYPE in_port) {
   out(from, out_port)->insert_fanout(in(to, in_port));
 }
 
@@ -52,9 +50,8 @@ NAMES collect(CDB_ATOM_NODE* pin, bool via_ibuf = false, bool via_obuf = false, 
   return names_of(names);
 }
 
-// A bidirectional pin: output buffer into the pad (input 25), the pad into the input
-// buffer (output 116 to input 10), a DDIO input behind the input buffer and a DDIO
-// output in front of the output buffer.
+// A bidirectional pin: output buffer into the pad, the pad into the input buffer, a
+// DDIO input behind the input buffer and a DDIO output in front of the output buffer.
 struct PIN {
   NETLIST netlist;
   CDB_ATOM_NODE* pad = netlist.atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "pad");
@@ -63,10 +60,10 @@ struct PIN {
   CDB_ATOM_NODE* ddio_in = netlist.atom(CDB_ATOM_DUSKAVEL_DDIO_IN_ENUM, "ddio_in");
   CDB_ATOM_NODE* ddio_out = netlist.atom(CDB_ATOM_DUSKAVEL_DDIO_OUT_ENUM, "ddio_out");
   PIN() {
-    connect(obuf, 114, pad, 25);
-    connect(pad, 116, ibuf, 10);
-    connect(ibuf, 114, ddio_in, 20);
-    connect(ddio_out, 3, obuf, 9);
+    connect(obuf, DB_OPORT_BUF_DATAOUT, pad, DB_IPORT_PAD_DATAIN);
+    connect(pad, DB_OPORT_PAD_DATAOUT, ibuf, DB_IPORT_IBUF_DATAIN);
+    connect(ibuf, DB_OPORT_BUF_DATAOUT, ddio_in, DB_DATA_IN);
+    connect(ddio_out, DB_DATA_OUT, obuf, DB_IPORT_OBUF_DATAIN);
   }
 };
 
@@ -104,16 +101,16 @@ TEST(CutAtomIo, NamesOfAPinWithoutComplementLookup) {
 
 TEST(CutAtomIo, BrokenLinksLeaveBuffersOut) {
   PIN pin;
-  pin.pad->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(25))->disconnect_from_source();
-  in(pin.pad, 25)->set_vcc();  // tied to a constant: no output buffer
+  pin.pad->get_input_term_by_type(DB_IPORT_PAD_DATAIN)->disconnect_from_source();
+  in(pin.pad, DB_IPORT_PAD_DATAIN)->set_vcc();  // tied to a constant: no output buffer
   EXPECT_EQ(CUT_ATOM_IO::get_output_buffer(pin.pad), nullptr);
   EXPECT_EQ(CUT_ATOM_IO::get_ddio_out_from_pad(pin.pad), nullptr);
 
   PIN other;
   // The first flat fan-out is not a buffer.
-  other.pad->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(116))->disconnect_all_fanouts();
-  connect(other.pad, 116, other.ddio_in, 7);
-  connect(other.pad, 116, other.ibuf, 10);
+  other.pad->get_output_term_by_type(DB_OPORT_PAD_DATAOUT)->disconnect_all_fanouts();
+  connect(other.pad, DB_OPORT_PAD_DATAOUT, other.ddio_in, DB_CLOCK);
+  connect(other.pad, DB_OPORT_PAD_DATAOUT, other.ibuf, DB_IPORT_IBUF_DATAIN);
   EXPECT_EQ(CUT_ATOM_IO::get_input_buffer(other.pad), nullptr);
 }
 
@@ -125,9 +122,9 @@ TEST(CutAtomIo, ComplementThroughTheInputBuffer) {
   CDB_ATOM_NODE* pad_n = netlist.atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "pad_n");
   CDB_ATOM_NODE* ibuf = netlist.atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "ibuf");
   CDB_ATOM_NODE* ddio_in = netlist.atom(CDB_ATOM_DUSKAVEL_DDIO_IN_ENUM, "ddio_in");
-  connect(pad_p, 116, ibuf, 10);
-  connect(pad_n, 116, ibuf, 11);
-  connect(ibuf, 114, ddio_in, 20);
+  connect(pad_p, DB_OPORT_PAD_DATAOUT, ibuf, DB_IPORT_IBUF_DATAIN);
+  connect(pad_n, DB_OPORT_PAD_DATAOUT, ibuf, DB_NDATA);
+  connect(ibuf, DB_OPORT_BUF_DATAOUT, ddio_in, DB_DATA_IN);
 
   bool neg = false;
   EXPECT_EQ(CUT_ATOM_IO::get_input_buffer(pad_n, &neg), ibuf);
@@ -153,9 +150,9 @@ TEST(CutAtomIo, ComplementThroughTheOutputBuffer) {
   CDB_ATOM_NODE* pad_n = netlist.atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "pad_n");
   CDB_ATOM_NODE* obuf = netlist.atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "obuf");
   CDB_ATOM_NODE* ddio_out = netlist.atom(CDB_ATOM_DUSKAVEL_DDIO_OUT_ENUM, "ddio_out");
-  connect(obuf, 114, pad_p, 25);
-  connect(obuf, 115, pad_n, 25);
-  connect(ddio_out, 3, obuf, 9);
+  connect(obuf, DB_OPORT_BUF_DATAOUT, pad_p, DB_IPORT_PAD_DATAIN);
+  connect(obuf, DB_OPORT_BUF_DATAOUT_BAR, pad_n, DB_IPORT_PAD_DATAIN);
+  connect(ddio_out, DB_DATA_OUT, obuf, DB_IPORT_OBUF_DATAIN);
 
   bool neg = false;
   EXPECT_EQ(CUT_ATOM_IO::get_output_buffer(pad_n, &neg), obuf);
@@ -184,10 +181,10 @@ TEST(CutAtomIo, PseudoDifferentialOutput) {
   CDB_ATOM_NODE* pad = netlist.atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "pad");
   CDB_ATOM_NODE* ddio_out = netlist.atom(CDB_ATOM_DUSKAVEL_DDIO_OUT_ENUM, "ddio_out");
   CDB_ATOM_NODE* lone = netlist.atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "lone");
-  connect(pd, 114, obuf_p, 9);
-  connect(pd, 115, obuf_n, 9);
-  connect(obuf_p, 114, pad, 25);
-  connect(ddio_out, 3, pd, 10);
+  connect(pd, DB_OPORT_BUF_DATAOUT, obuf_p, DB_IPORT_OBUF_DATAIN);
+  connect(pd, DB_OPORT_BUF_DATAOUT_BAR, obuf_n, DB_IPORT_OBUF_DATAIN);
+  connect(obuf_p, DB_OPORT_BUF_DATAOUT, pad, DB_IPORT_PAD_DATAIN);
+  connect(ddio_out, DB_DATA_OUT, pd, DB_IPORT_IBUF_DATAIN);
 
   bool neg = true;
   EXPECT_EQ(CUT_ATOM_IO::get_pseudo_diff_output_from_obuf(obuf_p, &neg), pd);
@@ -198,7 +195,7 @@ TEST(CutAtomIo, PseudoDifferentialOutput) {
   EXPECT_EQ(CUT_ATOM_IO::get_pad_from_buffer(pd, true), pad);                // through obuf_p
   EXPECT_EQ(CUT_ATOM_IO::get_ddio_out_from_pad(pad), ddio_out);              // through the splitter
 
-  connect(pd, 3, lone, 9);
+  connect(pd, DB_DATA_OUT, lone, DB_IPORT_OBUF_DATAIN);
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::get_pseudo_diff_output_from_obuf(lone)),
             "unexpected connection between signal splitter and output buffer");
 }
@@ -214,9 +211,9 @@ struct BOXED_PIN {
   CDB_ATOM_NODE* ddio_out =
       netlist.named(box->get_child_netlist()->create_node(CDB_ATOM_DUSKAVEL_DDIO_OUT_ENUM), "ddio_out");
   BOXED_PIN() {
-    box->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(40))->insert_fanout(in(pad, 25));
-    out(obuf, 114)->insert_fanout(port->get_inside_iterm());
-    connect(ddio_out, 3, obuf, 9);
+    box->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(40))->insert_fanout(in(pad, DB_IPORT_PAD_DATAIN));
+    out(obuf, DB_OPORT_BUF_DATAOUT)->insert_fanout(port->get_inside_iterm());
+    connect(ddio_out, DB_DATA_OUT, obuf, DB_IPORT_OBUF_DATAIN);
   }
 };
 

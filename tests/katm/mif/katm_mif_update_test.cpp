@@ -26,10 +26,10 @@
 #include "run_program.h"
 
 namespace {
-constexpr auto INIT_FILE = static_cast<CGA_STRING_DATA_ENUM>(18);
-constexpr auto CONTENTS = static_cast<CGA_BITVEC_DATA_ENUM>(0);
-constexpr auto DEPTH = static_cast<CGA_UINT_DATA_ENUM>(470);
-constexpr auto WIDTH = static_cast<CGA_UINT_DATA_ENUM>(471);
+constexpr auto INIT_FILE = CGA_STRING_INIT_FILE_2;
+constexpr auto CONTENTS = CGA_BITVEC_CONTENT;
+constexpr auto DEPTH = CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH;
+constexpr auto WIDTH = CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH;
 
 char const* const A_MIF = "WIDTH=8;\nDEPTH=2;\nCONTENT BEGIN\n0 : 81;\n1 : 0F;\nEND;\n";
 char const* const B_MIF = "WIDTH=4;\nDEPTH=2;\nCONTENT BEGIN\n[0..1] : A;\nEND;\n";

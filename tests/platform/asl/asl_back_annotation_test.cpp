@@ -43,7 +43,7 @@ class BACK_ANNOTATION : public testing::Test {
     m_state->set_snapshot(KHD_SNAPSHOT_FINAL);
     part("DUS-D4-F484-C6", DEV_FAMILY_DUSKAVEL);
     input_pin("clk", 0);
-    input_pin("din", 1)->get_input_term_by_type(DB_IPORT_PADIO)->set_delay_chain(8, 3);
+    input_pin("din", 1)->get_input_term_by_type(DB_IPORT_IBUF_DATAIN)->set_delay_chain(8, 3);
     output_pin("dout", 22);
     atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "u|sum", 1, 23);
     atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "u|q", 2, 5);
@@ -77,13 +77,13 @@ class BACK_ANNOTATION : public testing::Test {
   CDB_ATOM_NODE* input_pin(std::string const& name, int ball) {
     CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, ball);
     CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, name + "~input", 4, ball);
-    pad->create_output_term(DB_OPORT_PADOUT)->insert_fanout(buffer->create_input_term(DB_IPORT_PADIO));
+    pad->create_output_term(DB_OPORT_PAD_DATAOUT)->insert_fanout(buffer->create_input_term(DB_IPORT_IBUF_DATAIN));
     return buffer;
   }
   void output_pin(std::string const& name, int ball) {
     CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, name + "~output", 4, ball);
     CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, ball);
-    buffer->create_output_term(DB_OPORT_PADOUT)->insert_fanout(pad->create_input_term(DB_IPORT_PADIO));
+    buffer->create_output_term(DB_OPORT_BUF_DATAOUT)->insert_fanout(pad->create_input_term(DB_IPORT_PAD_DATAIN));
   }
 
   void write(std::string const& name, std::string const& text) { std::ofstream(m_dir.path() / name) << text; }

@@ -101,8 +101,8 @@ TEST(AtomNetlist, TermsOfAPortMapKeepMapOrderAndSlotsMayBeEmpty) {
   EXPECT_EQ(cell->get_input_term_by_type(DB_DATA_C), nullptr);
   EXPECT_EQ((*cell->iterms().begin())->get_port_type(), DB_SHARE_IN);
   EXPECT_TRUE(cell->implements(DB_DATA_H));
-  EXPECT_FALSE(cell->implements(DB_IPORT_PADIO));
-  EXPECT_EQ(cell->get_port_map_index(DB_IPORT_PADIO), CDB_ATOM_NODE::NO_PORT);
+  EXPECT_FALSE(cell->implements(DB_IPORT_PAD_DATAIN));
+  EXPECT_EQ(cell->get_port_map_index(DB_IPORT_PAD_DATAIN), CDB_ATOM_NODE::NO_PORT);
 }
 
 TEST(AtomNetlist, ManyTermsOutsideAPortMapAreFoundByPortAndIndex) {

@@ -138,23 +138,23 @@ TEST(ParameterStore, UndefinedParametersAreRefusedBothWays) {
   for (CASE const& c : cases) EXPECT_FALSE(store().is_defined(cell, c.kind, c.id)) << cga_kind_name(c.kind);
 
   bool flag = true;
-  EXPECT_FALSE(store().get_bool_data(cell, static_cast<CGA_BOOL_DATA_ENUM>(13), &flag));
+  EXPECT_FALSE(store().get_bool_data(cell, CGA_BOOL_DATAIN_PROMOTED_TO_ADATASDATA, &flag));
   EXPECT_TRUE(flag) << "a refused read leaves the value alone";
-  EXPECT_FALSE(store().set_bool_data(cell, static_cast<CGA_BOOL_DATA_ENUM>(13), false));
+  EXPECT_FALSE(store().set_bool_data(cell, CGA_BOOL_DATAIN_PROMOTED_TO_ADATASDATA, false));
   int number = 11;
-  EXPECT_FALSE(store().get_int_data(cell, static_cast<CGA_INT_DATA_ENUM>(118), &number));
+  EXPECT_FALSE(store().get_int_data(cell, CGA_INT_ALE_OFFSET, &number));
   EXPECT_EQ(number, 11);
-  EXPECT_FALSE(store().set_int_data(cell, static_cast<CGA_INT_DATA_ENUM>(118), 1));
+  EXPECT_FALSE(store().set_int_data(cell, CGA_INT_ALE_OFFSET, 1));
   std::string text = "kept";
   EXPECT_FALSE(store().get_string_data(cell, static_cast<CGA_STRING_DATA_ENUM>(0), &text));
   EXPECT_EQ(text, "kept");
   EXPECT_FALSE(store().set_string_data(cell, static_cast<CGA_STRING_DATA_ENUM>(0), "x"));
   EXPECT_FALSE(store().set_enum_data(cell, static_cast<CGA_ENUM_DATA_ENUM>(116), 1));
   EXPECT_FALSE(store().get_enum_data(cell, static_cast<CGA_ENUM_DATA_ENUM>(-1), &number));
-  EXPECT_FALSE(store().get_bool_data(nullptr, static_cast<CGA_BOOL_DATA_ENUM>(13), &flag));
+  EXPECT_FALSE(store().get_bool_data(nullptr, CGA_BOOL_DATAIN_PROMOTED_TO_ADATASDATA, &flag));
 
   EXPECT_TRUE(store().is_defined(cell, CGA_KIND_ENUM, 115));
-  EXPECT_TRUE(store().set_enum_data(cell, static_cast<CGA_ENUM_DATA_ENUM>(115), 9));
+  EXPECT_TRUE(store().set_enum_data(cell, CGA_ENUM_EXTENDED_LUT, 9));
 }
 
 TEST(ParameterStore, VectorElementsAndTheirBounds) {
@@ -209,7 +209,7 @@ TEST(ParameterStore, LogicCellLutMasksLiveInTheStore) {
 }
 
 TEST(ParameterStore, EnumValueTexts) {
-  auto const id = static_cast<CGA_ENUM_DATA_ENUM>(115);
+  auto const id = CGA_ENUM_EXTENDED_LUT;
   std::string text;
   ASSERT_TRUE(cga_enum_value_to_string(id, 9, &text));
   EXPECT_EQ(text, "extended_lut");

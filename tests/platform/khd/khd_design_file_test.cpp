@@ -86,7 +86,7 @@ NETLIST_FACTS facts_of(CDB_ATOM_NETLIST const& netlist) {
       if (CDB_ATOM_OTERM const* t = atom->get_oterm_slot(s))
         ++facts.oterms, facts.connections += t->get_number_of_raw_fanouts(), facts.routed += t->get_routing() != nullptr;
     CDB_LUTMASK mask;
-    if (store.get_lutmask_data(atom, CGA_LUTMASK_MAIN_ID, &mask)) facts.lut_masks += mask.get_value();
+    if (store.get_lutmask_data(atom, CGA_LUTMASK_LUT_MASK, &mask)) facts.lut_masks += mask.get_value();
   }
   return facts;
 }
@@ -116,7 +116,7 @@ TEST(DesignText, FanOutKeepsItsStoredOrder) {
   // The clock buffer drives q[0], q[1], the RAM and the LUT-RAM, in that order.
   CDB_ATOM_NODE const* clock = copy->get_atom_netlist()->get_first_atom()->get_next_in_netlist();
   std::vector<std::string> loads;
-  for (CDB_ATOM_ITERM const* f = clock->get_output_term_by_type(DB_OPORT_BUF_OUT)->get_first_raw_fanout(); f;
+  for (CDB_ATOM_ITERM const* f = clock->get_output_term_by_type(DB_OPORT_BUF_DATAOUT)->get_first_raw_fanout(); f;
        f = f->get_next_raw_fanout())
     loads.push_back(f->get_atom()->get_string_hpath());
   EXPECT_EQ(loads, (std::vector<std::string>{"q[0]", "q[1]", "mem|ram_block", "mem|mlab"}));
@@ -197,52 +197,52 @@ std::vector<PARAM_CASE> param_cases() {
   std::vector<KTL_BOOL_VECTOR> const flags{bits_of("101"), bits_of("0000000011")};
   KTL_BOOL_VECTOR const content = bits_of("1000000000000000000000000000000000000000000000000000000000000000000001");
   return {
-      {"bool", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_bool_data(a, CGA_BOOL_DATA_ENUM(582), true); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](bool* v) { return s.get_bool_data(a, CGA_BOOL_DATA_ENUM(582), v); }, true); }},
-      {"int", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_int_data(a, CGA_INT_DATA_ENUM(341), -2147483647 - 1); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](int* v) { return s.get_int_data(a, CGA_INT_DATA_ENUM(341), v); }, -2147483647 - 1); }},
-      {"string", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_string_data(a, CGA_STRING_DATA_ENUM(27), "clk \"main\"\t\\ \xc3\xa9"); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::string* v) { return s.get_string_data(a, CGA_STRING_DATA_ENUM(27), v); }, std::string("clk \"main\"\t\\ \xc3\xa9")); }},
-      {"time", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_time_data(a, CGA_TIME_DATA_ENUM(8), time); },
-       [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](CGA_TIME_VALUE* v) { return s.get_time_data(a, CGA_TIME_DATA_ENUM(8), v); }, time); }},
-      {"flag_vec", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_flag_vec_data(a, CGA_FLAG_VEC_DATA_ENUM(0), flags); },
-       [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<KTL_BOOL_VECTOR>* v) { return s.get_flag_vec_data(a, CGA_FLAG_VEC_DATA_ENUM(0), v); }, flags); }},
-      {"int_2d", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_int_2d_data(a, CGA_INT_2D_DATA_ENUM(0), grid); },
+      {"bool", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_bool_data(a, CGA_BOOL_FRACTIONAL_VCO_MULTIPLIER, true); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](bool* v) { return s.get_bool_data(a, CGA_BOOL_FRACTIONAL_VCO_MULTIPLIER, v); }, true); }},
+      {"int", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_int_data(a, CGA_INT_DUTY_CYCLE, -2147483647 - 1); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](int* v) { return s.get_int_data(a, CGA_INT_DUTY_CYCLE, v); }, -2147483647 - 1); }},
+      {"string", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_string_data(a, CGA_STRING_CLOCK_NAME, "clk \"main\"\t\\ \xc3\xa9"); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::string* v) { return s.get_string_data(a, CGA_STRING_CLOCK_NAME, v); }, std::string("clk \"main\"\t\\ \xc3\xa9")); }},
+      {"time", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_time_data(a, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, time); },
+       [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](CGA_TIME_VALUE* v) { return s.get_time_data(a, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, v); }, time); }},
+      {"flag_vec", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_flag_vec_data(a, CGA_FLAG_VEC_OUTPUT_COUNTER_FLAGS, flags); },
+       [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<KTL_BOOL_VECTOR>* v) { return s.get_flag_vec_data(a, CGA_FLAG_VEC_OUTPUT_COUNTER_FLAGS, v); }, flags); }},
+      {"int_2d", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_int_2d_data(a, CGA_INT_2D_COUNTER_SETTINGS, grid); },
        [=](S& s, CDB_ATOM_NODE const* a) {
          KTL_2D_ARRAY<int> v;
-         return s.get_int_2d_data(a, CGA_INT_2D_DATA_ENUM(0), &v) && v.num_rows() == 2 && v.num_cols() == 3 &&
+         return s.get_int_2d_data(a, CGA_INT_2D_COUNTER_SETTINGS, &v) && v.num_rows() == 2 && v.num_cols() == 3 &&
                 v.elements() == grid.elements();
        }},
-      {"int_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_int_vec_data(a, CGA_INT_VEC_DATA_ENUM(0), {3, -1, 0}); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<int>* v) { return s.get_int_vec_data(a, CGA_INT_VEC_DATA_ENUM(0), v); }, std::vector<int>{3, -1, 0}); }},
-      {"uint_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_uint_vec_data(a, CGA_UINT_VEC_DATA_ENUM(0), {4294967295u, 0}); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<unsigned>* v) { return s.get_uint_vec_data(a, CGA_UINT_VEC_DATA_ENUM(0), v); }, std::vector<unsigned>{4294967295u, 0}); }},
-      {"string_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_string_vec_data(a, CGA_STRING_VEC_DATA_ENUM(0), {"a", "", "c\nd"}); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<std::string>* v) { return s.get_string_vec_data(a, CGA_STRING_VEC_DATA_ENUM(0), v); }, std::vector<std::string>{"a", "", "c\nd"}); }},
-      {"qword", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_qword_data(a, CGA_QWORD_DATA_ENUM(0), 18446744073709551615ull); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::uint64_t* v) { return s.get_qword_data(a, CGA_QWORD_DATA_ENUM(0), v); }, std::uint64_t{18446744073709551615ull}); }},
-      {"object", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_object_data(a, CGA_OBJECT_DATA_ENUM(0), &object); },
+      {"int_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_int_vec_data(a, CGA_INT_VEC_COUNTER_HIGH, {3, -1, 0}); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<int>* v) { return s.get_int_vec_data(a, CGA_INT_VEC_COUNTER_HIGH, v); }, std::vector<int>{3, -1, 0}); }},
+      {"uint_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_uint_vec_data(a, CGA_UINT_VEC_PHASE_SHIFTS, {4294967295u, 0}); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<unsigned>* v) { return s.get_uint_vec_data(a, CGA_UINT_VEC_PHASE_SHIFTS, v); }, std::vector<unsigned>{4294967295u, 0}); }},
+      {"string_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_string_vec_data(a, CGA_STRING_VEC_CLOCK_NAMES, {"a", "", "c\nd"}); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<std::string>* v) { return s.get_string_vec_data(a, CGA_STRING_VEC_CLOCK_NAMES, v); }, std::vector<std::string>{"a", "", "c\nd"}); }},
+      {"qword", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_qword_data(a, CGA_QWORD_VCO_FREQUENCY_HZ, 18446744073709551615ull); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::uint64_t* v) { return s.get_qword_data(a, CGA_QWORD_VCO_FREQUENCY_HZ, v); }, std::uint64_t{18446744073709551615ull}); }},
+      {"object", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_object_data(a, CGA_OBJECT_INTERNAL_PARAMETERS, &object); },
        [=](S& s, CDB_ATOM_NODE const* a) {
          CGA_BYTES_OBJECT v;
-         return s.get_object_data(a, CGA_OBJECT_DATA_ENUM(0), &v) && v.bytes == object.bytes;
+         return s.get_object_data(a, CGA_OBJECT_INTERNAL_PARAMETERS, &v) && v.bytes == object.bytes;
        }},
-      {"enum", CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_enum_data(a, CGA_ENUM_DATA_ENUM(113), 8); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](int* v) { return s.get_enum_data(a, CGA_ENUM_DATA_ENUM(113), v); }, 8); }},
-      {"enum without text", CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_enum_data(a, CGA_ENUM_DATA_ENUM(113), 77777); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](int* v) { return s.get_enum_data(a, CGA_ENUM_DATA_ENUM(113), v); }, 77777); }},
-      {"lutmask", CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_lutmask_data(a, CGA_LUTMASK_ADDER_ID, CDB_LUTMASK(2, 0x9)); },
+      {"enum", CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_enum_data(a, CGA_ENUM_SHARED_ARITH, 8); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](int* v) { return s.get_enum_data(a, CGA_ENUM_SHARED_ARITH, v); }, 8); }},
+      {"enum without text", CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_enum_data(a, CGA_ENUM_SHARED_ARITH, 77777); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](int* v) { return s.get_enum_data(a, CGA_ENUM_SHARED_ARITH, v); }, 77777); }},
+      {"lutmask", CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_lutmask_data(a, CGA_LUTMASK_ADDER_LUT_MASK, CDB_LUTMASK(2, 0x9)); },
        [](S& s, CDB_ATOM_NODE const* a) {
          CDB_LUTMASK v;
-         return s.get_lutmask_data(a, CGA_LUTMASK_ADDER_ID, &v) && v.get_num_inputs() == 2 && v.get_value() == 0x9;
+         return s.get_lutmask_data(a, CGA_LUTMASK_ADDER_LUT_MASK, &v) && v.get_num_inputs() == 2 && v.get_value() == 0x9;
        }},
-      {"uint", CDB_ATOM_DUSKAVEL_RAM_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_uint_data(a, CGA_UINT_DATA_ENUM(470), 4294967295u); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](unsigned* v) { return s.get_uint_data(a, CGA_UINT_DATA_ENUM(470), v); }, 4294967295u); }},
-      {"flag", CDB_ATOM_DUSKAVEL_RAM_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_flag_data(a, CGA_FLAG_DATA_ENUM(0), bits_of("0")); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](KTL_BOOL_VECTOR* v) { return s.get_flag_data(a, CGA_FLAG_DATA_ENUM(0), v); }, bits_of("0")); }},
-      {"bitvec", CDB_ATOM_KESTRAMO_RAM_ENUM, [=](S& s, CDB_ATOM_NODE* a) { return s.set_bitvec_data(a, CGA_BITVEC_DATA_ENUM(0), content); },
-       [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](KTL_BOOL_VECTOR* v) { return s.get_bitvec_data(a, CGA_BITVEC_DATA_ENUM(0), v); }, content); }},
-      {"hdbid", CDB_ATOM_KESTRAMO_RAM_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_hdbid_data(a, CGA_HDBID_DATA_ENUM(5), 42); },
-       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](unsigned* v) { return s.get_hdbid_data(a, CGA_HDBID_DATA_ENUM(5), v); }, 42u); }},
+      {"uint", CDB_ATOM_DUSKAVEL_RAM_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_uint_data(a, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 4294967295u); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](unsigned* v) { return s.get_uint_data(a, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, v); }, 4294967295u); }},
+      {"flag", CDB_ATOM_DUSKAVEL_RAM_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_flag_data(a, CGA_FLAG_RAM_FLAGS, bits_of("0")); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](KTL_BOOL_VECTOR* v) { return s.get_flag_data(a, CGA_FLAG_RAM_FLAGS, v); }, bits_of("0")); }},
+      {"bitvec", CDB_ATOM_KESTRAMO_RAM_ENUM, [=](S& s, CDB_ATOM_NODE* a) { return s.set_bitvec_data(a, CGA_BITVEC_CONTENT, content); },
+       [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](KTL_BOOL_VECTOR* v) { return s.get_bitvec_data(a, CGA_BITVEC_CONTENT, v); }, content); }},
+      {"hdbid", CDB_ATOM_KESTRAMO_RAM_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_hdbid_data(a, CGA_HDBID_LOGICAL_NAME_ID, 42); },
+       [](S& s, CDB_ATOM_NODE const* a) { return equals([&](unsigned* v) { return s.get_hdbid_data(a, CGA_HDBID_LOGICAL_NAME_ID, v); }, 42u); }},
   };
 }
 
@@ -266,8 +266,8 @@ TEST(DesignText, EmptyParameterValuesAreNotWritten) {
   KHD_PARTITION_STATE state("params");
   state.set_snapshot(KHD_SNAPSHOT_FINAL);
   CDB_ATOM_NODE* pll = state.get_atom_netlist()->create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
-  cga_current_interface()->set_string_data(pll, CGA_STRING_DATA_ENUM(27), "");
-  cga_current_interface()->set_int_vec_data(pll, CGA_INT_VEC_DATA_ENUM(0), {});
+  cga_current_interface()->set_string_data(pll, CGA_STRING_CLOCK_NAME, "");
+  cga_current_interface()->set_int_vec_data(pll, CGA_INT_VEC_COUNTER_HIGH, {});
   EXPECT_EQ(khd_test_format(state).find("\"params\":"), std::string::npos);
 }
 
@@ -370,12 +370,12 @@ std::vector<BAD_TEXT> bad_texts() {
       {"cut after the header", [](std::string t) { return lines(t, 9); },
        "f.kdb:10: the file ends before its \"end\" record: it is truncated"},
       {"empty file", [](std::string) { return std::string(); }, "f.kdb:1: the file is empty"},
-      {"fan-out to an atom the design lacks", replace("[[2, \"DB_IPORT_PADIO\", 0]]", "[[99, \"DB_IPORT_PADIO\", 0]]"),
+      {"fan-out to an atom the design lacks", replace("[[2, \"DB_IPORT_IBUF_DATAIN\", 0]]", "[[99, \"DB_IPORT_IBUF_DATAIN\", 0]]"),
        "f.kdb:10: atom 1: an output drives atom 99, which the design does not have"},
-      {"fan-out to an input the atom lacks", replace("[[2, \"DB_IPORT_PADIO\", 0]]", "[[2, \"DB_DATA_A\", 0]]"),
+      {"fan-out to an input the atom lacks", replace("[[2, \"DB_IPORT_IBUF_DATAIN\", 0]]", "[[2, \"DB_DATA_A\", 0]]"),
        "f.kdb:10: atom 1: an output drives input DB_DATA_A[0] of atom 2, which that atom does not have"},
-      {"input driven twice", replace("[[4, \"DB_IPORT_PADIO\", 0]]", "[[4, \"DB_IPORT_PADIO\", 0], [2, \"DB_IPORT_PADIO\", 0]]"),
-       "f.kdb:12: atom 3: input DB_IPORT_PADIO[0] of atom 2 is driven twice"},
+      {"input driven twice", replace("[[4, \"DB_IPORT_IBUF_DATAIN\", 0]]", "[[4, \"DB_IPORT_IBUF_DATAIN\", 0], [2, \"DB_IPORT_IBUF_DATAIN\", 0]]"),
+       "f.kdb:12: atom 3: input DB_IPORT_IBUF_DATAIN[0] of atom 2 is driven twice"},
       {"constant input driven", replace("[[9, \"DB_DATA_IN\", 0]]", "[[9, \"DB_DATA_IN\", 0], [9, \"DB_IPORT_CLEAR\", 0]]"),
        "f.kdb:16: atom 7: input DB_IPORT_CLEAR[0] of atom 9 is tied to a constant and driven"},
       {"input listed twice", replace("[\"DB_DATA_A\", 0], [\"DB_DATA_B\", 0]", "[\"DB_DATA_A\", 0], [\"DB_DATA_A\", 0]"),

@@ -217,8 +217,8 @@ std::vector<BROKEN_DESIGN> broken_designs() {
       {"dangling source reference",
        [=](std::string const& p) {
          std::string text = khd_test_read(design(p));
-         std::string const driven = "[[2, \"DB_IPORT_PADIO\", 0]]";
-         khd_test_write(design(p), text.replace(text.find(driven), driven.size(), "[[77, \"DB_IPORT_PADIO\", 0]]"));
+         std::string const driven = "[[2, \"DB_IPORT_IBUF_DATAIN\", 0]]";
+         khd_test_write(design(p), text.replace(text.find(driven), driven.size(), "[[77, \"DB_IPORT_IBUF_DATAIN\", 0]]"));
        },
        "<db>/small.final.kdb:10: atom 1: an output drives atom 77"},
       {"design file missing", [=](std::string const& p) { std::filesystem::remove(design(p)); },

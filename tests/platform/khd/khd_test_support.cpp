@@ -47,19 +47,19 @@ class BUILDER {
   CDB_ATOM_OTERM* input_pin(std::string const& name, int index) {
     CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, index);
     CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, name + "~input", 4, index);
-    wire(out(pad, DB_OPORT_PADOUT), in(buffer, DB_IPORT_PADIO));
-    return out(buffer, DB_OPORT_BUF_OUT);
+    wire(out(pad, DB_OPORT_PAD_DATAOUT), in(buffer, DB_IPORT_IBUF_DATAIN));
+    return out(buffer, DB_OPORT_BUF_DATAOUT);
   }
   // An output pin: buffer and pad; answers the buffer's input.
   CDB_ATOM_ITERM* output_pin(std::string const& name, int index) {
     CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, name + "~output", 4, index);
     CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, index);
-    wire(out(buffer, DB_OPORT_PADOUT), in(pad, DB_IPORT_PADIO));
-    return in(buffer, DB_DATA_IN);
+    wire(out(buffer, DB_OPORT_BUF_DATAOUT), in(pad, DB_IPORT_PAD_DATAIN));
+    return in(buffer, DB_IPORT_OBUF_DATAIN);
   }
   CDB_ATOM_NODE* lcell(std::string const& name, std::uint64_t mask, int index) {
     CDB_ATOM_NODE* cell = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, name, 1, index);
-    m_store.set_lutmask_data(cell, CGA_LUTMASK_MAIN_ID, CDB_LUTMASK(6, mask));
+    m_store.set_lutmask_data(cell, CGA_LUTMASK_LUT_MASK, CDB_LUTMASK(6, mask));
     return cell;
   }
   CDB_ATOM_NODE* reg(std::string const& name, CDB_ATOM_OTERM* clock, CDB_ATOM_OTERM* data, int index) {
@@ -150,11 +150,11 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_small_design(std::string const& pr
   BUILDER::wire(din1, BUILDER::in(sum1, DB_DATA_A));
   CDB_ATOM_NODE* q0 = b.reg("q[0]", clock, BUILDER::out(sum0, DB_COMB_OUT), 0);
   CDB_ATOM_NODE* q1 = b.reg("q[1]", clock, BUILDER::out(sum1, DB_COMB_OUT), 0);
-  b.store().set_bool_data(q1, CGA_BOOL_DATA_ENUM(240), true);
+  b.store().set_bool_data(q1, CGA_BOOL_POWER_UP_DONT_CARE, true);
 
   CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "mem|ram_block", 3, 0);
-  b.store().set_uint_data(ram, CGA_UINT_DATA_ENUM(470), 4);
-  b.store().set_uint_data(ram, CGA_UINT_DATA_ENUM(471), 1);
+  b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 4);
+  b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 1);
   BUILDER::wire(clock, BUILDER::in(ram, DB_CLOCK0));
   BUILDER::wire(BUILDER::out(q0, DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, 0));
   BUILDER::wire(BUILDER::out(q1, DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, 1));
@@ -162,9 +162,9 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_small_design(std::string const& pr
   BUILDER::wire(BUILDER::out(ram, DB_PORT_A_DATA_OUT, 0), BUILDER::in(sum1, DB_DATA_B));
 
   CDB_ATOM_NODE* mlab = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "mem|mlab", 3, 1);
-  b.store().set_string_data(mlab, CGA_STRING_DATA_ENUM(1), "ram_init.mif");
-  b.store().set_uint_data(mlab, CGA_UINT_DATA_ENUM(126), 4);
-  b.store().set_uint_data(mlab, CGA_UINT_DATA_ENUM(127), 2);
+  b.store().set_string_data(mlab, CGA_STRING_INIT_FILE, "ram_init.mif");
+  b.store().set_uint_data(mlab, CGA_UINT_LOGICAL_RAM_DEPTH, 4);
+  b.store().set_uint_data(mlab, CGA_UINT_LOGICAL_RAM_WIDTH, 2);
   BUILDER::wire(clock, BUILDER::in(mlab, DB_CLOCK0));
   BUILDER::wire(BUILDER::out(q0, DB_REG_OUT), BUILDER::in(mlab, DB_IPORT_PORT_A_ADDRESS, 0));
   BUILDER::in(mlab, DB_IPORT_PORT_A_ADDRESS, 1)->set_gnd();
@@ -195,13 +195,13 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_hierarchy_design() {
   CDB_ATOM_BLACKBOX* u1 = b.atom(CDB_ATOM_HIER_BLACKBOX_ENUM, "u1", 0, -1)->as_blackbox();
   u1->create_child_netlist()->set_instance_name(b.names().create_path("u1"));
   CDB_ATOM_BOUNDARY_PORT* u1_in = u1->create_input_port(DB_DATA_IN, 0);
-  CDB_ATOM_BOUNDARY_PORT* u1_out = u1->create_output_port(DB_OPORT_DATA_OUT, 0);
+  CDB_ATOM_BOUNDARY_PORT* u1_out = u1->create_output_port(DB_DATA_OUT, 0);
   u1_in->set_instance_name(b.names().create_path("u1|in"));
   u1_out->set_instance_name(b.names().create_path("u1|out"));
   CDB_ATOM_NODE* inner = lcell("u1|b", u1->get_child_netlist());
   CDB_ATOM_BLACKBOX* u2 = b.atom(CDB_ATOM_HIER_BLACKBOX_ENUM, "u1|u2", 0, -1, u1->get_child_netlist())->as_blackbox();
   CDB_ATOM_BOUNDARY_PORT* u2_in = u2->create_input_port(DB_DATA_IN, 1);
-  CDB_ATOM_BOUNDARY_PORT* u2_out = u2->create_output_port(DB_OPORT_DATA_OUT, 2);
+  CDB_ATOM_BOUNDARY_PORT* u2_out = u2->create_output_port(DB_DATA_OUT, 2);
   CDB_ATOM_NODE* deepest = lcell("u1|u2|c", u2->get_child_netlist());
   CDB_ATOM_NODE* e = lcell("e", nullptr);
   CDB_ATOM_NODE* hidden = lcell("h", nullptr);
@@ -213,8 +213,8 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_hierarchy_design() {
   BUILDER::wire(BUILDER::out(inner, DB_COMB_OUT), u2->get_input_term_by_type(DB_DATA_IN, 1));
   BUILDER::wire(u2_in->get_inside_oterm(), BUILDER::in(deepest, DB_DATA_A));
   BUILDER::wire(BUILDER::out(deepest, DB_COMB_OUT), u2_out->get_inside_iterm());
-  BUILDER::wire(u2->get_output_term_by_type(DB_OPORT_DATA_OUT, 2), u1_out->get_inside_iterm());
-  BUILDER::wire(u1->get_output_term_by_type(DB_OPORT_DATA_OUT, 0), BUILDER::in(e, DB_DATA_A));
+  BUILDER::wire(u2->get_output_term_by_type(DB_DATA_OUT, 2), u1_out->get_inside_iterm());
+  BUILDER::wire(u1->get_output_term_by_type(DB_DATA_OUT, 0), BUILDER::in(e, DB_DATA_A));
   BUILDER::wire(BUILDER::out(a, DB_COMB_OUT), BUILDER::in(hidden, DB_DATA_A));
   BUILDER::wire(BUILDER::out(hidden, DB_COMB_OUT), BUILDER::in(locked, DB_DATA_A));
 
@@ -238,8 +238,8 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_hierarchy_design() {
   named->set_usage_as(DB_SUM_OUT);
   BUILDER::out(e, DB_CARRY_OUT)->set_hidden(true);
   BUILDER::out(a, DB_COMB_OUT)->set_routing({5, 4, 3});
-  b.store().set_lutmask_data(a, CGA_LUTMASK_MAIN_ID, CDB_LUTMASK(4, 0xfffe));
-  b.store().set_enum_data(a, CGA_ENUM_DATA_ENUM(115), 9);
+  b.store().set_lutmask_data(a, CGA_LUTMASK_LUT_MASK, CDB_LUTMASK(4, 0xfffe));
+  b.store().set_enum_data(a, CGA_ENUM_EXTENDED_LUT, 9);
   locked->set_modifiable(false);
   return b.take();
 }
@@ -267,23 +267,23 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
     if (k > 0) BUILDER::wire(BUILDER::out(counter[k - 1], DB_REG_OUT), BUILDER::in(next[k], DB_DATA_C));
   }
   CDB_ATOM_NODE* rom = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "rom|mlab", 3, 0);
-  b.store().set_string_data(rom, CGA_STRING_DATA_ENUM(1), "sample_ram.mif");
-  b.store().set_uint_data(rom, CGA_UINT_DATA_ENUM(126), 32);
-  b.store().set_uint_data(rom, CGA_UINT_DATA_ENUM(127), 4);
-  b.store().set_uint_data(rom, CGA_UINT_DATA_ENUM(128), 5);
+  b.store().set_string_data(rom, CGA_STRING_INIT_FILE, "sample_ram.mif");
+  b.store().set_uint_data(rom, CGA_UINT_LOGICAL_RAM_DEPTH, 32);
+  b.store().set_uint_data(rom, CGA_UINT_LOGICAL_RAM_WIDTH, 4);
+  b.store().set_uint_data(rom, CGA_UINT_ADDRESS_WIDTH, 5);
   // The contents it was compiled with: word k holds k, before sample_ram.mif changed.
   KTL_BOOL_VECTOR compiled(32 * 4);
   for (unsigned word = 0; word < 16; ++word)
     for (unsigned bit = 0; bit < 4; ++bit) compiled.set(word * 4 + bit, (word >> bit) & 1);
-  b.store().set_bitvec_data(rom, CGA_BITVEC_DATA_ENUM(0), compiled);
+  b.store().set_bitvec_data(rom, CGA_BITVEC_CONTENT, compiled);
   BUILDER::wire(clock, BUILDER::in(rom, DB_CLOCK0));
   for (unsigned short k = 0; k < 4; ++k)
     BUILDER::wire(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(rom, DB_IPORT_PORT_A_ADDRESS, k));
   BUILDER::in(rom, DB_IPORT_PORT_A_ADDRESS, 4)->set_gnd();
   CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "buffer|ram_block", 3, 1);
-  b.store().set_uint_data(ram, CGA_UINT_DATA_ENUM(470), 16);
-  b.store().set_uint_data(ram, CGA_UINT_DATA_ENUM(471), 4);
-  b.store().set_uint_data(ram, CGA_UINT_DATA_ENUM(461), 4);
+  b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 16);
+  b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 4);
+  b.store().set_uint_data(ram, CGA_UINT_PORT_A_ADDRESS_WIDTH, 4);
   BUILDER::wire(clock, BUILDER::in(ram, DB_CLOCK0));
   BUILDER::wire(enable, BUILDER::in(ram, DB_IPORT_PORT_A_WRITE_ENABLE));
   for (unsigned short k = 0; k < 4; ++k) {

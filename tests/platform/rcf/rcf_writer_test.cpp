@@ -33,13 +33,13 @@ class RCF_WRITER : public testing::Test {
     m_entry.set_part_enum(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6"));
     CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "clk");
     CDB_ATOM_NODE* clock = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "clk~input");
-    pad->create_output_term(DB_OPORT_PADOUT)->insert_fanout(clock->create_input_term(DB_IPORT_PADIO));
+    pad->create_output_term(DB_OPORT_PAD_DATAOUT)->insert_fanout(clock->create_input_term(DB_IPORT_IBUF_DATAIN));
     CDB_ATOM_NODE* sum = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "sum");
     CDB_ATOM_NODE* add = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "add");
     CDB_ATOM_NODE* hid = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "hid");
     CDB_ATOM_NODE* q0 = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "q[0]");
     CDB_ATOM_NODE* q1 = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "q[1]");
-    route(clock->create_output_term(DB_OPORT_BUF_OUT), {101, 102, 103}, {q0->create_input_term(DB_CLOCK0),
+    route(clock->create_output_term(DB_OPORT_BUF_DATAOUT), {101, 102, 103}, {q0->create_input_term(DB_CLOCK0),
                                                                          q1->create_input_term(DB_CLOCK0)});
     route(sum->create_output_term(DB_COMB_OUT), {7, 8}, {q0->create_input_term(DB_DATA_IN)});
     route(add->create_output_term(DB_COMB_OUT), {20}, {});

@@ -14,15 +14,15 @@
 #include "u2b2/u2b2_director.h"
 
 namespace {
-constexpr auto INIT_FILE = static_cast<CGA_STRING_DATA_ENUM>(18);
-constexpr auto LUTRAM_INIT_FILE = static_cast<CGA_STRING_DATA_ENUM>(1);
-constexpr auto CONTENTS = static_cast<CGA_BITVEC_DATA_ENUM>(0);
-constexpr auto DEPTH = static_cast<CGA_UINT_DATA_ENUM>(470);
-constexpr auto WIDTH = static_cast<CGA_UINT_DATA_ENUM>(471);
-constexpr auto FIRST_ADDRESS = static_cast<CGA_UINT_DATA_ENUM>(467);
-constexpr auto LAST_ADDRESS = static_cast<CGA_UINT_DATA_ENUM>(469);
-constexpr auto FIRST_BIT = static_cast<CGA_UINT_DATA_ENUM>(468);
-constexpr auto DATA_WIDTH = static_cast<CGA_UINT_DATA_ENUM>(465);
+constexpr auto INIT_FILE = CGA_STRING_INIT_FILE_2;
+constexpr auto LUTRAM_INIT_FILE = CGA_STRING_INIT_FILE;
+constexpr auto CONTENTS = CGA_BITVEC_CONTENT;
+constexpr auto DEPTH = CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH;
+constexpr auto WIDTH = CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH;
+constexpr auto FIRST_ADDRESS = CGA_UINT_PORT_A_FIRST_ADDRESS;
+constexpr auto LAST_ADDRESS = CGA_UINT_PORT_A_LAST_ADDRESS;
+constexpr auto FIRST_BIT = CGA_UINT_PORT_A_FIRST_BIT_NUMBER;
+constexpr auto DATA_WIDTH = CGA_UINT_PORT_A_DATA_WIDTH;
 
 CGA_INTERFACE* store() { return cga_current_interface(); }
 

@@ -1,6 +1,7 @@
 // The primitive catalogue: atom types, port maps, names and parameter lists from the tables.
 #include <gtest/gtest.h>
 
+#include "cdb/cdb_atom_node.h"
 #include "dsym/dsym.h"
 #include "internal_error_catcher.h"
 #include "wys/dbs_translator.h"
@@ -25,7 +26,7 @@ TEST(Catalogue, AtomTypeRows) {
       {CDB_ATOM_WYVREL_RAM_ENUM, 53, CDB_ATOM_RAM_ENUM, CDB_ATOM_KIND_DYNAMIC, 52, "wyvrel_ram"},
       {CDB_ATOM_FREYAMO_RAM_ENUM, 88, CDB_ATOM_RAM_ENUM, CDB_ATOM_KIND_DYNAMIC, 44, "freyamo_ram"},
       {CDB_ATOM_VELTRONAV_PLL_ENUM, 3, CDB_ATOM_PLL_ENUM, CDB_ATOM_KIND_NODE, 0, "veltronav_pll"},
-      {CDB_ATOM_DUSKAVEL_IOPLL_ENUM, 380, CDB_ATOM_PLL_ENUM, CDB_ATOM_KIND_DYNAMIC, 54, "duskavel_iopll"},
+      {CDB_ATOM_DUSKAVEL_IOPLL_ENUM, 380, CDB_ATOM_IOPLL_ENUM, CDB_ATOM_KIND_DYNAMIC, 54, "duskavel_iopll"},
   };
   for (CASE const& c : cases) {
     WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(c.type);
@@ -68,7 +69,7 @@ TEST(Catalogue, PortMapsGiveSlotsInMapOrder) {
 }
 
 TEST(Catalogue, PrimitiveTables) {
-  auto const lcell = static_cast<CDB_WYSIWYG_TYPE>(45);
+  auto const lcell = CDB_WYVREL_LCELL_COMB_ENUM;
   EXPECT_STREQ(WYS_INFO::get_string_name(lcell, 1), "wyvrel_lcell_comb");
   EXPECT_EQ(WYS_INFO::get_maximum_input(lcell, 1), 10u);
   EXPECT_EQ(WYS_INFO::get_max_add_output(lcell, 1), 4u);
@@ -81,7 +82,7 @@ TEST(Catalogue, PrimitiveTables) {
   EXPECT_EQ(WYS_INFO::get_port_map(static_cast<CDB_WYSIWYG_TYPE>(300), 1), nullptr);
   EXPECT_STREQ(WYS_INFO::get_string_name(static_cast<CDB_WYSIWYG_TYPE>(10495), 1), "10495");
 
-  auto const obuf = static_cast<CDB_WYSIWYG_TYPE>(44);
+  auto const obuf = CDB_WYVREL_IO_OBUF_ENUM;
   auto const sst = static_cast<WYS_PARAM_TYPE>(13311);
   EXPECT_TRUE(WYS_INFO::is_param_defined(obuf, sst, 1));
   EXPECT_FALSE(WYS_INFO::is_param_defined(lcell, sst, 1));
@@ -115,6 +116,29 @@ TEST(Catalogue, ParameterListsKeepTheirOrder) {
   EXPECT_EQ(ff.find_param(CGA_KIND_ENUM, 57487), nullptr);
 }
 
+// A further primitive of an atom type: its own WYSIWYG type and word, its atom type's
+// basic type, parameters and (having no port rows of its own) port map.
+TEST(Catalogue, FurtherPrimitivesOfAnAtomType) {
+  WYS_ATOM_TYPE_INFO const& lutram = wys_atom_type_info(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM);
+  WYS_ATOM_TYPE_INFO const* pellor = wys_atom_type_info_by_wysiwyg(CDB_PELLOR_LUTRAM_ENUM);
+  ASSERT_NE(pellor, nullptr);
+  EXPECT_NE(pellor, &lutram);
+  EXPECT_EQ(pellor->type, CDB_ATOM_DUSKAVEL_LUTRAM_ENUM);
+  EXPECT_EQ(pellor->wysiwyg, CDB_PELLOR_LUTRAM_ENUM);
+  EXPECT_STREQ(pellor->word, "pellor_lutram");
+  EXPECT_EQ(pellor->basic_type, lutram.basic_type);
+  EXPECT_EQ(pellor->params.size(), lutram.params.size());
+  EXPECT_EQ(pellor->port_map.size(), lutram.port_map.size());
+  EXPECT_EQ(lutram.wysiwyg, CDB_DUSKAVEL_LUTRAM_ENUM);
+  EXPECT_EQ(DBS_TRANSLATOR::get_atom_type_by_wysiwyg_type(CDB_PGX_LUTRAM_ENUM), CDB_ATOM_DUSKAVEL_LUTRAM_ENUM);
+  EXPECT_STREQ(dsym_enum_to_string(CDB_VELTRONA_II_LCELL_COMB_ENUM), "veltrona_ii_lcell_comb");
+
+  CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(CDB_PGX_LUTRAM_ENUM);
+  EXPECT_EQ(atom->get_atom_type(), CDB_ATOM_DUSKAVEL_LUTRAM_ENUM);
+  EXPECT_EQ(atom->get_wysiwyg_type(), CDB_PGX_LUTRAM_ENUM);
+  EXPECT_TRUE(atom->is_lutram());
+}
+
 TEST(Translator, NamesBothWays) {
   EXPECT_STREQ(DBS_TRANSLATOR::get_debug_string_name(DB_DATA_A), "DB_DATA_A");
   EXPECT_STREQ(DBS_TRANSLATOR::get_debug_string_name(DB_COMB_OUT), "DB_COMB_OUT");
@@ -122,7 +146,7 @@ TEST(Translator, NamesBothWays) {
   EXPECT_STREQ(DBS_TRANSLATOR::get_debug_string_name(CDB_ATOM_WYVREL_RAM_ENUM), "CDB_ATOM_WYVREL_RAM_ENUM");
   EXPECT_EQ(DBS_TRANSLATOR::get_atom_basic_type_by_string("CDB_ATOM_FF_ENUM"), CDB_ATOM_FF_ENUM);
   EXPECT_EQ(DBS_TRANSLATOR::get_atom_basic_type_by_string("NOT_A_TYPE"), dsym_get_max_cdb_atom_basic_type());
-  EXPECT_EQ(DBS_TRANSLATOR::get_atom_type_by_wysiwyg_type(static_cast<CDB_WYSIWYG_TYPE>(53)), CDB_ATOM_WYVREL_RAM_ENUM);
+  EXPECT_EQ(DBS_TRANSLATOR::get_atom_type_by_wysiwyg_type(CDB_WYVREL_RAM_ENUM), CDB_ATOM_WYVREL_RAM_ENUM);
   EXPECT_EQ(DBS_TRANSLATOR::get_atom_type_by_wysiwyg_type(static_cast<CDB_WYSIWYG_TYPE>(10495)),
             dsym_get_max_cdb_atom_type());
 }
@@ -142,8 +166,11 @@ TEST(EnumSymbols, RowsAndNumbersRoundTrip) {
     EXPECT_EQ(dsym_symbol_to_enum<DB_INPUT_PORT_TYPE>(symbol), port);
   }
   auto const bound = dsym_get_max_enum<DB_INPUT_PORT_TYPE>();
-  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_COMB_OUT"), bound) << "an output port is no input";
-  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("20000"), bound);
+  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_COMB_OUT"), std::nullopt) << "an output port is no input";
+  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("20000"), std::nullopt);
+  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_CLEAR"), std::nullopt) << "aliases name no symbol";
+  EXPECT_EQ(DB_CLEAR, DB_IPORT_CLEAR);
+  EXPECT_STREQ(dsym_enum_to_string(DB_CLEAR, DSYM_NAME_REPRESENTATION), "DB_IPORT_CLEAR");
   EXPECT_EQ(dsym_symbol_to_enum<DB_INPUT_PORT_TYPE>(dsym_enum_to_symbol(DB_COMB_OUT)), bound);
   EXPECT_EQ(dsym_symbol_to_enum<DB_INPUT_PORT_TYPE>(KSYM()), bound);
   EXPECT_STREQ(dsym_enum_to_string(CDB_ATOM_BITS_VIRTUAL_IO), "CDB_ATOM_BITS_VIRTUAL_IO");
