@@ -76,7 +76,6 @@ enum ASL_ELEMENT_CLASS : int { ASL_CLASS_PIN, ASL_CLASS_LOGIC, ASL_CLASS_BLOCK }
 #define ASL_LOCATION_ELEMENT(number, ENUM, CLASS, prefix, sites) \
   inline constexpr int ASL_ELEMENT_##ENUM = number;
 #include "asl_location_elements.def"
-#undef ASL_LOCATION_ELEMENT
 
 // The class of a placement element; elements outside the table are core blocks.
 ASL_ELEMENT_CLASS asl_element_class(int element);

@@ -12,7 +12,6 @@ using HDB_SOURCE_FILE_TYPE = int;
 #define HDB_SOURCE_FILE_TYPE(number, NAME, extensions) \
   inline constexpr HDB_SOURCE_FILE_TYPE HDB_SOURCE_FILE_TYPE_##NAME = number;
 #include "hdb_source_file_types.def"
-#undef HDB_SOURCE_FILE_TYPE
 
 class HDB_SOURCE_FILE {
  public:

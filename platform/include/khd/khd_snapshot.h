@@ -8,7 +8,6 @@ using KHD_SNAPSHOT = int;
 
 #define KHD_SNAPSHOT(number, NAME, name) inline constexpr KHD_SNAPSHOT KHD_SNAPSHOT_##NAME = number;
 #include "khd_snapshots.def"
-#undef KHD_SNAPSHOT
 
 // Stand-ins for a snapshot: the latest one the design has, and the one that is
 // current (whatever was loaded last).

@@ -17,7 +17,6 @@ struct ELEMENT_ROW {
 constexpr ELEMENT_ROW l_elements[] = {
 #define ASL_LOCATION_ELEMENT(number, ENUM, CLASS, prefix, sites) {number, ASL_CLASS_##CLASS, prefix, sites},
 #include "asl_location_elements.def"
-#undef ASL_LOCATION_ELEMENT
 };
 
 struct FAMILY_ROW {
@@ -29,7 +28,6 @@ struct FAMILY_ROW {
 constexpr FAMILY_ROW l_families[] = {
 #define ASL_FAMILY_SUPPORT(family, node_locations, delay_chains) {family, node_locations != 0, delay_chains != 0},
 #include "asl_family_support.def"
-#undef ASL_FAMILY_SUPPORT
 };
 
 ELEMENT_ROW const* find_element(int element) {

@@ -95,7 +95,6 @@ char const* user_ini_key(CFG_USER_INI_ENUMS id) {
   case num:                    \
     return key;
 #include "cfg_user_ini.def"
-#undef CFG_USER_INI
     default:
       return nullptr;
   }

@@ -8,7 +8,6 @@ struct EXTENSION {
 constexpr EXTENSION l_extensions[] = {
 #define FIO_EXTENSION(kind, text) {kind, text},
 #include "fio_extensions.def"
-#undef FIO_EXTENSION
 };
 }  // namespace
 

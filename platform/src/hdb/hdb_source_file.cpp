@@ -15,7 +15,6 @@ struct TYPE_ROW {
 constexpr TYPE_ROW l_types[] = {
 #define HDB_SOURCE_FILE_TYPE(number, NAME, extensions) {number, #NAME, extensions},
 #include "hdb_source_file_types.def"
-#undef HDB_SOURCE_FILE_TYPE
 };
 
 TYPE_ROW const* find_type(HDB_SOURCE_FILE_TYPE type) {

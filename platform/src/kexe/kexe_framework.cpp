@@ -67,7 +67,6 @@ struct EXECUTABLE_NAMES {
 constexpr EXECUTABLE_NAMES l_executables[] = {
 #define FSTR_EXECUTABLE(id, program, application, short_name) {id, program, application, short_name},
 #include "fstr_executable.def"
-#undef FSTR_EXECUTABLE
 };
 EXECUTABLE_NAMES const& names_of(FSTR_EXECUTABLE_ENUM exe) {
   static constexpr EXECUTABLE_NAMES unknown{0, "korvane", "Korvane", "korvane"};

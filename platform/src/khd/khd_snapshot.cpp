@@ -10,7 +10,6 @@ struct SNAPSHOT_ROW {
 constexpr SNAPSHOT_ROW l_snapshots[] = {
 #define KHD_SNAPSHOT(number, NAME, name) {number, name},
 #include "khd_snapshots.def"
-#undef KHD_SNAPSHOT
 };
 
 }  // namespace
