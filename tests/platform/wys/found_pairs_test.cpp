@@ -178,6 +178,10 @@ TEST(FoundPairs, InputOutputPortMaps) {
     CDB_WYSIWYG_PORT_MAP const* row = p.input ? info->find_input_port(p.port_type) : info->find_output_port(p.port_type);
     ASSERT_NE(row, nullptr) << p.wysiwyg << " port " << p.port_type;
     EXPECT_STREQ(row->port_name, p.name) << p.wysiwyg << " port " << p.port_type;
+    CDB_ATOM_NODE const* atom = CDB_ATOM_FACTORY::create_node(static_cast<CDB_WYSIWYG_TYPE>(p.wysiwyg));
+    bool const implemented = p.input ? atom->implements(static_cast<DB_INPUT_PORT_TYPE>(p.port_type))
+                                     : atom->implements(static_cast<DB_OUTPUT_PORT_TYPE>(p.port_type));
+    EXPECT_TRUE(implemented) << p.wysiwyg << " port " << p.port_type;
   }
 }
 
