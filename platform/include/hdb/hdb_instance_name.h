@@ -28,7 +28,11 @@ class HDB_INSTANCE_NAME {
 
   HDB_NAME_TABLE* get_table() const { return m_table; }
   std::uint32_t get_id() const { return m_id; }
-  HDB_INSTANCE_NAME* get_parent() const { return m_parent; }
+  // The parent instance; null at the top, where the parent is the table's unnamed
+  // root, which paths leave out and which is no design instance.
+  HDB_INSTANCE_NAME* get_parent() const {
+    return m_parent != nullptr && m_parent->is_unnamed_root() ? nullptr : m_parent;
+  }
   bool is_root() const { return m_parent == nullptr; }
   KSYM get_short_name_symbol() const { return m_short_name; }
   char const* get_short_name() const { return m_short_name.cname(); }
@@ -57,6 +61,7 @@ class HDB_INSTANCE_NAME {
 
  private:
   friend class HDB_NAME_TABLE;
+  bool is_unnamed_root() const { return is_root() && m_short_name.view().empty(); }
   HDB_INSTANCE_NAME(HDB_NAME_TABLE* table, std::uint32_t id, HDB_INSTANCE_NAME* parent, KSYM short_name)
       : m_table(table), m_parent(parent), m_short_name(short_name), m_id(id) {}
 

@@ -43,7 +43,7 @@ void HDB_INSTANCE_NAME::get_hpath_to_root(std::string* out) const {
   KASSERT(out != nullptr);
   out->clear();
   HDB_INSTANCE_NAME const* root = this;
-  while (!root->is_root()) root = root->get_parent();
+  while (!root->is_root()) root = root->m_parent;
   out->assign(root->m_short_name.view());
   append_chain(out, chain_below_root(this));
 }

@@ -144,6 +144,22 @@ TEST_F(CutInstanceWarning, AnInstanceWithoutParentKeepsItsOwnOriginAndNoComponen
                                    {MSG_TAG_SOURCE_LINE, "9"}}));
 }
 
+// A design's name table has an unnamed root (the design reader builds it so): an
+// instance just below it is at the top, with no parent to fall back on.
+TEST_F(CutInstanceWarning, AnInstanceAtTheTopOfAnUnnamedTableHasNoParent) {
+  HDB_NAME_TABLE design_names;
+  HDB_INSTANCE_NAME* pin = design_names.create_path("pin_d");
+  HUT_UTIL::set_iname_info(design_names.get_root(), origin("lib_root", "comp_root", "root.v", "1"));
+  HUT_UTIL::set_iname_info(pin, origin("libT", "", "", "9"));
+  EXPECT_EQ(pin->get_parent(), nullptr);
+  EXPECT_EQ(build(pin)->get_tags(), (TAGS{{MSG_TAG_SOURCE_COMPONENT, ""},
+                                          {MSG_TAG_LIBRARY, "libT"},
+                                          {MSG_TAG_HIERARCHY_PATH, "pin_d"},
+                                          {MSG_TAG_SOURCE_FILE, ""},
+                                          {MSG_TAG_SOURCE_LINE, "9"}}));
+  EXPECT_EQ(design_names.create_path("pin_d|sub")->get_parent(), pin);
+}
+
 TEST_F(CutInstanceWarning, EveryPerInstanceConstructorTakesTheInstanceFirst) {
   HUT_UTIL::set_iname_info(ram, origin("lib", "", "ram.v", "7"));
   std::vector<std::unique_ptr<MSG_W>> msgs;

@@ -20,6 +20,21 @@ TEST(InstanceName, PathsAreBuiltFromTheTree) {
   EXPECT_EQ(table.get_root()->get_short_hpath(), "");
 }
 
+// An unnamed root is no instance of the design: below it, a name is at the top.
+TEST(InstanceName, TheParentOfATopNameIsTheNamedRootOnly) {
+  HDB_NAME_TABLE unnamed;
+  HDB_INSTANCE_NAME* top = unnamed.create_path("a");
+  EXPECT_EQ(top->get_parent(), nullptr);
+  EXPECT_FALSE(top->is_root());
+  EXPECT_TRUE(top->is_descendant_of(unnamed.get_root()));
+  std::string to_root;
+  unnamed.create_path("a|b")->get_hpath_to_root(&to_root);
+  EXPECT_EQ(to_root, "a|b");
+
+  HDB_NAME_TABLE named("design");
+  EXPECT_EQ(named.create_path("a")->get_parent(), named.get_root());
+}
+
 TEST(InstanceName, NamesAreInternedPerParent) {
   HDB_NAME_TABLE table;
   HDB_INSTANCE_NAME* a = table.get_root()->create_child("a");
