@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <memory>
+#include <unordered_map>
 
 #include "brevant_fmt_sys.h"
 #include "cdb/cdb_chip_db_entry.h"
@@ -57,6 +58,25 @@ KATM_MIF_FILE_LIST collect_mif_files(HDB_NAMESPACE const* name_space) {
       post_without_report(MSG_KATM::W::MIF_NOT_FOUND(path));
   }
   return found;
+}
+
+// Pairs of an earlier update (a script's) stay only when they are the design in
+// memory's: a script may have loaded another design since, which freed the
+// records they point to. A pair stays when its record is one of the namespace's
+// source files and still has the pair's path (or has no record, which the report
+// refuses as an impossible state).
+void keep_pairs_of(HDB_NAMESPACE const* name_space, KATM_MIF_FILE_LIST& processed) {
+  if (processed.empty()) return;
+  std::unordered_map<HDB_SOURCE_FILE const*, std::string> paths;
+  for (auto it = name_space->begin_source_file(); it != name_space->end_source_file(); ++it) {
+    std::string path;
+    (*it)->get_fullpath(path);
+    paths.emplace(*it, FIO_PATH(path).fullpath());
+  }
+  processed.remove_if([&](KATM_MIF_FILE const& pair) {
+    auto const found = paths.find(pair.second);
+    return pair.second != nullptr && (found == paths.end() || found->second != pair.first);
+  });
 }
 
 HDB_NAMESPACE* namespace_of(CDB_ATOM_NODE const* atom) {
@@ -143,6 +163,15 @@ bool katm_update_mif_files_for_atom_netlist_khd(CDB_ATOM_NETLIST* netlist, KATM_
   return katm_run_mif_atom_pass(netlist, files, processed, chip) == KATM_MIF_PASS_RESULT::UPDATED;
 }
 
+char const* katm_mif_update_unready_reason() {
+  KHD_ROOT* root = KHD_ROOT::get();
+  KHD_PARTITION* top = root->has_design() ? root->get_design()->get_partition(KHD_PARTITION::TOP_NAME) : nullptr;
+  KHD_PARTITION_STATE const* state = top ? top->get_state(KHD_PARTITION::s_unspecified) : nullptr;
+  if (state == nullptr || !state->has_hdb()) return "No design is loaded: load one with ::korvane::load_design first.";
+  if (DMGR_UTILITY::get_current_device() == nullptr) return "The loaded design names no device.";
+  return nullptr;
+}
+
 bool katm_update_mif_files_khd() {
   if (DMGR_UTILITY::get_current_device() == nullptr) KINTERNAL_ERROR("device != NULL");
   KHD_ROOT* root = KHD_ROOT::get();
@@ -155,6 +184,7 @@ bool katm_update_mif_files_khd() {
 
   KATM_MIF_FILE_LIST found = collect_mif_files(current->get_namespace());
   KATM_MIF_FILE_LIST& processed = KATM_FRAMEWORK::instance()->m_processed_mif_files;
+  keep_pairs_of(current->get_namespace(), processed);
   KATM_MIF_PASS_RESULT result = KATM_MIF_PASS_RESULT::NONE_USED;
   if (!found.empty()) {
     msg_vdebug_impl(2, "Processing updates");

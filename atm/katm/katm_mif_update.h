@@ -17,6 +17,9 @@ using KATM_MIF_FILE_LIST = std::list<KATM_MIF_FILE>;
 // Finds, updates and reports the memory-initialisation files; true when no error
 // is on record.
 bool katm_update_mif_files_khd();
+// Why the update cannot run on the design in memory (no design loaded, or one
+// without a device); null when it can.
+char const* katm_mif_update_unready_reason();
 
 // The atom pass: appends a file pair to `processed` for each memory atom that takes
 // its contents from one of `files`, then updates the chip's memory contents; true

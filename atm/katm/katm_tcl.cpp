@@ -21,7 +21,17 @@ namespace {
 MEM_INITIALIZER const l_mem_initializer("KATM");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
-KATM_UPDATE_MIF_FN l_update_mif = &katm_update_mif_files_khd;
+// The update of the design a script loaded; a script that loaded none gets the
+// reason as its error, where the update itself would end in an internal error.
+bool update_design_in_memory() {
+  if (char const* reason = katm_mif_update_unready_reason()) {
+    btcl_error_msg_impl("ERROR: %s", reason);
+    return false;
+  }
+  return katm_update_mif_files_khd();
+}
+
+KATM_UPDATE_MIF_FN l_update_mif = &update_design_in_memory;
 
 struct TYPE_NAME {
   char const* name;

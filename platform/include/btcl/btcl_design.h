@@ -15,3 +15,9 @@ void btcl_set_design_loader(BTCL_DESIGN_LOADER loader);
 
 // Creates the command in the interpreter (done for the glue's own interpreter).
 void btcl_register_design_commands(Tcl_Interp* interp);
+
+// Creates the import flow's check "_internal_check_netlist_for_import_database_internal_
+// <revision> <project>" (done for the glue's own interpreter): answers 1 when the
+// revision's design export file can be imported into the project, else fails
+// with the reason.
+void btcl_register_import_check(Tcl_Interp* interp);

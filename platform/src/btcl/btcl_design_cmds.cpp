@@ -11,6 +11,9 @@
 //   design_metadata -project P ?-revision R?        answers a dictionary of facts
 //   back_annotate_pins -project P ?-revision R?
 //   place_registers -project P ?-revision R?        answers how many were placed
+//
+// The import flow's check is a global command of every interpreter of the glue:
+//   _internal_check_netlist_for_import_database_internal_ revision project
 #include <tcl.h>
 
 #include <initializer_list>
@@ -19,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "btcl/btcl_design.h"
 #include "btcl_design_transfer.h"
 
 namespace {
@@ -176,6 +180,20 @@ int place_registers(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
   return answer(interp, static_cast<long>(placed));
 }
 
+// The import flow's check, called by ::korvane::database_manager's
+// check_netlist_for_import_database with the revision and the project: answers 1
+// when the revision's design export can be imported, else fails with the reason.
+int check_netlist_for_import(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+  if (objc != 3) {
+    Tcl_WrongNumArgs(interp, 1, objv, "revision project");
+    return TCL_ERROR;
+  }
+  std::string error;
+  if (!btcl_check_design_import(Tcl_GetString(objv[2]), Tcl_GetString(objv[1]), error))
+    return failed(interp, error);
+  return answer(interp, 1L);
+}
+
 struct COMMAND {
   char const* name;
   Tcl_ObjCmdProc* function;
@@ -200,6 +218,11 @@ extern "C" int Kdesign_Init(Tcl_Interp* interp) {
     Tcl_Export(interp, ns, command.name, 0);
   }
   return Tcl_PkgProvide(interp, PACKAGE, VERSION);
+}
+
+void btcl_register_import_check(Tcl_Interp* interp) {
+  Tcl_CreateObjCommand(interp, "_internal_check_netlist_for_import_database_internal_", &check_netlist_for_import,
+                       nullptr, nullptr);
 }
 
 namespace {

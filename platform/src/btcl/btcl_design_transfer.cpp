@@ -6,12 +6,15 @@
 
 #include "acf/acf_manager.h"
 #include "acf/acf_settings_file.h"
+#include "acf/acf_variables.h"
 #include "asl/asl_back_annotation.h"
 #include "btcl_design_files.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cmp/cmp_facade.h"
 #include "dbm/dbm_info.h"
 #include "dev/dev_family_manager.h"
+#include "dev/dev_part_manager.h"
+#include "gen/gen_util.h"
 #include "khd/khd_design_file.h"
 #include "khd/khd_root.h"
 #include "ver/ver_version.h"
@@ -227,6 +230,49 @@ std::unique_ptr<KHD_PARTITION_STATE> btcl_parse_export_design(BTCL_EXPORT_FILE c
   return khd_parse_design(file.design, path, project_directory, {}, &error);
 }
 
+namespace {
+
+// The design of an export file, which must be the revision's.
+std::unique_ptr<KHD_PARTITION_STATE> parse_revision_design(BTCL_EXPORT_FILE const& exported, std::string const& file,
+                                                           BTCL_PROJECT const& project, std::string& error) {
+  auto state = btcl_parse_export_design(exported, file, project.directory, error);
+  if (state && state->get_namespace()->get_name() != project.revision) {
+    fail(error, file + ": the design is not revision " + project.revision + "'s");
+    return nullptr;
+  }
+  return state;
+}
+
+std::string setting_of(ACF_MANAGER const& settings, ACF_VARIABLE_TYPE_ENUM variable) {
+  ACF_MGR_INPUT_PARAMETERS parameters;
+  parameters.set_variable_type(variable);
+  char const* value = settings.get_value(parameters);
+  return value ? value : "";
+}
+
+// The exported design's device and family against the revision's settings.
+bool device_fits_settings(BTCL_PROJECT const& project, CDB_CHIP_DB_ENTRY const& chip, std::string const& file,
+                          std::string& error) {
+  ACF_MANAGER probe;
+  if (!probe.open_project(project.directory, project.name, project.revision, false, true, true, true, false, false))
+    return fail(error, "Can't open revision " + project.revision + ": " + probe.get_last_error());
+  std::string const device = setting_of(probe, ACF_VARIABLE_DEVICE);
+  std::string const family = setting_of(probe, ACF_VARIABLE_FAMILY);
+  std::string const exported_family = DEV_FAMILY_MANAGER::get_name(DEV_FAMILY_ENUM(chip.get_user_family_enum()));
+  if (!device.empty() && gen_stricmp(device.c_str(), "AUTO") != 0 &&
+      DEV_PART_MANAGER::get_part_enum_by_string(device) !=
+          DEV_PART_MANAGER::get_part_enum_by_string(chip.get_device_name()))
+    return fail(error, file + " holds a design for device " + chip.get_device_name() + ", but revision " +
+                           project.revision + " is set to device " + device);
+  if (!family.empty() &&
+      DEV_FAMILY_MANAGER::get_family_enum_by_string(family) != DEV_FAMILY_ENUM(chip.get_user_family_enum()))
+    return fail(error, file + " holds a design for family " + exported_family + ", but revision " +
+                           project.revision + " is set to family " + family);
+  return true;
+}
+
+}  // namespace
+
 bool btcl_export_design(std::string const& project, std::string const& revision, std::string& file,
                         std::string& error) {
   BTCL_PROJECT p;
@@ -260,11 +306,24 @@ bool btcl_import_design(std::string const& project, std::string const& revision,
   std::string const settings_text = settings->get<std::string>();
   ACF_SETTINGS_FILE check;
   if (!check.parse(settings_text, file, &error)) return false;
-  auto state = btcl_parse_export_design(exported, file, p.directory, error);
-  if (!state) return false;
-  if (state->get_namespace()->get_name() != p.revision)
-    return fail(error, file + ": the design is not revision " + p.revision + "'s");
-  return btcl_save_design(p, *state, error) && acf_write_file_atomically(settings_path(p), settings_text, &error);
+  auto state = parse_revision_design(exported, file, p, error);
+  return state && btcl_save_design(p, *state, error) && acf_write_file_atomically(settings_path(p), settings_text, &error);
+}
+
+bool btcl_check_design_import(std::string const& project, std::string const& revision, std::string& error) {
+  BTCL_PROJECT p;
+  if (!btcl_resolve_project(project, revision, p, error)) return false;
+  std::string const file = btcl_default_design_export_file(p);
+  std::error_code ignored;
+  if (!std::filesystem::exists(file, ignored))
+    return fail(error, "Revision " + p.revision + " has no design export file: " + file + " not found");
+  BTCL_EXPORT_FILE exported;
+  std::string held;
+  if (!btcl_read_export_file(file, DESIGN_FORMAT, exported, error) ||
+      !import_revision(p.revision, exported, file, held, error))
+    return false;
+  auto const state = parse_revision_design(exported, file, p, error);
+  return state && device_fits_settings(p, *state->get_chip_entry(), file, error);
 }
 
 bool btcl_convert_design(std::string const& project, std::string const& revision, bool& converted,

@@ -49,6 +49,11 @@ bool btcl_export_design(std::string const& project, std::string const& revision,
 // settings file.
 bool btcl_import_design(std::string const& project, std::string const& revision, std::string& file,
                         std::string& error);
+// Whether the revision's design export file can be imported into the project: the
+// default export file of the revision exists, reads as a design export of the
+// current version holding that revision's design, and its device and family fit
+// the revision's settings (where they name a device other than AUTO, or a family).
+bool btcl_check_design_import(std::string const& project, std::string const& revision, std::string& error);
 bool btcl_export_block(std::string const& project, std::string const& revision, std::string const& block,
                        BTCL_BLOCK_OPTIONS const& options, std::string& file, std::string& error);
 // Replaces the block's atoms in the revision's design by the file's and connects

@@ -87,6 +87,7 @@ Tcl_Interp* btcl_initialize_interpreter() {
   (void)&l_thread_cleanup;
   install_package_index(interp);
   btcl_register_design_commands(interp);
+  btcl_register_import_check(interp);
   return interp;
 }
 

@@ -156,9 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "ERROR: Unknown option \"-project\" for command "
                    "check_netlist_for_import_database. Legal "
                    "options: -revision, -h, -help, -long_help."},
-        ERROR_CASE{
-            "check_netlist_for_import_database -revision r p",
-            "invalid command name \"_internal_check_netlist_for_import_database_internal_\""}));
+        ERROR_CASE{"check_netlist_for_import_database -revision r p",
+                   "Project p does not exist: ./p.kpf not found"},
+        ERROR_CASE{"update_mif",
+                   "ERROR: No design is loaded: load one with ::korvane::load_design first.\n"
+                   "ERROR: The update of memory-initialisation files failed."},
+        ERROR_CASE{"::korvane::load_design", "ERROR: Command load_design needs <project>."},
+        ERROR_CASE{"is_database_compatible", "ERROR: Command is_database_compatible needs <file.db_info>."}));
 
 TEST(KatmTclScript, ADirectoryIsNoMessageFile) {
   TEMP_DIR dir;
