@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <string_view>
+
 #include "acf/acf_manager.h"
 #include "acf/acf_variables.h"
 #include "cga/cga_interface.h"
@@ -13,6 +15,7 @@
 #include "hdb/hdb_source_file.h"
 #include "kcu/kcu_chip_entry.h"
 #include "khd/khd_design.h"
+#include "khd/khd_design_file.h"
 #include "brevant_fmt_sys.h"
 #include "cfg/cfg.h"
 #include "fio/fio_path.h"
@@ -97,6 +100,13 @@ bool KATM_FRAMEWORK::write_reports(bool, char const*) { return true; }
 bool KATM_FRAMEWORK::write_databases(bool) { return true; }
 bool KATM_FRAMEWORK::release_databases() { return true; }
 
+std::string KATM_FRAMEWORK::get_option_help(char const* option_name) const {
+  if (std::string_view(option_name) != "back_annotate") return {};
+  return "Demotion types: pin_device, lc, routing, io (all but pin_device need the INI\n"
+         "switch vantor_allow_all_back_annotation). Without a type, an internal script\n"
+         "back-annotates the pins.";
+}
+
 bool KATM_FRAMEWORK::post_check_arguments() {
   std::string const project = get_project();
   if (!project.empty() && !cmdline_has_options()) {
@@ -130,14 +140,21 @@ using FAMILY_OPTION = HDB_DERIVED_OPTION<ACF_VALUE_STRING>;
 constexpr int SETTINGS_FILE_TYPE = 20;
 constexpr DEV_PART_TRAIT_ENUM UNSELECTABLE_PART_TRAIT = DEV_PART_TRAIT_ENUM(16);
 
-// Opens the project's settings unless they are open; answers whether it opened them.
-bool open_settings_if_closed(ACF_MANAGER* acf_mgr, CMP_FACADE const* facade,
-                             std::string const& revision) {
-  if (acf_mgr->is_project_open()) return false;
-  acf_mgr->open_project(facade->get_project_directory().get_directory(),
-                        facade->get_project_name(), revision, false, true, true, true, true,
-                        true);
-  return acf_mgr->is_project_open();
+enum class SETTINGS_OPEN { ALREADY_OPEN, OPENED, FAILED };
+
+// Opens the project's settings unless they are open. A project that cannot be
+// opened (no project file, a malformed one, an unreadable settings file) is posted
+// with the manager's reason, which names the file and the fault.
+SETTINGS_OPEN open_settings_if_closed(ACF_MANAGER* acf_mgr, CMP_FACADE const* facade,
+                                      std::string const& revision) {
+  if (acf_mgr->is_project_open()) return SETTINGS_OPEN::ALREADY_OPEN;
+  if (acf_mgr->open_project(facade->get_project_directory().get_directory(),
+                            facade->get_project_name(), revision, false, true, true, true, true,
+                            true))
+    return SETTINGS_OPEN::OPENED;
+  msg_post_plain_error("Can't open project " + facade->get_project() + ": " +
+                       acf_mgr->get_last_error());
+  return SETTINGS_OPEN::FAILED;
 }
 
 DEV_PART_ENUM known_part(std::string const& name) {
@@ -192,6 +209,27 @@ bool device_setting_is_valid(std::string const& device) {
          !DEV_PART_MANAGER::test_part_trait_of(part, UNSELECTABLE_PART_TRAIT);
 }
 
+// The compiled design's file, for messages about what it holds.
+std::string design_file_of(KHD_DESIGN* design, KHD_PARTITION_STATE const* state) {
+  return khd_design_file_path(design->get_project_directory(), design->get_revision(),
+                              state->get_snapshot());
+}
+
+// What the compiled design must name for its settings to be checked: its device
+// and its compiled family. Answers false, with the fault posted, when it lacks one.
+bool design_names_its_device(std::string const& design_file, CDB_CHIP_DB_ENTRY const* entry,
+                             HDB_NAMESPACE const* revision_namespace) {
+  if (entry->get_device_name().empty()) {
+    msg_post_plain_error(design_file + ": the compiled design names no device");
+    return false;
+  }
+  if (FAMILY_OPTION::get_single_option(revision_namespace, ACF_VARIABLE_FAMILY, true) == nullptr) {
+    msg_post_plain_error(design_file + ": the compiled design holds no FAMILY assignment");
+    return false;
+  }
+  return true;
+}
+
 // Loads the latest snapshot; answers false, with the reason posted, when it cannot.
 bool load_latest_snapshot(KHD_DESIGN* design) {
   KHD_DATABASE_UTILS* utils = design->get_database_utils();
@@ -214,7 +252,9 @@ bool KATM_FRAMEWORK::initialize_databases_vantor() {
   CMP_FACADE* facade = get_facade();
   ACF_MANAGER* acf_mgr = ACF_MANAGER::get_acf_manager();
   if (acf_mgr == nullptr) KINTERNAL_ERROR("acf_mgr");
-  bool const opened = open_settings_if_closed(acf_mgr, facade, facade->get_revision_name());
+  SETTINGS_OPEN const open = open_settings_if_closed(acf_mgr, facade, facade->get_revision_name());
+  if (open == SETTINGS_OPEN::FAILED) return false;
+  bool const opened = open == SETTINGS_OPEN::OPENED;
 
   static bool s_banner_written = false;
   if (!s_banner_written)
@@ -238,9 +278,9 @@ bool KATM_FRAMEWORK::initialize_databases_vantor() {
 
   entry = kcu_get_chip_entry(facade);
   if (entry == nullptr) KINTERNAL_ERROR("chip_entry != NULL");
-  if (entry->get_device_name().empty())
-    KINTERNAL_ERROR("chip_entry->get_chip()->get_device() != NULL");
   if (revision_namespace == nullptr) KINTERNAL_ERROR("cap_inst != NULL");
+  if (!design_names_its_device(design_file_of(m_design, top), entry, revision_namespace))
+    return false;
 
   std::string const compiled_device = entry->get_device_name();
   DEV_FAMILY_ENUM compiled_family = DEV_FAMILY_ENUM(entry->get_user_family_enum());
@@ -257,7 +297,9 @@ bool KATM_FRAMEWORK::initialize_databases_vantor() {
 
   acf_mgr = ACF_MANAGER::get_acf_manager();
   if (acf_mgr == nullptr) KINTERNAL_ERROR("acf_mgr != NULL");
-  open_settings_if_closed(acf_mgr, facade, revision_namespace->get_name());
+  if (open_settings_if_closed(acf_mgr, facade, revision_namespace->get_name()) ==
+      SETTINGS_OPEN::FAILED)
+    return false;
   DEVICE_CHOICE const settings =
       read_device_settings(acf_mgr, {compiled_device, family_opt->get_value()});
 
@@ -279,8 +321,13 @@ bool KATM_FRAMEWORK::initialize_databases_vantor() {
     return false;
   }
   if (settings_part != DEV_PART_INVALID && compiled_part != DEV_PART_INVALID &&
-      settings_part != compiled_part)
+      settings_part != compiled_part) {
+    msg_post_plain_error("The settings name device " + settings.device +
+                         ", but the design was compiled for device " + compiled_device +
+                         ": run Analysis and Synthesis and the Fitter for " + settings.device +
+                         " first");
     return false;
+  }
   if (compiled_family != settings_family) {
     post(MSG_KATM::E::RUN_KSYN_WITH_FAMILY(dstr_get_user_string(settings_family)));
     return false;

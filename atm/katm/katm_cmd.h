@@ -23,6 +23,7 @@ class KATM_FRAMEWORK : public KCU_FRAMEWORK {
   bool write_reports(bool success, char const* report_name) override;
   bool write_databases(bool success) override;
   bool release_databases() override;
+  std::string get_option_help(char const* option_name) const override;
 
   // True when the command line holds at least two blanks.
   bool cmdline_has_options() const;

@@ -2,6 +2,7 @@
 #include "fio/fio_path.h"
 #include "gen/gen_util.h"
 #include "katm_cmd.h"
+#include "katm_msgs.h"
 #include "kexe/kexe_tcl.h"
 #include "msg_helpers_sys.h"
 
@@ -38,8 +39,17 @@ bool source_bypassing(std::string const& path) {
   return kexe_tcl_source_tcl_script_bypass_incompatible_args_check(path.c_str()) != 0;
 }
 
+// Hand-offs that need a project check it before their script runs, as the
+// argument check would after it.
+bool project_given() {
+  if (*fw().get_project() != '\0') return true;
+  msg_post(MSG_KATM::E::PROJECT_NAME_REQUIRED(), nullptr);
+  return false;
+}
+
 // A member that needs the project: sets the hand-off flag and the project words.
 bool project_script(char const* base_name, bool block) {
+  if (!project_given()) return false;
   std::string const path = internal_script(base_name);
   fw().m_script_handoff = true;
   add_project_words();
@@ -62,13 +72,13 @@ bool katm_process_import_block_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
   return project_script("katm_import_block", true);
 }
 
+// The conversion script works on a project, so one must be given here too, though
+// this hand-off leaves the argument check's project requirement alone.
 bool katm_process_convert_partition_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
+  if (!project_given()) return false;
   std::string const path = internal_script("katm_convert_partition");
-  std::string const project = fw().get_project();
-  if (!project.empty()) {
-    kexe_tcl_add_to_args_list("--project");
-    kexe_tcl_add_to_args_list(project.c_str());
-  }
+  kexe_tcl_add_to_args_list("--project");
+  kexe_tcl_add_to_args_list(fw().get_project());
   std::string const revision = fw().get_cap();
   if (!revision.empty()) {
     kexe_tcl_add_to_args_list("-c");
@@ -99,6 +109,7 @@ bool katm_process_back_annotate_option(ACF_VARIABLE_TYPE_ENUM, char const* value
     fw().m_demotion_type = value;
     return true;
   }
+  if (!project_given()) return false;
   std::string const path = internal_script("katm_back_annotate");
   fw().m_script_handoff = true;
   add_project_words();

@@ -34,6 +34,9 @@ class ACF_REVISION_MANAGER {
   // Whether a project or revision name can name files: not empty, not "." or
   // "..", without '/' or control characters.
   static bool is_valid_name(std::string_view name);
+  // The revision a project opens when none is named: the first one its project
+  // file lists, else (none listed, or no readable project file) the project's name.
+  static std::string default_revision(std::string_view directory, std::string const& project);
 
  protected:
   struct PROJECT_FILE {
@@ -44,6 +47,7 @@ class ACF_REVISION_MANAGER {
   // failure in `error`.
   static bool read_project_file(std::string const& path, PROJECT_FILE& file, std::string* error);
   static std::string render_project_file(PROJECT_FILE const& file);
+  static std::string first_revision(PROJECT_FILE const& file, std::string const& project);
 
   void set_project(std::string directory, std::string project, std::string revision,
                    PROJECT_FILE file);

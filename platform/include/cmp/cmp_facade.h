@@ -12,14 +12,15 @@ class HDB_NAMESPACE;
 class CMP_FACADE {
  public:
   // `project` names the project as "<dir>/<name>" (a trailing ".kpf" is allowed);
-  // an empty revision means the project's own name.
+  // an empty revision means the project's default one, as the settings manager
+  // chooses it (ACF_REVISION_MANAGER::default_revision).
   CMP_FACADE(std::string project, std::string revision);
   CMP_FACADE(CMP_FACADE const&) = delete;
   CMP_FACADE& operator=(CMP_FACADE const&) = delete;
 
   // The project as given on the command line.
   std::string const& get_project() const { return m_project; }
-  // The revision given, or else the project's own name.
+  // The revision given, or else the project's default one.
   std::string const& get_revision() const { return m_revision; }
   char const* get_revision_name() const { return m_revision.c_str(); }
   // The project's name: the last part of the project without ".kpf".

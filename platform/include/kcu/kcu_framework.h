@@ -16,6 +16,9 @@ class KCU_FRAMEWORK : public KEXE_FRAMEWORK {
 
   // Creates the compiler facade of the project and revision named on the command line.
   bool create_facade() override;
+  // The project without ".kpf"; empty for a project name that cannot name a design,
+  // so that a refused name gets no message file.
+  std::string get_message_file_project() const override;
   CMP_FACADE* get_facade() const { return m_facade; }
 
   // The revision given to --rev; empty when none.

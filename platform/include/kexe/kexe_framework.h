@@ -41,6 +41,12 @@ class KEXE_FRAMEWORK {
   virtual bool is_grunt_mode() const { return m_grunt_mode; }
   virtual void set_grunt_mode(bool on) { m_grunt_mode = on; }
   virtual char const* get_short_app_name() const;
+  // Text that --help shows below the option's usage line, each of its lines
+  // indented; empty for none.
+  virtual std::string get_option_help(char const* /*option_name*/) const { return {}; }
+  // The project as the run's message file "<project>.<short app name>.kmsg" names
+  // it; empty when the run writes no message file.
+  virtual std::string get_message_file_project() const { return m_project; }
 
   FSTR_EXECUTABLE_ENUM get_executable() const { return m_exe; }
   // The positional argument (the project), empty when none was given.

@@ -58,9 +58,7 @@ bool ACF_MANAGER::open_project(std::string const& project_directory,
   PROJECT_FILE project;
   bool create = false;
   if (!read_project(project_path, create_if_missing, create, project)) return false;
-  std::string const revision = !revision_name.empty()        ? revision_name
-                               : !project.revisions.empty() ? project.revisions.front()
-                                                             : project_name;
+  std::string const revision = !revision_name.empty() ? revision_name : first_revision(project, project_name);
   if (create) project = {{revision}, {"REVISION = " + hdb_quote_text(revision)}};
   if (require_listed_revision && !lists(project.revisions, revision) &&
       !get_bypass_project_open_failure_status())

@@ -74,6 +74,16 @@ bool ACF_REVISION_MANAGER::read_project_file(std::string const& path, PROJECT_FI
   return true;
 }
 
+std::string ACF_REVISION_MANAGER::first_revision(PROJECT_FILE const& file, std::string const& project) {
+  return file.revisions.empty() ? project : file.revisions.front();
+}
+
+std::string ACF_REVISION_MANAGER::default_revision(std::string_view directory, std::string const& project) {
+  PROJECT_FILE file;
+  if (!read_project_file(project_file_path(directory, project), file, nullptr)) return project;
+  return first_revision(file, project);
+}
+
 std::string ACF_REVISION_MANAGER::render_project_file(PROJECT_FILE const& file) {
   std::string text;
   for (std::string const& line : file.lines) text += line + "\n";

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "acf/acf_revision_manager.h"
 #include "hdb/hdb_namespace.h"
 
 namespace {
@@ -21,8 +22,8 @@ CMP_FACADE::CMP_FACADE(std::string project, std::string revision)
   if (name.size() > PROJECT_EXTENSION.size() && name.ends_with(PROJECT_EXTENSION))
     name.remove_suffix(PROJECT_EXTENSION.size());
   m_project_name.assign(name);
+  if (m_revision.empty()) m_revision = ACF_REVISION_MANAGER::default_revision(directory, m_project_name);
   m_project_directory.change_directory(std::move(directory));
-  if (m_revision.empty()) m_revision = m_project_name;
 }
 
 CMP_FACADE::~CMP_FACADE() {

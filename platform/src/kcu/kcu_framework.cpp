@@ -35,6 +35,14 @@ bool KCU_FRAMEWORK::create_facade() {
   return true;
 }
 
+std::string KCU_FRAMEWORK::get_message_file_project() const {
+  std::string const name = kcu_get_design_name(get_project());
+  if (name.empty()) return {};
+  std::string_view const project = get_project();
+  auto const slash = project.rfind('/');
+  return std::string(slash == std::string_view::npos ? "" : project.substr(0, slash + 1)) + name;
+}
+
 void KCU_FRAMEWORK::add_assignment(ACF_VARIABLE_TYPE_ENUM variable, char const* value) {
   m_assignments.emplace_back(variable, value ? value : "");
 }

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -167,6 +168,17 @@ std::string option_usage(KEXE_OPTION_DEFINITION const& row) {
   return text;
 }
 
+// Each line of the text after six blanks, as help shows an option's details.
+std::string indented_lines(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    auto const end = std::min(text.find('\n'), text.size());
+    out.append("      ").append(text.substr(0, end)).push_back('\n');
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return out;
+}
+
 void print_help(KEXE_FRAMEWORK const& framework, KEXE_OPTION_DEFINITION const* const* tables) {
   std::printf("%s: %s\nUsage: %s %s\n\nOptions:\n", framework.get_exe_name(),
               framework.get_app_name(), framework.get_exe_name(), framework.get_usages());
@@ -174,7 +186,8 @@ void print_help(KEXE_FRAMEWORK const& framework, KEXE_OPTION_DEFINITION const* c
   for (auto table = tables; *table; ++table)
     for (auto row = *table; row->name; ++row) {
       if (row->argument_kind == KEXE_ARG_DESCRIPTION) continue;
-      std::string const line = "  " + option_usage(*row) + "\n";
+      std::string const line = "  " + option_usage(*row) + "\n" +
+                               indented_lines(framework.get_option_help(row->name));
       if (row->hidden)
         hidden += line;
       else
@@ -185,7 +198,7 @@ void print_help(KEXE_FRAMEWORK const& framework, KEXE_OPTION_DEFINITION const* c
 }
 
 void set_message_file_for_project(KEXE_FRAMEWORK const& framework) {
-  std::string const project = framework.get_project();
+  std::string const project = framework.get_message_file_project();
   if (project.empty()) return;
   msg_set_message_file(project + "." + framework.get_short_app_name() + ".kmsg");
 }

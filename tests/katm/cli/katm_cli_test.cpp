@@ -33,6 +33,30 @@ TEST(KorvaneCdb, HelpListsEveryOptionOfTheTool) {
   EXPECT_EQ(result.output.find("app_description"), std::string::npos);
 }
 
+TEST(KorvaneCdb, HelpListsTheLegalDemotionTypes) {
+  TEMP_DIR dir;
+  auto const result = cdb({"--help"}, dir);
+  EXPECT_NE(result.output.find("  --back_annotate=<demotion type>\n"
+                               "      Demotion types: pin_device, lc, routing, io (all but "
+                               "pin_device need the INI\n"
+                               "      switch vantor_allow_all_back_annotation)."),
+            std::string::npos)
+      << result.output;
+}
+
+// A hand-off that needs a project refuses to run its script without one.
+TEST(KorvaneCdb, HandOffsWithoutAProjectRunNoScript) {
+  TEMP_DIR dir;
+  for (char const* option : {"--export_design", "--import_design", "--convert_partition",
+                             "--export_block=b", "--import_block=b", "--back_annotate"}) {
+    auto const result = cdb({option}, dir);
+    EXPECT_EQ(result.status, 1) << option;
+    EXPECT_EQ(result.output,
+              "Error (39005): Specify a project for Compiler Database Interface (korvane_cdb)\n")
+        << option;
+  }
+}
+
 TEST(KorvaneCdb, NeedsTheLibraryAtLoadTime) {
   TEMP_DIR dir;
   auto const result = run_program("/usr/bin/readelf", {"-d", korvane_cdb_path()}, dir.path());

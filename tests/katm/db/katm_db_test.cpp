@@ -27,6 +27,11 @@ class SampleProject : public testing::Test {
     return run_program(korvane_cdb_path(), args, dir.path(), env);
   }
   void write_settings(std::string const& text) { std::ofstream(settings) << text; }
+  // Runs the text as the script of `korvane_cdb -t`.
+  PROGRAM_RESULT run_script(std::string const& text) {
+    std::ofstream(dir.path() / "script.tcl") << text;
+    return run_program(korvane_cdb_path(), {"-t", "script.tcl"}, dir.path());
+  }
   std::string read(fs::path const& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -76,8 +81,8 @@ TEST_F(SampleProject, ADesignNeverCompiledIsReported) {
   fs::remove_all(dir.path() / "db");
   auto const result = cdb({"--update_mif"});
   EXPECT_NE(result.status, 0);
-  EXPECT_NE(result.output.find("Error (39003): Run Analysis and Synthesis with the revision "
-                               "sample given to --rev first"),
+  EXPECT_NE(result.output.find("Error (39003): Run Analysis and Synthesis with revision sample "
+                               "first\n"),
             std::string::npos)
       << result.output;
 }
@@ -152,13 +157,12 @@ TEST_F(SampleProject, RoutingRunWritesTheConstraintsFileBesideTheProject) {
 namespace {
 
 TEST_F(SampleProject, ScriptsLoadTheDesignAndUpdateItsMemories) {
-  std::ofstream(dir.path() / "update.tcl")
-      << "package require ::korvane::database_manager\n"
-         "namespace import ::korvane::database_manager::*\n"
-         "::korvane::load_design sample\n"
-         "puts \"compatible [is_database_compatible db/sample.db_info]\"\n"
-         "update_mif\n";
-  auto const result = run_program(korvane_cdb_path(), {"-t", "update.tcl"}, dir.path());
+  auto const result = run_script(
+      "package require ::korvane::database_manager\n"
+      "namespace import ::korvane::database_manager::*\n"
+      "::korvane::load_design sample\n"
+      "puts \"compatible [is_database_compatible db/sample.db_info]\"\n"
+      "update_mif\n");
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("compatible 1\n"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("    Info (39025): Processed Memory Initialization File "
@@ -167,9 +171,57 @@ TEST_F(SampleProject, ScriptsLoadTheDesignAndUpdateItsMemories) {
       << result.output;
 }
 
+// The import flow's check of a revision's design export, as a script calls it.
+TEST_F(SampleProject, TheImportCheckAnswersWhetherTheExportFitsTheProject) {
+  auto const result = run_script(
+      "package require ::korvane::database_manager\n"
+         "proc check {} {\n"
+         "  set code [catch {::korvane::database_manager::check_netlist_for_import_database "
+         "-revision sample sample} result]\n"
+         "  puts \"$code <$result>\"\n"
+         "}\n"
+         "check\n"
+         "load {} Kdesign\n"
+         "::korvane::design::export_design -project sample\n"
+         "check\n"
+         "set out [open sample.ksf w]\n"
+         "puts $out {DEVICE = \"DUS-D6-F1152-I7\"}\n"
+         "close $out\n"
+         "check\n"
+         "set out [open sample.kexp w]\n"
+         "puts $out {{\"format\": \"korvane design export\", \"version\": 9}}\n"
+         "close $out\n"
+         "check\n");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output,
+            "1 <Revision sample has no design export file: ./sample.kexp not found>\n"
+            "0 <1>\n"
+            "1 <./sample.kexp holds a design for device DUS-D4-F484-C6, but revision sample is set "
+            "to device DUS-D6-F1152-I7>\n"
+            "1 <./sample.kexp: only version 1 export files can be read>\n");
+}
+
+// A script that loads one design after another updates each; what the first
+// update recorded is of a design no longer in memory.
+TEST_F(SampleProject, ScriptsUpdateTheMemoriesOfEachDesignTheyLoad) {
+  fs::copy(fs::path(KORVANE_SOURCE_DIR) / "examples/sample", dir.path() / "copy",
+           fs::copy_options::recursive);
+  auto const result = run_script(
+      "package require ::korvane::database_manager\n"
+      "::korvane::load_design sample\n"
+      "::korvane::database_manager::update_mif\n"
+      "::korvane::load_design copy/sample\n"
+      "::korvane::database_manager::update_mif\n");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output,
+            "Info (39024): Processed the following Memory Initialization File(s)\n"
+            "    Info (39025): Processed Memory Initialization File sample_ram.mif\n"
+            "Info (39024): Processed the following Memory Initialization File(s)\n"
+            "    Info (39025): Processed Memory Initialization File copy/sample_ram.mif\n");
+}
+
 TEST_F(SampleProject, ScriptLoadOfAMissingProjectFails) {
-  std::ofstream(dir.path() / "load.tcl") << "::korvane::load_design nowhere/none\n";
-  auto const result = run_program(korvane_cdb_path(), {"-t", "load.tcl"}, dir.path());
+  auto const result = run_script("::korvane::load_design nowhere/none\n");
   EXPECT_NE(result.status, 0);
   EXPECT_NE(result.output.find("Can't open project nowhere/none"), std::string::npos)
       << result.output;
@@ -229,6 +281,186 @@ TEST_F(SampleProject, AnUnsupportedFamilySettingIsReported) {
                                "device family Nonesuch specified"),
             std::string::npos)
       << result.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The sample as a project P whose one revision R has another name than the project.
+class RenamedProject : public SampleProject {
+ protected:
+  fs::path design = dir.path() / "db/R.final.kdb";
+
+  void SetUp() override {
+    SampleProject::SetUp();
+    fs::remove(dir.path() / "sample.kpf");
+    dir.write("P.kpf", "REVISION = \"R\"\n");
+    fs::rename(settings, dir.path() / "R.ksf");
+    for (char const* kind : {"db_info", "snapshots", "final.kdb"})
+      fs::rename(dir.path() / "db" / (std::string("sample.") + kind),
+                 dir.path() / "db" / (std::string("R.") + kind));
+    edit_design("\"namespace\": \"sample\"", "\"namespace\": \"R\"");
+  }
+  PROGRAM_RESULT run(std::vector<std::string> const& args) const {
+    return run_program(korvane_cdb_path(), args, dir.path());
+  }
+  // Rewrites the design with every `old` replaced by `now`.
+  void edit_design(std::string const& old, std::string const& now) {
+    std::string content = read(design);
+    for (auto at = content.find(old); at != std::string::npos; at = content.find(old, at + now.size()))
+      content.replace(at, old.size(), now);
+    std::ofstream(design, std::ios::trunc) << content;
+  }
+};
+
+TEST_F(RenamedProject, WithoutRevisionTheProjectsFirstListedRevisionIsUsed) {
+  dir.write("P.kpf", "# revisions\nREVISION = \"R\"\nREVISION = \"other\"\n");
+  auto const annotated = run({"P", "--back_annotate=pin_device"});
+  EXPECT_EQ(annotated.status, 0) << annotated.output;
+  EXPECT_NE(annotated.output.find("Info (39020)"), std::string::npos) << annotated.output;
+  EXPECT_NE(dir.read("R.ksf").find("LOCATION = \"PIN_"), std::string::npos);
+
+  auto const updated = run({"P", "--update_mif"});
+  EXPECT_EQ(updated.status, 0) << updated.output;
+  EXPECT_NE(updated.output.find("Info (39024)"), std::string::npos) << updated.output;
+
+  auto const loaded = run_script("::korvane::load_design P\nputs loaded\n");
+  EXPECT_EQ(loaded.status, 0) << loaded.output;
+  EXPECT_NE(loaded.output.find("loaded\n"), std::string::npos) << loaded.output;
+}
+
+TEST_F(RenamedProject, ADesignNeverCompiledIsReportedWithoutSpeakingOfRev) {
+  fs::remove_all(dir.path() / "db");
+  auto const result = run({"P", "--back_annotate=pin_device"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("Error (39003): Run Analysis and Synthesis with revision R first\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("--rev"), std::string::npos) << result.output;
+}
+
+// Each case breaks the project's files; both actions refuse it with an error that
+// names the file and the fault, and write nothing.
+struct OPEN_CASE {
+  char const* what;
+  std::vector<std::string> args;  // before the action
+  char const* kpf;                // the project file's text; null for none
+  char const* settings;           // R.ksf's text; null for a directory in its place
+  std::vector<std::string> lines;  // what the error must say
+};
+
+void PrintTo(OPEN_CASE const& c, std::ostream* os) { *os << c.what; }
+
+class BrokenProject : public RenamedProject, public testing::WithParamInterface<OPEN_CASE> {};
+
+TEST_P(BrokenProject, IsAnErrorNamingTheFileAndNothingIsWritten) {
+  auto const& c = GetParam();
+  if (c.kpf)
+    dir.write("P.kpf", c.kpf);
+  else
+    fs::remove(dir.path() / "P.kpf");
+  if (c.settings) {
+    dir.write("R.ksf", c.settings);
+  } else {
+    fs::remove(dir.path() / "R.ksf");
+    fs::create_directory(dir.path() / "R.ksf");
+  }
+  std::string const before = read(design);
+  for (char const* action : {"--update_mif", "--back_annotate=pin_device"}) {
+    SCOPED_TRACE(action);
+    std::vector<std::string> args = c.args;
+    args.emplace_back(action);
+    auto const result = run(args);
+    EXPECT_EQ(result.status, 1) << result.output;
+    for (auto const& line : c.lines) EXPECT_NE(result.output.find(line), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("39016"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("Internal Error"), std::string::npos) << result.output;
+    EXPECT_EQ(read(design), before);
+  }
+  if (c.settings) EXPECT_EQ(dir.read("R.ksf"), c.settings);
+}
+
+char const* const SETTINGS = "FAMILY = \"Duskavel\"\nDEVICE = \"DUS-D4-F484-C6\"\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenProject,
+    testing::Values(
+        OPEN_CASE{"missing project file",
+                  {"Q", "--rev=R"},
+                  "REVISION = \"R\"\n",
+                  SETTINGS,
+                  {"Error: Can't open project Q: ./Q.kpf: project file not found\n"}},
+        OPEN_CASE{"malformed project file",
+                  {"P"},
+                  "REVISION = \"R\n",
+                  SETTINGS,
+                  {"Error: Can't open project P: ./P.kpf:1: "}},
+        OPEN_CASE{"settings file that is a directory",
+                  {"P"},
+                  "REVISION = \"R\"\n",
+                  nullptr,
+                  {"Error: Can't open project P: cannot read ./R.ksf: it is a directory\n"}},
+        OPEN_CASE{"settings file with an injected line",
+                  {"P", "--rev=R"},
+                  "REVISION = \"R\"\n",
+                  "FAMILY = \"Duskavel\"\nLOCATION = \"PIN_A1\" -to \"clk\nDEVICE = AUTO\"\n",
+                  {"Error: Can't open project P: ./R.ksf:2: "}}));
+
+// What a design file written by hand may lack: its chip's device, its family.
+struct DESIGN_CASE {
+  char const* what;
+  char const* old;
+  char const* now;
+  char const* fault;
+};
+
+void PrintTo(DESIGN_CASE const& c, std::ostream* os) { *os << c.what; }
+
+class IncompleteDesign : public RenamedProject, public testing::WithParamInterface<DESIGN_CASE> {};
+
+TEST_P(IncompleteDesign, IsAnErrorNamingTheDesignFile) {
+  edit_design(GetParam().old, GetParam().now);
+  for (char const* action : {"--update_mif", "--back_annotate=pin_device"}) {
+    SCOPED_TRACE(action);
+    auto const result = run({"P", action});
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find(std::string("Error: ./db/R.final.kdb: ") + GetParam().fault + "\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("Internal Error"), std::string::npos) << result.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IncompleteDesign,
+    testing::Values(DESIGN_CASE{"no family", "{\"assignment\": \"FAMILY\", \"value\": \"Duskavel\"}\n", "",
+                                "the compiled design holds no FAMILY assignment"},
+                    DESIGN_CASE{"empty chip name", "{\"chip\": \"DUS-D4-F484-C6\"", "{\"chip\": \"\"",
+                                "the compiled design names no device"}));
+
+TEST_F(RenamedProject, AnotherPartOfTheCompiledFamilyIsNamedInTheError) {
+  dir.write("R.ksf", "FAMILY = \"Duskavel\"\nDEVICE = \"DUS-D6-F1152-I7\"\n");
+  std::string const before = read(design);
+  auto const result = run({"P", "--update_mif"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("Error: The settings name device DUS-D6-F1152-I7, but the design was "
+                               "compiled for device DUS-D4-F484-C6"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(read(design), before);
+}
+
+TEST_F(RenamedProject, MessageFilesFollowTheProjectNameThatWasAccepted) {
+  auto const with_extension = run({"P.kpf", "--rev=R", "--update_mif"});
+  EXPECT_EQ(with_extension.status, 0) << with_extension.output;
+  EXPECT_TRUE(fs::exists(dir.path() / "P.cdb.kmsg"));
+  EXPECT_FALSE(fs::exists(dir.path() / "P.kpf.cdb.kmsg"));
+
+  auto const rejected = run({"a|b", "--update_mif"});
+  EXPECT_EQ(rejected.status, 1);
+  EXPECT_NE(rejected.output.find("Error (39004)"), std::string::npos) << rejected.output;
+  EXPECT_FALSE(fs::exists(dir.path() / "a|b.cdb.kmsg"));
 }
 
 }  // namespace

@@ -306,6 +306,18 @@ TEST_F(DesignDatabase, RootKeepsOneHandlePerDesignOfItsFacade) {
   EXPECT_FALSE(root->has_design());
 }
 
+TEST(CompilerFacade, WithoutARevisionTakesTheProjectsFirstListedOne) {
+  TEMP_DIR dir;
+  dir.write("P.kpf", "# revisions\nREVISION = \"R\"\nREVISION = \"S\"\n");
+  dir.write("none.kpf", "# no revision listed\n");
+  dir.write("bad.kpf", "REVISION = \"R\n");
+  EXPECT_EQ(CMP_FACADE(dir.file("P"), "").get_revision(), "R");
+  EXPECT_EQ(CMP_FACADE(dir.file("P.kpf"), "").get_revision(), "R");
+  EXPECT_EQ(CMP_FACADE(dir.file("P"), "S").get_revision(), "S");
+  EXPECT_EQ(CMP_FACADE(dir.file("none"), "").get_revision(), "none");
+  EXPECT_EQ(CMP_FACADE(dir.file("bad"), "").get_revision(), "bad");
+}
+
 TEST(CompilerFacade, NamesTheProjectDirectoryNameAndRevision) {
   struct CASE {
     char const* project;
