@@ -76,11 +76,11 @@ inline CDB_ATOM_OTERM_RANGE CDB_ATOM_NODE::coterms() const { return {this}; }
 // "cdb_skip_atom_is_modifiable_check_in_header" (default off) is on, read once per
 // process for each kind of terminal.
 inline void CDB_ATOM_ITERM::check_is_modifiable_or_die_header() const {
-  static bool const skip = cfg_is_on("cdb_skip_atom_is_modifiable_check_in_header", false);
-  if (!skip) check_is_modifiable_or_die();
+  static CFG_READ_ONCE_SWITCH const skip("cdb_skip_atom_is_modifiable_check_in_header", false);
+  if (!skip.is_on()) check_is_modifiable_or_die();
 }
 
 inline void CDB_ATOM_OTERM::check_is_modifiable_or_die_header() const {
-  static bool const skip = cfg_is_on("cdb_skip_atom_is_modifiable_check_in_header", false);
-  if (!skip) check_is_modifiable_or_die();
+  static CFG_READ_ONCE_SWITCH const skip("cdb_skip_atom_is_modifiable_check_in_header", false);
+  if (!skip.is_on()) check_is_modifiable_or_die();
 }

@@ -352,7 +352,7 @@ void CUT_ATOM_IO::get_io_pad_atoms_all_existing_sub_blocks_non_const(CDB_ATOM_NO
 void CUT_ATOM_IO::collect_all_inames_for_io_assignments_reading(CDB_ATOM_NODE* atom,
                                                                  std::vector<HDB_INSTANCE_NAME*>* iname_vec,
                                                                  bool via_ibuf, bool via_obuf, bool via_pd) {
-  static bool const boundary_aware = cfg_is_on("kic_aware_io_asgns", true);
+  static CFG_READ_ONCE_SWITCH const boundary_aware("kic_aware_io_asgns", true);
   KASSERT(atom != NULL);
   KASSERT(iname_vec != NULL);
   iname_vec->clear();
@@ -361,7 +361,7 @@ void CUT_ATOM_IO::collect_all_inames_for_io_assignments_reading(CDB_ATOM_NODE* a
     get_io_pad_atoms_all_existing_sub_blocks_non_const(atom, &atoms, false);
     if (CDB_ATOM_NODE* complement = complement_pad(atom, via_ibuf, via_obuf, via_pd)) atoms.push_back(complement);
   }
-  if (boundary_aware) {
+  if (boundary_aware.is_on()) {
     collect_boundary_aware(atom, atoms, iname_vec);
   } else {
     collect_plain(atoms, iname_vec);

@@ -5,6 +5,7 @@
 // that the environment variable KORVANE_INI names (its values win). Lines are
 // "key = value"; '#' and ';' start comments. Keys match ignoring case. The store
 // loads itself on first use, so it works from load-time initialisers too.
+#include <atomic>
 #include <string>
 
 // True when the key's value is "on", "true", "yes" or "1" (any case); when the key
@@ -28,3 +29,22 @@ void cfg_set_value(std::string const& key, std::string const& value);
 void cfg_unset_value(std::string const& key);
 // Forgets every value and reads the INI files again.
 void cfg_reload();
+
+// A switch read once per process, for a function-level static:
+//   static CFG_READ_ONCE_SWITCH const skip("key", false);  ...  if (skip.is_on()) ...
+// The first is_on() reads the key and later calls answer the kept value, without
+// taking the store's lock. cfg_forget_read_once_switches() is the test hook: every
+// such switch reads its key again on its next call, so one test process can run
+// a check with the switch on and with it off.
+class CFG_READ_ONCE_SWITCH {
+ public:
+  CFG_READ_ONCE_SWITCH(char const* key, bool default_value) : m_key(key), m_default(default_value) {}
+  bool is_on() const;
+
+ private:
+  char const* m_key;
+  bool m_default;
+  mutable std::atomic<unsigned> m_generation{0};
+  mutable std::atomic<bool> m_value{false};
+};
+void cfg_forget_read_once_switches();

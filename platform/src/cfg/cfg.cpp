@@ -89,6 +89,9 @@ bool is_on_text(std::string const& value) {
   return v == "on" || v == "true" || v == "yes" || v == "1";
 }
 
+// Generation of the read-once switches; 0 marks a switch never read.
+std::atomic<unsigned> l_read_once_generation{1};
+
 char const* user_ini_key(CFG_USER_INI_ENUMS id) {
   switch (id) {
 #define CFG_USER_INI(num, key) \
@@ -144,3 +147,14 @@ void cfg_set_value(std::string const& key, std::string const& value) {
 }
 void cfg_unset_value(std::string const& key) { CFG_STORE::get().unset(key); }
 void cfg_reload() { CFG_STORE::get().reload(); }
+
+bool CFG_READ_ONCE_SWITCH::is_on() const {
+  unsigned const now = l_read_once_generation.load(std::memory_order_acquire);
+  if (m_generation.load(std::memory_order_acquire) != now) {
+    m_value.store(cfg_is_on(m_key, m_default), std::memory_order_relaxed);
+    m_generation.store(now, std::memory_order_release);
+  }
+  return m_value.load(std::memory_order_relaxed);
+}
+
+void cfg_forget_read_once_switches() { l_read_once_generation.fetch_add(1, std::memory_order_acq_rel); }

@@ -11,7 +11,7 @@
 #include "dev/dev_family_manager.h"
 #include "internal_error_catcher.h"
 #include "mem/mem_segment.h"
-#include "run_program.h"
+#include "cfg_test_value.h"
 
 namespace {
 
@@ -223,21 +223,10 @@ TEST(CutAtomIo, BoundaryAwareNamesIncludeTheHierarchyCrossedOnTheOutputPath) {
   EXPECT_EQ(collect(pin.pad), (NAMES{"port", "pad", "obuf", "ddio_out"}));
 }
 
-// Run in a process of its own: the collection's INI switch is read once per process.
-TEST(CutAtomIoChild, DISABLED_PlainNamesWhenTheSwitchIsOff) {
-  cfg_set_value("kic_aware_io_asgns", "off");
-  BOXED_PIN pin;
-  for (std::string const& name : collect(pin.pad)) std::printf("[%s]", name.c_str());
-  std::printf("\n");
-  std::fflush(stdout);
-}
-
 TEST(CutAtomIo, PlainCollectionLeavesTheBoundariesOut) {
-  PROGRAM_RESULT const child = run_program(
-      "/proc/self/exe",
-      {"--gtest_also_run_disabled_tests", "--gtest_filter=CutAtomIoChild.DISABLED_PlainNamesWhenTheSwitchIsOff"});
-  ASSERT_EQ(child.status, 0) << child.output;
-  EXPECT_NE(child.output.find("[pad][obuf][ddio_out]\n"), std::string::npos) << child.output;
+  CFG_TEST_VALUE const plain("kic_aware_io_asgns", "off");
+  BOXED_PIN pin;
+  EXPECT_EQ(collect(pin.pad), (NAMES{"pad", "obuf", "ddio_out"}));
 }
 
 TEST(CutAtomIo, WrongArgumentsAreInternalErrors) {

@@ -5,6 +5,7 @@
 
 #include "cdb/cdb_atom_visitor.h"
 #include "cdb/cdb_chip_db_entry.h"
+#include "cfg_test_value.h"
 #include "internal_error_catcher.h"
 #include "netlist_fixture.h"
 
@@ -255,6 +256,10 @@ TEST(AtomNetlist, PlacementRoutingAndModifiability) {
   EXPECT_FALSE(cell->is_modifiable());
   EXPECT_EQ(INTERNAL_ERROR_TEXT(cell->create_input_term(DB_DATA_A)->check_is_modifiable_or_die_header()),
             "get_atom()->is_modifiable()");
+
+  CFG_TEST_VALUE const skip("cdb_skip_atom_is_modifiable_check_in_header", "on");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(out->check_is_modifiable_or_die_header()), "");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(cell->get_input_term_by_type(DB_DATA_A)->check_is_modifiable_or_die_header()), "");
 }
 
 TEST(AtomNetlist, ParallelReadersSeeTheSameNetlist) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "cfg/cfg.h"
+#include "cfg_test_value.h"
 #include "run_program.h"
 
 namespace {
@@ -38,6 +39,24 @@ TEST(Cfg, ValuesSetInTheProcessOverride) {
   EXPECT_EQ(cfg_get_int_value("X_VALUE"), 7);
   cfg_unset_value("x_value");
   EXPECT_FALSE(cfg_has_value("x_value"));
+}
+
+bool probe_switch_read_once() {
+  static CFG_READ_ONCE_SWITCH const probe("read_once_probe", true);
+  return probe.is_on();
+}
+
+TEST(CfgReadOnceSwitch, KeepsItsFirstAnswerUntilTestsAskForANewRead) {
+  EXPECT_TRUE(probe_switch_read_once());  // the default
+  cfg_set_value("read_once_probe", "off");
+  EXPECT_TRUE(probe_switch_read_once());  // kept: read once
+  cfg_unset_value("read_once_probe");
+  {
+    CFG_TEST_VALUE const off("read_once_probe", "off");
+    EXPECT_FALSE(probe_switch_read_once());
+  }
+  EXPECT_TRUE(probe_switch_read_once());  // the hook restored the default
+  EXPECT_FALSE(cfg_has_value("read_once_probe"));
 }
 
 }  // namespace
