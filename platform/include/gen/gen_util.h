@@ -5,6 +5,8 @@
 int gen_strcmp(char const* a, char const* b);
 // Compares ignoring case (ASCII).
 int gen_stricmp(char const* a, char const* b);
+// Upper-cases the ASCII letters of the text in place.
+void gen_toupper(std::string& text);
 
 // The installation prefix: the directory above the running program's bin/.
 std::string gen_get_install_prefix();

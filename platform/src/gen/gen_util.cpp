@@ -8,6 +8,11 @@
 int gen_strcmp(char const* a, char const* b) { return std::strcmp(a ? a : "", b ? b : ""); }
 int gen_stricmp(char const* a, char const* b) { return strcasecmp(a ? a : "", b ? b : ""); }
 
+void gen_toupper(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
 std::string gen_get_install_prefix() {
   std::error_code ec;
   auto const program = std::filesystem::read_symlink("/proc/self/exe", ec);

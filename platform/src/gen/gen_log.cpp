@@ -1,0 +1,53 @@
+#include "gen/gen_log.h"
+
+#include <fstream>
+#include <mutex>
+
+#include "cfg/cfg.h"
+
+namespace {
+
+struct GEN_LOG_STATE {
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::uint64_t>> cookies;
+  FIO_PATH ase_file;
+};
+
+GEN_LOG_STATE& state() {
+  static GEN_LOG_STATE log;
+  return log;
+}
+
+}  // namespace
+
+void gen_log_cookie(char const* name, std::uint64_t value) {
+  std::string const text = name ? name : "";
+  std::string const file = cfg_get_value("gen_cookie_log");
+  std::lock_guard lock(state().mutex);
+  state().cookies.emplace_back(text, value);
+  if (!file.empty()) std::ofstream(file, std::ios::app) << text << " = " << value << '\n';
+}
+
+std::vector<std::pair<std::string, std::uint64_t>> gen_get_logged_cookies() {
+  std::lock_guard lock(state().mutex);
+  return state().cookies;
+}
+
+void gen_clear_logged_cookies() {
+  std::lock_guard lock(state().mutex);
+  state().cookies.clear();
+}
+
+FIO_PATH gen_get_ase_filename() {
+  std::lock_guard lock(state().mutex);
+  return state().ase_file;
+}
+
+void gen_set_current_revision(std::string const& directory, std::string const& revision) {
+  FIO_PATH path;
+  path.change_directory(directory);
+  path.set_base_name(revision);
+  path.set_extension("ksf");
+  std::lock_guard lock(state().mutex);
+  state().ase_file = path;
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "cfg_test_value.h"
+#include "gen/gen_log.h"
+#include "gen/gen_profile.h"
+#include "gen/gen_util.h"
+#include "internal_error_catcher.h"
+#include "temp_dir.h"
+
+namespace {
+
+// Digits, optionally a point and `decimals` digits, then " s".
+bool is_seconds_text(std::string const& text, std::size_t decimals) {
+  std::size_t const point = text.find('.');
+  std::size_t const end = text.size() - 2;
+  if (text.size() < 3 || text.compare(end, 2, " s") != 0) return false;
+  if (decimals == 0 ? point != std::string::npos : point == std::string::npos || end - point - 1 != decimals)
+    return false;
+  for (std::size_t i = 0; i < end; ++i)
+    if (i != point && (text[i] < '0' || text[i] > '9')) return false;
+  return true;
+}
+
+TEST(GenStopwatch, LapTextHasThePrecisionAsked) {
+  GEN_STOPWATCH watch(false, 7);
+  EXPECT_FALSE(watch.is_running());
+  EXPECT_EQ(watch.lap_str(), "0.0000000 s");
+  watch.start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(is_seconds_text(watch.lap_str(7), 7)) << watch.lap_str(7);
+  EXPECT_GE(watch.get_seconds(), 0.002);
+  watch.stop();
+  double const stopped = watch.get_seconds();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(watch.get_seconds(), stopped);  // stopped: the time stands still
+  EXPECT_TRUE(is_seconds_text(watch.lap_str(0), 0)) << watch.lap_str(0);
+}
+
+TEST(GenProfileBins, ScopesCountAndNest) {
+  GEN_PROFILE_BINS::clear_bins();
+  GEN_PROFILE_BINS::open_with_tag("CUT", "outer", 0x7fffffff, nullptr);
+  for (int i = 0; i < 3; ++i) GEN_PROFILE_SCOPE const inner("CUT", "inner", 0x7ffffeff);
+  EXPECT_EQ(GEN_PROFILE_BINS::get_open_count(), 1u);
+  GEN_PROFILE_BINS::close("outer");
+  EXPECT_EQ(GEN_PROFILE_BINS::get_open_count(), 0u);
+  EXPECT_EQ(GEN_PROFILE_BINS::get_bin("CUT", "inner").count, 3u);
+  EXPECT_EQ(GEN_PROFILE_BINS::get_bin("CUT", "inner").level, 0x7ffffeff);
+  EXPECT_EQ(GEN_PROFILE_BINS::get_bin("CUT", "outer").count, 1u);
+  EXPECT_GE(GEN_PROFILE_BINS::get_bin("CUT", "outer").seconds, GEN_PROFILE_BINS::get_bin("CUT", "inner").seconds);
+  EXPECT_EQ(GEN_PROFILE_BINS::get_bin("KATM", "outer").count, 0u);
+
+  GEN_PROFILE_BINS::open_with_tag("CUT", "a", 0, nullptr);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(GEN_PROFILE_BINS::close("b")), "Profiling scope b is not the one open");
+  GEN_PROFILE_BINS::close("a");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(GEN_PROFILE_BINS::close("a")), "Profiling scope a is not the one open");
+}
+
+TEST(GenLogCookie, KeepsCookiesAndAppendsThemToTheNamedLog) {
+  gen_clear_logged_cookies();
+  gen_log_cookie("Atom Netlist (pre)", 1);
+  TEMP_DIR dir;
+  {
+    CFG_TEST_VALUE const log("gen_cookie_log", dir.file("cookies.log"));
+    gen_log_cookie("Atom Netlist (post_syn)", 202);
+    gen_log_cookie("big", 18446744073709551615ull);
+  }
+  EXPECT_EQ(gen_get_logged_cookies(), (std::vector<std::pair<std::string, std::uint64_t>>{
+                                          {"Atom Netlist (pre)", 1}, {"Atom Netlist (post_syn)", 202},
+                                          {"big", 18446744073709551615ull}}));
+  EXPECT_EQ(dir.read("cookies.log"), "Atom Netlist (post_syn) = 202\nbig = 18446744073709551615\n");
+  gen_clear_logged_cookies();
+}
+
+TEST(GenAseFilename, IsTheCurrentRevisionsSettingsFile) {
+  gen_set_current_revision("/work/proj", "rev_b");
+  EXPECT_EQ(gen_get_ase_filename().fullpath(), "/work/proj/rev_b.ksf");
+  gen_set_current_revision("", "");
+}
+
+TEST(GenToupper, MapsOnlyAsciiLetters) {
+  std::string text = "lab_cell\xe4-9z";
+  gen_toupper(text);
+  EXPECT_EQ(text, "LAB_CELL\xe4-9Z");
+}
+
+}  // namespace
