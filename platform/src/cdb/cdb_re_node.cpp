@@ -1,0 +1,3 @@
+#include "cdb/cdb_re_node.h"
+
+CDB_RE_NODE::~CDB_RE_NODE() = default;
