@@ -27,8 +27,6 @@ MEM_INITIALIZER const l_mem_initializer("KATM");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
 constexpr KHD_SNAPSHOT REREAD_SNAPSHOT = 12;
-// The location kind of a whole text file.
-constexpr int TEXT_LOCATION_KIND = 1;
 
 void post_without_report(MSG_POST* msg) { msg_post(msg, nullptr); }
 
@@ -119,7 +117,7 @@ void report_processed_files(KATM_MIF_FILE_LIST& processed) {
     sf->get_fullpath(path);
     MSG_I* sub = MSG_KATM::I::PROCESSED_MIF_CONTENT(path);
     std::string const& name = sf->get_unmodified_filename();
-    sub->add_location(name, MSG_LOCATION_SCHEMA(TEXT_LOCATION_KIND, name), "", "");
+    sub->add_location(name, MSG_TEXT_LOCATION_SCHEMA(name, 0, 0), "", "");
     info->add_sub_msg(sub);
   }
   msg_post(info.release(), nullptr);

@@ -31,25 +31,12 @@ bool matches(MSG_POST const& msg, MSG_POST_TYPE type, int level) {
          (level == CUT_MSGR::ANY_LEVEL || level == msg.get_severity_level());
 }
 
-MSG_GEN_LOCATION_SCHEMA* last_generic_schema(MSG_POST& msg) {
-  auto& locations = msg.get_locations();
-  for (auto it = locations.rbegin(); it != locations.rend(); ++it)
-    if (it->schema && it->schema->get_kind() == MSG_LOCATION_SCHEMA::GENERIC_KIND)
-      return MSG_GEN_LOCATION_SCHEMA::cast_to_gen(it->schema.get());
-  return nullptr;
-}
-
 // The netlist does not tell an atom's preferred output terminal yet: every atom
 // is located by its own name.
 CDB_ATOM_OTERM const* preferred_oterm(CDB_ATOM_NODE const&) { return nullptr; }
 
 // Output terms have no ids of their own: a term is located at its atom.
 unsigned oterm_node_id(CDB_ATOM_OTERM const& oterm) { return oterm.get_atom()->get_id(); }
-
-void add_schema_location(MSG_POST& msg, MSG_LOCATION_SCHEMA const& schema) {
-  msg.add_location(schema.get_unmodified_source().get_string(), schema, std::string(),
-                   std::string());
-}
 
 }  // namespace
 
@@ -144,17 +131,7 @@ int CUT_MSGR::count_matching(MSG_POST* msg, MSG_POST_TYPE type, int level) const
 
 void CUT_MSGR::add_locations(MSG_POST* msg, HDB_INSTANCE_NAME* iname, unsigned int id) {
   KASSERT(msg != 0);
-  if (auto const own = HUT_UTIL::iname_get_location_schema(iname)) add_schema_location(*msg, *own);
-  auto* node = new MSG_GEN_LOC_NODE();
-  node->m_kind = 0;
-  node->m_id = id;
-  if (MSG_GEN_LOCATION_SCHEMA* schema = last_generic_schema(*msg)) {
-    schema->add_object(node);
-    return;
-  }
-  MSG_GEN_LOCATION_SCHEMA fresh;
-  fresh.add_object(node);
-  add_schema_location(*msg, fresh);
+  HUT_UTIL::add_node_location_to_msg(msg, iname, id);
 }
 
 void CUT_MSGR::add_locations(MSG_POST* msg, CDB_ATOM_NODE const* atom) {

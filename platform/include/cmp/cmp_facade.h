@@ -7,6 +7,8 @@
 #include "dev/dev_enums.h"
 #include "fio/fio_path.h"
 
+class CDB_ATOM_NETLIST;
+class HDB_INSTANCE_NAME;
 class HDB_NAMESPACE;
 
 class CMP_FACADE {
@@ -38,6 +40,14 @@ class CMP_FACADE {
 
   DEV_FAMILY_ENUM get_family() const { return m_family; }
   void set_family(DEV_FAMILY_ENUM family) { m_family = family; }
+  // The family a netlist of this compilation is built for: the compilation's own.
+  DEV_FAMILY_ENUM get_family(CDB_ATOM_NETLIST const* netlist) const;
+  // The optimisation technique (an OPTIMIZATION_TECHNIQUE enumeration value) set for
+  // the instance; node_only leaves the enclosing instances' settings out; with
+  // with_default, an instance without one takes the design's global setting and
+  // then BALANCED. ACF_ENUM_VALUE_INVALID when nothing applies.
+  int get_optimization_technique(HDB_INSTANCE_NAME const* iname, bool node_only, bool with_default) const;
+
   DEV_PART_ENUM get_part() const { return m_part; }
   void set_part(DEV_PART_ENUM part) { m_part = part; }
 

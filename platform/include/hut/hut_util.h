@@ -38,6 +38,14 @@ class HUT_UTIL {
   static std::shared_ptr<MSG_LOCATION_SCHEMA const> iname_get_location_schema(
       HDB_INSTANCE_NAME const* iname);
 
+  // Locates the message at the instance: its own location schema when one is
+  // recorded, and the instance-name node of its id; with set_hierarchy_path the
+  // message's hierarchy path becomes the instance's.
+  static void add_iname_location_to_msg(MSG_POST* msg, HDB_INSTANCE_NAME const* iname, bool set_hierarchy_path);
+  // Locates the message at a netlist node named by the instance: the instance's own
+  // location schema when recorded, and the netlist node of that id.
+  static void add_node_location_to_msg(MSG_POST* msg, HDB_INSTANCE_NAME const* iname, unsigned node_id);
+
   // Recording, keyed by the instance's address: replace the whole record, disable
   // or enable one id, forget an instance (before it is destroyed), forget all.
   static void set_iname_info(HDB_INSTANCE_NAME const* iname, HUT_INAME_INFO info);

@@ -43,9 +43,12 @@ class MSG_GEN_LOC_OBJ {
   virtual std::unique_ptr<MSG_GEN_LOC_OBJ> clone() const = 0;
 };
 
-// A node location: two 32-bit fields, a kind (0 for netlist nodes) and an id.
+// A node location: two 32-bit fields, a kind (0 for netlist nodes, 1 for
+// instance names) and an id.
 class MSG_GEN_LOC_NODE : public MSG_GEN_LOC_OBJ {
  public:
+  static constexpr unsigned NETLIST_NODE_KIND = 0;
+  static constexpr unsigned INSTANCE_NAME_KIND = 1;
   MSG_GEN_LOC_NODE() = default;
   std::unique_ptr<MSG_GEN_LOC_OBJ> clone() const override {
     return std::make_unique<MSG_GEN_LOC_NODE>(*this);
@@ -58,6 +61,8 @@ class MSG_GEN_LOCATION_SCHEMA;
 
 class MSG_LOCATION_SCHEMA {
  public:
+  static constexpr int TEXT_KIND = 1;
+  static constexpr int ASE_KIND = 2;
   static constexpr int GENERIC_KIND = 10;
   explicit MSG_LOCATION_SCHEMA(int kind, std::string source = {})
       : m_kind(kind), m_source(std::move(source)) {}
@@ -91,6 +96,39 @@ class MSG_GEN_LOCATION_SCHEMA : public MSG_LOCATION_SCHEMA {
 
  private:
   std::vector<std::unique_ptr<MSG_GEN_LOC_OBJ>> m_objects;
+};
+
+// A place in a text file: the file's name, a line and a column (0 for none).
+class MSG_TEXT_LOCATION_SCHEMA : public MSG_LOCATION_SCHEMA {
+ public:
+  MSG_TEXT_LOCATION_SCHEMA(std::string file, int line, int column)
+      : MSG_LOCATION_SCHEMA(TEXT_KIND, std::move(file)), m_line(line), m_column(column) {}
+  std::unique_ptr<MSG_LOCATION_SCHEMA> clone() const override {
+    return std::make_unique<MSG_TEXT_LOCATION_SCHEMA>(*this);
+  }
+  int get_line() const { return m_line; }
+  int get_column() const { return m_column; }
+
+ private:
+  int m_line;
+  int m_column;
+};
+
+// Assignment-editor locations: the instance names a settings problem is about,
+// each with its flags; the ASE type says what kind of assignment they concern.
+class MSG_ASE_LOCATION_SCHEMA : public MSG_LOCATION_SCHEMA {
+ public:
+  explicit MSG_ASE_LOCATION_SCHEMA(int ase_type) : MSG_LOCATION_SCHEMA(ASE_KIND), m_ase_type(ase_type) {}
+  std::unique_ptr<MSG_LOCATION_SCHEMA> clone() const override {
+    return std::make_unique<MSG_ASE_LOCATION_SCHEMA>(*this);
+  }
+  int get_ase_type() const { return m_ase_type; }
+  void add_iname(char const* name, int flags) { m_inames.emplace_back(name ? name : "", flags); }
+  std::vector<std::pair<std::string, int>> const& get_inames() const { return m_inames; }
+
+ private:
+  int m_ase_type;
+  std::vector<std::pair<std::string, int>> m_inames;
 };
 
 struct MSG_LOCATION {
@@ -149,6 +187,10 @@ class MSG_POST : public MSG_BASE {
   MSG_POST(MSG_POST_TYPE type, MSG_REPORT* report) : MSG_BASE(report), m_type(type) {}
   ~MSG_POST() override;
 
+  // The number of the process among the suite's parallel processes of one run;
+  // -1 or 0 when the run has only one.
+  static int s_source_id;
+
   MSG_POST_TYPE get_type() const { return m_type; }
   void set_type(MSG_POST_TYPE type) { m_type = type; }
   // The type as users see it: a warning of severity level 1 is critical.
@@ -167,6 +209,12 @@ class MSG_POST : public MSG_BASE {
   // Keeps a copy of the schema.
   void add_location(std::string source, MSG_LOCATION_SCHEMA const& schema, std::string text1,
                     std::string text2);
+  // Keeps a copy of the schema, named by its source text, with two empty texts.
+  void add_schema_location(MSG_LOCATION_SCHEMA const& schema);
+  // Adds the node to the message's last generic schema, or to a new one.
+  void add_gen_location_node(unsigned kind, unsigned id);
+  // True when a generic schema of the message holds that node.
+  bool has_gen_location_node(unsigned kind, unsigned id) const;
   std::vector<MSG_LOCATION>& get_locations() { return m_locations; }
   std::vector<MSG_LOCATION> const& get_locations() const { return m_locations; }
 

@@ -3,6 +3,9 @@
 #include <string_view>
 
 #include "acf/acf_revision_manager.h"
+#include "acf/acf_variables.h"
+#include "gen/gen_log.h"
+#include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_namespace.h"
 
 namespace {
@@ -24,6 +27,7 @@ CMP_FACADE::CMP_FACADE(std::string project, std::string revision)
   m_project_name.assign(name);
   if (m_revision.empty()) m_revision = ACF_REVISION_MANAGER::default_revision(directory, m_project_name);
   m_project_directory.change_directory(std::move(directory));
+  gen_set_current_revision(m_project_directory.get_directory(), m_revision);
 }
 
 CMP_FACADE::~CMP_FACADE() {
@@ -34,4 +38,20 @@ void CMP_FACADE::set_revision_namespace(HDB_NAMESPACE* name_space, bool owned) {
   if (m_owns_namespace && m_namespace != name_space) delete m_namespace;
   m_namespace = name_space;
   m_owns_namespace = owned && name_space != nullptr;
+}
+
+DEV_FAMILY_ENUM CMP_FACADE::get_family(CDB_ATOM_NETLIST const*) const { return m_family; }
+
+int CMP_FACADE::get_optimization_technique(HDB_INSTANCE_NAME const* iname, bool node_only,
+                                           bool with_default) const {
+  using ENUM_OPTION = HDB_DERIVED_OPTION<ACF_VALUE_ENUM>;
+  if (ENUM_OPTION const* own = ENUM_OPTION::get_single_option(iname, ACF_VARIABLE_OPTIMIZATION_TECHNIQUE, !node_only))
+    return own->get_value();
+  if (!with_default) return ACF_ENUM_VALUE_INVALID;
+  if (m_namespace) {
+    if (ENUM_OPTION const* global =
+            ENUM_OPTION::get_single_option(m_namespace, ACF_VARIABLE_OPTIMIZATION_TECHNIQUE, false))
+      return global->get_value();
+  }
+  return acf_string_to_enum_type_enum("BALANCED");
 }

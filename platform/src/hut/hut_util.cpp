@@ -5,6 +5,9 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "hdb/hdb_instance_name.h"
+#include "msg/msg_internal_error.h"
+
 namespace {
 
 class INAME_RECORDS {
@@ -99,3 +102,17 @@ void HUT_UTIL::set_message_disabled_for_iname(HDB_INSTANCE_NAME const* iname, un
 void HUT_UTIL::forget_iname(HDB_INSTANCE_NAME const* iname) { INAME_RECORDS::get().erase(iname); }
 
 void HUT_UTIL::forget_all_inames() { INAME_RECORDS::get().clear(); }
+
+void HUT_UTIL::add_iname_location_to_msg(MSG_POST* msg, HDB_INSTANCE_NAME const* iname, bool set_hierarchy_path) {
+  KASSERT(msg != nullptr);
+  KASSERT(iname != nullptr);
+  if (auto const own = iname_get_location_schema(iname)) msg->add_schema_location(*own);
+  msg->add_gen_location_node(MSG_GEN_LOC_NODE::INSTANCE_NAME_KIND, iname->get_id());
+  if (set_hierarchy_path) msg->set_hierarchy_path(iname->get_hierarchy_path());
+}
+
+void HUT_UTIL::add_node_location_to_msg(MSG_POST* msg, HDB_INSTANCE_NAME const* iname, unsigned node_id) {
+  KASSERT(msg != nullptr);
+  if (auto const own = iname_get_location_schema(iname)) msg->add_schema_location(*own);
+  msg->add_gen_location_node(MSG_GEN_LOC_NODE::NETLIST_NODE_KIND, node_id);
+}

@@ -145,9 +145,41 @@ void MSG_POST::post() {
     msg_post_to_console(*this);
 }
 
+int MSG_POST::s_source_id = -1;
+
 void MSG_POST::add_location(std::string source, MSG_LOCATION_SCHEMA const& schema,
                             std::string text1, std::string text2) {
   m_locations.push_back({std::move(source), schema.clone(), std::move(text1), std::move(text2)});
+}
+
+void MSG_POST::add_schema_location(MSG_LOCATION_SCHEMA const& schema) {
+  add_location(schema.get_unmodified_source().get_string(), schema, std::string(), std::string());
+}
+
+void MSG_POST::add_gen_location_node(unsigned kind, unsigned id) {
+  auto* node = new MSG_GEN_LOC_NODE();
+  node->m_kind = kind;
+  node->m_id = id;
+  for (auto it = m_locations.rbegin(); it != m_locations.rend(); ++it) {
+    if (it->schema && it->schema->get_kind() == MSG_LOCATION_SCHEMA::GENERIC_KIND) {
+      MSG_GEN_LOCATION_SCHEMA::cast_to_gen(it->schema.get())->add_object(node);
+      return;
+    }
+  }
+  MSG_GEN_LOCATION_SCHEMA fresh;
+  fresh.add_object(node);
+  add_schema_location(fresh);
+}
+
+bool MSG_POST::has_gen_location_node(unsigned kind, unsigned id) const {
+  for (MSG_LOCATION const& location : m_locations) {
+    if (!location.schema || location.schema->get_kind() != MSG_LOCATION_SCHEMA::GENERIC_KIND) continue;
+    for (auto const& object : static_cast<MSG_GEN_LOCATION_SCHEMA const&>(*location.schema).get_objects()) {
+      auto const* node = dynamic_cast<MSG_GEN_LOC_NODE const*>(object.get());
+      if (node && node->m_kind == kind && node->m_id == id) return true;
+    }
+  }
+  return false;
 }
 
 bool MSG_D::debug_messages_enabled(void const*) { return msg_debug_any_module_on(); }
