@@ -1,10 +1,16 @@
 #pragma once
 // General helpers: string comparison and the suite's installation directories.
 #include <string>
+#include <string_view>
 
 int gen_strcmp(char const* a, char const* b);
 // Compares ignoring case (ASCII).
 int gen_stricmp(char const* a, char const* b);
+// One-line text: a line feed is written "\n", and '\' and each of the extra
+// characters are written after a '\'. Unescaping reads "\n" as a line feed and
+// '\' followed by any other character as that character.
+std::string gen_escape_line(std::string_view text, std::string_view extra = {});
+std::string gen_unescape_line(std::string_view text);
 // Upper-cases the ASCII letters of the text in place.
 void gen_toupper(std::string& text);
 

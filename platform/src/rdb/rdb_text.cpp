@@ -5,26 +5,18 @@
 #include <ostream>
 #include <sstream>
 
+#include "gen/gen_util.h"
 #include "rdb_parse.h"
 
 namespace {
 
 char const* const TYPE_NAMES[] = {"string", "int", "double"};
 
-// Escapes '\', line feeds and, in cells, '|' and blanks at either end.
-std::string escaped(std::string const& text, bool cell) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char const c = text[i];
-    bool const edge_blank = cell && c == ' ' && (i == 0 || i + 1 == text.size());
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    if (c == '\\' || (cell && c == '|') || edge_blank) out += '\\';
-    out += c;
-  }
+// Cells escape '|' too, and blanks at either end, which padding would hide.
+std::string escaped_cell(std::string const& text) {
+  std::string out = gen_escape_line(text, "|");
+  if (!text.empty() && text.front() == ' ') out.insert(0, 1, '\\');
+  if (text.size() > 1 && text.back() == ' ') out.insert(out.size() - 1, 1, '\\');
   return out;
 }
 
@@ -35,7 +27,7 @@ class TABLE_WRITER {
   TABLE_WRITER(std::ostream& out, RDB_TABLE_OBJECT const& table) : m_out(out), m_table(table) {
     for (auto const& row : table.get_texts()) {
       auto& cells = m_cells.emplace_back();
-      for (std::string const& text : row) cells.push_back(escaped(text, true));
+      for (std::string const& text : row) cells.push_back(escaped_cell(text));
     }
     m_widths.assign(table.get_column_count(), 0);
     for (auto const& row : m_cells)
@@ -44,7 +36,7 @@ class TABLE_WRITER {
   }
 
   void write() {
-    m_out << "Table: " << escaped(m_table.get_name(), false) << "\nTypes:";
+    m_out << "Table: " << gen_escape_line(m_table.get_name()) << "\nTypes:";
     for (unsigned column = 0; column < m_widths.size(); ++column)
       m_out << ' ' << TYPE_NAMES[m_table.get_column_type(column)];
     m_out << '\n';
@@ -55,7 +47,7 @@ class TABLE_WRITER {
       for (std::size_t index = 1; index < m_cells.size(); ++index) row(index, true);
       if (m_cells.size() > 1) border();
     }
-    if (!m_table.get_footer().empty()) m_out << "Footer: " << escaped(m_table.get_footer(), false) << '\n';
+    if (!m_table.get_footer().empty()) m_out << "Footer: " << gen_escape_line(m_table.get_footer()) << '\n';
   }
 
  private:
@@ -82,10 +74,10 @@ class TABLE_WRITER {
 };
 
 void write_folder(std::ostream& out, RDB_FOLDER_OBJECT const& folder) {
-  out << "Folder: " << escaped(folder.get_name(), false) << '\n';
+  out << "Folder: " << gen_escape_line(folder.get_name()) << '\n';
   for (auto const& object : folder.get_objects())
     if (object->get_write_to_ascii()) rdb_write_text(out, *object);
-  if (!folder.get_footer().empty()) out << "Footer: " << escaped(folder.get_footer(), false) << '\n';
+  if (!folder.get_footer().empty()) out << "Footer: " << gen_escape_line(folder.get_footer()) << '\n';
   out << "End folder\n";
 }
 
@@ -95,8 +87,8 @@ class TEXT_READER {
 
   std::unique_ptr<RDB_OBJECT> read_object() {
     if (!next_line()) return fail("a table or folder expected");
-    if (starts_with("Table: ")) return read_table(unescaped(m_line.substr(7)));
-    if (starts_with("Folder: ")) return read_folder(unescaped(m_line.substr(8)));
+    if (starts_with("Table: ")) return read_table(gen_unescape_line(m_line.substr(7)));
+    if (starts_with("Folder: ")) return read_folder(gen_unescape_line(m_line.substr(8)));
     return fail("a table or folder expected");
   }
 
@@ -121,7 +113,7 @@ class TEXT_READER {
       if (!next_line()) return fail("\"End folder\" expected");
       if (m_line == "End folder") return folder;
       if (starts_with("Footer: ")) {
-        folder->set_footer(unescaped(m_line.substr(8)));
+        folder->set_footer(gen_unescape_line(m_line.substr(8)));
         continue;
       }
       m_pushed_back = true;
@@ -145,7 +137,7 @@ class TEXT_READER {
     if (!read_rows(*table, types.size())) return nullptr;
     if (next_line()) {
       if (starts_with("Footer: "))
-        table->set_footer(unescaped(m_line.substr(8)));
+        table->set_footer(gen_unescape_line(m_line.substr(8)));
       else
         m_pushed_back = true;
     }
@@ -233,19 +225,6 @@ class TEXT_READER {
     while (first < last && text[first] == ' ' && !escaped_at[first]) ++first;
     while (last > first && text[last - 1] == ' ' && !escaped_at[last - 1]) --last;
     return text.substr(first, last - first);
-  }
-
-  static std::string unescaped(std::string const& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\\' && i + 1 < text.size()) {
-        ++i;
-        out += text[i] == 'n' ? '\n' : text[i];
-      } else {
-        out += text[i];
-      }
-    }
-    return out;
   }
 
   bool next_line() {

@@ -72,28 +72,10 @@ class TST_STORE {
       if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
         current = std::string(trimmed(text.substr(1, text.size() - 2)));
       } else if (auto const eq = text.find('='); eq != std::string_view::npos) {
-        sections[current][std::string(trimmed(text.substr(0, eq)))] = unescaped(trimmed(text.substr(eq + 1)));
+        sections[current][std::string(trimmed(text.substr(0, eq)))] = gen_unescape_line(trimmed(text.substr(eq + 1)));
       }
     }
     return sections;
-  }
-
-  static std::string escaped(std::string const& value) {
-    std::string out;
-    for (char c : value) out += c == '\n' ? std::string("\\n") : c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return out;
-  }
-  static std::string unescaped(std::string_view value) {
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      if (value[i] == '\\' && i + 1 < value.size()) {
-        ++i;
-        out += value[i] == 'n' ? '\n' : value[i];
-      } else {
-        out += value[i];
-      }
-    }
-    return out;
   }
 
   // One line a value: '\' and line feeds are escaped with '\'.
@@ -104,7 +86,7 @@ class TST_STORE {
       std::ofstream out(temporary, std::ios::trunc);
       for (auto const& [name, section] : *m_sections) {
         out << '[' << name << "]\n";
-        for (auto const& [key, value] : section) out << key << " = " << escaped(value) << '\n';
+        for (auto const& [key, value] : section) out << key << " = " << gen_escape_line(value) << '\n';
       }
       if (!out.flush()) return false;
     }

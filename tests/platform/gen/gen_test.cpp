@@ -87,3 +87,15 @@ TEST(GenToupper, MapsOnlyAsciiLetters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GenEscapeLine, RoundTripsLineFeedsBackslashesAndExtras) {
+  EXPECT_EQ(gen_escape_line("a\\b\nc|d", "|"), "a\\\\b\\nc\\|d");
+  EXPECT_EQ(gen_escape_line("a|b"), "a|b");
+  for (std::string const text : {"", "plain", "a\\b\nc|d", "\n\n", "end\\"})
+    EXPECT_EQ(gen_unescape_line(gen_escape_line(text, "|")), text) << text;
+  EXPECT_EQ(gen_unescape_line("trailing\\"), "trailing\\");  // a lone final '\' stays
+}
+
+}  // namespace
