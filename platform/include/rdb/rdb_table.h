@@ -167,6 +167,15 @@ class RDB_FOLDER_OBJECT : public RDB_OBJECT {
   std::vector<std::unique_ptr<RDB_OBJECT>> m_objects;
 };
 
+// The running compilation's report: one top folder per process, and the folder
+// new panels are filed in (the top folder until another is made current).
+RDB_FOLDER_OBJECT& rdb_get_report();
+RDB_FOLDER_OBJECT* rdb_get_current_folder();
+// A null folder makes the top folder current again.
+void rdb_set_current_folder(RDB_FOLDER_OBJECT* folder);
+// Empties the report and makes its top folder current.
+void rdb_clear_report();
+
 // A new table, in no folder yet: the caller files it.
 RDB_TABLE_OBJECT* rdb_create_table(std::string const& name);
 // New rows of text cells.

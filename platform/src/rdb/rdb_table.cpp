@@ -122,6 +122,33 @@ RDB_OBJECT* RDB_FOLDER_OBJECT::find_object(std::string const& name) const {
   return nullptr;
 }
 
+namespace {
+
+struct REPORT {
+  std::unique_ptr<RDB_FOLDER_OBJECT> top = std::make_unique<RDB_FOLDER_OBJECT>("Report");
+  RDB_FOLDER_OBJECT* current = nullptr;
+};
+
+REPORT& report() {
+  static REPORT the_report;
+  return the_report;
+}
+
+}  // namespace
+
+RDB_FOLDER_OBJECT& rdb_get_report() { return *report().top; }
+
+RDB_FOLDER_OBJECT* rdb_get_current_folder() {
+  return report().current ? report().current : report().top.get();
+}
+
+void rdb_set_current_folder(RDB_FOLDER_OBJECT* folder) { report().current = folder; }
+
+void rdb_clear_report() {
+  report().top = std::make_unique<RDB_FOLDER_OBJECT>("Report");
+  report().current = nullptr;
+}
+
 RDB_TABLE_OBJECT* rdb_create_table(std::string const& name) { return new RDB_TABLE_OBJECT(name); }
 
 RDB_TABLE_ROW* rdb_create_row(std::vector<std::string> const& texts) {

@@ -154,4 +154,18 @@ TEST(RdbTable, StringElementsAndInstanceCells) {
   EXPECT_STRNE(RDB_SCLEAR, RDB_CLR);
 }
 
+TEST(RdbReport, PanelsGoToTheCurrentFolder) {
+  rdb_clear_report();
+  EXPECT_EQ(rdb_get_current_folder(), &rdb_get_report());
+  auto* fitter = new RDB_FOLDER_OBJECT("Fitter");
+  rdb_get_report().add_object(fitter);
+  rdb_set_current_folder(fitter);
+  rdb_get_current_folder()->add_object(rdb_create_table("I/O Assignment Warnings"));
+  EXPECT_TRUE(rdb_object_exists_in_folder(fitter, "I/O Assignment Warnings"));
+  rdb_set_current_folder(nullptr);
+  EXPECT_EQ(rdb_get_current_folder(), &rdb_get_report());
+  rdb_clear_report();
+  EXPECT_TRUE(rdb_get_report().get_objects().empty());
+}
+
 }  // namespace
