@@ -3,4 +3,3 @@
 // column names that reports share.
 #define RDB_STRING(name, text) extern char const name[];
 #include "rdb_strings.def"
-#undef RDB_STRING

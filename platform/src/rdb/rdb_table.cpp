@@ -9,7 +9,6 @@
 
 #define RDB_STRING(name, text) char const name[] = text;
 #include "rdb_strings.def"
-#undef RDB_STRING
 
 
 void RDB_TABLE_INT_ELEMENT::set_int(long long value) {
