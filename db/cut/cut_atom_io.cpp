@@ -48,9 +48,7 @@ CDB_ATOM_ITERM* first_flat_fanout(CDB_ATOM_OTERM const* oterm) {
 
 CDB_ATOM_NODE* atom_of(CDB_ATOM_ITERM const* iterm) { return iterm ? iterm->get_atom() : nullptr; }
 
-// The output term an atom reports as its own. The netlist does not report one yet,
-// so names are taken from the atoms themselves.
-CDB_ATOM_OTERM* primary_oterm(CDB_ATOM_NODE const*) { return nullptr; }
+CDB_ATOM_OTERM* primary_oterm(CDB_ATOM_NODE const* atom) { return atom ? atom->get_primary_oterm() : nullptr; }
 
 void check_new_style_pad(CDB_ATOM_NODE const* pad, char const* old_style_text) {
   if (pad && pad->is_pin() && !pad->is_io_pad()) KINTERNAL_ERROR(old_style_text);

@@ -31,12 +31,6 @@ bool matches(MSG_POST const& msg, MSG_POST_TYPE type, int level) {
          (level == CUT_MSGR::ANY_LEVEL || level == msg.get_severity_level());
 }
 
-// The netlist does not tell an atom's preferred output terminal yet: every atom
-// is located by its own name.
-CDB_ATOM_OTERM const* preferred_oterm(CDB_ATOM_NODE const&) { return nullptr; }
-
-// Output terms have no ids of their own: a term is located at its atom.
-unsigned oterm_node_id(CDB_ATOM_OTERM const& oterm) { return oterm.get_atom()->get_id(); }
 
 }  // namespace
 
@@ -137,7 +131,7 @@ void CUT_MSGR::add_locations(MSG_POST* msg, HDB_INSTANCE_NAME* iname, unsigned i
 void CUT_MSGR::add_locations(MSG_POST* msg, CDB_ATOM_NODE const* atom) {
   KASSERT(msg != 0);
   KASSERT(atom != nullptr);
-  if (CDB_ATOM_OTERM const* oterm = preferred_oterm(*atom))
+  if (CDB_ATOM_OTERM const* oterm = atom->get_primary_oterm())
     add_locations(msg, oterm);
   else
     add_locations(msg, atom->get_instance_name(), atom->get_id());
@@ -146,5 +140,5 @@ void CUT_MSGR::add_locations(MSG_POST* msg, CDB_ATOM_NODE const* atom) {
 void CUT_MSGR::add_locations(MSG_POST* msg, CDB_ATOM_OTERM const* oterm) {
   KASSERT(msg != 0);
   KASSERT(oterm != nullptr);
-  add_locations(msg, oterm->get_instance_name(), oterm_node_id(*oterm));
+  add_locations(msg, oterm->get_instance_name(), oterm->get_id());
 }

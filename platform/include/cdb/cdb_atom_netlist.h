@@ -53,6 +53,10 @@ class CDB_ATOM_NETLIST {
   // the routing the netlist kept for its output terms is dropped.
   void remove_node(CDB_ATOM_NODE* atom);
   void destroy_node(CDB_ATOM_NODE* atom);
+  // Takes every atom flagged for removal (CDB_ATOM_NODE::set_flagged_for_removal) out of
+  // the list, as remove_node does, keeping the order of the others; the flags are
+  // cleared and the caller owns those atoms. Answers how many left.
+  unsigned remove_flagged_nodes();
   // The atom of that id if it is in this netlist or in the child netlist of one of its
   // black boxes; else null.
   CDB_ATOM_NODE* get_atom_by_id(std::uint32_t id) const;
@@ -68,6 +72,9 @@ class CDB_ATOM_NETLIST {
 
   HDB_INSTANCE_NAME* get_instance_name() const { return m_name; }
   void set_instance_name(HDB_INSTANCE_NAME* name) { m_name = name; }
+  // The id of the netlist's instance name in its design's name numbering; 0 is none.
+  std::uint32_t get_instance_name_id() const { return m_name_id; }
+  void set_instance_name_id(std::uint32_t id) { m_name_id = id; }
   HDB_NAMESPACE* get_namespace() const { return m_namespace; }
   void set_namespace(HDB_NAMESPACE* name_space) { m_namespace = name_space; }
 
@@ -87,6 +94,7 @@ class CDB_ATOM_NETLIST {
   bool m_modifiable = true;
   CDB_ATOM_BLACKBOX* m_owner = nullptr;
   HDB_INSTANCE_NAME* m_name = nullptr;
+  std::uint32_t m_name_id = 0;
   HDB_NAMESPACE* m_namespace = nullptr;
   std::unordered_map<CDB_ATOM_OTERM const*, std::vector<std::uint32_t>> m_routing;
 };

@@ -9,6 +9,27 @@
 // never move; terms of ports outside the map follow in the order they were made.
 // Atoms are made by CDB_ATOM_FACTORY or CDB_ATOM_NETLIST::create_node and belong to
 // their netlist.
+//
+// Ids and invalidation:
+// - Ids are dense: every live atom's id is below CDB_ATOM_NODE::s_next_id, so a table
+//   of s_next_id entries indexes every atom. Id 0 is never an atom's. The largest id
+//   is 2^32 - 1.
+// - Destroying an atom frees its id, which a later atom may get; a pointer or a bare
+//   id of the destroyed atom is then stale. A CDB_ATOM_HANDLE keeps the generation
+//   beside the id, and CDB_ATOM_FACTORY::get_atom refuses it once the atom is gone.
+// - Atoms never move: a pointer to an atom, and to a term, stays valid until that atom
+//   (that term) is destroyed. Terms of an atom are destroyed with it or by
+//   delete_input_term / delete_output_term.
+// - Connecting, disconnecting and adding terms change only the atoms and terms named;
+//   walks of other atoms stay valid. Changing a fan-out list invalidates fan-out
+//   iterators over that list; adding or removing atoms invalidates atom iterators over
+//   that netlist.
+// - CDB_ATOM_FACTORY::get_atom_by_id, get_atom and s_next_id may be read by any thread
+//   at any time without a lock, also while another thread creates or destroys atoms.
+//   Reading an atom needs only that no thread changes or destroys that atom meanwhile.
+// - An atom holds its instance name by pointer and does not own it: the names' owner
+//   (the design's namespace or the test that made them) must outlive the atoms.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -27,10 +48,18 @@ class HDB_INSTANCE_NAME;
 struct CDB_ATOM_ITERM_RANGE;
 struct CDB_ATOM_OTERM_RANGE;
 
+// An atom id with the generation of the atom that had it when the handle was taken.
+struct CDB_ATOM_HANDLE {
+  std::uint32_t id = 0;
+  std::uint32_t generation = 0;
+  bool operator==(CDB_ATOM_HANDLE const&) const = default;
+};
+
 class CDB_ATOM_NODE {
  public:
-  // One past the largest atom id handed out so far (ids start at 1).
-  static std::uint32_t s_next_id;
+  // One past the largest atom id handed out so far (ids start at 1; freed ids below it
+  // are handed out again first).
+  static std::atomic<std::uint32_t> s_next_id;
   // What get_port_map_index answers for a port the atom's type does not have.
   static constexpr unsigned NO_PORT = 65535;
 
@@ -38,6 +67,7 @@ class CDB_ATOM_NODE {
   CDB_ATOM_NODE& operator=(CDB_ATOM_NODE const&) = delete;
 
   std::uint32_t get_id() const { return m_id; }
+  CDB_ATOM_HANDLE get_handle() const { return {m_id, m_generation}; }
   CDB_ATOM_TYPE get_atom_type() const { return m_info->type; }
   CDB_ATOM_BASIC_TYPE get_basic_type() const { return m_info->basic_type; }
   CDB_WYSIWYG_TYPE get_wysiwyg_type() const { return m_info->wysiwyg; }
@@ -89,6 +119,10 @@ class CDB_ATOM_NODE {
   bool is_wirepeek_sink() const { return m_flags & FLAG_WIREPEEK_SINK; }
   void set_wirepeek_sink(bool on) { set_node_flag(FLAG_WIREPEEK_SINK, on); }
 
+  // The mark that CDB_ATOM_NETLIST::remove_flagged_nodes acts on.
+  bool is_flagged_for_removal() const { return m_state & STATE_REMOVE; }
+  void set_flagged_for_removal(bool on) { set_state(STATE_REMOVE, on); }
+
   bool is_hidden() const { return m_state & STATE_HIDDEN; }
   void set_hidden(bool hidden) { set_state(STATE_HIDDEN, hidden); }
   // False when the atom itself is locked or its netlist is not modifiable.
@@ -128,12 +162,27 @@ class CDB_ATOM_NODE {
   // term starts unconnected, used as its own port type.
   CDB_ATOM_ITERM* create_input_term(DB_INPUT_PORT_TYPE port, unsigned short index = 0);
   CDB_ATOM_OTERM* create_output_term(DB_OUTPUT_PORT_TYPE port, unsigned short index = 0);
+  // Puts the term (one of the atom's) where (port, index) is found and gives it that
+  // port type and index; a term found there takes the term's old slot. Its connections
+  // stay. Terms of black boxes and port atoms do not move (internal error).
+  void replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PORT_TYPE port, unsigned short index = 0);
+  void replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port, unsigned short index = 0);
   // Disconnects and destroys the term, leaving its slot empty. The term of a black box
   // also takes the port atom that stands for it.
   void delete_input_term(CDB_ATOM_ITERM* term);
   void delete_output_term(CDB_ATOM_OTERM* term);
   unsigned get_number_of_fanin() const;
   unsigned get_number_of_fanout() const;
+
+  // The primary output term: the one that carries the atom's name for settings and
+  // messages. The term set as primary while it exists; else the first output term (in
+  // slot order) with an instance name; else the first output term; null without any.
+  CDB_ATOM_OTERM* get_primary_oterm() const;
+  // Makes the term (one of the atom's) the primary one; null goes back to the rule above.
+  void set_primary_oterm(CDB_ATOM_OTERM* term);
+  // The slot of the term set as primary, or NO_SLOT when none is set.
+  static constexpr std::uint32_t NO_SLOT = UINT32_MAX;
+  std::uint32_t get_primary_oterm_slot() const { return m_primary_oterm_slot; }
 
   // Ports of the atom's type: the port-map row index, or NO_PORT.
   unsigned get_port_map_index(DB_INPUT_PORT_TYPE port) const;
@@ -180,7 +229,7 @@ class CDB_ATOM_NODE {
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_BOUNDARY_PORT;
 
-  enum STATE : std::uint8_t { STATE_HIDDEN = 0x01, STATE_LOCKED = 0x02, STATE_INPUT_PORT = 0x04 };
+  enum STATE : std::uint8_t { STATE_HIDDEN = 0x01, STATE_LOCKED = 0x02, STATE_INPUT_PORT = 0x04, STATE_REMOVE = 0x08 };
   void set_node_flag(std::uint8_t flag, bool on) {
     m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag);
   }
@@ -191,8 +240,10 @@ class CDB_ATOM_NODE {
   unsigned find_oterm_slot(int port, unsigned index) const;
   unsigned slot_for_new_iterm(int port, unsigned index);
   unsigned slot_for_new_oterm(int port, unsigned index);
+  void check_movable(void const* term_atom) const;
 
   std::uint32_t m_id = 0;
+  std::uint32_t m_generation = 0;
   std::uint8_t m_kind = 0;
   std::uint8_t m_flags = 0;
   std::uint8_t m_state = 0;
@@ -208,6 +259,7 @@ class CDB_ATOM_NODE {
   std::uint32_t m_num_oterms = 0;
   std::uint32_t m_iterm_capacity = 0;
   std::uint32_t m_oterm_capacity = 0;
+  std::uint32_t m_primary_oterm_slot = NO_SLOT;
   std::uint64_t* m_params = nullptr;
   std::int32_t m_location_element = 0;
   std::int32_t m_location_index = -1;
@@ -276,6 +328,13 @@ class CDB_ATOM_BOUNDARY_PORT : public CDB_ATOM_NODE {
   CDB_ATOM_BOUNDARY_PORT() = default;
 };
 
+// The store's size: live atoms, atom slots made, and bytes it holds for atoms and terms.
+struct CDB_ATOM_STORE_USAGE {
+  std::uint64_t live_atoms = 0;
+  std::uint64_t atom_slots = 0;
+  std::uint64_t bytes = 0;
+};
+
 // Makes and destroys atoms outside any netlist and finds atoms by id.
 class CDB_ATOM_FACTORY {
  public:
@@ -289,6 +348,11 @@ class CDB_ATOM_FACTORY {
   static void destroy_node(CDB_ATOM_NODE* atom);
   // The live atom of an id, or null.
   static CDB_ATOM_NODE* get_atom_by_id(std::uint32_t id);
+  // The atom of the handle while it lives; null once it was destroyed (also when its
+  // id went to another atom since).
+  static CDB_ATOM_NODE* get_atom(CDB_ATOM_HANDLE handle);
+  // What the store holds now, for callers that watch its growth.
+  static CDB_ATOM_STORE_USAGE get_store_usage();
   // Makes room for that many more atoms, input terms and output terms.
   static void reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms);
 };

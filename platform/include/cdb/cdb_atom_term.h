@@ -49,6 +49,14 @@ class CDB_ATOM_ITERM {
   CDB_ATOM_ITERM* get_next_fanout(CDB_TRAVERSE mode) const;
   CDB_ATOM_ITERM* get_next_raw_fanout() const { return m_next; }
   void disconnect_from_source();
+  // Disconnects and records the connect state the caller passes (the databases' code of
+  // how the input is left: 1 for output-enable and termination-control inputs, 2 for
+  // data inputs); ties and flags stay.
+  void disconnect_from_source(int connect_state);
+  // The connect state of the last such disconnection; 0 when none was recorded.
+  int get_connect_state() const { return m_connect_state; }
+  // Connects the term to the source: source->insert_fanout(this).
+  void insert_fanin(CDB_ATOM_OTERM* source);
 
   // Constant ties: a tied term without a source is VCC, or GND when it is inverted.
   void set_vcc();
@@ -62,6 +70,15 @@ class CDB_ATOM_ITERM {
   bool is_inverted() const { return m_flags & FLAG_INVERTED; }
   void set_invert(bool inverted) { set_flag(FLAG_INVERTED, inverted); }
   void invert() { m_flags ^= FLAG_INVERTED; }
+  void clear_invert() { set_invert(false); }
+  // Whether an equation reads the term's signal inverted: its inversion flag, flipped
+  // for an active-low port of its atom when `with_port_polarity` is set.
+  bool invert_for_eqn(bool with_port_polarity) const;
+
+  // Records a new port type (or index) of the term. Its slot stays: its atom's
+  // replace_input_term_by_type puts it where that port is found.
+  void set_port_type(DB_INPUT_PORT_TYPE port);
+  void set_port_index(unsigned short index);
 
   // The delay chain the term uses: one (type, index) pair; type 0 is none.
   bool use_delay_chain(int type) const { return type != 0 && m_delay_chain_type == type; }
@@ -110,6 +127,7 @@ class CDB_ATOM_ITERM {
   std::int16_t m_delay_chain_index = -1;
   std::uint8_t m_delay_chain_type = 0;
   std::int8_t m_global_type = 0;
+  std::uint8_t m_connect_state = 0;
 };
 
 class CDB_ATOM_OTERM {
@@ -118,6 +136,9 @@ class CDB_ATOM_OTERM {
   CDB_ATOM_OTERM& operator=(CDB_ATOM_OTERM const&) = delete;
 
   CDB_ATOM_NODE* get_atom() const { return m_atom; }
+  // The term's process-wide id (from 1): unique among live output terms; a destroyed
+  // term's id goes to a later term. Not kept across a save and a load.
+  std::uint32_t get_id() const { return m_id; }
   DB_OUTPUT_PORT_TYPE get_port_type() const { return static_cast<DB_OUTPUT_PORT_TYPE>(m_port_type); }
   unsigned short get_port_index() const { return m_index; }
   KSYM get_port_symbol() const;
@@ -157,9 +178,19 @@ class CDB_ATOM_OTERM {
   // Moves every fan-out of the other term to the end of this term's list, in order.
   void adopt_fanouts(CDB_ATOM_OTERM* other);
   void disconnect_all_fanouts();
+  // Drops one fan-out: the input term, which this term must drive, is disconnected with
+  // the connect state (CDB_ATOM_ITERM::disconnect_from_source).
+  void delete_fanout(CDB_ATOM_ITERM* iterm, int connect_state);
+
+  // As for input terms: a new port type or index, placed by replace_output_term_by_type.
+  void set_port_type(DB_OUTPUT_PORT_TYPE port);
+  void set_port_index(unsigned short index);
 
   HDB_INSTANCE_NAME* get_instance_name() const { return m_name; }
   void set_instance_name(HDB_INSTANCE_NAME* name) { m_name = name; }
+  // The id of the term's instance name in its design's name numbering; 0 is none.
+  std::uint32_t get_instance_name_id() const { return m_name_id; }
+  void set_instance_name_id(std::uint32_t id) { m_name_id = id; }
   // The path of the term's instance name; "" without one.
   std::string get_string_hpath() const;
 
@@ -169,6 +200,9 @@ class CDB_ATOM_OTERM {
   bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
   void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
   bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }
+  // Whether the term was set as its atom's primary output term
+  // (CDB_ATOM_NODE::set_primary_oterm), not merely chosen by default.
+  bool is_set_as_primary() const;
 
   // The routing of the signal: its routing elements in order. Only a term of an atom
   // in a netlist has routing; null when none was set.
@@ -198,6 +232,8 @@ class CDB_ATOM_OTERM {
   CDB_ATOM_ITERM* m_last = nullptr;
   HDB_INSTANCE_NAME* m_name = nullptr;
   CDB_ATOM_OTERM* m_next_free = nullptr;
+  std::uint32_t m_id = 0;
+  std::uint32_t m_name_id = 0;
   std::int32_t m_port_type = 0;
   std::int32_t m_usage = 0;
   std::uint32_t m_slot = 0;

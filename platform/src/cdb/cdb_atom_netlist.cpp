@@ -66,6 +66,20 @@ void CDB_ATOM_NETLIST::remove_node(CDB_ATOM_NODE* atom) {
   unlink(atom);
 }
 
+unsigned CDB_ATOM_NETLIST::remove_flagged_nodes() {
+  unsigned removed = 0;
+  for (CDB_ATOM_NODE* atom = m_first; atom;) {
+    CDB_ATOM_NODE* next = atom->m_next;
+    if (atom->is_flagged_for_removal()) {
+      atom->set_flagged_for_removal(false);
+      remove_node(atom);
+      ++removed;
+    }
+    atom = next;
+  }
+  return removed;
+}
+
 void CDB_ATOM_NETLIST::destroy_node(CDB_ATOM_NODE* atom) {
   if (!atom || atom->m_netlist != this) KINTERNAL_ERROR("atom && atom->get_parent_netlist() == this");
   CDB_ATOM_STORE::instance().destroy(atom);

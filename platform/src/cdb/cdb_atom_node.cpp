@@ -170,6 +170,57 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::create_output_term(DB_OUTPUT_PORT_TYPE port, unsi
   return term;
 }
 
+namespace {
+
+// Puts the term in the target slot; the term there, if any, takes the term's old slot.
+template <class TERM>
+void swap_into_slot(TERM** slots, TERM* term, unsigned target, std::uint32_t& slot_of_term, std::uint32_t& slot_of_other) {
+  unsigned const from = slot_of_term;
+  if (from == target) return;
+  TERM* other = slots[target];
+  slots[target] = term;
+  slots[from] = other;
+  slot_of_term = target;
+  if (other) slot_of_other = from;
+}
+
+}  // namespace
+
+void CDB_ATOM_NODE::check_movable(void const* term_atom) const {
+  if (term_atom != this) KINTERNAL_ERROR("term && term->get_atom() == this");
+  if (is_blackbox() || is_boundary_port()) KINTERNAL_ERROR("Terms of black boxes and port atoms keep their slots");
+}
+
+void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PORT_TYPE port, unsigned short index) {
+  check_movable(term ? term->m_atom : nullptr);
+  term->m_port_type = port;
+  term->m_index = index;
+  CDB_ATOM_STORE::forget_term_index(this);
+  unsigned target = find_iterm_slot(port, index);
+  if (target >= m_num_iterms) target = append_slot(m_iterms, m_num_iterms, m_iterm_capacity);
+  CDB_ATOM_ITERM* other = m_iterms[target];
+  std::uint32_t unused = 0;
+  swap_into_slot(m_iterms, term, target, term->m_slot, other ? other->m_slot : unused);
+}
+
+void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port, unsigned short index) {
+  check_movable(term ? term->m_atom : nullptr);
+  term->m_port_type = port;
+  term->m_index = index;
+  CDB_ATOM_STORE::forget_term_index(this);
+  unsigned target = find_oterm_slot(port, index);
+  if (target >= m_num_oterms) target = append_slot(m_oterms, m_num_oterms, m_oterm_capacity);
+  std::uint32_t const from = term->m_slot;
+  CDB_ATOM_OTERM* other = m_oterms[target];
+  std::uint32_t unused = 0;
+  swap_into_slot(m_oterms, term, target, term->m_slot, other ? other->m_slot : unused);
+  // The primary mark follows its term.
+  if (m_primary_oterm_slot == from)
+    m_primary_oterm_slot = target;
+  else if (m_primary_oterm_slot == target)
+    m_primary_oterm_slot = other ? from : NO_SLOT;
+}
+
 void CDB_ATOM_NODE::delete_input_term(CDB_ATOM_ITERM* term) {
   if (!term || term->get_atom() != this) KINTERNAL_ERROR("term && term->get_atom() == this");
   if (is_blackbox()) {
@@ -189,8 +240,27 @@ void CDB_ATOM_NODE::delete_output_term(CDB_ATOM_OTERM* term) {
   term->disconnect_all_fanouts();
   term->clear_routing();
   if (m_ext) m_ext->oterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
+  if (m_primary_oterm_slot == term->m_slot) m_primary_oterm_slot = NO_SLOT;
   m_oterms[term->m_slot] = nullptr;
   CDB_ATOM_STORE::instance().free_oterm(term);
+}
+
+CDB_ATOM_OTERM* CDB_ATOM_NODE::get_primary_oterm() const {
+  if (m_primary_oterm_slot != NO_SLOT) return m_oterms[m_primary_oterm_slot];
+  CDB_ATOM_OTERM* first = nullptr;
+  for (unsigned slot = 0; slot < m_num_oterms; ++slot) {
+    CDB_ATOM_OTERM* term = m_oterms[slot];
+    if (term && term->get_instance_name()) return term;
+    if (!first) first = term;
+  }
+  return first;
+}
+
+bool CDB_ATOM_OTERM::is_set_as_primary() const { return m_atom->get_primary_oterm_slot() == m_slot; }
+
+void CDB_ATOM_NODE::set_primary_oterm(CDB_ATOM_OTERM* term) {
+  if (term && term->get_atom() != this) KINTERNAL_ERROR("term == nullptr || term->get_atom() == this");
+  m_primary_oterm_slot = term ? term->m_slot : NO_SLOT;
 }
 
 unsigned CDB_ATOM_NODE::get_number_of_fanin() const {

@@ -1,5 +1,6 @@
 #include "cdb_atom_store.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -7,7 +8,7 @@
 #include "dsym/dsym.h"
 #include "msg/msg_internal_error.h"
 
-std::uint32_t CDB_ATOM_NODE::s_next_id = 1;
+std::atomic<std::uint32_t> CDB_ATOM_NODE::s_next_id{1};
 
 namespace {
 
@@ -41,41 +42,69 @@ CDB_ATOM_NODE::EXTENSION& CDB_ATOM_STORE::extension(CDB_ATOM_NODE* atom) {
   return *atom->m_ext;
 }
 
-void* CDB_ATOM_STORE::atom_slot(std::uint32_t id) {
-  std::uint32_t const chunk_index = id >> ATOM_CHUNK_BITS;
-  if (chunk_index >= MAX_ATOM_CHUNKS) KINTERNAL_ERROR("The atom store is full");
-  ATOM_SLOT* chunk = m_atom_chunks[chunk_index].load(std::memory_order_relaxed);
-  if (!chunk) {
-    m_atom_storage.push_back(std::make_unique<ATOM_SLOT[]>(ATOM_CHUNK_SIZE));
-    chunk = m_atom_storage.back().get();
-    m_atom_chunks[chunk_index].store(chunk, std::memory_order_release);
+namespace {
+
+constexpr std::uint32_t LIVE = 1;
+
+}  // namespace
+
+CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::chunk_of(std::uint32_t id) const {
+  DIRECTORY* directory = m_directory[id >> (ATOM_CHUNK_BITS + DIRECTORY_BITS)].load(std::memory_order_acquire);
+  if (!directory) return nullptr;
+  return directory->chunks[(id >> ATOM_CHUNK_BITS) & (DIRECTORY_SIZE - 1)].load(std::memory_order_acquire);
+}
+
+CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::make_chunk_locked(std::uint32_t id) {
+  if (ATOM_CHUNK* chunk = chunk_of(id)) return chunk;
+  std::atomic<DIRECTORY*>& top = m_directory[id >> (ATOM_CHUNK_BITS + DIRECTORY_BITS)];
+  DIRECTORY* directory = top.load(std::memory_order_relaxed);
+  if (!directory) {
+    m_directory_storage.push_back(std::make_unique<DIRECTORY>());
+    directory = m_directory_storage.back().get();
+    top.store(directory, std::memory_order_release);
   }
-  return &chunk[id & (ATOM_CHUNK_SIZE - 1)];
+  m_atom_storage.push_back(std::make_unique<ATOM_CHUNK>());
+  ATOM_CHUNK* chunk = m_atom_storage.back().get();
+  directory->chunks[(id >> ATOM_CHUNK_BITS) & (DIRECTORY_SIZE - 1)].store(chunk, std::memory_order_release);
+  return chunk;
+}
+
+std::uint32_t CDB_ATOM_STORE::take_id_locked() {
+  if (!m_free_ids.empty()) {
+    std::uint32_t const id = m_free_ids.back();
+    m_free_ids.pop_back();
+    return id;
+  }
+  std::uint32_t const id = CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed);
+  if (id == 0) KINTERNAL_ERROR("The atom store is full");  // the next id wrapped past 2^32 - 1
+  return id;
+}
+
+CDB_ATOM_NODE* CDB_ATOM_STORE::construct(void* slot, CDB_ATOM_KIND kind) {
+  static_assert(sizeof(CDB_ATOM_DYNAMIC) == sizeof(CDB_ATOM_NODE) && sizeof(CDB_ATOM_BLACKBOX) == sizeof(CDB_ATOM_NODE) &&
+                sizeof(CDB_ATOM_BOUNDARY_PORT) == sizeof(CDB_ATOM_NODE));
+  switch (kind) {
+    case CDB_ATOM_KIND_DYNAMIC:
+      return new (slot) CDB_ATOM_DYNAMIC();
+    case CDB_ATOM_KIND_BLACKBOX:
+      return new (slot) CDB_ATOM_BLACKBOX();
+    case CDB_ATOM_KIND_BOUNDARY_PORT:
+      return new (slot) CDB_ATOM_BOUNDARY_PORT();
+    default:
+      return new (slot) CDB_ATOM_NODE();
+  }
 }
 
 CDB_ATOM_NODE* CDB_ATOM_STORE::create(CDB_ATOM_TYPE type) { return create(wys_atom_type_info(type)); }
 
 CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   std::lock_guard lock(m_mutex);
-  std::uint32_t const id = CDB_ATOM_NODE::s_next_id;
-  void* slot = atom_slot(id);
-  CDB_ATOM_NODE* atom = nullptr;
-  switch (info.kind) {
-    case CDB_ATOM_KIND_NODE:
-      atom = new (slot) CDB_ATOM_NODE();
-      break;
-    case CDB_ATOM_KIND_DYNAMIC:
-      atom = new (slot) CDB_ATOM_DYNAMIC();
-      break;
-    case CDB_ATOM_KIND_BLACKBOX:
-      atom = new (slot) CDB_ATOM_BLACKBOX();
-      break;
-    case CDB_ATOM_KIND_BOUNDARY_PORT:
-      atom = new (slot) CDB_ATOM_BOUNDARY_PORT();
-      break;
-  }
-  CDB_ATOM_NODE::s_next_id = id + 1;
+  std::uint32_t const id = take_id_locked();
+  ATOM_CHUNK* chunk = make_chunk_locked(id);
+  std::uint32_t const index = id & (ATOM_CHUNK_SIZE - 1);
+  CDB_ATOM_NODE* atom = construct(&chunk->slots[index], static_cast<CDB_ATOM_KIND>(info.kind));
   atom->m_id = id;
+  atom->m_generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   atom->m_kind = info.kind;
   atom->m_info = &info;
   if (info.input_slots) {
@@ -91,17 +120,42 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
     atom->m_params = static_cast<std::uint64_t*>(alloc_words_locked(info.param_words, &capacity));
   }
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
+  chunk->state[index].store(atom->m_generation << 1 | LIVE, std::memory_order_release);
+  if (id == CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed))
+    CDB_ATOM_NODE::s_next_id.store(id + 1, std::memory_order_release);
+  ++m_live_atoms;
   return atom;
 }
 
 CDB_ATOM_NODE* CDB_ATOM_STORE::by_id(std::uint32_t id) const {
-  std::uint32_t const chunk_index = id >> ATOM_CHUNK_BITS;
-  // Ids are handed out in order, so every slot below the next id holds an atom.
-  if (id == 0 || id >= CDB_ATOM_NODE::s_next_id || chunk_index >= MAX_ATOM_CHUNKS) return nullptr;
-  ATOM_SLOT* chunk = m_atom_chunks[chunk_index].load(std::memory_order_acquire);
+  if (id == 0 || id >= CDB_ATOM_NODE::s_next_id.load(std::memory_order_acquire)) return nullptr;
+  ATOM_CHUNK* chunk = chunk_of(id);
   if (!chunk) return nullptr;
-  auto* atom = std::launder(reinterpret_cast<CDB_ATOM_NODE*>(&chunk[id & (ATOM_CHUNK_SIZE - 1)]));
-  return atom->m_id == id ? atom : nullptr;
+  std::uint32_t const index = id & (ATOM_CHUNK_SIZE - 1);
+  if (!(chunk->state[index].load(std::memory_order_acquire) & LIVE)) return nullptr;
+  return std::launder(reinterpret_cast<CDB_ATOM_NODE*>(&chunk->slots[index]));
+}
+
+CDB_ATOM_NODE* CDB_ATOM_STORE::by_handle(CDB_ATOM_HANDLE handle) const {
+  if (handle.id == 0 || handle.id >= CDB_ATOM_NODE::s_next_id.load(std::memory_order_acquire)) return nullptr;
+  ATOM_CHUNK* chunk = chunk_of(handle.id);
+  if (!chunk) return nullptr;
+  std::uint32_t const index = handle.id & (ATOM_CHUNK_SIZE - 1);
+  if (chunk->state[index].load(std::memory_order_acquire) != (handle.generation << 1 | LIVE)) return nullptr;
+  return std::launder(reinterpret_cast<CDB_ATOM_NODE*>(&chunk->slots[index]));
+}
+
+CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
+  std::lock_guard lock(m_mutex);
+  CDB_ATOM_STORE_USAGE result;
+  result.live_atoms = m_live_atoms;
+  result.atom_slots = std::uint64_t{ATOM_CHUNK_SIZE} * m_atom_storage.size();
+  result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() + sizeof(DIRECTORY) * m_directory_storage.size() +
+                 sizeof(CDB_ATOM_ITERM) * TERM_CHUNK_SIZE * m_iterm_storage.size() +
+                 sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE * m_oterm_storage.size() +
+                 sizeof(std::uint64_t) * WORD_BLOCK * m_word_storage.size() +
+                 sizeof(std::uint32_t) * m_free_ids.capacity();
+  return result;
 }
 
 void CDB_ATOM_STORE::release_terms(CDB_ATOM_NODE* atom) {
@@ -134,18 +188,18 @@ void CDB_ATOM_STORE::destroy(CDB_ATOM_NODE* atom) {
   }
   release_terms(atom);
   cga_release_atom_values(atom);
+  ATOM_CHUNK* chunk = chunk_of(atom->m_id);
+  std::uint32_t const index = atom->m_id & (ATOM_CHUNK_SIZE - 1);
   std::lock_guard lock(m_mutex);
+  // Lookups refuse the id from here on; the next atom to get it has the next generation.
+  chunk->state[index].store((atom->m_generation + 1) << 1, std::memory_order_release);
   if (atom->m_iterms) free_words_locked(atom->m_iterms, atom->m_iterm_capacity);
   if (atom->m_oterms) free_words_locked(atom->m_oterms, atom->m_oterm_capacity);
   if (atom->m_params) free_words_locked(atom->m_params, capacity_for(atom->m_info->param_words));
   delete atom->m_ext;
-  // The slot stays as a tombstone: ids are not handed out again.
-  atom->m_ext = nullptr;
-  atom->m_iterms = nullptr;
-  atom->m_oterms = nullptr;
-  atom->m_params = nullptr;
-  atom->m_num_iterms = atom->m_num_oterms = 0;
-  atom->m_id = 0;
+  m_free_ids.push_back(atom->m_id);
+  --m_live_atoms;
+  atom->~CDB_ATOM_NODE();
 }
 
 CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
@@ -182,13 +236,17 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
       m_free_oterms = term->m_next_free;
     } else {
       if (m_oterms_used_in_chunk == TERM_CHUNK_SIZE) {
+        if (m_oterm_storage.size() >= UINT32_MAX / TERM_CHUNK_SIZE) KINTERNAL_ERROR("The output-term store is full");
         m_oterm_storage.emplace_back(new CDB_ATOM_OTERM[TERM_CHUNK_SIZE]);
         m_oterms_used_in_chunk = 0;
       }
       term = &m_oterm_storage.back()[m_oterms_used_in_chunk++];
+      term->m_id = static_cast<std::uint32_t>((m_oterm_storage.size() - 1) * TERM_CHUNK_SIZE + m_oterms_used_in_chunk);
     }
   }
+  std::uint32_t const id = term->m_id;  // a reused term keeps its place's id
   new (term) CDB_ATOM_OTERM();
+  term->m_id = id;
   term->m_atom = atom;
   term->m_port_type = port;
   term->m_usage = port;
@@ -258,12 +316,10 @@ void CDB_ATOM_STORE::free_words_locked(void* run, std::uint32_t capacity) {
 
 void CDB_ATOM_STORE::reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms) {
   std::lock_guard lock(m_mutex);
-  std::uint64_t const last_id = std::uint64_t{CDB_ATOM_NODE::s_next_id} + atoms;
-  for (std::uint64_t id = CDB_ATOM_NODE::s_next_id; id < last_id && id < std::uint64_t{ATOM_CHUNK_SIZE} * MAX_ATOM_CHUNKS;
-       id += ATOM_CHUNK_SIZE) {
-    atom_slot(static_cast<std::uint32_t>(id));
-  }
-  m_atom_storage.reserve(m_atom_storage.size() + atoms / ATOM_CHUNK_SIZE + 1);
+  std::uint64_t const first_id = CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed);
+  std::uint64_t const fresh = atoms > m_free_ids.size() ? atoms - m_free_ids.size() : 0;
+  std::uint64_t const last_id = std::min<std::uint64_t>(first_id + fresh, std::uint64_t{1} << 32);
+  for (std::uint64_t id = first_id; id < last_id; id += ATOM_CHUNK_SIZE) make_chunk_locked(static_cast<std::uint32_t>(id));
   m_iterm_storage.reserve(m_iterm_storage.size() + iterms / TERM_CHUNK_SIZE + 1);
   m_oterm_storage.reserve(m_oterm_storage.size() + oterms / TERM_CHUNK_SIZE + 1);
 }
@@ -279,6 +335,10 @@ CDB_ATOM_NODE* CDB_ATOM_FACTORY::create_node(CDB_WYSIWYG_TYPE type) {
 void CDB_ATOM_FACTORY::destroy_node(CDB_ATOM_NODE* atom) { CDB_ATOM_STORE::instance().destroy(atom); }
 
 CDB_ATOM_NODE* CDB_ATOM_FACTORY::get_atom_by_id(std::uint32_t id) { return CDB_ATOM_STORE::instance().by_id(id); }
+
+CDB_ATOM_NODE* CDB_ATOM_FACTORY::get_atom(CDB_ATOM_HANDLE handle) { return CDB_ATOM_STORE::instance().by_handle(handle); }
+
+CDB_ATOM_STORE_USAGE CDB_ATOM_FACTORY::get_store_usage() { return CDB_ATOM_STORE::instance().usage(); }
 
 void CDB_ATOM_FACTORY::reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms) {
   CDB_ATOM_STORE::instance().reserve(atoms, iterms, oterms);

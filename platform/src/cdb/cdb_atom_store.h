@@ -1,10 +1,14 @@
 #pragma once
 // The process-wide storage of atoms and terms (private to the netlist library).
 //
-// Atoms live in fixed-size chunks indexed by id, so an id finds its atom in constant
-// time and atoms never move. Terms come from chunked pools with free lists. Term slot
-// arrays and parameter words come from a pool of runs of 8-byte words in size classes.
-// Allocation takes one mutex; reading needs none.
+// Atoms live in fixed-size chunks indexed by id through a two-level directory, so an id
+// finds its atom in constant time, atoms never move and ids reach 2^32 - 1. Each slot
+// has an atomic state word beside it (generation << 1 | live): lookups read only that
+// word and the directory, never the atom, so they need no lock. A destroyed atom's id
+// goes on a free list and is handed out again with the next generation. Terms come
+// from chunked pools with free lists; an output term's id is its place in its pool.
+// Term slot arrays and parameter words come from a pool of runs of 8-byte words in
+// size classes. Allocation and release take one mutex.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -37,6 +41,8 @@ class CDB_ATOM_STORE {
   CDB_ATOM_NODE* create(WYS_ATOM_TYPE_INFO const& info);
   void destroy(CDB_ATOM_NODE* atom);
   CDB_ATOM_NODE* by_id(std::uint32_t id) const;
+  CDB_ATOM_NODE* by_handle(CDB_ATOM_HANDLE handle) const;
+  CDB_ATOM_STORE_USAGE usage() const;
   void reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms);
 
   CDB_ATOM_ITERM* new_iterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
@@ -54,17 +60,28 @@ class CDB_ATOM_STORE {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(port)) << 16) | index;
   }
   static CDB_ATOM_NODE::EXTENSION& extension(CDB_ATOM_NODE* atom);
+  // Drops the atom's index of terms outside its port map (after a term's port or slot
+  // changed); finding such terms scans the slots until the next term made rebuilds it.
+  static void forget_term_index(CDB_ATOM_NODE* atom) {
+    if (atom->m_ext) atom->m_ext->iterm_index.clear(), atom->m_ext->oterm_index.clear();
+  }
 
  private:
   CDB_ATOM_STORE() = default;
-  void* atom_slot(std::uint32_t id);
+  struct ATOM_CHUNK;
+  ATOM_CHUNK* chunk_of(std::uint32_t id) const;
+  ATOM_CHUNK* make_chunk_locked(std::uint32_t id);
+  std::uint32_t take_id_locked();
+  CDB_ATOM_NODE* construct(void* slot, CDB_ATOM_KIND kind);
   void* alloc_words_locked(std::uint32_t count, std::uint32_t* capacity);
   void free_words_locked(void* run, std::uint32_t capacity);
   void release_terms(CDB_ATOM_NODE* atom);
 
   static constexpr unsigned ATOM_CHUNK_BITS = 12;
   static constexpr unsigned ATOM_CHUNK_SIZE = 1u << ATOM_CHUNK_BITS;
-  static constexpr unsigned MAX_ATOM_CHUNKS = 1u << 16;
+  static constexpr unsigned DIRECTORY_BITS = 10;  // per level; two levels over the chunks
+  static constexpr unsigned DIRECTORY_SIZE = 1u << DIRECTORY_BITS;
+  static_assert(ATOM_CHUNK_BITS + 2 * DIRECTORY_BITS == 32);
   static constexpr unsigned TERM_CHUNK_SIZE = 4096;
   static constexpr unsigned WORD_CLASSES = 42;  // runs of 1 to 2^15 words (see word_class)
   static constexpr std::size_t WORD_BLOCK = std::size_t{1} << 16;
@@ -72,10 +89,20 @@ class CDB_ATOM_STORE {
   struct alignas(CDB_ATOM_NODE) ATOM_SLOT {
     unsigned char bytes[sizeof(CDB_ATOM_NODE)];
   };
+  struct ATOM_CHUNK {
+    ATOM_SLOT slots[ATOM_CHUNK_SIZE];
+    std::atomic<std::uint32_t> state[ATOM_CHUNK_SIZE] = {};
+  };
+  struct DIRECTORY {
+    std::atomic<ATOM_CHUNK*> chunks[DIRECTORY_SIZE] = {};
+  };
 
   mutable std::mutex m_mutex;
-  std::atomic<ATOM_SLOT*> m_atom_chunks[MAX_ATOM_CHUNKS] = {};
-  std::vector<std::unique_ptr<ATOM_SLOT[]>> m_atom_storage;
+  std::atomic<DIRECTORY*> m_directory[DIRECTORY_SIZE] = {};
+  std::vector<std::unique_ptr<DIRECTORY>> m_directory_storage;
+  std::vector<std::unique_ptr<ATOM_CHUNK>> m_atom_storage;
+  std::vector<std::uint32_t> m_free_ids;
+  std::uint32_t m_live_atoms = 0;
 
   std::vector<std::unique_ptr<CDB_ATOM_ITERM[]>> m_iterm_storage;
   std::vector<std::unique_ptr<CDB_ATOM_OTERM[]>> m_oterm_storage;

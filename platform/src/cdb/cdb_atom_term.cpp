@@ -37,6 +37,47 @@ void CDB_ATOM_ITERM::disconnect_from_source() {
   if (m_source) m_source->unlink(this);
 }
 
+void CDB_ATOM_ITERM::disconnect_from_source(int connect_state) {
+  if (connect_state < 0 || connect_state > UINT8_MAX) KINTERNAL_ERROR("Connect state " + std::to_string(connect_state) + " is out of range");
+  disconnect_from_source();
+  m_connect_state = static_cast<std::uint8_t>(connect_state);
+}
+
+void CDB_ATOM_ITERM::insert_fanin(CDB_ATOM_OTERM* source) {
+  KASSERT(source != nullptr);
+  source->insert_fanout(this);
+}
+
+bool CDB_ATOM_ITERM::invert_for_eqn(bool with_port_polarity) const {
+  bool const active_low = with_port_polarity && !m_atom->is_active_high(get_port_type());
+  return is_inverted() != active_low;
+}
+
+void CDB_ATOM_ITERM::set_port_type(DB_INPUT_PORT_TYPE port) {
+  m_port_type = port;
+  CDB_ATOM_STORE::forget_term_index(m_atom);
+}
+
+void CDB_ATOM_ITERM::set_port_index(unsigned short index) {
+  m_index = index;
+  CDB_ATOM_STORE::forget_term_index(m_atom);
+}
+
+void CDB_ATOM_OTERM::set_port_type(DB_OUTPUT_PORT_TYPE port) {
+  m_port_type = port;
+  CDB_ATOM_STORE::forget_term_index(m_atom);
+}
+
+void CDB_ATOM_OTERM::set_port_index(unsigned short index) {
+  m_index = index;
+  CDB_ATOM_STORE::forget_term_index(m_atom);
+}
+
+void CDB_ATOM_OTERM::delete_fanout(CDB_ATOM_ITERM* iterm, int connect_state) {
+  if (!iterm || iterm->m_source != this) KINTERNAL_ERROR("iterm && iterm->get_source() == this");
+  iterm->disconnect_from_source(connect_state);
+}
+
 void CDB_ATOM_ITERM::set_vcc() {
   disconnect_from_source();
   m_flags = static_cast<std::uint16_t>((m_flags | FLAG_CONSTANT) & ~FLAG_INVERTED);

@@ -501,6 +501,7 @@ bool DESIGN_READER::chip(object record) {
 
 bool DESIGN_READER::netlist(object record) {
   std::uint64_t iterm_count = 0, oterm_count = 0, name_count = 0;
+  std::int64_t name_id = 0;
   std::string_view name;
   for (auto [key, v] : record) {
     bool const ok = key == "netlist" ? text(v, "netlist", name)
@@ -508,11 +509,13 @@ bool DESIGN_READER::netlist(object record) {
                     : key == "iterms" ? unsigned64(v, "iterms", iterm_count)
                     : key == "oterms" ? unsigned64(v, "oterms", oterm_count)
                     : key == "names"  ? unsigned64(v, "names", name_count)
+                    : key == "name_id" ? integer(v, "name_id", 0, std::numeric_limits<std::uint32_t>::max(), name_id)
                                       : unknown_member("netlist", key);
     if (!ok) return false;
   }
   if (m_atom_count > std::numeric_limits<std::uint32_t>::max() - 1) return fail("too many atoms");
   CDB_ATOM_NETLIST* netlist = m_state->get_atom_netlist();
+  netlist->set_instance_name_id(static_cast<std::uint32_t>(name_id));
   HDB_INSTANCE_NAME* instance = nullptr;
   if (!name.empty()) {
     if (!name_of(name, instance)) return false;
@@ -1030,9 +1033,16 @@ bool DESIGN_READER::oterm_attributes(element e, CDB_ATOM_OTERM& term) {
       HDB_INSTANCE_NAME* name = nullptr;
       if (!text(value, "name", t) || !name_of(t, name)) return false;
       term.set_instance_name(name);
+    } else if (key == "name_id") {
+      std::int64_t id = 0;
+      if (!integer(value, "name_id", 0, std::numeric_limits<std::uint32_t>::max(), id)) return false;
+      term.set_instance_name_id(static_cast<std::uint32_t>(id));
     } else if (key == "hidden") {
       if (!is_true(value, "hidden", flag)) return false;
       term.set_hidden(flag);
+    } else if (key == "primary") {
+      if (!is_true(value, "primary", flag)) return false;
+      if (flag) term.get_atom()->set_primary_oterm(&term);
     } else if (key == "routing") {
       array elements;
       std::vector<std::uint32_t> routing;

@@ -318,6 +318,7 @@ void DESIGN_WRITER::netlist_record() {
   m_json.integer(m_oterms);
   m_json.key("names");
   m_json.integer(m_state.get_name_table()->size());
+  if (netlist.get_instance_name_id() != 0) m_json.key("name_id"), m_json.integer(netlist.get_instance_name_id());
   m_json.end_object();
   end_line();
 }
@@ -623,7 +624,9 @@ void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
   };
   if (t.get_any_usage_as() != t.get_port_type()) key("usage"), m_json.raw(port_text(t.get_any_usage_as()));
   if (t.get_instance_name()) key("name"), name(t.get_instance_name());
+  if (t.get_instance_name_id() != 0) key("name_id"), m_json.integer(t.get_instance_name_id());
   if (t.is_hidden()) key("hidden"), m_json.boolean(true);
+  if (t.is_set_as_primary()) key("primary"), m_json.boolean(true);
   if (std::vector<std::uint32_t> const* routing = t.get_atom()->get_parent_netlist() ? t.get_routing() : nullptr) {
     key("routing");
     m_json.begin_array();

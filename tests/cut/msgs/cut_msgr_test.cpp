@@ -326,19 +326,34 @@ TEST_F(CutMsgrAtoms, AtomsAreLocatedInOrderByTheirNodeIds) {
   EXPECT_EQ(sources_of(*pair), (NAMES{"a.v:12", ""}));
 }
 
-TEST_F(CutMsgrAtoms, AnOutputTermIsLocatedByItsOwnInstanceNameAtItsAtom) {
+TEST_F(CutMsgrAtoms, AnOutputTermIsLocatedByItsOwnInstanceNameAndId) {
   CDB_ATOM_OTERM* oterm = second->create_output_term(DB_COMB_OUT);
   oterm->set_instance_name(first->get_instance_name());
   CUT_MSGR msgr(CUT_MSGR::QUEUE_MESSAGES);
   auto* by_term = new PROBE(log, "by term");
   msgr.add(by_term, oterm);
   EXPECT_EQ(sources_of(*by_term), (NAMES{"a.v:12", ""}));
-  EXPECT_EQ(generic_node_ids(*by_term), (std::vector<std::vector<unsigned>>{{second->get_id()}}));
+  EXPECT_EQ(generic_node_ids(*by_term), (std::vector<std::vector<unsigned>>{{oterm->get_id()}}));
+}
 
-  auto* by_atom = new PROBE(log, "by atom");
-  msgr.add(by_atom, second);
-  EXPECT_EQ(sources_of(*by_atom), NAMES{""});
-  EXPECT_EQ(generic_node_ids(*by_atom), (std::vector<std::vector<unsigned>>{{second->get_id()}}));
+// An I/O pad's messages carry the location of its primary output term (the pin's
+// name), not of the pad atom's own name.
+TEST_F(CutMsgrAtoms, AnIoAtomIsLocatedByItsPrimaryOutputTerm) {
+  CDB_ATOM_NODE* pad = netlist.create_node(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM);
+  pad->set_instance_name(names.create_path("top|pad~internal"));
+  CDB_ATOM_OTERM* pin = pad->create_output_term(DB_OPORT_DATA_OUT);
+  pin->set_instance_name(first->get_instance_name());
+  CUT_MSGR msgr(CUT_MSGR::QUEUE_MESSAGES);
+  auto* msg = new PROBE(log, "pad");
+  msgr.add(msg, pad);
+  EXPECT_EQ(sources_of(*msg), (NAMES{"a.v:12", ""}));
+  EXPECT_EQ(generic_node_ids(*msg), (std::vector<std::vector<unsigned>>{{pin->get_id()}}));
+
+  // An atom without output terms is located by its own name and id.
+  auto* bare = new PROBE(log, "bare");
+  msgr.add(bare, second);
+  EXPECT_EQ(sources_of(*bare), NAMES{""});
+  EXPECT_EQ(generic_node_ids(*bare), (std::vector<std::vector<unsigned>>{{second->get_id()}}));
 }
 
 TEST_F(CutMsgrAtoms, AddingANullMessageFailsBeforeAnyLocation) {

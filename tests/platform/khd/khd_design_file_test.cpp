@@ -145,6 +145,10 @@ TEST(DesignText, HierarchyAndTermAttributesReadBack) {
   EXPECT_TRUE(out->is_used_as(DB_SUM_OUT));
   EXPECT_EQ(out->get_string_hpath(), "e~out");
   EXPECT_TRUE(e->get_output_term_by_type(DB_CARRY_OUT)->is_hidden());
+  EXPECT_EQ(e->get_primary_oterm(), e->get_output_term_by_type(DB_CARRY_OUT));
+  EXPECT_EQ(out->get_instance_name_id(), 7u);
+  EXPECT_EQ(top->get_instance_name_id(), 3u);
+  EXPECT_EQ(atom_named(top, "a")->get_primary_oterm_slot(), CDB_ATOM_NODE::NO_SLOT);
 
   CDB_ATOM_NODE* b = atom_named(top, "u1|b");
   ASSERT_NE(b, nullptr);

@@ -186,6 +186,7 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_hierarchy_design() {
   };
   // Top: a -> u1 -> e; u1 holds b and u2, u2 holds c.
   CDB_ATOM_NODE* a = lcell("a", nullptr);
+  a->get_parent_netlist()->set_instance_name_id(3);
   a->set_node_flags(CDB_ATOM_NODE::FLAG_USER_LCELL | CDB_ATOM_NODE::FLAG_POWERS_UP);
   for (int bit = 0; bit < 64; ++bit)
     if (a->bit_is_legal(static_cast<CDB_ATOM_BITS_ENUM>(bit))) {
@@ -237,6 +238,8 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_hierarchy_design() {
   named->set_instance_name(b.names().create_path("e~out"));
   named->set_usage_as(DB_SUM_OUT);
   BUILDER::out(e, DB_CARRY_OUT)->set_hidden(true);
+  e->set_primary_oterm(BUILDER::out(e, DB_CARRY_OUT));
+  named->set_instance_name_id(7);
   BUILDER::out(a, DB_COMB_OUT)->set_routing({5, 4, 3});
   b.store().set_lutmask_data(a, CGA_LUTMASK_LUT_MASK, CDB_LUTMASK(4, 0xfffe));
   b.store().set_enum_data(a, CGA_ENUM_EXTENDED_LUT, 9);

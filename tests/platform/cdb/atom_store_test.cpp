@@ -1,0 +1,122 @@
+// The atom store: id reuse, stale handles, flat memory under churn and lock-free lookups.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "netlist_fixture.h"
+
+namespace {
+
+// A logic cell with one input and one output and nothing else: a tool's helper atom.
+CDB_ATOM_NODE* helper_atom() {
+  CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  NETLIST_FIXTURE::in(atom);
+  NETLIST_FIXTURE::out(atom);
+  return atom;
+}
+
+TEST(AtomStore, FreedIdIsReusedAndTheOldHandleIsRefused) {
+  CDB_ATOM_NODE* first = helper_atom();
+  CDB_ATOM_HANDLE const old = first->get_handle();
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_atom(old), first);
+  CDB_ATOM_FACTORY::destroy_node(first);
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_atom(old), nullptr);
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_atom_by_id(old.id), nullptr);
+
+  CDB_ATOM_NODE* second = helper_atom();
+  EXPECT_EQ(second->get_id(), old.id);
+  EXPECT_NE(second->get_handle(), old);
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_atom(old), nullptr);
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_atom(second->get_handle()), second);
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_atom_by_id(old.id), second);
+  CDB_ATOM_FACTORY::destroy_node(second);
+}
+
+TEST(AtomStore, HandlesOfIdsNeverHandedOutAreRefused) {
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_atom(CDB_ATOM_HANDLE{}), nullptr);
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_atom(CDB_ATOM_HANDLE{CDB_ATOM_NODE::s_next_id, 0}), nullptr);
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_atom_by_id(UINT32_MAX), nullptr);
+}
+
+TEST(AtomStore, AMillionHelperAtomsKeepTheStoreFlat) {
+  CDB_ATOM_FACTORY::destroy_node(helper_atom());  // the first round may grow the pools
+  CDB_ATOM_STORE_USAGE const before = CDB_ATOM_FACTORY::get_store_usage();
+  std::uint32_t const next_id = CDB_ATOM_NODE::s_next_id;
+  for (int i = 0; i < 1000000; ++i) CDB_ATOM_FACTORY::destroy_node(helper_atom());
+  CDB_ATOM_STORE_USAGE const after = CDB_ATOM_FACTORY::get_store_usage();
+  EXPECT_EQ(after.bytes, before.bytes);
+  EXPECT_EQ(after.live_atoms, before.live_atoms);
+  EXPECT_EQ(CDB_ATOM_NODE::s_next_id, next_id);
+}
+
+TEST(AtomStore, OutputTermIdsAreDistinctAndReused) {
+  CDB_ATOM_NODE* a = helper_atom();
+  CDB_ATOM_NODE* b = helper_atom();
+  CDB_ATOM_OTERM* out_a = NETLIST_FIXTURE::out(a);
+  std::uint32_t const id_a = out_a->get_id();
+  EXPECT_NE(id_a, 0u);
+  EXPECT_NE(id_a, NETLIST_FIXTURE::out(b)->get_id());
+  a->delete_output_term(out_a);
+  EXPECT_EQ(NETLIST_FIXTURE::out(a)->get_id(), id_a);
+  CDB_ATOM_FACTORY::destroy_node(a);
+  CDB_ATOM_FACTORY::destroy_node(b);
+}
+
+TEST(AtomStore, PrimaryOutputTermFollowsNamesUnlessSet) {
+  NETLIST_FIXTURE fixture;
+  CDB_ATOM_NODE* cell = fixture.lcell(fixture.top(), "cell");
+  EXPECT_EQ(cell->get_primary_oterm(), nullptr);
+  CDB_ATOM_OTERM* comb = NETLIST_FIXTURE::out(cell);
+  CDB_ATOM_OTERM* sum = cell->create_output_term(DB_SUM_OUT);
+  CDB_ATOM_OTERM* unnamed = cell->get_primary_oterm();
+  EXPECT_TRUE(unnamed == comb || unnamed == sum);  // the first output term in slot order
+  sum->set_instance_name(fixture.names().get_root()->create_child("cell~sum"));
+  EXPECT_EQ(cell->get_primary_oterm(), sum);  // the first named output
+  cell->set_primary_oterm(comb);
+  EXPECT_EQ(cell->get_primary_oterm(), comb);
+  cell->delete_output_term(comb);
+  EXPECT_EQ(cell->get_primary_oterm(), sum);
+  EXPECT_EQ(cell->get_primary_oterm_slot(), CDB_ATOM_NODE::NO_SLOT);
+}
+
+// Readers walk a netlist and look its atoms up by id and handle while a writer creates
+// and destroys helper atoms, reusing ids. Built with KORVANE_TSAN=ON this runs under
+// ThreadSanitizer.
+TEST(AtomStore, LookupsAndWalksRaceFreeWithChurn) {
+  NETLIST_FIXTURE fixture;
+  std::vector<CDB_ATOM_HANDLE> handles;
+  for (int i = 0; i < 64; ++i) handles.push_back(fixture.lcell(fixture.top(), "a" + std::to_string(i))->get_handle());
+  std::atomic<bool> stop{false};
+  std::atomic<int> mismatches{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 4; ++r) {
+    readers.emplace_back([&] {
+      while (!stop.load(std::memory_order_relaxed)) {
+        unsigned walked = 0;
+        for (CDB_ATOM_NODE const* atom : fixture.top()->nodes(CDB_TRAVERSE::RAW)) {
+          walked += CDB_ATOM_FACTORY::get_atom_by_id(atom->get_id()) == atom;
+        }
+        for (CDB_ATOM_HANDLE handle : handles) walked += CDB_ATOM_FACTORY::get_atom(handle) != nullptr;
+        std::uint32_t const next = CDB_ATOM_NODE::s_next_id;
+        for (std::uint32_t id = 1; id < next; id += 97) (void)CDB_ATOM_FACTORY::get_atom_by_id(id);
+        if (walked != 2 * handles.size()) mismatches.fetch_add(1);
+      }
+    });
+  }
+  std::vector<CDB_ATOM_NODE*> helpers;
+  for (int round = 0; round < 2000; ++round) {
+    helpers.push_back(helper_atom());
+    if (round % 3 == 2) {
+      for (CDB_ATOM_NODE* helper : helpers) CDB_ATOM_FACTORY::destroy_node(helper);
+      helpers.clear();
+    }
+  }
+  for (CDB_ATOM_NODE* helper : helpers) CDB_ATOM_FACTORY::destroy_node(helper);
+  stop = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(mismatches.load(), 0);
+}
+
+}  // namespace
