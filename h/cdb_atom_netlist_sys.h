@@ -9,11 +9,11 @@
 // port atoms. RAW yields every entry of the one netlist as stored, hidden ones included.
 // Hidden atoms are skipped in every mode but RAW; a hidden black box is still entered.
 #include <type_traits>
-#include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb_atom_node_sys.h"
 #include "cdb_atom_oterm_sys.h"
+#include "cdb_walk_stack_sys.h"
 #include "msg/msg_internal_error.h"
 
 // The end position of a netlist's atom list.
@@ -89,6 +89,8 @@ class CDB_ATOM_ITERATOR {
 
   RANGE const& current() const { return m_current; }
   std::size_t depth() const { return m_stack.size(); }
+  // Whether the walk's stack outgrew its inline room (it allocated).
+  bool stack_on_heap() const { return m_stack.on_heap(); }
   CDB_TRAVERSE mode() const { return m_mode; }
 
  private:
@@ -118,7 +120,7 @@ class CDB_ATOM_ITERATOR {
   }
 
   RANGE m_current;
-  std::vector<RANGE> m_stack;
+  CDB_WALK_STACK<RANGE> m_stack;
   CDB_TRAVERSE m_mode;
   bool m_alternate = false;
 };

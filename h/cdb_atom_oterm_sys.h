@@ -11,9 +11,9 @@
 // consulted.
 #include <algorithm>
 #include <type_traits>
-#include <vector>
 
 #include "cdb/cdb_atom_node.h"
+#include "cdb_walk_stack_sys.h"
 #include "msg/msg_internal_error.h"
 
 template <bool READ_ONLY = false>
@@ -104,6 +104,8 @@ class CDB_ATOM_FANOUT_ITERATOR {
 
   RANGE const& current() const { return m_current; }
   std::size_t depth() const { return m_stack.size(); }
+  // Whether the walk's stack outgrew its inline room (it allocated).
+  bool stack_on_heap() const { return m_stack.on_heap(); }
   CDB_TRAVERSE mode() const { return m_mode; }
 
  private:
@@ -114,7 +116,7 @@ class CDB_ATOM_FANOUT_ITERATOR {
   }
 
   RANGE m_current{nullptr, nullptr};
-  std::vector<RANGE> m_stack;
+  CDB_WALK_STACK<RANGE> m_stack;
   CDB_TRAVERSE m_mode = CDB_TRAVERSE::FLATTEN;
 };
 

@@ -140,6 +140,9 @@ class CDB_ATOM_NODE {
   void set_instance_name(HDB_INSTANCE_NAME* name) { m_name = name; }
   // The path of the atom's instance name; "" without one.
   std::string get_string_hpath() const;
+  // Whether the atom's instance name names only the atom: no output term of it
+  // carries the same name. False without a name.
+  bool is_instance_name_unique() const;
 
   CDB_ATOM_NETLIST* get_parent_netlist() const { return m_netlist; }
   CDB_ATOM_NODE* get_next_in_netlist() const { return m_next; }
@@ -206,8 +209,13 @@ class CDB_ATOM_NODE {
   void post_create() {}
 
   // LUT masks of logic cells, kept as the cell's LUT-mask parameters (main: 6 inputs,
-  // adder: 5, share: 4). A type without them is an internal error. The flags are
-  // accepted for callers and select nothing.
+  // adder: 5, share: 4). A type without them is an internal error. In the physical
+  // cell the adder's sub-LUTs A0 (bits 0-15) and A1 (bits 16-31) are the main mask's
+  // F0 (bits 0-15) and F2 (bits 32-47), and the share mask is F2: read as the adder
+  // function (true), the adder mask and the share mask derive from the main mask;
+  // get_adder_lutmask(false) answers the adder-mask parameter as stored.
+  // set_carry_lutmask writes that parameter and F0 and F2 of the main mask. The flags
+  // of the setters are accepted for callers and select nothing.
   std::uint64_t get_lutmask() const;
   std::uint64_t get_adder_lutmask(bool as_adder_function) const;
   std::uint64_t get_share_lutmask() const;

@@ -107,6 +107,10 @@ class CGA_INTERFACE {
 
   // Whether the atom has the parameter.
   virtual bool is_defined(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) const;
+  // Whether the parameter was written since the atom was made, also with its empty
+  // value (a read gives the empty value either way). A store that does not keep track
+  // answers is_defined.
+  virtual bool is_written(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) const;
 
   // The ids of a kind the atom has, ascending; null when the store keeps no list.
   virtual std::vector<int> const* get_data_enums(CDB_ATOM_NODE const* atom, CGA_KIND kind) const;

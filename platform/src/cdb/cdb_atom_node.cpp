@@ -65,6 +65,13 @@ bool CDB_ATOM_NODE::is_modifiable() const {
 
 std::string CDB_ATOM_NODE::get_string_hpath() const { return m_name ? m_name->get_hierarchy_path() : std::string(); }
 
+bool CDB_ATOM_NODE::is_instance_name_unique() const {
+  if (!m_name) return false;
+  for (unsigned slot = 0; slot < m_num_oterms; ++slot)
+    if (m_oterms[slot] && m_oterms[slot]->get_instance_name() == m_name) return false;
+  return true;
+}
+
 unsigned CDB_ATOM_NODE::find_iterm_slot(int port, unsigned index) const {
   if (CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port)) {
     if (index < static_cast<unsigned>(row->size)) return row->first_slot + index;
@@ -362,18 +369,37 @@ CDB_LUTMASK read_lutmask(CDB_ATOM_NODE const* atom, CGA_LUTMASK_DATA_ENUM id) {
 
 std::uint64_t CDB_ATOM_NODE::get_lutmask() const { return read_lutmask(this, CGA_LUTMASK_LUT_MASK).get_value(); }
 
-std::uint64_t CDB_ATOM_NODE::get_adder_lutmask(bool) const {
+namespace {
+
+constexpr std::uint64_t SUB_LUT = 0xFFFF;
+
+// The adder's sub-LUTs A0 and A1 are the main mask's F0 and F2.
+std::uint64_t adder_of_main(std::uint64_t main) { return (main & SUB_LUT) | ((main >> 32) & SUB_LUT) << 16; }
+
+std::uint64_t main_with_adder(std::uint64_t main, std::uint64_t adder) {
+  std::uint64_t const kept = main & ~(SUB_LUT | SUB_LUT << 32);
+  return kept | (adder & SUB_LUT) | ((adder >> 16) & SUB_LUT) << 32;
+}
+
+}  // namespace
+
+std::uint64_t CDB_ATOM_NODE::get_adder_lutmask(bool as_adder_function) const {
+  if (as_adder_function) return adder_of_main(get_lutmask());
   return read_lutmask(this, CGA_LUTMASK_ADDER_LUT_MASK).get_value();
 }
 
-std::uint64_t CDB_ATOM_NODE::get_share_lutmask() const { return read_lutmask(this, CGA_LUTMASK_SHARE_LUT_MASK).get_value(); }
+std::uint64_t CDB_ATOM_NODE::get_share_lutmask() const { return (get_lutmask() >> 32) & SUB_LUT; }
 
 bool CDB_ATOM_NODE::set_lutmask(CDB_LUTMASK const& mask, bool) {
   return cga_current_interface()->set_lutmask_data(this, CGA_LUTMASK_LUT_MASK, mask);
 }
 
 bool CDB_ATOM_NODE::set_carry_lutmask(CDB_LUTMASK const& mask, bool) {
-  return cga_current_interface()->set_lutmask_data(this, CGA_LUTMASK_ADDER_LUT_MASK, mask);
+  CGA_INTERFACE& store = *cga_current_interface();
+  if (!store.set_lutmask_data(this, CGA_LUTMASK_ADDER_LUT_MASK, mask)) return false;
+  CDB_LUTMASK main;
+  if (!store.get_lutmask_data(this, CGA_LUTMASK_LUT_MASK, &main)) return true;
+  return store.set_lutmask_data(this, CGA_LUTMASK_LUT_MASK, CDB_LUTMASK(6, main_with_adder(main.get_value(), mask.get_value())));
 }
 
 CGA_PARAM_DEF const* CDB_ATOM_DYNAMIC::find_param(char const* name) const {

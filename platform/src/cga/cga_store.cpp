@@ -95,6 +95,22 @@ std::uint64_t* find_words(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
   return const_cast<std::uint64_t*>(find_words(static_cast<CDB_ATOM_NODE const*>(atom), kind, id));
 }
 
+// The word and bit that tell whether the parameter was written, or null.
+std::uint64_t const* written_word(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id, std::uint64_t* bit) {
+  if (!atom) return nullptr;
+  WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
+  CGA_PARAM_DEF const* def = info.find_param(kind, id);
+  if (!def) return nullptr;
+  auto const index = static_cast<std::size_t>(def - info.params.data());
+  *bit = std::uint64_t{1} << (index % 64);
+  return atom->param_words() + info.written_word + index / 64;
+}
+
+void mark_written(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
+  std::uint64_t bit = 0;
+  if (std::uint64_t const* word = written_word(atom, kind, id, &bit)) *const_cast<std::uint64_t*>(word) |= bit;
+}
+
 CGA_OBJECT* held_object(std::uint64_t const* words) {
   return reinterpret_cast<CGA_OBJECT*>(static_cast<std::uintptr_t>(words[0]));
 }
@@ -138,11 +154,17 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
     if (!words || !value) return false;
     delete held_object(words);
     words[0] = reinterpret_cast<std::uintptr_t>(value->clone().release());
+    mark_written(atom, CGA_KIND_OBJECT, id);
     return true;
   }
 
   bool is_defined(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) const override {
     return find_words(atom, kind, id) != nullptr;
+  }
+  bool is_written(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) const override {
+    std::uint64_t bit = 0;
+    std::uint64_t const* word = written_word(atom, kind, id, &bit);
+    return word && (*word & bit);
   }
   std::vector<int> const* get_data_enums(CDB_ATOM_NODE const* atom, CGA_KIND kind) const override {
     return atom ? &atom->get_type_info().ids_of(kind) : nullptr;
@@ -178,6 +200,7 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
     std::uint64_t* words = find_words(atom, kind, id);
     if (!words) return false;
     SLOT_CODEC<T>::write(words, value);
+    mark_written(atom, kind, id);
     return true;
   }
 };
@@ -267,6 +290,10 @@ bool CGA_INTERFACE::get_uint_vec_data(CDB_ATOM_NODE const* atom, CGA_UINT_VEC_DA
 }
 
 bool CGA_INTERFACE::is_defined(CDB_ATOM_NODE const*, CGA_KIND, int) const { return false; }
+
+bool CGA_INTERFACE::is_written(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) const {
+  return is_defined(atom, kind, id);
+}
 
 std::vector<int> const* CGA_INTERFACE::get_data_enums(CDB_ATOM_NODE const*, CGA_KIND) const { return nullptr; }
 

@@ -225,6 +225,8 @@ class CATALOGUE {
       info.ids_by_kind[row.kind].push_back(row.id);
     }
     for (WYS_ATOM_TYPE_INFO& info : m_types) {
+      info.written_word = info.param_words;
+      info.param_words += static_cast<std::uint32_t>((info.params.size() + 63) / 64);
       std::sort(info.param_index.begin(), info.param_index.end());
       auto duplicate = std::adjacent_find(info.param_index.begin(), info.param_index.end(),
                                           [](auto const& a, auto const& b) { return a.first == b.first; });

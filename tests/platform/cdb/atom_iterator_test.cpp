@@ -141,4 +141,35 @@ TEST(AtomIterator, NetlistSizeCountsTheWalk) {
   EXPECT_EQ(fixture.top()->size(CDB_TRAVERSE::NESTED), 8u);
 }
 
+// Boxes nested `depth` deep, one leaf at the bottom: top: B0{B1{...{leaf}}}.
+CDB_ATOM_NETLIST* nest(NETLIST_FIXTURE& fixture, int depth) {
+  CDB_ATOM_NETLIST* netlist = fixture.top();
+  for (int level = 0; level < depth; ++level)
+    netlist = fixture.box(netlist, "B" + std::to_string(level))->create_child_netlist();
+  fixture.lcell(netlist, "leaf");
+  return netlist;
+}
+
+TEST(AtomIterator, CommonDepthsWalkAndCopyWithoutAllocating) {
+  for (int depth : {1, 4, 9}) {
+    SCOPED_TRACE(depth);
+    NETLIST_FIXTURE fixture;
+    nest(fixture, depth);
+    CDB_ATOM_ITERATOR<true> it(static_cast<CDB_ATOM_NETLIST const*>(fixture.top()), CDB_TRAVERSE::FLATTEN);
+    ASSERT_NE(*it, nullptr);
+    EXPECT_EQ(name_of(*it), "leaf");
+    EXPECT_EQ(it.depth(), static_cast<std::size_t>(depth));
+    EXPECT_EQ(it.stack_on_heap(), depth > 4);
+    CDB_ATOM_ITERATOR<true> copy = it;  // a copy walks on by itself
+    EXPECT_EQ(copy.stack_on_heap(), depth > 4);
+    ++copy;
+    EXPECT_EQ(name_of(*it), "leaf");
+    NAMES nested;
+    for (CDB_ATOM_ITERATOR<true> walker = copy; !(walker == CDB_ATOM_ITERATOR<true>::end_of(fixture.top())); ++walker)
+      nested.push_back(name_of(*walker));
+    EXPECT_TRUE(nested.empty());
+    EXPECT_EQ(walk(fixture.top(), CDB_TRAVERSE::NESTED).size(), static_cast<std::size_t>(depth + 1));
+  }
+}
+
 }  // namespace

@@ -81,6 +81,16 @@ TEST(AtomStore, PrimaryOutputTermFollowsNamesUnlessSet) {
   EXPECT_EQ(cell->get_primary_oterm_slot(), CDB_ATOM_NODE::NO_SLOT);
 }
 
+TEST(AtomStore, InstanceNameIsUniqueUnlessAnOutputCarriesIt) {
+  NETLIST_FIXTURE fixture;
+  CDB_ATOM_NODE* cell = fixture.lcell(fixture.top(), "cell");
+  CDB_ATOM_OTERM* out = NETLIST_FIXTURE::out(cell);
+  EXPECT_TRUE(cell->is_instance_name_unique());
+  out->set_instance_name(cell->get_instance_name());
+  EXPECT_FALSE(cell->is_instance_name_unique());
+  EXPECT_FALSE(fixture.top()->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM)->is_instance_name_unique());
+}
+
 // Readers walk a netlist and look its atoms up by id and handle while a writer creates
 // and destroys helper atoms, reusing ids. Built with KORVANE_TSAN=ON this runs under
 // ThreadSanitizer.

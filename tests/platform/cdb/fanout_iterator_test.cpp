@@ -57,6 +57,19 @@ TEST(FanoutIterator, CrossingIntoAndOutOfBoxesKeepsRawOrder) {
   EXPECT_EQ(walk(NETLIST_FIXTURE::out(fixture.driver), CDB_TRAVERSE::FLATTEN), (NAMES{"x1.12", "x2.12", "y.12"}));
 }
 
+TEST(FanoutIterator, CrossingABoundaryAndCopyingAllocateNothing) {
+  BOX_INPUT fixture;
+  CDB_ATOM_FANOUT_ITERATOR<true> it(NETLIST_FIXTURE::out(fixture.driver), CDB_TRAVERSE::FLATTEN);
+  EXPECT_EQ(name_of(*it), "x1.12");
+  EXPECT_EQ(it.depth(), 1u);
+  CDB_ATOM_FANOUT_ITERATOR<true> copy = it;
+  ++copy;
+  EXPECT_EQ(name_of(*copy), "x2.12");
+  EXPECT_EQ(name_of(*it), "x1.12");
+  EXPECT_FALSE(it.stack_on_heap());
+  EXPECT_FALSE(copy.stack_on_heap());
+}
+
 TEST(FanoutIterator, BoxInputWithNothingInside) {
   NETLIST_FIXTURE fixture;
   CDB_ATOM_NODE* driver = fixture.lcell(fixture.top(), "driver");

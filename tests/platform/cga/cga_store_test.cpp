@@ -196,14 +196,38 @@ TEST(ParameterStore, ValuesBelongToTheirAtom) {
   EXPECT_EQ(text, "second");
 }
 
+TEST(ParameterStore, AWrittenEmptyValueIsToldFromANeverWrittenOne) {
+  for (CGA_KIND kind : {CGA_KIND_STRING, CGA_KIND_INT, CGA_KIND_INT_VEC}) {
+    ONE_ATOM fixture(kind);
+    ASSERT_NE(fixture.atom, nullptr);
+    CDB_ATOM_NODE* reused = fixture.netlist->create_node(fixture.atom->get_atom_type());
+    EXPECT_FALSE(store().is_written(fixture.atom, kind, fixture.id));
+    bool const wrote = kind == CGA_KIND_STRING ? store().set_string_data(fixture.atom, static_cast<CGA_STRING_DATA_ENUM>(fixture.id), "")
+                       : kind == CGA_KIND_INT  ? store().set_int_data(fixture.atom, static_cast<CGA_INT_DATA_ENUM>(fixture.id), 0)
+                                               : store().set_int_vec_data(fixture.atom, static_cast<CGA_INT_VEC_DATA_ENUM>(fixture.id), {});
+    ASSERT_TRUE(wrote);
+    EXPECT_TRUE(store().is_written(fixture.atom, kind, fixture.id));
+    EXPECT_FALSE(store().is_written(reused, kind, fixture.id));
+    // An atom made in a freed slot starts unwritten.
+    fixture.netlist->destroy_node(fixture.atom);
+    CDB_ATOM_NODE* fresh = fixture.netlist->create_node(reused->get_atom_type());
+    EXPECT_FALSE(store().is_written(fresh, kind, fixture.id));
+  }
+  EXPECT_FALSE(store().is_written(nullptr, CGA_KIND_INT, 0));
+}
+
 TEST(ParameterStore, LogicCellLutMasksLiveInTheStore) {
   CDB_ATOM_NETLIST netlist;
   CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
   ASSERT_TRUE(cell->set_lutmask(CDB_LUTMASK(6, 0x8888888888888888ull), false));
   EXPECT_EQ(cell->get_lutmask(), 0x8888888888888888ull);
-  ASSERT_TRUE(cell->set_carry_lutmask(CDB_LUTMASK(5, 0x96969696), false));
-  EXPECT_EQ(cell->get_adder_lutmask(true), 0x96969696u);
-  EXPECT_EQ(cell->get_share_lutmask(), 0u);
+  EXPECT_EQ(cell->get_adder_lutmask(true), 0x88888888u);  // F0 and F2 of the main mask
+  EXPECT_EQ(cell->get_share_lutmask(), 0x8888u);           // F2
+  ASSERT_TRUE(cell->set_carry_lutmask(CDB_LUTMASK(5, 0x96965a5a), false));
+  EXPECT_EQ(cell->get_adder_lutmask(false), 0x96965a5au);
+  EXPECT_EQ(cell->get_adder_lutmask(true), 0x96965a5au);
+  EXPECT_EQ(cell->get_lutmask(), 0x8888969688885a5aull);  // F1 and F3 kept
+  EXPECT_EQ(cell->get_share_lutmask(), 0x9696u);
   CDB_ATOM_NODE* ff = netlist.create_node(CDB_ATOM_DUSKAVEL_FF_ENUM);
   EXPECT_EQ(INTERNAL_ERROR_TEXT(ff->get_lutmask()), "The atom type CDB_ATOM_DUSKAVEL_FF_ENUM has no LUT mask lut_mask");
 }

@@ -112,7 +112,8 @@ TEST(Catalogue, ParameterListsKeepTheirOrder) {
     EXPECT_EQ(ff.find_param(def.kind, def.id), &def);
     word += cga_kind_words(def.kind);
   }
-  EXPECT_EQ(word, ff.param_words);
+  EXPECT_EQ(word, ff.written_word);
+  EXPECT_EQ(ff.param_words, word + (ff.params.size() + 63) / 64);  // the written bits follow the values
   EXPECT_EQ(ff.find_param(CGA_KIND_ENUM, 57487), nullptr);
 }
 
