@@ -13,7 +13,7 @@
 // Ids and invalidation:
 // - Ids are dense: every live atom's id is below CDB_ATOM_NODE::s_next_id, so a table
 //   of s_next_id entries indexes every atom. Id 0 is never an atom's. The largest id
-//   is 2^32 - 1.
+//   is 2^32 - 2, so s_next_id stays a 32-bit count.
 // - Destroying an atom frees its id, which a later atom may get; a pointer or a bare
 //   id of the destroyed atom is then stale. A CDB_ATOM_HANDLE keeps the generation
 //   beside the id, and CDB_ATOM_FACTORY::get_atom refuses it once the atom is gone.

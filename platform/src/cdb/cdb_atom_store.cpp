@@ -76,7 +76,7 @@ std::uint32_t CDB_ATOM_STORE::take_id_locked() {
     return id;
   }
   std::uint32_t const id = CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed);
-  if (id == 0) KINTERNAL_ERROR("The atom store is full");  // the next id wrapped past 2^32 - 1
+  if (id == UINT32_MAX) KINTERNAL_ERROR("The atom store is full");  // s_next_id must stay above every id
   return id;
 }
 
@@ -127,22 +127,25 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   return atom;
 }
 
-CDB_ATOM_NODE* CDB_ATOM_STORE::by_id(std::uint32_t id) const {
+CDB_ATOM_NODE* CDB_ATOM_STORE::slot_of(std::uint32_t id, std::uint32_t* state) const {
   if (id == 0 || id >= CDB_ATOM_NODE::s_next_id.load(std::memory_order_acquire)) return nullptr;
   ATOM_CHUNK* chunk = chunk_of(id);
   if (!chunk) return nullptr;
   std::uint32_t const index = id & (ATOM_CHUNK_SIZE - 1);
-  if (!(chunk->state[index].load(std::memory_order_acquire) & LIVE)) return nullptr;
+  *state = chunk->state[index].load(std::memory_order_acquire);
   return std::launder(reinterpret_cast<CDB_ATOM_NODE*>(&chunk->slots[index]));
 }
 
+CDB_ATOM_NODE* CDB_ATOM_STORE::by_id(std::uint32_t id) const {
+  std::uint32_t state = 0;
+  CDB_ATOM_NODE* atom = slot_of(id, &state);
+  return atom && (state & LIVE) ? atom : nullptr;
+}
+
 CDB_ATOM_NODE* CDB_ATOM_STORE::by_handle(CDB_ATOM_HANDLE handle) const {
-  if (handle.id == 0 || handle.id >= CDB_ATOM_NODE::s_next_id.load(std::memory_order_acquire)) return nullptr;
-  ATOM_CHUNK* chunk = chunk_of(handle.id);
-  if (!chunk) return nullptr;
-  std::uint32_t const index = handle.id & (ATOM_CHUNK_SIZE - 1);
-  if (chunk->state[index].load(std::memory_order_acquire) != (handle.generation << 1 | LIVE)) return nullptr;
-  return std::launder(reinterpret_cast<CDB_ATOM_NODE*>(&chunk->slots[index]));
+  std::uint32_t state = 0;
+  CDB_ATOM_NODE* atom = slot_of(handle.id, &state);
+  return atom && state == (handle.generation << 1 | LIVE) ? atom : nullptr;
 }
 
 CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {

@@ -2,7 +2,7 @@
 // The process-wide storage of atoms and terms (private to the netlist library).
 //
 // Atoms live in fixed-size chunks indexed by id through a two-level directory, so an id
-// finds its atom in constant time, atoms never move and ids reach 2^32 - 1. Each slot
+// finds its atom in constant time, atoms never move and ids reach 2^32 - 2. Each slot
 // has an atomic state word beside it (generation << 1 | live): lookups read only that
 // word and the directory, never the atom, so they need no lock. A destroyed atom's id
 // goes on a free list and is handed out again with the next generation. Terms come
@@ -70,6 +70,8 @@ class CDB_ATOM_STORE {
   CDB_ATOM_STORE() = default;
   struct ATOM_CHUNK;
   ATOM_CHUNK* chunk_of(std::uint32_t id) const;
+  // The slot of an id handed out so far, with its state word; null for other ids.
+  CDB_ATOM_NODE* slot_of(std::uint32_t id, std::uint32_t* state) const;
   ATOM_CHUNK* make_chunk_locked(std::uint32_t id);
   std::uint32_t take_id_locked();
   CDB_ATOM_NODE* construct(void* slot, CDB_ATOM_KIND kind);
