@@ -341,7 +341,7 @@ TEST_F(CutMsgrAtoms, AnOutputTermIsLocatedByItsOwnInstanceNameAndId) {
 TEST_F(CutMsgrAtoms, AnIoAtomIsLocatedByItsPrimaryOutputTerm) {
   CDB_ATOM_NODE* pad = netlist.create_node(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM);
   pad->set_instance_name(names.create_path("top|pad~internal"));
-  CDB_ATOM_OTERM* pin = pad->create_output_term(DB_OPORT_DATA_OUT);
+  CDB_ATOM_OTERM* pin = pad->create_output_term(DB_DATA_OUT);
   pin->set_instance_name(first->get_instance_name());
   CUT_MSGR msgr(CUT_MSGR::QUEUE_MESSAGES);
   auto* msg = new PROBE(log, "pad");
