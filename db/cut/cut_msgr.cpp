@@ -31,7 +31,6 @@ bool matches(MSG_POST const& msg, MSG_POST_TYPE type, int level) {
          (level == CUT_MSGR::ANY_LEVEL || level == msg.get_severity_level());
 }
 
-
 }  // namespace
 
 CUT_MSGR::CUT_MSGR(MODE mode) : m_use_queue(mode == QUEUE_MESSAGES) {}
