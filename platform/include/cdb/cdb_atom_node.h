@@ -221,6 +221,17 @@ class CDB_ATOM_NODE {
   std::uint64_t get_share_lutmask() const;
   bool set_lutmask(CDB_LUTMASK const& mask, bool flag);
   bool set_carry_lutmask(CDB_LUTMASK const& mask, bool flag);
+  // The main mask's value as a mask of the given mask's input count (its value is not
+  // read): narrower counts keep the part of the table where the removed inputs are 0.
+  std::uint64_t get_lutmask(CDB_LUTMASK mask) const;
+
+  // Whether the function at an output term of the atom depends on the input port. A
+  // logic cell answers from the mask behind the output: the main mask at the
+  // combinational output (data a to f), the adder mask at the sum and carry outputs
+  // (data a to e, and the carry and share inputs), the share mask at the share output
+  // (data a to d). Any other atom depends on every input term it has.
+  bool does_oterm_depend_on_iport(CDB_ATOM_OTERM const* oterm, DB_INPUT_PORT_TYPE port,
+                                  unsigned short index = 0) const;
 
   // The atom's parameter values, laid out as its type's parameter list says (for the
   // parameter store).

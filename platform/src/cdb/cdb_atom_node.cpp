@@ -402,6 +402,40 @@ bool CDB_ATOM_NODE::set_carry_lutmask(CDB_LUTMASK const& mask, bool) {
   return store.set_lutmask_data(this, CGA_LUTMASK_LUT_MASK, CDB_LUTMASK(6, main_with_adder(main.get_value(), mask.get_value())));
 }
 
+std::uint64_t CDB_ATOM_NODE::get_lutmask(CDB_LUTMASK mask) const {
+  CDB_LUTMASK main = read_lutmask(this, CGA_LUTMASK_LUT_MASK);
+  main.set_num_inputs(mask.get_num_inputs());
+  return main.get_value();
+}
+
+namespace {
+
+// The LUT input that a data port is, or -1.
+int data_input_number(DB_INPUT_PORT_TYPE port) {
+  return port >= DB_DATA_A && port <= DB_DATA_H ? port - DB_DATA_A : -1;
+}
+
+bool mask_depends_on(CDB_LUTMASK const& mask, int input) {
+  return input >= 0 && static_cast<unsigned>(input) < mask.get_num_inputs() && mask.depends_on(input);
+}
+
+}  // namespace
+
+bool CDB_ATOM_NODE::does_oterm_depend_on_iport(CDB_ATOM_OTERM const* oterm, DB_INPUT_PORT_TYPE port,
+                                               unsigned short index) const {
+  KASSERT(oterm != nullptr && oterm->get_atom() == this);
+  if (!is_lcell_comb()) return get_input_term_by_type(port, index) != nullptr;
+  if (index != 0) return false;
+  int const input = data_input_number(port);
+  if (oterm->is_used_as(DB_COMB_OUT)) return mask_depends_on(read_lutmask(this, CGA_LUTMASK_LUT_MASK), input);
+  if (oterm->is_used_as(DB_SUM_OUT) || oterm->is_used_as(DB_CARRY_OUT)) {
+    return port == DB_CARRY_IN || port == DB_SHARE_IN ||
+           mask_depends_on(read_lutmask(this, CGA_LUTMASK_ADDER_LUT_MASK), input);
+  }
+  if (oterm->is_used_as(DB_SHARE_OUT)) return mask_depends_on(read_lutmask(this, CGA_LUTMASK_SHARE_LUT_MASK), input);
+  return false;
+}
+
 CGA_PARAM_DEF const* CDB_ATOM_DYNAMIC::find_param(char const* name) const {
   if (!name) return nullptr;
   for (CGA_PARAM_DEF const& def : get_type_info().params) {
