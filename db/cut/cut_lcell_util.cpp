@@ -1,0 +1,460 @@
+#include "cut_lcell_util_sys.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "cdb_atom_node_sys.h"
+#include "cfg/cfg.h"
+#include "mem/mem_initializer.h"
+#include "msg/msg_internal_error.h"
+#include "snaw/cdb_snaw.h"
+
+namespace {
+
+MEM_INITIALIZER const l_mem_initializer("CUT");
+int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
+// Turns on the physical check of arithmetic LUT masks.
+[[maybe_unused]] bool const wyvrel_arith_physical_lutmask = cfg_is_on("wyvrel_arith_physical_lutmask", true);
+
+// The eight data inputs a to h.
+constexpr DB_INPUT_PORT_TYPE lcell_data_ports[] = {DB_DATA_A, DB_DATA_B, DB_DATA_C, DB_DATA_D,
+                                                   DB_DATA_E, DB_DATA_F, DB_DATA_G, DB_DATA_H};
+// The data inputs a to f, input i of the main mask being the i-th.
+constexpr unsigned k_main_mask_inputs = 6;
+
+// Six-input masks of inputs a and b: a itself, not a, a and b, a xor b.
+constexpr std::uint64_t k_mask_a = 0xAAAAAAAAAAAAAAAAull;
+constexpr std::uint64_t k_mask_not_a = 0x5555555555555555ull;
+constexpr std::uint64_t k_mask_a_and_b = 0x8888888888888888ull;
+constexpr std::uint64_t k_mask_a_xor_b = 0x6666666666666666ull;
+
+constexpr char const* k_family_not_supported = "Family not supported in CUT_LCELL_UTIL";
+
+void check_supported_cell_type(CDB_ATOM_NODE const* atom) {
+  CDB_WYSIWYG_TYPE const type = atom->get_wysiwyg_type();
+  if (type != CDB_WYVREL_LCELL_COMB_ENUM && type != CDB_DUSKAVEL_LCELL_COMB_ENUM) {
+    KINTERNAL_ERROR(k_family_not_supported);
+  }
+}
+
+bool drives_something(CDB_ATOM_OTERM const* oterm) { return cdb_is_connected(oterm, CDB_TRAVERSE::FLATTEN); }
+
+bool output_drives_something(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) {
+  return drives_something(atom->get_output_term_by_type(port, 0));
+}
+
+bool input_is_connected(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_connected(false); }
+
+bool bit_is_set(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) { return atom->bit_is_legal(bit) && atom->test_bit(bit); }
+
+bool is_a_lut_input(CDB_ATOM_ITERM const* iterm) {
+  KASSERT(iterm!=0);
+  return std::any_of(std::begin(lcell_data_ports), std::end(lcell_data_ports),
+                     [iterm](DB_INPUT_PORT_TYPE port) { return iterm->is_used_as(port); });
+}
+
+CDB_LUTMASK main_mask(CDB_ATOM_NODE const* atom) {
+  return CDB_LUTMASK(k_main_mask_inputs, CUT_LCELL_UTIL::get_lutmask(atom));
+}
+
+// The first connected data input a to f whose own mask (or its complement) is M.
+CDB_ATOM_ITERM* data_input_with_mask(CDB_ATOM_NODE const* atom, bool inverted) {
+  CDB_LUTMASK const mask = main_mask(atom);
+  for (unsigned i = 0; i < k_main_mask_inputs; ++i) {
+    CDB_ATOM_ITERM* iterm = atom->get_input_term_by_type(CUT_LCELL_LUT_INPUT_PORT_TYPES[i], 0);
+    CDB_LUTMASK const input = CDB_LUTMASK::imask(k_main_mask_inputs, i);
+    if (input_is_connected(iterm) && mask == (inverted ? ~input : input)) return iterm;
+  }
+  return nullptr;
+}
+
+unsigned connected_main_mask_inputs(CDB_ATOM_NODE const* atom) {
+  unsigned count = 0;
+  for (unsigned i = 0; i < k_main_mask_inputs; ++i) {
+    count += input_is_connected(atom->get_input_term_by_type(CUT_LCELL_LUT_INPUT_PORT_TYPES[i], 0));
+  }
+  return count;
+}
+
+bool is_tied_high(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_logical_vcc(); }
+
+// A combinational output that drives something, and the value of its mask.
+bool driving_comb_output_mask(CDB_ATOM_OTERM const* oterm, std::uint64_t* value) {
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  KASSERT(atom!=0);
+  if (!atom->is_lcell_comb() || !oterm->is_used_as(DB_COMB_OUT) || !drives_something(oterm)) return false;
+  CDB_LUTMASK const mask = CUT_LCELL_UTIL::get_lutmask_at_oterm(oterm);
+  *value = mask.get_value();
+  return true;
+}
+
+bool is_constant_cell_candidate(CDB_ATOM_NODE const* node) {
+  return !node->is_user_lcell() && CUT_LCELL_UTIL::atom_is_lcell_or_lcell_comb(node) &&
+         !CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(node) && !CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(node) &&
+         !bit_is_set(node, CDB_ATOM_BITS_SHARED_ARITH) && !bit_is_set(node, CDB_ATOM_BITS_EXTENDED_LUT) &&
+         (!node->bit_is_legal(CDB_ATOM_BITS_29) || node->test_bit(CDB_ATOM_BITS_29)) &&
+         !node->test_bit(CDB_ATOM_BITS_VIRTUAL_IO) && node->implements(DB_COMB_OUT);
+}
+
+CDB_ATOM_OTERM const* constant_cell_output(CDB_ATOM_NODE const* node) {
+  return is_constant_cell_candidate(node) ? node->get_output_term_by_type(DB_COMB_OUT, 0) : nullptr;
+}
+
+// Moves the inputs the mask depends on to the lowest places, keeping their order, and
+// answers how many there are.
+unsigned pack_dependent_inputs(CDB_LUTMASK& mask) {
+  unsigned const n = mask.get_num_inputs();
+  unsigned k = 0;
+  for (; k < n; ++k) {
+    for (unsigned j = n - 1; j-- > k;) {
+      if (mask.is_independent_of(j) && mask.depends_on(j + 1)) mask.switch_inputs(j, j + 1);
+    }
+    if (mask.is_independent_of(k)) break;
+  }
+  for (unsigned i = k; i < n; ++i) KASSERT(mask.is_independent_of(i));
+  return k;
+}
+
+CUT_LCELL_UTIL::LOGIC_TYPE gate_type(std::uint64_t value, unsigned k) {
+  std::uint64_t const all = CDB_LUTMASK::full(k);
+  std::uint64_t const top = std::uint64_t{1} << ((1u << k) - 1);
+  std::uint64_t const table = value & all;
+  if (table == top) return CUT_LCELL_UTIL::AND;
+  if (table == (all & ~std::uint64_t{1})) return CUT_LCELL_UTIL::OR;
+  if (table == (all & ~top)) return CUT_LCELL_UTIL::NAND;
+  if (table == 1) return CUT_LCELL_UTIL::NOR;
+  return CUT_LCELL_UTIL::COMPLEX;
+}
+
+constexpr DB_INPUT_PORT_TYPE s_illegal_input_port_types[] = {DB_IPORT_107, DB_IPORT_108, DB_IPORT_169, DB_CARRY_IN,
+                                                             DB_IPORT_4,   DB_IPORT_29,  DB_SHARE_IN};
+constexpr DB_OUTPUT_PORT_TYPE s_illegal_output_port_types[] = {DB_OPORT_44, DB_OPORT_45, DB_CARRY_OUT,
+                                                               DB_OPORT_2,  DB_SUM_OUT,  DB_SHARE_OUT};
+constexpr CDB_ATOM_BITS_ENUM s_illegal_atom_bits[] = {CDB_ATOM_BITS_28,           CDB_ATOM_BITS_2,
+                                                      CDB_ATOM_BITS_7,            CDB_ATOM_BITS_SHARED_ARITH,
+                                                      CDB_ATOM_BITS_EXTENDED_LUT, CDB_ATOM_BITS_EXTENDED_LUT};
+
+bool uses_illegal_input(CDB_ATOM_NODE const* atom) {
+  return std::any_of(std::begin(s_illegal_input_port_types), std::end(s_illegal_input_port_types),
+                     [atom](DB_INPUT_PORT_TYPE port) {
+                       return atom->implements(port) && input_is_connected(atom->get_input_term_by_type(port, 0));
+                     });
+}
+
+bool uses_illegal_output(CDB_ATOM_NODE const* atom) {
+  return std::any_of(std::begin(s_illegal_output_port_types), std::end(s_illegal_output_port_types),
+                     [atom](DB_OUTPUT_PORT_TYPE port) { return atom->implements(port) && output_drives_something(atom, port); });
+}
+
+bool has_illegal_bit(CDB_ATOM_NODE const* atom) {
+  return std::any_of(std::begin(s_illegal_atom_bits), std::end(s_illegal_atom_bits),
+                     [atom](CDB_ATOM_BITS_ENUM bit) { return bit_is_set(atom, bit); });
+}
+
+std::uint32_t variable_mask(DB_INPUT_PORT_TYPE port) { return std::uint32_t{1} << CUT_LCELL_UTIL::get_input_index(port); }
+
+}  // namespace
+
+std::uint32_t const c_dataa = variable_mask(DB_DATA_A);
+std::uint32_t const c_datab = variable_mask(DB_DATA_B);
+std::uint32_t const c_datac = variable_mask(DB_DATA_C);
+std::uint32_t const c_datad = variable_mask(DB_DATA_D);
+std::uint32_t const c_datae = variable_mask(DB_DATA_E);
+std::uint32_t const c_dataf = variable_mask(DB_DATA_F);
+std::uint32_t const c_datag = variable_mask(DB_DATA_G);
+std::uint32_t const c_sharein = variable_mask(DB_SHARE_IN);
+std::uint32_t const c_cin = variable_mask(DB_CARRY_IN);
+
+bool CUT_LCELL_UTIL::family_is_supported(DEV_FAMILY_ENUM family) {
+  // Families 45 to 49 have no logic cells of these generations.
+  return family < 45 || family > 49;
+}
+
+unsigned CUT_LCELL_UTIL::max_lut_inputs(DEV_FAMILY_ENUM family) {
+  switch (family) {
+    case DEV_FAMILY_KESTRAMO_LX:
+    case DEV_FAMILY_KESTRAMO:
+    case DEV_FAMILY_KESTRAMO_GX:
+    case DEV_FAMILY_FREYAMO:
+    case DEV_FAMILY_WYVREL:
+    case DEV_FAMILY_KESTRAMO_TX:
+      return 8;
+    case DEV_FAMILY_OMBRISK10GX:
+    case DEV_FAMILY_DUSKAVEL:
+      return 7;
+    default:
+      KINTERNAL_ERROR("Family not supported by CUT_LCELL_UTIL::max_lut_inputs");
+  }
+}
+
+unsigned CUT_LCELL_UTIL::max_lutmask_inputs(DEV_FAMILY_ENUM family) {
+  switch (family) {
+    case DEV_FAMILY_OMBRISK10GX:
+    case DEV_FAMILY_KESTRAMO_LX:
+    case DEV_FAMILY_KESTRAMO:
+    case DEV_FAMILY_KESTRAMO_GX:
+    case DEV_FAMILY_FREYAMO:
+    case DEV_FAMILY_WYVREL:
+    case DEV_FAMILY_DUSKAVEL:
+    case DEV_FAMILY_KESTRAMO_TX:
+      return k_main_mask_inputs;
+    default:
+      KINTERNAL_ERROR("Unexpected family encountered");
+  }
+}
+
+bool CUT_LCELL_UTIL::requires_fk_id(DEV_FAMILY_ENUM family) {
+  // The structured-ASIC families 38 to 40.
+  return family >= 38 && family <= 40;
+}
+
+int CUT_LCELL_UTIL::get_fk_id_from_atom_properties(DEV_FK_INFO const* dev_fk_info, CDB_ATOM_NODE const* lcell, int) {
+  KASSERT(lcell != 0);
+  KASSERT(dev_fk_info != 0);
+  if (lcell->is_lcell_comb() || lcell->is_ff()) return -1;
+  KINTERNAL_ERROR("get_fk_id_from_atom_properties() called for non LCELL atom");
+}
+
+unsigned CUT_LCELL_UTIL::get_input_index(DB_INPUT_PORT_TYPE port) {
+  auto const* begin = std::begin(CUT_LCELL_GENERAL_LUT_INPUT_PORT_TYPES);
+  auto const* end = std::end(CUT_LCELL_GENERAL_LUT_INPUT_PORT_TYPES);
+  auto const* at = std::find(begin, end, port);
+  bool const found = at != end;
+  KASSERT(found);
+  return static_cast<unsigned>(at - begin);
+}
+
+bool CUT_LCELL_UTIL::atom_is_lcell_or_lcell_comb(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_lcell_or_lcell_comb(..) was passed a null atom pointer");
+  return atom->is_lcell_comb();
+}
+
+bool CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(..) was passed a null atom pointer");
+  if (!atom->is_lcell_comb()) return false;
+  check_supported_cell_type(atom);
+  return output_drives_something(atom, DB_CARRY_OUT) || output_drives_something(atom, DB_SUM_OUT);
+}
+
+bool CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(..) was passed a null atom pointer");
+  if (!atom->is_lcell_comb()) return false;
+  check_supported_cell_type(atom);
+  return output_drives_something(atom, DB_CARRY_OUT) || input_is_connected(atom->get_input_term_by_type(DB_CARRY_IN, 0));
+}
+
+unsigned CUT_LCELL_UTIL::get_num_lut_inputs(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::get_num_lut_inputs(..) was passed a null atom pointer");
+  if (!atom->is_lcell_comb()) return 0;
+  unsigned count = 0;
+  for (CDB_ATOM_ITERM const* iterm : atom->iterms()) count += iterm->is_connected(false) && is_a_lut_input(iterm);
+  return count;
+}
+
+bool CUT_LCELL_UTIL::all_lutmask_inputs_connected(CDB_ATOM_NODE const* atom) {
+  KASSERT(atom != nullptr);
+  for (CDB_ATOM_OTERM const* oterm : atom->oterms()) {
+    for (DB_INPUT_PORT_TYPE port : lcell_data_ports) {
+      if (!atom->does_oterm_depend_on_iport(oterm, port, 0)) continue;
+      CDB_ATOM_ITERM const* iterm = atom->get_input_term_by_type(port, 0);
+      if (!iterm || !iterm->is_connected(true)) return false;
+    }
+  }
+  return true;
+}
+
+std::uint64_t CUT_LCELL_UTIL::get_lutmask(CDB_ATOM_NODE const* node) {
+  KASSERT(node);
+  return node->get_lutmask();
+}
+
+std::uint64_t CUT_LCELL_UTIL::get_lutmask(CDB_ATOM_NODE const* node, CDB_LUTMASK mask) {
+  KASSERT(node);
+  return node->get_lutmask(mask);
+}
+
+std::uint64_t CUT_LCELL_UTIL::get_adder_lutmask(CDB_ATOM_NODE const* node, bool as_adder_function) {
+  KASSERT(node);
+  return node->get_adder_lutmask(as_adder_function);
+}
+
+std::uint64_t CUT_LCELL_UTIL::get_share_lutmask(CDB_ATOM_NODE const* node) {
+  KASSERT(node);
+  return node->get_share_lutmask();
+}
+
+CDB_LUTMASK CUT_LCELL_UTIL::get_lutmask_at_oterm(CDB_ATOM_OTERM const* oterm) {
+  if (!oterm) KINTERNAL_ERROR("CUT_LCELL_UTIL::get_lutmask_at_oterm(..) was passed a null oterm pointer");
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  KASSERT(atom!=0);
+  if (!atom_is_lcell_or_lcell_comb(atom)) {
+    KINTERNAL_ERROR("CUT_LCELL_UTIL::get_lutmask_at_oterm(..) called for a non-lcell oterm");
+  }
+  if (!drives_something(oterm)) {
+    KINTERNAL_ERROR("When calling CUT_LCELL_UTIL::get_lutmask_at_oterm(..), it should only be called for oterms "
+                    "with fanout, due to lutmask mapping issues");
+  }
+  check_supported_cell_type(atom);
+  if (oterm->is_used_as(DB_COMB_OUT)) return CDB_LUTMASK(k_main_mask_inputs, get_lutmask(atom));
+  if (oterm->is_used_as(DB_SUM_OUT) || oterm->is_used_as(DB_CARRY_OUT)) {
+    return CDB_LUTMASK(5, get_adder_lutmask(atom, true));
+  }
+  if (oterm->is_used_as(DB_SHARE_OUT)) return CDB_LUTMASK(4, get_share_lutmask(atom));
+  KINTERNAL_ERROR("Unexpected Duskavel Lcell oterm usage encountered in CUT_LCELL_UTIL");
+}
+
+bool CUT_LCELL_UTIL::set_lutmask(CDB_ATOM_NODE* node, CDB_LUTMASK const& mask, bool flag) {
+  KASSERT(node);
+  return node->set_lutmask(mask, flag);
+}
+
+bool CUT_LCELL_UTIL::set_sum_lutmask(CDB_ATOM_NODE* node, CDB_LUTMASK const& mask, bool flag) {
+  KASSERT(node);
+  return node->set_lutmask(mask, flag);
+}
+
+bool CUT_LCELL_UTIL::set_carry_lutmask(CDB_ATOM_NODE* node, CDB_LUTMASK const& mask, bool flag) {
+  KASSERT(node);
+  return node->set_carry_lutmask(mask, flag);
+}
+
+CDB_ATOM_ITERM* CUT_LCELL_UTIL::get_wire_lut_iterm(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::get_wire_lut_iterm(..) was passed a null atom pointer");
+  if (!atom->is_lcell_comb()) return nullptr;
+  check_supported_cell_type(atom);
+  if (!atom->get_output_term_by_type(DB_COMB_OUT, 0)) return nullptr;
+  if (atom_is_lcell_in_carry_chain(atom) || atom_is_arithmetic_mode_lcell(atom)) return nullptr;
+  if (connected_main_mask_inputs(atom) >= 2) return nullptr;
+  return data_input_with_mask(atom, false);
+}
+
+bool CUT_LCELL_UTIL::atom_is_wire_lut_used_for_routing(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_wire_lut_used_for_routing(..) was passed a null atom pointer");
+  return atom_is_wire_lut(atom) && !atom->is_user_lcell() && !atom->is_user_inserted();
+}
+
+bool CUT_LCELL_UTIL::atom_is_wire_lut_used_for_routing(CDB_ATOM_OTERM const* oterm) {
+  if (!oterm) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_wire_lut_used_for_routing(..) was passed a null oterm pointer");
+  return atom_is_wire_lut_used_for_routing(oterm->get_atom());
+}
+
+bool CUT_LCELL_UTIL::atom_is_router_created_wire(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_router_created_wire(..) was passed a null atom pointer");
+  return bit_is_set(atom, CDB_ATOM_BITS_ROUTER_CREATED) && atom_is_wire_lut(atom);
+}
+
+CDB_ATOM_OTERM* CUT_LCELL_UTIL::get_oterm_from_non_router_created_wire(CDB_ATOM_OTERM* oterm) {
+  std::unordered_set<CDB_ATOM_OTERM const*> seen;  // filled only once the walk passes a wire
+  while (drives_something(oterm)) {
+    CDB_ATOM_ITERM const* dest_iterm = oterm->get_first_fanout(CDB_TRAVERSE::FLATTEN);
+    KASSERT(dest_iterm != 0);
+    CDB_ATOM_NODE const* wire = dest_iterm->get_atom();
+    if (!atom_is_router_created_wire(wire)) break;
+    CDB_ATOM_OTERM* next = wire->get_output_term_by_type(DB_COMB_OUT, 0);
+    seen.insert(oterm);
+    if (seen.count(next)) break;  // a ring of wires
+    oterm = next;
+  }
+  return oterm;
+}
+
+CDB_ATOM_ITERM* CUT_LCELL_UTIL::get_iterm_from_non_router_created_wire(CDB_ATOM_ITERM* iterm) {
+  std::unordered_set<CDB_ATOM_ITERM const*> seen;  // filled only once the walk passes a wire
+  while (iterm && iterm->is_connected(false) && !iterm->is_vcc_or_gnd()) {
+    CDB_ATOM_OTERM const* source_oterm = iterm->get_source(CDB_TRAVERSE::FLATTEN);
+    KASSERT(source_oterm != 0);
+    CDB_ATOM_NODE const* wire = source_oterm->get_atom();
+    if (!atom_is_router_created_wire(wire)) break;
+    CDB_ATOM_ITERM* next = get_wire_lut_iterm(wire);
+    seen.insert(iterm);
+    if (seen.count(next)) break;  // a ring of wires
+    iterm = next;
+  }
+  return iterm;
+}
+
+CDB_ATOM_ITERM* CUT_LCELL_UTIL::get_inverter_lut_iterm(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_inverter_lut(..) was passed a null atom pointer");
+  if (!atom->is_lcell_comb()) return nullptr;
+  check_supported_cell_type(atom);
+  if (!output_drives_something(atom, DB_COMB_OUT) || atom_is_lcell_in_carry_chain(atom)) return nullptr;
+  return data_input_with_mask(atom, true);
+}
+
+bool CUT_LCELL_UTIL::atom_is_inverter_lut(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_inverter_lut(..) was passed a null atom pointer");
+  return get_inverter_lut_iterm(atom) != nullptr;
+}
+
+bool CUT_LCELL_UTIL::oterm_is_comb_vcc(CDB_ATOM_OTERM const* oterm) {
+  if (!oterm) KINTERNAL_ERROR("CUT_LCELL_UTIL::oterm_is_comb_vcc(..) was passed a null oterm pointer");
+  std::uint64_t value = 0;
+  if (!driving_comb_output_mask(oterm, &value)) return false;
+  if (value == CDB_LUTMASK::full(k_main_mask_inputs)) return true;
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  if (!is_tied_high(atom->get_input_term_by_type(DB_DATA_A, 0))) return false;
+  if (is_tied_high(atom->get_input_term_by_type(DB_DATA_B, 0))) return value == k_mask_a_and_b || value == k_mask_a;
+  return value == k_mask_a;
+}
+
+bool CUT_LCELL_UTIL::oterm_is_comb_gnd(CDB_ATOM_OTERM const* oterm) {
+  if (!oterm) KINTERNAL_ERROR("CUT_LCELL_UTIL::oterm_is_comb_gnd(..) was passed a null oterm pointer");
+  std::uint64_t value = 0;
+  if (!driving_comb_output_mask(oterm, &value)) return false;
+  if (value == 0) return true;
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  CDB_ATOM_ITERM const* data_a = atom->get_input_term_by_type(DB_DATA_A, 0);
+  if (!data_a) return false;
+  if (is_tied_high(data_a)) {
+    bool const both_high = is_tied_high(atom->get_input_term_by_type(DB_DATA_B, 0));
+    if (value == k_mask_not_a || (both_high && value == k_mask_a_xor_b)) return true;
+  }
+  return data_a->is_logical_gnd() && value == k_mask_a;
+}
+
+bool CUT_LCELL_UTIL::node_is_comb_vcc(CDB_ATOM_NODE const* node) {
+  if (!node) KINTERNAL_ERROR("CUT_LCELL_UTIL::node_is_comb_vcc(..) was passed a null node pointer");
+  CDB_ATOM_OTERM const* comb_out = constant_cell_output(node);
+  return comb_out && oterm_is_comb_vcc(comb_out);
+}
+
+bool CUT_LCELL_UTIL::node_is_comb_gnd(CDB_ATOM_NODE const* node) {
+  if (!node) KINTERNAL_ERROR("CUT_LCELL_UTIL::node_is_comb_gnd(..) was passed a null node pointer");
+  CDB_ATOM_OTERM const* comb_out = constant_cell_output(node);
+  return comb_out && oterm_is_comb_gnd(comb_out);
+}
+
+bool CUT_LCELL_UTIL::node_is_comb_gnd_or_vcc(CDB_ATOM_NODE const* node) {
+  if (!node) KINTERNAL_ERROR("CUT_LCELL_UTIL::node_is_comb_gnd_or_vcc(..) was passed a null node pointer");
+  return node_is_comb_gnd(node) || node_is_comb_vcc(node);
+}
+
+CUT_LCELL_UTIL::LOGIC_TYPE CUT_LCELL_UTIL::get_logic_type_at_oterm(CDB_ATOM_OTERM const* oterm) {
+  if (!oterm) KINTERNAL_ERROR("CUT_LCELL_UTIL::get_logic_type_at_oterm(..) was passed a null oterm pointer");
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  KASSERT(atom!=0);
+  if (!atom_is_lcell_or_lcell_comb(atom)) {
+    KINTERNAL_ERROR("CUT_LCELL_UTIL::get_logic_type_at_oterm(..) called for a non-lut oterm");
+  }
+  if (!drives_something(oterm)) {
+    KINTERNAL_ERROR("When calling CUT_LCELL_UTIL::get_logic_type_at_oterm(..), it should only be called for oterms "
+                    "with fanout, due to lutmask mapping issues");
+  }
+  check_supported_cell_type(atom);
+  if (atom->test_bit(CDB_ATOM_BITS_EXTENDED_LUT) || oterm->is_used_as(DB_SUM_OUT) || oterm->is_used_as(DB_CARRY_OUT)) {
+    return COMPLEX;
+  }
+  CDB_LUTMASK mask = get_lutmask_at_oterm(oterm);
+  unsigned const n = mask.get_num_inputs();
+  KASSERT(mask.get_num_inputs()<=6);
+  unsigned const k = pack_dependent_inputs(mask);
+  if (k == 0) return CONSTANT;
+  if (k == 1) return mask == CDB_LUTMASK::imask(n, 0) ? WIRE : INVERTER;
+  return gate_type(mask.get_value(), k);
+}
+
+bool cut_lcell_oterm_is_simple_lut_output(CDB_ATOM_OTERM const* oterm) {
+  if (!oterm || oterm->is_registered()) return false;
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  return atom->is_lcell_comb() && !uses_illegal_input(atom) && !uses_illegal_output(atom) && !has_illegal_bit(atom);
+}

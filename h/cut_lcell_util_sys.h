@@ -1,0 +1,115 @@
+#pragma once
+// CUT_LCELL_UTIL: the static utility over logic cells (lcell_comb atoms) and their LUT
+// masks: which families it serves and how wide their LUTs are, the numbering of a
+// cell's LUT inputs, the first predicates on a cell, reading and writing its masks
+// and the mask behind each output, and the recognition of wire, inverter and constant
+// cells and of the logic type at an output.
+//
+// The mask functions serve two cell types, told apart by the WYSIWYG type: the
+// seven-input lcell_comb of the Duskavel generation and the eight-input one of the
+// Wyvrel generation; any other lcell_comb is an internal error. Missing or
+// unconnected terms count as not connected: the predicates answer false (or null).
+#include <cstdint>
+#include <iterator>
+
+#include "cut_export_sys.h"
+#include "dev/dev_enums.h"
+#include "dsym/dsym_enums.h"
+#include "lutmask/cdb_lutmask.h"
+
+class CDB_ATOM_ITERM;
+class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
+class DEV_FK_INFO;
+
+// The LUT data inputs a to g of a cell, in input order.
+inline constexpr DB_INPUT_PORT_TYPE CUT_LCELL_LUT_INPUT_PORT_TYPES[] = {
+    DB_DATA_A, DB_DATA_B, DB_DATA_C, DB_DATA_D, DB_DATA_E, DB_DATA_F, DB_DATA_G};
+inline constexpr unsigned CUT_LCELL_MAX_LUT_INPUT_PORT_TYPES = std::size(CUT_LCELL_LUT_INPUT_PORT_TYPES);
+// Every input a cell's functions can read; a port's position here is its LUT variable
+// number (data inputs 0 to 6, share input 7, carry input 8).
+inline constexpr DB_INPUT_PORT_TYPE CUT_LCELL_GENERAL_LUT_INPUT_PORT_TYPES[] = {
+    DB_DATA_A, DB_DATA_B, DB_DATA_C, DB_DATA_D, DB_DATA_E, DB_DATA_F, DB_DATA_G, DB_SHARE_IN, DB_CARRY_IN};
+
+// The bit of each LUT variable in the index of a 512-entry truth table (1 shifted by
+// the variable number), set when the library loads.
+CUT_EXPORT extern std::uint32_t const c_dataa, c_datab, c_datac, c_datad, c_datae, c_dataf, c_datag,
+    c_sharein, c_cin;
+
+class CUT_EXPORT CUT_LCELL_UTIL {
+ public:
+  enum LOGIC_TYPE : std::uint32_t { CONSTANT = 0, WIRE, INVERTER, AND, OR, NAND, NOR, COMPLEX };
+
+  // Families and LUT widths; the width queries are internal errors for a family that
+  // has no logic cells of these generations.
+  static bool family_is_supported(DEV_FAMILY_ENUM family);
+  static unsigned max_lut_inputs(DEV_FAMILY_ENUM family);
+  static unsigned max_lutmask_inputs(DEV_FAMILY_ENUM family);
+  static bool requires_fk_id(DEV_FAMILY_ENUM family);
+  // -1 for a logic cell or a flip-flop; any other atom is an internal error.
+  static int get_fk_id_from_atom_properties(DEV_FK_INFO const* dev_fk_info, CDB_ATOM_NODE const* lcell, int);
+  // The LUT variable number of a port (internal error for a port that is none).
+  static unsigned get_input_index(DB_INPUT_PORT_TYPE port);
+
+  static bool atom_is_lcell_or_lcell_comb(CDB_ATOM_NODE const* atom);
+  // The sum or carry output drives something.
+  static bool atom_is_arithmetic_mode_lcell(CDB_ATOM_NODE const* atom);
+  // The carry output drives something or the carry input is connected.
+  static bool atom_is_lcell_in_carry_chain(CDB_ATOM_NODE const* atom);
+  // Connected inputs used as data inputs a to h.
+  static unsigned get_num_lut_inputs(CDB_ATOM_NODE const* atom);
+  // Every data input that some output's function depends on is connected.
+  static bool all_lutmask_inputs_connected(CDB_ATOM_NODE const* atom);
+
+  // The cell's masks (main: 6 inputs, adder: 5, share: 4), read through the atom.
+  static std::uint64_t get_lutmask(CDB_ATOM_NODE const* node);
+  static std::uint64_t get_lutmask(CDB_ATOM_NODE const* node, CDB_LUTMASK mask);
+  static std::uint64_t get_adder_lutmask(CDB_ATOM_NODE const* node, bool as_adder_function);
+  static std::uint64_t get_share_lutmask(CDB_ATOM_NODE const* node);
+  // The mask behind an output that drives something: the main mask at the
+  // combinational output, the adder mask at the sum and carry outputs, the share mask
+  // at the share output.
+  static CDB_LUTMASK get_lutmask_at_oterm(CDB_ATOM_OTERM const* oterm);
+  // The sum mask is written as the main mask.
+  static bool set_lutmask(CDB_ATOM_NODE* node, CDB_LUTMASK const& mask, bool flag);
+  static bool set_sum_lutmask(CDB_ATOM_NODE* node, CDB_LUTMASK const& mask, bool flag);
+  static bool set_carry_lutmask(CDB_ATOM_NODE* node, CDB_LUTMASK const& mask, bool flag);
+
+  // Wire cells: a combinational cell outside any carry chain with one connected data
+  // input (a to f) whose mask is that input itself. The answer is that input.
+  static CDB_ATOM_ITERM* get_wire_lut_iterm(CDB_ATOM_NODE const* atom);
+  static bool atom_is_wire_lut(CDB_ATOM_NODE const* atom) { return get_wire_lut_iterm(atom) != nullptr; }
+  // A wire cell that neither the user made nor a user tool inserted.
+  static bool atom_is_wire_lut_used_for_routing(CDB_ATOM_NODE const* atom);
+  static bool atom_is_wire_lut_used_for_routing(CDB_ATOM_OTERM const* oterm);
+  // A wire cell with the router-created mark.
+  static bool atom_is_router_created_wire(CDB_ATOM_NODE const* atom);
+  // The output at the far end of the router-created wires the output feeds through
+  // its first fan-out; the walk stops where a ring of such wires closes.
+  static CDB_ATOM_OTERM* get_oterm_from_non_router_created_wire(CDB_ATOM_OTERM* oterm);
+  // The input of the first router-created wire of the chain that ends at the input,
+  // or the input itself; null when a wire on the way passes nothing through.
+  static CDB_ATOM_ITERM* get_iterm_from_non_router_created_wire(CDB_ATOM_ITERM* iterm);
+
+  // Inverter cells: a combinational output that drives something, outside any carry
+  // chain, whose mask is the complement of a connected data input (a to f).
+  static CDB_ATOM_ITERM* get_inverter_lut_iterm(CDB_ATOM_NODE const* atom);
+  static bool atom_is_inverter_lut(CDB_ATOM_NODE const* atom);
+
+  // A driving combinational output that is constant: by its mask, or by a mask that
+  // follows data a (and b) where those inputs are tied to constants.
+  static bool oterm_is_comb_vcc(CDB_ATOM_OTERM const* oterm);
+  static bool oterm_is_comb_gnd(CDB_ATOM_OTERM const* oterm);
+  // The same for a plain synthesized cell (no user cell, no arithmetic or special
+  // mode, not a virtual pin) at its combinational output.
+  static bool node_is_comb_vcc(CDB_ATOM_NODE const* node);
+  static bool node_is_comb_gnd(CDB_ATOM_NODE const* node);
+  static bool node_is_comb_gnd_or_vcc(CDB_ATOM_NODE const* node);
+
+  // The function at an output that drives something, by the inputs it depends on.
+  static LOGIC_TYPE get_logic_type_at_oterm(CDB_ATOM_OTERM const* oterm);
+};
+
+// An output of a combinational cell with no arithmetic, chain or special input,
+// output or mode in use, and not registered.
+CUT_EXPORT bool cut_lcell_oterm_is_simple_lut_output(CDB_ATOM_OTERM const* oterm);
