@@ -179,6 +179,7 @@ TEST(LcellMasks, MaskBehindEachOutput) {
     SCOPED_TRACE(c.port);
     CDB_ATOM_NODE* cell = cells.cell(0xFEDCBA9876543210ull, c.type);
     ASSERT_TRUE(cell->set_carry_lutmask(CDB_LUTMASK(5, 0x6996ull), false));
+    ASSERT_TRUE(cell->set_lutmask(CDB_LUTMASK(6, 0xFEDCBA9876543210ull), false));  // the carry mask wrote F0, F2
     cells.load(cell, c.port);
     CDB_LUTMASK const mask = CUT_LCELL_UTIL::get_lutmask_at_oterm(cell->get_output_term_by_type(c.port, 0));
     EXPECT_EQ(mask.get_num_inputs(), c.inputs);

@@ -11,8 +11,9 @@ TEST(AtomLutMask, OutputsDependOnTheInputsOfTheirMask) {
   CDB_ATOM_NETLIST netlist;
   CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
   CDB_LUTMASK const a_and_c = CDB_LUTMASK::imask(6, 0) & CDB_LUTMASK::imask(6, 2);
-  ASSERT_TRUE(cell->set_lutmask(a_and_c, false));
+  // The carry mask also writes F0 and F2 of the main mask, so the main mask comes last.
   ASSERT_TRUE(cell->set_carry_lutmask(CDB_LUTMASK::imask(5, 1), false));
+  ASSERT_TRUE(cell->set_lutmask(a_and_c, false));
   CDB_ATOM_OTERM* comb = cell->create_output_term(DB_COMB_OUT);
   CDB_ATOM_OTERM* sum = cell->create_output_term(DB_SUM_OUT);
   struct CASE {
