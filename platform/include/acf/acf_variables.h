@@ -28,6 +28,14 @@ enum ACF_ENUM_VALUE_ENUM : std::uint16_t { ACF_ENUM_VALUE_INVALID = 0 };
 #include "acf_variables.def"
 #undef ACF_VARIABLE
 
+// Qualifiers an assignment may carry beside its value: ACF_ARGUMENT_<NAME>.
+enum ACF_ARGUMENT_ENUM : int {
+  ACF_ARGUMENT_NONE = 0,
+#define ACF_ARGUMENT(number, NAME) ACF_ARGUMENT_##NAME = number,
+#include "acf_arguments.def"
+#undef ACF_ARGUMENT
+};
+
 bool acf_is_valid_variable(ACF_VARIABLE_TYPE_ENUM variable);
 // ACF_VALUE_NONE for a variable not in the catalogue.
 ACF_VALUE_TYPE_ENUM acf_get_value_type(ACF_VARIABLE_TYPE_ENUM variable);

@@ -40,8 +40,12 @@ class HDB_ASGN_CONTAINER {
   HDB_OPTION* add_transient_assignment(ACF_VARIABLE_TYPE_ENUM variable, std::string_view value,
                                        std::string_view target = {},
                                        std::string_view source = {}, std::string* error = nullptr);
-  // A copy of another container's assignment (flags are not copied).
-  HDB_OPTION* add_copy(HDB_ASSIGNMENT const& other);
+  // A copy of another container's assignment (flags are not copied), made to
+  // the target given, or else to the other's target.
+  HDB_OPTION* add_copy(HDB_ASSIGNMENT const& other, std::string_view target = {});
+  // Sets a qualifier of the assignment, replacing one of the same argument.
+  void set_argument_value(HDB_ASSIGNMENT* assignment, ACF_ARGUMENT_ENUM argument,
+                          std::string_view value);
   // Changes the value; false, with the reason, when it does not suit the type.
   bool set_value(HDB_ASSIGNMENT* assignment, std::string_view value, std::string* error = nullptr);
   // The assignment must be this container's and not removed yet.

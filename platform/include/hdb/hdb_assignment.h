@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "acf/acf_variables.h"
 
@@ -61,6 +63,12 @@ class HDB_ASSIGNMENT {
   void set_flag(FLAG_ENUM flag, HDB_NAMESPACE const* = nullptr) const;
   void clear_flag(FLAG_ENUM flag, HDB_NAMESPACE const* = nullptr) const;
   bool test_flag(FLAG_ENUM flag) const;
+  void clear_all_flags() const { m_flags.store(0, std::memory_order_relaxed); }
+
+  // A qualifier of the assignment (ACF_ARGUMENT_<NAME> of acf_arguments.def):
+  // false when the assignment has none of that argument, else its text in `value`
+  // when given.
+  bool get_argument_value(ACF_ARGUMENT_ENUM argument, std::string* value = nullptr) const;
 
   // A transient assignment (a command-line override) is read like any other but
   // never written to a settings file.
@@ -87,6 +95,7 @@ class HDB_ASSIGNMENT {
   std::string m_value;
   std::string m_target;
   std::string m_source;
+  std::vector<std::pair<ACF_ARGUMENT_ENUM, std::string>> m_arguments;
   mutable std::atomic<std::uint64_t> m_flags{0};
 };
 

@@ -6,6 +6,11 @@
 // table is an anchor with an empty short name that paths leave out, so a child of the
 // root has the path "a" and its child "a|b". Ids are dense, from 1; id 0 means no name.
 // Names are created by one thread at a time; reading them needs no lock.
+//
+// A synthesized name is one the compiler derives from a base name and a text: it is
+// the base's child whose short name is "~" followed by the text, flagged SYNTHESIZED,
+// so it never meets an ordinary child of the same text. A group is a name that
+// stands for a list of member names.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -15,12 +20,39 @@
 
 #include "ksym/ksym.h"
 
-using HDB_INSTANCE_NAME_FLAG = std::uint32_t;
+// HDB_INSTANCE_NAME_FLAG_USER_ENTERED ...: the flag bits of hdb_instance_name_flags.def.
+#define HDB_INAME_FLAG(bit, NAME) inline constexpr std::uint32_t HDB_INSTANCE_NAME_FLAG_##NAME = bit;
+#include "hdb_instance_name_flags.def"
+#undef HDB_INAME_FLAG
+
+// A name's 32-bit flag word.
+class HDB_INSTANCE_NAME_FLAG {
+ public:
+  constexpr HDB_INSTANCE_NAME_FLAG(std::uint32_t bits = 0) : m_bits(bits) {}
+  constexpr operator std::uint32_t() const { return m_bits; }
+  constexpr std::uint32_t get_bits() const { return m_bits; }
+  // True when any of the bits is set.
+  constexpr bool test_flag(std::uint32_t bits) const { return (m_bits & bits) != 0; }
+  void set_flag(std::uint32_t bits) { m_bits |= bits; }
+  void clear_flag(std::uint32_t bits) { m_bits &= ~bits; }
+  void set_input_pin() { set_flag(HDB_INSTANCE_NAME_FLAG_INPUT_PIN); }
+  void set_output_pin() { set_flag(HDB_INSTANCE_NAME_FLAG_OUTPUT_PIN); }
+
+ private:
+  std::uint32_t m_bits;
+};
+
+// Which names a lookup sees: all, or only ordinary ones (synthesized names left out).
+enum HDB_NAME_SCOPE : int { HDB_NAME_SCOPE_ALL = 0, HDB_NAME_SCOPE_ORDINARY = 1 };
+
+class HDB_SOURCE_COMPONENT;
+using HDB_SOURCE_COMPONENTS = std::vector<HDB_SOURCE_COMPONENT*>;
 
 // What a short hierarchy path holds: the whole path below the root, or the last name.
 enum HDB_HPATH_FORMAT_TYPE : int { HDB_HPATH_FORMAT_FULL = 0, HDB_HPATH_FORMAT_LEAF = 1 };
 
 class HDB_NAME_TABLE;
+class HDB_NAMESPACE;
 
 class HDB_INSTANCE_NAME {
  public:
@@ -39,9 +71,10 @@ class HDB_INSTANCE_NAME {
 
   HDB_INSTANCE_NAME_FLAG get_flags() const { return m_flags; }
   void set_flags(HDB_INSTANCE_NAME_FLAG flags) { m_flags = flags; }
-  void add_flags(HDB_INSTANCE_NAME_FLAG flags) { m_flags |= flags; }
+  void add_flags(HDB_INSTANCE_NAME_FLAG flags) { m_flags.set_flag(flags); }
   // True when any of the flags is set.
-  bool check_flag(HDB_INSTANCE_NAME_FLAG flags) const { return (m_flags & flags) != 0; }
+  bool check_flag(HDB_INSTANCE_NAME_FLAG flags) const { return m_flags.test_flag(flags); }
+  bool is_synthesized() const { return check_flag(HDB_INSTANCE_NAME_FLAG_SYNTHESIZED); }
 
   // The second name the naming database links to this one (null when none).
   HDB_INSTANCE_NAME* get_partner() const { return m_partner; }
@@ -58,6 +91,55 @@ class HDB_INSTANCE_NAME {
   HDB_INSTANCE_NAME* create_child(std::string_view short_name);
   HDB_INSTANCE_NAME* find_child(std::string_view short_name) const;
   bool is_descendant_of(HDB_INSTANCE_NAME const* ancestor) const;
+  // The last component of the name: its short name.
+  char const* get_unit_name() const { return get_short_name(); }
+  // The child of that short name in the scope, or null.
+  HDB_INSTANCE_NAME* find_in_children(std::string_view short_name,
+                                      HDB_NAME_SCOPE scope = HDB_NAME_SCOPE_ALL) const;
+  // The descendant at the path below this name ("a|b"), each step in the scope;
+  // with `wildcard`, the first descendant in tree order (a parent before its
+  // children, children in creation order) whose path below this name matches the
+  // path as a pattern (* any text, ? any one character). Null when none.
+  HDB_INSTANCE_NAME* find_in_descendants(std::string_view path, bool wildcard,
+                                         HDB_NAME_SCOPE scope = HDB_NAME_SCOPE_ALL) const;
+  // Appends, in tree order, every descendant whose path below this name matches the pattern.
+  void find_descendants_matching_wildcard(std::string_view pattern,
+                                          std::vector<HDB_INSTANCE_NAME*>& found,
+                                          HDB_NAME_SCOPE scope = HDB_NAME_SCOPE_ALL) const;
+  // Calls visit(HDB_INSTANCE_NAME*) for each child in creation order.
+  template <class VISIT>
+  void for_each_child(VISIT&& visit) const {
+    for (HDB_INSTANCE_NAME* child = m_first_child; child; child = child->m_next_sibling) visit(child);
+  }
+
+  // A group's members: false, adding nothing, when the name is no group.
+  bool get_members(std::vector<HDB_INSTANCE_NAME*>& members) const;
+  // Makes the name a group (when it is not one yet) and adds the member.
+  void add_member(HDB_INSTANCE_NAME* member);
+
+  // The name below the parent at the text (a short name, or a path "a|b" whose
+  // missing levels are made too), made when missing, with the flags added; with
+  // `synthesized` the last level is the synthesized name of the text. The scope
+  // and the source components (the settings sources the name belongs to) are
+  // accepted for the callers' sake. Null for a null parent or an empty text.
+  static HDB_INSTANCE_NAME* create_name(HDB_INSTANCE_NAME* parent, std::string_view text,
+                                        HDB_INSTANCE_NAME_FLAG flags, int scope,
+                                        HDB_SOURCE_COMPONENTS const* components, bool synthesized);
+  // The synthesized name of the text under the base, or null (the flag is
+  // accepted for the callers' sake).
+  static HDB_INSTANCE_NAME* find_synthesized_name(HDB_INSTANCE_NAME const* base, std::string_view text,
+                                                  bool = false);
+  // The synthesized name of the text under the base. An existing one is answered
+  // when `reuse_existing`, else null; a new one is flagged USER_ENTERED when
+  // `user_entered` (so it may be handed out again), else CMP_DISCOVERED.
+  // `created` (when given) tells whether the name was made now.
+  static HDB_INSTANCE_NAME* create_synthesized_name(HDB_INSTANCE_NAME* base, std::string_view text,
+                                                    bool user_entered, bool reuse_existing,
+                                                    bool* created);
+  // A synthesized name of the base not in the table yet: the text, else the text
+  // followed by "_1", "_2" ... (the first free one).
+  static HDB_INSTANCE_NAME* create_unique_synthesized_name(HDB_INSTANCE_NAME* base,
+                                                           std::string_view text);
 
  private:
   friend class HDB_NAME_TABLE;
@@ -68,6 +150,9 @@ class HDB_INSTANCE_NAME {
   HDB_NAME_TABLE* m_table;
   HDB_INSTANCE_NAME* m_parent;
   HDB_INSTANCE_NAME* m_partner = nullptr;
+  HDB_INSTANCE_NAME* m_first_child = nullptr;
+  HDB_INSTANCE_NAME* m_last_child = nullptr;
+  HDB_INSTANCE_NAME* m_next_sibling = nullptr;
   KSYM m_short_name;
   std::uint32_t m_id;
   HDB_INSTANCE_NAME_FLAG m_flags = 0;
@@ -95,8 +180,12 @@ class HDB_NAME_TABLE {
   HDB_INSTANCE_NAME* create_path(std::string_view path);
   HDB_INSTANCE_NAME* find_path(std::string_view path) const;
   void reserve(std::size_t count);
+  // The namespace that owns the table; null for a table of its own.
+  HDB_NAMESPACE* get_namespace() const { return m_owner; }
+  void set_namespace(HDB_NAMESPACE* owner) { m_owner = owner; }
 
  private:
+  friend class HDB_INSTANCE_NAME;
   struct CHILD_KEY {
     std::uint32_t parent;
     std::uint32_t symbol;
@@ -114,4 +203,6 @@ class HDB_NAME_TABLE {
   std::deque<HDB_INSTANCE_NAME> m_names;
   std::vector<HDB_INSTANCE_NAME*> m_by_id;
   std::unordered_map<CHILD_KEY, HDB_INSTANCE_NAME*, CHILD_KEY_HASH> m_children;
+  std::unordered_map<std::uint32_t, std::vector<HDB_INSTANCE_NAME*>> m_groups;  // by name id
+  HDB_NAMESPACE* m_owner = nullptr;
 };

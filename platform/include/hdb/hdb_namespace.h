@@ -1,19 +1,47 @@
 #pragma once
-// A design namespace: a compiled revision's name, compile status, source files
-// and the settings it was compiled with. As an option source it answers the
-// global options of its settings.
+// A design namespace: a compiled revision's name, compile status, source files,
+// its instance-name table, its chip (whose assignments are the settings the
+// design was compiled with) and its settings sources. As an option source it
+// answers the global options of its settings.
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hdb/hdb_asgn_container.h"
+#include "hdb/hdb_instance_name.h"
+#include "hdb/hdb_section.h"
 #include "hdb/hdb_source_file.h"
+
+class HDB_NAMESPACE;
+
+// (source name, assignment) pairs of point-to-point lookups.
+using HDB_PT_TO_PT_PAIRS = std::vector<std::pair<HDB_INSTANCE_NAME*, HDB_ASSIGNMENT*>>;
+
+// The name manager: the process's view of the design namespace that settings
+// and names are looked up in (see hdb_set_current_namespace). `cap` and
+// `cap_inst` both answer that namespace.
+class HDB_NAME_MGR {
+ public:
+  explicit HDB_NAME_MGR(HDB_NAMESPACE* ns) : m_namespace(ns) {}
+  HDB_NAMESPACE* get_cap() const { return m_namespace; }
+  HDB_NAMESPACE* get_cap_inst() const { return m_namespace; }
+  HDB_SECTION* get_top_section() const;
+  // The current namespace's name of the id; null without a current namespace
+  // and for an id that names none.
+  static HDB_INSTANCE_NAME* get_iname(std::uint32_t id);
+
+ private:
+  HDB_NAMESPACE* m_namespace;
+};
 
 class HDB_NAMESPACE : public HDB_OPTION_INTERFACE {
  public:
-  explicit HDB_NAMESPACE(std::string name) : m_name(std::move(name)) {}
+  explicit HDB_NAMESPACE(std::string name, std::string_view root_name = {});
   HDB_NAMESPACE(HDB_NAMESPACE const&) = delete;
   HDB_NAMESPACE& operator=(HDB_NAMESPACE const&) = delete;
 
@@ -36,16 +64,57 @@ class HDB_NAMESPACE : public HDB_OPTION_INTERFACE {
 
   // The settings the design was compiled with: global assignments are the
   // namespace's own options, instance assignments those of the design's names.
-  HDB_ASGN_CONTAINER& get_assignments() { return m_assignments; }
-  HDB_ASGN_CONTAINER const& get_assignments() const { return m_assignments; }
+  HDB_ASGN_CONTAINER& get_assignments() { return m_chip.get_assignments(); }
+  HDB_ASGN_CONTAINER const& get_assignments() const { return m_chip.get_assignments(); }
+  HDB_CHIP* get_chip() { return &m_chip; }
+  HDB_CHIP const* get_chip() const { return &m_chip; }
+  // The chip's top section, where the instance and output-load sections live.
+  HDB_SECTION* get_top_section() { return m_chip.get_top_section(); }
 
-  HDB_ASGN_CONTAINER const* get_option_container() const override { return &m_assignments; }
+  HDB_ASGN_CONTAINER const* get_option_container() const override { return &get_assignments(); }
   std::string_view get_option_target() const override { return {}; }
+
+  // The instance names of the design; the namespace owns them.
+  HDB_NAME_TABLE* get_name_table() { return &m_names; }
+  HDB_NAME_TABLE const* get_name_table() const { return &m_names; }
+  // Every name by id; entry 0 is null.
+  std::vector<HDB_INSTANCE_NAME*> const& get_names() const { return m_names.get_names(); }
+  // The root of the name tree (also the root of the action-point tree).
+  HDB_INSTANCE_NAME* get_rooted_at() { return m_names.get_root(); }
+  HDB_INSTANCE_NAME* get_action_pt_tree() { return m_names.get_root(); }
+  // The name at the path below the root, or null.
+  HDB_INSTANCE_NAME* find_name(std::string_view path) const { return m_names.find_path(path); }
+
+  // Settings sources, in the order they were added; they live as long as the namespace.
+  HDB_SOURCE_COMPONENT* add_source_component(std::string name);
+  HDB_SOURCE_COMPONENTS const* get_source_components() const { return &m_components; }
+
+  // Appends, for each source name in order, the point-to-point assignment of the
+  // variable to the target made from that source: the latest one whose source is
+  // exactly the name's path, or else the latest one whose source pattern matches
+  // it. An assignment's target is the target's path or a pattern matching it.
+  // True when a pair was appended.
+  bool get_pt_to_pt_assignments(ACF_VARIABLE_TYPE_ENUM variable,
+                                std::vector<HDB_INSTANCE_NAME*> const& sources,
+                                HDB_INSTANCE_NAME const* target, HDB_PT_TO_PT_PAIRS& pairs) const;
+  // For each (existing, new) entry, copies every assignment made to exactly the
+  // existing name's path (from any source) as one made to the new name's;
+  // appends the copies to `created` when given.
+  void mk_options_for_duplicated_names(std::multimap<HDB_INSTANCE_NAME*, HDB_INSTANCE_NAME*> const& names,
+                                       std::vector<HDB_ASSIGNMENT*>* created);
 
  private:
   std::string m_name;
   std::uint64_t m_compile_status = 0;
   std::deque<HDB_SOURCE_FILE> m_source_file_store;
   std::vector<HDB_SOURCE_FILE*> m_source_files;
-  HDB_ASGN_CONTAINER m_assignments;
+  HDB_NAME_TABLE m_names;
+  HDB_CHIP m_chip;
+  std::deque<HDB_SOURCE_COMPONENT> m_component_store;
+  HDB_SOURCE_COMPONENTS m_components;
+  HDB_NAME_MGR m_manager{this};
+  friend HDB_NAME_MGR* hdb_get_current_name_mgr();
 };
+
+// The manager of the current namespace; null when none is set.
+HDB_NAME_MGR* hdb_get_current_name_mgr();

@@ -50,6 +50,10 @@ class HDB_OPTION : public HDB_ASSIGNMENT {
 
   HDB_ASSIGNMENT* get_assignment() { return this; }
   HDB_ASSIGNMENT const* get_assignment() const { return this; }
+  // The instance name at the option's other end: the name of its source's path
+  // in the namespace (the current one when none is given); null for an option
+  // without a source, a source pattern, or a path that names nothing.
+  HDB_INSTANCE_NAME* cast_source_to_iname(HDB_NAMESPACE const* ns = nullptr) const;
 
   // The option of the variable that applies to the source: its latest
   // assignment without a source made to the source's target, or else the latest

@@ -29,7 +29,7 @@ class KHD_PARTITION_STATE {
   ~KHD_PARTITION_STATE();
 
   HDB_NAMESPACE* get_namespace() const { return m_namespace.get(); }
-  HDB_NAME_TABLE* get_name_table() const { return m_names.get(); }
+  HDB_NAME_TABLE* get_name_table() const { return m_namespace->get_name_table(); }
   CDB_CHIP_DB_ENTRY* get_chip_entry() const { return m_chip.get(); }
   CDB_ATOM_NETLIST* get_atom_netlist() const { return m_chip->get_atom_netlist(); }
   // Whether the state holds the hierarchy database (namespace and names).
@@ -41,8 +41,7 @@ class KHD_PARTITION_STATE {
   void set_snapshot(KHD_SNAPSHOT snapshot) { m_snapshot = snapshot; }
 
  private:
-  // Declared so that the chip entry (whose atoms use the names) goes first.
-  std::unique_ptr<HDB_NAME_TABLE> m_names;
+  // Declared so that the chip entry (whose atoms use the namespace's names) goes first.
   std::unique_ptr<HDB_NAMESPACE> m_namespace;
   std::unique_ptr<CDB_CHIP_DB_ENTRY> m_chip;
   CDB_DB_ENTRIES m_entries;

@@ -124,12 +124,28 @@ HDB_OPTION* HDB_ASGN_CONTAINER::add_transient_assignment(ACF_VARIABLE_TYPE_ENUM 
   return add(variable, value, target, source, true, error);
 }
 
-HDB_OPTION* HDB_ASGN_CONTAINER::add_copy(HDB_ASSIGNMENT const& other) {
+HDB_OPTION* HDB_ASGN_CONTAINER::add_copy(HDB_ASSIGNMENT const& other, std::string_view target) {
   std::string error;
-  HDB_OPTION* copy = add(other.get_type(), other.get_value_text(), other.get_target(),
+  HDB_OPTION* copy = add(other.get_type(), other.get_value_text(),
+                         target.empty() ? std::string_view(other.get_target()) : target,
                          other.get_source(), other.is_transient(), &error);
   if (!copy) KINTERNAL_ERROR("copying an assignment: " + error);
+  copy->m_arguments = other.m_arguments;
   return copy;
+}
+
+void HDB_ASGN_CONTAINER::set_argument_value(HDB_ASSIGNMENT* assignment, ACF_ARGUMENT_ENUM argument,
+                                            std::string_view value) {
+  KASSERT(assignment && !assignment->m_removed);
+  for (auto& [id, text] : assignment->m_arguments) {
+    if (id == argument) {
+      text.assign(value);
+      ++m_changes;
+      return;
+    }
+  }
+  assignment->m_arguments.emplace_back(argument, std::string(value));
+  ++m_changes;
 }
 
 bool HDB_ASGN_CONTAINER::set_value(HDB_ASSIGNMENT* assignment, std::string_view value,

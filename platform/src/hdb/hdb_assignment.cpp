@@ -1,10 +1,12 @@
 #include "hdb/hdb_assignment.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
 #include "hdb/hdb_asgn_container.h"
 #include "hdb/hdb_instance_name.h"
+#include "hdb/hdb_location_option.h"
 #include "hdb/hdb_namespace.h"
 #include "msg/msg_internal_error.h"
 
@@ -47,6 +49,15 @@ bool HDB_ASSIGNMENT::test_flag(FLAG_ENUM flag) const {
   return (m_flags.load(std::memory_order_relaxed) & flag_bit(flag)) != 0;
 }
 
+bool HDB_ASSIGNMENT::get_argument_value(ACF_ARGUMENT_ENUM argument, std::string* value) const {
+  for (auto const& [id, text] : m_arguments) {
+    if (id != argument) continue;
+    if (value) *value = text;
+    return true;
+  }
+  return false;
+}
+
 void hdb_check_option_kind(ACF_VARIABLE_TYPE_ENUM variable, ACF_VALUE_TYPE_ENUM kind,
                            ACF_VALUE_TYPE_ENUM second_kind) {
   ACF_VALUE_TYPE_ENUM const type = acf_get_value_type(variable);
@@ -81,9 +92,25 @@ HDB_NAMESPACE* hdb_get_current_namespace() { return l_current_namespace.load(); 
 
 void hdb_set_current_namespace(HDB_NAMESPACE* ns) { l_current_namespace.store(ns); }
 
+namespace {
+
+// The namespace whose settings answer for the name: its own, else the current one.
+HDB_NAMESPACE const* settings_of(HDB_INSTANCE_NAME const* name) {
+  if (name && name->get_table()->get_namespace()) return name->get_table()->get_namespace();
+  return hdb_get_current_namespace();
+}
+
+}  // namespace
+
+HDB_INSTANCE_NAME* HDB_OPTION::cast_source_to_iname(HDB_NAMESPACE const* ns) const {
+  if (!ns) ns = hdb_get_current_namespace();
+  if (!ns || get_source().empty() || hdb_is_pattern(get_source())) return nullptr;
+  return ns->find_name(get_source());
+}
+
 HDB_OPTION* HDB_OPTION::get_option(HDB_INSTANCE_NAME const* name, ACF_VARIABLE_TYPE_ENUM variable,
                                    bool inherit, int) {
-  HDB_NAMESPACE const* ns = hdb_get_current_namespace();
+  HDB_NAMESPACE const* ns = settings_of(name);
   if (!ns) return nullptr;
   for (; name && !name->is_root(); name = inherit ? name->get_parent() : nullptr)
     if (HDB_OPTION* option = ns->get_assignments().find_option(variable, name->get_hierarchy_path()))
@@ -95,9 +122,21 @@ std::vector<HDB_OPTION*> HDB_OPTION::get_all_options(HDB_INSTANCE_NAME const* na
                                                      ACF_VARIABLE_TYPE_ENUM variable,
                                                      bool inherit) {
   std::vector<HDB_OPTION*> found;
-  HDB_NAMESPACE const* ns = hdb_get_current_namespace();
+  HDB_NAMESPACE const* ns = settings_of(name);
   if (!ns) return found;
   for (; name && !name->is_root() && found.empty(); name = inherit ? name->get_parent() : nullptr)
     ns->get_assignments().find_all_options(variable, name->get_hierarchy_path(), found);
   return found;
+}
+
+HDB_LOCATION_OPTION::OPTION* HDB_LOCATION_OPTION::get_option(HDB_INSTANCE_NAME const* name, bool inherit) {
+  return OPTION::get_single_option(name, ACF_VARIABLE_LOCATION, inherit);
+}
+
+void HDB_LOCATION_OPTION::get_all_location_opt(std::span<HDB_INSTANCE_NAME const* const> names,
+                                               std::vector<OPTION*>& options) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!names[i] || std::find(names.begin(), names.begin() + i, names[i]) != names.begin() + i) continue;
+    if (OPTION* option = get_option(names[i], false)) options.push_back(option);
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hdb/hdb_asgn_container.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -19,6 +20,35 @@ void append_chain(std::string* out, std::vector<HDB_INSTANCE_NAME const*> const&
     if (i != 0 || !out->empty()) out->push_back(HDB_INSTANCE_NAME::SEPARATOR);
     out->append(chain[i]->get_short_name_symbol().view());
   }
+}
+
+constexpr char SYNTHESIZED_MARK = '~';
+
+std::string synthesized_short_name(std::string_view text) {
+  std::string short_name(1, SYNTHESIZED_MARK);
+  short_name.append(text);
+  return short_name;
+}
+
+bool in_scope(HDB_INSTANCE_NAME const* name, HDB_NAME_SCOPE scope) {
+  return scope == HDB_NAME_SCOPE_ALL || !name->is_synthesized();
+}
+
+// Walks the subtree below `name` in tree order, keeping `path` as the path below
+// the walk's start; answers the first name `stop` accepts.
+template <class STOP>
+HDB_INSTANCE_NAME* walk_below(HDB_INSTANCE_NAME const* name, std::string& path,
+                              HDB_NAME_SCOPE scope, STOP& stop) {
+  HDB_INSTANCE_NAME* answer = nullptr;
+  name->for_each_child([&](HDB_INSTANCE_NAME* child) {
+    if (answer || !in_scope(child, scope)) return;
+    std::size_t const length = path.size();
+    if (!path.empty()) path.push_back(HDB_INSTANCE_NAME::SEPARATOR);
+    path.append(child->get_short_name_symbol().view());
+    answer = stop(child, path) ? child : walk_below(child, path, scope, stop);
+    path.resize(length);
+  });
+  return answer;
 }
 
 }  // namespace
@@ -63,6 +93,104 @@ bool HDB_INSTANCE_NAME::is_descendant_of(HDB_INSTANCE_NAME const* ancestor) cons
   return false;
 }
 
+HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::find_in_children(std::string_view short_name,
+                                                       HDB_NAME_SCOPE scope) const {
+  HDB_INSTANCE_NAME* child = find_child(short_name);
+  return child && in_scope(child, scope) ? child : nullptr;
+}
+
+HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::find_in_descendants(std::string_view path, bool wildcard,
+                                                          HDB_NAME_SCOPE scope) const {
+  if (wildcard) {
+    auto matches = [&](HDB_INSTANCE_NAME*, std::string const& below) {
+      return hdb_matches_pattern(path, below);
+    };
+    std::string below;
+    return walk_below(this, below, scope, matches);
+  }
+  HDB_INSTANCE_NAME const* name = this;
+  while (name && !path.empty()) {
+    std::size_t const cut = path.find(SEPARATOR);
+    name = name->find_in_children(path.substr(0, cut), scope);
+    path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+  }
+  return name == this ? nullptr : const_cast<HDB_INSTANCE_NAME*>(name);
+}
+
+void HDB_INSTANCE_NAME::find_descendants_matching_wildcard(std::string_view pattern,
+                                                           std::vector<HDB_INSTANCE_NAME*>& found,
+                                                           HDB_NAME_SCOPE scope) const {
+  auto collect = [&](HDB_INSTANCE_NAME* name, std::string const& below) {
+    if (hdb_matches_pattern(pattern, below)) found.push_back(name);
+    return false;
+  };
+  std::string below;
+  walk_below(this, below, scope, collect);
+}
+
+bool HDB_INSTANCE_NAME::get_members(std::vector<HDB_INSTANCE_NAME*>& members) const {
+  auto const group = m_table->m_groups.find(m_id);
+  if (group == m_table->m_groups.end()) return false;
+  members.insert(members.end(), group->second.begin(), group->second.end());
+  return true;
+}
+
+void HDB_INSTANCE_NAME::add_member(HDB_INSTANCE_NAME* member) {
+  KASSERT(member != nullptr && member->get_table() == m_table);
+  m_table->m_groups[m_id].push_back(member);
+}
+
+HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::create_name(HDB_INSTANCE_NAME* parent, std::string_view text,
+                                                  HDB_INSTANCE_NAME_FLAG flags, int,
+                                                  HDB_SOURCE_COMPONENTS const*, bool synthesized) {
+  if (!parent || text.empty()) return nullptr;
+  HDB_INSTANCE_NAME* name = parent;
+  std::size_t const last = text.rfind(SEPARATOR);
+  if (last != std::string_view::npos) {
+    for (std::string_view path = text.substr(0, last); name && !path.empty();) {
+      std::size_t const cut = path.find(SEPARATOR);
+      name = name->create_child(path.substr(0, cut));
+      path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+    }
+    text = text.substr(last + 1);
+  }
+  name = synthesized ? create_synthesized_name(name, text, false, true, nullptr)
+                     : name->create_child(text);
+  name->add_flags(flags);
+  return name;
+}
+
+HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::find_synthesized_name(HDB_INSTANCE_NAME const* base,
+                                                            std::string_view text, bool) {
+  if (!base) return nullptr;
+  HDB_INSTANCE_NAME* name = base->find_child(synthesized_short_name(text));
+  return name && name->is_synthesized() ? name : nullptr;
+}
+
+HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::create_synthesized_name(HDB_INSTANCE_NAME* base,
+                                                              std::string_view text,
+                                                              bool user_entered,
+                                                              bool reuse_existing, bool* created) {
+  KASSERT(base != nullptr);
+  if (created) *created = false;
+  if (HDB_INSTANCE_NAME* existing = find_synthesized_name(base, text))
+    return reuse_existing ? existing : nullptr;
+  HDB_INSTANCE_NAME* name = base->create_child(synthesized_short_name(text));
+  name->add_flags(HDB_INSTANCE_NAME_FLAG_SYNTHESIZED | (user_entered ? HDB_INSTANCE_NAME_FLAG_USER_ENTERED
+                                                                     : HDB_INSTANCE_NAME_FLAG_CMP_DISCOVERED));
+  if (created) *created = true;
+  return name;
+}
+
+HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::create_unique_synthesized_name(HDB_INSTANCE_NAME* base,
+                                                                     std::string_view text) {
+  KASSERT(base != nullptr);
+  std::string candidate(text);
+  for (int i = 1; base->find_child(synthesized_short_name(candidate)); ++i)
+    candidate = std::string(text) + "_" + std::to_string(i);
+  return create_synthesized_name(base, candidate, false, false, nullptr);
+}
+
 HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name)
     : m_namespace(ksym_namespace(HDB_INSTANCE_NAME_NAMESPACE)) {
   m_by_id.push_back(nullptr);
@@ -82,9 +210,12 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
   if (!inserted) return slot->second;
   auto const id = static_cast<std::uint32_t>(m_by_id.size());
   m_names.push_back(HDB_INSTANCE_NAME(this, id, parent, symbol));
-  m_by_id.push_back(&m_names.back());
-  slot->second = &m_names.back();
-  return slot->second;
+  HDB_INSTANCE_NAME* name = &m_names.back();
+  m_by_id.push_back(name);
+  (parent->m_last_child ? parent->m_last_child->m_next_sibling : parent->m_first_child) = name;
+  parent->m_last_child = name;
+  slot->second = name;
+  return name;
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::find(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hdb/hdb_option.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -37,4 +38,80 @@ void HDB_NAMESPACE::remove_source_file(HDB_SOURCE_FILE* file) {
   auto const at = std::find(m_source_files.begin(), m_source_files.end(), file);
   KASSERT(file && at != m_source_files.end());
   *at = nullptr;
+}
+
+HDB_NAMESPACE::HDB_NAMESPACE(std::string name, std::string_view root_name)
+    : m_name(std::move(name)), m_names(root_name) {
+  m_names.set_namespace(this);
+}
+
+HDB_SOURCE_COMPONENT* HDB_NAMESPACE::add_source_component(std::string name) {
+  HDB_SOURCE_COMPONENT* component = &m_component_store.emplace_back(std::move(name));
+  m_components.push_back(component);
+  return component;
+}
+
+namespace {
+
+// The latest of the options made from exactly the source, else the latest made
+// from a source pattern matching it.
+HDB_OPTION* pick_from_source(std::vector<HDB_OPTION*> const& options, std::string_view source) {
+  HDB_OPTION* wildcard = nullptr;
+  for (auto it = options.rbegin(); it != options.rend(); ++it) {
+    std::string const& from = (*it)->get_source();
+    if (from == source) return *it;
+    if (!wildcard && hdb_is_pattern(from) && hdb_matches_pattern(from, source)) wildcard = *it;
+  }
+  return wildcard;
+}
+
+}  // namespace
+
+bool HDB_NAMESPACE::get_pt_to_pt_assignments(ACF_VARIABLE_TYPE_ENUM variable,
+                                             std::vector<HDB_INSTANCE_NAME*> const& sources,
+                                             HDB_INSTANCE_NAME const* target,
+                                             HDB_PT_TO_PT_PAIRS& pairs) const {
+  if (!target) return false;
+  std::vector<HDB_OPTION*> options;
+  get_assignments().find_all_options(variable, target->get_hierarchy_path(), options);
+  std::erase_if(options, [](HDB_OPTION const* option) { return option->get_source().empty(); });
+  bool found = false;
+  for (HDB_INSTANCE_NAME* source : sources) {
+    if (!source) continue;
+    if (HDB_OPTION* option = pick_from_source(options, source->get_hierarchy_path())) {
+      pairs.emplace_back(source, option);
+      found = true;
+    }
+  }
+  return found;
+}
+
+void HDB_NAMESPACE::mk_options_for_duplicated_names(
+    std::multimap<HDB_INSTANCE_NAME*, HDB_INSTANCE_NAME*> const& names,
+    std::vector<HDB_ASSIGNMENT*>* created) {
+  std::multimap<std::string, std::string> new_paths;  // by existing path
+  for (auto const& [existing, duplicate] : names)
+    if (existing && duplicate && !existing->is_root()) new_paths.emplace(existing->get_hierarchy_path(), duplicate->get_hierarchy_path());
+  if (new_paths.empty()) return;
+  std::vector<std::pair<HDB_ASSIGNMENT const*, std::string const*>> copies;
+  get_assignments().for_each_assignment([&](HDB_ASSIGNMENT const& assignment) {
+    auto const [first, last] = new_paths.equal_range(assignment.get_target());
+    for (auto it = first; it != last; ++it) copies.emplace_back(&assignment, &it->second);
+  });
+  for (auto const& [assignment, target] : copies) {
+    HDB_ASSIGNMENT* copy = get_assignments().add_copy(*assignment, *target);
+    if (created) created->push_back(copy);
+  }
+}
+
+HDB_SECTION* HDB_NAME_MGR::get_top_section() const { return m_namespace->get_top_section(); }
+
+HDB_NAME_MGR* hdb_get_current_name_mgr() {
+  HDB_NAMESPACE* ns = hdb_get_current_namespace();
+  return ns ? &ns->m_manager : nullptr;
+}
+
+HDB_INSTANCE_NAME* HDB_NAME_MGR::get_iname(std::uint32_t id) {
+  HDB_NAME_MGR const* manager = hdb_get_current_name_mgr();
+  return manager ? manager->get_cap()->get_name_table()->get(id) : nullptr;
 }

@@ -31,8 +31,7 @@ std::string project_directory_of(CMP_FACADE const* facade) {
 }  // namespace
 
 KHD_PARTITION_STATE::KHD_PARTITION_STATE(std::string namespace_name)
-    : m_names(std::make_unique<HDB_NAME_TABLE>()),
-      m_namespace(std::make_unique<HDB_NAMESPACE>(std::move(namespace_name))),
+    : m_namespace(std::make_unique<HDB_NAMESPACE>(std::move(namespace_name))),
       m_chip(std::make_unique<CDB_CHIP_DB_ENTRY>()),
       m_entries(m_chip.get()) {
   m_chip->get_atom_netlist()->set_namespace(m_namespace.get());

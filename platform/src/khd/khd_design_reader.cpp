@@ -153,6 +153,8 @@ class DESIGN_READER {
   bool name_space(object record);
   bool assignment(object record);
   bool source_file(object record);
+  bool instance_name(object record);
+  bool resolve_partners();
   bool chip(object record);
   bool netlist(object record);
   bool atom(object record);
@@ -181,6 +183,7 @@ class DESIGN_READER {
   std::size_t m_position = 0;
   std::uint32_t m_line = 0;
   std::uint64_t m_records = 0;
+  std::vector<std::pair<HDB_INSTANCE_NAME*, std::string>> m_partners;
   bool m_line_complete = true;  // the current line ends with a line end
   std::string const& m_file;
   std::string const& m_project;
@@ -346,9 +349,10 @@ std::unique_ptr<KHD_PARTITION_STATE> DESIGN_READER::read(std::string* error) {
   bool ok = header() && expect("namespace", record) && name_space(record);
   while (ok) {
     ok = next_record(record, kind);
-    if (!ok || (kind != "assignment" && kind != "source_file")) break;
-    ok = kind == "assignment" ? assignment(record) : source_file(record);
+    if (!ok || (kind != "assignment" && kind != "source_file" && kind != "instance_name")) break;
+    ok = kind == "assignment" ? assignment(record) : kind == "source_file" ? source_file(record) : instance_name(record);
   }
+  ok = ok && resolve_partners();
   if (ok && kind != "chip") ok = fail("expected a \"chip\" record, found \"" + std::string(kind) + "\"");
   ok = ok && chip(record) && expect("netlist", record) && netlist(record);
   if (ok && m_settings.skip_netlist) {
@@ -471,6 +475,34 @@ bool DESIGN_READER::source_file(object record) {
   HDB_SOURCE_FILE* file = m_state->get_namespace()->add_source_file(type, std::string(name), std::move(full_directory));
   file->set_md5_digest(std::string(md5));
   file->set_time_stamp(static_cast<std::time_t>(time));
+  return true;
+}
+
+bool DESIGN_READER::instance_name(object record) {
+  std::string_view path, partner;
+  std::int64_t flags = 0;
+  for (auto [key, v] : record) {
+    bool const ok = key == "instance_name" ? text(v, "instance_name", path)
+                    : key == "flags"       ? integer(v, "flags", 0, std::numeric_limits<std::uint32_t>::max(), flags)
+                    : key == "partner"     ? text(v, "partner", partner)
+                                           : unknown_member("instance_name", key);
+    if (!ok) return false;
+  }
+  HDB_INSTANCE_NAME* name = nullptr;
+  if (!name_of(path, name)) return false;
+  name->set_flags(static_cast<std::uint32_t>(flags));
+  if (!partner.empty()) m_partners.emplace_back(name, std::string(partner));
+  return true;
+}
+
+// Partners are made after every flagged name, so the names keep the order they were saved in.
+bool DESIGN_READER::resolve_partners() {
+  for (auto const& [name, path] : m_partners) {
+    HDB_INSTANCE_NAME* partner = nullptr;
+    if (!name_of(path, partner)) return false;
+    name->set_partner(partner);
+  }
+  m_partners.clear();
   return true;
 }
 

@@ -123,6 +123,7 @@ class DESIGN_WRITER {
  private:
   void header();
   void name_space();
+  void name_records();
   void chip();
   void netlist_record();
   void number_atoms(CDB_ATOM_NETLIST const& netlist);
@@ -185,6 +186,7 @@ bool DESIGN_WRITER::write(std::string* error) {
   number_atoms(*netlist);
   header();
   name_space();
+  name_records();
   chip();
   netlist_record();
   for (std::size_t first = 0; first < m_atoms.size(); first += ATOMS_PER_PASS) {
@@ -277,6 +279,20 @@ void DESIGN_WRITER::name_space() {
     m_json.string(relative_directory(file->get_directory()));
     if (!file->get_md5_digest().empty()) m_json.key("md5"), m_json.string(file->get_md5_digest());
     if (file->get_time_stamp() != 0) m_json.key("time"), m_json.integer(static_cast<std::int64_t>(file->get_time_stamp()));
+    m_json.end_object();
+    end_line();
+  }
+}
+
+// The names that carry flags or a partner, in id order (a parent before its children).
+void DESIGN_WRITER::name_records() {
+  for (HDB_INSTANCE_NAME const* n : m_state.get_name_table()->get_names()) {
+    if (!n || (n->get_flags() == 0 && !n->get_partner())) continue;
+    m_json.begin_object();
+    m_json.key("instance_name");
+    name(n);
+    if (n->get_flags() != 0) m_json.key("flags"), m_json.integer(n->get_flags().get_bits());
+    if (n->get_partner()) m_json.key("partner"), name(n->get_partner());
     m_json.end_object();
     end_line();
   }

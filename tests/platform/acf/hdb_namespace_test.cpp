@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
+#include "acf/acf_settings_file.h"
+#include "hdb/hdb_location_option.h"
 #include "hdb/hdb_namespace.h"
+#include "hdb/hdb_option.h"
 #include "internal_error_catcher.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -34,6 +37,168 @@ TEST(HdbNamespace, SourceFilesInOrderWithRemovedOnesEmpty) {
   EXPECT_EQ(b->get_type(), 13);
   EXPECT_EQ(b->get_unmodified_filename(), "b.hex");
   EXPECT_NE(INTERNAL_ERROR_TEXT(ns.remove_source_file(v)), "");
+}
+
+// A namespace holding the assignments of a settings text, with the names given.
+class SettingsNamespace {
+ public:
+  SettingsNamespace(std::string const& settings, std::vector<std::string> const& paths) {
+    ACF_SETTINGS_FILE file;
+    std::string error;
+    EXPECT_TRUE(file.parse(settings, "t.ksf", &error)) << error;
+    file.get_assignments().for_each_assignment([&](HDB_ASSIGNMENT const& a) { ns.get_assignments().add_copy(a); });
+    for (std::string const& path : paths) names.push_back(ns.get_name_table()->create_path(path));
+  }
+  HDB_NAMESPACE ns{"top"};
+  std::vector<HDB_INSTANCE_NAME*> names;
+};
+
+TEST(HdbNamespace, PointToPointAssignmentsPreferAnExactSourceOverAPattern) {
+  struct CASE {
+    char const* what;
+    char const* settings;
+    std::vector<std::pair<std::string, std::string>> expected;  // (source, value)
+  };
+  CASE const cases[] = {
+      {"pattern only", "BLOCK_MERGE_FROM = ON -from \"a|*\" -to \"b\"\n", {{"a|x", "ON"}, {"a|y", "ON"}}},
+      {"exact after the pattern",
+       "BLOCK_MERGE_FROM = ON -from \"a|*\" -to \"b\"\nBLOCK_MERGE_FROM = OFF -from \"a|y\" -to \"b\"\n",
+       {{"a|x", "ON"}, {"a|y", "OFF"}}},
+      {"exact before the pattern",
+       "BLOCK_MERGE_FROM = OFF -to b -from a|y\nBLOCK_MERGE_FROM = ON -from \"a|*\" -to \"b\"\n",
+       {{"a|x", "ON"}, {"a|y", "OFF"}}},
+      {"pattern targets as well", "BLOCK_MERGE_FROM = ON -from \"a|?\" -to \"b*\"\n", {{"a|x", "ON"}, {"a|y", "ON"}}},
+      {"other targets and sourceless ones do not count",
+       "BLOCK_MERGE_FROM = ON -from \"a|*\" -to \"c\"\nBLOCK_MERGE_FROM = ON -to \"b\"\n", {}},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsNamespace fixture(c.settings, {"a|x", "a|y", "c|z", "b"});
+    std::vector<HDB_INSTANCE_NAME*> const sources(fixture.names.begin(), fixture.names.begin() + 3);
+    HDB_PT_TO_PT_PAIRS pairs;
+    EXPECT_EQ(fixture.ns.get_pt_to_pt_assignments(ACF_VARIABLE_BLOCK_MERGE_FROM, sources, fixture.names[3], pairs),
+              !c.expected.empty());
+    std::vector<std::pair<std::string, std::string>> got;
+    for (auto const& [name, assignment] : pairs) got.emplace_back(name->get_hierarchy_path(), assignment->get_value_text());
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST(HdbNamespace, OptionsNameTheInstanceAtTheirSource) {
+  SettingsNamespace fixture("BLOCK_MERGE_FROM = ON -from \"a|x\" -to \"b\"\n"
+                            "BLOCK_MERGE_FROM = ON -from \"a|*\" -to \"b\"\n"
+                            "BLOCK_MERGE_FROM = ON -from \"gone\" -to \"b\"\n",
+                            {"a|x", "b"});
+  auto const options =
+      HDB_DERIVED_OPTION<ACF_VALUE_BOOL>::get_all_options(fixture.names[1], ACF_VARIABLE_BLOCK_MERGE_FROM, false);
+  ASSERT_EQ(options.size(), 3u);
+  EXPECT_EQ(options[0]->cast_source_to_iname(&fixture.ns), fixture.names[0]);
+  EXPECT_EQ(options[1]->cast_source_to_iname(&fixture.ns), nullptr);
+  EXPECT_EQ(options[2]->cast_source_to_iname(&fixture.ns), nullptr);
+  EXPECT_EQ(options[0]->cast_source_to_iname(), nullptr);  // no current namespace
+}
+
+TEST(HdbNamespace, LocationOptionsAndTheChipsFlagReset) {
+  SettingsNamespace fixture("LOCATION = PIN_A3 -to \"pin\"\nLOCATION = PIN_B1 -to \"top|*\"\n",
+                            {"pin", "top|q", "top", "other"});
+  std::vector<HDB_INSTANCE_NAME const*> const names{fixture.names[0], fixture.names[1], fixture.names[0],
+                                                    fixture.names[3], nullptr};
+  std::vector<HDB_LOCATION_OPTION::OPTION*> options;
+  HDB_LOCATION_OPTION::get_all_location_opt(names, options);
+  ASSERT_EQ(options.size(), 2u);
+  EXPECT_EQ(options[0]->get_value(), "PIN_A3");
+  EXPECT_EQ(options[1]->get_value(), "PIN_B1");
+  EXPECT_EQ(HDB_LOCATION_OPTION::get_option(fixture.names[2], false), nullptr);
+  EXPECT_EQ(HDB_LOCATION_OPTION::get_option(fixture.names[1], false), options[1]);
+
+  for (auto* option : options) option->get_assignment()->set_flag(HDB_ASSIGNMENT::FLAG_USED);
+  options[0]->set_flag(HDB_ASSIGNMENT::FLAG_MATCHED);
+  fixture.ns.get_chip()->reset_assignment_flags(0);
+  for (auto* option : options) {
+    EXPECT_FALSE(option->test_flag(HDB_ASSIGNMENT::FLAG_USED));
+    EXPECT_FALSE(option->test_flag(HDB_ASSIGNMENT::FLAG_MATCHED));
+  }
+}
+
+TEST(HdbNamespace, SectionsByKindAndNameWithTheirOwnFlagReset) {
+  HDB_NAMESPACE ns("top");
+  HDB_SECTION* top = ns.get_top_section();
+  HDB_SECTION* instances = top->add_section(HDB_SECTION_TYPE_INSTANCE, "");
+  HDB_SECTION* load_18 = top->add_section(HDB_SECTION_TYPE_OUTPUT_PIN_LOAD, "1.8 V");
+  HDB_SECTION* load_33 = top->add_section(HDB_SECTION_TYPE_OUTPUT_PIN_LOAD, "3.3-V LVTTL");
+  EXPECT_EQ(top->add_section(HDB_SECTION_TYPE_INSTANCE, ""), instances);
+  EXPECT_EQ(HDB_SECTION::find_section(top, HDB_SECTION_TYPE_INSTANCE, ""), instances);
+  EXPECT_EQ(HDB_SECTION::find_section(top, HDB_SECTION_TYPE_INSTANCE, "x"), nullptr);
+  EXPECT_EQ(HDB_SECTION::find_section(nullptr, HDB_SECTION_TYPE_INSTANCE, ""), nullptr);
+  EXPECT_EQ(top->get_sections(HDB_SECTION_TYPE_OUTPUT_PIN_LOAD), (std::vector<HDB_SECTION*>{load_18, load_33}));
+
+  HDB_OPTION* in_section = instances->get_assignments().add_assignment(ACF_VARIABLE_LOCATION, "PIN_A3", "pin");
+  HDB_OPTION* on_chip = ns.get_assignments().add_assignment(ACF_VARIABLE_LOCATION, "PIN_A4", "pin");
+  in_section->set_flag(HDB_ASSIGNMENT::FLAG_USED);
+  on_chip->set_flag(HDB_ASSIGNMENT::FLAG_USED);
+  ns.get_chip()->reset_assignment_flags(0);
+  EXPECT_TRUE(in_section->test_flag(HDB_ASSIGNMENT::FLAG_USED));
+  EXPECT_FALSE(on_chip->test_flag(HDB_ASSIGNMENT::FLAG_USED));
+  instances->reset_assignment_flags(0);
+  EXPECT_FALSE(in_section->test_flag(HDB_ASSIGNMENT::FLAG_USED));
+
+  HDB_SOURCE_COMPONENT* component = ns.add_source_component("top.ksf");
+  EXPECT_EQ(*ns.get_source_components(), (HDB_SOURCE_COMPONENTS{component}));
+  EXPECT_EQ(component->get_top_section()->add_section(HDB_SECTION_TYPE_INSTANCE, "")->get_type(), 37);
+}
+
+TEST(HdbNamespace, TheNameManagerAnswersTheCurrentNamespace) {
+  HDB_NAMESPACE ns("top", "design");
+  HDB_INSTANCE_NAME* pin = ns.get_name_table()->create_path("top|pin");
+  EXPECT_EQ(hdb_get_current_name_mgr(), nullptr);
+  EXPECT_EQ(HDB_NAME_MGR::get_iname(pin->get_id()), nullptr);
+  hdb_set_current_namespace(&ns);
+  HDB_NAME_MGR* manager = hdb_get_current_name_mgr();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->get_cap(), &ns);
+  EXPECT_EQ(manager->get_cap_inst(), &ns);
+  EXPECT_EQ(manager->get_top_section(), ns.get_top_section());
+  EXPECT_EQ(HDB_NAME_MGR::get_iname(pin->get_id()), pin);
+  EXPECT_EQ(HDB_NAME_MGR::get_iname(9999), nullptr);
+  hdb_set_current_namespace(nullptr);
+  EXPECT_EQ(ns.get_rooted_at(), ns.get_names()[1]);
+  EXPECT_EQ(ns.get_action_pt_tree()->get_short_name_symbol().view(), "design");
+  EXPECT_EQ(pin->get_table()->get_namespace(), &ns);
+}
+
+TEST(HdbNamespace, NamesUseTheirOwnNamespacesSettings) {
+  SettingsNamespace fixture("IO_STANDARD = \"1.8 V\" -to \"top|pin\"\n", {"top|pin"});
+  auto const* option = HDB_DERIVED_OPTION<ACF_VALUE_STRING>::get_single_option(fixture.names[0], ACF_VARIABLE_IO_STANDARD, false);
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(option->get_value(), "1.8 V");
+}
+
+TEST(HdbNamespace, DuplicatedNamesGetCopiesOfTheAssignmentsMadeToTheOriginal) {
+  SettingsNamespace fixture("IO_STANDARD = \"1.8 V\" -to \"p\"\nBLOCK_MERGE_FROM = ON -from \"s\" -to \"p\"\n"
+                            "FAMILY = Duskavel\nIO_STANDARD = LVDS -to \"p*\"\n",
+                            {"p", "p(n)"});
+  std::vector<HDB_ASSIGNMENT*> created;
+  fixture.ns.mk_options_for_duplicated_names({{fixture.names[0], fixture.names[1]}}, &created);
+  ASSERT_EQ(created.size(), 2u);
+  EXPECT_EQ(created[0]->get_target(), "p(n)");
+  EXPECT_EQ(created[0]->get_value_text(), "1.8 V");
+  EXPECT_EQ(created[1]->get_source(), "s");
+  EXPECT_EQ(fixture.ns.get_assignments().size(), 6u);
+  fixture.ns.mk_options_for_duplicated_names({{fixture.ns.get_rooted_at(), fixture.names[1]}}, nullptr);
+  EXPECT_EQ(fixture.ns.get_assignments().size(), 6u);
+}
+
+TEST(HdbAssignment, ArgumentValuesQualifyAnAssignment) {
+  HDB_ASGN_CONTAINER settings;
+  HDB_OPTION* option = settings.add_assignment(ACF_VARIABLE_LOCATION, "PIN_A3", "p");
+  EXPECT_FALSE(option->get_argument_value(ACF_ARGUMENT_RISE));
+  settings.set_argument_value(option, ACF_ARGUMENT_RISE, "1");
+  settings.set_argument_value(option, ACF_ARGUMENT_RISE, "2");
+  std::string value;
+  EXPECT_TRUE(option->get_argument_value(ACF_ARGUMENT_RISE, &value));
+  EXPECT_EQ(value, "2");
+  EXPECT_FALSE(option->get_argument_value(ACF_ARGUMENT_FALL, &value));
+  EXPECT_TRUE(settings.add_copy(*option, "q")->get_argument_value(ACF_ARGUMENT_RISE));
 }
 
 TEST(HdbSourceFile, FullPathAndExistence) {

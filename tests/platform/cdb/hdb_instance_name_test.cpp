@@ -64,12 +64,105 @@ TEST(InstanceName, IdsAreDenseFromOne) {
 TEST(InstanceName, FlagsAndPartner) {
   HDB_NAME_TABLE table;
   HDB_INSTANCE_NAME* a = table.get_root()->create_child("a");
-  a->add_flags(0x4000);
+  a->add_flags(HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED);
   EXPECT_TRUE(a->check_flag(0x4000));
-  EXPECT_FALSE(a->check_flag(0x1));
+  EXPECT_FALSE(a->check_flag(HDB_INSTANCE_NAME_FLAG_USER_ENTERED));
+  HDB_INSTANCE_NAME_FLAG word = a->get_flags();
+  word.set_input_pin();
+  word.set_output_pin();
+  a->set_flags(word);
+  EXPECT_EQ(a->get_flags().get_bits(), 0x400cu);
+  EXPECT_TRUE(a->get_flags().test_flag(HDB_INSTANCE_NAME_FLAG_USER_ENTERED | HDB_INSTANCE_NAME_FLAG_INPUT_PIN));
   HDB_INSTANCE_NAME* b = table.get_root()->create_child("b");
   a->set_partner(b);
   EXPECT_EQ(a->get_partner(), b);
+}
+
+TEST(InstanceName, SynthesizedNamesLiveApartFromOrdinaryChildren) {
+  HDB_NAME_TABLE table;
+  HDB_INSTANCE_NAME* base = table.create_path("top|pin");
+  HDB_INSTANCE_NAME* ordinary = base->create_child("d");
+  bool created = false;
+  HDB_INSTANCE_NAME* synthesized = HDB_INSTANCE_NAME::create_synthesized_name(base, "d", false, true, &created);
+  EXPECT_TRUE(created);
+  EXPECT_NE(synthesized, ordinary);
+  EXPECT_EQ(synthesized->get_parent(), base);
+  EXPECT_TRUE(synthesized->is_synthesized());
+  EXPECT_TRUE(synthesized->check_flag(HDB_INSTANCE_NAME_FLAG_CMP_DISCOVERED));
+  EXPECT_FALSE(synthesized->check_flag(HDB_INSTANCE_NAME_FLAG_USER_ENTERED));
+  EXPECT_EQ(HDB_INSTANCE_NAME::find_synthesized_name(base, "d", false), synthesized);
+  EXPECT_EQ(HDB_INSTANCE_NAME::find_synthesized_name(base, "e", false), nullptr);
+  EXPECT_EQ(HDB_INSTANCE_NAME::create_synthesized_name(base, "d", true, true, &created), synthesized);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(HDB_INSTANCE_NAME::create_synthesized_name(base, "d", false, false, nullptr), nullptr);
+  HDB_INSTANCE_NAME* entered = HDB_INSTANCE_NAME::create_synthesized_name(base, "", true, true, nullptr);
+  EXPECT_TRUE(entered->check_flag(HDB_INSTANCE_NAME_FLAG_USER_ENTERED));
+  EXPECT_EQ(table.find_path(synthesized->get_hierarchy_path()), synthesized);
+}
+
+TEST(InstanceName, UniqueSynthesizedNamesCountUpPastTakenOnes) {
+  HDB_NAME_TABLE table;
+  HDB_INSTANCE_NAME* base = table.create_path("x");
+  HDB_INSTANCE_NAME* first = HDB_INSTANCE_NAME::create_unique_synthesized_name(base, "d");
+  HDB_INSTANCE_NAME::create_synthesized_name(base, "d_2", false, true, nullptr);
+  HDB_INSTANCE_NAME* second = HDB_INSTANCE_NAME::create_unique_synthesized_name(base, "d");
+  HDB_INSTANCE_NAME* third = HDB_INSTANCE_NAME::create_unique_synthesized_name(base, "d");
+  EXPECT_EQ(first, HDB_INSTANCE_NAME::find_synthesized_name(base, "d"));
+  EXPECT_EQ(second, HDB_INSTANCE_NAME::find_synthesized_name(base, "d_1"));
+  EXPECT_EQ(third, HDB_INSTANCE_NAME::find_synthesized_name(base, "d_3"));
+}
+
+TEST(InstanceName, DescendantsByPathPatternAndScope) {
+  HDB_NAME_TABLE table;
+  HDB_INSTANCE_NAME* top = table.create_path("top");
+  HDB_INSTANCE_NAME* b0 = table.create_path("top|cpu|b0");
+  HDB_INSTANCE_NAME* a1 = table.create_path("top|a1");
+  HDB_INSTANCE_NAME* b1 = table.create_path("top|cpu|b1");
+  HDB_INSTANCE_NAME* made = HDB_INSTANCE_NAME::create_synthesized_name(b0, "bx", false, true, nullptr);
+  EXPECT_EQ(top->find_in_descendants("cpu|b1", false), b1);
+  EXPECT_EQ(top->find_in_descendants("cpu|b9", false), nullptr);
+  EXPECT_EQ(top->find_in_descendants("", false), nullptr);
+  EXPECT_EQ(top->find_in_descendants("cpu|b?", true), b0);  // tree order: cpu's children before a1
+  EXPECT_EQ(top->find_in_descendants("a*", true), a1);
+  EXPECT_EQ(b0->find_in_descendants(made->get_short_name(), false, HDB_NAME_SCOPE_ALL), made);
+  EXPECT_EQ(b0->find_in_descendants(made->get_short_name(), false, HDB_NAME_SCOPE_ORDINARY), nullptr);
+  EXPECT_EQ(top->find_in_children("a1", HDB_NAME_SCOPE_ORDINARY), a1);
+
+  std::vector<HDB_INSTANCE_NAME*> found;
+  top->find_descendants_matching_wildcard("*b*", found);
+  EXPECT_EQ(found, (std::vector<HDB_INSTANCE_NAME*>{b0, made, b1}));
+  found.clear();
+  top->find_descendants_matching_wildcard("*b*", found, HDB_NAME_SCOPE_ORDINARY);
+  EXPECT_EQ(found, (std::vector<HDB_INSTANCE_NAME*>{b0, b1}));
+  EXPECT_STREQ(b1->get_unit_name(), "b1");
+}
+
+TEST(InstanceName, GroupsAnswerTheirMembers) {
+  HDB_NAME_TABLE table;
+  HDB_INSTANCE_NAME* group = table.create_path("bus");
+  HDB_INSTANCE_NAME* a = table.create_path("a");
+  HDB_INSTANCE_NAME* b = table.create_path("b");
+  std::vector<HDB_INSTANCE_NAME*> members;
+  EXPECT_FALSE(group->get_members(members));
+  group->add_member(a);
+  group->add_member(b);
+  EXPECT_TRUE(group->get_members(members));
+  EXPECT_EQ(members, (std::vector<HDB_INSTANCE_NAME*>{a, b}));
+  EXPECT_FALSE(a->get_members(members));
+}
+
+TEST(InstanceName, CreateNameMakesMissingLevelsAndAddsFlags) {
+  HDB_NAME_TABLE table;
+  HDB_INSTANCE_NAME* root = table.get_root();
+  HDB_INSTANCE_NAME* name =
+      HDB_INSTANCE_NAME::create_name(root, "u1|gnd", HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED, 0, nullptr, false);
+  EXPECT_EQ(name, table.find_path("u1|gnd"));
+  EXPECT_TRUE(name->check_flag(HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED));
+  EXPECT_FALSE(name->get_parent()->check_flag(HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED));
+  HDB_INSTANCE_NAME* made = HDB_INSTANCE_NAME::create_name(root, "u1|I", 0, 0, nullptr, true);
+  EXPECT_EQ(made, HDB_INSTANCE_NAME::find_synthesized_name(table.find_path("u1"), "I"));
+  EXPECT_EQ(HDB_INSTANCE_NAME::create_name(nullptr, "x", 0, 0, nullptr, false), nullptr);
+  EXPECT_EQ(HDB_INSTANCE_NAME::create_name(root, "", 0, 0, nullptr, false), nullptr);
 }
 
 TEST(InstanceName, ShortNamesMayNotBeEmptyOrHoldTheSeparator) {

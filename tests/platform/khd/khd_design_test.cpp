@@ -8,12 +8,18 @@
 #include "cmp/cmp_facade.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
+#include "hdb/hdb_location_option.h"
 #include "kcu/kcu_chip_entry.h"
 #include "khd/khd_file_io.h"
 #include "khd/khd_root.h"
 #include "khd_test_support.h"
 
 namespace {
+
+// The flags of a name made by create_unique_synthesized_name, with the flags added.
+std::uint32_t made_flags(std::uint32_t added) {
+  return HDB_INSTANCE_NAME_FLAG_SYNTHESIZED | HDB_INSTANCE_NAME_FLAG_CMP_DISCOVERED | added;
+}
 
 // A copy of a fixture project, its facade handed to the database's root.
 class DesignDatabase : public ::testing::Test {
@@ -154,6 +160,51 @@ TEST_F(DesignDatabase, CommitWritesTheLoadedDesignBack) {
   EXPECT_EQ(current()->get_atom_netlist()->get_first_atom()->get_location_index(), 17);
   EXPECT_EQ(khd_test_read(khd_snapshot_list_path(m_project, "small")),
             "# snapshots of the compiled design, oldest first\nfinal\n");
+}
+
+TEST_F(DesignDatabase, SynthesizedNamesKeepTheirFlagsAndPartnerThroughACommit) {
+  open("small");
+  ASSERT_TRUE(load());
+  HDB_NAMESPACE* ns = current()->get_namespace();
+  HDB_INSTANCE_NAME* pin = ns->find_name("din[0]");
+  ASSERT_NE(pin, nullptr);
+  HDB_INSTANCE_NAME* made = HDB_INSTANCE_NAME::create_unique_synthesized_name(pin, "_pseudo_diff");
+  made->add_flags(HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED);
+  made->set_partner(ns->find_name("din[1]"));
+  pin->add_flags(HDB_INSTANCE_NAME_FLAG_INPUT_PIN);
+  std::string const path = made->get_hierarchy_path();
+  EXPECT_EQ(ns->get_rooted_at()->find_in_descendants(path, false), made);
+  ASSERT_TRUE(utils().commit_design(false, std::nullopt)) << utils().get_last_error();
+  std::string const written = khd_test_read(design_file());
+
+  KHD_ROOT::get()->reset();
+  ASSERT_TRUE(KHD_ROOT::get()->set_facade(&*m_facade));
+  ASSERT_TRUE(load());
+  ns = current()->get_namespace();
+  HDB_INSTANCE_NAME* found = ns->get_rooted_at()->find_in_descendants(path, false);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found, HDB_INSTANCE_NAME::find_synthesized_name(ns->find_name("din[0]"), "_pseudo_diff"));
+  EXPECT_EQ(found->get_flags().get_bits(), made_flags(HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED));
+  EXPECT_EQ(found->get_partner(), ns->find_name("din[1]"));
+  EXPECT_TRUE(ns->find_name("din[0]")->check_flag(HDB_INSTANCE_NAME_FLAG_INPUT_PIN));
+  ASSERT_TRUE(utils().commit_design(false, std::nullopt)) << utils().get_last_error();
+  EXPECT_EQ(khd_test_read(design_file()), written);
+}
+
+TEST_F(DesignDatabase, LoadedLocationAssignmentsReachTheAtomsNames) {
+  open("small");
+  ASSERT_TRUE(load());
+  HDB_NAMESPACE* ns = current()->get_namespace();
+  std::vector<HDB_INSTANCE_NAME const*> names;
+  for (CDB_ATOM_NODE* atom = current()->get_atom_netlist()->get_first_atom(); atom; atom = atom->get_next_in_netlist())
+    names.push_back(atom->get_instance_name());
+  std::vector<HDB_LOCATION_OPTION::OPTION*> options;
+  HDB_LOCATION_OPTION::get_all_location_opt(names, options);
+  ASSERT_EQ(options.size(), 1u);
+  EXPECT_EQ(options[0]->get_value(), "PIN_A3");
+  options[0]->set_flag(HDB_ASSIGNMENT::FLAG_USED);
+  ns->get_chip()->reset_assignment_flags(0);
+  EXPECT_FALSE(options[0]->test_flag(HDB_ASSIGNMENT::FLAG_USED));
 }
 
 TEST_F(DesignDatabase, CommitUnderAnotherSnapshotMakesItTheLatest) {

@@ -1,0 +1,89 @@
+#pragma once
+// Settings sections: a tree of typed, named groups of assignments. A chip and
+// each source component of a namespace have a top section; below it, sections
+// of a kind and name (the instance section, kind HDB_SECTION_TYPE_INSTANCE with
+// an empty name; output-load sections named by I/O standard ...).
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hdb/hdb_asgn_container.h"
+
+// HDB_SECTION_TYPE_INSTANCE ...: the section kinds of hdb_section_types.def.
+enum HDB_SECTION_TYPE : int {
+#define HDB_SECTION_TYPE(number, NAME) HDB_SECTION_TYPE_##NAME = number,
+#include "hdb_section_types.def"
+#undef HDB_SECTION_TYPE
+};
+
+class HDB_SECTION {
+ public:
+  HDB_SECTION(HDB_SECTION_TYPE type, std::string name) : m_type(type), m_name(std::move(name)) {}
+  HDB_SECTION(HDB_SECTION const&) = delete;
+  HDB_SECTION& operator=(HDB_SECTION const&) = delete;
+
+  HDB_SECTION_TYPE get_type() const { return m_type; }
+  std::string const& get_name() const { return m_name; }
+  HDB_ASGN_CONTAINER& get_assignments() { return m_assignments; }
+  HDB_ASGN_CONTAINER const& get_assignments() const { return m_assignments; }
+
+  // The child section of the kind and name, made when missing; children keep
+  // their address and creation order.
+  HDB_SECTION* add_section(HDB_SECTION_TYPE type, std::string_view name);
+  std::vector<HDB_SECTION*> const& get_sections() const { return m_children; }
+  // The children of one kind, in creation order.
+  std::vector<HDB_SECTION*> get_sections(HDB_SECTION_TYPE type) const;
+  // The child section of the kind and name of the parent, or null (also for a null parent).
+  static HDB_SECTION* find_section(HDB_SECTION const* parent, HDB_SECTION_TYPE type,
+                                   std::string_view name);
+
+  // Clears every flag of the section's assignments (the argument is accepted
+  // for the callers' sake).
+  void reset_assignment_flags(int = 0);
+
+ private:
+  HDB_SECTION_TYPE m_type;
+  std::string m_name;
+  HDB_ASGN_CONTAINER m_assignments;
+  std::deque<HDB_SECTION> m_store;
+  std::vector<HDB_SECTION*> m_children;
+};
+
+// A source of settings of a namespace (a settings file, a partition's
+// settings): its name and its sections.
+class HDB_SOURCE_COMPONENT {
+ public:
+  explicit HDB_SOURCE_COMPONENT(std::string name)
+      : m_name(std::move(name)), m_top(HDB_SECTION_TYPE_TOP, {}) {}
+  std::string const& get_name() const { return m_name; }
+  HDB_SECTION* get_top_section() { return &m_top; }
+  HDB_SECTION const* get_top_section() const { return &m_top; }
+
+ private:
+  std::string m_name;
+  HDB_SECTION m_top;
+};
+
+// A chip: its assignments (what options of its names answer) and its sections.
+class HDB_CHIP {
+ public:
+  explicit HDB_CHIP(std::string name = {})
+      : m_name(std::move(name)), m_top(HDB_SECTION_TYPE_TOP, {}) {}
+  HDB_CHIP(HDB_CHIP const&) = delete;
+  HDB_CHIP& operator=(HDB_CHIP const&) = delete;
+
+  std::string const& get_name() const { return m_name; }
+  HDB_ASGN_CONTAINER& get_assignments() { return m_assignments; }
+  HDB_ASGN_CONTAINER const& get_assignments() const { return m_assignments; }
+  HDB_SECTION* get_top_section() { return &m_top; }
+  HDB_SECTION const* get_top_section() const { return &m_top; }
+  // Clears every flag of the chip's own assignments (its sections keep theirs;
+  // the argument is accepted for the callers' sake).
+  void reset_assignment_flags(int = 0);
+
+ private:
+  std::string m_name;
+  HDB_ASGN_CONTAINER m_assignments;
+  HDB_SECTION m_top;
+};
