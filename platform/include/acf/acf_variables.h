@@ -19,8 +19,14 @@ enum ACF_VALUE_TYPE_ENUM : int {
   ACF_VALUE_FREQUENCY = 8
 };
 
-// A value of an enumeration setting (acf_enum_values.def); 0 is no known value.
-enum ACF_ENUM_VALUE_ENUM : std::uint16_t { ACF_ENUM_VALUE_INVALID = 0 };
+// A value of an enumeration setting (acf_enum_values.def): ACF_ENUM_VALUE_<NAME>;
+// 0 is no known value.
+enum ACF_ENUM_VALUE_ENUM : std::uint16_t {
+  ACF_ENUM_VALUE_INVALID = 0,
+#define ACF_ENUM_VALUE(number, NAME, user_string) ACF_ENUM_VALUE_##NAME = number,
+#include "acf_enum_values.def"
+#undef ACF_ENUM_VALUE
+};
 
 // ACF_VARIABLE_FAMILY, ACF_VARIABLE_DEVICE ...: the catalogue's variables by name.
 #define ACF_VARIABLE(number, NAME, type) \
@@ -50,6 +56,10 @@ bool acf_variable_includes_family(ACF_VARIABLE_TYPE_ENUM variable, DEV_FAMILY_EN
 // Enumeration values by text (ignoring case) and back; ACF_ENUM_VALUE_INVALID and "" for none.
 ACF_ENUM_VALUE_ENUM acf_string_to_enum_type_enum(std::string_view text);
 char const* acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM value);
+// The same by user string ("As input tri-stated"): a user string or a settings
+// text (ignoring case) gives its value; a value gives its user string.
+ACF_ENUM_VALUE_ENUM acf_user_string_to_enum_type(std::string_view text);
+char const* acf_enum_type_to_user_string(ACF_ENUM_VALUE_ENUM value);
 
 // Checks a value text against a value type, as settings files give values:
 // booleans are ON or OFF (any case), integers are decimal 32-bit numbers, reals

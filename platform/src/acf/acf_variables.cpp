@@ -48,6 +48,14 @@ class VARIABLE_CATALOGUE {
     auto const it = m_enum_text.find(value);
     return it == m_enum_text.end() ? "" : it->second;
   }
+  ACF_ENUM_VALUE_ENUM find_enum_by_user_string(std::string_view text) const {
+    auto const it = m_enum_by_user_string.find(lowered(text));
+    return it == m_enum_by_user_string.end() ? find_enum(text) : it->second;
+  }
+  char const* enum_user_string(ACF_ENUM_VALUE_ENUM value) const {
+    auto const it = m_enum_user_string.find(value);
+    return it == m_enum_user_string.end() ? "" : it->second;
+  }
 
  private:
   VARIABLE_CATALOGUE() {
@@ -57,7 +65,7 @@ class VARIABLE_CATALOGUE {
 #define ACF_VARIABLE_FAMILY(variable, family) add_family(variable, DEV_FAMILY_ENUM(family));
 #include "acf_variable_families.def"
 #undef ACF_VARIABLE_FAMILY
-#define ACF_ENUM_VALUE(number, text) add_enum(number, text);
+#define ACF_ENUM_VALUE(number, NAME, user_string) add_enum(number, #NAME, user_string);
 #include "acf_enum_values.def"
 #undef ACF_ENUM_VALUE
   }
@@ -72,15 +80,19 @@ class VARIABLE_CATALOGUE {
     KASSERT(row(ACF_VARIABLE_TYPE_ENUM(variable)) != nullptr);
     m_rows[variable].families.push_back(family);
   }
-  void add_enum(int number, char const* text) {
+  void add_enum(int number, char const* text, char const* user_string) {
     m_enum_by_text.emplace(lowered(text), ACF_ENUM_VALUE_ENUM(number));
     m_enum_text.emplace(ACF_ENUM_VALUE_ENUM(number), text);
+    m_enum_by_user_string.emplace(lowered(user_string), ACF_ENUM_VALUE_ENUM(number));
+    m_enum_user_string.emplace(ACF_ENUM_VALUE_ENUM(number), user_string);
   }
 
   std::vector<VARIABLE_ROW> m_rows;
   std::unordered_map<std::string, ACF_VARIABLE_TYPE_ENUM> m_by_name;
   std::unordered_map<std::string, ACF_ENUM_VALUE_ENUM> m_enum_by_text;
   std::unordered_map<int, char const*> m_enum_text;
+  std::unordered_map<std::string, ACF_ENUM_VALUE_ENUM> m_enum_by_user_string;
+  std::unordered_map<int, char const*> m_enum_user_string;
 };
 
 VARIABLE_CATALOGUE const& cat() { return VARIABLE_CATALOGUE::get(); }
@@ -149,6 +161,12 @@ ACF_ENUM_VALUE_ENUM acf_string_to_enum_type_enum(std::string_view text) {
 }
 
 char const* acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM value) { return cat().enum_text(value); }
+
+ACF_ENUM_VALUE_ENUM acf_user_string_to_enum_type(std::string_view text) {
+  return cat().find_enum_by_user_string(text);
+}
+
+char const* acf_enum_type_to_user_string(ACF_ENUM_VALUE_ENUM value) { return cat().enum_user_string(value); }
 
 bool acf_parse_value(ACF_VALUE_TYPE_ENUM type, std::string_view text, std::int64_t* number,
                      double* real, char const** why) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "acf/acf_variables.h"
+#include "acf/big_time.h"
 
 namespace {
 
@@ -56,6 +57,59 @@ TEST(AcfVariables, EnumerationValues) {
   EXPECT_EQ(acf_string_to_enum_type_enum("no such value"), ACF_ENUM_VALUE_INVALID);
   EXPECT_STREQ(acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM(57)), "AUTO");
   EXPECT_STREQ(acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM(1)), "");
+}
+
+TEST(AcfVariables, EnumerationValuesByUserString) {
+  struct CASE {
+    char const* text;
+    ACF_ENUM_VALUE_ENUM value;
+  };
+  CASE const cases[] = {
+      {"As input tri-stated", ACF_ENUM_VALUE_AS_INPUT_TRI_STATED},
+      {"AS INPUT TRI-STATED", ACF_ENUM_VALUE_AS_INPUT_TRI_STATED},
+      {"as_input_tri_stated", ACF_ENUM_VALUE_AS_INPUT_TRI_STATED},  // the settings text reads too
+      {"Don't touch", ACF_ENUM_VALUE_DONT_TOUCH},
+      {"As input", ACF_ENUM_VALUE_INVALID},
+      {"", ACF_ENUM_VALUE_INVALID},
+  };
+  for (CASE const& c : cases) EXPECT_EQ(acf_user_string_to_enum_type(c.text), c.value) << c.text;
+  EXPECT_EQ(ACF_ENUM_VALUE_AS_INPUT_TRI_STATED, 11);
+  EXPECT_STREQ(acf_enum_type_to_user_string(ACF_ENUM_VALUE_AS_INPUT_TRI_STATED), "As input tri-stated");
+  EXPECT_STREQ(acf_enum_type_to_user_string(ACF_ENUM_VALUE_INVALID), "");
+}
+
+TEST(BigTime, TextsReadAsTimesAndFrequencies) {
+  struct CASE {
+    char const* text;
+    ACF_TIME_UNIT_ENUM unit;
+    int delay;  // picoseconds
+  };
+  CASE const cases[] = {
+      {"10 ns", ACF_TIME_UNIT_NS, 10000},   {"2.5ps", ACF_TIME_UNIT_PS, 3},
+      {" 1.5 NS ", ACF_TIME_UNIT_NS, 1500}, {"3", ACF_TIME_UNIT_NS, 3000},
+      {"250 MHz", ACF_TIME_UNIT_MHZ, 4000}, {"1 GHz", ACF_TIME_UNIT_GHZ, 1000},
+      {"0 Hz", ACF_TIME_UNIT_HZ, 0},        {"-20 ps", ACF_TIME_UNIT_PS, -20},
+      {"5 s", ACF_TIME_UNIT_S, BIG_TIME::NO_DELAY},  // beyond 32 bits of picoseconds
+      {"ns", ACF_TIME_UNIT_NONE, BIG_TIME::NO_DELAY}, {"10 parsecs", ACF_TIME_UNIT_NONE, BIG_TIME::NO_DELAY},
+      {"", ACF_TIME_UNIT_NONE, BIG_TIME::NO_DELAY},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.text);
+    BIG_TIME const time(c.text);
+    EXPECT_EQ(time.get_unit(), c.unit);
+    EXPECT_EQ(time.is_valid(), c.unit != ACF_TIME_UNIT_NONE);
+    EXPECT_EQ(time.convert_to_tsm_delay(), c.delay);
+  }
+  EXPECT_TRUE(BIG_TIME("1 kHz").is_frequency());
+  EXPECT_FALSE(BIG_TIME("1 us").is_frequency());
+  EXPECT_EQ(BIG_TIME("1.25 us").to_string(), "1.25 us");
+}
+
+TEST(BigTime, MapsOntoTheParameterStoresTimeValues) {
+  BIG_TIME const time("100 MHz");
+  CGA_TIME_VALUE const value = time.to_cga_time_value();
+  EXPECT_EQ(value, (CGA_TIME_VALUE{100, ACF_TIME_UNIT_MHZ}));
+  EXPECT_EQ(BIG_TIME(value).convert_to_tsm_delay(), 10000);
 }
 
 TEST(AcfVariables, ValuesAreCheckedByType) {
