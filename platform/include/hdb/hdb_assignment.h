@@ -36,6 +36,7 @@ class HDB_ASSIGNMENT {
 
   // The settings variable (the namespace argument is accepted and not needed).
   ACF_VARIABLE_TYPE_ENUM get_type(HDB_NAMESPACE const* = nullptr) const { return m_variable; }
+  ACF_VARIABLE_TYPE_ENUM get_acf_type() const { return m_variable; }
   ACF_VALUE_TYPE_ENUM get_value_type() const { return m_value_type; }
   // The value as the settings give it, without quotes.
   std::string const& get_value_text() const { return m_value; }
@@ -49,6 +50,7 @@ class HDB_ASSIGNMENT {
   // "" for a global assignment, and for one without a source.
   std::string const& get_target() const { return m_target; }
   std::string const& get_source() const { return m_source; }
+  char const* get_target_str() const { return m_target.c_str(); }
   bool is_global() const { return m_target.empty(); }
   bool has_wildcard_target() const { return m_wildcard; }
 
