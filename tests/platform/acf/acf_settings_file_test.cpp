@@ -173,6 +173,18 @@ TEST(AcfSettingsFile, WrittenFileReadsBackTheSame) {
   EXPECT_EQ(file.render(), "FAMILY = Wyvrel\nBLOCK_MERGE_FROM = \"OFF\" -from \"|t|a\" -to \"|t|b\"\n");
 }
 
+TEST(AcfSettingsFile, HandWrittenPointToPointPatternsAreKeptOnASave) {
+  std::string const hand = "# merges\n"
+                           "block_merge_from=on   -to b -from \"a|*\"   # every a\n"
+                           "SOME_NEWER_SETTING = 3 -from x\n";
+  ACF_SETTINGS_FILE file;
+  ASSERT_TRUE(file.parse(hand, "f.ksf", nullptr));
+  HDB_OPTION const* pattern = file.get_assignments().find_assignment(ACF_VARIABLE_BLOCK_MERGE_FROM, "a|*", "b");
+  ASSERT_NE(pattern, nullptr);
+  file.get_assignments().add_assignment(ACF_VARIABLE_BLOCK_MERGE_FROM, "OFF", "b", "a|y");
+  EXPECT_EQ(file.render(), hand + "BLOCK_MERGE_FROM = \"OFF\" -from \"a|y\" -to \"b\"\n");
+}
+
 TEST(AcfSettingsFile, AfterAClearEverythingLeftIsNew) {
   ACF_SETTINGS_FILE file;
   ASSERT_TRUE(file.parse("# keep\nFAMILY = Wyvrel\n", "f.ksf", nullptr));
