@@ -1,6 +1,7 @@
 #pragma once
 // A file path as directory, base name and extension.
 #include <string>
+#include <string_view>
 
 class FIO_PATH {
  public:
@@ -33,3 +34,12 @@ class FIO_PATH {
 
 // The extension text of a kind; empty for an unknown kind.
 std::string fio_extension_of_kind(int kind);
+
+// Whether a name taken from outside (a revision, a block) can be one file name in a
+// directory: not empty, not "." or "..", without '/' or control characters, so
+// that a path made from it never leaves the directory.
+bool fio_is_plain_file_name(std::string_view name);
+
+// Removes the temporaries "<path>.tmp.<pid>" and "<path>.tmp.<pid>.<n>" that writers
+// which have since died left beside the file; those of live processes are kept.
+void fio_remove_stale_temporaries(std::string const& path);

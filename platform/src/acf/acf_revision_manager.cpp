@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "acf/acf_settings_file.h"
+#include "fio/fio_path.h"
 #include "hdb/hdb_source_file.h"
 
 namespace {
@@ -36,10 +37,7 @@ std::string ACF_REVISION_MANAGER::settings_file_path(std::string_view directory,
 }
 
 bool ACF_REVISION_MANAGER::is_valid_name(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name)
-    if (c == '/' || std::iscntrl(static_cast<unsigned char>(c))) return false;
-  return true;
+  return fio_is_plain_file_name(name);
 }
 
 bool ACF_REVISION_MANAGER::read_project_file(std::string const& path, PROJECT_FILE& file,

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fio/fio_path.h"
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -51,10 +53,13 @@ class LINE_READER {
         ++m_at;
         return true;
       }
-      if (c == '\\' && m_at + 1 < m_text.size() &&
-          (m_text[m_at + 1] == '"' || m_text[m_at + 1] == '\\'))
+      char const next = m_at + 1 < m_text.size() ? m_text[m_at + 1] : '\0';
+      if (c == '\\' && (next == '"' || next == '\\' || next == 'n' || next == 'r')) {
         ++m_at;
-      value += m_text[m_at];
+        value += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        continue;
+      }
+      value += c;
     }
     why = "unterminated quoted text";
     return false;
@@ -172,6 +177,7 @@ bool acf_write_file_atomically(std::string const& path, std::string_view text,
   };
   struct stat old_file {};
   bool const exists = ::stat(path.c_str(), &old_file) == 0;
+  fio_remove_stale_temporaries(path);
   std::string const temporary = path + ".tmp." + std::to_string(::getpid());
   int const fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return fail("cannot write " + temporary);
@@ -202,7 +208,8 @@ bool acf_read_file(std::string const& path, std::string& text, std::string* erro
     if (error) *error = "cannot read " + path + ": " + why;
     return false;
   };
-  int const fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe is refused below instead of waited on.
+  int const fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(errno_text());
   struct stat file {};
   if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {

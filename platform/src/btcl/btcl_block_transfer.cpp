@@ -1,6 +1,8 @@
 // Block export files: a block's atoms with the connections across its boundary, and
 // their import into a revision's design.
+#include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "btcl_design_files.h"
 #include "btcl_design_transfer.h"
@@ -151,9 +153,14 @@ bool resolve_boundary(nlohmann::json const& boundary, CDB_ATOM_NETLIST const& ne
     auto const it = name.is_string() ? by_name.find(name.get<std::string>()) : by_name.end();
     return it == by_name.end() ? nullptr : it->second;
   };
+  auto is_index = [](nlohmann::json const& index) {
+    return index.is_number_unsigned() && index.get<std::uint64_t>() <= std::numeric_limits<unsigned short>::max();
+  };
+  std::unordered_set<CDB_ATOM_ITERM const*> sinks;
+  sinks.reserve(boundary.size());
   for (nlohmann::json const& entry : boundary) {
-    bool const shaped = entry.is_array() && entry.size() == 6 && entry[1].is_string() && entry[2].is_number_unsigned() &&
-                        entry[4].is_string() && entry[5].is_number_unsigned();
+    bool const shaped = entry.is_array() && entry.size() == 6 && entry[1].is_string() && is_index(entry[2]) &&
+                        entry[4].is_string() && is_index(entry[5]);
     if (!shaped) return fail(error, "Block " + block + ": malformed boundary entry " + entry.dump());
     CDB_ATOM_NODE* from = atom_named(entry[0]);
     CDB_ATOM_NODE* to = atom_named(entry[3]);
@@ -170,6 +177,8 @@ bool resolve_boundary(nlohmann::json const& boundary, CDB_ATOM_NETLIST const& ne
     if (driver == nullptr || sink == nullptr)
       return fail(error, "Can't connect block " + block + " in the design: " + entry.dump() +
                              " names no output or input there");
+    if (!sinks.insert(sink).second)
+      return fail(error, "Block " + block + ": boundary entry " + entry.dump() + " names an input a second time");
     connections.push_back({driver, sink});
   }
   return true;
@@ -187,6 +196,7 @@ bool btcl_export_block(std::string const& project, std::string const& revision, 
   BLOCK_MEMBERSHIP const membership{state->get_name_table()->find_path(block), options.exclude_subblocks};
   if (membership.block == nullptr)
     return fail(error, "Block " + block + " does not exist in revision " + p.revision + " of project " + p.name);
+  if (file.empty() && !btcl_default_block_export_file(p, block, file, error)) return false;
   if (options.obfuscate_names) obfuscate(*state, membership, block);
   ORDERED_JSON boundary;
   if (!boundary_of(*state->get_atom_netlist(), membership, block, boundary, error)) return false;
@@ -200,7 +210,6 @@ bool btcl_export_block(std::string const& project, std::string const& revision, 
   header["revision"] = p.revision;
   header["exclude_subblocks"] = options.exclude_subblocks;
   header["boundary"] = std::move(boundary);
-  if (file.empty()) file = btcl_default_block_export_file(p, block);
   return btcl_write_export_file(file, header, design, error);
 }
 
@@ -209,7 +218,7 @@ bool btcl_import_block(std::string const& project, std::string const& revision, 
   BTCL_PROJECT p;
   if (!btcl_resolve_project(project, revision, p, error)) return false;
   if (block.empty()) return fail(error, "No block name was given");
-  if (file.empty()) file = btcl_default_block_export_file(p, block);
+  if (file.empty() && !btcl_default_block_export_file(p, block, file, error)) return false;
   BTCL_EXPORT_FILE exported;
   if (!btcl_read_export_file(file, BLOCK_FORMAT, exported, error)) return false;
   auto const held = exported.header.find("block");
@@ -230,6 +239,7 @@ bool btcl_import_block(std::string const& project, std::string const& revision, 
   for (CDB_ATOM_NODE* atom : atoms_of(from)) move_atom(atom, from, *state);
   std::vector<CONNECTION> connections;
   if (!resolve_boundary(*boundary, *state->get_atom_netlist(), block, connections, error)) return false;
-  for (CONNECTION const& c : connections) c.driver->insert_fanout(c.sink);
+  for (CONNECTION const& c : connections)
+    if (c.sink->get_source() != c.driver) c.driver->insert_fanout(c.sink);
   return btcl_save_design(p, *state, error);
 }

@@ -14,6 +14,7 @@
 #include "dbm/dbm_info.h"
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
+#include "fio/fio_path.h"
 #include "gen/gen_util.h"
 #include "khd/khd_design_file.h"
 #include "khd/khd_root.h"
@@ -161,11 +162,15 @@ std::string btcl_default_design_export_file(BTCL_PROJECT const& project) {
   return FIO_PATH::join(project.directory, project.revision + ".kexp");
 }
 
-std::string btcl_default_block_export_file(BTCL_PROJECT const& project, std::string const& block) {
+bool btcl_default_block_export_file(BTCL_PROJECT const& project, std::string const& block, std::string& file,
+                                    std::string& error) {
   std::string name = block;
   for (char& c : name)
     if (c == '|') c = '_';
-  return FIO_PATH::join(project.directory, name + ".kblk");
+  if (!fio_is_plain_file_name(name))
+    return fail(error, "Block " + block + " cannot name a file in the project directory: give the block file with -file");
+  file = FIO_PATH::join(project.directory, name + ".kblk");
+  return true;
 }
 
 std::unique_ptr<KHD_PARTITION_STATE> btcl_read_latest_design(BTCL_PROJECT const& project, std::string& error) {

@@ -33,9 +33,11 @@ bool btcl_resolve_project(std::string const& project, std::string const& revisio
                           std::string& error);
 
 // <project directory>/<revision>.kexp, and <project directory>/<block>.kblk with
-// each '|' of the block's name made '_'.
+// each '|' of the block's name made '_'; a block whose name would make that path
+// leave the project directory is refused.
 std::string btcl_default_design_export_file(BTCL_PROJECT const& project);
-std::string btcl_default_block_export_file(BTCL_PROJECT const& project, std::string const& block);
+bool btcl_default_block_export_file(BTCL_PROJECT const& project, std::string const& block, std::string& file,
+                                    std::string& error);
 
 struct BTCL_BLOCK_OPTIONS {
   bool exclude_subblocks = false;  // leave out the hierarchy atoms (sub-blocks) inside the block

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <shared_mutex>
@@ -63,6 +64,8 @@ class CFG_STORE {
   }
 
   void read_file(char const* path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return;  // a named pipe would be waited on
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {

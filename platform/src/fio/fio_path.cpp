@@ -1,5 +1,14 @@
 #include "fio/fio_path.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+
 namespace {
 struct EXTENSION {
   int kind;
@@ -48,4 +57,42 @@ std::string FIO_PATH::join(std::string const& directory, std::string const& name
   if (directory.empty() || (!name.empty() && name.front() == '/')) return name;
   if (directory.back() == '/') return directory + name;
   return directory + "/" + name;
+}
+
+bool fio_is_plain_file_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (c == '/' || std::iscntrl(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+namespace {
+// The writer's process id in a temporary's suffix "<pid>" or "<pid>.<n>"; 0 if it is none.
+pid_t temporary_writer(std::string_view suffix) {
+  auto const dot = suffix.find('.');
+  std::string_view const pid = suffix.substr(0, dot);
+  std::string_view const counter = dot == std::string_view::npos ? std::string_view() : suffix.substr(dot + 1);
+  auto const digits = [](std::string_view text) {
+    return !text.empty() && text.size() < 10 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(pid) || (dot != std::string_view::npos && !digits(counter))) return 0;
+  return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+}  // namespace
+
+void fio_remove_stale_temporaries(std::string const& path) {
+  FIO_PATH const file(path);
+  std::string const directory = file.get_directory().empty() ? "." : file.get_directory();
+  std::string const prefix = file.get_file_name() + ".tmp.";
+  DIR* listing = ::opendir(directory.c_str());
+  if (!listing) return;
+  while (dirent const* entry = ::readdir(listing)) {
+    std::string_view const name = entry->d_name;
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    pid_t const writer = temporary_writer(name.substr(prefix.size()));
+    if (writer <= 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(listing), entry->d_name, 0);
+  }
+  ::closedir(listing);
 }

@@ -26,8 +26,8 @@ std::string hdb_quote_text(std::string_view text) {
   quoted.reserve(text.size() + 2);
   quoted += '"';
   for (char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
+    if (c == '"' || c == '\\' || c == '\n' || c == '\r') quoted += '\\';
+    quoted += c == '\n' ? 'n' : c == '\r' ? 'r' : c;
   }
   quoted += '"';
   return quoted;

@@ -144,6 +144,7 @@ class DESIGN_READER {
   bool real(element e, std::string_view what, double& value);
   bool is_true(element e, std::string_view what, bool& value);
   bool list(element e, std::string_view what, array& value);
+  bool tuple(element e, std::size_t count, std::string const& shape, array& value);
   bool port_name(element e, std::string_view what, DB_INPUT_PORT_TYPE& port);
   bool port_name(element e, std::string_view what, DB_OUTPUT_PORT_TYPE& port);
   bool bits(element e, std::string_view what, KTL_BOOL_VECTOR& value);
@@ -295,6 +296,12 @@ bool DESIGN_READER::is_true(element e, std::string_view what, bool& value) {
 
 bool DESIGN_READER::list(element e, std::string_view what, array& value) {
   if (e.get_array().get(value)) return fail(std::string(what) + " must be a list");
+  return true;
+}
+
+// A list of exactly `count` items; `shape` is the reason when it is not.
+bool DESIGN_READER::tuple(element e, std::size_t count, std::string const& shape, array& value) {
+  if (e.get_array().get(value) || value.size() != count) return fail_atom(shape);
   return true;
 }
 
@@ -628,8 +635,9 @@ bool DESIGN_READER::atom_fields(object record, ATOM_FIELDS& f) {
       {"out", &ATOM_FIELDS::out},
   };
   for (auto [key, value] : record) {
+    std::string_view const name = key;  // clang 14 lambdas cannot capture structured bindings
     MEMBER const* member = std::find_if(std::begin(members), std::end(members),
-                                        [&](MEMBER const& m) { return m.name == key; });
+                                        [&](MEMBER const& m) { return m.name == name; });
     if (member == std::end(members)) return fail_atom("unknown member \"" + std::string(key) + "\"");
     if ((f.*(member->field)).is_valid()) return fail_atom("member \"" + std::string(key) + "\" is given twice");
     f.*(member->field) = FIELD{value, true};
@@ -834,7 +842,7 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
     case CGA_KIND_LUTMASK: {
       array parts;
       std::string_view hex;
-      if (!list(e, what, parts) || parts.size() != 2) return parts.size() == 2 || fail_atom(what + " must be [inputs, \"0x<hex>\"]");
+      if (!tuple(e, 2, what + " must be [inputs, \"0x<hex>\"]", parts)) return false;
       if (!integer(ITEMS(parts).at[0], what + " inputs", 0, 6, number) || !text(ITEMS(parts).at[1], what, hex))
         return false;
       std::uint64_t mask = 0;
@@ -849,7 +857,7 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
     case CGA_KIND_TIME: {
       array parts;
       CGA_TIME_VALUE v;
-      if (!list(e, what, parts) || parts.size() != 2) return parts.size() == 2 || fail_atom(what + " must be [amount, unit]");
+      if (!tuple(e, 2, what + " must be [amount, unit]", parts)) return false;
       if (!real(ITEMS(parts).at[0], what + " amount", v.amount) ||
           !integer(ITEMS(parts).at[1], what + " unit", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number))
         return false;
@@ -913,7 +921,7 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
     case CGA_KIND_INT_2D: {
       array parts, items;
       std::int64_t rows = 0, cols = 0;
-      if (!list(e, what, parts) || parts.size() != 3) return parts.size() == 3 || fail_atom(what + " must be [rows, columns, [values]]");
+      if (!tuple(e, 3, what + " must be [rows, columns, [values]]", parts)) return false;
       if (!integer(ITEMS(parts).at[0], what + " rows", 0, 1 << 24, rows) ||
           !integer(ITEMS(parts).at[1], what + " columns", 0, 1 << 24, cols) ||
           !list(ITEMS(parts).at[2], what + " values", items))
@@ -1028,7 +1036,7 @@ bool DESIGN_READER::iterm_attributes(element e, CDB_ATOM_ITERM& term) {
     } else if (key == "delay_chain") {
       array chain;
       std::int64_t index = 0;
-      if (!list(value, "delay_chain", chain) || chain.size() != 2) return chain.size() == 2 || fail_atom("delay_chain must be [type, index]");
+      if (!tuple(value, 2, "delay_chain must be [type, index]", chain)) return false;
       if (!integer(ITEMS(chain).at[0], "delay_chain type", 1, 255, number) ||
           !integer(ITEMS(chain).at[1], "delay_chain index", -1, 32767, index))
         return false;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "fio/fio_path.h"
+
 namespace {
 
 std::atomic<KHD_BEFORE_RENAME_HOOK> l_before_rename{nullptr};
@@ -46,16 +48,18 @@ void sync_directory(std::string const& directory) {
 }  // namespace
 
 bool KHD_FILE_BUFFER::read(std::string const& path, std::string* error) {
-  int const fd = ::open(path.c_str(), O_RDONLY);
+  // Non-blocking, so that a named pipe is refused below instead of waited on.
+  int const fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = path + ": " + reason(errno);
     return false;
   }
   struct stat status{};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    int const saved = errno;
+  bool const known = ::fstat(fd, &status) == 0;
+  if (!known || !S_ISREG(status.st_mode)) {
+    std::string const why = !known ? reason(errno) : S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file";
     ::close(fd);
-    if (error) *error = path + ": " + (S_ISDIR(status.st_mode) ? "is a directory" : reason(saved));
+    if (error) *error = path + ": " + why;
     return false;
   }
   std::size_t const expected = static_cast<std::size_t>(status.st_size);
@@ -92,6 +96,7 @@ KHD_ATOMIC_FILE::~KHD_ATOMIC_FILE() { discard(); }
 
 bool KHD_ATOMIC_FILE::open(std::string* error) {
   discard();
+  fio_remove_stale_temporaries(m_path);
   // A fresh name per attempt; O_EXCL keeps two writers apart and the mode follows
   // the umask, as for any new file.
   for (int attempt = 0; m_fd < 0; ++attempt) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -62,6 +63,30 @@ std::unique_ptr<MSG_POST> to_message(JSON const& entry, std::string& why) {
   return msg;
 }
 
+// Whether the JSON text nests arrays and objects deeper than `limit` (strings skipped),
+// found before parsing so that no reader recurses that deep.
+bool nests_deeper_than(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char const c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// Messages nest a few levels; each level is an object and its "sub" list.
+constexpr int MAX_NESTING = 64;
+
 }  // namespace
 
 bool MSG_REPORT_FILE::read_messages(std::string* error) {
@@ -79,6 +104,9 @@ bool MSG_REPORT_FILE::read_messages(std::string* error) {
   for (unsigned number = 1; std::getline(in, line); ++number) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     std::string why;
+    if (nests_deeper_than(line, MAX_NESTING))
+      return fail(m_file_name + ":" + std::to_string(number) + ": nested deeper than " + std::to_string(MAX_NESTING) +
+                  " levels");
     JSON const entry = JSON::parse(line, nullptr, false);
     if (entry.is_discarded())
       return fail(m_file_name + ":" + std::to_string(number) + ": not JSON");

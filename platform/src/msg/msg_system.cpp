@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <string_view>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -47,12 +48,46 @@ void write_console(MSG_POST const& msg, int depth) {
   for (auto const& sub : msg.get_sub_msgs()) write_console(*sub, depth + 1);
 }
 
+// The length of the well-formed UTF-8 sequence at the start of `text`, 0 if there is none.
+std::size_t utf8_sequence_length(std::string_view text) {
+  auto const byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char const lead = byte(0);
+  std::size_t const length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4                     ? 4
+                                                                                : 0;
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  if (length == 3 && ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F))) return 0;
+  if (length == 4 && ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F))) return 0;
+  return length;
+}
+
+// The text as JSON can hold it: a byte that is no part of a UTF-8 character stands
+// for the character of that code (the file writes it as \u00XX).
+std::string json_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    std::size_t const length = utf8_sequence_length(text);
+    if (length > 0) {
+      out.append(text.substr(0, length));
+    } else {
+      auto const c = static_cast<unsigned char>(text[0]);
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    text.remove_prefix(length > 0 ? length : 1);
+  }
+  return out;
+}
+
 nlohmann::ordered_json as_json(MSG_POST const& msg) {
   nlohmann::ordered_json entry;
   entry["type"] = static_cast<int>(msg.get_effective_type());
   entry["id"] = msg.get_id();
-  entry["key"] = msg.get_key();
-  entry["text"] = msg.get_msg_text();
+  entry["key"] = json_text(msg.get_key());
+  entry["text"] = json_text(msg.get_msg_text());
   entry["level"] = msg.get_severity_level();
   auto& subs = entry["sub"] = nlohmann::ordered_json::array();
   for (auto const& sub : msg.get_sub_msgs())
@@ -134,7 +169,7 @@ void msg_post_to_console(MSG_POST const& msg) {
   std::fflush(stdout);
   auto& file = message_file();
   if (file.out.is_open()) {
-    file.out << as_json(msg).dump() << '\n';
+    file.out << as_json(msg).dump(-1, ' ', true) << '\n';
     file.out.flush();
   }
 }

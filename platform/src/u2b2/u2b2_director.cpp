@@ -1,5 +1,6 @@
 #include "u2b2/u2b2_director.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 
@@ -84,11 +85,17 @@ class UPDATE_RUN {
   }
 
   void plan(CDB_ATOM_NETLIST* netlist) {
+    std::vector<MEMORY_USE> uses;
     for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
       if (!atom->is_ram() && !atom->is_lutram()) continue;
       if (!m_args.includes_atom(atom->get_id())) continue;
-      if (U2B2_MEMORY_PARAMS_ROW const* row = u2b2_memory_params_of(atom)) plan_atom(atom, *row);
+      U2B2_MEMORY_PARAMS_ROW const* row = u2b2_memory_params_of(atom);
+      std::string const name = row ? u2b2_init_file_name(atom, *row) : std::string();
+      if (name.empty()) continue;
+      uses.push_back({atom, row, u2b2_get_full_mif_filename(m_directory, name)});
+      widen_bound(uses.back());
     }
+    for (MEMORY_USE const& use : uses) plan_atom(use);
   }
 
   void apply(std::vector<CDB_ATOM_NODE*>& updated) {
@@ -102,14 +109,28 @@ class UPDATE_RUN {
   }
 
  private:
-  void plan_atom(CDB_ATOM_NODE* atom, U2B2_MEMORY_PARAMS_ROW const& row) {
-    std::string const name = u2b2_init_file_name(atom, row);
-    if (name.empty()) return;
-    std::string const path = u2b2_get_full_mif_filename(m_directory, name);
-    FILE_ENTRY const& file = file_entry(path);
+  struct MEMORY_USE {
+    CDB_ATOM_NODE* atom;
+    U2B2_MEMORY_PARAMS_ROW const* row;
+    std::string path;
+  };
+
+  // The largest memory among the file's users: a file beyond it fits none of them.
+  // Below SMALL_IMAGE_BITS a file is read, so that the fit check names the memory and
+  // the fault; a memory without a logical size takes the file's, so it bounds nothing.
+  void widen_bound(MEMORY_USE const& use) {
+    static constexpr std::uint64_t SMALL_IMAGE_BITS = std::uint64_t{1} << 20;
+    U2B2_MEMORY_BOUND& bound = m_bounds.try_emplace(use.path, U2B2_MEMORY_BOUND{SMALL_IMAGE_BITS}).first->second;
+    std::uint64_t const width = u2b2_uint_param(use.atom, use.row->logical_width, 0);
+    std::uint64_t const depth = u2b2_uint_param(use.atom, use.row->logical_depth, 0);
+    bound.bits = width == 0 || depth == 0 ? UINT64_MAX : std::max(bound.bits, width * depth);
+  }
+
+  void plan_atom(MEMORY_USE const& use) {
+    FILE_ENTRY const& file = file_entry(use.path);
     if (!file.exists || !file.readable) return;
-    PLANNED_UPDATE update{atom, row.contents, {}};
-    if (fill_contents(atom, slice_of(atom, row, file.image), file, path, update.contents))
+    PLANNED_UPDATE update{use.atom, use.row->contents, {}};
+    if (fill_contents(use.atom, slice_of(use.atom, *use.row, file.image), file, use.path, update.contents))
       m_updates.push_back(std::move(update));
   }
 
@@ -122,7 +143,7 @@ class UPDATE_RUN {
     if (!file.exists) return file;
     file.is_hex = u2b2_is_hex_file_name(path);
     U2B2_READ_ERROR error;
-    file.readable = u2b2_read_memory_file(path, file.image, error);
+    file.readable = u2b2_read_memory_file(path, file.image, error, m_bounds.at(path));
     if (!file.readable) m_errors.push_back(error.describe());
     return file;
   }
@@ -171,6 +192,7 @@ class UPDATE_RUN {
   std::vector<std::string>& m_errors;
   FIO_PATH m_directory;
   std::unordered_map<std::string, FILE_ENTRY> m_files;
+  std::unordered_map<std::string, U2B2_MEMORY_BOUND> m_bounds;
   std::vector<PLANNED_UPDATE> m_updates;
 };
 

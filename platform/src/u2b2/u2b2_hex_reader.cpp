@@ -32,7 +32,7 @@ int hex_digit(char c) {
 
 class HEX_PARSER {
  public:
-  explicit HEX_PARSER(U2B2_READ_ERROR& error) : m_error(error) {}
+  HEX_PARSER(U2B2_READ_ERROR& error, U2B2_MEMORY_BOUND const& bound) : m_error(error), m_bound(bound) {}
 
   bool run(std::string_view text, U2B2_MEMORY_IMAGE& image) {
     unsigned line_number = 0;
@@ -122,6 +122,9 @@ class HEX_PARSER {
     std::uint64_t const depth = std::max<std::uint64_t>(m_depth, word_address + 1);
     if (depth * m_word_bytes * 8 > U2B2_MEMORY_IMAGE::MAX_BITS)
       return fail(number, "the address makes too large a memory");
+    if (depth * m_word_bytes * 8 > m_bound.bits)
+      return fail(number, "the address " + std::to_string(word_address) +
+                              " makes a memory larger than the one the file initialises");
     m_depth = depth;
     m_records.push_back({static_cast<std::uint32_t>(word_address), m_data.size()});
     m_data.insert(m_data.end(), m_bytes.begin() + 4, m_bytes.begin() + 4 + length);
@@ -130,19 +133,21 @@ class HEX_PARSER {
 
   bool make_image(U2B2_MEMORY_IMAGE& image) {
     U2B2_MEMORY_IMAGE result(m_word_bytes * 8, static_cast<std::uint32_t>(m_depth));
+    std::vector<U2B2_MEMORY_IMAGE::CHUNK> word(result.chunks_per_word());
     for (DATA_RECORD const& record : m_records) {
-      auto* word = result.word(record.address);
-      std::fill_n(word, result.chunks_per_word(), 0);
+      std::fill(word.begin(), word.end(), 0);
       for (unsigned i = 0; i < m_word_bytes; ++i) {
         unsigned const bit = 8 * (m_word_bytes - 1 - i);
         word[bit / 64] |= U2B2_MEMORY_IMAGE::CHUNK{m_data[record.offset + i]} << (bit % 64);
       }
+      result.set_word(record.address, word.data());
     }
     image = std::move(result);
     return true;
   }
 
   U2B2_READ_ERROR& m_error;
+  U2B2_MEMORY_BOUND const& m_bound;
   std::vector<std::uint8_t> m_bytes;
   std::vector<std::uint8_t> m_data;
   std::vector<DATA_RECORD> m_records;
@@ -168,9 +173,9 @@ std::string U2B2_READ_ERROR::describe() const {
 }
 
 bool u2b2_parse_hex(std::string_view text, std::string const& file, U2B2_MEMORY_IMAGE& image,
-                    U2B2_READ_ERROR& error) {
+                    U2B2_READ_ERROR& error, U2B2_MEMORY_BOUND const& bound) {
   error = U2B2_READ_ERROR{file, 0, {}};
-  return HEX_PARSER(error).run(text, image);
+  return HEX_PARSER(error, bound).run(text, image);
 }
 
 bool u2b2_is_hex_file_name(std::string const& path) {
@@ -180,12 +185,13 @@ bool u2b2_is_hex_file_name(std::string const& path) {
   return gen_stricmp(path.c_str() + dot + 1, "hex") == 0;
 }
 
-bool u2b2_read_memory_file(std::string const& path, U2B2_MEMORY_IMAGE& image, U2B2_READ_ERROR& error) {
+bool u2b2_read_memory_file(std::string const& path, U2B2_MEMORY_IMAGE& image, U2B2_READ_ERROR& error,
+                           U2B2_MEMORY_BOUND const& bound) {
   std::string contents;
   if (!read_whole_file(path, contents)) {
     error = U2B2_READ_ERROR{path, 0, "the file cannot be read"};
     return false;
   }
-  if (u2b2_is_hex_file_name(path)) return u2b2_parse_hex(contents, path, image, error);
-  return u2b2_parse_mif(contents, path, image, error);
+  if (u2b2_is_hex_file_name(path)) return u2b2_parse_hex(contents, path, image, error, bound);
+  return u2b2_parse_mif(contents, path, image, error, bound);
 }

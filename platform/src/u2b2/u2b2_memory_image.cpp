@@ -1,17 +1,36 @@
 #include "u2b2/u2b2_memory_image.h"
 
+#include <algorithm>
+
 #include "msg/msg_internal_error.h"
 
-U2B2_MEMORY_IMAGE::U2B2_MEMORY_IMAGE(unsigned width, std::uint32_t depth)
-    : m_width(width), m_depth(depth), m_chunks((width + CHUNK_BITS - 1) / CHUNK_BITS) {
+U2B2_MEMORY_IMAGE::U2B2_MEMORY_IMAGE(unsigned width, std::uint32_t depth) : m_width(width), m_depth(depth) {
   KASSERT(width > 0 && depth > 0);
   KASSERT(std::uint64_t{width} * depth <= MAX_BITS);
-  m_data.assign(std::size_t{m_chunks} * depth, 0);
+  m_bits.assign((std::uint64_t{width} * depth + CHUNK_BITS - 1) / CHUNK_BITS, 0);
+}
+
+void U2B2_MEMORY_IMAGE::set_word(std::uint32_t address, CHUNK const* value) {
+  KASSERT(address < m_depth);
+  std::uint64_t offset = std::uint64_t{address} * m_width;
+  for (unsigned done = 0; done < m_width; done += CHUNK_BITS, offset += CHUNK_BITS) {
+    unsigned const count = std::min(CHUNK_BITS, m_width - done);
+    CHUNK const mask = count == CHUNK_BITS ? ~CHUNK{0} : (CHUNK{1} << count) - 1;
+    CHUNK const bits = value[done / CHUNK_BITS] & mask;
+    std::size_t const index = offset / CHUNK_BITS;
+    unsigned const shift = offset % CHUNK_BITS;
+    m_bits[index] = (m_bits[index] & ~(mask << shift)) | (bits << shift);
+    if (shift + count > CHUNK_BITS) {
+      unsigned const spill = CHUNK_BITS - shift;
+      m_bits[index + 1] = (m_bits[index + 1] & ~(mask >> spill)) | (bits >> spill);
+    }
+  }
 }
 
 bool U2B2_MEMORY_IMAGE::get_bit(std::uint32_t address, unsigned bit) const {
   if (address >= m_depth || bit >= m_width) return false;
-  return (word(address)[bit / CHUNK_BITS] >> (bit % CHUNK_BITS)) & 1u;
+  std::uint64_t const offset = std::uint64_t{address} * m_width + bit;
+  return (m_bits[offset / CHUNK_BITS] >> (offset % CHUNK_BITS)) & 1u;
 }
 
 std::string U2B2_MEMORY_IMAGE::word_as_hex(std::uint32_t address) const {

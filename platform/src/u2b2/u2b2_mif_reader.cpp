@@ -128,11 +128,11 @@ int digit_value(char c) {
   return -1;
 }
 
-// value = value * base + digit over the chunks; answers the carry out.
-CHUNK mul_add(CHUNK* chunks, unsigned count, unsigned base, unsigned digit) {
-  CHUNK carry = digit;
+// value = value * factor + addend over the chunks; answers the carry out.
+CHUNK mul_add(CHUNK* chunks, unsigned count, CHUNK factor, CHUNK addend) {
+  CHUNK carry = addend;
   for (unsigned i = 0; i < count; ++i) {
-    unsigned __int128 const v = static_cast<unsigned __int128>(chunks[i]) * base + carry;
+    unsigned __int128 const v = static_cast<unsigned __int128>(chunks[i]) * factor + carry;
     chunks[i] = static_cast<CHUNK>(v);
     carry = static_cast<CHUNK>(v >> 64);
   }
@@ -157,6 +157,40 @@ void clear_above(CHUNK* chunks, unsigned count, unsigned width) {
   if (unsigned const used = width % 64; used != 0) chunks[count - 1] &= (CHUNK{1} << used) - 1;
 }
 
+// Valid digits without leading zeros, in a radix of 2, 8 or 16: each digit's bits go
+// straight to their place. False when a bit lands at or above `width`.
+bool place_digits(std::string_view digits, unsigned base, unsigned width, CHUNK* chunks) {
+  unsigned const digit_bits = base == 2 ? 1 : base == 8 ? 3 : 4;
+  if (digits.empty()) return true;
+  if ((digits.size() - 1) * std::uint64_t{digit_bits} >= width) return false;
+  std::uint64_t bit = 0;
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    unsigned const digit = static_cast<unsigned>(digit_value(digits[i]));
+    for (unsigned b = 0; b < digit_bits; ++b, ++bit) {
+      if (((digit >> b) & 1u) == 0) continue;
+      if (bit >= width) return false;
+      chunks[bit / 64] |= CHUNK{1} << (bit % 64);
+    }
+  }
+  return true;
+}
+
+// Valid decimal digits without leading zeros, taken 19 at a time; a value of `width`
+// bits has at most width × log10(2) + 1 digits, so longer texts cannot fit.
+bool accumulate_digits(std::string_view digits, unsigned base, unsigned width, CHUNK* chunks, unsigned count) {
+  if (digits.size() > width * 0.30103 + 1) return false;
+  for (std::size_t pos = 0; pos < digits.size();) {
+    std::size_t const step = std::min<std::size_t>(19, digits.size() - pos);
+    CHUNK factor = 1, group = 0;
+    for (std::size_t i = 0; i < step; ++i, ++pos) {
+      factor *= base;
+      group = group * base + static_cast<unsigned>(digit_value(digits[pos]));
+    }
+    if (mul_add(chunks, count, factor, group) != 0 || !fits(chunks, count, width)) return false;
+  }
+  return true;
+}
+
 struct HEADER {
   std::optional<std::uint64_t> width;
   std::optional<std::uint64_t> depth;
@@ -168,7 +202,8 @@ struct HEADER {
 
 class MIF_PARSER {
  public:
-  MIF_PARSER(std::string_view text, U2B2_READ_ERROR& error) : m_lexer(text, error), m_error(error) {}
+  MIF_PARSER(std::string_view text, U2B2_READ_ERROR& error, U2B2_MEMORY_BOUND const& bound)
+      : m_lexer(text, error), m_error(error), m_bound(bound) {}
 
   bool run(U2B2_MEMORY_IMAGE& image) {
     if (!parse_header() || !make_image()) return false;
@@ -275,6 +310,9 @@ class MIF_PARSER {
     if (depth > UINT32_MAX || width * depth > U2B2_MEMORY_IMAGE::MAX_BITS)
       return fail(m_content_line, "WIDTH " + std::to_string(width) + " by DEPTH " + std::to_string(depth) +
                                       " is too large a memory");
+    if (width * depth > m_bound.bits)
+      return fail(m_content_line, "WIDTH " + std::to_string(width) + " by DEPTH " + std::to_string(depth) +
+                                      " is larger than the memory it initialises");
     m_image = U2B2_MEMORY_IMAGE(static_cast<unsigned>(width), static_cast<std::uint32_t>(depth));
     m_value.assign(m_image.chunks_per_word(), 0);
     return true;
@@ -296,10 +334,12 @@ class MIF_PARSER {
       int const digit = digit_value(c);
       if (digit < 0 || static_cast<unsigned>(digit) >= radix.base)
         return fail(token.line, std::string(what) + " '" + text + "' is not a valid " + radix.name + " number");
-      if (mul_add(chunks, count, radix.base, static_cast<unsigned>(digit)) != 0 || !fits(chunks, count, width))
-        return fail(token.line, std::string(what) + " '" + text + "' does not fit in " + std::to_string(width) +
-                                    " bits");
     }
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    bool const converted = (radix.base & (radix.base - 1)) == 0 ? place_digits(digits, radix.base, width, chunks)
+                                                                : accumulate_digits(digits, radix.base, width, chunks, count);
+    if (!converted)
+      return fail(token.line, std::string(what) + " '" + text + "' does not fit in " + std::to_string(width) + " bits");
     if (negative) {
       negate(chunks, count);
       clear_above(chunks, count, width);
@@ -374,12 +414,13 @@ class MIF_PARSER {
     if (range_last && values_count > last - first + 1)
       return fail(m_token.line, "more values than the range has addresses");
     for (std::uint64_t address = first, v = 0; address <= last; ++address, v = (v + 1) % values_count)
-      std::copy_n(values.data() + v * count, count, m_image.word(static_cast<std::uint32_t>(address)));
+      m_image.set_word(static_cast<std::uint32_t>(address), values.data() + v * count);
     return true;
   }
 
   LEXER m_lexer;
   U2B2_READ_ERROR& m_error;
+  U2B2_MEMORY_BOUND const& m_bound;
   TOKEN m_token;
   HEADER m_header;
   unsigned m_content_line = 0;
@@ -390,7 +431,7 @@ class MIF_PARSER {
 }  // namespace
 
 bool u2b2_parse_mif(std::string_view text, std::string const& file, U2B2_MEMORY_IMAGE& image,
-                    U2B2_READ_ERROR& error) {
+                    U2B2_READ_ERROR& error, U2B2_MEMORY_BOUND const& bound) {
   error = U2B2_READ_ERROR{file, 0, {}};
-  return MIF_PARSER(text, error).run(image);
+  return MIF_PARSER(text, error, bound).run(image);
 }

@@ -107,6 +107,21 @@ INSTANTIATE_TEST_SUITE_P(
         BAD_FILE{"key not text", R"({"type":1,"id":4,"key":7,"text":"t","level":0,"sub":[]})",
                  "a field has the wrong kind of value"}));
 
+TEST(MsgReportFile, RefusesMessagesNestedTooDeepWithoutRecursingThatDeep) {
+  TEMP_DIR dir;
+  std::string const path = (dir.path() / "deep.kmsg").string();
+  std::string const open = R"({"type":1,"id":1,"key":"K","text":"t","level":0,"sub":[)";
+  std::string line;
+  for (int i = 0; i < 10000; ++i) line += open;
+  for (int i = 0; i < 10000; ++i) line += "]}";
+  std::ofstream(path) << line << "\n";
+  MSG_REPORT_FILE report("");
+  report.set_file_name(path);
+  std::string error;
+  EXPECT_FALSE(report.read_messages(&error));
+  EXPECT_EQ(error, path + ":1: nested deeper than 64 levels");
+}
+
 TEST(MsgReportFile, RefusesWhatIsNoFile) {
   TEMP_DIR dir;
   for (auto const& path : {dir.path() / "absent.kmsg", dir.path()}) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -93,6 +94,21 @@ TEST_F(MsgFile, PostingRecordsMessagesWithSubMessagesAndSkipsNullOnes) {
   EXPECT_EQ(recorded[0]["sub"][0]["text"], "File a.mif");
   EXPECT_EQ(recorded[1]["id"], 920003);
   EXPECT_EQ(msg_error_count(), 1);
+}
+
+TEST_F(MsgFile, TextThatIsNotUtf8IsShownAsGivenAndEscapedInTheFile) {
+  testing::internal::CaptureStdout();
+  msg_post(msg_build_info(920004, -1, "Project %1!s! opened/IKATM_OPENED", "p\xff\xc3"), nullptr);
+  msg_post(msg_build_info(920005, -1, "Revision %1!s!/IKATM_REV", "caf\xc3\xa9"), nullptr);
+  std::fflush(stdout);
+  std::string const shown = testing::internal::GetCapturedStdout();
+  EXPECT_NE(shown.find("Project p\xff\xc3 opened"), std::string::npos) << shown;
+  std::ifstream in(path);
+  std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(R"("text":"Project p\u00ff\u00c3 opened")"), std::string::npos) << text;
+  auto const recorded = lines();
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[1]["text"], "Revision caf\xc3\xa9");
 }
 
 TEST(MsgDebug, ChannelFollowsTheIniValuePerModuleAndLevel) {

@@ -2,6 +2,7 @@
 // file/line/reason of malformed ones.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,6 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         MIF_CASE{"wide_negative_decimal",
                  "WIDTH=68; DEPTH=1; DATA_RADIX=DEC; CONTENT BEGIN 0 : -2; END;",
                  68, {"FFFFFFFFFFFFFFFFE"}},
+        MIF_CASE{"odd_width_words_stored_back_to_back",
+                 "WIDTH=3; DEPTH=30; DATA_RADIX=BIN; CONTENT BEGIN [0..1D] : 101 011; END;", 3,
+                 {"5", "3", "5", "3", "5", "3", "5", "3", "5", "3", "5", "3", "5", "3", "5",
+                  "3", "5", "3", "5", "3", "5", "3", "5", "3", "5", "3", "5", "3", "5", "3"}},
+        MIF_CASE{"wide_decimal_and_leading_zeros",
+                 "WIDTH=70; DEPTH=2; DATA_RADIX=UNS; CONTENT BEGIN 0 : 1180591620717411303423; 1 : 000000000000000000000000007; END;",
+                 70, {"3FFFFFFFFFFFFFFFFF", "000000000000000007"}},
         MIF_CASE{"crlf_line_ends", "WIDTH=8;\r\nDEPTH=1;\r\nCONTENT BEGIN\r\n0 : 7F;\r\nEND;\r\n", 8, {"7F"}}),
     [](auto const& info) { return std::string(info.param.name); });
 
@@ -208,6 +216,37 @@ INSTANTIATE_TEST_SUITE_P(
         BAD_CASE{"huge_address", ":02000004FFFFFC\n:080000000000000000000000F8\n:00000001FF\n", 2,
                  "the address makes too large a memory"}),
     [](auto const& info) { return std::string(info.param.name); });
+
+TEST(MemoryFile, AFileLargerThanItsMemoryIsRefusedBeforeItsImageIsMade) {
+  U2B2_MEMORY_IMAGE image;
+  U2B2_READ_ERROR error;
+  U2B2_MEMORY_BOUND const memory{8 * 256};
+  EXPECT_FALSE(u2b2_parse_mif("WIDTH=1; DEPTH=536870912; CONTENT BEGIN 0 : 1; END;", "m.mif", image, error, memory));
+  EXPECT_EQ(error.reason, "WIDTH 1 by DEPTH 536870912 is larger than the memory it initialises");
+  EXPECT_FALSE(u2b2_parse_mif("WIDTH=16; DEPTH=256; CONTENT BEGIN END;", "m.mif", image, error, memory));
+  EXPECT_EQ(error.reason, "WIDTH 16 by DEPTH 256 is larger than the memory it initialises");
+  EXPECT_TRUE(u2b2_parse_mif("WIDTH=16; DEPTH=128; CONTENT BEGIN END;", "m.mif", image, error, memory));
+  // Three records: a word, a jump to a far extended address, a word there.
+  EXPECT_FALSE(u2b2_parse_hex(":0100000012ED\n:020000040010EA\n:0100000034CB\n:00000001FF\n", "m.hex", image,
+                              error, memory));
+  EXPECT_EQ(error.describe(), "m.hex, line 3: the address 1048576 makes a memory larger than the one the file initialises");
+}
+
+TEST(MemoryFile, ALongValueTakesTimeLinearInItsDigits) {
+  std::string const digits(4'000'000, '0');
+  for (char const* radix : {"HEX", "UNS"}) {
+    SCOPED_TRACE(radix);
+    std::string const text = std::string("WIDTH=65536; DEPTH=2; DATA_RADIX=") + radix + "; CONTENT BEGIN 0 : " +
+                             digits + "1; 1 : 1" + digits + "; END;";
+    U2B2_MEMORY_IMAGE image;
+    U2B2_READ_ERROR error;
+    auto const start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(u2b2_parse_mif(text, "m.mif", image, error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_NE(error.reason.find("does not fit in 65536 bits"), std::string::npos);
+    EXPECT_EQ(error.line, 1u);
+  }
+}
 
 TEST(MemoryFile, ChoosesTheFormatByExtensionAndNamesUnreadableFiles) {
   TEMP_DIR dir;
