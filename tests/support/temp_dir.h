@@ -3,6 +3,8 @@
 // removed with everything in it (also files a test made read-only).
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,3 +42,11 @@ class TEMP_DIR {
  private:
   std::filesystem::path m_path;
 };
+
+// The id of a process that has ended: a child that exits at once, reaped.
+inline pid_t ended_process_id() {
+  pid_t const child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}

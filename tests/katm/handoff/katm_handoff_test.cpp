@@ -221,6 +221,13 @@ TEST_F(HANDOFF, ABlockFileThatDoesNotFitTheDesignIsRefusedAndNothingChanges) {
       {"not an export file", "{\"format\": \"korvane design\"}\n", "is not a korvane block export file"},
       {"newer version", replaced(block, "\"version\":1,", "\"version\":2,"), "only version 1 export files"},
       {"bad design text", block.substr(0, block.size() - 12), "mem.kblk"},
+      {"boundary entry twice",
+       replaced(block, "\"boundary\":[", "\"boundary\":[[\"clk~input\",\"DB_OPORT_BUF_OUT\",0,\"mem|ram_block\",\"DB_CLOCK0\",0],"),
+       "names an input a second time"},
+      {"boundary index beyond 16 bits",
+       replaced(block, "\"DB_OPORT_BUF_OUT\",0,\"mem|ram_block\",\"DB_CLOCK0\",0]",
+                "\"DB_OPORT_BUF_OUT\",0,\"mem|ram_block\",\"DB_CLOCK0\",65536]"),
+       "malformed boundary entry"},
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +237,30 @@ TEST_F(HANDOFF, ABlockFileThatDoesNotFitTheDesignIsRefusedAndNothingChanges) {
     EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
     EXPECT_EQ(read_file(design_file()), design);
   }
+}
+
+TEST_F(HANDOFF, NamesThatWouldLeaveTheProjectAreRefusedAndNothingIsWrittenOutside) {
+  // A design outside the project that --rev=../../outside/x would reach.
+  fs::create_directories(m_dir.path() / "outside");
+  for (char const* kind : {".final.kdb", ".snapshots", ".db_info"})
+    fs::copy_file(file(std::string("db/small") + kind), m_dir.path() / "outside" / (std::string("x") + kind));
+  std::string const outside = read_file(m_dir.path() / "outside" / "x.final.kdb");
+  PROGRAM_RESULT const rev = cdb({project(), "--rev=../../outside/x", "--update_mif"});
+  EXPECT_EQ(rev.status, 1) << rev.output;
+  EXPECT_NE(rev.output.find("\"../../outside/x\" cannot name a revision"), std::string::npos) << rev.output;
+  EXPECT_EQ(read_file(m_dir.path() / "outside" / "x.final.kdb"), outside);
+
+  // An instance whose name climbs out of the project, exported without -file.
+  write_file(design_file(), replaced(read_file(design_file()), "\"mem|", "\"../../escaped_block|"));
+  for (char const* option : {"--export_block=../../escaped_block", "--import_block=../../escaped_block"}) {
+    SCOPED_TRACE(option);
+    PROGRAM_RESULT const block = cdb({project(), option});
+    EXPECT_EQ(block.status, 1) << block.output;
+    EXPECT_NE(block.output.find("Block ../../escaped_block cannot name a file in the project directory"),
+              std::string::npos)
+        << block.output;
+  }
+  EXPECT_FALSE(fs::exists(m_dir.path().parent_path() / "escaped_block.kblk"));
 }
 
 TEST_F(HANDOFF, ConvertPartitionRewritesAnOlderDatabaseOnce) {

@@ -185,6 +185,21 @@ TEST(AcfSettingsFile, HandWrittenPointToPointPatternsAreKeptOnASave) {
   EXPECT_EQ(file.render(), hand + "BLOCK_MERGE_FROM = \"OFF\" -from \"a|y\" -to \"b\"\n");
 }
 
+TEST(AcfSettingsFile, TextsWithLineEndsStayOnTheirLineAndReadBackAsThemselves) {
+  ACF_SETTINGS_FILE file;
+  ASSERT_TRUE(file.parse("FAMILY = Wyvrel\n", "f.ksf", nullptr));
+  std::string const target = "|top|pin\nDEVICE = AUTO\r\n";
+  file.get_assignments().add_assignment(ACF_VARIABLE_LOCATION, "PIN_1\n", target);
+  std::string const written = file.render();
+  EXPECT_EQ(written, "FAMILY = Wyvrel\nLOCATION = \"PIN_1\\n\" -to \"|top|pin\\nDEVICE = AUTO\\r\\n\"\n");
+  ACF_SETTINGS_FILE again;
+  ASSERT_TRUE(again.parse(written, "f.ksf", nullptr));
+  EXPECT_EQ(again.get_assignments().find_assignment(ACF_VARIABLE_DEVICE), nullptr);
+  HDB_OPTION const* location = again.get_assignments().find_option(ACF_VARIABLE_LOCATION, target);
+  ASSERT_NE(location, nullptr);
+  EXPECT_EQ(location->get_value(false), "PIN_1\n");
+}
+
 TEST(AcfSettingsFile, AfterAClearEverythingLeftIsNew) {
   ACF_SETTINGS_FILE file;
   ASSERT_TRUE(file.parse("# keep\nFAMILY = Wyvrel\n", "f.ksf", nullptr));
@@ -208,6 +223,11 @@ TEST(AcfWriteFileAtomically, ReplacesKeepingTheModeAndReportsFailures) {
   EXPECT_FALSE(acf_write_file_atomically(dir.file("no_dir/s.ksf"), "x", &error));
   EXPECT_NE(error.find("cannot write " + dir.file("no_dir/s.ksf")), std::string::npos) << error;
 
+  std::string const stale = "s.ksf.tmp." + std::to_string(ended_process_id());
+  dir.write(stale, "partial");
+  ASSERT_TRUE(acf_write_file_atomically(dir.file("s.ksf"), "newer\n", &error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir.file(stale))) << "a killed writer's temporary is removed";
+
 }
 
 TEST(AcfReadFile, ReadsWholeFilesAndRefusesWhatIsNotOne) {
@@ -223,6 +243,9 @@ TEST(AcfReadFile, ReadsWholeFilesAndRefusesWhatIsNotOne) {
   EXPECT_EQ(error, "cannot read " + dir.file("absent.ksf") + ": No such file or directory");
   EXPECT_FALSE(acf_read_file(dir.file("dir.ksf"), text, &error));
   EXPECT_EQ(error, "cannot read " + dir.file("dir.ksf") + ": it is a directory");
+  ASSERT_EQ(::mkfifo(dir.file("pipe.ksf").c_str(), 0600), 0);
+  EXPECT_FALSE(acf_read_file(dir.file("pipe.ksf"), text, &error)) << "a named pipe is refused, not waited on";
+  EXPECT_EQ(error, "cannot read " + dir.file("pipe.ksf") + ": not a regular file");
   EXPECT_EQ(text, big);
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "fio/fio_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -24,6 +28,29 @@ TEST(FioPath, SplitsAndJoins) {
   EXPECT_EQ(FIO_PATH::join("/work/proj/", "out.rcf"), "/work/proj/out.rcf");
   EXPECT_EQ(FIO_PATH::join("/work/proj", "/tmp/out.rcf"), "/tmp/out.rcf");
   EXPECT_EQ(FIO_PATH::join("", "out.rcf"), "out.rcf");
+}
+
+TEST(FioPlainFileName, RefusesNamesThatLeaveTheDirectory) {
+  for (char const* name : {"rev", "r.1", "top_a_b", "..x", "a b"}) EXPECT_TRUE(fio_is_plain_file_name(name)) << name;
+  for (char const* name : {"", ".", "..", "../x", "../../outside/x", "/abs", "a/b", "line\nend"})
+    EXPECT_FALSE(fio_is_plain_file_name(name)) << name;
+}
+
+TEST(FioStaleTemporaries, OnlyThoseOfEndedWritersAreRemoved) {
+  TEMP_DIR dir;
+  std::string const dead = std::to_string(ended_process_id());
+  std::string const alive = std::to_string(::getppid());
+  for (std::string const& name : {std::string("s.ksf"), "s.ksf.tmp." + dead, "s.ksf.tmp." + dead + ".3", "s.ksf.tmp." + alive,
+                                  "s.ksf.tmp." + alive + ".1", "s.ksf.tmp.x" + dead, "t.ksf.tmp." + dead})
+    dir.write(name, "x");
+  fio_remove_stale_temporaries(dir.file("s.ksf"));
+  std::vector<std::string> left;
+  for (auto const& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected{"s.ksf", "s.ksf.tmp." + alive, "s.ksf.tmp." + alive + ".1",
+                                    "s.ksf.tmp.x" + dead, "t.ksf.tmp." + dead};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }
 
 }  // namespace

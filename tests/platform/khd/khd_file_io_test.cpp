@@ -98,6 +98,23 @@ TEST(FileBuffer, ReadsTheWholeFileFollowedByZeroPadding) {
   for (std::size_t i = 0; i < KHD_FILE_BUFFER::PADDING; ++i) EXPECT_EQ(buffer.data()[3 + i], '\0');
 }
 
+TEST(AtomicFile, ASaveRemovesTheTemporaryOfAKilledWriter) {
+  TEMP_DIR dir;
+  std::string const stale = dir.file("d.kdb.tmp." + std::to_string(ended_process_id()) + ".0");
+  khd_test_write(stale, "partial");
+  ASSERT_TRUE(khd_write_file_atomically(dir.file("d.kdb"), "new", nullptr));
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"d.kdb"});
+}
+
+TEST(FileBuffer, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+  TEMP_DIR dir;
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  KHD_FILE_BUFFER buffer;
+  std::string error;
+  EXPECT_FALSE(buffer.read(dir.file("pipe"), &error));
+  EXPECT_EQ(error, dir.file("pipe") + ": not a regular file");
+}
+
 TEST(FileBuffer, UnreadableFileIsNamedWithTheReason) {
   TEMP_DIR dir;
   KHD_FILE_BUFFER buffer;
