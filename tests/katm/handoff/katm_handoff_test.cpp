@@ -210,6 +210,8 @@ TEST_F(HANDOFF, ABlockFileThatDoesNotFitTheDesignIsRefusedAndNothingChanges) {
   ASSERT_EQ(cdb({project(), "--export_block=mem"}).status, 0);
   std::string const block = read_file(file("mem.kblk"));
   std::string const design = read_file(design_file());
+  std::size_t const list = block.find("\"boundary\":[") + 12;
+  std::string const first_entry = block.substr(list, block.find("],[", list) + 1 - list);
   struct CASE {
     char const* name;
     std::string text;
@@ -221,12 +223,10 @@ TEST_F(HANDOFF, ABlockFileThatDoesNotFitTheDesignIsRefusedAndNothingChanges) {
       {"not an export file", "{\"format\": \"korvane design\"}\n", "is not a korvane block export file"},
       {"newer version", replaced(block, "\"version\":1,", "\"version\":2,"), "only version 1 export files"},
       {"bad design text", block.substr(0, block.size() - 12), "mem.kblk"},
-      {"boundary entry twice",
-       replaced(block, "\"boundary\":[", "\"boundary\":[[\"clk~input\",\"DB_OPORT_BUF_OUT\",0,\"mem|ram_block\",\"DB_CLOCK0\",0],"),
+      {"boundary entry twice", replaced(block, "\"boundary\":[", "\"boundary\":[" + first_entry + ","),
        "names an input a second time"},
       {"boundary index beyond 16 bits",
-       replaced(block, "\"DB_OPORT_BUF_OUT\",0,\"mem|ram_block\",\"DB_CLOCK0\",0]",
-                "\"DB_OPORT_BUF_OUT\",0,\"mem|ram_block\",\"DB_CLOCK0\",65536]"),
+       replaced(block, first_entry, first_entry.substr(0, first_entry.rfind(',') + 1) + "65536]"),
        "malformed boundary entry"},
   };
   for (CASE const& c : cases) {
