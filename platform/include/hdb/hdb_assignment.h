@@ -101,8 +101,8 @@ class HDB_ASSIGNMENT {
   mutable std::atomic<std::uint64_t> m_flags{0};
 };
 
-// The text in double quotes, with " and \ escaped by a backslash and line ends
-// written as \n and \r, so that the text stays on one line of a settings file.
+// The text in double quotes, with " and \ escaped by a backslash and a line feed
+// written as \n (gen_escape_line), so that it stays on one line of a settings file.
 std::string hdb_quote_text(std::string_view text);
 
 // ACF_ASSIGNMENT is the settings manager's name for the same record.

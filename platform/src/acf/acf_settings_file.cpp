@@ -54,9 +54,9 @@ class LINE_READER {
         return true;
       }
       char const next = m_at + 1 < m_text.size() ? m_text[m_at + 1] : '\0';
-      if (c == '\\' && (next == '"' || next == '\\' || next == 'n' || next == 'r')) {
+      if (c == '\\' && (next == '"' || next == '\\' || next == 'n')) {
         ++m_at;
-        value += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        value += next == 'n' ? '\n' : next;
         continue;
       }
       value += c;

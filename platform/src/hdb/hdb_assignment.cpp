@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "gen/gen_util.h"
 #include "hdb/hdb_asgn_container.h"
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_location_option.h"
@@ -22,15 +23,7 @@ std::uint64_t flag_bit(HDB_ASSIGNMENT::FLAG_ENUM flag) {
 }  // namespace
 
 std::string hdb_quote_text(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  for (char c : text) {
-    if (c == '"' || c == '\\' || c == '\n' || c == '\r') quoted += '\\';
-    quoted += c == '\n' ? 'n' : c == '\r' ? 'r' : c;
-  }
-  quoted += '"';
-  return quoted;
+  return '"' + gen_escape_line(text, "\"") + '"';
 }
 
 std::string HDB_ASSIGNMENT::get_value(bool quoted) const {

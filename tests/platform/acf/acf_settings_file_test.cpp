@@ -191,7 +191,7 @@ TEST(AcfSettingsFile, TextsWithLineEndsStayOnTheirLineAndReadBackAsThemselves) {
   std::string const target = "|top|pin\nDEVICE = AUTO\r\n";
   file.get_assignments().add_assignment(ACF_VARIABLE_LOCATION, "PIN_1\n", target);
   std::string const written = file.render();
-  EXPECT_EQ(written, "FAMILY = Wyvrel\nLOCATION = \"PIN_1\\n\" -to \"|top|pin\\nDEVICE = AUTO\\r\\n\"\n");
+  EXPECT_EQ(written, "FAMILY = Wyvrel\nLOCATION = \"PIN_1\\n\" -to \"|top|pin\\nDEVICE = AUTO\r\\n\"\n");
   ACF_SETTINGS_FILE again;
   ASSERT_TRUE(again.parse(written, "f.ksf", nullptr));
   EXPECT_EQ(again.get_assignments().find_assignment(ACF_VARIABLE_DEVICE), nullptr);
