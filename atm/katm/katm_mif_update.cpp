@@ -170,8 +170,14 @@ char const* katm_mif_update_unready_reason() {
   return nullptr;
 }
 
+void katm_load_die_info_for_mif_update(DEV_DEVICE* device) {
+  if (device == nullptr) KINTERNAL_ERROR("device != NULL");
+  for (int kind : {DEV_DIE_INFO_PADS, DEV_DIE_INFO_ROUTE, DEV_DIE_INFO_PLACE})
+    if (!device->get_die_info()->load(kind, "")) KINTERNAL_ERROR("loaded");
+}
+
 bool katm_update_mif_files_khd() {
-  if (DMGR_UTILITY::get_current_device() == nullptr) KINTERNAL_ERROR("device != NULL");
+  katm_load_die_info_for_mif_update(DMGR_UTILITY::get_current_device());
   KHD_ROOT* root = KHD_ROOT::get();
   if (!root->has_design()) KINTERNAL_ERROR("root.has_design()");
   KHD_PARTITION* top = root->get_design()->get_partition(KHD_PARTITION::TOP_NAME);

@@ -8,11 +8,16 @@
 
 class CDB_ATOM_NETLIST;
 class CDB_CHIP_DB_ENTRY;
+class DEV_DEVICE;
 class HDB_SOURCE_FILE;
 
 // A file's full path and the design database's record of it.
 using KATM_MIF_FILE = std::pair<std::string, HDB_SOURCE_FILE*>;
 using KATM_MIF_FILE_LIST = std::list<KATM_MIF_FILE>;
+
+// The die step: loads the device's die data of the pad, routing and placement kinds,
+// in that order; no device, or a kind that does not load, is an internal error.
+void katm_load_die_info_for_mif_update(DEV_DEVICE* device);
 
 // Finds, updates and reports the memory-initialisation files; true when no error
 // is on record.

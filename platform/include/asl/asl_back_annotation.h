@@ -79,11 +79,10 @@ enum ASL_ELEMENT_CLASS : int { ASL_CLASS_PIN, ASL_CLASS_LOGIC, ASL_CLASS_BLOCK }
 
 // The class of a placement element; elements outside the table are core blocks.
 ASL_ELEMENT_CLASS asl_element_class(int element);
-// The location's name on the part: "PIN_<row letters><column>" for I/O cells (rows
-// lettered A to Y without I, O, Q, S, X and Z, then AA, AB ...; as many columns as
-// the square of balls that holds the package's pins), "<prefix>_X<block>_N<site>"
+// The location's name on the part: for I/O cells, whose index is a pad of the die,
+// the name of the package pin bonded to that pad ("PIN_A3"); "<prefix>_X<block>_N<site>"
 // for other elements of the table and "E<element>_X<index>" for the rest. Empty
-// when the location is unplaced, or a pin index lies beyond the part's package.
+// when the location is unplaced, or the pad is not bonded in the part's package.
 std::string asl_location_text(int element, int index, DEV_PART_ENUM part);
 
 bool asl_family_supports_node_locations(DEV_FAMILY_ENUM family);

@@ -1,9 +1,17 @@
 #pragma once
 // A device made for a part: what the rest of the system asks of "the device".
-#include "dev/dev_enums.h"
+#include <memory>
+#include <string>
+#include <vector>
 
-// The basic facts of a device: its part, die, package and families.
-class DEV_BASIC_INFO {
+#include "dev/dev_data.h"
+#include "dev/dev_die_info.h"
+#include "dev/dev_enums.h"
+#include "dev/dev_pad.h"
+
+// The basic facts of a device: its part, die, package and families, the element
+// kinds it has with their descriptions, and DEV_BASIC_* items.
+class DEV_BASIC_INFO : public DEV_DATA {
  public:
   // The part must be a catalogue part (an internal error otherwise).
   explicit DEV_BASIC_INFO(DEV_PART_ENUM part);
@@ -14,6 +22,12 @@ class DEV_BASIC_INFO {
   DEV_FAMILY_ENUM get_family_enum() const { return m_family; }
   DEV_FAMILY_ENUM get_base_family_enum() const { return m_base_family; }
   int get_speed_grade() const { return m_speed_grade; }
+  // The element kinds of the device, ascending.
+  std::vector<DEV_ELEMENT_ENUM> const& get_element_enums() const { return m_elements; }
+  // Null when the device has none of the element.
+  DEV_ELEMENT_DESC const* get_element_by_enum(DEV_ELEMENT_ENUM element) const;
+
+  void add_element(DEV_ELEMENT_DESC desc);
 
  private:
   DEV_PART_ENUM m_part;
@@ -22,18 +36,42 @@ class DEV_BASIC_INFO {
   DEV_FAMILY_ENUM m_family;
   DEV_FAMILY_ENUM m_base_family;
   int m_speed_grade;
+  std::vector<DEV_ELEMENT_ENUM> m_elements;
+  std::vector<DEV_ELEMENT_DESC> m_element_descs;
+};
+
+// Structured-ASIC memory records of a device: none of the catalogue's families has
+// any, so a device has no DEV_FK_INFO; the interface is what callers ask.
+class DEV_FK_INFO {
+ public:
+  // Appends the ids of the records of `kind` whose string field is `value` (ignoring
+  // case unless `exact`); true when any matched.
+  bool get_matching_records(int kind, int field, std::string const& value, std::vector<int>& ids,
+                            bool exact) const;
 };
 
 class DEV_DEVICE {
  public:
   // The part must be a catalogue part (an internal error otherwise).
-  explicit DEV_DEVICE(DEV_PART_ENUM part) : m_basic_info(part) {}
+  explicit DEV_DEVICE(DEV_PART_ENUM part);
+  ~DEV_DEVICE();
   DEV_DEVICE(DEV_DEVICE const&) = delete;
   DEV_DEVICE& operator=(DEV_DEVICE const&) = delete;
 
   DEV_BASIC_INFO* get_basic_info() { return &m_basic_info; }
   DEV_BASIC_INFO const* get_basic_info() const { return &m_basic_info; }
+  DEV_PAD_INFO const* get_pad_info() const { return &m_pad_info; }
+  DEV_PKG_INFO const* get_pkg_info() const { return &m_pkg_info; }
+  DYGR_DIE_INFO* get_die_info() { return m_die_info.get(); }
+  DYGR_DIE_INFO const* get_die_info() const { return m_die_info.get(); }
+  // Null when the part has no migration target.
+  DEV_MIGRATION_INFO const* get_migration_info() const { return m_migration_info.get(); }
+  DEV_FK_INFO const* get_fk_info() const { return nullptr; }
 
  private:
   DEV_BASIC_INFO m_basic_info;
+  DEV_PAD_INFO m_pad_info;
+  DEV_PKG_INFO m_pkg_info;
+  std::unique_ptr<DYGR_DIE_INFO> m_die_info;
+  std::unique_ptr<DEV_MIGRATION_INFO> m_migration_info;
 };

@@ -20,3 +20,41 @@ char const* dstr_get_user_string(DEV_DEVICE_ENUM device);
 char const* dstr_get_debug_string(DEV_FAMILY_ENUM family);
 char const* dstr_get_debug_string(DEV_PART_ENUM part);
 char const* dstr_get_debug_string(DEV_DEVICE_ENUM device);
+
+// Device elements. The element of a name (ignoring case); the generic element for a
+// name that names none. The debug string is the element's name ("MEDIUM_EAB"); an
+// element not in the catalogue or not below the generic one is an internal error.
+DEV_ELEMENT_ENUM dstr_get_dev_element_enum_by_string(char const* name);
+DEV_ELEMENT_ENUM dsym_get_generic_dev_element_enum();
+char const* dstr_get_debug_string(DEV_ELEMENT_ENUM element);
+// The marketing name and the description; "" for an element not in the catalogue.
+char const* dstr_get_user_string(DEV_ELEMENT_ENUM element);
+char const* dstr_get_element_description(DEV_ELEMENT_ENUM element);
+
+// I/O standards, terminations, drive strengths and voltages: debug strings are the
+// enumerators' names without their prefix ("LVCMOS18", "SERIES_50_OHMS_WITH_CALIBRATION",
+// "8MA", "1_8V"); names convert back ignoring case, by debug or user string.
+// Values not in the catalogue give "" and fail the validity tests.
+bool dstr_is_valid_dev_io_standard_enum(int value);
+bool dstr_exists_dev_io_standard_enum_by_string(char const* name);
+DEV_IO_STANDARD_ENUM dstr_get_dev_io_standard_enum_by_string(char const* name);
+char const* dstr_get_debug_string(DEV_IO_STANDARD_ENUM standard);
+char const* dstr_get_user_string(DEV_IO_STANDARD_ENUM standard);
+
+bool dstr_is_valid_dev_oct_impedance_matching_enum(int value);
+bool dstr_exists_dev_oct_impedance_matching_enum_by_string(char const* name);
+DEV_OCT_IMPEDANCE_MATCHING_ENUM dstr_get_dev_oct_impedance_matching_enum_by_string(char const* name);
+char const* dstr_get_debug_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM setting);
+char const* dstr_get_user_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM setting);
+
+bool dstr_is_valid_dev_current_strength_enum(int value);
+bool dstr_exists_dev_current_strength_enum_by_string(char const* name);
+DEV_CURRENT_STRENGTH_ENUM dstr_get_dev_current_strength_enum_by_string(char const* name);
+char const* dstr_get_debug_string(DEV_CURRENT_STRENGTH_ENUM strength);
+char const* dstr_get_user_string(DEV_CURRENT_STRENGTH_ENUM strength);
+
+bool dstr_is_valid_dev_voltage_enum(int value);
+char const* dstr_get_debug_string(DEV_VOLTAGE_ENUM voltage);
+char const* dstr_get_user_string(DEV_VOLTAGE_ENUM voltage);
+// Millivolts; 0 for none, several or a value not in the catalogue.
+int dstr_get_voltage_millivolts(DEV_VOLTAGE_ENUM voltage);

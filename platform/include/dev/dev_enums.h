@@ -1,6 +1,8 @@
 #pragma once
-// Numbers of the device catalogue: families, devices (dies), parts, packages and
-// their traits. The enumerators come from the catalogue tables in platform/data.
+#include <cstdint>
+
+// Numbers of the device catalogue: families, devices (dies), parts, packages, their
+// traits, device elements, I/O standards, terminations, drive strengths and voltages. The enumerators come from the catalogue tables in platform/data.
 
 // Device family. INVALID and GENERIC bracket the real families, MAX ends the range.
 enum DEV_FAMILY_ENUM : int {
@@ -65,3 +67,59 @@ using DEV_PART_TRAIT_ENUM = int;
   inline constexpr DEV_PART_TRAIT_ENUM DEV_PART_TRAIT_##NAME = number;
 #include "dev_part_trait_names.def"
 #undef DEV_PART_TRAIT
+
+// Device element (resource kind). GENERIC, the largest, names no resource.
+enum DEV_ELEMENT_ENUM : std::uint16_t {
+  DEV_ELEMENT_INVALID = 0,
+#define DEV_ELEMENT(number, ENUM, description, marketing_name) DEV_ELEMENT_##ENUM = number,
+#include "dev_elements.def"
+#undef DEV_ELEMENT
+};
+
+enum DEV_IO_STANDARD_ENUM : int {
+  DEV_IO_STANDARD_INVALID = 0,
+#define DEV_IO_STANDARD(number, ENUM, user_name, kind, vccio, vref) DEV_IO_STANDARD_##ENUM = number,
+#include "dev_io_standards.def"
+#undef DEV_IO_STANDARD
+  DEV_IO_STANDARD_GENERIC = 171,
+  DEV_IO_STANDARD_MAX = 172
+};
+
+enum DEV_OCT_IMPEDANCE_MATCHING_ENUM : int {
+#define DEV_OCT(number, NAME, user_name) DEV_OCT_IMPEDANCE_MATCHING_##NAME = number,
+#include "dev_oct_impedance.def"
+#undef DEV_OCT
+  DEV_OCT_IMPEDANCE_MATCHING_MAX = 56
+};
+
+enum DEV_CURRENT_STRENGTH_ENUM : int {
+#define DEV_CURRENT_STRENGTH(number, NAME, user_name) DEV_CURRENT_STRENGTH_##NAME = number,
+#include "dev_current_strength.def"
+#undef DEV_CURRENT_STRENGTH
+  DEV_CURRENT_STRENGTH_MAX
+};
+
+enum DEV_VOLTAGE_ENUM : int {
+  DEV_VOLTAGE_INVALID = 0,
+#define DEV_VOLTAGE(number, NAME, user_name, millivolts) DEV_VOLTAGE_##NAME = number,
+#include "dev_voltages.def"
+#undef DEV_VOLTAGE
+  DEV_VOLTAGE_MAX = 157
+};
+
+// Supplies that package pins carry (a pin's DEV_PIN_INT_POWER_TYPE).
+enum DEV_POWER_SUPPLY_ENUM : int {
+  DEV_POWER_SUPPLY_INVALID = 0,
+  DEV_POWER_SUPPLY_VCCIO = 1,
+  DEV_POWER_SUPPLY_GND = 2,
+  DEV_POWER_SUPPLY_VCC = 3,
+  DEV_POWER_SUPPLY_VCCIO_SECONDARY = 94
+};
+
+// The all-ones ids: no place block, no package pin.
+inline constexpr unsigned DEV_ILLEGAL_GLOBAL_ID = ~0u;
+inline constexpr unsigned DEV_ILLEGAL_PIN_ID = ~0u;
+
+#define DEV_DATA_ITEM(OWNER, KIND, number, NAME) inline constexpr int DEV_##OWNER##_##KIND##_##NAME = number;
+#include "dev_data_items.def"
+#undef DEV_DATA_ITEM

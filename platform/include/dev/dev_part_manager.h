@@ -2,7 +2,9 @@
 // Parts, devices (dies) and packages of the catalogue. Every member is static, so
 // the manager can be used with or without an object. Queries of an unknown part
 // or device answer the invalid value, 0, false or "".
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dev/dev_enums.h"
 
@@ -21,6 +23,14 @@ class DEV_PART_MANAGER {
   static DEV_TEMPERATURE_ENUM get_temperature_grade_of(DEV_PART_ENUM part);
   static bool test_part_trait_of(DEV_PART_ENUM part, DEV_PART_TRAIT_ENUM trait);
   static bool is_installed(DEV_PART_ENUM part);
+  // The part's pexo types ("k2600a"), those of its family; empty for none.
+  static std::vector<std::string> const& get_all_pexo_types(DEV_PART_ENUM part);
+  // The name of the package pin ("PIN_A3") bonded to the pad of the part's die;
+  // "" when the pad is not bonded in the part's package.
+  static std::string get_pad_pin_name(DEV_PART_ENUM part, int pad_id);
+  // The pad bonded to the package pin of that name (ignoring case); -1 for a name
+  // that is no bonded pin of the part.
+  static int get_pad_of_pin_name(DEV_PART_ENUM part, std::string_view pin_name);
   // Whether the device's data are installed for the part: the part must be the
   // device's and installed; with DEV_PART_INVALID, any installed part of the
   // device will do. `path` names another installation to look in; only the

@@ -1,5 +1,4 @@
 // Names of placement locations, and what each family supports.
-#include <cmath>
 #include <string_view>
 
 #include "asl/asl_back_annotation.h"
@@ -42,27 +41,6 @@ FAMILY_ROW const* find_family(DEV_FAMILY_ENUM family) {
   return nullptr;
 }
 
-// Ball rows skip letters that read like digits or each other.
-constexpr std::string_view ROW_LETTERS = "ABCDEFGHJKLMNPRTUVWY";
-
-// A, B ... Y, then AA, AB ...
-std::string row_name(int row) {
-  int const letters = static_cast<int>(ROW_LETTERS.size());
-  std::string name;
-  for (++row; row > 0; row /= letters) {
-    --row;
-    name.insert(name.begin(), ROW_LETTERS[row % letters]);
-  }
-  return name;
-}
-
-std::string pin_text(int index, DEV_PART_ENUM part) {
-  int const pins = DEV_PART_MANAGER::get_pin_count(DEV_PART_MANAGER::get_package_of(part));
-  if (index >= pins) return {};
-  int const columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(pins))));
-  return "PIN_" + row_name(index / columns) + std::to_string(index % columns + 1);
-}
-
 }  // namespace
 
 ASL_ELEMENT_CLASS asl_element_class(int element) {
@@ -74,7 +52,7 @@ std::string asl_location_text(int element, int index, DEV_PART_ENUM part) {
   if (index < 0) return {};
   ELEMENT_ROW const* row = find_element(element);
   if (row == nullptr) return "E" + std::to_string(element) + "_X" + std::to_string(index);
-  if (row->element_class == ASL_CLASS_PIN) return pin_text(index, part);
+  if (row->element_class == ASL_CLASS_PIN) return DEV_PART_MANAGER::get_pad_pin_name(part, index);
   return std::string(row->prefix) + "_X" + std::to_string(index / row->sites) + "_N" +
          std::to_string(index % row->sites);
 }

@@ -9,6 +9,7 @@
 #include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
+#include "dev_die_tables.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ struct FAMILY_ROW {
   DEV_FAMILY_ENUM base;
   TRAITS traits;
   std::vector<DEV_PART_ENUM> parts;
+  std::vector<std::string> pexo_types;
 };
 
 struct DEVICE_ROW {
@@ -76,6 +78,19 @@ struct PART_ROW {
   DEV_TEMPERATURE_ENUM temperature;
   bool installed;
   TRAITS traits;
+};
+
+struct PEXO_ROW {
+  int family;
+  char const* type;
+};
+
+constexpr PEXO_ROW l_pexo_types[] = {
+#define DEV_FAMILY_BASIC_INT(family, item, value)
+#define DEV_FAMILY_PEXO_TYPE(family, type) {family, type},
+#include "dev_family_data.def"
+#undef DEV_FAMILY_PEXO_TYPE
+#undef DEV_FAMILY_BASIC_INT
 };
 
 struct PACKAGE_ROW {
@@ -132,7 +147,7 @@ class CATALOGUE {
   void add_families() {
 #define DEV_FAMILY(number, ENUM, name, user_name, base) \
   m_families.push_back({DEV_FAMILY_ENUM(number), "DEV_FAMILY_" #ENUM, name, user_name, \
-                        DEV_FAMILY_ENUM(base), {}, {}});
+                        DEV_FAMILY_ENUM(base), {}, {}, {}});
 #include "dev_families.def"
 #undef DEV_FAMILY
     for (size_t i = 0; i < m_families.size(); ++i) {
@@ -140,6 +155,8 @@ class CATALOGUE {
       m_family_names.emplace(lowered(m_families[i].name), m_families[i].number);
       m_family_names.emplace(lowered(m_families[i].user_name), m_families[i].number);
     }
+    for (PEXO_ROW const& row : l_pexo_types)
+      if (int const at = m_family_index.find(row.family); at >= 0) m_families[at].pexo_types.emplace_back(row.type);
   }
 
   void add_devices() {
@@ -303,6 +320,26 @@ bool DEV_PART_MANAGER::test_part_trait_of(DEV_PART_ENUM part, DEV_PART_TRAIT_ENU
 bool DEV_PART_MANAGER::is_installed(DEV_PART_ENUM part) {
   PART_ROW const* p = cat().part(part);
   return p && p->installed;
+}
+
+std::vector<std::string> const& DEV_PART_MANAGER::get_all_pexo_types(DEV_PART_ENUM part) {
+  static std::vector<std::string> const none;
+  FAMILY_ROW const* f = cat().family(get_family_of(part));
+  return f ? f->pexo_types : none;
+}
+
+std::string DEV_PART_MANAGER::get_pad_pin_name(DEV_PART_ENUM part, int pad_id) {
+  for (DEV_PACKAGE_PIN_ROW const& pin : dev_package_pins(get_device_of(part), get_package_of(part)))
+    if (pin.pad == pad_id && pad_id >= 0) return std::string("PIN_") + pin.ball;
+  return {};
+}
+
+int DEV_PART_MANAGER::get_pad_of_pin_name(DEV_PART_ENUM part, std::string_view pin_name) {
+  std::string const name = lowered(pin_name);
+  if (!name.starts_with("pin_")) return -1;
+  for (DEV_PACKAGE_PIN_ROW const& pin : dev_package_pins(get_device_of(part), get_package_of(part)))
+    if (lowered(pin.ball) == name.substr(4)) return pin.pad;
+  return -1;
 }
 
 bool DEV_PART_MANAGER::device_is_installed(DEV_DEVICE_ENUM device, DEV_PART_ENUM part,

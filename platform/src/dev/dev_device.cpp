@@ -1,8 +1,123 @@
+// A device of a part, built from the catalogue's die tables: basic information with
+// its element descriptions, pads with their I/O-standard descriptors, the part's
+// package pins, the die grid and the migration targets.
 #include "dev/dev_device.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
+#include "dev_die_tables.h"
 #include "msg/msg_internal_error.h"
+
+namespace {
+
+constexpr int LCELLS_PER_LAB = 10;
+
+struct IO_STANDARD_ROW {
+  DEV_IO_STANDARD_ENUM standard;
+  bool differential;
+  bool vref;
+  int vccio;
+  int vref_voltage;
+};
+
+constexpr IO_STANDARD_ROW l_io_standards[] = {
+#define DEV_IO_STANDARD(number, ENUM, user_name, kind, vccio, vref) \
+  {DEV_IO_STANDARD_##ENUM, #kind[0] == 'D', #kind[0] == 'V', vccio, vref},
+#include "dev_io_standards.def"
+#undef DEV_IO_STANDARD
+};
+
+struct FAMILY_INT_ROW {
+  int family;
+  int item;
+  int value;
+};
+
+constexpr FAMILY_INT_ROW l_family_ints[] = {
+#define DEV_FAMILY_BASIC_INT(family, item, value) {family, item, value},
+#define DEV_FAMILY_PEXO_TYPE(family, type)
+#include "dev_family_data.def"
+#undef DEV_FAMILY_PEXO_TYPE
+#undef DEV_FAMILY_BASIC_INT
+};
+
+bool is_hssi(DEV_PAD_KIND kind) { return kind != DEV_PAD_KIND::IO; }
+
+char const* pad_kind_name(DEV_PAD_KIND kind) {
+  switch (kind) {
+    case DEV_PAD_KIND::IO: return "IO";
+    case DEV_PAD_KIND::TX_P: return "TX_P";
+    case DEV_PAD_KIND::TX_N: return "TX_N";
+    case DEV_PAD_KIND::RX_P: return "RX_P";
+    case DEV_PAD_KIND::RX_N: return "RX_N";
+  }
+  return "";
+}
+
+char const* pin_kind_name(DEV_PIN_KIND kind) {
+  switch (kind) {
+    case DEV_PIN_KIND::USER: return "USER_IO";
+    case DEV_PIN_KIND::GND: return "GND";
+    case DEV_PIN_KIND::VCCIO: return "VCCIO";
+    case DEV_PIN_KIND::NC: return "NC";
+  }
+  return "";
+}
+
+// One descriptor per standard and pad class (general-purpose or transceiver).
+void add_descs(DEV_PAD_INFO& info) {
+  for (IO_STANDARD_ROW const& row : l_io_standards) {
+    if (row.standard == DEV_IO_STANDARD_NONE) continue;
+    DEV_IO_STANDARD_DESC& desc = info.descs().emplace_back(row.standard);
+    bool const hssi_only = row.standard == DEV_IO_STANDARD_HSSI_DIFFIO;
+    desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_IS_DEFAULT, true);
+    desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_IS_DIFFERENTIAL, row.differential);
+    desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_IS_HSSI_ONLY, hssi_only);
+    desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_OCT_SERIES, !row.differential);
+    desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_OCT_DIFFERENTIAL, row.differential);
+    desc.set_int_data(DEV_IO_STANDARD_DESC_INT_VCCIO_VOLTAGE, row.vccio);
+    desc.set_int_data(DEV_IO_STANDARD_DESC_INT_VREF_VOLTAGE, row.vref ? row.vref_voltage : DEV_VOLTAGE_NONE);
+  }
+  info.index_descs();
+}
+
+void fill_pad(DEV_PAD& pad, DEV_DIE_PAD_ROW const& row, DEV_DIE_BANK_ROW const& bank) {
+  pad.set_int_data(DEV_PAD_INT_GLOBAL_ID, row.gid);
+  pad.set_int_data(DEV_PAD_INT_PACKAGE_PIN, -1);
+  pad.set_int_data(DEV_PAD_INT_IO_BANK_ID, row.bank);
+  pad.set_int_data(DEV_PAD_INT_X, row.x);
+  pad.set_int_data(DEV_PAD_INT_Y, row.y);
+  pad.set_int_data(DEV_PAD_INT_Z, row.z);
+  pad.set_string_data(DEV_PAD_STRING_IOBANK, std::string("IOBANK_") + bank.name);
+  pad.set_string_data(DEV_PAD_STRING_TYPE_NAME, pad_kind_name(row.kind));
+  if (is_hssi(row.kind)) {
+    pad.set_string_data(DEV_PAD_STRING_NAME, fmt::format("HSSI_X{}_Y{}_{}", row.x, row.y, pad_kind_name(row.kind)));
+    pad.set_string_data(DEV_PAD_STRING_UID, fmt::format("HSSI_X{}Y{}{}", row.x, row.y, pad_kind_name(row.kind)));
+    pad.set_string_data(DEV_PAD_STRING_HSSI_INSTANCE_NAME, fmt::format("hssi_channel_x{}_y{}", row.x, row.y));
+    bool const tx = row.kind == DEV_PAD_KIND::TX_P || row.kind == DEV_PAD_KIND::TX_N;
+    pad.set_bool_data(DEV_PAD_BOOL_IS_HSSI_TX, tx);
+    pad.set_bool_data(DEV_PAD_BOOL_IS_HSSI_RX, !tx);
+  } else {
+    pad.set_string_data(DEV_PAD_STRING_NAME, fmt::format("IO_X{}_Y{}_N{}", row.x, row.y, row.z));
+    pad.set_string_data(DEV_PAD_STRING_UID, fmt::format("IO_X{}Y{}N{}", row.x, row.y, row.z));
+  }
+}
+
+void fill_pin(DEV_DATA& pin, DEV_PACKAGE_PIN_ROW const& row) {
+  pin.set_string_data(DEV_PIN_STRING_NAME, std::string("PIN_") + row.ball);
+  pin.set_string_data(DEV_PIN_STRING_TYPE_NAME, pin_kind_name(row.kind));
+  if (row.pad >= 0) pin.set_int_data(DEV_PIN_INT_PAD_ID, row.pad);
+  if (row.bank >= 0) pin.set_int_data(DEV_PIN_INT_IO_BANK_ID, row.bank);
+  if (row.kind == DEV_PIN_KIND::GND) pin.set_int_data(DEV_PIN_INT_POWER_TYPE, DEV_POWER_SUPPLY_GND);
+  if (row.kind == DEV_PIN_KIND::VCCIO) pin.set_int_data(DEV_PIN_INT_POWER_TYPE, DEV_POWER_SUPPLY_VCCIO);
+}
+
+}  // namespace
 
 DEV_BASIC_INFO::DEV_BASIC_INFO(DEV_PART_ENUM part)
     : m_part(part),
@@ -12,4 +127,123 @@ DEV_BASIC_INFO::DEV_BASIC_INFO(DEV_PART_ENUM part)
       m_base_family(DEV_FAMILY_MANAGER::get_base_family_enum(m_family)),
       m_speed_grade(DEV_PART_MANAGER::get_speed_of(part)) {
   KASSERT(DEV_PART_MANAGER::is_valid_part(part));
+  for (FAMILY_INT_ROW const& row : l_family_ints)
+    if (row.family == m_family) set_int_data(row.item, row.value);
 }
+
+DEV_ELEMENT_DESC const* DEV_BASIC_INFO::get_element_by_enum(DEV_ELEMENT_ENUM element) const {
+  for (DEV_ELEMENT_DESC const& desc : m_element_descs)
+    if (desc.get_element_enum() == element) return &desc;
+  return nullptr;
+}
+
+void DEV_BASIC_INFO::add_element(DEV_ELEMENT_DESC desc) {
+  DEV_ELEMENT_ENUM const element = desc.get_element_enum();
+  auto const at = std::lower_bound(m_elements.begin(), m_elements.end(), element) - m_elements.begin();
+  m_elements.insert(m_elements.begin() + at, element);
+  m_element_descs.insert(m_element_descs.begin() + at, std::move(desc));
+}
+
+bool DEV_FK_INFO::get_matching_records(int, int, std::string const&, std::vector<int>&, bool) const {
+  return false;
+}
+
+namespace {
+
+void add_element_descs(DEV_BASIC_INFO& info, DYGR_PLACE_INFO const& place) {
+  auto const add = [&](DEV_ELEMENT_ENUM element, int count) {
+    DEV_ELEMENT_DESC desc(element);
+    desc.set_string_data(DEV_ELEMENT_STRING_NAME, dstr_get_debug_string(element));
+    desc.set_string_data(DEV_ELEMENT_STRING_DESCRIPTION, dstr_get_element_description(element));
+    desc.set_string_data(DEV_ELEMENT_STRING_MARKETING_NAME, dstr_get_user_string(element));
+    desc.set_int_data(DEV_ELEMENT_INT_COUNT, count);
+    info.add_element(std::move(desc));
+  };
+  for (int e = 1; e < DEV_ELEMENT_GENERIC; ++e) {
+    auto const element = DEV_ELEMENT_ENUM(e);
+    if (int const count = static_cast<int>(place.get_gids_of(element).size())) add(element, count);
+  }
+  if (int const labs = static_cast<int>(place.get_gids_of(DEV_ELEMENT_LAB).size())) {
+    add(DEV_ELEMENT_LCELL, labs * LCELLS_PER_LAB);
+    add(DEV_ELEMENT_FF, labs * LCELLS_PER_LAB * 2);
+  }
+}
+
+// Marks the pads whose balls the migration targets use otherwise: a ball that is
+// not a user pin of every target is not migration-compatible; a power ball of a
+// target reserves the pad (implemented as an input under a VCCIO ball, else GND).
+void mark_migration(DEV_PAD_INFO& pads, DEV_PKG_INFO& pkg, DEV_MIGRATION_INFO const& migration) {
+  for (DEV_PART_ENUM target : migration.get_migratable_parts()) {
+    auto const target_pins = dev_package_pins(DEV_PART_MANAGER::get_device_of(target),
+                                              DEV_PART_MANAGER::get_package_of(target));
+    for (DEV_PAD& pad : pads.pads()) {
+      int const pin = pad.get_int_data(DEV_PAD_INT_PACKAGE_PIN);
+      if (pin < 0 || pin >= static_cast<int>(target_pins.size())) continue;
+      DEV_PIN_KIND const kind = target_pins[pin].kind;
+      if (kind != DEV_PIN_KIND::USER) pad.set_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE, false);
+      if (kind == DEV_PIN_KIND::GND || kind == DEV_PIN_KIND::VCCIO)
+        pad.set_bool_data(DEV_PAD_BOOL_IS_MIGRATION_RESERVED, true);
+      if (kind == DEV_PIN_KIND::VCCIO) pkg.pins()[pin].set_bool_data(DEV_PIN_BOOL_IS_MIGRATION_INPUT, true);
+    }
+  }
+}
+
+std::vector<DEV_PART_ENUM> migration_targets(DEV_PART_ENUM part) {
+  std::vector<DEV_PART_ENUM> targets;
+  DEV_DEVICE_ENUM const device = DEV_PART_MANAGER::get_device_of(part);
+  DEV_PACKAGE_ENUM const package = DEV_PART_MANAGER::get_package_of(part);
+  for (DEV_PART_ENUM other : DEV_FAMILY_MANAGER::get_parts_of(DEV_PART_MANAGER::get_family_of(part)))
+    if (DEV_PART_MANAGER::get_device_of(other) != device && DEV_PART_MANAGER::get_package_of(other) == package &&
+        DEV_PART_MANAGER::is_installed(other))
+      targets.push_back(other);
+  return targets;
+}
+
+}  // namespace
+
+DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part) : m_basic_info(part), m_die_info(std::make_unique<DYGR_DIE_INFO>()) {
+  DEV_DEVICE_ENUM const device = m_basic_info.get_device_enum();
+  DYGR_PLACE_INFO& place = m_die_info->place();
+  int columns = 0, rows = 0;
+  for (DEV_DIE_BLOCK_ROW const& row : dev_die_blocks(device)) {
+    KASSERT(row.gid == static_cast<int>(place.get_block_count()));
+    place.add_block(DEV_LOCATION(row.element, row.x, row.y, row.z), static_cast<unsigned>(row.parent));
+    columns = std::max(columns, row.x + 1);
+    rows = std::max(rows, row.y + 1);
+  }
+  place.set_size(columns, rows);
+  add_element_descs(m_basic_info, place);
+
+  auto const banks = dev_die_banks(device);
+  std::vector<std::string> bank_names;
+  for (DEV_DIE_BANK_ROW const& bank : banks) bank_names.emplace_back(bank.name);
+  m_pad_info.set_vec_string_data(DEV_PAD_INFO_VEC_STRING_IOBANK_NAMES, std::move(bank_names));
+  m_pad_info.set_bool_data(DEV_PAD_INFO_BOOL_VREFS_ARE_POWER_BONDED, false);
+  add_descs(m_pad_info);
+  std::vector<DEV_IO_STANDARD_DESC const*> const& descs = m_pad_info.get_io_standard_descs();
+  for (DEV_DIE_PAD_ROW const& row : dev_die_pads(device)) {
+    DEV_PAD& pad = m_pad_info.pads().emplace_back();
+    fill_pad(pad, row, banks[row.bank]);
+    pad.set_int_data(DEV_PAD_INT_IO_DECODER_NUMBER, row.pad % 96);
+    for (DEV_IO_STANDARD_DESC const* desc : descs)
+      if (desc->get_bool_data(DEV_IO_STANDARD_DESC_BOOL_IS_HSSI_ONLY) == is_hssi(row.kind))
+        pad.add_io_standard_desc(desc);
+  }
+
+  for (DEV_PACKAGE_PIN_ROW const& row : dev_package_pins(device, m_basic_info.get_package_enum())) {
+    fill_pin(m_pkg_info.pins().emplace_back(), row);
+    if (row.pad >= 0) m_pad_info.pads()[row.pad].set_int_data(DEV_PAD_INT_PACKAGE_PIN, row.pin);
+  }
+  m_pkg_info.set_2d_int_data(DEV_PKG_2D_INT_SUPPLY_VOLTAGES, {{DEV_POWER_SUPPLY_VCCIO, 0, DEV_VOLTAGE_1_8V},
+                                                               {DEV_POWER_SUPPLY_VCC, 0, DEV_VOLTAGE_0_9V}});
+
+  std::vector<DEV_PART_ENUM> targets = migration_targets(part);
+  if (!targets.empty()) {
+    for (DEV_PAD& pad : m_pad_info.pads())
+      if (pad.get_int_data(DEV_PAD_INT_PACKAGE_PIN) >= 0) pad.set_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE, true);
+    m_migration_info = std::make_unique<DEV_MIGRATION_INFO>(std::move(targets));
+    mark_migration(m_pad_info, m_pkg_info, *m_migration_info);
+  }
+}
+
+DEV_DEVICE::~DEV_DEVICE() = default;

@@ -153,6 +153,10 @@ TEST_F(MIF_UPDATE, UpdatesTheRamsReportsEachFileOnceInNameOrderAndCommits) {
   ASSERT_NO_FATAL_FAILURE(save_and_load());
 
   ASSERT_TRUE(fw().execute_update_mif_vantor());
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(device->get_die_info()->is_loaded(DEV_DIE_INFO_PADS | DEV_DIE_INFO_ROUTE | DEV_DIE_INFO_PLACE))
+      << "the die step ran";
 
   std::vector<POSTED> const messages = posted();
   ASSERT_EQ(messages.size(), 1u);

@@ -35,7 +35,7 @@ std::string read_file(std::filesystem::path const& path) {
 
 ACF_MANAGER& settings() { return *ACF_MANAGER::get_acf_manager(); }
 
-// A placed design: pins clk (ball 0), din (1, its input on delay chain 3) and dout
+// A placed design: pins clk (pad 0), din (1, its input on delay chain 3) and dout
 // (22), a logic cell, a register, a RAM and an unplaced logic cell.
 class BACK_ANNOTATION : public testing::Test {
  protected:
@@ -137,7 +137,7 @@ TEST_F(BACK_ANNOTATION, PinDeviceWritesThePinsDeviceAndFamilyAndASecondRunChange
             "DEVICE = \"DUS-D4-F484-C6\"\n"
             "LOCATION = \"PIN_A2\" -to \"din\"\n"
             "LOCATION = \"PIN_A1\" -to \"clk\"\n"
-            "LOCATION = \"PIN_B1\" -to \"dout\"\n");
+            "LOCATION = \"PIN_B4\" -to \"dout\"\n");
 
   std::string const first = read_file(settings_file());
   ASSERT_EQ(back_annotate(ASL_MASK_PIN_DEVICE), ASL_SUCCESS);
@@ -212,7 +212,7 @@ TEST_F(BACK_ANNOTATION, RefusedRunsAnswerWhyAndChangeNothing) {
     m_state->set_snapshot(KHD_SNAPSHOT_FINAL);
     part(c.part, c.family);
     input_pin("clk", 0);
-    output_pin("dout", 300);  // beyond the 256 balls of F256 only
+    output_pin("dout", 150);  // beyond the 96 pads of the KLX-L1 die only
     atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "u|sum", 1, 23);
     ASSERT_NO_FATAL_FAILURE(load());
     EXPECT_EQ(back_annotate(c.mask), c.result);
@@ -298,10 +298,11 @@ TEST(ASL_LOCATION, LocationsAreNamedByElement) {
     char const* text;
   };
   CASE const cases[] = {
-      {4, 0, "DUS-D4-F484-C6", "PIN_A1"},      {4, 21, "DUS-D4-F484-C6", "PIN_A22"},
-      {4, 22, "DUS-D4-F484-C6", "PIN_B1"},     {4, 22 * 8, "DUS-D4-F484-C6", "PIN_J1"},
-      {4, 22 * 20, "DUS-D4-F484-C6", "PIN_AA1"}, {4, 483, "DUS-D4-F484-C6", "PIN_AB22"},
-      {4, 484, "DUS-D4-F484-C6", ""},          {4, 255, "KLX-L1-F256-C8", "PIN_T16"},
+      // Pins name the balls bonded to their pads; every eighth ball is a power ball.
+      {4, 0, "DUS-D4-F484-C6", "PIN_A1"},      {4, 6, "DUS-D4-F484-C6", "PIN_A7"},
+      {4, 7, "DUS-D4-F484-C6", "PIN_A9"},      {4, 21, "DUS-D4-F484-C6", "PIN_B3"},
+      {4, 159, "DUS-D4-F484-C6", "PIN_J6"},    {4, 160, "DUS-D4-F484-C6", ""},
+      {4, 95, "KLX-L1-F256-C8", "PIN_G13"},    {4, 96, "KLX-L1-F256-C8", ""},
       {1, 23, "DUS-D4-F484-C6", "LC_X2_N3"},   {2, 9, "DUS-D4-F484-C6", "FF_X0_N9"},
       {3, 5, "DUS-D4-F484-C6", "RAM_X5_N0"},   {9, 7, "DUS-D4-F484-C6", "E9_X7"},
       {1, -1, "DUS-D4-F484-C6", ""},

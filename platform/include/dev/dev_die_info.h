@@ -1,0 +1,164 @@
+#pragma once
+// The die of a device: a grid of place blocks, each with a global id (GID), an
+// element and a location; pads take the GIDs 0 to pads-1. The block hierarchy
+// (pad, I/O site, bank, transceiver tile) and the routing elements belong to it.
+// A die's data are loaded by kind (DEV_DIE_INFO_KIND) before use.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dev/dev_data.h"
+#include "dev/dev_enums.h"
+
+// Coordinates of a location, by DEV_LOCATION_ENUM.
+enum DEV_LOCATION_ENUM : int {
+  DEV_LOCATION_ELEMENT = 0,
+  DEV_LOCATION_X = 13,
+  DEV_LOCATION_Y = 14,
+  DEV_LOCATION_Z = 15,
+  DEV_LOCATION_MAX = 16
+};
+
+class DEV_LOCATION {
+ public:
+  static constexpr unsigned BAD_LOCATION_VALUE = ~0u;
+  DEV_LOCATION() { m_values.fill(BAD_LOCATION_VALUE); }
+  DEV_LOCATION(DEV_ELEMENT_ENUM element, unsigned x, unsigned y, unsigned z);
+  unsigned operator[](DEV_LOCATION_ENUM coordinate) const { return m_values[coordinate]; }
+  bool is_valid() const { return m_values[DEV_LOCATION_X] != BAD_LOCATION_VALUE; }
+  // "X3_Y5_N1"; "" for a bad location.
+  std::string to_string() const;
+  bool operator==(DEV_LOCATION const&) const = default;
+
+ private:
+  std::array<unsigned, DEV_LOCATION_MAX> m_values;
+};
+
+// What the device has of one element: DEV_ELEMENT_* items (name, description,
+// marketing name, count).
+class DEV_ELEMENT_DESC : public DEV_DATA {
+ public:
+  explicit DEV_ELEMENT_DESC(DEV_ELEMENT_ENUM element) : m_element(element) {}
+  DEV_ELEMENT_ENUM get_element_enum() const { return m_element; }
+
+ private:
+  DEV_ELEMENT_ENUM m_element;
+};
+
+// Kinds of die data, loaded one at a time.
+enum DEV_DIE_INFO_KIND : int {
+  DEV_DIE_INFO_PLACE = 1,
+  DEV_DIE_INFO_ROUTE = 2,
+  DEV_DIE_INFO_PADS = 4
+};
+
+// A place block of the die.
+class DYGR_PLACE_BLOCK_PDB {
+ public:
+  DYGR_PLACE_BLOCK_PDB(DEV_LOCATION location, unsigned parent) : m_location(location), m_parent(parent) {}
+  DEV_ELEMENT_ENUM get_element_enum() const {
+    return DEV_ELEMENT_ENUM(m_location[DEV_LOCATION_ELEMENT]);
+  }
+  DEV_LOCATION const& get_location() const { return m_location; }
+  // DEV_ILLEGAL_GLOBAL_ID for a top-level block.
+  unsigned get_parent_gid() const { return m_parent; }
+
+ private:
+  DEV_LOCATION m_location;
+  unsigned m_parent;
+};
+
+class DYGR_PLACE_INFO;
+
+// Parents and top-level blocks of place blocks.
+class DYGR_PLACE_BLOCK_HIERARCHY_INFO {
+ public:
+  explicit DYGR_PLACE_BLOCK_HIERARCHY_INFO(DYGR_PLACE_INFO const& place) : m_place(place) {}
+  // DEV_ILLEGAL_GLOBAL_ID for a top-level block or an unknown GID.
+  unsigned get_parent_gid(unsigned gid) const;
+  // The block itself when it has no parent; DEV_ILLEGAL_GLOBAL_ID for an unknown GID.
+  unsigned get_top_level_block_gid(unsigned gid) const;
+
+ private:
+  DYGR_PLACE_INFO const& m_place;
+};
+
+class DYGR_PLACE_INFO {
+ public:
+  DYGR_PLACE_INFO() : m_hierarchy(*this) {}
+  DYGR_PLACE_INFO(DYGR_PLACE_INFO const&) = delete;
+  DYGR_PLACE_INFO& operator=(DYGR_PLACE_INFO const&) = delete;
+
+  unsigned get_block_count() const { return static_cast<unsigned>(m_blocks.size()); }
+  // Null for an unknown GID.
+  DYGR_PLACE_BLOCK_PDB const* get_block(unsigned gid) const;
+  // DEV_ELEMENT_INVALID for an unknown GID.
+  DEV_ELEMENT_ENUM get_element_enum(unsigned gid) const;
+  // DEV_ILLEGAL_GLOBAL_ID when no block is there.
+  unsigned find_gid(DEV_LOCATION const& location) const;
+  // The GIDs of the element's blocks in GID order (a site index of the element is
+  // an index into this list).
+  std::vector<unsigned> const& get_gids_of(DEV_ELEMENT_ENUM element) const;
+  DYGR_PLACE_BLOCK_HIERARCHY_INFO const& get_hierarchy_info() const { return m_hierarchy; }
+  int get_columns() const { return m_columns; }
+  int get_rows() const { return m_rows; }
+
+  void add_block(DEV_LOCATION location, unsigned parent);
+  void set_size(int columns, int rows) { m_columns = columns, m_rows = rows; }
+
+ private:
+  std::vector<DYGR_PLACE_BLOCK_PDB> m_blocks;
+  std::vector<std::pair<DEV_ELEMENT_ENUM, std::vector<unsigned>>> m_by_element;
+  DYGR_PLACE_BLOCK_HIERARCHY_INFO m_hierarchy;
+  int m_columns = 0;
+  int m_rows = 0;
+};
+
+// Routing elements (wires): DYGR_ROUTE_INFO::WIRES_PER_BLOCK per place block,
+// numbered by block and wire, so a routing element's place block is known.
+class DYGR_ROUTE_INFO {
+ public:
+  static constexpr unsigned WIRES_PER_BLOCK = 8;
+  explicit DYGR_ROUTE_INFO(DYGR_PLACE_INFO const& place) : m_place(place) {}
+  unsigned get_element_count() const { return m_place.get_block_count() * WIRES_PER_BLOCK; }
+  bool is_valid_element(unsigned id) const { return id < get_element_count(); }
+  // The place block a routing element belongs to; DEV_ILLEGAL_GLOBAL_ID for an unknown id.
+  unsigned get_blc_place_block_gid(unsigned id) const;
+  // "R_X3_Y5_W2" style; "" for an unknown id.
+  std::string get_element_name(unsigned id) const;
+
+ private:
+  DYGR_PLACE_INFO const& m_place;
+};
+
+class DEV_DIE_INFO {
+ public:
+  virtual ~DEV_DIE_INFO() = default;
+  // Loads the die data of a kind from the installation (`path` names another one;
+  // only the default, empty path is modelled). False for an unknown kind, another
+  // path or a device whose die is not in the catalogue.
+  bool load(int kind, std::string_view path);
+  bool is_loaded(int kind) const;
+  // Whether the GID names a block of the die that the device uses.
+  bool is_global_id_enabled(unsigned gid) const;
+
+ protected:
+  explicit DEV_DIE_INFO(DYGR_PLACE_INFO const& place) : m_place_ref(place) {}
+
+ private:
+  DYGR_PLACE_INFO const& m_place_ref;
+  int m_loaded = 0;
+};
+
+class DYGR_DIE_INFO : public DEV_DIE_INFO {
+ public:
+  DYGR_DIE_INFO() : DEV_DIE_INFO(m_place), m_route(m_place) {}
+  DYGR_PLACE_INFO const* get_place_info() const { return &m_place; }
+  DYGR_ROUTE_INFO const* get_route_info() const { return &m_route; }
+  DYGR_PLACE_INFO& place() { return m_place; }
+
+ private:
+  DYGR_PLACE_INFO m_place;
+  DYGR_ROUTE_INFO m_route;
+};

@@ -1,0 +1,84 @@
+#include "dev/dev_die_info.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+DEV_LOCATION::DEV_LOCATION(DEV_ELEMENT_ENUM element, unsigned x, unsigned y, unsigned z) : DEV_LOCATION() {
+  m_values[DEV_LOCATION_ELEMENT] = element;
+  m_values[DEV_LOCATION_X] = x;
+  m_values[DEV_LOCATION_Y] = y;
+  m_values[DEV_LOCATION_Z] = z;
+}
+
+std::string DEV_LOCATION::to_string() const {
+  if (!is_valid()) return {};
+  return fmt::format("X{}_Y{}_N{}", m_values[DEV_LOCATION_X], m_values[DEV_LOCATION_Y], m_values[DEV_LOCATION_Z]);
+}
+
+unsigned DYGR_PLACE_BLOCK_HIERARCHY_INFO::get_parent_gid(unsigned gid) const {
+  DYGR_PLACE_BLOCK_PDB const* block = m_place.get_block(gid);
+  return block ? block->get_parent_gid() : DEV_ILLEGAL_GLOBAL_ID;
+}
+
+unsigned DYGR_PLACE_BLOCK_HIERARCHY_INFO::get_top_level_block_gid(unsigned gid) const {
+  if (!m_place.get_block(gid)) return DEV_ILLEGAL_GLOBAL_ID;
+  // The hierarchy is a tree (pad, site, bank, tile), so the climb ends.
+  for (unsigned parent = get_parent_gid(gid); parent != DEV_ILLEGAL_GLOBAL_ID; parent = get_parent_gid(gid))
+    gid = parent;
+  return gid;
+}
+
+DYGR_PLACE_BLOCK_PDB const* DYGR_PLACE_INFO::get_block(unsigned gid) const {
+  return gid < m_blocks.size() ? &m_blocks[gid] : nullptr;
+}
+
+DEV_ELEMENT_ENUM DYGR_PLACE_INFO::get_element_enum(unsigned gid) const {
+  DYGR_PLACE_BLOCK_PDB const* block = get_block(gid);
+  return block ? block->get_element_enum() : DEV_ELEMENT_INVALID;
+}
+
+unsigned DYGR_PLACE_INFO::find_gid(DEV_LOCATION const& location) const {
+  for (unsigned gid : get_gids_of(DEV_ELEMENT_ENUM(location[DEV_LOCATION_ELEMENT])))
+    if (m_blocks[gid].get_location() == location) return gid;
+  return DEV_ILLEGAL_GLOBAL_ID;
+}
+
+std::vector<unsigned> const& DYGR_PLACE_INFO::get_gids_of(DEV_ELEMENT_ENUM element) const {
+  static std::vector<unsigned> const none;
+  for (auto const& entry : m_by_element)
+    if (entry.first == element) return entry.second;
+  return none;
+}
+
+void DYGR_PLACE_INFO::add_block(DEV_LOCATION location, unsigned parent) {
+  auto const gid = static_cast<unsigned>(m_blocks.size());
+  m_blocks.emplace_back(location, parent);
+  auto const element = DEV_ELEMENT_ENUM(location[DEV_LOCATION_ELEMENT]);
+  auto it = std::find_if(m_by_element.begin(), m_by_element.end(), [&](auto const& e) { return e.first == element; });
+  if (it == m_by_element.end()) it = m_by_element.insert(m_by_element.end(), {element, {}});
+  it->second.push_back(gid);
+}
+
+unsigned DYGR_ROUTE_INFO::get_blc_place_block_gid(unsigned id) const {
+  return is_valid_element(id) ? id / WIRES_PER_BLOCK : DEV_ILLEGAL_GLOBAL_ID;
+}
+
+std::string DYGR_ROUTE_INFO::get_element_name(unsigned id) const {
+  DYGR_PLACE_BLOCK_PDB const* block = m_place.get_block(get_blc_place_block_gid(id));
+  if (!block) return {};
+  DEV_LOCATION const& at = block->get_location();
+  return fmt::format("R_X{}_Y{}_N{}_W{}", at[DEV_LOCATION_X], at[DEV_LOCATION_Y], at[DEV_LOCATION_Z],
+                     id % WIRES_PER_BLOCK);
+}
+
+bool DEV_DIE_INFO::load(int kind, std::string_view path) {
+  bool const known = kind == DEV_DIE_INFO_PLACE || kind == DEV_DIE_INFO_ROUTE || kind == DEV_DIE_INFO_PADS;
+  if (!known || !path.empty() || m_place_ref.get_block_count() == 0) return false;
+  m_loaded |= kind;
+  return true;
+}
+
+bool DEV_DIE_INFO::is_loaded(int kind) const { return kind != 0 && (m_loaded & kind) == kind; }
+
+bool DEV_DIE_INFO::is_global_id_enabled(unsigned gid) const { return m_place_ref.get_block(gid) != nullptr; }
