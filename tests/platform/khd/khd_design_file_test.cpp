@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 
+#include "asl/asl_back_annotation.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cga/cga_interface.h"
+#include "dev/dev_part_manager.h"
 #include "khd/khd_synthetic_design.h"
 #include "khd_test_support.h"
 
@@ -52,6 +57,28 @@ TEST(DesignFixtures, ReadingAndWritingEachFixtureGivesTheSameBytes) {
     auto const state = khd_read_design_file(fixture_file(f), f.project, {}, &error);
     ASSERT_NE(state, nullptr) << error;
     EXPECT_EQ(khd_test_format(*state, f.project), khd_test_read(fixture_file(f)));
+  }
+}
+
+// The fixtures' pins sit on pads their part bonds out, and their settings' pin
+// locations name bonded pins of that part.
+TEST(DesignFixtures, PinLocationsNameBondedPadsOfTheirParts) {
+  std::regex const location(R"re(^LOCATION = "([^"]+)")re");
+  for (FIXTURE const& f : fixtures()) {
+    SCOPED_TRACE(f.name);
+    std::string error;
+    auto const state = khd_read_design_file(fixture_file(f), f.project, {}, &error);
+    ASSERT_NE(state, nullptr) << error;
+    auto const part = DEV_PART_ENUM(state->get_chip_entry()->get_part_enum());
+    ASSERT_TRUE(DEV_PART_MANAGER::is_valid_part(part));
+    for (CDB_ATOM_NODE* atom : state->get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN))
+      if (atom->is_placed() && atom->get_location_element() == ASL_ELEMENT_IO)
+        EXPECT_NE(DEV_PART_MANAGER::get_pad_pin_name(part, atom->get_location_index()), "") << atom->get_string_hpath();
+    std::ifstream settings(std::filesystem::path(f.project) / (f.revision + ".ksf"));
+    std::smatch match;
+    for (std::string line; std::getline(settings, line);)
+      if (std::regex_search(line, match, location))
+        EXPECT_GE(DEV_PART_MANAGER::get_pad_of_pin_name(part, match[1].str()), 0) << line;
   }
 }
 
