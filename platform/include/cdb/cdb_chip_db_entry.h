@@ -1,10 +1,12 @@
 #pragma once
 // The chip entry of a compiled design: the device it was compiled for and its atom
-// netlist, which the entry owns.
+// netlist, which the entry owns, and the voltages placed on package pins.
+#include <map>
 #include <memory>
 #include <string>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "dev/dev_enums.h"
 
 class CDB_CHIP_DB_ENTRY {
  public:
@@ -22,6 +24,12 @@ class CDB_CHIP_DB_ENTRY {
   void set_user_family_enum(int family) { m_user_family = family; }
   int get_base_family_enum() const { return m_base_family; }
   void set_base_family_enum(int family) { m_base_family = family; }
+  // The voltage placed on a package pin (by pin id); DEV_VOLTAGE_NONE when none.
+  DEV_VOLTAGE_ENUM get_voltage_at_pin(unsigned pin) const {
+    auto const it = m_pin_voltages.find(pin);
+    return it == m_pin_voltages.end() ? DEV_VOLTAGE_NONE : it->second;
+  }
+  void set_voltage_at_pin(unsigned pin, DEV_VOLTAGE_ENUM voltage) { m_pin_voltages[pin] = voltage; }
 
  private:
   std::unique_ptr<CDB_ATOM_NETLIST> m_netlist;
@@ -29,4 +37,5 @@ class CDB_CHIP_DB_ENTRY {
   int m_part = 0;
   int m_user_family = 0;
   int m_base_family = 0;
+  std::map<unsigned, DEV_VOLTAGE_ENUM> m_pin_voltages;
 };

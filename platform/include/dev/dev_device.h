@@ -8,6 +8,7 @@
 #include "dev/dev_die_info.h"
 #include "dev/dev_enums.h"
 #include "dev/dev_pad.h"
+#include "dtm/dtm_node.h"
 
 // The basic facts of a device: its part, die, package and families, the element
 // kinds it has with their descriptions, and DEV_BASIC_* items.
@@ -67,6 +68,7 @@ class DEV_DEVICE {
   // Null when the part has no migration target.
   DEV_MIGRATION_INFO const* get_migration_info() const { return m_migration_info.get(); }
   DEV_FK_INFO const* get_fk_info() const { return nullptr; }
+  DTM_NODE const* get_timing_model() const { return &m_timing_model; }
 
  private:
   DEV_BASIC_INFO m_basic_info;
@@ -74,4 +76,5 @@ class DEV_DEVICE {
   DEV_PKG_INFO m_pkg_info;
   std::unique_ptr<DYGR_DIE_INFO> m_die_info;
   std::unique_ptr<DEV_MIGRATION_INFO> m_migration_info;
+  DTM_NODE m_timing_model;
 };

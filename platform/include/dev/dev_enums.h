@@ -116,6 +116,14 @@ enum DEV_POWER_SUPPLY_ENUM : int {
   DEV_POWER_SUPPLY_VCCIO_SECONDARY = 94
 };
 
+// Configuration schemes of a device.
+enum CDB_MGR_PROGRAMMING_MODE_ENUM : int {
+  CDB_MGR_PROGRAMMING_MODE_INVALID = 0,
+#define DEV_PROGRAMMING_MODE(number, NAME, acf_value) CDB_MGR_PROGRAMMING_MODE_##NAME = number,
+#include "dev_programming_modes.def"
+#undef DEV_PROGRAMMING_MODE
+};
+
 // The all-ones ids: no place block, no package pin.
 inline constexpr unsigned DEV_ILLEGAL_GLOBAL_ID = ~0u;
 inline constexpr unsigned DEV_ILLEGAL_PIN_ID = ~0u;

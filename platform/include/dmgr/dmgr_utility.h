@@ -2,6 +2,7 @@
 // The process's current device. Creating and destroying it is meant for set-up
 // on one thread; reading it is safe from any thread.
 #include "dev/dev_device.h"
+#include "dtm/dtm_node.h"
 
 class DMGR_UTILITY {
  public:
@@ -14,6 +15,9 @@ class DMGR_UTILITY {
   // Makes a device of the family's typical part current; false, and nothing
   // changed, when the family has no installed part.
   static bool create_typical_device(DEV_FAMILY_ENUM family);
+  // The root of the current device's timing model; null without a current device.
+  // The model has one corner, so `fast_corner` chooses nothing yet.
+  static DTM_NODE const* retrieve_dtm_root_node(bool fast_corner);
   // Destroys the current device, if any.
   static void destroy_device();
 };

@@ -201,7 +201,10 @@ std::vector<DEV_PART_ENUM> migration_targets(DEV_PART_ENUM part) {
 
 }  // namespace
 
-DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part) : m_basic_info(part), m_die_info(std::make_unique<DYGR_DIE_INFO>()) {
+DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part)
+    : m_basic_info(part),
+      m_die_info(std::make_unique<DYGR_DIE_INFO>()),
+      m_timing_model(m_basic_info.get_family_enum()) {
   DEV_DEVICE_ENUM const device = m_basic_info.get_device_enum();
   DYGR_PLACE_INFO& place = m_die_info->place();
   int columns = 0, rows = 0;

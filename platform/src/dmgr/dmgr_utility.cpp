@@ -34,4 +34,9 @@ bool DMGR_UTILITY::create_typical_device(DEV_FAMILY_ENUM family) {
   return part != DEV_PART_INVALID && create_device(part);
 }
 
+DTM_NODE const* DMGR_UTILITY::retrieve_dtm_root_node(bool) {
+  DEV_DEVICE const* device = get_current_device();
+  return device ? device->get_timing_model() : nullptr;
+}
+
 void DMGR_UTILITY::destroy_device() { replace_current(nullptr); }
