@@ -4,7 +4,8 @@
 Usage:
   gen_dev_die.py --data DIR --out DIR
 
-Reads dev_die.def, dev_devices.def, dev_packages.def and dev_parts.def from DIR and
+Reads dev_die.def, dev_devices.def, dev_device_traits.def, dev_packages.def and
+dev_parts.def from DIR and
 writes into the output directory:
   dev_die_blocks.inc   DEV_DIE_BLOCK(device, gid, element, x, y, z, parent gid)
   dev_die_pads.inc     DEV_DIE_PAD(device, pad id, gid, x, y, z, bank, kind)
@@ -25,6 +26,7 @@ ROW_LETTERS = "ABCDEFGHJKLMNPRTUVWY"
 CHANNEL_PADS = ("TX_P", "TX_N", "RX_P", "RX_N")
 CHANNELS_PER_HSSI_BANK = 4
 BLOCK_ELEMENTS = {"L": "LAB", "M": "MEDIUM_EAB", "D": "DSP", "I": "IO_SITE", "H": "HSSI_CHANNEL"}
+TRAIT_HAS_UNOC = 64
 
 
 def rows_of(path, macro):
@@ -57,7 +59,7 @@ def io_bank_name(bank):
 
 
 class DIE:
-    def __init__(self, device, columns, rows, pads_per_site, pads_per_bank):
+    def __init__(self, device, columns, rows, pads_per_site, pads_per_bank, unoc):
         if not columns or set(columns) - set(BLOCK_ELEMENTS):
             fail("device %d: bad columns %r" % (device, columns))
         if rows <= 0 or pads_per_site <= 0 or pads_per_bank <= 0:
@@ -105,6 +107,11 @@ class DIE:
                 self.blocks.append((BLOCK_ELEMENTS[c], x, y, 0, parent))
                 self.site_gid[(x, y)] = gid
                 gid += 1
+        # On a die with a micro-NoC, each RAM column has a NoC initiator above its top row.
+        if unoc:
+            for x, c in enumerate(columns):
+                if c == "M":
+                    self.blocks.append(("NOC_INITIATOR", x, rows, 0, -1))
 
     def pad_parent(self, pad):
         return self.site_gid[(pad[0], pad[1])]
@@ -146,6 +153,8 @@ def main():
     data = lambda name: os.path.join(args.data, name)
     devices = {int(r[0]) for r in rows_of(data("dev_devices.def"), "DEV_DEVICE_ROW")}
     packages = {int(r[0]): int(r[3]) for r in rows_of(data("dev_packages.def"), "DEV_PACKAGE")}
+    unoc = {int(r[0]) for r in rows_of(data("dev_device_traits.def"), "DEV_DEVICE_HAS_TRAIT")
+            if int(r[1]) == TRAIT_HAS_UNOC}
     dies = {}
     for device, columns, rows, per_site, per_bank in rows_of(data("dev_die.def"), "DEV_DIE"):
         device = int(device)
@@ -153,7 +162,7 @@ def main():
             fail("DEV_DIE of unknown device %d" % device)
         if device in dies:
             fail("two DEV_DIE rows for device %d" % device)
-        dies[device] = DIE(device, columns, int(rows), int(per_site), int(per_bank))
+        dies[device] = DIE(device, columns, int(rows), int(per_site), int(per_bank), device in unoc)
     if devices - set(dies):
         fail("devices without a die: %s" % sorted(devices - set(dies)))
     blocks, pads, banks, pins = [], [], [], []

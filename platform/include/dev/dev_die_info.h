@@ -97,10 +97,15 @@ class DYGR_PLACE_INFO {
   DEV_ELEMENT_ENUM get_element_enum(unsigned gid) const;
   // DEV_ILLEGAL_GLOBAL_ID when no block is there.
   unsigned find_gid(DEV_LOCATION const& location) const;
+  // The GID of the element's site of that index (an atom's location index);
+  // DEV_ILLEGAL_GLOBAL_ID beyond the element's sites.
+  unsigned get_gid_of_site(DEV_ELEMENT_ENUM element, unsigned index) const;
   // The GIDs of the element's blocks in GID order (a site index of the element is
   // an index into this list).
   std::vector<unsigned> const& get_gids_of(DEV_ELEMENT_ENUM element) const;
   DYGR_PLACE_BLOCK_HIERARCHY_INFO const& get_hierarchy_info() const { return m_hierarchy; }
+  // The grid's size; blocks beyond it (banks, tiles, NoC initiators above the top
+  // row) have locations of their own.
   int get_columns() const { return m_columns; }
   int get_rows() const { return m_rows; }
 
@@ -116,17 +121,26 @@ class DYGR_PLACE_INFO {
 };
 
 // Routing elements (wires): DYGR_ROUTE_INFO::WIRES_PER_BLOCK per place block,
-// numbered by block and wire, so a routing element's place block is known.
+// numbered by block and wire, so a routing element's place block is known. Block
+// ports are wires of their block: a RAM block's "unoc_virtual_clk" (port type 1) is
+// its wire 0, fed on a micro-NoC die by the same wire of the block above it, up
+// to the column's NoC initiator.
 class DYGR_ROUTE_INFO {
  public:
   static constexpr unsigned WIRES_PER_BLOCK = 8;
+  static constexpr int BLOCK_INPUT_PORT = 1;
   explicit DYGR_ROUTE_INFO(DYGR_PLACE_INFO const& place) : m_place(place) {}
   unsigned get_element_count() const { return m_place.get_block_count() * WIRES_PER_BLOCK; }
   bool is_valid_element(unsigned id) const { return id < get_element_count(); }
   // The place block a routing element belongs to; DEV_ILLEGAL_GLOBAL_ID for an unknown id.
   unsigned get_blc_place_block_gid(unsigned id) const;
-  // "R_X3_Y5_W2" style; "" for an unknown id.
+  // "R_X3_Y5_N0_W2" style; "" for an unknown id.
   std::string get_element_name(unsigned id) const;
+  // The routing element of a block's port; DEV_ILLEGAL_GLOBAL_ID when the block has
+  // no such port.
+  unsigned get_block_icd_port_gid(unsigned gid, int port_type, std::string_view port_name) const;
+  // The routing elements driving one, in order (empty for none).
+  std::vector<unsigned> get_fanins(unsigned id) const;
 
  private:
   DYGR_PLACE_INFO const& m_place;

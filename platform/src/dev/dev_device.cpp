@@ -212,7 +212,8 @@ DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part)
     KASSERT(row.gid == static_cast<int>(place.get_block_count()));
     place.add_block(DEV_LOCATION(row.element, row.x, row.y, row.z), static_cast<unsigned>(row.parent));
     columns = std::max(columns, row.x + 1);
-    rows = std::max(rows, row.y + 1);
+    // Logic blocks fill every row of the grid; banks and tiles only count.
+    if (row.element == DEV_ELEMENT_LAB) rows = std::max(rows, row.y + 1);
   }
   place.set_size(columns, rows);
   add_element_descs(m_basic_info, place);

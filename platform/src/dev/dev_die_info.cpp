@@ -44,6 +44,11 @@ unsigned DYGR_PLACE_INFO::find_gid(DEV_LOCATION const& location) const {
   return DEV_ILLEGAL_GLOBAL_ID;
 }
 
+unsigned DYGR_PLACE_INFO::get_gid_of_site(DEV_ELEMENT_ENUM element, unsigned index) const {
+  std::vector<unsigned> const& gids = get_gids_of(element);
+  return index < gids.size() ? gids[index] : DEV_ILLEGAL_GLOBAL_ID;
+}
+
 std::vector<unsigned> const& DYGR_PLACE_INFO::get_gids_of(DEV_ELEMENT_ENUM element) const {
   static std::vector<unsigned> const none;
   for (auto const& entry : m_by_element)
@@ -70,6 +75,32 @@ std::string DYGR_ROUTE_INFO::get_element_name(unsigned id) const {
   DEV_LOCATION const& at = block->get_location();
   return fmt::format("R_X{}_Y{}_N{}_W{}", at[DEV_LOCATION_X], at[DEV_LOCATION_Y], at[DEV_LOCATION_Z],
                      id % WIRES_PER_BLOCK);
+}
+
+namespace {
+constexpr unsigned UNOC_CLOCK_WIRE = 0;
+constexpr std::string_view UNOC_CLOCK_PORT = "unoc_virtual_clk";
+}  // namespace
+
+unsigned DYGR_ROUTE_INFO::get_block_icd_port_gid(unsigned gid, int port_type, std::string_view port_name) const {
+  if (port_type != BLOCK_INPUT_PORT || port_name != UNOC_CLOCK_PORT ||
+      m_place.get_element_enum(gid) != DEV_ELEMENT_MEDIUM_EAB)
+    return DEV_ILLEGAL_GLOBAL_ID;
+  return gid * WIRES_PER_BLOCK + UNOC_CLOCK_WIRE;
+}
+
+std::vector<unsigned> DYGR_ROUTE_INFO::get_fanins(unsigned id) const {
+  unsigned const gid = get_blc_place_block_gid(id);
+  if (id % WIRES_PER_BLOCK != UNOC_CLOCK_WIRE || m_place.get_element_enum(gid) != DEV_ELEMENT_MEDIUM_EAB) return {};
+  DEV_LOCATION const& at = m_place.get_block(gid)->get_location();
+  unsigned const x = at[DEV_LOCATION_X];
+  auto const rows = static_cast<unsigned>(m_place.get_rows());
+  if (m_place.find_gid(DEV_LOCATION(DEV_ELEMENT_NOC_INITIATOR, x, rows, 0)) == DEV_ILLEGAL_GLOBAL_ID) return {};
+  unsigned const y = at[DEV_LOCATION_Y] + 1;
+  DEV_ELEMENT_ENUM const above = y == rows ? DEV_ELEMENT_NOC_INITIATOR : DEV_ELEMENT_MEDIUM_EAB;
+  unsigned const driver = m_place.find_gid(DEV_LOCATION(above, x, y, 0));
+  if (driver == DEV_ILLEGAL_GLOBAL_ID) return {};
+  return {driver * WIRES_PER_BLOCK + UNOC_CLOCK_WIRE};
 }
 
 bool DEV_DIE_INFO::load(int kind, std::string_view path) {

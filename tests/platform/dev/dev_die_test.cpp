@@ -139,6 +139,8 @@ TEST(DevDie, RamBlocksAndSitesOfElements) {
   DEV_LOCATION const at = place.get_block(rams[0])->get_location();
   EXPECT_EQ(at[DEV_LOCATION_ELEMENT], DEV_ELEMENT_MEDIUM_EAB);
   EXPECT_EQ(place.find_gid(at), rams[0]);
+  EXPECT_EQ(place.get_gid_of_site(DEV_ELEMENT_MEDIUM_EAB, 1), rams[1]) << "a RAM atom's location index";
+  EXPECT_EQ(place.get_gid_of_site(DEV_ELEMENT_MEDIUM_EAB, rams.size()), DEV_ILLEGAL_GLOBAL_ID);
   EXPECT_EQ(place.find_gid(DEV_LOCATION(DEV_ELEMENT_MEDIUM_EAB, 0, 0, 0)), DEV_ILLEGAL_GLOBAL_ID) << "an I/O column";
   EXPECT_EQ(DEV_LOCATION().to_string(), "");
   EXPECT_EQ(DEV_LOCATION()[DEV_LOCATION_X], DEV_LOCATION::BAD_LOCATION_VALUE);

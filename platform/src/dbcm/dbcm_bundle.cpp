@@ -1,0 +1,62 @@
+#include "dbcm/dbcm_bundle.h"
+
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "dev/dev_part_manager.h"
+#include "dmgr/dmgr_utility.h"
+
+namespace {
+// RAM blocks share micro-NoC channels in groups of this many rows.
+constexpr unsigned UNOC_CHANNELS = 8;
+}  // namespace
+
+std::uint64_t DBCM_TREE::coordinate_key(unsigned x, unsigned y, unsigned z) {
+  return std::uint64_t(x & 0xffff) | std::uint64_t(y & 0xffff) << 16 | std::uint64_t(z & 0xffff) << 32 |
+         std::uint64_t(0xffff) << 48;
+}
+
+DBCM_DEVICE::DBCM_DEVICE(DEV_DEVICE const& device) {
+  bool const unoc = DEV_PART_MANAGER::test_device_trait_of(device.get_basic_info()->get_device_enum(),
+                                                           DEV_DEVICE_TRAIT_HAS_UNOC);
+  DYGR_PLACE_INFO const& place = *device.get_die_info()->get_place_info();
+  for (unsigned gid : place.get_gids_of(DEV_ELEMENT_MEDIUM_EAB)) {
+    DEV_LOCATION const& at = place.get_block(gid)->get_location();
+    unsigned const x = at[DEV_LOCATION_X], y = at[DEV_LOCATION_Y], z = at[DEV_LOCATION_Z];
+    m_instances.push_back({DBCM_TREE::coordinate_key(x, y, z),
+                           DBCM_INTENT_INSTANCE(fmt::format("RAM_X{}_Y{}_N{}", x, y, z)),
+                           UDM_UNFOLDED_INSTANCE_ATTRIBUTES(unoc ? static_cast<int>(y % UNOC_CHANNELS) : -1)});
+  }
+}
+
+unsigned DBCM_DEVICE::find_tree_instance(std::uint64_t key) const {
+  for (unsigned id = 0; id < m_instances.size(); ++id)
+    if (m_instances[id].key == key) return id;
+  return DBCM_TREE::INVALID;
+}
+
+DBCM_INTENT_INSTANCE const* DBCM_DEVICE::get_intent_instance(unsigned id) const {
+  return id < m_instances.size() ? &m_instances[id].intent : nullptr;
+}
+
+UDM_UNFOLDED_INSTANCE_ATTRIBUTES const* DBCM_DEVICE::get_unfolded_instance_attributes(unsigned id) const {
+  return id < m_instances.size() ? &m_instances[id].attributes : nullptr;
+}
+
+DBCM_BUNDLE const* DBCM_BUNDLE_SINGLETON::get_bundle() {
+  static std::mutex lock;
+  static std::unique_ptr<DBCM_BUNDLE> bundle;
+  static DEV_DEVICE const* made_for = nullptr;
+  static DEV_PART_ENUM made_for_part = DEV_PART_INVALID;
+  std::lock_guard<std::mutex> const guard(lock);
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  if (!device) return nullptr;
+  DEV_PART_ENUM const part = device->get_basic_info()->get_part_enum();
+  if (device != made_for || part != made_for_part) {
+    bundle = std::make_unique<DBCM_BUNDLE>(*device);
+    made_for = device;
+    made_for_part = part;
+  }
+  return bundle.get();
+}
