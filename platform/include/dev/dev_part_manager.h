@@ -25,6 +25,9 @@ class DEV_PART_MANAGER {
   static bool is_installed(DEV_PART_ENUM part);
   // The part's pexo types ("k2600a"), those of its family; empty for none.
   static std::vector<std::string> const& get_all_pexo_types(DEV_PART_ENUM part);
+  // The I/O-bank revision of the part ("io96b_hvio"), naming its I/O tile kinds; ""
+  // for none.
+  static char const* get_iobank_revision_of(DEV_PART_ENUM part);
   // The name of the package pin ("PIN_A3") bonded to the pad of the part's die;
   // "" when the pad is not bonded in the part's package.
   static std::string get_pad_pin_name(DEV_PART_ENUM part, int pad_id);

@@ -57,6 +57,7 @@ struct FAMILY_ROW {
   TRAITS traits;
   std::vector<DEV_PART_ENUM> parts;
   std::vector<std::string> pexo_types;
+  char const* iobank_revision = "";
 };
 
 struct DEVICE_ROW {
@@ -80,17 +81,20 @@ struct PART_ROW {
   TRAITS traits;
 };
 
-struct PEXO_ROW {
+// A family's text datum.
+struct FAMILY_TEXT_ROW {
   int family;
-  char const* type;
+  char const* text;
 };
 
-constexpr PEXO_ROW l_pexo_types[] = {
-#define DEV_FAMILY_BASIC_INT(family, item, value)
+constexpr FAMILY_TEXT_ROW l_pexo_types[] = {
 #define DEV_FAMILY_PEXO_TYPE(family, type) {family, type},
 #include "dev_family_data.def"
-#undef DEV_FAMILY_PEXO_TYPE
-#undef DEV_FAMILY_BASIC_INT
+};
+
+constexpr FAMILY_TEXT_ROW l_iobank_revisions[] = {
+#define DEV_FAMILY_IOBANK_REVISION(family, text) {family, text},
+#include "dev_family_data.def"
 };
 
 struct PACKAGE_ROW {
@@ -155,8 +159,10 @@ class CATALOGUE {
       m_family_names.emplace(lowered(m_families[i].name), m_families[i].number);
       m_family_names.emplace(lowered(m_families[i].user_name), m_families[i].number);
     }
-    for (PEXO_ROW const& row : l_pexo_types)
-      if (int const at = m_family_index.find(row.family); at >= 0) m_families[at].pexo_types.emplace_back(row.type);
+    for (FAMILY_TEXT_ROW const& row : l_pexo_types)
+      if (int const at = m_family_index.find(row.family); at >= 0) m_families[at].pexo_types.emplace_back(row.text);
+    for (FAMILY_TEXT_ROW const& row : l_iobank_revisions)
+      if (int const at = m_family_index.find(row.family); at >= 0) m_families[at].iobank_revision = row.text;
   }
 
   void add_devices() {
@@ -326,6 +332,11 @@ std::vector<std::string> const& DEV_PART_MANAGER::get_all_pexo_types(DEV_PART_EN
   static std::vector<std::string> const none;
   FAMILY_ROW const* f = cat().family(get_family_of(part));
   return f ? f->pexo_types : none;
+}
+
+char const* DEV_PART_MANAGER::get_iobank_revision_of(DEV_PART_ENUM part) {
+  FAMILY_ROW const* f = cat().family(get_family_of(part));
+  return f ? f->iobank_revision : "";
 }
 
 std::string DEV_PART_MANAGER::get_pad_pin_name(DEV_PART_ENUM part, int pad_id) {

@@ -40,10 +40,7 @@ struct FAMILY_INT_ROW {
 
 constexpr FAMILY_INT_ROW l_family_ints[] = {
 #define DEV_FAMILY_BASIC_INT(family, item, value) {family, item, value},
-#define DEV_FAMILY_PEXO_TYPE(family, type)
 #include "dev_family_data.def"
-#undef DEV_FAMILY_PEXO_TYPE
-#undef DEV_FAMILY_BASIC_INT
 };
 
 bool is_hssi(DEV_PAD_KIND kind) { return kind != DEV_PAD_KIND::IO; }

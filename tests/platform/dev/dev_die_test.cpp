@@ -212,6 +212,15 @@ TEST(DevBasicInfo, FamilyItemsAndPexoTypes) {
   }
 }
 
+TEST(DevTraits, NetlistWritingAndIoBankRevisions) {
+  EXPECT_TRUE(DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_DUSKAVEL, DEV_FAMILY_TRAIT_WRITES_ATM_NETLIST));
+  EXPECT_FALSE(DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_KESTRAMO, DEV_FAMILY_TRAIT_WRITES_ATM_NETLIST));
+  EXPECT_TRUE(DEV_PART_MANAGER::test_device_trait_of(DEV_DEVICE_KES_K5, DEV_DEVICE_TRAIT_HAS_DQS_IN_BUFFER_REDUCTION));
+  EXPECT_STREQ(DEV_PART_MANAGER::get_iobank_revision_of(DEV_PART_KTX_T4_F1152_C5), "io96b_hvio");
+  EXPECT_STREQ(DEV_PART_MANAGER::get_iobank_revision_of(DEV_PART_DUS_D4_F484_C6), "");
+  EXPECT_STREQ(DEV_PART_MANAGER::get_iobank_revision_of(DEV_PART_INVALID), "");
+}
+
 TEST(DevElements, NamesLookupsAndTheGenericElement) {
   EXPECT_EQ(dstr_get_dev_element_enum_by_string("MEDIUM_EAB"), DEV_ELEMENT_MEDIUM_EAB);
   EXPECT_EQ(dstr_get_dev_element_enum_by_string("medium_eab"), DEV_ELEMENT_MEDIUM_EAB);
