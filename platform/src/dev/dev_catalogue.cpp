@@ -340,9 +340,11 @@ char const* DEV_PART_MANAGER::get_iobank_revision_of(DEV_PART_ENUM part) {
 }
 
 std::string DEV_PART_MANAGER::get_pad_pin_name(DEV_PART_ENUM part, int pad_id) {
-  for (DEV_PACKAGE_PIN_ROW const& pin : dev_package_pins(get_device_of(part), get_package_of(part)))
-    if (pin.pad == pad_id && pad_id >= 0) return std::string("PIN_") + pin.ball;
-  return {};
+  DEV_DEVICE_ENUM const device = get_device_of(part);
+  DEV_PACKAGE_ENUM const package = get_package_of(part);
+  std::vector<int> const& pins = dev_pad_pins(device, package);
+  if (pad_id < 0 || pad_id >= static_cast<int>(pins.size()) || pins[pad_id] < 0) return {};
+  return std::string("PIN_") + dev_package_pins(device, package)[pins[pad_id]].ball;
 }
 
 int DEV_PART_MANAGER::get_pad_of_pin_name(DEV_PART_ENUM part, std::string_view pin_name) {

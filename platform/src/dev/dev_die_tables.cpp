@@ -1,6 +1,8 @@
 #include "dev_die_tables.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -57,4 +59,17 @@ std::span<DEV_PACKAGE_PIN_ROW const> dev_package_pins(DEV_DEVICE_ENUM device, DE
   long const key = long(device) * 100000 + package;
   return rows_of(std::span<DEV_PACKAGE_PIN_ROW const>(l_pins), key,
                  [](auto const& r) { return long(r.device) * 100000 + r.package; });
+}
+
+std::vector<int> const& dev_pad_pins(DEV_DEVICE_ENUM device, DEV_PACKAGE_ENUM package) {
+  static std::mutex lock;
+  static std::map<std::pair<int, int>, std::vector<int>> made;  // nodes stay where they are
+  std::lock_guard<std::mutex> const guard(lock);
+  auto [it, is_new] = made.try_emplace({device, package});
+  if (is_new) {
+    it->second.assign(dev_die_pads(device).size(), -1);
+    for (DEV_PACKAGE_PIN_ROW const& pin : dev_package_pins(device, package))
+      if (pin.pad >= 0) it->second[pin.pad] = pin.pin;
+  }
+  return it->second;
 }

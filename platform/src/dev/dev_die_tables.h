@@ -2,6 +2,7 @@
 // The generated die tables (tools/gen_dev_die.py), by device: rows sorted by device,
 // each device's rows in id order.
 #include <span>
+#include <vector>
 
 #include "dev/dev_enums.h"
 
@@ -34,3 +35,5 @@ std::span<DEV_DIE_PAD_ROW const> dev_die_pads(DEV_DEVICE_ENUM device);
 std::span<DEV_DIE_BLOCK_ROW const> dev_die_blocks(DEV_DEVICE_ENUM device);
 std::span<DEV_DIE_BANK_ROW const> dev_die_banks(DEV_DEVICE_ENUM device);
 std::span<DEV_PACKAGE_PIN_ROW const> dev_package_pins(DEV_DEVICE_ENUM device, DEV_PACKAGE_ENUM package);
+// The package pin bonded to each pad of the device (-1 for none), made once per pair.
+std::vector<int> const& dev_pad_pins(DEV_DEVICE_ENUM device, DEV_PACKAGE_ENUM package);

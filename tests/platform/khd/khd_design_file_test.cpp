@@ -71,14 +71,16 @@ TEST(DesignFixtures, PinLocationsNameBondedPadsOfTheirParts) {
     ASSERT_NE(state, nullptr) << error;
     auto const part = DEV_PART_ENUM(state->get_chip_entry()->get_part_enum());
     ASSERT_TRUE(DEV_PART_MANAGER::is_valid_part(part));
-    for (CDB_ATOM_NODE* atom : state->get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN))
-      if (atom->is_placed() && atom->get_location_element() == ASL_ELEMENT_IO)
-        EXPECT_NE(DEV_PART_MANAGER::get_pad_pin_name(part, atom->get_location_index()), "") << atom->get_string_hpath();
+    for (CDB_ATOM_NODE* atom : state->get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN)) {
+      if (!atom->is_placed() || atom->get_location_element() != ASL_ELEMENT_IO) continue;
+      EXPECT_NE(DEV_PART_MANAGER::get_pad_pin_name(part, atom->get_location_index()), "") << atom->get_string_hpath();
+    }
     std::ifstream settings(std::filesystem::path(f.project) / (f.revision + ".ksf"));
     std::smatch match;
-    for (std::string line; std::getline(settings, line);)
-      if (std::regex_search(line, match, location))
-        EXPECT_GE(DEV_PART_MANAGER::get_pad_of_pin_name(part, match[1].str()), 0) << line;
+    for (std::string line; std::getline(settings, line);) {
+      if (!std::regex_search(line, match, location)) continue;
+      EXPECT_GE(DEV_PART_MANAGER::get_pad_of_pin_name(part, match[1].str()), 0) << line;
+    }
   }
 }
 
