@@ -60,7 +60,10 @@ TEST(CutDevResourceUtil, TerminationsByPadKindAndFamily) {
 TEST(CutDevResourceUtil, ProgrammingModesHaveSettingsValues) {
   EXPECT_STREQ(acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM(
                    CUT_DEV_RESOURCE_UTIL::pgm_mode_to_acf_value(CDB_MGR_PROGRAMMING_MODE_ACTIVE_SERIAL))),
-               "ACTIVE SERIAL");
+               "ACTIVE_SERIAL");
+  EXPECT_STREQ(acf_enum_type_to_user_string(ACF_ENUM_VALUE_ENUM(
+                   CUT_DEV_RESOURCE_UTIL::pgm_mode_to_acf_value(CDB_MGR_PROGRAMMING_MODE_ACTIVE_SERIAL))),
+               "Active serial");
   EXPECT_STREQ(acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM(
                    CUT_DEV_RESOURCE_UTIL::pgm_mode_to_acf_value(CDB_MGR_PROGRAMMING_MODE_JTAG))),
                "JTAG");
