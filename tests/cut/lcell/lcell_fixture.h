@@ -21,8 +21,10 @@ class CELLS {
   CDB_ATOM_NETLIST& netlist() { return m_netlist; }
   CDB_ATOM_OTERM* source_out() const { return m_source_out; }
 
-  // A cell with the main mask and a combinational output that drives nothing.
-  CDB_ATOM_NODE* cell(std::uint64_t mask, CDB_ATOM_TYPE type = CDB_ATOM_WYVREL_LCELL_COMB_ENUM) {
+  // A cell with the main mask and a combinational output that drives nothing, made
+  // by atom type or as a WYSIWYG type.
+  template <class TYPE = CDB_ATOM_TYPE>
+  CDB_ATOM_NODE* cell(std::uint64_t mask, TYPE type = CDB_ATOM_WYVREL_LCELL_COMB_ENUM) {
     CDB_ATOM_NODE* atom = m_netlist.create_node(type);
     EXPECT_TRUE(atom->set_lutmask(CDB_LUTMASK(6, mask), false));
     atom->create_output_term(DB_COMB_OUT);
