@@ -75,6 +75,14 @@ class CUT_EXPORT CUT_LCELL_UTIL {
   static bool set_sum_lutmask(CDB_ATOM_NODE* node, CDB_LUTMASK const& mask, bool flag);
   static bool set_carry_lutmask(CDB_ATOM_NODE* node, CDB_LUTMASK const& mask, bool flag);
 
+  // Exchanges the input terms at ports a and b (both LUT variables) and rewrites the
+  // main mask so that every used output keeps its function; false, with the cell
+  // unchanged, when no mask does. Only the Veltrona II lcell_comb is accepted (any
+  // other type is an internal error); one whose outputs drive something is left
+  // unchanged (false). The INI switch "cut_lcell_util_report_msg" writes a debug line
+  // per call.
+  static bool rotate_inputs_if_possible(CDB_ATOM_NODE* cell, DB_INPUT_PORT_TYPE a, DB_INPUT_PORT_TYPE b);
+
   // Wire cells: a combinational cell outside any carry chain with one connected data
   // input (a to f) whose mask is that input itself. The answer is that input.
   static CDB_ATOM_ITERM* get_wire_lut_iterm(CDB_ATOM_NODE const* atom);
