@@ -152,7 +152,7 @@ TEST(LcellMasks, SettersAndGettersGoThroughTheAtom) {
   EXPECT_EQ(CUT_LCELL_UTIL::get_lutmask(cell, CDB_LUTMASK(6, 0)), 0xF0F0ull);
   ASSERT_TRUE(CUT_LCELL_UTIL::set_carry_lutmask(cell, CDB_LUTMASK(5, 0x96969696ull), false));
   EXPECT_EQ(CUT_LCELL_UTIL::get_adder_lutmask(cell, true), 0x96969696ull);
-  for (std::string const text :
+  for (std::string const& text :
        {INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::get_lutmask(nullptr)),
         INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::get_lutmask(nullptr, CDB_LUTMASK())),
         INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::get_adder_lutmask(nullptr, true)),
@@ -183,9 +183,10 @@ TEST(LcellMasks, MaskBehindEachOutput) {
     cells.load(cell, c.port);
     CDB_LUTMASK const mask = CUT_LCELL_UTIL::get_lutmask_at_oterm(cell->get_output_term_by_type(c.port, 0));
     EXPECT_EQ(mask.get_num_inputs(), c.inputs);
-    if (c.port == DB_COMB_OUT) EXPECT_EQ(mask.get_value(), 0xFEDCBA9876543210ull);
-    if (c.port == DB_SUM_OUT || c.port == DB_CARRY_OUT) EXPECT_EQ(mask.get_value(), cell->get_adder_lutmask(true));
-    if (c.port == DB_SHARE_OUT) EXPECT_EQ(mask.get_value(), cell->get_share_lutmask());
+    std::uint64_t const expected = c.port == DB_COMB_OUT    ? 0xFEDCBA9876543210ull
+                                   : c.port == DB_SHARE_OUT ? cell->get_share_lutmask()
+                                                            : cell->get_adder_lutmask(true);
+    EXPECT_EQ(mask.get_value(), expected);
   }
 }
 
@@ -216,7 +217,7 @@ TEST(LcellMasks, OtherLogicCellTypesAreRefused) {
   CELLS cells;
   CDB_ATOM_NODE* other = cells.netlist().create_node(CDB_FERMOLD_LCELL_COMB_ENUM);
   ASSERT_TRUE(other->is_lcell_comb());
-  for (std::string const text : {INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(other)),
+  for (std::string const& text : {INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(other)),
                                  INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(other)),
                                  INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::get_wire_lut_iterm(other)),
                                  INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::get_inverter_lut_iterm(other))}) {
