@@ -31,6 +31,7 @@
 //   (the design's namespace or the test that made them) must outlive the atoms.
 #include <atomic>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "cdb/cdb_atom_term.h"
@@ -47,6 +48,13 @@ class CDB_LUTMASK;
 class HDB_INSTANCE_NAME;
 struct CDB_ATOM_ITERM_RANGE;
 struct CDB_ATOM_OTERM_RANGE;
+
+// A device element of the catalogue, by its element number; 0 is no element.
+struct CDB_DEVICE_ELEMENT {
+  std::int32_t number = 0;
+  bool is_none() const { return number == 0; }
+  bool operator==(CDB_DEVICE_ELEMENT const&) const = default;
+};
 
 // An atom id with the generation of the atom that had it when the handle was taken.
 struct CDB_ATOM_HANDLE {
@@ -136,6 +144,30 @@ class CDB_ATOM_NODE {
   void unplace() { set_location(0, -1); }
   bool is_placed() const { return m_location_index != -1; }
 
+  // What the atom is implemented as, set by the code that maps it onto the device
+  // (none, 0 or null, until set): the device element, the register kind (registers
+  // only), the physical implementation, and for registers of a modal block the type
+  // symbol (ATOM_REGISTER_TYPE_NAMESPACE, "FF") and the mode symbol
+  // (ATOM_REGISTER_MODE_NAMESPACE: "LAB", "MLAB", "LUT_FF", "HLE", "VLRG").
+  CDB_DEVICE_ELEMENT get_device_element() const { return {m_impl.element}; }
+  void set_device_element(CDB_DEVICE_ELEMENT element) { m_impl.element = element.number; }
+  int get_register_kind() const { return m_impl.register_kind; }
+  void set_register_kind(int kind) { m_impl.register_kind = kind; }
+  int get_physical_implementation() const { return m_impl.physical; }
+  void set_physical_implementation(int implementation) { m_impl.physical = implementation; }
+  KSYM get_type_sym() const { return m_impl.type_sym; }
+  void set_type_sym(KSYM symbol) { m_impl.type_sym = symbol; }
+  KSYM get_mode_sym() const { return m_impl.mode_sym; }
+  void set_mode_sym(KSYM symbol) { m_impl.mode_sym = symbol; }
+
+  // Per input port (a symbol of DB_INPUT_PORT_TYPE_NAMESPACE, as a term's usage reads),
+  // from the basic type's rows of cdb_port_absorb.def: whether the port inverts its
+  // input itself, whether an unconnected port reads VCC (the port map's default, or
+  // the table's), and whether the port takes either constant without a driver.
+  bool has_programmable_invert(KSYM port) const;
+  bool has_unconnected_vcc(KSYM port) const;
+  bool has_programmable_constant(KSYM port) const;
+
   HDB_INSTANCE_NAME* get_instance_name() const { return m_name; }
   void set_instance_name(HDB_INSTANCE_NAME* name) { m_name = name; }
   // The path of the atom's instance name; "" without one.
@@ -202,6 +234,12 @@ class CDB_ATOM_NODE {
   // The primitive's name of a port of an atom type; the port type's name outside the map.
   static char const* static_get_input_port_string(CDB_ATOM_TYPE type, DB_INPUT_PORT_TYPE port);
   static char const* static_get_output_port_string(CDB_ATOM_TYPE type, DB_OUTPUT_PORT_TYPE port);
+
+  // A text dump: a line "atom <id> "<path>" <atom type>", then one line per input term
+  // (port[index], its source atom, port and index, or its constant, inversion and
+  // usage) and per output term (port[index], id, primary mark, fan-outs in raw order).
+  void dump(std::ostream& out) const;
+  std::string dump() const;
 
   // Calls the visitor's operation for the atom's kind.
   void accept(CDB_ATOM_VISITOR& visitor);
@@ -280,6 +318,14 @@ class CDB_ATOM_NODE {
   std::uint32_t m_oterm_capacity = 0;
   std::uint32_t m_primary_oterm_slot = NO_SLOT;
   std::uint64_t* m_params = nullptr;
+  struct IMPLEMENTATION {
+    std::int32_t element = 0;
+    std::int32_t register_kind = 0;
+    std::int32_t physical = 0;
+    KSYM type_sym;
+    KSYM mode_sym;
+  };
+  IMPLEMENTATION m_impl;
   std::int32_t m_location_element = 0;
   std::int32_t m_location_index = -1;
   // Kind-specific data: a black box's child netlist and ports, a port atom's box
@@ -362,6 +408,9 @@ class CDB_ATOM_FACTORY {
   // An atom made as that primitive; a WYSIWYG type without a catalogue entry is an
   // internal error.
   static CDB_ATOM_NODE* create_node(CDB_WYSIWYG_TYPE type);
+  // An atom of the lowest catalogued atom type of that base family and basic type; null
+  // when the catalogue has none. The flags are accepted for callers and select nothing.
+  static CDB_ATOM_NODE* create_node(int family, CDB_ATOM_BASIC_TYPE basic_type, bool = false, bool = false);
   // Destroys an atom: it leaves its netlist, its connections are cut and its terms,
   // parameter values and (for a black box) child netlist go with it.
   static void destroy_node(CDB_ATOM_NODE* atom);

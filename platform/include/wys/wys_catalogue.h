@@ -102,6 +102,8 @@ struct WYS_ATOM_TYPE_INFO {
 WYS_ATOM_TYPE_INFO const& wys_atom_type_info(CDB_ATOM_TYPE type);
 // The entry whose WYSIWYG type this is, or null.
 WYS_ATOM_TYPE_INFO const* wys_atom_type_info_by_wysiwyg(CDB_WYSIWYG_TYPE type);
+// The entry of the lowest catalogued atom type of that base family and basic type, or null.
+WYS_ATOM_TYPE_INFO const* wys_atom_type_info_by_family(int family, CDB_ATOM_BASIC_TYPE basic_type);
 // The atom types that have rows, ascending.
 std::span<CDB_ATOM_TYPE const> wys_catalogued_atom_types();
 // The further primitives of atom types (cdb_wysiwyg_type.def), in table order.

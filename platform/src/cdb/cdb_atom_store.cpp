@@ -335,6 +335,11 @@ CDB_ATOM_NODE* CDB_ATOM_FACTORY::create_node(CDB_WYSIWYG_TYPE type) {
   return CDB_ATOM_STORE::instance().create(*info);
 }
 
+CDB_ATOM_NODE* CDB_ATOM_FACTORY::create_node(int family, CDB_ATOM_BASIC_TYPE basic_type, bool, bool) {
+  WYS_ATOM_TYPE_INFO const* info = wys_atom_type_info_by_family(family, basic_type);
+  return info ? CDB_ATOM_STORE::instance().create(*info) : nullptr;
+}
+
 void CDB_ATOM_FACTORY::destroy_node(CDB_ATOM_NODE* atom) { CDB_ATOM_STORE::instance().destroy(atom); }
 
 CDB_ATOM_NODE* CDB_ATOM_FACTORY::get_atom_by_id(std::uint32_t id) { return CDB_ATOM_STORE::instance().by_id(id); }

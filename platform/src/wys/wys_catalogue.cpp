@@ -271,6 +271,20 @@ WYS_ATOM_TYPE_INFO const* wys_atom_type_info_by_wysiwyg(CDB_WYSIWYG_TYPE type) {
 
 std::span<CDB_ATOM_TYPE const> wys_catalogued_atom_types() { return CATALOGUE::instance().catalogued(); }
 
+WYS_ATOM_TYPE_INFO const* wys_atom_type_info_by_family(int family, CDB_ATOM_BASIC_TYPE basic_type) {
+  auto const key = [](int f, int basic) { return std::uint64_t{static_cast<std::uint32_t>(f)} << 32 | static_cast<std::uint32_t>(basic); };
+  static std::unordered_map<std::uint64_t, WYS_ATOM_TYPE_INFO const*> const index = [&] {
+    std::unordered_map<std::uint64_t, WYS_ATOM_TYPE_INFO const*> first_of;
+    for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) {
+      WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
+      first_of.emplace(key(info.family, info.basic_type), &info);
+    }
+    return first_of;
+  }();
+  auto const found = index.find(key(family, basic_type));
+  return found == index.end() ? nullptr : found->second;
+}
+
 std::span<CDB_WYSIWYG_TYPE const> wys_further_wysiwyg_types() {
   static std::vector<CDB_WYSIWYG_TYPE> const types = [] {
     std::vector<CDB_WYSIWYG_TYPE> out;

@@ -1,0 +1,84 @@
+// Atom queries: what an atom is implemented as, what its ports absorb, its chip
+// entry, the factory by family and the text dump.
+#include <gtest/gtest.h>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "dsym/dsym.h"
+#include "ksym_sys.h"
+#include "netlist_fixture.h"
+
+namespace {
+
+KSYM input_symbol(DB_INPUT_PORT_TYPE port) { return dsym_enum_to_symbol(port); }
+
+TEST(AtomQueries, ImplementationStartsUnsetAndKeepsWhatIsSet) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* ff = netlist.create_node(CDB_ATOM_DUSKAVEL_FF_ENUM);
+  EXPECT_TRUE(ff->get_device_element().is_none());
+  EXPECT_EQ(ff->get_register_kind(), 0);
+  EXPECT_EQ(ff->get_physical_implementation(), 0);
+  EXPECT_TRUE(ff->get_type_sym().is_null());
+  EXPECT_TRUE(ff->as_dynamic()->get_mode_sym().is_null());
+
+  KSYM const type = KSYM_SCOPED_SYMBOL<ATOM_REGISTER_TYPE_NAMESPACE>("FF");
+  KSYM const mode = KSYM_SCOPED_SYMBOL<ATOM_REGISTER_MODE_NAMESPACE>("MLAB");
+  ff->set_device_element({398});
+  ff->set_register_kind(395);
+  ff->set_physical_implementation(396);
+  ff->set_type_sym(type);
+  ff->set_mode_sym(mode);
+  EXPECT_EQ(ff->get_device_element(), CDB_DEVICE_ELEMENT{398});
+  EXPECT_EQ(ff->get_register_kind(), 395);
+  EXPECT_EQ(ff->get_physical_implementation(), 396);
+  EXPECT_EQ(ff->get_type_sym(), type);
+  EXPECT_EQ(ff->as_dynamic()->get_mode_sym(), mode);
+
+  // An atom made in the freed slot starts unset again.
+  netlist.destroy_node(ff);
+  CDB_ATOM_NODE* fresh = netlist.create_node(CDB_ATOM_DUSKAVEL_FF_ENUM);
+  EXPECT_EQ(fresh->get_register_kind(), 0);
+  EXPECT_TRUE(fresh->get_mode_sym().is_null());
+}
+
+TEST(AtomQueries, PortsAbsorbOnlyWhatTheirRowsSay) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* obuf = netlist.create_node(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM);
+  // The output enable reads VCC when unconnected (its port map's default); the data
+  // input has no default.
+  EXPECT_TRUE(obuf->has_unconnected_vcc(input_symbol(DB_OUTPUT_ENABLE)));
+  EXPECT_FALSE(obuf->has_unconnected_vcc(input_symbol(DB_IPORT_OBUF_DATAIN)));
+  EXPECT_FALSE(obuf->has_programmable_invert(input_symbol(DB_IPORT_OBUF_DATAIN)));
+  EXPECT_FALSE(obuf->has_programmable_constant(input_symbol(DB_OUTPUT_ENABLE)));
+  EXPECT_FALSE(obuf->has_unconnected_vcc(KSYM{}));
+}
+
+TEST(AtomQueries, TheFactoryMakesTheFamilysAtomOfABasicType) {
+  CDB_ATOM_NODE* ff = CDB_ATOM_FACTORY::create_node(54, CDB_ATOM_FF_ENUM, false, true);
+  ASSERT_NE(ff, nullptr);
+  EXPECT_EQ(ff->get_atom_type(), CDB_ATOM_DUSKAVEL_FF_ENUM);
+  EXPECT_EQ(ff->get_parent_netlist(), nullptr);
+  CDB_ATOM_FACTORY::destroy_node(ff);
+  EXPECT_EQ(CDB_ATOM_FACTORY::create_node(54, CDB_ATOM_BLACKBOX_ENUM), nullptr);  // not the family's
+}
+
+TEST(AtomQueries, TheDumpListsTermsWithTheirConnections) {
+  NETLIST_FIXTURE f;
+  CDB_ATOM_NODE* driver = f.lcell(f.top(), "driver");
+  CDB_ATOM_NODE* sink = f.lcell(f.top(), "sink");
+  CDB_ATOM_OTERM* out = NETLIST_FIXTURE::out(driver);
+  NETLIST_FIXTURE::connect(out, NETLIST_FIXTURE::in(sink, 0));
+  NETLIST_FIXTURE::connect(out, NETLIST_FIXTURE::in(sink, 2));
+  NETLIST_FIXTURE::in(sink, 1)->set_gnd();
+  NETLIST_FIXTURE::in(sink, 2)->set_invert(true);
+  std::string const d = std::to_string(driver->get_id());
+  std::string const s = std::to_string(sink->get_id());
+  EXPECT_EQ(sink->dump(), "atom " + s + " \"sink\" CDB_ATOM_WYVREL_LCELL_COMB_ENUM\n"
+                          "  in DB_DATA_A[0] <- " + d + " \"driver\" DB_COMB_OUT[0]\n"
+                          "  in DB_DATA_B[0] gnd\n"
+                          "  in DB_DATA_C[0] <- " + d + " \"driver\" DB_COMB_OUT[0] inverted\n");
+  EXPECT_EQ(driver->dump(), "atom " + d + " \"driver\" CDB_ATOM_WYVREL_LCELL_COMB_ENUM\n"
+                            "  out DB_COMB_OUT[0] id " + std::to_string(out->get_id()) + " primary -> " + s +
+                            " DB_DATA_A[0], " + s + " DB_DATA_C[0]\n");
+}
+
+}  // namespace
