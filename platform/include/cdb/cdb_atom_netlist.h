@@ -16,6 +16,7 @@
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_traverse.h"
 
+class CDB_CHIP_DB_ENTRY;
 class HDB_NAMESPACE;
 class HDB_INSTANCE_NAME;
 template <bool READ_ONLY>
@@ -78,6 +79,10 @@ class CDB_ATOM_NETLIST {
   HDB_NAMESPACE* get_namespace() const { return m_namespace; }
   void set_namespace(HDB_NAMESPACE* name_space) { m_namespace = name_space; }
 
+  // The chip entry that owns the top netlist above this one (set by the entry), or null.
+  CDB_CHIP_DB_ENTRY* get_chip_entry() const;
+  void set_chip_entry(CDB_CHIP_DB_ENTRY* entry) { m_chip_entry = entry; }
+
   // Routing of output terms of the netlist's atoms.
   std::vector<std::uint32_t> const* get_routing(CDB_ATOM_OTERM const* oterm) const;
   void set_routing(CDB_ATOM_OTERM* oterm, std::vector<std::uint32_t> elements);
@@ -96,5 +101,6 @@ class CDB_ATOM_NETLIST {
   HDB_INSTANCE_NAME* m_name = nullptr;
   std::uint32_t m_name_id = 0;
   HDB_NAMESPACE* m_namespace = nullptr;
+  CDB_CHIP_DB_ENTRY* m_chip_entry = nullptr;
   std::unordered_map<CDB_ATOM_OTERM const*, std::vector<std::uint32_t>> m_routing;
 };

@@ -40,6 +40,7 @@
 #include "wys/wys_catalogue.h"
 
 class CDB_ATOM_NETLIST;
+class CDB_CHIP_DB_ENTRY;
 class CDB_ATOM_BLACKBOX;
 class CDB_ATOM_BOUNDARY_PORT;
 class CDB_ATOM_DYNAMIC;
@@ -177,6 +178,8 @@ class CDB_ATOM_NODE {
   bool is_instance_name_unique() const;
 
   CDB_ATOM_NETLIST* get_parent_netlist() const { return m_netlist; }
+  // The chip entry of the atom's top netlist; null outside a netlist or an entry.
+  CDB_CHIP_DB_ENTRY* get_chip_db_entry() const;
   CDB_ATOM_NODE* get_next_in_netlist() const { return m_next; }
   CDB_ATOM_NODE* get_prev_in_netlist() const { return m_prev; }
 

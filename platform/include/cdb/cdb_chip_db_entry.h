@@ -10,11 +10,16 @@
 
 class CDB_CHIP_DB_ENTRY {
  public:
-  CDB_CHIP_DB_ENTRY() : m_netlist(std::make_unique<CDB_ATOM_NETLIST>()) {}
+  CDB_CHIP_DB_ENTRY() : m_netlist(std::make_unique<CDB_ATOM_NETLIST>()) { m_netlist->set_chip_entry(this); }
+  CDB_CHIP_DB_ENTRY(CDB_CHIP_DB_ENTRY const&) = delete;
+  CDB_CHIP_DB_ENTRY& operator=(CDB_CHIP_DB_ENTRY const&) = delete;
 
   CDB_ATOM_NETLIST* get_atom_netlist() const { return m_netlist.get(); }
   // Replaces the netlist (the old one is destroyed).
-  void set_atom_netlist(std::unique_ptr<CDB_ATOM_NETLIST> netlist) { m_netlist = std::move(netlist); }
+  void set_atom_netlist(std::unique_ptr<CDB_ATOM_NETLIST> netlist) {
+    m_netlist = std::move(netlist);
+    if (m_netlist) m_netlist->set_chip_entry(this);
+  }
 
   std::string const& get_device_name() const { return m_device_name; }
   void set_device_name(std::string name) { m_device_name = std::move(name); }

@@ -102,6 +102,12 @@ CDB_ATOM_NETLIST* CDB_ATOM_NETLIST::get_parent_netlist() const {
   return m_owner ? m_owner->get_parent_netlist() : nullptr;
 }
 
+CDB_CHIP_DB_ENTRY* CDB_ATOM_NETLIST::get_chip_entry() const {
+  CDB_ATOM_NETLIST const* top = this;
+  while (CDB_ATOM_NETLIST const* parent = top->get_parent_netlist()) top = parent;
+  return top->m_chip_entry;
+}
+
 std::vector<std::uint32_t> const* CDB_ATOM_NETLIST::get_routing(CDB_ATOM_OTERM const* oterm) const {
   auto found = m_routing.find(oterm);
   return found == m_routing.end() ? nullptr : &found->second;

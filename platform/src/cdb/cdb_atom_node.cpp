@@ -65,6 +65,8 @@ bool CDB_ATOM_NODE::is_modifiable() const {
 
 std::string CDB_ATOM_NODE::get_string_hpath() const { return m_name ? m_name->get_hierarchy_path() : std::string(); }
 
+CDB_CHIP_DB_ENTRY* CDB_ATOM_NODE::get_chip_db_entry() const { return m_netlist ? m_netlist->get_chip_entry() : nullptr; }
+
 bool CDB_ATOM_NODE::is_instance_name_unique() const {
   if (!m_name) return false;
   for (unsigned slot = 0; slot < m_num_oterms; ++slot)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_chip_db_entry.h"
 #include "dsym/dsym.h"
 #include "ksym_sys.h"
 #include "netlist_fixture.h"
@@ -79,6 +80,20 @@ TEST(AtomQueries, TheDumpListsTermsWithTheirConnections) {
   EXPECT_EQ(driver->dump(), "atom " + d + " \"driver\" CDB_ATOM_WYVREL_LCELL_COMB_ENUM\n"
                             "  out DB_COMB_OUT[0] id " + std::to_string(out->get_id()) + " primary -> " + s +
                             " DB_DATA_A[0], " + s + " DB_DATA_C[0]\n");
+}
+
+TEST(AtomQueries, AnAtomFindsTheChipEntryOfItsTopNetlist) {
+  NETLIST_FIXTURE f;  // first: its names outlive the entry's atoms
+  CDB_CHIP_DB_ENTRY entry;
+  CDB_ATOM_BLACKBOX* box = f.box(entry.get_atom_netlist(), "box");
+  CDB_ATOM_NODE* inside = box->create_child_netlist()->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  EXPECT_EQ(box->get_chip_db_entry(), &entry);
+  EXPECT_EQ(inside->get_chip_db_entry(), &entry);
+  EXPECT_EQ(f.lcell(f.top(), "loose")->get_chip_db_entry(), nullptr);
+  auto replacement = std::make_unique<CDB_ATOM_NETLIST>();
+  CDB_ATOM_NODE* moved = replacement->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  entry.set_atom_netlist(std::move(replacement));
+  EXPECT_EQ(moved->get_chip_db_entry(), &entry);
 }
 
 }  // namespace
