@@ -21,6 +21,7 @@
 #include "khd/khd_design_file.h"
 #include "khd/khd_file_io.h"
 #include "khd_design_format.h"
+#include "ksym_sys.h"
 
 static_assert(KHD_FILE_BUFFER::PADDING >= simdjson::SIMDJSON_PADDING, "design text needs the parser's padding");
 
@@ -73,7 +74,7 @@ struct FIELD {
 // The members of an atom record, looked up once.
 struct ATOM_FIELDS {
   FIELD atom, type, in_box, box_input, box_output, name, child, flags, hidden, locked, bits, location,
-      params, in, out;
+      implementation, params, in, out;
 };
 
 int hex_value(char c) {
@@ -167,6 +168,7 @@ class DESIGN_READER {
   bool create_atom(ATOM_FIELDS const& fields, CDB_ATOM_NODE*& atom);
   bool atom_properties(ATOM_FIELDS const& fields, CDB_ATOM_NODE& atom);
   bool params(element e, CDB_ATOM_NODE& atom);
+  bool implementation(element e, CDB_ATOM_NODE& atom);
   bool param(element e, std::string_view key, CGA_PARAM_DEF const& def, CDB_ATOM_NODE& atom);
   bool iterms(element e, CDB_ATOM_NODE& atom);
   bool oterms(element e, CDB_ATOM_NODE& atom);
@@ -631,6 +633,7 @@ bool DESIGN_READER::atom_fields(object record, ATOM_FIELDS& f) {
       {"child", &ATOM_FIELDS::child},       {"flags", &ATOM_FIELDS::flags},
       {"hidden", &ATOM_FIELDS::hidden},     {"locked", &ATOM_FIELDS::locked},
       {"bits", &ATOM_FIELDS::bits},         {"location", &ATOM_FIELDS::location},
+      {"implementation", &ATOM_FIELDS::implementation},
       {"params", &ATOM_FIELDS::params},     {"in", &ATOM_FIELDS::in},
       {"out", &ATOM_FIELDS::out},
   };
@@ -775,8 +778,37 @@ bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
       return false;
     node.set_location(static_cast<int>(element_kind), static_cast<int>(index));
   }
+  if (f.implementation.is_valid() && !implementation(f.implementation.e, node)) return false;
   return (!f.params.is_valid() || params(f.params.e, node)) && (!f.in.is_valid() || iterms(f.in.e, node)) &&
          (!f.out.is_valid() || oterms(f.out.e, node));
+}
+
+bool DESIGN_READER::implementation(element e, CDB_ATOM_NODE& node) {
+  object members;
+  if (e.get_object().get(members)) return fail_atom("implementation must be an object");
+  for (auto [key, value] : members) {
+    std::string_view const name = key;
+    std::int64_t number = 0;
+    std::string_view word;
+    if (name == "type" || name == "mode") {
+      if (!text(value, name, word)) return false;
+      std::string const text_of_symbol(word);
+      if (name == "type") {
+        node.set_type_sym(KSYM_SCOPED_SYMBOL<ATOM_REGISTER_TYPE_NAMESPACE>(text_of_symbol.c_str()));
+      } else {
+        node.set_mode_sym(KSYM_SCOPED_SYMBOL<ATOM_REGISTER_MODE_NAMESPACE>(text_of_symbol.c_str()));
+      }
+      continue;
+    }
+    if (!integer(value, name, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), number))
+      return false;
+    int const n = static_cast<int>(number);
+    if (name == "element") node.set_device_element({n});
+    else if (name == "register_kind") node.set_register_kind(n);
+    else if (name == "physical") node.set_physical_implementation(n);
+    else return fail_atom(khd_quoted(name) + " is not a member of implementation");
+  }
+  return true;
 }
 
 bool DESIGN_READER::params(element e, CDB_ATOM_NODE& node) {

@@ -131,6 +131,7 @@ class DESIGN_WRITER {
   void atom(CDB_ATOM_NODE const& atom);
   void boundary(CDB_ATOM_BOUNDARY_PORT const& port);
   void params(CDB_ATOM_NODE const& atom);
+  void implementation(CDB_ATOM_NODE const& atom);
   bool encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def);
   void iterm(CDB_ATOM_ITERM const& term);
   void iterm_attributes(CDB_ATOM_ITERM const& term);
@@ -376,6 +377,7 @@ void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
     m_json.integer(a.get_location_index());
     m_json.end_array();
   }
+  implementation(a);
   params(a);
   bool any = false;
   for (unsigned s = 0; s < a.get_num_iterm_slots(); ++s) {
@@ -395,6 +397,24 @@ void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
   if (any) m_json.end_array();
   m_json.end_object();
   end_line();
+}
+
+// What the atom is implemented as, with only the members that are set.
+void DESIGN_WRITER::implementation(CDB_ATOM_NODE const& a) {
+  std::pair<char const*, int> const numbers[] = {{"element", a.get_device_element().number},
+                                                 {"register_kind", a.get_register_kind()},
+                                                 {"physical", a.get_physical_implementation()}};
+  std::pair<char const*, KSYM> const symbols[] = {{"type", a.get_type_sym()}, {"mode", a.get_mode_sym()}};
+  bool const any = std::any_of(std::begin(numbers), std::end(numbers), [](auto const& n) { return n.second != 0; }) ||
+                   std::any_of(std::begin(symbols), std::end(symbols), [](auto const& n) { return !n.second.is_null(); });
+  if (!any) return;
+  m_json.key("implementation");
+  m_json.begin_object();
+  for (auto const& [key, number] : numbers)
+    if (number != 0) m_json.key(key), m_json.integer(number);
+  for (auto const& [key, symbol] : symbols)
+    if (!symbol.is_null()) m_json.key(key), m_json.string(symbol.cname());
+  m_json.end_object();
 }
 
 // A port atom is made with the box term it stands for, so that term is written here.

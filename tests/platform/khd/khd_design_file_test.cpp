@@ -13,6 +13,7 @@
 #include "dev/dev_part_manager.h"
 #include "khd/khd_synthetic_design.h"
 #include "khd_test_support.h"
+#include "ksym_sys.h"
 
 namespace {
 
@@ -198,6 +199,29 @@ TEST(DesignText, HierarchyAndTermAttributesReadBack) {
 }  // namespace
 
 namespace {
+
+TEST(DesignText, WhatAnAtomIsImplementedAsReadsBackAndWritesTheSameBytes) {
+  auto const state = khd_make_hierarchy_design();
+  CDB_ATOM_NODE* e = atom_named(state->get_atom_netlist(), "e");
+  ASSERT_NE(e, nullptr);
+  e->set_device_element({398});
+  e->set_register_kind(395);
+  e->set_physical_implementation(396);
+  e->set_type_sym(KSYM_SCOPED_SYMBOL<ATOM_REGISTER_TYPE_NAMESPACE>("FF"));
+  e->set_mode_sym(KSYM_SCOPED_SYMBOL<ATOM_REGISTER_MODE_NAMESPACE>("LAB"));
+  std::string const text = khd_test_format(*state);
+  std::string error;
+  auto const copy = khd_test_parse(text, &error);
+  ASSERT_NE(copy, nullptr) << error;
+  CDB_ATOM_NODE const* read = atom_named(copy->get_atom_netlist(), "e");
+  EXPECT_EQ(read->get_device_element(), CDB_DEVICE_ELEMENT{398});
+  EXPECT_EQ(read->get_register_kind(), 395);
+  EXPECT_EQ(read->get_physical_implementation(), 396);
+  EXPECT_STREQ(read->get_type_sym().cname(), "FF");
+  EXPECT_STREQ(read->get_mode_sym().cname(), "LAB");
+  EXPECT_EQ(atom_named(copy->get_atom_netlist(), "a")->get_register_kind(), 0);
+  EXPECT_EQ(khd_test_format(*copy), text);
+}
 
 // One value of each parameter kind, written to an atom and compared after a round trip.
 struct PARAM_CASE {
@@ -419,6 +443,10 @@ std::vector<BAD_TEXT> bad_texts() {
        "f.kdb:18: atom 9: \"99999\" is not an atom type"},
       {"unknown port type", replace("[\"DB_DATA_A\", 0], [\"DB_DATA_B\", 0]", "[\"DB_DATA_Q\", 0], [\"DB_DATA_B\", 0]"),
        "f.kdb:16: an input's port type: \"DB_DATA_Q\" is not an input port type"},
+      {"unknown implementation member", replace("\"type\": \"duskavel_ff\"", "\"type\": \"duskavel_ff\", \"implementation\": {\"kind\": 1}"),
+       "f.kdb:18: atom 9: \"kind\" is not a member of implementation"},
+      {"implementation that is not an object", replace("\"type\": \"duskavel_ff\"", "\"type\": \"duskavel_ff\", \"implementation\": 1"),
+       "f.kdb:18: atom 9: implementation must be an object"},
       {"unknown parameter", replace("\"lut_mask\"", "\"lut_masque\""),
        "f.kdb:16: atom 7: \"lut_masque\" is not a parameter of duskavel_lcell_comb"},
       {"parameter of the wrong kind", replace("\"power_up_dont_care\": true", "\"power_up_dont_care\": 3"),
