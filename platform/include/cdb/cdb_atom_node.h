@@ -35,6 +35,7 @@
 #include <string>
 
 #include "cdb/cdb_atom_term.h"
+#include "cga/cga_interface.h"
 #include "cdb/cdb_traverse.h"
 #include "dsym/dsym_enums.h"
 #include "wys/wys_catalogue.h"
@@ -344,6 +345,20 @@ class CDB_ATOM_DYNAMIC : public CDB_ATOM_NODE {
   char const* get_atom_type_name() const { return get_type_info().word; }
   // The parameter of that name in the type's parameter list, or null.
   CGA_PARAM_DEF const* find_param(char const* name) const;
+  // The same by the name's symbol (CGA_PARAM_NAMESPACE).
+  CGA_PARAM_DEF const* find_param(KSYM name) const;
+
+  // Named parameters through the current parameter store. A read gives the kind's
+  // empty value when the type has no parameter of that name and kind or the store
+  // refuses; a write then answers false. Enumerated values are symbols of
+  // CGA_ENUM_DATA_VALUE_NAMESPACE.
+#define X(name, enumeration, type)                               \
+  type get_##name##_parameter_value(KSYM param) const;           \
+  bool set_##name##_parameter_value(KSYM param, type const& value);
+  CGA_VALUE_KINDS(X)
+#undef X
+  KSYM get_enum_parameter_value(KSYM param) const;
+  bool set_enum_parameter_value(KSYM param, KSYM value);
 
  private:
   friend class CDB_ATOM_STORE;

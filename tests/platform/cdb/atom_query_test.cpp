@@ -5,6 +5,7 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_chip_db_entry.h"
 #include "dsym/dsym.h"
+#include "lutmask/cdb_lutmask.h"
 #include "ksym_sys.h"
 #include "netlist_fixture.h"
 
@@ -94,6 +95,30 @@ TEST(AtomQueries, AnAtomFindsTheChipEntryOfItsTopNetlist) {
   CDB_ATOM_NODE* moved = replacement->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
   entry.set_atom_netlist(std::move(replacement));
   EXPECT_EQ(moved->get_chip_db_entry(), &entry);
+}
+
+TEST(AtomQueries, DynamicAtomsReadAndWriteParametersByName) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_DYNAMIC* cell = netlist.create_node(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM)->as_dynamic();
+  ASSERT_NE(cell, nullptr);
+  auto const param = [](char const* name) { return KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>(name).get_symbol(); };
+  ASSERT_NE(cell->find_param(param("lut_mask")), nullptr);
+  EXPECT_TRUE(cell->set_lutmask_parameter_value(param("lut_mask"), CDB_LUTMASK(6, 0x6666)));
+  EXPECT_EQ(cell->get_lutmask_parameter_value(param("lut_mask")).get_value(), 0x6666u);
+  EXPECT_EQ(cell->get_lutmask(), 0x6666u);  // the same parameter as the atom's own reader
+
+  KSYM const on = KSYM_SCOPED_SYMBOL<CGA_ENUM_DATA_VALUE_NAMESPACE>("on");
+  EXPECT_TRUE(cell->set_enum_parameter_value(param("extended_lut"), on));
+  EXPECT_EQ(cell->get_enum_parameter_value(param("extended_lut")), on);
+  EXPECT_FALSE(cell->set_enum_parameter_value(param("extended_lut"), KSYM_SCOPED_SYMBOL<CGA_ENUM_DATA_VALUE_NAMESPACE>("no such value")));
+
+  // A name the type lacks, or a parameter of another kind, reads empty and refuses a write.
+  EXPECT_EQ(cell->find_param(param("no_such_parameter")), nullptr);
+  EXPECT_FALSE(cell->set_int_parameter_value(param("no_such_parameter"), 3));
+  EXPECT_EQ(cell->get_int_parameter_value(param("lut_mask")), 0);
+  EXPECT_FALSE(cell->set_bool_parameter_value(param("lut_mask"), true));
+  EXPECT_TRUE(cell->get_enum_parameter_value(param("lut_mask")).is_null());
+  EXPECT_EQ(cell->find_param(KSYM{}), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// Parameters of dynamic atoms by name.
+#include <string>
+
+#include "cdb/cdb_atom_node.h"
+
+namespace {
+
+template <class ID>
+constexpr CGA_KIND KIND_OF = CGA_KIND_COUNT;
+#define CGA_KIND_ROW(kind, enumeration, count, text) \
+  template <>                                        \
+  constexpr CGA_KIND KIND_OF<enumeration> = CGA_KIND_##kind;
+#include "cga_kind.def"
+
+// The id of the named parameter of that kind, or -1.
+int named_id(CDB_ATOM_DYNAMIC const& atom, KSYM param, CGA_KIND kind) {
+  CGA_PARAM_DEF const* def = atom.find_param(param);
+  return def && def->kind == kind ? def->id : -1;
+}
+
+}  // namespace
+
+CGA_PARAM_DEF const* CDB_ATOM_DYNAMIC::find_param(KSYM name) const {
+  return name.is_null() ? nullptr : find_param(name.cname());
+}
+
+#define X(name, enumeration, type)                                                                   \
+  type CDB_ATOM_DYNAMIC::get_##name##_parameter_value(KSYM param) const {                            \
+    type value{};                                                                                     \
+    int const id = named_id(*this, param, KIND_OF<enumeration>);                                      \
+    if (id >= 0 && !cga_current_interface()->get_##name##_data(this, static_cast<enumeration>(id), &value)) \
+      value = type{};                                                                                 \
+    return value;                                                                                     \
+  }                                                                                                   \
+  bool CDB_ATOM_DYNAMIC::set_##name##_parameter_value(KSYM param, type const& value) {               \
+    int const id = named_id(*this, param, KIND_OF<enumeration>);                                      \
+    return id >= 0 && cga_current_interface()->set_##name##_data(this, static_cast<enumeration>(id), value); \
+  }
+CGA_VALUE_KINDS(X)
+#undef X
+
+KSYM CDB_ATOM_DYNAMIC::get_enum_parameter_value(KSYM param) const {
+  int const id = named_id(*this, param, CGA_KIND_ENUM);
+  int value = 0;
+  if (id < 0 || !cga_current_interface()->get_enum_data(this, static_cast<CGA_ENUM_DATA_ENUM>(id), &value)) return {};
+  return cga_enum_value_to_symbol(value);
+}
+
+bool CDB_ATOM_DYNAMIC::set_enum_parameter_value(KSYM param, KSYM value) {
+  int const id = named_id(*this, param, CGA_KIND_ENUM);
+  int number = 0;
+  if (id < 0 || value.is_null() ||
+      !cga_string_to_enum_value(static_cast<CGA_ENUM_DATA_ENUM>(id), value.cname(), &number))
+    return false;
+  return cga_current_interface()->set_enum_data(this, static_cast<CGA_ENUM_DATA_ENUM>(id), number);
+}
