@@ -206,8 +206,10 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
 };
 
 CGA_ATOM_STORE& platform_store() {
-  static CGA_ATOM_STORE store;
-  return store;
+  // Never destroyed, like the atom store: netlists held until exit release their
+  // values here while the process's statics are torn down.
+  static CGA_ATOM_STORE* const store = new CGA_ATOM_STORE;
+  return *store;
 }
 
 std::atomic<CGA_INTERFACE*>& current_store() {

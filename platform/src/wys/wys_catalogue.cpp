@@ -102,9 +102,11 @@ VALUE const* find_sorted(std::vector<std::pair<KEY, VALUE>> const& index, KEY ke
 
 class CATALOGUE {
  public:
+  // Never destroyed: atoms of netlists held until exit read their type rows while the
+  // process's statics are torn down.
   static CATALOGUE const& instance() {
-    static CATALOGUE const catalogue;
-    return catalogue;
+    static CATALOGUE const* const catalogue = new CATALOGUE;
+    return *catalogue;
   }
 
   WYS_ATOM_TYPE_INFO const& type(int number) const {

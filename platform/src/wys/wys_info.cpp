@@ -33,8 +33,8 @@ constexpr SUPPORT_ROW SUPPORT_ROWS[] = {
 class PARAM_TABLES {
  public:
   static PARAM_TABLES const& instance() {
-    static PARAM_TABLES const tables;
-    return tables;
+    static PARAM_TABLES const* const tables = new PARAM_TABLES;  // never destroyed, as the catalogue
+    return *tables;
   }
   PARAM_TYPE_ROW const* type(int number) const {
     auto found = m_types.find(number);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -32,6 +34,22 @@ TEST(AtomStore, FreedIdIsReusedAndTheOldHandleIsRefused) {
   EXPECT_EQ(CDB_ATOM_FACTORY::get_atom(second->get_handle()), second);
   EXPECT_EQ(CDB_ATOM_FACTORY::get_atom_by_id(old.id), second);
   CDB_ATOM_FACTORY::destroy_node(second);
+}
+
+// A tool may keep a netlist in a static until exit, made before the process-wide stores
+// and catalogues were first used: it is freed cleanly after them.
+TEST(AtomStoreDeathTest, NetlistHeldUntilExitIsFreedCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, stores not yet used
+  EXPECT_EXIT(
+      {
+        static std::unique_ptr<CDB_ATOM_NETLIST> held;
+        held = std::make_unique<CDB_ATOM_NETLIST>();
+        CDB_ATOM_NODE* cell = held->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+        cell->set_lutmask(CDB_LUTMASK(6, 0x8888888888888888ull), false);
+        NETLIST_FIXTURE::in(cell);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(AtomStore, HandlesOfIdsNeverHandedOutAreRefused) {
