@@ -181,16 +181,18 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::create_output_term(DB_OUTPUT_PORT_TYPE port, unsi
 
 namespace {
 
-// Puts the term in the target slot; the term there, if any, takes the term's old slot.
+// Moves term into slot target, the term there (if any) into the term's old slot; both
+// terms' recorded slots follow. Answers the term that was at target.
 template <class TERM>
-void swap_into_slot(TERM** slots, TERM* term, unsigned target, std::uint32_t& slot_of_term, std::uint32_t& slot_of_other) {
-  unsigned const from = slot_of_term;
-  if (from == target) return;
-  TERM* other = slots[target];
+TERM* swap_into_slot(TERM** slots, TERM* term, unsigned target, std::uint32_t TERM::*slot) {
+  TERM* const other = slots[target];
+  unsigned const from = term->*slot;
+  if (from == target) return other;
   slots[target] = term;
   slots[from] = other;
-  slot_of_term = target;
-  if (other) slot_of_other = from;
+  term->*slot = target;
+  if (other) other->*slot = from;
+  return other;
 }
 
 }  // namespace
@@ -207,9 +209,7 @@ void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PO
   CDB_ATOM_STORE::forget_term_index(this);
   unsigned target = find_iterm_slot(port, index);
   if (target >= m_num_iterms) target = append_slot(m_iterms, m_num_iterms, m_iterm_capacity);
-  CDB_ATOM_ITERM* other = m_iterms[target];
-  std::uint32_t unused = 0;
-  swap_into_slot(m_iterms, term, target, term->m_slot, other ? other->m_slot : unused);
+  swap_into_slot(m_iterms, term, target, &CDB_ATOM_ITERM::m_slot);
 }
 
 void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port, unsigned short index) {
@@ -220,9 +220,7 @@ void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_
   unsigned target = find_oterm_slot(port, index);
   if (target >= m_num_oterms) target = append_slot(m_oterms, m_num_oterms, m_oterm_capacity);
   std::uint32_t const from = term->m_slot;
-  CDB_ATOM_OTERM* other = m_oterms[target];
-  std::uint32_t unused = 0;
-  swap_into_slot(m_oterms, term, target, term->m_slot, other ? other->m_slot : unused);
+  CDB_ATOM_OTERM const* other = swap_into_slot(m_oterms, term, target, &CDB_ATOM_OTERM::m_slot);
   // The primary mark follows its term.
   if (m_primary_oterm_slot == from)
     m_primary_oterm_slot = target;

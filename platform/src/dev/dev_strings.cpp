@@ -43,6 +43,12 @@ class NAME_TABLE {
     auto const it = name ? m_names.find(upper(name)) : m_names.end();
     return it == m_names.end() ? -1 : it->second;
   }
+  // The value of a name as its enumeration, or invalid for no such name.
+  template <class ENUM>
+  ENUM find_enum(char const* name, ENUM invalid) const {
+    int const value = find(name);
+    return value < 0 ? invalid : ENUM(value);
+  }
   char const* debug_name(int value) const { return row(value) ? row(value)->debug_name : ""; }
   char const* user_name(int value) const { return row(value) ? row(value)->user_name : ""; }
 
@@ -124,8 +130,7 @@ char const* dstr_get_element_description(DEV_ELEMENT_ENUM element) {
 bool dstr_is_valid_dev_io_standard_enum(int value) { return io_standards().row(value) != nullptr; }
 bool dstr_exists_dev_io_standard_enum_by_string(char const* name) { return io_standards().find(name) >= 0; }
 DEV_IO_STANDARD_ENUM dstr_get_dev_io_standard_enum_by_string(char const* name) {
-  int const value = io_standards().find(name);
-  return value < 0 ? DEV_IO_STANDARD_INVALID : DEV_IO_STANDARD_ENUM(value);
+  return io_standards().find_enum(name, DEV_IO_STANDARD_INVALID);
 }
 char const* dstr_get_debug_string(DEV_IO_STANDARD_ENUM standard) { return io_standards().debug_name(standard); }
 char const* dstr_get_user_string(DEV_IO_STANDARD_ENUM standard) { return io_standards().user_name(standard); }
@@ -133,8 +138,7 @@ char const* dstr_get_user_string(DEV_IO_STANDARD_ENUM standard) { return io_stan
 bool dstr_is_valid_dev_oct_impedance_matching_enum(int value) { return octs().row(value) != nullptr; }
 bool dstr_exists_dev_oct_impedance_matching_enum_by_string(char const* name) { return octs().find(name) >= 0; }
 DEV_OCT_IMPEDANCE_MATCHING_ENUM dstr_get_dev_oct_impedance_matching_enum_by_string(char const* name) {
-  int const value = octs().find(name);
-  return value < 0 ? DEV_OCT_IMPEDANCE_MATCHING_INVALID : DEV_OCT_IMPEDANCE_MATCHING_ENUM(value);
+  return octs().find_enum(name, DEV_OCT_IMPEDANCE_MATCHING_INVALID);
 }
 char const* dstr_get_debug_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM setting) { return octs().debug_name(setting); }
 char const* dstr_get_user_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM setting) { return octs().user_name(setting); }
@@ -142,8 +146,7 @@ char const* dstr_get_user_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM setting) { retu
 bool dstr_is_valid_dev_current_strength_enum(int value) { return strengths().row(value) != nullptr; }
 bool dstr_exists_dev_current_strength_enum_by_string(char const* name) { return strengths().find(name) >= 0; }
 DEV_CURRENT_STRENGTH_ENUM dstr_get_dev_current_strength_enum_by_string(char const* name) {
-  int const value = strengths().find(name);
-  return value < 0 ? DEV_CURRENT_STRENGTH_INVALID : DEV_CURRENT_STRENGTH_ENUM(value);
+  return strengths().find_enum(name, DEV_CURRENT_STRENGTH_INVALID);
 }
 char const* dstr_get_debug_string(DEV_CURRENT_STRENGTH_ENUM strength) { return strengths().debug_name(strength); }
 char const* dstr_get_user_string(DEV_CURRENT_STRENGTH_ENUM strength) { return strengths().user_name(strength); }
