@@ -53,6 +53,9 @@ class HDB_ASSIGNMENT {
   char const* get_target_str() const { return m_target.c_str(); }
   bool is_global() const { return m_target.empty(); }
   bool has_wildcard_target() const { return m_wildcard; }
+  // A point-to-point assignment made from a source pattern: it names no one
+  // source instance, so lookups meet it through the pattern.
+  bool has_wildcard_source() const;
 
   // The value by type: booleans, whole numbers and enumeration values are
   // numbers, reals are reals; other types answer 0.

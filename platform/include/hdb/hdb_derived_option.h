@@ -1,11 +1,13 @@
 #pragma once
 // Typed options. HDB_DERIVED_OPTION<kind, second kind> reads the options of
 // variables of one value kind: <1,0> booleans, <2,0> texts, <4,0> whole numbers,
-// <5,0> reals, <6,0> enumeration values, <7,8> times and frequencies (as text).
+// <5,0> reals, <6,0> enumeration values, <7,8> times and frequencies (BIG_TIME
+// read from the value text; text that does not read gives an invalid value).
 // Asking for a variable of another kind is an internal error.
 #include <string>
 #include <vector>
 
+#include "acf/big_time.h"
 #include "hdb/hdb_option.h"
 
 // Reports the internal error unless the variable's value kind is one the option reads.
@@ -32,6 +34,8 @@ class HDB_DERIVED_OPTION : public HDB_OPTION {
       return get_double_value();
     else if constexpr (KIND == ACF_VALUE_ENUM)
       return get_enum_value();
+    else if constexpr (KIND == ACF_VALUE_TIME)
+      return BIG_TIME(get_value_text());
     else
       return get_value_text();
   }

@@ -42,6 +42,8 @@ bool HDB_ASSIGNMENT::test_flag(FLAG_ENUM flag) const {
   return (m_flags.load(std::memory_order_relaxed) & flag_bit(flag)) != 0;
 }
 
+bool HDB_ASSIGNMENT::has_wildcard_source() const { return hdb_is_pattern(m_source); }
+
 bool HDB_ASSIGNMENT::get_argument_value(ACF_ARGUMENT_ENUM argument, std::string* value) const {
   for (auto const& [id, text] : m_arguments) {
     if (id != argument) continue;
@@ -97,7 +99,7 @@ HDB_NAMESPACE const* settings_of(HDB_INSTANCE_NAME const* name) {
 
 HDB_INSTANCE_NAME* HDB_OPTION::cast_source_to_iname(HDB_NAMESPACE const* ns) const {
   if (!ns) ns = hdb_get_current_namespace();
-  if (!ns || get_source().empty() || hdb_is_pattern(get_source())) return nullptr;
+  if (!ns || get_source().empty() || has_wildcard_source()) return nullptr;
   return ns->find_name(get_source());
 }
 
