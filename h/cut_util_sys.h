@@ -3,14 +3,24 @@
 // family) and a memory segment, it owns that family's I/O utility and the slot of its
 // logic-element utility, which no family fills. It also holds the process-wide
 // atom-modification manager that an outside tool installs.
+#include <string>
+
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
+#include "dsym/dsym_enums.h"
+#include "dtm/dtm_node.h"
+#include "hdb/hdb_instance_name.h"
 
 class AMM_ATOM_MOD_MANAGER;
+class CDB_ATOM_ITERM;
+class CDB_ATOM_NETLIST;
+class CDB_ATOM_NODE;
+class CMP_FACADE;
 class CUT_ATOM_IO;
 class CUT_ATOM_LE;
 class CUT_UTIL_IMPL;
 class MEM_SEGMENT;
+class MSG_I;
 
 class CUT_EXPORT CUT_UTIL {
  public:
@@ -30,6 +40,59 @@ class CUT_EXPORT CUT_UTIL {
   static void set_atom_mod_manager(AMM_ATOM_MOD_MANAGER* manager);
   static AMM_ATOM_MOD_MANAGER* get_atom_mod_manager();
 
+ // Atom predicates and small atom operations (cut_util_atom_ops.cpp).
+  // Whether the assembler treats the term specially: its own mark, and on a RAM
+  // block an address bit beyond its port's address width. Uses nothing of the context.
+  bool is_special_iterm_for_asm(CDB_ATOM_ITERM const* term) const;
+  // The timing model's maximum data rate of the standard at a horizontal or vertical
+  // I/O pad (DTM_HPAD, DTM_VPAD): input rate when `input`, else output rate.
+  static double get_max_io_rate(DEV_IO_STANDARD_ENUM standard, DTM_NODE_ENUM pad_kind, bool input);
+  // Ors the flag into the flags of every name of the atom and their partners: the
+  // names its hierarchy-name parameters 0 to 8 give, and its output terms' names.
+  static void add_flag_to_all_atom_names(CDB_ATOM_NODE* atom, HDB_INSTANCE_NAME_FLAG flag);
+  // Unplaces the atom; with `clear`, also clears its bool parameter 12 when set.
+  static void unplace_postfit_node(CDB_ATOM_NODE* atom, bool clear);
+  // An input pin (not bidirectional) none of whose output terms is connected.
+  static bool is_pure_dangling_input_pin(CDB_ATOM_NODE const* atom);
+  // An input pin (not bidirectional) whose fan-outs all reach dangling KIC cells.
+  static bool is_dangling_input_pin(CDB_ATOM_NODE const* atom);
+  static bool is_kic_dangling_lcell(CDB_ATOM_NODE const* atom);
+  // A power of two within the current device's divisor range (basic items 44 and
+  // 45, else 1 to 256). An illegal one posts an error located at the atom, if given.
+  static bool check_crc_clock_divisor(int divisor, CDB_ATOM_NODE const* atom);
+  // The user text of the mode's settings value.
+  static std::string get_user_string(CDB_MGR_PROGRAMMING_MODE_ENUM mode);
+  static bool is_hps_hhp_atom(CDB_ATOM_NODE const* atom);
+  static bool is_dqs(CDB_ATOM_NODE const* atom);
+  static bool old_is_dqs(HDB_INSTANCE_NAME* name);
+  static int old_get_dqs_period(HDB_INSTANCE_NAME* name);
+  static int old_get_dqs_phase_shift(HDB_INSTANCE_NAME* name);
+
+  // Names, signal sources and atom lookups (cut_util_names.cpp).
+  // The package pin's name; "Unknown" when the package names none.
+  static void find_pin_user_name(unsigned pin, std::string* user_name);
+  // What the device calls the atom's element: "Generic PLL", "Boundary Port", "N/A"
+  // for the generic element. Without a current device one of the running
+  // compilation's family is made current (unless INI
+  // cut_util_dont_create_device_when_null forbids it).
+  static std::string get_marketing_name(CDB_ATOM_NODE const* atom);
+  // The element's marketing name, else its name; "" without a device.
+  static std::string get_marketing_name(DEV_ELEMENT_ENUM const& element);
+  // "Input port <port> of node "<atom>" is driven by ...", located at the atom and
+  // its driver. The caller owns the message.
+  static MSG_I* get_source_signal_message(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port,
+                                          unsigned short index);
+  // Posts, when the device has migration targets, which pins the migration path
+  // implements as tristated inputs, as GND and as NC.
+  static void report_migration_io_info();
+  // Test aid under INI test_duplicate_names: the first two atoms share one name.
+  static void create_duplicate_atom_names(CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist);
+  // The first atom, through the hierarchy, whose name's path is the text (case
+  // matters), or whose name is the name itself; null when none.
+  static CDB_ATOM_NODE* find_atom_by_name(CDB_ATOM_NETLIST const* netlist, std::string const& name);
+  static CDB_ATOM_NODE* find_atom_by_instance_name(CDB_ATOM_NETLIST const* netlist, HDB_INSTANCE_NAME const* name);
+
  private:
   CUT_UTIL_IMPL* m_impl;
 };
+
