@@ -9,8 +9,11 @@
 // seven-input lcell_comb of the Duskavel generation and the eight-input one of the
 // Wyvrel generation; any other lcell_comb is an internal error. Missing or
 // unconnected terms count as not connected: the predicates answer false (or null).
+#include <array>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
@@ -116,6 +119,50 @@ class CUT_EXPORT CUT_LCELL_UTIL {
 
   // The function at an output that drives something, by the inputs it depends on.
   static LOGIC_TYPE get_logic_type_at_oterm(CDB_ATOM_OTERM const* oterm);
+
+  // A snapshot of which input term sits at each data port of an lcell_comb, taken
+  // before a tool moves the terms among the data ports; its state type is the atom
+  // type of the cell it was taken from.
+  class CUT_EXPORT INPUT_STATE {
+   public:
+    virtual ~INPUT_STATE() = default;
+    std::uint16_t get_state_type() const { return m_state_type; }
+
+   protected:
+    explicit INPUT_STATE(std::uint16_t state_type) : m_state_type(state_type) {}
+
+   private:
+    std::uint16_t m_state_type;
+  };
+  // Snapshots of the cell's own terms, or of the terms listed (one per data port, a
+  // first); a cell that is no Duskavel or Wyvrel lcell_comb leaves the state as it was.
+  static void get_input_state(CDB_ATOM_NODE const* cell, std::unique_ptr<INPUT_STATE>& state);
+  static void get_input_state(CDB_ATOM_NODE const* cell, std::vector<CDB_ATOM_ITERM*>& iterms,
+                              std::unique_ptr<INPUT_STATE>& state);
+  // Re-expresses the mask (or the cell's own main mask) for the terms' new places so
+  // that the cell computes the same function of the same signals. Moves the cell's
+  // mode cannot follow are internal errors, with the mask unchanged; inputs absent
+  // from the snapshot take the free places in ascending order.
+  static void update_lutmask_after_rotation_from_state(CDB_ATOM_NODE* cell, CDB_LUTMASK& mask,
+                                                       std::unique_ptr<INPUT_STATE>& state);
+  static void update_lutmask_after_rotation_from_state(CDB_ATOM_NODE* cell, std::unique_ptr<INPUT_STATE>& state);
+  // Masks are never kept by a map of inputs: an internal error on any lcell_comb.
+  static void update_lutmask_from_lutmask_map(CDB_ATOM_NODE* cell);
+};
+
+// The snapshot of a cell with N data ports: the Duskavel cell (7, state type 9) and
+// the Wyvrel cell (8, state type 45). Entry k is the term at data port a + k, null
+// where the cell had none.
+template <unsigned N>
+class CUT_EXPORT LCELL_COMB_INPUT_STATE : public CUT_LCELL_UTIL::INPUT_STATE {
+  static_assert(N == 7 || N == 8);
+
+ public:
+  static constexpr std::uint16_t STATE_TYPE =
+      N == 7 ? CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM : CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
+  LCELL_COMB_INPUT_STATE() : INPUT_STATE(STATE_TYPE) {}
+
+  std::array<CDB_ATOM_ITERM*, N> m_iterms{};
 };
 
 // An output of a combinational cell with no arithmetic, chain or special input,

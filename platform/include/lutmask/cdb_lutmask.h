@@ -14,6 +14,7 @@
 // make_independent_of_bar(i) the function with input i at 0; both remove input i, so
 // the inputs above it move down one place.
 #include <cstdint>
+#include <span>
 #include <string>
 
 // How a function's output follows one of its inputs.
@@ -59,6 +60,10 @@ class CDB_LUTMASK {
   void invert_input(INPUT_ID input);
   // The function with inputs a and b exchanged.
   void switch_inputs(INPUT_ID a, INPUT_ID b);
+  // The same function with its inputs moved: what was read at input i is read at
+  // mapping[i]. The mapping has one entry per input and is a permutation of them
+  // (internal error otherwise).
+  void rotate_inputs(std::span<INPUT_ID const> mapping);
   // The complement of the function.
   void invert() { m_value = ~m_value & full(m_num_inputs); }
   void make_independent_of(INPUT_ID input) { take_cofactor(input, true); }

@@ -85,6 +85,23 @@ void CDB_LUTMASK::switch_inputs(INPUT_ID a, INPUT_ID b) {
   m_value = value;
 }
 
+void CDB_LUTMASK::rotate_inputs(std::span<INPUT_ID const> mapping) {
+  if (mapping.size() != m_num_inputs) KINTERNAL_ERROR("mapping.size() == get_num_inputs()");
+  unsigned seen = 0;
+  for (INPUT_ID to : mapping) {
+    if (to >= m_num_inputs || (seen >> to) & 1u) KINTERNAL_ERROR("The input mapping is a permutation of the inputs");
+    seen |= 1u << to;
+  }
+  std::uint64_t value = 0;
+  unsigned const size = 1u << m_num_inputs;
+  for (unsigned j = 0; j < size; ++j) {
+    unsigned moved = 0;
+    for (unsigned i = 0; i < m_num_inputs; ++i) moved |= ((j >> i) & 1u) << mapping[i];
+    value |= ((m_value >> j) & 1u) << moved;
+  }
+  m_value = value;
+}
+
 void CDB_LUTMASK::take_cofactor(INPUT_ID input, bool high) {
   check_input(input);
   unsigned const size = 1u << (m_num_inputs - 1);

@@ -1,6 +1,8 @@
 // LUT-mask truth tables: single-input masks, input edits, cofactors, sub-LUTs, unateness.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "internal_error_catcher.h"
 #include "lutmask/cdb_lutmask.h"
 
@@ -76,6 +78,34 @@ TEST(LutMask, SwitchInputs) {
     mask.switch_inputs(c.a, c.b);
     EXPECT_EQ(mask.get_value(), c.expected) << std::hex << c.value;
   }
+}
+
+TEST(LutMask, RotateInputsMovesEachInputToItsNewPlace) {
+  struct CASE {
+    unsigned inputs;
+    std::uint64_t value;
+    std::vector<unsigned> mapping;
+    std::uint64_t expected;
+  };
+  CASE const cases[] = {
+      {6, 0xAAAAAAAAAAAAAAAAull, {3, 0, 1, 2, 4, 5}, 0xFF00FF00FF00FF00ull},  // a is read at d
+      {3, 0x20, {1, 2, 0}, 0x08},                                            // a & !b & c becomes b & !c & a
+      {4, 0x8000, {0, 1, 2, 3}, 0x8000},
+      {5, 0xFFFF0000, {4, 3, 2, 1, 0}, 0xAAAAAAAA},
+  };
+  for (CASE const& c : cases) {
+    MASK mask(c.inputs, c.value);
+    mask.rotate_inputs(c.mapping);
+    EXPECT_EQ(mask.get_value(), c.expected) << std::hex << c.value;
+    EXPECT_EQ(mask.get_num_inputs(), c.inputs);
+  }
+  MASK mask(4, 0x1234);
+  std::vector<unsigned> const repeated = {0, 0, 1, 2}, wide = {0, 1, 2, 4}, short_map = {0, 1, 2};
+  for (auto const* mapping : {&repeated, &wide}) {
+    EXPECT_EQ(INTERNAL_ERROR_TEXT(mask.rotate_inputs(*mapping)), "The input mapping is a permutation of the inputs");
+  }
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(mask.rotate_inputs(short_map)), "mapping.size() == get_num_inputs()");
+  EXPECT_EQ(mask.get_value(), 0x1234u);
 }
 
 TEST(LutMask, Dependence) {
