@@ -568,35 +568,33 @@ CDB_ATOM_DYNAMIC* dynamic_lcell_comb(CDB_ATOM_NODE* cell) {
   return dynamic;
 }
 
-}  // namespace
-
-void CUT_LCELL_UTIL_ROTATION::get_state(CDB_ATOM_NODE const* cell,
-                                        std::unique_ptr<CUT_LCELL_UTIL::INPUT_STATE>& state) {
+// A new snapshot of the cell's kind, its entries filled, in place of the old one; a
+// cell of another kind leaves the old one.
+template <class FILL>
+void fill_state(CDB_ATOM_NODE const* cell, std::unique_ptr<CUT_LCELL_UTIL::INPUT_STATE>& state, FILL fill) {
   if (!cell) KINTERNAL_ERROR("atom");
   if (!cell->is_lcell_comb()) return;
   std::unique_ptr<CUT_LCELL_UTIL::INPUT_STATE> made = new_state(cell);
   if (!made) return;
   if (made->get_state_type() == CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM) {
-    read_cell_terms(cell, state_terms<7>(*made));
+    fill(state_terms<7>(*made));
   } else {
-    read_cell_terms(cell, state_terms<8>(*made));
+    fill(state_terms<8>(*made));
   }
   state = std::move(made);
 }
 
+}  // namespace
+
+void CUT_LCELL_UTIL_ROTATION::get_state(CDB_ATOM_NODE const* cell,
+                                        std::unique_ptr<CUT_LCELL_UTIL::INPUT_STATE>& state) {
+  fill_state(cell, state, [cell](auto& terms) { read_cell_terms(cell, terms); });
+}
+
 void CUT_LCELL_UTIL_ROTATION::get_state(CDB_ATOM_NODE const* cell, std::vector<CDB_ATOM_ITERM*> const& iterms,
                                         std::unique_ptr<CUT_LCELL_UTIL::INPUT_STATE>& state) {
-  if (!cell) KINTERNAL_ERROR("atom");
-  if (!cell->is_lcell_comb()) return;
-  std::unique_ptr<CUT_LCELL_UTIL::INPUT_STATE> made = new_state(cell);
-  if (!made) return;
   // The list is checked before the old snapshot goes.
-  if (made->get_state_type() == CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM) {
-    copy_terms(iterms, state_terms<7>(*made));
-  } else {
-    copy_terms(iterms, state_terms<8>(*made));
-  }
-  state = std::move(made);
+  fill_state(cell, state, [&iterms](auto& terms) { copy_terms(iterms, terms); });
 }
 
 void CUT_LCELL_UTIL_ROTATION::update_lutmask_after_rotation_from_state(
