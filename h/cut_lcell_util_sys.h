@@ -39,6 +39,16 @@ inline constexpr DB_INPUT_PORT_TYPE CUT_LCELL_GENERAL_LUT_INPUT_PORT_TYPES[] = {
 CUT_EXPORT extern std::uint32_t const c_dataa, c_datab, c_datac, c_datad, c_datae, c_dataf, c_datag,
     c_sharein, c_cin;
 
+// A latch built in a LUT: the data inputs that preset, clear and enable it, each the
+// input-port bound when no input plays the role, with the polarity of each role.
+struct CUT_EXPORT CUT_LCELL_LATCH_INFO {
+  CUT_LCELL_LATCH_INFO() { init(); }
+  void init();
+
+  DB_INPUT_PORT_TYPE m_preset_port, m_clear_port, m_enable_port;
+  bool m_preset_polarity, m_clear_polarity, m_enable_polarity;
+};
+
 class CUT_EXPORT CUT_LCELL_UTIL {
  public:
   enum LOGIC_TYPE : std::uint32_t { CONSTANT = 0, WIRE, INVERTER, AND, OR, NAND, NOR, COMPLEX };
@@ -119,6 +129,13 @@ class CUT_EXPORT CUT_LCELL_UTIL {
 
   // The function at an output that drives something, by the inputs it depends on.
   static LOGIC_TYPE get_logic_type_at_oterm(CDB_ATOM_OTERM const* oterm);
+
+  // A plain LUT output (cut_lcell_oterm_is_simple_lut_output) that feeds one of its
+  // cell's data inputs (the last in the order a to g) through a mask that holds that
+  // feedback while an enable input says so, possibly forced high or low by other
+  // inputs. The roles found are written into the info, which is reset only once a
+  // feedback is found.
+  static bool oterm_is_fed_by_latch(CDB_ATOM_OTERM const* oterm, CUT_LCELL_LATCH_INFO* info);
 
   // A snapshot of which input term sits at each data port of an lcell_comb, taken
   // before a tool moves the terms among the data ports; its state type is the atom

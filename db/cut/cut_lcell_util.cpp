@@ -1,10 +1,12 @@
 #include "cut_lcell_util_sys.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "cdb_atom_node_sys.h"
 #include "cfg/cfg.h"
+#include "dsym/dsym.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
@@ -457,4 +459,122 @@ bool cut_lcell_oterm_is_simple_lut_output(CDB_ATOM_OTERM const* oterm) {
   if (!oterm || oterm->is_registered()) return false;
   CDB_ATOM_NODE const* atom = oterm->get_atom();
   return atom->is_lcell_comb() && !uses_illegal_input(atom) && !uses_illegal_output(atom) && !has_illegal_bit(atom);
+}
+
+void CUT_LCELL_LATCH_INFO::init() {
+  m_preset_port = m_clear_port = m_enable_port = dsym_get_max_enum<DB_INPUT_PORT_TYPE>();
+  m_preset_polarity = m_clear_polarity = m_enable_polarity = false;
+}
+
+namespace {
+
+enum LATCH_ROLE : unsigned { LATCH_PRESET, LATCH_CLEAR, LATCH_ENABLE, NUM_LATCH_ROLES };
+
+// The working record of latch recognition: per role (preset, clear, enable) its LUT
+// position, whether it was found, and its polarity.
+struct CUT_LCELL_LATCH_LUT_INDEX_INFO {
+  unsigned m_index[NUM_LATCH_ROLES] = {};
+  bool m_found[NUM_LATCH_ROLES] = {};
+  bool m_polarity[NUM_LATCH_ROLES] = {};
+};
+
+bool cut_lcell_lutmask_is_latch(CDB_LUTMASK mask, unsigned feedback, CUT_LCELL_LATCH_LUT_INDEX_INFO* info);
+
+// Input i forces the output to a constant (preset or clear) at one of its values: the
+// role is recorded and the function at its other value must be a latch in turn. The
+// roles the rest finds are numbered there without input i, so those at i or above
+// move up one.
+bool latch_with_constant_role(LATCH_ROLE role, CDB_LUTMASK const& rest, bool polarity, unsigned i,
+                              unsigned rest_feedback, CUT_LCELL_LATCH_LUT_INDEX_INFO* info) {
+  info->m_index[role] = i;
+  info->m_found[role] = true;
+  info->m_polarity[role] = polarity;
+  if (rest == CDB_LUTMASK::imask(rest.get_num_inputs(), rest_feedback)) return true;
+  bool found_before[NUM_LATCH_ROLES];
+  std::copy(std::begin(info->m_found), std::end(info->m_found), found_before);
+  if (!cut_lcell_lutmask_is_latch(rest, rest_feedback, info)) return false;
+  for (unsigned other = 0; other < NUM_LATCH_ROLES; ++other) {
+    if (other != role && !found_before[other] && info->m_found[other] && info->m_index[other] >= i) {
+      ++info->m_index[other];
+    }
+  }
+  return true;
+}
+
+// Depth first over the inputs in ascending order: the first input that presets, then
+// clears, then enables the latch takes that role.
+bool cut_lcell_lutmask_is_latch(CDB_LUTMASK mask, unsigned feedback, CUT_LCELL_LATCH_LUT_INDEX_INFO* info) {
+  if (!info) KINTERNAL_ERROR("lut_index_info != NULL");
+  unsigned const n = mask.get_num_inputs();
+  for (unsigned i = 0; i < n; ++i) {
+    if (i == feedback || mask.is_independent_of(i)) continue;
+    CDB_LUTMASK c0 = mask, c1 = mask;
+    c0.make_independent_of(i);
+    c1.make_independent_of_bar(i);
+    unsigned const rest_feedback = feedback < i ? feedback : feedback - 1;
+    CDB_LUTMASK const hold = CDB_LUTMASK::imask(n - 1, rest_feedback);
+    if (!info->m_found[LATCH_PRESET] && (c0.is_vcc() || c1.is_vcc())) {
+      if (latch_with_constant_role(LATCH_PRESET, c0.is_vcc() ? c1 : c0, c0.is_vcc(), i, rest_feedback, info)) {
+        return true;
+      }
+    } else if (!info->m_found[LATCH_CLEAR] && (c0.is_gnd() || c1.is_gnd())) {
+      if (latch_with_constant_role(LATCH_CLEAR, c0.is_gnd() ? c1 : c0, c0.is_gnd(), i, rest_feedback, info)) {
+        return true;
+      }
+    } else if ((c0 == hold && c1.is_independent_of(rest_feedback)) ||
+               (c1 == hold && c0.is_independent_of(rest_feedback))) {
+      info->m_index[LATCH_ENABLE] = i;
+      info->m_found[LATCH_ENABLE] = true;
+      info->m_polarity[LATCH_ENABLE] = c1 == hold;
+      return true;
+    }
+  }
+  std::fill(std::begin(info->m_found), std::end(info->m_found), false);
+  return false;
+}
+
+// The last data input a to g that the output itself drives, or null.
+CDB_ATOM_ITERM const* feedback_iterm(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, unsigned* position) {
+  CDB_ATOM_ITERM const* feedback = nullptr;
+  for (unsigned k = 0; k < CUT_LCELL_MAX_LUT_INPUT_PORT_TYPES; ++k) {
+    DB_INPUT_PORT_TYPE const port = CUT_LCELL_LUT_INPUT_PORT_TYPES[k];
+    CDB_ATOM_ITERM const* iterm = atom->implements(port) ? atom->get_input_term_by_type(port, 0) : nullptr;
+    if (iterm && iterm->get_source(CDB_TRAVERSE::FLATTEN) == oterm) {
+      feedback = iterm;
+      *position = k;
+    }
+  }
+  return feedback;
+}
+
+}  // namespace
+
+bool CUT_LCELL_UTIL::oterm_is_fed_by_latch(CDB_ATOM_OTERM const* oterm, CUT_LCELL_LATCH_INFO* info) {
+  if (!oterm || !info) KINTERNAL_ERROR("oterm != NULL && latch_info != NULL");
+  if (!cut_lcell_oterm_is_simple_lut_output(oterm)) return false;
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  if (!atom) KINTERNAL_ERROR("atom != NULL");
+  unsigned position = 0;
+  CDB_ATOM_ITERM const* feedback = feedback_iterm(atom, oterm, &position);
+  if (!feedback) return false;
+  CDB_LUTMASK mask = get_lutmask_at_oterm(oterm);
+  info->init();
+  // A feedback on an input the mask does not have (data g of a six-input mask) holds
+  // nothing.
+  if (position >= mask.get_num_inputs()) return false;
+  // The mask is read as the feedback's own signal.
+  if (feedback->is_inverted() == atom->is_active_high(feedback->get_port_type())) mask.invert_input(position);
+  CUT_LCELL_LATCH_LUT_INDEX_INFO index_info;
+  if (!cut_lcell_lutmask_is_latch(mask, position, &index_info)) return false;
+  DB_INPUT_PORT_TYPE* const ports[] = {&info->m_preset_port, &info->m_clear_port, &info->m_enable_port};
+  bool* const polarities[] = {&info->m_preset_polarity, &info->m_clear_polarity, &info->m_enable_polarity};
+  for (unsigned role = 0; role < NUM_LATCH_ROLES; ++role) {
+    if (!index_info.m_found[role]) continue;
+    if (index_info.m_index[role] >= CUT_LCELL_MAX_LUT_INPUT_PORT_TYPES) {
+      KINTERNAL_ERROR("index >= 0 && index < static_cast<unsigned int>(CUT_LCELL_MAX_LUT_INPUT_PORT_TYPES)");
+    }
+    *ports[role] = CUT_LCELL_LUT_INPUT_PORT_TYPES[index_info.m_index[role]];
+    *polarities[role] = index_info.m_polarity[role];
+  }
+  return true;
 }
