@@ -101,6 +101,12 @@ class UnknownElement {
   operator String&() { return ConvertTo<String>(); }
   operator Null&() { return ConvertTo<Null>(); }
 
+  // Whether the element holds a value of that type.
+  template <ElementType T>
+  bool Is() const noexcept {
+    return Get<T>() != nullptr;
+  }
+
   // Member access; the mutable forms turn the element into an Object or Array first.
   UnknownElement& operator[](std::string const& key);
   UnknownElement const& operator[](std::string const& key) const;

@@ -1,0 +1,109 @@
+#pragma once
+// KGL::FOREST: an ordered forest of labelled nodes with dense integer ids.
+//
+// The roots form one sibling chain and each node's children another, both in
+// insertion order. Freed nodes are chained through their next-sibling field from the
+// free head and are handed out again first.
+#include <limits>
+#include <vector>
+
+#include "msg/msg_internal_error.h"
+
+namespace KGL {
+
+template <class ID, class DATA>
+class FOREST {
+ public:
+  static constexpr ID NONE = -1;
+  struct NODE {
+    DATA data;
+    ID first_child = NONE;
+    ID last_child = NONE;
+    ID prev_sibling = NONE;
+    ID next_sibling = NONE;
+    ID parent = NONE;
+  };
+
+  ID size() const { return static_cast<ID>(m_nodes.size()); }
+  NODE const& node(ID id) const { return m_nodes[id]; }
+  DATA const& get_data(ID id) const { return m_nodes[id].data; }
+  ID get_first_root() const { return m_first_root; }
+  ID get_last_root() const { return m_last_root; }
+  ID get_first_child(ID id) const { return m_nodes[id].first_child; }
+  ID get_last_child(ID id) const { return m_nodes[id].last_child; }
+  ID get_next_sibling(ID id) const { return m_nodes[id].next_sibling; }
+  ID get_parent(ID id) const { return m_nodes[id].parent; }
+  ID get_free_count() const { return m_free_count; }
+
+  // A new node, not yet linked. A reused node keeps its parent and child fields,
+  // which release_node leaves at none.
+  ID obtain_node(DATA const& data) {
+    if (m_free_head != NONE) {
+      ID const id = m_free_head;
+      NODE& n = m_nodes[id];
+      m_free_head = n.next_sibling;
+      n.prev_sibling = n.next_sibling = NONE;
+      n.data = data;
+      --m_free_count;
+      return id;
+    }
+    ID const new_id = size();
+    if (new_id == std::numeric_limits<ID>::max()) KINTERNAL_ERROR("new_id != std:: numeric_limits< ID >::max()");
+    m_nodes.push_back(NODE{data});
+    return new_id;
+  }
+
+  ID append_root(DATA const& data) {
+    ID const id = obtain_node(data);
+    if (m_last_root == NONE) m_first_root = m_last_root = id;
+    else insert_after(id, m_last_root);
+    return id;
+  }
+
+  ID append_child(ID parent, DATA const& data) {
+    ID const id = obtain_node(data);
+    NODE& p = m_nodes[parent];
+    if (p.last_child == NONE) {
+      m_nodes[id].parent = parent;
+      p.first_child = p.last_child = id;
+    } else {
+      insert_after(id, p.last_child);
+    }
+    return id;
+  }
+
+  // Unlinks a node without children and puts it on the free chain.
+  void release_node(ID id) {
+    NODE& n = m_nodes[id];
+    KASSERT(n.first_child == NONE);
+    ID& first = n.parent == NONE ? m_first_root : m_nodes[n.parent].first_child;
+    ID& last = n.parent == NONE ? m_last_root : m_nodes[n.parent].last_child;
+    (n.prev_sibling == NONE ? first : m_nodes[n.prev_sibling].next_sibling) = n.next_sibling;
+    (n.next_sibling == NONE ? last : m_nodes[n.next_sibling].prev_sibling) = n.prev_sibling;
+    n = NODE{DATA{}};
+    n.next_sibling = m_free_head;
+    m_free_head = id;
+    ++m_free_count;
+  }
+
+ private:
+  void insert_after(ID id, ID sibling) {
+    NODE& n = m_nodes[id];
+    NODE& x = m_nodes[sibling];
+    n.prev_sibling = sibling;
+    n.next_sibling = x.next_sibling;
+    n.parent = x.parent;
+    x.next_sibling = id;
+    if (n.next_sibling != NONE) m_nodes[n.next_sibling].prev_sibling = id;
+    else if (n.parent != NONE) m_nodes[n.parent].last_child = id;
+    else m_last_root = id;
+  }
+
+  std::vector<NODE> m_nodes;
+  ID m_first_root = NONE;
+  ID m_last_root = NONE;
+  ID m_free_head = NONE;
+  ID m_free_count = 0;
+};
+
+}  // namespace KGL
