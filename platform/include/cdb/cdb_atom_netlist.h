@@ -10,6 +10,7 @@
 // each read through the parameter store by (kind, id). reserve() readies bulk creation.
 // Atom ids are process-wide and are not kept across a save and a load.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "cdb/cdb_traverse.h"
 
 class CDB_CHIP_DB_ENTRY;
+class CDB_NETLIST_CONSTRAINTS;
 class HDB_NAMESPACE;
 class HDB_INSTANCE_NAME;
 template <bool READ_ONLY>
@@ -24,7 +26,7 @@ struct CDB_ATOM_ITERATOR_RANGE;
 
 class CDB_ATOM_NETLIST {
  public:
-  CDB_ATOM_NETLIST() = default;
+  CDB_ATOM_NETLIST();
   // Destroys the netlist's atoms.
   ~CDB_ATOM_NETLIST();
   CDB_ATOM_NETLIST(CDB_ATOM_NETLIST const&) = delete;
@@ -91,6 +93,7 @@ class CDB_ATOM_NETLIST {
  private:
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_STORE;
+  friend class CDB_CONSTRAINTS_MGR;
   void unlink(CDB_ATOM_NODE* atom);
 
   CDB_ATOM_NODE* m_first = nullptr;
@@ -103,4 +106,5 @@ class CDB_ATOM_NETLIST {
   HDB_NAMESPACE* m_namespace = nullptr;
   CDB_CHIP_DB_ENTRY* m_chip_entry = nullptr;
   std::unordered_map<CDB_ATOM_OTERM const*, std::vector<std::uint32_t>> m_routing;
+  std::unique_ptr<CDB_NETLIST_CONSTRAINTS> m_constraints;  // made on first change (CDB_CONSTRAINTS_MGR)
 };

@@ -1,6 +1,9 @@
 #include "cdb_atom_netlist_sys.h"
 #include "cdb_atom_store.h"
+#include "cdb_netlist_sys.h"
 #include "msg/msg_internal_error.h"
+
+CDB_ATOM_NETLIST::CDB_ATOM_NETLIST() = default;
 
 CDB_ATOM_NETLIST::~CDB_ATOM_NETLIST() {
   while (m_first) CDB_ATOM_STORE::instance().destroy(m_first);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "cdb/cdb_atom_visitor.h"
+#include "cdb/cdb_constraints_mgr.h"
 #include "cdb_atom_store.h"
 #include "cga/cga_interface.h"
 #include "dsym/dsym.h"
@@ -234,6 +235,7 @@ void CDB_ATOM_NODE::delete_input_term(CDB_ATOM_ITERM* term) {
     if (CDB_ATOM_BOUNDARY_PORT* port = as_blackbox()->get_port_atom(term)) CDB_ATOM_FACTORY::destroy_node(port);
   }
   term->disconnect_from_source();
+  CDB_CONSTRAINTS_MGR::forget(term);
   if (m_ext) m_ext->iterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
   m_iterms[term->m_slot] = nullptr;
   CDB_ATOM_STORE::instance().free_iterm(term);
@@ -246,6 +248,7 @@ void CDB_ATOM_NODE::delete_output_term(CDB_ATOM_OTERM* term) {
   }
   term->disconnect_all_fanouts();
   term->clear_routing();
+  CDB_CONSTRAINTS_MGR::forget(term);
   if (m_ext) m_ext->oterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
   if (m_primary_oterm_slot == term->m_slot) m_primary_oterm_slot = NO_SLOT;
   m_oterms[term->m_slot] = nullptr;
