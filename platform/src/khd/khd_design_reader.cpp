@@ -20,6 +20,7 @@
 #include "fio/fio_path.h"
 #include "khd/khd_design_file.h"
 #include "khd/khd_file_io.h"
+#include "khd_design_constraints.h"
 #include "khd_design_format.h"
 #include "ksym_sys.h"
 
@@ -372,6 +373,9 @@ std::unique_ptr<KHD_PARTITION_STATE> DESIGN_READER::read(std::string* error) {
       if (!ok || kind != "atom") break;
       ok = atom(record);
     }
+    for (std::string reason; ok && kind == "constraints";)
+      ok = (khd_format::read_constraint_record(record, m_state->get_atom_netlist(), m_atoms, reason) || fail(reason)) &&
+           next_record(record, kind);
     if (ok && kind != "end") ok = fail("expected an \"atom\" or \"end\" record, found \"" + std::string(kind) + "\"");
     ok = ok && end(record) && connect();
   }

@@ -14,6 +14,7 @@
 #include "dsym/dsym.h"
 #include "khd/khd_design_file.h"
 #include "khd/khd_file_io.h"
+#include "khd_design_constraints.h"
 #include "khd_design_format.h"
 #include "khd_json_text.h"
 #include "msg/msg_internal_error.h"
@@ -195,6 +196,8 @@ bool DESIGN_WRITER::write(std::string* error) {
     gather_fanouts(first, last);
     for (std::size_t i = first; i < last; ++i) atom(*m_atoms[i]);
   }
+  khd_format::write_constraint_records(
+      m_json, *netlist, m_atoms, [this](CDB_ATOM_NODE const* a) { return file_id(a); }, [this] { end_line(); }, m_error);
   m_json.begin_object();
   m_json.key("end");
   m_json.integer(m_atoms.size());
