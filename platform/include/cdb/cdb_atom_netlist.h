@@ -53,7 +53,8 @@ class CDB_ATOM_NETLIST {
   // Puts an atom that is in no netlist at the end of the list; the netlist owns it.
   void add_node(CDB_ATOM_NODE* atom, bool = false);
   // Takes the atom out of the list; the caller owns it again. Its connections stay;
-  // the routing the netlist kept for its output terms is dropped.
+  // the routing the netlist kept for its output terms, and the netlist's constraint
+  // targets on it and its terms, are dropped.
   void remove_node(CDB_ATOM_NODE* atom);
   void destroy_node(CDB_ATOM_NODE* atom);
   // Takes every atom flagged for removal (CDB_ATOM_NODE::set_flagged_for_removal) out of

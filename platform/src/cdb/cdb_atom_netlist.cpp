@@ -1,6 +1,6 @@
 #include "cdb_atom_netlist_sys.h"
 #include "cdb_atom_store.h"
-#include "cdb_netlist_sys.h"
+#include "cdb/cdb_constraints_mgr.h"
 #include "msg/msg_internal_error.h"
 
 CDB_ATOM_NETLIST::CDB_ATOM_NETLIST() = default;
@@ -46,6 +46,7 @@ void CDB_ATOM_NETLIST::add_node(CDB_ATOM_NODE* atom, bool) {
 }
 
 void CDB_ATOM_NETLIST::unlink(CDB_ATOM_NODE* atom) {
+  CDB_CONSTRAINTS_MGR::forget(atom);
   for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot) {
     if (CDB_ATOM_OTERM* term = atom->get_oterm_slot(slot)) clear_routing(term);
   }

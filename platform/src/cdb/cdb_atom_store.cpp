@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "cdb/cdb_constraints_mgr.h"
 #include "dsym/dsym.h"
 #include "msg/msg_internal_error.h"
 
@@ -179,7 +178,6 @@ void CDB_ATOM_STORE::release_terms(CDB_ATOM_NODE* atom) {
 
 void CDB_ATOM_STORE::destroy(CDB_ATOM_NODE* atom) {
   KASSERT(atom != nullptr && atom->m_id != 0);
-  CDB_CONSTRAINTS_MGR::forget(atom);
   if (CDB_ATOM_NETLIST* netlist = atom->m_netlist) netlist->unlink(atom);
   if (CDB_ATOM_NODE::EXTENSION* ext = atom->m_ext) {
     delete ext->child;  // destroys the port atoms, which leave the tables below

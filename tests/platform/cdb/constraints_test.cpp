@@ -102,6 +102,26 @@ TEST(NetlistConstraints, DestroyedAtomsAndTermsLeaveTheirGroups) {
   EXPECT_NE(text.find("[from] {  } [to] { (#iterm)hier|u2|DB_DATA_A  }"), std::string::npos) << text;
 }
 
+TEST(NetlistConstraints, AtomTakenOutOfTheNetlistLeavesItsGroups) {
+  CONSTRAINED f;
+  f.top()->remove_node(f.u2);
+  EXPECT_NE(dump(f.set).find("[to] {  }"), std::string::npos) << dump(f.set);
+  CDB_ATOM_FACTORY::destroy_node(f.u2);
+}
+
+TEST(NetlistConstraints, TermsOfNoPortTypeShowTheirIndex) {
+  NETLIST_FIXTURE f;
+  CDB_ATOM_NODE* atom = f.lcell(f.top(), "x");
+  CDB_NETLIST_CONSTRAINTS set;
+  int const id = set.add_constraint(constraint_type("keep"));
+  int const group = set.add_target_group(id, "g");
+  set.add_target(id, group, atom->create_input_term(dsym_get_max_enum<DB_INPUT_PORT_TYPE>(), 5),
+                 CDB_TARGET_ORIGINAL_TYPE_PIN);
+  set.add_target(id, group, atom->create_output_term(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>(), 2),
+                 CDB_TARGET_ORIGINAL_TYPE_PIN);
+  EXPECT_EQ(dump(set), "### \nkeep  [g] { (#iterm)x|_IPORT[5] (#oterm)x|_OPORT[2]  }\n");
+}
+
 TEST(NetlistConstraints, GateLevelTargetIsAnInternalError) {
   CDB_CONSTRAINT_TARGET const gate = static_cast<CDB_SGATE_ITERM const*>(nullptr);
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CDB_NETLIST_TOOLS::TARGET_DEBUG_PRINTER<true>()(gate)),
