@@ -77,15 +77,20 @@ TEST(NetlistConstraints, CopyDumpsTheSameAndKeepsItsOwnConstraints) {
   EXPECT_EQ(copy.get_constraint(0).source_groups.at(0).second.size(), 1u);
 }
 
-TEST(NetlistConstraints, EqualTextsAreWrittenOnce) {
-  NETLIST_FIXTURE f;
-  CDB_ATOM_NODE* atom = f.lcell(f.top(), "x");
+// One cell x and a set with one constraint "keep" of one group "g" of pins.
+struct ONE_GROUP : NETLIST_FIXTURE {
+  CDB_ATOM_NODE* x = lcell(top(), "x");
   CDB_NETLIST_CONSTRAINTS set;
-  int const id = set.add_constraint(constraint_type("keep"));
-  int const group = set.add_target_group(id, "g");
-  set.add_target(id, group, atom->create_input_term(DB_DATA_A, 0), CDB_TARGET_ORIGINAL_TYPE_PIN);
-  set.add_target(id, group, atom->create_input_term(DB_DATA_A, 1), CDB_TARGET_ORIGINAL_TYPE_PIN);
-  EXPECT_EQ(dump(set), "### \nkeep  [g] { (#iterm)x|DB_DATA_A  }\n");
+  int id = set.add_constraint(constraint_type("keep"));
+  int group = set.add_target_group(id, "g");
+  void add(CDB_CONSTRAINT_TARGET const& target) { set.add_target(id, group, target, CDB_TARGET_ORIGINAL_TYPE_PIN); }
+};
+
+TEST(NetlistConstraints, EqualTextsAreWrittenOnce) {
+  ONE_GROUP f;
+  f.add(f.x->create_input_term(DB_DATA_A, 0));
+  f.add(f.x->create_input_term(DB_DATA_A, 1));
+  EXPECT_EQ(dump(f.set), "### \nkeep  [g] { (#iterm)x|DB_DATA_A  }\n");
 }
 
 TEST(NetlistConstraints, EmptySetWritesNothingAndNetlistWithoutOneAnswersEmpty) {
@@ -110,16 +115,10 @@ TEST(NetlistConstraints, AtomTakenOutOfTheNetlistLeavesItsGroups) {
 }
 
 TEST(NetlistConstraints, TermsOfNoPortTypeShowTheirIndex) {
-  NETLIST_FIXTURE f;
-  CDB_ATOM_NODE* atom = f.lcell(f.top(), "x");
-  CDB_NETLIST_CONSTRAINTS set;
-  int const id = set.add_constraint(constraint_type("keep"));
-  int const group = set.add_target_group(id, "g");
-  set.add_target(id, group, atom->create_input_term(dsym_get_max_enum<DB_INPUT_PORT_TYPE>(), 5),
-                 CDB_TARGET_ORIGINAL_TYPE_PIN);
-  set.add_target(id, group, atom->create_output_term(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>(), 2),
-                 CDB_TARGET_ORIGINAL_TYPE_PIN);
-  EXPECT_EQ(dump(set), "### \nkeep  [g] { (#iterm)x|_IPORT[5] (#oterm)x|_OPORT[2]  }\n");
+  ONE_GROUP f;
+  f.add(f.x->create_input_term(dsym_get_max_enum<DB_INPUT_PORT_TYPE>(), 5));
+  f.add(f.x->create_output_term(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>(), 2));
+  EXPECT_EQ(dump(f.set), "### \nkeep  [g] { (#iterm)x|_IPORT[5] (#oterm)x|_OPORT[2]  }\n");
 }
 
 TEST(NetlistConstraints, GateLevelTargetIsAnInternalError) {
