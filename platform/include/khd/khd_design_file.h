@@ -14,6 +14,8 @@
 //   {"chip": "WYV-A5-F484-C6", "part": "...", "user_family": "Wyvrel", "base_family": "Wyvrel"}
 //   {"netlist": "top", "atoms": 3, "iterms": 5, "oterms": 3, "names": 4}
 //   {"atom": 1, "type": "wyvrel_lcell_comb", "name": "a|b", ...}  (one per atom)
+//   {"constraints": 0, "list": [...]}  (one per netlist with constraints; see
+//                                       src/khd/khd_design_constraints.h)
 //   {"end": 3}
 //
 // Atoms are numbered 1, 2 ... in the order written: the top netlist's atoms in list
