@@ -105,7 +105,7 @@ class CONSTRAINT_WRITER {
   }
   void target_of(CDB_ATOM_ITERM const* t) { term("iterm", t); }
   void target_of(CDB_ATOM_OTERM const* t) { term("oterm", t); }
-  void target_of(CDB_CONSTRAINTS_CLK const* clock) { m_json.string("clock"), m_json.string(clock->name); }
+  void target_of(CDB_CONSTRAINTS_CLK const* clock) { named("clock", clock->name); }
   template <class GATE>
   void target_of(GATE const*) {
     fail("a constraint names a gate-level target, which a design file cannot hold");
@@ -118,13 +118,13 @@ class CONSTRAINT_WRITER {
   }
 
   void source(CDB_CONSTRAINT_SOURCE const& s) {
-    switch (s.index()) {
-      case 0: return m_json.string("node"), m_json.string(std::get<0>(s).name);
-      case 1: return m_json.string("iport"), m_json.string(std::get<1>(s).name);
-      case 2: return m_json.string("oport"), m_json.string(std::get<2>(s).name);
-      default: return m_json.string("clock"), m_json.string(std::get<3>(s)->name);
-    }
+    std::visit([this](auto const& object) { source_of(object); }, s);
   }
+  void named(char const* kind, std::string const& name) { m_json.string(kind), m_json.string(name); }
+  void source_of(CDB_CONSTRAINT_SOBJ::NODE const& node) { named("node", node.name); }
+  void source_of(CDB_CONSTRAINT_SOBJ::IPORT const& port) { named("iport", port.name); }
+  void source_of(CDB_CONSTRAINT_SOBJ::OPORT const& port) { named("oport", port.name); }
+  void source_of(CDB_CONSTRAINTS_CLK const* clock) { named("clock", clock->name); }
 
   void fail(std::string reason) {
     if (m_error.empty()) m_error = std::move(reason);
