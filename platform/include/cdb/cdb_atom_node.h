@@ -443,6 +443,9 @@ class CDB_ATOM_FACTORY {
   static void reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms);
 };
 
+// The basic type of an atom type (its catalogue row's).
+inline CDB_ATOM_BASIC_TYPE cdb_get_atom_basic_type(CDB_ATOM_TYPE type) { return wys_atom_type_info(type).basic_type; }
+
 // The equivalent output term on the other side of a hierarchy boundary: for an input of
 // a black box, the output term of its port atom inside; for the input term of a port
 // atom that stands for a box output, that box output. Null for any other term.
