@@ -11,6 +11,12 @@
 // Port names (cut_atom_util.cpp): sizes and names of the ports of a primitive's port
 // map, for physical implementation 1.
 //
+// Fan-out collection (cut_atom_util_fanout.cpp): the loads of an output port, narrowed
+// by the input port type they are fed through, their basic type or a filter, looking
+// through I/O delay chains where asked; and chains of like atoms in series. The largest
+// output and input port types and basic type mean any where a member says so. Results
+// are appended in fan-out order, duplicates kept.
+//
 // Classification (cut_atom_util_predicates.cpp): core and periphery placement classes,
 // register marks and kinds, control roles of input terms, BTI and calibration needs,
 // the compiler-generated mark and device tests.
@@ -115,6 +121,61 @@ class CUT_EXPORT CUT_ATOM_UTIL {
   static CDB_ATOM_NODE* get_hip_from_tx_pcs(CDB_ATOM_NODE const*) { return nullptr; }
   static CDB_ATOM_NODE* get_clock_divider_from_cmu_pll(CDB_ATOM_NODE const*) { return nullptr; }
   static unsigned get_hssi_atom_data_rate(CDB_ATOM_NODE const*) { return 0; }
+
+  // --- Fan-out collection ---
+  // The loads of output (type, index) fed through the input type and of the basic type
+  // (each may be any). Any output type walks every connected output term, constant ties
+  // left out. With skip_delay_chains a delay chain on the way (fed through its data
+  // input) is looked through.
+  static void get_atoms_via_atom_oterm_iterm_type(CDB_ATOM_NODE const* start, DB_OUTPUT_PORT_TYPE otype,
+                                                  DB_INPUT_PORT_TYPE itype, CDB_ATOM_BASIC_TYPE btype,
+                                                  std::vector<CDB_ATOM_NODE*>* atoms, unsigned short index,
+                                                  bool skip_delay_chains, CDB_TRAVERSE mode);
+  // The same for every bit of the output port.
+  static void get_atoms_via_atom_oterm_iterm_type(CDB_ATOM_NODE const* start, DB_OUTPUT_PORT_TYPE otype,
+                                                  DB_INPUT_PORT_TYPE itype, CDB_ATOM_BASIC_TYPE btype,
+                                                  std::vector<CDB_ATOM_NODE*>* atoms, CDB_TRAVERSE mode);
+  static void get_atoms_via_atom_oterm_iterm_type_skip_delay_chains(CDB_ATOM_NODE const* start,
+                                                                    DB_OUTPUT_PORT_TYPE otype,
+                                                                    DB_INPUT_PORT_TYPE itype,
+                                                                    CDB_ATOM_BASIC_TYPE btype,
+                                                                    std::vector<CDB_ATOM_NODE*>* atoms,
+                                                                    unsigned short index, CDB_TRAVERSE mode);
+  static void get_atoms_via_atom_oterm_iterm_type_skip_delay_chains(CDB_ATOM_NODE const* start,
+                                                                    DB_OUTPUT_PORT_TYPE otype,
+                                                                    DB_INPUT_PORT_TYPE itype,
+                                                                    CDB_ATOM_BASIC_TYPE btype,
+                                                                    std::vector<CDB_ATOM_NODE*>* atoms,
+                                                                    CDB_TRAVERSE mode);
+  // The atom at the first fan-out when that fan-out qualifies (connected, no constant
+  // tie, accepted by the filter); else null.
+  static CDB_ATOM_NODE* get_atom_via_atom_oterm(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE otype,
+                                                unsigned short index, ATOM_FILTER filter, CDB_TRAVERSE mode);
+  // The one load of output (type, 0) fed through the input type (and passing the filter,
+  // or of the basic type); two are an internal error.
+  static CDB_ATOM_NODE* get_atom_via_atom_oterm_iterm(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE otype,
+                                                      DB_INPUT_PORT_TYPE itype, ATOM_FILTER filter,
+                                                      CDB_TRAVERSE mode);
+  static CDB_ATOM_NODE* get_atom_via_atom_oterm_iterm_type(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE otype,
+                                                           DB_INPUT_PORT_TYPE itype, CDB_ATOM_BASIC_TYPE btype,
+                                                           CDB_TRAVERSE mode);
+  // Every load of output (type, index) that the filter accepts.
+  static void get_atoms_via_atom_oterm(std::vector<CDB_ATOM_NODE*>& atoms, CDB_ATOM_NODE const* atom,
+                                       DB_OUTPUT_PORT_TYPE otype, unsigned short index, ATOM_FILTER filter,
+                                       CDB_TRAVERSE mode);
+  // The same with delay chains replaced by their loads, through up to five in a row;
+  // the filter applies to the whole vector, what it held before included.
+  static void get_atoms_via_atom_oterm_skip_delay_chains(std::vector<CDB_ATOM_NODE*>& atoms,
+                                                         CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE otype,
+                                                         unsigned short index, ATOM_FILTER filter,
+                                                         CDB_TRAVERSE mode);
+  // Clears the vector and fills it with the chain of atoms of the seed's basic type
+  // connected through (otype -> itype, index): farthest driver first, farthest load
+  // last. Answers the seed's index; a ring ends where the walk meets a collected atom.
+  static int get_atoms_of_same_type_connected_in_series(CDB_ATOM_NODE* seed, DB_INPUT_PORT_TYPE itype,
+                                                        DB_OUTPUT_PORT_TYPE otype, std::vector<CDB_ATOM_NODE*>* atoms,
+                                                        unsigned short index, unsigned short, ATOM_FILTER filter,
+                                                        CDB_TRAVERSE mode);
 
   // --- Port names ---
   // A port the primitive does not have is an internal error.
