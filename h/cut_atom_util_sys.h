@@ -227,6 +227,10 @@ class CUT_EXPORT CUT_ATOM_UTIL {
   // (read once) says whether a DSP block's clear type is read through the DSP facade.
   static bool is_clear_iterm_sclear(CDB_ATOM_ITERM const* iterm);
   static bool is_clear_iterm_sclear_thread_safe(CDB_ATOM_ITERM const* iterm, bool use_dsp_facade);
+  // The report database's name of a control role (cut_atom_util_usage_names.cpp); values
+  // past the last role are none.
+  static std::string get_signal_usage(CUT_ATOM_CTRL_PORT_ENUM usage);
+  static std::string get_signal_usage(CDB_ATOM_ITERM const* iterm);
 
   // --- Settings, calibration, flags and device ---
   static bool get_acf_bool_option(HDB_INSTANCE_NAME* source, ACF_VARIABLE_TYPE_ENUM variable,

@@ -17,6 +17,7 @@
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
+#include "rdb/rdb_strings.h"
 
 namespace {
 
@@ -277,6 +278,22 @@ TEST_F(CutAtomPredicatesTest, CompilerGeneratedNames) {
   q->get_instance_name()->add_flags(HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED);
   EXPECT_TRUE(CUT_ATOM_UTIL::check_cmp_generated_flag(ff));
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_UTIL::check_cmp_generated_flag(nullptr)), "atom != nullptr");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CutAtomUsageNames, ReportNamesOfControlRoles) {
+  EXPECT_EQ(CUT_ATOM_UTIL::get_signal_usage(CUT_ATOM_CTRL_PORT_CLK), RDB_CLK);
+  EXPECT_EQ(CUT_ATOM_UTIL::get_signal_usage(CUT_ATOM_CTRL_PORT_SCLR), RDB_SCLEAR);
+  EXPECT_EQ(CUT_ATOM_UTIL::get_signal_usage(CUT_ATOM_CTRL_PORT_CLR), RDB_CLR);
+  EXPECT_EQ(CUT_ATOM_UTIL::get_signal_usage(CUT_ATOM_CTRL_PORT_ADDNSUB), RDB_ADDNSUB);
+  EXPECT_EQ(CUT_ATOM_UTIL::get_signal_usage(CUT_ATOM_CTRL_PORT_NONE), RDB_NONE);
+  EXPECT_EQ(CUT_ATOM_UTIL::get_signal_usage(static_cast<CUT_ATOM_CTRL_PORT_ENUM>(40)), RDB_NONE);
+  NETLIST n;
+  CDB_ATOM_NODE* ff = n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM);
+  EXPECT_EQ(CUT_ATOM_UTIL::get_signal_usage(NETLIST::input(ff, DB_CLOCK0)), RDB_CLK);
 }
 
 }  // namespace
