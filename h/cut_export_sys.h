@@ -14,3 +14,7 @@
 #else
 #define CUT_MSG_CONSTRUCTOR_API
 #endif
+
+// Library-internal functions that the test programs call as the library does: hidden
+// exactly when the message constructors are.
+#define CUT_INTERNAL_API CUT_MSG_CONSTRUCTOR_API

@@ -1,0 +1,35 @@
+#pragma once
+// Small tests over atoms and terms for netlist clean-up and legality: clock use,
+// constant drivers, registered outputs, the synchronous-load remap of registers and
+// removable wire and inverter cells.
+#include "cut_export_sys.h"
+
+class CDB_ATOM_ITERM;
+class CDB_ATOM_NODE;
+class HDB_NAMESPACE;
+
+// Used as one of the clock port types its atom implements.
+CUT_INTERNAL_API bool cut_iterm_is_used_as_clock(CDB_ATOM_ITERM const* iterm);
+// Tied to a constant, or driven by a combinational constant cell; null and unconnected
+// terms are not. The GND and VCC forms take the term's inversion into account.
+CUT_INTERNAL_API bool cut_bel_iterm_is_fed_by_constant(CDB_ATOM_ITERM const* iterm);
+CUT_INTERNAL_API bool cut_bel_iterm_is_fed_by_constant_gnd(CDB_ATOM_ITERM const* iterm);
+CUT_INTERNAL_API bool cut_bel_iterm_is_fed_by_constant_vcc(CDB_ATOM_ITERM const* iterm);
+// Some output term is registered.
+CUT_INTERNAL_API bool cut_is_registered(CDB_ATOM_NODE const* atom);
+// A user cell, a user-inserted atom or a registered one.
+CUT_INTERNAL_API bool cut_is_a_pe_thingie(CDB_ATOM_NODE const* atom);
+
+// A register whose synchronous load is tied high and whose load data carries the
+// signal, with nothing else in the way of moving that signal to the data input.
+CUT_EXPORT bool cut_can_remap_vcc_sload_and_adatasdata_to_datain(CDB_ATOM_NODE const* atom);
+// Whether a wire (inverter) cell may be taken out of the netlist: one driven input, one
+// used combinational output, no preservation setting, not made by the library itself;
+// with only_into_data_input, its one load takes it on a data input. The namespace's
+// TRUE_WYSIWYG_FLOW setting, read on the first call that gives one, forbids every removal.
+CUT_EXPORT bool cut_is_removable_wire_lut(CDB_ATOM_NODE const* atom, HDB_NAMESPACE const* ns,
+                                          bool only_into_data_input);
+CUT_EXPORT bool cut_is_removable_inverter_lut(CDB_ATOM_NODE const* atom, HDB_NAMESPACE const* ns,
+                                              bool only_into_data_input);
+CUT_INTERNAL_API bool cut_is_removable_wire_lut_or_inverter_lut(CDB_ATOM_NODE const* atom, HDB_NAMESPACE const* ns,
+                                                                bool only_into_data_input, bool wire_form);
