@@ -33,3 +33,12 @@ CUT_EXPORT bool cut_is_removable_inverter_lut(CDB_ATOM_NODE const* atom, HDB_NAM
                                               bool only_into_data_input);
 CUT_INTERNAL_API bool cut_is_removable_wire_lut_or_inverter_lut(CDB_ATOM_NODE const* atom, HDB_NAMESPACE const* ns,
                                                                 bool only_into_data_input, bool wire_form);
+
+// Whether pruning must leave the atom in the netlist although nothing it drives is
+// used: system and interface blocks, registers under "scl_keep_unreachable_logic", DSP
+// blocks in a mode sub-location, hard-processor-system atoms, and atoms with a
+// PRESERVE_REGISTER or PRESERVE_NODE setting; else the INI switch "synth_strip_logic".
+// The INI switches are read once per process.
+CUT_EXPORT bool cut_atom_node_should_be_kept(CDB_ATOM_NODE const* atom);
+// A hard-processor-system atom that stays unless "synth_delete_fanout_free_hps_atoms" is on.
+CUT_INTERNAL_API bool cut_is_hps_that_should_be_kept(CDB_ATOM_NODE const* atom);

@@ -1,6 +1,7 @@
 #include "cut_misc_sys.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "brevant_fmt_sys.h"
@@ -99,6 +100,63 @@ bool feeds_only_a_data_input(CDB_ATOM_OTERM const* output) {
   return std::find(std::begin(k_wire_absorbing_register_kinds), std::end(k_wire_absorbing_register_kinds),
                    sink->get_register_kind()) != std::end(k_wire_absorbing_register_kinds);
 }
+// Kinds that stay without visible fan-out, in the order they are asked.
+constexpr CDB_ATOM_PREDICATE k_always_kept_kinds[] = {
+    CDB_PRED_is_rublock, CDB_PRED_is_termination, CDB_PRED_is_termination_s2p_logic,
+    CDB_PRED_is_hssi_rx_pld_pcs_interface, CDB_PRED_is_lsm_avmm_master, CDB_PRED_is_lsm_avmm_slave,
+    CDB_PRED_is_lsm_bf, CDB_PRED_is_lsm_gpio_in, CDB_PRED_is_hps_mpfe_interrupts, CDB_PRED_is_lsm_gpio_intr,
+    CDB_PRED_is_lsm_gpio_out, CDB_PRED_is_sdm_axi_fpga2sdm, CDB_PRED_is_sdm_axi_sdm2fpga,
+    CDB_PRED_is_sdm_fpga_core_rst, CDB_PRED_is_sdm_gpio_in, CDB_PRED_is_sdm_gpio_intr,
+    CDB_PRED_is_sdm_gpio_intr_out};
+// The hard-processor-system kinds that stay unless the INI says otherwise.
+constexpr CDB_ATOM_PREDICATE k_kept_hps_kinds[] = {
+    CDB_PRED_is_hps_interface_boot_from_fpga, CDB_PRED_is_hps_interface_clocks_resets,
+    CDB_PRED_is_hps_interface_cross_trigger, CDB_PRED_is_hps_interface_dbg_apb, CDB_PRED_is_hps_interface_ddr,
+    CDB_PRED_is_hps_interface_dma, CDB_PRED_is_hps_interface_emac_switch, CDB_PRED_is_hps_interface_fpga2hps,
+    CDB_PRED_is_hps_interface_fpga2sdram, CDB_PRED_is_hps_interface_emac0, CDB_PRED_is_hps_interface_emac1,
+    CDB_PRED_is_hps_interface_emac2, CDB_PRED_is_hps_interface_emac_mdio, CDB_PRED_is_hps_interface_gpio,
+    CDB_PRED_is_hps_interface_i2c0, CDB_PRED_is_hps_interface_i2c1, CDB_PRED_is_hps_interface_i2c_emac0,
+    CDB_PRED_is_hps_interface_i2c_emac1, CDB_PRED_is_hps_interface_i2c_emac2, CDB_PRED_is_hps_interface_nand,
+    CDB_PRED_is_hps_interface_qspi, CDB_PRED_is_hps_interface_sdmmc, CDB_PRED_is_hps_interface_spim0,
+    CDB_PRED_is_hps_interface_spim1, CDB_PRED_is_hps_interface_spis0, CDB_PRED_is_hps_interface_spis1,
+    CDB_PRED_is_hps_interface_uart0, CDB_PRED_is_hps_interface_uart1, CDB_PRED_is_hps_interface_usb0,
+    CDB_PRED_is_hps_interface_usb1, CDB_PRED_is_hps_interface_trace, CDB_PRED_is_hps_interface_jtag,
+    CDB_PRED_is_hps_interface_interrupts, CDB_PRED_is_hps_interface_loan_io,
+    CDB_PRED_is_hps_interface_mpu_event, CDB_PRED_is_hps_interface_mpu_general_purpose,
+    CDB_PRED_is_hps_interface_hps2fpga, CDB_PRED_is_hps_interface_hps2fpga_light_weight,
+    CDB_PRED_is_hps_interface_stm_event, CDB_PRED_is_hps_interface_tpiu_trace, CDB_PRED_is_hps_interface_test,
+    CDB_PRED_is_hps_interface_pll, CDB_PRED_is_hps_interface_timer, CDB_PRED_is_hps_interface_watchdog,
+    CDB_PRED_is_hps_mpfe_interrupts, CDB_PRED_is_hps_peripheral_reset};
+
+bool is_of_any_kind(CDB_ATOM_NODE const* atom, std::span<CDB_ATOM_PREDICATE const> kinds) {
+  return std::any_of(kinds.begin(), kinds.end(), [&](CDB_ATOM_PREDICATE kind) { return atom->test_predicate(kind); });
+}
+
+bool bool_option_on(HDB_INSTANCE_NAME const* name, ACF_VARIABLE_TYPE_ENUM variable) {
+  auto const* option = HDB_DERIVED_OPTION<ACF_VALUE_BOOL>::get_single_option(name, variable, true);
+  return option && option->get_value();
+}
+
+// A PRESERVE_REGISTER setting on a registered primary output (or on the atom), or a
+// PRESERVE_NODE setting on the primary output or the atom.
+bool has_noprune_assignment(CDB_ATOM_NODE const* atom) {
+  HDB_INSTANCE_NAME const* own = atom->get_instance_name();
+  CDB_ATOM_OTERM const* primary = atom->get_primary_oterm();
+  HDB_INSTANCE_NAME const* primary_name = primary ? primary->get_instance_name() : nullptr;
+  if (primary && primary->is_registered()) {
+    if (primary_name && bool_option_on(primary_name, ACF_VARIABLE_PRESERVE_REGISTER)) return true;
+    if (primary_name != own && own && bool_option_on(own, ACF_VARIABLE_PRESERVE_REGISTER)) return true;
+  }
+  if (primary_name && bool_option_on(primary_name, ACF_VARIABLE_PRESERVE_NODE)) return true;
+  return own != primary_name && own && bool_option_on(own, ACF_VARIABLE_PRESERVE_NODE);
+}
+
+bool is_dsp_in_mode_sub_location(CDB_ATOM_NODE const* atom) {
+  if (!atom->is_mac()) return false;
+  unsigned sub_location = 0;
+  cut_get_cga()->get_uint_data(atom, CGA_UINT_MODE_SUB_LOCATION, &sub_location);
+  return sub_location != 0;
+}
 }  // namespace
 
 bool cut_iterm_is_used_as_clock(CDB_ATOM_ITERM const* iterm) {
@@ -186,4 +244,23 @@ bool cut_is_removable_wire_lut(CDB_ATOM_NODE const* atom, HDB_NAMESPACE const* n
 
 bool cut_is_removable_inverter_lut(CDB_ATOM_NODE const* atom, HDB_NAMESPACE const* ns, bool only_into_data_input) {
   return cut_is_removable_wire_lut_or_inverter_lut(atom, ns, only_into_data_input, false);
+}
+
+bool cut_is_hps_that_should_be_kept(CDB_ATOM_NODE const* atom) {
+  static CFG_READ_ONCE_SWITCH const delete_hps_atoms("synth_delete_fanout_free_hps_atoms", false);
+  return !delete_hps_atoms.is_on() && is_of_any_kind(atom, k_kept_hps_kinds);
+}
+
+bool cut_atom_node_should_be_kept(CDB_ATOM_NODE const* atom) {
+  static CFG_READ_ONCE_SWITCH const keep_unreachable_switch("scl_keep_unreachable_logic", false);
+  static CFG_READ_ONCE_SWITCH const disable_noprune_switch("cdb_sgate_disable_noprune_support", false);
+  static CFG_READ_ONCE_SWITCH const strip_logic_switch("synth_strip_logic", false);
+  bool const keep_unreachable_logic = keep_unreachable_switch.is_on();
+  bool const enable_noprune_support = !disable_noprune_switch.is_on();
+  bool const keep_periphery = strip_logic_switch.is_on();
+  if (is_of_any_kind(atom, k_always_kept_kinds)) return true;
+  if (keep_unreachable_logic && cut_is_a_pe_thingie(atom)) return true;
+  if (is_dsp_in_mode_sub_location(atom) || cut_is_hps_that_should_be_kept(atom)) return true;
+  if (enable_noprune_support && has_noprune_assignment(atom)) return true;
+  return keep_periphery;
 }

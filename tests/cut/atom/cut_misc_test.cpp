@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "atom_fixture.h"
+#include "cfg_test_value.h"
 #include "cut_cga_util_sys.h"
 #include "cut_misc_sys.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
+#include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
 
@@ -144,6 +146,77 @@ TEST_F(CutMiscDeviceTest, TrueWysiwygFlowForbidsEveryRemoval) {
   ns.get_assignments().add_assignment(ACF_VARIABLE_TRUE_WYSIWYG_FLOW, "ON");
   EXPECT_FALSE(cut_is_removable_wire_lut(wire, &ns, false));
   EXPECT_FALSE(cut_is_removable_wire_lut(wire, nullptr, false));
+}
+
+}  // namespace
+
+namespace {
+
+struct CutKeepTest : CutMiscTest {
+  HDB_NAME_TABLE names{"design"};
+  CDB_ATOM_NODE* named(CDB_ATOM_TYPE type, char const* path) {
+    CDB_ATOM_NODE* atom = n.atom(type);
+    atom->set_instance_name(names.create_path(path));
+    return atom;
+  }
+};
+
+TEST_F(CutKeepTest, StripLogicKeepsEveryAtom) {
+  CDB_ATOM_NODE* cell = n.cell(k_mask_of_a);
+  EXPECT_FALSE(cut_atom_node_should_be_kept(cell));
+  CFG_TEST_VALUE const strip("synth_strip_logic", "on");
+  EXPECT_TRUE(cut_atom_node_should_be_kept(cell));
+}
+
+TEST_F(CutKeepTest, KindsRegistersAndDspBlocks) {
+  EXPECT_TRUE(cut_atom_node_should_be_kept(n.atom(CDB_ATOM_WYVREL_LSM_GPIO_IN_ENUM)));
+  EXPECT_FALSE(cut_atom_node_should_be_kept(n.atom(CDB_ATOM_WYVREL_LSM_GPIO_OUT_ENUM)));
+
+  CDB_ATOM_NODE* reg = n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM);
+  NETLIST::output(reg, DB_REG_OUT);
+  CDB_ATOM_NODE* flagged = n.cell(k_mask_of_a);
+  flagged->set_user_lcell(true);
+  EXPECT_FALSE(cut_atom_node_should_be_kept(reg));
+  {
+    CFG_TEST_VALUE const keep("scl_keep_unreachable_logic", "on");
+    EXPECT_TRUE(cut_atom_node_should_be_kept(reg));
+    EXPECT_TRUE(cut_atom_node_should_be_kept(flagged));
+  }
+  CDB_ATOM_NODE* dsp = n.atom(CDB_ATOM_DUSKAVEL_MAC_ENUM);
+  EXPECT_FALSE(cut_atom_node_should_be_kept(dsp));
+  cut_cga_set_uint_data(dsp, CGA_UINT_MODE_SUB_LOCATION, 1);
+  EXPECT_TRUE(cut_atom_node_should_be_kept(dsp));
+}
+
+TEST_F(CutKeepTest, HardProcessorSystemAtoms) {
+  CDB_ATOM_NODE* hps = n.atom(CDB_ATOM_WYVREL_HPS_INTERFACE_CLOCKS_RESETS_ENUM);
+  EXPECT_TRUE(cut_is_hps_that_should_be_kept(hps));
+  EXPECT_TRUE(cut_atom_node_should_be_kept(hps));
+  CFG_TEST_VALUE const remove("synth_delete_fanout_free_hps_atoms", "on");
+  EXPECT_FALSE(cut_is_hps_that_should_be_kept(hps));
+  EXPECT_FALSE(cut_atom_node_should_be_kept(hps));
+}
+
+TEST_F(CutKeepTest, NopruneAssignments) {
+  HDB_NAMESPACE ns("top");
+  hdb_set_current_namespace(&ns);
+  CDB_ATOM_NODE* reg = named(CDB_ATOM_DUSKAVEL_FF_ENUM, "top|reg");
+  NETLIST::output(reg, DB_REG_OUT)->set_instance_name(names.create_path("top|reg~q"));
+  CDB_ATOM_NODE* cell = named(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "top|cell");
+  ns.get_assignments().add_assignment(ACF_VARIABLE_PRESERVE_REGISTER, "ON", "top|reg");
+  ns.get_assignments().add_assignment(ACF_VARIABLE_PRESERVE_REGISTER, "ON", "top|cell");
+  EXPECT_TRUE(cut_atom_node_should_be_kept(reg));
+  EXPECT_FALSE(cut_atom_node_should_be_kept(cell));  // not registered
+  ns.get_assignments().add_assignment(ACF_VARIABLE_PRESERVE_NODE, "ON", "top|cell");
+  EXPECT_TRUE(cut_atom_node_should_be_kept(cell));
+  {
+    CFG_TEST_VALUE const disabled("cdb_sgate_disable_noprune_support", "on");
+    EXPECT_FALSE(cut_atom_node_should_be_kept(cell));
+    EXPECT_FALSE(cut_atom_node_should_be_kept(reg));
+  }
+  ns.get_assignments().add_assignment(ACF_VARIABLE_PRESERVE_NODE, "OFF", "top|cell");
+  EXPECT_FALSE(cut_atom_node_should_be_kept(cell));
+  hdb_set_current_namespace(nullptr);
 }
 
 }  // namespace
