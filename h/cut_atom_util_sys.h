@@ -31,6 +31,7 @@
 #include "ksym/ksym.h"
 
 class CDB_ATOM_ITERM;
+class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
 class HDB_INSTANCE_NAME;
@@ -176,6 +177,15 @@ class CUT_EXPORT CUT_ATOM_UTIL {
                                                         DB_OUTPUT_PORT_TYPE otype, std::vector<CDB_ATOM_NODE*>* atoms,
                                                         unsigned short index, unsigned short, ATOM_FILTER filter,
                                                         CDB_TRAVERSE mode);
+
+  // --- Whole netlists (cut_atom_util_netlist.cpp), walked FLATTEN ---
+  // Appends the atoms of the type (any for the largest) that the filter accepts to an
+  // empty vector.
+  static void get_atoms_by_type(std::vector<CDB_ATOM_NODE*>& atoms, CDB_ATOM_NETLIST* netlist, CDB_ATOM_TYPE type,
+                                ATOM_FILTER filter);
+  // An I/O atom needing calibration, or an atom of an element kind that the current
+  // device's transceiver data says needs it; false without such data.
+  static bool design_has_hssi_or_IOs_that_require_calibration(CDB_ATOM_NETLIST* netlist);
 
   // --- Port names ---
   // A port the primitive does not have is an internal error.
