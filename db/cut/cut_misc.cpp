@@ -41,6 +41,16 @@ CDB_ATOM_OTERM const* driver_of(CDB_ATOM_ITERM const* iterm) {
   return src;
 }
 
+// Fed by VCC (or GND): tied to it, or driven by a combinational constant cell that
+// gives it once the term's inversion is applied.
+bool is_fed_by_level(CDB_ATOM_ITERM const* iterm, bool vcc) {
+  if (!iterm || !iterm->is_connected(false)) return false;
+  if (iterm->is_logical_vcc()) return vcc;
+  if (iterm->is_logical_gnd()) return !vcc;
+  CDB_ATOM_OTERM const* src = driver_of(iterm);
+  return vcc != iterm->invert_for_eqn(true) ? source_is_comb_vcc(src) : source_is_comb_gnd(src);
+}
+
 void check_device_element(CDB_ATOM_NODE const* atom) {
   auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_device_element().number);
   std::vector<DEV_ELEMENT_ENUM> const& elements =
@@ -173,21 +183,9 @@ bool cut_bel_iterm_is_fed_by_constant(CDB_ATOM_ITERM const* iterm) {
   return source_is_comb_gnd(src) || source_is_comb_vcc(src);
 }
 
-bool cut_bel_iterm_is_fed_by_constant_gnd(CDB_ATOM_ITERM const* iterm) {
-  if (!iterm || !iterm->is_connected(false)) return false;
-  if (iterm->is_logical_gnd()) return true;
-  if (iterm->is_logical_vcc()) return false;
-  CDB_ATOM_OTERM const* src = driver_of(iterm);
-  return iterm->invert_for_eqn(true) ? source_is_comb_vcc(src) : source_is_comb_gnd(src);
-}
+bool cut_bel_iterm_is_fed_by_constant_gnd(CDB_ATOM_ITERM const* iterm) { return is_fed_by_level(iterm, false); }
 
-bool cut_bel_iterm_is_fed_by_constant_vcc(CDB_ATOM_ITERM const* iterm) {
-  if (!iterm || !iterm->is_connected(false)) return false;
-  if (iterm->is_logical_vcc()) return true;
-  if (iterm->is_logical_gnd()) return false;
-  CDB_ATOM_OTERM const* src = driver_of(iterm);
-  return iterm->invert_for_eqn(true) ? source_is_comb_gnd(src) : source_is_comb_vcc(src);
-}
+bool cut_bel_iterm_is_fed_by_constant_vcc(CDB_ATOM_ITERM const* iterm) { return is_fed_by_level(iterm, true); }
 
 bool cut_is_registered(CDB_ATOM_NODE const* atom) {
   for (CDB_ATOM_OTERM const* oterm : atom->oterms()) {
