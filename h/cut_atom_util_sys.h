@@ -252,4 +252,15 @@ class CUT_EXPORT CUT_ATOM_UTIL {
                                                        CDB_ATOM_NODE const** calibrated);
   static bool check_cmp_generated_flag(CDB_ATOM_NODE const* atom);
   static bool is_device_using_pexo1();
+  // Sets the compiler-generated mark on the atom's name and on every output term's
+  // name; a null atom or a missing name is an internal error.
+  static void set_atom_with_cmp_generated_flag(CDB_ATOM_NODE* atom);
+
+  // Debug line at level 2: how many of the netlist's registers (black boxes entered,
+  // bypassed registers left out) carry no compiler-generated mark, in all and among
+  // VLRG registers. Does nothing unless debug output is on and the INI switch
+  // "cut_print_ff_preserve_debug" (default on) is; with
+  // "cut_ff_preserve_debug_sanify_check" (default off) it also counts registers whose
+  // name holds a tilde.
+  static void check_preserved_ffs_from_rtl(CDB_ATOM_NETLIST const* atom_netlist, std::string const& label);
 };

@@ -1,7 +1,11 @@
 #pragma once
 // Small tests over atoms and terms for netlist clean-up and legality: clock use,
 // constant drivers, registered outputs, the synchronous-load remap of registers and
-// removable wire and inverter cells.
+// removable wire and inverter cells; whole-design walks of a netlist and every child
+// netlist reached through its black boxes.
+#include <vector>
+
+#include "cdb_atom_netlist_sys.h"
 #include "cut_export_sys.h"
 
 class CDB_ATOM_ITERM;
@@ -42,3 +46,28 @@ CUT_INTERNAL_API bool cut_is_removable_wire_lut_or_inverter_lut(CDB_ATOM_NODE co
 CUT_EXPORT bool cut_atom_node_should_be_kept(CDB_ATOM_NODE const* atom);
 // A hard-processor-system atom that stays unless "synth_delete_fanout_free_hps_atoms" is on.
 CUT_INTERNAL_API bool cut_is_hps_that_should_be_kept(CDB_ATOM_NODE const* atom);
+
+namespace CUT_MISC {
+
+// Calls fn(atom) once for every atom entry of the netlist and of the child netlists of
+// its black boxes, each netlist in stored order (RAW: hidden atoms, black boxes and
+// ports included). Netlists are taken from a last-in-first-out work list: a netlist is
+// walked whole, a black box's child netlist queued before fn sees the box, and the
+// child of the box met last is walked next. A child netlist held by two black boxes is
+// walked twice. fn gets a const atom for a const netlist.
+template <class NETLIST, class FN>
+void for_each_atom(NETLIST& netlist, FN&& fn) {
+  std::vector<NETLIST*> work{&netlist};
+  while (!work.empty()) {
+    NETLIST* current = work.back();
+    work.pop_back();
+    for (auto* atom : current->nodes(CDB_TRAVERSE::RAW)) {
+      if (atom->is_blackbox()) {
+        if (CDB_ATOM_NETLIST* child = atom->as_blackbox()->get_child_netlist()) work.push_back(child);
+      }
+      fn(*atom);
+    }
+  }
+}
+
+}  // namespace CUT_MISC

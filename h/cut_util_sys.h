@@ -2,7 +2,8 @@
 // The per-family utility context: created for a device family (mapped to its base
 // family) and a memory segment, it owns that family's I/O utility and the slot of its
 // logic-element utility, which no family fills. It also holds the process-wide
-// atom-modification manager that an outside tool installs.
+// atom-modification manager that an outside tool installs, and the static helpers
+// over whole netlists and atoms' parameters.
 #include <string>
 
 #include "cut_export_sys.h"
@@ -10,6 +11,7 @@
 #include "dsym/dsym_enums.h"
 #include "dtm/dtm_node.h"
 #include "hdb/hdb_instance_name.h"
+#include "ktl_hash_lite_sys.h"
 
 class AMM_ATOM_MOD_MANAGER;
 class CDB_ATOM_ITERM;
@@ -91,6 +93,53 @@ class CUT_EXPORT CUT_UTIL {
   // matters), or whose name is the name itself; null when none.
   static CDB_ATOM_NODE* find_atom_by_name(CDB_ATOM_NETLIST const* netlist, std::string const& name);
   static CDB_ATOM_NODE* find_atom_by_instance_name(CDB_ATOM_NETLIST const* netlist, HDB_INSTANCE_NAME const* name);
+
+  // Copies every parameter value the source has in the current parameter store onto
+  // the destination, scanning each kind's whole id range: an accepted write adds 1 to
+  // *copied, a refused one 1 to *failed (a null counter is left alone; counters are
+  // never reset). The kinds run in this order; vector and 2-D kinds are not copied.
+  // Without a parameter store, an internal error.
+  static void copy_cga_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                  unsigned* failed);
+  static void copy_cga_bitvec_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                         unsigned* failed);
+  static void copy_cga_bool_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                       unsigned* failed);
+  static void copy_cga_enum_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                       unsigned* failed);
+  static void copy_cga_flag_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                       unsigned* failed);
+  static void copy_cga_hdbid_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                        unsigned* failed);
+  static void copy_cga_int_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                      unsigned* failed);
+  static void copy_cga_lutmask_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                          unsigned* failed);
+  static void copy_cga_qword_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                        unsigned* failed);
+  static void copy_cga_string_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                         unsigned* failed);
+  static void copy_cga_time_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                       unsigned* failed);
+  static void copy_cga_uint_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                       unsigned* failed);
+  // Objects go through the store's shared object of each id's object type; an id whose
+  // type has none is skipped.
+  static void copy_cga_object_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                         unsigned* failed);
+
+  // With the INI switch "debug_msg" or "gen_print_cookie_out" on: a 64-bit fingerprint
+  // of the netlist and its black boxes' child netlists (names and basic types of
+  // atoms, names and uses of output terms, port types and drivers of input terms),
+  // logged as the cookie "Atom Netlist (<label>)" and written as a debug line.
+  static void print_synthesis_netlist_cookie(CDB_ATOM_NETLIST* netlist, std::string& label);
+
+  // Rewrites the netlist's name ids through the map (old id to new id): the netlist's
+  // own id (kept when unmapped and the netlist has a name), every hierarchy-id
+  // parameter of every atom (cleared when unmapped) and every output term's name id
+  // (unmapped is an internal error; a black box's terms may have none). Also inside
+  // black boxes. Answers true; every failure is an internal error.
+  static bool remap_netlist_name_ids(CDB_ATOM_NETLIST* netlist, KTL_HASH_LITE<unsigned, unsigned>* map);
 
  private:
   CUT_UTIL_IMPL* m_impl;

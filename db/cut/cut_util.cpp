@@ -1,13 +1,24 @@
 #include "cut_util_sys.h"
 
+#include <cstdint>
 #include <memory>
 
+#include "brevant_fmt_sys.h"
+#include "cdb_atom_node_sys.h"
+#include "cfg/cfg.h"
+#include "cga/cga_interface.h"
 #include "cut_atom_io_sys.h"
 #include "cut_atom_le_sys.h"
 #include "cut_io_property_symbols.h"
+#include "cut_misc_sys.h"
 #include "dev/dev_family_manager.h"
+#include "gen/gen_log.h"
+#include "gen/gen_profile.h"
+#include "hdb/hdb_instance_name.h"
 #include "mem/mem_initializer.h"
 #include "mem/mem_segment.h"
+#include "msg/msg_internal_error.h"
+#include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
 
 namespace {
@@ -58,3 +69,213 @@ CUT_ATOM_IO* CUT_UTIL::get_cut_io() const { return m_impl->m_io; }
 void CUT_UTIL::set_atom_mod_manager(AMM_ATOM_MOD_MANAGER* manager) { l_atom_mod = manager; }
 
 AMM_ATOM_MOD_MANAGER* CUT_UTIL::get_atom_mod_manager() { return l_atom_mod; }
+
+namespace {
+
+CGA_INTERFACE* store_or_die() {
+  CGA_INTERFACE* cga_iface = cga_current_interface();
+  KASSERT(cga_iface != 0);
+  return cga_iface;
+}
+
+// The writes of one copier, added to the caller's counters (those given) after its scan.
+class COPY_COUNTS {
+ public:
+  void count(bool accepted) { ++(accepted ? m_copied : m_failed); }
+  void add_to(unsigned* copied, unsigned* failed) const {
+    if (copied) *copied += m_copied;
+    if (failed) *failed += m_failed;
+  }
+
+ private:
+  unsigned m_copied = 0;
+  unsigned m_failed = 0;
+};
+
+// Copies every id of a kind the source has, through one holder reused for all ids.
+template <class ID, class VALUE, class ARG>
+void copy_kind(CGA_KIND kind, bool (CGA_INTERFACE::*get)(CDB_ATOM_NODE const*, ID, VALUE*) const,
+               bool (CGA_INTERFACE::*set)(CDB_ATOM_NODE*, ID, ARG), CDB_ATOM_NODE const& source,
+               CDB_ATOM_NODE& destination, unsigned* copied, unsigned* failed) {
+  CGA_INTERFACE* cga_iface = store_or_die();
+  VALUE holder{};
+  COPY_COUNTS counts;
+  for (int i = 0, bound = cga_kind_id_count(kind); i < bound; ++i) {
+    ID const id = static_cast<ID>(i);
+    if (!(cga_iface->*get)(&source, id, &holder)) continue;
+    counts.count((cga_iface->*set)(&destination, id, holder));
+  }
+  counts.add_to(copied, failed);
+}
+
+}  // namespace
+
+#define CUT_COPY_VALUE_KIND(name, KIND, ID, VALUE)                                                           \
+  void CUT_UTIL::copy_cga_##name##_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination,       \
+                                              unsigned* copied, unsigned* failed) {                          \
+    bool (CGA_INTERFACE::*get)(CDB_ATOM_NODE const*, ID, VALUE*) const = &CGA_INTERFACE::get_##name##_data;  \
+    copy_kind(CGA_KIND_##KIND, get, &CGA_INTERFACE::set_##name##_data, source, destination, copied, failed); \
+  }
+CUT_COPY_VALUE_KIND(bitvec, BITVEC, CGA_BITVEC_DATA_ENUM, KTL_BOOL_VECTOR)
+CUT_COPY_VALUE_KIND(bool, BOOL, CGA_BOOL_DATA_ENUM, bool)
+CUT_COPY_VALUE_KIND(flag, FLAG, CGA_FLAG_DATA_ENUM, KTL_BOOL_VECTOR)
+CUT_COPY_VALUE_KIND(hdbid, HDBID, CGA_HDBID_DATA_ENUM, unsigned)
+CUT_COPY_VALUE_KIND(int, INT, CGA_INT_DATA_ENUM, int)
+CUT_COPY_VALUE_KIND(lutmask, LUTMASK, CGA_LUTMASK_DATA_ENUM, CDB_LUTMASK)
+CUT_COPY_VALUE_KIND(qword, QWORD, CGA_QWORD_DATA_ENUM, std::uint64_t)
+CUT_COPY_VALUE_KIND(string, STRING, CGA_STRING_DATA_ENUM, std::string)
+CUT_COPY_VALUE_KIND(time, TIME, CGA_TIME_DATA_ENUM, CGA_TIME_VALUE)
+CUT_COPY_VALUE_KIND(uint, UINT, CGA_UINT_DATA_ENUM, unsigned)
+#undef CUT_COPY_VALUE_KIND
+
+// Enumerated values are read into a value holder and written as its integer.
+void CUT_UTIL::copy_cga_enum_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                        unsigned* failed) {
+  CGA_INTERFACE* cga_iface = store_or_die();
+  KTL_ENUM_BASE holder;
+  COPY_COUNTS counts;
+  for (int i = 0, bound = cga_kind_id_count(CGA_KIND_ENUM); i < bound; ++i) {
+    auto const id = static_cast<CGA_ENUM_DATA_ENUM>(i);
+    if (!cga_iface->get_enum_data(&source, id, &holder)) continue;
+    counts.count(cga_iface->set_enum_data(&destination, id, holder.get_int_value()));
+  }
+  counts.add_to(copied, failed);
+}
+
+void CUT_UTIL::copy_cga_object_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                          unsigned* failed) {
+  CGA_INTERFACE* cga_iface = store_or_die();
+  COPY_COUNTS counts;
+  int type = -1;
+  for (int i = 0, bound = cga_kind_id_count(CGA_KIND_OBJECT); i < bound; ++i) {
+    auto const id = static_cast<CGA_OBJECT_DATA_ENUM>(i);
+    if (!cga_iface->get_object_type(&source, id, &type)) continue;
+    CGA_OBJECT* shared = cga_static_object(type);
+    if (!shared || !cga_iface->get_object_data(&source, id, shared)) continue;
+    counts.count(cga_iface->set_object_data(&destination, id, shared));
+  }
+  counts.add_to(copied, failed);
+}
+
+void CUT_UTIL::copy_cga_parameters(CDB_ATOM_NODE const& source, CDB_ATOM_NODE& destination, unsigned* copied,
+                                   unsigned* failed) {
+  using COPIER = void (*)(CDB_ATOM_NODE const&, CDB_ATOM_NODE&, unsigned*, unsigned*);
+  static constexpr COPIER COPIERS[] = {
+      &copy_cga_bitvec_parameters, &copy_cga_bool_parameters, &copy_cga_enum_parameters,    &copy_cga_flag_parameters,
+      &copy_cga_hdbid_parameters,  &copy_cga_int_parameters,  &copy_cga_lutmask_parameters, &copy_cga_qword_parameters,
+      &copy_cga_string_parameters, &copy_cga_time_parameters, &copy_cga_uint_parameters,    &copy_cga_object_parameters,
+  };
+
+  for (COPIER copy : COPIERS) copy(source, destination, copied, failed);
+}
+
+namespace {
+
+// One atom's share of the synthesis cookie; every step wraps modulo 2^64. Output terms
+// weigh 2, 3 ... in slot order, input terms continue after them.
+std::uint64_t atom_cookie(CDB_ATOM_NODE const& atom) {
+  HDB_INSTANCE_NAME const* name = atom.get_instance_name();
+  std::uint32_t const name_term = (name ? name->get_id() : 0u) + 1u;
+  std::int32_t const basic_term = static_cast<std::int16_t>(atom.get_basic_type()) + 1;
+  std::uint64_t sum = std::uint64_t{name_term} * static_cast<std::uint64_t>(std::int64_t{basic_term});
+  std::uint64_t weight = 1;
+  for (CDB_ATOM_OTERM const* oterm : atom.coterms()) {
+    auto const use = static_cast<std::uint64_t>(std::int64_t{static_cast<std::int32_t>(oterm->get_any_usage_as())});
+    sum += ++weight * oterm->get_instance_name_id() * use;
+  }
+  for (CDB_ATOM_ITERM const* iterm : atom.citerms()) {
+    auto const port = static_cast<std::uint64_t>(std::int64_t{static_cast<std::int32_t>(iterm->get_port_type())});
+    CDB_ATOM_OTERM const* driver = iterm->get_source_flatten_w_virtual();
+    std::uint64_t const driver_term = driver ? std::uint32_t{driver->get_instance_name_id() + 1u} : 1u;
+    sum += ++weight * port * driver_term;
+  }
+  return sum;
+}
+
+}  // namespace
+
+void CUT_UTIL::print_synthesis_netlist_cookie(CDB_ATOM_NETLIST* netlist, std::string& label) {
+  GEN_PROFILE_SCOPE const scope("CUT", "CUT_UTIL::print_synthesis_netlist_cookie", 0x7ffffeff);
+  if (!cfg_is_on("debug_msg") && !cfg_is_on("gen_print_cookie_out")) return;
+  KASSERT(netlist != nullptr);
+  std::uint64_t cookie = 0;
+  CUT_MISC::for_each_atom(*netlist, [&cookie](CDB_ATOM_NODE const& atom) { cookie += atom_cookie(atom); });
+  int const source = MSG_POST::s_source_id;
+  std::string const prefix = source != -1 && source != 0 ? BREVANT::fmt_sprintf("%02d_", source) : std::string();
+  if (msg_vdebug_is_enabled(2)) {
+    std::string const text =
+        BREVANT::fmt_format_checked("Synthesis atom netlist cookie {}: {}{}", label, prefix, cookie);
+    msg_local_vdebug_no_checking_impl(KMODULE_NAME, "%s", text.c_str());
+  }
+  gen_log_cookie(("Atom Netlist (" + label + ")").c_str(), cookie);
+}
+
+namespace {
+
+using NAME_ID_MAP = KTL_HASH_LITE<unsigned, unsigned>;
+
+void remap_netlist_own_id(CDB_ATOM_NETLIST& netlist, NAME_ID_MAP const& map) {
+  std::uint32_t const id = netlist.get_instance_name_id();
+  if (auto found = map.find(id); !map.empty() && found != map.end()) {
+    netlist.set_instance_name_id(0);
+    netlist.set_instance_name_id(found->second);
+    return;
+  }
+  if (!netlist.get_instance_name()) KINTERNAL_ERROR(BREVANT::fmt_sprintf("Invalid netlist HDB_ID: %d", id));
+  msg_vdebug_impl(2, "%s",
+                  BREVANT::fmt_sprintf("No need to remap iname for netlist: \"%s\"",
+                                       netlist.get_instance_name()->get_short_hpath(HDB_HPATH_FORMAT_FULL))
+                      .c_str());
+}
+
+// Mapped hierarchy-id parameters take their new id; unmapped ones are cleared.
+void remap_hdbid_parameters(CGA_INTERFACE& cga_iface, CDB_ATOM_NODE& atom, NAME_ID_MAP const& map, bool debug) {
+  for (int k = 0, bound = cga_kind_id_count(CGA_KIND_HDBID); k < bound; ++k) {
+    auto const id = static_cast<CGA_HDBID_DATA_ENUM>(k);
+    unsigned value = 0;
+    if (!cga_iface.get_hdbid_data(&atom, id, &value) || value == 0) continue;
+    unsigned global_id = 0;
+    if (auto found = map.find(value); found != map.end()) {
+      global_id = found->second;
+      KASSERT(global_id > 0);
+    } else if (debug) {
+      msg_vdebug_impl(2, "%s",
+                      BREVANT::fmt_sprintf("ERROR: Node %d has name enum %d with unmapped local name %d",
+                                           atom.get_id(), k, value)
+                          .c_str());
+    }
+    cga_iface.set_hdbid_data(&atom, id, global_id);
+  }
+}
+
+void remap_oterm_name_ids(CDB_ATOM_NODE& node, NAME_ID_MAP const& map) {
+  for (CDB_ATOM_OTERM* oterm : node.oterms()) {
+    std::uint32_t const id = oterm->get_instance_name_id();
+    if (id == 0) {
+      if (!node.is_blackbox()) KINTERNAL_ERROR("node.is_box()");
+      continue;
+    }
+    auto const found = map.find(id);
+    if (found == map.end()) {
+      HDB_INSTANCE_NAME const* name = oterm->get_instance_name();
+      KINTERNAL_ERROR(BREVANT::fmt_sprintf("Tried to find new mapping for HDB name %d but couldn't (%s)", id,
+                                           name ? name->get_short_hpath(HDB_HPATH_FORMAT_FULL) : "<null>"));
+    }
+    oterm->set_instance_name_id(found->second);
+  }
+}
+
+}  // namespace
+
+bool CUT_UTIL::remap_netlist_name_ids(CDB_ATOM_NETLIST* netlist, KTL_HASH_LITE<unsigned, unsigned>* map) {
+  KASSERT(netlist != nullptr && map != nullptr);
+  bool const debug = cfg_is_on("kic_pdb_debug", false);
+  remap_netlist_own_id(*netlist, *map);
+  CGA_INTERFACE* cga_iface = cga_current_interface();
+  if (!cga_iface) KINTERNAL_ERROR("cga_iface");
+  CUT_MISC::for_each_atom(*netlist, [&](CDB_ATOM_NODE& atom) {
+    remap_hdbid_parameters(*cga_iface, atom, *map, debug);
+    remap_oterm_name_ids(atom, *map);
+  });
+  return true;
+}

@@ -200,6 +200,10 @@ class CDB_ATOM_OTERM {
   bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
   void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
   bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }
+  // The observable mark: the term was made so that tools can watch an internal signal
+  // of its atom. Saved with the design.
+  bool is_observable() const { return m_flags & FLAG_OBSERVABLE; }
+  void set_observable(bool observable) { set_flag(FLAG_OBSERVABLE, observable); }
   // Whether the term was set as its atom's primary output term
   // (CDB_ATOM_NODE::set_primary_oterm), not merely chosen by default.
   bool is_set_as_primary() const;
@@ -221,7 +225,7 @@ class CDB_ATOM_OTERM {
   friend class CDB_ATOM_NETLIST;
   CDB_ATOM_OTERM() = default;
 
-  enum : std::uint16_t { FLAG_HIDDEN = 1, FLAG_ROUTED = 2, FLAG_BOUNDARY = 4 };
+  enum : std::uint16_t { FLAG_HIDDEN = 1, FLAG_ROUTED = 2, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8 };
   void set_flag(std::uint16_t flag, bool on) {
     m_flags = static_cast<std::uint16_t>(on ? m_flags | flag : m_flags & ~flag);
   }

@@ -25,9 +25,15 @@
 #include "hdb_instance_name_flags.def"
 #undef HDB_INAME_FLAG
 
-// A name's 32-bit flag word.
+// A name's 32-bit flag word. Bits 16 to 23 hold the name's type, a number (0 for an
+// ordinary name); the other bits are the flags above.
 class HDB_INSTANCE_NAME_FLAG {
  public:
+  static constexpr unsigned TYPE_SHIFT = 16;
+  static constexpr std::uint32_t TYPE_MASK = 0xFFu << TYPE_SHIFT;
+  // The type of the name of an output term made to observe an internal signal.
+  static constexpr unsigned TYPE_OBSERVABLE = 64;
+
   constexpr HDB_INSTANCE_NAME_FLAG(std::uint32_t bits = 0) : m_bits(bits) {}
   constexpr operator std::uint32_t() const { return m_bits; }
   constexpr std::uint32_t get_bits() const { return m_bits; }
@@ -37,6 +43,9 @@ class HDB_INSTANCE_NAME_FLAG {
   void clear_flag(std::uint32_t bits) { m_bits &= ~bits; }
   void set_input_pin() { set_flag(HDB_INSTANCE_NAME_FLAG_INPUT_PIN); }
   void set_output_pin() { set_flag(HDB_INSTANCE_NAME_FLAG_OUTPUT_PIN); }
+  constexpr unsigned get_type() const { return (m_bits & TYPE_MASK) >> TYPE_SHIFT; }
+  // Replaces the type; a type above 255 is an internal error.
+  void set_type(unsigned type);
 
  private:
   std::uint32_t m_bits;

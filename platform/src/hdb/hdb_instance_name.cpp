@@ -53,6 +53,11 @@ HDB_INSTANCE_NAME* walk_below(HDB_INSTANCE_NAME const* name, std::string& path,
 
 }  // namespace
 
+void HDB_INSTANCE_NAME_FLAG::set_type(unsigned type) {
+  KASSERT(type <= (TYPE_MASK >> TYPE_SHIFT));
+  m_bits = (m_bits & ~TYPE_MASK) | (type << TYPE_SHIFT);
+}
+
 std::string HDB_INSTANCE_NAME::get_short_hpath(HDB_HPATH_FORMAT_TYPE format) const {
   std::string out;
   get_short_hpath(&out, format);

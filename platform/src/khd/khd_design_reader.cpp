@@ -1119,6 +1119,9 @@ bool DESIGN_READER::oterm_attributes(element e, CDB_ATOM_OTERM& term) {
     } else if (key == "primary") {
       if (!is_true(value, "primary", flag)) return false;
       if (flag) term.get_atom()->set_primary_oterm(&term);
+    } else if (key == "observable") {
+      if (!is_true(value, "observable", flag)) return false;
+      term.set_observable(flag);
     } else if (key == "routing") {
       array elements;
       std::vector<std::uint32_t> routing;

@@ -666,6 +666,7 @@ void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
   if (t.get_instance_name_id() != 0) key("name_id"), m_json.integer(t.get_instance_name_id());
   if (t.is_hidden()) key("hidden"), m_json.boolean(true);
   if (t.is_set_as_primary()) key("primary"), m_json.boolean(true);
+  if (t.is_observable()) key("observable"), m_json.boolean(true);
   if (std::vector<std::uint32_t> const* routing = t.get_atom()->get_parent_netlist() ? t.get_routing() : nullptr) {
     key("routing");
     m_json.begin_array();

@@ -100,6 +100,18 @@ TEST(InstanceName, SynthesizedNamesLiveApartFromOrdinaryChildren) {
   EXPECT_EQ(table.find_path(synthesized->get_hierarchy_path()), synthesized);
 }
 
+TEST(InstanceName, FlagWordTypeIsReplacedWithoutTouchingTheFlags) {
+  HDB_INSTANCE_NAME_FLAG flags(HDB_INSTANCE_NAME_FLAG_SYNTHESIZED | HDB_INSTANCE_NAME_FLAG_INPUT_PIN);
+  EXPECT_EQ(flags.get_type(), 0u);
+  flags.set_type(HDB_INSTANCE_NAME_FLAG::TYPE_OBSERVABLE);
+  EXPECT_EQ(flags.get_type(), 64u);
+  flags.set_type(255);
+  EXPECT_EQ(flags.get_type(), 255u);
+  EXPECT_EQ(flags.get_bits() & ~HDB_INSTANCE_NAME_FLAG::TYPE_MASK,
+            HDB_INSTANCE_NAME_FLAG_SYNTHESIZED | HDB_INSTANCE_NAME_FLAG_INPUT_PIN);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(flags.set_type(256)), "type <= (TYPE_MASK >> TYPE_SHIFT)");
+}
+
 TEST(InstanceName, UniqueSynthesizedNamesCountUpPastTakenOnes) {
   HDB_NAME_TABLE table;
   HDB_INSTANCE_NAME* base = table.create_path("x");

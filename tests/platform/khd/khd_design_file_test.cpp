@@ -223,6 +223,22 @@ TEST(DesignText, WhatAnAtomIsImplementedAsReadsBackAndWritesTheSameBytes) {
   EXPECT_EQ(khd_test_format(*copy), text);
 }
 
+TEST(DesignText, TheObservableMarkOfAnOutputTermReadsBackAndWritesTheSameBytes) {
+  auto const state = khd_make_hierarchy_design();
+  CDB_ATOM_NODE* e = atom_named(state->get_atom_netlist(), "e");
+  ASSERT_NE(e, nullptr);
+  e->get_output_term_by_type(DB_COMB_OUT)->set_observable(true);
+  std::string const text = khd_test_format(*state);
+  EXPECT_NE(text.find("\"observable\": true"), std::string::npos);
+  std::string error;
+  auto const copy = khd_test_parse(text, &error);
+  ASSERT_NE(copy, nullptr) << error;
+  CDB_ATOM_NODE const* read = atom_named(copy->get_atom_netlist(), "e");
+  EXPECT_TRUE(read->get_output_term_by_type(DB_COMB_OUT)->is_observable());
+  EXPECT_FALSE(read->get_output_term_by_type(DB_CARRY_OUT)->is_observable());
+  EXPECT_EQ(khd_test_format(*copy), text);
+}
+
 // One value of each parameter kind, written to an atom and compared after a round trip.
 struct PARAM_CASE {
   char const* kind;
