@@ -10,7 +10,9 @@
 
 class CDB_ATOM_ITERM;
 class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
 class HDB_NAMESPACE;
+class MSG_POST;
 
 // Used as one of the clock port types its atom implements.
 CUT_INTERNAL_API bool cut_iterm_is_used_as_clock(CDB_ATOM_ITERM const* iterm);
@@ -46,6 +48,18 @@ CUT_INTERNAL_API bool cut_is_removable_wire_lut_or_inverter_lut(CDB_ATOM_NODE co
 CUT_EXPORT bool cut_atom_node_should_be_kept(CDB_ATOM_NODE const* atom);
 // A hard-processor-system atom that stays unless "synth_delete_fanout_free_hps_atoms" is on.
 CUT_INTERNAL_API bool cut_is_hps_that_should_be_kept(CDB_ATOM_NODE const* atom);
+
+// Message locations of atoms and their connections, for code that posts a message
+// itself: each adds the location schema recorded for an instance name, and nothing for
+// a name without one.
+// The location of the name of the atom's primary output term.
+CUT_INTERNAL_API void cut_add_location_of_node(MSG_POST* message, CDB_ATOM_NODE* atom);
+// The location of the name of the output term driving the input term (none for a null,
+// unconnected or constant-tied term).
+CUT_INTERNAL_API void cut_add_location_of_source(MSG_POST* message, CDB_ATOM_ITERM* iterm);
+// For each fan-out of the output term (FLATTEN, in order, one per input term): the
+// location of the name of the fed atom's primary output term.
+CUT_INTERNAL_API void cut_add_location_of_destinations(MSG_POST* message, CDB_ATOM_OTERM* oterm);
 
 namespace CUT_MISC {
 

@@ -1,6 +1,7 @@
 #include "cut_misc_sys.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -16,8 +17,10 @@
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
+#include "hut/hut_util.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 #include "snaw/cdb_snaw.h"
 #include "wys/dbs_translator.h"
 
@@ -167,6 +170,20 @@ bool is_dsp_in_mode_sub_location(CDB_ATOM_NODE const* atom) {
   cut_get_cga()->get_uint_data(atom, CGA_UINT_MODE_SUB_LOCATION, &sub_location);
   return sub_location != 0;
 }
+// Message locations: the location schema recorded for an instance name, if any.
+void add_location_of_name(MSG_POST* message, HDB_INSTANCE_NAME const* iname) {
+  if (!iname) return;
+  std::shared_ptr<MSG_LOCATION_SCHEMA const> const schema = HUT_UTIL::iname_get_location_schema(iname);
+  if (!schema) return;
+  message->add_location(std::string(schema->get_unmodified_source().get_string()), *schema, std::string(),
+                        std::string());
+}
+
+void add_location_of_primary_oterm(MSG_POST* message, CDB_ATOM_NODE const* atom) {
+  if (CDB_ATOM_OTERM const* primary = atom->get_primary_oterm())
+    add_location_of_name(message, primary->get_instance_name());
+}
+
 }  // namespace
 
 bool cut_iterm_is_used_as_clock(CDB_ATOM_ITERM const* iterm) {
@@ -261,4 +278,18 @@ bool cut_atom_node_should_be_kept(CDB_ATOM_NODE const* atom) {
   if (is_dsp_in_mode_sub_location(atom) || cut_is_hps_that_should_be_kept(atom)) return true;
   if (enable_noprune_support && has_noprune_assignment(atom)) return true;
   return keep_periphery;
+}
+
+void cut_add_location_of_node(MSG_POST* message, CDB_ATOM_NODE* atom) { add_location_of_primary_oterm(message, atom); }
+
+void cut_add_location_of_source(MSG_POST* message, CDB_ATOM_ITERM* iterm) {
+  if (!iterm || !iterm->is_connected(false) || iterm->is_vcc_or_gnd()) return;
+  if (CDB_ATOM_OTERM const* source = iterm->get_source(CDB_TRAVERSE::FLATTEN))
+    add_location_of_name(message, source->get_instance_name());
+}
+
+void cut_add_location_of_destinations(MSG_POST* message, CDB_ATOM_OTERM* oterm) {
+  for (CDB_ATOM_ITERM const* fanout = oterm->get_first_fanout(CDB_TRAVERSE::FLATTEN); fanout;
+       fanout = fanout->get_next_fanout(CDB_TRAVERSE::FLATTEN))
+    add_location_of_primary_oterm(message, fanout->get_atom());
 }
