@@ -263,4 +263,10 @@ class CUT_EXPORT CUT_ATOM_UTIL {
   // "cut_ff_preserve_debug_sanify_check" (default off) it also counts registers whose
   // name holds a tilde.
   static void check_preserved_ffs_from_rtl(CDB_ATOM_NETLIST const* atom_netlist, std::string const& label);
+
+  // Whether the clock-data-recovery PLL runs in BTI mitigation mode (and so has no
+  // generated clock): its bool "enable_idle_rx_channel_support" when its type defines
+  // it, else its enumerated parameter of that name set to TRUE, else false. A true
+  // answer writes a debug line when `report` is not 0.
+  static bool is_cdr_pll_atom_in_BTI_mode(CDB_ATOM_NODE* atom, int report);
 };

@@ -12,6 +12,8 @@
 #include "cut_cga_util_sys.h"
 #include "cut_mac_unified_util_sys.h"
 #include "a2c/a2c_interface.h"
+#include "brevant_fmt_sys.h"
+#include "cga/cga_interface.h"
 #include "dev/dev_device.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
@@ -19,6 +21,7 @@
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
+#include "ktl_enum_type_sys.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
@@ -329,4 +332,21 @@ bool CUT_ATOM_UTIL::is_device_using_pexo1() {
   if (!device) return false;
   std::vector<std::string> const& types = DEV_PART_MANAGER::get_all_pexo_types(device->get_basic_info()->get_part_enum());
   return std::find(types.begin(), types.end(), "k2600a") != types.end();
+}
+
+bool CUT_ATOM_UTIL::is_cdr_pll_atom_in_BTI_mode(CDB_ATOM_NODE* atom, int report) {
+  CGA_INTERFACE* cga_iface = cga_current_interface();
+  bool in_bti_mode = false;
+  if (!cga_iface->get_bool_data(atom, CGA_BOOL_ENABLE_IDLE_RX_CHANNEL_SUPPORT, &in_bti_mode)) {
+    KTL_ENUM_TYPE<CDB_FALSE_TRUE_ENUM> enabled(CDB_FALSE);
+    in_bti_mode = cga_iface->get_enum_data(atom, CGA_ENUM_ENABLE_IDLE_RX_CHANNEL_SUPPORT, &enabled) &&
+                  enabled.get_value() == CDB_TRUE;
+  }
+  if (in_bti_mode && report != 0) {
+    msg_vdebug_impl(2, "%s",
+                    BREVANT::fmt_sprintf("No generated clock on CDR PLL atom %d since it is in BTI mitigation mode ",
+                                         atom->get_id())
+                        .c_str());
+  }
+  return in_bti_mode;
 }

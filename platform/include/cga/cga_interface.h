@@ -22,6 +22,9 @@
 
 class CDB_ATOM_NODE;
 
+// The values of two-valued enumerated parameters.
+enum CDB_FALSE_TRUE_ENUM : int { CDB_FALSE = 0, CDB_TRUE = 1 };
+
 // A time value: an amount in one of the time units of the suite's time values (periods,
 // frequencies and data rates).
 struct CGA_TIME_VALUE {
