@@ -141,6 +141,14 @@ class CUT_EXPORT CUT_UTIL {
   // black boxes. Answers true; every failure is an internal error.
   static bool remap_netlist_name_ids(CDB_ATOM_NETLIST* netlist, KTL_HASH_LITE<unsigned, unsigned>* map);
 
+  // Whether the I/O atom (not null) is a JTAG pin: a pad, through its input buffer, or
+  // an input pin feeding a JTAG block's TMS, TCK, TDI or NTRST input (or, for a pad, a
+  // "CB_CORE" atom's TCK, TDI or TMS port), or a pad or output pin driven by a JTAG
+  // block's TDO (for a pad, through its output buffer, also from a "CB_CORE" atom). A
+  // pad driven by anything but an output buffer (or, on Freyamo, a port atom) is an
+  // internal error.
+  static bool is_jtag_pin(CDB_ATOM_NODE* atom);
+
  private:
   CUT_UTIL_IMPL* m_impl;
 };

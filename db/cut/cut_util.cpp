@@ -11,10 +11,13 @@
 #include "cut_atom_le_sys.h"
 #include "cut_io_property_symbols.h"
 #include "cut_misc_sys.h"
+#include "dev/dev_device.h"
 #include "dev/dev_family_manager.h"
+#include "dmgr/dmgr_utility.h"
 #include "gen/gen_log.h"
 #include "gen/gen_profile.h"
 #include "hdb/hdb_instance_name.h"
+#include "ksym_sys.h"
 #include "mem/mem_initializer.h"
 #include "mem/mem_segment.h"
 #include "msg/msg_internal_error.h"
@@ -278,4 +281,100 @@ bool CUT_UTIL::remap_netlist_name_ids(CDB_ATOM_NETLIST* netlist, KTL_HASH_LITE<u
     remap_oterm_name_ids(atom, *map);
   });
   return true;
+}
+
+namespace {
+
+using INPUT_PORT_SYMBOL = KSYM_SCOPED_SYMBOL<DB_INPUT_PORT_TYPE_NAMESPACE>;
+using OUTPUT_PORT_SYMBOL = KSYM_SCOPED_SYMBOL<DB_OUTPUT_PORT_TYPE_NAMESPACE>;
+
+bool is_jtag_block(CDB_ATOM_NODE const* atom) { return atom->is_jtag_ela() || atom->is_sdm_jtag_ela(); }
+
+bool is_cb_core(CDB_ATOM_NODE const* atom) {
+  static KSYM_SCOPED_SYMBOL<ATOM_REGISTER_TYPE_NAMESPACE> const cb_core("CB_CORE");
+  return atom->get_type_sym() == cb_core;
+}
+
+// A JTAG block's TMS, TCK, TDI or NTRST input.
+bool is_jtag_input(CDB_ATOM_ITERM const* iterm) {
+  return is_jtag_block(iterm->get_atom()) && (iterm->is_used_as(DB_IPORT_TMS) || iterm->is_used_as(DB_IPORT_TCK) ||
+                                              iterm->is_used_as(DB_IPORT_TDI) || iterm->is_used_as(DB_IPORT_NTRST));
+}
+
+bool is_cb_core_jtag_input(CDB_ATOM_ITERM const* iterm) {
+  static INPUT_PORT_SYMBOL const tck("DB_IPORT_TCK_DATAIN");
+  static INPUT_PORT_SYMBOL const tdi("DB_IPORT_TDI_DATAIN");
+  static INPUT_PORT_SYMBOL const tms("DB_IPORT_TMS_DATAIN");
+  KSYM const usage = iterm->get_any_usage_as_symbol();
+  return is_cb_core(iterm->get_atom()) && (usage == tck || usage == tdi || usage == tms);
+}
+
+// The driver of a connected input that is not tied to a constant; else null.
+CDB_ATOM_OTERM* driver_of(CDB_ATOM_ITERM const* iterm) {
+  if (!iterm || !iterm->is_connected(false) || iterm->is_vcc_or_gnd()) return nullptr;
+  return iterm->get_source(CDB_TRAVERSE::FLATTEN);
+}
+
+// The pad's output reaches a JTAG input, directly or through its input buffer.
+bool pad_feeds_jtag_input(CDB_ATOM_NODE const* pad) {
+  CDB_ATOM_OTERM const* out = pad->get_output_term_by_type(DB_OPORT_PAD_DATAOUT);
+  if (!cdb_is_connected(out, CDB_TRAVERSE::FLATTEN)) return false;
+  CDB_ATOM_ITERM const* fanout = out->get_only_fanout_or_die(CDB_TRAVERSE::FLATTEN);
+  if (fanout->get_atom()->is_io_ibuf()) {
+    CDB_ATOM_OTERM const* buffered = fanout->get_atom()->get_output_term_by_type(DB_OPORT_BUF_DATAOUT);
+    if (!buffered || !buffered->has_fanout_exactly(1, CDB_TRAVERSE::FLATTEN)) return false;
+    fanout = buffered->get_first_fanout(CDB_TRAVERSE::FLATTEN);
+    if (!fanout) return false;
+  }
+  return fanout->is_connected(false) && (is_jtag_input(fanout) || is_cb_core_jtag_input(fanout));
+}
+
+bool is_freyamo_device() {
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  return device && device->get_basic_info()->get_family_enum() == DEV_FAMILY_FREYAMO;
+}
+
+// The pad's input is driven, through its output buffer, by a JTAG block's TDO.
+bool pad_driven_by_jtag_output(CDB_ATOM_NODE const* pad) {
+  CDB_ATOM_OTERM const* buffer_out = driver_of(pad->get_input_term_by_type(DB_IPORT_PAD_DATAIN));
+  if (!buffer_out) return false;
+  CDB_ATOM_NODE const* buffer = buffer_out->get_atom();
+  if (!buffer->is_io_obuf() && !(buffer->is_port() && is_freyamo_device())) {
+    HDB_INSTANCE_NAME const* name = buffer_out->get_instance_name();
+    KINTERNAL_ERROR(BREVANT::fmt_sprintf("Korvane detected PAD has a source that is not an OBUF: %s",
+                                         name ? name->get_short_hpath(HDB_HPATH_FORMAT_FULL) : std::string()));
+  }
+  CDB_ATOM_OTERM const* core = driver_of(buffer->get_input_term_by_type(DB_IPORT_OBUF_DATAIN));
+  if (!core) return false;
+  static OUTPUT_PORT_SYMBOL const tdo("DB_OPORT_TDO_DATAOUT");
+  return (is_jtag_block(core->get_atom()) && core->is_used_as(DB_OPORT_TDO)) ||
+         (is_cb_core(core->get_atom()) && core->get_any_usage_as_symbol() == tdo);
+}
+
+// An input pin whose output's first fan-out is a JTAG input.
+bool input_pin_feeds_jtag_input(CDB_ATOM_NODE const* pin) {
+  for (CDB_ATOM_OTERM const* out : pin->coterms()) {
+    if (!cdb_is_connected(out, CDB_TRAVERSE::FLATTEN)) continue;
+    CDB_ATOM_ITERM const* fanout = out->get_first_fanout(CDB_TRAVERSE::FLATTEN);
+    if (fanout && fanout->is_connected(false) && is_jtag_input(fanout)) return true;
+  }
+  return false;
+}
+
+bool output_pin_driven_by_jtag_output(CDB_ATOM_NODE const* pin) {
+  if (!pin->implements(DB_DATA_IN)) return false;
+  CDB_ATOM_ITERM const* in = pin->get_input_term_by_type(DB_DATA_IN);
+  if (!in || !in->is_connected(false)) return false;
+  CDB_ATOM_OTERM const* source = in->get_source(CDB_TRAVERSE::FLATTEN);
+  return source && source->get_atom()->is_jtag_ela() && source->is_used_as(DB_OPORT_TDO);
+}
+
+}  // namespace
+
+bool CUT_UTIL::is_jtag_pin(CDB_ATOM_NODE* atom) {
+  if (atom->is_io_pad()) return pad_feeds_jtag_input(atom) || pad_driven_by_jtag_output(atom);
+  if (!atom->is_pin()) return false;
+  if (atom->test_bit(CDB_ATOM_BITS_INPUT)) return input_pin_feeds_jtag_input(atom);
+  if (atom->test_bit(CDB_ATOM_BITS_OUTPUT)) return output_pin_driven_by_jtag_output(atom);
+  return false;
 }
