@@ -1,10 +1,16 @@
 // Measures the compiled-design database on synthetic designs: loading a design file,
-// the memory a loaded design holds and needs at its peak, a FLATTEN walk over every
-// atom and fan-out, and saving. Sizes come from --atoms=N[,N...] (default 100000).
+// the memory a loaded design holds and needs at its peak, ten load and destroy cycles,
+// a FLATTEN walk over every atom and fan-out, teardown and saving. Sizes come from
+// --atoms=N[,N...] (default 100000).
 //
 //   khd_design_benchmark --atoms=100000,1000000 [benchmark flags]
+//
+// The design file is written by a child process, and every figure is measured in a
+// child of its own forked from a parent that never held a design, so no figure sees
+// what an earlier one left in the process-wide stores.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -12,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,15 +51,7 @@ struct SIZE_DATA {
   std::string directory;
   std::string path;
   std::uintmax_t file_bytes = 0;
-  double held_bytes_per_atom = 0;
-  double peak_bytes_per_atom = 0;
-  std::unique_ptr<KHD_PARTITION_STATE> loaded;  // for the walk and the save
 };
-
-std::map<std::size_t, SIZE_DATA>& sizes() {
-  static std::map<std::size_t, SIZE_DATA> data;
-  return data;
-}
 
 std::unique_ptr<KHD_PARTITION_STATE> load(SIZE_DATA const& data) {
   std::string error;
@@ -63,29 +60,13 @@ std::unique_ptr<KHD_PARTITION_STATE> load(SIZE_DATA const& data) {
   return state;
 }
 
-// Writes the design file of a size and measures the memory of its first load.
-void prepare(SIZE_DATA& data) {
-  char pattern[] = "/tmp/khd_bench_XXXXXX";
-  data.directory = ::mkdtemp(pattern);
-  KHD_SYNTHETIC_DESIGN_OPTIONS options;
-  options.atoms = data.atoms;
-  options.revision = "bench";
-  {
-    auto const design = khd_make_synthetic_design(options);
-    std::string error;
-    if (!khd_save_compiled_design(data.directory, options.revision, *design, true, &error))
-      std::fprintf(stderr, "%s\n", error.c_str()), std::exit(1);
+std::size_t count_terms(CDB_ATOM_NETLIST const& netlist) {
+  std::size_t terms = 0;
+  for (CDB_ATOM_NODE const* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
+    for (unsigned s = 0; s < atom->get_num_iterm_slots(); ++s) terms += atom->get_iterm_slot(s) != nullptr;
+    for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s) terms += atom->get_oterm_slot(s) != nullptr;
   }
-  data.path = khd_design_file_path(data.directory, options.revision, options.snapshot);
-  data.file_bytes = std::filesystem::file_size(data.path);
-
-  std::size_t const heap_before = heap_in_use();
-  long const rss_before = status_kb("VmRSS:");
-  reset_peak();
-  data.loaded = load(data);
-  long const peak = status_kb("VmHWM:");
-  data.held_bytes_per_atom = static_cast<double>(heap_in_use() - heap_before) / data.atoms;
-  data.peak_bytes_per_atom = static_cast<double>(peak - rss_before) * 1024.0 / data.atoms;
+  return terms;
 }
 
 void set_size_counters(benchmark::State& state, SIZE_DATA const& data) {
@@ -93,7 +74,36 @@ void set_size_counters(benchmark::State& state, SIZE_DATA const& data) {
   state.counters["file_bytes_per_atom"] = static_cast<double>(data.file_bytes) / data.atoms;
 }
 
+// The first load of the process: its time, the heap it holds and its peak.
+void first_load(benchmark::State& state, SIZE_DATA* data) {
+  std::size_t held = 0, terms = 0;
+  long peak_kb = 0;
+  for (auto _ : state) {
+    std::size_t const heap_before = heap_in_use();
+    long const rss_before = status_kb("VmRSS:");
+    reset_peak();
+    auto loaded = load(*data);
+    state.PauseTiming();
+    peak_kb = status_kb("VmHWM:") - rss_before;
+    held = heap_in_use() - heap_before;
+    terms = count_terms(*loaded->get_atom_netlist());
+    loaded.reset();
+    state.ResumeTiming();
+  }
+  set_size_counters(state, *data);
+  double const peak = static_cast<double>(peak_kb) * 1024.0;
+  state.counters["atoms_per_second"] =
+      benchmark::Counter(static_cast<double>(data->atoms), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["held_bytes_per_atom"] = static_cast<double>(held) / data->atoms;
+  state.counters["held_bytes_per_term"] = static_cast<double>(held) / terms;
+  state.counters["terms_per_atom"] = static_cast<double>(terms) / data->atoms;
+  state.counters["peak_over_held"] = peak / static_cast<double>(held);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data->file_bytes));
+}
+
+// Loads after the first (the stores' free room reused); the destroy is not timed.
 void load_design(benchmark::State& state, SIZE_DATA* data) {
+  load(*data).reset();
   for (auto _ : state) {
     auto loaded = load(*data);
     benchmark::DoNotOptimize(loaded.get());
@@ -102,15 +112,46 @@ void load_design(benchmark::State& state, SIZE_DATA* data) {
     state.ResumeTiming();
   }
   set_size_counters(state, *data);
-  state.counters["held_bytes_per_atom"] = data->held_bytes_per_atom;
-  state.counters["peak_bytes_per_atom"] = data->peak_bytes_per_atom;
   state.counters["atoms_per_second"] =
       benchmark::Counter(static_cast<double>(data->atoms), benchmark::Counter::kIsIterationInvariantRate);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data->file_bytes));
 }
 
+// Ten loads, each destroyed: the heap in use at the end against its start, and
+// against the end of the first cycle.
+void load_destroy_cycles(benchmark::State& state, SIZE_DATA* data) {
+  double growth = 0, growth_after_first = 0, retained_per_atom = 0;
+  for (auto _ : state) {
+    std::size_t const start = heap_in_use();
+    std::size_t after_first = 0;
+    for (int cycle = 0; cycle < 10; ++cycle) {
+      load(*data).reset();
+      if (cycle == 0) after_first = heap_in_use();
+    }
+    std::size_t const end = heap_in_use();
+    growth = 100.0 * (static_cast<double>(end) / static_cast<double>(start) - 1.0);
+    growth_after_first = 100.0 * (static_cast<double>(end) / static_cast<double>(after_first) - 1.0);
+    retained_per_atom = (static_cast<double>(end) - static_cast<double>(start)) / data->atoms;
+  }
+  set_size_counters(state, *data);
+  state.counters["end_over_start_percent"] = growth;
+  state.counters["end_over_first_end_percent"] = growth_after_first;
+  state.counters["retained_bytes_per_atom"] = retained_per_atom;
+}
+
+void teardown(benchmark::State& state, SIZE_DATA* data) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto loaded = load(*data);
+    state.ResumeTiming();
+    loaded.reset();
+  }
+  set_size_counters(state, *data);
+}
+
 void flatten_walk(benchmark::State& state, SIZE_DATA* data) {
-  CDB_ATOM_NETLIST const& netlist = *data->loaded->get_atom_netlist();
+  auto const loaded = load(*data);
+  CDB_ATOM_NETLIST const& netlist = *loaded->get_atom_netlist();
   std::size_t atoms = 0, fanouts = 0;
   for (auto _ : state) {
     atoms = fanouts = 0;
@@ -127,14 +168,16 @@ void flatten_walk(benchmark::State& state, SIZE_DATA* data) {
   set_size_counters(state, *data);
   state.counters["fanouts"] = static_cast<double>(fanouts);
   state.counters["atoms_walked"] = static_cast<double>(atoms);
+  state.counters["seconds_per_fanout"] = benchmark::Counter(
+      static_cast<double>(fanouts), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void save_design(benchmark::State& state, SIZE_DATA* data) {
+  auto const loaded = load(*data);
   std::string const path = data->directory + "/saved.kdb";
   for (auto _ : state) {
     std::string error;
-    if (!khd_write_design_file(path, *data->loaded, data->directory, &error))
-      state.SkipWithError(error.c_str());
+    if (!khd_write_design_file(path, *loaded, data->directory, &error)) state.SkipWithError(error.c_str());
   }
   set_size_counters(state, *data);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data->file_bytes));
@@ -164,23 +207,73 @@ std::vector<std::size_t> parse_sizes(int& argc, char** argv) {
   return result;
 }
 
+// Runs `body` in a child process and waits for it; false when the child failed.
+template <class BODY>
+bool in_child(BODY const& body) {
+  std::fflush(nullptr);
+  pid_t const child = ::fork();
+  if (child == 0) {
+    int const code = body();
+    std::fflush(nullptr);
+    ::_exit(code);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Writes the design file of a size in a child process.
+void prepare(SIZE_DATA& data) {
+  char pattern[] = "/tmp/khd_bench_XXXXXX";
+  data.directory = ::mkdtemp(pattern);
+  KHD_SYNTHETIC_DESIGN_OPTIONS options;
+  options.atoms = data.atoms;
+  options.revision = "bench";
+  bool const written = in_child([&] {
+    auto const design = khd_make_synthetic_design(options);
+    std::string error;
+    if (khd_save_compiled_design(data.directory, options.revision, *design, true, &error)) return 0;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  });
+  if (!written) std::exit(1);
+  data.path = khd_design_file_path(data.directory, options.revision, options.snapshot);
+  data.file_bytes = std::filesystem::file_size(data.path);
+}
+
+using FIGURE = void (*)(benchmark::State&, SIZE_DATA*);
+
+// Each figure in a fresh child process.
+bool run_figure(char const* name, FIGURE figure, SIZE_DATA& data, int iterations) {
+  return in_child([&] {
+    std::string const full = std::string(name) + "/" + std::to_string(data.atoms);
+    auto* run = benchmark::RegisterBenchmark(full.c_str(), figure, &data)->Unit(benchmark::kMillisecond);
+    if (iterations > 0) run->Iterations(iterations);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::size_t> const counts = parse_sizes(argc, argv);
   benchmark::Initialize(&argc, argv);
+  struct {
+    char const* name;
+    FIGURE figure;
+    int iterations;
+  } const figures[] = {
+      {"first_load", first_load, 1},  {"load", load_design, 3},          {"load_destroy_cycles", load_destroy_cycles, 1},
+      {"teardown", teardown, 3},      {"flatten_walk", flatten_walk, 0}, {"save", save_design, 3},
+  };
+  bool ok = true;
   for (std::size_t n : counts) {
-    SIZE_DATA& data = sizes()[n];
+    SIZE_DATA data;
     data.atoms = n;
     prepare(data);
-    std::string const suffix = "/" + std::to_string(n);
-    // Few iterations: every load adds atoms to the process-wide store.
-    benchmark::RegisterBenchmark(("load" + suffix).c_str(), load_design, &data)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark(("flatten_walk" + suffix).c_str(), flatten_walk, &data)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("save" + suffix).c_str(), save_design, &data)->Unit(benchmark::kMillisecond)->Iterations(3);
+    for (auto const& f : figures) ok = run_figure(f.name, f.figure, data, f.iterations) && ok;
+    std::filesystem::remove_all(data.directory);
   }
-  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (auto& [n, data] : sizes()) std::filesystem::remove_all(data.directory);
-  return 0;
+  return ok ? 0 : 1;
 }
