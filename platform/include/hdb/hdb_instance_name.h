@@ -1,8 +1,8 @@
 #pragma once
 // Instance names: the nodes of a design's instance-name tree.
 //
-// A name holds its interned short name, its parent and its id in the table that owns
-// it; hierarchy paths are built when asked for, by walking to the root. The root of a
+// A name holds its short name (interned in the table that owns it, not process-wide,
+// so a table's names go with it and naming takes no global lock), its parent and its id; hierarchy paths are built when asked for, by walking to the root. The root of a
 // table is an anchor with an empty short name that paths leave out, so a child of the
 // root has the path "a" and its child "a|b". Ids are dense, from 1; id 0 means no name.
 // Names are created by one thread at a time; reading them needs no lock.
@@ -13,6 +13,7 @@
 // stands for a list of member names.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -75,8 +76,10 @@ class HDB_INSTANCE_NAME {
     return m_parent != nullptr && m_parent->is_unnamed_root() ? nullptr : m_parent;
   }
   bool is_root() const { return m_parent == nullptr; }
-  KSYM get_short_name_symbol() const { return m_short_name; }
-  char const* get_short_name() const { return m_short_name.cname(); }
+  // The short name as a process-wide symbol (interned on the call).
+  KSYM get_short_name_symbol() const;
+  char const* get_short_name() const { return m_short_name; }
+  std::string_view get_short_name_view() const { return m_short_name; }
 
   HDB_INSTANCE_NAME_FLAG get_flags() const { return m_flags; }
   void set_flags(HDB_INSTANCE_NAME_FLAG flags) { m_flags = flags; }
@@ -152,8 +155,8 @@ class HDB_INSTANCE_NAME {
 
  private:
   friend class HDB_NAME_TABLE;
-  bool is_unnamed_root() const { return is_root() && m_short_name.view().empty(); }
-  HDB_INSTANCE_NAME(HDB_NAME_TABLE* table, std::uint32_t id, HDB_INSTANCE_NAME* parent, KSYM short_name)
+  bool is_unnamed_root() const { return is_root() && m_short_name[0] == '\0'; }
+  HDB_INSTANCE_NAME(HDB_NAME_TABLE* table, std::uint32_t id, HDB_INSTANCE_NAME* parent, char const* short_name)
       : m_table(table), m_parent(parent), m_short_name(short_name), m_id(id) {}
 
   HDB_NAME_TABLE* m_table;
@@ -162,7 +165,7 @@ class HDB_INSTANCE_NAME {
   HDB_INSTANCE_NAME* m_first_child = nullptr;
   HDB_INSTANCE_NAME* m_last_child = nullptr;
   HDB_INSTANCE_NAME* m_next_sibling = nullptr;
-  KSYM m_short_name;
+  char const* m_short_name;  // in the table's text blocks
   std::uint32_t m_id;
   HDB_INSTANCE_NAME_FLAG m_flags = 0;
 };
@@ -195,23 +198,23 @@ class HDB_NAME_TABLE {
 
  private:
   friend class HDB_INSTANCE_NAME;
-  struct CHILD_KEY {
-    std::uint32_t parent;
-    std::uint32_t symbol;
-    friend bool operator==(CHILD_KEY const& a, CHILD_KEY const& b) {
-      return a.parent == b.parent && a.symbol == b.symbol;
-    }
+  // A child by (parent, short name) in an open-addressed table: the name's id and
+  // the high half of its hash, so most probes that miss touch no name.
+  struct CHILD_SLOT {
+    std::uint32_t id = 0;
+    std::uint32_t tag = 0;
   };
-  struct CHILD_KEY_HASH {
-    std::size_t operator()(CHILD_KEY const& k) const noexcept {
-      return (std::size_t{k.parent} << 32) ^ std::size_t{k.symbol} ^ (std::size_t{k.symbol} >> 7);
-    }
-  };
+  static std::uint64_t child_hash(std::uint32_t parent, std::string_view short_name);
+  CHILD_SLOT const* find_slot(std::uint32_t parent, std::string_view short_name, std::uint64_t hash) const;
+  void grow_children(std::size_t count);
+  char const* store_text(std::string_view text);
 
-  KSYM m_namespace;
   std::deque<HDB_INSTANCE_NAME> m_names;
   std::vector<HDB_INSTANCE_NAME*> m_by_id;
-  std::unordered_map<CHILD_KEY, HDB_INSTANCE_NAME*, CHILD_KEY_HASH> m_children;
+  std::vector<CHILD_SLOT> m_children;  // size a power of two, at most half full
+  std::vector<std::unique_ptr<char[]>> m_text_blocks;
+  std::size_t m_text_used = 0;
+  std::size_t m_text_capacity = 0;
   std::unordered_map<std::uint32_t, std::vector<HDB_INSTANCE_NAME*>> m_groups;  // by name id
   HDB_NAMESPACE* m_owner = nullptr;
 };

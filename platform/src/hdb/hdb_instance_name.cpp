@@ -1,6 +1,7 @@
 #include "hdb/hdb_instance_name.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "hdb/hdb_asgn_container.h"
 #include "msg/msg_internal_error.h"
@@ -18,7 +19,7 @@ std::vector<HDB_INSTANCE_NAME const*> chain_below_root(HDB_INSTANCE_NAME const* 
 void append_chain(std::string* out, std::vector<HDB_INSTANCE_NAME const*> const& chain) {
   for (std::size_t i = 0; i < chain.size(); ++i) {
     if (i != 0 || !out->empty()) out->push_back(HDB_INSTANCE_NAME::SEPARATOR);
-    out->append(chain[i]->get_short_name_symbol().view());
+    out->append(chain[i]->get_short_name_view());
   }
 }
 
@@ -44,7 +45,7 @@ HDB_INSTANCE_NAME* walk_below(HDB_INSTANCE_NAME const* name, std::string& path,
     if (answer || !in_scope(child, scope)) return;
     std::size_t const length = path.size();
     if (!path.empty()) path.push_back(HDB_INSTANCE_NAME::SEPARATOR);
-    path.append(child->get_short_name_symbol().view());
+    path.append(child->get_short_name_view());
     answer = stop(child, path) ? child : walk_below(child, path, scope, stop);
     path.resize(length);
   });
@@ -68,7 +69,7 @@ void HDB_INSTANCE_NAME::get_short_hpath(std::string* out, HDB_HPATH_FORMAT_TYPE 
   KASSERT(out != nullptr);
   out->clear();
   if (format == HDB_HPATH_FORMAT_LEAF) {
-    out->assign(m_short_name.view());
+    out->assign(m_short_name);
     return;
   }
   append_chain(out, chain_below_root(this));
@@ -79,7 +80,7 @@ void HDB_INSTANCE_NAME::get_hpath_to_root(std::string* out) const {
   out->clear();
   HDB_INSTANCE_NAME const* root = this;
   while (!root->is_root()) root = root->m_parent;
-  out->assign(root->m_short_name.view());
+  out->assign(root->m_short_name);
   append_chain(out, chain_below_root(this));
 }
 
@@ -196,41 +197,93 @@ HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::create_unique_synthesized_name(HDB_INSTANC
   return create_synthesized_name(base, candidate, false, false, nullptr);
 }
 
-HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name)
-    : m_namespace(ksym_namespace(HDB_INSTANCE_NAME_NAMESPACE)) {
+KSYM HDB_INSTANCE_NAME::get_short_name_symbol() const {
+  return KSYM::use(ksym_namespace(HDB_INSTANCE_NAME_NAMESPACE), m_short_name);
+}
+
+namespace {
+constexpr std::size_t TEXT_BLOCK = 64 * 1024;
+}  // namespace
+
+HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name) {
   m_by_id.push_back(nullptr);
-  m_names.push_back(HDB_INSTANCE_NAME(this, 1, nullptr, KSYM::use(m_namespace, root_name)));
+  m_names.push_back(HDB_INSTANCE_NAME(this, 1, nullptr, store_text(root_name)));
   m_by_id.push_back(&m_names.back());
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::get(std::uint32_t id) { return id < m_by_id.size() ? m_by_id[id] : nullptr; }
+
+char const* HDB_NAME_TABLE::store_text(std::string_view text) {
+  std::size_t const need = text.size() + 1;
+  if (m_text_used + need > m_text_capacity) {
+    m_text_capacity = std::max(TEXT_BLOCK, need);
+    m_text_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_text_capacity));
+    m_text_used = 0;
+  }
+  char* out = m_text_blocks.back().get() + m_text_used;
+  std::memcpy(out, text.data(), text.size());
+  out[text.size()] = '\0';
+  m_text_used += need;
+  return out;
+}
+
+std::uint64_t HDB_NAME_TABLE::child_hash(std::uint32_t parent, std::string_view short_name) {
+  std::uint64_t const text = std::hash<std::string_view>{}(short_name);
+  return (text ^ (std::uint64_t{parent} * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+}
+
+// The slot of the child, or the empty slot where it would go.
+HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(std::uint32_t parent, std::string_view short_name,
+                                                           std::uint64_t hash) const {
+  std::size_t const mask = m_children.size() - 1;
+  auto const tag = static_cast<std::uint32_t>(hash >> 32);
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    CHILD_SLOT const& slot = m_children[i];
+    if (slot.id == 0) return &slot;
+    if (slot.tag != tag) continue;
+    HDB_INSTANCE_NAME const* name = m_by_id[slot.id];
+    if (name->m_parent->m_id == parent && short_name == name->m_short_name) return &slot;
+  }
+}
+
+void HDB_NAME_TABLE::grow_children(std::size_t count) {
+  std::size_t size = 16;
+  while (size < 2 * count) size *= 2;
+  if (size <= m_children.size()) return;
+  std::vector<CHILD_SLOT> old(size);
+  old.swap(m_children);
+  for (CHILD_SLOT const& slot : old) {
+    if (slot.id == 0) continue;
+    HDB_INSTANCE_NAME const* name = m_by_id[slot.id];
+    std::uint64_t const hash = child_hash(name->m_parent->m_id, name->m_short_name);
+    *const_cast<CHILD_SLOT*>(find_slot(name->m_parent->m_id, name->m_short_name, hash)) = slot;
+  }
+}
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string_view short_name) {
   if (!parent || parent->get_table() != this) KINTERNAL_ERROR("parent && parent->get_table() == this");
   if (short_name.empty() || short_name.find(HDB_INSTANCE_NAME::SEPARATOR) != std::string_view::npos) {
     KINTERNAL_ERROR("Invalid instance name \"" + std::string(short_name) + "\"");
   }
-  KSYM const symbol = KSYM::use(m_namespace, short_name);
-  auto [slot, inserted] = m_children.try_emplace(CHILD_KEY{parent->get_id(), symbol.get_value()}, nullptr);
-  if (!inserted) return slot->second;
+  if (2 * m_by_id.size() >= m_children.size()) grow_children(m_by_id.size());
+  std::uint64_t const hash = child_hash(parent->m_id, short_name);
+  auto* slot = const_cast<CHILD_SLOT*>(find_slot(parent->m_id, short_name, hash));
+  if (slot->id != 0) return m_by_id[slot->id];
   auto const id = static_cast<std::uint32_t>(m_by_id.size());
-  m_names.push_back(HDB_INSTANCE_NAME(this, id, parent, symbol));
+  m_names.push_back(HDB_INSTANCE_NAME(this, id, parent, store_text(short_name)));
   HDB_INSTANCE_NAME* name = &m_names.back();
   m_by_id.push_back(name);
   (parent->m_last_child ? parent->m_last_child->m_next_sibling : parent->m_first_child) = name;
   parent->m_last_child = name;
-  slot->second = name;
+  *slot = CHILD_SLOT{id, static_cast<std::uint32_t>(hash >> 32)};
   return name;
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::find(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {
-  if (!parent) return nullptr;
-  KSYM const symbol = KSYM::get(m_namespace, short_name);
-  if (symbol.is_null()) return nullptr;
-  auto found = m_children.find(CHILD_KEY{parent->get_id(), symbol.get_value()});
-  return found == m_children.end() ? nullptr : found->second;
+  if (!parent || m_children.empty()) return nullptr;
+  CHILD_SLOT const* slot = find_slot(parent->m_id, short_name, child_hash(parent->m_id, short_name));
+  return slot->id == 0 ? nullptr : m_by_id[slot->id];
 }
-
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create_path(std::string_view path) {
   HDB_INSTANCE_NAME* name = get_root();
   while (!path.empty()) {
@@ -253,5 +306,5 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::find_path(std::string_view path) const {
 
 void HDB_NAME_TABLE::reserve(std::size_t count) {
   m_by_id.reserve(count + 2);
-  m_children.reserve(count);
+  grow_children(count + 2);
 }
