@@ -10,8 +10,8 @@
 // each read through the parameter store by (kind, id). reserve() readies bulk creation.
 // Atom ids are process-wide and are not kept across a save and a load.
 #include <cstdint>
+#include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "cdb/cdb_atom_node.h"
@@ -86,7 +86,9 @@ class CDB_ATOM_NETLIST {
   CDB_CHIP_DB_ENTRY* get_chip_entry() const;
   void set_chip_entry(CDB_CHIP_DB_ENTRY* entry) { m_chip_entry = entry; }
 
-  // Routing of output terms of the netlist's atoms.
+  // Routing of output terms of the netlist's atoms, each in a slot the term names (a
+  // freed slot goes to the next term routed); a routing keeps its address until it is
+  // cleared.
   std::vector<std::uint32_t> const* get_routing(CDB_ATOM_OTERM const* oterm) const;
   void set_routing(CDB_ATOM_OTERM* oterm, std::vector<std::uint32_t> elements);
   void clear_routing(CDB_ATOM_OTERM* oterm);
@@ -106,6 +108,7 @@ class CDB_ATOM_NETLIST {
   std::uint32_t m_name_id = 0;
   HDB_NAMESPACE* m_namespace = nullptr;
   CDB_CHIP_DB_ENTRY* m_chip_entry = nullptr;
-  std::unordered_map<CDB_ATOM_OTERM const*, std::vector<std::uint32_t>> m_routing;
+  std::deque<std::vector<std::uint32_t>> m_routing;  // by the term's routing slot - 1
+  std::vector<std::uint32_t> m_free_routing;
   std::unique_ptr<CDB_NETLIST_CONSTRAINTS> m_constraints;  // made on first change (CDB_CONSTRAINTS_MGR)
 };

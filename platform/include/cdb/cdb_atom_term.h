@@ -225,7 +225,7 @@ class CDB_ATOM_OTERM {
   friend class CDB_ATOM_NETLIST;
   CDB_ATOM_OTERM() = default;
 
-  enum : std::uint16_t { FLAG_HIDDEN = 1, FLAG_ROUTED = 2, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8 };
+  enum : std::uint16_t { FLAG_HIDDEN = 1, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8 };
   void set_flag(std::uint16_t flag, bool on) {
     m_flags = static_cast<std::uint16_t>(on ? m_flags | flag : m_flags & ~flag);
   }
@@ -242,6 +242,7 @@ class CDB_ATOM_OTERM {
   std::int32_t m_usage = 0;
   std::uint32_t m_slot = 0;
   std::uint32_t m_fanout_count = 0;
+  std::uint32_t m_routing_slot = 0;  // in its netlist's routing, from 1; 0 is none
   std::uint16_t m_index = 0;
   std::uint16_t m_flags = 0;
 };

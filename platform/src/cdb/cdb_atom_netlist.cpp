@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "cdb_atom_netlist_sys.h"
 #include "cdb_atom_store.h"
 #include "cdb/cdb_constraints_mgr.h"
@@ -113,20 +115,27 @@ CDB_CHIP_DB_ENTRY* CDB_ATOM_NETLIST::get_chip_entry() const {
 }
 
 std::vector<std::uint32_t> const* CDB_ATOM_NETLIST::get_routing(CDB_ATOM_OTERM const* oterm) const {
-  auto found = m_routing.find(oterm);
-  return found == m_routing.end() ? nullptr : &found->second;
+  return oterm->m_routing_slot == 0 ? nullptr : &m_routing[oterm->m_routing_slot - 1];
 }
 
 void CDB_ATOM_NETLIST::set_routing(CDB_ATOM_OTERM* oterm, std::vector<std::uint32_t> elements) {
   if (!oterm || oterm->get_atom()->get_parent_netlist() != this) {
     KINTERNAL_ERROR("oterm && oterm->get_atom()->get_parent_netlist() == this");
   }
-  m_routing[oterm] = std::move(elements);
-  oterm->set_flag(CDB_ATOM_OTERM::FLAG_ROUTED, true);
+  if (oterm->m_routing_slot == 0) {
+    if (m_free_routing.empty()) {
+      m_routing.emplace_back();
+      oterm->m_routing_slot = static_cast<std::uint32_t>(m_routing.size());
+    } else {
+      oterm->m_routing_slot = m_free_routing.back();
+      m_free_routing.pop_back();
+    }
+  }
+  m_routing[oterm->m_routing_slot - 1] = std::move(elements);
 }
 
 void CDB_ATOM_NETLIST::clear_routing(CDB_ATOM_OTERM* oterm) {
-  if (!(oterm->m_flags & CDB_ATOM_OTERM::FLAG_ROUTED)) return;
-  m_routing.erase(oterm);
-  oterm->set_flag(CDB_ATOM_OTERM::FLAG_ROUTED, false);
+  if (oterm->m_routing_slot == 0) return;
+  std::vector<std::uint32_t>().swap(m_routing[oterm->m_routing_slot - 1]);
+  m_free_routing.push_back(std::exchange(oterm->m_routing_slot, 0));
 }

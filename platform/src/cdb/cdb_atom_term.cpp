@@ -198,7 +198,7 @@ bool CDB_ATOM_OTERM::is_registered() const { return m_usage == DB_REG_OUT || m_a
 
 std::vector<std::uint32_t> const* CDB_ATOM_OTERM::get_routing() const {
   CDB_ATOM_NETLIST const* netlist = m_atom->get_parent_netlist();
-  return (m_flags & FLAG_ROUTED) && netlist ? netlist->get_routing(this) : nullptr;
+  return m_routing_slot != 0 && netlist ? netlist->get_routing(this) : nullptr;
 }
 
 void CDB_ATOM_OTERM::set_routing(std::vector<std::uint32_t> elements) {
