@@ -97,7 +97,12 @@ class CDB_ATOM_NETLIST {
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_STORE;
   friend class CDB_CONSTRAINTS_MGR;
+  friend class CDB_ATOM_OTERM;
   void unlink(CDB_ATOM_NODE* atom);
+  // Counts a connection made (+1) or cut (-1) between atoms of these netlists.
+  static void count_link(CDB_ATOM_NETLIST* driver, CDB_ATOM_NETLIST* load, int delta);
+  // Counts the connections of an atom joining (+1) or leaving (-1) this netlist.
+  void count_links_of(CDB_ATOM_NODE* atom, int joining);
 
   CDB_ATOM_NODE* m_first = nullptr;
   CDB_ATOM_NODE* m_last = nullptr;
@@ -108,6 +113,9 @@ class CDB_ATOM_NETLIST {
   std::uint32_t m_name_id = 0;
   HDB_NAMESPACE* m_namespace = nullptr;
   CDB_CHIP_DB_ENTRY* m_chip_entry = nullptr;
+  // Connections with one end in this netlist and the other outside it (or in no
+  // netlist); with none, the netlist's atoms are freed without cutting connections.
+  std::uint64_t m_external_links = 0;
   std::deque<std::vector<std::uint32_t>> m_routing;  // by the term's routing slot - 1
   std::vector<std::uint32_t> m_free_routing;
   std::unique_ptr<CDB_NETLIST_CONSTRAINTS> m_constraints;  // made on first change (CDB_CONSTRAINTS_MGR)

@@ -8,7 +8,29 @@
 CDB_ATOM_NETLIST::CDB_ATOM_NETLIST() = default;
 
 CDB_ATOM_NETLIST::~CDB_ATOM_NETLIST() {
-  while (m_first) CDB_ATOM_STORE::instance().destroy(m_first);
+  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
+  if (m_external_links == 0) store.destroy_closed(this);
+  while (m_first) store.destroy(m_first);
+}
+
+void CDB_ATOM_NETLIST::count_link(CDB_ATOM_NETLIST* driver, CDB_ATOM_NETLIST* load, int delta) {
+  if (driver == load) return;
+  if (driver) driver->m_external_links += delta;
+  if (load) load->m_external_links += delta;
+}
+
+// A connection to another atom turns from external to internal when that atom is in
+// this netlist, else the other way round; connections within the atom stay as they are.
+void CDB_ATOM_NETLIST::count_links_of(CDB_ATOM_NODE* atom, int joining) {
+  auto count = [&](CDB_ATOM_NODE const* other) {
+    if (other != atom) m_external_links += other->m_netlist == this ? -joining : joining;
+  };
+  for (unsigned slot = 0; slot < atom->m_num_iterms; ++slot)
+    if (CDB_ATOM_ITERM const* term = atom->m_iterms[slot])
+      if (CDB_ATOM_OTERM const* source = term->get_source(CDB_TRAVERSE::RAW)) count(source->get_atom());
+  for (unsigned slot = 0; slot < atom->m_num_oterms; ++slot)
+    if (CDB_ATOM_OTERM const* term = atom->m_oterms[slot])
+      for (CDB_ATOM_ITERM const* load = term->m_first; load; load = load->get_next_raw_fanout()) count(load->get_atom());
 }
 
 unsigned CDB_ATOM_NETLIST::size(CDB_TRAVERSE mode) const {
@@ -36,6 +58,7 @@ void CDB_ATOM_NETLIST::add_node(CDB_ATOM_NODE* atom, bool) {
   if (!atom) KINTERNAL_ERROR("atom != nullptr");
   if (atom->m_netlist) KINTERNAL_ERROR("The atom is in a netlist already");
   atom->m_netlist = this;
+  count_links_of(atom, 1);
   atom->m_prev = m_last;
   atom->m_next = nullptr;
   if (m_last) {
@@ -63,6 +86,7 @@ void CDB_ATOM_NETLIST::unlink(CDB_ATOM_NODE* atom) {
     m_last = atom->m_prev;
   }
   atom->m_prev = atom->m_next = nullptr;
+  count_links_of(atom, -1);
   atom->m_netlist = nullptr;
   --m_count;
 }

@@ -179,21 +179,64 @@ void CDB_ATOM_STORE::release_terms(CDB_ATOM_NODE* atom) {
 void CDB_ATOM_STORE::destroy(CDB_ATOM_NODE* atom) {
   KASSERT(atom != nullptr && atom->m_id != 0);
   if (CDB_ATOM_NETLIST* netlist = atom->m_netlist) netlist->unlink(atom);
-  if (CDB_ATOM_NODE::EXTENSION* ext = atom->m_ext) {
-    delete ext->child;  // destroys the port atoms, which leave the tables below
-    ext->child = nullptr;
-    if (ext->box_iterm || ext->box_oterm) {
-      CDB_ATOM_NODE* box = ext->box_iterm ? ext->box_iterm->get_atom() : ext->box_oterm->get_atom();
-      CDB_ATOM_NODE::EXTENSION& box_ext = *box->m_ext;
-      if (ext->box_iterm) box_ext.input_ports[ext->box_iterm->m_slot] = nullptr;
-      if (ext->box_oterm) box_ext.output_ports[ext->box_oterm->m_slot] = nullptr;
-    }
-  }
+  release_extension(atom);
   release_terms(atom);
   cga_release_atom_values(atom);
+  std::lock_guard lock(m_mutex);
+  release_locked(atom);
+}
+
+void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
+  for (CDB_ATOM_NODE* atom = netlist->m_first; atom;) {
+    CDB_ATOM_NODE* const next = atom->m_next;
+    release_extension(atom);
+    cga_release_atom_values(atom);
+    {
+      std::lock_guard lock(m_mutex);
+      free_terms_locked(atom);
+      release_locked(atom);
+    }
+    atom = next;
+  }
+  netlist->m_first = netlist->m_last = nullptr;
+  netlist->m_count = 0;
+}
+
+// A black box's child netlist goes with it; a port atom leaves its box's tables.
+void CDB_ATOM_STORE::release_extension(CDB_ATOM_NODE* atom) {
+  CDB_ATOM_NODE::EXTENSION* ext = atom->m_ext;
+  if (!ext) return;
+  delete ext->child;  // destroys the port atoms, which leave the tables below
+  ext->child = nullptr;
+  if (ext->box_iterm || ext->box_oterm) {
+    CDB_ATOM_NODE* box = ext->box_iterm ? ext->box_iterm->get_atom() : ext->box_oterm->get_atom();
+    CDB_ATOM_NODE::EXTENSION& box_ext = *box->m_ext;
+    if (ext->box_iterm) box_ext.input_ports[ext->box_iterm->m_slot] = nullptr;
+    if (ext->box_oterm) box_ext.output_ports[ext->box_oterm->m_slot] = nullptr;
+  }
+}
+
+// Puts the terms on the free lists as they are, connections and all.
+void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom) {
+  for (unsigned slot = 0; slot < atom->m_num_iterms; ++slot) {
+    if (CDB_ATOM_ITERM* term = atom->m_iterms[slot]) {
+      term->m_atom = nullptr;
+      term->m_next = m_free_iterms;
+      m_free_iterms = term;
+    }
+  }
+  for (unsigned slot = 0; slot < atom->m_num_oterms; ++slot) {
+    if (CDB_ATOM_OTERM* term = atom->m_oterms[slot]) {
+      term->m_atom = nullptr;
+      term->m_next_free = m_free_oterms;
+      m_free_oterms = term;
+    }
+  }
+}
+
+void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   ATOM_CHUNK* chunk = chunk_of(atom->m_id);
   std::uint32_t const index = atom->m_id & (ATOM_CHUNK_SIZE - 1);
-  std::lock_guard lock(m_mutex);
   // Lookups refuse the id from here on; the next atom to get it has the next generation.
   chunk->state[index].store((atom->m_generation + 1) << 1, std::memory_order_release);
   if (atom->m_iterms) free_words_locked(atom->m_iterms, atom->m_iterm_capacity);

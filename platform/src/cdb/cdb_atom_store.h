@@ -40,6 +40,9 @@ class CDB_ATOM_STORE {
   // An atom made as the primitive of that catalogue entry.
   CDB_ATOM_NODE* create(WYS_ATOM_TYPE_INFO const& info);
   void destroy(CDB_ATOM_NODE* atom);
+  // Destroys every atom of a netlist none of whose connections leaves it: its terms
+  // are freed without cutting their connections one by one.
+  void destroy_closed(CDB_ATOM_NETLIST* netlist);
   CDB_ATOM_NODE* by_id(std::uint32_t id) const;
   CDB_ATOM_NODE* by_handle(CDB_ATOM_HANDLE handle) const;
   CDB_ATOM_STORE_USAGE usage() const;
@@ -78,6 +81,9 @@ class CDB_ATOM_STORE {
   void* alloc_words_locked(std::uint32_t count, std::uint32_t* capacity);
   void free_words_locked(void* run, std::uint32_t capacity);
   void release_terms(CDB_ATOM_NODE* atom);
+  void free_terms_locked(CDB_ATOM_NODE* atom);
+  void release_extension(CDB_ATOM_NODE* atom);
+  void release_locked(CDB_ATOM_NODE* atom);
 
   static constexpr unsigned ATOM_CHUNK_BITS = 12;
   static constexpr unsigned ATOM_CHUNK_SIZE = 1u << ATOM_CHUNK_BITS;

@@ -164,6 +164,7 @@ void CDB_ATOM_OTERM::insert_fanout(CDB_ATOM_ITERM* iterm) {
   }
   m_last = iterm;
   ++m_fanout_count;
+  CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->m_atom->get_parent_netlist(), 1);
 }
 
 void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
@@ -180,6 +181,7 @@ void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
   iterm->m_source = nullptr;
   iterm->m_next = iterm->m_prev = nullptr;
   --m_fanout_count;
+  CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->m_atom->get_parent_netlist(), -1);
 }
 
 void CDB_ATOM_OTERM::adopt_fanouts(CDB_ATOM_OTERM* other) {

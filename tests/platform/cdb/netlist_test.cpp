@@ -74,6 +74,44 @@ TEST(AtomNetlist, DestroyingAnAtomCutsItsConnections) {
   EXPECT_FALSE(NETLIST_FIXTURE::in(sink)->is_connected(true));
 }
 
+// A netlist is freed in bulk unless a connection leaves it; either way no term outside
+// keeps a connection into it. Each case wires `outside` (in another netlist, or in none
+// after leaving the dying one) to atoms of the dying netlist.
+TEST(AtomNetlist, DestroyingANetlistCutsTheConnectionsThatLeaveIt) {
+  enum WIRING { DRIVES_IN, DRIVEN_FROM_IN, MOVED_OUT_CONNECTED, MOVED_IN_AND_BACK, CLOSED };
+  for (WIRING wiring : {DRIVES_IN, DRIVEN_FROM_IN, MOVED_OUT_CONNECTED, MOVED_IN_AND_BACK, CLOSED}) {
+    SCOPED_TRACE(static_cast<int>(wiring));
+    NETLIST_FIXTURE fixture;
+    auto dying = std::make_unique<CDB_ATOM_NETLIST>();
+    CDB_ATOM_NODE* a = fixture.lcell(dying.get(), "a");
+    CDB_ATOM_NODE* b = fixture.lcell(dying.get(), "b");
+    NETLIST_FIXTURE::connect(NETLIST_FIXTURE::out(a), NETLIST_FIXTURE::in(b));
+    NETLIST_FIXTURE::connect(NETLIST_FIXTURE::out(b), NETLIST_FIXTURE::in(b, 1));
+    CDB_ATOM_NODE* outside = fixture.lcell(fixture.top(), "outside");
+    if (wiring == DRIVES_IN) NETLIST_FIXTURE::connect(NETLIST_FIXTURE::out(outside), NETLIST_FIXTURE::in(a));
+    if (wiring == DRIVEN_FROM_IN) NETLIST_FIXTURE::connect(NETLIST_FIXTURE::out(a), NETLIST_FIXTURE::in(outside));
+    if (wiring == MOVED_OUT_CONNECTED) {
+      CDB_ATOM_NODE* leaving = fixture.lcell(dying.get(), "leaving");
+      NETLIST_FIXTURE::connect(NETLIST_FIXTURE::out(leaving), NETLIST_FIXTURE::in(a, 1));
+      dying->remove_node(leaving);
+      fixture.top()->add_node(leaving);
+      outside = leaving;
+    }
+    if (wiring == MOVED_IN_AND_BACK) {
+      NETLIST_FIXTURE::connect(NETLIST_FIXTURE::out(outside), NETLIST_FIXTURE::in(a, 1));
+      fixture.top()->remove_node(outside);
+      dying->add_node(outside);
+      dying->remove_node(outside);
+      fixture.top()->add_node(outside);
+    }
+    dying.reset();
+    EXPECT_FALSE(NETLIST_FIXTURE::out(outside)->has_fanout(CDB_TRAVERSE::RAW));
+    EXPECT_FALSE(NETLIST_FIXTURE::in(outside)->is_connected(true));
+    NAMES const kept = wiring == MOVED_OUT_CONNECTED ? NAMES{"outside", "leaving"} : NAMES{"outside"};
+    EXPECT_EQ(walk(fixture.top(), CDB_TRAVERSE::RAW), kept);
+  }
+}
+
 TEST(AtomNetlist, DuplicateTermIsAnInternalError) {
   NETLIST_FIXTURE fixture;
   CDB_ATOM_NODE* cell = fixture.lcell(fixture.top(), "cell");
