@@ -9,7 +9,7 @@ std::string write_back(std::string_view text, bool& read) {
   KHD_FILE_BUFFER buffer;
   buffer.assign(text);
   std::string error;
-  auto state = khd_parse_design(buffer.view(), "fuzz.kdb", ".", {}, &error);
+  auto state = khd_parse_design(buffer, "fuzz.kdb", ".", {}, &error);
   read = state != nullptr;
   std::string written;
   KHD_STRING_SINK sink(written);

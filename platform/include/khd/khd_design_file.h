@@ -40,6 +40,8 @@
 
 #include "khd/khd_design.h"
 
+class KHD_FILE_BUFFER;
+
 inline constexpr int KHD_DESIGN_FILE_VERSION = 1;
 
 std::string khd_db_directory(std::string const& project_directory);
@@ -81,9 +83,8 @@ bool khd_format_design(KHD_PARTITION_STATE const& state, std::string const& proj
 bool khd_write_design_file(std::string const& path, KHD_PARTITION_STATE const& state,
                            std::string const& project_directory, std::string* error);
 // Reads a snapshot file's text (`file_name` names it in errors); null, with the
-// reason, for bad input. The text must be followed by KHD_FILE_BUFFER::PADDING
-// readable bytes.
-std::unique_ptr<KHD_PARTITION_STATE> khd_parse_design(std::string_view text, std::string const& file_name,
+// reason, for bad input.
+std::unique_ptr<KHD_PARTITION_STATE> khd_parse_design(KHD_FILE_BUFFER const& text, std::string const& file_name,
                                                       std::string const& project_directory,
                                                       KHD_LOAD_SETTINGS const& settings,
                                                       std::string* error);

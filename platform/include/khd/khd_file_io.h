@@ -1,5 +1,5 @@
 #pragma once
-// Files of the design database: whole-file reads into a padded buffer, and writes
+// Files of the design database: whole-file reads into a padded buffer (the file mapped), and writes
 // that replace a file atomically (a temporary file beside it, flushed to disk, then
 // renamed over it), so a crash at any moment leaves either the old file or the new.
 #include <cstddef>
@@ -12,17 +12,32 @@ class KHD_FILE_BUFFER {
  public:
   static constexpr std::size_t PADDING = 64;
 
-  char const* data() const { return m_data.get(); }
-  std::size_t size() const { return m_size; }
-  std::string_view view() const { return {m_data.get(), m_size}; }
+  KHD_FILE_BUFFER() = default;
+  KHD_FILE_BUFFER(KHD_FILE_BUFFER const&) = delete;
+  KHD_FILE_BUFFER& operator=(KHD_FILE_BUFFER const&) = delete;
+  ~KHD_FILE_BUFFER();
 
-  // Reads the whole file; false, with "<path>: reason" in `error`, when it cannot.
+  char const* data() const { return m_data; }
+  std::size_t size() const { return m_size; }
+  // The text without its padding.
+  std::string_view view() const { return {m_data, m_size}; }
+
+  // Reads the whole file; false, with "<path>: reason" in `error`, when it cannot. A
+  // file is mapped, not copied, and its padding is a page of zeros mapped after it.
   bool read(std::string const& path, std::string* error);
   void assign(std::string_view text);
+  // Gives back the memory of the text before `offset`, which the reader is done
+  // with; the text stays readable (a mapped file reads its pages again).
+  void release_before(std::size_t offset) const;
 
  private:
-  std::unique_ptr<char[]> m_data;
+  bool map(int fd, std::size_t size);
+  void reset();
+
+  std::unique_ptr<char[]> m_copy;
+  char* m_data = nullptr;
   std::size_t m_size = 0;
+  std::size_t m_mapped = 0;  // bytes mapped at m_data, or 0 for a copy
 };
 
 // Writes a file through a temporary one. Text is buffered and streamed to the

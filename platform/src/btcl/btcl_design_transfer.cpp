@@ -232,7 +232,9 @@ bool btcl_write_export_file(std::string const& path, ORDERED_JSON const& header,
 std::unique_ptr<KHD_PARTITION_STATE> btcl_parse_export_design(BTCL_EXPORT_FILE const& file, std::string const& path,
                                                               std::string const& project_directory,
                                                               std::string& error) {
-  return khd_parse_design(file.design, path, project_directory, {}, &error);
+  KHD_FILE_BUFFER text;
+  text.assign(file.design);
+  return khd_parse_design(text, path, project_directory, {}, &error);
 }
 
 namespace {

@@ -121,9 +121,9 @@ T const& find_or_make(TEXT_MAP<T>& map, std::string_view text, MAKE const& make)
 
 class DESIGN_READER {
  public:
-  DESIGN_READER(std::string_view text, std::string const& file_name, std::string const& project_directory,
+  DESIGN_READER(KHD_FILE_BUFFER const& buffer, std::string const& file_name, std::string const& project_directory,
                 KHD_LOAD_SETTINGS const& settings)
-      : m_text(text), m_file(file_name), m_project(project_directory), m_settings(settings),
+      : m_buffer(buffer), m_text(buffer.view()), m_file(file_name), m_project(project_directory), m_settings(settings),
         m_store(cga_current_interface()) {}
 
   std::unique_ptr<KHD_PARTITION_STATE> read(std::string* error);
@@ -183,8 +183,10 @@ class DESIGN_READER {
   bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name);
 
   simdjson::dom::parser m_parser;
+  KHD_FILE_BUFFER const& m_buffer;
   std::string_view m_text;
   std::size_t m_position = 0;
+  std::size_t m_released = 0;  // text before this went back to the system
   std::uint32_t m_line = 0;
   std::uint64_t m_records = 0;
   std::vector<std::pair<HDB_INSTANCE_NAME*, std::string>> m_partners;
@@ -229,8 +231,14 @@ bool DESIGN_READER::parse_line(std::string_view line, element& value) {
   return fail(reason);
 }
 
-// The next non-blank line as an object and the name of its first member.
+// The next non-blank line as an object and the name of its first member. Read text
+// is given back in steps, so a file's pages are not held all at once.
 bool DESIGN_READER::next_record(object& record, std::string_view& kind) {
+  constexpr std::size_t RELEASE_STEP = std::size_t{8} << 20;
+  if (m_position - m_released >= 2 * RELEASE_STEP) {
+    m_released = m_position - RELEASE_STEP;
+    m_buffer.release_before(m_released);
+  }
   while (m_position < m_text.size()) {
     std::size_t const end = m_text.find('\n', m_position);
     std::size_t const stop = end == std::string_view::npos ? m_text.size() : end;
@@ -1213,7 +1221,7 @@ bool DESIGN_READER::connect() {
 
 }  // namespace
 
-std::unique_ptr<KHD_PARTITION_STATE> khd_parse_design(std::string_view text, std::string const& file_name,
+std::unique_ptr<KHD_PARTITION_STATE> khd_parse_design(KHD_FILE_BUFFER const& text, std::string const& file_name,
                                                       std::string const& project_directory,
                                                       KHD_LOAD_SETTINGS const& settings, std::string* error) {
   return DESIGN_READER(text, file_name, project_directory, settings).read(error);
@@ -1224,5 +1232,5 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_read_design_file(std::string const& pat
                                                           KHD_LOAD_SETTINGS const& settings, std::string* error) {
   KHD_FILE_BUFFER buffer;
   if (!buffer.read(path, error)) return nullptr;
-  return khd_parse_design(buffer.view(), path, project_directory, settings, error);
+  return khd_parse_design(buffer, path, project_directory, settings, error);
 }

@@ -1,9 +1,11 @@
 #include "khd/khd_file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -63,6 +65,11 @@ bool KHD_FILE_BUFFER::read(std::string const& path, std::string* error) {
     return false;
   }
   std::size_t const expected = static_cast<std::size_t>(status.st_size);
+  reset();
+  if (expected > 0 && map(fd, expected)) {
+    ::close(fd);
+    return true;
+  }
   auto data = std::make_unique<char[]>(expected + PADDING);
   std::size_t size = 0;
   while (size < expected) {
@@ -78,15 +85,53 @@ bool KHD_FILE_BUFFER::read(std::string const& path, std::string* error) {
     return false;
   }
   std::memset(data.get() + size, 0, PADDING);
-  m_data = std::move(data);
+  m_copy = std::move(data);
+  m_data = m_copy.get();
   m_size = size;
   return true;
 }
 
+// Reserves the file's pages and a zero page behind them, then maps the file over the
+// front. Files are replaced by renaming, never written in place, so the text stays
+// as it was when mapped.
+bool KHD_FILE_BUFFER::map(int fd, std::size_t size) {
+  std::size_t const page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::size_t const length = (size + PADDING + page - 1) / page * page;
+  void* const area = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) return false;
+  if (::mmap(area, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+    ::munmap(area, length);
+    return false;
+  }
+  ::madvise(area, size, MADV_SEQUENTIAL);
+  m_data = static_cast<char*>(area);
+  m_size = size;
+  m_mapped = length;
+  return true;
+}
+
+void KHD_FILE_BUFFER::release_before(std::size_t offset) const {
+  if (m_mapped == 0) return;
+  std::size_t const page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::size_t const whole = std::min(offset, m_size) / page * page;
+  if (whole > 0) ::madvise(m_data, whole, MADV_DONTNEED);
+}
+
+void KHD_FILE_BUFFER::reset() {
+  if (m_mapped != 0) ::munmap(m_data, m_mapped);
+  m_copy.reset();
+  m_data = nullptr;
+  m_size = m_mapped = 0;
+}
+
+KHD_FILE_BUFFER::~KHD_FILE_BUFFER() { reset(); }
+
 void KHD_FILE_BUFFER::assign(std::string_view text) {
-  m_data = std::make_unique<char[]>(text.size() + PADDING);
-  std::memcpy(m_data.get(), text.data(), text.size());
-  std::memset(m_data.get() + text.size(), 0, PADDING);
+  reset();
+  m_copy = std::make_unique<char[]>(text.size() + PADDING);
+  std::memcpy(m_copy.get(), text.data(), text.size());
+  std::memset(m_copy.get() + text.size(), 0, PADDING);
+  m_data = m_copy.get();
   m_size = text.size();
 }
 

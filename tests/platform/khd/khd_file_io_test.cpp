@@ -88,14 +88,23 @@ TEST(AtomicFileDeathTest, KilledBetweenTemporaryFileAndRenameLeavesTheOldFile) {
   EXPECT_EQ(khd_test_read(dir.file(names[1])), "new design\n");
 }
 
+// Sizes around page ends: the padding falls in the file's last page or in the page
+// mapped after it. Text the reader released reads the same again.
 TEST(FileBuffer, ReadsTheWholeFileFollowedByZeroPadding) {
-  TEMP_DIR dir;
-  khd_test_write(dir.file("f"), "abc");
-  KHD_FILE_BUFFER buffer;
-  std::string error;
-  ASSERT_TRUE(buffer.read(dir.file("f"), &error)) << error;
-  EXPECT_EQ(buffer.view(), "abc");
-  for (std::size_t i = 0; i < KHD_FILE_BUFFER::PADDING; ++i) EXPECT_EQ(buffer.data()[3 + i], '\0');
+  for (std::size_t size : {0u, 3u, 4096u - 64u, 4096u - 63u, 4096u, 3u * 4096u + 1u}) {
+    SCOPED_TRACE(size);
+    TEMP_DIR dir;
+    std::string text(size, 'x');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+    khd_test_write(dir.file("f"), text);
+    KHD_FILE_BUFFER buffer;
+    std::string error;
+    ASSERT_TRUE(buffer.read(dir.file("f"), &error)) << error;
+    EXPECT_EQ(buffer.view(), text);
+    for (std::size_t i = 0; i < KHD_FILE_BUFFER::PADDING; ++i) EXPECT_EQ(buffer.data()[size + i], '\0');
+    buffer.release_before(size);
+    EXPECT_EQ(buffer.view(), text);
+  }
 }
 
 TEST(AtomicFile, ASaveRemovesTheTemporaryOfAKilledWriter) {

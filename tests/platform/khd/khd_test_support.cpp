@@ -125,7 +125,7 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_test_parse(std::string const& text, std
   KHD_FILE_BUFFER buffer;
   buffer.assign(text);
   std::string reason;
-  auto state = khd_parse_design(buffer.view(), file_name, project_directory, settings, &reason);
+  auto state = khd_parse_design(buffer, file_name, project_directory, settings, &reason);
   if (error) *error = reason;
   return state;
 }
