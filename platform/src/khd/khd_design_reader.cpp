@@ -56,14 +56,18 @@ class ERROR_POSITION final : public nlohmann::json_sax<nlohmann::json> {
   }
 };
 
+// A connection read, made once every atom exists. Its atom record (for messages) is
+// found from its place in the list.
 struct PENDING_FANOUT {
   CDB_ATOM_OTERM* oterm;
   std::uint32_t target;
-  std::uint32_t line;
-  std::int32_t port;
+  std::uint16_t port;
   std::uint16_t index;
-  std::uint32_t source;  // file id of the driving atom
 };
+static_assert(sizeof(PENDING_FANOUT) == 16);
+#define DB_INPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= std::numeric_limits<std::uint16_t>::max());
+#include "db_input_port_type.def"
+
 
 // A member that may be absent.
 struct FIELD {
@@ -179,7 +183,7 @@ class DESIGN_READER {
   bool fanout(element e, CDB_ATOM_OTERM& term);
   bool connect();
   CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;
-  bool fail_fanout(PENDING_FANOUT const& f, std::string const& what);
+  bool fail_fanout(std::size_t fanout, std::string const& what);
   bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name);
 
   simdjson::dom::parser m_parser;
@@ -203,6 +207,9 @@ class DESIGN_READER {
   std::uint32_t m_atom_id = 0;  // of the atom record being read
   std::vector<CDB_ATOM_NODE*> m_atoms{nullptr};  // by file id
   std::vector<PENDING_FANOUT> m_fanouts;
+  // By file id: the line of each atom record and the place of its first fan-out.
+  std::vector<std::uint32_t> m_atom_lines{0};
+  std::vector<std::uint32_t> m_atom_first_fanouts{0};
   std::vector<CDB_ATOM_NODE*> m_locked;
   // Lookups by texts met before (the parser's texts last one line, so keys are copies).
   TEXT_MAP<HDB_INSTANCE_NAME*> m_parents;
@@ -580,6 +587,9 @@ bool DESIGN_READER::netlist(object record) {
   netlist->reserve(std::min(m_atom_count, limit), std::min(iterm_count, limit), std::min(oterm_count, limit));
   m_state->get_name_table()->reserve(std::min(name_count, limit));
   m_atoms.reserve(std::min(m_atom_count, limit) + 1);
+  m_atom_lines.reserve(std::min(m_atom_count, limit) + 1);
+  m_atom_first_fanouts.reserve(std::min(m_atom_count, limit) + 1);
+  m_fanouts.reserve(std::min(iterm_count, limit));  // each input has one driver at most
   return true;
 }
 
@@ -663,6 +673,8 @@ bool DESIGN_READER::atom_fields(object record, ATOM_FIELDS& f) {
 bool DESIGN_READER::atom(object record) {
   ATOM_FIELDS fields;
   ++m_atom_id;
+  m_atom_lines.push_back(m_line);
+  m_atom_first_fanouts.push_back(static_cast<std::uint32_t>(m_fanouts.size()));
   if (!atom_fields(record, fields)) return false;
   std::int64_t id = 0;
   if (!integer(fields.atom.e, "atom", 1, std::numeric_limits<std::uint32_t>::max(), id)) return false;
@@ -1163,8 +1175,8 @@ bool DESIGN_READER::fanout(element e, CDB_ATOM_OTERM& term) {
         !port_name(parts.at[1], "a fan-out's port type", port) ||
         !integer(parts.at[2], "a fan-out's index", 0, 65535, index))
       return false;
-    m_fanouts.push_back(PENDING_FANOUT{&term, static_cast<std::uint32_t>(target), m_line, port,
-                                       static_cast<std::uint16_t>(index), m_atom_id});
+    m_fanouts.push_back(PENDING_FANOUT{&term, static_cast<std::uint32_t>(target), static_cast<std::uint16_t>(port),
+                                       static_cast<std::uint16_t>(index)});
   }
   return true;
 }
@@ -1175,9 +1187,11 @@ CDB_ATOM_ITERM* DESIGN_READER::target_of(PENDING_FANOUT const& f) const {
   return m_atoms[f.target]->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(f.port), f.index);
 }
 
-bool DESIGN_READER::fail_fanout(PENDING_FANOUT const& f, std::string const& what) {
-  m_line = f.line;
-  m_atom_id = f.source;
+bool DESIGN_READER::fail_fanout(std::size_t fanout, std::string const& what) {
+  PENDING_FANOUT const& f = m_fanouts[fanout];
+  auto const after = std::upper_bound(m_atom_first_fanouts.begin() + 1, m_atom_first_fanouts.end(), fanout);
+  m_atom_id = static_cast<std::uint32_t>(after - m_atom_first_fanouts.begin() - 1);
+  m_line = m_atom_lines[m_atom_id];
   std::string const input = std::string(dsym_enum_to_string(static_cast<DB_INPUT_PORT_TYPE>(f.port))) + "[" +
                             std::to_string(f.index) + "] of atom " + std::to_string(f.target);
   if (what == "missing atom")
@@ -1204,16 +1218,14 @@ bool DESIGN_READER::connect() {
   std::size_t first_bad = count;
   for (std::uint32_t i : by_target)
     if (!(iterms[i] = target_of(m_fanouts[i]))) first_bad = std::min<std::size_t>(first_bad, i);
-  if (first_bad < count) {
-    PENDING_FANOUT const& f = m_fanouts[first_bad];
-    return fail_fanout(f, f.target >= m_atoms.size() ? "missing atom" : "missing input");
-  }
+  if (first_bad < count)
+    return fail_fanout(first_bad, m_fanouts[first_bad].target >= m_atoms.size() ? "missing atom" : "missing input");
   constexpr std::size_t AHEAD = 8;
   for (std::size_t i = 0; i < count; ++i) {
     if (i + AHEAD < count) __builtin_prefetch(iterms[i + AHEAD], 1);
     CDB_ATOM_ITERM* iterm = iterms[i];
-    if (iterm->get_source(CDB_TRAVERSE::RAW)) return fail_fanout(m_fanouts[i], "is driven twice");
-    if (iterm->is_tied_to_constant()) return fail_fanout(m_fanouts[i], "is tied to a constant and driven");
+    if (iterm->get_source(CDB_TRAVERSE::RAW)) return fail_fanout(i, "is driven twice");
+    if (iterm->is_tied_to_constant()) return fail_fanout(i, "is tied to a constant and driven");
     m_fanouts[i].oterm->insert_fanout(iterm);
   }
   return true;
