@@ -41,9 +41,10 @@ long status_kb(char const* name) {
 // Starts a new peak for VmHWM.
 void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// The heap in use and the atom store's chunks, which it maps outside the heap.
 std::size_t heap_in_use() {
   struct mallinfo2 const info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+  return info.uordblks + info.hblkhd + CDB_ATOM_FACTORY::get_store_usage().bytes;
 }
 
 struct SIZE_DATA {
@@ -76,7 +77,8 @@ void set_size_counters(benchmark::State& state, SIZE_DATA const& data) {
 
 // The first load of the process: its time, the heap it holds and its peak.
 void first_load(benchmark::State& state, SIZE_DATA* data) {
-  std::size_t held = 0, terms = 0;
+  std::size_t held = 0, terms = 0, store = 0;
+  std::size_t const store_before = CDB_ATOM_FACTORY::get_store_usage().bytes;
   long peak_kb = 0;
   for (auto _ : state) {
     std::size_t const heap_before = heap_in_use();
@@ -87,6 +89,7 @@ void first_load(benchmark::State& state, SIZE_DATA* data) {
     peak_kb = status_kb("VmHWM:") - rss_before;
     held = heap_in_use() - heap_before;
     terms = count_terms(*loaded->get_atom_netlist());
+    store = CDB_ATOM_FACTORY::get_store_usage().bytes - store_before;
     loaded.reset();
     state.ResumeTiming();
   }
@@ -96,6 +99,7 @@ void first_load(benchmark::State& state, SIZE_DATA* data) {
       benchmark::Counter(static_cast<double>(data->atoms), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["held_bytes_per_atom"] = static_cast<double>(held) / data->atoms;
   state.counters["held_bytes_per_term"] = static_cast<double>(held) / terms;
+  state.counters["store_bytes_per_atom"] = static_cast<double>(store) / data->atoms;
   state.counters["terms_per_atom"] = static_cast<double>(terms) / data->atoms;
   state.counters["peak_over_held"] = peak / static_cast<double>(held);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data->file_bytes));

@@ -1,5 +1,7 @@
 #include "cdb_atom_store.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -54,6 +56,38 @@ CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::chunk_of(std::uint32_t id) const {
   return directory->chunks[(id >> ATOM_CHUNK_BITS) & (DIRECTORY_SIZE - 1)].load(std::memory_order_acquire);
 }
 
+// Chunks are cut from large blocks that the system may back with huge pages: a walk
+// over millions of terms in 4 KB pages misses the address cache on nearly every term.
+void* CDB_ATOM_STORE::take_locked(std::size_t bytes) {
+  constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+  constexpr std::size_t BLOCK = 4 * HUGE_PAGE;
+  bytes = (bytes + 63) / 64 * 64;
+  if (m_block_used + bytes > m_block_size) {
+    std::size_t const size = std::max(BLOCK, (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE);
+    // Mapped a huge page larger, then trimmed to a huge-page boundary at both ends.
+    void* const area = ::mmap(nullptr, size + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED) KINTERNAL_ERROR("The atom store is out of memory");
+    auto const start = reinterpret_cast<std::uintptr_t>(area);
+    std::uintptr_t const aligned = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    if (aligned > start) ::munmap(area, aligned - start);
+    if (aligned + size < start + size + HUGE_PAGE) ::munmap(reinterpret_cast<void*>(aligned + size), start + HUGE_PAGE - aligned);
+    m_block = reinterpret_cast<char*>(aligned);
+    ::madvise(m_block, size, MADV_HUGEPAGE);
+    m_block_size = size;
+    m_block_used = 0;
+  }
+  void* const memory = m_block + m_block_used;
+  m_block_used += bytes;
+  return memory;
+}
+
+template <class TERM>
+TERM* CDB_ATOM_STORE::make_terms_locked() {
+  auto* terms = static_cast<TERM*>(take_locked(sizeof(TERM) * TERM_CHUNK_SIZE));
+  for (unsigned i = 0; i < TERM_CHUNK_SIZE; ++i) new (terms + i) TERM();
+  return terms;
+}
+
 CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::make_chunk_locked(std::uint32_t id) {
   if (ATOM_CHUNK* chunk = chunk_of(id)) return chunk;
   std::atomic<DIRECTORY*>& top = m_directory[id >> (ATOM_CHUNK_BITS + DIRECTORY_BITS)];
@@ -63,8 +97,8 @@ CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::make_chunk_locked(std::uint32_t id) 
     directory = m_directory_storage.back().get();
     top.store(directory, std::memory_order_release);
   }
-  m_atom_storage.push_back(std::make_unique<ATOM_CHUNK>());
-  ATOM_CHUNK* chunk = m_atom_storage.back().get();
+  m_atom_storage.push_back(new (take_locked(sizeof(ATOM_CHUNK))) ATOM_CHUNK());
+  ATOM_CHUNK* chunk = m_atom_storage.back();
   directory->chunks[(id >> ATOM_CHUNK_BITS) & (DIRECTORY_SIZE - 1)].store(chunk, std::memory_order_release);
   return chunk;
 }
@@ -257,7 +291,7 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
       m_free_iterms = term->m_next;
     } else {
       if (m_iterms_used_in_chunk == TERM_CHUNK_SIZE) {
-        m_iterm_storage.emplace_back(new CDB_ATOM_ITERM[TERM_CHUNK_SIZE]);
+        m_iterm_storage.push_back(make_terms_locked<CDB_ATOM_ITERM>());
         m_iterms_used_in_chunk = 0;
       }
       term = &m_iterm_storage.back()[m_iterms_used_in_chunk++];
@@ -283,7 +317,7 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
     } else {
       if (m_oterms_used_in_chunk == TERM_CHUNK_SIZE) {
         if (m_oterm_storage.size() >= UINT32_MAX / TERM_CHUNK_SIZE) KINTERNAL_ERROR("The output-term store is full");
-        m_oterm_storage.emplace_back(new CDB_ATOM_OTERM[TERM_CHUNK_SIZE]);
+        m_oterm_storage.push_back(make_terms_locked<CDB_ATOM_OTERM>());
         m_oterms_used_in_chunk = 0;
       }
       term = &m_oterm_storage.back()[m_oterms_used_in_chunk++];
@@ -339,8 +373,8 @@ void* CDB_ATOM_STORE::alloc_words_locked(std::uint32_t count, std::uint32_t* cap
     std::memcpy(&m_free_runs[cls], run, sizeof(void*));
   } else {
     if (m_word_block_used + size > WORD_BLOCK) {
-      m_word_storage.push_back(std::make_unique<std::uint64_t[]>(WORD_BLOCK));
-      m_word_block = m_word_storage.back().get();
+      m_word_storage.push_back(static_cast<std::uint64_t*>(take_locked(WORD_BLOCK * sizeof(std::uint64_t))));
+      m_word_block = m_word_storage.back();
       m_word_block_used = 0;
     }
     run = m_word_block + m_word_block_used;

@@ -8,7 +8,8 @@
 // goes on a free list and is handed out again with the next generation. Terms come
 // from chunked pools with free lists; an output term's id is its place in its pool.
 // Term slot arrays and parameter words come from a pool of runs of 8-byte words in
-// size classes. Allocation and release take one mutex.
+// size classes. Allocation and release take one mutex. Chunks are cut from large
+// mapped blocks, which the system may back with huge pages; usage() counts them.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -84,6 +85,10 @@ class CDB_ATOM_STORE {
   void free_terms_locked(CDB_ATOM_NODE* atom);
   void release_extension(CDB_ATOM_NODE* atom);
   void release_locked(CDB_ATOM_NODE* atom);
+  // Store memory, never given back (the store lives as long as the process).
+  void* take_locked(std::size_t bytes);
+  template <class TERM>
+  TERM* make_terms_locked();
 
   static constexpr unsigned ATOM_CHUNK_BITS = 12;
   static constexpr unsigned ATOM_CHUNK_SIZE = 1u << ATOM_CHUNK_BITS;
@@ -108,21 +113,25 @@ class CDB_ATOM_STORE {
   mutable std::mutex m_mutex;
   std::atomic<DIRECTORY*> m_directory[DIRECTORY_SIZE] = {};
   std::vector<std::unique_ptr<DIRECTORY>> m_directory_storage;
-  std::vector<std::unique_ptr<ATOM_CHUNK>> m_atom_storage;
+  std::vector<ATOM_CHUNK*> m_atom_storage;
   std::vector<std::uint32_t> m_free_ids;
   std::uint32_t m_live_atoms = 0;
 
-  std::vector<std::unique_ptr<CDB_ATOM_ITERM[]>> m_iterm_storage;
-  std::vector<std::unique_ptr<CDB_ATOM_OTERM[]>> m_oterm_storage;
+  std::vector<CDB_ATOM_ITERM*> m_iterm_storage;  // chunks of TERM_CHUNK_SIZE terms
+  std::vector<CDB_ATOM_OTERM*> m_oterm_storage;
   CDB_ATOM_ITERM* m_free_iterms = nullptr;
   CDB_ATOM_OTERM* m_free_oterms = nullptr;
   unsigned m_iterms_used_in_chunk = TERM_CHUNK_SIZE;
   unsigned m_oterms_used_in_chunk = TERM_CHUNK_SIZE;
 
-  std::vector<std::unique_ptr<std::uint64_t[]>> m_word_storage;
+  std::vector<std::uint64_t*> m_word_storage;
   std::uint64_t* m_word_block = nullptr;
   std::size_t m_word_block_used = WORD_BLOCK;
   void* m_free_runs[WORD_CLASSES] = {};
+
+  char* m_block = nullptr;  // mapped, not from the heap
+  std::size_t m_block_used = 0;
+  std::size_t m_block_size = 0;
 };
 
 // Frees the parameter values an atom holds outside its parameter words.
