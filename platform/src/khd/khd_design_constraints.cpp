@@ -7,6 +7,7 @@
 
 #include "cdb/cdb_constraints_mgr.h"
 #include "dsym/dsym.h"
+#include "khd_design_format.h"
 
 namespace khd_format {
 
@@ -25,7 +26,7 @@ class CONSTRAINT_WRITER {
 
   bool record(std::uint32_t box, CDB_NETLIST_CONSTRAINTS const& set) {
     m_json.begin_object();
-    m_json.key("constraints");
+    m_json.key(khd_member::CONSTRAINTS);
     m_json.integer(box);
     m_json.key("list");
     m_json.begin_array();
@@ -172,7 +173,7 @@ class CONSTRAINT_READER {
     array list;
     bool has_list = false;
     for (auto [key, value] : record) {
-      if (key == "constraints") {
+      if (key == khd_member::CONSTRAINTS) {
         if (!whole(value, "constraints", 0, static_cast<std::int64_t>(m_atoms.size()) - 1, box)) return false;
       } else if (key == "list") {
         if (!items(value, "list", list)) return false;

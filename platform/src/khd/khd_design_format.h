@@ -1,5 +1,5 @@
 #pragma once
-// What the design file's writer and reader share: the record names, the names of
+// What the design file's writer and reader share: the record and member names, the names of
 // node flags, and the member names of each atom type's parameters.
 #include <cstdint>
 #include <string>
@@ -9,6 +9,12 @@
 
 #include "cdb/cdb_atom_node.h"
 #include "wys/wys_catalogue.h"
+
+// khd_member::ROUTING ...: the record kinds and member names of khd_design_members.def.
+namespace khd_member {
+#define KHD_DESIGN_MEMBER(identifier, text) inline constexpr char identifier[] = text;
+#include "khd_design_members.def"
+}  // namespace khd_member
 
 namespace khd_format {
 

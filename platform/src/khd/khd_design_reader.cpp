@@ -371,27 +371,27 @@ bool DESIGN_READER::bits(element e, std::string_view what, KTL_BOOL_VECTOR& valu
 std::unique_ptr<KHD_PARTITION_STATE> DESIGN_READER::read(std::string* error) {
   object record;
   std::string_view kind;
-  bool ok = header() && expect("namespace", record) && name_space(record);
+  bool ok = header() && expect(khd_member::NAMESPACE, record) && name_space(record);
   while (ok) {
     ok = next_record(record, kind);
-    if (!ok || (kind != "assignment" && kind != "source_file" && kind != "instance_name")) break;
-    ok = kind == "assignment" ? assignment(record) : kind == "source_file" ? source_file(record) : instance_name(record);
+    if (!ok || (kind != khd_member::ASSIGNMENT && kind != khd_member::SOURCE_FILE && kind != khd_member::INSTANCE_NAME)) break;
+    ok = kind == khd_member::ASSIGNMENT ? assignment(record) : kind == khd_member::SOURCE_FILE ? source_file(record) : instance_name(record);
   }
   ok = ok && resolve_partners();
-  if (ok && kind != "chip") ok = fail("expected a \"chip\" record, found \"" + std::string(kind) + "\"");
-  ok = ok && chip(record) && expect("netlist", record) && netlist(record);
+  if (ok && kind != khd_member::CHIP) ok = fail("expected a \"chip\" record, found \"" + std::string(kind) + "\"");
+  ok = ok && chip(record) && expect(khd_member::NETLIST, record) && netlist(record);
   if (ok && m_settings.skip_netlist) {
     ok = after_end();
   } else {
     while (ok) {
       ok = next_record(record, kind);
-      if (!ok || kind != "atom") break;
+      if (!ok || kind != khd_member::ATOM) break;
       ok = atom(record);
     }
-    for (std::string reason; ok && kind == "constraints";)
+    for (std::string reason; ok && kind == khd_member::CONSTRAINTS;)
       ok = (khd_format::read_constraint_record(record, m_state->get_atom_netlist(), m_atoms, reason) || fail(reason)) &&
            next_record(record, kind);
-    if (ok && kind != "end") ok = fail("expected an \"atom\" or \"end\" record, found \"" + std::string(kind) + "\"");
+    if (ok && kind != khd_member::END) ok = fail("expected an \"atom\" or \"end\" record, found \"" + std::string(kind) + "\"");
     ok = ok && end(record) && connect();
   }
   if (!ok) {
@@ -410,19 +410,19 @@ std::unique_ptr<KHD_PARTITION_STATE> DESIGN_READER::read(std::string* error) {
 
 bool DESIGN_READER::header() {
   object record;
-  if (!expect("format", record)) return false;
+  if (!expect(khd_member::FORMAT, record)) return false;
   for (auto [key, value] : record) {
     std::int64_t version = 0;
     std::string_view t;
-    if (key == "format") {
+    if (key == khd_member::FORMAT) {
       if (!text(value, "format", t)) return false;
       if (t != khd_format::FORMAT_NAME) return fail("not a design file: the format is \"" + std::string(t) + "\"");
-    } else if (key == "version") {
+    } else if (key == khd_member::VERSION) {
       if (!integer(value, "version", 1, std::numeric_limits<int>::max(), version)) return false;
       if (version > KHD_DESIGN_FILE_VERSION)
         return fail(std::string("written in format version ") + std::to_string(version) + ", newer than this software's " +
                     std::to_string(KHD_DESIGN_FILE_VERSION));
-    } else if (key == "snapshot") {
+    } else if (key == khd_member::SNAPSHOT) {
       if (!text(value, "snapshot", t)) return false;
       m_snapshot = khd_snapshot_by_name(t);
       if (m_snapshot == 0) return fail(khd_quoted(t) + " is not a snapshot");
@@ -437,10 +437,10 @@ bool DESIGN_READER::header() {
 bool DESIGN_READER::name_space(object record) {
   std::string_view name;
   element first;
-  if (record["namespace"].get(first) || !text(first, "namespace", name)) return false;
+  if (record[khd_member::NAMESPACE].get(first) || !text(first, "namespace", name)) return false;
   m_state = std::make_unique<KHD_PARTITION_STATE>(std::string(name));
   for (auto [key, value] : record) {
-    if (key == "namespace") continue;
+    if (key == khd_member::NAMESPACE) continue;
     if (key != "compile_status") return unknown_member("namespace", key);
     array status;
     if (!list(value, "compile_status", status)) return false;
@@ -456,10 +456,10 @@ bool DESIGN_READER::name_space(object record) {
 bool DESIGN_READER::assignment(object record) {
   std::string_view variable_name, value, from, to;
   for (auto [key, v] : record) {
-    bool const ok = key == "assignment" ? text(v, "assignment", variable_name)
-                    : key == "value"    ? text(v, "value", value)
-                    : key == "from"     ? text(v, "from", from)
-                    : key == "to"       ? text(v, "to", to)
+    bool const ok = key == khd_member::ASSIGNMENT ? text(v, "assignment", variable_name)
+                    : key == khd_member::VALUE    ? text(v, "value", value)
+                    : key == khd_member::FROM     ? text(v, "from", from)
+                    : key == khd_member::TO       ? text(v, "to", to)
                                         : unknown_member("assignment", key);
     if (!ok) return false;
   }
@@ -477,18 +477,18 @@ bool DESIGN_READER::source_file(object record) {
   HDB_SOURCE_FILE_TYPE type = 0;
   for (auto [key, v] : record) {
     bool ok = true;
-    if (key == "source_file") {
+    if (key == khd_member::SOURCE_FILE) {
       std::int64_t number = 0;
       if (v.type() == element_type::INT64) ok = integer(v, "source_file", 1, 1 << 20, number), type = static_cast<int>(number);
       else if ((ok = text(v, "source_file", type_name)) && !(type = source_file_type_by_name(type_name)))
         ok = fail(khd_quoted(type_name) + " is not a source-file type");
-    } else if (key == "name") {
+    } else if (key == khd_member::NAME) {
       ok = text(v, "name", name);
-    } else if (key == "directory") {
+    } else if (key == khd_member::DIRECTORY) {
       ok = text(v, "directory", directory);
-    } else if (key == "md5") {
+    } else if (key == khd_member::MD5) {
       ok = text(v, "md5", md5);
-    } else if (key == "time") {
+    } else if (key == khd_member::TIME) {
       ok = integer(v, "time", 0, std::numeric_limits<std::int64_t>::max(), time);
     } else {
       ok = unknown_member("source_file", key);
@@ -510,9 +510,9 @@ bool DESIGN_READER::instance_name(object record) {
   std::string_view path, partner;
   std::int64_t flags = 0;
   for (auto [key, v] : record) {
-    bool const ok = key == "instance_name" ? text(v, "instance_name", path)
-                    : key == "flags"       ? integer(v, "flags", 0, std::numeric_limits<std::uint32_t>::max(), flags)
-                    : key == "partner"     ? text(v, "partner", partner)
+    bool const ok = key == khd_member::INSTANCE_NAME ? text(v, "instance_name", path)
+                    : key == khd_member::FLAGS       ? integer(v, "flags", 0, std::numeric_limits<std::uint32_t>::max(), flags)
+                    : key == khd_member::PARTNER     ? text(v, "partner", partner)
                                            : unknown_member("instance_name", key);
     if (!ok) return false;
   }
@@ -540,17 +540,17 @@ bool DESIGN_READER::chip(object record) {
   for (auto [key, v] : record) {
     std::string_view t;
     if (!text(v, key, t)) return false;
-    if (key == "chip") {
+    if (key == khd_member::CHIP) {
       chip.set_device_name(std::string(t));
-    } else if (key == "part") {
+    } else if (key == khd_member::PART) {
       DEV_PART_ENUM const part = t == "GENERIC" ? DEV_PART_GENERIC : DEV_PART_MANAGER::get_part_enum_by_string(t);
       if (part == DEV_PART_INVALID) return fail(khd_quoted(t) + " is not a part of the device catalogue");
       chip.set_part_enum(part);
       part_given = true;
-    } else if (key == "user_family" || key == "base_family") {
+    } else if (key == khd_member::USER_FAMILY || key == khd_member::BASE_FAMILY) {
       DEV_FAMILY_ENUM const family = t == "GENERIC" ? DEV_FAMILY_GENERIC : DEV_FAMILY_MANAGER::get_family_enum_by_string(t);
       if (family == DEV_FAMILY_INVALID) return fail(khd_quoted(t) + " is not a device family");
-      key == "user_family" ? chip.set_user_family_enum(family) : chip.set_base_family_enum(family);
+      key == khd_member::USER_FAMILY ? chip.set_user_family_enum(family) : chip.set_base_family_enum(family);
     } else {
       return unknown_member("chip", key);
     }
@@ -564,12 +564,12 @@ bool DESIGN_READER::netlist(object record) {
   std::int64_t name_id = 0;
   std::string_view name;
   for (auto [key, v] : record) {
-    bool const ok = key == "netlist" ? text(v, "netlist", name)
-                    : key == "atoms" ? unsigned64(v, "atoms", m_atom_count)
-                    : key == "iterms" ? unsigned64(v, "iterms", iterm_count)
-                    : key == "oterms" ? unsigned64(v, "oterms", oterm_count)
-                    : key == "names"  ? unsigned64(v, "names", name_count)
-                    : key == "name_id" ? integer(v, "name_id", 0, std::numeric_limits<std::uint32_t>::max(), name_id)
+    bool const ok = key == khd_member::NETLIST ? text(v, "netlist", name)
+                    : key == khd_member::ATOMS ? unsigned64(v, "atoms", m_atom_count)
+                    : key == khd_member::ITERMS ? unsigned64(v, "iterms", iterm_count)
+                    : key == khd_member::OTERMS ? unsigned64(v, "oterms", oterm_count)
+                    : key == khd_member::NAMES  ? unsigned64(v, "names", name_count)
+                    : key == khd_member::NAME_ID ? integer(v, "name_id", 0, std::numeric_limits<std::uint32_t>::max(), name_id)
                                       : unknown_member("netlist", key);
     if (!ok) return false;
   }
@@ -649,15 +649,15 @@ bool DESIGN_READER::atom_fields(object record, ATOM_FIELDS& f) {
     FIELD ATOM_FIELDS::*field;
   };
   static constexpr MEMBER members[] = {
-      {"atom", &ATOM_FIELDS::atom},         {"type", &ATOM_FIELDS::type},
-      {"in_box", &ATOM_FIELDS::in_box},     {"box_input", &ATOM_FIELDS::box_input},
-      {"box_output", &ATOM_FIELDS::box_output}, {"name", &ATOM_FIELDS::name},
-      {"child", &ATOM_FIELDS::child},       {"flags", &ATOM_FIELDS::flags},
-      {"hidden", &ATOM_FIELDS::hidden},     {"locked", &ATOM_FIELDS::locked},
-      {"bits", &ATOM_FIELDS::bits},         {"location", &ATOM_FIELDS::location},
-      {"implementation", &ATOM_FIELDS::implementation},
-      {"params", &ATOM_FIELDS::params},     {"in", &ATOM_FIELDS::in},
-      {"out", &ATOM_FIELDS::out},
+      {khd_member::ATOM, &ATOM_FIELDS::atom},         {khd_member::TYPE, &ATOM_FIELDS::type},
+      {khd_member::IN_BOX, &ATOM_FIELDS::in_box},     {khd_member::BOX_INPUT, &ATOM_FIELDS::box_input},
+      {khd_member::BOX_OUTPUT, &ATOM_FIELDS::box_output}, {khd_member::NAME, &ATOM_FIELDS::name},
+      {khd_member::CHILD, &ATOM_FIELDS::child},       {khd_member::FLAGS, &ATOM_FIELDS::flags},
+      {khd_member::HIDDEN, &ATOM_FIELDS::hidden},     {khd_member::LOCKED, &ATOM_FIELDS::locked},
+      {khd_member::BITS, &ATOM_FIELDS::bits},         {khd_member::LOCATION, &ATOM_FIELDS::location},
+      {khd_member::IMPLEMENTATION, &ATOM_FIELDS::implementation},
+      {khd_member::PARAMS, &ATOM_FIELDS::params},     {khd_member::IN, &ATOM_FIELDS::in},
+      {khd_member::OUT, &ATOM_FIELDS::out},
   };
   for (auto [key, value] : record) {
     std::string_view const name = key;  // clang 14 lambdas cannot capture structured bindings
@@ -814,10 +814,10 @@ bool DESIGN_READER::implementation(element e, CDB_ATOM_NODE& node) {
     std::string_view const name = key;
     std::int64_t number = 0;
     std::string_view word;
-    if (name == "type" || name == "mode") {
+    if (name == khd_member::TYPE || name == khd_member::MODE) {
       if (!text(value, name, word)) return false;
       std::string const text_of_symbol(word);
-      if (name == "type") {
+      if (name == khd_member::TYPE) {
         node.set_type_sym(KSYM_SCOPED_SYMBOL<ATOM_REGISTER_TYPE_NAMESPACE>(text_of_symbol.c_str()));
       } else {
         node.set_mode_sym(KSYM_SCOPED_SYMBOL<ATOM_REGISTER_MODE_NAMESPACE>(text_of_symbol.c_str()));
@@ -827,9 +827,9 @@ bool DESIGN_READER::implementation(element e, CDB_ATOM_NODE& node) {
     if (!integer(value, name, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), number))
       return false;
     int const n = static_cast<int>(number);
-    if (name == "element") node.set_device_element({n});
-    else if (name == "register_kind") node.set_register_kind(n);
-    else if (name == "physical") node.set_physical_implementation(n);
+    if (name == khd_member::ELEMENT) node.set_device_element({n});
+    else if (name == khd_member::REGISTER_KIND) node.set_register_kind(n);
+    else if (name == khd_member::PHYSICAL) node.set_physical_implementation(n);
     else return fail_atom(khd_quoted(name) + " is not a member of implementation");
   }
   return true;
@@ -1001,8 +1001,8 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
       std::string_view hex;
       if (e.get_object().get(value)) return fail_atom(what + " must be {\"object\": type, \"bytes\": hex}");
       for (auto [k, v] : value) {
-        bool const ok = k == "object" ? integer(v, what + " object", 0, 0, type)
-                        : k == "bytes" ? text(v, what + " bytes", hex)
+        bool const ok = k == khd_member::OBJECT ? integer(v, what + " object", 0, 0, type)
+                        : k == khd_member::BYTES ? text(v, what + " bytes", hex)
                                        : fail_atom(what + ": unknown member \"" + std::string(k) + "\"");
         if (!ok) return false;
       }
@@ -1081,15 +1081,15 @@ bool DESIGN_READER::iterm_attributes(element e, CDB_ATOM_ITERM& term) {
   bool inverted = false, constant = false, flag = false;
   std::int64_t number = 0;
   for (auto [key, value] : attributes) {
-    if (key == "usage") {
+    if (key == khd_member::USAGE) {
       DB_INPUT_PORT_TYPE usage{};
       if (!port_name(value, "usage", usage)) return false;
       term.set_usage_as(usage);
-    } else if (key == "inverted") {
+    } else if (key == khd_member::INVERTED) {
       if (!is_true(value, "inverted", inverted)) return false;
-    } else if (key == "constant") {
+    } else if (key == khd_member::CONSTANT) {
       if (!is_true(value, "constant", constant)) return false;
-    } else if (key == "delay_chain") {
+    } else if (key == khd_member::DELAY_CHAIN) {
       array chain;
       std::int64_t index = 0;
       if (!tuple(value, 2, "delay_chain must be [type, index]", chain)) return false;
@@ -1097,13 +1097,13 @@ bool DESIGN_READER::iterm_attributes(element e, CDB_ATOM_ITERM& term) {
           !integer(ITEMS(chain).at[1], "delay_chain index", -1, 32767, index))
         return false;
       term.set_delay_chain(static_cast<int>(number), static_cast<int>(index));
-    } else if (key == "global") {
+    } else if (key == khd_member::GLOBAL) {
       if (!integer(value, "global", -16, 15, number)) return false;
       term.set_global_type(static_cast<int>(number));
-    } else if (key == "hidden") {
+    } else if (key == khd_member::HIDDEN) {
       if (!is_true(value, "hidden", flag)) return false;
       term.set_hidden(flag);
-    } else if (key == "special") {
+    } else if (key == khd_member::SPECIAL) {
       if (!is_true(value, "special", flag)) return false;
       term.set_special_asm_iterm(flag);
     } else {
@@ -1121,28 +1121,28 @@ bool DESIGN_READER::oterm_attributes(element e, CDB_ATOM_OTERM& term) {
   bool flag = false;
   for (auto [key, value] : attributes) {
     std::string_view t;
-    if (key == "usage") {
+    if (key == khd_member::USAGE) {
       DB_OUTPUT_PORT_TYPE usage{};
       if (!port_name(value, "usage", usage)) return false;
       term.set_usage_as(usage);
-    } else if (key == "name") {
+    } else if (key == khd_member::NAME) {
       HDB_INSTANCE_NAME* name = nullptr;
       if (!text(value, "name", t) || !name_of(t, name)) return false;
       term.set_instance_name(name);
-    } else if (key == "name_id") {
+    } else if (key == khd_member::NAME_ID) {
       std::int64_t id = 0;
       if (!integer(value, "name_id", 0, std::numeric_limits<std::uint32_t>::max(), id)) return false;
       term.set_instance_name_id(static_cast<std::uint32_t>(id));
-    } else if (key == "hidden") {
+    } else if (key == khd_member::HIDDEN) {
       if (!is_true(value, "hidden", flag)) return false;
       term.set_hidden(flag);
-    } else if (key == "primary") {
+    } else if (key == khd_member::PRIMARY) {
       if (!is_true(value, "primary", flag)) return false;
       if (flag) term.get_atom()->set_primary_oterm(&term);
-    } else if (key == "observable") {
+    } else if (key == khd_member::OBSERVABLE) {
       if (!is_true(value, "observable", flag)) return false;
       term.set_observable(flag);
-    } else if (key == "routing") {
+    } else if (key == khd_member::ROUTING) {
       array elements;
       std::vector<std::uint32_t> routing;
       std::int64_t number = 0;
@@ -1153,7 +1153,7 @@ bool DESIGN_READER::oterm_attributes(element e, CDB_ATOM_OTERM& term) {
         routing.push_back(static_cast<std::uint32_t>(number));
       }
       if (!m_settings.skip_routing) term.set_routing(std::move(routing));
-    } else if (key == "fanout") {
+    } else if (key == khd_member::FANOUT) {
       if (!fanout(value, term)) return false;
     } else {
       return fail_atom("unknown output attribute \"" + std::string(key) + "\"");

@@ -199,7 +199,7 @@ bool DESIGN_WRITER::write(std::string* error) {
   khd_format::write_constraint_records(
       m_json, *netlist, m_atoms, [this](CDB_ATOM_NODE const* a) { return file_id(a); }, [this] { end_line(); }, m_error);
   m_json.begin_object();
-  m_json.key("end");
+  m_json.key(khd_member::END);
   m_json.integer(m_atoms.size());
   m_json.end_object();
   end_line();
@@ -227,11 +227,11 @@ void DESIGN_WRITER::number_atoms(CDB_ATOM_NETLIST const& netlist) {
 
 void DESIGN_WRITER::header() {
   m_json.begin_object();
-  m_json.key("format");
+  m_json.key(khd_member::FORMAT);
   m_json.string(khd_format::FORMAT_NAME);
-  m_json.key("version");
+  m_json.key(khd_member::VERSION);
   m_json.integer(KHD_DESIGN_FILE_VERSION);
-  m_json.key("snapshot");
+  m_json.key(khd_member::SNAPSHOT);
   m_json.string(khd_snapshot_name(m_state.get_snapshot()));
   m_json.end_object();
   end_line();
@@ -247,9 +247,9 @@ std::string DESIGN_WRITER::relative_directory(std::string const& directory) cons
 void DESIGN_WRITER::name_space() {
   HDB_NAMESPACE const& ns = *m_state.get_namespace();
   m_json.begin_object();
-  m_json.key("namespace");
+  m_json.key(khd_member::NAMESPACE);
   m_json.string(ns.get_name());
-  m_json.key("compile_status");
+  m_json.key(khd_member::COMPILE_STATUS);
   m_json.begin_array();
   for (int bit = 0; bit < 64; ++bit)
     if (ns.test_compile_status(bit)) m_json.integer(bit);
@@ -260,12 +260,12 @@ void DESIGN_WRITER::name_space() {
   ns.get_assignments().for_each_assignment([&](HDB_OPTION const& a) {
     if (a.is_transient()) return;
     m_json.begin_object();
-    m_json.key("assignment");
+    m_json.key(khd_member::ASSIGNMENT);
     m_json.string(acf_variable_type_to_string(a.get_type()));
-    m_json.key("value");
+    m_json.key(khd_member::VALUE);
     m_json.string(a.get_value_text());
-    if (!a.get_source().empty()) m_json.key("from"), m_json.string(a.get_source());
-    if (!a.get_target().empty()) m_json.key("to"), m_json.string(a.get_target());
+    if (!a.get_source().empty()) m_json.key(khd_member::FROM), m_json.string(a.get_source());
+    if (!a.get_target().empty()) m_json.key(khd_member::TO), m_json.string(a.get_target());
     m_json.end_object();
     end_line();
   });
@@ -274,15 +274,15 @@ void DESIGN_WRITER::name_space() {
     HDB_SOURCE_FILE const* file = *it;
     if (!file) continue;
     m_json.begin_object();
-    m_json.key("source_file");
+    m_json.key(khd_member::SOURCE_FILE);
     char const* type = HDB_SOURCE_FILE::get_type_name(file->get_type());
     *type ? m_json.string(type) : m_json.integer(file->get_type());
-    m_json.key("name");
+    m_json.key(khd_member::NAME);
     m_json.string(file->get_unmodified_filename());
-    m_json.key("directory");
+    m_json.key(khd_member::DIRECTORY);
     m_json.string(relative_directory(file->get_directory()));
-    if (!file->get_md5_digest().empty()) m_json.key("md5"), m_json.string(file->get_md5_digest());
-    if (file->get_time_stamp() != 0) m_json.key("time"), m_json.integer(static_cast<std::int64_t>(file->get_time_stamp()));
+    if (!file->get_md5_digest().empty()) m_json.key(khd_member::MD5), m_json.string(file->get_md5_digest());
+    if (file->get_time_stamp() != 0) m_json.key(khd_member::TIME), m_json.integer(static_cast<std::int64_t>(file->get_time_stamp()));
     m_json.end_object();
     end_line();
   }
@@ -293,10 +293,10 @@ void DESIGN_WRITER::name_records() {
   for (HDB_INSTANCE_NAME const* n : m_state.get_name_table()->get_names()) {
     if (!n || (n->get_flags() == 0 && !n->get_partner())) continue;
     m_json.begin_object();
-    m_json.key("instance_name");
+    m_json.key(khd_member::INSTANCE_NAME);
     name(n);
-    if (n->get_flags() != 0) m_json.key("flags"), m_json.integer(n->get_flags().get_bits());
-    if (n->get_partner()) m_json.key("partner"), name(n->get_partner());
+    if (n->get_flags() != 0) m_json.key(khd_member::FLAGS), m_json.integer(n->get_flags().get_bits());
+    if (n->get_partner()) m_json.key(khd_member::PARTNER), name(n->get_partner());
     m_json.end_object();
     end_line();
   }
@@ -305,11 +305,11 @@ void DESIGN_WRITER::name_records() {
 void DESIGN_WRITER::chip() {
   CDB_CHIP_DB_ENTRY const& chip = *m_state.get_chip_entry();
   m_json.begin_object();
-  m_json.key("chip");
+  m_json.key(khd_member::CHIP);
   m_json.string(chip.get_device_name());
   auto const part = static_cast<DEV_PART_ENUM>(chip.get_part_enum());
-  if (part == DEV_PART_GENERIC) m_json.key("part"), m_json.string("GENERIC");
-  else if (DEV_PART_MANAGER::is_valid_part(part)) m_json.key("part"), m_json.string(DEV_PART_MANAGER::get_user_string_name(part));
+  if (part == DEV_PART_GENERIC) m_json.key(khd_member::PART), m_json.string("GENERIC");
+  else if (DEV_PART_MANAGER::is_valid_part(part)) m_json.key(khd_member::PART), m_json.string(DEV_PART_MANAGER::get_user_string_name(part));
   else if (part != DEV_PART_INVALID) fail(std::string("the chip entry's part ") + std::to_string(part) + " is not in the device catalogue");
   auto family = [&](char const* key, int value) {
     auto const f = static_cast<DEV_FAMILY_ENUM>(value);
@@ -319,8 +319,8 @@ void DESIGN_WRITER::chip() {
     else if (DEV_FAMILY_MANAGER::is_valid_family(f)) m_json.string(DEV_FAMILY_MANAGER::get_name(f));
     else fail(std::string("the chip entry's ") + key + " " + std::to_string(value) + " is not in the device catalogue"), m_json.null();
   };
-  family("user_family", chip.get_user_family_enum());
-  family("base_family", chip.get_base_family_enum());
+  family(khd_member::USER_FAMILY, chip.get_user_family_enum());
+  family(khd_member::BASE_FAMILY, chip.get_base_family_enum());
   m_json.end_object();
   end_line();
 }
@@ -328,17 +328,17 @@ void DESIGN_WRITER::chip() {
 void DESIGN_WRITER::netlist_record() {
   CDB_ATOM_NETLIST const& netlist = *m_state.get_atom_netlist();
   m_json.begin_object();
-  m_json.key("netlist");
+  m_json.key(khd_member::NETLIST);
   name(netlist.get_instance_name());
-  m_json.key("atoms");
+  m_json.key(khd_member::ATOMS);
   m_json.integer(m_atoms.size());
-  m_json.key("iterms");
+  m_json.key(khd_member::ITERMS);
   m_json.integer(m_iterms);
-  m_json.key("oterms");
+  m_json.key(khd_member::OTERMS);
   m_json.integer(m_oterms);
-  m_json.key("names");
+  m_json.key(khd_member::NAMES);
   m_json.integer(m_state.get_name_table()->size());
-  if (netlist.get_instance_name_id() != 0) m_json.key("name_id"), m_json.integer(netlist.get_instance_name_id());
+  if (netlist.get_instance_name_id() != 0) m_json.key(khd_member::NAME_ID), m_json.integer(netlist.get_instance_name_id());
   m_json.end_object();
   end_line();
 }
@@ -346,35 +346,35 @@ void DESIGN_WRITER::netlist_record() {
 void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
   m_current = file_id(&a);
   m_json.begin_object();
-  m_json.key("atom");
+  m_json.key(khd_member::ATOM);
   m_json.integer(m_current);
-  m_json.key("type");
+  m_json.key(khd_member::TYPE);
   m_json.string(khd_format::primitive_name(a.get_type_info()));
   if (CDB_ATOM_BLACKBOX const* box = a.get_parent_netlist() ? a.get_parent_netlist()->get_owner() : nullptr)
-    m_json.key("in_box"), m_json.integer(file_id(box));
+    m_json.key(khd_member::IN_BOX), m_json.integer(file_id(box));
   if (a.is_boundary_port()) boundary(*a.as_boundary_port());
-  if (a.get_instance_name()) m_json.key("name"), name(a.get_instance_name());
+  if (a.get_instance_name()) m_json.key(khd_member::NAME), name(a.get_instance_name());
   if (a.is_blackbox())
     if (CDB_ATOM_NETLIST const* child = a.as_blackbox()->get_child_netlist())
-      m_json.key("child"), name(child->get_instance_name());
+      m_json.key(khd_member::CHILD), name(child->get_instance_name());
   if (a.get_node_flags() != 0) {
-    m_json.key("flags");
+    m_json.key(khd_member::FLAGS);
     m_json.begin_array();
     for (auto const& f : khd_format::NODE_FLAGS)
       if (a.get_node_flags() & f.flag) m_json.string(f.name);
     m_json.end_array();
   }
-  if (a.is_hidden()) m_json.key("hidden"), m_json.boolean(true);
-  if (!a.is_modifiable() && a.get_parent_netlist()->is_modifiable()) m_json.key("locked"), m_json.boolean(true);
+  if (a.is_hidden()) m_json.key(khd_member::HIDDEN), m_json.boolean(true);
+  if (!a.is_modifiable() && a.get_parent_netlist()->is_modifiable()) m_json.key(khd_member::LOCKED), m_json.boolean(true);
   if (std::uint64_t const bits = a.get_bits()) {
-    m_json.key("bits");
+    m_json.key(khd_member::BITS);
     m_json.begin_array();
     for (int bit = 0; bit < 64; ++bit)
       if (bits >> bit & 1) m_json.string(dsym_enum_to_string(static_cast<CDB_ATOM_BITS_ENUM>(bit)));
     m_json.end_array();
   }
   if (a.get_location_element() != 0 || a.is_placed()) {
-    m_json.key("location");
+    m_json.key(khd_member::LOCATION);
     m_json.begin_array();
     m_json.integer(a.get_location_element());
     m_json.integer(a.get_location_index());
@@ -386,7 +386,7 @@ void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
   for (unsigned s = 0; s < a.get_num_iterm_slots(); ++s) {
     CDB_ATOM_ITERM const* t = a.get_iterm_slot(s);
     if (!is_listed(a, t)) continue;
-    if (!any) m_json.key("in"), m_json.begin_array(), any = true;
+    if (!any) m_json.key(khd_member::IN), m_json.begin_array(), any = true;
     iterm(*t);
   }
   if (any) m_json.end_array();
@@ -394,7 +394,7 @@ void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
   for (unsigned s = 0; s < a.get_num_oterm_slots(); ++s) {
     CDB_ATOM_OTERM const* t = a.get_oterm_slot(s);
     if (!is_listed(a, t)) continue;
-    if (!any) m_json.key("out"), m_json.begin_array(), any = true;
+    if (!any) m_json.key(khd_member::OUT), m_json.begin_array(), any = true;
     oterm(*t);
   }
   if (any) m_json.end_array();
@@ -404,14 +404,14 @@ void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
 
 // What the atom is implemented as, with only the members that are set.
 void DESIGN_WRITER::implementation(CDB_ATOM_NODE const& a) {
-  std::pair<char const*, int> const numbers[] = {{"element", a.get_device_element().number},
-                                                 {"register_kind", a.get_register_kind()},
-                                                 {"physical", a.get_physical_implementation()}};
-  std::pair<char const*, KSYM> const symbols[] = {{"type", a.get_type_sym()}, {"mode", a.get_mode_sym()}};
+  std::pair<char const*, int> const numbers[] = {{khd_member::ELEMENT, a.get_device_element().number},
+                                                 {khd_member::REGISTER_KIND, a.get_register_kind()},
+                                                 {khd_member::PHYSICAL, a.get_physical_implementation()}};
+  std::pair<char const*, KSYM> const symbols[] = {{khd_member::TYPE, a.get_type_sym()}, {khd_member::MODE, a.get_mode_sym()}};
   bool const any = std::any_of(std::begin(numbers), std::end(numbers), [](auto const& n) { return n.second != 0; }) ||
                    std::any_of(std::begin(symbols), std::end(symbols), [](auto const& n) { return !n.second.is_null(); });
   if (!any) return;
-  m_json.key("implementation");
+  m_json.key(khd_member::IMPLEMENTATION);
   m_json.begin_object();
   for (auto const& [key, number] : numbers)
     if (number != 0) m_json.key(key), m_json.integer(number);
@@ -424,10 +424,10 @@ void DESIGN_WRITER::implementation(CDB_ATOM_NODE const& a) {
 void DESIGN_WRITER::boundary(CDB_ATOM_BOUNDARY_PORT const& port) {
   if (!port.get_blackbox()) return;
   if (port.is_input_port()) {
-    m_json.key("box_input");
+    m_json.key(khd_member::BOX_INPUT);
     iterm(*port.get_box_iterm());
   } else {
-    m_json.key("box_output");
+    m_json.key(khd_member::BOX_OUTPUT);
     oterm(*port.get_box_oterm());
   }
 }
@@ -454,7 +454,7 @@ void DESIGN_WRITER::params(CDB_ATOM_NODE const& a) {
     if (value.bad_text()) fail(std::string("atom ") + std::to_string(m_current) + ": a parameter's text is not UTF-8");
     if (!keys) keys = &khd_format::param_keys(info);
     if (!any) {
-      m_json.key("params");
+      m_json.key(khd_member::PARAMS);
       m_json.begin_object();
       any = true;
     }
@@ -604,9 +604,9 @@ bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PA
       hex.reserve(bytes.bytes.size() * 2);
       for (std::uint8_t b : bytes.bytes) hex.push_back(HEX_DIGITS[b >> 4]), hex.push_back(HEX_DIGITS[b & 15]);
       json.begin_object();
-      json.key("object");
+      json.key(khd_member::OBJECT);
       json.integer(type);
-      json.key("bytes");
+      json.key(khd_member::BYTES);
       json.string(hex);
       json.end_object();
       return true;
@@ -631,19 +631,19 @@ void DESIGN_WRITER::iterm_attributes(CDB_ATOM_ITERM const& t) {
     if (!any) m_json.begin_object(), any = true;
     m_json.key(name);
   };
-  if (t.get_any_usage_as() != t.get_port_type()) key("usage"), m_json.raw(port_text(t.get_any_usage_as()));
-  if (t.is_inverted()) key("inverted"), m_json.boolean(true);
-  if (t.is_tied_to_constant()) key("constant"), m_json.boolean(true);
+  if (t.get_any_usage_as() != t.get_port_type()) key(khd_member::USAGE), m_json.raw(port_text(t.get_any_usage_as()));
+  if (t.is_inverted()) key(khd_member::INVERTED), m_json.boolean(true);
+  if (t.is_tied_to_constant()) key(khd_member::CONSTANT), m_json.boolean(true);
   if (int const chain = khd_format::delay_chain_type_of(t)) {
-    key("delay_chain");
+    key(khd_member::DELAY_CHAIN);
     m_json.begin_array();
     m_json.integer(chain);
     m_json.integer(t.get_delay_chain_index(chain));
     m_json.end_array();
   }
-  if (t.get_global_type() != 0) key("global"), m_json.integer(t.get_global_type());
-  if (t.is_hidden()) key("hidden"), m_json.boolean(true);
-  if (t.is_special_asm_iterm()) key("special"), m_json.boolean(true);
+  if (t.get_global_type() != 0) key(khd_member::GLOBAL), m_json.integer(t.get_global_type());
+  if (t.is_hidden()) key(khd_member::HIDDEN), m_json.boolean(true);
+  if (t.is_special_asm_iterm()) key(khd_member::SPECIAL), m_json.boolean(true);
   if (any) m_json.end_object();
 }
 
@@ -661,14 +661,14 @@ void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
     if (!any) m_json.begin_object(), any = true;
     m_json.key(name);
   };
-  if (t.get_any_usage_as() != t.get_port_type()) key("usage"), m_json.raw(port_text(t.get_any_usage_as()));
-  if (t.get_instance_name()) key("name"), name(t.get_instance_name());
-  if (t.get_instance_name_id() != 0) key("name_id"), m_json.integer(t.get_instance_name_id());
-  if (t.is_hidden()) key("hidden"), m_json.boolean(true);
-  if (t.is_set_as_primary()) key("primary"), m_json.boolean(true);
-  if (t.is_observable()) key("observable"), m_json.boolean(true);
+  if (t.get_any_usage_as() != t.get_port_type()) key(khd_member::USAGE), m_json.raw(port_text(t.get_any_usage_as()));
+  if (t.get_instance_name()) key(khd_member::NAME), name(t.get_instance_name());
+  if (t.get_instance_name_id() != 0) key(khd_member::NAME_ID), m_json.integer(t.get_instance_name_id());
+  if (t.is_hidden()) key(khd_member::HIDDEN), m_json.boolean(true);
+  if (t.is_set_as_primary()) key(khd_member::PRIMARY), m_json.boolean(true);
+  if (t.is_observable()) key(khd_member::OBSERVABLE), m_json.boolean(true);
   if (std::vector<std::uint32_t> const* routing = t.get_atom()->get_parent_netlist() ? t.get_routing() : nullptr) {
-    key("routing");
+    key(khd_member::ROUTING);
     m_json.begin_array();
     for (std::uint32_t element : *routing) m_json.integer(element);
     m_json.end_array();
@@ -676,7 +676,7 @@ void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
   OTERM_FANOUTS const& fanouts = m_oterm_fanouts[m_next_oterm++];
   KASSERT(fanouts.oterm == &t);
   if (fanouts.count != 0) {
-    key("fanout");
+    key(khd_member::FANOUT);
     m_json.begin_array();
     for (std::uint32_t i = fanouts.first; i < fanouts.first + fanouts.count; ++i) {
       FANOUT_REF const& f = m_refs[i];
