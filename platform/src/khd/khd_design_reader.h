@@ -1,0 +1,186 @@
+#pragma once
+// The design-file reader, private to khd. Its parts live in one file each: lines and
+// records (khd_design_reader.cpp), values (khd_design_reader_values.cpp), atoms and
+// their terms (khd_design_reader_atoms.cpp) and fan-out (khd_design_reader_fanout.cpp).
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <simdjson.h>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cga/cga_interface.h"
+#include "dsym/dsym.h"
+#include "khd/khd_design_file.h"
+#include "khd/khd_file_io.h"
+#include "khd_design_constraints.h"
+#include "khd_design_format.h"
+#include "ksym_sys.h"
+
+namespace khd_reader {
+
+using simdjson::dom::array;
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+using simdjson::dom::object;
+
+// A connection read, made once every atom exists. Its atom record (for messages) is
+// found from its place in the list.
+struct PENDING_FANOUT {
+  CDB_ATOM_OTERM* oterm;
+  std::uint32_t target;
+  std::uint16_t port;
+  std::uint16_t index;
+};
+static_assert(sizeof(PENDING_FANOUT) == 16);
+#define DB_INPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= std::numeric_limits<std::uint16_t>::max());
+#include "db_input_port_type.def"
+
+// A member that may be absent.
+struct FIELD {
+  element e;
+  bool set = false;
+  bool is_valid() const { return set; }
+};
+
+// The members of an atom record, looked up once.
+struct ATOM_FIELDS {
+  FIELD atom, type, in_box, box_input, box_output, name, child, flags, hidden, locked, bits, location,
+      implementation, params, in, out;
+};
+
+inline int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The first elements of a short list (indexing a list walks it from the start).
+struct ITEMS {
+  element at[3];
+  ITEMS() = default;
+  explicit ITEMS(array list) {
+    std::size_t i = 0;
+    for (element e : list) {
+      if (i == 3) break;
+      at[i++] = e;
+    }
+  }
+};
+
+struct TEXT_HASH {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+template <class T>
+using TEXT_MAP = std::unordered_map<std::string, T, TEXT_HASH, std::equal_to<>>;
+
+// The value of a text in the map, made by `make` the first time.
+template <class T, class MAKE>
+inline T const& find_or_make(TEXT_MAP<T>& map, std::string_view text, MAKE const& make) {
+  auto found = map.find(text);
+  if (found == map.end()) found = map.emplace(std::string(text), make()).first;
+  return found->second;
+}
+
+class DESIGN_READER {
+ public:
+  DESIGN_READER(KHD_FILE_BUFFER const& buffer, std::string const& file_name, std::string const& project_directory,
+                KHD_LOAD_SETTINGS const& settings)
+      : m_buffer(buffer), m_text(buffer.view()), m_file(file_name), m_project(project_directory), m_settings(settings),
+        m_store(cga_current_interface()) {}
+
+  std::unique_ptr<KHD_PARTITION_STATE> read(std::string* error);
+
+ private:
+  // Lines and records.
+  bool next_record(object& record, std::string_view& kind);
+  bool parse_line(std::string_view line, element& value);
+  bool expect(std::string_view kind, object& record);
+  bool fail(std::string const& what);
+  bool fail_atom(std::string const& what) { return fail(std::string("atom ") + std::to_string(m_atom_id) + ": " + what); }
+  bool unknown_member(std::string_view record, std::string_view member) {
+    return fail(std::string(record) + " record: unknown member \"" + std::string(member) + "\"");
+  }
+
+  // Value helpers: each fails with the member's name in the reason.
+  bool text(element e, std::string_view what, std::string_view& value);
+  bool integer(element e, std::string_view what, std::int64_t low, std::int64_t high, std::int64_t& value);
+  bool unsigned64(element e, std::string_view what, std::uint64_t& value);
+  bool real(element e, std::string_view what, double& value);
+  bool is_true(element e, std::string_view what, bool& value);
+  bool list(element e, std::string_view what, array& value);
+  bool tuple(element e, std::size_t count, std::string const& shape, array& value);
+  bool port_name(element e, std::string_view what, DB_INPUT_PORT_TYPE& port);
+  bool port_name(element e, std::string_view what, DB_OUTPUT_PORT_TYPE& port);
+  bool bits(element e, std::string_view what, KTL_BOOL_VECTOR& value);
+
+  // Records.
+  bool header();
+  bool name_space(object record);
+  bool assignment(object record);
+  bool source_file(object record);
+  bool instance_name(object record);
+  bool resolve_partners();
+  bool chip(object record);
+  bool netlist(object record);
+  bool atom(object record);
+  bool end(object record);
+  bool after_end();
+
+  // Atoms.
+  bool atom_fields(object record, ATOM_FIELDS& fields);
+  bool create_atom(ATOM_FIELDS const& fields, CDB_ATOM_NODE*& atom);
+  bool atom_properties(ATOM_FIELDS const& fields, CDB_ATOM_NODE& atom);
+  bool params(element e, CDB_ATOM_NODE& atom);
+  bool implementation(element e, CDB_ATOM_NODE& atom);
+  bool param(element e, std::string_view key, CGA_PARAM_DEF const& def, CDB_ATOM_NODE& atom);
+  bool iterms(element e, CDB_ATOM_NODE& atom);
+  bool oterms(element e, CDB_ATOM_NODE& atom);
+  bool term_header(element e, std::string_view what, ITEMS& parts, FIELD& attributes);
+  bool iterm_attributes(element e, CDB_ATOM_ITERM& term);
+  bool oterm_attributes(element e, CDB_ATOM_OTERM& term);
+  bool fanout(element e, CDB_ATOM_OTERM& term);
+  bool connect();
+  CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;
+  bool fail_fanout(std::size_t fanout, std::string const& what);
+  bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name);
+
+  simdjson::dom::parser m_parser;
+  KHD_FILE_BUFFER const& m_buffer;
+  std::string_view m_text;
+  std::size_t m_position = 0;
+  std::size_t m_released = 0;  // text before this went back to the system
+  std::uint32_t m_line = 0;
+  std::uint64_t m_records = 0;
+  std::vector<std::pair<HDB_INSTANCE_NAME*, std::string>> m_partners;
+  bool m_line_complete = true;  // the current line ends with a line end
+  std::string const& m_file;
+  std::string const& m_project;
+  KHD_LOAD_SETTINGS const& m_settings;
+  CGA_INTERFACE* m_store;
+  std::string m_error;
+
+  std::unique_ptr<KHD_PARTITION_STATE> m_state;
+  KHD_SNAPSHOT m_snapshot = 0;
+  std::uint64_t m_atom_count = 0;
+  std::uint32_t m_atom_id = 0;  // of the atom record being read
+  std::vector<CDB_ATOM_NODE*> m_atoms{nullptr};  // by file id
+  std::vector<PENDING_FANOUT> m_fanouts;
+  // By file id: the line of each atom record and the place of its first fan-out.
+  std::vector<std::uint32_t> m_atom_lines{0};
+  std::vector<std::uint32_t> m_atom_first_fanouts{0};
+  std::vector<CDB_ATOM_NODE*> m_locked;
+  // Lookups by texts met before (the parser's texts last one line, so keys are copies).
+  TEXT_MAP<HDB_INSTANCE_NAME*> m_parents;
+  TEXT_MAP<int> m_input_ports;
+  TEXT_MAP<int> m_output_ports;
+  std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
+};
+
+}  // namespace khd_reader

@@ -1,0 +1,338 @@
+// Atom records of the design file: the atom, its properties and its terms.
+#include "khd_design_reader.h"
+
+namespace khd_reader {
+
+bool DESIGN_READER::atom_fields(object record, ATOM_FIELDS& f) {
+  struct MEMBER {
+    std::string_view name;
+    FIELD ATOM_FIELDS::*field;
+  };
+  static constexpr MEMBER members[] = {
+      {khd_member::ATOM, &ATOM_FIELDS::atom},         {khd_member::TYPE, &ATOM_FIELDS::type},
+      {khd_member::IN_BOX, &ATOM_FIELDS::in_box},     {khd_member::BOX_INPUT, &ATOM_FIELDS::box_input},
+      {khd_member::BOX_OUTPUT, &ATOM_FIELDS::box_output}, {khd_member::NAME, &ATOM_FIELDS::name},
+      {khd_member::CHILD, &ATOM_FIELDS::child},       {khd_member::FLAGS, &ATOM_FIELDS::flags},
+      {khd_member::HIDDEN, &ATOM_FIELDS::hidden},     {khd_member::LOCKED, &ATOM_FIELDS::locked},
+      {khd_member::BITS, &ATOM_FIELDS::bits},         {khd_member::LOCATION, &ATOM_FIELDS::location},
+      {khd_member::IMPLEMENTATION, &ATOM_FIELDS::implementation},
+      {khd_member::PARAMS, &ATOM_FIELDS::params},     {khd_member::IN, &ATOM_FIELDS::in},
+      {khd_member::OUT, &ATOM_FIELDS::out},
+  };
+  for (auto [key, value] : record) {
+    std::string_view const name = key;  // clang 14 lambdas cannot capture structured bindings
+    MEMBER const* member = std::find_if(std::begin(members), std::end(members),
+                                        [&](MEMBER const& m) { return m.name == name; });
+    if (member == std::end(members)) return fail_atom("unknown member \"" + std::string(key) + "\"");
+    if ((f.*(member->field)).is_valid()) return fail_atom("member \"" + std::string(key) + "\" is given twice");
+    f.*(member->field) = FIELD{value, true};
+  }
+  return true;
+}
+
+bool DESIGN_READER::atom(object record) {
+  ATOM_FIELDS fields;
+  ++m_atom_id;
+  m_atom_lines.push_back(m_line);
+  m_atom_first_fanouts.push_back(static_cast<std::uint32_t>(m_fanouts.size()));
+  if (!atom_fields(record, fields)) return false;
+  std::int64_t id = 0;
+  if (!integer(fields.atom.e, "atom", 1, std::numeric_limits<std::uint32_t>::max(), id)) return false;
+  if (static_cast<std::uint64_t>(id) != m_atom_id)
+    return fail(std::string("atoms are numbered 1, 2 ... in file order: expected atom ") + std::to_string(m_atom_id) +
+                ", found " + std::to_string(id));
+  if (m_atom_id > m_atom_count)
+    return fail_atom(std::string("the netlist record announces only ") + std::to_string(m_atom_count) + " atoms");
+  CDB_ATOM_NODE* node = nullptr;
+  if (!create_atom(fields, node)) return false;
+  m_atoms.push_back(node);
+  return atom_properties(fields, *node);
+}
+
+// Makes the atom in its netlist: a port atom with the box term it stands for.
+bool DESIGN_READER::create_atom(ATOM_FIELDS const& f, CDB_ATOM_NODE*& node) {
+  std::string_view type_name;
+  if (!f.type.is_valid()) return fail_atom("the atom has no type");
+  if (!text(f.type.e, "type", type_name)) return false;
+  WYS_ATOM_TYPE_INFO const* primitive = khd_format::primitive_by_name(type_name);
+  if (!primitive) return fail_atom(khd_quoted(type_name) + " is not an atom type");
+  CDB_ATOM_TYPE const type = primitive->type;
+  CDB_ATOM_NETLIST* netlist = m_state->get_atom_netlist();
+  CDB_ATOM_BLACKBOX* box = nullptr;
+  if (f.in_box.is_valid()) {
+    std::int64_t box_id = 0;
+    if (!integer(f.in_box.e, "in_box", 1, m_atom_id - 1, box_id)) return false;
+    if (!m_atoms[box_id]->is_blackbox()) return fail_atom(std::string("in_box ") + std::to_string(box_id) + " is not a black box");
+    box = m_atoms[box_id]->as_blackbox();
+    netlist = box->get_child_netlist() ? box->get_child_netlist() : box->create_child_netlist();
+  }
+  bool const is_port = f.box_input.is_valid() || f.box_output.is_valid();
+  if (!is_port) {
+    bool const further_primitive = primitive != &wys_atom_type_info(type);
+    node = further_primitive ? netlist->create_node(primitive->wysiwyg) : netlist->create_node(type);
+    return true;
+  }
+  if (!box || type != CDB_ATOM_HIER_BOUNDARY_PORT_ENUM || (f.box_input.is_valid() && f.box_output.is_valid()))
+    return fail_atom("a box term belongs to one port atom (type hier_boundary_port) in its box");
+  ITEMS parts;
+  FIELD attributes;
+  if (f.box_input.is_valid()) {
+    DB_INPUT_PORT_TYPE port{};
+    std::int64_t index = 0;
+    if (!term_header(f.box_input.e, "box_input", parts, attributes) || !port_name(parts.at[0], "box_input", port) ||
+        !integer(parts.at[1], "box_input index", 0, 65535, index))
+      return false;
+    if (box->get_input_term_by_type(port, static_cast<unsigned short>(index)))
+      return fail_atom("the box has input " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(index) + "] already");
+    CDB_ATOM_BOUNDARY_PORT* atom = box->create_input_port(port, static_cast<unsigned short>(index));
+    node = atom;
+    return !attributes.is_valid() || iterm_attributes(attributes.e, *atom->get_box_iterm());
+  }
+  DB_OUTPUT_PORT_TYPE port{};
+  std::int64_t index = 0;
+  if (!term_header(f.box_output.e, "box_output", parts, attributes) || !port_name(parts.at[0], "box_output", port) ||
+      !integer(parts.at[1], "box_output index", 0, 65535, index))
+    return false;
+  if (box->get_output_term_by_type(port, static_cast<unsigned short>(index)))
+    return fail_atom("the box has output " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(index) + "] already");
+  CDB_ATOM_BOUNDARY_PORT* atom = box->create_output_port(port, static_cast<unsigned short>(index));
+  node = atom;
+  return !attributes.is_valid() || oterm_attributes(attributes.e, *atom->get_box_oterm());
+}
+
+bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
+  std::string_view t;
+  bool flag = false;
+  HDB_INSTANCE_NAME* name = nullptr;
+  if (f.name.is_valid()) {
+    if (!text(f.name.e, "name", t) || !name_of(t, name)) return false;
+    node.set_instance_name(name);
+  }
+  if (f.child.is_valid()) {
+    if (!node.is_blackbox()) return fail_atom("only a black box has a child netlist");
+    if (!text(f.child.e, "child", t)) return false;
+    CDB_ATOM_NETLIST* child = node.as_blackbox()->create_child_netlist();
+    if (!t.empty()) {
+      if (!name_of(t, name)) return false;
+      child->set_instance_name(name);
+    }
+  }
+  if (f.flags.is_valid()) {
+    array names;
+    if (!list(f.flags.e, "flags", names)) return false;
+    std::uint8_t flags = 0;
+    for (element e : names) {
+      if (!text(e, "a flag", t)) return false;
+      auto const* known = std::find_if(std::begin(khd_format::NODE_FLAGS), std::end(khd_format::NODE_FLAGS),
+                                       [&](auto const& n) { return t == n.name; });
+      if (known == std::end(khd_format::NODE_FLAGS)) return fail_atom(khd_quoted(t) + " is not a node flag");
+      flags |= known->flag;
+    }
+    node.set_node_flags(flags);
+  }
+  if (f.hidden.is_valid()) {
+    if (!is_true(f.hidden.e, "hidden", flag)) return false;
+    node.set_hidden(flag);
+  }
+  if (f.locked.is_valid()) {
+    if (!is_true(f.locked.e, "locked", flag)) return false;
+    if (flag) m_locked.push_back(&node);
+  }
+  if (f.bits.is_valid()) {
+    array names;
+    if (!list(f.bits.e, "bits", names)) return false;
+    for (element e : names) {
+      if (!text(e, "an atom bit", t)) return false;
+      auto const named = dsym_string_to_enum<CDB_ATOM_BITS_ENUM>(t);
+      if (!named || static_cast<int>(*named) >= 64) return fail_atom(khd_quoted(t) + " is not an atom bit");
+      CDB_ATOM_BITS_ENUM const bit = *named;
+      if (!node.bit_is_legal(bit)) return fail_atom("atom bit " + std::string(t) + " is not legal for this type");
+      node.set_bit(bit);
+    }
+  }
+  if (f.location.is_valid()) {
+    array place;
+    std::int64_t element_kind = 0, index = 0;
+    if (!list(f.location.e, "location", place)) return false;
+    if (place.size() != 2) return fail_atom("location must be [element, index]");
+    if (!integer(ITEMS(place).at[0], "location element", std::numeric_limits<std::int32_t>::min(),
+                 std::numeric_limits<std::int32_t>::max(), element_kind) ||
+        !integer(ITEMS(place).at[1], "location index", std::numeric_limits<std::int32_t>::min(),
+                 std::numeric_limits<std::int32_t>::max(), index))
+      return false;
+    node.set_location(static_cast<int>(element_kind), static_cast<int>(index));
+  }
+  if (f.implementation.is_valid() && !implementation(f.implementation.e, node)) return false;
+  return (!f.params.is_valid() || params(f.params.e, node)) && (!f.in.is_valid() || iterms(f.in.e, node)) &&
+         (!f.out.is_valid() || oterms(f.out.e, node));
+}
+
+bool DESIGN_READER::implementation(element e, CDB_ATOM_NODE& node) {
+  object members;
+  if (e.get_object().get(members)) return fail_atom("implementation must be an object");
+  for (auto [key, value] : members) {
+    std::string_view const name = key;
+    std::int64_t number = 0;
+    std::string_view word;
+    if (name == khd_member::TYPE || name == khd_member::MODE) {
+      if (!text(value, name, word)) return false;
+      std::string const text_of_symbol(word);
+      if (name == khd_member::TYPE) {
+        node.set_type_sym(KSYM_SCOPED_SYMBOL<ATOM_REGISTER_TYPE_NAMESPACE>(text_of_symbol.c_str()));
+      } else {
+        node.set_mode_sym(KSYM_SCOPED_SYMBOL<ATOM_REGISTER_MODE_NAMESPACE>(text_of_symbol.c_str()));
+      }
+      continue;
+    }
+    if (!integer(value, name, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), number))
+      return false;
+    int const n = static_cast<int>(number);
+    if (name == khd_member::ELEMENT) node.set_device_element({n});
+    else if (name == khd_member::REGISTER_KIND) node.set_register_kind(n);
+    else if (name == khd_member::PHYSICAL) node.set_physical_implementation(n);
+    else return fail_atom(khd_quoted(name) + " is not a member of implementation");
+  }
+  return true;
+}
+
+bool DESIGN_READER::term_header(element e, std::string_view what, ITEMS& parts, FIELD& attributes) {
+  array list;
+  if (e.get_array().get(list) || list.size() < 2 || list.size() > 3)
+    return fail_atom(std::string(what) + ": a term is [port type, index] or [port type, index, {attributes}]");
+  parts = ITEMS(list);
+  attributes = list.size() == 3 ? FIELD{parts.at[2], true} : FIELD{};
+  return true;
+}
+
+bool DESIGN_READER::iterms(element e, CDB_ATOM_NODE& node) {
+  array terms;
+  if (!list(e, "in", terms)) return false;
+  for (element t : terms) {
+    ITEMS parts;
+    FIELD attributes;
+    DB_INPUT_PORT_TYPE port{};
+    std::int64_t index = 0;
+    if (!term_header(t, "in", parts, attributes) || !port_name(parts.at[0], "an input's port type", port) ||
+        !integer(parts.at[1], "an input's index", 0, 65535, index))
+      return false;
+    auto const i = static_cast<unsigned short>(index);
+    CDB_ATOM_ITERM* term = node.get_input_term_by_type(port, i);
+    bool const inside_port = term && node.is_boundary_port() && term == node.as_boundary_port()->get_inside_iterm();
+    if (term && !inside_port)
+      return fail_atom("input " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(i) + "] is listed twice");
+    if (!term) term = node.create_input_term(port, i);
+    if (attributes.is_valid() && !iterm_attributes(attributes.e, *term)) return false;
+  }
+  return true;
+}
+
+bool DESIGN_READER::oterms(element e, CDB_ATOM_NODE& node) {
+  array terms;
+  if (!list(e, "out", terms)) return false;
+  for (element t : terms) {
+    ITEMS parts;
+    FIELD attributes;
+    DB_OUTPUT_PORT_TYPE port{};
+    std::int64_t index = 0;
+    if (!term_header(t, "out", parts, attributes) || !port_name(parts.at[0], "an output's port type", port) ||
+        !integer(parts.at[1], "an output's index", 0, 65535, index))
+      return false;
+    auto const i = static_cast<unsigned short>(index);
+    CDB_ATOM_OTERM* term = node.get_output_term_by_type(port, i);
+    bool const inside_port = term && node.is_boundary_port() && term == node.as_boundary_port()->get_inside_oterm();
+    if (term && !inside_port)
+      return fail_atom("output " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(i) + "] is listed twice");
+    if (!term) term = node.create_output_term(port, i);
+    if (attributes.is_valid() && !oterm_attributes(attributes.e, *term)) return false;
+  }
+  return true;
+}
+
+bool DESIGN_READER::iterm_attributes(element e, CDB_ATOM_ITERM& term) {
+  object attributes;
+  if (e.get_object().get(attributes)) return fail_atom("a term's attributes must be an object");
+  bool inverted = false, constant = false, flag = false;
+  std::int64_t number = 0;
+  for (auto [key, value] : attributes) {
+    if (key == khd_member::USAGE) {
+      DB_INPUT_PORT_TYPE usage{};
+      if (!port_name(value, "usage", usage)) return false;
+      term.set_usage_as(usage);
+    } else if (key == khd_member::INVERTED) {
+      if (!is_true(value, "inverted", inverted)) return false;
+    } else if (key == khd_member::CONSTANT) {
+      if (!is_true(value, "constant", constant)) return false;
+    } else if (key == khd_member::DELAY_CHAIN) {
+      array chain;
+      std::int64_t index = 0;
+      if (!tuple(value, 2, "delay_chain must be [type, index]", chain)) return false;
+      if (!integer(ITEMS(chain).at[0], "delay_chain type", 1, 255, number) ||
+          !integer(ITEMS(chain).at[1], "delay_chain index", -1, 32767, index))
+        return false;
+      term.set_delay_chain(static_cast<int>(number), static_cast<int>(index));
+    } else if (key == khd_member::GLOBAL) {
+      if (!integer(value, "global", -16, 15, number)) return false;
+      term.set_global_type(static_cast<int>(number));
+    } else if (key == khd_member::HIDDEN) {
+      if (!is_true(value, "hidden", flag)) return false;
+      term.set_hidden(flag);
+    } else if (key == khd_member::SPECIAL) {
+      if (!is_true(value, "special", flag)) return false;
+      term.set_special_asm_iterm(flag);
+    } else {
+      return fail_atom("unknown input attribute \"" + std::string(key) + "\"");
+    }
+  }
+  if (constant) term.set_vcc();
+  term.set_invert(inverted);
+  return true;
+}
+
+bool DESIGN_READER::oterm_attributes(element e, CDB_ATOM_OTERM& term) {
+  object attributes;
+  if (e.get_object().get(attributes)) return fail_atom("a term's attributes must be an object");
+  bool flag = false;
+  for (auto [key, value] : attributes) {
+    std::string_view t;
+    if (key == khd_member::USAGE) {
+      DB_OUTPUT_PORT_TYPE usage{};
+      if (!port_name(value, "usage", usage)) return false;
+      term.set_usage_as(usage);
+    } else if (key == khd_member::NAME) {
+      HDB_INSTANCE_NAME* name = nullptr;
+      if (!text(value, "name", t) || !name_of(t, name)) return false;
+      term.set_instance_name(name);
+    } else if (key == khd_member::NAME_ID) {
+      std::int64_t id = 0;
+      if (!integer(value, "name_id", 0, std::numeric_limits<std::uint32_t>::max(), id)) return false;
+      term.set_instance_name_id(static_cast<std::uint32_t>(id));
+    } else if (key == khd_member::HIDDEN) {
+      if (!is_true(value, "hidden", flag)) return false;
+      term.set_hidden(flag);
+    } else if (key == khd_member::PRIMARY) {
+      if (!is_true(value, "primary", flag)) return false;
+      if (flag) term.get_atom()->set_primary_oterm(&term);
+    } else if (key == khd_member::OBSERVABLE) {
+      if (!is_true(value, "observable", flag)) return false;
+      term.set_observable(flag);
+    } else if (key == khd_member::ROUTING) {
+      array elements;
+      std::vector<std::uint32_t> routing;
+      std::int64_t number = 0;
+      if (!list(value, "routing", elements)) return false;
+      routing.reserve(elements.size());
+      for (element r : elements) {
+        if (!integer(r, "a routing element", 0, std::numeric_limits<std::uint32_t>::max(), number)) return false;
+        routing.push_back(static_cast<std::uint32_t>(number));
+      }
+      if (!m_settings.skip_routing) term.set_routing(std::move(routing));
+    } else if (key == khd_member::FANOUT) {
+      if (!fanout(value, term)) return false;
+    } else {
+      return fail_atom("unknown output attribute \"" + std::string(key) + "\"");
+    }
+  }
+  return true;
+}
+
+}  // namespace khd_reader

@@ -1,0 +1,75 @@
+// Fan-out of the design file: connections read, then made once every atom exists.
+#include "khd_design_reader.h"
+
+namespace khd_reader {
+
+bool DESIGN_READER::fanout(element e, CDB_ATOM_OTERM& term) {
+  array targets;
+  if (!list(e, "fanout", targets)) return false;
+  for (element t : targets) {
+    array list;
+    DB_INPUT_PORT_TYPE port{};
+    std::int64_t target = 0, index = 0;
+    if (t.get_array().get(list) || list.size() != 3) return fail_atom("a fan-out is [atom, input port type, index]");
+    ITEMS const parts(list);
+    if (!integer(parts.at[0], "a fan-out's atom", 1, std::numeric_limits<std::uint32_t>::max(), target) ||
+        !port_name(parts.at[1], "a fan-out's port type", port) ||
+        !integer(parts.at[2], "a fan-out's index", 0, 65535, index))
+      return false;
+    m_fanouts.push_back(PENDING_FANOUT{&term, static_cast<std::uint32_t>(target), static_cast<std::uint16_t>(port),
+                                       static_cast<std::uint16_t>(index)});
+  }
+  return true;
+}
+
+// The input term a fan-out names, or null when the design has no such term.
+CDB_ATOM_ITERM* DESIGN_READER::target_of(PENDING_FANOUT const& f) const {
+  if (f.target >= m_atoms.size()) return nullptr;
+  return m_atoms[f.target]->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(f.port), f.index);
+}
+
+bool DESIGN_READER::fail_fanout(std::size_t fanout, std::string const& what) {
+  PENDING_FANOUT const& f = m_fanouts[fanout];
+  auto const after = std::upper_bound(m_atom_first_fanouts.begin() + 1, m_atom_first_fanouts.end(), fanout);
+  m_atom_id = static_cast<std::uint32_t>(after - m_atom_first_fanouts.begin() - 1);
+  m_line = m_atom_lines[m_atom_id];
+  std::string const input = std::string(dsym_enum_to_string(static_cast<DB_INPUT_PORT_TYPE>(f.port))) + "[" +
+                            std::to_string(f.index) + "] of atom " + std::to_string(f.target);
+  if (what == "missing atom")
+    return fail_atom(std::string("an output drives atom ") + std::to_string(f.target) + ", which the design does not have");
+  if (what == "missing input") return fail_atom("an output drives input " + input + ", which that atom does not have");
+  return fail_atom("input " + input + " " + what);
+}
+
+// Connects the output terms to the input terms they drive, in the stored order.
+// Input terms are looked up in atom order, which follows memory, and then linked in
+// file order, so the lists keep their order.
+bool DESIGN_READER::connect() {
+  std::size_t const count = m_fanouts.size();
+  std::vector<std::uint32_t> by_target(count);
+  {
+    std::vector<std::uint32_t> start(m_atoms.size() + 1, 0);
+    for (PENDING_FANOUT const& f : m_fanouts) ++start[std::min<std::size_t>(f.target, m_atoms.size())];
+    std::uint32_t sum = 0;
+    for (std::uint32_t& s : start) sum += std::exchange(s, sum);
+    for (std::uint32_t i = 0; i < count; ++i)
+      by_target[start[std::min<std::size_t>(m_fanouts[i].target, m_atoms.size())]++] = i;
+  }
+  std::vector<CDB_ATOM_ITERM*> iterms(count);
+  std::size_t first_bad = count;
+  for (std::uint32_t i : by_target)
+    if (!(iterms[i] = target_of(m_fanouts[i]))) first_bad = std::min<std::size_t>(first_bad, i);
+  if (first_bad < count)
+    return fail_fanout(first_bad, m_fanouts[first_bad].target >= m_atoms.size() ? "missing atom" : "missing input");
+  constexpr std::size_t AHEAD = 8;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + AHEAD < count) __builtin_prefetch(iterms[i + AHEAD], 1);
+    CDB_ATOM_ITERM* iterm = iterms[i];
+    if (iterm->get_source(CDB_TRAVERSE::RAW)) return fail_fanout(i, "is driven twice");
+    if (iterm->is_tied_to_constant()) return fail_fanout(i, "is tied to a constant and driven");
+    m_fanouts[i].oterm->insert_fanout(iterm);
+  }
+  return true;
+}
+
+}  // namespace khd_reader

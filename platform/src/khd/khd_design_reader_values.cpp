@@ -1,0 +1,288 @@
+// Values of the design file: texts, numbers, flags, lists, bit strings and parameters.
+#include "khd_design_reader.h"
+
+namespace khd_reader {
+
+bool DESIGN_READER::text(element e, std::string_view what, std::string_view& value) {
+  if (e.get_string().get(value)) return fail(std::string(what) + " must be a text");
+  return true;
+}
+
+bool DESIGN_READER::integer(element e, std::string_view what, std::int64_t low, std::int64_t high,
+                            std::int64_t& value) {
+  if (e.type() != element_type::INT64 || e.get_int64().get(value))
+    return fail(std::string(what) + " must be a whole number");
+  if (value < low || value > high)
+    return fail(std::string(what) + " " + std::to_string(value) + " is out of range " + std::to_string(low) + " to " +
+                std::to_string(high));
+  return true;
+}
+
+bool DESIGN_READER::unsigned64(element e, std::string_view what, std::uint64_t& value) {
+  if ((e.type() != element_type::INT64 && e.type() != element_type::UINT64) || e.get_uint64().get(value))
+    return fail(std::string(what) + " must be a whole number of 0 or more");
+  return true;
+}
+
+bool DESIGN_READER::real(element e, std::string_view what, double& value) {
+  std::string_view special;
+  if (!e.get_string().get(special)) {
+    if (special == "nan") value = std::numeric_limits<double>::quiet_NaN();
+    else if (special == "inf") value = std::numeric_limits<double>::infinity();
+    else if (special == "-inf") value = -std::numeric_limits<double>::infinity();
+    else return fail(std::string(what) + " must be a number");
+    return true;
+  }
+  if (e.get_double().get(value)) return fail(std::string(what) + " must be a number");
+  return true;
+}
+
+bool DESIGN_READER::is_true(element e, std::string_view what, bool& value) {
+  if (e.get_bool().get(value)) return fail(std::string(what) + " must be true or false");
+  return true;
+}
+
+bool DESIGN_READER::list(element e, std::string_view what, array& value) {
+  if (e.get_array().get(value)) return fail(std::string(what) + " must be a list");
+  return true;
+}
+
+// A list of exactly `count` items; `shape` is the reason when it is not.
+bool DESIGN_READER::tuple(element e, std::size_t count, std::string const& shape, array& value) {
+  if (e.get_array().get(value) || value.size() != count) return fail_atom(shape);
+  return true;
+}
+
+bool DESIGN_READER::port_name(element e, std::string_view what, DB_INPUT_PORT_TYPE& port) {
+  std::string_view name;
+  if (!text(e, what, name)) return false;
+  port = static_cast<DB_INPUT_PORT_TYPE>(
+      find_or_make(m_input_ports, name, [&] { return int{dsym_string_to_enum<DB_INPUT_PORT_TYPE>(name).value_or(dsym_get_max_enum<DB_INPUT_PORT_TYPE>())}; }));
+  if (port == dsym_get_max_enum<DB_INPUT_PORT_TYPE>())
+    return fail(std::string(what) + ": \"" + std::string(name) + "\" is not an input port type");
+  return true;
+}
+
+bool DESIGN_READER::port_name(element e, std::string_view what, DB_OUTPUT_PORT_TYPE& port) {
+  std::string_view name;
+  if (!text(e, what, name)) return false;
+  port = static_cast<DB_OUTPUT_PORT_TYPE>(
+      find_or_make(m_output_ports, name, [&] { return int{dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>(name).value_or(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>())}; }));
+  if (port == dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>())
+    return fail(std::string(what) + ": \"" + std::string(name) + "\" is not an output port type");
+  return true;
+}
+
+// "<width>'h<hex digits>", most significant digit first, exactly enough digits.
+bool DESIGN_READER::bits(element e, std::string_view what, KTL_BOOL_VECTOR& value) {
+  std::string_view t;
+  if (!text(e, what, t)) return false;
+  auto const mark = t.find("'h");
+  unsigned width = 0;
+  auto const [end, error] = std::from_chars(t.data(), t.data() + (mark == std::string_view::npos ? 0 : mark), width);
+  std::string_view const digits = mark == std::string_view::npos ? std::string_view() : t.substr(mark + 2);
+  if (mark == std::string_view::npos || error != std::errc() || end != t.data() + mark ||
+      digits.size() != (std::uint64_t{width} + 3) / 4)
+    return fail(std::string(what) + ": \"" + std::string(t.substr(0, 40)) + "\" is not <width>'h<hex digits>");
+  value = KTL_BOOL_VECTOR(width);
+  for (std::size_t d = 0; d < digits.size(); ++d) {
+    int const nibble = hex_value(digits[digits.size() - 1 - d]);
+    if (nibble < 0) return fail(std::string(what) + ": '" + digits[digits.size() - 1 - d] + "' is not a hex digit");
+    for (unsigned b = 0; b < 4; ++b) {
+      if (!(nibble >> b & 1)) continue;
+      unsigned const bit = static_cast<unsigned>(d * 4 + b);
+      if (bit >= width) return fail(std::string(what) + ": a bit is set above its width " + std::to_string(width));
+      value.set(bit);
+    }
+  }
+  return true;
+}
+
+bool DESIGN_READER::params(element e, CDB_ATOM_NODE& node) {
+  object values;
+  if (e.get_object().get(values)) return fail_atom("params must be an object");
+  WYS_ATOM_TYPE_INFO const& info = node.get_type_info();
+  auto [cached, inserted] = m_param_keys.try_emplace(&info, nullptr);
+  if (inserted) cached->second = &khd_format::param_keys(info);
+  khd_format::PARAM_KEYS const& keys = *cached->second;
+  for (auto [key, value] : values) {
+    auto const found = keys.index.find(key);
+    if (found == keys.index.end())
+      return fail_atom(khd_quoted(key) + " is not a parameter of " + khd_format::primitive_name(node.get_type_info()));
+    if (!param(value, key, info.params[found->second], node)) return false;
+  }
+  return true;
+}
+
+bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& def, CDB_ATOM_NODE& node) {
+  CGA_INTERFACE& store = *m_store;
+  std::string const what = "parameter " + std::string(key);
+  int const id = def.id;
+  std::int64_t number = 0;
+  bool written = false;
+  switch (def.kind) {
+    case CGA_KIND_BOOL: {
+      bool v = false;
+      if (!is_true(e, what, v)) return false;
+      written = store.set_bool_data(&node, CGA_BOOL_DATA_ENUM(id), v);
+      break;
+    }
+    case CGA_KIND_ENUM: {
+      int v = 0;
+      std::string_view t;
+      if (e.type() == element_type::STRING) {
+        if (!text(e, what, t)) return false;
+        if (!cga_string_to_enum_value(CGA_ENUM_DATA_ENUM(id), t, &v))
+          return fail_atom(what + ": \"" + std::string(t) + "\" is not an enumerated value");
+      } else {
+        if (!integer(e, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number)) return false;
+        v = static_cast<int>(number);
+      }
+      written = store.set_enum_data(&node, CGA_ENUM_DATA_ENUM(id), v);
+      break;
+    }
+    case CGA_KIND_INT:
+      if (!integer(e, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number)) return false;
+      written = store.set_int_data(&node, CGA_INT_DATA_ENUM(id), static_cast<int>(number));
+      break;
+    case CGA_KIND_UINT:
+    case CGA_KIND_HDBID:
+      if (!integer(e, what, 0, std::numeric_limits<unsigned>::max(), number)) return false;
+      written = def.kind == CGA_KIND_UINT
+                    ? store.set_uint_data(&node, CGA_UINT_DATA_ENUM(id), static_cast<unsigned>(number))
+                    : store.set_hdbid_data(&node, CGA_HDBID_DATA_ENUM(id), static_cast<unsigned>(number));
+      break;
+    case CGA_KIND_QWORD: {
+      std::uint64_t v = 0;
+      if (!unsigned64(e, what, v)) return false;
+      written = store.set_qword_data(&node, CGA_QWORD_DATA_ENUM(id), v);
+      break;
+    }
+    case CGA_KIND_LUTMASK: {
+      array parts;
+      std::string_view hex;
+      if (!tuple(e, 2, what + " must be [inputs, \"0x<hex>\"]", parts)) return false;
+      if (!integer(ITEMS(parts).at[0], what + " inputs", 0, 6, number) || !text(ITEMS(parts).at[1], what, hex))
+        return false;
+      std::uint64_t mask = 0;
+      auto const [end, error] = std::from_chars(hex.data() + std::min<std::size_t>(2, hex.size()), hex.data() + hex.size(), mask, 16);
+      if (hex.substr(0, 2) != "0x" || hex.size() < 3 || error != std::errc() || end != hex.data() + hex.size())
+        return fail_atom(what + ": \"" + std::string(hex) + "\" is not 0x<hex digits>");
+      unsigned const bits = 1u << number;
+      if (bits < 64 && (mask >> bits) != 0) return fail_atom(what + ": the mask has bits above its " + std::to_string(number) + " inputs");
+      written = store.set_lutmask_data(&node, CGA_LUTMASK_DATA_ENUM(id), CDB_LUTMASK(static_cast<unsigned>(number), mask));
+      break;
+    }
+    case CGA_KIND_TIME: {
+      array parts;
+      CGA_TIME_VALUE v;
+      if (!tuple(e, 2, what + " must be [amount, unit]", parts)) return false;
+      if (!real(ITEMS(parts).at[0], what + " amount", v.amount) ||
+          !integer(ITEMS(parts).at[1], what + " unit", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number))
+        return false;
+      v.unit = static_cast<int>(number);
+      written = store.set_time_data(&node, CGA_TIME_DATA_ENUM(id), v);
+      break;
+    }
+    case CGA_KIND_STRING: {
+      std::string_view t;
+      if (!text(e, what, t)) return false;
+      written = store.set_string_data(&node, CGA_STRING_DATA_ENUM(id), std::string(t));
+      break;
+    }
+    case CGA_KIND_BITVEC:
+    case CGA_KIND_FLAG: {
+      KTL_BOOL_VECTOR v;
+      if (!bits(e, what, v)) return false;
+      written = def.kind == CGA_KIND_BITVEC ? store.set_bitvec_data(&node, CGA_BITVEC_DATA_ENUM(id), v)
+                                            : store.set_flag_data(&node, CGA_FLAG_DATA_ENUM(id), v);
+      break;
+    }
+    case CGA_KIND_FLAG_VEC: {
+      array items;
+      std::vector<KTL_BOOL_VECTOR> v;
+      if (!list(e, what, items)) return false;
+      for (element item : items) {
+        if (!bits(item, what, v.emplace_back())) return false;
+      }
+      written = store.set_flag_vec_data(&node, CGA_FLAG_VEC_DATA_ENUM(id), v);
+      break;
+    }
+    case CGA_KIND_INT_VEC:
+    case CGA_KIND_UINT_VEC: {
+      array items;
+      std::vector<int> ints;
+      std::vector<unsigned> uints;
+      bool const signed_kind = def.kind == CGA_KIND_INT_VEC;
+      if (!list(e, what, items)) return false;
+      for (element item : items) {
+        if (!integer(item, what, signed_kind ? std::numeric_limits<int>::min() : 0,
+                     signed_kind ? std::numeric_limits<int>::max() : std::numeric_limits<unsigned>::max(), number))
+          return false;
+        signed_kind ? ints.push_back(static_cast<int>(number)) : uints.push_back(static_cast<unsigned>(number));
+      }
+      written = signed_kind ? store.set_int_vec_data(&node, CGA_INT_VEC_DATA_ENUM(id), ints)
+                            : store.set_uint_vec_data(&node, CGA_UINT_VEC_DATA_ENUM(id), uints);
+      break;
+    }
+    case CGA_KIND_STRING_VEC: {
+      array items;
+      std::vector<std::string> v;
+      if (!list(e, what, items)) return false;
+      for (element item : items) {
+        std::string_view t;
+        if (!text(item, what, t)) return false;
+        v.emplace_back(t);
+      }
+      written = store.set_string_vec_data(&node, CGA_STRING_VEC_DATA_ENUM(id), v);
+      break;
+    }
+    case CGA_KIND_INT_2D: {
+      array parts, items;
+      std::int64_t rows = 0, cols = 0;
+      if (!tuple(e, 3, what + " must be [rows, columns, [values]]", parts)) return false;
+      if (!integer(ITEMS(parts).at[0], what + " rows", 0, 1 << 24, rows) ||
+          !integer(ITEMS(parts).at[1], what + " columns", 0, 1 << 24, cols) ||
+          !list(ITEMS(parts).at[2], what + " values", items))
+        return false;
+      if (static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols) != items.size())
+        return fail_atom(what + ": " + std::to_string(items.size()) + " values for " + std::to_string(rows) + " by " +
+                         std::to_string(cols));
+      KTL_2D_ARRAY<int> v(static_cast<int>(rows), static_cast<int>(cols));
+      std::size_t i = 0;
+      for (element item : items) {
+        if (!integer(item, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number)) return false;
+        v(static_cast<int>(i / cols), static_cast<int>(i % cols)) = static_cast<int>(number);
+        ++i;
+      }
+      written = store.set_int_2d_data(&node, CGA_INT_2D_DATA_ENUM(id), v);
+      break;
+    }
+    case CGA_KIND_OBJECT: {
+      object value;
+      std::int64_t type = -1;
+      std::string_view hex;
+      if (e.get_object().get(value)) return fail_atom(what + " must be {\"object\": type, \"bytes\": hex}");
+      for (auto [k, v] : value) {
+        bool const ok = k == khd_member::OBJECT ? integer(v, what + " object", 0, 0, type)
+                        : k == khd_member::BYTES ? text(v, what + " bytes", hex)
+                                       : fail_atom(what + ": unknown member \"" + std::string(k) + "\"");
+        if (!ok) return false;
+      }
+      if (type != CGA_BYTES_OBJECT::TYPE || hex.size() % 2 != 0) return fail_atom(what + " must hold object 0 and an even count of hex digits");
+      CGA_BYTES_OBJECT bytes;
+      for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int const high = hex_value(hex[i]), low = hex_value(hex[i + 1]);
+        if (high < 0 || low < 0) return fail_atom(what + ": bytes are hex digits");
+        bytes.bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+      }
+      written = store.set_object_data(&node, CGA_OBJECT_DATA_ENUM(id), &bytes);
+      break;
+    }
+    default:
+      return fail_atom(what + ": parameters of kind " + cga_kind_name(def.kind) + " cannot be read");
+  }
+  return written || fail_atom(what + ": the parameter store refused the value");
+}
+
+}  // namespace khd_reader
