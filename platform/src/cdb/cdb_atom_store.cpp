@@ -2,6 +2,17 @@
 
 #include <sys/mman.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CDB_STORE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CDB_STORE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef CDB_STORE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -73,6 +84,10 @@ void* CDB_ATOM_STORE::take_locked(std::size_t bytes) {
     if (aligned + size < start + size + HUGE_PAGE) ::munmap(reinterpret_cast<void*>(aligned + size), start + HUGE_PAGE - aligned);
     m_block = reinterpret_cast<char*>(aligned);
     ::madvise(m_block, size, MADV_HUGEPAGE);
+#ifdef CDB_STORE_LEAK_CHECKED
+    // The leak checker scans the heap, not mapped blocks: atoms point at their values.
+    __lsan_register_root_region(m_block, size);
+#endif
     m_block_size = size;
     m_block_used = 0;
   }

@@ -221,7 +221,7 @@ char const* HDB_NAME_TABLE::store_text(std::string_view text) {
     m_text_used = 0;
   }
   char* out = m_text_blocks.back().get() + m_text_used;
-  std::memcpy(out, text.data(), text.size());
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
   out[text.size()] = '\0';
   m_text_used += need;
   return out;
