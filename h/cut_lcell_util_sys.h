@@ -20,10 +20,13 @@
 #include "dsym/dsym_enums.h"
 #include "lutmask/cdb_lutmask.h"
 
+class CDB_ATOM_HIERARCHY;
 class CDB_ATOM_ITERM;
+class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
 class DEV_FK_INFO;
+class HDB_INSTANCE_NAME;
 
 // The LUT data inputs a to g of a cell, in input order.
 inline constexpr DB_INPUT_PORT_TYPE CUT_LCELL_LUT_INPUT_PORT_TYPES[] = {
@@ -165,6 +168,53 @@ class CUT_EXPORT CUT_LCELL_UTIL {
   static void update_lutmask_after_rotation_from_state(CDB_ATOM_NODE* cell, std::unique_ptr<INPUT_STATE>& state);
   // Masks are never kept by a map of inputs: an internal error on any lcell_comb.
   static void update_lutmask_from_lutmask_map(CDB_ATOM_NODE* cell);
+
+  // Inversions folded into the LUT masks. An output's inversion folds when the term is
+  // the combinational output and the only used one; an input's when, with the
+  // inversions already on the cell, the masks can still give every used output its
+  // function of the inverted signals (the Duskavel cell asks the sub-LUT solver where
+  // no direct flip of the main mask does). The procedures clear the flags they fold;
+  // inversions they cannot fold are internal errors.
+  static bool oterm_inversion_may_be_absorbed_by_lut(CDB_ATOM_OTERM const* oterm);
+  static void process_inverted_lut_output(CDB_ATOM_NODE* cell);
+  static bool iterm_inversion_may_be_absorbed_by_lut(CDB_ATOM_ITERM const* iterm);
+  static void process_inverted_lut_inputs(CDB_ATOM_NODE* cell);
+
+  // Replaces a cell's main mask by 0, or by the OR of its data inputs a to f that have
+  // a term (in arithmetic mode: a, b, c with d in the low half and with f in the high
+  // half, four inputs each), so that every data input still counts as used. Other
+  // atoms are left alone; only six-input LUT architectures are served.
+  enum CLEAR_OP : std::uint32_t { CLEAR_OP_ZERO = 0, CLEAR_OP_OR_INPUTS = 1, MAX_CLEAR_OP = 2 };
+  static void clear_lutmask(CDB_ATOM_NODE* cell, CLEAR_OP op);
+  // Every logic cell of the flattened netlist.
+  static void clear_all_lutmasks_in_netlist(CDB_ATOM_NETLIST* netlist, CLEAR_OP op);
+
+  // New lcell_comb cells of the family (the Duskavel or Wyvrel type by family) with a
+  // combinational output named like the cell, the data inputs the function needs and
+  // a six-input main mask; the name is shared by the cell and its output. The
+  // hierarchy must be null. The cell is added to the netlist when one is given (and
+  // is the caller's otherwise); its output drives the fanout and the source drives its
+  // data a when given.
+  static CDB_ATOM_NODE* create_gnd_lcell_atom(DEV_FAMILY_ENUM family, HDB_INSTANCE_NAME* name,
+                                              CDB_ATOM_HIERARCHY* hierarchy, CDB_ATOM_ITERM* fanout,
+                                              CDB_ATOM_NETLIST* netlist);
+  static CDB_ATOM_NODE* create_vcc_lcell_atom(DEV_FAMILY_ENUM family, HDB_INSTANCE_NAME* name,
+                                              CDB_ATOM_HIERARCHY* hierarchy, CDB_ATOM_ITERM* fanout,
+                                              CDB_ATOM_NETLIST* netlist);
+  static CDB_ATOM_NODE* create_wire_lcell_atom(DEV_FAMILY_ENUM family, HDB_INSTANCE_NAME* name,
+                                               CDB_ATOM_HIERARCHY* hierarchy, CDB_ATOM_OTERM* source,
+                                               CDB_ATOM_ITERM* fanout, CDB_ATOM_NETLIST* netlist);
+  static CDB_ATOM_NODE* create_inverter_lcell_atom(DEV_FAMILY_ENUM family, HDB_INSTANCE_NAME* name,
+                                                   CDB_ATOM_HIERARCHY* hierarchy, CDB_ATOM_OTERM* source,
+                                                   CDB_ATOM_ITERM* fanout, CDB_ATOM_NETLIST* netlist);
+  // A cell of data inputs a up to the n-th computing the n-input truth table (bit j the
+  // output for input combination j), repeated over the inputs above n. With
+  // invert_active_low the table is read as the function of the signals before the
+  // inversion of the active-low inputs. The cell is in no netlist.
+  static CDB_ATOM_NODE* create_specified_lcell_atom(DEV_FAMILY_ENUM family, HDB_INSTANCE_NAME* name,
+                                                    CDB_ATOM_HIERARCHY* hierarchy, unsigned n_inputs,
+                                                    std::uint64_t table, bool invert_active_low,
+                                                    CDB_ATOM_ITERM* fanout);
 };
 
 // The snapshot of a cell with N data ports: the Duskavel cell (7, state type 9) and

@@ -19,7 +19,6 @@
 #include "lutmask/cdb_lutmask.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
-#include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
 
 using namespace cut_sub_lut;
@@ -28,24 +27,6 @@ namespace {
 
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
-
-// Which of the cell's outputs drive something, and its modes.
-struct CELL_STATE {
-  bool comb, sum, carry, share;
-  bool extended, shared;
-
-  bool any_output_used() const { return comb || sum || carry || share; }
-};
-
-bool drives_something(CDB_ATOM_NODE const* cell, DB_OUTPUT_PORT_TYPE port) {
-  return cdb_is_connected(cell->get_output_term_by_type(port, 0), CDB_TRAVERSE::FLATTEN);
-}
-
-CELL_STATE read_cell_state(CDB_ATOM_NODE const* cell) {
-  return {drives_something(cell, DB_COMB_OUT),  drives_something(cell, DB_SUM_OUT),
-          drives_something(cell, DB_CARRY_OUT), drives_something(cell, DB_SHARE_OUT),
-          cell->test_bit(CDB_ATOM_BITS_EXTENDED_LUT), cell->test_bit(CDB_ATOM_BITS_SHARED_ARITH)};
-}
 
 // The term at one port moves to the other: its use and port type follow.
 void retarget(CDB_ATOM_ITERM* term, DB_INPUT_PORT_TYPE to) {
@@ -68,36 +49,13 @@ void exchange_terms(CDB_ATOM_NODE* cell, DB_INPUT_PORT_TYPE a, DB_INPUT_PORT_TYP
 // main mask that realises them; on success the terms move and the mask is written.
 bool swap_and_solve(CDB_ATOM_NODE* cell, CELL_STATE const& state, DB_INPUT_PORT_TYPE a, DB_INPUT_PORT_TYPE b,
                     int var_a, int var_b) {
-  CUT_GEN_LUTMASK comb(NUM_LUT_VARIABLES), sum(NUM_LUT_VARIABLES), carry(NUM_LUT_VARIABLES),
-      share(NUM_LUT_VARIABLES);
-  generate_full_lutmasks(cell, comb, sum, carry, share, state.comb, state.sum, state.carry, state.share,
-                         state.extended, state.shared);
-  std::pair<CUT_GEN_LUTMASK*, bool> const tables[] = {
-      {&comb, state.comb}, {&sum, state.sum}, {&carry, state.carry}, {&share, state.share}};
-  for (auto const& [table, used] : tables) {
-    if (used) table->swap_inputs(var_a, var_b);
-  }
-  unsigned sol[NUM_ENTRIES], n_solns[NUM_ENTRIES];
-  if (!solve_for_4luts(cell, comb, sum, carry, share, state.comb, state.sum, state.carry, state.share,
-                       state.extended, state.shared, sol, n_solns)) {
-    return false;
-  }
-  std::uint64_t const mask = map_to_atom_lutmask(cell, state.comb, state.sum, state.carry, state.share,
-                                                 state.extended, sol, n_solns);
+  CELL_TABLES tables(cell, state);
+  tables.edit_used([&](CUT_GEN_LUTMASK& table) { table.swap_inputs(var_a, var_b); });
+  std::uint64_t mask = 0;
+  if (!tables.solve(&mask)) return false;
   exchange_terms(cell, a, b);
   CUT_LCELL_UTIL::set_sum_lutmask(cell, CDB_LUTMASK(6, mask), false);
   return true;
-}
-
-char flag_char(bool on) { return on ? '*' : ' '; }
-
-void report_rotation(bool solved, GEN_STOPWATCH const& watch, CELL_STATE const& state) {
-  std::string const line = BREVANT::fmt_sprintf(
-      "CUT_LCELL_UTIL Test: lutmask_remap: rotate - %s  %s  (comb,sum,cout,shrout) = (%c,%c,%c,%c)  (ext,shr) = "
-      "(%c,%c)",
-      solved ? "success" : "failed", watch.lap_str(7).c_str(), flag_char(state.comb), flag_char(state.sum),
-      flag_char(state.carry), flag_char(state.share), flag_char(state.extended), flag_char(state.shared));
-  msg_vdebug_impl(2, "%s", line.c_str());
 }
 
 }  // namespace
@@ -116,7 +74,7 @@ bool CUT_LCELL_UTIL::rotate_inputs_if_possible(CDB_ATOM_NODE* cell, DB_INPUT_POR
   // The expansion knows the masks of the Duskavel and Wyvrel cells only, so a cell
   // whose outputs are used keeps its terms and mask.
   bool const solved = !state.any_output_used() && swap_and_solve(cell, state, a, b, var_a, var_b);
-  if (reporting) report_rotation(solved, watch, state);
+  if (reporting) report_remap("lutmask_remap: rotate", solved, watch, state);
   return solved;
 }
 

@@ -4,7 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "brevant_fmt_sys.h"
 #include "cdb/cdb_atom_node.h"
+#include "gen/gen_profile.h"
+#include "msg_helpers_sys.h"
 #include "cut_lcell_util_sys.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
@@ -210,6 +213,46 @@ std::uint64_t map_to_atom_lutmask(CDB_ATOM_NODE*, bool, bool, bool, bool, bool g
   }
   if (~mask_val_set != 0) KINTERNAL_ERROR("(~mask_val_set)==0");
   return mask_val;
+}
+
+namespace {
+
+bool drives_something(CDB_ATOM_NODE const* cell, DB_OUTPUT_PORT_TYPE port) {
+  return cdb_is_connected(cell->get_output_term_by_type(port, 0), CDB_TRAVERSE::FLATTEN);
+}
+
+char flag_char(bool on) { return on ? '*' : ' '; }
+
+}  // namespace
+
+CELL_STATE read_cell_state(CDB_ATOM_NODE const* cell) {
+  return {drives_something(cell, DB_COMB_OUT),  drives_something(cell, DB_SUM_OUT),
+          drives_something(cell, DB_CARRY_OUT), drives_something(cell, DB_SHARE_OUT),
+          cell->test_bit(CDB_ATOM_BITS_EXTENDED_LUT), cell->test_bit(CDB_ATOM_BITS_SHARED_ARITH)};
+}
+
+CELL_TABLES::CELL_TABLES(CDB_ATOM_NODE* cell, CELL_STATE const& state) : m_cell(cell), m_state(state) {
+  generate_full_lutmasks(cell, m_comb, m_sum, m_carry, m_share, state.comb, state.sum, state.carry, state.share,
+                         state.extended, state.shared);
+}
+
+bool CELL_TABLES::solve(std::uint64_t* mask) {
+  CELL_STATE const& s = m_state;
+  std::vector<unsigned> sol(NUM_ENTRIES), n_solns(NUM_ENTRIES);
+  if (!solve_for_4luts(m_cell, m_comb, m_sum, m_carry, m_share, s.comb, s.sum, s.carry, s.share, s.extended,
+                       s.shared, sol.data(), n_solns.data())) {
+    return false;
+  }
+  *mask = map_to_atom_lutmask(m_cell, s.comb, s.sum, s.carry, s.share, s.extended, sol.data(), n_solns.data());
+  return true;
+}
+
+void report_remap(std::string const& what, bool solved, GEN_STOPWATCH const& watch, CELL_STATE const& state) {
+  std::string const line = BREVANT::fmt_sprintf(
+      "CUT_LCELL_UTIL Test: %s - %s  %s  (comb,sum,cout,shrout) = (%c,%c,%c,%c)  (ext,shr) = (%c,%c)", what.c_str(),
+      solved ? "success" : "failed", watch.lap_str(7).c_str(), flag_char(state.comb), flag_char(state.sum),
+      flag_char(state.carry), flag_char(state.share), flag_char(state.extended), flag_char(state.shared));
+  msg_vdebug_impl(2, "%s", line.c_str());
 }
 
 }  // namespace cut_sub_lut

@@ -14,13 +14,20 @@
 // operand is share-in instead of the complement of A1.
 #include <cstdint>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cut_export_sys.h"
 #include "cut_gen_lutmask.h"
 #include "cut_lcell_util_sys.h"
 
+class CDB_ATOM_ITERM;
 class CDB_ATOM_NODE;
+class GEN_STOPWATCH;
+
+// The term is used as one of the data inputs a to h.
+bool is_a_lut_input(CDB_ATOM_ITERM const* iterm);
 
 namespace cut_sub_lut {
 
@@ -54,5 +61,41 @@ bool solve_dep_grp_recurse(std::vector<int>& F0, std::vector<int>& F1, std::vect
 // The main mask of a solved table set; only g_mode, sol and n_solns are read.
 CUT_EXPORT std::uint64_t map_to_atom_lutmask(CDB_ATOM_NODE* atom, bool, bool, bool, bool, bool g_mode,
                                              unsigned const* sol, unsigned const* n_solns);
+
+// Which of a cell's outputs drive something, and its modes (extended LUT is G mode).
+struct CELL_STATE {
+  bool comb, sum, carry, share;
+  bool extended, shared;
+
+  bool any_output_used() const { return comb || sum || carry || share; }
+  bool arithmetic() const { return sum || carry; }
+};
+CUT_EXPORT CELL_STATE read_cell_state(CDB_ATOM_NODE const* cell);
+
+// The tables of a cell's used outputs under its present masks, which the callers
+// change alike and then solve for a main mask.
+class CELL_TABLES {
+ public:
+  CELL_TABLES(CDB_ATOM_NODE* cell, CELL_STATE const& state);
+  template <class EDIT>
+  void edit_used(EDIT edit) {
+    for (auto [table, used] : {std::pair{&m_comb, m_state.comb}, std::pair{&m_sum, m_state.sum},
+                               std::pair{&m_carry, m_state.carry}, std::pair{&m_share, m_state.share}}) {
+      if (used) edit(*table);
+    }
+  }
+  // True, with the main mask that realises the tables, when there is one.
+  bool solve(std::uint64_t* mask);
+
+ private:
+  CDB_ATOM_NODE* m_cell;
+  CELL_STATE m_state;
+  CUT_GEN_LUTMASK m_comb{NUM_LUT_VARIABLES}, m_sum{NUM_LUT_VARIABLES}, m_carry{NUM_LUT_VARIABLES},
+      m_share{NUM_LUT_VARIABLES};
+};
+
+// The debug line of a solver user: "CUT_LCELL_UTIL Test: <what> - <success|failed>
+// <lap>  (comb,sum,cout,shrout) = (...)  (ext,shr) = (...)".
+void report_remap(std::string const& what, bool solved, GEN_STOPWATCH const& watch, CELL_STATE const& state);
 
 }  // namespace cut_sub_lut

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "cdb_atom_node_sys.h"
+#include "cut_lcell_sub_lut.h"
 #include "cfg/cfg.h"
 #include "dsym/dsym.h"
 #include "mem/mem_initializer.h"
@@ -48,12 +49,6 @@ bool output_drives_something(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port
 bool input_is_connected(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_connected(false); }
 
 bool bit_is_set(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) { return atom->bit_is_legal(bit) && atom->test_bit(bit); }
-
-bool is_a_lut_input(CDB_ATOM_ITERM const* iterm) {
-  KASSERT(iterm!=0);
-  return std::any_of(std::begin(lcell_data_ports), std::end(lcell_data_ports),
-                     [iterm](DB_INPUT_PORT_TYPE port) { return iterm->is_used_as(port); });
-}
 
 CDB_LUTMASK main_mask(CDB_ATOM_NODE const* atom) {
   return CDB_LUTMASK(k_main_mask_inputs, CUT_LCELL_UTIL::get_lutmask(atom));
@@ -156,6 +151,12 @@ bool has_illegal_bit(CDB_ATOM_NODE const* atom) {
 std::uint32_t variable_mask(DB_INPUT_PORT_TYPE port) { return std::uint32_t{1} << CUT_LCELL_UTIL::get_input_index(port); }
 
 }  // namespace
+
+bool is_a_lut_input(CDB_ATOM_ITERM const* iterm) {
+  KASSERT(iterm!=0);
+  return std::any_of(std::begin(lcell_data_ports), std::end(lcell_data_ports),
+                     [iterm](DB_INPUT_PORT_TYPE port) { return iterm->is_used_as(port); });
+}
 
 std::uint32_t const c_dataa = variable_mask(DB_DATA_A);
 std::uint32_t const c_datab = variable_mask(DB_DATA_B);

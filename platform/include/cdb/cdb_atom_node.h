@@ -46,6 +46,10 @@ class CDB_ATOM_BLACKBOX;
 class CDB_ATOM_BOUNDARY_PORT;
 class CDB_ATOM_DYNAMIC;
 class CDB_ATOM_VISITOR;
+// A place in the design's hierarchy to make new atoms under. Atoms carry their place in
+// their instance names, so no object of this kind exists: callers that take one accept
+// only null.
+class CDB_ATOM_HIERARCHY;
 class CDB_LUTMASK;
 class HDB_INSTANCE_NAME;
 struct CDB_ATOM_ITERM_RANGE;

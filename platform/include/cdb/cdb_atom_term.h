@@ -199,6 +199,10 @@ class CDB_ATOM_OTERM {
 
   bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
   void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
+  // The signal is inverted on its way out of the atom.
+  bool is_inverted() const { return m_flags & FLAG_INVERTED; }
+  void set_invert(bool inverted) { set_flag(FLAG_INVERTED, inverted); }
+  void clear_invert() { set_invert(false); }
   bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }
   // The observable mark: the term was made so that tools can watch an internal signal
   // of its atom. Saved with the design.
@@ -225,7 +229,7 @@ class CDB_ATOM_OTERM {
   friend class CDB_ATOM_NETLIST;
   CDB_ATOM_OTERM() = default;
 
-  enum : std::uint16_t { FLAG_HIDDEN = 1, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8 };
+  enum : std::uint16_t { FLAG_HIDDEN = 1, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8, FLAG_INVERTED = 16 };
   void set_flag(std::uint16_t flag, bool on) {
     m_flags = static_cast<std::uint16_t>(on ? m_flags | flag : m_flags & ~flag);
   }

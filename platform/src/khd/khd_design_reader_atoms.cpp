@@ -309,6 +309,9 @@ bool DESIGN_READER::oterm_attributes(element e, CDB_ATOM_OTERM& term) {
     } else if (key == khd_member::HIDDEN) {
       if (!is_true(value, "hidden", flag)) return false;
       term.set_hidden(flag);
+    } else if (key == khd_member::INVERTED) {
+      if (!is_true(value, "inverted", flag)) return false;
+      term.set_invert(flag);
     } else if (key == khd_member::PRIMARY) {
       if (!is_true(value, "primary", flag)) return false;
       if (flag) term.get_atom()->set_primary_oterm(&term);

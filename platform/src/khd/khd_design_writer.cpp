@@ -665,6 +665,7 @@ void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
   if (t.get_instance_name()) key(khd_member::NAME), name(t.get_instance_name());
   if (t.get_instance_name_id() != 0) key(khd_member::NAME_ID), m_json.integer(t.get_instance_name_id());
   if (t.is_hidden()) key(khd_member::HIDDEN), m_json.boolean(true);
+  if (t.is_inverted()) key(khd_member::INVERTED), m_json.boolean(true);
   if (t.is_set_as_primary()) key(khd_member::PRIMARY), m_json.boolean(true);
   if (t.is_observable()) key(khd_member::OBSERVABLE), m_json.boolean(true);
   if (std::vector<std::uint32_t> const* routing = t.get_atom()->get_parent_netlist() ? t.get_routing() : nullptr) {

@@ -239,6 +239,19 @@ TEST(DesignText, TheObservableMarkOfAnOutputTermReadsBackAndWritesTheSameBytes) 
   EXPECT_EQ(khd_test_format(*copy), text);
 }
 
+TEST(DesignText, AnInvertedOutputReadsBackAndWritesTheSameBytes) {
+  auto const state = khd_make_hierarchy_design();
+  atom_named(state->get_atom_netlist(), "e")->get_output_term_by_type(DB_COMB_OUT)->set_invert(true);
+  std::string const text = khd_test_format(*state);
+  std::string error;
+  auto const copy = khd_test_parse(text, &error);
+  ASSERT_NE(copy, nullptr) << error;
+  CDB_ATOM_NODE const* read = atom_named(copy->get_atom_netlist(), "e");
+  EXPECT_TRUE(read->get_output_term_by_type(DB_COMB_OUT)->is_inverted());
+  EXPECT_FALSE(read->get_output_term_by_type(DB_CARRY_OUT)->is_inverted());
+  EXPECT_EQ(khd_test_format(*copy), text);
+}
+
 // One value of each parameter kind, written to an atom and compared after a round trip.
 struct PARAM_CASE {
   char const* kind;
