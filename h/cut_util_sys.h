@@ -15,6 +15,7 @@
 
 class AMM_ATOM_MOD_MANAGER;
 class CDB_ATOM_ITERM;
+class CDB_CHIP_DB_ENTRY;
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
 class CMP_FACADE;
@@ -148,6 +149,15 @@ class CUT_EXPORT CUT_UTIL {
   // pad driven by anything but an output buffer (or, on Freyamo, a port atom) is an
   // internal error.
   static bool is_jtag_pin(CDB_ATOM_NODE* atom);
+
+  // Database consistency checks (cut_duplicate_names.cpp): atom names, and names of
+  // connected output terms, unique across the netlist and its child netlists; a
+  // duplicate is an internal error (after a dump under INI cut_atom_dump_on_duplicate_names).
+  static void check_duplicate_atom_names(CDB_ATOM_NETLIST const* netlist);
+  static void check_duplicate_oterm_names(CDB_ATOM_NETLIST const* netlist);
+  // Reports location, region and I/O standard assignments that reach no node
+  // (cut_location_assignments.cpp); false when they were reported as errors.
+  static bool validate_location_assignments(CDB_CHIP_DB_ENTRY* entry);
 
  private:
   CUT_UTIL_IMPL* m_impl;

@@ -8,6 +8,8 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "dev/dev_enums.h"
 
+class HDB_CHIP;
+
 class CDB_CHIP_DB_ENTRY {
  public:
   CDB_CHIP_DB_ENTRY() : m_netlist(std::make_unique<CDB_ATOM_NETLIST>()) { m_netlist->set_chip_entry(this); }
@@ -35,6 +37,10 @@ class CDB_CHIP_DB_ENTRY {
     return it == m_pin_voltages.end() ? DEV_VOLTAGE_NONE : it->second;
   }
   void set_voltage_at_pin(unsigned pin, DEV_VOLTAGE_ENUM voltage) { m_pin_voltages[pin] = voltage; }
+  // The settings chip of the design: the one set, else the current namespace's
+  // chip (null without a current namespace).
+  HDB_CHIP* get_chip() const;
+  void set_chip(HDB_CHIP* chip) { m_chip = chip; }
 
  private:
   std::unique_ptr<CDB_ATOM_NETLIST> m_netlist;
@@ -43,4 +49,5 @@ class CDB_CHIP_DB_ENTRY {
   int m_user_family = 0;
   int m_base_family = 0;
   std::map<unsigned, DEV_VOLTAGE_ENUM> m_pin_voltages;
+  HDB_CHIP* m_chip = nullptr;
 };

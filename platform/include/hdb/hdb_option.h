@@ -9,6 +9,9 @@
 
 class HDB_OPTION;
 class HDB_INSTANCE_NAME;
+
+// Processing flag of HDB_OPTION::get_option: also ask the chip's instance section.
+inline constexpr int HDB_OPTION_LOOKUP_INSTANCE_SECTION = 4;
 class HDB_NAMESPACE;
 
 // The namespace whose settings instance names are looked up in (the loaded
@@ -71,6 +74,8 @@ class HDB_OPTION : public HDB_ASSIGNMENT {
   // The same for an instance name, by its hierarchy path in the current
   // namespace's settings; `inherit` asks the enclosing names in turn (the root,
   // whose path is empty, is never asked). Null or empty without a current namespace.
+  // With HDB_OPTION_LOOKUP_INSTANCE_SECTION in `processing_flags`, a name the chip's
+  // own assignments have none for is also looked up in the chip's instance section.
   static HDB_OPTION* get_option(HDB_INSTANCE_NAME const* name, ACF_VARIABLE_TYPE_ENUM variable,
                                 bool inherit, int processing_flags = 0);
   static std::vector<HDB_OPTION*> get_all_options(HDB_INSTANCE_NAME const* name,

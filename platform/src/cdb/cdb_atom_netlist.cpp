@@ -2,7 +2,9 @@
 
 #include "cdb_atom_netlist_sys.h"
 #include "cdb_atom_store.h"
+#include "cdb/cdb_chip_db_entry.h"
 #include "cdb/cdb_constraints_mgr.h"
+#include "hdb/hdb_namespace.h"
 #include "msg/msg_internal_error.h"
 
 CDB_ATOM_NETLIST::CDB_ATOM_NETLIST() = default;
@@ -162,4 +164,10 @@ void CDB_ATOM_NETLIST::clear_routing(CDB_ATOM_OTERM* oterm) {
   if (oterm->m_routing_slot == 0) return;
   std::vector<std::uint32_t>().swap(m_routing[oterm->m_routing_slot - 1]);
   m_free_routing.push_back(std::exchange(oterm->m_routing_slot, 0));
+}
+
+HDB_CHIP* CDB_CHIP_DB_ENTRY::get_chip() const {
+  if (m_chip) return m_chip;
+  HDB_NAMESPACE* ns = hdb_get_current_namespace();
+  return ns ? ns->get_chip() : nullptr;
 }

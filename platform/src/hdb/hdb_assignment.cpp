@@ -9,6 +9,7 @@
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_location_option.h"
 #include "hdb/hdb_namespace.h"
+#include "hdb/hdb_section.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -104,12 +105,18 @@ HDB_INSTANCE_NAME* HDB_OPTION::cast_source_to_iname(HDB_NAMESPACE const* ns) con
 }
 
 HDB_OPTION* HDB_OPTION::get_option(HDB_INSTANCE_NAME const* name, ACF_VARIABLE_TYPE_ENUM variable,
-                                   bool inherit, int) {
+                                   bool inherit, int processing_flags) {
   HDB_NAMESPACE const* ns = settings_of(name);
   if (!ns) return nullptr;
-  for (; name && !name->is_root(); name = inherit ? name->get_parent() : nullptr)
-    if (HDB_OPTION* option = ns->get_assignments().find_option(variable, name->get_hierarchy_path()))
-      return option;
+  HDB_SECTION const* section = nullptr;
+  if (processing_flags & HDB_OPTION_LOOKUP_INSTANCE_SECTION)
+    section = HDB_SECTION::find_section(ns->get_chip()->get_top_section(), HDB_SECTION_TYPE_INSTANCE, "");
+  for (; name && !name->is_root(); name = inherit ? name->get_parent() : nullptr) {
+    std::string const path = name->get_hierarchy_path();
+    if (HDB_OPTION* option = ns->get_assignments().find_option(variable, path)) return option;
+    if (section)
+      if (HDB_OPTION* option = section->get_assignments().find_option(variable, path)) return option;
+  }
   return nullptr;
 }
 

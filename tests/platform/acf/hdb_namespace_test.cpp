@@ -147,6 +147,23 @@ TEST(HdbNamespace, SectionsByKindAndNameWithTheirOwnFlagReset) {
   EXPECT_EQ(component->get_top_section()->add_section(HDB_SECTION_TYPE_INSTANCE, "")->get_type(), 37);
 }
 
+TEST(HdbNamespace, TheInstanceSectionAnswersOnlyWhenAskedAndAfterTheChip) {
+  HDB_NAMESPACE ns("top");
+  HDB_INSTANCE_NAME* pin = ns.get_name_table()->create_path("pin");
+  HDB_INSTANCE_NAME* other = ns.get_name_table()->create_path("other");
+  HDB_ASGN_CONTAINER& section = ns.get_top_section()->add_section(HDB_SECTION_TYPE_INSTANCE, "")->get_assignments();
+  HDB_OPTION* in_section = section.add_assignment(ACF_VARIABLE_PLACE_REGION, "R1", "pin");
+  HDB_OPTION* other_in_section = section.add_assignment(ACF_VARIABLE_PLACE_REGION, "R2", "other");
+  HDB_OPTION* on_chip = ns.get_assignments().add_assignment(ACF_VARIABLE_PLACE_REGION, "R3", "other");
+  auto const lookup = [](HDB_INSTANCE_NAME const* name, int flags) {
+    return HDB_OPTION::get_option(name, ACF_VARIABLE_PLACE_REGION, false, flags);
+  };
+  EXPECT_EQ(lookup(pin, 0), nullptr);
+  EXPECT_EQ(lookup(pin, HDB_OPTION_LOOKUP_INSTANCE_SECTION), in_section);
+  EXPECT_EQ(lookup(other, HDB_OPTION_LOOKUP_INSTANCE_SECTION), on_chip);
+  EXPECT_NE(lookup(other, HDB_OPTION_LOOKUP_INSTANCE_SECTION), other_in_section);
+}
+
 TEST(HdbNamespace, TheNameManagerAnswersTheCurrentNamespace) {
   HDB_NAMESPACE ns("top", "design");
   HDB_INSTANCE_NAME* pin = ns.get_name_table()->create_path("top|pin");
