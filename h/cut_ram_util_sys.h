@@ -1,19 +1,103 @@
 #pragma once
-// Typed access to the parameters of RAM atoms. A RAM atom of device element 25 keeps
-// its widths per port (the port-B id is the port-A id plus 11); every other RAM atom
-// keeps one value for both ports. A width the parameter store refuses is an internal
-// error.
+// CUT_RAM_UTIL: the one typed access layer to the parameters of RAM atoms.
+//
+// Every read goes to the current parameter store. An enumerated parameter the atom does
+// not have reads as its default; a width, depth or address the store refuses, and every
+// refused write, is an internal error. An atom implemented as the per-port RAM element
+// (DEV_ELEMENT_PER_PORT_EAB) keeps its widths, depths and addresses per port; every
+// other RAM atom keeps one value for both ports.
+//
+// Mode flags: each port has a set of 93 flags, kept per port (port A, port B) or, on
+// atoms without per-port sets, in one set both ports share.
+#include "cdb/cdb_ram_enums.h"
 #include "cut_export_sys.h"
+#include "dev/dev_enums.h"
+#include "ktl_bool_vector_sys.h"
+#include "ktl_enum_flag_sys.h"
 
 class CDB_ATOM_NODE;
 
-// A RAM port: 0 port A, 1 port B (2, both ports, to the mode flags); every value
-// but 0 chooses port B's parameter.
-enum CDB_RAM_PORT_ENUM : int { CDB_RAM_PORT_A = 0, CDB_RAM_PORT_B = 1, CDB_RAM_PORT_BOTH = 2 };
+using CUT_RAM_MODE = KTL_ENUM_FLAG<CDB_RAM_FLAG_ENUM, CDB_RAM_FLAG_COUNT>;
+
+// The enumerated parameters with a getter and a setter: (name, value type).
+#define CUT_RAM_UTIL_ENUM_PARAMETERS(X)                                   \
+  X(block_type, CDB_RAM_BLOCK_TYPE_ENUM)                                  \
+  X(physical_port, CDB_RAM_PORT_ENUM)                                     \
+  X(mixed_port_feed_through_mode, CDB_RAM_FEED_THROUGH_MODE_ENUM)         \
+  X(ecc_pipeline_stage_enabled, CDB_ECC_PIPELINE_STAGE_ENABLED_ENUM)      \
+  X(enable_ecc_encoder_bypass, CDB_ENABLE_ECC_ENCODER_BYPASS_ENUM)        \
+  X(enable_force_to_zero, CDB_ENABLE_FORCE_TO_ZERO_ENUM)                  \
+  X(enable_coherent_read, CDB_ENABLE_COHERENT_READ_ENUM)                  \
+  X(optimization_option, CDB_OPTIMIZATION_OPTION_ENUM)                    \
+  X(port_a_rdaddress_clear, CDB_PORT_A_RDADDRESS_CLEAR_ENUM)              \
+  X(port_b_rdaddress_clear, CDB_PORT_B_RDADDRESS_CLEAR_ENUM)              \
+  X(enable_unoc, CDB_ENABLE_UNOC_ENUM)                                    \
+  X(enable_unoc_place_contiguous, CDB_ENABLE_UNOC_PLACE_CONTIGUOUS_ENUM)  \
+  X(port_a_address_clear, CDB_PORT_A_ADDRESS_CLEAR_ENUM)                  \
+  X(port_b_address_clear, CDB_PORT_B_ADDRESS_CLEAR_ENUM)
+
+// The unsigned parameters read and written per port.
+#define CUT_RAM_UTIL_PORT_PARAMETERS(X)                                                                   \
+  X(logical_depth) X(logical_width) X(address_width) X(address2_width) X(byte_enable_mask_width)         \
+  X(data_width) X(data_width_mode) X(first_address) X(first_bit_number) X(last_address)
 
 class CUT_EXPORT CUT_RAM_UTIL {
  public:
-  static unsigned get_address_width(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port);
-  // Per port for every RAM atom.
-  static unsigned get_address2_width(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port);
+  CUT_RAM_UTIL() = delete;
+
+#define X(name, type)                                         \
+  static type get_##name(CDB_ATOM_NODE const* atom);          \
+  static void set_##name(CDB_ATOM_NODE* atom, type value);
+  CUT_RAM_UTIL_ENUM_PARAMETERS(X)
+#undef X
+  static CDB_RAM_BLOCK_TYPE_ENUM get_target_block_type(CDB_ATOM_NODE const* atom);
+  // Read only while INI "m20k_allow_use_of_bist_feature" is on: 1 otherwise, and the
+  // setter then changes nothing.
+  static CDB_BIST_ENA_ENUM get_bist_ena(CDB_ATOM_NODE const* atom);
+  static void set_bist_ena(CDB_ATOM_NODE* atom, CDB_BIST_ENA_ENUM value);
+  // The port that goes with the content (its id depends on the atom type).
+  static CDB_RAM_PORT_ENUM get_content_view(CDB_ATOM_NODE const* atom);
+  static void set_content_view(CDB_ATOM_NODE* atom, CDB_RAM_PORT_ENUM value);
+
+#define X(name)                                                                  \
+  static unsigned get_##name(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port); \
+  static void set_##name(CDB_ATOM_NODE* atom, CDB_RAM_PORT_ENUM port, unsigned value);
+  CUT_RAM_UTIL_PORT_PARAMETERS(X)
+#undef X
+
+  // 0 when absent.
+  static unsigned get_data_interleave_width_in_bits(CDB_ATOM_NODE const* atom);
+  static void set_data_interleave_width_in_bits(CDB_ATOM_NODE* atom, unsigned value);
+  static unsigned get_data_interleave_offset_in_bits(CDB_ATOM_NODE const* atom);
+  static void set_data_interleave_offset_in_bits(CDB_ATOM_NODE* atom, unsigned value);
+
+  // The initial content; empty for an atom without one.
+  static KTL_BOOL_VECTOR get_content(CDB_ATOM_NODE const* atom);
+  static void set_content(CDB_ATOM_NODE* atom, KTL_BOOL_VECTOR const& content);
+
+  // The width of the ECC status output; 0 for an atom without one.
+  static unsigned get_eccstatus_width(CDB_ATOM_NODE const* atom);
+  static bool family_uses_cut_ram_util(DEV_FAMILY_ENUM family);
+  // Whether the current device's base device is one of the rk group.
+  static bool is_rk_device();
+
+  // Mode flags. A port other than A reads port B's set; CDB_RAM_PORT_BOTH makes the
+  // setters and clearers act on port A, then port B.
+  static CUT_RAM_MODE get_ram_mode(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port);
+  static bool ram_mode_is(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port, CDB_RAM_FLAG_ENUM flag);
+  // Whether any flag of the set is set for the port.
+  static bool ram_mode_is(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port, CUT_RAM_MODE const& flags);
+  static void set_ram_mode(CDB_ATOM_NODE* atom, CDB_RAM_PORT_ENUM port, CUT_RAM_MODE const& flags);
+  static void set_ram_mode(CDB_ATOM_NODE* atom, CDB_RAM_PORT_ENUM port, CDB_RAM_FLAG_ENUM flag);
+  static void clear_ram_mode(CDB_ATOM_NODE* atom, CDB_RAM_PORT_ENUM port, CUT_RAM_MODE const& flags);
+  static void clear_ram_mode(CDB_ATOM_NODE* atom, CDB_RAM_PORT_ENUM port, CDB_RAM_FLAG_ENUM flag);
+  // Replaces the port's set; CDB_RAM_PORT_BOTH writes port B's only.
+  static void copy_ram_mode(CDB_ATOM_NODE* atom, CDB_RAM_PORT_ENUM port, CUT_RAM_MODE const& flags);
+  // Port A's operation mode: the first of ROM, dual port, single port, bidirectional
+  // dual port and quad port that is set, else CDB_RAM_FLAG_UNKNOWN.
+  static CDB_RAM_FLAG_ENUM get_ram_mode(CDB_ATOM_NODE const* atom);
+  // The port's write mode flag, else CDB_RAM_FLAG_UNKNOWN.
+  static CDB_RAM_FLAG_ENUM get_write_mode(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port);
+  // Whether the port reads new data during a write to the same address.
+  static bool get_same_port_flow_thru(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port);
 };

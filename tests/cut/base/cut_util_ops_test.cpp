@@ -246,7 +246,7 @@ TEST(CutUtilOps, SpecialAssemblerTermsOfRamAddresses) {
   DESIGN design;
   CUT_UTIL const util(DEV_FAMILY_WYVREL, nullptr);
   CDB_ATOM_NODE* ram = design.atom(CDB_ATOM_WYVREL_RAM_ENUM, "ram");
-  ram->set_device_element({25});  // widths per port
+  ram->set_device_element({DEV_ELEMENT_PER_PORT_EAB});  // widths per port
   ASSERT_TRUE(cga_current_interface()->set_uint_data(ram, CGA_UINT_PORT_A_ADDRESS_WIDTH, 10));
   ASSERT_TRUE(cga_current_interface()->set_uint_data(ram, CGA_UINT_PORT_A_ADDRESS2_WIDTH, 1));
   EXPECT_TRUE(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_PORT_A_ADDRESS, 10)));
@@ -254,9 +254,10 @@ TEST(CutUtilOps, SpecialAssemblerTermsOfRamAddresses) {
   EXPECT_TRUE(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_PORT_A_ADDRESS2, 1)));
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_PORT_A_DATA_IN, 0))),
             "Unknown RAM or CAM atom type!");
-  ram->set_device_element({});  // one width for both ports, which this RAM lacks
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(util.is_special_iterm_for_asm(ram->get_input_term_by_type(DB_IPORT_PORT_A_ADDRESS, 9))),
-            "CUT_RAM_UTIL does not support the target device family");
+  ram->set_device_element({});  // one width for both ports
+  ASSERT_TRUE(cga_current_interface()->set_uint_data(ram, CGA_UINT_ADDRESS_WIDTH, 9));
+  EXPECT_TRUE(util.is_special_iterm_for_asm(ram->get_input_term_by_type(DB_IPORT_PORT_A_ADDRESS, 9)));
+  EXPECT_FALSE(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_PORT_A_ADDRESS, 8)));
   CDB_ATOM_ITERM* other = design.lcell("cell")->create_input_term(DB_DATA_A);
   EXPECT_FALSE(util.is_special_iterm_for_asm(other));
 }
