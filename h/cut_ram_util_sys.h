@@ -15,6 +15,7 @@
 #include "ktl_bool_vector_sys.h"
 #include "ktl_enum_flag_sys.h"
 
+class CDB_ATOM_ITERM;
 class CDB_ATOM_NODE;
 
 using CUT_RAM_MODE = KTL_ENUM_FLAG<CDB_RAM_FLAG_ENUM, CDB_RAM_FLAG_COUNT>;
@@ -100,4 +101,15 @@ class CUT_EXPORT CUT_RAM_UTIL {
   static CDB_RAM_FLAG_ENUM get_write_mode(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port);
   // Whether the port reads new data during a write to the same address.
   static bool get_same_port_flow_thru(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port);
+
+  // Whether RAM processing skips the input term: the micro-NoC inputs beside the clock,
+  // and the micro-NoC clock too while INI "cut_ram_util_skip_unocclk_iterm" is on.
+  static bool is_skipping_iterm(CDB_ATOM_ITERM const* iterm);
+  // True when the source of the clock term (which has one) is NOT clean: it comes
+  // through logic, from a register with a connected clear, or from a block output.
+  static bool m20k_clock_source_is_clean(CDB_ATOM_ITERM const* clock);
 };
+
+// Whether the address-register clock of the older families' RAM port comes from a PLL
+// through a clock buffer (always, while INI "OMBRISKII_ASSUME_ALL_RAM_CLOCKS_FROM_PLL" is on).
+CUT_EXPORT bool cut_ombriskii_is_meab_clock_signal_clean(CDB_ATOM_NODE const* meab_atom, CDB_RAM_PORT_ENUM port_side);

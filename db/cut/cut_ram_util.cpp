@@ -1,8 +1,12 @@
 #include "cut_ram_util_sys.h"
 
+#include <cstdint>
+#include <unordered_set>
 #include <utility>
 
 #include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_atom_term.h"
+#include "cdb_atom_node_sys.h"
 #include "cfg/cfg.h"
 #include "cga/cga_interface.h"
 #include "cut_ram_util_impl.h"
@@ -10,6 +14,7 @@
 #include "dmgr/dmgr_utility.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
+#include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
 #include "wys/wys_info.h"
 
@@ -348,4 +353,119 @@ bool CUT_RAM_UTIL::get_same_port_flow_thru(CDB_ATOM_NODE const* atom, CDB_RAM_PO
   bool const old_data = mode.test(CDB_RAM_SAME_PORT_OLD_DATA);
   KASSERT(old_data == false);
   return true;
+}
+
+// Ports and clocks.
+
+CDB_RAM_PORT_ENUM CUT_RAM_UTIL_IMPL::get_port_from_oterm(CDB_ATOM_OTERM const* oterm) {
+  KASSERT(oterm != 0);
+  if (oterm->is_used_as(DB_PORT_A_DATA_OUT)) return CDB_RAM_PORT_A;
+  KASSERT(oterm->is_used_as(DB_PORT_A_DATA_OUT) || oterm->is_used_as(DB_PORT_B_DATA_OUT));
+  return CDB_RAM_PORT_B;
+}
+
+unsigned CUT_RAM_UTIL_IMPL::get_num_ram_ports(CDB_ATOM_NODE const* atom) {
+  if (atom->is_ram()) return 2;
+  if (!store()->is_defined(atom, CGA_KIND_UINT, CGA_UINT_LOGICAL_RAM_DEPTH))
+    KINTERNAL_ERROR("Unsupported atom.  Unable to determine number of RAM ports with CGA query");
+  return 1;
+}
+
+bool CUT_RAM_UTIL::is_skipping_iterm(CDB_ATOM_ITERM const* iterm) {
+  static CFG_READ_ONCE_SWITCH const debug("cut_ram_util_debug", false);
+  static CFG_READ_ONCE_SWITCH const skip_unoc_clock("cut_ram_util_skip_unocclk_iterm", false);
+  DB_INPUT_PORT_TYPE const usage = iterm->get_any_usage_as();
+  bool const skipped = (usage >= DB_IPORT_3665 && usage <= DB_IPORT_3671) ||
+                       (usage == DB_IPORT_UNOC_CLK && skip_unoc_clock.is_on());
+  if (skipped && debug.is_on()) {
+    msg_vdebug_impl(2, "Skipping iterm with port name %s",
+                    CDB_ATOM_NODE::static_get_input_port_string(iterm->get_atom()->get_atom_type(), usage));
+  }
+  return skipped;
+}
+
+namespace {
+
+bool is_single_input_comb(CDB_ATOM_NODE const* atom) {
+  return atom->get_number_of_fanin() == 1 && atom->is_lcell_comb();
+}
+
+// The atom behind a chain of single-input combinational cells, walking back from the
+// source through each cell's first input (which holds its one fan-in): the cell whose
+// first input has no source, or the first atom that is no such cell. `looped` tells
+// whether the walk came back to a cell it had passed.
+CDB_ATOM_NODE const* end_of_single_input_chain(CDB_ATOM_NODE const* atom, bool* looped) {
+  std::unordered_set<std::uint32_t> seen;
+  while (is_single_input_comb(atom)) {
+    if (!seen.insert(atom->get_id()).second) {
+      *looped = true;
+      return atom;
+    }
+    CDB_ATOM_ITERM const* first = atom->get_num_iterm_slots() ? atom->get_iterm_slot(0) : nullptr;
+    CDB_ATOM_OTERM const* source = first ? first->get_source(CDB_TRAVERSE::FLATTEN) : nullptr;
+    if (source == nullptr) return atom;
+    atom = source->get_atom();
+  }
+  return atom;
+}
+
+bool is_block_output(CDB_ATOM_NODE const* atom) {
+  return atom->is_ram() || atom->is_fp_mac() || atom->is_mac() || atom->is_lutram() || atom->is_dsp_prime() ||
+         atom->is_port();
+}
+
+}  // namespace
+
+bool CUT_RAM_UTIL::m20k_clock_source_is_clean(CDB_ATOM_ITERM const* clock) {
+  bool looped = false;
+  CDB_ATOM_NODE const* end = end_of_single_input_chain(clock->get_source(CDB_TRAVERSE::FLATTEN)->get_atom(), &looped);
+  bool const through_logic = looped || (end->is_lcell_comb() && end->get_number_of_fanin() >= 2);
+  if (end->is_ff()) {
+    CDB_ATOM_ITERM const* clear = end->get_input_term_by_type(DB_IPORT_CLEAR);
+    return through_logic || (clear != nullptr && cdb_is_connected(clear));
+  }
+  return through_logic || is_block_output(end);
+}
+
+namespace {
+
+// Whether every connected input clock of the clock buffer comes from a PLL.
+bool clock_buffer_is_fed_by_plls(CDB_ATOM_NODE const* clock_buffer) {
+  for (CDB_ATOM_ITERM const* inclk : clock_buffer->citerms()) {
+    if (!cdb_is_connected(inclk) || !inclk->is_used_as(DB_IN_CLK)) continue;
+    CDB_ATOM_OTERM const* source = inclk->get_source(CDB_TRAVERSE::FLATTEN);
+    if (source == nullptr) continue;
+    CDB_ATOM_NODE const* source_node_of_inclk = source->get_atom();
+    KASSERT(source_node_of_inclk != 0);
+    if (!source_node_of_inclk->is_pll()) return false;
+  }
+  return true;
+}
+
+// The global-routing type of a clock the older families' RAM cannot use.
+constexpr int UNUSABLE_CLOCK_GLOBAL_TYPE = 3;
+
+}  // namespace
+
+bool cut_ombriskii_is_meab_clock_signal_clean(CDB_ATOM_NODE const* meab_atom, CDB_RAM_PORT_ENUM port_side) {
+  static CFG_READ_ONCE_SWITCH const assume_pll("OMBRISKII_ASSUME_ALL_RAM_CLOCKS_FROM_PLL", false);
+  KASSERT(meab_atom->is_ram());
+  KASSERT(CUT_RAM_UTIL::get_block_type(meab_atom) == CDB_RAM_BLOCK_TYPE_MEDIUM ||
+          CUT_RAM_UTIL::get_block_type(meab_atom) == CDB_RAM_BLOCK_TYPE_AUTO);
+  KASSERT(port_side == CDB_RAM_PORT_A || port_side == CDB_RAM_PORT_B);
+  KASSERT(CUT_RAM_UTIL::ram_mode_is(meab_atom, port_side, CDB_RAM_REG_ADDRESS));
+  DB_INPUT_PORT_TYPE const port_type =
+      CUT_RAM_UTIL::ram_mode_is(meab_atom, port_side, CDB_RAM_INPUT_CLOCK1) ? DB_CLOCK1 : DB_CLOCK0;
+  if (port_side == CDB_RAM_PORT_A) KASSERT(port_type == DB_CLOCK0);
+
+  bool clean = false;
+  CDB_ATOM_ITERM const* clock = meab_atom->get_input_term_by_type(port_type);
+  if (clock != nullptr && cdb_is_connected(clock)) {
+    CDB_ATOM_OTERM const* source = clock->get_source(CDB_TRAVERSE::FLATTEN);
+    CDB_ATOM_NODE const* source_of_clock = source ? source->get_atom() : nullptr;
+    KASSERT(source_of_clock != 0);
+    clean = clock->get_global_type() != UNUSABLE_CLOCK_GLOBAL_TYPE && source_of_clock->is_clkbuf() &&
+            clock_buffer_is_fed_by_plls(source_of_clock);
+  }
+  return assume_pll.is_on() || clean;
 }
