@@ -52,6 +52,8 @@ class CUT_EXPORT CUT_RAM_UTIL {
   CUT_RAM_UTIL_ENUM_PARAMETERS(X)
 #undef X
   static CDB_RAM_BLOCK_TYPE_ENUM get_target_block_type(CDB_ATOM_NODE const* atom);
+  // Writes the block type the atom is to be placed on, then its duty-cycle correction.
+  static void set_target_block_type(CDB_ATOM_NODE* atom, CDB_RAM_BLOCK_TYPE_ENUM block_type);
   // Read only while INI "m20k_allow_use_of_bist_feature" is on: 1 otherwise, and the
   // setter then changes nothing.
   static CDB_BIST_ENA_ENUM get_bist_ena(CDB_ATOM_NODE const* atom);

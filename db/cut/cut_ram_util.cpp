@@ -12,6 +12,7 @@
 #include "cut_ram_util_impl.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
+#include "hdb/hdb_derived_option.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
@@ -417,8 +418,10 @@ bool is_block_output(CDB_ATOM_NODE const* atom) {
 }  // namespace
 
 bool CUT_RAM_UTIL::m20k_clock_source_is_clean(CDB_ATOM_ITERM const* clock) {
+  CDB_ATOM_OTERM const* source = clock->get_source(CDB_TRAVERSE::FLATTEN);
+  KASSERT(source != 0);
   bool looped = false;
-  CDB_ATOM_NODE const* end = end_of_single_input_chain(clock->get_source(CDB_TRAVERSE::FLATTEN)->get_atom(), &looped);
+  CDB_ATOM_NODE const* end = end_of_single_input_chain(source->get_atom(), &looped);
   bool const through_logic = looped || (end->is_lcell_comb() && end->get_number_of_fanin() >= 2);
   if (end->is_ff()) {
     CDB_ATOM_ITERM const* clear = end->get_input_term_by_type(DB_IPORT_CLEAR);
@@ -468,4 +471,78 @@ bool cut_ombriskii_is_meab_clock_signal_clean(CDB_ATOM_NODE const* meab_atom, CD
             clock_buffer_is_fed_by_plls(source_of_clock);
   }
   return assume_pll.is_on() || clean;
+}
+
+// Target block type and duty-cycle correction.
+
+void CUT_RAM_UTIL::set_target_block_type(CDB_ATOM_NODE* atom, CDB_RAM_BLOCK_TYPE_ENUM block_type) {
+  write_enum(atom, CGA_ENUM_TARGET_RAM_BLOCK_TYPE, block_type, SETTER_FAILURE(target_block_type));
+  CUT_RAM_UTIL_IMPL::resolve_dcd_settings(atom, block_type);
+}
+
+namespace {
+
+constexpr int DCD_OFF = 0;
+constexpr int DCD_ON = 1;
+
+void write_dcd(CDB_ATOM_NODE* atom, int value) { store()->set_enum_data(atom, CGA_ENUM_DCD_CORRECTION, value); }
+
+CDB_ATOM_OTERM const* first_data_output(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port, unsigned width) {
+  for (unsigned index = 0; index < width; ++index) {
+    if (CDB_ATOM_OTERM const* term = atom->get_output_term_by_type(port, static_cast<unsigned short>(index)))
+      return term;
+  }
+  return nullptr;
+}
+
+// The first data output the RAM has: port A's unless port A is dual-port, else port B's.
+CDB_ATOM_OTERM const* used_data_output(CDB_ATOM_NODE const* atom) {
+  if (!CUT_RAM_UTIL::ram_mode_is(atom, CDB_RAM_PORT_A, CDB_RAM_DUAL_PORT)) {
+    unsigned const width = CUT_RAM_UTIL::get_data_width_mode(atom, CDB_RAM_PORT_A);
+    if (CDB_ATOM_OTERM const* term = first_data_output(atom, DB_PORT_A_DATA_OUT, width)) return term;
+  }
+  return first_data_output(atom, DB_PORT_B_DATA_OUT, CUT_RAM_UTIL::get_data_width_mode(atom, CDB_RAM_PORT_B));
+}
+
+// The user's correction mode for the atom, else for its data output.
+HDB_DERIVED_OPTION<ACF_VALUE_ENUM> const* dcd_option(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* output) {
+  for (HDB_INSTANCE_NAME const* name : {atom->get_instance_name(), output->get_instance_name()}) {
+    if (name == nullptr) continue;
+    if (auto const* option = HDB_DERIVED_OPTION<ACF_VALUE_ENUM>::get_single_option(
+            name, ACF_VARIABLE_DCD_CORRECTION_MODE, true))
+      return option;
+  }
+  return nullptr;
+}
+
+void resolve_large_block_dcd(CDB_ATOM_NODE* atom, DEV_BASIC_INFO const* dev_basic_info) {
+  if (dev_basic_info->is_valid_bool_enum(DEV_BASIC_BOOL_RAM_LARGE_BLOCK_DCD_OFF) &&
+      dev_basic_info->get_bool_data(DEV_BASIC_BOOL_RAM_LARGE_BLOCK_DCD_OFF))
+    return write_dcd(atom, DCD_OFF);
+  CDB_ATOM_OTERM const* output = used_data_output(atom);
+  auto const* option = output ? dcd_option(atom, output) : nullptr;
+  if (option == nullptr) return write_dcd(atom, DCD_OFF);
+  switch (option->get_enum_value()) {
+    case ACF_ENUM_VALUE_ON:
+      return write_dcd(atom, DCD_ON);
+    case ACF_ENUM_VALUE_OFF:
+    case ACF_ENUM_VALUE_AUTO:
+      return write_dcd(atom, DCD_OFF);
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+void CUT_RAM_UTIL_IMPL::resolve_dcd_settings(CDB_ATOM_NODE* atom, CDB_RAM_BLOCK_TYPE_ENUM block_type) {
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  KASSERT(device != 0);
+  DEV_BASIC_INFO const* dev_basic_info = device->get_basic_info();
+  KASSERT(dev_basic_info != 0);
+  if (!dev_basic_info->is_valid_bool_enum(DEV_BASIC_BOOL_RAM_DCD_CORRECTION) ||
+      !dev_basic_info->get_bool_data(DEV_BASIC_BOOL_RAM_DCD_CORRECTION))
+    return;
+  if (block_type == CDB_RAM_BLOCK_TYPE_MEDIUM) return write_dcd(atom, DCD_ON);
+  if (block_type == CDB_RAM_BLOCK_TYPE_LARGE) resolve_large_block_dcd(atom, dev_basic_info);
 }
