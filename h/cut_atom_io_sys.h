@@ -1,17 +1,35 @@
 #pragma once
-// The I/O utility: one object per device family answers per-atom I/O questions; the
-// class also holds static operations over the atoms of a pin. A pin of the newer
-// layout is a pad atom with input-buffer and output-buffer atoms, optional DDIO,
-// delay-chain and pseudo-differential atoms, and boundary ports where it crosses
-// hierarchy. Broken preconditions are internal errors; missing links answer null.
+// The I/O utility: an abstract interface, one object per device family from the
+// factory, answers per-atom I/O questions; the class also holds static operations over
+// the atoms of a pin. A pin of the newer layout is a pad atom with input-buffer and
+// output-buffer atoms, optional DDIO, delay-chain and pseudo-differential atoms, and
+// boundary ports where it crosses hierarchy. Broken preconditions are internal errors;
+// missing links answer null.
+#include <string>
 #include <vector>
 
+#include "acf/acf_variable_type.h"
+#include "cga/cga_kind.h"
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
+#include "dsym/dsym_enums.h"
 
+class CDB_ATOM_ITERM;
+class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
+class DEV_PAD;
 class HDB_INSTANCE_NAME;
 class MEM_SEGMENT;
+
+// Reserved-pin kinds, as a pin's enum parameter IO_RESERVED_TYPE holds them.
+enum CDB_IO_RESERVED_TYPE_ENUM : int {
+  CDB_IO_RESERVED_TYPE_NONE = 0,
+  CDB_IO_RESERVED_TYPE_PROGRAMMING = 2,
+  CDB_IO_RESERVED_TYPE_JTAG = 4,
+  CDB_IO_RESERVED_TYPE_GXB = 5,
+  CDB_IO_RESERVED_TYPE_ADC = 6,
+};
 
 class CUT_EXPORT CUT_ATOM_IO {
  public:
@@ -26,6 +44,85 @@ class CUT_EXPORT CUT_ATOM_IO {
 
   MEM_SEGMENT* get_segment() const { return m_segment; }
   DEV_FAMILY_ENUM get_family() const { return m_family; }
+
+  virtual bool is_reserve_pin(CDB_ATOM_NODE const* atom) const = 0;
+  virtual void set_reserve_pin(CDB_ATOM_NODE* atom) = 0;
+  virtual void set_reserved_as(CDB_ATOM_NODE* atom, int kind) = 0;
+  virtual bool is_reserved_as(CDB_ATOM_NODE const* atom, int kind) const = 0;
+  virtual DEV_CURRENT_STRENGTH_ENUM get_current_strength_type(CDB_ATOM_NODE const* atom) const = 0;
+  virtual void set_current_strength_type(CDB_ATOM_NODE* atom, DEV_CURRENT_STRENGTH_ENUM strength) = 0;
+  virtual DEV_CURRENT_STRENGTH_ENUM translate_current_strength_type(DEV_IO_STANDARD_ENUM standard,
+                                                                    DEV_CURRENT_STRENGTH_ENUM strength,
+                                                                    DEV_PAD const* pad) const = 0;
+  virtual DEV_OCT_IMPEDANCE_MATCHING_ENUM get_oct_type(CDB_ATOM_NODE const* atom) const = 0;
+  virtual void set_oct_type(CDB_ATOM_NODE* atom, DEV_OCT_IMPEDANCE_MATCHING_ENUM oct) = 0;
+  // Terminations of a pad's input and output buffers.
+  virtual DEV_OCT_IMPEDANCE_MATCHING_ENUM get_input_oct_type(CDB_ATOM_NODE const* pad) const = 0;
+  virtual void set_input_oct_type(CDB_ATOM_NODE* pad, DEV_OCT_IMPEDANCE_MATCHING_ENUM oct) = 0;
+  virtual DEV_OCT_IMPEDANCE_MATCHING_ENUM get_output_oct_type(CDB_ATOM_NODE const* pad) const = 0;
+  virtual void set_output_oct_type(CDB_ATOM_NODE* pad, DEV_OCT_IMPEDANCE_MATCHING_ENUM oct) = 0;
+  virtual bool get_bus_hold(CDB_ATOM_NODE const* atom) const = 0;
+  virtual void set_bus_hold(CDB_ATOM_NODE* atom, bool on) = 0;
+  virtual bool get_weak_pull_up(CDB_ATOM_NODE const* atom) const = 0;
+  virtual void set_weak_pull_up(CDB_ATOM_NODE* atom, bool on) = 0;
+  virtual DEV_OUTPUT_DUTY_CYCLE_ENUM get_output_duty_cycle(CDB_ATOM_NODE const* atom) const = 0;
+  virtual void set_output_duty_cycle(CDB_ATOM_NODE* atom, DEV_OUTPUT_DUTY_CYCLE_ENUM duty_cycle) = 0;
+  virtual int get_output_duty_cycle_delay(CDB_ATOM_NODE const* atom) const = 0;
+  virtual void set_output_duty_cycle_delay(CDB_ATOM_NODE* atom, int delay) = 0;
+  virtual bool get_user_output_duty_cycle(CDB_ATOM_NODE const* atom) const = 0;
+  virtual void set_user_output_duty_cycle(CDB_ATOM_NODE* atom, bool on) = 0;
+  virtual int get_max_num_delay_chain(CDB_ATOM_NODE const* atom, DB_DELAY_CHAIN_TYPE chain) const = 0;
+  virtual DEV_VOLTAGE_ENUM get_voltage_at_vref_pin(unsigned int bank, CDB_ATOM_NETLIST const* netlist) const = 0;
+  virtual bool has_output_register(CDB_ATOM_NODE const* atom) const = 0;
+  virtual bool has_oe_register(CDB_ATOM_NODE const* atom) const = 0;
+  virtual bool has_input_register(CDB_ATOM_NODE const* atom) const = 0;
+  virtual bool output_powers_up(CDB_ATOM_NODE const* atom) const = 0;
+  virtual bool oe_powers_up(CDB_ATOM_NODE const* atom) const = 0;
+  virtual bool input_powers_up(CDB_ATOM_NODE const* atom) const = 0;
+  virtual void set_output_powers_up(CDB_ATOM_NODE* atom, bool high) = 0;
+  virtual void set_oe_powers_up(CDB_ATOM_NODE* atom, bool high) = 0;
+  virtual void set_input_powers_up(CDB_ATOM_NODE* atom, bool high) = 0;
+  virtual bool is_levelshifter_config(CDB_ATOM_NODE const* atom) const = 0;
+  virtual bool is_hssi(CDB_ATOM_NODE* atom) const = 0;
+  virtual bool is_hssi_pos(CDB_ATOM_NODE* atom) const = 0;
+  virtual bool is_hssi_neg(CDB_ATOM_NODE* atom) const = 0;
+  virtual void set_hssi_pos(CDB_ATOM_NODE* atom, bool on) = 0;
+  virtual void set_hssi_neg(CDB_ATOM_NODE* atom, bool on) = 0;
+  virtual CDB_ATOM_NODE* get_complement_io(CDB_ATOM_NODE* atom) const = 0;
+  virtual void set_complement_io(CDB_ATOM_NODE* atom, CDB_ATOM_NODE* complement) = 0;
+  virtual int get_input_port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) = 0;
+  virtual bool is_pll_compensated(CDB_ATOM_NODE const* atom) const = 0;
+  virtual void set_pll_compensated(CDB_ATOM_NODE* atom, bool on) = 0;
+  virtual bool can_use_pad_to_core_delay_chain(CDB_ATOM_NODE const* atom) const = 0;
+  virtual bool is_db_delay_chain_used(CDB_ATOM_NODE* atom, DB_DELAY_CHAIN_TYPE chain) const = 0;
+  virtual bool is_cga_delay_chain_used(CDB_ATOM_NODE* atom, CGA_UINT_DATA_ENUM chain) const = 0;
+  virtual unsigned int get_delay_chain_setting(CDB_ATOM_NODE* atom, CGA_UINT_DATA_ENUM chain) const = 0;
+  virtual std::string get_delay_chain_setting_string(CDB_ATOM_NODE* atom, CGA_UINT_DATA_ENUM chain) const = 0;
+  virtual bool is_dq(CDB_ATOM_NODE const*) const { return false; }
+  virtual bool is_dqs(CDB_ATOM_NODE const*) const { return false; }
+  virtual void set_dq(CDB_ATOM_NODE*, bool) {}
+  virtual void set_dqs(CDB_ATOM_NODE*, bool) {}
+  // A new pad atom of the family in no netlist, with the mode's direction bit set.
+  virtual CDB_ATOM_NODE* create_io_atom(MEM_SEGMENT* segment, IO_MODE_ENUM mode, DEV_FAMILY_ENUM family) = 0;
+  // Families without separate pad and buffer atoms refuse these.
+  virtual CDB_ATOM_NODE* create_pad_atom(MEM_SEGMENT* segment, IO_MODE_ENUM mode, DEV_FAMILY_ENUM family);
+  virtual CDB_ATOM_NODE* create_ibuf_atom(MEM_SEGMENT* segment, DEV_FAMILY_ENUM family);
+  virtual CDB_ATOM_NODE* create_obuf_atom(MEM_SEGMENT* segment, DEV_FAMILY_ENUM family);
+  // Whether the pin uses its pad's RUP or RDN function: the pad has one, the pin is
+  // terminated (neither off nor differential) and carries the RUP/RDN mark.
+  virtual bool is_rup_or_rdown_pin(CDB_ATOM_NODE const* io) const;
+  // Whether the pin's device pad is a VIO pad.
+  virtual bool is_vio(CDB_ATOM_NODE const* io) const;
+  virtual DEV_IO_STANDARD_ENUM get_io_standard(CDB_ATOM_NODE const* atom) const = 0;
+  virtual DEV_IO_STANDARD_ENUM get_io_standard(char const* name) = 0;
+  // The pin's output-enable group assignment; -1 without one.
+  virtual int get_output_enable_group_id(CDB_ATOM_NODE* pin) const;
+
+  // Reserved-pin kinds through is_reserved_as.
+  bool is_programming_io_atom(CDB_ATOM_NODE const* atom) const;
+  bool is_jtag_io_atom(CDB_ATOM_NODE const* atom) const;
+  bool is_gxb_reserved_io_atom(CDB_ATOM_NODE const* atom) const;
+  bool is_adc_reserved_io_atom(CDB_ATOM_NODE const* atom) const;
 
   // A new utility for the family (the one concrete class serves every family); the
   // flag plays no part. The caller owns it.
@@ -49,6 +146,31 @@ class CUT_EXPORT CUT_ATOM_IO {
   static CDB_ATOM_NODE* get_ddio_out_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
   static CDB_ATOM_NODE* get_ddio_oe_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
 
+  // The current device's pad at the pin's location.
+  static DEV_PAD const* get_pad_from_io_node(CDB_ATOM_NODE const* io);
+  // The outermost boundary port the pad meets, upward from its input 3657, else
+  // downward from its output 4830; null without one.
+  static CDB_ATOM_NODE* get_bp_from_io_pad(CDB_ATOM_NODE const* pad);
+  // The pad an input port feeds, or the pad driving an output port; null otherwise.
+  static CDB_ATOM_NODE* get_input_pad_from_bp(CDB_ATOM_NODE const* bp);
+  static CDB_ATOM_NODE* get_output_pad_from_bp(CDB_ATOM_NODE const* bp);
+  // The name the design sees the pin by: its boundary port's, else the pad's own.
+  static HDB_INSTANCE_NAME* get_user_pin_iname(CDB_ATOM_NODE const* pad);
+  static std::string get_user_pin_name(CDB_ATOM_NODE const* pad);
+  // The reserved-pin kind of a pin or pad (CDB_IO_RESERVED_TYPE_ENUM), 0 when unset.
+  static int get_io_reserved_pin_type(CDB_ATOM_NODE const* atom);
+  // The atom of the first flat fan-out of the atom's output of that type, when that
+  // fan-out is driven; later fan-outs are never taken.
+  static CDB_ATOM_NODE* get_atom_via_atom_oterm(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port);
+  // The data input of an output or bidirectional atom: for a pad its output buffer's.
+  static CDB_ATOM_ITERM* get_datain_iterm_of_output_or_bidir_atom(CDB_ATOM_NODE const* atom);
+  // The first atom fed by a reference-clock input atom's outputs of the type, indexes 0 to 3.
+  static CDB_ATOM_NODE* get_ref_clock_atom_up_or_down(CDB_ATOM_NODE const* ref_clk_atom, DB_OUTPUT_PORT_TYPE port);
+  static bool is_ddio_clock_port_from_dqsbus(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
+  // Whether the boolean assignment holds on the atom's name or, failing that, on its
+  // primary output term's.
+  static bool is_io_or_reg_fast_register_ksf(CDB_ATOM_NODE const* atom, ACF_VARIABLE_TYPE_ENUM variable);
+
   // Appends the pad's input and output buffers and DDIO input, output and
   // output-enable atoms that exist, where the pad is on their positive side.
   static void get_io_pad_atoms_all_existing_sub_blocks_non_const(CDB_ATOM_NODE* pad,
@@ -64,6 +186,10 @@ class CUT_EXPORT CUT_ATOM_IO {
   MEM_SEGMENT* m_segment;
   DEV_FAMILY_ENUM m_family;
 };
+
+// Input terms connected in the netlist; output terms with a flat fan-out.
+CUT_EXPORT bool cut_is_connected(CDB_ATOM_ITERM const* iterm);
+CUT_EXPORT bool cut_is_connected(CDB_ATOM_OTERM const* oterm);
 
 using CUT_ATOM_IO_FACTORY_FN = CUT_ATOM_IO* (*)(MEM_SEGMENT*, DEV_FAMILY_ENUM, bool);
 // The factory of a family's I/O utility, and the factory itself.

@@ -1,13 +1,22 @@
 #include "cut_atom_io_sys.h"
 
+#include <string>
 #include <string_view>
 
+#include "acf/acf_variables.h"
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_oterm_sys.h"
 #include "cfg/cfg.h"
+#include "cga/cga_interface.h"
 #include "cut_atom_pellor_io.h"
 #include "cut_io_property_symbols.h"
+#include "dev/dev_device.h"
+#include "dev/dev_dstr.h"
+#include "dev/dev_pad.h"
+#include "dmgr/dmgr_utility.h"
 #include "dsym/dsym.h"
+#include "hdb/hdb_derived_option.h"
+#include "hdb/hdb_instance_name.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
@@ -31,6 +40,12 @@ constexpr DB_OUTPUT_PORT_TYPE DELAY_CHAIN_OUT = DB_DATA_OUT;
 constexpr DB_OUTPUT_PORT_TYPE POS_OUT = DB_OPORT_BUF_DATAOUT;
 constexpr DB_OUTPUT_PORT_TYPE NEG_OUT = DB_OPORT_BUF_DATAOUT_BAR;
 constexpr DB_OUTPUT_PORT_TYPE PAD_TO_IBUF = DB_OPORT_PAD_DATAOUT;
+constexpr DB_INPUT_PORT_TYPE PAD_FROM_BP = DB_IPORT_PAD_BP_IN;
+constexpr DB_OUTPUT_PORT_TYPE PAD_TO_BP = DB_OPORT_PAD_BP_OUT;
+constexpr DB_INPUT_PORT_TYPE BP_DATA_IN = CDB_ATOM_BOUNDARY_PORT::INSIDE_INPUT_PORT;
+constexpr DB_OUTPUT_PORT_TYPE BP_DATA_OUT = CDB_ATOM_BOUNDARY_PORT::INSIDE_OUTPUT_PORT;
+// Outputs of one type a reference-clock input atom may use.
+constexpr unsigned short REFCLK_OUTPUT_INDEXES = 4;
 
 // Delay chains a backward walk passes at most.
 constexpr int MAX_DELAY_CHAINS = 2;
@@ -207,9 +222,208 @@ void collect_boundary_aware(CDB_ATOM_NODE const* pin, std::vector<CDB_ATOM_NODE*
   }
 }
 
+// The creation defaults' refusal, naming the family.
+[[noreturn]] void refuse_creation(char const* kind, DEV_FAMILY_ENUM family) {
+  KINTERNAL_ERROR(std::string(kind) + " atom can be created only on " + dstr_get_user_string(family) +
+                  " or later families");
+}
+
+bool pad_bool(DEV_PAD const* pad, int item) { return pad->is_valid_bool_enum(item) && pad->get_bool_data(item); }
+
+DEV_PAD const* device_pad_of_pin(CDB_ATOM_NODE const* io) {
+  if (!(io != NULL && io->is_pin())) KINTERNAL_ERROR("io != NULL && io->is_pin()");
+  DEV_PAD const* pad = CUT_ATOM_IO::get_pad_from_io_node(io);
+  if (!(pad != NULL)) KINTERNAL_ERROR("pad != NULL");
+  return pad;
+}
+
+// The farthest boundary port upward from the pad's input from a port.
+CDB_ATOM_NODE* outer_port_upward(CDB_ATOM_NODE const* pad) {
+  CDB_ATOM_NODE* port = nullptr;
+  CDB_ATOM_ITERM const* iterm = pad->get_input_term_by_type(PAD_FROM_BP);
+  while (CDB_ATOM_OTERM const* source = iterm ? iterm->get_source(CDB_TRAVERSE::LOCAL) : nullptr) {
+    if (source->get_atom()->is_port()) port = source->get_atom();
+    iterm = cdb_hier_get_equivalent_iterm(source);
+  }
+  return port;
+}
+
+// The farthest boundary port downward from the pad's output to a port; the walk
+// allows one local fan-out per step.
+CDB_ATOM_NODE* outer_port_downward(CDB_ATOM_NODE const* pad) {
+  CDB_ATOM_NODE* port = nullptr;
+  CDB_ATOM_OTERM const* oterm = pad->get_output_term_by_type(PAD_TO_BP);
+  while (CDB_ATOM_ITERM const* dst_iterm = oterm ? oterm->get_first_fanout(CDB_TRAVERSE::LOCAL) : nullptr) {
+    if (dst_iterm->get_next_fanout(CDB_TRAVERSE::LOCAL)) {
+      KINTERNAL_ERROR("!dst_iterm->get_next_fanout(CDB_TRAVERSE::LOCAL)");
+    }
+    if (dst_iterm->get_atom()->is_port()) port = dst_iterm->get_atom();
+    oterm = cdb_hier_get_equivalent_oterm(dst_iterm);
+  }
+  return port;
+}
+
+// An output of the type and index with a connected first flat fan-out that has an atom.
+CDB_ATOM_NODE* atom_fed_by(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port, unsigned short index) {
+  CDB_ATOM_OTERM const* oterm = atom->get_output_term_by_type(port, index);
+  if (!cut_is_connected(oterm)) return nullptr;
+  CDB_ATOM_ITERM const* fanout = first_flat_fanout(oterm);
+  return fanout && cut_is_connected(fanout) ? fanout->get_atom() : nullptr;
+}
+
+using BOOL_OPTION = HDB_DERIVED_OPTION<ACF_VALUE_BOOL>;
+
 }  // namespace
 
+bool cut_is_connected(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_connected(false); }
+
+bool cut_is_connected(CDB_ATOM_OTERM const* oterm) { return oterm && cdb_is_connected(oterm, CDB_TRAVERSE::FLATTEN); }
+
 CUT_ATOM_IO::~CUT_ATOM_IO() = default;
+
+CDB_ATOM_NODE* CUT_ATOM_IO::create_pad_atom(MEM_SEGMENT*, IO_MODE_ENUM, DEV_FAMILY_ENUM family) {
+  refuse_creation("PAD", family);
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::create_ibuf_atom(MEM_SEGMENT*, DEV_FAMILY_ENUM family) { refuse_creation("IBUF", family); }
+
+CDB_ATOM_NODE* CUT_ATOM_IO::create_obuf_atom(MEM_SEGMENT*, DEV_FAMILY_ENUM family) { refuse_creation("OBUF", family); }
+
+bool CUT_ATOM_IO::is_rup_or_rdown_pin(CDB_ATOM_NODE const* io) const {
+  DEV_PAD const* pad = device_pad_of_pin(io);
+  if (!pad_bool(pad, DEV_PAD_BOOL_IS_RUP) && !pad_bool(pad, DEV_PAD_BOOL_IS_RDN)) return false;
+  DEV_OCT_IMPEDANCE_MATCHING_ENUM const oct = get_oct_type(io);
+  if (oct == DEV_OCT_IMPEDANCE_MATCHING_OFF || oct == DEV_OCT_IMPEDANCE_MATCHING_DIFFERENTIAL) return false;
+  return io->bit_is_legal(CDB_ATOM_BITS_RUP_RDN_PIN) && io->test_bit(CDB_ATOM_BITS_RUP_RDN_PIN);
+}
+
+bool CUT_ATOM_IO::is_vio(CDB_ATOM_NODE const* io) const {
+  DEV_PAD const* pad = device_pad_of_pin(io);
+  return pad_bool(pad, DEV_PAD_BOOL_IS_VIO) || pad_bool(pad, DEV_PAD_BOOL_IS_VIO_SHARED);
+}
+
+int CUT_ATOM_IO::get_output_enable_group_id(CDB_ATOM_NODE* pad_atom) const {
+  if (!(pad_atom != NULL && pad_atom->is_pin())) KINTERNAL_ERROR("pad_atom != NULL && pad_atom->is_pin()");
+  HDB_INSTANCE_NAME const* iname = pad_atom->get_instance_name();
+  if (!(iname != NULL)) KINTERNAL_ERROR("iname != NULL");
+  auto const* group = HDB_DERIVED_OPTION<ACF_VALUE_INT>::get_single_option(iname, ACF_VARIABLE_OUTPUT_ENABLE_GROUP, true);
+  return group ? group->get_value() : -1;
+}
+
+bool CUT_ATOM_IO::is_programming_io_atom(CDB_ATOM_NODE const* atom) const {
+  return is_reserved_as(atom, CDB_IO_RESERVED_TYPE_PROGRAMMING);
+}
+
+bool CUT_ATOM_IO::is_jtag_io_atom(CDB_ATOM_NODE const* atom) const { return is_reserved_as(atom, CDB_IO_RESERVED_TYPE_JTAG); }
+
+bool CUT_ATOM_IO::is_gxb_reserved_io_atom(CDB_ATOM_NODE const* atom) const {
+  return is_reserved_as(atom, CDB_IO_RESERVED_TYPE_GXB);
+}
+
+bool CUT_ATOM_IO::is_adc_reserved_io_atom(CDB_ATOM_NODE const* atom) const {
+  return is_reserved_as(atom, CDB_IO_RESERVED_TYPE_ADC);
+}
+
+DEV_PAD const* CUT_ATOM_IO::get_pad_from_io_node(CDB_ATOM_NODE const* io) {
+  if (!(io != NULL && io->is_pin())) KINTERNAL_ERROR("io != NULL && io->is_pin()");
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  if (!(device != 0)) KINTERNAL_ERROR("device != 0");
+  DEV_PAD_INFO const* pad_info = device->get_pad_info();
+  if (!(pad_info != 0)) KINTERNAL_ERROR("pad_info != 0");
+  DEV_PAD const* pad = pad_info->get_pad_by_global_id(static_cast<unsigned>(io->get_location_index()));
+  if (!(pad != NULL)) KINTERNAL_ERROR("pad != NULL");
+  return pad;
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_bp_from_io_pad(CDB_ATOM_NODE const* pad) {
+  if (!pad) KINTERNAL_ERROR("pad");
+  if (!pad->is_io_pad()) KINTERNAL_ERROR("pad->is_io_pad()");
+  if (CDB_ATOM_NODE* port = outer_port_upward(pad)) return port;
+  return outer_port_downward(pad);
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_input_pad_from_bp(CDB_ATOM_NODE const* bp) {
+  CDB_ATOM_ITERM const* fanout = first_flat_fanout(bp->get_output_term_by_type(BP_DATA_OUT));
+  if (!fanout) return nullptr;
+  CDB_ATOM_NODE* dest_node = fanout->get_atom();
+  if (!dest_node) KINTERNAL_ERROR("dest_node");
+  return dest_node->is_io_pad() ? dest_node : nullptr;
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_output_pad_from_bp(CDB_ATOM_NODE const* bp) {
+  CDB_ATOM_ITERM const* data_in = bp->get_input_term_by_type(BP_DATA_IN);
+  CDB_ATOM_OTERM const* source = data_in ? data_in->get_source(CDB_TRAVERSE::FLATTEN) : nullptr;
+  if (!source) return nullptr;
+  CDB_ATOM_NODE* source_node = source->get_atom();
+  if (!source_node) KINTERNAL_ERROR("source_node");
+  return source_node->is_io_pad() ? source_node : nullptr;
+}
+
+HDB_INSTANCE_NAME* CUT_ATOM_IO::get_user_pin_iname(CDB_ATOM_NODE const* pad) {
+  CDB_ATOM_NODE const* port = get_bp_from_io_pad(pad);
+  HDB_INSTANCE_NAME* iname = (port ? port : pad)->get_instance_name();
+  if (!iname) KINTERNAL_ERROR("iname");
+  return iname;
+}
+
+std::string CUT_ATOM_IO::get_user_pin_name(CDB_ATOM_NODE const* pad) { return get_user_pin_iname(pad)->get_short_hpath(); }
+
+int CUT_ATOM_IO::get_io_reserved_pin_type(CDB_ATOM_NODE const* atom) {
+  if (!atom || !(atom->is_pin() || atom->is_io_pad())) {
+    KINTERNAL_ERROR("get_io_reserved_pin_type() can only be called on I/O or IO Pad atoms");
+  }
+  int kind = CDB_IO_RESERVED_TYPE_NONE;
+  return cga_current_interface()->get_enum_data(atom, CGA_ENUM_IO_RESERVED_TYPE, &kind) ? kind
+                                                                                        : CDB_IO_RESERVED_TYPE_NONE;
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_atom_via_atom_oterm(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) {
+  if (!atom || !atom->implements(port)) return nullptr;
+  CDB_ATOM_OTERM const* oterm = atom->get_output_term_by_type(port);
+  if (!cut_is_connected(oterm)) return nullptr;
+  CDB_ATOM_ITERM const* fanout = first_flat_fanout(oterm);
+  return is_driven(fanout) ? fanout->get_atom() : nullptr;
+}
+
+CDB_ATOM_ITERM* CUT_ATOM_IO::get_datain_iterm_of_output_or_bidir_atom(CDB_ATOM_NODE const* atom) {
+  if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
+  if (!(atom->is_output() || atom->is_bidir())) KINTERNAL_ERROR("atom->is_output() || atom->is_bidir()");
+  if (!atom->is_io_pad()) return atom->get_input_term_by_type(DDIO_DATA_IN);
+  CDB_ATOM_NODE const* obuf = get_output_buffer(atom);
+  return obuf ? obuf->get_input_term_by_type(OBUF_DATA_IN) : nullptr;
+}
+
+CDB_ATOM_NODE* CUT_ATOM_IO::get_ref_clock_atom_up_or_down(CDB_ATOM_NODE const* ref_clk_atom, DB_OUTPUT_PORT_TYPE port) {
+  if (!(ref_clk_atom && (ref_clk_atom->get_atom_type() == CDB_ATOM_WYVREL_REFCLK_INPUT_ENUM ||
+                         ref_clk_atom->get_atom_type() == CDB_ATOM_KESTRAMO_REFCLK_INPUT_ENUM))) {
+    KINTERNAL_ERROR(
+        "ref_clk_atom && ( ref_clk_atom->get_atom_type() == CDB_ATOM_WYVREL_REFCLK_INPUT_ENUM || "
+        "ref_clk_atom->get_atom_type() == CDB_ATOM_KESTRAMO_REFCLK_INPUT_ENUM )");
+  }
+  for (unsigned short index = 0; index < REFCLK_OUTPUT_INDEXES; ++index) {
+    if (CDB_ATOM_NODE* atom = atom_fed_by(ref_clk_atom, port, index)) return atom;
+  }
+  return nullptr;
+}
+
+bool CUT_ATOM_IO::is_ddio_clock_port_from_dqsbus(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE) {
+  if (!atom || !atom->is_ddio_in()) KINTERNAL_ERROR("is_ddio_clock_port_from_dqsbus() is called on a non DDIO_IN atom");
+  return false;
+}
+
+bool CUT_ATOM_IO::is_io_or_reg_fast_register_ksf(CDB_ATOM_NODE const* atom_to_check, ACF_VARIABLE_TYPE_ENUM variable) {
+  if (!(atom_to_check != 0)) KINTERNAL_ERROR("atom_to_check != 0");
+  CDB_ATOM_OTERM const* atom_output = atom_to_check->get_primary_oterm();
+  if (!(atom_output != 0)) KINTERNAL_ERROR("atom_output != 0");
+  HDB_INSTANCE_NAME const* reg_iname = atom_to_check->get_instance_name();
+  if (!(reg_iname != 0)) KINTERNAL_ERROR("reg_iname != 0");
+  HDB_INSTANCE_NAME const* reg_pref_oterm_name = atom_output->get_instance_name();
+  if (!(reg_pref_oterm_name != 0)) KINTERNAL_ERROR("reg_pref_oterm_name != 0");
+  BOOL_OPTION const* own = BOOL_OPTION::get_single_option(reg_iname, variable, false);
+  BOOL_OPTION const* of_output = BOOL_OPTION::get_single_option(reg_pref_oterm_name, variable, false);
+  if (own && own->get_value()) return true;
+  return of_output && of_output->get_value();
+}
 
 CUT_ATOM_IO* CUT_ATOM_IO::create_util(MEM_SEGMENT* segment, DEV_FAMILY_ENUM family, bool) {
   return new CUT_ATOM_PELLOR_IO(segment, family);

@@ -29,6 +29,10 @@ enum DB_OUTPUT_PORT_TYPE : int {
 #include "db_output_port_type.def"
 };
 
+// Kinds of I/O delay chain; the values are those of the device database's delay-chain
+// tables, which name none here yet.
+enum DB_DELAY_CHAIN_TYPE : int {};
+
 enum DB_BURIED_PORT_TYPE : int {
 #define DB_BURIED_PORT_TYPE_ROW(number, name) name = number,
 #include "db_buried_port_type.def"
