@@ -187,6 +187,8 @@ class CUT_EXPORT CUT_ATOM_IO {
   DEV_FAMILY_ENUM m_family;
 };
 
+// The direction bit a pad made in the mode carries; mode 3 is made like an output.
+CUT_EXPORT CDB_ATOM_BITS_ENUM cut_io_direction_bit(CUT_ATOM_IO::IO_MODE_ENUM mode);
 // Input terms connected in the netlist; output terms with a flat fan-out.
 CUT_EXPORT bool cut_is_connected(CDB_ATOM_ITERM const* iterm);
 CUT_EXPORT bool cut_is_connected(CDB_ATOM_OTERM const* oterm);

@@ -275,6 +275,14 @@ using BOOL_OPTION = HDB_DERIVED_OPTION<ACF_VALUE_BOOL>;
 
 }  // namespace
 
+CDB_ATOM_BITS_ENUM cut_io_direction_bit(CUT_ATOM_IO::IO_MODE_ENUM mode) {
+  switch (mode) {
+    case CUT_ATOM_IO::IO_MODE_INPUT: return CDB_ATOM_BITS_INPUT;
+    case CUT_ATOM_IO::IO_MODE_BIDIR: return CDB_ATOM_BITS_BIDIR;
+    default: return CDB_ATOM_BITS_OUTPUT;
+  }
+}
+
 bool cut_is_connected(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_connected(false); }
 
 bool cut_is_connected(CDB_ATOM_OTERM const* oterm) { return oterm && cdb_is_connected(oterm, CDB_TRAVERSE::FLATTEN); }

@@ -1,6 +1,12 @@
 #include "cut_atom_new_style_io.h"
 
 #include <string>
+#include <type_traits>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_atom_node.h"
+#include "cga/cga_interface.h"
+#include "dev/dev_family_manager.h"
 
 #include "cut_io_property_symbols.h"
 #include "mem/mem_initializer.h"
@@ -18,6 +24,88 @@ CUT_IO_PROPERTY_SYMBOLS const l_io_property_symbols;
   KINTERNAL_ERROR(std::string("CUT_ATOM_NEW_STYLE_IO::") + operation + " is not available");
 }
 
+void check_atom(CDB_ATOM_NODE const* atom, char const* text = "atom != NULL") {
+  if (!atom) KINTERNAL_ERROR(text);
+}
+
+void check_pad(CDB_ATOM_NODE const* atom, char const* operation) {
+  if (!atom || !atom->is_io_pad()) KINTERNAL_ERROR(std::string(operation) + " is called on non PAD atom");
+}
+
+std::string failed_to_get(char const* verb, char const* property) {
+  return std::string("Failed to ") + verb + " the " + property + " property from the given atom through CGA";
+}
+
+std::string failed_to_set(char const* property) {
+  return std::string("Failed to set the ") + property + " property on the given atom through CGA";
+}
+
+// Strict reads and writes of the parameter store: a refusal is an internal error.
+template <class ID, class VALUE>
+VALUE read(CDB_ATOM_NODE const* atom, ID id, std::string const& refused) {
+  VALUE value{};
+  bool ok = false;
+  if constexpr (std::is_same_v<ID, CGA_ENUM_DATA_ENUM>) {
+    ok = cga_current_interface()->get_enum_data(atom, id, &value);
+  } else if constexpr (std::is_same_v<ID, CGA_BOOL_DATA_ENUM>) {
+    ok = cga_current_interface()->get_bool_data(atom, id, &value);
+  } else {
+    ok = cga_current_interface()->get_int_data(atom, id, &value);
+  }
+  if (!ok) KINTERNAL_ERROR(refused);
+  return value;
+}
+
+template <class ID, class VALUE>
+void write(CDB_ATOM_NODE* atom, ID id, VALUE value, std::string const& refused) {
+  bool ok = false;
+  if constexpr (std::is_same_v<ID, CGA_ENUM_DATA_ENUM>) {
+    ok = cga_current_interface()->set_enum_data(atom, id, value);
+  } else if constexpr (std::is_same_v<ID, CGA_BOOL_DATA_ENUM>) {
+    ok = cga_current_interface()->set_bool_data(atom, id, value);
+  } else {
+    ok = cga_current_interface()->set_int_data(atom, id, value);
+  }
+  if (!ok) KINTERNAL_ERROR(refused);
+}
+
+int reserved_type(CDB_ATOM_NODE const* atom) {
+  check_atom(atom);
+  return read<CGA_ENUM_DATA_ENUM, int>(atom, CGA_ENUM_IO_RESERVED_TYPE, failed_to_get("retrieve", "IO_RESERVED_TYPE"));
+}
+
+void set_reserved_type(CDB_ATOM_NODE* atom, int kind) {
+  check_atom(atom);
+  write(atom, CGA_ENUM_IO_RESERVED_TYPE, kind, failed_to_set("IO_RESERVED_TYPE"));
+}
+
+bool pad_flag(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM flag, char const* operation, char const* property) {
+  check_pad(atom, operation);
+  return read<CGA_BOOL_DATA_ENUM, bool>(atom, flag, failed_to_get("retrieve", property));
+}
+
+void set_pad_flag(CDB_ATOM_NODE* atom, CGA_BOOL_DATA_ENUM flag, bool on, char const* operation, char const* property) {
+  check_pad(atom, operation);
+  write(atom, flag, on, failed_to_set(property));
+}
+
+// The pad-to-core delay chain, whose count the family decides.
+constexpr DB_DELAY_CHAIN_TYPE PAD_TO_CORE_DELAY_CHAIN = DB_DELAY_CHAIN_TYPE(8);
+// The buffer usage of an output buffer in a level-shifter configuration.
+constexpr int LEVEL_SHIFTER_BUFFER_USAGE = 5;
+
+bool is_pad_or_buffer(CDB_ATOM_NODE const* atom) {
+  return atom && (atom->is_io_pad() || atom->is_io_ibuf() || atom->is_io_obuf());
+}
+
+// An atom of the family's primitive of that basic type, in no netlist.
+CDB_ATOM_NODE* create_of_family(DEV_FAMILY_ENUM family, CDB_ATOM_BASIC_TYPE basic_type) {
+  CDB_ATOM_NODE* atom =
+      CDB_ATOM_FACTORY::create_node(DEV_FAMILY_MANAGER::get_base_family_enum(family), basic_type, false, true);
+  KASSERT(atom != nullptr);
+  return atom;
+}
+
 }  // namespace
 
 CUT_ATOM_NEW_STYLE_IO::~CUT_ATOM_NEW_STYLE_IO() = default;
@@ -27,12 +115,6 @@ CDB_ATOM_NODE* CUT_ATOM_NEW_STYLE_IO::create_io_atom(MEM_SEGMENT*, IO_MODE_ENUM,
       "create_io_atom on CUT_ATOM_NEW_STYLE_IO should not be used. You should use create_io_atom on the derived class");
 }
 
-bool CUT_ATOM_NEW_STYLE_IO::is_reserve_pin(CDB_ATOM_NODE const*) const { unbuilt("is_reserve_pin"); }
-void CUT_ATOM_NEW_STYLE_IO::set_reserve_pin(CDB_ATOM_NODE*) { unbuilt("set_reserve_pin"); }
-void CUT_ATOM_NEW_STYLE_IO::set_reserved_as(CDB_ATOM_NODE*, int) { unbuilt("set_reserved_as"); }
-bool CUT_ATOM_NEW_STYLE_IO::is_reserved_as(CDB_ATOM_NODE const*, int) const { unbuilt("is_reserved_as"); }
-DEV_CURRENT_STRENGTH_ENUM CUT_ATOM_NEW_STYLE_IO::get_current_strength_type(CDB_ATOM_NODE const*) const { unbuilt("get_current_strength_type"); }
-void CUT_ATOM_NEW_STYLE_IO::set_current_strength_type(CDB_ATOM_NODE*, DEV_CURRENT_STRENGTH_ENUM) { unbuilt("set_current_strength_type"); }
 DEV_CURRENT_STRENGTH_ENUM CUT_ATOM_NEW_STYLE_IO::translate_current_strength_type(DEV_IO_STANDARD_ENUM, DEV_CURRENT_STRENGTH_ENUM, DEV_PAD const*) const { unbuilt("translate_current_strength_type"); }
 DEV_OCT_IMPEDANCE_MATCHING_ENUM CUT_ATOM_NEW_STYLE_IO::get_oct_type(CDB_ATOM_NODE const*) const { unbuilt("get_oct_type"); }
 void CUT_ATOM_NEW_STYLE_IO::set_oct_type(CDB_ATOM_NODE*, DEV_OCT_IMPEDANCE_MATCHING_ENUM) { unbuilt("set_oct_type"); }
@@ -50,7 +132,6 @@ int CUT_ATOM_NEW_STYLE_IO::get_output_duty_cycle_delay(CDB_ATOM_NODE const*) con
 void CUT_ATOM_NEW_STYLE_IO::set_output_duty_cycle_delay(CDB_ATOM_NODE*, int) { unbuilt("set_output_duty_cycle_delay"); }
 bool CUT_ATOM_NEW_STYLE_IO::get_user_output_duty_cycle(CDB_ATOM_NODE const*) const { unbuilt("get_user_output_duty_cycle"); }
 void CUT_ATOM_NEW_STYLE_IO::set_user_output_duty_cycle(CDB_ATOM_NODE*, bool) { unbuilt("set_user_output_duty_cycle"); }
-int CUT_ATOM_NEW_STYLE_IO::get_max_num_delay_chain(CDB_ATOM_NODE const*, DB_DELAY_CHAIN_TYPE) const { unbuilt("get_max_num_delay_chain"); }
 DEV_VOLTAGE_ENUM CUT_ATOM_NEW_STYLE_IO::get_voltage_at_vref_pin(unsigned int, CDB_ATOM_NETLIST const*) const { unbuilt("get_voltage_at_vref_pin"); }
 bool CUT_ATOM_NEW_STYLE_IO::has_output_register(CDB_ATOM_NODE const*) const { unbuilt("has_output_register"); }
 bool CUT_ATOM_NEW_STYLE_IO::has_oe_register(CDB_ATOM_NODE const*) const { unbuilt("has_oe_register"); }
@@ -58,24 +139,167 @@ bool CUT_ATOM_NEW_STYLE_IO::has_input_register(CDB_ATOM_NODE const*) const { unb
 bool CUT_ATOM_NEW_STYLE_IO::output_powers_up(CDB_ATOM_NODE const*) const { unbuilt("output_powers_up"); }
 bool CUT_ATOM_NEW_STYLE_IO::oe_powers_up(CDB_ATOM_NODE const*) const { unbuilt("oe_powers_up"); }
 bool CUT_ATOM_NEW_STYLE_IO::input_powers_up(CDB_ATOM_NODE const*) const { unbuilt("input_powers_up"); }
-void CUT_ATOM_NEW_STYLE_IO::set_output_powers_up(CDB_ATOM_NODE*, bool) { unbuilt("set_output_powers_up"); }
-void CUT_ATOM_NEW_STYLE_IO::set_oe_powers_up(CDB_ATOM_NODE*, bool) { unbuilt("set_oe_powers_up"); }
-void CUT_ATOM_NEW_STYLE_IO::set_input_powers_up(CDB_ATOM_NODE*, bool) { unbuilt("set_input_powers_up"); }
-bool CUT_ATOM_NEW_STYLE_IO::is_levelshifter_config(CDB_ATOM_NODE const*) const { unbuilt("is_levelshifter_config"); }
-bool CUT_ATOM_NEW_STYLE_IO::is_hssi(CDB_ATOM_NODE*) const { unbuilt("is_hssi"); }
-bool CUT_ATOM_NEW_STYLE_IO::is_hssi_pos(CDB_ATOM_NODE*) const { unbuilt("is_hssi_pos"); }
-bool CUT_ATOM_NEW_STYLE_IO::is_hssi_neg(CDB_ATOM_NODE*) const { unbuilt("is_hssi_neg"); }
-void CUT_ATOM_NEW_STYLE_IO::set_hssi_pos(CDB_ATOM_NODE*, bool) { unbuilt("set_hssi_pos"); }
-void CUT_ATOM_NEW_STYLE_IO::set_hssi_neg(CDB_ATOM_NODE*, bool) { unbuilt("set_hssi_neg"); }
-CDB_ATOM_NODE* CUT_ATOM_NEW_STYLE_IO::get_complement_io(CDB_ATOM_NODE*) const { unbuilt("get_complement_io"); }
-void CUT_ATOM_NEW_STYLE_IO::set_complement_io(CDB_ATOM_NODE*, CDB_ATOM_NODE*) { unbuilt("set_complement_io"); }
-int CUT_ATOM_NEW_STYLE_IO::get_input_port_width(CDB_ATOM_NODE const*, DB_INPUT_PORT_TYPE) { unbuilt("get_input_port_width"); }
-bool CUT_ATOM_NEW_STYLE_IO::is_pll_compensated(CDB_ATOM_NODE const*) const { unbuilt("is_pll_compensated"); }
-void CUT_ATOM_NEW_STYLE_IO::set_pll_compensated(CDB_ATOM_NODE*, bool) { unbuilt("set_pll_compensated"); }
 bool CUT_ATOM_NEW_STYLE_IO::can_use_pad_to_core_delay_chain(CDB_ATOM_NODE const*) const { unbuilt("can_use_pad_to_core_delay_chain"); }
-bool CUT_ATOM_NEW_STYLE_IO::is_db_delay_chain_used(CDB_ATOM_NODE*, DB_DELAY_CHAIN_TYPE) const { unbuilt("is_db_delay_chain_used"); }
 bool CUT_ATOM_NEW_STYLE_IO::is_cga_delay_chain_used(CDB_ATOM_NODE*, CGA_UINT_DATA_ENUM) const { unbuilt("is_cga_delay_chain_used"); }
-unsigned int CUT_ATOM_NEW_STYLE_IO::get_delay_chain_setting(CDB_ATOM_NODE*, CGA_UINT_DATA_ENUM) const { unbuilt("get_delay_chain_setting"); }
-std::string CUT_ATOM_NEW_STYLE_IO::get_delay_chain_setting_string(CDB_ATOM_NODE*, CGA_UINT_DATA_ENUM) const { unbuilt("get_delay_chain_setting_string"); }
 DEV_IO_STANDARD_ENUM CUT_ATOM_NEW_STYLE_IO::get_io_standard(CDB_ATOM_NODE const*) const { unbuilt("get_io_standard"); }
 DEV_IO_STANDARD_ENUM CUT_ATOM_NEW_STYLE_IO::get_io_standard(char const*) { unbuilt("get_io_standard"); }
+
+bool CUT_ATOM_NEW_STYLE_IO::is_reserve_pin(CDB_ATOM_NODE const* atom) const { return reserved_type(atom) != 0; }
+
+void CUT_ATOM_NEW_STYLE_IO::set_reserve_pin(CDB_ATOM_NODE* atom) {
+  set_reserved_type(atom, CDB_IO_RESERVED_TYPE_PROGRAMMING);
+}
+
+void CUT_ATOM_NEW_STYLE_IO::set_reserved_as(CDB_ATOM_NODE* atom, int kind) { set_reserved_type(atom, kind); }
+
+bool CUT_ATOM_NEW_STYLE_IO::is_reserved_as(CDB_ATOM_NODE const* atom, int kind) const {
+  return reserved_type(atom) == kind;
+}
+
+DEV_CURRENT_STRENGTH_ENUM CUT_ATOM_NEW_STYLE_IO::get_current_strength_type(CDB_ATOM_NODE const* atom) const {
+  check_atom(atom);
+  int strength = 0;
+  return cga_current_interface()->get_enum_data(atom, CGA_ENUM_CURRENT_STRENGTH, &strength)
+             ? static_cast<DEV_CURRENT_STRENGTH_ENUM>(strength)
+             : static_cast<DEV_CURRENT_STRENGTH_ENUM>(0);
+}
+
+void CUT_ATOM_NEW_STYLE_IO::set_current_strength_type(CDB_ATOM_NODE* atom, DEV_CURRENT_STRENGTH_ENUM strength) {
+  check_atom(atom);
+  write(atom, CGA_ENUM_CURRENT_STRENGTH, static_cast<int>(strength), failed_to_set("CURRENT_STRENGTH"));
+}
+
+bool CUT_ATOM_NEW_STYLE_IO::is_pll_compensated(CDB_ATOM_NODE const* atom) const {
+  check_atom(atom);
+  return read<CGA_BOOL_DATA_ENUM, bool>(atom, CGA_BOOL_PLL_COMPENSATED, "retrieve_ok");
+}
+
+void CUT_ATOM_NEW_STYLE_IO::set_pll_compensated(CDB_ATOM_NODE* atom, bool on) {
+  check_atom(atom);
+  write(atom, CGA_BOOL_PLL_COMPENSATED, on, failed_to_set("PLL_COMPENSATED"));
+}
+
+bool CUT_ATOM_NEW_STYLE_IO::is_dq(CDB_ATOM_NODE const* atom) const {
+  check_atom(atom);
+  return read<CGA_BOOL_DATA_ENUM, bool>(atom, CGA_BOOL_IS_DQ, failed_to_get("get", "IS_DQ"));
+}
+
+bool CUT_ATOM_NEW_STYLE_IO::is_dqs(CDB_ATOM_NODE const* atom) const {
+  check_atom(atom);
+  return read<CGA_BOOL_DATA_ENUM, bool>(atom, CGA_BOOL_IS_DQS, failed_to_get("get", "IS_DQS"));
+}
+
+void CUT_ATOM_NEW_STYLE_IO::set_dq(CDB_ATOM_NODE* atom, bool on) {
+  check_atom(atom);
+  write(atom, CGA_BOOL_IS_DQ, on, failed_to_set("IS_DQ"));
+}
+
+void CUT_ATOM_NEW_STYLE_IO::set_dqs(CDB_ATOM_NODE* atom, bool on) {
+  check_atom(atom);
+  write(atom, CGA_BOOL_IS_DQS, on, failed_to_set("IS_DQS"));
+}
+
+// A stored id that is negative or names no atom of the parent netlist gives null.
+CDB_ATOM_NODE* CUT_ATOM_NEW_STYLE_IO::get_complement_io(CDB_ATOM_NODE* source) const {
+  check_atom(source, "source != NULL");
+  int const id = read<CGA_INT_DATA_ENUM, int>(source, CGA_INT_COMPLEMENT_IO, failed_to_get("get", "COMPLEMENT_IO"));
+  CDB_ATOM_NETLIST const* netlist = source->get_parent_netlist();
+  return id < 0 || !netlist ? nullptr : netlist->get_atom_by_id(static_cast<std::uint32_t>(id));
+}
+
+void CUT_ATOM_NEW_STYLE_IO::set_complement_io(CDB_ATOM_NODE* source, CDB_ATOM_NODE* complement) {
+  check_atom(source, "source != NULL");
+  check_atom(complement, "complement != NULL");
+  write(source, CGA_INT_COMPLEMENT_IO, static_cast<int>(complement->get_id()), failed_to_set("COMPLEMENT_IO"));
+}
+
+bool CUT_ATOM_NEW_STYLE_IO::is_hssi(CDB_ATOM_NODE* atom) const {
+  check_atom(atom);
+  return is_hssi_pos(atom) || is_hssi_neg(atom);
+}
+
+bool CUT_ATOM_NEW_STYLE_IO::is_hssi_pos(CDB_ATOM_NODE* atom) const {
+  return pad_flag(atom, CGA_BOOL_HSSI_POS, "is_hssi_pos()", "HSSI_POS");
+}
+
+bool CUT_ATOM_NEW_STYLE_IO::is_hssi_neg(CDB_ATOM_NODE* atom) const {
+  return pad_flag(atom, CGA_BOOL_HSSI_NEG, "is_hssi_neg()", "HSSI_NEG");
+}
+
+void CUT_ATOM_NEW_STYLE_IO::set_hssi_pos(CDB_ATOM_NODE* atom, bool on) {
+  set_pad_flag(atom, CGA_BOOL_HSSI_POS, on, "set_hssi_pos()", "HSSI_POS");
+}
+
+void CUT_ATOM_NEW_STYLE_IO::set_hssi_neg(CDB_ATOM_NODE* atom, bool on) {
+  set_pad_flag(atom, CGA_BOOL_HSSI_NEG, on, "set_hssi_neg()", "HSSI_NEG");
+}
+
+bool CUT_ATOM_NEW_STYLE_IO::is_db_delay_chain_used(CDB_ATOM_NODE*, DB_DELAY_CHAIN_TYPE) const {
+  KINTERNAL_ERROR("this feature is not supported for the current family");
+}
+
+int CUT_ATOM_NEW_STYLE_IO::get_input_port_width(CDB_ATOM_NODE const*, DB_INPUT_PORT_TYPE) {
+  KINTERNAL_ERROR("CUT support is not available");
+}
+
+void CUT_ATOM_NEW_STYLE_IO::set_output_powers_up(CDB_ATOM_NODE*, bool) {
+  KINTERNAL_ERROR(
+      "New style IO atom does not have the output_powers_up information on the IO pad, please set the information on "
+      "the FF atom");
+}
+
+void CUT_ATOM_NEW_STYLE_IO::set_oe_powers_up(CDB_ATOM_NODE*, bool) {
+  KINTERNAL_ERROR(
+      "New style IO atom does not have the oe_powers_up information on the IO pad, please set the information on the "
+      "FF atom");
+}
+
+void CUT_ATOM_NEW_STYLE_IO::set_input_powers_up(CDB_ATOM_NODE*, bool) {
+  KINTERNAL_ERROR(
+      "New style IO atom does not have the input_powers_up information on the IO pad, please set the information on "
+      "the FF atom");
+}
+
+// A setting the store refuses reads as 0.
+unsigned int CUT_ATOM_NEW_STYLE_IO::get_delay_chain_setting(CDB_ATOM_NODE* atom, CGA_UINT_DATA_ENUM parameter) const {
+  unsigned setting = 0;
+  return cga_current_interface()->get_uint_data(atom, parameter, &setting) ? setting : 0;
+}
+
+std::string CUT_ATOM_NEW_STYLE_IO::get_delay_chain_setting_string(CDB_ATOM_NODE* atom,
+                                                                  CGA_UINT_DATA_ENUM parameter) const {
+  return std::to_string(get_delay_chain_setting(atom, parameter));
+}
+
+int CUT_ATOM_NEW_STYLE_IO::get_max_num_delay_chain(CDB_ATOM_NODE const* atom, DB_DELAY_CHAIN_TYPE chain) const {
+  if (!(atom != 0)) KINTERNAL_ERROR("atom != 0");
+  if (chain == PAD_TO_CORE_DELAY_CHAIN) unbuilt("get_max_num_delay_chain");
+  return 1;
+}
+
+bool CUT_ATOM_NEW_STYLE_IO::is_levelshifter_config(CDB_ATOM_NODE const* atom) const {
+  if (!is_pad_or_buffer(atom)) KINTERNAL_ERROR("is_levelshifter_config() must be called on PAD/IBUF/OBUF atom");
+  if (atom->is_io_ibuf() || (atom->is_io_pad() && get_input_buffer(atom))) return false;
+  CDB_ATOM_NODE const* obuf = atom->is_io_obuf() ? atom : get_output_buffer(atom);
+  if (!obuf) {
+    KINTERNAL_ERROR("Can't get the associated output buffer atom on the given pad in function is_levelshifter_config()");
+  }
+  int usage = 0;
+  return cga_current_interface()->get_enum_data(obuf, CGA_ENUM_BUFFER_USAGE, &usage) &&
+         usage == LEVEL_SHIFTER_BUFFER_USAGE;
+}
+
+CDB_ATOM_NODE* CUT_ATOM_NEW_STYLE_IO::create_pad_atom(MEM_SEGMENT*, IO_MODE_ENUM mode, DEV_FAMILY_ENUM family) {
+  if (mode < IO_MODE_INPUT || mode > IO_MODE_BIDIR) KINTERNAL_ERROR("Invalid cut IO mode");
+  CDB_ATOM_NODE* pad = create_of_family(family, CDB_ATOM_IO_PAD_ENUM);
+  pad->set_bit(cut_io_direction_bit(mode));
+  return pad;
+}
+
+CDB_ATOM_NODE* CUT_ATOM_NEW_STYLE_IO::create_ibuf_atom(MEM_SEGMENT*, DEV_FAMILY_ENUM family) {
+  return create_of_family(family, CDB_ATOM_IO_IBUF_ENUM);
+}
+
+CDB_ATOM_NODE* CUT_ATOM_NEW_STYLE_IO::create_obuf_atom(MEM_SEGMENT*, DEV_FAMILY_ENUM family) {
+  return create_of_family(family, CDB_ATOM_IO_OBUF_ENUM);
+}

@@ -60,5 +60,14 @@ class CUT_EXPORT CUT_ATOM_NEW_STYLE_IO : public CUT_ATOM_IO {
   std::string get_delay_chain_setting_string(CDB_ATOM_NODE*, CGA_UINT_DATA_ENUM) const override;
   DEV_IO_STANDARD_ENUM get_io_standard(CDB_ATOM_NODE const*) const override;
   DEV_IO_STANDARD_ENUM get_io_standard(char const*) override;
+  bool is_dq(CDB_ATOM_NODE const*) const override;
+  bool is_dqs(CDB_ATOM_NODE const*) const override;
+  void set_dq(CDB_ATOM_NODE*, bool) override;
+  void set_dqs(CDB_ATOM_NODE*, bool) override;
+  // Atoms of the family's pad and buffer primitives, in no netlist.
+  CDB_ATOM_NODE* create_pad_atom(MEM_SEGMENT*, IO_MODE_ENUM mode, DEV_FAMILY_ENUM family) override;
+  CDB_ATOM_NODE* create_ibuf_atom(MEM_SEGMENT*, DEV_FAMILY_ENUM family) override;
+  CDB_ATOM_NODE* create_obuf_atom(MEM_SEGMENT*, DEV_FAMILY_ENUM family) override;
+  // This layout's pads are made by the derived class.
   CDB_ATOM_NODE* create_io_atom(MEM_SEGMENT*, IO_MODE_ENUM, DEV_FAMILY_ENUM) override;
 };

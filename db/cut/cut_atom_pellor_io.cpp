@@ -11,15 +11,6 @@ namespace {
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 CUT_IO_PROPERTY_SYMBOLS const l_io_property_symbols;
-// The direction bit each mode sets; mode 3 is made like an output.
-CDB_ATOM_BITS_ENUM direction_bit(CUT_ATOM_IO::IO_MODE_ENUM mode) {
-  switch (mode) {
-    case CUT_ATOM_IO::IO_MODE_INPUT: return CDB_ATOM_BITS_INPUT;
-    case CUT_ATOM_IO::IO_MODE_BIDIR: return CDB_ATOM_BITS_BIDIR;
-    default: return CDB_ATOM_BITS_OUTPUT;
-  }
-}
-
 bool makes_pad_by_basic_type(DEV_FAMILY_ENUM family) {
   switch (family) {
     case DEV_FAMILY_KESTRAMO_LX:
@@ -49,7 +40,7 @@ CDB_ATOM_NODE* CUT_ATOM_PELLOR_IO::create_io_atom(MEM_SEGMENT*, IO_MODE_ENUM mod
     KINTERNAL_ERROR("Encountered unknown family in create_io_atom.");
   }
   KASSERT(atom != nullptr);
-  atom->set_bit(direction_bit(mode));
+  atom->set_bit(cut_io_direction_bit(mode));
   return atom;
 }
 

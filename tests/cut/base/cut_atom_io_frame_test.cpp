@@ -103,7 +103,8 @@ TEST(CutAtomIoFrame, RefusedCreations) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(new_style.create_io_atom(nullptr, CUT_ATOM_IO::IO_MODE_INPUT, DEV_FAMILY_WYVREL)),
             "create_io_atom on CUT_ATOM_NEW_STYLE_IO should not be used. You should use create_io_atom on the "
             "derived class");
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(io->create_ibuf_atom(nullptr, DEV_FAMILY_KESTRAMO_TX)),
+  // The interface's own refusal, for layouts without separate buffer atoms.
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(new_style.CUT_ATOM_IO::create_ibuf_atom(nullptr, DEV_FAMILY_KESTRAMO_TX)),
             "IBUF atom can be created only on Kestramo TX or later families");
 }
 

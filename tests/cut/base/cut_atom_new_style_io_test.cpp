@@ -1,0 +1,125 @@
+#include "cut_atom_new_style_io.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "base_fixture.h"
+#include "cut_atom_pellor_io.h"
+#include "internal_error_catcher.h"
+
+namespace {
+
+using namespace base_fixture;
+
+struct PADS {
+  NETLIST netlist;
+  CDB_ATOM_NODE* pad = netlist.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "pad");
+  CDB_ATOM_NODE* partner = netlist.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "partner");
+  CDB_ATOM_NODE* cell = netlist.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "cell");
+  std::unique_ptr<CUT_ATOM_IO> io{CUT_ATOM_IO::create_util(nullptr, DEV_FAMILY_WYVREL, false)};
+};
+
+TEST(CutAtomNewStyleIo, ReservedKindsThroughTheStore) {
+  PADS pads;
+  CUT_ATOM_IO& io = *pads.io;
+  EXPECT_FALSE(io.is_reserve_pin(pads.pad));
+  io.set_reserve_pin(pads.pad);
+  EXPECT_TRUE(io.is_programming_io_atom(pads.pad));
+  io.set_reserved_as(pads.pad, CDB_IO_RESERVED_TYPE_ADC);
+  EXPECT_TRUE(io.is_reserve_pin(pads.pad));
+  EXPECT_TRUE(io.is_adc_reserved_io_atom(pads.pad));
+  EXPECT_FALSE(io.is_jtag_io_atom(pads.pad));
+  EXPECT_EQ(CUT_ATOM_IO::get_io_reserved_pin_type(pads.pad), CDB_IO_RESERVED_TYPE_ADC);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.is_gxb_reserved_io_atom(pads.cell)),
+            "Failed to retrieve the IO_RESERVED_TYPE property from the given atom through CGA");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.set_reserve_pin(pads.cell)),
+            "Failed to set the IO_RESERVED_TYPE property on the given atom through CGA");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.is_reserve_pin(nullptr)), "atom != NULL");
+}
+
+TEST(CutAtomNewStyleIo, FlagsAndStrengthOfAPad) {
+  PADS pads;
+  CUT_ATOM_IO& io = *pads.io;
+  EXPECT_EQ(io.get_current_strength_type(pads.cell), 0);  // a refused read is no error
+  io.set_current_strength_type(pads.pad, static_cast<DEV_CURRENT_STRENGTH_ENUM>(3));
+  EXPECT_EQ(io.get_current_strength_type(pads.pad), 3);
+  io.set_pll_compensated(pads.pad, true);
+  io.set_dqs(pads.pad, true);
+  EXPECT_TRUE(io.is_pll_compensated(pads.pad));
+  EXPECT_TRUE(io.is_dqs(pads.pad));
+  EXPECT_FALSE(io.is_dq(pads.pad));
+  EXPECT_FALSE(io.is_hssi(pads.pad));
+  io.set_hssi_neg(pads.pad, true);
+  EXPECT_TRUE(io.is_hssi(pads.pad));
+  EXPECT_FALSE(io.is_hssi_pos(pads.pad));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.is_hssi_pos(pads.cell)), "is_hssi_pos() is called on non PAD atom");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.set_hssi_neg(nullptr, true)), "set_hssi_neg() is called on non PAD atom");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.is_dq(pads.cell)), "Failed to get the IS_DQ property from the given atom through CGA");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.is_pll_compensated(pads.cell)), "retrieve_ok");
+}
+
+TEST(CutAtomNewStyleIo, ComplementById) {
+  PADS pads;
+  CUT_ATOM_IO& io = *pads.io;
+  io.set_complement_io(pads.pad, pads.partner);
+  EXPECT_EQ(io.get_complement_io(pads.pad), pads.partner);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.set_complement_io(pads.pad, nullptr)), "complement != NULL");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.get_complement_io(nullptr)), "source != NULL");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.get_complement_io(pads.cell)),
+            "Failed to get the COMPLEMENT_IO property from the given atom through CGA");
+
+  NETLIST other;
+  CDB_ATOM_NODE* elsewhere = other.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "elsewhere");
+  io.set_complement_io(pads.pad, elsewhere);  // not of the pad's netlist
+  EXPECT_EQ(io.get_complement_io(pads.pad), nullptr);
+  ASSERT_TRUE(cga_current_interface()->set_int_data(pads.pad, CGA_INT_COMPLEMENT_IO, -1));
+  EXPECT_EQ(io.get_complement_io(pads.pad), nullptr);
+}
+
+TEST(CutAtomNewStyleIo, OperationsThisLayoutRefuses) {
+  PADS pads;
+  CUT_ATOM_IO& io = *pads.io;
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.is_db_delay_chain_used(pads.pad, DB_DELAY_CHAIN_TYPE{})),
+            "this feature is not supported for the current family");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.get_input_port_width(pads.pad, DB_DATA_IN)), "CUT support is not available");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.set_oe_powers_up(pads.pad, true)),
+            "New style IO atom does not have the oe_powers_up information on the IO pad, please set the information "
+            "on the FF atom");
+  EXPECT_EQ(io.get_delay_chain_setting(pads.pad, CGA_UINT_AX_WIDTH), 0u);  // refused: 0
+  EXPECT_EQ(io.get_delay_chain_setting_string(pads.pad, CGA_UINT_AX_WIDTH), "0");
+}
+
+TEST(CutAtomNewStyleIo, PadAndBufferAtomsOfTheFamily) {
+  CUT_ATOM_NEW_STYLE_IO io(nullptr, DEV_FAMILY_DUSKAVEL);
+  CDB_ATOM_NODE* pad = io.create_pad_atom(nullptr, CUT_ATOM_IO::IO_MODE_BIDIR, DEV_FAMILY_WYVREL);
+  CDB_ATOM_NODE* ibuf = io.create_ibuf_atom(nullptr, DEV_FAMILY_WYVREL);
+  CDB_ATOM_NODE* obuf = io.create_obuf_atom(nullptr, DEV_FAMILY_DUSKAVEL);
+  EXPECT_EQ(pad->get_atom_type(), CDB_ATOM_WYVREL_IO_PAD_ENUM);
+  EXPECT_TRUE(pad->is_bidir());
+  EXPECT_FALSE(pad->is_output());
+  EXPECT_EQ(ibuf->get_atom_type(), CDB_ATOM_WYVREL_IO_IBUF_ENUM);
+  EXPECT_EQ(obuf->get_atom_type(), CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM);
+  for (CDB_ATOM_NODE* atom : {pad, ibuf, obuf}) CDB_ATOM_FACTORY::destroy_node(atom);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.create_pad_atom(nullptr, CUT_ATOM_IO::IO_MODE_OUTPUT_LIKE, DEV_FAMILY_WYVREL)),
+            "Invalid cut IO mode");
+}
+
+TEST(CutAtomNewStyleIo, LevelShifterOutputBuffer) {
+  PADS pads;
+  CUT_ATOM_IO& io = *pads.io;
+  CDB_ATOM_NODE* obuf = pads.netlist.atom(CDB_ATOM_WYVREL_IO_OBUF_ENUM, "obuf");
+  obuf->create_output_term(DB_OPORT_BUF_DATAOUT)->insert_fanout(pads.pad->create_input_term(DB_IPORT_PAD_DATAIN));
+  EXPECT_FALSE(io.is_levelshifter_config(pads.pad));
+  ASSERT_TRUE(cga_current_interface()->set_enum_data(obuf, CGA_ENUM_BUFFER_USAGE, 5));
+  EXPECT_TRUE(io.is_levelshifter_config(pads.pad));
+  EXPECT_TRUE(io.is_levelshifter_config(obuf));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.is_levelshifter_config(pads.partner)),
+            "Can't get the associated output buffer atom on the given pad in function is_levelshifter_config()");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.is_levelshifter_config(pads.cell)),
+            "is_levelshifter_config() must be called on PAD/IBUF/OBUF atom");
+  EXPECT_EQ(io.get_max_num_delay_chain(pads.pad, DB_DELAY_CHAIN_TYPE(3)), 1);
+}
+
+}  // namespace
