@@ -13,12 +13,15 @@
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
 #include "dsym/dsym_enums.h"
+#include "ksym_sys.h"
 
 class CDB_ATOM_ITERM;
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
+class DEV_IO_STANDARD_DESC;
 class DEV_PAD;
+class DEV_PAD_INFO;
 class HDB_INSTANCE_NAME;
 class MEM_SEGMENT;
 
@@ -113,8 +116,10 @@ class CUT_EXPORT CUT_ATOM_IO {
   virtual bool is_rup_or_rdown_pin(CDB_ATOM_NODE const* io) const;
   // Whether the pin's device pad is a VIO pad.
   virtual bool is_vio(CDB_ATOM_NODE const* io) const;
-  virtual DEV_IO_STANDARD_ENUM get_io_standard(CDB_ATOM_NODE const* atom) const = 0;
-  virtual DEV_IO_STANDARD_ENUM get_io_standard(char const* name) = 0;
+  // The pin's standard from the parameter store.
+  virtual DEV_IO_STANDARD_ENUM get_io_standard(CDB_ATOM_NODE const* pin) const;
+  // The device database's standard of the name; 0 for a name it does not know.
+  virtual DEV_IO_STANDARD_ENUM get_io_standard(char const* name);
   // The pin's output-enable group assignment; -1 without one.
   virtual int get_output_enable_group_id(CDB_ATOM_NODE* pin) const;
 
@@ -170,6 +175,27 @@ class CUT_EXPORT CUT_ATOM_IO {
   // Whether the boolean assignment holds on the atom's name or, failing that, on its
   // primary output term's.
   static bool is_io_or_reg_fast_register_ksf(CDB_ATOM_NODE const* atom, ACF_VARIABLE_TYPE_ENUM variable);
+
+  // "IO_STANDARD" symbols of dynamic buffers: the newer table, and the older one of
+  // family 44. A standard a table does not list is "IO_STANDARD_IOSTD_OFF"; that symbol
+  // is standard 1, any other unlisted symbol 0.
+  using ENUM_VALUE_SYMBOL = KSYM_SCOPED_SYMBOL<CGA_ENUM_DATA_VALUE_NAMESPACE>;
+  static ENUM_VALUE_SYMBOL io_std_enum_to_symbol(DEV_IO_STANDARD_ENUM standard);
+  static DEV_IO_STANDARD_ENUM io_std_symbol_to_enum(ENUM_VALUE_SYMBOL symbol);
+  static ENUM_VALUE_SYMBOL io_std_enum_to_symbol_fym(DEV_IO_STANDARD_ENUM standard);
+  static DEV_IO_STANDARD_ENUM io_std_symbol_to_enum_fym(ENUM_VALUE_SYMBOL symbol);
+  // The pin's standard from the parameter store, 0 when it holds none.
+  static DEV_IO_STANDARD_ENUM get_atom_io_std_using_cga(CDB_ATOM_NODE const* pin);
+  // Sets table[standard] (DEV_IO_STANDARD_MAX entries) to each standard's default
+  // descriptor among the pads' (the current device's when null); others stay as they are.
+  static void find_default_io_std_descriptor(DEV_IO_STANDARD_DESC const** table, DEV_PAD_INFO const* pads);
+  static bool is_hssi_only_io_standard(DEV_IO_STANDARD_ENUM standard);
+  // Classifications by the pin's pad's descriptor of the pin's standard.
+  static bool is_differental_pin(CDB_ATOM_NODE const* pin);
+  static bool is_vrefed_pin(CDB_ATOM_NODE const* pin);
+  static bool is_single_ended_pin(CDB_ATOM_NODE const* pin);
+  // Whether the pin's input buffer, else its output buffer, carries level-shifter data.
+  static bool is_levelshifter_data(CDB_ATOM_NODE const* atom);
 
   // Appends the pad's input and output buffers and DDIO input, output and
   // output-enable atoms that exist, where the pad is on their positive side.

@@ -2,10 +2,12 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_node.h"
 #include "cga/cga_interface.h"
+#include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
 
 #include "cut_io_property_symbols.h"
@@ -106,6 +108,14 @@ CDB_ATOM_NODE* create_of_family(DEV_FAMILY_ENUM family, CDB_ATOM_BASIC_TYPE basi
   return atom;
 }
 
+// Standards that fall back to a neighbour the device offers instead.
+constexpr std::pair<DEV_IO_STANDARD_ENUM, DEV_IO_STANDARD_ENUM> IO_STD_FALLBACKS[] = {
+    {DEV_IO_STANDARD_ENUM(4), DEV_IO_STANDARD_ENUM(5)},
+    {DEV_IO_STANDARD_ENUM(6), DEV_IO_STANDARD_ENUM(7)},
+    {DEV_IO_STANDARD_ENUM(16), DEV_IO_STANDARD_ENUM(17)},
+    {DEV_IO_STANDARD_ENUM(19), DEV_IO_STANDARD_ENUM(20)},
+};
+
 }  // namespace
 
 CUT_ATOM_NEW_STYLE_IO::~CUT_ATOM_NEW_STYLE_IO() = default;
@@ -141,8 +151,6 @@ bool CUT_ATOM_NEW_STYLE_IO::oe_powers_up(CDB_ATOM_NODE const*) const { unbuilt("
 bool CUT_ATOM_NEW_STYLE_IO::input_powers_up(CDB_ATOM_NODE const*) const { unbuilt("input_powers_up"); }
 bool CUT_ATOM_NEW_STYLE_IO::can_use_pad_to_core_delay_chain(CDB_ATOM_NODE const*) const { unbuilt("can_use_pad_to_core_delay_chain"); }
 bool CUT_ATOM_NEW_STYLE_IO::is_cga_delay_chain_used(CDB_ATOM_NODE*, CGA_UINT_DATA_ENUM) const { unbuilt("is_cga_delay_chain_used"); }
-DEV_IO_STANDARD_ENUM CUT_ATOM_NEW_STYLE_IO::get_io_standard(CDB_ATOM_NODE const*) const { unbuilt("get_io_standard"); }
-DEV_IO_STANDARD_ENUM CUT_ATOM_NEW_STYLE_IO::get_io_standard(char const*) { unbuilt("get_io_standard"); }
 
 bool CUT_ATOM_NEW_STYLE_IO::is_reserve_pin(CDB_ATOM_NODE const* atom) const { return reserved_type(atom) != 0; }
 
@@ -302,4 +310,23 @@ CDB_ATOM_NODE* CUT_ATOM_NEW_STYLE_IO::create_ibuf_atom(MEM_SEGMENT*, DEV_FAMILY_
 
 CDB_ATOM_NODE* CUT_ATOM_NEW_STYLE_IO::create_obuf_atom(MEM_SEGMENT*, DEV_FAMILY_ENUM family) {
   return create_of_family(family, CDB_ATOM_IO_OBUF_ENUM);
+}
+
+DEV_IO_STANDARD_ENUM CUT_ATOM_NEW_STYLE_IO::get_io_standard(char const* str) {
+  if (!(str != NULL)) KINTERNAL_ERROR("str != NULL");
+  if (!dstr_exists_dev_io_standard_enum_by_string(str)) return DEV_IO_STANDARD_INVALID;
+  DEV_IO_STANDARD_ENUM const user_iostd = dstr_get_dev_io_standard_enum_by_string(str);
+  if (user_iostd == DEV_IO_STANDARD_NONE) return user_iostd;
+  if (!(user_iostd > DEV_IO_STANDARD_NONE && user_iostd < DEV_IO_STANDARD_GENERIC)) {
+    KINTERNAL_ERROR("user_iostd > DEV_IO_STANDARD_NONE && user_iostd < DEV_IO_STANDARD_GENERIC");
+  }
+  if (!m_default_io_std_descs) {
+    m_default_io_std_descs = std::make_unique<DEV_IO_STANDARD_DESC const*[]>(DEV_IO_STANDARD_MAX);
+    find_default_io_std_descriptor(m_default_io_std_descs.get(), nullptr);
+  }
+  if (m_default_io_std_descs[user_iostd]) return user_iostd;
+  for (auto const& [standard, neighbour] : IO_STD_FALLBACKS) {
+    if (standard == user_iostd && m_default_io_std_descs[neighbour]) return neighbour;
+  }
+  return user_iostd;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The per-atom I/O operations of pins of the newer layout, over the atom parameter
 // store and the named parameters of dynamic atoms.
+#include <memory>
+
 #include "cut_atom_io_sys.h"
 
 class CUT_EXPORT CUT_ATOM_NEW_STYLE_IO : public CUT_ATOM_IO {
@@ -58,8 +60,6 @@ class CUT_EXPORT CUT_ATOM_NEW_STYLE_IO : public CUT_ATOM_IO {
   bool is_cga_delay_chain_used(CDB_ATOM_NODE*, CGA_UINT_DATA_ENUM) const override;
   unsigned int get_delay_chain_setting(CDB_ATOM_NODE*, CGA_UINT_DATA_ENUM) const override;
   std::string get_delay_chain_setting_string(CDB_ATOM_NODE*, CGA_UINT_DATA_ENUM) const override;
-  DEV_IO_STANDARD_ENUM get_io_standard(CDB_ATOM_NODE const*) const override;
-  DEV_IO_STANDARD_ENUM get_io_standard(char const*) override;
   bool is_dq(CDB_ATOM_NODE const*) const override;
   bool is_dqs(CDB_ATOM_NODE const*) const override;
   void set_dq(CDB_ATOM_NODE*, bool) override;
@@ -68,6 +68,11 @@ class CUT_EXPORT CUT_ATOM_NEW_STYLE_IO : public CUT_ATOM_IO {
   CDB_ATOM_NODE* create_pad_atom(MEM_SEGMENT*, IO_MODE_ENUM mode, DEV_FAMILY_ENUM family) override;
   CDB_ATOM_NODE* create_ibuf_atom(MEM_SEGMENT*, DEV_FAMILY_ENUM family) override;
   CDB_ATOM_NODE* create_obuf_atom(MEM_SEGMENT*, DEV_FAMILY_ENUM family) override;
+  // The standard of the name, or its neighbour where the device offers only that.
+  DEV_IO_STANDARD_ENUM get_io_standard(char const* name) override;
   // This layout's pads are made by the derived class.
   CDB_ATOM_NODE* create_io_atom(MEM_SEGMENT*, IO_MODE_ENUM, DEV_FAMILY_ENUM) override;
+ private:
+  // The current device's default descriptor per standard, made by the first look-up by name.
+  std::unique_ptr<DEV_IO_STANDARD_DESC const*[]> m_default_io_std_descs;
 };

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "base_fixture.h"
+#include "cga/cga_interface.h"
+#include "cut_atom_pellor_io.h"
+#include "dev/dev_device.h"
+#include "dev/dev_dstr.h"
+#include "dev/dev_pad.h"
+#include "dev/dev_part_manager.h"
+#include "dmgr/dmgr_utility.h"
+#include "internal_error_catcher.h"
+
+namespace {
+
+using namespace base_fixture;
+using SYMBOL = CUT_ATOM_IO::ENUM_VALUE_SYMBOL;
+
+TEST(CutAtomIoStandards, SymbolTablesBothWays) {
+  struct CASE {
+    int standard;
+    char const* newer;
+    char const* older;
+  };
+  for (CASE const& c : {CASE{164, "IO_STANDARD_IOSTD_LVCMOS13", "IO_STANDARD_IOSTD_OFF"},
+                        CASE{4, "IO_STANDARD_IOSTD_OFF", "IO_STANDARD_IOSTD_LVTTL33"},
+                        CASE{158, "IO_STANDARD_IOSTD_LVCMOS18", "IO_STANDARD_IOSTD_LVCMOS18"},
+                        CASE{12, "IO_STANDARD_IOSTD_LVCMOS18", "IO_STANDARD_IOSTD_LVTTL18"},
+                        CASE{1, "IO_STANDARD_IOSTD_OFF", "IO_STANDARD_IOSTD_OFF"},
+                        CASE{171, "IO_STANDARD_IOSTD_OFF", "IO_STANDARD_IOSTD_OFF"}}) {
+    SCOPED_TRACE(c.standard);
+    auto const standard = static_cast<DEV_IO_STANDARD_ENUM>(c.standard);
+    EXPECT_STREQ(CUT_ATOM_IO::io_std_enum_to_symbol(standard).cname(), c.newer);
+    EXPECT_STREQ(CUT_ATOM_IO::io_std_enum_to_symbol_fym(standard).cname(), c.older);
+  }
+  struct BACK {
+    char const* symbol;
+    int newer;
+    int older;
+  };
+  for (BACK const& c : {BACK{"IO_STANDARD_IOSTD_LVCMOS13", 164, 0}, BACK{"IO_STANDARD_IOSTD_LVCMOS12", 14, 152},
+                        BACK{"IO_STANDARD_IOSTD_LVCMOS18", 12, 158}, BACK{"IO_STANDARD_IOSTD_OFF", 1, 1},
+                        BACK{"IO_STANDARD_IOSTD_NOTHING", 0, 0}}) {
+    SCOPED_TRACE(c.symbol);
+    EXPECT_EQ(CUT_ATOM_IO::io_std_symbol_to_enum(SYMBOL(c.symbol)), c.newer);
+    EXPECT_EQ(CUT_ATOM_IO::io_std_symbol_to_enum_fym(SYMBOL(c.symbol)), c.older);
+  }
+}
+
+// A pin at pad 5 of a Wyvrel device, holding the standard of the given descriptor.
+class PIN_ON_DEVICE : public testing::Test {
+ protected:
+  PIN_ON_DEVICE() {
+    EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string("WYV-A5-F484-C6")));
+    pin->set_location(1, 5);
+  }
+  ~PIN_ON_DEVICE() override { DMGR_UTILITY::destroy_device(); }
+
+  DEV_PAD const* pad() const { return CUT_ATOM_IO::get_pad_from_io_node(pin); }
+  template <class TEST>
+  DEV_IO_STANDARD_DESC const* first_desc(TEST test) const {
+    for (DEV_IO_STANDARD_DESC const* desc : pad()->get_io_standard_descs()) {
+      if (test(desc)) return desc;
+    }
+    return nullptr;
+  }
+  void hold(DEV_IO_STANDARD_ENUM standard) {
+    ASSERT_TRUE(cga_current_interface()->set_enum_data(pin, CGA_ENUM_IO_STANDARD, standard));
+  }
+
+  NETLIST netlist;
+  CDB_ATOM_NODE* pin = netlist.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "pin");
+};
+
+TEST_F(PIN_ON_DEVICE, ClassificationByThePadsDescriptor) {
+  DEV_IO_STANDARD_DESC const* diff =
+      first_desc([](auto const* d) { return d->get_bool_data(DEV_IO_STANDARD_DESC_BOOL_IS_DIFFERENTIAL); });
+  DEV_IO_STANDARD_DESC const* vref =
+      first_desc([](auto const* d) { return d->get_int_data(DEV_IO_STANDARD_DESC_INT_VREF_VOLTAGE) > 1; });
+  ASSERT_NE(diff, nullptr);
+  ASSERT_NE(vref, nullptr);
+  EXPECT_EQ(CUT_ATOM_IO::get_atom_io_std_using_cga(pin), 0);  // none held
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::is_vrefed_pin(pin)), "std_desc != NULL");
+
+  hold(diff->get_io_standard_enum());
+  EXPECT_TRUE(CUT_ATOM_IO::is_differental_pin(pin));
+  EXPECT_FALSE(CUT_ATOM_IO::is_single_ended_pin(pin));
+  hold(vref->get_io_standard_enum());
+  EXPECT_TRUE(CUT_ATOM_IO::is_vrefed_pin(pin));
+  EXPECT_FALSE(CUT_ATOM_IO::is_differental_pin(pin));
+  auto const io = std::unique_ptr<CUT_ATOM_IO>(CUT_ATOM_IO::create_util(nullptr, DEV_FAMILY_WYVREL, false));
+  EXPECT_EQ(io->get_io_standard(pin), vref->get_io_standard_enum());
+}
+
+TEST_F(PIN_ON_DEVICE, StandardsByNameAndDefaultDescriptors) {
+  DEV_IO_STANDARD_DESC const* table[DEV_IO_STANDARD_MAX] = {};
+  CUT_ATOM_IO::find_default_io_std_descriptor(table, nullptr);
+  DEV_IO_STANDARD_DESC const* offered = first_desc([](auto const*) { return true; });
+  ASSERT_NE(offered, nullptr);
+  DEV_IO_STANDARD_ENUM const standard = offered->get_io_standard_enum();
+  ASSERT_NE(table[standard], nullptr);
+  EXPECT_TRUE(table[standard]->get_bool_data(DEV_IO_STANDARD_DESC_BOOL_IS_DEFAULT));
+  EXPECT_EQ(table[DEV_IO_STANDARD_NONE], nullptr);
+
+  auto const io = std::unique_ptr<CUT_ATOM_IO>(CUT_ATOM_IO::create_util(nullptr, DEV_FAMILY_WYVREL, false));
+  EXPECT_EQ(io->get_io_standard(dstr_get_user_string(standard)), standard);
+  EXPECT_EQ(io->get_io_standard("no such standard"), 0);
+  EXPECT_EQ(io->get_io_standard("None"), DEV_IO_STANDARD_NONE);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io->get_io_standard(static_cast<char const*>(nullptr))), "str != NULL");
+}
+
+TEST(CutAtomIoStandards, LevelShifterDataOnTheInputSideFirst) {
+  NETLIST netlist;
+  CDB_ATOM_NODE* pad = netlist.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "pad");
+  CDB_ATOM_NODE* obuf = netlist.atom(CDB_ATOM_WYVREL_IO_OBUF_ENUM, "obuf");
+  CDB_ATOM_NODE* cell = netlist.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "cell");
+  obuf->create_output_term(DB_OPORT_BUF_DATAOUT)->insert_fanout(pad->create_input_term(DB_IPORT_PAD_DATAIN));
+  EXPECT_FALSE(CUT_ATOM_IO::is_levelshifter_data(pad));
+  ASSERT_TRUE(cga_current_interface()->set_enum_data(obuf, CGA_ENUM_BUFFER_USAGE, 4));
+  EXPECT_TRUE(CUT_ATOM_IO::is_levelshifter_data(pad));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::is_levelshifter_data(cell)),
+            "is_levelshifter_data() must be called on PAD/IBUF/OBUF atom");
+}
+
+}  // namespace
