@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "acf/acf_manager.h"
-#include "acf/acf_variables.h"
+#include "hdb/acf_variables.h"
 #include "cga/cga_interface.h"
 #include "cmp/cmp_facade.h"
 #include "dev/dev_dstr.h"

@@ -8,7 +8,7 @@
 #include "dev/dev_die_info.h"
 #include "dev/dev_enums.h"
 #include "dev/dev_pad.h"
-#include "dtm/dtm_node.h"
+#include "dev/dtm_node.h"
 
 // The basic facts of a device: its part, die, package and families, the element
 // kinds it has with their descriptions, and DEV_BASIC_* items.

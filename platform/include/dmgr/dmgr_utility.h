@@ -2,7 +2,7 @@
 // The process's current device. Creating and destroying it is meant for set-up
 // on one thread; reading it is safe from any thread.
 #include "dev/dev_device.h"
-#include "dtm/dtm_node.h"
+#include "dev/dtm_node.h"
 
 class DMGR_UTILITY {
  public:

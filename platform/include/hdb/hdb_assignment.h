@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "acf/acf_variables.h"
+#include "hdb/acf_variables.h"
 
 class HDB_NAMESPACE;
 class HDB_ASGN_CONTAINER;

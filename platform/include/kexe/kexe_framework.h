@@ -83,6 +83,7 @@ KEXE_OPTION_DEFINITION const* const* kexe_get_option_tables();
 using KEXE_TCL_SCRIPT_RUNNER = bool (*)(KEXE_FRAMEWORK* framework, std::string const& script,
                                         std::vector<std::string> const& args);
 void kexe_set_tcl_script_runner(KEXE_TCL_SCRIPT_RUNNER runner);
+KEXE_TCL_SCRIPT_RUNNER kexe_get_tcl_script_runner();
 
 int kexe_standard_main(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* const* tables,
                        int argc, char** argv);

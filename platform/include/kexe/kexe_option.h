@@ -1,6 +1,6 @@
 #pragma once
 // Command-line option tables of the executable framework.
-#include "acf/acf_variable_type.h"
+#include "hdb/acf_variable_type.h"
 
 using KEXE_OPTION_HANDLER = bool (*)(ACF_VARIABLE_TYPE_ENUM variable, char const* value);
 

@@ -25,7 +25,7 @@ std::string kexe_tcl_get_script_fullpath(char const* path);
 int kexe_tcl_source_tcl_script(char const* path);
 int kexe_tcl_source_tcl_script_bypass_incompatible_args_check(char const* path);
 
-// Runs the script at the path as given with argv set to args; answers success.
-// The framework's runner for "-t".
+// Runs the script at the path as given with argv set to args through the runner
+// the Tcl glue installed (the framework's runner for "-t"); answers success.
 bool kexe_tcl_run_script(KEXE_FRAMEWORK* framework, std::string const& script,
                          std::vector<std::string> const& args);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "acf/acf_manager.h"
-#include "acf/acf_variables.h"
+#include "hdb/acf_variables.h"
 #include "cdb_atom_netlist_sys.h"
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"

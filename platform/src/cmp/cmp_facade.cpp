@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "acf/acf_revision_manager.h"
-#include "acf/acf_variables.h"
+#include "hdb/acf_variables.h"
 #include "gen/gen_log.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_namespace.h"

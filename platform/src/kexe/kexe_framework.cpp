@@ -54,6 +54,7 @@ KEXE_OPTION_DEFINITION const* const* kexe_get_option_tables() { return l_tables;
 KEXE_FRAMEWORK* kexe_get_framework() { return l_framework; }
 std::string const& kexe_get_script_option_value() { return l_script_option_value; }
 void kexe_set_tcl_script_runner(KEXE_TCL_SCRIPT_RUNNER runner) { l_tcl_runner = runner; }
+KEXE_TCL_SCRIPT_RUNNER kexe_get_tcl_script_runner() { return l_tcl_runner; }
 
 KEXE_FRAMEWORK::KEXE_FRAMEWORK(FSTR_EXECUTABLE_ENUM exe, bool) : m_exe(exe) {}
 KEXE_FRAMEWORK::~KEXE_FRAMEWORK() = default;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "msg/msg_internal_error.h"
+#include "kerr/kerr_internal_error.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "msg/msg_internal_error.h"
+#include "kerr/kerr_internal_error.h"
 
 unsigned CDB_LUTMASK::max_num_inputs = CDB_LUTMASK::MAX_INPUTS;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cdb_atom_netlist_sys.h"
-#include "acf/acf_variables.h"
+#include "hdb/acf_variables.h"
 #include "cga/cga_interface.h"
 #include "cmp/cmp_facade.h"
 #include "flow/flow_file_util.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "acf/acf_variables.h"
+#include "hdb/acf_variables.h"
 #include "acf/big_time.h"
 
 namespace {

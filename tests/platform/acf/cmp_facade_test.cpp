@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "acf/acf_variables.h"
+#include "hdb/acf_variables.h"
 #include "cmp/cmp_facade.h"
 #include "gen/gen_log.h"
 #include "hdb/hdb_instance_name.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <set>
 
-#include "acf/acf_variables.h"
+#include "hdb/acf_variables.h"
 #include "cdb/cdb_chip_db_entry.h"
 #include "dev/cut_dev_resource_util.h"
 #include "dev/dev_dstr.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "acf/acf_variables.h"
+#include "hdb/acf_variables.h"
 #include "cga/cga_kind.h"
 #include "dsym/dsym.h"
 #include "ksym/ksym.h"

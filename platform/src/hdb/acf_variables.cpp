@@ -1,4 +1,4 @@
-#include "acf/acf_variables.h"
+#include "hdb/acf_variables.h"
 
 #include <cctype>
 #include <charconv>

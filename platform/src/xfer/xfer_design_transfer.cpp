@@ -1,14 +1,12 @@
 // The design jobs of the internal scripts: projects, design export files,
 // conversion, metadata, pin back-annotation and register placement.
-#include "btcl_design_transfer.h"
+#include "xfer/xfer_design_transfer.h"
 
 #include <filesystem>
 
 #include "acf/acf_manager.h"
 #include "acf/acf_settings_file.h"
-#include "acf/acf_variables.h"
 #include "asl/asl_back_annotation.h"
-#include "btcl_design_files.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cmp/cmp_facade.h"
 #include "dbm/dbm_info.h"
@@ -16,9 +14,11 @@
 #include "dev/dev_part_manager.h"
 #include "fio/fio_path.h"
 #include "gen/gen_util.h"
+#include "hdb/acf_variables.h"
 #include "khd/khd_design_file.h"
 #include "khd/khd_root.h"
 #include "ver/ver_version.h"
+#include "xfer_design_files.h"
 
 namespace {
 
@@ -37,12 +37,12 @@ std::string text_of(nlohmann::json const& object, char const* key) {
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string settings_path(BTCL_PROJECT const& project) {
+std::string settings_path(XFER_PROJECT const& project) {
   return ACF_REVISION_MANAGER::settings_file_path(project.directory, project.revision);
 }
 
 // The revision's settings file; empty text when it has none.
-bool read_settings(BTCL_PROJECT const& project, std::string& text, std::string& error) {
+bool read_settings(XFER_PROJECT const& project, std::string& text, std::string& error) {
   std::string const path = settings_path(project);
   text.clear();
   std::error_code ignored;
@@ -50,7 +50,7 @@ bool read_settings(BTCL_PROJECT const& project, std::string& text, std::string& 
 }
 
 // The revision the file holds, given that `given` may name the one it is meant for.
-bool import_revision(std::string const& given, BTCL_EXPORT_FILE const& file, std::string const& path,
+bool import_revision(std::string const& given, XFER_EXPORT_FILE const& file, std::string const& path,
                      std::string& revision, std::string& error) {
   std::string const held = text_of(file.header, "revision");
   if (held.empty()) return fail(error, path + ": the header names no revision");
@@ -103,7 +103,7 @@ char const* result_reason(int result) {
 // Kept for the process, as the database refers to it.
 CMP_FACADE* l_facade = nullptr;
 
-bool load_into_database(BTCL_PROJECT const& project, std::string& error) {
+bool load_into_database(XFER_PROJECT const& project, std::string& error) {
   auto* facade = new CMP_FACADE(project.directory + "/" + project.name, project.revision);
   KHD_ROOT::get()->set_facade(facade);
   delete l_facade;
@@ -114,7 +114,7 @@ bool load_into_database(BTCL_PROJECT const& project, std::string& error) {
   return true;
 }
 
-bool open_settings(ACF_MANAGER& settings, BTCL_PROJECT const& project, std::string& error) {
+bool open_settings(ACF_MANAGER& settings, XFER_PROJECT const& project, std::string& error) {
   if (settings.is_project_open() && (settings.get_project_directory() != project.directory ||
                                      settings.get_revision_name() != project.revision))
     settings.close_project();
@@ -139,7 +139,7 @@ bool save_settings(ACF_MANAGER& settings, std::string& error) {
 
 }  // namespace
 
-bool btcl_resolve_project(std::string const& project, std::string const& revision, BTCL_PROJECT& out,
+bool xfer_resolve_project(std::string const& project, std::string const& revision, XFER_PROJECT& out,
                           std::string& error) {
   if (project.empty()) return fail(error, "No project was given");
   std::filesystem::path path(project);
@@ -158,11 +158,11 @@ bool btcl_resolve_project(std::string const& project, std::string const& revisio
   return true;
 }
 
-std::string btcl_default_design_export_file(BTCL_PROJECT const& project) {
+std::string xfer_default_design_export_file(XFER_PROJECT const& project) {
   return FIO_PATH::join(project.directory, project.revision + ".kexp");
 }
 
-bool btcl_default_block_export_file(BTCL_PROJECT const& project, std::string const& block, std::string& file,
+bool xfer_default_block_export_file(XFER_PROJECT const& project, std::string const& block, std::string& file,
                                     std::string& error) {
   std::string name = block;
   for (char& c : name)
@@ -173,7 +173,7 @@ bool btcl_default_block_export_file(BTCL_PROJECT const& project, std::string con
   return true;
 }
 
-std::unique_ptr<KHD_PARTITION_STATE> btcl_read_latest_design(BTCL_PROJECT const& project, std::string& error) {
+std::unique_ptr<KHD_PARTITION_STATE> xfer_read_latest_design(XFER_PROJECT const& project, std::string& error) {
   std::string const list = khd_snapshot_list_path(project.directory, project.revision);
   std::error_code ignored;
   if (!std::filesystem::exists(list, ignored)) {
@@ -196,17 +196,17 @@ std::unique_ptr<KHD_PARTITION_STATE> btcl_read_latest_design(BTCL_PROJECT const&
   return state;
 }
 
-bool btcl_save_design(BTCL_PROJECT const& project, KHD_PARTITION_STATE const& state, std::string& error) {
+bool xfer_save_design(XFER_PROJECT const& project, KHD_PARTITION_STATE const& state, std::string& error) {
   return khd_save_compiled_design(project.directory, project.revision, state, true, &error);
 }
 
-bool btcl_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory, std::string& text,
+bool xfer_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory, std::string& text,
                         std::string& error) {
   KHD_STRING_SINK sink(text);
   return khd_format_design(state, project_directory, sink, &error);
 }
 
-bool btcl_read_export_file(std::string const& path, char const* format, BTCL_EXPORT_FILE& file,
+bool xfer_read_export_file(std::string const& path, char const* format, XFER_EXPORT_FILE& file,
                            std::string& error) {
   if (!file.buffer.read(path, &error)) return false;
   std::string_view const text = file.buffer.view();
@@ -221,7 +221,7 @@ bool btcl_read_export_file(std::string const& path, char const* format, BTCL_EXP
   return true;
 }
 
-bool btcl_write_export_file(std::string const& path, ORDERED_JSON const& header, std::string const& design,
+bool xfer_write_export_file(std::string const& path, ORDERED_JSON const& header, std::string const& design,
                             std::string& error) {
   std::string text = header.dump(-1, ' ', false, ORDERED_JSON::error_handler_t::replace);
   text += '\n';
@@ -229,7 +229,7 @@ bool btcl_write_export_file(std::string const& path, ORDERED_JSON const& header,
   return khd_write_file_atomically(path, text, &error);
 }
 
-std::unique_ptr<KHD_PARTITION_STATE> btcl_parse_export_design(BTCL_EXPORT_FILE const& file, std::string const& path,
+std::unique_ptr<KHD_PARTITION_STATE> xfer_parse_export_design(XFER_EXPORT_FILE const& file, std::string const& path,
                                                               std::string const& project_directory,
                                                               std::string& error) {
   KHD_FILE_BUFFER text;
@@ -240,9 +240,9 @@ std::unique_ptr<KHD_PARTITION_STATE> btcl_parse_export_design(BTCL_EXPORT_FILE c
 namespace {
 
 // The design of an export file, which must be the revision's.
-std::unique_ptr<KHD_PARTITION_STATE> parse_revision_design(BTCL_EXPORT_FILE const& exported, std::string const& file,
-                                                           BTCL_PROJECT const& project, std::string& error) {
-  auto state = btcl_parse_export_design(exported, file, project.directory, error);
+std::unique_ptr<KHD_PARTITION_STATE> parse_revision_design(XFER_EXPORT_FILE const& exported, std::string const& file,
+                                                           XFER_PROJECT const& project, std::string& error) {
+  auto state = xfer_parse_export_design(exported, file, project.directory, error);
   if (state && state->get_namespace()->get_name() != project.revision) {
     fail(error, file + ": the design is not revision " + project.revision + "'s");
     return nullptr;
@@ -258,7 +258,7 @@ std::string setting_of(ACF_MANAGER const& settings, ACF_VARIABLE_TYPE_ENUM varia
 }
 
 // The exported design's device and family against the revision's settings.
-bool device_fits_settings(BTCL_PROJECT const& project, CDB_CHIP_DB_ENTRY const& chip, std::string const& file,
+bool device_fits_settings(XFER_PROJECT const& project, CDB_CHIP_DB_ENTRY const& chip, std::string const& file,
                           std::string& error) {
   ACF_MANAGER probe;
   if (!probe.open_project(project.directory, project.name, project.revision, false, true, true, true, false, false))
@@ -280,32 +280,32 @@ bool device_fits_settings(BTCL_PROJECT const& project, CDB_CHIP_DB_ENTRY const& 
 
 }  // namespace
 
-bool btcl_export_design(std::string const& project, std::string const& revision, std::string& file,
+bool xfer_export_design(std::string const& project, std::string const& revision, std::string& file,
                         std::string& error) {
-  BTCL_PROJECT p;
-  if (!btcl_resolve_project(project, revision, p, error)) return false;
-  auto state = btcl_read_latest_design(p, error);
+  XFER_PROJECT p;
+  if (!xfer_resolve_project(project, revision, p, error)) return false;
+  auto state = xfer_read_latest_design(p, error);
   std::string settings, design;
-  if (!state || !read_settings(p, settings, error) || !btcl_format_design(*state, p.directory, design, error))
+  if (!state || !read_settings(p, settings, error) || !xfer_format_design(*state, p.directory, design, error))
     return false;
   ORDERED_JSON header = ORDERED_JSON::object();
   header["format"] = DESIGN_FORMAT;
   header["version"] = EXPORT_VERSION;
   header["revision"] = p.revision;
   header["settings"] = settings;
-  if (file.empty()) file = btcl_default_design_export_file(p);
-  return btcl_write_export_file(file, header, design, error);
+  if (file.empty()) file = xfer_default_design_export_file(p);
+  return xfer_write_export_file(file, header, design, error);
 }
 
-bool btcl_import_design(std::string const& project, std::string const& revision, std::string& file,
+bool xfer_import_design(std::string const& project, std::string const& revision, std::string& file,
                         std::string& error) {
-  BTCL_PROJECT p;
-  if (!btcl_resolve_project(project, revision, p, error)) return false;
-  if (file.empty()) file = btcl_default_design_export_file(p);
-  BTCL_EXPORT_FILE exported;
+  XFER_PROJECT p;
+  if (!xfer_resolve_project(project, revision, p, error)) return false;
+  if (file.empty()) file = xfer_default_design_export_file(p);
+  XFER_EXPORT_FILE exported;
   std::string target;
-  if (!btcl_read_export_file(file, DESIGN_FORMAT, exported, error) ||
-      !import_revision(revision, exported, file, target, error) || !btcl_resolve_project(project, target, p, error))
+  if (!xfer_read_export_file(file, DESIGN_FORMAT, exported, error) ||
+      !import_revision(revision, exported, file, target, error) || !xfer_resolve_project(project, target, p, error))
     return false;
   auto const settings = exported.header.find("settings");
   if (settings == exported.header.end() || !settings->is_string())
@@ -314,41 +314,41 @@ bool btcl_import_design(std::string const& project, std::string const& revision,
   ACF_SETTINGS_FILE check;
   if (!check.parse(settings_text, file, &error)) return false;
   auto state = parse_revision_design(exported, file, p, error);
-  return state && btcl_save_design(p, *state, error) && acf_write_file_atomically(settings_path(p), settings_text, &error);
+  return state && xfer_save_design(p, *state, error) && acf_write_file_atomically(settings_path(p), settings_text, &error);
 }
 
-bool btcl_check_design_import(std::string const& project, std::string const& revision, std::string& error) {
-  BTCL_PROJECT p;
-  if (!btcl_resolve_project(project, revision, p, error)) return false;
-  std::string const file = btcl_default_design_export_file(p);
+bool xfer_check_design_import(std::string const& project, std::string const& revision, std::string& error) {
+  XFER_PROJECT p;
+  if (!xfer_resolve_project(project, revision, p, error)) return false;
+  std::string const file = xfer_default_design_export_file(p);
   std::error_code ignored;
   if (!std::filesystem::exists(file, ignored))
     return fail(error, "Revision " + p.revision + " has no design export file: " + file + " not found");
-  BTCL_EXPORT_FILE exported;
+  XFER_EXPORT_FILE exported;
   std::string held;
-  if (!btcl_read_export_file(file, DESIGN_FORMAT, exported, error) ||
+  if (!xfer_read_export_file(file, DESIGN_FORMAT, exported, error) ||
       !import_revision(p.revision, exported, file, held, error))
     return false;
   auto const state = parse_revision_design(exported, file, p, error);
   return state && device_fits_settings(p, *state->get_chip_entry(), file, error);
 }
 
-bool btcl_convert_design(std::string const& project, std::string const& revision, bool& converted,
+bool xfer_convert_design(std::string const& project, std::string const& revision, bool& converted,
                          std::string& error) {
-  BTCL_PROJECT p;
-  if (!btcl_resolve_project(project, revision, p, error)) return false;
-  auto state = btcl_read_latest_design(p, error);
+  XFER_PROJECT p;
+  if (!xfer_resolve_project(project, revision, p, error)) return false;
+  auto state = xfer_read_latest_design(p, error);
   if (!state) return false;
   std::string const version_file = DBM_INFO::get_version_file_path(p.directory, p.revision);
   converted = DBM_INFO::get_version_index(version_file.c_str()) != ver_get_current_version_index_number();
-  return !converted || btcl_save_design(p, *state, error);
+  return !converted || xfer_save_design(p, *state, error);
 }
 
-bool btcl_design_metadata(std::string const& project, std::string const& revision,
+bool xfer_design_metadata(std::string const& project, std::string const& revision,
                           std::vector<std::pair<std::string, std::string>>& facts, std::string& error) {
-  BTCL_PROJECT p;
-  if (!btcl_resolve_project(project, revision, p, error)) return false;
-  auto state = btcl_read_latest_design(p, error);
+  XFER_PROJECT p;
+  if (!xfer_resolve_project(project, revision, p, error)) return false;
+  auto state = xfer_read_latest_design(p, error);
   if (!state) return false;
   ACF_MANAGER probe;
   probe.open_project(p.directory, p.name, p.revision, false, false, true, true, false, false);
@@ -377,9 +377,9 @@ bool btcl_design_metadata(std::string const& project, std::string const& revisio
   return true;
 }
 
-bool btcl_back_annotate_pins(std::string const& project, std::string const& revision, std::string& error) {
-  BTCL_PROJECT p;
-  if (!btcl_resolve_project(project, revision, p, error) || !load_into_database(p, error)) return false;
+bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string& error) {
+  XFER_PROJECT p;
+  if (!xfer_resolve_project(project, revision, p, error) || !load_into_database(p, error)) return false;
   ACF_MANAGER& settings = *ACF_MANAGER::get_acf_manager();
   if (!open_settings(settings, p, error)) return false;
   int const result = asl_back_annotate(p.directory, p.revision, p.name, "", ASL_MASK_PIN_DEVICE);
@@ -388,11 +388,11 @@ bool btcl_back_annotate_pins(std::string const& project, std::string const& revi
   return save_settings(settings, error);
 }
 
-bool btcl_place_registers(std::string const& project, std::string const& revision, unsigned& placed,
+bool xfer_place_registers(std::string const& project, std::string const& revision, unsigned& placed,
                           std::string& error) {
-  BTCL_PROJECT p;
-  if (!btcl_resolve_project(project, revision, p, error)) return false;
-  auto state = btcl_read_latest_design(p, error);
+  XFER_PROJECT p;
+  if (!xfer_resolve_project(project, revision, p, error)) return false;
+  auto state = xfer_read_latest_design(p, error);
   if (!state) return false;
   placed = 0;
   for (CDB_ATOM_NODE* atom : state->get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN)) {
@@ -404,5 +404,5 @@ bool btcl_place_registers(std::string const& project, std::string const& revisio
     atom->set_location(ASL_ELEMENT_REGISTER, cell->get_location_index());
     ++placed;
   }
-  return placed == 0 || btcl_save_design(p, *state, error);
+  return placed == 0 || xfer_save_design(p, *state, error);
 }

@@ -1,4 +1,4 @@
-#include "dtm/dtm_node.h"
+#include "dev/dtm_node.h"
 
 namespace {
 

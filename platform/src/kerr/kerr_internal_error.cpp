@@ -1,4 +1,4 @@
-#include "msg/msg_internal_error.h"
+#include "kerr/kerr_internal_error.h"
 
 #include <atomic>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "acf/acf_variable_type.h"
+#include "hdb/acf_variable_type.h"
 #include "dev/dev_enums.h"
 
 enum ACF_VALUE_TYPE_ENUM : int {

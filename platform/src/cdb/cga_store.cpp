@@ -2,7 +2,7 @@
 #include <cstring>
 #include <atomic>
 
-#include "../cdb/cdb_atom_store.h"
+#include "cdb_atom_store.h"
 #include "cga/cga_interface.h"
 #include "msg/msg_internal_error.h"
 

@@ -6,30 +6,30 @@
 
 #include <nlohmann/json.hpp>
 
-#include "btcl_design_transfer.h"
 #include "khd/khd_design.h"
 #include "khd/khd_file_io.h"
+#include "xfer/xfer_design_transfer.h"
 
 // The revision's latest snapshot, read from disk.
-std::unique_ptr<KHD_PARTITION_STATE> btcl_read_latest_design(BTCL_PROJECT const& project, std::string& error);
+std::unique_ptr<KHD_PARTITION_STATE> xfer_read_latest_design(XFER_PROJECT const& project, std::string& error);
 // Saves the state as its snapshot of the revision, with the current version file.
-bool btcl_save_design(BTCL_PROJECT const& project, KHD_PARTITION_STATE const& state, std::string& error);
+bool xfer_save_design(XFER_PROJECT const& project, KHD_PARTITION_STATE const& state, std::string& error);
 // The state's text in the design file format.
-bool btcl_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory, std::string& text,
+bool xfer_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory, std::string& text,
                         std::string& error);
 
 // An export file read whole: its header and the design text after it.
-struct BTCL_EXPORT_FILE {
+struct XFER_EXPORT_FILE {
   KHD_FILE_BUFFER buffer;
   nlohmann::json header;
   std::string_view design;  // inside the buffer, so padded for the reader
 };
 // Reads the file and checks its header's "format" and "version".
-bool btcl_read_export_file(std::string const& path, char const* format, BTCL_EXPORT_FILE& file, std::string& error);
+bool xfer_read_export_file(std::string const& path, char const* format, XFER_EXPORT_FILE& file, std::string& error);
 // Writes the header line and the design text atomically.
-bool btcl_write_export_file(std::string const& path, nlohmann::ordered_json const& header, std::string const& design,
+bool xfer_write_export_file(std::string const& path, nlohmann::ordered_json const& header, std::string const& design,
                             std::string& error);
 // The design text of an export file as a state.
-std::unique_ptr<KHD_PARTITION_STATE> btcl_parse_export_design(BTCL_EXPORT_FILE const& file, std::string const& path,
+std::unique_ptr<KHD_PARTITION_STATE> xfer_parse_export_design(XFER_EXPORT_FILE const& file, std::string const& path,
                                                               std::string const& project_directory,
                                                               std::string& error);

@@ -4,10 +4,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "btcl_design_files.h"
-#include "btcl_design_transfer.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "dsym/dsym.h"
+#include "xfer/xfer_design_transfer.h"
+#include "xfer_design_files.h"
 
 namespace {
 
@@ -186,23 +186,23 @@ bool resolve_boundary(nlohmann::json const& boundary, CDB_ATOM_NETLIST const& ne
 
 }  // namespace
 
-bool btcl_export_block(std::string const& project, std::string const& revision, std::string const& block,
-                       BTCL_BLOCK_OPTIONS const& options, std::string& file, std::string& error) {
-  BTCL_PROJECT p;
-  if (!btcl_resolve_project(project, revision, p, error)) return false;
+bool xfer_export_block(std::string const& project, std::string const& revision, std::string const& block,
+                       XFER_BLOCK_OPTIONS const& options, std::string& file, std::string& error) {
+  XFER_PROJECT p;
+  if (!xfer_resolve_project(project, revision, p, error)) return false;
   if (block.empty()) return fail(error, "No block name was given");
-  auto state = btcl_read_latest_design(p, error);
+  auto state = xfer_read_latest_design(p, error);
   if (!state) return false;
   BLOCK_MEMBERSHIP const membership{state->get_name_table()->find_path(block), options.exclude_subblocks};
   if (membership.block == nullptr)
     return fail(error, "Block " + block + " does not exist in revision " + p.revision + " of project " + p.name);
-  if (file.empty() && !btcl_default_block_export_file(p, block, file, error)) return false;
+  if (file.empty() && !xfer_default_block_export_file(p, block, file, error)) return false;
   if (options.obfuscate_names) obfuscate(*state, membership, block);
   ORDERED_JSON boundary;
   if (!boundary_of(*state->get_atom_netlist(), membership, block, boundary, error)) return false;
   destroy_atoms(*state->get_atom_netlist(), membership, false);
   std::string design;
-  if (!btcl_format_design(*state, p.directory, design, error)) return false;
+  if (!xfer_format_design(*state, p.directory, design, error)) return false;
   ORDERED_JSON header = ORDERED_JSON::object();
   header["format"] = BLOCK_FORMAT;
   header["version"] = 1;
@@ -210,17 +210,17 @@ bool btcl_export_block(std::string const& project, std::string const& revision, 
   header["revision"] = p.revision;
   header["exclude_subblocks"] = options.exclude_subblocks;
   header["boundary"] = std::move(boundary);
-  return btcl_write_export_file(file, header, design, error);
+  return xfer_write_export_file(file, header, design, error);
 }
 
-bool btcl_import_block(std::string const& project, std::string const& revision, std::string const& block,
+bool xfer_import_block(std::string const& project, std::string const& revision, std::string const& block,
                        std::string& file, std::string& error) {
-  BTCL_PROJECT p;
-  if (!btcl_resolve_project(project, revision, p, error)) return false;
+  XFER_PROJECT p;
+  if (!xfer_resolve_project(project, revision, p, error)) return false;
   if (block.empty()) return fail(error, "No block name was given");
-  if (file.empty() && !btcl_default_block_export_file(p, block, file, error)) return false;
-  BTCL_EXPORT_FILE exported;
-  if (!btcl_read_export_file(file, BLOCK_FORMAT, exported, error)) return false;
+  if (file.empty() && !xfer_default_block_export_file(p, block, file, error)) return false;
+  XFER_EXPORT_FILE exported;
+  if (!xfer_read_export_file(file, BLOCK_FORMAT, exported, error)) return false;
   auto const held = exported.header.find("block");
   if (held == exported.header.end() || *held != block)
     return fail(error, file + " does not hold block " + block);
@@ -229,8 +229,8 @@ bool btcl_import_block(std::string const& project, std::string const& revision, 
   if (exclude == exported.header.end() || !exclude->is_boolean() || boundary == exported.header.end() ||
       !boundary->is_array())
     return fail(error, file + ": the header does not describe the block's boundary");
-  auto imported = btcl_parse_export_design(exported, file, p.directory, error);
-  auto state = imported ? btcl_read_latest_design(p, error) : nullptr;
+  auto imported = xfer_parse_export_design(exported, file, p.directory, error);
+  auto state = imported ? xfer_read_latest_design(p, error) : nullptr;
   if (!state) return false;
 
   BLOCK_MEMBERSHIP const old_block{state->get_name_table()->find_path(block), exclude->get<bool>()};
@@ -241,5 +241,5 @@ bool btcl_import_block(std::string const& project, std::string const& revision, 
   if (!resolve_boundary(*boundary, *state->get_atom_netlist(), block, connections, error)) return false;
   for (CONNECTION const& c : connections)
     if (c.sink->get_source() != c.driver) c.driver->insert_fanout(c.sink);
-  return btcl_save_design(p, *state, error);
+  return xfer_save_design(p, *state, error);
 }

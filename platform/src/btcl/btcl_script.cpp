@@ -1,0 +1,49 @@
+// The Tcl glue's script runner for the executable framework: a script runs in the
+// process's interpreter with argv set to its arguments.
+#include <tcl.h>
+
+#include <filesystem>
+
+#include "btcl/btcl.h"
+#include "kexe/kexe_framework.h"
+#include "msg/msg_post.h"
+
+namespace {
+
+void set_script_argv(Tcl_Interp* interp, std::string const& script,
+                     std::vector<std::string> const& args) {
+  Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+  for (auto const& word : args)
+    Tcl_ListObjAppendElement(nullptr, list,
+                             Tcl_NewStringObj(word.data(), static_cast<int>(word.size())));
+  Tcl_SetVar2Ex(interp, "argv", nullptr, list, TCL_GLOBAL_ONLY);
+  Tcl_SetVar2Ex(interp, "argc", nullptr, Tcl_NewIntObj(static_cast<int>(args.size())),
+                TCL_GLOBAL_ONLY);
+  Tcl_SetVar2Ex(interp, "argv0", nullptr, Tcl_NewStringObj(script.c_str(), -1), TCL_GLOBAL_ONLY);
+}
+
+void flush_tcl_output() {
+  for (int const type : {TCL_STDOUT, TCL_STDERR})
+    if (Tcl_Channel channel = Tcl_GetStdChannel(type)) Tcl_Flush(channel);
+}
+
+bool run_script(KEXE_FRAMEWORK*, std::string const& script, std::vector<std::string> const& args) {
+  if (!std::filesystem::is_regular_file(script)) {
+    msg_post_plain_error("Tcl script \"" + script + "\" does not exist");
+    return false;
+  }
+  Tcl_Interp* interp = btcl_initialize_interpreter();
+  set_script_argv(interp, script, args);
+  int const code = Tcl_EvalFile(interp, script.c_str());
+  flush_tcl_output();
+  if (code == TCL_OK) return true;
+  // The error with where it happened, as Tcl reports it.
+  char const* info = Tcl_GetVar2(interp, "errorInfo", nullptr, TCL_GLOBAL_ONLY);
+  msg_post_plain_error(info != nullptr && *info ? info : Tcl_GetStringResult(interp));
+  Tcl_ResetResult(interp);
+  return false;
+}
+
+int const l_runner_installed = (kexe_set_tcl_script_runner(&run_script), 0);
+
+}  // namespace
