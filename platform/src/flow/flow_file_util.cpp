@@ -2,36 +2,39 @@
 
 #include "hdb/hdb_source_file.h"
 
-#include <boost/uuid/detail/md5.hpp>
+#include <nettle/md5.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <type_traits>
 
 namespace {
-using MD5 = boost::uuids::detail::md5;
 
-// The digest's bytes in the standard order. The hash library keeps the digest
-// either as four 32-bit words (most significant byte first) or as 16 bytes.
-std::string hex_digest(MD5& hash) {
-  MD5::digest_type digest;
-  hash.get_digest(digest);
-  using UNIT = std::remove_extent_t<MD5::digest_type>;
-  constexpr unsigned BYTES_PER_UNIT = sizeof(UNIT);
-  static_assert(sizeof(MD5::digest_type) == 16);
-  static char const* const digits = "0123456789abcdef";
-  std::string text;
-  text.reserve(32);
-  for (UNIT const unit : digest) {
-    for (unsigned b = BYTES_PER_UNIT; b-- > 0;) {
-      auto const byte = static_cast<unsigned>((unit >> (8 * b)) & 0xFFu);
+class MD5 {
+ public:
+  MD5() { md5_init(&m_context); }
+  void process_bytes(void const* data, std::size_t size) {
+    md5_update(&m_context, size, static_cast<std::uint8_t const*>(data));
+  }
+  // The digest as 32 lower-case hexadecimal digits, in the standard byte order.
+  std::string hex_digest() {
+    std::array<std::uint8_t, MD5_DIGEST_SIZE> digest;
+    md5_digest(&m_context, digest.size(), digest.data());
+    static char const* const digits = "0123456789abcdef";
+    std::string text;
+    text.reserve(2 * digest.size());
+    for (std::uint8_t const byte : digest) {
       text += digits[byte >> 4];
       text += digits[byte & 0xFu];
     }
+    return text;
   }
-  return text;
-}
+
+ private:
+  md5_ctx m_context;
+};
+
 }  // namespace
 
 FLOW_FILE_UTIL* FLOW_FILE_UTIL::get_instance() {
@@ -42,7 +45,7 @@ FLOW_FILE_UTIL* FLOW_FILE_UTIL::get_instance() {
 std::string FLOW_FILE_UTIL::md5_digest_of(std::string_view bytes) {
   MD5 hash;
   hash.process_bytes(bytes.data(), bytes.size());
-  return hex_digest(hash);
+  return hash.hex_digest();
 }
 
 std::string FLOW_FILE_UTIL::get_md5_digest_on_disk(std::string const& path) const {
@@ -57,7 +60,7 @@ std::string FLOW_FILE_UTIL::get_md5_digest_on_disk(std::string const& path) cons
     hash.process_bytes(buffer.data(), static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) return {};
-  return hex_digest(hash);
+  return hash.hex_digest();
 }
 
 std::string FLOW_FILE_UTIL::get_md5_digest_on_disk(HDB_SOURCE_FILE const* file, bool use_fullpath) const {
