@@ -138,9 +138,10 @@ void write_routing_constraints(CMP_FACADE* facade, std::string file_name, bool f
   }
   bool written = false;
   if (rcf->collect_routing_constraints(netlist, for_vkm, RCF_COLLECT_DETAIL)) {
-    msg_vdebug_impl(2, "%s",
-                    BREVANT::fmt_sprintf("rcf->write_all_routing_constraints_to_file(%s)",
-                                         output_path.c_str()).c_str());
+    if (msg_debug_is_on(KMODULE_NAME, 2))
+      msg_vdebug_impl(2, "%s",
+                      BREVANT::fmt_sprintf("rcf->write_all_routing_constraints_to_file(%s)",
+                                           output_path.c_str()).c_str());
     written = rcf->write_all_routing_constraints_to_file(output_path, for_vkm, 0, netlist, 0) &&
               rcf->close_file(true, output_path);
   }

@@ -173,8 +173,9 @@ void apply_derived_family(CMP_FACADE* facade, CDB_CHIP_DB_ENTRY* entry,
   entry->set_user_family_enum(family);
   DEV_PART_ENUM part = known_part(entry->get_device_name());
   if (part != DEV_PART_INVALID) {
-    msg_vdebug_impl(2, "%s", BREVANT::fmt_sprintf("Reseting Facade's part_enum to %s",
-                                                  entry->get_device_name().c_str()).c_str());
+    if (msg_debug_is_on(KMODULE_NAME, 2))
+      msg_vdebug_impl(2, "%s", BREVANT::fmt_sprintf("Reseting Facade's part_enum to %s",
+                                                    entry->get_device_name().c_str()).c_str());
   } else {
     part = DEV_PART_GENERIC;
   }

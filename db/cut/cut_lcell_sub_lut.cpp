@@ -248,6 +248,7 @@ bool CELL_TABLES::solve(std::uint64_t* mask) {
 }
 
 void report_remap(std::string const& what, bool solved, GEN_STOPWATCH const& watch, CELL_STATE const& state) {
+  if (!msg_debug_is_on(KMODULE_NAME, 2)) return;  // build no text for a channel that is off
   std::string const line = BREVANT::fmt_sprintf(
       "CUT_LCELL_UTIL Test: %s - %s  %s  (comb,sum,cout,shrout) = (%c,%c,%c,%c)  (ext,shr) = (%c,%c)", what.c_str(),
       solved ? "success" : "failed", watch.lap_str(7).c_str(), flag_char(state.comb), flag_char(state.sum),

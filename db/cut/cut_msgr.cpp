@@ -19,6 +19,7 @@ MEM_INITIALIZER const l_mem_initializer("CUT");
 // One debug line per message, sub-messages below it indented two more blanks.
 void cut_print_msg_as_debug(MSG_POST* msg, char const* prefix, int level) {
   KASSERT(msg != 0);
+  if (!msg_debug_is_on(KMODULE_NAME, 2)) return;  // build no text for a channel that is off
   std::string const head = prefix ? BREVANT::fmt_sprintf("%s:", prefix) : std::string();
   std::string const line = BREVANT::fmt_sprintf("%s%*s[%s] %s", head, 2 * level + 1, " ",
                                                 msg->get_label(), msg->get_msg_text());

@@ -1,24 +1,22 @@
 #include "cfg/cfg.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "ktl/ktl_ascii.h"
+#ifdef CFG_CHECK_KEYS
+#include "kerr/kerr_internal_error.h"
+#endif
 
 namespace {
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 std::string_view trimmed(std::string_view text) {
   auto const first = text.find_first_not_of(" \t\r");
@@ -27,6 +25,31 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// Every value by key, matched ignoring case; a lookup by any text makes no string.
+using CFG_VALUES =
+    std::unordered_map<std::string, std::string, KTL_ASCII_HASH_IGNORING_CASE, KTL_ASCII_EQUAL_IGNORING_CASE>;
+
+#ifdef CFG_CHECK_KEYS
+// A key read must be a row of cfg_keys.def or cfg_user_ini.def.
+void check_key(std::string_view key) {
+  static std::unordered_set<std::string_view, KTL_ASCII_HASH_IGNORING_CASE, KTL_ASCII_EQUAL_IGNORING_CASE> const
+      known{
+#define CFG_KEY(key) key,
+#define CFG_TEST_KEY(key) key,
+#include "cfg_keys.def"
+#define CFG_USER_INI(num, key) key,
+#include "cfg_user_ini.def"
+      };
+  if (!known.contains(key))
+    KINTERNAL_ERROR("INI key \"" + std::string(key) + "\" is read but has no row in cfg_keys.def");
+}
+#else
+void check_key(std::string_view) {}
+#endif
+
+// The INI files are read once, into values that readers use without a lock: each
+// change publishes a new set of values, and the sets replaced stay alive, so a
+// reader holding one never sees it freed. Changes are rare (tests, the framework).
 class CFG_STORE {
  public:
   static CFG_STORE& get() {
@@ -34,36 +57,48 @@ class CFG_STORE {
     return store;
   }
 
-  bool find(std::string const& key, std::string& value) const {
-    std::shared_lock lock(m_mutex);
-    auto const it = m_values.find(lowered(key));
-    if (it == m_values.end()) return false;
-    value = it->second;
-    return true;
+  // The key's value; null when it has none.
+  std::string const* find(std::string_view key) const {
+    check_key(key);
+    CFG_VALUES const& values = *m_current.load(std::memory_order_acquire);
+    auto const it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
   }
   void set(std::string const& key, std::string const& value) {
-    std::unique_lock lock(m_mutex);
-    m_values[lowered(key)] = value;
+    change([&](CFG_VALUES& values) { values.insert_or_assign(key, value); });
   }
   void unset(std::string const& key) {
-    std::unique_lock lock(m_mutex);
-    m_values.erase(lowered(key));
+    change([&](CFG_VALUES& values) {
+      if (auto const it = values.find(key); it != values.end()) values.erase(it);
+    });
   }
   void reload() {
-    std::unique_lock lock(m_mutex);
-    load();
+    change([](CFG_VALUES& values) { values = loaded(); });
   }
 
  private:
-  CFG_STORE() { load(); }
+  CFG_STORE() { publish(loaded()); }
 
-  void load() {
-    m_values.clear();
-    read_file("korvane.ini");
-    if (char const* named = std::getenv("KORVANE_INI"); named && *named) read_file(named);
+  template <class CHANGE>
+  void change(CHANGE const& edit) {
+    std::lock_guard lock(m_writer);
+    CFG_VALUES values = *m_current.load(std::memory_order_relaxed);
+    edit(values);
+    publish(std::move(values));
+  }
+  void publish(CFG_VALUES values) {
+    m_sets.push_back(std::make_unique<CFG_VALUES const>(std::move(values)));
+    m_current.store(m_sets.back().get(), std::memory_order_release);
   }
 
-  void read_file(char const* path) {
+  static CFG_VALUES loaded() {
+    CFG_VALUES values;
+    read_file("korvane.ini", values);
+    if (char const* named = std::getenv("KORVANE_INI"); named && *named) read_file(named, values);
+    return values;
+  }
+
+  static void read_file(char const* path, CFG_VALUES& values) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return;  // a named pipe would be waited on
     std::ifstream in(path);
@@ -79,17 +114,19 @@ class CFG_STORE {
       auto value = trimmed(text.substr(eq + 1));
       if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
-      m_values[lowered(key)] = std::string(value);
+      values.insert_or_assign(std::string(key), std::string(value));
     }
   }
 
-  mutable std::shared_mutex m_mutex;
-  std::unordered_map<std::string, std::string> m_values;
+  std::mutex m_writer;
+  std::vector<std::unique_ptr<CFG_VALUES const>> m_sets;
+  std::atomic<CFG_VALUES const*> m_current{nullptr};
 };
 
-bool is_on_text(std::string const& value) {
-  auto const v = lowered(value);
-  return v == "on" || v == "true" || v == "yes" || v == "1";
+bool is_on_text(std::string_view value) {
+  for (std::string_view const on : {"on", "true", "yes", "1"})
+    if (ktl_ascii_equal_ignoring_case(value, on)) return true;
+  return false;
 }
 
 // Generation of the read-once switches; 0 marks a switch never read.
@@ -111,29 +148,25 @@ char const* user_ini_key(CFG_USER_INI_ENUMS id) {
 bool cfg_is_on(std::string const& key) { return cfg_is_on(key, false); }
 
 bool cfg_is_on(std::string const& key, bool default_value) {
-  std::string value;
-  return CFG_STORE::get().find(key, value) ? is_on_text(value) : default_value;
+  std::string const* value = CFG_STORE::get().find(key);
+  return value ? is_on_text(*value) : default_value;
 }
 
 int cfg_get_int_value(std::string const& key, int default_value) {
-  std::string value;
-  if (!CFG_STORE::get().find(key, value)) return default_value;
+  std::string const* value = CFG_STORE::get().find(key);
+  if (!value) return default_value;
   int number = 0;
-  auto const* end = value.data() + value.size();
-  auto const [ptr, ec] = std::from_chars(value.data(), end, number);
+  auto const* end = value->data() + value->size();
+  auto const [ptr, ec] = std::from_chars(value->data(), end, number);
   return ec == std::errc() && ptr == end ? number : default_value;
 }
 
 std::string cfg_get_value(std::string const& key) {
-  std::string value;
-  CFG_STORE::get().find(key, value);
-  return value;
+  std::string const* value = CFG_STORE::get().find(key);
+  return value ? *value : std::string();
 }
 
-bool cfg_has_value(std::string const& key) {
-  std::string value;
-  return CFG_STORE::get().find(key, value);
-}
+bool cfg_has_value(std::string const& key) { return CFG_STORE::get().find(key) != nullptr; }
 
 bool cfg_user_ini_is_on(CFG_USER_INI_ENUMS id, bool default_value) {
   char const* key = user_ini_key(id);

@@ -2,16 +2,20 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
-#include <string_view>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cfg/cfg.h"
+#include "ktl/ktl_ascii.h"
 
 bool msg_initialized = false;
 
@@ -95,7 +99,13 @@ nlohmann::ordered_json as_json(MSG_POST const& msg) {
   return entry;
 }
 
-// Debug levels per module, from the INI value "debug_msg_modules".
+// Debug levels per module, from the INI value "debug_msg_modules", read on first
+// use. Readers take no lock and make no string: each reload publishes a new table,
+// and the tables replaced stay alive for readers still holding one.
+struct DEBUG_LEVELS {
+  std::vector<std::pair<std::string, int>> modules;  // a module's first entry counts
+};
+
 class DEBUG_SETTINGS {
  public:
   static DEBUG_SETTINGS& get() {
@@ -103,9 +113,24 @@ class DEBUG_SETTINGS {
     return settings;
   }
   void reload() {
-    std::lock_guard lock(m_mutex);
-    m_levels.clear();
-    std::string const list = cfg_get_value("debug_msg_modules");
+    std::lock_guard lock(m_writer);
+    m_tables.push_back(std::make_unique<DEBUG_LEVELS const>(parsed(cfg_get_value("debug_msg_modules"))));
+    m_current.store(m_tables.back().get(), std::memory_order_release);
+  }
+  bool is_on(std::string_view module, MSG_D_LEVEL level) const {
+    for (auto const& [name, on_to] : m_current.load(std::memory_order_acquire)->modules)
+      if (ktl_ascii_equal_ignoring_case(name, module)) return level <= on_to;
+    return false;
+  }
+  bool any() const { return !m_current.load(std::memory_order_acquire)->modules.empty(); }
+
+ private:
+  DEBUG_SETTINGS() { reload(); }
+
+  // "KATM:2, CUT" (a module without ":N" is on to level 2); a later entry of a
+  // module replaces an earlier one.
+  static DEBUG_LEVELS parsed(std::string const& list) {
+    DEBUG_LEVELS levels;
     std::size_t at = 0;
     while (at < list.size()) {
       auto end = list.find_first_of(", ", at);
@@ -118,25 +143,18 @@ class DEBUG_SETTINGS {
         level = std::atoi(item.c_str() + colon + 1);
         item.resize(colon);
       }
-      for (auto& c : item) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      m_levels[item] = level;
+      auto const same = [&](auto const& entry) { return ktl_ascii_equal_ignoring_case(entry.first, item); };
+      if (auto const it = std::find_if(levels.modules.begin(), levels.modules.end(), same); it != levels.modules.end())
+        it->second = level;
+      else
+        levels.modules.emplace_back(std::move(item), level);
     }
-  }
-  bool is_on(std::string module, MSG_D_LEVEL level) {
-    for (auto& c : module) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::lock_guard lock(m_mutex);
-    auto const it = m_levels.find(module);
-    return it != m_levels.end() && level <= it->second;
-  }
-  bool any() {
-    std::lock_guard lock(m_mutex);
-    return !m_levels.empty();
+    return levels;
   }
 
- private:
-  DEBUG_SETTINGS() { reload(); }
-  std::mutex m_mutex;
-  std::unordered_map<std::string, int> m_levels;
+  std::mutex m_writer;
+  std::vector<std::unique_ptr<DEBUG_LEVELS const>> m_tables;
+  std::atomic<DEBUG_LEVELS const*> m_current{nullptr};
 };
 
 void write_debug_line(char const* module, std::string const& text) {
@@ -175,7 +193,7 @@ void msg_post_to_console(MSG_POST const& msg) {
 }
 
 bool msg_debug_is_on(char const* module, MSG_D_LEVEL level) {
-  return DEBUG_SETTINGS::get().is_on(module ? module : "", level);
+  return DEBUG_SETTINGS::get().is_on(module ? std::string_view(module) : std::string_view(), level);
 }
 bool msg_debug_any_module_on() { return DEBUG_SETTINGS::get().any(); }
 void msg_reload_debug_settings() { DEBUG_SETTINGS::get().reload(); }

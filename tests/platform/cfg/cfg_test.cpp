@@ -5,6 +5,7 @@
 
 #include "cfg/cfg.h"
 #include "cfg_test_value.h"
+#include "internal_error_catcher.h"
 #include "run_program.h"
 
 namespace {
@@ -39,6 +40,17 @@ TEST(Cfg, ValuesSetInTheProcessOverride) {
   EXPECT_EQ(cfg_get_int_value("X_VALUE"), 7);
   cfg_unset_value("x_value");
   EXPECT_FALSE(cfg_has_value("x_value"));
+}
+
+// Builds with the tests refuse a key that has no row, whatever its case, so a
+// misspelt key cannot silently read its default.
+TEST(Cfg, AKeyWithoutARowIsAnInternalError) {
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(cfg_is_on("debug_msg_module")),
+            "INI key \"debug_msg_module\" is read but has no row in cfg_keys.def");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(cfg_get_value("no_such_key")),
+            "INI key \"no_such_key\" is read but has no row in cfg_keys.def");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(cfg_has_value("DEBUG_MSG_MODULES")), "");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(cfg_user_ini_is_on(17, false)), "") << "the user switches are rows too";
 }
 
 bool probe_switch_read_once() {

@@ -1,0 +1,42 @@
+#pragma once
+// Case-blind text: only A to Z and a to z pair up; every other byte, those above
+// 127 included, stands for itself. The one comparison every library uses for keys,
+// names and options that match ignoring case.
+#include <cstddef>
+#include <string_view>
+
+constexpr char ktl_ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char ktl_ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Below zero, zero or above zero as a sorts before, with or after b (bytes unsigned).
+constexpr int ktl_ascii_compare_ignoring_case(std::string_view a, std::string_view b) {
+  std::size_t const common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    int const diff = static_cast<unsigned char>(ktl_ascii_lower(a[i])) - static_cast<unsigned char>(ktl_ascii_lower(b[i]));
+    if (diff != 0) return diff;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+constexpr bool ktl_ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && ktl_ascii_compare_ignoring_case(a, b) == 0;
+}
+
+// Hash and equality for unordered containers keyed ignoring case; both take any
+// text, so a lookup by a view makes no string.
+struct KTL_ASCII_HASH_IGNORING_CASE {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const {
+    std::size_t hash = 14695981039346656037ull;  // FNV-1a
+    for (char const c : text) hash = (hash ^ static_cast<unsigned char>(ktl_ascii_lower(c))) * 1099511628211ull;
+    return hash;
+  }
+};
+struct KTL_ASCII_EQUAL_IGNORING_CASE {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return ktl_ascii_equal_ignoring_case(a, b); }
+};
+// Ordering for sorted containers keyed ignoring case.
+struct KTL_ASCII_LESS_IGNORING_CASE {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return ktl_ascii_compare_ignoring_case(a, b) < 0; }
+};
