@@ -1,6 +1,5 @@
 #include "katm_cmd.h"
 
-#include <strings.h>
 
 #include <string_view>
 
@@ -38,8 +37,8 @@ constexpr ACF_VARIABLE_TYPE_ENUM ROUTING_BACK_ANNOTATION_VARIABLE = ACF_VARIABLE
 
 KATM_FRAMEWORK& fw() { return *KATM_FRAMEWORK::instance(); }
 
-bool is_on(char const* value) { return value && strcasecmp(value, "on") == 0; }
-bool is_off(char const* value) { return value && strcasecmp(value, "off") == 0; }
+bool is_on(char const* value) { return value && gen_stricmp(value, "on") == 0; }
+bool is_off(char const* value) { return value && gen_stricmp(value, "off") == 0; }
 
 void post(MSG_POST* msg) { msg_post(msg, nullptr); }
 

@@ -6,6 +6,7 @@
 #include "acf/acf_settings_file.h"
 #include "fio/fio_path.h"
 #include "hdb/hdb_source_file.h"
+#include "ktl/ktl_ascii.h"
 
 namespace {
 
@@ -14,14 +15,6 @@ std::string file_path(std::string_view directory, std::string_view base,
   std::filesystem::path path(directory);
   path /= std::string(base) + "." + std::string(HDB_SOURCE_FILE::get_first_extension(type));
   return path.string();
-}
-
-bool is_revision_key(std::string_view name) {
-  constexpr std::string_view key = "revision";
-  if (name.size() != key.size()) return false;
-  for (std::size_t i = 0; i < key.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(name[i])) != key[i]) return false;
-  return true;
 }
 
 }  // namespace
@@ -54,7 +47,7 @@ bool ACF_REVISION_MANAGER::read_project_file(std::string const& path, PROJECT_FI
     ++number;
     read.lines.emplace_back(raw);
     ACF_SETTINGS_LINE const line = acf_parse_settings_line(raw);
-    if (!is_revision_key(line.name)) continue;
+    if (!ktl_ascii_equal_ignoring_case(line.name, "revision")) continue;
     std::string why;
     if (line.kind != ACF_SETTINGS_LINE::ASSIGNMENT)
       why = line.kind == ACF_SETTINGS_LINE::MALFORMED ? line.why : "expected '=' after REVISION";

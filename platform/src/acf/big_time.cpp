@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ktl/ktl_ascii.h"
+
 namespace {
 
 struct UNIT_ROW {
@@ -23,14 +25,6 @@ UNIT_ROW const* find_unit(ACF_TIME_UNIT_ENUM unit) {
   for (UNIT_ROW const& row : l_units)
     if (row.unit == unit) return &row;
   return nullptr;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -52,7 +46,7 @@ BIG_TIME::BIG_TIME(std::string_view text) {
     return;
   }
   for (UNIT_ROW const& row : l_units)
-    if (same_ignoring_case(row.text, unit_text)) *this = BIG_TIME(amount, row.unit);
+    if (ktl_ascii_equal_ignoring_case(row.text, unit_text)) *this = BIG_TIME(amount, row.unit);
 }
 
 bool BIG_TIME::is_frequency() const {

@@ -26,8 +26,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // Every value by key, matched ignoring case; a lookup by any text makes no string.
-using CFG_VALUES =
-    std::unordered_map<std::string, std::string, KTL_ASCII_HASH_IGNORING_CASE, KTL_ASCII_EQUAL_IGNORING_CASE>;
+using CFG_VALUES = KTL_ASCII_MAP_IGNORING_CASE<std::string>;
 
 #ifdef CFG_CHECK_KEYS
 // A key read must be a row of cfg_keys.def or cfg_user_ini.def.

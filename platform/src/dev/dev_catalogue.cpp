@@ -10,14 +10,9 @@
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
 #include "dev_die_tables.h"
+#include "ktl/ktl_ascii.h"
 
 namespace {
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Row position by number: dense, since numbers are small.
 class NUMBER_INDEX {
@@ -118,7 +113,7 @@ class CATALOGUE {
   }
   template <class MAP>
   static int find_name(MAP const& names, std::string_view name) {
-    auto const it = names.find(lowered(name));
+    auto const it = names.find(name);
     return it == names.end() ? 0 : it->second;
   }
 
@@ -127,9 +122,9 @@ class CATALOGUE {
   std::vector<PART_ROW> m_parts;
   std::vector<PACKAGE_ROW> m_packages;
   std::vector<DEV_FAMILY_ENUM> m_family_numbers;
-  std::unordered_map<std::string, int> m_family_names;
-  std::unordered_map<std::string, int> m_device_names;
-  std::unordered_map<std::string, int> m_part_names;
+  KTL_ASCII_MAP_IGNORING_CASE<int> m_family_names;
+  KTL_ASCII_MAP_IGNORING_CASE<int> m_device_names;
+  KTL_ASCII_MAP_IGNORING_CASE<int> m_part_names;
 
  private:
   template <class ROW>
@@ -156,8 +151,8 @@ class CATALOGUE {
 #undef DEV_FAMILY
     for (size_t i = 0; i < m_families.size(); ++i) {
       m_family_index.add(m_families[i].number, static_cast<int>(i));
-      m_family_names.emplace(lowered(m_families[i].name), m_families[i].number);
-      m_family_names.emplace(lowered(m_families[i].user_name), m_families[i].number);
+      m_family_names.emplace(m_families[i].name, m_families[i].number);
+      m_family_names.emplace(m_families[i].user_name, m_families[i].number);
     }
     for (FAMILY_TEXT_ROW const& row : l_pexo_types)
       if (int const at = m_family_index.find(row.family); at >= 0) m_families[at].pexo_types.emplace_back(row.text);
@@ -173,7 +168,7 @@ class CATALOGUE {
 #undef DEV_DEVICE_ROW
     for (size_t i = 0; i < m_devices.size(); ++i) {
       m_device_index.add(m_devices[i].number, static_cast<int>(i));
-      m_device_names.emplace(lowered(m_devices[i].name), m_devices[i].number);
+      m_device_names.emplace(m_devices[i].name, m_devices[i].number);
     }
   }
 
@@ -196,7 +191,7 @@ class CATALOGUE {
     for (size_t i = 0; i < m_parts.size(); ++i) {
       PART_ROW const& p = m_parts[i];
       m_part_index.add(p.number, static_cast<int>(i));
-      m_part_names.emplace(lowered(p.name), p.number);
+      m_part_names.emplace(p.name, p.number);
       if (DEVICE_ROW const* d = device(p.device))
         if (FAMILY_ROW const* f = family(d->family))
           m_families[m_family_index.find(f->number)].parts.push_back(p.number);
@@ -348,10 +343,9 @@ std::string DEV_PART_MANAGER::get_pad_pin_name(DEV_PART_ENUM part, int pad_id) {
 }
 
 int DEV_PART_MANAGER::get_pad_of_pin_name(DEV_PART_ENUM part, std::string_view pin_name) {
-  std::string const name = lowered(pin_name);
-  if (!name.starts_with("pin_")) return -1;
+  if (!ktl_ascii_equal_ignoring_case(pin_name.substr(0, 4), "pin_")) return -1;
   for (DEV_PACKAGE_PIN_ROW const& pin : dev_package_pins(get_device_of(part), get_package_of(part)))
-    if (lowered(pin.ball) == name.substr(4)) return pin.pad;
+    if (ktl_ascii_equal_ignoring_case(pin.ball, pin_name.substr(4))) return pin.pad;
   return -1;
 }
 

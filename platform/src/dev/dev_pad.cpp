@@ -1,6 +1,6 @@
 #include "dev/dev_pad.h"
 
-#include <strings.h>
+#include "ktl/ktl_ascii.h"
 
 DEV_IO_STANDARD_DESC const* DEV_PAD::get_io_standard_desc_by_enum(DEV_IO_STANDARD_ENUM standard) const {
   for (DEV_IO_STANDARD_DESC const* desc : m_descs)
@@ -33,7 +33,7 @@ void DEV_PAD_INFO::index_descs() {
 
 unsigned DEV_PKG_INFO::find_pin_by_name(std::string const& name) const {
   for (unsigned pin = 0; pin < m_pins.size(); ++pin)
-    if (strcasecmp(m_pins[pin].get_string_data(DEV_PIN_STRING_NAME).c_str(), name.c_str()) == 0) return pin;
+    if (ktl_ascii_equal_ignoring_case(m_pins[pin].get_string_data(DEV_PIN_STRING_NAME), name)) return pin;
   return DEV_ILLEGAL_PIN_ID;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dev/dev_dstr.h"
+#include "ktl/ktl_ascii.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -18,12 +19,6 @@ struct NAME_ROW {
   int number;
 };
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 class NAME_TABLE {
  public:
   template <std::size_t N>
@@ -31,8 +26,8 @@ class NAME_TABLE {
     for (NAME_ROW const& row : rows) {
       if (row.value >= static_cast<int>(m_rows.size())) m_rows.resize(row.value + 1, nullptr);
       m_rows[row.value] = &row;
-      m_names.emplace(upper(row.debug_name), row.value);
-      m_names.emplace(upper(row.user_name), row.value);
+      m_names.emplace(row.debug_name, row.value);
+      m_names.emplace(row.user_name, row.value);
     }
   }
   NAME_ROW const* row(int value) const {
@@ -40,7 +35,7 @@ class NAME_TABLE {
   }
   // -1 for no such name.
   int find(char const* name) const {
-    auto const it = name ? m_names.find(upper(name)) : m_names.end();
+    auto const it = name ? m_names.find(std::string_view(name)) : m_names.end();
     return it == m_names.end() ? -1 : it->second;
   }
   // The value of a name as its enumeration, or invalid for no such name.
@@ -54,7 +49,7 @@ class NAME_TABLE {
 
  private:
   std::vector<NAME_ROW const*> m_rows;
-  std::unordered_map<std::string, int> m_names;
+  KTL_ASCII_MAP_IGNORING_CASE<int> m_names;
 };
 
 constexpr NAME_ROW l_elements[] = {

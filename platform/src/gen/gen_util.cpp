@@ -1,12 +1,13 @@
 #include "gen/gen_util.h"
 
-#include <strings.h>
 
 #include <cstring>
 #include <filesystem>
 
+#include "ktl/ktl_ascii.h"
+
 int gen_strcmp(char const* a, char const* b) { return std::strcmp(a ? a : "", b ? b : ""); }
-int gen_stricmp(char const* a, char const* b) { return strcasecmp(a ? a : "", b ? b : ""); }
+int gen_stricmp(char const* a, char const* b) { return ktl_ascii_compare_ignoring_case(a ? a : "", b ? b : ""); }
 
 std::string gen_escape_line(std::string_view text, std::string_view extra) {
   std::string out;

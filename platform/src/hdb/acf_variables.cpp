@@ -8,15 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ktl/ktl_ascii.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 struct VARIABLE_ROW {
   char const* name = nullptr;
@@ -37,11 +32,11 @@ class VARIABLE_CATALOGUE {
     return &m_rows[at];
   }
   ACF_VARIABLE_TYPE_ENUM find(std::string_view name) const {
-    auto const it = m_by_name.find(lowered(name));
+    auto const it = m_by_name.find(name);
     return it == m_by_name.end() ? ACF_VARIABLE_NONE : it->second;
   }
   ACF_ENUM_VALUE_ENUM find_enum(std::string_view text) const {
-    auto const it = m_enum_by_text.find(lowered(text));
+    auto const it = m_enum_by_text.find(text);
     return it == m_enum_by_text.end() ? ACF_ENUM_VALUE_INVALID : it->second;
   }
   char const* enum_text(ACF_ENUM_VALUE_ENUM value) const {
@@ -49,7 +44,7 @@ class VARIABLE_CATALOGUE {
     return it == m_enum_text.end() ? "" : it->second;
   }
   ACF_ENUM_VALUE_ENUM find_enum_by_user_string(std::string_view text) const {
-    auto const it = m_enum_by_user_string.find(lowered(text));
+    auto const it = m_enum_by_user_string.find(text);
     return it == m_enum_by_user_string.end() ? find_enum(text) : it->second;
   }
   char const* enum_user_string(ACF_ENUM_VALUE_ENUM value) const {
@@ -74,37 +69,28 @@ class VARIABLE_CATALOGUE {
     if (number >= static_cast<int>(m_rows.size())) m_rows.resize(number + 1);
     m_rows[number].name = name;
     m_rows[number].type = type;
-    m_by_name.emplace(lowered(name), ACF_VARIABLE_TYPE_ENUM(number));
+    m_by_name.emplace(name, ACF_VARIABLE_TYPE_ENUM(number));
   }
   void add_family(int variable, DEV_FAMILY_ENUM family) {
     KASSERT(row(ACF_VARIABLE_TYPE_ENUM(variable)) != nullptr);
     m_rows[variable].families.push_back(family);
   }
   void add_enum(int number, char const* text, char const* user_string) {
-    m_enum_by_text.emplace(lowered(text), ACF_ENUM_VALUE_ENUM(number));
+    m_enum_by_text.emplace(text, ACF_ENUM_VALUE_ENUM(number));
     m_enum_text.emplace(ACF_ENUM_VALUE_ENUM(number), text);
-    m_enum_by_user_string.emplace(lowered(user_string), ACF_ENUM_VALUE_ENUM(number));
+    m_enum_by_user_string.emplace(user_string, ACF_ENUM_VALUE_ENUM(number));
     m_enum_user_string.emplace(ACF_ENUM_VALUE_ENUM(number), user_string);
   }
 
   std::vector<VARIABLE_ROW> m_rows;
-  std::unordered_map<std::string, ACF_VARIABLE_TYPE_ENUM> m_by_name;
-  std::unordered_map<std::string, ACF_ENUM_VALUE_ENUM> m_enum_by_text;
+  KTL_ASCII_MAP_IGNORING_CASE<ACF_VARIABLE_TYPE_ENUM> m_by_name;
+  KTL_ASCII_MAP_IGNORING_CASE<ACF_ENUM_VALUE_ENUM> m_enum_by_text;
   std::unordered_map<int, char const*> m_enum_text;
-  std::unordered_map<std::string, ACF_ENUM_VALUE_ENUM> m_enum_by_user_string;
+  KTL_ASCII_MAP_IGNORING_CASE<ACF_ENUM_VALUE_ENUM> m_enum_by_user_string;
   std::unordered_map<int, char const*> m_enum_user_string;
 };
 
 VARIABLE_CATALOGUE const& cat() { return VARIABLE_CATALOGUE::get(); }
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 bool parse_int(std::string_view text, std::int64_t* number) {
   std::int32_t value = 0;
@@ -176,8 +162,8 @@ bool acf_parse_value(ACF_VALUE_TYPE_ENUM type, std::string_view text, std::int64
   };
   switch (type) {
     case ACF_VALUE_BOOL: {
-      bool const on = equals_ignoring_case(text, "on");
-      if (!on && !equals_ignoring_case(text, "off")) return fail("expected ON or OFF");
+      bool const on = ktl_ascii_equal_ignoring_case(text, "on");
+      if (!on && !ktl_ascii_equal_ignoring_case(text, "off")) return fail("expected ON or OFF");
       if (number) *number = on ? 1 : 0;
       return true;
     }

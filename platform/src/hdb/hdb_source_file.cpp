@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ktl/ktl_ascii.h"
+
 namespace {
 
 struct TYPE_ROW {
@@ -23,14 +25,6 @@ TYPE_ROW const* find_type(HDB_SOURCE_FILE_TYPE type) {
   return nullptr;
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 }  // namespace
 
@@ -66,6 +60,6 @@ std::string_view HDB_SOURCE_FILE::get_extension(HDB_SOURCE_FILE_TYPE type, int i
 HDB_SOURCE_FILE_TYPE HDB_SOURCE_FILE::get_type_of_extension(std::string_view extension) {
   for (TYPE_ROW const& row : l_types)
     for (int i = 0; !get_extension(row.type, i).empty(); ++i)
-      if (equals_ignoring_case(get_extension(row.type, i), extension)) return row.type;
+      if (ktl_ascii_equal_ignoring_case(get_extension(row.type, i), extension)) return row.type;
   return 0;
 }

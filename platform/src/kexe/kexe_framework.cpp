@@ -1,6 +1,5 @@
 #include "kexe/kexe_framework.h"
 
-#include <strings.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include <string_view>
 
 #include "kexe/kexe_framework_impl.h"
+#include "ktl/ktl_ascii.h"
 #include "msg/msg_post.h"
 #include "msg/msg_system.h"
 
@@ -138,8 +138,8 @@ bool parse_command_line(KEXE_FRAMEWORK& framework, KEXE_OPTION_DEFINITION const*
       }
     }
     if (!takes_value && !inline_value) value = "on";
-    if (row->argument_kind == KEXE_ARG_ON_OFF && strcasecmp(value.c_str(), "on") != 0 &&
-        strcasecmp(value.c_str(), "off") != 0) {
+    if (row->argument_kind == KEXE_ARG_ON_OFF && !ktl_ascii_equal_ignoring_case(value, "on") &&
+        !ktl_ascii_equal_ignoring_case(value, "off")) {
       msg_post_plain_error("Option --" + std::string(name) + " takes the value on or off, not \"" +
                        value + "\"");
       return false;
