@@ -1,5 +1,5 @@
 #pragma once
-// Test helper: a fresh, empty directory under the system's temporary directory,
+// Test helpers: reading a whole file, and a fresh, empty directory under the system's temporary directory,
 // removed with everything in it (also files a test made read-only).
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,6 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string read_file_text(std::filesystem::path const& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class TEMP_DIR {
  public:
@@ -31,12 +39,7 @@ class TEMP_DIR {
   void write(std::string const& name, std::string const& text) const {
     std::ofstream(file(name), std::ios::binary) << text;
   }
-  std::string read(std::string const& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string read(std::string const& name) const { return read_file_text(file(name)); }
   void make_read_only(std::string const& name) const { ::chmod(file(name).c_str(), 0444); }
 
  private:

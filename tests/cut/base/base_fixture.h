@@ -8,7 +8,7 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cga/cga_kind.h"
-#include "hdb/hdb_instance_name.h"
+#include "netlist_builder.h"
 
 namespace base_fixture {
 
@@ -27,22 +27,9 @@ inline constexpr auto UNDEFINED_ENUM = static_cast<CGA_ENUM_DATA_ENUM>(1);
 inline constexpr CDB_ATOM_TYPE PLL_TYPE = CDB_ATOM_VELTRONAV_PLL_ENUM;
 inline constexpr auto DEFINED_INT_VEC = CGA_INT_VEC_COUNTER_HIGH;
 
-class NETLIST {
+class NETLIST : public NETLIST_BUILDER {
  public:
-  NETLIST() : m_netlist(std::make_unique<CDB_ATOM_NETLIST>()) {}
-  CDB_ATOM_NETLIST* get() { return m_netlist.get(); }
-  HDB_NAME_TABLE& names() { return m_names; }
-
-  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& name) { return named(m_netlist->create_node(type), name); }
-  template <class ATOM>
-  ATOM* named(ATOM* atom, std::string const& name) {
-    atom->set_instance_name(m_names.get_root()->create_child(name));
-    return atom;
-  }
-
- private:
-  HDB_NAME_TABLE m_names;  // declared first: names outlive the atoms
-  std::unique_ptr<CDB_ATOM_NETLIST> m_netlist;
+  CDB_ATOM_NETLIST* get() { return top(); }
 };
 
 // What the statement writes on stdout.

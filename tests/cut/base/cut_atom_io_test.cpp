@@ -18,18 +18,11 @@ namespace {
 using namespace base_fixture;
 using NAMES = std::vector<std::string>;
 
-CDB_ATOM_ITERM* in(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE type) {
-  CDB_ATOM_ITERM* term = atom->get_input_term_by_type(type);
-  return term ? term : atom->create_input_term(type);
-}
-
-CDB_ATOM_OTERM* out(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE type) {
-  CDB_ATOM_OTERM* term = atom->get_output_term_by_type(type);
-  return term ? term : atom->create_output_term(type);
-}
+CDB_ATOM_ITERM* in(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE type) { return NETLIST::in(atom, type); }
+CDB_ATOM_OTERM* out(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE type) { return NETLIST::out(atom, type); }
 
 void connect(CDB_ATOM_NODE* from, DB_OUTPUT_PORT_TYPE out_port, CDB_ATOM_NODE* to, DB_INPUT_PORT_TYPE in_port) {
-  out(from, out_port)->insert_fanout(in(to, in_port));
+  NETLIST::connect(out(from, out_port), in(to, in_port));
 }
 
 NAMES names_of(std::vector<HDB_INSTANCE_NAME*> const& names) {

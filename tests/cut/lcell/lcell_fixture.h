@@ -8,6 +8,7 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "lutmask/cdb_lutmask.h"
+#include "netlist_builder.h"
 
 namespace lcell_fixture {
 
@@ -52,12 +53,10 @@ class CELLS {
     return drive_from(oterm, sink, DB_DATA_A);
   }
   static CDB_ATOM_OTERM* output(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE port) {
-    CDB_ATOM_OTERM* oterm = atom->get_output_term_by_type(port, 0);
-    return oterm ? oterm : atom->create_output_term(port);
+    return NETLIST_BUILDER::out(atom, port);
   }
   static CDB_ATOM_ITERM* input(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port) {
-    CDB_ATOM_ITERM* iterm = atom->get_input_term_by_type(port, 0);
-    return iterm ? iterm : atom->create_input_term(port);
+    return NETLIST_BUILDER::in(atom, port);
   }
 
  private:

@@ -32,12 +32,7 @@ class SampleProject : public testing::Test {
     std::ofstream(dir.path() / "script.tcl") << text;
     return run_program(korvane_cdb_path(), {"-t", "script.tcl"}, dir.path());
   }
-  std::string read(fs::path const& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string read(fs::path const& path) { return read_file_text(path); }
 };
 
 struct DEVICE_CASE {
@@ -246,10 +241,7 @@ namespace {
 // constraints files.
 void move_to_family_without_rcf(fs::path const& dir) {
   for (fs::path const file : {dir / "db/sample.final.kdb", dir / "sample.ksf"}) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string content = text.str();
+    std::string content = read_file_text(file);
     for (auto [from, to] : {std::pair{std::string("\"Duskavel\""), std::string("\"Freyamo\"")},
                             std::pair{std::string("DUS-D4-F484-C6"), std::string("FRE-F1-U484-C7")}})
       for (auto at = content.find(from); at != std::string::npos; at = content.find(from, at))

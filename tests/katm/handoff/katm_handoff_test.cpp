@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(fs::path const& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void write_file(fs::path const& path, std::string const& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string replaced(std::string text, std::string const& from, std::string const& to) {
@@ -76,10 +69,10 @@ class HANDOFF : public testing::Test {
 
   void add_revision_r() {
     write_file(file("small.kpf"), "REVISION = \"small\"\nREVISION = \"r\"\n");
-    write_file(file("r.ksf"), read_file(file("small.ksf")));
+    write_file(file("r.ksf"), read_file_text(file("small.ksf")));
     write_file(file("db/r.snapshots"), "final\n");
-    write_file(file("db/r.db_info"), read_file(file("db/small.db_info")));
-    write_file(design_file("r"), replaced(read_file(design_file()), "\"namespace\": \"small\"", "\"namespace\": \"r\""));
+    write_file(file("db/r.db_info"), read_file_text(file("db/small.db_info")));
+    write_file(design_file("r"), replaced(read_file_text(design_file()), "\"namespace\": \"small\"", "\"namespace\": \"r\""));
   }
 
   static std::string internal_script(char const* name) {
@@ -94,8 +87,8 @@ class HANDOFF : public testing::Test {
 };
 
 TEST_F(HANDOFF, AnExportedDesignImportsBackAsItWas) {
-  std::string const design = read_file(design_file());
-  std::string const settings = read_file(file("small.ksf"));
+  std::string const design = read_file_text(design_file());
+  std::string const settings = read_file_text(file("small.ksf"));
 
   PROGRAM_RESULT const exported = cdb({project(), "--export_design"});
   ASSERT_EQ(exported.status, 0) << exported.output;
@@ -103,7 +96,7 @@ TEST_F(HANDOFF, AnExportedDesignImportsBackAsItWas) {
                                  (m_dir.path() / "small" / "small.kexp").string()),
             std::string::npos)
       << exported.output;
-  nlohmann::json const header = nlohmann::json::parse(read_file(file("small.kexp")).substr(0, read_file(file("small.kexp")).find('\n')));
+  nlohmann::json const header = nlohmann::json::parse(read_file_text(file("small.kexp")).substr(0, read_file_text(file("small.kexp")).find('\n')));
   EXPECT_EQ(header["format"], "korvane design export");
   EXPECT_EQ(header["revision"], "small");
   EXPECT_EQ(header["settings"], settings);
@@ -112,8 +105,8 @@ TEST_F(HANDOFF, AnExportedDesignImportsBackAsItWas) {
   write_file(design_file(), replaced(design, "\"PIN_A3\"", "\"PIN_B9\""));
   PROGRAM_RESULT const imported = cdb({project(), "--import_design"});
   ASSERT_EQ(imported.status, 0) << imported.output;
-  EXPECT_EQ(read_file(design_file()), design);
-  EXPECT_EQ(read_file(file("small.ksf")), settings);
+  EXPECT_EQ(read_file_text(design_file()), design);
+  EXPECT_EQ(read_file_text(file("small.ksf")), settings);
 }
 
 TEST_F(HANDOFF, ExportBlockRunsTheBlockScriptForTheRevisionGiven) {
@@ -124,7 +117,7 @@ TEST_F(HANDOFF, ExportBlockRunsTheBlockScriptForTheRevisionGiven) {
                                file("mem.kblk").string()),
             std::string::npos)
       << result.output;
-  std::string const text = read_file(file("mem.kblk"));
+  std::string const text = read_file_text(file("mem.kblk"));
   nlohmann::json const header = nlohmann::json::parse(text.substr(0, text.find('\n')));
   EXPECT_EQ(header["block"], "mem");
   EXPECT_EQ(header["revision"], "r");
@@ -140,18 +133,18 @@ TEST_F(HANDOFF, ExportBlockNamedBeforeTheRevisionStillExportsThatRevision) {
 
 TEST_F(HANDOFF, AnImportedBlockReplacesTheBlockAndIsConnectedAgain) {
   add_revision_r();
-  std::vector<std::string> const before = connections_of(read_file(design_file()));
+  std::vector<std::string> const before = connections_of(read_file_text(design_file()));
   ASSERT_EQ(cdb({project(), "--export_block=mem"}).status, 0);
   // Revision r's block differs; importing small's block makes r's design small's again.
-  write_file(design_file("r"), replaced(read_file(design_file("r")), "\"location\": [3, 1]", "\"location\": [3, 7]"));
+  write_file(design_file("r"), replaced(read_file_text(design_file("r")), "\"location\": [3, 1]", "\"location\": [3, 7]"));
 
   PROGRAM_RESULT const result = cdb({project(), "--rev=r", "--import_block=mem"});
   ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_EQ(connections_of(read_file(design_file("r"))), before);
+  EXPECT_EQ(connections_of(read_file_text(design_file("r"))), before);
 
-  std::string const block = read_file(file("mem.kblk"));
+  std::string const block = read_file_text(file("mem.kblk"));
   ASSERT_EQ(cdb({project(), "--rev=r", "--export_block=mem"}).status, 0);
-  EXPECT_EQ(read_file(file("mem.kblk")),
+  EXPECT_EQ(read_file_text(file("mem.kblk")),
             replaced(replaced(block, "\"revision\":\"small\"", "\"revision\":\"r\""), "\"namespace\": \"small\"",
                      "\"namespace\": \"r\""))
       << "an imported block exports as it was";
@@ -161,16 +154,16 @@ TEST_F(HANDOFF, NameObfuscationRenamesTheBlocksAtomsAndTheImportStillConnects) {
   PROGRAM_RESULT const exported =
       cdb({"-t", internal_script("katm_export_block"), "--name_obfuscation", "--project", project(), "--block_name", "mem"});
   ASSERT_EQ(exported.status, 0) << exported.output;
-  std::string const block = read_file(file("mem.kblk"));
+  std::string const block = read_file_text(file("mem.kblk"));
   EXPECT_EQ(block.find("ram_block"), std::string::npos);
   EXPECT_NE(block.find("\"name\": \"mem|n0\""), std::string::npos);
   EXPECT_NE(block.find("\"name\": \"mem|n1\""), std::string::npos);
 
   std::vector<std::string> const expected = connections_of(
-      replaced(replaced(read_file(design_file()), "\"mem|ram_block\"", "\"mem|n0\""), "\"mem|mlab\"", "\"mem|n1\""));
+      replaced(replaced(read_file_text(design_file()), "\"mem|ram_block\"", "\"mem|n0\""), "\"mem|mlab\"", "\"mem|n1\""));
   PROGRAM_RESULT const result = cdb({project(), "--import_block=mem"});
   ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_EQ(connections_of(read_file(design_file())), expected);
+  EXPECT_EQ(connections_of(read_file_text(design_file())), expected);
 }
 
 TEST_F(HANDOFF, AFailingScriptSaysWhyAndEndsTheRunWithAnError) {
@@ -195,7 +188,7 @@ TEST_F(HANDOFF, AFailingScriptSaysWhyAndEndsTheRunWithAnError) {
       {"missing database to convert", {other_project, "--convert_partition"}, "has no compiled database"},
       {"missing database to back-annotate", {other_project, "--back_annotate"}, "db/other.snapshots"},
   };
-  std::string const design = read_file(design_file());
+  std::string const design = read_file_text(design_file());
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.name);
     PROGRAM_RESULT const result = cdb(c.args);
@@ -203,13 +196,13 @@ TEST_F(HANDOFF, AFailingScriptSaysWhyAndEndsTheRunWithAnError) {
     EXPECT_NE(result.output.find("Error: "), std::string::npos) << result.output;
     EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
   }
-  EXPECT_EQ(read_file(design_file()), design);
+  EXPECT_EQ(read_file_text(design_file()), design);
 }
 
 TEST_F(HANDOFF, ABlockFileThatDoesNotFitTheDesignIsRefusedAndNothingChanges) {
   ASSERT_EQ(cdb({project(), "--export_block=mem"}).status, 0);
-  std::string const block = read_file(file("mem.kblk"));
-  std::string const design = read_file(design_file());
+  std::string const block = read_file_text(file("mem.kblk"));
+  std::string const design = read_file_text(design_file());
   std::size_t const list = block.find("\"boundary\":[") + 12;
   std::string const first_entry = block.substr(list, block.find("],[", list) + 1 - list);
   struct CASE {
@@ -235,7 +228,7 @@ TEST_F(HANDOFF, ABlockFileThatDoesNotFitTheDesignIsRefusedAndNothingChanges) {
     PROGRAM_RESULT const result = cdb({project(), "--import_block=mem"});
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
-    EXPECT_EQ(read_file(design_file()), design);
+    EXPECT_EQ(read_file_text(design_file()), design);
   }
 }
 
@@ -244,14 +237,14 @@ TEST_F(HANDOFF, NamesThatWouldLeaveTheProjectAreRefusedAndNothingIsWrittenOutsid
   fs::create_directories(m_dir.path() / "outside");
   for (char const* kind : {".final.kdb", ".snapshots", ".db_info"})
     fs::copy_file(file(std::string("db/small") + kind), m_dir.path() / "outside" / (std::string("x") + kind));
-  std::string const outside = read_file(m_dir.path() / "outside" / "x.final.kdb");
+  std::string const outside = read_file_text(m_dir.path() / "outside" / "x.final.kdb");
   PROGRAM_RESULT const rev = cdb({project(), "--rev=../../outside/x", "--update_mif"});
   EXPECT_EQ(rev.status, 1) << rev.output;
   EXPECT_NE(rev.output.find("\"../../outside/x\" cannot name a revision"), std::string::npos) << rev.output;
-  EXPECT_EQ(read_file(m_dir.path() / "outside" / "x.final.kdb"), outside);
+  EXPECT_EQ(read_file_text(m_dir.path() / "outside" / "x.final.kdb"), outside);
 
   // An instance whose name climbs out of the project, exported without -file.
-  write_file(design_file(), replaced(read_file(design_file()), "\"mem|", "\"../../escaped_block|"));
+  write_file(design_file(), replaced(read_file_text(design_file()), "\"mem|", "\"../../escaped_block|"));
   for (char const* option : {"--export_block=../../escaped_block", "--import_block=../../escaped_block"}) {
     SCOPED_TRACE(option);
     PROGRAM_RESULT const block = cdb({project(), option});
@@ -270,7 +263,7 @@ TEST_F(HANDOFF, ConvertPartitionRewritesAnOlderDatabaseOnce) {
   EXPECT_NE(first.output.find("Info: Converted the database of project " + project() + " to the current version"),
             std::string::npos)
       << first.output;
-  EXPECT_EQ(read_file(file("db/small.db_info")), "version_index = 3\nversion = 2.0\n");
+  EXPECT_EQ(read_file_text(file("db/small.db_info")), "version_index = 3\nversion = 2.0\n");
 
   PROGRAM_RESULT const second = cdb({project(), "--convert_partition"});
   ASSERT_EQ(second.status, 0) << second.output;
@@ -294,7 +287,7 @@ TEST_F(HANDOFF, ExtractMetadataFindsTheProjectOfTheWorkingDirectory) {
 TEST_F(HANDOFF, BackAnnotateWithoutATypeWritesThePinLocationsOnce) {
   PROGRAM_RESULT const first = cdb({project(), "--back_annotate"});
   ASSERT_EQ(first.status, 0) << first.output;
-  EXPECT_EQ(read_file(file("small.ksf")),
+  EXPECT_EQ(read_file_text(file("small.ksf")),
             "# settings of revision small\n"
             "FAMILY = \"Duskavel\"\n"
             "DEVICE = \"DUS-D4-F484-C6\"\n"
@@ -303,28 +296,28 @@ TEST_F(HANDOFF, BackAnnotateWithoutATypeWritesThePinLocationsOnce) {
             "LOCATION = \"PIN_A3\" -to \"din[1]\"\n"
             "LOCATION = \"PIN_A4\" -to \"dout[0]\"\n"
             "LOCATION = \"PIN_A5\" -to \"dout[1]\"\n");
-  std::string const settings = read_file(file("small.ksf"));
+  std::string const settings = read_file_text(file("small.ksf"));
   ASSERT_EQ(cdb({project(), "--back_annotate"}).status, 0);
-  EXPECT_EQ(read_file(file("small.ksf")), settings);
+  EXPECT_EQ(read_file_text(file("small.ksf")), settings);
 
   ::chmod(file("small.ksf").c_str(), 0444);
-  write_file(design_file(), replaced(read_file(design_file()), "\"location\": [4, 0]", "\"location\": [4, 9]"));
+  write_file(design_file(), replaced(read_file_text(design_file()), "\"location\": [4, 0]", "\"location\": [4, 9]"));
   PROGRAM_RESULT const read_only = cdb({project(), "--back_annotate"});
   EXPECT_EQ(read_only.status, 1) << read_only.output;
   EXPECT_NE(read_only.output.find("The settings of revision small are read-only"), std::string::npos)
       << read_only.output;
-  EXPECT_EQ(read_file(file("small.ksf")), settings);
+  EXPECT_EQ(read_file_text(file("small.ksf")), settings);
 }
 
 TEST_F(HANDOFF, ThePlacerPutsUnplacedRegistersWithTheirLogicCells) {
-  std::string const design = read_file(design_file());
+  std::string const design = read_file_text(design_file());
   write_file(design_file(), replaced(design, "\"name\": \"q[1]\", \"location\": [2, 0]", "\"name\": \"q[1]\""));
   fs::path const placer = fs::path(KORVANE_SOURCE_DIR) / "atm/katm/tcl/apps/pmaff/pmadirect_ff_placer.tcl";
   PROGRAM_RESULT const result = cdb({"-t", placer.string(), "--project", project()});
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Info: Placed 1 register(s) of project " + project()), std::string::npos)
       << result.output;
-  EXPECT_EQ(connections_of(read_file(design_file())), connections_of(design));
+  EXPECT_EQ(connections_of(read_file_text(design_file())), connections_of(design));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "khd/khd_root.h"
 #include "msg/msg_system.h"
 #include "run_program.h"
+#include "netlist_builder.h"
 
 namespace {
 constexpr auto INIT_FILE = CGA_STRING_INIT_FILE_2;
@@ -48,13 +49,6 @@ POSTED posted_of(nlohmann::json const& entry) {
   POSTED p{entry["type"].get<int>(), entry["id"].get<unsigned>(), entry["text"].get<std::string>(), {}};
   for (auto const& sub : entry["sub"]) p.subs.push_back(posted_of(sub));
   return p;
-}
-
-std::string read_file(std::filesystem::path const& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // A project "proj" whose compiled design holds RAMs; the test builds the design,
@@ -82,8 +76,8 @@ class MIF_UPDATE : public testing::Test {
   std::string path(std::string const& name) const { return (m_dir.path() / name).string(); }
 
   void ram(std::string const& name, std::string const& file, unsigned width, unsigned depth) {
-    CDB_ATOM_NODE* atom = m_state->get_atom_netlist()->create_node(CDB_ATOM_KESTRAMO_RAM_ENUM);
-    atom->set_instance_name(m_state->get_name_table()->get_root()->create_child(name));
+    CDB_ATOM_NODE* atom = NETLIST_BUILDER(m_state->get_atom_netlist(), m_state->get_name_table()).atom(
+        CDB_ATOM_KESTRAMO_RAM_ENUM, name);
     store()->set_string_data(atom, INIT_FILE, file);
     store()->set_uint_data(atom, WIDTH, width);
     store()->set_uint_data(atom, DEPTH, depth);
@@ -174,7 +168,7 @@ TEST_F(MIF_UPDATE, UpdatesTheRamsReportsEachFileOnceInNameOrderAndCommits) {
   for (char const* name : {"a.mif", "b.mif"}) {
     HDB_SOURCE_FILE const* sf = loaded_source(name);
     ASSERT_NE(sf, nullptr);
-    EXPECT_EQ(sf->get_md5_digest(), FLOW_FILE_UTIL::md5_digest_of(read_file(path(name)))) << name;
+    EXPECT_EQ(sf->get_md5_digest(), FLOW_FILE_UTIL::md5_digest_of(read_file_text(path(name)))) << name;
     EXPECT_NE(sf->get_time_stamp(), 0) << name;
   }
   ASSERT_EQ(fw().m_processed_mif_files.size(), 2u);
@@ -209,7 +203,7 @@ TEST_F(MIF_UPDATE, FilesNoRamUsesAreAnErrorAndTheDesignStaysAsItWas) {
   ram("ram_other", "other.mif", 8, 2);
   source(HDB_SOURCE_FILE_TYPE_MIF, "a.mif");
   ASSERT_NO_FATAL_FAILURE(save_and_load());
-  std::string const before = read_file(design_file());
+  std::string const before = read_file_text(design_file());
 
   EXPECT_FALSE(fw().execute_update_mif_vantor());
 
@@ -217,7 +211,7 @@ TEST_F(MIF_UPDATE, FilesNoRamUsesAreAnErrorAndTheDesignStaysAsItWas) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].id, 39022u);
   EXPECT_EQ(messages[0].type, MSG_POST_ERROR);
-  EXPECT_EQ(read_file(design_file()), before);
+  EXPECT_EQ(read_file_text(design_file()), before);
   EXPECT_EQ(loaded_source("a.mif")->get_md5_digest(), "");
 }
 
@@ -229,7 +223,7 @@ TEST_F(MIF_UPDATE, AMalformedFileIsReportedWithItsLineAndNothingIsRecordedOrComm
   source(HDB_SOURCE_FILE_TYPE_MIF, "a.mif");
   source(HDB_SOURCE_FILE_TYPE_MIF, "bad.mif");
   ASSERT_NO_FATAL_FAILURE(save_and_load());
-  std::string const before = read_file(design_file());
+  std::string const before = read_file_text(design_file());
 
   EXPECT_FALSE(fw().execute_update_mif_vantor());
 
@@ -238,7 +232,7 @@ TEST_F(MIF_UPDATE, AMalformedFileIsReportedWithItsLineAndNothingIsRecordedOrComm
   EXPECT_EQ(messages[0].type, MSG_POST_ERROR);
   EXPECT_EQ(messages[0].text, "Can't update memory contents: " + path("bad.mif") +
                                   ", line 5: expected a value or ';', found 'END'");
-  EXPECT_EQ(read_file(design_file()), before);
+  EXPECT_EQ(read_file_text(design_file()), before);
   EXPECT_TRUE(fw().m_processed_mif_files.empty());
   EXPECT_EQ(loaded_source("a.mif")->get_md5_digest(), "");
   EXPECT_EQ(loaded_source("a.mif")->get_time_stamp(), 0);
@@ -249,7 +243,7 @@ TEST_F(MIF_UPDATE, AnEarlierErrorMakesTheUpdateFailWithoutCommitting) {
   ram("ram_a", "a.mif", 8, 2);
   source(HDB_SOURCE_FILE_TYPE_MIF, "a.mif");
   ASSERT_NO_FATAL_FAILURE(save_and_load());
-  std::string const before = read_file(design_file());
+  std::string const before = read_file_text(design_file());
   auto* earlier = new MSG_E(nullptr);
   earlier->set_text("earlier", {});
   earlier->post();
@@ -258,7 +252,7 @@ TEST_F(MIF_UPDATE, AnEarlierErrorMakesTheUpdateFailWithoutCommitting) {
   EXPECT_FALSE(fw().execute_update_mif_vantor());
 
   EXPECT_EQ(posted().back().id, 39024u) << "the files are still processed and reported";
-  EXPECT_EQ(read_file(design_file()), before);
+  EXPECT_EQ(read_file_text(design_file()), before);
 }
 
 TEST_F(MIF_UPDATE, HexFilesAreCollectedToo) {
@@ -277,7 +271,7 @@ TEST_F(MIF_UPDATE, SettingsThatCannotBeReReadStopTheUpdateWithAnError) {
   source(HDB_SOURCE_FILE_TYPE_MIF, "a.mif");
   ASSERT_NO_FATAL_FAILURE(save_and_load());
   std::filesystem::create_directory(m_dir.path() / "proj.ksf");
-  std::string const before = read_file(design_file());
+  std::string const before = read_file_text(design_file());
 
   EXPECT_FALSE(fw().execute_update_mif_vantor());
   std::vector<POSTED> const messages = posted();
@@ -285,7 +279,7 @@ TEST_F(MIF_UPDATE, SettingsThatCannotBeReReadStopTheUpdateWithAnError) {
   EXPECT_EQ(messages[0].type, MSG_POST_ERROR);
   EXPECT_EQ(messages[0].text.rfind("Can't read the instance assignments of the settings: ", 0), 0u)
       << messages[0].text;
-  EXPECT_EQ(read_file(design_file()), before);
+  EXPECT_EQ(read_file_text(design_file()), before);
 }
 
 TEST_F(MIF_UPDATE, ImpossibleStatesAreInternalErrors) {
@@ -319,12 +313,12 @@ TEST_F(MIF_UPDATE, WithoutAnyMemoryFileRecordedTheRunIsAnError) {
   ram("ram_a", "a.mif", 8, 2);
   source(HDB_SOURCE_FILE_TYPE_VERILOG, "a.mif");
   ASSERT_NO_FATAL_FAILURE(save_and_load());
-  std::string const before = read_file(design_file());
+  std::string const before = read_file_text(design_file());
 
   EXPECT_FALSE(fw().execute_update_mif_vantor());
   ASSERT_EQ(posted().size(), 1u);
   EXPECT_EQ(posted()[0].id, 39022u);
-  EXPECT_EQ(read_file(design_file()), before) << "a file recorded as another type is never collected";
+  EXPECT_EQ(read_file_text(design_file()), before) << "a file recorded as another type is never collected";
 }
 }  // namespace
 
@@ -382,7 +376,7 @@ TEST_F(MIF_UPDATE_PROGRAM, FilesNoRamUsesLeaveTheDesignFileUnchanged) {
   ram("ram_a", "other.mif", 8, 2);
   source(HDB_SOURCE_FILE_TYPE_MIF, "a.mif");
   ASSERT_NO_FATAL_FAILURE(save_project());
-  std::string const before = read_file(design_file());
+  std::string const before = read_file_text(design_file());
 
   auto const result = run_program(korvane_cdb_path(), {"proj", "--update_mif"}, m_dir.path());
   EXPECT_NE(result.status, 0);
@@ -390,7 +384,7 @@ TEST_F(MIF_UPDATE_PROGRAM, FilesNoRamUsesLeaveTheDesignFileUnchanged) {
                                "process\n"),
             std::string::npos)
       << result.output;
-  EXPECT_EQ(read_file(design_file()), before);
+  EXPECT_EQ(read_file_text(design_file()), before);
 }
 
 }  // namespace

@@ -26,13 +26,6 @@ namespace {
 constexpr char const* REVISION = "proj";
 constexpr char const* SETTINGS = "# settings of proj\nFAMILY = \"Duskavel\"\nDEVICE = AUTO\nLOCATION = \"PIN_C5\" -to \"din\"\n";
 
-std::string read_file(std::filesystem::path const& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 ACF_MANAGER& settings() { return *ACF_MANAGER::get_acf_manager(); }
 
 // A placed design: pins clk (pad 0), din (1, its input on delay chain 3) and dout
@@ -131,7 +124,7 @@ TEST_F(BACK_ANNOTATION, PinDeviceWritesThePinsDeviceAndFamilyAndASecondRunChange
   EXPECT_FALSE(settings().is_write_locked()) << "the library releases the lock it took";
   save();
 
-  EXPECT_EQ(read_file(settings_file()),
+  EXPECT_EQ(read_file_text(settings_file()),
             "# settings of proj\n"
             "FAMILY = \"Duskavel\"\n"
             "DEVICE = \"DUS-D4-F484-C6\"\n"
@@ -139,11 +132,11 @@ TEST_F(BACK_ANNOTATION, PinDeviceWritesThePinsDeviceAndFamilyAndASecondRunChange
             "LOCATION = \"PIN_A1\" -to \"clk\"\n"
             "LOCATION = \"PIN_B4\" -to \"dout\"\n");
 
-  std::string const first = read_file(settings_file());
+  std::string const first = read_file_text(settings_file());
   ASSERT_EQ(back_annotate(ASL_MASK_PIN_DEVICE), ASL_SUCCESS);
   EXPECT_FALSE(settings().is_modified());
   save();
-  EXPECT_EQ(read_file(settings_file()), first);
+  EXPECT_EQ(read_file_text(settings_file()), first);
 }
 
 TEST_F(BACK_ANNOTATION, EachMaskWritesWhatItCovers) {
@@ -255,7 +248,7 @@ TEST_F(BACK_ANNOTATION, ClosedSettingsAreOpenedAndReadOnlyOnesRefused) {
   EXPECT_EQ(asl_can_back_annotate(directory(), REVISION, "proj", ""), ASL_SETTINGS_UNAVAILABLE);
   EXPECT_EQ(back_annotate(ASL_MASK_PIN_DEVICE), ASL_SETTINGS_UNAVAILABLE);
   EXPECT_FALSE(settings().is_modified());
-  EXPECT_EQ(read_file(settings_file()), SETTINGS);
+  EXPECT_EQ(read_file_text(settings_file()), SETTINGS);
 }
 
 TEST_F(BACK_ANNOTATION, TheCallersWriteLockStaysHeldAndAnotherThreadsLockIsWaitedForNever) {

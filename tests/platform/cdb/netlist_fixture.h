@@ -1,49 +1,29 @@
 #pragma once
 // Builders for small fixture netlists: named atoms, connections and black boxes.
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "cdb/cdb_atom_netlist.h"
-#include "cdb_atom_netlist_sys.h"
-#include "hdb/hdb_instance_name.h"
+#include "netlist_builder.h"
 
-class NETLIST_FIXTURE {
+class NETLIST_FIXTURE : public NETLIST_BUILDER {
  public:
-  NETLIST_FIXTURE() : m_top(std::make_unique<CDB_ATOM_NETLIST>()) {}
-
-  CDB_ATOM_NETLIST* top() { return m_top.get(); }
-  HDB_NAME_TABLE& names() { return m_names; }
+  using NETLIST_BUILDER::in;
+  using NETLIST_BUILDER::out;
 
   // A logic cell named `name` at the end of the netlist.
   CDB_ATOM_NODE* lcell(CDB_ATOM_NETLIST* netlist, std::string const& name) {
-    return named(netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM), name);
+    return atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, name, netlist);
   }
   CDB_ATOM_BLACKBOX* box(CDB_ATOM_NETLIST* netlist, std::string const& name) {
-    return named(netlist->create_node(CDB_ATOM_HIER_BLACKBOX_ENUM), name)->as_blackbox();
-  }
-  template <class ATOM>
-  ATOM* named(ATOM* atom, std::string const& name) {
-    atom->set_instance_name(m_names.get_root()->create_child(name));
-    return atom;
+    return atom(CDB_ATOM_HIER_BLACKBOX_ENUM, name, netlist)->as_blackbox();
   }
 
   // The combinational output of a logic cell, made on first use.
-  static CDB_ATOM_OTERM* out(CDB_ATOM_NODE* atom) {
-    CDB_ATOM_OTERM* term = atom->get_output_term_by_type(DB_COMB_OUT);
-    return term ? term : atom->create_output_term(DB_COMB_OUT);
-  }
+  static CDB_ATOM_OTERM* out(CDB_ATOM_NODE* atom) { return out(atom, DB_COMB_OUT); }
   // The data input of a logic cell (data a + k), made on first use.
   static CDB_ATOM_ITERM* in(CDB_ATOM_NODE* atom, int k = 0) {
-    auto const port = static_cast<DB_INPUT_PORT_TYPE>(DB_DATA_A + k);
-    CDB_ATOM_ITERM* term = atom->get_input_term_by_type(port);
-    return term ? term : atom->create_input_term(port);
+    return in(atom, static_cast<DB_INPUT_PORT_TYPE>(DB_DATA_A + k));
   }
-  static void connect(CDB_ATOM_OTERM* source, CDB_ATOM_ITERM* sink) { source->insert_fanout(sink); }
-
- private:
-  HDB_NAME_TABLE m_names;  // declared first: names outlive the netlist's atoms
-  std::unique_ptr<CDB_ATOM_NETLIST> m_top;
 };
 
 inline std::string name_of(CDB_ATOM_NODE const* atom) {

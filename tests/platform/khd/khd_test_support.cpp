@@ -6,14 +6,23 @@
 #include "cga/cga_interface.h"
 #include "dev/dev_part_manager.h"
 #include "khd/khd_file_io.h"
+#include "netlist_builder.h"
 
 namespace {
 
-// Builds a design atom by atom; every atom is named and placed.
-class BUILDER {
+// The design a builder fills, made before the builder's netlist part names it.
+struct DESIGN_STATE {
+  explicit DESIGN_STATE(std::string revision) : m_state(std::make_unique<KHD_PARTITION_STATE>(std::move(revision))) {}
+  std::unique_ptr<KHD_PARTITION_STATE> m_state;
+};
+
+// Builds a design atom by atom; every atom is named by its path and placed.
+class BUILDER : DESIGN_STATE, public NETLIST_BUILDER {
  public:
   BUILDER(std::string revision, char const* part, DEV_FAMILY_ENUM family)
-      : m_state(std::make_unique<KHD_PARTITION_STATE>(std::move(revision))), m_store(*cga_current_interface()) {
+      : DESIGN_STATE(std::move(revision)),
+        NETLIST_BUILDER(m_state->get_atom_netlist(), m_state->get_name_table()),
+        m_store(*cga_current_interface()) {
     CDB_CHIP_DB_ENTRY& chip = *m_state->get_chip_entry();
     chip.set_device_name(part);
     chip.set_part_enum(DEV_PART_MANAGER::get_part_enum_by_string(part));
@@ -24,37 +33,25 @@ class BUILDER {
 
   CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& name, int element, int index,
                       CDB_ATOM_NETLIST* netlist = nullptr) {
-    CDB_ATOM_NODE* node = (netlist ? netlist : m_state->get_atom_netlist())->create_node(type);
-    node->set_instance_name(names().create_path(name));
+    CDB_ATOM_NODE* node = at_path((netlist ? netlist : top())->create_node(type), name);
     node->set_location(element, index);
     return node;
   }
-  HDB_NAME_TABLE& names() { return *m_state->get_name_table(); }
   HDB_NAMESPACE& ns() { return *m_state->get_namespace(); }
   CGA_INTERFACE& store() { return m_store; }
-
-  static CDB_ATOM_OTERM* out(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE port, unsigned short index = 0) {
-    CDB_ATOM_OTERM* term = atom->get_output_term_by_type(port, index);
-    return term ? term : atom->create_output_term(port, index);
-  }
-  static CDB_ATOM_ITERM* in(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, unsigned short index = 0) {
-    CDB_ATOM_ITERM* term = atom->get_input_term_by_type(port, index);
-    return term ? term : atom->create_input_term(port, index);
-  }
-  static void wire(CDB_ATOM_OTERM* from, CDB_ATOM_ITERM* to) { from->insert_fanout(to); }
 
   // An input pin: pad and buffer; answers the buffer's output.
   CDB_ATOM_OTERM* input_pin(std::string const& name, int index) {
     CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, index);
     CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, name + "~input", 4, index);
-    wire(out(pad, DB_OPORT_PAD_DATAOUT), in(buffer, DB_IPORT_IBUF_DATAIN));
+    connect(out(pad, DB_OPORT_PAD_DATAOUT), in(buffer, DB_IPORT_IBUF_DATAIN));
     return out(buffer, DB_OPORT_BUF_DATAOUT);
   }
   // An output pin: buffer and pad; answers the buffer's input.
   CDB_ATOM_ITERM* output_pin(std::string const& name, int index) {
     CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, name + "~output", 4, index);
     CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, index);
-    wire(out(buffer, DB_OPORT_BUF_DATAOUT), in(pad, DB_IPORT_PAD_DATAIN));
+    connect(out(buffer, DB_OPORT_BUF_DATAOUT), in(pad, DB_IPORT_PAD_DATAIN));
     return in(buffer, DB_IPORT_OBUF_DATAIN);
   }
   CDB_ATOM_NODE* lcell(std::string const& name, std::uint64_t mask, int index) {
@@ -64,8 +61,8 @@ class BUILDER {
   }
   CDB_ATOM_NODE* reg(std::string const& name, CDB_ATOM_OTERM* clock, CDB_ATOM_OTERM* data, int index) {
     CDB_ATOM_NODE* ff = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, name, 2, index);
-    wire(clock, in(ff, DB_CLOCK0));
-    wire(data, in(ff, DB_DATA_IN));
+    connect(clock, in(ff, DB_CLOCK0));
+    connect(data, in(ff, DB_DATA_IN));
     in(ff, DB_IPORT_CLEAR)->set_vcc();
     return ff;
   }
@@ -78,7 +75,6 @@ class BUILDER {
   std::unique_ptr<KHD_PARTITION_STATE> take() { return std::move(m_state); }
 
  private:
-  std::unique_ptr<KHD_PARTITION_STATE> m_state;
   CGA_INTERFACE& m_store;
 };
 
@@ -145,9 +141,9 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_small_design(std::string const& pr
   CDB_ATOM_OTERM* din1 = b.input_pin("din[1]", 2);
   CDB_ATOM_NODE* sum0 = b.lcell("sum[0]", 0x6666666666666666, 0);
   CDB_ATOM_NODE* sum1 = b.lcell("sum[1]", 0x8888888888888888, 0);
-  BUILDER::wire(din0, BUILDER::in(sum0, DB_DATA_A));
-  BUILDER::wire(din1, BUILDER::in(sum0, DB_DATA_B));
-  BUILDER::wire(din1, BUILDER::in(sum1, DB_DATA_A));
+  BUILDER::connect(din0, BUILDER::in(sum0, DB_DATA_A));
+  BUILDER::connect(din1, BUILDER::in(sum0, DB_DATA_B));
+  BUILDER::connect(din1, BUILDER::in(sum1, DB_DATA_A));
   CDB_ATOM_NODE* q0 = b.reg("q[0]", clock, BUILDER::out(sum0, DB_COMB_OUT), 0);
   CDB_ATOM_NODE* q1 = b.reg("q[1]", clock, BUILDER::out(sum1, DB_COMB_OUT), 0);
   b.store().set_bool_data(q1, CGA_BOOL_POWER_UP_DONT_CARE, true);
@@ -155,22 +151,22 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_small_design(std::string const& pr
   CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "mem|ram_block", 3, 0);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 4);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 1);
-  BUILDER::wire(clock, BUILDER::in(ram, DB_CLOCK0));
-  BUILDER::wire(BUILDER::out(q0, DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, 0));
-  BUILDER::wire(BUILDER::out(q1, DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, 1));
-  BUILDER::wire(din0, BUILDER::in(ram, DB_IPORT_PORT_A_DATA_IN, 0));
-  BUILDER::wire(BUILDER::out(ram, DB_PORT_A_DATA_OUT, 0), BUILDER::in(sum1, DB_DATA_B));
+  BUILDER::connect(clock, BUILDER::in(ram, DB_CLOCK0));
+  BUILDER::connect(BUILDER::out(q0, DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, 0));
+  BUILDER::connect(BUILDER::out(q1, DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, 1));
+  BUILDER::connect(din0, BUILDER::in(ram, DB_IPORT_PORT_A_DATA_IN, 0));
+  BUILDER::connect(BUILDER::out(ram, DB_PORT_A_DATA_OUT, 0), BUILDER::in(sum1, DB_DATA_B));
 
   CDB_ATOM_NODE* mlab = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "mem|mlab", 3, 1);
   b.store().set_string_data(mlab, CGA_STRING_INIT_FILE, "ram_init.mif");
   b.store().set_uint_data(mlab, CGA_UINT_LOGICAL_RAM_DEPTH, 4);
   b.store().set_uint_data(mlab, CGA_UINT_LOGICAL_RAM_WIDTH, 2);
-  BUILDER::wire(clock, BUILDER::in(mlab, DB_CLOCK0));
-  BUILDER::wire(BUILDER::out(q0, DB_REG_OUT), BUILDER::in(mlab, DB_IPORT_PORT_A_ADDRESS, 0));
+  BUILDER::connect(clock, BUILDER::in(mlab, DB_CLOCK0));
+  BUILDER::connect(BUILDER::out(q0, DB_REG_OUT), BUILDER::in(mlab, DB_IPORT_PORT_A_ADDRESS, 0));
   BUILDER::in(mlab, DB_IPORT_PORT_A_ADDRESS, 1)->set_gnd();
 
-  BUILDER::wire(BUILDER::out(q0, DB_REG_OUT), b.output_pin("dout[0]", 3));
-  BUILDER::wire(BUILDER::out(mlab, DB_PORT_B_DATA_OUT, 0), b.output_pin("dout[1]", 4));
+  BUILDER::connect(BUILDER::out(q0, DB_REG_OUT), b.output_pin("dout[0]", 3));
+  BUILDER::connect(BUILDER::out(mlab, DB_PORT_B_DATA_OUT, 0), b.output_pin("dout[1]", 4));
   BUILDER::out(mlab, DB_PORT_B_DATA_OUT, 1);  // unused output
 
   clock->set_routing({101, 102, 103});
@@ -209,21 +205,21 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_hierarchy_design() {
   hidden->set_hidden(true);
   CDB_ATOM_NODE* locked = lcell("l", nullptr);
 
-  BUILDER::wire(BUILDER::out(a, DB_COMB_OUT), u1->get_input_term_by_type(DB_DATA_IN, 0));
-  BUILDER::wire(u1_in->get_inside_oterm(), BUILDER::in(inner, DB_DATA_A));
-  BUILDER::wire(BUILDER::out(inner, DB_COMB_OUT), u2->get_input_term_by_type(DB_DATA_IN, 1));
-  BUILDER::wire(u2_in->get_inside_oterm(), BUILDER::in(deepest, DB_DATA_A));
-  BUILDER::wire(BUILDER::out(deepest, DB_COMB_OUT), u2_out->get_inside_iterm());
-  BUILDER::wire(u2->get_output_term_by_type(DB_DATA_OUT, 2), u1_out->get_inside_iterm());
-  BUILDER::wire(u1->get_output_term_by_type(DB_DATA_OUT, 0), BUILDER::in(e, DB_DATA_A));
-  BUILDER::wire(BUILDER::out(a, DB_COMB_OUT), BUILDER::in(hidden, DB_DATA_A));
-  BUILDER::wire(BUILDER::out(hidden, DB_COMB_OUT), BUILDER::in(locked, DB_DATA_A));
+  BUILDER::connect(BUILDER::out(a, DB_COMB_OUT), u1->get_input_term_by_type(DB_DATA_IN, 0));
+  BUILDER::connect(u1_in->get_inside_oterm(), BUILDER::in(inner, DB_DATA_A));
+  BUILDER::connect(BUILDER::out(inner, DB_COMB_OUT), u2->get_input_term_by_type(DB_DATA_IN, 1));
+  BUILDER::connect(u2_in->get_inside_oterm(), BUILDER::in(deepest, DB_DATA_A));
+  BUILDER::connect(BUILDER::out(deepest, DB_COMB_OUT), u2_out->get_inside_iterm());
+  BUILDER::connect(u2->get_output_term_by_type(DB_DATA_OUT, 2), u1_out->get_inside_iterm());
+  BUILDER::connect(u1->get_output_term_by_type(DB_DATA_OUT, 0), BUILDER::in(e, DB_DATA_A));
+  BUILDER::connect(BUILDER::out(a, DB_COMB_OUT), BUILDER::in(hidden, DB_DATA_A));
+  BUILDER::connect(BUILDER::out(hidden, DB_COMB_OUT), BUILDER::in(locked, DB_DATA_A));
 
   // Input attributes of every sort, on b and e.
   BUILDER::in(inner, DB_DATA_B)->set_vcc();
   BUILDER::in(inner, DB_DATA_C)->set_gnd();
   CDB_ATOM_ITERM* inverted = BUILDER::in(inner, DB_DATA_D);
-  BUILDER::wire(BUILDER::out(a, DB_COMB_OUT), inverted);
+  BUILDER::connect(BUILDER::out(a, DB_COMB_OUT), inverted);
   inverted->set_invert(true);
   BUILDER::in(inner, DB_DATA_E)->set_usage_as(DB_DATA_F);
   BUILDER::in(e, DB_DATA_B)->set_delay_chain(8, 3);
@@ -265,9 +261,9 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
     counter.push_back(b.reg(bit, clock, BUILDER::out(next.back(), DB_COMB_OUT), k / 2));
   }
   for (int k = 0; k < 4; ++k) {
-    BUILDER::wire(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(next[k], DB_DATA_A));
-    BUILDER::wire(enable, BUILDER::in(next[k], DB_DATA_B));
-    if (k > 0) BUILDER::wire(BUILDER::out(counter[k - 1], DB_REG_OUT), BUILDER::in(next[k], DB_DATA_C));
+    BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(next[k], DB_DATA_A));
+    BUILDER::connect(enable, BUILDER::in(next[k], DB_DATA_B));
+    if (k > 0) BUILDER::connect(BUILDER::out(counter[k - 1], DB_REG_OUT), BUILDER::in(next[k], DB_DATA_C));
   }
   CDB_ATOM_NODE* rom = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "rom|mlab", 3, 0);
   b.store().set_string_data(rom, CGA_STRING_INIT_FILE, "sample_ram.mif");
@@ -279,21 +275,21 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
   for (unsigned word = 0; word < 16; ++word)
     for (unsigned bit = 0; bit < 4; ++bit) compiled.set(word * 4 + bit, (word >> bit) & 1);
   b.store().set_bitvec_data(rom, CGA_BITVEC_CONTENT, compiled);
-  BUILDER::wire(clock, BUILDER::in(rom, DB_CLOCK0));
+  BUILDER::connect(clock, BUILDER::in(rom, DB_CLOCK0));
   for (unsigned short k = 0; k < 4; ++k)
-    BUILDER::wire(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(rom, DB_IPORT_PORT_A_ADDRESS, k));
+    BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(rom, DB_IPORT_PORT_A_ADDRESS, k));
   BUILDER::in(rom, DB_IPORT_PORT_A_ADDRESS, 4)->set_gnd();
   CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "buffer|ram_block", 3, 1);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 16);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 4);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_ADDRESS_WIDTH, 4);
-  BUILDER::wire(clock, BUILDER::in(ram, DB_CLOCK0));
-  BUILDER::wire(enable, BUILDER::in(ram, DB_IPORT_PORT_A_WRITE_ENABLE));
+  BUILDER::connect(clock, BUILDER::in(ram, DB_CLOCK0));
+  BUILDER::connect(enable, BUILDER::in(ram, DB_IPORT_PORT_A_WRITE_ENABLE));
   for (unsigned short k = 0; k < 4; ++k) {
     CDB_ATOM_OTERM* data = BUILDER::out(rom, DB_PORT_B_DATA_OUT, k);
-    BUILDER::wire(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, k));
-    BUILDER::wire(data, BUILDER::in(ram, DB_IPORT_PORT_A_DATA_IN, k));
-    BUILDER::wire(data, b.output_pin("dout[" + std::to_string(k) + "]", 2 + k));
+    BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, k));
+    BUILDER::connect(data, BUILDER::in(ram, DB_IPORT_PORT_A_DATA_IN, k));
+    BUILDER::connect(data, b.output_pin("dout[" + std::to_string(k) + "]", 2 + k));
     BUILDER::out(ram, DB_PORT_A_DATA_OUT, k);
   }
   clock->set_routing({1000, 1001, 1002, 1003});

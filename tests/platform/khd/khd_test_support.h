@@ -16,12 +16,7 @@
 #include "temp_dir.h"
 
 
-inline std::string khd_test_read(std::string const& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+inline std::string khd_test_read(std::string const& path) { return read_file_text(path); }
 
 inline void khd_test_write(std::string const& path, std::string const& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

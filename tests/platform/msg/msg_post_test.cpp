@@ -103,8 +103,7 @@ TEST_F(MsgFile, TextThatIsNotUtf8IsShownAsGivenAndEscapedInTheFile) {
   std::fflush(stdout);
   std::string const shown = testing::internal::GetCapturedStdout();
   EXPECT_NE(shown.find("Project p\xff\xc3 opened"), std::string::npos) << shown;
-  std::ifstream in(path);
-  std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string const text = read_file_text(path);
   EXPECT_NE(text.find(R"("text":"Project p\u00ff\u00c3 opened")"), std::string::npos) << text;
   auto const recorded = lines();
   ASSERT_EQ(recorded.size(), 2u);

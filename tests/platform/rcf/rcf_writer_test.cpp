@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string read_file(std::filesystem::path const& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // clk~input drives the registers' clocks; sum drives q[0]; add has two routed
 // outputs; a hidden output of hid drives q[1]; sub holds a routed cell of its own;
 // the registers' outputs are not routed.
@@ -77,7 +70,7 @@ class RCF_WRITER : public testing::Test {
         << writer->get_last_error();
     EXPECT_TRUE(writer->close_file(true, path("out.rcf")));
     rcf_drl_rcf_wrapper_delete(writer);
-    return read_file(path("out.rcf"));
+    return read_file_text(path("out.rcf"));
   }
 
   TEMP_DIR m_dir;
@@ -116,7 +109,7 @@ TEST_F(RCF_WRITER, WritesOneBlockPerRoutedSignalInNetlistOrder) {
             "  driver \"sub|inner\" combout\n"
             "  route 30 31\n"
             "}\n");
-  std::string const first = read_file(path("out.rcf"));
+  std::string const first = read_file_text(path("out.rcf"));
   EXPECT_EQ(run(false, RCF_DETAIL_SINKS), first) << "the same netlist gives the same text";
 }
 
@@ -188,7 +181,7 @@ TEST_F(RCF_WRITER, ClosingKeepsOrRemovesTheFileWritten) {
   ASSERT_TRUE(writer.set_chip_entry(&m_entry, false));
   ASSERT_TRUE(writer.collect_routing_constraints(netlist_(), false, 2));
   ASSERT_TRUE(writer.write_all_routing_constraints_to_file(path("a.rcf"), false, 0, netlist_(), RCF_WRITE_NO_HEADER));
-  EXPECT_EQ(read_file(path("a.rcf")).rfind("\nsignal \"clk~input\"", 0), 0u) << "no header";
+  EXPECT_EQ(read_file_text(path("a.rcf")).rfind("\nsignal \"clk~input\"", 0), 0u) << "no header";
   EXPECT_FALSE(writer.close_file(true, path("b.rcf")));
   EXPECT_FALSE(writer.close_file(false, path("a.rcf")));
   EXPECT_FALSE(std::filesystem::exists(path("a.rcf")));

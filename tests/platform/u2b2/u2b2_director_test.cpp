@@ -12,6 +12,7 @@
 #include "run_program.h"
 #include "u2b2/cdb_reconfig_info.h"
 #include "u2b2/u2b2_director.h"
+#include "netlist_builder.h"
 
 namespace {
 constexpr auto INIT_FILE = CGA_STRING_INIT_FILE_2;
@@ -36,8 +37,7 @@ class MEMORY_FIXTURE : public testing::Test {
 
   CDB_ATOM_NODE* ram(std::string const& name, std::string const& file, unsigned width, unsigned depth,
                      CDB_ATOM_NETLIST* netlist = nullptr) {
-    CDB_ATOM_NODE* atom = (netlist ? netlist : top())->create_node(CDB_ATOM_KESTRAMO_RAM_ENUM);
-    atom->set_instance_name(m_names.get_root()->create_child(name));
+    CDB_ATOM_NODE* atom = m_builder.atom(CDB_ATOM_KESTRAMO_RAM_ENUM, name, netlist);
     if (!file.empty()) {
       EXPECT_TRUE(store()->set_string_data(atom, INIT_FILE, file));
     }
@@ -66,6 +66,7 @@ class MEMORY_FIXTURE : public testing::Test {
   TEMP_DIR m_dir;
   HDB_NAME_TABLE m_names{""};
   CDB_CHIP_DB_ENTRY m_chip;
+  NETLIST_BUILDER m_builder{top(), &m_names};
   U2B2_DIRECTOR_ARGS m_args;
   U2B2_DIRECTOR m_director;
 };
