@@ -1,8 +1,8 @@
 #include "cga/cga_kind.h"
 
 #include <string_view>
-#include <unordered_map>
 
+#include "ktl/ktl_table_index.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -33,23 +33,19 @@ class PARAM_NAMES {
     return names;
   }
   char const* name(CGA_KIND kind, int id) const {
-    auto found = m_by_id[kind].find(id);
-    return found == m_by_id[kind].end() ? "" : found->second;
+    NAME_ROW const* row = m_index[kind].row(id);
+    return row ? row->name : "";
   }
   int id(CGA_KIND kind, std::string_view name) const {
-    auto found = m_by_name[kind].find(name);
-    return found == m_by_name[kind].end() ? -1 : found->second;
+    NAME_ROW const* row = m_index[kind].find(name);
+    return row ? row->id : -1;
   }
 
  private:
   PARAM_NAMES() {
-    for (NAME_ROW const& row : NAME_ROWS) {
-      m_by_id[row.kind].emplace(row.id, row.name);
-      m_by_name[row.kind].emplace(row.name, row.id);
-    }
+    for (NAME_ROW const& row : NAME_ROWS) m_index[row.kind].add(row, row.id, {row.name});
   }
-  std::unordered_map<int, char const*> m_by_id[CGA_KIND_COUNT];
-  std::unordered_map<std::string_view, int> m_by_name[CGA_KIND_COUNT];
+  KTL_TABLE_INDEX<NAME_ROW> m_index[CGA_KIND_COUNT];
 };
 
 KIND_ROW const& kind_row(CGA_KIND kind) {

@@ -1,12 +1,9 @@
 // Names of the device enumerations that are not families, devices or parts: one
 // table per enumeration, by value, with a case-blind name index.
-#include <cctype>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "dev/dev_dstr.h"
-#include "ktl/ktl_ascii.h"
+#include "ktl/ktl_table_index.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -22,21 +19,14 @@ struct NAME_ROW {
 class NAME_TABLE {
  public:
   template <std::size_t N>
-  explicit NAME_TABLE(NAME_ROW const (&rows)[N]) {
-    for (NAME_ROW const& row : rows) {
-      if (row.value >= static_cast<int>(m_rows.size())) m_rows.resize(row.value + 1, nullptr);
-      m_rows[row.value] = &row;
-      m_names.emplace(row.debug_name, row.value);
-      m_names.emplace(row.user_name, row.value);
-    }
-  }
-  NAME_ROW const* row(int value) const {
-    return value >= 0 && value < static_cast<int>(m_rows.size()) ? m_rows[value] : nullptr;
-  }
+  explicit NAME_TABLE(NAME_ROW const (&rows)[N])
+      : m_index(rows, [](NAME_ROW const& row) { return row.value; }, [](NAME_ROW const& row) { return row.debug_name; },
+                [](NAME_ROW const& row) { return row.user_name; }) {}
+  NAME_ROW const* row(int value) const { return m_index.row(value); }
   // -1 for no such name.
   int find(char const* name) const {
-    auto const it = name ? m_names.find(std::string_view(name)) : m_names.end();
-    return it == m_names.end() ? -1 : it->second;
+    NAME_ROW const* row = name ? m_index.find(name) : nullptr;
+    return row ? row->value : -1;
   }
   // The value of a name as its enumeration, or invalid for no such name.
   template <class ENUM>
@@ -48,8 +38,7 @@ class NAME_TABLE {
   char const* user_name(int value) const { return row(value) ? row(value)->user_name : ""; }
 
  private:
-  std::vector<NAME_ROW const*> m_rows;
-  KTL_ASCII_MAP_IGNORING_CASE<int> m_names;
+  KTL_TABLE_INDEX_IGNORING_CASE<NAME_ROW> m_index;
 };
 
 constexpr NAME_ROW l_elements[] = {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ktl/ktl_ascii.h"
+#include "ktl/ktl_table_index.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -18,6 +19,18 @@ struct VARIABLE_ROW {
   ACF_VALUE_TYPE_ENUM type = ACF_VALUE_NONE;
   std::vector<DEV_FAMILY_ENUM> families;  // empty: every family
 };
+
+struct ENUM_VALUE_ROW {
+  int number;
+  char const* text;
+  char const* user_string;
+};
+constexpr ENUM_VALUE_ROW ENUM_VALUE_ROWS[] = {
+#define ACF_ENUM_VALUE(number, NAME, user_string) {number, #NAME, user_string},
+#include "acf_enum_values.def"
+#undef ACF_ENUM_VALUE
+};
+int number_of(ENUM_VALUE_ROW const& row) { return row.number; }
 
 class VARIABLE_CATALOGUE {
  public:
@@ -36,20 +49,20 @@ class VARIABLE_CATALOGUE {
     return it == m_by_name.end() ? ACF_VARIABLE_NONE : it->second;
   }
   ACF_ENUM_VALUE_ENUM find_enum(std::string_view text) const {
-    auto const it = m_enum_by_text.find(text);
-    return it == m_enum_by_text.end() ? ACF_ENUM_VALUE_INVALID : it->second;
+    ENUM_VALUE_ROW const* row = m_enum_texts.find(text);
+    return row ? ACF_ENUM_VALUE_ENUM(row->number) : ACF_ENUM_VALUE_INVALID;
   }
   char const* enum_text(ACF_ENUM_VALUE_ENUM value) const {
-    auto const it = m_enum_text.find(value);
-    return it == m_enum_text.end() ? "" : it->second;
+    ENUM_VALUE_ROW const* row = m_enum_texts.row(value);
+    return row ? row->text : "";
   }
   ACF_ENUM_VALUE_ENUM find_enum_by_user_string(std::string_view text) const {
-    auto const it = m_enum_by_user_string.find(text);
-    return it == m_enum_by_user_string.end() ? find_enum(text) : it->second;
+    ENUM_VALUE_ROW const* row = m_enum_user_strings.find(text);
+    return row ? ACF_ENUM_VALUE_ENUM(row->number) : find_enum(text);
   }
   char const* enum_user_string(ACF_ENUM_VALUE_ENUM value) const {
-    auto const it = m_enum_user_string.find(value);
-    return it == m_enum_user_string.end() ? "" : it->second;
+    ENUM_VALUE_ROW const* row = m_enum_user_strings.row(value);
+    return row ? row->user_string : "";
   }
 
  private:
@@ -60,9 +73,6 @@ class VARIABLE_CATALOGUE {
 #define ACF_VARIABLE_FAMILY(variable, family) add_family(variable, DEV_FAMILY_ENUM(family));
 #include "acf_variable_families.def"
 #undef ACF_VARIABLE_FAMILY
-#define ACF_ENUM_VALUE(number, NAME, user_string) add_enum(number, #NAME, user_string);
-#include "acf_enum_values.def"
-#undef ACF_ENUM_VALUE
   }
 
   void add(int number, char const* name, ACF_VALUE_TYPE_ENUM type) {
@@ -75,19 +85,13 @@ class VARIABLE_CATALOGUE {
     KASSERT(row(ACF_VARIABLE_TYPE_ENUM(variable)) != nullptr);
     m_rows[variable].families.push_back(family);
   }
-  void add_enum(int number, char const* text, char const* user_string) {
-    m_enum_by_text.emplace(text, ACF_ENUM_VALUE_ENUM(number));
-    m_enum_text.emplace(ACF_ENUM_VALUE_ENUM(number), text);
-    m_enum_by_user_string.emplace(user_string, ACF_ENUM_VALUE_ENUM(number));
-    m_enum_user_string.emplace(ACF_ENUM_VALUE_ENUM(number), user_string);
-  }
 
   std::vector<VARIABLE_ROW> m_rows;
   KTL_ASCII_MAP_IGNORING_CASE<ACF_VARIABLE_TYPE_ENUM> m_by_name;
-  KTL_ASCII_MAP_IGNORING_CASE<ACF_ENUM_VALUE_ENUM> m_enum_by_text;
-  std::unordered_map<int, char const*> m_enum_text;
-  KTL_ASCII_MAP_IGNORING_CASE<ACF_ENUM_VALUE_ENUM> m_enum_by_user_string;
-  std::unordered_map<int, char const*> m_enum_user_string;
+  KTL_TABLE_INDEX_IGNORING_CASE<ENUM_VALUE_ROW> const m_enum_texts{
+      ENUM_VALUE_ROWS, &number_of, [](ENUM_VALUE_ROW const& row) { return row.text; }};
+  KTL_TABLE_INDEX_IGNORING_CASE<ENUM_VALUE_ROW> const m_enum_user_strings{
+      ENUM_VALUE_ROWS, &number_of, [](ENUM_VALUE_ROW const& row) { return row.user_string; }};
 };
 
 VARIABLE_CATALOGUE const& cat() { return VARIABLE_CATALOGUE::get(); }
