@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   static PROJECT const project;
   std::string file = fuzz_write_input("small/mem.kblk", data, size);
   std::string error;
-  if (xfer_import_block(project.directory + "/small", "", "mem", file, error))
+  if (xfer_import_block(project.directory + "/small", "", "mem", file, &error))
     fuzz_write_input("small/db/small.final.kdb", reinterpret_cast<std::uint8_t const*>(project.original.data()),
                      project.original.size());
   return 0;

@@ -3,6 +3,7 @@
 // name and value type, the families it exists for, and the values of
 // enumeration settings.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "hdb/acf_variable_type.h"
@@ -65,6 +66,6 @@ char const* acf_enum_type_to_user_string(ACF_ENUM_VALUE_ENUM value);
 // booleans are ON or OFF (any case), integers are decimal 32-bit numbers, reals
 // are decimal numbers, enumerations, times and frequencies are non-empty, texts
 // are anything. On success fills `number` (booleans 1 or 0, integers, enumeration
-// values) and `real` (reals) when given; on failure writes the reason to `why`.
+// values) and `real` (reals) when given; on failure writes the reason to `error` when given.
 bool acf_parse_value(ACF_VALUE_TYPE_ENUM type, std::string_view text, std::int64_t* number,
-                     double* real, char const** why);
+                     double* real, std::string* error = nullptr);

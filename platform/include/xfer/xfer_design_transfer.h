@@ -30,14 +30,14 @@ struct XFER_PROJECT {
 };
 
 bool xfer_resolve_project(std::string const& project, std::string const& revision, XFER_PROJECT& out,
-                          std::string& error);
+                          std::string* error);
 
 // <project directory>/<revision>.kexp, and <project directory>/<block>.kblk with
 // each '|' of the block's name made '_'; a block whose name would make that path
 // leave the project directory is refused.
 std::string xfer_default_design_export_file(XFER_PROJECT const& project);
 bool xfer_default_block_export_file(XFER_PROJECT const& project, std::string const& block, std::string& file,
-                                    std::string& error);
+                                    std::string* error);
 
 struct XFER_BLOCK_OPTIONS {
   bool exclude_subblocks = false;  // leave out the hierarchy atoms (sub-blocks) inside the block
@@ -46,34 +46,34 @@ struct XFER_BLOCK_OPTIONS {
 
 // Each answers the file it wrote or read in `file` when that was empty.
 bool xfer_export_design(std::string const& project, std::string const& revision, std::string& file,
-                        std::string& error);
+                        std::string* error);
 // Into the revision given, else the one the file holds: its compiled design and
 // settings file.
 bool xfer_import_design(std::string const& project, std::string const& revision, std::string& file,
-                        std::string& error);
+                        std::string* error);
 // Whether the revision's design export file can be imported into the project: the
 // default export file of the revision exists, reads as a design export of the
 // current version holding that revision's design, and its device and family fit
 // the revision's settings (where they name a device other than AUTO, or a family).
-bool xfer_check_design_import(std::string const& project, std::string const& revision, std::string& error);
+bool xfer_check_design_import(std::string const& project, std::string const& revision, std::string* error);
 bool xfer_export_block(std::string const& project, std::string const& revision, std::string const& block,
-                       XFER_BLOCK_OPTIONS const& options, std::string& file, std::string& error);
+                       XFER_BLOCK_OPTIONS const& options, std::string& file, std::string* error);
 // Replaces the block's atoms in the revision's design by the file's and connects
 // them as its boundary list says.
 bool xfer_import_block(std::string const& project, std::string const& revision, std::string const& block,
-                       std::string& file, std::string& error);
+                       std::string& file, std::string* error);
 
 // Rewrites the revision's design in the current database version; `converted`
 // tells whether it was in another one.
 bool xfer_convert_design(std::string const& project, std::string const& revision, bool& converted,
-                         std::string& error);
+                         std::string* error);
 // Facts of the revision and its compiled design, as (key, value) pairs in a fixed order.
 bool xfer_design_metadata(std::string const& project, std::string const& revision,
-                          std::vector<std::pair<std::string, std::string>>& facts, std::string& error);
+                          std::vector<std::pair<std::string, std::string>>& facts, std::string* error);
 // Writes the pin locations, device and family of the compiled design into the
 // revision's settings and saves them.
-bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string& error);
+bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error);
 // Places each unplaced register whose data input a placed logic cell drives at that
 // cell's site, and saves the design; `placed` counts them.
 bool xfer_place_registers(std::string const& project, std::string const& revision, unsigned& placed,
-                          std::string& error);
+                          std::string* error);

@@ -97,13 +97,13 @@ int answer(Tcl_Interp* interp, long number) {
   return TCL_OK;
 }
 
-using FILE_JOB = bool (*)(std::string const&, std::string const&, std::string&, std::string&);
+using FILE_JOB = bool (*)(std::string const&, std::string const&, std::string&, std::string*);
 
 int run_file_job(FILE_JOB job, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   ARGS args;
   if (!args.parse(interp, objc, objv, {PROJECT, REVISION, FILE_OPTION})) return TCL_ERROR;
   std::string file = args.value("file"), error;
-  if (!job(args.value("project"), args.value("revision"), file, error)) return failed(interp, error);
+  if (!job(args.value("project"), args.value("revision"), file, &error)) return failed(interp, error);
   return answer(interp, file);
 }
 
@@ -124,7 +124,7 @@ int export_block(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
   options.exclude_subblocks = args.has("exclude_subblocks");
   options.obfuscate_names = args.has("obfuscate_names");
   std::string file = args.value("file"), error;
-  if (!xfer_export_block(args.value("project"), args.value("revision"), args.value("block"), options, file, error))
+  if (!xfer_export_block(args.value("project"), args.value("revision"), args.value("block"), options, file, &error))
     return failed(interp, error);
   return answer(interp, file);
 }
@@ -133,7 +133,7 @@ int import_block(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
   ARGS args;
   if (!args.parse(interp, objc, objv, {PROJECT, REVISION, BLOCK, FILE_OPTION})) return TCL_ERROR;
   std::string file = args.value("file"), error;
-  if (!xfer_import_block(args.value("project"), args.value("revision"), args.value("block"), file, error))
+  if (!xfer_import_block(args.value("project"), args.value("revision"), args.value("block"), file, &error))
     return failed(interp, error);
   return answer(interp, file);
 }
@@ -143,7 +143,7 @@ int convert_design(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
   if (!args.parse(interp, objc, objv, {PROJECT, REVISION})) return TCL_ERROR;
   bool converted = false;
   std::string error;
-  if (!xfer_convert_design(args.value("project"), args.value("revision"), converted, error))
+  if (!xfer_convert_design(args.value("project"), args.value("revision"), converted, &error))
     return failed(interp, error);
   return answer(interp, converted ? 1L : 0L);
 }
@@ -153,7 +153,7 @@ int design_metadata(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
   if (!args.parse(interp, objc, objv, {PROJECT, REVISION})) return TCL_ERROR;
   std::vector<std::pair<std::string, std::string>> facts;
   std::string error;
-  if (!xfer_design_metadata(args.value("project"), args.value("revision"), facts, error))
+  if (!xfer_design_metadata(args.value("project"), args.value("revision"), facts, &error))
     return failed(interp, error);
   Tcl_Obj* dictionary = Tcl_NewDictObj();
   for (auto const& [key, value] : facts)
@@ -166,7 +166,7 @@ int back_annotate_pins(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const 
   ARGS args;
   if (!args.parse(interp, objc, objv, {PROJECT, REVISION})) return TCL_ERROR;
   std::string error;
-  if (!xfer_back_annotate_pins(args.value("project"), args.value("revision"), error)) return failed(interp, error);
+  if (!xfer_back_annotate_pins(args.value("project"), args.value("revision"), &error)) return failed(interp, error);
   return TCL_OK;
 }
 
@@ -175,7 +175,7 @@ int place_registers(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
   if (!args.parse(interp, objc, objv, {PROJECT, REVISION})) return TCL_ERROR;
   unsigned placed = 0;
   std::string error;
-  if (!xfer_place_registers(args.value("project"), args.value("revision"), placed, error))
+  if (!xfer_place_registers(args.value("project"), args.value("revision"), placed, &error))
     return failed(interp, error);
   return answer(interp, static_cast<long>(placed));
 }
@@ -189,7 +189,7 @@ int check_netlist_for_import(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* 
     return TCL_ERROR;
   }
   std::string error;
-  if (!xfer_check_design_import(Tcl_GetString(objv[2]), Tcl_GetString(objv[1]), error))
+  if (!xfer_check_design_import(Tcl_GetString(objv[2]), Tcl_GetString(objv[1]), &error))
     return failed(interp, error);
   return answer(interp, 1L);
 }

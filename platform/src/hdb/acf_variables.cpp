@@ -159,9 +159,9 @@ ACF_ENUM_VALUE_ENUM acf_user_string_to_enum_type(std::string_view text) {
 char const* acf_enum_type_to_user_string(ACF_ENUM_VALUE_ENUM value) { return cat().enum_user_string(value); }
 
 bool acf_parse_value(ACF_VALUE_TYPE_ENUM type, std::string_view text, std::int64_t* number,
-                     double* real, char const** why) {
-  auto fail = [why](char const* reason) {
-    if (why) *why = reason;
+                     double* real, std::string* error) {
+  auto fail = [error](char const* reason) {
+    if (error) *error = reason;
     return false;
   };
   switch (type) {

@@ -15,8 +15,8 @@ constexpr char const* BLOCK_FORMAT = "korvane block export";
 
 using ORDERED_JSON = nlohmann::ordered_json;
 
-bool fail(std::string& error, std::string reason) {
-  error = std::move(reason);
+bool fail(std::string* error, std::string reason) {
+  *error = std::move(reason);
   return false;
 }
 
@@ -78,7 +78,7 @@ void obfuscate(KHD_PARTITION_STATE& state, BLOCK_MEMBERSHIP const& membership, s
 
 // The connections between the block and the rest, by atom names and ports.
 bool boundary_of(CDB_ATOM_NETLIST const& netlist, BLOCK_MEMBERSHIP const& membership, std::string const& block,
-                 ORDERED_JSON& boundary, std::string& error) {
+                 ORDERED_JSON& boundary, std::string* error) {
   boundary = ORDERED_JSON::array();
   auto add = [&](CDB_ATOM_OTERM const& driver, CDB_ATOM_ITERM const& sink) {
     std::string const from = driver.get_atom()->get_string_hpath(), to = sink.get_atom()->get_string_hpath();
@@ -145,7 +145,7 @@ struct CONNECTION {
 // The boundary list's connections in the merged netlist; false when one does not
 // resolve there.
 bool resolve_boundary(nlohmann::json const& boundary, CDB_ATOM_NETLIST const& netlist, std::string const& block,
-                      std::vector<CONNECTION>& connections, std::string& error) {
+                      std::vector<CONNECTION>& connections, std::string* error) {
   std::unordered_map<std::string, CDB_ATOM_NODE*> by_name;
   by_name.reserve(netlist.size());
   for (CDB_ATOM_NODE* atom : atoms_of(netlist)) by_name.emplace(atom->get_string_hpath(), atom);
@@ -187,7 +187,7 @@ bool resolve_boundary(nlohmann::json const& boundary, CDB_ATOM_NETLIST const& ne
 }  // namespace
 
 bool xfer_export_block(std::string const& project, std::string const& revision, std::string const& block,
-                       XFER_BLOCK_OPTIONS const& options, std::string& file, std::string& error) {
+                       XFER_BLOCK_OPTIONS const& options, std::string& file, std::string* error) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   if (block.empty()) return fail(error, "No block name was given");
@@ -214,7 +214,7 @@ bool xfer_export_block(std::string const& project, std::string const& revision, 
 }
 
 bool xfer_import_block(std::string const& project, std::string const& revision, std::string const& block,
-                       std::string& file, std::string& error) {
+                       std::string& file, std::string* error) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   if (block.empty()) return fail(error, "No block name was given");

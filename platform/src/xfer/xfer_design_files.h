@@ -11,12 +11,12 @@
 #include "xfer/xfer_design_transfer.h"
 
 // The revision's latest snapshot, read from disk.
-std::unique_ptr<KHD_PARTITION_STATE> xfer_read_latest_design(XFER_PROJECT const& project, std::string& error);
+std::unique_ptr<KHD_PARTITION_STATE> xfer_read_latest_design(XFER_PROJECT const& project, std::string* error);
 // Saves the state as its snapshot of the revision, with the current version file.
-bool xfer_save_design(XFER_PROJECT const& project, KHD_PARTITION_STATE const& state, std::string& error);
+bool xfer_save_design(XFER_PROJECT const& project, KHD_PARTITION_STATE const& state, std::string* error);
 // The state's text in the design file format.
 bool xfer_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory, std::string& text,
-                        std::string& error);
+                        std::string* error);
 
 // An export file read whole: its header and the design text after it.
 struct XFER_EXPORT_FILE {
@@ -25,11 +25,11 @@ struct XFER_EXPORT_FILE {
   std::string_view design;  // inside the buffer, so padded for the reader
 };
 // Reads the file and checks its header's "format" and "version".
-bool xfer_read_export_file(std::string const& path, char const* format, XFER_EXPORT_FILE& file, std::string& error);
+bool xfer_read_export_file(std::string const& path, char const* format, XFER_EXPORT_FILE& file, std::string* error);
 // Writes the header line and the design text atomically.
 bool xfer_write_export_file(std::string const& path, nlohmann::ordered_json const& header, std::string const& design,
-                            std::string& error);
+                            std::string* error);
 // The design text of an export file as a state.
 std::unique_ptr<KHD_PARTITION_STATE> xfer_parse_export_design(XFER_EXPORT_FILE const& file, std::string const& path,
                                                               std::string const& project_directory,
-                                                              std::string& error);
+                                                              std::string* error);

@@ -27,8 +27,8 @@ constexpr int EXPORT_VERSION = 1;
 
 using ORDERED_JSON = nlohmann::ordered_json;
 
-bool fail(std::string& error, std::string reason) {
-  error = std::move(reason);
+bool fail(std::string* error, std::string reason) {
+  *error = std::move(reason);
   return false;
 }
 
@@ -42,16 +42,16 @@ std::string settings_path(XFER_PROJECT const& project) {
 }
 
 // The revision's settings file; empty text when it has none.
-bool read_settings(XFER_PROJECT const& project, std::string& text, std::string& error) {
+bool read_settings(XFER_PROJECT const& project, std::string& text, std::string* error) {
   std::string const path = settings_path(project);
   text.clear();
   std::error_code ignored;
-  return !std::filesystem::exists(path, ignored) || acf_read_file(path, text, &error);
+  return !std::filesystem::exists(path, ignored) || acf_read_file(path, text, error);
 }
 
 // The revision the file holds, given that `given` may name the one it is meant for.
 bool import_revision(std::string const& given, XFER_EXPORT_FILE const& file, std::string const& path,
-                     std::string& revision, std::string& error) {
+                     std::string& revision, std::string* error) {
   std::string const held = text_of(file.header, "revision");
   if (held.empty()) return fail(error, path + ": the header names no revision");
   if (!given.empty() && given != held)
@@ -103,7 +103,7 @@ char const* result_reason(int result) {
 // Kept for the process, as the database refers to it.
 CMP_FACADE* l_facade = nullptr;
 
-bool load_into_database(XFER_PROJECT const& project, std::string& error) {
+bool load_into_database(XFER_PROJECT const& project, std::string* error) {
   auto* facade = new CMP_FACADE(project.directory + "/" + project.name, project.revision);
   KHD_ROOT::get()->set_facade(facade);
   delete l_facade;
@@ -114,7 +114,7 @@ bool load_into_database(XFER_PROJECT const& project, std::string& error) {
   return true;
 }
 
-bool open_settings(ACF_MANAGER& settings, XFER_PROJECT const& project, std::string& error) {
+bool open_settings(ACF_MANAGER& settings, XFER_PROJECT const& project, std::string* error) {
   if (settings.is_project_open() && (settings.get_project_directory() != project.directory ||
                                      settings.get_revision_name() != project.revision))
     settings.close_project();
@@ -129,7 +129,7 @@ bool open_settings(ACF_MANAGER& settings, XFER_PROJECT const& project, std::stri
   return true;
 }
 
-bool save_settings(ACF_MANAGER& settings, std::string& error) {
+bool save_settings(ACF_MANAGER& settings, std::string* error) {
   bool const took = !settings.is_write_locked();
   if (took && !settings.write_lock(false)) return fail(error, "The settings are in use");
   bool const saved = settings.save_project(true, false);
@@ -140,7 +140,7 @@ bool save_settings(ACF_MANAGER& settings, std::string& error) {
 }  // namespace
 
 bool xfer_resolve_project(std::string const& project, std::string const& revision, XFER_PROJECT& out,
-                          std::string& error) {
+                          std::string* error) {
   if (project.empty()) return fail(error, "No project was given");
   std::filesystem::path path(project);
   if (path.extension() == ".kpf") path.replace_extension();
@@ -163,7 +163,7 @@ std::string xfer_default_design_export_file(XFER_PROJECT const& project) {
 }
 
 bool xfer_default_block_export_file(XFER_PROJECT const& project, std::string const& block, std::string& file,
-                                    std::string& error) {
+                                    std::string* error) {
   std::string name = block;
   for (char& c : name)
     if (c == '|') c = '_';
@@ -173,7 +173,7 @@ bool xfer_default_block_export_file(XFER_PROJECT const& project, std::string con
   return true;
 }
 
-std::unique_ptr<KHD_PARTITION_STATE> xfer_read_latest_design(XFER_PROJECT const& project, std::string& error) {
+std::unique_ptr<KHD_PARTITION_STATE> xfer_read_latest_design(XFER_PROJECT const& project, std::string* error) {
   std::string const list = khd_snapshot_list_path(project.directory, project.revision);
   std::error_code ignored;
   if (!std::filesystem::exists(list, ignored)) {
@@ -182,13 +182,13 @@ std::unique_ptr<KHD_PARTITION_STATE> xfer_read_latest_design(XFER_PROJECT const&
     return nullptr;
   }
   std::vector<KHD_SNAPSHOT> snapshots;
-  if (!khd_read_snapshot_list(list, snapshots, &error)) return nullptr;
+  if (!khd_read_snapshot_list(list, snapshots, error)) return nullptr;
   if (snapshots.empty()) {
     fail(error, list + ": no snapshot is listed");
     return nullptr;
   }
   std::string const file = khd_design_file_path(project.directory, project.revision, snapshots.back());
-  auto state = khd_read_design_file(file, project.directory, {}, &error);
+  auto state = khd_read_design_file(file, project.directory, {}, error);
   if (state && state->get_namespace()->get_name() != project.revision) {
     fail(error, file + " holds revision " + state->get_namespace()->get_name() + ", not " + project.revision);
     return nullptr;
@@ -196,19 +196,19 @@ std::unique_ptr<KHD_PARTITION_STATE> xfer_read_latest_design(XFER_PROJECT const&
   return state;
 }
 
-bool xfer_save_design(XFER_PROJECT const& project, KHD_PARTITION_STATE const& state, std::string& error) {
-  return khd_save_compiled_design(project.directory, project.revision, state, true, &error);
+bool xfer_save_design(XFER_PROJECT const& project, KHD_PARTITION_STATE const& state, std::string* error) {
+  return khd_save_compiled_design(project.directory, project.revision, state, true, error);
 }
 
 bool xfer_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory, std::string& text,
-                        std::string& error) {
+                        std::string* error) {
   KHD_STRING_SINK sink(text);
-  return khd_format_design(state, project_directory, sink, &error);
+  return khd_format_design(state, project_directory, sink, error);
 }
 
 bool xfer_read_export_file(std::string const& path, char const* format, XFER_EXPORT_FILE& file,
-                           std::string& error) {
-  if (!file.buffer.read(path, &error)) return false;
+                           std::string* error) {
+  if (!file.buffer.read(path, error)) return false;
   std::string_view const text = file.buffer.view();
   auto const end = text.find('\n');
   if (end != std::string_view::npos) file.header = nlohmann::json::parse(text.substr(0, end), nullptr, false);
@@ -222,26 +222,26 @@ bool xfer_read_export_file(std::string const& path, char const* format, XFER_EXP
 }
 
 bool xfer_write_export_file(std::string const& path, ORDERED_JSON const& header, std::string const& design,
-                            std::string& error) {
+                            std::string* error) {
   std::string text = header.dump(-1, ' ', false, ORDERED_JSON::error_handler_t::replace);
   text += '\n';
   text += design;
-  return khd_write_file_atomically(path, text, &error);
+  return khd_write_file_atomically(path, text, error);
 }
 
 std::unique_ptr<KHD_PARTITION_STATE> xfer_parse_export_design(XFER_EXPORT_FILE const& file, std::string const& path,
                                                               std::string const& project_directory,
-                                                              std::string& error) {
+                                                              std::string* error) {
   KHD_FILE_BUFFER text;
   text.assign(file.design);
-  return khd_parse_design(text, path, project_directory, {}, &error);
+  return khd_parse_design(text, path, project_directory, {}, error);
 }
 
 namespace {
 
 // The design of an export file, which must be the revision's.
 std::unique_ptr<KHD_PARTITION_STATE> parse_revision_design(XFER_EXPORT_FILE const& exported, std::string const& file,
-                                                           XFER_PROJECT const& project, std::string& error) {
+                                                           XFER_PROJECT const& project, std::string* error) {
   auto state = xfer_parse_export_design(exported, file, project.directory, error);
   if (state && state->get_namespace()->get_name() != project.revision) {
     fail(error, file + ": the design is not revision " + project.revision + "'s");
@@ -259,7 +259,7 @@ std::string setting_of(ACF_MANAGER const& settings, ACF_VARIABLE_TYPE_ENUM varia
 
 // The exported design's device and family against the revision's settings.
 bool device_fits_settings(XFER_PROJECT const& project, CDB_CHIP_DB_ENTRY const& chip, std::string const& file,
-                          std::string& error) {
+                          std::string* error) {
   ACF_MANAGER probe;
   if (!probe.open_project(project.directory, project.name, project.revision, false, true, true, true, false, false))
     return fail(error, "Can't open revision " + project.revision + ": " + probe.get_last_error());
@@ -281,7 +281,7 @@ bool device_fits_settings(XFER_PROJECT const& project, CDB_CHIP_DB_ENTRY const& 
 }  // namespace
 
 bool xfer_export_design(std::string const& project, std::string const& revision, std::string& file,
-                        std::string& error) {
+                        std::string* error) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   auto state = xfer_read_latest_design(p, error);
@@ -298,7 +298,7 @@ bool xfer_export_design(std::string const& project, std::string const& revision,
 }
 
 bool xfer_import_design(std::string const& project, std::string const& revision, std::string& file,
-                        std::string& error) {
+                        std::string* error) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   if (file.empty()) file = xfer_default_design_export_file(p);
@@ -312,12 +312,12 @@ bool xfer_import_design(std::string const& project, std::string const& revision,
     return fail(error, file + ": the header holds no settings");
   std::string const settings_text = settings->get<std::string>();
   ACF_SETTINGS_FILE check;
-  if (!check.parse(settings_text, file, &error)) return false;
+  if (!check.parse(settings_text, file, error)) return false;
   auto state = parse_revision_design(exported, file, p, error);
-  return state && xfer_save_design(p, *state, error) && acf_write_file_atomically(settings_path(p), settings_text, &error);
+  return state && xfer_save_design(p, *state, error) && acf_write_file_atomically(settings_path(p), settings_text, error);
 }
 
-bool xfer_check_design_import(std::string const& project, std::string const& revision, std::string& error) {
+bool xfer_check_design_import(std::string const& project, std::string const& revision, std::string* error) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   std::string const file = xfer_default_design_export_file(p);
@@ -334,7 +334,7 @@ bool xfer_check_design_import(std::string const& project, std::string const& rev
 }
 
 bool xfer_convert_design(std::string const& project, std::string const& revision, bool& converted,
-                         std::string& error) {
+                         std::string* error) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   auto state = xfer_read_latest_design(p, error);
@@ -345,7 +345,7 @@ bool xfer_convert_design(std::string const& project, std::string const& revision
 }
 
 bool xfer_design_metadata(std::string const& project, std::string const& revision,
-                          std::vector<std::pair<std::string, std::string>>& facts, std::string& error) {
+                          std::vector<std::pair<std::string, std::string>>& facts, std::string* error) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   auto state = xfer_read_latest_design(p, error);
@@ -377,7 +377,7 @@ bool xfer_design_metadata(std::string const& project, std::string const& revisio
   return true;
 }
 
-bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string& error) {
+bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error) || !load_into_database(p, error)) return false;
   ACF_MANAGER& settings = *ACF_MANAGER::get_acf_manager();
@@ -389,7 +389,7 @@ bool xfer_back_annotate_pins(std::string const& project, std::string const& revi
 }
 
 bool xfer_place_registers(std::string const& project, std::string const& revision, unsigned& placed,
-                          std::string& error) {
+                          std::string* error) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   auto state = xfer_read_latest_design(p, error);

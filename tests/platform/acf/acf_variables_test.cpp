@@ -148,14 +148,13 @@ TEST(AcfVariables, ValuesAreCheckedByType) {
     SCOPED_TRACE(std::to_string(c.type) + " '" + c.text + "'");
     std::int64_t number = 0;
     double real = 0;
-    char const* why = nullptr;
+    std::string why;
     ASSERT_EQ(acf_parse_value(c.type, c.text, &number, &real, &why), c.valid);
     if (c.valid) {
       EXPECT_EQ(number, c.number);
       EXPECT_EQ(real, c.real);
     } else {
-      ASSERT_NE(why, nullptr);
-      EXPECT_STRNE(why, "");
+      EXPECT_NE(why, "");
     }
   }
 }
