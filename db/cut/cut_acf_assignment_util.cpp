@@ -9,6 +9,7 @@
 #include "cdb/cdb_atom_term.h"
 #include "cfg/cfg.h"
 #include "hdb/hdb_namespace.h"
+#include "ktl/ktl_ascii.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
@@ -127,8 +128,7 @@ struct KIND<bool> {
   static constexpr char const* CHECK = "ACF_VALUE_BOOL == ::acf_get_value_type(assignment)";
   static bool accepts(ACF_VALUE_TYPE_ENUM type) { return type == ACF_VALUE_BOOL; }
   static bool from_text(std::string const& text) {
-    return text.size() == 2 && std::toupper(static_cast<unsigned char>(text[0])) == 'O' &&
-           std::toupper(static_cast<unsigned char>(text[1])) == 'N';
+    return ktl_ascii_equal_ignoring_case(text, "ON");
   }
   static bool of_option(OPTION const& option) { return option.get_value(); }
   static std::string shown(bool value, std::string const&) { return value ? "ON" : "OFF"; }

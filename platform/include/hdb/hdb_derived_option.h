@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "acf/big_time.h"
+#include "hdb/big_time.h"
 #include "hdb/hdb_option.h"
 
 // Reports the internal error unless the variable's value kind is one the option reads.

@@ -1,4 +1,4 @@
-#include "acf/big_time.h"
+#include "hdb/big_time.h"
 
 #include <cctype>
 #include <charconv>

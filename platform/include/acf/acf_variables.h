@@ -1,0 +1,3 @@
+#pragma once
+// Settings values are typed in hdb, below the settings manager; the name acf code uses.
+#include "hdb/acf_variables.h"
