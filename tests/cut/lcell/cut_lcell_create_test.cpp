@@ -42,7 +42,7 @@ class CutLcellCreate : public testing::Test {
     return comb;
   }
   OWNED_ATOM specified(unsigned n, std::uint64_t table, bool invert_active_low = false) {
-    return OWNED_ATOM(CUT_LCELL_UTIL::create_specified_lcell_atom(WYVREL_FAMILY, name("spec"), nullptr, n, table,
+    return OWNED_ATOM(CUT_LCELL_UTIL::create_specified_lcell_atom(WYVREL_FAMILY, name("table_cell"), nullptr, n, table,
                                                                   invert_active_low, nullptr));
   }
 
