@@ -35,6 +35,7 @@
 #include <string>
 
 #include "cdb/cdb_atom_term.h"
+#include "cdb/cdb_ram_slice_info.h"
 #include "cga/cga_interface.h"
 #include "cdb/cdb_traverse.h"
 #include "dsym/dsym_enums.h"
@@ -363,6 +364,12 @@ class CDB_ATOM_DYNAMIC : public CDB_ATOM_NODE {
 #undef X
   KSYM get_enum_parameter_value(KSYM param) const;
   bool set_enum_parameter_value(KSYM param, KSYM value);
+  // One element of a named slice-information parameter: the count (0 without the
+  // parameter), the element (empty outside the vector) and a write that grows the
+  // vector to reach the index.
+  unsigned long size_of_slice_info_parameter_values(KSYM param) const;
+  CDB_RAM_SLICE_INFO get_slice_info_parameter_value(KSYM param, unsigned long index) const;
+  bool set_slice_info_parameter_value(KSYM param, unsigned long index, CDB_RAM_SLICE_INFO const& value);
 
  private:
   friend class CDB_ATOM_STORE;

@@ -21,6 +21,7 @@
 #include "lutmask/cdb_lutmask.h"
 
 class CDB_ATOM_NODE;
+class CDB_RAM_SLICE_INFO;
 
 // The values of two-valued enumerated parameters.
 enum CDB_FALSE_TRUE_ENUM : int { CDB_FALSE = 0, CDB_TRUE = 1 };
@@ -73,14 +74,15 @@ CGA_OBJECT* cga_static_object(int object_type);
   X(string_vec, CGA_STRING_VEC_DATA_ENUM, std::vector<std::string>) \
   X(time, CGA_TIME_DATA_ENUM, CGA_TIME_VALUE)              \
   X(uint, CGA_UINT_DATA_ENUM, unsigned)                    \
-  X(uint_vec, CGA_UINT_VEC_DATA_ENUM, std::vector<unsigned>)
+  X(uint_vec, CGA_UINT_VEC_DATA_ENUM, std::vector<unsigned>)      \
+  X(slice_info, CGA_SLICE_INFO_DATA_ENUM, std::vector<CDB_RAM_SLICE_INFO>)
 
 // Every kind by its lower-case name, for the per-kind id lists.
 #define CGA_ALL_KINDS(X)                                                                              \
   X(bitvec, BITVEC) X(bool, BOOL) X(enum, ENUM) X(flag, FLAG) X(flag_vec, FLAG_VEC) X(hdbid, HDBID)   \
   X(int, INT) X(int_2d, INT_2D) X(int_vec, INT_VEC) X(lutmask, LUTMASK) X(qword, QWORD)              \
   X(string, STRING) X(string_vec, STRING_VEC) X(time, TIME) X(uint, UINT) X(uint_vec, UINT_VEC)      \
-  X(object, OBJECT)
+  X(object, OBJECT) X(slice_info, SLICE_INFO)
 
 class CGA_INTERFACE {
  public:
@@ -101,6 +103,16 @@ class CGA_INTERFACE {
   virtual bool get_int_vec_data(CDB_ATOM_NODE const* atom, CGA_INT_VEC_DATA_ENUM id, int index, int* value) const;
   virtual bool get_uint_vec_data(CDB_ATOM_NODE const* atom, CGA_UINT_VEC_DATA_ENUM id, int index,
                                  unsigned* value) const;
+  // Slice information, one element per data output of a RAM port: the vector's size,
+  // one element, a write of one element (an index outside the vector fails) and a
+  // resize that fills with empty elements.
+  virtual bool size_of_slice_info_data(CDB_ATOM_NODE const* atom, CGA_SLICE_INFO_DATA_ENUM id,
+                                       unsigned long* size) const;
+  virtual bool get_slice_info_data(CDB_ATOM_NODE const* atom, CGA_SLICE_INFO_DATA_ENUM id, unsigned long index,
+                                   CDB_RAM_SLICE_INFO* value) const;
+  virtual bool set_slice_info_data(CDB_ATOM_NODE* atom, CGA_SLICE_INFO_DATA_ENUM id, unsigned long index,
+                                   CDB_RAM_SLICE_INFO const& value);
+  virtual bool resize_slice_info_data(CDB_ATOM_NODE* atom, CGA_SLICE_INFO_DATA_ENUM id, unsigned long size);
 
   // Objects: the type of the stored object (fails when none is stored), a copy of it
   // into an object of that type, and a write of a copy of the given object.

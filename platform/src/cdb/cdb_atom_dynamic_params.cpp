@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_ram_slice_info.h"
 
 namespace {
 
@@ -53,4 +54,33 @@ bool CDB_ATOM_DYNAMIC::set_enum_parameter_value(KSYM param, KSYM value) {
       !cga_string_to_enum_value(static_cast<CGA_ENUM_DATA_ENUM>(id), value.cname(), &number))
     return false;
   return cga_current_interface()->set_enum_data(this, static_cast<CGA_ENUM_DATA_ENUM>(id), number);
+}
+
+unsigned long CDB_ATOM_DYNAMIC::size_of_slice_info_parameter_values(KSYM param) const {
+  int const id = named_id(*this, param, CGA_KIND_SLICE_INFO);
+  unsigned long size = 0;
+  if (id < 0 || !cga_current_interface()->size_of_slice_info_data(this, static_cast<CGA_SLICE_INFO_DATA_ENUM>(id), &size))
+    return 0;
+  return size;
+}
+
+CDB_RAM_SLICE_INFO CDB_ATOM_DYNAMIC::get_slice_info_parameter_value(KSYM param, unsigned long index) const {
+  CDB_RAM_SLICE_INFO value;
+  int const id = named_id(*this, param, CGA_KIND_SLICE_INFO);
+  if (id >= 0 &&
+      !cga_current_interface()->get_slice_info_data(this, static_cast<CGA_SLICE_INFO_DATA_ENUM>(id), index, &value))
+    value = CDB_RAM_SLICE_INFO();
+  return value;
+}
+
+bool CDB_ATOM_DYNAMIC::set_slice_info_parameter_value(KSYM param, unsigned long index,
+                                                      CDB_RAM_SLICE_INFO const& value) {
+  int const id = named_id(*this, param, CGA_KIND_SLICE_INFO);
+  if (id < 0) return false;
+  auto const slices = static_cast<CGA_SLICE_INFO_DATA_ENUM>(id);
+  CGA_INTERFACE& store = *cga_current_interface();
+  unsigned long size = 0;
+  if (!store.size_of_slice_info_data(this, slices, &size)) return false;
+  if (size <= index && !store.resize_slice_info_data(this, slices, index + 1)) return false;
+  return store.set_slice_info_data(this, slices, index, value);
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <atomic>
 
+#include "cdb/cdb_ram_slice_info.h"
 #include "cdb_atom_store.h"
 #include "cga/cga_interface.h"
 #include "msg/msg_internal_error.h"
@@ -84,6 +85,9 @@ template <>
 struct SLOT_CODEC<std::string> : HEAP_CODEC<std::string> {};
 template <>
 struct SLOT_CODEC<std::vector<std::string>> : HEAP_CODEC<std::vector<std::string>> {};
+using SLICE_INFO_VECTOR = std::vector<CDB_RAM_SLICE_INFO>;
+template <>
+struct SLOT_CODEC<SLICE_INFO_VECTOR> : HEAP_CODEC<SLICE_INFO_VECTOR> {};
 
 std::uint64_t const* find_words(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) {
   if (!atom) return nullptr;
@@ -158,6 +162,41 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
     return true;
   }
 
+  // Slice information is read and written in place, one element at a time.
+  bool size_of_slice_info_data(CDB_ATOM_NODE const* atom, CGA_SLICE_INFO_DATA_ENUM id,
+                               unsigned long* size) const override {
+    std::uint64_t const* words = find_words(atom, CGA_KIND_SLICE_INFO, id);
+    if (!words || !size) return false;
+    SLICE_INFO_VECTOR const* stored = HEAP_CODEC<SLICE_INFO_VECTOR>::held(words);
+    *size = stored ? stored->size() : 0;
+    return true;
+  }
+  bool get_slice_info_data(CDB_ATOM_NODE const* atom, CGA_SLICE_INFO_DATA_ENUM id, unsigned long index,
+                           CDB_RAM_SLICE_INFO* value) const override {
+    std::uint64_t const* words = find_words(atom, CGA_KIND_SLICE_INFO, id);
+    SLICE_INFO_VECTOR const* stored = words ? HEAP_CODEC<SLICE_INFO_VECTOR>::held(words) : nullptr;
+    if (!stored || index >= stored->size() || !value) return false;
+    *value = (*stored)[index];
+    return true;
+  }
+  bool set_slice_info_data(CDB_ATOM_NODE* atom, CGA_SLICE_INFO_DATA_ENUM id, unsigned long index,
+                           CDB_RAM_SLICE_INFO const& value) override {
+    std::uint64_t* words = find_words(atom, CGA_KIND_SLICE_INFO, id);
+    SLICE_INFO_VECTOR* stored = words ? HEAP_CODEC<SLICE_INFO_VECTOR>::held(words) : nullptr;
+    if (!stored || index >= stored->size()) return false;
+    (*stored)[index] = value;
+    mark_written(atom, CGA_KIND_SLICE_INFO, id);
+    return true;
+  }
+  bool resize_slice_info_data(CDB_ATOM_NODE* atom, CGA_SLICE_INFO_DATA_ENUM id, unsigned long size) override {
+    std::uint64_t* words = find_words(atom, CGA_KIND_SLICE_INFO, id);
+    if (!words) return false;
+    if (!HEAP_CODEC<SLICE_INFO_VECTOR>::held(words)) HEAP_CODEC<SLICE_INFO_VECTOR>::write(words, {});
+    HEAP_CODEC<SLICE_INFO_VECTOR>::held(words)->resize(size);
+    mark_written(atom, CGA_KIND_SLICE_INFO, id);
+    return true;
+  }
+
   bool is_defined(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) const override {
     return find_words(atom, kind, id) != nullptr;
   }
@@ -187,6 +226,7 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
   static constexpr CGA_KIND kind_of_time() { return CGA_KIND_TIME; }
   static constexpr CGA_KIND kind_of_uint() { return CGA_KIND_UINT; }
   static constexpr CGA_KIND kind_of_uint_vec() { return CGA_KIND_UINT_VEC; }
+  static constexpr CGA_KIND kind_of_slice_info() { return CGA_KIND_SLICE_INFO; }
 
   template <class T>
   static bool read(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id, T* value) {
@@ -241,6 +281,9 @@ void release_word(CGA_KIND kind, std::uint64_t* words) {
     case CGA_KIND_STRING_VEC:
       HEAP_CODEC<std::vector<std::string>>::release(words);
       return;
+    case CGA_KIND_SLICE_INFO:
+      HEAP_CODEC<SLICE_INFO_VECTOR>::release(words);
+      return;
     case CGA_KIND_OBJECT:
       delete held_object(words);
       words[0] = 0;
@@ -289,6 +332,37 @@ bool CGA_INTERFACE::get_uint_vec_data(CDB_ATOM_NODE const* atom, CGA_UINT_VEC_DA
   }
   *value = values[static_cast<std::size_t>(index)];
   return true;
+}
+
+bool CGA_INTERFACE::size_of_slice_info_data(CDB_ATOM_NODE const* atom, CGA_SLICE_INFO_DATA_ENUM id,
+                                            unsigned long* size) const {
+  SLICE_INFO_VECTOR values;
+  if (!get_slice_info_data(atom, id, &values)) return false;
+  *size = values.size();
+  return true;
+}
+
+bool CGA_INTERFACE::get_slice_info_data(CDB_ATOM_NODE const* atom, CGA_SLICE_INFO_DATA_ENUM id, unsigned long index,
+                                        CDB_RAM_SLICE_INFO* value) const {
+  SLICE_INFO_VECTOR values;
+  if (!get_slice_info_data(atom, id, &values) || index >= values.size()) return false;
+  *value = values[index];
+  return true;
+}
+
+bool CGA_INTERFACE::set_slice_info_data(CDB_ATOM_NODE* atom, CGA_SLICE_INFO_DATA_ENUM id, unsigned long index,
+                                        CDB_RAM_SLICE_INFO const& value) {
+  SLICE_INFO_VECTOR values;
+  if (!get_slice_info_data(atom, id, &values) || index >= values.size()) return false;
+  values[index] = value;
+  return set_slice_info_data(atom, id, values);
+}
+
+bool CGA_INTERFACE::resize_slice_info_data(CDB_ATOM_NODE* atom, CGA_SLICE_INFO_DATA_ENUM id, unsigned long size) {
+  SLICE_INFO_VECTOR values;
+  if (!get_slice_info_data(atom, id, &values)) return false;
+  values.resize(size);
+  return set_slice_info_data(atom, id, values);
 }
 
 bool CGA_INTERFACE::is_defined(CDB_ATOM_NODE const*, CGA_KIND, int) const { return false; }

@@ -62,12 +62,13 @@ inline int hex_value(char c) {
 
 // The first elements of a short list (indexing a list walks it from the start).
 struct ITEMS {
-  element at[3];
+  static constexpr std::size_t MOST = 4;
+  element at[MOST];
   ITEMS() = default;
   explicit ITEMS(array list) {
     std::size_t i = 0;
     for (element e : list) {
-      if (i == 3) break;
+      if (i == MOST) break;
       at[i++] = e;
     }
   }
@@ -118,6 +119,7 @@ class DESIGN_READER {
   bool tuple(element e, std::size_t count, std::string const& shape, array& value);
   bool port_name(element e, std::string_view what, DB_INPUT_PORT_TYPE& port);
   bool port_name(element e, std::string_view what, DB_OUTPUT_PORT_TYPE& port);
+  bool slice_info(element e, std::string const& what, CDB_RAM_SLICE_INFO& slice);
   bool bits(element e, std::string_view what, KTL_BOOL_VECTOR& value);
 
   // Records.

@@ -53,6 +53,25 @@ bool DESIGN_READER::tuple(element e, std::size_t count, std::string const& shape
   return true;
 }
 
+// A slice: [logical name or null, bit number, first address, last address].
+bool DESIGN_READER::slice_info(element e, std::string const& what, CDB_RAM_SLICE_INFO& slice) {
+  array parts;
+  std::int64_t numbers[3] = {};
+  if (!tuple(e, 4, what + " slices must be [name, bit, first address, last address]", parts)) return false;
+  ITEMS const items(parts);
+  for (int i = 0; i < 3; ++i) {
+    if (!integer(items.at[i + 1], what, 0, std::numeric_limits<unsigned>::max(), numbers[i])) return false;
+  }
+  HDB_INSTANCE_NAME* name = nullptr;
+  if (!items.at[0].is_null()) {
+    std::string_view path;
+    if (!text(items.at[0], what + " logical name", path) || !name_of(path, name)) return false;
+  }
+  slice = CDB_RAM_SLICE_INFO(name, static_cast<unsigned>(numbers[0]), static_cast<unsigned>(numbers[1]),
+                             static_cast<unsigned>(numbers[2]));
+  return true;
+}
+
 bool DESIGN_READER::port_name(element e, std::string_view what, DB_INPUT_PORT_TYPE& port) {
   std::string_view name;
   if (!text(e, what, name)) return false;
@@ -256,6 +275,16 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
         ++i;
       }
       written = store.set_int_2d_data(&node, CGA_INT_2D_DATA_ENUM(id), v);
+      break;
+    }
+    case CGA_KIND_SLICE_INFO: {
+      array items;
+      std::vector<CDB_RAM_SLICE_INFO> v;
+      if (!list(e, what, items)) return false;
+      for (element item : items) {
+        if (!slice_info(item, what, v.emplace_back())) return false;
+      }
+      written = store.set_slice_info_data(&node, CGA_SLICE_INFO_DATA_ENUM(id), v);
       break;
     }
     case CGA_KIND_OBJECT: {

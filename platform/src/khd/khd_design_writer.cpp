@@ -591,6 +591,24 @@ bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PA
       json.end_array();
       return true;
     }
+    case CGA_KIND_SLICE_INFO: {
+      std::vector<CDB_RAM_SLICE_INFO> v;
+      if (!store.get_slice_info_data(&a, CGA_SLICE_INFO_DATA_ENUM(id), &v) || v.empty()) return false;
+      json.begin_array();
+      for (CDB_RAM_SLICE_INFO const& slice : v) {
+        json.begin_array();
+        if (HDB_INSTANCE_NAME const* logical = slice.get_logical_name())
+          json.string(logical->get_hierarchy_path());
+        else
+          json.null();
+        json.integer(slice.get_bit_number());
+        json.integer(slice.get_first_address());
+        json.integer(slice.get_last_address());
+        json.end_array();
+      }
+      json.end_array();
+      return true;
+    }
     case CGA_KIND_OBJECT: {
       int type = 0;
       if (!store.get_object_type(&a, CGA_OBJECT_DATA_ENUM(id), &type)) return false;

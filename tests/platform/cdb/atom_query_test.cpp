@@ -121,4 +121,26 @@ TEST(AtomQueries, DynamicAtomsReadAndWriteParametersByName) {
   EXPECT_EQ(cell->find_param(KSYM{}), nullptr);
 }
 
+TEST(AtomQueries, DynamicSliceInformationGrowsToTheIndexWritten) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_DYNAMIC* lutram = netlist.create_node(CDB_ATOM_WYVREL_LUTRAM_ENUM)->as_dynamic();
+  ASSERT_NE(lutram, nullptr);
+  KSYM const slices = KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>("slice_info").get_symbol();
+  EXPECT_EQ(lutram->size_of_slice_info_parameter_values(slices), 0u);
+  EXPECT_EQ(lutram->get_slice_info_parameter_value(slices, 0), CDB_RAM_SLICE_INFO());
+
+  CDB_RAM_SLICE_INFO const third(nullptr, 2, 32, 63);
+  ASSERT_TRUE(lutram->set_slice_info_parameter_value(slices, 2, third));
+  EXPECT_EQ(lutram->size_of_slice_info_parameter_values(slices), 3u);
+  EXPECT_EQ(lutram->get_slice_info_parameter_value(slices, 2), third);
+  EXPECT_EQ(lutram->get_slice_info_parameter_value(slices, 0), CDB_RAM_SLICE_INFO());
+  ASSERT_TRUE(lutram->set_slice_info_parameter_value(slices, 0, third));
+  EXPECT_EQ(lutram->size_of_slice_info_parameter_values(slices), 3u);
+
+  // A type without the parameter neither reads nor writes it.
+  CDB_ATOM_DYNAMIC* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM)->as_dynamic();
+  EXPECT_FALSE(cell->set_slice_info_parameter_value(slices, 0, third));
+  EXPECT_EQ(cell->size_of_slice_info_parameter_values(slices), 0u);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_ram_slice_info.h"
 #include "cga/cga_interface.h"
 #include "internal_error_catcher.h"
 #include "wys/wys_catalogue.h"
@@ -90,6 +91,36 @@ TEST(ParameterStore, EveryValueKindRoundTrips) {
                        1u);
   round_trip<std::vector<unsigned>>(CGA_KIND_UINT_VEC, &CGA_INTERFACE::get_uint_vec_data,
                                     &CGA_INTERFACE::set_uint_vec_data, {0xFFFFFFFFu, 4u}, {});
+  round_trip<std::vector<CDB_RAM_SLICE_INFO>>(CGA_KIND_SLICE_INFO, &CGA_INTERFACE::get_slice_info_data,
+                                              &CGA_INTERFACE::set_slice_info_data,
+                                              {CDB_RAM_SLICE_INFO(nullptr, 1, 0, 15)}, {});
+}
+
+TEST(ParameterStore, SliceInformationIsReadAndWrittenByElement) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* ram = netlist.create_node(CDB_ATOM_WYVREL_RAM_ENUM);
+  CGA_SLICE_INFO_DATA_ENUM const port_b = CGA_SLICE_INFO_PORT_B_SLICE_INFO;
+  unsigned long size = 9;
+  ASSERT_TRUE(store().size_of_slice_info_data(ram, port_b, &size));
+  EXPECT_EQ(size, 0u);
+  CDB_RAM_SLICE_INFO const slice(nullptr, 7, 128, 255);
+  EXPECT_FALSE(store().set_slice_info_data(ram, port_b, 0, slice)) << "a write does not grow the vector";
+
+  ASSERT_TRUE(store().resize_slice_info_data(ram, port_b, 2));
+  ASSERT_TRUE(store().set_slice_info_data(ram, port_b, 1, slice));
+  CDB_RAM_SLICE_INFO read;
+  ASSERT_TRUE(store().get_slice_info_data(ram, port_b, 1, &read));
+  EXPECT_EQ(read, slice);
+  EXPECT_FALSE(store().get_slice_info_data(ram, port_b, 2, &read));
+  EXPECT_TRUE(store().is_written(ram, CGA_KIND_SLICE_INFO, port_b));
+  unsigned long port_a_size = 9;
+  ASSERT_TRUE(store().size_of_slice_info_data(ram, CGA_SLICE_INFO_PORT_A_SLICE_INFO, &port_a_size));
+  EXPECT_EQ(port_a_size, 0u) << "the ports keep separate vectors";
+
+  // A type without slice information refuses every access.
+  CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  EXPECT_FALSE(store().size_of_slice_info_data(cell, port_b, &size));
+  EXPECT_FALSE(store().resize_slice_info_data(cell, port_b, 1));
 }
 
 TEST(ParameterStore, EnumValuesRoundTripThroughHolderAndInteger) {

@@ -8,6 +8,7 @@
 
 #include "asl/asl_back_annotation.h"
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_ram_slice_info.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cga/cga_interface.h"
 #include "dev/dev_part_manager.h"
@@ -346,6 +347,37 @@ TEST(DesignText, EveryParameterKindReadsBack) {
     EXPECT_TRUE(c.holds(store, copy->get_atom_netlist()->get_first_atom())) << text;
     EXPECT_EQ(khd_test_format(*copy), text);
   }
+}
+
+TEST(DesignText, SliceInformationKeepsItsLogicalNames) {
+  KHD_PARTITION_STATE state("slices");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CDB_ATOM_NODE* ram = state.get_atom_netlist()->create_node(CDB_ATOM_WYVREL_RAM_ENUM);
+  HDB_INSTANCE_NAME* logical = state.get_name_table()->create_path("top|mem");
+  CGA_INTERFACE& store = *cga_current_interface();
+  ASSERT_TRUE(store.set_slice_info_data(ram, CGA_SLICE_INFO_PORT_A_SLICE_INFO,
+                                        {CDB_RAM_SLICE_INFO(logical, 3, 0, 511), CDB_RAM_SLICE_INFO()}));
+  std::string const text = khd_test_format(state);
+  std::string error;
+  auto const copy = khd_test_parse(text, &error);
+  ASSERT_NE(copy, nullptr) << error << "\n" << text;
+  std::vector<CDB_RAM_SLICE_INFO> slices;
+  ASSERT_TRUE(store.get_slice_info_data(copy->get_atom_netlist()->get_first_atom(), CGA_SLICE_INFO_PORT_A_SLICE_INFO, &slices));
+  ASSERT_EQ(slices.size(), 2u);
+  ASSERT_NE(slices[0].get_logical_name(), nullptr);
+  EXPECT_EQ(slices[0].get_logical_name(), copy->get_name_table()->find_path("top|mem"));
+  EXPECT_EQ(slices[0].get_bit_number(), 3u);
+  EXPECT_EQ(slices[0].get_last_address(), 511u);
+  EXPECT_EQ(slices[1], CDB_RAM_SLICE_INFO());
+  EXPECT_EQ(khd_test_format(*copy), text);
+
+  std::string const stored = "[\"top|mem\", 3, 0, 511]";
+  std::size_t const at = text.find(stored);
+  ASSERT_NE(at, std::string::npos) << text;
+  std::string short_slice = text;
+  short_slice.replace(at, stored.size(), "[\"top|mem\", 3, 0]");
+  EXPECT_EQ(khd_test_parse(short_slice, &error), nullptr);
+  EXPECT_NE(error.find("slices must be [name, bit, first address, last address]"), std::string::npos) << error;
 }
 
 TEST(DesignText, EmptyParameterValuesAreNotWritten) {
