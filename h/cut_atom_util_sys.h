@@ -20,7 +20,14 @@
 // Classification (cut_atom_util_predicates.cpp): core and periphery placement classes,
 // register marks and kinds, control roles of input terms, BTI and calibration needs,
 // the compiler-generated mark and device tests.
+//
+// Transceiver banks (cut_atom_util_transceiver.cpp): the banks of the device's
+// transceiver data pins that are bonded out, and the BTI mitigation setting each bank
+// takes from the assignments on its pins.
+#include <cstdint>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "acf/acf_variables.h"
@@ -53,6 +60,21 @@ enum CUT_ATOM_CTRL_PORT_ENUM : int {
   CUT_ATOM_CTRL_PORT_SPRESET = 11,
   CUT_ATOM_CTRL_PORT_ADDNSUB = 12,
   CUT_ATOM_CTRL_PORT_NONE = 13,
+};
+
+// What one transceiver block instance's pins say about BTI mitigation.
+struct _QUAD_DOWN_BOND_INFO_ {
+  std::string inst_name;
+  // The bank and top block id of the first pad recorded for the instance.
+  std::string bank;
+  std::uint32_t top_blc_gid = 0;
+  // Names of the pads whose assignment is on, and of those where it is off or unset.
+  std::vector<std::string> bti_on_pads;
+  std::vector<std::string> bti_off_pads;
+  // False when the pads disagree; the bank's setting is off only when every pad found
+  // in the design has it off.
+  bool setting_valid = true;
+  bool setting_on = true;
 };
 
 class CUT_EXPORT CUT_ATOM_UTIL {
@@ -269,4 +291,13 @@ class CUT_EXPORT CUT_ATOM_UTIL {
   // it, else its enumerated parameter of that name set to TRUE, else false. A true
   // answer writes a debug line when `report` is not 0.
   static bool is_cdr_pll_atom_in_BTI_mode(CDB_ATOM_NODE* atom, int report);
+
+  // --- Transceiver banks ---
+  // Replaces the set's content by the banks that have a transceiver data pin bonded out
+  // in the current device's package; always true.
+  static bool rk_get_bonded_out_quads(std::set<std::string>& quads);
+  // Replaces the map's content by one record per transceiver block instance of the
+  // current device, keyed by instance name; false (the map empty) without a design
+  // namespace. Debug lines with the INI switch "hssi_debug_msg".
+  static bool rk_get_info_for_hssi_powered_down_quads(std::unordered_map<std::string, _QUAD_DOWN_BOND_INFO_>& quads);
 };

@@ -76,6 +76,8 @@ class DEV_PKG_INFO : public DEV_DATA {
   std::vector<int> const& get_pin_vec_int_data(unsigned pin, int item) const {
     return pin_data(pin).get_vec_int_data(item);
   }
+  // The pads bonded to the pin (none for a power or unconnected ball).
+  std::vector<int> get_list_of_pad_ids(unsigned pin) const;
   // The pin whose name (DEV_PIN_STRING_NAME, "PIN_A3") is the text, ignoring case;
   // DEV_ILLEGAL_PIN_ID for none.
   unsigned find_pin_by_name(std::string const& name) const;

@@ -43,6 +43,24 @@ constexpr FAMILY_INT_ROW l_family_ints[] = {
 #include "dev_family_data.def"
 };
 
+struct TRANSCEIVER_KIND_ROW {
+  int device;
+  char const* top_type;
+  char const* channel_type;
+  char const* instance_prefix;
+};
+
+constexpr TRANSCEIVER_KIND_ROW l_transceiver_kinds[] = {
+#define DEV_TRANSCEIVER_KIND(device, top, channel, prefix) {device, top, channel, prefix},
+#include "dev_transceiver_kinds.def"
+};
+
+TRANSCEIVER_KIND_ROW const* transceiver_kind(DEV_DEVICE_ENUM device) {
+  for (TRANSCEIVER_KIND_ROW const& row : l_transceiver_kinds)
+    if (row.device == device) return &row;
+  return nullptr;
+}
+
 bool is_hssi(DEV_PAD_KIND kind) { return kind != DEV_PAD_KIND::IO; }
 
 char const* pad_kind_name(DEV_PAD_KIND kind) {
@@ -83,7 +101,8 @@ void add_descs(DEV_PAD_INFO& info) {
   info.index_descs();
 }
 
-void fill_pad(DEV_PAD& pad, DEV_DIE_PAD_ROW const& row, DEV_DIE_BANK_ROW const& bank) {
+void fill_pad(DEV_PAD& pad, DEV_DIE_PAD_ROW const& row, DEV_DIE_BANK_ROW const& bank,
+              TRANSCEIVER_KIND_ROW const* transceiver) {
   pad.set_int_data(DEV_PAD_INT_GLOBAL_ID, row.gid);
   pad.set_int_data(DEV_PAD_INT_PACKAGE_PIN, -1);
   pad.set_int_data(DEV_PAD_INT_IO_BANK_ID, row.bank);
@@ -95,7 +114,13 @@ void fill_pad(DEV_PAD& pad, DEV_DIE_PAD_ROW const& row, DEV_DIE_BANK_ROW const& 
   if (is_hssi(row.kind)) {
     pad.set_string_data(DEV_PAD_STRING_NAME, fmt::format("HSSI_X{}_Y{}_{}", row.x, row.y, pad_kind_name(row.kind)));
     pad.set_string_data(DEV_PAD_STRING_UID, fmt::format("HSSI_X{}Y{}{}", row.x, row.y, pad_kind_name(row.kind)));
-    pad.set_string_data(DEV_PAD_STRING_HSSI_INSTANCE_NAME, fmt::format("hssi_channel_x{}_y{}", row.x, row.y));
+    if (transceiver) {
+      pad.set_string_data(DEV_PAD_STRING_HSSI_TOP_TYPE, transceiver->top_type);
+      pad.set_string_data(DEV_PAD_STRING_HSSI_CHANNEL_TYPE, transceiver->channel_type);
+      pad.set_string_data(DEV_PAD_STRING_HSSI_INSTANCE_NAME, fmt::format("{}_{}", transceiver->instance_prefix, bank.name));
+    } else {
+      pad.set_string_data(DEV_PAD_STRING_HSSI_INSTANCE_NAME, fmt::format("hssi_channel_x{}_y{}", row.x, row.y));
+    }
     bool const tx = row.kind == DEV_PAD_KIND::TX_P || row.kind == DEV_PAD_KIND::TX_N;
     pad.set_bool_data(DEV_PAD_BOOL_IS_HSSI_TX, tx);
     pad.set_bool_data(DEV_PAD_BOOL_IS_HSSI_RX, !tx);
@@ -108,7 +133,10 @@ void fill_pad(DEV_PAD& pad, DEV_DIE_PAD_ROW const& row, DEV_DIE_BANK_ROW const& 
 void fill_pin(DEV_DATA& pin, DEV_PACKAGE_PIN_ROW const& row) {
   pin.set_string_data(DEV_PIN_STRING_NAME, std::string("PIN_") + row.ball);
   pin.set_string_data(DEV_PIN_STRING_TYPE_NAME, pin_kind_name(row.kind));
-  if (row.pad >= 0) pin.set_int_data(DEV_PIN_INT_PAD_ID, row.pad);
+  if (row.pad >= 0) {
+    pin.set_int_data(DEV_PIN_INT_PAD_ID, row.pad);
+    pin.set_bool_data(DEV_PIN_BOOL_IS_BONDED, true);
+  }
   if (row.bank >= 0) pin.set_int_data(DEV_PIN_INT_IO_BANK_ID, row.bank);
   if (row.kind == DEV_PIN_KIND::GND) pin.set_int_data(DEV_PIN_INT_POWER_TYPE, DEV_POWER_SUPPLY_GND);
   if (row.kind == DEV_PIN_KIND::VCCIO) pin.set_int_data(DEV_PIN_INT_POWER_TYPE, DEV_POWER_SUPPLY_VCCIO);
@@ -222,9 +250,10 @@ DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part)
   m_pad_info.set_bool_data(DEV_PAD_INFO_BOOL_VREFS_ARE_POWER_BONDED, false);
   add_descs(m_pad_info);
   std::vector<DEV_IO_STANDARD_DESC const*> const& descs = m_pad_info.get_io_standard_descs();
+  TRANSCEIVER_KIND_ROW const* const transceiver = transceiver_kind(device);
   for (DEV_DIE_PAD_ROW const& row : dev_die_pads(device)) {
     DEV_PAD& pad = m_pad_info.pads().emplace_back();
-    fill_pad(pad, row, banks[row.bank]);
+    fill_pad(pad, row, banks[row.bank], transceiver);
     pad.set_int_data(DEV_PAD_INT_IO_DECODER_NUMBER, row.pad % 96);
     for (DEV_IO_STANDARD_DESC const* desc : descs)
       if (desc->get_bool_data(DEV_IO_STANDARD_DESC_BOOL_IS_HSSI_ONLY) == is_hssi(row.kind))

@@ -41,3 +41,8 @@ DEV_DATA const& DEV_PKG_INFO::pin_data(unsigned pin) const {
   static DEV_DATA const none;
   return is_valid_pin(pin) ? m_pins[pin] : none;
 }
+
+std::vector<int> DEV_PKG_INFO::get_list_of_pad_ids(unsigned pin) const {
+  if (!is_valid_pin_int_enum(pin, DEV_PIN_INT_PAD_ID)) return {};
+  return {get_pin_int_data(pin, DEV_PIN_INT_PAD_ID)};
+}
