@@ -15,6 +15,15 @@ enum CGA_KIND : std::uint8_t {
 // build time from cga_param_name.def.
 #include "cga_param_ids.h"
 
+// The kind of an id enumeration (CGA_KIND_COUNT for any other type), so that code over
+// the list of value kinds can name each kind by its enumeration.
+template <class ID>
+inline constexpr CGA_KIND CGA_KIND_OF = CGA_KIND_COUNT;
+#define CGA_KIND_ROW(kind, enumeration, count, text) \
+  template <>                                        \
+  inline constexpr CGA_KIND CGA_KIND_OF<enumeration> = CGA_KIND_##kind;
+#include "cga_kind.def"
+
 // The number of ids of a kind, and its name ("bool", "enum" ...).
 int cga_kind_id_count(CGA_KIND kind);
 char const* cga_kind_name(CGA_KIND kind);

@@ -6,13 +6,6 @@
 
 namespace {
 
-template <class ID>
-constexpr CGA_KIND KIND_OF = CGA_KIND_COUNT;
-#define CGA_KIND_ROW(kind, enumeration, count, text) \
-  template <>                                        \
-  constexpr CGA_KIND KIND_OF<enumeration> = CGA_KIND_##kind;
-#include "cga_kind.def"
-
 // The id of the named parameter of that kind, or -1.
 int named_id(CDB_ATOM_DYNAMIC const& atom, KSYM param, CGA_KIND kind) {
   CGA_PARAM_DEF const* def = atom.find_param(param);
@@ -28,13 +21,13 @@ CGA_PARAM_DEF const* CDB_ATOM_DYNAMIC::find_param(KSYM name) const {
 #define X(name, enumeration, type)                                                                   \
   type CDB_ATOM_DYNAMIC::get_##name##_parameter_value(KSYM param) const {                            \
     type value{};                                                                                     \
-    int const id = named_id(*this, param, KIND_OF<enumeration>);                                      \
+    int const id = named_id(*this, param, CGA_KIND_OF<enumeration>);                                      \
     if (id >= 0 && !cga_current_interface()->get_##name##_data(this, static_cast<enumeration>(id), &value)) \
       value = type{};                                                                                 \
     return value;                                                                                     \
   }                                                                                                   \
   bool CDB_ATOM_DYNAMIC::set_##name##_parameter_value(KSYM param, type const& value) {               \
-    int const id = named_id(*this, param, KIND_OF<enumeration>);                                      \
+    int const id = named_id(*this, param, CGA_KIND_OF<enumeration>);                                      \
     return id >= 0 && cga_current_interface()->set_##name##_data(this, static_cast<enumeration>(id), value); \
   }
 CGA_VALUE_KINDS(X)

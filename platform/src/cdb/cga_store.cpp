@@ -18,6 +18,7 @@ template <class T>
 struct SCALAR_CODEC {
   static T read(std::uint64_t const* words) { return static_cast<T>(words[0]); }
   static void write(std::uint64_t* words, T const& value) { words[0] = static_cast<std::uint64_t>(value); }
+  static void release(std::uint64_t*) {}
 };
 template <>
 struct SLOT_CODEC<bool> : SCALAR_CODEC<bool> {};
@@ -29,6 +30,7 @@ template <>
 struct SLOT_CODEC<int> {
   static int read(std::uint64_t const* words) { return static_cast<int>(static_cast<std::uint32_t>(words[0])); }
   static void write(std::uint64_t* words, int value) { words[0] = static_cast<std::uint32_t>(value); }
+  static void release(std::uint64_t*) {}
 };
 template <>
 struct SLOT_CODEC<CDB_LUTMASK> {
@@ -39,6 +41,7 @@ struct SLOT_CODEC<CDB_LUTMASK> {
     words[0] = value.get_value();
     words[1] = value.get_num_inputs();
   }
+  static void release(std::uint64_t*) {}
 };
 template <>
 struct SLOT_CODEC<CGA_TIME_VALUE> {
@@ -49,6 +52,7 @@ struct SLOT_CODEC<CGA_TIME_VALUE> {
     words[0] = std::bit_cast<std::uint64_t>(value.amount);
     words[1] = static_cast<std::uint32_t>(value.unit);
   }
+  static void release(std::uint64_t*) {}
 };
 
 // Values of variable size: the word holds an owned heap copy, null for the empty value.
@@ -123,10 +127,10 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
  public:
 #define X(name, enumeration, type)                                                              \
   bool get_##name##_data(CDB_ATOM_NODE const* atom, enumeration id, type* value) const override { \
-    return read(atom, kind_of_##name(), id, value);                                             \
+    return read(atom, CGA_KIND_OF<enumeration>, id, value);                                             \
   }                                                                                             \
   bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) override {      \
-    return write(atom, kind_of_##name(), id, value);                                            \
+    return write(atom, CGA_KIND_OF<enumeration>, id, value);                                            \
   }
   CGA_VALUE_KINDS(X)
 #undef X
@@ -211,22 +215,6 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
   CDB_ATOM_NODE* create_cdb_atom_node(CDB_ATOM_TYPE type) override { return CDB_ATOM_FACTORY::create_node(type); }
 
  private:
-  static constexpr CGA_KIND kind_of_bitvec() { return CGA_KIND_BITVEC; }
-  static constexpr CGA_KIND kind_of_bool() { return CGA_KIND_BOOL; }
-  static constexpr CGA_KIND kind_of_flag() { return CGA_KIND_FLAG; }
-  static constexpr CGA_KIND kind_of_flag_vec() { return CGA_KIND_FLAG_VEC; }
-  static constexpr CGA_KIND kind_of_hdbid() { return CGA_KIND_HDBID; }
-  static constexpr CGA_KIND kind_of_int() { return CGA_KIND_INT; }
-  static constexpr CGA_KIND kind_of_int_2d() { return CGA_KIND_INT_2D; }
-  static constexpr CGA_KIND kind_of_int_vec() { return CGA_KIND_INT_VEC; }
-  static constexpr CGA_KIND kind_of_lutmask() { return CGA_KIND_LUTMASK; }
-  static constexpr CGA_KIND kind_of_qword() { return CGA_KIND_QWORD; }
-  static constexpr CGA_KIND kind_of_string() { return CGA_KIND_STRING; }
-  static constexpr CGA_KIND kind_of_string_vec() { return CGA_KIND_STRING_VEC; }
-  static constexpr CGA_KIND kind_of_time() { return CGA_KIND_TIME; }
-  static constexpr CGA_KIND kind_of_uint() { return CGA_KIND_UINT; }
-  static constexpr CGA_KIND kind_of_uint_vec() { return CGA_KIND_UINT_VEC; }
-  static constexpr CGA_KIND kind_of_slice_info() { return CGA_KIND_SLICE_INFO; }
 
   template <class T>
   static bool read(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id, T* value) {
@@ -259,31 +247,12 @@ std::atomic<CGA_INTERFACE*>& current_store() {
 
 void release_word(CGA_KIND kind, std::uint64_t* words) {
   switch (kind) {
-    case CGA_KIND_BITVEC:
-    case CGA_KIND_FLAG:
-      HEAP_CODEC<KTL_BOOL_VECTOR>::release(words);
-      return;
-    case CGA_KIND_FLAG_VEC:
-      HEAP_CODEC<std::vector<KTL_BOOL_VECTOR>>::release(words);
-      return;
-    case CGA_KIND_INT_2D:
-      HEAP_CODEC<KTL_2D_ARRAY<int>>::release(words);
-      return;
-    case CGA_KIND_INT_VEC:
-      HEAP_CODEC<std::vector<int>>::release(words);
-      return;
-    case CGA_KIND_UINT_VEC:
-      HEAP_CODEC<std::vector<unsigned>>::release(words);
-      return;
-    case CGA_KIND_STRING:
-      HEAP_CODEC<std::string>::release(words);
-      return;
-    case CGA_KIND_STRING_VEC:
-      HEAP_CODEC<std::vector<std::string>>::release(words);
-      return;
-    case CGA_KIND_SLICE_INFO:
-      HEAP_CODEC<SLICE_INFO_VECTOR>::release(words);
-      return;
+#define X(name, enumeration, type)    \
+  case CGA_KIND_OF<enumeration>:      \
+    SLOT_CODEC<type>::release(words); \
+    return;
+    CGA_VALUE_KINDS(X)
+#undef X
     case CGA_KIND_OBJECT:
       delete held_object(words);
       words[0] = 0;

@@ -119,8 +119,20 @@ class DESIGN_READER {
   bool tuple(element e, std::size_t count, std::string const& shape, array& value);
   bool port_name(element e, std::string_view what, DB_INPUT_PORT_TYPE& port);
   bool port_name(element e, std::string_view what, DB_OUTPUT_PORT_TYPE& port);
-  bool slice_info(element e, std::string const& what, CDB_RAM_SLICE_INFO& slice);
   bool bits(element e, std::string_view what, KTL_BOOL_VECTOR& value);
+  // A value of a parameter kind (khd_value_json.h gives the shapes).
+  bool decode(element e, std::string const& what, bool& value);
+  bool decode(element e, std::string const& what, int& value);
+  bool decode(element e, std::string const& what, unsigned& value);
+  bool decode(element e, std::string const& what, std::uint64_t& value);
+  bool decode(element e, std::string const& what, std::string& value);
+  bool decode(element e, std::string const& what, KTL_BOOL_VECTOR& value);
+  bool decode(element e, std::string const& what, CDB_LUTMASK& value);
+  bool decode(element e, std::string const& what, CGA_TIME_VALUE& value);
+  bool decode(element e, std::string const& what, KTL_2D_ARRAY<int>& value);
+  bool decode(element e, std::string const& what, CDB_RAM_SLICE_INFO& value);
+  template <class T>
+  bool decode(element e, std::string const& what, std::vector<T>& values);
 
   // Records.
   bool header();

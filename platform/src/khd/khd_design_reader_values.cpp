@@ -53,25 +53,6 @@ bool DESIGN_READER::tuple(element e, std::size_t count, std::string const& shape
   return true;
 }
 
-// A slice: [logical name or null, bit number, first address, last address].
-bool DESIGN_READER::slice_info(element e, std::string const& what, CDB_RAM_SLICE_INFO& slice) {
-  array parts;
-  std::int64_t numbers[3] = {};
-  if (!tuple(e, 4, what + " slices must be [name, bit, first address, last address]", parts)) return false;
-  ITEMS const items(parts);
-  for (int i = 0; i < 3; ++i) {
-    if (!integer(items.at[i + 1], what, 0, std::numeric_limits<unsigned>::max(), numbers[i])) return false;
-  }
-  HDB_INSTANCE_NAME* name = nullptr;
-  if (!items.at[0].is_null()) {
-    std::string_view path;
-    if (!text(items.at[0], what + " logical name", path) || !name_of(path, name)) return false;
-  }
-  slice = CDB_RAM_SLICE_INFO(name, static_cast<unsigned>(numbers[0]), static_cast<unsigned>(numbers[1]),
-                             static_cast<unsigned>(numbers[2]));
-  return true;
-}
-
 bool DESIGN_READER::port_name(element e, std::string_view what, DB_INPUT_PORT_TYPE& port) {
   std::string_view name;
   if (!text(e, what, name)) return false;
@@ -133,19 +114,129 @@ bool DESIGN_READER::params(element e, CDB_ATOM_NODE& node) {
   return true;
 }
 
+// Values of the store's value kinds, in the shapes the writer gives them.
+bool DESIGN_READER::decode(element e, std::string const& what, bool& value) { return is_true(e, what, value); }
+
+bool DESIGN_READER::decode(element e, std::string const& what, int& value) {
+  std::int64_t number = 0;
+  if (!integer(e, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number)) return false;
+  value = static_cast<int>(number);
+  return true;
+}
+
+bool DESIGN_READER::decode(element e, std::string const& what, unsigned& value) {
+  std::int64_t number = 0;
+  if (!integer(e, what, 0, std::numeric_limits<unsigned>::max(), number)) return false;
+  value = static_cast<unsigned>(number);
+  return true;
+}
+
+bool DESIGN_READER::decode(element e, std::string const& what, std::uint64_t& value) {
+  return unsigned64(e, what, value);
+}
+
+bool DESIGN_READER::decode(element e, std::string const& what, std::string& value) {
+  std::string_view t;
+  if (!text(e, what, t)) return false;
+  value.assign(t);
+  return true;
+}
+
+bool DESIGN_READER::decode(element e, std::string const& what, KTL_BOOL_VECTOR& value) { return bits(e, what, value); }
+
+bool DESIGN_READER::decode(element e, std::string const& what, CDB_LUTMASK& value) {
+  array parts;
+  std::int64_t inputs = 0;
+  std::string_view hex;
+  if (!tuple(e, 2, what + " must be [inputs, \"0x<hex>\"]", parts)) return false;
+  if (!integer(ITEMS(parts).at[0], what + " inputs", 0, 6, inputs) || !text(ITEMS(parts).at[1], what, hex))
+    return false;
+  std::uint64_t mask = 0;
+  auto const [end, error] = std::from_chars(hex.data() + std::min<std::size_t>(2, hex.size()), hex.data() + hex.size(), mask, 16);
+  if (hex.substr(0, 2) != "0x" || hex.size() < 3 || error != std::errc() || end != hex.data() + hex.size())
+    return fail_atom(what + ": \"" + std::string(hex) + "\" is not 0x<hex digits>");
+  unsigned const bits = 1u << inputs;
+  if (bits < 64 && (mask >> bits) != 0) return fail_atom(what + ": the mask has bits above its " + std::to_string(inputs) + " inputs");
+  value = CDB_LUTMASK(static_cast<unsigned>(inputs), mask);
+  return true;
+}
+
+bool DESIGN_READER::decode(element e, std::string const& what, CGA_TIME_VALUE& value) {
+  array parts;
+  std::int64_t unit = 0;
+  if (!tuple(e, 2, what + " must be [amount, unit]", parts)) return false;
+  if (!real(ITEMS(parts).at[0], what + " amount", value.amount) ||
+      !integer(ITEMS(parts).at[1], what + " unit", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), unit))
+    return false;
+  value.unit = static_cast<int>(unit);
+  return true;
+}
+
+bool DESIGN_READER::decode(element e, std::string const& what, KTL_2D_ARRAY<int>& value) {
+  array parts, items;
+  std::int64_t rows = 0, cols = 0;
+  if (!tuple(e, 3, what + " must be [rows, columns, [values]]", parts)) return false;
+  if (!integer(ITEMS(parts).at[0], what + " rows", 0, 1 << 24, rows) ||
+      !integer(ITEMS(parts).at[1], what + " columns", 0, 1 << 24, cols) ||
+      !list(ITEMS(parts).at[2], what + " values", items))
+    return false;
+  if (static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols) != items.size())
+    return fail_atom(what + ": " + std::to_string(items.size()) + " values for " + std::to_string(rows) + " by " +
+                     std::to_string(cols));
+  value = KTL_2D_ARRAY<int>(static_cast<int>(rows), static_cast<int>(cols));
+  std::size_t i = 0;
+  for (element item : items) {
+    int v = 0;
+    if (!decode(item, what, v)) return false;
+    value(static_cast<int>(i / cols), static_cast<int>(i % cols)) = v;
+    ++i;
+  }
+  return true;
+}
+
+// A slice: [logical name or null, bit number, first address, last address].
+bool DESIGN_READER::decode(element e, std::string const& what, CDB_RAM_SLICE_INFO& slice) {
+  array parts;
+  unsigned numbers[3] = {};
+  if (!tuple(e, 4, what + " slices must be [name, bit, first address, last address]", parts)) return false;
+  ITEMS const items(parts);
+  for (int i = 0; i < 3; ++i) {
+    if (!decode(items.at[i + 1], what, numbers[i])) return false;
+  }
+  HDB_INSTANCE_NAME* name = nullptr;
+  if (!items.at[0].is_null()) {
+    std::string_view path;
+    if (!text(items.at[0], what + " logical name", path) || !name_of(path, name)) return false;
+  }
+  slice = CDB_RAM_SLICE_INFO(name, numbers[0], numbers[1], numbers[2]);
+  return true;
+}
+
+template <class T>
+bool DESIGN_READER::decode(element e, std::string const& what, std::vector<T>& values) {
+  array items;
+  if (!list(e, what, items)) return false;
+  for (element item : items) {
+    if (!decode(item, what, values.emplace_back())) return false;
+  }
+  return true;
+}
+
 bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& def, CDB_ATOM_NODE& node) {
   CGA_INTERFACE& store = *m_store;
   std::string const what = "parameter " + std::string(key);
   int const id = def.id;
-  std::int64_t number = 0;
   bool written = false;
   switch (def.kind) {
-    case CGA_KIND_BOOL: {
-      bool v = false;
-      if (!is_true(e, what, v)) return false;
-      written = store.set_bool_data(&node, CGA_BOOL_DATA_ENUM(id), v);
-      break;
-    }
+#define X(name, enumeration, type)                                    \
+  case CGA_KIND_OF<enumeration>: {                                    \
+    type v{};                                                          \
+    if (!decode(e, what, v)) return false;                             \
+    written = store.set_##name##_data(&node, enumeration(id), v);      \
+    break;                                                             \
+  }
+    CGA_VALUE_KINDS(X)
+#undef X
     case CGA_KIND_ENUM: {
       int v = 0;
       std::string_view t;
@@ -153,138 +244,10 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
         if (!text(e, what, t)) return false;
         if (!cga_string_to_enum_value(CGA_ENUM_DATA_ENUM(id), t, &v))
           return fail_atom(what + ": \"" + std::string(t) + "\" is not an enumerated value");
-      } else {
-        if (!integer(e, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number)) return false;
-        v = static_cast<int>(number);
+      } else if (!decode(e, what, v)) {
+        return false;
       }
       written = store.set_enum_data(&node, CGA_ENUM_DATA_ENUM(id), v);
-      break;
-    }
-    case CGA_KIND_INT:
-      if (!integer(e, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number)) return false;
-      written = store.set_int_data(&node, CGA_INT_DATA_ENUM(id), static_cast<int>(number));
-      break;
-    case CGA_KIND_UINT:
-    case CGA_KIND_HDBID:
-      if (!integer(e, what, 0, std::numeric_limits<unsigned>::max(), number)) return false;
-      written = def.kind == CGA_KIND_UINT
-                    ? store.set_uint_data(&node, CGA_UINT_DATA_ENUM(id), static_cast<unsigned>(number))
-                    : store.set_hdbid_data(&node, CGA_HDBID_DATA_ENUM(id), static_cast<unsigned>(number));
-      break;
-    case CGA_KIND_QWORD: {
-      std::uint64_t v = 0;
-      if (!unsigned64(e, what, v)) return false;
-      written = store.set_qword_data(&node, CGA_QWORD_DATA_ENUM(id), v);
-      break;
-    }
-    case CGA_KIND_LUTMASK: {
-      array parts;
-      std::string_view hex;
-      if (!tuple(e, 2, what + " must be [inputs, \"0x<hex>\"]", parts)) return false;
-      if (!integer(ITEMS(parts).at[0], what + " inputs", 0, 6, number) || !text(ITEMS(parts).at[1], what, hex))
-        return false;
-      std::uint64_t mask = 0;
-      auto const [end, error] = std::from_chars(hex.data() + std::min<std::size_t>(2, hex.size()), hex.data() + hex.size(), mask, 16);
-      if (hex.substr(0, 2) != "0x" || hex.size() < 3 || error != std::errc() || end != hex.data() + hex.size())
-        return fail_atom(what + ": \"" + std::string(hex) + "\" is not 0x<hex digits>");
-      unsigned const bits = 1u << number;
-      if (bits < 64 && (mask >> bits) != 0) return fail_atom(what + ": the mask has bits above its " + std::to_string(number) + " inputs");
-      written = store.set_lutmask_data(&node, CGA_LUTMASK_DATA_ENUM(id), CDB_LUTMASK(static_cast<unsigned>(number), mask));
-      break;
-    }
-    case CGA_KIND_TIME: {
-      array parts;
-      CGA_TIME_VALUE v;
-      if (!tuple(e, 2, what + " must be [amount, unit]", parts)) return false;
-      if (!real(ITEMS(parts).at[0], what + " amount", v.amount) ||
-          !integer(ITEMS(parts).at[1], what + " unit", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number))
-        return false;
-      v.unit = static_cast<int>(number);
-      written = store.set_time_data(&node, CGA_TIME_DATA_ENUM(id), v);
-      break;
-    }
-    case CGA_KIND_STRING: {
-      std::string_view t;
-      if (!text(e, what, t)) return false;
-      written = store.set_string_data(&node, CGA_STRING_DATA_ENUM(id), std::string(t));
-      break;
-    }
-    case CGA_KIND_BITVEC:
-    case CGA_KIND_FLAG: {
-      KTL_BOOL_VECTOR v;
-      if (!bits(e, what, v)) return false;
-      written = def.kind == CGA_KIND_BITVEC ? store.set_bitvec_data(&node, CGA_BITVEC_DATA_ENUM(id), v)
-                                            : store.set_flag_data(&node, CGA_FLAG_DATA_ENUM(id), v);
-      break;
-    }
-    case CGA_KIND_FLAG_VEC: {
-      array items;
-      std::vector<KTL_BOOL_VECTOR> v;
-      if (!list(e, what, items)) return false;
-      for (element item : items) {
-        if (!bits(item, what, v.emplace_back())) return false;
-      }
-      written = store.set_flag_vec_data(&node, CGA_FLAG_VEC_DATA_ENUM(id), v);
-      break;
-    }
-    case CGA_KIND_INT_VEC:
-    case CGA_KIND_UINT_VEC: {
-      array items;
-      std::vector<int> ints;
-      std::vector<unsigned> uints;
-      bool const signed_kind = def.kind == CGA_KIND_INT_VEC;
-      if (!list(e, what, items)) return false;
-      for (element item : items) {
-        if (!integer(item, what, signed_kind ? std::numeric_limits<int>::min() : 0,
-                     signed_kind ? std::numeric_limits<int>::max() : std::numeric_limits<unsigned>::max(), number))
-          return false;
-        signed_kind ? ints.push_back(static_cast<int>(number)) : uints.push_back(static_cast<unsigned>(number));
-      }
-      written = signed_kind ? store.set_int_vec_data(&node, CGA_INT_VEC_DATA_ENUM(id), ints)
-                            : store.set_uint_vec_data(&node, CGA_UINT_VEC_DATA_ENUM(id), uints);
-      break;
-    }
-    case CGA_KIND_STRING_VEC: {
-      array items;
-      std::vector<std::string> v;
-      if (!list(e, what, items)) return false;
-      for (element item : items) {
-        std::string_view t;
-        if (!text(item, what, t)) return false;
-        v.emplace_back(t);
-      }
-      written = store.set_string_vec_data(&node, CGA_STRING_VEC_DATA_ENUM(id), v);
-      break;
-    }
-    case CGA_KIND_INT_2D: {
-      array parts, items;
-      std::int64_t rows = 0, cols = 0;
-      if (!tuple(e, 3, what + " must be [rows, columns, [values]]", parts)) return false;
-      if (!integer(ITEMS(parts).at[0], what + " rows", 0, 1 << 24, rows) ||
-          !integer(ITEMS(parts).at[1], what + " columns", 0, 1 << 24, cols) ||
-          !list(ITEMS(parts).at[2], what + " values", items))
-        return false;
-      if (static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols) != items.size())
-        return fail_atom(what + ": " + std::to_string(items.size()) + " values for " + std::to_string(rows) + " by " +
-                         std::to_string(cols));
-      KTL_2D_ARRAY<int> v(static_cast<int>(rows), static_cast<int>(cols));
-      std::size_t i = 0;
-      for (element item : items) {
-        if (!integer(item, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number)) return false;
-        v(static_cast<int>(i / cols), static_cast<int>(i % cols)) = static_cast<int>(number);
-        ++i;
-      }
-      written = store.set_int_2d_data(&node, CGA_INT_2D_DATA_ENUM(id), v);
-      break;
-    }
-    case CGA_KIND_SLICE_INFO: {
-      array items;
-      std::vector<CDB_RAM_SLICE_INFO> v;
-      if (!list(e, what, items)) return false;
-      for (element item : items) {
-        if (!slice_info(item, what, v.emplace_back())) return false;
-      }
-      written = store.set_slice_info_data(&node, CGA_SLICE_INFO_DATA_ENUM(id), v);
       break;
     }
     case CGA_KIND_OBJECT: {

@@ -17,13 +17,14 @@
 #include "khd_design_constraints.h"
 #include "khd_design_format.h"
 #include "khd_json_text.h"
+#include "khd_value_json.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
 
 using khd_format::JSON_TEXT;
 
-constexpr char HEX_DIGITS[] = "0123456789abcdef";
+using khd_value_json::HEX_DIGITS;
 
 // Lines are gathered in a buffer handed to the sink in large pieces.
 class LINE_BUFFER {
@@ -46,28 +47,7 @@ class LINE_BUFFER {
   std::string m_text;
 };
 
-// Bits as "<width>'h<hex digits, most significant first>".
-void write_bits(JSON_TEXT& json, KTL_BOOL_VECTOR const& bits) {
-  unsigned const width = bits.size();
-  std::string text = std::to_string(width) + "'h";
-  unsigned const digits = (width + 3) / 4;
-  text.reserve(text.size() + digits);
-  for (unsigned d = digits; d-- > 0;) {
-    unsigned nibble = 0;
-    for (unsigned b = 0; b < 4; ++b) {
-      unsigned const bit = d * 4 + b;
-      if (bit < width && bits.get(bit)) nibble |= 1u << b;
-    }
-    text.push_back(HEX_DIGITS[nibble]);
-  }
-  json.string(text);
-}
 
-std::string hex_text(std::uint64_t value, unsigned digits) {
-  std::string text = "0x";
-  for (unsigned d = digits; d-- > 0;) text.push_back(HEX_DIGITS[(value >> (d * 4)) & 15]);
-  return text;
-}
 
 // The absolute, lexically normal form of a directory, without a trailing separator.
 std::filesystem::path normal_directory(std::string const& directory) {
@@ -76,8 +56,6 @@ std::filesystem::path normal_directory(std::string const& directory) {
   if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
   return path;
 }
-
-unsigned lutmask_digits(unsigned inputs) { return inputs <= 2 ? 1 : (1u << inputs) / 4; }
 
 // An input term a fan-out list names, looked up ahead of writing.
 struct FANOUT_REF {
@@ -470,12 +448,15 @@ bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PA
   CGA_INTERFACE const& store = *m_store;
   int const id = def.id;
   switch (def.kind) {
-    case CGA_KIND_BOOL: {
-      bool v = false;
-      if (!store.get_bool_data(&a, CGA_BOOL_DATA_ENUM(id), &v) || !v) return false;
-      json.boolean(true);
-      return true;
-    }
+#define X(name, enumeration, type)                                                                  \
+  case CGA_KIND_OF<enumeration>: {                                                                  \
+    type v{};                                                                                        \
+    if (!store.get_##name##_data(&a, enumeration(id), &v) || khd_value_json::is_empty(v)) return false; \
+    khd_value_json::write(json, v);                                                                  \
+    return true;                                                                                     \
+  }
+    CGA_VALUE_KINDS(X)
+#undef X
     case CGA_KIND_ENUM: {
       int v = 0;
       if (!store.get_enum_data(&a, CGA_ENUM_DATA_ENUM(id), &v) || v == 0) return false;
@@ -485,128 +466,6 @@ bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PA
         json.string(text.view());
       else
         json.integer(v);
-      return true;
-    }
-    case CGA_KIND_INT: {
-      int v = 0;
-      if (!store.get_int_data(&a, CGA_INT_DATA_ENUM(id), &v) || v == 0) return false;
-      json.integer(v);
-      return true;
-    }
-    case CGA_KIND_UINT: {
-      unsigned v = 0;
-      if (!store.get_uint_data(&a, CGA_UINT_DATA_ENUM(id), &v) || v == 0) return false;
-      json.integer(v);
-      return true;
-    }
-    case CGA_KIND_HDBID: {
-      unsigned v = 0;
-      if (!store.get_hdbid_data(&a, CGA_HDBID_DATA_ENUM(id), &v) || v == 0) return false;
-      json.integer(v);
-      return true;
-    }
-    case CGA_KIND_QWORD: {
-      std::uint64_t v = 0;
-      if (!store.get_qword_data(&a, CGA_QWORD_DATA_ENUM(id), &v) || v == 0) return false;
-      json.integer(v);
-      return true;
-    }
-    case CGA_KIND_LUTMASK: {
-      CDB_LUTMASK v;
-      if (!store.get_lutmask_data(&a, CGA_LUTMASK_DATA_ENUM(id), &v)) return false;
-      if (v.get_num_inputs() == 0 && v.get_value() == 0) return false;
-      json.begin_array();
-      json.integer(v.get_num_inputs());
-      json.string(hex_text(v.get_value(), lutmask_digits(v.get_num_inputs())));
-      json.end_array();
-      return true;
-    }
-    case CGA_KIND_TIME: {
-      CGA_TIME_VALUE v;
-      if (!store.get_time_data(&a, CGA_TIME_DATA_ENUM(id), &v)) return false;
-      if (std::bit_cast<std::uint64_t>(v.amount) == 0 && v.unit == 0) return false;
-      json.begin_array();
-      json.real(v.amount);
-      json.integer(v.unit);
-      json.end_array();
-      return true;
-    }
-    case CGA_KIND_STRING: {
-      std::string v;
-      if (!store.get_string_data(&a, CGA_STRING_DATA_ENUM(id), &v) || v.empty()) return false;
-      json.string(v);
-      return true;
-    }
-    case CGA_KIND_BITVEC:
-    case CGA_KIND_FLAG: {
-      KTL_BOOL_VECTOR v;
-      bool const got = def.kind == CGA_KIND_BITVEC ? store.get_bitvec_data(&a, CGA_BITVEC_DATA_ENUM(id), &v)
-                                                  : store.get_flag_data(&a, CGA_FLAG_DATA_ENUM(id), &v);
-      if (!got || v.empty()) return false;
-      write_bits(json, v);
-      return true;
-    }
-    case CGA_KIND_FLAG_VEC: {
-      std::vector<KTL_BOOL_VECTOR> v;
-      if (!store.get_flag_vec_data(&a, CGA_FLAG_VEC_DATA_ENUM(id), &v) || v.empty()) return false;
-      json.begin_array();
-      for (KTL_BOOL_VECTOR const& bits : v) write_bits(json, bits);
-      json.end_array();
-      return true;
-    }
-    case CGA_KIND_INT_VEC: {
-      std::vector<int> v;
-      if (!store.get_int_vec_data(&a, CGA_INT_VEC_DATA_ENUM(id), &v) || v.empty()) return false;
-      json.begin_array();
-      for (int x : v) json.integer(x);
-      json.end_array();
-      return true;
-    }
-    case CGA_KIND_UINT_VEC: {
-      std::vector<unsigned> v;
-      if (!store.get_uint_vec_data(&a, CGA_UINT_VEC_DATA_ENUM(id), &v) || v.empty()) return false;
-      json.begin_array();
-      for (unsigned x : v) json.integer(x);
-      json.end_array();
-      return true;
-    }
-    case CGA_KIND_STRING_VEC: {
-      std::vector<std::string> v;
-      if (!store.get_string_vec_data(&a, CGA_STRING_VEC_DATA_ENUM(id), &v) || v.empty()) return false;
-      json.begin_array();
-      for (std::string const& x : v) json.string(x);
-      json.end_array();
-      return true;
-    }
-    case CGA_KIND_INT_2D: {
-      KTL_2D_ARRAY<int> v;
-      if (!store.get_int_2d_data(&a, CGA_INT_2D_DATA_ENUM(id), &v)) return false;
-      if (v.num_rows() == 0 && v.num_cols() == 0) return false;
-      json.begin_array();
-      json.integer(v.num_rows());
-      json.integer(v.num_cols());
-      json.begin_array();
-      for (int x : v.elements()) json.integer(x);
-      json.end_array();
-      json.end_array();
-      return true;
-    }
-    case CGA_KIND_SLICE_INFO: {
-      std::vector<CDB_RAM_SLICE_INFO> v;
-      if (!store.get_slice_info_data(&a, CGA_SLICE_INFO_DATA_ENUM(id), &v) || v.empty()) return false;
-      json.begin_array();
-      for (CDB_RAM_SLICE_INFO const& slice : v) {
-        json.begin_array();
-        if (HDB_INSTANCE_NAME const* logical = slice.get_logical_name())
-          json.string(logical->get_hierarchy_path());
-        else
-          json.null();
-        json.integer(slice.get_bit_number());
-        json.integer(slice.get_first_address());
-        json.integer(slice.get_last_address());
-        json.end_array();
-      }
-      json.end_array();
       return true;
     }
     case CGA_KIND_OBJECT: {
