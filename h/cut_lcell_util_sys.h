@@ -215,6 +215,27 @@ class CUT_EXPORT CUT_LCELL_UTIL {
                                                     CDB_ATOM_HIERARCHY* hierarchy, unsigned n_inputs,
                                                     std::uint64_t table, bool invert_active_low,
                                                     CDB_ATOM_ITERM* fanout);
+
+  // --- Carry chains (cut_lcell_carry_chain.cpp) ---
+  // Links run backward through the share and carry inputs and forward through the
+  // carry and share outputs (an output with exactly one fan-out), to logic cells and
+  // logic modules only. The chain is the farthest predecessors first, the atom, then
+  // its successors; an atom in shared-arithmetic mode may appear twice. False when a
+  // walk meets an atom it has already met (a loop); the chain then holds what was
+  // collected up to there.
+  static bool get_atoms_in_chain(CDB_ATOM_NODE* atom, std::vector<CDB_ATOM_NODE*>& chain);
+  // An lcell_comb whose carry or share input is connected or whose carry or share
+  // output drives something.
+  static bool is_atom_part_of_chain(CDB_ATOM_NODE const* atom);
+  // Its carry input is driven by a carry output (or a register output) and its carry
+  // output drives exactly one carry input (or a register data input). With `post`
+  // every violation is posted.
+  static bool carry_chain_atom_legally_connected(CDB_ATOM_NODE const* atom, DEV_FAMILY_ENUM family, bool post);
+  // Every atom of the chain legally connected, for the current device's family.
+  static bool carry_chain_connections_are_legal(std::vector<CDB_ATOM_NODE*> const& chain, bool post);
+  // At most 4 distinct input signals a cell and 6 a pair of neighbouring cells, and the
+  // chain's connections legal.
+  static bool arithmetic_legal_carry_chain(std::vector<CDB_ATOM_NODE*> const& chain, bool post);
 };
 
 // The snapshot of a cell with N data ports: the Duskavel cell (7, state type 9) and
