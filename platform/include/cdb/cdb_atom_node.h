@@ -122,6 +122,7 @@ class CDB_ATOM_NODE {
     FLAG_USER_INSERTED = 0x02,
     FLAG_POWERS_UP = 0x04,
     FLAG_WIREPEEK_SINK = 0x08,
+    FLAG_WYSIWYG = 0x10,  // the user instantiated the atom as a device primitive
   };
   std::uint8_t get_node_flags() const { return m_flags; }
   void set_node_flags(std::uint8_t flags) { m_flags = flags; }
@@ -133,6 +134,8 @@ class CDB_ATOM_NODE {
   void set_powers_up(bool on) { set_node_flag(FLAG_POWERS_UP, on); }
   bool is_wirepeek_sink() const { return m_flags & FLAG_WIREPEEK_SINK; }
   void set_wirepeek_sink(bool on) { set_node_flag(FLAG_WIREPEEK_SINK, on); }
+  bool is_wysiwyg() const { return m_flags & FLAG_WYSIWYG; }
+  void set_wysiwyg(bool on) { set_node_flag(FLAG_WYSIWYG, on); }
 
   // The mark that CDB_ATOM_NETLIST::remove_flagged_nodes acts on.
   bool is_flagged_for_removal() const { return m_state & STATE_REMOVE; }

@@ -43,7 +43,7 @@ void write_oterm(std::ostream& out, CDB_ATOM_OTERM const& term, bool primary) {
 void CDB_ATOM_NODE::dump(std::ostream& out) const {
   out << "atom ";
   write_atom_ref(out, this);
-  out << ' ' << get_type_info().enum_name << '\n';
+  out << ' ' << get_type_info().enum_name << (is_wysiwyg() ? " (WYSIWYG)" : "") << '\n';
   for (unsigned slot = 0; slot < m_num_iterms; ++slot) {
     if (m_iterms[slot]) write_iterm(out, *m_iterms[slot]);
   }

@@ -29,6 +29,7 @@ inline constexpr NODE_FLAG_NAME NODE_FLAGS[] = {
     {CDB_ATOM_NODE::FLAG_USER_INSERTED, "user_inserted"},
     {CDB_ATOM_NODE::FLAG_POWERS_UP, "powers_up"},
     {CDB_ATOM_NODE::FLAG_WIREPEEK_SINK, "wirepeek_sink"},
+    {CDB_ATOM_NODE::FLAG_WYSIWYG, "wysiwyg"},
 };
 
 // The member names of one atom type's parameters, in the type's order: the

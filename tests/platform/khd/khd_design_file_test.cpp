@@ -193,7 +193,7 @@ TEST(DesignText, HierarchyAndTermAttributesReadBack) {
   EXPECT_FALSE(atom_named(top, "l")->is_modifiable());
   EXPECT_TRUE(atom_named(top, "h")->is_hidden());
   CDB_ATOM_NODE const* a = atom_named(top, "a");
-  EXPECT_TRUE(a->is_user_lcell() && a->powers_up());
+  EXPECT_TRUE(a->is_user_lcell() && a->powers_up() && a->is_wysiwyg());
   EXPECT_NE(a->get_bits(), 0u);
 }
 

@@ -183,7 +183,7 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_hierarchy_design() {
   // Top: a -> u1 -> e; u1 holds b and u2, u2 holds c.
   CDB_ATOM_NODE* a = lcell("a", nullptr);
   a->get_parent_netlist()->set_instance_name_id(3);
-  a->set_node_flags(CDB_ATOM_NODE::FLAG_USER_LCELL | CDB_ATOM_NODE::FLAG_POWERS_UP);
+  a->set_node_flags(CDB_ATOM_NODE::FLAG_USER_LCELL | CDB_ATOM_NODE::FLAG_POWERS_UP | CDB_ATOM_NODE::FLAG_WYSIWYG);
   for (int bit = 0; bit < 64; ++bit)
     if (a->bit_is_legal(static_cast<CDB_ATOM_BITS_ENUM>(bit))) {
       a->set_bit(static_cast<CDB_ATOM_BITS_ENUM>(bit));
