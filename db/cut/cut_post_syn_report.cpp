@@ -55,7 +55,7 @@ HDB_INSTANCE_NAME* pin_instance(CDB_ATOM_NODE const* pin) {
 
 class RESOURCE_COUNTS {
  public:
-  RESOURCE_COUNTS(DEV_FAMILY_ENUM family)
+  explicit RESOURCE_COUNTS(DEV_FAMILY_ENUM family)
       : m_family(family),
         m_io(CUT_ATOM_IO::is_available(family)
                  ? CUT_ATOM_IO::create_util(MEM_SEGMENT::get_default_segment(), family, false)
