@@ -6,6 +6,7 @@
 #include "cfg_test_value.h"
 #include "cga/cga_interface.h"
 #include "cut_lcell_util_sys.h"
+#include "delegating_store.h"
 #include "internal_error_catcher.h"
 #include "ktl_bool_vector_sys.h"
 #include "netlist_builder.h"
@@ -135,47 +136,16 @@ TEST(LutramCounts, LutramsNeedOneCellAndLutRegistersTwo) {
 }
 
 // The platform's store, except that boolean parameter 100 reads true for one atom.
-class EXCLUDING_STORE : public CGA_INTERFACE {
+class EXCLUDING_STORE : public DELEGATING_STORE {
  public:
-  explicit EXCLUDING_STORE(CDB_ATOM_NODE const* excluded) : m_base(*cga_atom_store()), m_excluded(excluded) {}
-
-#define X(name, enumeration, type)                                                              \
-  bool get_##name##_data(CDB_ATOM_NODE const* atom, enumeration id, type* value) const override { \
-    return excluded_read(atom, id, value) || m_base.get_##name##_data(atom, id, value);         \
-  }                                                                                             \
-  bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) override {     \
-    return m_base.set_##name##_data(atom, id, value);                                           \
-  }
-  CGA_VALUE_KINDS(X)
-#undef X
-  bool get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, KTL_ENUM_BASE* value) const override {
-    return m_base.get_enum_data(atom, id, value);
-  }
-  bool set_enum_data(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id, int value) override {
-    return m_base.set_enum_data(atom, id, value);
-  }
-  bool get_object_type(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, int* type) const override {
-    return m_base.get_object_type(atom, id, type);
-  }
-  bool get_object_data(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT* value) const override {
-    return m_base.get_object_data(atom, id, value);
-  }
-  bool set_object_data(CDB_ATOM_NODE* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT const* value) override {
-    return m_base.set_object_data(atom, id, value);
-  }
-
- private:
-  bool excluded_read(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM id, bool* value) const {
-    if (atom != m_excluded || id != static_cast<CGA_BOOL_DATA_ENUM>(100)) return false;
+  explicit EXCLUDING_STORE(CDB_ATOM_NODE const* excluded) : m_excluded(excluded) {}
+  bool get_bool_data(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM id, bool* value) const override {
+    if (atom != m_excluded || id != static_cast<CGA_BOOL_DATA_ENUM>(100)) return base().get_bool_data(atom, id, value);
     *value = true;
     return true;
   }
-  template <class ID, class VALUE>
-  bool excluded_read(CDB_ATOM_NODE const*, ID, VALUE*) const {
-    return false;
-  }
 
-  CGA_INTERFACE& m_base;
+ private:
   CDB_ATOM_NODE const* m_excluded;
 };
 
