@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cut_export_sys.h"
@@ -25,6 +26,7 @@ class CDB_ATOM_ITERM;
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
+class CGA_INTERFACE;
 class DEV_FK_INFO;
 class HDB_INSTANCE_NAME;
 
@@ -236,6 +238,29 @@ class CUT_EXPORT CUT_LCELL_UTIL {
   // At most 4 distinct input signals a cell and 6 a pair of neighbouring cells, and the
   // chain's connections legal.
   static bool arithmetic_legal_carry_chain(std::vector<CDB_ATOM_NODE*> const& chain, bool post);
+
+  // The assembler's LUT mask of a LUT-RAM's initial content: one 64-deep LUT-RAM, or
+  // up to two 32-deep ones, lutram0 in the low half and lutram1 in the high half.
+  static std::uint64_t get_lutram_assembler_lutmask(CDB_ATOM_NODE* lutram0, CDB_ATOM_NODE* lutram1);
+  static unsigned get_num_lcell_combs_needed_for_lutram(CDB_ATOM_NODE* atom);
+  static unsigned get_num_lcell_combs_needed_for_lutreg(CDB_ATOM_NODE* atom);
+  // Two cells that must share one logic module: more than nine LUT inputs between
+  // them, or (extended) data e or f in use and neither excluded by its parameter.
+  static bool is_slm_atoms_pair(CDB_ATOM_NODE const* alpha, CDB_ATOM_NODE const* beta, CGA_INTERFACE* cga,
+                                bool extended);
+
+  // Posts one error per output whose function depends on missing or unconnected data
+  // inputs, in the atom's output-term order.
+  static void post_lutmask_unconnected_input_error_msg(CDB_ATOM_NODE const* atom);
+  // What the logic-cell predicates say about the atom, and each used output's mask.
+  static std::string debug_output(CDB_ATOM_NODE* atom);
+
+  // The adder of a Wyvrel cell in arithmetic use needs the two low quarters of its
+  // mask disjoint; false, with the error posted, for a user's cell that breaks it.
+  static bool physical_arith_lutmask_check(CDB_ATOM_NODE const* cell);
+  // The developer's self test of these utilities on a test design, chosen by INI
+  // switches and driven by the cells' names.
+  static void run_lcell_util_test(CDB_ATOM_NODE* cell);
 };
 
 // The snapshot of a cell with N data ports: the Duskavel cell (7, state type 9) and

@@ -6,7 +6,6 @@
 
 #include "cdb_atom_node_sys.h"
 #include "cut_lcell_sub_lut.h"
-#include "cfg/cfg.h"
 #include "dsym/dsym.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
@@ -16,8 +15,6 @@ namespace {
 
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
-// Turns on the physical check of arithmetic LUT masks.
-[[maybe_unused]] bool const wyvrel_arith_physical_lutmask = cfg_is_on("wyvrel_arith_physical_lutmask", true);
 
 // The eight data inputs a to h.
 constexpr DB_INPUT_PORT_TYPE lcell_data_ports[] = {DB_DATA_A, DB_DATA_B, DB_DATA_C, DB_DATA_D,

@@ -6,6 +6,7 @@
 #include "cga/cga_interface.h"
 #include "cut_atom_util_sys.h"
 #include "cut_debug_output.h"
+#include "delegating_store.h"
 
 namespace {
 
@@ -17,46 +18,21 @@ constexpr CDB_ATOM_TYPE CDR_PLL = CDB_ATOM_DUSKAVEL_HSSI_PMA_CDR_PLL_ENUM;
 // The platform's store, except that the BTI bool is never defined and the BTI
 // enumeration reads `enum_value` (or is undefined when it is negative): a PLL of a
 // family that keeps the setting as an enumeration.
-class ENUM_BTI_STORE : public CGA_INTERFACE {
+class ENUM_BTI_STORE : public DELEGATING_STORE {
  public:
-  explicit ENUM_BTI_STORE(int enum_value) : m_base(*cga_atom_store()), m_enum_value(enum_value) {}
+  explicit ENUM_BTI_STORE(int enum_value) : m_enum_value(enum_value) {}
 
-#define X(name, enumeration, type)                                                              \
-  bool get_##name##_data(CDB_ATOM_NODE const* atom, enumeration id, type* value) const override { \
-    return !hidden(id) && m_base.get_##name##_data(atom, id, value);                            \
-  }                                                                                             \
-  bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) override {     \
-    return m_base.set_##name##_data(atom, id, value);                                           \
+  bool get_bool_data(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM id, bool* value) const override {
+    return id != CGA_BOOL_ENABLE_IDLE_RX_CHANNEL_SUPPORT && base().get_bool_data(atom, id, value);
   }
-  CGA_VALUE_KINDS(X)
-#undef X
   bool get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, KTL_ENUM_BASE* value) const override {
-    if (id != CGA_ENUM_ENABLE_IDLE_RX_CHANNEL_SUPPORT) return m_base.get_enum_data(atom, id, value);
+    if (id != CGA_ENUM_ENABLE_IDLE_RX_CHANNEL_SUPPORT) return base().get_enum_data(atom, id, value);
     if (m_enum_value < 0) return false;
     value->set_int_value(m_enum_value);
     return true;
   }
-  bool set_enum_data(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id, int value) override {
-    return m_base.set_enum_data(atom, id, value);
-  }
-  bool get_object_type(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, int* type) const override {
-    return m_base.get_object_type(atom, id, type);
-  }
-  bool get_object_data(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT* value) const override {
-    return m_base.get_object_data(atom, id, value);
-  }
-  bool set_object_data(CDB_ATOM_NODE* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT const* value) override {
-    return m_base.set_object_data(atom, id, value);
-  }
 
  private:
-  static bool hidden(CGA_BOOL_DATA_ENUM id) { return id == CGA_BOOL_ENABLE_IDLE_RX_CHANNEL_SUPPORT; }
-  template <class ID>
-  static bool hidden(ID) {
-    return false;
-  }
-
-  CGA_INTERFACE& m_base;
   int m_enum_value;
 };
 
