@@ -12,6 +12,7 @@
 #include "cdb/cdb_ram_enums.h"
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
+#include "dsym/dsym_enums.h"
 #include "ktl_bool_vector_sys.h"
 #include "ktl_enum_flag_sys.h"
 
@@ -103,6 +104,23 @@ class CUT_EXPORT CUT_RAM_UTIL {
   static CDB_RAM_FLAG_ENUM get_write_mode(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port);
   // Whether the port reads new data during a write to the same address.
   static bool get_same_port_flow_thru(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port);
+
+  // The input port that physically clocks, enables or clears the register capturing a
+  // data port; the end marker of the port types (dsym_get_max_enum) when none does.
+  // Port A's input types are data in, write and read enable, address stall, address and
+  // byte enable of port A; likewise for port B. Output types: port A and port B data out.
+  static DB_INPUT_PORT_TYPE get_physical_port_clock(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port_type);
+  static DB_INPUT_PORT_TYPE get_physical_port_clock(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port_type);
+  static DB_INPUT_PORT_TYPE get_physical_port_clock_enable(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port_type);
+  static DB_INPUT_PORT_TYPE get_physical_port_clock_enable(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port_type);
+  static DB_INPUT_PORT_TYPE get_physical_port_core_clock_enable(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port);
+  // The input-register enable of a Kestramo RAM.
+  static DB_INPUT_PORT_TYPE get_ke_physical_port_clock_enable(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port_type);
+  static DB_INPUT_PORT_TYPE get_physical_port_clear(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port_type);
+  static DB_INPUT_PORT_TYPE get_physical_port_clear(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port_type);
+  static DB_INPUT_PORT_TYPE get_physical_output_port_clear(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port);
+  // Whether a dual-port RAM clocks port B's input registers on a clock of its own.
+  static bool is_dual_port_ram_using_dual_clocks(CDB_ATOM_NODE const* atom);
 
   // Whether RAM processing skips the input term: the micro-NoC inputs beside the clock,
   // and the micro-NoC clock too while INI "cut_ram_util_skip_unocclk_iterm" is on.

@@ -178,7 +178,7 @@ TEST_F(CutAtomPredicatesTest, ControlRolesOfTerms) {
   CASE const cases[] = {
       {NETLIST::input(ff, DB_CLOCK0), CUT_ATOM_CTRL_PORT_CLK, true},
       {NETLIST::input(ff, DB_IPORT_CLOCK_ENABLE1), CUT_ATOM_CTRL_PORT_CLKEN, false},
-      {NETLIST::input(dsp, DB_IPORT_30), CUT_ATOM_CTRL_PORT_SCLR, false},
+      {NETLIST::input(dsp, DB_IPORT_SCLR), CUT_ATOM_CTRL_PORT_SCLR, false},
       {NETLIST::input(dsp, DB_IPORT_283), CUT_ATOM_CTRL_PORT_ADDNSUB, false},
       {NETLIST::input(dsp, DB_IPORT_367), CUT_ATOM_CTRL_PORT_CLK, false},
       {NETLIST::input(dsp, DB_IPORT_3059), CUT_ATOM_CTRL_PORT_NONE, true},
