@@ -65,6 +65,10 @@ CUT_VIRTUAL_IO_UTIL_IMPL::CUT_VIRTUAL_IO_UTIL_IMPL(DEV_FAMILY_ENUM family)
     m_family_supports_virtual_pins = false;
     return;
   }
+  bool const duskavel = m_base_family == DEV_FAMILY_OMBRISK10GX || m_base_family == DEV_FAMILY_DUSKAVEL;
+  m_make_lcell = duskavel ? &CUT_VIRTUAL_IO_UTIL_IMPL::make_new_DU_lcell : &CUT_VIRTUAL_IO_UTIL_IMPL::make_new_WY_lcell;
+  m_set_input = &CUT_VIRTUAL_IO_UTIL_IMPL::set_PELLOR_input;
+  m_set_output = &CUT_VIRTUAL_IO_UTIL_IMPL::set_PELLOR_output;
   m_force_register = false;
   m_new_family_lcell = true;
   m_multi_atom_io = true;
@@ -128,13 +132,13 @@ int CUT_VIRTUAL_IO_UTIL_IMPL::virtual_io_processing(CDB_ATOM_NETLIST* netlist, H
     remove_replaced_atoms(replaced);
     add_created_atoms(netlist, created, legality);
   }
+  // The new cells and their neighbours are what the legality check examines.
+  m_virtual_pins = created;
+  bool const legal = (created.empty() && replaced.empty()) || legality_check_atom_netlist(netlist, ns);
   m_virtual_pins.clear();
+  if (!legal) msg_post(MSG_CUT::E::CUT_BAD_VIRTUAL_IO_DEST(), nullptr);
   return count;
 }
-
-// Logic cells of virtual pins are built by the pin-construction step.
-void CUT_VIRTUAL_IO_UTIL_IMPL::create_virtual_pin(CDB_ATOM_NODE*, bool, std::vector<CDB_ATOM_NODE*>&,
-                                                  std::vector<CDB_ATOM_NODE*>&, MSG_I*) {}
 
 void CUT_VIRTUAL_IO_UTIL_IMPL::remove_replaced_atoms(std::vector<CDB_ATOM_NODE*> const& replaced) const {
   for (CDB_ATOM_NODE* atom : replaced) {

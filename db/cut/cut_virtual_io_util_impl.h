@@ -9,8 +9,10 @@
 #include "dev/dev_enums.h"
 #include "ktl_hash_sys.h"
 
+class CDB_ATOM_ITERM;
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
 class CUT_ATOM_IO;
 class CUT_ATOM_LEGALITY;
 class HDB_ASSIGNMENT;
@@ -69,6 +71,25 @@ class CUT_INTERNAL_API CUT_VIRTUAL_IO_UTIL_IMPL {
   // namespace's action-point tree, else its own instance name.
   static HDB_INSTANCE_NAME* get_atom_name(CDB_ATOM_NODE const* atom, HDB_NAMESPACE* ns);
 
+  // The logic cell standing in for an accepted pin: appends the pin and its buffer to
+  // replaced and the cell to created, and a line naming the pin to info when given.
+  void create_virtual_pin(CDB_ATOM_NODE* pin, bool single, std::vector<CDB_ATOM_NODE*>& created,
+                          std::vector<CDB_ATOM_NODE*>& replaced, MSG_I* info);
+  // Checks the atoms of m_virtual_pins, and the atoms driving them and driven by them,
+  // each once; answers whether all are legal. m_virtual_pins is empty afterwards.
+  bool legality_check_atom_netlist(CDB_ATOM_NETLIST* netlist, HDB_NAMESPACE* ns);
+  bool virtual_check_node(CDB_ATOM_NODE* atom, CUT_ATOM_LEGALITY* legality, bool* non_wysiwyg);
+
+  // Strategies by family: make the logic cell, and finish it for an input or an output.
+  CDB_ATOM_NODE* make_new_DU_lcell(bool registered);
+  CDB_ATOM_NODE* make_new_WY_lcell(bool registered);
+  void set_DEFAULT_input(CDB_ATOM_NODE* lcell);
+  void set_PELLOR_input(CDB_ATOM_NODE* lcell);
+  // A wire or inverter of data input 2 taking over the buffer input's driver (or the
+  // driver given, without an input), or the constant the input reads.
+  void set_DEFAULT_output(CDB_ATOM_NODE* lcell, CDB_ATOM_ITERM* iterm, CDB_ATOM_OTERM* driving_oterm);
+  void set_PELLOR_output(CDB_ATOM_NODE* lcell, CDB_ATOM_ITERM* iterm, CDB_ATOM_OTERM* driving_oterm);
+
   DEV_FAMILY_ENUM get_family() const { return m_family; }
   DEV_FAMILY_ENUM get_base_family() const { return m_base_family; }
   bool family_supports_virtual_pins() const { return m_family_supports_virtual_pins; }
@@ -91,12 +112,22 @@ class CUT_INTERNAL_API CUT_VIRTUAL_IO_UTIL_IMPL {
   bool has_output_enable(CDB_ATOM_NODE const* obuf) const;
   bool has_termination_control(CDB_ATOM_NODE const* obuf) const;
   void accept(CDB_ATOM_NODE* pin);
-  void create_virtual_pin(CDB_ATOM_NODE* pin, bool single, std::vector<CDB_ATOM_NODE*>& created,
-                          std::vector<CDB_ATOM_NODE*>& replaced, MSG_I* info);
+  void set_lcell_info(CDB_ATOM_NODE* lcell, CDB_ATOM_NODE* pin, HDB_INSTANCE_NAME* name, CDB_ATOM_OTERM** out,
+                      bool registered);
+  void set_lutmask(CDB_ATOM_NODE* pin, CDB_ATOM_NODE* lcell, CDB_ATOM_OTERM* lcell_out, CDB_ATOM_OTERM* clock);
+  void add_info_message(HDB_INSTANCE_NAME* name, bool is_input, MSG_I* parent);
   void remove_replaced_atoms(std::vector<CDB_ATOM_NODE*> const& replaced) const;
   void add_created_atoms(CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& created,
                          CUT_ATOM_LEGALITY& legality) const;
 
+  using MAKE_LCELL = CDB_ATOM_NODE* (CUT_VIRTUAL_IO_UTIL_IMPL::*)(bool registered);
+  using SET_INPUT = void (CUT_VIRTUAL_IO_UTIL_IMPL::*)(CDB_ATOM_NODE* lcell);
+  using SET_OUTPUT = void (CUT_VIRTUAL_IO_UTIL_IMPL::*)(CDB_ATOM_NODE* lcell, CDB_ATOM_ITERM* iterm,
+                                                        CDB_ATOM_OTERM* driving_oterm);
+
+  MAKE_LCELL m_make_lcell = nullptr;
+  SET_INPUT m_set_input = &CUT_VIRTUAL_IO_UTIL_IMPL::set_DEFAULT_input;
+  SET_OUTPUT m_set_output = &CUT_VIRTUAL_IO_UTIL_IMPL::set_DEFAULT_output;
   bool m_family_supports_virtual_pins = true;
   bool m_force_register = false;
   bool m_new_family_lcell = false;

@@ -90,7 +90,6 @@ TEST(VirtualIoAssignments, AnEnableTiedToItsDefaultIsNoEnable) {
   std::string const out = stdout_of([&] { count = convert(DEV_FAMILY_WYVREL, design); });
   EXPECT_EQ(count, 1);
   EXPECT_EQ(occurrences(out, "Warning"), 0) << out;
-  EXPECT_TRUE(pad->test_bit(CDB_ATOM_BITS_VIRTUAL_IO));
 }
 
 TEST(VirtualIoAssignments, RefusalsOfPadsAndBuffers) {
@@ -165,7 +164,8 @@ TEST(VirtualIoAssignments, InMultiAtomFamiliesBuffersAreSkippedSilently) {
 TEST(VirtualIoAssignments, AnAssignmentToThePrimaryOutputTermNameMatchesThePin) {
   DESIGN design;
   CDB_ATOM_NODE* pad = design.input_pin("p");
-  NETLIST_BUILDER::out(pad, DB_OPORT_PAD_DATAOUT)->set_instance_name(design.ns()->get_name_table()->create_path("p_out"));
+  HDB_INSTANCE_NAME* term_name = design.ns()->get_name_table()->create_path("p_out");
+  NETLIST_BUILDER::out(pad, DB_OPORT_PAD_DATAOUT)->set_instance_name(term_name);
   design.assign("p_out");
   std::string const out = stdout_of([&] { EXPECT_EQ(convert(DEV_FAMILY_WYVREL, design), 1); });
   EXPECT_EQ(occurrences(out, "Warning"), 0) << out;

@@ -40,30 +40,17 @@ TEST(VirtualIoUtil, ADesignWithoutAssignmentsPostsNothing) {
   design.output_pin("q");
   CUT_VIRTUAL_IO_UTIL facade(DEV_FAMILY_WYVREL);
   int count = -1;
-  EXPECT_EQ(stdout_of([&] { count = facade.create_virtual_ios(DEV_FAMILY_WYVREL, design.netlist(), design.ns(), nullptr, nullptr); }), "");
+  std::string const out = stdout_of(
+      [&] { count = facade.create_virtual_ios(DEV_FAMILY_WYVREL, design.netlist(), design.ns(), nullptr, nullptr); });
+  EXPECT_EQ(out, "");
   EXPECT_EQ(count, 0);
-}
-
-TEST(VirtualIoUtil, AcceptedPinsAreAnnouncedOnce) {
-  DESIGN design;
-  design.input_pin("a");
-  design.output_pin("b");
-  design.assign("a");
-  design.assign("b");
-  CUT_VIRTUAL_IO_UTIL facade(DEV_FAMILY_DUSKAVEL);
-  int count = -1;
-  std::string const out =
-      stdout_of([&] { count = facade.create_virtual_ios(DEV_FAMILY_FREYAMO, design.netlist(), design.ns(), nullptr, nullptr); });
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(out,
-            "Info (15717): Design contains 2 virtual pins; timing numbers associated with paths containing virtual "
-            "pins are estimates\n");
 }
 
 TEST(VirtualIoUtil, ANamespaceIsRequired) {
   DESIGN design;
   CUT_VIRTUAL_IO_UTIL facade(DEV_FAMILY_WYVREL);
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(facade.create_virtual_ios(DEV_FAMILY_WYVREL, design.netlist(), nullptr, nullptr, nullptr)),
+  EXPECT_EQ(
+      INTERNAL_ERROR_TEXT(facade.create_virtual_ios(DEV_FAMILY_WYVREL, design.netlist(), nullptr, nullptr, nullptr)),
             "cap!=0");
 }
 

@@ -46,14 +46,16 @@ class DESIGN {
   CDB_ATOM_NODE* input_pin(std::string const& path) {
     CDB_ATOM_NODE* in = pad(path, CDB_ATOM_BITS_INPUT);
     CDB_ATOM_NODE* buffer = m_build.at_path(m_netlist->create_node(CDB_ATOM_WYVREL_IO_IBUF_ENUM), path + "~ibuf");
-    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(in, DB_OPORT_PAD_DATAOUT), NETLIST_BUILDER::in(buffer, DB_IPORT_IBUF_DATAIN));
+    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(in, DB_OPORT_PAD_DATAOUT),
+                             NETLIST_BUILDER::in(buffer, DB_IPORT_IBUF_DATAIN));
     return in;
   }
   // An output pad driven by its output buffer, "<path>~obuf".
   CDB_ATOM_NODE* output_pin(std::string const& path) {
     CDB_ATOM_NODE* out = pad(path, CDB_ATOM_BITS_OUTPUT);
     CDB_ATOM_NODE* buffer = m_build.at_path(m_netlist->create_node(CDB_ATOM_WYVREL_IO_OBUF_ENUM), path + "~obuf");
-    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(buffer, DB_OPORT_BUF_DATAOUT), NETLIST_BUILDER::in(out, DB_IPORT_PAD_DATAIN));
+    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(buffer, DB_OPORT_BUF_DATAOUT),
+                             NETLIST_BUILDER::in(out, DB_IPORT_PAD_DATAIN));
     return out;
   }
   CDB_ATOM_NODE* lcell(std::string const& path) {
