@@ -91,7 +91,7 @@ bool is_bare_constant_tie(CDB_ATOM_ITERM const* iterm) { return iterm->is_tied_t
 bool is_lutram_in_write_mode(CDB_ATOM_NODE* atom) {
   bool const has_clock = atom->implements(DB_CLOCK);
   DB_INPUT_PORT_TYPE const p_port = has_clock ? DB_CLOCK : DB_CLOCK0;
-  DB_INPUT_PORT_TYPE const e_port = has_clock ? DB_IPORT_8 : DB_IPORT_41;
+  DB_INPUT_PORT_TYPE const e_port = has_clock ? DB_IPORT_8 : DB_IPORT_CLOCK_ENABLE0;
   CDB_ATOM_ITERM const* p = atom->get_input_term_by_type(p_port, 0);
   if (!p || !p->is_connected(false) || is_bare_constant_tie(p)) return false;
   CDB_ATOM_ITERM const* e = atom->get_input_term_by_type(e_port, 0);

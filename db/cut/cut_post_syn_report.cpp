@@ -248,7 +248,7 @@ void REGTEST_STATS::count_register(CDB_ATOM_NODE* ff) {
   };
   static constexpr CONTROL CONTROLS[] = {
       {DB_IPORT_CLEAR, false, "ACLR "}, {DB_IPORT_27, false, "APRE "}, {DB_IPORT_1, false, "ALD "},
-      {DB_IPORT_8, true, "ENA "},       {DB_IPORT_33, false, "SLD "}, {DB_IPORT_30, false, "SCLR "},
+      {DB_IPORT_8, true, "ENA "},       {DB_IPORT_33, false, "SLD "}, {DB_IPORT_SCLR, false, "SCLR "},
       {DB_IPORT_31, false, "SCLR2 "},
   };
   ++m_registers;

@@ -30,7 +30,7 @@ constexpr CDB_TRAVERSE FLAT = CDB_TRAVERSE::FLATTEN;
 // The connect state the databases record for a disconnected data input.
 constexpr int DATA_INPUT_CONNECT_STATE = 2;
 // Inputs of a register that make it more than a plain one: loads and synchronous clears.
-constexpr DB_INPUT_PORT_TYPE REGISTER_LOAD_AND_CLEAR_PORTS[] = {DB_IPORT_33, DB_IPORT_30, DB_IPORT_1};
+constexpr DB_INPUT_PORT_TYPE REGISTER_LOAD_AND_CLEAR_PORTS[] = {DB_IPORT_33, DB_IPORT_SCLR, DB_IPORT_1};
 // A register's clock-enable input.
 constexpr DB_INPUT_PORT_TYPE REGISTER_CLOCK_ENABLE = DB_IPORT_8;
 

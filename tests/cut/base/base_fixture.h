@@ -9,6 +9,7 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cga/cga_kind.h"
 #include "netlist_builder.h"
+#include "stdout_capture.h"
 
 namespace base_fixture {
 
@@ -32,18 +33,7 @@ class NETLIST : public NETLIST_BUILDER {
   CDB_ATOM_NETLIST* get() { return top(); }
 };
 
-// What the statement writes on stdout.
-template <class STATEMENT>
-std::string stdout_of(STATEMENT statement) {
-  testing::internal::CaptureStdout();
-  statement();
-  return testing::internal::GetCapturedStdout();
-}
-
-inline int occurrences(std::string const& text, std::string const& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-  return count;
-}
+using ::occurrences;
+using ::stdout_of;
 
 }  // namespace base_fixture

@@ -32,7 +32,7 @@ class LUTRAMS {
   }
   // Ties the write enable (the input after the clock) to a constant.
   static void tie_write_enable(CDB_ATOM_NODE* atom, bool vcc) {
-    CDB_ATOM_ITERM* enable = NETLIST_BUILDER::in(atom, DB_IPORT_41);
+    CDB_ATOM_ITERM* enable = NETLIST_BUILDER::in(atom, DB_IPORT_CLOCK_ENABLE0);
     vcc ? enable->set_vcc() : enable->set_gnd();
   }
 

@@ -260,7 +260,7 @@ class LutramConversion : public testing::Test {
 
 TEST_F(LutramConversion, RegistersOnOneClockEnableConvert) {
   DESIGN::in(r1, DB_IPORT_CLEAR)->set_gnd();
-  DESIGN::in(r2, DB_IPORT_30)->set_gnd();
+  DESIGN::in(r2, DB_IPORT_SCLR)->set_gnd();
   EXPECT_EQ(converts(true), "");
 }
 

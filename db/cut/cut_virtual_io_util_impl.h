@@ -1,0 +1,143 @@
+#pragma once
+// The state and steps of virtual-pin processing behind CUT_VIRTUAL_IO_UTIL.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cut_export_sys.h"
+#include "dev/dev_enums.h"
+#include "ktl_hash_sys.h"
+
+class CDB_ATOM_ITERM;
+class CDB_ATOM_NETLIST;
+class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
+class CUT_ATOM_IO;
+class CUT_ATOM_LEGALITY;
+class HDB_ASSIGNMENT;
+class HDB_INSTANCE_NAME;
+class HDB_NAMESPACE;
+class HDB_NAME_TABLE;
+class MSG_I;
+class MSG_W;
+
+// Names hashed by id, so that walks over a map of names run in the same order in
+// every process.
+struct CUT_VIO_NAME_OPS {
+  static unsigned hash(HDB_INSTANCE_NAME const* name);
+  static constexpr bool equal(HDB_INSTANCE_NAME const* a, HDB_INSTANCE_NAME const* b) { return a == b; }
+};
+
+class CUT_INTERNAL_API CUT_VIRTUAL_IO_UTIL_IMPL {
+ public:
+  // Per assigned name: whether an atom matched it, and the assigned name it was
+  // reached from (null for a name that carries the assignment itself).
+  using ASSIGNMENT_RECORD = std::pair<bool, HDB_INSTANCE_NAME*>;
+  using ASSIGNMENT_MAP = KTL_HASH<HDB_INSTANCE_NAME*, ASSIGNMENT_RECORD, CUT_VIO_NAME_OPS>;
+  using NAME_TO_ASSIGNMENT_MAP = KTL_HASH<HDB_INSTANCE_NAME*, HDB_ASSIGNMENT*, CUT_VIO_NAME_OPS>;
+
+  explicit CUT_VIRTUAL_IO_UTIL_IMPL(DEV_FAMILY_ENUM family);
+  ~CUT_VIRTUAL_IO_UTIL_IMPL();
+  CUT_VIRTUAL_IO_UTIL_IMPL(CUT_VIRTUAL_IO_UTIL_IMPL const&) = delete;
+  CUT_VIRTUAL_IO_UTIL_IMPL& operator=(CUT_VIRTUAL_IO_UTIL_IMPL const&) = delete;
+
+  int create_virtual_ios(DEV_FAMILY_ENUM family, CDB_ATOM_NETLIST* netlist, HDB_NAMESPACE* ns);
+  int virtual_io_processing(CDB_ATOM_NETLIST* netlist, HDB_NAMESPACE* ns);
+  // Keeps the warning of an ignored assignment until create_virtual_ios posts it.
+  void add_ignore_warning(HDB_INSTANCE_NAME* name, MSG_W* warning);
+  // Posts the kept warnings (two or more under one summary) and forgets them.
+  void post_ignore_warning();
+
+  // Finds the pins the settings mark virtual, validates them and keeps those
+  // accepted in m_virtual_pins; answers how many.
+  int find_virtual_ios_by_assignments(CDB_ATOM_NETLIST* netlist, HDB_NAMESPACE* ns);
+  void get_virtual_pin_assignment_maps(HDB_NAMESPACE* ns, ASSIGNMENT_MAP& direct, ASSIGNMENT_MAP& member,
+                                       NAME_TO_ASSIGNMENT_MAP& name_to_assignment);
+  bool check_iname_in_assignment_maps(CDB_ATOM_NODE* atom, HDB_NAMESPACE* ns, ASSIGNMENT_MAP& direct,
+                                      ASSIGNMENT_MAP& member, bool all_pins);
+  bool validate_virtual_pin(CDB_ATOM_NODE* atom, HDB_INSTANCE_NAME* name);
+  bool validate_virtual_pin_multi_atom_io(CDB_ATOM_NODE* atom, HDB_INSTANCE_NAME* name, HDB_NAMESPACE* ns);
+  bool validate_pad_for_vio(CDB_ATOM_NODE* pad, HDB_INSTANCE_NAME* name);
+  bool validate_buf_for_vio(CDB_ATOM_NODE* buffer, HDB_INSTANCE_NAME* buffer_name, HDB_INSTANCE_NAME* name);
+
+  // False, with registered set, when an output term of the atom is registered.
+  static bool check_oterm_validity(CDB_ATOM_NODE const* atom, bool& registered);
+  // The user's path of a name the reader of VKM netlists made: the full path without
+  // trailing "_I"s and one "~I" (removed tells whether any went) and without its
+  // top-level part.
+  static std::string remove_I_from_end_of_vkm_atom(HDB_INSTANCE_NAME const* name, bool* removed);
+  // The user's name of an atom: the name its reader-free path finds below the
+  // namespace's action-point tree, else its own instance name.
+  static HDB_INSTANCE_NAME* get_atom_name(CDB_ATOM_NODE const* atom, HDB_NAMESPACE* ns);
+
+  // The logic cell standing in for an accepted pin: appends the pin and its buffer to
+  // replaced and the cell to created, and a line naming the pin to info when given.
+  void create_virtual_pin(CDB_ATOM_NODE* pin, bool single, std::vector<CDB_ATOM_NODE*>& created,
+                          std::vector<CDB_ATOM_NODE*>& replaced, MSG_I* info);
+  // Checks the atoms of m_virtual_pins, and the atoms driving them and driven by them,
+  // each once; answers whether all are legal. m_virtual_pins is empty afterwards.
+  bool legality_check_atom_netlist(CDB_ATOM_NETLIST* netlist, HDB_NAMESPACE* ns);
+  bool virtual_check_node(CDB_ATOM_NODE* atom, CUT_ATOM_LEGALITY* legality, bool* non_wysiwyg);
+
+  // Strategies by family: make the logic cell, and finish it for an input or an output.
+  CDB_ATOM_NODE* make_new_DU_lcell(bool registered);
+  CDB_ATOM_NODE* make_new_WY_lcell(bool registered);
+  void set_DEFAULT_input(CDB_ATOM_NODE* lcell);
+  void set_PELLOR_input(CDB_ATOM_NODE* lcell);
+  // A wire or inverter of data input 2 taking over the buffer input's driver (or the
+  // driver given, without an input), or the constant the input reads.
+  void set_DEFAULT_output(CDB_ATOM_NODE* lcell, CDB_ATOM_ITERM* iterm, CDB_ATOM_OTERM* driving_oterm);
+  void set_PELLOR_output(CDB_ATOM_NODE* lcell, CDB_ATOM_ITERM* iterm, CDB_ATOM_OTERM* driving_oterm);
+
+  DEV_FAMILY_ENUM get_family() const { return m_family; }
+  DEV_FAMILY_ENUM get_base_family() const { return m_base_family; }
+  bool family_supports_virtual_pins() const { return m_family_supports_virtual_pins; }
+  bool is_force_register() const { return m_force_register; }
+  bool is_new_family_lcell() const { return m_new_family_lcell; }
+  bool is_multi_atom_io() const { return m_multi_atom_io; }
+  std::vector<CDB_ATOM_NODE*> const& get_virtual_pins() const { return m_virtual_pins; }
+  std::size_t get_ignore_warning_count() const { return m_ignore_warnings.size(); }
+
+ private:
+  void add_assignments_for_hname(HDB_INSTANCE_NAME* name, HDB_INSTANCE_NAME* root, ASSIGNMENT_MAP& direct,
+                                 ASSIGNMENT_MAP& member, HDB_ASSIGNMENT* assignment,
+                                 NAME_TO_ASSIGNMENT_MAP& name_to_assignment);
+  void add_member_assignments_for_hname(HDB_INSTANCE_NAME* owner, HDB_INSTANCE_NAME* name, HDB_INSTANCE_NAME* root,
+                                        ASSIGNMENT_MAP& member);
+  HDB_INSTANCE_NAME* target_name(HDB_ASSIGNMENT const& assignment, HDB_NAMESPACE* ns);
+  void report_unused_assignments(ASSIGNMENT_MAP const& direct, NAME_TO_ASSIGNMENT_MAP const& name_to_assignment);
+  // Keeps the refusal's warning, after its debug line.
+  void refuse(char const* debug_format, HDB_INSTANCE_NAME const* name, MSG_W* warning);
+  bool has_output_enable(CDB_ATOM_NODE const* obuf) const;
+  bool has_termination_control(CDB_ATOM_NODE const* obuf) const;
+  void accept(CDB_ATOM_NODE* pin);
+  void set_lcell_info(CDB_ATOM_NODE* lcell, CDB_ATOM_NODE* pin, HDB_INSTANCE_NAME* name, CDB_ATOM_OTERM** out,
+                      bool registered);
+  void set_lutmask(CDB_ATOM_NODE* pin, CDB_ATOM_NODE* lcell, CDB_ATOM_OTERM* lcell_out, CDB_ATOM_OTERM* clock);
+  void add_info_message(HDB_INSTANCE_NAME* name, bool is_input, MSG_I* parent);
+  void remove_replaced_atoms(std::vector<CDB_ATOM_NODE*> const& replaced) const;
+  void add_created_atoms(CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& created,
+                         CUT_ATOM_LEGALITY& legality) const;
+
+  using MAKE_LCELL = CDB_ATOM_NODE* (CUT_VIRTUAL_IO_UTIL_IMPL::*)(bool registered);
+  using SET_INPUT = void (CUT_VIRTUAL_IO_UTIL_IMPL::*)(CDB_ATOM_NODE* lcell);
+  using SET_OUTPUT = void (CUT_VIRTUAL_IO_UTIL_IMPL::*)(CDB_ATOM_NODE* lcell, CDB_ATOM_ITERM* iterm,
+                                                        CDB_ATOM_OTERM* driving_oterm);
+
+  MAKE_LCELL m_make_lcell = nullptr;
+  SET_INPUT m_set_input = &CUT_VIRTUAL_IO_UTIL_IMPL::set_DEFAULT_input;
+  SET_OUTPUT m_set_output = &CUT_VIRTUAL_IO_UTIL_IMPL::set_DEFAULT_output;
+  bool m_family_supports_virtual_pins = true;
+  bool m_force_register = false;
+  bool m_new_family_lcell = false;
+  bool m_multi_atom_io = false;
+  std::vector<CDB_ATOM_NODE*> m_virtual_pins;
+  DEV_FAMILY_ENUM m_family;
+  DEV_FAMILY_ENUM m_base_family;
+  std::vector<std::unique_ptr<MSG_W>> m_ignore_warnings;
+  std::unique_ptr<CUT_ATOM_IO> m_io_util;
+  // Names of assignment targets that name no instance of the design (patterns, or
+  // names the design lacks), for one search.
+  std::unique_ptr<HDB_NAME_TABLE> m_target_names;
+};

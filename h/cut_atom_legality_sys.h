@@ -1,0 +1,51 @@
+#pragma once
+// The legality front end: checks atoms against the device's rules for a family.
+// The front end most recently made is the process's current one until it is
+// destroyed, so only one is alive at a time. Which rules run is the installed
+// checker's business; with none installed every atom is legal.
+#include <functional>
+
+#include <boost/optional.hpp>
+
+#include "cut_export_sys.h"
+#include "dev/dev_enums.h"
+
+class CDB_ATOM_NODE;
+class CUT_ATOM_LEGALITY_IMPL;
+class HDB_NAMESPACE;
+
+// The flow an atom is checked for.
+enum RBCGEN_FLOW_TYPE_ENUM : int { RBCGEN_FLOW_TYPE_MAPPER = 1 };
+
+class CUT_ATOM_LEGALITY;
+// Answers whether the atom is legal, posting a message for each violation.
+using CUT_ATOM_LEGALITY_CHECKER =
+    std::function<bool(CUT_ATOM_LEGALITY& legality, CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow)>;
+
+class CUT_EXPORT CUT_ATOM_LEGALITY {
+ public:
+  // message_limit: how many detailed messages the checks may post (no limit when empty).
+  CUT_ATOM_LEGALITY(DEV_FAMILY_ENUM family, boost::optional<int> message_limit);
+  ~CUT_ATOM_LEGALITY();
+  CUT_ATOM_LEGALITY(CUT_ATOM_LEGALITY const&) = delete;
+  CUT_ATOM_LEGALITY& operator=(CUT_ATOM_LEGALITY const&) = delete;
+
+  bool check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow);
+  // The answer for the most recent atom checked (true before any).
+  bool is_legal() const;
+  DEV_FAMILY_ENUM get_family() const;
+  boost::optional<int> get_message_limit() const;
+  CUT_ATOM_LEGALITY_IMPL* get_impl() { return m_impl; }
+
+  // The current front end, or null when none is alive.
+  static CUT_ATOM_LEGALITY* get_current();
+  // Installs the checker every front end asks; an empty one makes every atom legal.
+  // Answers the checker installed before.
+  static CUT_ATOM_LEGALITY_CHECKER set_checker(CUT_ATOM_LEGALITY_CHECKER checker);
+
+ private:
+  CUT_ATOM_LEGALITY_IMPL* m_impl;
+};
+
+// The design's limit of detailed legality messages: its integer setting 1667, when set.
+CUT_EXPORT boost::optional<int> cut_get_drc_detail_message_limit_from_global_namespace(HDB_NAMESPACE const* ns);
