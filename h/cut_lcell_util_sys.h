@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "cut_export_sys.h"
@@ -63,6 +64,9 @@ class CUT_EXPORT CUT_LCELL_UTIL {
   static bool family_is_supported(DEV_FAMILY_ENUM family);
   static unsigned max_lut_inputs(DEV_FAMILY_ENUM family);
   static unsigned max_lutmask_inputs(DEV_FAMILY_ENUM family);
+  // The family's lcell_comb: the Wyvrel cell (atom type 45) for the eight-input
+  // families, the Duskavel cell (9) for the seven-input ones; none for any other.
+  static std::optional<CDB_ATOM_TYPE> lcell_comb_atom_type(DEV_FAMILY_ENUM family);
   static bool requires_fk_id(DEV_FAMILY_ENUM family);
   // -1 for a logic cell or a flip-flop; any other atom is an internal error.
   static int get_fk_id_from_atom_properties(DEV_FK_INFO const* dev_fk_info, CDB_ATOM_NODE const* lcell, int);

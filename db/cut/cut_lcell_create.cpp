@@ -12,13 +12,6 @@ namespace {
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
-// The lcell_comb of the family: the eight-input families have the Wyvrel cell, the
-// seven-input ones the Duskavel cell.
-CDB_ATOM_TYPE lcell_atom_type(DEV_FAMILY_ENUM family) {
-  return CUT_LCELL_UTIL::max_lut_inputs(family) == 8 ? CDB_ATOM_WYVREL_LCELL_COMB_ENUM
-                                                     : CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM;
-}
-
 // A cell with its named combinational output and a constant main mask.
 CDB_ATOM_NODE* cut_create_lcell_atom(DEV_FAMILY_ENUM family, HDB_INSTANCE_NAME* name, CDB_ATOM_HIERARCHY* hierarchy,
                                      CDB_ATOM_ITERM* fanout, bool vcc, CDB_ATOM_NETLIST* netlist) {
@@ -27,7 +20,7 @@ CDB_ATOM_NODE* cut_create_lcell_atom(DEV_FAMILY_ENUM family, HDB_INSTANCE_NAME* 
   }
   if (!name) KINTERNAL_ERROR("CUT_LCELL_UTIL::create_***_lcell_atom(..) was passed a null instance name pointer");
   unsigned const num_inputs = CUT_LCELL_UTIL::max_lutmask_inputs(family);
-  CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(lcell_atom_type(family), false);
+  CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(*CUT_LCELL_UTIL::lcell_comb_atom_type(family), false);
   KASSERT(atom!=0);
   atom->post_create();
   if (netlist) netlist->add_node(atom, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <unordered_set>
 
 #include "cdb_atom_node_sys.h"
@@ -29,6 +30,25 @@ constexpr std::uint64_t k_mask_a_and_b = 0x8888888888888888ull;
 constexpr std::uint64_t k_mask_a_xor_b = 0x6666666666666666ull;
 
 constexpr char const* k_family_not_supported = "Family not supported in CUT_LCELL_UTIL";
+
+// The data inputs of the family's lcell_comb: 8 for the Wyvrel cell, 7 for the
+// Duskavel cell, 0 for a family with neither.
+unsigned lut_inputs_of(DEV_FAMILY_ENUM family) {
+  switch (family) {
+    case DEV_FAMILY_KESTRAMO_LX:
+    case DEV_FAMILY_KESTRAMO:
+    case DEV_FAMILY_KESTRAMO_GX:
+    case DEV_FAMILY_FREYAMO:
+    case DEV_FAMILY_WYVREL:
+    case DEV_FAMILY_KESTRAMO_TX:
+      return 8;
+    case DEV_FAMILY_OMBRISK10GX:
+    case DEV_FAMILY_DUSKAVEL:
+      return 7;
+    default:
+      return 0;
+  }
+}
 
 void check_supported_cell_type(CDB_ATOM_NODE const* atom) {
   CDB_WYSIWYG_TYPE const type = atom->get_wysiwyg_type();
@@ -171,19 +191,19 @@ bool CUT_LCELL_UTIL::family_is_supported(DEV_FAMILY_ENUM family) {
 }
 
 unsigned CUT_LCELL_UTIL::max_lut_inputs(DEV_FAMILY_ENUM family) {
-  switch (family) {
-    case DEV_FAMILY_KESTRAMO_LX:
-    case DEV_FAMILY_KESTRAMO:
-    case DEV_FAMILY_KESTRAMO_GX:
-    case DEV_FAMILY_FREYAMO:
-    case DEV_FAMILY_WYVREL:
-    case DEV_FAMILY_KESTRAMO_TX:
-      return 8;
-    case DEV_FAMILY_OMBRISK10GX:
-    case DEV_FAMILY_DUSKAVEL:
-      return 7;
+  unsigned const inputs = lut_inputs_of(family);
+  if (inputs == 0) KINTERNAL_ERROR("Family not supported by CUT_LCELL_UTIL::max_lut_inputs");
+  return inputs;
+}
+
+std::optional<CDB_ATOM_TYPE> CUT_LCELL_UTIL::lcell_comb_atom_type(DEV_FAMILY_ENUM family) {
+  switch (lut_inputs_of(family)) {
+    case 8:
+      return CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
+    case 7:
+      return CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM;
     default:
-      KINTERNAL_ERROR("Family not supported by CUT_LCELL_UTIL::max_lut_inputs");
+      return std::nullopt;
   }
 }
 

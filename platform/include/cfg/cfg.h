@@ -39,7 +39,10 @@ void cfg_reload();
 class CFG_READ_ONCE_SWITCH {
  public:
   CFG_READ_ONCE_SWITCH(char const* key, bool default_value) : m_key(key), m_default(default_value) {}
-  bool is_on() const;
+  bool is_on() const { return is_on_when(true); }
+  // The same, with the first call deciding whether the key is read at all: when its
+  // condition fails the switch stays off, whatever later calls pass.
+  bool is_on_when(bool condition) const;
 
  private:
   char const* m_key;

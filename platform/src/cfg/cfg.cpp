@@ -183,10 +183,10 @@ void cfg_set_value(std::string const& key, std::string const& value) {
 void cfg_unset_value(std::string const& key) { CFG_STORE::get().unset(key); }
 void cfg_reload() { CFG_STORE::get().reload(); }
 
-bool CFG_READ_ONCE_SWITCH::is_on() const {
+bool CFG_READ_ONCE_SWITCH::is_on_when(bool condition) const {
   unsigned const now = l_read_once_generation.load(std::memory_order_acquire);
   if (m_generation.load(std::memory_order_acquire) != now) {
-    m_value.store(cfg_is_on(m_key, m_default), std::memory_order_relaxed);
+    m_value.store(condition && cfg_is_on(m_key, m_default), std::memory_order_relaxed);
     m_generation.store(now, std::memory_order_release);
   }
   return m_value.load(std::memory_order_relaxed);

@@ -71,4 +71,18 @@ TEST(CfgReadOnceSwitch, KeepsItsFirstAnswerUntilTestsAskForANewRead) {
   EXPECT_FALSE(cfg_has_value("read_once_probe"));
 }
 
+bool probe_switch_latched(bool condition) {
+  static CFG_READ_ONCE_SWITCH const probe("read_once_probe", true);
+  return probe.is_on_when(condition);
+}
+
+TEST(CfgReadOnceSwitch, TheFirstCallsConditionDecidesForLaterCalls) {
+  cfg_forget_read_once_switches();
+  EXPECT_FALSE(probe_switch_latched(false));
+  EXPECT_FALSE(probe_switch_latched(true)) << "latched off at the first call";
+  cfg_forget_read_once_switches();
+  EXPECT_TRUE(probe_switch_latched(true));
+  EXPECT_TRUE(probe_switch_latched(false)) << "latched on at the first call";
+}
+
 }  // namespace
