@@ -17,6 +17,10 @@ enum REGISTER_TYPE { INPUT_REGISTER = 0, CORE_REGISTER = 1, OUTPUT_REGISTER = 2 
 
 DB_INPUT_PORT_TYPE no_port() { return dsym_get_max_enum<DB_INPUT_PORT_TYPE>(); }
 
+// Clock enables 0 to 3; blocks of two enables have the first two.
+constexpr DB_INPUT_PORT_TYPE ENABLES[] = {DB_IPORT_41, DB_IPORT_CLOCK_ENABLE1, DB_IPORT_CLOCK_ENABLE2,
+                                          DB_IPORT_CLOCK_ENABLE3};
+
 struct PORT_SIGNALS {
   CLOCK_INFO clk_in = CLOCK_UNUSED;
   CLOCK_INFO clk_out = CLOCK_UNUSED;
@@ -61,8 +65,6 @@ CLOCK_SIGNALS clock_signals(CDB_ATOM_NODE const* atom);
 // elsewhere it is the one of the group's physical clock.
 DB_INPUT_PORT_TYPE enable_of(CDB_ATOM_NODE const* atom, CLOCK_INFO clock, CDB_RAM_PORT_ENUM port,
                              REGISTER_TYPE type) {
-  static constexpr DB_INPUT_PORT_TYPE ENABLES[] = {DB_IPORT_41, DB_IPORT_CLOCK_ENABLE1, DB_IPORT_CLOCK_ENABLE2,
-                                                   DB_IPORT_CLOCK_ENABLE3};
   if (has_four_enables(atom)) {
     CUT_RAM_MODE const mode = CUT_RAM_UTIL::get_ram_mode(atom, port);
     CDB_RAM_FLAG_ENUM const first = type == INPUT_REGISTER  ? CDB_RAM_INPUT_CE0
@@ -75,8 +77,8 @@ DB_INPUT_PORT_TYPE enable_of(CDB_ATOM_NODE const* atom, CLOCK_INFO clock, CDB_RA
     return no_port();
   }
   switch (clock_of(atom, clock, port, type == INPUT_REGISTER)) {
-    case DB_CLOCK0: return DB_IPORT_41;
-    case DB_CLOCK1: return DB_IPORT_CLOCK_ENABLE1;
+    case DB_CLOCK0: return ENABLES[0];
+    case DB_CLOCK1: return ENABLES[1];
     case DB_IPORT_367: return DB_IPORT_369;
     case DB_IPORT_368: return DB_IPORT_370;
     default: return no_port();
@@ -110,11 +112,9 @@ void fill_port(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port, CLOCK_SIGNALS 
 
 CLOCK_SIGNALS clock_signals(CDB_ATOM_NODE const* atom) {
   CLOCK_SIGNALS record;
-  DB_INPUT_PORT_TYPE const enables[] = {DB_IPORT_41, DB_IPORT_CLOCK_ENABLE1, DB_IPORT_CLOCK_ENABLE2,
-                                        DB_IPORT_CLOCK_ENABLE3};
   int const count = has_four_enables(atom) ? 4 : 2;
   for (int i = 0; i < count; ++i) {
-    if (enable_is_driven(atom, enables[i])) record.ena_driven[i] = CE_USED;
+    if (enable_is_driven(atom, ENABLES[i])) record.ena_driven[i] = CE_USED;
   }
   fill_port(atom, CDB_RAM_PORT_A, record, &record.a);
   CUT_RAM_MODE const port_a = CUT_RAM_UTIL::get_ram_mode(atom, CDB_RAM_PORT_A);

@@ -1,5 +1,6 @@
 // RAM facts that no single parameter holds, and the user-facing parameters of a RAM.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cdb/cdb_atom_node.h"
@@ -21,30 +22,40 @@ namespace {
 
 CGA_INTERFACE* store() { return cga_current_interface(); }
 
-// Data width times depth, the depth's shift taken modulo 32 as the 32-bit hardware
-// count does.
-unsigned port_bits(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port) {
-  return CUT_RAM_UTIL::get_data_width(atom, port) << (CUT_RAM_UTIL::get_address_width(atom, port) & 31u);
-}
+// A port's shape as the bit count reads it.
+struct PORT_SIZE {
+  unsigned address_width = 0, data_width = 0, first_address = 0, last_address = 0;
+  // Data width times depth, the depth's shift taken modulo 32 as the 32-bit hardware
+  // count does.
+  unsigned bits() const { return data_width << (address_width & 31u); }
+  unsigned addressed_bits() const { return data_width * (last_address - first_address + 1); }
+  bool spans_addresses() const { return first_address != last_address; }
+};
 
 unsigned larger_signed(unsigned a, unsigned b) { return static_cast<int>(a) > static_cast<int>(b) ? a : b; }
 
-unsigned addressed_bits(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port) {
-  return CUT_RAM_UTIL::get_data_width(atom, port) *
-         (CUT_RAM_UTIL::get_last_address(atom, port) - CUT_RAM_UTIL::get_first_address(atom, port) + 1);
-}
-
-bool spans_addresses(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port) {
-  return CUT_RAM_UTIL::get_first_address(atom, port) != CUT_RAM_UTIL::get_last_address(atom, port);
+// Widths of A and B, then first addresses, then last addresses: the order in which a
+// missing one raises its internal error.
+void read_sizes(CDB_ATOM_NODE const* atom, PORT_SIZE* a, PORT_SIZE* b) {
+  for (auto [port, size] : {std::pair{CDB_RAM_PORT_A, a}, std::pair{CDB_RAM_PORT_B, b}}) {
+    size->address_width = CUT_RAM_UTIL::get_address_width(atom, port);
+    size->data_width = CUT_RAM_UTIL::get_data_width(atom, port);
+  }
+  a->first_address = CUT_RAM_UTIL::get_first_address(atom, CDB_RAM_PORT_A);
+  b->first_address = CUT_RAM_UTIL::get_first_address(atom, CDB_RAM_PORT_B);
+  a->last_address = CUT_RAM_UTIL::get_last_address(atom, CDB_RAM_PORT_A);
+  b->last_address = CUT_RAM_UTIL::get_last_address(atom, CDB_RAM_PORT_B);
 }
 
 // Both ports of a dual-port RAM see the same bits.
-unsigned dual_port_bits(CDB_ATOM_NODE const* atom, unsigned porta_rambits, unsigned portb_rambits) {
-  if (spans_addresses(atom, CDB_RAM_PORT_A) && spans_addresses(atom, CDB_RAM_PORT_B)) {
+unsigned dual_port_bits(PORT_SIZE const& a, PORT_SIZE const& b) {
+  unsigned const porta_rambits = a.bits();
+  unsigned const portb_rambits = b.bits();
+  if (a.spans_addresses() && b.spans_addresses()) {
     if (porta_rambits != portb_rambits) KINTERNAL_ERROR("porta_rambits == portb_rambits");
     return porta_rambits;
   }
-  if (addressed_bits(atom, CDB_RAM_PORT_A) != addressed_bits(atom, CDB_RAM_PORT_B))
+  if (a.addressed_bits() != b.addressed_bits())
     KINTERNAL_ERROR(
         "porta_data_width * (porta_last_address - porta_first_address + 1) == portb_data_width * "
         "(portb_last_address - portb_first_address + 1)");
@@ -54,16 +65,10 @@ unsigned dual_port_bits(CDB_ATOM_NODE const* atom, unsigned porta_rambits, unsig
 }  // namespace
 
 unsigned CUT_RAM_UTIL::get_num_rambits(CDB_ATOM_NODE const* atom) {
-  for (CDB_RAM_PORT_ENUM const port : {CDB_RAM_PORT_A, CDB_RAM_PORT_B}) {
-    get_address_width(atom, port);
-    get_data_width(atom, port);
-  }
-  for (CDB_RAM_PORT_ENUM const port : {CDB_RAM_PORT_A, CDB_RAM_PORT_B}) get_first_address(atom, port);
-  for (CDB_RAM_PORT_ENUM const port : {CDB_RAM_PORT_A, CDB_RAM_PORT_B}) get_last_address(atom, port);
-  unsigned const porta_rambits = port_bits(atom, CDB_RAM_PORT_A);
-  unsigned const portb_rambits = port_bits(atom, CDB_RAM_PORT_B);
+  PORT_SIZE a, b;
+  read_sizes(atom, &a, &b);
   CUT_RAM_MODE const mode = get_ram_mode(atom, CDB_RAM_PORT_A);
-  if (mode.test(CDB_RAM_ROM) || mode.test(CDB_RAM_SINGLE_PORT)) return larger_signed(porta_rambits, portb_rambits);
+  if (mode.test(CDB_RAM_ROM) || mode.test(CDB_RAM_SINGLE_PORT)) return larger_signed(a.bits(), b.bits());
   if (mode.test(CDB_RAM_DUAL_PORT)) {
     if (!ram_mode_is(atom, CDB_RAM_PORT_B, CDB_RAM_DUAL_PORT))
       KINTERNAL_ERROR("ram_mode_is(atom, CDB_RAM_PORT_B, CDB_RAM_DUAL_PORT)");
@@ -71,9 +76,9 @@ unsigned CUT_RAM_UTIL::get_num_rambits(CDB_ATOM_NODE const* atom) {
     if (!ram_mode_is(atom, CDB_RAM_PORT_B, CDB_RAM_BIDIR_DUAL_PORT))
       KINTERNAL_ERROR("ram_mode_is(atom, CDB_RAM_PORT_B, CDB_RAM_BIDIR_DUAL_PORT)");
   } else {
-    return larger_signed(porta_rambits, portb_rambits);
+    return larger_signed(a.bits(), b.bits());
   }
-  return dual_port_bits(atom, porta_rambits, portb_rambits);
+  return dual_port_bits(a, b);
 }
 
 namespace {

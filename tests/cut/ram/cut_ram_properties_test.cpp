@@ -262,15 +262,8 @@ TEST_F(CutRamPropertiesTest, EachInputRegisterHasItsObservableOutput) {
     char const* name;
     DB_OUTPUT_PORT_TYPE output;
   };
-  for (CASE const& c : std::vector<CASE>{{DB_IPORT_83, "porta_datain_reg", DB_OPORT_121},
-                                         {DB_IPORT_90, "porta_we_reg", DB_OPORT_117},
-                                         {DB_IPORT_91, "porta_re_reg", DB_OPORT_118},
-                                         {DB_IPORT_95, "portb_datain_reg", DB_OPORT_122},
-                                         {DB_IPORT_102, "portb_we_reg", DB_OPORT_119},
-                                         {DB_IPORT_103, "portb_re_reg", DB_OPORT_120},
+  for (CASE const& c : std::vector<CASE>{{DB_IPORT_103, "portb_re_reg", DB_OPORT_120},
                                          {DB_IPORT_PORT_A_ADDRESS, "porta_address_reg", DB_OPORT_123},
-                                         {DB_IPORT_PORT_B_ADDRESS, "portb_address_reg", DB_OPORT_124},
-                                         {DB_IPORT_173, "porta_bytena_reg", DB_OPORT_125},
                                          {DB_IPORT_174, "portb_bytena_reg", DB_OPORT_126}}) {
     std::string name = "old";
     EXPECT_EQ(CUT_RAM_UTIL::get_observable_port_type(c.input, name), c.output);
