@@ -1,6 +1,6 @@
 #include "cut_ram_logical_names.h"
 
-#include <memory>
+#include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_node.h"
@@ -28,9 +28,9 @@ HDB_INSTANCE_NAME* CUT_RAM_UTIL::get_logical_name(CDB_ATOM_NODE const* atom) {
   if (!cga_current_interface()->get_hdbid_data(atom, CGA_HDBID_LOGICAL_NAME_ID, &id)) return nullptr;
   CDB_ATOM_NETLIST const* netlist = atom->get_parent_netlist();
   if (netlist == nullptr) return HDB_NAME_MGR::get_iname(id);
-  HDB_NAMESPACE const* m_namespace = netlist->get_namespace();
-  KASSERT(m_namespace != nullptr);
-  std::vector<HDB_INSTANCE_NAME*> const& names = m_namespace->get_names();
+  HDB_NAMESPACE const* design = netlist->get_namespace();
+  if (design == nullptr) KINTERNAL_ERROR("m_namespace != nullptr");
+  std::vector<HDB_INSTANCE_NAME*> const& names = design->get_names();
   return id < names.size() ? names[id] : nullptr;
 }
 
