@@ -9,15 +9,26 @@
 //
 // Mode flags: each port has a set of 93 flags, kept per port (port A, port B) or, on
 // atoms without per-port sets, in one set both ports share.
+#include <cstdint>
+#include <list>
+#include <string>
+
 #include "cdb/cdb_ram_enums.h"
+#include "dsym/dsym_enums.h"
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
 #include "dsym/dsym_enums.h"
 #include "ktl_bool_vector_sys.h"
 #include "ktl_enum_flag_sys.h"
 
+class CDB_ATOM_DYNAMIC;
 class CDB_ATOM_ITERM;
+class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
+class DEV_DEVICE;
+class DEV_FK_INFO;
+class HDB_INSTANCE_NAME;
+class HDB_NAMESPACE;
 
 using CUT_RAM_MODE = KTL_ENUM_FLAG<CDB_RAM_FLAG_ENUM, CDB_RAM_FLAG_COUNT>;
 
@@ -81,6 +92,44 @@ class CUT_EXPORT CUT_RAM_UTIL {
 
   // The width of the ECC status output; 0 for an atom without one.
   static unsigned get_eccstatus_width(CDB_ATOM_NODE const* atom);
+
+  // Logical RAM names. A logical RAM is often built of several RAM atoms (slices),
+  // each naming the logical RAM it belongs to (null when it names none).
+  static HDB_INSTANCE_NAME* get_logical_name(CDB_ATOM_NODE const* atom);
+  // The logical name's path, or "".
+  static void get_logical_name_str(CDB_ATOM_NODE const* atom, std::string* name);
+  // The process-wide map from each logical name to the instance names of its slices:
+  // the first load builds it from the netlist (FLATTEN walk), later loads only count
+  // a user; each load is matched by one destroy, and the last destroy frees the map.
+  static void load_logical_name_map(CDB_ATOM_NETLIST* netlist);
+  static void destroy_logical_name_map();
+  // Stores the map's list for the logical name (owned by the map, valid until the last
+  // destroy); leaves `names` untouched when the map holds none.
+  static void get_atom_names_by_logical_name(HDB_INSTANCE_NAME* logical_name,
+                                             std::list<HDB_INSTANCE_NAME*>** names);
+
+  // Facts no single parameter holds.
+  static unsigned get_num_rambits(CDB_ATOM_NODE const* atom);
+  // 1 unless one port's logical width is emulated by a wider or narrower data width.
+  static unsigned get_emulated_ratio(CDB_ATOM_NODE const* atom);
+  // Whether no port of the RAM can write.
+  static bool is_intrinsic_rom(CDB_ATOM_NODE const* atom);
+  // The id of the structured-ASIC memory record that matches a LUT-RAM, or -1.
+  static int get_fk_id_from_atom_properties(DEV_FK_INFO const* fk_info, CDB_ATOM_NODE const* atom, bool writable);
+  // The memory-initialisation file name; "" when the atom has none.
+  static std::string get_mif_filename(CDB_ATOM_NODE const* atom);
+  // The maximum frequency in low-power operation on the current part.
+  static unsigned get_lp_fmax(CDB_ATOM_NODE* atom);
+  // The output through which an input register is observed; `register_name` gets the
+  // register's name.
+  static DB_OUTPUT_PORT_TYPE get_observable_port_type(DB_INPUT_PORT_TYPE port, std::string& register_name);
+  // The global id of the die location keeping the placed RAM's unique id.
+  static std::uint32_t get_ram_uid_location(DEV_DEVICE const* device, CDB_ATOM_NODE const* atom);
+  // Writes the logical name, the file name and don't-care feed-through, and adds the
+  // flag sets to ports A and B.
+  static void set_user_parameters(CDB_ATOM_DYNAMIC& atom, HDB_INSTANCE_NAME* logical_name,
+                                  std::string const& file_name, CUT_RAM_MODE const& port_a_flags,
+                                  CUT_RAM_MODE const& port_b_flags);
   static bool family_uses_cut_ram_util(DEV_FAMILY_ENUM family);
   // Whether the current device's base device is one of the rk group.
   static bool is_rk_device();
@@ -133,3 +182,21 @@ class CUT_EXPORT CUT_RAM_UTIL {
 // Whether the address-register clock of the older families' RAM port comes from a PLL
 // through a clock buffer (always, while INI "OMBRISKII_ASSUME_ALL_RAM_CLOCKS_FROM_PLL" is on).
 CUT_EXPORT bool cut_ombriskii_is_meab_clock_signal_clean(CDB_ATOM_NODE const* meab_atom, CDB_RAM_PORT_ENUM port_side);
+
+// The older families' RAM operations.
+// Legality of Ombrisk II RAM blocks after mapping and after routing: always false.
+CUT_EXPORT bool cut_ombriskii_post_mapping_ram_is_legal(HDB_NAMESPACE* name_space, CDB_ATOM_NODE* atom, bool post_msgs);
+CUT_EXPORT bool cut_ombriskii_post_routing_ram_is_legal(HDB_NAMESPACE* name_space, CDB_ATOM_NODE* atom, bool post_msgs);
+// Whether a true dual-port medium RAM works as a simple dual port with its ports
+// swapped: port A never writes and port B's data output is unused.
+CUT_EXPORT bool cut_ombriskii_is_meab_operating_in_simulated_swapped_sdp_mode(CDB_ATOM_NODE* meab_atom);
+// The atom's input term of the port type (index 0), made when missing; a new term
+// takes the connection of the atom's term of `source_type` when that one is connected.
+CUT_EXPORT CDB_ATOM_ITERM* cut_create_iterm_from_input_if_necessary(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port_type,
+                                                                    DB_INPUT_PORT_TYPE source_type);
+// Rewires the clock enables of a Veltrona III / IV RAM so that each clock's input and
+// core registers use separate enables; true when the atom changed.
+CUT_EXPORT bool cut_rewire_enable_for_vt3_rams(CDB_ATOM_NODE* atom);
+CUT_EXPORT bool cut_rewire_enable_for_vt4_rams(CDB_ATOM_NODE* atom);
+// Sets the write-mode flags of both ports of a Duskavel, Wyvrel, Kestramo or Freyamo RAM.
+CUT_EXPORT void cut_ram_set_write_mode(CDB_ATOM_NODE* atom);

@@ -57,6 +57,10 @@ class CDB_ATOM_ITERM {
   int get_connect_state() const { return m_connect_state; }
   // Connects the term to the source: source->insert_fanout(this).
   void insert_fanin(CDB_ATOM_OTERM* source);
+  // Makes the term carry what the other term carries: its source (or constant tie),
+  // inversion, delay chain, global type, hidden and special marks. Its own atom, port,
+  // index and usage stay.
+  void initialize_clone(CDB_ATOM_ITERM const& other);
 
   // Constant ties: a tied term without a source is VCC, or GND when it is inverted.
   void set_vcc();

@@ -41,12 +41,14 @@ class DEV_BASIC_INFO : public DEV_DATA {
   std::vector<DEV_ELEMENT_DESC> m_element_descs;
 };
 
-// Structured-ASIC memory records of a device: none of the catalogue's families has
-// any, so a device has no DEV_FK_INFO; the interface is what callers ask.
+// Structured-ASIC memory records: the rows of dev_fk_records.def, each a record kind
+// and its name (string field 17). None of the catalogue's families has any, so a
+// device has no DEV_FK_INFO; callers that hold one ask it.
 class DEV_FK_INFO {
  public:
+  static constexpr int FIELD_NAME = 17;
   // Appends the ids of the records of `kind` whose string field is `value` (ignoring
-  // case unless `exact`); true when any matched.
+  // case unless `exact`); true when any matched. Only the name field is kept.
   bool get_matching_records(int kind, int field, std::string const& value, std::vector<int>& ids,
                             bool exact) const;
 };

@@ -165,9 +165,18 @@ class DEV_DIE_INFO {
   int m_loaded = 0;
 };
 
+// What a related-location lookup asks for a site.
+enum DEV_RELATED_LOCATION_ENUM : int {
+  // The block keeping a RAM block's unique id: the RAM block itself.
+  DEV_RELATED_LOCATION_RAM_UID = 5
+};
+
 class DYGR_DIE_INFO : public DEV_DIE_INFO {
  public:
   DYGR_DIE_INFO() : DEV_DIE_INFO(m_place), m_route(m_place) {}
+  // The GID related to the RAM site of that index (an atom's location index) by the
+  // selector; DEV_ILLEGAL_GLOBAL_ID for another selector or an index beyond the sites.
+  unsigned get_related_location(int index, int selector) const;
   DYGR_PLACE_INFO const* get_place_info() const { return &m_place; }
   DYGR_ROUTE_INFO const* get_route_info() const { return &m_route; }
   DYGR_PLACE_INFO& place() { return m_place; }

@@ -34,6 +34,8 @@ class HDB_NAME_MGR {
   // The current namespace's name of the id; null without a current namespace
   // and for an id that names none.
   static HDB_INSTANCE_NAME* get_iname(std::uint32_t id);
+  // The id that names the name in its table's numbering; 0 for null.
+  static std::uint32_t get_iname_id(HDB_INSTANCE_NAME const* name) { return name ? name->get_id() : 0; }
 
  private:
   HDB_NAMESPACE* m_namespace;

@@ -48,6 +48,16 @@ void CDB_ATOM_ITERM::insert_fanin(CDB_ATOM_OTERM* source) {
   source->insert_fanout(this);
 }
 
+void CDB_ATOM_ITERM::initialize_clone(CDB_ATOM_ITERM const& other) {
+  disconnect_from_source();
+  m_flags = static_cast<std::uint16_t>((m_flags & FLAG_BOUNDARY) | (other.m_flags & ~FLAG_BOUNDARY));
+  m_delay_chain_type = other.m_delay_chain_type;
+  m_delay_chain_index = other.m_delay_chain_index;
+  m_global_type = other.m_global_type;
+  m_connect_state = other.m_connect_state;
+  if (other.m_source) other.m_source->insert_fanout(this);
+}
+
 bool CDB_ATOM_ITERM::invert_for_eqn(bool with_port_polarity) const {
   bool const active_low = with_port_polarity && !m_atom->is_active_high(get_port_type());
   return is_inverted() != active_low;

@@ -11,6 +11,7 @@
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
 #include "dev_die_tables.h"
+#include "ktl/ktl_ascii.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -169,8 +170,30 @@ void DEV_BASIC_INFO::add_element(DEV_ELEMENT_DESC desc) {
   m_element_descs.insert(m_element_descs.begin() + at, std::move(desc));
 }
 
-bool DEV_FK_INFO::get_matching_records(int, int, std::string const&, std::vector<int>&, bool) const {
-  return false;
+namespace {
+struct FK_RECORD {
+  int id;
+  int kind;
+  char const* name;
+};
+constexpr FK_RECORD FK_RECORDS[] = {
+#define DEV_FK_RECORD(id, kind, name) {id, kind, name},
+#include "dev_fk_records.def"
+#undef DEV_FK_RECORD
+};
+}  // namespace
+
+bool DEV_FK_INFO::get_matching_records(int kind, int field, std::string const& value, std::vector<int>& ids,
+                                       bool exact) const {
+  if (field != FIELD_NAME) return false;
+  bool matched = false;
+  for (FK_RECORD const& record : FK_RECORDS) {
+    if (record.kind != kind) continue;
+    if (exact ? value != record.name : !ktl_ascii_equal_ignoring_case(value, record.name)) continue;
+    ids.push_back(record.id);
+    matched = true;
+  }
+  return matched;
 }
 
 namespace {

@@ -44,6 +44,11 @@ unsigned DYGR_PLACE_INFO::find_gid(DEV_LOCATION const& location) const {
   return DEV_ILLEGAL_GLOBAL_ID;
 }
 
+unsigned DYGR_DIE_INFO::get_related_location(int index, int selector) const {
+  if (selector != DEV_RELATED_LOCATION_RAM_UID || index < 0) return DEV_ILLEGAL_GLOBAL_ID;
+  return m_place.get_gid_of_site(DEV_ELEMENT_MEDIUM_EAB, static_cast<unsigned>(index));
+}
+
 unsigned DYGR_PLACE_INFO::get_gid_of_site(DEV_ELEMENT_ENUM element, unsigned index) const {
   std::vector<unsigned> const& gids = get_gids_of(element);
   return index < gids.size() ? gids[index] : DEV_ILLEGAL_GLOBAL_ID;

@@ -89,6 +89,28 @@ TEST(AtomEditing, InvertForEquationsFollowsTheFlag) {
   EXPECT_FALSE(term->invert_for_eqn(false));
 }
 
+// A clone takes the other term's connection and marks but keeps its own port.
+TEST(AtomEditing, AClonedTermCarriesTheOthersConnection) {
+  FANOUT_FIXTURE f;
+  CDB_ATOM_ITERM* original = NETLIST_FIXTURE::in(f.s1);
+  original->set_invert(true);
+  original->set_global_type(3);
+  CDB_ATOM_ITERM* clone = NETLIST_FIXTURE::in(f.s2, 1);
+  clone->initialize_clone(*original);
+  EXPECT_EQ(clone->get_source(), NETLIST_FIXTURE::out(f.driver));
+  EXPECT_EQ(original->get_source(), NETLIST_FIXTURE::out(f.driver));
+  EXPECT_TRUE(clone->is_inverted());
+  EXPECT_EQ(clone->get_global_type(), 3);
+  EXPECT_EQ(clone->get_port_type(), DB_DATA_B);
+  EXPECT_EQ(walk(NETLIST_FIXTURE::out(f.driver), CDB_TRAVERSE::RAW), (NAMES{"s1.12", "s2.12", "s3.12", "s2.13"}));
+
+  CDB_ATOM_ITERM* tied = NETLIST_FIXTURE::in(f.s3, 1);
+  tied->set_gnd();
+  clone->initialize_clone(*tied);
+  EXPECT_EQ(clone->get_source(), nullptr);
+  EXPECT_TRUE(clone->is_logical_gnd());
+}
+
 TEST(AtomEditing, FlaggedAtomsLeaveTheListAndStayAlive) {
   FANOUT_FIXTURE f;
   f.s1->set_flagged_for_removal(true);

@@ -151,6 +151,30 @@ TEST(DevDie, RamBlocksAndSitesOfElements) {
   EXPECT_EQ(ram->get_string_data(DEV_ELEMENT_STRING_MARKETING_NAME), "RAM block");
 }
 
+// A RAM block keeps its own unique id: the related location of a RAM site is its block.
+TEST(DevDie, RamSitesRelateToTheirOwnBlock) {
+  DEV_DEVICE const device(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6"));
+  DYGR_DIE_INFO const& die = *device.get_die_info();
+  std::vector<unsigned> const& rams = die.get_place_info()->get_gids_of(DEV_ELEMENT_MEDIUM_EAB);
+  ASSERT_GT(rams.size(), 1u);
+  EXPECT_EQ(die.get_related_location(1, DEV_RELATED_LOCATION_RAM_UID), rams[1]);
+  EXPECT_EQ(die.get_related_location(static_cast<int>(rams.size()), DEV_RELATED_LOCATION_RAM_UID),
+            DEV_ILLEGAL_GLOBAL_ID);
+  EXPECT_EQ(die.get_related_location(-1, DEV_RELATED_LOCATION_RAM_UID), DEV_ILLEGAL_GLOBAL_ID);
+  EXPECT_EQ(die.get_related_location(1, 4), DEV_ILLEGAL_GLOBAL_ID);
+}
+
+TEST(DevFkInfo, RecordsMatchByKindAndName) {
+  DEV_FK_INFO const fk_info;
+  std::vector<int> ids;
+  EXPECT_TRUE(fk_info.get_matching_records(10, DEV_FK_INFO::FIELD_NAME, "hram_d16_w10", ids, false));
+  EXPECT_FALSE(fk_info.get_matching_records(10, DEV_FK_INFO::FIELD_NAME, "hram_d16_w10", ids, true));
+  EXPECT_FALSE(fk_info.get_matching_records(11, DEV_FK_INFO::FIELD_NAME, "HRAM_D16_W10", ids, true));
+  EXPECT_FALSE(fk_info.get_matching_records(10, 3, "HRAM_D16_W10", ids, true));
+  EXPECT_TRUE(fk_info.get_matching_records(11, DEV_FK_INFO::FIELD_NAME, "HROM_D16_W4", ids, true));
+  EXPECT_EQ(ids, (std::vector<int>{1, 4}));
+}
+
 TEST(DevDie, TransceiverPadsHaveTheirBanksAndTiles) {
   DEV_DEVICE const device(DEV_PART_MANAGER::get_part_enum_by_string("KGX-G2-F780-C6"));
   DEV_PAD_INFO const& pads = *device.get_pad_info();
