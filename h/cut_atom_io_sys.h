@@ -26,6 +26,9 @@ class HDB_INSTANCE_NAME;
 class MEM_SEGMENT;
 
 // Reserved-pin kinds, as a pin's enum parameter IO_RESERVED_TYPE holds them.
+// Register modes of a pin of the older layout, as its register-mode enum parameters hold them.
+enum CDB_IO_REGISTER_MODE_ENUM : int { CDB_IO_REGISTER_MODE_NONE = 0, CDB_IO_REGISTER_MODE_REGISTER = 1 };
+
 enum CDB_IO_RESERVED_TYPE_ENUM : int {
   CDB_IO_RESERVED_TYPE_NONE = 0,
   CDB_IO_RESERVED_TYPE_PROGRAMMING = 2,
@@ -150,6 +153,25 @@ class CUT_EXPORT CUT_ATOM_IO {
   static CDB_ATOM_NODE* get_ddio_in_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
   static CDB_ATOM_NODE* get_ddio_out_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
   static CDB_ATOM_NODE* get_ddio_oe_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  // Registers and DDIO atoms of a pin, found from its buffers or its pad across at
+  // most two delay chains (the output side also across a pseudo-differential atom),
+  // and the pad found back from them. Null, or a count of 0, where a link is missing.
+  static CDB_ATOM_NODE* get_out_reg_from_obuf(CDB_ATOM_NODE const* obuf);
+  static CDB_ATOM_NODE* get_oe_reg_from_obuf(CDB_ATOM_NODE const* obuf);
+  static CDB_ATOM_NODE* get_in_reg_from_ibuf(CDB_ATOM_NODE const* ibuf);
+  // Flip-flops only; of several input registers the clock polarity chooses the side's.
+  static CDB_ATOM_NODE* get_out_ff_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_oe_ff_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_in_ff_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  // 2 when a DDIO output drives the output buffer's input (counted at the driver's
+  // first fan-out only), else 0.
+  static unsigned get_ddio_out_count(CDB_ATOM_NODE const* buffer, CDB_ATOM_ITERM const* input,
+                                     CDB_ATOM_OTERM const* output = nullptr);
+  static unsigned get_ddio_out_count_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  // Registers of a pad, or of a pin of the older layout from its bits and parameters.
+  static unsigned get_number_of_io_registers(CDB_ATOM_NODE const* atom);
+  static CDB_ATOM_NODE* get_pad_from_io_ff(CDB_ATOM_NODE const* ff, bool positive);
+  static CDB_ATOM_NODE* get_pad_from_ddio(CDB_ATOM_NODE const* ddio, bool positive);
 
   // The current device's pad at the pin's location.
   static DEV_PAD const* get_pad_from_io_node(CDB_ATOM_NODE const* io);

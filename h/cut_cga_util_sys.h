@@ -25,6 +25,15 @@ CUT_EXPORT void cut_cga_set_int_data(CDB_ATOM_NODE* atom, CGA_INT_DATA_ENUM id, 
 CUT_EXPORT void cut_cga_set_dword_data(CDB_ATOM_NODE* atom, CGA_INT_DATA_ENUM id, unsigned value);
 CUT_EXPORT void cut_cga_set_uint_data(CDB_ATOM_NODE* atom, CGA_UINT_DATA_ENUM id, unsigned value);
 
+// Whether the enum parameter reads as the value. A refused read is an internal error
+// unless allowed, when it is a debug line at level 2 and the answer is false.
+CUT_EXPORT bool cut_cga_enum_data_equals(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, int value,
+                                         bool allow_failure);
+template <class ENUM>
+bool cut_cga_enum_data_is(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, ENUM value, bool allow_failure) {
+  return cut_cga_enum_data_equals(atom, id, static_cast<int>(value), allow_failure);
+}
+
 // Whether the store answers a read of the id for the atom; quiet in every case.
 CUT_EXPORT bool cut_cga_bool_data_is_defined(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM id);
 CUT_EXPORT bool cut_cga_int_data_is_defined(CDB_ATOM_NODE const* atom, CGA_INT_DATA_ENUM id);

@@ -8,6 +8,7 @@
 #include "cdb_atom_oterm_sys.h"
 #include "cfg/cfg.h"
 #include "cga/cga_interface.h"
+#include "cut_atom_io_terms.h"
 #include "cut_atom_pellor_io.h"
 #include "cut_io_property_symbols.h"
 #include "dev/dev_device.h"
@@ -23,22 +24,16 @@
 
 namespace {
 
+using namespace cut_atom_io_terms;
+
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 CUT_IO_PROPERTY_SYMBOLS const l_io_property_symbols;
 
 // Ports of the atoms of a pin.
-constexpr DB_INPUT_PORT_TYPE OBUF_DATA_IN = DB_IPORT_OBUF_DATAIN;
 constexpr DB_INPUT_PORT_TYPE IBUF_POS_IN = DB_IPORT_IBUF_DATAIN;
-constexpr DB_INPUT_PORT_TYPE PSEUDO_DIFF_DATA_IN = DB_IPORT_IBUF_DATAIN;
 constexpr DB_INPUT_PORT_TYPE IBUF_NEG_IN = DB_NDATA;
-constexpr DB_INPUT_PORT_TYPE DELAY_CHAIN_IN = DB_DATA_IN;
-constexpr DB_INPUT_PORT_TYPE DDIO_DATA_IN = DB_DATA_IN;
-constexpr DB_INPUT_PORT_TYPE OBUF_OE_IN = DB_OUTPUT_ENABLE;
 constexpr DB_INPUT_PORT_TYPE PAD_FROM_OBUF = DB_IPORT_PAD_DATAIN;
-constexpr DB_OUTPUT_PORT_TYPE DELAY_CHAIN_OUT = DB_DATA_OUT;
-constexpr DB_OUTPUT_PORT_TYPE POS_OUT = DB_OPORT_BUF_DATAOUT;
-constexpr DB_OUTPUT_PORT_TYPE NEG_OUT = DB_OPORT_BUF_DATAOUT_BAR;
 constexpr DB_OUTPUT_PORT_TYPE PAD_TO_IBUF = DB_OPORT_PAD_DATAOUT;
 constexpr DB_INPUT_PORT_TYPE PAD_FROM_BP = DB_IPORT_PAD_BP_IN;
 constexpr DB_OUTPUT_PORT_TYPE PAD_TO_BP = DB_OPORT_PAD_BP_OUT;
@@ -47,91 +42,7 @@ constexpr DB_OUTPUT_PORT_TYPE BP_DATA_OUT = CDB_ATOM_BOUNDARY_PORT::INSIDE_OUTPU
 // Outputs of one type a reference-clock input atom may use.
 constexpr unsigned short REFCLK_OUTPUT_INDEXES = 4;
 
-// Delay chains a backward walk passes at most.
-constexpr int MAX_DELAY_CHAINS = 2;
-// Pending outputs of the forward search from an input buffer.
-constexpr std::size_t CUT_ATOM_IO_MAX_OTERM_STACK_SIZE = 64;
-
-bool is_tied(CDB_ATOM_ITERM const* iterm) { return iterm->is_vcc_or_gnd(); }
-
-// Connected and not tied to a constant without a driving net.
-bool is_driven(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_connected(false) && !is_tied(iterm); }
-
-CDB_ATOM_ITERM* first_flat_fanout(CDB_ATOM_OTERM const* oterm) {
-  return oterm ? oterm->get_first_fanout(CDB_TRAVERSE::FLATTEN) : nullptr;
-}
-
-CDB_ATOM_NODE* atom_of(CDB_ATOM_ITERM const* iterm) { return iterm ? iterm->get_atom() : nullptr; }
-
 CDB_ATOM_OTERM* primary_oterm(CDB_ATOM_NODE const* atom) { return atom ? atom->get_primary_oterm() : nullptr; }
-
-void check_new_style_pad(CDB_ATOM_NODE const* pad, char const* old_style_text) {
-  if (pad && pad->is_pin() && !pad->is_io_pad()) KINTERNAL_ERROR(old_style_text);
-  if (!(pad != 0 && pad->is_io_pad())) KINTERNAL_ERROR("pad != 0 && pad->is_io_pad()");
-}
-
-void set_flag(bool* flag, bool value) {
-  if (flag) *flag = value;
-}
-
-// Walks back from an input of an output buffer to the first atom the test accepts,
-// passing at most two delay chains and, when allowed, pseudo-differential atoms.
-template <class ACCEPT>
-CDB_ATOM_NODE* walk_back_to(CDB_ATOM_ITERM const* iterm, bool through_pseudo_diff, ACCEPT accept) {
-  int delay_chains = 0;
-  while (is_driven(iterm)) {
-    CDB_ATOM_OTERM const* source = iterm->get_source(CDB_TRAVERSE::FLATTEN);
-    if (!source || !cdb_is_connected(source, CDB_TRAVERSE::FLATTEN)) return nullptr;
-    CDB_ATOM_NODE* atom = source->get_atom();
-    if (accept(atom)) return atom;
-    if (atom->is_delay_chain()) {
-      if (++delay_chains > MAX_DELAY_CHAINS) return nullptr;
-      iterm = atom->get_input_term_by_type(DELAY_CHAIN_IN);
-    } else if (through_pseudo_diff && atom->is_pseudo_diff_out()) {
-      iterm = atom->get_input_term_by_type(PSEUDO_DIFF_DATA_IN);
-    } else {
-      return nullptr;
-    }
-  }
-  return nullptr;
-}
-
-// The flat fan-outs of an input buffer's data output, then those of the first delay
-// chain met at its input, until the test accepts one.
-template <class ACCEPT>
-CDB_ATOM_NODE* search_forward_from(CDB_ATOM_NODE const* ibuf, ACCEPT accept) {
-  CDB_ATOM_OTERM const* pending[CUT_ATOM_IO_MAX_OTERM_STACK_SIZE];
-  std::size_t oterm_stack_top = 0;
-  CDB_ATOM_OTERM const* data_out = ibuf->get_output_term_by_type(POS_OUT);
-  if (!data_out) return nullptr;
-  pending[oterm_stack_top++] = data_out;
-  bool followed_delay_chain = false;
-  while (oterm_stack_top > 0) {
-    CDB_ATOM_OTERM const* oterm = pending[--oterm_stack_top];
-    for (CDB_ATOM_ITERM const* fanout : oterm->fanout(CDB_TRAVERSE::FLATTEN)) {
-      CDB_ATOM_NODE* atom = fanout->get_atom();
-      if (!fanout->is_used_as(DDIO_DATA_IN)) continue;
-      if (accept(atom)) return atom;
-      if (!atom->is_delay_chain() || followed_delay_chain) continue;
-      followed_delay_chain = true;
-      if (CDB_ATOM_OTERM const* chain_out = atom->get_output_term_by_type(DELAY_CHAIN_OUT)) {
-        if (!(oterm_stack_top < CUT_ATOM_IO_MAX_OTERM_STACK_SIZE)) {
-          KINTERNAL_ERROR("oterm_stack_top < CUT_ATOM_IO_MAX_OTERM_STACK_SIZE");
-        }
-        pending[oterm_stack_top++] = chain_out;
-      }
-    }
-  }
-  return nullptr;
-}
-
-// The output buffer of a pad on whose positive side the pad is, or null.
-CDB_ATOM_NODE* positive_output_buffer(CDB_ATOM_NODE const* pad, bool* neg) {
-  bool negative = false;
-  CDB_ATOM_NODE* obuf = CUT_ATOM_IO::get_output_buffer(pad, &negative);
-  set_flag(neg, obuf && negative);
-  return obuf && !negative ? obuf : nullptr;
-}
 
 // The pad on the far side of the chosen buffer from this pad, when a complement is
 // looked for at all.
@@ -396,7 +307,7 @@ CDB_ATOM_NODE* CUT_ATOM_IO::get_atom_via_atom_oterm(CDB_ATOM_NODE const* atom, D
 CDB_ATOM_ITERM* CUT_ATOM_IO::get_datain_iterm_of_output_or_bidir_atom(CDB_ATOM_NODE const* atom) {
   if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
   if (!(atom->is_output() || atom->is_bidir())) KINTERNAL_ERROR("atom->is_output() || atom->is_bidir()");
-  if (!atom->is_io_pad()) return atom->get_input_term_by_type(DDIO_DATA_IN);
+  if (!atom->is_io_pad()) return atom->get_input_term_by_type(DATA_IN);
   CDB_ATOM_NODE const* obuf = get_output_buffer(atom);
   return obuf ? obuf->get_input_term_by_type(OBUF_DATA_IN) : nullptr;
 }
@@ -525,33 +436,6 @@ CDB_ATOM_NODE* CUT_ATOM_IO::get_pseudo_diff_output_from_obuf(CDB_ATOM_NODE const
   if (!source || !source->get_atom()->is_pseudo_diff_out()) return nullptr;
   set_flag(neg, false);
   return source->get_atom();
-}
-
-CDB_ATOM_NODE* CUT_ATOM_IO::get_ddio_in_from_pad(CDB_ATOM_NODE const* pad, bool* neg) {
-  if (!pad || !pad->is_io_pad()) {
-    KINTERNAL_ERROR("get_ddio_in_from_pad() can only be used on new style IO starting from Pellor and beyond.");
-  }
-  bool negative = false;
-  CDB_ATOM_NODE* ibuf = get_input_buffer(pad, &negative);
-  set_flag(neg, ibuf && negative);
-  if (!ibuf || negative) return nullptr;
-  return search_forward_from(ibuf, [](CDB_ATOM_NODE const* atom) { return atom->is_ddio_in(); });
-}
-
-CDB_ATOM_NODE* CUT_ATOM_IO::get_ddio_out_from_pad(CDB_ATOM_NODE const* pad, bool* neg) {
-  check_new_style_pad(pad, "get_ddio_out_from_pad() can only be used on new style IO starting from Pellor and beyond.");
-  CDB_ATOM_NODE const* obuf = positive_output_buffer(pad, neg);
-  if (!obuf) return nullptr;
-  return walk_back_to(obuf->get_input_term_by_type(OBUF_DATA_IN), true,
-                      [](CDB_ATOM_NODE const* atom) { return atom->is_ddio_out(); });
-}
-
-CDB_ATOM_NODE* CUT_ATOM_IO::get_ddio_oe_from_pad(CDB_ATOM_NODE const* pad, bool* neg) {
-  check_new_style_pad(pad, "get_ddio_oe_from_pad() can only be used on new style IO starting from Pellor and beyond.");
-  CDB_ATOM_NODE const* obuf = positive_output_buffer(pad, neg);
-  if (!obuf) return nullptr;
-  return walk_back_to(obuf->get_input_term_by_type(OBUF_OE_IN), false,
-                      [](CDB_ATOM_NODE const* atom) { return atom->is_ddio_oe(); });
 }
 
 void CUT_ATOM_IO::get_io_pad_atoms_all_existing_sub_blocks_non_const(CDB_ATOM_NODE* atom,

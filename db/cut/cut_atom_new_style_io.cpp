@@ -143,14 +143,6 @@ void CUT_ATOM_NEW_STYLE_IO::set_output_duty_cycle_delay(CDB_ATOM_NODE*, int) { u
 bool CUT_ATOM_NEW_STYLE_IO::get_user_output_duty_cycle(CDB_ATOM_NODE const*) const { unbuilt("get_user_output_duty_cycle"); }
 void CUT_ATOM_NEW_STYLE_IO::set_user_output_duty_cycle(CDB_ATOM_NODE*, bool) { unbuilt("set_user_output_duty_cycle"); }
 DEV_VOLTAGE_ENUM CUT_ATOM_NEW_STYLE_IO::get_voltage_at_vref_pin(unsigned int, CDB_ATOM_NETLIST const*) const { unbuilt("get_voltage_at_vref_pin"); }
-bool CUT_ATOM_NEW_STYLE_IO::has_output_register(CDB_ATOM_NODE const*) const { unbuilt("has_output_register"); }
-bool CUT_ATOM_NEW_STYLE_IO::has_oe_register(CDB_ATOM_NODE const*) const { unbuilt("has_oe_register"); }
-bool CUT_ATOM_NEW_STYLE_IO::has_input_register(CDB_ATOM_NODE const*) const { unbuilt("has_input_register"); }
-bool CUT_ATOM_NEW_STYLE_IO::output_powers_up(CDB_ATOM_NODE const*) const { unbuilt("output_powers_up"); }
-bool CUT_ATOM_NEW_STYLE_IO::oe_powers_up(CDB_ATOM_NODE const*) const { unbuilt("oe_powers_up"); }
-bool CUT_ATOM_NEW_STYLE_IO::input_powers_up(CDB_ATOM_NODE const*) const { unbuilt("input_powers_up"); }
-bool CUT_ATOM_NEW_STYLE_IO::can_use_pad_to_core_delay_chain(CDB_ATOM_NODE const*) const { unbuilt("can_use_pad_to_core_delay_chain"); }
-bool CUT_ATOM_NEW_STYLE_IO::is_cga_delay_chain_used(CDB_ATOM_NODE*, CGA_UINT_DATA_ENUM) const { unbuilt("is_cga_delay_chain_used"); }
 
 bool CUT_ATOM_NEW_STYLE_IO::is_reserve_pin(CDB_ATOM_NODE const* atom) const { return reserved_type(atom) != 0; }
 

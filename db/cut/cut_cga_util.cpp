@@ -76,6 +76,14 @@ int cut_cga_get_int_vec_data(CDB_ATOM_NODE const* atom, CGA_INT_VEC_DATA_ENUM id
   return -1;
 }
 
+bool cut_cga_enum_data_equals(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, int value, bool allow_failure) {
+  KASSERT(atom != NULL);
+  KTL_ENUM_BASE read(0);
+  if (cut_get_cga()->get_enum_data(atom, id, &read)) return read.get_int_value() == value;
+  refused_read("Failed getting CGA enum data for %s atom", atom, allow_failure, true);
+  return false;
+}
+
 void cut_cga_set_bool_data(CDB_ATOM_NODE* atom, CGA_BOOL_DATA_ENUM id, bool value) {
   KASSERT(atom != NULL);
   if (!cut_get_cga()->set_bool_data(atom, id, value)) refused_write("Failed setting CGA bool data for %s atom", atom);

@@ -33,6 +33,12 @@ enum DB_OUTPUT_PORT_TYPE : int {
 // tables, which name none here yet.
 enum DB_DELAY_CHAIN_TYPE : int {};
 
+// Register kinds of register atoms; values between rows are kinds too.
+enum CDB_REGISTER_KIND : int {
+#define CDB_REGISTER_KIND_ROW(number, name) name = number,
+#include "cdb_register_kind.def"
+};
+
 enum DB_BURIED_PORT_TYPE : int {
 #define DB_BURIED_PORT_TYPE_ROW(number, name) name = number,
 #include "db_buried_port_type.def"

@@ -6,6 +6,7 @@
 
 #include "base_fixture.h"
 #include "cfg/cfg.h"
+#include "cut_atom_io_sys.h"
 #include "cut_cga_util_sys.h"
 #include "internal_error_catcher.h"
 #include "msg/msg_system.h"
@@ -44,6 +45,7 @@ TEST_F(CutCgaUtilTest, RefusedReadWithoutAllowedFailureNamesTheKindAndPrimitive)
       {"dword", [&] { cut_cga_get_dword_data(dsp, UNDEFINED_INT, false); }, "int"},
       {"uint", [&] { cut_cga_get_uint_data(dsp, UNDEFINED_UINT, false); }, "unsigned int"},
       {"int vector", [&] { cut_cga_get_int_vec_data(dsp, DEFINED_INT_VEC, 0, false); }, "int"},
+      {"enum", [&] { cut_cga_enum_data_is(dsp, UNDEFINED_ENUM, CDB_IO_REGISTER_MODE_REGISTER, false); }, "enum"},
   };
   for (CASE const& c : cases) {
     EXPECT_EQ(INTERNAL_ERROR_TEXT(c.read()), "Failed getting CGA " + c.kind + " data for " + DSP_PRIMITIVE + " atom")
@@ -56,6 +58,13 @@ TEST_F(CutCgaUtilTest, QuietRefusalsAnswerTheKindsFallback) {
   EXPECT_EQ(cut_cga_get_int_data(dsp, UNDEFINED_INT, true), -1);
   EXPECT_EQ(cut_cga_get_dword_data(dsp, UNDEFINED_INT, true), -1);
   EXPECT_EQ(cut_cga_get_int_vec_data(pll, DEFINED_INT_VEC, 3, true), -1);  // no element 3
+  EXPECT_FALSE(cut_cga_enum_data_is(dsp, UNDEFINED_ENUM, CDB_IO_REGISTER_MODE_NONE, true));
+}
+
+TEST_F(CutCgaUtilTest, EnumTestComparesTheStoredValue) {
+  ASSERT_TRUE(cga_current_interface()->set_enum_data(dsp, DEFINED_ENUM, CDB_IO_REGISTER_MODE_REGISTER));
+  EXPECT_TRUE(cut_cga_enum_data_is(dsp, DEFINED_ENUM, CDB_IO_REGISTER_MODE_REGISTER, false));
+  EXPECT_FALSE(cut_cga_enum_data_is(dsp, DEFINED_ENUM, CDB_IO_REGISTER_MODE_NONE, false));
 }
 
 TEST_F(CutCgaUtilTest, WrittenValuesReadBack) {

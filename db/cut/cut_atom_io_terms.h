@@ -1,0 +1,42 @@
+#pragma once
+// Ports and term tests shared by the I/O utility's sources: what makes an input
+// driven, flat fan-outs, the checks of a pad argument and the optional flag out-parameters.
+#include "cdb/cdb_atom_node.h"
+#include "msg/msg_internal_error.h"
+
+namespace cut_atom_io_terms {
+
+// Ports of the atoms of a pin.
+constexpr DB_INPUT_PORT_TYPE OBUF_DATA_IN = DB_IPORT_OBUF_DATAIN;
+constexpr DB_INPUT_PORT_TYPE OBUF_OE_IN = DB_OUTPUT_ENABLE;
+constexpr DB_INPUT_PORT_TYPE PSEUDO_DIFF_DATA_IN = DB_IPORT_IBUF_DATAIN;
+// The data input of registers, DDIO atoms and delay chains, and their data output.
+constexpr DB_INPUT_PORT_TYPE DATA_IN = DB_DATA_IN;
+constexpr DB_OUTPUT_PORT_TYPE DATA_OUT = DB_DATA_OUT;
+// The outputs of an input buffer (towards the core) and of a pseudo-differential atom.
+constexpr DB_OUTPUT_PORT_TYPE POS_OUT = DB_OPORT_BUF_DATAOUT;
+constexpr DB_OUTPUT_PORT_TYPE NEG_OUT = DB_OPORT_BUF_DATAOUT_BAR;
+
+inline bool is_tied(CDB_ATOM_ITERM const* iterm) { return iterm->is_vcc_or_gnd(); }
+
+// Connected and not tied to a constant without a driving net.
+inline bool is_driven(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_connected(false) && !is_tied(iterm); }
+
+inline CDB_ATOM_ITERM* first_flat_fanout(CDB_ATOM_OTERM const* oterm) {
+  return oterm ? oterm->get_first_fanout(CDB_TRAVERSE::FLATTEN) : nullptr;
+}
+
+inline CDB_ATOM_NODE* atom_of(CDB_ATOM_ITERM const* iterm) { return iterm ? iterm->get_atom() : nullptr; }
+
+// A pin of the older layout gets the operation's own text; any other non-pad the
+// generic one.
+inline void check_new_style_pad(CDB_ATOM_NODE const* pad, char const* old_style_text) {
+  if (pad && pad->is_pin() && !pad->is_io_pad()) KINTERNAL_ERROR(old_style_text);
+  if (!(pad != 0 && pad->is_io_pad())) KINTERNAL_ERROR("pad != 0 && pad->is_io_pad()");
+}
+
+inline void set_flag(bool* flag, bool value) {
+  if (flag) *flag = value;
+}
+
+}  // namespace cut_atom_io_terms
