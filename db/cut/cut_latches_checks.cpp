@@ -189,34 +189,68 @@ bool check_clear_preset_port(CDB_ATOM_NODE const* atom, INFO const& info) {
   return true;
 }
 
+// How one half of a latch over two cells links to the other: the kind the driving
+// half must be, the check of its port back, that port, and the texts.
+struct PARTNER_LINK {
+  bool (*is_partner)(INFO const&);
+  bool (*check_back_port)(CDB_ATOM_NODE const*, INFO const&);
+  DB_INPUT_PORT_TYPE (*back_port)(INFO const&);
+  char const* back_unconnected;  // internal error: the port check passed
+  char const* no_latch_info;
+  char const* wrong_kind;
+  char const* not_back;
+};
+
+// The partner that drives the atom must be of the other kind and drive the atom back.
+bool check_partner(CDB_ATOM_NODE const* atom, INFO const& info, CDB_ATOM_NODE const* partner,
+                   PARTNER_LINK const& link) {
+  int const id = cut_latch_atom_id(atom);
+  int const partner_id = cut_latch_atom_id(partner);
+  std::optional<INFO> const partner_info = cut_get_atom_latch_info(partner);
+  if (!partner_info) {
+    cut_latch_debug_line(link.no_latch_info, id, partner_id);
+    return false;
+  }
+  if (!link.is_partner(*partner_info)) {
+    cut_latch_debug_line(link.wrong_kind, id, partner_id);
+    return false;
+  }
+  if (!link.check_back_port(partner, *partner_info)) return false;
+  CDB_ATOM_ITERM const* back = port_iterm(partner, link.back_port(*partner_info));
+  if (!cdb_is_connected(back)) KINTERNAL_ERROR(link.back_unconnected);
+  if (back->get_source(CDB_TRAVERSE::FLATTEN) == latch_oterm(atom, info)) return true;
+  cut_latch_debug_line(link.not_back, id, partner_id);
+  return false;
+}
+
+PARTNER_LINK const k_link_to_head = {
+    [](INFO const& i) { return i.is_latch_head(); },
+    check_tail_port,
+    [](INFO const& i) { return i.get_latch_tail_port(); },
+    "cdb_is_connected( tail_iterm )",
+    "INSANE_LATCH_ATOM %d: Tail latch is connected to atom %d that is not a latch",
+    "INSANE_LATCH_ATOM %d: Tail latch is connected to atom %d that is not a head latch",
+    "INSANE_LATCH_ATOM %d: Tail latch is connected to head atom %d which is not connected to tail",
+};
+
+PARTNER_LINK const k_link_to_tail = {
+    [](INFO const& i) { return i.is_latch_tail(); },
+    check_feedback_port,
+    [](INFO const& i) { return i.get_latch_feedback_port(); },
+    "cdb_is_connected( feeder_fbk_iterm )",
+    "INSANE_LATCH_ATOM %d: Head latch points to tail %d that has no latch info",
+    "INSANE_LATCH_ATOM %d: Head latch points to tail %d that is not a tail latch",
+    "INSANE_LATCH_ATOM %d: Head latch points to tail %d that doesn't point to head",
+};
+
 // A tail's feedback comes from a head whose tail input this tail drives.
 bool check_tail_connections(CDB_ATOM_NODE const* atom, INFO const& info) {
   if (!info.is_latch_tail()) return true;
-  int const id = cut_latch_atom_id(atom);
   CDB_ATOM_ITERM const* fbk_iterm = port_iterm(atom, info.get_latch_feedback_port());
   if (!cdb_is_connected(fbk_iterm)) KINTERNAL_ERROR("cdb_is_connected( fbk_iterm )");
   CDB_ATOM_NODE const* head = driver_of(fbk_iterm);
-  if (!head) {
-    cut_latch_debug_line("INSANE_LATCH_ATOM %d: Tail latch is connected to NULL oterm", id);
-    return false;
-  }
-  std::optional<INFO> const head_info = cut_get_atom_latch_info(head);
-  if (!head_info) {
-    cut_latch_debug_line("INSANE_LATCH_ATOM %d: Tail latch is connected to atom %d that is not a latch", id,
-                         cut_latch_atom_id(head));
-    return false;
-  }
-  if (!head_info->is_latch_head()) {
-    cut_latch_debug_line("INSANE_LATCH_ATOM %d: Tail latch is connected to atom %d that is not a head latch", id,
-                         cut_latch_atom_id(head));
-    return false;
-  }
-  if (!check_tail_port(head, *head_info)) return false;
-  CDB_ATOM_ITERM const* tail_iterm = port_iterm(head, head_info->get_latch_tail_port());
-  if (!cdb_is_connected(tail_iterm)) KINTERNAL_ERROR("cdb_is_connected( tail_iterm )");
-  if (tail_iterm->get_source(CDB_TRAVERSE::FLATTEN) == latch_oterm(atom, info)) return true;
-  cut_latch_debug_line("INSANE_LATCH_ATOM %d: Tail latch is connected to head atom %d which is not connected to tail",
-                       id, cut_latch_atom_id(head));
+  if (head) return check_partner(atom, info, head, k_link_to_head);
+  cut_latch_debug_line("INSANE_LATCH_ATOM %d: Tail latch is connected to NULL oterm", cut_latch_atom_id(atom));
   return false;
 }
 
@@ -226,31 +260,11 @@ bool check_head_connections(CDB_ATOM_NODE const* atom, INFO const& info) {
   if (!is_set(info.get_latch_tail_port())) {
     KINTERNAL_ERROR("latch_info->get_latch_tail_port() != dsym_get_max_enum<DB_INPUT_PORT_TYPE>()");
   }
-  int const id = cut_latch_atom_id(atom);
   CDB_ATOM_ITERM const* tail_iterm = port_iterm(atom, info.get_latch_tail_port());
-  CDB_ATOM_NODE const* tail = tail_iterm->is_vcc_or_gnd() ? nullptr : driver_of(tail_iterm);
   // Undriven across a hierarchy boundary counts as constant too.
-  if (!tail) {
-    cut_latch_debug_line("INSANE_LATCH_ATOM %d: Head latch atom has constant tail iterm", id);
-    return false;
-  }
-  std::optional<INFO> const tail_info = cut_get_atom_latch_info(tail);
-  if (!tail_info) {
-    cut_latch_debug_line("INSANE_LATCH_ATOM %d: Head latch points to tail %d that has no latch info", id,
-                         cut_latch_atom_id(tail));
-    return false;
-  }
-  if (!tail_info->is_latch_tail()) {
-    cut_latch_debug_line("INSANE_LATCH_ATOM %d: Head latch points to tail %d that is not a tail latch", id,
-                         cut_latch_atom_id(tail));
-    return false;
-  }
-  if (!check_feedback_port(tail, *tail_info)) return false;
-  CDB_ATOM_ITERM const* feeder_fbk_iterm = port_iterm(tail, tail_info->get_latch_feedback_port());
-  if (!cdb_is_connected(feeder_fbk_iterm)) KINTERNAL_ERROR("cdb_is_connected( feeder_fbk_iterm )");
-  if (feeder_fbk_iterm->get_source(CDB_TRAVERSE::FLATTEN) == latch_oterm(atom, info)) return true;
-  cut_latch_debug_line("INSANE_LATCH_ATOM %d: Head latch points to tail %d that doesn't point to head", id,
-                       cut_latch_atom_id(tail));
+  CDB_ATOM_NODE const* tail = tail_iterm->is_vcc_or_gnd() ? nullptr : driver_of(tail_iterm);
+  if (tail) return check_partner(atom, info, tail, k_link_to_tail);
+  cut_latch_debug_line("INSANE_LATCH_ATOM %d: Head latch atom has constant tail iterm", cut_latch_atom_id(atom));
   return false;
 }
 
@@ -288,10 +302,9 @@ bool check_functionality(CDB_ATOM_NODE* atom, INFO const& info) {
 // The structural checks in the order they run; the first failure ends the run.
 using CHECK = bool (*)(CDB_ATOM_NODE const*, INFO const&);
 constexpr CHECK k_structural_checks[] = {
-    check_basics,         check_different_ports,   check_output_port,      check_enable_port,
-    check_feedback_port,  check_tail_port,         check_clear_preset_port, check_tail_connections,
-    check_head_connections, check_feedback_connection,
-};
+    check_basics,           check_different_ports,    check_output_port,       check_enable_port,
+    check_feedback_port,    check_tail_port,          check_clear_preset_port, check_tail_connections,
+    check_head_connections, check_feedback_connection};
 
 bool atom_is_sane(CDB_ATOM_NODE* atom, INFO const& info, bool check_function) {
   if (!atom->is_lcell_comb()) {

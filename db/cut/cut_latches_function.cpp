@@ -152,16 +152,17 @@ bool cut_sanity_check_enable_and_feedback_port(CDB_ATOM_NODE const* atom, CDB_LU
   } else if (held_at(mask, *e, false).is_wire(&wire, &wire_inverted) && wire == *f) {
     enable_inverted = !atom->is_active_high(enable);
   } else {
-    cut_latch_debug_line("INSANE_LATCH_ATOM %d: Latch is not defined as ena & something + !ena & feedback or "
-                         "!ena & something + ena & feedback ",
-                         id);
+    cut_latch_debug_line(
+        "INSANE_LATCH_ATOM %d: Latch is not defined as ena & something + !ena & feedback or "
+        "!ena & something + ena & feedback ",
+        id);
     return false;
   }
   bool sane = true;
   bool const loop_inverts = wire_inverted != effectively_inverted(atom, feedback);
   if (!loop_inverts && tail_inverted) {
-    cut_latch_debug_line("INSANE_LATCH_ATOM %d: Latch tail is inverted but feedback isn't. They should both be the same.",
-                         id);
+    cut_latch_debug_line(
+        "INSANE_LATCH_ATOM %d: Latch tail is inverted but feedback isn't. They should both be the same.", id);
     sane = false;
   } else if (loop_inverts && !tail_inverted) {
     cut_latch_debug_line("INSANE_LATCH_ATOM %d: Latch feedback is inverted, but it shouldn't be.", id);
@@ -187,6 +188,21 @@ bool take_out_clear_and_preset(CDB_ATOM_NODE const* atom, CDB_ATOM_LATCH_INFO co
   return clear_ok || cut_sanity_check_clear_port(atom, mask, clear);
 }
 
+// The tail that drives the head's tail input, which the structural checks confirmed.
+CDB_ATOM_LATCH_INFO tail_of_head(CDB_ATOM_NODE const* head, DB_INPUT_PORT_TYPE tail, CDB_ATOM_NODE const** tail_atom) {
+  CDB_ATOM_ITERM const* tail_iterm = head->get_input_term_by_type(tail, 0);
+  if (!cdb_is_connected(tail_iterm) || tail_iterm->is_vcc_or_gnd()) {
+    KINTERNAL_ERROR("cdb_is_connected( tail_iterm ) && !tail_iterm->is_vcc_or_gnd()");
+  }
+  CDB_ATOM_OTERM const* tail_oterm = tail_iterm->get_source(CDB_TRAVERSE::FLATTEN);
+  *tail_atom = tail_oterm ? tail_oterm->get_atom() : nullptr;
+  std::optional<CDB_ATOM_LATCH_INFO> const tail_latch_info =
+      *tail_atom ? cut_get_atom_latch_info(*tail_atom) : std::nullopt;
+  if (!tail_latch_info) KINTERNAL_ERROR("tail_latch_info");
+  if (!tail_latch_info->is_latch_tail()) KINTERNAL_ERROR("tail_latch_info && tail_latch_info->is_latch_tail()");
+  return *tail_latch_info;
+}
+
 }  // namespace
 
 bool cut_sanity_check_divided_latch_functionality(CDB_ATOM_NODE* atom, CDB_ATOM_LATCH_INFO const* latch_info) {
@@ -205,23 +221,14 @@ bool cut_sanity_check_divided_latch_functionality(CDB_ATOM_NODE* atom, CDB_ATOM_
   bool tail_inverted = false;
   sane = sane && cut_sanity_check_tail_port(atom, mask, tail, &tail_inverted);
 
-  CDB_ATOM_ITERM const* tail_iterm = atom->get_input_term_by_type(tail, 0);
-  if (!cdb_is_connected(tail_iterm) || tail_iterm->is_vcc_or_gnd()) {
-    KINTERNAL_ERROR("cdb_is_connected( tail_iterm ) && !tail_iterm->is_vcc_or_gnd()");
-  }
-  CDB_ATOM_OTERM const* tail_oterm = tail_iterm->get_source(CDB_TRAVERSE::FLATTEN);
-  CDB_ATOM_NODE const* tail_atom = tail_oterm ? tail_oterm->get_atom() : nullptr;
-  std::optional<CDB_ATOM_LATCH_INFO> const tail_latch_info =
-      tail_atom ? cut_get_atom_latch_info(tail_atom) : std::nullopt;
-  if (!tail_latch_info) KINTERNAL_ERROR("tail_latch_info");
-  if (!tail_latch_info->is_latch_tail()) KINTERNAL_ERROR("tail_latch_info && tail_latch_info->is_latch_tail()");
-
+  CDB_ATOM_NODE const* tail_atom = nullptr;
+  CDB_ATOM_LATCH_INFO const tail_latch_info = tail_of_head(atom, tail, &tail_atom);
   if (!sane) return false;
-  DB_INPUT_PORT_TYPE const enable = tail_latch_info->get_latch_enable_port();
+  DB_INPUT_PORT_TYPE const enable = tail_latch_info.get_latch_enable_port();
   if (!is_set(enable)) return true;
-  if (cut_sanity_check_enable_and_feedback_port(tail_atom, mask_at_output(tail_atom, *tail_latch_info), enable,
-                                                tail_latch_info->get_latch_feedback_port(),
-                                                tail_latch_info->get_latch_enable_mode(), tail_inverted)) {
+  if (cut_sanity_check_enable_and_feedback_port(tail_atom, mask_at_output(tail_atom, tail_latch_info), enable,
+                                                tail_latch_info.get_latch_feedback_port(),
+                                                tail_latch_info.get_latch_enable_mode(), tail_inverted)) {
     return true;
   }
   cut_latch_debug_line(
@@ -255,8 +262,7 @@ bool cut_sanity_check_full_latch_functionality(CDB_ATOM_NODE* atom, CDB_ATOM_LAT
   cut_latch_debug_line("INSANE_LATCH_ATOM %d:     lutmask == %d, %llx", id, static_cast<int>(mask.get_num_inputs()),
                        static_cast<unsigned long long>(mask.get_value()));
   cut_latch_debug_line("INSANE_LATCH_ATOM %d:     enable == %s", id, DBS_TRANSLATOR::get_debug_string_name(enable));
-  cut_latch_debug_line("INSANE_LATCH_ATOM %d:     feedback == %s", id,
-                       DBS_TRANSLATOR::get_debug_string_name(feedback));
+  cut_latch_debug_line("INSANE_LATCH_ATOM %d:     feedback == %s", id, DBS_TRANSLATOR::get_debug_string_name(feedback));
   cut_latch_debug_line("INSANE_LATCH_ATOM %d:     enable_mode == %d", id, static_cast<int>(mode));
   return false;
 }

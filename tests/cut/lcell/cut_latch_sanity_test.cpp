@@ -47,6 +47,23 @@ CDB_ATOM_LATCH_INFO descriptor(bool latch, bool head, bool tail) {
   return info;
 }
 
+// A descriptor of a complete latch, head or tail, then changed.
+EDIT changed(CDB_ATOM_LATCH_INFO const& kind, std::function<void(CDB_ATOM_LATCH_INFO&)> const& change = {}) {
+  return [kind, change](CDB_ATOM_LATCH_INFO& i) {
+    i = kind;
+    if (change) change(i);
+  };
+}
+EDIT complete_with(std::function<void(CDB_ATOM_LATCH_INFO&)> const& change = {}) {
+  return changed(descriptor(true, false, false), change);
+}
+EDIT head_with(std::function<void(CDB_ATOM_LATCH_INFO&)> const& change = {}) {
+  return changed(descriptor(false, true, false), change);
+}
+EDIT tail_with(std::function<void(CDB_ATOM_LATCH_INFO&)> const& change = {}) {
+  return changed(descriptor(false, false, true), change);
+}
+
 class CutLatchSanity : public testing::Test {
  protected:
   CutLatchSanity() {
@@ -78,8 +95,7 @@ class CutLatchSanity : public testing::Test {
   }
   // A head and its tail: the head's output feeds the tail's c, the tail's output the
   // head's a.
-  void divided(CDB_LUTMASK const& head_mask, CDB_LUTMASK const& tail_mask, CDB_ATOM_NODE** head,
-               CDB_ATOM_NODE** tail) {
+  void divided(CDB_LUTMASK const& head_mask, CDB_LUTMASK const& tail_mask, CDB_ATOM_NODE** head, CDB_ATOM_NODE** tail) {
     *head = head_cell(head_mask);
     *tail = latch_cell(tail_mask, *head);
     connect(*tail, *head, DB_DATA_A);
@@ -123,8 +139,7 @@ class CutLatchSanity : public testing::Test {
   }
 
   // The lines a failed enable check of a complete latch adds.
-  static LINES enable_failure(CDB_ATOM_NODE const* atom, std::string const& mask_hex, char const* enable,
-                              int mode) {
+  static LINES enable_failure(CDB_ATOM_NODE const* atom, std::string const& mask_hex, char const* enable, int mode) {
     return {line(atom, "Lutmask doesn't correctly depend on the enable and feedback signal (@line == 1142)"),
             line(atom, "    atom_type == CDB_ATOM_WYVREL_LCELL_COMB_ENUM"),
             line(atom, "    lutmask == 6, " + mask_hex),
@@ -150,81 +165,47 @@ TEST_F(CutLatchSanity, CompleteLatchStructure) {
   };
   auto is = [latch](char const* text) { return LINES{line(latch, text)}; };
   std::vector<CASE> const cases = {
-      {"sane", [](CDB_ATOM_LATCH_INFO& i) { i = descriptor(true, false, false); }, {}},
-      {"no flag", [](CDB_ATOM_LATCH_INFO& i) { i = descriptor(false, false, false); },
+      {"sane", complete_with(), {}},
+      {"no flag", changed(descriptor(false, false, false)),
        is("Atom with latch info is not flagged as a complete latch, a head latch or a tail latch")},
       {"every flag",
-       [](CDB_ATOM_LATCH_INFO& i) {
-         i = descriptor(true, false, false);
+       complete_with([](auto& i) {
          i.set_is_latch_head(true);
          i.set_is_latch_tail(true);
-       },
+       }),
        {line(latch, "Atom is both complete latch and latch head"),
         line(latch, "Atom is both complete latch and latch tail"),
         line(latch, "Atom is both latch head and latch tail")}},
       {"one port three roles",
-       [](CDB_ATOM_LATCH_INFO& i) {
-         i = descriptor(true, false, false);
+       complete_with([](auto& i) {
          i.set_latch_clear_port(DB_DATA_B);
          i.set_latch_preset_port(DB_DATA_B);
-       },
+       }),
        {line(latch, "Clear and preset point to the same port"), line(latch, "Clear and enable point to the same port"),
         line(latch, "Preset and enable point to the same port")}},
-      {"feedback as tail",
-       [](CDB_ATOM_LATCH_INFO& i) {
-         i = descriptor(true, false, false);
-         i.set_latch_tail_port(DB_DATA_C);
-       },
+      {"feedback as tail", complete_with([](auto& i) { i.set_latch_tail_port(DB_DATA_C); }),
        is("Feedback and tail point to the same port")},
       {"no output port",
-       [](CDB_ATOM_LATCH_INFO& i) {
-         i = descriptor(true, false, false);
-         i.set_latch_output_port(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>());
-       },
+       complete_with([](auto& i) { i.set_latch_output_port(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>()); }),
        is("Atom doesn't have an output port defined")},
-      {"no output term",
-       [](CDB_ATOM_LATCH_INFO& i) {
-         i = descriptor(true, false, false);
-         i.set_latch_output_port(DB_SUM_OUT);
-       },
+      {"no output term", complete_with([](auto& i) { i.set_latch_output_port(DB_SUM_OUT); }),
        is("Atom doesn't have output oterm")},
-      {"enable unconnected",
-       [](CDB_ATOM_LATCH_INFO& i) {
-         i = descriptor(true, false, false);
-         i.set_latch_enable_port(DB_DATA_F);
-       },
+      {"enable unconnected", complete_with([](auto& i) { i.set_latch_enable_port(DB_DATA_F); }),
        is("Atom enable iterm is not connected")},
-      {"no feedback",
-       [](CDB_ATOM_LATCH_INFO& i) {
-         i = descriptor(true, false, false);
-         i.set_latch_feedback_port(NO_PORT);
-       },
+      {"no feedback", complete_with([](auto& i) { i.set_latch_feedback_port(NO_PORT); }),
        is("Atom doesn't have a feedback port defined")},
-      {"feedback unconnected",
-       [](CDB_ATOM_LATCH_INFO& i) {
-         i = descriptor(true, false, false);
-         i.set_latch_feedback_port(DB_DATA_F);
-       },
+      {"feedback unconnected", complete_with([](auto& i) { i.set_latch_feedback_port(DB_DATA_F); }),
        is("Atom's feedback port is not connected")},
-      {"tail port",
-       [](CDB_ATOM_LATCH_INFO& i) {
-         i = descriptor(true, false, false);
-         i.set_latch_tail_port(DB_DATA_D);
-       },
+      {"tail port", complete_with([](auto& i) { i.set_latch_tail_port(DB_DATA_D); }),
        is("Atom has tail latch port but shouldn't")},
       {"clear and preset unconnected",
-       [](CDB_ATOM_LATCH_INFO& i) {
-         i = descriptor(true, false, false);
+       complete_with([](auto& i) {
          i.set_latch_clear_port(DB_DATA_F);
          i.set_latch_preset_port(DB_DATA_E);
-       },
+       }),
        {line(latch, "Atom has clear port defined but iterm is not connected"),
         line(latch, "Atom has preset port defined but iterm is not connected")}},
-      {"feedback from elsewhere",
-       [](CDB_ATOM_LATCH_INFO& i) {
-         i = descriptor(true, false, false);
-         i.set_latch_feedback_port(DB_DATA_A);
-       },
+      {"feedback from elsewhere", complete_with([](auto& i) { i.set_latch_feedback_port(DB_DATA_A); }),
        is("Complete latch's feedback doesn't feed back to itself")},
   };
   for (CASE const& c : cases) {
@@ -245,39 +226,44 @@ TEST_F(CutLatchSanity, HeadAndTailStructure) {
     EDIT edit;
     LINES expected;
   };
-  auto head_with = [](std::function<void(CDB_ATOM_LATCH_INFO&)> change) -> EDIT {
-    return [change](CDB_ATOM_LATCH_INFO& i) {
-      i = descriptor(false, true, false);
-      change(i);
-    };
-  };
-  auto tail_with = [](std::function<void(CDB_ATOM_LATCH_INFO&)> change) -> EDIT {
-    return [change](CDB_ATOM_LATCH_INFO& i) {
-      i = descriptor(false, false, true);
-      change(i);
-    };
-  };
-  auto none = [](CDB_ATOM_LATCH_INFO&) {};
   std::vector<CASE> const cases = {
-      {"sane head", head, head_with(none), {}},
-      {"sane tail", tail, tail_with(none), {}},
-      {"head with feedback", head, head_with([](auto& i) { i.set_latch_feedback_port(DB_DATA_B); }),
+      {"sane head", head, head_with(), {}},
+      {"sane tail", tail, tail_with(), {}},
+      {"head with feedback",
+       head,
+       head_with([](auto& i) { i.set_latch_feedback_port(DB_DATA_B); }),
        {line(head, "Head latch atom has feedback but shouldn't", "INSANE_LACH_ATOM")}},
-      {"head with enable", head, head_with([](auto& i) { i.set_latch_enable_port(DB_DATA_B); }),
+      {"head with enable",
+       head,
+       head_with([](auto& i) { i.set_latch_enable_port(DB_DATA_B); }),
        {line(head, "Head latch atom has enable connected but shouldn't")}},
-      {"head without tail", head, head_with([](auto& i) { i.set_latch_tail_port(NO_PORT); }),
+      {"head without tail",
+       head,
+       head_with([](auto& i) { i.set_latch_tail_port(NO_PORT); }),
        {line(head, "Head latch atom does not have tail port defined")}},
-      {"head tail unconnected", head, head_with([](auto& i) { i.set_latch_tail_port(DB_DATA_F); }),
+      {"head tail unconnected",
+       head,
+       head_with([](auto& i) { i.set_latch_tail_port(DB_DATA_F); }),
        {line(head, "Head latch atom has tail port defined but iterm is not connected")}},
-      {"head preset unconnected", head, head_with([](auto& i) { i.set_latch_preset_port(DB_DATA_E); }),
+      {"head preset unconnected",
+       head,
+       head_with([](auto& i) { i.set_latch_preset_port(DB_DATA_E); }),
        {line(head, "Atom has preset port defined but iterm is not connected")}},
-      {"tail with clear", tail, tail_with([](auto& i) { i.set_latch_clear_port(DB_DATA_D); }),
+      {"tail with clear",
+       tail,
+       tail_with([](auto& i) { i.set_latch_clear_port(DB_DATA_D); }),
        {line(tail, "Tail latch atom has clear connected by shouldn't")}},
-      {"tail with preset", tail, tail_with([](auto& i) { i.set_latch_preset_port(DB_DATA_E); }),
+      {"tail with preset",
+       tail,
+       tail_with([](auto& i) { i.set_latch_preset_port(DB_DATA_E); }),
        {line(tail, "Tail latch atom has preset connected by shouldn't")}},
-      {"tail fed by a plain cell", tail, tail_with([](auto& i) { i.set_latch_feedback_port(DB_DATA_A); }),
+      {"tail fed by a plain cell",
+       tail,
+       tail_with([](auto& i) { i.set_latch_feedback_port(DB_DATA_A); }),
        {line(tail, "Tail latch is connected to atom " + std::to_string(plain->get_id()) + " that is not a latch")}},
-      {"head's tail input from a plain cell", latch, head_with([](auto& i) { i.set_latch_tail_port(DB_DATA_A); }),
+      {"head's tail input from a plain cell",
+       latch,
+       head_with([](auto& i) { i.set_latch_tail_port(DB_DATA_A); }),
        {line(latch, "Head latch points to tail " + std::to_string(plain->get_id()) + " that has no latch info")}},
   };
   for (CASE const& c : cases) {
@@ -331,18 +317,12 @@ TEST_F(CutLatchSanity, CompleteLatchFunction) {
     bool feedback_inverted;
     std::function<LINES(CDB_ATOM_NODE*)> expected;
   };
-  auto mode = [](CDB_LATCH_ENABLE_MODE_ENUM m) -> EDIT {
-    return [m](CDB_ATOM_LATCH_INFO& i) {
-      i = descriptor(true, false, false);
-      i.set_latch_enable_mode(m);
-    };
-  };
-  auto with = [](DB_INPUT_PORT_TYPE clear, DB_INPUT_PORT_TYPE preset) -> EDIT {
-    return [=](CDB_ATOM_LATCH_INFO& i) {
-      i = descriptor(true, false, false);
+  auto mode = [](CDB_LATCH_ENABLE_MODE_ENUM m) { return complete_with([m](auto& i) { i.set_latch_enable_mode(m); }); };
+  auto with = [](DB_INPUT_PORT_TYPE clear, DB_INPUT_PORT_TYPE preset) {
+    return complete_with([=](auto& i) {
       i.set_latch_clear_port(clear);
       i.set_latch_preset_port(preset);
-    };
+    });
   };
   auto sane = [](CDB_ATOM_NODE*) { return LINES{}; };
   CDB_LUTMASK const inverted_enable = (~B & A) | (B & C), inverted_loop = (B & A) | (~B & ~C);
@@ -365,8 +345,7 @@ TEST_F(CutLatchSanity, CompleteLatchFunction) {
          return joined({line(a, "Latch feedback is inverted, but it shouldn't be.")},
                        enable_failure(a, "8b8b8b8b8b8b8b8b", "DB_DATA_B", 0));
        }},
-      {"inverted loop through an inverted feedback term", inverted_loop, mode(CDB_LATCH_ENABLE_MODE_ANY), true,
-       sane},
+      {"inverted loop through an inverted feedback term", inverted_loop, mode(CDB_LATCH_ENABLE_MODE_ANY), true, sane},
       {"inverted feedback term", LATCH, mode(CDB_LATCH_ENABLE_MODE_ANY), true,
        [&](CDB_ATOM_NODE* a) {
          return joined({line(a, "Latch feedback is inverted, but it shouldn't be.")},
@@ -374,8 +353,9 @@ TEST_F(CutLatchSanity, CompleteLatchFunction) {
        }},
       {"no multiplexer", A & B, mode(CDB_LATCH_ENABLE_MODE_ANY), false,
        [&](CDB_ATOM_NODE* a) {
-         return joined({line(a, "Latch is not defined as ena & something + !ena & feedback or !ena & something + ena "
-                                "& feedback ")},
+         return joined({line(a,
+                             "Latch is not defined as ena & something + !ena & feedback or !ena & something + ena "
+                             "& feedback ")},
                        enable_failure(a, "8888888888888888", "DB_DATA_B", 0));
        }},
       {"clear", ~D & LATCH, with(DB_DATA_D, NO_PORT), false, sane},
@@ -412,9 +392,8 @@ TEST_F(CutLatchSanity, WritebackLatchesAreTakenAsSane) {
   CDB_ATOM_LATCH_INFO info = descriptor(true, false, false);
   info.set_latch_rdb_wrb_mode(2);
   cut_set_atom_latch_info(atom, info);
-  EXPECT_EQ(atom_findings(atom, true),
-            LINES{"ATOM " + std::to_string(atom->get_id()) +
-                  ": Assuming the functional sanity of a latch with writeback enabled."});
+  EXPECT_EQ(atom_findings(atom, true), LINES{"ATOM " + std::to_string(atom->get_id()) +
+                                             ": Assuming the functional sanity of a latch with writeback enabled."});
 }
 
 TEST_F(CutLatchSanity, PositionsAtOrBeyondTheMaskInputsAreRefused) {
@@ -434,9 +413,8 @@ TEST_F(CutLatchSanity, PositionsAtOrBeyondTheMaskInputsAreRefused) {
   head_info.set_latch_clear_port(DB_DATA_G);
   cut_set_atom_latch_info(head, head_info);
   std::string const beyond = "Position 6 of clear iterm is beyond the number of lutmask inputs 6";
-  EXPECT_EQ(atom_findings(head, false),
-            (LINES{line(head, beyond), line(head, beyond),
-                   line(head, "Lutmask doesn't correctly depend on the clear signal")}));
+  EXPECT_EQ(atom_findings(head, false), (LINES{line(head, beyond), line(head, beyond),
+                                               line(head, "Lutmask doesn't correctly depend on the clear signal")}));
 }
 
 TEST_F(CutLatchSanity, DividedLatchFunction) {
@@ -490,8 +468,9 @@ TEST_F(CutLatchSanity, NetlistSummary) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "Found 2 insane latches");
   EXPECT_EQ(lines.front(), line(first, "Latch enable mode should be INVERTED but is NON_INVERTED"));
-  EXPECT_NE(std::find(lines.begin(), lines.end(), line(second, "Latch enable mode should be INVERTED but is NON_INVERTED")),
-            lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), line(second, "Latch enable mode should be INVERTED but is NON_INVERTED")),
+      lines.end());
 
   // Without the LUT-mask checks all three pass.
   EXPECT_EQ(findings([&] { return cut_sanity_check_latch_info(&m_cells.netlist(), false); }, &answer),
