@@ -8,7 +8,12 @@
 #include "dsym/dsym.h"
 #include "msg/msg_internal_error.h"
 
-enum CDB_LATCH_ENABLE_MODE_ENUM : int {};
+// How the enable of a latch is meant to act: either way, or through an inversion or not.
+enum CDB_LATCH_ENABLE_MODE_ENUM : int {
+  CDB_LATCH_ENABLE_MODE_ANY = 0,
+  CDB_LATCH_ENABLE_MODE_INVERTED = 1,
+  CDB_LATCH_ENABLE_MODE_NON_INVERTED = 2,
+};
 
 class CDB_ATOM_LATCH_INFO {
  public:

@@ -212,7 +212,7 @@ bool CUT_ATOM_UTIL::is_simple_register(CDB_ATOM_NODE const* ff, bool* bypassed, 
 
 bool CUT_ATOM_UTIL::is_a_latch(CDB_ATOM_NODE const* atom) {
   if (!atom) KINTERNAL_ERROR("atom");
-  return read_bool(atom, CGA_BOOL_LATCH_ENABLE) && read_bool(atom, CGA_BOOL_IS_LATCH);
+  return read_bool(atom, CGA_BOOL_LATCH_INFO_VALID) && read_bool(atom, CGA_BOOL_IS_LATCH);
 }
 
 bool CUT_ATOM_UTIL::is_iterm_clock(CDB_ATOM_ITERM const* iterm) {

@@ -84,6 +84,8 @@ class CDB_ATOM_NODE {
   std::uint32_t get_id() const { return m_id; }
   CDB_ATOM_HANDLE get_handle() const { return {m_id, m_generation}; }
   CDB_ATOM_TYPE get_atom_type() const { return m_info->type; }
+  // The atom type's name for debug output.
+  char const* get_atom_type_debug_string() const;
   CDB_ATOM_BASIC_TYPE get_basic_type() const { return m_info->basic_type; }
   CDB_WYSIWYG_TYPE get_wysiwyg_type() const { return m_info->wysiwyg; }
   int get_device_family() const { return m_info->family; }

@@ -55,6 +55,9 @@ class CDB_LUTMASK {
   bool get_output(unsigned combination) const { return (m_value >> combination) & 1u; }
   bool is_independent_of(INPUT_ID input) const;
   bool depends_on(INPUT_ID input) const { return !is_independent_of(input); }
+  // Whether the function is one input or its complement: the input and whether it
+  // is inverted, when it is. Neither pointer may be null.
+  bool is_wire(INPUT_ID* input, bool* inverted) const;
 
   // The function of the inverted input in place of the input.
   void invert_input(INPUT_ID input);

@@ -8,6 +8,7 @@
 #include "hdb/hdb_instance_name.h"
 #include "lutmask/cdb_lutmask.h"
 #include "msg/msg_internal_error.h"
+#include "wys/dbs_translator.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ unsigned scan_slots(TERM* const* slots, unsigned first, unsigned count, int port
 }
 
 }  // namespace
+
+char const* CDB_ATOM_NODE::get_atom_type_debug_string() const {
+  return DBS_TRANSLATOR::get_debug_string_name(get_atom_type());
+}
 
 CDB_ATOM_BLACKBOX* CDB_ATOM_NODE::as_blackbox() { return is_blackbox() ? static_cast<CDB_ATOM_BLACKBOX*>(this) : nullptr; }
 CDB_ATOM_BLACKBOX const* CDB_ATOM_NODE::as_blackbox() const {

@@ -65,6 +65,19 @@ bool CDB_LUTMASK::is_independent_of(INPUT_ID input) const {
   return flip(m_value, input) == m_value;
 }
 
+bool CDB_LUTMASK::is_wire(INPUT_ID* input, bool* inverted) const {
+  if (!input || !inverted) KINTERNAL_ERROR("input && inverted");
+  std::uint64_t const all = full(m_num_inputs);
+  for (INPUT_ID i = 0; i < m_num_inputs; ++i) {
+    std::uint64_t const wire = INPUT_PATTERNS[i] & all;
+    if (m_value != wire && m_value != (~wire & all)) continue;
+    *input = i;
+    *inverted = m_value != wire;
+    return true;
+  }
+  return false;
+}
+
 void CDB_LUTMASK::invert_input(INPUT_ID input) {
   check_input(input);
   m_value = flip(m_value, input) & full(m_num_inputs);

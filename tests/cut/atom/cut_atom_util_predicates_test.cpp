@@ -122,7 +122,7 @@ TEST_F(CutAtomPredicatesTest, LatchesAndSimpleRegisters) {
   EXPECT_TRUE(CUT_ATOM_UTIL::is_latch_marked_reg(ff));
   EXPECT_TRUE(CUT_ATOM_UTIL::is_latch_marked_reg_with_place_check(ff, false));
   EXPECT_FALSE(CUT_ATOM_UTIL::is_a_latch(ff));
-  cut_cga_set_bool_data(ff, CGA_BOOL_LATCH_ENABLE, true);
+  cut_cga_set_bool_data(ff, CGA_BOOL_LATCH_INFO_VALID, true);
   EXPECT_TRUE(CUT_ATOM_UTIL::is_a_latch(ff));
   EXPECT_FALSE(CUT_ATOM_UTIL::is_a_latch(dsp));
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_UTIL::is_a_latch(nullptr)), "atom");

@@ -206,7 +206,7 @@ TEST(ParameterStore, IdListsPerKindComeFromTheCatalogue) {
   ASSERT_NE(store().get_enum_data_enums(cell), nullptr);
   EXPECT_EQ(*store().get_enum_data_enums(cell), (std::vector<int>{113, 115, 324, 325}));
   EXPECT_EQ(*store().get_lutmask_data_enums(cell), (std::vector<int>{0, 1, 2}));
-  EXPECT_TRUE(store().get_bool_data_enums(cell)->empty());
+  EXPECT_EQ(*store().get_bool_data_enums(cell), (std::vector<int>{625, 626, 631, 656}));  // the latch descriptor
   CDB_ATOM_NODE* made = store().create_cdb_atom_node(CDB_ATOM_WYVREL_RAM_ENUM);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->get_parent_netlist(), nullptr);

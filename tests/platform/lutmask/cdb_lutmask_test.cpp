@@ -116,6 +116,33 @@ TEST(LutMask, Dependence) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(MASK(2, 0x8).is_independent_of(2)), "input < get_num_inputs()");
 }
 
+TEST(LutMask, Wires) {
+  struct CASE {
+    MASK mask;
+    bool wire;
+    unsigned input;
+    bool inverted;
+  };
+  CASE const cases[] = {
+      {MASK::imask(6, 3), true, 3, false},
+      {~MASK::imask(6, 5), true, 5, true},
+      {MASK::imask(2, 1), true, 1, false},
+      {~MASK::imask(1, 0), true, 0, true},
+      {MASK::imask(6, 0) & MASK::imask(6, 1), false, 0, false},
+      {MASK::get_vcc_mask(6), false, 0, false},
+      {MASK::get_gnd_mask(3), false, 0, false},
+      {MASK(0, 1), false, 0, false},  // no inputs: a constant
+  };
+  for (CASE const& c : cases) {
+    unsigned input = 99;
+    bool inverted = !c.inverted;
+    EXPECT_EQ(c.mask.is_wire(&input, &inverted), c.wire) << c.mask.to_string();
+    if (!c.wire) continue;
+    EXPECT_EQ(input, c.input) << c.mask.to_string();
+    EXPECT_EQ(inverted, c.inverted) << c.mask.to_string();
+  }
+}
+
 TEST(LutMask, Cofactors) {
   // mux: c ? b : a
   struct CASE {
