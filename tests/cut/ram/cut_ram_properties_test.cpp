@@ -127,13 +127,16 @@ TEST_F(CutRamPropertiesTest, ARamIsAnIntrinsicRomWhenNoPortCanWrite) {
   in(ram, DB_IPORT_90)->insert_fanin(signal());
   EXPECT_FALSE(CUT_RAM_UTIL::is_intrinsic_rom(ram));
 
-  // The core registers on enable 0 (a block of four enables): held at GND it stops
+  // The core registers on enable 0 of a block of four enables: held at GND it stops
   // every write unless the port bypasses its input enable.
-  CUT_RAM_UTIL::set_ram_mode(ram, CDB_RAM_PORT_A, CDB_RAM_CORE_CE0);
-  in(ram, DB_IPORT_41)->set_gnd();
-  EXPECT_TRUE(CUT_RAM_UTIL::is_intrinsic_rom(ram));
-  CUT_RAM_UTIL::set_ram_mode(ram, CDB_RAM_PORT_A, CDB_RAM_INPUT_CE_BYPASS);
-  EXPECT_FALSE(CUT_RAM_UTIL::is_intrinsic_rom(ram));
+  CDB_ATOM_NODE* four = per_port_ram(CDB_ATOM_FREYAMO_RAM_ENUM);
+  CUT_RAM_UTIL::set_ram_mode(four, CDB_RAM_PORT_A, CDB_RAM_DUAL_PORT);
+  in(four, DB_IPORT_90)->insert_fanin(signal());
+  CUT_RAM_UTIL::set_ram_mode(four, CDB_RAM_PORT_A, CDB_RAM_CORE_CE0);
+  in(four, DB_IPORT_CLOCK_ENABLE0)->set_gnd();
+  EXPECT_TRUE(CUT_RAM_UTIL::is_intrinsic_rom(four));
+  CUT_RAM_UTIL::set_ram_mode(four, CDB_RAM_PORT_A, CDB_RAM_INPUT_CE_BYPASS);
+  EXPECT_FALSE(CUT_RAM_UTIL::is_intrinsic_rom(four));
 
   // A true dual port is a ROM only when neither port writes; a ROM always is; a RAM
   // of no operation mode never is.
@@ -170,7 +173,7 @@ TEST_F(CutRamPropertiesTest, LutRamsMatchTheirStructuredAsicRecordByDepthAndWidt
     EXPECT_EQ(CUT_RAM_UTIL::get_fk_id_from_atom_properties(&fk_info, lutram, c.writable), c.id) << c.address_width;
     // An enable held at GND makes the clock write nothing.
     if (c.clocked && !c.writable && c.id != -1) {
-      in(lutram, DB_IPORT_41)->set_gnd();
+      in(lutram, DB_IPORT_CLOCK_ENABLE0)->set_gnd();
       EXPECT_NE(CUT_RAM_UTIL::get_fk_id_from_atom_properties(&fk_info, lutram, false), c.id);
     }
   }

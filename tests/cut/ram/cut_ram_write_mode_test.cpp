@@ -16,8 +16,9 @@ namespace {
 
 using namespace ram_fixture;
 
+// The RAMs of the rewiring rules have four clock enables, as the Freyamo RAM does.
 struct CutRamOlderFamilyTest : RamTest {
-  CDB_ATOM_NODE* ram = atom(CDB_ATOM_KESTRAMO_RAM_ENUM);
+  CDB_ATOM_NODE* ram = atom(CDB_ATOM_FREYAMO_RAM_ENUM);
 
   CutRamOlderFamilyTest() {
     EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string("WYV-A5-F484-C6")));
@@ -98,7 +99,7 @@ TEST_F(CutRamOlderFamilyTest, AMissingTermIsMadeWithTheSourcePortsConnection) {
 // enable 0's driver and the input registers; a second call finds nothing to do.
 TEST_F(CutRamOlderFamilyTest, InputRegistersMoveToTheSecondEnableDrivenLikeTheFirst) {
   for (auto rewire : {&cut_rewire_enable_for_vt3_rams, &cut_rewire_enable_for_vt4_rams}) {
-    CDB_ATOM_NODE* node = atom(CDB_ATOM_KESTRAMO_RAM_ENUM);
+    CDB_ATOM_NODE* node = atom(CDB_ATOM_FREYAMO_RAM_ENUM);
     flags(node, CDB_RAM_PORT_A, {CDB_RAM_REG_ADDRESS, CDB_RAM_INPUT_CE0});
     CDB_ATOM_OTERM* driver = signal();
     in(node, DB_IPORT_CLOCK_ENABLE0)->insert_fanin(driver);
@@ -121,7 +122,7 @@ TEST_F(CutRamOlderFamilyTest, SharedInputAndCoreEnablesMoveTogether) {
   EXPECT_FALSE(cut_rewire_enable_for_vt3_rams(ram));
 
   // Registers without any enable get enable 2 tied to VCC.
-  CDB_ATOM_NODE* free_running = atom(CDB_ATOM_KESTRAMO_RAM_ENUM);
+  CDB_ATOM_NODE* free_running = atom(CDB_ATOM_FREYAMO_RAM_ENUM);
   flags(free_running, CDB_RAM_PORT_A, {CDB_RAM_REG_ADDRESS});
   EXPECT_TRUE(cut_rewire_enable_for_vt4_rams(free_running));
   EXPECT_TRUE(free_running->get_input_term_by_type(DB_IPORT_CLOCK_ENABLE2)->is_logical_vcc());
@@ -133,7 +134,7 @@ TEST_F(CutRamOlderFamilyTest, SharedInputAndCoreEnablesMoveTogether) {
 // rule moves the core to enable 0, and only while the output registers have no enable.
 TEST_F(CutRamOlderFamilyTest, ACoreOnTheSecondEnableMovesOnlyOnVeltronaIiiWithoutOutputEnable) {
   auto core_on_second_enable = [&](bool output_enable) {
-    CDB_ATOM_NODE* node = atom(CDB_ATOM_KESTRAMO_RAM_ENUM);
+    CDB_ATOM_NODE* node = atom(CDB_ATOM_FREYAMO_RAM_ENUM);
     flags(node, CDB_RAM_PORT_A, {CDB_RAM_REG_ADDRESS, CDB_RAM_CORE_CE2});
     if (output_enable) flags(node, CDB_RAM_PORT_A, {CDB_RAM_REG_DATA_OUT, CDB_RAM_OUTPUT_CE0});
     in(node, DB_IPORT_CLOCK_ENABLE2)->insert_fanin(signal());
