@@ -15,7 +15,11 @@ class CUT_ATOM_LEGALITY_IMPL;
 class HDB_NAMESPACE;
 
 // The flow an atom is checked for.
-enum RBCGEN_FLOW_TYPE_ENUM : int { RBCGEN_FLOW_TYPE_MAPPER = 1 };
+enum RBCGEN_FLOW_TYPE_ENUM : int {
+  RBCGEN_FLOW_TYPE_MAPPER = 1,
+  RBCGEN_FLOW_TYPE_POST_FIT = 2,
+  RBCGEN_FLOW_TYPE_POST_FIT_RBC = 3,  // post-fit, with the rule-book checks of the fitted netlist
+};
 
 class CUT_ATOM_LEGALITY;
 // Answers whether the atom is legal, posting a message for each violation.
@@ -36,6 +40,16 @@ class CUT_EXPORT CUT_ATOM_LEGALITY {
   DEV_FAMILY_ENUM get_family() const;
   boost::optional<int> get_message_limit() const;
   CUT_ATOM_LEGALITY_IMPL* get_impl() { return m_impl; }
+
+  // What the checks post: warnings even where a rule posts them only once (on by
+  // default), and no error messages at all (off by default; an atom still fails).
+  void set_always_post_warnings(bool on);
+  bool always_post_warnings() const;
+  void set_dont_post_error_messages(bool on);
+  bool dont_post_error_messages() const;
+  // Post-fit mode: the atom is checked as a placed atom.
+  void set_post_fit_mode(bool on);
+  bool is_post_fit_mode() const;
 
   // The current front end, or null when none is alive.
   static CUT_ATOM_LEGALITY* get_current();

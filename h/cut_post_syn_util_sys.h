@@ -5,6 +5,9 @@
 // and constant ties the device cannot take, and unique names for atoms and output
 // terms. Connections are followed across hierarchy boundaries (CDB_TRAVERSE::FLATTEN).
 #include <list>
+#include <set>
+
+#include <boost/optional.hpp>
 
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
@@ -93,3 +96,15 @@ CUT_EXPORT void cut_fix_programmable_inverts(CMP_FACADE* facade, CDB_ATOM_NETLIS
 // atom carries and every output term whose name belongs to another atom (an atom's
 // own name is allowed on one of its terms). Debug lines only; no message.
 CUT_EXPORT void cut_sanity_check_atom_names(CDB_ATOM_NETLIST* netlist);
+
+// Netlists whose atoms the legality check leaves alone.
+using SKIPPED_NETLISTS = std::set<CDB_ATOM_NETLIST const*>;
+// Whether the netlist is legal for the family: every atom (black boxes' child netlists
+// included, the skipped netlists' left out) passes the legality front end, no carry
+// chain loops or is built illegally, and no two RAM slices claim the same bit of one
+// logical RAM. `found_illegal_nonwys`, when given, tells whether a failing atom was one
+// synthesis made (not a user primitive, not a pad). With `post_fit_only` only placed
+// atoms are checked and RAM names are not; `quiet` keeps the front end's errors unposted.
+CUT_EXPORT bool cut_legality_check_atom_netlist(DEV_FAMILY_ENUM family, boost::optional<int> limit,
+                                                CDB_ATOM_NETLIST* netlist, bool* found_illegal_nonwys,
+                                                bool post_fit_only, bool quiet, SKIPPED_NETLISTS skipped);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cdb/cdb_ram_enums.h"
+#include "cdb/cdb_ram_slice_info.h"
 #include "dsym/dsym_enums.h"
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
@@ -25,6 +26,7 @@ class CDB_ATOM_DYNAMIC;
 class CDB_ATOM_ITERM;
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
 class DEV_DEVICE;
 class DEV_FK_INFO;
 class HDB_INSTANCE_NAME;
@@ -177,6 +179,18 @@ class CUT_EXPORT CUT_RAM_UTIL {
   // True when the source of the clock term (which has one) is NOT clean: it comes
   // through logic, from a register with a connected clear, or from a block output.
   static bool m20k_clock_source_is_clean(CDB_ATOM_ITERM const* clock);
+
+  // Slice information of a block RAM's data outputs (cut_ram_slice_info.cpp): port A's
+  // in one vector, every other port's in a second, at the output's index. The term
+  // forms choose the vector by the term's use (port-A data out or not); the term
+  // setter grows the vector to reach the index, the index setter does not. A refusal
+  // of the parameter store is an internal error.
+  static CDB_RAM_SLICE_INFO get_slice_info(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm);
+  static CDB_RAM_SLICE_INFO get_slice_info(CDB_ATOM_NODE const& atom, CDB_RAM_PORT_ENUM port, unsigned long index);
+  static void set_slice_info(CDB_ATOM_NODE* atom, CDB_ATOM_OTERM* oterm, CDB_RAM_SLICE_INFO const& info);
+  static void set_slice_info(CDB_ATOM_NODE& atom, CDB_RAM_PORT_ENUM port, unsigned long index,
+                             CDB_RAM_SLICE_INFO const& info);
+  static unsigned long size_of_slice_info(CDB_ATOM_NODE const& atom, CDB_RAM_PORT_ENUM port);
 };
 
 // Whether the address-register clock of the older families' RAM port comes from a PLL

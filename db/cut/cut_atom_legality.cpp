@@ -41,6 +41,13 @@ bool CUT_ATOM_LEGALITY::is_legal() const { return m_impl->is_legal(); }
 DEV_FAMILY_ENUM CUT_ATOM_LEGALITY::get_family() const { return m_impl->get_family(); }
 boost::optional<int> CUT_ATOM_LEGALITY::get_message_limit() const { return m_impl->get_message_limit(); }
 
+void CUT_ATOM_LEGALITY::set_always_post_warnings(bool on) { m_impl->always_post_warnings = on; }
+bool CUT_ATOM_LEGALITY::always_post_warnings() const { return m_impl->always_post_warnings; }
+void CUT_ATOM_LEGALITY::set_dont_post_error_messages(bool on) { m_impl->dont_post_error_messages = on; }
+bool CUT_ATOM_LEGALITY::dont_post_error_messages() const { return m_impl->dont_post_error_messages; }
+void CUT_ATOM_LEGALITY::set_post_fit_mode(bool on) { m_impl->post_fit_mode = on; }
+bool CUT_ATOM_LEGALITY::is_post_fit_mode() const { return m_impl->post_fit_mode; }
+
 CUT_ATOM_LEGALITY* CUT_ATOM_LEGALITY::get_current() { return s_current; }
 
 CUT_ATOM_LEGALITY_CHECKER CUT_ATOM_LEGALITY::set_checker(CUT_ATOM_LEGALITY_CHECKER checker) {

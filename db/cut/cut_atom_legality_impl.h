@@ -13,6 +13,9 @@ class CUT_ATOM_LEGALITY_IMPL {
   boost::optional<int> get_message_limit() const { return m_message_limit; }
   bool is_legal() const { return m_legal; }
   void set_legal(bool legal) { m_legal = legal; }
+  bool always_post_warnings = true;
+  bool dont_post_error_messages = false;
+  bool post_fit_mode = false;
 
  private:
   DEV_FAMILY_ENUM m_family;
