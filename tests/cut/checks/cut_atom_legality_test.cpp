@@ -9,19 +9,9 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "hdb/hdb_namespace.h"
+#include "legality_checker_scope.h"
 
 namespace {
-
-// Installs a checker for the test's life and puts the earlier one back.
-class CHECKER_SCOPE {
- public:
-  explicit CHECKER_SCOPE(CUT_ATOM_LEGALITY_CHECKER checker)
-      : m_previous(CUT_ATOM_LEGALITY::set_checker(std::move(checker))) {}
-  ~CHECKER_SCOPE() { CUT_ATOM_LEGALITY::set_checker(std::move(m_previous)); }
-
- private:
-  CUT_ATOM_LEGALITY_CHECKER m_previous;
-};
 
 TEST(AtomLegality, TheLatestFrontEndIsCurrentWhileItLives) {
   EXPECT_EQ(CUT_ATOM_LEGALITY::get_current(), nullptr);

@@ -13,6 +13,7 @@
 #include "cut_ram_util_sys.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
+#include "legality_checker_scope.h"
 #include "netlist_builder.h"
 
 namespace {
@@ -24,22 +25,15 @@ struct CURRENT_DEVICE {
   ~CURRENT_DEVICE() { DMGR_UTILITY::destroy_device(); }
 };
 
-// A checker that refuses the atoms whose names start with "bad" and counts its calls.
-class CHECKER {
- public:
-  CHECKER() {
-    m_previous = CUT_ATOM_LEGALITY::set_checker([this](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow) {
-      checked.push_back(atom);
-      flows.push_back(flow);
-      return atom->get_string_hpath().rfind("bad", 0) != 0;
-    });
-  }
-  ~CHECKER() { CUT_ATOM_LEGALITY::set_checker(m_previous); }
+// A checker that refuses the atoms whose names start with "bad" and records its calls.
+struct CHECKER {
   std::vector<CDB_ATOM_NODE*> checked;
   std::vector<RBCGEN_FLOW_TYPE_ENUM> flows;
-
- private:
-  CUT_ATOM_LEGALITY_CHECKER m_previous;
+  CHECKER_SCOPE scope{[this](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow) {
+    checked.push_back(atom);
+    flows.push_back(flow);
+    return atom->get_string_hpath().rfind("bad", 0) != 0;
+  }};
 };
 
 struct OUTCOME {

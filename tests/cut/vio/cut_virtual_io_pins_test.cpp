@@ -10,6 +10,7 @@
 #include "cut_atom_legality_sys.h"
 #include "cut_virtual_io_util_sys.h"
 #include "internal_error_catcher.h"
+#include "legality_checker_scope.h"
 #include "stdout_capture.h"
 #include "vio_fixture.h"
 
@@ -35,16 +36,6 @@ CDB_ATOM_NODE* atom_at(DESIGN& design, std::string const& path) {
     if (atom->get_string_hpath() == path) return atom;
   return nullptr;
 }
-
-class CHECKER_SCOPE {
- public:
-  explicit CHECKER_SCOPE(CUT_ATOM_LEGALITY_CHECKER checker)
-      : m_previous(CUT_ATOM_LEGALITY::set_checker(std::move(checker))) {}
-  ~CHECKER_SCOPE() { CUT_ATOM_LEGALITY::set_checker(std::move(m_previous)); }
-
- private:
-  CUT_ATOM_LEGALITY_CHECKER m_previous;
-};
 
 TEST(VirtualIoPins, AnInputFeedingClocksBecomesAConstantCellWithTheBufferFanouts) {
   DESIGN design;
