@@ -32,6 +32,7 @@
 #include <atomic>
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <string>
 
 #include "cdb/cdb_atom_term.h"
@@ -57,6 +58,13 @@ struct CDB_ATOM_ITERM_RANGE;
 struct CDB_ATOM_OTERM_RANGE;
 
 // A device element of the catalogue, by its element number; 0 is no element.
+// A named enumerated parameter of a pure dynamic atom: its name (CGA_PARAM_NAMESPACE)
+// and value (CGA_ENUM_DATA_VALUE_NAMESPACE).
+struct CDB_NAMED_ENUM_PARAMETER {
+  KSYM name;
+  KSYM value;
+};
+
 struct CDB_DEVICE_ELEMENT {
   std::int32_t number = 0;
   bool is_none() const { return number == 0; }
@@ -94,7 +102,6 @@ class CDB_ATOM_NODE {
   // The atom's kind and its views.
   CDB_ATOM_KIND get_kind() const { return static_cast<CDB_ATOM_KIND>(m_kind); }
   bool is_dynamic() const { return m_kind == CDB_ATOM_KIND_DYNAMIC; }
-  bool is_pure_dynamic() const { return is_dynamic(); }
   bool is_blackbox() const { return m_kind == CDB_ATOM_KIND_BLACKBOX; }
   bool is_boundary_port() const { return m_kind == CDB_ATOM_KIND_BOUNDARY_PORT; }
   CDB_ATOM_BLACKBOX* as_blackbox();
@@ -299,6 +306,7 @@ class CDB_ATOM_NODE {
   friend class CDB_ATOM_NETLIST;
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_BOUNDARY_PORT;
+  friend class CDB_ATOM_DYNAMIC;
 
   enum STATE : std::uint8_t { STATE_HIDDEN = 0x01, STATE_LOCKED = 0x02, STATE_INPUT_PORT = 0x04, STATE_REMOVE = 0x08 };
   void set_node_flag(std::uint8_t flag, bool on) {
@@ -367,8 +375,13 @@ class CDB_ATOM_DYNAMIC : public CDB_ATOM_NODE {
   bool set_##name##_parameter_value(KSYM param, type const& value);
   CGA_VALUE_KINDS(X)
 #undef X
+  // A pure dynamic atom (is_pure_dynamic) keeps its enumerated parameters by name: any
+  // parameter name takes any value symbol, and an unset one reads as the null symbol.
+  // Other atoms read and write the enumerated parameter of that name of their type.
   KSYM get_enum_parameter_value(KSYM param) const;
   bool set_enum_parameter_value(KSYM param, KSYM value);
+  // The named enumerated parameters a pure dynamic atom holds, in the order first set.
+  std::span<CDB_NAMED_ENUM_PARAMETER const> get_named_enum_parameters() const;
   // One element of a named slice-information parameter: the count (0 without the
   // parameter), the element (empty outside the vector) and a write that grows the
   // vector to reach the index.
@@ -379,6 +392,7 @@ class CDB_ATOM_DYNAMIC : public CDB_ATOM_NODE {
  private:
   friend class CDB_ATOM_STORE;
   CDB_ATOM_DYNAMIC() = default;
+  bool set_named_enum(KSYM param, KSYM value);
 };
 
 // A hierarchy atom: its child netlist holds the atoms inside, and for each of its terms

@@ -3,6 +3,7 @@
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_ram_slice_info.h"
+#include "cdb_atom_store.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ CGA_VALUE_KINDS(X)
 #undef X
 
 KSYM CDB_ATOM_DYNAMIC::get_enum_parameter_value(KSYM param) const {
+  if (is_pure_dynamic()) {
+    for (CDB_NAMED_ENUM_PARAMETER const& p : get_named_enum_parameters())
+      if (p.name == param) return p.value;
+    return {};
+  }
   int const id = named_id(*this, param, CGA_KIND_ENUM);
   int value = 0;
   if (id < 0 || !cga_current_interface()->get_enum_data(this, static_cast<CGA_ENUM_DATA_ENUM>(id), &value)) return {};
@@ -41,12 +47,30 @@ KSYM CDB_ATOM_DYNAMIC::get_enum_parameter_value(KSYM param) const {
 }
 
 bool CDB_ATOM_DYNAMIC::set_enum_parameter_value(KSYM param, KSYM value) {
+  if (is_pure_dynamic()) return set_named_enum(param, value);
   int const id = named_id(*this, param, CGA_KIND_ENUM);
   int number = 0;
   if (id < 0 || value.is_null() ||
       !cga_string_to_enum_value(static_cast<CGA_ENUM_DATA_ENUM>(id), value.cname(), &number))
     return false;
   return cga_current_interface()->set_enum_data(this, static_cast<CGA_ENUM_DATA_ENUM>(id), number);
+}
+
+std::span<CDB_NAMED_ENUM_PARAMETER const> CDB_ATOM_DYNAMIC::get_named_enum_parameters() const {
+  if (!m_ext) return {};
+  return m_ext->named_enums;
+}
+
+bool CDB_ATOM_DYNAMIC::set_named_enum(KSYM param, KSYM value) {
+  if (param.is_null() || value.is_null()) return false;
+  std::vector<CDB_NAMED_ENUM_PARAMETER>& named = CDB_ATOM_STORE::extension(this).named_enums;
+  for (CDB_NAMED_ENUM_PARAMETER& p : named) {
+    if (p.name != param) continue;
+    p.value = value;
+    return true;
+  }
+  named.push_back({param, value});
+  return true;
 }
 
 unsigned long CDB_ATOM_DYNAMIC::size_of_slice_info_parameter_values(KSYM param) const {

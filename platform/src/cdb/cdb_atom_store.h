@@ -31,6 +31,8 @@ struct CDB_ATOM_NODE::EXTENSION {
   // Slots of terms outside the port map by (port, index), once there are many.
   std::unordered_map<std::uint64_t, std::uint32_t> iterm_index;
   std::unordered_map<std::uint64_t, std::uint32_t> oterm_index;
+  // Pure dynamic atom: its enumerated parameters by name.
+  std::vector<CDB_NAMED_ENUM_PARAMETER> named_enums;
 };
 
 class CDB_ATOM_STORE {

@@ -50,7 +50,7 @@ struct FIELD {
 // The members of an atom record, looked up once.
 struct ATOM_FIELDS {
   FIELD atom, type, in_box, box_input, box_output, name, child, flags, hidden, locked, bits, location,
-      implementation, params, in, out;
+      implementation, params, named_params, in, out;
 };
 
 inline int hex_value(char c) {
@@ -152,6 +152,7 @@ class DESIGN_READER {
   bool create_atom(ATOM_FIELDS const& fields, CDB_ATOM_NODE*& atom);
   bool atom_properties(ATOM_FIELDS const& fields, CDB_ATOM_NODE& atom);
   bool params(element e, CDB_ATOM_NODE& atom);
+  bool named_params(element e, CDB_ATOM_NODE& atom);
   bool implementation(element e, CDB_ATOM_NODE& atom);
   bool param(element e, std::string_view key, CGA_PARAM_DEF const& def, CDB_ATOM_NODE& atom);
   bool iterms(element e, CDB_ATOM_NODE& atom);

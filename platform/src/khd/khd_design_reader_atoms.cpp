@@ -16,8 +16,8 @@ bool DESIGN_READER::atom_fields(object record, ATOM_FIELDS& f) {
       {khd_member::HIDDEN, &ATOM_FIELDS::hidden},     {khd_member::LOCKED, &ATOM_FIELDS::locked},
       {khd_member::BITS, &ATOM_FIELDS::bits},         {khd_member::LOCATION, &ATOM_FIELDS::location},
       {khd_member::IMPLEMENTATION, &ATOM_FIELDS::implementation},
-      {khd_member::PARAMS, &ATOM_FIELDS::params},     {khd_member::IN, &ATOM_FIELDS::in},
-      {khd_member::OUT, &ATOM_FIELDS::out},
+      {khd_member::PARAMS, &ATOM_FIELDS::params},     {khd_member::NAMED_PARAMS, &ATOM_FIELDS::named_params},
+      {khd_member::IN, &ATOM_FIELDS::in},             {khd_member::OUT, &ATOM_FIELDS::out},
   };
   for (auto [key, value] : record) {
     std::string_view const name = key;  // clang 14 lambdas cannot capture structured bindings
@@ -163,7 +163,8 @@ bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
     node.set_location(static_cast<int>(element_kind), static_cast<int>(index));
   }
   if (f.implementation.is_valid() && !implementation(f.implementation.e, node)) return false;
-  return (!f.params.is_valid() || params(f.params.e, node)) && (!f.in.is_valid() || iterms(f.in.e, node)) &&
+  return (!f.params.is_valid() || params(f.params.e, node)) &&
+         (!f.named_params.is_valid() || named_params(f.named_params.e, node)) && (!f.in.is_valid() || iterms(f.in.e, node)) &&
          (!f.out.is_valid() || oterms(f.out.e, node));
 }
 

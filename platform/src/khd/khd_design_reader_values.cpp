@@ -114,6 +114,22 @@ bool DESIGN_READER::params(element e, CDB_ATOM_NODE& node) {
   return true;
 }
 
+// The enumerated parameters a pure dynamic atom keeps by name: parameter name to value text.
+bool DESIGN_READER::named_params(element e, CDB_ATOM_NODE& node) {
+  if (!node.is_pure_dynamic()) return fail_atom("only a pure dynamic atom has named parameters");
+  object values;
+  if (e.get_object().get(values)) return fail_atom("named_params must be an object");
+  KSYM const names = ksym_namespace(CGA_PARAM_NAMESPACE);
+  KSYM const texts = ksym_namespace(CGA_ENUM_DATA_VALUE_NAMESPACE);
+  for (auto [key, value] : values) {
+    std::string_view t;
+    if (!text(value, "named parameter " + std::string(key), t)) return false;
+    if (key.empty() || t.empty()) return fail_atom("a named parameter needs a name and a value");
+    node.as_dynamic()->set_enum_parameter_value(KSYM::use(names, key), KSYM::use(texts, t));
+  }
+  return true;
+}
+
 // Values of the store's value kinds, in the shapes the writer gives them.
 bool DESIGN_READER::decode(element e, std::string const& what, bool& value) { return is_true(e, what, value); }
 

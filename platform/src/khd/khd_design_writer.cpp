@@ -110,6 +110,7 @@ class DESIGN_WRITER {
   void atom(CDB_ATOM_NODE const& atom);
   void boundary(CDB_ATOM_BOUNDARY_PORT const& port);
   void params(CDB_ATOM_NODE const& atom);
+  void named_params(CDB_ATOM_NODE const& atom);
   void implementation(CDB_ATOM_NODE const& atom);
   bool encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def);
   void iterm(CDB_ATOM_ITERM const& term);
@@ -360,6 +361,7 @@ void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
   }
   implementation(a);
   params(a);
+  named_params(a);
   bool any = false;
   for (unsigned s = 0; s < a.get_num_iterm_slots(); ++s) {
     CDB_ATOM_ITERM const* t = a.get_iterm_slot(s);
@@ -440,6 +442,16 @@ void DESIGN_WRITER::params(CDB_ATOM_NODE const& a) {
     m_json.raw(m_scratch);
   }
   if (any) m_json.end_object();
+}
+
+void DESIGN_WRITER::named_params(CDB_ATOM_NODE const& a) {
+  if (!a.is_pure_dynamic()) return;
+  auto const named = a.as_dynamic()->get_named_enum_parameters();
+  if (named.empty()) return;
+  m_json.key(khd_member::NAMED_PARAMS);
+  m_json.begin_object();
+  for (CDB_NAMED_ENUM_PARAMETER const& p : named) m_json.key(p.name.view()), m_json.string(p.value.view());
+  m_json.end_object();
 }
 
 // Writes the parameter's value; false (nothing written) when it holds the kind's

@@ -121,6 +121,32 @@ TEST(AtomQueries, DynamicAtomsReadAndWriteParametersByName) {
   EXPECT_EQ(cell->find_param(KSYM{}), nullptr);
 }
 
+TEST(AtomQueries, PureDynamicAtomsKeepAnyEnumeratedParameterByName) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* buffer = netlist.create_node(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM);
+  ASSERT_TRUE(buffer->is_pure_dynamic());
+  CDB_ATOM_DYNAMIC* dynamic = buffer->as_dynamic();
+  auto const param = [](char const* name) { return KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>(name).get_symbol(); };
+  auto const value = [](char const* text) { return KSYM_SCOPED_SYMBOL<CGA_ENUM_DATA_VALUE_NAMESPACE>(text).get_symbol(); };
+
+  EXPECT_TRUE(dynamic->get_enum_parameter_value(param("TERMINATION")).is_null());
+  EXPECT_TRUE(dynamic->set_enum_parameter_value(param("TERMINATION"), value("TERMINATION_SERIES_OFF")));
+  EXPECT_TRUE(dynamic->set_enum_parameter_value(param("PIN-2_A_RZQ_CYCLE"), value("PIN-2_A_RZQ_CYCLE_CYCLE1")));
+  EXPECT_TRUE(dynamic->set_enum_parameter_value(param("TERMINATION"), value("TERMINATION_RT_DIFF")));
+  EXPECT_FALSE(dynamic->set_enum_parameter_value(param("SLEW_RATE"), KSYM{}));
+  EXPECT_EQ(dynamic->get_enum_parameter_value(param("TERMINATION")), value("TERMINATION_RT_DIFF"));
+  EXPECT_EQ(dynamic->get_enum_parameter_value(param("PIN-2_A_RZQ_CYCLE")), value("PIN-2_A_RZQ_CYCLE_CYCLE1"));
+  ASSERT_EQ(dynamic->get_named_enum_parameters().size(), 2u);
+  EXPECT_EQ(dynamic->get_named_enum_parameters()[0].name, param("TERMINATION"));
+
+  // An atom that is not pure dynamic takes only the enumerated parameters its type defines.
+  CDB_ATOM_DYNAMIC* other = netlist.create_node(CDB_ATOM_WYVREL_IO_OBUF_ENUM)->as_dynamic();
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(other->is_pure_dynamic());
+  EXPECT_FALSE(other->set_enum_parameter_value(param("TERMINATION"), value("TERMINATION_SERIES_OFF")));
+  EXPECT_TRUE(other->get_named_enum_parameters().empty());
+}
+
 TEST(AtomQueries, DynamicSliceInformationGrowsToTheIndexWritten) {
   CDB_ATOM_NETLIST netlist;
   CDB_ATOM_DYNAMIC* lutram = netlist.create_node(CDB_ATOM_WYVREL_LUTRAM_ENUM)->as_dynamic();

@@ -224,6 +224,33 @@ TEST(DesignText, WhatAnAtomIsImplementedAsReadsBackAndWritesTheSameBytes) {
   EXPECT_EQ(khd_test_format(*copy), text);
 }
 
+TEST(DesignText, NamedParametersOfPureDynamicAtomsReadBackAndWriteTheSameBytes) {
+  auto const state = khd_make_hierarchy_design();
+  CDB_ATOM_DYNAMIC* buffer = state->get_atom_netlist()->create_node(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM)->as_dynamic();
+  auto const param = [](char const* name) { return KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>(name).get_symbol(); };
+  auto const value = [](char const* text) { return KSYM_SCOPED_SYMBOL<CGA_ENUM_DATA_VALUE_NAMESPACE>(text).get_symbol(); };
+  buffer->set_enum_parameter_value(param("BUS_HOLD"), value("BUS_HOLD_ON"));
+  buffer->set_enum_parameter_value(param("DELAY"), value("DELAY_DLY-3"));
+  std::string const text = khd_test_format(*state);
+  EXPECT_NE(text.find("\"named_params\": {\"BUS_HOLD\": \"BUS_HOLD_ON\", \"DELAY\": \"DELAY_DLY-3\"}"), std::string::npos)
+      << text;
+  std::string error;
+  auto const copy = khd_test_parse(text, &error);
+  ASSERT_NE(copy, nullptr) << error;
+  CDB_ATOM_NODE const* read = nullptr;
+  for (CDB_ATOM_NODE const* atom : copy->get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN))
+    if (atom->get_atom_type() == CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM) read = atom;
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->as_dynamic()->get_enum_parameter_value(param("DELAY")), value("DELAY_DLY-3"));
+  EXPECT_EQ(khd_test_format(*copy), text);
+
+  // Only a pure dynamic atom keeps parameters by name.
+  std::string wrong = text;
+  wrong.replace(wrong.find("\"atom\": 2,"), 10, "\"atom\": 2, \"named_params\": {\"X\": \"Y\"},");
+  EXPECT_EQ(khd_test_parse(wrong, &error), nullptr);
+  EXPECT_NE(error.find("only a pure dynamic atom has named parameters"), std::string::npos) << error;
+}
+
 TEST(DesignText, TheObservableMarkOfAnOutputTermReadsBackAndWritesTheSameBytes) {
   auto const state = khd_make_hierarchy_design();
   CDB_ATOM_NODE* e = atom_named(state->get_atom_netlist(), "e");
