@@ -25,10 +25,12 @@ class DEV_PAD_INFO;
 class HDB_INSTANCE_NAME;
 class MEM_SEGMENT;
 
-// Reserved-pin kinds, as a pin's enum parameter IO_RESERVED_TYPE holds them.
 // Register modes of a pin of the older layout, as its register-mode enum parameters hold them.
 enum CDB_IO_REGISTER_MODE_ENUM : int { CDB_IO_REGISTER_MODE_NONE = 0, CDB_IO_REGISTER_MODE_REGISTER = 1 };
+// Reset modes of I/O registers, as their reset-mode enum parameters hold them (0: none).
+enum CDB_IO_RESET_MODE_ENUM : int { CDB_IO_RESET_MODE_NONE = 0 };
 
+// Reserved-pin kinds, as a pin's enum parameter IO_RESERVED_TYPE holds them.
 enum CDB_IO_RESERVED_TYPE_ENUM : int {
   CDB_IO_RESERVED_TYPE_NONE = 0,
   CDB_IO_RESERVED_TYPE_PROGRAMMING = 2,
@@ -206,6 +208,10 @@ class CUT_EXPORT CUT_ATOM_IO {
   static DEV_IO_STANDARD_ENUM io_std_symbol_to_enum(ENUM_VALUE_SYMBOL symbol);
   static ENUM_VALUE_SYMBOL io_std_enum_to_symbol_fym(DEV_IO_STANDARD_ENUM standard);
   static DEV_IO_STANDARD_ENUM io_std_symbol_to_enum_fym(ENUM_VALUE_SYMBOL symbol);
+  // A dynamic buffer's "IO_STANDARD" through the table of the current device's family;
+  // a standard the table does not list is written as "IO_STANDARD_IOSTD_OFF".
+  static DEV_IO_STANDARD_ENUM get_io_standard_from_buffer(CDB_ATOM_NODE const* buffer);
+  static void set_io_standard_on_buffer(CDB_ATOM_NODE* buffer, DEV_IO_STANDARD_ENUM standard);
   // The pin's standard from the parameter store, 0 when it holds none.
   static DEV_IO_STANDARD_ENUM get_atom_io_std_using_cga(CDB_ATOM_NODE const* pin);
   // Sets table[standard] (DEV_IO_STANDARD_MAX entries) to each standard's default
@@ -218,6 +224,13 @@ class CUT_EXPORT CUT_ATOM_IO {
   static bool is_single_ended_pin(CDB_ATOM_NODE const* pin);
   // Whether the pin's input buffer, else its output buffer, carries level-shifter data.
   static bool is_levelshifter_data(CDB_ATOM_NODE const* atom);
+  // The data width of an LVDS serdes atom of the family.
+  static unsigned int get_lvds_data_width(CDB_ATOM_NODE const* atom, DEV_FAMILY_ENUM family);
+  static std::string get_lvds_data_width_as_str(CDB_ATOM_NODE const* atom, DEV_FAMILY_ENUM family);
+  // Register and reset modes of I/O registers: the register mode is always none, the
+  // reset mode the parameter's value (none when the store refuses).
+  static CDB_IO_REGISTER_MODE_ENUM get_register_mode(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM parameter);
+  static CDB_IO_RESET_MODE_ENUM get_reset_mode(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM parameter);
 
   // Appends the pad's input and output buffers and DDIO input, output and
   // output-enable atoms that exist, where the pad is on their positive side.

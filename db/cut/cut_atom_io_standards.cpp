@@ -3,6 +3,7 @@
 // classifications by a pad's descriptor.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -24,6 +25,9 @@ constexpr char const* NO_STANDARD_SYMBOL = "IO_STANDARD_IOSTD_OFF";
 constexpr int LEVEL_SHIFTER_DATA_USAGE = 4;
 // A descriptor's VREF kind that means no VREF.
 constexpr int NO_VREF = 1;
+// Serdes factors 0 to 7 of family-29 LVDS atoms stand for data widths 3 to 10.
+constexpr int MAX_SERDES_FACTOR = 7;
+constexpr unsigned SERDES_FACTOR_WIDTH_OFFSET = 3;
 
 // One column of the symbol table, both ways.
 class IO_STD_SYMBOL_TABLE {
@@ -67,6 +71,17 @@ IO_STD_SYMBOL_TABLE const& older_table() {
   return table;
 }
 
+// Family 44 buffers name standards by the older table.
+bool current_family_uses_older_table() {
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  return device && device->get_basic_info()->get_family_enum() == DEV_FAMILY_FREYAMO;
+}
+
+KSYM io_standard_param() {
+  static KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE> const param("IO_STANDARD");
+  return param.get_symbol();
+}
+
 void check_pin(CDB_ATOM_NODE const* io) {
   if (!(io != NULL && io->is_pin())) KINTERNAL_ERROR("io != NULL && io->is_pin()");
 }
@@ -100,6 +115,21 @@ DEV_IO_STANDARD_ENUM CUT_ATOM_IO::io_std_symbol_to_enum(SYMBOL symbol) { return 
 SYMBOL CUT_ATOM_IO::io_std_enum_to_symbol_fym(DEV_IO_STANDARD_ENUM standard) { return older_table().symbol(standard); }
 
 DEV_IO_STANDARD_ENUM CUT_ATOM_IO::io_std_symbol_to_enum_fym(SYMBOL symbol) { return older_table().standard(symbol); }
+
+DEV_IO_STANDARD_ENUM CUT_ATOM_IO::get_io_standard_from_buffer(CDB_ATOM_NODE const* buffer) {
+  if (!buffer) KINTERNAL_ERROR("buffer");
+  CDB_ATOM_DYNAMIC const* dynamic = buffer->as_dynamic();
+  SYMBOL const symbol(dynamic ? dynamic->get_enum_parameter_value(io_standard_param()) : KSYM{});
+  return current_family_uses_older_table() ? io_std_symbol_to_enum_fym(symbol) : io_std_symbol_to_enum(symbol);
+}
+
+void CUT_ATOM_IO::set_io_standard_on_buffer(CDB_ATOM_NODE* buffer, DEV_IO_STANDARD_ENUM standard) {
+  if (!buffer) return;
+  SYMBOL const symbol =
+      current_family_uses_older_table() ? io_std_enum_to_symbol_fym(standard) : io_std_enum_to_symbol(standard);
+  if (CDB_ATOM_DYNAMIC* dynamic = buffer->as_dynamic())
+    dynamic->set_enum_parameter_value(io_standard_param(), symbol.get_symbol());
+}
 
 DEV_IO_STANDARD_ENUM CUT_ATOM_IO::get_atom_io_std_using_cga(CDB_ATOM_NODE const* atom) {
   if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
@@ -173,4 +203,30 @@ bool CUT_ATOM_IO::is_levelshifter_data(CDB_ATOM_NODE const* atom) {
   if (std::optional<int> const usage = buffer_usage(ibuf)) return *usage == LEVEL_SHIFTER_DATA_USAGE;
   CDB_ATOM_NODE const* obuf = atom->is_io_obuf() ? atom : atom->is_io_pad() ? get_output_buffer(atom) : nullptr;
   return buffer_usage(obuf) == LEVEL_SHIFTER_DATA_USAGE;
+}
+
+unsigned int CUT_ATOM_IO::get_lvds_data_width(CDB_ATOM_NODE const* atom, DEV_FAMILY_ENUM family) {
+  if (family == DEV_FAMILY_KESTRAMO) {
+    int factor = 0;
+    cga_current_interface()->get_enum_data(atom, CGA_ENUM_SERDES_FACTOR, &factor);
+    return factor >= 0 && factor <= MAX_SERDES_FACTOR ? static_cast<unsigned>(factor) + SERDES_FACTOR_WIDTH_OFFSET : 0;
+  }
+  unsigned data_width = 0;
+  if (!cga_current_interface()->get_uint_data(atom, CGA_UINT_DATA_WIDTH, &data_width))
+    KINTERNAL_ERROR("cga_current_interface()->get_uint_data(atom, CGA_UINT_DATA_WIDTH, &data_width)");
+  return data_width;
+}
+
+std::string CUT_ATOM_IO::get_lvds_data_width_as_str(CDB_ATOM_NODE const* atom, DEV_FAMILY_ENUM family) {
+  return std::to_string(get_lvds_data_width(atom, family));
+}
+
+CDB_IO_REGISTER_MODE_ENUM CUT_ATOM_IO::get_register_mode(CDB_ATOM_NODE*, CGA_ENUM_DATA_ENUM) {
+  return CDB_IO_REGISTER_MODE_NONE;
+}
+
+CDB_IO_RESET_MODE_ENUM CUT_ATOM_IO::get_reset_mode(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM parameter) {
+  int mode = CDB_IO_RESET_MODE_NONE;
+  return cga_current_interface()->get_enum_data(atom, parameter, &mode) ? static_cast<CDB_IO_RESET_MODE_ENUM>(mode)
+                                                                        : CDB_IO_RESET_MODE_NONE;
 }

@@ -126,16 +126,10 @@ CDB_ATOM_NODE* CUT_ATOM_NEW_STYLE_IO::create_io_atom(MEM_SEGMENT*, IO_MODE_ENUM,
 }
 
 DEV_CURRENT_STRENGTH_ENUM CUT_ATOM_NEW_STYLE_IO::translate_current_strength_type(DEV_IO_STANDARD_ENUM, DEV_CURRENT_STRENGTH_ENUM, DEV_PAD const*) const { unbuilt("translate_current_strength_type"); }
-DEV_OCT_IMPEDANCE_MATCHING_ENUM CUT_ATOM_NEW_STYLE_IO::get_oct_type(CDB_ATOM_NODE const*) const { unbuilt("get_oct_type"); }
-void CUT_ATOM_NEW_STYLE_IO::set_oct_type(CDB_ATOM_NODE*, DEV_OCT_IMPEDANCE_MATCHING_ENUM) { unbuilt("set_oct_type"); }
 DEV_OCT_IMPEDANCE_MATCHING_ENUM CUT_ATOM_NEW_STYLE_IO::get_input_oct_type(CDB_ATOM_NODE const*) const { unbuilt("get_input_oct_type"); }
 void CUT_ATOM_NEW_STYLE_IO::set_input_oct_type(CDB_ATOM_NODE*, DEV_OCT_IMPEDANCE_MATCHING_ENUM) { unbuilt("set_input_oct_type"); }
 DEV_OCT_IMPEDANCE_MATCHING_ENUM CUT_ATOM_NEW_STYLE_IO::get_output_oct_type(CDB_ATOM_NODE const*) const { unbuilt("get_output_oct_type"); }
 void CUT_ATOM_NEW_STYLE_IO::set_output_oct_type(CDB_ATOM_NODE*, DEV_OCT_IMPEDANCE_MATCHING_ENUM) { unbuilt("set_output_oct_type"); }
-bool CUT_ATOM_NEW_STYLE_IO::get_bus_hold(CDB_ATOM_NODE const*) const { unbuilt("get_bus_hold"); }
-void CUT_ATOM_NEW_STYLE_IO::set_bus_hold(CDB_ATOM_NODE*, bool) { unbuilt("set_bus_hold"); }
-bool CUT_ATOM_NEW_STYLE_IO::get_weak_pull_up(CDB_ATOM_NODE const*) const { unbuilt("get_weak_pull_up"); }
-void CUT_ATOM_NEW_STYLE_IO::set_weak_pull_up(CDB_ATOM_NODE*, bool) { unbuilt("set_weak_pull_up"); }
 DEV_OUTPUT_DUTY_CYCLE_ENUM CUT_ATOM_NEW_STYLE_IO::get_output_duty_cycle(CDB_ATOM_NODE const*) const { unbuilt("get_output_duty_cycle"); }
 void CUT_ATOM_NEW_STYLE_IO::set_output_duty_cycle(CDB_ATOM_NODE*, DEV_OUTPUT_DUTY_CYCLE_ENUM) { unbuilt("set_output_duty_cycle"); }
 int CUT_ATOM_NEW_STYLE_IO::get_output_duty_cycle_delay(CDB_ATOM_NODE const*) const { unbuilt("get_output_duty_cycle_delay"); }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base_fixture.h"
 #include "cga/cga_interface.h"
@@ -122,6 +123,67 @@ TEST(CutAtomIoStandards, LevelShifterDataOnTheInputSideFirst) {
   EXPECT_TRUE(CUT_ATOM_IO::is_levelshifter_data(pad));
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::is_levelshifter_data(cell)),
             "is_levelshifter_data() must be called on PAD/IBUF/OBUF atom");
+}
+
+// The part's device is current for the life of the object.
+struct CURRENT_DEVICE {
+  explicit CURRENT_DEVICE(char const* part) {
+    EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(part)));
+  }
+  ~CURRENT_DEVICE() { DMGR_UTILITY::destroy_device(); }
+};
+
+TEST(CutAtomIoStandards, BufferStandardsByTheTableOfTheDevicesFamily) {
+  NETLIST netlist;
+  CDB_ATOM_NODE* buffer = netlist.atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "obuf");
+  KSYM const param = KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>("IO_STANDARD").get_symbol();
+  ASSERT_TRUE(buffer->as_dynamic()->set_enum_parameter_value(param, SYMBOL("IO_STANDARD_IOSTD_SSTL12").get_symbol()));
+  auto const written = [&] { return std::string(buffer->as_dynamic()->get_enum_parameter_value(param).cname()); };
+  {
+    CURRENT_DEVICE const device("WYV-A5-F484-C6");
+    EXPECT_EQ(CUT_ATOM_IO::get_io_standard_from_buffer(buffer), 41);
+    CUT_ATOM_IO::set_io_standard_on_buffer(buffer, static_cast<DEV_IO_STANDARD_ENUM>(59));
+    EXPECT_EQ(written(), "IO_STANDARD_IOSTD_OFF");
+    EXPECT_EQ(CUT_ATOM_IO::get_io_standard_from_buffer(buffer), DEV_IO_STANDARD_NONE);
+  }
+  {
+    CURRENT_DEVICE const device("FRE-F1-U484-C7");  // family 44: the older table
+    CUT_ATOM_IO::set_io_standard_on_buffer(buffer, static_cast<DEV_IO_STANDARD_ENUM>(59));
+    EXPECT_EQ(written(), "IO_STANDARD_IOSTD_LVDS18");
+    EXPECT_EQ(CUT_ATOM_IO::get_io_standard_from_buffer(buffer), 59);
+    CUT_ATOM_IO::set_io_standard_on_buffer(buffer, static_cast<DEV_IO_STANDARD_ENUM>(145));
+    EXPECT_EQ(written(), "IO_STANDARD_IOSTD_OFF");
+    ASSERT_TRUE(buffer->as_dynamic()->set_enum_parameter_value(param, SYMBOL("IO_STANDARD_IOSTD_SSTL12").get_symbol()));
+    EXPECT_EQ(CUT_ATOM_IO::get_io_standard_from_buffer(buffer), DEV_IO_STANDARD_INVALID);
+  }
+  CUT_ATOM_IO::set_io_standard_on_buffer(nullptr, static_cast<DEV_IO_STANDARD_ENUM>(59));  // nothing happens
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::get_io_standard_from_buffer(nullptr)), "buffer");
+}
+
+TEST(CutAtomIoStandards, LvdsDataWidthBySerdesFactorOrWidth) {
+  NETLIST netlist;
+  CDB_ATOM_NODE* older = netlist.atom(CDB_ATOM_KESTRAMO_IO_SERDES_DPA_ENUM, "older");
+  CDB_ATOM_NODE* newer = netlist.atom(CDB_ATOM_WYVREL_IO_SERDES_DPA_ENUM, "newer");
+  CDB_ATOM_NODE* cell = netlist.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "cell");
+  EXPECT_EQ(CUT_ATOM_IO::get_lvds_data_width(older, DEV_FAMILY_KESTRAMO), 3u);  // factor 0 when absent
+  for (auto const& [factor, width] : {std::pair{5, 8u}, std::pair{7, 10u}, std::pair{8, 0u}, std::pair{-1, 0u}}) {
+    SCOPED_TRACE(factor);
+    ASSERT_TRUE(cga_current_interface()->set_enum_data(older, CGA_ENUM_SERDES_FACTOR, factor));
+    EXPECT_EQ(CUT_ATOM_IO::get_lvds_data_width(older, DEV_FAMILY_KESTRAMO), width);
+  }
+  ASSERT_TRUE(cga_current_interface()->set_uint_data(newer, CGA_UINT_DATA_WIDTH, 12u));
+  EXPECT_EQ(CUT_ATOM_IO::get_lvds_data_width_as_str(newer, DEV_FAMILY_WYVREL), "12");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::get_lvds_data_width(cell, DEV_FAMILY_WYVREL)),
+            "cga_current_interface()->get_uint_data(atom, CGA_UINT_DATA_WIDTH, &data_width)");
+}
+
+TEST(CutAtomIoStandards, RegisterModeIsNoneAndResetModeIsStored) {
+  NETLIST netlist;
+  CDB_ATOM_NODE* serdes = netlist.atom(CDB_ATOM_KESTRAMO_IO_SERDES_DPA_ENUM, "serdes");
+  ASSERT_TRUE(cga_current_interface()->set_enum_data(serdes, CGA_ENUM_SERDES_FACTOR, 2));
+  EXPECT_EQ(CUT_ATOM_IO::get_reset_mode(serdes, CGA_ENUM_SERDES_FACTOR), 2);
+  EXPECT_EQ(CUT_ATOM_IO::get_reset_mode(serdes, CGA_ENUM_OPERATION_MODE), CDB_IO_RESET_MODE_NONE);  // refused
+  EXPECT_EQ(CUT_ATOM_IO::get_register_mode(serdes, CGA_ENUM_SERDES_FACTOR), CDB_IO_REGISTER_MODE_NONE);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base_fixture.h"
+#include "cga/cga_interface.h"
 #include "cut_atom_pellor_io.h"
 #include "internal_error_catcher.h"
 
@@ -120,6 +121,150 @@ TEST(CutAtomNewStyleIo, LevelShifterOutputBuffer) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(io.is_levelshifter_config(pads.cell)),
             "is_levelshifter_config() must be called on PAD/IBUF/OBUF atom");
   EXPECT_EQ(io.get_max_num_delay_chain(pads.pad, DB_DELAY_CHAIN_TYPE(3)), 1);
+}
+
+// A pin of the given pad and buffer types; a null type leaves that atom out.
+struct PIN {
+  PIN(CDB_ATOM_TYPE pad_type, CDB_ATOM_TYPE ibuf_type, CDB_ATOM_TYPE obuf_type) {
+    pad = netlist.atom(pad_type, "pad");
+    if (ibuf_type) {
+      ibuf = netlist.atom(ibuf_type, "ibuf");
+      NETLIST::connect(NETLIST::out(pad, DB_OPORT_PAD_DATAOUT), NETLIST::in(ibuf, DB_IPORT_IBUF_DATAIN));
+    }
+    if (obuf_type) {
+      obuf = netlist.atom(obuf_type, "obuf");
+      NETLIST::connect(NETLIST::out(obuf, DB_OPORT_BUF_DATAOUT), NETLIST::in(pad, DB_IPORT_PAD_DATAIN));
+    }
+  }
+  NETLIST netlist;
+  CDB_ATOM_NODE* pad = nullptr;
+  CDB_ATOM_NODE* ibuf = nullptr;
+  CDB_ATOM_NODE* obuf = nullptr;
+  CDB_ATOM_NODE* cell = netlist.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "cell");
+  std::unique_ptr<CUT_ATOM_IO> io{CUT_ATOM_IO::create_util(nullptr, DEV_FAMILY_DUSKAVEL, false)};
+};
+
+PIN dynamic_pin(bool with_ibuf = true, bool with_obuf = true) {
+  return PIN(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, with_ibuf ? CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM : CDB_ATOM_TYPE{},
+             with_obuf ? CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM : CDB_ATOM_TYPE{});
+}
+
+PIN stored_pin(bool with_ibuf = true, bool with_obuf = true) {
+  return PIN(CDB_ATOM_WYVREL_IO_PAD_ENUM, with_ibuf ? CDB_ATOM_WYVREL_IO_IBUF_ENUM : CDB_ATOM_TYPE{},
+             with_obuf ? CDB_ATOM_WYVREL_IO_OBUF_ENUM : CDB_ATOM_TYPE{});
+}
+
+std::string named(CDB_ATOM_NODE const* atom, char const* param) {
+  return atom->as_dynamic()->get_enum_parameter_value(KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>(param).get_symbol()).cname();
+}
+
+void set_named(CDB_ATOM_NODE* atom, char const* param, char const* value) {
+  ASSERT_TRUE(atom->as_dynamic()->set_enum_parameter_value(KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>(param).get_symbol(),
+                                                          CUT_ATOM_IO::ENUM_VALUE_SYMBOL(value).get_symbol()));
+}
+
+TEST(CutAtomNewStyleIo, DynamicBuffersKeepTerminationByName) {
+  PIN pin = dynamic_pin();
+  CUT_ATOM_IO& io = *pin.io;
+  struct CASE {
+    bool input;
+    int setting;
+    char const* value;
+    int read_back;
+  };
+  for (CASE const& c : {CASE{true, 37, "TERMINATION_RT_120_OHM_CAL", 37}, CASE{false, 26, "TERMINATION_SERIES_40_OHM_UNCAL", 26},
+                        CASE{true, 1, "TERMINATION_RT_OFF", 1}, CASE{false, 1, "TERMINATION_SERIES_OFF", 1},
+                        CASE{false, 2, "TERMINATION_SERIES_OFF", 1}, CASE{true, 14, "TERMINATION_SERIES_34_OHM_CAL", 14},
+                        CASE{false, 4, "TERMINATION_RT_DIFF", 4}}) {
+    SCOPED_TRACE(c.setting);
+    CDB_ATOM_NODE* buffer = c.input ? pin.ibuf : pin.obuf;
+    io.set_oct_type(buffer, static_cast<DEV_OCT_IMPEDANCE_MATCHING_ENUM>(c.setting));
+    EXPECT_EQ(named(buffer, "TERMINATION"), c.value);
+    EXPECT_EQ(io.get_oct_type(buffer), c.read_back);
+  }
+  set_named(pin.obuf, "TERMINATION", "TERMINATION_SOMETHING_ELSE");
+  EXPECT_EQ(io.get_oct_type(pin.obuf), 0);
+  io.set_oct_type(pin.pad, static_cast<DEV_OCT_IMPEDANCE_MATCHING_ENUM>(37));  // a pad takes no termination
+  EXPECT_EQ(named(pin.pad, "TERMINATION"), "");
+  EXPECT_EQ(io.get_oct_type(pin.pad), 0);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.get_oct_type(nullptr)), "atom != NULL");
+}
+
+TEST(CutAtomNewStyleIo, OtherAtomsKeepTerminationInTheStore) {
+  PIN pin = stored_pin();
+  CUT_ATOM_IO& io = *pin.io;
+  io.set_oct_type(pin.ibuf, static_cast<DEV_OCT_IMPEDANCE_MATCHING_ENUM>(37));
+  EXPECT_EQ(io.get_oct_type(pin.ibuf), 37);
+  EXPECT_EQ(io.get_oct_type(pin.obuf), 0);  // stored empty
+  io.set_oct_type(pin.cell, static_cast<DEV_OCT_IMPEDANCE_MATCHING_ENUM>(37));  // refused silently
+  EXPECT_EQ(io.get_oct_type(pin.cell), 1);                                       // refused: off
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.set_oct_type(nullptr, DEV_OCT_IMPEDANCE_MATCHING_OFF)), "atom != NULL");
+}
+
+TEST(CutAtomNewStyleIo, BusHoldOfDynamicPinsLivesOnTheInputBuffer) {
+  PIN pin = dynamic_pin();
+  CUT_ATOM_IO& io = *pin.io;
+  io.set_bus_hold(pin.obuf, true);  // through the pad to its input buffer
+  EXPECT_EQ(named(pin.ibuf, "BUS_HOLD"), "BUS_HOLD_ON");
+  EXPECT_EQ(named(pin.obuf, "BUS_HOLD"), "");
+  EXPECT_TRUE(io.get_bus_hold(pin.pad));
+  EXPECT_TRUE(io.get_bus_hold(pin.ibuf));
+  EXPECT_FALSE(io.get_bus_hold(pin.obuf));
+  io.set_bus_hold(pin.pad, false);
+  EXPECT_EQ(named(pin.ibuf, "BUS_HOLD"), "BUS_HOLD_OFF");
+
+  PIN output = dynamic_pin(false, true);
+  output.io->set_bus_hold(output.pad, true);  // no input buffer: nothing is written
+  EXPECT_EQ(named(output.obuf, "BUS_HOLD"), "");
+  EXPECT_FALSE(output.io->get_bus_hold(output.pad));
+}
+
+TEST(CutAtomNewStyleIo, BusHoldOfOtherPinsIsStoredOnBothBuffers) {
+  PIN pin = stored_pin();
+  CUT_ATOM_IO& io = *pin.io;
+  io.set_bus_hold(pin.pad, true);
+  bool ibuf_on = false, obuf_on = false;
+  ASSERT_TRUE(cga_current_interface()->get_bool_data(pin.ibuf, CGA_BOOL_BUS_HOLD, &ibuf_on));
+  ASSERT_TRUE(cga_current_interface()->get_bool_data(pin.obuf, CGA_BOOL_BUS_HOLD, &obuf_on));
+  EXPECT_TRUE(ibuf_on && obuf_on);
+  EXPECT_TRUE(io.get_bus_hold(pin.pad));
+  ASSERT_TRUE(cga_current_interface()->set_bool_data(pin.ibuf, CGA_BOOL_BUS_HOLD, false));
+  EXPECT_FALSE(io.get_bus_hold(pin.pad));  // the input buffer decides
+  EXPECT_TRUE(io.get_bus_hold(pin.obuf));
+
+  PIN bare = stored_pin(false, false);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(bare.io->get_bus_hold(bare.pad)),
+            "Can't get the associated input/output buffer atom on the given pad in function get_bus_hold()");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(bare.io->set_bus_hold(bare.pad, true)),
+            "Can't get the associated input/output buffer atom on the given pad in function set_bus_hold()");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.get_bus_hold(pin.cell)), "get_bus_hold() must be called on PAD/IBUF/OBUF atom");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.set_bus_hold(nullptr, true)), "set_bus_hold() must be called on PAD/IBUF/OBUF atom");
+}
+
+TEST(CutAtomNewStyleIo, WeakPullUpByNameOrInTheStore) {
+  PIN pin = dynamic_pin();
+  CUT_ATOM_IO& io = *pin.io;
+  io.set_weak_pull_up(pin.pad, true);
+  EXPECT_EQ(named(pin.ibuf, "WEAK_PULL_UP"), "WEAK_PULL_UP_ON");
+  EXPECT_TRUE(io.get_weak_pull_up(pin.pad));
+  EXPECT_TRUE(io.get_weak_pull_up(pin.ibuf));
+  EXPECT_FALSE(io.get_weak_pull_up(pin.obuf));
+  io.set_weak_pull_up(pin.obuf, true);  // not the buffer that holds it: nothing happens
+  EXPECT_EQ(named(pin.obuf, "WEAK_PULL_UP"), "");
+  io.set_weak_pull_up(pin.ibuf, false);
+  EXPECT_FALSE(io.get_weak_pull_up(pin.pad));
+  PIN output = dynamic_pin(false, true);
+  EXPECT_FALSE(output.io->get_weak_pull_up(output.pad));
+
+  PIN stored = stored_pin();
+  stored.io->set_weak_pull_up(stored.pad, true);
+  EXPECT_TRUE(stored.io->get_weak_pull_up(stored.pad));
+  EXPECT_FALSE(stored.io->get_weak_pull_up(stored.ibuf));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(stored.io->get_weak_pull_up(stored.cell)),
+            "Failed to retrieve the WEAK_PULL_UP property from the given atom through CGA");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(stored.io->set_weak_pull_up(stored.obuf, true)),
+            "Failed to set the WEAK_PULL_UP property on the given atom through CGA");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.set_weak_pull_up(nullptr, true)), "atom != nullptr");
 }
 
 }  // namespace
