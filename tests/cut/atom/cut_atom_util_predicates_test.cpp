@@ -9,6 +9,7 @@
 #include "atom_fixture.h"
 #include "cfg_test_value.h"
 #include "cga/cga_interface.h"
+#include "current_device.h"
 #include "cut_atom_util_sys.h"
 #include "cut_cga_util_sys.h"
 #include "dev/dev_part_manager.h"
@@ -27,13 +28,6 @@ KSYM mode_symbol(char const* text) { return KSYM::use(ksym_namespace(ATOM_REGIST
 KSYM ff_symbol() { return KSYM::use(ksym_namespace(ATOM_REGISTER_TYPE_NAMESPACE), "FF"); }
 
 // The current device for the life of the object.
-struct CURRENT_DEVICE {
-  explicit CURRENT_DEVICE(char const* part) {
-    EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(part)));
-  }
-  ~CURRENT_DEVICE() { DMGR_UTILITY::destroy_device(); }
-};
-
 // The current namespace for the life of the object.
 struct CURRENT_NAMESPACE {
   HDB_NAMESPACE ns{"top"};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cfg_test_value.h"
+#include "current_device.h"
 #include "cut_atom_util_sys.h"
 #include "dev/dev_device.h"
 #include "dev/dev_part_manager.h"
@@ -20,14 +21,6 @@
 namespace {
 
 using QUADS = std::unordered_map<std::string, _QUAD_DOWN_BOND_INFO_>;
-
-struct CURRENT_DEVICE {
-  explicit CURRENT_DEVICE(char const* part) {
-    EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(part)));
-  }
-  ~CURRENT_DEVICE() { DMGR_UTILITY::destroy_device(); }
-  DEV_DEVICE const& device() const { return *DMGR_UTILITY::get_current_device(); }
-};
 
 struct CURRENT_NAMESPACE {
   HDB_NAMESPACE ns{"top"};

@@ -6,6 +6,7 @@
 
 #include "base_fixture.h"
 #include "cga/cga_interface.h"
+#include "current_device.h"
 #include "cut_atom_pellor_io.h"
 #include "dev/dev_device.h"
 #include "dev/dev_dstr.h"
@@ -124,14 +125,6 @@ TEST(CutAtomIoStandards, LevelShifterDataOnTheInputSideFirst) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::is_levelshifter_data(cell)),
             "is_levelshifter_data() must be called on PAD/IBUF/OBUF atom");
 }
-
-// The part's device is current for the life of the object.
-struct CURRENT_DEVICE {
-  explicit CURRENT_DEVICE(char const* part) {
-    EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(part)));
-  }
-  ~CURRENT_DEVICE() { DMGR_UTILITY::destroy_device(); }
-};
 
 TEST(CutAtomIoStandards, BufferStandardsByTheTableOfTheDevicesFamily) {
   NETLIST netlist;

@@ -11,6 +11,7 @@
 #include "cfg_test_value.h"
 #include "cga/cga_interface.h"
 #include "cmp/cmp_facade.h"
+#include "current_device.h"
 #include "cut_util_internal.h"
 #include "cut_util_sys.h"
 #include "dev/dev_dstr.h"
@@ -26,15 +27,6 @@
 namespace {
 
 using base_fixture::stdout_of;
-
-// The part's device is current for the life of the object.
-class CURRENT_DEVICE {
- public:
-  explicit CURRENT_DEVICE(char const* part) {
-    EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(part)));
-  }
-  ~CURRENT_DEVICE() { DMGR_UTILITY::destroy_device(); }
-};
 
 // A netlist whose atoms take names of the namespace's table.
 class DESIGN {

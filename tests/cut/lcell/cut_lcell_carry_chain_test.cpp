@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "current_device.h"
 #include "cut_lcell_util_sys.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
@@ -15,11 +16,6 @@
 namespace {
 
 using CHAIN = std::vector<CDB_ATOM_NODE*>;
-
-struct CURRENT_DEVICE {
-  CURRENT_DEVICE() { EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string("WYV-A5-F484-C6"))); }
-  ~CURRENT_DEVICE() { DMGR_UTILITY::destroy_device(); }
-};
 
 // What a check answered and posted.
 struct CHECKED {

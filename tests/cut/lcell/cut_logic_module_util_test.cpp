@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "current_device.h"
 #include "cga/cga_interface.h"
 #include "cut_logic_module_util_sys.h"
 #include "dev/dev_part_manager.h"
@@ -14,11 +15,6 @@
 namespace {
 
 using CHAIN = std::vector<CDB_ATOM_NODE*>;
-
-struct CURRENT_DEVICE {
-  CURRENT_DEVICE() { EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string("WYV-A5-F484-C6"))); }
-  ~CURRENT_DEVICE() { DMGR_UTILITY::destroy_device(); }
-};
 
 void drive(CDB_ATOM_NODE* source, DB_OUTPUT_PORT_TYPE out, CDB_ATOM_NODE* to, DB_INPUT_PORT_TYPE in) {
   NETLIST_BUILDER::connect(NETLIST_BUILDER::out(source, out), NETLIST_BUILDER::in(to, in));

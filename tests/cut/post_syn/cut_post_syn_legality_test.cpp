@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "current_device.h"
 #include "cdb/cdb_ram_slice_info.h"
 #include "cfg_test_value.h"
 #include "cut_atom_legality_sys.h"
@@ -17,13 +18,6 @@
 #include "netlist_builder.h"
 
 namespace {
-
-struct CURRENT_DEVICE {
-  explicit CURRENT_DEVICE(char const* part) {
-    EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(part)));
-  }
-  ~CURRENT_DEVICE() { DMGR_UTILITY::destroy_device(); }
-};
 
 // A checker that refuses the atoms whose names start with "bad" and records its calls.
 struct CHECKER {
