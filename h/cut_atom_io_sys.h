@@ -232,6 +232,30 @@ class CUT_EXPORT CUT_ATOM_IO {
   static CDB_IO_REGISTER_MODE_ENUM get_register_mode(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM parameter);
   static CDB_IO_RESET_MODE_ENUM get_reset_mode(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM parameter);
 
+  // Delay chains: the table relating each delay-chain setting parameter to its user
+  // setting, device flag, parameter flag, device maximum and timing id. A parameter
+  // without a row answers 0 for the user setting and the timing id, else -1.
+  static ACF_VARIABLE_TYPE_ENUM get_delay_chain_acf_variable(CGA_UINT_DATA_ENUM setting);
+  // The user setting of a delay-chain type 2 to 9; 0 for any other.
+  static ACF_VARIABLE_TYPE_ENUM get_delay_chain_acf_variable(DB_DELAY_CHAIN_TYPE chain);
+  static int get_delay_chain_dev_bool_enum(CGA_UINT_DATA_ENUM setting);
+  static CGA_BOOL_DATA_ENUM get_delay_chain_cga_bool_enum(CGA_UINT_DATA_ENUM setting);
+  static int get_delay_chain_dev_max_delay_value_enum(CGA_UINT_DATA_ENUM setting);
+  static int get_delay_chain_dtm_enum(CGA_UINT_DATA_ENUM setting);
+  // Delay-chain atoms of a pin, by basic type, and the buffers they sit at.
+  static bool is_io_delay_chain(CDB_ATOM_NODE const* atom);
+  static bool is_io_input_delay_chain(CDB_ATOM_NODE const* atom);
+  static bool is_io_oe_delay_chain(CDB_ATOM_NODE const* atom);
+  static bool is_io_output_delay_chain(CDB_ATOM_NODE const* atom);
+  static CDB_ATOM_NODE* get_ibuf_from_input_delay_chain(CDB_ATOM_NODE const* chain);
+  static CDB_ATOM_NODE* get_obuf_from_output_delay_chain(CDB_ATOM_NODE const* chain);
+  static CDB_ATOM_NODE* get_obuf_from_oe_delay_chain(CDB_ATOM_NODE const* chain);
+  // Pad-to-core chains a pin of the family has: 1 (2 with the dual-chain INI switch)
+  // for the newer layout's families, else 0.
+  static int get_max_pad_to_core_delay_chains(DEV_FAMILY_ENUM family);
+  // Sets a dynamic delay-chain atom's "DELAY" to DELAY_DLY<value>.
+  static void set_io_delay_chain_value(CDB_ATOM_NODE* atom, int value);
+
   // Appends the pad's input and output buffers and DDIO input, output and
   // output-enable atoms that exist, where the pad is on their positive side.
   static void get_io_pad_atoms_all_existing_sub_blocks_non_const(CDB_ATOM_NODE* pad,

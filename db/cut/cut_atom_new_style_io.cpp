@@ -267,7 +267,7 @@ std::string CUT_ATOM_NEW_STYLE_IO::get_delay_chain_setting_string(CDB_ATOM_NODE*
 
 int CUT_ATOM_NEW_STYLE_IO::get_max_num_delay_chain(CDB_ATOM_NODE const* atom, DB_DELAY_CHAIN_TYPE chain) const {
   if (!(atom != 0)) KINTERNAL_ERROR("atom != 0");
-  if (chain == PAD_TO_CORE_DELAY_CHAIN) unbuilt("get_max_num_delay_chain");
+  if (chain == PAD_TO_CORE_DELAY_CHAIN) return get_max_pad_to_core_delay_chains(m_family);
   return 1;
 }
 

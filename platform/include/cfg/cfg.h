@@ -50,4 +50,16 @@ class CFG_READ_ONCE_SWITCH {
   mutable std::atomic<unsigned> m_generation{0};
   mutable std::atomic<bool> m_value{false};
 };
+// An integer value read once per process in the same way, forgotten by the same hook.
+class CFG_READ_ONCE_INT {
+ public:
+  CFG_READ_ONCE_INT(char const* key, int default_value) : m_key(key), m_default(default_value) {}
+  int value() const;
+
+ private:
+  char const* m_key;
+  int m_default;
+  mutable std::atomic<unsigned> m_generation{0};
+  mutable std::atomic<int> m_value{0};
+};
 void cfg_forget_read_once_switches();

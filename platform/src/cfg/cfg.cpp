@@ -192,4 +192,13 @@ bool CFG_READ_ONCE_SWITCH::is_on_when(bool condition) const {
   return m_value.load(std::memory_order_relaxed);
 }
 
+int CFG_READ_ONCE_INT::value() const {
+  unsigned const now = l_read_once_generation.load(std::memory_order_acquire);
+  if (m_generation.load(std::memory_order_acquire) != now) {
+    m_value.store(cfg_get_int_value(m_key, m_default), std::memory_order_relaxed);
+    m_generation.store(now, std::memory_order_release);
+  }
+  return m_value.load(std::memory_order_relaxed);
+}
+
 void cfg_forget_read_once_switches() { l_read_once_generation.fetch_add(1, std::memory_order_acq_rel); }
