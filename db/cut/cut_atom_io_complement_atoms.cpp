@@ -6,7 +6,6 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_node.h"
-#include "cfg/cfg.h"
 #include "cut_atom_io_sys.h"
 #include "cut_atom_io_terms.h"
 #include "dev/dev_device.h"
@@ -23,14 +22,9 @@ using namespace cut_atom_io_terms;
 constexpr DB_INPUT_PORT_TYPE PAD_FROM_OBUF = DB_IPORT_PAD_DATAIN;
 constexpr DB_OUTPUT_PORT_TYPE PAD_TO_IBUF = DB_OPORT_PAD_DATAOUT;
 
-HDB_INSTANCE_NAME* pin_name_of(CDB_ATOM_NODE const* atom) {
-  CDB_ATOM_OTERM const* oterm = atom->get_primary_oterm();
-  return oterm ? oterm->get_instance_name() : nullptr;
-}
-
 // The name beside the buffer's pin name: its unit name followed by "(n)".
 HDB_INSTANCE_NAME* complement_obuf_name(CDB_ATOM_NODE const* obuf) {
-  HDB_INSTANCE_NAME* pin = pin_name_of(obuf);
+  HDB_INSTANCE_NAME* pin = pin_name(obuf);
   if (!pin) KINTERNAL_ERROR("NULL != new_obuf_inst_name");
   std::string const unit = std::string(pin->get_unit_name()) + "(n)";
   HDB_INSTANCE_NAME* parent = pin->get_parent();
@@ -84,7 +78,7 @@ CDB_ATOM_NODE* CUT_ATOM_IO::create_complement_pad(CDB_ATOM_NODE* pad, MEM_SEGMEN
   CDB_ATOM_OTERM* last = atom->create_output_term(PAD_TO_IBUF);
   last->set_instance_name(name);
   atom->set_primary_oterm(last);
-  copy_assignments_to_complement_pin(pin_name_of(pad), name);
+  copy_assignments_to_complement_pin(pin_name(pad), name);
   if (new_is_positive) {
     set_hssi_pos(atom, true);
   } else {
@@ -106,11 +100,7 @@ CDB_ATOM_NODE* CUT_ATOM_IO::create_complement_obuf(CDB_ATOM_NODE* obuf, MEM_SEGM
   if (!cut_is_connected(oe)) return atom;
   CDB_ATOM_ITERM* copy = atom->create_input_term(OBUF_OE_IN);
   if (is_tied(oe)) {
-    if (oe->is_inverted()) {
-      copy->set_gnd();
-    } else {
-      copy->set_vcc();
-    }
+    tie_like(oe, copy);
     return atom;
   }
   CDB_ATOM_OTERM* oterm_feeding_oe = oe->get_source(CDB_TRAVERSE::FLATTEN);
@@ -129,7 +119,7 @@ void CUT_ATOM_IO::connect_pos_and_neg_buf(CDB_ATOM_NODE* pos_obuf, CDB_ATOM_NODE
   CDB_ATOM_OTERM* out = pos_obuf->get_output_term_by_type(link_out);
   if (!out) {
     out = pos_obuf->create_output_term(link_out);
-    out->set_instance_name(HDB_INSTANCE_NAME::create_unique_synthesized_name(pin_name_of(pos_obuf), "_posbuf_out"));
+    out->set_instance_name(HDB_INSTANCE_NAME::create_unique_synthesized_name(pin_name(pos_obuf), "_posbuf_out"));
   }
   CDB_ATOM_ITERM* in = neg_obuf->get_input_term_by_type(link_in);
   out->insert_fanout(in ? in : neg_obuf->create_input_term(link_in));

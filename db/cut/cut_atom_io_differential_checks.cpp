@@ -37,11 +37,6 @@ bool illegal(bool post, MAKE make, std::initializer_list<CDB_ATOM_NODE const*> l
   return false;
 }
 
-std::string pin_of(CDB_ATOM_NODE const* pad) {
-  CDB_ATOM_OTERM const* oterm = pad->get_primary_oterm();
-  return oterm ? oterm->get_string_hpath() : std::string();
-}
-
 std::string short_name(CDB_ATOM_NODE const* atom) {
   HDB_INSTANCE_NAME const* name = atom->get_instance_name();
   return name ? name->get_short_hpath() : std::string();
@@ -74,6 +69,19 @@ struct STANDARD_FLAGS {
 
 STANDARD_FLAGS flags_of(DEV_PAD_INFO const* pad_info, DEV_IO_STANDARD_ENUM standard) {
   return {pad_info->get_default_desc_for_io_standard(standard)};
+}
+
+// The two pads of a pair share their standard.
+bool same_standards(CDB_ATOM_NODE const* pos_pad, CDB_ATOM_NODE const* neg_pad, bool post) {
+  DEV_IO_STANDARD_ENUM const standard = standard_of(pos_pad);
+  DEV_IO_STANDARD_ENUM const neg_standard = standard_of(neg_pad);
+  if (standard == neg_standard) return true;
+  return illegal(post,
+                 [&] {
+                   return MSG_CUT::E::CUT_DIFFERENT_IOSTD_ON_DIFFERENTIAL_PAIR(
+                       pin_path(pos_pad), pin_path(neg_pad), standard_name(standard), standard_name(neg_standard));
+                 },
+                 {pos_pad, neg_pad});
 }
 
 // Inputs and bidirectional pads take a signal from the pad.
@@ -109,24 +117,16 @@ bool CUT_ATOM_IO::check_legality_for_true_diff(CDB_ATOM_NODE const* buf, bool po
                : flags[DEV_IO_STANDARD_DESC_BOOL_IS_DIFFERENTIAL] || flags[DEV_IO_STANDARD_DESC_BOOL_NO_DIFFERENTIAL_INPUT_BUFFER];
     if (!needs_complement) return true;
     return illegal(
-        post, [&] { return MSG_CUT::E::CUT_DIFFERENT_IOSTD_WITH_NO_COMPLEMENT_PIN(pin_of(pos_pad), standard_name(standard)); },
+        post, [&] { return MSG_CUT::E::CUT_DIFFERENT_IOSTD_WITH_NO_COMPLEMENT_PIN(pin_path(pos_pad), standard_name(standard)); },
         {pos_pad});
   }
-  DEV_IO_STANDARD_ENUM const neg_standard = standard_of(neg_pad);
-  if (neg_standard != standard) {
-    return illegal(post,
-                   [&] {
-                     return MSG_CUT::E::CUT_DIFFERENT_IOSTD_ON_DIFFERENTIAL_PAIR(
-                         pin_of(pos_pad), pin_of(neg_pad), standard_name(standard), standard_name(neg_standard));
-                   },
-                   {pos_pad, neg_pad});
-  }
+  if (!same_standards(pos_pad, neg_pad, post)) return false;
   if (output && !(flags[DEV_IO_STANDARD_DESC_BOOL_TRUE_DIFFERENTIAL_OUTPUT] &&
                    !flags[DEV_IO_STANDARD_DESC_BOOL_NO_DIFFERENTIAL_OUTPUT_BUFFER])) {
     return illegal(post,
                    [&] {
                      return MSG_CUT::E::CUT_TRUE_DIFFERENTIAL_OUTPUT_BUFFER_WITH_INCOMPATIBLE_IOSTD(
-                         pin_of(pos_pad), pin_of(neg_pad), buf->get_string_hpath(), standard_name(standard));
+                         pin_path(pos_pad), pin_path(neg_pad), buf->get_string_hpath(), standard_name(standard));
                    },
                    {pos_pad, neg_pad});
   }
@@ -135,7 +135,7 @@ bool CUT_ATOM_IO::check_legality_for_true_diff(CDB_ATOM_NODE const* buf, bool po
     return illegal(post,
                    [&] {
                      return MSG_CUT::E::CUT_TRUE_DIFFERENTIAL_INPUT_BUFFER_WITH_INCOMPATIBLE_IOSTD(
-                         pin_of(pos_pad), pin_of(neg_pad), buf->get_string_hpath(), standard_name(standard));
+                         pin_path(pos_pad), pin_path(neg_pad), buf->get_string_hpath(), standard_name(standard));
                    },
                    {pos_pad, neg_pad});
   }
@@ -186,7 +186,7 @@ bool CUT_ATOM_IO::check_obuf_for_pseudo_diff_out(CDB_ATOM_NODE const* obuf, bool
   if (!get_pad_from_buffer(obuf, false)) return true;
   return illegal(
       post,
-      [&] { return MSG_CUT::E::CUT_TRUE_DIFFERENTIAL_OUTPUT_CONNECT_TO_SIGNAL_SPLITTER(pin_of(obuf)); },
+      [&] { return MSG_CUT::E::CUT_TRUE_DIFFERENTIAL_OUTPUT_CONNECT_TO_SIGNAL_SPLITTER(pin_path(obuf)); },
       {obuf});
 }
 
@@ -195,7 +195,7 @@ bool CUT_ATOM_IO::check_pin_direction_for_pseudo_diff_out(CDB_ATOM_NODE const* p
   if (is_input_pad(pos_pad) == is_input_pad(neg_pad)) return true;
   return illegal(
       post,
-      [&] { return MSG_CUT::E::CUT_PSEUDO_DIFF_PAIR_DO_NOT_HAVE_SAME_PIN_DIRECTION(pin_of(pos_pad), pin_of(neg_pad)); },
+      [&] { return MSG_CUT::E::CUT_PSEUDO_DIFF_PAIR_DO_NOT_HAVE_SAME_PIN_DIRECTION(pin_path(pos_pad), pin_path(neg_pad)); },
       {pos_pad, neg_pad});
 }
 
@@ -204,7 +204,7 @@ bool CUT_ATOM_IO::check_ibuf_for_pseudo_diff_out(CDB_ATOM_NODE const* pos_pad, C
   if (!is_input_pad(neg_pad)) KINTERNAL_ERROR("neg_pad->is_input()");
   auto const different_complements = [post](CDB_ATOM_NODE const* pad) {
     return illegal(
-        post, [&] { return MSG_CUT::E::CUT_DIFFERENT_COMPLEMENT_PINS_FROM_INPUT_AND_OUTPUT_PATH(pin_of(pad)); }, {pad});
+        post, [&] { return MSG_CUT::E::CUT_DIFFERENT_COMPLEMENT_PINS_FROM_INPUT_AND_OUTPUT_PATH(pin_path(pad)); }, {pad});
   };
   CDB_ATOM_NODE const* pos_ibuf = get_input_buffer(pos_pad);
   if (!pos_ibuf || !pos_ibuf->is_io_ibuf()) KINTERNAL_ERROR("pos_ibuf->is_io_ibuf()");
@@ -238,7 +238,7 @@ bool CUT_ATOM_IO::check_oe_connection_for_pseudo_diff_out(CDB_ATOM_NODE const* p
   if (pos_group != -1 && neg_group != -1 && pos_group != neg_group) {
     return illegal(post,
                    [&] {
-                     return MSG_CUT::E::CUT_PSEUDO_DIFF_PAD_HAVE_DIFFERENT_OE_GROUP(pin_of(pos_pad), pin_of(neg_pad),
+                     return MSG_CUT::E::CUT_PSEUDO_DIFF_PAD_HAVE_DIFFERENT_OE_GROUP(pin_path(pos_pad), pin_path(neg_pad),
                                                                                     pos_group, neg_group);
                    },
                    {pos_pad, neg_pad});
@@ -280,8 +280,8 @@ bool CUT_ATOM_IO::check_oe_polarity_for_pseudo_diff_out(CDB_ATOM_NODE const* pos
   CDB_ATOM_NODE const* neg_pad = positive_pad(neg_obuf, "NULL != neg_pad");
   return illegal(post,
                  [&] {
-                   return MSG_CUT::E::CUT_POSTIVE_NEGATIVE_OE_DO_NOT_HAVE_SAME_INVERSION(pin_of(pos_pad),
-                                                                                         pin_of(neg_pad));
+                   return MSG_CUT::E::CUT_POSTIVE_NEGATIVE_OE_DO_NOT_HAVE_SAME_INVERSION(pin_path(pos_pad),
+                                                                                         pin_path(neg_pad));
                  },
                  {pos_pad, neg_pad});
 }
@@ -297,7 +297,7 @@ bool CUT_ATOM_IO::check_missing_oe_for_pseudo_diff_bidir(CDB_ATOM_NODE const* pa
   return illegal(post,
                  [&] {
                    return MSG_CUT::E::CUT_OE_ABSENT_FOR_PSEUDO_DIFF_BIDIR_PIN(
-                       pin_of(pad), input_port_name(node, port), node->get_primary_oterm()
+                       pin_path(pad), input_port_name(node, port), node->get_primary_oterm()
                                                                      ? node->get_primary_oterm()->get_string_hpath()
                                                                      : std::string());
                  },
@@ -306,16 +306,8 @@ bool CUT_ATOM_IO::check_missing_oe_for_pseudo_diff_bidir(CDB_ATOM_NODE const* pa
 
 bool CUT_ATOM_IO::check_iostd_for_pseudo_diff_out(CDB_ATOM_NODE const* pseudo_diff_out, CDB_ATOM_NODE const* pos_pad,
                                                   CDB_ATOM_NODE const* neg_pad, bool post) const {
+  if (!same_standards(pos_pad, neg_pad, post)) return false;
   DEV_IO_STANDARD_ENUM const standard = standard_of(pos_pad);
-  DEV_IO_STANDARD_ENUM const neg_standard = standard_of(neg_pad);
-  if (standard != neg_standard) {
-    return illegal(post,
-                   [&] {
-                     return MSG_CUT::E::CUT_DIFFERENT_IOSTD_ON_DIFFERENTIAL_PAIR(
-                         pin_of(pos_pad), pin_of(neg_pad), standard_name(standard), standard_name(neg_standard));
-                   },
-                   {pos_pad, neg_pad});
-  }
   STANDARD_FLAGS const flags = flags_of(current_pad_info(), standard);
   if (flags[DEV_IO_STANDARD_DESC_BOOL_IS_DIFFERENTIAL] && !flags[DEV_IO_STANDARD_DESC_BOOL_NO_PSEUDO_DIFFERENTIAL_OUTPUT] &&
       !flags[DEV_IO_STANDARD_DESC_BOOL_TRUE_DIFFERENTIAL_OUTPUT] &&
@@ -324,7 +316,7 @@ bool CUT_ATOM_IO::check_iostd_for_pseudo_diff_out(CDB_ATOM_NODE const* pseudo_di
   }
   return illegal(post,
                  [&] {
-                   return MSG_CUT::E::CUT_PSEUDO_DIFF_OUT_WITH_INCOMPATIBLE_IOSTD(pin_of(pos_pad), pin_of(neg_pad),
+                   return MSG_CUT::E::CUT_PSEUDO_DIFF_OUT_WITH_INCOMPATIBLE_IOSTD(pin_path(pos_pad), pin_path(neg_pad),
                                                                                   pseudo_diff_out->get_string_hpath(),
                                                                                   standard_name(standard));
                  },

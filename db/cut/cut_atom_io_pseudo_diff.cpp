@@ -40,24 +40,6 @@ constexpr DB_INPUT_PORT_TYPE DTC_IN = DB_DYNAMIC_TERMINATION_CONTROL_IN;
 // outputs take the linked form.
 bool is_dynamic_atom(CDB_ATOM_NODE const* atom) { return atom->is_pure_dynamic(); }
 
-HDB_INSTANCE_NAME* pin_name(CDB_ATOM_NODE const* atom) {
-  CDB_ATOM_OTERM const* oterm = atom->get_primary_oterm();
-  return oterm ? oterm->get_instance_name() : nullptr;
-}
-
-std::string pin_path(CDB_ATOM_NODE const* atom) {
-  CDB_ATOM_OTERM const* oterm = atom->get_primary_oterm();
-  return oterm ? oterm->get_string_hpath() : std::string();
-}
-
-void tie_like(CDB_ATOM_ITERM const* constant, CDB_ATOM_ITERM* iterm) {
-  if (constant->is_inverted()) {
-    iterm->set_gnd();
-  } else {
-    iterm->set_vcc();
-  }
-}
-
 // The input joins the fan-out of what drives `driven`, across hierarchy.
 void join_source_of(CDB_ATOM_ITERM const* driven, CDB_ATOM_ITERM* iterm, char const* missing_text) {
   CDB_ATOM_OTERM* source = driven->get_source(CDB_TRAVERSE::FLATTEN);
@@ -210,6 +192,83 @@ void split_true_diff_buffer(CUT_ATOM_IO& io, MEM_SEGMENT* segment, CDB_ATOM_NODE
   }
   io.split_diff_output_buff_into_pseudo_diff_output_config(segment, buf, other_pad, created);
   post_at(MSG_CUT::W::CUT_SPLIT_DIFF_BUFFER_INTO_SIGNAL_SPLITTER(pin, other_pin), {pad, other_pad});
+}
+
+// The complement buffer's name in the older naming: derived from the existing buffer's.
+HDB_INSTANCE_NAME* obuf_name_after(CDB_ATOM_NODE const* orig_obuf_atom) {
+  HDB_NAME_MGR const* mgr = hdb_get_current_name_mgr();
+  KASSERT(NULL != mgr);
+  KASSERT(NULL != mgr->get_cap());
+  HDB_INSTANCE_NAME* orig_obuf_atom_iname = orig_obuf_atom->get_instance_name();
+  KASSERT(orig_obuf_atom_iname != 0);
+  msg_vdebug_impl(2, "orig_obuf_atom %d's name is %s", static_cast<int>(orig_obuf_atom->get_id()),
+                  orig_obuf_atom_iname->get_short_hpath().c_str());
+  HDB_INSTANCE_NAME* new_obuf_inst_name =
+      HDB_INSTANCE_NAME::create_synthesized_name(orig_obuf_atom_iname, "obuf", false, true, nullptr);
+  KASSERT(new_obuf_inst_name != 0);
+  new_obuf_inst_name->add_flags(HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED);
+  return new_obuf_inst_name;
+}
+
+// A new complement buffer with its data input and positive output.
+struct NEW_OBUF {
+  CDB_ATOM_NODE* atom;
+  CDB_ATOM_ITERM* data_in;
+  CDB_ATOM_OTERM* pos_out;
+};
+
+NEW_OBUF new_complement_buffer(CUT_ATOM_IO& io, CDB_ATOM_NODE* obuf, MEM_SEGMENT* segment, HDB_INSTANCE_NAME* name,
+                               std::vector<CDB_ATOM_NODE*>* created) {
+  CDB_ATOM_NODE* new_obuf_atom = io.create_complement_obuf(obuf, segment, name);
+  KASSERT(NULL != new_obuf_atom);
+  created->push_back(new_obuf_atom);
+  CDB_ATOM_ITERM* new_obuf_iterm = new_obuf_atom->get_input_term_by_type(OBUF_DATA_IN);
+  KASSERT(NULL != new_obuf_iterm);
+  CDB_ATOM_OTERM* new_obuf_oterm = new_obuf_atom->get_output_term_by_type(POS_OUT);
+  KASSERT(NULL != new_obuf_oterm);
+  return {new_obuf_atom, new_obuf_iterm, new_obuf_oterm};
+}
+
+// A new pseudo-differential atom beside the buffer with the terminals the rewiring
+// needs; output 114 only in the full form.
+struct NEW_PSEUDO_DIFF {
+  CDB_ATOM_NODE* atom;
+  CDB_ATOM_ITERM* data_in;
+  CDB_ATOM_OTERM* pos_out;
+  CDB_ATOM_OTERM* neg_out;
+};
+
+NEW_PSEUDO_DIFF new_pseudo_diff(CUT_ATOM_IO const& io, CDB_ATOM_NODE* obuf, MEM_SEGMENT* segment, bool full_form,
+                                std::vector<CDB_ATOM_NODE*>* created) {
+  CDB_ATOM_NODE* new_pseudo_diff_atom = io.create_new_pseudo_diff_atom(obuf, segment);
+  KASSERT(NULL != new_pseudo_diff_atom);
+  created->push_back(new_pseudo_diff_atom);
+  CDB_ATOM_ITERM* new_pseudo_diff_iterm = new_pseudo_diff_atom->get_input_term_by_type(PSEUDO_DIFF_DATA_IN);
+  KASSERT(NULL != new_pseudo_diff_iterm);
+  CDB_ATOM_OTERM* new_pseudo_diff_pos_oterm = new_pseudo_diff_atom->get_output_term_by_type(POS_OUT);
+  if (full_form) KASSERT(NULL != new_pseudo_diff_pos_oterm);
+  CDB_ATOM_OTERM* new_pseudo_diff_neg_oterm = new_pseudo_diff_atom->get_output_term_by_type(NEG_OUT);
+  KASSERT(NULL != new_pseudo_diff_neg_oterm);
+  return {new_pseudo_diff_atom, new_pseudo_diff_iterm, new_pseudo_diff_pos_oterm, new_pseudo_diff_neg_oterm};
+}
+
+// The data input of the older splitter form's other buffer: driven by the same source
+// with the other inversion, a single-ended buffer of an unpaired pad, and a pair with
+// `obuf` that passes the connectivity check.
+CDB_ATOM_ITERM* older_splitter_partner(CUT_ATOM_IO const& io, CDB_ATOM_NODE* obuf, CDB_ATOM_OTERM* source,
+                                       bool inverted) {
+  for (CDB_ATOM_ITERM* fanout : source->fanout(CDB_TRAVERSE::FLATTEN)) {
+    CDB_ATOM_NODE* other = fanout->get_atom();
+    if (!fanout->is_used_as(OBUF_DATA_IN) || other == obuf || !other->is_io_obuf()) continue;
+    if (fanout->is_inverted() == inverted) continue;
+    // The candidate's own pad is asked first: the connectivity check needs one.
+    CDB_ATOM_NODE* candidate_pad = single_ended_pad(other);
+    if (!candidate_pad || io.is_hssi_pos(candidate_pad) || io.is_hssi_neg(candidate_pad)) continue;
+    if (io.check_connectivity_for_pseudo_diff_out(nullptr, inverted ? other : obuf, inverted ? obuf : other, false)) {
+      return fanout;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -368,36 +427,23 @@ void CUT_ATOM_IO::split_diff_output_buff_into_pseudo_diff_output_config(MEM_SEGM
                                                                          CDB_ATOM_NODE* orig_obuf_atom, CDB_ATOM_NODE*,
                                                                          std::vector<CDB_ATOM_NODE*>* created) {
   KASSERT(orig_obuf_atom->is_io_obuf());
-  CDB_ATOM_NODE* new_obuf_atom = create_complement_obuf(orig_obuf_atom, segment, nullptr);
-  KASSERT(NULL != new_obuf_atom);
-  created->push_back(new_obuf_atom);
+  auto const [new_obuf_atom, new_obuf_iterm, new_obuf_oterm] =
+      new_complement_buffer(*this, orig_obuf_atom, segment, nullptr, created);
   CDB_ATOM_ITERM* orig_obuf_iterm = orig_obuf_atom->get_input_term_by_type(OBUF_DATA_IN);
   KASSERT(NULL != orig_obuf_iterm);
-  CDB_ATOM_ITERM* new_obuf_iterm = new_obuf_atom->get_input_term_by_type(OBUF_DATA_IN);
-  KASSERT(NULL != new_obuf_iterm);
-  CDB_ATOM_OTERM* new_obuf_oterm = new_obuf_atom->get_output_term_by_type(POS_OUT);
-  KASSERT(NULL != new_obuf_oterm);
   CDB_ATOM_OTERM* orig_obuf_neg_oterm = orig_obuf_atom->get_output_term_by_type(NEG_OUT);
   KASSERT(orig_obuf_neg_oterm);
   new_obuf_oterm->adopt_fanouts(orig_obuf_neg_oterm);
 
   bool const linked = is_device_ke_phase2();
-  CDB_ATOM_NODE* new_pseudo_diff_atom = create_new_pseudo_diff_atom(orig_obuf_atom, segment);
-  KASSERT(NULL != new_pseudo_diff_atom);
-  created->push_back(new_pseudo_diff_atom);
-  CDB_ATOM_ITERM* new_pseudo_diff_iterm = new_pseudo_diff_atom->get_input_term_by_type(PSEUDO_DIFF_DATA_IN);
-  KASSERT(NULL != new_pseudo_diff_iterm);
-  CDB_ATOM_OTERM* new_pseudo_diff_pos_oterm = new_pseudo_diff_atom->get_output_term_by_type(POS_OUT);
-  if (!linked) KASSERT(NULL != new_pseudo_diff_pos_oterm);
-  CDB_ATOM_OTERM* new_pseudo_diff_neg_oterm = new_pseudo_diff_atom->get_output_term_by_type(NEG_OUT);
-  KASSERT(NULL != new_pseudo_diff_neg_oterm);
+  NEW_PSEUDO_DIFF const made = new_pseudo_diff(*this, orig_obuf_atom, segment, !linked, created);
 
   // In the linked form the existing buffer keeps its data, inversion included.
-  transfer_data(orig_obuf_iterm, new_pseudo_diff_iterm, linked);
-  if (!linked) redrive(new_pseudo_diff_pos_oterm, orig_obuf_iterm, DATA_DISCONNECT);
-  drive(new_pseudo_diff_neg_oterm, new_obuf_iterm);
+  transfer_data(orig_obuf_iterm, made.data_in, linked);
+  if (!linked) redrive(made.pos_out, orig_obuf_iterm, DATA_DISCONNECT);
+  drive(made.neg_out, new_obuf_iterm);
   if (linked) connect_pos_and_neg_buf(orig_obuf_atom, new_obuf_atom);
-  move_oe_connection_from_obuf_to_pseudo_diff_out(new_pseudo_diff_atom, orig_obuf_atom, new_obuf_atom);
+  move_oe_connection_from_obuf_to_pseudo_diff_out(made.atom, orig_obuf_atom, new_obuf_atom);
 }
 
 CDB_ATOM_NODE* CUT_ATOM_IO::create_and_connect_pseudo_diff_atom_and_buffer(MEM_SEGMENT* segment,
@@ -429,45 +475,20 @@ CDB_ATOM_NODE* CUT_ATOM_IO::create_and_connect_pseudo_diff_atom_and_buffer(MEM_S
   CDB_ATOM_OTERM* new_pad_oterm = new_comp_pad_atom->get_output_term_by_type(PAD_TO_IBUF);
   KASSERT(NULL != new_pad_oterm);
 
-  HDB_INSTANCE_NAME* new_obuf_inst_name = nullptr;
-  if (old_name.is_on()) {
-    HDB_NAME_MGR const* mgr = hdb_get_current_name_mgr();
-    KASSERT(NULL != mgr);
-    KASSERT(NULL != mgr->get_cap());
-    HDB_INSTANCE_NAME* orig_obuf_atom_iname = orig_obuf_atom->get_instance_name();
-    KASSERT(orig_obuf_atom_iname != 0);
-    msg_vdebug_impl(2, "orig_obuf_atom %d's name is %s", static_cast<int>(orig_obuf_atom->get_id()),
-                    orig_obuf_atom_iname->get_short_hpath().c_str());
-    new_obuf_inst_name = HDB_INSTANCE_NAME::create_synthesized_name(orig_obuf_atom_iname, "obuf", false, true, nullptr);
-    KASSERT(new_obuf_inst_name != 0);
-    new_obuf_inst_name->add_flags(HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED);
-  }
-  CDB_ATOM_NODE* new_obuf_atom = create_complement_obuf(orig_obuf_atom, segment, new_obuf_inst_name);
-  KASSERT(NULL != new_obuf_atom);
-  created->push_back(new_obuf_atom);
-  CDB_ATOM_ITERM* new_obuf_iterm = new_obuf_atom->get_input_term_by_type(OBUF_DATA_IN);
-  KASSERT(NULL != new_obuf_iterm);
-  CDB_ATOM_OTERM* new_obuf_oterm = new_obuf_atom->get_output_term_by_type(POS_OUT);
-  KASSERT(NULL != new_obuf_oterm);
+  HDB_INSTANCE_NAME* new_obuf_inst_name = old_name.is_on() ? obuf_name_after(orig_obuf_atom) : nullptr;
+  auto const [new_obuf_atom, new_obuf_iterm, new_obuf_oterm] =
+      new_complement_buffer(*this, orig_obuf_atom, segment, new_obuf_inst_name, created);
   drive(new_obuf_oterm, new_pad_iterm);
 
-  CDB_ATOM_NODE* new_pseudo_diff_atom = create_new_pseudo_diff_atom(orig_obuf_atom, segment);
-  KASSERT(NULL != new_pseudo_diff_atom);
-  created->push_back(new_pseudo_diff_atom);
-  CDB_ATOM_ITERM* new_pseudo_diff_iterm = new_pseudo_diff_atom->get_input_term_by_type(PSEUDO_DIFF_DATA_IN);
-  KASSERT(NULL != new_pseudo_diff_iterm);
-  CDB_ATOM_OTERM* new_pseudo_diff_pos_oterm = new_pseudo_diff_atom->get_output_term_by_type(POS_OUT);
-  if (!dynamic_pad) KASSERT(NULL != new_pseudo_diff_pos_oterm);
-  CDB_ATOM_OTERM* new_pseudo_diff_neg_oterm = new_pseudo_diff_atom->get_output_term_by_type(NEG_OUT);
-  KASSERT(NULL != new_pseudo_diff_neg_oterm);
+  NEW_PSEUDO_DIFF const made = new_pseudo_diff(*this, orig_obuf_atom, segment, !dynamic_pad, created);
 
-  copy_term_marks(orig_obuf_iterm, new_pseudo_diff_iterm);
+  copy_term_marks(orig_obuf_iterm, made.data_in);
   if (!dynamic_pad) clear_term_marks(orig_obuf_iterm);
-  transfer_data(orig_obuf_iterm, new_pseudo_diff_iterm, dynamic_pad);
-  if (!dynamic_pad) redrive(new_pseudo_diff_pos_oterm, orig_obuf_iterm, DATA_DISCONNECT);
-  drive(new_pseudo_diff_neg_oterm, new_obuf_iterm);
-  move_oe_connection_from_obuf_to_pseudo_diff_out(new_pseudo_diff_atom, orig_obuf_atom, new_obuf_atom);
-  move_dtc_connection_from_obuf_to_pseudo_diff_out(new_pseudo_diff_atom, orig_obuf_atom, new_obuf_atom);
+  transfer_data(orig_obuf_iterm, made.data_in, dynamic_pad);
+  if (!dynamic_pad) redrive(made.pos_out, orig_obuf_iterm, DATA_DISCONNECT);
+  drive(made.neg_out, new_obuf_iterm);
+  move_oe_connection_from_obuf_to_pseudo_diff_out(made.atom, orig_obuf_atom, new_obuf_atom);
+  move_dtc_connection_from_obuf_to_pseudo_diff_out(made.atom, orig_obuf_atom, new_obuf_atom);
   if (is_dynamic_atom(orig_obuf_atom)) connect_pos_and_neg_buf(orig_obuf_atom, new_obuf_atom);
   return new_comp_pad_atom;
 }
@@ -489,32 +510,12 @@ CDB_ATOM_NODE* CUT_ATOM_IO::convert_old_style_signal_splitter_into_pseudo_diff_a
   CDB_ATOM_OTERM* src_oterm = obuf_iterm->get_source(CDB_TRAVERSE::FLATTEN);
   KASSERT(src_oterm != NULL);
 
-  CDB_ATOM_ITERM* comp_obuf_iterm = nullptr;
-  CDB_ATOM_NODE* comp_pad = nullptr;
-  for (CDB_ATOM_ITERM* fanout : src_oterm->fanout(CDB_TRAVERSE::FLATTEN)) {
-    CDB_ATOM_NODE* other = fanout->get_atom();
-    if (!fanout->is_used_as(OBUF_DATA_IN) || other == obuf || !other->is_io_obuf()) continue;
-    if (fanout->is_inverted() == inverted) continue;
-    // The candidate's own pad is asked first: the connectivity check needs one.
-    CDB_ATOM_NODE* candidate_pad = single_ended_pad(other);
-    if (!candidate_pad || is_hssi_pos(candidate_pad) || is_hssi_neg(candidate_pad)) continue;
-    if (!check_connectivity_for_pseudo_diff_out(nullptr, inverted ? other : obuf, inverted ? obuf : other, false)) continue;
-    comp_obuf_iterm = fanout;
-    comp_pad = candidate_pad;
-    break;
-  }
-  if (!comp_pad) return nullptr;
+  CDB_ATOM_ITERM* comp_obuf_iterm = older_splitter_partner(*this, obuf, src_oterm, inverted);
+  if (!comp_obuf_iterm) return nullptr;
+  CDB_ATOM_NODE* comp_pad = get_pad_from_buffer(comp_obuf_iterm->get_atom(), true);
 
   bool const linked = is_device_ke_phase2();
-  CDB_ATOM_NODE* new_pseudo_diff_atom = create_new_pseudo_diff_atom(obuf, segment);
-  KASSERT(NULL != new_pseudo_diff_atom);
-  created->push_back(new_pseudo_diff_atom);
-  CDB_ATOM_ITERM* new_pseudo_diff_iterm = new_pseudo_diff_atom->get_input_term_by_type(PSEUDO_DIFF_DATA_IN);
-  KASSERT(NULL != new_pseudo_diff_iterm);
-  CDB_ATOM_OTERM* new_pseudo_diff_pos_oterm = new_pseudo_diff_atom->get_output_term_by_type(POS_OUT);
-  if (!linked) KASSERT(NULL != new_pseudo_diff_pos_oterm);
-  CDB_ATOM_OTERM* new_pseudo_diff_neg_oterm = new_pseudo_diff_atom->get_output_term_by_type(NEG_OUT);
-  KASSERT(NULL != new_pseudo_diff_neg_oterm);
+  NEW_PSEUDO_DIFF const made = new_pseudo_diff(*this, obuf, segment, !linked, created);
   if (inverted) {
     KASSERT(!comp_obuf_iterm->is_inverted());
     obuf_iterm->clear_invert();
@@ -532,11 +533,11 @@ CDB_ATOM_NODE* CUT_ATOM_IO::convert_old_style_signal_splitter_into_pseudo_diff_a
   CDB_ATOM_ITERM* neg_iterm = inverted ? obuf_iterm : comp_obuf_iterm;
   if (!linked) pos_iterm->disconnect_from_source(DATA_DISCONNECT);
   neg_iterm->disconnect_from_source(DATA_DISCONNECT);
-  drive(src_oterm, new_pseudo_diff_iterm);
-  if (!linked) drive(new_pseudo_diff_pos_oterm, pos_iterm);
-  drive(new_pseudo_diff_neg_oterm, neg_iterm);
+  drive(src_oterm, made.data_in);
+  if (!linked) drive(made.pos_out, pos_iterm);
+  drive(made.neg_out, neg_iterm);
   if (linked) connect_pos_and_neg_buf(pos_obuf, neg_obuf);
-  move_oe_connection_from_obuf_to_pseudo_diff_out(new_pseudo_diff_atom, pos_obuf, neg_obuf);
+  move_oe_connection_from_obuf_to_pseudo_diff_out(made.atom, pos_obuf, neg_obuf);
   return comp_pad;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Ports and term tests shared by the I/O utility's sources: what makes an input
 // driven, flat fan-outs, the checks of a pad argument and the optional flag out-parameters.
+#include <string>
+
 #include "cdb/cdb_atom_node.h"
 #include "dsym/dsym.h"
 #include "msg/msg_internal_error.h"
@@ -47,6 +49,25 @@ inline CDB_ATOM_NODE* atom_of(CDB_ATOM_ITERM const* iterm) { return iterm ? iter
 inline void check_new_style_pad(CDB_ATOM_NODE const* pad, char const* old_style_text) {
   if (pad && pad->is_pin() && !pad->is_io_pad()) KINTERNAL_ERROR(old_style_text);
   if (!(pad != 0 && pad->is_io_pad())) KINTERNAL_ERROR("pad != 0 && pad->is_io_pad()");
+}
+
+// A pin's name: that of the atom's primary output term.
+inline HDB_INSTANCE_NAME* pin_name(CDB_ATOM_NODE const* atom) {
+  CDB_ATOM_OTERM const* oterm = atom->get_primary_oterm();
+  return oterm ? oterm->get_instance_name() : nullptr;
+}
+inline std::string pin_path(CDB_ATOM_NODE const* atom) {
+  CDB_ATOM_OTERM const* oterm = atom->get_primary_oterm();
+  return oterm ? oterm->get_string_hpath() : std::string();
+}
+
+// Ties the input to the constant that `constant` stands for.
+inline void tie_like(CDB_ATOM_ITERM const* constant, CDB_ATOM_ITERM* iterm) {
+  if (constant->is_inverted()) {
+    iterm->set_gnd();
+  } else {
+    iterm->set_vcc();
+  }
 }
 
 inline void set_flag(bool* flag, bool value) {

@@ -12,13 +12,6 @@ namespace {
 
 using namespace pseudo_diff_fixture;
 
-constexpr DB_OUTPUT_PORT_TYPE POS = DB_OPORT_BUF_DATAOUT;
-constexpr DB_OUTPUT_PORT_TYPE NEG = DB_OPORT_BUF_DATAOUT_BAR;
-constexpr DB_INPUT_PORT_TYPE DATA = DB_IPORT_OBUF_DATAIN;
-constexpr DB_INPUT_PORT_TYPE OE = DB_OUTPUT_ENABLE;
-constexpr DB_INPUT_PORT_TYPE PAD_IN = DB_IPORT_PAD_DATAIN;
-constexpr DB_INPUT_PORT_TYPE PD_OE = DB_IPORT_PSEUDO_DIFF_OE;
-
 // A full-form pseudo-differential output: atom "pd" drives buffers "bp" and "bn" of
 // pads "p" and "n", both of the pseudo-differential standard, and their enables.
 struct PSEUDO_DIFF_PAIR : DESIGN {

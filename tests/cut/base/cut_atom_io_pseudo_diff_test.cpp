@@ -16,12 +16,6 @@ namespace {
 using namespace pseudo_diff_fixture;
 using ATOMS = std::vector<CDB_ATOM_NODE*>;
 
-constexpr DB_OUTPUT_PORT_TYPE POS = DB_OPORT_BUF_DATAOUT;
-constexpr DB_OUTPUT_PORT_TYPE NEG = DB_OPORT_BUF_DATAOUT_BAR;
-constexpr DB_INPUT_PORT_TYPE DATA = DB_IPORT_OBUF_DATAIN;
-constexpr DB_INPUT_PORT_TYPE OE = DB_OUTPUT_ENABLE;
-constexpr DB_INPUT_PORT_TYPE DTC = DB_DYNAMIC_TERMINATION_CONTROL_IN;
-constexpr DB_INPUT_PORT_TYPE PAD_IN = DB_IPORT_PAD_DATAIN;
 constexpr DB_OUTPUT_PORT_TYPE LINK_OUT = DB_OPORT_POSBUF_OUT;
 constexpr DB_INPUT_PORT_TYPE LINK_IN = DB_IPORT_NEGBUF_IN;
 
@@ -282,6 +276,18 @@ TEST(CutAtomIoPseudoDiff, CreateTheComplementWithBufferAndAtom) {
             "top|buf|~_pseudo_diff|~_oe_pos");
 }
 
+TEST(CutAtomIoPseudoDiff, CreateNamesTheBufferAfterTheExistingOneOnRequest) {
+  CFG_TEST_VALUE const old_name("fsac_lvds_mgr_create_old_name", "on");
+  CFG_TEST_VALUE const debug("debug_msg_modules", "CUT:2");
+  LONE_PAD design(WYVREL);
+  std::string const out = stdout_of([&] { design.create(); });
+  EXPECT_EQ(occurrences(out, "orig_obuf_atom " + std::to_string(design.buf->get_id()) + "'s name is top|buf"), 1) << out;
+  ASSERT_EQ(design.created.size(), 3u);
+  HDB_INSTANCE_NAME const* name = design.created[1]->get_instance_name();
+  EXPECT_EQ(name->get_short_hpath(), "top|buf|~obuf");
+  EXPECT_TRUE(name->check_flag(HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED));
+}
+
 TEST(CutAtomIoPseudoDiff, CreateRefusesADataSourceInAnotherNetlist) {
   LONE_PAD design(WYVREL);
   CDB_ATOM_BLACKBOX* box = design.atom(CDB_ATOM_HIER_BLACKBOX_ENUM, "box")->as_blackbox();
@@ -300,31 +306,34 @@ TEST(CutAtomIoPseudoDiff, CreateRefusesADataSourceInAnotherNetlist) {
   EXPECT_NE(design.create(), nullptr);
 }
 
+// An atom "pd" beside buffers "pos" and "neg"; "enable" drives the positive enable.
+struct MOVE : DESIGN {
+  explicit MOVE(ATOM_TYPES types) : DESIGN(types) {
+    DESIGN::connect(enable, DB_DATA_OUT, pos, OE)->set_invert(true);
+  }
+  CDB_ATOM_NODE* atom = pseudo_diff("pd");
+  CDB_ATOM_NODE* pos = obuf("pos");
+  CDB_ATOM_NODE* neg = obuf("neg");
+  CDB_ATOM_NODE* enable = core("enable");
+};
+
 TEST(CutAtomIoPseudoDiff, EnablesOfDifferentInversionCannotMove) {
-  DESIGN design(WYVREL);
-  CDB_ATOM_NODE* atom = design.pseudo_diff("pd");
-  CDB_ATOM_NODE* pos = design.obuf("pos");
-  CDB_ATOM_NODE* neg = design.obuf("neg");
-  CDB_ATOM_NODE* enable = design.core("enable");
-  DESIGN::connect(enable, DB_DATA_OUT, pos, OE)->set_invert(true);
-  DESIGN::connect(enable, DB_DATA_OUT, neg, OE);
+  MOVE design(WYVREL);
+  DESIGN::connect(design.enable, DB_DATA_OUT, design.neg, OE);
   INTERNAL_ERROR_CATCHER const catcher;
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::move_oe_connection_from_obuf_to_pseudo_diff_out(atom, pos, neg)),
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(
+                CUT_ATOM_IO::move_oe_connection_from_obuf_to_pseudo_diff_out(design.atom, design.pos, design.neg)),
             "neg_obuf_oe->is_inverted()");
 }
 
 TEST(CutAtomIoPseudoDiff, ADynamicNegativeBufferWithoutEnableTakesNone) {
-  DESIGN design(DUSKAVEL);
-  CDB_ATOM_NODE* atom = design.pseudo_diff("pd");
-  CDB_ATOM_NODE* pos = design.obuf("pos");
-  CDB_ATOM_NODE* neg = design.obuf("neg");
-  CDB_ATOM_NODE* enable = design.core("enable");
-  DESIGN::connect(enable, DB_DATA_OUT, pos, OE)->set_invert(true);
-  CUT_ATOM_IO::move_oe_connection_from_obuf_to_pseudo_diff_out(atom, pos, neg);
-  CDB_ATOM_ITERM const* atom_oe = atom->get_input_term_by_type(DB_IPORT_PSEUDO_DIFF_OE);
-  EXPECT_EQ(DESIGN::source_of(atom, DB_IPORT_PSEUDO_DIFF_OE), enable);
-  EXPECT_TRUE(atom_oe->is_inverted());
-  EXPECT_EQ(neg->get_input_term_by_type(OE), nullptr);
+  MOVE design(DUSKAVEL);
+  CUT_ATOM_IO::move_oe_connection_from_obuf_to_pseudo_diff_out(design.atom, design.pos, design.neg);
+  EXPECT_EQ(DESIGN::source_of(design.atom, PD_OE), design.enable);
+  EXPECT_TRUE(design.atom->get_input_term_by_type(PD_OE)->is_inverted());
+  EXPECT_EQ(design.neg->get_input_term_by_type(OE), nullptr);
+  // The dynamic atom has no output for the positive enable, which stays as it was.
+  EXPECT_EQ(DESIGN::source_of(design.pos, OE), design.enable);
 }
 
 TEST(CutAtomIoPseudoDiff, BothInvertedEnablesBecomeOneInversionOnTheAtom) {

@@ -19,6 +19,15 @@
 
 namespace pseudo_diff_fixture {
 
+// Ports of the pin's atoms.
+inline constexpr DB_OUTPUT_PORT_TYPE POS = DB_OPORT_BUF_DATAOUT;
+inline constexpr DB_OUTPUT_PORT_TYPE NEG = DB_OPORT_BUF_DATAOUT_BAR;
+inline constexpr DB_INPUT_PORT_TYPE DATA = DB_IPORT_OBUF_DATAIN;
+inline constexpr DB_INPUT_PORT_TYPE OE = DB_OUTPUT_ENABLE;
+inline constexpr DB_INPUT_PORT_TYPE DTC = DB_DYNAMIC_TERMINATION_CONTROL_IN;
+inline constexpr DB_INPUT_PORT_TYPE PAD_IN = DB_IPORT_PAD_DATAIN;
+inline constexpr DB_INPUT_PORT_TYPE PD_OE = DB_IPORT_PSEUDO_DIFF_OE;
+
 // Wyvrel atoms keep their settings in the store and give the full form; Duskavel
 // buffers are dynamic and give the linked form.
 struct ATOM_TYPES {
