@@ -2,6 +2,7 @@
 // buffers from a true-differential buffer (split), for a pad without complement
 // (create) or from the older splitter form (convert); moving the output enables and
 // termination controls onto it; and the walks between the atom, its buffers and pads.
+#include <string>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -40,17 +41,17 @@ constexpr DB_INPUT_PORT_TYPE DTC_IN = DB_DYNAMIC_TERMINATION_CONTROL_IN;
 // outputs take the linked form.
 bool is_dynamic_atom(CDB_ATOM_NODE const* atom) { return atom->is_pure_dynamic(); }
 
+// A driven input is tied to no constant.
+void drive(CDB_ATOM_OTERM* oterm, CDB_ATOM_ITERM* iterm) {
+  iterm->clear_constant();
+  oterm->insert_fanout(iterm);
+}
+
 // The input joins the fan-out of what drives `driven`, across hierarchy.
 void join_source_of(CDB_ATOM_ITERM const* driven, CDB_ATOM_ITERM* iterm, char const* missing_text) {
   CDB_ATOM_OTERM* source = driven->get_source(CDB_TRAVERSE::FLATTEN);
   if (!source) KINTERNAL_ERROR(missing_text);
-  iterm->clear_constant();
-  source->insert_fanout(iterm);
-}
-
-void drive(CDB_ATOM_OTERM* oterm, CDB_ATOM_ITERM* iterm) {
-  iterm->clear_constant();
-  oterm->insert_fanout(iterm);
+  drive(source, iterm);
 }
 
 // The input leaves its source (or constant) and is driven by the output instead.

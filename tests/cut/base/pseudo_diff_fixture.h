@@ -9,9 +9,8 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cga/cga_interface.h"
+#include "current_device.h"
 #include "cut_atom_io_sys.h"
-#include "dev/dev_part_manager.h"
-#include "dmgr/dmgr_utility.h"
 #include "hdb/hdb_namespace.h"
 #include "hdb/hdb_option.h"
 #include "mem/mem_segment.h"
@@ -46,14 +45,10 @@ inline constexpr char const* LINKED_PART = "KES-K5-F780-I6";
 
 class DESIGN {
  public:
-  explicit DESIGN(ATOM_TYPES types, char const* part = EARLIER_PART) : m_types(types) {
+  explicit DESIGN(ATOM_TYPES types, char const* part = EARLIER_PART) : m_types(types), m_device(part) {
     hdb_set_current_namespace(&m_ns);
-    EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(part)));
   }
-  ~DESIGN() {
-    DMGR_UTILITY::destroy_device();
-    hdb_set_current_namespace(nullptr);
-  }
+  ~DESIGN() { hdb_set_current_namespace(nullptr); }
   DESIGN(DESIGN const&) = delete;
   DESIGN& operator=(DESIGN const&) = delete;
 
@@ -111,6 +106,7 @@ class DESIGN {
 
  private:
   ATOM_TYPES m_types;
+  CURRENT_DEVICE m_device;
   HDB_NAMESPACE m_ns{"top"};
   CDB_ATOM_NETLIST m_netlist;
   NETLIST_BUILDER m_builder{&m_netlist, m_ns.get_name_table()};
