@@ -150,6 +150,82 @@ class CUT_EXPORT CUT_ATOM_IO {
   // the buffer hangs on its negative output.
   static CDB_ATOM_NODE* get_pseudo_diff_output_from_obuf(CDB_ATOM_NODE const* obuf, bool* neg = nullptr);
 
+  // Complement atoms of a differential pin. The new pad or buffer joins the netlist of
+  // the one it complements; its terminals are made but not connected, except the
+  // buffer's output enable, copied from the given buffer's.
+  static void copy_assignments_to_complement_pin(HDB_INSTANCE_NAME* original_name, HDB_INSTANCE_NAME* new_name);
+  CDB_ATOM_NODE* create_complement_pad(CDB_ATOM_NODE* pad, MEM_SEGMENT* segment, HDB_INSTANCE_NAME* name,
+                                       bool new_is_positive);
+  // Without a name the buffer is named beside the given buffer's pin name, with "(n)".
+  CDB_ATOM_NODE* create_complement_obuf(CDB_ATOM_NODE* obuf, MEM_SEGMENT* segment, HDB_INSTANCE_NAME* name);
+  // The positive buffer's link output drives the negative one's link input, where both have them.
+  static void connect_pos_and_neg_buf(CDB_ATOM_NODE* pos_obuf, CDB_ATOM_NODE* neg_obuf);
+  static bool is_device_ke_phase2();
+
+  // Pseudo-differential outputs: one atom takes the core signal and drives two
+  // single-ended output buffers, one per pad, with both polarities, and hands both the
+  // output enable and the termination control. Full form: the atom drives both
+  // buffers' data; linked form: it drives the negative buffer only and the positive
+  // buffer's link output drives the negative one's link input. Every atom made is
+  // appended to `created` in creation order.
+  // The pad's partner when the pad belongs to such an output, building it from a
+  // true-differential buffer (split) or the older splitter form (convert) on the way;
+  // oe_ok is only ever cleared, stop set when the pad is in no form at all.
+  CDB_ATOM_NODE* get_complement_pad_atom_for_pseudo_diff_output_if_exists(MEM_SEGMENT* segment, CDB_ATOM_NODE const* pad,
+                                                                           bool* pad_is_negative, bool* oe_ok, bool* stop,
+                                                                           std::vector<CDB_ATOM_NODE*>* created);
+  void split_diff_output_buff_into_pseudo_diff_output_config(MEM_SEGMENT* segment, CDB_ATOM_NODE* obuf,
+                                                             CDB_ATOM_NODE* comp_pad,
+                                                             std::vector<CDB_ATOM_NODE*>* created);
+  // The new complement pad named `comp_name`, with its buffer and the atom; null when
+  // the data source lies in another netlist.
+  CDB_ATOM_NODE* create_and_connect_pseudo_diff_atom_and_buffer(MEM_SEGMENT* segment, HDB_INSTANCE_NAME* comp_name,
+                                                                CDB_ATOM_NODE* pad,
+                                                                std::vector<CDB_ATOM_NODE*>* created);
+  CDB_ATOM_NODE* convert_old_style_signal_splitter_into_pseudo_diff_atom(MEM_SEGMENT* segment, CDB_ATOM_NODE const* pad,
+                                                                         bool* pad_is_negative,
+                                                                         std::vector<CDB_ATOM_NODE*>* created);
+  // A new pseudo-differential atom beside the buffer, in its netlist; without output
+  // 114 for a dynamic buffer.
+  CDB_ATOM_NODE* create_new_pseudo_diff_atom(CDB_ATOM_NODE* obuf, MEM_SEGMENT* segment) const;
+  static void move_oe_connection_from_obuf_to_pseudo_diff_out(CDB_ATOM_NODE* pseudo_diff_out, CDB_ATOM_NODE* pos_obuf,
+                                                              CDB_ATOM_NODE* neg_obuf);
+  static void move_dtc_connection_from_obuf_to_pseudo_diff_out(CDB_ATOM_NODE* pseudo_diff_out, CDB_ATOM_NODE* pos_obuf,
+                                                               CDB_ATOM_NODE* neg_obuf);
+  // Both buffers' inverted output enables become one inversion on the atom's input.
+  void move_oe_inverter_to_pseudo_diff_atom(CDB_ATOM_NODE* pseudo_diff_out);
+  static CDB_ATOM_NODE* get_obuf_from_pseudo_diff_atom(CDB_ATOM_NODE const* pseudo_diff_out, bool negative);
+  // The partner pad across an existing pseudo-differential atom; stop set when the
+  // pad's buffer hangs on such an atom without a complete partner.
+  CDB_ATOM_NODE* get_complement_pad_connected_to_pseudo_diff_atom(CDB_ATOM_NODE const* pad, bool* pad_is_negative,
+                                                                   bool* stop);
+  // The pad's positive or negative pseudo-differential mark, for a pad or its output buffer.
+  static bool is_pseudo_differential_output_buffer_of_polarity(CDB_ATOM_NODE const* atom, bool positive);
+
+  // Legality of differential outputs and inputs; with post a failing rule posts its
+  // one error message. Each answers whether the configuration is legal.
+  bool check_legality_for_true_diff(CDB_ATOM_NODE const* buf, bool post) const;
+  bool check_legality_for_pseudo_diff_out(CDB_ATOM_NODE const* pseudo_diff_out, bool post) const;
+  bool check_legality_for_pseudo_diff_out(CDB_ATOM_NODE const* pseudo_diff_out, CDB_ATOM_NODE const* pos_obuf,
+                                          CDB_ATOM_NODE const* neg_obuf, bool post) const;
+  bool check_connectivity_for_pseudo_diff_out(CDB_ATOM_NODE const* pseudo_diff_out, CDB_ATOM_NODE const* pos_obuf,
+                                              CDB_ATOM_NODE const* neg_obuf, bool post) const;
+  bool check_iostd_for_pseudo_diff_out(CDB_ATOM_NODE const* pseudo_diff_out, CDB_ATOM_NODE const* pos_pad,
+                                       CDB_ATOM_NODE const* neg_pad, bool post) const;
+  static bool check_obuf_for_pseudo_diff_out(CDB_ATOM_NODE const* obuf, bool post);
+  static bool check_pin_direction_for_pseudo_diff_out(CDB_ATOM_NODE const* pos_pad, CDB_ATOM_NODE const* neg_pad,
+                                                      bool post);
+  static bool check_ibuf_for_pseudo_diff_out(CDB_ATOM_NODE const* pos_pad, CDB_ATOM_NODE const* neg_pad, bool post);
+  bool check_oe_connection_for_pseudo_diff_out(CDB_ATOM_NODE const* pseudo_diff_out, CDB_ATOM_NODE const* pos_obuf,
+                                               CDB_ATOM_NODE const* neg_obuf, bool post) const;
+  static bool check_oe_connection_from_pseudo_diff_out_to_obuf(CDB_ATOM_NODE const* pseudo_diff_out,
+                                                               CDB_ATOM_NODE const* obuf, DB_OUTPUT_PORT_TYPE port,
+                                                               bool post);
+  static bool check_oe_polarity_for_pseudo_diff_out(CDB_ATOM_NODE const* pos_obuf, CDB_ATOM_NODE const* neg_obuf,
+                                                    bool post);
+  bool check_missing_oe_for_pseudo_diff_bidir(CDB_ATOM_NODE const* pad, CDB_ATOM_NODE const* node,
+                                              DB_INPUT_PORT_TYPE port, bool post) const;
+
   // DDIO atoms of a pad's data paths; neg as for the buffers (false without one). A
   // pad on the negative side has none.
   static CDB_ATOM_NODE* get_ddio_in_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);

@@ -10,6 +10,7 @@
 #include "cga/cga_interface.h"
 #include "cut_atom_io_terms.h"
 #include "cut_atom_pellor_io.h"
+#include "cut_atom_util_sys.h"
 #include "cut_io_property_symbols.h"
 #include "dev/dev_device.h"
 #include "dev/dev_dstr.h"
@@ -413,26 +414,14 @@ CDB_ATOM_NODE* CUT_ATOM_IO::get_pseudo_diff_output_from_obuf(CDB_ATOM_NODE const
       return source_atom;
     }
   }
-  if (!obuf->is_dynamic()) return nullptr;
-  // A dynamic buffer may be the negative half of a pair whose positive buffer carries
-  // the pseudo-differential link: follow its link output to the one partner buffer.
-  static DB_INPUT_PORT_TYPE const negbuf_in =
-      dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_NEGBUF_IN").value_or(dsym_get_max_enum<DB_INPUT_PORT_TYPE>());
-  static DB_OUTPUT_PORT_TYPE const posbuf_out =
-      dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>("DB_OPORT_POSBUF_OUT").value_or(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>());
-  CDB_ATOM_OTERM const* link = obuf->get_output_term_by_type(posbuf_out);
-  if (!link) return nullptr;
-  CDB_ATOM_NODE* partner = nullptr;
-  int partners = 0;
-  for (CDB_ATOM_ITERM const* fanout : link->fanout(CDB_TRAVERSE::FLATTEN)) {
-    if (fanout->get_port_type() == negbuf_in && fanout->get_atom()->is_io_obuf()) {
-      partner = fanout->get_atom();
-      ++partners;
-    }
-  }
-  if (partners != 1) return nullptr;
-  CDB_ATOM_ITERM const* partner_in = partner->get_input_term_by_type(OBUF_DATA_IN);
-  CDB_ATOM_OTERM const* source = partner_in ? partner_in->get_source(CDB_TRAVERSE::FLATTEN) : nullptr;
+  if (!obuf->is_pure_dynamic()) return nullptr;
+  // The positive buffer of the linked form: the atom drives its one linked partner.
+  std::vector<CDB_ATOM_NODE*> partners;
+  CUT_ATOM_UTIL::get_atoms_via_atom_oterm_iterm_type(obuf, posbuf_link_out(), negbuf_link_in(), CDB_ATOM_IO_OBUF_ENUM,
+                                                      &partners, 0, false, CDB_TRAVERSE::FLATTEN);
+  if (partners.size() != 1) return nullptr;
+  CDB_ATOM_ITERM const* partner_in = partners.front()->get_input_term_by_type(OBUF_DATA_IN);
+  CDB_ATOM_OTERM const* source = is_driven(partner_in) ? partner_in->get_source(CDB_TRAVERSE::FLATTEN) : nullptr;
   if (!source || !source->get_atom()->is_pseudo_diff_out()) return nullptr;
   set_flag(neg, false);
   return source->get_atom();

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
@@ -21,6 +22,7 @@ constexpr int LCELLS_PER_LAB = 10;
 struct IO_STANDARD_ROW {
   DEV_IO_STANDARD_ENUM standard;
   bool differential;
+  bool pseudo_differential;
   bool vref;
   int vccio;
   int vref_voltage;
@@ -28,7 +30,7 @@ struct IO_STANDARD_ROW {
 
 constexpr IO_STANDARD_ROW l_io_standards[] = {
 #define DEV_IO_STANDARD(number, ENUM, user_name, kind, vccio, vref) \
-  {DEV_IO_STANDARD_##ENUM, #kind[0] == 'D', #kind[0] == 'V', vccio, vref},
+  {DEV_IO_STANDARD_##ENUM, #kind[0] == 'D', std::string_view(#kind) == "DIFF_PSEUDO", #kind[0] == 'V', vccio, vref},
 #include "dev_io_standards.def"
 #undef DEV_IO_STANDARD
 };
@@ -94,6 +96,12 @@ void add_descs(DEV_PAD_INFO& info) {
     desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_IS_DEFAULT, true);
     desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_IS_DIFFERENTIAL, row.differential);
     desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_IS_HSSI_ONLY, hssi_only);
+    // Differential buffers serve the true-differential standards; the transceivers'
+    // standard has no general-purpose differential or pseudo-differential path.
+    desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_TRUE_DIFFERENTIAL_OUTPUT, row.differential && !row.pseudo_differential);
+    desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_NO_DIFFERENTIAL_OUTPUT_BUFFER, hssi_only);
+    desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_NO_DIFFERENTIAL_INPUT_BUFFER, hssi_only);
+    desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_NO_PSEUDO_DIFFERENTIAL_OUTPUT, hssi_only);
     desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_OCT_SERIES, !row.differential);
     desc.set_bool_data(DEV_IO_STANDARD_DESC_BOOL_OCT_DIFFERENTIAL, row.differential);
     desc.set_int_data(DEV_IO_STANDARD_DESC_INT_VCCIO_VOLTAGE, row.vccio);
