@@ -38,12 +38,8 @@ void debug_path(char const* format, CDB_ATOM_NODE const* atom) {
   if (msg_vdebug_is_enabled(2)) msg_vdebug_impl(2, format, root_path(atom).c_str());
 }
 
-DB_OUTPUT_PORT_TYPE lcell_output_port(CDB_ATOM_NODE const* lcell) {
-  return lcell->is_lcell_comb() ? DB_COMB_OUT : DB_REG_OUT;
-}
-
 DB_OUTPUT_PORT_TYPE checked_lcell_output_port(CDB_ATOM_NODE const* lcell) {
-  DB_OUTPUT_PORT_TYPE const port = lcell_output_port(lcell);
+  DB_OUTPUT_PORT_TYPE const port = CUT_VIRTUAL_IO_UTIL_IMPL::get_lcell_output_port(lcell);
   if (!lcell->implements(port)) KINTERNAL_ERROR("le_atom->implements(le_port)");
   return port;
 }
@@ -208,7 +204,8 @@ CDB_ATOM_NODE* CUT_VIRTUAL_IO_UTIL_IMPL::make_new_CUT_UTIL_io(DEV_FAMILY_ENUM fa
     CDB_ATOM_NODE* buffer = m_io_util->create_ibuf_atom(segment, family);
     CDB_ATOM_ITERM* buffer_in = buffer->create_input_term(DB_IPORT_IBUF_DATAIN);
     pad_out->insert_fanout(buffer_in);
-    if (buffer_in->get_source(CDB_TRAVERSE::FLATTEN) != pad_out) KINTERNAL_ERROR("buf_iterm->get_source() == pad_oterm");
+    if (buffer_in->get_source(CDB_TRAVERSE::FLATTEN) != pad_out)
+      KINTERNAL_ERROR("buf_iterm->get_source() == pad_oterm");
     return buffer;
   }
   CDB_ATOM_NODE* buffer = m_io_util->create_obuf_atom(segment, family);
@@ -418,7 +415,7 @@ void CUT_VIRTUAL_IO_UTIL_IMPL::reconnect_clock(CDB_ATOM_NODE* lcell) {
 void CUT_VIRTUAL_IO_UTIL_IMPL::reconnect_virtual_input(CDB_ATOM_NODE* lcell, CDB_ATOM_NODE* buffer) {
   if (!lcell) KINTERNAL_ERROR("le_atom");
   if (!buffer) KINTERNAL_ERROR("io_atom");
-  CDB_ATOM_OTERM* le_out = lcell->get_output_term_by_type(lcell_output_port(lcell));
+  CDB_ATOM_OTERM* le_out = lcell->get_output_term_by_type(get_lcell_output_port(lcell));
   if (!le_out) KINTERNAL_ERROR("le_oterm");
   CDB_ATOM_OTERM* io_out = buffer->get_output_term_by_type(get_proper_io_output_port_type(buffer));
   if (!io_out) KINTERNAL_ERROR("io_oterm");

@@ -12,10 +12,6 @@
 
 namespace {
 
-DB_OUTPUT_PORT_TYPE lcell_output_port(CDB_ATOM_NODE const* lcell) {
-  return lcell->is_lcell_comb() ? DB_COMB_OUT : DB_REG_OUT;
-}
-
 bool is_constant_tie(CDB_ATOM_ITERM const* term) { return term->is_vcc_or_gnd(); }
 
 // The source of the atom's own connected clock input, or null.
@@ -46,7 +42,7 @@ CDB_ATOM_NODE* CUT_VIRTUAL_IO_UTIL_IMPL::create_vio(HDB_INSTANCE_NAME* name, boo
   CDB_ATOM_NODE* lcell = (this->*m_make_lcell)(registered);
   if (!lcell) return nullptr;
   mark_virtual_lcell(lcell, name);
-  DB_OUTPUT_PORT_TYPE const out_port = lcell_output_port(lcell);
+  DB_OUTPUT_PORT_TYPE const out_port = get_lcell_output_port(lcell);
   if (!lcell->implements(out_port)) KINTERNAL_ERROR("lcell->implements(out_port)");
   lcell->create_output_term(out_port)->set_instance_name(name);
   return lcell;
@@ -59,7 +55,7 @@ CDB_ATOM_OTERM* CUT_VIRTUAL_IO_UTIL_IMPL::create_vio_input(HDB_INSTANCE_NAME* na
   if (!lcell) KINTERNAL_ERROR("atom");
   if (!m_set_input) KINTERNAL_ERROR("set_input");
   (this->*m_set_input)(lcell);
-  return lcell->get_output_term_by_type(lcell_output_port(lcell));
+  return lcell->get_output_term_by_type(get_lcell_output_port(lcell));
 }
 
 CDB_ATOM_NODE* CUT_VIRTUAL_IO_UTIL_IMPL::create_vio_output(HDB_INSTANCE_NAME* name, CDB_ATOM_OTERM* driver) {
@@ -162,6 +158,10 @@ DB_OUTPUT_PORT_TYPE CUT_VIRTUAL_IO_UTIL_IMPL::get_pad_oport_for_vio(CDB_ATOM_NOD
   if (atom->implements(DB_OPORT_16)) return DB_OPORT_16;
   if (atom->implements(DB_REG_OUT) && atom->get_output_term_by_type(DB_REG_OUT)) return DB_REG_OUT;
   return DB_COMB_OUT;
+}
+
+DB_OUTPUT_PORT_TYPE CUT_VIRTUAL_IO_UTIL_IMPL::get_lcell_output_port(CDB_ATOM_NODE const* lcell) {
+  return lcell->is_lcell_comb() ? DB_COMB_OUT : DB_REG_OUT;
 }
 
 // Logic cells made as the two primitives below count a wire as inverting.

@@ -106,6 +106,8 @@ class CUT_INTERNAL_API CUT_VIRTUAL_IO_UTIL_IMPL {
   static DB_INPUT_PORT_TYPE get_pad_iport_for_vio(CDB_ATOM_NODE const* atom);
   static DB_OUTPUT_PORT_TYPE get_pad_oport_for_vio(CDB_ATOM_NODE const* atom);
   static bool is_inverted(CDB_ATOM_NODE const* vio);
+  // The output of a virtual cell: the combinational one of an lcell_comb, else the register's.
+  static DB_OUTPUT_PORT_TYPE get_lcell_output_port(CDB_ATOM_NODE const* lcell);
 
   DEV_FAMILY_ENUM get_family() const { return m_family; }
   DEV_FAMILY_ENUM get_base_family() const { return m_base_family; }

@@ -51,7 +51,8 @@ TEST(VirtualIoRestore, AConstantOutputCellBecomesATiedPadAndReturns) {
     DEV_FAMILY_ENUM family;
     bool tied_high;
   };
-  for (CASE const c : {CASE{DEV_FAMILY_WYVREL, false}, CASE{DEV_FAMILY_DUSKAVEL, false}, CASE{DEV_FAMILY_WYVREL, true}}) {
+  CASE const cases[] = {{DEV_FAMILY_WYVREL, false}, {DEV_FAMILY_DUSKAVEL, false}, {DEV_FAMILY_WYVREL, true}};
+  for (CASE const& c : cases) {
     RUN run(c.family);
     CDB_ATOM_NODE* pin = run.design.output_pin("q");
     if (c.tied_high) B::in(CUT_ATOM_IO::get_output_buffer(pin), DB_IPORT_OBUF_DATAIN)->set_vcc();
@@ -207,7 +208,8 @@ TEST(VirtualIoRestore, AFedInputKeepsItsFanoutsAndLeavesWithItsFeeder) {
   run.add_back();
   EXPECT_TRUE(run.holds(run.cell));
   EXPECT_TRUE(run.holds(run.feeder));
-  EXPECT_EQ(run.cell->get_input_term_by_type(DB_DATA_IN)->get_source(), run.feeder->get_output_term_by_type(DB_COMB_OUT));
+  EXPECT_EQ(run.cell->get_input_term_by_type(DB_DATA_IN)->get_source(),
+            run.feeder->get_output_term_by_type(DB_COMB_OUT));
   EXPECT_FALSE(run.holds_io());
   EXPECT_EQ(run.design.netlist()->size(), 3u);
 }
