@@ -79,15 +79,20 @@ void CUT_VIRTUAL_IO_UTIL_IMPL::create_virtual_pin(CDB_ATOM_NODE* pin, bool, std:
   replaced.push_back(buffer);
 }
 
-void CUT_VIRTUAL_IO_UTIL_IMPL::set_lcell_info(CDB_ATOM_NODE* lcell, CDB_ATOM_NODE* pin, HDB_INSTANCE_NAME* name,
-                                              CDB_ATOM_OTERM** out, bool) {
+void CUT_VIRTUAL_IO_UTIL_IMPL::mark_virtual_lcell(CDB_ATOM_NODE* lcell, HDB_INSTANCE_NAME* name) {
   lcell->post_create();
   if (!lcell->bit_is_legal(CDB_ATOM_BITS_VIRTUAL_IO)) KINTERNAL_ERROR("lcell->bit_is_legal(CDB_ATOM_BITS_VIRTUAL_IO)");
   lcell->set_bit(CDB_ATOM_BITS_VIRTUAL_IO);
   if (lcell->bit_is_legal(CDB_ATOM_BITS_42)) lcell->set_bit(CDB_ATOM_BITS_42);
+  lcell->set_instance_name(name);
+  if (name) name->add_flags(VIRTUAL_NAME_FLAGS);
+}
+
+void CUT_VIRTUAL_IO_UTIL_IMPL::set_lcell_info(CDB_ATOM_NODE* lcell, CDB_ATOM_NODE* pin, HDB_INSTANCE_NAME* name,
+                                              CDB_ATOM_OTERM** out, bool) {
+  mark_virtual_lcell(lcell, name);
   DB_OUTPUT_PORT_TYPE const port = lcell->implements(DB_OPORT_16) ? DB_OPORT_16 : DB_COMB_OUT;
   if (!lcell->implements(port)) KINTERNAL_ERROR("lcell->implements(out_port)");
-  lcell->set_instance_name(name);
   if (msg_vdebug_is_enabled(2) && name) {
     std::string path;
     name->get_hpath_to_root(&path);
@@ -96,9 +101,7 @@ void CUT_VIRTUAL_IO_UTIL_IMPL::set_lcell_info(CDB_ATOM_NODE* lcell, CDB_ATOM_NOD
   *out = lcell->create_output_term(port, 0);
   (*out)->set_instance_name(name);
   if (!pin->is_input() && !pin->is_output()) KINTERNAL_ERROR("Pin is neither input nor output");
-  if (name)
-    name->add_flags(VIRTUAL_NAME_FLAGS |
-                    (pin->is_input() ? HDB_INSTANCE_NAME_FLAG_INPUT_PIN : HDB_INSTANCE_NAME_FLAG_OUTPUT_PIN));
+  if (name) name->add_flags(pin->is_input() ? HDB_INSTANCE_NAME_FLAG_INPUT_PIN : HDB_INSTANCE_NAME_FLAG_OUTPUT_PIN);
 }
 
 void CUT_VIRTUAL_IO_UTIL_IMPL::set_lutmask(CDB_ATOM_NODE* pin, CDB_ATOM_NODE* lcell, CDB_ATOM_OTERM* lcell_out,

@@ -55,6 +55,51 @@ int CUT_VIRTUAL_IO_UTIL::create_virtual_ios(DEV_FAMILY_ENUM family, CDB_ATOM_NET
   return m_impl->create_virtual_ios(family, netlist, ns);
 }
 
+bool CUT_VIRTUAL_IO_UTIL::remove_virtual_ios(CDB_ATOM_NETLIST* netlist) {
+  if (!m_impl) KINTERNAL_ERROR("m_impl");
+  return m_impl->remove_virtual_ios(netlist);
+}
+
+void CUT_VIRTUAL_IO_UTIL::add_back_virtual_ios(CDB_ATOM_NETLIST* netlist) {
+  if (!m_impl) KINTERNAL_ERROR("m_impl");
+  m_impl->add_back_virtual_ios(netlist);
+}
+
+CDB_ATOM_NODE* CUT_VIRTUAL_IO_UTIL::get_real_io(CDB_ATOM_NODE* lcell) {
+  if (!m_impl) KINTERNAL_ERROR("m_impl");
+  return m_impl->get_real_io(lcell);
+}
+
+CDB_ATOM_OTERM* CUT_VIRTUAL_IO_UTIL::create_vio_input(HDB_INSTANCE_NAME* name) {
+  if (!m_impl) KINTERNAL_ERROR("m_impl");
+  return m_impl->create_vio_input(name);
+}
+
+CDB_ATOM_NODE* CUT_VIRTUAL_IO_UTIL::create_vio_output(HDB_INSTANCE_NAME* name, CDB_ATOM_OTERM* driver) {
+  if (!m_impl) KINTERNAL_ERROR("m_impl");
+  return m_impl->create_vio_output(name, driver);
+}
+
+bool CUT_VIRTUAL_IO_UTIL::connect_clock_to_vio(CDB_ATOM_NODE* vio, CDB_ATOM_OTERM* clock) {
+  if (!m_impl) KINTERNAL_ERROR("m_impl");
+  return m_impl->connect_clock_to_vio(vio, clock);
+}
+
+CDB_ATOM_OTERM* CUT_VIRTUAL_IO_UTIL::find_clock_for_vio(CDB_ATOM_NODE* vio) {
+  if (!m_impl) KINTERNAL_ERROR("m_impl");
+  return m_impl->find_clock_for_vio(vio);
+}
+
+DB_INPUT_PORT_TYPE CUT_VIRTUAL_IO_UTIL::get_pad_iport_for_vio(CDB_ATOM_NODE* atom) {
+  return CUT_VIRTUAL_IO_UTIL_IMPL::get_pad_iport_for_vio(atom);
+}
+
+DB_OUTPUT_PORT_TYPE CUT_VIRTUAL_IO_UTIL::get_pad_oport_for_vio(CDB_ATOM_NODE* atom) {
+  return CUT_VIRTUAL_IO_UTIL_IMPL::get_pad_oport_for_vio(atom);
+}
+
+bool CUT_VIRTUAL_IO_UTIL::is_inverted(CDB_ATOM_NODE* vio) { return CUT_VIRTUAL_IO_UTIL_IMPL::is_inverted(vio); }
+
 CUT_VIRTUAL_IO_UTIL_IMPL::CUT_VIRTUAL_IO_UTIL_IMPL(DEV_FAMILY_ENUM family)
     : m_family(family),
       m_base_family(DEV_FAMILY_MANAGER::get_base_family_enum(family)),
@@ -75,8 +120,9 @@ CUT_VIRTUAL_IO_UTIL_IMPL::CUT_VIRTUAL_IO_UTIL_IMPL(DEV_FAMILY_ENUM family)
   CDB_LUTMASK::max_num_inputs = CDB_LUTMASK::MAX_INPUTS;
 }
 
-// Warnings still held (a run ended by an internal error) go with the object.
-CUT_VIRTUAL_IO_UTIL_IMPL::~CUT_VIRTUAL_IO_UTIL_IMPL() = default;
+// Warnings still held (a run ended by an internal error) go with the object, and so do
+// the logic cells a removal left outside the netlist.
+CUT_VIRTUAL_IO_UTIL_IMPL::~CUT_VIRTUAL_IO_UTIL_IMPL() { destroy_detached_cells(); }
 
 int CUT_VIRTUAL_IO_UTIL_IMPL::create_virtual_ios(DEV_FAMILY_ENUM, CDB_ATOM_NETLIST* netlist, HDB_NAMESPACE* ns) {
   int const count = virtual_io_processing(netlist, ns);

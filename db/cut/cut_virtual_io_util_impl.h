@@ -1,5 +1,6 @@
 #pragma once
 // The state and steps of virtual-pin processing behind CUT_VIRTUAL_IO_UTIL.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
+#include "dsym/dsym_enums.h"
 #include "ktl_hash_sys.h"
 
 class CDB_ATOM_ITERM;
@@ -90,6 +92,23 @@ class CUT_INTERNAL_API CUT_VIRTUAL_IO_UTIL_IMPL {
   void set_DEFAULT_output(CDB_ATOM_NODE* lcell, CDB_ATOM_ITERM* iterm, CDB_ATOM_OTERM* driving_oterm);
   void set_PELLOR_output(CDB_ATOM_NODE* lcell, CDB_ATOM_ITERM* iterm, CDB_ATOM_OTERM* driving_oterm);
 
+  // Real pads and buffers in place of the virtual logic cells, and back.
+  bool remove_virtual_ios(CDB_ATOM_NETLIST* netlist);
+  void add_back_virtual_ios(CDB_ATOM_NETLIST* netlist);
+  // The buffer made for the logic cell: the one that carries the cell's own name object.
+  CDB_ATOM_NODE* get_real_io(CDB_ATOM_NODE* lcell) const;
+
+  // Single virtual logic cells; the caller adds them to a netlist.
+  CDB_ATOM_OTERM* create_vio_input(HDB_INSTANCE_NAME* name);
+  CDB_ATOM_NODE* create_vio_output(HDB_INSTANCE_NAME* name, CDB_ATOM_OTERM* driver);
+  bool connect_clock_to_vio(CDB_ATOM_NODE* vio, CDB_ATOM_OTERM* clock);
+  CDB_ATOM_OTERM* find_clock_for_vio(CDB_ATOM_NODE* vio);
+  static DB_INPUT_PORT_TYPE get_pad_iport_for_vio(CDB_ATOM_NODE const* atom);
+  static DB_OUTPUT_PORT_TYPE get_pad_oport_for_vio(CDB_ATOM_NODE const* atom);
+  static bool is_inverted(CDB_ATOM_NODE const* vio);
+  // The output of a virtual cell: the combinational one of an lcell_comb, else the register's.
+  static DB_OUTPUT_PORT_TYPE get_lcell_output_port(CDB_ATOM_NODE const* lcell);
+
   DEV_FAMILY_ENUM get_family() const { return m_family; }
   DEV_FAMILY_ENUM get_base_family() const { return m_base_family; }
   bool family_supports_virtual_pins() const { return m_family_supports_virtual_pins; }
@@ -98,6 +117,9 @@ class CUT_INTERNAL_API CUT_VIRTUAL_IO_UTIL_IMPL {
   bool is_multi_atom_io() const { return m_multi_atom_io; }
   std::vector<CDB_ATOM_NODE*> const& get_virtual_pins() const { return m_virtual_pins; }
   std::size_t get_ignore_warning_count() const { return m_ignore_warnings.size(); }
+  bool are_vios_in_netlist() const { return m_vios_in_netlist; }
+  std::vector<CDB_ATOM_NODE*> const& get_real_ios() const { return m_real_ios; }
+  std::vector<CDB_ATOM_NODE*> const& get_vio_feeders() const { return m_vio_feeders; }
 
  private:
   void add_assignments_for_hname(HDB_INSTANCE_NAME* name, HDB_INSTANCE_NAME* root, ASSIGNMENT_MAP& direct,
@@ -120,14 +142,68 @@ class CUT_INTERNAL_API CUT_VIRTUAL_IO_UTIL_IMPL {
   void add_created_atoms(CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& created,
                          CUT_ATOM_LEGALITY& legality) const;
 
+  // The stand-in cell's name, marks and flags, shared by the pin conversion and single cells.
+  void mark_virtual_lcell(CDB_ATOM_NODE* lcell, HDB_INSTANCE_NAME* name);
+
+  // Removal and restoration (cut_virtual_io_restore.cpp).
+  void pre_processing_setup(DEV_FAMILY_ENUM base_family);
+  bool find_virtual_ios_and_clocks(CDB_ATOM_NETLIST* netlist);
+  bool is_virtual_lcell(CDB_ATOM_NODE const* atom) const;
+  void detach_clock(CDB_ATOM_NODE* lcell);
+  CDB_ATOM_NODE* create_and_connect_io(CDB_ATOM_NODE* lcell);
+  CDB_ATOM_NODE* make_new_DUSKAVEL_io(bool is_input);
+  CDB_ATOM_NODE* make_new_KESTRAMO_io(bool is_input);
+  CDB_ATOM_NODE* make_new_WYVREL_io(bool is_input);
+  CDB_ATOM_NODE* make_no_io(bool is_input);
+  CDB_ATOM_NODE* make_new_CUT_UTIL_io(DEV_FAMILY_ENUM family, bool is_input);
+  void set_generic_io_info(CDB_ATOM_NODE* lcell, CDB_ATOM_NODE* buffer);
+  void set_input_io_info(CDB_ATOM_NODE* lcell, CDB_ATOM_NODE* buffer);
+  void set_output_io_info(CDB_ATOM_NODE* lcell, CDB_ATOM_NODE* buffer);
+  void record_feeder(CDB_ATOM_NODE* lcell);
+  static DB_OUTPUT_PORT_TYPE get_proper_io_output_port_type(CDB_ATOM_NODE const* atom);
+  static DB_INPUT_PORT_TYPE get_iport_for_vio(CDB_ATOM_NODE const* atom);
+  void BELLCREST_style_invert_iterm(CDB_ATOM_ITERM* io_term, CDB_ATOM_ITERM* le_term, CDB_ATOM_NODE* lcell,
+                                    CDB_ATOM_OTERM* le_out);
+  void none_BELLCREST_style_invert_iterm(CDB_ATOM_ITERM* io_term, CDB_ATOM_ITERM* le_term, CDB_ATOM_NODE* lcell,
+                                         CDB_ATOM_OTERM* le_out);
+  void no_invert_iterm(CDB_ATOM_ITERM* io_term, CDB_ATOM_ITERM* le_term, CDB_ATOM_NODE* lcell,
+                       CDB_ATOM_OTERM* le_out);
+  void add_real_ios(CDB_ATOM_NETLIST* netlist);
+  void reconnect_clock(CDB_ATOM_NODE* lcell);
+  void reconnect_virtual_input(CDB_ATOM_NODE* lcell, CDB_ATOM_NODE* buffer);
+  void reconnect_virtual_output(CDB_ATOM_NODE* lcell, CDB_ATOM_NODE* buffer);
+  void dump_netlist(CDB_ATOM_NETLIST* netlist, char const* file_name) const;
+  // Destroys the logic cells and feeders that a removal left outside any netlist.
+  void destroy_detached_cells();
+
+  // Single cells and the clock search (cut_virtual_io_single.cpp).
+  CDB_ATOM_NODE* create_vio(HDB_INSTANCE_NAME* name, bool registered);
+  CDB_ATOM_OTERM* begin_clock_search_for_atom(CDB_ATOM_NODE* atom);
+  CDB_ATOM_OTERM* find_clock_for_atom(CDB_ATOM_NODE* atom, std::vector<CDB_ATOM_NODE*>& visited);
+  CDB_ATOM_OTERM* check_for_pll(CDB_ATOM_OTERM* clock);
+  void clock_adjust_none(CDB_ATOM_ITERM* clock);
+
+  using MAKE_IO = CDB_ATOM_NODE* (CUT_VIRTUAL_IO_UTIL_IMPL::*)(bool is_input);
+  using INVERT_ITERM = void (CUT_VIRTUAL_IO_UTIL_IMPL::*)(CDB_ATOM_ITERM* io_term, CDB_ATOM_ITERM* le_term,
+                                                          CDB_ATOM_NODE* lcell, CDB_ATOM_OTERM* le_out);
+  using CLOCK_ADJUST = void (CUT_VIRTUAL_IO_UTIL_IMPL::*)(CDB_ATOM_ITERM* clock);
   using MAKE_LCELL = CDB_ATOM_NODE* (CUT_VIRTUAL_IO_UTIL_IMPL::*)(bool registered);
   using SET_INPUT = void (CUT_VIRTUAL_IO_UTIL_IMPL::*)(CDB_ATOM_NODE* lcell);
   using SET_OUTPUT = void (CUT_VIRTUAL_IO_UTIL_IMPL::*)(CDB_ATOM_NODE* lcell, CDB_ATOM_ITERM* iterm,
                                                         CDB_ATOM_OTERM* driving_oterm);
 
+  using CLOCK_MAP = KTL_HASH<CDB_ATOM_NODE*, CDB_ATOM_OTERM*>;
+
+  MAKE_IO m_make_io = nullptr;
+  INVERT_ITERM m_invert_iterm = nullptr;
   MAKE_LCELL m_make_lcell = nullptr;
+  CLOCK_ADJUST m_clock_adjust = &CUT_VIRTUAL_IO_UTIL_IMPL::clock_adjust_none;
   SET_INPUT m_set_input = &CUT_VIRTUAL_IO_UTIL_IMPL::set_DEFAULT_input;
   SET_OUTPUT m_set_output = &CUT_VIRTUAL_IO_UTIL_IMPL::set_DEFAULT_output;
+  // Clock found for an atom by the clock search; null is "no clock". Never emptied.
+  CLOCK_MAP m_clock_cache;
+  // The clock that fed each virtual logic cell before its removal. Never emptied.
+  CLOCK_MAP m_vio_clocks;
   bool m_family_supports_virtual_pins = true;
   bool m_force_register = false;
   bool m_new_family_lcell = false;
@@ -140,4 +216,14 @@ class CUT_INTERNAL_API CUT_VIRTUAL_IO_UTIL_IMPL {
   // Names of assignment targets that name no instance of the design (patterns, or
   // names the design lacks), for one search.
   std::unique_ptr<HDB_NAME_TABLE> m_target_names;
+
+  // lcell_comb atoms feeding a virtual input cell: they leave and return with it.
+  std::vector<CDB_ATOM_NODE*> m_vio_feeders;
+  // The buffer made for each cell of m_virtual_pins, in the same order.
+  std::vector<CDB_ATOM_NODE*> m_real_ios;
+  bool m_vios_in_netlist = true;
+  // A virtual input cell with this many fan-ins keeps its fan-outs at removal.
+  std::uint32_t m_restore_fanin_count = 0;
+  bool m_can_restore = true;
+  bool m_fix_pin_names = false;
 };

@@ -46,6 +46,20 @@ class TEMP_DIR {
   std::filesystem::path m_path;
 };
 
+// Makes the directory the current one for the object's lifetime.
+class CURRENT_DIRECTORY {
+ public:
+  explicit CURRENT_DIRECTORY(std::filesystem::path const& dir) : m_previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~CURRENT_DIRECTORY() { std::filesystem::current_path(m_previous); }
+  CURRENT_DIRECTORY(CURRENT_DIRECTORY const&) = delete;
+  CURRENT_DIRECTORY& operator=(CURRENT_DIRECTORY const&) = delete;
+
+ private:
+  std::filesystem::path m_previous;
+};
+
 // The id of a process that has ended: a child that exits at once, reaped.
 inline pid_t ended_process_id() {
   pid_t const child = ::fork();

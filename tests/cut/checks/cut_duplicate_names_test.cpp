@@ -84,20 +84,9 @@ TEST(DuplicateNames, OnlyConnectedOutputTermsCount) {
             "Found more than one oterm with the name s on atom b, ID = " + std::to_string(b->get_id()));
 }
 
-class CurrentDirectory {
- public:
-  explicit CurrentDirectory(std::filesystem::path const& dir) : m_previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~CurrentDirectory() { std::filesystem::current_path(m_previous); }
-
- private:
-  std::filesystem::path m_previous;
-};
-
 TEST(DuplicateNames, TheDumpSwitchWritesTheNetlistAndItsConstraintsFirst) {
   TEMP_DIR dir;
-  CurrentDirectory const here(dir.path());
+  CURRENT_DIRECTORY const here(dir.path());
   CHIP chip;
   CDB_ATOM_NODE* a = chip.lcell("dup");
   chip.lcell("dup");
