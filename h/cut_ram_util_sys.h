@@ -224,6 +224,36 @@ class CUT_EXPORT CUT_RAM_UTIL {
   // answer false without one. The two flags are accepted for callers and not read.
   static bool ram_slice_can_convert_to_lutram(CDB_ATOM_NODE* atom, e_CUT_LUTRAM_CONVERSION_FAILURE_REASON* reason,
                                               bool, bool);
+
+  // Micro-NoC (UNOC) data of RAM blocks (cut_ram_unoc.cpp). The fixed widths of the
+  // interface, and the RAM blocks of one physical channel group.
+  static unsigned get_unoc_wdatain_width();
+  static unsigned get_unoc_waddr_width();
+  static unsigned get_unoc_group_id_width();
+  static unsigned get_unoc_raddr_width();
+  static unsigned get_unoc_graycnt_width();
+  static unsigned get_unoc_rdataout_width();
+  static unsigned get_num_of_m20k_unoc_per_phy_chnl_grp();
+  // An absent parameter and a refused write are internal errors.
+  static unsigned get_unoc_group_id(CDB_ATOM_NODE const* atom);
+  static void set_unoc_group_id(CDB_ATOM_NODE* atom, unsigned value);
+  static unsigned get_unoc_mcg_subgroup_id(CDB_ATOM_NODE const* atom);
+  static void set_unoc_mcg_subgroup_id(CDB_ATOM_NODE* atom, unsigned value);
+  static unsigned get_unoc_index_within_group(CDB_ATOM_NODE const* atom);
+  static void set_unoc_index_within_group(CDB_ATOM_NODE* atom, unsigned value);
+  // Empty for an atom without beats.
+  static KTL_BOOL_VECTOR get_unoc_beats_value(CDB_ATOM_NODE const* atom);
+  static void set_unoc_beats_value(CDB_ATOM_NODE* atom, KTL_BOOL_VECTOR beats);
+  // The NoC initiator atom driving the RAM's UNOC clock; null without one.
+  static CDB_ATOM_NODE* get_noc_initiator_atom(CDB_ATOM_NODE const* atom);
+  // The UNOC channel of the RAM block of the current device with that GID.
+  static int get_physical_unoc_channel_index(unsigned gid);
+  // How far the RAM's index within its group is from its block's channel, modulo the
+  // blocks of a channel group.
+  static unsigned get_shift_value_for_unoc(CDB_ATOM_NODE const* atom);
+  // The NoC initiator block feeding the RAM block's UNOC clock through single fan-ins;
+  // DEV_ILLEGAL_GLOBAL_ID when the trace ends (or comes back) before reaching one.
+  static unsigned get_noc_initiator_gid(unsigned gid);
 };
 
 // Slice information of LUT-RAM data outputs, kept in the dynamic atom's "slice_info"
