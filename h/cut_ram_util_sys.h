@@ -34,6 +34,32 @@ class HDB_NAMESPACE;
 
 using CUT_RAM_MODE = KTL_ENUM_FLAG<CDB_RAM_FLAG_ENUM, CDB_RAM_FLAG_COUNT>;
 
+// Why a RAM slice cannot become a LUT-RAM (CUT_RAM_UTIL::ram_slice_can_convert_to_lutram).
+// The values missing here are the suite's and are never given by the check.
+enum e_CUT_LUTRAM_CONVERSION_FAILURE_REASON : int {
+  LUTRAM_FAIL_ADDRESS_STALL_CONNECTED = 2,
+  LUTRAM_FAIL_WRITE_ENABLE_TIED_LOW = 3,
+  LUTRAM_FAIL_READ_ENABLE_TIED_LOW = 4,
+  LUTRAM_FAIL_TRUE_DUAL_OR_QUAD_PORT = 7,
+  LUTRAM_FAIL_SHAPE = 8,
+  LUTRAM_FAIL_TOO_DEEP = 9,
+  LUTRAM_FAIL_BYTE_ENABLE = 10,
+  LUTRAM_FAIL_PORT_B_OUTPUT_CLEAR_UNREGISTERED = 11,
+  LUTRAM_FAIL_PORT_B_ENABLE_CHOICE = 12,
+  LUTRAM_FAIL_MIXED_PORT_FEED_THROUGH = 13,
+  LUTRAM_FAIL_OUTPUT_CLEAR_UNREGISTERED = 14,
+  LUTRAM_FAIL_PORT_A_ENABLE_CHOICE = 15,
+  LUTRAM_FAIL_SAME_PORT_OLD_DATA = 16,
+  LUTRAM_FAIL_SAME_PORT_FLOW_THROUGH_UNREGISTERED = 17,
+  LUTRAM_FAIL_SAME_PORT_FLOW_THROUGH_CLOCK1 = 18,
+  LUTRAM_FAIL_BLOCK_TYPE_FIXED = 19,
+  LUTRAM_FAIL_INPUT_CLEAR = 20,
+  LUTRAM_FAIL_PORT_B_READ_CLOCK = 22,
+  LUTRAM_FAIL_DATA_IN_UNDRIVEN = 24,
+  LUTRAM_FAIL_ECC = 25,
+  LUTRAM_FAIL_ENABLE0_CONNECTED = 27,
+};
+
 // The enumerated parameters with a getter and a setter: (name, value type).
 #define CUT_RAM_UTIL_ENUM_PARAMETERS(X)                                   \
   X(block_type, CDB_RAM_BLOCK_TYPE_ENUM)                                  \
@@ -191,6 +217,52 @@ class CUT_EXPORT CUT_RAM_UTIL {
   static void set_slice_info(CDB_ATOM_NODE& atom, CDB_RAM_PORT_ENUM port, unsigned long index,
                              CDB_RAM_SLICE_INFO const& info);
   static unsigned long size_of_slice_info(CDB_ATOM_NODE const& atom, CDB_RAM_PORT_ENUM port);
+
+  // Whether the RAM slice may be implemented as a LUT-RAM (cut_ram_lutram_conversion.cpp).
+  // The tests run in a fixed order and the first that fails answers false, writing its
+  // reason when `reason` is not null; an intrinsic ROM and a constant address bit 5 to 7
+  // answer false without one. The two flags are accepted for callers and not read.
+  static bool ram_slice_can_convert_to_lutram(CDB_ATOM_NODE* atom, e_CUT_LUTRAM_CONVERSION_FAILURE_REASON* reason,
+                                              bool, bool);
+
+  // Micro-NoC (UNOC) data of RAM blocks (cut_ram_unoc.cpp). The fixed widths of the
+  // interface, and the RAM blocks of one physical channel group.
+  static unsigned get_unoc_wdatain_width();
+  static unsigned get_unoc_waddr_width();
+  static unsigned get_unoc_group_id_width();
+  static unsigned get_unoc_raddr_width();
+  static unsigned get_unoc_graycnt_width();
+  static unsigned get_unoc_rdataout_width();
+  static unsigned get_num_of_m20k_unoc_per_phy_chnl_grp();
+  // An absent parameter and a refused write are internal errors.
+  static unsigned get_unoc_group_id(CDB_ATOM_NODE const* atom);
+  static void set_unoc_group_id(CDB_ATOM_NODE* atom, unsigned value);
+  static unsigned get_unoc_mcg_subgroup_id(CDB_ATOM_NODE const* atom);
+  static void set_unoc_mcg_subgroup_id(CDB_ATOM_NODE* atom, unsigned value);
+  static unsigned get_unoc_index_within_group(CDB_ATOM_NODE const* atom);
+  static void set_unoc_index_within_group(CDB_ATOM_NODE* atom, unsigned value);
+  // Empty for an atom without beats.
+  static KTL_BOOL_VECTOR get_unoc_beats_value(CDB_ATOM_NODE const* atom);
+  static void set_unoc_beats_value(CDB_ATOM_NODE* atom, KTL_BOOL_VECTOR beats);
+  // The NoC initiator atom driving the RAM's UNOC clock; null without one.
+  static CDB_ATOM_NODE* get_noc_initiator_atom(CDB_ATOM_NODE const* atom);
+  // The UNOC channel of the RAM block of the current device with that GID.
+  static int get_physical_unoc_channel_index(unsigned gid);
+  // How far the RAM's index within its group is from its block's channel, modulo the
+  // blocks of a channel group.
+  static unsigned get_shift_value_for_unoc(CDB_ATOM_NODE const* atom);
+  // The NoC initiator block feeding the RAM block's UNOC clock through single fan-ins;
+  // DEV_ILLEGAL_GLOBAL_ID when the trace ends (or comes back) before reaching one.
+  static unsigned get_noc_initiator_gid(unsigned gid);
+};
+
+// Slice information of LUT-RAM data outputs, kept in the dynamic atom's "slice_info"
+// parameter at the output's index (cut_ram_slice_info.cpp).
+class CUT_EXPORT CUT_LUTRAM_UTIL {
+ public:
+  CUT_LUTRAM_UTIL() = delete;
+  static CDB_RAM_SLICE_INFO get_slice_info(CDB_ATOM_NODE const& atom, CDB_ATOM_OTERM const& oterm);
+  static void set_slice_info(CDB_ATOM_NODE& atom, CDB_ATOM_OTERM const& oterm, CDB_RAM_SLICE_INFO const& info);
 };
 
 // Whether the address-register clock of the older families' RAM port comes from a PLL

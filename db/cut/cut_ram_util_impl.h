@@ -67,4 +67,6 @@ class CUT_INTERNAL_API CUT_RAM_UTIL_IMPL {
   static CDB_RAM_PORT_ENUM get_port_from_oterm(CDB_ATOM_OTERM const* oterm);
   // 2 for a RAM, 1 for another atom with a single logical depth.
   static unsigned get_num_ram_ports(CDB_ATOM_NODE const* atom);
+  // The RAM atom's UNOC clock input.
+  static DB_INPUT_PORT_TYPE get_unoc_clk_physical_port();
 };

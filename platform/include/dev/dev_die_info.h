@@ -4,8 +4,10 @@
 // (pad, I/O site, bank, transceiver tile) and the routing elements belong to it.
 // A die's data are loaded by kind (DEV_DIE_INFO_KIND) before use.
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dev/dev_data.h"
@@ -141,9 +143,13 @@ class DYGR_ROUTE_INFO {
   unsigned get_block_icd_port_gid(unsigned gid, int port_type, std::string_view port_name) const;
   // The routing elements driving one, in order (empty for none).
   std::vector<unsigned> get_fanins(unsigned id) const;
+  // Gives a routing element other fan-ins than the die model's, for routing shapes the
+  // model does not make (tests of tracing code).
+  void set_fanins(unsigned id, std::vector<unsigned> fanins) { m_fanins_set[id] = std::move(fanins); }
 
  private:
   DYGR_PLACE_INFO const& m_place;
+  std::map<unsigned, std::vector<unsigned>> m_fanins_set;
 };
 
 class DEV_DIE_INFO {
@@ -180,6 +186,7 @@ class DYGR_DIE_INFO : public DEV_DIE_INFO {
   DYGR_PLACE_INFO const* get_place_info() const { return &m_place; }
   DYGR_ROUTE_INFO const* get_route_info() const { return &m_route; }
   DYGR_PLACE_INFO& place() { return m_place; }
+  DYGR_ROUTE_INFO& route() { return m_route; }
 
  private:
   DYGR_PLACE_INFO m_place;

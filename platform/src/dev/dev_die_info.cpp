@@ -95,6 +95,7 @@ unsigned DYGR_ROUTE_INFO::get_block_icd_port_gid(unsigned gid, int port_type, st
 }
 
 std::vector<unsigned> DYGR_ROUTE_INFO::get_fanins(unsigned id) const {
+  if (auto const set = m_fanins_set.find(id); set != m_fanins_set.end()) return set->second;
   unsigned const gid = get_blc_place_block_gid(id);
   if (id % WIRES_PER_BLOCK != UNOC_CLOCK_WIRE || m_place.get_element_enum(gid) != DEV_ELEMENT_MEDIUM_EAB) return {};
   DEV_LOCATION const& at = m_place.get_block(gid)->get_location();
