@@ -14,6 +14,7 @@
 #include "dev/dev_enums.h"
 #include "dsym/dsym_enums.h"
 #include "ksym_sys.h"
+#include "ktl_hash_lite_sys.h"
 
 class CDB_ATOM_ITERM;
 class CDB_ATOM_NETLIST;
@@ -342,6 +343,22 @@ class CUT_EXPORT CUT_ATOM_IO {
   // null or repeat.
   static void collect_all_inames_for_io_assignments_reading(CDB_ATOM_NODE* pin, std::vector<HDB_INSTANCE_NAME*>* names,
                                                             bool via_ibuf, bool via_obuf, bool via_pd);
+
+  // Atoms around a transfer between the periphery and the core, for CPA compensation.
+  // The periphery collectors append in the order found, with no duplicate check: the
+  // lane, the tile controllers of the PLLs its PLL's reference clock cascades to, and
+  // the lanes that the tile controllers among all of out's atoms feed (always true);
+  // the SERDES channels fed through load-enable sources by the channel's PLL. A
+  // periphery structure they do not expect is an internal error.
+  static bool add_periphery_lane_tc_atoms_for_cpa_analysis(CDB_ATOM_NODE* lane, std::vector<CDB_ATOM_NODE*>* out);
+  static void add_periphery_serdes_atoms_for_cpa_analysis(CDB_ATOM_NODE const* serdes,
+                                                          std::vector<CDB_ATOM_NODE*>* out);
+  // Inserts the registers and LUT-RAMs that the periphery atoms drive and that drive
+  // them, looking through logic cells. A DSP or RAM block met is inserted too, with an
+  // error posted unless "a2t_allow_ram_dsp_in_cpa_compensation" is on; false when one
+  // was posted.
+  static bool add_core_atoms_for_cpa_analysis(std::vector<CDB_ATOM_NODE*> const& periphery,
+                                              KTL_HASH_SET_LITE<CDB_ATOM_NODE*>* core);
 
  protected:
   MEM_SEGMENT* m_segment;
