@@ -278,20 +278,23 @@ class CUT_EXPORT CUT_ATOM_IO {
                                              std::vector<CDB_ATOM_NODE*>* created);
   // Adds the missing partner of an output pad that a pseudo-differential atom drives
   // through an output buffer: a complement pad and buffer on its free output.
-  CDB_ATOM_NODE* legalize_splitter_missing_complement_pad(MEM_SEGMENT* segment, CDB_ATOM_NODE* pad, bool pad_is_negative,
-                                                          std::vector<CDB_ATOM_NODE*>* created);
+  CDB_ATOM_NODE* legalize_splitter_missing_complement_pad(MEM_SEGMENT* segment, CDB_ATOM_NODE* pad,
+                                                          bool pad_is_negative, std::vector<CDB_ATOM_NODE*>* created);
   // The pad on the other side of the pad's buffer; neg tells whether the given pad is
   // on the buffer's negative side.
   static CDB_ATOM_NODE* get_complement_pad_atom_if_exists(CDB_ATOM_NODE const* pad, bool* neg);
   // The output buffer driving the complement of a pad (or of the pad an output buffer drives).
   static CDB_ATOM_NODE* get_output_buffer_from_complement_io(CDB_ATOM_NODE const* atom);
+  // Whether a differential pin or pad is the positive one: by its flag, else by the
+  // side of its buffer (or, for an output, of its pseudo-differential atom) it is on.
   bool is_differential_pos_pad(CDB_ATOM_NODE* atom);
   // False only when both output enables come from one atom with different inversions.
   bool check_oe_to_have_same_inversion(CDB_ATOM_NODE const* obuf, CDB_ATOM_NODE const* comp_obuf) const;
   // The pseudo-differential form of create_lvds_complement_atom: complement pad,
   // complement buffer and the pseudo-differential atom driving both buffers.
   CDB_ATOM_NODE* create_and_connect_pseudo_diff_atom_and_buffer(MEM_SEGMENT* segment, HDB_INSTANCE_NAME* comp_name,
-                                                                CDB_ATOM_NODE* pad, std::vector<CDB_ATOM_NODE*>* created);
+                                                                CDB_ATOM_NODE* pad,
+                                                                std::vector<CDB_ATOM_NODE*>* created);
 
  protected:
   MEM_SEGMENT* m_segment;

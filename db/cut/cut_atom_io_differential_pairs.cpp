@@ -42,8 +42,10 @@ constexpr DB_INPUT_PORT_TYPE PIN_DIFF_IN = DB_IPORT_PIN_DIFF_IN;
 constexpr DB_OUTPUT_PORT_TYPE PIN_COMB_OUT = DB_COMB_OUT;
 constexpr DB_OUTPUT_PORT_TYPE PIN_REG_OUT = DB_REG_OUT;
 
-constexpr std::uint32_t COMPLEMENT_NAME_FLAGS = HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED | HDB_INSTANCE_NAME_FLAG_COMPLEMENT_PIN;
-constexpr std::uint32_t ENTERED_OR_DISCOVERED = HDB_INSTANCE_NAME_FLAG_USER_ENTERED | HDB_INSTANCE_NAME_FLAG_CMP_DISCOVERED;
+constexpr std::uint32_t COMPLEMENT_NAME_FLAGS =
+    HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED | HDB_INSTANCE_NAME_FLAG_COMPLEMENT_PIN;
+constexpr std::uint32_t ENTERED_OR_DISCOVERED =
+    HDB_INSTANCE_NAME_FLAG_USER_ENTERED | HDB_INSTANCE_NAME_FLAG_CMP_DISCOVERED;
 constexpr char const* COMPLEMENT_SUFFIX = "(n)";
 
 bool is_input_side(CDB_ATOM_NODE const* atom) { return atom->is_input() || atom->is_bidir(); }
@@ -132,7 +134,9 @@ HDB_INSTANCE_NAME* complement_obuf_name(CDB_ATOM_NODE const* obuf) {
   std::string const unit = std::string(pin_name->get_unit_name()) + COMPLEMENT_SUFFIX;
   HDB_INSTANCE_NAME* parent = parent_beside(pin_name);
   if (!(NULL != parent)) KINTERNAL_ERROR("NULL != parent");
-  if (parent->find_in_children(unit)) return HDB_INSTANCE_NAME::create_unique_synthesized_name(pin_name, COMPLEMENT_SUFFIX);
+  if (parent->find_in_children(unit)) {
+    return HDB_INSTANCE_NAME::create_unique_synthesized_name(pin_name, COMPLEMENT_SUFFIX);
+  }
   HDB_NAME_MGR const* mgr = hdb_get_current_name_mgr();
   if (!(NULL != mgr)) KINTERNAL_ERROR("NULL != mgr");
   HDB_NAMESPACE const* cap = mgr->get_cap();
@@ -152,8 +156,9 @@ HDB_INSTANCE_NAME* negative_pin_name(CDB_ATOM_NODE const* pad, HDB_INSTANCE_NAME
   if (!existing) {
     HDB_NAMESPACE const* ns = pin_name->get_table()->get_namespace();
     if (!(ns != nullptr)) KINTERNAL_ERROR("m_namespace != nullptr");
-    HDB_INSTANCE_NAME* made = HDB_INSTANCE_NAME::create_name(parent, candidate, HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED,
-                                                             HDB_NAME_SCOPE_ORDINARY, ns->get_source_components(), false);
+    HDB_INSTANCE_NAME* made =
+        HDB_INSTANCE_NAME::create_name(parent, candidate, HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED,
+                                       HDB_NAME_SCOPE_ORDINARY, ns->get_source_components(), false);
     if (!(made != NULL)) KINTERNAL_ERROR("lvds_complement_io_name != NULL");
     return made;
   }
@@ -166,8 +171,12 @@ HDB_INSTANCE_NAME* negative_pin_name(CDB_ATOM_NODE const* pad, HDB_INSTANCE_NAME
 }
 
 // The link ports of a positive and a negative output buffer, when the catalogue names them.
-std::optional<DB_OUTPUT_PORT_TYPE> posbuf_out_port() { return dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>("DB_OPORT_POSBUF_OUT"); }
-std::optional<DB_INPUT_PORT_TYPE> negbuf_in_port() { return dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_NEGBUF_IN"); }
+std::optional<DB_OUTPUT_PORT_TYPE> posbuf_out_port() {
+  return dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>("DB_OPORT_POSBUF_OUT");
+}
+std::optional<DB_INPUT_PORT_TYPE> negbuf_in_port() {
+  return dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_NEGBUF_IN");
+}
 
 bool separate_pad_atoms(DEV_FAMILY_ENUM family) {
   return DEV_FAMILY_MANAGER::test_trait_of(family, DEV_FAMILY_TRAIT_HAS_IO_PAD_ATOMS);
@@ -303,10 +312,11 @@ void CUT_ATOM_IO::connect_lvds_complement_pin_to_output_buffer(MEM_SEGMENT*, CDB
   DB_OUTPUT_PORT_TYPE const side = complement_is_negative ? NEG_OUT : POS_OUT;
   CDB_ATOM_OTERM* oterm = obuf->get_output_term_by_type(side);
   if (!oterm) {
-    HDB_INSTANCE_NAME* obuf_oterm_name =
-        complement_is_negative
-            ? HDB_INSTANCE_NAME::create_synthesized_name(obuf->get_instance_name(), COMPLEMENT_SUFFIX, true, true, nullptr)
-            : obuf->get_instance_name();
+    HDB_INSTANCE_NAME* obuf_oterm_name = obuf->get_instance_name();
+    if (complement_is_negative) {
+      obuf_oterm_name =
+          HDB_INSTANCE_NAME::create_synthesized_name(obuf_oterm_name, COMPLEMENT_SUFFIX, true, true, nullptr);
+    }
     if (!(NULL != obuf_oterm_name)) KINTERNAL_ERROR("NULL != obuf_oterm_name");
     oterm = named_output(obuf, side, obuf_oterm_name);
   }
@@ -475,6 +485,7 @@ bool CUT_ATOM_IO::check_oe_to_have_same_inversion(CDB_ATOM_NODE const* obuf, CDB
 // TEMPORARY: stands in for the pseudo-differential conversion, which is built on
 // another branch; remove this definition when that branch is merged.
 CDB_ATOM_NODE* CUT_ATOM_IO::create_and_connect_pseudo_diff_atom_and_buffer(MEM_SEGMENT*, HDB_INSTANCE_NAME*,
-                                                                         CDB_ATOM_NODE*, std::vector<CDB_ATOM_NODE*>*) {
+                                                                           CDB_ATOM_NODE*,
+                                                                           std::vector<CDB_ATOM_NODE*>*) {
   KINTERNAL_ERROR("not built");
 }

@@ -20,7 +20,8 @@ namespace {
 using namespace base_fixture;
 using ATOMS = std::vector<CDB_ATOM_NODE*>;
 
-constexpr std::uint32_t COMPLEMENT_FLAGS = HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED | HDB_INSTANCE_NAME_FLAG_COMPLEMENT_PIN;
+constexpr std::uint32_t COMPLEMENT_FLAGS =
+    HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED | HDB_INSTANCE_NAME_FLAG_COMPLEMENT_PIN;
 
 CDB_ATOM_NODE* source_of(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
   CDB_ATOM_ITERM const* iterm = atom->get_input_term_by_type(port);
@@ -210,9 +211,8 @@ TEST(CutAtomIoDifferentialPairs, NoComplementWhenTheUserTookItsName) {
   design.name("rx(n)")->set_flags(HDB_INSTANCE_NAME_FLAG_USER_ENTERED);
   design.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "rx(n)");
   ATOMS created;
-  std::string const out = stdout_of([&] {
-    EXPECT_EQ(design.io().create_lvds_complement_atom(nullptr, rx.pad, true, &created), nullptr);
-  });
+  std::string const out =
+      stdout_of([&] { EXPECT_EQ(design.io().create_lvds_complement_atom(nullptr, rx.pad, true, &created), nullptr); });
   EXPECT_TRUE(created.empty());
   EXPECT_EQ(occurrences(out, "Error (21164)"), 1) << out;
   EXPECT_EQ(source_of(rx.ibuf, DB_NDATA), nullptr);
@@ -228,8 +228,8 @@ TEST(CutAtomIoDifferentialPairs, ComplementOutputBufferSharesTheOutputEnable) {
     bool tied;
     bool inverted;
   };
-  for (CASE const& c : {CASE{"tied to VCC", true, false}, CASE{"tied to GND", true, true},
-                        CASE{"driven", false, false}, CASE{"driven inverted", false, true}}) {
+  for (CASE const& c : {CASE{"tied to VCC", true, false}, CASE{"tied to GND", true, true}, CASE{"driven", false, false},
+                        CASE{"driven inverted", false, true}}) {
     SCOPED_TRACE(c.what);
     DESIGN design;
     PIN tx = design.pin("tx", CDB_ATOM_BITS_OUTPUT);
