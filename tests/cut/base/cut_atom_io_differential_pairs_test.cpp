@@ -6,10 +6,9 @@
 
 #include "base_fixture.h"
 #include "cga/cga_interface.h"
+#include "current_device.h"
 #include "cut_atom_io_sys.h"
 #include "dev/dev_pad.h"
-#include "dev/dev_part_manager.h"
-#include "dmgr/dmgr_utility.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_namespace.h"
 #include "hdb/hdb_option.h"
@@ -361,11 +360,6 @@ TEST(CutAtomIoDifferentialPairs, ConnectionsSkipAMissingBuffer) {
 // Pins at a pad of a Wyvrel device with a differential standard.
 class DIFFERENTIAL_PINS : public testing::Test {
  protected:
-  DIFFERENTIAL_PINS() {
-    EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string("WYV-A5-F484-C6")));
-  }
-  ~DIFFERENTIAL_PINS() override { DMGR_UTILITY::destroy_device(); }
-
   void place(CDB_ATOM_NODE* pad, bool differential) {
     pad->set_location(1, 5);
     for (DEV_IO_STANDARD_DESC const* desc : CUT_ATOM_IO::get_pad_from_io_node(pad)->get_io_standard_descs()) {
@@ -377,6 +371,7 @@ class DIFFERENTIAL_PINS : public testing::Test {
     ADD_FAILURE() << "no standard";
   }
 
+  CURRENT_DEVICE device;
   DESIGN design;
 };
 
