@@ -151,16 +151,7 @@ class CUT_EXPORT CUT_ATOM_IO {
   // the buffer hangs on its negative output.
   static CDB_ATOM_NODE* get_pseudo_diff_output_from_obuf(CDB_ATOM_NODE const* obuf, bool* neg = nullptr);
 
-  // Complement atoms of a differential pin. The new pad or buffer joins the netlist of
-  // the one it complements; its terminals are made but not connected, except the
-  // buffer's output enable, copied from the given buffer's.
-  static void copy_assignments_to_complement_pin(HDB_INSTANCE_NAME* original_name, HDB_INSTANCE_NAME* new_name);
-  CDB_ATOM_NODE* create_complement_pad(CDB_ATOM_NODE* pad, MEM_SEGMENT* segment, HDB_INSTANCE_NAME* name,
-                                       bool new_is_positive);
-  // Without a name the buffer is named beside the given buffer's pin name, with "(n)".
-  CDB_ATOM_NODE* create_complement_obuf(CDB_ATOM_NODE* obuf, MEM_SEGMENT* segment, HDB_INSTANCE_NAME* name);
-  // The positive buffer's link output drives the negative one's link input, where both have them.
-  static void connect_pos_and_neg_buf(CDB_ATOM_NODE* pos_obuf, CDB_ATOM_NODE* neg_obuf);
+  // Devices of the later generation (those with a micro-NoC) link their output buffers.
   static bool is_device_ke_phase2();
 
   // Pseudo-differential outputs: one atom takes the core signal and drives two
@@ -359,6 +350,53 @@ class CUT_EXPORT CUT_ATOM_IO {
   // was posted.
   static bool add_core_atoms_for_cpa_analysis(std::vector<CDB_ATOM_NODE*> const& periphery,
                                               KTL_HASH_SET_LITE<CDB_ATOM_NODE*>* core);
+  // Differential pairs. Each atom of a pair carries its side's flag and names the
+  // other as its complement. Atoms made here are appended to `created` (when given)
+  // in creation order.
+  void define_differential_pair(CDB_ATOM_NODE* pos_io_atom, CDB_ATOM_NODE* neg_io_atom);
+  // Every assignment made to the existing pin name is made to the new name as well.
+  static void copy_assignments_to_complement_pin(HDB_INSTANCE_NAME* original_name, HDB_INSTANCE_NAME* new_name);
+  // The name of the pad's missing complement: "<pin>(n)" beside the pad for a
+  // positive pad, a name synthesized from the pad's for a negative one. Null, after
+  // an error message, when the user's assignments already use that name.
+  static HDB_INSTANCE_NAME* create_complement_pad_instance_name(CDB_ATOM_NODE const* pad, bool pad_is_negative);
+  // The complement pad (or older-layout pin) of the pad's direction, paired with the
+  // pad and given the pin's assignments; its terms are not connected yet.
+  CDB_ATOM_NODE* create_complement_pad(CDB_ATOM_NODE* pad, MEM_SEGMENT* segment, HDB_INSTANCE_NAME* name,
+                                       bool new_is_positive);
+  // A single-ended output buffer beside the given one, sharing its output enable; its
+  // data input is left unconnected. Without a name it is "<pin>(n)" or a synthesized one.
+  CDB_ATOM_NODE* create_complement_obuf(CDB_ATOM_NODE* obuf, MEM_SEGMENT* segment, HDB_INSTANCE_NAME* name);
+  // Wire the complement pad to the pad's output buffer (its output of the
+  // complement's side) or to its input buffer (its input of that side); nothing
+  // happens when the pad has no such buffer.
+  void connect_lvds_complement_pin_to_output_buffer(MEM_SEGMENT* segment, CDB_ATOM_NODE* pad, CDB_ATOM_NODE* complement,
+                                                    bool complement_is_negative);
+  void connect_lvds_complement_pin_to_input_buffer(MEM_SEGMENT* segment, CDB_ATOM_NODE* pad, CDB_ATOM_NODE* complement,
+                                                   bool complement_is_negative);
+  void connect_lvds_complement_pin_to_io_buffer(MEM_SEGMENT* segment, CDB_ATOM_NODE* pad, CDB_ATOM_NODE* complement,
+                                                bool input_side, bool complement_is_negative);
+  // Links a positive output buffer to its negative partner where both have the link ports.
+  static void connect_pos_and_neg_buf(CDB_ATOM_NODE* pos_obuf, CDB_ATOM_NODE* neg_obuf);
+  // Builds the missing complement of a flagged pin: a plain complement pad wired to
+  // the pin's buffers, or for an output the pseudo-differential configuration unless
+  // `plain_only`. Null when no name could be made.
+  CDB_ATOM_NODE* create_lvds_complement_atom(MEM_SEGMENT* segment, CDB_ATOM_NODE* lvds_io_atom, bool plain_only,
+                                             std::vector<CDB_ATOM_NODE*>* created);
+  // Adds the missing partner of an output pad that a pseudo-differential atom drives
+  // through an output buffer: a complement pad and buffer on its free output.
+  CDB_ATOM_NODE* legalize_splitter_missing_complement_pad(MEM_SEGMENT* segment, CDB_ATOM_NODE* pad,
+                                                          bool pad_is_negative, std::vector<CDB_ATOM_NODE*>* created);
+  // The pad on the other side of the pad's buffer; neg tells whether the given pad is
+  // on the buffer's negative side.
+  static CDB_ATOM_NODE* get_complement_pad_atom_if_exists(CDB_ATOM_NODE const* pad, bool* neg);
+  // The output buffer driving the complement of a pad (or of the pad an output buffer drives).
+  static CDB_ATOM_NODE* get_output_buffer_from_complement_io(CDB_ATOM_NODE const* atom);
+  // Whether a differential pin or pad is the positive one: by its flag, else by the
+  // side of its buffer (or, for an output, of its pseudo-differential atom) it is on.
+  bool is_differential_pos_pad(CDB_ATOM_NODE* atom);
+  // False only when both output enables come from one atom with different inversions.
+  bool check_oe_to_have_same_inversion(CDB_ATOM_NODE const* obuf, CDB_ATOM_NODE const* comp_obuf) const;
 
  protected:
   MEM_SEGMENT* m_segment;
