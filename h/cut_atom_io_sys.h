@@ -243,6 +243,38 @@ class CUT_EXPORT CUT_ATOM_IO {
   static void collect_all_inames_for_io_assignments_reading(CDB_ATOM_NODE* pin, std::vector<HDB_INSTANCE_NAME*>* names,
                                                             bool via_ibuf, bool via_obuf, bool via_pd);
 
+  // Transceiver, UIB, HPS and in-package pads; the device's I/O tiles
+  // (cut_atom_io_special_pads.cpp).
+  enum TILE : int { TILE_IO96B_REVB0 = 0, TILE_IO96B = 1, TILE_IO96A = 2, TILE_NONE = 3, TILE_HVIO = 4 };
+  // The PMA buffer of a transceiver pad's output or input buffer; null without one.
+  static CDB_ATOM_NODE* get_hssi_tx_pma_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_hssi_rx_pma_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  // The same, neg set only when a PMA is found; the pad form tries RX first.
+  static CDB_ATOM_NODE* get_pma_from_transceiver_tx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_pma_from_transceiver_rx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_pma_from_transceiver_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  // The clock divider and PLL behind a transceiver pad; a missing link is an internal
+  // error, and a receive pad has no clock divider. The pad forms choose by direction.
+  static CDB_ATOM_NODE* get_clock_divider_from_transceiver_tx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_clock_divider_from_transceiver_rx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_clock_divider_from_transceiver_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_pll_from_transceiver_tx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_pll_from_transceiver_rx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_pll_from_transceiver_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  // The PLL an input pad feeds, directly or through one clock atom; null otherwise.
+  static CDB_ATOM_NODE* get_pll_from_input_pad(CDB_ATOM_NODE const* pad);
+  static bool is_uib_pad(CDB_ATOM_NODE const* pad);
+  static bool is_hps_pin(CDB_ATOM_NODE const* pin);
+  // Whether the buffer of a pad, a buffer, a pseudo-differential output atom or a
+  // boundary port stays inside the package.
+  static bool is_inpackage_pad(CDB_ATOM_NODE const* atom);
+  // 0: not a transceiver pin (or the check is off); 1: its complement is present or
+  // its port name does not tell; 2: its complement is missing.
+  static int is_hssi_pin_no_comp(CDB_ATOM_NODE const* pad);
+  static bool device_has_tile(TILE tile);
+  static bool device_has_dqs_in_buffer_reduction();
+  static bool is_device_ke_phase2();
+
  protected:
   MEM_SEGMENT* m_segment;
   DEV_FAMILY_ENUM m_family;
