@@ -275,6 +275,33 @@ class CUT_EXPORT CUT_ATOM_IO {
   static bool device_has_dqs_in_buffer_reduction();
   static bool is_device_ke_phase2();
 
+  // Termination settings by their names (cut_atom_io_oct.cpp); an invalid setting
+  // answers false, 0 or -1.
+  static bool is_differential_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_25_ohm_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_50_ohm_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_gxb_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_hssi_only_oct_impedance(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_calibrated_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_parallel_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_series_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  // The calibrated or non-calibrated series twin of a series setting.
+  static DEV_OCT_IMPEDANCE_MATCHING_ENUM translate_to_calibrated_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static DEV_OCT_IMPEDANCE_MATCHING_ENUM translate_to_non_calibrated_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  // The I/O-standard descriptor flag that allows the setting; -1 for none.
+  static int translate_dev_oct_to_dev_io_std_desc_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  // The resistance of a series or parallel setting, as text and as a number.
+  static void get_oct_value_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct, std::string* value);
+  static int get_oct_value(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  // The drive current a pure dynamic output buffer keeps in its termination.
+  static DEV_CURRENT_STRENGTH_ENUM get_current_strength_oct(CDB_ATOM_NODE const* atom);
+  static void set_current_strength_oct(CDB_ATOM_NODE* atom, DEV_CURRENT_STRENGTH_ENUM current);
+  // The RZQ pin a buffer calibrates from (0, 1, or -1 for none), and a pin's RZQ cycle.
+  static int get_rzq_id(CDB_ATOM_NODE const* atom);
+  static void set_rzq_id(CDB_ATOM_NODE* atom, ENUM_VALUE_SYMBOL value);
+  static int get_rzq_cycle(CDB_ATOM_NODE const* atom, int index, std::string const& group);
+  static void set_rzq_cycle(CDB_ATOM_NODE* atom, int index, std::string const& group, std::string const& cycle);
+
  protected:
   MEM_SEGMENT* m_segment;
   DEV_FAMILY_ENUM m_family;
@@ -290,3 +317,5 @@ using CUT_ATOM_IO_FACTORY_FN = CUT_ATOM_IO* (*)(MEM_SEGMENT*, DEV_FAMILY_ENUM, b
 // The factory of a family's I/O utility, and the factory itself.
 CUT_EXPORT CUT_ATOM_IO_FACTORY_FN cut_get_atom_io_factory_fn(DEV_FAMILY_ENUM family);
 CUT_EXPORT CUT_ATOM_IO* cut_create_atom_pellor_io(MEM_SEGMENT* segment, DEV_FAMILY_ENUM family, bool);
+// The termination setting of a transceiver termination selection (0 to 4).
+CUT_EXPORT DEV_OCT_IMPEDANCE_MATCHING_ENUM to_DEV_OCT_IMPEDANCE_MATCHING_ENUM(int term_sel);

@@ -87,7 +87,7 @@ TEST_F(LEGALITY, CompletePinsBuildNoTableAndTheSwitchTurnsTheCheckOff) {
 
 TEST_F(LEGALITY, MissingSettingsOfAnOutputPinWhoseStandardAllowsTerminationAndTwoSlewRates) {
   DEV_IO_STANDARD_DESC* desc = default_desc(DEV_IO_STANDARD_LVCMOS18);
-  desc->set_bool_data(DEV_IO_STANDARD_DESC_BOOL_TERMINATION_OPTION_38, true);
+  desc->set_bool_data(DEV_IO_STANDARD_DESC_BOOL_OCT_SERIES_34_OHM, true);
   desc->set_2d_int_data(DEV_IO_STANDARD_DESC_2D_INT_SLEW_RATES, {{0, 1}});
   pin("pin", CDB_ATOM_BITS_OUTPUT);
   set(ACF_VARIABLE_IO_STANDARD, "1.8 V", "pin");
@@ -109,7 +109,7 @@ TEST_F(LEGALITY, MissingSettingsOfAnOutputPinWhoseStandardAllowsTerminationAndTw
 
 TEST_F(LEGALITY, DefaultDescriptorsFollowTheCurrentDevice) {
   DEV_IO_STANDARD_DESC* desc = default_desc(DEV_IO_STANDARD_LVCMOS18);
-  desc->set_bool_data(DEV_IO_STANDARD_DESC_BOOL_TERMINATION_OPTION_38, true);
+  desc->set_bool_data(DEV_IO_STANDARD_DESC_BOOL_OCT_SERIES_34_OHM, true);
   pin("pin", CDB_ATOM_BITS_OUTPUT);
   set(ACF_VARIABLE_IO_STANDARD, "1.8 V", "pin");
   set(ACF_VARIABLE_SLEW_RATE, "1", "pin");
