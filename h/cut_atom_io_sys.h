@@ -151,9 +151,6 @@ class CUT_EXPORT CUT_ATOM_IO {
   // the buffer hangs on its negative output.
   static CDB_ATOM_NODE* get_pseudo_diff_output_from_obuf(CDB_ATOM_NODE const* obuf, bool* neg = nullptr);
 
-  // Devices of the later generation (those with a micro-NoC) link their output buffers.
-  static bool is_device_ke_phase2();
-
   // Pseudo-differential outputs: one atom takes the core signal and drives two
   // single-ended output buffers, one per pad, with both polarities, and hands both the
   // output enable and the termination control. Full form: the atom drives both
@@ -397,6 +394,64 @@ class CUT_EXPORT CUT_ATOM_IO {
   bool is_differential_pos_pad(CDB_ATOM_NODE* atom);
   // False only when both output enables come from one atom with different inversions.
   bool check_oe_to_have_same_inversion(CDB_ATOM_NODE const* obuf, CDB_ATOM_NODE const* comp_obuf) const;
+  // Transceiver, UIB, HPS and in-package pads; the device's I/O tiles
+  // (cut_atom_io_special_pads.cpp).
+  enum TILE : int { TILE_IO96B_REVB0 = 0, TILE_IO96B = 1, TILE_IO96A = 2, TILE_NONE = 3, TILE_HVIO = 4 };
+  // The PMA buffer of a transceiver pad's output or input buffer; null without one.
+  static CDB_ATOM_NODE* get_hssi_tx_pma_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_hssi_rx_pma_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  // The same, neg set only when a PMA is found; the pad form tries RX first.
+  static CDB_ATOM_NODE* get_pma_from_transceiver_tx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_pma_from_transceiver_rx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_pma_from_transceiver_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  // The clock divider and PLL behind a transceiver pad; a missing link is an internal
+  // error, and a receive pad has no clock divider. The pad forms choose by direction.
+  static CDB_ATOM_NODE* get_clock_divider_from_transceiver_tx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_clock_divider_from_transceiver_rx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_clock_divider_from_transceiver_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_pll_from_transceiver_tx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_pll_from_transceiver_rx_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  static CDB_ATOM_NODE* get_pll_from_transceiver_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
+  // The PLL an input pad feeds, directly or through one clock atom; null otherwise.
+  static CDB_ATOM_NODE* get_pll_from_input_pad(CDB_ATOM_NODE const* pad);
+  static bool is_uib_pad(CDB_ATOM_NODE const* pad);
+  static bool is_hps_pin(CDB_ATOM_NODE const* pin);
+  // Whether the buffer of a pad, a buffer, a pseudo-differential output atom or a
+  // boundary port stays inside the package.
+  static bool is_inpackage_pad(CDB_ATOM_NODE const* atom);
+  // 0: not a transceiver pin (or the check is off); 1: its complement is present or
+  // its port name does not tell; 2: its complement is missing.
+  static int is_hssi_pin_no_comp(CDB_ATOM_NODE const* pad);
+  static bool device_has_tile(TILE tile);
+  static bool device_has_dqs_in_buffer_reduction();
+  static bool is_device_ke_phase2();
+
+  // Termination settings by their names (cut_atom_io_oct.cpp); an invalid setting
+  // answers false, 0 or -1.
+  static bool is_differential_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_25_ohm_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_50_ohm_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_gxb_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_hssi_only_oct_impedance(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_calibrated_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_parallel_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static bool is_series_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  // The calibrated or non-calibrated series twin of a series setting.
+  static DEV_OCT_IMPEDANCE_MATCHING_ENUM translate_to_calibrated_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  static DEV_OCT_IMPEDANCE_MATCHING_ENUM translate_to_non_calibrated_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  // The I/O-standard descriptor flag that allows the setting; -1 for none.
+  static int translate_dev_oct_to_dev_io_std_desc_oct(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  // The resistance of a series or parallel setting, as text and as a number.
+  static void get_oct_value_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct, std::string* value);
+  static int get_oct_value(DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  // The drive current a pure dynamic output buffer keeps in its termination.
+  static DEV_CURRENT_STRENGTH_ENUM get_current_strength_oct(CDB_ATOM_NODE const* atom);
+  static void set_current_strength_oct(CDB_ATOM_NODE* atom, DEV_CURRENT_STRENGTH_ENUM current);
+  // The RZQ pin a buffer calibrates from (0, 1, or -1 for none), and a pin's RZQ cycle.
+  static int get_rzq_id(CDB_ATOM_NODE const* atom);
+  static void set_rzq_id(CDB_ATOM_NODE* atom, ENUM_VALUE_SYMBOL value);
+  static int get_rzq_cycle(CDB_ATOM_NODE const* atom, int index, std::string const& group);
+  static void set_rzq_cycle(CDB_ATOM_NODE* atom, int index, std::string const& group, std::string const& cycle);
 
  protected:
   MEM_SEGMENT* m_segment;
@@ -413,3 +468,5 @@ using CUT_ATOM_IO_FACTORY_FN = CUT_ATOM_IO* (*)(MEM_SEGMENT*, DEV_FAMILY_ENUM, b
 // The factory of a family's I/O utility, and the factory itself.
 CUT_EXPORT CUT_ATOM_IO_FACTORY_FN cut_get_atom_io_factory_fn(DEV_FAMILY_ENUM family);
 CUT_EXPORT CUT_ATOM_IO* cut_create_atom_pellor_io(MEM_SEGMENT* segment, DEV_FAMILY_ENUM family, bool);
+// The termination setting of a transceiver termination selection (0 to 4).
+CUT_EXPORT DEV_OCT_IMPEDANCE_MATCHING_ENUM to_DEV_OCT_IMPEDANCE_MATCHING_ENUM(int term_sel);

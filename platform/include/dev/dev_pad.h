@@ -2,6 +2,7 @@
 // Pads of a device's die, the package pins of its part, and what a pad can do with
 // each I/O standard. Made with the device (DEV_DEVICE); read-only afterwards.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dev/dev_data.h"
@@ -12,9 +13,13 @@ class DEV_IO_STANDARD_DESC : public DEV_DATA {
  public:
   explicit DEV_IO_STANDARD_DESC(DEV_IO_STANDARD_ENUM standard) : m_standard(standard) {}
   DEV_IO_STANDARD_ENUM get_io_standard_enum() const { return m_standard; }
+  // The drive strengths the standard allows at the pad; empty when it takes none.
+  std::vector<DEV_CURRENT_STRENGTH_ENUM> const& get_current_set() const { return m_current_set; }
+  void set_current_set(std::vector<DEV_CURRENT_STRENGTH_ENUM> strengths) { m_current_set = std::move(strengths); }
 
  private:
   DEV_IO_STANDARD_ENUM m_standard;
+  std::vector<DEV_CURRENT_STRENGTH_ENUM> m_current_set;
 };
 
 // A pad: DEV_PAD_* items (name, bank, global id, package pin of the part ...).

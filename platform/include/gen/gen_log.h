@@ -18,4 +18,7 @@ void gen_clear_logged_cookies();
 // The settings file of the revision being compiled ("<dir>/<revision>.ksf"), which
 // assignment-editor locations of messages name; empty until a revision is set.
 FIO_PATH gen_get_ase_filename();
+// The pin-planner file of that revision ("<dir>/<revision>.ppl"), which pin
+// locations of messages name; empty until a revision is set.
+FIO_PATH gen_get_ppl_filename();
 void gen_set_current_revision(std::string const& directory, std::string const& revision);

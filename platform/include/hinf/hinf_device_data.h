@@ -2,6 +2,7 @@
 // Transceiver data of a device: which element kinds need calibration and which lie
 // in transceiver tiles.
 #include <set>
+#include <vector>
 
 #include "dev/dev_enums.h"
 
@@ -14,9 +15,12 @@ class HINF_DEVICE_DATA {
   // transceiver channels and banks.
   void get_elements_requiring_calibration(std::set<DEV_ELEMENT_ENUM>& elements) const;
   bool has_transceivers() const { return !m_calibrated.empty(); }
+  // The element kinds of the device that lie in transceiver tiles, ascending.
+  std::vector<DEV_ELEMENT_ENUM> const& get_transceiver_elements() const { return m_transceiver; }
 
  private:
   std::set<DEV_ELEMENT_ENUM> m_calibrated;
+  std::vector<DEV_ELEMENT_ENUM> m_transceiver;
 };
 
 // Null without a current device. `with_tiles` asks for the tile data too, which

@@ -25,6 +25,12 @@ constexpr int ktl_ascii_compare_ignoring_case(std::string_view a, std::string_vi
 constexpr bool ktl_ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && ktl_ascii_compare_ignoring_case(a, b) == 0;
 }
+// Whether part occurs in text, ignoring case; the empty part occurs in every text.
+constexpr bool ktl_ascii_contains_ignoring_case(std::string_view text, std::string_view part) {
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
+    if (ktl_ascii_equal_ignoring_case(text.substr(at, part.size()), part)) return true;
+  return false;
+}
 
 // Hash and equality for unordered containers keyed ignoring case; both take any
 // text, so a lookup by a view makes no string.

@@ -43,6 +43,12 @@ FIO_PATH gen_get_ase_filename() {
   return state().ase_file;
 }
 
+FIO_PATH gen_get_ppl_filename() {
+  FIO_PATH path = gen_get_ase_filename();
+  if (!path.get_base_name().empty()) path.set_extension("ppl");
+  return path;
+}
+
 void gen_set_current_revision(std::string const& directory, std::string const& revision) {
   FIO_PATH path;
   path.change_directory(directory);

@@ -9,6 +9,8 @@ constexpr DEV_ELEMENT_ENUM CALIBRATED_ELEMENTS[] = {DEV_ELEMENT_HSSI_CHANNEL, DE
 HINF_DEVICE_DATA::HINF_DEVICE_DATA(DEV_DEVICE const& device) {
   for (DEV_ELEMENT_ENUM element : CALIBRATED_ELEMENTS)
     if (device.get_basic_info()->get_element_by_enum(element)) m_calibrated.insert(element);
+  for (DEV_ELEMENT_ENUM element : device.get_basic_info()->get_element_enums())
+    if (hinf_is_hssi_tile(element)) m_transceiver.push_back(element);
 }
 
 void HINF_DEVICE_DATA::get_elements_requiring_calibration(std::set<DEV_ELEMENT_ENUM>& elements) const {

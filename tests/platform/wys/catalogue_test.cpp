@@ -168,7 +168,7 @@ TEST(EnumSymbols, RowsAndNumbersRoundTrip) {
   }
   auto const bound = dsym_get_max_enum<DB_INPUT_PORT_TYPE>();
   EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_COMB_OUT"), std::nullopt) << "an output port is no input";
-  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("20000"), std::nullopt);
+  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("22000"), std::nullopt);
   EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_CLEAR"), std::nullopt) << "aliases name no symbol";
   EXPECT_EQ(DB_CLEAR, DB_IPORT_CLEAR);
   EXPECT_STREQ(dsym_enum_to_string(DB_CLEAR, DSYM_NAME_REPRESENTATION), "DB_IPORT_CLEAR");
