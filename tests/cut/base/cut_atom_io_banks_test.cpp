@@ -9,10 +9,10 @@
 
 #include "cdb/cdb_chip_db_entry.h"
 #include "cga/cga_interface.h"
+#include "current_device.h"
 #include "cut_atom_io_sys.h"
 #include "dev/dev_device.h"
 #include "dev/dev_pad.h"
-#include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
@@ -43,16 +43,8 @@ std::unique_ptr<CUT_ATOM_IO> make_io() {
   return std::unique_ptr<CUT_ATOM_IO>(CUT_ATOM_IO::create_util(nullptr, DEV_FAMILY_WYVREL, false));
 }
 
-class DEVICE : public testing::Test {
- protected:
-  void make(char const* part) {
-    ASSERT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(part)));
-  }
-  ~DEVICE() override { DMGR_UTILITY::destroy_device(); }
-};
-
-TEST_F(DEVICE, BondedBanksFromPackagePinsLessTheUnbondedBankPads) {
-  make("WYV-A5-F484-C6");
+TEST(CutAtomIoBanks, BondedBanksFromPackagePinsLessTheUnbondedBankPads) {
+  CURRENT_DEVICE const device;
   std::vector<DEV_DATA>& pins = pkg_info().pins();
   pins.clear();
   bank_pin(pins, 0);
@@ -82,20 +74,20 @@ TEST_F(DEVICE, BondedBanksFromPackagePinsLessTheUnbondedBankPads) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::find_io_banks_bonded(bonded, 5)), "device != NULL");
 }
 
-TEST_F(DEVICE, TransceiverBanksByFamilyAndTheirTiles) {
+TEST(CutAtomIoBanks, TransceiverBanksByFamilyAndTheirTiles) {
   struct CASE {
     char const* part;
     bool mixed_bank_is_transceiver;
   };
   for (CASE const& c : {CASE{"WYV-A5-F484-C6", false}, CASE{"KTX-T4-F484-C5", true}}) {
     SCOPED_TRACE(c.part);
-    make(c.part);
+    CURRENT_DEVICE const device(c.part);
     EXPECT_FALSE(CUT_ATOM_IO::is_transceiver_bank(0));
     pad_info().pads()[first_pad_of_bank(0)].set_bool_data(DEV_PAD_BOOL_IS_HSSI_TX, true);
     EXPECT_EQ(CUT_ATOM_IO::is_transceiver_bank(0), c.mixed_bank_is_transceiver);
   }
 
-  make("KGX-G2-F780-C6");
+  CURRENT_DEVICE const device("KGX-G2-F780-C6");
   int transceiver_pad = -1;
   for (int id = 0; id < pad_info().get_pad_count() && transceiver_pad < 0; ++id)
     if (pad_info().get_pad(id)->get_bool_data(DEV_PAD_BOOL_IS_HSSI_RX)) transceiver_pad = id;
@@ -151,8 +143,8 @@ TEST(CutAtomIoBanks, BankVoltagesFromThePinsOfTheBank) {
             "db_entries != NULL");
 }
 
-TEST_F(DEVICE, VrefVoltageOfAPowerBondedVrefGroup) {
-  make("WYV-A5-F484-C6");
+TEST(CutAtomIoBanks, VrefVoltageOfAPowerBondedVrefGroup) {
+  CURRENT_DEVICE const device;
   pad_info().set_bool_data(DEV_PAD_INFO_BOOL_VREFS_ARE_POWER_BONDED, true);
   std::vector<DEV_DATA>& pins = pkg_info().pins();
   pins.clear();
@@ -260,8 +252,8 @@ TEST(CutAtomIoBanks, SupplyOfConfigurationPads) {
             "NULL != pad");
 }
 
-TEST_F(DEVICE, BanksOfPadUidsIgnoringCase) {
-  make("WYV-A5-F484-C6");
+TEST(CutAtomIoBanks, BanksOfPadUidsIgnoringCase) {
+  CURRENT_DEVICE const device;
   DEV_PAD const* pad = pad_info().get_pad(0);
   int const bank = pad->get_int_data(DEV_PAD_INT_IO_BANK_ID);
   std::string uid = pad->get_string_data(DEV_PAD_STRING_UID);

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "cga/cga_interface.h"
+#include "current_device.h"
 #include "cut_atom_io_sys.h"
 #include "dev/dev_device.h"
 #include "dev/dev_dstr.h"
 #include "dev/dev_pad.h"
-#include "dev/dev_part_manager.h"
-#include "dmgr/dmgr_utility.h"
 #include "hdb/big_time.h"
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
@@ -101,15 +100,14 @@ TEST_F(PIN_DESIGN, TransitionTimesByQualifier) {
 
 TEST(CutAtomIoOutputLoad, ReportingDefaultLoadOfAStandard) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::get_io_std_reporting_default_output_load(STANDARD)), "pad_info != 0");
-  ASSERT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string("WYV-A5-F484-C6")));
-  DEV_PAD_INFO const* pads = DMGR_UTILITY::get_current_device()->get_pad_info();
+  CURRENT_DEVICE const device;
+  DEV_PAD_INFO const* pads = device.device().get_pad_info();
   DEV_IO_STANDARD_DESC const* desc = pads->get_default_desc_for_io_standard(STANDARD);
   ASSERT_NE(desc, nullptr);
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::get_io_std_reporting_default_output_load(STANDARD)),
             "Can't determine default io load");
   const_cast<DEV_IO_STANDARD_DESC*>(desc)->set_int_data(DEV_IO_STANDARD_DESC_INT_DEFAULT_OUTPUT_LOAD, 5);
   EXPECT_EQ(CUT_ATOM_IO::get_io_std_reporting_default_output_load(STANDARD), 5);
-  DMGR_UTILITY::destroy_device();
 }
 
 }  // namespace
