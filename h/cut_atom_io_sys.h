@@ -23,7 +23,11 @@ class CDB_ATOM_OTERM;
 class DEV_IO_STANDARD_DESC;
 class DEV_PAD;
 class DEV_PAD_INFO;
+class DEV_PKG_INFO;
+class DYGR_DIE_INFO;
+class DYGR_PLACE_BLOCK_HIERARCHY_INFO;
 class HDB_INSTANCE_NAME;
+class HDB_NAMESPACE;
 class MEM_SEGMENT;
 
 // Register modes of a pin of the older layout, as its register-mode enum parameters hold them.
@@ -39,6 +43,22 @@ enum CDB_IO_RESERVED_TYPE_ENUM : int {
   CDB_IO_RESERVED_TYPE_GXB = 5,
   CDB_IO_RESERVED_TYPE_ADC = 6,
 };
+
+// Transmit equalization (de-emphasis) of an output buffer, as its enum parameter
+// tx_eq_ctrl holds it.
+enum CDB_TX_EQ_CTRL_ENUM : int {
+  CDB_TX_EQ_CTRL_OFF = 0,
+  CDB_TX_EQ_CTRL_2TAPS_LOW_LP = 1,
+  CDB_TX_EQ_CTRL_2TAPS_MEDIUM_LP = 2,
+  CDB_TX_EQ_CTRL_2TAPS_HIGH_LP = 3,
+  CDB_TX_EQ_CTRL_2TAPS_LOW_CZ = 4,
+  CDB_TX_EQ_CTRL_2TAPS_MEDIUM_CZ = 5,
+  CDB_TX_EQ_CTRL_2TAPS_HIGH_CZ = 6,
+};
+
+// The half of a bank of 96 pads a sub-bank lies in: the upper (decoder numbers 48 and
+// above) or the lower one.
+enum IO96_SUB_BANK_POSITION : int { IO96_SUB_BANK_POSITION_TOP = 0, IO96_SUB_BANK_POSITION_BOTTOM = 1 };
 
 class CUT_EXPORT CUT_ATOM_IO {
  public:
@@ -74,12 +94,15 @@ class CUT_EXPORT CUT_ATOM_IO {
   virtual void set_bus_hold(CDB_ATOM_NODE* atom, bool on) = 0;
   virtual bool get_weak_pull_up(CDB_ATOM_NODE const* atom) const = 0;
   virtual void set_weak_pull_up(CDB_ATOM_NODE* atom, bool on) = 0;
-  virtual DEV_OUTPUT_DUTY_CYCLE_ENUM get_output_duty_cycle(CDB_ATOM_NODE const* atom) const = 0;
-  virtual void set_output_duty_cycle(CDB_ATOM_NODE* atom, DEV_OUTPUT_DUTY_CYCLE_ENUM duty_cycle) = 0;
-  virtual int get_output_duty_cycle_delay(CDB_ATOM_NODE const* atom) const = 0;
-  virtual void set_output_duty_cycle_delay(CDB_ATOM_NODE* atom, int delay) = 0;
-  virtual bool get_user_output_duty_cycle(CDB_ATOM_NODE const* atom) const = 0;
-  virtual void set_user_output_duty_cycle(CDB_ATOM_NODE* atom, bool on) = 0;
+  // Duty cycle of a pad's output buffer, or of the atom itself when it is no pad; the
+  // delay only of a pad's. Without a buffer or a stored value the getters answer the
+  // default (DEV_OUTPUT_DUTY_CYCLE_DEFAULT, 0, false) and the setters do nothing.
+  virtual DEV_OUTPUT_DUTY_CYCLE_ENUM get_output_duty_cycle(CDB_ATOM_NODE const* atom) const;
+  virtual void set_output_duty_cycle(CDB_ATOM_NODE* atom, DEV_OUTPUT_DUTY_CYCLE_ENUM duty_cycle);
+  virtual int get_output_duty_cycle_delay(CDB_ATOM_NODE const* pad) const;
+  virtual void set_output_duty_cycle_delay(CDB_ATOM_NODE* pad, int delay);
+  virtual bool get_user_output_duty_cycle(CDB_ATOM_NODE const* atom) const;
+  virtual void set_user_output_duty_cycle(CDB_ATOM_NODE* atom, bool on);
   virtual int get_max_num_delay_chain(CDB_ATOM_NODE const* atom, DB_DELAY_CHAIN_TYPE chain) const = 0;
   virtual DEV_VOLTAGE_ENUM get_voltage_at_vref_pin(unsigned int bank, CDB_ATOM_NETLIST const* netlist) const = 0;
   virtual bool has_output_register(CDB_ATOM_NODE const* atom) const = 0;
@@ -135,10 +158,78 @@ class CUT_EXPORT CUT_ATOM_IO {
   bool is_gxb_reserved_io_atom(CDB_ATOM_NODE const* atom) const;
   bool is_adc_reserved_io_atom(CDB_ATOM_NODE const* atom) const;
 
+  // Bank voltages. The voltage the design placed on the package pins of the bank that
+  // carry the supply (or serve every bank); DEV_VOLTAGE_NONE when none does. Two
+  // different voltages in one bank are an internal error.
+  DEV_VOLTAGE_ENUM get_voltage_at_io_bank(int bank, DEV_POWER_SUPPLY_ENUM supply, DEV_PKG_INFO const* pkg,
+                                          HDB_NAMESPACE* ns) const;
+  // The VCCIO voltage of the bank, else its secondary VCCIO voltage.
+  DEV_VOLTAGE_ENUM get_vccio_voltage_at_io_bank(int bank, DEV_PKG_INFO const* pkg, HDB_NAMESPACE* ns) const;
+  // The VREF voltage the input pins of a power-bonded VREF pin's group need: the one
+  // their standards agree on, else DEV_VOLTAGE_NONE.
+  DEV_VOLTAGE_ENUM get_voltage_at_power_bonded_vref_pin_for_new_families(unsigned vref_pin_id,
+                                                                         CDB_ATOM_NETLIST const* netlist) const;
+  // Whether the pin's voltage follows from its role: programming, JTAG, transceiver or ADC.
+  bool is_auto_voltage_pin(CDB_ATOM_NODE const* atom) const;
+
   // A new utility for the family (the one concrete class serves every family); the
   // flag plays no part. The caller owns it.
   static CUT_ATOM_IO* create_util(MEM_SEGMENT* segment, DEV_FAMILY_ENUM family, bool);
   static bool is_available(DEV_FAMILY_ENUM family);
+
+  // Electrical settings of buffers. Pure dynamic buffers keep them as named enum
+  // parameters, other atoms in the parameter store; getters answer -1 (0 for transmit
+  // equalization and de-emphasis, false for switches) where the atom takes no part.
+  static int get_slew_rate(CDB_ATOM_NODE const* atom);
+  static void set_slew_rate(CDB_ATOM_NODE* atom, int slew_rate);
+  static int get_vod(CDB_ATOM_NODE const* atom);
+  static void set_vod(CDB_ATOM_NODE* atom, int vod);
+  static int get_tx_equalization(CDB_ATOM_NODE const* atom);
+  static void set_tx_equalization(CDB_ATOM_NODE* atom, int equalization);
+  static CDB_TX_EQ_CTRL_ENUM get_deemphasis(CDB_ATOM_NODE const* obuf);
+  static void set_deemphasis(CDB_ATOM_NODE* obuf, CDB_TX_EQ_CTRL_ENUM deemphasis);
+  static KSYM_SCOPED_SYMBOL<CGA_ENUM_DATA_VALUE_NAMESPACE> get_rx_equalization(CDB_ATOM_NODE const* ibuf);
+  static void set_rx_equalization(CDB_ATOM_NODE* ibuf, KSYM_SCOPED_SYMBOL<CGA_ENUM_DATA_VALUE_NAMESPACE> value);
+  static bool get_schmitt_trigger(CDB_ATOM_NODE const* ibuf);
+  static void set_schmitt_trigger(CDB_ATOM_NODE* ibuf, bool on);
+  static bool get_weak_pull_down(CDB_ATOM_NODE const* ibuf);
+  static void set_weak_pull_down(CDB_ATOM_NODE* ibuf, bool on);
+  // A pad's is its output buffer's (false without one); atoms that are neither pads
+  // nor output buffers keep it as their open-drain bit.
+  static bool get_open_drain(CDB_ATOM_NODE const* atom);
+  static void set_open_drain(CDB_ATOM_NODE* atom, bool on);
+
+  // The pin's output load in pF from the user's settings: its own or its output
+  // term's, else (not for the secondary load) its standard's default of the output-load
+  // sections; -1 without one.
+  static int get_io_output_load(CDB_ATOM_NODE const* atom, bool secondary);
+  static int get_io_std_reporting_default_output_load(DEV_IO_STANDARD_ENUM standard);
+  // The pin's input transition time in delay units: a plain assignment's, else the
+  // rising or the falling one's; -2147483647 without one.
+  static int get_io_input_transition_time(CDB_ATOM_NODE const* atom, bool rise);
+
+  // Banks of the current device. bonded[b] tells whether bank b has package pins or
+  // is a bonded transceiver bank, and no unbonded-bank pad.
+  static void find_io_banks_bonded(bool* bonded, int bank_count);
+  static bool is_transceiver_bank(int bank);
+  static bool is_transceiver_bank_bonded(int bank);
+  // The voltage of the supply in the package's supply table (DEV_VOLTAGE_MULTIPLE for
+  // several, 0 for none); marks, when given, flags the voltages listed.
+  static DEV_VOLTAGE_ENUM get_power_supply_voltage(DEV_PKG_INFO const* pkg, DEV_POWER_SUPPLY_ENUM supply,
+                                                   bool* marks);
+  // Which supply powers a pad of families 15 and 54 (false for other families).
+  static bool is_vccio_powered(DEV_PAD const* pad, DEV_FAMILY_ENUM family);
+  static bool is_vccpgm_powered(DEV_PAD const* pad, DEV_FAMILY_ENUM family);
+  // Whether the pad serves the configuration scheme.
+  static bool is_current_configuration_pad(DEV_PAD const* pad, DEV_PAD_INFO const* pad_info, DEV_FAMILY_ENUM family,
+                                           CDB_MGR_PROGRAMMING_MODE_ENUM mode);
+  static bool is_block_gid_under_top_level_block_type(unsigned gid, DEV_ELEMENT_ENUM element,
+                                                      DYGR_PLACE_BLOCK_HIERARCHY_INFO const* hierarchy,
+                                                      DYGR_DIE_INFO* die);
+  // Banks of a pad UID, matched ignoring case; -1 (false) when no pad has it.
+  static int get_bank_id_from_uid(std::string uid);
+  static int get_sub_bank_id_from_uid(std::string uid, IO96_SUB_BANK_POSITION position);
+  static bool get_bank_name_from_uid(std::string const& uid, std::string& name);
 
   // Buffers of a pad. neg, when given and a buffer is found, tells whether the pad is
   // on the buffer's negative side.

@@ -130,13 +130,6 @@ DEV_OCT_IMPEDANCE_MATCHING_ENUM CUT_ATOM_NEW_STYLE_IO::get_input_oct_type(CDB_AT
 void CUT_ATOM_NEW_STYLE_IO::set_input_oct_type(CDB_ATOM_NODE*, DEV_OCT_IMPEDANCE_MATCHING_ENUM) { unbuilt("set_input_oct_type"); }
 DEV_OCT_IMPEDANCE_MATCHING_ENUM CUT_ATOM_NEW_STYLE_IO::get_output_oct_type(CDB_ATOM_NODE const*) const { unbuilt("get_output_oct_type"); }
 void CUT_ATOM_NEW_STYLE_IO::set_output_oct_type(CDB_ATOM_NODE*, DEV_OCT_IMPEDANCE_MATCHING_ENUM) { unbuilt("set_output_oct_type"); }
-DEV_OUTPUT_DUTY_CYCLE_ENUM CUT_ATOM_NEW_STYLE_IO::get_output_duty_cycle(CDB_ATOM_NODE const*) const { unbuilt("get_output_duty_cycle"); }
-void CUT_ATOM_NEW_STYLE_IO::set_output_duty_cycle(CDB_ATOM_NODE*, DEV_OUTPUT_DUTY_CYCLE_ENUM) { unbuilt("set_output_duty_cycle"); }
-int CUT_ATOM_NEW_STYLE_IO::get_output_duty_cycle_delay(CDB_ATOM_NODE const*) const { unbuilt("get_output_duty_cycle_delay"); }
-void CUT_ATOM_NEW_STYLE_IO::set_output_duty_cycle_delay(CDB_ATOM_NODE*, int) { unbuilt("set_output_duty_cycle_delay"); }
-bool CUT_ATOM_NEW_STYLE_IO::get_user_output_duty_cycle(CDB_ATOM_NODE const*) const { unbuilt("get_user_output_duty_cycle"); }
-void CUT_ATOM_NEW_STYLE_IO::set_user_output_duty_cycle(CDB_ATOM_NODE*, bool) { unbuilt("set_user_output_duty_cycle"); }
-DEV_VOLTAGE_ENUM CUT_ATOM_NEW_STYLE_IO::get_voltage_at_vref_pin(unsigned int, CDB_ATOM_NETLIST const*) const { unbuilt("get_voltage_at_vref_pin"); }
 
 bool CUT_ATOM_NEW_STYLE_IO::is_reserve_pin(CDB_ATOM_NODE const* atom) const { return reserved_type(atom) != 0; }
 

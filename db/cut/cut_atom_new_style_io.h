@@ -27,12 +27,6 @@ class CUT_EXPORT CUT_ATOM_NEW_STYLE_IO : public CUT_ATOM_IO {
   void set_bus_hold(CDB_ATOM_NODE*, bool) override;
   bool get_weak_pull_up(CDB_ATOM_NODE const*) const override;
   void set_weak_pull_up(CDB_ATOM_NODE*, bool) override;
-  DEV_OUTPUT_DUTY_CYCLE_ENUM get_output_duty_cycle(CDB_ATOM_NODE const*) const override;
-  void set_output_duty_cycle(CDB_ATOM_NODE*, DEV_OUTPUT_DUTY_CYCLE_ENUM) override;
-  int get_output_duty_cycle_delay(CDB_ATOM_NODE const*) const override;
-  void set_output_duty_cycle_delay(CDB_ATOM_NODE*, int) override;
-  bool get_user_output_duty_cycle(CDB_ATOM_NODE const*) const override;
-  void set_user_output_duty_cycle(CDB_ATOM_NODE*, bool) override;
   int get_max_num_delay_chain(CDB_ATOM_NODE const*, DB_DELAY_CHAIN_TYPE) const override;
   DEV_VOLTAGE_ENUM get_voltage_at_vref_pin(unsigned int, CDB_ATOM_NETLIST const*) const override;
   bool has_output_register(CDB_ATOM_NODE const*) const override;

@@ -223,7 +223,7 @@ bool CUT_VIRTUAL_IO_UTIL_IMPL::validate_virtual_pin(CDB_ATOM_NODE* atom, HDB_INS
     refuse("* %s is registered, ignoring virtual pin assignment", name, MSG_CUT::W::CUT_IGNORE_REG_VIRTUAL_IO(path));
     return false;
   }
-  if (atom->get_input_term_by_type(DB_OUTPUT_ENABLE, 0)) {
+  if (atom->get_input_term_by_type(DB_OUTPUT_ENABLE, 0) || CUT_ATOM_IO::get_open_drain(atom)) {
     refuse("* %s has an output enable, ignoring virtual pin assignment", name,
            MSG_CUT::W::CUT_IGNORE_OE_VIRTUAL_IO(path));
     return false;
@@ -253,6 +253,11 @@ bool CUT_VIRTUAL_IO_UTIL_IMPL::validate_virtual_pin_multi_atom_io(CDB_ATOM_NODE*
   if (!buffer) KINTERNAL_ERROR("buf!=NULL");
   bool const buffer_ok = validate_buf_for_vio(buffer, get_atom_name(buffer, ns), name);
   if (!pad_ok || !buffer_ok) return false;
+  if (atom->is_output() && CUT_ATOM_IO::get_open_drain(atom)) {
+    refuse("* %s has an output enable, ignoring virtual pin assignment", name,
+           MSG_CUT::W::CUT_IGNORE_OE_VIRTUAL_IO(short_path(name)));
+    return false;
+  }
   if (msg_vdebug_is_enabled(2)) msg_vdebug_impl(2, "* %s VIRTUAL_PIN option ON", short_path(name).c_str());
   accept(atom);
   return true;

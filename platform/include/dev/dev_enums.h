@@ -107,9 +107,9 @@ enum DEV_VOLTAGE_ENUM : int {
   DEV_VOLTAGE_MAX = 157
 };
 
-// Duty-cycle settings of an output; the values are the device database's, which names
-// none here yet.
-enum DEV_OUTPUT_DUTY_CYCLE_ENUM : int {};
+// Duty-cycle settings of an output; the values are the device database's. DEFAULT is
+// what an output without a setting of its own has.
+enum DEV_OUTPUT_DUTY_CYCLE_ENUM : int { DEV_OUTPUT_DUTY_CYCLE_DEFAULT = 1 };
 
 // Supplies that package pins carry (a pin's DEV_PIN_INT_POWER_TYPE).
 enum DEV_POWER_SUPPLY_ENUM : int {
