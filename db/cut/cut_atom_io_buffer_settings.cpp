@@ -1,7 +1,6 @@
 // Electrical settings of I/O buffers: slew rate, VOD, equalization, de-emphasis,
 // Schmitt trigger, weak pull-down, open drain and the output duty cycle. Pure dynamic
 // buffers keep them as named enum parameters, other atoms in the parameter store.
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "cdb/cdb_atom_node.h"
 #include "cga/cga_interface.h"
 #include "cut_atom_io_sys.h"
+#include "cut_io_named_setting.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
@@ -21,42 +21,12 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 using PARAM = KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>;
 using VALUE = CUT_ATOM_IO::ENUM_VALUE_SYMBOL;
 
-struct NAMED_VALUE {
-  int number;
-  char const* text;
-};
-
-// A named enum parameter of pure dynamic atoms whose values stand for numbers.
-class NAMED_SETTING {
- public:
-  NAMED_SETTING(char const* param, std::initializer_list<NAMED_VALUE> values) : m_param(param) {
-    for (NAMED_VALUE const& value : values) m_values.emplace_back(value.number, VALUE(value.text));
-  }
-
-  // The number of the value the atom holds; `other` for a value outside the table or none.
-  int read(CDB_ATOM_NODE const* atom, int other) const {
-    KSYM const held = atom->as_dynamic()->get_enum_parameter_value(m_param);
-    for (auto const& [number, value] : m_values)
-      if (value.get_symbol() == held) return number;
-    return other;
-  }
-  // Writes the value of the number; a number outside the table changes nothing.
-  void write(CDB_ATOM_NODE* atom, int number) const {
-    for (auto const& [known, value] : m_values)
-      if (known == number) atom->as_dynamic()->set_enum_parameter_value(m_param, value);
-  }
-  PARAM param() const { return m_param; }
-
- private:
-  PARAM m_param;
-  std::vector<std::pair<int, VALUE>> m_values;
-};
+using NAMED_SETTING = CUT_IO_NAMED_SETTING;
 
 constexpr int FASTEST_SLEW_RATE = 3;
 constexpr int HIGH_VOD = 3;
 constexpr int NO_SETTING = -1;
-constexpr int ON = 1;
-constexpr int OFF = 0;
+constexpr int OFF = CUT_IO_NAMED_SETTING::OFF;
 
 NAMED_SETTING const l_slew_rate("SLEW_RATE", {{0, "SLEW_RATE_SLOW"},
                                               {1, "SLEW_RATE_MEDIUM"},
@@ -74,9 +44,9 @@ NAMED_SETTING const l_deemphasis("EQUALIZATION", {{CDB_TX_EQ_CTRL_OFF, "EQUALIZA
                                                   {CDB_TX_EQ_CTRL_2TAPS_LOW_CZ, "EQUALIZATION_2TAPS_LOW_CZ"},
                                                   {CDB_TX_EQ_CTRL_2TAPS_MEDIUM_CZ, "EQUALIZATION_2TAPS_MEDIUM_CZ"},
                                                   {CDB_TX_EQ_CTRL_2TAPS_HIGH_CZ, "EQUALIZATION_2TAPS_HIGH_CZ"}});
-NAMED_SETTING const l_schmitt_trigger("SCHMITT_TRIGGER", {{ON, "SCHMITT_TRIGGER_ON"}, {OFF, "SCHMITT_TRIGGER_OFF"}});
-NAMED_SETTING const l_weak_pull_down("WEAK_PULL_DOWN", {{ON, "WEAK_PULL_DOWN_ON"}, {OFF, "WEAK_PULL_DOWN_OFF"}});
-NAMED_SETTING const l_open_drain("OPEN_DRAIN", {{ON, "OPEN_DRAIN_ON"}, {OFF, "OPEN_DRAIN_OFF"}});
+NAMED_SETTING const l_schmitt_trigger = NAMED_SETTING::on_off("SCHMITT_TRIGGER");
+NAMED_SETTING const l_weak_pull_down = NAMED_SETTING::on_off("WEAK_PULL_DOWN");
+NAMED_SETTING const l_open_drain = NAMED_SETTING::on_off("OPEN_DRAIN");
 
 void check_atom(CDB_ATOM_NODE const* atom) {
   if (!atom) KINTERNAL_ERROR("atom");
@@ -90,12 +60,12 @@ void check_ibuf(CDB_ATOM_NODE const* atom) {
 // An ON/OFF setting of an input buffer.
 bool read_switch(NAMED_SETTING const& setting, CDB_ATOM_NODE const* ibuf) {
   check_ibuf(ibuf);
-  return ibuf->as_dynamic() && setting.read(ibuf, OFF) == ON;
+  return ibuf->as_dynamic() && setting.is_on(ibuf);
 }
 
 void write_switch(NAMED_SETTING const& setting, CDB_ATOM_NODE* ibuf, bool on) {
   check_ibuf(ibuf);
-  if (ibuf->as_dynamic()) setting.write(ibuf, on ? ON : OFF);
+  if (ibuf->as_dynamic()) setting.set_on(ibuf, on);
 }
 
 bool is_pure_dynamic_obuf(CDB_ATOM_NODE const* atom) { return atom->is_pure_dynamic() && atom->is_io_obuf(); }
@@ -202,7 +172,7 @@ bool CUT_ATOM_IO::get_open_drain(CDB_ATOM_NODE const* atom) {
   if (!target) return false;
   if (!target->is_io_obuf())
     return target->bit_is_legal(CDB_ATOM_BITS_OPEN_DRAIN) && target->test_bit(CDB_ATOM_BITS_OPEN_DRAIN);
-  if (target->is_pure_dynamic()) return l_open_drain.read(target, OFF) == ON;
+  if (target->is_pure_dynamic()) return l_open_drain.is_on(target);
   bool on = false;
   if (!cga_current_interface()->get_bool_data(target, CGA_BOOL_OPEN_DRAIN_OUTPUT, &on)) {
     KINTERNAL_ERROR(cga_refusal("retrieve", "OPEN_DRAIN"));
@@ -215,7 +185,7 @@ void CUT_ATOM_IO::set_open_drain(CDB_ATOM_NODE* atom, bool on) {
   CDB_ATOM_NODE* target = output_settings_atom(atom);
   if (!target) return;
   if (!target->is_io_obuf()) return target->set_bit(CDB_ATOM_BITS_OPEN_DRAIN, on);
-  if (target->is_pure_dynamic()) return l_open_drain.write(target, on ? ON : OFF);
+  if (target->is_pure_dynamic()) return l_open_drain.set_on(target, on);
   if (!cga_current_interface()->set_bool_data(target, CGA_BOOL_OPEN_DRAIN_OUTPUT, on)) {
     KINTERNAL_ERROR(cga_refusal("set", "OPEN_DRAIN"));
   }

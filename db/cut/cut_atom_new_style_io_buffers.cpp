@@ -7,27 +7,22 @@
 #include "cdb/cdb_atom_node.h"
 #include "cga/cga_interface.h"
 #include "cut_atom_new_style_io.h"
+#include "cut_io_named_setting.h"
 #include "ksym_sys.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
 
-using PARAM = KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>;
-using VALUE = CUT_ATOM_IO::ENUM_VALUE_SYMBOL;
-
-struct NAMED_SETTING {
-  PARAM name;
-  VALUE on;
-  VALUE off;
-};
+using PARAM = CUT_IO_NAMED_SETTING::PARAM;
+using VALUE = CUT_IO_NAMED_SETTING::VALUE;
 
 // The named parameters and values, interned at load time.
 struct BUFFER_SYMBOLS {
   PARAM termination{"TERMINATION"};
   VALUE rt_off{"TERMINATION_RT_OFF"};
   VALUE series_off{"TERMINATION_SERIES_OFF"};
-  NAMED_SETTING bus_hold{PARAM("BUS_HOLD"), VALUE("BUS_HOLD_ON"), VALUE("BUS_HOLD_OFF")};
-  NAMED_SETTING weak_pull_up{PARAM("WEAK_PULL_UP"), VALUE("WEAK_PULL_UP_ON"), VALUE("WEAK_PULL_UP_OFF")};
+  CUT_IO_NAMED_SETTING bus_hold = CUT_IO_NAMED_SETTING::on_off("BUS_HOLD");
+  CUT_IO_NAMED_SETTING weak_pull_up = CUT_IO_NAMED_SETTING::on_off("WEAK_PULL_UP");
 };
 BUFFER_SYMBOLS const l_symbols;
 
@@ -60,14 +55,6 @@ KSYM named(CDB_ATOM_NODE const* atom, PARAM name) { return atom->as_dynamic()->g
 
 void set_named(CDB_ATOM_NODE* atom, PARAM name, KSYM value) {
   atom->as_dynamic()->set_enum_parameter_value(name.get_symbol(), value);
-}
-
-bool named_is_on(CDB_ATOM_NODE const* atom, NAMED_SETTING const& setting) {
-  return named(atom, setting.name) == setting.on.get_symbol();
-}
-
-void set_named_on(CDB_ATOM_NODE* atom, NAMED_SETTING const& setting, bool on) {
-  set_named(atom, setting.name, (on ? setting.on : setting.off).get_symbol());
 }
 
 // A pin's buffers: a pad's own, or the buffer itself on its side.
@@ -126,7 +113,7 @@ bool CUT_ATOM_NEW_STYLE_IO::get_bus_hold(CDB_ATOM_NODE const* atom) const {
   if (!ibuf && !obuf) {
     KINTERNAL_ERROR("Can't get the associated input/output buffer atom on the given pad in function get_bus_hold()");
   }
-  if (ibuf) return atom->is_pure_dynamic() ? named_is_on(ibuf, l_symbols.bus_hold) : read_bus_hold(ibuf);
+  if (ibuf) return atom->is_pure_dynamic() ? l_symbols.bus_hold.is_on(ibuf) : read_bus_hold(ibuf);
   return obuf->is_pure_dynamic() ? false : read_bus_hold(obuf);
 }
 
@@ -139,7 +126,7 @@ void CUT_ATOM_NEW_STYLE_IO::set_bus_hold(CDB_ATOM_NODE* atom, bool on) {
     KINTERNAL_ERROR("Can't get the associated input/output buffer atom on the given pad in function set_bus_hold()");
   }
   if (atom->is_pure_dynamic()) {
-    if (ibuf) set_named_on(ibuf, l_symbols.bus_hold, on);
+    if (ibuf) l_symbols.bus_hold.set_on(ibuf, on);
     return;
   }
   // Both buffers are written before a refusal is reported.
@@ -153,7 +140,7 @@ bool CUT_ATOM_NEW_STYLE_IO::get_weak_pull_up(CDB_ATOM_NODE const* atom) const {
   if (!(atom != nullptr)) KINTERNAL_ERROR("atom != nullptr");
   if (atom->is_pure_dynamic()) {
     CDB_ATOM_NODE const* ibuf = weak_pull_up_buffer(atom);
-    return ibuf && named_is_on(ibuf, l_symbols.weak_pull_up);
+    return ibuf && l_symbols.weak_pull_up.is_on(ibuf);
   }
   bool on = false;
   if (!cga_current_interface()->get_bool_data(atom, CGA_BOOL_WEAK_PULL_UP, &on))
@@ -164,7 +151,7 @@ bool CUT_ATOM_NEW_STYLE_IO::get_weak_pull_up(CDB_ATOM_NODE const* atom) const {
 void CUT_ATOM_NEW_STYLE_IO::set_weak_pull_up(CDB_ATOM_NODE* atom, bool on) {
   if (!(atom != nullptr)) KINTERNAL_ERROR("atom != nullptr");
   if (atom->is_pure_dynamic()) {
-    if (CDB_ATOM_NODE* ibuf = weak_pull_up_buffer(atom)) set_named_on(ibuf, l_symbols.weak_pull_up, on);
+    if (CDB_ATOM_NODE* ibuf = weak_pull_up_buffer(atom)) l_symbols.weak_pull_up.set_on(ibuf, on);
     return;
   }
   if (!cga_current_interface()->set_bool_data(atom, CGA_BOOL_WEAK_PULL_UP, on))
