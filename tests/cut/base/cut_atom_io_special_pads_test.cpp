@@ -5,6 +5,7 @@
 #include "base_fixture.h"
 #include "cfg_test_value.h"
 #include "cga/cga_interface.h"
+#include "current_device.h"
 #include "cut_atom_io_sys.h"
 #include "cut_cdr_util_sys.h"
 #include "cut_debug_output.h"
@@ -296,15 +297,6 @@ TEST(CutAtomIoNoComplement, TransmitPinsByTheLoadOnTheComplementOutput) {
   EXPECT_EQ(CUT_ATOM_IO::is_hssi_pin_no_comp(alone.pad), 0);
 }
 
-// The current device of a part for the life of the object.
-class DEVICE {
- public:
-  explicit DEVICE(char const* part) { EXPECT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(part))); }
-  ~DEVICE() { DMGR_UTILITY::destroy_device(); }
-  DEVICE(DEVICE const&) = delete;
-  DEVICE& operator=(DEVICE const&) = delete;
-};
-
 TEST(CutAtomIoTiles, TilesByThePartsIoBankRevisionAndHvioByFamily) {
   struct CASE {
     char const* part;
@@ -315,14 +307,14 @@ TEST(CutAtomIoTiles, TilesByThePartsIoBankRevisionAndHvioByFamily) {
                         CASE{"KTX-T4-F1152-C5", false, true, false, false, true},
                         CASE{"WYV-A5-F484-C6", false, false, false, false, false}}) {
     SCOPED_TRACE(c.part);
-    DEVICE const device(c.part);
+    CURRENT_DEVICE const device(c.part);
     EXPECT_EQ(CUT_ATOM_IO::device_has_tile(CUT_ATOM_IO::TILE_IO96B_REVB0), c.revb0);
     EXPECT_EQ(CUT_ATOM_IO::device_has_tile(CUT_ATOM_IO::TILE_IO96B), c.io96b);
     EXPECT_EQ(CUT_ATOM_IO::device_has_tile(CUT_ATOM_IO::TILE_IO96A), c.io96a);
     EXPECT_EQ(CUT_ATOM_IO::device_has_tile(CUT_ATOM_IO::TILE_NONE), c.none);
     EXPECT_EQ(CUT_ATOM_IO::device_has_tile(CUT_ATOM_IO::TILE_HVIO), c.hvio);
   }
-  DEVICE const device("DUS-D4-F484-C6");
+  CURRENT_DEVICE const device("DUS-D4-F484-C6");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::device_has_tile(static_cast<CUT_ATOM_IO::TILE>(7))),
             "Unknown CUT_ATOM_IO::TILE enum");
 }
@@ -335,7 +327,7 @@ TEST(CutAtomIoTiles, DeviceTraitsOfTheDeviceAndOfItsBaseDevice) {
   for (CASE const& c : {CASE{"KES-K5-F780-I6", true, true}, CASE{"KES-K3-F484-C7", false, false},
                         CASE{"KTX-T4-F1152-C5", false, true}, CASE{"WYV-B7-F1152-I6", false, false}}) {
     SCOPED_TRACE(c.part);
-    DEVICE const device(c.part);
+    CURRENT_DEVICE const device(c.part);
     EXPECT_EQ(CUT_ATOM_IO::device_has_dqs_in_buffer_reduction(), c.dqs_reduction);
     EXPECT_EQ(CUT_ATOM_IO::is_device_ke_phase2(), c.ke_phase2);
   }
@@ -350,7 +342,7 @@ TEST(CutTransceiverAtoms, ByTheDevicesTransceiverElements) {
   EXPECT_FALSE(CUT_HSSI_UTIL::is_hssi_atom(channel)) << "no device";
   EXPECT_FALSE(CUT_CDR_UTIL::is_hssi_differential_pin(pin.pad, nullptr));
   {
-    DEVICE const device("KGX-G2-F780-C6");
+    CURRENT_DEVICE const device("KGX-G2-F780-C6");
     EXPECT_TRUE(CUT_HSSI_UTIL::is_hssi_atom(channel));
     EXPECT_FALSE(CUT_HSSI_UTIL::is_hssi_atom(pin.ibuf));
     EXPECT_FALSE(CUT_HSSI_UTIL::is_hssi_atom(nullptr));
@@ -360,13 +352,13 @@ TEST(CutTransceiverAtoms, ByTheDevicesTransceiverElements) {
     EXPECT_FALSE(CUT_CDR_UTIL::is_hssi_differential_pin(pin.ibuf, nullptr));
     EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_CDR_UTIL::is_hssi_differential_pin(nullptr, nullptr)), "atom != NULL");
   }
-  DEVICE const without_transceivers("WYV-A5-F484-C6");
+  CURRENT_DEVICE const without_transceivers("WYV-A5-F484-C6");
   EXPECT_FALSE(CUT_HSSI_UTIL::is_hssi_atom(channel));
   EXPECT_FALSE(CUT_CDR_UTIL::is_hssi_differential_pin(pin.pad, nullptr));
 }
 
 TEST(CutTransceiverAtoms, AnOutputPinFedByATransceiverElement) {
-  DEVICE const device("KGX-G2-F780-C6");
+  CURRENT_DEVICE const device("KGX-G2-F780-C6");
   PIN pin;
   pin.output();
   CDB_ATOM_NODE* source = pin.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "channel");
