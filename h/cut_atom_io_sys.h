@@ -85,11 +85,12 @@ class CUT_EXPORT CUT_ATOM_IO {
                                                                     DEV_PAD const* pad) const = 0;
   virtual DEV_OCT_IMPEDANCE_MATCHING_ENUM get_oct_type(CDB_ATOM_NODE const* atom) const = 0;
   virtual void set_oct_type(CDB_ATOM_NODE* atom, DEV_OCT_IMPEDANCE_MATCHING_ENUM oct) = 0;
-  // Terminations of a pad's input and output buffers.
-  virtual DEV_OCT_IMPEDANCE_MATCHING_ENUM get_input_oct_type(CDB_ATOM_NODE const* pad) const = 0;
-  virtual void set_input_oct_type(CDB_ATOM_NODE* pad, DEV_OCT_IMPEDANCE_MATCHING_ENUM oct) = 0;
-  virtual DEV_OCT_IMPEDANCE_MATCHING_ENUM get_output_oct_type(CDB_ATOM_NODE const* pad) const = 0;
-  virtual void set_output_oct_type(CDB_ATOM_NODE* pad, DEV_OCT_IMPEDANCE_MATCHING_ENUM oct) = 0;
+  // Terminations of a pad's input and output buffers, through get/set_oct_type; a pad
+  // without the buffer reads as off.
+  virtual DEV_OCT_IMPEDANCE_MATCHING_ENUM get_input_oct_type(CDB_ATOM_NODE const* pad) const;
+  virtual void set_input_oct_type(CDB_ATOM_NODE* pad, DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
+  virtual DEV_OCT_IMPEDANCE_MATCHING_ENUM get_output_oct_type(CDB_ATOM_NODE const* pad) const;
+  virtual void set_output_oct_type(CDB_ATOM_NODE* pad, DEV_OCT_IMPEDANCE_MATCHING_ENUM oct);
   virtual bool get_bus_hold(CDB_ATOM_NODE const* atom) const = 0;
   virtual void set_bus_hold(CDB_ATOM_NODE* atom, bool on) = 0;
   virtual bool get_weak_pull_up(CDB_ATOM_NODE const* atom) const = 0;
@@ -543,6 +544,38 @@ class CUT_EXPORT CUT_ATOM_IO {
   static void set_rzq_id(CDB_ATOM_NODE* atom, ENUM_VALUE_SYMBOL value);
   static int get_rzq_cycle(CDB_ATOM_NODE const* atom, int index, std::string const& group);
   static void set_rzq_cycle(CDB_ATOM_NODE* atom, int index, std::string const& group, std::string const& cycle);
+  // Whether the pin's pad supports the termination setting; unless quiet, an error is
+  // posted when it does not.
+  static bool is_oct_supported(CDB_ATOM_NODE const* io_atom, DEV_OCT_IMPEDANCE_MATCHING_ENUM oct, DEV_PAD const* pad,
+                               bool quiet);
+  // The termination of a transceiver PMA buffer, and of the PMA behind a transceiver
+  // pad (false, the output left alone, without one or on the negative leg).
+  DEV_OCT_IMPEDANCE_MATCHING_ENUM get_hssi_pma_oct_setting(CDB_ATOM_NODE const* pma) const;
+  bool get_hssi_tx_pma_oct_setting_from_pad(CDB_ATOM_NODE const* pad, DEV_OCT_IMPEDANCE_MATCHING_ENUM* oct) const;
+  bool get_hssi_rx_pma_oct_setting_from_pad(CDB_ATOM_NODE const* pad, DEV_OCT_IMPEDANCE_MATCHING_ENUM* oct) const;
+
+  // Drive strengths (cut_atom_io_drive_strength.cpp). The symbolic strengths (default,
+  // minimum, maximum) as the standard's own values; others unchanged.
+  static DEV_CURRENT_STRENGTH_ENUM translate_current_strength_type_common(DEV_IO_STANDARD_DESC const* desc,
+                                                                          DEV_CURRENT_STRENGTH_ENUM strength);
+  static DEV_CURRENT_STRENGTH_ENUM translate_current_strength_type_common_for_new_families(
+      DEV_IO_STANDARD_ENUM standard, DEV_CURRENT_STRENGTH_ENUM strength, DEV_PAD const* pad);
+  // Settles an unset strength or output termination from the standard's defaults;
+  // false when both are set, or neither can be.
+  static bool resolve_drive_strength(DEV_IO_STANDARD_DESC const* desc, DEV_CURRENT_STRENGTH_ENUM* strength,
+                                     DEV_OCT_IMPEDANCE_MATCHING_ENUM* oct);
+  // Whether the pin's location takes the strength and, for an output, drives at all;
+  // posts an error when not.
+  static bool is_drive_strength_supported(CDB_ATOM_NODE const* io_atom, DEV_CURRENT_STRENGTH_ENUM strength,
+                                          DEV_PAD const* pad);
+  // The pull-up and pull-down words of an output driver (-1: no bits).
+  static void setup_bitlevel_drive_strengths(DEV_PAD const* pad, DEV_IO_STANDARD_ENUM standard,
+                                             DEV_CURRENT_STRENGTH_ENUM strength, int* up_bits, int* dn_bits);
+  // True when the pad's programming-I/O tables gave the words.
+  bool setup_bitlevel_drive_strengths(CDB_ATOM_NODE const* atom, DEV_PAD const* pad, DEV_CURRENT_STRENGTH_ENUM strength,
+                                      CDB_MGR_PROGRAMMING_MODE_ENUM mode, int* up_bits, int* dn_bits) const;
+  void setup_bitlevel_drive_strengths(DEV_IO_STANDARD_DESC const* iostd_desc, CDB_ATOM_NODE const* atom, int* up_bits,
+                                      int* dn_bits) const;
 
  protected:
   MEM_SEGMENT* m_segment;

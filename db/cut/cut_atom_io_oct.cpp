@@ -6,11 +6,20 @@
 #include <string_view>
 
 #include "cdb/cdb_atom_node.h"
+#include "cga/cga_interface.h"
 #include "cut_atom_io_sys.h"
+#include "cut_atom_io_terms.h"
+#include "cut_msgs.h"
+#include "dev/cut_dev_resource_util.h"
+#include "dev/dev_device.h"
 #include "dev/dev_dstr.h"
 #include "dev/dev_enums.h"
+#include "dev/dev_pad.h"
+#include "dmgr/dmgr_utility.h"
+#include "hut/cdb_msg_location.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
+#include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
 
 namespace {
@@ -114,6 +123,42 @@ std::string rzq_cycle_param(int index, std::string const& group) {
 constexpr OCT TERM_SEL_SETTINGS[] = {DEV_OCT_IMPEDANCE_MATCHING_GXB_120_OHMS, DEV_OCT_IMPEDANCE_MATCHING_GXB_100_OHMS,
                                      DEV_OCT_IMPEDANCE_MATCHING_GXB_85_OHMS, DEV_OCT_IMPEDANCE_MATCHING_GXB_150_OHMS,
                                      DEV_OCT_IMPEDANCE_MATCHING_OFF};
+
+bool pad_supports(DEV_PAD const* pad, OCT oct) {
+  bool supported[DEV_OCT_IMPEDANCE_MATCHING_MAX] = {};
+  DEV_FAMILY_ENUM const family = DMGR_UTILITY::get_current_device()->get_basic_info()->get_family_enum();
+  return CUT_DEV_RESOURCE_UTIL::find_oct_supported(family, pad, supported) && supported[oct];
+}
+
+void post_unsupported_oct(CDB_ATOM_NODE const* io_atom, OCT oct, DEV_PAD const* pad) {
+  std::string const pin = cut_atom_io_terms::pin_path(io_atom);
+  std::string const location =
+      pad->is_valid_string_enum(DEV_PAD_STRING_NAME) ? pad->get_string_data(DEV_PAD_STRING_NAME) : std::string();
+  MSG_POST* msg = MSG_CUT::E::CUT_PIN_DOESNT_SUPPORT_TERMINATION_ENUM(
+      pin.c_str(), dstr_get_user_string(CUT_ATOM_IO::get_atom_io_std_using_cga(io_atom)), dstr_get_user_string(oct),
+      location.c_str());
+  cdb_add_msg_location(msg, io_atom, false);
+  msg->post();
+  delete msg;
+}
+
+void check_pad_setter(CDB_ATOM_NODE const* pad, char const* operation) {
+  if (!pad || !(pad->is_pin() || pad->is_io_pad())) KINTERNAL_ERROR("pad != 0 && pad->is_io_pad()");
+  if (!pad->is_io_pad()) {
+    KINTERNAL_ERROR(std::string(operation) + " can only be used on new style IO starting from Pellor and beyond.");
+  }
+}
+
+void check_pad_getter(CDB_ATOM_NODE const* pad) {
+  if (!pad || !pad->is_io_pad()) KINTERNAL_ERROR("pad->is_io_pad()");
+}
+
+constexpr int TERM_SEL_MAX = static_cast<int>(std::size(TERM_SEL_SETTINGS)) - 1;
+
+void debug_found_pma(char const* kind, bool neg, CDB_ATOM_NODE const* pma) {
+  msg_vdebug_impl(2, "get_%s_PMA_FROM_PAD = isneg=%s [%d] %s", kind, neg ? "T" : "F", static_cast<int>(pma->get_id()),
+                  pma->get_string_hpath().c_str());
+}
 
 }  // namespace
 
@@ -270,4 +315,70 @@ DEV_OCT_IMPEDANCE_MATCHING_ENUM to_DEV_OCT_IMPEDANCE_MATCHING_ENUM(int term_sel)
     return DEV_OCT_IMPEDANCE_MATCHING_INVALID;
   }
   return TERM_SEL_SETTINGS[term_sel];
+}
+
+bool CUT_ATOM_IO::is_oct_supported(CDB_ATOM_NODE const* io_atom, OCT oct, DEV_PAD const* pad, bool quiet) {
+  if (!io_atom) KINTERNAL_ERROR("io_atom != NULL");
+  if (!pad) KINTERNAL_ERROR("io_pad != NULL");
+  if (oct < DEV_OCT_IMPEDANCE_MATCHING_INVALID) KINTERNAL_ERROR("oct_enum >= DEV_OCT_IMPEDANCE_MATCHING_INVALID");
+  if (oct >= DEV_OCT_IMPEDANCE_MATCHING_MAX) KINTERNAL_ERROR("oct_enum < DEV_OCT_IMPEDANCE_MATCHING_MAX");
+  if (oct == DEV_OCT_IMPEDANCE_MATCHING_INVALID || !io_atom->is_pin()) return false;
+  if (pad_supports(pad, oct)) return true;
+  if (!quiet) post_unsupported_oct(io_atom, oct, pad);
+  return false;
+}
+
+OCT CUT_ATOM_IO::get_input_oct_type(CDB_ATOM_NODE const* pad) const {
+  check_pad_getter(pad);
+  CDB_ATOM_NODE const* ibuf = get_input_buffer(pad);
+  return ibuf ? get_oct_type(ibuf) : DEV_OCT_IMPEDANCE_MATCHING_OFF;
+}
+
+OCT CUT_ATOM_IO::get_output_oct_type(CDB_ATOM_NODE const* pad) const {
+  check_pad_getter(pad);
+  CDB_ATOM_NODE const* obuf = get_output_buffer(pad);
+  return obuf ? get_oct_type(obuf) : DEV_OCT_IMPEDANCE_MATCHING_OFF;
+}
+
+void CUT_ATOM_IO::set_input_oct_type(CDB_ATOM_NODE* pad, OCT oct) {
+  check_pad_setter(pad, "set_input_oct_type()");
+  set_oct_type(get_input_buffer(pad), oct);
+}
+
+void CUT_ATOM_IO::set_output_oct_type(CDB_ATOM_NODE* pad, OCT oct) {
+  check_pad_setter(pad, "set_output_oct_type()");
+  set_oct_type(get_output_buffer(pad), oct);
+}
+
+OCT CUT_ATOM_IO::get_hssi_pma_oct_setting(CDB_ATOM_NODE const* pma) const {
+  if (!pma) KINTERNAL_ERROR("atom != 0");
+  if (!pma->is_hssi_pma_tx_buf() && !pma->is_hssi_pma_rx_buf()) KINTERNAL_ERROR("unsupported atom type");
+  // A receive PMA has no termination selection to read.
+  int term_sel = -1;
+  if (pma->is_hssi_pma_tx_buf() && cga_current_interface()->get_enum_data(pma, CGA_ENUM_TERM_SEL, &term_sel) &&
+      term_sel > TERM_SEL_MAX) {
+    KINTERNAL_ERROR("undefined CDB_PM_TERM_SEL_ENUM value");
+  }
+  OCT const result = to_DEV_OCT_IMPEDANCE_MATCHING_ENUM(term_sel);
+  if (result == DEV_OCT_IMPEDANCE_MATCHING_INVALID) KINTERNAL_ERROR("result != DEV_OCT_IMPEDANCE_MATCHING_INVALID");
+  return result;
+}
+
+bool CUT_ATOM_IO::get_hssi_tx_pma_oct_setting_from_pad(CDB_ATOM_NODE const* pad, OCT* oct) const {
+  if (!pad || !pad->is_io_pad()) KINTERNAL_ERROR("pad != 0 && pad->is_io_pad()");
+  bool neg = false;
+  CDB_ATOM_NODE const* pma = get_hssi_tx_pma_from_pad(pad, &neg);
+  if (!pma || neg) return false;
+  debug_found_pma("TX", neg, pma);
+  *oct = get_hssi_pma_oct_setting(pma);
+  return true;
+}
+
+// A receive PMA keeps no termination: the answer is false and the output stays.
+bool CUT_ATOM_IO::get_hssi_rx_pma_oct_setting_from_pad(CDB_ATOM_NODE const* pad, OCT*) const {
+  if (!pad || !pad->is_io_pad()) KINTERNAL_ERROR("pad != 0 && pad->is_io_pad()");
+  bool neg = false;
+  CDB_ATOM_NODE const* pma = get_hssi_rx_pma_from_pad(pad, &neg);
+  if (pma && !neg) debug_found_pma("RX", neg, pma);
+  return false;
 }

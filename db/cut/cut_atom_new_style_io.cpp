@@ -21,11 +21,6 @@ MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 CUT_IO_PROPERTY_SYMBOLS const l_io_property_symbols;
 
-// Operations whose answers from the parameter store are not available yet.
-[[noreturn]] void unbuilt(char const* operation) {
-  KINTERNAL_ERROR(std::string("CUT_ATOM_NEW_STYLE_IO::") + operation + " is not available");
-}
-
 void check_atom(CDB_ATOM_NODE const* atom, char const* text = "atom != NULL") {
   if (!atom) KINTERNAL_ERROR(text);
 }
@@ -125,11 +120,11 @@ CDB_ATOM_NODE* CUT_ATOM_NEW_STYLE_IO::create_io_atom(MEM_SEGMENT*, IO_MODE_ENUM,
       "create_io_atom on CUT_ATOM_NEW_STYLE_IO should not be used. You should use create_io_atom on the derived class");
 }
 
-DEV_CURRENT_STRENGTH_ENUM CUT_ATOM_NEW_STYLE_IO::translate_current_strength_type(DEV_IO_STANDARD_ENUM, DEV_CURRENT_STRENGTH_ENUM, DEV_PAD const*) const { unbuilt("translate_current_strength_type"); }
-DEV_OCT_IMPEDANCE_MATCHING_ENUM CUT_ATOM_NEW_STYLE_IO::get_input_oct_type(CDB_ATOM_NODE const*) const { unbuilt("get_input_oct_type"); }
-void CUT_ATOM_NEW_STYLE_IO::set_input_oct_type(CDB_ATOM_NODE*, DEV_OCT_IMPEDANCE_MATCHING_ENUM) { unbuilt("set_input_oct_type"); }
-DEV_OCT_IMPEDANCE_MATCHING_ENUM CUT_ATOM_NEW_STYLE_IO::get_output_oct_type(CDB_ATOM_NODE const*) const { unbuilt("get_output_oct_type"); }
-void CUT_ATOM_NEW_STYLE_IO::set_output_oct_type(CDB_ATOM_NODE*, DEV_OCT_IMPEDANCE_MATCHING_ENUM) { unbuilt("set_output_oct_type"); }
+DEV_CURRENT_STRENGTH_ENUM CUT_ATOM_NEW_STYLE_IO::translate_current_strength_type(DEV_IO_STANDARD_ENUM standard,
+                                                                                DEV_CURRENT_STRENGTH_ENUM strength,
+                                                                                DEV_PAD const* pad) const {
+  return translate_current_strength_type_common_for_new_families(standard, strength, pad);
+}
 
 bool CUT_ATOM_NEW_STYLE_IO::is_reserve_pin(CDB_ATOM_NODE const* atom) const { return reserved_type(atom) != 0; }
 

@@ -19,10 +19,6 @@ class CUT_EXPORT CUT_ATOM_NEW_STYLE_IO : public CUT_ATOM_IO {
   DEV_CURRENT_STRENGTH_ENUM translate_current_strength_type(DEV_IO_STANDARD_ENUM, DEV_CURRENT_STRENGTH_ENUM, DEV_PAD const*) const override;
   DEV_OCT_IMPEDANCE_MATCHING_ENUM get_oct_type(CDB_ATOM_NODE const*) const override;
   void set_oct_type(CDB_ATOM_NODE*, DEV_OCT_IMPEDANCE_MATCHING_ENUM) override;
-  DEV_OCT_IMPEDANCE_MATCHING_ENUM get_input_oct_type(CDB_ATOM_NODE const*) const override;
-  void set_input_oct_type(CDB_ATOM_NODE*, DEV_OCT_IMPEDANCE_MATCHING_ENUM) override;
-  DEV_OCT_IMPEDANCE_MATCHING_ENUM get_output_oct_type(CDB_ATOM_NODE const*) const override;
-  void set_output_oct_type(CDB_ATOM_NODE*, DEV_OCT_IMPEDANCE_MATCHING_ENUM) override;
   bool get_bus_hold(CDB_ATOM_NODE const*) const override;
   void set_bus_hold(CDB_ATOM_NODE*, bool) override;
   bool get_weak_pull_up(CDB_ATOM_NODE const*) const override;

@@ -7,7 +7,9 @@
 #include "dev/dev_dstr.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
+#include "dev/dev_pad.h"
 #include "internal_error_catcher.h"
+#include "pseudo_diff_fixture.h"
 
 namespace {
 
@@ -150,6 +152,59 @@ TEST(CutAtomIoOct, RzqIdAndCycle) {
   EXPECT_EQ(CUT_ATOM_IO::get_rzq_cycle(ibuf, -2, "A"), 0);
   EXPECT_FALSE(ibuf->as_dynamic()->get_enum_parameter_value(KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>("PIN-2_A_RZQ_CYCLE")).is_null());
   EXPECT_EQ(CUT_ATOM_IO::get_rzq_cycle(ibuf, 3, "B"), -1);
+}
+
+// An output pin "p" of a 2.5-V LVDS standard, driven by buffer "b", on device pad "PIN_A1".
+struct TERMINATED_PIN : pseudo_diff_fixture::DESIGN {
+  TERMINATED_PIN() : DESIGN(pseudo_diff_fixture::WYVREL) {
+    connect(b, pseudo_diff_fixture::POS, p, pseudo_diff_fixture::PAD_IN);
+    set_standard(p, DEV_IO_STANDARD_LVDS25);
+    device_pad.set_string_data(DEV_PAD_STRING_NAME, "PIN_A1");
+  }
+  CDB_ATOM_NODE* p = pad("p");
+  CDB_ATOM_NODE* b = obuf("b");
+  DEV_PAD device_pad;
+};
+
+TEST(CutAtomIoOct, SupportOfTheSettingAtThePinsPad) {
+  TERMINATED_PIN pin;
+  OCT const series_50 = named("SERIES_50_OHMS_WITH_CALIBRATION");
+  auto supported = [&](OCT oct, bool quiet, bool expected) {
+    return stdout_of([&] { EXPECT_EQ(CUT_ATOM_IO::is_oct_supported(pin.p, oct, &pin.device_pad, quiet), expected); });
+  };
+  EXPECT_EQ(supported(series_50, false, true), "");
+  EXPECT_EQ(supported(DEV_OCT_IMPEDANCE_MATCHING_INVALID, false, false), "");
+  pin.device_pad.set_bool_data(DEV_PAD_BOOL_IS_HSSI_TX, true);  // a transceiver pad takes only its own settings
+  EXPECT_EQ(supported(series_50, true, false), "");
+  EXPECT_NE(supported(series_50, false, false)
+                .find(std::string("Error (15711): Pin top|p does not support I/O standard 2.5-V LVDS with Termination "
+                                  "setting ") +
+                      dstr_get_user_string(series_50) + " for location PIN_A1"),
+            std::string::npos);
+  EXPECT_EQ(supported(named("GXB_100_OHMS"), false, true), "");
+  EXPECT_EQ(stdout_of([&] { EXPECT_FALSE(CUT_ATOM_IO::is_oct_supported(pin.core("cell"), series_50, &pin.device_pad, false)); }),
+            "");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::is_oct_supported(pin.p, DEV_OCT_IMPEDANCE_MATCHING_MAX, &pin.device_pad, true)),
+            "oct_enum < DEV_OCT_IMPEDANCE_MATCHING_MAX");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::is_oct_supported(pin.p, static_cast<OCT>(-1), &pin.device_pad, true)),
+            "oct_enum >= DEV_OCT_IMPEDANCE_MATCHING_INVALID");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::is_oct_supported(nullptr, series_50, &pin.device_pad, true)), "io_atom != NULL");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::is_oct_supported(pin.p, series_50, nullptr, true)), "io_pad != NULL");
+}
+
+TEST(CutAtomIoOct, PadTerminationsLiveOnItsBuffers) {
+  TERMINATED_PIN pin;
+  CUT_ATOM_IO& io = pin.io();
+  OCT const series_50 = named("SERIES_50_OHMS_WITH_CALIBRATION");
+  io.set_output_oct_type(pin.p, series_50);
+  EXPECT_EQ(io.get_oct_type(pin.b), series_50);
+  EXPECT_EQ(io.get_output_oct_type(pin.p), series_50);
+  EXPECT_EQ(io.get_input_oct_type(pin.p), DEV_OCT_IMPEDANCE_MATCHING_OFF);  // no input buffer
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.set_input_oct_type(pin.p, series_50)), "atom != NULL");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.get_output_oct_type(pin.b)), "pad->is_io_pad()");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.get_input_oct_type(nullptr)), "pad->is_io_pad()");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.set_output_oct_type(pin.b, series_50)), "pad != 0 && pad->is_io_pad()");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io.set_output_oct_type(nullptr, series_50)), "pad != 0 && pad->is_io_pad()");
 }
 
 }  // namespace

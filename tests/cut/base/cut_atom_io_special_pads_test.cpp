@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "base_fixture.h"
@@ -116,6 +117,41 @@ TEST(CutAtomIoTransceiverPads, EarlierReferenceClocksWinAndMissingLinksAreIntern
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::get_hssi_tx_pma_from_pad(plain.obuf)), "pad != 0 && pad->is_io_pad()");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_IO::get_pll_from_transceiver_pad(nullptr)),
             "pad_atom != NULL && pad_atom->is_io_pad()");
+}
+
+TEST(CutAtomIoTransceiverPads, TerminationOfThePmaBehindThePad) {
+  std::unique_ptr<CUT_ATOM_IO> io{CUT_ATOM_IO::create_util(nullptr, DEV_FAMILY_DUSKAVEL, false)};
+  TX_PAD tx;
+  ASSERT_TRUE(cga_current_interface()->set_enum_data(tx.pma, CGA_ENUM_TERM_SEL, 2));
+  EXPECT_EQ(io->get_hssi_pma_oct_setting(tx.pma), 33);
+  DEV_OCT_IMPEDANCE_MATCHING_ENUM oct = DEV_OCT_IMPEDANCE_MATCHING_INVALID;
+  {
+    CUT_DEBUG_OUTPUT const debug;
+    EXPECT_EQ(stdout_of([&] { EXPECT_TRUE(io->get_hssi_tx_pma_oct_setting_from_pad(tx.pad, &oct)); }),
+              "Debug (CUT): get_TX_PMA_FROM_PAD = isneg=F [" + std::to_string(tx.pma->get_id()) + "] tx_pma\n");
+  }
+  EXPECT_EQ(oct, 33);
+  ASSERT_TRUE(cga_current_interface()->set_enum_data(tx.pma, CGA_ENUM_TERM_SEL, 5));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io->get_hssi_pma_oct_setting(tx.pma)), "undefined CDB_PM_TERM_SEL_ENUM value");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io->get_hssi_pma_oct_setting(tx.obuf)), "unsupported atom type");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io->get_hssi_pma_oct_setting(nullptr)), "atom != 0");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io->get_hssi_tx_pma_oct_setting_from_pad(tx.obuf, &oct)), "pad != 0 && pad->is_io_pad()");
+
+  PIN plain;
+  plain.output();
+  oct = DEV_OCT_IMPEDANCE_MATCHING_OFF;
+  EXPECT_FALSE(io->get_hssi_tx_pma_oct_setting_from_pad(plain.pad, &oct));
+  EXPECT_EQ(oct, DEV_OCT_IMPEDANCE_MATCHING_OFF);
+
+  // A receive PMA keeps no termination: false, the output untouched.
+  PIN rx;
+  rx.input();
+  CDB_ATOM_NODE* rx_pma = rx.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "rx_pma");
+  rx.feed(rx_pma, DB_IPORT_PMA_RX_BUF_DATA_IN);
+  ASSERT_EQ(CUT_ATOM_IO::get_hssi_rx_pma_from_pad(rx.pad), rx_pma);
+  EXPECT_FALSE(io->get_hssi_rx_pma_oct_setting_from_pad(rx.pad, &oct));
+  EXPECT_EQ(oct, DEV_OCT_IMPEDANCE_MATCHING_OFF);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(io->get_hssi_pma_oct_setting(rx_pma)), "result != DEV_OCT_IMPEDANCE_MATCHING_INVALID");
 }
 
 TEST(CutAtomIoTransceiverPads, TheReceivePathHasAPmaAndAPllButNoDivider) {
