@@ -109,16 +109,6 @@ bool both_found(int up, int down) {
   return up != OPEN_SETTING;
 }
 
-std::string location_of(DEV_PAD const* pad) {
-  return pad->is_valid_string_enum(DEV_PAD_STRING_NAME) ? pad->get_string_data(DEV_PAD_STRING_NAME) : std::string();
-}
-
-void post_on(MSG_POST* msg, CDB_ATOM_NODE const* atom) {
-  cdb_add_msg_location(msg, atom, false);
-  msg->post();
-  delete msg;
-}
-
 bool debug_refusal(char const* text) {
   msg_vdebug_impl(2, "%s", text);
   return false;
@@ -180,20 +170,20 @@ bool CUT_ATOM_IO::is_drive_strength_supported(CDB_ATOM_NODE const* io_atom, STRE
   if (!io_atom) KINTERNAL_ERROR("io_atom != NULL");
   if (!pad) KINTERNAL_ERROR("io_pad != NULL");
   if (!io_atom->is_pin()) return true;
-  std::string const location = location_of(pad);
+  std::string const location = cut_atom_io_terms::location_of(pad);
   std::string const pin = cut_atom_io_terms::pin_path(io_atom);
   DEV_IO_STANDARD_ENUM const standard = get_atom_io_std_using_cga(io_atom);
   DEV_IO_STANDARD_DESC const* desc = pad->get_io_standard_desc_by_enum(standard);
   bool const allowed = strength == DEV_CURRENT_STRENGTH_DEFAULT ||
                        (desc && std::ranges::find(desc->get_current_set(), strength) != desc->get_current_set().end());
   if (!allowed) {
-    post_on(MSG_CUT::E::CUT_PIN_DOESNT_SUPPORT_CURRENT_STRENGTH(pin.c_str(), dstr_get_user_string(standard),
+    cut_atom_io_terms::post_on(MSG_CUT::E::CUT_PIN_DOESNT_SUPPORT_CURRENT_STRENGTH(pin.c_str(), dstr_get_user_string(standard),
                                                                 dstr_get_user_string(strength), location.c_str()),
             io_atom);
     return false;
   }
   if (flag_set(pad, DEV_PAD_BOOL_IS_INPUT_ONLY) && (io_atom->is_output() || io_atom->is_bidir())) {
-    post_on(MSG_CUT::E::CUT_CANNOT_PLACE_OUTPUT_BIR_PIN_ON_INPUT_ONLY_LOC(pin.c_str(), location.c_str()), io_atom);
+    cut_atom_io_terms::post_on(MSG_CUT::E::CUT_CANNOT_PLACE_OUTPUT_BIR_PIN_ON_INPUT_ONLY_LOC(pin.c_str(), location.c_str()), io_atom);
     return false;
   }
   return true;

@@ -132,14 +132,12 @@ bool pad_supports(DEV_PAD const* pad, OCT oct) {
 
 void post_unsupported_oct(CDB_ATOM_NODE const* io_atom, OCT oct, DEV_PAD const* pad) {
   std::string const pin = cut_atom_io_terms::pin_path(io_atom);
-  std::string const location =
-      pad->is_valid_string_enum(DEV_PAD_STRING_NAME) ? pad->get_string_data(DEV_PAD_STRING_NAME) : std::string();
-  MSG_POST* msg = MSG_CUT::E::CUT_PIN_DOESNT_SUPPORT_TERMINATION_ENUM(
-      pin.c_str(), dstr_get_user_string(CUT_ATOM_IO::get_atom_io_std_using_cga(io_atom)), dstr_get_user_string(oct),
-      location.c_str());
-  cdb_add_msg_location(msg, io_atom, false);
-  msg->post();
-  delete msg;
+  std::string const location = cut_atom_io_terms::location_of(pad);
+  cut_atom_io_terms::post_on(
+      MSG_CUT::E::CUT_PIN_DOESNT_SUPPORT_TERMINATION_ENUM(pin.c_str(),
+                                                          dstr_get_user_string(CUT_ATOM_IO::get_atom_io_std_using_cga(io_atom)),
+                                                          dstr_get_user_string(oct), location.c_str()),
+      io_atom);
 }
 
 void check_pad_setter(CDB_ATOM_NODE const* pad, char const* operation) {

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "cdb/cdb_atom_node.h"
+#include "dev/dev_pad.h"
+#include "hut/cdb_msg_location.h"
+#include "msg/msg_post.h"
 #include "dsym/dsym.h"
 #include "msg/msg_internal_error.h"
 
@@ -62,6 +65,18 @@ inline std::string pin_path(CDB_ATOM_NODE const* atom) {
 }
 
 // Ties the input to the constant that `constant` stands for.
+// A pad's location text for messages: its name, or empty.
+inline std::string location_of(DEV_PAD const* pad) {
+  return pad->is_valid_string_enum(DEV_PAD_STRING_NAME) ? pad->get_string_data(DEV_PAD_STRING_NAME) : std::string();
+}
+
+// Posts the message located on the atom and frees it.
+inline void post_on(MSG_POST* msg, CDB_ATOM_NODE const* atom) {
+  cdb_add_msg_location(msg, atom, false);
+  msg->post();
+  delete msg;
+}
+
 inline void tie_like(CDB_ATOM_ITERM const* constant, CDB_ATOM_ITERM* iterm) {
   if (constant->is_inverted()) {
     iterm->set_gnd();
