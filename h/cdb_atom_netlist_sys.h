@@ -45,6 +45,9 @@ class CDB_ATOM_ITERATOR {
   ATOM* operator*() const { return m_current.it; }
   CDB_ATOM_ITERATOR& operator++() {
     m_current.it = m_current.it->get_next_in_netlist();
+    if (ATOM* ahead = m_current.it ? m_current.it->get_next_in_netlist() : nullptr) {
+      if ((ahead = ahead->get_next_in_netlist())) ahead->prefetch_slots();
+    }
     validate();
     return *this;
   }

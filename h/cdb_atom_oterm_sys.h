@@ -22,8 +22,9 @@ class CDB_ATOM_FANOUT_ITERATOR {
   using OTERM = std::conditional_t<READ_ONLY, CDB_ATOM_OTERM const, CDB_ATOM_OTERM>;
   using ITERM = std::conditional_t<READ_ONLY, CDB_ATOM_ITERM const, CDB_ATOM_ITERM>;
   struct RANGE {
-    ITERM* it;     // the current fan-out; null when the list is exhausted
-    OTERM* oterm;  // the output term whose raw list holds it
+    ITERM* it;              // the current fan-out; null when the list is exhausted
+    OTERM* oterm;           // the output term whose raw list holds it
+    std::uint32_t link = 0;  // the link node of `it` in that list
   };
 
   // The end of any walk.
@@ -31,7 +32,7 @@ class CDB_ATOM_FANOUT_ITERATOR {
 
   CDB_ATOM_FANOUT_ITERATOR(OTERM* oterm, CDB_TRAVERSE mode) : m_current{nullptr, oterm}, m_mode(mode) {
     if (mode != CDB_TRAVERSE::RAW && oterm->is_hidden()) return;
-    m_current.it = oterm->get_first_raw_fanout();
+    m_current = start_of(oterm);
     traverse();
     validate();
   }
@@ -42,12 +43,12 @@ class CDB_ATOM_FANOUT_ITERATOR {
   static CDB_ATOM_FANOUT_ITERATOR at(ITERM* iterm, CDB_TRAVERSE mode) {
     CDB_ATOM_FANOUT_ITERATOR walk;
     walk.m_mode = mode;
-    walk.m_current = RANGE{iterm, iterm->get_source(CDB_TRAVERSE::RAW)};
+    walk.m_current = RANGE{iterm, iterm->get_source(CDB_TRAVERSE::RAW), iterm->m_link};
     if (mode == CDB_TRAVERSE::LOCAL || mode == CDB_TRAVERSE::RAW) return walk;
     for (OTERM* list = walk.m_current.oterm; list;) {
       ITERM* boundary = cdb_hier_get_equivalent_iterm(list);
       if (!boundary || !boundary->get_source(CDB_TRAVERSE::RAW)) break;
-      walk.m_stack.push_back(RANGE{boundary, boundary->get_source(CDB_TRAVERSE::RAW)});
+      walk.m_stack.push_back(RANGE{boundary, boundary->get_source(CDB_TRAVERSE::RAW), boundary->m_link});
       list = walk.m_stack.back().oterm;
     }
     std::reverse(walk.m_stack.begin(), walk.m_stack.end());
@@ -65,7 +66,7 @@ class CDB_ATOM_FANOUT_ITERATOR {
 
   // The next entry of the current raw list, then traverse and validate.
   void incr() {
-    m_current.it = m_current.it->get_next_raw_fanout();
+    step();
     traverse();
     validate();
   }
@@ -81,10 +82,11 @@ class CDB_ATOM_FANOUT_ITERATOR {
       return;
     }
     for (;;) {
+      if (!CDB_ATOM_LINKS::at(m_current.link).is_on_boundary()) return;
       OTERM* equivalent = cdb_hier_get_equivalent_oterm(m_current.it);
-      if (!equivalent || !equivalent->get_first_raw_fanout()) return;
+      if (!equivalent || !equivalent->m_first) return;
       m_stack.push_back(m_current);
-      m_current = RANGE{equivalent->get_first_raw_fanout(), equivalent};
+      m_current = start_of(equivalent);
       check_position();
     }
   }
@@ -94,10 +96,11 @@ class CDB_ATOM_FANOUT_ITERATOR {
     for (;;) {
       if (m_current.it == nullptr && m_stack.empty()) return;
       if (m_mode == CDB_TRAVERSE::RAW) return;
-      bool const skip = m_current.it->is_hidden() ||
-                        (m_mode == CDB_TRAVERSE::FLATTEN && cdb_hier_get_equivalent_oterm(m_current.it));
+      CDB_ATOM_LINK const& node = CDB_ATOM_LINKS::at(m_current.link);
+      bool const skip = node.is_hidden() || (m_mode == CDB_TRAVERSE::FLATTEN && node.is_on_boundary() &&
+                                             cdb_hier_get_equivalent_oterm(m_current.it));
       if (!skip) return;
-      m_current.it = m_current.it->get_next_raw_fanout();
+      step();
       traverse();
     }
   }
@@ -109,6 +112,12 @@ class CDB_ATOM_FANOUT_ITERATOR {
   CDB_TRAVERSE mode() const { return m_mode; }
 
  private:
+  static RANGE start_of(OTERM* oterm) { return RANGE{CDB_ATOM_LINKS::term_of(oterm->m_first), oterm, oterm->m_first}; }
+  // The next node of the current list (none after a term without a source).
+  void step() {
+    m_current.link = m_current.link ? CDB_ATOM_LINKS::at(m_current.link).next : 0;
+    m_current.it = CDB_ATOM_LINKS::term_of(m_current.link);
+  }
   void check_position() const {
     if (m_current.it == m_current.oterm->end_raw_iterm_fanout()) {
       KINTERNAL_ERROR("m_current.it != m_current.oterm->end_raw_iterm_fanout()");

@@ -206,6 +206,12 @@ class CDB_ATOM_NODE {
   unsigned get_num_oterm_slots() const { return m_num_oterms; }
   CDB_ATOM_ITERM* get_iterm_slot(unsigned slot) const { return m_iterms[slot]; }
   CDB_ATOM_OTERM* get_oterm_slot(unsigned slot) const { return m_oterms[slot]; }
+  // Asks the processor to fetch the slot arrays now: walks over atoms call it on an atom
+  // ahead, so reading its terms does not wait on memory.
+  void prefetch_slots() const {
+    __builtin_prefetch(m_iterms);
+    __builtin_prefetch(m_oterms);
+  }
   CDB_ATOM_ITERM_RANGE iterms() const;
   CDB_ATOM_OTERM_RANGE oterms() const;
   CDB_ATOM_ITERM_RANGE citerms() const;

@@ -3,13 +3,15 @@
 //
 // A term belongs to one atom and sits in one of its slots, addressed by (port type,
 // index). An input term has at most one source output term; an output term keeps the
-// input terms it drives in an intrusive list in the order they were connected (the raw
-// order), so connecting and disconnecting cost O(1) and walking allocates nothing.
+// input terms it drives in a list of link nodes (cdb_atom_link.h) in the order they were
+// connected (the raw order), so connecting and disconnecting cost O(1) and walking
+// allocates nothing.
 // Terms are created and destroyed through their atom (cdb_atom_node.h).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "cdb/cdb_atom_link.h"
 #include "cdb/cdb_traverse.h"
 #include "dsym/dsym_enums.h"
 #include "ksym/ksym.h"
@@ -19,6 +21,8 @@ class CDB_ATOM_OTERM;
 class HDB_INSTANCE_NAME;
 template <bool READ_ONLY>
 struct CDB_ATOM_FANOUT_RANGE;
+template <bool READ_ONLY>
+class CDB_ATOM_FANOUT_ITERATOR;
 
 class CDB_ATOM_ITERM {
  public:
@@ -47,7 +51,9 @@ class CDB_ATOM_ITERM {
   // The next input term in the fan-out walk of the driver in that mode (see
   // CDB_ATOM_OTERM::get_first_fanout); null at the end.
   CDB_ATOM_ITERM* get_next_fanout(CDB_TRAVERSE mode) const;
-  CDB_ATOM_ITERM* get_next_raw_fanout() const { return m_next; }
+  CDB_ATOM_ITERM* get_next_raw_fanout() const {
+    return m_link ? CDB_ATOM_LINKS::term_of(CDB_ATOM_LINKS::at(m_link).next) : nullptr;
+  }
   void disconnect_from_source();
   // Disconnects and records the connect state the caller passes (the databases' code of
   // how the input is left: 1 for output-enable and termination-control inputs, 2 for
@@ -65,7 +71,7 @@ class CDB_ATOM_ITERM {
   // Constant ties: a tied term without a source is VCC, or GND when it is inverted.
   void set_vcc();
   void set_gnd();
-  void clear_constant() { m_flags &= static_cast<std::uint16_t>(~FLAG_CONSTANT); }
+  void clear_constant() { m_flags &= static_cast<std::uint8_t>(~FLAG_CONSTANT); }
   bool is_tied_to_constant() const { return m_flags & FLAG_CONSTANT; }
   bool is_vcc_or_gnd() const { return is_tied_to_constant() && m_source == nullptr; }
   bool is_logical_vcc() const { return is_vcc_or_gnd() && !is_inverted(); }
@@ -95,7 +101,10 @@ class CDB_ATOM_ITERM {
   void set_global_type(int type);
 
   bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
-  void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
+  void set_hidden(bool hidden) {
+    set_flag(FLAG_HIDDEN, hidden);
+    if (m_link) CDB_ATOM_LINKS::at(m_link).term_and_marks = link_word();
+  }
   bool is_special_asm_iterm() const { return m_flags & FLAG_SPECIAL_ASM; }
   // A term of a black box or of a port atom, which may continue across a boundary.
   bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }
@@ -112,27 +121,36 @@ class CDB_ATOM_ITERM {
   friend class CDB_ATOM_NODE;
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_STORE;
+  template <bool>
+  friend class CDB_ATOM_FANOUT_ITERATOR;
   CDB_ATOM_ITERM() = default;
 
-  enum : std::uint16_t { FLAG_HIDDEN = 1, FLAG_INVERTED = 2, FLAG_CONSTANT = 4, FLAG_SPECIAL_ASM = 8, FLAG_BOUNDARY = 16 };
-  void set_flag(std::uint16_t flag, bool on) {
-    m_flags = static_cast<std::uint16_t>(on ? m_flags | flag : m_flags & ~flag);
+  enum : std::uint8_t { FLAG_HIDDEN = 1, FLAG_INVERTED = 2, FLAG_CONSTANT = 4, FLAG_SPECIAL_ASM = 8, FLAG_BOUNDARY = 16 };
+  void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
+  // The term with its walk marks, as its link node keeps it.
+  std::uintptr_t link_word() const {
+    return reinterpret_cast<std::uintptr_t>(this) | (is_hidden() ? CDB_ATOM_LINK::HIDDEN : 0) |
+           (is_on_hierarchy_boundary() ? CDB_ATOM_LINK::BOUNDARY : 0);
   }
 
   CDB_ATOM_NODE* m_atom = nullptr;
-  CDB_ATOM_OTERM* m_source = nullptr;
-  CDB_ATOM_ITERM* m_next = nullptr;  // next fan-out of the source (or next free term)
-  CDB_ATOM_ITERM* m_prev = nullptr;
+  union {
+    CDB_ATOM_OTERM* m_source = nullptr;
+    CDB_ATOM_ITERM* m_next_free;  // while the term is free
+  };
+  std::uint32_t m_link = 0;  // its node in the source's list; 0 without a source
   std::int32_t m_port_type = 0;
   std::int32_t m_usage = 0;
   std::uint32_t m_slot = 0;
   std::uint16_t m_index = 0;
-  std::uint16_t m_flags = 0;
-  std::int16_t m_delay_chain_index = -1;
+  std::uint8_t m_flags = 0;
   std::uint8_t m_delay_chain_type = 0;
+  std::int16_t m_delay_chain_index = -1;
   std::int8_t m_global_type = 0;
   std::uint8_t m_connect_state = 0;
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(CDB_ATOM_ITERM) == 40);
 
 class CDB_ATOM_OTERM {
  public:
@@ -154,7 +172,7 @@ class CDB_ATOM_OTERM {
   void clear_usage_as() { m_usage = m_port_type; }
 
   // The raw fan-out list: every driven input term in connection order.
-  CDB_ATOM_ITERM* get_first_raw_fanout() const { return m_first; }
+  CDB_ATOM_ITERM* get_first_raw_fanout() const { return CDB_ATOM_LINKS::term_of(m_first); }
   CDB_ATOM_ITERM* end_raw_iterm_fanout() const { return nullptr; }
   unsigned get_number_of_raw_fanouts() const { return m_fanout_count; }
   // Fan-outs in the term's own list; unless raw, hidden ones do not count.
@@ -231,6 +249,8 @@ class CDB_ATOM_OTERM {
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_STORE;
   friend class CDB_ATOM_NETLIST;
+  template <bool>
+  friend class CDB_ATOM_FANOUT_ITERATOR;
   CDB_ATOM_OTERM() = default;
 
   enum : std::uint16_t { FLAG_HIDDEN = 1, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8, FLAG_INVERTED = 16 };
@@ -240,8 +260,8 @@ class CDB_ATOM_OTERM {
   void unlink(CDB_ATOM_ITERM* iterm);
 
   CDB_ATOM_NODE* m_atom = nullptr;
-  CDB_ATOM_ITERM* m_first = nullptr;
-  CDB_ATOM_ITERM* m_last = nullptr;
+  std::uint32_t m_first = 0;  // link nodes of the fan-out list
+  std::uint32_t m_last = 0;
   HDB_INSTANCE_NAME* m_name = nullptr;
   CDB_ATOM_OTERM* m_next_free = nullptr;
   std::uint32_t m_id = 0;

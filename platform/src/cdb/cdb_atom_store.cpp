@@ -206,6 +206,7 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
                  sizeof(CDB_ATOM_ITERM) * TERM_CHUNK_SIZE * m_iterm_storage.size() +
                  sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE * m_oterm_storage.size() +
                  sizeof(std::uint64_t) * WORD_BLOCK * m_word_storage.size() +
+                 sizeof(CDB_ATOM_LINK) * CDB_ATOM_LINKS::CHUNK_SIZE * m_link_chunks.load(std::memory_order_relaxed) +
                  sizeof(std::uint32_t) * m_free_ids.capacity();
   return result;
 }
@@ -236,8 +237,11 @@ void CDB_ATOM_STORE::destroy(CDB_ATOM_NODE* atom) {
 }
 
 void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
-  for (CDB_ATOM_NODE* atom = netlist->m_first; atom;) {
-    CDB_ATOM_NODE* const next = atom->m_next;
+  free_fanout_lists(netlist);
+  // Last atom first: the free lists then hand ids, terms and word runs to the next
+  // design in the order this one had them, so its walks read memory in order too.
+  for (CDB_ATOM_NODE* atom = netlist->m_last; atom;) {
+    CDB_ATOM_NODE* const next = atom->m_prev;
     release_extension(atom);
     cga_release_atom_values(atom);
     {
@@ -249,6 +253,26 @@ void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
   }
   netlist->m_first = netlist->m_last = nullptr;
   netlist->m_count = 0;
+}
+
+void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
+  std::uint32_t first = 0, last = 0;
+  for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->m_next) {
+    for (unsigned slot = 0; slot < atom->m_num_oterms; ++slot) {
+      CDB_ATOM_OTERM* term = atom->m_oterms[slot];
+      if (!term || !term->m_first) continue;
+      if (last) {
+        CDB_ATOM_LINKS::at(last).next = term->m_first;
+      } else {
+        first = term->m_first;
+      }
+      last = term->m_last;
+    }
+  }
+  if (!first) return;
+  std::lock_guard lock(m_link_mutex);
+  CDB_ATOM_LINKS::at(last).next = m_free_links;
+  m_free_links = first;
 }
 
 // A black box's child netlist goes with it; a port atom leaves its box's tables.
@@ -267,14 +291,14 @@ void CDB_ATOM_STORE::release_extension(CDB_ATOM_NODE* atom) {
 
 // Puts the terms on the free lists as they are, connections and all.
 void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom) {
-  for (unsigned slot = 0; slot < atom->m_num_iterms; ++slot) {
+  for (unsigned slot = atom->m_num_iterms; slot-- > 0;) {
     if (CDB_ATOM_ITERM* term = atom->m_iterms[slot]) {
       term->m_atom = nullptr;
-      term->m_next = m_free_iterms;
+      term->m_next_free = m_free_iterms;
       m_free_iterms = term;
     }
   }
-  for (unsigned slot = 0; slot < atom->m_num_oterms; ++slot) {
+  for (unsigned slot = atom->m_num_oterms; slot-- > 0;) {
     if (CDB_ATOM_OTERM* term = atom->m_oterms[slot]) {
       term->m_atom = nullptr;
       term->m_next_free = m_free_oterms;
@@ -303,7 +327,7 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
     std::lock_guard lock(m_mutex);
     if (m_free_iterms) {
       term = m_free_iterms;
-      m_free_iterms = term->m_next;
+      m_free_iterms = term->m_next_free;
     } else {
       if (m_iterms_used_in_chunk == TERM_CHUNK_SIZE) {
         m_iterm_storage.push_back(make_terms_locked<CDB_ATOM_ITERM>());
@@ -354,7 +378,7 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
 void CDB_ATOM_STORE::free_iterm(CDB_ATOM_ITERM* term) {
   std::lock_guard lock(m_mutex);
   term->m_atom = nullptr;
-  term->m_next = m_free_iterms;
+  term->m_next_free = m_free_iterms;
   m_free_iterms = term;
 }
 
@@ -363,6 +387,42 @@ void CDB_ATOM_STORE::free_oterm(CDB_ATOM_OTERM* term) {
   term->m_atom = nullptr;
   term->m_next_free = m_free_oterms;
   m_free_oterms = term;
+}
+
+std::atomic<CDB_ATOM_LINK*> CDB_ATOM_LINKS::s_chunks[1u << (32 - CDB_ATOM_LINKS::CHUNK_BITS)];
+
+void CDB_ATOM_STORE::make_link_chunk() {
+  std::uint32_t const chunk = m_link_chunks.load(std::memory_order_relaxed);
+  if (chunk == std::size(CDB_ATOM_LINKS::s_chunks)) KINTERNAL_ERROR("The fan-out link store is full");
+  void* memory;
+  {
+    std::lock_guard lock(m_mutex);
+    memory = take_locked(sizeof(CDB_ATOM_LINK) * CDB_ATOM_LINKS::CHUNK_SIZE);
+  }
+  CDB_ATOM_LINKS::s_chunks[chunk].store(static_cast<CDB_ATOM_LINK*>(memory), std::memory_order_release);
+  m_link_chunks.store(chunk + 1, std::memory_order_relaxed);
+}
+
+std::uint32_t CDB_ATOM_STORE::new_link(std::uintptr_t term_word, std::uint32_t prev) {
+  std::uint32_t link;
+  {
+    std::lock_guard lock(m_link_mutex);
+    if (m_free_links) {
+      link = m_free_links;
+      m_free_links = CDB_ATOM_LINKS::at(link).next;
+    } else {
+      if (m_links_made >= std::uint64_t{m_link_chunks} * CDB_ATOM_LINKS::CHUNK_SIZE) make_link_chunk();
+      link = static_cast<std::uint32_t>(m_links_made++);
+    }
+  }
+  CDB_ATOM_LINKS::at(link) = CDB_ATOM_LINK{term_word, 0, prev};
+  return link;
+}
+
+void CDB_ATOM_STORE::free_link(std::uint32_t link) {
+  std::lock_guard lock(m_link_mutex);
+  CDB_ATOM_LINKS::at(link).next = m_free_links;
+  m_free_links = link;
 }
 
 void* CDB_ATOM_STORE::alloc_words(std::uint32_t count, std::uint32_t* capacity) {

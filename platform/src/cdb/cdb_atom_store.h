@@ -8,8 +8,10 @@
 // goes on a free list and is handed out again with the next generation. Terms come
 // from chunked pools with free lists; an output term's id is its place in its pool.
 // Term slot arrays and parameter words come from a pool of runs of 8-byte words in
-// size classes. Allocation and release take one mutex. Chunks are cut from large
-// mapped blocks, which the system may back with huge pages; usage() counts them.
+// size classes. Allocation and release take one mutex. Fan-out link nodes come from
+// chunks of their own, named through CDB_ATOM_LINKS, with a free list and a mutex of
+// their own. Chunks are cut from large mapped blocks, which the system may back with
+// huge pages; usage() counts them.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -55,6 +57,9 @@ class CDB_ATOM_STORE {
   CDB_ATOM_OTERM* new_oterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
   void free_iterm(CDB_ATOM_ITERM* term);
   void free_oterm(CDB_ATOM_OTERM* term);
+  // A link node keeping the term word, after `prev` in its list (0: first) and ending it.
+  std::uint32_t new_link(std::uintptr_t term_word, std::uint32_t prev);
+  void free_link(std::uint32_t link);
 
   // A zeroed run of at least `count` words and the capacity it has; and its release.
   void* alloc_words(std::uint32_t count, std::uint32_t* capacity);
@@ -87,6 +92,9 @@ class CDB_ATOM_STORE {
   void free_terms_locked(CDB_ATOM_NODE* atom);
   void release_extension(CDB_ATOM_NODE* atom);
   void release_locked(CDB_ATOM_NODE* atom);
+  // Gives back every fan-out list of the netlist's output terms, in list order.
+  void free_fanout_lists(CDB_ATOM_NETLIST* netlist);
+  void make_link_chunk();
   // Store memory, never given back (the store lives as long as the process).
   void* take_locked(std::size_t bytes);
   template <class TERM>
@@ -130,6 +138,11 @@ class CDB_ATOM_STORE {
   std::uint64_t* m_word_block = nullptr;
   std::size_t m_word_block_used = WORD_BLOCK;
   void* m_free_runs[WORD_CLASSES] = {};
+
+  std::mutex m_link_mutex;
+  std::uint32_t m_free_links = 0;
+  std::uint64_t m_links_made = 1;  // the next fresh node; node 0 is none
+  std::atomic<std::uint32_t> m_link_chunks = 0;
 
   char* m_block = nullptr;  // mapped, not from the heap
   std::size_t m_block_used = 0;

@@ -27,7 +27,7 @@ bool CDB_ATOM_ITERM::is_connected(bool raw) const {
 }
 
 CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_fanout(CDB_TRAVERSE mode) const {
-  if (mode == CDB_TRAVERSE::RAW) return m_next;
+  if (mode == CDB_TRAVERSE::RAW) return get_next_raw_fanout();
   CDB_ATOM_FANOUT_ITERATOR<false> walk = CDB_ATOM_FANOUT_ITERATOR<false>::at(const_cast<CDB_ATOM_ITERM*>(this), mode);
   walk.incr();
   return *walk;
@@ -50,7 +50,7 @@ void CDB_ATOM_ITERM::insert_fanin(CDB_ATOM_OTERM* source) {
 
 void CDB_ATOM_ITERM::initialize_clone(CDB_ATOM_ITERM const& other) {
   disconnect_from_source();
-  m_flags = static_cast<std::uint16_t>((m_flags & FLAG_BOUNDARY) | (other.m_flags & ~FLAG_BOUNDARY));
+  m_flags = static_cast<std::uint8_t>((m_flags & FLAG_BOUNDARY) | (other.m_flags & ~FLAG_BOUNDARY));
   m_delay_chain_type = other.m_delay_chain_type;
   m_delay_chain_index = other.m_delay_chain_index;
   m_global_type = other.m_global_type;
@@ -90,7 +90,7 @@ void CDB_ATOM_OTERM::delete_fanout(CDB_ATOM_ITERM* iterm, int connect_state) {
 
 void CDB_ATOM_ITERM::set_vcc() {
   disconnect_from_source();
-  m_flags = static_cast<std::uint16_t>((m_flags | FLAG_CONSTANT) & ~FLAG_INVERTED);
+  m_flags = static_cast<std::uint8_t>((m_flags | FLAG_CONSTANT) & ~FLAG_INVERTED);
 }
 
 void CDB_ATOM_ITERM::set_gnd() {
@@ -121,7 +121,8 @@ KSYM CDB_ATOM_OTERM::get_any_usage_as_symbol() const { return dsym_enum_to_symbo
 unsigned CDB_ATOM_OTERM::get_number_of_local_fanouts(bool raw) const {
   if (raw) return m_fanout_count;
   unsigned count = 0;
-  for (CDB_ATOM_ITERM* term = m_first; term; term = term->m_next) count += term->is_hidden() ? 0 : 1;
+  for (std::uint32_t link = m_first; link; link = CDB_ATOM_LINKS::at(link).next)
+    count += CDB_ATOM_LINKS::at(link).is_hidden() ? 0 : 1;
   return count;
 }
 
@@ -164,32 +165,34 @@ void CDB_ATOM_OTERM::insert_fanout(CDB_ATOM_ITERM* iterm) {
   KASSERT(iterm != nullptr);
   if (iterm->m_source == this) KINTERNAL_ERROR("The input term is already a fan-out of this output term");
   iterm->disconnect_from_source();
-  iterm->m_source = this;
-  iterm->m_prev = m_last;
-  iterm->m_next = nullptr;
+  std::uint32_t const link = CDB_ATOM_STORE::instance().new_link(iterm->link_word(), m_last);
   if (m_last) {
-    m_last->m_next = iterm;
+    CDB_ATOM_LINKS::at(m_last).next = link;
   } else {
-    m_first = iterm;
+    m_first = link;
   }
-  m_last = iterm;
+  m_last = link;
+  iterm->m_source = this;
+  iterm->m_link = link;
   ++m_fanout_count;
   CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->m_atom->get_parent_netlist(), 1);
 }
 
 void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
-  if (iterm->m_prev) {
-    iterm->m_prev->m_next = iterm->m_next;
+  CDB_ATOM_LINK const& node = CDB_ATOM_LINKS::at(iterm->m_link);
+  if (node.prev) {
+    CDB_ATOM_LINKS::at(node.prev).next = node.next;
   } else {
-    m_first = iterm->m_next;
+    m_first = node.next;
   }
-  if (iterm->m_next) {
-    iterm->m_next->m_prev = iterm->m_prev;
+  if (node.next) {
+    CDB_ATOM_LINKS::at(node.next).prev = node.prev;
   } else {
-    m_last = iterm->m_prev;
+    m_last = node.prev;
   }
+  CDB_ATOM_STORE::instance().free_link(iterm->m_link);
   iterm->m_source = nullptr;
-  iterm->m_next = iterm->m_prev = nullptr;
+  iterm->m_link = 0;
   --m_fanout_count;
   CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->m_atom->get_parent_netlist(), -1);
 }
@@ -197,11 +200,11 @@ void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
 void CDB_ATOM_OTERM::adopt_fanouts(CDB_ATOM_OTERM* other) {
   KASSERT(other != nullptr);
   if (other == this) return;
-  while (CDB_ATOM_ITERM* term = other->m_first) insert_fanout(term);
+  while (other->m_first) insert_fanout(CDB_ATOM_LINKS::term_of(other->m_first));
 }
 
 void CDB_ATOM_OTERM::disconnect_all_fanouts() {
-  while (m_first) unlink(m_first);
+  while (m_first) unlink(CDB_ATOM_LINKS::term_of(m_first));
 }
 
 std::string CDB_ATOM_OTERM::get_string_hpath() const { return m_name ? m_name->get_hierarchy_path() : std::string(); }

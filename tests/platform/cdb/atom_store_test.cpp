@@ -69,6 +69,44 @@ TEST(AtomStore, AMillionHelperAtomsKeepTheStoreFlat) {
   EXPECT_EQ(CDB_ATOM_NODE::s_next_id, next_id);
 }
 
+// A netlist destroyed whole gives back its atoms, terms and fan-out links so that the
+// same netlist built again takes no more room and lies in memory in the order it is
+// built, as the first did.
+TEST(AtomStore, NetlistBuiltAgainAfterATeardownReusesItsRoomInOrder) {
+  auto build = [] {
+    auto netlist = std::make_unique<CDB_ATOM_NETLIST>();
+    std::vector<CDB_ATOM_NODE*> cells;
+    for (int i = 0; i < 20000; ++i) cells.push_back(netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM));
+    for (std::size_t i = 0; i + 2 < cells.size(); ++i)
+      for (int k = 0; k < 2; ++k) NETLIST_FIXTURE::out(cells[i])->insert_fanout(NETLIST_FIXTURE::in(cells[i + 1 + k], k));
+    return netlist;
+  };
+  // Steps back in memory from one atom (or output term) to the next: a few where the
+  // store's chunks meet, far fewer than the atoms.
+  auto steps_back = [](CDB_ATOM_NETLIST const& netlist) {
+    std::uintptr_t last_atom = 0, last_term = 0;
+    int steps = 0;
+    for (CDB_ATOM_NODE const* atom : netlist.nodes(CDB_TRAVERSE::RAW)) {
+      auto const here = reinterpret_cast<std::uintptr_t>(atom);
+      auto const term = reinterpret_cast<std::uintptr_t>(atom->get_output_term_by_type(DB_COMB_OUT));
+      steps += (here < last_atom) + (term && term < last_term);
+      last_atom = here;
+      if (term) last_term = term;
+    }
+    return steps;
+  };
+  build().reset();
+  CDB_ATOM_STORE_USAGE const before = CDB_ATOM_FACTORY::get_store_usage();
+  for (int round = 0; round < 3; ++round) {
+    auto netlist = build();
+    EXPECT_LT(steps_back(*netlist), 20) << "round " << round;
+    CDB_ATOM_OTERM const* first = NETLIST_FIXTURE::out(netlist->get_first_atom());
+    EXPECT_EQ(first->get_number_of_raw_fanouts(), 2u);
+    netlist.reset();
+    EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().bytes, before.bytes) << "round " << round;
+  }
+}
+
 TEST(AtomStore, OutputTermIdsAreDistinctAndReused) {
   CDB_ATOM_NODE* a = helper_atom();
   CDB_ATOM_NODE* b = helper_atom();

@@ -100,6 +100,17 @@ TEST(FanoutIterator, HiddenMarks) {
     EXPECT_FALSE(cdb_is_connected(source, mode));
   }
   EXPECT_EQ(walk(source, CDB_TRAVERSE::RAW), (NAMES{"s1.12", "s2.12"}));
+
+  // Marks changed on a connected term, and marks a term has when it is connected.
+  source->set_hidden(false);
+  NETLIST_FIXTURE::in(s1)->set_hidden(false);
+  NETLIST_FIXTURE::in(s2)->set_hidden(true);
+  CDB_ATOM_NODE* s3 = fixture.lcell(fixture.top(), "s3");
+  NETLIST_FIXTURE::in(s3)->set_hidden(true);
+  NETLIST_FIXTURE::connect(source, NETLIST_FIXTURE::in(s3));
+  EXPECT_EQ(walk(source, CDB_TRAVERSE::LOCAL), NAMES{"s1.12"});
+  EXPECT_EQ(source->get_number_of_local_fanouts(false), 1u);
+  EXPECT_EQ(walk(source, CDB_TRAVERSE::RAW), (NAMES{"s1.12", "s2.12", "s3.12"}));
 }
 
 TEST(FanoutIterator, StepwiseWalkMatchesTheIterator) {
