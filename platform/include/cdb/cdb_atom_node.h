@@ -298,10 +298,13 @@ class CDB_ATOM_NODE {
   bool does_oterm_depend_on_iport(CDB_ATOM_OTERM const* oterm, DB_INPUT_PORT_TYPE port,
                                   unsigned short index = 0) const;
 
-  // The atom's parameter values, laid out as its type's parameter list says (for the
-  // parameter store).
+  // The atom's parameter values (for the parameter store): a run of words holding the
+  // parameters written so far, null before the first; cga_store.cpp gives its layout.
   std::uint64_t* param_words() { return m_params; }
   std::uint64_t const* param_words() const { return m_params; }
+  // The value words of a parameter of the atom's type as stored, or null when it was
+  // never written (it then reads as its kind's empty value).
+  std::uint64_t const* find_param_value_words(CGA_PARAM_DEF const& def) const;
 
  protected:
   CDB_ATOM_NODE() = default;

@@ -34,7 +34,6 @@ struct CGA_PARAM_DEF {
   CGA_KIND kind;
   int id;
   char const* name;
-  std::uint32_t word;
 };
 
 // The printable name of a parameter id ("" when the id has none), and the id of a

@@ -84,9 +84,6 @@ struct WYS_ATOM_TYPE_INFO {
 
   // Parameters in the order the type lists them.
   std::vector<CGA_PARAM_DEF> params;
-  std::uint32_t param_words = 0;
-  // After the values, one bit per parameter in list order: written since the atom was made.
-  std::uint32_t written_word = 0;
   CGA_PARAM_DEF const* find_param(CGA_KIND kind, int id) const;
   // The ids of one kind, ascending.
   std::vector<int> const& ids_of(CGA_KIND kind) const { return ids_by_kind[kind]; }

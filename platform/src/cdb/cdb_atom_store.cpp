@@ -164,10 +164,6 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
     atom->m_oterms = static_cast<CDB_ATOM_OTERM**>(alloc_words_locked(info.output_slots, &atom->m_oterm_capacity));
     atom->m_num_oterms = info.output_slots;
   }
-  if (info.param_words) {
-    std::uint32_t capacity = 0;
-    atom->m_params = static_cast<std::uint64_t*>(alloc_words_locked(info.param_words, &capacity));
-  }
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
   chunk->state[index].store(atom->m_generation << 1 | LIVE, std::memory_order_release);
   if (id == CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed))
@@ -314,7 +310,7 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   chunk->state[index].store((atom->m_generation + 1) << 1, std::memory_order_release);
   if (atom->m_iterms) free_words_locked(atom->m_iterms, atom->m_iterm_capacity);
   if (atom->m_oterms) free_words_locked(atom->m_oterms, atom->m_oterm_capacity);
-  if (atom->m_params) free_words_locked(atom->m_params, capacity_for(atom->m_info->param_words));
+  if (atom->m_params) free_words_locked(atom->m_params, param_run_capacity(atom->m_params));
   delete atom->m_ext;
   m_free_ids.push_back(atom->m_id);
   --m_live_atoms;
@@ -467,6 +463,21 @@ void CDB_ATOM_STORE::free_words_locked(void* run, std::uint32_t capacity) {
   }
   std::memcpy(run, &m_free_runs[cls], sizeof(void*));
   m_free_runs[cls] = run;
+}
+
+std::uint64_t* CDB_ATOM_STORE::grow_params(CDB_ATOM_NODE* atom, std::uint32_t words) {
+  std::uint64_t* const old = atom->m_params;
+  std::uint32_t const used = old ? param_run_used(old) : 1;
+  std::uint32_t const old_capacity = old ? param_run_capacity(old) : 0;
+  std::uint32_t capacity = 0;
+  auto* run = static_cast<std::uint64_t*>(alloc_words(std::max(words, old_capacity + old_capacity / 2), &capacity));
+  if (old) {
+    std::memcpy(run, old, used * sizeof(std::uint64_t));
+    free_words(old, old_capacity);
+  }
+  run[0] = std::uint64_t{capacity} << 32 | used;
+  atom->m_params = run;
+  return run;
 }
 
 void CDB_ATOM_STORE::reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms) {

@@ -66,6 +66,12 @@ class CDB_ATOM_STORE {
   void free_words(void* run, std::uint32_t capacity);
   // The capacity of the run that alloc_words gives for `count` words.
   static std::uint32_t capacity_for(std::uint32_t count);
+  // An atom's parameter run: word 0 holds the words in use (low half, word 0 included)
+  // and the run's capacity (high half). grow_params makes room for `words` in all and
+  // answers the run, which may have moved.
+  static std::uint32_t param_run_used(std::uint64_t const* run) { return static_cast<std::uint32_t>(run[0]); }
+  static std::uint32_t param_run_capacity(std::uint64_t const* run) { return static_cast<std::uint32_t>(run[0] >> 32); }
+  std::uint64_t* grow_params(CDB_ATOM_NODE* atom, std::uint32_t words);
 
   static std::uint64_t term_key(int port, unsigned index) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(port)) << 16) | index;

@@ -93,30 +93,52 @@ using SLICE_INFO_VECTOR = std::vector<CDB_RAM_SLICE_INFO>;
 template <>
 struct SLOT_CODEC<SLICE_INFO_VECTOR> : HEAP_CODEC<SLICE_INFO_VECTOR> {};
 
+// An atom's run holds only the parameters written, in the order first written: after
+// its header word, each entry is the parameter's place in its type's list, then its
+// value words (cga_kind_words). A parameter not in the run reads as zero words, its
+// kind's empty value.
+constexpr std::uint64_t ZERO_WORDS[2] = {};
+
+std::uint32_t entry_words(WYS_ATOM_TYPE_INFO const& info, std::uint64_t key) {
+  return 1 + cga_kind_words(info.params[key].kind);
+}
+
+std::uint64_t* stored_words(std::uint64_t* run, WYS_ATOM_TYPE_INFO const& info, std::size_t index) {
+  if (!run) return nullptr;
+  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += entry_words(info, run[at]))
+    if (run[at] == index) return run + at + 1;
+  return nullptr;
+}
+
+// The value words of a defined parameter for reading (zero words when not written), or
+// null when the atom's type has no such parameter.
 std::uint64_t const* find_words(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) {
   if (!atom) return nullptr;
-  CGA_PARAM_DEF const* def = atom->get_type_info().find_param(kind, id);
-  return def ? atom->param_words() + def->word : nullptr;
+  WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
+  CGA_PARAM_DEF const* def = info.find_param(kind, id);
+  if (!def) return nullptr;
+  std::uint64_t const* stored = atom->find_param_value_words(*def);
+  return stored ? stored : ZERO_WORDS;
 }
 
-std::uint64_t* find_words(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
-  return const_cast<std::uint64_t*>(find_words(static_cast<CDB_ATOM_NODE const*>(atom), kind, id));
-}
-
-// The word and bit that tell whether the parameter was written, or null.
-std::uint64_t const* written_word(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id, std::uint64_t* bit) {
+// The value words of a defined parameter for writing: the parameter counts as written
+// from here on. Null when the type has no such parameter.
+std::uint64_t* written_words(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
   if (!atom) return nullptr;
   WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
   CGA_PARAM_DEF const* def = info.find_param(kind, id);
   if (!def) return nullptr;
   auto const index = static_cast<std::size_t>(def - info.params.data());
-  *bit = std::uint64_t{1} << (index % 64);
-  return atom->param_words() + info.written_word + index / 64;
-}
-
-void mark_written(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
-  std::uint64_t bit = 0;
-  if (std::uint64_t const* word = written_word(atom, kind, id, &bit)) *const_cast<std::uint64_t*>(word) |= bit;
+  if (std::uint64_t* stored = stored_words(atom->param_words(), info, index)) return stored;
+  std::uint64_t* run = atom->param_words();
+  std::uint32_t const used = run ? CDB_ATOM_STORE::param_run_used(run) : 1;
+  std::uint32_t const entry = entry_words(info, index);
+  if (!run || used + entry > CDB_ATOM_STORE::param_run_capacity(run))
+    run = CDB_ATOM_STORE::instance().grow_params(atom, used + entry);
+  run[used] = index;
+  std::memset(run + used + 1, 0, (entry - 1) * sizeof(std::uint64_t));
+  run[0] += entry;
+  return run + used + 1;
 }
 
 CGA_OBJECT* held_object(std::uint64_t const* words) {
@@ -158,11 +180,10 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
     return stored && value && value->assign(*stored);
   }
   bool set_object_data(CDB_ATOM_NODE* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT const* value) override {
-    std::uint64_t* words = find_words(atom, CGA_KIND_OBJECT, id);
-    if (!words || !value) return false;
+    if (!value || !find_words(atom, CGA_KIND_OBJECT, id)) return false;
+    std::uint64_t* words = written_words(atom, CGA_KIND_OBJECT, id);
     delete held_object(words);
     words[0] = reinterpret_cast<std::uintptr_t>(value->clone().release());
-    mark_written(atom, CGA_KIND_OBJECT, id);
     return true;
   }
 
@@ -185,19 +206,17 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
   }
   bool set_slice_info_data(CDB_ATOM_NODE* atom, CGA_SLICE_INFO_DATA_ENUM id, unsigned long index,
                            CDB_RAM_SLICE_INFO const& value) override {
-    std::uint64_t* words = find_words(atom, CGA_KIND_SLICE_INFO, id);
+    std::uint64_t const* words = find_words(atom, CGA_KIND_SLICE_INFO, id);
     SLICE_INFO_VECTOR* stored = words ? HEAP_CODEC<SLICE_INFO_VECTOR>::held(words) : nullptr;
     if (!stored || index >= stored->size()) return false;
     (*stored)[index] = value;
-    mark_written(atom, CGA_KIND_SLICE_INFO, id);
     return true;
   }
   bool resize_slice_info_data(CDB_ATOM_NODE* atom, CGA_SLICE_INFO_DATA_ENUM id, unsigned long size) override {
-    std::uint64_t* words = find_words(atom, CGA_KIND_SLICE_INFO, id);
+    std::uint64_t* words = written_words(atom, CGA_KIND_SLICE_INFO, id);
     if (!words) return false;
     if (!HEAP_CODEC<SLICE_INFO_VECTOR>::held(words)) HEAP_CODEC<SLICE_INFO_VECTOR>::write(words, {});
     HEAP_CODEC<SLICE_INFO_VECTOR>::held(words)->resize(size);
-    mark_written(atom, CGA_KIND_SLICE_INFO, id);
     return true;
   }
 
@@ -205,9 +224,8 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
     return find_words(atom, kind, id) != nullptr;
   }
   bool is_written(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) const override {
-    std::uint64_t bit = 0;
-    std::uint64_t const* word = written_word(atom, kind, id, &bit);
-    return word && (*word & bit);
+    CGA_PARAM_DEF const* def = atom ? atom->get_type_info().find_param(kind, id) : nullptr;
+    return def && atom->find_param_value_words(*def);
   }
   std::vector<int> const* get_data_enums(CDB_ATOM_NODE const* atom, CGA_KIND kind) const override {
     return atom ? &atom->get_type_info().ids_of(kind) : nullptr;
@@ -225,10 +243,9 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
   }
   template <class T>
   static bool write(CDB_ATOM_NODE* atom, CGA_KIND kind, int id, T const& value) {
-    std::uint64_t* words = find_words(atom, kind, id);
+    std::uint64_t* words = written_words(atom, kind, id);
     if (!words) return false;
     SLOT_CODEC<T>::write(words, value);
-    mark_written(atom, kind, id);
     return true;
   }
 };
@@ -352,8 +369,15 @@ CGA_INTERFACE* cga_set_current_interface(CGA_INTERFACE* store) {
 
 CGA_INTERFACE* cga_atom_store() { return &platform_store(); }
 
+std::uint64_t const* CDB_ATOM_NODE::find_param_value_words(CGA_PARAM_DEF const& def) const {
+  WYS_ATOM_TYPE_INFO const& info = get_type_info();
+  return stored_words(m_params, info, static_cast<std::size_t>(&def - info.params.data()));
+}
+
 void cga_release_atom_values(CDB_ATOM_NODE* atom) {
-  std::uint64_t* words = atom->param_words();
-  if (!words) return;
-  for (CGA_PARAM_DEF const& def : atom->get_type_info().params) release_word(def.kind, words + def.word);
+  std::uint64_t* run = atom->param_words();
+  if (!run) return;
+  WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
+  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += entry_words(info, run[at]))
+    release_word(info.params[run[at]].kind, run + at + 1);
 }

@@ -421,8 +421,10 @@ void DESIGN_WRITER::params(CDB_ATOM_NODE const& a) {
   for (std::size_t i = 0; i < info.params.size(); ++i) {
     CGA_PARAM_DEF const& def = info.params[i];
     if (own_store) {
-      // All-zero words hold the kind's empty value, which is not written.
-      std::uint64_t const* words = a.param_words() + def.word;
+      // A parameter never written, or holding all-zero words (its kind's empty value), is
+      // not written.
+      std::uint64_t const* words = a.find_param_value_words(def);
+      if (!words) continue;
       std::uint32_t const n = cga_kind_words(def.kind);
       bool zero = true;
       for (std::uint32_t w = 0; w < n && zero; ++w) zero = words[w] == 0;

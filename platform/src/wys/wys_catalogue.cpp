@@ -222,13 +222,10 @@ class CATALOGUE {
       WYS_ATOM_TYPE_INFO& info = m_types.at(static_cast<std::size_t>(row.atom_type));
       KASSERT(row.id >= 0 && row.id < cga_kind_id_count(row.kind));
       info.param_index.emplace_back(param_key(row.kind, row.id), static_cast<std::uint32_t>(info.params.size()));
-      info.params.push_back(CGA_PARAM_DEF{row.kind, row.id, row.name, info.param_words});
-      info.param_words += cga_kind_words(row.kind);
+      info.params.push_back(CGA_PARAM_DEF{row.kind, row.id, row.name});
       info.ids_by_kind[row.kind].push_back(row.id);
     }
     for (WYS_ATOM_TYPE_INFO& info : m_types) {
-      info.written_word = info.param_words;
-      info.param_words += static_cast<std::uint32_t>((info.params.size() + 63) / 64);
       std::sort(info.param_index.begin(), info.param_index.end());
       auto duplicate = std::adjacent_find(info.param_index.begin(), info.param_index.end(),
                                           [](auto const& a, auto const& b) { return a.first == b.first; });

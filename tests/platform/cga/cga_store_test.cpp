@@ -295,3 +295,32 @@ TEST(ParameterStore, ParameterNames) {
 }
 
 }  // namespace
+
+// An atom holds only what was written: values of one- and two-word kinds written in any
+// order, many of them, each read back as written, the others as their empty values.
+TEST(ParameterStore, ManyValuesWrittenInAnyOrderKeepTheirOwn) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM);
+  auto const& strings = wys_atom_type_info(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM).ids_of(CGA_KIND_STRING);
+  auto const& masks = wys_atom_type_info(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM).ids_of(CGA_KIND_LUTMASK);
+  ASSERT_GE(strings.size(), 4u);
+  ASSERT_GE(masks.size(), 2u);
+  auto const text = [](std::size_t i) { return "value " + std::to_string(i); };
+  for (std::size_t i = strings.size(); i-- > 1;) {
+    ASSERT_TRUE(store().set_string_data(cell, static_cast<CGA_STRING_DATA_ENUM>(strings[i]), text(i)));
+    if (i < masks.size())
+      ASSERT_TRUE(store().set_lutmask_data(cell, static_cast<CGA_LUTMASK_DATA_ENUM>(masks[i]), CDB_LUTMASK(6, i)));
+  }
+  for (std::size_t i = 0; i < strings.size(); ++i) {
+    std::string value = "?";
+    auto const id = static_cast<CGA_STRING_DATA_ENUM>(strings[i]);
+    ASSERT_TRUE(store().get_string_data(cell, id, &value));
+    EXPECT_EQ(value, i == 0 ? "" : text(i));
+    EXPECT_EQ(store().is_written(cell, CGA_KIND_STRING, strings[i]), i != 0);
+  }
+  for (std::size_t i = 0; i < masks.size(); ++i) {
+    CDB_LUTMASK mask;
+    ASSERT_TRUE(store().get_lutmask_data(cell, static_cast<CGA_LUTMASK_DATA_ENUM>(masks[i]), &mask));
+    EXPECT_EQ(mask.get_value(), i == 0 ? 0 : i);
+  }
+}
