@@ -335,6 +335,7 @@ class CDB_ATOM_NODE {
   std::uint8_t m_kind = 0;
   std::uint8_t m_flags = 0;
   std::uint8_t m_state = 0;
+  std::uint32_t m_primary_oterm_slot = NO_SLOT;
   std::uint64_t m_bits = 0;
   WYS_ATOM_TYPE_INFO const* m_info = nullptr;
   CDB_ATOM_NETLIST* m_netlist = nullptr;
@@ -345,9 +346,6 @@ class CDB_ATOM_NODE {
   CDB_ATOM_OTERM** m_oterms = nullptr;
   std::uint32_t m_num_iterms = 0;
   std::uint32_t m_num_oterms = 0;
-  std::uint32_t m_iterm_capacity = 0;
-  std::uint32_t m_oterm_capacity = 0;
-  std::uint32_t m_primary_oterm_slot = NO_SLOT;
   std::uint64_t* m_params = nullptr;
   struct IMPLEMENTATION {
     std::int32_t element = 0;

@@ -114,16 +114,17 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::get_output_term_by_type(DB_OUTPUT_PORT_TYPE port,
 
 namespace {
 
-// Appends an overflow slot to a slot array, growing it when full.
+// Appends an overflow slot to a slot array, growing it when full. A slot array of n
+// slots always has the capacity of a run made for n words.
 template <class TERM>
-unsigned append_slot(TERM**& slots, std::uint32_t& count, std::uint32_t& capacity) {
+unsigned append_slot(TERM**& slots, std::uint32_t& count) {
+  std::uint32_t const capacity = slots ? CDB_ATOM_STORE::capacity_for(count) : 0;
   if (count == capacity) {
     std::uint32_t new_capacity = 0;
     auto* grown = static_cast<TERM**>(CDB_ATOM_STORE::instance().alloc_words(count + 1, &new_capacity));
     for (std::uint32_t i = 0; i < count; ++i) grown[i] = slots[i];
     if (slots) CDB_ATOM_STORE::instance().free_words(slots, capacity);
     slots = grown;
-    capacity = new_capacity;
   }
   return count++;
 }
@@ -148,7 +149,7 @@ unsigned CDB_ATOM_NODE::slot_for_new_iterm(int port, unsigned index) {
                     "[" + std::to_string(index) + "] exists already");
   }
   if (found < m_info->input_slots) return found;
-  return append_slot(m_iterms, m_num_iterms, m_iterm_capacity);
+  return append_slot(m_iterms, m_num_iterms);
 }
 
 unsigned CDB_ATOM_NODE::slot_for_new_oterm(int port, unsigned index) {
@@ -158,7 +159,7 @@ unsigned CDB_ATOM_NODE::slot_for_new_oterm(int port, unsigned index) {
                     "[" + std::to_string(index) + "] exists already");
   }
   if (found < m_info->output_slots) return found;
-  return append_slot(m_oterms, m_num_oterms, m_oterm_capacity);
+  return append_slot(m_oterms, m_num_oterms);
 }
 
 CDB_ATOM_ITERM* CDB_ATOM_NODE::create_input_term(DB_INPUT_PORT_TYPE port, unsigned short index) {
@@ -214,7 +215,7 @@ void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PO
   term->m_index = index;
   CDB_ATOM_STORE::forget_term_index(this);
   unsigned target = find_iterm_slot(port, index);
-  if (target >= m_num_iterms) target = append_slot(m_iterms, m_num_iterms, m_iterm_capacity);
+  if (target >= m_num_iterms) target = append_slot(m_iterms, m_num_iterms);
   swap_into_slot(m_iterms, term, target, &CDB_ATOM_ITERM::m_slot);
 }
 
@@ -224,7 +225,7 @@ void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_
   term->m_index = index;
   CDB_ATOM_STORE::forget_term_index(this);
   unsigned target = find_oterm_slot(port, index);
-  if (target >= m_num_oterms) target = append_slot(m_oterms, m_num_oterms, m_oterm_capacity);
+  if (target >= m_num_oterms) target = append_slot(m_oterms, m_num_oterms);
   std::uint32_t const from = term->m_slot;
   CDB_ATOM_OTERM const* other = swap_into_slot(m_oterms, term, target, &CDB_ATOM_OTERM::m_slot);
   // The primary mark follows its term.

@@ -157,11 +157,13 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   atom->m_kind = info.kind;
   atom->m_info = &info;
   if (info.input_slots) {
-    atom->m_iterms = static_cast<CDB_ATOM_ITERM**>(alloc_words_locked(info.input_slots, &atom->m_iterm_capacity));
+    std::uint32_t capacity = 0;
+    atom->m_iterms = static_cast<CDB_ATOM_ITERM**>(alloc_words_locked(info.input_slots, &capacity));
     atom->m_num_iterms = info.input_slots;
   }
   if (info.output_slots) {
-    atom->m_oterms = static_cast<CDB_ATOM_OTERM**>(alloc_words_locked(info.output_slots, &atom->m_oterm_capacity));
+    std::uint32_t capacity = 0;
+    atom->m_oterms = static_cast<CDB_ATOM_OTERM**>(alloc_words_locked(info.output_slots, &capacity));
     atom->m_num_oterms = info.output_slots;
   }
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
@@ -308,8 +310,8 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   std::uint32_t const index = atom->m_id & (ATOM_CHUNK_SIZE - 1);
   // Lookups refuse the id from here on; the next atom to get it has the next generation.
   chunk->state[index].store((atom->m_generation + 1) << 1, std::memory_order_release);
-  if (atom->m_iterms) free_words_locked(atom->m_iterms, atom->m_iterm_capacity);
-  if (atom->m_oterms) free_words_locked(atom->m_oterms, atom->m_oterm_capacity);
+  if (atom->m_iterms) free_words_locked(atom->m_iterms, capacity_for(atom->m_num_iterms));
+  if (atom->m_oterms) free_words_locked(atom->m_oterms, capacity_for(atom->m_num_oterms));
   if (atom->m_params) free_words_locked(atom->m_params, param_run_capacity(atom->m_params));
   delete atom->m_ext;
   m_free_ids.push_back(atom->m_id);
