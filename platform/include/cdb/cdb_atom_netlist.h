@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_atom_routing.h"
 #include "cdb/cdb_traverse.h"
 
 class CDB_CHIP_DB_ENTRY;
@@ -87,10 +88,10 @@ class CDB_ATOM_NETLIST {
   void set_chip_entry(CDB_CHIP_DB_ENTRY* entry) { m_chip_entry = entry; }
 
   // Routing of output terms of the netlist's atoms, each in a slot the term names (a
-  // freed slot goes to the next term routed); a routing keeps its address until it is
-  // cleared.
-  std::vector<std::uint32_t> const* get_routing(CDB_ATOM_OTERM const* oterm) const;
-  void set_routing(CDB_ATOM_OTERM* oterm, std::vector<std::uint32_t> elements);
+  // freed slot goes to the next term routed); a view stays valid until the netlist's
+  // routing changes.
+  CDB_ATOM_ROUTING get_routing(CDB_ATOM_OTERM const* oterm) const;
+  void set_routing(CDB_ATOM_OTERM* oterm, std::span<std::uint32_t const> elements);
   void clear_routing(CDB_ATOM_OTERM* oterm);
 
  private:
@@ -116,7 +117,6 @@ class CDB_ATOM_NETLIST {
   // Connections with one end in this netlist and the other outside it (or in no
   // netlist); with none, the netlist's atoms are freed without cutting connections.
   std::uint64_t m_external_links = 0;
-  std::deque<std::vector<std::uint32_t>> m_routing;  // by the term's routing slot - 1
-  std::vector<std::uint32_t> m_free_routing;
+  CDB_ATOM_ROUTING_STORE m_routing;
   std::unique_ptr<CDB_NETLIST_CONSTRAINTS> m_constraints;  // made on first change (CDB_CONSTRAINTS_MGR)
 };

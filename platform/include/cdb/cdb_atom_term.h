@@ -8,10 +8,13 @@
 // allocates nothing.
 // Terms are created and destroyed through their atom (cdb_atom_node.h).
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cdb/cdb_atom_link.h"
+#include "cdb/cdb_atom_routing.h"
 #include "cdb/cdb_traverse.h"
 #include "dsym/dsym_enums.h"
 #include "ksym/ksym.h"
@@ -234,10 +237,11 @@ class CDB_ATOM_OTERM {
   // (CDB_ATOM_NODE::set_primary_oterm), not merely chosen by default.
   bool is_set_as_primary() const;
 
-  // The routing of the signal: its routing elements in order. Only a term of an atom
-  // in a netlist has routing; null when none was set.
-  std::vector<std::uint32_t> const* get_routing() const;
-  void set_routing(std::vector<std::uint32_t> elements);
+  // The routing of the signal: its routing elements in order (cdb_atom_routing.h). Only
+  // a term of an atom in a netlist has routing; false when none was set.
+  CDB_ATOM_ROUTING get_routing() const;
+  void set_routing(std::span<std::uint32_t const> elements);
+  void set_routing(std::initializer_list<std::uint32_t> elements) { set_routing({elements.begin(), elements.size()}); }
   void clear_routing();
 
   void check_is_modifiable_or_die() const;

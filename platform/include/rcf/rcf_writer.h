@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "cdb/cdb_atom_routing.h"
 #include "fio/fio_path.h"
 
 class CDB_ATOM_NETLIST;
@@ -81,7 +82,7 @@ class RCF_DRL_RCF_WRAPPER {
  private:
   struct SIGNAL {
     CDB_ATOM_OTERM const* driver;
-    std::vector<std::uint32_t> const* routing;
+    CDB_ATOM_ROUTING routing;
   };
   void collect(CDB_ATOM_NETLIST const& netlist, bool for_vkm);
   void append_signal(std::string& out, SIGNAL const& signal) const;

@@ -141,30 +141,20 @@ CDB_CHIP_DB_ENTRY* CDB_ATOM_NETLIST::get_chip_entry() const {
   return top->m_chip_entry;
 }
 
-std::vector<std::uint32_t> const* CDB_ATOM_NETLIST::get_routing(CDB_ATOM_OTERM const* oterm) const {
-  return oterm->m_routing_slot == 0 ? nullptr : &m_routing[oterm->m_routing_slot - 1];
+CDB_ATOM_ROUTING CDB_ATOM_NETLIST::get_routing(CDB_ATOM_OTERM const* oterm) const {
+  return m_routing.get(oterm->m_routing_slot);
 }
 
-void CDB_ATOM_NETLIST::set_routing(CDB_ATOM_OTERM* oterm, std::vector<std::uint32_t> elements) {
+void CDB_ATOM_NETLIST::set_routing(CDB_ATOM_OTERM* oterm, std::span<std::uint32_t const> elements) {
   if (!oterm || oterm->get_atom()->get_parent_netlist() != this) {
     KINTERNAL_ERROR("oterm && oterm->get_atom()->get_parent_netlist() == this");
   }
-  if (oterm->m_routing_slot == 0) {
-    if (m_free_routing.empty()) {
-      m_routing.emplace_back();
-      oterm->m_routing_slot = static_cast<std::uint32_t>(m_routing.size());
-    } else {
-      oterm->m_routing_slot = m_free_routing.back();
-      m_free_routing.pop_back();
-    }
-  }
-  m_routing[oterm->m_routing_slot - 1] = std::move(elements);
+  oterm->m_routing_slot = m_routing.set(oterm->m_routing_slot, elements);
 }
 
 void CDB_ATOM_NETLIST::clear_routing(CDB_ATOM_OTERM* oterm) {
   if (oterm->m_routing_slot == 0) return;
-  std::vector<std::uint32_t>().swap(m_routing[oterm->m_routing_slot - 1]);
-  m_free_routing.push_back(std::exchange(oterm->m_routing_slot, 0));
+  m_routing.clear(std::exchange(oterm->m_routing_slot, 0));
 }
 
 HDB_CHIP* CDB_CHIP_DB_ENTRY::get_chip() const {

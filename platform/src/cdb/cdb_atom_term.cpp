@@ -211,15 +211,15 @@ std::string CDB_ATOM_OTERM::get_string_hpath() const { return m_name ? m_name->g
 
 bool CDB_ATOM_OTERM::is_registered() const { return m_usage == DB_REG_OUT || m_atom->is_ff(); }
 
-std::vector<std::uint32_t> const* CDB_ATOM_OTERM::get_routing() const {
+CDB_ATOM_ROUTING CDB_ATOM_OTERM::get_routing() const {
   CDB_ATOM_NETLIST const* netlist = m_atom->get_parent_netlist();
-  return m_routing_slot != 0 && netlist ? netlist->get_routing(this) : nullptr;
+  return m_routing_slot != 0 && netlist ? netlist->get_routing(this) : CDB_ATOM_ROUTING();
 }
 
-void CDB_ATOM_OTERM::set_routing(std::vector<std::uint32_t> elements) {
+void CDB_ATOM_OTERM::set_routing(std::span<std::uint32_t const> elements) {
   CDB_ATOM_NETLIST* netlist = m_atom->get_parent_netlist();
   if (!netlist) KINTERNAL_ERROR("Routing needs the atom to be in a netlist");
-  netlist->set_routing(this, std::move(elements));
+  netlist->set_routing(this, elements);
 }
 
 void CDB_ATOM_OTERM::clear_routing() {

@@ -559,10 +559,10 @@ void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
   if (t.is_inverted()) key(khd_member::INVERTED), m_json.boolean(true);
   if (t.is_set_as_primary()) key(khd_member::PRIMARY), m_json.boolean(true);
   if (t.is_observable()) key(khd_member::OBSERVABLE), m_json.boolean(true);
-  if (std::vector<std::uint32_t> const* routing = t.get_atom()->get_parent_netlist() ? t.get_routing() : nullptr) {
+  if (CDB_ATOM_ROUTING const routing = t.get_routing()) {
     key(khd_member::ROUTING);
     m_json.begin_array();
-    for (std::uint32_t element : *routing) m_json.integer(element);
+    for (std::uint32_t element : routing) m_json.integer(element);
     m_json.end_array();
   }
   OTERM_FANOUTS const& fanouts = m_oterm_fanouts[m_next_oterm++];

@@ -138,7 +138,7 @@ void RCF_DRL_RCF_WRAPPER::collect(CDB_ATOM_NETLIST const& netlist, bool for_vkm)
     for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot) {
       CDB_ATOM_OTERM const* term = atom->get_oterm_slot(slot);
       if (term == nullptr || (term->is_hidden() && !for_vkm)) continue;
-      if (std::vector<std::uint32_t> const* routing = term->get_routing()) m_signals.push_back({term, routing});
+      if (CDB_ATOM_ROUTING const routing = term->get_routing()) m_signals.push_back({term, routing});
     }
   }
 }
@@ -203,7 +203,7 @@ void RCF_DRL_RCF_WRAPPER::append_signal(std::string& out, SIGNAL const& signal) 
   out += '\n';
   if (m_detail >= RCF_DETAIL_ROUTING) {
     out += "  route";
-    for (std::uint32_t const element : *signal.routing) {
+    for (std::uint32_t const element : signal.routing) {
       out += ' ';
       out += std::to_string(element);
     }

@@ -128,7 +128,7 @@ void move_atom(CDB_ATOM_NODE* atom, CDB_ATOM_NETLIST& from, KHD_PARTITION_STATE&
   std::vector<std::pair<CDB_ATOM_OTERM*, std::vector<std::uint32_t>>> routing;
   for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot)
     if (CDB_ATOM_OTERM* term = atom->get_oterm_slot(slot); term && term->get_routing())
-      routing.emplace_back(term, *term->get_routing());
+      routing.emplace_back(term, term->get_routing().to_vector());
   from.remove_node(atom);
   to.get_atom_netlist()->add_node(atom);
   for (auto& [term, elements] : routing) term->set_routing(std::move(elements));

@@ -275,12 +275,12 @@ TEST(AtomNetlist, PlacementRoutingAndModifiability) {
   EXPECT_EQ(cell->get_location_index(), 1200);
 
   CDB_ATOM_OTERM* out = cell->create_output_term(DB_COMB_OUT);
-  EXPECT_EQ(out->get_routing(), nullptr);
-  out->set_routing({7, 8, 9});
-  ASSERT_NE(out->get_routing(), nullptr);
-  EXPECT_EQ(*out->get_routing(), (std::vector<std::uint32_t>{7, 8, 9}));
+  EXPECT_FALSE(out->get_routing());
+  out->set_routing(std::vector<std::uint32_t>{7, 8, 9});
+  ASSERT_TRUE(out->get_routing());
+  EXPECT_EQ(out->get_routing().to_vector(), (std::vector<std::uint32_t>{7, 8, 9}));
   netlist->remove_node(cell);
-  EXPECT_EQ(out->get_routing(), nullptr);
+  EXPECT_FALSE(out->get_routing());
   EXPECT_EQ(INTERNAL_ERROR_TEXT(out->set_routing({1})), "Routing needs the atom to be in a netlist");
   netlist->add_node(cell);
 

@@ -115,7 +115,7 @@ NETLIST_FACTS facts_of(CDB_ATOM_NETLIST const& netlist) {
       if (CDB_ATOM_ITERM const* t = atom->get_iterm_slot(s)) ++facts.iterms, facts.constants += t->is_tied_to_constant();
     for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
       if (CDB_ATOM_OTERM const* t = atom->get_oterm_slot(s))
-        ++facts.oterms, facts.connections += t->get_number_of_raw_fanouts(), facts.routed += t->get_routing() != nullptr;
+        ++facts.oterms, facts.connections += t->get_number_of_raw_fanouts(), facts.routed += static_cast<bool>(t->get_routing());
     CDB_LUTMASK mask;
     if (store.get_lutmask_data(atom, CGA_LUTMASK_LUT_MASK, &mask)) facts.lut_masks += mask.get_value();
   }
