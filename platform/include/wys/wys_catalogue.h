@@ -88,9 +88,12 @@ struct WYS_ATOM_TYPE_INFO {
   // The ids of one kind, ascending.
   std::vector<int> const& ids_of(CGA_KIND kind) const { return ids_by_kind[kind]; }
 
-  // Lookup indexes, sorted by key.
+  // Lookup indexes, sorted by key; the ports' also as open-addressing tables of port-map
+  // rows + 1 (0 is empty), a power of two in size and at most half full.
   std::vector<std::pair<int, std::uint32_t>> input_index;
   std::vector<std::pair<int, std::uint32_t>> output_index;
+  std::vector<std::uint16_t> input_table;
+  std::vector<std::uint16_t> output_table;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> param_index;
   std::vector<int> ids_by_kind[CGA_KIND_COUNT];
 };

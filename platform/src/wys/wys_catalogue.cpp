@@ -1,6 +1,7 @@
 #include "wys/wys_catalogue.h"
 
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -93,6 +94,8 @@ constexpr PARAM_ROW PARAM_ROWS[] = {
 
 std::uint32_t param_key(CGA_KIND kind, int id) { return (std::uint32_t{kind} << 24) | static_cast<std::uint32_t>(id); }
 
+std::size_t port_hash(int port_type) { return static_cast<std::uint32_t>(port_type) * 0x9E3779B1u >> 16; }
+
 template <class KEY, class VALUE>
 VALUE const* find_sorted(std::vector<std::pair<KEY, VALUE>> const& index, KEY key) {
   auto found = std::lower_bound(index.begin(), index.end(), key,
@@ -171,6 +174,20 @@ class CATALOGUE {
   static void sort_port_index(WYS_ATOM_TYPE_INFO& info) {
     std::sort(info.input_index.begin(), info.input_index.end());
     std::sort(info.output_index.begin(), info.output_index.end());
+    info.input_table = port_table(info.input_index);
+    info.output_table = port_table(info.output_index);
+  }
+
+  static std::vector<std::uint16_t> port_table(std::vector<std::pair<int, std::uint32_t>> const& index) {
+    if (index.empty()) return {};
+    KASSERT(index.back().second < UINT16_MAX);
+    std::vector<std::uint16_t> table(std::bit_ceil(2 * index.size()), 0);
+    for (auto const& [port, row] : index) {
+      std::size_t slot = port_hash(port) & (table.size() - 1);
+      while (table[slot]) slot = (slot + 1) & (table.size() - 1);
+      table[slot] = static_cast<std::uint16_t>(row + 1);
+    }
+    return table;
   }
 
   void add_type_rows() {
@@ -246,14 +263,28 @@ class CATALOGUE {
 
 int cdb_predicate_bit(CDB_ATOM_PREDICATE predicate) { return PREDICATE_BITS[predicate]; }
 
+namespace {
+
+// The row of a port type in a port table of the port map, or null.
+CDB_WYSIWYG_PORT_MAP const* find_in_table(std::vector<std::uint16_t> const& table,
+                                          std::vector<CDB_WYSIWYG_PORT_MAP> const& port_map, int port_type) {
+  if (table.empty()) return nullptr;
+  std::size_t const mask = table.size() - 1;
+  for (std::size_t slot = port_hash(port_type) & mask;; slot = (slot + 1) & mask) {
+    if (table[slot] == 0) return nullptr;
+    CDB_WYSIWYG_PORT_MAP const& row = port_map[table[slot] - 1u];
+    if (row.port_type_index == port_type) return &row;
+  }
+}
+
+}  // namespace
+
 CDB_WYSIWYG_PORT_MAP const* WYS_ATOM_TYPE_INFO::find_input_port(int port_type) const {
-  std::uint32_t const* row = find_sorted(input_index, port_type);
-  return row ? &port_map[*row] : nullptr;
+  return find_in_table(input_table, port_map, port_type);
 }
 
 CDB_WYSIWYG_PORT_MAP const* WYS_ATOM_TYPE_INFO::find_output_port(int port_type) const {
-  std::uint32_t const* row = find_sorted(output_index, port_type);
-  return row ? &port_map[*row] : nullptr;
+  return find_in_table(output_table, port_map, port_type);
 }
 
 CGA_PARAM_DEF const* WYS_ATOM_TYPE_INFO::find_param(CGA_KIND kind, int id) const {
