@@ -295,9 +295,10 @@ void HDB_NAME_TABLE::open_page() {
   m_page_room = NAMES_PER_PAGE;
 }
 
-// Places the name of the next id, which name_at(id) then finds.
-HDB_INSTANCE_NAME* HDB_NAME_TABLE::place_name(std::uint32_t id, HDB_INSTANCE_NAME* parent,
-                                              std::string_view short_name) {
+// Places the name of the next id, which name_at(id) then finds. (The hot helpers of
+// create and find are inline so that calls within the library skip its call table.)
+inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::place_name(std::uint32_t id, HDB_INSTANCE_NAME* parent,
+                                                     std::string_view short_name) {
   KASSERT(id == m_by_id.size());
   if (m_page_room == 0) open_page();
   std::size_t const index = NAMES_PER_PAGE - m_page_room--;
@@ -307,7 +308,7 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::place_name(std::uint32_t id, HDB_INSTANCE_NAM
   return name;
 }
 
-char const* HDB_NAME_TABLE::store_text(std::string_view text) {
+inline char const* HDB_NAME_TABLE::store_text(std::string_view text) {
   std::size_t const need = text.size() + 1;
   if (m_text_used + need > m_text_capacity) {
     m_text_capacity = std::max(TEXT_BLOCK, need);
@@ -321,13 +322,14 @@ char const* HDB_NAME_TABLE::store_text(std::string_view text) {
   return out;
 }
 
-std::uint32_t HDB_NAME_TABLE::child_tag(std::uint32_t parent, std::string_view short_name) {
+inline std::uint32_t HDB_NAME_TABLE::child_tag(std::uint32_t parent, std::string_view short_name) {
   return static_cast<std::uint32_t>(text_hash(short_name, parent * HASH_K0 + HASH_K1) >> 32);
 }
 
 // The slot of the child, or the empty slot where it would go.
-HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(HDB_INSTANCE_NAME const* parent,
-                                                           std::string_view short_name, std::uint32_t tag) const {
+inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(HDB_INSTANCE_NAME const* parent,
+                                                                  std::string_view short_name,
+                                                                  std::uint32_t tag) const {
   std::size_t const mask = m_children.size() - 1;
   for (std::size_t i = tag >> m_home_shift;; i = (i + 1) & mask) {
     CHILD_SLOT const& slot = m_children[i];
