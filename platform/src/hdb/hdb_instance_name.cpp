@@ -250,7 +250,8 @@ std::uint64_t text_hash(std::string_view text, std::uint64_t seed) {
   std::uint64_t a = 0;
   std::uint64_t b = 0;
   if (n > 16) {
-    for (; n > 16; p += 16, n -= 16) seed = fold_multiply(load<std::uint64_t>(p) ^ HASH_K1, load<std::uint64_t>(p + 8) ^ seed);
+    for (; n > 16; p += 16, n -= 16)
+      seed = fold_multiply(load<std::uint64_t>(p) ^ HASH_K1, load<std::uint64_t>(p + 8) ^ seed);
     a = load<std::uint64_t>(p + n - 16);
     b = load<std::uint64_t>(p + n - 8);
   } else if (n >= 8) {
@@ -295,8 +296,9 @@ void HDB_NAME_TABLE::open_page() {
   m_page_room = NAMES_PER_PAGE;
 }
 
-// Places the name of the next id, which name_at(id) then finds. (The hot helpers of
-// create and find are inline so that calls within the library skip its call table.)
+// Places the name of the next id, which name_at(id) then finds. (This and the other
+// helpers of create and find are inline: calls to them then bind in this file rather
+// than through the shared library's symbol table.)
 inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::place_name(std::uint32_t id, HDB_INSTANCE_NAME* parent,
                                                      std::string_view short_name) {
   KASSERT(id == m_by_id.size());
@@ -411,7 +413,10 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::find_path(std::string_view path) const {
 void HDB_NAME_TABLE::reserve(std::size_t count) {
   m_by_id.reserve(count + 2);
   grow_children(count + 2);
-  std::size_t const room = m_page_room + static_cast<std::size_t>(m_slab_end - m_next_page) / PAGE_BYTES * NAMES_PER_PAGE;
+  // Names the open page and the slab's unopened pages take; a slab for the rest
+  // leaves those unopened pages unused.
+  std::size_t const pages_left = static_cast<std::size_t>(m_slab_end - m_next_page) / PAGE_BYTES;
+  std::size_t const room = m_page_room + pages_left * NAMES_PER_PAGE;
   std::size_t const wanted = count + 2 - std::min(count + 2, m_by_id.size());
   if (wanted > room) add_slab((wanted - m_page_room + NAMES_PER_PAGE - 1) / NAMES_PER_PAGE);
 }
