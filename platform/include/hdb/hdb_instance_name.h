@@ -216,6 +216,7 @@ class HDB_NAME_TABLE {
     std::uint32_t id = 0;
     std::uint32_t tag = 0;
   };
+  static_assert(sizeof(CHILD_SLOT) == 8);
   static std::uint32_t child_tag(std::uint32_t parent, std::string_view short_name);
   HDB_INSTANCE_NAME* name_at(std::uint32_t id) const;
   CHILD_SLOT const* find_slot(HDB_INSTANCE_NAME const* parent, std::string_view short_name,
