@@ -7,12 +7,17 @@
 // root has the path "a" and its child "a|b". Ids are dense, from 1; id 0 means no name.
 // Names are created by one thread at a time; reading them needs no lock.
 //
+// A name takes 32 bytes: its text and parent by address, its children as a ring of ids
+// (the parent holds the last child, whose next sibling is the first); the rarely set
+// partner and groups live in side tables of the table, and a name finds its table
+// from its own address (names live in the table's pages, each headed by its table).
+//
 // A synthesized name is one the compiler derives from a base name and a text: it is
 // the base's child whose short name is "~" followed by the text, flagged SYNTHESIZED,
 // so it never meets an ordinary child of the same text. A group is a name that
 // stands for a list of member names.
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,7 +73,7 @@ class HDB_INSTANCE_NAME {
  public:
   static constexpr char SEPARATOR = '|';
 
-  HDB_NAME_TABLE* get_table() const { return m_table; }
+  HDB_NAME_TABLE* get_table() const;
   std::uint32_t get_id() const { return m_id; }
   // The parent instance; null at the top, where the parent is the table's unnamed
   // root, which paths leave out and which is no design instance.
@@ -89,8 +94,9 @@ class HDB_INSTANCE_NAME {
   bool is_synthesized() const { return check_flag(HDB_INSTANCE_NAME_FLAG_SYNTHESIZED); }
 
   // The second name the naming database links to this one (null when none).
-  HDB_INSTANCE_NAME* get_partner() const { return m_partner; }
-  void set_partner(HDB_INSTANCE_NAME* partner) { m_partner = partner; }
+  HDB_INSTANCE_NAME* get_partner() const;
+  // Links the partner; null unlinks it.
+  void set_partner(HDB_INSTANCE_NAME* partner);
 
   std::string get_short_hpath(HDB_HPATH_FORMAT_TYPE format = HDB_HPATH_FORMAT_FULL) const;
   void get_short_hpath(std::string* out, HDB_HPATH_FORMAT_TYPE format = HDB_HPATH_FORMAT_FULL) const;
@@ -120,9 +126,7 @@ class HDB_INSTANCE_NAME {
                                           HDB_NAME_SCOPE scope = HDB_NAME_SCOPE_ALL) const;
   // Calls visit(HDB_INSTANCE_NAME*) for each child in creation order.
   template <class VISIT>
-  void for_each_child(VISIT&& visit) const {
-    for (HDB_INSTANCE_NAME* child = m_first_child; child; child = child->m_next_sibling) visit(child);
-  }
+  void for_each_child(VISIT&& visit) const;
 
   // A group's members: false, adding nothing, when the name is no group.
   bool get_members(std::vector<HDB_INSTANCE_NAME*>& members) const;
@@ -156,18 +160,17 @@ class HDB_INSTANCE_NAME {
  private:
   friend class HDB_NAME_TABLE;
   bool is_unnamed_root() const { return is_root() && m_short_name[0] == '\0'; }
-  HDB_INSTANCE_NAME(HDB_NAME_TABLE* table, std::uint32_t id, HDB_INSTANCE_NAME* parent, char const* short_name)
-      : m_table(table), m_parent(parent), m_short_name(short_name), m_id(id) {}
+  HDB_INSTANCE_NAME(std::uint32_t id, HDB_INSTANCE_NAME* parent, char const* short_name)
+      : m_short_name(short_name), m_parent(parent), m_id(id) {}
+  HDB_INSTANCE_NAME(HDB_INSTANCE_NAME const&) = delete;
+  HDB_INSTANCE_NAME& operator=(HDB_INSTANCE_NAME const&) = delete;
 
-  HDB_NAME_TABLE* m_table;
-  HDB_INSTANCE_NAME* m_parent;
-  HDB_INSTANCE_NAME* m_partner = nullptr;
-  HDB_INSTANCE_NAME* m_first_child = nullptr;
-  HDB_INSTANCE_NAME* m_last_child = nullptr;
-  HDB_INSTANCE_NAME* m_next_sibling = nullptr;
   char const* m_short_name;  // in the table's text blocks
+  HDB_INSTANCE_NAME* m_parent;
   std::uint32_t m_id;
   HDB_INSTANCE_NAME_FLAG m_flags = 0;
+  std::uint32_t m_last_child = 0;    // id, 0 when none
+  std::uint32_t m_next_sibling = 0;  // id; the last child's is the first child
 };
 
 // The owner of one instance-name tree: names keep their addresses while the table lives.
@@ -176,13 +179,14 @@ class HDB_NAME_TABLE {
   explicit HDB_NAME_TABLE(std::string_view root_name = {});
   HDB_NAME_TABLE(HDB_NAME_TABLE const&) = delete;
   HDB_NAME_TABLE& operator=(HDB_NAME_TABLE const&) = delete;
+  ~HDB_NAME_TABLE();
 
-  HDB_INSTANCE_NAME* get_root() { return &m_names.front(); }
-  HDB_INSTANCE_NAME const* get_root() const { return &m_names.front(); }
+  HDB_INSTANCE_NAME* get_root() { return m_by_id[1]; }
+  HDB_INSTANCE_NAME const* get_root() const { return m_by_id[1]; }
   // The name of an id, or null for 0 and ids not below size().
   HDB_INSTANCE_NAME* get(std::uint32_t id);
   // One past the largest id.
-  std::uint32_t size() const { return static_cast<std::uint32_t>(m_names.size()) + 1; }
+  std::uint32_t size() const { return static_cast<std::uint32_t>(m_by_id.size()); }
   // Every name by id; entry 0 is null.
   std::vector<HDB_INSTANCE_NAME*> const& get_names() const { return m_by_id; }
 
@@ -198,23 +202,67 @@ class HDB_NAME_TABLE {
 
  private:
   friend class HDB_INSTANCE_NAME;
+  // Names are placed in pages of PAGE_BYTES aligned to their size, carved from
+  // slabs; a page's header names its table.
+  static constexpr std::size_t PAGE_BYTES = 4096;
+  struct alignas(sizeof(HDB_INSTANCE_NAME)) PAGE_HEADER {
+    HDB_NAME_TABLE* table;
+  };
+  static constexpr std::size_t NAMES_PER_PAGE = (PAGE_BYTES - sizeof(PAGE_HEADER)) / sizeof(HDB_INSTANCE_NAME);
   // A child by (parent, short name) in an open-addressed table: the name's id and
-  // the high half of its hash, so most probes that miss touch no name.
+  // the high half of its hash, whose top bits are the home slot, so probes that
+  // miss touch no name and growth reads no text.
   struct CHILD_SLOT {
     std::uint32_t id = 0;
     std::uint32_t tag = 0;
   };
-  static std::uint64_t child_hash(std::uint32_t parent, std::string_view short_name);
-  CHILD_SLOT const* find_slot(std::uint32_t parent, std::string_view short_name, std::uint64_t hash) const;
+  static_assert(sizeof(CHILD_SLOT) == 8);
+  static std::uint32_t child_tag(std::uint32_t parent, std::string_view short_name);
+  HDB_INSTANCE_NAME* name_at(std::uint32_t id) const;
+  CHILD_SLOT const* find_slot(HDB_INSTANCE_NAME const* parent, std::string_view short_name,
+                              std::uint32_t tag) const;
   void grow_children(std::size_t count);
+  HDB_INSTANCE_NAME* place_name(std::uint32_t id, HDB_INSTANCE_NAME* parent, std::string_view short_name);
+  void open_page();
+  void add_slab(std::size_t pages);
   char const* store_text(std::string_view text);
 
-  std::deque<HDB_INSTANCE_NAME> m_names;
+  std::vector<std::byte*> m_slabs;
+  std::vector<std::byte*> m_pages;  // in id order, NAMES_PER_PAGE names each
+  std::byte* m_next_page = nullptr;
+  std::byte* m_slab_end = nullptr;
+  std::size_t m_page_room = 0;  // names the last page still takes
   std::vector<HDB_INSTANCE_NAME*> m_by_id;
   std::vector<CHILD_SLOT> m_children;  // size a power of two, at most half full
+  unsigned m_home_shift = 32;          // a tag's home slot is tag >> m_home_shift
   std::vector<std::unique_ptr<char[]>> m_text_blocks;
   std::size_t m_text_used = 0;
   std::size_t m_text_capacity = 0;
+  std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_partners;              // by name id
   std::unordered_map<std::uint32_t, std::vector<HDB_INSTANCE_NAME*>> m_groups;  // by name id
   HDB_NAMESPACE* m_owner = nullptr;
 };
+
+inline HDB_NAME_TABLE* HDB_INSTANCE_NAME::get_table() const {
+  auto const page = reinterpret_cast<std::uintptr_t>(this) & ~std::uintptr_t{HDB_NAME_TABLE::PAGE_BYTES - 1};
+  return reinterpret_cast<HDB_NAME_TABLE::PAGE_HEADER const*>(page)->table;
+}
+
+inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::name_at(std::uint32_t id) const {
+  std::uint32_t const index = id - 1;
+  auto* first = reinterpret_cast<HDB_INSTANCE_NAME*>(m_pages[index / NAMES_PER_PAGE] + sizeof(PAGE_HEADER));
+  return first + index % NAMES_PER_PAGE;
+}
+
+// Children made during the walk are visited too, as the ring's end is read anew.
+template <class VISIT>
+void HDB_INSTANCE_NAME::for_each_child(VISIT&& visit) const {
+  if (m_last_child == 0) return;
+  HDB_NAME_TABLE const* table = get_table();
+  for (std::uint32_t id = table->name_at(m_last_child)->m_next_sibling;;) {
+    HDB_INSTANCE_NAME* child = table->name_at(id);
+    visit(child);
+    if (id == m_last_child) return;
+    id = child->m_next_sibling;
+  }
+}

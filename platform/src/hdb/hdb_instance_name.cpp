@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "hdb/hdb_asgn_container.h"
 #include "msg/msg_internal_error.h"
@@ -85,11 +87,11 @@ void HDB_INSTANCE_NAME::get_hpath_to_root(std::string* out) const {
 }
 
 HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::create_child(std::string_view short_name) {
-  return m_table->create(this, short_name);
+  return get_table()->create(this, short_name);
 }
 
 HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::find_child(std::string_view short_name) const {
-  return m_table->find(this, short_name);
+  return get_table()->find(this, short_name);
 }
 
 bool HDB_INSTANCE_NAME::is_descendant_of(HDB_INSTANCE_NAME const* ancestor) const {
@@ -134,16 +136,32 @@ void HDB_INSTANCE_NAME::find_descendants_matching_wildcard(std::string_view patt
   walk_below(this, below, scope, collect);
 }
 
+HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::get_partner() const {
+  auto const& partners = get_table()->m_partners;
+  if (partners.empty()) return nullptr;
+  auto const found = partners.find(m_id);
+  return found == partners.end() ? nullptr : found->second;
+}
+
+void HDB_INSTANCE_NAME::set_partner(HDB_INSTANCE_NAME* partner) {
+  auto& partners = get_table()->m_partners;
+  if (partner)
+    partners[m_id] = partner;
+  else
+    partners.erase(m_id);
+}
+
 bool HDB_INSTANCE_NAME::get_members(std::vector<HDB_INSTANCE_NAME*>& members) const {
-  auto const group = m_table->m_groups.find(m_id);
-  if (group == m_table->m_groups.end()) return false;
+  auto const& groups = get_table()->m_groups;
+  auto const group = groups.find(m_id);
+  if (group == groups.end()) return false;
   members.insert(members.end(), group->second.begin(), group->second.end());
   return true;
 }
 
 void HDB_INSTANCE_NAME::add_member(HDB_INSTANCE_NAME* member) {
-  KASSERT(member != nullptr && member->get_table() == m_table);
-  m_table->m_groups[m_id].push_back(member);
+  KASSERT(member != nullptr && member->get_table() == get_table());
+  get_table()->m_groups[m_id].push_back(member);
 }
 
 HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::create_name(HDB_INSTANCE_NAME* parent, std::string_view text,
@@ -201,19 +219,98 @@ KSYM HDB_INSTANCE_NAME::get_short_name_symbol() const {
   return KSYM::use(ksym_namespace(HDB_INSTANCE_NAME_NAMESPACE), m_short_name);
 }
 
+static_assert(sizeof(HDB_INSTANCE_NAME) == 32);
+static_assert(std::is_trivially_destructible_v<HDB_INSTANCE_NAME>);
+
 namespace {
+
 constexpr std::size_t TEXT_BLOCK = 64 * 1024;
+constexpr std::size_t MAX_SLAB_PAGES = 64;
+
+constexpr std::uint64_t HASH_K0 = 0x9E3779B97F4A7C15ull;
+constexpr std::uint64_t HASH_K1 = 0xBF58476D1CE4E5B9ull;
+
+std::uint64_t fold_multiply(std::uint64_t a, std::uint64_t b) {
+  unsigned __int128 const product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+template <class WORD>
+std::uint64_t load(char const* p) {
+  WORD word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// A 64-bit hash of a text under a seed: word loads (the last ones overlapping),
+// one folded 128-bit multiply for each 16 bytes and two to finish.
+std::uint64_t text_hash(std::string_view text, std::uint64_t seed) {
+  char const* p = text.data();
+  std::size_t n = text.size();
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  if (n > 16) {
+    for (; n > 16; p += 16, n -= 16)
+      seed = fold_multiply(load<std::uint64_t>(p) ^ HASH_K1, load<std::uint64_t>(p + 8) ^ seed);
+    a = load<std::uint64_t>(p + n - 16);
+    b = load<std::uint64_t>(p + n - 8);
+  } else if (n >= 8) {
+    a = load<std::uint64_t>(p);
+    b = load<std::uint64_t>(p + n - 8);
+  } else if (n >= 4) {
+    a = load<std::uint32_t>(p);
+    b = load<std::uint32_t>(p + n - 4);
+  } else if (n > 0) {
+    auto const byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    a = byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1);
+  }
+  return fold_multiply(fold_multiply(a ^ HASH_K1, b ^ seed) ^ HASH_K0, text.size() ^ HASH_K1);
+}
+
 }  // namespace
 
 HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name) {
   m_by_id.push_back(nullptr);
-  m_names.push_back(HDB_INSTANCE_NAME(this, 1, nullptr, store_text(root_name)));
-  m_by_id.push_back(&m_names.back());
+  place_name(1, nullptr, root_name);
+  grow_children(1);
+}
+
+HDB_NAME_TABLE::~HDB_NAME_TABLE() {
+  for (std::byte* slab : m_slabs) ::operator delete(slab, std::align_val_t{PAGE_BYTES});
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::get(std::uint32_t id) { return id < m_by_id.size() ? m_by_id[id] : nullptr; }
 
-char const* HDB_NAME_TABLE::store_text(std::string_view text) {
+void HDB_NAME_TABLE::add_slab(std::size_t pages) {
+  auto* slab = static_cast<std::byte*>(::operator new(pages * PAGE_BYTES, std::align_val_t{PAGE_BYTES}));
+  m_slabs.push_back(slab);
+  m_next_page = slab;
+  m_slab_end = slab + pages * PAGE_BYTES;
+}
+
+void HDB_NAME_TABLE::open_page() {
+  if (m_next_page == m_slab_end) add_slab(std::clamp<std::size_t>(m_pages.size(), 1, MAX_SLAB_PAGES));
+  new (m_next_page) PAGE_HEADER{this};
+  m_pages.push_back(m_next_page);
+  m_next_page += PAGE_BYTES;
+  m_page_room = NAMES_PER_PAGE;
+}
+
+// Places the name of the next id, which name_at(id) then finds. (This and the other
+// helpers of create and find are inline: calls to them then bind in this file rather
+// than through the shared library's symbol table.)
+inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::place_name(std::uint32_t id, HDB_INSTANCE_NAME* parent,
+                                                     std::string_view short_name) {
+  KASSERT(id == m_by_id.size());
+  if (m_page_room == 0) open_page();
+  std::size_t const index = NAMES_PER_PAGE - m_page_room--;
+  std::byte* room = m_pages.back() + sizeof(PAGE_HEADER) + index * sizeof(HDB_INSTANCE_NAME);
+  auto* name = new (room) HDB_INSTANCE_NAME(id, parent, store_text(short_name));
+  m_by_id.push_back(name);
+  return name;
+}
+
+inline char const* HDB_NAME_TABLE::store_text(std::string_view text) {
   std::size_t const need = text.size() + 1;
   if (m_text_used + need > m_text_capacity) {
     m_text_capacity = std::max(TEXT_BLOCK, need);
@@ -227,36 +324,40 @@ char const* HDB_NAME_TABLE::store_text(std::string_view text) {
   return out;
 }
 
-std::uint64_t HDB_NAME_TABLE::child_hash(std::uint32_t parent, std::string_view short_name) {
-  std::uint64_t const text = std::hash<std::string_view>{}(short_name);
-  return (text ^ (std::uint64_t{parent} * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+inline std::uint32_t HDB_NAME_TABLE::child_tag(std::uint32_t parent, std::string_view short_name) {
+  return static_cast<std::uint32_t>(text_hash(short_name, parent * HASH_K0 + HASH_K1) >> 32);
 }
 
 // The slot of the child, or the empty slot where it would go.
-HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(std::uint32_t parent, std::string_view short_name,
-                                                           std::uint64_t hash) const {
+inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(HDB_INSTANCE_NAME const* parent,
+                                                                  std::string_view short_name,
+                                                                  std::uint32_t tag) const {
   std::size_t const mask = m_children.size() - 1;
-  auto const tag = static_cast<std::uint32_t>(hash >> 32);
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = tag >> m_home_shift;; i = (i + 1) & mask) {
     CHILD_SLOT const& slot = m_children[i];
     if (slot.id == 0) return &slot;
     if (slot.tag != tag) continue;
-    HDB_INSTANCE_NAME const* name = m_by_id[slot.id];
-    if (name->m_parent->m_id == parent && short_name == name->m_short_name) return &slot;
+    HDB_INSTANCE_NAME const* name = name_at(slot.id);
+    if (name->m_parent == parent && short_name == name->m_short_name) return &slot;
   }
 }
 
+// Room for `count` children at most half full; slots move by their tags alone.
 void HDB_NAME_TABLE::grow_children(std::size_t count) {
   std::size_t size = 16;
-  while (size < 2 * count) size *= 2;
+  unsigned bits = 4;
+  for (; size < 2 * count; size *= 2) ++bits;
   if (size <= m_children.size()) return;
+  KASSERT(bits <= 32);
   std::vector<CHILD_SLOT> old(size);
   old.swap(m_children);
+  m_home_shift = 32 - bits;
+  std::size_t const mask = size - 1;
   for (CHILD_SLOT const& slot : old) {
     if (slot.id == 0) continue;
-    HDB_INSTANCE_NAME const* name = m_by_id[slot.id];
-    std::uint64_t const hash = child_hash(name->m_parent->m_id, name->m_short_name);
-    *const_cast<CHILD_SLOT*>(find_slot(name->m_parent->m_id, name->m_short_name, hash)) = slot;
+    std::size_t i = slot.tag >> m_home_shift;
+    while (m_children[i].id != 0) i = (i + 1) & mask;
+    m_children[i] = slot;
   }
 }
 
@@ -266,24 +367,29 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
     KINTERNAL_ERROR("Invalid instance name \"" + std::string(short_name) + "\"");
   }
   if (2 * m_by_id.size() >= m_children.size()) grow_children(m_by_id.size());
-  std::uint64_t const hash = child_hash(parent->m_id, short_name);
-  auto* slot = const_cast<CHILD_SLOT*>(find_slot(parent->m_id, short_name, hash));
-  if (slot->id != 0) return m_by_id[slot->id];
+  std::uint32_t const tag = child_tag(parent->m_id, short_name);
+  auto* slot = const_cast<CHILD_SLOT*>(find_slot(parent, short_name, tag));
+  if (slot->id != 0) return name_at(slot->id);
   auto const id = static_cast<std::uint32_t>(m_by_id.size());
-  m_names.push_back(HDB_INSTANCE_NAME(this, id, parent, store_text(short_name)));
-  HDB_INSTANCE_NAME* name = &m_names.back();
-  m_by_id.push_back(name);
-  (parent->m_last_child ? parent->m_last_child->m_next_sibling : parent->m_first_child) = name;
-  parent->m_last_child = name;
-  *slot = CHILD_SLOT{id, static_cast<std::uint32_t>(hash >> 32)};
+  HDB_INSTANCE_NAME* name = place_name(id, parent, short_name);
+  if (parent->m_last_child == 0) {
+    name->m_next_sibling = id;
+  } else {
+    HDB_INSTANCE_NAME* last = name_at(parent->m_last_child);
+    name->m_next_sibling = last->m_next_sibling;
+    last->m_next_sibling = id;
+  }
+  parent->m_last_child = id;
+  *slot = CHILD_SLOT{id, tag};
   return name;
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::find(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {
-  if (!parent || m_children.empty()) return nullptr;
-  CHILD_SLOT const* slot = find_slot(parent->m_id, short_name, child_hash(parent->m_id, short_name));
-  return slot->id == 0 ? nullptr : m_by_id[slot->id];
+  if (!parent) return nullptr;
+  CHILD_SLOT const* slot = find_slot(parent, short_name, child_tag(parent->m_id, short_name));
+  return slot->id == 0 ? nullptr : name_at(slot->id);
 }
+
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create_path(std::string_view path) {
   HDB_INSTANCE_NAME* name = get_root();
   while (!path.empty()) {
@@ -307,4 +413,10 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::find_path(std::string_view path) const {
 void HDB_NAME_TABLE::reserve(std::size_t count) {
   m_by_id.reserve(count + 2);
   grow_children(count + 2);
+  // Names the open page and the slab's unopened pages take; a slab for the rest
+  // leaves those unopened pages unused.
+  std::size_t const pages_left = static_cast<std::size_t>(m_slab_end - m_next_page) / PAGE_BYTES;
+  std::size_t const room = m_page_room + pages_left * NAMES_PER_PAGE;
+  std::size_t const wanted = count + 2 - std::min(count + 2, m_by_id.size());
+  if (wanted > room) add_slab((wanted - m_page_room + NAMES_PER_PAGE - 1) / NAMES_PER_PAGE);
 }

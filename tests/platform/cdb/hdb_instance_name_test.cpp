@@ -76,6 +76,55 @@ TEST(InstanceName, FlagsAndPartner) {
   HDB_INSTANCE_NAME* b = table.get_root()->create_child("b");
   a->set_partner(b);
   EXPECT_EQ(a->get_partner(), b);
+  EXPECT_EQ(b->get_partner(), nullptr);
+  a->set_partner(nullptr);
+  EXPECT_EQ(a->get_partner(), nullptr);
+}
+
+// Two tables filled in turns, one reserved for part of its names, so both grow their
+// child tables and name storage many times over.
+TEST(InstanceName, TreeAndLookupsHoldAcrossGrowth) {
+  constexpr int COUNT = 20000;
+  HDB_NAME_TABLE tables[2];
+  tables[1].reserve(COUNT / 4);
+  std::vector<std::string> made[2][2];
+  for (int i = 0; i < COUNT; ++i) {
+    for (HDB_NAME_TABLE& table : tables) {
+      int const side = i % 3 == 0;
+      HDB_INSTANCE_NAME* parent = table.create_path(side ? "a" : "b");
+      std::string const text = "cell_" + std::to_string(i);
+      HDB_INSTANCE_NAME* name = parent->create_child(text);
+      ASSERT_EQ(name->get_id(), table.size() - 1);
+      made[&table - tables][side].push_back(text);
+    }
+  }
+  for (HDB_NAME_TABLE& table : tables) {
+    for (int side : {0, 1}) {
+      HDB_INSTANCE_NAME* parent = table.find_path(side ? "a" : "b");
+      std::vector<std::string> children;
+      parent->for_each_child([&](HDB_INSTANCE_NAME* child) {
+        EXPECT_EQ(child->get_parent(), parent);
+        EXPECT_EQ(child->get_table(), &table);
+        children.emplace_back(child->get_short_name());
+      });
+      EXPECT_EQ(children, made[&table - tables][side]);
+      for (std::string const& text : children) EXPECT_EQ(parent->find_child(text)->get_short_name_view(), text);
+      EXPECT_EQ(parent->find_child(side ? "cell_1" : "cell_0"), nullptr);
+    }
+    EXPECT_EQ(table.find_path("b|cell_19999")->get_hierarchy_path(), "b|cell_19999");
+  }
+}
+
+TEST(InstanceName, ChildrenMadeDuringAWalkAreVisited) {
+  HDB_NAME_TABLE table;
+  HDB_INSTANCE_NAME* top = table.create_path("top");
+  top->create_child("x");
+  std::vector<std::string> seen;
+  top->for_each_child([&](HDB_INSTANCE_NAME* child) {
+    seen.emplace_back(child->get_short_name());
+    if (seen.size() < 3) top->create_child("y" + std::to_string(seen.size()));
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"x", "y1", "y2"}));
 }
 
 TEST(InstanceName, SynthesizedNamesLiveApartFromOrdinaryChildren) {
