@@ -1,5 +1,5 @@
 // Measures the compiled-design database on synthetic designs: loading a design file,
-// the memory a loaded design holds and needs at its peak, ten load and destroy cycles,
+// on one thread and on eight, the memory a loaded design holds and needs at its peak, ten load and destroy cycles,
 // a FLATTEN walk over every atom and fan-out, teardown and saving. Sizes come from
 // --atoms=N[,N...] (default 100000).
 //
@@ -10,6 +10,7 @@
 // what an earlier one left in the process-wide stores.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <tbb/global_control.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,21 +106,27 @@ void first_load(benchmark::State& state, SIZE_DATA* data) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data->file_bytes));
 }
 
-// Loads after the first (the stores' free room reused); the destroy is not timed.
-void load_design(benchmark::State& state, SIZE_DATA* data) {
-  load(*data).reset();
+// Loads after the first (the stores' free room reused) on `threads` threads; the
+// destroy is not timed.
+void load_on_threads(benchmark::State& state, SIZE_DATA const& data, std::size_t threads) {
+  tbb::global_control const limit(tbb::global_control::max_allowed_parallelism, threads);
+  load(data).reset();
   for (auto _ : state) {
-    auto loaded = load(*data);
+    auto loaded = load(data);
     benchmark::DoNotOptimize(loaded.get());
     state.PauseTiming();
     loaded.reset();
     state.ResumeTiming();
   }
-  set_size_counters(state, *data);
+  set_size_counters(state, data);
+  state.counters["threads"] = static_cast<double>(threads);
   state.counters["atoms_per_second"] =
-      benchmark::Counter(static_cast<double>(data->atoms), benchmark::Counter::kIsIterationInvariantRate);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data->file_bytes));
+      benchmark::Counter(static_cast<double>(data.atoms), benchmark::Counter::kIsIterationInvariantRate);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.file_bytes));
 }
+
+void load_1_thread(benchmark::State& state, SIZE_DATA* data) { load_on_threads(state, *data, 1); }
+void load_8_threads(benchmark::State& state, SIZE_DATA* data) { load_on_threads(state, *data, 8); }
 
 // Ten loads, each destroyed: the heap in use at the end against its start, and
 // against the end of the first cycle.
@@ -267,8 +274,9 @@ int main(int argc, char** argv) {
     FIGURE figure;
     int iterations;
   } const figures[] = {
-      {"first_load", first_load, 1},  {"load", load_design, 3},          {"load_destroy_cycles", load_destroy_cycles, 1},
-      {"teardown", teardown, 3},      {"flatten_walk", flatten_walk, 0}, {"save", save_design, 3},
+      {"first_load", first_load, 1},      {"load_1_thread", load_1_thread, 3}, {"load_8_threads", load_8_threads, 3},
+      {"load_destroy_cycles", load_destroy_cycles, 1}, {"teardown", teardown, 3},   {"flatten_walk", flatten_walk, 0},
+      {"save", save_design, 3},
   };
   bool ok = true;
   for (std::size_t n : counts) {

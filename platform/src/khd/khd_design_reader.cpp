@@ -53,7 +53,10 @@ bool DESIGN_READER::fail(std::string const& what) {
 
 bool DESIGN_READER::parse_line(std::string_view line, element& value) {
   simdjson::error_code const error = m_parser.parse(line.data(), line.size(), false).get(value);
-  if (!error) return true;
+  return !error || malformed(line, error);
+}
+
+bool DESIGN_READER::malformed(std::string_view line, simdjson::error_code error) {
   ERROR_POSITION where;
   nlohmann::json::sax_parse(line.begin(), line.end(), &where);
   std::string reason = std::string("malformed JSON: ") + simdjson::error_message(error);
@@ -66,14 +69,30 @@ bool DESIGN_READER::parse_line(std::string_view line, element& value) {
   return fail(reason);
 }
 
-// The next non-blank line as an object and the name of its first member. Read text
-// is given back in steps, so a file's pages are not held all at once.
-bool DESIGN_READER::next_record(object& record, std::string_view& kind) {
+bool DESIGN_READER::as_record(element value, object& record, std::string_view& kind) {
+  if (value.get_object().get(record) || record.size() == 0) return fail("a record must be a JSON object with members");
+  kind = (*record.begin()).key;
+  ++m_records;
+  return true;
+}
+
+// Read text is given back in steps, so a file's pages are not held all at once.
+void DESIGN_READER::release_read_text() {
   constexpr std::size_t RELEASE_STEP = std::size_t{8} << 20;
   if (m_position - m_released >= 2 * RELEASE_STEP) {
     m_released = m_position - RELEASE_STEP;
     m_buffer.release_before(m_released);
   }
+}
+
+bool DESIGN_READER::truncated() {
+  ++m_line;
+  return fail(m_records == 0 ? "the file is empty" : "the file ends before its \"end\" record: it is truncated");
+}
+
+// The next non-blank line as an object and the name of its first member.
+bool DESIGN_READER::next_record(object& record, std::string_view& kind) {
+  release_read_text();
   while (m_position < m_text.size()) {
     std::size_t const end = m_text.find('\n', m_position);
     std::size_t const stop = end == std::string_view::npos ? m_text.size() : end;
@@ -84,14 +103,9 @@ bool DESIGN_READER::next_record(object& record, std::string_view& kind) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     element value;
-    if (!parse_line(line, value)) return false;
-    if (value.get_object().get(record) || record.size() == 0) return fail("a record must be a JSON object with members");
-    kind = (*record.begin()).key;
-    ++m_records;
-    return true;
+    return parse_line(line, value) && as_record(value, record, kind);
   }
-  ++m_line;
-  return fail(m_records == 0 ? "the file is empty" : "the file ends before its \"end\" record: it is truncated");
+  return truncated();
 }
 
 bool DESIGN_READER::expect(std::string_view kind, object& record) {
@@ -116,16 +130,7 @@ std::unique_ptr<KHD_PARTITION_STATE> DESIGN_READER::read(std::string* error) {
   if (ok && m_settings.skip_netlist) {
     ok = after_end();
   } else {
-    while (ok) {
-      ok = next_record(record, kind);
-      if (!ok || kind != khd_member::ATOM) break;
-      ok = atom(record);
-    }
-    for (std::string reason; ok && kind == khd_member::CONSTRAINTS;)
-      ok = (khd_format::read_constraint_record(record, m_state->get_atom_netlist(), m_atoms, reason) || fail(reason)) &&
-           next_record(record, kind);
-    if (ok && kind != khd_member::END) ok = fail("expected an \"atom\" or \"end\" record, found \"" + std::string(kind) + "\"");
-    ok = ok && end(record) && connect();
+    ok = ok && netlist_lines() && connect();
   }
   if (!ok) {
     if (error) *error = m_error;

@@ -1,8 +1,10 @@
 #pragma once
-// The design-file reader, private to khd. Its parts live in one file each: lines and
-// records (khd_design_reader.cpp), values (khd_design_reader_values.cpp), atoms and
+// The design-file reader, private to khd. Its parts live in one file each: records
+// (khd_design_reader.cpp), the netlist's lines parsed on several threads
+// (khd_design_reader_lines.cpp), values (khd_design_reader_values.cpp), atoms and
 // their terms (khd_design_reader_atoms.cpp) and fan-out (khd_design_reader_fanout.cpp).
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -74,6 +76,61 @@ struct ITEMS {
   }
 };
 
+// Port types by name: the named rows of a port-type table in a flat hash table, made
+// once and only read after, so threads share it. Other texts (port numbers) are
+// looked up by their enumeration.
+template <class E>
+class PORT_NAMES {
+ public:
+  static PORT_NAMES const& table();
+  // The port type, or the enumeration's bound for a text that names none.
+  E find(std::string_view name) const;
+
+ private:
+  struct SLOT {
+    std::string_view name;
+    E value{};
+  };
+  explicit PORT_NAMES(std::vector<std::string_view> const& names);
+  static std::size_t hash(std::string_view name);
+
+  std::vector<SLOT> m_slots;
+  std::size_t m_mask = 0;
+};
+
+// A line of the netlist, cut in file order and parsed on any thread.
+struct PARSED_LINE {
+  std::string_view text;   // without its line end
+  std::size_t next = 0;    // where the text after it starts
+  std::uint32_t number = 0;
+  bool complete = true;    // it ends with a line end
+  simdjson::error_code error = simdjson::SUCCESS;
+  element value;
+};
+
+// Lines parsed together into documents the batch keeps, so a batch reused for later
+// lines allocates nothing once its documents have grown to the lines' size. A cut
+// batch is parsed by whichever thread claims it first: a helper parsing ahead, or
+// the builder when it needs the batch.
+struct LINE_BATCH {
+  enum STATE : int { CUT, PARSING, PARSED };
+  std::vector<PARSED_LINE> lines;
+  std::vector<simdjson::dom::document> documents;
+  simdjson::dom::parser parser;
+  std::atomic<int> state{PARSED};
+
+  bool claim() {
+    int cut = CUT;
+    return state.compare_exchange_strong(cut, PARSING, std::memory_order_acquire);
+  }
+  void parse_if_unclaimed();
+  // Parsed, by this thread or by the helper that claimed it.
+  void await();
+
+ private:
+  void parse();
+};
+
 struct TEXT_HASH {
   using is_transparent = void;
   std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
@@ -102,6 +159,15 @@ class DESIGN_READER {
   // Lines and records.
   bool next_record(object& record, std::string_view& kind);
   bool parse_line(std::string_view line, element& value);
+  bool malformed(std::string_view line, simdjson::error_code error);
+  bool as_record(element value, object& record, std::string_view& kind);
+  void release_read_text();
+  bool truncated();
+  // The netlist's lines: cut and built in file order, parsed in between on several threads.
+  bool netlist_lines();
+  bool cut(LINE_BATCH& batch);
+  void build(LINE_BATCH const& batch);
+  bool netlist_record(object record, std::string_view kind);
   bool expect(std::string_view kind, object& record);
   bool fail(std::string const& what);
   bool fail_atom(std::string const& what) { return fail(std::string("atom ") + std::to_string(m_atom_id) + ": " + what); }
@@ -175,6 +241,13 @@ class DESIGN_READER {
   std::uint64_t m_records = 0;
   std::vector<std::pair<HDB_INSTANCE_NAME*, std::string>> m_partners;
   bool m_line_complete = true;  // the current line ends with a line end
+  // The netlist's lines: where cutting has got to, and how building stands.
+  std::size_t m_cut = 0;
+  std::uint32_t m_cut_line = 0;
+  bool m_built = false;  // the end record, or a fault, is reached
+  bool m_netlist_ok = true;
+  bool m_constraints_begun = false;
+  bool m_ended = false;
   std::string const& m_file;
   std::string const& m_project;
   KHD_LOAD_SETTINGS const& m_settings;
@@ -193,8 +266,6 @@ class DESIGN_READER {
   std::vector<CDB_ATOM_NODE*> m_locked;
   // Lookups by texts met before (the parser's texts last one line, so keys are copies).
   TEXT_MAP<HDB_INSTANCE_NAME*> m_parents;
-  TEXT_MAP<int> m_input_ports;
-  TEXT_MAP<int> m_output_ports;
   std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
 };
 

@@ -53,11 +53,59 @@ bool DESIGN_READER::tuple(element e, std::size_t count, std::string const& shape
   return true;
 }
 
+template <class E>
+PORT_NAMES<E>::PORT_NAMES(std::vector<std::string_view> const& names) {
+  std::size_t size = 16;
+  while (size < 2 * names.size()) size *= 2;
+  m_slots.resize(size);
+  m_mask = size - 1;
+  for (std::string_view name : names) {
+    std::optional<E> const value = dsym_string_to_enum<E>(name);
+    if (!value) continue;
+    std::size_t slot = hash(name) & m_mask;
+    while (!m_slots[slot].name.empty() && m_slots[slot].name != name) slot = (slot + 1) & m_mask;
+    m_slots[slot] = SLOT{name, *value};
+  }
+}
+
+template <class E>
+std::size_t PORT_NAMES<E>::hash(std::string_view name) {
+  std::uint64_t h = 0xcbf29ce484222325u;  // FNV-1a
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+template <class E>
+E PORT_NAMES<E>::find(std::string_view name) const {
+  if (!name.empty()) {
+    for (std::size_t slot = hash(name) & m_mask; !m_slots[slot].name.empty(); slot = (slot + 1) & m_mask)
+      if (m_slots[slot].name == name) return m_slots[slot].value;
+  }
+  return dsym_string_to_enum<E>(name).value_or(dsym_get_max_enum<E>());
+}
+
+template <>
+PORT_NAMES<DB_INPUT_PORT_TYPE> const& PORT_NAMES<DB_INPUT_PORT_TYPE>::table() {
+  static PORT_NAMES const names({
+#define DB_INPUT_PORT_TYPE_ROW(number, name) #name,
+#include "db_input_port_type.def"
+  });
+  return names;
+}
+
+template <>
+PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table() {
+  static PORT_NAMES const names({
+#define DB_OUTPUT_PORT_TYPE_ROW(number, name) #name,
+#include "db_output_port_type.def"
+  });
+  return names;
+}
+
 bool DESIGN_READER::port_name(element e, std::string_view what, DB_INPUT_PORT_TYPE& port) {
   std::string_view name;
   if (!text(e, what, name)) return false;
-  port = static_cast<DB_INPUT_PORT_TYPE>(
-      find_or_make(m_input_ports, name, [&] { return int{dsym_string_to_enum<DB_INPUT_PORT_TYPE>(name).value_or(dsym_get_max_enum<DB_INPUT_PORT_TYPE>())}; }));
+  port = PORT_NAMES<DB_INPUT_PORT_TYPE>::table().find(name);
   if (port == dsym_get_max_enum<DB_INPUT_PORT_TYPE>())
     return fail(std::string(what) + ": \"" + std::string(name) + "\" is not an input port type");
   return true;
@@ -66,8 +114,7 @@ bool DESIGN_READER::port_name(element e, std::string_view what, DB_INPUT_PORT_TY
 bool DESIGN_READER::port_name(element e, std::string_view what, DB_OUTPUT_PORT_TYPE& port) {
   std::string_view name;
   if (!text(e, what, name)) return false;
-  port = static_cast<DB_OUTPUT_PORT_TYPE>(
-      find_or_make(m_output_ports, name, [&] { return int{dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>(name).value_or(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>())}; }));
+  port = PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table().find(name);
   if (port == dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>())
     return fail(std::string(what) + ": \"" + std::string(name) + "\" is not an output port type");
   return true;

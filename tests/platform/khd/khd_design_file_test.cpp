@@ -6,6 +6,8 @@
 #include <functional>
 #include <regex>
 
+#include <tbb/task_arena.h>
+
 #include "asl/asl_back_annotation.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_ram_slice_info.h"
@@ -137,6 +139,78 @@ TEST(DesignText, SyntheticDesignReadsBackWithEverythingItHeld) {
   EXPECT_GT(before.routed, 1000u);
   EXPECT_EQ(facts_of(*copy->get_atom_netlist()), before);
   EXPECT_EQ(khd_test_format(*copy), text);
+}
+
+// The synthetic design's text: long enough at a few thousand atoms to be read in many
+// batches, parsed ahead of the atoms being built.
+std::string const& long_text() {
+  static std::string const text = [] {
+    KHD_SYNTHETIC_DESIGN_OPTIONS options;
+    options.atoms = 6000;
+    options.seed = 11;
+    return khd_test_format(*khd_make_synthetic_design(options));
+  }();
+  return text;
+}
+
+// Parses on `threads` threads.
+std::unique_ptr<KHD_PARTITION_STATE> parse_on(int threads, std::string const& text, std::string& error) {
+  std::unique_ptr<KHD_PARTITION_STATE> state;
+  tbb::task_arena(threads).execute([&] { state = khd_test_parse(text, &error); });
+  return state;
+}
+
+TEST(DesignText, ALongTextReadsBackToItsBytesOnOneThreadAndOnSeveral) {
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    std::string error;
+    auto const copy = parse_on(threads, long_text(), error);
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_TRUE(khd_test_format(*copy) == long_text());
+  }
+}
+
+// Where line `number` (from 1) starts.
+std::size_t line_start(std::string const& text, std::size_t number) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < number; ++i) start = text.find('\n', start) + 1;
+  return start;
+}
+
+std::string with_line(std::string text, std::size_t number, std::string const& line) {
+  std::size_t const start = line_start(text, number);
+  return text.replace(start, text.find('\n', start) - start, line);
+}
+
+// Faults far into a long text are reported at their line, the first in file order,
+// however far parsing has run ahead of building.
+TEST(DesignText, AFaultFarIntoALongTextIsReportedAtItsLine) {
+  std::string const& text = long_text();
+  ASSERT_EQ(text.compare(line_start(text, 4000), 9, "{\"atom\": "), 0);
+  std::string const wrong_atom = "{\"atom\": 1, \"type\": 2}";
+  struct CASE {
+    char const* what;
+    std::string text;
+    std::string where, error;
+  } const cases[] = {
+      {"malformed line", with_line(text, 5000, "{\"atom\": 1, type\": 2}"), "test.kdb:5000:14: ", "malformed JSON"},
+      {"two malformed lines", with_line(with_line(text, 5000, "{\"atom\"}"), 5900, "{"), "test.kdb:5000:8: ", "malformed JSON"},
+      {"a fault before a malformed line", with_line(with_line(text, 4000, wrong_atom), 5900, "{"), "test.kdb:4000: ",
+       "atoms are numbered 1, 2 ... in file order"},
+      {"cut inside a line", text.substr(0, line_start(text, 5000) + 20), "test.kdb:5000:",
+       "(the file ends inside this line: it is truncated)"},
+      {"cut before the end record", text.substr(0, line_start(text, 5000)), "test.kdb:5000: ",
+       "the file ends before its \"end\" record: it is truncated"},
+  };
+  for (int threads : {1, 8}) {
+    for (CASE const& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
+      std::string error;
+      EXPECT_EQ(parse_on(threads, c.text, error), nullptr);
+      EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
 }
 
 TEST(DesignText, FanOutKeepsItsStoredOrder) {
