@@ -165,7 +165,7 @@ class DESIGN_READER {
   bool truncated();
   // The netlist's lines: cut and built in file order, parsed in between on several threads.
   bool netlist_lines();
-  bool cut(LINE_BATCH& batch);
+  bool cut(LINE_BATCH& batch, std::size_t most_lines);
   void build(LINE_BATCH const& batch);
   bool netlist_record(object record, std::string_view kind);
   bool expect(std::string_view kind, object& record);

@@ -55,13 +55,20 @@ bool DESIGN_READER::connect() {
     for (std::uint32_t i = 0; i < count; ++i)
       by_target[start[std::min<std::size_t>(m_fanouts[i].target, m_atoms.size())]++] = i;
   }
+  // The records are visited out of their order, so the ones a few steps ahead are fetched early.
+  constexpr std::size_t AHEAD = 8;
   std::vector<CDB_ATOM_ITERM*> iterms(count);
   std::size_t first_bad = count;
-  for (std::uint32_t i : by_target)
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k + AHEAD < count) {
+      __builtin_prefetch(&m_fanouts[by_target[k + AHEAD]]);
+      __builtin_prefetch(&iterms[by_target[k + AHEAD]], 1);
+    }
+    std::uint32_t const i = by_target[k];
     if (!(iterms[i] = target_of(m_fanouts[i]))) first_bad = std::min<std::size_t>(first_bad, i);
+  }
   if (first_bad < count)
     return fail_fanout(first_bad, m_fanouts[first_bad].target >= m_atoms.size() ? "missing atom" : "missing input");
-  constexpr std::size_t AHEAD = 8;
   for (std::size_t i = 0; i < count; ++i) {
     if (i + AHEAD < count) __builtin_prefetch(iterms[i + AHEAD], 1);
     CDB_ATOM_ITERM* iterm = iterms[i];

@@ -11,8 +11,9 @@ namespace khd_reader {
 
 namespace {
 
-// A batch ends at this much text or this many lines. Batches in flight are few (two
-// a thread), so their documents stay small beside the design.
+// A batch handed to helpers ends at this much text or this many lines. Batches in
+// flight are few (two a thread), so their documents stay small beside the design.
+// Alone, the builder parses a line at a time, into a document its cache still holds.
 constexpr std::size_t BATCH_BYTES = std::size_t{64} << 10;
 constexpr std::size_t BATCH_LINES = 1024;
 
@@ -45,10 +46,10 @@ void LINE_BATCH::await() {
 }
 
 // The next lines from where cutting stands, skipping blank ones; false at the text's end.
-bool DESIGN_READER::cut(LINE_BATCH& batch) {
+bool DESIGN_READER::cut(LINE_BATCH& batch, std::size_t most_lines) {
   batch.lines.clear();
   std::size_t const start = m_cut;
-  while (m_cut < m_text.size() && m_cut - start < BATCH_BYTES && batch.lines.size() < BATCH_LINES) {
+  while (m_cut < m_text.size() && m_cut - start < BATCH_BYTES && batch.lines.size() < most_lines) {
     std::size_t const end = m_text.find('\n', m_cut);
     std::size_t const stop = end == std::string_view::npos ? m_text.size() : end;
     PARSED_LINE line;
@@ -99,7 +100,7 @@ bool DESIGN_READER::netlist_lines() {
   std::vector<LINE_BATCH> ring(threads > 1 ? 2 * threads : 1);
   tbb::task_group helpers;
   auto const refill = [&](LINE_BATCH& batch) {
-    if (!cut(batch)) return false;
+    if (!cut(batch, threads > 1 ? BATCH_LINES : 1)) return false;
     batch.state.store(LINE_BATCH::CUT, std::memory_order_release);
     if (threads > 1) helpers.run([&batch] { batch.parse_if_unclaimed(); });
     return true;

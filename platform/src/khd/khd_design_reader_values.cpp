@@ -1,4 +1,6 @@
 // Values of the design file: texts, numbers, flags, lists, bit strings and parameters.
+#include <cstring>
+
 #include "khd_design_reader.h"
 
 namespace khd_reader {
@@ -68,11 +70,15 @@ PORT_NAMES<E>::PORT_NAMES(std::vector<std::string_view> const& names) {
   }
 }
 
+// Port names are mostly longer than a word and differ at both ends, so their first and
+// last eight bytes and length make a good key.
 template <class E>
 std::size_t PORT_NAMES<E>::hash(std::string_view name) {
-  std::uint64_t h = 0xcbf29ce484222325u;  // FNV-1a
-  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  std::uint64_t head = 0, tail = 0;
+  std::memcpy(&head, name.data(), std::min<std::size_t>(8, name.size()));
+  if (name.size() > 8) std::memcpy(&tail, name.data() + name.size() - 8, 8);
+  std::uint64_t const h = (head * 0x9e3779b97f4a7c15u) ^ (tail * 0xc2b2ae3d27d4eb4fu) ^ name.size();
+  return static_cast<std::size_t>(h ^ (h >> 31));
 }
 
 template <class E>
