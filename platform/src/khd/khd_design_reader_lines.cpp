@@ -2,6 +2,7 @@
 // and built in file order on the reading thread, so the atoms, the fan-out order and
 // the messages are those of reading line by line. A fault is reported when building
 // reaches its line; batches parsed beyond it are dropped.
+#include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
@@ -11,11 +12,13 @@ namespace khd_reader {
 
 namespace {
 
-// A batch handed to helpers ends at this much text or this many lines. Batches in
-// flight are few (two a thread), so their documents stay small beside the design.
+// A batch handed to helpers ends at this much text or this many lines. Parsing a batch
+// takes a fraction of the time building it does, so a few batches in flight keep the
+// builder fed (more only wake helpers that then wait) and their documents stay small.
 // Alone, the builder parses a line at a time, into a document its cache still holds.
-constexpr std::size_t BATCH_BYTES = std::size_t{64} << 10;
-constexpr std::size_t BATCH_LINES = 1024;
+constexpr std::size_t BATCH_BYTES = std::size_t{16} << 10;
+constexpr std::size_t BATCH_LINES = 256;
+constexpr std::size_t BATCHES_AHEAD = 4;
 
 }  // namespace
 
@@ -64,8 +67,24 @@ bool DESIGN_READER::cut(LINE_BATCH& batch, std::size_t most_lines) {
   return m_cut > start;
 }
 
+namespace {
+
+// A parsed line's document, read from the cache of the thread that parsed it, is
+// fetched while the line before it is built.
+void prefetch(simdjson::dom::document const& document, std::size_t text_size) {
+  constexpr std::size_t LINE = 64;
+  char const* const tape = reinterpret_cast<char const*>(document.tape.get());
+  char const* const strings = reinterpret_cast<char const*>(document.string_buf.get());
+  for (std::size_t at = 0; at < std::min<std::size_t>(2 * text_size, 4096); at += LINE) __builtin_prefetch(tape + at);
+  for (std::size_t at = 0; at < std::min<std::size_t>(text_size, 2048); at += LINE) __builtin_prefetch(strings + at);
+}
+
+}  // namespace
+
 void DESIGN_READER::build(LINE_BATCH const& batch) {
-  for (PARSED_LINE const& line : batch.lines) {
+  for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+    PARSED_LINE const& line = batch.lines[i];
+    if (i + 1 < batch.lines.size()) prefetch(batch.documents[i + 1], batch.lines[i + 1].text.size());
     m_line = line.number;
     m_position = line.next;
     m_line_complete = line.complete;
@@ -96,8 +115,9 @@ bool DESIGN_READER::netlist_record(object record, std::string_view kind) {
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_cut_line = m_line;
-  std::size_t const threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
-  std::vector<LINE_BATCH> ring(threads > 1 ? 2 * threads : 1);
+  std::size_t const threads = std::min(static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()),
+                                       tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
+  std::vector<LINE_BATCH> ring(threads > 1 ? BATCHES_AHEAD : 1);
   tbb::task_group helpers;
   auto const refill = [&](LINE_BATCH& batch) {
     if (!cut(batch, threads > 1 ? BATCH_LINES : 1)) return false;
