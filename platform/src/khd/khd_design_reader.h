@@ -244,7 +244,7 @@ class DESIGN_READER {
   // The netlist's lines: where cutting has got to, and how building stands.
   std::size_t m_cut = 0;
   std::uint32_t m_cut_line = 0;
-  bool m_built = false;  // the end record, or a fault, is reached
+  bool m_netlist_done = false;  // the end record, or a fault, is reached
   bool m_netlist_ok = true;
   bool m_constraints_begun = false;
   bool m_ended = false;

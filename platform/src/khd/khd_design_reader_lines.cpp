@@ -93,7 +93,7 @@ void DESIGN_READER::build(LINE_BATCH const& batch) {
     std::string_view kind;
     m_netlist_ok = (line.error ? malformed(line.text, line.error) : as_record(line.value, record, kind)) &&
                    netlist_record(record, kind);
-    if ((m_built = !m_netlist_ok || m_ended)) return;
+    if ((m_netlist_done = !m_netlist_ok || m_ended)) return;
   }
 }
 
@@ -127,12 +127,12 @@ bool DESIGN_READER::netlist_lines() {
   };
   std::size_t queued = 0;
   while (queued < ring.size() && refill(ring[queued])) ++queued;
-  for (std::size_t next = 0; queued > 0 && !m_built; next = (next + 1) % ring.size()) {
+  for (std::size_t next = 0; queued > 0 && !m_netlist_done; next = (next + 1) % ring.size()) {
     LINE_BATCH& batch = ring[next];
     batch.await();
     build(batch);
     --queued;
-    if (!m_built && refill(batch)) ++queued;
+    if (!m_netlist_done && refill(batch)) ++queued;
   }
   for (LINE_BATCH& batch : ring) batch.claim();  // what is still queued is not parsed
   helpers.wait();
