@@ -212,6 +212,8 @@ class CDB_ATOM_NODE {
     __builtin_prefetch(m_iterms);
     __builtin_prefetch(m_oterms);
   }
+  // The same for the netlist the atom is in: connecting many terms reads it for each.
+  void prefetch_netlist() const { __builtin_prefetch(&m_netlist); }
   CDB_ATOM_ITERM_RANGE iterms() const;
   CDB_ATOM_OTERM_RANGE oterms() const;
   CDB_ATOM_ITERM_RANGE citerms() const;

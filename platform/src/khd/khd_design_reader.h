@@ -229,6 +229,7 @@ class DESIGN_READER {
   bool fanout(element e, CDB_ATOM_OTERM& term);
   bool connect();
   CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;
+  std::size_t resolve_targets(std::vector<std::uint32_t> const& by_target, std::vector<CDB_ATOM_ITERM*>& iterms) const;
   bool fail_fanout(std::size_t fanout, std::string const& what);
   bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name);
 

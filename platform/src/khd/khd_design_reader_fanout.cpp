@@ -1,6 +1,11 @@
 // Fan-out of the design file: connections read, then made once every atom exists.
 #include "khd_design_reader.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <atomic>
+
 namespace khd_reader {
 
 bool DESIGN_READER::fanout(element e, CDB_ATOM_OTERM& term) {
@@ -41,6 +46,31 @@ bool DESIGN_READER::fail_fanout(std::size_t fanout, std::string const& what) {
   return fail_atom("input " + input + " " + what);
 }
 
+// Finds the input term of each fan-out, in atom order, on several threads where the
+// thread limit allows; answers the first fan-out in file order whose term is missing
+// (the count when none is).
+std::size_t DESIGN_READER::resolve_targets(std::vector<std::uint32_t> const& by_target,
+                                           std::vector<CDB_ATOM_ITERM*>& iterms) const {
+  std::size_t const count = by_target.size();
+  std::atomic<std::size_t> first_bad = count;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 14), [&](tbb::blocked_range<std::size_t> const& part) {
+    // The records are visited out of their order, so the ones a few steps ahead are fetched early.
+    constexpr std::size_t AHEAD = 8;
+    std::size_t bad = count;
+    for (std::size_t k = part.begin(); k < part.end(); ++k) {
+      if (k + AHEAD < part.end()) {
+        __builtin_prefetch(&m_fanouts[by_target[k + AHEAD]]);
+        __builtin_prefetch(&iterms[by_target[k + AHEAD]], 1);
+      }
+      std::uint32_t const i = by_target[k];
+      if (!(iterms[i] = target_of(m_fanouts[i]))) bad = std::min<std::size_t>(bad, i);
+    }
+    for (std::size_t seen = first_bad.load(); bad < seen && !first_bad.compare_exchange_weak(seen, bad);) {
+    }
+  });
+  return first_bad.load();
+}
+
 // Connects the output terms to the input terms they drive, in the stored order.
 // Input terms are looked up in atom order, which follows memory, and then linked in
 // file order, so the lists keep their order.
@@ -55,22 +85,16 @@ bool DESIGN_READER::connect() {
     for (std::uint32_t i = 0; i < count; ++i)
       by_target[start[std::min<std::size_t>(m_fanouts[i].target, m_atoms.size())]++] = i;
   }
-  // The records are visited out of their order, so the ones a few steps ahead are fetched early.
   constexpr std::size_t AHEAD = 8;
   std::vector<CDB_ATOM_ITERM*> iterms(count);
-  std::size_t first_bad = count;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k + AHEAD < count) {
-      __builtin_prefetch(&m_fanouts[by_target[k + AHEAD]]);
-      __builtin_prefetch(&iterms[by_target[k + AHEAD]], 1);
-    }
-    std::uint32_t const i = by_target[k];
-    if (!(iterms[i] = target_of(m_fanouts[i]))) first_bad = std::min<std::size_t>(first_bad, i);
-  }
+  std::size_t const first_bad = resolve_targets(by_target, iterms);
   if (first_bad < count)
     return fail_fanout(first_bad, m_fanouts[first_bad].target >= m_atoms.size() ? "missing atom" : "missing input");
   for (std::size_t i = 0; i < count; ++i) {
+    // The terms ahead, and the atoms of those a little less far ahead, whose netlists
+    // count the connection.
     if (i + AHEAD < count) __builtin_prefetch(iterms[i + AHEAD], 1);
+    if (i + AHEAD / 2 < count) iterms[i + AHEAD / 2]->get_atom()->prefetch_netlist();
     CDB_ATOM_ITERM* iterm = iterms[i];
     if (iterm->get_source(CDB_TRAVERSE::RAW)) return fail_fanout(i, "is driven twice");
     if (iterm->is_tied_to_constant()) return fail_fanout(i, "is tied to a constant and driven");
