@@ -1,10 +1,9 @@
 #pragma once
 // The design-file reader, private to khd. Its parts live in one file each: records
-// (khd_design_reader.cpp), the netlist's lines parsed on several threads
+// (khd_design_reader.cpp), the netlist's lines
 // (khd_design_reader_lines.cpp), values (khd_design_reader_values.cpp), atoms and
 // their terms (khd_design_reader_atoms.cpp) and fan-out (khd_design_reader_fanout.cpp).
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -98,7 +97,7 @@ class PORT_NAMES {
   std::size_t m_mask = 0;
 };
 
-// A line of the netlist, cut in file order and parsed on any thread.
+// A line of the netlist, cut in file order and parsed.
 struct PARSED_LINE {
   std::string_view text;   // without its line end
   std::size_t next = 0;    // where the text after it starts
@@ -106,29 +105,6 @@ struct PARSED_LINE {
   bool complete = true;    // it ends with a line end
   simdjson::error_code error = simdjson::SUCCESS;
   element value;
-};
-
-// Lines parsed together into documents the batch keeps, so a batch reused for later
-// lines allocates nothing once its documents have grown to the lines' size. A cut
-// batch is parsed by whichever thread claims it first: a helper parsing ahead, or
-// the builder when it needs the batch.
-struct LINE_BATCH {
-  enum STATE : int { CUT, PARSING, PARSED };
-  std::vector<PARSED_LINE> lines;
-  std::vector<simdjson::dom::document> documents;
-  simdjson::dom::parser parser;
-  std::atomic<int> state{PARSED};
-
-  bool claim() {
-    int cut = CUT;
-    return state.compare_exchange_strong(cut, PARSING, std::memory_order_acquire);
-  }
-  void parse_if_unclaimed();
-  // Parsed, by this thread or by the helper that claimed it.
-  void await();
-
- private:
-  void parse();
 };
 
 struct TEXT_HASH {
@@ -165,8 +141,8 @@ class DESIGN_READER {
   bool truncated();
   // The netlist's lines: cut and built in file order, parsed in between on several threads.
   bool netlist_lines();
-  bool cut(LINE_BATCH& batch, std::size_t most_lines);
-  void build(LINE_BATCH const& batch);
+  bool cut(PARSED_LINE& line);
+  void build(PARSED_LINE const& line);
   bool netlist_record(object record, std::string_view kind);
   bool expect(std::string_view kind, object& record);
   bool fail(std::string const& what);

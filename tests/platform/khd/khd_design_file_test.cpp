@@ -141,8 +141,8 @@ TEST(DesignText, SyntheticDesignReadsBackWithEverythingItHeld) {
   EXPECT_EQ(khd_test_format(*copy), text);
 }
 
-// The synthetic design's text: long enough at a few thousand atoms to be read in many
-// batches, parsed ahead of the atoms being built.
+// The synthetic design's text: a few thousand atoms, enough fan-outs to resolve their
+// targets in several parts.
 std::string const& long_text() {
   static std::string const text = [] {
     KHD_SYNTHETIC_DESIGN_OPTIONS options;
@@ -153,7 +153,7 @@ std::string const& long_text() {
   return text;
 }
 
-// Parses on `threads` threads.
+// Reads the text with `threads` threads allowed.
 std::unique_ptr<KHD_PARTITION_STATE> parse_on(int threads, std::string const& text, std::string& error) {
   std::unique_ptr<KHD_PARTITION_STATE> state;
   tbb::task_arena(threads).execute([&] { state = khd_test_parse(text, &error); });
@@ -182,8 +182,7 @@ std::string with_line(std::string text, std::size_t number, std::string const& l
   return text.replace(start, text.find('\n', start) - start, line);
 }
 
-// Faults far into a long text are reported at their line, the first in file order,
-// however far parsing has run ahead of building.
+// Faults far into a long text are reported at their line, the first in file order.
 TEST(DesignText, AFaultFarIntoALongTextIsReportedAtItsLine) {
   std::string const& text = long_text();
   ASSERT_EQ(text.compare(line_start(text, 4000), 9, "{\"atom\": "), 0);
