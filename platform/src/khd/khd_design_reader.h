@@ -29,13 +29,20 @@ using simdjson::dom::element;
 using simdjson::dom::element_type;
 using simdjson::dom::object;
 
-// A connection read, made once every atom exists. Its atom record (for messages) is
-// found from its place in the list.
-struct PENDING_FANOUT {
-  CDB_ATOM_OTERM* oterm;
+// A connection read, made once every atom exists: the input it names, then, once
+// found, that input term in its place. Its atom record (for messages) is found from its
+// place in the list.
+struct FANOUT_REF {
   std::uint32_t target;
   std::uint16_t port;
   std::uint16_t index;
+};
+struct PENDING_FANOUT {
+  CDB_ATOM_OTERM* oterm;
+  union {
+    FANOUT_REF ref;
+    CDB_ATOM_ITERM* iterm;
+  };
 };
 static_assert(sizeof(PENDING_FANOUT) == 16);
 #define DB_INPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= std::numeric_limits<std::uint16_t>::max());
@@ -205,7 +212,9 @@ class DESIGN_READER {
   bool fanout(element e, CDB_ATOM_OTERM& term);
   bool connect();
   CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;
-  std::size_t resolve_targets(std::vector<std::uint32_t> const& by_target, std::vector<CDB_ATOM_ITERM*>& iterms) const;
+  std::size_t resolve_targets(std::vector<std::uint32_t> const& by_target);
+  // The input a found input term is, as the file names it (for messages).
+  FANOUT_REF ref_of(CDB_ATOM_ITERM const& iterm) const;
   bool fail_fanout(std::size_t fanout, std::string const& what);
   bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name);
 
