@@ -192,6 +192,9 @@ class HDB_NAME_TABLE {
 
   HDB_INSTANCE_NAME* create(HDB_INSTANCE_NAME* parent, std::string_view short_name);
   HDB_INSTANCE_NAME* find(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const;
+  // Asks the memory for where that child is or would go; a builder that knows its next
+  // names calls it some names ahead, so creating them waits on no cache miss.
+  void prefetch_child(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const;
   // Names by path below the root ("a|b|c"); find answers null when one is missing.
   HDB_INSTANCE_NAME* create_path(std::string_view path);
   HDB_INSTANCE_NAME* find_path(std::string_view path) const;

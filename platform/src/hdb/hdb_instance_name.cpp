@@ -390,6 +390,10 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::find(HDB_INSTANCE_NAME const* parent, std::st
   return slot->id == 0 ? nullptr : name_at(slot->id);
 }
 
+void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {
+  __builtin_prefetch(&m_children[child_tag(parent->m_id, short_name) >> m_home_shift]);
+}
+
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create_path(std::string_view path) {
   HDB_INSTANCE_NAME* name = get_root();
   while (!path.empty()) {

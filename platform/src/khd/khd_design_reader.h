@@ -4,6 +4,7 @@
 // (khd_design_reader_lines.cpp), values (khd_design_reader_values.cpp), atoms and
 // their terms (khd_design_reader_atoms.cpp) and fan-out (khd_design_reader_fanout.cpp).
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -104,14 +105,101 @@ class PORT_NAMES {
   std::size_t m_mask = 0;
 };
 
-// A line of the netlist, cut in file order and parsed.
-struct PARSED_LINE {
-  std::string_view text;   // without its line end
-  std::size_t next = 0;    // where the text after it starts
-  std::uint32_t number = 0;
-  bool complete = true;    // it ends with a line end
-  simdjson::error_code error = simdjson::SUCCESS;
-  element value;
+// Atom records decoded ahead of building, on any thread: what a well-formed record of
+// the common shape holds, checked as the reader checks it, so that building needs
+// neither its JSON nor any of its messages but those that depend on what is built.
+// A record of another shape, or with a fault, is built from its text.
+struct DECODED_TERM {
+  // Attributes given (SET_*) and the values of the flags among them (the same bits).
+  enum : std::uint16_t {
+    SET_USAGE = 1, SET_INVERTED = 2, SET_CONSTANT = 4, SET_DELAY_CHAIN = 8, SET_GLOBAL = 16, SET_HIDDEN = 32,
+    SET_SPECIAL = 64, SET_NAME_ID = 128, SET_PRIMARY = 256, SET_OBSERVABLE = 512, SET_ROUTING = 1024, SET_FANOUT = 2048
+  };
+  std::uint16_t port = 0;
+  std::uint16_t index = 0;
+  std::uint16_t usage = 0;
+  std::uint16_t set = 0;
+  std::uint16_t flags = 0;
+  std::int16_t delay_chain_index = -1;
+  std::uint8_t delay_chain_type = 0;
+  std::int8_t global = 0;
+  std::uint32_t name_id = 0;
+  // An output's fan-outs and routing elements, in the batch.
+  std::uint32_t first_fanout = 0, fanouts = 0;
+  std::uint32_t first_routing = 0, routing = 0;
+};
+
+struct DECODED_PARAM {
+  CGA_PARAM_DEF const* def = nullptr;
+  std::uint64_t value = 0;       // a number, a flag, an enumerated value or a mask
+  std::uint32_t text = 0;        // the key, then a text value, in the batch's texts
+  std::uint16_t key_size = 0;
+  std::uint16_t lut_inputs = 0;
+  std::uint32_t text_size = 0;
+};
+
+struct DECODED_ATOM {
+  WYS_ATOM_TYPE_INFO const* primitive = nullptr;
+  std::uint32_t id = 0;
+  std::uint32_t name = 0;  // in the batch's texts
+  std::uint32_t name_size = 0;
+  bool named = false;
+  bool located = false;
+  bool locked = false;
+  std::int8_t hidden = -1;  // not given
+  std::int32_t location_element = 0;
+  std::int32_t location_index = 0;
+  std::uint32_t first_param = 0, params = 0;
+  std::uint32_t first_iterm = 0, iterms = 0;
+  std::uint32_t first_oterm = 0, oterms = 0;
+};
+
+// A non-blank line of a batch.
+struct DECODED_LINE {
+  std::string_view text;    // without its line end
+  std::size_t next = 0;     // where the text after it starts
+  std::uint32_t number = 0; // within the batch, from 1
+  bool complete = true;     // it ends with a line end
+  bool decoded = false;     // an atom record in `atoms`; otherwise built from its text
+  std::uint32_t atom = 0;
+};
+
+// A run of the netlist's lines, cut at line ends, and what decoding made of them.
+struct LINE_BATCH {
+  std::size_t begin = 0, end = 0;
+  std::uint32_t lines = 0;  // blank ones included
+  std::vector<DECODED_LINE> records;
+  std::vector<DECODED_ATOM> atoms;
+  std::vector<DECODED_PARAM> params;
+  std::vector<DECODED_TERM> terms;
+  std::vector<FANOUT_REF> fanouts;
+  std::vector<std::uint32_t> routing;
+  std::string texts;
+
+  std::string_view text_at(std::uint32_t at, std::uint32_t size) const { return {texts.data() + at, size}; }
+  void clear();
+};
+
+// Cuts a batch's text into lines and decodes its atom records; one a thread.
+class LINE_DECODER {
+ public:
+  void decode(std::string_view text, LINE_BATCH& batch);
+
+ private:
+  // Each false for a record left to its text.
+  bool atom(object record, LINE_BATCH& batch);
+  bool members(object record, LINE_BATCH& batch);
+  bool params(element e, WYS_ATOM_TYPE_INFO const& info, LINE_BATCH& batch, DECODED_ATOM& atom);
+  bool param(element e, std::string_view key, CGA_PARAM_DEF const& def, LINE_BATCH& batch);
+  static bool lut_mask(element e, DECODED_PARAM& param);
+  bool iterm(element e, LINE_BATCH& batch);
+  bool oterm(element e, LINE_BATCH& batch);
+  static bool routing(element e, LINE_BATCH& batch, DECODED_TERM& term);
+  static bool fanout(element e, LINE_BATCH& batch, DECODED_TERM& term);
+  static std::uint32_t keep(std::string_view text, LINE_BATCH& batch);
+
+  simdjson::dom::parser m_parser;
+  std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
 };
 
 struct TEXT_HASH {
@@ -146,10 +234,13 @@ class DESIGN_READER {
   bool as_record(element value, object& record, std::string_view& kind);
   void release_read_text();
   bool truncated();
-  // The netlist's lines: cut and built in file order, parsed in between on several threads.
+  // The netlist's lines: cut in batches and built in file order, decoded in between on
+  // several threads.
   bool netlist_lines();
-  bool cut(PARSED_LINE& line);
-  void build(PARSED_LINE const& line);
+  bool cut(LINE_BATCH& batch);
+  void build(LINE_BATCH const& batch);
+  bool build_line(LINE_BATCH const& batch, DECODED_LINE const& line);
+  void prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& line) const;
   bool netlist_record(object record, std::string_view kind);
   bool expect(std::string_view kind, object& record);
   bool fail(std::string const& what);
@@ -198,6 +289,16 @@ class DESIGN_READER {
 
   // Atoms.
   bool atom_fields(object record, ATOM_FIELDS& fields);
+  bool start_atom(std::uint64_t id);
+  CDB_ATOM_NODE* new_atom(WYS_ATOM_TYPE_INFO const& primitive, CDB_ATOM_NETLIST& netlist);
+  bool add_iterm(CDB_ATOM_NODE& node, DB_INPUT_PORT_TYPE port, unsigned short index, CDB_ATOM_ITERM*& term);
+  bool add_oterm(CDB_ATOM_NODE& node, DB_OUTPUT_PORT_TYPE port, unsigned short index, CDB_ATOM_OTERM*& term);
+  bool refused(std::string_view key) { return fail_atom("parameter " + std::string(key) + ": the parameter store refused the value"); }
+  // Decoded atom records.
+  bool build_atom(LINE_BATCH const& batch, DECODED_ATOM const& atom);
+  bool set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& param);
+  void set_iterm(DECODED_TERM const& decoded, CDB_ATOM_ITERM& term);
+  void set_oterm(LINE_BATCH const& batch, DECODED_TERM const& decoded, CDB_ATOM_OTERM& term);
   bool create_atom(ATOM_FIELDS const& fields, CDB_ATOM_NODE*& atom);
   bool atom_properties(ATOM_FIELDS const& fields, CDB_ATOM_NODE& atom);
   bool params(element e, CDB_ATOM_NODE& atom);
@@ -229,8 +330,8 @@ class DESIGN_READER {
   bool m_line_complete = true;  // the current line ends with a line end
   // The netlist's lines: where cutting has got to, and how building stands.
   std::size_t m_cut = 0;
-  std::uint32_t m_cut_line = 0;
-  bool m_netlist_done = false;  // the end record, or a fault, is reached
+  std::uint32_t m_built_lines = 0;  // lines of the batches built, blank ones included
+  std::atomic<bool> m_netlist_done = false;  // the end record, or a fault, is reached
   bool m_netlist_ok = true;
   bool m_constraints_begun = false;
   bool m_ended = false;

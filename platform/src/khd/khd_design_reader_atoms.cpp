@@ -37,16 +37,115 @@ bool DESIGN_READER::atom(object record) {
   m_atom_first_fanouts.push_back(static_cast<std::uint32_t>(m_fanouts.size()));
   if (!atom_fields(record, fields)) return false;
   std::int64_t id = 0;
-  if (!integer(fields.atom.e, "atom", 1, std::numeric_limits<std::uint32_t>::max(), id)) return false;
-  if (static_cast<std::uint64_t>(id) != m_atom_id)
-    return fail(std::string("atoms are numbered 1, 2 ... in file order: expected atom ") + std::to_string(m_atom_id) +
-                ", found " + std::to_string(id));
-  if (m_atom_id > m_atom_count)
-    return fail_atom(std::string("the netlist record announces only ") + std::to_string(m_atom_count) + " atoms");
+  if (!integer(fields.atom.e, "atom", 1, std::numeric_limits<std::uint32_t>::max(), id) ||
+      !start_atom(static_cast<std::uint64_t>(id)))
+    return false;
   CDB_ATOM_NODE* node = nullptr;
   if (!create_atom(fields, node)) return false;
   m_atoms.push_back(node);
   return atom_properties(fields, *node);
+}
+
+// Checks the number an atom record gives against its place in the file.
+bool DESIGN_READER::start_atom(std::uint64_t id) {
+  if (id != m_atom_id)
+    return fail(std::string("atoms are numbered 1, 2 ... in file order: expected atom ") + std::to_string(m_atom_id) +
+                ", found " + std::to_string(id));
+  if (m_atom_id > m_atom_count)
+    return fail_atom(std::string("the netlist record announces only ") + std::to_string(m_atom_count) + " atoms");
+  return true;
+}
+
+CDB_ATOM_NODE* DESIGN_READER::new_atom(WYS_ATOM_TYPE_INFO const& primitive, CDB_ATOM_NETLIST& netlist) {
+  bool const further_primitive = &primitive != &wys_atom_type_info(primitive.type);
+  return further_primitive ? netlist.create_node(primitive.wysiwyg) : netlist.create_node(primitive.type);
+}
+
+// Builds a decoded atom record as atom() builds its JSON.
+bool DESIGN_READER::build_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) {
+  ++m_atom_id;
+  m_atom_lines.push_back(m_line);
+  m_atom_first_fanouts.push_back(static_cast<std::uint32_t>(m_fanouts.size()));
+  if (!start_atom(a.id)) return false;
+  CDB_ATOM_NODE& node = *new_atom(*a.primitive, *m_state->get_atom_netlist());
+  m_atoms.push_back(&node);
+  if (a.named) {
+    HDB_INSTANCE_NAME* name = nullptr;
+    if (!name_of(batch.text_at(a.name, a.name_size), name)) return false;
+    node.set_instance_name(name);
+  }
+  if (a.hidden >= 0) node.set_hidden(a.hidden != 0);
+  if (a.locked) m_locked.push_back(&node);
+  if (a.located) node.set_location(a.location_element, a.location_index);
+  for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
+    if (!set_param(node, batch, batch.params[p])) return false;
+  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) {
+    DECODED_TERM const& decoded = batch.terms[t];
+    CDB_ATOM_ITERM* term = nullptr;
+    if (!add_iterm(node, static_cast<DB_INPUT_PORT_TYPE>(decoded.port), decoded.index, term)) return false;
+    set_iterm(decoded, *term);
+  }
+  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t) {
+    DECODED_TERM const& decoded = batch.terms[t];
+    CDB_ATOM_OTERM* term = nullptr;
+    if (!add_oterm(node, static_cast<DB_OUTPUT_PORT_TYPE>(decoded.port), decoded.index, term)) return false;
+    set_oterm(batch, decoded, *term);
+  }
+  return true;
+}
+
+bool DESIGN_READER::set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& p) {
+  CGA_INTERFACE& store = *m_store;
+  int const id = p.def->id;
+  bool written = false;
+  switch (p.def->kind) {
+    case CGA_KIND_OF<CGA_BOOL_DATA_ENUM>: written = store.set_bool_data(&node, CGA_BOOL_DATA_ENUM(id), p.value != 0); break;
+    case CGA_KIND_OF<CGA_INT_DATA_ENUM>:
+      written = store.set_int_data(&node, CGA_INT_DATA_ENUM(id), static_cast<int>(static_cast<std::int64_t>(p.value)));
+      break;
+    case CGA_KIND_OF<CGA_UINT_DATA_ENUM>:
+      written = store.set_uint_data(&node, CGA_UINT_DATA_ENUM(id), static_cast<unsigned>(p.value));
+      break;
+    case CGA_KIND_OF<CGA_HDBID_DATA_ENUM>:
+      written = store.set_hdbid_data(&node, CGA_HDBID_DATA_ENUM(id), static_cast<unsigned>(p.value));
+      break;
+    case CGA_KIND_OF<CGA_QWORD_DATA_ENUM>: written = store.set_qword_data(&node, CGA_QWORD_DATA_ENUM(id), p.value); break;
+    case CGA_KIND_OF<CGA_STRING_DATA_ENUM>:
+      written = store.set_string_data(&node, CGA_STRING_DATA_ENUM(id),
+                                      std::string(batch.text_at(p.text + p.key_size, p.text_size)));
+      break;
+    case CGA_KIND_OF<CGA_LUTMASK_DATA_ENUM>:
+      written = store.set_lutmask_data(&node, CGA_LUTMASK_DATA_ENUM(id), CDB_LUTMASK(p.lut_inputs, p.value));
+      break;
+    case CGA_KIND_ENUM:
+      written = store.set_enum_data(&node, CGA_ENUM_DATA_ENUM(id), static_cast<int>(static_cast<std::int64_t>(p.value)));
+      break;
+    default: KINTERNAL_ERROR("a decoded parameter of a kind decoding leaves to the record's text");
+  }
+  return written || refused(batch.text_at(p.text, p.key_size));
+}
+
+void DESIGN_READER::set_iterm(DECODED_TERM const& d, CDB_ATOM_ITERM& term) {
+  if (d.set & DECODED_TERM::SET_USAGE) term.set_usage_as(static_cast<DB_INPUT_PORT_TYPE>(d.usage));
+  if (d.set & DECODED_TERM::SET_DELAY_CHAIN) term.set_delay_chain(d.delay_chain_type, d.delay_chain_index);
+  if (d.set & DECODED_TERM::SET_GLOBAL) term.set_global_type(d.global);
+  if (d.set & DECODED_TERM::SET_HIDDEN) term.set_hidden(d.flags & DECODED_TERM::SET_HIDDEN);
+  if (d.set & DECODED_TERM::SET_SPECIAL) term.set_special_asm_iterm(d.flags & DECODED_TERM::SET_SPECIAL);
+  if (d.flags & DECODED_TERM::SET_CONSTANT) term.set_vcc();
+  term.set_invert(d.flags & DECODED_TERM::SET_INVERTED);
+}
+
+void DESIGN_READER::set_oterm(LINE_BATCH const& batch, DECODED_TERM const& d, CDB_ATOM_OTERM& term) {
+  if (d.set & DECODED_TERM::SET_USAGE) term.set_usage_as(static_cast<DB_OUTPUT_PORT_TYPE>(d.usage));
+  if (d.set & DECODED_TERM::SET_NAME_ID) term.set_instance_name_id(d.name_id);
+  if (d.set & DECODED_TERM::SET_HIDDEN) term.set_hidden(d.flags & DECODED_TERM::SET_HIDDEN);
+  if (d.set & DECODED_TERM::SET_INVERTED) term.set_invert(d.flags & DECODED_TERM::SET_INVERTED);
+  if (d.flags & DECODED_TERM::SET_PRIMARY) term.get_atom()->set_primary_oterm(&term);
+  if (d.set & DECODED_TERM::SET_OBSERVABLE) term.set_observable(d.flags & DECODED_TERM::SET_OBSERVABLE);
+  if ((d.set & DECODED_TERM::SET_ROUTING) && !m_settings.skip_routing)
+    term.set_routing(std::span(batch.routing.data() + d.first_routing, d.routing));
+  for (std::uint32_t f = d.first_fanout; f < d.first_fanout + d.fanouts; ++f)
+    m_fanouts.push_back(PENDING_FANOUT{&term, {batch.fanouts[f]}});
 }
 
 // Makes the atom in its netlist: a port atom with the box term it stands for.
@@ -68,8 +167,7 @@ bool DESIGN_READER::create_atom(ATOM_FIELDS const& f, CDB_ATOM_NODE*& node) {
   }
   bool const is_port = f.box_input.is_valid() || f.box_output.is_valid();
   if (!is_port) {
-    bool const further_primitive = primitive != &wys_atom_type_info(type);
-    node = further_primitive ? netlist->create_node(primitive->wysiwyg) : netlist->create_node(type);
+    node = new_atom(*primitive, *netlist);
     return true;
   }
   if (!box || type != CDB_ATOM_HIER_BOUNDARY_PORT_ENUM || (f.box_input.is_valid() && f.box_output.is_valid()))
@@ -216,14 +314,30 @@ bool DESIGN_READER::iterms(element e, CDB_ATOM_NODE& node) {
     if (!term_header(t, "in", parts, attributes) || !port_name(parts.at[0], "an input's port type", port) ||
         !integer(parts.at[1], "an input's index", 0, 65535, index))
       return false;
-    auto const i = static_cast<unsigned short>(index);
-    CDB_ATOM_ITERM* term = node.get_input_term_by_type(port, i);
-    bool const inside_port = term && node.is_boundary_port() && term == node.as_boundary_port()->get_inside_iterm();
-    if (term && !inside_port)
-      return fail_atom("input " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(i) + "] is listed twice");
-    if (!term) term = node.create_input_term(port, i);
-    if (attributes.is_valid() && !iterm_attributes(attributes.e, *term)) return false;
+    CDB_ATOM_ITERM* term = nullptr;
+    if (!add_iterm(node, port, static_cast<unsigned short>(index), term) ||
+        (attributes.is_valid() && !iterm_attributes(attributes.e, *term)))
+      return false;
   }
+  return true;
+}
+
+// The atom's input of the port and index, made unless it is a port atom's inside term.
+bool DESIGN_READER::add_iterm(CDB_ATOM_NODE& node, DB_INPUT_PORT_TYPE port, unsigned short i, CDB_ATOM_ITERM*& term) {
+  term = node.get_input_term_by_type(port, i);
+  bool const inside_port = term && node.is_boundary_port() && term == node.as_boundary_port()->get_inside_iterm();
+  if (term && !inside_port)
+    return fail_atom("input " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(i) + "] is listed twice");
+  if (!term) term = node.create_input_term(port, i);
+  return true;
+}
+
+bool DESIGN_READER::add_oterm(CDB_ATOM_NODE& node, DB_OUTPUT_PORT_TYPE port, unsigned short i, CDB_ATOM_OTERM*& term) {
+  term = node.get_output_term_by_type(port, i);
+  bool const inside_port = term && node.is_boundary_port() && term == node.as_boundary_port()->get_inside_oterm();
+  if (term && !inside_port)
+    return fail_atom("output " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(i) + "] is listed twice");
+  if (!term) term = node.create_output_term(port, i);
   return true;
 }
 
@@ -238,13 +352,10 @@ bool DESIGN_READER::oterms(element e, CDB_ATOM_NODE& node) {
     if (!term_header(t, "out", parts, attributes) || !port_name(parts.at[0], "an output's port type", port) ||
         !integer(parts.at[1], "an output's index", 0, 65535, index))
       return false;
-    auto const i = static_cast<unsigned short>(index);
-    CDB_ATOM_OTERM* term = node.get_output_term_by_type(port, i);
-    bool const inside_port = term && node.is_boundary_port() && term == node.as_boundary_port()->get_inside_oterm();
-    if (term && !inside_port)
-      return fail_atom("output " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(i) + "] is listed twice");
-    if (!term) term = node.create_output_term(port, i);
-    if (attributes.is_valid() && !oterm_attributes(attributes.e, *term)) return false;
+    CDB_ATOM_OTERM* term = nullptr;
+    if (!add_oterm(node, port, static_cast<unsigned short>(index), term) ||
+        (attributes.is_valid() && !oterm_attributes(attributes.e, *term)))
+      return false;
   }
   return true;
 }

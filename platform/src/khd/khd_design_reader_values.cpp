@@ -108,6 +108,9 @@ PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table() 
   return names;
 }
 
+template DB_INPUT_PORT_TYPE PORT_NAMES<DB_INPUT_PORT_TYPE>::find(std::string_view) const;
+template DB_OUTPUT_PORT_TYPE PORT_NAMES<DB_OUTPUT_PORT_TYPE>::find(std::string_view) const;
+
 bool DESIGN_READER::port_name(element e, std::string_view what, DB_INPUT_PORT_TYPE& port) {
   std::string_view name;
   if (!text(e, what, name)) return false;
@@ -343,7 +346,7 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
     default:
       return fail_atom(what + ": parameters of kind " + cga_kind_name(def.kind) + " cannot be read");
   }
-  return written || fail_atom(what + ": the parameter store refused the value");
+  return written || refused(key);
 }
 
 }  // namespace khd_reader

@@ -177,15 +177,29 @@ std::size_t line_start(std::string const& text, std::size_t number) {
   return start;
 }
 
+std::string line_text(std::string const& text, std::size_t number) {
+  std::size_t const start = line_start(text, number);
+  return text.substr(start, text.find('\n', start) - start);
+}
+
 std::string with_line(std::string text, std::size_t number, std::string const& line) {
   std::size_t const start = line_start(text, number);
   return text.replace(start, text.find('\n', start) - start, line);
+}
+
+// A well-formed atom record in place of line `number`, keeping its atom's number, that
+// lists one input twice.
+std::string input_listed_twice(std::string const& text, std::size_t number) {
+  std::size_t const start = line_start(text, number) + 9;
+  std::string const id = text.substr(start, text.find(',', start) - start);
+  return "{\"atom\": " + id + ", \"type\": \"duskavel_lcell_comb\", \"in\": [[\"DB_DATA_A\", 0], [\"DB_DATA_A\", 0]]}";
 }
 
 // Faults far into a long text are reported at their line, the first in file order.
 TEST(DesignText, AFaultFarIntoALongTextIsReportedAtItsLine) {
   std::string const& text = long_text();
   ASSERT_EQ(text.compare(line_start(text, 4000), 9, "{\"atom\": "), 0);
+  ASSERT_EQ(text.compare(line_start(text, 4500), 9, "{\"atom\": "), 0);
   std::string const wrong_atom = "{\"atom\": 1, \"type\": 2}";
   struct CASE {
     char const* what;
@@ -196,6 +210,12 @@ TEST(DesignText, AFaultFarIntoALongTextIsReportedAtItsLine) {
       {"two malformed lines", with_line(with_line(text, 5000, "{\"atom\"}"), 5900, "{"), "test.kdb:5000:8: ", "malformed JSON"},
       {"a fault before a malformed line", with_line(with_line(text, 4000, wrong_atom), 5900, "{"), "test.kdb:4000: ",
        "atoms are numbered 1, 2 ... in file order"},
+      {"a well-formed record's fault before a malformed line",
+       with_line(with_line(text, 4500, input_listed_twice(text, 4500)), 5900, "{"), "test.kdb:4500: atom ",
+       ": input DB_DATA_A[0] is listed twice"},
+      {"blank lines and line ends with a carriage return",
+       with_line(with_line(text, 3000, "  \n" + line_text(text, 3000) + "\r"), 5000, "{\"atom\"}"), "test.kdb:5000:8: ",
+       "malformed JSON"},
       {"cut inside a line", text.substr(0, line_start(text, 5000) + 20), "test.kdb:5000:",
        "(the file ends inside this line: it is truncated)"},
       {"cut before the end record", text.substr(0, line_start(text, 5000)), "test.kdb:5000: ",
