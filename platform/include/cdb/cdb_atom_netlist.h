@@ -97,6 +97,7 @@ class CDB_ATOM_NETLIST {
  private:
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_STORE;
+  friend class CDB_ATOM_BULK_LINKER;
   friend class CDB_CONSTRAINTS_MGR;
   friend class CDB_ATOM_OTERM;
   void unlink(CDB_ATOM_NODE* atom);

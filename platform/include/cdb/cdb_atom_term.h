@@ -124,6 +124,7 @@ class CDB_ATOM_ITERM {
   friend class CDB_ATOM_NODE;
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_STORE;
+  friend class CDB_ATOM_BULK_LINKER;
   template <bool>
   friend class CDB_ATOM_FANOUT_ITERATOR;
   CDB_ATOM_ITERM() = default;
@@ -252,6 +253,7 @@ class CDB_ATOM_OTERM {
   friend class CDB_ATOM_NODE;
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_STORE;
+  friend class CDB_ATOM_BULK_LINKER;
   friend class CDB_ATOM_NETLIST;
   template <bool>
   friend class CDB_ATOM_FANOUT_ITERATOR;

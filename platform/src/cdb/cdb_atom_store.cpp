@@ -417,6 +417,27 @@ std::uint32_t CDB_ATOM_STORE::new_link(std::uintptr_t term_word, std::uint32_t p
   return link;
 }
 
+void CDB_ATOM_STORE::take_links(std::uint32_t* links, std::uint32_t count) {
+  std::lock_guard lock(m_link_mutex);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (m_free_links) {
+      links[i] = m_free_links;
+      m_free_links = CDB_ATOM_LINKS::at(m_free_links).next;
+    } else {
+      if (m_links_made >= std::uint64_t{m_link_chunks} * CDB_ATOM_LINKS::CHUNK_SIZE) make_link_chunk();
+      links[i] = static_cast<std::uint32_t>(m_links_made++);
+    }
+  }
+}
+
+void CDB_ATOM_STORE::give_back_links(std::uint32_t const* links, std::uint32_t count) {
+  std::lock_guard lock(m_link_mutex);
+  for (std::uint32_t i = count; i-- > 0;) {
+    CDB_ATOM_LINKS::at(links[i]).next = m_free_links;
+    m_free_links = links[i];
+  }
+}
+
 void CDB_ATOM_STORE::free_link(std::uint32_t link) {
   std::lock_guard lock(m_link_mutex);
   CDB_ATOM_LINKS::at(link).next = m_free_links;

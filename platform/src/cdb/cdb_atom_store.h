@@ -60,6 +60,10 @@ class CDB_ATOM_STORE {
   // A link node keeping the term word, after `prev` in its list (0: first) and ending it.
   std::uint32_t new_link(std::uintptr_t term_word, std::uint32_t prev);
   void free_link(std::uint32_t link);
+  // Takes `count` link nodes, in the order new_link would hand them out, for a bulk
+  // linker; and gives back ones it did not use, so they are handed out next in that order.
+  void take_links(std::uint32_t* links, std::uint32_t count);
+  void give_back_links(std::uint32_t const* links, std::uint32_t count);
 
   // A zeroed run of at least `count` words and the capacity it has; and its release.
   void* alloc_words(std::uint32_t count, std::uint32_t* capacity);

@@ -313,7 +313,9 @@ class DESIGN_READER {
   bool fanout(element e, CDB_ATOM_OTERM& term);
   bool connect();
   CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;
-  std::size_t resolve_targets(std::vector<std::uint32_t> const& by_target);
+  std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t> const& start,
+                                                      std::vector<std::uint32_t> const& by_target);
+  void link_fanouts();
   // The input a found input term is, as the file names it (for messages).
   FANOUT_REF ref_of(CDB_ATOM_ITERM const& iterm) const;
   bool fail_fanout(std::size_t fanout, std::string const& what);

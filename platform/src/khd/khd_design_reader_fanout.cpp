@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "cdb/cdb_atom_bulk_link.h"
+
 namespace khd_reader {
 
 bool DESIGN_READER::fanout(element e, CDB_ATOM_OTERM& term) {
@@ -52,64 +54,111 @@ bool DESIGN_READER::fail_fanout(std::size_t fanout, std::string const& what) {
   return fail_atom("input " + input + " " + what);
 }
 
-// Finds the input term of each fan-out, in atom order, on several threads where the
-// thread limit allows; answers the first fan-out in file order whose term is missing
-// (the count when none is). A fan-out whose term is found holds it from then on.
-std::size_t DESIGN_READER::resolve_targets(std::vector<std::uint32_t> const& by_target) {
-  std::size_t const count = by_target.size();
-  std::atomic<std::size_t> first_bad = count;
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 14), [&](tbb::blocked_range<std::size_t> const& part) {
-    // The records are visited out of their order, so the ones a few steps ahead are fetched early.
-    constexpr std::size_t AHEAD = 8;
-    std::size_t bad = count;
-    for (std::size_t k = part.begin(); k < part.end(); ++k) {
-      if (k + AHEAD < part.end()) __builtin_prefetch(&m_fanouts[by_target[k + AHEAD]], 1);
-      std::uint32_t const i = by_target[k];
-      if (CDB_ATOM_ITERM* iterm = target_of(m_fanouts[i])) {
-        m_fanouts[i].iterm = iterm;
-      } else {
-        bad = std::min<std::size_t>(bad, i);
-      }
-    }
-    for (std::size_t seen = first_bad.load(); bad < seen && !first_bad.compare_exchange_weak(seen, bad);) {
-    }
-  });
-  return first_bad.load();
+namespace {
+
+// The first of several faults found on several threads.
+void lower(std::atomic<std::size_t>& first, std::size_t found) {
+  for (std::size_t seen = first.load(); found < seen && !first.compare_exchange_weak(seen, found);) {
+  }
 }
 
-// Connects the output terms to the input terms they drive, in the stored order.
-// Input terms are looked up in atom order, which follows memory, and then linked in
-// file order, so the lists keep their order.
+// Marks, in `driven`, each fan-out of a group (all to one atom, in file order) whose input
+// an earlier fan-out of the group drives too.
+void find_repeats(PENDING_FANOUT const* fanouts, std::uint32_t const* group, std::size_t size, std::vector<bool>& driven) {
+  driven.assign(size, false);
+  constexpr std::size_t FEW = 16;
+  if (size <= FEW) {
+    for (std::size_t k = 1; k < size; ++k)
+      for (std::size_t j = 0; j < k && !driven[k]; ++j) driven[k] = fanouts[group[j]].iterm == fanouts[group[k]].iterm;
+    return;
+  }
+  std::vector<std::pair<CDB_ATOM_ITERM*, std::size_t>> by_term(size);
+  for (std::size_t k = 0; k < size; ++k) by_term[k] = {fanouts[group[k]].iterm, k};
+  std::sort(by_term.begin(), by_term.end());
+  for (std::size_t k = 1; k < size; ++k) driven[by_term[k].second] = by_term[k].first == by_term[k - 1].first;
+}
+
+}  // namespace
+
+// Finds the input term of each fan-out, atom by atom (which follows memory), on several
+// threads where the thread limit allows. Answers the first fan-out in file order whose
+// term is missing, and the first whose term is driven already or tied to a constant
+// (twice its place, plus one when tied); the count (twice it) when there is none. A
+// fan-out whose term is found holds it from then on.
+std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<std::uint32_t> const& start,
+                                                                   std::vector<std::uint32_t> const& by_target) {
+  std::size_t const count = by_target.size();
+  std::atomic<std::size_t> first_missing = count, first_conflict = 2 * count;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, start.size() - 1, 1 << 12), [&](tbb::blocked_range<std::size_t> const& atoms) {
+    std::size_t missing = count, conflict = 2 * count;
+    std::vector<bool> repeated;
+    for (std::size_t atom = atoms.begin(); atom < atoms.end(); ++atom) {
+      std::uint32_t const* group = by_target.data() + start[atom];
+      std::size_t const size = start[atom + 1] - start[atom];
+      bool all_found = true;
+      for (std::size_t k = 0; k < size; ++k) {
+        PENDING_FANOUT& f = m_fanouts[group[k]];
+        if (CDB_ATOM_ITERM* iterm = target_of(f)) f.iterm = iterm;
+        else missing = std::min<std::size_t>(missing, group[k]), all_found = false;
+      }
+      if (!all_found || size == 0) continue;
+      find_repeats(m_fanouts.data(), group, size, repeated);
+      for (std::size_t k = 0; k < size; ++k) {
+        CDB_ATOM_ITERM const& iterm = *m_fanouts[group[k]].iterm;
+        bool const driven = repeated[k] || iterm.get_source(CDB_TRAVERSE::RAW);
+        if (driven || iterm.is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * group[k] + !driven);
+      }
+    }
+    lower(first_missing, missing);
+    lower(first_conflict, conflict);
+  });
+  return {first_missing.load(), first_conflict.load()};
+}
+
+// Links each output term's fan-outs in the stored order, output terms spread over
+// several threads: a range of fan-outs is widened to whole output terms.
+void DESIGN_READER::link_fanouts() {
+  std::size_t const count = m_fanouts.size();
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 14), [&](tbb::blocked_range<std::size_t> const& part) {
+    CDB_ATOM_BULK_LINKER linker;
+    std::size_t i = part.begin();
+    while (i > 0 && i < part.end() && m_fanouts[i].oterm == m_fanouts[i - 1].oterm) ++i;
+    if (i == part.end()) return;  // no output term's fan-outs start in the range
+    constexpr std::size_t AHEAD = 8;
+    for (; i < count && (i < part.end() || m_fanouts[i].oterm == m_fanouts[i - 1].oterm); ++i) {
+      // The terms ahead, and the atoms of those a little less far ahead, whose netlists
+      // count the connection.
+      if (i + AHEAD < count) __builtin_prefetch(m_fanouts[i + AHEAD].iterm, 1);
+      if (i + AHEAD / 2 < count) m_fanouts[i + AHEAD / 2].iterm->get_atom()->prefetch_netlist();
+      linker.append(*m_fanouts[i].oterm, *m_fanouts[i].iterm);
+    }
+  });
+}
+
+// Connects the output terms to the input terms they drive, in the stored order. Input
+// terms are looked up in atom order and then linked in file order, so the lists keep
+// their order; faults are the first in file order, as if connecting one by one.
 bool DESIGN_READER::connect() {
   std::size_t const count = m_fanouts.size();
   std::vector<std::uint32_t> by_target(count);
+  std::vector<std::uint32_t> start(m_atoms.size() + 2, 0);
+  for (PENDING_FANOUT const& f : m_fanouts) ++start[std::min<std::size_t>(f.ref.target, m_atoms.size()) + 1];
+  for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
   {
-    std::vector<std::uint32_t> start(m_atoms.size() + 1, 0);
-    for (PENDING_FANOUT const& f : m_fanouts) ++start[std::min<std::size_t>(f.ref.target, m_atoms.size())];
-    std::uint32_t sum = 0;
-    for (std::uint32_t& s : start) sum += std::exchange(s, sum);
-    for (std::uint32_t i = 0; i < count; ++i)
-      by_target[start[std::min<std::size_t>(m_fanouts[i].ref.target, m_atoms.size())]++] = i;
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::uint32_t i = 0; i < count; ++i) by_target[next[std::min<std::size_t>(m_fanouts[i].ref.target, m_atoms.size())]++] = i;
   }
-  std::size_t const first_bad = resolve_targets(by_target);
-  if (first_bad < count)
-    return fail_fanout(first_bad, m_fanouts[first_bad].ref.target >= m_atoms.size() ? "missing atom" : "missing input");
-  std::vector<std::uint32_t>().swap(by_target);
-  auto const fail_at = [&](std::size_t i, char const* what) {
+  auto const [first_missing, first_conflict] = resolve_targets(start, by_target);
+  if (first_missing < count)
+    return fail_fanout(first_missing, m_fanouts[first_missing].ref.target >= m_atoms.size() ? "missing atom" : "missing input");
+  if (first_conflict < 2 * count) {
+    std::size_t const i = first_conflict / 2;
     m_fanouts[i].ref = ref_of(*m_fanouts[i].iterm);
-    return fail_fanout(i, what);
-  };
-  constexpr std::size_t AHEAD = 8;
-  for (std::size_t i = 0; i < count; ++i) {
-    // The terms ahead, and the atoms of those a little less far ahead, whose netlists
-    // count the connection.
-    if (i + AHEAD < count) __builtin_prefetch(m_fanouts[i + AHEAD].iterm, 1);
-    if (i + AHEAD / 2 < count) m_fanouts[i + AHEAD / 2].iterm->get_atom()->prefetch_netlist();
-    CDB_ATOM_ITERM* iterm = m_fanouts[i].iterm;
-    if (iterm->get_source(CDB_TRAVERSE::RAW)) return fail_at(i, "is driven twice");
-    if (iterm->is_tied_to_constant()) return fail_at(i, "is tied to a constant and driven");
-    m_fanouts[i].oterm->insert_fanout(iterm);
+    return fail_fanout(i, first_conflict % 2 ? "is tied to a constant and driven" : "is driven twice");
   }
+  std::vector<std::uint32_t>().swap(by_target);
+  std::vector<std::uint32_t>().swap(start);
+  link_fanouts();
   return true;
 }
 

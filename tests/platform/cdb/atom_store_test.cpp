@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "cdb/cdb_atom_bulk_link.h"
 #include "netlist_fixture.h"
 
 namespace {
@@ -183,6 +184,46 @@ TEST(AtomStore, LookupsAndWalksRaceFreeWithChurn) {
   stop = true;
   for (std::thread& reader : readers) reader.join();
   EXPECT_EQ(mismatches.load(), 0);
+}
+
+// Each thread links the loads of its own drivers through a linker of its own; the lists,
+// sources and counts are those connecting one by one gives; a load in another netlist
+// counts as both netlists' external link, as connecting does.
+TEST(AtomStore, BulkLinkersOnSeveralThreadsGiveTheListsOfConnectingOneByOne) {
+  NETLIST_FIXTURE fixture;
+  constexpr int THREADS = 4, LOADS = 3000;
+  std::vector<CDB_ATOM_NODE*> drivers;
+  std::vector<std::vector<CDB_ATOM_ITERM*>> loads(THREADS);
+  for (int t = 0; t < THREADS; ++t) {
+    drivers.push_back(fixture.lcell(fixture.top(), "d" + std::to_string(t)));
+    for (int i = 0; i < LOADS; ++i)
+      loads[t].push_back(NETLIST_FIXTURE::in(fixture.lcell(fixture.top(), "l" + std::to_string(t) + "_" + std::to_string(i))));
+  }
+  CDB_ATOM_NETLIST* child = fixture.box(fixture.top(), "box")->create_child_netlist();
+  CDB_ATOM_ITERM* inside = NETLIST_FIXTURE::in(fixture.lcell(child, "inside"));
+  loads[0].push_back(inside);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < THREADS; ++t) {
+    threads.emplace_back([&, t] {
+      CDB_ATOM_BULK_LINKER linker;
+      for (CDB_ATOM_ITERM* load : loads[t]) linker.append(*NETLIST_FIXTURE::out(drivers[t]), *load);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < THREADS; ++t) {
+    CDB_ATOM_OTERM const* source = NETLIST_FIXTURE::out(drivers[t]);
+    EXPECT_EQ(source->get_number_of_raw_fanouts(), loads[t].size());
+    std::vector<CDB_ATOM_ITERM*> listed;
+    for (CDB_ATOM_ITERM* load = source->get_first_raw_fanout(); load; load = load->get_next_raw_fanout()) listed.push_back(load);
+    EXPECT_EQ(listed, loads[t]);
+    for (CDB_ATOM_ITERM const* load : loads[t]) EXPECT_EQ(load->get_source(CDB_TRAVERSE::RAW), source);
+  }
+  // A connection made afterwards one by one joins the same lists.
+  CDB_ATOM_ITERM* late = NETLIST_FIXTURE::in(fixture.lcell(fixture.top(), "late"));
+  NETLIST_FIXTURE::out(drivers[1])->insert_fanout(late);
+  EXPECT_EQ(NETLIST_FIXTURE::out(drivers[1])->get_number_of_raw_fanouts(), LOADS + 1u);
+  inside->disconnect_from_source();
+  EXPECT_EQ(NETLIST_FIXTURE::out(drivers[0])->get_number_of_raw_fanouts(), static_cast<unsigned>(LOADS));
 }
 
 }  // namespace

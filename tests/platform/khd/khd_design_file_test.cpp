@@ -232,6 +232,24 @@ TEST(DesignText, AFaultFarIntoALongTextIsReportedAtItsLine) {
   }
 }
 
+// Fan-outs are linked on several threads, each taking whole output terms: a list far
+// longer than one thread's share keeps its order.
+TEST(DesignText, AFanOutOfTensOfThousandsKeepsItsOrderOnEveryThreadCount) {
+  auto const state = khd_make_small_design(".");
+  CDB_ATOM_NETLIST* netlist = state->get_atom_netlist();
+  CDB_ATOM_OTERM* clock = netlist->get_first_atom()->get_next_in_netlist()->get_output_term_by_type(DB_OPORT_BUF_DATAOUT);
+  for (int i = 0; i < 40000; ++i)
+    clock->insert_fanout(netlist->create_node(CDB_ATOM_DUSKAVEL_FF_ENUM)->create_input_term(DB_CLOCK0));
+  std::string const text = khd_test_format(*state);
+  for (int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    std::string error;
+    auto const copy = parse_on(threads, text, error);
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_TRUE(khd_test_format(*copy) == text);
+  }
+}
+
 TEST(DesignText, FanOutKeepsItsStoredOrder) {
   auto const state = khd_make_small_design(".");
   std::string error;
