@@ -92,11 +92,15 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, start.size() - 1, 1 << 12), [&](tbb::blocked_range<std::size_t> const& atoms) {
     std::size_t missing = count, conflict = 2 * count;
     std::vector<bool> repeated;
+    // The records are visited out of their order, so the ones a few steps ahead are fetched early.
+    constexpr std::size_t AHEAD = 8;
+    std::size_t const end = start[atoms.end()];
     for (std::size_t atom = atoms.begin(); atom < atoms.end(); ++atom) {
       std::uint32_t const* group = by_target.data() + start[atom];
       std::size_t const size = start[atom + 1] - start[atom];
       bool all_found = true;
       for (std::size_t k = 0; k < size; ++k) {
+        if (start[atom] + k + AHEAD < end) __builtin_prefetch(&m_fanouts[group[k + AHEAD]], 1);
         PENDING_FANOUT& f = m_fanouts[group[k]];
         if (CDB_ATOM_ITERM* iterm = target_of(f)) f.iterm = iterm;
         else missing = std::min<std::size_t>(missing, group[k]), all_found = false;
