@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "ksym/ksym.h"
+#include "mem/mem_large_allocator.h"
 
 // HDB_INSTANCE_NAME_FLAG_USER_ENTERED ...: the flag bits of hdb_instance_name_flags.def.
 #define HDB_INAME_FLAG(bit, NAME) inline constexpr std::uint32_t HDB_INSTANCE_NAME_FLAG_##NAME = bit;
@@ -236,7 +237,8 @@ class HDB_NAME_TABLE {
   std::byte* m_slab_end = nullptr;
   std::size_t m_page_room = 0;  // names the last page still takes
   std::vector<HDB_INSTANCE_NAME*> m_by_id;
-  std::vector<CHILD_SLOT> m_children;  // size a power of two, at most half full
+  using CHILD_TABLE = std::vector<CHILD_SLOT, MEM_LARGE_ALLOCATOR<CHILD_SLOT>>;
+  CHILD_TABLE m_children;  // size a power of two, at most half full
   unsigned m_home_shift = 32;          // a tag's home slot is tag >> m_home_shift
   std::vector<std::unique_ptr<char[]>> m_text_blocks;
   std::size_t m_text_used = 0;

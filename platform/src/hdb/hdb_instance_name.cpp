@@ -349,7 +349,7 @@ void HDB_NAME_TABLE::grow_children(std::size_t count) {
   for (; size < 2 * count; size *= 2) ++bits;
   if (size <= m_children.size()) return;
   KASSERT(bits <= 32);
-  std::vector<CHILD_SLOT> old(size);
+  CHILD_TABLE old(size);
   old.swap(m_children);
   m_home_shift = 32 - bits;
   std::size_t const mask = size - 1;

@@ -22,6 +22,7 @@
 #include "khd_design_constraints.h"
 #include "khd_design_format.h"
 #include "ksym_sys.h"
+#include "mem/mem_large_allocator.h"
 
 namespace khd_reader {
 
@@ -348,7 +349,7 @@ class DESIGN_READER {
   std::uint64_t m_atom_count = 0;
   std::uint32_t m_atom_id = 0;  // of the atom record being read
   std::vector<CDB_ATOM_NODE*> m_atoms{nullptr};  // by file id
-  std::vector<PENDING_FANOUT> m_fanouts;
+  std::vector<PENDING_FANOUT, MEM_LARGE_ALLOCATOR<PENDING_FANOUT>> m_fanouts;  // read in target order
   // By file id: the line of each atom record and the place of its first fan-out.
   std::vector<std::uint32_t> m_atom_lines{0};
   std::vector<std::uint32_t> m_atom_first_fanouts{0};
