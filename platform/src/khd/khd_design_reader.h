@@ -1,8 +1,9 @@
 #pragma once
 // The design-file reader, private to khd. Its parts live in one file each: records
-// (khd_design_reader.cpp), the netlist's lines
-// (khd_design_reader_lines.cpp), values (khd_design_reader_values.cpp), atoms and
-// their terms (khd_design_reader_atoms.cpp) and fan-out (khd_design_reader_fanout.cpp).
+// (khd_design_reader.cpp), the netlist's lines (khd_design_reader_lines.cpp), atom
+// records decoded ahead (khd_design_reader_decode.cpp), values
+// (khd_design_reader_values.cpp), atoms and their terms (khd_design_reader_atoms.cpp)
+// and fan-out (khd_design_reader_fanout.cpp).
 #include <algorithm>
 #include <atomic>
 #include <charconv>
