@@ -45,6 +45,21 @@ bool term_header(element e, DECODED_TERM& term, object& attributes, bool& has_at
          (!has_attributes || !parts.at[2].get_object().get(attributes));
 }
 
+// A term and its attributes, each decoded by `attribute` (false for one left to the text).
+template <class E, class ATTRIBUTE>
+bool decode_term(element e, LINE_BATCH& batch, ATTRIBUTE const& attribute) {
+  DECODED_TERM term;
+  object attributes;
+  bool has_attributes = false;
+  if (!term_header<E>(e, term, attributes, has_attributes)) return false;
+  if (has_attributes) {
+    for (auto [key, value] : attributes)
+      if (!attribute(key, value, term)) return false;
+  }
+  batch.terms.push_back(term);
+  return true;
+}
+
 // Marks an attribute given; false when it was given before.
 bool first_time(DECODED_TERM& term, std::uint16_t attribute) {
   if (term.set & attribute) return false;
@@ -245,69 +260,39 @@ bool LINE_DECODER::lut_mask(element e, DECODED_PARAM& p) {
 }
 
 bool LINE_DECODER::iterm(element e, LINE_BATCH& batch) {
-  DECODED_TERM term;
-  object attributes;
-  bool has_attributes = false;
-  if (!term_header<DB_INPUT_PORT_TYPE>(e, term, attributes, has_attributes)) return false;
-  if (has_attributes) {
-    for (auto [key, value] : attributes) {
-      bool ok = false;
-      if (key == khd_member::USAGE) {
-        ok = first_time(term, DECODED_TERM::SET_USAGE) && port<DB_INPUT_PORT_TYPE>(value, term.usage);
-      } else if (key == khd_member::INVERTED) {
-        ok = set_flag(term, DECODED_TERM::SET_INVERTED, value);
-      } else if (key == khd_member::CONSTANT) {
-        ok = set_flag(term, DECODED_TERM::SET_CONSTANT, value);
-      } else if (key == khd_member::DELAY_CHAIN) {
-        array chain;
-        ok = first_time(term, DECODED_TERM::SET_DELAY_CHAIN) && !value.get_array().get(chain) && chain.size() == 2 &&
+  return decode_term<DB_INPUT_PORT_TYPE>(e, batch, [&](std::string_view key, element value, DECODED_TERM& term) {
+    if (key == khd_member::USAGE)
+      return first_time(term, DECODED_TERM::SET_USAGE) && port<DB_INPUT_PORT_TYPE>(value, term.usage);
+    if (key == khd_member::INVERTED) return set_flag(term, DECODED_TERM::SET_INVERTED, value);
+    if (key == khd_member::CONSTANT) return set_flag(term, DECODED_TERM::SET_CONSTANT, value);
+    if (key == khd_member::DELAY_CHAIN) {
+      array chain;
+      return first_time(term, DECODED_TERM::SET_DELAY_CHAIN) && !value.get_array().get(chain) && chain.size() == 2 &&
              whole_number(ITEMS(chain).at[0], 1, 255, term.delay_chain_type) &&
              whole_number(ITEMS(chain).at[1], -1, 32767, term.delay_chain_index);
-      } else if (key == khd_member::GLOBAL) {
-        ok = first_time(term, DECODED_TERM::SET_GLOBAL) && whole_number(value, -16, 15, term.global);
-      } else if (key == khd_member::HIDDEN) {
-        ok = set_flag(term, DECODED_TERM::SET_HIDDEN, value);
-      } else if (key == khd_member::SPECIAL) {
-        ok = set_flag(term, DECODED_TERM::SET_SPECIAL, value);
-      }
-      if (!ok) return false;
     }
-  }
-  batch.terms.push_back(term);
-  return true;
+    if (key == khd_member::GLOBAL) return first_time(term, DECODED_TERM::SET_GLOBAL) && whole_number(value, -16, 15, term.global);
+    if (key == khd_member::HIDDEN) return set_flag(term, DECODED_TERM::SET_HIDDEN, value);
+    if (key == khd_member::SPECIAL) return set_flag(term, DECODED_TERM::SET_SPECIAL, value);
+    return false;
+  });
 }
 
 bool LINE_DECODER::oterm(element e, LINE_BATCH& batch) {
-  DECODED_TERM term;
-  object attributes;
-  bool has_attributes = false;
-  if (!term_header<DB_OUTPUT_PORT_TYPE>(e, term, attributes, has_attributes)) return false;
-  if (has_attributes) {
-    for (auto [key, value] : attributes) {
-      bool ok = false;
-      if (key == khd_member::USAGE) {
-        ok = first_time(term, DECODED_TERM::SET_USAGE) && port<DB_OUTPUT_PORT_TYPE>(value, term.usage);
-      } else if (key == khd_member::NAME_ID) {
-        ok = first_time(term, DECODED_TERM::SET_NAME_ID) &&
+  return decode_term<DB_OUTPUT_PORT_TYPE>(e, batch, [&](std::string_view key, element value, DECODED_TERM& term) {
+    if (key == khd_member::USAGE)
+      return first_time(term, DECODED_TERM::SET_USAGE) && port<DB_OUTPUT_PORT_TYPE>(value, term.usage);
+    if (key == khd_member::NAME_ID)
+      return first_time(term, DECODED_TERM::SET_NAME_ID) &&
              whole_number(value, 0, std::numeric_limits<std::uint32_t>::max(), term.name_id);
-      } else if (key == khd_member::HIDDEN) {
-        ok = set_flag(term, DECODED_TERM::SET_HIDDEN, value);
-      } else if (key == khd_member::INVERTED) {
-        ok = set_flag(term, DECODED_TERM::SET_INVERTED, value);
-      } else if (key == khd_member::PRIMARY) {
-        ok = set_flag(term, DECODED_TERM::SET_PRIMARY, value);
-      } else if (key == khd_member::OBSERVABLE) {
-        ok = set_flag(term, DECODED_TERM::SET_OBSERVABLE, value);
-      } else if (key == khd_member::ROUTING) {
-        ok = first_time(term, DECODED_TERM::SET_ROUTING) && routing(value, batch, term);
-      } else if (key == khd_member::FANOUT) {
-        ok = first_time(term, DECODED_TERM::SET_FANOUT) && fanout(value, batch, term);
-      }
-      if (!ok) return false;
-    }
-  }
-  batch.terms.push_back(term);
-  return true;
+    if (key == khd_member::HIDDEN) return set_flag(term, DECODED_TERM::SET_HIDDEN, value);
+    if (key == khd_member::INVERTED) return set_flag(term, DECODED_TERM::SET_INVERTED, value);
+    if (key == khd_member::PRIMARY) return set_flag(term, DECODED_TERM::SET_PRIMARY, value);
+    if (key == khd_member::OBSERVABLE) return set_flag(term, DECODED_TERM::SET_OBSERVABLE, value);
+    if (key == khd_member::ROUTING) return first_time(term, DECODED_TERM::SET_ROUTING) && routing(value, batch, term);
+    if (key == khd_member::FANOUT) return first_time(term, DECODED_TERM::SET_FANOUT) && fanout(value, batch, term);
+    return false;
+  });
 }
 
 bool LINE_DECODER::routing(element e, LINE_BATCH& batch, DECODED_TERM& term) {
