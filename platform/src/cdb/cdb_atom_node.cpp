@@ -69,6 +69,28 @@ bool CDB_ATOM_NODE::is_modifiable() const {
   return !(m_state & STATE_LOCKED) && (!m_netlist || m_netlist->is_modifiable());
 }
 
+CDB_DEVICE_ELEMENT CDB_ATOM_NODE::get_device_element() const { return {CDB_ATOM_STORE::implementation(this).element}; }
+int CDB_ATOM_NODE::get_register_kind() const { return CDB_ATOM_STORE::implementation(this).register_kind; }
+int CDB_ATOM_NODE::get_physical_implementation() const { return CDB_ATOM_STORE::implementation(this).physical; }
+KSYM CDB_ATOM_NODE::get_type_sym() const { return CDB_ATOM_STORE::implementation(this).type_sym; }
+KSYM CDB_ATOM_NODE::get_mode_sym() const { return CDB_ATOM_STORE::implementation(this).mode_sym; }
+
+void CDB_ATOM_NODE::set_device_element(CDB_DEVICE_ELEMENT element) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, element.is_none())) impl->element = element.number;
+}
+void CDB_ATOM_NODE::set_register_kind(int kind) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, kind == 0)) impl->register_kind = kind;
+}
+void CDB_ATOM_NODE::set_physical_implementation(int implementation) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, implementation == 0)) impl->physical = implementation;
+}
+void CDB_ATOM_NODE::set_type_sym(KSYM symbol) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, symbol.is_null())) impl->type_sym = symbol;
+}
+void CDB_ATOM_NODE::set_mode_sym(KSYM symbol) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, symbol.is_null())) impl->mode_sym = symbol;
+}
+
 std::string CDB_ATOM_NODE::get_string_hpath() const { return m_name ? m_name->get_hierarchy_path() : std::string(); }
 
 CDB_CHIP_DB_ENTRY* CDB_ATOM_NODE::get_chip_db_entry() const { return m_netlist ? m_netlist->get_chip_entry() : nullptr; }
