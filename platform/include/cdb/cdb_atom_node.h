@@ -91,7 +91,7 @@ class CDB_ATOM_NODE {
   CDB_ATOM_NODE& operator=(CDB_ATOM_NODE const&) = delete;
 
   std::uint32_t get_id() const { return m_id; }
-  CDB_ATOM_HANDLE get_handle() const { return {m_id, m_generation}; }
+  CDB_ATOM_HANDLE get_handle() const;
   CDB_ATOM_TYPE get_atom_type() const { return m_info->type; }
   // The atom type's name for debug output.
   char const* get_atom_type_debug_string() const;
@@ -247,7 +247,7 @@ class CDB_ATOM_NODE {
   void set_primary_oterm(CDB_ATOM_OTERM* term);
   // The slot of the term set as primary, or NO_SLOT when none is set.
   static constexpr std::uint32_t NO_SLOT = UINT32_MAX;
-  std::uint32_t get_primary_oterm_slot() const { return m_primary_oterm_slot; }
+  std::uint32_t get_primary_oterm_slot() const;
 
   // Ports of the atom's type: the port-map row index, or NO_PORT.
   unsigned get_port_map_index(DB_INPUT_PORT_TYPE port) const;
@@ -346,12 +346,14 @@ class CDB_ATOM_NODE {
   void set_next(CDB_ATOM_NODE const* atom) { m_next = atom ? atom->m_id : 0; }
   void set_prev(CDB_ATOM_NODE const* atom) { m_prev = atom ? atom->m_id : 0; }
 
+  void set_primary_oterm_slot(std::uint32_t slot);
+
+  // The generation of the id is the store's (its slot's state word), and the primary
+  // output term's slot is kept in the extension: few atoms have one set.
   std::uint32_t m_id = 0;
-  std::uint32_t m_generation = 0;
   std::uint8_t m_kind = 0;
   std::uint8_t m_flags = 0;
   std::uint8_t m_state = 0;
-  std::uint32_t m_primary_oterm_slot = NO_SLOT;
   // The neighbours in the netlist's list by id; 0 is none.
   std::uint32_t m_prev = 0;
   std::uint32_t m_next = 0;
@@ -366,7 +368,8 @@ class CDB_ATOM_NODE {
   std::uint32_t m_num_iterms = 0;
   std::uint32_t m_num_oterms = 0;
   std::uint64_t* m_params = nullptr;
-  // Data few atoms have: what the atom is implemented as, a black box's child netlist
+  // Data few atoms have: what the atom is implemented as, the primary output term set,
+  // a black box's child netlist
   // and ports, a port atom's box term, the term index of an atom with many terms
   // outside its port map, and a pure dynamic atom's named parameters.
   struct EXTENSION;

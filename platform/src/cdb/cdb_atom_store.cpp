@@ -174,7 +174,7 @@ std::uint32_t CDB_ATOM_STORE::take_id_locked() {
 }
 
 // Atoms are the bulk of a loaded design: their size is kept in check here.
-static_assert(sizeof(CDB_ATOM_NODE) <= 104);
+static_assert(sizeof(CDB_ATOM_NODE) <= 96);
 
 CDB_ATOM_NODE* CDB_ATOM_STORE::construct(void* slot, CDB_ATOM_KIND kind) {
   static_assert(sizeof(CDB_ATOM_DYNAMIC) == sizeof(CDB_ATOM_NODE) && sizeof(CDB_ATOM_BLACKBOX) == sizeof(CDB_ATOM_NODE) &&
@@ -200,7 +200,7 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   std::uint32_t const index = id & (ATOM_CHUNK_SIZE - 1);
   CDB_ATOM_NODE* atom = construct(&chunk->slots[index], static_cast<CDB_ATOM_KIND>(info.kind));
   atom->m_id = id;
-  atom->m_generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
+  std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   atom->m_kind = info.kind;
   atom->m_info = &info;
   if (info.input_slots) {
@@ -214,7 +214,7 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
     atom->m_num_oterms = info.output_slots;
   }
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
-  chunk->state[index].store(atom->m_generation << 1 | LIVE, std::memory_order_release);
+  chunk->state[index].store(generation << 1 | LIVE, std::memory_order_release);
   if (id == CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed))
     CDB_ATOM_NODE::s_next_id.store(id + 1, std::memory_order_release);
   ++m_live_atoms;
@@ -241,6 +241,12 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::by_handle(CDB_ATOM_HANDLE handle) const {
   CDB_ATOM_NODE* atom = slot_of(handle.id, &state);
   return atom && state == (handle.generation << 1 | LIVE) ? atom : nullptr;
 }
+
+std::uint32_t CDB_ATOM_STORE::generation_of(CDB_ATOM_NODE const* atom) const {
+  return chunk_of(atom->m_id)->state[atom->m_id & (ATOM_CHUNK_SIZE - 1)].load(std::memory_order_acquire) >> 1;
+}
+
+CDB_ATOM_HANDLE CDB_ATOM_NODE::get_handle() const { return {m_id, CDB_ATOM_STORE::instance().generation_of(this)}; }
 
 CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   LOCK lock(m_mutex);
@@ -356,7 +362,8 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   ATOM_CHUNK* chunk = chunk_of(atom->m_id);
   std::uint32_t const index = atom->m_id & (ATOM_CHUNK_SIZE - 1);
   // Lookups refuse the id from here on; the next atom to get it has the next generation.
-  chunk->state[index].store((atom->m_generation + 1) << 1, std::memory_order_release);
+  std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
+  chunk->state[index].store((generation + 1) << 1, std::memory_order_release);
   if (atom->m_iterms) free_words_locked(atom->m_iterms, capacity_for(atom->m_num_iterms));
   if (atom->m_oterms) free_words_locked(atom->m_oterms, capacity_for(atom->m_num_oterms));
   if (atom->m_params) free_words_locked(atom->m_params, param_run_capacity(atom->m_params));

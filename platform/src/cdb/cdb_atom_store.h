@@ -33,6 +33,7 @@ struct CDB_ATOM_NODE::EXTENSION {
     KSYM mode_sym;
   };
   IMPLEMENTATION implementation;
+  std::uint32_t primary_oterm_slot = CDB_ATOM_NODE::NO_SLOT;  // set_primary_oterm's
   // Black box: its child netlist (owned) and the port atom of each box term by slot.
   CDB_ATOM_NETLIST* child = nullptr;
   std::vector<CDB_ATOM_BOUNDARY_PORT*> input_ports;
@@ -60,6 +61,8 @@ class CDB_ATOM_STORE {
   void destroy_closed(CDB_ATOM_NETLIST* netlist);
   CDB_ATOM_NODE* by_id(std::uint32_t id) const;
   CDB_ATOM_NODE* by_handle(CDB_ATOM_HANDLE handle) const;
+  // The generation of a live atom's id.
+  std::uint32_t generation_of(CDB_ATOM_NODE const* atom) const;
   CDB_ATOM_STORE_USAGE usage() const;
   void reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms);
 
