@@ -369,9 +369,9 @@ class CDB_ATOM_NODE {
   std::uint32_t m_num_oterms = 0;
   std::uint64_t* m_params = nullptr;
   // Data few atoms have: what the atom is implemented as, the primary output term set,
-  // a black box's child netlist
-  // and ports, a port atom's box term, the term index of an atom with many terms
-  // outside its port map, and a pure dynamic atom's named parameters.
+  // a black box's child netlist and ports, a port atom's box term, the term index of an
+  // atom with many terms outside its port map, and a pure dynamic atom's named
+  // parameters.
   struct EXTENSION;
   EXTENSION* m_ext = nullptr;
 };
