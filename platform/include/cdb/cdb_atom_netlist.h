@@ -25,6 +25,21 @@ class HDB_INSTANCE_NAME;
 template <bool READ_ONLY>
 struct CDB_ATOM_ITERATOR_RANGE;
 
+// Holds the atom store for the thread that makes it, for building many atoms at once:
+// while a scope lives, making and destroying atoms, terms, fan-out links, term slots
+// and parameter values on that thread takes no lock, and other threads that do any of
+// these wait until the scope ends (lookups by id and reading atoms never wait). Scopes
+// nest on a thread: only the outermost one takes and gives back the store. A scope
+// ends on the thread that made it. While holding one, a thread must not wait for other
+// threads that make or destroy atoms, terms or links: they wait for the scope.
+class CDB_ATOM_BUILD_SCOPE {
+ public:
+  CDB_ATOM_BUILD_SCOPE();
+  ~CDB_ATOM_BUILD_SCOPE();
+  CDB_ATOM_BUILD_SCOPE(CDB_ATOM_BUILD_SCOPE const&) = delete;
+  CDB_ATOM_BUILD_SCOPE& operator=(CDB_ATOM_BUILD_SCOPE const&) = delete;
+};
+
 class CDB_ATOM_NETLIST {
  public:
   CDB_ATOM_NETLIST();

@@ -32,6 +32,7 @@
 #include <atomic>
 #include <cstdint>
 #include <iosfwd>
+#include <new>
 #include <span>
 #include <string>
 
@@ -90,7 +91,7 @@ class CDB_ATOM_NODE {
   CDB_ATOM_NODE& operator=(CDB_ATOM_NODE const&) = delete;
 
   std::uint32_t get_id() const { return m_id; }
-  CDB_ATOM_HANDLE get_handle() const { return {m_id, m_generation}; }
+  CDB_ATOM_HANDLE get_handle() const;
   CDB_ATOM_TYPE get_atom_type() const { return m_info->type; }
   // The atom type's name for debug output.
   char const* get_atom_type_debug_string() const;
@@ -168,16 +169,16 @@ class CDB_ATOM_NODE {
   // only), the physical implementation, and for registers of a modal block the type
   // symbol (ATOM_REGISTER_TYPE_NAMESPACE, "FF") and the mode symbol
   // (ATOM_REGISTER_MODE_NAMESPACE: "LAB", "MLAB", "LUT_FF", "HLE", "VLRG").
-  CDB_DEVICE_ELEMENT get_device_element() const { return {m_impl.element}; }
-  void set_device_element(CDB_DEVICE_ELEMENT element) { m_impl.element = element.number; }
-  int get_register_kind() const { return m_impl.register_kind; }
-  void set_register_kind(int kind) { m_impl.register_kind = kind; }
-  int get_physical_implementation() const { return m_impl.physical; }
-  void set_physical_implementation(int implementation) { m_impl.physical = implementation; }
-  KSYM get_type_sym() const { return m_impl.type_sym; }
-  void set_type_sym(KSYM symbol) { m_impl.type_sym = symbol; }
-  KSYM get_mode_sym() const { return m_impl.mode_sym; }
-  void set_mode_sym(KSYM symbol) { m_impl.mode_sym = symbol; }
+  CDB_DEVICE_ELEMENT get_device_element() const;
+  void set_device_element(CDB_DEVICE_ELEMENT element);
+  int get_register_kind() const;
+  void set_register_kind(int kind);
+  int get_physical_implementation() const;
+  void set_physical_implementation(int implementation);
+  KSYM get_type_sym() const;
+  void set_type_sym(KSYM symbol);
+  KSYM get_mode_sym() const;
+  void set_mode_sym(KSYM symbol);
 
   // Per input port (a symbol of DB_INPUT_PORT_TYPE_NAMESPACE, as a term's usage reads),
   // from the basic type's rows of cdb_port_absorb.def: whether the port inverts its
@@ -198,8 +199,8 @@ class CDB_ATOM_NODE {
   CDB_ATOM_NETLIST* get_parent_netlist() const { return m_netlist; }
   // The chip entry of the atom's top netlist; null outside a netlist or an entry.
   CDB_CHIP_DB_ENTRY* get_chip_db_entry() const;
-  CDB_ATOM_NODE* get_next_in_netlist() const { return m_next; }
-  CDB_ATOM_NODE* get_prev_in_netlist() const { return m_prev; }
+  CDB_ATOM_NODE* get_next_in_netlist() const { return m_next ? at_id(m_next) : nullptr; }
+  CDB_ATOM_NODE* get_prev_in_netlist() const { return m_prev ? at_id(m_prev) : nullptr; }
 
   // Term slots; a slot may be empty (null).
   unsigned get_num_iterm_slots() const { return m_num_iterms; }
@@ -246,7 +247,7 @@ class CDB_ATOM_NODE {
   void set_primary_oterm(CDB_ATOM_OTERM* term);
   // The slot of the term set as primary, or NO_SLOT when none is set.
   static constexpr std::uint32_t NO_SLOT = UINT32_MAX;
-  std::uint32_t get_primary_oterm_slot() const { return m_primary_oterm_slot; }
+  std::uint32_t get_primary_oterm_slot() const;
 
   // Ports of the atom's type: the port-map row index, or NO_PORT.
   unsigned get_port_map_index(DB_INPUT_PORT_TYPE port) const;
@@ -332,35 +333,45 @@ class CDB_ATOM_NODE {
   unsigned slot_for_new_oterm(int port, unsigned index);
   void check_movable(void const* term_atom) const;
 
+  // The atom of an id handed out and not freed since, without a check: the netlist
+  // links name atoms by id. Atoms lie in chunks of CHUNK_SIZE slots; the store fills in
+  // the table of chunks before an id of a chunk is handed out.
+  static constexpr unsigned CHUNK_BITS = 14;
+  static constexpr unsigned CHUNK_SIZE = 1u << CHUNK_BITS;
+  static std::atomic<unsigned char*> s_chunks[1u << (32 - CHUNK_BITS)];
+  static CDB_ATOM_NODE* at_id(std::uint32_t id) {
+    unsigned char* chunk = s_chunks[id >> CHUNK_BITS].load(std::memory_order_acquire);
+    return std::launder(reinterpret_cast<CDB_ATOM_NODE*>(chunk + (id & (CHUNK_SIZE - 1)) * sizeof(CDB_ATOM_NODE)));
+  }
+  void set_next(CDB_ATOM_NODE const* atom) { m_next = atom ? atom->m_id : 0; }
+  void set_prev(CDB_ATOM_NODE const* atom) { m_prev = atom ? atom->m_id : 0; }
+
+  void set_primary_oterm_slot(std::uint32_t slot);
+
+  // The generation of the id is the store's (its slot's state word), and the primary
+  // output term's slot is kept in the extension: few atoms have one set.
   std::uint32_t m_id = 0;
-  std::uint32_t m_generation = 0;
   std::uint8_t m_kind = 0;
   std::uint8_t m_flags = 0;
   std::uint8_t m_state = 0;
-  std::uint32_t m_primary_oterm_slot = NO_SLOT;
+  // The neighbours in the netlist's list by id; 0 is none.
+  std::uint32_t m_prev = 0;
+  std::uint32_t m_next = 0;
+  std::int32_t m_location_element = 0;
+  std::int32_t m_location_index = -1;
   std::uint64_t m_bits = 0;
   WYS_ATOM_TYPE_INFO const* m_info = nullptr;
   CDB_ATOM_NETLIST* m_netlist = nullptr;
-  CDB_ATOM_NODE* m_prev = nullptr;
-  CDB_ATOM_NODE* m_next = nullptr;
   HDB_INSTANCE_NAME* m_name = nullptr;
   CDB_ATOM_ITERM** m_iterms = nullptr;
   CDB_ATOM_OTERM** m_oterms = nullptr;
   std::uint32_t m_num_iterms = 0;
   std::uint32_t m_num_oterms = 0;
   std::uint64_t* m_params = nullptr;
-  struct IMPLEMENTATION {
-    std::int32_t element = 0;
-    std::int32_t register_kind = 0;
-    std::int32_t physical = 0;
-    KSYM type_sym;
-    KSYM mode_sym;
-  };
-  IMPLEMENTATION m_impl;
-  std::int32_t m_location_element = 0;
-  std::int32_t m_location_index = -1;
-  // Kind-specific data: a black box's child netlist and ports, a port atom's box
-  // term, and the term index of an atom with many terms outside its port map.
+  // Data few atoms have: what the atom is implemented as, the primary output term set,
+  // a black box's child netlist and ports, a port atom's box term, the term index of an
+  // atom with many terms outside its port map, and a pure dynamic atom's named
+  // parameters.
   struct EXTENSION;
   EXTENSION* m_ext = nullptr;
 };

@@ -62,10 +62,10 @@ void CDB_ATOM_NETLIST::add_node(CDB_ATOM_NODE* atom, bool) {
   if (atom->m_netlist) KINTERNAL_ERROR("The atom is in a netlist already");
   atom->m_netlist = this;
   count_links_of(atom, 1);
-  atom->m_prev = m_last;
-  atom->m_next = nullptr;
+  atom->set_prev(m_last);
+  atom->set_next(nullptr);
   if (m_last) {
-    m_last->m_next = atom;
+    m_last->set_next(atom);
   } else {
     m_first = atom;
   }
@@ -78,17 +78,20 @@ void CDB_ATOM_NETLIST::unlink(CDB_ATOM_NODE* atom) {
   for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot) {
     if (CDB_ATOM_OTERM* term = atom->get_oterm_slot(slot)) clear_routing(term);
   }
-  if (atom->m_prev) {
-    atom->m_prev->m_next = atom->m_next;
+  CDB_ATOM_NODE* const prev = atom->get_prev_in_netlist();
+  CDB_ATOM_NODE* const next = atom->get_next_in_netlist();
+  if (prev) {
+    prev->set_next(next);
   } else {
-    m_first = atom->m_next;
+    m_first = next;
   }
-  if (atom->m_next) {
-    atom->m_next->m_prev = atom->m_prev;
+  if (next) {
+    next->set_prev(prev);
   } else {
-    m_last = atom->m_prev;
+    m_last = prev;
   }
-  atom->m_prev = atom->m_next = nullptr;
+  atom->set_prev(nullptr);
+  atom->set_next(nullptr);
   count_links_of(atom, -1);
   atom->m_netlist = nullptr;
   --m_count;
@@ -102,7 +105,7 @@ void CDB_ATOM_NETLIST::remove_node(CDB_ATOM_NODE* atom) {
 unsigned CDB_ATOM_NETLIST::remove_flagged_nodes() {
   unsigned removed = 0;
   for (CDB_ATOM_NODE* atom = m_first; atom;) {
-    CDB_ATOM_NODE* next = atom->m_next;
+    CDB_ATOM_NODE* next = atom->get_next_in_netlist();
     if (atom->is_flagged_for_removal()) {
       atom->set_flagged_for_removal(false);
       remove_node(atom);

@@ -69,6 +69,28 @@ bool CDB_ATOM_NODE::is_modifiable() const {
   return !(m_state & STATE_LOCKED) && (!m_netlist || m_netlist->is_modifiable());
 }
 
+CDB_DEVICE_ELEMENT CDB_ATOM_NODE::get_device_element() const { return {CDB_ATOM_STORE::implementation(this).element}; }
+int CDB_ATOM_NODE::get_register_kind() const { return CDB_ATOM_STORE::implementation(this).register_kind; }
+int CDB_ATOM_NODE::get_physical_implementation() const { return CDB_ATOM_STORE::implementation(this).physical; }
+KSYM CDB_ATOM_NODE::get_type_sym() const { return CDB_ATOM_STORE::implementation(this).type_sym; }
+KSYM CDB_ATOM_NODE::get_mode_sym() const { return CDB_ATOM_STORE::implementation(this).mode_sym; }
+
+void CDB_ATOM_NODE::set_device_element(CDB_DEVICE_ELEMENT element) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, element.is_none())) impl->element = element.number;
+}
+void CDB_ATOM_NODE::set_register_kind(int kind) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, kind == 0)) impl->register_kind = kind;
+}
+void CDB_ATOM_NODE::set_physical_implementation(int implementation) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, implementation == 0)) impl->physical = implementation;
+}
+void CDB_ATOM_NODE::set_type_sym(KSYM symbol) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, symbol.is_null())) impl->type_sym = symbol;
+}
+void CDB_ATOM_NODE::set_mode_sym(KSYM symbol) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, symbol.is_null())) impl->mode_sym = symbol;
+}
+
 std::string CDB_ATOM_NODE::get_string_hpath() const { return m_name ? m_name->get_hierarchy_path() : std::string(); }
 
 CDB_CHIP_DB_ENTRY* CDB_ATOM_NODE::get_chip_db_entry() const { return m_netlist ? m_netlist->get_chip_entry() : nullptr; }
@@ -229,10 +251,11 @@ void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_
   std::uint32_t const from = term->m_slot;
   CDB_ATOM_OTERM const* other = swap_into_slot(m_oterms, term, target, &CDB_ATOM_OTERM::m_slot);
   // The primary mark follows its term.
-  if (m_primary_oterm_slot == from)
-    m_primary_oterm_slot = target;
-  else if (m_primary_oterm_slot == target)
-    m_primary_oterm_slot = other ? from : NO_SLOT;
+  std::uint32_t const primary = get_primary_oterm_slot();
+  if (primary == from)
+    set_primary_oterm_slot(target);
+  else if (primary == target)
+    set_primary_oterm_slot(other ? from : NO_SLOT);
 }
 
 void CDB_ATOM_NODE::delete_input_term(CDB_ATOM_ITERM* term) {
@@ -256,13 +279,13 @@ void CDB_ATOM_NODE::delete_output_term(CDB_ATOM_OTERM* term) {
   term->clear_routing();
   CDB_CONSTRAINTS_MGR::forget(term);
   if (m_ext) m_ext->oterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
-  if (m_primary_oterm_slot == term->m_slot) m_primary_oterm_slot = NO_SLOT;
+  if (get_primary_oterm_slot() == term->m_slot) set_primary_oterm_slot(NO_SLOT);
   m_oterms[term->m_slot] = nullptr;
   CDB_ATOM_STORE::instance().free_oterm(term);
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_NODE::get_primary_oterm() const {
-  if (m_primary_oterm_slot != NO_SLOT) return m_oterms[m_primary_oterm_slot];
+  if (std::uint32_t const primary = get_primary_oterm_slot(); primary != NO_SLOT) return m_oterms[primary];
   CDB_ATOM_OTERM* first = nullptr;
   for (unsigned slot = 0; slot < m_num_oterms; ++slot) {
     CDB_ATOM_OTERM* term = m_oterms[slot];
@@ -276,7 +299,13 @@ bool CDB_ATOM_OTERM::is_set_as_primary() const { return m_atom->get_primary_oter
 
 void CDB_ATOM_NODE::set_primary_oterm(CDB_ATOM_OTERM* term) {
   if (term && term->get_atom() != this) KINTERNAL_ERROR("term == nullptr || term->get_atom() == this");
-  m_primary_oterm_slot = term ? term->m_slot : NO_SLOT;
+  set_primary_oterm_slot(term ? term->m_slot : NO_SLOT);
+}
+
+std::uint32_t CDB_ATOM_NODE::get_primary_oterm_slot() const { return m_ext ? m_ext->primary_oterm_slot : NO_SLOT; }
+
+void CDB_ATOM_NODE::set_primary_oterm_slot(std::uint32_t slot) {
+  if (slot != NO_SLOT || m_ext) CDB_ATOM_STORE::extension(this).primary_oterm_slot = slot;
 }
 
 unsigned CDB_ATOM_NODE::get_number_of_fanin() const {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -22,6 +23,50 @@
 #include "msg/msg_internal_error.h"
 
 std::atomic<std::uint32_t> CDB_ATOM_NODE::s_next_id{1};
+std::atomic<unsigned char*> CDB_ATOM_NODE::s_chunks[1u << (32 - CDB_ATOM_NODE::CHUNK_BITS)];
+
+namespace {
+
+// How many CDB_ATOM_BUILD_SCOPEs this thread is in; with one or more it holds the
+// store's mutexes. The library is loaded with the program, so the depth can take the
+// static thread-local model, read without a call.
+thread_local unsigned t_scope_depth __attribute__((tls_model("initial-exec"))) = 0;
+
+}  // namespace
+
+// A store mutex taken for one operation, unless this thread holds it in a scope.
+class CDB_ATOM_STORE::LOCK {
+ public:
+  explicit LOCK(std::mutex& mutex) : m_mutex(t_scope_depth ? nullptr : &mutex) {
+    if (m_mutex) m_mutex->lock();
+  }
+  ~LOCK() {
+    if (m_mutex) m_mutex->unlock();
+  }
+  LOCK(LOCK const&) = delete;
+  LOCK& operator=(LOCK const&) = delete;
+
+ private:
+  std::mutex* m_mutex;
+};
+
+// The link mutex first: making a link chunk takes the other while holding it.
+void CDB_ATOM_STORE::enter_scope() {
+  if (t_scope_depth++ > 0) return;
+  m_link_mutex.lock();
+  m_mutex.lock();
+}
+
+void CDB_ATOM_STORE::leave_scope() {
+  KASSERT(t_scope_depth > 0);
+  if (--t_scope_depth > 0) return;
+  m_mutex.unlock();
+  m_link_mutex.unlock();
+}
+
+CDB_ATOM_BUILD_SCOPE::CDB_ATOM_BUILD_SCOPE() { CDB_ATOM_STORE::instance().enter_scope(); }
+
+CDB_ATOM_BUILD_SCOPE::~CDB_ATOM_BUILD_SCOPE() { CDB_ATOM_STORE::instance().leave_scope(); }
 
 namespace {
 
@@ -55,6 +100,11 @@ CDB_ATOM_NODE::EXTENSION& CDB_ATOM_STORE::extension(CDB_ATOM_NODE* atom) {
   return *atom->m_ext;
 }
 
+CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION const& CDB_ATOM_STORE::implementation(CDB_ATOM_NODE const* atom) {
+  static constexpr CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION NONE{};
+  return atom->m_ext ? atom->m_ext->implementation : NONE;
+}
+
 namespace {
 
 constexpr std::uint32_t LIVE = 1;
@@ -62,9 +112,9 @@ constexpr std::uint32_t LIVE = 1;
 }  // namespace
 
 CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::chunk_of(std::uint32_t id) const {
-  DIRECTORY* directory = m_directory[id >> (ATOM_CHUNK_BITS + DIRECTORY_BITS)].load(std::memory_order_acquire);
-  if (!directory) return nullptr;
-  return directory->chunks[(id >> ATOM_CHUNK_BITS) & (DIRECTORY_SIZE - 1)].load(std::memory_order_acquire);
+  static_assert(offsetof(ATOM_CHUNK, slots) == 0);  // the table names a chunk by its first slot
+  unsigned char* chunk = CDB_ATOM_NODE::s_chunks[id >> CDB_ATOM_NODE::CHUNK_BITS].load(std::memory_order_acquire);
+  return reinterpret_cast<ATOM_CHUNK*>(chunk);
 }
 
 // Chunks are cut from large blocks that the system may back with huge pages: a walk
@@ -105,16 +155,10 @@ TERM* CDB_ATOM_STORE::make_terms_locked() {
 
 CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::make_chunk_locked(std::uint32_t id) {
   if (ATOM_CHUNK* chunk = chunk_of(id)) return chunk;
-  std::atomic<DIRECTORY*>& top = m_directory[id >> (ATOM_CHUNK_BITS + DIRECTORY_BITS)];
-  DIRECTORY* directory = top.load(std::memory_order_relaxed);
-  if (!directory) {
-    m_directory_storage.push_back(std::make_unique<DIRECTORY>());
-    directory = m_directory_storage.back().get();
-    top.store(directory, std::memory_order_release);
-  }
   m_atom_storage.push_back(new (take_locked(sizeof(ATOM_CHUNK))) ATOM_CHUNK());
   ATOM_CHUNK* chunk = m_atom_storage.back();
-  directory->chunks[(id >> ATOM_CHUNK_BITS) & (DIRECTORY_SIZE - 1)].store(chunk, std::memory_order_release);
+  CDB_ATOM_NODE::s_chunks[id >> CDB_ATOM_NODE::CHUNK_BITS].store(reinterpret_cast<unsigned char*>(chunk),
+                                                                   std::memory_order_release);
   return chunk;
 }
 
@@ -128,6 +172,9 @@ std::uint32_t CDB_ATOM_STORE::take_id_locked() {
   if (id == UINT32_MAX) KINTERNAL_ERROR("The atom store is full");  // s_next_id must stay above every id
   return id;
 }
+
+// Atoms are the bulk of a loaded design: their size is kept in check here.
+static_assert(sizeof(CDB_ATOM_NODE) <= 96);
 
 CDB_ATOM_NODE* CDB_ATOM_STORE::construct(void* slot, CDB_ATOM_KIND kind) {
   static_assert(sizeof(CDB_ATOM_DYNAMIC) == sizeof(CDB_ATOM_NODE) && sizeof(CDB_ATOM_BLACKBOX) == sizeof(CDB_ATOM_NODE) &&
@@ -147,13 +194,13 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::construct(void* slot, CDB_ATOM_KIND kind) {
 CDB_ATOM_NODE* CDB_ATOM_STORE::create(CDB_ATOM_TYPE type) { return create(wys_atom_type_info(type)); }
 
 CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
-  std::lock_guard lock(m_mutex);
+  LOCK lock(m_mutex);
   std::uint32_t const id = take_id_locked();
   ATOM_CHUNK* chunk = make_chunk_locked(id);
   std::uint32_t const index = id & (ATOM_CHUNK_SIZE - 1);
   CDB_ATOM_NODE* atom = construct(&chunk->slots[index], static_cast<CDB_ATOM_KIND>(info.kind));
   atom->m_id = id;
-  atom->m_generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
+  std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   atom->m_kind = info.kind;
   atom->m_info = &info;
   if (info.input_slots) {
@@ -167,7 +214,7 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
     atom->m_num_oterms = info.output_slots;
   }
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
-  chunk->state[index].store(atom->m_generation << 1 | LIVE, std::memory_order_release);
+  chunk->state[index].store(generation << 1 | LIVE, std::memory_order_release);
   if (id == CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed))
     CDB_ATOM_NODE::s_next_id.store(id + 1, std::memory_order_release);
   ++m_live_atoms;
@@ -195,12 +242,18 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::by_handle(CDB_ATOM_HANDLE handle) const {
   return atom && state == (handle.generation << 1 | LIVE) ? atom : nullptr;
 }
 
+std::uint32_t CDB_ATOM_STORE::generation_of(CDB_ATOM_NODE const* atom) const {
+  return chunk_of(atom->m_id)->state[atom->m_id & (ATOM_CHUNK_SIZE - 1)].load(std::memory_order_acquire) >> 1;
+}
+
+CDB_ATOM_HANDLE CDB_ATOM_NODE::get_handle() const { return {m_id, CDB_ATOM_STORE::instance().generation_of(this)}; }
+
 CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
-  std::lock_guard lock(m_mutex);
+  LOCK lock(m_mutex);
   CDB_ATOM_STORE_USAGE result;
   result.live_atoms = m_live_atoms;
   result.atom_slots = std::uint64_t{ATOM_CHUNK_SIZE} * m_atom_storage.size();
-  result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() + sizeof(DIRECTORY) * m_directory_storage.size() +
+  result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() +
                  sizeof(CDB_ATOM_ITERM) * TERM_CHUNK_SIZE * m_iterm_storage.size() +
                  sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE * m_oterm_storage.size() +
                  sizeof(std::uint64_t) * WORD_BLOCK * m_word_storage.size() +
@@ -230,7 +283,7 @@ void CDB_ATOM_STORE::destroy(CDB_ATOM_NODE* atom) {
   release_extension(atom);
   release_terms(atom);
   cga_release_atom_values(atom);
-  std::lock_guard lock(m_mutex);
+  LOCK lock(m_mutex);
   release_locked(atom);
 }
 
@@ -239,11 +292,11 @@ void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
   // Last atom first: the free lists then hand ids, terms and word runs to the next
   // design in the order this one had them, so its walks read memory in order too.
   for (CDB_ATOM_NODE* atom = netlist->m_last; atom;) {
-    CDB_ATOM_NODE* const next = atom->m_prev;
+    CDB_ATOM_NODE* const next = atom->get_prev_in_netlist();
     release_extension(atom);
     cga_release_atom_values(atom);
     {
-      std::lock_guard lock(m_mutex);
+      LOCK lock(m_mutex);
       free_terms_locked(atom);
       release_locked(atom);
     }
@@ -255,7 +308,7 @@ void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
 
 void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
   std::uint32_t first = 0, last = 0;
-  for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->m_next) {
+  for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->get_next_in_netlist()) {
     for (unsigned slot = 0; slot < atom->m_num_oterms; ++slot) {
       CDB_ATOM_OTERM* term = atom->m_oterms[slot];
       if (!term || !term->m_first) continue;
@@ -268,7 +321,7 @@ void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
     }
   }
   if (!first) return;
-  std::lock_guard lock(m_link_mutex);
+  LOCK lock(m_link_mutex);
   CDB_ATOM_LINKS::at(last).next = m_free_links;
   m_free_links = first;
 }
@@ -309,7 +362,8 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   ATOM_CHUNK* chunk = chunk_of(atom->m_id);
   std::uint32_t const index = atom->m_id & (ATOM_CHUNK_SIZE - 1);
   // Lookups refuse the id from here on; the next atom to get it has the next generation.
-  chunk->state[index].store((atom->m_generation + 1) << 1, std::memory_order_release);
+  std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
+  chunk->state[index].store((generation + 1) << 1, std::memory_order_release);
   if (atom->m_iterms) free_words_locked(atom->m_iterms, capacity_for(atom->m_num_iterms));
   if (atom->m_oterms) free_words_locked(atom->m_oterms, capacity_for(atom->m_num_oterms));
   if (atom->m_params) free_words_locked(atom->m_params, param_run_capacity(atom->m_params));
@@ -322,7 +376,7 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
 CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
   CDB_ATOM_ITERM* term;
   {
-    std::lock_guard lock(m_mutex);
+    LOCK lock(m_mutex);
     if (m_free_iterms) {
       term = m_free_iterms;
       m_free_iterms = term->m_next_free;
@@ -347,7 +401,7 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
 CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
   CDB_ATOM_OTERM* term;
   {
-    std::lock_guard lock(m_mutex);
+    LOCK lock(m_mutex);
     if (m_free_oterms) {
       term = m_free_oterms;
       m_free_oterms = term->m_next_free;
@@ -374,14 +428,14 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
 }
 
 void CDB_ATOM_STORE::free_iterm(CDB_ATOM_ITERM* term) {
-  std::lock_guard lock(m_mutex);
+  LOCK lock(m_mutex);
   term->m_atom = nullptr;
   term->m_next_free = m_free_iterms;
   m_free_iterms = term;
 }
 
 void CDB_ATOM_STORE::free_oterm(CDB_ATOM_OTERM* term) {
-  std::lock_guard lock(m_mutex);
+  LOCK lock(m_mutex);
   term->m_atom = nullptr;
   term->m_next_free = m_free_oterms;
   m_free_oterms = term;
@@ -394,7 +448,7 @@ void CDB_ATOM_STORE::make_link_chunk() {
   if (chunk == std::size(CDB_ATOM_LINKS::s_chunks)) KINTERNAL_ERROR("The fan-out link store is full");
   void* memory;
   {
-    std::lock_guard lock(m_mutex);
+    LOCK lock(m_mutex);
     memory = take_locked(sizeof(CDB_ATOM_LINK) * CDB_ATOM_LINKS::CHUNK_SIZE);
   }
   CDB_ATOM_LINKS::s_chunks[chunk].store(static_cast<CDB_ATOM_LINK*>(memory), std::memory_order_release);
@@ -404,7 +458,7 @@ void CDB_ATOM_STORE::make_link_chunk() {
 std::uint32_t CDB_ATOM_STORE::new_link(std::uintptr_t term_word, std::uint32_t prev) {
   std::uint32_t link;
   {
-    std::lock_guard lock(m_link_mutex);
+    LOCK lock(m_link_mutex);
     if (m_free_links) {
       link = m_free_links;
       m_free_links = CDB_ATOM_LINKS::at(link).next;
@@ -418,7 +472,7 @@ std::uint32_t CDB_ATOM_STORE::new_link(std::uintptr_t term_word, std::uint32_t p
 }
 
 void CDB_ATOM_STORE::take_links(std::uint32_t* links, std::uint32_t count) {
-  std::lock_guard lock(m_link_mutex);
+  LOCK lock(m_link_mutex);
   for (std::uint32_t i = 0; i < count; ++i) {
     if (m_free_links) {
       links[i] = m_free_links;
@@ -431,7 +485,7 @@ void CDB_ATOM_STORE::take_links(std::uint32_t* links, std::uint32_t count) {
 }
 
 void CDB_ATOM_STORE::give_back_links(std::uint32_t const* links, std::uint32_t count) {
-  std::lock_guard lock(m_link_mutex);
+  LOCK lock(m_link_mutex);
   for (std::uint32_t i = count; i-- > 0;) {
     CDB_ATOM_LINKS::at(links[i]).next = m_free_links;
     m_free_links = links[i];
@@ -439,18 +493,18 @@ void CDB_ATOM_STORE::give_back_links(std::uint32_t const* links, std::uint32_t c
 }
 
 void CDB_ATOM_STORE::free_link(std::uint32_t link) {
-  std::lock_guard lock(m_link_mutex);
+  LOCK lock(m_link_mutex);
   CDB_ATOM_LINKS::at(link).next = m_free_links;
   m_free_links = link;
 }
 
 void* CDB_ATOM_STORE::alloc_words(std::uint32_t count, std::uint32_t* capacity) {
-  std::lock_guard lock(m_mutex);
+  LOCK lock(m_mutex);
   return alloc_words_locked(count, capacity);
 }
 
 void CDB_ATOM_STORE::free_words(void* run, std::uint32_t capacity) {
-  std::lock_guard lock(m_mutex);
+  LOCK lock(m_mutex);
   free_words_locked(run, capacity);
 }
 
@@ -504,7 +558,7 @@ std::uint64_t* CDB_ATOM_STORE::grow_params(CDB_ATOM_NODE* atom, std::uint32_t wo
 }
 
 void CDB_ATOM_STORE::reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms) {
-  std::lock_guard lock(m_mutex);
+  LOCK lock(m_mutex);
   std::uint64_t const first_id = CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed);
   std::uint64_t const fresh = atoms > m_free_ids.size() ? atoms - m_free_ids.size() : 0;
   std::uint64_t const last_id = std::min<std::uint64_t>(first_id + fresh, std::uint64_t{1} << 32);

@@ -1,8 +1,9 @@
 #pragma once
 // The process-wide storage of atoms and terms (private to the netlist library).
 //
-// Atoms live in fixed-size chunks indexed by id through a two-level directory, so an id
-// finds its atom in constant time, atoms never move and ids reach 2^32 - 2. Each slot
+// Atoms live in fixed-size chunks indexed by id through a table of chunks
+// (CDB_ATOM_NODE::s_chunks), so an id finds its atom in constant time, atoms never move
+// and ids reach 2^32 - 2. Each slot
 // has an atomic state word beside it (generation << 1 | live): lookups read only that
 // word and the directory, never the atom, so they need no lock. A destroyed atom's id
 // goes on a free list and is handed out again with the next generation. Terms come
@@ -10,11 +11,11 @@
 // Term slot arrays and parameter words come from a pool of runs of 8-byte words in
 // size classes. Allocation and release take one mutex. Fan-out link nodes come from
 // chunks of their own, named through CDB_ATOM_LINKS, with a free list and a mutex of
-// their own. Chunks are cut from large mapped blocks, which the system may back with
+// their own. A thread in a CDB_ATOM_BUILD_SCOPE holds both mutexes for the scope's
+// life, and its operations take neither. Chunks are cut from large mapped blocks, which the system may back with
 // huge pages; usage() counts them.
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,16 @@
 #include "cdb/cdb_atom_node.h"
 
 struct CDB_ATOM_NODE::EXTENSION {
+  // What the atom is implemented as (the atom's implementation accessors).
+  struct IMPLEMENTATION {
+    std::int32_t element = 0;
+    std::int32_t register_kind = 0;
+    std::int32_t physical = 0;
+    KSYM type_sym;
+    KSYM mode_sym;
+  };
+  IMPLEMENTATION implementation;
+  std::uint32_t primary_oterm_slot = CDB_ATOM_NODE::NO_SLOT;  // set_primary_oterm's
   // Black box: its child netlist (owned) and the port atom of each box term by slot.
   CDB_ATOM_NETLIST* child = nullptr;
   std::vector<CDB_ATOM_BOUNDARY_PORT*> input_ports;
@@ -50,6 +61,8 @@ class CDB_ATOM_STORE {
   void destroy_closed(CDB_ATOM_NETLIST* netlist);
   CDB_ATOM_NODE* by_id(std::uint32_t id) const;
   CDB_ATOM_NODE* by_handle(CDB_ATOM_HANDLE handle) const;
+  // The generation of a live atom's id.
+  std::uint32_t generation_of(CDB_ATOM_NODE const* atom) const;
   CDB_ATOM_STORE_USAGE usage() const;
   void reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms);
 
@@ -81,6 +94,18 @@ class CDB_ATOM_STORE {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(port)) << 16) | index;
   }
   static CDB_ATOM_NODE::EXTENSION& extension(CDB_ATOM_NODE* atom);
+  // The atom's implementation, or all none without an extension.
+  static CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION const& implementation(CDB_ATOM_NODE const* atom);
+  // The atom's implementation to write to, made with its extension; null when the value
+  // to write is none and the atom has no extension (there is nothing to change).
+  static CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION* implementation_to_write(CDB_ATOM_NODE* atom, bool none) {
+    return none && !atom->m_ext ? nullptr : &extension(atom).implementation;
+  }
+
+  // The scope of CDB_ATOM_BUILD_SCOPE: the first on a thread takes the store's mutexes,
+  // the last gives them back.
+  void enter_scope();
+  void leave_scope();
   // Drops the atom's index of terms outside its port map (after a term's port or slot
   // changed); finding such terms scans the slots until the next term made rebuilds it.
   static void forget_term_index(CDB_ATOM_NODE* atom) {
@@ -90,6 +115,7 @@ class CDB_ATOM_STORE {
  private:
   CDB_ATOM_STORE() = default;
   struct ATOM_CHUNK;
+  class LOCK;
   ATOM_CHUNK* chunk_of(std::uint32_t id) const;
   // The slot of an id handed out so far, with its state word; null for other ids.
   CDB_ATOM_NODE* slot_of(std::uint32_t id, std::uint32_t* state) const;
@@ -110,11 +136,7 @@ class CDB_ATOM_STORE {
   template <class TERM>
   TERM* make_terms_locked();
 
-  static constexpr unsigned ATOM_CHUNK_BITS = 12;
-  static constexpr unsigned ATOM_CHUNK_SIZE = 1u << ATOM_CHUNK_BITS;
-  static constexpr unsigned DIRECTORY_BITS = 10;  // per level; two levels over the chunks
-  static constexpr unsigned DIRECTORY_SIZE = 1u << DIRECTORY_BITS;
-  static_assert(ATOM_CHUNK_BITS + 2 * DIRECTORY_BITS == 32);
+  static constexpr unsigned ATOM_CHUNK_SIZE = CDB_ATOM_NODE::CHUNK_SIZE;
   static constexpr unsigned TERM_CHUNK_SIZE = 4096;
   static constexpr unsigned WORD_CLASSES = 42;  // runs of 1 to 2^15 words (see word_class)
   static constexpr std::size_t WORD_BLOCK = std::size_t{1} << 16;
@@ -126,13 +148,8 @@ class CDB_ATOM_STORE {
     ATOM_SLOT slots[ATOM_CHUNK_SIZE];
     std::atomic<std::uint32_t> state[ATOM_CHUNK_SIZE] = {};
   };
-  struct DIRECTORY {
-    std::atomic<ATOM_CHUNK*> chunks[DIRECTORY_SIZE] = {};
-  };
 
   mutable std::mutex m_mutex;
-  std::atomic<DIRECTORY*> m_directory[DIRECTORY_SIZE] = {};
-  std::vector<std::unique_ptr<DIRECTORY>> m_directory_storage;
   std::vector<ATOM_CHUNK*> m_atom_storage;
   std::vector<std::uint32_t> m_free_ids;
   std::uint32_t m_live_atoms = 0;
@@ -149,7 +166,7 @@ class CDB_ATOM_STORE {
   std::size_t m_word_block_used = WORD_BLOCK;
   void* m_free_runs[WORD_CLASSES] = {};
 
-  std::mutex m_link_mutex;
+  mutable std::mutex m_link_mutex;
   std::uint32_t m_free_links = 0;
   std::uint64_t m_links_made = 1;  // the next fresh node; node 0 is none
   std::atomic<std::uint32_t> m_link_chunks = 0;

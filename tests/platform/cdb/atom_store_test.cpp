@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -224,6 +225,74 @@ TEST(AtomStore, BulkLinkersOnSeveralThreadsGiveTheListsOfConnectingOneByOne) {
   EXPECT_EQ(NETLIST_FIXTURE::out(drivers[1])->get_number_of_raw_fanouts(), LOADS + 1u);
   inside->disconnect_from_source();
   EXPECT_EQ(NETLIST_FIXTURE::out(drivers[0])->get_number_of_raw_fanouts(), static_cast<unsigned>(LOADS));
+
+// A thread in a build scope makes atoms, terms, links and parameters without a lock,
+// while another thread that makes an atom waits until the scope ends.
+TEST(AtomBuildScope, AnotherThreadWaitsUntilTheScopeEnds) {
+  NETLIST_FIXTURE fixture;
+  std::atomic<bool> made{false};
+  std::thread other;
+  {
+    CDB_ATOM_BUILD_SCOPE const scope;
+    CDB_ATOM_NODE* driver = fixture.lcell(fixture.top(), "driver");
+    CDB_ATOM_NODE* load = fixture.lcell(fixture.top(), "load");
+    NETLIST_FIXTURE::out(driver)->insert_fanout(NETLIST_FIXTURE::in(load));
+    EXPECT_TRUE(driver->set_lutmask(CDB_LUTMASK(6, 0xF0F0F0F0F0F0F0F0ull), false));
+    other = std::thread([&] {
+      CDB_ATOM_FACTORY::destroy_node(helper_atom());
+      made = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(made.load());
+    EXPECT_EQ(walk(NETLIST_FIXTURE::out(driver), CDB_TRAVERSE::RAW), std::vector<std::string>{"load." + std::to_string(DB_DATA_A)});
+  }
+  other.join();
+  EXPECT_TRUE(made.load());
+}
+
+// Scopes nest, and store operations that run others (a black box making its port
+// atoms, a netlist destroying its boxes' child netlists) run inside them; afterwards
+// other threads use the store again.
+TEST(AtomBuildScope, NestedScopesAndOperationsInsideThem) {
+  CDB_ATOM_STORE_USAGE const before = CDB_ATOM_FACTORY::get_store_usage();
+  {
+    CDB_ATOM_BUILD_SCOPE const outer;
+    NETLIST_FIXTURE fixture;
+    CDB_ATOM_BLACKBOX* box = fixture.box(fixture.top(), "box");
+    {
+      CDB_ATOM_BUILD_SCOPE const inner;
+      CDB_ATOM_BOUNDARY_PORT* port = box->create_input_port(DB_DATA_IN, 0);
+      CDB_ATOM_NODE* inside = fixture.lcell(box->get_child_netlist(), "inside");
+      port->get_inside_oterm()->insert_fanout(NETLIST_FIXTURE::in(inside));
+      EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().live_atoms, before.live_atoms + 3);
+    }
+    CDB_ATOM_NODE* helper = helper_atom();
+    CDB_ATOM_FACTORY::destroy_node(helper);
+    fixture.top()->destroy_node(box);
+    EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().live_atoms, before.live_atoms);
+  }
+  std::thread([] { CDB_ATOM_FACTORY::destroy_node(helper_atom()); }).join();
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().live_atoms, before.live_atoms);
+}
+
+// A netlist destroyed whole inside a scope gives back its atoms, terms and links as
+// outside one: built again, it takes no more room.
+TEST(AtomBuildScope, NetlistDestroyedInsideAScopeGivesItsRoomBack) {
+  auto build_and_destroy = [] {
+    CDB_ATOM_BUILD_SCOPE const scope;
+    auto netlist = std::make_unique<CDB_ATOM_NETLIST>();
+    std::vector<CDB_ATOM_NODE*> cells;
+    for (int i = 0; i < 5000; ++i) cells.push_back(netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM));
+    for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+      NETLIST_FIXTURE::out(cells[i])->insert_fanout(NETLIST_FIXTURE::in(cells[i + 1]));
+    netlist.reset();
+  };
+  build_and_destroy();
+  CDB_ATOM_STORE_USAGE const after_first = CDB_ATOM_FACTORY::get_store_usage();
+  build_and_destroy();
+  CDB_ATOM_STORE_USAGE const after_second = CDB_ATOM_FACTORY::get_store_usage();
+  EXPECT_EQ(after_second.bytes, after_first.bytes);
+  EXPECT_EQ(after_second.live_atoms, after_first.live_atoms);
 }
 
 }  // namespace
