@@ -313,19 +313,19 @@ class CDB_ATOM_TERMS {
 inline CDB_ATOM_OTERM* CDB_ATOM_ITERM::source() const { return CDB_ATOM_TERMS::oterm(m_source); }
 
 // An atom's slots of one direction, as term numbers in a run of the atom store (0 is an
-// empty slot). Up to MAP_LIMIT slots, the run holds a bitmap of the filled slots (two
-// 32-bit halves) and then the numbers of the filled slots in slot order, so it grows
+// empty slot). Up to MAP_LIMIT slots, the run holds a bitmap of the filled slots and
+// then the numbers of the filled slots in slot order, so it grows
 // with the terms, not with the port map, and a slot's number sits at the rank of its
 // bit; no run means no terms. Over MAP_LIMIT slots, the run holds a number for each.
 class CDB_ATOM_SLOTS {
  public:
-  static constexpr std::uint32_t MAP_LIMIT = 64;
+  static constexpr std::uint32_t MAP_LIMIT = 32;
 
   static std::uint32_t number(std::uint32_t const* run, std::uint32_t count, unsigned slot) {
     if (count > MAP_LIMIT) return run[slot];
     if (!run) return 0;
-    std::uint64_t const filled = bitmap(run);
-    std::uint64_t const bit = std::uint64_t{1} << slot;
+    std::uint32_t const filled = bitmap(run);
+    std::uint32_t const bit = std::uint32_t{1} << slot;
     return filled & bit ? run[HEADER + std::popcount(filled & (bit - 1))] : 0;
   }
   // The numbers the run holds: those of the filled slots, or one for every slot over
@@ -342,8 +342,8 @@ class CDB_ATOM_SLOTS {
 
  private:
   friend class CDB_ATOM_STORE;
-  static constexpr unsigned HEADER = 2;
-  static std::uint64_t bitmap(std::uint32_t const* run) { return run[0] | std::uint64_t{run[1]} << 32; }
+  static constexpr unsigned HEADER = 1;
+  static std::uint32_t bitmap(std::uint32_t const* run) { return run[0]; }
   static std::uint32_t map_words(int filled) { return static_cast<std::uint32_t>(HEADER + filled + 1) / 2; }
 };
 

@@ -414,9 +414,9 @@ void CDB_ATOM_STORE::set_slot(std::uint32_t*& run, std::uint32_t count, unsigned
 // A run keeps the capacity made for the words it takes, so it moves when a term
 // changes that capacity.
 void CDB_ATOM_STORE::set_mapped_slot_locked(std::uint32_t*& run, unsigned slot, std::uint32_t number) {
-  std::uint64_t const filled = run ? CDB_ATOM_SLOTS::bitmap(run) : 0;
-  std::uint64_t const bit = std::uint64_t{1} << slot;
-  std::uint64_t const now = number ? filled | bit : filled & ~bit;
+  std::uint32_t const filled = run ? CDB_ATOM_SLOTS::bitmap(run) : 0;
+  std::uint32_t const bit = std::uint32_t{1} << slot;
+  std::uint32_t const now = number ? filled | bit : filled & ~bit;
   auto const rank = static_cast<unsigned>(std::popcount(filled & (bit - 1)));
   if (now == filled) {
     if (number) run[CDB_ATOM_SLOTS::HEADER + rank] = number;
@@ -435,8 +435,7 @@ void CDB_ATOM_STORE::set_mapped_slot_locked(std::uint32_t*& run, unsigned slot, 
     run = moved;
   }
   if (!run) return;
-  run[0] = static_cast<std::uint32_t>(now);
-  run[1] = static_cast<std::uint32_t>(now >> 32);
+  run[0] = now;
   std::copy(entries, entries + std::popcount(now), run + CDB_ATOM_SLOTS::HEADER);
 }
 

@@ -211,20 +211,20 @@ void make_delete_and_remake(unsigned outside) {
   CDB_ATOM_FACTORY::destroy_node(atom);
 }
 
-// Slot arrays hold the terms an atom has: a bitmap and the filled slots up to 64 slots,
+// Slot arrays hold the terms an atom has: a bitmap and the filled slots up to 32 slots,
 // a number for every slot past that. Every layout and the change between them keeps
 // the terms in their slots, and an atom gives back all the room it took.
 TEST(AtomStore, TermsKeepTheirSlotsInEveryLayout) {
   CDB_ATOM_NODE* fresh = CDB_ATOM_FACTORY::create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
   unsigned const map_inputs = INPUT_SIDE::slots(fresh), map_outputs = OUTPUT_SIDE::slots(fresh);
   CDB_ATOM_FACTORY::destroy_node(fresh);
-  ASSERT_LT(map_inputs, 64u);
-  ASSERT_LT(map_outputs, 64u);
+  ASSERT_LT(map_inputs, 32u);
+  ASSERT_LT(map_outputs, 32u);
   struct CASE {
     char const* what;
     unsigned slots;  // in all once the outside terms are made
   };
-  for (CASE c : {CASE{"port map only", 0}, CASE{"64 slots", 64}, CASE{"65 slots", 65}, CASE{"300 slots", 300}}) {
+  for (CASE c : {CASE{"port map only", 0}, CASE{"32 slots", 32}, CASE{"33 slots", 33}, CASE{"300 slots", 300}}) {
     SCOPED_TRACE(c.what);
     auto run = [&] {
       make_delete_and_remake<INPUT_SIDE>(c.slots > map_inputs ? c.slots - map_inputs : 0);
