@@ -9,7 +9,7 @@
 // Terms are created and destroyed through their atom (cdb_atom_node.h). They live in the
 // atom store in fixed chunks and have numbers (from 1, their place there) that
 // CDB_ATOM_TERMS turns back into terms in constant time without a lock; an input term
-// names its source by number. Port types, usages, indexes and slots take 16 bits each.
+// names its source by number. Port types, usages and indexes take 16 bits each.
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -149,9 +149,9 @@ class CDB_ATOM_ITERM {
     std::uint32_t m_next_free;   // while the term is free: the next free term's number
   };
   std::uint32_t m_link = 0;  // its node in the source's list; 0 without a source
+  std::uint32_t m_slot = 0;
   std::uint16_t m_port_type = 0;
   std::uint16_t m_usage = 0;
-  std::uint16_t m_slot = 0;
   std::uint16_t m_index = 0;
   std::uint8_t m_flags = 0;
   std::uint8_t m_delay_chain_type = 0;
@@ -280,9 +280,9 @@ class CDB_ATOM_OTERM {
   std::uint32_t m_name_id = 0;
   std::uint32_t m_fanout_count = 0;
   std::uint32_t m_routing_slot = 0;  // in its netlist's routing, from 1; 0 is none
+  std::uint32_t m_slot = 0;
   std::uint16_t m_port_type = 0;
   std::uint16_t m_usage = 0;
-  std::uint16_t m_slot = 0;
   std::uint16_t m_index = 0;
   std::uint8_t m_flags = 0;
 };

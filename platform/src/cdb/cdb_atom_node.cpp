@@ -193,7 +193,7 @@ namespace {
 // terms' recorded slots follow. Answers the term that was at target.
 template <class TERM>
 TERM* swap_into_slot(std::uint32_t*& run, std::uint32_t count, TERM* term, unsigned target,
-                     std::uint16_t TERM::*slot) {
+                     std::uint32_t TERM::*slot) {
   std::uint32_t const other_number = CDB_ATOM_SLOTS::number(run, count, target);
   unsigned const from = term->*slot;
   TERM* const other = term_of(other_number, term);
@@ -201,8 +201,8 @@ TERM* swap_into_slot(std::uint32_t*& run, std::uint32_t count, TERM* term, unsig
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   store.set_slot(run, count, target, CDB_ATOM_SLOTS::number(run, count, from));
   store.set_slot(run, count, from, other_number);
-  term->*slot = static_cast<std::uint16_t>(target);
-  if (other) other->*slot = static_cast<std::uint16_t>(from);
+  term->*slot = target;
+  if (other) other->*slot = from;
   return other;
 }
 

@@ -344,7 +344,7 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
   term->m_port_type = static_cast<std::uint16_t>(port);
   term->m_usage = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
-  term->m_slot = static_cast<std::uint16_t>(slot);
+  term->m_slot = slot;
   if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_ITERM::FLAG_BOUNDARY;
   return term;
 }
@@ -370,7 +370,7 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
   term->m_port_type = static_cast<std::uint16_t>(port);
   term->m_usage = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
-  term->m_slot = static_cast<std::uint16_t>(slot);
+  term->m_slot = slot;
   if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_OTERM::FLAG_BOUNDARY;
   return term;
 }
@@ -440,7 +440,7 @@ void CDB_ATOM_STORE::set_mapped_slot_locked(std::uint32_t*& run, unsigned slot, 
 }
 
 unsigned CDB_ATOM_STORE::add_slot(std::uint32_t*& run, std::uint32_t& count) {
-  if (count > UINT16_MAX) KINTERNAL_ERROR("An atom has at most 65536 term slots a direction");
+  if (count == UINT32_MAX) KINTERNAL_ERROR("The atom has no room for another term slot");
   unsigned const slot = count;
   std::uint32_t const grown = count + 1;
   if (grown <= CDB_ATOM_SLOTS::MAP_LIMIT) {  // the bitmap has room
