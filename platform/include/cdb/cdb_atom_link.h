@@ -17,7 +17,7 @@ struct CDB_ATOM_LINK {
 
   std::uintptr_t term_and_marks;
   std::uint32_t next;  // 0 ends the list (on the free list: the next free node)
-  std::uint32_t prev;  // 0 starts it
+  std::uint32_t prev;  // the node before; the first node's is the last node
 
   CDB_ATOM_ITERM* term() const { return reinterpret_cast<CDB_ATOM_ITERM*>(term_and_marks & ~MARKS); }
   bool is_hidden() const { return term_and_marks & HIDDEN; }

@@ -205,8 +205,12 @@ class CDB_ATOM_NODE {
   // Term slots; a slot may be empty (null).
   unsigned get_num_iterm_slots() const { return m_num_iterms; }
   unsigned get_num_oterm_slots() const { return m_num_oterms; }
-  CDB_ATOM_ITERM* get_iterm_slot(unsigned slot) const { return m_iterms[slot]; }
-  CDB_ATOM_OTERM* get_oterm_slot(unsigned slot) const { return m_oterms[slot]; }
+  CDB_ATOM_ITERM* get_iterm_slot(unsigned slot) const {
+    return CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_iterms, m_num_iterms, slot));
+  }
+  CDB_ATOM_OTERM* get_oterm_slot(unsigned slot) const {
+    return CDB_ATOM_TERMS::oterm(CDB_ATOM_SLOTS::number(m_oterms, m_num_oterms, slot));
+  }
   // Asks the processor to fetch the slot arrays now: walks over atoms call it on an atom
   // ahead, so reading its terms does not wait on memory.
   void prefetch_slots() const {
@@ -363,8 +367,8 @@ class CDB_ATOM_NODE {
   WYS_ATOM_TYPE_INFO const* m_info = nullptr;
   CDB_ATOM_NETLIST* m_netlist = nullptr;
   HDB_INSTANCE_NAME* m_name = nullptr;
-  CDB_ATOM_ITERM** m_iterms = nullptr;
-  CDB_ATOM_OTERM** m_oterms = nullptr;
+  std::uint32_t* m_iterms = nullptr;  // slot arrays (CDB_ATOM_SLOTS)
+  std::uint32_t* m_oterms = nullptr;
   std::uint32_t m_num_iterms = 0;
   std::uint32_t m_num_oterms = 0;
   std::uint64_t* m_params = nullptr;

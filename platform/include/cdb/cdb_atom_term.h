@@ -6,7 +6,12 @@
 // input terms it drives in a list of link nodes (cdb_atom_link.h) in the order they were
 // connected (the raw order), so connecting and disconnecting cost O(1) and walking
 // allocates nothing.
-// Terms are created and destroyed through their atom (cdb_atom_node.h).
+// Terms are created and destroyed through their atom (cdb_atom_node.h). They live in the
+// atom store in fixed chunks and have numbers (from 1, their place there) that
+// CDB_ATOM_TERMS turns back into terms in constant time without a lock; an input term
+// names its source by number. Port types, usages and indexes take 16 bits each.
+#include <atomic>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -41,7 +46,7 @@ class CDB_ATOM_ITERM {
   bool is_used_as(DB_INPUT_PORT_TYPE port) const { return m_usage == port; }
   DB_INPUT_PORT_TYPE get_any_usage_as() const { return static_cast<DB_INPUT_PORT_TYPE>(m_usage); }
   KSYM get_any_usage_as_symbol() const;
-  void set_usage_as(DB_INPUT_PORT_TYPE port) { m_usage = port; }
+  void set_usage_as(DB_INPUT_PORT_TYPE port) { m_usage = static_cast<std::uint16_t>(port); }
   void clear_usage_as() { m_usage = m_port_type; }
 
   // The driving output term. LOCAL and RAW give the source in the term's own netlist;
@@ -76,7 +81,7 @@ class CDB_ATOM_ITERM {
   void set_gnd();
   void clear_constant() { m_flags &= static_cast<std::uint8_t>(~FLAG_CONSTANT); }
   bool is_tied_to_constant() const { return m_flags & FLAG_CONSTANT; }
-  bool is_vcc_or_gnd() const { return is_tied_to_constant() && m_source == nullptr; }
+  bool is_vcc_or_gnd() const { return is_tied_to_constant() && m_source == 0; }
   bool is_logical_vcc() const { return is_vcc_or_gnd() && !is_inverted(); }
   bool is_logical_gnd() const { return is_vcc_or_gnd() && is_inverted(); }
 
@@ -137,15 +142,17 @@ class CDB_ATOM_ITERM {
            (is_on_hierarchy_boundary() ? CDB_ATOM_LINK::BOUNDARY : 0);
   }
 
+  CDB_ATOM_OTERM* source() const;
+
   CDB_ATOM_NODE* m_atom = nullptr;
   union {
-    CDB_ATOM_OTERM* m_source = nullptr;
-    CDB_ATOM_ITERM* m_next_free;  // while the term is free
+    std::uint32_t m_source = 0;  // the driving output term's number; 0 is none
+    std::uint32_t m_next_free;   // while the term is free: the next free term's number
   };
   std::uint32_t m_link = 0;  // its node in the source's list; 0 without a source
-  std::int32_t m_port_type = 0;
-  std::int32_t m_usage = 0;
   std::uint32_t m_slot = 0;
+  std::uint16_t m_port_type = 0;
+  std::uint16_t m_usage = 0;
   std::uint16_t m_index = 0;
   std::uint8_t m_flags = 0;
   std::uint8_t m_delay_chain_type = 0;
@@ -154,7 +161,7 @@ class CDB_ATOM_ITERM {
   std::uint8_t m_connect_state = 0;
 };
 
-static_assert(sizeof(void*) != 8 || sizeof(CDB_ATOM_ITERM) == 40);
+static_assert(sizeof(void*) != 8 || sizeof(CDB_ATOM_ITERM) == 32);
 
 class CDB_ATOM_OTERM {
  public:
@@ -172,7 +179,7 @@ class CDB_ATOM_OTERM {
   bool is_used_as(DB_OUTPUT_PORT_TYPE port) const { return m_usage == port; }
   DB_OUTPUT_PORT_TYPE get_any_usage_as() const { return static_cast<DB_OUTPUT_PORT_TYPE>(m_usage); }
   KSYM get_any_usage_as_symbol() const;
-  void set_usage_as(DB_OUTPUT_PORT_TYPE port) { m_usage = port; }
+  void set_usage_as(DB_OUTPUT_PORT_TYPE port) { m_usage = static_cast<std::uint16_t>(port); }
   void clear_usage_as() { m_usage = m_port_type; }
 
   // The raw fan-out list: every driven input term in connection order.
@@ -259,26 +266,87 @@ class CDB_ATOM_OTERM {
   friend class CDB_ATOM_FANOUT_ITERATOR;
   CDB_ATOM_OTERM() = default;
 
-  enum : std::uint16_t { FLAG_HIDDEN = 1, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8, FLAG_INVERTED = 16 };
-  void set_flag(std::uint16_t flag, bool on) {
-    m_flags = static_cast<std::uint16_t>(on ? m_flags | flag : m_flags & ~flag);
-  }
+  enum : std::uint8_t { FLAG_HIDDEN = 1, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8, FLAG_INVERTED = 16 };
+  void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
+  // The last node of the fan-out list: the first node's prev names it.
+  std::uint32_t last_link() const { return m_first ? CDB_ATOM_LINKS::at(m_first).prev : 0; }
   void unlink(CDB_ATOM_ITERM* iterm);
 
-  CDB_ATOM_NODE* m_atom = nullptr;
-  std::uint32_t m_first = 0;  // link nodes of the fan-out list
-  std::uint32_t m_last = 0;
+  union {
+    CDB_ATOM_NODE* m_atom = nullptr;
+    CDB_ATOM_OTERM* m_next_free;  // while the term is free
+  };
   HDB_INSTANCE_NAME* m_name = nullptr;
-  CDB_ATOM_OTERM* m_next_free = nullptr;
+  std::uint32_t m_first = 0;  // link nodes of the fan-out list
   std::uint32_t m_id = 0;
   std::uint32_t m_name_id = 0;
-  std::int32_t m_port_type = 0;
-  std::int32_t m_usage = 0;
-  std::uint32_t m_slot = 0;
   std::uint32_t m_fanout_count = 0;
   std::uint32_t m_routing_slot = 0;  // in its netlist's routing, from 1; 0 is none
+  std::uint32_t m_slot = 0;
+  std::uint16_t m_port_type = 0;
+  std::uint16_t m_usage = 0;
   std::uint16_t m_index = 0;
-  std::uint16_t m_flags = 0;
+  std::uint8_t m_flags = 0;
+};
+
+static_assert(sizeof(void*) != 8 || sizeof(CDB_ATOM_OTERM) == 48);
+
+// Terms by number: the store's term chunks, read without a lock by any thread.
+class CDB_ATOM_TERMS {
+ public:
+  // The term of a number the store handed out; 0 gives null.
+  static CDB_ATOM_ITERM* iterm(std::uint32_t number) { return at(s_iterm_chunks, number); }
+  static CDB_ATOM_OTERM* oterm(std::uint32_t number) { return at(s_oterm_chunks, number); }
+
+ private:
+  friend class CDB_ATOM_STORE;
+  static constexpr unsigned CHUNK_BITS = 12;
+  static constexpr unsigned CHUNK_SIZE = 1u << CHUNK_BITS;
+  static constexpr unsigned CHUNKS = 1u << (32 - CHUNK_BITS);
+  template <class TERM>
+  static TERM* at(std::atomic<TERM*> const* chunks, std::uint32_t number) {
+    // Number 0 is the first chunk's first place, which is never handed out.
+    return number ? chunks[number >> CHUNK_BITS].load(std::memory_order_acquire) + (number & (CHUNK_SIZE - 1)) : nullptr;
+  }
+  static std::atomic<CDB_ATOM_ITERM*> s_iterm_chunks[CHUNKS];
+  static std::atomic<CDB_ATOM_OTERM*> s_oterm_chunks[CHUNKS];
+};
+
+inline CDB_ATOM_OTERM* CDB_ATOM_ITERM::source() const { return CDB_ATOM_TERMS::oterm(m_source); }
+
+// An atom's slots of one direction, as term numbers in a run of the atom store (0 is an
+// empty slot). Up to MAP_LIMIT slots, the run holds a bitmap of the filled slots and
+// then the numbers of the filled slots in slot order, so it grows
+// with the terms, not with the port map, and a slot's number sits at the rank of its
+// bit; no run means no terms. Over MAP_LIMIT slots, the run holds a number for each.
+class CDB_ATOM_SLOTS {
+ public:
+  static constexpr std::uint32_t MAP_LIMIT = 32;
+
+  static std::uint32_t number(std::uint32_t const* run, std::uint32_t count, unsigned slot) {
+    if (count > MAP_LIMIT) return run[slot];
+    if (!run) return 0;
+    std::uint32_t const filled = bitmap(run);
+    std::uint32_t const bit = std::uint32_t{1} << slot;
+    return filled & bit ? run[HEADER + std::popcount(filled & (bit - 1))] : 0;
+  }
+  // The numbers the run holds: those of the filled slots, or one for every slot over
+  // MAP_LIMIT (where empty slots hold 0).
+  static std::span<std::uint32_t const> entries(std::uint32_t const* run, std::uint32_t count) {
+    if (count > MAP_LIMIT) return {run, count};
+    if (!run) return {};
+    return {run + HEADER, static_cast<std::size_t>(std::popcount(bitmap(run)))};
+  }
+  // The 8-byte words the run takes.
+  static std::uint32_t words(std::uint32_t const* run, std::uint32_t count) {
+    return count > MAP_LIMIT ? (count + 1) / 2 : run ? map_words(std::popcount(bitmap(run))) : 0;
+  }
+
+ private:
+  friend class CDB_ATOM_STORE;
+  static constexpr unsigned HEADER = 1;
+  static std::uint32_t bitmap(std::uint32_t const* run) { return run[0]; }
+  static std::uint32_t map_words(int filled) { return static_cast<std::uint32_t>(HEADER + filled + 1) / 2; }
 };
 
 // Whether a possibly null input term is connected (is_connected(raw)).

@@ -12,21 +12,23 @@ CDB_ATOM_BULK_LINKER::~CDB_ATOM_BULK_LINKER() {
 }
 
 void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) {
-  KASSERT(load.m_source == nullptr);
+  KASSERT(load.m_source == 0);
   if (m_used == m_size) {
     CDB_ATOM_STORE::instance().take_links(m_run, RUN);
     m_used = 0;
     m_size = RUN;
   }
+  // The list's first node names its last one.
   std::uint32_t const link = m_run[m_used++];
-  CDB_ATOM_LINKS::at(link) = CDB_ATOM_LINK{load.link_word(), 0, source.m_last};
-  if (source.m_last) {
-    CDB_ATOM_LINKS::at(source.m_last).next = link;
+  std::uint32_t const last = source.last_link();
+  CDB_ATOM_LINKS::at(link) = CDB_ATOM_LINK{load.link_word(), 0, last ? last : link};
+  if (last) {
+    CDB_ATOM_LINKS::at(last).next = link;
+    CDB_ATOM_LINKS::at(source.m_first).prev = link;
   } else {
     source.m_first = link;
   }
-  source.m_last = link;
-  load.m_source = &source;
+  load.m_source = source.m_id;
   load.m_link = link;
   ++source.m_fanout_count;
   CDB_ATOM_NETLIST* const driver = source.m_atom->get_parent_netlist();

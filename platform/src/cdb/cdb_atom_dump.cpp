@@ -45,11 +45,11 @@ void CDB_ATOM_NODE::dump(std::ostream& out) const {
   write_atom_ref(out, this);
   out << ' ' << get_type_info().enum_name << (is_wysiwyg() ? " (WYSIWYG)" : "") << '\n';
   for (unsigned slot = 0; slot < m_num_iterms; ++slot) {
-    if (m_iterms[slot]) write_iterm(out, *m_iterms[slot]);
+    if (CDB_ATOM_ITERM const* term = get_iterm_slot(slot)) write_iterm(out, *term);
   }
   CDB_ATOM_OTERM const* primary = get_primary_oterm();
   for (unsigned slot = 0; slot < m_num_oterms; ++slot) {
-    if (m_oterms[slot]) write_oterm(out, *m_oterms[slot], m_oterms[slot] == primary);
+    if (CDB_ATOM_OTERM const* term = get_oterm_slot(slot)) write_oterm(out, *term, term == primary);
   }
 }
 

@@ -28,10 +28,10 @@ void CDB_ATOM_NETLIST::count_links_of(CDB_ATOM_NODE* atom, int joining) {
     if (other != atom) m_external_links += other->m_netlist == this ? -joining : joining;
   };
   for (unsigned slot = 0; slot < atom->m_num_iterms; ++slot)
-    if (CDB_ATOM_ITERM const* term = atom->m_iterms[slot])
+    if (CDB_ATOM_ITERM const* term = atom->get_iterm_slot(slot))
       if (CDB_ATOM_OTERM const* source = term->get_source(CDB_TRAVERSE::RAW)) count(source->get_atom());
   for (unsigned slot = 0; slot < atom->m_num_oterms; ++slot)
-    if (CDB_ATOM_OTERM const* term = atom->m_oterms[slot])
+    if (CDB_ATOM_OTERM const* term = atom->get_oterm_slot(slot))
       for (CDB_ATOM_ITERM const* load = term->get_first_raw_fanout(); load; load = load->get_next_raw_fanout())
         count(load->get_atom());
 }

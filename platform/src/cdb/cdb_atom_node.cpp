@@ -15,14 +15,27 @@ namespace {
 // Terms outside the port map are found by a scan until there are this many.
 constexpr std::uint32_t INDEX_THRESHOLD = 16;
 
-template <class TERM>
-unsigned scan_slots(TERM* const* slots, unsigned first, unsigned count, int port, unsigned index) {
+// The slot of the term at (port, index) among slots [first, count) of `term_at`; count
+// when there is none.
+template <class TERM_AT>
+unsigned scan_slots(TERM_AT term_at, unsigned first, unsigned count, int port, unsigned index) {
   for (unsigned slot = first; slot < count; ++slot) {
-    TERM const* term = slots[slot];
+    auto const* term = term_at(slot);
     if (term && term->get_port_type() == port && term->get_port_index() == index) return slot;
   }
   return count;
 }
+
+auto iterm_at(CDB_ATOM_NODE const* atom) {
+  return [atom](unsigned slot) { return atom->get_iterm_slot(slot); };
+}
+
+auto oterm_at(CDB_ATOM_NODE const* atom) {
+  return [atom](unsigned slot) { return atom->get_oterm_slot(slot); };
+}
+
+CDB_ATOM_ITERM* term_of(std::uint32_t number, CDB_ATOM_ITERM*) { return CDB_ATOM_TERMS::iterm(number); }
+CDB_ATOM_OTERM* term_of(std::uint32_t number, CDB_ATOM_OTERM*) { return CDB_ATOM_TERMS::oterm(number); }
 
 }  // namespace
 
@@ -98,7 +111,7 @@ CDB_CHIP_DB_ENTRY* CDB_ATOM_NODE::get_chip_db_entry() const { return m_netlist ?
 bool CDB_ATOM_NODE::is_instance_name_unique() const {
   if (!m_name) return false;
   for (unsigned slot = 0; slot < m_num_oterms; ++slot)
-    if (m_oterms[slot] && m_oterms[slot]->get_instance_name() == m_name) return false;
+    if (CDB_ATOM_OTERM const* term = get_oterm_slot(slot); term && term->get_instance_name() == m_name) return false;
   return true;
 }
 
@@ -110,7 +123,7 @@ unsigned CDB_ATOM_NODE::find_iterm_slot(int port, unsigned index) const {
     auto found = m_ext->iterm_index.find(CDB_ATOM_STORE::term_key(port, index));
     return found == m_ext->iterm_index.end() ? m_num_iterms : found->second;
   }
-  return scan_slots(m_iterms, m_info->input_slots, m_num_iterms, port, index);
+  return scan_slots(iterm_at(this), m_info->input_slots, m_num_iterms, port, index);
 }
 
 unsigned CDB_ATOM_NODE::find_oterm_slot(int port, unsigned index) const {
@@ -121,42 +134,27 @@ unsigned CDB_ATOM_NODE::find_oterm_slot(int port, unsigned index) const {
     auto found = m_ext->oterm_index.find(CDB_ATOM_STORE::term_key(port, index));
     return found == m_ext->oterm_index.end() ? m_num_oterms : found->second;
   }
-  return scan_slots(m_oterms, m_info->output_slots, m_num_oterms, port, index);
+  return scan_slots(oterm_at(this), m_info->output_slots, m_num_oterms, port, index);
 }
 
 CDB_ATOM_ITERM* CDB_ATOM_NODE::get_input_term_by_type(DB_INPUT_PORT_TYPE port, unsigned short index) const {
   unsigned const slot = find_iterm_slot(port, index);
-  return slot < m_num_iterms ? m_iterms[slot] : nullptr;
+  return slot < m_num_iterms ? get_iterm_slot(slot) : nullptr;
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_NODE::get_output_term_by_type(DB_OUTPUT_PORT_TYPE port, unsigned short index) const {
   unsigned const slot = find_oterm_slot(port, index);
-  return slot < m_num_oterms ? m_oterms[slot] : nullptr;
+  return slot < m_num_oterms ? get_oterm_slot(slot) : nullptr;
 }
 
 namespace {
 
-// Appends an overflow slot to a slot array, growing it when full. A slot array of n
-// slots always has the capacity of a run made for n words.
-template <class TERM>
-unsigned append_slot(TERM**& slots, std::uint32_t& count) {
-  std::uint32_t const capacity = slots ? CDB_ATOM_STORE::capacity_for(count) : 0;
-  if (count == capacity) {
-    std::uint32_t new_capacity = 0;
-    auto* grown = static_cast<TERM**>(CDB_ATOM_STORE::instance().alloc_words(count + 1, &new_capacity));
-    for (std::uint32_t i = 0; i < count; ++i) grown[i] = slots[i];
-    if (slots) CDB_ATOM_STORE::instance().free_words(slots, capacity);
-    slots = grown;
-  }
-  return count++;
-}
-
-template <class TERM>
-void index_overflow(std::unordered_map<std::uint64_t, std::uint32_t>& index, TERM* const* slots, unsigned first,
+template <class TERM_AT>
+void index_overflow(std::unordered_map<std::uint64_t, std::uint32_t>& index, TERM_AT term_at, unsigned first,
                     unsigned count) {
   if (!index.empty() || count - first < INDEX_THRESHOLD) return;
   for (unsigned slot = first; slot < count; ++slot) {
-    if (TERM const* term = slots[slot]) {
+    if (auto const* term = term_at(slot)) {
       index.emplace(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()), slot);
     }
   }
@@ -166,44 +164,47 @@ void index_overflow(std::unordered_map<std::uint64_t, std::uint32_t>& index, TER
 
 unsigned CDB_ATOM_NODE::slot_for_new_iterm(int port, unsigned index) {
   unsigned const found = find_iterm_slot(port, index);
-  if (found < m_num_iterms && m_iterms[found]) {
+  if (found < m_num_iterms && get_iterm_slot(found)) {
     KINTERNAL_ERROR(std::string("The input term ") + dsym_enum_to_string(static_cast<DB_INPUT_PORT_TYPE>(port)) +
                     "[" + std::to_string(index) + "] exists already");
   }
   if (found < m_info->input_slots) return found;
-  return append_slot(m_iterms, m_num_iterms);
+  return CDB_ATOM_STORE::instance().add_slot(m_iterms, m_num_iterms);
 }
 
 unsigned CDB_ATOM_NODE::slot_for_new_oterm(int port, unsigned index) {
   unsigned const found = find_oterm_slot(port, index);
-  if (found < m_num_oterms && m_oterms[found]) {
+  if (found < m_num_oterms && get_oterm_slot(found)) {
     KINTERNAL_ERROR(std::string("The output term ") + dsym_enum_to_string(static_cast<DB_OUTPUT_PORT_TYPE>(port)) +
                     "[" + std::to_string(index) + "] exists already");
   }
   if (found < m_info->output_slots) return found;
-  return append_slot(m_oterms, m_num_oterms);
+  return CDB_ATOM_STORE::instance().add_slot(m_oterms, m_num_oterms);
 }
 
 CDB_ATOM_ITERM* CDB_ATOM_NODE::create_input_term(DB_INPUT_PORT_TYPE port, unsigned short index) {
   unsigned const slot = slot_for_new_iterm(port, index);
-  CDB_ATOM_ITERM* term = CDB_ATOM_STORE::instance().new_iterm(this, port, index, slot);
-  m_iterms[slot] = term;
+  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
+  std::uint32_t number = 0;
+  CDB_ATOM_ITERM* term = store.new_iterm(this, port, index, slot, &number);
+  store.set_slot(m_iterms, m_num_iterms, slot, number);
   if (slot >= m_info->input_slots) {
     CDB_ATOM_NODE::EXTENSION& ext = CDB_ATOM_STORE::extension(this);
     if (!ext.iterm_index.empty()) ext.iterm_index.emplace(CDB_ATOM_STORE::term_key(port, index), slot);
-    index_overflow(ext.iterm_index, m_iterms, m_info->input_slots, m_num_iterms);
+    index_overflow(ext.iterm_index, iterm_at(this), m_info->input_slots, m_num_iterms);
   }
   return term;
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_NODE::create_output_term(DB_OUTPUT_PORT_TYPE port, unsigned short index) {
   unsigned const slot = slot_for_new_oterm(port, index);
-  CDB_ATOM_OTERM* term = CDB_ATOM_STORE::instance().new_oterm(this, port, index, slot);
-  m_oterms[slot] = term;
+  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
+  CDB_ATOM_OTERM* term = store.new_oterm(this, port, index, slot);
+  store.set_slot(m_oterms, m_num_oterms, slot, term->m_id);
   if (slot >= m_info->output_slots) {
     CDB_ATOM_NODE::EXTENSION& ext = CDB_ATOM_STORE::extension(this);
     if (!ext.oterm_index.empty()) ext.oterm_index.emplace(CDB_ATOM_STORE::term_key(port, index), slot);
-    index_overflow(ext.oterm_index, m_oterms, m_info->output_slots, m_num_oterms);
+    index_overflow(ext.oterm_index, oterm_at(this), m_info->output_slots, m_num_oterms);
   }
   return term;
 }
@@ -213,12 +214,15 @@ namespace {
 // Moves term into slot target, the term there (if any) into the term's old slot; both
 // terms' recorded slots follow. Answers the term that was at target.
 template <class TERM>
-TERM* swap_into_slot(TERM** slots, TERM* term, unsigned target, std::uint32_t TERM::*slot) {
-  TERM* const other = slots[target];
+TERM* swap_into_slot(std::uint32_t*& run, std::uint32_t count, TERM* term, unsigned target,
+                     std::uint32_t TERM::*slot) {
+  std::uint32_t const other_number = CDB_ATOM_SLOTS::number(run, count, target);
   unsigned const from = term->*slot;
+  TERM* const other = term_of(other_number, term);
   if (from == target) return other;
-  slots[target] = term;
-  slots[from] = other;
+  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
+  store.set_slot(run, count, target, CDB_ATOM_SLOTS::number(run, count, from));
+  store.set_slot(run, count, from, other_number);
   term->*slot = target;
   if (other) other->*slot = from;
   return other;
@@ -233,23 +237,23 @@ void CDB_ATOM_NODE::check_movable(void const* term_atom) const {
 
 void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PORT_TYPE port, unsigned short index) {
   check_movable(term ? term->m_atom : nullptr);
-  term->m_port_type = port;
+  term->m_port_type = static_cast<std::uint16_t>(port);
   term->m_index = index;
   CDB_ATOM_STORE::forget_term_index(this);
   unsigned target = find_iterm_slot(port, index);
-  if (target >= m_num_iterms) target = append_slot(m_iterms, m_num_iterms);
-  swap_into_slot(m_iterms, term, target, &CDB_ATOM_ITERM::m_slot);
+  if (target >= m_num_iterms) target = CDB_ATOM_STORE::instance().add_slot(m_iterms, m_num_iterms);
+  swap_into_slot(m_iterms, m_num_iterms, term, target, &CDB_ATOM_ITERM::m_slot);
 }
 
 void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port, unsigned short index) {
   check_movable(term ? term->m_atom : nullptr);
-  term->m_port_type = port;
+  term->m_port_type = static_cast<std::uint16_t>(port);
   term->m_index = index;
   CDB_ATOM_STORE::forget_term_index(this);
   unsigned target = find_oterm_slot(port, index);
-  if (target >= m_num_oterms) target = append_slot(m_oterms, m_num_oterms);
+  if (target >= m_num_oterms) target = CDB_ATOM_STORE::instance().add_slot(m_oterms, m_num_oterms);
   std::uint32_t const from = term->m_slot;
-  CDB_ATOM_OTERM const* other = swap_into_slot(m_oterms, term, target, &CDB_ATOM_OTERM::m_slot);
+  CDB_ATOM_OTERM const* other = swap_into_slot(m_oterms, m_num_oterms, term, target, &CDB_ATOM_OTERM::m_slot);
   // The primary mark follows its term.
   std::uint32_t const primary = get_primary_oterm_slot();
   if (primary == from)
@@ -266,8 +270,10 @@ void CDB_ATOM_NODE::delete_input_term(CDB_ATOM_ITERM* term) {
   term->disconnect_from_source();
   CDB_CONSTRAINTS_MGR::forget(term);
   if (m_ext) m_ext->iterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
-  m_iterms[term->m_slot] = nullptr;
-  CDB_ATOM_STORE::instance().free_iterm(term);
+  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
+  std::uint32_t const number = CDB_ATOM_SLOTS::number(m_iterms, m_num_iterms, term->m_slot);
+  store.set_slot(m_iterms, m_num_iterms, term->m_slot, 0);
+  store.free_iterm(number);
 }
 
 void CDB_ATOM_NODE::delete_output_term(CDB_ATOM_OTERM* term) {
@@ -280,15 +286,16 @@ void CDB_ATOM_NODE::delete_output_term(CDB_ATOM_OTERM* term) {
   CDB_CONSTRAINTS_MGR::forget(term);
   if (m_ext) m_ext->oterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
   if (get_primary_oterm_slot() == term->m_slot) set_primary_oterm_slot(NO_SLOT);
-  m_oterms[term->m_slot] = nullptr;
-  CDB_ATOM_STORE::instance().free_oterm(term);
+  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
+  store.set_slot(m_oterms, m_num_oterms, term->m_slot, 0);
+  store.free_oterm(term);
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_NODE::get_primary_oterm() const {
-  if (std::uint32_t const primary = get_primary_oterm_slot(); primary != NO_SLOT) return m_oterms[primary];
+  if (std::uint32_t const primary = get_primary_oterm_slot(); primary != NO_SLOT) return get_oterm_slot(primary);
   CDB_ATOM_OTERM* first = nullptr;
   for (unsigned slot = 0; slot < m_num_oterms; ++slot) {
-    CDB_ATOM_OTERM* term = m_oterms[slot];
+    CDB_ATOM_OTERM* term = get_oterm_slot(slot);
     if (term && term->get_instance_name()) return term;
     if (!first) first = term;
   }
@@ -310,14 +317,14 @@ void CDB_ATOM_NODE::set_primary_oterm_slot(std::uint32_t slot) {
 
 unsigned CDB_ATOM_NODE::get_number_of_fanin() const {
   unsigned count = 0;
-  for (unsigned slot = 0; slot < m_num_iterms; ++slot) count += cdb_is_connected(m_iterms[slot], false) ? 1 : 0;
+  for (unsigned slot = 0; slot < m_num_iterms; ++slot) count += cdb_is_connected(get_iterm_slot(slot), false) ? 1 : 0;
   return count;
 }
 
 unsigned CDB_ATOM_NODE::get_number_of_fanout() const {
   unsigned count = 0;
   for (unsigned slot = 0; slot < m_num_oterms; ++slot) {
-    if (m_oterms[slot]) count += m_oterms[slot]->get_number_of_raw_fanouts();
+    if (CDB_ATOM_OTERM const* term = get_oterm_slot(slot)) count += term->get_number_of_raw_fanouts();
   }
   return count;
 }
@@ -335,7 +342,7 @@ unsigned CDB_ATOM_NODE::get_port_map_index(DB_OUTPUT_PORT_TYPE port) const {
 bool CDB_ATOM_NODE::implements(DB_INPUT_PORT_TYPE port) const {
   if (m_info->has_port_map()) return get_port_map_index(port) != NO_PORT;
   for (unsigned slot = 0; slot < m_num_iterms; ++slot) {
-    if (m_iterms[slot] && m_iterms[slot]->get_port_type() == port) return true;
+    if (CDB_ATOM_ITERM const* term = get_iterm_slot(slot); term && term->get_port_type() == port) return true;
   }
   return false;
 }
@@ -343,7 +350,7 @@ bool CDB_ATOM_NODE::implements(DB_INPUT_PORT_TYPE port) const {
 bool CDB_ATOM_NODE::implements(DB_OUTPUT_PORT_TYPE port) const {
   if (m_info->has_port_map()) return get_port_map_index(port) != NO_PORT;
   for (unsigned slot = 0; slot < m_num_oterms; ++slot) {
-    if (m_oterms[slot] && m_oterms[slot]->get_port_type() == port) return true;
+    if (CDB_ATOM_OTERM const* term = get_oterm_slot(slot); term && term->get_port_type() == port) return true;
   }
   return false;
 }

@@ -153,6 +153,17 @@ TERM* CDB_ATOM_STORE::make_terms_locked() {
   return terms;
 }
 
+template <class TERM>
+std::uint32_t CDB_ATOM_STORE::fresh_term_locked(std::atomic<TERM*>* chunks, std::uint32_t& chunk_count,
+                                                unsigned& used) {
+  if (used == TERM_CHUNK_SIZE) {
+    if (chunk_count == CDB_ATOM_TERMS::CHUNKS) KINTERNAL_ERROR("The term store is full");
+    chunks[chunk_count].store(make_terms_locked<TERM>(), std::memory_order_release);
+    used = chunk_count++ == 0 ? 1 : 0;  // number 0 is none
+  }
+  return (chunk_count - 1) << CDB_ATOM_TERMS::CHUNK_BITS | used++;
+}
+
 CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::make_chunk_locked(std::uint32_t id) {
   if (ATOM_CHUNK* chunk = chunk_of(id)) return chunk;
   m_atom_storage.push_back(new (take_locked(sizeof(ATOM_CHUNK))) ATOM_CHUNK());
@@ -203,16 +214,11 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   atom->m_kind = info.kind;
   atom->m_info = &info;
-  if (info.input_slots) {
-    std::uint32_t capacity = 0;
-    atom->m_iterms = static_cast<CDB_ATOM_ITERM**>(alloc_words_locked(info.input_slots, &capacity));
-    atom->m_num_iterms = info.input_slots;
-  }
-  if (info.output_slots) {
-    std::uint32_t capacity = 0;
-    atom->m_oterms = static_cast<CDB_ATOM_OTERM**>(alloc_words_locked(info.output_slots, &capacity));
-    atom->m_num_oterms = info.output_slots;
-  }
+  // Slot arrays of port maps up to the bitmap's size start empty; larger ones whole.
+  atom->m_num_iterms = info.input_slots;
+  atom->m_num_oterms = info.output_slots;
+  atom->m_iterms = alloc_slots_locked(CDB_ATOM_SLOTS::words(nullptr, info.input_slots));
+  atom->m_oterms = alloc_slots_locked(CDB_ATOM_SLOTS::words(nullptr, info.output_slots));
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
   chunk->state[index].store(generation << 1 | LIVE, std::memory_order_release);
   if (id == CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed))
@@ -254,8 +260,8 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   result.live_atoms = m_live_atoms;
   result.atom_slots = std::uint64_t{ATOM_CHUNK_SIZE} * m_atom_storage.size();
   result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() +
-                 sizeof(CDB_ATOM_ITERM) * TERM_CHUNK_SIZE * m_iterm_storage.size() +
-                 sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE * m_oterm_storage.size() +
+                 sizeof(CDB_ATOM_ITERM) * TERM_CHUNK_SIZE * m_iterm_chunks +
+                 sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE * m_oterm_chunks +
                  sizeof(std::uint64_t) * WORD_BLOCK * m_word_storage.size() +
                  sizeof(CDB_ATOM_LINK) * CDB_ATOM_LINKS::CHUNK_SIZE * m_link_chunks.load(std::memory_order_relaxed) +
                  sizeof(std::uint32_t) * m_free_ids.capacity();
@@ -263,17 +269,16 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
 }
 
 void CDB_ATOM_STORE::release_terms(CDB_ATOM_NODE* atom) {
-  for (unsigned slot = 0; slot < atom->m_num_iterms; ++slot) {
-    if (CDB_ATOM_ITERM* term = atom->m_iterms[slot]) {
-      term->disconnect_from_source();
-      free_iterm(term);
-    }
+  for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_iterms, atom->m_num_iterms)) {
+    if (!number) continue;
+    CDB_ATOM_TERMS::iterm(number)->disconnect_from_source();
+    free_iterm(number);
   }
-  for (unsigned slot = 0; slot < atom->m_num_oterms; ++slot) {
-    if (CDB_ATOM_OTERM* term = atom->m_oterms[slot]) {
-      term->disconnect_all_fanouts();
-      free_oterm(term);
-    }
+  for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_oterms, atom->m_num_oterms)) {
+    if (!number) continue;
+    CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(number);
+    term->disconnect_all_fanouts();
+    free_oterm(term);
   }
 }
 
@@ -309,15 +314,15 @@ void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
 void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
   std::uint32_t first = 0, last = 0;
   for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->get_next_in_netlist()) {
-    for (unsigned slot = 0; slot < atom->m_num_oterms; ++slot) {
-      CDB_ATOM_OTERM* term = atom->m_oterms[slot];
+    for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_oterms, atom->m_num_oterms)) {
+      CDB_ATOM_OTERM const* term = CDB_ATOM_TERMS::oterm(number);
       if (!term || !term->m_first) continue;
       if (last) {
         CDB_ATOM_LINKS::at(last).next = term->m_first;
       } else {
         first = term->m_first;
       }
-      last = term->m_last;
+      last = term->last_link();
     }
   }
   if (!first) return;
@@ -342,19 +347,20 @@ void CDB_ATOM_STORE::release_extension(CDB_ATOM_NODE* atom) {
 
 // Puts the terms on the free lists as they are, connections and all.
 void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom) {
-  for (unsigned slot = atom->m_num_iterms; slot-- > 0;) {
-    if (CDB_ATOM_ITERM* term = atom->m_iterms[slot]) {
-      term->m_atom = nullptr;
-      term->m_next_free = m_free_iterms;
-      m_free_iterms = term;
-    }
+  std::span<std::uint32_t const> const iterms = CDB_ATOM_SLOTS::entries(atom->m_iterms, atom->m_num_iterms);
+  for (auto number = iterms.rbegin(); number != iterms.rend(); ++number) {
+    if (!*number) continue;
+    CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(*number);
+    term->m_atom = nullptr;
+    term->m_next_free = m_free_iterms;
+    m_free_iterms = *number;
   }
-  for (unsigned slot = atom->m_num_oterms; slot-- > 0;) {
-    if (CDB_ATOM_OTERM* term = atom->m_oterms[slot]) {
-      term->m_atom = nullptr;
-      term->m_next_free = m_free_oterms;
-      m_free_oterms = term;
-    }
+  std::span<std::uint32_t const> const oterms = CDB_ATOM_SLOTS::entries(atom->m_oterms, atom->m_num_oterms);
+  for (auto number = oterms.rbegin(); number != oterms.rend(); ++number) {
+    if (!*number) continue;
+    CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(*number);
+    term->m_next_free = m_free_oterms;
+    m_free_oterms = term;
   }
 }
 
@@ -364,8 +370,8 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   // Lookups refuse the id from here on; the next atom to get it has the next generation.
   std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   chunk->state[index].store((generation + 1) << 1, std::memory_order_release);
-  if (atom->m_iterms) free_words_locked(atom->m_iterms, capacity_for(atom->m_num_iterms));
-  if (atom->m_oterms) free_words_locked(atom->m_oterms, capacity_for(atom->m_num_oterms));
+  free_slots_locked(atom->m_iterms, CDB_ATOM_SLOTS::words(atom->m_iterms, atom->m_num_iterms));
+  free_slots_locked(atom->m_oterms, CDB_ATOM_SLOTS::words(atom->m_oterms, atom->m_num_oterms));
   if (atom->m_params) free_words_locked(atom->m_params, param_run_capacity(atom->m_params));
   delete atom->m_ext;
   m_free_ids.push_back(atom->m_id);
@@ -373,25 +379,24 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   atom->~CDB_ATOM_NODE();
 }
 
-CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
+CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot,
+                                          std::uint32_t* number) {
   CDB_ATOM_ITERM* term;
   {
     LOCK lock(m_mutex);
     if (m_free_iterms) {
-      term = m_free_iterms;
+      *number = m_free_iterms;
+      term = CDB_ATOM_TERMS::iterm(m_free_iterms);
       m_free_iterms = term->m_next_free;
     } else {
-      if (m_iterms_used_in_chunk == TERM_CHUNK_SIZE) {
-        m_iterm_storage.push_back(make_terms_locked<CDB_ATOM_ITERM>());
-        m_iterms_used_in_chunk = 0;
-      }
-      term = &m_iterm_storage.back()[m_iterms_used_in_chunk++];
+      *number = fresh_term_locked(CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks, m_iterms_used_in_chunk);
+      term = CDB_ATOM_TERMS::iterm(*number);
     }
   }
   new (term) CDB_ATOM_ITERM();
   term->m_atom = atom;
-  term->m_port_type = port;
-  term->m_usage = port;
+  term->m_port_type = static_cast<std::uint16_t>(port);
+  term->m_usage = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
   term->m_slot = slot;
   if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_ITERM::FLAG_BOUNDARY;
@@ -406,39 +411,110 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
       term = m_free_oterms;
       m_free_oterms = term->m_next_free;
     } else {
-      if (m_oterms_used_in_chunk == TERM_CHUNK_SIZE) {
-        if (m_oterm_storage.size() >= UINT32_MAX / TERM_CHUNK_SIZE) KINTERNAL_ERROR("The output-term store is full");
-        m_oterm_storage.push_back(make_terms_locked<CDB_ATOM_OTERM>());
-        m_oterms_used_in_chunk = 0;
-      }
-      term = &m_oterm_storage.back()[m_oterms_used_in_chunk++];
-      term->m_id = static_cast<std::uint32_t>((m_oterm_storage.size() - 1) * TERM_CHUNK_SIZE + m_oterms_used_in_chunk);
+      std::uint32_t const number =
+          fresh_term_locked(CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk);
+      term = CDB_ATOM_TERMS::oterm(number);
+      term->m_id = number;
     }
   }
   std::uint32_t const id = term->m_id;  // a reused term keeps its place's id
   new (term) CDB_ATOM_OTERM();
   term->m_id = id;
   term->m_atom = atom;
-  term->m_port_type = port;
-  term->m_usage = port;
+  term->m_port_type = static_cast<std::uint16_t>(port);
+  term->m_usage = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
   term->m_slot = slot;
   if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_OTERM::FLAG_BOUNDARY;
   return term;
 }
 
-void CDB_ATOM_STORE::free_iterm(CDB_ATOM_ITERM* term) {
+void CDB_ATOM_STORE::free_iterm(std::uint32_t number) {
+  CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(number);
   LOCK lock(m_mutex);
   term->m_atom = nullptr;
   term->m_next_free = m_free_iterms;
-  m_free_iterms = term;
+  m_free_iterms = number;
 }
 
 void CDB_ATOM_STORE::free_oterm(CDB_ATOM_OTERM* term) {
   LOCK lock(m_mutex);
-  term->m_atom = nullptr;
   term->m_next_free = m_free_oterms;
   m_free_oterms = term;
+}
+
+std::atomic<CDB_ATOM_ITERM*> CDB_ATOM_TERMS::s_iterm_chunks[CDB_ATOM_TERMS::CHUNKS];
+std::atomic<CDB_ATOM_OTERM*> CDB_ATOM_TERMS::s_oterm_chunks[CDB_ATOM_TERMS::CHUNKS];
+
+std::uint32_t* CDB_ATOM_STORE::alloc_slots_locked(std::uint32_t words) {
+  std::uint32_t capacity = 0;
+  return words ? static_cast<std::uint32_t*>(alloc_words_locked(words, &capacity)) : nullptr;
+}
+
+void CDB_ATOM_STORE::free_slots_locked(std::uint32_t* run, std::uint32_t words) {
+  if (run) free_words_locked(run, capacity_for(words));
+}
+
+void CDB_ATOM_STORE::set_slot(std::uint32_t*& run, std::uint32_t count, unsigned slot, std::uint32_t number) {
+  KASSERT(slot < count);
+  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) {
+    run[slot] = number;
+    return;
+  }
+  LOCK lock(m_mutex);
+  set_mapped_slot_locked(run, slot, number);
+}
+
+// A run keeps the capacity made for the words it takes, so it moves when a term
+// changes that capacity.
+void CDB_ATOM_STORE::set_mapped_slot_locked(std::uint32_t*& run, unsigned slot, std::uint32_t number) {
+  std::uint32_t const filled = run ? CDB_ATOM_SLOTS::bitmap(run) : 0;
+  std::uint32_t const bit = std::uint32_t{1} << slot;
+  std::uint32_t const now = number ? filled | bit : filled & ~bit;
+  auto const rank = static_cast<unsigned>(std::popcount(filled & (bit - 1)));
+  if (now == filled) {
+    if (number) run[CDB_ATOM_SLOTS::HEADER + rank] = number;
+    return;
+  }
+  std::uint32_t entries[CDB_ATOM_SLOTS::MAP_LIMIT];
+  std::span<std::uint32_t const> const old = CDB_ATOM_SLOTS::entries(run, CDB_ATOM_SLOTS::MAP_LIMIT);
+  std::copy(old.begin(), old.begin() + rank, entries);
+  std::uint32_t* rest = number ? (entries[rank] = number, entries + rank + 1) : entries + rank;
+  std::copy(old.begin() + rank + (number ? 0 : 1), old.end(), rest);
+  std::uint32_t const old_words = CDB_ATOM_SLOTS::map_words(std::popcount(filled));
+  std::uint32_t const words = now ? CDB_ATOM_SLOTS::map_words(std::popcount(now)) : 0;
+  if (!run || !words || capacity_for(words) != capacity_for(old_words)) {
+    std::uint32_t* const moved = alloc_slots_locked(words);
+    free_slots_locked(run, old_words);
+    run = moved;
+  }
+  if (!run) return;
+  run[0] = now;
+  std::copy(entries, entries + std::popcount(now), run + CDB_ATOM_SLOTS::HEADER);
+}
+
+unsigned CDB_ATOM_STORE::add_slot(std::uint32_t*& run, std::uint32_t& count) {
+  if (count == UINT32_MAX) KINTERNAL_ERROR("The atom has no room for another term slot");
+  unsigned const slot = count;
+  std::uint32_t const grown = count + 1;
+  if (grown <= CDB_ATOM_SLOTS::MAP_LIMIT) {  // the bitmap has room
+    count = grown;
+    return slot;
+  }
+  LOCK lock(m_mutex);
+  std::uint32_t const old_words = CDB_ATOM_SLOTS::words(run, count);
+  std::uint32_t const words = CDB_ATOM_SLOTS::words(nullptr, grown);
+  if (run && count > CDB_ATOM_SLOTS::MAP_LIMIT && capacity_for(words) == capacity_for(old_words)) {
+    count = grown;
+    return slot;
+  }
+  // A new run: one number for every slot.
+  std::uint32_t* const moved = alloc_slots_locked(words);
+  for (unsigned s = 0; s < count; ++s) moved[s] = CDB_ATOM_SLOTS::number(run, count, s);
+  free_slots_locked(run, old_words);
+  run = moved;
+  count = grown;
+  return slot;
 }
 
 std::atomic<CDB_ATOM_LINK*> CDB_ATOM_LINKS::s_chunks[1u << (32 - CDB_ATOM_LINKS::CHUNK_BITS)];
@@ -557,14 +633,13 @@ std::uint64_t* CDB_ATOM_STORE::grow_params(CDB_ATOM_NODE* atom, std::uint32_t wo
   return run;
 }
 
-void CDB_ATOM_STORE::reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms) {
+// Terms need no room made ahead: their chunk directories have a fixed size.
+void CDB_ATOM_STORE::reserve(std::size_t atoms, std::size_t, std::size_t) {
   LOCK lock(m_mutex);
   std::uint64_t const first_id = CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed);
   std::uint64_t const fresh = atoms > m_free_ids.size() ? atoms - m_free_ids.size() : 0;
   std::uint64_t const last_id = std::min<std::uint64_t>(first_id + fresh, std::uint64_t{1} << 32);
   for (std::uint64_t id = first_id; id < last_id; id += ATOM_CHUNK_SIZE) make_chunk_locked(static_cast<std::uint32_t>(id));
-  m_iterm_storage.reserve(m_iterm_storage.size() + iterms / TERM_CHUNK_SIZE + 1);
-  m_oterm_storage.reserve(m_oterm_storage.size() + oterms / TERM_CHUNK_SIZE + 1);
 }
 
 CDB_ATOM_NODE* CDB_ATOM_FACTORY::create_node(CDB_ATOM_TYPE type, bool) { return CDB_ATOM_STORE::instance().create(type); }

@@ -7,9 +7,9 @@
 // has an atomic state word beside it (generation << 1 | live): lookups read only that
 // word and the directory, never the atom, so they need no lock. A destroyed atom's id
 // goes on a free list and is handed out again with the next generation. Terms come
-// from chunked pools with free lists; an output term's id is its place in its pool.
-// Term slot arrays and parameter words come from a pool of runs of 8-byte words in
-// size classes. Allocation and release take one mutex. Fan-out link nodes come from
+// from chunked pools with free lists (CDB_ATOM_TERMS); a term's number is its place in
+// its pool. Term slot arrays (CDB_ATOM_SLOTS) and parameter words come from a pool of
+// runs of 8-byte words in size classes. Allocation and release take one mutex. Fan-out link nodes come from
 // chunks of their own, named through CDB_ATOM_LINKS, with a free list and a mutex of
 // their own. A thread in a CDB_ATOM_BUILD_SCOPE holds both mutexes for the scope's
 // life, and its operations take neither. Chunks are cut from large mapped blocks, which the system may back with
@@ -66,10 +66,15 @@ class CDB_ATOM_STORE {
   CDB_ATOM_STORE_USAGE usage() const;
   void reserve(std::size_t atoms, std::size_t iterms, std::size_t oterms);
 
-  CDB_ATOM_ITERM* new_iterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  // A new term of the atom in that slot, with its number (an output term's is its id).
+  CDB_ATOM_ITERM* new_iterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot, std::uint32_t* number);
   CDB_ATOM_OTERM* new_oterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
-  void free_iterm(CDB_ATOM_ITERM* term);
+  void free_iterm(std::uint32_t number);
   void free_oterm(CDB_ATOM_OTERM* term);
+  // Slot arrays: puts a term number (0: none) in a slot, and appends an empty slot,
+  // answering its slot. Either may move the run.
+  void set_slot(std::uint32_t*& run, std::uint32_t count, unsigned slot, std::uint32_t number);
+  unsigned add_slot(std::uint32_t*& run, std::uint32_t& count);
   // A link node keeping the term word, after `prev` in its list (0: first) and ending it.
   std::uint32_t new_link(std::uintptr_t term_word, std::uint32_t prev);
   void free_link(std::uint32_t link);
@@ -135,9 +140,16 @@ class CDB_ATOM_STORE {
   void* take_locked(std::size_t bytes);
   template <class TERM>
   TERM* make_terms_locked();
+  // The number of a term never handed out, making a chunk when the last is full.
+  template <class TERM>
+  std::uint32_t fresh_term_locked(std::atomic<TERM*>* chunks, std::uint32_t& chunk_count, unsigned& used);
+  // A slot array run of `words` words (none for 0), and its release.
+  std::uint32_t* alloc_slots_locked(std::uint32_t words);
+  void free_slots_locked(std::uint32_t* run, std::uint32_t words);
+  void set_mapped_slot_locked(std::uint32_t*& run, unsigned slot, std::uint32_t number);
 
   static constexpr unsigned ATOM_CHUNK_SIZE = CDB_ATOM_NODE::CHUNK_SIZE;
-  static constexpr unsigned TERM_CHUNK_SIZE = 4096;
+  static constexpr unsigned TERM_CHUNK_SIZE = CDB_ATOM_TERMS::CHUNK_SIZE;
   static constexpr unsigned WORD_CLASSES = 42;  // runs of 1 to 2^15 words (see word_class)
   static constexpr std::size_t WORD_BLOCK = std::size_t{1} << 16;
 
@@ -154,9 +166,9 @@ class CDB_ATOM_STORE {
   std::vector<std::uint32_t> m_free_ids;
   std::uint32_t m_live_atoms = 0;
 
-  std::vector<CDB_ATOM_ITERM*> m_iterm_storage;  // chunks of TERM_CHUNK_SIZE terms
-  std::vector<CDB_ATOM_OTERM*> m_oterm_storage;
-  CDB_ATOM_ITERM* m_free_iterms = nullptr;
+  std::uint32_t m_iterm_chunks = 0;  // chunks of TERM_CHUNK_SIZE terms made
+  std::uint32_t m_oterm_chunks = 0;
+  std::uint32_t m_free_iterms = 0;
   CDB_ATOM_OTERM* m_free_oterms = nullptr;
   unsigned m_iterms_used_in_chunk = TERM_CHUNK_SIZE;
   unsigned m_oterms_used_in_chunk = TERM_CHUNK_SIZE;

@@ -7,23 +7,29 @@
 #include "hdb/hdb_instance_name.h"
 #include "msg/msg_internal_error.h"
 
+// Terms keep port types and usages in 16 bits.
+#define DB_INPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= UINT16_MAX);
+#include "db_input_port_type.def"
+#define DB_OUTPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= UINT16_MAX);
+#include "db_output_port_type.def"
+
 KSYM CDB_ATOM_ITERM::get_port_symbol() const { return dsym_enum_to_symbol(get_port_type()); }
 
 KSYM CDB_ATOM_ITERM::get_any_usage_as_symbol() const { return dsym_enum_to_symbol(get_any_usage_as()); }
 
 CDB_ATOM_OTERM* CDB_ATOM_ITERM::get_source(CDB_TRAVERSE mode) const {
-  if (mode == CDB_TRAVERSE::LOCAL || mode == CDB_TRAVERSE::RAW) return m_source;
-  CDB_ATOM_OTERM* source = m_source;
-  while (source) {
-    CDB_ATOM_ITERM const* boundary = cdb_hier_get_equivalent_iterm(source);
-    if (!boundary) return source;
-    source = boundary->m_source;
+  if (mode == CDB_TRAVERSE::LOCAL || mode == CDB_TRAVERSE::RAW) return source();
+  CDB_ATOM_OTERM* driver = source();
+  while (driver) {
+    CDB_ATOM_ITERM const* boundary = cdb_hier_get_equivalent_iterm(driver);
+    if (!boundary) return driver;
+    driver = boundary->source();
   }
   return nullptr;
 }
 
 bool CDB_ATOM_ITERM::is_connected(bool raw) const {
-  return (m_source && (raw || !m_source->is_hidden())) || is_vcc_or_gnd();
+  return (m_source && (raw || !source()->is_hidden())) || is_vcc_or_gnd();
 }
 
 CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_fanout(CDB_TRAVERSE mode) const {
@@ -34,7 +40,7 @@ CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_fanout(CDB_TRAVERSE mode) const {
 }
 
 void CDB_ATOM_ITERM::disconnect_from_source() {
-  if (m_source) m_source->unlink(this);
+  if (m_source) source()->unlink(this);
 }
 
 void CDB_ATOM_ITERM::disconnect_from_source(int connect_state) {
@@ -55,7 +61,7 @@ void CDB_ATOM_ITERM::initialize_clone(CDB_ATOM_ITERM const& other) {
   m_delay_chain_index = other.m_delay_chain_index;
   m_global_type = other.m_global_type;
   m_connect_state = other.m_connect_state;
-  if (other.m_source) other.m_source->insert_fanout(this);
+  if (other.m_source) other.source()->insert_fanout(this);
 }
 
 bool CDB_ATOM_ITERM::invert_for_eqn(bool with_port_polarity) const {
@@ -64,7 +70,7 @@ bool CDB_ATOM_ITERM::invert_for_eqn(bool with_port_polarity) const {
 }
 
 void CDB_ATOM_ITERM::set_port_type(DB_INPUT_PORT_TYPE port) {
-  m_port_type = port;
+  m_port_type = static_cast<std::uint16_t>(port);
   CDB_ATOM_STORE::forget_term_index(m_atom);
 }
 
@@ -74,7 +80,7 @@ void CDB_ATOM_ITERM::set_port_index(unsigned short index) {
 }
 
 void CDB_ATOM_OTERM::set_port_type(DB_OUTPUT_PORT_TYPE port) {
-  m_port_type = port;
+  m_port_type = static_cast<std::uint16_t>(port);
   CDB_ATOM_STORE::forget_term_index(m_atom);
 }
 
@@ -84,7 +90,7 @@ void CDB_ATOM_OTERM::set_port_index(unsigned short index) {
 }
 
 void CDB_ATOM_OTERM::delete_fanout(CDB_ATOM_ITERM* iterm, int connect_state) {
-  if (!iterm || iterm->m_source != this) KINTERNAL_ERROR("iterm && iterm->get_source() == this");
+  if (!iterm || iterm->m_source != m_id) KINTERNAL_ERROR("iterm && iterm->get_source() == this");
   iterm->disconnect_from_source(connect_state);
 }
 
@@ -163,35 +169,39 @@ CDB_ATOM_ITERM* CDB_ATOM_OTERM::get_only_fanout_or_die(CDB_TRAVERSE mode) const 
 
 void CDB_ATOM_OTERM::insert_fanout(CDB_ATOM_ITERM* iterm) {
   KASSERT(iterm != nullptr);
-  if (iterm->m_source == this) KINTERNAL_ERROR("The input term is already a fan-out of this output term");
+  if (iterm->m_source == m_id) KINTERNAL_ERROR("The input term is already a fan-out of this output term");
   iterm->disconnect_from_source();
-  std::uint32_t const link = CDB_ATOM_STORE::instance().new_link(iterm->link_word(), m_last);
-  if (m_last) {
-    CDB_ATOM_LINKS::at(m_last).next = link;
+  std::uint32_t const last = last_link();
+  std::uint32_t const link = CDB_ATOM_STORE::instance().new_link(iterm->link_word(), last);
+  if (last) {
+    CDB_ATOM_LINKS::at(last).next = link;
+    CDB_ATOM_LINKS::at(m_first).prev = link;
   } else {
     m_first = link;
+    CDB_ATOM_LINKS::at(link).prev = link;
   }
-  m_last = link;
-  iterm->m_source = this;
+  iterm->m_source = m_id;
   iterm->m_link = link;
   ++m_fanout_count;
   CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->m_atom->get_parent_netlist(), 1);
 }
 
 void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
-  CDB_ATOM_LINK const& node = CDB_ATOM_LINKS::at(iterm->m_link);
-  if (node.prev) {
-    CDB_ATOM_LINKS::at(node.prev).next = node.next;
-  } else {
+  std::uint32_t const link = iterm->m_link;
+  CDB_ATOM_LINK const& node = CDB_ATOM_LINKS::at(link);
+  if (link == m_first) {
     m_first = node.next;
+  } else {
+    CDB_ATOM_LINKS::at(node.prev).next = node.next;
   }
+  // The node after takes the prev; the last node's prev goes to the first node.
   if (node.next) {
     CDB_ATOM_LINKS::at(node.next).prev = node.prev;
-  } else {
-    m_last = node.prev;
+  } else if (m_first) {
+    CDB_ATOM_LINKS::at(m_first).prev = node.prev;
   }
-  CDB_ATOM_STORE::instance().free_link(iterm->m_link);
-  iterm->m_source = nullptr;
+  CDB_ATOM_STORE::instance().free_link(link);
+  iterm->m_source = 0;
   iterm->m_link = 0;
   --m_fanout_count;
   CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->m_atom->get_parent_netlist(), -1);

@@ -107,7 +107,10 @@ void DESIGN_READER::prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& l
   if (!path.empty()) names.prefetch_child(parent, path.substr(cut + 1));
 }
 
+// The batch is built holding the atom store, which then takes no lock for each atom,
+// term and link (nothing here waits for another thread).
 void DESIGN_READER::build(LINE_BATCH const& batch) {
+  CDB_ATOM_BUILD_SCOPE const scope;
   constexpr std::size_t AHEAD = 8;
   for (std::size_t i = 0; i < batch.records.size(); ++i) {
     DECODED_LINE const& line = batch.records[i];

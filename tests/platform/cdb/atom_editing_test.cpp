@@ -79,6 +79,32 @@ TEST(AtomEditing, DeleteFanoutRecordsTheConnectStateAndKeepsTheOrder) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(source->delete_fanout(middle, 2)), "iterm && iterm->get_source() == this");
 }
 
+// Whichever fan-out leaves the list, the next one connected goes to its end.
+TEST(AtomEditing, AnyFanoutLeavesAndTheNextConnectedGoesLast) {
+  struct CASE {
+    char const* leaving;
+    std::vector<std::string> after;
+  };
+  for (CASE c : {CASE{"s1", {"s2.12", "s3.12", "s4.12"}}, CASE{"s2", {"s1.12", "s3.12", "s4.12"}},
+                 CASE{"s3", {"s1.12", "s2.12", "s4.12"}}}) {
+    SCOPED_TRACE(c.leaving);
+    FANOUT_FIXTURE f;
+    CDB_ATOM_OTERM* source = NETLIST_FIXTURE::out(f.driver);
+    CDB_ATOM_NODE* const sinks[] = {f.s1, f.s2, f.s3};
+    NETLIST_FIXTURE::in(sinks[c.leaving[1] - '1'])->disconnect_from_source();
+    source->insert_fanout(NETLIST_FIXTURE::in(f.lcell(f.top(), "s4")));
+    EXPECT_EQ(walk(source, CDB_TRAVERSE::RAW), c.after);
+    EXPECT_EQ(source->get_number_of_raw_fanouts(), 3u);
+  }
+  FANOUT_FIXTURE f;
+  CDB_ATOM_OTERM* source = NETLIST_FIXTURE::out(f.driver);
+  source->disconnect_all_fanouts();
+  EXPECT_EQ(source->get_first_raw_fanout(), nullptr);
+  source->insert_fanout(NETLIST_FIXTURE::in(f.s2));
+  source->insert_fanout(NETLIST_FIXTURE::in(f.s1));
+  EXPECT_EQ(walk(source, CDB_TRAVERSE::RAW), (NAMES{"s2.12", "s1.12"}));
+}
+
 TEST(AtomEditing, InvertForEquationsFollowsTheFlag) {
   FANOUT_FIXTURE f;
   CDB_ATOM_ITERM* term = NETLIST_FIXTURE::in(f.s1);

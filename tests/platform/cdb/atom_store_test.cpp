@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -122,6 +123,122 @@ TEST(AtomStore, OutputTermIdsAreDistinctAndReused) {
   CDB_ATOM_FACTORY::destroy_node(b);
 }
 
+// A deleted input term's room goes to the next input term made, which starts afresh.
+TEST(AtomStore, DeletedInputTermIsReusedUnconnected) {
+  NETLIST_FIXTURE fixture;
+  CDB_ATOM_NODE* driver = fixture.lcell(fixture.top(), "driver");
+  CDB_ATOM_NODE* sink = fixture.lcell(fixture.top(), "sink");
+  CDB_ATOM_ITERM* old = NETLIST_FIXTURE::in(sink);
+  NETLIST_FIXTURE::out(driver)->insert_fanout(old);
+  old->set_invert(true);
+  sink->delete_input_term(old);
+  EXPECT_EQ(NETLIST_FIXTURE::out(driver)->get_number_of_raw_fanouts(), 0u);
+
+  CDB_ATOM_ITERM* again = sink->create_input_term(DB_DATA_B);
+  EXPECT_EQ(again, old);
+  EXPECT_EQ(again->get_atom(), sink);
+  EXPECT_EQ(again->get_port_type(), DB_DATA_B);
+  EXPECT_EQ(again->get_source(), nullptr);
+  EXPECT_FALSE(again->is_connected(true));
+  EXPECT_FALSE(again->is_inverted());
+  EXPECT_EQ(sink->get_input_term_by_type(DB_DATA_B), again);
+}
+
+// One side of an atom's terms, so that a test runs on inputs and outputs alike.
+struct INPUT_SIDE {
+  using TERM = CDB_ATOM_ITERM;
+  static constexpr int MAPPED = DB_DATA_A, OUTSIDE = 9999;
+  static TERM* make(CDB_ATOM_NODE* atom, int port, unsigned short index) {
+    return atom->create_input_term(static_cast<DB_INPUT_PORT_TYPE>(port), index);
+  }
+  static TERM* find(CDB_ATOM_NODE const* atom, int port, unsigned short index) {
+    return atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), index);
+  }
+  static TERM* slot(CDB_ATOM_NODE const* atom, unsigned s) { return atom->get_iterm_slot(s); }
+  static unsigned slots(CDB_ATOM_NODE const* atom) { return atom->get_num_iterm_slots(); }
+  static void remove(CDB_ATOM_NODE* atom, TERM* term) { atom->delete_input_term(term); }
+};
+
+struct OUTPUT_SIDE {
+  using TERM = CDB_ATOM_OTERM;
+  static constexpr int MAPPED = DB_COMB_OUT, OUTSIDE = 9999;
+  static TERM* make(CDB_ATOM_NODE* atom, int port, unsigned short index) {
+    return atom->create_output_term(static_cast<DB_OUTPUT_PORT_TYPE>(port), index);
+  }
+  static TERM* find(CDB_ATOM_NODE const* atom, int port, unsigned short index) {
+    return atom->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(port), index);
+  }
+  static TERM* slot(CDB_ATOM_NODE const* atom, unsigned s) { return atom->get_oterm_slot(s); }
+  static unsigned slots(CDB_ATOM_NODE const* atom) { return atom->get_num_oterm_slots(); }
+  static void remove(CDB_ATOM_NODE* atom, TERM* term) { atom->delete_output_term(term); }
+};
+
+// Makes a port-map term and `outside` terms outside the map, deletes some, makes them
+// again and checks after each step that every term stays in the slot it was made in,
+// that every other slot is empty and that every term is found by port and index.
+template <class SIDE>
+void make_delete_and_remake(unsigned outside) {
+  using TERM = typename SIDE::TERM;
+  CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  std::map<std::pair<int, unsigned>, std::pair<TERM*, unsigned>> live;  // (port, index) -> term, slot
+  auto make = [&](int port, unsigned short index) {
+    TERM* term = SIDE::make(atom, port, index);
+    unsigned slot = 0;
+    while (slot < SIDE::slots(atom) && SIDE::slot(atom, slot) != term) ++slot;
+    ASSERT_LT(slot, SIDE::slots(atom));
+    live[{port, index}] = {term, slot};
+  };
+  auto check = [&](char const* step) {
+    unsigned filled = 0;
+    for (unsigned s = 0; s < SIDE::slots(atom); ++s) filled += SIDE::slot(atom, s) != nullptr;
+    EXPECT_EQ(filled, live.size()) << step;
+    for (auto const& [key, held] : live) {
+      EXPECT_EQ(SIDE::slot(atom, held.second), held.first) << step << " slot " << held.second;
+      EXPECT_EQ(SIDE::find(atom, key.first, static_cast<unsigned short>(key.second)), held.first) << step;
+    }
+  };
+  make(SIDE::MAPPED, 0);
+  for (unsigned i = 0; i < outside; ++i) make(SIDE::OUTSIDE, static_cast<unsigned short>(i));
+  check("made");
+  std::vector<std::pair<int, unsigned>> gone{{SIDE::MAPPED, 0}};
+  for (unsigned i = 0; i < outside; i += 3) gone.emplace_back(SIDE::OUTSIDE, i);
+  for (auto const& key : gone) {
+    SIDE::remove(atom, live[key].first);
+    live.erase(key);
+    EXPECT_EQ(SIDE::find(atom, key.first, static_cast<unsigned short>(key.second)), nullptr);
+  }
+  check("deleted");
+  for (auto const& key : gone) make(key.first, static_cast<unsigned short>(key.second));
+  check("made again");
+  CDB_ATOM_FACTORY::destroy_node(atom);
+}
+
+// Slot arrays hold the terms an atom has: a bitmap and the filled slots up to 32 slots,
+// a number for every slot past that. Every layout and the change between them keeps
+// the terms in their slots, and an atom gives back all the room it took.
+TEST(AtomStore, TermsKeepTheirSlotsInEveryLayout) {
+  CDB_ATOM_NODE* fresh = CDB_ATOM_FACTORY::create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  unsigned const map_inputs = INPUT_SIDE::slots(fresh), map_outputs = OUTPUT_SIDE::slots(fresh);
+  CDB_ATOM_FACTORY::destroy_node(fresh);
+  ASSERT_LT(map_inputs, 32u);
+  ASSERT_LT(map_outputs, 32u);
+  struct CASE {
+    char const* what;
+    unsigned slots;  // in all once the outside terms are made
+  };
+  for (CASE c : {CASE{"port map only", 0}, CASE{"32 slots", 32}, CASE{"33 slots", 33}, CASE{"300 slots", 300}}) {
+    SCOPED_TRACE(c.what);
+    auto run = [&] {
+      make_delete_and_remake<INPUT_SIDE>(c.slots > map_inputs ? c.slots - map_inputs : 0);
+      make_delete_and_remake<OUTPUT_SIDE>(c.slots > map_outputs ? c.slots - map_outputs : 0);
+    };
+    run();  // may grow the pools
+    std::uint64_t const held = CDB_ATOM_FACTORY::get_store_usage().bytes;
+    run();
+    EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().bytes, held);
+  }
+}
+
 TEST(AtomStore, PrimaryOutputTermFollowsNamesUnlessSet) {
   NETLIST_FIXTURE fixture;
   CDB_ATOM_NODE* cell = fixture.lcell(fixture.top(), "cell");
@@ -225,6 +342,7 @@ TEST(AtomStore, BulkLinkersOnSeveralThreadsGiveTheListsOfConnectingOneByOne) {
   EXPECT_EQ(NETLIST_FIXTURE::out(drivers[1])->get_number_of_raw_fanouts(), LOADS + 1u);
   inside->disconnect_from_source();
   EXPECT_EQ(NETLIST_FIXTURE::out(drivers[0])->get_number_of_raw_fanouts(), static_cast<unsigned>(LOADS));
+}
 
 // A thread in a build scope makes atoms, terms, links and parameters without a lock,
 // while another thread that makes an atom waits until the scope ends.
