@@ -5,7 +5,6 @@
 // (khd_design_reader_values.cpp), atoms and their terms (khd_design_reader_atoms.cpp)
 // and fan-out (khd_design_reader_fanout.cpp).
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -239,6 +238,8 @@ class DESIGN_READER {
   // The netlist's lines: cut in batches and built in file order, decoded in between on
   // several threads.
   bool netlist_lines();
+  bool netlist_lines_in_turn();
+  bool netlist_end();
   bool cut(LINE_BATCH& batch);
   void build(LINE_BATCH const& batch);
   bool build_line(LINE_BATCH const& batch, DECODED_LINE const& line);
@@ -335,7 +336,7 @@ class DESIGN_READER {
   // The netlist's lines: where cutting has got to, and how building stands.
   std::size_t m_cut = 0;
   std::uint32_t m_built_lines = 0;  // lines of the batches built, blank ones included
-  std::atomic<bool> m_netlist_done = false;  // the end record, or a fault, is reached
+  bool m_netlist_done = false;  // the end record, or a fault, is reached
   bool m_netlist_ok = true;
   bool m_constraints_begun = false;
   bool m_ended = false;

@@ -4,10 +4,10 @@
 // from (handing it parsed JSON documents instead was measured slower: it then read every
 // document from another core's cache).
 #include <tbb/enumerable_thread_specific.h>
-#include <tbb/parallel_pipeline.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
-#include <mutex>
+#include <memory>
 
 #include "khd_design_reader.h"
 
@@ -16,27 +16,6 @@ namespace khd_reader {
 namespace {
 
 constexpr std::size_t BATCH_BYTES = std::size_t{128} << 10;
-
-// Batches in flight, reused so their arrays keep their room.
-class BATCH_POOL {
- public:
-  LINE_BATCH* take() {
-    std::lock_guard lock(m_mutex);
-    if (m_free.empty()) return m_all.emplace_back(std::make_unique<LINE_BATCH>()).get();
-    LINE_BATCH* batch = m_free.back();
-    m_free.pop_back();
-    return batch;
-  }
-  void give_back(LINE_BATCH* batch) {
-    std::lock_guard lock(m_mutex);
-    m_free.push_back(batch);
-  }
-
- private:
-  std::mutex m_mutex;
-  std::vector<std::unique_ptr<LINE_BATCH>> m_all;
-  std::vector<LINE_BATCH*> m_free;
-};
 
 }  // namespace
 
@@ -53,7 +32,7 @@ void LINE_BATCH::clear() {
 
 // The next batch of whole lines from where cutting stands; false at the text's end.
 bool DESIGN_READER::cut(LINE_BATCH& batch) {
-  if (m_cut >= m_text.size() || m_netlist_done.load(std::memory_order_relaxed)) return false;
+  if (m_cut >= m_text.size() || m_netlist_done) return false;
   std::size_t stop = std::min(m_text.size(), m_cut + BATCH_BYTES);
   if (stop < m_text.size()) {
     std::size_t const end = m_text.find('\n', stop);
@@ -115,7 +94,7 @@ void DESIGN_READER::build(LINE_BATCH const& batch) {
   for (std::size_t i = 0; i < batch.records.size(); ++i) {
     DECODED_LINE const& line = batch.records[i];
     if (i + AHEAD < batch.records.size()) prefetch_name(batch, batch.records[i + AHEAD]);
-    if (m_netlist_done.load(std::memory_order_relaxed)) return;
+    if (m_netlist_done) return;
     m_line = m_built_lines + line.number;
     m_position = line.next;
     m_line_complete = line.complete;
@@ -151,31 +130,51 @@ bool DESIGN_READER::netlist_record(object record, std::string_view kind) {
   return end(record);
 }
 
+// Batches are decoded a group at a time on oneTBB threads while the calling thread
+// builds the group before, so building stays on one thread and finds its tables in its
+// own cache (building on whichever thread a pipeline gives it was measured slower).
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
-  BATCH_POOL pool;
+  auto const threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+  if (threads == 1) return netlist_lines_in_turn();
+  std::size_t const group_size = 2 * threads;
+  std::vector<std::unique_ptr<LINE_BATCH>> groups[2];
+  for (auto& group : groups)
+    for (std::size_t i = 0; i < group_size; ++i) group.push_back(std::make_unique<LINE_BATCH>());
   tbb::enumerable_thread_specific<LINE_DECODER> decoders;
-  auto const tokens = static_cast<std::size_t>(2 * tbb::this_task_arena::max_concurrency());
-  tbb::parallel_pipeline(
-      tokens,
-      tbb::make_filter<void, LINE_BATCH*>(tbb::filter_mode::serial_in_order,
-                                          [&](tbb::flow_control& control) -> LINE_BATCH* {
-                                            LINE_BATCH* batch = pool.take();
-                                            if (cut(*batch)) return batch;
-                                            pool.give_back(batch);
-                                            control.stop();
-                                            return nullptr;
-                                          }) &
-          tbb::make_filter<LINE_BATCH*, LINE_BATCH*>(tbb::filter_mode::parallel,
-                                                     [&](LINE_BATCH* batch) {
-                                                       decoders.local().decode(m_text, *batch);
-                                                       return batch;
-                                                     }) &
-          tbb::make_filter<LINE_BATCH*, void>(tbb::filter_mode::serial_in_order, [&](LINE_BATCH* batch) {
-            build(*batch);
-            pool.give_back(batch);
-          }));
+  tbb::task_group decoding;
+  auto decode_next = [&](std::vector<std::unique_ptr<LINE_BATCH>>& group) {
+    std::size_t cut_count = 0;
+    for (; cut_count < group_size && cut(*group[cut_count]); ++cut_count)
+      decoding.run([this, &decoders, batch = group[cut_count].get()] { decoders.local().decode(m_text, *batch); });
+    return cut_count;
+  };
+  std::size_t count = decode_next(groups[0]);
+  decoding.wait();
+  for (int g = 0; count > 0; g ^= 1) {
+    std::size_t const next = decode_next(groups[g ^ 1]);
+    for (std::size_t i = 0; i < count; ++i) build(*groups[g][i]);
+    decoding.wait();
+    count = next;
+  }
+  return netlist_end();
+}
+
+// On one thread each batch is built as soon as it is decoded, while its records are in
+// the cache.
+bool DESIGN_READER::netlist_lines_in_turn() {
+  LINE_DECODER decoder;
+  LINE_BATCH batch;
+  while (cut(batch)) {
+    decoder.decode(m_text, batch);
+    build(batch);
+  }
+  return netlist_end();
+}
+
+// Where the netlist's lines leave the reading: its end record, a fault, or the text's end.
+bool DESIGN_READER::netlist_end() {
   if (!m_netlist_ok) return false;
   if (m_ended) return true;
   m_position = m_text.size();
