@@ -21,6 +21,6 @@ void* mem_large_allocate(std::size_t bytes) {
 }
 
 void mem_large_deallocate(void* block, std::size_t bytes) noexcept {
-  if (bytes < HUGE_PAGE) return ::operator delete(block, bytes);
-  ::operator delete(block, huge_pages_for(bytes), std::align_val_t{HUGE_PAGE});
+  if (bytes < HUGE_PAGE) return ::operator delete(block);
+  ::operator delete(block, std::align_val_t{HUGE_PAGE});
 }
