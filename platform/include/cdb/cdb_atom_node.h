@@ -320,6 +320,7 @@ class CDB_ATOM_NODE {
  private:
   friend class CDB_ATOM_STORE;
   friend class CDB_ATOM_NETLIST;
+  friend class CDB_ATOM_ITERM;
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_BOUNDARY_PORT;
   friend class CDB_ATOM_DYNAMIC;
@@ -379,6 +380,8 @@ class CDB_ATOM_NODE {
   struct EXTENSION;
   EXTENSION* m_ext = nullptr;
 };
+
+inline CDB_ATOM_NODE* CDB_ATOM_ITERM::get_atom() const { return m_atom_id ? CDB_ATOM_NODE::at_id(m_atom_id) : nullptr; }
 
 // An atom of a dynamically defined primitive.
 class CDB_ATOM_DYNAMIC : public CDB_ATOM_NODE {
@@ -470,6 +473,7 @@ struct CDB_ATOM_STORE_USAGE {
   std::uint64_t live_atoms = 0;
   std::uint64_t atom_slots = 0;
   std::uint64_t bytes = 0;
+  std::uint64_t side_entries = 0;  // terms with entries in the store's side tables
 };
 
 // Makes and destroys atoms outside any netlist and finds atoms by id.

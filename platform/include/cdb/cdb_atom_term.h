@@ -9,7 +9,10 @@
 // Terms are created and destroyed through their atom (cdb_atom_node.h). They live in the
 // atom store in fixed chunks and have numbers (from 1, their place there) that
 // CDB_ATOM_TERMS turns back into terms in constant time without a lock; an input term
-// names its source by number. Port types, usages and indexes take 16 bits each.
+// names its source by number, and its atom by id. Port types, usages and indexes take
+// 16 bits each. Attributes few terms have (an input term's delay chain, global type and
+// connect state, an output term's instance name) live in side tables of the atom store
+// keyed by term number; a flag bit of the term says whether it has an entry there.
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -37,7 +40,8 @@ class CDB_ATOM_ITERM {
   CDB_ATOM_ITERM(CDB_ATOM_ITERM const&) = delete;
   CDB_ATOM_ITERM& operator=(CDB_ATOM_ITERM const&) = delete;
 
-  CDB_ATOM_NODE* get_atom() const { return m_atom; }
+  // Defined after CDB_ATOM_NODE (cdb_atom_node.h), whose chunk table it reads.
+  inline CDB_ATOM_NODE* get_atom() const;
   DB_INPUT_PORT_TYPE get_port_type() const { return static_cast<DB_INPUT_PORT_TYPE>(m_port_type); }
   unsigned short get_port_index() const { return m_index; }
   KSYM get_port_symbol() const;
@@ -68,7 +72,7 @@ class CDB_ATOM_ITERM {
   // data inputs); ties and flags stay.
   void disconnect_from_source(int connect_state);
   // The connect state of the last such disconnection; 0 when none was recorded.
-  int get_connect_state() const { return m_connect_state; }
+  int get_connect_state() const { return has_rare() ? rare().connect_state : 0; }
   // Connects the term to the source: source->insert_fanout(this).
   void insert_fanin(CDB_ATOM_OTERM* source);
   // Makes the term carry what the other term carries: its source (or constant tie),
@@ -99,13 +103,13 @@ class CDB_ATOM_ITERM {
   void set_port_index(unsigned short index);
 
   // The delay chain the term uses: one (type, index) pair; type 0 is none.
-  bool use_delay_chain(int type) const { return type != 0 && m_delay_chain_type == type; }
-  int get_delay_chain_index(int type) const { return use_delay_chain(type) ? m_delay_chain_index : -1; }
+  bool use_delay_chain(int type) const { return type != 0 && has_rare() && rare().delay_chain_type == type; }
+  int get_delay_chain_index(int type) const { return use_delay_chain(type) ? rare().delay_chain_index : -1; }
   void set_delay_chain(int type, int index);
-  void clear_delay_chain() { m_delay_chain_type = 0, m_delay_chain_index = -1; }
+  void clear_delay_chain();
 
   // The global-routing type, a 5-bit signed field; 0 is none.
-  int get_global_type() const { return m_global_type; }
+  int get_global_type() const { return has_rare() ? rare().global_type : 0; }
   void set_global_type(int type);
 
   bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
@@ -134,7 +138,23 @@ class CDB_ATOM_ITERM {
   friend class CDB_ATOM_FANOUT_ITERATOR;
   CDB_ATOM_ITERM() = default;
 
-  enum : std::uint8_t { FLAG_HIDDEN = 1, FLAG_INVERTED = 2, FLAG_CONSTANT = 4, FLAG_SPECIAL_ASM = 8, FLAG_BOUNDARY = 16 };
+  // The attributes few input terms have, kept in the store's side table.
+  struct RARE {
+    std::uint8_t delay_chain_type = 0;
+    std::int16_t delay_chain_index = -1;
+    std::int8_t global_type = 0;
+    std::uint8_t connect_state = 0;
+    bool operator==(RARE const&) const = default;
+  };
+
+  enum : std::uint8_t {
+    FLAG_HIDDEN = 1,
+    FLAG_INVERTED = 2,
+    FLAG_CONSTANT = 4,
+    FLAG_SPECIAL_ASM = 8,
+    FLAG_BOUNDARY = 16,
+    FLAG_RARE = 32,  // the term has an entry in the side table
+  };
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
   // The term with its walk marks, as its link node keeps it.
   std::uintptr_t link_word() const {
@@ -143,8 +163,16 @@ class CDB_ATOM_ITERM {
   }
 
   CDB_ATOM_OTERM* source() const;
+  // The term's number: its atom's slot holds it.
+  std::uint32_t number() const;
+  bool has_rare() const { return m_flags & FLAG_RARE; }
+  // The term's entry in the side table, or the defaults without one.
+  RARE rare() const;
+  // Applies the change to the term's attributes: an entry that ends as the defaults goes.
+  template <class CHANGE>
+  void change_rare(CHANGE change);
 
-  CDB_ATOM_NODE* m_atom = nullptr;
+  std::uint32_t m_atom_id = 0;  // 0 while the term is free
   union {
     std::uint32_t m_source = 0;  // the driving output term's number; 0 is none
     std::uint32_t m_next_free;   // while the term is free: the next free term's number
@@ -155,13 +183,9 @@ class CDB_ATOM_ITERM {
   std::uint16_t m_usage = 0;
   std::uint16_t m_index = 0;
   std::uint8_t m_flags = 0;
-  std::uint8_t m_delay_chain_type = 0;
-  std::int16_t m_delay_chain_index = -1;
-  std::int8_t m_global_type = 0;
-  std::uint8_t m_connect_state = 0;
 };
 
-static_assert(sizeof(void*) != 8 || sizeof(CDB_ATOM_ITERM) == 32);
+static_assert(sizeof(void*) != 8 || sizeof(CDB_ATOM_ITERM) == 24);
 
 class CDB_ATOM_OTERM {
  public:
@@ -219,8 +243,8 @@ class CDB_ATOM_OTERM {
   void set_port_type(DB_OUTPUT_PORT_TYPE port);
   void set_port_index(unsigned short index);
 
-  HDB_INSTANCE_NAME* get_instance_name() const { return m_name; }
-  void set_instance_name(HDB_INSTANCE_NAME* name) { m_name = name; }
+  HDB_INSTANCE_NAME* get_instance_name() const { return m_flags & FLAG_NAMED ? named_instance() : nullptr; }
+  void set_instance_name(HDB_INSTANCE_NAME* name);
   // The id of the term's instance name in its design's name numbering; 0 is none.
   std::uint32_t get_instance_name_id() const { return m_name_id; }
   void set_instance_name_id(std::uint32_t id) { m_name_id = id; }
@@ -266,17 +290,18 @@ class CDB_ATOM_OTERM {
   friend class CDB_ATOM_FANOUT_ITERATOR;
   CDB_ATOM_OTERM() = default;
 
-  enum : std::uint8_t { FLAG_HIDDEN = 1, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8, FLAG_INVERTED = 16 };
+  // FLAG_NAMED: the term has an instance name in the store's side table.
+  enum : std::uint8_t { FLAG_HIDDEN = 1, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8, FLAG_INVERTED = 16, FLAG_NAMED = 32 };
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
   // The last node of the fan-out list: the first node's prev names it.
   std::uint32_t last_link() const { return m_first ? CDB_ATOM_LINKS::at(m_first).prev : 0; }
   void unlink(CDB_ATOM_ITERM* iterm);
+  HDB_INSTANCE_NAME* named_instance() const;
 
   union {
     CDB_ATOM_NODE* m_atom = nullptr;
     CDB_ATOM_OTERM* m_next_free;  // while the term is free
   };
-  HDB_INSTANCE_NAME* m_name = nullptr;
   std::uint32_t m_first = 0;  // link nodes of the fan-out list
   std::uint32_t m_id = 0;
   std::uint32_t m_name_id = 0;
@@ -289,7 +314,7 @@ class CDB_ATOM_OTERM {
   std::uint8_t m_flags = 0;
 };
 
-static_assert(sizeof(void*) != 8 || sizeof(CDB_ATOM_OTERM) == 48);
+static_assert(sizeof(void*) != 8 || sizeof(CDB_ATOM_OTERM) == 40);
 
 // Terms by number: the store's term chunks, read without a lock by any thread.
 class CDB_ATOM_TERMS {
@@ -353,3 +378,6 @@ class CDB_ATOM_SLOTS {
 bool cdb_is_connected(CDB_ATOM_ITERM const* iterm, bool raw = false);
 // Whether a possibly null output term drives at least one input in that mode.
 bool cdb_is_connected(CDB_ATOM_OTERM const* oterm, CDB_TRAVERSE mode = CDB_TRAVERSE::FLATTEN);
+
+// CDB_ATOM_ITERM::get_atom.
+#include "cdb/cdb_atom_node.h"

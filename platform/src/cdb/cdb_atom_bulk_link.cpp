@@ -32,7 +32,7 @@ void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) 
   load.m_link = link;
   ++source.m_fanout_count;
   CDB_ATOM_NETLIST* const driver = source.m_atom->get_parent_netlist();
-  CDB_ATOM_NETLIST* const loaded = load.m_atom->get_parent_netlist();
+  CDB_ATOM_NETLIST* const loaded = load.get_atom()->get_parent_netlist();
   if (driver == loaded) return;
   // Netlists are shared between threads here, so their counts are counted atomically.
   if (driver) std::atomic_ref(driver->m_external_links).fetch_add(1, std::memory_order_relaxed);

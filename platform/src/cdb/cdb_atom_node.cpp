@@ -236,7 +236,7 @@ void CDB_ATOM_NODE::check_movable(void const* term_atom) const {
 }
 
 void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PORT_TYPE port, unsigned short index) {
-  check_movable(term ? term->m_atom : nullptr);
+  check_movable(term ? term->get_atom() : nullptr);
   term->m_port_type = static_cast<std::uint16_t>(port);
   term->m_index = index;
   CDB_ATOM_STORE::forget_term_index(this);

@@ -258,6 +258,10 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   LOCK lock(m_mutex);
   CDB_ATOM_STORE_USAGE result;
   result.live_atoms = m_live_atoms;
+  {
+    std::shared_lock side(m_side_mutex);
+    result.side_entries = m_iterm_rare.size() + m_oterm_names.size();
+  }
   result.atom_slots = std::uint64_t{ATOM_CHUNK_SIZE} * m_atom_storage.size();
   result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() +
                  sizeof(CDB_ATOM_ITERM) * TERM_CHUNK_SIZE * m_iterm_chunks +
@@ -351,7 +355,8 @@ void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom) {
   for (auto number = iterms.rbegin(); number != iterms.rend(); ++number) {
     if (!*number) continue;
     CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(*number);
-    term->m_atom = nullptr;
+    drop_side_entries(term, *number);
+    term->m_atom_id = 0;
     term->m_next_free = m_free_iterms;
     m_free_iterms = *number;
   }
@@ -359,6 +364,7 @@ void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom) {
   for (auto number = oterms.rbegin(); number != oterms.rend(); ++number) {
     if (!*number) continue;
     CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(*number);
+    drop_side_entries(term);
     term->m_next_free = m_free_oterms;
     m_free_oterms = term;
   }
@@ -394,7 +400,7 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
     }
   }
   new (term) CDB_ATOM_ITERM();
-  term->m_atom = atom;
+  term->m_atom_id = atom->m_id;
   term->m_port_type = static_cast<std::uint16_t>(port);
   term->m_usage = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
@@ -431,16 +437,57 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
 
 void CDB_ATOM_STORE::free_iterm(std::uint32_t number) {
   CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(number);
+  drop_side_entries(term, number);
   LOCK lock(m_mutex);
-  term->m_atom = nullptr;
+  term->m_atom_id = 0;
   term->m_next_free = m_free_iterms;
   m_free_iterms = number;
 }
 
 void CDB_ATOM_STORE::free_oterm(CDB_ATOM_OTERM* term) {
+  drop_side_entries(term);
   LOCK lock(m_mutex);
   term->m_next_free = m_free_oterms;
   m_free_oterms = term;
+}
+
+// Readers test the term's flag first, so only terms with an entry come here.
+CDB_ATOM_ITERM::RARE CDB_ATOM_STORE::iterm_rare(std::uint32_t number) const {
+  std::shared_lock lock(m_side_mutex);
+  auto const found = m_iterm_rare.find(number);
+  return found != m_iterm_rare.end() ? found->second : CDB_ATOM_ITERM::RARE{};
+}
+
+void CDB_ATOM_STORE::set_iterm_rare(std::uint32_t number, CDB_ATOM_ITERM::RARE const& rare) {
+  std::unique_lock lock(m_side_mutex);
+  if (rare == CDB_ATOM_ITERM::RARE{}) {
+    m_iterm_rare.erase(number);
+  } else {
+    m_iterm_rare[number] = rare;
+  }
+}
+
+HDB_INSTANCE_NAME* CDB_ATOM_STORE::oterm_name(std::uint32_t number) const {
+  std::shared_lock lock(m_side_mutex);
+  auto const found = m_oterm_names.find(number);
+  return found != m_oterm_names.end() ? found->second : nullptr;
+}
+
+void CDB_ATOM_STORE::set_oterm_name(std::uint32_t number, HDB_INSTANCE_NAME* name) {
+  std::unique_lock lock(m_side_mutex);
+  if (name) {
+    m_oterm_names[number] = name;
+  } else {
+    m_oterm_names.erase(number);
+  }
+}
+
+void CDB_ATOM_STORE::drop_side_entries(CDB_ATOM_ITERM const* term, std::uint32_t number) {
+  if (term->has_rare()) set_iterm_rare(number, {});
+}
+
+void CDB_ATOM_STORE::drop_side_entries(CDB_ATOM_OTERM const* term) {
+  if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->m_id, nullptr);
 }
 
 std::atomic<CDB_ATOM_ITERM*> CDB_ATOM_TERMS::s_iterm_chunks[CDB_ATOM_TERMS::CHUNKS];

@@ -8,8 +8,10 @@
 // word and the directory, never the atom, so they need no lock. A destroyed atom's id
 // goes on a free list and is handed out again with the next generation. Terms come
 // from chunked pools with free lists (CDB_ATOM_TERMS); a term's number is its place in
-// its pool. Term slot arrays (CDB_ATOM_SLOTS) and parameter words come from a pool of
-// runs of 8-byte words in size classes. Allocation and release take one mutex. Fan-out link nodes come from
+// its pool; the attributes few terms have sit in side tables by term number, which a
+// mutex of their own guards (a leaf: no other lock is taken while holding it). Term
+// slot arrays (CDB_ATOM_SLOTS) and parameter words come from a pool of runs of 8-byte
+// words in size classes. Allocation and release take one mutex. Fan-out link nodes come from
 // chunks of their own, named through CDB_ATOM_LINKS, with a free list and a mutex of
 // their own. A thread in a CDB_ATOM_BUILD_SCOPE holds both mutexes for the scope's
 // life, and its operations take neither. Chunks are cut from large mapped blocks, which the system may back with
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -71,6 +74,12 @@ class CDB_ATOM_STORE {
   CDB_ATOM_OTERM* new_oterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
   void free_iterm(std::uint32_t number);
   void free_oterm(CDB_ATOM_OTERM* term);
+  // The side tables: an input term's rare attributes and an output term's instance name
+  // by term number. Writing the defaults (or null) drops the entry.
+  CDB_ATOM_ITERM::RARE iterm_rare(std::uint32_t number) const;
+  void set_iterm_rare(std::uint32_t number, CDB_ATOM_ITERM::RARE const& rare);
+  HDB_INSTANCE_NAME* oterm_name(std::uint32_t number) const;
+  void set_oterm_name(std::uint32_t number, HDB_INSTANCE_NAME* name);
   // Slot arrays: puts a term number (0: none) in a slot, and appends an empty slot,
   // answering its slot. Either may move the run.
   void set_slot(std::uint32_t*& run, std::uint32_t count, unsigned slot, std::uint32_t number);
@@ -133,6 +142,9 @@ class CDB_ATOM_STORE {
   void free_terms_locked(CDB_ATOM_NODE* atom);
   void release_extension(CDB_ATOM_NODE* atom);
   void release_locked(CDB_ATOM_NODE* atom);
+  // Drops what the side tables hold for a term being freed.
+  void drop_side_entries(CDB_ATOM_ITERM const* term, std::uint32_t number);
+  void drop_side_entries(CDB_ATOM_OTERM const* term);
   // Gives back every fan-out list of the netlist's output terms, in list order.
   void free_fanout_lists(CDB_ATOM_NETLIST* netlist);
   void make_link_chunk();
@@ -172,6 +184,10 @@ class CDB_ATOM_STORE {
   CDB_ATOM_OTERM* m_free_oterms = nullptr;
   unsigned m_iterms_used_in_chunk = TERM_CHUNK_SIZE;
   unsigned m_oterms_used_in_chunk = TERM_CHUNK_SIZE;
+
+  mutable std::shared_mutex m_side_mutex;
+  std::unordered_map<std::uint32_t, CDB_ATOM_ITERM::RARE> m_iterm_rare;
+  std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_oterm_names;
 
   std::vector<std::uint64_t*> m_word_storage;
   std::uint64_t* m_word_block = nullptr;

@@ -46,7 +46,26 @@ void CDB_ATOM_ITERM::disconnect_from_source() {
 void CDB_ATOM_ITERM::disconnect_from_source(int connect_state) {
   if (connect_state < 0 || connect_state > UINT8_MAX) KINTERNAL_ERROR("Connect state " + std::to_string(connect_state) + " is out of range");
   disconnect_from_source();
-  m_connect_state = static_cast<std::uint8_t>(connect_state);
+  change_rare([&](RARE& rare) { rare.connect_state = static_cast<std::uint8_t>(connect_state); });
+}
+
+std::uint32_t CDB_ATOM_ITERM::number() const {
+  CDB_ATOM_NODE const* atom = get_atom();
+  return CDB_ATOM_SLOTS::number(atom->m_iterms, atom->m_num_iterms, m_slot);
+}
+
+CDB_ATOM_ITERM::RARE CDB_ATOM_ITERM::rare() const {
+  return has_rare() ? CDB_ATOM_STORE::instance().iterm_rare(number()) : RARE{};
+}
+
+template <class CHANGE>
+void CDB_ATOM_ITERM::change_rare(CHANGE change) {
+  RARE value = rare();
+  change(value);
+  bool const kept = value != RARE{};
+  if (!kept && !has_rare()) return;
+  CDB_ATOM_STORE::instance().set_iterm_rare(number(), value);
+  set_flag(FLAG_RARE, kept);
 }
 
 void CDB_ATOM_ITERM::insert_fanin(CDB_ATOM_OTERM* source) {
@@ -56,27 +75,26 @@ void CDB_ATOM_ITERM::insert_fanin(CDB_ATOM_OTERM* source) {
 
 void CDB_ATOM_ITERM::initialize_clone(CDB_ATOM_ITERM const& other) {
   disconnect_from_source();
-  m_flags = static_cast<std::uint8_t>((m_flags & FLAG_BOUNDARY) | (other.m_flags & ~FLAG_BOUNDARY));
-  m_delay_chain_type = other.m_delay_chain_type;
-  m_delay_chain_index = other.m_delay_chain_index;
-  m_global_type = other.m_global_type;
-  m_connect_state = other.m_connect_state;
+  constexpr std::uint8_t OWN = FLAG_BOUNDARY | FLAG_RARE;
+  m_flags = static_cast<std::uint8_t>((m_flags & OWN) | (other.m_flags & ~OWN));
+  RARE const copied = other.rare();
+  change_rare([&](RARE& rare) { rare = copied; });
   if (other.m_source) other.source()->insert_fanout(this);
 }
 
 bool CDB_ATOM_ITERM::invert_for_eqn(bool with_port_polarity) const {
-  bool const active_low = with_port_polarity && !m_atom->is_active_high(get_port_type());
+  bool const active_low = with_port_polarity && !get_atom()->is_active_high(get_port_type());
   return is_inverted() != active_low;
 }
 
 void CDB_ATOM_ITERM::set_port_type(DB_INPUT_PORT_TYPE port) {
   m_port_type = static_cast<std::uint16_t>(port);
-  CDB_ATOM_STORE::forget_term_index(m_atom);
+  CDB_ATOM_STORE::forget_term_index(get_atom());
 }
 
 void CDB_ATOM_ITERM::set_port_index(unsigned short index) {
   m_index = index;
-  CDB_ATOM_STORE::forget_term_index(m_atom);
+  CDB_ATOM_STORE::forget_term_index(get_atom());
 }
 
 void CDB_ATOM_OTERM::set_port_type(DB_OUTPUT_PORT_TYPE port) {
@@ -107,17 +125,23 @@ void CDB_ATOM_ITERM::set_gnd() {
 void CDB_ATOM_ITERM::set_delay_chain(int type, int index) {
   if (type <= 0 || type > 255) KINTERNAL_ERROR("Delay-chain type " + std::to_string(type) + " is out of range");
   if (index < -1 || index > INT16_MAX) KINTERNAL_ERROR("Delay-chain index " + std::to_string(index) + " is out of range");
-  m_delay_chain_type = static_cast<std::uint8_t>(type);
-  m_delay_chain_index = static_cast<std::int16_t>(index);
+  change_rare([&](RARE& rare) {
+    rare.delay_chain_type = static_cast<std::uint8_t>(type);
+    rare.delay_chain_index = static_cast<std::int16_t>(index);
+  });
+}
+
+void CDB_ATOM_ITERM::clear_delay_chain() {
+  change_rare([](RARE& rare) { rare.delay_chain_type = 0, rare.delay_chain_index = -1; });
 }
 
 void CDB_ATOM_ITERM::set_global_type(int type) {
   if (type < -16 || type > 15) KINTERNAL_ERROR("Global type " + std::to_string(type) + " does not fit 5 bits");
-  m_global_type = static_cast<std::int8_t>(type);
+  change_rare([&](RARE& rare) { rare.global_type = static_cast<std::int8_t>(type); });
 }
 
 void CDB_ATOM_ITERM::check_is_modifiable_or_die() const {
-  if (!m_atom->is_modifiable()) KINTERNAL_ERROR("get_atom()->is_modifiable()");
+  if (!get_atom()->is_modifiable()) KINTERNAL_ERROR("get_atom()->is_modifiable()");
 }
 
 KSYM CDB_ATOM_OTERM::get_port_symbol() const { return dsym_enum_to_symbol(get_port_type()); }
@@ -183,7 +207,7 @@ void CDB_ATOM_OTERM::insert_fanout(CDB_ATOM_ITERM* iterm) {
   iterm->m_source = m_id;
   iterm->m_link = link;
   ++m_fanout_count;
-  CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->m_atom->get_parent_netlist(), 1);
+  CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), 1);
 }
 
 void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
@@ -204,7 +228,7 @@ void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
   iterm->m_source = 0;
   iterm->m_link = 0;
   --m_fanout_count;
-  CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->m_atom->get_parent_netlist(), -1);
+  CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), -1);
 }
 
 void CDB_ATOM_OTERM::adopt_fanouts(CDB_ATOM_OTERM* other) {
@@ -217,7 +241,18 @@ void CDB_ATOM_OTERM::disconnect_all_fanouts() {
   while (m_first) unlink(CDB_ATOM_LINKS::term_of(m_first));
 }
 
-std::string CDB_ATOM_OTERM::get_string_hpath() const { return m_name ? m_name->get_hierarchy_path() : std::string(); }
+HDB_INSTANCE_NAME* CDB_ATOM_OTERM::named_instance() const { return CDB_ATOM_STORE::instance().oterm_name(m_id); }
+
+void CDB_ATOM_OTERM::set_instance_name(HDB_INSTANCE_NAME* name) {
+  if (!name && !(m_flags & FLAG_NAMED)) return;
+  CDB_ATOM_STORE::instance().set_oterm_name(m_id, name);
+  set_flag(FLAG_NAMED, name != nullptr);
+}
+
+std::string CDB_ATOM_OTERM::get_string_hpath() const {
+  HDB_INSTANCE_NAME const* name = get_instance_name();
+  return name ? name->get_hierarchy_path() : std::string();
+}
 
 bool CDB_ATOM_OTERM::is_registered() const { return m_usage == DB_REG_OUT || m_atom->is_ff(); }
 

@@ -1,0 +1,195 @@
+// Terms' atoms by id and the attributes few terms have: an input term's delay chain,
+// global type and connect state, an output term's instance name. Each is read back,
+// cloned and cleared, and leaves nothing behind when its term goes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "netlist_fixture.h"
+
+namespace {
+
+std::uint64_t side_entries() { return CDB_ATOM_FACTORY::get_store_usage().side_entries; }
+
+// One rare attribute of an input term: how to set it, whether a term carries it, and
+// how to clear it again.
+struct RARE_CASE {
+  char const* what;
+  std::function<void(CDB_ATOM_ITERM*)> set;
+  std::function<bool(CDB_ATOM_ITERM const*)> carries;
+  std::function<void(CDB_ATOM_ITERM*)> clear;
+};
+
+std::vector<RARE_CASE> rare_cases() {
+  return {
+      {"delay chain", [](CDB_ATOM_ITERM* t) { t->set_delay_chain(8, 3); },
+       [](CDB_ATOM_ITERM const* t) { return t->use_delay_chain(8) && t->get_delay_chain_index(8) == 3; },
+       [](CDB_ATOM_ITERM* t) { t->clear_delay_chain(); }},
+      {"delay chain without an index", [](CDB_ATOM_ITERM* t) { t->set_delay_chain(5, -1); },
+       [](CDB_ATOM_ITERM const* t) { return t->use_delay_chain(5) && t->get_delay_chain_index(5) == -1; },
+       [](CDB_ATOM_ITERM* t) { t->clear_delay_chain(); }},
+      {"global type", [](CDB_ATOM_ITERM* t) { t->set_global_type(-16); },
+       [](CDB_ATOM_ITERM const* t) { return t->get_global_type() == -16; },
+       [](CDB_ATOM_ITERM* t) { t->set_global_type(0); }},
+      {"connect state", [](CDB_ATOM_ITERM* t) { t->disconnect_from_source(2); },
+       [](CDB_ATOM_ITERM const* t) { return t->get_connect_state() == 2; },
+       [](CDB_ATOM_ITERM* t) { t->disconnect_from_source(0); }},
+  };
+}
+
+bool has_no_rare_attribute(CDB_ATOM_ITERM const* term) {
+  return !term->use_delay_chain(8) && !term->use_delay_chain(5) && term->get_delay_chain_index(8) == -1 &&
+         term->get_global_type() == 0 && term->get_connect_state() == 0;
+}
+
+TEST(AtomTermRare, SetReadClonedAndCleared) {
+  for (RARE_CASE const& c : rare_cases()) {
+    SCOPED_TRACE(c.what);
+    NETLIST_FIXTURE fixture;
+    std::uint64_t const before = side_entries();
+    CDB_ATOM_NODE* cell = fixture.lcell(fixture.top(), "cell");
+    CDB_ATOM_ITERM* term = NETLIST_FIXTURE::in(cell, 0);
+    CDB_ATOM_ITERM* neighbour = NETLIST_FIXTURE::in(cell, 1);
+    c.set(term);
+    EXPECT_TRUE(c.carries(term));
+    EXPECT_TRUE(has_no_rare_attribute(neighbour));
+
+    CDB_ATOM_ITERM* clone = NETLIST_FIXTURE::in(fixture.lcell(fixture.top(), "clone"));
+    clone->initialize_clone(*term);
+    EXPECT_TRUE(c.carries(clone));
+    EXPECT_EQ(side_entries(), before + 2);
+
+    c.clear(term);
+    EXPECT_TRUE(has_no_rare_attribute(term));
+    EXPECT_TRUE(c.carries(clone));
+    // A clone of a plain term loses what it carried.
+    clone->initialize_clone(*neighbour);
+    EXPECT_TRUE(has_no_rare_attribute(clone));
+    EXPECT_EQ(side_entries(), before);
+  }
+}
+
+// The attributes of one term are kept together: clearing one keeps the others.
+TEST(AtomTermRare, AttributesOfOneTermAreIndependent) {
+  NETLIST_FIXTURE fixture;
+  std::uint64_t const before = side_entries();
+  CDB_ATOM_ITERM* term = NETLIST_FIXTURE::in(fixture.lcell(fixture.top(), "cell"));
+  std::vector<RARE_CASE> const cases = rare_cases();
+  for (RARE_CASE const* c : {&cases[0], &cases[2], &cases[3]}) c->set(term);
+  EXPECT_EQ(side_entries(), before + 1);
+  cases[2].clear(term);
+  EXPECT_TRUE(cases[0].carries(term));
+  EXPECT_TRUE(cases[3].carries(term));
+  EXPECT_EQ(term->get_global_type(), 0);
+  cases[0].clear(term);
+  cases[3].clear(term);
+  EXPECT_TRUE(has_no_rare_attribute(term));
+  EXPECT_EQ(side_entries(), before);
+}
+
+// A term keeps its attributes when it moves to another slot of its atom, and so does
+// the term it trades places with.
+TEST(AtomTermRare, KeptWhenTheTermChangesSlots) {
+  NETLIST_FIXTURE fixture;
+  CDB_ATOM_NODE* cell = fixture.lcell(fixture.top(), "cell");
+  CDB_ATOM_ITERM* a = NETLIST_FIXTURE::in(cell, 0);
+  CDB_ATOM_ITERM* b = NETLIST_FIXTURE::in(cell, 1);
+  a->set_delay_chain(8, 3);
+  b->set_global_type(5);
+  cell->replace_input_term_by_type(a, DB_DATA_B);
+  cell->replace_input_term_by_type(b, DB_DATA_A);
+  EXPECT_EQ(cell->get_input_term_by_type(DB_DATA_B), a);
+  EXPECT_EQ(a->get_delay_chain_index(8), 3);
+  EXPECT_EQ(a->get_global_type(), 0);
+  EXPECT_EQ(b->get_global_type(), 5);
+  EXPECT_FALSE(b->use_delay_chain(8));
+}
+
+// However a term is freed (deleted alone, with its atom, or with a whole netlist) its
+// entry goes, and the term made next in its place starts without attributes.
+TEST(AtomTermRare, DroppedWhenTheTermIsFreedAndItsNumberReused) {
+  enum class HOW { DELETE_TERM, DESTROY_ATOM, DESTROY_NETLIST };
+  for (HOW how : {HOW::DELETE_TERM, HOW::DESTROY_ATOM, HOW::DESTROY_NETLIST}) {
+    for (RARE_CASE const& c : rare_cases()) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(static_cast<int>(how));
+      std::uint64_t const before = side_entries();
+      auto fixture = std::make_unique<NETLIST_FIXTURE>();
+      CDB_ATOM_NODE* cell = fixture->lcell(fixture->top(), "cell");
+      CDB_ATOM_ITERM* term = NETLIST_FIXTURE::in(cell);
+      c.set(term);
+      EXPECT_EQ(side_entries(), before + 1);
+      if (how == HOW::DELETE_TERM) cell->delete_input_term(term);
+      if (how == HOW::DESTROY_ATOM) CDB_ATOM_FACTORY::destroy_node(cell);
+      if (how == HOW::DESTROY_NETLIST) fixture.reset();
+      EXPECT_EQ(side_entries(), before);
+
+      if (!fixture) fixture = std::make_unique<NETLIST_FIXTURE>();
+      CDB_ATOM_NODE* next = fixture->lcell(fixture->top(), "next");
+      CDB_ATOM_ITERM* again = NETLIST_FIXTURE::in(next);
+      EXPECT_EQ(again, term);  // the freed term's place
+      EXPECT_EQ(again->get_atom(), next);
+      EXPECT_TRUE(has_no_rare_attribute(again));
+    }
+  }
+}
+
+TEST(AtomTermName, SetReadClearedAndDroppedWithItsTerm) {
+  enum class HOW { DELETE_TERM, DESTROY_ATOM, DESTROY_NETLIST };
+  for (HOW how : {HOW::DELETE_TERM, HOW::DESTROY_ATOM, HOW::DESTROY_NETLIST}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    std::uint64_t const before = side_entries();
+    auto fixture = std::make_unique<NETLIST_FIXTURE>();
+    CDB_ATOM_NODE* cell = fixture->lcell(fixture->top(), "cell");
+    CDB_ATOM_OTERM* out = NETLIST_FIXTURE::out(cell);
+    CDB_ATOM_OTERM* sum = cell->create_output_term(DB_SUM_OUT);
+    EXPECT_EQ(out->get_instance_name(), nullptr);
+    EXPECT_EQ(out->get_string_hpath(), "");
+    HDB_INSTANCE_NAME* name = fixture->names().get_root()->create_child("cell~out");
+    out->set_instance_name(name);
+    EXPECT_EQ(out->get_instance_name(), name);
+    EXPECT_EQ(out->get_string_hpath(), name->get_hierarchy_path());
+    EXPECT_EQ(sum->get_instance_name(), nullptr);
+    EXPECT_EQ(side_entries(), before + 1);
+    out->set_instance_name(nullptr);
+    EXPECT_EQ(out->get_instance_name(), nullptr);
+    EXPECT_EQ(side_entries(), before);
+    cell->delete_output_term(sum);
+
+    out->set_instance_name(name);
+    std::uint32_t const id = out->get_id();
+    if (how == HOW::DELETE_TERM) cell->delete_output_term(out);
+    if (how == HOW::DESTROY_ATOM) CDB_ATOM_FACTORY::destroy_node(cell);
+    if (how == HOW::DESTROY_NETLIST) fixture.reset();
+    EXPECT_EQ(side_entries(), before);
+
+    if (!fixture) fixture = std::make_unique<NETLIST_FIXTURE>();
+    CDB_ATOM_NODE* next = fixture->lcell(fixture->top(), "next");
+    CDB_ATOM_OTERM* again = how == HOW::DELETE_TERM ? NETLIST_FIXTURE::out(cell) : NETLIST_FIXTURE::out(next);
+    EXPECT_EQ(again->get_id(), id);  // the freed term's place
+    EXPECT_EQ(again->get_instance_name(), nullptr);
+  }
+}
+
+// Terms name their atoms by id: atoms whose ids lie in several chunks of the atom
+// table are all found again, also after atoms before them are destroyed.
+TEST(AtomTerm, AtomOfEveryTermAcrossChunksOfIds) {
+  constexpr std::uint32_t ID_CHUNK = 1u << 14;  // ids in one chunk of the atom table
+  constexpr int ATOMS = 40000;
+  auto netlist = std::make_unique<CDB_ATOM_NETLIST>();
+  std::vector<CDB_ATOM_NODE*> atoms;
+  std::vector<CDB_ATOM_ITERM*> terms;
+  for (int i = 0; i < ATOMS; ++i) {
+    atoms.push_back(netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM));
+    terms.push_back(NETLIST_FIXTURE::in(atoms.back(), i % 4));
+  }
+  EXPECT_GE((atoms.back()->get_id() - atoms.front()->get_id()) / ID_CHUNK, 2u);
+  for (int i = 0; i < ATOMS; i += 2) CDB_ATOM_FACTORY::destroy_node(atoms[i]);
+  int wrong = 0;
+  for (int i = 1; i < ATOMS; i += 2) wrong += terms[i]->get_atom() != atoms[i];
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
