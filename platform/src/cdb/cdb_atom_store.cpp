@@ -482,14 +482,6 @@ void CDB_ATOM_STORE::set_oterm_name(std::uint32_t number, HDB_INSTANCE_NAME* nam
   }
 }
 
-void CDB_ATOM_STORE::drop_side_entries(CDB_ATOM_ITERM const* term, std::uint32_t number) {
-  if (term->has_rare()) set_iterm_rare(number, {});
-}
-
-void CDB_ATOM_STORE::drop_side_entries(CDB_ATOM_OTERM const* term) {
-  if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->m_id, nullptr);
-}
-
 std::atomic<CDB_ATOM_ITERM*> CDB_ATOM_TERMS::s_iterm_chunks[CDB_ATOM_TERMS::CHUNKS];
 std::atomic<CDB_ATOM_OTERM*> CDB_ATOM_TERMS::s_oterm_chunks[CDB_ATOM_TERMS::CHUNKS];
 
