@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "netlist_fixture.h"
@@ -171,6 +172,46 @@ TEST(AtomTermName, SetReadClearedAndDroppedWithItsTerm) {
     EXPECT_EQ(again->get_id(), id);  // the freed term's place
     EXPECT_EQ(again->get_instance_name(), nullptr);
   }
+}
+
+// Threads that edit the attributes of their own terms at once do not disturb each
+// other, as when the attributes lay in the terms. Built with KORVANE_TSAN=ON this runs
+// under ThreadSanitizer.
+TEST(AtomTermRare, TermsOfSeveralThreadsAreEditedAtOnce) {
+  constexpr int THREADS = 4, TERMS = 500, ROUNDS = 20;
+  NETLIST_FIXTURE fixture;
+  std::uint64_t const before = side_entries();
+  std::vector<std::vector<CDB_ATOM_ITERM*>> terms(THREADS);
+  std::vector<std::vector<CDB_ATOM_OTERM*>> outs(THREADS);
+  for (int t = 0; t < THREADS; ++t) {
+    for (int i = 0; i < TERMS; ++i) {
+      CDB_ATOM_NODE* atom = fixture.top()->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+      terms[t].push_back(NETLIST_FIXTURE::in(atom));
+      outs[t].push_back(NETLIST_FIXTURE::out(atom));
+    }
+  }
+  HDB_INSTANCE_NAME* name = fixture.names().get_root()->create_child("shared");
+  std::vector<int> wrong(THREADS, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < THREADS; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < ROUNDS; ++round) {
+        for (int i = 0; i < TERMS; ++i) {
+          terms[t][i]->set_delay_chain(t + 1, i);
+          if (i % 2) outs[t][i]->set_instance_name(name);
+        }
+        for (int i = 0; i < TERMS; ++i) {
+          wrong[t] += terms[t][i]->get_delay_chain_index(t + 1) != i;
+          wrong[t] += outs[t][i]->get_instance_name() != (i % 2 ? name : nullptr);
+          terms[t][i]->clear_delay_chain();
+          outs[t][i]->set_instance_name(nullptr);
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(THREADS, 0));
+  EXPECT_EQ(side_entries(), before);
 }
 
 // Terms name their atoms by id: atoms whose ids lie in several chunks of the atom
