@@ -143,11 +143,15 @@ class CDB_ATOM_STORE {
   void release_extension(CDB_ATOM_NODE* atom);
   void release_locked(CDB_ATOM_NODE* atom);
   // Drops what the side tables hold for a term being freed; most have nothing there.
-  void drop_side_entries(CDB_ATOM_ITERM const* term, std::uint32_t number) {
-    if (term->has_rare()) set_iterm_rare(number, {});
+  void drop_side_entries(CDB_ATOM_ITERM* term, std::uint32_t number) {
+    if (!term->has_rare()) return;
+    set_iterm_rare(number, {});
+    term->set_flag(CDB_ATOM_ITERM::FLAG_RARE, false);
   }
-  void drop_side_entries(CDB_ATOM_OTERM const* term) {
-    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->m_id, nullptr);
+  void drop_side_entries(CDB_ATOM_OTERM* term) {
+    if (!(term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED)) return;
+    set_oterm_name(term->m_id, nullptr);
+    term->set_flag(CDB_ATOM_OTERM::FLAG_NAMED, false);
   }
   // Gives back every fan-out list of the netlist's output terms, in list order.
   void free_fanout_lists(CDB_ATOM_NETLIST* netlist);
