@@ -209,14 +209,13 @@ class CDB_ATOM_NODE {
     return CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_slots, m_num_iterms, slot));
   }
   CDB_ATOM_OTERM* get_oterm_slot(unsigned slot) const {
-    return CDB_ATOM_TERMS::oterm(CDB_ATOM_SLOTS::number(oterm_part(), m_num_oterms, slot));
+    return CDB_ATOM_TERMS::oterm(CDB_ATOM_SLOTS::number(m_slots + m_oterm_offset, m_num_oterms, slot));
   }
   // Asks the processor to fetch the slot arrays now: walks over atoms call it on an atom
-  // ahead, so reading its terms does not wait on memory. The run may cross into the
-  // next cache line, so the word half a line on is asked for too.
+  // ahead, so reading its terms does not wait on memory: both parts of the slot run.
   void prefetch_slots() const {
     __builtin_prefetch(m_slots);
-    __builtin_prefetch(reinterpret_cast<void const*>(reinterpret_cast<std::uintptr_t>(m_slots) + 32));
+    __builtin_prefetch(oterm_part());
   }
   // The same for the netlist the atom is in: connecting many terms reads it for each.
   void prefetch_netlist() const { __builtin_prefetch(&m_netlist); }
@@ -352,11 +351,7 @@ class CDB_ATOM_NODE {
   void set_prev(CDB_ATOM_NODE const* atom) { m_prev = atom ? atom->m_id : 0; }
 
   void set_primary_oterm_slot(std::uint32_t slot);
-  // The output part of the slot run: it starts where the input part's numbers end.
-  std::uint32_t* oterm_part() const {
-    std::span<std::uint32_t const> const inputs = CDB_ATOM_SLOTS::entries(m_slots, m_num_iterms);
-    return m_slots + (inputs.data() - m_slots) + inputs.size();
-  }
+  std::uint32_t* oterm_part() const { return m_slots + m_oterm_offset; }
 
   // The generation of the id is the store's (its slot's state word), and the primary
   // output term's slot is kept in the extension: few atoms have one set.
@@ -374,11 +369,13 @@ class CDB_ATOM_NODE {
   CDB_ATOM_NETLIST* m_netlist = nullptr;
   HDB_INSTANCE_NAME* m_name = nullptr;
   // The slot arrays in one run of the store: the input part (CDB_ATOM_SLOTS), then the
-  // output part right after it. No run means no terms, each side of up to
-  // CDB_ATOM_SLOTS::MAP_LIMIT slots; with a run both parts are present.
+  // output part right after it, at m_oterm_offset 32-bit words. No run means no terms,
+  // each side of up to CDB_ATOM_SLOTS::MAP_LIMIT slots; with a run both parts are there.
   std::uint32_t* m_slots = nullptr;
-  std::uint32_t m_num_iterms = 0;
-  std::uint32_t m_num_oterms = 0;
+  static constexpr std::uint32_t MAX_SLOTS = UINT16_MAX;  // on each side
+  std::uint16_t m_num_iterms = 0;
+  std::uint16_t m_num_oterms = 0;
+  std::uint16_t m_oterm_offset = 0;
   std::uint64_t* m_params = nullptr;
   // Data few atoms have: what the atom is implemented as, the primary output term set,
   // a black box's child netlist and ports, a port atom's box term, the term index of an

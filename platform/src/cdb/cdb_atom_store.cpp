@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "dsym/dsym.h"
 #include "msg/msg_internal_error.h"
@@ -218,9 +219,12 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   atom->m_kind = info.kind;
   atom->m_info = &info;
   // Slot arrays of port maps up to the bitmap's size start empty; larger ones whole.
-  atom->m_num_iterms = info.input_slots;
-  atom->m_num_oterms = info.output_slots;
+  if (info.input_slots > CDB_ATOM_NODE::MAX_SLOTS || info.output_slots > CDB_ATOM_NODE::MAX_SLOTS)
+    KINTERNAL_ERROR(std::string("The atom type ") + info.enum_name + " has more term slots than an atom holds");
+  atom->m_num_iterms = static_cast<std::uint16_t>(info.input_slots);
+  atom->m_num_oterms = static_cast<std::uint16_t>(info.output_slots);
   atom->m_slots = alloc_slots_locked(slot_run_words(atom));
+  if (atom->m_slots) atom->m_oterm_offset = static_cast<std::uint16_t>(part_length(nullptr, info.input_slots));
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
   chunk->state[index].store(generation << 1 | LIVE, std::memory_order_release);
   if (id == CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed))
@@ -461,11 +465,15 @@ std::uint32_t CDB_ATOM_STORE::part_length(std::uint32_t const* part, std::uint32
   return CDB_ATOM_SLOTS::HEADER + (part ? static_cast<std::uint32_t>(std::popcount(CDB_ATOM_SLOTS::bitmap(part))) : 0);
 }
 
+bool CDB_ATOM_STORE::holds_no_term(std::uint32_t const* part, std::uint32_t count) {
+  return count <= CDB_ATOM_SLOTS::MAP_LIMIT && (!part || CDB_ATOM_SLOTS::bitmap(part) == 0);
+}
+
 std::uint32_t CDB_ATOM_STORE::slot_run_words(CDB_ATOM_NODE const* atom) {
   bool const mapped = atom->m_num_iterms <= CDB_ATOM_SLOTS::MAP_LIMIT && atom->m_num_oterms <= CDB_ATOM_SLOTS::MAP_LIMIT;
   if (mapped && !atom->m_slots) return 0;
-  std::uint32_t const* const outputs = atom->m_slots ? atom->oterm_part() : nullptr;  // none yet when made
-  std::uint32_t const length = part_length(atom->m_slots, atom->m_num_iterms) + part_length(outputs, atom->m_num_oterms);
+  std::uint32_t const length =
+      part_length(atom->m_slots, atom->m_num_iterms) + part_length(atom->oterm_part(), atom->m_num_oterms);
   return (length + 1) / 2;
 }
 
@@ -504,7 +512,6 @@ void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, SIDE side, unsi
 
 void CDB_ATOM_STORE::write_part_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count,
                                        std::span<std::uint32_t const> head, std::uint32_t zeros) {
-  constexpr std::uint32_t LIMIT = CDB_ATOM_SLOTS::MAP_LIMIT;
   std::uint32_t* const old_run = atom->m_slots;
   std::uint32_t const old_words = slot_run_words(atom);
   std::uint32_t* const inputs = atom->m_slots;
@@ -512,15 +519,13 @@ void CDB_ATOM_STORE::write_part_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint
   std::uint32_t const input_length = part_length(inputs, atom->m_num_iterms);
   std::uint32_t const output_length = part_length(outputs, atom->m_num_oterms);
   std::uint32_t const length = static_cast<std::uint32_t>(head.size()) + zeros;
-  // Whether the part that stays holds no term in a bitmap, and whether the new one does not.
-  std::uint32_t const other_count = side == INPUTS ? atom->m_num_oterms : atom->m_num_iterms;
-  std::uint32_t const* const other = side == INPUTS ? outputs : inputs;
-  bool const other_empty = other_count <= LIMIT && (!other || CDB_ATOM_SLOTS::bitmap(other) == 0);
-  bool const part_empty = count <= LIMIT && head[0] == 0;
-  (side == INPUTS ? atom->m_num_iterms : atom->m_num_oterms) = count;
-  if (other_empty && part_empty) {
+  SIDE const other = side == INPUTS ? OUTPUTS : INPUTS;
+  bool const none = holds_no_term(head.data(), count) && holds_no_term(part_of(atom, other), slot_count(atom, other));
+  set_slot_count(atom, side, count);
+  if (none) {
     free_slots_locked(old_run, old_words);
     atom->m_slots = nullptr;
+    atom->m_oterm_offset = 0;
     return;
   }
   std::uint32_t const new_input_length = side == INPUTS ? length : input_length;
@@ -540,14 +545,15 @@ void CDB_ATOM_STORE::write_part_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint
   std::fill(part + head.size(), part + length, 0u);
   if (run != old_run) free_slots_locked(old_run, old_words);
   atom->m_slots = run;
+  atom->m_oterm_offset = static_cast<std::uint16_t>(new_input_length);
 }
 
 unsigned CDB_ATOM_STORE::add_slot(CDB_ATOM_NODE* atom, SIDE side) {
   std::uint32_t const count = slot_count(atom, side);
-  if (count == UINT32_MAX) KINTERNAL_ERROR("The atom has no room for another term slot");
+  if (count == CDB_ATOM_NODE::MAX_SLOTS) KINTERNAL_ERROR("The atom has no room for another term slot");
   std::uint32_t const grown = count + 1;
   if (grown <= CDB_ATOM_SLOTS::MAP_LIMIT) {  // the bitmap has room
-    (side == INPUTS ? atom->m_num_iterms : atom->m_num_oterms) = grown;
+    set_slot_count(atom, side, grown);
     return count;
   }
   LOCK lock(m_mutex);

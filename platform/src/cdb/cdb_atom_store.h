@@ -157,6 +157,11 @@ class CDB_ATOM_STORE {
   static std::uint32_t slot_count(CDB_ATOM_NODE const* atom, SIDE side) {
     return side == INPUTS ? atom->m_num_iterms : atom->m_num_oterms;
   }
+  static void set_slot_count(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count) {
+    (side == INPUTS ? atom->m_num_iterms : atom->m_num_oterms) = static_cast<std::uint16_t>(count);
+  }
+  // Whether a part is a bitmap of no filled slot (or no part at all).
+  static bool holds_no_term(std::uint32_t const* part, std::uint32_t count);
   // The 32-bit words a side's part takes in a run (an empty bitmap without one), and
   // the 8-byte words of the atom's run.
   static std::uint32_t part_length(std::uint32_t const* part, std::uint32_t count);

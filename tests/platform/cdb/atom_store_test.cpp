@@ -13,6 +13,7 @@
 
 #include "cdb/cdb_atom_bulk_link.h"
 #include "dsym/dsym.h"
+#include "internal_error_catcher.h"
 #include "netlist_fixture.h"
 
 namespace {
@@ -312,6 +313,21 @@ TEST(AtomStore, InputAndOutputSlotsKeepEachOthersTerms) {
     run();
     EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().bytes, held);
   }
+}
+
+// An atom has room for 65535 slots a side: one more is an internal error, which leaves
+// the atom's terms as they were.
+TEST(AtomStore, ASlotPastTheLimitIsAnInternalError) {
+  CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(type_without_port_map());
+  CDB_ATOM_OTERM* out = atom->create_output_term(static_cast<DB_OUTPUT_PORT_TYPE>(OUTPUT_SIDE::OUTSIDE));
+  auto const port = static_cast<DB_INPUT_PORT_TYPE>(INPUT_SIDE::OUTSIDE);
+  for (unsigned i = 0; i < 65535; ++i) atom->create_input_term(port, static_cast<unsigned short>(i));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(atom->create_input_term(static_cast<DB_INPUT_PORT_TYPE>(port + 1))),
+            "The atom has no room for another term slot");
+  EXPECT_EQ(atom->get_num_iterm_slots(), 65535u);
+  EXPECT_EQ(atom->get_input_term_by_type(port, 65534)->get_port_index(), 65534);
+  EXPECT_EQ(atom->get_oterm_slot(0), out);
+  CDB_ATOM_FACTORY::destroy_node(atom);
 }
 
 TEST(AtomStore, PrimaryOutputTermFollowsNamesUnlessSet) {
