@@ -206,16 +206,16 @@ class CDB_ATOM_NODE {
   unsigned get_num_iterm_slots() const { return m_num_iterms; }
   unsigned get_num_oterm_slots() const { return m_num_oterms; }
   CDB_ATOM_ITERM* get_iterm_slot(unsigned slot) const {
-    return CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_iterms, m_num_iterms, slot));
+    return CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_slots, m_num_iterms, slot));
   }
   CDB_ATOM_OTERM* get_oterm_slot(unsigned slot) const {
-    return CDB_ATOM_TERMS::oterm(CDB_ATOM_SLOTS::number(m_oterms, m_num_oterms, slot));
+    return CDB_ATOM_TERMS::oterm(CDB_ATOM_SLOTS::number(m_slots + m_oterm_offset, m_num_oterms, slot));
   }
   // Asks the processor to fetch the slot arrays now: walks over atoms call it on an atom
-  // ahead, so reading its terms does not wait on memory.
+  // ahead, so reading its terms does not wait on memory: both parts of the slot run.
   void prefetch_slots() const {
-    __builtin_prefetch(m_iterms);
-    __builtin_prefetch(m_oterms);
+    __builtin_prefetch(m_slots);
+    __builtin_prefetch(oterm_part());
   }
   // The same for the netlist the atom is in: connecting many terms reads it for each.
   void prefetch_netlist() const { __builtin_prefetch(&m_netlist); }
@@ -352,6 +352,7 @@ class CDB_ATOM_NODE {
   void set_prev(CDB_ATOM_NODE const* atom) { m_prev = atom ? atom->m_id : 0; }
 
   void set_primary_oterm_slot(std::uint32_t slot);
+  std::uint32_t* oterm_part() const { return m_slots + m_oterm_offset; }
 
   // The generation of the id is the store's (its slot's state word), and the primary
   // output term's slot is kept in the extension: few atoms have one set.
@@ -368,10 +369,14 @@ class CDB_ATOM_NODE {
   WYS_ATOM_TYPE_INFO const* m_info = nullptr;
   CDB_ATOM_NETLIST* m_netlist = nullptr;
   HDB_INSTANCE_NAME* m_name = nullptr;
-  std::uint32_t* m_iterms = nullptr;  // slot arrays (CDB_ATOM_SLOTS)
-  std::uint32_t* m_oterms = nullptr;
-  std::uint32_t m_num_iterms = 0;
-  std::uint32_t m_num_oterms = 0;
+  // The slot arrays in one run of the store: the input part (CDB_ATOM_SLOTS), then the
+  // output part right after it, at m_oterm_offset 32-bit words. No run means no terms,
+  // each side of up to CDB_ATOM_SLOTS::MAP_LIMIT slots; with a run both parts are there.
+  std::uint32_t* m_slots = nullptr;
+  static constexpr std::uint32_t MAX_SLOTS = UINT16_MAX;  // on each side
+  std::uint16_t m_num_iterms = 0;
+  std::uint16_t m_num_oterms = 0;
+  std::uint16_t m_oterm_offset = 0;
   std::uint64_t* m_params = nullptr;
   // Data few atoms have: what the atom is implemented as, the primary output term set,
   // a black box's child netlist and ports, a port atom's box term, the term index of an

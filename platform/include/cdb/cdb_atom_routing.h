@@ -42,21 +42,38 @@ class CDB_ATOM_ROUTING_STORE {
   std::uint64_t words_held() const { return m_live_words + m_dead_words + m_chunk_left; }
 
  private:
-  static constexpr std::uint32_t CHUNK_WORDS = 16384;
+  // Elements lie in chunks of CHUNK_WORDS words, numbered on from one chunk to the next;
+  // a routing larger than a chunk takes several chunks made as one.
+  static constexpr unsigned CHUNK_BITS = 14;
+  static constexpr std::uint32_t CHUNK_WORDS = 1u << CHUNK_BITS;
+  // Records lie in blocks of BLOCK_ROUTES (the first grows up to that), so a netlist
+  // with millions of routings holds hardly more records than it has routings.
+  static constexpr unsigned BLOCK_BITS = 12;
+  static constexpr std::uint32_t BLOCK_ROUTES = 1u << BLOCK_BITS;
+  // A routing: the number of its first element word and its size, which is also the
+  // room it has (a larger routing moves, a smaller one leaves the rest dead).
   struct ROUTE {
-    std::uint32_t* elements;
+    std::uint32_t word;
     std::uint32_t size;
-    std::uint32_t capacity;
   };
-  std::uint32_t* take(std::uint32_t words);
+  std::uint32_t* at(std::uint32_t word) const { return m_chunk_at[word >> CHUNK_BITS] + (word & (CHUNK_WORDS - 1)); }
+  ROUTE& route(std::uint32_t slot) { return m_blocks[(slot - 1) >> BLOCK_BITS][(slot - 1) & (BLOCK_ROUTES - 1)]; }
+  ROUTE const& route(std::uint32_t slot) const {
+    return m_blocks[(slot - 1) >> BLOCK_BITS][(slot - 1) & (BLOCK_ROUTES - 1)];
+  }
+  std::uint32_t new_slot();
+  // The number of the first of `words` fresh element words.
+  std::uint32_t take(std::uint32_t words);
   // Copies every routing into fresh chunks once most stored words are dead.
   void compact_if_sparse();
 
-  std::vector<ROUTE> m_routes;  // by slot - 1
+  std::vector<std::vector<ROUTE>> m_blocks;  // by (slot - 1) / BLOCK_ROUTES
+  std::uint32_t m_routes = 0;                // slots handed out
   std::vector<std::uint32_t> m_free_slots;
   std::vector<std::unique_ptr<std::uint32_t[]>> m_chunks;
-  std::uint32_t* m_chunk_next = nullptr;
+  std::vector<std::uint32_t*> m_chunk_at;  // the words of chunk number n
+  std::uint64_t m_next_word = 0;
   std::uint32_t m_chunk_left = 0;
-  std::uint64_t m_live_words = 0;  // capacity of the routes in use
+  std::uint64_t m_live_words = 0;  // elements of the routes in use
   std::uint64_t m_dead_words = 0;  // taken from chunks and no longer any route's
 };

@@ -169,7 +169,7 @@ unsigned CDB_ATOM_NODE::slot_for_new_iterm(int port, unsigned index) {
                     "[" + std::to_string(index) + "] exists already");
   }
   if (found < m_info->input_slots) return found;
-  return CDB_ATOM_STORE::instance().add_slot(m_iterms, m_num_iterms);
+  return CDB_ATOM_STORE::instance().add_slot(this, CDB_ATOM_STORE::INPUTS);
 }
 
 unsigned CDB_ATOM_NODE::slot_for_new_oterm(int port, unsigned index) {
@@ -179,7 +179,7 @@ unsigned CDB_ATOM_NODE::slot_for_new_oterm(int port, unsigned index) {
                     "[" + std::to_string(index) + "] exists already");
   }
   if (found < m_info->output_slots) return found;
-  return CDB_ATOM_STORE::instance().add_slot(m_oterms, m_num_oterms);
+  return CDB_ATOM_STORE::instance().add_slot(this, CDB_ATOM_STORE::OUTPUTS);
 }
 
 CDB_ATOM_ITERM* CDB_ATOM_NODE::create_input_term(DB_INPUT_PORT_TYPE port, unsigned short index) {
@@ -187,7 +187,7 @@ CDB_ATOM_ITERM* CDB_ATOM_NODE::create_input_term(DB_INPUT_PORT_TYPE port, unsign
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   std::uint32_t number = 0;
   CDB_ATOM_ITERM* term = store.new_iterm(this, port, index, slot, &number);
-  store.set_slot(m_iterms, m_num_iterms, slot, number);
+  store.set_slot(this, CDB_ATOM_STORE::INPUTS, slot, number);
   if (slot >= m_info->input_slots) {
     CDB_ATOM_NODE::EXTENSION& ext = CDB_ATOM_STORE::extension(this);
     if (!ext.iterm_index.empty()) ext.iterm_index.emplace(CDB_ATOM_STORE::term_key(port, index), slot);
@@ -200,7 +200,7 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::create_output_term(DB_OUTPUT_PORT_TYPE port, unsi
   unsigned const slot = slot_for_new_oterm(port, index);
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   CDB_ATOM_OTERM* term = store.new_oterm(this, port, index, slot);
-  store.set_slot(m_oterms, m_num_oterms, slot, term->m_id);
+  store.set_slot(this, CDB_ATOM_STORE::OUTPUTS, slot, term->m_id);
   if (slot >= m_info->output_slots) {
     CDB_ATOM_NODE::EXTENSION& ext = CDB_ATOM_STORE::extension(this);
     if (!ext.oterm_index.empty()) ext.oterm_index.emplace(CDB_ATOM_STORE::term_key(port, index), slot);
@@ -214,15 +214,15 @@ namespace {
 // Moves term into slot target, the term there (if any) into the term's old slot; both
 // terms' recorded slots follow. Answers the term that was at target.
 template <class TERM>
-TERM* swap_into_slot(std::uint32_t*& run, std::uint32_t count, TERM* term, unsigned target,
+TERM* swap_into_slot(CDB_ATOM_NODE* atom, CDB_ATOM_STORE::SIDE side, TERM* term, unsigned target,
                      std::uint32_t TERM::*slot) {
-  std::uint32_t const other_number = CDB_ATOM_SLOTS::number(run, count, target);
+  std::uint32_t const other_number = CDB_ATOM_STORE::slot_number(atom, side, target);
   unsigned const from = term->*slot;
   TERM* const other = term_of(other_number, term);
   if (from == target) return other;
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
-  store.set_slot(run, count, target, CDB_ATOM_SLOTS::number(run, count, from));
-  store.set_slot(run, count, from, other_number);
+  store.set_slot(atom, side, target, CDB_ATOM_STORE::slot_number(atom, side, from));
+  store.set_slot(atom, side, from, other_number);
   term->*slot = target;
   if (other) other->*slot = from;
   return other;
@@ -241,8 +241,8 @@ void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PO
   term->m_index = index;
   CDB_ATOM_STORE::forget_term_index(this);
   unsigned target = find_iterm_slot(port, index);
-  if (target >= m_num_iterms) target = CDB_ATOM_STORE::instance().add_slot(m_iterms, m_num_iterms);
-  swap_into_slot(m_iterms, m_num_iterms, term, target, &CDB_ATOM_ITERM::m_slot);
+  if (target >= m_num_iterms) target = CDB_ATOM_STORE::instance().add_slot(this, CDB_ATOM_STORE::INPUTS);
+  swap_into_slot(this, CDB_ATOM_STORE::INPUTS, term, target, &CDB_ATOM_ITERM::m_slot);
 }
 
 void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port, unsigned short index) {
@@ -251,9 +251,9 @@ void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_
   term->m_index = index;
   CDB_ATOM_STORE::forget_term_index(this);
   unsigned target = find_oterm_slot(port, index);
-  if (target >= m_num_oterms) target = CDB_ATOM_STORE::instance().add_slot(m_oterms, m_num_oterms);
+  if (target >= m_num_oterms) target = CDB_ATOM_STORE::instance().add_slot(this, CDB_ATOM_STORE::OUTPUTS);
   std::uint32_t const from = term->m_slot;
-  CDB_ATOM_OTERM const* other = swap_into_slot(m_oterms, m_num_oterms, term, target, &CDB_ATOM_OTERM::m_slot);
+  CDB_ATOM_OTERM const* other = swap_into_slot(this, CDB_ATOM_STORE::OUTPUTS, term, target, &CDB_ATOM_OTERM::m_slot);
   // The primary mark follows its term.
   std::uint32_t const primary = get_primary_oterm_slot();
   if (primary == from)
@@ -271,8 +271,8 @@ void CDB_ATOM_NODE::delete_input_term(CDB_ATOM_ITERM* term) {
   CDB_CONSTRAINTS_MGR::forget(term);
   if (m_ext) m_ext->iterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
-  std::uint32_t const number = CDB_ATOM_SLOTS::number(m_iterms, m_num_iterms, term->m_slot);
-  store.set_slot(m_iterms, m_num_iterms, term->m_slot, 0);
+  std::uint32_t const number = CDB_ATOM_STORE::slot_number(this, CDB_ATOM_STORE::INPUTS, term->m_slot);
+  store.set_slot(this, CDB_ATOM_STORE::INPUTS, term->m_slot, 0);
   store.free_iterm(number);
 }
 
@@ -287,7 +287,7 @@ void CDB_ATOM_NODE::delete_output_term(CDB_ATOM_OTERM* term) {
   if (m_ext) m_ext->oterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
   if (get_primary_oterm_slot() == term->m_slot) set_primary_oterm_slot(NO_SLOT);
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
-  store.set_slot(m_oterms, m_num_oterms, term->m_slot, 0);
+  store.set_slot(this, CDB_ATOM_STORE::OUTPUTS, term->m_slot, 0);
   store.free_oterm(term);
 }
 

@@ -18,9 +18,13 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "dsym/dsym.h"
 #include "msg/msg_internal_error.h"
+
+// Atoms of a million-atom design are most of what it holds: keep them small.
+static_assert(sizeof(CDB_ATOM_NODE) <= 88);
 
 std::atomic<std::uint32_t> CDB_ATOM_NODE::s_next_id{1};
 std::atomic<unsigned char*> CDB_ATOM_NODE::s_chunks[1u << (32 - CDB_ATOM_NODE::CHUNK_BITS)];
@@ -215,10 +219,12 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   atom->m_kind = info.kind;
   atom->m_info = &info;
   // Slot arrays of port maps up to the bitmap's size start empty; larger ones whole.
-  atom->m_num_iterms = info.input_slots;
-  atom->m_num_oterms = info.output_slots;
-  atom->m_iterms = alloc_slots_locked(CDB_ATOM_SLOTS::words(nullptr, info.input_slots));
-  atom->m_oterms = alloc_slots_locked(CDB_ATOM_SLOTS::words(nullptr, info.output_slots));
+  if (info.input_slots > CDB_ATOM_NODE::MAX_SLOTS || info.output_slots > CDB_ATOM_NODE::MAX_SLOTS)
+    KINTERNAL_ERROR(std::string("The atom type ") + info.enum_name + " has more term slots than an atom holds");
+  atom->m_num_iterms = static_cast<std::uint16_t>(info.input_slots);
+  atom->m_num_oterms = static_cast<std::uint16_t>(info.output_slots);
+  atom->m_slots = alloc_slots_locked(slot_run_words(atom));
+  if (atom->m_slots) atom->m_oterm_offset = static_cast<std::uint16_t>(part_length(nullptr, info.input_slots));
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
   chunk->state[index].store(generation << 1 | LIVE, std::memory_order_release);
   if (id == CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed))
@@ -273,12 +279,12 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
 }
 
 void CDB_ATOM_STORE::release_terms(CDB_ATOM_NODE* atom) {
-  for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_iterms, atom->m_num_iterms)) {
+  for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms)) {
     if (!number) continue;
     CDB_ATOM_TERMS::iterm(number)->disconnect_from_source();
     free_iterm(number);
   }
-  for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_oterms, atom->m_num_oterms)) {
+  for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->oterm_part(), atom->m_num_oterms)) {
     if (!number) continue;
     CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(number);
     term->disconnect_all_fanouts();
@@ -318,7 +324,7 @@ void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
 void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
   std::uint32_t first = 0, last = 0;
   for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->get_next_in_netlist()) {
-    for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_oterms, atom->m_num_oterms)) {
+    for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->oterm_part(), atom->m_num_oterms)) {
       CDB_ATOM_OTERM const* term = CDB_ATOM_TERMS::oterm(number);
       if (!term || !term->m_first) continue;
       if (last) {
@@ -351,7 +357,7 @@ void CDB_ATOM_STORE::release_extension(CDB_ATOM_NODE* atom) {
 
 // Puts the terms on the free lists as they are, connections and all.
 void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom) {
-  std::span<std::uint32_t const> const iterms = CDB_ATOM_SLOTS::entries(atom->m_iterms, atom->m_num_iterms);
+  std::span<std::uint32_t const> const iterms = CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms);
   for (auto number = iterms.rbegin(); number != iterms.rend(); ++number) {
     if (!*number) continue;
     CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(*number);
@@ -360,7 +366,7 @@ void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom) {
     term->m_next_free = m_free_iterms;
     m_free_iterms = *number;
   }
-  std::span<std::uint32_t const> const oterms = CDB_ATOM_SLOTS::entries(atom->m_oterms, atom->m_num_oterms);
+  std::span<std::uint32_t const> const oterms = CDB_ATOM_SLOTS::entries(atom->oterm_part(), atom->m_num_oterms);
   for (auto number = oterms.rbegin(); number != oterms.rend(); ++number) {
     if (!*number) continue;
     CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(*number);
@@ -376,8 +382,7 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   // Lookups refuse the id from here on; the next atom to get it has the next generation.
   std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   chunk->state[index].store((generation + 1) << 1, std::memory_order_release);
-  free_slots_locked(atom->m_iterms, CDB_ATOM_SLOTS::words(atom->m_iterms, atom->m_num_iterms));
-  free_slots_locked(atom->m_oterms, CDB_ATOM_SLOTS::words(atom->m_oterms, atom->m_num_oterms));
+  free_slots_locked(atom->m_slots, slot_run_words(atom));
   if (atom->m_params) free_words_locked(atom->m_params, param_run_capacity(atom->m_params));
   delete atom->m_ext;
   m_free_ids.push_back(atom->m_id);
@@ -494,66 +499,112 @@ void CDB_ATOM_STORE::free_slots_locked(std::uint32_t* run, std::uint32_t words) 
   if (run) free_words_locked(run, capacity_for(words));
 }
 
-void CDB_ATOM_STORE::set_slot(std::uint32_t*& run, std::uint32_t count, unsigned slot, std::uint32_t number) {
+std::uint32_t CDB_ATOM_STORE::part_length(std::uint32_t const* part, std::uint32_t count) {
+  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) return count;
+  return CDB_ATOM_SLOTS::HEADER + (part ? static_cast<std::uint32_t>(std::popcount(CDB_ATOM_SLOTS::bitmap(part))) : 0);
+}
+
+bool CDB_ATOM_STORE::holds_no_term(std::uint32_t const* part, std::uint32_t count) {
+  return count <= CDB_ATOM_SLOTS::MAP_LIMIT && (!part || CDB_ATOM_SLOTS::bitmap(part) == 0);
+}
+
+std::uint32_t CDB_ATOM_STORE::slot_run_words(CDB_ATOM_NODE const* atom) {
+  bool const mapped = atom->m_num_iterms <= CDB_ATOM_SLOTS::MAP_LIMIT && atom->m_num_oterms <= CDB_ATOM_SLOTS::MAP_LIMIT;
+  if (mapped && !atom->m_slots) return 0;
+  std::uint32_t const length =
+      part_length(atom->m_slots, atom->m_num_iterms) + part_length(atom->oterm_part(), atom->m_num_oterms);
+  return (length + 1) / 2;
+}
+
+void CDB_ATOM_STORE::set_slot(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std::uint32_t number) {
+  std::uint32_t const count = slot_count(atom, side);
   KASSERT(slot < count);
   if (count > CDB_ATOM_SLOTS::MAP_LIMIT) {
-    run[slot] = number;
+    part_of(atom, side)[slot] = number;
     return;
   }
   LOCK lock(m_mutex);
-  set_mapped_slot_locked(run, slot, number);
+  set_mapped_slot_locked(atom, side, slot, number);
 }
 
-// A run keeps the capacity made for the words it takes, so it moves when a term
-// changes that capacity.
-void CDB_ATOM_STORE::set_mapped_slot_locked(std::uint32_t*& run, unsigned slot, std::uint32_t number) {
-  std::uint32_t const filled = run ? CDB_ATOM_SLOTS::bitmap(run) : 0;
+void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std::uint32_t number) {
+  std::uint32_t* const part = part_of(atom, side);
+  std::uint32_t const filled = part ? CDB_ATOM_SLOTS::bitmap(part) : 0;
   std::uint32_t const bit = std::uint32_t{1} << slot;
   std::uint32_t const now = number ? filled | bit : filled & ~bit;
   auto const rank = static_cast<unsigned>(std::popcount(filled & (bit - 1)));
   if (now == filled) {
-    if (number) run[CDB_ATOM_SLOTS::HEADER + rank] = number;
+    if (number) part[CDB_ATOM_SLOTS::HEADER + rank] = number;
     return;
   }
-  std::uint32_t entries[CDB_ATOM_SLOTS::MAP_LIMIT];
-  std::span<std::uint32_t const> const old = CDB_ATOM_SLOTS::entries(run, CDB_ATOM_SLOTS::MAP_LIMIT);
+  // The new part: the bitmap, then the numbers with this slot's put in or taken out.
+  std::uint32_t built[CDB_ATOM_SLOTS::HEADER + CDB_ATOM_SLOTS::MAP_LIMIT];
+  built[0] = now;
+  std::uint32_t* const entries = built + CDB_ATOM_SLOTS::HEADER;
+  std::span<std::uint32_t const> const old = CDB_ATOM_SLOTS::entries(part, CDB_ATOM_SLOTS::MAP_LIMIT);
   std::copy(old.begin(), old.begin() + rank, entries);
   std::uint32_t* rest = number ? (entries[rank] = number, entries + rank + 1) : entries + rank;
   std::copy(old.begin() + rank + (number ? 0 : 1), old.end(), rest);
-  std::uint32_t const old_words = CDB_ATOM_SLOTS::map_words(std::popcount(filled));
-  std::uint32_t const words = now ? CDB_ATOM_SLOTS::map_words(std::popcount(now)) : 0;
-  if (!run || !words || capacity_for(words) != capacity_for(old_words)) {
-    std::uint32_t* const moved = alloc_slots_locked(words);
-    free_slots_locked(run, old_words);
-    run = moved;
-  }
-  if (!run) return;
-  run[0] = now;
-  std::copy(entries, entries + std::popcount(now), run + CDB_ATOM_SLOTS::HEADER);
+  std::size_t const length = CDB_ATOM_SLOTS::HEADER + static_cast<std::size_t>(std::popcount(now));
+  write_part_locked(atom, side, slot_count(atom, side), {built, length}, 0);
 }
 
-unsigned CDB_ATOM_STORE::add_slot(std::uint32_t*& run, std::uint32_t& count) {
-  if (count == UINT32_MAX) KINTERNAL_ERROR("The atom has no room for another term slot");
-  unsigned const slot = count;
+void CDB_ATOM_STORE::write_part_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count,
+                                       std::span<std::uint32_t const> head, std::uint32_t zeros) {
+  std::uint32_t* const old_run = atom->m_slots;
+  std::uint32_t const old_words = slot_run_words(atom);
+  std::uint32_t* const inputs = atom->m_slots;
+  std::uint32_t* const outputs = atom->oterm_part();
+  std::uint32_t const input_length = part_length(inputs, atom->m_num_iterms);
+  std::uint32_t const output_length = part_length(outputs, atom->m_num_oterms);
+  std::uint32_t const length = static_cast<std::uint32_t>(head.size()) + zeros;
+  SIDE const other = side == INPUTS ? OUTPUTS : INPUTS;
+  bool const none = holds_no_term(head.data(), count) && holds_no_term(part_of(atom, other), slot_count(atom, other));
+  set_slot_count(atom, side, count);
+  if (none) {
+    free_slots_locked(old_run, old_words);
+    atom->m_slots = nullptr;
+    atom->m_oterm_offset = 0;
+    return;
+  }
+  std::uint32_t const new_input_length = side == INPUTS ? length : input_length;
+  std::uint32_t const new_output_length = side == OUTPUTS ? length : output_length;
+  std::uint32_t const words = (new_input_length + new_output_length + 1) / 2;
+  std::uint32_t* run = old_run;
+  if (!old_run || capacity_for(words) != capacity_for(old_words)) {
+    run = alloc_slots_locked(words);
+    // A side that had no run is an empty bitmap, which the zeroed run already holds.
+    if (old_run && side == OUTPUTS) std::copy(inputs, inputs + input_length, run);
+    if (old_run && side == INPUTS) std::copy(outputs, outputs + output_length, run + new_input_length);
+  } else if (side == INPUTS && new_input_length != input_length) {
+    std::memmove(run + new_input_length, outputs, output_length * sizeof(std::uint32_t));
+  }
+  std::uint32_t* const part = side == INPUTS ? run : run + new_input_length;
+  std::memmove(part, head.data(), head.size() * sizeof(std::uint32_t));
+  std::fill(part + head.size(), part + length, 0u);
+  if (run != old_run) free_slots_locked(old_run, old_words);
+  atom->m_slots = run;
+  atom->m_oterm_offset = static_cast<std::uint16_t>(new_input_length);
+}
+
+unsigned CDB_ATOM_STORE::add_slot(CDB_ATOM_NODE* atom, SIDE side) {
+  std::uint32_t const count = slot_count(atom, side);
+  if (count == CDB_ATOM_NODE::MAX_SLOTS) KINTERNAL_ERROR("The atom has no room for another term slot");
   std::uint32_t const grown = count + 1;
   if (grown <= CDB_ATOM_SLOTS::MAP_LIMIT) {  // the bitmap has room
-    count = grown;
-    return slot;
+    set_slot_count(atom, side, grown);
+    return count;
   }
   LOCK lock(m_mutex);
-  std::uint32_t const old_words = CDB_ATOM_SLOTS::words(run, count);
-  std::uint32_t const words = CDB_ATOM_SLOTS::words(nullptr, grown);
-  if (run && count > CDB_ATOM_SLOTS::MAP_LIMIT && capacity_for(words) == capacity_for(old_words)) {
-    count = grown;
-    return slot;
+  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) {
+    write_part_locked(atom, side, grown, {part_of(atom, side), count}, 1);
+    return count;
   }
-  // A new run: one number for every slot.
-  std::uint32_t* const moved = alloc_slots_locked(words);
-  for (unsigned s = 0; s < count; ++s) moved[s] = CDB_ATOM_SLOTS::number(run, count, s);
-  free_slots_locked(run, old_words);
-  run = moved;
-  count = grown;
-  return slot;
+  // The bitmap gives way to one number for every slot.
+  std::uint32_t numbers[CDB_ATOM_SLOTS::MAP_LIMIT];
+  for (unsigned s = 0; s < count; ++s) numbers[s] = slot_number(atom, side, s);
+  write_part_locked(atom, side, grown, {numbers, count}, 1);
+  return count;
 }
 
 std::atomic<CDB_ATOM_LINK*> CDB_ATOM_LINKS::s_chunks[1u << (32 - CDB_ATOM_LINKS::CHUNK_BITS)];

@@ -10,8 +10,9 @@
 // from chunked pools with free lists (CDB_ATOM_TERMS); a term's number is its place in
 // its pool; the attributes few terms have sit in side tables by term number, which a
 // mutex of their own guards (a leaf: no other lock is taken while holding it). Term
-// slot arrays (CDB_ATOM_SLOTS) and parameter words come from a pool of runs of 8-byte
-// words in size classes. Allocation and release take one mutex. Fan-out link nodes come from
+// slot arrays (an atom's two CDB_ATOM_SLOTS in one run) and parameter words come from a
+// pool of runs of 8-byte words in size classes. Allocation and release take one mutex.
+// Fan-out link nodes come from
 // chunks of their own, named through CDB_ATOM_LINKS, with a free list and a mutex of
 // their own. A thread in a CDB_ATOM_BUILD_SCOPE holds both mutexes for the scope's
 // life, and its operations take neither. Chunks are cut from large mapped blocks, which the system may back with
@@ -80,10 +81,15 @@ class CDB_ATOM_STORE {
   void set_iterm_rare(std::uint32_t number, CDB_ATOM_ITERM::RARE const& rare);
   HDB_INSTANCE_NAME* oterm_name(std::uint32_t number) const;
   void set_oterm_name(std::uint32_t number, HDB_INSTANCE_NAME* name);
-  // Slot arrays: puts a term number (0: none) in a slot, and appends an empty slot,
-  // answering its slot. Either may move the run.
-  void set_slot(std::uint32_t*& run, std::uint32_t count, unsigned slot, std::uint32_t number);
-  unsigned add_slot(std::uint32_t*& run, std::uint32_t& count);
+  // Slot arrays, one side of an atom's slot run: puts a term number (0: none) in a
+  // slot, and appends an empty slot, answering its slot. Either may move the run.
+  enum SIDE : unsigned char { INPUTS, OUTPUTS };
+  void set_slot(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std::uint32_t number);
+  unsigned add_slot(CDB_ATOM_NODE* atom, SIDE side);
+  // The term number in a slot of that side (0: none).
+  static std::uint32_t slot_number(CDB_ATOM_NODE const* atom, SIDE side, unsigned slot) {
+    return CDB_ATOM_SLOTS::number(part_of(atom, side), slot_count(atom, side), slot);
+  }
   // A link node keeping the term word, after `prev` in its list (0: first) and ending it.
   std::uint32_t new_link(std::uintptr_t term_word, std::uint32_t prev);
   void free_link(std::uint32_t link);
@@ -166,7 +172,27 @@ class CDB_ATOM_STORE {
   // A slot array run of `words` words (none for 0), and its release.
   std::uint32_t* alloc_slots_locked(std::uint32_t words);
   void free_slots_locked(std::uint32_t* run, std::uint32_t words);
-  void set_mapped_slot_locked(std::uint32_t*& run, unsigned slot, std::uint32_t number);
+  static std::uint32_t* part_of(CDB_ATOM_NODE const* atom, SIDE side) {
+    return side == INPUTS ? atom->m_slots : atom->oterm_part();
+  }
+  static std::uint32_t slot_count(CDB_ATOM_NODE const* atom, SIDE side) {
+    return side == INPUTS ? atom->m_num_iterms : atom->m_num_oterms;
+  }
+  static void set_slot_count(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count) {
+    (side == INPUTS ? atom->m_num_iterms : atom->m_num_oterms) = static_cast<std::uint16_t>(count);
+  }
+  // Whether a part is a bitmap of no filled slot (or no part at all).
+  static bool holds_no_term(std::uint32_t const* part, std::uint32_t count);
+  // The 32-bit words a side's part takes in a run (an empty bitmap without one), and
+  // the 8-byte words of the atom's run.
+  static std::uint32_t part_length(std::uint32_t const* part, std::uint32_t count);
+  static std::uint32_t slot_run_words(CDB_ATOM_NODE const* atom);
+  void set_mapped_slot_locked(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std::uint32_t number);
+  // Makes the side's part `head` and then `zeros` empty numbers, for `count` slots,
+  // keeping the other part; the run moves when its capacity changes and goes when
+  // neither side holds a term in a bitmap part. `head` may be the part itself.
+  void write_part_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count, std::span<std::uint32_t const> head,
+                         std::uint32_t zeros);
 
   static constexpr unsigned ATOM_CHUNK_SIZE = CDB_ATOM_NODE::CHUNK_SIZE;
   static constexpr unsigned TERM_CHUNK_SIZE = CDB_ATOM_TERMS::CHUNK_SIZE;

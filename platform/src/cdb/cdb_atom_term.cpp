@@ -50,8 +50,7 @@ void CDB_ATOM_ITERM::disconnect_from_source(int connect_state) {
 }
 
 std::uint32_t CDB_ATOM_ITERM::number() const {
-  CDB_ATOM_NODE const* atom = get_atom();
-  return CDB_ATOM_SLOTS::number(atom->m_iterms, atom->m_num_iterms, m_slot);
+  return CDB_ATOM_STORE::slot_number(get_atom(), CDB_ATOM_STORE::INPUTS, m_slot);
 }
 
 CDB_ATOM_ITERM::RARE CDB_ATOM_ITERM::rare() const {

@@ -1,7 +1,9 @@
 // Routing kept by a netlist for its output terms: set, replaced, cleared and compacted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "cdb/cdb_atom_routing.h"
@@ -55,6 +57,66 @@ TEST(AtomRouting, ChurnKeepsEveryRoutingRight) {
     live += store.get(slots[i]).size();
   }
   EXPECT_LE(store.words_held(), 2 * live + 2 * 16384);
+}
+
+// Routings of every size next to each other, across chunk ends and larger than
+// several chunks: replacing each by a smaller or a larger one, clearing half (which
+// compacts the rest) and reusing their slots keep every routing right.
+TEST(AtomRouting, RoutingsOfEverySizeSurviveTheirNeighboursAndCompaction) {
+  CDB_ATOM_ROUTING_STORE store;
+  std::vector<std::uint32_t> const sizes{0, 1, 2, 16383, 16384, 16385, 40000, 5, 49151, 3};
+  std::vector<std::uint32_t> slots;
+  std::vector<WORDS> expected;
+  auto check = [&](char const* step) {
+    std::uint64_t live = 0;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (!slots[i]) continue;
+      ASSERT_TRUE(store.get(slots[i])) << step << " " << i;
+      EXPECT_EQ(store.get(slots[i]).to_vector(), expected[i]) << step << " " << i;
+      live += expected[i].size();
+    }
+    EXPECT_LE(store.words_held(), 2 * live + 2 * 16384) << step;
+  };
+  for (std::uint32_t i = 0; i < sizes.size(); ++i) {
+    expected.push_back(counting(sizes[i], 1000 * i));
+    slots.push_back(store.set(0, expected[i]));
+  }
+  check("set");
+  for (std::uint32_t i = 0; i < sizes.size(); ++i) {
+    expected[i] = counting(i % 2 ? sizes[i] / 2 : sizes[i] + 7, 77 * i);
+    EXPECT_EQ(store.set(slots[i], expected[i]), slots[i]);
+  }
+  check("replaced smaller and larger");
+  std::vector<std::uint32_t> freed;
+  for (std::uint32_t i = 0; i < sizes.size(); i += 2) freed.push_back(std::exchange(slots[i], 0));
+  for (std::uint32_t slot : freed) store.clear(slot);
+  check("half cleared");
+  for (std::uint32_t i = 0; i < sizes.size(); i += 2) {
+    expected[i] = counting(sizes[i] % 100, 5 * i);
+    slots[i] = store.set(0, expected[i]);
+  }
+  std::sort(freed.begin(), freed.end());
+  std::vector<std::uint32_t> reused;
+  for (std::uint32_t i = 0; i < sizes.size(); i += 2) reused.push_back(slots[i]);
+  std::sort(reused.begin(), reused.end());
+  EXPECT_EQ(reused, freed);
+  check("slots reused");
+}
+
+// A design's worth of short routings fills its chunks end to end: the room held is the
+// elements and the part of the last chunk not used yet.
+TEST(AtomRouting, ManyShortRoutingsTakeLittleMoreThanTheirElements) {
+  CDB_ATOM_ROUTING_STORE store;
+  std::vector<std::uint32_t> slots;
+  std::uint64_t live = 0;
+  for (std::uint32_t i = 0; i < 20000; ++i) {
+    slots.push_back(store.set(0, counting(1 + i % 13, i)));
+    live += 1 + i % 13;
+  }
+  for (std::uint32_t i = 0; i < slots.size(); ++i) {
+    ASSERT_EQ(store.get(slots[i]).to_vector(), counting(1 + i % 13, i)) << i;
+  }
+  EXPECT_LT(store.words_held(), live + live / 100 + 16384);
 }
 
 }  // namespace

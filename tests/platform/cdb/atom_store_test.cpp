@@ -3,13 +3,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "cdb/cdb_atom_bulk_link.h"
+#include "dsym/dsym.h"
+#include "internal_error_catcher.h"
 #include "netlist_fixture.h"
 
 namespace {
@@ -173,43 +177,57 @@ struct OUTPUT_SIDE {
   static void remove(CDB_ATOM_NODE* atom, TERM* term) { atom->delete_output_term(term); }
 };
 
+// The terms made on one side of an atom, with the slot each was made in.
+template <class SIDE>
+class LIVE_TERMS {
+ public:
+  using TERM = typename SIDE::TERM;
+  explicit LIVE_TERMS(CDB_ATOM_NODE* atom) : m_atom(atom) {}
+
+  void make(int port, unsigned short index) {
+    TERM* term = SIDE::make(m_atom, port, index);
+    unsigned slot = 0;
+    while (slot < SIDE::slots(m_atom) && SIDE::slot(m_atom, slot) != term) ++slot;
+    ASSERT_LT(slot, SIDE::slots(m_atom));
+    m_live[{port, index}] = {term, slot};
+  }
+  void remove(int port, unsigned short index) {
+    SIDE::remove(m_atom, m_live.at({port, index}).first);
+    m_live.erase({port, index});
+    EXPECT_EQ(SIDE::find(m_atom, port, index), nullptr);
+  }
+  // Every term is in the slot it was made in and found by port and index; every other
+  // slot is empty.
+  void check(char const* step) const {
+    unsigned filled = 0;
+    for (unsigned s = 0; s < SIDE::slots(m_atom); ++s) filled += SIDE::slot(m_atom, s) != nullptr;
+    EXPECT_EQ(filled, m_live.size()) << step;
+    for (auto const& [key, held] : m_live) {
+      EXPECT_EQ(SIDE::slot(m_atom, held.second), held.first) << step << " slot " << held.second;
+      EXPECT_EQ(SIDE::find(m_atom, key.first, static_cast<unsigned short>(key.second)), held.first) << step;
+    }
+  }
+
+ private:
+  CDB_ATOM_NODE* m_atom;
+  std::map<std::pair<int, unsigned>, std::pair<TERM*, unsigned>> m_live;  // (port, index) -> term, slot
+};
+
 // Makes a port-map term and `outside` terms outside the map, deletes some, makes them
-// again and checks after each step that every term stays in the slot it was made in,
-// that every other slot is empty and that every term is found by port and index.
+// again and checks the terms after each step.
 template <class SIDE>
 void make_delete_and_remake(unsigned outside) {
-  using TERM = typename SIDE::TERM;
   CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
-  std::map<std::pair<int, unsigned>, std::pair<TERM*, unsigned>> live;  // (port, index) -> term, slot
-  auto make = [&](int port, unsigned short index) {
-    TERM* term = SIDE::make(atom, port, index);
-    unsigned slot = 0;
-    while (slot < SIDE::slots(atom) && SIDE::slot(atom, slot) != term) ++slot;
-    ASSERT_LT(slot, SIDE::slots(atom));
-    live[{port, index}] = {term, slot};
-  };
-  auto check = [&](char const* step) {
-    unsigned filled = 0;
-    for (unsigned s = 0; s < SIDE::slots(atom); ++s) filled += SIDE::slot(atom, s) != nullptr;
-    EXPECT_EQ(filled, live.size()) << step;
-    for (auto const& [key, held] : live) {
-      EXPECT_EQ(SIDE::slot(atom, held.second), held.first) << step << " slot " << held.second;
-      EXPECT_EQ(SIDE::find(atom, key.first, static_cast<unsigned short>(key.second)), held.first) << step;
-    }
-  };
-  make(SIDE::MAPPED, 0);
-  for (unsigned i = 0; i < outside; ++i) make(SIDE::OUTSIDE, static_cast<unsigned short>(i));
-  check("made");
-  std::vector<std::pair<int, unsigned>> gone{{SIDE::MAPPED, 0}};
-  for (unsigned i = 0; i < outside; i += 3) gone.emplace_back(SIDE::OUTSIDE, i);
-  for (auto const& key : gone) {
-    SIDE::remove(atom, live[key].first);
-    live.erase(key);
-    EXPECT_EQ(SIDE::find(atom, key.first, static_cast<unsigned short>(key.second)), nullptr);
-  }
-  check("deleted");
-  for (auto const& key : gone) make(key.first, static_cast<unsigned short>(key.second));
-  check("made again");
+  LIVE_TERMS<SIDE> live(atom);
+  live.make(SIDE::MAPPED, 0);
+  for (unsigned i = 0; i < outside; ++i) live.make(SIDE::OUTSIDE, static_cast<unsigned short>(i));
+  live.check("made");
+  std::vector<std::pair<int, unsigned short>> gone{{SIDE::MAPPED, 0}};
+  for (unsigned i = 0; i < outside; i += 3) gone.emplace_back(SIDE::OUTSIDE, static_cast<unsigned short>(i));
+  for (auto const& [port, index] : gone) live.remove(port, index);
+  live.check("deleted");
+  for (auto const& [port, index] : gone) live.make(port, index);
+  live.check("made again");
   CDB_ATOM_FACTORY::destroy_node(atom);
 }
 
@@ -237,6 +255,79 @@ TEST(AtomStore, TermsKeepTheirSlotsInEveryLayout) {
     run();
     EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().bytes, held);
   }
+}
+
+// An atom type of the ordinary kind without a port map (one without a catalogue row):
+// all its slots are made by its terms.
+CDB_ATOM_TYPE type_without_port_map() {
+  for (int t = 0; t < dsym_get_max_enum<CDB_ATOM_TYPE>(); ++t) {
+    WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(static_cast<CDB_ATOM_TYPE>(t));
+    if (!info.has_port_map() && info.kind == CDB_ATOM_KIND_NODE) return info.type;
+  }
+  ADD_FAILURE() << "every atom type has a port map";
+  return CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
+}
+
+// An atom's input and output slots share one run of the store. Whatever the layout of
+// either side (none, a bitmap, one number a slot), making and deleting terms on one
+// side, in turns with the other, leaves every term of both sides in its slot; and the
+// atom gives back all the room it took.
+TEST(AtomStore, InputAndOutputSlotsKeepEachOthersTerms) {
+  struct CASE {
+    CDB_ATOM_TYPE type;
+    unsigned inputs, outputs;  // terms made outside the port map
+  };
+  CDB_ATOM_TYPE const bare = type_without_port_map(), lcell = CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
+  for (CASE c : {CASE{bare, 0, 0}, CASE{bare, 0, 4}, CASE{bare, 1, 0}, CASE{bare, 1, 1}, CASE{bare, 32, 2},
+                 CASE{bare, 2, 32}, CASE{bare, 33, 1}, CASE{bare, 32, 33}, CASE{bare, 300, 3}, CASE{bare, 3, 300},
+                 CASE{bare, 300, 300}, CASE{lcell, 0, 0}, CASE{lcell, 30, 40}, CASE{lcell, 300, 1}}) {
+    SCOPED_TRACE(std::to_string(c.type) + ": " + std::to_string(c.inputs) + " in, " + std::to_string(c.outputs) + " out");
+    bool const mapped = wys_atom_type_info(c.type).has_port_map();
+    auto run = [&] {
+      CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(c.type);
+      LIVE_TERMS<INPUT_SIDE> inputs(atom);
+      LIVE_TERMS<OUTPUT_SIDE> outputs(atom);
+      auto check = [&](char const* step) {
+        inputs.check(step);
+        outputs.check(step);
+      };
+      if (mapped) inputs.make(INPUT_SIDE::MAPPED, 0), outputs.make(OUTPUT_SIDE::MAPPED, 0);
+      for (unsigned short i = 0; i < std::max(c.inputs, c.outputs); ++i) {
+        if (i < c.inputs) inputs.make(INPUT_SIDE::OUTSIDE, i);
+        if (i < c.outputs) outputs.make(OUTPUT_SIDE::OUTSIDE, i);
+      }
+      check("made");
+      for (unsigned short i = 0; i < c.inputs; i += 2) inputs.remove(INPUT_SIDE::OUTSIDE, i);
+      check("inputs deleted");
+      for (unsigned short i = 1; i < c.outputs; i += 2) outputs.remove(OUTPUT_SIDE::OUTSIDE, i);
+      check("outputs deleted");
+      for (unsigned short i = 0; i < c.inputs; i += 2) inputs.make(INPUT_SIDE::OUTSIDE, i);
+      check("inputs made again");
+      if (mapped) inputs.remove(INPUT_SIDE::MAPPED, 0), outputs.remove(OUTPUT_SIDE::MAPPED, 0);
+      for (unsigned short i = 0; i < c.inputs; ++i) inputs.remove(INPUT_SIDE::OUTSIDE, i);
+      check("inputs gone");
+      CDB_ATOM_FACTORY::destroy_node(atom);
+    };
+    run();  // may grow the pools
+    std::uint64_t const held = CDB_ATOM_FACTORY::get_store_usage().bytes;
+    run();
+    EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().bytes, held);
+  }
+}
+
+// An atom has room for 65535 slots a side: one more is an internal error, which leaves
+// the atom's terms as they were.
+TEST(AtomStore, ASlotPastTheLimitIsAnInternalError) {
+  CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(type_without_port_map());
+  CDB_ATOM_OTERM* out = atom->create_output_term(static_cast<DB_OUTPUT_PORT_TYPE>(OUTPUT_SIDE::OUTSIDE));
+  auto const port = static_cast<DB_INPUT_PORT_TYPE>(INPUT_SIDE::OUTSIDE);
+  for (unsigned i = 0; i < 65535; ++i) atom->create_input_term(port, static_cast<unsigned short>(i));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(atom->create_input_term(static_cast<DB_INPUT_PORT_TYPE>(port + 1))),
+            "The atom has no room for another term slot");
+  EXPECT_EQ(atom->get_num_iterm_slots(), 65535u);
+  EXPECT_EQ(atom->get_input_term_by_type(port, 65534)->get_port_index(), 65534);
+  EXPECT_EQ(atom->get_oterm_slot(0), out);
+  CDB_ATOM_FACTORY::destroy_node(atom);
 }
 
 TEST(AtomStore, PrimaryOutputTermFollowsNamesUnlessSet) {
