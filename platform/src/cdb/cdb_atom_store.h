@@ -22,6 +22,7 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_node.h"
+#include "msg/msg_internal_error.h"
 
 struct CDB_ATOM_NODE::EXTENSION {
   // What the atom is implemented as (the atom's implementation accessors).
@@ -75,8 +76,8 @@ class CDB_ATOM_STORE {
   // answering its slot. Either may move the run.
   void set_slot(std::uint32_t*& run, std::uint32_t count, unsigned slot, std::uint32_t number);
   unsigned add_slot(std::uint32_t*& run, std::uint32_t& count);
-  // A link node keeping the term word, after `prev` in its list (0: first) and ending it.
-  std::uint32_t new_link(std::uintptr_t term_word, std::uint32_t prev);
+  // A link node, which its list fills in (CDB_ATOM_OTERM::append_link).
+  std::uint32_t new_link();
   void free_link(std::uint32_t link);
   // Takes `count` link nodes, in the order new_link would hand them out, for a bulk
   // linker; and gives back ones it did not use, so they are handed out next in that order.
@@ -105,6 +106,14 @@ class CDB_ATOM_STORE {
   // to write is none and the atom has no extension (there is nothing to change).
   static CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION* implementation_to_write(CDB_ATOM_NODE* atom, bool none) {
     return none && !atom->m_ext ? nullptr : &extension(atom).implementation;
+  }
+
+  // What an input term's link node keeps of it: its number and walk marks.
+  static std::uint32_t link_word(CDB_ATOM_ITERM const& term) {
+    CDB_ATOM_NODE const* atom = term.get_atom();
+    std::uint32_t const number = CDB_ATOM_SLOTS::number(atom->m_iterms, atom->m_num_iterms, term.m_slot);
+    if (number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("Too many input terms for fan-out links");
+    return number << CDB_ATOM_LINK::MARK_BITS | term.link_marks();
   }
 
   // The scope of CDB_ATOM_BUILD_SCOPE: the first on a thread takes the store's mutexes,
