@@ -135,6 +135,8 @@ class CDB_ATOM_ITERM {
   std::uint32_t link_marks() const {
     return (is_hidden() ? CDB_ATOM_LINK::HIDDEN : 0) | (is_on_hierarchy_boundary() ? CDB_ATOM_LINK::BOUNDARY : 0);
   }
+  // The word of a link node for the term, which has no source: its number and marks.
+  std::uint32_t link_word() const { return m_link << CDB_ATOM_LINK::MARK_BITS | link_marks(); }
   // Its node in its source's list; 0 without a source.
   std::uint32_t own_link() const;
 
@@ -145,7 +147,9 @@ class CDB_ATOM_ITERM {
     std::uint32_t m_source = 0;  // the driving output term's number; 0 is none
     std::uint32_t m_next_free;   // while the term is free: the next free term's number
   };
-  std::uint32_t m_link = 0;  // the node before its own in the source's list; 0 for the first or without a source
+  // With a source: the node before its own in the source's list (0 for the first).
+  // Without: its own number, which its node keeps while it has a source.
+  std::uint32_t m_link = 0;
   std::uint32_t m_slot = 0;
   std::uint16_t m_port_type = 0;
   std::uint16_t m_usage = 0;
@@ -266,11 +270,11 @@ class CDB_ATOM_OTERM {
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
   // The first node of the fan-out list: the last node's next; 0 for none.
   std::uint32_t first_link() const { return m_last ? CDB_ATOM_LINKS::at(m_last).next : 0; }
-  // Puts the node, which keeps nothing yet, at the end of the list, for the input term
-  // with that node word (its number and marks).
-  void append_link(CDB_ATOM_ITERM& load, std::uint32_t link, std::uint32_t word) {
+  // Puts the node, which keeps nothing yet, at the end of the list for the input term,
+  // which has no source.
+  void append_link(CDB_ATOM_ITERM& load, std::uint32_t link) {
     std::uint32_t const first = m_last ? CDB_ATOM_LINKS::at(m_last).next : link;
-    CDB_ATOM_LINKS::at(link) = CDB_ATOM_LINK{word, first};
+    CDB_ATOM_LINKS::at(link) = CDB_ATOM_LINK{load.link_word(), first};
     if (m_last) CDB_ATOM_LINKS::at(m_last).next = link;
     load.m_source = m_id;
     load.m_link = m_last;

@@ -18,7 +18,7 @@ void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) 
     m_used = 0;
     m_size = RUN;
   }
-  source.append_link(load, m_run[m_used++], CDB_ATOM_STORE::link_word(load));
+  source.append_link(load, m_run[m_used++]);
   CDB_ATOM_NETLIST* const driver = source.m_atom->get_parent_netlist();
   CDB_ATOM_NETLIST* const loaded = load.m_atom->get_parent_netlist();
   if (driver == loaded) return;

@@ -399,6 +399,8 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
   term->m_usage = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
   term->m_slot = slot;
+  if (*number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
+  term->m_link = *number;  // its own number until it has a source
   if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_ITERM::FLAG_BOUNDARY;
   return term;
 }

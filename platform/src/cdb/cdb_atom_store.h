@@ -22,7 +22,6 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_node.h"
-#include "msg/msg_internal_error.h"
 
 struct CDB_ATOM_NODE::EXTENSION {
   // What the atom is implemented as (the atom's implementation accessors).
@@ -106,14 +105,6 @@ class CDB_ATOM_STORE {
   // to write is none and the atom has no extension (there is nothing to change).
   static CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION* implementation_to_write(CDB_ATOM_NODE* atom, bool none) {
     return none && !atom->m_ext ? nullptr : &extension(atom).implementation;
-  }
-
-  // What an input term's link node keeps of it: its number and walk marks.
-  static std::uint32_t link_word(CDB_ATOM_ITERM const& term) {
-    CDB_ATOM_NODE const* atom = term.get_atom();
-    std::uint32_t const number = CDB_ATOM_SLOTS::number(atom->m_iterms, atom->m_num_iterms, term.m_slot);
-    if (number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("Too many input terms for fan-out links");
-    return number << CDB_ATOM_LINK::MARK_BITS | term.link_marks();
   }
 
   // The scope of CDB_ATOM_BUILD_SCOPE: the first on a thread takes the store's mutexes,

@@ -41,7 +41,10 @@ CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_fanout(CDB_TRAVERSE mode) const {
 
 void CDB_ATOM_ITERM::set_hidden(bool hidden) {
   set_flag(FLAG_HIDDEN, hidden);
-  if (std::uint32_t const link = own_link()) CDB_ATOM_LINKS::at(link).term_and_marks = CDB_ATOM_STORE::link_word(*this);
+  if (std::uint32_t const link = own_link()) {
+    std::uint32_t& word = CDB_ATOM_LINKS::at(link).term_and_marks;
+    word = (word & ~(CDB_ATOM_LINK::HIDDEN | CDB_ATOM_LINK::BOUNDARY)) | link_marks();
+  }
 }
 
 void CDB_ATOM_ITERM::disconnect_from_source() {
@@ -179,7 +182,7 @@ void CDB_ATOM_OTERM::insert_fanout(CDB_ATOM_ITERM* iterm) {
   KASSERT(iterm != nullptr);
   if (iterm->m_source == m_id) KINTERNAL_ERROR("The input term is already a fan-out of this output term");
   iterm->disconnect_from_source();
-  append_link(*iterm, CDB_ATOM_STORE::instance().new_link(), CDB_ATOM_STORE::link_word(*iterm));
+  append_link(*iterm, CDB_ATOM_STORE::instance().new_link());
   CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->m_atom->get_parent_netlist(), 1);
 }
 
@@ -196,9 +199,9 @@ void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
     CDB_ATOM_LINKS::term_of(after)->m_link = before;
   }
   if (m_last) CDB_ATOM_LINKS::at(before ? before : m_last).next = after;
-  CDB_ATOM_STORE::instance().free_link(link);
   iterm->m_source = 0;
-  iterm->m_link = 0;
+  iterm->m_link = CDB_ATOM_LINKS::at(link).term();
+  CDB_ATOM_STORE::instance().free_link(link);
   --m_fanout_count;
   CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->m_atom->get_parent_netlist(), -1);
 }
