@@ -43,12 +43,12 @@ class CDB_ATOM_FANOUT_ITERATOR {
   static CDB_ATOM_FANOUT_ITERATOR at(ITERM* iterm, CDB_TRAVERSE mode) {
     CDB_ATOM_FANOUT_ITERATOR walk;
     walk.m_mode = mode;
-    walk.m_current = RANGE{iterm, iterm->get_source(CDB_TRAVERSE::RAW), iterm->m_link};
+    walk.m_current = RANGE{iterm, iterm->get_source(CDB_TRAVERSE::RAW), iterm->own_link()};
     if (mode == CDB_TRAVERSE::LOCAL || mode == CDB_TRAVERSE::RAW) return walk;
     for (OTERM* list = walk.m_current.oterm; list;) {
       ITERM* boundary = cdb_hier_get_equivalent_iterm(list);
       if (!boundary || !boundary->get_source(CDB_TRAVERSE::RAW)) break;
-      walk.m_stack.push_back(RANGE{boundary, boundary->get_source(CDB_TRAVERSE::RAW), boundary->m_link});
+      walk.m_stack.push_back(RANGE{boundary, boundary->get_source(CDB_TRAVERSE::RAW), boundary->own_link()});
       list = walk.m_stack.back().oterm;
     }
     std::reverse(walk.m_stack.begin(), walk.m_stack.end());
@@ -84,7 +84,7 @@ class CDB_ATOM_FANOUT_ITERATOR {
     for (;;) {
       if (!CDB_ATOM_LINKS::at(m_current.link).is_on_boundary()) return;
       OTERM* equivalent = cdb_hier_get_equivalent_oterm(m_current.it);
-      if (!equivalent || !equivalent->m_first) return;
+      if (!equivalent || !equivalent->m_last) return;
       m_stack.push_back(m_current);
       m_current = start_of(equivalent);
       check_position();
@@ -112,10 +112,15 @@ class CDB_ATOM_FANOUT_ITERATOR {
   CDB_TRAVERSE mode() const { return m_mode; }
 
  private:
-  static RANGE start_of(OTERM* oterm) { return RANGE{CDB_ATOM_LINKS::term_of(oterm->m_first), oterm, oterm->m_first}; }
-  // The next node of the current list (none after a term without a source).
+  static RANGE start_of(OTERM* oterm) {
+    std::uint32_t const first = oterm->first_link();
+    return RANGE{CDB_ATOM_LINKS::term_of(first), oterm, first};
+  }
+  // The next node of the current list (none after its last node or a term without a
+  // source).
   void step() {
-    m_current.link = m_current.link ? CDB_ATOM_LINKS::at(m_current.link).next : 0;
+    bool const more = m_current.link && m_current.link != m_current.oterm->m_last;
+    m_current.link = more ? CDB_ATOM_LINKS::at(m_current.link).next : 0;
     m_current.it = CDB_ATOM_LINKS::term_of(m_current.link);
   }
   void check_position() const {

@@ -63,9 +63,7 @@ class CDB_ATOM_ITERM {
   // The next input term in the fan-out walk of the driver in that mode (see
   // CDB_ATOM_OTERM::get_first_fanout); null at the end.
   CDB_ATOM_ITERM* get_next_fanout(CDB_TRAVERSE mode) const;
-  CDB_ATOM_ITERM* get_next_raw_fanout() const {
-    return m_link ? CDB_ATOM_LINKS::term_of(CDB_ATOM_LINKS::at(m_link).next) : nullptr;
-  }
+  CDB_ATOM_ITERM* get_next_raw_fanout() const;
   void disconnect_from_source();
   // Disconnects and records the connect state the caller passes (the databases' code of
   // how the input is left: 1 for output-enable and termination-control inputs, 2 for
@@ -113,10 +111,7 @@ class CDB_ATOM_ITERM {
   void set_global_type(int type);
 
   bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
-  void set_hidden(bool hidden) {
-    set_flag(FLAG_HIDDEN, hidden);
-    if (m_link) CDB_ATOM_LINKS::at(m_link).term_and_marks = link_word();
-  }
+  void set_hidden(bool hidden);
   bool is_special_asm_iterm() const { return m_flags & FLAG_SPECIAL_ASM; }
   // A term of a black box or of a port atom, which may continue across a boundary.
   bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }
@@ -156,11 +151,14 @@ class CDB_ATOM_ITERM {
     FLAG_RARE = 32,  // the term has an entry in the side table
   };
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
-  // The term with its walk marks, as its link node keeps it.
-  std::uintptr_t link_word() const {
-    return reinterpret_cast<std::uintptr_t>(this) | (is_hidden() ? CDB_ATOM_LINK::HIDDEN : 0) |
-           (is_on_hierarchy_boundary() ? CDB_ATOM_LINK::BOUNDARY : 0);
+  // The walk marks its link node keeps.
+  std::uint32_t link_marks() const {
+    return (is_hidden() ? CDB_ATOM_LINK::HIDDEN : 0) | (is_on_hierarchy_boundary() ? CDB_ATOM_LINK::BOUNDARY : 0);
   }
+  // The word of a link node for the term, which has no source: its number and marks.
+  std::uint32_t link_word() const { return m_link << CDB_ATOM_LINK::MARK_BITS | link_marks(); }
+  // Its node in its source's list; 0 without a source.
+  std::uint32_t own_link() const;
 
   CDB_ATOM_OTERM* source() const;
   // The term's number: its atom's slot holds it.
@@ -177,7 +175,9 @@ class CDB_ATOM_ITERM {
     std::uint32_t m_source = 0;  // the driving output term's number; 0 is none
     std::uint32_t m_next_free;   // while the term is free: the next free term's number
   };
-  std::uint32_t m_link = 0;  // its node in the source's list; 0 without a source
+  // With a source: the node before its own in the source's list (0 for the first).
+  // Without: its own number, which its node keeps while it has a source.
+  std::uint32_t m_link = 0;
   std::uint32_t m_slot = 0;
   std::uint16_t m_port_type = 0;
   std::uint16_t m_usage = 0;
@@ -207,7 +207,7 @@ class CDB_ATOM_OTERM {
   void clear_usage_as() { m_usage = m_port_type; }
 
   // The raw fan-out list: every driven input term in connection order.
-  CDB_ATOM_ITERM* get_first_raw_fanout() const { return CDB_ATOM_LINKS::term_of(m_first); }
+  CDB_ATOM_ITERM* get_first_raw_fanout() const { return CDB_ATOM_LINKS::term_of(first_link()); }
   CDB_ATOM_ITERM* end_raw_iterm_fanout() const { return nullptr; }
   unsigned get_number_of_raw_fanouts() const { return m_fanout_count; }
   // Fan-outs in the term's own list; unless raw, hidden ones do not count.
@@ -293,8 +293,19 @@ class CDB_ATOM_OTERM {
   // FLAG_NAMED: the term has an instance name in the store's side table.
   enum : std::uint8_t { FLAG_HIDDEN = 1, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8, FLAG_INVERTED = 16, FLAG_NAMED = 32 };
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
-  // The last node of the fan-out list: the first node's prev names it.
-  std::uint32_t last_link() const { return m_first ? CDB_ATOM_LINKS::at(m_first).prev : 0; }
+  // The first node of the fan-out list: the last node's next; 0 for none.
+  std::uint32_t first_link() const { return m_last ? CDB_ATOM_LINKS::at(m_last).next : 0; }
+  // Puts the node, which keeps nothing yet, at the end of the list for the input term,
+  // which has no source.
+  void append_link(CDB_ATOM_ITERM& load, std::uint32_t link) {
+    std::uint32_t const first = m_last ? CDB_ATOM_LINKS::at(m_last).next : link;
+    CDB_ATOM_LINKS::at(link) = CDB_ATOM_LINK{load.link_word(), first};
+    if (m_last) CDB_ATOM_LINKS::at(m_last).next = link;
+    load.m_source = m_id;
+    load.m_link = m_last;
+    m_last = link;
+    ++m_fanout_count;
+  }
   void unlink(CDB_ATOM_ITERM* iterm);
   HDB_INSTANCE_NAME* named_instance() const;
 
@@ -302,7 +313,7 @@ class CDB_ATOM_OTERM {
     CDB_ATOM_NODE* m_atom = nullptr;
     CDB_ATOM_OTERM* m_next_free;  // while the term is free
   };
-  std::uint32_t m_first = 0;  // link nodes of the fan-out list
+  std::uint32_t m_last = 0;  // the last node of the fan-out list; 0 for none
   std::uint32_t m_id = 0;
   std::uint32_t m_name_id = 0;
   std::uint32_t m_fanout_count = 0;
@@ -338,6 +349,22 @@ class CDB_ATOM_TERMS {
 };
 
 inline CDB_ATOM_OTERM* CDB_ATOM_ITERM::source() const { return CDB_ATOM_TERMS::oterm(m_source); }
+
+inline CDB_ATOM_ITERM* CDB_ATOM_LINKS::term_of(std::uint32_t link) {
+  return link ? CDB_ATOM_TERMS::iterm(at(link).term()) : nullptr;
+}
+
+inline std::uint32_t CDB_ATOM_ITERM::own_link() const {
+  if (!m_source) return 0;
+  return CDB_ATOM_LINKS::at(m_link ? m_link : source()->m_last).next;
+}
+
+inline CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_raw_fanout() const {
+  if (!m_source) return nullptr;
+  std::uint32_t const last = source()->m_last;
+  std::uint32_t const link = CDB_ATOM_LINKS::at(m_link ? m_link : last).next;
+  return link == last ? nullptr : CDB_ATOM_LINKS::term_of(CDB_ATOM_LINKS::at(link).next);
+}
 
 // An atom's slots of one direction, as term numbers in a run of the atom store (0 is an
 // empty slot). Up to MAP_LIMIT slots, the run holds a bitmap of the filled slots and

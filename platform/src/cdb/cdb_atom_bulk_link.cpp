@@ -18,19 +18,7 @@ void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) 
     m_used = 0;
     m_size = RUN;
   }
-  // The list's first node names its last one.
-  std::uint32_t const link = m_run[m_used++];
-  std::uint32_t const last = source.last_link();
-  CDB_ATOM_LINKS::at(link) = CDB_ATOM_LINK{load.link_word(), 0, last ? last : link};
-  if (last) {
-    CDB_ATOM_LINKS::at(last).next = link;
-    CDB_ATOM_LINKS::at(source.m_first).prev = link;
-  } else {
-    source.m_first = link;
-  }
-  load.m_source = source.m_id;
-  load.m_link = link;
-  ++source.m_fanout_count;
+  source.append_link(load, m_run[m_used++]);
   CDB_ATOM_NETLIST* const driver = source.m_atom->get_parent_netlist();
   CDB_ATOM_NETLIST* const loaded = load.get_atom()->get_parent_netlist();
   if (driver == loaded) return;

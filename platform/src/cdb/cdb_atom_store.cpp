@@ -326,13 +326,13 @@ void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
   for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->get_next_in_netlist()) {
     for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->oterm_part(), atom->m_num_oterms)) {
       CDB_ATOM_OTERM const* term = CDB_ATOM_TERMS::oterm(number);
-      if (!term || !term->m_first) continue;
+      if (!term || !term->m_last) continue;
       if (last) {
-        CDB_ATOM_LINKS::at(last).next = term->m_first;
+        CDB_ATOM_LINKS::at(last).next = term->first_link();
       } else {
-        first = term->m_first;
+        first = term->first_link();
       }
-      last = term->last_link();
+      last = term->m_last;
     }
   }
   if (!first) return;
@@ -410,6 +410,8 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
   term->m_usage = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
   term->m_slot = slot;
+  if (*number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
+  term->m_link = *number;  // its own number until it has a source
   if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_ITERM::FLAG_BOUNDARY;
   return term;
 }
@@ -621,19 +623,9 @@ void CDB_ATOM_STORE::make_link_chunk() {
   m_link_chunks.store(chunk + 1, std::memory_order_relaxed);
 }
 
-std::uint32_t CDB_ATOM_STORE::new_link(std::uintptr_t term_word, std::uint32_t prev) {
+std::uint32_t CDB_ATOM_STORE::new_link() {
   std::uint32_t link;
-  {
-    LOCK lock(m_link_mutex);
-    if (m_free_links) {
-      link = m_free_links;
-      m_free_links = CDB_ATOM_LINKS::at(link).next;
-    } else {
-      if (m_links_made >= std::uint64_t{m_link_chunks} * CDB_ATOM_LINKS::CHUNK_SIZE) make_link_chunk();
-      link = static_cast<std::uint32_t>(m_links_made++);
-    }
-  }
-  CDB_ATOM_LINKS::at(link) = CDB_ATOM_LINK{term_word, 0, prev};
+  take_links(&link, 1);
   return link;
 }
 

@@ -90,8 +90,8 @@ class CDB_ATOM_STORE {
   static std::uint32_t slot_number(CDB_ATOM_NODE const* atom, SIDE side, unsigned slot) {
     return CDB_ATOM_SLOTS::number(part_of(atom, side), slot_count(atom, side), slot);
   }
-  // A link node keeping the term word, after `prev` in its list (0: first) and ending it.
-  std::uint32_t new_link(std::uintptr_t term_word, std::uint32_t prev);
+  // A link node, which its list fills in (CDB_ATOM_OTERM::append_link).
+  std::uint32_t new_link();
   void free_link(std::uint32_t link);
   // Takes `count` link nodes, in the order new_link would hand them out, for a bulk
   // linker; and gives back ones it did not use, so they are handed out next in that order.

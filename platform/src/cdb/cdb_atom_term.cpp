@@ -39,6 +39,14 @@ CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_fanout(CDB_TRAVERSE mode) const {
   return *walk;
 }
 
+void CDB_ATOM_ITERM::set_hidden(bool hidden) {
+  set_flag(FLAG_HIDDEN, hidden);
+  if (std::uint32_t const link = own_link()) {
+    std::uint32_t& word = CDB_ATOM_LINKS::at(link).term_and_marks;
+    word = (word & ~(CDB_ATOM_LINK::HIDDEN | CDB_ATOM_LINK::BOUNDARY)) | link_marks();
+  }
+}
+
 void CDB_ATOM_ITERM::disconnect_from_source() {
   if (m_source) source()->unlink(this);
 }
@@ -148,10 +156,13 @@ KSYM CDB_ATOM_OTERM::get_port_symbol() const { return dsym_enum_to_symbol(get_po
 KSYM CDB_ATOM_OTERM::get_any_usage_as_symbol() const { return dsym_enum_to_symbol(get_any_usage_as()); }
 
 unsigned CDB_ATOM_OTERM::get_number_of_local_fanouts(bool raw) const {
-  if (raw) return m_fanout_count;
+  if (raw || !m_last) return m_fanout_count;
   unsigned count = 0;
-  for (std::uint32_t link = m_first; link; link = CDB_ATOM_LINKS::at(link).next)
+  std::uint32_t link = m_last;
+  do {
+    link = CDB_ATOM_LINKS::at(link).next;
     count += CDB_ATOM_LINKS::at(link).is_hidden() ? 0 : 1;
+  } while (link != m_last);
   return count;
 }
 
@@ -194,38 +205,26 @@ void CDB_ATOM_OTERM::insert_fanout(CDB_ATOM_ITERM* iterm) {
   KASSERT(iterm != nullptr);
   if (iterm->m_source == m_id) KINTERNAL_ERROR("The input term is already a fan-out of this output term");
   iterm->disconnect_from_source();
-  std::uint32_t const last = last_link();
-  std::uint32_t const link = CDB_ATOM_STORE::instance().new_link(iterm->link_word(), last);
-  if (last) {
-    CDB_ATOM_LINKS::at(last).next = link;
-    CDB_ATOM_LINKS::at(m_first).prev = link;
-  } else {
-    m_first = link;
-    CDB_ATOM_LINKS::at(link).prev = link;
-  }
-  iterm->m_source = m_id;
-  iterm->m_link = link;
-  ++m_fanout_count;
+  append_link(*iterm, CDB_ATOM_STORE::instance().new_link());
   CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), 1);
 }
 
+// The node before the term's (the last node when it is the first) takes the node after;
+// that one's term takes the term's node before, unless it is the first again (the term
+// was last, and the node before becomes the last).
 void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
-  std::uint32_t const link = iterm->m_link;
-  CDB_ATOM_LINK const& node = CDB_ATOM_LINKS::at(link);
-  if (link == m_first) {
-    m_first = node.next;
+  std::uint32_t const before = iterm->m_link;
+  std::uint32_t const link = iterm->own_link();
+  std::uint32_t const after = CDB_ATOM_LINKS::at(link).next;
+  if (link == m_last) {
+    m_last = before;
   } else {
-    CDB_ATOM_LINKS::at(node.prev).next = node.next;
+    CDB_ATOM_LINKS::term_of(after)->m_link = before;
   }
-  // The node after takes the prev; the last node's prev goes to the first node.
-  if (node.next) {
-    CDB_ATOM_LINKS::at(node.next).prev = node.prev;
-  } else if (m_first) {
-    CDB_ATOM_LINKS::at(m_first).prev = node.prev;
-  }
-  CDB_ATOM_STORE::instance().free_link(link);
+  if (m_last) CDB_ATOM_LINKS::at(before ? before : m_last).next = after;
   iterm->m_source = 0;
-  iterm->m_link = 0;
+  iterm->m_link = CDB_ATOM_LINKS::at(link).term();
+  CDB_ATOM_STORE::instance().free_link(link);
   --m_fanout_count;
   CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), -1);
 }
@@ -233,11 +232,11 @@ void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
 void CDB_ATOM_OTERM::adopt_fanouts(CDB_ATOM_OTERM* other) {
   KASSERT(other != nullptr);
   if (other == this) return;
-  while (other->m_first) insert_fanout(CDB_ATOM_LINKS::term_of(other->m_first));
+  while (other->m_last) insert_fanout(other->get_first_raw_fanout());
 }
 
 void CDB_ATOM_OTERM::disconnect_all_fanouts() {
-  while (m_first) unlink(CDB_ATOM_LINKS::term_of(m_first));
+  while (m_last) unlink(get_first_raw_fanout());
 }
 
 HDB_INSTANCE_NAME* CDB_ATOM_OTERM::named_instance() const { return CDB_ATOM_STORE::instance().oterm_name(m_id); }

@@ -1,0 +1,213 @@
+// Fan-out lists: connecting and disconnecting anywhere in a list, moving lists, marks
+// kept in the nodes, bulk linking and the reuse of nodes after a netlist is destroyed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cdb/cdb_atom_bulk_link.h"
+#include "cdb_atom_oterm_sys.h"
+#include "netlist_fixture.h"
+
+namespace {
+
+using TERMS = std::vector<CDB_ATOM_ITERM*>;
+
+// Every way of reading the list agrees with the expected loads: the raw chain, the
+// iterator, the step from each load, the counts and each load's source.
+void expect_list(CDB_ATOM_OTERM* source, TERMS const& expected) {
+  TERMS chained, walked;
+  for (CDB_ATOM_ITERM* load = source->get_first_raw_fanout(); load; load = load->get_next_raw_fanout()) {
+    chained.push_back(load);
+    if (chained.size() > expected.size()) break;
+  }
+  EXPECT_EQ(chained, expected);
+  for (CDB_ATOM_ITERM* load : source->fanout(CDB_TRAVERSE::LOCAL)) walked.push_back(load);
+  EXPECT_EQ(walked, expected);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    CDB_ATOM_ITERM* const next = i + 1 < expected.size() ? expected[i + 1] : nullptr;
+    EXPECT_EQ(expected[i]->get_next_fanout(CDB_TRAVERSE::LOCAL), next) << "after load " << i;
+    EXPECT_EQ(expected[i]->get_source(CDB_TRAVERSE::RAW), source);
+  }
+  EXPECT_EQ(source->get_number_of_raw_fanouts(), expected.size());
+  EXPECT_EQ(source->get_number_of_local_fanouts(false), expected.size());
+}
+
+// A driver and loads of its own, none connected.
+struct LOADS : NETLIST_FIXTURE {
+  CDB_ATOM_OTERM* source = out(lcell(top(), "driver"));
+  TERMS loads;
+  explicit LOADS(int count, std::string const& prefix = "s") {
+    for (int i = 0; i < count; ++i) loads.push_back(in(lcell(top(), prefix + std::to_string(i))));
+  }
+};
+
+// Loads leave the list one after another from any place; a load connected afterwards,
+// and one that left and comes back, go to the end.
+TEST(FanoutLinks, LoadsLeaveFromAnyPlaceAndNewOnesGoLast) {
+  struct CASE {
+    char const* name;
+    int count;
+    std::vector<int> leaving;
+  };
+  CASE const cases[] = {
+      {"the only load", 1, {0}},
+      {"the first", 4, {0}},
+      {"one in the middle", 4, {1}},
+      {"the one before the last", 4, {2}},
+      {"the last", 4, {3}},
+      {"the last twice", 4, {3, 2}},
+      {"the first until none is left", 3, {0, 1, 2}},
+      {"both ends and the middle", 5, {0, 4, 2, 3, 1}},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.name);
+    LOADS f(c.count + 1);
+    TERMS expected(f.loads.begin(), f.loads.begin() + c.count);
+    for (CDB_ATOM_ITERM* load : expected) f.source->insert_fanout(load);
+    expect_list(f.source, expected);
+    for (int leaving : c.leaving) {
+      f.loads[leaving]->disconnect_from_source();
+      std::erase(expected, f.loads[leaving]);
+      EXPECT_EQ(f.loads[leaving]->get_source(CDB_TRAVERSE::RAW), nullptr);
+      EXPECT_EQ(f.loads[leaving]->get_next_raw_fanout(), nullptr);
+      expect_list(f.source, expected);
+    }
+    for (CDB_ATOM_ITERM* load : {f.loads.back(), f.loads[c.leaving.front()]}) {
+      f.source->insert_fanout(load);
+      expected.push_back(load);
+      expect_list(f.source, expected);
+    }
+  }
+}
+
+// Adopting moves every fan-out in order behind the adopter's own; both lists work on.
+TEST(FanoutLinks, AdoptedFanoutsFollowTheAdoptersOwn) {
+  LOADS f(5);
+  CDB_ATOM_OTERM* adopter = NETLIST_FIXTURE::out(f.lcell(f.top(), "adopter"));
+  for (int i = 0; i < 3; ++i) f.source->insert_fanout(f.loads[i]);
+  adopter->insert_fanout(f.loads[3]);
+  adopter->adopt_fanouts(f.source);
+  expect_list(adopter, {f.loads[3], f.loads[0], f.loads[1], f.loads[2]});
+  expect_list(f.source, {});
+  adopter->adopt_fanouts(f.source);  // nothing to adopt
+  adopter->adopt_fanouts(adopter);
+  expect_list(adopter, {f.loads[3], f.loads[0], f.loads[1], f.loads[2]});
+
+  f.source->insert_fanout(f.loads[4]);
+  f.source->insert_fanout(f.loads[1]);
+  expect_list(f.source, {f.loads[4], f.loads[1]});
+  expect_list(adopter, {f.loads[3], f.loads[0], f.loads[2]});
+  f.source->adopt_fanouts(adopter);
+  expect_list(f.source, {f.loads[4], f.loads[1], f.loads[3], f.loads[0], f.loads[2]});
+}
+
+// A node follows its term's hidden mark wherever the node stands, and a boundary term
+// keeps its boundary mark through it: the walk still crosses into the box.
+TEST(FanoutLinks, HiddenMarksFollowTheTermAndBoundaryMarksStay) {
+  LOADS f(4);
+  for (int i = 0; i < 3; ++i) f.source->insert_fanout(f.loads[i]);
+  auto local = [&] {
+    TERMS walked;
+    for (CDB_ATOM_ITERM* load : f.source->fanout(CDB_TRAVERSE::LOCAL)) walked.push_back(load);
+    return walked;
+  };
+  for (int hidden = 0; hidden < 3; ++hidden) {
+    SCOPED_TRACE(hidden);
+    f.loads[hidden]->set_hidden(true);
+    TERMS visible(f.loads.begin(), f.loads.begin() + 3);
+    std::erase(visible, f.loads[hidden]);
+    EXPECT_EQ(local(), visible);
+    EXPECT_EQ(f.source->get_number_of_local_fanouts(false), 2u);
+    f.loads[hidden]->set_hidden(false);
+    EXPECT_EQ(local(), TERMS(f.loads.begin(), f.loads.begin() + 3));
+  }
+  // Its neighbours leave, so the term's node is first and last; the mark still finds it.
+  f.loads[0]->disconnect_from_source();
+  f.loads[2]->disconnect_from_source();
+  f.loads[1]->set_hidden(true);
+  EXPECT_EQ(local(), TERMS{});
+  f.source->insert_fanout(f.loads[3]);
+  f.loads[1]->set_hidden(false);
+  EXPECT_EQ(local(), (TERMS{f.loads[1], f.loads[3]}));
+
+  CDB_ATOM_BLACKBOX* box = f.box(f.top(), "B");
+  CDB_ATOM_NODE* inside = f.lcell(box->get_child_netlist(), "inside");
+  NETLIST_FIXTURE::connect(box->create_input_port(DB_DATA_A)->get_inside_oterm(), NETLIST_FIXTURE::in(inside));
+  CDB_ATOM_ITERM* box_in = box->get_input_term_by_type(DB_DATA_A);
+  f.source->insert_fanout(box_in);
+  box_in->set_hidden(true);
+  box_in->set_hidden(false);
+  TERMS flat;
+  for (CDB_ATOM_ITERM* load : f.source->fanout(CDB_TRAVERSE::FLATTEN)) flat.push_back(load);
+  EXPECT_EQ(flat, (TERMS{f.loads[1], f.loads[3], NETLIST_FIXTURE::in(inside)}));
+}
+
+// Lists linked in bulk are lists like any other: loads leave from any place and new
+// ones join at the end.
+TEST(FanoutLinks, BulkLinkedListsTakeRemovalsAndConnections) {
+  LOADS a(6, "a"), b(3, "b");
+  {
+    CDB_ATOM_BULK_LINKER linker;
+    for (int i = 0; i < 5; ++i) linker.append(*a.source, *a.loads[i]);
+    linker.append(*b.source, *b.loads[0]);
+    linker.append(*b.source, *b.loads[1]);
+  }
+  expect_list(a.source, TERMS(a.loads.begin(), a.loads.begin() + 5));
+  expect_list(b.source, {b.loads[0], b.loads[1]});
+  a.loads[0]->disconnect_from_source();
+  a.loads[2]->disconnect_from_source();
+  a.loads[4]->disconnect_from_source();
+  b.source->delete_fanout(b.loads[1], 2);
+  expect_list(a.source, {a.loads[1], a.loads[3]});
+  expect_list(b.source, {b.loads[0]});
+  a.source->insert_fanout(a.loads[5]);
+  b.source->insert_fanout(a.loads[1]);
+  b.source->insert_fanout(b.loads[2]);
+  expect_list(a.source, {a.loads[3], a.loads[5]});
+  expect_list(b.source, {b.loads[0], a.loads[1], b.loads[2]});
+}
+
+// The link nodes of every fan-out of a netlist, output term by output term in atom
+// order, each list in its order.
+std::vector<std::uint32_t> nodes_of(CDB_ATOM_NETLIST const& netlist) {
+  std::vector<std::uint32_t> nodes;
+  for (CDB_ATOM_NODE const* atom : netlist.nodes(CDB_TRAVERSE::RAW)) {
+    for (CDB_ATOM_OTERM const* term : atom->coterms()) {
+      for (CDB_ATOM_FANOUT_ITERATOR walk(term, CDB_TRAVERSE::RAW); *walk; walk.incr()) nodes.push_back(walk.current().link);
+    }
+  }
+  return nodes;
+}
+
+// A netlist destroyed whole gives its nodes back in list order, so the same netlist
+// built again, one connection at a time or in bulk, takes the same nodes for the same
+// fan-outs.
+TEST(FanoutLinks, NodesOfADestroyedNetlistAreReusedInListOrder) {
+  auto build = [](bool bulk) {
+    auto netlist = std::make_unique<CDB_ATOM_NETLIST>();
+    std::vector<CDB_ATOM_NODE*> cells;
+    for (int i = 0; i < 3000; ++i) cells.push_back(netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM));
+    CDB_ATOM_BULK_LINKER linker;
+    for (std::size_t i = 0; i + 3 < cells.size(); ++i) {
+      for (int k = 0; k < 3; ++k) {
+        CDB_ATOM_ITERM* load = NETLIST_FIXTURE::in(cells[i + 1 + k], k);
+        if (bulk) linker.append(*NETLIST_FIXTURE::out(cells[i]), *load);
+        else NETLIST_FIXTURE::out(cells[i])->insert_fanout(load);
+      }
+    }
+    return netlist;
+  };
+  build(false).reset();
+  auto netlist = build(false);
+  std::vector<std::uint32_t> const first = nodes_of(*netlist);
+  ASSERT_EQ(first.size(), 3 * 2997u);
+  for (bool bulk : {false, true, false}) {
+    netlist.reset();
+    netlist = build(bulk);
+    EXPECT_EQ(nodes_of(*netlist), first) << (bulk ? "in bulk" : "one by one");
+  }
+}
+
+}  // namespace
