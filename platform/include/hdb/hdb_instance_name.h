@@ -8,9 +8,9 @@
 // root has the path "a" and its child "a|b". Ids are dense, from 1; id 0 means no name.
 // Names are created by one thread at a time; reading them needs no lock.
 //
-// A name takes 24 bytes: its text by address, its parent by id, its children as a ring
-// of ids (the parent holds the last child, whose next sibling is the first); the rarely
-// set partner and groups live in side tables of the table. Names live in the table's
+// A name takes 20 bytes: its text as a handle of the table's text blocks, its parent by
+// id, its children as a ring of ids (the parent holds the last child, whose next sibling
+// is the first); the rarely set partner and groups live in side tables of the table. Names live in the table's
 // pages in id order, each page headed by its table and its first id, so a name finds
 // its table and its id from its own address.
 //
@@ -85,8 +85,8 @@ class HDB_INSTANCE_NAME {
   bool is_root() const { return m_parent == 0; }
   // The short name as a process-wide symbol (interned on the call).
   KSYM get_short_name_symbol() const;
-  char const* get_short_name() const { return m_short_name; }
-  std::string_view get_short_name_view() const { return m_short_name; }
+  char const* get_short_name() const;
+  std::string_view get_short_name_view() const { return get_short_name(); }
 
   HDB_INSTANCE_NAME_FLAG get_flags() const { return m_flags; }
   void set_flags(HDB_INSTANCE_NAME_FLAG flags) { m_flags = flags; }
@@ -161,13 +161,13 @@ class HDB_INSTANCE_NAME {
 
  private:
   friend class HDB_NAME_TABLE;
-  bool is_unnamed_root() const { return is_root() && m_short_name[0] == '\0'; }
-  HDB_INSTANCE_NAME(std::uint32_t parent, char const* short_name) : m_short_name(short_name), m_parent(parent) {}
+  bool is_unnamed_root() const { return is_root() && get_short_name()[0] == '\0'; }
+  HDB_INSTANCE_NAME(std::uint32_t parent, std::uint32_t text) : m_text(text), m_parent(parent) {}
   HDB_INSTANCE_NAME(HDB_INSTANCE_NAME const&) = delete;
   HDB_INSTANCE_NAME& operator=(HDB_INSTANCE_NAME const&) = delete;
 
-  char const* m_short_name;  // in the table's text blocks
-  std::uint32_t m_parent;    // id, 0 for the root
+  std::uint32_t m_text;    // the short name's handle in the table's text blocks
+  std::uint32_t m_parent;  // id, 0 for the root
   HDB_INSTANCE_NAME_FLAG m_flags = 0;
   std::uint32_t m_last_child = 0;    // id, 0 when none
   std::uint32_t m_next_sibling = 0;  // id; the last child's is the first child
@@ -231,7 +231,14 @@ class HDB_NAME_TABLE {
   HDB_INSTANCE_NAME* place_name(std::uint32_t parent, std::string_view short_name);
   void open_page();
   void add_slab(std::size_t pages);
-  char const* store_text(std::string_view text);
+  // Texts live in blocks of TEXT_BLOCK bytes (a longer text in a block of its own); a
+  // handle is the block's index above TEXT_OFFSET_BITS bits of offset.
+  static constexpr unsigned TEXT_OFFSET_BITS = 16;
+  static constexpr std::size_t TEXT_BLOCK = std::size_t{1} << TEXT_OFFSET_BITS;
+  std::uint32_t store_text(std::string_view text);
+  char const* text_at(std::uint32_t handle) const {
+    return m_text_blocks[handle >> TEXT_OFFSET_BITS].get() + (handle & (TEXT_BLOCK - 1));
+  }
 
   std::vector<std::byte*> m_slabs;
   std::vector<std::byte*> m_pages;  // in id order, NAMES_PER_PAGE names each
@@ -290,6 +297,8 @@ inline HDB_NAME_TABLE::PAGE_HEADER const& HDB_NAME_TABLE::page_of(HDB_INSTANCE_N
 }
 
 inline HDB_NAME_TABLE* HDB_INSTANCE_NAME::get_table() const { return HDB_NAME_TABLE::page_of(this).table; }
+
+inline char const* HDB_INSTANCE_NAME::get_short_name() const { return get_table()->text_at(m_text); }
 
 inline std::uint32_t HDB_INSTANCE_NAME::get_id() const {
   HDB_NAME_TABLE::PAGE_HEADER const& page = HDB_NAME_TABLE::page_of(this);

@@ -71,7 +71,7 @@ void HDB_INSTANCE_NAME::get_short_hpath(std::string* out, HDB_HPATH_FORMAT_TYPE 
   KASSERT(out != nullptr);
   out->clear();
   if (format == HDB_HPATH_FORMAT_LEAF) {
-    out->assign(m_short_name);
+    out->assign(get_short_name());
     return;
   }
   append_chain(out, chain_below_root(this));
@@ -80,7 +80,7 @@ void HDB_INSTANCE_NAME::get_short_hpath(std::string* out, HDB_HPATH_FORMAT_TYPE 
 void HDB_INSTANCE_NAME::get_hpath_to_root(std::string* out) const {
   KASSERT(out != nullptr);
   out->clear();
-  out->assign(get_table()->get_root()->m_short_name);
+  out->assign(get_table()->get_root()->get_short_name());
   append_chain(out, chain_below_root(this));
 }
 
@@ -217,15 +217,14 @@ HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::create_unique_synthesized_name(HDB_INSTANC
 }
 
 KSYM HDB_INSTANCE_NAME::get_short_name_symbol() const {
-  return KSYM::use(ksym_namespace(HDB_INSTANCE_NAME_NAMESPACE), m_short_name);
+  return KSYM::use(ksym_namespace(HDB_INSTANCE_NAME_NAMESPACE), get_short_name());
 }
 
-static_assert(sizeof(HDB_INSTANCE_NAME) == 24);
+static_assert(sizeof(HDB_INSTANCE_NAME) == 20);
 static_assert(std::is_trivially_destructible_v<HDB_INSTANCE_NAME>);
 
 namespace {
 
-constexpr std::size_t TEXT_BLOCK = 64 * 1024;
 constexpr std::size_t MAX_SLAB_PAGES = 64;
 
 constexpr std::uint64_t HASH_K0 = 0x9E3779B97F4A7C15ull;
@@ -306,9 +305,12 @@ inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::place_name(std::uint32_t parent, std::
   return new (room) HDB_INSTANCE_NAME(parent, store_text(short_name));
 }
 
-inline char const* HDB_NAME_TABLE::store_text(std::string_view text) {
+// A text longer than a block fills a block of its own, so every text starts within an
+// offset's reach.
+inline std::uint32_t HDB_NAME_TABLE::store_text(std::string_view text) {
   std::size_t const need = text.size() + 1;
   if (m_text_used + need > m_text_capacity) {
+    KASSERT(m_text_blocks.size() < (std::size_t{1} << (32 - TEXT_OFFSET_BITS)));
     m_text_capacity = std::max(TEXT_BLOCK, need);
     m_text_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_text_capacity));
     m_text_used = 0;
@@ -316,8 +318,9 @@ inline char const* HDB_NAME_TABLE::store_text(std::string_view text) {
   char* out = m_text_blocks.back().get() + m_text_used;
   if (!text.empty()) std::memcpy(out, text.data(), text.size());
   out[text.size()] = '\0';
+  auto const handle = static_cast<std::uint32_t>((m_text_blocks.size() - 1) << TEXT_OFFSET_BITS | m_text_used);
   m_text_used += need;
-  return out;
+  return handle;
 }
 
 inline std::uint32_t HDB_NAME_TABLE::child_tag(std::uint32_t parent, std::string_view short_name) {
@@ -334,7 +337,7 @@ inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(std::uint32_t
     if (slot.id == 0) return &slot;
     if (slot.tag != tag) continue;
     HDB_INSTANCE_NAME const* name = name_at(slot.id);
-    if (name->m_parent == parent && short_name == name->m_short_name) return &slot;
+    if (name->m_parent == parent && short_name == text_at(name->m_text)) return &slot;
   }
 }
 

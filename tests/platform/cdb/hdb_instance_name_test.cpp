@@ -298,6 +298,21 @@ TEST(InstanceName, CreateNameMakesMissingLevelsAndAddsFlags) {
   EXPECT_EQ(HDB_INSTANCE_NAME::create_name(root, "", 0, 0, nullptr, false), nullptr);
 }
 
+// Texts fill blocks of 64 KiB up to a block's last byte; one longer than a block takes
+// a block of its own, and the texts after it start a new one.
+TEST(InstanceName, LongShortNamesKeepTheirNeighbours) {
+  HDB_NAME_TABLE table;
+  std::vector<std::string> texts;
+  for (std::size_t length : {10, 65000, 523, 1, 65535, 65536, 70000, 3, 200000, 7})
+    texts.push_back(std::string(length - 1, static_cast<char>('a' + texts.size())) + std::to_string(texts.size()));
+  for (std::string const& text : texts) table.get_root()->create_child(text);
+  for (std::string const& text : texts) {
+    HDB_INSTANCE_NAME* name = table.find_path(text);
+    ASSERT_NE(name, nullptr) << text.size();
+    EXPECT_EQ(name->get_short_name_view(), text);
+  }
+}
+
 TEST(InstanceName, ShortNamesMayNotBeEmptyOrHoldTheSeparator) {
   HDB_NAME_TABLE table;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(table.get_root()->create_child("a|b")), "Invalid instance name \"a|b\"");
