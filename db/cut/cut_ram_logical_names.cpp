@@ -30,8 +30,7 @@ HDB_INSTANCE_NAME* CUT_RAM_UTIL::get_logical_name(CDB_ATOM_NODE const* atom) {
   if (netlist == nullptr) return HDB_NAME_MGR::get_iname(id);
   HDB_NAMESPACE const* design = netlist->get_namespace();
   if (design == nullptr) KINTERNAL_ERROR("m_namespace != nullptr");
-  std::vector<HDB_INSTANCE_NAME*> const& names = design->get_names();
-  return id < names.size() ? names[id] : nullptr;
+  return design->get_name_table()->get(id);
 }
 
 void CUT_RAM_UTIL::get_logical_name_str(CDB_ATOM_NODE const* atom, std::string* name) {

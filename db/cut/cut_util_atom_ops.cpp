@@ -122,11 +122,11 @@ void CUT_UTIL::add_flag_to_all_atom_names(CDB_ATOM_NODE* node, HDB_INSTANCE_NAME
   KASSERT(m_namespace != nullptr);
   CGA_INTERFACE const* cga_iface = cut_get_cga();
   KASSERT(cga_iface);
-  std::vector<HDB_INSTANCE_NAME*> const& names = m_namespace->get_names();
+  HDB_NAME_TABLE const* names = m_namespace->get_name_table();
   for (int id = 0; id < HIERARCHY_NAME_IDS; ++id) {
     unsigned name_id = 0;
     if (!cga_iface->get_hdbid_data(node, static_cast<CGA_HDBID_DATA_ENUM>(id), &name_id)) continue;
-    if (name_id != 0 && name_id < names.size() && names[name_id]) add_flag(names[name_id], flag);
+    if (HDB_INSTANCE_NAME* name = names->get(name_id)) add_flag(name, flag);
   }
   for (CDB_ATOM_OTERM* oterm : node->oterms())
     if (HDB_INSTANCE_NAME* name = oterm->get_instance_name()) add_flag(name, flag);

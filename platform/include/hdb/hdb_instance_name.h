@@ -2,15 +2,17 @@
 // Instance names: the nodes of a design's instance-name tree.
 //
 // A name holds its short name (interned in the table that owns it, not process-wide,
-// so a table's names go with it and naming takes no global lock), its parent and its id; hierarchy paths are built when asked for, by walking to the root. The root of a
+// so a table's names go with it and naming takes no global lock) and its parent;
+// hierarchy paths are built when asked for, by walking to the root. The root of a
 // table is an anchor with an empty short name that paths leave out, so a child of the
 // root has the path "a" and its child "a|b". Ids are dense, from 1; id 0 means no name.
 // Names are created by one thread at a time; reading them needs no lock.
 //
-// A name takes 32 bytes: its text and parent by address, its children as a ring of ids
-// (the parent holds the last child, whose next sibling is the first); the rarely set
-// partner and groups live in side tables of the table, and a name finds its table
-// from its own address (names live in the table's pages, each headed by its table).
+// A name takes 20 bytes: its text as a handle of the table's text blocks, its parent by
+// id, its children as a ring of ids (the parent holds the last child, whose next sibling
+// is the first); the rarely set partner and groups live in side tables of the table. Names live in the table's
+// pages in id order, each page headed by its table and its first id, so a name finds
+// its table and its id from its own address.
 //
 // A synthesized name is one the compiler derives from a base name and a text: it is
 // the base's child whose short name is "~" followed by the text, flagged SYNTHESIZED,
@@ -18,6 +20,7 @@
 // stands for a list of member names.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,17 +78,15 @@ class HDB_INSTANCE_NAME {
   static constexpr char SEPARATOR = '|';
 
   HDB_NAME_TABLE* get_table() const;
-  std::uint32_t get_id() const { return m_id; }
+  std::uint32_t get_id() const;
   // The parent instance; null at the top, where the parent is the table's unnamed
   // root, which paths leave out and which is no design instance.
-  HDB_INSTANCE_NAME* get_parent() const {
-    return m_parent != nullptr && m_parent->is_unnamed_root() ? nullptr : m_parent;
-  }
-  bool is_root() const { return m_parent == nullptr; }
+  HDB_INSTANCE_NAME* get_parent() const;
+  bool is_root() const { return m_parent == 0; }
   // The short name as a process-wide symbol (interned on the call).
   KSYM get_short_name_symbol() const;
-  char const* get_short_name() const { return m_short_name; }
-  std::string_view get_short_name_view() const { return m_short_name; }
+  char const* get_short_name() const;
+  std::string_view get_short_name_view() const { return get_short_name(); }
 
   HDB_INSTANCE_NAME_FLAG get_flags() const { return m_flags; }
   void set_flags(HDB_INSTANCE_NAME_FLAG flags) { m_flags = flags; }
@@ -160,15 +161,13 @@ class HDB_INSTANCE_NAME {
 
  private:
   friend class HDB_NAME_TABLE;
-  bool is_unnamed_root() const { return is_root() && m_short_name[0] == '\0'; }
-  HDB_INSTANCE_NAME(std::uint32_t id, HDB_INSTANCE_NAME* parent, char const* short_name)
-      : m_short_name(short_name), m_parent(parent), m_id(id) {}
+  bool is_unnamed_root() const { return is_root() && get_short_name()[0] == '\0'; }
+  HDB_INSTANCE_NAME(std::uint32_t parent, std::uint32_t text) : m_text(text), m_parent(parent) {}
   HDB_INSTANCE_NAME(HDB_INSTANCE_NAME const&) = delete;
   HDB_INSTANCE_NAME& operator=(HDB_INSTANCE_NAME const&) = delete;
 
-  char const* m_short_name;  // in the table's text blocks
-  HDB_INSTANCE_NAME* m_parent;
-  std::uint32_t m_id;
+  std::uint32_t m_text;    // the short name's handle in the table's text blocks
+  std::uint32_t m_parent;  // id, 0 for the root
   HDB_INSTANCE_NAME_FLAG m_flags = 0;
   std::uint32_t m_last_child = 0;    // id, 0 when none
   std::uint32_t m_next_sibling = 0;  // id; the last child's is the first child
@@ -182,14 +181,15 @@ class HDB_NAME_TABLE {
   HDB_NAME_TABLE& operator=(HDB_NAME_TABLE const&) = delete;
   ~HDB_NAME_TABLE();
 
-  HDB_INSTANCE_NAME* get_root() { return m_by_id[1]; }
-  HDB_INSTANCE_NAME const* get_root() const { return m_by_id[1]; }
+  class NAMES;
+  HDB_INSTANCE_NAME* get_root() { return name_at(1); }
+  HDB_INSTANCE_NAME const* get_root() const { return name_at(1); }
   // The name of an id, or null for 0 and ids not below size().
-  HDB_INSTANCE_NAME* get(std::uint32_t id);
+  HDB_INSTANCE_NAME* get(std::uint32_t id) const { return id != 0 && id < m_size ? name_at(id) : nullptr; }
   // One past the largest id.
-  std::uint32_t size() const { return static_cast<std::uint32_t>(m_by_id.size()); }
-  // Every name by id; entry 0 is null.
-  std::vector<HDB_INSTANCE_NAME*> const& get_names() const { return m_by_id; }
+  std::uint32_t size() const { return m_size; }
+  // Every name in id order, the root first (a parent comes before its children).
+  NAMES get_names() const;
 
   HDB_INSTANCE_NAME* create(HDB_INSTANCE_NAME* parent, std::string_view short_name);
   HDB_INSTANCE_NAME* find(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const;
@@ -207,12 +207,14 @@ class HDB_NAME_TABLE {
  private:
   friend class HDB_INSTANCE_NAME;
   // Names are placed in pages of PAGE_BYTES aligned to their size, carved from
-  // slabs; a page's header names its table.
+  // slabs; a page's header names its table and the id of its first name.
   static constexpr std::size_t PAGE_BYTES = 4096;
-  struct alignas(sizeof(HDB_INSTANCE_NAME)) PAGE_HEADER {
+  struct PAGE_HEADER {
     HDB_NAME_TABLE* table;
+    std::uint32_t first_id;
   };
   static constexpr std::size_t NAMES_PER_PAGE = (PAGE_BYTES - sizeof(PAGE_HEADER)) / sizeof(HDB_INSTANCE_NAME);
+  static PAGE_HEADER const& page_of(HDB_INSTANCE_NAME const* name);
   // A child by (parent, short name) in an open-addressed table: the name's id and
   // the high half of its hash, whose top bits are the home slot, so probes that
   // miss touch no name and growth reads no text.
@@ -223,20 +225,27 @@ class HDB_NAME_TABLE {
   static_assert(sizeof(CHILD_SLOT) == 8);
   static std::uint32_t child_tag(std::uint32_t parent, std::string_view short_name);
   HDB_INSTANCE_NAME* name_at(std::uint32_t id) const;
-  CHILD_SLOT const* find_slot(HDB_INSTANCE_NAME const* parent, std::string_view short_name,
+  CHILD_SLOT const* find_slot(std::uint32_t parent, std::string_view short_name,
                               std::uint32_t tag) const;
   void grow_children(std::size_t count);
-  HDB_INSTANCE_NAME* place_name(std::uint32_t id, HDB_INSTANCE_NAME* parent, std::string_view short_name);
+  HDB_INSTANCE_NAME* place_name(std::uint32_t parent, std::string_view short_name);
   void open_page();
   void add_slab(std::size_t pages);
-  char const* store_text(std::string_view text);
+  // Texts live in blocks of TEXT_BLOCK bytes (a longer text in a block of its own); a
+  // handle is the block's index above TEXT_OFFSET_BITS bits of offset.
+  static constexpr unsigned TEXT_OFFSET_BITS = 16;
+  static constexpr std::size_t TEXT_BLOCK = std::size_t{1} << TEXT_OFFSET_BITS;
+  std::uint32_t store_text(std::string_view text);
+  char const* text_at(std::uint32_t handle) const {
+    return m_text_blocks[handle >> TEXT_OFFSET_BITS].get() + (handle & (TEXT_BLOCK - 1));
+  }
 
   std::vector<std::byte*> m_slabs;
   std::vector<std::byte*> m_pages;  // in id order, NAMES_PER_PAGE names each
   std::byte* m_next_page = nullptr;
   std::byte* m_slab_end = nullptr;
   std::size_t m_page_room = 0;  // names the last page still takes
-  std::vector<HDB_INSTANCE_NAME*> m_by_id;
+  std::uint32_t m_size = 1;     // the next id
   using CHILD_TABLE = std::vector<CHILD_SLOT, MEM_LARGE_ALLOCATOR<CHILD_SLOT>>;
   CHILD_TABLE m_children;  // size a power of two, at most half full
   unsigned m_home_shift = 32;          // a tag's home slot is tag >> m_home_shift
@@ -248,15 +257,65 @@ class HDB_NAME_TABLE {
   HDB_NAMESPACE* m_owner = nullptr;
 };
 
-inline HDB_NAME_TABLE* HDB_INSTANCE_NAME::get_table() const {
-  auto const page = reinterpret_cast<std::uintptr_t>(this) & ~std::uintptr_t{HDB_NAME_TABLE::PAGE_BYTES - 1};
-  return reinterpret_cast<HDB_NAME_TABLE::PAGE_HEADER const*>(page)->table;
+// The names in id order: ids from 1 below size() when the range was made.
+class HDB_NAME_TABLE::NAMES {
+ public:
+  class iterator {
+   public:
+    using iterator_concept = std::forward_iterator_tag;
+    using iterator_category = std::input_iterator_tag;
+    using value_type = HDB_INSTANCE_NAME*;
+    using reference = HDB_INSTANCE_NAME*;
+    using pointer = void;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    iterator(HDB_NAME_TABLE const* table, std::uint32_t id) : m_table(table), m_id(id) {}
+    HDB_INSTANCE_NAME* operator*() const { return m_table->name_at(m_id); }
+    iterator& operator++() { return ++m_id, *this; }
+    iterator operator++(int) { return iterator(m_table, m_id++); }
+    bool operator==(iterator const& other) const { return m_id == other.m_id; }
+
+   private:
+    HDB_NAME_TABLE const* m_table = nullptr;
+    std::uint32_t m_id = 0;
+  };
+  explicit NAMES(HDB_NAME_TABLE const* table) : m_table(table), m_end(table->m_size) {}
+  iterator begin() const { return iterator(m_table, 1); }
+  iterator end() const { return iterator(m_table, m_end); }
+  std::size_t size() const { return m_end - 1; }
+
+ private:
+  HDB_NAME_TABLE const* m_table;
+  std::uint32_t m_end;
+};
+
+inline HDB_NAME_TABLE::NAMES HDB_NAME_TABLE::get_names() const { return NAMES(this); }
+
+inline HDB_NAME_TABLE::PAGE_HEADER const& HDB_NAME_TABLE::page_of(HDB_INSTANCE_NAME const* name) {
+  auto const page = reinterpret_cast<std::uintptr_t>(name) & ~std::uintptr_t{PAGE_BYTES - 1};
+  return *reinterpret_cast<PAGE_HEADER const*>(page);
+}
+
+inline HDB_NAME_TABLE* HDB_INSTANCE_NAME::get_table() const { return HDB_NAME_TABLE::page_of(this).table; }
+
+inline char const* HDB_INSTANCE_NAME::get_short_name() const { return get_table()->text_at(m_text); }
+
+inline std::uint32_t HDB_INSTANCE_NAME::get_id() const {
+  HDB_NAME_TABLE::PAGE_HEADER const& page = HDB_NAME_TABLE::page_of(this);
+  auto const offset = reinterpret_cast<std::uintptr_t>(this) - reinterpret_cast<std::uintptr_t>(&page);
+  return page.first_id + static_cast<std::uint32_t>((offset - sizeof(page)) / sizeof(HDB_INSTANCE_NAME));
 }
 
 inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::name_at(std::uint32_t id) const {
   std::uint32_t const index = id - 1;
   auto* first = reinterpret_cast<HDB_INSTANCE_NAME*>(m_pages[index / NAMES_PER_PAGE] + sizeof(PAGE_HEADER));
   return first + index % NAMES_PER_PAGE;
+}
+
+inline HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::get_parent() const {
+  if (m_parent == 0) return nullptr;
+  HDB_INSTANCE_NAME* parent = get_table()->name_at(m_parent);
+  return parent->is_unnamed_root() ? nullptr : parent;
 }
 
 // Children made during the walk are visited too, as the ring's end is read anew.

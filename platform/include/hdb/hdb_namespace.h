@@ -79,8 +79,8 @@ class HDB_NAMESPACE : public HDB_OPTION_INTERFACE {
   // The instance names of the design; the namespace owns them.
   HDB_NAME_TABLE* get_name_table() { return &m_names; }
   HDB_NAME_TABLE const* get_name_table() const { return &m_names; }
-  // Every name by id; entry 0 is null.
-  std::vector<HDB_INSTANCE_NAME*> const& get_names() const { return m_names.get_names(); }
+  // Every name in id order, the root first.
+  HDB_NAME_TABLE::NAMES get_names() const { return m_names.get_names(); }
   // The root of the name tree (also the root of the action-point tree).
   HDB_INSTANCE_NAME* get_rooted_at() { return m_names.get_root(); }
   HDB_INSTANCE_NAME* get_action_pt_tree() { return m_names.get_root(); }

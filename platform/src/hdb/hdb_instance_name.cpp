@@ -71,7 +71,7 @@ void HDB_INSTANCE_NAME::get_short_hpath(std::string* out, HDB_HPATH_FORMAT_TYPE 
   KASSERT(out != nullptr);
   out->clear();
   if (format == HDB_HPATH_FORMAT_LEAF) {
-    out->assign(m_short_name);
+    out->assign(get_short_name());
     return;
   }
   append_chain(out, chain_below_root(this));
@@ -80,9 +80,7 @@ void HDB_INSTANCE_NAME::get_short_hpath(std::string* out, HDB_HPATH_FORMAT_TYPE 
 void HDB_INSTANCE_NAME::get_hpath_to_root(std::string* out) const {
   KASSERT(out != nullptr);
   out->clear();
-  HDB_INSTANCE_NAME const* root = this;
-  while (!root->is_root()) root = root->m_parent;
-  out->assign(root->m_short_name);
+  out->assign(get_table()->get_root()->get_short_name());
   append_chain(out, chain_below_root(this));
 }
 
@@ -95,8 +93,11 @@ HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::find_child(std::string_view short_name) co
 }
 
 bool HDB_INSTANCE_NAME::is_descendant_of(HDB_INSTANCE_NAME const* ancestor) const {
-  for (HDB_INSTANCE_NAME const* n = m_parent; n; n = n->m_parent) {
-    if (n == ancestor) return true;
+  HDB_NAME_TABLE const* table = get_table();
+  if (!ancestor || ancestor->get_table() != table) return false;
+  std::uint32_t const target = ancestor->get_id();
+  for (std::uint32_t id = m_parent; id != 0; id = table->name_at(id)->m_parent) {
+    if (id == target) return true;
   }
   return false;
 }
@@ -139,21 +140,21 @@ void HDB_INSTANCE_NAME::find_descendants_matching_wildcard(std::string_view patt
 HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::get_partner() const {
   auto const& partners = get_table()->m_partners;
   if (partners.empty()) return nullptr;
-  auto const found = partners.find(m_id);
+  auto const found = partners.find(get_id());
   return found == partners.end() ? nullptr : found->second;
 }
 
 void HDB_INSTANCE_NAME::set_partner(HDB_INSTANCE_NAME* partner) {
   auto& partners = get_table()->m_partners;
   if (partner)
-    partners[m_id] = partner;
+    partners[get_id()] = partner;
   else
-    partners.erase(m_id);
+    partners.erase(get_id());
 }
 
 bool HDB_INSTANCE_NAME::get_members(std::vector<HDB_INSTANCE_NAME*>& members) const {
   auto const& groups = get_table()->m_groups;
-  auto const group = groups.find(m_id);
+  auto const group = groups.find(get_id());
   if (group == groups.end()) return false;
   members.insert(members.end(), group->second.begin(), group->second.end());
   return true;
@@ -161,7 +162,7 @@ bool HDB_INSTANCE_NAME::get_members(std::vector<HDB_INSTANCE_NAME*>& members) co
 
 void HDB_INSTANCE_NAME::add_member(HDB_INSTANCE_NAME* member) {
   KASSERT(member != nullptr && member->get_table() == get_table());
-  get_table()->m_groups[m_id].push_back(member);
+  get_table()->m_groups[get_id()].push_back(member);
 }
 
 HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::create_name(HDB_INSTANCE_NAME* parent, std::string_view text,
@@ -216,15 +217,14 @@ HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::create_unique_synthesized_name(HDB_INSTANC
 }
 
 KSYM HDB_INSTANCE_NAME::get_short_name_symbol() const {
-  return KSYM::use(ksym_namespace(HDB_INSTANCE_NAME_NAMESPACE), m_short_name);
+  return KSYM::use(ksym_namespace(HDB_INSTANCE_NAME_NAMESPACE), get_short_name());
 }
 
-static_assert(sizeof(HDB_INSTANCE_NAME) == 32);
+static_assert(sizeof(HDB_INSTANCE_NAME) == 20);
 static_assert(std::is_trivially_destructible_v<HDB_INSTANCE_NAME>);
 
 namespace {
 
-constexpr std::size_t TEXT_BLOCK = 64 * 1024;
 constexpr std::size_t MAX_SLAB_PAGES = 64;
 
 constexpr std::uint64_t HASH_K0 = 0x9E3779B97F4A7C15ull;
@@ -270,16 +270,14 @@ std::uint64_t text_hash(std::string_view text, std::uint64_t seed) {
 }  // namespace
 
 HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name) {
-  m_by_id.push_back(nullptr);
-  place_name(1, nullptr, root_name);
+  static_assert(sizeof(PAGE_HEADER) + NAMES_PER_PAGE * sizeof(HDB_INSTANCE_NAME) == PAGE_BYTES);
+  place_name(0, root_name);
   grow_children(1);
 }
 
 HDB_NAME_TABLE::~HDB_NAME_TABLE() {
   for (std::byte* slab : m_slabs) ::operator delete(slab, std::align_val_t{PAGE_BYTES});
 }
-
-HDB_INSTANCE_NAME* HDB_NAME_TABLE::get(std::uint32_t id) { return id < m_by_id.size() ? m_by_id[id] : nullptr; }
 
 void HDB_NAME_TABLE::add_slab(std::size_t pages) {
   auto* slab = static_cast<std::byte*>(::operator new(pages * PAGE_BYTES, std::align_val_t{PAGE_BYTES}));
@@ -290,7 +288,7 @@ void HDB_NAME_TABLE::add_slab(std::size_t pages) {
 
 void HDB_NAME_TABLE::open_page() {
   if (m_next_page == m_slab_end) add_slab(std::clamp<std::size_t>(m_pages.size(), 1, MAX_SLAB_PAGES));
-  new (m_next_page) PAGE_HEADER{this};
+  new (m_next_page) PAGE_HEADER{this, static_cast<std::uint32_t>(1 + m_pages.size() * NAMES_PER_PAGE)};
   m_pages.push_back(m_next_page);
   m_next_page += PAGE_BYTES;
   m_page_room = NAMES_PER_PAGE;
@@ -299,20 +297,20 @@ void HDB_NAME_TABLE::open_page() {
 // Places the name of the next id, which name_at(id) then finds. (This and the other
 // helpers of create and find are inline: calls to them then bind in this file rather
 // than through the shared library's symbol table.)
-inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::place_name(std::uint32_t id, HDB_INSTANCE_NAME* parent,
-                                                     std::string_view short_name) {
-  KASSERT(id == m_by_id.size());
+inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::place_name(std::uint32_t parent, std::string_view short_name) {
   if (m_page_room == 0) open_page();
   std::size_t const index = NAMES_PER_PAGE - m_page_room--;
   std::byte* room = m_pages.back() + sizeof(PAGE_HEADER) + index * sizeof(HDB_INSTANCE_NAME);
-  auto* name = new (room) HDB_INSTANCE_NAME(id, parent, store_text(short_name));
-  m_by_id.push_back(name);
-  return name;
+  ++m_size;
+  return new (room) HDB_INSTANCE_NAME(parent, store_text(short_name));
 }
 
-inline char const* HDB_NAME_TABLE::store_text(std::string_view text) {
+// A text longer than a block fills a block of its own, so every text starts within an
+// offset's reach.
+inline std::uint32_t HDB_NAME_TABLE::store_text(std::string_view text) {
   std::size_t const need = text.size() + 1;
   if (m_text_used + need > m_text_capacity) {
+    KASSERT(m_text_blocks.size() < (std::size_t{1} << (32 - TEXT_OFFSET_BITS)));
     m_text_capacity = std::max(TEXT_BLOCK, need);
     m_text_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_text_capacity));
     m_text_used = 0;
@@ -320,8 +318,9 @@ inline char const* HDB_NAME_TABLE::store_text(std::string_view text) {
   char* out = m_text_blocks.back().get() + m_text_used;
   if (!text.empty()) std::memcpy(out, text.data(), text.size());
   out[text.size()] = '\0';
+  auto const handle = static_cast<std::uint32_t>((m_text_blocks.size() - 1) << TEXT_OFFSET_BITS | m_text_used);
   m_text_used += need;
-  return out;
+  return handle;
 }
 
 inline std::uint32_t HDB_NAME_TABLE::child_tag(std::uint32_t parent, std::string_view short_name) {
@@ -329,7 +328,7 @@ inline std::uint32_t HDB_NAME_TABLE::child_tag(std::uint32_t parent, std::string
 }
 
 // The slot of the child, or the empty slot where it would go.
-inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(HDB_INSTANCE_NAME const* parent,
+inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(std::uint32_t parent,
                                                                   std::string_view short_name,
                                                                   std::uint32_t tag) const {
   std::size_t const mask = m_children.size() - 1;
@@ -338,7 +337,7 @@ inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(HDB_INSTANCE_
     if (slot.id == 0) return &slot;
     if (slot.tag != tag) continue;
     HDB_INSTANCE_NAME const* name = name_at(slot.id);
-    if (name->m_parent == parent && short_name == name->m_short_name) return &slot;
+    if (name->m_parent == parent && short_name == text_at(name->m_text)) return &slot;
   }
 }
 
@@ -366,12 +365,13 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
   if (short_name.empty() || short_name.find(HDB_INSTANCE_NAME::SEPARATOR) != std::string_view::npos) {
     KINTERNAL_ERROR("Invalid instance name \"" + std::string(short_name) + "\"");
   }
-  if (2 * m_by_id.size() >= m_children.size()) grow_children(m_by_id.size());
-  std::uint32_t const tag = child_tag(parent->m_id, short_name);
-  auto* slot = const_cast<CHILD_SLOT*>(find_slot(parent, short_name, tag));
+  if (2 * m_size >= m_children.size()) grow_children(m_size);
+  std::uint32_t const parent_id = parent->get_id();
+  std::uint32_t const tag = child_tag(parent_id, short_name);
+  auto* slot = const_cast<CHILD_SLOT*>(find_slot(parent_id, short_name, tag));
   if (slot->id != 0) return name_at(slot->id);
-  auto const id = static_cast<std::uint32_t>(m_by_id.size());
-  HDB_INSTANCE_NAME* name = place_name(id, parent, short_name);
+  std::uint32_t const id = m_size;
+  HDB_INSTANCE_NAME* name = place_name(parent_id, short_name);
   if (parent->m_last_child == 0) {
     name->m_next_sibling = id;
   } else {
@@ -386,12 +386,13 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::find(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {
   if (!parent) return nullptr;
-  CHILD_SLOT const* slot = find_slot(parent, short_name, child_tag(parent->m_id, short_name));
+  std::uint32_t const parent_id = parent->get_id();
+  CHILD_SLOT const* slot = find_slot(parent_id, short_name, child_tag(parent_id, short_name));
   return slot->id == 0 ? nullptr : name_at(slot->id);
 }
 
 void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {
-  __builtin_prefetch(&m_children[child_tag(parent->m_id, short_name) >> m_home_shift]);
+  __builtin_prefetch(&m_children[child_tag(parent->get_id(), short_name) >> m_home_shift]);
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create_path(std::string_view path) {
@@ -415,12 +416,11 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::find_path(std::string_view path) const {
 }
 
 void HDB_NAME_TABLE::reserve(std::size_t count) {
-  m_by_id.reserve(count + 2);
   grow_children(count + 2);
   // Names the open page and the slab's unopened pages take; a slab for the rest
   // leaves those unopened pages unused.
   std::size_t const pages_left = static_cast<std::size_t>(m_slab_end - m_next_page) / PAGE_BYTES;
   std::size_t const room = m_page_room + pages_left * NAMES_PER_PAGE;
-  std::size_t const wanted = count + 2 - std::min(count + 2, m_by_id.size());
+  std::size_t const wanted = count + 2 - std::min<std::size_t>(count + 2, m_size);
   if (wanted > room) add_slab((wanted - m_page_room + NAMES_PER_PAGE - 1) / NAMES_PER_PAGE);
 }

@@ -270,7 +270,7 @@ void DESIGN_WRITER::name_space() {
 // The names that carry flags or a partner, in id order (a parent before its children).
 void DESIGN_WRITER::name_records() {
   for (HDB_INSTANCE_NAME const* n : m_state.get_name_table()->get_names()) {
-    if (!n || (n->get_flags() == 0 && !n->get_partner())) continue;
+    if (n->get_flags() == 0 && !n->get_partner()) continue;
     m_json.begin_object();
     m_json.key(khd_member::INSTANCE_NAME);
     name(n);

@@ -178,7 +178,7 @@ TEST(HdbNamespace, TheNameManagerAnswersTheCurrentNamespace) {
   EXPECT_EQ(HDB_NAME_MGR::get_iname(pin->get_id()), pin);
   EXPECT_EQ(HDB_NAME_MGR::get_iname(9999), nullptr);
   hdb_set_current_namespace(nullptr);
-  EXPECT_EQ(ns.get_rooted_at(), ns.get_names()[1]);
+  EXPECT_EQ(ns.get_rooted_at(), *ns.get_names().begin());
   EXPECT_EQ(ns.get_action_pt_tree()->get_short_name_symbol().view(), "design");
   EXPECT_EQ(pin->get_table()->get_namespace(), &ns);
 }

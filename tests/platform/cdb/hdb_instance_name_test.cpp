@@ -58,7 +58,79 @@ TEST(InstanceName, IdsAreDenseFromOne) {
   EXPECT_EQ(table.get(0), nullptr);
   EXPECT_EQ(table.get(3), b);
   EXPECT_EQ(table.get(4), nullptr);
-  EXPECT_EQ(table.get_names()[2], a);
+  auto const names = table.get_names();
+  EXPECT_EQ(std::vector<HDB_INSTANCE_NAME*>(names.begin(), names.end()),
+            (std::vector<HDB_INSTANCE_NAME*>{table.get_root(), a, b}));
+}
+
+// Names fill pages in id order: ids from 0 past the last, and the walk over all names.
+TEST(InstanceName, NamesAreFoundByIdAcrossPages) {
+  HDB_NAME_TABLE table;
+  std::vector<HDB_INSTANCE_NAME*> made{nullptr, table.get_root()};
+  for (int i = 0; i < 1000; ++i) made.push_back(table.get_root()->create_child("n" + std::to_string(i)));
+  std::uint32_t const last = table.size() - 1;
+  ASSERT_EQ(last, 1001u);
+  struct {
+    std::uint32_t id;
+    HDB_INSTANCE_NAME* name;
+  } const cases[] = {{0, nullptr},         {1, table.get_root()}, {2, made[2]},
+                     {last, made[last]},   {last + 1, nullptr},   {UINT32_MAX, nullptr}};
+  for (auto const& c : cases) EXPECT_EQ(table.get(c.id), c.name) << "id " << c.id;
+  std::uint32_t id = 1;
+  for (HDB_INSTANCE_NAME* name : table.get_names()) {
+    ASSERT_EQ(name, made[id]);
+    EXPECT_EQ(name->get_id(), id++);
+  }
+  EXPECT_EQ(id, table.size());
+  EXPECT_EQ(table.get_names().size(), last);
+}
+
+// Two tables built in turns, a named and an unnamed one, each name's parent far back
+// (name i below name (i - 1) / 2), so parents, tables and ancestry are read across pages.
+TEST(InstanceName, ParentsAndTablesHoldAcrossPages) {
+  constexpr int COUNT = 3000;
+  HDB_NAME_TABLE tables[2] = {HDB_NAME_TABLE("top"), HDB_NAME_TABLE()};
+  std::vector<HDB_INSTANCE_NAME*> names[2];
+  for (int i = 0; i < COUNT; ++i) {
+    for (int t : {0, 1}) {
+      HDB_INSTANCE_NAME* parent = i == 0 ? tables[t].get_root() : names[t][(i - 1) / 2];
+      names[t].push_back(parent->create_child("n" + std::to_string(i)));
+    }
+  }
+  for (int t : {0, 1}) {
+    EXPECT_EQ(names[t][0]->get_parent(), t == 0 ? tables[t].get_root() : nullptr);
+    for (int i = 1; i < COUNT; ++i) {
+      HDB_INSTANCE_NAME const* name = names[t][i];
+      ASSERT_EQ(name->get_parent(), names[t][(i - 1) / 2]) << "table " << t << " name " << i;
+      EXPECT_EQ(name->get_table(), &tables[t]);
+      EXPECT_TRUE(name->is_descendant_of(names[t][0]));
+      EXPECT_FALSE(name->is_descendant_of(names[1 - t][0]));
+    }
+    EXPECT_FALSE(names[t][1]->is_descendant_of(names[t][2]));
+    EXPECT_EQ(names[t][2998]->get_hierarchy_path(), "n0|n1|n4|n10|n22|n45|n92|n186|n373|n748|n1498|n2998");
+  }
+  std::string to_root;
+  names[0][2998]->get_hpath_to_root(&to_root);
+  EXPECT_EQ(to_root, "top|n0|n1|n4|n10|n22|n45|n92|n186|n373|n748|n1498|n2998");
+}
+
+// Several hundred thousand names, ids across some 1,800 pages, each found by its path.
+TEST(InstanceName, ManyNamesAreFoundByPath) {
+  constexpr int COUNT = 300000;
+  constexpr int PER_UNIT = 600;
+  auto const path = [](int i) { return "u" + std::to_string(i / PER_UNIT) + "|c" + std::to_string(i % PER_UNIT); };
+  HDB_NAME_TABLE table;
+  std::vector<HDB_INSTANCE_NAME*> leaves;
+  for (int i = 0; i < COUNT; ++i) leaves.push_back(table.create_path(path(i)));
+  EXPECT_EQ(table.size(), 2u + COUNT / PER_UNIT + COUNT);
+  for (int i = 0; i < COUNT; ++i) {
+    std::string const text = path(i);
+    ASSERT_EQ(table.find_path(text), leaves[i]) << text;
+    EXPECT_EQ(table.get(leaves[i]->get_id()), leaves[i]);
+    EXPECT_EQ(leaves[i]->get_hierarchy_path(), text);
+  }
+  for (std::string_view missing : {"u0|c600", "u500|c0", "u499|c599|x", "c0"})
+    EXPECT_EQ(table.find_path(missing), nullptr) << missing;
 }
 
 TEST(InstanceName, FlagsAndPartner) {
@@ -224,6 +296,21 @@ TEST(InstanceName, CreateNameMakesMissingLevelsAndAddsFlags) {
   EXPECT_EQ(made, HDB_INSTANCE_NAME::find_synthesized_name(table.find_path("u1"), "I"));
   EXPECT_EQ(HDB_INSTANCE_NAME::create_name(nullptr, "x", 0, 0, nullptr, false), nullptr);
   EXPECT_EQ(HDB_INSTANCE_NAME::create_name(root, "", 0, 0, nullptr, false), nullptr);
+}
+
+// Texts fill blocks of 64 KiB up to a block's last byte; one longer than a block takes
+// a block of its own, and the texts after it start a new one.
+TEST(InstanceName, LongShortNamesKeepTheirNeighbours) {
+  HDB_NAME_TABLE table;
+  std::vector<std::string> texts;
+  for (std::size_t length : {10, 65000, 523, 1, 65535, 65536, 70000, 3, 200000, 7})
+    texts.push_back(std::string(length - 1, static_cast<char>('a' + texts.size())) + std::to_string(texts.size()));
+  for (std::string const& text : texts) table.get_root()->create_child(text);
+  for (std::string const& text : texts) {
+    HDB_INSTANCE_NAME* name = table.find_path(text);
+    ASSERT_NE(name, nullptr) << text.size();
+    EXPECT_EQ(name->get_short_name_view(), text);
+  }
 }
 
 TEST(InstanceName, ShortNamesMayNotBeEmptyOrHoldTheSeparator) {
