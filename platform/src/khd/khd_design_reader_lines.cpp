@@ -4,6 +4,7 @@
 // from (handing it parsed JSON documents instead was measured slower: it then read every
 // document from another core's cache).
 #include <tbb/enumerable_thread_specific.h>
+#include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
@@ -16,6 +17,13 @@ namespace khd_reader {
 namespace {
 
 constexpr std::size_t BATCH_BYTES = std::size_t{128} << 10;
+
+// The threads decoding may use: the arena's, within the process's limit (an arena does
+// not shrink to a tbb::global_control limit set after it was made).
+std::size_t usable_threads() {
+  auto const arena = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+  return std::min(arena, tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
+}
 
 }  // namespace
 
@@ -136,7 +144,7 @@ bool DESIGN_READER::netlist_record(object record, std::string_view kind) {
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
-  auto const threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+  std::size_t const threads = usable_threads();
   if (threads == 1) return netlist_lines_in_turn();
   std::size_t const group_size = 2 * threads;
   std::vector<std::unique_ptr<LINE_BATCH>> groups[2];
