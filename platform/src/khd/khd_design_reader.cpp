@@ -331,8 +331,9 @@ bool DESIGN_READER::netlist(object record) {
   return true;
 }
 
-// Names of atoms in one module share their parent, so parents are looked up once.
-bool DESIGN_READER::name_of(std::string_view path, HDB_INSTANCE_NAME*& name) {
+// Names of atoms in one module share their parent, so parents are looked up once (or
+// not at all when the caller found the parent already).
+bool DESIGN_READER::name_of(std::string_view path, HDB_INSTANCE_NAME*& name, HDB_INSTANCE_NAME* known_parent) {
   HDB_NAME_TABLE& names = *m_state->get_name_table();
   if (path.empty()) {
     name = names.get_root();
@@ -342,8 +343,8 @@ bool DESIGN_READER::name_of(std::string_view path, HDB_INSTANCE_NAME*& name) {
       path.find("||") != std::string_view::npos)
     return fail(khd_quoted(path) + " is not an instance path: it has an empty name in it");
   std::size_t const cut = path.rfind(HDB_INSTANCE_NAME::SEPARATOR);
-  HDB_INSTANCE_NAME* parent = names.get_root();
-  if (cut != std::string_view::npos) {
+  HDB_INSTANCE_NAME* parent = known_parent ? known_parent : names.get_root();
+  if (cut != std::string_view::npos && !known_parent) {
     std::string_view const prefix = path.substr(0, cut);
     parent = find_or_make(m_parents, prefix, [&] { return names.create_path(prefix); });
   }

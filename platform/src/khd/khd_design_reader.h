@@ -95,12 +95,22 @@ class PORT_NAMES {
   E find(std::string_view name) const;
 
  private:
+  // A name's length and its first and last eight bytes (zero-filled when shorter), which
+  // tell names of up to 16 bytes apart by themselves.
+  struct KEY {
+    std::uint64_t head = 0, tail = 0;
+    std::size_t size = 0;
+    explicit KEY(std::string_view name);
+    bool operator==(KEY const&) const = default;
+  };
   struct SLOT {
+    KEY key{std::string_view()};
     std::string_view name;
     E value{};
   };
   explicit PORT_NAMES(std::vector<std::string_view> const& names);
-  static std::size_t hash(std::string_view name);
+  static std::size_t hash(KEY const& key);
+  static bool same(SLOT const& slot, KEY const& key, std::string_view name);
 
   std::vector<SLOT> m_slots;
   std::size_t m_mask = 0;
@@ -201,6 +211,7 @@ class LINE_DECODER {
 
   simdjson::dom::parser m_parser;
   std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
+  std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 
 struct TEXT_HASH {
@@ -243,7 +254,7 @@ class DESIGN_READER {
   bool cut(LINE_BATCH& batch);
   void build(LINE_BATCH const& batch);
   bool build_line(LINE_BATCH const& batch, DECODED_LINE const& line);
-  void prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& line) const;
+  HDB_INSTANCE_NAME* prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& line) const;
   bool netlist_record(object record, std::string_view kind);
   bool expect(std::string_view kind, object& record);
   bool fail(std::string const& what);
@@ -322,7 +333,7 @@ class DESIGN_READER {
   // The input a found input term is, as the file names it (for messages).
   FANOUT_REF ref_of(CDB_ATOM_ITERM const& iterm) const;
   bool fail_fanout(std::size_t fanout, std::string const& what);
-  bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name);
+  bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name, HDB_INSTANCE_NAME* known_parent = nullptr);
 
   simdjson::dom::parser m_parser;
   KHD_FILE_BUFFER const& m_buffer;
@@ -358,6 +369,7 @@ class DESIGN_READER {
   std::vector<CDB_ATOM_NODE*> m_locked;
   // Lookups by texts met before (the parser's texts last one line, so keys are copies).
   TEXT_MAP<HDB_INSTANCE_NAME*> m_parents;
+  HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being built, when found ahead
   std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
 };
 

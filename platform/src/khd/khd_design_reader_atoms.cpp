@@ -71,7 +71,7 @@ bool DESIGN_READER::build_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) {
   m_atoms.push_back(&node);
   if (a.named) {
     HDB_INSTANCE_NAME* name = nullptr;
-    if (!name_of(batch.text_at(a.name, a.name_size), name)) return false;
+    if (!name_of(batch.text_at(a.name, a.name_size), name, m_known_parent)) return false;
     node.set_instance_name(name);
   }
   if (a.hidden >= 0) node.set_hidden(a.hidden != 0);
@@ -79,17 +79,14 @@ bool DESIGN_READER::build_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) {
   if (a.located) node.set_location(a.location_element, a.location_index);
   for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
     if (!set_param(node, batch, batch.params[p])) return false;
+  // A new atom has no terms and decoding found no term listed twice.
   for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) {
     DECODED_TERM const& decoded = batch.terms[t];
-    CDB_ATOM_ITERM* term = nullptr;
-    if (!add_iterm(node, static_cast<DB_INPUT_PORT_TYPE>(decoded.port), decoded.index, term)) return false;
-    set_iterm(decoded, *term);
+    set_iterm(decoded, *node.create_input_term(static_cast<DB_INPUT_PORT_TYPE>(decoded.port), decoded.index));
   }
   for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t) {
     DECODED_TERM const& decoded = batch.terms[t];
-    CDB_ATOM_OTERM* term = nullptr;
-    if (!add_oterm(node, static_cast<DB_OUTPUT_PORT_TYPE>(decoded.port), decoded.index, term)) return false;
-    set_oterm(batch, decoded, *term);
+    set_oterm(batch, decoded, *node.create_output_term(static_cast<DB_OUTPUT_PORT_TYPE>(decoded.port), decoded.index));
   }
   return true;
 }

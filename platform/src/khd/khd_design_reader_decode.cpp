@@ -1,8 +1,8 @@
 // Decoding atom records ahead of building. Only well-formed records of the common shape
 // are decoded, with the reader's own checks; a record that is not (box terms, child
 // netlists, flags, atom bits, implementation, named parameters, other parameter kinds,
-// output names, a member or attribute given twice, any fault) is built from its text,
-// so its messages are the reader's own.
+// output names, a member, attribute or term given twice, any fault) is built from its
+// text, so its messages are the reader's own.
 #include <cstring>
 
 #include "khd_design_reader.h"
@@ -29,9 +29,11 @@ template <class E>
 bool port(element e, std::uint16_t& value) {
   std::string_view name;
   if (e.get_string().get(name)) return false;
-  E const found = PORT_NAMES<E>::table().find(name);
+  static PORT_NAMES<E> const& names = PORT_NAMES<E>::table();
+  static E const none = dsym_get_max_enum<E>();
+  E const found = names.find(name);
   value = static_cast<std::uint16_t>(found);
-  return found != dsym_get_max_enum<E>();
+  return found != none;
 }
 
 // [port type, index] or [port type, index, {attributes}].
@@ -91,6 +93,25 @@ struct BATCH_SIZES {
   }
   std::size_t params, terms, fanouts, routing, texts;
 };
+
+// Whether no two terms of a list share a port and index (a list giving one twice is left
+// to the record's text, which names the term). Each term marks a bit of a word; only
+// when two mark the same bit are the terms compared, sorted.
+bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
+                    std::vector<std::uint32_t>& keys) {
+  std::uint64_t marked = 0;
+  bool shared = false;
+  for (std::uint32_t t = first; t < first + count; ++t) {
+    std::uint64_t const bit = std::uint64_t{1} << ((terms[t].port + terms[t].index) & 63);
+    shared |= (marked & bit) != 0;
+    marked |= bit;
+  }
+  if (!shared) return true;
+  keys.clear();
+  for (std::uint32_t t = first; t < first + count; ++t) keys.push_back(std::uint32_t{terms[t].port} << 16 | terms[t].index);
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
 
 enum MEMBER { M_ATOM, M_TYPE, M_NAME, M_HIDDEN, M_LOCKED, M_LOCATION, M_PARAMS, M_IN, M_OUT, M_COUNT, M_OTHER };
 
@@ -165,6 +186,7 @@ bool LINE_DECODER::members(object record, LINE_BATCH& batch) {
     for (element t : terms)
       if (!iterm(t, batch)) return false;
     a.iterms = static_cast<std::uint32_t>(batch.terms.size()) - a.first_iterm;
+    if (!distinct_terms(batch.terms, a.first_iterm, a.iterms, m_keys)) return false;
   }
   if (given >> M_OUT & 1) {
     array terms;
@@ -173,6 +195,7 @@ bool LINE_DECODER::members(object record, LINE_BATCH& batch) {
     for (element t : terms)
       if (!oterm(t, batch)) return false;
     a.oterms = static_cast<std::uint32_t>(batch.terms.size()) - a.first_oterm;
+    if (!distinct_terms(batch.terms, a.first_oterm, a.oterms, m_keys)) return false;
   }
   batch.atoms.push_back(a);
   return true;

@@ -62,20 +62,32 @@ void lower(std::atomic<std::size_t>& first, std::size_t found) {
   }
 }
 
-// Marks, in `driven`, each fan-out of a group (all to one atom, in file order) whose input
-// an earlier fan-out of the group drives too.
-void find_repeats(PENDING_FANOUT const* fanouts, std::uint32_t const* group, std::size_t size, std::vector<bool>& driven) {
+// Whether two fan-outs of a group (all to one atom, in file order) drive one input; if
+// so, marks in `driven` each whose input an earlier fan-out of the group drives too. An
+// atom's input terms lie side by side, so each marks a bit of a word first, and only
+// when two mark the same bit are they compared.
+bool find_repeats(PENDING_FANOUT const* fanouts, std::uint32_t const* group, std::size_t size, std::vector<bool>& driven) {
+  std::uint64_t marked = 0;
+  bool shared = false;
+  for (std::size_t k = 0; k < size; ++k) {
+    auto const place = reinterpret_cast<std::uintptr_t>(fanouts[group[k]].iterm) / sizeof(CDB_ATOM_ITERM);
+    std::uint64_t const bit = std::uint64_t{1} << (place & 63);
+    shared |= (marked & bit) != 0;
+    marked |= bit;
+  }
+  if (!shared) return false;
   driven.assign(size, false);
   constexpr std::size_t FEW = 16;
   if (size <= FEW) {
     for (std::size_t k = 1; k < size; ++k)
       for (std::size_t j = 0; j < k && !driven[k]; ++j) driven[k] = fanouts[group[j]].iterm == fanouts[group[k]].iterm;
-    return;
+    return true;
   }
   std::vector<std::pair<CDB_ATOM_ITERM*, std::size_t>> by_term(size);
   for (std::size_t k = 0; k < size; ++k) by_term[k] = {fanouts[group[k]].iterm, k};
   std::sort(by_term.begin(), by_term.end());
   for (std::size_t k = 1; k < size; ++k) driven[by_term[k].second] = by_term[k].first == by_term[k - 1].first;
+  return true;
 }
 
 }  // namespace
@@ -106,10 +118,10 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
         else missing = std::min<std::size_t>(missing, group[k]), all_found = false;
       }
       if (!all_found || size == 0) continue;
-      find_repeats(m_fanouts.data(), group, size, repeated);
+      bool const repeats = find_repeats(m_fanouts.data(), group, size, repeated);
       for (std::size_t k = 0; k < size; ++k) {
         CDB_ATOM_ITERM const& iterm = *m_fanouts[group[k]].iterm;
-        bool const driven = repeated[k] || iterm.get_source(CDB_TRAVERSE::RAW);
+        bool const driven = (repeats && repeated[k]) || iterm.get_source(CDB_TRAVERSE::RAW);
         if (driven || iterm.is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * group[k] + !driven);
       }
     }

@@ -4,6 +4,7 @@
 // from (handing it parsed JSON documents instead was measured slower: it then read every
 // document from another core's cache).
 #include <tbb/enumerable_thread_specific.h>
+#include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
@@ -16,6 +17,13 @@ namespace khd_reader {
 namespace {
 
 constexpr std::size_t BATCH_BYTES = std::size_t{128} << 10;
+
+// The threads decoding may use: the arena's, within the process's limit (an arena does
+// not shrink to a tbb::global_control limit set after it was made).
+std::size_t usable_threads() {
+  auto const arena = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+  return std::min(arena, tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
+}
 
 }  // namespace
 
@@ -70,20 +78,21 @@ void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
 
 // Names are placed by a hash of the whole table, so the place of a name a few records
 // ahead is fetched early. Only a parent made already is looked up: parents are made in
-// file order, as building makes them.
-void DESIGN_READER::prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& line) const {
-  if (!line.decoded || !batch.atoms[line.atom].named) return;
+// file order, as building makes them. Answers the parent found, for building to reuse.
+HDB_INSTANCE_NAME* DESIGN_READER::prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& line) const {
+  if (!line.decoded || !batch.atoms[line.atom].named) return nullptr;
   DECODED_ATOM const& a = batch.atoms[line.atom];
   std::string_view const path = batch.text_at(a.name, a.name_size);
   std::size_t const cut = path.rfind(HDB_INSTANCE_NAME::SEPARATOR);
-  HDB_NAME_TABLE const& names = *m_state->get_name_table();
-  HDB_INSTANCE_NAME const* parent = names.get_root();
+  HDB_NAME_TABLE& names = *m_state->get_name_table();
+  HDB_INSTANCE_NAME* parent = names.get_root();
   if (cut != std::string_view::npos) {
     auto const found = m_parents.find(path.substr(0, cut));
-    if (found == m_parents.end()) return;
+    if (found == m_parents.end()) return nullptr;
     parent = found->second;
   }
   if (!path.empty()) names.prefetch_child(parent, path.substr(cut + 1));
+  return parent;
 }
 
 // The batch is built holding the atom store, which then takes no lock for each atom,
@@ -91,13 +100,16 @@ void DESIGN_READER::prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& l
 void DESIGN_READER::build(LINE_BATCH const& batch) {
   CDB_ATOM_BUILD_SCOPE const scope;
   constexpr std::size_t AHEAD = 8;
+  HDB_INSTANCE_NAME* parents[2 * AHEAD] = {};  // found when prefetching, by record
   for (std::size_t i = 0; i < batch.records.size(); ++i) {
     DECODED_LINE const& line = batch.records[i];
-    if (i + AHEAD < batch.records.size()) prefetch_name(batch, batch.records[i + AHEAD]);
+    if (i + AHEAD < batch.records.size())
+      parents[(i + AHEAD) % (2 * AHEAD)] = prefetch_name(batch, batch.records[i + AHEAD]);
     if (m_netlist_done) return;
     m_line = m_built_lines + line.number;
     m_position = line.next;
     m_line_complete = line.complete;
+    m_known_parent = i >= AHEAD ? parents[i % (2 * AHEAD)] : nullptr;
     release_read_text();
     m_netlist_ok = build_line(batch, line);
     if (!m_netlist_ok || m_ended) m_netlist_done = true;
@@ -136,7 +148,7 @@ bool DESIGN_READER::netlist_record(object record, std::string_view kind) {
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
-  auto const threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+  std::size_t const threads = usable_threads();
   if (threads == 1) return netlist_lines_in_turn();
   std::size_t const group_size = 2 * threads;
   std::vector<std::unique_ptr<LINE_BATCH>> groups[2];
