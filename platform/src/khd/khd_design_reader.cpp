@@ -328,6 +328,7 @@ bool DESIGN_READER::netlist(object record) {
   m_atom_lines.reserve(std::min(m_atom_count, limit) + 1);
   m_atom_first_fanouts.reserve(std::min(m_atom_count, limit) + 1);
   m_fanouts.reserve(std::min(iterm_count, limit));  // each input has one driver at most
+  m_fanout_runs.reserve(std::min(oterm_count, limit));
   return true;
 }
 

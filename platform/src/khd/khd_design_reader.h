@@ -33,20 +33,22 @@ using simdjson::dom::object;
 
 // A connection read, made once every atom exists: the input it names, then, once
 // found, that input term in its place. Its atom record (for messages) is found from its
-// place in the list.
+// place in the list, its output term from the run it is in.
 struct FANOUT_REF {
   std::uint32_t target;
   std::uint16_t port;
   std::uint16_t index;
 };
-struct PENDING_FANOUT {
-  CDB_ATOM_OTERM* oterm;
-  union {
-    FANOUT_REF ref;
-    CDB_ATOM_ITERM* iterm;
-  };
+union PENDING_FANOUT {
+  FANOUT_REF ref;
+  CDB_ATOM_ITERM* iterm;
 };
-static_assert(sizeof(PENDING_FANOUT) == 16);
+static_assert(sizeof(PENDING_FANOUT) == 8);
+// The fan-outs of one output term: from `first` up to the next run's first.
+struct FANOUT_RUN {
+  std::uint32_t oterm;  // its number (CDB_ATOM_TERMS)
+  std::uint32_t first;
+};
 #define DB_INPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= std::numeric_limits<std::uint16_t>::max());
 #include "db_input_port_type.def"
 
@@ -326,6 +328,8 @@ class DESIGN_READER {
   bool oterm_attributes(element e, CDB_ATOM_OTERM& term);
   bool fanout(element e, CDB_ATOM_OTERM& term);
   bool connect();
+  // Keeps a fan-out of the term, read in the term's record.
+  void add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref);
   CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;
   std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t> const& start,
                                                       std::vector<std::uint32_t> const& by_target);
@@ -363,6 +367,7 @@ class DESIGN_READER {
   std::uint32_t m_atom_id = 0;  // of the atom record being read
   std::vector<CDB_ATOM_NODE*> m_atoms{nullptr};  // by file id
   std::vector<PENDING_FANOUT, MEM_LARGE_ALLOCATOR<PENDING_FANOUT>> m_fanouts;  // read in target order
+  std::vector<FANOUT_RUN, MEM_LARGE_ALLOCATOR<FANOUT_RUN>> m_fanout_runs;
   // By file id: the line of each atom record and the place of its first fan-out.
   std::vector<std::uint32_t> m_atom_lines{0};
   std::vector<std::uint32_t> m_atom_first_fanouts{0};

@@ -1,6 +1,7 @@
 // Fan-out of the design file: connections read, then made once every atom exists.
 #include "khd_design_reader.h"
 
+#include <malloc.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
@@ -23,10 +24,17 @@ bool DESIGN_READER::fanout(element e, CDB_ATOM_OTERM& term) {
         !port_name(parts.at[1], "a fan-out's port type", port) ||
         !integer(parts.at[2], "a fan-out's index", 0, 65535, index))
       return false;
-    m_fanouts.push_back(PENDING_FANOUT{&term, {static_cast<std::uint32_t>(target), static_cast<std::uint16_t>(port),
-                                       static_cast<std::uint16_t>(index)}});
+    add_fanout(term, FANOUT_REF{static_cast<std::uint32_t>(target), static_cast<std::uint16_t>(port),
+                                static_cast<std::uint16_t>(index)});
   }
   return true;
+}
+
+// A term's fan-outs are read together, so a run starts where the term changes.
+void DESIGN_READER::add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref) {
+  if (m_fanout_runs.empty() || m_fanout_runs.back().oterm != term.get_id())
+    m_fanout_runs.push_back(FANOUT_RUN{term.get_id(), static_cast<std::uint32_t>(m_fanouts.size())});
+  m_fanouts.push_back(PENDING_FANOUT{ref});
 }
 
 // The input term a fan-out names, or null when the design has no such term.
@@ -132,21 +140,25 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
 }
 
 // Links each output term's fan-outs in the stored order, output terms spread over
-// several threads: a range of fan-outs is widened to whole output terms.
+// several threads.
 void DESIGN_READER::link_fanouts() {
   std::size_t const count = m_fanouts.size();
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 14), [&](tbb::blocked_range<std::size_t> const& part) {
+  std::size_t const runs = m_fanout_runs.size();
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, runs, 1 << 12), [&](tbb::blocked_range<std::size_t> const& part) {
     CDB_ATOM_BULK_LINKER linker;
-    std::size_t i = part.begin();
-    while (i > 0 && i < part.end() && m_fanouts[i].oterm == m_fanouts[i - 1].oterm) ++i;
-    if (i == part.end()) return;  // no output term's fan-outs start in the range
+    std::size_t const end = part.end() < runs ? m_fanout_runs[part.end()].first : count;
+    std::size_t i = m_fanout_runs[part.begin()].first;
     constexpr std::size_t AHEAD = 8;
-    for (; i < count && (i < part.end() || m_fanouts[i].oterm == m_fanouts[i - 1].oterm); ++i) {
-      // The terms ahead, and the atoms of those a little less far ahead, whose netlists
-      // count the connection.
-      if (i + AHEAD < count) __builtin_prefetch(m_fanouts[i + AHEAD].iterm, 1);
-      if (i + AHEAD / 2 < count) m_fanouts[i + AHEAD / 2].iterm->get_atom()->prefetch_netlist();
-      linker.append(*m_fanouts[i].oterm, *m_fanouts[i].iterm);
+    for (std::size_t run = part.begin(); run < part.end(); ++run) {
+      CDB_ATOM_OTERM& oterm = *CDB_ATOM_TERMS::oterm(m_fanout_runs[run].oterm);
+      std::size_t const run_end = run + 1 < runs ? m_fanout_runs[run + 1].first : count;
+      for (; i < run_end; ++i) {
+        // The terms ahead, and the atoms of those a little less far ahead, whose
+        // netlists count the connection.
+        if (i + AHEAD < end) __builtin_prefetch(m_fanouts[i + AHEAD].iterm, 1);
+        if (i + AHEAD / 2 < end) m_fanouts[i + AHEAD / 2].iterm->get_atom()->prefetch_netlist();
+        linker.append(oterm, *m_fanouts[i].iterm);
+      }
     }
   });
 }
@@ -174,6 +186,9 @@ bool DESIGN_READER::connect() {
   }
   std::vector<std::uint32_t>().swap(by_target);
   std::vector<std::uint32_t>().swap(start);
+  // The allocator keeps freed blocks of this size for later ones; handing them back to
+  // the system before the link nodes are made keeps the load's peak down.
+  ::malloc_trim(0);
   link_fanouts();
   return true;
 }
