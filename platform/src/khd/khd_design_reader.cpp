@@ -78,7 +78,7 @@ bool DESIGN_READER::as_record(element value, object& record, std::string_view& k
 
 // Read text is given back in steps, so a file's pages are not held all at once.
 void DESIGN_READER::release_read_text() {
-  constexpr std::size_t RELEASE_STEP = std::size_t{8} << 20;
+  constexpr std::size_t RELEASE_STEP = std::size_t{2} << 20;
   if (m_position - m_released >= 2 * RELEASE_STEP) {
     m_released = m_position - RELEASE_STEP;
     m_buffer.release_before(m_released);
