@@ -58,7 +58,6 @@ class HDB_INSTANCE_NAME;
 struct CDB_ATOM_ITERM_RANGE;
 struct CDB_ATOM_OTERM_RANGE;
 
-// A device element of the catalogue, by its element number; 0 is no element.
 // A named enumerated parameter of a pure dynamic atom: its name (CGA_PARAM_NAMESPACE)
 // and value (CGA_ENUM_DATA_VALUE_NAMESPACE).
 struct CDB_NAMED_ENUM_PARAMETER {
@@ -66,6 +65,13 @@ struct CDB_NAMED_ENUM_PARAMETER {
   KSYM value;
 };
 
+// A term's place on its atom: its port type (an input or output port type) and index.
+struct CDB_ATOM_TERM_PLACE {
+  std::uint16_t port = 0;
+  std::uint16_t index = 0;
+};
+
+// A device element of the catalogue, by its element number; 0 is no element.
 struct CDB_DEVICE_ELEMENT {
   std::int32_t number = 0;
   bool is_none() const { return number == 0; }
@@ -231,6 +237,11 @@ class CDB_ATOM_NODE {
   // term starts unconnected, used as its own port type.
   CDB_ATOM_ITERM* create_input_term(DB_INPUT_PORT_TYPE port, unsigned short index = 0);
   CDB_ATOM_OTERM* create_output_term(DB_OUTPUT_PORT_TYPE port, unsigned short index = 0);
+  // Makes the input terms and then the output terms of these places, in the order
+  // listed, as create_input_term and create_output_term would one by one, and puts them
+  // in `made_inputs` and `made_outputs`; the slot arrays are written once a side.
+  void create_terms(std::span<CDB_ATOM_TERM_PLACE const> inputs, std::span<CDB_ATOM_TERM_PLACE const> outputs,
+                    CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs);
   // Puts the term (one of the atom's) where (port, index) is found and gives it that
   // port type and index; a term found there takes the term's old slot. Its connections
   // stay. Terms of black boxes and port atoms do not move (internal error).

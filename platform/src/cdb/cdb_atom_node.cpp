@@ -209,6 +209,18 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::create_output_term(DB_OUTPUT_PORT_TYPE port, unsi
   return term;
 }
 
+void CDB_ATOM_NODE::create_terms(std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                 std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
+                                 CDB_ATOM_OTERM** made_outputs) {
+  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
+  if (!store.create_mapped_iterms(this, inputs, made_inputs))
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+      made_inputs[i] = create_input_term(static_cast<DB_INPUT_PORT_TYPE>(inputs[i].port), inputs[i].index);
+  if (!store.create_mapped_oterms(this, outputs, made_outputs))
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+      made_outputs[i] = create_output_term(static_cast<DB_OUTPUT_PORT_TYPE>(outputs[i].port), outputs[i].index);
+}
+
 namespace {
 
 // Moves term into slot target, the term there (if any) into the term's old slot; both

@@ -392,17 +392,20 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
 
 CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot,
                                           std::uint32_t* number) {
+  LOCK lock(m_mutex);
+  return new_iterm_locked(atom, port, index, slot, number);
+}
+
+CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot,
+                                                 std::uint32_t* number) {
   CDB_ATOM_ITERM* term;
-  {
-    LOCK lock(m_mutex);
-    if (m_free_iterms) {
-      *number = m_free_iterms;
-      term = CDB_ATOM_TERMS::iterm(m_free_iterms);
-      m_free_iterms = term->m_next_free;
-    } else {
-      *number = fresh_term_locked(CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks, m_iterms_used_in_chunk);
-      term = CDB_ATOM_TERMS::iterm(*number);
-    }
+  if (m_free_iterms) {
+    *number = m_free_iterms;
+    term = CDB_ATOM_TERMS::iterm(m_free_iterms);
+    m_free_iterms = term->m_next_free;
+  } else {
+    *number = fresh_term_locked(CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks, m_iterms_used_in_chunk);
+    term = CDB_ATOM_TERMS::iterm(*number);
   }
   new (term) CDB_ATOM_ITERM();
   term->m_atom_id = atom->m_id;
@@ -417,18 +420,19 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
+  LOCK lock(m_mutex);
+  return new_oterm_locked(atom, port, index, slot);
+}
+
+CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
   CDB_ATOM_OTERM* term;
-  {
-    LOCK lock(m_mutex);
-    if (m_free_oterms) {
-      term = m_free_oterms;
-      m_free_oterms = term->m_next_free;
-    } else {
-      std::uint32_t const number =
-          fresh_term_locked(CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk);
-      term = CDB_ATOM_TERMS::oterm(number);
-      term->m_id = number;
-    }
+  if (m_free_oterms) {
+    term = m_free_oterms;
+    m_free_oterms = term->m_next_free;
+  } else {
+    std::uint32_t const number = fresh_term_locked(CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk);
+    term = CDB_ATOM_TERMS::oterm(number);
+    term->m_id = number;
   }
   std::uint32_t const id = term->m_id;  // a reused term keeps its place's id
   new (term) CDB_ATOM_OTERM();
@@ -549,6 +553,70 @@ void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, SIDE side, unsi
   std::copy(old.begin() + rank + (number ? 0 : 1), old.end(), rest);
   std::size_t const length = CDB_ATOM_SLOTS::HEADER + static_cast<std::size_t>(std::popcount(now));
   write_part_locked(atom, side, slot_count(atom, side), {built, length}, 0);
+}
+
+// The slots of the terms to make, in the side's bitmap part; false when one falls
+// outside the port map or on a filled slot, or two share one.
+bool CDB_ATOM_STORE::mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
+                                      std::uint32_t* slots) {
+  std::uint32_t const count = slot_count(atom, side);
+  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) return false;
+  unsigned const map_slots = side == INPUTS ? atom->m_info->input_slots : atom->m_info->output_slots;
+  std::uint32_t const* const part = part_of(atom, side);
+  std::uint32_t taken = part ? CDB_ATOM_SLOTS::bitmap(part) : 0;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    unsigned const slot = side == INPUTS ? atom->find_iterm_slot(places[i].port, places[i].index)
+                                         : atom->find_oterm_slot(places[i].port, places[i].index);
+    if (slot >= map_slots || (taken >> slot & 1)) return false;
+    taken |= std::uint32_t{1} << slot;
+    slots[i] = slot;
+  }
+  return true;
+}
+
+// Puts term numbers in empty slots of a bitmap part, writing the part once.
+void CDB_ATOM_STORE::fill_mapped_slots_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t const* slots,
+                                              std::uint32_t const* numbers, std::size_t count) {
+  std::uint32_t const* const part = part_of(atom, side);
+  std::uint32_t by_slot[CDB_ATOM_SLOTS::MAP_LIMIT];
+  std::uint32_t filled = part ? CDB_ATOM_SLOTS::bitmap(part) : 0;
+  std::uint32_t const* old = part ? part + CDB_ATOM_SLOTS::HEADER : nullptr;
+  for (std::uint32_t bits = filled; bits; bits &= bits - 1) by_slot[std::countr_zero(bits)] = *old++;
+  for (std::size_t i = 0; i < count; ++i) {
+    by_slot[slots[i]] = numbers[i];
+    filled |= std::uint32_t{1} << slots[i];
+  }
+  std::uint32_t built[CDB_ATOM_SLOTS::HEADER + CDB_ATOM_SLOTS::MAP_LIMIT];
+  built[0] = filled;
+  std::uint32_t* entry = built + CDB_ATOM_SLOTS::HEADER;
+  for (std::uint32_t bits = filled; bits; bits &= bits - 1) *entry++ = by_slot[std::countr_zero(bits)];
+  write_part_locked(atom, side, slot_count(atom, side), {built, static_cast<std::size_t>(entry - built)}, 0);
+}
+
+bool CDB_ATOM_STORE::create_mapped_iterms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> places,
+                                          CDB_ATOM_ITERM** made) {
+  if (places.empty()) return true;
+  std::uint32_t slots[CDB_ATOM_SLOTS::MAP_LIMIT], numbers[CDB_ATOM_SLOTS::MAP_LIMIT];
+  if (places.size() > CDB_ATOM_SLOTS::MAP_LIMIT || !mapped_slots_for(atom, INPUTS, places, slots)) return false;
+  LOCK lock(m_mutex);
+  for (std::size_t i = 0; i < places.size(); ++i)
+    made[i] = new_iterm_locked(atom, places[i].port, places[i].index, slots[i], &numbers[i]);
+  fill_mapped_slots_locked(atom, INPUTS, slots, numbers, places.size());
+  return true;
+}
+
+bool CDB_ATOM_STORE::create_mapped_oterms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> places,
+                                          CDB_ATOM_OTERM** made) {
+  if (places.empty()) return true;
+  std::uint32_t slots[CDB_ATOM_SLOTS::MAP_LIMIT], numbers[CDB_ATOM_SLOTS::MAP_LIMIT];
+  if (places.size() > CDB_ATOM_SLOTS::MAP_LIMIT || !mapped_slots_for(atom, OUTPUTS, places, slots)) return false;
+  LOCK lock(m_mutex);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    made[i] = new_oterm_locked(atom, places[i].port, places[i].index, slots[i]);
+    numbers[i] = made[i]->m_id;
+  }
+  fill_mapped_slots_locked(atom, OUTPUTS, slots, numbers, places.size());
+  return true;
 }
 
 void CDB_ATOM_STORE::write_part_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count,

@@ -312,6 +312,7 @@ class DESIGN_READER {
   bool refused(std::string_view key) { return fail_atom("parameter " + std::string(key) + ": the parameter store refused the value"); }
   // Decoded atom records.
   bool build_atom(LINE_BATCH const& batch, DECODED_ATOM const& atom);
+  void build_terms(LINE_BATCH const& batch, DECODED_ATOM const& atom, CDB_ATOM_NODE& node);
   bool set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& param);
   void set_iterm(DECODED_TERM const& decoded, CDB_ATOM_ITERM& term);
   void set_oterm(LINE_BATCH const& batch, DECODED_TERM const& decoded, CDB_ATOM_OTERM& term);
@@ -376,6 +377,10 @@ class DESIGN_READER {
   TEXT_MAP<HDB_INSTANCE_NAME*> m_parents;
   HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being built, when found ahead
   std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
+  // The decoded atom's term places and the terms made there (build_terms).
+  std::vector<CDB_ATOM_TERM_PLACE> m_places;
+  std::vector<CDB_ATOM_ITERM*> m_made_iterms;
+  std::vector<CDB_ATOM_OTERM*> m_made_oterms;
 };
 
 }  // namespace khd_reader

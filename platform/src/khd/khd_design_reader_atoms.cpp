@@ -79,16 +79,23 @@ bool DESIGN_READER::build_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) {
   if (a.located) node.set_location(a.location_element, a.location_index);
   for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
     if (!set_param(node, batch, batch.params[p])) return false;
-  // A new atom has no terms and decoding found no term listed twice.
-  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) {
-    DECODED_TERM const& decoded = batch.terms[t];
-    set_iterm(decoded, *node.create_input_term(static_cast<DB_INPUT_PORT_TYPE>(decoded.port), decoded.index));
-  }
-  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t) {
-    DECODED_TERM const& decoded = batch.terms[t];
-    set_oterm(batch, decoded, *node.create_output_term(static_cast<DB_OUTPUT_PORT_TYPE>(decoded.port), decoded.index));
-  }
+  build_terms(batch, a, node);
   return true;
+}
+
+// A new atom has no terms and decoding found no term listed twice.
+void DESIGN_READER::build_terms(LINE_BATCH const& batch, DECODED_ATOM const& a, CDB_ATOM_NODE& node) {
+  m_places.clear();
+  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t)
+    m_places.push_back({batch.terms[t].port, batch.terms[t].index});
+  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t)
+    m_places.push_back({batch.terms[t].port, batch.terms[t].index});
+  m_made_iterms.resize(a.iterms);
+  m_made_oterms.resize(a.oterms);
+  std::span<CDB_ATOM_TERM_PLACE const> const places(m_places);
+  node.create_terms(places.first(a.iterms), places.subspan(a.iterms), m_made_iterms.data(), m_made_oterms.data());
+  for (std::uint32_t i = 0; i < a.iterms; ++i) set_iterm(batch.terms[a.first_iterm + i], *m_made_iterms[i]);
+  for (std::uint32_t o = 0; o < a.oterms; ++o) set_oterm(batch, batch.terms[a.first_oterm + o], *m_made_oterms[o]);
 }
 
 bool DESIGN_READER::set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& p) {

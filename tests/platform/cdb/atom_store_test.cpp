@@ -315,6 +315,91 @@ TEST(AtomStore, InputAndOutputSlotsKeepEachOthersTerms) {
   }
 }
 
+// The places of an atom type's port map, in map order: every index of every row.
+std::vector<CDB_ATOM_TERM_PLACE> map_places(std::span<CDB_WYSIWYG_PORT_MAP const> rows) {
+  std::vector<CDB_ATOM_TERM_PLACE> places;
+  for (CDB_WYSIWYG_PORT_MAP const& row : rows)
+    for (int i = 0; i < row.size; ++i)
+      places.push_back({static_cast<std::uint16_t>(row.port_type_index), static_cast<std::uint16_t>(i)});
+  return places;
+}
+
+// Terms made at once: the same slots, ports and indexes as making them one by one,
+// whatever the order of the places, with places outside the port map, on an atom
+// with terms already, and past the bitmap's 32 slots.
+TEST(AtomStore, TermsMadeAtOnceMatchTermsMadeOneByOne) {
+  CDB_ATOM_TYPE const lcell = CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
+  WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(lcell);
+  std::vector<CDB_ATOM_TERM_PLACE> const ins = map_places(info.input_ports()), outs = map_places(info.output_ports());
+  ASSERT_GE(ins.size(), 3u);
+  ASSERT_GE(outs.size(), 1u);
+  auto const outside_in = static_cast<std::uint16_t>(INPUT_SIDE::OUTSIDE);
+  auto const outside_out = static_cast<std::uint16_t>(OUTPUT_SIDE::OUTSIDE);
+  std::vector<CDB_ATOM_TERM_PLACE> many_outside;
+  for (std::uint16_t i = 0; i < 40; ++i) many_outside.push_back({outside_in, i});
+  struct CASE {
+    char const* what;
+    std::vector<CDB_ATOM_TERM_PLACE> before;  // made one by one on both atoms first
+    std::vector<CDB_ATOM_TERM_PLACE> inputs, outputs;
+  };
+  CASE const cases[] = {
+      {"none", {}, {}, {}},
+      {"the port map in order", {}, ins, outs},
+      {"the port map backwards", {}, {ins.rbegin(), ins.rend()}, {outs.rbegin(), outs.rend()}},
+      {"inputs only", {}, {ins[2], ins[0]}, {}},
+      {"outputs only", {}, {}, {outs[0]}},
+      {"some outside the port map", {}, {ins[1], {outside_in, 3}, ins[0], {outside_in, 0}}, {{outside_out, 1}, outs[0]}},
+      {"an atom with a term already", {ins[1]}, {ins[2], ins[0]}, outs},
+      {"past the bitmap's slots", many_outside, {ins[0], ins[2]}, {}},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDB_ATOM_NODE* one_by_one = CDB_ATOM_FACTORY::create_node(lcell);
+    CDB_ATOM_NODE* at_once = CDB_ATOM_FACTORY::create_node(lcell);
+    for (CDB_ATOM_NODE* atom : {one_by_one, at_once})
+      for (CDB_ATOM_TERM_PLACE p : c.before) atom->create_input_term(static_cast<DB_INPUT_PORT_TYPE>(p.port), p.index);
+    for (CDB_ATOM_TERM_PLACE p : c.inputs) one_by_one->create_input_term(static_cast<DB_INPUT_PORT_TYPE>(p.port), p.index);
+    for (CDB_ATOM_TERM_PLACE p : c.outputs)
+      one_by_one->create_output_term(static_cast<DB_OUTPUT_PORT_TYPE>(p.port), p.index);
+    std::vector<CDB_ATOM_ITERM*> made_in(c.inputs.size());
+    std::vector<CDB_ATOM_OTERM*> made_out(c.outputs.size());
+    at_once->create_terms(c.inputs, c.outputs, made_in.data(), made_out.data());
+    for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+      EXPECT_EQ(made_in[i]->get_port_type(), c.inputs[i].port);
+      EXPECT_EQ(made_in[i]->get_port_index(), c.inputs[i].index);
+      EXPECT_EQ(made_in[i]->get_atom(), at_once);
+    }
+    for (std::size_t o = 0; o < c.outputs.size(); ++o) {
+      EXPECT_EQ(made_out[o]->get_port_type(), c.outputs[o].port);
+      EXPECT_EQ(made_out[o]->get_atom(), at_once);
+    }
+    auto same = [](auto const* a, auto const* b) {
+      return a && b ? a->get_port_type() == b->get_port_type() && a->get_port_index() == b->get_port_index() : a == b;
+    };
+    ASSERT_EQ(at_once->get_num_iterm_slots(), one_by_one->get_num_iterm_slots());
+    ASSERT_EQ(at_once->get_num_oterm_slots(), one_by_one->get_num_oterm_slots());
+    for (unsigned s = 0; s < at_once->get_num_iterm_slots(); ++s)
+      EXPECT_TRUE(same(at_once->get_iterm_slot(s), one_by_one->get_iterm_slot(s))) << "input slot " << s;
+    for (unsigned s = 0; s < at_once->get_num_oterm_slots(); ++s)
+      EXPECT_TRUE(same(at_once->get_oterm_slot(s), one_by_one->get_oterm_slot(s))) << "output slot " << s;
+    for (CDB_ATOM_TERM_PLACE p : c.inputs)
+      EXPECT_NE(at_once->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(p.port), p.index), nullptr);
+    CDB_ATOM_FACTORY::destroy_node(one_by_one);
+    CDB_ATOM_FACTORY::destroy_node(at_once);
+  }
+}
+
+// A place listed twice, or one whose term exists, is the internal error of making that
+// term one by one.
+TEST(AtomStore, TermsMadeAtOnceRefuseATermThatExists) {
+  CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  std::vector<CDB_ATOM_TERM_PLACE> const twice{{DB_DATA_A, 0}, {DB_DATA_A, 0}};
+  std::vector<CDB_ATOM_ITERM*> made(2);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(atom->create_terms(twice, {}, made.data(), nullptr)),
+            "The input term DB_DATA_A[0] exists already");
+  CDB_ATOM_FACTORY::destroy_node(atom);
+}
+
 // An atom has room for 65535 slots a side: one more is an internal error, which leaves
 // the atom's terms as they were.
 TEST(AtomStore, ASlotPastTheLimitIsAnInternalError) {
