@@ -193,6 +193,9 @@ struct LINE_BATCH {
   void clear();
 };
 
+// The threads the reader may use.
+std::size_t usable_threads();
+
 // Cuts a batch's text into lines and decodes its atom records; one a thread.
 class LINE_DECODER {
  public:
@@ -329,6 +332,9 @@ class DESIGN_READER {
   bool oterm_attributes(element e, CDB_ATOM_OTERM& term);
   bool fanout(element e, CDB_ATOM_OTERM& term);
   bool connect();
+  // The fan-outs' places grouped by target atom (one group past the last atom for the
+  // rest), each group in file order: group t is by_target[start[t]] up to start[t + 1].
+  void group_by_target(std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& by_target) const;
   // Keeps a fan-out of the term, read in the term's record.
   void add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref);
   CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;

@@ -166,16 +166,34 @@ void DESIGN_READER::link_fanouts() {
 // Connects the output terms to the input terms they drive, in the stored order. Input
 // terms are looked up in atom order and then linked in file order, so the lists keep
 // their order; faults are the first in file order, as if connecting one by one.
+// A counting sort. Each of several threads takes a range of groups and reads every
+// fan-out, so each group keeps file order without a table of counts a thread.
+void DESIGN_READER::group_by_target(std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& by_target) const {
+  std::size_t const count = m_fanouts.size();
+  std::size_t const groups = m_atoms.size() + 1;
+  std::size_t const parts = std::max<std::size_t>(1, std::min(usable_threads(), count >> 12));
+  auto group_of = [&](std::uint32_t i) { return std::min<std::size_t>(m_fanouts[i].ref.target, groups - 1); };
+  auto first_group = [&](std::size_t part) { return groups * part / parts; };
+  start.assign(groups + 1, 0);
+  tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t part) {
+    std::size_t const low = first_group(part), high = first_group(part + 1);
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (std::size_t const g = group_of(i); g >= low && g < high) ++start[g + 1];
+  });
+  for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+  by_target.resize(count);
+  tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t part) {
+    std::size_t const low = first_group(part), high = first_group(part + 1);
+    std::vector<std::uint32_t> next(start.begin() + low, start.begin() + high);
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (std::size_t const g = group_of(i); g >= low && g < high) by_target[next[g - low]++] = i;
+  });
+}
+
 bool DESIGN_READER::connect() {
   std::size_t const count = m_fanouts.size();
-  std::vector<std::uint32_t> by_target(count);
-  std::vector<std::uint32_t> start(m_atoms.size() + 2, 0);
-  for (PENDING_FANOUT const& f : m_fanouts) ++start[std::min<std::size_t>(f.ref.target, m_atoms.size()) + 1];
-  for (std::size_t t = 1; t < start.size(); ++t) start[t] += start[t - 1];
-  {
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (std::uint32_t i = 0; i < count; ++i) by_target[next[std::min<std::size_t>(m_fanouts[i].ref.target, m_atoms.size())]++] = i;
-  }
+  std::vector<std::uint32_t> by_target, start;
+  group_by_target(start, by_target);
   auto const [first_missing, first_conflict] = resolve_targets(start, by_target);
   if (first_missing < count)
     return fail_fanout(first_missing, m_fanouts[first_missing].ref.target >= m_atoms.size() ? "missing atom" : "missing input");

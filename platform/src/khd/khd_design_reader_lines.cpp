@@ -18,14 +18,14 @@ namespace {
 
 constexpr std::size_t BATCH_BYTES = std::size_t{128} << 10;
 
-// The threads decoding may use: the arena's, within the process's limit (an arena does
-// not shrink to a tbb::global_control limit set after it was made).
+}  // namespace
+
+// The arena's threads, within the process's limit (an arena does not shrink to a
+// tbb::global_control limit set after it was made).
 std::size_t usable_threads() {
   auto const arena = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
   return std::min(arena, tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
 }
-
-}  // namespace
 
 void LINE_BATCH::clear() {
   records.clear();

@@ -232,6 +232,55 @@ TEST(DesignText, AFaultFarIntoALongTextIsReportedAtItsLine) {
   }
 }
 
+// The first line from `number` on with a fan-out list, and that list's first entry.
+std::pair<std::size_t, std::string> first_fanout_from(std::string const& text, std::size_t number) {
+  for (;; ++number) {
+    std::string const line = line_text(text, number);
+    std::size_t const list = line.find("\"fanout\": [[");
+    if (list == std::string::npos) continue;
+    std::size_t const entry = list + 11;
+    return {number, line.substr(entry, line.find(']', entry) + 1 - entry)};
+  }
+}
+
+// The text with `entry` put first in the first fan-out list of line `number`.
+std::string with_fanout_first(std::string const& text, std::size_t number, std::string const& entry) {
+  std::string line = line_text(text, number);
+  line.insert(line.find("\"fanout\": [[") + 11, entry + ", ");
+  return with_line(text, number, line);
+}
+
+// Fan-outs are grouped by the atom they drive on several threads: a fault of a fan-out
+// is reported at the first in file order, whichever group it falls in.
+TEST(DesignText, AFanOutFaultFarIntoALongTextIsReportedAtItsFirstLine) {
+  std::string const& text = long_text();
+  std::string const driven = first_fanout_from(text, 100).second;
+  std::size_t const early = first_fanout_from(text, 4000).first, late = first_fanout_from(text, 5000).first;
+  std::string const missing = "[" + std::to_string(5999) + ", \"DB_IPORT_PORT_A_DATA_IN\", 60000]";
+  struct CASE {
+    char const* what;
+    std::string text;
+    std::size_t line;
+    std::string error;
+  } const cases[] = {
+      {"an input driven twice, twice", with_fanout_first(with_fanout_first(text, late, driven), early, driven), early,
+       " is driven twice"},
+      {"a missing input before an input driven twice", with_fanout_first(with_fanout_first(text, late, driven), early, missing),
+       early, ", which that atom does not have"},
+      {"an input driven twice before a missing input", with_fanout_first(with_fanout_first(text, late, missing), early, driven),
+       late, ", which that atom does not have"},
+  };
+  for (int threads : {1, 8}) {
+    for (CASE const& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
+      std::string error;
+      EXPECT_EQ(parse_on(threads, c.text, error), nullptr);
+      EXPECT_EQ(error.rfind("test.kdb:" + std::to_string(c.line) + ": atom ", 0), 0u) << error;
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
 // Fan-outs are linked on several threads, each taking whole output terms: a list far
 // longer than one thread's share keeps its order.
 TEST(DesignText, AFanOutOfTensOfThousandsKeepsItsOrderOnEveryThreadCount) {
