@@ -65,10 +65,13 @@ struct CDB_NAMED_ENUM_PARAMETER {
   KSYM value;
 };
 
-// A term's place on its atom: its port type (an input or output port type) and index.
+// A term's place on its atom: its port type (an input or output port type) and index,
+// and its slot when the caller has it from CDB_ATOM_NODE::port_map_slot (else FIND).
 struct CDB_ATOM_TERM_PLACE {
+  static constexpr std::uint16_t FIND = UINT16_MAX;
   std::uint16_t port = 0;
   std::uint16_t index = 0;
+  std::uint16_t slot = FIND;
 };
 
 // A device element of the catalogue, by its element number; 0 is no element.
@@ -237,6 +240,9 @@ class CDB_ATOM_NODE {
   // term starts unconnected, used as its own port type.
   CDB_ATOM_ITERM* create_input_term(DB_INPUT_PORT_TYPE port, unsigned short index = 0);
   CDB_ATOM_OTERM* create_output_term(DB_OUTPUT_PORT_TYPE port, unsigned short index = 0);
+  // The slot of (port type, index) in the port map of atoms of that type, inputs or
+  // outputs; CDB_ATOM_TERM_PLACE::FIND when the map has no such place.
+  static std::uint16_t port_map_slot(WYS_ATOM_TYPE_INFO const& info, bool input, int port, unsigned index);
   // Makes the input terms and then the output terms of these places, in the order
   // listed, as create_input_term and create_output_term would one by one, and puts them
   // in `made_inputs` and `made_outputs`; the slot arrays are written once a side.

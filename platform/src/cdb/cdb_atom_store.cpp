@@ -555,8 +555,8 @@ void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, SIDE side, unsi
   write_part_locked(atom, side, slot_count(atom, side), {built, length}, 0);
 }
 
-// The slots of the terms to make, in the side's bitmap part; false when one falls
-// outside the port map or on a filled slot, or two share one.
+// The slots of the terms to make (given, or found), in the side's bitmap part; false
+// when one falls outside the port map or on a filled slot, or two share one.
 bool CDB_ATOM_STORE::mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
                                       std::uint32_t* slots) {
   std::uint32_t const count = slot_count(atom, side);
@@ -565,8 +565,10 @@ bool CDB_ATOM_STORE::mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std:
   std::uint32_t const* const part = part_of(atom, side);
   std::uint32_t taken = part ? CDB_ATOM_SLOTS::bitmap(part) : 0;
   for (std::size_t i = 0; i < places.size(); ++i) {
-    unsigned const slot = side == INPUTS ? atom->find_iterm_slot(places[i].port, places[i].index)
-                                         : atom->find_oterm_slot(places[i].port, places[i].index);
+    CDB_ATOM_TERM_PLACE const& place = places[i];
+    unsigned const slot = place.slot != CDB_ATOM_TERM_PLACE::FIND ? place.slot
+                          : side == INPUTS ? atom->find_iterm_slot(place.port, place.index)
+                                           : atom->find_oterm_slot(place.port, place.index);
     if (slot >= map_slots || (taken >> slot & 1)) return false;
     taken |= std::uint32_t{1} << slot;
     slots[i] = slot;

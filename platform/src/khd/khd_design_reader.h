@@ -136,6 +136,7 @@ struct DECODED_TERM {
   std::int16_t delay_chain_index = -1;
   std::uint8_t delay_chain_type = 0;
   std::int8_t global = 0;
+  std::uint16_t slot = CDB_ATOM_TERM_PLACE::FIND;  // in its atom type's port map (place_terms)
   std::uint32_t name_id = 0;
   // An output's fan-outs and routing elements, in the batch.
   std::uint32_t first_fanout = 0, fanouts = 0;
@@ -195,6 +196,10 @@ struct LINE_BATCH {
 
 // The threads the reader may use.
 std::size_t usable_threads();
+
+// Finds, on the decoding thread, the slot of each decoded term in its atom type's port
+// map, which building then need not look up.
+void place_terms(LINE_BATCH& batch);
 
 // Cuts a batch's text into lines and decodes its atom records; one a thread.
 class LINE_DECODER {

@@ -83,13 +83,25 @@ bool DESIGN_READER::build_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) {
   return true;
 }
 
-// A new atom has no terms and decoding found no term listed twice.
+void place_terms(LINE_BATCH& batch) {
+  for (DECODED_ATOM const& a : batch.atoms) {
+    for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t)
+      batch.terms[t].slot = CDB_ATOM_NODE::port_map_slot(*a.primitive, true, batch.terms[t].port, batch.terms[t].index);
+    for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t)
+      batch.terms[t].slot = CDB_ATOM_NODE::port_map_slot(*a.primitive, false, batch.terms[t].port, batch.terms[t].index);
+  }
+}
+
+// A new atom has no terms and decoding found no term listed twice. The slots found in
+// decoding are those of the atom's port map when it was made as the decoded primitive.
 void DESIGN_READER::build_terms(LINE_BATCH const& batch, DECODED_ATOM const& a, CDB_ATOM_NODE& node) {
+  bool const placed = &node.get_type_info() == a.primitive;
+  auto place_of = [&](DECODED_TERM const& t) {
+    return CDB_ATOM_TERM_PLACE{t.port, t.index, placed ? t.slot : CDB_ATOM_TERM_PLACE::FIND};
+  };
   m_places.clear();
-  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t)
-    m_places.push_back({batch.terms[t].port, batch.terms[t].index});
-  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t)
-    m_places.push_back({batch.terms[t].port, batch.terms[t].index});
+  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) m_places.push_back(place_of(batch.terms[t]));
+  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t) m_places.push_back(place_of(batch.terms[t]));
   m_made_iterms.resize(a.iterms);
   m_made_oterms.resize(a.oterms);
   std::span<CDB_ATOM_TERM_PLACE const> const places(m_places);

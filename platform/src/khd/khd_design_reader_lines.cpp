@@ -74,6 +74,7 @@ void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
     }
     batch.records.push_back(line);
   }
+  place_terms(batch);
 }
 
 // Names are placed by a hash of the whole table, so the place of a name a few records

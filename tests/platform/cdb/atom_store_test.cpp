@@ -324,9 +324,15 @@ std::vector<CDB_ATOM_TERM_PLACE> map_places(std::span<CDB_WYSIWYG_PORT_MAP const
   return places;
 }
 
-// Terms made at once: the same slots, ports and indexes as making them one by one,
-// whatever the order of the places, with places outside the port map, on an atom
-// with terms already, and past the bitmap's 32 slots.
+// The places with the slots the port map gives them.
+std::vector<CDB_ATOM_TERM_PLACE> with_slots(WYS_ATOM_TYPE_INFO const& info, bool input, std::vector<CDB_ATOM_TERM_PLACE> places) {
+  for (CDB_ATOM_TERM_PLACE& p : places) p.slot = CDB_ATOM_NODE::port_map_slot(info, input, p.port, p.index);
+  return places;
+}
+
+// Terms made at once, with the slots given or not: the same slots, ports and indexes as
+// making them one by one, whatever the order of the places, with places outside the
+// port map, on an atom with terms already, and past the bitmap's 32 slots.
 TEST(AtomStore, TermsMadeAtOnceMatchTermsMadeOneByOne) {
   CDB_ATOM_TYPE const lcell = CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
   WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(lcell);
@@ -352,8 +358,10 @@ TEST(AtomStore, TermsMadeAtOnceMatchTermsMadeOneByOne) {
       {"an atom with a term already", {ins[1]}, {ins[2], ins[0]}, outs},
       {"past the bitmap's slots", many_outside, {ins[0], ins[2]}, {}},
   };
-  for (CASE const& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (int run = 0; run < 2 * static_cast<int>(std::size(cases)); ++run) {
+    CASE const& c = cases[run / 2];
+    bool const slots_given = run % 2;
+    SCOPED_TRACE(std::string(c.what) + (slots_given ? ", slots given" : ""));
     CDB_ATOM_NODE* one_by_one = CDB_ATOM_FACTORY::create_node(lcell);
     CDB_ATOM_NODE* at_once = CDB_ATOM_FACTORY::create_node(lcell);
     for (CDB_ATOM_NODE* atom : {one_by_one, at_once})
@@ -363,7 +371,11 @@ TEST(AtomStore, TermsMadeAtOnceMatchTermsMadeOneByOne) {
       one_by_one->create_output_term(static_cast<DB_OUTPUT_PORT_TYPE>(p.port), p.index);
     std::vector<CDB_ATOM_ITERM*> made_in(c.inputs.size());
     std::vector<CDB_ATOM_OTERM*> made_out(c.outputs.size());
-    at_once->create_terms(c.inputs, c.outputs, made_in.data(), made_out.data());
+    if (slots_given)
+      at_once->create_terms(with_slots(info, true, c.inputs), with_slots(info, false, c.outputs), made_in.data(),
+                            made_out.data());
+    else
+      at_once->create_terms(c.inputs, c.outputs, made_in.data(), made_out.data());
     for (std::size_t i = 0; i < c.inputs.size(); ++i) {
       EXPECT_EQ(made_in[i]->get_port_type(), c.inputs[i].port);
       EXPECT_EQ(made_in[i]->get_port_index(), c.inputs[i].index);
