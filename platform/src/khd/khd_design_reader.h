@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <simdjson.h>
+#include <tbb/task_group.h>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cga/cga_interface.h"
@@ -189,6 +190,11 @@ struct LINE_BATCH {
   std::vector<FANOUT_REF> fanouts;
   std::vector<std::uint32_t> routing;
   std::string texts;
+  // Building: the terms made for the decoded terms (by their place in `terms`), and the
+  // decoded atoms built, of which the first `finished` are finished too.
+  std::vector<CDB_ATOM_ITERM*> made_iterms;
+  std::vector<CDB_ATOM_OTERM*> made_oterms;
+  std::uint32_t built = 0, finished = 0;
 
   std::string_view text_at(std::uint32_t at, std::uint32_t size) const { return {texts.data() + at, size}; }
   void clear();
@@ -262,8 +268,15 @@ class DESIGN_READER {
   bool netlist_lines_in_turn();
   bool netlist_end();
   bool cut(LINE_BATCH& batch);
-  void build(LINE_BATCH const& batch);
-  bool build_line(LINE_BATCH const& batch, DECODED_LINE const& line);
+  void build(LINE_BATCH& batch);
+  bool build_line(LINE_BATCH& batch, DECODED_LINE const& line);
+  // Finishing the decoded atoms built: their terms' attributes, routing and fan-outs.
+  // With several threads, a group of batches is finished on another thread while the
+  // next is built; a record built from its text waits until all before it are finished.
+  void finish_atoms(LINE_BATCH& batch);
+  void finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& atom);
+  void finish_later(bool later) { m_finish_later = later; }
+  void settle_finishing();
   HDB_INSTANCE_NAME* prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& line) const;
   bool netlist_record(object record, std::string_view kind);
   bool expect(std::string_view kind, object& record);
@@ -319,8 +332,8 @@ class DESIGN_READER {
   bool add_oterm(CDB_ATOM_NODE& node, DB_OUTPUT_PORT_TYPE port, unsigned short index, CDB_ATOM_OTERM*& term);
   bool refused(std::string_view key) { return fail_atom("parameter " + std::string(key) + ": the parameter store refused the value"); }
   // Decoded atom records.
-  bool build_atom(LINE_BATCH const& batch, DECODED_ATOM const& atom);
-  void build_terms(LINE_BATCH const& batch, DECODED_ATOM const& atom, CDB_ATOM_NODE& node);
+  bool build_atom(LINE_BATCH& batch, DECODED_ATOM const& atom);
+  void build_terms(LINE_BATCH& batch, DECODED_ATOM const& atom, CDB_ATOM_NODE& node);
   bool set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& param);
   void set_iterm(DECODED_TERM const& decoded, CDB_ATOM_ITERM& term);
   void set_oterm(LINE_BATCH const& batch, DECODED_TERM const& decoded, CDB_ATOM_OTERM& term);
@@ -388,10 +401,13 @@ class DESIGN_READER {
   TEXT_MAP<HDB_INSTANCE_NAME*> m_parents;
   HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being built, when found ahead
   std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
-  // The decoded atom's term places and the terms made there (build_terms).
+  // The decoded atom's term places (build_terms).
   std::vector<CDB_ATOM_TERM_PLACE> m_places;
-  std::vector<CDB_ATOM_ITERM*> m_made_iterms;
-  std::vector<CDB_ATOM_OTERM*> m_made_oterms;
+  // Finishing: whether it trails building, the batches built and not yet handed to it
+  // (in file order), and the finishing of those handed to it.
+  bool m_finish_later = false;
+  std::vector<LINE_BATCH*> m_unfinished;
+  tbb::task_group m_finishing;
 };
 
 }  // namespace khd_reader

@@ -61,11 +61,10 @@ CDB_ATOM_NODE* DESIGN_READER::new_atom(WYS_ATOM_TYPE_INFO const& primitive, CDB_
   return further_primitive ? netlist.create_node(primitive.wysiwyg) : netlist.create_node(primitive.type);
 }
 
-// Builds a decoded atom record as atom() builds its JSON.
-bool DESIGN_READER::build_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) {
+// Builds a decoded atom record as atom() builds its JSON, but for what finish_atom does.
+bool DESIGN_READER::build_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   ++m_atom_id;
   m_atom_lines.push_back(m_line);
-  m_atom_first_fanouts.push_back(static_cast<std::uint32_t>(m_fanouts.size()));
   if (!start_atom(a.id)) return false;
   CDB_ATOM_NODE& node = *new_atom(*a.primitive, *m_state->get_atom_netlist());
   m_atoms.push_back(&node);
@@ -80,7 +79,21 @@ bool DESIGN_READER::build_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) {
   for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
     if (!set_param(node, batch, batch.params[p])) return false;
   build_terms(batch, a, node);
+  ++batch.built;
+  if (!m_finish_later) finish_atoms(batch);
   return true;
+}
+
+void DESIGN_READER::finish_atoms(LINE_BATCH& batch) {
+  for (; batch.finished < batch.built; ++batch.finished) finish_atom(batch, batch.atoms[batch.finished]);
+}
+
+// The term attributes, routing and fan-outs of a decoded atom built.
+void DESIGN_READER::finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) {
+  m_atom_first_fanouts.push_back(static_cast<std::uint32_t>(m_fanouts.size()));
+  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) set_iterm(batch.terms[t], *batch.made_iterms[t]);
+  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t)
+    set_oterm(batch, batch.terms[t], *batch.made_oterms[t]);
 }
 
 void place_terms(LINE_BATCH& batch) {
@@ -94,7 +107,7 @@ void place_terms(LINE_BATCH& batch) {
 
 // A new atom has no terms and decoding found no term listed twice. The slots found in
 // decoding are those of the atom's port map when it was made as the decoded primitive.
-void DESIGN_READER::build_terms(LINE_BATCH const& batch, DECODED_ATOM const& a, CDB_ATOM_NODE& node) {
+void DESIGN_READER::build_terms(LINE_BATCH& batch, DECODED_ATOM const& a, CDB_ATOM_NODE& node) {
   bool const placed = &node.get_type_info() == a.primitive;
   auto place_of = [&](DECODED_TERM const& t) {
     return CDB_ATOM_TERM_PLACE{t.port, t.index, placed ? t.slot : CDB_ATOM_TERM_PLACE::FIND};
@@ -102,12 +115,9 @@ void DESIGN_READER::build_terms(LINE_BATCH const& batch, DECODED_ATOM const& a, 
   m_places.clear();
   for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) m_places.push_back(place_of(batch.terms[t]));
   for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t) m_places.push_back(place_of(batch.terms[t]));
-  m_made_iterms.resize(a.iterms);
-  m_made_oterms.resize(a.oterms);
   std::span<CDB_ATOM_TERM_PLACE const> const places(m_places);
-  node.create_terms(places.first(a.iterms), places.subspan(a.iterms), m_made_iterms.data(), m_made_oterms.data());
-  for (std::uint32_t i = 0; i < a.iterms; ++i) set_iterm(batch.terms[a.first_iterm + i], *m_made_iterms[i]);
-  for (std::uint32_t o = 0; o < a.oterms; ++o) set_oterm(batch, batch.terms[a.first_oterm + o], *m_made_oterms[o]);
+  node.create_terms(places.first(a.iterms), places.subspan(a.iterms), batch.made_iterms.data() + a.first_iterm,
+                    batch.made_oterms.data() + a.first_oterm);
 }
 
 bool DESIGN_READER::set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& p) {

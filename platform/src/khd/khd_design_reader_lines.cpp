@@ -36,6 +36,7 @@ void LINE_BATCH::clear() {
   routing.clear();
   texts.clear();
   lines = 0;
+  built = finished = 0;
 }
 
 // The next batch of whole lines from where cutting stands; false at the text's end.
@@ -98,8 +99,11 @@ HDB_INSTANCE_NAME* DESIGN_READER::prefetch_name(LINE_BATCH const& batch, DECODED
 
 // The batch is built holding the atom store, which then takes no lock for each atom,
 // term and link (nothing here waits for another thread).
-void DESIGN_READER::build(LINE_BATCH const& batch) {
+void DESIGN_READER::build(LINE_BATCH& batch) {
   CDB_ATOM_BUILD_SCOPE const scope;
+  batch.made_iterms.resize(batch.terms.size());
+  batch.made_oterms.resize(batch.terms.size());
+  if (m_finish_later) m_unfinished.push_back(&batch);
   constexpr std::size_t AHEAD = 8;
   HDB_INSTANCE_NAME* parents[2 * AHEAD] = {};  // found when prefetching, by record
   for (std::size_t i = 0; i < batch.records.size(); ++i) {
@@ -118,11 +122,12 @@ void DESIGN_READER::build(LINE_BATCH const& batch) {
   m_built_lines += batch.lines;
 }
 
-bool DESIGN_READER::build_line(LINE_BATCH const& batch, DECODED_LINE const& line) {
+bool DESIGN_READER::build_line(LINE_BATCH& batch, DECODED_LINE const& line) {
   if (line.decoded && !m_constraints_begun) {
     ++m_records;
     return build_atom(batch, batch.atoms[line.atom]);
   }
+  settle_finishing();
   element value;
   object record;
   std::string_view kind;
@@ -143,16 +148,26 @@ bool DESIGN_READER::netlist_record(object record, std::string_view kind) {
   return end(record);
 }
 
+// Finishes every atom built so far. The batch being built stays listed: more of its
+// atoms may be built after this.
+void DESIGN_READER::settle_finishing() {
+  m_finishing.wait();
+  for (LINE_BATCH* batch : m_unfinished) finish_atoms(*batch);
+  if (!m_unfinished.empty()) m_unfinished.erase(m_unfinished.begin(), m_unfinished.end() - 1);
+}
+
 // Batches are decoded a group at a time on oneTBB threads while the calling thread
 // builds the group before, so building stays on one thread and finds its tables in its
-// own cache (building on whichever thread a pipeline gives it was measured slower).
+// own cache (building on whichever thread a pipeline gives it was measured slower); the
+// group before that is finished on another thread meanwhile. A group is decoded into
+// the batches of the group three before, whose finishing is done.
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
   std::size_t const threads = usable_threads();
   if (threads == 1) return netlist_lines_in_turn();
   std::size_t const group_size = 2 * threads;
-  std::vector<std::unique_ptr<LINE_BATCH>> groups[2];
+  std::vector<std::unique_ptr<LINE_BATCH>> groups[3];
   for (auto& group : groups)
     for (std::size_t i = 0; i < group_size; ++i) group.push_back(std::make_unique<LINE_BATCH>());
   tbb::enumerable_thread_specific<LINE_DECODER> decoders;
@@ -165,12 +180,24 @@ bool DESIGN_READER::netlist_lines() {
   };
   std::size_t count = decode_next(groups[0]);
   decoding.wait();
-  for (int g = 0; count > 0; g ^= 1) {
-    std::size_t const next = decode_next(groups[g ^ 1]);
+  finish_later(true);
+  for (std::size_t g = 0; count > 0; g = (g + 1) % 3) {
+    std::size_t const next = decode_next(groups[(g + 1) % 3]);
     for (std::size_t i = 0; i < count; ++i) build(*groups[g][i]);
+    m_finishing.wait();
+    if (m_netlist_ok) {
+      std::vector<LINE_BATCH*> built;
+      built.swap(m_unfinished);
+      m_finishing.run([this, built = std::move(built)] {
+        for (LINE_BATCH* batch : built) finish_atoms(*batch);
+      });
+    }
     decoding.wait();
     count = next;
   }
+  m_finishing.wait();
+  m_unfinished.clear();
+  finish_later(false);
   return netlist_end();
 }
 

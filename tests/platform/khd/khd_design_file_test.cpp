@@ -281,6 +281,28 @@ TEST(DesignText, AFanOutFaultFarIntoALongTextIsReportedAtItsFirstLine) {
   }
 }
 
+// Atom records built from their text (here, ones with flags) among decoded ones, in
+// several batches and groups of batches: the fan-outs of both kinds keep file order.
+TEST(DesignText, AtomsBuiltFromTheirTextAmongDecodedOnesReadBackOnEveryThreadCount) {
+  std::string text = long_text();
+  for (std::size_t number = 20, lines = 0; lines < 6; ++lines) {
+    std::size_t const line = first_fanout_from(text, number).first;
+    number = line + (lines % 2 ? 1500 : 1);  // one next to another, then far on
+    std::string record = line_text(text, line);
+    std::size_t const name = record.find("\"name\": \"");
+    ASSERT_NE(name, std::string::npos);
+    record.insert(record.find("\", ", name + 9) + 3, "\"flags\": [\"user_inserted\"], ");
+    text = with_line(text, line, record);
+  }
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    std::string error;
+    auto const copy = parse_on(threads, text, error);
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_TRUE(khd_test_format(*copy) == text);
+  }
+}
+
 // Fan-outs are linked on several threads, each taking whole output terms: a list far
 // longer than one thread's share keeps its order.
 TEST(DesignText, AFanOutOfTensOfThousandsKeepsItsOrderOnEveryThreadCount) {
