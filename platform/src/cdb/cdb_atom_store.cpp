@@ -595,30 +595,33 @@ void CDB_ATOM_STORE::fill_mapped_slots_locked(CDB_ATOM_NODE* atom, SIDE side, st
   write_part_locked(atom, side, slot_count(atom, side), {built, static_cast<std::size_t>(entry - built)}, 0);
 }
 
-bool CDB_ATOM_STORE::create_mapped_iterms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> places,
-                                          CDB_ATOM_ITERM** made) {
+// Makes a term a place by `make(place, slot, number)` once every slot is known.
+template <class TERM, class MAKE>
+bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
+                                         TERM** made, MAKE const& make) {
   if (places.empty()) return true;
   std::uint32_t slots[CDB_ATOM_SLOTS::MAP_LIMIT], numbers[CDB_ATOM_SLOTS::MAP_LIMIT];
-  if (places.size() > CDB_ATOM_SLOTS::MAP_LIMIT || !mapped_slots_for(atom, INPUTS, places, slots)) return false;
+  if (places.size() > CDB_ATOM_SLOTS::MAP_LIMIT || !mapped_slots_for(atom, side, places, slots)) return false;
   LOCK lock(m_mutex);
-  for (std::size_t i = 0; i < places.size(); ++i)
-    made[i] = new_iterm_locked(atom, places[i].port, places[i].index, slots[i], &numbers[i]);
-  fill_mapped_slots_locked(atom, INPUTS, slots, numbers, places.size());
+  for (std::size_t i = 0; i < places.size(); ++i) made[i] = make(places[i], slots[i], numbers[i]);
+  fill_mapped_slots_locked(atom, side, slots, numbers, places.size());
   return true;
+}
+
+bool CDB_ATOM_STORE::create_mapped_iterms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> places,
+                                          CDB_ATOM_ITERM** made) {
+  return create_mapped_terms(atom, INPUTS, places, made, [&](CDB_ATOM_TERM_PLACE place, unsigned slot, std::uint32_t& number) {
+    return new_iterm_locked(atom, place.port, place.index, slot, &number);
+  });
 }
 
 bool CDB_ATOM_STORE::create_mapped_oterms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> places,
                                           CDB_ATOM_OTERM** made) {
-  if (places.empty()) return true;
-  std::uint32_t slots[CDB_ATOM_SLOTS::MAP_LIMIT], numbers[CDB_ATOM_SLOTS::MAP_LIMIT];
-  if (places.size() > CDB_ATOM_SLOTS::MAP_LIMIT || !mapped_slots_for(atom, OUTPUTS, places, slots)) return false;
-  LOCK lock(m_mutex);
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    made[i] = new_oterm_locked(atom, places[i].port, places[i].index, slots[i]);
-    numbers[i] = made[i]->m_id;
-  }
-  fill_mapped_slots_locked(atom, OUTPUTS, slots, numbers, places.size());
-  return true;
+  return create_mapped_terms(atom, OUTPUTS, places, made, [&](CDB_ATOM_TERM_PLACE place, unsigned slot, std::uint32_t& number) {
+    CDB_ATOM_OTERM* term = new_oterm_locked(atom, place.port, place.index, slot);
+    number = term->m_id;
+    return term;
+  });
 }
 
 void CDB_ATOM_STORE::write_part_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count,

@@ -199,6 +199,9 @@ class CDB_ATOM_STORE {
                                std::uint32_t* slots);
   void fill_mapped_slots_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t const* slots,
                                 std::uint32_t const* numbers, std::size_t count);
+  template <class TERM, class MAKE>
+  bool create_mapped_terms(CDB_ATOM_NODE* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places, TERM** made,
+                           MAKE const& make);
   // Makes the side's part `head` and then `zeros` empty numbers, for `count` slots,
   // keeping the other part; the run moves when its capacity changes and goes when
   // neither side holds a term in a bitmap part. `head` may be the part itself.
