@@ -20,8 +20,13 @@ class CDB_ATOM_BULK_LINKER {
   // what source.insert_fanout(&load) does, without the lock. No other thread may link to
   // the same output term or input term meanwhile.
   void append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load);
+  // The same for terms the caller knows to be of atoms of one netlist: no connection
+  // leaves a netlist, so neither atom is read.
+  void append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load);
 
  private:
+  std::uint32_t next_link();
+
   static constexpr std::uint32_t RUN = 1024;
   std::uint32_t m_run[RUN];
   std::uint32_t m_used = 0;

@@ -400,6 +400,7 @@ class DESIGN_READER {
   // Lookups by texts met before (the parser's texts last one line, so keys are copies).
   TEXT_MAP<HDB_INSTANCE_NAME*> m_parents;
   HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being built, when found ahead
+  bool m_child_netlists = false;  // whether the design has netlists below the top one
   std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
   // The decoded atom's term places (build_terms).
   std::vector<CDB_ATOM_TERM_PLACE> m_places;

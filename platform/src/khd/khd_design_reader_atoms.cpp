@@ -190,6 +190,7 @@ bool DESIGN_READER::create_atom(ATOM_FIELDS const& f, CDB_ATOM_NODE*& node) {
     if (!m_atoms[box_id]->is_blackbox()) return fail_atom(std::string("in_box ") + std::to_string(box_id) + " is not a black box");
     box = m_atoms[box_id]->as_blackbox();
     netlist = box->get_child_netlist() ? box->get_child_netlist() : box->create_child_netlist();
+    m_child_netlists = true;
   }
   bool const is_port = f.box_input.is_valid() || f.box_output.is_valid();
   if (!is_port) {
@@ -236,6 +237,7 @@ bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
     if (!node.is_blackbox()) return fail_atom("only a black box has a child netlist");
     if (!text(f.child.e, "child", t)) return false;
     CDB_ATOM_NETLIST* child = node.as_blackbox()->create_child_netlist();
+    m_child_netlists = true;
     if (!t.empty()) {
       if (!name_of(t, name)) return false;
       child->set_instance_name(name);

@@ -140,15 +140,17 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
 }
 
 // Links each output term's fan-outs in the stored order, output terms spread over
-// several threads.
+// several threads. Without child netlists every connection stays in the top netlist,
+// and the atoms need not be read.
 void DESIGN_READER::link_fanouts() {
   std::size_t const count = m_fanouts.size();
   std::size_t const runs = m_fanout_runs.size();
+  bool const within = !m_child_netlists;
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, runs, 1 << 12), [&](tbb::blocked_range<std::size_t> const& part) {
     CDB_ATOM_BULK_LINKER linker;
     std::size_t const end = part.end() < runs ? m_fanout_runs[part.end()].first : count;
     std::size_t i = m_fanout_runs[part.begin()].first;
-    constexpr std::size_t AHEAD = 8;
+    constexpr std::size_t AHEAD = 16;
     for (std::size_t run = part.begin(); run < part.end(); ++run) {
       CDB_ATOM_OTERM& oterm = *CDB_ATOM_TERMS::oterm(m_fanout_runs[run].oterm);
       std::size_t const run_end = run + 1 < runs ? m_fanout_runs[run + 1].first : count;
@@ -156,6 +158,10 @@ void DESIGN_READER::link_fanouts() {
         // The terms ahead, and the atoms of those a little less far ahead, whose
         // netlists count the connection.
         if (i + AHEAD < end) __builtin_prefetch(m_fanouts[i + AHEAD].iterm, 1);
+        if (within) {
+          linker.append_within(oterm, *m_fanouts[i].iterm);
+          continue;
+        }
         if (i + AHEAD / 2 < end) m_fanouts[i + AHEAD / 2].iterm->get_atom()->prefetch_netlist();
         linker.append(oterm, *m_fanouts[i].iterm);
       }
