@@ -24,6 +24,7 @@ void CDB_ATOM_NETLIST::count_link(CDB_ATOM_NETLIST* driver, CDB_ATOM_NETLIST* lo
 // A connection to another atom turns from external to internal when that atom is in
 // this netlist, else the other way round; connections within the atom stay as they are.
 void CDB_ATOM_NETLIST::count_links_of(CDB_ATOM_NODE* atom, int joining) {
+  if (!atom->m_slots) return;  // no terms (a new atom)
   auto count = [&](CDB_ATOM_NODE const* other) {
     if (other != atom) m_external_links += other->m_netlist == this ? -joining : joining;
   };
