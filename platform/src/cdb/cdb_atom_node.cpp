@@ -218,13 +218,11 @@ std::uint16_t CDB_ATOM_NODE::port_map_slot(WYS_ATOM_TYPE_INFO const& info, bool 
 void CDB_ATOM_NODE::create_terms(std::span<CDB_ATOM_TERM_PLACE const> inputs,
                                  std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
                                  CDB_ATOM_OTERM** made_outputs) {
-  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
-  if (!store.create_mapped_iterms(this, inputs, made_inputs))
-    for (std::size_t i = 0; i < inputs.size(); ++i)
-      made_inputs[i] = create_input_term(static_cast<DB_INPUT_PORT_TYPE>(inputs[i].port), inputs[i].index);
-  if (!store.create_mapped_oterms(this, outputs, made_outputs))
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-      made_outputs[i] = create_output_term(static_cast<DB_OUTPUT_PORT_TYPE>(outputs[i].port), outputs[i].index);
+  if (CDB_ATOM_STORE::instance().create_mapped_terms(this, inputs, outputs, made_inputs, made_outputs)) return;
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    made_inputs[i] = create_input_term(static_cast<DB_INPUT_PORT_TYPE>(inputs[i].port), inputs[i].index);
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    made_outputs[i] = create_output_term(static_cast<DB_OUTPUT_PORT_TYPE>(outputs[i].port), outputs[i].index);
 }
 
 namespace {

@@ -576,52 +576,62 @@ bool CDB_ATOM_STORE::mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std:
   return true;
 }
 
-// Puts term numbers in empty slots of a bitmap part, writing the part once.
-void CDB_ATOM_STORE::fill_mapped_slots_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t const* slots,
-                                              std::uint32_t const* numbers, std::size_t count) {
-  std::uint32_t const* const part = part_of(atom, side);
+// A bitmap part with term numbers put in empty slots, in `part`; answers its length.
+std::size_t CDB_ATOM_STORE::merged_part(CDB_ATOM_NODE const* atom, SIDE side, std::uint32_t const* slots,
+                                        std::uint32_t const* numbers, std::size_t count, std::uint32_t* part) {
+  std::uint32_t const* const old_part = part_of(atom, side);
   std::uint32_t by_slot[CDB_ATOM_SLOTS::MAP_LIMIT];
-  std::uint32_t filled = part ? CDB_ATOM_SLOTS::bitmap(part) : 0;
-  std::uint32_t const* old = part ? part + CDB_ATOM_SLOTS::HEADER : nullptr;
+  std::uint32_t filled = old_part ? CDB_ATOM_SLOTS::bitmap(old_part) : 0;
+  std::uint32_t const* old = old_part ? old_part + CDB_ATOM_SLOTS::HEADER : nullptr;
   for (std::uint32_t bits = filled; bits; bits &= bits - 1) by_slot[std::countr_zero(bits)] = *old++;
   for (std::size_t i = 0; i < count; ++i) {
     by_slot[slots[i]] = numbers[i];
     filled |= std::uint32_t{1} << slots[i];
   }
-  std::uint32_t built[CDB_ATOM_SLOTS::HEADER + CDB_ATOM_SLOTS::MAP_LIMIT];
-  built[0] = filled;
-  std::uint32_t* entry = built + CDB_ATOM_SLOTS::HEADER;
+  part[0] = filled;
+  std::uint32_t* entry = part + CDB_ATOM_SLOTS::HEADER;
   for (std::uint32_t bits = filled; bits; bits &= bits - 1) *entry++ = by_slot[std::countr_zero(bits)];
-  write_part_locked(atom, side, slot_count(atom, side), {built, static_cast<std::size_t>(entry - built)}, 0);
+  return static_cast<std::size_t>(entry - part);
 }
 
-// Makes a term a place by `make(place, slot, number)` once every slot is known.
-template <class TERM, class MAKE>
-bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
-                                         TERM** made, MAKE const& make) {
-  if (places.empty()) return true;
-  std::uint32_t slots[CDB_ATOM_SLOTS::MAP_LIMIT], numbers[CDB_ATOM_SLOTS::MAP_LIMIT];
-  if (places.size() > CDB_ATOM_SLOTS::MAP_LIMIT || !mapped_slots_for(atom, side, places, slots)) return false;
+// Both bitmap parts of the atom's run written at once.
+void CDB_ATOM_STORE::write_parts_locked(CDB_ATOM_NODE* atom, std::span<std::uint32_t const> inputs,
+                                        std::span<std::uint32_t const> outputs) {
+  std::uint32_t* const old_run = atom->m_slots;
+  std::uint32_t const old_words = slot_run_words(atom);
+  auto const words = static_cast<std::uint32_t>((inputs.size() + outputs.size() + 1) / 2);
+  std::uint32_t* run = old_run && capacity_for(words) == capacity_for(old_words) ? old_run : alloc_slots_locked(words);
+  std::copy(inputs.begin(), inputs.end(), run);
+  std::copy(outputs.begin(), outputs.end(), run + inputs.size());
+  if (run != old_run) free_slots_locked(old_run, old_words);
+  atom->m_slots = run;
+  atom->m_oterm_offset = static_cast<std::uint16_t>(inputs.size());
+}
+
+bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                         std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
+                                         CDB_ATOM_OTERM** made_outputs) {
+  if (inputs.empty() && outputs.empty()) return true;
+  constexpr std::size_t MOST = CDB_ATOM_SLOTS::MAP_LIMIT;
+  std::uint32_t in_slots[MOST], out_slots[MOST], in_numbers[MOST], out_numbers[MOST];
+  if (inputs.size() > MOST || outputs.size() > MOST ||
+      (!inputs.empty() && !mapped_slots_for(atom, INPUTS, inputs, in_slots)) ||
+      (!outputs.empty() && !mapped_slots_for(atom, OUTPUTS, outputs, out_slots)))
+    return false;
   LOCK lock(m_mutex);
-  for (std::size_t i = 0; i < places.size(); ++i) made[i] = make(places[i], slots[i], numbers[i]);
-  fill_mapped_slots_locked(atom, side, slots, numbers, places.size());
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, in_slots[i], &in_numbers[i]);
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, out_slots[o]);
+    out_numbers[o] = made_outputs[o]->m_id;
+  }
+  std::uint32_t in_part[CDB_ATOM_SLOTS::HEADER + MOST], out_part[CDB_ATOM_SLOTS::HEADER + MOST];
+  std::span<std::uint32_t const> const in(in_part, inputs.empty() ? 0 : merged_part(atom, INPUTS, in_slots, in_numbers, inputs.size(), in_part));
+  std::span<std::uint32_t const> const out(out_part, outputs.empty() ? 0 : merged_part(atom, OUTPUTS, out_slots, out_numbers, outputs.size(), out_part));
+  if (outputs.empty()) write_part_locked(atom, INPUTS, atom->m_num_iterms, in, 0);
+  else if (inputs.empty()) write_part_locked(atom, OUTPUTS, atom->m_num_oterms, out, 0);
+  else write_parts_locked(atom, in, out);
   return true;
-}
-
-bool CDB_ATOM_STORE::create_mapped_iterms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> places,
-                                          CDB_ATOM_ITERM** made) {
-  return create_mapped_terms(atom, INPUTS, places, made, [&](CDB_ATOM_TERM_PLACE place, unsigned slot, std::uint32_t& number) {
-    return new_iterm_locked(atom, place.port, place.index, slot, &number);
-  });
-}
-
-bool CDB_ATOM_STORE::create_mapped_oterms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> places,
-                                          CDB_ATOM_OTERM** made) {
-  return create_mapped_terms(atom, OUTPUTS, places, made, [&](CDB_ATOM_TERM_PLACE place, unsigned slot, std::uint32_t& number) {
-    CDB_ATOM_OTERM* term = new_oterm_locked(atom, place.port, place.index, slot);
-    number = term->m_id;
-    return term;
-  });
 }
 
 void CDB_ATOM_STORE::write_part_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count,

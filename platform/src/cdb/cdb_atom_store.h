@@ -73,11 +73,12 @@ class CDB_ATOM_STORE {
   // A new term of the atom in that slot, with its number (an output term's is its id).
   CDB_ATOM_ITERM* new_iterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot, std::uint32_t* number);
   CDB_ATOM_OTERM* new_oterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
-  // Terms at places of the atom's port map, made at once with the side's slot array
-  // written once; false, with nothing made, when a place is outside the port map, its
-  // slot is filled or two places share one (the caller then makes them one by one).
-  bool create_mapped_iterms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> places, CDB_ATOM_ITERM** made);
-  bool create_mapped_oterms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> places, CDB_ATOM_OTERM** made);
+  // Terms at places of the atom's port map, made at once with the slot run written
+  // once; false, with nothing made, when a place is outside the port map, its slot is
+  // filled or two places share one (the caller then makes them one by one).
+  bool create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                           std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
+                           CDB_ATOM_OTERM** made_outputs);
   void free_iterm(std::uint32_t number);
   void free_oterm(CDB_ATOM_OTERM* term);
   // The side tables: an input term's rare attributes and an output term's instance name
@@ -197,11 +198,10 @@ class CDB_ATOM_STORE {
   CDB_ATOM_OTERM* new_oterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
   static bool mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
                                std::uint32_t* slots);
-  void fill_mapped_slots_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t const* slots,
-                                std::uint32_t const* numbers, std::size_t count);
-  template <class TERM, class MAKE>
-  bool create_mapped_terms(CDB_ATOM_NODE* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places, TERM** made,
-                           MAKE const& make);
+  static std::size_t merged_part(CDB_ATOM_NODE const* atom, SIDE side, std::uint32_t const* slots,
+                                 std::uint32_t const* numbers, std::size_t count, std::uint32_t* part);
+  void write_parts_locked(CDB_ATOM_NODE* atom, std::span<std::uint32_t const> inputs,
+                          std::span<std::uint32_t const> outputs);
   // Makes the side's part `head` and then `zeros` empty numbers, for `count` slots,
   // keeping the other part; the run moves when its capacity changes and goes when
   // neither side holds a term in a bitmap part. `head` may be the part itself.

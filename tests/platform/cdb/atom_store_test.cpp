@@ -356,7 +356,8 @@ TEST(AtomStore, TermsMadeAtOnceMatchTermsMadeOneByOne) {
       {"outputs only", {}, {}, {outs[0]}},
       {"some outside the port map", {}, {ins[1], {outside_in, 3}, ins[0], {outside_in, 0}}, {{outside_out, 1}, outs[0]}},
       {"an atom with a term already", {ins[1]}, {ins[2], ins[0]}, outs},
-      {"past the bitmap's slots", many_outside, {ins[0], ins[2]}, {}},
+      {"past the bitmap's slots", many_outside, {ins[0], ins[2]}, outs},
+      {"outputs beside inputs past the bitmap's slots", many_outside, {}, outs},
   };
   for (int run = 0; run < 2 * static_cast<int>(std::size(cases)); ++run) {
     CASE const& c = cases[run / 2];
