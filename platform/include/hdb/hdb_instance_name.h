@@ -191,11 +191,17 @@ class HDB_NAME_TABLE {
   // Every name in id order, the root first (a parent comes before its children).
   NAMES get_names() const;
 
+  // A 64-bit hash of a text, on any thread and with no table: a child is placed by its
+  // short name's hash mixed with its parent's id.
+  static std::uint64_t hash_text(std::string_view text);
   HDB_INSTANCE_NAME* create(HDB_INSTANCE_NAME* parent, std::string_view short_name);
+  // As create, given hash_text(short_name) (made ahead, perhaps on another thread).
+  HDB_INSTANCE_NAME* create(HDB_INSTANCE_NAME* parent, std::string_view short_name, std::uint64_t short_name_hash);
   HDB_INSTANCE_NAME* find(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const;
   // Asks the memory for where that child is or would go; a builder that knows its next
   // names calls it some names ahead, so creating them waits on no cache miss.
   void prefetch_child(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const;
+  void prefetch_child(HDB_INSTANCE_NAME const* parent, std::uint64_t short_name_hash) const;
   // Names by path below the root ("a|b|c"); find answers null when one is missing.
   HDB_INSTANCE_NAME* create_path(std::string_view path);
   HDB_INSTANCE_NAME* find_path(std::string_view path) const;
@@ -216,14 +222,14 @@ class HDB_NAME_TABLE {
   static constexpr std::size_t NAMES_PER_PAGE = (PAGE_BYTES - sizeof(PAGE_HEADER)) / sizeof(HDB_INSTANCE_NAME);
   static PAGE_HEADER const& page_of(HDB_INSTANCE_NAME const* name);
   // A child by (parent, short name) in an open-addressed table: the name's id and
-  // the high half of its hash, whose top bits are the home slot, so probes that
-  // miss touch no name and growth reads no text.
+  // its tag (the short name's hash mixed with the parent id), whose top bits are the
+  // home slot, so probes that miss touch no name and growth reads no text.
   struct CHILD_SLOT {
     std::uint32_t id = 0;
     std::uint32_t tag = 0;
   };
   static_assert(sizeof(CHILD_SLOT) == 8);
-  static std::uint32_t child_tag(std::uint32_t parent, std::string_view short_name);
+  static std::uint32_t child_tag(std::uint32_t parent, std::uint64_t short_name_hash);
   HDB_INSTANCE_NAME* name_at(std::uint32_t id) const;
   CHILD_SLOT const* find_slot(std::uint32_t parent, std::string_view short_name,
                               std::uint32_t tag) const;

@@ -242,11 +242,14 @@ std::uint64_t load(char const* p) {
   return word;
 }
 
-// A 64-bit hash of a text under a seed: word loads (the last ones overlapping),
-// one folded 128-bit multiply for each 16 bytes and two to finish.
-std::uint64_t text_hash(std::string_view text, std::uint64_t seed) {
+}  // namespace
+
+// Word loads (the last ones overlapping), one folded 128-bit multiply for each 16 bytes
+// and two to finish.
+std::uint64_t HDB_NAME_TABLE::hash_text(std::string_view text) {
   char const* p = text.data();
   std::size_t n = text.size();
+  std::uint64_t seed = HASH_K0;
   std::uint64_t a = 0;
   std::uint64_t b = 0;
   if (n > 16) {
@@ -266,8 +269,6 @@ std::uint64_t text_hash(std::string_view text, std::uint64_t seed) {
   }
   return fold_multiply(fold_multiply(a ^ HASH_K1, b ^ seed) ^ HASH_K0, text.size() ^ HASH_K1);
 }
-
-}  // namespace
 
 HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name) {
   static_assert(sizeof(PAGE_HEADER) + NAMES_PER_PAGE * sizeof(HDB_INSTANCE_NAME) == PAGE_BYTES);
@@ -323,8 +324,10 @@ inline std::uint32_t HDB_NAME_TABLE::store_text(std::string_view text) {
   return handle;
 }
 
-inline std::uint32_t HDB_NAME_TABLE::child_tag(std::uint32_t parent, std::string_view short_name) {
-  return static_cast<std::uint32_t>(text_hash(short_name, parent * HASH_K0 + HASH_K1) >> 32);
+// One folded multiply spreads the parent id over the tag, so the same short name under
+// many parents, or many short names under one parent, find homes far apart.
+inline std::uint32_t HDB_NAME_TABLE::child_tag(std::uint32_t parent, std::uint64_t short_name_hash) {
+  return static_cast<std::uint32_t>(fold_multiply(short_name_hash ^ parent, HASH_K0) >> 32);
 }
 
 // The slot of the child, or the empty slot where it would go.
@@ -361,13 +364,18 @@ void HDB_NAME_TABLE::grow_children(std::size_t count) {
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string_view short_name) {
+  return create(parent, short_name, hash_text(short_name));
+}
+
+HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string_view short_name,
+                                          std::uint64_t short_name_hash) {
   if (!parent || parent->get_table() != this) KINTERNAL_ERROR("parent && parent->get_table() == this");
   if (short_name.empty() || short_name.find(HDB_INSTANCE_NAME::SEPARATOR) != std::string_view::npos) {
     KINTERNAL_ERROR("Invalid instance name \"" + std::string(short_name) + "\"");
   }
   if (2 * m_size >= m_children.size()) grow_children(m_size);
   std::uint32_t const parent_id = parent->get_id();
-  std::uint32_t const tag = child_tag(parent_id, short_name);
+  std::uint32_t const tag = child_tag(parent_id, short_name_hash);
   auto* slot = const_cast<CHILD_SLOT*>(find_slot(parent_id, short_name, tag));
   if (slot->id != 0) return name_at(slot->id);
   std::uint32_t const id = m_size;
@@ -387,12 +395,16 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::find(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {
   if (!parent) return nullptr;
   std::uint32_t const parent_id = parent->get_id();
-  CHILD_SLOT const* slot = find_slot(parent_id, short_name, child_tag(parent_id, short_name));
+  CHILD_SLOT const* slot = find_slot(parent_id, short_name, child_tag(parent_id, hash_text(short_name)));
   return slot->id == 0 ? nullptr : name_at(slot->id);
 }
 
 void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {
-  __builtin_prefetch(&m_children[child_tag(parent->get_id(), short_name) >> m_home_shift]);
+  prefetch_child(parent, hash_text(short_name));
+}
+
+void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::uint64_t short_name_hash) const {
+  __builtin_prefetch(&m_children[child_tag(parent->get_id(), short_name_hash) >> m_home_shift]);
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create_path(std::string_view path) {

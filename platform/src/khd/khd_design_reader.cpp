@@ -332,9 +332,16 @@ bool DESIGN_READER::netlist(object record) {
   return true;
 }
 
-// Names of atoms in one module share their parent, so parents are looked up once (or
-// not at all when the caller found the parent already).
-bool DESIGN_READER::name_of(std::string_view path, HDB_INSTANCE_NAME*& name, HDB_INSTANCE_NAME* known_parent) {
+HDB_INSTANCE_NAME* PARENT_NAMES::find_or_make(HDB_NAME_TABLE& names, std::string_view path, std::uint64_t hash) {
+  if (HDB_INSTANCE_NAME* known = find(path, hash)) return known;
+  auto const [first, added] = m_first.insert(hash, static_cast<std::uint32_t>(m_parents.size()));
+  std::uint32_t const next = added ? NONE : std::exchange(first->second, static_cast<std::uint32_t>(m_parents.size()));
+  m_parents.push_back(PARENT{std::string(path), names.create_path(path), next});
+  return m_parents.back().name;
+}
+
+// Names of atoms in one module share their parent, so parents are looked up once.
+bool DESIGN_READER::name_of(std::string_view path, HDB_INSTANCE_NAME*& name) {
   HDB_NAME_TABLE& names = *m_state->get_name_table();
   if (path.empty()) {
     name = names.get_root();
@@ -344,13 +351,25 @@ bool DESIGN_READER::name_of(std::string_view path, HDB_INSTANCE_NAME*& name, HDB
       path.find("||") != std::string_view::npos)
     return fail(khd_quoted(path) + " is not an instance path: it has an empty name in it");
   std::size_t const cut = path.rfind(HDB_INSTANCE_NAME::SEPARATOR);
-  HDB_INSTANCE_NAME* parent = known_parent ? known_parent : names.get_root();
-  if (cut != std::string_view::npos && !known_parent) {
-    std::string_view const prefix = path.substr(0, cut);
-    parent = find_or_make(m_parents, prefix, [&] { return names.create_path(prefix); });
+  if (cut == std::string_view::npos) {
+    name = names.create(names.get_root(), path);
+    return true;
   }
-  name = names.create(parent, cut == std::string_view::npos ? path : path.substr(cut + 1));
+  std::string_view const prefix = path.substr(0, cut);
+  name = names.create(m_parents.find_or_make(names, prefix, HDB_NAME_TABLE::hash_text(prefix)), path.substr(cut + 1));
   return true;
+}
+
+// The parent was found ahead (m_known_parent) unless it was made since.
+HDB_INSTANCE_NAME* DESIGN_READER::name_of(LINE_BATCH const& batch, DECODED_ATOM const& a) {
+  HDB_NAME_TABLE& names = *m_state->get_name_table();
+  if (a.name_size == 0) return names.get_root();
+  std::string_view const path = batch.text_at(a.name, a.name_size);
+  HDB_INSTANCE_NAME* parent = m_known_parent;
+  if (!parent)
+    parent = a.parent_size == 0 ? names.get_root()
+                                : m_parents.find_or_make(names, path.substr(0, a.parent_size), a.parent_hash);
+  return names.create(parent, path.substr(a.parent_size == 0 ? 0 : a.parent_size + 1), a.short_name_hash);
 }
 
 bool DESIGN_READER::end(object record) {

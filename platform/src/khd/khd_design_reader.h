@@ -23,6 +23,7 @@
 #include "khd_design_constraints.h"
 #include "khd_design_format.h"
 #include "ksym_sys.h"
+#include "ktl_dense_hash_sys.h"
 #include "mem/mem_large_allocator.h"
 
 namespace khd_reader {
@@ -158,6 +159,10 @@ struct DECODED_ATOM {
   std::uint32_t id = 0;
   std::uint32_t name = 0;  // in the batch's texts
   std::uint32_t name_size = 0;
+  // The path's parent part, before its last separator (empty for a name at the top), and
+  // the hashes of that part and of the short name after it (hash_names).
+  std::uint32_t parent_size = 0;
+  std::uint64_t parent_hash = 0, short_name_hash = 0;
   bool named = false;
   bool located = false;
   bool locked = false;
@@ -206,6 +211,9 @@ std::size_t usable_threads();
 // Finds, on the decoding thread, the slot of each decoded term in its atom type's port
 // map, which building then need not look up.
 void place_terms(LINE_BATCH& batch);
+// Splits and hashes, on the decoding thread, the path of each named decoded atom
+// (HDB_NAME_TABLE::hash_text), which building then need not read.
+void hash_names(LINE_BATCH& batch);
 
 // Cuts a batch's text into lines and decodes its atom records; one a thread.
 class LINE_DECODER {
@@ -230,20 +238,31 @@ class LINE_DECODER {
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 
-struct TEXT_HASH {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
-};
-template <class T>
-using TEXT_MAP = std::unordered_map<std::string, T, TEXT_HASH, std::equal_to<>>;
+// Names that are parents of others, by their paths below the root; a path is found by
+// its hash (HDB_NAME_TABLE::hash_text), then compared.
+class PARENT_NAMES {
+ public:
+  // Null when the path is not known.
+  HDB_INSTANCE_NAME* find(std::string_view path, std::uint64_t hash) const {
+    auto const first = m_first.find(hash);
+    if (first == m_first.end()) return nullptr;
+    for (std::uint32_t i = first->second; i != NONE; i = m_parents[i].next)
+      if (m_parents[i].path == path) return m_parents[i].name;
+    return nullptr;
+  }
+  // The name at the path, made (with any missing level) when not known.
+  HDB_INSTANCE_NAME* find_or_make(HDB_NAME_TABLE& names, std::string_view path, std::uint64_t hash);
 
-// The value of a text in the map, made by `make` the first time.
-template <class T, class MAKE>
-inline T const& find_or_make(TEXT_MAP<T>& map, std::string_view text, MAKE const& make) {
-  auto found = map.find(text);
-  if (found == map.end()) found = map.emplace(std::string(text), make()).first;
-  return found->second;
-}
+ private:
+  static constexpr std::uint32_t NONE = ~std::uint32_t{0};
+  struct PARENT {
+    std::string path;  // a copy: the parser's texts last one line
+    HDB_INSTANCE_NAME* name;
+    std::uint32_t next;  // another path of the same hash, or NONE
+  };
+  KTL::DENSE_HASH<std::uint64_t, std::uint32_t> m_first;  // the first parent of each hash
+  std::vector<PARENT> m_parents;
+};
 
 class DESIGN_READER {
  public:
@@ -362,7 +381,9 @@ class DESIGN_READER {
   // The input a found input term is, as the file names it (for messages).
   FANOUT_REF ref_of(CDB_ATOM_ITERM const& iterm) const;
   bool fail_fanout(std::size_t fanout, std::string const& what);
-  bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name, HDB_INSTANCE_NAME* known_parent = nullptr);
+  bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name);
+  // A decoded atom's name: its path was checked and hashed in decoding.
+  HDB_INSTANCE_NAME* name_of(LINE_BATCH const& batch, DECODED_ATOM const& atom);
 
   simdjson::dom::parser m_parser;
   KHD_FILE_BUFFER const& m_buffer;
@@ -397,8 +418,7 @@ class DESIGN_READER {
   std::vector<std::uint32_t> m_atom_lines{0};
   std::vector<std::uint32_t> m_atom_first_fanouts{0};
   std::vector<CDB_ATOM_NODE*> m_locked;
-  // Lookups by texts met before (the parser's texts last one line, so keys are copies).
-  TEXT_MAP<HDB_INSTANCE_NAME*> m_parents;
+  PARENT_NAMES m_parents;
   HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being built, when found ahead
   bool m_child_netlists = false;  // whether the design has netlists below the top one
   std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;

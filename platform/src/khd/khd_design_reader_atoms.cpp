@@ -68,11 +68,7 @@ bool DESIGN_READER::build_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   if (!start_atom(a.id)) return false;
   CDB_ATOM_NODE& node = *new_atom(*a.primitive, *m_state->get_atom_netlist());
   m_atoms.push_back(&node);
-  if (a.named) {
-    HDB_INSTANCE_NAME* name = nullptr;
-    if (!name_of(batch.text_at(a.name, a.name_size), name, m_known_parent)) return false;
-    node.set_instance_name(name);
-  }
+  if (a.named) node.set_instance_name(name_of(batch, a));
   if (a.hidden >= 0) node.set_hidden(a.hidden != 0);
   if (a.locked) m_locked.push_back(&node);
   if (a.located) node.set_location(a.location_element, a.location_index);
@@ -102,6 +98,21 @@ void place_terms(LINE_BATCH& batch) {
       batch.terms[t].slot = CDB_ATOM_NODE::port_map_slot(*a.primitive, true, batch.terms[t].port, batch.terms[t].index);
     for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t)
       batch.terms[t].slot = CDB_ATOM_NODE::port_map_slot(*a.primitive, false, batch.terms[t].port, batch.terms[t].index);
+  }
+}
+
+void hash_names(LINE_BATCH& batch) {
+  for (DECODED_ATOM& a : batch.atoms) {
+    if (!a.named) continue;
+    std::string_view const path = batch.text_at(a.name, a.name_size);
+    std::size_t const cut = path.rfind(HDB_INSTANCE_NAME::SEPARATOR);
+    std::string_view short_name = path;
+    if (cut != std::string_view::npos) {
+      a.parent_size = static_cast<std::uint32_t>(cut);
+      a.parent_hash = HDB_NAME_TABLE::hash_text(path.substr(0, cut));
+      short_name = path.substr(cut + 1);
+    }
+    a.short_name_hash = HDB_NAME_TABLE::hash_text(short_name);
   }
 }
 

@@ -76,6 +76,7 @@ void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
     batch.records.push_back(line);
   }
   place_terms(batch);
+  hash_names(batch);
 }
 
 // Names are placed by a hash of the whole table, so the place of a name a few records
@@ -84,16 +85,10 @@ void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
 HDB_INSTANCE_NAME* DESIGN_READER::prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& line) const {
   if (!line.decoded || !batch.atoms[line.atom].named) return nullptr;
   DECODED_ATOM const& a = batch.atoms[line.atom];
-  std::string_view const path = batch.text_at(a.name, a.name_size);
-  std::size_t const cut = path.rfind(HDB_INSTANCE_NAME::SEPARATOR);
   HDB_NAME_TABLE& names = *m_state->get_name_table();
-  HDB_INSTANCE_NAME* parent = names.get_root();
-  if (cut != std::string_view::npos) {
-    auto const found = m_parents.find(path.substr(0, cut));
-    if (found == m_parents.end()) return nullptr;
-    parent = found->second;
-  }
-  if (!path.empty()) names.prefetch_child(parent, path.substr(cut + 1));
+  HDB_INSTANCE_NAME* const parent =
+      a.parent_size == 0 ? names.get_root() : m_parents.find(batch.text_at(a.name, a.parent_size), a.parent_hash);
+  if (parent && a.name_size != 0) names.prefetch_child(parent, a.short_name_hash);
   return parent;
 }
 

@@ -298,6 +298,41 @@ TEST(InstanceName, CreateNameMakesMissingLevelsAndAddsFlags) {
   EXPECT_EQ(HDB_INSTANCE_NAME::create_name(root, "", 0, 0, nullptr, false), nullptr);
 }
 
+// A builder may hash short names ahead, on any thread. Three tables take the same
+// names: made without their hashes, with them, and in turns each way (then made again
+// the other way): every table holds the same ids and parents, and finds each name by
+// its path. Short names repeat under many parents and span the hash's lengths.
+TEST(InstanceName, NamesMadeWithTheirHashGivenAreTheNamesMadeWithout) {
+  constexpr int COUNT = 20000;
+  std::string const stems[] = {"a", "ab", "abc", "abcd", "abcdefg", "abcdefgh", "abcdefghijklmnop", "abcdefghijklmnopq",
+                               "a_rather_longer_short_name_of_forty_bytes"};
+  auto const parent_path = [](int i) { return "top|m" + std::to_string(i % 61) + "|s" + std::to_string(i % 7); };
+  auto const short_name = [&](int i) { return stems[i % std::size(stems)] + std::to_string(i / 427); };
+  HDB_NAME_TABLE plain, hashed, mixed;
+  std::vector<HDB_INSTANCE_NAME*> made[3];
+  for (int i = 0; i < COUNT; ++i) {
+    std::string const name = short_name(i);
+    std::uint64_t const hash = HDB_NAME_TABLE::hash_text(name);
+    made[0].push_back(plain.create(plain.create_path(parent_path(i)), name));
+    made[1].push_back(hashed.create(hashed.create_path(parent_path(i)), name, hash));
+    HDB_INSTANCE_NAME* parent = mixed.create_path(parent_path(i));
+    HDB_INSTANCE_NAME* first = i % 2 ? mixed.create(parent, name, hash) : mixed.create(parent, name);
+    ASSERT_EQ(i % 2 ? mixed.create(parent, name) : mixed.create(parent, name, hash), first) << name;
+    made[2].push_back(first);
+  }
+  HDB_NAME_TABLE const* tables[] = {&plain, &hashed, &mixed};
+  for (int t : {1, 2}) ASSERT_EQ(tables[t]->size(), plain.size()) << "table " << t;
+  for (int i = 0; i < COUNT; ++i) {
+    std::string const path = parent_path(i) + "|" + short_name(i);
+    for (int t : {0, 1, 2}) {
+      ASSERT_EQ(tables[t]->find_path(path), made[t][i]) << "table " << t << ": " << path;
+      EXPECT_EQ(made[t][i]->get_id(), made[0][i]->get_id()) << "table " << t << ": " << path;
+      EXPECT_EQ(made[t][i]->get_parent()->get_id(), made[0][i]->get_parent()->get_id()) << path;
+      EXPECT_EQ(made[t][i]->get_hierarchy_path(), path);
+    }
+  }
+}
+
 // Texts fill blocks of 64 KiB up to a block's last byte; one longer than a block takes
 // a block of its own, and the texts after it start a new one.
 TEST(InstanceName, LongShortNamesKeepTheirNeighbours) {
@@ -317,6 +352,8 @@ TEST(InstanceName, ShortNamesMayNotBeEmptyOrHoldTheSeparator) {
   HDB_NAME_TABLE table;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(table.get_root()->create_child("a|b")), "Invalid instance name \"a|b\"");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(table.get_root()->create_child("")), "Invalid instance name \"\"");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(table.create(table.get_root(), "a|b", HDB_NAME_TABLE::hash_text("a|b"))),
+            "Invalid instance name \"a|b\"");
 }
 
 }  // namespace

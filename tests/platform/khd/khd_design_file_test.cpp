@@ -170,6 +170,35 @@ TEST(DesignText, ALongTextReadsBackToItsBytesOnOneThreadAndOnSeveral) {
   }
 }
 
+// Every third atom record of the long text gains an empty "flags" list, which leaves it
+// to the reader of record texts: names of the two readers share their parents either
+// way round, and the name table is the one of the text read unchanged, id by id.
+TEST(DesignText, AtomNamesAreTheSameWhetherTheirRecordsAreDecodedOrReadFromText) {
+  std::string mixed;
+  std::istringstream lines(long_text());
+  int atoms = 0;
+  for (std::string line; std::getline(lines, line); mixed += line + "\n") {
+    std::size_t const type = line.find(", \"type\"");
+    if (line.rfind("{\"atom\": ", 0) == 0 && type != std::string::npos && atoms++ % 3 == 0)
+      line.insert(type, ", \"flags\": []");
+  }
+  ASSERT_EQ(atoms, 6000);
+  std::string error;
+  auto const plain = parse_on(1, long_text(), error);
+  ASSERT_NE(plain, nullptr) << error;
+  HDB_NAME_TABLE const& expected = *plain->get_name_table();
+  for (int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    auto const copy = parse_on(threads, mixed, error);
+    ASSERT_NE(copy, nullptr) << error;
+    HDB_NAME_TABLE const& names = *copy->get_name_table();
+    ASSERT_EQ(names.size(), expected.size());
+    for (std::uint32_t id = 2; id < names.size(); ++id)
+      ASSERT_EQ(names.get(id)->get_hierarchy_path(), expected.get(id)->get_hierarchy_path()) << "name " << id;
+    EXPECT_TRUE(khd_test_format(*copy) == long_text());
+  }
+}
+
 // Where line `number` (from 1) starts.
 std::size_t line_start(std::string const& text, std::size_t number) {
   std::size_t start = 0;
