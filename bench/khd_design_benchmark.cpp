@@ -257,7 +257,8 @@ using FIGURE = void (*)(benchmark::State&, SIZE_DATA*);
 bool run_figure(char const* name, FIGURE figure, SIZE_DATA& data, int iterations) {
   return in_child([&] {
     std::string const full = std::string(name) + "/" + std::to_string(data.atoms);
-    auto* run = benchmark::RegisterBenchmark(full.c_str(), figure, &data)->Unit(benchmark::kMillisecond);
+    // Rates by the wall clock: a load on several threads is as fast as its end comes.
+    auto* run = benchmark::RegisterBenchmark(full.c_str(), figure, &data)->Unit(benchmark::kMillisecond)->UseRealTime();
     if (iterations > 0) run->Iterations(iterations);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
