@@ -1,9 +1,9 @@
 #pragma once
 // The design-file reader, private to khd. Its parts live in one file each: records
 // (khd_design_reader.cpp), the netlist's lines (khd_design_reader_lines.cpp), atom
-// records decoded ahead (khd_design_reader_decode.cpp), values
-// (khd_design_reader_values.cpp), atoms and their terms (khd_design_reader_atoms.cpp)
-// and fan-out (khd_design_reader_fanout.cpp).
+// records decoded ahead (khd_design_reader_decode.cpp, scanned first in
+// khd_design_reader_scan.cpp), values (khd_design_reader_values.cpp), atoms and their
+// terms (khd_design_reader_atoms.cpp) and fan-out (khd_design_reader_fanout.cpp).
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -40,6 +40,7 @@ struct FANOUT_REF {
   std::uint32_t target;
   std::uint16_t port;
   std::uint16_t index;
+  bool operator==(FANOUT_REF const&) const = default;
 };
 union PENDING_FANOUT {
   FANOUT_REF ref;
@@ -143,6 +144,7 @@ struct DECODED_TERM {
   // An output's fan-outs and routing elements, in the batch.
   std::uint32_t first_fanout = 0, fanouts = 0;
   std::uint32_t first_routing = 0, routing = 0;
+  bool operator==(DECODED_TERM const&) const = default;
 };
 
 struct DECODED_PARAM {
@@ -152,6 +154,7 @@ struct DECODED_PARAM {
   std::uint16_t key_size = 0;
   std::uint16_t lut_inputs = 0;
   std::uint32_t text_size = 0;
+  bool operator==(DECODED_PARAM const&) const = default;
 };
 
 struct DECODED_ATOM {
@@ -172,6 +175,7 @@ struct DECODED_ATOM {
   std::uint32_t first_param = 0, params = 0;
   std::uint32_t first_iterm = 0, iterms = 0;
   std::uint32_t first_oterm = 0, oterms = 0;
+  bool operator==(DECODED_ATOM const&) const = default;
 };
 
 // A non-blank line of a batch.
@@ -182,6 +186,7 @@ struct DECODED_LINE {
   bool complete = true;     // it ends with a line end
   bool decoded = false;     // an atom record in `atoms`; otherwise built from its text
   std::uint32_t atom = 0;
+  bool operator==(DECODED_LINE const&) const = default;
 };
 
 // A run of the netlist's lines, cut at line ends, and what decoding made of them.
@@ -203,6 +208,7 @@ struct LINE_BATCH {
 
   std::string_view text_at(std::uint32_t at, std::uint32_t size) const { return {texts.data() + at, size}; }
   void clear();
+  bool operator==(LINE_BATCH const&) const = default;
 };
 
 // The threads the reader may use.
@@ -218,23 +224,28 @@ void hash_names(LINE_BATCH& batch);
 // Cuts a batch's text into lines and decodes its atom records; one a thread.
 class LINE_DECODER {
  public:
+  // The ways a line is decoded: its text scanned directly (the writer's shape of record),
+  // else parsed as a JSON document. One way alone is for comparing them.
+  enum WAYS { SCAN_THEN_PARSE, PARSE_ONLY, SCAN_ONLY };
+  using PARAM_KEY_CACHE = std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*>;
+  explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE) : m_ways(ways) {}
   void decode(std::string_view text, LINE_BATCH& batch);
 
  private:
-  // Each false for a record left to its text.
+  // Each false for a record left to its text, with the batch as it was.
+  bool scan(std::string_view text, LINE_BATCH& batch);  // khd_design_reader_scan.cpp
+  bool parse(std::string_view text, LINE_BATCH& batch);
   bool atom(object record, LINE_BATCH& batch);
   bool members(object record, LINE_BATCH& batch);
   bool params(element e, WYS_ATOM_TYPE_INFO const& info, LINE_BATCH& batch, DECODED_ATOM& atom);
-  bool param(element e, std::string_view key, CGA_PARAM_DEF const& def, LINE_BATCH& batch);
-  static bool lut_mask(element e, DECODED_PARAM& param);
   bool iterm(element e, LINE_BATCH& batch);
   bool oterm(element e, LINE_BATCH& batch);
   static bool routing(element e, LINE_BATCH& batch, DECODED_TERM& term);
   static bool fanout(element e, LINE_BATCH& batch, DECODED_TERM& term);
-  static std::uint32_t keep(std::string_view text, LINE_BATCH& batch);
 
+  WAYS m_ways;
   simdjson::dom::parser m_parser;
-  std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
+  PARAM_KEY_CACHE m_param_keys;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 

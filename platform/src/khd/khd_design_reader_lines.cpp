@@ -66,13 +66,8 @@ void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
     line.number = ++batch.lines;
     if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
     if (line.text.find_first_not_of(" \t") == std::string_view::npos) continue;
-    element value;
-    object record;
-    if (!m_parser.parse(line.text.data(), line.text.size(), false).get(value) && !value.get_object().get(record) &&
-        record.size() != 0 && (*record.begin()).key == khd_member::ATOM) {
-      line.atom = static_cast<std::uint32_t>(batch.atoms.size());
-      line.decoded = atom(record, batch);
-    }
+    line.atom = static_cast<std::uint32_t>(batch.atoms.size());
+    line.decoded = (m_ways != PARSE_ONLY && scan(line.text, batch)) || (m_ways != SCAN_ONLY && parse(line.text, batch));
     batch.records.push_back(line);
   }
   place_terms(batch);

@@ -1,0 +1,107 @@
+#pragma once
+// What the two ways of decoding an atom record ahead share: parsing it into a JSON
+// document (khd_design_reader_decode.cpp) and scanning its text directly
+// (khd_design_reader_scan.cpp). Each reads a value its own way, then both put it
+// through the same checks, so both accept the same records and make the same decoded
+// records of them.
+#include "khd_design_reader.h"
+
+namespace khd_reader {
+
+// A value as read, before the checks of what it is the value of: a scalar, or one of
+// the two short lists atom records hold ([number, number] and [number, text]).
+struct READ_VALUE {
+  enum KIND : std::uint8_t { OTHER, FLAG, NUMBER, BIG_NUMBER, TEXT, NUMBER_PAIR, NUMBER_TEXT };
+  KIND kind = OTHER;
+  bool flag = false;
+  std::int64_t number = 0;  // NUMBER, and the first of a list
+  std::int64_t second = 0;  // the second of a NUMBER_PAIR
+  std::uint64_t big = 0;    // BIG_NUMBER: above the signed range
+  std::string_view text;    // TEXT, and the second of a NUMBER_TEXT
+};
+
+template <class T>
+bool whole_number(std::int64_t number, std::int64_t low, std::int64_t high, T& value) {
+  if (number < low || number > high) return false;
+  value = static_cast<T>(number);
+  return true;
+}
+
+template <class T>
+bool whole_number(READ_VALUE const& v, std::int64_t low, std::int64_t high, T& value) {
+  return v.kind == READ_VALUE::NUMBER && whole_number(v.number, low, high, value);
+}
+
+// Where the text is kept in the batch's texts.
+inline std::uint32_t keep(std::string_view text, LINE_BATCH& batch) {
+  auto const at = static_cast<std::uint32_t>(batch.texts.size());
+  batch.texts.append(text);
+  return at;
+}
+
+template <class E>
+bool port(std::string_view name, std::uint16_t& value) {
+  static PORT_NAMES<E> const& names = PORT_NAMES<E>::table();
+  static E const none = dsym_get_max_enum<E>();
+  E const found = names.find(name);
+  value = static_cast<std::uint16_t>(found);
+  return found != none;
+}
+
+// A term's port type and index.
+template <class E>
+bool term_key(std::string_view port_name, std::int64_t index, DECODED_TERM& term) {
+  return port<E>(port_name, term.port) && whole_number(index, 0, 65535, term.index);
+}
+
+// The members of an atom record decoded ahead, in the order the writer gives them.
+enum MEMBER { M_ATOM, M_TYPE, M_NAME, M_HIDDEN, M_LOCKED, M_LOCATION, M_PARAMS, M_IN, M_OUT, M_COUNT, M_OTHER };
+MEMBER member_of(std::string_view key);
+
+// A member before the parameters (M_ATOM ... M_LOCATION).
+bool atom_member(MEMBER member, READ_VALUE const& v, DECODED_ATOM& atom, LINE_BATCH& batch);
+khd_format::PARAM_KEYS const& param_keys(LINE_DECODER::PARAM_KEY_CACHE& cache, WYS_ATOM_TYPE_INFO const& info);
+// Adds the parameter the key names; false for a key or value not decoded ahead.
+bool add_param(khd_format::PARAM_KEYS const& keys, WYS_ATOM_TYPE_INFO const& info, std::string_view key,
+               READ_VALUE const& v, LINE_BATCH& batch);
+bool iterm_attribute(std::string_view key, READ_VALUE const& v, DECODED_TERM& term);
+// An output term's attribute but its routing and fan-outs (lists: see routing_element, fanout_ref).
+bool oterm_attribute(std::string_view key, READ_VALUE const& v, DECODED_TERM& term);
+// Marks an attribute given; false when it was given before.
+bool first_time(DECODED_TERM& term, std::uint16_t attribute);
+
+inline bool routing_element(std::int64_t number, LINE_BATCH& batch) {
+  std::uint32_t element = 0;
+  if (!whole_number(number, 0, std::numeric_limits<std::uint32_t>::max(), element)) return false;
+  batch.routing.push_back(element);
+  return true;
+}
+
+// A fan-out's [atom, input port type, index].
+inline bool fanout_ref(std::int64_t target, std::string_view port_name, std::int64_t index, LINE_BATCH& batch) {
+  FANOUT_REF ref{};
+  if (!whole_number(target, 1, std::numeric_limits<std::uint32_t>::max(), ref.target) ||
+      !port<DB_INPUT_PORT_TYPE>(port_name, ref.port) || !whole_number(index, 0, 65535, ref.index))
+    return false;
+  batch.fanouts.push_back(ref);
+  return true;
+}
+
+// Whether no two terms of a list share a port and index (a list giving one twice is left
+// to the record's text, which names the term).
+bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
+                    std::vector<std::uint32_t>& keys);
+
+// What a batch holds before a record, to drop what a record left to its text added.
+struct BATCH_SIZES {
+  explicit BATCH_SIZES(LINE_BATCH const& b)
+      : params(b.params.size()), terms(b.terms.size()), fanouts(b.fanouts.size()), routing(b.routing.size()),
+        texts(b.texts.size()) {}
+  void restore(LINE_BATCH& b) const {
+    b.params.resize(params), b.terms.resize(terms), b.fanouts.resize(fanouts), b.routing.resize(routing);
+    b.texts.resize(texts);
+  }
+  std::size_t params, terms, fanouts, routing, texts;
+};
+
+}  // namespace khd_reader

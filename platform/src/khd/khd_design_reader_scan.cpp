@@ -1,0 +1,270 @@
+// Atom records read straight from their text, without a JSON document: the common
+// shape the writer gives, members in its order (atom, type, name, hidden, locked,
+// location, params, in, out) and spaced as it spaces them (", " between items, ": "
+// after a member's name, no other white space), texts of printable ASCII without
+// escapes, whole numbers of up to 18 digits. Anything else makes the scanner leave the
+// line to the parser, so a line scanned is one the parser takes too, decoded to the same
+// records (the values read go through the checks both share).
+#include <bit>
+#include <cstring>
+
+#include "khd_design_reader_checks.h"
+
+namespace khd_reader {
+
+namespace {
+
+// What may follow a number or a literal.
+bool is_delimiter(char c) { return c == ',' || c == ']' || c == '}'; }
+
+constexpr std::uint64_t ONES = 0x0101010101010101;
+
+// The bytes of a word (little-endian) that end a plain text: the quote, the backslash,
+// control bytes and bytes above ASCII. Only the lowest byte marked is sure to be one.
+std::uint64_t text_stops(std::uint64_t word) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr std::uint64_t HIGH = ONES * 0x80;
+  auto const zero_bytes = [](std::uint64_t w) { return (w - ONES) & ~w & HIGH; };
+  return zero_bytes(word ^ (ONES * '"')) | zero_bytes(word ^ (ONES * '\\')) | (((word - ONES * 0x20) | word) & HIGH);
+}
+
+// How many bytes at the start of a word are decimal digits.
+unsigned leading_digits(std::uint64_t word) {
+  std::uint64_t const x = word - ONES * '0';
+  std::uint64_t const others = (x | (x + ONES * 0x76)) & ONES * 0x80;  // bytes not 0..9 (the lowest is sure)
+  return static_cast<unsigned>(std::countr_zero(others)) / 8;
+}
+
+// The number the first `count` bytes of a word spell (digits, at most 8).
+std::uint64_t value_of_digits(std::uint64_t word, unsigned count) {
+  if (count == 0) return 0;
+  std::uint64_t v = (word - ONES * '0') << (8 * (8 - count));  // leading zero digits in the low bytes
+  v = v * 10 + (v >> 8);
+  constexpr std::uint64_t MASK = 0x000000FF000000FF, MUL1 = 100 + (1000000ULL << 32), MUL2 = 1 + (10000ULL << 32);
+  return (((v & MASK) * MUL1) + (((v >> 16) & MASK) * MUL2)) >> 32;
+}
+
+constexpr std::uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+class LINE_SCANNER {
+ public:
+  LINE_SCANNER(std::string_view text, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
+               std::vector<std::uint32_t>& sorted)
+      : m_at(text.data()), m_end(text.data() + text.size()), m_batch(batch), m_param_keys(param_keys),
+        m_sorted(sorted) {}
+
+  // The line is one atom record and nothing else.
+  bool record() {
+    DECODED_ATOM a;
+    int last = -1;
+    bool const ok = object([&](std::string_view key) {
+      MEMBER const member = member_of(key);
+      if (member == M_OTHER || member <= last || (last < M_TYPE && member != last + 1)) return false;
+      last = member;
+      return this->member(member, a);
+    });
+    if (!ok || last < M_TYPE || m_at != m_end) return false;
+    m_batch.atoms.push_back(a);
+    return true;
+  }
+
+ private:
+  // The byte after the line is its line end or the text's zero padding, never one a
+  // record's structure holds, so a byte may be compared with no test of the line's end.
+  bool next_is(char c) const { return *m_at == c; }
+  bool take(char c) {
+    if (!next_is(c)) return false;
+    ++m_at;
+    return true;
+  }
+  // ", " or ": ", as the writer separates items and members from their names.
+  bool separator(char c) {
+    if (m_at[0] != c || m_at[1] != ' ') return false;
+    m_at += 2;
+    return true;
+  }
+
+  // Printable ASCII up to the closing quote, read a word at a time (a word may reach 7
+  // bytes past the line, which its line end or the text's padding holds).
+  bool text(std::string_view& value) {
+    if (!next_is('"')) return false;
+    char const* const start = m_at + 1;
+    char const* p = start;
+    for (;; p += 8) {
+      if (p >= m_end) return false;
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, sizeof word);
+      if (std::uint64_t const stops = text_stops(word)) {
+        p += std::countr_zero(stops) / 8;
+        break;
+      }
+    }
+    if (p >= m_end || *p != '"') return false;
+    value = std::string_view(start, static_cast<std::size_t>(p - start));
+    m_at = p + 1;
+    return true;
+  }
+  // -?(0|[1-9][0-9]*) of at most 18 digits, read eight at a time like texts; -0 is left
+  // to the parser, which classes numbers its own way.
+  bool number(std::int64_t& value) {
+    constexpr std::size_t MOST = 18;
+    bool const negative = next_is('-');
+    char const* const digits = m_at + negative;
+    char const* p = digits;
+    std::uint64_t n = 0;
+    for (std::size_t words = 0; words < 3 && p < m_end; ++words) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, sizeof word);
+      unsigned const count = leading_digits(word);
+      n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
+      p += count;
+      if (count < 8) break;
+    }
+    auto const count = static_cast<std::size_t>(p - digits);
+    if (count - 1 >= MOST || (*digits == '0' && count > 1) || (negative && n == 0) || p >= m_end || !is_delimiter(*p))
+      return false;
+    value = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
+    m_at = p;
+    return true;
+  }
+  bool literal(std::string_view word, bool& value, bool meaning) {
+    if (static_cast<std::size_t>(m_end - m_at) <= word.size() || std::string_view(m_at, word.size()) != word ||
+        !is_delimiter(m_at[word.size()]))
+      return false;
+    m_at += word.size();
+    value = meaning;
+    return true;
+  }
+  // A scalar, [number, number] or [number, text].
+  bool value(READ_VALUE& v) {
+    switch (*m_at) {
+      case '"': v.kind = READ_VALUE::TEXT; return text(v.text);
+      case 't': v.kind = READ_VALUE::FLAG; return literal("true", v.flag, true);
+      case 'f': v.kind = READ_VALUE::FLAG; return literal("false", v.flag, false);
+      case '[':
+        if (!take('[') || !number(v.number) || !separator(',')) return false;
+        v.kind = next_is('"') ? READ_VALUE::NUMBER_TEXT : READ_VALUE::NUMBER_PAIR;
+        return (v.kind == READ_VALUE::NUMBER_TEXT ? text(v.text) : number(v.second)) && take(']');
+      default: v.kind = READ_VALUE::NUMBER; return number(v.number);
+    }
+  }
+
+  // {"key": value, ...}, each member read by `member(key)`.
+  template <class MEMBER_OF>
+  bool object(MEMBER_OF const& member) {
+    if (!take('{')) return false;
+    if (take('}')) return true;
+    std::string_view key;
+    do {
+      if (!text(key) || !separator(':') || !member(key)) return false;
+    } while (separator(','));
+    return take('}');
+  }
+  // [item, ...], each read by `item()`.
+  template <class ITEM>
+  bool list(ITEM const& item) {
+    if (!take('[')) return false;
+    if (take(']')) return true;
+    do {
+      if (!item()) return false;
+    } while (separator(','));
+    return take(']');
+  }
+
+  bool member(MEMBER member, DECODED_ATOM& a) {
+    switch (member) {
+      case M_PARAMS: return params(a);
+      case M_IN: return terms<DB_INPUT_PORT_TYPE>(a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
+          READ_VALUE v;
+          return value(v) && iterm_attribute(key, v, t);
+        });
+      case M_OUT: return terms<DB_OUTPUT_PORT_TYPE>(a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
+          return oterm_attribute(key, t);
+        });
+      default: {
+        READ_VALUE v;
+        return value(v) && atom_member(member, v, a, m_batch);
+      }
+    }
+  }
+
+  bool params(DECODED_ATOM& a) {
+    khd_format::PARAM_KEYS const& keys = param_keys(m_param_keys, *a.primitive);
+    a.first_param = static_cast<std::uint32_t>(m_batch.params.size());
+    if (!object([&](std::string_view key) {
+          READ_VALUE v;
+          return value(v) && add_param(keys, *a.primitive, key, v, m_batch);
+        }))
+      return false;
+    a.params = static_cast<std::uint32_t>(m_batch.params.size()) - a.first_param;
+    return true;
+  }
+
+  // A term list: [port type, index] or [port type, index, {attributes}] each.
+  template <class E, class ATTRIBUTE>
+  bool terms(std::uint32_t& first, std::uint32_t& count, ATTRIBUTE const& attribute) {
+    first = static_cast<std::uint32_t>(m_batch.terms.size());
+    if (!list([&] { return term<E>(attribute); })) return false;
+    count = static_cast<std::uint32_t>(m_batch.terms.size()) - first;
+    return distinct_terms(m_batch.terms, first, count, m_sorted);
+  }
+  template <class E, class ATTRIBUTE>
+  bool term(ATTRIBUTE const& attribute) {
+    DECODED_TERM t;
+    std::string_view port_name;
+    std::int64_t index = 0;
+    if (!take('[') || !text(port_name) || !separator(',') || !number(index) || !term_key<E>(port_name, index, t))
+      return false;
+    if (separator(',') && !object([&](std::string_view key) { return attribute(key, t); })) return false;
+    if (!take(']')) return false;
+    m_batch.terms.push_back(t);
+    return true;
+  }
+  bool oterm_attribute(std::string_view key, DECODED_TERM& t) {
+    if (key == khd_member::ROUTING) return first_time(t, DECODED_TERM::SET_ROUTING) && routing(t);
+    if (key == khd_member::FANOUT) return first_time(t, DECODED_TERM::SET_FANOUT) && fanout(t);
+    READ_VALUE v;
+    return value(v) && khd_reader::oterm_attribute(key, v, t);
+  }
+  bool routing(DECODED_TERM& t) {
+    t.first_routing = static_cast<std::uint32_t>(m_batch.routing.size());
+    if (!list([&] {
+          std::int64_t n = 0;
+          return number(n) && routing_element(n, m_batch);
+        }))
+      return false;
+    t.routing = static_cast<std::uint32_t>(m_batch.routing.size()) - t.first_routing;
+    return true;
+  }
+  // [atom, input port type, index] each.
+  bool fanout(DECODED_TERM& t) {
+    t.first_fanout = static_cast<std::uint32_t>(m_batch.fanouts.size());
+    if (!list([&] {
+          std::int64_t target = 0, index = 0;
+          std::string_view port_name;
+          return take('[') && number(target) && separator(',') && text(port_name) && separator(',') && number(index) &&
+                 take(']') && fanout_ref(target, port_name, index, m_batch);
+        }))
+      return false;
+    t.fanouts = static_cast<std::uint32_t>(m_batch.fanouts.size()) - t.first_fanout;
+    return true;
+  }
+
+  char const* m_at;
+  char const* const m_end;
+  LINE_BATCH& m_batch;
+  LINE_DECODER::PARAM_KEY_CACHE& m_param_keys;
+  std::vector<std::uint32_t>& m_sorted;
+};
+
+}  // namespace
+
+bool LINE_DECODER::scan(std::string_view text, LINE_BATCH& batch) {
+  if (text.size() >= simdjson::SIMDJSON_MAXSIZE_BYTES) return false;  // more than the parser takes
+  BATCH_SIZES const before(batch);
+  if (LINE_SCANNER(text, batch, m_param_keys, m_keys).record()) return true;
+  before.restore(batch);
+  return false;
+}
+
+}  // namespace khd_reader

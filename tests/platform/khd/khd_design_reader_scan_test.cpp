@@ -1,0 +1,184 @@
+// The design reader's two ways of decoding an atom record ahead: a line the scanner
+// takes must be one the parser takes, decoded to the same records.
+#include <gtest/gtest.h>
+
+#include "khd/khd_design_file.h"
+#include "khd/khd_file_io.h"
+#include "khd/khd_synthetic_design.h"
+#include "khd_design_reader.h"
+#include "khd_test_support.h"
+
+namespace {
+
+using khd_reader::LINE_BATCH;
+using khd_reader::LINE_DECODER;
+
+// The lines of a text decoded one way, the text held as the reader holds it (zero padding
+// after it).
+struct DECODED_TEXT {
+  DECODED_TEXT(std::string_view text, LINE_DECODER::WAYS ways) {
+    buffer.assign(text);
+    batch.end = text.size();
+    LINE_DECODER(ways).decode(buffer.view(), batch);
+  }
+  std::size_t decoded_lines() const {
+    return static_cast<std::size_t>(std::count_if(batch.records.begin(), batch.records.end(),
+                                                  [](auto const& line) { return line.decoded; }));
+  }
+  KHD_FILE_BUFFER buffer;
+  LINE_BATCH batch;
+};
+
+// Decoded both ways and scanned first: the same records as parsing alone, and the scanner
+// takes every line the parser takes.
+void expect_scanned_as_parsed(std::string const& text) {
+  DECODED_TEXT const parsed(text, LINE_DECODER::PARSE_ONLY);
+  DECODED_TEXT const scanned(text, LINE_DECODER::SCAN_ONLY);
+  DECODED_TEXT const both(text, LINE_DECODER::SCAN_THEN_PARSE);
+  EXPECT_GT(parsed.decoded_lines(), 0u);
+  EXPECT_EQ(scanned.decoded_lines(), parsed.decoded_lines());
+  EXPECT_TRUE(scanned.batch == parsed.batch);
+  EXPECT_TRUE(both.batch == parsed.batch);
+}
+
+TEST(DesignLineScan, TheWritersLinesAreScannedToTheParsersRecords) {
+  KHD_SYNTHETIC_DESIGN_OPTIONS options;
+  options.atoms = 2000;
+  options.seed = 5;
+  {
+    SCOPED_TRACE("synthetic");
+    expect_scanned_as_parsed(khd_test_format(*khd_make_synthetic_design(options)));
+  }
+  for (std::string const project : {"small", "hierarchy"}) {
+    SCOPED_TRACE(project);
+    expect_scanned_as_parsed(khd_test_read(khd_design_file_path(khd_fixture_project(project), project, KHD_SNAPSHOT_FINAL)));
+  }
+}
+
+// A record of the writer's shape holding every member and attribute the scanner reads.
+std::string const FULL =
+    R"({"atom": 7, "type": "duskavel_lutram", "name": "top|mem|lut_6", "hidden": true, "locked": false, )"
+    R"("location": [-3, 624], "params": {"init_file": "ram_init.mif", "logical_ram_depth": 4}, )"
+    R"("in": [["DB_IPORT_PORT_A_ADDRESS", 0], ["DB_IPORT_PORT_A_ADDRESS", 1, {"inverted": true, "constant": true}], )"
+    R"(["DB_CLOCK0", 0, {"usage": "DB_CLOCK1", "delay_chain": [2, -1], "global": -3, "hidden": false, "special": true}]], )"
+    R"("out": [["DB_PORT_B_DATA_OUT", 0, {"usage": "DB_PORT_B_DATA_OUT", "name_id": 4294967295, "hidden": true, )"
+    R"("inverted": false, "primary": true, "observable": true, "routing": [0, 976536, 4294967295], )"
+    R"("fanout": [[8, "DB_DATA_F", 0], [4294967295, "DB_IPORT_PORT_A_DATA_IN", 65535]]}], ["DB_PORT_B_DATA_OUT", 1]]})";
+
+// FULL with its first `from` replaced by `to`.
+std::string changed(std::string const& from, std::string const& to) {
+  std::string text = FULL;
+  std::size_t const at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// A record of the type by number whose parameters are of other kinds.
+std::string pll(std::string const& params) { return R"({"atom": 1, "type": "3", "params": {)" + params + "}}"; }
+
+struct LINE_CASE {
+  char const* what;
+  std::string line;
+  bool scanned;  // the scanner takes it
+  bool parsed;   // the parser takes it
+};
+
+TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
+  LINE_CASE const cases[] = {
+      {"every member and attribute", FULL, true, true},
+      {"a lut mask", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [6, "0xcd202865ab23425d"]}})", true, true},
+      {"a lut mask of a few inputs", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [2, "0xf"]}})", true, true},
+      {"mask bits above the inputs' reach", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [2, "0x1f"]}})", false, false},
+      {"an enumerated value by name", R"({"atom": 1, "type": "wyvrel_lcell_comb", "params": {"extended_lut": "extended_lut"}})", true, true},
+      {"an enumerated value by number", R"({"atom": 1, "type": "wyvrel_lcell_comb", "params": {"extended_lut": 0}})", true, true},
+      {"an enumerated value no name gives", R"({"atom": 1, "type": "wyvrel_lcell_comb", "params": {"extended_lut": "nothing"}})", false, false},
+      {"a parameter given twice", changed(R"("logical_ram_depth": 4)", R"("logical_ram_depth": 4, "logical_ram_depth": 5)"), true, true},
+      {"empty lists and attributes", R"({"atom": 1, "type": "duskavel_ff", "params": {}, "in": [], "out": [["DB_REG_OUT", 0, {}]]})", true, true},
+      {"an empty name", changed(R"("top|mem|lut_6")", R"("")"), true, true},
+      {"a name with an empty part", changed("top|mem|lut_6", "top||lut_6"), false, false},
+      {"spaces the writer does not give", changed(R"("atom": 7, )", R"( "atom" :7 ,	)"), false, true},
+      {"space before the record", " " + FULL, false, true},
+      {"space after the record", FULL + "  ", false, true},
+      {"members in another order", changed(R"("type": "duskavel_lutram", "name": "top|mem|lut_6")", R"("name": "top|mem|lut_6", "type": "duskavel_lutram")"), false, true},
+      {"inputs after outputs", R"({"atom": 1, "type": "duskavel_ff", "out": [["DB_REG_OUT", 0]], "in": [["DB_DATA_IN", 0]]})", false, true},
+      {"a member given twice", changed(R"("hidden": true, )", R"("hidden": true, "hidden": true, )"), false, false},
+      {"an attribute given twice", changed(R"("inverted": true, "constant")", R"("inverted": true, "inverted": true, "constant")"), false, false},
+      {"an unknown member", changed(R"("hidden": true, )", R"("colour": 1, )"), false, false},
+      {"an unknown attribute", changed(R"("inverted": true, "constant")", R"("shade": true, "constant")"), false, false},
+      {"an unknown parameter", changed(R"("logical_ram_depth")", R"("logical_ram_height")"), false, false},
+      {"an output's name", changed(R"({"usage": "DB_PORT_B_DATA_OUT", )", R"({"name": "top|q", )"), false, false},
+      {"an input listed twice", changed(R"(["DB_IPORT_PORT_A_ADDRESS", 1, )", R"(["DB_IPORT_PORT_A_ADDRESS", 0, )"), false, false},
+      {"an unknown port", changed(R"("DB_DATA_F")", R"("DB_DATA_Z")"), false, false},
+      {"no type", R"({"atom": 1, "name": "a"})", false, false},
+      {"an unknown type", changed(R"("duskavel_lutram")", R"("duskavel_teapot")"), false, false},
+      {"atom not first", R"({"type": "duskavel_ff", "atom": 1})", false, false},
+      {"atom zero", changed(R"("atom": 7)", R"("atom": 0)"), false, false},
+      {"minus zero", changed("[-3, 624]", "[-0, 624]"), false, true},
+      {"a real with a point", changed("[-3, 624]", "[-3, 624.0]"), false, false},
+      {"a real with an exponent", changed("[-3, 624]", "[-3, 6e2]"), false, false},
+      {"a leading zero", changed("[-3, 624]", "[-3, 0624]"), false, false},
+      {"a lone minus", changed("[-3, 624]", "[-, 624]"), false, false},
+      {"a number above 64 bits", changed("[-3, 624]", "[-3, 100000000000000000000]"), false, false},
+      {"a 64-bit number of 18 digits", pll(R"("vco_frequency_hz": 999999999999999999)"), true, true},
+      {"a 64-bit number of 19 digits", pll(R"("vco_frequency_hz": 1000000000000000000)"), false, true},
+      {"a 64-bit number above the signed range", pll(R"("vco_frequency_hz": 18446744073709551615)"), false, true},
+      {"a negative 64-bit number", pll(R"("vco_frequency_hz": -5)"), false, false},
+      {"a whole number at its least", pll(R"("duty_cycle": -2147483648)"), true, true},
+      {"a whole number beyond its kind", pll(R"("duty_cycle": 2147483648)"), false, false},
+      {"a text parameter", pll(R"("clock_name": "clk", "duty_cycle": 50)"), true, true},
+      {"a parameter of a kind not decoded ahead", pll(R"("phase_shift": 5)"), false, false},
+      {"a location beyond 32 bits", changed("[-3, 624]", "[-3, 2147483648]"), false, false},
+      {"a routing element beyond 32 bits", changed("976536", "4294967296"), false, false},
+      {"an index beyond 16 bits", changed(R"("DB_IPORT_PORT_A_DATA_IN", 65535)", R"("DB_IPORT_PORT_A_DATA_IN", 65536)"), false, false},
+      {"a negative index", changed(R"(["DB_CLOCK0", 0, )", R"(["DB_CLOCK0", -1, )"), false, false},
+      {"a number as text", changed(R"("logical_ram_depth": 4)", R"("logical_ram_depth": "4")"), false, false},
+      {"an escape", changed("top|mem|lut_6", R"(top|mem|lut\u005f6)"), false, true},
+      {"an escaped quote", changed("top|mem|lut_6", R"(top|mem|lut\"6)"), false, true},
+      {"text beyond ASCII", changed("top|mem|lut_6", "top|mem|l\xc3\xbct_6"), false, true},
+      {"text that is not UTF-8", changed("top|mem|lut_6", "top|mem|l\xfft_6"), false, false},
+      {"a control byte in a text", changed("top|mem|lut_6", "top|mem|lut\x01" "6"), false, false},
+      {"the last byte of ASCII", changed("top|mem|lut_6", "top|mem|lut\x7f" "6"), true, true},
+      {"null", changed(R"("hidden": true)", R"("hidden": null)"), false, false},
+      {"a literal run on", changed(R"("hidden": true)", R"("hidden": truer)"), false, false},
+      {"a literal cut short", changed(R"("hidden": true)", R"("hidden": tru)"), false, false},
+      {"a trailing comma", changed(R"(["DB_PORT_B_DATA_OUT", 1]])", R"(["DB_PORT_B_DATA_OUT", 1], ])"), false, false},
+      {"text after the record", FULL + " {}", false, false},
+      {"a record cut short", FULL.substr(0, FULL.size() - 1), false, false},
+      {"a record cut in a text", FULL.substr(0, FULL.find("lut_6")), false, false},
+      {"not a record", R"(["atom", 1])", false, false},
+      {"another record", R"({"end": 1})", false, false},
+  };
+  for (LINE_CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    DECODED_TEXT const scanned(c.line, LINE_DECODER::SCAN_ONLY);
+    DECODED_TEXT const parsed(c.line, LINE_DECODER::PARSE_ONLY);
+    DECODED_TEXT const both(c.line, LINE_DECODER::SCAN_THEN_PARSE);
+    ASSERT_EQ(scanned.batch.records.size(), 1u);
+    EXPECT_EQ(scanned.batch.records[0].decoded, c.scanned);
+    EXPECT_EQ(parsed.batch.records[0].decoded, c.parsed);
+    EXPECT_TRUE(both.batch == parsed.batch);
+    if (c.scanned) {
+      EXPECT_TRUE(scanned.batch == parsed.batch);
+    } else {  // the line leaves nothing behind
+      EXPECT_TRUE(scanned.batch.atoms.empty() && scanned.batch.terms.empty() && scanned.batch.params.empty() &&
+                  scanned.batch.fanouts.empty() && scanned.batch.routing.empty() && scanned.batch.texts.empty());
+    }
+  }
+}
+
+// Lines of a batch after one the scanner leaves go on from where the batch stood.
+TEST(DesignLineScan, ALineLeftToTheParserLeavesTheNextLinesAsTheyWould) {
+  std::string const text = FULL + "\n" + changed(R"("atom": 7)", R"("atom": 8)").substr(0, FULL.size() - 2) + "\r\n\n" +
+                           changed("[-3, 624]", "[-3, 6e2]") + "\r\n" + changed(R"("atom": 7)", R"("atom": 9)");
+  DECODED_TEXT const both(text, LINE_DECODER::SCAN_THEN_PARSE);
+  DECODED_TEXT const parsed(text, LINE_DECODER::PARSE_ONLY);
+  ASSERT_EQ(both.batch.records.size(), 4u);
+  EXPECT_EQ(both.batch.lines, 5u);
+  EXPECT_TRUE(both.batch.records[0].decoded && !both.batch.records[1].decoded && !both.batch.records[2].decoded &&
+              both.batch.records[3].decoded);
+  EXPECT_EQ(both.batch.atoms.size(), 2u);
+  EXPECT_EQ(both.batch.atoms[1].id, 9u);
+  EXPECT_TRUE(both.batch == parsed.batch);
+}
+
+}  // namespace
