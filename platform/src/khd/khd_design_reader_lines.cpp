@@ -88,7 +88,8 @@ HDB_INSTANCE_NAME* DESIGN_READER::prefetch_name(LINE_BATCH const& batch, DECODED
 }
 
 // The batch is built holding the atom store, which then takes no lock for each atom,
-// term and link (nothing here waits for another thread).
+// term and link. A record built from its text first waits for the finishing, which
+// takes neither of the store's locks.
 void DESIGN_READER::build(LINE_BATCH& batch) {
   CDB_ATOM_BUILD_SCOPE const scope;
   batch.made_iterms.resize(batch.terms.size());
