@@ -1,11 +1,12 @@
 #pragma once
 // The chip entry of a compiled design: the device it was compiled for and its atom
-// netlist, which the entry owns, and the voltages placed on package pins.
+// netlist and its routing, which the entry owns, and the voltages placed on package pins.
 #include <map>
 #include <memory>
 #include <string>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_re_routing.h"
 #include "dev/dev_enums.h"
 
 class HDB_CHIP;
@@ -22,6 +23,8 @@ class CDB_CHIP_DB_ENTRY {
     m_netlist = std::move(netlist);
     if (m_netlist) m_netlist->set_chip_entry(this);
   }
+
+  CDB_RE_ROUTING* get_routing() const { return m_routing.get(); }
 
   std::string const& get_device_name() const { return m_device_name; }
   void set_device_name(std::string name) { m_device_name = std::move(name); }
@@ -44,6 +47,7 @@ class CDB_CHIP_DB_ENTRY {
 
  private:
   std::unique_ptr<CDB_ATOM_NETLIST> m_netlist;
+  std::unique_ptr<CDB_RE_ROUTING> m_routing = std::make_unique<CDB_RE_ROUTING>();
   std::string m_device_name;
   int m_part = 0;
   int m_user_family = 0;

@@ -122,14 +122,46 @@ class DYGR_PLACE_INFO {
   int m_rows = 0;
 };
 
+// Top-level graphs a fan-out edge of the routing graph lies in: the die model's edges
+// lie in the fabric graph; edges set by tests carry the kinds they are given.
+enum DYGR_TOP_LEVEL_GRAPH_ENUM : int {
+  DYGR_TOP_LEVEL_GRAPH_NONE = -1,  // no such edge
+  DYGR_TOP_LEVEL_GRAPH_FABRIC = 3
+};
+
+// A fan-out edge: the routing element driven (a full id) and the edge's graph.
+struct DYGR_ROUTE_FANOUT {
+  unsigned id;
+  int graph;
+};
+
+// The fan-outs of one routing element, as DYGR_ROUTE_INFO::get_route_element gives
+// them; valid while the routing graph is not changed.
+class DYGR_ROUTE_ELEMENT_UDM_TG {
+ public:
+  int get_fanout_size() const { return static_cast<int>(m_count); }
+  // The full id of the k-th fan-out (0 <= k < get_fanout_size()).
+  unsigned get_fanout_incl_purely_redundant_edges(int k) const { return fanout(k).id; }
+  DYGR_ROUTE_FANOUT const& fanout(int k) const { return m_set ? m_set[k] : m_model; }
+
+ private:
+  friend class DYGR_ROUTE_INFO;
+  DYGR_ROUTE_FANOUT const* m_set = nullptr;
+  unsigned m_count = 0;
+  DYGR_ROUTE_FANOUT m_model{DEV_ILLEGAL_GLOBAL_ID, DYGR_TOP_LEVEL_GRAPH_NONE};
+};
+
 // Routing elements (wires): DYGR_ROUTE_INFO::WIRES_PER_BLOCK per place block,
 // numbered by block and wire, so a routing element's place block is known. Block
 // ports are wires of their block: a RAM block's "unoc_virtual_clk" (port type 1) is
 // its wire 0, fed on a micro-NoC die by the same wire of the block above it, up
-// to the column's NoC initiator.
+// to the column's NoC initiator. Wire ids may carry bit 31, which names no element: a
+// full id's element is its low 31 bits. Lookups take no lock; the graph is safe for
+// concurrent reads while no test hook changes it.
 class DYGR_ROUTE_INFO {
  public:
   static constexpr unsigned WIRES_PER_BLOCK = 8;
+  static constexpr unsigned WIRE_INDEX_MASK = 0x7FFFFFFF;
   static constexpr int BLOCK_INPUT_PORT = 1;
   explicit DYGR_ROUTE_INFO(DYGR_PLACE_INFO const& place) : m_place(place) {}
   unsigned get_element_count() const { return m_place.get_block_count() * WIRES_PER_BLOCK; }
@@ -146,10 +178,25 @@ class DYGR_ROUTE_INFO {
   // Gives a routing element other fan-ins than the die model's, for routing shapes the
   // model does not make (tests of tracing code).
   void set_fanins(unsigned id, std::vector<unsigned> fanins) { m_fanins_set[id] = std::move(fanins); }
+  // The fan-outs of the element of a full wire id (none for an unknown element).
+  DYGR_ROUTE_ELEMENT_UDM_TG get_route_element(unsigned full_id) const;
+  // The graph of the edge from one full wire id to another; `element` other than
+  // DEV_ELEMENT_INVALID asks only about edges into a block of that element.
+  // DYGR_TOP_LEVEL_GRAPH_NONE when there is no such edge.
+  int get_top_level_graph_from_edge(unsigned from, unsigned to, DEV_ELEMENT_ENUM element) const;
+  // Gives the element of a full wire id other fan-outs than the die model's, with
+  // their graphs, for routing shapes the model does not make (tests of routers).
+  void set_fanouts(unsigned full_id, std::vector<DYGR_ROUTE_FANOUT> fanouts) {
+    m_fanouts_set[full_id & WIRE_INDEX_MASK] = std::move(fanouts);
+  }
 
  private:
+  std::vector<unsigned> get_model_fanins(unsigned id) const;
+  unsigned get_model_fanout(unsigned id) const;
+
   DYGR_PLACE_INFO const& m_place;
   std::map<unsigned, std::vector<unsigned>> m_fanins_set;
+  std::map<unsigned, std::vector<DYGR_ROUTE_FANOUT>> m_fanouts_set;
 };
 
 class DEV_DIE_INFO {

@@ -1,6 +1,7 @@
 #pragma once
-// Time and frequency values of the settings ("10 ns", "250 MHz"): an amount in a
-// unit of acf_time_units.def, the units the parameter store's time values use.
+// Time and frequency values of the settings ("10 ns", "250 MHz") and data rates
+// ("6500 Mbps"): an amount in a unit of acf_time_units.def, the units the parameter
+// store's time values use.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,12 +11,13 @@
 enum ACF_TIME_UNIT_ENUM : int {
   ACF_TIME_UNIT_NONE = 0,
 #define ACF_TIME_UNIT(number, NAME, text, scale) ACF_TIME_UNIT_##NAME = number,
+#define ACF_RATE_UNIT(number, NAME, text, bits_per_second) ACF_TIME_UNIT_##NAME = number,
 #include "acf_time_units.def"
-#undef ACF_TIME_UNIT
 };
 
 class BIG_TIME {
  public:
+  using TIME_UNIT = ACF_TIME_UNIT_ENUM;
   // The value no delay: the smallest 32-bit number plus one.
   static constexpr int NO_DELAY = -2147483647;
 
@@ -40,6 +42,20 @@ class BIG_TIME {
   CGA_TIME_VALUE to_cga_time_value() const { return CGA_TIME_VALUE{m_amount, m_unit}; }
   // "10 ns": the amount as the shortest text that reads back, a blank, the unit.
   std::string to_string() const;
+  // "6250.00 Mbps": the amount with that many decimals, a blank, the unit.
+  std::string to_string(int decimals) const;
+  // The value as an amount of `unit` with that many decimals ("3125.00"); "" for an
+  // invalid value or a unit of another kind (time, frequency, data rate).
+  std::string to_string_without_unit(TIME_UNIT unit, int decimals) const;
+  // Reads a number as an amount of `unit`. With `unit_in_text`, a unit written after
+  // the number ("6500 Mbps") is taken instead. False, the value unchanged, for text
+  // that does not read.
+  bool set_time(std::string_view text, TIME_UNIT unit, bool unit_in_text);
+
+  // Values of one kind compare by size (frequencies by hertz, not by period); kinds
+  // order invalid values first, then times, frequencies and data rates.
+  bool operator<(BIG_TIME const& other) const;
+  BIG_TIME operator*(double factor) const { return BIG_TIME(m_amount * factor, m_unit); }
 
  private:
   double m_amount = 0;

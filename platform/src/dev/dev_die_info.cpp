@@ -96,6 +96,10 @@ unsigned DYGR_ROUTE_INFO::get_block_icd_port_gid(unsigned gid, int port_type, st
 
 std::vector<unsigned> DYGR_ROUTE_INFO::get_fanins(unsigned id) const {
   if (auto const set = m_fanins_set.find(id); set != m_fanins_set.end()) return set->second;
+  return get_model_fanins(id);
+}
+
+std::vector<unsigned> DYGR_ROUTE_INFO::get_model_fanins(unsigned id) const {
   unsigned const gid = get_blc_place_block_gid(id);
   if (id % WIRES_PER_BLOCK != UNOC_CLOCK_WIRE || m_place.get_element_enum(gid) != DEV_ELEMENT_MEDIUM_EAB) return {};
   DEV_LOCATION const& at = m_place.get_block(gid)->get_location();
@@ -107,6 +111,47 @@ std::vector<unsigned> DYGR_ROUTE_INFO::get_fanins(unsigned id) const {
   unsigned const driver = m_place.find_gid(DEV_LOCATION(above, x, y, 0));
   if (driver == DEV_ILLEGAL_GLOBAL_ID) return {};
   return {driver * WIRES_PER_BLOCK + UNOC_CLOCK_WIRE};
+}
+
+// The model's one fan-out: a RAM block's or NoC initiator's micro-NoC clock wire feeds
+// that of the RAM block below it.
+unsigned DYGR_ROUTE_INFO::get_model_fanout(unsigned id) const {
+  unsigned const gid = get_blc_place_block_gid(id);
+  DEV_ELEMENT_ENUM const element = m_place.get_element_enum(gid);
+  if (id % WIRES_PER_BLOCK != UNOC_CLOCK_WIRE ||
+      (element != DEV_ELEMENT_MEDIUM_EAB && element != DEV_ELEMENT_NOC_INITIATOR))
+    return DEV_ILLEGAL_GLOBAL_ID;
+  DEV_LOCATION const& at = m_place.get_block(gid)->get_location();
+  if (at[DEV_LOCATION_Y] == 0) return DEV_ILLEGAL_GLOBAL_ID;
+  unsigned const below =
+      m_place.find_gid(DEV_LOCATION(DEV_ELEMENT_MEDIUM_EAB, at[DEV_LOCATION_X], at[DEV_LOCATION_Y] - 1, 0));
+  if (below == DEV_ILLEGAL_GLOBAL_ID) return DEV_ILLEGAL_GLOBAL_ID;
+  unsigned const wire = below * WIRES_PER_BLOCK + UNOC_CLOCK_WIRE;
+  std::vector<unsigned> const fanins = get_model_fanins(wire);
+  return fanins.size() == 1 && fanins.front() == id ? wire : DEV_ILLEGAL_GLOBAL_ID;
+}
+
+DYGR_ROUTE_ELEMENT_UDM_TG DYGR_ROUTE_INFO::get_route_element(unsigned full_id) const {
+  unsigned const id = full_id & WIRE_INDEX_MASK;
+  DYGR_ROUTE_ELEMENT_UDM_TG element;
+  if (auto const set = m_fanouts_set.find(id); set != m_fanouts_set.end()) {
+    element.m_set = set->second.data();
+    element.m_count = static_cast<unsigned>(set->second.size());
+  } else if (unsigned const fanout = get_model_fanout(id); fanout != DEV_ILLEGAL_GLOBAL_ID) {
+    element.m_model = DYGR_ROUTE_FANOUT{fanout, DYGR_TOP_LEVEL_GRAPH_FABRIC};
+    element.m_count = 1;
+  }
+  return element;
+}
+
+int DYGR_ROUTE_INFO::get_top_level_graph_from_edge(unsigned from, unsigned to, DEV_ELEMENT_ENUM element) const {
+  if (element != DEV_ELEMENT_INVALID &&
+      m_place.get_element_enum(get_blc_place_block_gid(to & WIRE_INDEX_MASK)) != element)
+    return DYGR_TOP_LEVEL_GRAPH_NONE;
+  DYGR_ROUTE_ELEMENT_UDM_TG const route = get_route_element(from);
+  for (int k = 0; k < route.get_fanout_size(); ++k)
+    if (route.fanout(k).id == to) return route.fanout(k).graph;
+  return DYGR_TOP_LEVEL_GRAPH_NONE;
 }
 
 bool DEV_DIE_INFO::load(int kind, std::string_view path) {

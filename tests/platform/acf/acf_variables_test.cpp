@@ -112,6 +112,51 @@ TEST(BigTime, MapsOntoTheParameterStoresTimeValues) {
   EXPECT_EQ(BIG_TIME(value).convert_to_tsm_delay(), 10000);
 }
 
+TEST(BigTime, DataRatesReadPrintAndCompare) {
+  BIG_TIME const rate("6500 Mbps");
+  EXPECT_EQ(rate.get_unit(), ACF_TIME_UNIT_MBPS);
+  EXPECT_EQ(rate.get_amount(), 6500);
+  EXPECT_EQ(rate.convert_to_tsm_delay(), BIG_TIME::NO_DELAY) << "a data rate is no delay";
+  EXPECT_EQ(rate.to_string_without_unit(ACF_TIME_UNIT_BPS, 2), "6500000000.00");
+
+  // A clock of 3125 MHz, printed in MHz, read back as a rate in Mbps and doubled.
+  std::string const clock = BIG_TIME("3125 MHz").to_string_without_unit(ACF_TIME_UNIT_MHZ, 2);
+  EXPECT_EQ(clock, "3125.00");
+  BIG_TIME read;
+  ASSERT_TRUE(read.set_time(clock, ACF_TIME_UNIT_MBPS, true));
+  BIG_TIME const doubled = read * 2;
+  EXPECT_EQ(doubled.get_unit(), ACF_TIME_UNIT_MBPS);
+  EXPECT_EQ(doubled.get_amount(), 6250);
+  EXPECT_EQ(doubled.to_string(2), "6250.00 Mbps");
+  EXPECT_TRUE(doubled < BIG_TIME("6250.01 Mbps"));
+  EXPECT_FALSE(BIG_TIME("6250.01 Mbps") < doubled);
+  EXPECT_FALSE(doubled < BIG_TIME("6250 Mbps")) << "equal values";
+  EXPECT_TRUE(BIG_TIME("6249 Mbps") < BIG_TIME("6250000000 bps")) << "sizes compare across units";
+  EXPECT_TRUE(BIG_TIME("1 MHz") < BIG_TIME("2000 kHz")) << "frequencies compare by hertz";
+  EXPECT_EQ(BIG_TIME("1 ns").to_string_without_unit(ACF_TIME_UNIT_MBPS, 2), "") << "a time is no rate";
+}
+
+TEST(BigTime, SetTimeTakesAUnitWrittenInTheTextOnlyWhenAllowed) {
+  struct CASE {
+    char const* text;
+    bool unit_in_text;
+    bool read;
+    ACF_TIME_UNIT_ENUM unit;
+    double amount;
+  } const cases[] = {
+      {"11300", true, true, ACF_TIME_UNIT_MBPS, 11300},   {" 12.5 ", false, true, ACF_TIME_UNIT_MBPS, 12.5},
+      {"250 MHz", true, true, ACF_TIME_UNIT_MHZ, 250},    {"250 MHz", false, false, ACF_TIME_UNIT_NS, 1},
+      {"10 parsecs", true, false, ACF_TIME_UNIT_NS, 1}, {"", true, false, ACF_TIME_UNIT_NS, 1},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.text);
+    BIG_TIME time("1 ns");
+    EXPECT_EQ(time.set_time(c.text, ACF_TIME_UNIT_MBPS, c.unit_in_text), c.read);
+    EXPECT_EQ(time.get_unit(), c.unit) << "a text that does not read leaves the value";
+    EXPECT_EQ(time.get_amount(), c.amount);
+  }
+}
+
 TEST(AcfVariables, ValuesAreCheckedByType) {
   struct CASE {
     ACF_VALUE_TYPE_ENUM type;

@@ -1,0 +1,80 @@
+#pragma once
+// The process's trait table: definitions of typed values (traits) that tools attach
+// to netlist objects. A definition's key is the trait's name record together with the
+// type identity of the object type it attaches to; its value type is fixed when it
+// is first defined. The table is locked, so any thread may define and look up.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include <boost/optional.hpp>
+
+#include "dcl/dcl_trait_name.h"
+#include "ktl_ctti_sys.h"
+
+namespace DTRAIT {
+
+// Value types of traits.
+enum TYPE_ENUM : int {
+  TYPE_BOOL = 2,
+  TYPE_FLOAT = 3,  // 32-bit float
+  TYPE_INT = 4,    // 32-bit signed integer
+  TYPE_BYTES = 6,  // a byte buffer of the tool's own layout
+};
+
+// How a definition's values are kept. Every trait is kept the default way, so there
+// is nothing to choose yet.
+struct DEFINITION_ATTRIBUTES {};
+
+namespace DETAIL {
+
+// A small value handle of one definition of the table.
+class DEFINITION {
+ public:
+  DEFINITION(std::uint32_t index, TYPE_ENUM type) : m_index(index), m_type(type) {}
+  std::uint32_t get_index() const { return m_index; }
+  TYPE_ENUM get_type() const { return m_type; }
+  friend bool operator==(DEFINITION const&, DEFINITION const&) = default;
+
+ private:
+  std::uint32_t m_index;
+  TYPE_ENUM m_type;
+};
+
+}  // namespace DETAIL
+
+class TRAIT_TABLE {
+ public:
+  // The definition of the trait on objects of that type, made with the value type
+  // TYPE when there is none, and whether it was made now. Defining a trait again
+  // with another value type is an internal error.
+  template <TYPE_ENUM TYPE>
+  std::pair<DETAIL::DEFINITION, bool> find_or_create_definition_impl(KTL::CTTI::TYPE_INFO const& object_type,
+                                                                      DCL_TRAIT_NAME const& name,
+                                                                      DEFINITION_ATTRIBUTES const& attributes) {
+    return find_or_create(TYPE, object_type, name, attributes);
+  }
+  // None when no tool has defined the trait on objects of that type.
+  boost::optional<DETAIL::DEFINITION> find_definition_impl(KTL::CTTI::TYPE_INFO const& object_type,
+                                                           DCL_TRAIT_NAME const& name) const;
+
+ private:
+  using KEY = std::tuple<std::string, std::string, std::string, int>;
+  static KEY key_of(KTL::CTTI::TYPE_INFO const& object_type, DCL_TRAIT_NAME const& name);
+  std::pair<DETAIL::DEFINITION, bool> find_or_create(TYPE_ENUM type, KTL::CTTI::TYPE_INFO const& object_type,
+                                                     DCL_TRAIT_NAME const& name, DEFINITION_ATTRIBUTES const&);
+
+  mutable std::mutex m_mutex;
+  std::map<KEY, DETAIL::DEFINITION> m_definitions;
+};
+
+class GLOBAL_TRAIT_TABLE_ACCESSOR {
+ public:
+  // The process's table, made on first use.
+  static TRAIT_TABLE& get();
+};
+
+}  // namespace DTRAIT
