@@ -1,5 +1,6 @@
 #include "hdb/big_time.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
