@@ -256,8 +256,8 @@ std::chrono::steady_clock::duration cost_of_values(std::size_t digits, char cons
 TEST(MemoryFile, ALongValueTakesTimeLinearInItsDigits) {
   for (char const* radix : {"HEX", "UNS"}) {
     SCOPED_TRACE(radix);
-    auto const single = cost_of_values(1'000'000, radix);
-    auto const twice = cost_of_values(2'000'000, radix);
+    auto const single = cost_of_values(2'000'000, radix);
+    auto const twice = cost_of_values(4'000'000, radix);
     EXPECT_LT(twice, 3 * single);
   }
 }
