@@ -3,12 +3,17 @@
 
 Usage:
   gen_catalogue_names.py param-ids --kinds cga_kind.def --names cga_param_name.def --out H
+  gen_catalogue_names.py param-row-names --names cga_param_name.def --rows cdb_atom_param.def --own-names T --out STAMP
   gen_catalogue_names.py wysiwyg-types --atoms cdb_atom_type.def --primitives cdb_wysiwyg_type.def --out H
 
 param-ids: the id enumeration of every parameter kind (CGA_<KIND>_DATA_ENUM), with one
 enumerator CGA_<KIND>_<NAME> per named id (CGA_<KIND>_<ALIAS> for an aliased row) and
 the kind's id count CGA_<KIND>_DATA_ENUM_COUNT. Two rows that would give one enumerator
 are an error.
+
+param-row-names: checks that every row of cdb_atom_param.def names its parameter as
+cga_param_name.def names the kind's id, or as the own-names table lists for that row
+(and that the table lists only such rows); writes a stamp, or stops naming the row.
 
 wysiwyg-types: the WYSIWYG type enumeration (CDB_WYSIWYG_TYPE): CDB_<NAME>_ENUM for the
 default primitive of every atom type CDB_ATOM_<NAME>_ENUM, and the further primitives'
@@ -80,6 +85,40 @@ def param_ids(a):
     return out
 
 
+def read_own_names(path):
+    """(atom type, kind, id) -> (name, where) of the own-names table's rows."""
+    own = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) != 4:
+                sys.exit(f"{path}:{number}: expected atom type, kind, parameter id and name")
+            own[(fields[0], fields[1], int(fields[2]))] = (fields[3], f"{path}:{number}")
+    return own
+
+
+def param_row_names(a):
+    kind_names = {}
+    for macro, args, _ in read_rows(a.names, {"CGA_PARAM_NAME", "CGA_PARAM_NAME_ALIAS"}):
+        kind_names[(args[0], int(args[1]))] = unquote(args[2])
+    own = read_own_names(a.own_names)
+    used = set()
+    for _, args, where in read_rows(a.rows, {"CDB_ATOM_PARAM_ROW"}):
+        key = (args[0], args[1], int(args[2]))
+        name = unquote(args[3])
+        expected = own[key][0] if key in own else kind_names.get(key[1:])
+        used.add(key)
+        if name != expected:
+            sys.exit(f"{where}: the {args[1]} parameter {args[2]} is named \"{name}\", but "
+                     f"{a.names if key not in own else a.own_names} names it \"{expected}\"")
+    for key, (_, where) in own.items():
+        if key not in used:
+            sys.exit(f"{where}: {a.rows} has no row of atom type {key[0]}, {key[1]} parameter {key[2]}")
+    return ["checked"]
+
+
 def wysiwyg_types(a):
     owner, out = {}, []
 
@@ -107,12 +146,18 @@ def main():
     p.add_argument("--kinds", required=True)
     p.add_argument("--names", required=True)
     p.add_argument("--out", required=True)
+    p = sub.add_parser("param-row-names")
+    p.add_argument("--names", required=True)
+    p.add_argument("--rows", required=True)
+    p.add_argument("--own-names", required=True)
+    p.add_argument("--out", required=True)
     p = sub.add_parser("wysiwyg-types")
     p.add_argument("--atoms", required=True)
     p.add_argument("--primitives", required=True)
     p.add_argument("--out", required=True)
     a = ap.parse_args()
-    lines = {"param-ids": param_ids, "wysiwyg-types": wysiwyg_types}[a.what](a)
+    lines = {"param-ids": param_ids, "param-row-names": param_row_names,
+             "wysiwyg-types": wysiwyg_types}[a.what](a)
     text = "\n".join(lines)
     try:
         with open(a.out, encoding="utf-8") as f:

@@ -1,4 +1,6 @@
-// Options that hand the whole run to one of the suite's internal Tcl scripts.
+// Options that hand the whole run to one of the suite's internal Tcl scripts. The
+// framework sources the script once every option's handler has added its words, so
+// the words of several options (--export_block=B --name_obfuscation) reach it together.
 #include "fio/fio_path.h"
 #include "gen/gen_util.h"
 #include "katm_cmd.h"

@@ -58,7 +58,20 @@ bool is_abbreviation(std::string_view prefix, int of, std::vector<int> const& ow
 // ---------------------------------------------------------------------------
 // Exact names
 
-char const* const KATM_AUTO_TRANSLATOR::m_argument_enum_string_table[12] = {
+namespace {
+// The table indexes names by value, so the values must run from 1 in row order.
+constexpr bool values_follow_row_order() {
+  int row = 0;
+#define KATM_TCL_ARGUMENT(value, constant, name) \
+  if (value != ++row) return false;
+#include "katm_tcl_args.def"
+#undef KATM_TCL_ARGUMENT
+  return true;
+}
+static_assert(values_follow_row_order(), "katm_tcl_args.def: values run from 1 in row order");
+}  // namespace
+
+char const* const KATM_AUTO_TRANSLATOR::m_argument_enum_string_table[KATM_AUTO_ARGUMENT_COUNT + 1] = {
     "",
 #define KATM_TCL_ARGUMENT(value, constant, name) name,
 #include "katm_tcl_args.def"
@@ -67,7 +80,7 @@ char const* const KATM_AUTO_TRANSLATOR::m_argument_enum_string_table[12] = {
 
 KATM_AUTO_TRANSLATOR::KATM_AUTO_TRANSLATOR() {
   m_names.resize(0);
-  for (int argument = 1; argument < 12; ++argument)
+  for (int argument = 1; argument <= KATM_AUTO_ARGUMENT_COUNT; ++argument)
     m_names.insert(m_argument_enum_string_table[argument], argument);
 }
 
@@ -77,7 +90,7 @@ KATM_AUTO_TRANSLATOR const& KATM_AUTO_TRANSLATOR::get_instance() {
 }
 
 char const* KATM_AUTO_TRANSLATOR::get_string_by_argument_enum(int argument) const {
-  if (argument < 1 || argument > 11)
+  if (argument < 1 || argument > KATM_AUTO_ARGUMENT_COUNT)
     KINTERNAL_ERROR("The calling function has passed an illegal KATM_AUTO_ARGUMENT_ENUM");
   return m_argument_enum_string_table[argument];
 }

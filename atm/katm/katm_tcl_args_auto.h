@@ -10,12 +10,19 @@
 #include "ktl_hash_ops_sys.h"
 #include "ktl_hash_sys.h"
 
+// The rows of katm_tcl_args.def, whose values run from 1 in row order.
+inline constexpr int KATM_AUTO_ARGUMENT_COUNT = 0
+#define KATM_TCL_ARGUMENT(value, constant, name) +1
+#include "katm_tcl_args.def"
+#undef KATM_TCL_ARGUMENT
+    ;
+
 enum KATM_AUTO_ARGUMENT_ENUM : int {
   KATM_AUTO_ARG_NONE = 0,
 #define KATM_TCL_ARGUMENT(value, constant, name) KATM_AUTO_ARG_##constant = value,
 #include "katm_tcl_args.def"
 #undef KATM_TCL_ARGUMENT
-  KATM_AUTO_ARG_NO_NAME = 12,  // a null or empty name
+  KATM_AUTO_ARG_NO_NAME = KATM_AUTO_ARGUMENT_COUNT + 1,  // a null or empty name
 };
 
 inline constexpr char const KATM_AUTO_SHORT_PKG_DBM[] = "database_manager";
@@ -47,12 +54,13 @@ extern BTCL_CMD_DEFINITION const katm_auto_read_message_file_definition;
 class KATM_AUTO_TRANSLATOR {
  public:
   static KATM_AUTO_TRANSLATOR const& get_instance();
-  // Index 0 the empty text, 1 to 11 the names.
-  static char const* const m_argument_enum_string_table[12];
+  // Index 0 the empty text, 1 to KATM_AUTO_ARGUMENT_COUNT the names.
+  static char const* const m_argument_enum_string_table[KATM_AUTO_ARGUMENT_COUNT + 1];
 
-  // The name of a value from 1 to 11; any other value is an internal error.
+  // The name of a value from 1 to KATM_AUTO_ARGUMENT_COUNT; any other value is an
+  // internal error.
   char const* get_string_by_argument_enum(int argument) const;
-  // 12 for a null or empty text, the value of an exact name, else 0.
+  // KATM_AUTO_ARG_NO_NAME for a null or empty text, the value of an exact name, else 0.
   int get_argument_enum_by_string(char const* text) const;
   bool exists_argument_enum_by_string(char const* text) const;
 
@@ -70,8 +78,8 @@ class KATM_AUTO_COMMAND_TRANSLATOR {
   KATM_AUTO_COMMAND_TRANSLATOR(KATM_AUTO_COMMAND_TRANSLATOR const&) = delete;
   KATM_AUTO_COMMAND_TRANSLATOR& operator=(KATM_AUTO_COMMAND_TRANSLATOR const&) = delete;
 
-  // The exact value when it is one of the command's own, else 12 for a null or
-  // empty text, the value the text abbreviates, or 0.
+  // The exact value when it is one of the command's own, else KATM_AUTO_ARG_NO_NAME
+  // for a null or empty text, the value the text abbreviates, or 0.
   int get_argument_enum_by_string(char const* text) const;
   unsigned abbreviation_count() const { return m_abbreviations.size(); }
   unsigned bucket_count() const { return m_abbreviations.bucket_count(); }

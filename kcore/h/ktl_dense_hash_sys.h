@@ -236,4 +236,7 @@ class DENSE_HASH {
   unsigned m_shift = 32;
 };
 
+static_assert(sizeof(DENSE_HASH<std::uint32_t, std::uint64_t>::SLOT) == 16,
+              "a 32-bit key and a 64-bit value share a 16-byte slot");
+
 }  // namespace KTL

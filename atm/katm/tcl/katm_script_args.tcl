@@ -8,12 +8,14 @@ namespace eval ::katm::script {
 # The script's words as a dictionary: "--project P", "-c R", "--block_name B",
 # "--file F" (each also as "--name=value"), "--name_obfuscation" and
 # "--exclude_pr_subblocks". Words of several hand-offs of one run add up, so a
-# word given again takes the new value, and one without a value keeps the value
-# given before it. Anything else is an error.
+# word given again takes the new value, and one without a value takes the value
+# given to it elsewhere among the words; a word given no value anywhere is an
+# error, and so is anything else.
 proc ::katm::script::parse_arguments {words} {
   variable value_options
   variable switch_options
   set options [dict create project "" revision "" block_name "" file "" name_obfuscation 0 exclude_pr_subblocks 0]
+  set wanted [dict create]
   set count [llength $words]
   for {set i 0} {$i < $count} {incr i} {
     set word [lindex $words $i]
@@ -28,14 +30,17 @@ proc ::katm::script::parse_arguments {words} {
     set key [dict get $value_options $word]
     if {!$inline} {
       if {$i + 1 >= $count || [string match -* [lindex $words [expr {$i + 1}]]]} {
-        if {[dict get $options $key] eq ""} {
-          error "No value was given to $word"
-        }
+        dict set wanted $key $word
         continue
       }
       set value [lindex $words [incr i]]
     }
     dict set options $key $value
+  }
+  dict for {key word} $wanted {
+    if {[dict get $options $key] eq ""} {
+      error "No value was given to $word"
+    }
   }
   return $options
 }

@@ -21,3 +21,7 @@ void btcl_register_design_commands(Tcl_Interp* interp);
 // revision's design export file can be imported into the project, else fails
 // with the reason.
 void btcl_register_import_check(Tcl_Interp* interp);
+
+// Makes the package ::korvane::design known to Tcl as the static package "Kdesign"
+// (done by btcl_initialize_interpreter); only the glue's own interpreter can load it.
+void btcl_register_design_package();

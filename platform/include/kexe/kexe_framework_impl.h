@@ -13,6 +13,16 @@ void kexe_set_command_line(int argc, char** argv);
 // their last word.
 std::string const& kexe_get_script_option_value();
 
+// While deferring (the driver does while the options' handlers run), sourcing a
+// script only records it as the run's hand-off, with the running option's value
+// appended to the script arguments; a second, different script is an error. The
+// driver then sources the hand-off once, with every handler's words.
+void kexe_tcl_defer_handoffs(bool defer);
+bool kexe_tcl_has_pending_handoff();
+// Sources the recorded hand-off with the script arguments, records its outcome as
+// the run's script result and answers it; nothing stays recorded.
+bool kexe_tcl_run_pending_handoff();
+
 namespace kexe_detail {
 
 struct PARSED_COMMAND_LINE {

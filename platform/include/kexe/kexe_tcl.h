@@ -19,7 +19,9 @@ std::string kexe_tcl_get_script_fullpath(char const* path);
 
 // Source the script with argv set to the script arguments, record the outcome as
 // the run's script result and answer non-zero on success. A missing or failing
-// script posts an error. The plain form also refuses a run whose command line names
+// script posts an error. Called by an option's handler in kexe_standard_main, they
+// only make the script the run's hand-off, which the driver sources once every
+// handler has added its words (see kexe_tcl_defer_handoffs). The plain form also refuses a run whose command line names
 // a project, which such a script does not take; the bypass form, for scripts that
 // are handed the project among their arguments, skips that check.
 int kexe_tcl_source_tcl_script(char const* path);

@@ -60,7 +60,10 @@ bool ACF_MANAGER::open_project(std::string const& project_directory,
   if (!read_project(project_path, create_if_missing, create, project)) return false;
   std::string const revision = !revision_name.empty() ? revision_name : first_revision(project, project_name);
   if (create) project = {{revision}, {"REVISION = " + hdb_quote_text(revision)}};
-  if (require_listed_revision && !lists(project.revisions, revision) &&
+  // A project file that lists no revision has one, named like the project.
+  bool const listed = project.revisions.empty() ? revision == project_name
+                                                : lists(project.revisions, revision);
+  if (require_listed_revision && !listed &&
       !get_bypass_project_open_failure_status())
     return fail("revision " + revision + " is not listed in " + project_path);
 

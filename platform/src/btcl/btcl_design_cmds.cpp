@@ -1,6 +1,6 @@
 // The Tcl package ::korvane::design 1.0: the design jobs of the internal scripts as
-// commands. The process links it in as the static package "Kdesign", which a
-// script loads with "load {} Kdesign".
+// commands. The glue's interpreter knows it as the static package "Kdesign", which
+// a script loads with "load {} Kdesign".
 //
 //   export_design   -project P ?-revision R? ?-file F?                  answers the file
 //   import_design   -project P ?-revision R? ?-file F?                  answers the file
@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "btcl/btcl.h"
 #include "btcl/btcl_design.h"
 #include "xfer/xfer_design_transfer.h"
 
@@ -208,7 +209,15 @@ constexpr COMMAND l_commands[] = {
 
 }  // namespace
 
+// The commands work on the process's design database, which only the glue's own
+// interpreter reaches; a Tcl shell that loads the library is refused at once.
 extern "C" int Kdesign_Init(Tcl_Interp* interp) {
+  if (interp != btcl_get_interpreter()) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj("the package ::korvane::design runs only in the interpreter of "
+                                              "korvane_cdb (korvane_cdb -t script.tcl), not in a Tcl shell",
+                                              -1));
+    return TCL_ERROR;
+  }
   Tcl_Namespace* ns = Tcl_FindNamespace(interp, PACKAGE, nullptr, 0);
   if (ns == nullptr) ns = Tcl_CreateNamespace(interp, PACKAGE, nullptr, nullptr);
   if (ns == nullptr) return TCL_ERROR;
@@ -220,16 +229,11 @@ extern "C" int Kdesign_Init(Tcl_Interp* interp) {
   return Tcl_PkgProvide(interp, PACKAGE, VERSION);
 }
 
+// Not done by a static initialiser: one that calls Tcl while a Tcl shell loads the
+// library waits forever on the lock the shell's "load" holds.
+void btcl_register_design_package() { Tcl_StaticPackage(nullptr, "Kdesign", &Kdesign_Init, nullptr); }
+
 void btcl_register_import_check(Tcl_Interp* interp) {
   Tcl_CreateObjCommand(interp, "_internal_check_netlist_for_import_database_internal_", &check_netlist_for_import,
                        nullptr, nullptr);
 }
-
-namespace {
-
-struct STATIC_PACKAGE_REGISTRATION {
-  STATIC_PACKAGE_REGISTRATION() { Tcl_StaticPackage(nullptr, "Kdesign", &Kdesign_Init, nullptr); }
-};
-STATIC_PACKAGE_REGISTRATION const l_registration;
-
-}  // namespace

@@ -74,6 +74,7 @@ bool btcl_is_dynamically_loading() { return false; }
 Tcl_Interp* btcl_initialize_interpreter() {
   if (l_interp != nullptr) return l_interp;
   Tcl_FindExecutable(executable_path().c_str());
+  btcl_register_design_package();
   Tcl_CreateExitHandler(&note_finalized, nullptr);
   Tcl_Interp* interp = Tcl_CreateInterp();
   // Without the Tcl library's scripts the core commands still work.

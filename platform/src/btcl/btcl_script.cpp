@@ -2,7 +2,9 @@
 // process's interpreter with argv set to its arguments.
 #include <tcl.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "btcl/btcl.h"
 #include "kexe/kexe_framework.h"
@@ -27,6 +29,21 @@ void flush_tcl_output() {
     if (Tcl_Channel channel = Tcl_GetStdChannel(type)) Tcl_Flush(channel);
 }
 
+// The posted message is an error already: the "ERROR: " that starts a line of a
+// command's error result is not repeated.
+std::string without_error_prefixes(std::string_view text) {
+  constexpr std::string_view PREFIX = "ERROR: ";
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    std::string_view line = text.substr(0, std::min(text.find('\n'), text.size() - 1) + 1);
+    text.remove_prefix(line.size());
+    if (line.starts_with(PREFIX)) line.remove_prefix(PREFIX.size());
+    out.append(line);
+  }
+  return out;
+}
+
 bool run_script(KEXE_FRAMEWORK*, std::string const& script, std::vector<std::string> const& args) {
   if (!std::filesystem::is_regular_file(script)) {
     msg_post_plain_error("Tcl script \"" + script + "\" does not exist");
@@ -39,7 +56,7 @@ bool run_script(KEXE_FRAMEWORK*, std::string const& script, std::vector<std::str
   if (code == TCL_OK) return true;
   // The error with where it happened, as Tcl reports it.
   char const* info = Tcl_GetVar2(interp, "errorInfo", nullptr, TCL_GLOBAL_ONLY);
-  msg_post_plain_error(info != nullptr && *info ? info : Tcl_GetStringResult(interp));
+  msg_post_plain_error(without_error_prefixes(info != nullptr && *info ? info : Tcl_GetStringResult(interp)));
   Tcl_ResetResult(interp);
   return false;
 }

@@ -21,8 +21,9 @@ bool revision_handler(ACF_VARIABLE_TYPE_ENUM, char const* value) {
   return true;
 }
 
+// The revision names the revision's files, so like a file option it needs its value.
 KEXE_OPTION_DEFINITION const l_kcu_options[] = {
-    {ACF_VARIABLE_NONE, "rev", nullptr, nullptr, "revision name", KEXE_ARG_VALUE, 0,
+    {ACF_VARIABLE_NONE, "rev", nullptr, nullptr, "revision name", KEXE_ARG_FILE, 0,
      &revision_handler, "REVISION", "kcu.options.hlp", {0, 0}, nullptr, nullptr},
     {},
 };

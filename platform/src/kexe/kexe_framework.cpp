@@ -105,15 +105,32 @@ KEXE_OPTION_DEFINITION const* find_option(KEXE_OPTION_DEFINITION const* const* t
   return nullptr;
 }
 
+// The option as a user types it: "-t", "--rev".
+std::string option_word(std::string_view name) {
+  return (name.size() == 1 ? "-" : "--") + std::string(name);
+}
+
+// A value that may be left out is given only with "=": a word after such an option
+// is the project, as in "--back_annotate sample".
+bool takes_next_word(KEXE_OPTION_DEFINITION const& row) {
+  return row.argument_kind != KEXE_ARG_NONE && row.argument_kind != KEXE_ARG_VALUE;
+}
+
 bool parse_command_line(KEXE_FRAMEWORK& framework, KEXE_OPTION_DEFINITION const* const* tables,
                         int argc, char** argv, PARSED_COMMAND_LINE& out) {
+  std::string value_left_out;  // the option before this word, when it took no value
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg.size() < 2 || arg[0] != '-') {
       if (!framework.process_file_argument(argv[i])) {
-        msg_post_plain_error("Unexpected argument \"" + std::string(arg) + "\": only one project can be given");
+        std::string hint;
+        if (!value_left_out.empty())
+          hint = " (" + value_left_out + "=" + std::string(arg) + " gives it to " + value_left_out + ")";
+        msg_post_plain_error("Unexpected argument \"" + std::string(arg) + "\": only one project can be given" +
+                             hint);
         return false;
       }
+      value_left_out.clear();
       continue;
     }
     arg.remove_prefix(arg[1] == '-' ? 2 : 1);
@@ -127,23 +144,20 @@ bool parse_command_line(KEXE_FRAMEWORK& framework, KEXE_OPTION_DEFINITION const*
     }
     bool const inline_value = eq != std::string_view::npos;
     std::string value = inline_value ? std::string(arg.substr(eq + 1)) : std::string();
-    bool const takes_value = row->argument_kind != KEXE_ARG_NONE;
-    if (takes_value && !inline_value) {
-      bool const next_is_value = i + 1 < argc && argv[i + 1][0] != '-';
-      if (next_is_value)
-        value = argv[++i];
-      else if (row->argument_kind != KEXE_ARG_VALUE) {
-        msg_post_plain_error("Option --" + std::string(name) + " needs a value");
-        return false;
-      }
+    if (takes_next_word(*row) && !inline_value && i + 1 < argc && argv[i + 1][0] != '-')
+      value = argv[++i];
+    if (takes_next_word(*row) && value.empty()) {
+      msg_post_plain_error("Option " + option_word(name) + " needs a value");
+      return false;
     }
-    if (!takes_value && !inline_value) value = "on";
+    if (row->argument_kind == KEXE_ARG_NONE && !inline_value) value = "on";
     if (row->argument_kind == KEXE_ARG_ON_OFF && !ktl_ascii_equal_ignoring_case(value, "on") &&
         !ktl_ascii_equal_ignoring_case(value, "off")) {
-      msg_post_plain_error("Option --" + std::string(name) + " takes the value on or off, not \"" +
+      msg_post_plain_error("Option " + option_word(name) + " takes the value on or off, not \"" +
                        value + "\"");
       return false;
     }
+    value_left_out = row->argument_kind == KEXE_ARG_VALUE && !inline_value ? option_word(name) : "";
     out.options.push_back({row, std::move(value)});
     if (row->handler == &tcl_script_handler) {
       // Everything after the script belongs to the script.
@@ -213,7 +227,8 @@ bool table_holds(KEXE_OPTION_DEFINITION const* table, KEXE_OPTION_DEFINITION con
 // Handlers run table by table, the framework's tables before the program's, so that
 // a program's handler sees the revision and script options whatever their place
 // on the command line; within a table, in command-line order.
-bool run_handlers(KEXE_OPTION_DEFINITION const* const* tables, PARSED_COMMAND_LINE const& parsed) {
+bool run_each_handler(KEXE_OPTION_DEFINITION const* const* tables,
+                      PARSED_COMMAND_LINE const& parsed) {
   for (auto table = tables; *table; ++table)
     for (auto const& [row, value] : parsed.options) {
       if (!table_holds(*table, row)) continue;
@@ -223,6 +238,14 @@ bool run_handlers(KEXE_OPTION_DEFINITION const* const* tables, PARSED_COMMAND_LI
       if (!ok) return false;
     }
   return true;
+}
+
+// A hand-off script any handler asks for is sourced after every handler has run.
+bool run_handlers(KEXE_OPTION_DEFINITION const* const* tables, PARSED_COMMAND_LINE const& parsed) {
+  kexe_tcl_defer_handoffs(true);
+  bool const ok = run_each_handler(tables, parsed);
+  kexe_tcl_defer_handoffs(false);
+  return ok;
 }
 
 int run_stages(KEXE_FRAMEWORK& fw) {
@@ -254,6 +277,7 @@ int kexe_standard_main(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* 
   if (!run_handlers(tables, parsed)) return EXIT_FAILED;
 
   if (!framework->post_check_arguments()) return EXIT_FAILED;
+  if (kexe_tcl_has_pending_handoff()) kexe_tcl_run_pending_handoff();
   if (framework->has_script_result())
     return framework->get_script_result() && msg_error_count() == 0 ? EXIT_OK : EXIT_FAILED;
   if (!framework->get_tcl_script().empty()) {

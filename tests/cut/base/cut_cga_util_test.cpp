@@ -10,7 +10,7 @@
 #include "cut_cga_util_sys.h"
 #include "internal_error_catcher.h"
 #include "msg/msg_system.h"
-#include "run_program.h"
+#include "child_process.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST(CutCgaUtil, StoreIsTheCurrentParameterStore) { EXPECT_EQ(cut_get_cga(), cga
 
 // Run in a process of its own (the debug switch is read once per process): a quiet
 // refusal writes its text as a debug line, a definedness test writes nothing.
-TEST(CutCgaUtilChild, DISABLED_QuietRefusalsUnderTheDebugSwitch) {
+void quiet_refusals_under_the_debug_switch() {
   cfg_set_value("cut_cga_util_show_debug_msg", "on");
   cfg_set_value("debug_msg_modules", "CUT:2");
   msg_reload_debug_settings();
@@ -139,13 +139,12 @@ TEST(CutCgaUtilChild, DISABLED_QuietRefusalsUnderTheDebugSwitch) {
   std::printf("[read]\n");
   cut_cga_get_uint_data(dsp, UNDEFINED_UINT, true);
   std::printf("[end]\n");
-  std::fflush(stdout);
 }
+testing::Environment* const l_quiet_refusals =
+    register_child_process_body("quiet_refusals", &quiet_refusals_under_the_debug_switch);
 
 TEST(CutCgaUtil, QuietRefusalWritesADebugLineOnlyFromTheGetter) {
-  PROGRAM_RESULT const child =
-      run_program("/proc/self/exe", {"--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=CutCgaUtilChild.DISABLED_QuietRefusalsUnderTheDebugSwitch"});
+  PROGRAM_RESULT const child = run_child_process("quiet_refusals");
   ASSERT_EQ(child.status, 0) << child.output;
   std::string const line = "Debug (CUT): Failed getting CGA unsigned int data for " + DSP_PRIMITIVE + " atom\n";
   auto const definedness = child.output.find("[definedness]\n");

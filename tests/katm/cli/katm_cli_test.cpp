@@ -1,8 +1,12 @@
 // The built program, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "run_program.h"
 
@@ -57,6 +61,34 @@ TEST(KorvaneCdb, HandOffsWithoutAProjectRunNoScript) {
   }
 }
 
+// A Tcl shell that loads the libraries gets an answer at once: the design package
+// runs only in the program's own interpreter, and libatomkit holds no package.
+TEST(KorvaneCdb, ATclShellLoadingTheLibrariesGetsAClearErrorAtOnce) {
+  struct CASE {
+    std::string load;
+    std::string error;
+  };
+  std::string const lib = KORVANE_LIB_DIR;
+  CASE const cases[] = {
+      {"load " + lib + "/libkplatform.so Kdesign",
+       "the package ::korvane::design runs only in the interpreter of korvane_cdb (korvane_cdb -t "
+       "script.tcl), not in a Tcl shell"},
+      {"load " + lib + "/libatomkit.so", "Atomkit_Init"},
+  };
+  std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0"};
+  if (*KORVANE_SANITIZER_PRELOAD) env.push_back(std::string("LD_PRELOAD=") + KORVANE_SANITIZER_PRELOAD);
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.load);
+    TEMP_DIR dir;
+    std::ofstream(dir.path() / "load.tcl") << "puts \"CODE [catch {" << c.load << "} message]\"\nputs $message\n";
+    auto const result =
+        run_program("/usr/bin/timeout", {"60", "/usr/bin/tclsh8.6", "load.tcl"}, dir.path(), env);
+    EXPECT_EQ(result.status, 0) << "124 is a hang\n" << result.output;
+    EXPECT_NE(result.output.find("CODE 1\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(c.error), std::string::npos) << result.output;
+  }
+}
+
 TEST(KorvaneCdb, NeedsTheLibraryAtLoadTime) {
   TEMP_DIR dir;
   auto const result = run_program("/usr/bin/readelf", {"-d", korvane_cdb_path()}, dir.path());
@@ -105,7 +137,80 @@ INSTANTIATE_TEST_SUITE_P(
         CASE{{"proj", "--split_demo=maybe"}, 2,
              "Error: Option --split_demo takes the value on or off, not \"maybe\""},
         CASE{{"one", "two", "--update_mif"}, 2,
-             "Error: Unexpected argument \"two\": only one project can be given"}));
+             "Error: Unexpected argument \"two\": only one project can be given"},
+        CASE{{"-t"}, 2, "Error: Option -t needs a value"},
+        CASE{{"proj", "--rev"}, 2, "Error: Option --rev needs a value"},
+        CASE{{"proj", "--rev="}, 2, "Error: Option --rev needs a value"},
+        CASE{{"proj", "--export_block", "mem"}, 2,
+             "Error: Unexpected argument \"mem\": only one project can be given (--export_block=mem "
+             "gives it to --export_block)"}));
+
+std::string text_of(std::filesystem::path const& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The indented lines of the README's code block that ends just before (or starts just
+// after) the line holding `marker`, without their indentation.
+std::vector<std::string> readme_block(std::string const& marker, bool after) {
+  std::vector<std::string> lines;
+  std::istringstream in(text_of(std::filesystem::path(KORVANE_SOURCE_DIR) / "README.md"));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  auto at = std::find_if(lines.begin(), lines.end(), [&](std::string const& l) { return l.find(marker) != std::string::npos; });
+  if (at == lines.end()) return {};
+  std::vector<std::string> block;
+  auto const code = [](std::string const& l) { return l.empty() || l.starts_with("    "); };
+  if (after) {
+    for (auto it = at + 1; it != lines.end() && code(*it); ++it) block.push_back(*it);
+  } else {
+    for (auto it = at; it != lines.begin() && code(*(it - 1)); --it) block.insert(block.begin(), *(it - 1));
+  }
+  std::erase_if(block, [](std::string const& l) { return l.empty(); });
+  for (std::string& l : block) l.erase(0, 4);
+  return block;
+}
+
+TEST(Readme, TheScriptExampleRunsAsWrittenOnTheSample) {
+  TEMP_DIR dir;
+  std::filesystem::copy(std::filesystem::path(KORVANE_SOURCE_DIR) / "examples/sample", dir.path(),
+                        std::filesystem::copy_options::recursive);
+  std::vector<std::string> const commands = readme_block("where example.tcl holds:", false);
+  std::vector<std::string> const script = readme_block("where example.tcl holds:", true);
+  ASSERT_EQ(commands.size(), 2u);
+  ASSERT_FALSE(script.empty());
+  std::ofstream out(dir.path() / "example.tcl");
+  for (std::string const& line : script) out << line << "\n";
+  out.close();
+
+  PROGRAM_RESULT last;
+  for (std::string const& command : commands) {
+    std::istringstream words(command);
+    std::string program;
+    words >> program;
+    ASSERT_EQ(program, "korvane_cdb");
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word);
+    last = cdb(args, dir);
+    ASSERT_EQ(last.status, 0) << command << "\n" << last.output;
+  }
+  EXPECT_NE(last.output.find("\n1\n1\n0 0 0 0 0\n"), std::string::npos) << last.output;
+}
+
+// The compiled ROM holds the words of the sample's own memory file, so updating it
+// from the unedited file changes none of them.
+TEST(BundledSample, ItsRomHoldsTheWordsOfItsOwnMemoryFile) {
+  TEMP_DIR dir;
+  std::filesystem::copy(std::filesystem::path(KORVANE_SOURCE_DIR) / "examples/sample", dir.path(),
+                        std::filesystem::copy_options::recursive);
+  auto const rom_content = [&] {
+    std::string const design = text_of(dir.path() / "db/sample.final.kdb");
+    auto const at = design.find("\"content\": ", design.find("\"name\": \"rom|mlab\""));
+    return design.substr(at, design.find('}', at) - at);
+  };
+  std::string const compiled = rom_content();
+  ASSERT_EQ(cdb({"sample", "--update_mif"}, dir).status, 0);
+  EXPECT_EQ(rom_content(), compiled);
+}
 
 TEST(KorvaneCdb, RecordsPostedMessagesInTheRunsMessageFile) {
   TEMP_DIR dir;

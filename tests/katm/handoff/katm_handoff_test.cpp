@@ -166,6 +166,64 @@ TEST_F(HANDOFF, NameObfuscationRenamesTheBlocksAtomsAndTheImportStillConnects) {
   EXPECT_EQ(connections_of(read_file_text(design_file())), expected);
 }
 
+// The words of every hand-off of a run reach one script, which checks them all
+// before it writes anything: hidden names are never written in the clear.
+TEST_F(HANDOFF, NameObfuscationWithExportBlockHidesTheNamesWhateverTheirOrder) {
+  for (std::vector<std::string> const& options : {std::vector<std::string>{"--export_block=mem", "--name_obfuscation"},
+                                                  std::vector<std::string>{"--name_obfuscation", "--export_block=mem"}}) {
+    SCOPED_TRACE(options[0]);
+    fs::remove(file("mem.kblk"));
+    std::vector<std::string> args{project()};
+    args.insert(args.end(), options.begin(), options.end());
+    PROGRAM_RESULT const result = cdb(args);
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::string const block = read_file_text(file("mem.kblk"));
+    EXPECT_EQ(block.find("ram_block"), std::string::npos);
+    EXPECT_NE(block.find("\"name\": \"mem|n0\""), std::string::npos);
+  }
+}
+
+TEST_F(HANDOFF, HandOffsWhoseWordsDoNotAddUpWriteNothing) {
+  struct CASE {
+    char const* name;
+    std::vector<std::string> options;
+    std::string reason;
+  };
+  CASE const cases[] = {
+      {"obfuscation without a block", {"--name_obfuscation"}, "No value was given to --block_name"},
+      {"static block without a block", {"--export_pr_static_block"}, "No value was given to --block_name"},
+      {"two actions", {"--export_design", "--export_block=mem"}, "give one action per run"},
+      {"two actions, block first", {"--export_block=mem", "--name_obfuscation", "--export_design"},
+       "give one action per run"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{project()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    PROGRAM_RESULT const result = cdb(args);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("Error: "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(file("mem.kblk")));
+    EXPECT_FALSE(fs::exists(file("small.kexp")));
+  }
+}
+
+// A project file that lists no revision has the one named like the project.
+TEST_F(HANDOFF, AProjectFileListingNoRevisionWorksOnTheRevisionNamedLikeTheProject) {
+  write_file(file("small.kpf"), "# no revisions listed\n");
+  for (char const* option : {"--update_mif", "--export_design", "--back_annotate=pin_device", "--back_annotate"}) {
+    SCOPED_TRACE(option);
+    PROGRAM_RESULT const result = cdb({project(), option});
+    EXPECT_EQ(result.status, 0) << result.output;
+  }
+  EXPECT_TRUE(fs::exists(file("small.kexp")));
+
+  PROGRAM_RESULT const other = cdb({project(), "--rev=other", "--export_design"});
+  EXPECT_EQ(other.status, 1) << other.output;
+  EXPECT_NE(other.output.find("revision other is not listed"), std::string::npos) << other.output;
+}
+
 TEST_F(HANDOFF, AFailingScriptSaysWhyAndEndsTheRunWithAnError) {
   struct CASE {
     char const* name;
@@ -307,6 +365,13 @@ TEST_F(HANDOFF, BackAnnotateWithoutATypeWritesThePinLocationsOnce) {
   EXPECT_NE(read_only.output.find("The settings of revision small are read-only"), std::string::npos)
       << read_only.output;
   EXPECT_EQ(read_file_text(file("small.ksf")), settings);
+}
+
+// The type of --back_annotate is given only with "=": the word after it is the project.
+TEST_F(HANDOFF, BackAnnotateBeforeTheProjectTakesNoTypeFromIt) {
+  PROGRAM_RESULT const result = cdb({"--back_annotate", project()});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(read_file_text(file("small.ksf")).find("LOCATION = \"PIN_A1\" -to \"clk\"\n"), std::string::npos);
 }
 
 TEST_F(HANDOFF, ThePlacerPutsUnplacedRegistersWithTheirLogicCells) {

@@ -42,6 +42,20 @@ TEST(KatmTclScript, ScriptGetsItsWordsAndItsExitStatus) {
   EXPECT_EQ(missing.output, "Error: Tcl script \"nosuch.tcl\" does not exist\n");
 }
 
+// A script's error is posted as an error once: the command's own "ERROR: " that
+// starts a line of its result is not repeated after "Error: ".
+TEST(KatmTclScript, AnUncaughtCommandErrorIsPostedWithOnePrefix) {
+  TEMP_DIR dir;
+  auto const result = run_script(dir, "update_mif");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output.rfind("Error: No design is loaded: load one with ::korvane::load_design first.\n"
+                                "The update of memory-initialisation files failed.\n    while executing\n",
+                                0),
+            0u)
+      << result.output;
+  EXPECT_EQ(result.output.find("ERROR: "), std::string::npos) << result.output;
+}
+
 struct COUNT_CASE {
   char const* options;
   char const* counts;

@@ -9,8 +9,6 @@ namespace {
 
 using TABLE = KTL::DENSE_HASH<std::uint32_t, std::uint64_t>;
 
-TEST(KtlDenseHash, SlotsAreSixteenBytes) { EXPECT_EQ(sizeof(TABLE::SLOT), 16u); }
-
 TEST(KtlDenseHash, AllocatesOnFirstInsertion) {
   TABLE table;
   EXPECT_EQ(table.capacity(), 0u);

@@ -117,6 +117,14 @@ bool hand_off(ACF_VARIABLE_TYPE_ENUM, char const*) {
 bool hand_off_plain(ACF_VARIABLE_TYPE_ENUM, char const*) {
   return kexe_tcl_source_tcl_script(l_handoff_script.c_str()) != 0;
 }
+bool add_word(ACF_VARIABLE_TYPE_ENUM, char const*) {
+  kexe_tcl_add_to_args_list("--added_later");
+  return true;
+}
+std::string l_other_script;
+bool hand_off_other(ACF_VARIABLE_TYPE_ENUM, char const*) {
+  return kexe_tcl_source_tcl_script_bypass_incompatible_args_check(l_other_script.c_str()) != 0;
+}
 KEXE_OPTION_DEFINITION const l_options[] = {
     {ACF_VARIABLE_NONE,
      "hand_off",
@@ -144,6 +152,10 @@ KEXE_OPTION_DEFINITION const l_options[] = {
      {0, 0},
      nullptr,
      nullptr},
+    {ACF_VARIABLE_NONE, "add_word", nullptr, nullptr, nullptr, KEXE_ARG_NONE, 0, &add_word, "ADD_WORD", "probe.hlp",
+     {0, 0}, nullptr, nullptr},
+    {ACF_VARIABLE_NONE, "hand_off_other", nullptr, nullptr, nullptr, KEXE_ARG_NONE, 0, &hand_off_other,
+     "HAND_OFF_OTHER", "probe.hlp", {0, 0}, nullptr, nullptr},
     {},
 };
 
@@ -208,6 +220,27 @@ TEST_F(KexeDriver, AHandOffEndsTheRunWithTheScriptsResult) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(run({"proj", "--hand_off"}), 1);
   testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(m_framework.executed);
+}
+
+// The script runs once every handler has run, with the words of all of them.
+TEST_F(KexeDriver, AHandOffSeesTheWordsOfLaterOptionsToo) {
+  l_handoff_script = script("handoff.tcl", RECORD_ARGV);
+  EXPECT_EQ(run({"--hand_off", "--add_word"}), 0);
+  EXPECT_EQ(seen(), l_handoff_script + " 2 {--from_option --added_later}");
+}
+
+TEST_F(KexeDriver, HandOffsToTwoScriptsRunNeither) {
+  l_handoff_script = script("handoff.tcl", RECORD_ARGV);
+  l_other_script = script("other.tcl", RECORD_ARGV);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run({"--hand_off", "--hand_off_other"}), 1);
+  std::string const output = testing::internal::GetCapturedStdout();
+  EXPECT_NE(output.find("Error: The options hand the run to two scripts, handoff.tcl and other.tcl: give one "
+                        "action per run\n"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(seen(), "");
   EXPECT_FALSE(m_framework.executed);
 }
 

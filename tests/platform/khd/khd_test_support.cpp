@@ -1,5 +1,7 @@
 #include "khd_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -7,6 +9,7 @@
 #include "dev/dev_part_manager.h"
 #include "khd/khd_file_io.h"
 #include "netlist_builder.h"
+#include "u2b2/u2b2_memory_file.h"
 
 namespace {
 
@@ -270,10 +273,14 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
   b.store().set_uint_data(rom, CGA_UINT_LOGICAL_RAM_DEPTH, 32);
   b.store().set_uint_data(rom, CGA_UINT_LOGICAL_RAM_WIDTH, 4);
   b.store().set_uint_data(rom, CGA_UINT_ADDRESS_WIDTH, 5);
-  // The contents it was compiled with: word k holds k, before sample_ram.mif changed.
+  // Compiled from the sample's own memory file, so its words are that file's.
+  U2B2_MEMORY_IMAGE image;
+  U2B2_READ_ERROR error;
+  if (!u2b2_read_memory_file(khd_sample_project() + "/sample_ram.mif", image, error))
+    ADD_FAILURE() << error.describe();
   KTL_BOOL_VECTOR compiled(32 * 4);
-  for (unsigned word = 0; word < 16; ++word)
-    for (unsigned bit = 0; bit < 4; ++bit) compiled.set(word * 4 + bit, (word >> bit) & 1);
+  for (unsigned word = 0; word < 32; ++word)
+    for (unsigned bit = 0; bit < 4; ++bit) compiled.set(word * 4 + bit, image.get_bit(word, bit));
   b.store().set_bitvec_data(rom, CGA_BITVEC_CONTENT, compiled);
   BUILDER::connect(clock, BUILDER::in(rom, DB_CLOCK0));
   for (unsigned short k = 0; k < 4; ++k)

@@ -2,6 +2,7 @@
 // file/line/reason of malformed ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -232,19 +233,39 @@ TEST(MemoryFile, AFileLargerThanItsMemoryIsRefusedBeforeItsImageIsMade) {
   EXPECT_EQ(error.describe(), "m.hex, line 3: the address 1048576 makes a memory larger than the one the file initialises");
 }
 
+// Two words of `digits` digits each, too long for the memory's width.
+std::string long_values(std::size_t digits, char const* radix) {
+  std::string const zeros(digits, '0');
+  return std::string("WIDTH=65536; DEPTH=2; DATA_RADIX=") + radix + "; CONTENT BEGIN 0 : " + zeros + "1; 1 : 1" +
+         zeros + "; END;";
+}
+
+std::chrono::steady_clock::duration cost_of_parsing(std::string const& text) {
+  U2B2_MEMORY_IMAGE image;
+  U2B2_READ_ERROR error;
+  auto const start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(u2b2_parse_mif(text, "m.mif", image, error));
+  auto const cost = std::chrono::steady_clock::now() - start;
+  EXPECT_NE(error.reason.find("does not fit in 65536 bits"), std::string::npos);
+  EXPECT_EQ(error.line, 1u);
+  return cost;
+}
+
+// Twice the digits cost about twice the time (four times, were it quadratic),
+// however fast the machine is. The two lengths are timed in turn, and each keeps
+// its best time, so a busy moment of the machine slows neither alone.
 TEST(MemoryFile, ALongValueTakesTimeLinearInItsDigits) {
-  std::string const digits(4'000'000, '0');
   for (char const* radix : {"HEX", "UNS"}) {
     SCOPED_TRACE(radix);
-    std::string const text = std::string("WIDTH=65536; DEPTH=2; DATA_RADIX=") + radix + "; CONTENT BEGIN 0 : " +
-                             digits + "1; 1 : 1" + digits + "; END;";
-    U2B2_MEMORY_IMAGE image;
-    U2B2_READ_ERROR error;
-    auto const start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(u2b2_parse_mif(text, "m.mif", image, error));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_NE(error.reason.find("does not fit in 65536 bits"), std::string::npos);
-    EXPECT_EQ(error.line, 1u);
+    std::string const single = long_values(1'000'000, radix);
+    std::string const twice = long_values(2'000'000, radix);
+    auto best_single = std::chrono::steady_clock::duration::max();
+    auto best_twice = best_single;
+    for (int run = 0; run < 7; ++run) {
+      best_single = std::min(best_single, cost_of_parsing(single));
+      best_twice = std::min(best_twice, cost_of_parsing(twice));
+    }
+    EXPECT_LT(best_twice, 3 * best_single);
   }
 }
 
