@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -240,12 +241,20 @@ std::string long_values(std::size_t digits, char const* radix) {
          zeros + "; END;";
 }
 
-std::chrono::steady_clock::duration cost_of_parsing(std::string const& text) {
+// The calling thread's processor time: time the thread spent waiting for a core
+// while other processes ran does not count.
+std::chrono::nanoseconds thread_cpu_time() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+std::chrono::nanoseconds cost_of_parsing(std::string const& text) {
   U2B2_MEMORY_IMAGE image;
   U2B2_READ_ERROR error;
-  auto const start = std::chrono::steady_clock::now();
+  auto const start = thread_cpu_time();
   EXPECT_FALSE(u2b2_parse_mif(text, "m.mif", image, error));
-  auto const cost = std::chrono::steady_clock::now() - start;
+  auto const cost = thread_cpu_time() - start;
   EXPECT_NE(error.reason.find("does not fit in 65536 bits"), std::string::npos);
   EXPECT_EQ(error.line, 1u);
   return cost;
@@ -253,13 +262,13 @@ std::chrono::steady_clock::duration cost_of_parsing(std::string const& text) {
 
 // Twice the digits cost about twice the time (four times, were it quadratic),
 // however fast the machine is. The two lengths are timed in turn, and each keeps
-// its best time, so a busy moment of the machine slows neither alone.
+// its best processor time, so a busy moment of the machine slows neither alone.
 TEST(MemoryFile, ALongValueTakesTimeLinearInItsDigits) {
   for (char const* radix : {"HEX", "UNS"}) {
     SCOPED_TRACE(radix);
     std::string const single = long_values(1'000'000, radix);
     std::string const twice = long_values(2'000'000, radix);
-    auto best_single = std::chrono::steady_clock::duration::max();
+    auto best_single = std::chrono::nanoseconds::max();
     auto best_twice = best_single;
     for (int run = 0; run < 7; ++run) {
       best_single = std::min(best_single, cost_of_parsing(single));
