@@ -457,13 +457,13 @@ bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PA
   CGA_INTERFACE const& store = *m_store;
   int const id = def.id;
   switch (def.kind) {
-#define X(name, enumeration, type)                                                                  \
-  case CGA_KIND_OF<enumeration>: {                                                                  \
-    type v{};                                                                                        \
-    if (!store.get_##name##_data(&a, enumeration(id), &v)) return false;                          \
-    if (!keep_empty && khd_value_json::is_empty(v)) return false;                                    \
-    khd_value_json::write(json, v);                                                                  \
-    return true;                                                                                     \
+#define X(name, enumeration, type)                                       \
+  case CGA_KIND_OF<enumeration>: {                                       \
+    type v{};                                                            \
+    if (!store.get_##name##_data(&a, enumeration(id), &v)) return false; \
+    if (!keep_empty && khd_value_json::is_empty(v)) return false;        \
+    khd_value_json::write(json, v);                                      \
+    return true;                                                         \
   }
     CGA_VALUE_KINDS(X)
 #undef X
