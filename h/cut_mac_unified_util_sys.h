@@ -12,15 +12,10 @@
 #include "cga/cga_kind.h"
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
+#include "dsym/cdb_dsp_enums.h"
 
 class CDB_ATOM_NODE;
 class CUT_MAC_BASIC_UTIL;
-
-// The clear type of a DSP block's registers (the enumeration parameter clear_type).
-enum CDB_MAC_CLEAR_TYPE_ENUM : int {
-  CDB_MAC_CLEAR_TYPE_NONE = 0,
-  CDB_MAC_CLEAR_TYPE_SCLR = 1,
-};
 
 class CUT_EXPORT CUT_MAC_ATOM_PARAM_MOD_INTERFACE {
  public:

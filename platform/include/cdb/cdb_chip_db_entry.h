@@ -55,3 +55,15 @@ class CDB_CHIP_DB_ENTRY {
   std::map<unsigned, DEV_VOLTAGE_ENUM> m_pin_voltages;
   HDB_CHIP* m_chip = nullptr;
 };
+
+// The family the chip entry's design is compiled for inside the suite: its part's
+// family, else (an entry without a known part) the user family the entry was given.
+class CDB_CHIP_DB_ENTRY_INTERNAL_FAMILY_VIEW {
+ public:
+  explicit CDB_CHIP_DB_ENTRY_INTERNAL_FAMILY_VIEW(CDB_CHIP_DB_ENTRY const* entry) : m_entry(entry) {}
+  // DEV_FAMILY_INVALID for a null entry.
+  DEV_FAMILY_ENUM get_internal_family_enum() const;
+
+ private:
+  CDB_CHIP_DB_ENTRY const* m_entry;
+};

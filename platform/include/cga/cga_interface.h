@@ -145,9 +145,14 @@ CGA_INTERFACE* cga_set_current_interface(CGA_INTERFACE* store);
 // The platform's own store, which keeps values in the atoms.
 CGA_INTERFACE* cga_atom_store();
 
-// Texts of enumerated values (cga_enum_value.def): false for a value or text that has
-// none. The parameter id is accepted for callers; every enum parameter shares the values.
+// Texts of enumerated values: false for a value or text that has none. A parameter of
+// cga_enum_param_type.def takes its enumeration's names (the user name as text; either
+// name, or else a shared text, read back); every other one the shared texts of
+// cga_enum_value.def.
 bool cga_enum_value_to_string(CGA_ENUM_DATA_ENUM id, int value, std::string* text);
 bool cga_string_to_enum_value(CGA_ENUM_DATA_ENUM id, std::string_view text, int* value);
-// The value's symbol in the namespace of enumerated values (null for a value without text).
+// The shared text's symbol in the namespace of enumerated values (null for a value without text).
 KSYM cga_enum_value_to_symbol(int value);
+// The parameter's name of the value as a symbol there: its enumeration's debug name, or the
+// shared text.
+KSYM cga_enum_value_to_symbol(CGA_ENUM_DATA_ENUM id, int value);

@@ -21,4 +21,7 @@ FIO_PATH gen_get_ase_filename();
 // The pin-planner file of that revision ("<dir>/<revision>.ppl"), which pin
 // locations of messages name; empty until a revision is set.
 FIO_PATH gen_get_ppl_filename();
+// The project directory of that revision, where debug files are written; empty until
+// a revision is set.
+std::string gen_get_project_dir_path();
 void gen_set_current_revision(std::string const& directory, std::string const& revision);

@@ -43,7 +43,7 @@ KSYM CDB_ATOM_DYNAMIC::get_enum_parameter_value(KSYM param) const {
   int const id = named_id(*this, param, CGA_KIND_ENUM);
   int value = 0;
   if (id < 0 || !cga_current_interface()->get_enum_data(this, static_cast<CGA_ENUM_DATA_ENUM>(id), &value)) return {};
-  return cga_enum_value_to_symbol(value);
+  return cga_enum_value_to_symbol(static_cast<CGA_ENUM_DATA_ENUM>(id), value);
 }
 
 bool CDB_ATOM_DYNAMIC::set_enum_parameter_value(KSYM param, KSYM value) {

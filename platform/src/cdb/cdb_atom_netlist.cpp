@@ -3,6 +3,7 @@
 #include "cdb_atom_netlist_sys.h"
 #include "cdb_atom_store.h"
 #include "cdb/cdb_chip_db_entry.h"
+#include "dev/dev_part_manager.h"
 #include "cdb/cdb_constraints_mgr.h"
 #include "hdb/hdb_namespace.h"
 #include "msg/msg_internal_error.h"
@@ -165,4 +166,10 @@ HDB_CHIP* CDB_CHIP_DB_ENTRY::get_chip() const {
   if (m_chip) return m_chip;
   HDB_NAMESPACE* ns = hdb_get_current_namespace();
   return ns ? ns->get_chip() : nullptr;
+}
+
+DEV_FAMILY_ENUM CDB_CHIP_DB_ENTRY_INTERNAL_FAMILY_VIEW::get_internal_family_enum() const {
+  if (!m_entry) return DEV_FAMILY_INVALID;
+  DEV_FAMILY_ENUM const family = DEV_PART_MANAGER::get_family_of(static_cast<DEV_PART_ENUM>(m_entry->get_part_enum()));
+  return family != DEV_FAMILY_INVALID ? family : static_cast<DEV_FAMILY_ENUM>(m_entry->get_user_family_enum());
 }

@@ -1,5 +1,6 @@
 #include "cfg/cfg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,7 @@ std::string_view trimmed(std::string_view text) {
 using CFG_VALUES = KTL_ASCII_MAP_IGNORING_CASE<std::string>;
 
 #ifdef CFG_CHECK_KEYS
-// A key read must be a row of cfg_keys.def or cfg_user_ini.def.
+// A key read must be a row of cfg_keys.def or cfg_user_ini.def, or begin with a prefix row.
 void check_key(std::string_view key) {
   static std::unordered_set<std::string_view, KTL_ASCII_HASH_IGNORING_CASE, KTL_ASCII_EQUAL_IGNORING_CASE> const
       known{
@@ -39,7 +40,14 @@ void check_key(std::string_view key) {
 #define CFG_USER_INI(num, key) key,
 #include "cfg_user_ini.def"
       };
-  if (!known.contains(key))
+  static constexpr std::string_view prefixes[] = {
+#define CFG_KEY_PREFIX(prefix) prefix,
+#include "cfg_keys.def"
+  };
+  auto const has_prefix = [key](std::string_view prefix) {
+    return key.size() > prefix.size() && ktl_ascii_equal_ignoring_case(key.substr(0, prefix.size()), prefix);
+  };
+  if (!known.contains(key) && std::none_of(std::begin(prefixes), std::end(prefixes), has_prefix))
     KINTERNAL_ERROR("INI key \"" + std::string(key) + "\" is read but has no row in cfg_keys.def");
 }
 #else

@@ -49,6 +49,8 @@ FIO_PATH gen_get_ppl_filename() {
   return path;
 }
 
+std::string gen_get_project_dir_path() { return gen_get_ase_filename().get_directory(); }
+
 void gen_set_current_revision(std::string const& directory, std::string const& revision) {
   FIO_PATH path;
   path.change_directory(directory);

@@ -112,7 +112,7 @@ class DESIGN_WRITER {
   void params(CDB_ATOM_NODE const& atom);
   void named_params(CDB_ATOM_NODE const& atom);
   void implementation(CDB_ATOM_NODE const& atom);
-  bool encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def);
+  bool encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def, bool keep_empty);
   void iterm(CDB_ATOM_ITERM const& term);
   void iterm_attributes(CDB_ATOM_ITERM const& term);
   void oterm(CDB_ATOM_OTERM const& term);
@@ -420,19 +420,13 @@ void DESIGN_WRITER::params(CDB_ATOM_NODE const& a) {
   bool any = false;
   for (std::size_t i = 0; i < info.params.size(); ++i) {
     CGA_PARAM_DEF const& def = info.params[i];
-    if (own_store) {
-      // A parameter never written, or holding all-zero words (its kind's empty value), is
-      // not written.
-      std::uint64_t const* words = a.find_param_value_words(def);
-      if (!words) continue;
-      std::uint32_t const n = cga_kind_words(def.kind);
-      bool zero = true;
-      for (std::uint32_t w = 0; w < n && zero; ++w) zero = words[w] == 0;
-      if (zero) continue;
-    }
+    // A parameter never written is not written; one written with its kind's empty value
+    // is, so that it reads back as written. Another store tells only values, so its
+    // empty values are left out.
+    if (own_store && !a.find_param_value_words(def)) continue;
     m_scratch.clear();
     JSON_TEXT value(m_scratch);
-    if (!encode_param(value, a, def)) continue;
+    if (!encode_param(value, a, def, own_store)) continue;
     if (value.bad_text()) fail(std::string("atom ") + std::to_string(m_current) + ": a parameter's text is not UTF-8");
     if (!keys) keys = &khd_format::param_keys(info);
     if (!any) {
@@ -456,25 +450,27 @@ void DESIGN_WRITER::named_params(CDB_ATOM_NODE const& a) {
   m_json.end_object();
 }
 
-// Writes the parameter's value; false (nothing written) when it holds the kind's
-// empty value or cannot be read.
-bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PARAM_DEF const& def) {
+// Writes the parameter's value; false (nothing written) when it cannot be read, or holds
+// the kind's empty value and keep_empty is off.
+bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PARAM_DEF const& def,
+                                 bool keep_empty) {
   CGA_INTERFACE const& store = *m_store;
   int const id = def.id;
   switch (def.kind) {
-#define X(name, enumeration, type)                                                                  \
-  case CGA_KIND_OF<enumeration>: {                                                                  \
-    type v{};                                                                                        \
-    if (!store.get_##name##_data(&a, enumeration(id), &v) || khd_value_json::is_empty(v)) return false; \
-    khd_value_json::write(json, v);                                                                  \
-    return true;                                                                                     \
+#define X(name, enumeration, type)                                       \
+  case CGA_KIND_OF<enumeration>: {                                       \
+    type v{};                                                            \
+    if (!store.get_##name##_data(&a, enumeration(id), &v)) return false; \
+    if (!keep_empty && khd_value_json::is_empty(v)) return false;        \
+    khd_value_json::write(json, v);                                      \
+    return true;                                                         \
   }
     CGA_VALUE_KINDS(X)
 #undef X
     case CGA_KIND_ENUM: {
       int v = 0;
-      if (!store.get_enum_data(&a, CGA_ENUM_DATA_ENUM(id), &v) || v == 0) return false;
-      KSYM const text = cga_enum_value_to_symbol(v);
+      if (!store.get_enum_data(&a, CGA_ENUM_DATA_ENUM(id), &v) || (!keep_empty && v == 0)) return false;
+      KSYM const text = cga_enum_value_to_symbol(CGA_ENUM_DATA_ENUM(id), v);
       int back = 0;
       if (text && cga_string_to_enum_value(CGA_ENUM_DATA_ENUM(id), text.view(), &back) && back == v)
         json.string(text.view());

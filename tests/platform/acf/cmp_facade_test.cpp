@@ -36,6 +36,7 @@ TEST(CmpFacade, NetlistsTakeTheCompilationsFamilyAndTheSettingsFileIsCurrent) {
   facade.set_family(DEV_FAMILY_ENUM(3));
   EXPECT_EQ(facade.get_family(nullptr), DEV_FAMILY_ENUM(3));
   EXPECT_EQ(gen_get_ase_filename().fullpath(), "/work/designs/rev2.ksf");
+  EXPECT_EQ(gen_get_project_dir_path(), "/work/designs") << "debug files go beside the project";
 }
 
 }  // namespace

@@ -265,6 +265,17 @@ TEST(AtomNetlist, VisitorDispatchFollowsTheKind) {
   EXPECT_EQ(dynamic.seen, (NAMES{"blackbox", "port", "default", "wyvrel_lcell_comb"}));
 }
 
+TEST(ChipDbEntry, TheInternalFamilyIsThePartsElseTheUserFamily) {
+  CDB_CHIP_DB_ENTRY chip;
+  CDB_CHIP_DB_ENTRY_INTERNAL_FAMILY_VIEW const view(&chip);
+  EXPECT_EQ(view.get_internal_family_enum(), DEV_FAMILY_INVALID);
+  chip.set_user_family_enum(DEV_FAMILY_WYVREL);
+  EXPECT_EQ(view.get_internal_family_enum(), DEV_FAMILY_WYVREL) << "no part: the family the entry was given";
+  chip.set_part_enum(DEV_PART_FER_E1_F256_C8);
+  EXPECT_EQ(view.get_internal_family_enum(), DEV_FAMILY_FERMOLD);
+  EXPECT_EQ(CDB_CHIP_DB_ENTRY_INTERNAL_FAMILY_VIEW(nullptr).get_internal_family_enum(), DEV_FAMILY_INVALID);
+}
+
 TEST(AtomNetlist, PlacementRoutingAndModifiability) {
   CDB_CHIP_DB_ENTRY chip;
   CDB_ATOM_NETLIST* netlist = chip.get_atom_netlist();

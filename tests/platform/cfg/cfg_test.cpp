@@ -53,6 +53,22 @@ TEST(Cfg, AKeyWithoutARowIsAnInternalError) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(cfg_user_ini_is_on(17, false)), "") << "the user switches are rows too";
 }
 
+// Keys composed per rule pass by a prefix row; the prefix alone, or a text that only
+// resembles it, does not.
+TEST(Cfg, KeysBeginningWithAPrefixRowPassTheKeyCheck) {
+  struct CASE {
+    char const* key;
+    bool known;
+  };
+  for (CASE const& c : {CASE{"cut_skip_legality_dsp_leg_wy_41", true}, CASE{"CUT_SKIP_LEGALITY_DSP_LEG_KE_2a", true},
+                        CASE{"cut_skip_legality_dspprime_leg_3", true}, CASE{"cut_skip_legality_dsp_legwy_41", false},
+                        CASE{"cut_skip_legality_dsp_leg_", false}}) {
+    SCOPED_TRACE(c.key);
+    std::string const error = INTERNAL_ERROR_TEXT(cfg_is_on(c.key));
+    EXPECT_EQ(error, c.known ? "" : "INI key \"" + std::string(c.key) + "\" is read but has no row in cfg_keys.def");
+  }
+}
+
 bool probe_switch_read_once() {
   static CFG_READ_ONCE_SWITCH const probe("read_once_probe", true);
   return probe.is_on();

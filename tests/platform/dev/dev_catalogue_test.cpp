@@ -138,6 +138,24 @@ TEST(DevPartManager, DeviceTraitsAndBaseDevices) {
   EXPECT_STREQ(dstr_get_debug_string(DEV_FAMILY_KESTRAMO_TX), "DEV_FAMILY_KESTRAMO_TX");
 }
 
+TEST(DevPartManager, NegateTraitAndFermoldFamiliesHaveTheirRows) {
+  EXPECT_TRUE(DEV_PART_MANAGER::test_device_trait_of(DEV_DEVICE_DUS_D6, DEV_DEVICE_TRAIT_NO_DSP_NEGATE));
+  EXPECT_FALSE(DEV_PART_MANAGER::test_device_trait_of(DEV_DEVICE_DUS_D4, DEV_DEVICE_TRAIT_NO_DSP_NEGATE));
+  struct CASE {
+    DEV_PART_ENUM part;
+    DEV_FAMILY_ENUM family;
+    char const* name;
+  };
+  for (CASE const& c : {CASE{DEV_PART_FER_E1_F256_C8, DEV_FAMILY_FERMOLD, "Fermold"},
+                        CASE{DEV_PART_FER_E2_F256_C8, DEV_FAMILY_FERMOLD_II, "Fermold II"}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DEV_PART_MANAGER::get_family_of(c.part), c.family);
+    EXPECT_STREQ(DEV_FAMILY_MANAGER::get_name(c.family), c.name);
+    EXPECT_EQ(dstr_get_dev_family_enum_by_string(c.name), c.family);
+    EXPECT_FALSE(DEV_FAMILY_MANAGER::test_trait_of(c.family, 115)) << "no chain-out support";
+  }
+}
+
 class DmgrUtility : public ::testing::Test {
  protected:
   void SetUp() override { DMGR_UTILITY::destroy_device(); }
@@ -185,6 +203,21 @@ TEST_F(DmgrUtility, TypicalDeviceIsTheFamilysFirstInstalledPart) {
   }
   DMGR_UTILITY::destroy_device();
   EXPECT_EQ(DMGR_UTILITY::get_current_device(), nullptr);
+}
+
+TEST_F(DmgrUtility, OnlyTheTensorVariantHasTensorDspBlocks) {
+  struct CASE {
+    DEV_PART_ENUM part;
+    bool tensor;
+  };
+  for (CASE const& c : {CASE{DEV_PART_WYV_B7_F1152_I6, true}, CASE{DEV_PART_WYV_A7_F780_C5, false},
+                        CASE{DEV_PART_WYV_A5_F484_C6, false}}) {
+    SCOPED_TRACE(DEV_PART_MANAGER::get_user_string_name(c.part));
+    ASSERT_TRUE(DMGR_UTILITY::create_device(c.part));
+    DEV_BASIC_INFO const* info = DMGR_UTILITY::get_current_device()->get_basic_info();
+    EXPECT_EQ(info->get_element_by_enum(DEV_ELEMENT_TENSOR_DSP) != nullptr, c.tensor);
+    EXPECT_NE(info->get_element_by_enum(DEV_ELEMENT_DSP), nullptr);
+  }
 }
 
 }  // namespace

@@ -77,7 +77,9 @@ TEST(GenLogCookie, KeepsCookiesAndAppendsThemToTheNamedLog) {
 TEST(GenAseFilename, IsTheCurrentRevisionsSettingsFile) {
   gen_set_current_revision("/work/proj", "rev_b");
   EXPECT_EQ(gen_get_ase_filename().fullpath(), "/work/proj/rev_b.ksf");
+  EXPECT_EQ(gen_get_project_dir_path(), "/work/proj");
   gen_set_current_revision("", "");
+  EXPECT_EQ(gen_get_project_dir_path(), "");
 }
 
 TEST(GenToupper, MapsOnlyAsciiLetters) {

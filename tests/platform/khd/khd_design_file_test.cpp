@@ -14,6 +14,7 @@
 #include "cdb_atom_netlist_sys.h"
 #include "cga/cga_interface.h"
 #include "dev/dev_part_manager.h"
+#include "dsym/cdb_dsp_enums.h"
 #include "khd/khd_synthetic_design.h"
 #include "khd_test_support.h"
 #include "ksym_sys.h"
@@ -618,13 +619,70 @@ TEST(DesignText, SliceInformationKeepsItsLogicalNames) {
   EXPECT_NE(error.find("slices must be [name, bit, first address, last address]"), std::string::npos) << error;
 }
 
-TEST(DesignText, EmptyParameterValuesAreNotWritten) {
+TEST(DesignText, ParametersNeverWrittenAreLeftOutAndEmptyOnesKeepTheirWrittenMark) {
   KHD_PARTITION_STATE state("params");
   state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CGA_INTERFACE& store = *cga_current_interface();
+  state.get_atom_netlist()->create_node(CDB_ATOM_WYVREL_MAC_ENUM);  // writes nothing
+  CDB_ATOM_NODE* cleared = state.get_atom_netlist()->create_node(CDB_ATOM_WYVREL_MAC_ENUM);
   CDB_ATOM_NODE* pll = state.get_atom_netlist()->create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
-  cga_current_interface()->set_string_data(pll, CGA_STRING_CLOCK_NAME, "");
-  cga_current_interface()->set_int_vec_data(pll, CGA_INT_VEC_COUNTER_HIGH, {});
-  EXPECT_EQ(khd_test_format(state).find("\"params\":"), std::string::npos);
+  ASSERT_TRUE(store.set_enum_data(cleared, CGA_ENUM_OUTPUT_CLOCK, 0));
+  ASSERT_TRUE(store.set_string_data(pll, CGA_STRING_CLOCK_NAME, ""));
+  ASSERT_TRUE(store.set_int_vec_data(pll, CGA_INT_VEC_COUNTER_HIGH, {}));
+  std::string const text = khd_test_format(state);
+  std::size_t const first = text.find("\"output_clock\"");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find("\"output_clock\"", first + 1), std::string::npos) << "only the atom that wrote it has it";
+  std::string error;
+  auto const copy = khd_test_parse(text, &error);
+  ASSERT_NE(copy, nullptr) << error << "\n" << text;
+  CDB_ATOM_NODE const* read_untouched = copy->get_atom_netlist()->get_first_atom();
+  ASSERT_NE(read_untouched, nullptr);
+  CDB_ATOM_NODE const* read_cleared = read_untouched->get_next_in_netlist();
+  ASSERT_NE(read_cleared, nullptr);
+  CDB_ATOM_NODE const* read_pll = read_cleared->get_next_in_netlist();
+  struct CASE {
+    char const* what;
+    CDB_ATOM_NODE const* atom;
+    CGA_KIND kind;
+    int id;
+    bool written;
+  };
+  for (CASE const& c : {CASE{"never written", read_untouched, CGA_KIND_ENUM, CGA_ENUM_OUTPUT_CLOCK, false},
+                        CASE{"written 0", read_cleared, CGA_KIND_ENUM, CGA_ENUM_OUTPUT_CLOCK, true},
+                        CASE{"empty text", read_pll, CGA_KIND_STRING, CGA_STRING_CLOCK_NAME, true},
+                        CASE{"empty list", read_pll, CGA_KIND_INT_VEC, CGA_INT_VEC_COUNTER_HIGH, true}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.atom, nullptr);
+    EXPECT_EQ(store.is_written(c.atom, c.kind, c.id), c.written) << text;
+  }
+  int clock = -1;
+  EXPECT_TRUE(store.get_enum_data(read_untouched, CGA_ENUM_OUTPUT_CLOCK, &clock));
+  EXPECT_EQ(clock, 0) << "a parameter never written reads as its empty value";
+  EXPECT_EQ(khd_test_format(*copy), text);
+}
+
+TEST(DesignText, DspEnumerationsWriteTheirOwnNamesAndSharedTextsStillRead) {
+  KHD_PARTITION_STATE state("modes");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CGA_INTERFACE& store = *cga_current_interface();
+  CDB_ATOM_NODE* mac = state.get_atom_netlist()->create_node(CDB_ATOM_WYVREL_MAC_ENUM);
+  ASSERT_TRUE(store.set_enum_data(mac, CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_M18X18_FULL));
+  std::string const text = khd_test_format(state);
+  ASSERT_NE(text.find("\"operation_mode\": \"m18x18_full\""), std::string::npos) << text;
+  std::string error;
+  auto const copy = khd_test_parse(text, &error);
+  ASSERT_NE(copy, nullptr) << error << "\n" << text;
+  int mode = 0;
+  ASSERT_TRUE(store.get_enum_data(copy->get_atom_netlist()->get_first_atom(), CGA_ENUM_OPERATION_MODE, &mode));
+  EXPECT_EQ(mode, CDB_MAC_MODE_M18X18_FULL);
+
+  std::string older = text;
+  older.replace(older.find("\"m18x18_full\""), std::string("\"m18x18_full\"").size(), "\"on\"");
+  auto const from_older = khd_test_parse(older, &error);
+  ASSERT_NE(from_older, nullptr) << error << "\n" << older;
+  ASSERT_TRUE(store.get_enum_data(from_older->get_atom_netlist()->get_first_atom(), CGA_ENUM_OPERATION_MODE, &mode));
+  EXPECT_EQ(mode, CDB_MAC_MODE_M18X18_FULL) << "a shared text of the value still reads";
 }
 
 TEST(DesignText, TextThatIsNotUtf8CannotBeWritten) {
