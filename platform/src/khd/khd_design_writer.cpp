@@ -605,15 +605,6 @@ void DESIGN_WRITER::gather_fanouts(std::size_t first, std::size_t last) {
   }
 }
 
-class FILE_SINK final : public KHD_TEXT_SINK {
- public:
-  explicit FILE_SINK(KHD_ATOMIC_FILE& file) : m_file(file) {}
-  void append(std::string_view text) override { m_file.append(text); }
-
- private:
-  KHD_ATOMIC_FILE& m_file;
-};
-
 }  // namespace
 
 bool khd_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory,
@@ -625,7 +616,7 @@ bool khd_write_design_file(std::string const& path, KHD_PARTITION_STATE const& s
                            std::string const& project_directory, std::string* error) {
   KHD_ATOMIC_FILE file(path);
   if (!file.open(error)) return false;
-  FILE_SINK sink(file);
+  KHD_FILE_SINK sink(file);
   std::string reason;
   if (!khd_format_design(state, project_directory, sink, &reason)) {
     if (error) *error = path + ": cannot write the design: " + reason;
