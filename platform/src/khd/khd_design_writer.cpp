@@ -117,7 +117,11 @@ class DESIGN_WRITER {
   void iterm_attributes(CDB_ATOM_ITERM const& term);
   void oterm(CDB_ATOM_OTERM const& term);
   void oterm_attributes(CDB_ATOM_OTERM const& term);
-  void name(HDB_INSTANCE_NAME const* name) { m_json.string(name ? name->get_hierarchy_path() : std::string()); }
+  void name(HDB_INSTANCE_NAME const* name) {
+    m_path.clear();
+    if (name) name->get_short_hpath(&m_path);
+    m_json.string(m_path);
+  }
   std::string relative_directory(std::string const& directory) const;
   void end_line() {
     KASSERT(m_json.depth() == 0);
@@ -153,6 +157,7 @@ class DESIGN_WRITER {
   std::size_t m_oterms = 0;
   std::uint32_t m_current = 0;  // file id of the atom being written
   std::string m_scratch;
+  std::string m_path;  // the path of the name being written
   static constexpr std::size_t ATOMS_PER_PASS = 4096;
   std::vector<FANOUT_REF> m_refs;
   std::vector<OTERM_FANOUTS> m_oterm_fanouts;
