@@ -197,6 +197,7 @@ void DESIGN_READER::group_by_target(std::vector<std::uint32_t>& start, std::vect
 }
 
 bool DESIGN_READER::connect() {
+  mem_release_free_heap();  // the decoding's batches, before the tables below
   std::size_t const count = m_fanouts.size();
   std::vector<std::uint32_t> by_target, start;
   group_by_target(start, by_target);
