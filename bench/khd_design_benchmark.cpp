@@ -1,5 +1,5 @@
 // Measures the compiled-design database on synthetic designs: loading a design file,
-// on one thread and on eight, the memory a loaded design holds and needs at its peak, ten load and destroy cycles,
+// on one thread and on eight, the memory a loaded design holds and needs at its peak, twenty load and destroy cycles,
 // a FLATTEN walk over every atom and fan-out, teardown and saving. Sizes come from
 // --atoms=N[,N...] (default 100000).
 //
@@ -76,11 +76,11 @@ void set_size_counters(benchmark::State& state, SIZE_DATA const& data) {
   state.counters["file_bytes_per_atom"] = static_cast<double>(data.file_bytes) / data.atoms;
 }
 
-// The first load of the process: its time, the heap it holds and its peak.
+// The first load of the process: its time, the heap and the resident memory it holds, and its peak.
 void first_load(benchmark::State& state, SIZE_DATA* data) {
   std::size_t held = 0, terms = 0, store = 0;
   std::size_t const store_before = CDB_ATOM_FACTORY::get_store_usage().bytes;
-  long peak_kb = 0;
+  long peak_kb = 0, resident_kb = 0;
   for (auto _ : state) {
     std::size_t const heap_before = heap_in_use();
     long const rss_before = status_kb("VmRSS:");
@@ -88,6 +88,7 @@ void first_load(benchmark::State& state, SIZE_DATA* data) {
     auto loaded = load(*data);
     state.PauseTiming();
     peak_kb = status_kb("VmHWM:") - rss_before;
+    resident_kb = status_kb("VmRSS:") - rss_before;
     held = heap_in_use() - heap_before;
     terms = count_terms(*loaded->get_atom_netlist());
     store = CDB_ATOM_FACTORY::get_store_usage().bytes - store_before;
@@ -100,6 +101,7 @@ void first_load(benchmark::State& state, SIZE_DATA* data) {
       benchmark::Counter(static_cast<double>(data->atoms), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["held_bytes_per_atom"] = static_cast<double>(held) / data->atoms;
   state.counters["held_bytes_per_term"] = static_cast<double>(held) / terms;
+  state.counters["resident_bytes_per_atom"] = static_cast<double>(resident_kb) * 1024.0 / data->atoms;
   state.counters["store_bytes_per_atom"] = static_cast<double>(store) / data->atoms;
   state.counters["terms_per_atom"] = static_cast<double>(terms) / data->atoms;
   state.counters["peak_over_held"] = peak / static_cast<double>(held);
@@ -128,26 +130,33 @@ void load_on_threads(benchmark::State& state, SIZE_DATA const& data, std::size_t
 void load_1_thread(benchmark::State& state, SIZE_DATA* data) { load_on_threads(state, *data, 1); }
 void load_8_threads(benchmark::State& state, SIZE_DATA* data) { load_on_threads(state, *data, 8); }
 
-// Ten loads, each destroyed: the heap in use at the end against its start, and
-// against the end of the first cycle.
+// Twenty loads, each destroyed: the heap in use at the end against its start, and
+// against the end of the first cycle; resident memory with the last design loaded
+// against that with the first.
 void load_destroy_cycles(benchmark::State& state, SIZE_DATA* data) {
-  double growth = 0, growth_after_first = 0, retained_per_atom = 0;
+  constexpr int CYCLES = 20;
+  double growth = 0, growth_after_first = 0, retained_per_atom = 0, resident_growth = 0;
   for (auto _ : state) {
     std::size_t const start = heap_in_use();
     std::size_t after_first = 0;
-    for (int cycle = 0; cycle < 10; ++cycle) {
-      load(*data).reset();
+    long first_resident_kb = 0, last_resident_kb = 0;
+    for (int cycle = 0; cycle < CYCLES; ++cycle) {
+      auto loaded = load(*data);
+      (cycle == 0 ? first_resident_kb : last_resident_kb) = status_kb("VmRSS:");
+      loaded.reset();
       if (cycle == 0) after_first = heap_in_use();
     }
     std::size_t const end = heap_in_use();
     growth = 100.0 * (static_cast<double>(end) / static_cast<double>(start) - 1.0);
     growth_after_first = 100.0 * (static_cast<double>(end) / static_cast<double>(after_first) - 1.0);
     retained_per_atom = (static_cast<double>(end) - static_cast<double>(start)) / data->atoms;
+    resident_growth = static_cast<double>(last_resident_kb) / static_cast<double>(first_resident_kb);
   }
   set_size_counters(state, *data);
   state.counters["end_over_start_percent"] = growth;
   state.counters["end_over_first_end_percent"] = growth_after_first;
   state.counters["retained_bytes_per_atom"] = retained_per_atom;
+  state.counters["resident_last_over_first"] = resident_growth;
 }
 
 void teardown(benchmark::State& state, SIZE_DATA* data) {
@@ -160,28 +169,38 @@ void teardown(benchmark::State& state, SIZE_DATA* data) {
   set_size_counters(state, *data);
 }
 
-void flatten_walk(benchmark::State& state, SIZE_DATA* data) {
-  auto const loaded = load(*data);
+// A FLATTEN walk over every atom and the fan-outs of its outputs; with `read_loads`, each
+// load's atom id and port type are read too.
+void walk(benchmark::State& state, SIZE_DATA const& data, bool read_loads) {
+  auto const loaded = load(data);
   CDB_ATOM_NETLIST const& netlist = *loaded->get_atom_netlist();
   std::size_t atoms = 0, fanouts = 0;
   for (auto _ : state) {
     atoms = fanouts = 0;
+    std::uint64_t read = 0;
     for (CDB_ATOM_NODE const* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
       ++atoms;
       for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
         if (CDB_ATOM_OTERM const* term = atom->get_oterm_slot(s))
           for (CDB_ATOM_ITERM const* load : term->fanout(CDB_TRAVERSE::FLATTEN)) {
-            benchmark::DoNotOptimize(load);
+            if (read_loads)
+              read += load->get_atom_id() + load->get_port_type();
+            else
+              benchmark::DoNotOptimize(load);
             ++fanouts;
           }
     }
+    benchmark::DoNotOptimize(read);
   }
-  set_size_counters(state, *data);
+  set_size_counters(state, data);
   state.counters["fanouts"] = static_cast<double>(fanouts);
   state.counters["atoms_walked"] = static_cast<double>(atoms);
   state.counters["seconds_per_fanout"] = benchmark::Counter(
       static_cast<double>(fanouts), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void flatten_walk(benchmark::State& state, SIZE_DATA* data) { walk(state, *data, false); }
+void flatten_walk_loads(benchmark::State& state, SIZE_DATA* data) { walk(state, *data, true); }
 
 void save_design(benchmark::State& state, SIZE_DATA* data) {
   auto const loaded = load(*data);
@@ -277,6 +296,7 @@ int main(int argc, char** argv) {
   } const figures[] = {
       {"first_load", first_load, 1},      {"load_1_thread", load_1_thread, 3}, {"load_8_threads", load_8_threads, 3},
       {"load_destroy_cycles", load_destroy_cycles, 1}, {"teardown", teardown, 3},   {"flatten_walk", flatten_walk, 0},
+      {"flatten_walk_loads", flatten_walk_loads, 0},
       {"save", save_design, 3},
   };
   bool ok = true;

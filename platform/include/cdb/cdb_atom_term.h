@@ -42,6 +42,8 @@ class CDB_ATOM_ITERM {
 
   // Defined after CDB_ATOM_NODE (cdb_atom_node.h), whose chunk table it reads.
   inline CDB_ATOM_NODE* get_atom() const;
+  // Its atom's id (CDB_ATOM_NODE::get_id), read without the atom.
+  std::uint32_t get_atom_id() const { return m_atom_id; }
   DB_INPUT_PORT_TYPE get_port_type() const { return static_cast<DB_INPUT_PORT_TYPE>(m_port_type); }
   unsigned short get_port_index() const { return m_index; }
   KSYM get_port_symbol() const;

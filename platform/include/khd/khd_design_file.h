@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "khd/khd_design.h"
+#include "khd/khd_file_io.h"
 
 class KHD_FILE_BUFFER;
 
@@ -73,6 +74,16 @@ class KHD_STRING_SINK final : public KHD_TEXT_SINK {
 
  private:
   std::string& m_text;
+};
+
+// A sink that streams to a file being written.
+class KHD_FILE_SINK final : public KHD_TEXT_SINK {
+ public:
+  explicit KHD_FILE_SINK(KHD_ATOMIC_FILE& file) : m_file(file) {}
+  void append(std::string_view text) override { m_file.append(text); }
+
+ private:
+  KHD_ATOMIC_FILE& m_file;
 };
 
 // Writes the state as a snapshot file's text. False, with the reason, for a state

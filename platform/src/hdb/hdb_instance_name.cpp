@@ -10,19 +10,19 @@
 
 namespace {
 
-// The names from just below the root down to the name itself, innermost last.
-std::vector<HDB_INSTANCE_NAME const*> chain_below_root(HDB_INSTANCE_NAME const* name) {
-  std::vector<HDB_INSTANCE_NAME const*> chain;
-  for (HDB_INSTANCE_NAME const* n = name; n && !n->is_root(); n = n->get_parent()) chain.push_back(n);
-  std::reverse(chain.begin(), chain.end());
-  return chain;
+// Appends the names from just below the root down to `name` (not the root), outermost
+// first, each after a separator but the outermost, which has one when `leading_separator`.
+void append_chain(std::string* out, HDB_INSTANCE_NAME const* name, bool leading_separator) {
+  HDB_INSTANCE_NAME const* const parent = name->get_parent();
+  bool const outermost = !parent || parent->is_root();
+  if (!outermost) append_chain(out, parent, leading_separator);
+  if (!outermost || leading_separator) out->push_back(HDB_INSTANCE_NAME::SEPARATOR);
+  out->append(name->get_short_name_view());
 }
 
-void append_chain(std::string* out, std::vector<HDB_INSTANCE_NAME const*> const& chain) {
-  for (std::size_t i = 0; i < chain.size(); ++i) {
-    if (i != 0 || !out->empty()) out->push_back(HDB_INSTANCE_NAME::SEPARATOR);
-    out->append(chain[i]->get_short_name_view());
-  }
+// The same for a name that may be the root itself, whose chain is empty.
+void append_chain_below_root(std::string* out, HDB_INSTANCE_NAME const* name) {
+  if (!name->is_root()) append_chain(out, name, !out->empty());
 }
 
 constexpr char SYNTHESIZED_MARK = '~';
@@ -74,14 +74,14 @@ void HDB_INSTANCE_NAME::get_short_hpath(std::string* out, HDB_HPATH_FORMAT_TYPE 
     out->assign(get_short_name());
     return;
   }
-  append_chain(out, chain_below_root(this));
+  append_chain_below_root(out, this);
 }
 
 void HDB_INSTANCE_NAME::get_hpath_to_root(std::string* out) const {
   KASSERT(out != nullptr);
   out->clear();
   out->assign(get_table()->get_root()->get_short_name());
-  append_chain(out, chain_below_root(this));
+  append_chain_below_root(out, this);
 }
 
 HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::create_child(std::string_view short_name) {

@@ -8,6 +8,7 @@
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
 #include "fio/fio_path.h"
+#include "mem/mem_heap.h"
 
 static_assert(KHD_FILE_BUFFER::PADDING >= simdjson::SIMDJSON_PADDING, "design text needs the parser's padding");
 
@@ -407,7 +408,9 @@ bool DESIGN_READER::after_end() {
 std::unique_ptr<KHD_PARTITION_STATE> khd_parse_design(KHD_FILE_BUFFER const& text, std::string const& file_name,
                                                       std::string const& project_directory,
                                                       KHD_LOAD_SETTINGS const& settings, std::string* error) {
-  return khd_reader::DESIGN_READER(text, file_name, project_directory, settings).read(error);
+  auto state = khd_reader::DESIGN_READER(text, file_name, project_directory, settings).read(error);
+  mem_release_free_heap();  // the decoding threads' scratch
+  return state;
 }
 
 std::unique_ptr<KHD_PARTITION_STATE> khd_read_design_file(std::string const& path,

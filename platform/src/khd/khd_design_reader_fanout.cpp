@@ -1,13 +1,13 @@
 // Fan-out of the design file: connections read, then made once every atom exists.
 #include "khd_design_reader.h"
 
-#include <malloc.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
 #include <atomic>
 
 #include "cdb/cdb_atom_bulk_link.h"
+#include "mem/mem_heap.h"
 
 namespace khd_reader {
 
@@ -197,6 +197,7 @@ void DESIGN_READER::group_by_target(std::vector<std::uint32_t>& start, std::vect
 }
 
 bool DESIGN_READER::connect() {
+  mem_release_free_heap();  // the decoding's batches, before the tables below
   std::size_t const count = m_fanouts.size();
   std::vector<std::uint32_t> by_target, start;
   group_by_target(start, by_target);
@@ -210,9 +211,9 @@ bool DESIGN_READER::connect() {
   }
   std::vector<std::uint32_t>().swap(by_target);
   std::vector<std::uint32_t>().swap(start);
-  // The allocator keeps freed blocks of this size for later ones; handing them back to
-  // the system before the link nodes are made keeps the load's peak down.
-  ::malloc_trim(0);
+  // Handing the freed tables back to the system before the link nodes are made keeps
+  // the load's peak down.
+  mem_release_free_heap();
   link_fanouts();
   return true;
 }

@@ -117,7 +117,11 @@ class DESIGN_WRITER {
   void iterm_attributes(CDB_ATOM_ITERM const& term);
   void oterm(CDB_ATOM_OTERM const& term);
   void oterm_attributes(CDB_ATOM_OTERM const& term);
-  void name(HDB_INSTANCE_NAME const* name) { m_json.string(name ? name->get_hierarchy_path() : std::string()); }
+  void name(HDB_INSTANCE_NAME const* name) {
+    m_path.clear();
+    if (name) name->get_short_hpath(&m_path);
+    m_json.string(m_path);
+  }
   std::string relative_directory(std::string const& directory) const;
   void end_line() {
     KASSERT(m_json.depth() == 0);
@@ -153,6 +157,7 @@ class DESIGN_WRITER {
   std::size_t m_oterms = 0;
   std::uint32_t m_current = 0;  // file id of the atom being written
   std::string m_scratch;
+  std::string m_path;  // the path of the name being written
   static constexpr std::size_t ATOMS_PER_PASS = 4096;
   std::vector<FANOUT_REF> m_refs;
   std::vector<OTERM_FANOUTS> m_oterm_fanouts;
@@ -601,15 +606,6 @@ void DESIGN_WRITER::gather_fanouts(std::size_t first, std::size_t last) {
   }
 }
 
-class FILE_SINK final : public KHD_TEXT_SINK {
- public:
-  explicit FILE_SINK(KHD_ATOMIC_FILE& file) : m_file(file) {}
-  void append(std::string_view text) override { m_file.append(text); }
-
- private:
-  KHD_ATOMIC_FILE& m_file;
-};
-
 }  // namespace
 
 bool khd_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory,
@@ -621,7 +617,7 @@ bool khd_write_design_file(std::string const& path, KHD_PARTITION_STATE const& s
                            std::string const& project_directory, std::string* error) {
   KHD_ATOMIC_FILE file(path);
   if (!file.open(error)) return false;
-  FILE_SINK sink(file);
+  KHD_FILE_SINK sink(file);
   std::string reason;
   if (!khd_format_design(state, project_directory, sink, &reason)) {
     if (error) *error = path + ": cannot write the design: " + reason;

@@ -201,8 +201,6 @@ bool xfer_export_block(std::string const& project, std::string const& revision, 
   ORDERED_JSON boundary;
   if (!boundary_of(*state->get_atom_netlist(), membership, block, boundary, error)) return false;
   destroy_atoms(*state->get_atom_netlist(), membership, false);
-  std::string design;
-  if (!xfer_format_design(*state, p.directory, design, error)) return false;
   ORDERED_JSON header = ORDERED_JSON::object();
   header["format"] = BLOCK_FORMAT;
   header["version"] = 1;
@@ -210,7 +208,7 @@ bool xfer_export_block(std::string const& project, std::string const& revision, 
   header["revision"] = p.revision;
   header["exclude_subblocks"] = options.exclude_subblocks;
   header["boundary"] = std::move(boundary);
-  return xfer_write_export_file(file, header, design, error);
+  return xfer_write_export_file(file, header, *state, p.directory, error);
 }
 
 bool xfer_import_block(std::string const& project, std::string const& revision, std::string const& block,

@@ -14,9 +14,6 @@
 std::unique_ptr<KHD_PARTITION_STATE> xfer_read_latest_design(XFER_PROJECT const& project, std::string* error);
 // Saves the state as its snapshot of the revision, with the current version file.
 bool xfer_save_design(XFER_PROJECT const& project, KHD_PARTITION_STATE const& state, std::string* error);
-// The state's text in the design file format.
-bool xfer_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory, std::string& text,
-                        std::string* error);
 
 // An export file read whole: its header and the design text after it.
 struct XFER_EXPORT_FILE {
@@ -26,8 +23,10 @@ struct XFER_EXPORT_FILE {
 };
 // Reads the file and checks its header's "format" and "version".
 bool xfer_read_export_file(std::string const& path, char const* format, XFER_EXPORT_FILE& file, std::string* error);
-// Writes the header line and the design text atomically.
-bool xfer_write_export_file(std::string const& path, nlohmann::ordered_json const& header, std::string const& design,
+// Writes the header line and the state's text in the design file format atomically,
+// streamed to the file as it is made.
+bool xfer_write_export_file(std::string const& path, nlohmann::ordered_json const& header,
+                            KHD_PARTITION_STATE const& state, std::string const& project_directory,
                             std::string* error);
 // The design text of an export file as a state.
 std::unique_ptr<KHD_PARTITION_STATE> xfer_parse_export_design(XFER_EXPORT_FILE const& file, std::string const& path,

@@ -200,12 +200,6 @@ bool xfer_save_design(XFER_PROJECT const& project, KHD_PARTITION_STATE const& st
   return khd_save_compiled_design(project.directory, project.revision, state, true, error);
 }
 
-bool xfer_format_design(KHD_PARTITION_STATE const& state, std::string const& project_directory, std::string& text,
-                        std::string* error) {
-  KHD_STRING_SINK sink(text);
-  return khd_format_design(state, project_directory, sink, error);
-}
-
 bool xfer_read_export_file(std::string const& path, char const* format, XFER_EXPORT_FILE& file,
                            std::string* error) {
   if (!file.buffer.read(path, error)) return false;
@@ -221,12 +215,14 @@ bool xfer_read_export_file(std::string const& path, char const* format, XFER_EXP
   return true;
 }
 
-bool xfer_write_export_file(std::string const& path, ORDERED_JSON const& header, std::string const& design,
-                            std::string* error) {
-  std::string text = header.dump(-1, ' ', false, ORDERED_JSON::error_handler_t::replace);
-  text += '\n';
-  text += design;
-  return khd_write_file_atomically(path, text, error);
+bool xfer_write_export_file(std::string const& path, ORDERED_JSON const& header, KHD_PARTITION_STATE const& state,
+                            std::string const& project_directory, std::string* error) {
+  KHD_ATOMIC_FILE file(path);
+  if (!file.open(error)) return false;
+  file.append(header.dump(-1, ' ', false, ORDERED_JSON::error_handler_t::replace));
+  file.append('\n');
+  KHD_FILE_SINK sink(file);
+  return khd_format_design(state, project_directory, sink, error) && file.commit(error);
 }
 
 std::unique_ptr<KHD_PARTITION_STATE> xfer_parse_export_design(XFER_EXPORT_FILE const& file, std::string const& path,
@@ -285,16 +281,15 @@ bool xfer_export_design(std::string const& project, std::string const& revision,
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   auto state = xfer_read_latest_design(p, error);
-  std::string settings, design;
-  if (!state || !read_settings(p, settings, error) || !xfer_format_design(*state, p.directory, design, error))
-    return false;
+  std::string settings;
+  if (!state || !read_settings(p, settings, error)) return false;
   ORDERED_JSON header = ORDERED_JSON::object();
   header["format"] = DESIGN_FORMAT;
   header["version"] = EXPORT_VERSION;
   header["revision"] = p.revision;
   header["settings"] = settings;
   if (file.empty()) file = xfer_default_design_export_file(p);
-  return xfer_write_export_file(file, header, design, error);
+  return xfer_write_export_file(file, header, *state, p.directory, error);
 }
 
 bool xfer_import_design(std::string const& project, std::string const& revision, std::string& file,
