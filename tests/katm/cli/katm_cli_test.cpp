@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KorvaneCdb, RecordsPostedMessagesInTheRunsMessageFile) {
   TEMP_DIR dir;
+  dir.write("proj.kpf", "REVISION = \"proj\"\n");
   ASSERT_EQ(cdb({"proj"}, dir).status, 1);
   std::ifstream in(dir.path() / "proj.cdb.kmsg");
   std::string line;
