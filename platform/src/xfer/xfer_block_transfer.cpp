@@ -163,11 +163,8 @@ class CONSTRAINT_CARRIER {
     if (m_carried.empty()) return;
     CDB_NETLIST_CONSTRAINTS& set = CDB_CONSTRAINTS_MGR::edit(&netlist);
     for (CARRIED const& c : m_carried) {
-      int const id = same_constraint(set, *c.constraint);
-      if (id < 0) {
-        add_copy(set, *c.constraint);
-        continue;
-      }
+      int id = same_constraint(set, *c.constraint);
+      if (id < 0) id = add_copy(set, *c.constraint);
       for (TARGET const& t : c.targets) set.add_target(id, group_named(set, id, *t.group), t.target, t.original);
     }
   }
@@ -197,8 +194,9 @@ class CONSTRAINT_CARRIER {
     return set.add_target_group(id, name);
   }
 
-  // The block's constraint whole; its clocks become the design's clocks of their names.
-  static void add_copy(CDB_NETLIST_CONSTRAINTS& set, CONSTRAINT const& c) {
+  // The block's constraint with what its netlist kept of it once the atoms left (its
+  // clocks become the design's clocks of their names); answers its id.
+  static int add_copy(CDB_NETLIST_CONSTRAINTS& set, CONSTRAINT const& c) {
     int const id = set.add_constraint(c.type, c.label, c.number);
     for (auto const& [name, value] : c.parameters) set.set_parameter(id, name, value);
     auto own = [&set](auto const& object) {
@@ -218,6 +216,7 @@ class CONSTRAINT_CARRIER {
         set.add_source_object(id, group, std::visit([&](auto const& object) { return CDB_CONSTRAINT_SOURCE(own(object)); }, source),
                               original);
     }
+    return id;
   }
 
   std::vector<CARRIED> m_carried;

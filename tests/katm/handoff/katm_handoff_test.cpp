@@ -171,8 +171,10 @@ std::vector<std::string> constraint_targets_of(std::string const& design) {
   return targets;
 }
 
-// A constraint on the block and beyond keeps every target through export and import.
+// A constraint on the block and beyond keeps every target through export and import;
+// a design without the constraint gets it with the block's targets.
 TEST_F(HANDOFF, ABlocksConstraintTargetsComeBackWithTheBlock) {
+  add_revision_r();
   std::string const constraints =
       "{\"constraints\": 0, \"list\": [{\"type\": [\"TEST_BLOCK_CONSTRAINT\", \"keep\"], \"label\": \"k\", "
       "\"targets\": [[\"to\", [[\"atom\", 11, \"CELL\"], [\"iterm\", 11, \"DB_CLOCK0\", 0, \"PIN\"], "
@@ -190,6 +192,12 @@ TEST_F(HANDOFF, ABlocksConstraintTargetsComeBackWithTheBlock) {
   PROGRAM_RESULT const imported = cdb({project(), "--import_block=mem"});
   ASSERT_EQ(imported.status, 0) << imported.output;
   EXPECT_EQ(constraint_targets_of(read_file_text(design_file())), expected);
+
+  PROGRAM_RESULT const into_r = cdb({project(), "--rev=r", "--import_block=mem"});
+  ASSERT_EQ(into_r.status, 0) << into_r.output;
+  EXPECT_EQ(constraint_targets_of(read_file_text(design_file("r"))),
+            (std::vector<std::string>{"to: atom mem|ram_block", "to: iterm mem|ram_block DB_CLOCK0 0",
+                                      "to: oterm mem|ram_block DB_PORT_A_DATA_OUT 0"}));
 }
 
 TEST_F(HANDOFF, NameObfuscationRenamesTheBlocksAtomsAndTheImportStillConnects) {
