@@ -6,9 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <stdexcept>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "fio/fio_path.h"
 
