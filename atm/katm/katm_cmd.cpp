@@ -1,6 +1,7 @@
 #include "katm_cmd.h"
 
 
+#include <filesystem>
 #include <string_view>
 
 #include "acf/acf_manager.h"
@@ -230,14 +231,23 @@ bool design_names_its_device(std::string const& design_file, CDB_CHIP_DB_ENTRY c
   return true;
 }
 
+// Whether the revision was never compiled: it has no snapshot list, or one naming no
+// snapshot. A list that cannot be read (not a file, say) is a fault of its own.
+bool lists_no_snapshot(KHD_DESIGN const& design) {
+  std::string const list = khd_snapshot_list_path(design.get_project_directory(), design.get_revision());
+  std::error_code ignored;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(list, ignored))) return true;
+  std::vector<KHD_SNAPSHOT> snapshots;
+  return khd_read_snapshot_list(list, snapshots, nullptr) && snapshots.empty();
+}
+
 // Loads the latest snapshot; answers false, with the reason posted, when it cannot.
 bool load_latest_snapshot(KHD_DESIGN* design) {
   KHD_DATABASE_UTILS* utils = design->get_database_utils();
   if (utils->load_design(KHD_DATABASE_UTILS::get_latest_snapshot(), KHD_LOAD_TYPE_FULL,
                          KHD_LOAD_SETTINGS{false, false, false, false}))
     return true;
-  std::vector<KHD_SNAPSHOT> snapshots;
-  if (!utils->read_snapshots(snapshots))
+  if (lists_no_snapshot(*design))
     post(MSG_KATM::E::KSYN_NOT_RUN(design->get_revision()));
   else
     msg_post_plain_error(utils->get_last_error());

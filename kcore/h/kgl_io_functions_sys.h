@@ -11,8 +11,9 @@
 // order; their "id" is not read. Document faults throw json::Exception: a missing
 // member or a value of the wrong type (the JSON layer's own texts), and, mended here,
 // a node id or edge end that is not a finite number from 0 to 2^31 - 2 (a fraction
-// truncates), more skipped ids than KGL_JSON_IMPORT_PLACEHOLDER_LIMIT, or an edge end
-// that names no node. What was added before a fault stays in the graph.
+// truncates), a node id given twice (also as two fractions of one whole number), more
+// skipped ids than KGL_JSON_IMPORT_PLACEHOLDER_LIMIT, an edge end that names no node, or
+// a data text that does not read. What was added before a fault stays in the graph.
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -36,10 +37,13 @@ struct DATA_TO_JSON_DEFAULT {
     text << data;
     return json::String(text.str());
   }
+  // A text that holds more than blanks and does not read is a fault of the document.
   template <class T>
   void from_json(json::UnknownElement const& element, T& data) const {
-    std::istringstream text(static_cast<json::String const&>(element).Value());
-    text >> data;
+    std::string const& value = static_cast<json::String const&>(element).Value();
+    std::istringstream text(value);
+    if (!(text >> data) && value.find_first_not_of(" \t\n\r\f\v") != std::string::npos)
+      throw json::Exception("data \"" + value + "\" does not read");
   }
 };
 
@@ -104,6 +108,10 @@ void import_nodes(json::Array const& array, GRAPH& graph, CONVERTER const& conve
     entries.push_back({read_node_id(*object, "id", "node-info entry", i), object});
   }
   std::sort(entries.begin(), entries.end(), [](ENTRY const& a, ENTRY const& b) { return a.id < b.id; });
+  auto const twice = std::adjacent_find(entries.begin(), entries.end(),
+                                        [](ENTRY const& a, ENTRY const& b) { return a.id == b.id; });
+  if (twice != entries.end())
+    throw json::Exception("node-info: node id " + std::to_string(twice->id) + " is given twice");
 
   std::vector<int> placeholders;
   for (ENTRY const& entry : entries) {

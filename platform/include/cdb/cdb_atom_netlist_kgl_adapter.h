@@ -41,8 +41,8 @@ struct CDB_ATOM_CONN_EDGE_DATA {
 // Text forms of graph data (the graph JSON layer streams them): a basic type as its
 // debug name; edge data as five space-separated items, output port type, output index,
 // input port type, input index, second input port type. Reading a basic type takes one
-// word (one that names none reads as the enumeration's bound); a port-type word that
-// names no port type is an internal error, an index that does not read is 0.
+// word (one that names none reads as the enumeration's bound); edge data whose port-type
+// word names no port type, or whose index does not read, fails the stream.
 std::ostream& operator<<(std::ostream& out, CDB_ATOM_BASIC_TYPE type);
 std::istream& operator>>(std::istream& in, CDB_ATOM_BASIC_TYPE& type);
 std::ostream& operator<<(std::ostream& out, CDB_ATOM_CONN_EDGE_DATA const& data);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fio/fio_file.h"
 #include "fio/fio_path.h"
 
 namespace {
@@ -204,38 +205,10 @@ bool acf_write_file_atomically(std::string const& path, std::string_view text,
 }
 
 bool acf_read_file(std::string const& path, std::string& text, std::string* error) {
-  auto fail = [&](std::string const& why) {
-    if (error) *error = "cannot read " + path + ": " + why;
-    return false;
-  };
-  // Non-blocking, so that a named pipe is refused below instead of waited on.
-  int const fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fail(errno_text());
-  struct stat file {};
-  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
-    std::string const why = S_ISDIR(file.st_mode) ? "it is a directory" : "not a regular file";
-    ::close(fd);
-    return fail(why);
-  }
-  std::string read;
-  read.resize(static_cast<std::size_t>(file.st_size));
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == read.size()) read.resize(read.size() + 4096);
-    ssize_t const got = ::read(fd, read.data() + filled, read.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      std::string const why = errno_text();
-      ::close(fd);
-      return fail(why);
-    }
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  read.resize(filled);
-  text = std::move(read);
-  return true;
+  std::string why;
+  if (fio_read_file(path, text, &why)) return true;
+  if (error) *error = "cannot read " + path + ": " + why;
+  return false;
 }
 
 bool acf_is_read_only_file(std::string const& path) {

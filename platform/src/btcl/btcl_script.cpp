@@ -9,6 +9,7 @@
 #include "btcl/btcl.h"
 #include "kexe/kexe_framework.h"
 #include "msg/msg_post.h"
+#include "msg/msg_system.h"
 
 namespace {
 
@@ -54,9 +55,12 @@ bool run_script(KEXE_FRAMEWORK*, std::string const& script, std::vector<std::str
   int const code = Tcl_EvalFile(interp, script.c_str());
   flush_tcl_output();
   if (code == TCL_OK) return true;
-  // The error with where it happened, as Tcl reports it.
+  // The user sees the error's message; where in the suite's scripts it happened is
+  // for the debug channel.
   char const* info = Tcl_GetVar2(interp, "errorInfo", nullptr, TCL_GLOBAL_ONLY);
-  msg_post_plain_error(without_error_prefixes(info != nullptr && *info ? info : Tcl_GetStringResult(interp)));
+  if (info != nullptr && *info && msg_debug_is_on("BTCL", 2))
+    msg_local_vdebug_no_checking_impl("BTCL", "Tcl script %s failed:\n%s", script.c_str(), info);
+  msg_post_plain_error(without_error_prefixes(Tcl_GetStringResult(interp)));
   Tcl_ResetResult(interp);
   return false;
 }

@@ -13,6 +13,21 @@ int named_id(CDB_ATOM_DYNAMIC const& atom, KSYM param, CGA_KIND kind) {
   return def && def->kind == kind ? def->id : -1;
 }
 
+// Up to this many named parameters are searched in order; more are found by an index.
+constexpr std::size_t NAMED_ENUMS_SEARCHED = 16;
+
+// The place of the named parameter in the atom's list, or the list's size.
+std::size_t named_enum_place(std::vector<CDB_NAMED_ENUM_PARAMETER> const& named,
+                             std::unordered_map<KSYM, std::uint32_t> const& index, KSYM param) {
+  if (named.size() < NAMED_ENUMS_SEARCHED) {
+    for (std::size_t i = 0; i < named.size(); ++i)
+      if (named[i].name == param) return i;
+    return named.size();
+  }
+  auto const found = index.find(param);
+  return found == index.end() ? named.size() : found->second;
+}
+
 }  // namespace
 
 CGA_PARAM_DEF const* CDB_ATOM_DYNAMIC::find_param(KSYM name) const {
@@ -36,9 +51,9 @@ CGA_VALUE_KINDS(X)
 
 KSYM CDB_ATOM_DYNAMIC::get_enum_parameter_value(KSYM param) const {
   if (is_pure_dynamic()) {
-    for (CDB_NAMED_ENUM_PARAMETER const& p : get_named_enum_parameters())
-      if (p.name == param) return p.value;
-    return {};
+    if (!m_ext) return {};
+    std::size_t const at = named_enum_place(m_ext->named_enums, m_ext->named_enum_index, param);
+    return at < m_ext->named_enums.size() ? m_ext->named_enums[at].value : KSYM();
   }
   int const id = named_id(*this, param, CGA_KIND_ENUM);
   int value = 0;
@@ -63,13 +78,16 @@ std::span<CDB_NAMED_ENUM_PARAMETER const> CDB_ATOM_DYNAMIC::get_named_enum_param
 
 bool CDB_ATOM_DYNAMIC::set_named_enum(KSYM param, KSYM value) {
   if (param.is_null() || value.is_null()) return false;
-  std::vector<CDB_NAMED_ENUM_PARAMETER>& named = CDB_ATOM_STORE::extension(this).named_enums;
-  for (CDB_NAMED_ENUM_PARAMETER& p : named) {
-    if (p.name != param) continue;
-    p.value = value;
+  CDB_ATOM_NODE::EXTENSION& ext = CDB_ATOM_STORE::extension(this);
+  std::vector<CDB_NAMED_ENUM_PARAMETER>& named = ext.named_enums;
+  if (std::size_t const at = named_enum_place(named, ext.named_enum_index, param); at < named.size()) {
+    named[at].value = value;
     return true;
   }
+  if (!ext.named_enum_index.empty()) ext.named_enum_index.emplace(param, static_cast<std::uint32_t>(named.size()));
   named.push_back({param, value});
+  if (named.size() == NAMED_ENUMS_SEARCHED)
+    for (std::uint32_t i = 0; i < named.size(); ++i) ext.named_enum_index.emplace(named[i].name, i);
   return true;
 }
 

@@ -5,7 +5,6 @@
 
 #include "cdb_atom_netlist_sys.h"
 #include "dsym/dsym.h"
-#include "msg/msg_internal_error.h"
 #include "wys/dbs_translator.h"
 
 std::ostream& operator<<(std::ostream& out, CDB_ATOM_BASIC_TYPE type) {
@@ -26,14 +25,15 @@ std::ostream& operator<<(std::ostream& out, CDB_ATOM_CONN_EDGE_DATA const& data)
 }
 
 namespace {
-// The port type a word names; a word that names none is an internal error.
+// The port type a word names; a word that names none fails the stream.
 template <class PORT>
 PORT read_port_type(std::istream& in) {
   std::string word;
   in >> word;
   std::optional<PORT> const port = dsym_string_to_enum<PORT>(word);
-  if (!port) KINTERNAL_ERROR("this->is_initialized()");
-  return *port;
+  if (port) return *port;
+  in.setstate(std::ios::failbit);
+  return PORT{};
 }
 
 std::uint16_t read_port_index(std::istream& in) {

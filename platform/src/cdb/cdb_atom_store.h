@@ -48,8 +48,10 @@ struct CDB_ATOM_NODE::EXTENSION {
   // Slots of terms outside the port map by (port, index), once there are many.
   std::unordered_map<std::uint64_t, std::uint32_t> iterm_index;
   std::unordered_map<std::uint64_t, std::uint32_t> oterm_index;
-  // Pure dynamic atom: its enumerated parameters by name.
+  // Pure dynamic atom: its enumerated parameters in the order set, and their places by
+  // name once there are many.
   std::vector<CDB_NAMED_ENUM_PARAMETER> named_enums;
+  std::unordered_map<KSYM, std::uint32_t> named_enum_index;
 };
 
 class CDB_ATOM_STORE {

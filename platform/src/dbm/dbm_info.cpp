@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "fio/fio_file.h"
 #include "msg/msg_post.h"
 #include "ver/ver_version.h"
 
@@ -87,15 +88,7 @@ bool DBM_INFO::write_version_file(std::string const& path, int version_index) {
   std::error_code ec;
   auto const parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  std::string const temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << "version_index = " << version_index << "\nversion = " << name << "\n";
-    if (!out.flush()) return false;
-  }
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) std::filesystem::remove(temporary, ec);
-  return !ec;
+  return fio_write_file_atomically(path, "version_index = " + std::to_string(version_index) + "\nversion = " + name + "\n");
 }
 
 bool DBM_INFO::is_version_consistent(char const* file, bool report_problems,

@@ -1,6 +1,7 @@
 #include "kcu/kcu_framework.h"
 
 #include <cctype>
+#include <filesystem>
 #include <string_view>
 
 #include "cmp/cmp_facade.h"
@@ -49,7 +50,11 @@ std::string KCU_FRAMEWORK::get_message_file_project() const {
   if (name.empty()) return {};
   std::string_view const project = get_project();
   auto const slash = project.rfind('/');
-  return std::string(slash == std::string_view::npos ? "" : project.substr(0, slash + 1)) + name;
+  std::string path = std::string(slash == std::string_view::npos ? "" : project.substr(0, slash + 1)) + name;
+  // A project that does not exist gets no message file.
+  std::error_code ignored;
+  if (!std::filesystem::exists(path + ".kpf", ignored)) return {};
+  return path;
 }
 
 void KCU_FRAMEWORK::add_assignment(ACF_VARIABLE_TYPE_ENUM variable, char const* value) {

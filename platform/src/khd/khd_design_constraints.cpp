@@ -223,6 +223,8 @@ class CONSTRAINT_READER {
     std::string_view name_space, text;
     if (e.get_array().get(parts) || parts.size() != 2 || parts.at(0).get(name_space) || parts.at(1).get(text))
       return fail("a constraint's \"type\" must be [namespace, text]");
+    if (name_space.find('\0') != std::string_view::npos || text.find('\0') != std::string_view::npos)
+      return fail("a constraint's \"type\" holds a NUL character");
     KSYM const ns = KSYM::use_namespace(name_space);
     type = KSYM::get(ns, text);
     if (type.is_null() && KSYM::namespace_is_finalized(ns))

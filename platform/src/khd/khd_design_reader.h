@@ -318,6 +318,8 @@ class DESIGN_READER {
 
   // Value helpers: each fails with the member's name in the reason.
   bool text(element e, std::string_view what, std::string_view& value);
+  // A text the design keeps as a symbol, whose text ends at a NUL: none may be in it.
+  bool symbol_text(element e, std::string_view what, std::string_view& value);
   bool integer(element e, std::string_view what, std::int64_t low, std::int64_t high, std::int64_t& value);
   bool unsigned64(element e, std::string_view what, std::uint64_t& value);
   bool real(element e, std::string_view what, double& value);
@@ -369,6 +371,7 @@ class DESIGN_READER {
   void set_oterm(LINE_BATCH const& batch, DECODED_TERM const& decoded, CDB_ATOM_OTERM& term);
   bool create_atom(ATOM_FIELDS const& fields, CDB_ATOM_NODE*& atom);
   bool atom_properties(ATOM_FIELDS const& fields, CDB_ATOM_NODE& atom);
+  bool name_atom(CDB_ATOM_NODE& atom, HDB_INSTANCE_NAME* name);
   bool params(element e, CDB_ATOM_NODE& atom);
   bool named_params(element e, CDB_ATOM_NODE& atom);
   bool implementation(element e, CDB_ATOM_NODE& atom);
@@ -427,6 +430,7 @@ class DESIGN_READER {
   std::vector<FANOUT_RUN, MEM_LARGE_ALLOCATOR<FANOUT_RUN>> m_fanout_runs;
   // By file id: the line of each atom record and the place of its first fan-out.
   std::vector<std::uint32_t> m_atom_lines{0};
+  std::vector<std::uint32_t> m_name_owners;  // the file id of the atom of each instance name id
   std::vector<std::uint32_t> m_atom_first_fanouts{0};
   std::vector<CDB_ATOM_NODE*> m_locked;
   PARENT_NAMES m_parents;

@@ -68,7 +68,7 @@ bool DESIGN_READER::build_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   if (!start_atom(a.id)) return false;
   CDB_ATOM_NODE& node = *new_atom(*a.primitive, *m_state->get_atom_netlist());
   m_atoms.push_back(&node);
-  if (a.named) node.set_instance_name(name_of(batch, a));
+  if (a.named && !name_atom(node, name_of(batch, a))) return false;
   if (a.hidden >= 0) node.set_hidden(a.hidden != 0);
   if (a.locked) m_locked.push_back(&node);
   if (a.located) node.set_location(a.location_element, a.location_index);
@@ -236,13 +236,27 @@ bool DESIGN_READER::create_atom(ATOM_FIELDS const& f, CDB_ATOM_NODE*& node) {
   return !attributes.is_valid() || oterm_attributes(attributes.e, *atom->get_box_oterm());
 }
 
+// Gives the atom its instance name, which no other atom of the design may have.
+bool DESIGN_READER::name_atom(CDB_ATOM_NODE& node, HDB_INSTANCE_NAME* name) {
+  if (name != m_state->get_name_table()->get_root()) {
+    std::uint32_t const id = name->get_id();
+    if (id >= m_name_owners.size()) m_name_owners.resize(std::max<std::size_t>(id + 1, 2 * m_name_owners.size()), 0);
+    std::uint32_t const owner = m_name_owners[id];
+    if (owner != 0)
+      return fail_atom("instance name " + khd_quoted(name->get_hierarchy_path()) + " is also the name of atom " +
+                       std::to_string(owner) + " (line " + std::to_string(m_atom_lines[owner]) + ")");
+    m_name_owners[id] = m_atom_id;
+  }
+  node.set_instance_name(name);
+  return true;
+}
+
 bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
   std::string_view t;
   bool flag = false;
   HDB_INSTANCE_NAME* name = nullptr;
   if (f.name.is_valid()) {
-    if (!text(f.name.e, "name", t) || !name_of(t, name)) return false;
-    node.set_instance_name(name);
+    if (!text(f.name.e, "name", t) || !name_of(t, name) || !name_atom(node, name)) return false;
   }
   if (f.child.is_valid()) {
     if (!node.is_blackbox()) return fail_atom("only a black box has a child netlist");
@@ -313,7 +327,7 @@ bool DESIGN_READER::implementation(element e, CDB_ATOM_NODE& node) {
     std::int64_t number = 0;
     std::string_view word;
     if (name == khd_member::TYPE || name == khd_member::MODE) {
-      if (!text(value, name, word)) return false;
+      if (!symbol_text(value, "implementation " + std::string(name), word)) return false;
       std::string const text_of_symbol(word);
       if (name == khd_member::TYPE) {
         node.set_type_sym(KSYM_SCOPED_SYMBOL<ATOM_REGISTER_TYPE_NAMESPACE>(text_of_symbol.c_str()));
@@ -361,12 +375,31 @@ bool DESIGN_READER::iterms(element e, CDB_ATOM_NODE& node) {
   return true;
 }
 
+namespace {
+
+// An atom counts its term slots a side in 16 bits.
+constexpr unsigned MAX_TERM_SLOTS = std::numeric_limits<std::uint16_t>::max();
+
+// Whether a new term of the port and index finds a slot: its port map's, or one more.
+bool has_slot_for(CDB_ATOM_NODE const& node, bool input, int port, unsigned short i) {
+  unsigned const slots = input ? node.get_num_iterm_slots() : node.get_num_oterm_slots();
+  return slots < MAX_TERM_SLOTS ||
+         CDB_ATOM_NODE::port_map_slot(node.get_type_info(), input, port, i) != CDB_ATOM_TERM_PLACE::FIND;
+}
+
+std::string too_many_terms(char const* side) {
+  return std::string("more ") + side + " than an atom holds (" + std::to_string(MAX_TERM_SLOTS) + " slots)";
+}
+
+}  // namespace
+
 // The atom's input of the port and index, made unless it is a port atom's inside term.
 bool DESIGN_READER::add_iterm(CDB_ATOM_NODE& node, DB_INPUT_PORT_TYPE port, unsigned short i, CDB_ATOM_ITERM*& term) {
   term = node.get_input_term_by_type(port, i);
   bool const inside_port = term && node.is_boundary_port() && term == node.as_boundary_port()->get_inside_iterm();
   if (term && !inside_port)
     return fail_atom("input " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(i) + "] is listed twice");
+  if (!term && !has_slot_for(node, true, port, i)) return fail_atom(too_many_terms("inputs"));
   if (!term) term = node.create_input_term(port, i);
   return true;
 }
@@ -376,6 +409,7 @@ bool DESIGN_READER::add_oterm(CDB_ATOM_NODE& node, DB_OUTPUT_PORT_TYPE port, uns
   bool const inside_port = term && node.is_boundary_port() && term == node.as_boundary_port()->get_inside_oterm();
   if (term && !inside_port)
     return fail_atom("output " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(i) + "] is listed twice");
+  if (!term && !has_slot_for(node, false, port, i)) return fail_atom(too_many_terms("outputs"));
   if (!term) term = node.create_output_term(port, i);
   return true;
 }

@@ -217,6 +217,9 @@ bool oterm_attribute(std::string_view key, READ_VALUE const& v, DECODED_TERM& te
 // compared, sorted.
 bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
                     std::vector<std::uint32_t>& keys) {
+  // A side of more terms than half an atom's slots is left to the reader, which checks
+  // each term's slot: a port map is far smaller, so a decoded side always fits.
+  if (count > std::numeric_limits<std::uint16_t>::max() / 2) return false;
   std::uint64_t marked = 0;
   bool shared = false;
   for (std::uint32_t t = first; t < first + count; ++t) {

@@ -10,6 +10,12 @@ bool DESIGN_READER::text(element e, std::string_view what, std::string_view& val
   return true;
 }
 
+bool DESIGN_READER::symbol_text(element e, std::string_view what, std::string_view& value) {
+  if (!text(e, what, value)) return false;
+  if (value.find('\0') != std::string_view::npos) return fail(std::string(what) + " holds a NUL character");
+  return true;
+}
+
 bool DESIGN_READER::integer(element e, std::string_view what, std::int64_t low, std::int64_t high,
                             std::int64_t& value) {
   if (e.type() != element_type::INT64 || e.get_int64().get(value))
@@ -196,7 +202,8 @@ bool DESIGN_READER::named_params(element e, CDB_ATOM_NODE& node) {
   KSYM const texts = ksym_namespace(CGA_ENUM_DATA_VALUE_NAMESPACE);
   for (auto [key, value] : values) {
     std::string_view t;
-    if (!text(value, "named parameter " + std::string(key), t)) return false;
+    if (key.find('\0') != std::string_view::npos) return fail_atom("a named parameter's name holds a NUL character");
+    if (!symbol_text(value, "named parameter " + std::string(key), t)) return false;
     if (key.empty() || t.empty()) return fail_atom("a named parameter needs a name and a value");
     node.as_dynamic()->set_enum_parameter_value(KSYM::use(names, key), KSYM::use(texts, t));
   }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "fio/fio_path.h"
 
@@ -70,7 +71,12 @@ bool KHD_FILE_BUFFER::read(std::string const& path, std::string* error) {
     ::close(fd);
     return true;
   }
-  auto data = std::make_unique<char[]>(expected + PADDING);
+  std::unique_ptr<char[]> data(new (std::nothrow) char[expected + PADDING]);
+  if (!data) {
+    ::close(fd);
+    if (error) *error = path + ": it is too large to read (" + std::to_string(expected) + " bytes)";
+    return false;
+  }
   std::size_t size = 0;
   while (size < expected) {
     ssize_t const got = ::read(fd, data.get() + size, expected - size);

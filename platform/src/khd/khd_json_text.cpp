@@ -41,13 +41,16 @@ void JSON_TEXT::key(std::string_view name) {
   SCOPE& scope = m_scopes[m_depth - 1];
   if (!scope.first) m_out.append(", ");
   scope.first = false;
-  m_out.push_back('"');
-  m_out.append(name);
-  m_out.append("\": ");
+  append_quoted(name);
+  m_out.append(": ");
 }
 
 void JSON_TEXT::string(std::string_view text) {
   before_value();
+  append_quoted(text);
+}
+
+void JSON_TEXT::append_quoted(std::string_view text) {
   m_out.push_back('"');
   bool ascii = true;
   std::size_t run = 0;  // start of the bytes not yet copied

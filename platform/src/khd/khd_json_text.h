@@ -17,7 +17,7 @@ class JSON_TEXT {
   void end_object() { close('}'); }
   void begin_array() { open('[', true); }
   void end_array() { close(']'); }
-  // A member name inside an object; its value follows.
+  // A member name inside an object, escaped as a string is; its value follows.
   void key(std::string_view name);
 
   void string(std::string_view text);
@@ -49,6 +49,8 @@ class JSON_TEXT {
   void open(char c, bool array);
   void close(char c);
   void before_value();
+  // The text in quotes, escaped as JSON needs.
+  void append_quoted(std::string_view text);
 
   std::string& m_out;
   SCOPE m_scopes[32] = {};

@@ -1,14 +1,20 @@
 #include "msg/msg_system.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
@@ -27,7 +33,7 @@ unsigned long l_stack_size = 0;
 
 struct MESSAGE_FILE {
   std::string path;
-  std::ofstream out;
+  std::FILE* out = nullptr;
 };
 MESSAGE_FILE& message_file() {
   static MESSAGE_FILE file;
@@ -157,6 +163,31 @@ class DEBUG_SETTINGS {
   std::atomic<DEBUG_LEVELS const*> m_current{nullptr};
 };
 
+// Opens the message file for writing from its start without waiting on a named pipe
+// or following a link; answers null and the reason when it is no regular file.
+std::FILE* open_message_file(std::string const& path, std::string& problem) {
+  int const fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    problem = errno == ELOOP    ? "it is a symbolic link"
+              : errno == ENXIO  ? "it is a named pipe"
+              : errno == EISDIR ? "it is a directory"
+                                : std::strerror(errno);
+    return nullptr;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::ftruncate(fd, 0) != 0) {
+    problem = S_ISFIFO(status.st_mode) ? "it is a named pipe" : "it is not a regular file";
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* out = ::fdopen(fd, "w");
+  if (!out) {
+    problem = std::strerror(errno);
+    ::close(fd);
+  }
+  return out;
+}
+
 void write_debug_line(char const* module, std::string const& text) {
   std::lock_guard lock(l_output_mutex);
   std::fprintf(stdout, "Debug (%s): %s\n", module, text.c_str());
@@ -167,11 +198,18 @@ void write_debug_line(char const* module, std::string const& text) {
 void msg_initialize() { msg_initialized = true; }
 
 void msg_set_message_file(std::string const& path) {
-  std::lock_guard lock(l_output_mutex);
-  auto& file = message_file();
-  if (file.out.is_open()) file.out.close();
-  file.path = path;
-  if (!path.empty()) file.out.open(path, std::ios::out | std::ios::trunc);
+  std::string problem;
+  {
+    std::lock_guard lock(l_output_mutex);
+    auto& file = message_file();
+    if (file.out) std::fclose(file.out);
+    file.out = path.empty() ? nullptr : open_message_file(path, problem);
+    file.path = file.out ? path : std::string();
+  }
+  if (problem.empty()) return;
+  MSG_W warning;
+  warning.set_text("Cannot write the message file \"" + path + "\": " + problem + "; the run goes on without it", {});
+  warning.post();
 }
 
 std::string const& msg_get_message_file() { return message_file().path; }
@@ -186,9 +224,10 @@ void msg_post_to_console(MSG_POST const& msg) {
   write_console(msg, 0);
   std::fflush(stdout);
   auto& file = message_file();
-  if (file.out.is_open()) {
-    file.out << as_json(msg).dump(-1, ' ', true) << '\n';
-    file.out.flush();
+  if (file.out) {
+    std::string const line = as_json(msg).dump(-1, ' ', true) + '\n';
+    std::fwrite(line.data(), 1, line.size(), file.out);
+    std::fflush(file.out);
   }
 }
 
@@ -219,9 +258,19 @@ struct MAIN_CALL {
   char** argv;
   int result;
 };
+// What escapes the program's main (the standard library's out of memory or a stream's
+// failure) ends the run with an error and status 1, not an abort.
 void* run_main(void* data) {
   auto* call = static_cast<MAIN_CALL*>(data);
-  call->result = call->fn(call->argc, call->argv);
+  try {
+    call->result = call->fn(call->argc, call->argv);
+  } catch (std::bad_alloc const&) {
+    msg_post_plain_error("The run ends: there is not enough memory for it");
+    call->result = 1;
+  } catch (std::exception const& e) {
+    msg_post_plain_error(std::string("The run ends: ") + e.what());
+    call->result = 1;
+  }
   return nullptr;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cfg/cfg.h"
+#include "fio/fio_file.h"
 #include "gen/gen_util.h"
 
 namespace {
@@ -81,16 +82,12 @@ class TST_STORE {
   // One line a value: '\' and line feeds are escaped with '\'.
   bool save() const {
     if (m_file.empty()) return true;
-    std::string const temporary = m_file + ".tmp";
-    {
-      std::ofstream out(temporary, std::ios::trunc);
-      for (auto const& [name, section] : *m_sections) {
-        out << '[' << name << "]\n";
-        for (auto const& [key, value] : section) out << key << " = " << gen_escape_line(value) << '\n';
-      }
-      if (!out.flush()) return false;
+    std::string text;
+    for (auto const& [name, section] : *m_sections) {
+      text += '[' + name + "]\n";
+      for (auto const& [key, value] : section) text += key + " = " + gen_escape_line(value) + '\n';
     }
-    return std::rename(temporary.c_str(), m_file.c_str()) == 0;
+    return fio_write_file_atomically(m_file, text);
   }
 
   std::mutex m_mutex;

@@ -7,13 +7,11 @@
 // accepted and ignored. Every data record must hold the same number of bytes.
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fio/fio_file.h"
 #include "gen/gen_util.h"
 #include "u2b2/u2b2_memory_file.h"
 
@@ -157,14 +155,6 @@ class HEX_PARSER {
   bool m_seen_end = false;
 };
 
-bool read_whole_file(std::string const& path, std::string& contents) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 }  // namespace
 
 std::string U2B2_READ_ERROR::describe() const {
@@ -187,9 +177,9 @@ bool u2b2_is_hex_file_name(std::string const& path) {
 
 bool u2b2_read_memory_file(std::string const& path, U2B2_MEMORY_IMAGE& image, U2B2_READ_ERROR& error,
                            U2B2_MEMORY_BOUND const& bound) {
-  std::string contents;
-  if (!read_whole_file(path, contents)) {
-    error = U2B2_READ_ERROR{path, 0, "the file cannot be read"};
+  std::string contents, why;
+  if (!fio_read_file(path, contents, &why)) {
+    error = U2B2_READ_ERROR{path, 0, "the file cannot be read: " + why};
     return false;
   }
   if (u2b2_is_hex_file_name(path)) return u2b2_parse_hex(contents, path, image, error, bound);

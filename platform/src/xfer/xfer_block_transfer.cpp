@@ -1,10 +1,13 @@
 // Block export files: a block's atoms with the connections across its boundary, and
 // their import into a revision's design.
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_constraints_mgr.h"
 #include "dsym/dsym.h"
 #include "xfer/xfer_design_transfer.h"
 #include "xfer_design_files.h"
@@ -137,6 +140,88 @@ void move_atom(CDB_ATOM_NODE* atom, CDB_ATOM_NETLIST& from, KHD_PARTITION_STATE&
     if (CDB_ATOM_NETLIST* child = atom->as_blackbox()->get_child_netlist()) for_each_atom_deep(*child, rename);
 }
 
+// The constraint targets the block file holds on the block's atoms and terms, carried
+// into the design: a constraint of the same type, label and number there takes them
+// (the design kept its targets outside the block), else the block's constraint is added.
+class CONSTRAINT_CARRIER {
+ public:
+  using CONSTRAINT = CDB_NETLIST_CONSTRAINTS::CONSTRAINT;
+
+  // Before the block's atoms leave their netlist, which drops its targets on them.
+  explicit CONSTRAINT_CARRIER(CDB_ATOM_NETLIST const& block) {
+    for (auto const& view : CDB_CONSTRAINTS_MGR::get(&block).constraints()) {
+      CARRIED carried{view.constraint, {}};
+      for (auto const& [name, members] : view.constraint->target_groups)
+        for (auto const& [target, original] : members)
+          if (!std::holds_alternative<CDB_CONSTRAINTS_CLK const*>(target))
+            carried.targets.push_back({&name, target, original});
+      m_carried.push_back(std::move(carried));
+    }
+  }
+
+  void carry_into(CDB_ATOM_NETLIST& netlist) const {
+    if (m_carried.empty()) return;
+    CDB_NETLIST_CONSTRAINTS& set = CDB_CONSTRAINTS_MGR::edit(&netlist);
+    for (CARRIED const& c : m_carried) {
+      int id = same_constraint(set, *c.constraint);
+      if (id < 0) id = add_copy(set, *c.constraint);
+      for (TARGET const& t : c.targets) set.add_target(id, group_named(set, id, *t.group), t.target, t.original);
+    }
+  }
+
+ private:
+  struct TARGET {
+    std::string const* group;
+    CDB_CONSTRAINT_TARGET target;
+    CDB_TARGET_ORIGINAL_TYPE original;
+  };
+  struct CARRIED {
+    CONSTRAINT const* constraint;
+    std::vector<TARGET> targets;
+  };
+
+  static int same_constraint(CDB_NETLIST_CONSTRAINTS const& set, CONSTRAINT const& c) {
+    for (auto const& view : set.constraints())
+      if (view.constraint->type == c.type && view.constraint->label == c.label && view.constraint->number == c.number)
+        return view.id;
+    return -1;
+  }
+
+  static int group_named(CDB_NETLIST_CONSTRAINTS& set, int id, std::string const& name) {
+    auto const& groups = set.get_constraint(id).target_groups;
+    for (std::size_t g = 0; g < groups.size(); ++g)
+      if (groups[g].first == name) return static_cast<int>(g);
+    return set.add_target_group(id, name);
+  }
+
+  // The block's constraint with what its netlist kept of it once the atoms left (its
+  // clocks become the design's clocks of their names); answers its id.
+  static int add_copy(CDB_NETLIST_CONSTRAINTS& set, CONSTRAINT const& c) {
+    int const id = set.add_constraint(c.type, c.label, c.number);
+    for (auto const& [name, value] : c.parameters) set.set_parameter(id, name, value);
+    auto own = [&set](auto const& object) {
+      using OBJECT = std::decay_t<decltype(object)>;
+      if constexpr (std::is_same_v<OBJECT, CDB_CONSTRAINTS_CLK const*>) return set.use_clock(object->name);
+      else return object;
+    };
+    for (auto const& [name, members] : c.target_groups) {
+      int const group = set.add_target_group(id, name);
+      for (auto const& [target, original] : members)
+        set.add_target(id, group, std::visit([&](auto const* object) { return CDB_CONSTRAINT_TARGET(own(object)); }, target),
+                       original);
+    }
+    for (auto const& [name, members] : c.source_groups) {
+      int const group = set.add_source_group(id, name);
+      for (auto const& [source, original] : members)
+        set.add_source_object(id, group, std::visit([&](auto const& object) { return CDB_CONSTRAINT_SOURCE(own(object)); }, source),
+                              original);
+    }
+    return id;
+  }
+
+  std::vector<CARRIED> m_carried;
+};
+
 struct CONNECTION {
   CDB_ATOM_OTERM* driver;
   CDB_ATOM_ITERM* sink;
@@ -234,7 +319,9 @@ bool xfer_import_block(std::string const& project, std::string const& revision, 
   BLOCK_MEMBERSHIP const old_block{state->get_name_table()->find_path(block), exclude->get<bool>()};
   destroy_atoms(*state->get_atom_netlist(), old_block, true);
   CDB_ATOM_NETLIST& from = *imported->get_atom_netlist();
+  CONSTRAINT_CARRIER const constraints(from);
   for (CDB_ATOM_NODE* atom : atoms_of(from)) move_atom(atom, from, *state);
+  constraints.carry_into(*state->get_atom_netlist());
   std::vector<CONNECTION> connections;
   if (!resolve_boundary(*boundary, *state->get_atom_netlist(), block, connections, error)) return false;
   for (CONNECTION const& c : connections)

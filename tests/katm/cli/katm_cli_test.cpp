@@ -214,6 +214,7 @@ TEST(BundledSample, ItsRomHoldsTheWordsOfItsOwnMemoryFile) {
 
 TEST(KorvaneCdb, RecordsPostedMessagesInTheRunsMessageFile) {
   TEMP_DIR dir;
+  dir.write("proj.kpf", "REVISION = \"proj\"\n");
   ASSERT_EQ(cdb({"proj"}, dir).status, 1);
   std::ifstream in(dir.path() / "proj.cdb.kmsg");
   std::string line;

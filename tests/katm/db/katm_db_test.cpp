@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "run_program.h"
@@ -80,6 +81,48 @@ TEST_F(SampleProject, ADesignNeverCompiledIsReported) {
                                "first\n"),
             std::string::npos)
       << result.output;
+}
+
+// A snapshot list that cannot be read is its own fault, not a design never compiled.
+TEST_F(SampleProject, ASnapshotListThatIsNoFileIsSaidToBeSo) {
+  fs::path const list = dir.path() / "db/sample.snapshots";
+  struct CASE {
+    char const* what;
+    std::function<void()> make;
+    char const* fault;
+  };
+  CASE const cases[] = {
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(list.c_str(), 0644), 0); }, "db/sample.snapshots: not a regular file\n"},
+      {"directory", [&] { fs::create_directory(list); }, "db/sample.snapshots: is a directory\n"},
+      {"device", [&] { fs::create_symlink("/dev/zero", list); }, "db/sample.snapshots: not a regular file\n"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(list);
+    c.make();
+    auto const result = cdb({"--update_mif"});
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find(c.fault), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("39003"), std::string::npos) << result.output;
+  }
+}
+
+// The run's message file is written only when it is a regular file of its own.
+TEST_F(SampleProject, AMessageFileThatIsANamedPipeOrALinkIsNotWritten) {
+  fs::path const messages = dir.path() / "sample.cdb.kmsg";
+  fs::path const outside = dir.path() / "outside.txt";
+  std::ofstream(outside) << "kept\n";
+  ASSERT_EQ(::mkfifo(messages.c_str(), 0644), 0);
+  auto const piped = cdb({"--update_mif"});
+  EXPECT_EQ(piped.status, 0) << piped.output;
+  EXPECT_NE(piped.output.find("Cannot write the message file \"sample.cdb.kmsg\": it is a named pipe"),
+            std::string::npos)
+      << piped.output;
+  fs::remove(messages);
+  fs::create_symlink(outside, messages);
+  auto const linked = cdb({"--update_mif"});
+  EXPECT_EQ(linked.status, 0) << linked.output;
+  EXPECT_EQ(read(outside), "kept\n");
 }
 
 TEST_F(SampleProject, AnUnreadableDesignGivesAClearError) {
@@ -448,6 +491,10 @@ TEST_F(RenamedProject, MessageFilesFollowTheProjectNameThatWasAccepted) {
   EXPECT_EQ(with_extension.status, 0) << with_extension.output;
   EXPECT_TRUE(fs::exists(dir.path() / "P.cdb.kmsg"));
   EXPECT_FALSE(fs::exists(dir.path() / "P.kpf.cdb.kmsg"));
+
+  auto const absent = run({"Q", "--update_mif"});
+  EXPECT_EQ(absent.status, 1);
+  EXPECT_FALSE(fs::exists(dir.path() / "Q.cdb.kmsg"));
 
   auto const rejected = run({"a|b", "--update_mif"});
   EXPECT_EQ(rejected.status, 1);

@@ -150,6 +150,56 @@ TEST_F(HANDOFF, AnImportedBlockReplacesTheBlockAndIsConnectedAgain) {
       << "an imported block exports as it was";
 }
 
+// Each constraint target of a design file as "<group>: <kind> <atom name> [port index]".
+std::vector<std::string> constraint_targets_of(std::string const& design) {
+  std::map<int, std::string> names;
+  std::vector<std::string> targets;
+  std::istringstream lines(design);
+  for (std::string line; std::getline(lines, line);) {
+    nlohmann::json const record = nlohmann::json::parse(line);
+    if (record.contains("atom")) names[record["atom"].get<int>()] = record["name"].get<std::string>();
+    if (!record.contains("constraints")) continue;
+    for (nlohmann::json const& constraint : record["list"])
+      for (nlohmann::json const& group : constraint["targets"])
+        for (nlohmann::json const& t : group[1]) {
+          std::string text = group[0].get<std::string>() + ": " + t[0].get<std::string>() + " " + names[t[1].get<int>()];
+          if (t.size() == 5) text += " " + t[2].get<std::string>() + " " + t[3].dump();
+          targets.push_back(text);
+        }
+  }
+  std::sort(targets.begin(), targets.end());
+  return targets;
+}
+
+// A constraint on the block and beyond keeps every target through export and import;
+// a design without the constraint gets it with the block's targets.
+TEST_F(HANDOFF, ABlocksConstraintTargetsComeBackWithTheBlock) {
+  add_revision_r();
+  std::string const constraints =
+      "{\"constraints\": 0, \"list\": [{\"type\": [\"TEST_BLOCK_CONSTRAINT\", \"keep\"], \"label\": \"k\", "
+      "\"targets\": [[\"to\", [[\"atom\", 11, \"CELL\"], [\"iterm\", 11, \"DB_CLOCK0\", 0, \"PIN\"], "
+      "[\"oterm\", 11, \"DB_PORT_A_DATA_OUT\", 0, \"NET\"], [\"atom\", 9, \"CELL\"]]]]}]}\n";
+  std::string design = read_file_text(design_file());
+  design.insert(design.find("{\"end\""), constraints);
+  write_file(design_file(), design);
+  std::vector<std::string> const expected = {"to: atom mem|ram_block", "to: atom q[0]",
+                                             "to: iterm mem|ram_block DB_CLOCK0 0",
+                                             "to: oterm mem|ram_block DB_PORT_A_DATA_OUT 0"};
+  ASSERT_EQ(constraint_targets_of(design), expected);
+
+  PROGRAM_RESULT const exported = cdb({project(), "--export_block=mem"});
+  ASSERT_EQ(exported.status, 0) << exported.output;
+  PROGRAM_RESULT const imported = cdb({project(), "--import_block=mem"});
+  ASSERT_EQ(imported.status, 0) << imported.output;
+  EXPECT_EQ(constraint_targets_of(read_file_text(design_file())), expected);
+
+  PROGRAM_RESULT const into_r = cdb({project(), "--rev=r", "--import_block=mem"});
+  ASSERT_EQ(into_r.status, 0) << into_r.output;
+  EXPECT_EQ(constraint_targets_of(read_file_text(design_file("r"))),
+            (std::vector<std::string>{"to: atom mem|ram_block", "to: iterm mem|ram_block DB_CLOCK0 0",
+                                      "to: oterm mem|ram_block DB_PORT_A_DATA_OUT 0"}));
+}
+
 TEST_F(HANDOFF, NameObfuscationRenamesTheBlocksAtomsAndTheImportStillConnects) {
   PROGRAM_RESULT const exported =
       cdb({"-t", internal_script("katm_export_block"), "--name_obfuscation", "--project", project(), "--block_name", "mem"});
@@ -253,6 +303,9 @@ TEST_F(HANDOFF, AFailingScriptSaysWhyAndEndsTheRunWithAnError) {
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find("Error: "), std::string::npos) << result.output;
     EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
+    // The error's message alone, without a traceback through the suite's scripts.
+    EXPECT_EQ(result.output.find("while executing"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("tcl/internal"), std::string::npos) << result.output;
   }
   EXPECT_EQ(read_file_text(design_file()), design);
 }

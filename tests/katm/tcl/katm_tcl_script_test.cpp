@@ -116,6 +116,7 @@ TEST(KatmTclScript, ReadMessageFilePostsTheCountedMessagesAgain) {
 
 TEST(KatmTclScript, ReadMessageFileReadsTheMessageFileOfARun) {
   TEMP_DIR dir;
+  dir.write("proj.kpf", "REVISION = \"proj\"\n");
   ASSERT_EQ(run_program(korvane_cdb_path(), {"proj"}, dir.path()).status, 1);
   auto const result = run_script(dir, "puts [read_message_file -get_message_count proj.cdb.kmsg]");
   EXPECT_EQ(result.output, "0 0 0 0 1\n");

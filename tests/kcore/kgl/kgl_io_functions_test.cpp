@@ -104,6 +104,13 @@ TEST(KglJsonImport, DocumentFaultsAreRejected) {
   dangling["data"] = json::String("DB_COMB_OUT 0 DB_DATA_A 0 DB_DATA_A");
   json::Object no_nodes;
   no_nodes["edge-info"] = json::Array();
+  auto const edge_of = [](std::string const& data) {
+    json::Object edge;
+    edge["source-id"] = json::Number(0);
+    edge["target-id"] = json::Number(0);
+    edge["data"] = json::String(data);
+    return edge;
+  };
   CASE const cases[] = {
       {document(array_of({node(nan)})), "node-info entry 0: \"id\" is no node id from 0 to 2147483646"},
       {document(array_of({node(0), node(inf)})), "node-info entry 1: \"id\" is no node id from 0 to 2147483646"},
@@ -115,6 +122,12 @@ TEST(KglJsonImport, DocumentFaultsAreRejected) {
       {document(array_of({json::Object()})), "Object member not found: id"},
       {document(array_of({node(0, "")}), array_of({node(0)})), "Object member not found: source-id"},
       {parse("{\"node-info\" : 1, \"edge-info\" : []}"), "Bad cast"},
+      {document(array_of({node(1), node(1)})), "node-info: node id 1 is given twice"},
+      {document(array_of({node(0), node(3.2), node(3.7)})), "node-info: node id 3 is given twice"},
+      {document(array_of({node(0)}), array_of({edge_of("DB_COMB_OUT 0 NO_SUCH_PORT 0 DB_DATA_A")})),
+       "data \"DB_COMB_OUT 0 NO_SUCH_PORT 0 DB_DATA_A\" does not read"},
+      {document(array_of({node(0)}), array_of({edge_of("DB_COMB_OUT x DB_DATA_A 0 DB_DATA_A")})),
+       "data \"DB_COMB_OUT x DB_DATA_A 0 DB_DATA_A\" does not read"},
   };
   for (CASE const& c : cases) {
     GRAPH graph;
@@ -127,16 +140,6 @@ TEST(KglJsonImport, ModelFaultsAreInternalErrors) {
   null_nodes["node-info"] = json::Null();
   GRAPH graph;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(KGL::json_object_import(null_nodes, graph)), "root[\"node-info\"] != json_null");
-  GRAPH twice;
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(KGL::json_object_import(document(array_of({node(1), node(1)})), twice)),
-            "created_node_id == node_id");
-  json::Object edge;
-  edge["source-id"] = json::Number(0);
-  edge["target-id"] = json::Number(0);
-  edge["data"] = json::String("DB_COMB_OUT 0 NO_SUCH_PORT 0 DB_DATA_A");
-  GRAPH bad_port;
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(KGL::json_object_import(document(array_of({node(0)}), array_of({edge})), bad_port)),
-            "this->is_initialized()");
 }
 
 TEST(KglJsonExport, ListsNodesThenEdgesInIdOrder) {

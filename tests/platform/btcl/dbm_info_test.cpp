@@ -2,6 +2,7 @@
 #include "dbm/dbm_info.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -29,6 +30,23 @@ TEST(DbmInfo, WrittenFileIsConsistentAndCurrent) {
   EXPECT_EQ(DBM_INFO::get_version_index(path.c_str()), current());
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
   EXPECT_FALSE(DBM_INFO::write_version_file(path, current() + 1));
+}
+
+// A link or a named pipe where an earlier writer put its temporary is left alone.
+TEST(DbmInfo, WritingNeverGoesThroughWhatLiesAtTheOldTemporaryName) {
+  TEMP_DIR dir;
+  std::string const path = DBM_INFO::get_version_file_path(dir.path().string(), "rev");
+  std::filesystem::create_directories(dir.path() / "db");
+  std::string const outside = dir.file("outside.txt");
+  std::ofstream(outside) << "kept\n";
+  std::filesystem::create_symlink(outside, path + ".tmp");
+  ASSERT_TRUE(DBM_INFO::write_version_file(path, current()));
+  std::filesystem::remove(path + ".tmp");
+  ASSERT_EQ(::mkfifo((path + ".tmp").c_str(), 0644), 0);
+  ASSERT_TRUE(DBM_INFO::write_version_file(path, current()));
+  EXPECT_EQ(read_file_text(outside), "kept\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+  EXPECT_EQ(DBM_INFO::get_version_index(path.c_str()), current());
 }
 
 struct VERSION_FILE {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "cfg/cfg.h"
 #include "gen/gen_util.h"
 #include "kexe/kexe_framework.h"
 #include "msg/msg_system.h"
@@ -74,8 +75,20 @@ TEST(KexeTclSource, MissingOrFailingScriptsAnswerZeroAndPostTheError) {
   EXPECT_NE(output.find("Error: Tcl script \"" + missing + "\" does not exist\n"),
             std::string::npos)
       << output;
-  EXPECT_NE(output.find("Error: boom\n    while executing\n\"error boom\""), std::string::npos)
-      << output;
+  // The message alone: the traceback would show the script's internal paths.
+  EXPECT_NE(output.find("Error: boom\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("while executing"), std::string::npos) << output;
+
+  cfg_set_value("debug_msg_modules", "BTCL:2");
+  msg_reload_debug_settings();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(kexe_tcl_source_tcl_script_bypass_incompatible_args_check(failing.c_str()), 0);
+  std::string const debug = testing::internal::GetCapturedStdout();
+  cfg_unset_value("debug_msg_modules");
+  msg_reload_debug_settings();
+  EXPECT_NE(debug.find("Debug (BTCL): Tcl script " + failing + " failed:\nboom\n    while executing\n\"error boom\""),
+            std::string::npos)
+      << debug;
 }
 
 TEST(KexeTclSource, RelativePathsLieUnderTheInstalledShareDirectoryNeverTheWorkingOne) {

@@ -147,6 +147,30 @@ TEST(AtomQueries, PureDynamicAtomsKeepAnyEnumeratedParameterByName) {
   EXPECT_TRUE(other->get_named_enum_parameters().empty());
 }
 
+// Many parameters are found by name as a few are, and keep the order they were set in.
+TEST(AtomQueries, PureDynamicAtomsKeepThousandsOfNamedParametersInTheirOrder) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_DYNAMIC* dynamic = netlist.create_node(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM)->as_dynamic();
+  auto const symbol = [](KSYM_NAMESPACE_ENUM space, std::string const& text) { return KSYM::use(ksym_namespace(space), text); };
+  constexpr int COUNT = 3000;
+  for (int i = 0; i < COUNT; ++i)
+    ASSERT_TRUE(dynamic->set_enum_parameter_value(symbol(CGA_PARAM_NAMESPACE, "P" + std::to_string(i)),
+                                                  symbol(CGA_ENUM_DATA_VALUE_NAMESPACE, "V" + std::to_string(i))));
+  for (int i : {0, 7, 15, 16, 2999})
+    dynamic->set_enum_parameter_value(symbol(CGA_PARAM_NAMESPACE, "P" + std::to_string(i)),
+                                      symbol(CGA_ENUM_DATA_VALUE_NAMESPACE, "again"));
+  auto const named = dynamic->get_named_enum_parameters();
+  ASSERT_EQ(named.size(), std::size_t{COUNT});
+  for (int i = 0; i < COUNT; ++i) {
+    std::string const name = "P" + std::to_string(i);
+    bool const again = i == 0 || i == 7 || i == 15 || i == 16 || i == 2999;
+    KSYM const expected = symbol(CGA_ENUM_DATA_VALUE_NAMESPACE, again ? "again" : "V" + std::to_string(i));
+    EXPECT_EQ(named[static_cast<std::size_t>(i)].name, symbol(CGA_PARAM_NAMESPACE, name));
+    EXPECT_EQ(dynamic->get_enum_parameter_value(symbol(CGA_PARAM_NAMESPACE, name)), expected) << name;
+  }
+  EXPECT_TRUE(dynamic->get_enum_parameter_value(symbol(CGA_PARAM_NAMESPACE, "P3000")).is_null());
+}
+
 TEST(AtomQueries, DynamicSliceInformationGrowsToTheIndexWritten) {
   CDB_ATOM_NETLIST netlist;
   CDB_ATOM_DYNAMIC* lutram = netlist.create_node(CDB_ATOM_WYVREL_LUTRAM_ENUM)->as_dynamic();

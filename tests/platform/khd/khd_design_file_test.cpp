@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -463,6 +464,45 @@ TEST(DesignText, NamedParametersOfPureDynamicAtomsReadBackAndWriteTheSameBytes) 
   EXPECT_NE(error.find("only a pure dynamic atom has named parameters"), std::string::npos) << error;
 }
 
+// Names and values are texts of their own: quotes, backslashes and line ends in them
+// are escaped, and a NUL, which a symbol cannot hold, is refused.
+TEST(DesignText, NamedParameterTextsOfAnyCharacterReadBackAndNulIsRefused) {
+  auto const state = khd_make_hierarchy_design();
+  CDB_ATOM_DYNAMIC* buffer = state->get_atom_netlist()->create_node(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM)->as_dynamic();
+  auto const param = [](std::string const& name) { return KSYM::use(ksym_namespace(CGA_PARAM_NAMESPACE), name); };
+  auto const value = [](std::string const& text) { return KSYM::use(ksym_namespace(CGA_ENUM_DATA_VALUE_NAMESPACE), text); };
+  std::pair<char const*, char const*> const texts[] = {
+      {"BUS\"HOLD", "BUS_HOLD_ON"}, {"back\\slash", "a\"b"}, {"line\nend", "carriage\rreturn"}, {"tab\tbell\a", "\x1f"}};
+  for (auto const& [name, text] : texts) buffer->set_enum_parameter_value(param(name), value(text));
+  std::string const written = khd_test_format(*state);
+  std::string error;
+  auto const copy = khd_test_parse(written, &error);
+  ASSERT_NE(copy, nullptr) << error;
+  CDB_ATOM_NODE const* read = nullptr;
+  for (CDB_ATOM_NODE const* atom : copy->get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN))
+    if (atom->get_atom_type() == CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM) read = atom;
+  ASSERT_NE(read, nullptr);
+  for (auto const& [name, text] : texts) EXPECT_EQ(read->as_dynamic()->get_enum_parameter_value(param(name)), value(text)) << name;
+  EXPECT_EQ(khd_test_format(*copy), written);
+
+  struct CASE {
+    char const* from;
+    char const* to;
+    char const* error;
+  };
+  CASE const nul_cases[] = {
+      {"\"BUS\\\"HOLD\"", "\"BUS\\u0000HOLD\"", "a named parameter's name holds a NUL character"},
+      {"\"BUS_HOLD_ON\"", "\"BUS\\u0000ON\"", "holds a NUL character"},
+  };
+  for (CASE const& c : nul_cases) {
+    std::string bad = written;
+    ASSERT_NE(bad.find(c.from), std::string::npos) << c.from;
+    bad.replace(bad.find(c.from), std::strlen(c.from), c.to);
+    EXPECT_EQ(khd_test_parse(bad, &error), nullptr) << c.to;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
 TEST(DesignText, TheObservableMarkOfAnOutputTermReadsBackAndWritesTheSameBytes) {
   auto const state = khd_make_hierarchy_design();
   CDB_ATOM_NODE* e = atom_named(state->get_atom_netlist(), "e");
@@ -773,8 +813,30 @@ std::string lines(std::string const& text, std::size_t count) {
   return text.substr(0, end);
 }
 
+// A term list of `count` terms of one port, indexes 0 up.
+std::string many_terms(char const* port, unsigned count) {
+  std::string list = "[";
+  for (unsigned i = 0; i < count; ++i) list += (i ? ", [\"" : "[\"") + std::string(port) + "\", " + std::to_string(i) + "]";
+  return list + "]";
+}
+
 std::vector<BAD_TEXT> bad_texts() {
   return {
+      {"two atoms with one name", replace("\"name\": \"dout[1]\"", "\"name\": \"dout[0]\""),
+       "f.kdb:25: atom 16: instance name \"dout[0]\" is also the name of atom 14 (line 23)"},
+      {"NUL in what an atom is implemented as",
+       replace("\"type\": \"duskavel_ff\"", "\"type\": \"duskavel_ff\", \"implementation\": {\"type\": \"FF\\u0000X\"}"),
+       "f.kdb:18: implementation type holds a NUL character"},
+      {"NUL in an implementation mode",
+       replace("\"type\": \"duskavel_ff\"", "\"type\": \"duskavel_ff\", \"implementation\": {\"mode\": \"\\u0000\"}"),
+       "f.kdb:18: implementation mode holds a NUL character"},
+      {"more inputs than an atom holds",
+       replace("\"in\": [[\"DB_DATA_A\", 0], [\"DB_DATA_B\", 0]]", "\"in\": " + many_terms("DB_DATA_A", 65535)),
+       "f.kdb:16: atom 7: more inputs than an atom holds (65535 slots)"},
+      {"more outputs than an atom holds",
+       replace("\"in\": [[\"DB_IPORT_PAD_DATAIN\", 0]]}\n{\"atom\": 15",
+               "\"out\": " + many_terms("DB_OPORT_PAD_DATAOUT", 65536) + "}\n{\"atom\": 15"),
+       "f.kdb:23: atom 14: more outputs than an atom holds (65535 slots)"},
       {"cut inside a line", [](std::string t) { return t.substr(0, t.find("\"atom\": 7") + 20); },
        "f.kdb:16:21: malformed JSON: A string is opened, but never closed."},
       {"cut inside a line, said truncated", [](std::string t) { return t.substr(0, t.find("\"atom\": 7") + 20); },

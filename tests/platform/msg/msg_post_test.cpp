@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <ios>
+#include <new>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -108,6 +114,67 @@ TEST_F(MsgFile, TextThatIsNotUtf8IsShownAsGivenAndEscapedInTheFile) {
   auto const recorded = lines();
   ASSERT_EQ(recorded.size(), 2u);
   EXPECT_EQ(recorded[1]["text"], "Revision caf\xc3\xa9");
+}
+
+// A message file that is no regular file is neither waited on nor written through:
+// the run goes on without one and a warning says so once.
+TEST(MsgFileKinds, OnlyARegularFileBecomesTheMessageFile) {
+  TEMP_DIR dir;
+  std::filesystem::path const outside = dir.path() / "outside.txt";
+  std::ofstream(outside) << "kept\n";
+  struct CASE {
+    char const* what;
+    std::function<void(std::filesystem::path const&)> make;
+    char const* problem;
+  };
+  CASE const cases[] = {
+      {"named pipe", [](auto const& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "it is a named pipe"},
+      {"symbolic link", [&](auto const& p) { std::filesystem::create_symlink(outside, p); }, "it is a symbolic link"},
+      {"directory", [](auto const& p) { std::filesystem::create_directory(p); }, "it is a directory"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::path const path = dir.path() / (std::string(c.what) + ".kmsg");
+    c.make(path);
+    testing::internal::CaptureStdout();
+    msg_set_message_file(path.string());
+    msg_post(msg_build_info(920006, -1, "Nothing to see/IKATM_NOTHING"), nullptr);
+    msg_set_message_file("");
+    std::string const shown = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(shown, "Warning: Cannot write the message file \"" + path.string() + "\": " + c.problem +
+                         "; the run goes on without it\nInfo (920006): Nothing to see\n");
+    EXPECT_EQ(read_file_text(outside), "kept\n");
+  }
+}
+
+TEST_F(MsgFile, AnEarlierFileIsWrittenAnew) {
+  msg_set_message_file("");
+  std::ofstream(path) << "{\"from\": \"an earlier run\"}\n";
+  msg_set_message_file(path);
+  msg_post(msg_build_info(920007, -1, "Again/IKATM_AGAIN"), nullptr);
+  auto const recorded = lines();
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0]["id"], 920007);
+}
+
+// What escapes the program's main is an error and status 1, never an abort.
+TEST(MsgExeMain, WhatEscapesTheProgramsMainEndsTheRunWithAnError) {
+  struct CASE {
+    MSG_EXE_MAIN_FN main;
+    char const* error;
+  };
+  CASE const cases[] = {
+      {[](int, char**) -> int { throw std::bad_alloc(); }, "Error: The run ends: there is not enough memory for it\n"},
+      {[](int, char**) -> int { throw std::ios_base::failure("the disk failed"); }, "Error: The run ends: the disk failed"},
+      {[](int, char**) { return 3; }, ""},
+  };
+  for (CASE const& c : cases) {
+    testing::internal::CaptureStdout();
+    int const status = msg_exe_main(0, nullptr, c.main);
+    std::string const shown = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, *c.error ? 1 : 3);
+    EXPECT_TRUE(*c.error ? shown.starts_with(c.error) : shown.empty()) << shown;
+  }
 }
 
 TEST(MsgDebug, ChannelFollowsTheIniValuePerModuleAndLevel) {

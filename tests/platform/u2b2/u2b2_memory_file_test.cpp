@@ -291,9 +291,13 @@ TEST(MemoryFile, ChoosesTheFormatByExtensionAndNamesUnreadableFiles) {
   ASSERT_TRUE(u2b2_read_memory_file(mif, image, error)) << error.describe();
   EXPECT_EQ(image.word_as_hex(0), "34");
 
-  for (auto const& bad : {(dir.path() / "none.mif").string(), dir.path().string()}) {
+  // A file that fails as it is read (as /proc/self/mem does) is an error like any other.
+  std::pair<std::string, char const*> const unreadable[] = {{(dir.path() / "none.mif").string(), "No such file or directory"},
+                                                           {dir.path().string(), "it is a directory"},
+                                                           {"/proc/self/mem", "Input/output error"}};
+  for (auto const& [bad, why] : unreadable) {
     EXPECT_FALSE(u2b2_read_memory_file(bad, image, error));
-    EXPECT_EQ(error.describe(), bad + ": the file cannot be read");
+    EXPECT_EQ(error.describe(), bad + ": the file cannot be read: " + why);
   }
   EXPECT_EQ((U2B2_READ_ERROR{"a.mif", 3, "x"}.describe()), "a.mif, line 3: x");
 }

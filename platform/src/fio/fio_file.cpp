@@ -1,0 +1,122 @@
+#include "fio/fio_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "fio/fio_path.h"
+
+namespace {
+
+std::atomic<unsigned> l_temporary_counter{0};
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t const written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// A new temporary beside the file, or -1.
+int create_temporary(std::string const& path, std::string& temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(l_temporary_counter.fetch_add(1));
+    int const fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+std::string errno_text(int number) {
+  return number == EISDIR ? "it is a directory" : std::strerror(number);
+}
+
+// Room for the file's bytes, or false when the process cannot hold them.
+bool make_room(std::string& text, std::size_t size) {
+  try {
+    text.resize(size);
+  } catch (std::bad_alloc const&) {
+    return false;
+  } catch (std::length_error const&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool fio_read_file(std::string const& path, std::string& text, std::string* error) {
+  auto fail = [&](std::string const& why) {
+    if (error) *error = why;
+    return false;
+  };
+  // Non-blocking, so that a named pipe is refused below instead of waited on.
+  int const fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(errno_text(errno));
+  struct stat file {};
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+    std::string const why = S_ISDIR(file.st_mode) ? "it is a directory" : "not a regular file";
+    ::close(fd);
+    return fail(why);
+  }
+  std::string read;
+  if (!make_room(read, static_cast<std::size_t>(file.st_size))) {
+    ::close(fd);
+    return fail("it is too large to read (" + std::to_string(file.st_size) + " bytes)");
+  }
+  std::size_t filled = 0;
+  for (;;) {
+    // A file may be longer than it said (or say nothing, as files of /proc do).
+    if (filled == read.size() && !make_room(read, read.size() + 4096)) {
+      ::close(fd);
+      return fail("it is too large to read");
+    }
+    ssize_t const got = ::read(fd, read.data() + filled, read.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      std::string const why = errno_text(errno);
+      ::close(fd);
+      return fail(why);
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  read.resize(filled);
+  text = std::move(read);
+  return true;
+}
+
+bool fio_write_file_atomically(std::string const& path, std::string_view text, std::string* error) {
+  std::string temporary;
+  auto fail = [&](char const* what) {
+    if (error) *error = path + ": " + what + ": " + std::strerror(errno);
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    return false;
+  };
+  fio_remove_stale_temporaries(path);
+  int const fd = create_temporary(path, temporary);
+  if (fd < 0) {
+    temporary.clear();
+    return fail("cannot create a temporary file beside it");
+  }
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  bool const written = write_all(fd, text) && ::fsync(fd) == 0;
+  int const write_errno = errno;
+  if (::close(fd) != 0 || !written) {
+    if (!written) errno = write_errno;
+    return fail("cannot write");
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename the temporary file over it");
+  return true;
+}

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "fio/fio_file.h"
+#include "temp_dir.h"
+
+namespace {
+
+TEST(FioReadFile, ReadsARegularFileWhole) {
+  TEMP_DIR dir;
+  std::string const path = dir.file("a.txt");
+  std::ofstream(path, std::ios::binary) << std::string("one\n\0two", 8);
+  std::string text, error;
+  ASSERT_TRUE(fio_read_file(path, text, &error)) << error;
+  EXPECT_EQ(text, std::string("one\n\0two", 8));
+}
+
+// What is not a regular file is refused without waiting on it; a read error is an error.
+TEST(FioReadFile, RefusesWhatIsNoRegularFileAndReportsReadErrors) {
+  TEMP_DIR dir;
+  std::string const fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  struct CASE {
+    std::string path;
+    char const* error;
+  };
+  CASE const cases[] = {
+      {fifo, "not a regular file"},
+      {dir.path().string(), "it is a directory"},
+      {"/dev/zero", "not a regular file"},
+      {dir.file("absent"), "No such file or directory"},
+      {"/proc/self/mem", "Input/output error"},
+  };
+  for (CASE const& c : cases) {
+    std::string text = "unchanged", error;
+    EXPECT_FALSE(fio_read_file(c.path, text, &error)) << c.path;
+    EXPECT_EQ(error, c.error) << c.path;
+    EXPECT_EQ(text, "unchanged");
+  }
+}
+
+TEST(FioReadFile, RefusesAFileLargerThanTheProcessCanHoldBeforeReadingIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer ends the process on an allocation this large";
+#endif
+  TEMP_DIR dir;
+  std::string const path = dir.file("huge");
+  std::ofstream(path).close();
+  ASSERT_EQ(::truncate(path.c_str(), std::int64_t{1} << 42), 0);
+  std::string text, error;
+  EXPECT_FALSE(fio_read_file(path, text, &error));
+  EXPECT_EQ(error, "it is too large to read (4398046511104 bytes)");
+}
+
+TEST(FioWriteFileAtomically, ReplacesTheFileKeepingItsModeAndRemovesStaleTemporaries) {
+  TEMP_DIR dir;
+  std::string const path = dir.file("v.txt");
+  std::ofstream(path) << "old\n";
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  // A temporary of a writer that died (no process has so large an id).
+  std::string const stale = path + ".tmp.999999999";
+  std::ofstream(stale) << "half";
+  std::string error;
+  ASSERT_TRUE(fio_write_file_atomically(path, "new\n", &error)) << error;
+  EXPECT_EQ(read_file_text(path), "new\n");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+// Whatever lies at a temporary's fixed name is left alone: a link is not followed, a
+// named pipe not waited on.
+TEST(FioWriteFileAtomically, NeverWritesThroughWhatLiesBesideTheFile) {
+  TEMP_DIR dir;
+  std::string const outside = dir.file("outside.txt");
+  std::ofstream(outside) << "kept\n";
+  std::string const path = dir.file("v.txt");
+  struct CASE {
+    char const* what;
+    std::function<void(std::string const&)> make;
+  };
+  CASE const cases[] = {
+      {"link", [&](std::string const& p) { std::filesystem::create_symlink(outside, p); }},
+      {"named pipe", [](std::string const& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::string const& name : {path + ".tmp", path + ".tmp." + std::to_string(::getpid())}) {
+      std::filesystem::remove(name);
+      c.make(name);
+    }
+    std::string error;
+    ASSERT_TRUE(fio_write_file_atomically(path, c.what, &error)) << error;
+    EXPECT_EQ(read_file_text(path), c.what);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    EXPECT_EQ(read_file_text(outside), "kept\n");
+  }
+}
+
+TEST(FioWriteFileAtomically, AFailureLeavesTheFileAsItWas) {
+  TEMP_DIR dir;
+  std::string error;
+  EXPECT_FALSE(fio_write_file_atomically(dir.file("no/such/dir/v.txt"), "x", &error));
+  EXPECT_NE(error.find("cannot create a temporary file beside it: No such file or directory"), std::string::npos)
+      << error;
+}
+
+}  // namespace
