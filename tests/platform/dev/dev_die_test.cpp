@@ -267,7 +267,8 @@ TEST(DevEnumNames, IoStandardsTerminationsStrengthsAndVoltages) {
   EXPECT_FALSE(dstr_is_valid_dev_io_standard_enum(2));
 
   EXPECT_EQ(dstr_get_dev_oct_impedance_matching_enum_by_string("SERIES_50_OHMS_WITH_CALIBRATION"), 22);
-  EXPECT_STREQ(dstr_get_debug_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM(9)), "SERIES_50_OHMS_WITHOUT_CALIBRATION");
+  EXPECT_STREQ(dstr_get_debug_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM(28)), "SERIES_50_OHMS_WITHOUT_CALIBRATION");
+  EXPECT_STREQ(dstr_get_debug_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM(9)), "SERIES_50_OHMS");
   for (int value = 0; value < DEV_OCT_IMPEDANCE_MATCHING_MAX; ++value)
     EXPECT_TRUE(dstr_is_valid_dev_oct_impedance_matching_enum(value)) << value;
   EXPECT_FALSE(dstr_is_valid_dev_oct_impedance_matching_enum(DEV_OCT_IMPEDANCE_MATCHING_MAX));
