@@ -252,6 +252,7 @@ TEST(DevElements, NamesLookupsAndTheGenericElement) {
   EXPECT_EQ(dstr_get_dev_element_enum_by_string("NO_SUCH_ELEMENT"), DEV_ELEMENT_GENERIC);
   EXPECT_EQ(dsym_get_generic_dev_element_enum(), DEV_ELEMENT_GENERIC);
   EXPECT_EQ(int(DEV_ELEMENT_MEDIUM_EAB), 262);
+  EXPECT_EQ(int(dstr_get_dev_element_enum_by_string("LAB")), 226);  // as the resource reports count logic array blocks
   EXPECT_STREQ(dstr_get_debug_string(DEV_ELEMENT_HSSI_BANK), "HSSI_BANK");
   EXPECT_STREQ(dstr_get_user_string(DEV_ELEMENT_GENERIC), "N/A");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(dstr_get_debug_string(DEV_ELEMENT_GENERIC)), "Invalid element 4095");
