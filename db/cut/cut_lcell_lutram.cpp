@@ -20,8 +20,6 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
 constexpr unsigned k_max_address_width = 6;
 constexpr std::uint64_t k_all_ones = ~std::uint64_t{0};
-// The cell parameter that keeps a cell out of an extended logic-module pair.
-constexpr auto k_slm_pair_excluded = static_cast<CGA_BOOL_DATA_ENUM>(100);
 
 enum LUTRAM_MODE : bool { LUTRAM_32 = false, LUTRAM_64 = true };
 
@@ -128,7 +126,7 @@ bool data_e_or_f_connected(CDB_ATOM_NODE const* atom) {
 
 bool is_slm_pair_excluded(CGA_INTERFACE const* cga, CDB_ATOM_NODE const* atom) {
   bool excluded = false;
-  return cga->get_bool_data(atom, k_slm_pair_excluded, &excluded) && excluded;
+  return cga->get_bool_data(atom, CGA_BOOL_SLM_PAIR_EXCLUDED, &excluded) && excluded;
 }
 
 }  // namespace

@@ -20,8 +20,10 @@ void cut_create_simple_observable_oterm(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE
   CDB_ATOM_OTERM* oterm = atom->create_output_term(type, index);
   KASSERT(oterm != 0);
   oterm->check_is_modifiable_or_die_header();
+  // An unnamed atom has nothing to synthesize the name under.
+  HDB_INSTANCE_NAME* base = atom->get_instance_name();
   HDB_INSTANCE_NAME* iname =
-      HDB_INSTANCE_NAME::create_synthesized_name(atom->get_instance_name(), std::string(name), false, true, nullptr);
+      base ? HDB_INSTANCE_NAME::create_synthesized_name(base, std::string(name), false, true, nullptr) : nullptr;
   KASSERT(iname != 0);
   HDB_INSTANCE_NAME_FLAG flags = iname->get_flags();
   flags.set_type(HDB_INSTANCE_NAME_FLAG::TYPE_OBSERVABLE);

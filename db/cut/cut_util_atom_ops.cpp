@@ -77,8 +77,6 @@ void add_flag(HDB_INSTANCE_NAME* name, HDB_INSTANCE_NAME_FLAG flag) {
 }
 
 constexpr int HIERARCHY_NAME_IDS = 9;  // hierarchy-name parameters 0 to 8
-// The bool parameter that keeps a fitted atom's placement.
-constexpr auto POSTFIT_PLACEMENT_FLAG = static_cast<CGA_BOOL_DATA_ENUM>(12);
 
 bool is_input_pin(CDB_ATOM_NODE const* atom) { return atom->is_pin() && atom->is_input() && !atom->is_bidir(); }
 
@@ -139,8 +137,8 @@ void CUT_UTIL::unplace_postfit_node(CDB_ATOM_NODE* node, bool clear) {
   CGA_INTERFACE* cga_iface = cut_get_cga();
   KASSERT(cga_iface);
   bool placed = false;
-  if (!cga_iface->get_bool_data(node, POSTFIT_PLACEMENT_FLAG, &placed) || !placed) return;
-  bool const ok = cga_iface->set_bool_data(node, POSTFIT_PLACEMENT_FLAG, false);
+  if (!cga_iface->get_bool_data(node, CGA_BOOL_POSTFIT_PLACEMENT_FLAG, &placed) || !placed) return;
+  bool const ok = cga_iface->set_bool_data(node, CGA_BOOL_POSTFIT_PLACEMENT_FLAG, false);
   KASSERT(ok);
 }
 

@@ -315,10 +315,11 @@ class CDB_ATOM_NODE {
   std::uint64_t get_lutmask(CDB_LUTMASK mask) const;
 
   // Whether the function at an output term of the atom depends on the input port. A
-  // logic cell answers from the mask behind the output: the main mask at the
-  // combinational output (data a to f), the adder mask at the sum and carry outputs
-  // (data a to e, and the carry and share inputs), the share mask at the share output
-  // (data a to d). Any other atom depends on every input term it has.
+  // logic cell answers from the function behind the output, derived from the main
+  // mask: the main mask at the combinational output (data a to f); the adder function
+  // at the sum and carry outputs (A0 over data a, b, c, d, A1 over a, b, c, f, and the
+  // carry and share inputs); the share function at the share output (data a to d).
+  // Any other atom depends on every input term it has.
   bool does_oterm_depend_on_iport(CDB_ATOM_OTERM const* oterm, DB_INPUT_PORT_TYPE port,
                                   unsigned short index = 0) const;
 

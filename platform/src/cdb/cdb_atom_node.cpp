@@ -480,6 +480,22 @@ bool mask_depends_on(CDB_LUTMASK const& mask, int input) {
   return input >= 0 && static_cast<unsigned>(input) < mask.get_num_inputs() && mask.depends_on(input);
 }
 
+// The input of a 4-input sub-LUT read over data a, b, c and the given fourth data input, or -1.
+int sub_lut_input(DB_INPUT_PORT_TYPE port, DB_INPUT_PORT_TYPE fourth) {
+  if (port == fourth) return 3;
+  int const input = data_input_number(port);
+  return input < 3 ? input : -1;
+}
+
+bool sub_lut_depends_on(std::uint64_t sub_lut, DB_INPUT_PORT_TYPE fourth, DB_INPUT_PORT_TYPE port) {
+  return mask_depends_on(CDB_LUTMASK(4, sub_lut & SUB_LUT), sub_lut_input(port, fourth));
+}
+
+// The adder's operands: A0 over data a, b, c, d; A1 over data a, b, c, f.
+bool adder_depends_on(std::uint64_t adder, DB_INPUT_PORT_TYPE port) {
+  return sub_lut_depends_on(adder, DB_DATA_D, port) || sub_lut_depends_on(adder >> 16, DB_DATA_F, port);
+}
+
 }  // namespace
 
 bool CDB_ATOM_NODE::does_oterm_depend_on_iport(CDB_ATOM_OTERM const* oterm, DB_INPUT_PORT_TYPE port,
@@ -487,13 +503,10 @@ bool CDB_ATOM_NODE::does_oterm_depend_on_iport(CDB_ATOM_OTERM const* oterm, DB_I
   KASSERT(oterm != nullptr && oterm->get_atom() == this);
   if (!is_lcell_comb()) return get_input_term_by_type(port, index) != nullptr;
   if (index != 0) return false;
-  int const input = data_input_number(port);
-  if (oterm->is_used_as(DB_COMB_OUT)) return mask_depends_on(read_lutmask(this, CGA_LUTMASK_LUT_MASK), input);
-  if (oterm->is_used_as(DB_SUM_OUT) || oterm->is_used_as(DB_CARRY_OUT)) {
-    return port == DB_CARRY_IN || port == DB_SHARE_IN ||
-           mask_depends_on(read_lutmask(this, CGA_LUTMASK_ADDER_LUT_MASK), input);
-  }
-  if (oterm->is_used_as(DB_SHARE_OUT)) return mask_depends_on(read_lutmask(this, CGA_LUTMASK_SHARE_LUT_MASK), input);
+  if (oterm->is_used_as(DB_COMB_OUT)) return mask_depends_on(read_lutmask(this, CGA_LUTMASK_LUT_MASK), data_input_number(port));
+  if (oterm->is_used_as(DB_SUM_OUT) || oterm->is_used_as(DB_CARRY_OUT))
+    return port == DB_CARRY_IN || port == DB_SHARE_IN || adder_depends_on(get_adder_lutmask(true), port);
+  if (oterm->is_used_as(DB_SHARE_OUT)) return sub_lut_depends_on(get_share_lutmask(), DB_DATA_D, port);
   return false;
 }
 

@@ -195,4 +195,14 @@ TEST_F(WARNING_FAMILY, AMissingStandardOfAnOutputPinIsAWarning) {
   EXPECT_EQ(rows(ERRORS), ROWS{});
 }
 
+TEST_F(WARNING_FAMILY, APinOfTheOlderLayoutIsChecked) {
+  CDB_ATOM_NODE* old = m_builder.atom(CDB_ATOM_FREYAMO_IO_ENUM, "old");
+  old->set_bit(CDB_ATOM_BITS_INPUT);
+  NETLIST_BUILDER::out(old, DB_OPORT_PAD_DATAOUT)->set_instance_name(old->get_instance_name());
+  set(ACF_VARIABLE_DEFAULT_IO_STANDARD, "1.8 V");
+  EXPECT_EQ(stdout_of([&] { EXPECT_TRUE(check()); }), "");
+  EXPECT_EQ(rows(WARNINGS), ROWS{});
+  EXPECT_EQ(rows(ERRORS), ROWS{});
+}
+
 }  // namespace

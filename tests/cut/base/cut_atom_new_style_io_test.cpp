@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "base_fixture.h"
@@ -199,6 +200,60 @@ TEST(CutAtomNewStyleIo, OtherAtomsKeepTerminationInTheStore) {
   io.set_oct_type(pin.cell, static_cast<DEV_OCT_IMPEDANCE_MATCHING_ENUM>(37));  // refused silently
   EXPECT_EQ(io.get_oct_type(pin.cell), 1);                                       // refused: off
   EXPECT_EQ(INTERNAL_ERROR_TEXT(io.set_oct_type(nullptr, DEV_OCT_IMPEDANCE_MATCHING_OFF)), "atom != NULL");
+}
+
+// Every "TERMINATION" value of pure dynamic buffers with the setting it stands for.
+struct TERMINATION_ROW {
+  int setting;
+  char const* value;
+};
+constexpr TERMINATION_ROW TERMINATIONS[] = {
+#define CUT_IO_TERMINATION(setting, value) {setting, value},
+#include "cut_io_termination_symbols.def"
+};
+
+// A setting reads back as itself through either side of a pad, and is classified as its
+// "TERMINATION" text says: RT parallel, SERIES series, CAL calibrated, with its resistance.
+void expect_termination_round_trip(PIN& pin, TERMINATION_ROW const& row) {
+  static std::regex const text(R"(TERMINATION_(RT|SERIES)_(\d+)_OHM_(CAL|UNCAL))");
+  CUT_ATOM_IO& io = *pin.io;
+  auto const setting = static_cast<DEV_OCT_IMPEDANCE_MATCHING_ENUM>(row.setting);
+  io.set_input_oct_type(pin.pad, setting);
+  io.set_output_oct_type(pin.pad, setting);
+  EXPECT_EQ(io.get_input_oct_type(pin.pad), setting);
+  EXPECT_EQ(io.get_output_oct_type(pin.pad), setting);
+  std::cmatch parts;
+  if (!std::regex_match(row.value, parts, text)) {
+    EXPECT_STREQ(row.value, "TERMINATION_RT_DIFF");
+    EXPECT_TRUE(CUT_ATOM_IO::is_differential_oct(setting));
+    return;
+  }
+  bool const series = parts[1] == "SERIES";
+  bool const calibrated = parts[3] == "CAL";
+  int const ohms = std::stoi(parts[2]);
+  EXPECT_EQ(CUT_ATOM_IO::is_series_oct(setting), series);
+  EXPECT_EQ(CUT_ATOM_IO::is_parallel_oct(setting), !series);
+  EXPECT_EQ(CUT_ATOM_IO::is_calibrated_oct(setting), calibrated);
+  EXPECT_EQ(CUT_ATOM_IO::get_oct_value(setting), ohms);
+  if (!series) return;
+  // The twin differs only in calibration, and leads back.
+  auto const twin = calibrated ? CUT_ATOM_IO::translate_to_non_calibrated_oct(setting)
+                               : CUT_ATOM_IO::translate_to_calibrated_oct(setting);
+  EXPECT_TRUE(CUT_ATOM_IO::is_series_oct(twin));
+  EXPECT_EQ(CUT_ATOM_IO::is_calibrated_oct(twin), !calibrated);
+  EXPECT_EQ(CUT_ATOM_IO::get_oct_value(twin), ohms);
+  EXPECT_EQ(calibrated ? CUT_ATOM_IO::translate_to_calibrated_oct(twin) : CUT_ATOM_IO::translate_to_non_calibrated_oct(twin),
+            setting);
+}
+
+TEST(CutAtomNewStyleIo, EveryTabledTerminationReadsBackAsWhatItsValueSays) {
+  for (bool dynamic : {true, false}) {
+    PIN pin = dynamic ? dynamic_pin() : stored_pin();
+    for (TERMINATION_ROW const& row : TERMINATIONS) {
+      SCOPED_TRACE(std::string(dynamic ? "dynamic " : "stored ") + row.value);
+      expect_termination_round_trip(pin, row);
+    }
+  }
 }
 
 TEST(CutAtomNewStyleIo, BusHoldOfDynamicPinsLivesOnTheInputBuffer) {

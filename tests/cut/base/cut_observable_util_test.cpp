@@ -71,6 +71,20 @@ TEST(ObservableOterm, AnAtomThatMayNotChangeStops) {
             "get_atom()->is_modifiable()");
 }
 
+TEST(ObservableOterm, AnUnnamedAtomStopsInThisModuleAfterTheTermIsAdded) {
+  NETLIST netlist;
+  CDB_ATOM_NODE* atom = netlist.get()->create_node(LCELL);
+  INTERNAL_ERROR_CATCHER const catcher;
+  try {
+    cut_create_bus_style_observable_oterm(atom, DB_DATA_OUT, 2, "s");
+    ADD_FAILURE() << "no internal error";
+  } catch (INTERNAL_ERROR_SEEN const& seen) {
+    EXPECT_STREQ(seen.what(), "iname != 0");
+    EXPECT_EQ(seen.module, "CUT");
+  }
+  EXPECT_NE(atom->get_output_term_by_type(DB_DATA_OUT, 2), nullptr);
+}
+
 TEST(ObservableVisitors, LeaveEveryKindOfAtomUnchanged) {
   NETLIST netlist;
   CDB_ATOM_BLACKBOX* box = netlist.atom(CDB_ATOM_HIER_BLACKBOX_ENUM, "box")->as_blackbox();

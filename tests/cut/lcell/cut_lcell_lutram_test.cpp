@@ -135,12 +135,12 @@ TEST(LutramCounts, LutramsNeedOneCellAndLutRegistersTwo) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::get_num_lcell_combs_needed_for_lutreg(pellor)), "atom->is_ff()");
 }
 
-// The platform's store, except that boolean parameter 100 reads true for one atom.
+// The platform's store, except that the pair-exclusion parameter reads true for one atom.
 class EXCLUDING_STORE : public DELEGATING_STORE {
  public:
   explicit EXCLUDING_STORE(CDB_ATOM_NODE const* excluded) : m_excluded(excluded) {}
   bool get_bool_data(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM id, bool* value) const override {
-    if (atom != m_excluded || id != static_cast<CGA_BOOL_DATA_ENUM>(100)) return base().get_bool_data(atom, id, value);
+    if (atom != m_excluded || id != CGA_BOOL_SLM_PAIR_EXCLUDED) return base().get_bool_data(atom, id, value);
     *value = true;
     return true;
   }

@@ -52,13 +52,33 @@ TEST_F(UnconnectedLutInputs, OneMessageNamesTheUnconnectedDependencyAndTheConnec
 TEST_F(UnconnectedLutInputs, EachAffectedOutputGetsOneMessageInTermOrder) {
   CDB_ATOM_NODE* cell = named_cell(input_mask(0) | input_mask(2));
   CELLS::output(cell, DB_SHARE_OUT);
-  ASSERT_TRUE(cga_current_interface()->set_lutmask_data(cell, CGA_LUTMASK_SHARE_LUT_MASK, CDB_LUTMASK(4, 0xAAAA)));
   std::string const out = posted_by(cell);
   EXPECT_EQ(count_of(out, "19796"), 2) << out;
   auto const comb = out.find(message("DB_COMB_OUT", "DB_DATA_A, DB_DATA_C", "none"));
-  auto const share = out.find(message("DB_SHARE_OUT", "DB_DATA_A", "none"));
+  auto const share = out.find(message("DB_SHARE_OUT", "DB_DATA_A, DB_DATA_C", "none"));
   ASSERT_NE(share, std::string::npos) << out;
   EXPECT_LT(comb, share);
+}
+
+// The sum and share outputs depend on what the adder and share functions of the main
+// mask read: A0 over data a, b, c, d, A1 over a, b, c, f, the share over a, b, c, d.
+TEST_F(UnconnectedLutInputs, ArithmeticOutputsNameTheInputsOfTheirFunctions) {
+  struct CASE {
+    std::uint64_t mask;
+    char const *comb, *sum, *share;
+  };
+  for (CASE const& k : {CASE{input_mask(0), "DB_DATA_A", "DB_DATA_A", "DB_DATA_A"},
+                        CASE{0x0000FF0000000000, "DB_DATA_D, DB_DATA_E, DB_DATA_F", "DB_DATA_F", "DB_DATA_D"}}) {
+    SCOPED_TRACE(k.mask);
+    CDB_ATOM_NODE* cell = named_cell(k.mask);
+    CELLS::output(cell, DB_SUM_OUT);
+    CELLS::output(cell, DB_SHARE_OUT);
+    std::string const out = posted_by(cell);
+    EXPECT_EQ(count_of(out, "19796"), 3) << out;
+    EXPECT_NE(out.find(message("DB_COMB_OUT", k.comb, "none")), std::string::npos) << out;
+    EXPECT_NE(out.find(message("DB_SUM_OUT", k.sum, "none")), std::string::npos) << out;
+    EXPECT_NE(out.find(message("DB_SHARE_OUT", k.share, "none")), std::string::npos) << out;
+  }
 }
 
 TEST_F(UnconnectedLutInputs, ConnectedDependenciesPostNothing) {

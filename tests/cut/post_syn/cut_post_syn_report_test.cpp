@@ -73,6 +73,15 @@ TEST(ReportResults, ReservedAndNegativeTransceiverPinsAndDisabledWarningsAreNotL
                 summary_line(4) + pins_lines(4, 0));
 }
 
+TEST(ReportResults, AnUnusedInputPinOfTheOlderLayoutIsListed) {
+  DESIGN d;
+  d.atom(CDB_ATOM_FREYAMO_IO_ENUM, "old")->set_bit(CDB_ATOM_BITS_INPUT);
+  EXPECT_EQ(report(d.top(), DEV_FAMILY_FREYAMO),
+            "Warning (21074): Design contains 1 input pin(s) that do not drive logic\n"
+            "    Warning (15610): No output dependent on input pin \"old\"\n" +
+                summary_line(1) + pins_lines(1, 0));
+}
+
 TEST(ReportResults, ACellOnlyFeedingARegisterIsCountedOnlyInFamilies38To40) {
   DESIGN d;
   DESIGN::feed(d.lcell("packable"), DB_COMB_OUT, d.ff("r"), DB_DATA_IN);

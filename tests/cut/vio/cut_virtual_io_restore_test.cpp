@@ -51,7 +51,10 @@ TEST(VirtualIoRestore, AConstantOutputCellBecomesATiedPadAndReturns) {
     DEV_FAMILY_ENUM family;
     bool tied_high;
   };
-  CASE const cases[] = {{DEV_FAMILY_WYVREL, false}, {DEV_FAMILY_DUSKAVEL, false}, {DEV_FAMILY_WYVREL, true}};
+  CASE const cases[] = {{DEV_FAMILY_WYVREL, false},
+                        {DEV_FAMILY_DUSKAVEL, false},
+                        {DEV_FAMILY_KESTRAMO, false},
+                        {DEV_FAMILY_WYVREL, true}};
   for (CASE const& c : cases) {
     RUN run(c.family);
     CDB_ATOM_NODE* pin = run.design.output_pin("q");
@@ -120,8 +123,9 @@ TEST(VirtualIoRestore, AnOutputCellHandsItsDriverToTheBufferWithItsPolarity) {
   }
 }
 
-TEST(VirtualIoRestore, AnInputCellsFanoutsMoveToTheBufferAndBack) {
-  RUN run(DEV_FAMILY_WYVREL);
+// An input cell's fan-outs move to the real buffer of the family and come back.
+void expect_input_round_trip(DEV_FAMILY_ENUM family) {
+  RUN run(family);
   CDB_ATOM_NODE* pin = run.design.input_pin("d");
   CDB_ATOM_NODE* load = run.design.lcell("load");
   B::connect(B::out(CUT_ATOM_IO::get_input_buffer(pin), DB_OPORT_BUF_DATAOUT), B::in(load, DB_DATA_A));
@@ -152,6 +156,13 @@ TEST(VirtualIoRestore, AnInputCellsFanoutsMoveToTheBufferAndBack) {
   EXPECT_EQ(load_in->get_source(), cell->get_output_term_by_type(DB_COMB_OUT));
   EXPECT_FALSE(run.holds_io());
   EXPECT_TRUE(run.facade->get_real_io(cell) == nullptr);
+}
+
+TEST(VirtualIoRestore, AnInputCellsFanoutsMoveToTheBufferAndBack) {
+  for (DEV_FAMILY_ENUM family : {DEV_FAMILY_WYVREL, DEV_FAMILY_KESTRAMO}) {
+    SCOPED_TRACE(family);
+    expect_input_round_trip(family);
+  }
 }
 
 TEST(VirtualIoRestore, ATiedDataInputTiesTheBufferAndTheCellComesBackAsItWas) {

@@ -1,32 +1,59 @@
 // What a logic cell's outputs depend on, read from the masks behind them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "cdb/cdb_atom_netlist.h"
 #include "internal_error_catcher.h"
 #include "lutmask/cdb_lutmask.h"
 
 namespace {
 
-TEST(AtomLutMask, OutputsDependOnTheInputsOfTheirMask) {
+// The combinational output reads the main mask over data a to f; the sum and carry
+// outputs the adder function of its sub-LUTs (A0 = F0 over a, b, c, d, A1 = F2 over
+// a, b, c, f) with carry-in and share-in; the share output F2 over a, b, c, d.
+TEST(AtomLutMask, OutputsDependOnTheInputsOfTheFunctionsBehindThem) {
   CDB_ATOM_NETLIST netlist;
-  CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
-  CDB_LUTMASK const a_and_c = CDB_LUTMASK::imask(6, 0) & CDB_LUTMASK::imask(6, 2);
-  // The carry mask also writes F0 and F2 of the main mask, so the main mask comes last.
-  ASSERT_TRUE(cell->set_carry_lutmask(CDB_LUTMASK::imask(5, 1), false));
-  ASSERT_TRUE(cell->set_lutmask(a_and_c, false));
-  CDB_ATOM_OTERM* comb = cell->create_output_term(DB_COMB_OUT);
-  CDB_ATOM_OTERM* sum = cell->create_output_term(DB_SUM_OUT);
   struct CASE {
-    CDB_ATOM_OTERM const* oterm;
+    DB_OUTPUT_PORT_TYPE output;
     DB_INPUT_PORT_TYPE port;
     bool depends;
   };
-  CASE const cases[] = {{comb, DB_DATA_A, true},  {comb, DB_DATA_B, false}, {comb, DB_DATA_C, true},
-                        {comb, DB_DATA_H, false}, {comb, DB_CARRY_IN, false}, {sum, DB_DATA_B, true},
-                        {sum, DB_DATA_A, false},  {sum, DB_CARRY_IN, true}};
-  for (CASE const& c : cases) {
-    EXPECT_EQ(cell->does_oterm_depend_on_iport(c.oterm, c.port), c.depends) << c.oterm->get_port_type() << " " << c.port;
+  struct CELL {
+    std::uint64_t mask;
+    std::vector<CASE> cases;
+  };
+  std::uint64_t const a_and_c = (CDB_LUTMASK::imask(6, 0) & CDB_LUTMASK::imask(6, 2)).get_value();
+  std::vector<CELL> const cells = {
+      {a_and_c,
+       {{DB_COMB_OUT, DB_DATA_A, true}, {DB_COMB_OUT, DB_DATA_B, false}, {DB_COMB_OUT, DB_DATA_C, true},
+        {DB_COMB_OUT, DB_DATA_H, false}, {DB_COMB_OUT, DB_CARRY_IN, false}, {DB_SUM_OUT, DB_DATA_A, true},
+        {DB_SUM_OUT, DB_DATA_B, false}, {DB_SUM_OUT, DB_DATA_C, true}, {DB_SUM_OUT, DB_CARRY_IN, true}}},
+      {0x0000FF0000000000,  // F2 = d: the combinational output d, e, f; A1 reads it as f
+       {{DB_COMB_OUT, DB_DATA_D, true}, {DB_COMB_OUT, DB_DATA_E, true}, {DB_COMB_OUT, DB_DATA_F, true},
+        {DB_SUM_OUT, DB_DATA_F, true}, {DB_SUM_OUT, DB_CARRY_IN, true}, {DB_SUM_OUT, DB_SHARE_IN, true},
+        {DB_SUM_OUT, DB_DATA_D, false}, {DB_SUM_OUT, DB_DATA_E, false}, {DB_CARRY_OUT, DB_DATA_F, true},
+        {DB_CARRY_OUT, DB_DATA_D, false}, {DB_SHARE_OUT, DB_DATA_D, true}, {DB_SHARE_OUT, DB_DATA_F, false},
+        {DB_SHARE_OUT, DB_CARRY_IN, false}}},
+  };
+  for (CELL const& c : cells) {
+    CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+    ASSERT_TRUE(cell->set_lutmask(CDB_LUTMASK(6, c.mask), false));
+    for (CASE const& k : c.cases) {
+      CDB_ATOM_OTERM const* oterm = cell->get_output_term_by_type(k.output, 0);
+      if (!oterm) oterm = cell->create_output_term(k.output);
+      EXPECT_EQ(cell->does_oterm_depend_on_iport(oterm, k.port), k.depends)
+          << std::hex << c.mask << std::dec << " " << k.output << " " << k.port;
+    }
   }
+}
+
+TEST(AtomLutMask, TheSecondAccessorReadsTheMainMaskAtTheGivenWidth) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  CDB_LUTMASK const a_and_c = CDB_LUTMASK::imask(6, 0) & CDB_LUTMASK::imask(6, 2);
+  ASSERT_TRUE(cell->set_lutmask(a_and_c, false));
   EXPECT_EQ(cell->get_lutmask(CDB_LUTMASK(6, 0)), a_and_c.get_value());
   EXPECT_EQ(cell->get_lutmask(CDB_LUTMASK(4, 0)), CDB_LUTMASK(4, a_and_c.get_value()).get_value());
 }

@@ -252,6 +252,7 @@ TEST(DevElements, NamesLookupsAndTheGenericElement) {
   EXPECT_EQ(dstr_get_dev_element_enum_by_string("NO_SUCH_ELEMENT"), DEV_ELEMENT_GENERIC);
   EXPECT_EQ(dsym_get_generic_dev_element_enum(), DEV_ELEMENT_GENERIC);
   EXPECT_EQ(int(DEV_ELEMENT_MEDIUM_EAB), 262);
+  EXPECT_EQ(int(dstr_get_dev_element_enum_by_string("LAB")), 226);  // as the resource reports count logic array blocks
   EXPECT_STREQ(dstr_get_debug_string(DEV_ELEMENT_HSSI_BANK), "HSSI_BANK");
   EXPECT_STREQ(dstr_get_user_string(DEV_ELEMENT_GENERIC), "N/A");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(dstr_get_debug_string(DEV_ELEMENT_GENERIC)), "Invalid element 4095");
@@ -267,7 +268,8 @@ TEST(DevEnumNames, IoStandardsTerminationsStrengthsAndVoltages) {
   EXPECT_FALSE(dstr_is_valid_dev_io_standard_enum(2));
 
   EXPECT_EQ(dstr_get_dev_oct_impedance_matching_enum_by_string("SERIES_50_OHMS_WITH_CALIBRATION"), 22);
-  EXPECT_STREQ(dstr_get_debug_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM(9)), "SERIES_50_OHMS_WITHOUT_CALIBRATION");
+  EXPECT_STREQ(dstr_get_debug_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM(28)), "SERIES_50_OHMS_WITHOUT_CALIBRATION");
+  EXPECT_STREQ(dstr_get_debug_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM(9)), "SERIES_50_OHMS");
   for (int value = 0; value < DEV_OCT_IMPEDANCE_MATCHING_MAX; ++value)
     EXPECT_TRUE(dstr_is_valid_dev_oct_impedance_matching_enum(value)) << value;
   EXPECT_FALSE(dstr_is_valid_dev_oct_impedance_matching_enum(DEV_OCT_IMPEDANCE_MATCHING_MAX));

@@ -1,6 +1,11 @@
 // The primitive catalogue: atom types, port maps, names and parameter lists from the tables.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <string>
+#include <string_view>
+
 #include "cdb/cdb_atom_node.h"
 #include "dsym/dsym.h"
 #include "internal_error_catcher.h"
@@ -39,6 +44,39 @@ TEST(Catalogue, AtomTypeRows) {
     EXPECT_STREQ(info.word, c.word);
     EXPECT_EQ(static_cast<int>(info.wysiwyg), c.number);
     EXPECT_STREQ(DBS_TRANSLATOR::get_user_string_name(c.type), c.word);
+  }
+}
+
+std::string lower_case(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Every type of the reference table has its number and name in the catalogue: the
+// member that lists it is named after its type word, and a member shared by a run of
+// types lists types whose words are their kinds.
+TEST(Catalogue, AtomTypesAreNumberedAndNamedAsTheReferenceTable) {
+  struct ROW {
+    int number;
+    std::string_view kind, member;
+  };
+  constexpr ROW rows[] = {
+#define CDB_ATOM_TYPE_REFERENCE(number, kind, member) {number, #kind, #member},
+#include "cdb_atom_type_reference.def"
+  };
+  std::map<std::string_view, int> types_of_member;
+  for (ROW const& row : rows) ++types_of_member[row.member];
+  for (ROW const& row : rows) {
+    SCOPED_TRACE(row.number);
+    auto const type = static_cast<CDB_ATOM_TYPE>(row.number);
+    WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
+    ASSERT_TRUE(info.has_row);
+    std::string const word = info.word;
+    if (types_of_member[row.member] > 1)
+      EXPECT_EQ(word, lower_case(std::string(row.kind)));
+    else
+      EXPECT_EQ("visit_atom_" + word, row.member);
+    EXPECT_EQ(lower_case(dsym_enum_to_string(type)), "cdb_atom_" + word + "_enum");
   }
 }
 
