@@ -49,11 +49,12 @@ TEST(KatmTclScript, AnUncaughtCommandErrorIsPostedWithOnePrefix) {
   auto const result = run_script(dir, "update_mif");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output.rfind("Error: No design is loaded: load one with ::korvane::load_design first.\n"
-                                "The update of memory-initialisation files failed.\n    while executing\n",
+                                "The update of memory-initialisation files failed.\n",
                                 0),
             0u)
       << result.output;
   EXPECT_EQ(result.output.find("ERROR: "), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("while executing"), std::string::npos) << result.output;
 }
 
 struct COUNT_CASE {
