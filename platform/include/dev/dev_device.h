@@ -28,7 +28,6 @@ class DEV_BASIC_INFO : public DEV_DATA {
   std::vector<DEV_ELEMENT_ENUM> const& get_element_enums() const { return m_elements; }
   // Null when the device has none of the element.
   DEV_ELEMENT_DESC const* get_element_by_enum(DEV_ELEMENT_ENUM element) const;
-  DEV_ELEMENT_DESC* get_element_by_enum(DEV_ELEMENT_ENUM element);
 
   void add_element(DEV_ELEMENT_DESC desc);
 
@@ -75,8 +74,6 @@ class DEV_DEVICE {
   DTM_NODE const* get_timing_model() const { return &m_timing_model; }
   DEV_POWER_SUPPLY_INFO const* get_power_supply_info() const { return &m_power_supply_info; }
   DEV_POWER_SUPPLY_INFO* get_power_supply_info() { return &m_power_supply_info; }
-  // The package information may be changed too (tests of power data give it other tables).
-  DEV_PKG_INFO* get_pkg_info() { return &m_pkg_info; }
 
  private:
   DEV_BASIC_INFO m_basic_info;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
@@ -171,10 +170,6 @@ DEV_ELEMENT_DESC const* DEV_BASIC_INFO::get_element_by_enum(DEV_ELEMENT_ENUM ele
   for (DEV_ELEMENT_DESC const& desc : m_element_descs)
     if (desc.get_element_enum() == element) return &desc;
   return nullptr;
-}
-
-DEV_ELEMENT_DESC* DEV_BASIC_INFO::get_element_by_enum(DEV_ELEMENT_ENUM element) {
-  return const_cast<DEV_ELEMENT_DESC*>(std::as_const(*this).get_element_by_enum(element));
 }
 
 void DEV_BASIC_INFO::add_element(DEV_ELEMENT_DESC desc) {
