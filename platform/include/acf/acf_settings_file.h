@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "hdb/hdb_asgn_container.h"
+#include "hdb/hdb_section.h"
 
 // One line, split into its parts.
 struct ACF_SETTINGS_LINE {
@@ -75,6 +76,9 @@ class ACF_SETTINGS_FILE {
 
   HDB_ASGN_CONTAINER& get_assignments() { return m_assignments; }
   HDB_ASGN_CONTAINER const& get_assignments() const { return m_assignments; }
+  // Files a copy of every assignment (transient ones aside) into the chip, each where
+  // the chip keeps its kind (HDB_CHIP::file_assignment).
+  void file_into(HDB_CHIP& chip) const;
   // Whether assignments were changed, removed or added (transient ones aside)
   // since the file was read or last written.
   bool is_modified() const;

@@ -1,15 +1,46 @@
 #pragma once
 // The chip entry of a compiled design: the device it was compiled for and its atom
-// netlist and its routing, which the entry owns, and the voltages placed on package pins.
+// netlist and its routing, which the entry owns, the voltages placed on package pins,
+// and the operating conditions and supply voltages the compilation chose.
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_re_routing.h"
 #include "dev/dev_enums.h"
 
 class HDB_CHIP;
+
+// Supply voltages in millivolts by supply, region and index; a negative value is not set.
+class CDB_SUPPLY_VOLTAGE_TABLE {
+ public:
+  using CELLS = std::map<std::pair<int, int>, std::vector<int>>;
+  // The cell's voltages by index; empty when none was set.
+  std::vector<int> const& get(DEV_POWER_SUPPLY_ENUM supply, DEV_POWER_REGION_ENUM region) const {
+    static std::vector<int> const none;
+    auto const it = m_cells.find({supply, region});
+    return it == m_cells.end() ? none : it->second;
+  }
+  // Negative when not set.
+  int get(DEV_POWER_SUPPLY_ENUM supply, DEV_POWER_REGION_ENUM region, unsigned index) const {
+    std::vector<int> const& cell = get(supply, region);
+    return index < cell.size() ? cell[index] : -1;
+  }
+  // The cell grows to the index, with unset voltages before it.
+  void set(DEV_POWER_SUPPLY_ENUM supply, DEV_POWER_REGION_ENUM region, unsigned index, int millivolts) {
+    std::vector<int>& cell = m_cells[{supply, region}];
+    if (index >= cell.size()) cell.resize(index + 1, -1);
+    cell[index] = millivolts;
+  }
+  CELLS const& cells() const { return m_cells; }
+  void clear() { m_cells.clear(); }
+
+ private:
+  CELLS m_cells;
+};
 
 class CDB_CHIP_DB_ENTRY {
  public:
@@ -40,6 +71,19 @@ class CDB_CHIP_DB_ENTRY {
     return it == m_pin_voltages.end() ? DEV_VOLTAGE_NONE : it->second;
   }
   void set_voltage_at_pin(unsigned pin, DEV_VOLTAGE_ENUM voltage) { m_pin_voltages[pin] = voltage; }
+  // Operating conditions: the nominal core voltage in mV and the junction temperatures
+  // in degrees Celsius; -1 until set.
+  int get_nominal_core_voltage() const { return m_nominal_core_voltage; }
+  void set_nominal_core_voltage(int millivolts) { m_nominal_core_voltage = millivolts; }
+  int get_min_junction_temperature() const { return m_min_junction_temperature; }
+  void set_min_junction_temperature(int celsius) { m_min_junction_temperature = celsius; }
+  int get_max_junction_temperature() const { return m_max_junction_temperature; }
+  void set_max_junction_temperature(int celsius) { m_max_junction_temperature = celsius; }
+  // The voltage level of the configuration I/O; DEV_VOLTAGE_MULTIPLE when none is set.
+  DEV_VOLTAGE_ENUM get_configuration_vccio_level() const { return m_configuration_vccio_level; }
+  void set_configuration_vccio_level(DEV_VOLTAGE_ENUM level) { m_configuration_vccio_level = level; }
+  CDB_SUPPLY_VOLTAGE_TABLE const& get_power_supply_voltages() const { return m_supply_voltages; }
+  CDB_SUPPLY_VOLTAGE_TABLE& get_power_supply_voltages() { return m_supply_voltages; }
   // The settings chip of the design: the one set, else the current namespace's
   // chip (null without a current namespace).
   HDB_CHIP* get_chip() const;
@@ -53,6 +97,11 @@ class CDB_CHIP_DB_ENTRY {
   int m_user_family = 0;
   int m_base_family = 0;
   std::map<unsigned, DEV_VOLTAGE_ENUM> m_pin_voltages;
+  int m_nominal_core_voltage = -1;
+  int m_min_junction_temperature = -1;
+  int m_max_junction_temperature = -1;
+  DEV_VOLTAGE_ENUM m_configuration_vccio_level = DEV_VOLTAGE_MULTIPLE;
+  CDB_SUPPLY_VOLTAGE_TABLE m_supply_voltages;
   HDB_CHIP* m_chip = nullptr;
 };
 

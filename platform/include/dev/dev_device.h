@@ -8,6 +8,7 @@
 #include "dev/dev_die_info.h"
 #include "dev/dev_enums.h"
 #include "dev/dev_pad.h"
+#include "dev/dev_power_supply_info.h"
 #include "dev/dtm_node.h"
 
 // The basic facts of a device: its part, die, package and families, the element
@@ -71,6 +72,8 @@ class DEV_DEVICE {
   DEV_MIGRATION_INFO const* get_migration_info() const { return m_migration_info.get(); }
   DEV_FK_INFO const* get_fk_info() const { return nullptr; }
   DTM_NODE const* get_timing_model() const { return &m_timing_model; }
+  DEV_POWER_SUPPLY_INFO const* get_power_supply_info() const { return &m_power_supply_info; }
+  DEV_POWER_SUPPLY_INFO* get_power_supply_info() { return &m_power_supply_info; }
 
  private:
   DEV_BASIC_INFO m_basic_info;
@@ -79,4 +82,5 @@ class DEV_DEVICE {
   std::unique_ptr<DYGR_DIE_INFO> m_die_info;
   std::unique_ptr<DEV_MIGRATION_INFO> m_migration_info;
   DTM_NODE m_timing_model;
+  DEV_POWER_SUPPLY_INFO m_power_supply_info;
 };

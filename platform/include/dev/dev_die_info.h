@@ -218,6 +218,28 @@ class DEV_DIE_INFO {
   int m_loaded = 0;
 };
 
+// Data of the die's elements by element id (a place block's GID): typed items per id,
+// DEV_GID_* (table 0: the element's (supply, region) rows, -1 for no region).
+class DYGR_GID_INFO_DATABASE {
+ public:
+  bool is_2d_int_data_valid(unsigned id, int item) const {
+    auto const it = m_data.find(id);
+    return it != m_data.end() && it->second.is_valid_2d_int_enum(item);
+  }
+  // Empty when not valid.
+  DEV_2D_INT const& get_2d_int_data(unsigned id, int item) const {
+    static DEV_2D_INT const none;
+    auto const it = m_data.find(id);
+    return it == m_data.end() ? none : it->second.get_2d_int_data(item);
+  }
+  void set_2d_int_data(unsigned id, int item, DEV_2D_INT value) { m_data[id].set_2d_int_data(item, std::move(value)); }
+
+ private:
+  std::map<unsigned, DEV_DATA> m_data;
+};
+
+class DEV_BASIC_INFO;
+
 // What a related-location lookup asks for a site.
 enum DEV_RELATED_LOCATION_ENUM : int {
   // The block keeping a RAM block's unique id: the RAM block itself.
@@ -234,8 +256,16 @@ class DYGR_DIE_INFO : public DEV_DIE_INFO {
   DYGR_ROUTE_INFO const* get_route_info() const { return &m_route; }
   DYGR_PLACE_INFO& place() { return m_place; }
   DYGR_ROUTE_INFO& route() { return m_route; }
+  // The description of the element kind of the element id (a place block's GID) in
+  // the device's basic information; null for an unknown id or a die of no device.
+  DEV_ELEMENT_DESC const* get_element_desc(unsigned id) const;
+  void set_basic_info(DEV_BASIC_INFO const* info) { m_basic_info = info; }
+  DYGR_GID_INFO_DATABASE const* get_gid_info_database() const { return &m_gid_info; }
+  DYGR_GID_INFO_DATABASE* get_gid_info_database() { return &m_gid_info; }
 
  private:
   DYGR_PLACE_INFO m_place;
   DYGR_ROUTE_INFO m_route;
+  DYGR_GID_INFO_DATABASE m_gid_info;
+  DEV_BASIC_INFO const* m_basic_info = nullptr;
 };

@@ -54,7 +54,45 @@ char const* dstr_get_debug_string(DEV_CURRENT_STRENGTH_ENUM strength);
 char const* dstr_get_user_string(DEV_CURRENT_STRENGTH_ENUM strength);
 
 bool dstr_is_valid_dev_voltage_enum(int value);
+bool dstr_exists_dev_voltage_enum_by_string(char const* name);
+DEV_VOLTAGE_ENUM dstr_get_dev_voltage_enum_by_string(char const* name);
 char const* dstr_get_debug_string(DEV_VOLTAGE_ENUM voltage);
 char const* dstr_get_user_string(DEV_VOLTAGE_ENUM voltage);
 // Millivolts; 0 for none, several or a value not in the catalogue.
 int dstr_get_voltage_millivolts(DEV_VOLTAGE_ENUM voltage);
+
+// Power supplies, regions, voltage options and rail names: every value of the
+// enumeration's range is valid; the named ones convert to and from their debug string
+// (the enumerator's name without its prefix, "VCCET") and user text, ignoring case.
+// Unnamed values give "". A name that names none gives the range's END.
+bool dstr_is_valid_dev_power_supply_enum(int value);
+bool dstr_exists_dev_power_supply_enum_by_string(char const* name);
+DEV_POWER_SUPPLY_ENUM dstr_get_dev_power_supply_enum_by_string(char const* name);
+char const* dstr_get_debug_string(DEV_POWER_SUPPLY_ENUM supply);
+char const* dstr_get_user_string(DEV_POWER_SUPPLY_ENUM supply);
+
+bool dstr_is_valid_dev_power_region_enum(int value);
+bool dstr_exists_dev_power_region_enum_by_string(char const* name);
+DEV_POWER_REGION_ENUM dstr_get_dev_power_region_enum_by_string(char const* name);
+char const* dstr_get_debug_string(DEV_POWER_REGION_ENUM region);
+
+bool dstr_is_valid_dev_voltage_option_type_enum(int value);
+bool dstr_exists_dev_voltage_option_type_enum_by_string(char const* name);
+DEV_VOLTAGE_OPTION_TYPE_ENUM dstr_get_dev_voltage_option_type_enum_by_string(char const* name);
+char const* dstr_get_debug_string(DEV_VOLTAGE_OPTION_TYPE_ENUM type);
+char const* dstr_get_user_string(DEV_VOLTAGE_OPTION_TYPE_ENUM type);
+
+bool dstr_is_valid_dev_voltage_option_enum(int value);
+bool dstr_exists_dev_voltage_option_enum_by_string(char const* name);
+DEV_VOLTAGE_OPTION_ENUM dstr_get_dev_voltage_option_enum_by_string(char const* name);
+char const* dstr_get_debug_string(DEV_VOLTAGE_OPTION_ENUM option);
+char const* dstr_get_user_string(DEV_VOLTAGE_OPTION_ENUM option);
+
+bool dstr_is_valid_dev_power_type_name_enum(int value);
+bool dstr_exists_dev_power_type_name_enum_by_string(char const* name);
+DEV_POWER_TYPE_NAME_ENUM dstr_get_dev_power_type_name_enum_by_string(char const* name);
+char const* dstr_get_debug_string(DEV_POWER_TYPE_NAME_ENUM name);
+char const* dstr_get_user_string(DEV_POWER_TYPE_NAME_ENUM name);
+
+// Speed grades: "" for a grade not in the catalogue.
+char const* dstr_get_user_string(DEV_SPEED_ENUM speed);

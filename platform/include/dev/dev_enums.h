@@ -45,7 +45,17 @@ enum DEV_PACKAGE_ENUM : int {
 enum DEV_TEMPERATURE_ENUM : int {
   DEV_TEMPERATURE_INVALID = 0,
   DEV_TEMPERATURE_COMMERCIAL = 1,
-  DEV_TEMPERATURE_INDUSTRIAL = 2
+  DEV_TEMPERATURE_INDUSTRIAL = 2,
+  DEV_TEMPERATURE_EXTENDED = 3,
+  DEV_TEMPERATURE_EXTENDED_INDUSTRIAL = 4,
+  DEV_TEMPERATURE_MILITARY = 5
+};
+
+// Speed grades, by their numbers (a part's speed grade is one of them).
+enum DEV_SPEED_ENUM : int {
+  DEV_SPEED_INVALID = 0,
+#define DEV_SPEED(number, user_text) DEV_SPEED_##number = number,
+#include "dev_speed_grades.def"
 };
 
 // Traits are plain numbers; the named ones have constants.
@@ -104,6 +114,7 @@ enum DEV_VOLTAGE_ENUM : int {
 #define DEV_VOLTAGE(number, NAME, user_name, millivolts) DEV_VOLTAGE_##NAME = number,
 #include "dev_voltages.def"
 #undef DEV_VOLTAGE
+  DEV_VOLTAGE_GENERIC = 156,
   DEV_VOLTAGE_MAX = 157
 };
 
@@ -111,13 +122,39 @@ enum DEV_VOLTAGE_ENUM : int {
 // what an output without a setting of its own has.
 enum DEV_OUTPUT_DUTY_CYCLE_ENUM : int { DEV_OUTPUT_DUTY_CYCLE_DEFAULT = 1 };
 
-// Supplies that package pins carry (a pin's DEV_PIN_INT_POWER_TYPE).
+// Power supplies (rails) of a device, also what package pins carry (a pin's
+// DEV_PIN_INT_POWER_TYPE). Every value in [BEGIN, END) is a supply.
 enum DEV_POWER_SUPPLY_ENUM : int {
-  DEV_POWER_SUPPLY_INVALID = 0,
-  DEV_POWER_SUPPLY_VCCIO = 1,
-  DEV_POWER_SUPPLY_GND = 2,
-  DEV_POWER_SUPPLY_VCC = 3,
-  DEV_POWER_SUPPLY_VCCIO_SECONDARY = 94
+#define DEV_POWER_SUPPLY_RANGE(begin, end) DEV_POWER_SUPPLY_BEGIN = begin, DEV_POWER_SUPPLY_END = end,
+#define DEV_POWER_SUPPLY(number, NAME, user_text) DEV_POWER_SUPPLY_##NAME = number,
+#include "dev_power_supplies.def"
+};
+
+// Separately powered parts of a supply. Every value in [BEGIN, END) is a region.
+enum DEV_POWER_REGION_ENUM : int {
+#define DEV_POWER_REGION_RANGE(begin, end) DEV_POWER_REGION_BEGIN = begin, DEV_POWER_REGION_END = end,
+#define DEV_POWER_REGION(number, NAME) DEV_POWER_REGION_##NAME = number,
+#include "dev_power_regions.def"
+};
+
+// Kinds of voltage option, and their values.
+enum DEV_VOLTAGE_OPTION_TYPE_ENUM : int {
+#define DEV_VOLTAGE_OPTION_TYPE_RANGE(begin, end) \
+  DEV_VOLTAGE_OPTION_TYPE_BEGIN = begin, DEV_VOLTAGE_OPTION_TYPE_END = end,
+#define DEV_VOLTAGE_OPTION_TYPE(number, NAME, user_text) DEV_VOLTAGE_OPTION_TYPE_##NAME = number,
+#include "dev_voltage_option_types.def"
+};
+enum DEV_VOLTAGE_OPTION_ENUM : int {
+#define DEV_VOLTAGE_OPTION_RANGE(begin, end) DEV_VOLTAGE_OPTION_BEGIN = begin, DEV_VOLTAGE_OPTION_END = end,
+#define DEV_VOLTAGE_OPTION(number, NAME, user_text) DEV_VOLTAGE_OPTION_##NAME = number,
+#include "dev_voltage_options.def"
+};
+
+// User-facing names of power rails. Every value in [BEGIN, END) is a rail name.
+enum DEV_POWER_TYPE_NAME_ENUM : int {
+#define DEV_POWER_TYPE_NAME_RANGE(begin, end) DEV_POWER_TYPE_NAME_BEGIN = begin, DEV_POWER_TYPE_NAME_END = end,
+#define DEV_POWER_TYPE_NAME(number, NAME, user_text) DEV_POWER_TYPE_NAME_##NAME = number,
+#include "dev_power_type_names.def"
 };
 
 // Configuration schemes of a device.

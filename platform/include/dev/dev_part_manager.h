@@ -20,6 +20,13 @@ class DEV_PART_MANAGER {
   static DEV_DEVICE_ENUM get_device_of(DEV_PART_ENUM part);
   static DEV_PACKAGE_ENUM get_package_of(DEV_PART_ENUM part);
   static int get_speed_of(DEV_PART_ENUM part);
+  // The speed grade as it is sold, which is get_speed_of's; `use_base_speed` is
+  // accepted for the callers' sake (no part is sold at another grade than its own).
+  static DEV_SPEED_ENUM get_marketing_speed_of(DEV_PART_ENUM part, bool use_base_speed);
+  // The transceiver speed grade and the family variant (12 to 16 are GT-capable);
+  // 0 for a part without transceiver grades.
+  static int get_hssi_speed_grade_of(DEV_PART_ENUM part);
+  static int get_family_variant_of(DEV_PART_ENUM part);
   static DEV_TEMPERATURE_ENUM get_temperature_grade_of(DEV_PART_ENUM part);
   static bool test_part_trait_of(DEV_PART_ENUM part, DEV_PART_TRAIT_ENUM trait);
   static bool is_installed(DEV_PART_ENUM part);

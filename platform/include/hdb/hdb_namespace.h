@@ -9,11 +9,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "hdb/hdb_asgn_container.h"
 #include "hdb/hdb_instance_name.h"
+#include "hdb/hdb_ip_basic_info.h"
 #include "hdb/hdb_section.h"
 #include "hdb/hdb_source_file.h"
 
@@ -87,6 +89,10 @@ class HDB_NAMESPACE : public HDB_OPTION_INTERFACE {
   // The name at the path below the root, or null.
   HDB_INSTANCE_NAME* find_name(std::string_view path) const { return m_names.find_path(path); }
 
+  // The IP records of the namespace's instance names (see HDB_IP); null for a name without one.
+  HDB_IP_BASIC_INFO const* find_ip_info(HDB_INSTANCE_NAME const* name) const;
+  void set_ip_info(HDB_INSTANCE_NAME const* name, HDB_IP_BASIC_INFO info);
+
   // Settings sources, in the order they were added; they live as long as the namespace.
   HDB_SOURCE_COMPONENT* add_source_component(std::string name);
   HDB_SOURCE_COMPONENTS const* get_source_components() const { return &m_components; }
@@ -115,6 +121,7 @@ class HDB_NAMESPACE : public HDB_OPTION_INTERFACE {
   std::deque<HDB_SOURCE_COMPONENT> m_component_store;
   HDB_SOURCE_COMPONENTS m_components;
   HDB_NAME_MGR m_manager{this};
+  std::unordered_map<std::uint32_t, HDB_IP_BASIC_INFO> m_ip_infos;
   friend HDB_NAME_MGR* hdb_get_current_name_mgr();
 };
 

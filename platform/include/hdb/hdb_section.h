@@ -2,7 +2,9 @@
 // Settings sections: a tree of typed, named groups of assignments. A chip and
 // each source component of a namespace have a top section; below it, sections
 // of a kind and name (the instance section, kind HDB_SECTION_TYPE_INSTANCE with
-// an empty name; output-load sections named by I/O standard ...).
+// an empty name; the operating-conditions section, kind 13 with an empty name;
+// output-load sections named by I/O standard ...). A section is an option source
+// of its own assignments.
 #include <deque>
 #include <string>
 #include <string_view>
@@ -17,7 +19,7 @@ enum HDB_SECTION_TYPE : int {
 #undef HDB_SECTION_TYPE
 };
 
-class HDB_SECTION {
+class HDB_SECTION : public HDB_OPTION_INTERFACE {
  public:
   HDB_SECTION(HDB_SECTION_TYPE type, std::string name) : m_type(type), m_name(std::move(name)) {}
   HDB_SECTION(HDB_SECTION const&) = delete;
@@ -37,6 +39,13 @@ class HDB_SECTION {
   // The child section of the kind and name of the parent, or null (also for a null parent).
   static HDB_SECTION* find_section(HDB_SECTION const* parent, HDB_SECTION_TYPE type,
                                    std::string_view name);
+  // The child section of the kind and name, or null.
+  HDB_SECTION* find_section(HDB_SECTION_TYPE type, std::string_view name) const {
+    return find_section(this, type, name);
+  }
+
+  HDB_ASGN_CONTAINER const* get_option_container() const override { return &m_assignments; }
+  std::string_view get_option_target() const override { return {}; }
 
   // Clears every flag of the section's assignments (the argument is accepted
   // for the callers' sake).
@@ -78,6 +87,11 @@ class HDB_CHIP {
   HDB_ASGN_CONTAINER const& get_assignments() const { return m_assignments; }
   HDB_SECTION* get_top_section() { return &m_top; }
   HDB_SECTION const* get_top_section() const { return &m_top; }
+  // Files a copy of a settings assignment where the chip keeps its kind: the operating
+  // conditions (core supply voltage, junction temperatures) in the top section's
+  // operating-conditions section, made when missing; every other one in the chip's
+  // own assignments.
+  HDB_OPTION* file_assignment(HDB_ASSIGNMENT const& assignment);
   // Clears every flag of the chip's own assignments (its sections keep theirs;
   // the argument is accepted for the callers' sake).
   void reset_assignment_flags(int = 0);

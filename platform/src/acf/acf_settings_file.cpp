@@ -348,3 +348,9 @@ bool ACF_SETTINGS_FILE::is_modified() const {
   m_assignments.for_each_assignment([&](HDB_OPTION& assignment) { added = added || is_new(assignment); });
   return added;
 }
+
+void ACF_SETTINGS_FILE::file_into(HDB_CHIP& chip) const {
+  m_assignments.for_each_assignment([&](HDB_OPTION const& option) {
+    if (!option.is_transient()) chip.file_assignment(option);
+  });
+}

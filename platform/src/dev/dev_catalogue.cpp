@@ -74,6 +74,8 @@ struct PART_ROW {
   DEV_TEMPERATURE_ENUM temperature;
   bool installed;
   TRAITS traits;
+  int hssi_speed_grade = 0;
+  int family_variant = 0;
 };
 
 // A family's text datum.
@@ -138,6 +140,7 @@ class CATALOGUE {
     add_devices();
     add_packages();
     add_parts();
+    add_part_grades();
     add_traits();
     for (FAMILY_ROW const& f : m_families) m_family_numbers.push_back(f.number);
     std::sort(m_family_numbers.begin(), m_family_numbers.end());
@@ -208,6 +211,15 @@ class CATALOGUE {
 #define DEV_PART_HAS_TRAIT(part, trait) set_trait(m_parts, m_part_index, part, trait);
 #include "dev_part_traits.def"
 #undef DEV_PART_HAS_TRAIT
+  }
+
+  void add_part_grades() {
+    auto const set = [this](int part, int hssi_speed_grade, int family_variant) {
+      if (int const at = m_part_index.find(part); at >= 0)
+        m_parts[at].hssi_speed_grade = hssi_speed_grade, m_parts[at].family_variant = family_variant;
+    };
+#define DEV_PART_GRADES(part, hssi_speed_grade, family_variant) set(part, hssi_speed_grade, family_variant);
+#include "dev_part_grades.def"
   }
 
   template <class ROW>
@@ -306,6 +318,20 @@ DEV_PACKAGE_ENUM DEV_PART_MANAGER::get_package_of(DEV_PART_ENUM part) {
 int DEV_PART_MANAGER::get_speed_of(DEV_PART_ENUM part) {
   PART_ROW const* p = cat().part(part);
   return p ? p->speed : 0;
+}
+
+DEV_SPEED_ENUM DEV_PART_MANAGER::get_marketing_speed_of(DEV_PART_ENUM part, bool) {
+  return DEV_SPEED_ENUM(get_speed_of(part));
+}
+
+int DEV_PART_MANAGER::get_hssi_speed_grade_of(DEV_PART_ENUM part) {
+  PART_ROW const* p = cat().part(part);
+  return p ? p->hssi_speed_grade : 0;
+}
+
+int DEV_PART_MANAGER::get_family_variant_of(DEV_PART_ENUM part) {
+  PART_ROW const* p = cat().part(part);
+  return p ? p->family_variant : 0;
 }
 
 DEV_TEMPERATURE_ENUM DEV_PART_MANAGER::get_temperature_grade_of(DEV_PART_ENUM part) {

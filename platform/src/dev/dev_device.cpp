@@ -12,6 +12,7 @@
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
 #include "dev_die_tables.h"
+#include "dev_power_tables.h"
 #include "ktl/ktl_ascii.h"
 #include "msg/msg_internal_error.h"
 
@@ -213,6 +214,8 @@ void add_element_descs(DEV_BASIC_INFO& info, DYGR_PLACE_INFO const& place) {
     desc.set_string_data(DEV_ELEMENT_STRING_DESCRIPTION, dstr_get_element_description(element));
     desc.set_string_data(DEV_ELEMENT_STRING_MARKETING_NAME, dstr_get_user_string(element));
     desc.set_int_data(DEV_ELEMENT_INT_COUNT, count);
+    if (DEV_2D_INT supplies = dev_element_power_supplies(info.get_family_enum(), element); !supplies.empty())
+      desc.set_2d_int_data(DEV_ELEMENT_2D_INT_POWER_SUPPLIES, std::move(supplies));
     info.add_element(std::move(desc));
   };
   for (int e = 1; e < DEV_ELEMENT_GENERIC; ++e) {
@@ -244,6 +247,14 @@ void mark_migration(DEV_PAD_INFO& pads, DEV_PKG_INFO& pkg, DEV_MIGRATION_INFO co
   }
 }
 
+// The package's power-rail and voltage-option tables and its core rail.
+void add_power_tables(DEV_PKG_INFO& pkg, DEV_FAMILY_ENUM family) {
+  pkg.set_2d_int_data(DEV_PKG_2D_INT_SUPPLY_VOLTAGES, dev_power_rails(family));
+  if (DEV_2D_INT options = dev_voltage_option_defaults(family); !options.empty())
+    pkg.set_2d_int_data(DEV_PKG_2D_INT_VOLTAGE_OPTIONS, std::move(options));
+  if (int const core = dev_core_rail_supply(family); core >= 0) pkg.set_int_data(DEV_PKG_INT_CORE_RAIL_SUPPLY, core);
+}
+
 std::vector<DEV_PART_ENUM> migration_targets(DEV_PART_ENUM part) {
   std::vector<DEV_PART_ENUM> targets;
   DEV_DEVICE_ENUM const device = DEV_PART_MANAGER::get_device_of(part);
@@ -260,8 +271,10 @@ std::vector<DEV_PART_ENUM> migration_targets(DEV_PART_ENUM part) {
 DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part)
     : m_basic_info(part),
       m_die_info(std::make_unique<DYGR_DIE_INFO>()),
-      m_timing_model(m_basic_info.get_family_enum()) {
+      m_timing_model(m_basic_info.get_family_enum()),
+      m_power_supply_info(part) {
   DEV_DEVICE_ENUM const device = m_basic_info.get_device_enum();
+  m_die_info->set_basic_info(&m_basic_info);
   DYGR_PLACE_INFO& place = m_die_info->place();
   int columns = 0, rows = 0;
   for (DEV_DIE_BLOCK_ROW const& row : dev_die_blocks(device)) {
@@ -295,8 +308,7 @@ DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part)
     fill_pin(m_pkg_info.pins().emplace_back(), row);
     if (row.pad >= 0) m_pad_info.pads()[row.pad].set_int_data(DEV_PAD_INT_PACKAGE_PIN, row.pin);
   }
-  m_pkg_info.set_2d_int_data(DEV_PKG_2D_INT_SUPPLY_VOLTAGES, {{DEV_POWER_SUPPLY_VCCIO, 0, DEV_VOLTAGE_1_8V},
-                                                               {DEV_POWER_SUPPLY_VCC, 0, DEV_VOLTAGE_0_9V}});
+  add_power_tables(m_pkg_info, m_basic_info.get_family_enum());
 
   std::vector<DEV_PART_ENUM> targets = migration_targets(part);
   if (!targets.empty()) {

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "dev/dev_device.h"
+
 DEV_LOCATION::DEV_LOCATION(DEV_ELEMENT_ENUM element, unsigned x, unsigned y, unsigned z) : DEV_LOCATION() {
   m_values[DEV_LOCATION_ELEMENT] = element;
   m_values[DEV_LOCATION_X] = x;
@@ -164,3 +166,8 @@ bool DEV_DIE_INFO::load(int kind, std::string_view path) {
 bool DEV_DIE_INFO::is_loaded(int kind) const { return kind != 0 && (m_loaded & kind) == kind; }
 
 bool DEV_DIE_INFO::is_global_id_enabled(unsigned gid) const { return m_place_ref.get_block(gid) != nullptr; }
+
+DEV_ELEMENT_DESC const* DYGR_DIE_INFO::get_element_desc(unsigned id) const {
+  DEV_ELEMENT_ENUM const element = m_place.get_element_enum(id);
+  return m_basic_info && element != DEV_ELEMENT_INVALID ? m_basic_info->get_element_by_enum(element) : nullptr;
+}

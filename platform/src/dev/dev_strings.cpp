@@ -67,6 +67,63 @@ constexpr NAME_ROW l_voltages[] = {
 #undef DEV_VOLTAGE
 };
 
+constexpr NAME_ROW l_supplies[] = {
+#define DEV_POWER_SUPPLY(number, NAME, user_text) {number, #NAME, user_text, "", 0},
+#include "dev_power_supplies.def"
+};
+constexpr NAME_ROW l_regions[] = {
+#define DEV_POWER_REGION(number, NAME) {number, #NAME, #NAME, "", 0},
+#include "dev_power_regions.def"
+};
+constexpr NAME_ROW l_option_types[] = {
+#define DEV_VOLTAGE_OPTION_TYPE(number, NAME, user_text) {number, #NAME, user_text, "", 0},
+#include "dev_voltage_option_types.def"
+};
+constexpr NAME_ROW l_options[] = {
+#define DEV_VOLTAGE_OPTION(number, NAME, user_text) {number, #NAME, user_text, "", 0},
+#include "dev_voltage_options.def"
+};
+constexpr NAME_ROW l_rail_names[] = {
+#define DEV_POWER_TYPE_NAME(number, NAME, user_text) {number, #NAME, user_text, "", 0},
+#include "dev_power_type_names.def"
+};
+constexpr NAME_ROW l_speeds[] = {
+#define DEV_SPEED(number, user_text) {number, "SPEED_" #number, user_text, "", 0},
+#include "dev_speed_grades.def"
+};
+
+// A named table over a whole range of values, of which only some have names.
+template <class ENUM, ENUM BEGIN, ENUM END>
+struct RANGE_TABLE {
+  NAME_TABLE const& names;
+  bool is_valid(int value) const { return value >= BEGIN && value < END; }
+  ENUM find(char const* name) const { return names.find_enum(name, END); }
+  bool exists(char const* name) const { return names.find(name) >= 0; }
+};
+
+// One table per row array, made on first use.
+template <auto const& ROWS>
+NAME_TABLE const& table_of() {
+  static NAME_TABLE const table(ROWS);
+  return table;
+}
+
+RANGE_TABLE<DEV_POWER_SUPPLY_ENUM, DEV_POWER_SUPPLY_BEGIN, DEV_POWER_SUPPLY_END> supplies() {
+  return {table_of<l_supplies>()};
+}
+RANGE_TABLE<DEV_POWER_REGION_ENUM, DEV_POWER_REGION_BEGIN, DEV_POWER_REGION_END> regions() {
+  return {table_of<l_regions>()};
+}
+RANGE_TABLE<DEV_VOLTAGE_OPTION_TYPE_ENUM, DEV_VOLTAGE_OPTION_TYPE_BEGIN, DEV_VOLTAGE_OPTION_TYPE_END> option_types() {
+  return {table_of<l_option_types>()};
+}
+RANGE_TABLE<DEV_VOLTAGE_OPTION_ENUM, DEV_VOLTAGE_OPTION_BEGIN, DEV_VOLTAGE_OPTION_END> options() {
+  return {table_of<l_options>()};
+}
+RANGE_TABLE<DEV_POWER_TYPE_NAME_ENUM, DEV_POWER_TYPE_NAME_BEGIN, DEV_POWER_TYPE_NAME_END> rail_names() {
+  return {table_of<l_rail_names>()};
+}
+
 NAME_TABLE const& elements() {
   static NAME_TABLE const table(l_elements);
   return table;
@@ -136,9 +193,48 @@ char const* dstr_get_debug_string(DEV_CURRENT_STRENGTH_ENUM strength) { return s
 char const* dstr_get_user_string(DEV_CURRENT_STRENGTH_ENUM strength) { return strengths().user_name(strength); }
 
 bool dstr_is_valid_dev_voltage_enum(int value) { return voltages().row(value) != nullptr; }
+bool dstr_exists_dev_voltage_enum_by_string(char const* name) { return voltages().find(name) >= 0; }
+DEV_VOLTAGE_ENUM dstr_get_dev_voltage_enum_by_string(char const* name) {
+  return voltages().find_enum(name, DEV_VOLTAGE_INVALID);
+}
 char const* dstr_get_debug_string(DEV_VOLTAGE_ENUM voltage) { return voltages().debug_name(voltage); }
 char const* dstr_get_user_string(DEV_VOLTAGE_ENUM voltage) { return voltages().user_name(voltage); }
 int dstr_get_voltage_millivolts(DEV_VOLTAGE_ENUM voltage) {
   NAME_ROW const* row = voltages().row(voltage);
   return row ? row->number : 0;
 }
+
+bool dstr_is_valid_dev_power_supply_enum(int value) { return supplies().is_valid(value); }
+bool dstr_exists_dev_power_supply_enum_by_string(char const* name) { return supplies().exists(name); }
+DEV_POWER_SUPPLY_ENUM dstr_get_dev_power_supply_enum_by_string(char const* name) { return supplies().find(name); }
+char const* dstr_get_debug_string(DEV_POWER_SUPPLY_ENUM supply) { return supplies().names.debug_name(supply); }
+char const* dstr_get_user_string(DEV_POWER_SUPPLY_ENUM supply) { return supplies().names.user_name(supply); }
+
+bool dstr_is_valid_dev_power_region_enum(int value) { return regions().is_valid(value); }
+bool dstr_exists_dev_power_region_enum_by_string(char const* name) { return regions().exists(name); }
+DEV_POWER_REGION_ENUM dstr_get_dev_power_region_enum_by_string(char const* name) { return regions().find(name); }
+char const* dstr_get_debug_string(DEV_POWER_REGION_ENUM region) { return regions().names.debug_name(region); }
+
+bool dstr_is_valid_dev_voltage_option_type_enum(int value) { return option_types().is_valid(value); }
+bool dstr_exists_dev_voltage_option_type_enum_by_string(char const* name) { return option_types().exists(name); }
+DEV_VOLTAGE_OPTION_TYPE_ENUM dstr_get_dev_voltage_option_type_enum_by_string(char const* name) {
+  return option_types().find(name);
+}
+char const* dstr_get_debug_string(DEV_VOLTAGE_OPTION_TYPE_ENUM type) { return option_types().names.debug_name(type); }
+char const* dstr_get_user_string(DEV_VOLTAGE_OPTION_TYPE_ENUM type) { return option_types().names.user_name(type); }
+
+bool dstr_is_valid_dev_voltage_option_enum(int value) { return options().is_valid(value); }
+bool dstr_exists_dev_voltage_option_enum_by_string(char const* name) { return options().exists(name); }
+DEV_VOLTAGE_OPTION_ENUM dstr_get_dev_voltage_option_enum_by_string(char const* name) { return options().find(name); }
+char const* dstr_get_debug_string(DEV_VOLTAGE_OPTION_ENUM option) { return options().names.debug_name(option); }
+char const* dstr_get_user_string(DEV_VOLTAGE_OPTION_ENUM option) { return options().names.user_name(option); }
+
+bool dstr_is_valid_dev_power_type_name_enum(int value) { return rail_names().is_valid(value); }
+bool dstr_exists_dev_power_type_name_enum_by_string(char const* name) { return rail_names().exists(name); }
+DEV_POWER_TYPE_NAME_ENUM dstr_get_dev_power_type_name_enum_by_string(char const* name) {
+  return rail_names().find(name);
+}
+char const* dstr_get_debug_string(DEV_POWER_TYPE_NAME_ENUM name) { return rail_names().names.debug_name(name); }
+char const* dstr_get_user_string(DEV_POWER_TYPE_NAME_ENUM name) { return rail_names().names.user_name(name); }
+
+char const* dstr_get_user_string(DEV_SPEED_ENUM speed) { return table_of<l_speeds>().user_name(speed); }

@@ -115,3 +115,12 @@ HDB_INSTANCE_NAME* HDB_NAME_MGR::get_iname(std::uint32_t id) {
   HDB_NAME_MGR const* manager = hdb_get_current_name_mgr();
   return manager ? manager->get_cap()->get_name_table()->get(id) : nullptr;
 }
+
+HDB_IP_BASIC_INFO const* HDB_NAMESPACE::find_ip_info(HDB_INSTANCE_NAME const* name) const {
+  auto const it = name ? m_ip_infos.find(name->get_id()) : m_ip_infos.end();
+  return it == m_ip_infos.end() ? nullptr : &it->second;
+}
+
+void HDB_NAMESPACE::set_ip_info(HDB_INSTANCE_NAME const* name, HDB_IP_BASIC_INFO info) {
+  if (name) m_ip_infos[name->get_id()] = std::move(info);
+}

@@ -1,6 +1,17 @@
 #include "hdb/hdb_section.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
+
+constexpr ACF_VARIABLE_TYPE_ENUM OPERATING_CONDITIONS[] = {
+    ACF_VARIABLE_CORE_SUPPLY_VOLTAGE, ACF_VARIABLE_MIN_JUNCTION_TEMPERATURE, ACF_VARIABLE_MAX_JUNCTION_TEMPERATURE};
+
+bool is_operating_condition(ACF_VARIABLE_TYPE_ENUM variable) {
+  return std::find(std::begin(OPERATING_CONDITIONS), std::end(OPERATING_CONDITIONS), variable) !=
+         std::end(OPERATING_CONDITIONS);
+}
 
 void reset_flags(HDB_ASGN_CONTAINER const& assignments) {
   assignments.for_each_assignment([](HDB_ASSIGNMENT const& assignment) { assignment.clear_all_flags(); });
@@ -33,3 +44,8 @@ HDB_SECTION* HDB_SECTION::find_section(HDB_SECTION const* parent, HDB_SECTION_TY
 void HDB_SECTION::reset_assignment_flags(int) { reset_flags(m_assignments); }
 
 void HDB_CHIP::reset_assignment_flags(int) { reset_flags(m_assignments); }
+
+HDB_OPTION* HDB_CHIP::file_assignment(HDB_ASSIGNMENT const& assignment) {
+  if (!is_operating_condition(assignment.get_type())) return m_assignments.add_copy(assignment);
+  return m_top.add_section(HDB_SECTION_TYPE_OPERATING_CONDITIONS, {})->get_assignments().add_copy(assignment);
+}

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
 #include "fio/fio_path.h"
@@ -277,6 +278,10 @@ bool DESIGN_READER::chip(object record) {
   CDB_CHIP_DB_ENTRY& chip = *m_state->get_chip_entry();
   bool part_given = false;
   for (auto [key, v] : record) {
+    if (is_operating_condition(key)) {
+      if (!operating_condition(chip, key, v)) return false;
+      continue;
+    }
     std::string_view t;
     if (!text(v, key, t)) return false;
     if (key == khd_member::CHIP) {
@@ -295,6 +300,57 @@ bool DESIGN_READER::chip(object record) {
     }
   }
   if (!part_given) chip.set_part_enum(DEV_PART_INVALID);
+  return true;
+}
+
+bool DESIGN_READER::is_operating_condition(std::string_view key) {
+  return key == khd_member::CORE_VOLTAGE || key == khd_member::MIN_JUNCTION_TEMPERATURE ||
+         key == khd_member::MAX_JUNCTION_TEMPERATURE || key == khd_member::CONFIGURATION_VCCIO ||
+         key == khd_member::SUPPLY_VOLTAGES;
+}
+
+bool DESIGN_READER::operating_condition(CDB_CHIP_DB_ENTRY& chip, std::string_view key, element value) {
+  constexpr std::int64_t INT_LOW = std::numeric_limits<int>::min(), INT_HIGH = std::numeric_limits<int>::max();
+  std::int64_t number = 0;
+  if (key == khd_member::CONFIGURATION_VCCIO) {
+    std::string_view name;
+    if (!text(value, key, name)) return false;
+    DEV_VOLTAGE_ENUM const level = dstr_get_dev_voltage_enum_by_string(std::string(name).c_str());
+    if (level == DEV_VOLTAGE_INVALID) return fail(khd_quoted(name) + " is not a voltage of the device catalogue");
+    chip.set_configuration_vccio_level(level);
+  } else if (key == khd_member::SUPPLY_VOLTAGES) {
+    return supply_voltages(chip.get_power_supply_voltages(), value);
+  } else {
+    if (!integer(value, key, INT_LOW, INT_HIGH, number)) return false;
+    int const n = static_cast<int>(number);
+    if (key == khd_member::CORE_VOLTAGE) chip.set_nominal_core_voltage(n);
+    else if (key == khd_member::MIN_JUNCTION_TEMPERATURE) chip.set_min_junction_temperature(n);
+    else chip.set_max_junction_temperature(n);
+  }
+  return true;
+}
+
+// [[supply, region, [millivolts ...]] ...]
+bool DESIGN_READER::supply_voltages(CDB_SUPPLY_VOLTAGE_TABLE& table, element value) {
+  array cells;
+  if (!list(value, khd_member::SUPPLY_VOLTAGES, cells)) return false;
+  for (element cell : cells) {
+    array parts, voltages;
+    std::int64_t supply = 0, region = 0, millivolts = 0;
+    if (!list(cell, "a supply voltage", parts)) return false;
+    if (parts.size() != 3) return fail("a supply voltage must be [supply, region, [millivolts ...]]");
+    ITEMS const items(parts);
+    if (!integer(items.at[0], "a supply", DEV_POWER_SUPPLY_BEGIN, DEV_POWER_SUPPLY_END - 1, supply) ||
+        !integer(items.at[1], "a power region", DEV_POWER_REGION_BEGIN, DEV_POWER_REGION_END - 1, region) ||
+        !list(items.at[2], "supply voltages", voltages))
+      return false;
+    unsigned index = 0;
+    for (element v : voltages) {
+      if (!integer(v, "a supply voltage", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), millivolts))
+        return false;
+      table.set(DEV_POWER_SUPPLY_ENUM(supply), DEV_POWER_REGION_ENUM(region), index++, static_cast<int>(millivolts));
+    }
+  }
   return true;
 }
 

@@ -351,6 +351,9 @@ class DESIGN_READER {
   bool instance_name(object record);
   bool resolve_partners();
   bool chip(object record);
+  static bool is_operating_condition(std::string_view key);
+  bool operating_condition(CDB_CHIP_DB_ENTRY& chip, std::string_view key, element value);
+  bool supply_voltages(CDB_SUPPLY_VOLTAGE_TABLE& table, element value);
   bool netlist(object record);
   bool atom(object record);
   bool end(object record);

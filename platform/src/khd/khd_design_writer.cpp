@@ -9,6 +9,7 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cga/cga_interface.h"
+#include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
 #include "dsym/dsym.h"
@@ -104,6 +105,7 @@ class DESIGN_WRITER {
   void name_space();
   void name_records();
   void chip();
+  void operating_conditions(CDB_CHIP_DB_ENTRY const& chip);
   void netlist_record();
   void number_atoms(CDB_ATOM_NETLIST const& netlist);
   void gather_fanouts(std::size_t first, std::size_t last);
@@ -305,8 +307,38 @@ void DESIGN_WRITER::chip() {
   };
   family(khd_member::USER_FAMILY, chip.get_user_family_enum());
   family(khd_member::BASE_FAMILY, chip.get_base_family_enum());
+  operating_conditions(chip);
   m_json.end_object();
   end_line();
+}
+
+// Only what the compilation set is written, so a chip without it reads as older files do.
+void DESIGN_WRITER::operating_conditions(CDB_CHIP_DB_ENTRY const& chip) {
+  auto const set = [&](char const* key, int value) {
+    if (value != -1) m_json.key(key), m_json.integer(value);
+  };
+  set(khd_member::CORE_VOLTAGE, chip.get_nominal_core_voltage());
+  set(khd_member::MIN_JUNCTION_TEMPERATURE, chip.get_min_junction_temperature());
+  set(khd_member::MAX_JUNCTION_TEMPERATURE, chip.get_max_junction_temperature());
+  if (DEV_VOLTAGE_ENUM const level = chip.get_configuration_vccio_level(); level != DEV_VOLTAGE_MULTIPLE) {
+    m_json.key(khd_member::CONFIGURATION_VCCIO);
+    if (dstr_is_valid_dev_voltage_enum(level)) m_json.string(dstr_get_user_string(level));
+    else fail("the chip entry's configuration I/O level " + std::to_string(level) + " is not in the device catalogue"), m_json.null();
+  }
+  CDB_SUPPLY_VOLTAGE_TABLE::CELLS const& cells = chip.get_power_supply_voltages().cells();
+  if (cells.empty()) return;
+  m_json.key(khd_member::SUPPLY_VOLTAGES);
+  m_json.begin_array();
+  for (auto const& [key, voltages] : cells) {
+    m_json.begin_array();
+    m_json.integer(key.first);
+    m_json.integer(key.second);
+    m_json.begin_array();
+    for (int const millivolts : voltages) m_json.integer(millivolts);
+    m_json.end_array();
+    m_json.end_array();
+  }
+  m_json.end_array();
 }
 
 void DESIGN_WRITER::netlist_record() {

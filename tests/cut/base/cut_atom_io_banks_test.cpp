@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,11 @@ DEV_PKG_INFO& pkg_info() { return const_cast<DEV_PKG_INFO&>(*current()->get_pkg_
 
 // A package pin in place of the part's pins.
 DEV_DATA& pin(std::vector<DEV_DATA>& pins) { return pins.emplace_back(); }
-DEV_DATA& bank_pin(std::vector<DEV_DATA>& pins, int bank, DEV_POWER_SUPPLY_ENUM supply = DEV_POWER_SUPPLY_INVALID) {
+// Without a supply, the pin has no power type.
+DEV_DATA& bank_pin(std::vector<DEV_DATA>& pins, int bank, std::optional<DEV_POWER_SUPPLY_ENUM> supply = {}) {
   DEV_DATA& data = pin(pins);
   data.set_int_data(DEV_PIN_INT_IO_BANK_ID, bank);
-  if (supply != DEV_POWER_SUPPLY_INVALID) data.set_int_data(DEV_PIN_INT_POWER_TYPE, supply);
+  if (supply) data.set_int_data(DEV_PIN_INT_POWER_TYPE, *supply);
   return data;
 }
 
@@ -207,7 +209,7 @@ TEST(CutAtomIoBanks, SupplyTableOfThePackage) {
   EXPECT_EQ(CUT_ATOM_IO::get_power_supply_voltage(&pkg, DEV_POWER_SUPPLY_VCC, nullptr), DEV_VOLTAGE_INVALID);
   // A voltage beyond the marks is answered and not marked.
   EXPECT_EQ(CUT_ATOM_IO::get_power_supply_voltage(&pkg, DEV_POWER_SUPPLY_GND, marks), DEV_VOLTAGE_MAX + 3);
-  EXPECT_EQ(CUT_ATOM_IO::get_power_supply_voltage(&pkg, DEV_POWER_SUPPLY_INVALID, marks), DEV_VOLTAGE_INVALID);
+  EXPECT_EQ(CUT_ATOM_IO::get_power_supply_voltage(&pkg, DEV_POWER_SUPPLY_VCCL, marks), DEV_VOLTAGE_INVALID);  // no row
 }
 
 TEST(CutAtomIoBanks, SupplyOfConfigurationPads) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "acf/acf_settings_file.h"
+#include "hdb/hdb_option.h"
 #include "temp_dir.h"
 
 namespace {
@@ -257,6 +258,49 @@ TEST(AcfIsReadOnlyFile, LooksAtTheOwnersWriteBit) {
   EXPECT_FALSE(acf_is_read_only_file(dir.file("rw.ksf")));
   EXPECT_TRUE(acf_is_read_only_file(dir.file("ro.ksf")));
   EXPECT_FALSE(acf_is_read_only_file(dir.file("absent.ksf")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AcfSettingsFile, OperatingConditionsAreFiledInTheChipsOperatingConditionsSection) {
+  ACF_SETTINGS_FILE file;
+  std::string error;
+  ASSERT_TRUE(file.parse("FAMILY = Duskavel\n"
+                         "CORE_SUPPLY_VOLTAGE = 0.95V\n"
+                         "MIN_JUNCTION_TEMPERATURE = -40\n"
+                         "MAX_JUNCTION_TEMPERATURE = 100\n",
+                         "top.ksf", &error))
+      << error;
+  file.get_assignments().add_transient_assignment(ACF_VARIABLE_MAX_JUNCTION_TEMPERATURE, "85");
+  HDB_CHIP chip;
+  file.file_into(chip);
+
+  HDB_SECTION const* section = chip.get_top_section()->find_section(HDB_SECTION_TYPE_OPERATING_CONDITIONS, "");
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->get_type(), 13);
+  struct CASE {
+    ACF_VARIABLE_TYPE_ENUM variable;
+    char const* in_section;  // null: not there
+    char const* on_chip;
+  } const cases[] = {
+      {ACF_VARIABLE_CORE_SUPPLY_VOLTAGE, "0.95V", nullptr},
+      {ACF_VARIABLE_MIN_JUNCTION_TEMPERATURE, "-40", nullptr},
+      {ACF_VARIABLE_MAX_JUNCTION_TEMPERATURE, "100", nullptr},  // the transient one is not filed
+      {ACF_VARIABLE_FAMILY, nullptr, "Duskavel"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(acf_variable_type_to_string(c.variable));
+    // The section is an option source of its own assignments.
+    HDB_OPTION const* in_section = HDB_OPTION::get_option(section, c.variable, true);
+    HDB_PATH_OPTION_SOURCE const chip_source(&chip.get_assignments(), "");
+    HDB_OPTION const* on_chip = HDB_OPTION::get_option(&chip_source, c.variable, true);
+    ASSERT_EQ(in_section != nullptr, c.in_section != nullptr);
+    ASSERT_EQ(on_chip != nullptr, c.on_chip != nullptr);
+    if (in_section) EXPECT_EQ(in_section->get_value_text(), c.in_section);
+    if (on_chip) EXPECT_EQ(on_chip->get_value_text(), c.on_chip);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "acf/acf_settings_file.h"
+#include "hdb/hdb_ip.h"
 #include "hdb/hdb_location_option.h"
 #include "hdb/hdb_namespace.h"
 #include "hdb/hdb_option.h"
@@ -262,6 +263,34 @@ TEST(HdbSourceFile, TypeCatalogue) {
   EXPECT_EQ(HDB_SOURCE_FILE::get_type_of_extension("MIF"), 12);
   EXPECT_EQ(HDB_SOURCE_FILE::get_type_of_extension("vhdl"), HDB_SOURCE_FILE_TYPE_VHDL);
   EXPECT_EQ(HDB_SOURCE_FILE::get_type_of_extension("doc"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HdbIp, RecordsAreKeptByTheNamesNamespace) {
+  HDB_NAMESPACE ns("top");
+  HDB_INSTANCE_NAME* core = ns.get_name_table()->create_path("sub|core");
+  HDB_INSTANCE_NAME* other = ns.get_name_table()->create_path("sub|other");
+  EXPECT_FALSE(HDB_IP::get_basic_ip_info(core, true).has_ip_info());
+
+  HDB_IP_BASIC_INFO record;
+  record.m_ip_reference = "ip/fifo.kip";
+  record.m_component_name = "fifo";
+  record.m_author = "Korvane";
+  HDB_IP::set_basic_ip_info(core, record);
+  EXPECT_EQ(HDB_IP::get_basic_ip_info(core, true), record);
+  EXPECT_EQ(HDB_IP::get_basic_ip_info(core, false).m_component_name, "fifo");
+  EXPECT_FALSE(HDB_IP::get_basic_ip_info(other, true).has_ip_info());
+  EXPECT_FALSE(HDB_IP::get_basic_ip_info(core->get_parent(), true).has_ip_info());
+  EXPECT_FALSE(HDB_IP::get_basic_ip_info(nullptr, true).has_ip_info());
+
+  // Another namespace's name of the same id has its own record.
+  HDB_NAMESPACE elsewhere("other");
+  HDB_INSTANCE_NAME* twin = elsewhere.get_name_table()->create_path("sub|core");
+  ASSERT_EQ(twin->get_id(), core->get_id());
+  EXPECT_FALSE(HDB_IP::get_basic_ip_info(twin, true).has_ip_info());
 }
 
 }  // namespace

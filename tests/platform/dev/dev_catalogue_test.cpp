@@ -221,3 +221,80 @@ TEST_F(DmgrUtility, OnlyTheTensorVariantHasTensorDspBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DevPartManager, GradesOfParts) {
+  struct CASE {
+    DEV_PART_ENUM part;
+    int speed;
+    DEV_TEMPERATURE_ENUM temperature;
+    int hssi_speed_grade;
+    int family_variant;
+  } const cases[] = {
+      {DEV_PART_DUS_M953_U484_X6, 6, DEV_TEMPERATURE_EXTENDED_INDUSTRIAL, 1, 12},
+      {DEV_PART_WYV_M793_U484_E6, 6, DEV_TEMPERATURE_EXTENDED, 2, 3},
+      {DEV_PART_WYV_M844_U484_I1, 1, DEV_TEMPERATURE_INDUSTRIAL, 3, 4},
+      {DEV_PART_WYV_M845_U484_M12, 12, DEV_TEMPERATURE_MILITARY, 4, 14},
+      {DEV_PART_DUS_M953_U484_I1, 1, DEV_TEMPERATURE_INDUSTRIAL, 5, 16},
+      {DEV_PART_DUS_M944_U484_E12, 12, DEV_TEMPERATURE_EXTENDED, 0, 0},  // no transceiver grades
+      {DEV_PART_INVALID, 0, DEV_TEMPERATURE_INVALID, 0, 0},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.part);
+    EXPECT_EQ(DEV_PART_MANAGER::get_speed_of(c.part), c.speed);
+    EXPECT_EQ(DEV_PART_MANAGER::get_marketing_speed_of(c.part, false), c.speed);
+    EXPECT_EQ(DEV_PART_MANAGER::get_marketing_speed_of(c.part, true), c.speed);
+    EXPECT_EQ(DEV_PART_MANAGER::get_temperature_grade_of(c.part), c.temperature);
+    EXPECT_EQ(DEV_PART_MANAGER::get_hssi_speed_grade_of(c.part), c.hssi_speed_grade);
+    EXPECT_EQ(DEV_PART_MANAGER::get_family_variant_of(c.part), c.family_variant);
+  }
+  EXPECT_EQ(DEV_PART_MANAGER::get_marketing_speed_of(DEV_PART_DUS_C2_U484_I21, false), DEV_SPEED_21);
+  EXPECT_STREQ(dstr_get_user_string(DEV_SPEED_12), "Speed grade 12");
+  EXPECT_STREQ(dstr_get_user_string(DEV_SPEED_ENUM(13)), "");
+  // Every part's speed grade is one of the enumeration's.
+  for (DEV_FAMILY_ENUM family : DEV_FAMILY_MANAGER::get_all_families())
+    for (DEV_PART_ENUM part : DEV_FAMILY_MANAGER::get_parts_of(family))
+      EXPECT_STRNE(dstr_get_user_string(DEV_PART_MANAGER::get_marketing_speed_of(part, false)), "")
+          << DEV_PART_MANAGER::get_user_string_name(part);
+}
+
+TEST(DevPartManager, DevicesOfTheirOwnBaseAndDerivedOnes) {
+  struct CASE {
+    DEV_DEVICE_ENUM device;
+    DEV_FAMILY_ENUM family;
+    DEV_DEVICE_ENUM base;
+  } const cases[] = {
+      {DEV_DEVICE_DUS_M930, DEV_FAMILY_DUSKAVEL, DEV_DEVICE_DUS_M930},
+      {DEV_DEVICE_DUS_M962, DEV_FAMILY_DUSKAVEL, DEV_DEVICE_DUS_M962},
+      {DEV_DEVICE_DUS_M963, DEV_FAMILY_DUSKAVEL, DEV_DEVICE_DUS_M962},
+      {DEV_DEVICE_DUS_C1, DEV_FAMILY_DUSKAVEL, DEV_DEVICE_INVALID},
+      {DEV_DEVICE_WYV_M844, DEV_FAMILY_WYVREL, DEV_DEVICE_WYV_M844},
+      {DEV_DEVICE_WYV_M845, DEV_FAMILY_WYVREL, DEV_DEVICE_WYV_M844},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(dstr_get_user_string(c.device));
+    EXPECT_EQ(DEV_PART_MANAGER::get_family_of(c.device), c.family);
+    EXPECT_EQ(DEV_PART_MANAGER::get_base_device_of(c.device), c.base);
+  }
+  EXPECT_EQ(DEV_DEVICE_DUS_C1, 183);
+  EXPECT_EQ(DEV_DEVICE_DUS_C4, 186);
+}
+
+TEST(DevEnumNames, IoStandardsOfTransceiverClockInputsAndMemories) {
+  struct CASE {
+    int number;
+    char const* debug_name;
+  } const cases[] = {
+      {40, "SSTL15"}, {56, "LVDS"}, {72, "HCSL"}, {73, "CML"},
+      {112, "CURRENT_MODE_LOGIC"}, {113, "DIFF_LVPECL"}, {114, "DIFF_HCSL"}, {115, "DIFF_LVDS"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_TRUE(dstr_is_valid_dev_io_standard_enum(c.number));
+    EXPECT_STREQ(dstr_get_debug_string(DEV_IO_STANDARD_ENUM(c.number)), c.debug_name);
+    EXPECT_EQ(dstr_get_dev_io_standard_enum_by_string(c.debug_name), c.number);
+  }
+}
+
+}  // namespace

@@ -760,6 +760,46 @@ TEST(DesignText, LoadSettingsLeaveOutTheNetlistOrTheRouting) {
   EXPECT_EQ(facts_of(*unrouted->get_atom_netlist()).connections, facts_of(*khd_make_small_design(".")->get_atom_netlist()).connections);
 }
 
+TEST(DesignText, OperatingConditionsAndSupplyVoltagesReadBack) {
+  auto state = khd_make_small_design(".");
+  CDB_CHIP_DB_ENTRY& chip = *state->get_chip_entry();
+  chip.set_nominal_core_voltage(950);
+  chip.set_min_junction_temperature(-40);
+  chip.set_max_junction_temperature(100);
+  chip.set_configuration_vccio_level(DEV_VOLTAGE_1_8V);
+  chip.get_power_supply_voltages().set(DEV_POWER_SUPPLY_VCCET, DEV_POWER_REGION_LEFT, 0, 1100);
+  chip.get_power_supply_voltages().set(DEV_POWER_SUPPLY_VCCER, DEV_POWER_REGION_RIGHT, 2, 0);  // 0 mV is a voltage
+  std::string const text = khd_test_format(*state);
+  std::string error;
+  auto const read = khd_test_parse(text, &error);
+  ASSERT_NE(read, nullptr) << error;
+  CDB_CHIP_DB_ENTRY const& back = *read->get_chip_entry();
+  EXPECT_EQ(back.get_nominal_core_voltage(), 950);
+  EXPECT_EQ(back.get_min_junction_temperature(), -40);
+  EXPECT_EQ(back.get_max_junction_temperature(), 100);
+  EXPECT_EQ(back.get_configuration_vccio_level(), DEV_VOLTAGE_1_8V);
+  CDB_SUPPLY_VOLTAGE_TABLE const& voltages = back.get_power_supply_voltages();
+  EXPECT_EQ(voltages.get(DEV_POWER_SUPPLY_VCCET, DEV_POWER_REGION_LEFT, 0), 1100);
+  EXPECT_EQ(voltages.get(DEV_POWER_SUPPLY_VCCER, DEV_POWER_REGION_RIGHT), (std::vector<int>{-1, -1, 0}));
+  EXPECT_EQ(voltages.get(DEV_POWER_SUPPLY_VCCER, DEV_POWER_REGION_LEFT, 0), -1);
+  EXPECT_EQ(khd_test_format(*read), text);
+}
+
+TEST(DesignText, AnOlderChipRecordLeavesTheOperatingConditionsUnset) {
+  std::string const old = khd_test_read(khd_design_file_path(khd_fixture_project("small"), "small", KHD_SNAPSHOT_FINAL));
+  ASSERT_EQ(old.find("core_voltage"), std::string::npos);
+  std::string error;
+  auto const read = khd_test_parse(old, &error);
+  ASSERT_NE(read, nullptr) << error;
+  CDB_CHIP_DB_ENTRY const& chip = *read->get_chip_entry();
+  EXPECT_EQ(chip.get_nominal_core_voltage(), -1);
+  EXPECT_EQ(chip.get_min_junction_temperature(), -1);
+  EXPECT_EQ(chip.get_max_junction_temperature(), -1);
+  EXPECT_EQ(chip.get_configuration_vccio_level(), DEV_VOLTAGE_MULTIPLE);
+  EXPECT_TRUE(chip.get_power_supply_voltages().cells().empty());
+  EXPECT_EQ(khd_test_format(*read), old);
+}
+
 TEST(DesignText, SourceFileDirectoriesAreKeptRelativeToTheProject) {
   TEMP_DIR dir;
   std::string const project = dir.file("proj");
@@ -923,6 +963,18 @@ std::vector<BAD_TEXT> bad_texts() {
        "f.kdb:8: \"Duskwood\" is not a device family"},
       {"unknown part", replace("\"part\": \"DUS-D4-F484-C6\"", "\"part\": \"DUS-D9\""),
        "f.kdb:8: \"DUS-D9\" is not a part of the device catalogue"},
+      {"configuration I/O level that names no voltage",
+       replace("\"base_family\": \"Duskavel\"", "\"base_family\": \"Duskavel\", \"configuration_vccio\": \"1.9V\""),
+       "f.kdb:8: \"1.9V\" is not a voltage of the device catalogue"},
+      {"core voltage that is a text",
+       replace("\"base_family\": \"Duskavel\"", "\"base_family\": \"Duskavel\", \"core_voltage\": \"900\""),
+       "f.kdb:8: core_voltage must be a whole number"},
+      {"supply voltage of a supply out of range",
+       replace("\"base_family\": \"Duskavel\"", "\"base_family\": \"Duskavel\", \"supply_voltages\": [[773, 0, [900]]]"),
+       "f.kdb:8: a supply 773 is out of range 0 to 772"},
+      {"supply voltage that is not a triple",
+       replace("\"base_family\": \"Duskavel\"", "\"base_family\": \"Duskavel\", \"supply_voltages\": [[30, 1]]"),
+       "f.kdb:8: a supply voltage must be [supply, region, [millivolts ...]]"},
       {"box term outside a box", replace("{\"atom\": 2, ", "{\"atom\": 2, \"box_input\": [\"DB_DATA_IN\", 0], "),
        "f.kdb:11: atom 2: a box term belongs to one port atom (type hier_boundary_port) in its box"},
       {"instance path with an empty name", replace("\"name\": \"din[0]\"", "\"name\": \"din||0\""),
