@@ -48,7 +48,7 @@ KEXE_OPTION_DEFINITION const* kexe_get_common_options() { return l_common_option
 char const* kexe_get_command_line() { return l_command_line.c_str(); }
 void kexe_set_command_line(int argc, char** argv) {
   l_command_line.clear();
-  for (int i = 0; i < argc; ++i) l_command_line += (i ? " " : "") + std::string(argv[i]);
+  for (int i = 0; i < argc; ++i) l_command_line.append(i ? " " : "").append(argv[i]);
 }
 KEXE_OPTION_DEFINITION const* const* kexe_get_option_tables() { return l_tables; }
 KEXE_FRAMEWORK* kexe_get_framework() { return l_framework; }
@@ -126,8 +126,9 @@ bool parse_command_line(KEXE_FRAMEWORK& framework, KEXE_OPTION_DEFINITION const*
       return false;
     }
     bool const inline_value = eq != std::string_view::npos;
-    std::string value = inline_value ? std::string(arg.substr(eq + 1)) : std::string();
     bool const takes_value = row->argument_kind != KEXE_ARG_NONE;
+    // An option without a value is given as on.
+    std::string value(inline_value ? arg.substr(eq + 1) : takes_value ? "" : "on");
     if (takes_value && !inline_value) {
       bool const next_is_value = i + 1 < argc && argv[i + 1][0] != '-';
       if (next_is_value)
@@ -137,7 +138,6 @@ bool parse_command_line(KEXE_FRAMEWORK& framework, KEXE_OPTION_DEFINITION const*
         return false;
       }
     }
-    if (!takes_value && !inline_value) value = "on";
     if (row->argument_kind == KEXE_ARG_ON_OFF && !ktl_ascii_equal_ignoring_case(value, "on") &&
         !ktl_ascii_equal_ignoring_case(value, "off")) {
       msg_post_plain_error("Option --" + std::string(name) + " takes the value on or off, not \"" +
