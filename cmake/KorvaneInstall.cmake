@@ -9,9 +9,7 @@ set(KORVANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Korvane)
 set(KORVANE_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 set_target_properties(korvane_tcl PROPERTIES EXPORT_NAME tcl)
-install(TARGETS kplatform atomkit korvane_tcl EXPORT KorvaneTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${KORVANE_INSTALL_INCLUDEDIR})
+install(TARGETS kplatform atomkit korvane_tcl EXPORT KorvaneTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 # The public headers: the library's (h/), the core containers (kcore/h/), the platform
 # libraries' (platform/include/<lib>/), the catalogue tables they expand and the
