@@ -1,5 +1,5 @@
 #pragma once
-// The stack of the hierarchy walks: the first INLINE entries live in the object, so a
+// The stack of the hierarchy walks: the first INLINE_SIZE entries live in the object, so a
 // walk of the common depth allocates nothing, also when copied; deeper walks spill to
 // the heap. Entries are trivially copyable positions.
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <type_traits>
 
-template <class T, std::size_t INLINE = 4>
+template <class T, std::size_t INLINE_SIZE = 4>
 class CDB_WALK_STACK {
   static_assert(std::is_trivially_copyable_v<T>);
 
@@ -42,7 +42,7 @@ class CDB_WALK_STACK {
  private:
   T* data() { return m_heap ? m_heap.get() : m_inline; }
   T const* data() const { return m_heap ? m_heap.get() : m_inline; }
-  std::size_t capacity() const { return m_heap ? m_heap_capacity : INLINE; }
+  std::size_t capacity() const { return m_heap ? m_heap_capacity : INLINE_SIZE; }
 
   void grow(std::size_t needed) {
     std::size_t const size = needed > 2 * capacity() ? needed : 2 * capacity();
@@ -65,7 +65,7 @@ class CDB_WALK_STACK {
     m_size = other.m_size;
   }
 
-  T m_inline[INLINE];
+  T m_inline[INLINE_SIZE];
   std::unique_ptr<T[]> m_heap;
   std::size_t m_heap_capacity = 0;
   std::size_t m_size = 0;

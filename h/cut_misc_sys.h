@@ -15,16 +15,16 @@ class HDB_NAMESPACE;
 class MSG_POST;
 
 // Used as one of the clock port types its atom implements.
-CUT_INTERNAL_API bool cut_iterm_is_used_as_clock(CDB_ATOM_ITERM const* iterm);
+CUT_EXPORT bool cut_iterm_is_used_as_clock(CDB_ATOM_ITERM const* iterm);
 // Tied to a constant, or driven by a combinational constant cell; null and unconnected
 // terms are not. The GND and VCC forms take the term's inversion into account.
-CUT_INTERNAL_API bool cut_bel_iterm_is_fed_by_constant(CDB_ATOM_ITERM const* iterm);
-CUT_INTERNAL_API bool cut_bel_iterm_is_fed_by_constant_gnd(CDB_ATOM_ITERM const* iterm);
-CUT_INTERNAL_API bool cut_bel_iterm_is_fed_by_constant_vcc(CDB_ATOM_ITERM const* iterm);
+CUT_EXPORT bool cut_bel_iterm_is_fed_by_constant(CDB_ATOM_ITERM const* iterm);
+CUT_EXPORT bool cut_bel_iterm_is_fed_by_constant_gnd(CDB_ATOM_ITERM const* iterm);
+CUT_EXPORT bool cut_bel_iterm_is_fed_by_constant_vcc(CDB_ATOM_ITERM const* iterm);
 // Some output term is registered.
-CUT_INTERNAL_API bool cut_is_registered(CDB_ATOM_NODE const* atom);
+CUT_EXPORT bool cut_is_registered(CDB_ATOM_NODE const* atom);
 // A user cell, a user-inserted atom or a registered one.
-CUT_INTERNAL_API bool cut_is_a_pe_thingie(CDB_ATOM_NODE const* atom);
+CUT_EXPORT bool cut_is_a_pe_thingie(CDB_ATOM_NODE const* atom);
 
 // A register whose synchronous load is tied high and whose load data carries the
 // signal, with nothing else in the way of moving that signal to the data input.
@@ -37,7 +37,7 @@ CUT_EXPORT bool cut_is_removable_wire_lut(CDB_ATOM_NODE const* atom, HDB_NAMESPA
                                           bool only_into_data_input);
 CUT_EXPORT bool cut_is_removable_inverter_lut(CDB_ATOM_NODE const* atom, HDB_NAMESPACE const* ns,
                                               bool only_into_data_input);
-CUT_INTERNAL_API bool cut_is_removable_wire_lut_or_inverter_lut(CDB_ATOM_NODE const* atom, HDB_NAMESPACE const* ns,
+CUT_EXPORT bool cut_is_removable_wire_lut_or_inverter_lut(CDB_ATOM_NODE const* atom, HDB_NAMESPACE const* ns,
                                                                 bool only_into_data_input, bool wire_form);
 
 // Whether pruning must leave the atom in the netlist although nothing it drives is
@@ -47,19 +47,19 @@ CUT_INTERNAL_API bool cut_is_removable_wire_lut_or_inverter_lut(CDB_ATOM_NODE co
 // The INI switches are read once per process.
 CUT_EXPORT bool cut_atom_node_should_be_kept(CDB_ATOM_NODE const* atom);
 // A hard-processor-system atom that stays unless "synth_delete_fanout_free_hps_atoms" is on.
-CUT_INTERNAL_API bool cut_is_hps_that_should_be_kept(CDB_ATOM_NODE const* atom);
+CUT_EXPORT bool cut_is_hps_that_should_be_kept(CDB_ATOM_NODE const* atom);
 
 // Message locations of atoms and their connections, for code that posts a message
 // itself: each adds the location schema recorded for an instance name, and nothing for
 // a name without one.
 // The location of the name of the atom's primary output term.
-CUT_INTERNAL_API void cut_add_location_of_node(MSG_POST* message, CDB_ATOM_NODE* atom);
+CUT_EXPORT void cut_add_location_of_node(MSG_POST* message, CDB_ATOM_NODE* atom);
 // The location of the name of the output term driving the input term (none for a null,
 // unconnected or constant-tied term).
-CUT_INTERNAL_API void cut_add_location_of_source(MSG_POST* message, CDB_ATOM_ITERM* iterm);
+CUT_EXPORT void cut_add_location_of_source(MSG_POST* message, CDB_ATOM_ITERM* iterm);
 // For each fan-out of the output term (FLATTEN, in order, one per input term): the
 // location of the name of the fed atom's primary output term.
-CUT_INTERNAL_API void cut_add_location_of_destinations(MSG_POST* message, CDB_ATOM_OTERM* oterm);
+CUT_EXPORT void cut_add_location_of_destinations(MSG_POST* message, CDB_ATOM_OTERM* oterm);
 
 namespace CUT_MISC {
 

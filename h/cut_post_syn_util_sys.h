@@ -26,41 +26,41 @@ class MSG_POST;
 // Whether the cell's single used output (the sum output of a logic cell when it has
 // fan-out, else the combinational one) feeds exactly one register's data input, every
 // output having at most one fan-out.
-CUT_INTERNAL_API bool cut_trivial_reg_pack(CDB_ATOM_NODE* cell);
+CUT_EXPORT bool cut_trivial_reg_pack(CDB_ATOM_NODE* cell);
 // Whether the register really uses the input: it has the port and a connected term at
 // index 0 that is no bare tie to GND (to VCC when vcc_means_absent is set).
-CUT_INTERNAL_API bool cut_ff_has_port(CDB_ATOM_NODE* ff, DB_INPUT_PORT_TYPE port, bool vcc_means_absent);
+CUT_EXPORT bool cut_ff_has_port(CDB_ATOM_NODE* ff, DB_INPUT_PORT_TYPE port, bool vcc_means_absent);
 // `to` takes over `from`'s driver, or its constant, inverted once more when invert is set.
-CUT_INTERNAL_API void cut_connect_hsadder_iterm(CDB_ATOM_ITERM* to, CDB_ATOM_ITERM* from, bool invert);
+CUT_EXPORT void cut_connect_hsadder_iterm(CDB_ATOM_ITERM* to, CDB_ATOM_ITERM* from, bool invert);
 // Disconnects every connected input of the atom, recording connect state 2.
-CUT_INTERNAL_API void cut_disconnect_atom_inputs(CDB_ATOM_NODE* atom);
+CUT_EXPORT void cut_disconnect_atom_inputs(CDB_ATOM_NODE* atom);
 // Whether an adder mask inverts its port-A (port-B) operand.
-CUT_INTERNAL_API bool cut_get_porta_invert_status(unsigned long long mask);
-CUT_INTERNAL_API bool cut_get_portb_invert_status(unsigned long long mask);
+CUT_EXPORT bool cut_get_porta_invert_status(unsigned long long mask);
+CUT_EXPORT bool cut_get_portb_invert_status(unsigned long long mask);
 // The logic cell the cell's carry output alone feeds on its carry input, or null.
-CUT_INTERNAL_API CDB_ATOM_NODE* cut_get_next_cell(CDB_ATOM_NODE* cell);
+CUT_EXPORT CDB_ATOM_NODE* cut_get_next_cell(CDB_ATOM_NODE* cell);
 // The first cell of the cell's carry chain, walking carry inputs back to their driving
 // cells; on a chain that closes on itself the walk stops before it meets a cell again.
-CUT_INTERNAL_API CDB_ATOM_NODE* cut_get_chain_start(CDB_ATOM_NODE* cell);
+CUT_EXPORT CDB_ATOM_NODE* cut_get_chain_start(CDB_ATOM_NODE* cell);
 // Whether the instance's adders are built as hsadders: its USE_HSADDER setting, else
 // (when unset or AUTO) its optimisation technique.
-CUT_INTERNAL_API bool cut_use_hsadder(HDB_INSTANCE_NAME* instance, CMP_FACADE* facade);
+CUT_EXPORT bool cut_use_hsadder(HDB_INSTANCE_NAME* instance, CMP_FACADE* facade);
 // Whether a LUT-RAM's write register may go: the output feeds nothing, or only the RAM's
 // data and write-side inputs.
-CUT_INTERNAL_API bool cut_write_register_can_be_removed(CDB_ATOM_OTERM* oterm, CDB_ATOM_NODE* ram,
+CUT_EXPORT bool cut_write_register_can_be_removed(CDB_ATOM_OTERM* oterm, CDB_ATOM_NODE* ram,
                                                         CDB_ATOM_NETLIST* netlist);
 // Whether every write-side input of the LUT-RAM comes from a plain register, all of
 // them on one clock enable of one polarity.
-CUT_INTERNAL_API bool cut_is_lutram_legal_for_conversion(CDB_ATOM_NODE* ram);
+CUT_EXPORT bool cut_is_lutram_legal_for_conversion(CDB_ATOM_NODE* ram);
 // The hsadder width (2, 4 or 8) for the arguments; always 2 under INI
 // "scl_dont_use_4_8_hsadder".
-CUT_INTERNAL_API int cut_get_next_hsadder_size(int a, int b, int c);
+CUT_EXPORT int cut_get_next_hsadder_size(int a, int b, int c);
 
 // Marks every JTAG pin of the netlist as reserved for JTAG.
 CUT_EXPORT void cut_flag_jtag_pins_as_reserved_pin(CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist);
 
 // Whether some output term of the atom drives an input.
-CUT_INTERNAL_API bool cut_atom_has_fanout(CDB_ATOM_NODE const* atom);
+CUT_EXPORT bool cut_atom_has_fanout(CDB_ATOM_NODE const* atom);
 // Removes from the netlist, child netlists included, every input pin none of whose
 // outputs drives anything.
 CUT_EXPORT void cut_remove_unused_pins(CDB_ATOM_NETLIST* atom_netlist);

@@ -5,7 +5,7 @@
 
 #include "cut_atom_io_sys.h"
 
-class CUT_EXPORT CUT_ATOM_NEW_STYLE_IO : public CUT_ATOM_IO {
+class CUT_INTERNAL_API CUT_ATOM_NEW_STYLE_IO : public CUT_ATOM_IO {
  public:
   CUT_ATOM_NEW_STYLE_IO(MEM_SEGMENT* segment, DEV_FAMILY_ENUM family) : CUT_ATOM_IO(segment, family) {}
   ~CUT_ATOM_NEW_STYLE_IO() override;

@@ -2,7 +2,7 @@
 // The I/O utility of every family.
 #include "cut_atom_new_style_io.h"
 
-class CUT_EXPORT CUT_ATOM_PELLOR_IO : public CUT_ATOM_NEW_STYLE_IO {
+class CUT_INTERNAL_API CUT_ATOM_PELLOR_IO : public CUT_ATOM_NEW_STYLE_IO {
  public:
   CUT_ATOM_PELLOR_IO(MEM_SEGMENT* segment, DEV_FAMILY_ENUM family) : CUT_ATOM_NEW_STYLE_IO(segment, family) {}
   ~CUT_ATOM_PELLOR_IO() override;

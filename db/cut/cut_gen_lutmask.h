@@ -1,5 +1,5 @@
 #pragma once
-// Truth tables beside CDB_LUTMASK, internal to the library (exported for its tests).
+// Truth tables beside CDB_LUTMASK, internal to the library.
 //
 // ASM_LUTMASK: a LUT truth table of up to six inputs in which each entry is either
 // locked (specified) or free (a don't-care). Entry i is the output for the input
@@ -13,7 +13,7 @@
 #include "cut_export_sys.h"
 #include "ktl_bool_vector_sys.h"
 
-class CUT_EXPORT ASM_LUTMASK {
+class CUT_INTERNAL_API ASM_LUTMASK {
  public:
   // A table of 2^num_inputs entries, every value false and every entry free.
   explicit ASM_LUTMASK(unsigned num_inputs);
@@ -51,7 +51,7 @@ class CUT_EXPORT ASM_LUTMASK {
   unsigned m_size;
 };
 
-class CUT_EXPORT CUT_GEN_LUTMASK {
+class CUT_INTERNAL_API CUT_GEN_LUTMASK {
  public:
   // A table of 2^num_vars entries, all false.
   explicit CUT_GEN_LUTMASK(unsigned num_vars);

@@ -8,8 +8,8 @@
 #include "msg_helpers_sys.h"
 
 // The LUT-mask position of a data input: data a to g are 0 to 6; any other port is an
-// internal error (exported for the tests).
-CUT_EXPORT unsigned cut_get_lutmask_pos(DB_INPUT_PORT_TYPE port);
+// internal error.
+CUT_INTERNAL_API unsigned cut_get_lutmask_pos(DB_INPUT_PORT_TYPE port);
 
 // A finding of the latch checks, as a debug line at level 2.
 template <class... ARGS>

@@ -1,6 +1,6 @@
 #pragma once
 // The sub-LUT model of a logic cell and its solver, used to keep a cell's functions
-// when its LUT inputs are exchanged or inverted (internal; exported for the tests).
+// when its LUT inputs are exchanged or inverted (internal).
 //
 // The main 6-input LUT mask holds four 4-input sub-LUTs F0 (bits 0-15) to F3 (bits
 // 48-63); the adder mask two, A0 and A1; the share mask one, S. A full truth table of
@@ -39,7 +39,7 @@ inline constexpr unsigned NUM_ENTRIES = 1u << NUM_LUT_VARIABLES;
 // Fills each table whose flag is set with the output's function under the cell's
 // present masks; the others are not touched. Cells other than the Duskavel and
 // Wyvrel lcell_comb are the internal error "Unsupported family".
-CUT_EXPORT void generate_full_lutmasks(CDB_ATOM_NODE* atom, CUT_GEN_LUTMASK& comb, CUT_GEN_LUTMASK& sum,
+CUT_INTERNAL_API void generate_full_lutmasks(CDB_ATOM_NODE* atom, CUT_GEN_LUTMASK& comb, CUT_GEN_LUTMASK& sum,
                                        CUT_GEN_LUTMASK& carry, CUT_GEN_LUTMASK& share, bool use_comb,
                                        bool use_sum, bool use_carry, bool use_share, bool g_mode,
                                        bool shared_mode);
@@ -47,7 +47,7 @@ CUT_EXPORT void generate_full_lutmasks(CDB_ATOM_NODE* atom, CUT_GEN_LUTMASK& com
 // True when main-mask contents reproduce every requested table; then every entry of
 // sol holds one candidate bit and every entry of n_solns is 1. Both arrays have
 // NUM_ENTRIES entries. The atom is not read.
-CUT_EXPORT bool solve_for_4luts(CDB_ATOM_NODE* atom, CUT_GEN_LUTMASK const& comb, CUT_GEN_LUTMASK const& sum,
+CUT_INTERNAL_API bool solve_for_4luts(CDB_ATOM_NODE* atom, CUT_GEN_LUTMASK const& comb, CUT_GEN_LUTMASK const& sum,
                                 CUT_GEN_LUTMASK const& carry, CUT_GEN_LUTMASK const& share, bool use_comb,
                                 bool use_sum, bool use_carry, bool use_share, bool g_mode, bool shared_mode,
                                 unsigned* sol, unsigned* n_solns);
@@ -59,7 +59,7 @@ bool solve_dep_grp_recurse(std::vector<int>& F0, std::vector<int>& F1, std::vect
                            unsigned k, unsigned n);
 
 // The main mask of a solved table set; only g_mode, sol and n_solns are read.
-CUT_EXPORT std::uint64_t map_to_atom_lutmask(CDB_ATOM_NODE* atom, bool, bool, bool, bool, bool g_mode,
+CUT_INTERNAL_API std::uint64_t map_to_atom_lutmask(CDB_ATOM_NODE* atom, bool, bool, bool, bool, bool g_mode,
                                              unsigned const* sol, unsigned const* n_solns);
 
 // Which of a cell's outputs drive something, and its modes (extended LUT is G mode).
@@ -70,7 +70,7 @@ struct CELL_STATE {
   bool any_output_used() const { return comb || sum || carry || share; }
   bool arithmetic() const { return sum || carry; }
 };
-CUT_EXPORT CELL_STATE read_cell_state(CDB_ATOM_NODE const* cell);
+CUT_INTERNAL_API CELL_STATE read_cell_state(CDB_ATOM_NODE const* cell);
 
 // The tables of a cell's used outputs under its present masks, which the callers
 // change alike and then solve for a main mask.

@@ -1,7 +1,6 @@
 #pragma once
 // The post-synthesis passes' shared parts: unique synthesized names and the insertion
-// of driver cells between sources and their destinations (internal; exported for the
-// tests).
+// of driver cells between sources and their destinations (internal).
 #include <map>
 
 #include "cut_export_sys.h"

@@ -1,21 +1,44 @@
 #!/usr/bin/env bash
-# install_test.sh <build dir> <sample project dir>
-# Installs the build into a scratch prefix and runs the sample's main job with the
-# installed program, from a directory outside the build tree.
+# install_test.sh <build dir> <sample project dir> [compiler flags of the build]
+# Installs the build into a scratch prefix and, from a directory outside the build
+# tree, runs the sample's main job with the installed program, then builds a small
+# program against the installed libraries twice (with the CMake package and with
+# pkg-config) and runs both on the sample's design.
 set -euo pipefail
-build="$1" sample="$2"
+build="$1" sample="$2" flags="${3:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+prefix="$scratch/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+libdir="$prefix/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")"
 mkdir -p "$scratch/project"
 cp -r "$sample/." "$scratch/project/"
 cd "$scratch/project"
-cdb="$scratch/prefix/bin/korvane_cdb"
+cdb="$prefix/bin/korvane_cdb"
 for lib in libkplatform.so libatomkit.so; do
-  [[ -f $scratch/prefix/lib/$lib ]] || { echo "$lib is not installed"; exit 1; }
+  [[ -f $libdir/$lib ]] || { echo "$lib is not installed"; exit 1; }
+  soname="$(readelf -d "$libdir/$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')"
+  [[ $soname == $lib.[0-9]* && -f $libdir/$soname ]] || { echo "$lib has no versioned SONAME: '$soname'"; exit 1; }
 done
 cp sample.ksf sample.ksf.before
 "$cdb" sample --back_annotate=pin_device
 if cmp -s sample.ksf sample.ksf.before; then echo "back-annotation changed no settings"; exit 1; fi
 "$cdb" sample --update_mif
 echo "the installed program ran the main job"
+
+# The program of the suite's kind, built with find_package(Korvane).
+cmake -S "$here/consumer" -B "$scratch/with-package" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_FLAGS="$flags" >"$scratch/configure.log" 2>&1 || { cat "$scratch/configure.log"; exit 1; }
+cmake --build "$scratch/with-package" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; exit 1; }
+# The same program built with the flags pkg-config gives.
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+# shellcheck disable=SC2046,SC2086
+"${CXX:-c++}" -std=c++20 $flags "$here/consumer/consumer.cpp" -o "$scratch/with-pkg-config" \
+  $(pkg-config --cflags --libs atomkit) -Wl,-rpath,"$libdir"
+
+by_package="$("$scratch/with-package/consumer" sample)"
+by_pkg_config="$("$scratch/with-pkg-config" sample)"
+echo "find_package: $by_package; pkg-config: $by_pkg_config"
+[[ $by_package =~ ^[1-9][0-9]*\ atoms,\ [1-9][0-9]*\ registered$ ]] || { echo "the design's atoms were not walked"; exit 1; }
+[[ $by_package == "$by_pkg_config" ]] || { echo "the two builds disagree"; exit 1; }

@@ -136,3 +136,7 @@ class CDB_ATOM_NETLIST {
   CDB_ATOM_ROUTING_STORE m_routing;
   std::unique_ptr<CDB_NETLIST_CONSTRAINTS> m_constraints;  // made on first change (CDB_CONSTRAINTS_MGR)
 };
+
+// The ranges nodes() returns, so that a program including this header alone can walk
+// the netlist.
+#include "cdb_atom_netlist_sys.h"

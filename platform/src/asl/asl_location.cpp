@@ -1,6 +1,8 @@
 // Names of placement locations, and what each family supports.
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "asl/asl_back_annotation.h"
 #include "dev/dev_part_manager.h"
 
@@ -51,7 +53,7 @@ ASL_ELEMENT_CLASS asl_element_class(int element) {
 std::string asl_location_text(int element, int index, DEV_PART_ENUM part) {
   if (index < 0) return {};
   ELEMENT_ROW const* row = find_element(element);
-  if (row == nullptr) return "E" + std::to_string(element) + "_X" + std::to_string(index);
+  if (row == nullptr) return fmt::format("E{}_X{}", element, index);
   if (row->element_class == ASL_CLASS_PIN) return DEV_PART_MANAGER::get_pad_pin_name(part, index);
   return std::string(row->prefix) + "_X" + std::to_string(index / row->sites) + "_N" +
          std::to_string(index % row->sites);

@@ -44,7 +44,7 @@ FIO_PATH::FIO_PATH(std::string const& path) {
 
 void FIO_PATH::set_extension(int kind, int second_kind) {
   m_extension = fio_extension_of_kind(kind);
-  if (second_kind != -1) m_extension += "." + fio_extension_of_kind(second_kind);
+  if (second_kind != -1) m_extension.append(".").append(fio_extension_of_kind(second_kind));
 }
 
 std::string FIO_PATH::get_file_name() const {

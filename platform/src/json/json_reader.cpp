@@ -166,7 +166,7 @@ class Scanner {
   void MatchSymbol(Token& token, TokenType type, std::string_view text) {
     MatchExpected(text);
     token.type = type;
-    token.value.assign(text);
+    token.value = std::string(text);
   }
 
   void MatchNumber(std::string& text) {

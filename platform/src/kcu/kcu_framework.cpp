@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "cmp/cmp_facade.h"
 #include "fio/fio_path.h"
 #include "kexe/kexe_framework_impl.h"
@@ -14,8 +16,8 @@ namespace {
 // A revision names files in the project directory, so it must be a plain file name.
 bool revision_handler(ACF_VARIABLE_TYPE_ENUM, char const* value) {
   if (!fio_is_plain_file_name(value)) {
-    msg_post_plain_error("\"" + std::string(value) + "\" cannot name a revision: a revision name is a file name " +
-                         "without '/', and not . or ..");
+    msg_post_plain_error(fmt::format("\"{}\" cannot name a revision: a revision name is a file name without '/', "
+                                     "and not . or ..", value));
     return false;
   }
   static_cast<KCU_FRAMEWORK*>(kexe_get_framework())->set_cap(value);

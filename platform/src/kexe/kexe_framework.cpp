@@ -48,7 +48,7 @@ KEXE_OPTION_DEFINITION const* kexe_get_common_options() { return l_common_option
 char const* kexe_get_command_line() { return l_command_line.c_str(); }
 void kexe_set_command_line(int argc, char** argv) {
   l_command_line.clear();
-  for (int i = 0; i < argc; ++i) l_command_line += (i ? " " : "") + std::string(argv[i]);
+  for (int i = 0; i < argc; ++i) l_command_line.append(i ? " " : "").append(argv[i]);
 }
 KEXE_OPTION_DEFINITION const* const* kexe_get_option_tables() { return l_tables; }
 KEXE_FRAMEWORK* kexe_get_framework() { return l_framework; }

@@ -201,7 +201,7 @@ class CONSTRAINT_READER {
     bool given[6] = {};
     for (auto [key, value] : o) {
       auto const at = std::find(std::begin(names), std::end(names), std::string_view(key)) - std::begin(names);
-      if (at == std::size(names)) return fail("constraint: unknown member \"" + std::string(key) + "\"");
+      if (at == std::ssize(names)) return fail("constraint: unknown member \"" + std::string(key) + "\"");
       members[at] = value, given[at] = true;
     }
     KSYM type;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "fio/fio_file.h"
 #include "gen/gen_util.h"
 #include "u2b2/u2b2_memory_file.h"
@@ -67,7 +69,7 @@ class HEX_PARSER {
       int const high = hex_digit(digits[i]);
       int const low = hex_digit(digits[i + 1]);
       if (high < 0 || low < 0)
-        return fail(number, "'" + std::string(digits.substr(i, 2)) + "' is not a hexadecimal byte");
+        return fail(number, fmt::format("'{}' is not a hexadecimal byte", digits.substr(i, 2)));
       m_bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
     }
     unsigned const length = m_bytes[0];

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "gen/gen_util.h"
 #include "u2b2/u2b2_memory_file.h"
 
@@ -227,7 +229,7 @@ class MIF_PARSER {
   }
   static std::string describe(TOKEN const& token) {
     if (token.kind == TOKEN::END_OF_TEXT) return "the end of the file";
-    return "'" + std::string(token.text) + "'";
+    return fmt::format("'{}'", token.text);
   }
 
   bool parse_header() {

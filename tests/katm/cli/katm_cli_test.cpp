@@ -92,7 +92,7 @@ TEST(KorvaneCdb, ATclShellLoadingTheLibrariesGetsAClearErrorAtOnce) {
 TEST(KorvaneCdb, NeedsTheLibraryAtLoadTime) {
   TEMP_DIR dir;
   auto const result = run_program("/usr/bin/readelf", {"-d", korvane_cdb_path()}, dir.path());
-  EXPECT_NE(result.output.find("(NEEDED)             Shared library: [libatomkit.so]"),
+  EXPECT_NE(result.output.find("(NEEDED)             Shared library: [libatomkit.so."),
             std::string::npos)
       << result.output;
 }

@@ -42,9 +42,12 @@ TEST(Cfg, ValuesSetInTheProcessOverride) {
   EXPECT_FALSE(cfg_has_value("x_value"));
 }
 
-// Builds with the tests refuse a key that has no row, whatever its case, so a
+// The sanitizer builds refuse a key that has no row, whatever its case, so a
 // misspelt key cannot silently read its default.
 TEST(Cfg, AKeyWithoutARowIsAnInternalError) {
+#ifndef CFG_CHECK_KEYS
+  GTEST_SKIP() << "only the sanitizer builds check the keys read";
+#endif
   EXPECT_EQ(INTERNAL_ERROR_TEXT(cfg_is_on("debug_msg_module")),
             "INI key \"debug_msg_module\" is read but has no row in cfg_keys.def");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(cfg_get_value("no_such_key")),
