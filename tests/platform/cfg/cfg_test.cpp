@@ -59,6 +59,9 @@ TEST(Cfg, AKeyWithoutARowIsAnInternalError) {
 // Keys composed per rule pass by a prefix row; the prefix alone, or a text that only
 // resembles it, does not.
 TEST(Cfg, KeysBeginningWithAPrefixRowPassTheKeyCheck) {
+#ifndef CFG_CHECK_KEYS
+  GTEST_SKIP() << "only the sanitizer builds check the keys read";
+#endif
   struct CASE {
     char const* key;
     bool known;
