@@ -132,9 +132,13 @@ DYGR_PLACE_INFO const* current_place_info() {
   return place;
 }
 
-void dump_routing(CDB_RE_ROUTING const& routing, char const* file_name) {
-  std::ofstream out(file_name, std::ios::out | std::ios::trunc);
-  if (out) routing.debug_dump(out, CDB_RE_ROUTING_VLRG_SKIP{});
+// Under the INI switch, writes the routing database's debug dump to the file, or the
+// route forest to "<network name>.fcd". A file that cannot be opened is not written.
+void dump_when_asked(CUT_SIMPLE_FCD_ROUTER& router, char const* routing_file, char const* network_name) {
+  if (!cfg_is_on(k_dump_switch)) return;
+  if (!CDB_RE_ROUTING_INI::use_cdb_re_routing()) return router.dump_fcd_network(network_name);
+  std::ofstream out(routing_file, std::ios::out | std::ios::trunc);
+  if (out) router.m_chip_db->get_routing()->debug_dump(out, CDB_RE_ROUTING_VLRG_SKIP{});
 }
 
 }  // namespace
@@ -143,10 +147,7 @@ void CUT_SIMPLE_FCD_ROUTER::work() {
   if (!m_chip_db) KINTERNAL_ERROR("m_chip_db");
   if (!m_route_info) KINTERNAL_ERROR("m_route_info");
   if (!m_network) KINTERNAL_ERROR("m_network");
-  if (cfg_is_on(k_dump_switch)) {
-    if (CDB_RE_ROUTING_INI::use_cdb_re_routing()) dump_routing(*m_chip_db->get_routing(), "cut_pre_fcd_router.rt");
-    else dump_fcd_network("pre_simple_fcd_router");
-  }
+  dump_when_asked(*this, "cut_pre_fcd_router.rt", "pre_simple_fcd_router");
   CDB_ATOM_NETLIST const& netlist = *m_chip_db->get_atom_netlist();
   DYGR_PLACE_INFO const* place = current_place_info();
   ATOM_TABLE const atoms = routable_atoms(netlist, place);
@@ -160,10 +161,7 @@ void CUT_SIMPLE_FCD_ROUTER::work() {
       ++created;
     }
   if (msg_vdebug_is_enabled(2)) msg_vdebug_impl(2, "CUT_SIMPLE_FCD_ROUTER generated %d FCD connection", created);
-  if (cfg_is_on(k_dump_switch)) {
-    if (CDB_RE_ROUTING_INI::use_cdb_re_routing()) dump_routing(*m_chip_db->get_routing(), "cut_post_fcd_router.rt");
-    else dump_fcd_network("cut_post_fcd_router");
-  }
+  dump_when_asked(*this, "cut_post_fcd_router.rt", "cut_post_fcd_router");
 }
 
 void CUT_SIMPLE_FCD_ROUTER::create_fcd_connection(int source_wire, int sink_wire, CDB_ATOM_ITERM const* iterm) {
