@@ -1,0 +1,140 @@
+#include "cut_da_util_sys.h"
+
+#include <cmath>
+#include <string>
+
+#include "cdb/cdb_atom_node.h"
+#include "ktl_ctti_sys.h"
+#include "mem/mem_initializer.h"
+#include "mem/mem_safe_copy.h"
+#include "msg/msg_internal_error.h"
+#include "msg_helpers_sys.h"
+#include "snaw/cdb_snaw.h"
+
+namespace {
+MEM_INITIALIZER const l_mem_initializer("CUT");
+int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
+
+// The netlist traits of the back end: each attaches to objects of OBJECT with values
+// of TYPE.
+int const k_trait_category = 7;
+
+template <class OBJECT, DTRAIT::TYPE_ENUM TYPE>
+struct NETLIST_TRAIT {
+  char const* name;
+  char const* group;
+
+  DCL_TRAIT_NAME trait_name() const { return DCL_TRAIT_NAME(name, group, k_trait_category); }
+  DTRAIT::DETAIL::DEFINITION definition() const {
+    return DTRAIT::GLOBAL_TRAIT_TABLE_ACCESSOR::get()
+        .find_or_create_definition_impl<TYPE>(KTL::CTTI::type_id<OBJECT>(), trait_name(),
+                                              DTRAIT::DEFINITION_ATTRIBUTES())
+        .first;
+  }
+  boost::optional<DTRAIT::DETAIL::DEFINITION> definition_if_exists() const {
+    return DTRAIT::GLOBAL_TRAIT_TABLE_ACCESSOR::get().find_definition_impl(KTL::CTTI::type_id<OBJECT>(),
+                                                                          trait_name());
+  }
+};
+
+NETLIST_TRAIT<CDB_ATOM_ITERM, DTRAIT::TYPE_FLOAT> const k_spar_criticality{"criticality", "spar"};
+NETLIST_TRAIT<CDB_ATOM_ITERM, DTRAIT::TYPE_INT> const k_place_effective_slack{"effective_slack", "place"};
+NETLIST_TRAIT<CDB_ATOM_NODE, DTRAIT::TYPE_BOOL> const k_rtm_dont_touch{"dont_touch", "rtm"};
+NETLIST_TRAIT<CDB_ATOM_ITERM, DTRAIT::TYPE_BYTES> const k_route_delay{"delay_info", "route"};
+NETLIST_TRAIT<CDB_ATOM_OTERM, DTRAIT::TYPE_INT> const k_route_heap_op{"heap_op", "route"};
+
+}  // namespace
+
+DCL_TRAIT_NAME CUT_DA_UTIL::get_spar_criticality_trait_name() { return k_spar_criticality.trait_name(); }
+DTRAIT::DETAIL::DEFINITION CUT_DA_UTIL::get_spar_criticality_trait_def() { return k_spar_criticality.definition(); }
+boost::optional<DTRAIT::DETAIL::DEFINITION> CUT_DA_UTIL::get_spar_criticality_trait_def_if_exists() {
+  return k_spar_criticality.definition_if_exists();
+}
+
+DCL_TRAIT_NAME CUT_DA_UTIL::get_place_effective_net_slacks_trait_name() {
+  return k_place_effective_slack.trait_name();
+}
+DTRAIT::DETAIL::DEFINITION CUT_DA_UTIL::get_place_effective_net_slacks_trait_def() {
+  return k_place_effective_slack.definition();
+}
+boost::optional<DTRAIT::DETAIL::DEFINITION> CUT_DA_UTIL::get_place_effective_net_slacks_trait_def_if_exists() {
+  return k_place_effective_slack.definition_if_exists();
+}
+
+DCL_TRAIT_NAME CUT_DA_UTIL::get_rtm_dont_touch_trait_name() { return k_rtm_dont_touch.trait_name(); }
+DTRAIT::DETAIL::DEFINITION CUT_DA_UTIL::get_rtm_dont_touch_trait_def() { return k_rtm_dont_touch.definition(); }
+boost::optional<DTRAIT::DETAIL::DEFINITION> CUT_DA_UTIL::get_rtm_dont_touch_trait_def_if_exists() {
+  return k_rtm_dont_touch.definition_if_exists();
+}
+
+DCL_TRAIT_NAME CUT_DA_UTIL::get_route_delay_trait_name() { return k_route_delay.trait_name(); }
+DTRAIT::DETAIL::DEFINITION CUT_DA_UTIL::get_route_delay_trait_def() { return k_route_delay.definition(); }
+boost::optional<DTRAIT::DETAIL::DEFINITION> CUT_DA_UTIL::get_route_delay_trait_def_if_exists() {
+  return k_route_delay.definition_if_exists();
+}
+
+DCL_TRAIT_NAME CUT_DA_UTIL::get_route_heap_op_trait_name() { return k_route_heap_op.trait_name(); }
+DTRAIT::DETAIL::DEFINITION CUT_DA_UTIL::get_route_heap_op_trait_def() { return k_route_heap_op.definition(); }
+boost::optional<DTRAIT::DETAIL::DEFINITION> CUT_DA_UTIL::get_route_heap_op_trait_def_if_exists() {
+  return k_route_heap_op.definition_if_exists();
+}
+
+namespace {
+short const k_even_slot_initial = -32768;
+short const k_odd_slot_initial = 32767;
+}  // namespace
+
+short CUT_DA_ROUTER_UTIL::safe_cast_to_short(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 32767.0f) return 32767;
+  if (value <= -32768.0f) return -32768;
+  return static_cast<short>(value);
+}
+
+void CUT_DA_ROUTER_UTIL::set(DELAY_INFO_TYPE slot, short value, unsigned char* buffer) {
+  KASSERT(slot >= 0 && slot < DELAY_INFO_COUNT);
+  memcpy_s(buffer + 2 * slot, sizeof(short), &value, sizeof(short));
+}
+
+short CUT_DA_ROUTER_UTIL::get(DELAY_INFO_TYPE slot, unsigned char const* buffer) {
+  KASSERT(slot >= 0 && slot < DELAY_INFO_COUNT);
+  short value = 0;
+  memcpy_s(&value, sizeof(short), buffer + 2 * slot, sizeof(short));
+  return value;
+}
+
+void CUT_DA_ROUTER_UTIL::initialize(unsigned char* buffer) {
+  for (int slot = 0; slot < DELAY_INFO_COUNT; ++slot)
+    set(DELAY_INFO_TYPE(slot), slot % 2 == 0 ? k_even_slot_initial : k_odd_slot_initial, buffer);
+}
+
+std::vector<unsigned char> CUT_DA_ROUTER_UTIL::initialize() {
+  std::vector<unsigned char> buffer(BUFFER_SIZE);
+  initialize(buffer.data());
+  return buffer;
+}
+
+void CUT_DA_ROUTER_UTIL::first_iteration_pack(short first, short second, unsigned char* buffer) {
+  set(FIRST_ITERATION_FIRST, first, buffer);
+  set(FIRST_ITERATION_SECOND, second, buffer);
+}
+
+void CUT_DA_ROUTER_UTIL::slack_allocation_pack(short first, short second, unsigned char* buffer) {
+  set(SLACK_ALLOCATION_FIRST, first, buffer);
+  set(SLACK_ALLOCATION_SECOND, second, buffer);
+}
+
+void CUT_DA_ROUTER_UTIL::final_iteration_pack(short first, short second, short third, short fourth,
+                                              unsigned char* buffer) {
+  set(FINAL_ITERATION_THIRD, third, buffer);
+  set(FINAL_ITERATION_FOURTH, fourth, buffer);
+  set(FINAL_ITERATION_FIRST, first, buffer);
+  set(FINAL_ITERATION_SECOND, second, buffer);
+}
+
+void CUT_DA_ROUTER_UTIL::dump(unsigned char const* buffer) {
+  if (!msg_vdebug_is_enabled(2)) return;
+  std::string values;
+  for (int slot = 0; slot < DELAY_INFO_COUNT; ++slot) values += std::to_string(get(DELAY_INFO_TYPE(slot), buffer)) + "  ";
+  msg_vdebug_impl(2, "Unpacking %s", values.c_str());
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Dumps of routing-element networks, the route forests that routers build without
+// the routing database.
+#include "cut_export_sys.h"
+#include "kgl_forest_detail_sys.h"
+
+// Writes the network to the file of that name (created or truncated). A null name is
+// the standard library's logic error, raised before anything is written.
+CUT_EXPORT void cut_dump_re_network(char const* file_name, KGL::FOREST<int, int> const& network);
