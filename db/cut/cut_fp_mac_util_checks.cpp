@@ -114,8 +114,9 @@ bool CUT_FP_MAC_UTIL::unconnect_input_legality(CDB_ATOM_NODE const* atom, DB_INP
 
 bool CUT_FP_MAC_UTIL::acc_port_must_gnd_legality(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) const {
   CDB_ATOM_ITERM const* iterm = atom->get_input_term_by_type(port, 0);
-  if (!iterm) return true;
-  if (!iterm->is_connected(false) && iterm->is_logical_gnd()) return true;
+  // A ground tie without a driver is GND; a tie counts as a connection here, so the
+  // tie alone decides.
+  if (!iterm || iterm->is_logical_gnd()) return true;
   return report_error(*this, atom, MSG_CUT::E::CUT_FP_MAC_INVALID_ACC(atom_name(atom)));
 }
 

@@ -50,7 +50,7 @@ TEST_F(CutFpMacChecks, UnusedInputNamesTheMode) {
   EXPECT_EQ(output_of(true, [&] { return util.unconnect_input_legality(atom, DB_IPORT_AX, 3); }), "");
 }
 
-TEST_F(CutFpMacChecks, AccumulateInputMustBeAbsentOrAnUnconnectedGroundTie) {
+TEST_F(CutFpMacChecks, AccumulateInputMustBeAbsentOrTiedToGround) {
   std::string const error =
       "Error (16013): The accumulate port should not be connected for DSP block WYSIWYG primitive \"fp\" in the "
       "current operation mode\n";
@@ -60,8 +60,13 @@ TEST_F(CutFpMacChecks, AccumulateInputMustBeAbsentOrAnUnconnectedGroundTie) {
   EXPECT_EQ(output_of(false, [&] { return util.acc_port_must_gnd_legality(atom, DB_IPORT_ACCUMULATE); }), error)
       << "unconnected without a ground tie";
   accumulate->set_gnd();
+  EXPECT_EQ(output_of(true, [&] { return util.acc_port_must_gnd_legality(atom, DB_IPORT_ACCUMULATE); }), "");
+  accumulate->set_vcc();
+  EXPECT_EQ(output_of(false, [&] { return util.acc_port_must_gnd_legality(atom, DB_IPORT_ACCUMULATE); }), error);
+  accumulate->set_gnd();
+  NETLIST_BUILDER::connect(NETLIST_BUILDER::out(netlist.driver(), DB_OPORT_RESULTA), accumulate);
   EXPECT_EQ(output_of(false, [&] { return util.acc_port_must_gnd_legality(atom, DB_IPORT_ACCUMULATE); }), error)
-      << "connected to ground logic";
+      << "driven by ground logic";
 }
 
 TEST_F(CutFpMacChecks, UsedClockNeedsItsClockAndEnableConnected) {
