@@ -1,55 +1,200 @@
 #pragma once
 // The per-family basic DSP utilities behind CUT_MAC_UNIFIED_UTIL, made by
-// CUT_MAC_UTIL_CLASS_GEN. Each holds a share of the facade's parameter writer.
+// CUT_MAC_UTIL_CLASS_GEN. The base answers modes, port widths, register clocks and clock
+// enables from five port tables that each family constructor fills; a family overrides
+// only what differs. Each object holds a share of the facade's parameter writer.
 #include <memory>
+#include <vector>
 
 #include "cut_mac_unified_util_sys.h"
+#include "wys/wys_info.h"
 
 class CDB_SGATE_NODE;
+class CDB_SGATE_WYSIWYG_GENERIC;
 
-class CUT_MAC_BASIC_UTIL {
+// A width row without a parameter of the store.
+inline constexpr CGA_UINT_DATA_ENUM CGA_UINT_DATA_MAX = static_cast<CGA_UINT_DATA_ENUM>(CGA_UINT_DATA_ENUM_COUNT);
+// A clock row's register stage that does not exist.
+inline constexpr CGA_ENUM_DATA_ENUM CUT_MAC_NO_CGA_ENUM = static_cast<CGA_ENUM_DATA_ENUM>(-1);
+
+// Whether the register parameters name clocks (CDB_MAC_CLK_ENUM) or clock enables
+// (CDB_MAC_CLKEN_ENUM).
+enum CUT_MAC_CLK_PARAM_TYPE : int {
+  CUT_MAC_CLK_PARAM_TYPE_CLOCK = 0,
+  CUT_MAC_CLK_PARAM_TYPE_CLKEN = 1,
+};
+
+// Register clock parameters of an input port at stages 0 (input register), 1 and 2
+// (pipeline registers).
+struct CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT {
+  DB_INPUT_PORT_TYPE port;
+  WYS_PARAM_TYPE wys_clk_param[3];
+  CGA_ENUM_DATA_ENUM cga_clk_param[3];
+};
+
+struct CUT_MAC_OPORT_TO_WYS_WIDTH_PARAM_ELEMENT {
+  DB_OUTPUT_PORT_TYPE port;
+  WYS_PARAM_TYPE width_param;  // WYS_MAX_PARAM_TYPE: the width is fixed
+  unsigned width;
+};
+
+struct CUT_MAC_OPORT_TO_CLK_PARAM_ELEMENT {
+  DB_OUTPUT_PORT_TYPE port;
+  WYS_PARAM_TYPE wys_clk_param;
+  CGA_ENUM_DATA_ENUM cga_clk_param;
+};
+
+struct CUT_MAC_IPORT_TO_CGA_WIDTH_PARAM_ELEMENT {
+  DB_INPUT_PORT_TYPE port;
+  CGA_UINT_DATA_ENUM width_param;  // CGA_UINT_DATA_MAX: the width is fixed
+  unsigned width;
+};
+
+struct CUT_MAC_OPORT_TO_CGA_WIDTH_PARAM_ELEMENT {
+  DB_OUTPUT_PORT_TYPE port;
+  CGA_UINT_DATA_ENUM width_param;  // CGA_UINT_DATA_MAX: the width is fixed
+  unsigned width;
+};
+
+// Every query takes an atom or a synthesis gate, exactly one of them, and a gate must be
+// a WYSIWYG gate; anything else is an internal error. The forms without a stage ask
+// stage 0.
+class CUT_EXPORT CUT_MAC_BASIC_UTIL {
  public:
   CUT_MAC_BASIC_UTIL(std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> param_mod, bool debug_dump);
   virtual ~CUT_MAC_BASIC_UTIL() = default;
   CUT_MAC_BASIC_UTIL(CUT_MAC_BASIC_UTIL const&) = delete;
   CUT_MAC_BASIC_UTIL& operator=(CUT_MAC_BASIC_UTIL const&) = delete;
 
-  // Exactly one of the atom and the synthesis gate is given. Families without a clear
-  // type (15 and 54) report an internal error.
+  CDB_MAC_MODE_ENUM get_basic_mode(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  virtual void set_basic_mode(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_MODE_ENUM mode);
+  virtual unsigned get_mode_sub_location(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+
+  // A gate's input width counts its terms of the port, connected or not.
+  virtual unsigned get_input_port_width(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                        DB_INPUT_PORT_TYPE port) const;
+  virtual unsigned get_output_port_width(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                         DB_OUTPUT_PORT_TYPE port) const;
+
+  virtual CDB_MAC_CLK_ENUM get_input_port_clock(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                                DB_INPUT_PORT_TYPE port) const;
+  // The clock number 0 to 3, or 5 when the register is not clocked.
+  virtual int get_input_port_clock_value(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                         DB_INPUT_PORT_TYPE port) const;
+  virtual void set_input_port_clock(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, DB_INPUT_PORT_TYPE port,
+                                    CDB_MAC_CLK_ENUM clk);
+  virtual CDB_MAC_CLK_ENUM get_output_port_clock(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                                 DB_OUTPUT_PORT_TYPE port) const;
+  virtual void set_output_port_clock(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, DB_OUTPUT_PORT_TYPE port,
+                                     CDB_MAC_CLK_ENUM clk);
+  // An atom port without a clock row reads as unclocked, a gate's as no clock.
+  virtual CDB_MAC_CLK_ENUM get_input_port_clock(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                                DB_INPUT_PORT_TYPE port, short stage) const;
+  virtual int get_input_port_clock_value(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                         DB_INPUT_PORT_TYPE port, short stage) const;
+  // Writes only a value that differs from the stored one.
+  virtual void set_input_port_clock(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, DB_INPUT_PORT_TYPE port,
+                                    CDB_MAC_CLK_ENUM clk, short stage);
+
+  // Families without a clear type (15 and 54) report an internal error.
   virtual CDB_MAC_CLEAR_TYPE_ENUM get_clear_type(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  virtual void set_clear_type(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_CLEAR_TYPE_ENUM type);
+
+  virtual CDB_MAC_CLKEN_ENUM get_input_port_clock_enable(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                                         DB_INPUT_PORT_TYPE port, short stage) const;
+  // The clock-enable writes always write, whatever is stored.
+  virtual void set_input_port_clock_enable(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, CDB_MAC_CLKEN_ENUM clken,
+                                           unsigned short stage);
+  virtual CDB_MAC_CLKEN_ENUM get_output_port_clock_enable(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                                          DB_OUTPUT_PORT_TYPE port) const;
+  virtual void set_output_port_clock_enable(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE port, CDB_MAC_CLKEN_ENUM clken);
+
+  // Width writes: atoms into the parameter store (a row without parameter is an internal
+  // error), gate outputs into the gate's parameter; gate inputs are not supported.
+  virtual bool set_output_port_width(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, DB_OUTPUT_PORT_TYPE port,
+                                     unsigned width);
+  virtual bool set_input_port_width(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, DB_INPUT_PORT_TYPE port,
+                                    unsigned width);
+
+  virtual std::vector<CUT_MAC_IPORT_TO_CGA_WIDTH_PARAM_ELEMENT> get_iport_to_wdith_param_tbl() const;
+  virtual std::vector<CUT_MAC_OPORT_TO_CGA_WIDTH_PARAM_ELEMENT> get_oport_to_wdith_param_tbl() const;
+  virtual std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> get_iport_to_clk_param_tbl() const;
+  virtual bool disabled_clock2() { return false; }
+
+  // The store parameter and the gate parameter of a port's register at a stage: a port
+  // without a row has none; a stage the row lacks is an internal error.
+  CGA_ENUM_DATA_ENUM get_enum_data_for_port_clock(DB_INPUT_PORT_TYPE port, short stage) const;
+  CGA_ENUM_DATA_ENUM get_enum_data_for_port_clock(DB_OUTPUT_PORT_TYPE port) const;
+  WYS_PARAM_TYPE get_clock_wys_param_type_for_port(DB_INPUT_PORT_TYPE port, short stage) const;
+  WYS_PARAM_TYPE get_clock_wys_param_type_for_port(DB_OUTPUT_PORT_TYPE port) const;
+
+  void set_dont_post_error_messages(bool dont_post) { m_dont_post_error_messages = dont_post; }
+  bool is_dont_post_error_messages() const { return m_dont_post_error_messages; }
+
+  // One past the literal index of the gate's last connected term of the port (0 when none
+  // is); gates only.
+  unsigned get_output_fanout_width(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                   DB_OUTPUT_PORT_TYPE port) const;
+
+  // A printf-style line into the project's "mac_basic_util.util_dump" when the INI switch
+  // "dump_mac_unified_util" or this object's debug flag is on; the object's first line
+  // empties the file.
+  __attribute__((format(printf, 2, 3))) void dump_debug_file(char const* format, ...);
 
  protected:
-  std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> m_param_mod;
+  std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> m_iport_to_clk_param_tbl;
+  std::vector<CUT_MAC_OPORT_TO_WYS_WIDTH_PARAM_ELEMENT> m_oport_to_wys_width_param_tbl;
+  std::vector<CUT_MAC_OPORT_TO_CLK_PARAM_ELEMENT> m_oport_to_clk_param_tbl;
+  std::vector<CUT_MAC_IPORT_TO_CGA_WIDTH_PARAM_ELEMENT> m_iport_to_width_param_tbl;
+  std::vector<CUT_MAC_OPORT_TO_CGA_WIDTH_PARAM_ELEMENT> m_oport_to_width_param_tbl;
+  CUT_MAC_CLK_PARAM_TYPE m_clk_param_type = CUT_MAC_CLK_PARAM_TYPE_CLOCK;
+  bool m_dump_started = false;
   bool m_debug_dump;
+  bool m_dont_post_error_messages = false;
+  std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> m_param_mod;
+
+ private:
+  int get_register_param_value(CDB_ATOM_NODE const* atom, CDB_SGATE_WYSIWYG_GENERIC const* gate,
+                               CGA_ENUM_DATA_ENUM cga_id, WYS_PARAM_TYPE wys_id, int unregistered) const;
 };
 
 // Families 15 and 54.
-class CUT_MAC_DU_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
+class CUT_EXPORT CUT_MAC_DU_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
  public:
   using CUT_MAC_BASIC_UTIL::CUT_MAC_BASIC_UTIL;
 };
 
 // The clear type is the atom's enumeration parameter clear_type (0 when not set).
-class CUT_MAC_WY_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
+class CUT_EXPORT CUT_MAC_WY_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
  public:
   using CUT_MAC_BASIC_UTIL::CUT_MAC_BASIC_UTIL;
   CDB_MAC_CLEAR_TYPE_ENUM get_clear_type(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
 };
 
 // Families 28, 29, 42, 44 and 67: the clear type as family 52 reads it.
-class CUT_MAC_KE_BASIC_UTIL : public CUT_MAC_WY_BASIC_UTIL {
+class CUT_EXPORT CUT_MAC_KE_BASIC_UTIL : public CUT_MAC_WY_BASIC_UTIL {
  public:
   using CUT_MAC_WY_BASIC_UTIL::CUT_MAC_WY_BASIC_UTIL;
 };
 
-// Chooses and makes the family classes of the DSP utilities.
-class CUT_MAC_UTIL_CLASS_GEN {
+class CUT_MAC_PREADDER_UTIL;
+class CUT_MAC_COMMON_UTIL;
+class CUT_MAC_CHAINOUT_UTIL;
+
+// Chooses and makes the family classes of the DSP utilities; each request makes a new
+// object that the caller owns. The pre-adder, common and chain-out classes are not
+// built yet: their requests answer as for a family without them.
+class CUT_EXPORT CUT_MAC_UTIL_CLASS_GEN {
  public:
   // An empty writer is replaced by the one that writes to the parameter store.
   CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_ENUM family, bool debug_dump,
                          std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> param_mod);
-  // A new basic utility of the family, or null (with a debug line) for a family without one.
+  // Null, with a debug line, for a family without one.
   CUT_MAC_BASIC_UTIL* get_basic_util_obj() const;
+  CUT_MAC_PREADDER_UTIL* get_preadder_util_obj() const;
+  CUT_MAC_CHAINOUT_UTIL* get_chainout_util_obj() const;
+  // A family without one is an internal error.
+  CUT_MAC_COMMON_UTIL* get_common_util_obj() const;
 
  private:
   DEV_FAMILY_ENUM m_family;

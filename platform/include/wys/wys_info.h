@@ -7,12 +7,9 @@
 #include "dsym/dsym_enums.h"
 #include "wys/wys_catalogue.h"
 
-// Parameter types of the primitive tables (wys_param_type.def); WYS_MAX_PARAM_TYPE is
-// their bound, which also stands for "no parameter".
-enum WYS_PARAM_TYPE : int {
-#define WYS_PARAM_TYPE_BOUND(bound) WYS_MAX_PARAM_TYPE = bound,
-#include "wys_param_type.def"
-};
+// Parameter types of the primitive tables (wys_param_type.def), WYS_PARAM_<NAME> for a
+// row; WYS_MAX_PARAM_TYPE is their bound, which also stands for "no parameter".
+#include "wys_param_types.h"
 
 // The texts of a true and a false primitive setting.
 extern char const* const WYS_TRUE;

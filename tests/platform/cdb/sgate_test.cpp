@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr WYS_PARAM_TYPE OPERATION_MODE = static_cast<WYS_PARAM_TYPE>(9394);
+constexpr WYS_PARAM_TYPE OPERATION_MODE = WYS_PARAM_OPERATION_MODE;
 constexpr WYS_PARAM_TYPE CHAIN_ADDER = static_cast<WYS_PARAM_TYPE>(14017);
 
 TEST(SynthesisGate, WysiwygParametersReadWhatWasSetAndZeroOtherwise) {

@@ -13,6 +13,7 @@
 #include "cga/cga_kind.h"
 #include "dsym/dsym.h"
 #include "ksym/ksym.h"
+#include "wys/wys_info.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ std::string row_name(std::string const& enumeration, int n) {
   if (enumeration == "CDB_ATOM_BASIC_TYPE") return named(static_cast<CDB_ATOM_BASIC_TYPE>(n));
   if (enumeration == "CDB_WYSIWYG_TYPE") return named(static_cast<CDB_WYSIWYG_TYPE>(n));
   if (enumeration == "CDB_ATOM_BITS_ENUM") return named(static_cast<CDB_ATOM_BITS_ENUM>(n));
+  if (enumeration == "WYS_PARAM_TYPE") {
+    CGA_KIND kind;
+    int id;
+    return WYS_INFO::get_param_store_key(static_cast<WYS_PARAM_TYPE>(n), &kind, &id) ? "a WYS_PARAM_ name" : "";
+  }
   if (enumeration == "ACF_VARIABLE_TYPE_ENUM")
     return acf_is_valid_variable(static_cast<ACF_VARIABLE_TYPE_ENUM>(n)) ? "an ACF_VARIABLE_ name" : "";
   if (enumeration == "KSYM_NAMESPACE_ENUM") {
@@ -100,6 +106,8 @@ TEST(CatalogueNames, TheCheckKnowsRowsFromPlainNumbers) {
   EXPECT_EQ(row_name("CGA_BOOL_DATA_ENUM", 625), "CGA_BOOL_<is_latch>");
   EXPECT_EQ(row_name("CGA_BOOL_DATA_ENUM", 1), "");
   EXPECT_EQ(row_name("KSYM_NAMESPACE_ENUM", 7), "CGA_PARAM_NAMESPACE");
+  EXPECT_EQ(row_name("WYS_PARAM_TYPE", 9394), "a WYS_PARAM_ name");
+  EXPECT_EQ(row_name("WYS_PARAM_TYPE", 14017), "");
   EXPECT_EQ(row_name("std::size_t", 12), "");
 }
 

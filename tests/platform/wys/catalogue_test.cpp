@@ -121,7 +121,7 @@ TEST(Catalogue, PrimitiveTables) {
   EXPECT_STREQ(WYS_INFO::get_string_name(static_cast<CDB_WYSIWYG_TYPE>(10495), 1), "10495");
 
   auto const obuf = CDB_WYVREL_IO_OBUF_ENUM;
-  auto const sst = static_cast<WYS_PARAM_TYPE>(13311);
+  auto const sst = WYS_PARAM_SHIFT_SERIES_TERMINATION_CONTROL;
   EXPECT_TRUE(WYS_INFO::is_param_defined(obuf, sst, 1));
   EXPECT_FALSE(WYS_INFO::is_param_defined(lcell, sst, 1));
   EXPECT_STREQ(WYS_INFO::get_string_for_param_type(obuf, sst, 1), "shift_series_termination_control");
