@@ -4,7 +4,9 @@
 Checks what the shared libraries export: every namespace-scope function a public
 header (h/) declares and a library defines is in that library's dynamic symbol
 table, and so is every member of a public class that libatomkit's objects define
-out of line; no function or class of the library's own headers (db/cut/) is."""
+out of line; no function or class of the library's own headers (db/cut/) is, but for
+those a private header marks CUT_EXPORT (classes the suite's tools use, declared
+beside the library's internals)."""
 import re
 import subprocess
 import sys
@@ -17,14 +19,15 @@ DECLARATION = re.compile(r"^(?:CUT_EXPORT |CUT_INTERNAL_API )?(?!(?:inline|stati
 CLASS = re.compile(r"^(?:class|struct) (?:CUT_EXPORT |CUT_INTERNAL_API )?([A-Z_][A-Z0-9_]*)\b(?!;)")
 
 
-def declared(headers):
-    """The functions declared (not defined) at namespace scope, and the classes."""
+def declared(headers, skip_exported=False):
+    """The functions declared (not defined) at namespace scope, and the classes; with
+    skip_exported, those not marked CUT_EXPORT."""
     functions, classes = set(), set()
     for header in headers:
         lines = header.read_text().splitlines()
         for i, line in enumerate(lines):
             match = DECLARATION.match(line)
-            if match:
+            if match and not (skip_exported and line.startswith("CUT_EXPORT ")):
                 statement = line
                 j = i
                 while not re.search(r"[;{]\s*(//.*)?$", statement) and j + 1 < len(lines):
@@ -33,7 +36,7 @@ def declared(headers):
                 if re.search(r";\s*(//.*)?$", statement) and "=" not in statement.split("(")[0]:
                     functions.add(match.group(1))
             match = CLASS.match(line)
-            if match and not line.rstrip().endswith(";"):
+            if match and not line.rstrip().endswith(";") and not (skip_exported and " CUT_EXPORT " in line):
                 classes.add(match.group(1))
     return functions, classes
 
@@ -58,7 +61,7 @@ def function_names(names):
 def main():
     source = Path(sys.argv[1])
     public, public_classes = declared(sorted((source / "h").glob("*.h")))
-    internal, internal_classes = declared(sorted((source / "db" / "cut").glob("*.h")))
+    internal, internal_classes = declared(sorted((source / "db" / "cut").glob("*.h")), skip_exported=True)
     internal -= public
     failures = []
     libraries = [Path(sys.argv[2]), Path(sys.argv[3])]
