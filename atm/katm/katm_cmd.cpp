@@ -509,7 +509,6 @@ KEXE_OPTION_DEFINITION const katm_option_def[] = {
   {ACF_VARIABLE_NONE, name, alias, nullptr, arg_text, kind, hidden, handler, help_id,     \
    "katm.options.hlp", {script, script}, path, nullptr},
 #include "katm_options.def"
-#undef KATM_OPTION
     {},
 };
 

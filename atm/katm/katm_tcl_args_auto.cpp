@@ -65,7 +65,6 @@ constexpr bool values_follow_row_order() {
 #define KATM_TCL_ARGUMENT(value, constant, name) \
   if (value != ++row) return false;
 #include "katm_tcl_args.def"
-#undef KATM_TCL_ARGUMENT
   return true;
 }
 static_assert(values_follow_row_order(), "katm_tcl_args.def: values run from 1 in row order");
@@ -75,7 +74,6 @@ char const* const KATM_AUTO_TRANSLATOR::m_argument_enum_string_table[KATM_AUTO_A
     "",
 #define KATM_TCL_ARGUMENT(value, constant, name) name,
 #include "katm_tcl_args.def"
-#undef KATM_TCL_ARGUMENT
 };
 
 KATM_AUTO_TRANSLATOR::KATM_AUTO_TRANSLATOR() {

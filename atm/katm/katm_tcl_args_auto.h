@@ -14,14 +14,12 @@
 inline constexpr int KATM_AUTO_ARGUMENT_COUNT = 0
 #define KATM_TCL_ARGUMENT(value, constant, name) +1
 #include "katm_tcl_args.def"
-#undef KATM_TCL_ARGUMENT
     ;
 
 enum KATM_AUTO_ARGUMENT_ENUM : int {
   KATM_AUTO_ARG_NONE = 0,
 #define KATM_TCL_ARGUMENT(value, constant, name) KATM_AUTO_ARG_##constant = value,
 #include "katm_tcl_args.def"
-#undef KATM_TCL_ARGUMENT
   KATM_AUTO_ARG_NO_NAME = KATM_AUTO_ARGUMENT_COUNT + 1,  // a null or empty name
 };
 

@@ -72,7 +72,6 @@ int desc_bool_by_name(std::string_view name) {
   static constexpr ROW ROWS[] = {
 #define DEV_DATA_ITEM(OWNER, KIND, number, NAME) {#OWNER, #KIND, #NAME, number},
 #include "dev_data_items.def"
-#undef DEV_DATA_ITEM
   };
   for (ROW const& row : ROWS)
     if (row.owner == "IO_STANDARD_DESC" && row.kind == "BOOL" && name == std::string("BOOL_").append(row.name))

@@ -20,9 +20,6 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 #define CUT_UNATENESS_ENTRY(from, to, unateness) {from, to, CDB_UNATENESS_##unateness},
 #define CUT_UNATENESS_TABLE_END(name) {0, 0, CDB_UNATENESS_NONE}};
 #include "cut_duskavel_unateness.def"
-#undef CUT_UNATENESS_TABLE_BEGIN
-#undef CUT_UNATENESS_ENTRY
-#undef CUT_UNATENESS_TABLE_END
 
 // A sentinel's ports are the enumerations' bounds, known only at run time.
 template <class FROM, class TO, std::size_t N>
@@ -32,13 +29,8 @@ void set_sentinel(CUT_UNATENESS_ROW<FROM, TO> (&table)[N]) {
 }
 
 void set_sentinels() {
-#define CUT_UNATENESS_TABLE_BEGIN(row_type, name)
-#define CUT_UNATENESS_ENTRY(from, to, unateness)
 #define CUT_UNATENESS_TABLE_END(name) set_sentinel(name);
 #include "cut_duskavel_unateness.def"
-#undef CUT_UNATENESS_TABLE_BEGIN
-#undef CUT_UNATENESS_ENTRY
-#undef CUT_UNATENESS_TABLE_END
 }
 int const l_sentinels_set = (set_sentinels(), 0);
 

@@ -7,26 +7,21 @@
 
 struct CUT_IO_PROPERTY_SYMBOLS {
   KSYM PROPERTIES;
-#define X(name, text, symbols) KSYM name;
+#define CUT_IO_PROPERTY(name, text, symbols) KSYM name;
 #include "cut_io_property_symbols.def"
-#undef X
-#define X(name, text, symbols) KSYM name##_NS;
+#define CUT_IO_PROPERTY(name, text, symbols) KSYM name##_NS;
 #include "cut_io_property_symbols.def"
-#undef X
 
   CUT_IO_PROPERTY_SYMBOLS() : PROPERTIES(KSYM::use_namespace("Properties")) {
-#define X(name, text, symbols) name = KSYM::use(PROPERTIES, text);
+#define CUT_IO_PROPERTY(name, text, symbols) name = KSYM::use(PROPERTIES, text);
 #include "cut_io_property_symbols.def"
-#undef X
-#define S(text) KSYM::use(name_space, text);
-#define X(name, text, symbols)            \
-  {                                       \
+#define CUT_IO_PROPERTY_SYMBOL(text) KSYM::use(name_space, text);
+#define CUT_IO_PROPERTY(name, text, symbols)           \
+  {                                                    \
     KSYM const name_space = KSYM::use_namespace(text); \
-    name##_NS = name_space;               \
-    symbols                               \
+    name##_NS = name_space;                            \
+    symbols                                            \
   }
 #include "cut_io_property_symbols.def"
-#undef X
-#undef S
   }
 };

@@ -26,7 +26,6 @@ constexpr T mem_optimal_pool_allocation_size(T n) {
   constexpr SIZE_CLASS classes[] = {
 #define KTL_POOL_SIZE_CLASS(bound, granularity) {bound, granularity},
 #include "ktl_mem_pool_size_classes.def"
-#undef KTL_POOL_SIZE_CLASS
   };
   auto const request = static_cast<std::uint64_t>(n);
   for (SIZE_CLASS const& c : classes) {

@@ -9,7 +9,6 @@ enum DEV_FAMILY_ENUM : int {
   DEV_FAMILY_INVALID = 0,
 #define DEV_FAMILY(number, ENUM, name, user_name, base) DEV_FAMILY_##ENUM = number,
 #include "dev_families.def"
-#undef DEV_FAMILY
   DEV_FAMILY_GENERIC = 250,
   DEV_FAMILY_MAX = 251
 };
@@ -19,7 +18,6 @@ enum DEV_DEVICE_ENUM : int {
   DEV_DEVICE_INVALID = 0,
 #define DEV_DEVICE_ROW(number, ENUM, name, family, base_device) DEV_DEVICE_##ENUM = number,
 #include "dev_devices.def"
-#undef DEV_DEVICE_ROW
   DEV_DEVICE_MAX = 1345
 };
 
@@ -30,7 +28,6 @@ enum DEV_PART_ENUM : int {
 #define DEV_PART(number, ENUM, name, device, package, speed, temperature, installed) \
   DEV_PART_##ENUM = number,
 #include "dev_parts.def"
-#undef DEV_PART
   DEV_PART_GENERIC = 100000,
   DEV_PART_MAX = 100001
 };
@@ -39,7 +36,6 @@ enum DEV_PACKAGE_ENUM : int {
   DEV_PACKAGE_INVALID = 0,
 #define DEV_PACKAGE(number, ENUM, name, pins) DEV_PACKAGE_##ENUM = number,
 #include "dev_packages.def"
-#undef DEV_PACKAGE
 };
 
 enum DEV_TEMPERATURE_ENUM : int {
@@ -66,31 +62,26 @@ using DEV_PART_TRAIT_ENUM = int;
 #define DEV_FAMILY_TRAIT(number, NAME) \
   inline constexpr DEV_FAMILY_TRAIT_ENUM DEV_FAMILY_TRAIT_##NAME = number;
 #include "dev_family_trait_names.def"
-#undef DEV_FAMILY_TRAIT
 
 #define DEV_DEVICE_TRAIT(number, NAME) \
   inline constexpr DEV_DEVICE_TRAIT_ENUM DEV_DEVICE_TRAIT_##NAME = number;
 #include "dev_device_trait_names.def"
-#undef DEV_DEVICE_TRAIT
 
 #define DEV_PART_TRAIT(number, NAME) \
   inline constexpr DEV_PART_TRAIT_ENUM DEV_PART_TRAIT_##NAME = number;
 #include "dev_part_trait_names.def"
-#undef DEV_PART_TRAIT
 
 // Device element (resource kind). GENERIC, the largest, names no resource.
 enum DEV_ELEMENT_ENUM : std::uint16_t {
   DEV_ELEMENT_INVALID = 0,
 #define DEV_ELEMENT(number, ENUM, description, marketing_name) DEV_ELEMENT_##ENUM = number,
 #include "dev_elements.def"
-#undef DEV_ELEMENT
 };
 
 enum DEV_IO_STANDARD_ENUM : int {
   DEV_IO_STANDARD_INVALID = 0,
 #define DEV_IO_STANDARD(number, ENUM, user_name, kind, vccio, vref) DEV_IO_STANDARD_##ENUM = number,
 #include "dev_io_standards.def"
-#undef DEV_IO_STANDARD
   DEV_IO_STANDARD_GENERIC = 171,
   DEV_IO_STANDARD_MAX = 172
 };
@@ -98,14 +89,12 @@ enum DEV_IO_STANDARD_ENUM : int {
 enum DEV_OCT_IMPEDANCE_MATCHING_ENUM : int {
 #define DEV_OCT(number, NAME, user_name) DEV_OCT_IMPEDANCE_MATCHING_##NAME = number,
 #include "dev_oct_impedance.def"
-#undef DEV_OCT
   DEV_OCT_IMPEDANCE_MATCHING_MAX = 56
 };
 
 enum DEV_CURRENT_STRENGTH_ENUM : int {
 #define DEV_CURRENT_STRENGTH(number, NAME, user_name) DEV_CURRENT_STRENGTH_##NAME = number,
 #include "dev_current_strength.def"
-#undef DEV_CURRENT_STRENGTH
   DEV_CURRENT_STRENGTH_MAX
 };
 
@@ -113,7 +102,6 @@ enum DEV_VOLTAGE_ENUM : int {
   DEV_VOLTAGE_INVALID = 0,
 #define DEV_VOLTAGE(number, NAME, user_name, millivolts) DEV_VOLTAGE_##NAME = number,
 #include "dev_voltages.def"
-#undef DEV_VOLTAGE
   DEV_VOLTAGE_GENERIC = 156,
   DEV_VOLTAGE_MAX = 157
 };
@@ -162,7 +150,6 @@ enum CDB_MGR_PROGRAMMING_MODE_ENUM : int {
   CDB_MGR_PROGRAMMING_MODE_INVALID = 0,
 #define DEV_PROGRAMMING_MODE(number, NAME, acf_value) CDB_MGR_PROGRAMMING_MODE_##NAME = number,
 #include "dev_programming_modes.def"
-#undef DEV_PROGRAMMING_MODE
 };
 
 // The all-ones ids: no place block, no package pin.
@@ -171,4 +158,3 @@ inline constexpr unsigned DEV_ILLEGAL_PIN_ID = ~0u;
 
 #define DEV_DATA_ITEM(OWNER, KIND, number, NAME) inline constexpr int DEV_##OWNER##_##KIND##_##NAME = number;
 #include "dev_data_items.def"
-#undef DEV_DATA_ITEM

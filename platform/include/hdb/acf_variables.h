@@ -26,21 +26,18 @@ enum ACF_ENUM_VALUE_ENUM : std::uint16_t {
   ACF_ENUM_VALUE_INVALID = 0,
 #define ACF_ENUM_VALUE(number, NAME, user_string) ACF_ENUM_VALUE_##NAME = number,
 #include "acf_enum_values.def"
-#undef ACF_ENUM_VALUE
 };
 
 // ACF_VARIABLE_FAMILY, ACF_VARIABLE_DEVICE ...: the catalogue's variables by name.
 #define ACF_VARIABLE(number, NAME, type) \
   inline constexpr ACF_VARIABLE_TYPE_ENUM ACF_VARIABLE_##NAME = ACF_VARIABLE_TYPE_ENUM(number);
 #include "acf_variables.def"
-#undef ACF_VARIABLE
 
 // Qualifiers an assignment may carry beside its value: ACF_ARGUMENT_<NAME>.
 enum ACF_ARGUMENT_ENUM : int {
   ACF_ARGUMENT_NONE = 0,
 #define ACF_ARGUMENT(number, NAME) ACF_ARGUMENT_##NAME = number,
 #include "acf_arguments.def"
-#undef ACF_ARGUMENT
 };
 
 bool acf_is_valid_variable(ACF_VARIABLE_TYPE_ENUM variable);

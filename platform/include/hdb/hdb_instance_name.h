@@ -33,7 +33,6 @@
 // HDB_INSTANCE_NAME_FLAG_USER_ENTERED ...: the flag bits of hdb_instance_name_flags.def.
 #define HDB_INAME_FLAG(bit, NAME) inline constexpr std::uint32_t HDB_INSTANCE_NAME_FLAG_##NAME = bit;
 #include "hdb_instance_name_flags.def"
-#undef HDB_INAME_FLAG
 
 // A name's 32-bit flag word. Bits 16 to 23 hold the name's type, a number (0 for an
 // ordinary name); the other bits are the flags above.

@@ -16,7 +16,6 @@
 enum HDB_SECTION_TYPE : int {
 #define HDB_SECTION_TYPE(number, NAME) HDB_SECTION_TYPE_##NAME = number,
 #include "hdb_section_types.def"
-#undef HDB_SECTION_TYPE
 };
 
 class HDB_SECTION : public HDB_OPTION_INTERFACE {

@@ -47,7 +47,6 @@ struct STATIC_PACKAGE {
 constexpr STATIC_PACKAGE l_static_packages[] = {
 #define BTCL_STATIC_PACKAGE(package, version, prefix) {package, version, prefix},
 #include "btcl/btcl_package_index.def"
-#undef BTCL_STATIC_PACKAGE
 };
 
 // "package require" of a linked-in package loads it from the process itself.

@@ -16,7 +16,6 @@ struct PROGRAMMING_MODE_ROW {
 constexpr PROGRAMMING_MODE_ROW l_modes[] = {
 #define DEV_PROGRAMMING_MODE(number, NAME, acf_value) {CDB_MGR_PROGRAMMING_MODE_##NAME, acf_value},
 #include "dev_programming_modes.def"
-#undef DEV_PROGRAMMING_MODE
 };
 
 bool is_transceiver_pad(DEV_PAD const& pad) {

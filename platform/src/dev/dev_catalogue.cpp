@@ -151,7 +151,6 @@ class CATALOGUE {
   m_families.push_back({DEV_FAMILY_ENUM(number), "DEV_FAMILY_" #ENUM, name, user_name, \
                         DEV_FAMILY_ENUM(base), {}, {}, {}});
 #include "dev_families.def"
-#undef DEV_FAMILY
     for (size_t i = 0; i < m_families.size(); ++i) {
       m_family_index.add(m_families[i].number, static_cast<int>(i));
       m_family_names.emplace(m_families[i].name, m_families[i].number);
@@ -168,7 +167,6 @@ class CATALOGUE {
   m_devices.push_back({DEV_DEVICE_ENUM(number), "DEV_DEVICE_" #ENUM, name, \
                        DEV_FAMILY_ENUM(family), DEV_DEVICE_ENUM(base), {}});
 #include "dev_devices.def"
-#undef DEV_DEVICE_ROW
     for (size_t i = 0; i < m_devices.size(); ++i) {
       m_device_index.add(m_devices[i].number, static_cast<int>(i));
       m_device_names.emplace(m_devices[i].name, m_devices[i].number);
@@ -179,7 +177,6 @@ class CATALOGUE {
 #define DEV_PACKAGE(number, ENUM, name, pins) \
   m_packages.push_back({DEV_PACKAGE_ENUM(number), name, pins});
 #include "dev_packages.def"
-#undef DEV_PACKAGE
     for (size_t i = 0; i < m_packages.size(); ++i)
       m_package_index.add(m_packages[i].number, static_cast<int>(i));
   }
@@ -190,7 +187,6 @@ class CATALOGUE {
                      DEV_PACKAGE_ENUM(package), speed, DEV_TEMPERATURE_ENUM(temperature),     \
                      installed != 0, {}});
 #include "dev_parts.def"
-#undef DEV_PART
     for (size_t i = 0; i < m_parts.size(); ++i) {
       PART_ROW const& p = m_parts[i];
       m_part_index.add(p.number, static_cast<int>(i));
@@ -204,13 +200,10 @@ class CATALOGUE {
   void add_traits() {
 #define DEV_FAMILY_HAS_TRAIT(family, trait) set_trait(m_families, m_family_index, family, trait);
 #include "dev_family_traits.def"
-#undef DEV_FAMILY_HAS_TRAIT
 #define DEV_DEVICE_HAS_TRAIT(device, trait) set_trait(m_devices, m_device_index, device, trait);
 #include "dev_device_traits.def"
-#undef DEV_DEVICE_HAS_TRAIT
 #define DEV_PART_HAS_TRAIT(part, trait) set_trait(m_parts, m_part_index, part, trait);
 #include "dev_part_traits.def"
-#undef DEV_PART_HAS_TRAIT
   }
 
   void add_part_grades() {

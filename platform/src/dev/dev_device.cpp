@@ -33,7 +33,6 @@ constexpr IO_STANDARD_ROW l_io_standards[] = {
 #define DEV_IO_STANDARD(number, ENUM, user_name, kind, vccio, vref) \
   {DEV_IO_STANDARD_##ENUM, #kind[0] == 'D', std::string_view(#kind) == "DIFF_PSEUDO", #kind[0] == 'V', vccio, vref},
 #include "dev_io_standards.def"
-#undef DEV_IO_STANDARD
 };
 
 struct FAMILY_INT_ROW {

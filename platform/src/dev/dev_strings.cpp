@@ -44,27 +44,22 @@ class NAME_TABLE {
 constexpr NAME_ROW l_elements[] = {
 #define DEV_ELEMENT(number, ENUM, description, marketing_name) {number, #ENUM, marketing_name, description, 0},
 #include "dev_elements.def"
-#undef DEV_ELEMENT
 };
 constexpr NAME_ROW l_io_standards[] = {
 #define DEV_IO_STANDARD(number, ENUM, user_name, kind, vccio, vref) {number, #ENUM, user_name, "", 0},
 #include "dev_io_standards.def"
-#undef DEV_IO_STANDARD
 };
 constexpr NAME_ROW l_octs[] = {
 #define DEV_OCT(number, NAME, user_name) {number, #NAME, user_name, "", 0},
 #include "dev_oct_impedance.def"
-#undef DEV_OCT
 };
 constexpr NAME_ROW l_strengths[] = {
 #define DEV_CURRENT_STRENGTH(number, NAME, user_name) {number, #NAME, user_name, "", 0},
 #include "dev_current_strength.def"
-#undef DEV_CURRENT_STRENGTH
 };
 constexpr NAME_ROW l_voltages[] = {
 #define DEV_VOLTAGE(number, NAME, user_name, millivolts) {number, #NAME, user_name, "", millivolts},
 #include "dev_voltages.def"
-#undef DEV_VOLTAGE
 };
 
 constexpr NAME_ROW l_supplies[] = {

@@ -9,10 +9,7 @@ struct IO_RATE_ROW {
 
 constexpr IO_RATE_ROW l_rates[] = {
 #define DTM_IO_RATE(key, in_h, out_h, in_v, out_v) {key, {in_h, out_h, in_v, out_v}},
-#define DTM_FAMILY_IO_SCALE(family, percent)
 #include "dtm_io_rates.def"
-#undef DTM_FAMILY_IO_SCALE
-#undef DTM_IO_RATE
 };
 
 struct SCALE_ROW {
@@ -21,11 +18,8 @@ struct SCALE_ROW {
 };
 
 constexpr SCALE_ROW l_scales[] = {
-#define DTM_IO_RATE(key, in_h, out_h, in_v, out_v)
 #define DTM_FAMILY_IO_SCALE(family, percent) {family, percent},
 #include "dtm_io_rates.def"
-#undef DTM_FAMILY_IO_SCALE
-#undef DTM_IO_RATE
 };
 
 int family_percent(DEV_FAMILY_ENUM family) {

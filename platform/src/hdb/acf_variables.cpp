@@ -28,7 +28,6 @@ struct ENUM_VALUE_ROW {
 constexpr ENUM_VALUE_ROW ENUM_VALUE_ROWS[] = {
 #define ACF_ENUM_VALUE(number, NAME, user_string) {number, #NAME, user_string},
 #include "acf_enum_values.def"
-#undef ACF_ENUM_VALUE
 };
 int number_of(ENUM_VALUE_ROW const& row) { return row.number; }
 
@@ -69,10 +68,8 @@ class VARIABLE_CATALOGUE {
   VARIABLE_CATALOGUE() {
 #define ACF_VARIABLE(number, NAME, type) add(number, #NAME, ACF_VALUE_##type);
 #include "acf_variables.def"
-#undef ACF_VARIABLE
 #define ACF_VARIABLE_FAMILY(variable, family) add_family(variable, DEV_FAMILY_ENUM(family));
 #include "acf_variable_families.def"
-#undef ACF_VARIABLE_FAMILY
   }
 
   void add(int number, char const* name, ACF_VALUE_TYPE_ENUM type) {

@@ -11,7 +11,6 @@ constexpr U2B2_MEMORY_PARAMS_ROW l_rows[] = {
 #define U2B2_MEMORY_PARAMS(basic, file, contents, depth, width, first, last, bit, data) \
   {basic, file, contents, depth, width, first, last, bit, data},
 #include "u2b2/u2b2_memory_params.def"
-#undef U2B2_MEMORY_PARAMS
 };
 }  // namespace
 

@@ -10,7 +10,6 @@ struct VERSION {
 constexpr VERSION l_versions[] = {
 #define VER_VERSION(index, name) {index, name},
 #include "ver/ver_versions.def"
-#undef VER_VERSION
 };
 }  // namespace
 
