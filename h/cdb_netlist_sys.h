@@ -239,7 +239,7 @@ namespace CDB_NETLIST_TOOLS {
 template <bool WITH_KIND>
 struct TARGET_DEBUG_PRINTER {
   std::string operator()(CDB_CONSTRAINT_TARGET const& target) const {
-    return std::visit([this](auto const* object) { return text(object); }, target);
+    return std::visit([](auto const* object) { return text(object); }, target);
   }
 
  private:
@@ -254,16 +254,16 @@ struct TARGET_DEBUG_PRINTER {
       return std::string(no_port) + "[" + std::to_string(term->get_port_index()) + "]";
     return dsym_enum_to_string(term->get_port_type(), DSYM_NAME_REPRESENTATION);
   }
-  std::string text(CDB_ATOM_NODE const* atom) const { return kind("(#atom)") + path(atom); }
-  std::string text(CDB_ATOM_ITERM const* term) const {
+  static std::string text(CDB_ATOM_NODE const* atom) { return kind("(#atom)") + path(atom); }
+  static std::string text(CDB_ATOM_ITERM const* term) {
     return kind("(#iterm)") + path(term->get_atom()) + "|" + port<DB_INPUT_PORT_TYPE>(term, "_IPORT");
   }
-  std::string text(CDB_ATOM_OTERM const* term) const {
+  static std::string text(CDB_ATOM_OTERM const* term) {
     return kind("(#oterm)") + path(term->get_atom()) + "|" + port<DB_OUTPUT_PORT_TYPE>(term, "_OPORT");
   }
-  std::string text(CDB_CONSTRAINTS_CLK const* clock) const { return kind("(#clk)") + clock->name; }
+  static std::string text(CDB_CONSTRAINTS_CLK const* clock) { return kind("(#clk)") + clock->name; }
   template <class GATE>
-  std::string text(GATE const*) const {
+  static std::string text(GATE const*) {
     KINTERNAL_ERROR(BREVANT::fmt_sprintf("Unexpected constraint target type (%s) found.", typeid(GATE const*).name()));
   }
 };

@@ -6,7 +6,6 @@ row macro the file expands has a default (#ifndef M / #define M(...) / #endif) b
 its first row, so an includer defines only the macros it needs, and the file ends by
 undefining it (#undef M after its last row), so no includer has to clean up."""
 import re
-import subprocess
 import sys
 from pathlib import Path
 
@@ -58,10 +57,26 @@ def style_faults(text):
     return faults
 
 
+def checked_in_tables(source):
+    """The .def files of the source tree, relative to it; build trees (any directory
+    holding a CMakeCache.txt) and hidden directories are not part of it."""
+    found = []
+    stack = [source]
+    while stack:
+        directory = stack.pop()
+        if directory != source and ((directory / "CMakeCache.txt").exists() or directory.name.startswith(".")):
+            continue
+        for entry in directory.iterdir():
+            if entry.is_dir() and not entry.is_symlink():
+                stack.append(entry)
+            elif entry.suffix == ".def":
+                found.append(str(entry.relative_to(source)))
+    return sorted(found)
+
+
 def main():
     source = Path(sys.argv[1])
-    files = subprocess.run(["git", "-C", str(source), "ls-files", "*.def"], capture_output=True, text=True,
-                           check=True).stdout.split()
+    files = checked_in_tables(source)
     if not files:
         print("no .def file found", file=sys.stderr)
         return 1
