@@ -27,6 +27,8 @@ class DEV_POWER_SUPPLY_INFO {
   explicit DEV_POWER_SUPPLY_INFO(DEV_PART_ENUM part);
 
   bool is_initialized() const { return m_initialized; }
+  // The part of the device; DEV_PART_INVALID for an information made empty.
+  DEV_PART_ENUM get_part() const { return m_part; }
   // Whether the device has the supply.
   bool is_valid_power_supply_enum(DEV_POWER_SUPPLY_ENUM supply) const { return get_power_supply_desc(supply); }
   // Null for a supply the device does not have.
@@ -37,8 +39,12 @@ class DEV_POWER_SUPPLY_INFO {
   // The supply's description, added empty when missing; the information counts as
   // initialised from then on.
   DEV_POWER_SUPPLY_DESC& add_power_supply(DEV_POWER_SUPPLY_ENUM supply);
+  // Test hook: drops the supplies and leaves the information uninitialised, as a
+  // device whose power data were never read has it (the part stays).
+  void set_uninitialized_for_test() { m_descs.clear(), m_initialized = false; }
 
  private:
   std::map<DEV_POWER_SUPPLY_ENUM, DEV_POWER_SUPPLY_DESC> m_descs;
+  DEV_PART_ENUM m_part = DEV_PART_INVALID;
   bool m_initialized = false;
 };

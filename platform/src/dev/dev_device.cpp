@@ -46,6 +46,17 @@ constexpr FAMILY_INT_ROW l_family_ints[] = {
 #include "dev_family_data.def"
 };
 
+struct DEVICE_BOOL_ROW {
+  int device;
+  int item;
+  bool value;
+};
+
+constexpr DEVICE_BOOL_ROW l_device_bools[] = {
+#define DEV_DEVICE_BASIC_BOOL(device, item, value) {device, item, (value) != 0},
+#include "dev_device_basic_data.def"
+};
+
 struct TRANSCEIVER_KIND_ROW {
   int device;
   char const* top_type;
@@ -163,6 +174,8 @@ DEV_BASIC_INFO::DEV_BASIC_INFO(DEV_PART_ENUM part)
   KASSERT(DEV_PART_MANAGER::is_valid_part(part));
   for (FAMILY_INT_ROW const& row : l_family_ints)
     if (row.family == m_family) set_int_data(row.item, row.value);
+  for (DEVICE_BOOL_ROW const& row : l_device_bools)
+    if (row.device == m_device) set_bool_data(row.item, row.value);
 }
 
 DEV_ELEMENT_DESC const* DEV_BASIC_INFO::get_element_by_enum(DEV_ELEMENT_ENUM element) const {

@@ -3,7 +3,7 @@
 #include "dev/dev_part_manager.h"
 #include "dev_power_tables.h"
 
-DEV_POWER_SUPPLY_INFO::DEV_POWER_SUPPLY_INFO(DEV_PART_ENUM part) : m_initialized(true) {
+DEV_POWER_SUPPLY_INFO::DEV_POWER_SUPPLY_INFO(DEV_PART_ENUM part) : m_part(part), m_initialized(true) {
   if (DEV_PART_MANAGER::is_valid_part(part))
     dev_fill_power_supplies(*this, DEV_PART_MANAGER::get_family_of(part), DEV_PART_MANAGER::get_device_of(part));
 }

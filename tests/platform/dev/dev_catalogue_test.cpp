@@ -63,6 +63,20 @@ TEST(DevFamilyManager, TraitsComeFromTheTable) {
   EXPECT_TRUE(manager.test_trait_of(DEV_FAMILY_DUSKAVEL, DEV_FAMILY_TRAIT_HAS_CGA_SUPPORT));
 }
 
+TEST(DevFamilyManager, BusWidthCheckTraitOnTheFamiliesThatCheck) {
+  struct CASE {
+    DEV_FAMILY_ENUM family;
+    bool checks;
+  };
+  for (CASE const c : {CASE{DEV_FAMILY_OMBRISK10GX, true}, CASE{DEV_FAMILY_KESTRAMO, true}, CASE{DEV_FAMILY_FREYAMO, true},
+                       CASE{DEV_FAMILY_WYVREL, true}, CASE{DEV_FAMILY_DUSKAVEL, true},
+                       CASE{DEV_FAMILY_KESTRAMO_LX, false}, CASE{DEV_FAMILY_KESTRAMO_GX, false},
+                       CASE{DEV_FAMILY_KESTRAMO_TX, false}}) {
+    SCOPED_TRACE(c.family);
+    EXPECT_EQ(DEV_FAMILY_MANAGER::test_trait_of(c.family, DEV_FAMILY_TRAIT_CHECKS_WYSIWYG_BUS_WIDTH), c.checks);
+  }
+}
+
 // Every row refers to rows that exist: a typo in a table shows here.
 TEST(DevCatalogue, TablesAreConsistent) {
   ASSERT_FALSE(DEV_FAMILY_MANAGER::get_all_families().empty());
@@ -96,6 +110,9 @@ TEST(DevPartManager, PartsByNameWithTheirFacts) {
   EXPECT_TRUE(DEV_PART_MANAGER::test_part_trait_of(part, DEV_PART_TRAIT_EXTENDED_TEMPERATURE));
   EXPECT_FALSE(DEV_PART_MANAGER::test_part_trait_of(part, DEV_PART_TRAIT_NOT_USER_SELECTABLE));
   EXPECT_TRUE(DEV_PART_MANAGER::test_part_trait_of(DEV_PART_WYV_A7_F780_C5, 16));
+  // The one Wyvrel part with trait 32 and the commercial grade.
+  EXPECT_TRUE(DEV_PART_MANAGER::test_part_trait_of(DEV_PART_WYV_A7_F1152_C6, DEV_PART_TRAIT_EXTENDED_TEMPERATURE));
+  EXPECT_EQ(DEV_PART_MANAGER::get_temperature_grade_of(DEV_PART_WYV_A7_F1152_C6), DEV_TEMPERATURE_COMMERCIAL);
 
   for (char const* unknown : {"", "AUTO", "NOTAPART", "WYV-A5"}) {
     SCOPED_TRACE(unknown);
@@ -105,6 +122,22 @@ TEST(DevPartManager, PartsByNameWithTheirFacts) {
   EXPECT_EQ(DEV_PART_MANAGER::get_family_of(DEV_PART_GENERIC), DEV_FAMILY_INVALID);
   EXPECT_EQ(DEV_PART_MANAGER::get_device_of(DEV_PART_INVALID), DEV_DEVICE_INVALID);
   EXPECT_STREQ(dstr_get_user_string(DEV_PART_GENERIC), "");
+}
+
+TEST(DevBasicInfo, RamFittedDataInputsFlagPerDevice) {
+  struct CASE {
+    DEV_PART_ENUM part;
+    bool valid;
+    bool value;
+  };
+  for (CASE const c : {CASE{DEV_PART_WYV_A7_F780_C5, true, true}, CASE{DEV_PART_KES_K5_F780_I6, true, true},
+                       CASE{DEV_PART_DUS_D6_F1152_I7, true, false}, CASE{DEV_PART_WYV_A5_F484_C6, false, false},
+                       CASE{DEV_PART_DUS_D4_F484_C6, false, false}}) {
+    SCOPED_TRACE(c.part);
+    DEV_BASIC_INFO const info(c.part);
+    EXPECT_EQ(info.is_valid_bool_enum(DEV_BASIC_BOOL_RAM_FITTED_DATA_INPUTS_MAY_DIFFER), c.valid);
+    if (c.valid) EXPECT_EQ(info.get_bool_data(DEV_BASIC_BOOL_RAM_FITTED_DATA_INPUTS_MAY_DIFFER), c.value);
+  }
 }
 
 TEST(DevPartManager, DeviceIsInstalled) {

@@ -123,6 +123,16 @@ TEST(DevPowerDataOfDevices, DeviceRowsReplaceTheirFamilysForTheirSupplies) {
   EXPECT_FALSE(DEV_VOLTAGE_INFO::power_supply_is_valid_for_migration_device(DEV_PART_INVALID, DEV_POWER_SUPPLY_VCC_CORE));
 }
 
+TEST_F(DevPowerData, InformationKnowsItsPartAndATestMayLeaveItUninitialised) {
+  EXPECT_EQ(info()->get_part(), DEV_PART_DUS_D4_F484_C6);
+  EXPECT_TRUE(info()->is_initialized());
+  info()->set_uninitialized_for_test();
+  EXPECT_FALSE(info()->is_initialized());
+  EXPECT_TRUE(info()->get_power_supplies().empty());
+  EXPECT_EQ(info()->get_part(), DEV_PART_DUS_D4_F484_C6);
+  EXPECT_EQ(DEV_POWER_SUPPLY_INFO().get_part(), DEV_PART_INVALID);
+}
+
 TEST(DevPowerDataOfDevices, PackageTablesNameTheirRails) {
   ASSERT_TRUE(DMGR_UTILITY::create_device(DEV_PART_DUS_D4_F484_C6));
   DEV_PKG_INFO const* pkg = DMGR_UTILITY::get_current_device()->get_pkg_info();
