@@ -7,19 +7,13 @@
 
 #include <boost/optional.hpp>
 
+#include "cal/cal_atom_checker.h"
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
 
 class CDB_ATOM_NODE;
 class CUT_ATOM_LEGALITY_IMPL;
 class HDB_NAMESPACE;
-
-// The flow an atom is checked for.
-enum RBCGEN_FLOW_TYPE_ENUM : int {
-  RBCGEN_FLOW_TYPE_MAPPER = 1,
-  RBCGEN_FLOW_TYPE_POST_FIT = 2,
-  RBCGEN_FLOW_TYPE_POST_FIT_RBC = 3,  // post-fit, with the rule-book checks of the fitted netlist
-};
 
 class CUT_ATOM_LEGALITY;
 // Answers whether the atom is legal, posting a message for each violation.

@@ -277,6 +277,9 @@ class CDB_ATOM_NODE {
   // whether it has a term of that port type.
   bool implements(DB_INPUT_PORT_TYPE port) const;
   bool implements(DB_OUTPUT_PORT_TYPE port) const;
+  // Whether the output is buried: a block RAM's register outputs 117 to 126, which
+  // show what its input registers hold and leave the block on no routing.
+  bool is_buried_port(DB_OUTPUT_PORT_TYPE port) const;
   // Polarity and the reading of an unconnected input, from the port map (active high,
   // no default for a port outside it).
   bool is_active_high(DB_INPUT_PORT_TYPE port) const;

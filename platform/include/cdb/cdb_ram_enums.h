@@ -2,6 +2,7 @@
 // The netlist's enumerations of RAM atoms: ports, mode flags, block types and the values
 // of the enumerated RAM parameters. Each "unknown" value (all 32 bits set) is what a
 // query answers when the atom holds none of the values it looks for.
+#include "ktl/ktl_enum_translator.h"
 
 // A RAM port. To the flag setters and clearers, CDB_RAM_PORT_BOTH means port A, then port B.
 enum CDB_RAM_PORT_ENUM : unsigned {
@@ -18,6 +19,10 @@ enum CDB_RAM_FLAG_ENUM : unsigned {
   CDB_RAM_FLAG_COUNT = 93,
   CDB_RAM_FLAG_UNKNOWN = 0xFFFFFFFFu,
 };
+// The flags' names: the enumerators, and for users the operation modes' texts ("rom",
+// "simple_dual_port", "single_port", "bidir_dual_port", "quad_port").
+template <>
+KTL_ENUM_TRANSLATOR<CDB_RAM_FLAG_ENUM> const& ktl_get_translator<CDB_RAM_FLAG_ENUM>();
 
 enum CDB_RAM_BLOCK_TYPE_ENUM : unsigned {
   CDB_RAM_BLOCK_TYPE_SMALL = 0,

@@ -71,6 +71,32 @@ class DYGR_PLACE_BLOCK_PDB {
   unsigned m_parent;
 };
 
+// The same place block seen through the other place-info implementation.
+class DYGR_PLACE_BLOCK_UDM {
+ public:
+  explicit DYGR_PLACE_BLOCK_UDM(DYGR_PLACE_BLOCK_PDB const& block) : m_block(block) {}
+  DEV_ELEMENT_ENUM get_element_enum() const { return m_block.get_element_enum(); }
+  DEV_LOCATION const& get_location() const { return m_block.get_location(); }
+
+ private:
+  DYGR_PLACE_BLOCK_PDB const& m_block;
+};
+
+// Which place-info implementation is active: PDB unless a test selects UDM. Both
+// answer over the same blocks; callers read a block's element kind through the active one.
+class DYGR_PLACE_INFO_SINGLETON_MANAGER {
+ public:
+  enum IMPLEMENTATION : int { PDB = 0, UDM = 1 };
+  static DYGR_PLACE_INFO_SINGLETON_MANAGER& get();
+  IMPLEMENTATION get_active_implementation() const { return m_active; }
+  // Test hook.
+  void set_active_implementation(IMPLEMENTATION active) { m_active = active; }
+
+ private:
+  DYGR_PLACE_INFO_SINGLETON_MANAGER() = default;
+  IMPLEMENTATION m_active = PDB;
+};
+
 class DYGR_PLACE_INFO;
 
 // Parents and top-level blocks of place blocks.
@@ -81,6 +107,11 @@ class DYGR_PLACE_BLOCK_HIERARCHY_INFO {
   unsigned get_parent_gid(unsigned gid) const;
   // The block itself when it has no parent; DEV_ILLEGAL_GLOBAL_ID for an unknown GID.
   unsigned get_top_level_block_gid(unsigned gid) const;
+  // The nearest block of the element kind at or above the block (the block itself or
+  // an ancestor): a pad's I/O site or bank. DEV_ILLEGAL_GLOBAL_ID when there is none.
+  unsigned get_block_gid_of_element(unsigned gid, DEV_ELEMENT_ENUM element) const;
+  // The block directly containing the block; null for a top-level block or an unknown GID.
+  DYGR_PLACE_BLOCK_PDB const* get_parent_block(unsigned gid) const;
 
  private:
   DYGR_PLACE_INFO const& m_place;

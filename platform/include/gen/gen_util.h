@@ -14,6 +14,14 @@ std::string gen_unescape_line(std::string_view text);
 // Upper-cases the ASCII letters of the text in place.
 void gen_toupper(std::string& text);
 
+// The running program's own file (its absolute path) and the directory holding it;
+// "" when the system does not tell.
+std::string gen_get_module_filename();
+std::string gen_get_module_path();
+// Test hook: the module file answers this name in its own directory (a name with a
+// '/' is taken as the whole path); empty gives the program's own file again.
+void gen_set_module_filename_for_test(std::string name);
+
 // The installation prefix: the directory above the running program's bin/.
 std::string gen_get_install_prefix();
 // The suite's internal Tcl scripts: <prefix>/share/korvane/common/tcl/internal.

@@ -14,6 +14,10 @@
 // The texts of a true and a false primitive setting.
 extern char const* const WYS_TRUE;
 extern char const* const WYS_FALSE;
+// The RAM primitives' setting of the read-during-write behaviour across ports, and its
+// value that reads the old data.
+extern char const* const WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE;
+extern char const* const WYS_ZEM_EC_MIXED_PORT_FEED_OLD;
 
 class WYS_INFO {
  public:

@@ -371,6 +371,10 @@ bool CDB_ATOM_NODE::implements(DB_OUTPUT_PORT_TYPE port) const {
   return false;
 }
 
+bool CDB_ATOM_NODE::is_buried_port(DB_OUTPUT_PORT_TYPE port) const {
+  return get_basic_type() == CDB_ATOM_RAM_ENUM && port >= DB_OPORT_117 && port <= DB_OPORT_126;
+}
+
 bool CDB_ATOM_NODE::is_active_high(DB_INPUT_PORT_TYPE port) const {
   CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port);
   return !row || row->polarity == WYS_ACTIVE_HIGH;

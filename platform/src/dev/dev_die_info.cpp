@@ -31,6 +31,23 @@ unsigned DYGR_PLACE_BLOCK_HIERARCHY_INFO::get_top_level_block_gid(unsigned gid) 
   return gid;
 }
 
+unsigned DYGR_PLACE_BLOCK_HIERARCHY_INFO::get_block_gid_of_element(unsigned gid, DEV_ELEMENT_ENUM element) const {
+  for (DYGR_PLACE_BLOCK_PDB const* block = m_place.get_block(gid); block; block = m_place.get_block(gid)) {
+    if (block->get_element_enum() == element) return gid;
+    gid = block->get_parent_gid();
+  }
+  return DEV_ILLEGAL_GLOBAL_ID;
+}
+
+DYGR_PLACE_BLOCK_PDB const* DYGR_PLACE_BLOCK_HIERARCHY_INFO::get_parent_block(unsigned gid) const {
+  return m_place.get_block(get_parent_gid(gid));
+}
+
+DYGR_PLACE_INFO_SINGLETON_MANAGER& DYGR_PLACE_INFO_SINGLETON_MANAGER::get() {
+  static DYGR_PLACE_INFO_SINGLETON_MANAGER manager;
+  return manager;
+}
+
 DYGR_PLACE_BLOCK_PDB const* DYGR_PLACE_INFO::get_block(unsigned gid) const {
   return gid < m_blocks.size() ? &m_blocks[gid] : nullptr;
 }

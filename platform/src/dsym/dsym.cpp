@@ -31,13 +31,16 @@ enum DSYM_BOUND_ID {
 // One enumeration's names: rows interned in its namespace, with both directions indexed.
 class ENUM_NAMES {
  public:
-  ENUM_NAMES(KSYM_NAMESPACE_ENUM name_space, int bound, std::vector<std::pair<int, char const*>> const& rows)
+  // An alias's name reads as its value; a value prints as its row's name.
+  ENUM_NAMES(KSYM_NAMESPACE_ENUM name_space, int bound, std::vector<std::pair<int, char const*>> const& rows,
+             std::vector<std::pair<int, char const*>> const& aliases = {})
       : m_namespace(ksym_namespace(name_space)), m_bound(bound) {
     for (auto const& [value, name] : rows) {
       KSYM const symbol = KSYM::use(m_namespace, name);
       m_by_value.emplace(value, symbol);
       m_by_symbol.emplace(symbol, value);
     }
+    for (auto const& [value, name] : aliases) m_by_symbol.emplace(KSYM::use(m_namespace, name), value);
   }
 
   int bound() const { return m_bound; }
@@ -98,6 +101,10 @@ constexpr ROW INPUT_PORT_ROWS[] = {
 #define DB_INPUT_PORT_TYPE_ROW(number, name) {number, #name},
 #include "db_input_port_type.def"
 };
+constexpr ROW INPUT_PORT_ALIASES[] = {
+#define DB_INPUT_PORT_TYPE_ALIAS(number, name) {number, #name},
+#include "db_input_port_type.def"
+};
 constexpr ROW OUTPUT_PORT_ROWS[] = {
 #define DB_OUTPUT_PORT_TYPE_ROW(number, name) {number, #name},
 #include "db_output_port_type.def"
@@ -132,7 +139,12 @@ ENUM_NAMES const& names_of();
 DSYM_NAMES(CDB_ATOM_TYPE, CDB_ATOM_TYPE_NAMESPACE, ATOM_TYPE_ROWS)
 DSYM_NAMES(CDB_ATOM_BASIC_TYPE, CDB_ATOM_BASIC_TYPE_NAMESPACE, BASIC_TYPE_ROWS)
 DSYM_NAMES(CDB_WYSIWYG_TYPE, CDB_WYSIWYG_TYPE_NAMESPACE, WYSIWYG_TYPE_ROWS)
-DSYM_NAMES(DB_INPUT_PORT_TYPE, DB_INPUT_PORT_TYPE_NAMESPACE, INPUT_PORT_ROWS)
+template <>
+ENUM_NAMES const& names_of<DB_INPUT_PORT_TYPE>() {
+  static ENUM_NAMES const names(DB_INPUT_PORT_TYPE_NAMESPACE, BOUND_DB_INPUT_PORT_TYPE, rows_of(INPUT_PORT_ROWS),
+                                rows_of(INPUT_PORT_ALIASES));
+  return names;
+}
 DSYM_NAMES(DB_OUTPUT_PORT_TYPE, DB_OUTPUT_PORT_TYPE_NAMESPACE, OUTPUT_PORT_ROWS)
 DSYM_NAMES(DB_BURIED_PORT_TYPE, DB_BURIED_PORT_TYPE_NAMESPACE, BURIED_PORT_ROWS)
 DSYM_NAMES(CDB_ATOM_BITS_ENUM, CDB_ATOM_BITS_NAMESPACE, ATOM_BITS_ROWS)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "ktl/ktl_ascii.h"
 
@@ -42,11 +43,48 @@ void gen_toupper(std::string& text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
-std::string gen_get_install_prefix() {
+namespace {
+
+std::filesystem::path own_program_file() {
   std::error_code ec;
-  auto const program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return program.parent_path().parent_path().string();
+  auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : program;
+}
+
+std::mutex& module_name_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::string& module_name_for_test() {
+  static std::string name;
+  return name;
+}
+
+}  // namespace
+
+std::string gen_get_module_filename() {
+  std::string name;
+  {
+    std::lock_guard const hold(module_name_lock());
+    name = module_name_for_test();
+  }
+  std::filesystem::path const program = own_program_file();
+  if (name.empty()) return program.string();
+  if (name.find('/') != std::string::npos) return name;
+  return (program.parent_path() / name).string();
+}
+
+std::string gen_get_module_path() { return std::filesystem::path(gen_get_module_filename()).parent_path().string(); }
+
+void gen_set_module_filename_for_test(std::string name) {
+  std::lock_guard const hold(module_name_lock());
+  module_name_for_test() = std::move(name);
+}
+
+std::string gen_get_install_prefix() {
+  std::filesystem::path const program = own_program_file();
+  return program.empty() ? std::string() : program.parent_path().parent_path().string();
 }
 
 std::string gen_get_tcl_internal_fullpath() {

@@ -117,6 +117,7 @@ template <>
 PORT_NAMES<DB_INPUT_PORT_TYPE> const& PORT_NAMES<DB_INPUT_PORT_TYPE>::table() {
   static PORT_NAMES const names({
 #define DB_INPUT_PORT_TYPE_ROW(number, name) #name,
+#define DB_INPUT_PORT_TYPE_ALIAS(number, name) #name,
 #include "db_input_port_type.def"
   });
   return names;

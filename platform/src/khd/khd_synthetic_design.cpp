@@ -100,10 +100,10 @@ void SYNTHETIC_BUILDER::logic_cell() {
 
 void SYNTHETIC_BUILDER::register_cell() {
   CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "ff_", 2);
-  drive(reg, DB_CLOCK0, 0, PENDING::CLOCK);
+  drive(reg, DB_CLOCK, 0, PENDING::CLOCK);
   drive(reg, DB_DATA_IN, 0, PENDING::LOGIC);
   reg->create_input_term(DB_IPORT_CLEAR, 0)->set_vcc();
-  if (below(4) == 0) drive(reg, DB_IPORT_CLOCK_ENABLE1, 0, PENDING::ANY);
+  if (below(4) == 0) drive(reg, DB_IPORT_8, 0, PENDING::ANY);
   m_store.set_bool_data(reg, CGA_BOOL_POWER_UP_DONT_CARE, below(2) == 0);
   output(reg, DB_REG_OUT, 0, false);
 }

@@ -39,13 +39,16 @@ struct CutAtomFanoutTest : testing::Test {
   }
 };
 
+// A register's asynchronous load data: its port 0, "adata".
+constexpr DB_INPUT_PORT_TYPE ADATA{};
+
 TEST_F(CutAtomFanoutTest, RegisterBehindAPinsDelayChain) {
   CDB_ATOM_NODE* first = delay_chain(pin, DB_OPORT_PAD_DATAOUT);
   CDB_ATOM_NODE* second = delay_chain(first, DB_DATA_OUT);
-  CDB_ATOM_NODE* reg = ff(second, DB_DATA_OUT, DB_IPORT_ASDATA);
-  CDB_ATOM_NODE* direct = ff(pin, DB_OPORT_PAD_DATAOUT, DB_IPORT_ASDATA);
-  EXPECT_EQ(loads(pin, DB_OPORT_PAD_DATAOUT, DB_IPORT_ASDATA, CDB_ATOM_FF_ENUM, false), ATOMS{direct});
-  EXPECT_EQ(loads(pin, DB_OPORT_PAD_DATAOUT, DB_IPORT_ASDATA, CDB_ATOM_FF_ENUM, true), (ATOMS{reg, direct}));
+  CDB_ATOM_NODE* reg = ff(second, DB_DATA_OUT, ADATA);
+  CDB_ATOM_NODE* direct = ff(pin, DB_OPORT_PAD_DATAOUT, ADATA);
+  EXPECT_EQ(loads(pin, DB_OPORT_PAD_DATAOUT, ADATA, CDB_ATOM_FF_ENUM, false), ATOMS{direct});
+  EXPECT_EQ(loads(pin, DB_OPORT_PAD_DATAOUT, ADATA, CDB_ATOM_FF_ENUM, true), (ATOMS{reg, direct}));
   // Asked for the delay chains' own input, the first chain is a load like any other.
   EXPECT_EQ(loads(pin, DB_OPORT_PAD_DATAOUT, DB_DATA_IN, any_basic(), true), ATOMS{first});
   EXPECT_EQ(loads(pin, DB_OPORT_PAD_DATAOUT, any_input(), any_basic(), true), (ATOMS{first, direct}));

@@ -181,4 +181,30 @@ TEST(CutAtomPortNames, NamesAndSizesFromThePortMap) {
             "DB_OUTPUT_PORT_TYPE=\"dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>()\"");
 }
 
+// The RAM blocks' data inputs and byte enables sit at 83, 95, 173 and 174, their
+// buried register outputs at 117 to 126.
+TEST(CutAtomPortNames, RamPortsAtTheirNumbersAndBuriedOutputs) {
+  EXPECT_EQ(DB_IPORT_PORT_A_DATA_IN, 83);
+  EXPECT_EQ(DB_IPORT_PORT_B_DATA_IN, 95);
+  EXPECT_EQ(DB_IPORT_PORT_A_BYTE_ENABLE, 173);
+  EXPECT_EQ(DB_IPORT_PORT_B_BYTE_ENABLE, 174);
+  CDB_WYSIWYG_TYPE const ram = wys_atom_type_info(CDB_ATOM_DUSKAVEL_RAM_ENUM).wysiwyg;
+  EXPECT_EQ(CUT_ATOM_UTIL::get_port_size(ram, DB_IPORT_83), 40u);
+  EXPECT_EQ(CUT_ATOM_UTIL::get_base_port_name(ram, DB_IPORT_83), "portadatain");
+  EXPECT_EQ(CUT_ATOM_UTIL::get_port_size(ram, DB_IPORT_PORT_B_BYTE_ENABLE), 4u);
+  EXPECT_EQ(CUT_ATOM_UTIL::get_base_port_name(ram, DB_OPORT_121), "porta_datain_reg");
+
+  atom_fixture::NETLIST fixture;
+  CDB_ATOM_NODE* const block = fixture.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM);
+  CDB_ATOM_NODE* const lutram = fixture.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM);
+  EXPECT_TRUE(block->is_buried_port(DB_OPORT_121));
+  EXPECT_TRUE(block->is_buried_port(DB_OPORT_117));
+  EXPECT_TRUE(block->is_buried_port(DB_OPORT_126));
+  EXPECT_FALSE(block->is_buried_port(DB_PORT_A_DATA_OUT));
+  EXPECT_FALSE(block->is_buried_port(static_cast<DB_OUTPUT_PORT_TYPE>(DB_OPORT_126 + 1)));
+  EXPECT_FALSE(lutram->is_buried_port(DB_OPORT_121));
+  for (CDB_ATOM_TYPE type : {CDB_ATOM_WYVREL_RAM_ENUM, CDB_ATOM_KESTRAMO_RAM_ENUM, CDB_ATOM_FREYAMO_RAM_ENUM})
+    EXPECT_TRUE(fixture.atom(type)->is_buried_port(DB_OPORT_123)) << type;
+}
+
 }  // namespace

@@ -170,8 +170,8 @@ TEST_F(CutAtomPredicatesTest, ControlRolesOfTerms) {
     bool clock;
   };
   CASE const cases[] = {
-      {NETLIST::input(ff, DB_CLOCK0), CUT_ATOM_CTRL_PORT_CLK, true},
-      {NETLIST::input(ff, DB_IPORT_CLOCK_ENABLE1), CUT_ATOM_CTRL_PORT_CLKEN, false},
+      {NETLIST::input(ff, DB_CLOCK), CUT_ATOM_CTRL_PORT_CLK, true},
+      {NETLIST::input(ff, DB_IPORT_8), CUT_ATOM_CTRL_PORT_CLKEN, false},
       {NETLIST::input(dsp, DB_IPORT_SCLR), CUT_ATOM_CTRL_PORT_SCLR, false},
       {NETLIST::input(dsp, DB_IPORT_283), CUT_ATOM_CTRL_PORT_ADDNSUB, false},
       {NETLIST::input(dsp, DB_IPORT_367), CUT_ATOM_CTRL_PORT_CLK, false},
@@ -287,7 +287,7 @@ TEST(CutAtomUsageNames, ReportNamesOfControlRoles) {
   EXPECT_EQ(CUT_ATOM_UTIL::get_signal_usage(static_cast<CUT_ATOM_CTRL_PORT_ENUM>(40)), RDB_NONE);
   NETLIST n;
   CDB_ATOM_NODE* ff = n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM);
-  EXPECT_EQ(CUT_ATOM_UTIL::get_signal_usage(NETLIST::input(ff, DB_CLOCK0)), RDB_CLK);
+  EXPECT_EQ(CUT_ATOM_UTIL::get_signal_usage(NETLIST::input(ff, DB_CLOCK)), RDB_CLK);
 }
 
 }  // namespace

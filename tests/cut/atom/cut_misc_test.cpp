@@ -42,9 +42,9 @@ TEST_F(CutMiscTest, ConstantDrivers) {
   CDB_ATOM_NODE* reg = n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM);
   CASE const cases[] = {
       {"null", nullptr, false, false, false},
-      {"unconnected", NETLIST::input(reg, DB_IPORT_SLOAD), false, false, false},
+      {"unconnected", NETLIST::input(reg, DB_IPORT_33), false, false, false},
       {"tied to VCC", NETLIST::tie(reg, DB_IPORT_SCLR, true), true, false, true},
-      {"tied to GND", NETLIST::tie(reg, DB_IPORT_ASDATA, false), true, true, false},
+      {"tied to GND", NETLIST::tie(reg, DB_IPORT_32, false), true, true, false},
       {"comb VCC cell", fed_by_cell(k_all_ones, false), true, false, true},
       {"comb VCC cell, inverted", fed_by_cell(k_all_ones, true), true, true, false},
       {"comb GND cell, inverted", fed_by_cell(0, true), true, false, true},
@@ -59,10 +59,10 @@ TEST_F(CutMiscTest, ConstantDrivers) {
 
 TEST_F(CutMiscTest, ClocksAndRegisteredAtoms) {
   CDB_ATOM_NODE* reg = n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM);
-  EXPECT_TRUE(cut_iterm_is_used_as_clock(NETLIST::input(reg, DB_CLOCK0)));
+  EXPECT_TRUE(cut_iterm_is_used_as_clock(NETLIST::input(reg, DB_CLOCK)));
   CDB_ATOM_ITERM* d = NETLIST::input(reg, DB_DATA_IN);
   EXPECT_FALSE(cut_iterm_is_used_as_clock(d));
-  d->set_usage_as(DB_CLOCK);  // a port the register does not have
+  d->set_usage_as(DB_CLOCK0);  // a port the register does not have
   EXPECT_FALSE(cut_iterm_is_used_as_clock(d));
 
   EXPECT_FALSE(cut_is_registered(reg));

@@ -116,17 +116,17 @@ TEST_F(CutSignalTest, PortReadingOfDisconnectedPorts) {
   };
   CASE const cases[] = {
       {DB_CLEAR, CUT_SIGNAL_DISCONNECT_AS_DEFAULT, 1},     {DB_IPORT_SCLR, CUT_SIGNAL_DISCONNECT_AS_DEFAULT, 0},
-      {DB_CLOCK0, CUT_SIGNAL_DISCONNECT_AS_DEFAULT, -1},   {DB_CLEAR, CUT_SIGNAL_DISCONNECT_AS_INACTIVE, 1},
-      {DB_CLOCK0, CUT_SIGNAL_DISCONNECT_AS_INACTIVE, 0},   {DB_CLEAR, CUT_SIGNAL_DISCONNECT_AS_ACTIVE, 0},
-      {DB_CLOCK0, CUT_SIGNAL_DISCONNECT_AS_ACTIVE, 1},     {DB_CLEAR, CUT_SIGNAL_DISCONNECT_AS_UNCONNECTED, -1},
+      {DB_CLOCK, CUT_SIGNAL_DISCONNECT_AS_DEFAULT, -1},   {DB_CLEAR, CUT_SIGNAL_DISCONNECT_AS_INACTIVE, 1},
+      {DB_CLOCK, CUT_SIGNAL_DISCONNECT_AS_INACTIVE, 0},   {DB_CLEAR, CUT_SIGNAL_DISCONNECT_AS_ACTIVE, 0},
+      {DB_CLOCK, CUT_SIGNAL_DISCONNECT_AS_ACTIVE, 1},     {DB_CLEAR, CUT_SIGNAL_DISCONNECT_AS_UNCONNECTED, -1},
   };
   for (CASE const& c : cases) {
     CUT_SIGNAL const signal(ff, c.port, 0, c.interpret);
     int const seen = signal.is_vcc() ? 1 : signal.is_gnd() ? 0 : -1;
     EXPECT_EQ(seen, c.expected) << dsym_enum_to_string(c.port) << " read as " << c.interpret;
   }
-  CDB_ATOM_ITERM* clock = NETLIST::connect(source, DB_REG_OUT, ff, DB_CLOCK0);
-  EXPECT_TRUE(CUT_SIGNAL(ff, DB_CLOCK0, 0, CUT_SIGNAL_DISCONNECT_AS_ACTIVE).is_equal_to(CUT_SIGNAL(clock)));
+  CDB_ATOM_ITERM* clock = NETLIST::connect(source, DB_REG_OUT, ff, DB_CLOCK);
+  EXPECT_TRUE(CUT_SIGNAL(ff, DB_CLOCK, 0, CUT_SIGNAL_DISCONNECT_AS_ACTIVE).is_equal_to(CUT_SIGNAL(clock)));
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_SIGNAL(ff, DB_CLEAR, 0, static_cast<CUT_SIGNAL_DISCONNECT_INTERPRET>(4))),
             "Bad CUT_SIGNAL_DISCONNECT_INTERPRET enum");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_SIGNAL(nullptr, DB_CLEAR, 0, CUT_SIGNAL_DISCONNECT_AS_DEFAULT)), "atom != 0");
@@ -140,7 +140,7 @@ TEST_F(CutSignalTest, IdenticalTermsFollowPortPolarity) {
   CDB_ATOM_ITERM* clrn = NETLIST::connect(source, DB_REG_OUT, ff, DB_CLEAR);
   CDB_ATOM_NODE* ff2 = n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM);
   CDB_ATOM_ITERM* d2 = NETLIST::connect(source, DB_REG_OUT, ff2, DB_DATA_IN);
-  CDB_ATOM_ITERM* unconnected = NETLIST::input(ff2, DB_CLOCK0);
+  CDB_ATOM_ITERM* unconnected = NETLIST::input(ff2, DB_CLOCK);
 
   EXPECT_FALSE(cut_are_iterms_identical(d, clrn));
   clrn->set_invert(true);
@@ -156,7 +156,7 @@ TEST_F(CutSignalTest, IdenticalTermsFollowPortPolarity) {
   EXPECT_TRUE(cut_are_iterms_identical(nullptr, unconnected));
   EXPECT_FALSE(cut_are_iterms_identical(d, nullptr));
   EXPECT_FALSE(cut_are_iterms_identical(unconnected, d));
-  EXPECT_TRUE(cut_are_iterms_identical(unconnected, NETLIST::input(ff2, DB_IPORT_SLOAD)));
+  EXPECT_TRUE(cut_are_iterms_identical(unconnected, NETLIST::input(ff2, DB_IPORT_33)));
   CDB_ATOM_ITERM* other = NETLIST::connect(other_source, DB_REG_OUT, ff2, DB_IPORT_SCLR);
   EXPECT_FALSE(cut_are_iterms_identical(d, other));
 }

@@ -60,7 +60,7 @@ TEST_F(PROG_INVERTS, InvertedInputsOfOneSourceShareOneInverter) {
 
 TEST_F(PROG_INVERTS, GndTiesOnPortsReadingVccShareAZeroCell) {
   CDB_ATOM_NODE* ff = m_chip.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "gnd|ff");
-  CDB_ATOM_ITERM* enable = tied(ff, DB_IPORT_CLOCK_ENABLE1, false);
+  CDB_ATOM_ITERM* enable = tied(ff, DB_IPORT_8, false);
   CDB_ATOM_ITERM* data = tied(lcell("gnd|cell"), DB_DATA_E, false);
   CDB_ATOM_ITERM* sclr = tied(ff, DB_IPORT_SCLR, false);  // reads GND unconnected anyway
   std::string const out = fix();
@@ -73,7 +73,7 @@ TEST_F(PROG_INVERTS, GndTiesOnPortsReadingVccShareAZeroCell) {
 
 TEST_F(PROG_INVERTS, AProgrammableInverterKeepsItsInversion) {
   CDB_ATOM_ITERM* clock =
-      driven(m_chip.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "keep|ff"), DB_CLOCK0, source("keep|clk"), true);
+      driven(m_chip.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "keep|ff"), DB_CLOCK, source("keep|clk"), true);
   std::string const out = fix();
   EXPECT_TRUE(clock->is_inverted());
   EXPECT_EQ(driver_path(clock), "keep|clk");
@@ -85,7 +85,7 @@ TEST_F(PROG_INVERTS, AProgrammableInverterKeepsItsInversion) {
 TEST_F(PROG_INVERTS, DisabledProgrammableInversionIsLatchedByTheFirstCall) {
   CFG_TEST_VALUE const disable("cut_wyvrel_disable_prog_inv", "on");
   CDB_ATOM_NODE* ff = m_chip.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "latch|ff");
-  CDB_ATOM_ITERM* clock = driven(ff, DB_CLOCK0, source("latch|clk"), true);
+  CDB_ATOM_ITERM* clock = driven(ff, DB_CLOCK, source("latch|clk"), true);
   // Without debug output: its helper makes the switches read again.
   auto const fix_quietly = [&] { cut_fix_programmable_inverts(&m_facade, m_chip.netlist(), false, nullptr); };
   fix_quietly();  // the first call is for family 54: the switch stays off
@@ -104,7 +104,7 @@ TEST_F(PROG_INVERTS, VccTiesThatWouldFloatShareAOneCell) {
   CDB_ATOM_ITERM* box_in = tied(box, DB_DATA_IN, true);
   CDB_ATOM_ITERM* port_in = tied(m_chip.atom(CDB_ATOM_HIER_BOUNDARY_PORT_ENUM, "float|port"), DB_DATA_IN, true);
   CDB_ATOM_ITERM* sclr = tied(m_chip.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "float|ff"), DB_IPORT_SCLR, true);
-  CDB_ATOM_ITERM* enable = tied(m_chip.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "float|ff2"), DB_IPORT_CLOCK_ENABLE1, true);
+  CDB_ATOM_ITERM* enable = tied(m_chip.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "float|ff2"), DB_IPORT_8, true);
   std::string const out = fix();
   EXPECT_TRUE(has_line(out, "Inserted 1 cells to absorb 3 dangerous floating VCCs")) << out;
   EXPECT_EQ(driver_path(box_in), "float|~KORVANE_CREATED_VCC|~I");

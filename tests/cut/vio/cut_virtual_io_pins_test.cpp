@@ -44,8 +44,8 @@ TEST(VirtualIoPins, AnInputFeedingClocksBecomesAConstantCellWithTheBufferFanouts
   buffer_out->set_instance_name(design.ns()->get_name_table()->create_path("d_o"));
   CDB_ATOM_NODE* ff1 = design.build().at_path(design.netlist()->create_node(CDB_ATOM_DUSKAVEL_FF_ENUM), "ff1");
   CDB_ATOM_NODE* ff2 = design.build().at_path(design.netlist()->create_node(CDB_ATOM_DUSKAVEL_FF_ENUM), "ff2");
-  B::connect(buffer_out, B::in(ff1, DB_CLOCK0));
-  B::connect(buffer_out, B::in(ff2, DB_CLOCK0));
+  B::connect(buffer_out, B::in(ff1, DB_CLOCK));
+  B::connect(buffer_out, B::in(ff2, DB_CLOCK));
   design.assign("d");
 
   std::string out;
@@ -60,8 +60,8 @@ TEST(VirtualIoPins, AnInputFeedingClocksBecomesAConstantCellWithTheBufferFanouts
   EXPECT_EQ(cell->get_lutmask(), 0u);
   EXPECT_TRUE(cell->test_bit(CDB_ATOM_BITS_VIRTUAL_IO));
   EXPECT_EQ(cell->get_number_of_fanin(), 0u);
-  EXPECT_EQ(B::in(ff1, DB_CLOCK0)->get_source(), cell->get_output_term_by_type(DB_COMB_OUT));
-  EXPECT_EQ(B::in(ff2, DB_CLOCK0)->get_source(), cell->get_output_term_by_type(DB_COMB_OUT));
+  EXPECT_EQ(B::in(ff1, DB_CLOCK)->get_source(), cell->get_output_term_by_type(DB_COMB_OUT));
+  EXPECT_EQ(B::in(ff2, DB_CLOCK)->get_source(), cell->get_output_term_by_type(DB_COMB_OUT));
   EXPECT_EQ(atom_at(design, "d~ibuf"), nullptr);
   EXPECT_EQ(design.netlist()->size(), 3u);
   EXPECT_EQ(cell->get_instance_name()->get_flags().get_bits() & (VIRTUAL_FLAGS | 0xC), VIRTUAL_FLAGS | 0x4);

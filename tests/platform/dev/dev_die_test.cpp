@@ -164,6 +164,59 @@ TEST(DevDie, RamSitesRelateToTheirOwnBlock) {
   EXPECT_EQ(die.get_related_location(1, 4), DEV_ILLEGAL_GLOBAL_ID);
 }
 
+// Pads lie in I/O sites, which lie in banks: the nearest block of a kind at or above a block.
+TEST(DevDie, BlocksOfAnElementKindContainingABlock) {
+  DEV_DEVICE const device(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6"));
+  DYGR_PLACE_INFO const& place = *device.get_die_info()->get_place_info();
+  DYGR_PLACE_BLOCK_HIERARCHY_INFO const& hierarchy = place.get_hierarchy_info();
+  auto const site_of = [&](unsigned gid) { return hierarchy.get_block_gid_of_element(gid, DEV_ELEMENT_IO_SITE); };
+  auto const bank_of = [&](unsigned gid) { return hierarchy.get_block_gid_of_element(gid, DEV_ELEMENT_IO_BANK); };
+
+  std::vector<unsigned> const& pads = place.get_gids_of(DEV_ELEMENT_IO_PAD);
+  ASSERT_FALSE(pads.empty());
+  unsigned const first = pads.front();
+  unsigned other = DEV_ILLEGAL_GLOBAL_ID;  // a pad of another site of the same bank
+  for (unsigned pad : pads) {
+    if (site_of(pad) == site_of(first) || bank_of(pad) != bank_of(first)) continue;
+    other = pad;
+    break;
+  }
+  ASSERT_NE(other, DEV_ILLEGAL_GLOBAL_ID);
+
+  EXPECT_NE(bank_of(first), DEV_ILLEGAL_GLOBAL_ID);
+  EXPECT_EQ(place.get_element_enum(bank_of(first)), DEV_ELEMENT_IO_BANK);
+  EXPECT_EQ(bank_of(first), bank_of(other));
+  EXPECT_NE(site_of(first), site_of(other));
+  EXPECT_EQ(place.get_element_enum(site_of(other)), DEV_ELEMENT_IO_SITE);
+  EXPECT_EQ(hierarchy.get_block_gid_of_element(first, DEV_ELEMENT_IO_PAD), first) << "the block itself";
+  EXPECT_EQ(bank_of(site_of(first)), bank_of(first));
+
+  ASSERT_NE(hierarchy.get_parent_block(first), nullptr);
+  EXPECT_EQ(hierarchy.get_parent_block(first)->get_element_enum(), DEV_ELEMENT_IO_SITE);
+  EXPECT_EQ(hierarchy.get_parent_block(first), place.get_block(site_of(first)));
+
+  unsigned const lab = place.get_gid_of_site(DEV_ELEMENT_LAB, 0);
+  ASSERT_NE(lab, DEV_ILLEGAL_GLOBAL_ID);
+  EXPECT_EQ(bank_of(lab), DEV_ILLEGAL_GLOBAL_ID);
+  EXPECT_EQ(hierarchy.get_parent_block(lab), nullptr);
+  EXPECT_EQ(bank_of(DEV_ILLEGAL_GLOBAL_ID), DEV_ILLEGAL_GLOBAL_ID);
+}
+
+TEST(DevDie, ThePlaceInfoImplementationIsPdbUnlessATestSelectsUdm) {
+  DEV_DEVICE const device(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6"));
+  DYGR_PLACE_INFO const& place = *device.get_die_info()->get_place_info();
+  DYGR_PLACE_INFO_SINGLETON_MANAGER& manager = DYGR_PLACE_INFO_SINGLETON_MANAGER::get();
+  EXPECT_EQ(manager.get_active_implementation(), DYGR_PLACE_INFO_SINGLETON_MANAGER::PDB);
+  manager.set_active_implementation(DYGR_PLACE_INFO_SINGLETON_MANAGER::UDM);
+  EXPECT_EQ(DYGR_PLACE_INFO_SINGLETON_MANAGER::get().get_active_implementation(), DYGR_PLACE_INFO_SINGLETON_MANAGER::UDM);
+  manager.set_active_implementation(DYGR_PLACE_INFO_SINGLETON_MANAGER::PDB);
+
+  DYGR_PLACE_BLOCK_PDB const& ram = *place.get_block(place.get_gid_of_site(DEV_ELEMENT_MEDIUM_EAB, 0));
+  DYGR_PLACE_BLOCK_UDM const seen(ram);
+  EXPECT_EQ(seen.get_element_enum(), DEV_ELEMENT_MEDIUM_EAB);
+  EXPECT_EQ(seen.get_location(), ram.get_location());
+}
+
 TEST(DevFkInfo, RecordsMatchByKindAndName) {
   DEV_FK_INFO const fk_info;
   std::vector<int> ids;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -101,6 +102,31 @@ TEST(VlrgUtil, LabSitesOnly) {
   EXPECT_TRUE(VLRG::UTIL::is_lab_vlrg(labs - 1, place));
   EXPECT_FALSE(VLRG::UTIL::is_lab_vlrg(labs, place));
   EXPECT_FALSE(VLRG::UTIL::is_lab_vlrg(0, nullptr));
+}
+
+TEST(VlrgUtil, KindsOfRegisterLocationsFollowTheLabRows) {
+  DEV_DEVICE const device(part("WYV-A5-F484-C6"));
+  DYGR_PLACE_INFO const* place = device.get_die_info()->get_place_info();
+  std::shared_ptr<VLRG::UTIL> const util = VLRG::UTIL::obtain(&device);
+  ASSERT_NE(util, nullptr);
+  EXPECT_EQ(VLRG::UTIL::obtain(&device), util) << "one utility while it is held";
+  EXPECT_EQ(VLRG::UTIL::obtain(nullptr), nullptr);
+
+  std::vector<unsigned> const& labs = place->get_gids_of(DEV_ELEMENT_LAB);
+  std::vector<bool> seen(4);
+  for (unsigned index = 0; index < labs.size(); ++index) {
+    int const type = util->get_lab_vlrg_type(index);
+    EXPECT_EQ(type, static_cast<int>(place->get_block(labs[index])->get_location()[DEV_LOCATION_Y] % 4)) << index;
+    if (type >= 0 && type < 4) seen[type] = true;
+  }
+  EXPECT_EQ(seen, std::vector<bool>(4, true)) << "the die has LABs of every kind";
+  EXPECT_EQ(util->get_lab_vlrg_type(static_cast<unsigned>(labs.size())), VLRG::LAB_VLRG_TYPE_NONE);
+  EXPECT_EQ(util->get_lab_vlrg_type(~0u), VLRG::LAB_VLRG_TYPE_NONE);
+
+  int const other = util->get_lab_vlrg_type(0) == VLRG::LAB_VLRG_TYPE_READ_ADDRESS ? VLRG::LAB_VLRG_TYPE_CLEAR
+                                                                                   : VLRG::LAB_VLRG_TYPE_READ_ADDRESS;
+  util->set_lab_vlrg_type(0, other);
+  EXPECT_EQ(VLRG::UTIL::obtain(&device)->get_lab_vlrg_type(0), other);
 }
 
 }  // namespace

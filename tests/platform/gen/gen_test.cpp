@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -98,6 +99,25 @@ TEST(GenEscapeLine, RoundTripsLineFeedsBackslashesAndExtras) {
   for (std::string const text : {"", "plain", "a\\b\nc|d", "\n\n", "end\\"})
     EXPECT_EQ(gen_unescape_line(gen_escape_line(text, "|")), text) << text;
   EXPECT_EQ(gen_unescape_line("trailing\\"), "trailing\\");  // a lone final '\' stays
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GenModuleFile, IsTheRunningProgramsFileUnlessATestNamesIt) {
+  std::filesystem::path const program = std::filesystem::canonical(std::string(KORVANE_BIN_DIR) + "/platform_gen_tests");
+  EXPECT_EQ(gen_get_module_filename(), program.string());
+  EXPECT_EQ(gen_get_module_path(), program.parent_path().string());
+
+  gen_set_module_filename_for_test("korvane_syn");
+  EXPECT_EQ(std::filesystem::path(gen_get_module_filename()).filename(), "korvane_syn");
+  EXPECT_EQ(gen_get_module_path(), program.parent_path().string());
+  gen_set_module_filename_for_test("/opt/suite/bin/korvane_fit");
+  EXPECT_EQ(gen_get_module_filename(), "/opt/suite/bin/korvane_fit");
+  EXPECT_EQ(gen_get_module_path(), "/opt/suite/bin");
+  gen_set_module_filename_for_test("");
+  EXPECT_EQ(gen_get_module_filename(), program.string());
 }
 
 }  // namespace

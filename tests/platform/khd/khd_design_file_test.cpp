@@ -101,6 +101,12 @@ struct NETLIST_FACTS {
   bool operator==(NETLIST_FACTS const&) const = default;
 };
 
+// The text with its first `from` replaced by `to`.
+std::string changed_text(std::string text, std::string const& from, std::string const& to) {
+  std::size_t const at = text.find(from);
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 CDB_ATOM_NODE* atom_named(CDB_ATOM_NETLIST* netlist, std::string const& path) {
   for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::NESTED))
     if (atom->get_string_hpath() == path) return atom;
@@ -341,7 +347,7 @@ TEST(DesignText, AFanOutOfTensOfThousandsKeepsItsOrderOnEveryThreadCount) {
   CDB_ATOM_NETLIST* netlist = state->get_atom_netlist();
   CDB_ATOM_OTERM* clock = netlist->get_first_atom()->get_next_in_netlist()->get_output_term_by_type(DB_OPORT_BUF_DATAOUT);
   for (int i = 0; i < 40000; ++i)
-    clock->insert_fanout(netlist->create_node(CDB_ATOM_DUSKAVEL_FF_ENUM)->create_input_term(DB_CLOCK0));
+    clock->insert_fanout(netlist->create_node(CDB_ATOM_DUSKAVEL_FF_ENUM)->create_input_term(DB_CLOCK));
   std::string const text = khd_test_format(*state);
   for (int threads : {1, 8}) {
     SCOPED_TRACE(threads);
@@ -783,6 +789,36 @@ TEST(DesignText, OperatingConditionsAndSupplyVoltagesReadBack) {
   EXPECT_EQ(voltages.get(DEV_POWER_SUPPLY_VCCER, DEV_POWER_REGION_RIGHT), (std::vector<int>{-1, -1, 0}));
   EXPECT_EQ(voltages.get(DEV_POWER_SUPPLY_VCCER, DEV_POWER_REGION_LEFT, 0), -1);
   EXPECT_EQ(khd_test_format(*read), text);
+}
+
+// Design files name ports by enumerator: a register's clock "DB_CLOCK" is its port 7,
+// "clk"; a RAM's "DB_IPORT_PORT_A_DATA_IN" is port 83, which also reads as "DB_IPORT_83".
+TEST(DesignText, PortsReadAtTheNumbersOfTheirEnumerators) {
+  std::string const file = khd_design_file_path(khd_fixture_project("small"), "small", KHD_SNAPSHOT_FINAL);
+  std::string const text = khd_test_read(file);
+  ASSERT_NE(text.find(R"([9, "DB_CLOCK", 0])"), std::string::npos) << "the clock's fan-out to register q[0]";
+  ASSERT_NE(text.find(R"("in": [["DB_IPORT_PORT_A_DATA_IN", 0])"), std::string::npos);
+  for (std::string const& variant : {text, changed_text(text, R"([["DB_IPORT_PORT_A_DATA_IN", 0])",
+                                                          R"([["DB_IPORT_83", 0])")}) {
+    std::string error;
+    auto const state = khd_test_parse(variant, &error);
+    ASSERT_NE(state, nullptr) << error;
+    CDB_ATOM_NODE* reg = atom_named(state->get_atom_netlist(), "q[0]");
+    ASSERT_NE(reg, nullptr);
+    CDB_ATOM_ITERM const* clock = reg->get_input_term_by_type(DB_CLOCK);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->get_port_type(), 7);
+    EXPECT_STREQ(CDB_ATOM_NODE::static_get_input_port_string(reg->get_atom_type(), clock->get_port_type()), "clk");
+    EXPECT_EQ(reg->get_input_term_by_type(DB_CLOCK0), nullptr);
+
+    CDB_ATOM_NODE* ram = atom_named(state->get_atom_netlist(), "mem|ram_block");
+    ASSERT_NE(ram, nullptr);
+    CDB_ATOM_ITERM const* data = ram->get_input_term_by_type(DB_IPORT_PORT_A_DATA_IN);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->get_port_type(), 83);
+    EXPECT_EQ(ram->get_input_term_by_type(DB_IPORT_37), nullptr);
+    EXPECT_EQ(khd_test_format(*state), text) << "written with the row's name";
+  }
 }
 
 TEST(DesignText, AnOlderChipRecordLeavesTheOperatingConditionsUnset) {

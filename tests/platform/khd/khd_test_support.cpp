@@ -64,7 +64,7 @@ class BUILDER : DESIGN_STATE, public NETLIST_BUILDER {
   }
   CDB_ATOM_NODE* reg(std::string const& name, CDB_ATOM_OTERM* clock, CDB_ATOM_OTERM* data, int index) {
     CDB_ATOM_NODE* ff = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, name, 2, index);
-    connect(clock, in(ff, DB_CLOCK0));
+    connect(clock, in(ff, DB_CLOCK));
     connect(data, in(ff, DB_DATA_IN));
     in(ff, DB_IPORT_CLEAR)->set_vcc();
     return ff;

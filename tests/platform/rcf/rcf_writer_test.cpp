@@ -32,8 +32,8 @@ class RCF_WRITER : public testing::Test {
     CDB_ATOM_NODE* hid = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "hid");
     CDB_ATOM_NODE* q0 = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "q[0]");
     CDB_ATOM_NODE* q1 = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "q[1]");
-    route(clock->create_output_term(DB_OPORT_BUF_DATAOUT), {101, 102, 103}, {q0->create_input_term(DB_CLOCK0),
-                                                                         q1->create_input_term(DB_CLOCK0)});
+    route(clock->create_output_term(DB_OPORT_BUF_DATAOUT), {101, 102, 103}, {q0->create_input_term(DB_CLOCK),
+                                                                         q1->create_input_term(DB_CLOCK)});
     route(sum->create_output_term(DB_COMB_OUT), {7, 8}, {q0->create_input_term(DB_DATA_IN)});
     route(add->create_output_term(DB_COMB_OUT), {20}, {});
     route(add->create_output_term(DB_SUM_OUT), {21}, {});

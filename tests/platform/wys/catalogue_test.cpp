@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cdb/cdb_atom_node.h"
 #include "dsym/dsym.h"
@@ -137,8 +138,71 @@ TEST(Catalogue, PortPolarityAndDefaults) {
   WYS_ATOM_TYPE_INFO const& ff = wys_atom_type_info(CDB_ATOM_DUSKAVEL_FF_ENUM);
   EXPECT_EQ(ff.find_input_port(DB_IPORT_CLEAR)->polarity, WYS_ACTIVE_LOW);
   EXPECT_EQ(ff.find_input_port(DB_DATA_IN)->polarity, WYS_ACTIVE_HIGH);
-  EXPECT_EQ(ff.find_input_port(DB_IPORT_CLOCK_ENABLE1)->unconnected, WYS_DEFAULT_VCC);
+  EXPECT_EQ(ff.find_input_port(DB_IPORT_8)->unconnected, WYS_DEFAULT_VCC);
   EXPECT_EQ(ff.find_input_port(DB_IPORT_SCLR)->unconnected, WYS_DEFAULT_GND);
+}
+
+// The registers' ports: data 20, clock 7, clear 6, load 1, synchronous clear 30 and
+// load 33, load data 0 and 32, enable 8; Q 10. Ports of other numbers are outside the map.
+TEST(Catalogue, RegisterPortMaps) {
+  struct PORT {
+    int port;
+    char const* name;
+  };
+  PORT const inputs[] = {{20, "d"},     {7, "clk"},    {6, "clrn"},  {1, "aload"}, {30, "sclr"},
+                         {33, "sload"}, {0, "adata"},  {32, "sdata"}, {8, "ena"}};
+  for (CDB_ATOM_TYPE type : {CDB_ATOM_DUSKAVEL_FF_ENUM, CDB_ATOM_DUSKAVEL_FF_IO_IN_ENUM, CDB_ATOM_DUSKAVEL_FF_IO_OUT_ENUM,
+                             CDB_ATOM_DUSKAVEL_FF_IO_OE_ENUM, CDB_ATOM_DUSKAVEL_FF_IO_OCT_ENUM}) {
+    SCOPED_TRACE(type);
+    WYS_ATOM_TYPE_INFO const& ff = wys_atom_type_info(type);
+    ASSERT_EQ(ff.input_ports().size(), std::size(inputs));
+    for (std::size_t k = 0; k < std::size(inputs); ++k) {
+      EXPECT_EQ(ff.input_ports()[k].port_type_index, inputs[k].port);
+      EXPECT_STREQ(ff.input_ports()[k].port_name, inputs[k].name);
+    }
+    ASSERT_EQ(ff.output_ports().size(), 1u);
+    EXPECT_STREQ(ff.find_output_port(DB_REG_OUT)->port_name, "q");
+    for (DB_INPUT_PORT_TYPE moved : {DB_CLOCK0, DB_IPORT_CLOCK_ENABLE1, DB_IPORT_SLOAD, DB_IPORT_ASDATA})
+      EXPECT_EQ(ff.find_input_port(moved), nullptr) << moved;
+  }
+}
+
+TEST(Catalogue, RamPortMapsOfEachFamily) {
+  struct CASE {
+    CDB_ATOM_TYPE type;
+    std::vector<int> has;
+    std::vector<int> lacks;
+  };
+  CASE const cases[] = {
+      {CDB_ATOM_DUSKAVEL_RAM_ENUM, {83, 95, 173, 174, 39, 40, 44}, {6, 30, 3658, 3664, 37, 92}},
+      {CDB_ATOM_WYVREL_RAM_ENUM, {6, 30, 3658, 3659, 3660, 3661}, {39, 31, 3664}},
+      {CDB_ATOM_KESTRAMO_RAM_ENUM, {6, 30, 3658, 3664}, {39, 31}},
+      {CDB_ATOM_FREYAMO_RAM_ENUM, {39, 40, 30, 31, 43, 44}, {6, 3658, 3664}},
+      {CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, {83, 109, 110, 173, 35, 36, 41, 42, 43, 6}, {95, 37}},
+      {CDB_ATOM_WYVREL_LUTRAM_ENUM, {83, 173, 36, 42, 6}, {43}},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.type);
+    WYS_ATOM_TYPE_INFO const& ram = wys_atom_type_info(c.type);
+    for (int port : c.has) EXPECT_NE(ram.find_input_port(port), nullptr) << port;
+    for (int port : c.lacks) EXPECT_EQ(ram.find_input_port(port), nullptr) << port;
+  }
+  WYS_ATOM_TYPE_INFO const& block = wys_atom_type_info(CDB_ATOM_WYVREL_RAM_ENUM);
+  EXPECT_EQ(block.find_input_port(DB_IPORT_PORT_A_BYTE_ENABLE)->size, 4);
+  EXPECT_EQ(block.find_input_port(3659)->size, 8);
+  EXPECT_STREQ(block.find_input_port(3660)->port_name, "portbaddr2");
+  EXPECT_STREQ(block.find_output_port(DB_OPORT_117)->port_name, "porta_we_reg");
+  EXPECT_STREQ(block.find_output_port(DB_OPORT_126)->port_name, "portb_bytena_reg");
+  EXPECT_EQ(block.find_output_port(517)->size, 2);
+  WYS_ATOM_TYPE_INFO const& lutram = wys_atom_type_info(CDB_ATOM_KESTRAMO_LUTRAM_ENUM);
+  EXPECT_EQ(lutram.find_input_port(DB_IPORT_PORT_A_DATA_IN)->size, 1);
+  EXPECT_EQ(lutram.find_input_port(DB_IPORT_PORT_A_ADDRESS)->size, 5);
+  EXPECT_EQ(lutram.find_output_port(DB_PORT_B_DATA_OUT)->size, 1);
+}
+
+TEST(Catalogue, MixedPortFeedThroughTexts) {
+  EXPECT_STREQ(WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE, "mixed_port_feed_through_mode");
+  EXPECT_STREQ(WYS_ZEM_EC_MIXED_PORT_FEED_OLD, "old_data");
 }
 
 TEST(Catalogue, ParameterListsKeepTheirOrder) {
@@ -200,9 +264,17 @@ TEST(EnumSymbols, RowsAndNumbersRoundTrip) {
   auto const bound = dsym_get_max_enum<DB_INPUT_PORT_TYPE>();
   EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_COMB_OUT"), std::nullopt) << "an output port is no input";
   EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("22000"), std::nullopt);
-  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_CLEAR"), std::nullopt) << "aliases name no symbol";
   EXPECT_EQ(DB_CLEAR, DB_IPORT_CLEAR);
   EXPECT_STREQ(dsym_enum_to_string(DB_CLEAR, DSYM_NAME_REPRESENTATION), "DB_IPORT_CLEAR");
+  // An alias's name reads as its row, which prints by the row's name: a port's former
+  // enumerator still reads (RAM data in, 83, was named DB_IPORT_83).
+  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_CLEAR"), DB_IPORT_CLEAR);
+  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_83"), DB_IPORT_PORT_A_DATA_IN);
+  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_174"), DB_IPORT_PORT_B_BYTE_ENABLE);
+  EXPECT_STREQ(dsym_enum_to_string(DB_IPORT_83), "DB_IPORT_PORT_A_DATA_IN");
+  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_PORT_A_DATA_IN"), 83);
+  EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_37"), 37);
+  EXPECT_STREQ(dsym_enum_to_string(DB_IPORT_92), "DB_IPORT_92");
   EXPECT_EQ(dsym_symbol_to_enum<DB_INPUT_PORT_TYPE>(dsym_enum_to_symbol(DB_COMB_OUT)), bound);
   EXPECT_EQ(dsym_symbol_to_enum<DB_INPUT_PORT_TYPE>(KSYM()), bound);
   EXPECT_STREQ(dsym_enum_to_string(CDB_ATOM_BITS_VIRTUAL_IO), "CDB_ATOM_BITS_VIRTUAL_IO");
