@@ -1,2 +1,2 @@
 // A library for the run-time loader's tests to load.
-extern "C" int drl_probe_answer() { return 42; }
+extern "C" __attribute__((visibility("default"))) int drl_probe_answer() { return 42; }

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -57,7 +56,7 @@ TEST_F(ThrDrl, LoadsOnlyFromTheSearchDirectory) {
   EXPECT_EQ(std::string(thr_drl_get_error()), "cannot find libx.so in " + m_dir.string());
 
   // On the run path and in the working directory, but not in the search directory.
-  ASSERT_NE(dlopen("libdrl_probe.so", RTLD_NOW | RTLD_LOCAL), nullptr) << "the system loader would find it";
+  ASSERT_TRUE(fs::exists(fs::path(KORVANE_LIB_DIR) / "libdrl_probe.so")) << "on the test program's run path";
   fs::path const work = m_dir / "work";
   fs::create_directories(work);
   put_probe_into(work);
