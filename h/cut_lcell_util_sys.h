@@ -106,7 +106,8 @@ class CUT_EXPORT CUT_LCELL_UTIL {
   static bool rotate_inputs_if_possible(CDB_ATOM_NODE* cell, DB_INPUT_PORT_TYPE a, DB_INPUT_PORT_TYPE b);
 
   // Wire cells: a combinational cell outside any carry chain with one connected data
-  // input (a to f) whose mask is that input itself. The answer is that input.
+  // input (a to f) whose mask is that input itself. The answer is that input. The
+  // test also reads the Fermold cells (WYSIWYG types 10011 and 10401) as Duskavel cells.
   static CDB_ATOM_ITERM* get_wire_lut_iterm(CDB_ATOM_NODE const* atom);
   static bool atom_is_wire_lut(CDB_ATOM_NODE const* atom) { return get_wire_lut_iterm(atom) != nullptr; }
   // A wire cell that neither the user made nor a user tool inserted.

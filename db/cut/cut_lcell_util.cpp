@@ -57,6 +57,13 @@ void check_supported_cell_type(CDB_ATOM_NODE const* atom) {
   }
 }
 
+// The wire test also reads the cells the Fermold flow inserts: made as Duskavel
+// cells, they pass their one used input through as those do.
+void check_wire_test_cell_type(CDB_ATOM_NODE const* atom) {
+  CDB_WYSIWYG_TYPE const type = atom->get_wysiwyg_type();
+  if (type != CDB_FERMOLD_LCELL_COMB_ENUM && type != CDB_FERMOLD_II_LCELL_COMB_ENUM) check_supported_cell_type(atom);
+}
+
 bool drives_something(CDB_ATOM_OTERM const* oterm) { return cdb_is_connected(oterm, CDB_TRAVERSE::FLATTEN); }
 
 bool output_drives_something(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) {
@@ -88,6 +95,14 @@ unsigned connected_main_mask_inputs(CDB_ATOM_NODE const* atom) {
     count += input_is_connected(atom->get_input_term_by_type(CUT_LCELL_LUT_INPUT_PORT_TYPES[i], 0));
   }
   return count;
+}
+
+bool in_arithmetic_mode(CDB_ATOM_NODE const* atom) {
+  return output_drives_something(atom, DB_CARRY_OUT) || output_drives_something(atom, DB_SUM_OUT);
+}
+
+bool in_carry_chain(CDB_ATOM_NODE const* atom) {
+  return output_drives_something(atom, DB_CARRY_OUT) || input_is_connected(atom->get_input_term_by_type(DB_CARRY_IN, 0));
 }
 
 bool is_tied_high(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_logical_vcc(); }
@@ -253,14 +268,14 @@ bool CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(CDB_ATOM_NODE const* atom) {
   if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(..) was passed a null atom pointer");
   if (!atom->is_lcell_comb()) return false;
   check_supported_cell_type(atom);
-  return output_drives_something(atom, DB_CARRY_OUT) || output_drives_something(atom, DB_SUM_OUT);
+  return in_arithmetic_mode(atom);
 }
 
 bool CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(CDB_ATOM_NODE const* atom) {
   if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(..) was passed a null atom pointer");
   if (!atom->is_lcell_comb()) return false;
   check_supported_cell_type(atom);
-  return output_drives_something(atom, DB_CARRY_OUT) || input_is_connected(atom->get_input_term_by_type(DB_CARRY_IN, 0));
+  return in_carry_chain(atom);
 }
 
 unsigned CUT_LCELL_UTIL::get_num_lut_inputs(CDB_ATOM_NODE const* atom) {
@@ -341,9 +356,9 @@ bool CUT_LCELL_UTIL::set_carry_lutmask(CDB_ATOM_NODE* node, CDB_LUTMASK const& m
 CDB_ATOM_ITERM* CUT_LCELL_UTIL::get_wire_lut_iterm(CDB_ATOM_NODE const* atom) {
   if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::get_wire_lut_iterm(..) was passed a null atom pointer");
   if (!atom->is_lcell_comb()) return nullptr;
-  check_supported_cell_type(atom);
+  check_wire_test_cell_type(atom);
   if (!atom->get_output_term_by_type(DB_COMB_OUT, 0)) return nullptr;
-  if (atom_is_lcell_in_carry_chain(atom) || atom_is_arithmetic_mode_lcell(atom)) return nullptr;
+  if (in_carry_chain(atom) || in_arithmetic_mode(atom)) return nullptr;
   if (connected_main_mask_inputs(atom) >= 2) return nullptr;
   return data_input_with_mask(atom, false);
 }

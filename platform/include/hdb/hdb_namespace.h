@@ -50,6 +50,9 @@ class HDB_NAMESPACE : public HDB_OPTION_INTERFACE {
   HDB_NAMESPACE& operator=(HDB_NAMESPACE const&) = delete;
 
   std::string const& get_name() const { return m_name; }
+  // A number no other namespace of the process has had: tells a namespace from an
+  // earlier one whose freed address it reuses.
+  std::uint64_t get_serial() const { return m_serial; }
 
   // Compile status: numbered bits 0 to 63 that the compiler's stages set.
   bool test_compile_status(int status) const;
@@ -113,6 +116,7 @@ class HDB_NAMESPACE : public HDB_OPTION_INTERFACE {
 
  private:
   std::string m_name;
+  std::uint64_t m_serial;
   std::uint64_t m_compile_status = 0;
   std::deque<HDB_SOURCE_FILE> m_source_file_store;
   std::vector<HDB_SOURCE_FILE*> m_source_files;

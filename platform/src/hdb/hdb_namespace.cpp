@@ -1,11 +1,14 @@
 #include "hdb/hdb_namespace.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "hdb/hdb_option.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
+
+std::atomic<std::uint64_t> l_next_serial{1};
 
 std::uint64_t status_bit(int status) {
   KASSERT(status >= 0 && status < 64);
@@ -41,7 +44,7 @@ void HDB_NAMESPACE::remove_source_file(HDB_SOURCE_FILE* file) {
 }
 
 HDB_NAMESPACE::HDB_NAMESPACE(std::string name, std::string_view root_name)
-    : m_name(std::move(name)), m_names(root_name) {
+    : m_name(std::move(name)), m_serial(l_next_serial.fetch_add(1, std::memory_order_relaxed)), m_names(root_name) {
   m_names.set_namespace(this);
 }
 

@@ -217,9 +217,10 @@ TEST(LcellMasks, OtherLogicCellTypesAreRefused) {
   CELLS cells;
   CDB_ATOM_NODE* other = cells.netlist().create_node(CDB_FERMOLD_LCELL_COMB_ENUM);
   ASSERT_TRUE(other->is_lcell_comb());
+  CDB_ATOM_NODE* no_wire_test = cells.netlist().create_node(CDB_VELTRONA_LCELL_COMB_ENUM);
   for (std::string const& text : {INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(other)),
                                  INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(other)),
-                                 INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::get_wire_lut_iterm(other)),
+                                 INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::get_wire_lut_iterm(no_wire_test)),
                                  INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::get_inverter_lut_iterm(other))}) {
     EXPECT_EQ(text, k_unsupported_type);
   }

@@ -64,6 +64,21 @@ TEST(LcellWire, PassThroughCells) {
             "CUT_LCELL_UTIL::get_wire_lut_iterm(..) was passed a null atom pointer");
 }
 
+// The Fermold flow's cells pass their one used input through as Duskavel cells do.
+TEST(LcellWire, FermoldCellsAreReadAsDuskavelCells) {
+  CELLS cells;
+  for (CDB_WYSIWYG_TYPE type : {CDB_FERMOLD_LCELL_COMB_ENUM, CDB_FERMOLD_II_LCELL_COMB_ENUM}) {
+    CDB_ATOM_NODE* wire = cells.cell(0xF0F0F0F0F0F0F0F0ull, type);
+    CDB_ATOM_ITERM const* data_c = cells.drive(wire, DB_DATA_C);
+    EXPECT_EQ(CUT_LCELL_UTIL::get_wire_lut_iterm(wire), data_c);
+    cells.drive(wire, DB_DATA_A);
+    EXPECT_FALSE(CUT_LCELL_UTIL::atom_is_wire_lut(wire)) << "two used inputs";
+    CDB_ATOM_NODE* carry = cells.cell(0xAAAAAAAAAAAAAAAAull, type);
+    cells.drive(carry, {DB_DATA_A, DB_CARRY_IN});
+    EXPECT_FALSE(CUT_LCELL_UTIL::atom_is_wire_lut(carry)) << "in a carry chain";
+  }
+}
+
 TEST(LcellInverter, InvertingCells) {
   CELLS cells;
   PASS_CASE const cases[] = {
