@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
 
 #include "brevant_fmt_sys.h"
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_node_sys.h"
 #include "cut_cga_util_sys.h"
+#include "cut_msgs.h"
+#include "hut/cdb_msg_location.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
@@ -275,4 +280,27 @@ bool CUT_FP_MAC_UTIL::port_is_connected(CDB_ATOM_OTERM const* oterm, int index) 
   return any_tested_bit(get_port_width(atom, port), index, [&](unsigned short bit) {
     return cdb_is_connected(atom->get_output_term_by_type(port, bit), CDB_TRAVERSE::FLATTEN);
   });
+}
+
+bool CUT_FP_MAC_UTIL::chain_closes_on_itself(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE chain_in,
+                                             DB_OUTPUT_PORT_TYPE chain_out, char const* port_name,
+                                             char const* source_file) const {
+  std::set<std::uint32_t> met;
+  CDB_ATOM_ITERM const* link = atom->get_input_term_by_type(chain_in, 0);
+  while (link && link->is_connected(false) && !link->is_vcc_or_gnd()) {
+    CDB_ATOM_OTERM const* source = link->get_source(CDB_TRAVERSE::FLATTEN);
+    if (!source) break;  // a boundary on the way is not driven: the chain starts there
+    CDB_ATOM_NODE const* previous = source->get_atom();
+    if (!previous) ::msg_internal_error(KMODULE_NAME, source_file, __LINE__, "curr_mac_atom");
+    if (!met.insert(previous->get_id()).second) break;
+    link = previous->get_input_term_by_type(chain_in, 0);
+  }
+  if (!met.contains(atom->get_id())) return true;
+  // The ring may close through another port of the atom: then it has no chain-out bit 0.
+  CDB_ATOM_OTERM const* chain_out_term = atom->get_output_term_by_type(chain_out, 0);
+  if (!chain_out_term || !port_is_connected(chain_out_term, -1)) return true;
+  std::unique_ptr<MSG_E> const error(MSG_CUT::E::CUT_FP_MAC_INVALID_CHAINOUT(atom->get_string_hpath(), port_name));
+  cdb_add_msg_location(error.get(), atom, false);
+  error->post();
+  return false;
 }

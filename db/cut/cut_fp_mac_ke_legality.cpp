@@ -1,0 +1,454 @@
+// The Kestramo floating-point DSP rule book. The entry reads the atom once into a view;
+// every rule is one predicate over the view, run in order whatever the earlier ones
+// found. A broken rule posts its message at once, located at the atom: an error makes
+// the atom illegal, a warning leaves the answer. Rules 1 to 54 check the ports: data
+// inputs, exception flags, chain, accumulate, clock, enable, clear and test ports.
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
+#include "cdb/cdb_atom_node.h"
+#include "cfg/cfg.h"
+#include "cga/cga_interface.h"
+#include "cut_fp_mac_ke_util_sys.h"
+#include "cut_msgs.h"
+#include "hut/cdb_msg_location.h"
+#include "mem/mem_initializer.h"
+#include "msg_helpers_sys.h"
+#include "snaw/cdb_snaw.h"
+
+namespace {
+MEM_INITIALIZER const l_mem_initializer("CUT");
+int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
+
+constexpr unsigned FP32_WIDTH = 32;
+
+constexpr std::array l_data_inputs = {DB_IPORT_FP32_ADDER_A,    DB_IPORT_FP32_ADDER_B,    DB_IPORT_FP32_MULT_A,
+                                      DB_IPORT_FP32_MULT_B,     DB_IPORT_FP16_MULT_TOP_A, DB_IPORT_FP16_MULT_TOP_B,
+                                      DB_IPORT_FP16_MULT_BOT_A, DB_IPORT_FP16_MULT_BOT_B};
+constexpr std::array l_exception_flags = {
+    DB_OPORT_FP16_MULT_TOP_OVERFLOW, DB_OPORT_FP16_MULT_TOP_UNDERFLOW, DB_OPORT_FP16_MULT_TOP_INFINITE,
+    DB_OPORT_FP16_MULT_TOP_ZERO,     DB_OPORT_FP16_MULT_BOT_OVERFLOW,  DB_OPORT_FP16_MULT_BOT_UNDERFLOW,
+    DB_OPORT_FP16_MULT_BOT_INFINITE, DB_OPORT_FP16_MULT_BOT_ZERO,      DB_OPORT_FP16_ADDER_OVERFLOW,
+    DB_OPORT_FP16_ADDER_UNDERFLOW,   DB_OPORT_FP16_ADDER_INFINITE,     DB_OPORT_FP16_ADDER_ZERO};
+// The input registers, which CLR[0] clears, and the pipeline and output registers, which
+// CLR[1] clears.
+constexpr std::array l_input_clock_enables = {CGA_ENUM_ACCUMULATE_CLKEN, CGA_ENUM_FP32_ADDER_A_CLKEN,
+                                              CGA_ENUM_FP32_ADDER_B_CLKEN, CGA_ENUM_FP32_MULT_A_CLKEN,
+                                              CGA_ENUM_FP32_MULT_B_CLKEN,  CGA_ENUM_FP16_MULT_INPUT_CLKEN};
+constexpr std::array l_pipeline_clock_enables = {
+    CGA_ENUM_ACCUM_PIPELINE_CLKEN,     CGA_ENUM_FP32_ADDER_A_CHAININ_PL_CLKEN, CGA_ENUM_MULT_PIPELINE_CLKEN,
+    CGA_ENUM_FP32_ADDER_A_CHAININ_2ND_PL_CLKEN, CGA_ENUM_ACCUM_2ND_PIPELINE_CLKEN, CGA_ENUM_MULT_2ND_PIPELINE_CLKEN,
+    CGA_ENUM_ADDER_INPUT_CLKEN,        CGA_ENUM_ADDER_PL_CLKEN,               CGA_ENUM_ACCUM_ADDER_CLKEN,
+    CGA_ENUM_OUTPUT_CLKEN};
+
+template <std::size_t N>
+using CLOCK_ENABLES = std::array<CDB_MAC_CLKEN_ENUM, N>;
+
+struct DATA_INPUT {
+  CDB_ATOM_ITERM const* bit0;
+  unsigned width;
+};
+
+// What the rules read of the atom, read once on entry. A parameter that the store
+// refuses reads as 0: none, off or mode 0.
+struct KE_VIEW {
+  CUT_FP_MAC_KE_UTIL const& util;
+  CDB_ATOM_NODE const* atom;
+  HDB_INSTANCE_NAME const* instance;
+  std::string name;
+
+  CDB_MAC_MODE_ENUM mode = CDB_MAC_MODE_MODE_0;
+  CDB_MAC_FP_MODE_ENUM fp16_mode = CDB_MAC_FP_MODE_NONE;
+  unsigned fp16_input_width = 0;
+  bool use_chainin = false;
+  bool fp32_adder_subtract = false;
+  bool fp16_adder_subtract = false;
+  CDB_MAC_CLEAR_TYPE_ENUM clear_type = CDB_MAC_CLEAR_TYPE_NONE;
+  CLOCK_ENABLES<l_input_clock_enables.size()> input_enables{};
+  CLOCK_ENABLES<l_pipeline_clock_enables.size()> pipeline_enables{};
+
+  std::array<DATA_INPUT, l_data_inputs.size()> data{};
+  CDB_ATOM_ITERM const* accumulate = nullptr;
+  CDB_ATOM_ITERM const* clk = nullptr;
+  CDB_ATOM_ITERM const* clr = nullptr;
+  CDB_ATOM_ITERM const* dfx_lfsr = nullptr;
+  CDB_ATOM_ITERM const* dfx_misr = nullptr;
+  std::array<CDB_ATOM_ITERM const*, 3> ena{};
+  std::array<CDB_ATOM_ITERM const*, 2> clr_bits{};
+
+  CDB_ATOM_ITERM const* chain_in = nullptr;
+  CDB_ATOM_OTERM const* chain_in_source = nullptr;
+  unsigned chain_in_width = 0;
+  CDB_ATOM_OTERM const* chain_out = nullptr;
+  CDB_ATOM_ITERM const* chain_out_fanout = nullptr;
+  unsigned chain_out_width = 0;
+  int chain_out_fanouts = 0;
+  unsigned result_width = 0;
+  std::array<CDB_ATOM_OTERM const*, l_exception_flags.size()> flags{};
+
+  KE_VIEW(CUT_FP_MAC_KE_UTIL const& util, CDB_ATOM_NODE const* atom);
+
+  bool mode_in(std::initializer_list<CDB_MAC_MODE_ENUM> modes) const {
+    for (CDB_MAC_MODE_ENUM m : modes)
+      if (m == mode) return true;
+    return false;
+  }
+  DATA_INPUT const& input(DB_INPUT_PORT_TYPE port) const {
+    return data[std::distance(l_data_inputs.begin(), std::find(l_data_inputs.begin(), l_data_inputs.end(), port))];
+  }
+  CDB_ATOM_OTERM const* flag(DB_OUTPUT_PORT_TYPE port) const {
+    return flags[std::distance(l_exception_flags.begin(),
+                               std::find(l_exception_flags.begin(), l_exception_flags.end(), port))];
+  }
+
+  // Bit tests over every bit of the port of the term (a missing term fails each).
+  bool connected(CDB_ATOM_ITERM const* term) const { return util.port_is_connected(term, -1); }
+  bool connected(CDB_ATOM_OTERM const* term) const { return term && util.port_is_connected(term, -1); }
+  bool gnd(CDB_ATOM_ITERM const* term) const { return util.port_is_gnd(term, -1); }
+  bool vcc(CDB_ATOM_ITERM const* term) const { return util.port_is_vcc(term, -1); }
+  bool constant(CDB_ATOM_ITERM const* term) const { return util.port_is_constant(term, -1); }
+  bool same_block_type(CDB_ATOM_NODE const* other) const {
+    return other && other->get_wysiwyg_type() == atom->get_wysiwyg_type();
+  }
+
+  std::string port_name(DB_INPUT_PORT_TYPE port) const {
+    return CDB_ATOM_NODE::static_get_input_port_string(atom->get_atom_type(), port);
+  }
+  std::string port_name(DB_OUTPUT_PORT_TYPE port) const {
+    return CDB_ATOM_NODE::static_get_output_port_string(atom->get_atom_type(), port);
+  }
+  std::string mode_name() const {
+    char const* text = ktl_get_translator<CDB_MAC_MODE_ENUM>().get_user_string(mode);
+    return text ? text : "";
+  }
+
+  // Posts the message located at the atom and deletes it; an error fails the rule.
+  bool error(MSG_E* message) const { return post(message), false; }
+  bool warning(MSG_W* message) const { return post(message), true; }
+
+ private:
+  void post(MSG_POST* message) const {
+    cdb_add_msg_location(message, atom, false);
+    msg_post(message, nullptr);
+  }
+};
+
+CDB_MAC_CLKEN_ENUM read_clock_enable(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) {
+  int value = CDB_MAC_CLKEN_NO_REG;
+  cga_current_interface()->get_enum_data(atom, param, &value);
+  return static_cast<CDB_MAC_CLKEN_ENUM>(value);
+}
+
+template <std::size_t N>
+CLOCK_ENABLES<N> read_clock_enables(CDB_ATOM_NODE const* atom, std::array<CGA_ENUM_DATA_ENUM, N> const& params) {
+  CLOCK_ENABLES<N> values{};
+  for (std::size_t i = 0; i < N; ++i) values[i] = read_clock_enable(atom, params[i]);
+  return values;
+}
+
+int read_enum(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) {
+  int value = 0;
+  cga_current_interface()->get_enum_data(atom, param, &value);
+  return value;
+}
+
+KE_VIEW::KE_VIEW(CUT_FP_MAC_KE_UTIL const& owner, CDB_ATOM_NODE const* checked)
+    : util(owner), atom(checked), instance(checked->get_instance_name()), name(checked->get_string_hpath()) {
+  CGA_INTERFACE const* cga = cga_current_interface();
+  mode = static_cast<CDB_MAC_MODE_ENUM>(read_enum(atom, CGA_ENUM_OPERATION_MODE));
+  fp16_mode = static_cast<CDB_MAC_FP_MODE_ENUM>(read_enum(atom, CGA_ENUM_FP16_MODE));
+  clear_type = static_cast<CDB_MAC_CLEAR_TYPE_ENUM>(read_enum(atom, CGA_ENUM_CLEAR_TYPE));
+  cga->get_uint_data(atom, CGA_UINT_FP16_INPUT_WIDTH, &fp16_input_width);
+  cga->get_bool_data(atom, CGA_BOOL_USE_CHAININ, &use_chainin);
+  cga->get_bool_data(atom, CGA_BOOL_FP32_ADDER_SUBTRACT, &fp32_adder_subtract);
+  cga->get_bool_data(atom, CGA_BOOL_FP16_ADDER_SUBTRACT, &fp16_adder_subtract);
+  input_enables = read_clock_enables(atom, l_input_clock_enables);
+  pipeline_enables = read_clock_enables(atom, l_pipeline_clock_enables);
+
+  for (std::size_t i = 0; i < l_data_inputs.size(); ++i)
+    data[i] = {atom->get_input_term_by_type(l_data_inputs[i], 0), util.get_port_width(atom, l_data_inputs[i])};
+  accumulate = atom->get_input_term_by_type(DB_IPORT_ACCUMULATE, 0);
+  clk = atom->get_input_term_by_type(DB_CLOCK, 0);
+  clr = atom->get_input_term_by_type(DB_IPORT_CLEAR, 0);
+  dfx_lfsr = atom->get_input_term_by_type(DB_IPORT_DFXLFSRENA, 0);
+  dfx_misr = atom->get_input_term_by_type(DB_IPORT_DFXMISRENA, 0);
+  for (unsigned short bit = 0; bit < ena.size(); ++bit) ena[bit] = atom->get_input_term_by_type(DB_IPORT_8, bit);
+  for (unsigned short bit = 0; bit < clr_bits.size(); ++bit)
+    clr_bits[bit] = atom->get_input_term_by_type(DB_IPORT_CLEAR, bit);
+
+  chain_in = atom->get_input_term_by_type(DB_IPORT_CHAININ, 0);
+  chain_in_source = chain_in ? chain_in->get_source(CDB_TRAVERSE::FLATTEN) : nullptr;
+  chain_in_width = util.get_port_width(atom, DB_IPORT_CHAININ);
+  chain_out = atom->get_output_term_by_type(DB_OPORT_CHAINOUT, 0);
+  chain_out_fanout = chain_out ? chain_out->get_first_fanout(CDB_TRAVERSE::FLATTEN) : nullptr;
+  chain_out_width = util.get_port_width(atom, DB_OPORT_CHAINOUT);
+  chain_out_fanouts = util.get_port_number_of_fanout(chain_out);
+  result_width = util.get_port_width(atom, DB_OPORT_FP32_RESULT);
+  for (std::size_t i = 0; i < l_exception_flags.size(); ++i)
+    flags[i] = atom->get_output_term_by_type(l_exception_flags[i], 0);
+}
+
+// The shapes that several rules share, each over one port or bit.
+
+bool unused_in_mode(KE_VIEW const& v, DB_INPUT_PORT_TYPE port) {
+  if (!v.connected(v.input(port).bit0)) return true;
+  return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_PORT_IN_MODE(v.name, v.port_name(port), v.mode_name()));
+}
+
+bool full_width(KE_VIEW const& v, DB_INPUT_PORT_TYPE port) {
+  unsigned const width = v.input(port).width;
+  if (width == FP32_WIDTH) return true;
+  return v.error(MSG_CUT::E::CUT_FP_MAC_FULL_PORTS_WIDTH(v.name, v.port_name(port), static_cast<int>(FP32_WIDTH),
+                                                        static_cast<int>(width)));
+}
+
+bool unused_with_chain_in(KE_VIEW const& v, DB_INPUT_PORT_TYPE port) {
+  if (!v.connected(v.input(port).bit0)) return true;
+  return v.error(MSG_CUT::E::MAC_PORT_CONNECTED_W_PARAM(v.name, v.port_name(port),
+                                                        cga_get_param_name(CGA_KIND_BOOL, CGA_BOOL_USE_CHAININ),
+                                                        "true"));
+}
+
+bool fp16_input_used(KE_VIEW const& v, DB_INPUT_PORT_TYPE port) {
+  if (v.connected(v.input(port).bit0)) return true;
+  return v.error(MSG_CUT::E::MAC_ILLEGAL_DATA_CONNECTION(v.name, v.port_name(port)));
+}
+
+bool fp16_width_matches(KE_VIEW const& v, DB_INPUT_PORT_TYPE port) {
+  DATA_INPUT const& input = v.input(port);
+  if (input.width == v.fp16_input_width || !v.connected(input.bit0)) return true;
+  return v.error(MSG_CUT::E::MAC_PORT_WIDTH_MISMATCH_PARAM(
+      v.name, v.port_name(port), cga_get_param_name(CGA_KIND_UINT, CGA_UINT_FP16_INPUT_WIDTH)));
+}
+
+// The INFINITE and ZERO flags exist only in the extended format, the OVERFLOW and
+// UNDERFLOW flags only outside it.
+bool flag_of_format(KE_VIEW const& v, DB_OUTPUT_PORT_TYPE port, bool extended_only) {
+  if (!v.connected(v.flag(port))) return true;
+  if ((v.fp16_mode == CDB_MAC_FP_MODE_EXTENDED) == extended_only) return true;
+  char const* format = ktl_get_translator<CDB_MAC_FP_MODE_ENUM>().get_user_string(v.fp16_mode);
+  return v.error(MSG_CUT::E::MAC_PORT_CONNECTED_W_PARAM(v.name, v.port_name(port),
+                                                        cga_get_param_name(CGA_KIND_ENUM, CGA_ENUM_FP16_MODE),
+                                                        format ? format : ""));
+}
+
+bool enable_not_gnd(KE_VIEW const& v, unsigned short bit) {
+  CDB_ATOM_ITERM const* enable = v.ena[bit];
+  if (!v.util.port_is_connected(enable, bit) || !v.connected(v.clk) || v.gnd(v.clk)) return true;
+  if (!v.util.port_is_gnd(enable, bit)) return true;
+  return v.warning(
+      MSG_CUT::W::CUT_MAC_PORT_CLOCK_ENABLE_IS_GND(v.instance, v.name, v.port_name(DB_IPORT_8), bit));
+}
+
+bool clear_not_vcc(KE_VIEW const& v, unsigned short bit) {
+  CDB_ATOM_ITERM const* clear = v.clr_bits[bit];
+  if (!v.util.port_is_connected(clear, bit) || !v.util.port_is_vcc(clear, bit)) return true;
+  return v.error(MSG_CUT::E::CUT_MAC_PORT_CLEAR_IS_VCC(v.name, v.port_name(DB_IPORT_CLEAR), bit));
+}
+
+template <std::size_t N>
+bool all_none(CLOCK_ENABLES<N> const& values) {
+  for (CDB_MAC_CLKEN_ENUM value : values)
+    if (value != CDB_MAC_CLKEN_NO_REG) return false;
+  return true;
+}
+
+// "a, b and c"
+template <std::size_t N>
+std::string register_list(std::array<CGA_ENUM_DATA_ENUM, N> const& params) {
+  std::string text;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i != 0) text += i + 1 == N ? " and " : ", ";
+    text += cga_get_param_name(CGA_KIND_ENUM, params[i]);
+  }
+  return text;
+}
+
+// A clear bit driven while none of the registers it clears is used.
+bool clear_serves_a_register(KE_VIEW const& v, unsigned short bit, bool registers_unused,
+                             std::string const& registers) {
+  CDB_ATOM_ITERM const* clear = v.clr_bits[bit];
+  if (!registers_unused || !v.util.port_is_connected(clear, bit) || v.util.port_is_gnd(clear, bit)) return true;
+  std::string const port = v.port_name(DB_IPORT_CLEAR) + "[" + std::to_string(bit) + "]";
+  return v.warning(MSG_CUT::W::MAC_BAD_CLR_PORT_CONNECTION(v.name, port, registers));
+}
+
+bool clear_has_type(KE_VIEW const& v, unsigned short bit) {
+  CDB_ATOM_ITERM const* clear = v.clr_bits[bit];
+  if (v.clear_type != CDB_MAC_CLEAR_TYPE_NONE) return true;
+  if (!v.util.port_is_connected(clear, bit) || v.util.port_is_constant(clear, bit)) return true;
+  return v.error(MSG_CUT::E::CUT_FP_MAC_CLEAR_TYPE_IS_NONE(v.name, bit));
+}
+
+bool internal_port_unused(KE_VIEW const& v, CDB_ATOM_ITERM const* term, DB_INPUT_PORT_TYPE port) {
+  if (cfg_is_on("cut_enable_mac_dfx_ports", false)) return true;
+  if (!v.connected(term) || v.gnd(term)) return true;
+  return v.error(MSG_CUT::E::MAC_INTERNAL_PORT_CONNECTED(v.name, v.port_name(port)));
+}
+
+// Which branch of a data input's check a mode takes.
+
+bool adder_a_unused(KE_VIEW const& v) {
+  return v.mode_in({CDB_MAC_MODE_FP32_MULT, CDB_MAC_MODE_FP32_MULT_ACC, CDB_MAC_MODE_FP16_SUMOF2,
+                    CDB_MAC_MODE_FP16_SUMOF2_ACC});
+}
+bool adder_a_from_chain(KE_VIEW const& v) {
+  return v.use_chainin && v.mode_in({CDB_MAC_MODE_FP32_MULT_ADD, CDB_MAC_MODE_FP16_SUMOF2_ADD});
+}
+bool fp32_multiplies(KE_VIEW const& v) {
+  return v.mode_in({CDB_MAC_MODE_FP32_MULT, CDB_MAC_MODE_FP32_MULT_ADD, CDB_MAC_MODE_FP32_MULT_ACC,
+                    CDB_MAC_MODE_FP32_VECTOR1, CDB_MAC_MODE_FP32_VECTOR2});
+}
+bool fp16_multiplies(KE_VIEW const& v) { return v.mode >= CDB_MAC_MODE_FP16_SUMOF2 && v.mode <= CDB_MAC_MODE_FP16_VECTOR3; }
+bool accumulates(KE_VIEW const& v) {
+  return v.mode_in({CDB_MAC_MODE_FP32_MULT_ACC, CDB_MAC_MODE_FP16_SUMOF2_ACC, CDB_MAC_MODE_FP16_VECTOR3});
+}
+
+bool fp16_input_rule(KE_VIEW const& v, DB_INPUT_PORT_TYPE port, bool used_rule) {
+  if (fp16_multiplies(v) != used_rule) return true;
+  return used_rule ? fp16_input_used(v, port) : unused_in_mode(v, port);
+}
+
+bool chain_in_from_previous_block(KE_VIEW const& v) {
+  if (v.chain_in_width == FP32_WIDTH && v.chain_in_source && !v.constant(v.chain_in) &&
+      v.chain_in_source->get_port_type() == DB_OPORT_CHAINOUT && v.same_block_type(v.chain_in_source->get_atom()))
+    return true;
+  return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_CHAININ(v.name, v.port_name(DB_IPORT_CHAININ)));
+}
+
+bool chain_out_error(KE_VIEW const& v) {
+  return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_CHAINOUT(v.name, v.port_name(DB_OPORT_CHAINOUT)));
+}
+
+// The chain-out's first fan-out is the chain-in of a block of this type, and every bit
+// reaches that one block.
+bool chain_out_feeds_next_block(KE_VIEW const& v) {
+  CDB_ATOM_ITERM const* next = v.chain_out_fanout;
+  return next && next->get_port_type() == DB_IPORT_CHAININ && v.same_block_type(next->get_atom()) &&
+         v.util.port_terms_connect_single_atom(v.chain_out);
+}
+
+struct KE_RULE {
+  unsigned number;
+  bool (*passes)(KE_VIEW const&);
+};
+
+constexpr KE_RULE l_port_rules[] = {
+    {1, [](KE_VIEW const& v) { return !adder_a_unused(v) || unused_in_mode(v, DB_IPORT_FP32_ADDER_A); }},
+    {2, [](KE_VIEW const& v) { return !adder_a_from_chain(v) || unused_with_chain_in(v, DB_IPORT_FP32_ADDER_A); }},
+    {3,
+     [](KE_VIEW const& v) {
+       return adder_a_unused(v) || adder_a_from_chain(v) || full_width(v, DB_IPORT_FP32_ADDER_A);
+     }},
+    {4, [](KE_VIEW const& v) { return v.mode != CDB_MAC_MODE_FP32_ADD || full_width(v, DB_IPORT_FP32_ADDER_B); }},
+    {5, [](KE_VIEW const& v) { return v.mode == CDB_MAC_MODE_FP32_ADD || unused_in_mode(v, DB_IPORT_FP32_ADDER_B); }},
+    {6, [](KE_VIEW const& v) { return !fp32_multiplies(v) || full_width(v, DB_IPORT_FP32_MULT_A); }},
+    {7, [](KE_VIEW const& v) { return fp32_multiplies(v) || unused_in_mode(v, DB_IPORT_FP32_MULT_A); }},
+    {8, [](KE_VIEW const& v) { return !fp32_multiplies(v) || full_width(v, DB_IPORT_FP32_MULT_B); }},
+    {9, [](KE_VIEW const& v) { return fp32_multiplies(v) || unused_in_mode(v, DB_IPORT_FP32_MULT_B); }},
+    {10, [](KE_VIEW const& v) { return fp16_input_rule(v, DB_IPORT_FP16_MULT_TOP_A, true); }},
+    {11, [](KE_VIEW const& v) { return fp16_input_rule(v, DB_IPORT_FP16_MULT_TOP_A, false); }},
+    {12, [](KE_VIEW const& v) { return fp16_input_rule(v, DB_IPORT_FP16_MULT_TOP_B, true); }},
+    {13, [](KE_VIEW const& v) { return fp16_input_rule(v, DB_IPORT_FP16_MULT_TOP_B, false); }},
+    {14, [](KE_VIEW const& v) { return fp16_input_rule(v, DB_IPORT_FP16_MULT_BOT_A, true); }},
+    {15, [](KE_VIEW const& v) { return fp16_input_rule(v, DB_IPORT_FP16_MULT_BOT_A, false); }},
+    {16, [](KE_VIEW const& v) { return fp16_input_rule(v, DB_IPORT_FP16_MULT_BOT_B, true); }},
+    {17, [](KE_VIEW const& v) { return fp16_input_rule(v, DB_IPORT_FP16_MULT_BOT_B, false); }},
+    {18, [](KE_VIEW const& v) { return fp16_width_matches(v, DB_IPORT_FP16_MULT_TOP_A); }},
+    {19, [](KE_VIEW const& v) { return fp16_width_matches(v, DB_IPORT_FP16_MULT_TOP_B); }},
+    {20, [](KE_VIEW const& v) { return fp16_width_matches(v, DB_IPORT_FP16_MULT_BOT_A); }},
+    {21, [](KE_VIEW const& v) { return fp16_width_matches(v, DB_IPORT_FP16_MULT_BOT_B); }},
+    {22,
+     [](KE_VIEW const& v) {
+       if (v.connected(v.chain_out) || v.result_width == FP32_WIDTH) return true;
+       return v.warning(MSG_CUT::W::CUT_FP_MAC_INCORRECT_PORT_WIDTH(
+           v.name, v.port_name(DB_OPORT_FP32_RESULT), static_cast<int>(FP32_WIDTH), static_cast<int>(v.result_width)));
+     }},
+    {23, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_ADDER_INFINITE, true); }},
+    {24, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_ADDER_ZERO, true); }},
+    {25, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_MULT_TOP_INFINITE, true); }},
+    {26, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_MULT_TOP_ZERO, true); }},
+    {27, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_MULT_BOT_INFINITE, true); }},
+    {28, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_MULT_BOT_ZERO, true); }},
+    {29, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_ADDER_OVERFLOW, false); }},
+    {30, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_ADDER_UNDERFLOW, false); }},
+    {31, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_MULT_TOP_OVERFLOW, false); }},
+    {32, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_MULT_TOP_UNDERFLOW, false); }},
+    {33, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_MULT_BOT_OVERFLOW, false); }},
+    {34, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_MULT_BOT_UNDERFLOW, false); }},
+    {35, [](KE_VIEW const& v) { return !v.use_chainin || chain_in_from_previous_block(v); }},
+    {36,
+     [](KE_VIEW const& v) {
+       if (v.use_chainin || !v.connected(v.chain_in) || v.gnd(v.chain_in)) return true;
+       return v.error(MSG_CUT::E::MAC_PORT_CONNECTED_W_PARAM(
+           v.name, v.port_name(DB_IPORT_CHAININ), cga_get_param_name(CGA_KIND_BOOL, CGA_BOOL_USE_CHAININ), "false"));
+     }},
+    {37,
+     [](KE_VIEW const& v) { return !v.connected(v.chain_out) || chain_out_feeds_next_block(v) || chain_out_error(v); }},
+    {38,
+     [](KE_VIEW const& v) {
+       if (!v.connected(v.chain_out) || v.chain_out_fanouts == 1) return true;
+       return v.error(MSG_CUT::E::MAC_PORT_FANOUT_EXCEED_ONE(v.name, v.port_name(DB_OPORT_CHAINOUT)));
+     }},
+    {39,
+     [](KE_VIEW const& v) {
+       if (!v.connected(v.chain_out) || !v.util.port_terms_connect_single_atom(v.chain_out)) return true;
+       if (!v.chain_out_fanout || !v.same_block_type(v.chain_out_fanout->get_atom())) return true;
+       return v.util.oterm_connected_to_same_iterm_idx(v.chain_out) || chain_out_error(v);
+     }},
+    {40,
+     [](KE_VIEW const& v) {
+       return !v.connected(v.chain_out) || v.chain_out_width == FP32_WIDTH || chain_out_error(v);
+     }},
+    {41,
+     [](KE_VIEW const& v) {
+       if (accumulates(v) || !v.connected(v.accumulate) || v.gnd(v.accumulate)) return true;
+       return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_ACC(v.name));
+     }},
+    {42,
+     [](KE_VIEW const& v) {
+       if (all_none(v.input_enables) && all_none(v.pipeline_enables)) return true;
+       if (v.connected(v.clk) && !v.constant(v.clk)) return true;
+       return v.error(MSG_CUT::E::CUT_FP_MAC_CLK_MUST_BE_CONNECTED_NOT_CONSTANT(v.name, 0));
+     }},
+    {43, [](KE_VIEW const& v) { return enable_not_gnd(v, 0); }},
+    {44, [](KE_VIEW const& v) { return enable_not_gnd(v, 1); }},
+    {45, [](KE_VIEW const& v) { return enable_not_gnd(v, 2); }},
+    {46, [](KE_VIEW const& v) { return clear_not_vcc(v, 0); }},
+    {47, [](KE_VIEW const& v) { return clear_not_vcc(v, 1); }},
+    {48,
+     [](KE_VIEW const& v) {
+       return clear_serves_a_register(v, 0, all_none(v.input_enables), register_list(l_input_clock_enables));
+     }},
+    {49,
+     [](KE_VIEW const& v) { return clear_serves_a_register(v, 1, all_none(v.pipeline_enables), "pipeline and output"); }},
+    {50, [](KE_VIEW const& v) { return clear_has_type(v, 0); }},
+    {51, [](KE_VIEW const& v) { return clear_has_type(v, 1); }},
+    {52,
+     [](KE_VIEW const& v) {
+       if (v.clear_type == CDB_MAC_CLEAR_TYPE_NONE || (v.connected(v.clr) && !v.gnd(v.clr))) return true;
+       return v.warning(MSG_CUT::W::CUT_FP_MAC_CLEAR_TYPE_SHOULD_BE_NONE(v.instance, v.name));
+     }},
+    {53, [](KE_VIEW const& v) { return internal_port_unused(v, v.dfx_lfsr, DB_IPORT_DFXLFSRENA); }},
+    {54, [](KE_VIEW const& v) { return internal_port_unused(v, v.dfx_misr, DB_IPORT_DFXMISRENA); }},
+};
+
+constexpr bool numbered_in_order(KE_RULE const* rules, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (rules[i].number != i + 1) return false;
+  return true;
+}
+static_assert(numbered_in_order(l_port_rules, std::size(l_port_rules)), "rules run in the order of their numbers");
+
+}  // namespace
+
+bool CUT_FP_MAC_KE_UTIL::is_legal(CDB_ATOM_NODE const* atom) const {
+  KE_VIEW const view(*this, atom);
+  bool legal = true;
+  for (KE_RULE const& rule : l_port_rules)
+    if (!rule.passes(view)) legal = false;
+  return legal;
+}
