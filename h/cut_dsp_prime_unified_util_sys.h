@@ -30,9 +30,6 @@ class CUT_EXPORT CUT_DSP_PRIME_UNIFIED_UTIL {
   unsigned get_port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) const;
   unsigned get_port_width(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) const;
 
-  // The family utility chosen; null on base family 52 without the tensor DSP element.
-  CUT_DSP_PRIME_UTIL const* get_util() const { return m_util; }
-
  private:
-  CUT_DSP_PRIME_UTIL* m_util = nullptr;
+  CUT_DSP_PRIME_UTIL* m_util = nullptr;  // null on base family 52 without the tensor DSP element
 };

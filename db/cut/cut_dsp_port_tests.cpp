@@ -136,7 +136,7 @@ int read_enum(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) {
   return value;
 }
 
-void process_error_msg(MSG_E* error, bool dont_post) {
+void post_or_debug(MSG_E* error, bool dont_post) {
   if (!error) KINTERNAL_ERROR("error_msg != 0");
   if (!dont_post) {
     error->post();

@@ -13,6 +13,6 @@ int read_enum(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param);
 
 // Posts the error, or with `dont_post` only writes it as a level-2 debug line. The
 // caller keeps the message; a null one is an internal error.
-void process_error_msg(MSG_E* error, bool dont_post);
+void post_or_debug(MSG_E* error, bool dont_post);
 
 }  // namespace cut_dsp_checks

@@ -82,7 +82,7 @@ void read_common_facts(CUT_DSP_PRIME_UTIL const& util, CDB_ATOM_NODE const* atom
   facts.mode = CUT_DSP_PRIME_UTIL::get_rk_dsp_prime_mode(atom);
 }
 
-std::string port_name(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
+std::string message_port_name(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
   char const* name = CDB_ATOM_NODE::static_get_input_port_string(atom->get_atom_type(), port);
   return name ? name : "";
 }

@@ -93,7 +93,7 @@ void read_common_facts(CUT_DSP_PRIME_UTIL const& util, CDB_ATOM_NODE const* atom
                        COMMON_FACTS<CDB_RK_DSP_PRIME_DSP_MODE_ENUM>& facts);
 
 // The arguments of a port-width message: the port's name on the atom and the width.
-std::string port_name(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
+std::string message_port_name(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
 // The name a mode has in messages.
 template <class MODE>
 std::string mode_name(MODE mode) {
@@ -116,5 +116,5 @@ std::string mode_name(MODE mode) {
 #define CUT_DSP_PRIME_WIDTH_ROW(FACTS, key, mode, extra, port, bits)                                   \
   CUT_DSP_PRIME_RULE_ROW(FACTS, key, MAC_BAD_PORT_WIDTH_W_PARAM,                                        \
                          f.mode_value() == (mode) && (extra) && f.width(port) != (bits),                \
-                         cut_dsp_prime_rules::port_name(f.atom, port), std::to_string(bits), "DSP_MODE", \
+                         cut_dsp_prime_rules::message_port_name(f.atom, port), std::to_string(bits), "DSP_MODE", \
                          cut_dsp_prime_rules::mode_name(mode))

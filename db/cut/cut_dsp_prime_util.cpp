@@ -18,5 +18,5 @@ CDB_RK_DSP_PRIME_DSP_MODE_ENUM CUT_DSP_PRIME_UTIL::get_rk_dsp_prime_mode(CDB_ATO
 }
 
 void CUT_DSP_PRIME_UTIL::process_error_msg(MSG_E* error) const {
-  cut_dsp_checks::process_error_msg(error, m_dont_post_error_messages);
+  cut_dsp_checks::post_or_debug(error, m_dont_post_error_messages);
 }

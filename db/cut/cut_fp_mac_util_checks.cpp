@@ -71,7 +71,7 @@ bool chain_out_bit_is_good(CDB_ATOM_OTERM const* oterm, DB_INPUT_PORT_TYPE chain
 }  // namespace
 
 void CUT_FP_MAC_UTIL::process_error_msg(MSG_E* error) const {
-  cut_dsp_checks::process_error_msg(error, m_dont_post_error_messages);
+  cut_dsp_checks::post_or_debug(error, m_dont_post_error_messages);
 }
 
 namespace {

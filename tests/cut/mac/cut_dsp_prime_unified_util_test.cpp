@@ -2,10 +2,10 @@
 // and the mode readers that answer without a utility.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "current_device.h"
-#include "cut_dsp_prime_ke_util.h"
 #include "cut_dsp_prime_unified_util_sys.h"
-#include "cut_dsp_prime_wy_util.h"
 #include "dsp_prime_fixture.h"
 #include "internal_error_catcher.h"
 
@@ -15,11 +15,21 @@ using dsp_prime_fixture::DSP_PRIME_NETLIST;
 
 enum class UTIL { KE, WY, NONE };
 
+// Which rule book the facade runs, told by the clock message each posts for a block
+// without ports; a facade without a utility raises an internal error instead.
 UTIL util_of(CUT_DSP_PRIME_UNIFIED_UTIL const& facade) {
-  if (dynamic_cast<CUT_DSP_PRIME_KE_UTIL const*>(facade.get_util())) return UTIL::KE;
-  if (dynamic_cast<CUT_DSP_PRIME_WY_UTIL const*>(facade.get_util())) return UTIL::WY;
-  EXPECT_EQ(facade.get_util(), nullptr);
-  return UTIL::NONE;
+  DSP_PRIME_NETLIST netlist;
+  CDB_ATOM_NODE* atom = netlist.block(CDB_ATOM_WYVREL_DSP_PRIME_ENUM, "bare", CGA_ENUM_DSP_MODE_2, 0);
+  bool legal = true;
+  std::string error;
+  std::string const output = stdout_of([&] { error = INTERNAL_ERROR_TEXT(legal = facade.is_legal(atom)); });
+  if (error == "m_util != nullptr") return UTIL::NONE;
+  EXPECT_FALSE(legal);
+  if (output.find("Port CLK for DSP block WYSIWYG primitive \"top|bare\" should be connected when parameter "
+                  "dsp_mode is set to \"TENSOR_FP, TENSOR_FXP, TENSOR_FP_ACC\"") != std::string::npos)
+    return UTIL::KE;
+  EXPECT_NE(output.find("dsp_mode is set to \"TENSOR_FP,VECTOR_FP,SCALAR_8X8,"), std::string::npos) << output;
+  return UTIL::WY;
 }
 
 TEST(CutDspPrimeUnifiedUtil, TheCurrentDeviceChoosesTheUtility) {
