@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cga/cga_kind.h"
+#include "cut_dsp_port_tests_sys.h"
 #include "cut_export_sys.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "dsym/dsym_enums.h"
@@ -28,7 +29,7 @@ struct CUT_EXPORT FP_MAC_INPUT_PORT_CLK_MAP {
   bool applies_in(CDB_MAC_MODE_ENUM mode) const;
 };
 
-class CUT_EXPORT CUT_FP_MAC_UTIL {
+class CUT_EXPORT CUT_FP_MAC_UTIL : public CUT_DSP_PORT_TESTS {
  public:
   // How the register parameters select: clocks (*_clock) or clock enables (*_clken).
   enum CLOCK_PARAM_KIND : unsigned { CLOCK_PARAM_IS_CLOCK = 0, CLOCK_PARAM_IS_CLKEN = 1 };
@@ -78,18 +79,10 @@ class CUT_EXPORT CUT_FP_MAC_UTIL {
   // Every connected input of the ports that the parameter registers is tied to a constant.
   bool is_clk_param_input_constant(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) const;
 
-  // Input width: the port's terms, connected or not. Output width: its terms with fan-out.
-  unsigned get_port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) const;
-  unsigned get_port_width(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) const;
-  // The most fan-outs of one bit of the term's port.
-  int get_port_number_of_fanout(CDB_ATOM_OTERM const* oterm) const;
-  // Bit tests of the port of the term: an index from 0 tests that bit, a negative one
-  // every bit of the port's width.
-  bool port_is_vcc(CDB_ATOM_ITERM const* iterm, int index) const;
-  bool port_is_gnd(CDB_ATOM_ITERM const* iterm, int index) const;
-  bool port_is_constant(CDB_ATOM_ITERM const* iterm, int index) const;
-  bool port_is_connected(CDB_ATOM_ITERM const* iterm, int index) const;
-  bool port_is_connected(CDB_ATOM_OTERM const* oterm, int index) const;
+  // The port tests are CUT_DSP_PORT_TESTS's, but that a null output term is an
+  // internal error here.
+  using CUT_DSP_PORT_TESTS::port_is_connected;
+  static bool port_is_connected(CDB_ATOM_OTERM const* oterm, int index);
 
   bool is_dont_post_error_messages() const { return m_dont_post_error_messages; }
 
@@ -110,10 +103,6 @@ class CUT_EXPORT CUT_FP_MAC_UTIL {
   void unregister_clock_legality(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) const;
   bool chain_connection_legality(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE chain_in,
                                  DB_OUTPUT_PORT_TYPE chain_out, unsigned width, bool check_chain_in) const;
-  // Every bit of the term's port drives the same one atom.
-  bool port_terms_connect_single_atom(CDB_ATOM_OTERM const* oterm) const;
-  // Every bit of the term's port drives inputs of its own bit index.
-  bool oterm_connected_to_same_iterm_idx(CDB_ATOM_OTERM const* oterm) const;
 
  protected:
   CUT_FP_MAC_UTIL(CLOCK_PARAM_KIND kind, bool dont_post_error_messages)

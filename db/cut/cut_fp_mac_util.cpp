@@ -46,30 +46,6 @@ int read_enum(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) {
   return value;
 }
 
-// The port's bits that a bit test looks at: the one given, or 0 to width - 1.
-template <class TEST>
-bool any_tested_bit(unsigned width, int index, TEST test) {
-  if (index >= 0) return test(static_cast<unsigned short>(index));
-  for (unsigned bit = 0; bit < width; ++bit)
-    if (test(static_cast<unsigned short>(bit))) return true;
-  return false;
-}
-
-// At least one tested bit is connected and every connected one passes the test.
-template <class TEST>
-bool every_connected_bit(CUT_FP_MAC_UTIL const& util, CDB_ATOM_ITERM const* iterm, int index, TEST test) {
-  if (!iterm) return false;
-  CDB_ATOM_NODE const* atom = iterm->get_atom();
-  DB_INPUT_PORT_TYPE const port = iterm->get_port_type();
-  bool connected = false;
-  bool failed = any_tested_bit(util.get_port_width(atom, port), index, [&](unsigned short bit) {
-    CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(port, bit);
-    if (!term || !term->is_connected(false)) return false;
-    connected = true;
-    return !test(term);
-  });
-  return connected && !failed;
-}
 }  // namespace
 
 bool FP_MAC_INPUT_PORT_CLK_MAP::applies_in(CDB_MAC_MODE_ENUM mode) const {
@@ -224,62 +200,9 @@ bool CUT_FP_MAC_UTIL::is_clk_param_input_constant(CDB_ATOM_NODE const* atom, CGA
   return true;
 }
 
-unsigned CUT_FP_MAC_UTIL::get_port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) const {
-  unsigned width = 0;
-  for (CDB_ATOM_ITERM const* iterm : atom->citerms())
-    if (iterm->get_port_type() == port) ++width;
-  return width;
-}
-
-unsigned CUT_FP_MAC_UTIL::get_port_width(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) const {
-  unsigned width = 0;
-  for (CDB_ATOM_OTERM const* oterm : atom->coterms())
-    if (oterm->get_port_type() == port && cdb_is_connected(oterm, CDB_TRAVERSE::FLATTEN)) ++width;
-  return width;
-}
-
-int CUT_FP_MAC_UTIL::get_port_number_of_fanout(CDB_ATOM_OTERM const* oterm) const {
-  if (!oterm) return 0;
-  CDB_ATOM_NODE const* atom = oterm->get_atom();
-  DB_OUTPUT_PORT_TYPE const port = oterm->get_any_usage_as();
-  unsigned const width = get_port_width(atom, port);
-  int most = 0;
-  for (unsigned bit = 0; bit < width; ++bit) {
-    CDB_ATOM_OTERM const* term = atom->get_output_term_by_type(port, static_cast<unsigned short>(bit));
-    if (term) most = std::max(most, term->count_flatten_fanouts());
-  }
-  return most;
-}
-
-bool CUT_FP_MAC_UTIL::port_is_vcc(CDB_ATOM_ITERM const* iterm, int index) const {
-  return every_connected_bit(*this, iterm, index, [](CDB_ATOM_ITERM const* term) { return term->is_logical_vcc(); });
-}
-
-bool CUT_FP_MAC_UTIL::port_is_gnd(CDB_ATOM_ITERM const* iterm, int index) const {
-  return every_connected_bit(*this, iterm, index, [](CDB_ATOM_ITERM const* term) { return term->is_logical_gnd(); });
-}
-
-bool CUT_FP_MAC_UTIL::port_is_constant(CDB_ATOM_ITERM const* iterm, int index) const {
-  return every_connected_bit(*this, iterm, index, [](CDB_ATOM_ITERM const* term) { return term->is_vcc_or_gnd(); });
-}
-
-bool CUT_FP_MAC_UTIL::port_is_connected(CDB_ATOM_ITERM const* iterm, int index) const {
-  if (!iterm) return false;
-  CDB_ATOM_NODE const* atom = iterm->get_atom();
-  DB_INPUT_PORT_TYPE const port = iterm->get_port_type();
-  return any_tested_bit(get_port_width(atom, port), index, [&](unsigned short bit) {
-    CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(port, bit);
-    return term && term->is_connected(false);
-  });
-}
-
-bool CUT_FP_MAC_UTIL::port_is_connected(CDB_ATOM_OTERM const* oterm, int index) const {
+bool CUT_FP_MAC_UTIL::port_is_connected(CDB_ATOM_OTERM const* oterm, int index) {
   if (!oterm) KINTERNAL_ERROR("oterm != nullptr");
-  CDB_ATOM_NODE const* atom = oterm->get_atom();
-  DB_OUTPUT_PORT_TYPE const port = oterm->get_any_usage_as();
-  return any_tested_bit(get_port_width(atom, port), index, [&](unsigned short bit) {
-    return cdb_is_connected(atom->get_output_term_by_type(port, bit), CDB_TRAVERSE::FLATTEN);
-  });
+  return CUT_DSP_PORT_TESTS::port_is_connected(oterm, index);
 }
 
 bool CUT_FP_MAC_UTIL::chain_closes_on_itself(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE chain_in,

@@ -7,6 +7,7 @@
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_oterm_sys.h"
 #include "cut_cga_util_sys.h"
+#include "cut_dsp_port_tests.h"
 #include "cut_fp_mac_util_sys.h"
 #include "cut_msgs.h"
 #include "hut/cdb_msg_location.h"
@@ -70,12 +71,7 @@ bool chain_out_bit_is_good(CDB_ATOM_OTERM const* oterm, DB_INPUT_PORT_TYPE chain
 }  // namespace
 
 void CUT_FP_MAC_UTIL::process_error_msg(MSG_E* error) const {
-  if (!error) KINTERNAL_ERROR("error_msg != 0");
-  if (!m_dont_post_error_messages) {
-    error->post();
-    return;
-  }
-  msg_vdebug_impl(2, "%s", ("atom check failure: " + error->get_msg_text()).c_str());
+  cut_dsp_checks::post_or_debug(error, m_dont_post_error_messages);
 }
 
 namespace {
@@ -197,37 +193,4 @@ bool CUT_FP_MAC_UTIL::chain_connection_legality(CDB_ATOM_NODE const* atom, DB_IN
                          MSG_CUT::E::CUT_FP_MAC_INVALID_CHAINOUT(atom_name(atom), output_port_name(atom, chain_out)));
   }
   return legal;
-}
-
-namespace {
-// Whether every fan-out of every bit of the term's port passes the test.
-template <class TEST>
-bool every_port_fanout(CUT_FP_MAC_UTIL const& util, CDB_ATOM_OTERM const* oterm, TEST test) {
-  CDB_ATOM_NODE const* atom = oterm->get_atom();
-  DB_OUTPUT_PORT_TYPE const port = oterm->get_any_usage_as();
-  unsigned const width = util.get_port_width(atom, port);
-  for (unsigned bit = 0; bit < width; ++bit) {
-    CDB_ATOM_OTERM const* term = atom->get_output_term_by_type(port, static_cast<unsigned short>(bit));
-    if (!term) continue;
-    for (CDB_ATOM_ITERM const* fanout : term->fanout(CDB_TRAVERSE::FLATTEN))
-      if (!test(term, fanout)) return false;
-  }
-  return true;
-}
-}  // namespace
-
-bool CUT_FP_MAC_UTIL::port_terms_connect_single_atom(CDB_ATOM_OTERM const* oterm) const {
-  if (!oterm) return false;
-  CDB_ATOM_OTERM const* first_bit = oterm->get_atom()->get_output_term_by_type(oterm->get_any_usage_as(), 0);
-  CDB_ATOM_ITERM const* first_fanout = first_bit ? first_bit->get_first_fanout(CDB_TRAVERSE::FLATTEN) : nullptr;
-  CDB_ATOM_NODE const* target = first_fanout ? first_fanout->get_atom() : nullptr;
-  return every_port_fanout(*this, oterm,
-                           [target](CDB_ATOM_OTERM const*, CDB_ATOM_ITERM const* fanout) { return fanout->get_atom() == target; });
-}
-
-bool CUT_FP_MAC_UTIL::oterm_connected_to_same_iterm_idx(CDB_ATOM_OTERM const* oterm) const {
-  if (!oterm) return false;
-  return every_port_fanout(*this, oterm, [](CDB_ATOM_OTERM const* term, CDB_ATOM_ITERM const* fanout) {
-    return fanout->get_port_index() == term->get_port_index();
-  });
 }

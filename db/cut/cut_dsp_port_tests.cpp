@@ -1,0 +1,148 @@
+#include "cut_dsp_port_tests_sys.h"
+
+#include <algorithm>
+
+#include "cdb/cdb_atom_node.h"
+#include "cdb_atom_node_sys.h"
+#include "cdb_atom_oterm_sys.h"
+#include "cut_cga_util_sys.h"
+#include "cut_dsp_port_tests.h"
+#include "msg/msg_internal_error.h"
+#include "msg_helpers_sys.h"
+
+namespace {
+
+// The port's bits that a bit test looks at: the one given, or 0 to width - 1.
+template <class TEST>
+bool any_tested_bit(unsigned width, int index, TEST test) {
+  if (index >= 0) return test(static_cast<unsigned short>(index));
+  for (unsigned bit = 0; bit < width; ++bit)
+    if (test(static_cast<unsigned short>(bit))) return true;
+  return false;
+}
+
+// At least one tested bit is connected and every connected one passes the test.
+template <class TEST>
+bool every_connected_bit(CDB_ATOM_ITERM const* iterm, int index, TEST test) {
+  if (!iterm) return false;
+  CDB_ATOM_NODE const* atom = iterm->get_atom();
+  DB_INPUT_PORT_TYPE const port = iterm->get_port_type();
+  bool connected = false;
+  bool failed = any_tested_bit(CUT_DSP_PORT_TESTS::get_port_width(atom, port), index, [&](unsigned short bit) {
+    CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(port, bit);
+    if (!term || !term->is_connected(false)) return false;
+    connected = true;
+    return !test(term);
+  });
+  return connected && !failed;
+}
+
+// Whether every fan-out of every bit of the term's port passes the test.
+template <class TEST>
+bool every_port_fanout(CDB_ATOM_OTERM const* oterm, TEST test) {
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  DB_OUTPUT_PORT_TYPE const port = oterm->get_any_usage_as();
+  unsigned const width = CUT_DSP_PORT_TESTS::get_port_width(atom, port);
+  for (unsigned bit = 0; bit < width; ++bit) {
+    CDB_ATOM_OTERM const* term = atom->get_output_term_by_type(port, static_cast<unsigned short>(bit));
+    if (!term) continue;
+    for (CDB_ATOM_ITERM const* fanout : term->fanout(CDB_TRAVERSE::FLATTEN))
+      if (!test(term, fanout)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+unsigned CUT_DSP_PORT_TESTS::get_port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
+  unsigned width = 0;
+  for (CDB_ATOM_ITERM const* iterm : atom->citerms())
+    if (iterm->get_port_type() == port) ++width;
+  return width;
+}
+
+unsigned CUT_DSP_PORT_TESTS::get_port_width(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) {
+  unsigned width = 0;
+  for (CDB_ATOM_OTERM const* oterm : atom->coterms())
+    if (oterm->get_port_type() == port && cdb_is_connected(oterm, CDB_TRAVERSE::FLATTEN)) ++width;
+  return width;
+}
+
+int CUT_DSP_PORT_TESTS::get_port_number_of_fanout(CDB_ATOM_OTERM const* oterm) {
+  if (!oterm) return 0;
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  DB_OUTPUT_PORT_TYPE const port = oterm->get_any_usage_as();
+  unsigned const width = get_port_width(atom, port);
+  int most = 0;
+  for (unsigned bit = 0; bit < width; ++bit) {
+    CDB_ATOM_OTERM const* term = atom->get_output_term_by_type(port, static_cast<unsigned short>(bit));
+    if (term) most = std::max(most, term->count_flatten_fanouts());
+  }
+  return most;
+}
+
+bool CUT_DSP_PORT_TESTS::port_is_vcc(CDB_ATOM_ITERM const* iterm, int index) {
+  return every_connected_bit(iterm, index, [](CDB_ATOM_ITERM const* term) { return term->is_logical_vcc(); });
+}
+
+bool CUT_DSP_PORT_TESTS::port_is_gnd(CDB_ATOM_ITERM const* iterm, int index) {
+  return every_connected_bit(iterm, index, [](CDB_ATOM_ITERM const* term) { return term->is_logical_gnd(); });
+}
+
+bool CUT_DSP_PORT_TESTS::port_is_constant(CDB_ATOM_ITERM const* iterm, int index) {
+  return every_connected_bit(iterm, index, [](CDB_ATOM_ITERM const* term) { return term->is_vcc_or_gnd(); });
+}
+
+bool CUT_DSP_PORT_TESTS::port_is_connected(CDB_ATOM_ITERM const* iterm, int index) {
+  if (!iterm) return false;
+  CDB_ATOM_NODE const* atom = iterm->get_atom();
+  DB_INPUT_PORT_TYPE const port = iterm->get_port_type();
+  return any_tested_bit(get_port_width(atom, port), index, [&](unsigned short bit) {
+    CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(port, bit);
+    return term && term->is_connected(false);
+  });
+}
+
+bool CUT_DSP_PORT_TESTS::port_is_connected(CDB_ATOM_OTERM const* oterm, int index) {
+  if (!oterm) return false;
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  DB_OUTPUT_PORT_TYPE const port = oterm->get_any_usage_as();
+  return any_tested_bit(get_port_width(atom, port), index, [&](unsigned short bit) {
+    return cdb_is_connected(atom->get_output_term_by_type(port, bit), CDB_TRAVERSE::FLATTEN);
+  });
+}
+
+bool CUT_DSP_PORT_TESTS::port_terms_connect_single_atom(CDB_ATOM_OTERM const* oterm) {
+  if (!oterm) return false;
+  CDB_ATOM_OTERM const* first_bit = oterm->get_atom()->get_output_term_by_type(oterm->get_any_usage_as(), 0);
+  CDB_ATOM_ITERM const* first_fanout = first_bit ? first_bit->get_first_fanout(CDB_TRAVERSE::FLATTEN) : nullptr;
+  CDB_ATOM_NODE const* target = first_fanout ? first_fanout->get_atom() : nullptr;
+  return every_port_fanout(
+      oterm, [target](CDB_ATOM_OTERM const*, CDB_ATOM_ITERM const* fanout) { return fanout->get_atom() == target; });
+}
+
+bool CUT_DSP_PORT_TESTS::oterm_connected_to_same_iterm_idx(CDB_ATOM_OTERM const* oterm) {
+  if (!oterm) return false;
+  return every_port_fanout(oterm, [](CDB_ATOM_OTERM const* term, CDB_ATOM_ITERM const* fanout) {
+    return fanout->get_port_index() == term->get_port_index();
+  });
+}
+
+namespace cut_dsp_checks {
+
+int read_enum(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) {
+  int value = 0;
+  if (!cut_get_cga()->get_enum_data(atom, param, &value)) return 0;
+  return value;
+}
+
+void post_or_debug(MSG_E* error, bool dont_post) {
+  if (!error) KINTERNAL_ERROR("error_msg != 0");
+  if (!dont_post) {
+    error->post();
+    return;
+  }
+  msg_vdebug_impl(2, "%s", ("atom check failure: " + error->get_msg_text()).c_str());
+}
+
+}  // namespace cut_dsp_checks
