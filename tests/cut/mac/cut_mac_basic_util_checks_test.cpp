@@ -249,6 +249,10 @@ TEST_F(CutMacBasicChecks, InputWidthInDontPostAndPostMode) {
   CDB_ATOM_NODE* atom = mac();
   drive(atom, DB_IPORT_AX, 0, 20);
   NETLIST_BUILDER::in(atom, DB_IPORT_AX, 25);  // unconnected: not counted
+  EXPECT_EQ(output_of(false, [&] { return util.input_ports_to_parameters_check(atom); }),
+            "Error (15649): Input port AX of atom \"top|m\" has illegal width value -- width value cannot exceed 0 "
+            "with atom's current configuration.\n")
+      << "ax_width not set";
   ASSERT_TRUE(cut_get_cga()->set_uint_data(atom, CGA_UINT_AX_WIDTH, 18u));
   std::string const text =
       "Input port AX of atom \"top|m\" has illegal width value -- width value cannot exceed 18 with atom's "
