@@ -1,10 +1,13 @@
 #include "cut_mac_basic_util.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_atom_term.h"
 #include "cdb/cdb_sgate.h"
 #include "cfg/cfg.h"
 #include "cut_cga_util_sys.h"
@@ -352,6 +355,106 @@ unsigned CUT_MAC_BASIC_UTIL::get_output_fanout_width(CDB_ATOM_NODE const* atom, 
   }
   if (!found) KINTERNAL_ERROR("Indicated DB_OUTPUT_PORT_TYPE not found");
   return width;
+}
+
+namespace {
+bool register_in_use(CUT_MAC_CLK_PARAM_TYPE type, int value) {
+  if (type == CUT_MAC_CLK_PARAM_TYPE_CLOCK) return value != CDB_MAC_CLK_NONE && value != CDB_MAC_CLK_UNCLOCKED;
+  return value != CDB_MAC_CLKEN_NO_REG && value != CDB_MAC_CLKEN_UNREGISTERED;
+}
+
+void check_dsp_atom(CDB_ATOM_NODE const* atom) {
+  if (!atom || !atom->is_mac()) KINTERNAL_ERROR("atom_mac && atom_mac->is_mac()");
+}
+
+// The highest pipeline stage of an AX row: 2, 1, or 0 when it has none.
+short highest_stage(CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT const& row) {
+  if (row.cga_clk_param[2] != CUT_MAC_NO_CGA_ENUM) return 2;
+  return row.cga_clk_param[1] != CUT_MAC_NO_CGA_ENUM ? 1 : 0;
+}
+
+// The ports of a table's rows, in table order.
+template <class ROW>
+std::vector<decltype(ROW::port)> ports_of(std::vector<ROW> const& table) {
+  std::vector<decltype(ROW::port)> ports;
+  ports.reserve(table.size());
+  for (ROW const& row : table) ports.push_back(row.port);
+  return ports;
+}
+
+bool is_control_port(DB_INPUT_PORT_TYPE port) {
+  return port == DB_IPORT_NEGATE || port == DB_IPORT_LOADCONST || port == DB_IPORT_ACCUMULATE || port == DB_IPORT_SUB;
+}
+}  // namespace
+
+bool CUT_MAC_BASIC_UTIL::is_input_port_registered(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                                  DB_INPUT_PORT_TYPE port, short stage) const {
+  checked_gate(atom, sgate);
+  if (stage < 0) KINTERNAL_ERROR("stage >= 0");
+  int const value = m_clk_param_type == CUT_MAC_CLK_PARAM_TYPE_CLOCK
+                        ? static_cast<int>(get_input_port_clock(atom, sgate, port, stage))
+                        : static_cast<int>(get_input_port_clock_enable(atom, sgate, port, stage));
+  return register_in_use(m_clk_param_type, value);
+}
+
+bool CUT_MAC_BASIC_UTIL::is_input_port_registered(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                                  DB_INPUT_PORT_TYPE port) const {
+  return is_input_port_registered(atom, sgate, port, 0);
+}
+
+bool CUT_MAC_BASIC_UTIL::is_output_port_registered(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                                   DB_OUTPUT_PORT_TYPE port) const {
+  int const value = m_clk_param_type == CUT_MAC_CLK_PARAM_TYPE_CLOCK
+                        ? static_cast<int>(get_output_port_clock(atom, sgate, port))
+                        : static_cast<int>(get_output_port_clock_enable(atom, sgate, port));
+  return register_in_use(m_clk_param_type, value);
+}
+
+// Only bit 0 of a port tells whether the port is driven.
+bool CUT_MAC_BASIC_UTIL::is_fully_registered(CDB_ATOM_NODE const* atom) const {
+  check_dsp_atom(atom);
+  for (CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT const& row : m_iport_to_clk_param_tbl) {
+    CDB_ATOM_ITERM const* iterm = atom->get_input_term_by_type(row.port, 0);
+    if (iterm && iterm->get_source(CDB_TRAVERSE::FLATTEN) && !is_input_port_registered(atom, nullptr, row.port))
+      return false;
+  }
+  if (CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT const* ax = find_row(m_iport_to_clk_param_tbl, DB_IPORT_AX)) {
+    for (short stage = 1; stage <= highest_stage(*ax); ++stage)
+      if (!is_input_port_registered(atom, nullptr, DB_IPORT_AX, stage)) return false;
+  }
+  return is_output_port_registered(atom, nullptr, DB_OPORT_RESULTA);
+}
+
+// A stage counts whether or not a lower one does.
+unsigned short CUT_MAC_BASIC_UTIL::get_register_packing_level(CDB_ATOM_NODE const* atom) const {
+  check_dsp_atom(atom);
+  short highest = 0;
+  for (CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT const& row : m_iport_to_clk_param_tbl)
+    if (row.port == DB_IPORT_AX) highest = std::max(highest, highest_stage(row));
+  std::vector<DB_INPUT_PORT_TYPE> const data_ports = get_packable_iport_data_types();
+  unsigned short level = 0;
+  for (short stage = 0; stage <= highest; ++stage) {
+    bool const registered = std::any_of(data_ports.begin(), data_ports.end(), [&](DB_INPUT_PORT_TYPE port) {
+      return is_input_port_registered(atom, nullptr, port, stage);
+    });
+    if (registered) ++level;
+  }
+  if (is_output_port_registered(atom, nullptr, DB_OPORT_RESULTA)) ++level;
+  return level;
+}
+
+std::vector<DB_INPUT_PORT_TYPE> CUT_MAC_BASIC_UTIL::get_packable_iport_types() const {
+  return ports_of(m_iport_to_clk_param_tbl);
+}
+
+std::vector<DB_INPUT_PORT_TYPE> CUT_MAC_BASIC_UTIL::get_packable_iport_data_types() const {
+  std::vector<DB_INPUT_PORT_TYPE> ports = get_packable_iport_types();
+  std::erase_if(ports, is_control_port);
+  return ports;
+}
+
+std::vector<DB_OUTPUT_PORT_TYPE> CUT_MAC_BASIC_UTIL::get_packable_oport_types() const {
+  return ports_of(m_oport_to_clk_param_tbl);
 }
 
 void CUT_MAC_BASIC_UTIL::dump_debug_file(char const* format, ...) {

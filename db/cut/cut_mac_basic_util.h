@@ -11,6 +11,7 @@
 
 class CDB_SGATE_NODE;
 class CDB_SGATE_WYSIWYG_GENERIC;
+class MSG_E;
 
 // A width row without a parameter of the store.
 inline constexpr CGA_UINT_DATA_ENUM CGA_UINT_DATA_MAX = static_cast<CGA_UINT_DATA_ENUM>(CGA_UINT_DATA_ENUM_COUNT);
@@ -127,6 +128,39 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   CGA_ENUM_DATA_ENUM get_enum_data_for_port_clock(DB_OUTPUT_PORT_TYPE port) const;
   WYS_PARAM_TYPE get_clock_wys_param_type_for_port(DB_INPUT_PORT_TYPE port, short stage) const;
   WYS_PARAM_TYPE get_clock_wys_param_type_for_port(DB_OUTPUT_PORT_TYPE port) const;
+
+  // Register use: a register is in use when its clock (CLOCK families) or clock enable
+  // (CLKEN families) names one; a missing parameter means no register.
+  virtual bool is_input_port_registered(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                        DB_INPUT_PORT_TYPE port, short stage) const;
+  virtual bool is_input_port_registered(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                        DB_INPUT_PORT_TYPE port) const;
+  virtual bool is_output_port_registered(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                         DB_OUTPUT_PORT_TYPE port) const;
+  // Every register row whose port is driven on bit 0 is in use, so are AX's pipeline
+  // registers, and RESULTA is registered.
+  bool is_fully_registered(CDB_ATOM_NODE const* atom) const;
+  // The register levels in use: one per stage (up to AX's highest) at which some data
+  // port is registered, and one for a registered RESULTA.
+  unsigned short get_register_packing_level(CDB_ATOM_NODE const* atom) const;
+  std::vector<DB_INPUT_PORT_TYPE> get_packable_iport_types() const;
+  // Without the control ports NEGATE, LOADCONST, ACCUMULATE and SUB.
+  std::vector<DB_INPUT_PORT_TYPE> get_packable_iport_data_types() const;
+  std::vector<DB_OUTPUT_PORT_TYPE> get_packable_oport_types() const;
+
+  // Posts the error, or in don't-post mode only writes it as the debug line "atom check
+  // failure: <text>". The caller keeps ownership.
+  void process_error_msg(MSG_E* error) const;
+  // The checks every family runs first: register controls, then input widths. Atoms only.
+  virtual bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate);
+  // The clear, clock and clock-enable ports of every register setting in use must be
+  // connected; a constant clock is an error that does not fail the check.
+  bool mac_internal_register_check(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate);
+  bool is_mac_clr_port_connected(CDB_ATOM_NODE* atom, unsigned short index);
+  // No port has more connected bits than its width parameter allows.
+  bool input_ports_to_parameters_check(CDB_ATOM_NODE* atom);
+  // No port has more terms than its width parameter allows.
+  bool output_ports_to_parameters_check(CDB_ATOM_NODE* atom);
 
   void set_dont_post_error_messages(bool dont_post) { m_dont_post_error_messages = dont_post; }
   bool is_dont_post_error_messages() const { return m_dont_post_error_messages; }

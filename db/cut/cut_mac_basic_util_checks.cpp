@@ -1,0 +1,160 @@
+// The checks of the basic DSP utility that every family runs first, and its error
+// routine. Errors pass through process_error_msg, warnings are posted at once; every
+// message is located at the checked atom.
+#include <set>
+#include <unordered_map>
+
+#include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_atom_term.h"
+#include "cdb_atom_node_sys.h"
+#include "cut_cga_util_sys.h"
+#include "cut_mac_basic_util.h"
+#include "cut_mac_msg_util.h"
+#include "cut_msgs.h"
+#include "msg/msg_internal_error.h"
+
+namespace {
+
+int stored_enum_value(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id) {
+  int value = 0;
+  if (id != CUT_MAC_NO_CGA_ENUM) cut_get_cga()->get_enum_data(atom, id, &value);
+  return value;
+}
+
+// The register settings (1 to 4: clocks or clock enables 0 to 3) the atom's register
+// parameters use, and which sides' registers are in use. A register behind SCANOUT
+// belongs to the input side.
+struct REGISTER_USE {
+  std::set<int> settings;
+  bool inputs = false;
+  bool outputs = false;
+};
+
+REGISTER_USE register_use(CDB_ATOM_NODE const* atom, std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> const& inputs,
+                          std::vector<CUT_MAC_OPORT_TO_CLK_PARAM_ELEMENT> const& outputs) {
+  REGISTER_USE use;
+  for (CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT const& row : inputs) {
+    int const setting = stored_enum_value(atom, row.cga_clk_param[0]);
+    if (setting == 0) continue;
+    use.settings.insert(setting);
+    use.inputs = true;
+  }
+  for (CUT_MAC_OPORT_TO_CLK_PARAM_ELEMENT const& row : outputs) {
+    int const setting = stored_enum_value(atom, row.cga_clk_param);
+    if (setting == 0) continue;
+    use.settings.insert(setting);
+    (row.port == DB_OPORT_SCANOUT ? use.inputs : use.outputs) = true;
+  }
+  return use;
+}
+
+unsigned short clock_index(int setting) {
+  if (setting < 1 || setting > 4) KINTERNAL_ERROR("unhandled clock");
+  return static_cast<unsigned short>(setting - 1);
+}
+
+// The allowed width of a row: its fixed width, or the parameter's value (0 when the
+// store refuses the read).
+template <class ROW>
+unsigned allowed_width(CDB_ATOM_NODE const* atom, ROW const& row) {
+  if (row.width_param == CGA_UINT_DATA_MAX) return row.width;
+  unsigned value = 0;
+  if (!cut_get_cga()->get_uint_data(atom, row.width_param, &value)) return 0;
+  return value;
+}
+
+// The first row whose port has more counted terms than it allows.
+template <class ROW, class COUNTS>
+ROW const* first_too_wide(CDB_ATOM_NODE const* atom, std::vector<ROW> const& table, COUNTS const& counts) {
+  for (ROW const& row : table) {
+    auto const found = counts.find(row.port);
+    if (found == counts.end() || found->second == 0) continue;
+    if (allowed_width(atom, row) < found->second) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void CUT_MAC_BASIC_UTIL::process_error_msg(MSG_E* error) const {
+  cut_mac_post_or_log_error(error, m_dont_post_error_messages);
+}
+
+bool CUT_MAC_BASIC_UTIL::is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) {
+  if (sgate) KINTERNAL_ERROR("Unhandled");
+  return mac_internal_register_check(atom, nullptr) && input_ports_to_parameters_check(atom);
+}
+
+// The register parameters are read as stored enumerations, whatever the family's
+// register parameter type.
+bool CUT_MAC_BASIC_UTIL::mac_internal_register_check(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) {
+  if (sgate) KINTERNAL_ERROR("Unhandled");
+  REGISTER_USE const use = register_use(atom, m_iport_to_clk_param_tbl, m_oport_to_clk_param_tbl);
+  std::set<unsigned short> indexes;
+  for (int setting : use.settings) indexes.insert(clock_index(setting));
+
+  bool result = true;
+  if (use.inputs) {
+    result = is_mac_clr_port_connected(atom, 0);
+    if (result && use.outputs) result = is_mac_clr_port_connected(atom, 1);
+  } else if (use.outputs) {
+    result = is_mac_clr_port_connected(atom, 1);
+  }
+
+  std::string const name = cut_mac_atom_name(atom);
+  for (unsigned short index : indexes) {
+    if (!result) break;
+    CDB_ATOM_ITERM const* clock = atom->get_input_term_by_type(DB_CLOCK, index);
+    if (!cdb_is_connected(clock, false)) {
+      result = cut_mac_report_error(*this, atom,
+                                    MSG_CUT::E::CUT_MAC_REG_PORT_OFFSET_MUST_BE_CONNECTED(
+                                        name, cut_mac_input_port_name(atom, DB_CLOCK), index));
+    } else if (clock->is_vcc_or_gnd()) {
+      cut_mac_report_error(*this, atom,
+                           MSG_CUT::E::CUT_MAC_PORT_CLOCK_IS_CONSTANT(name, cut_mac_input_port_name(atom, DB_CLOCK),
+                                                                       index));
+    }
+    CDB_ATOM_ITERM const* enable = atom->get_input_term_by_type(DB_IPORT_8, index);
+    if (!cdb_is_connected(enable, false)) {
+      return cut_mac_report_error(*this, atom,
+                                  MSG_CUT::E::CUT_MAC_REG_PORT_OFFSET_MUST_BE_CONNECTED(
+                                      name, cut_mac_input_port_name(atom, DB_IPORT_8), index));
+    }
+    if (enable->is_logical_gnd()) {
+      cut_mac_post_warning(atom, MSG_CUT::W::CUT_MAC_PORT_CLOCK_ENABLE_IS_GND(
+                                     atom->get_instance_name(), name, cut_mac_input_port_name(atom, DB_IPORT_8), index));
+    }
+  }
+  return result;
+}
+
+bool CUT_MAC_BASIC_UTIL::is_mac_clr_port_connected(CDB_ATOM_NODE* atom, unsigned short index) {
+  return cut_mac_clear_port_check(*this, atom, DB_IPORT_CLEAR, index);
+}
+
+// The connected bits of every port are counted in one walk over the atom's terms.
+bool CUT_MAC_BASIC_UTIL::input_ports_to_parameters_check(CDB_ATOM_NODE* atom) {
+  if (m_iport_to_width_param_tbl.empty()) return true;
+  std::unordered_map<DB_INPUT_PORT_TYPE, unsigned> connected;
+  for (CDB_ATOM_ITERM const* iterm : atom->iterms())
+    if (iterm->is_connected(false)) ++connected[iterm->get_port_type()];
+  CUT_MAC_IPORT_TO_CGA_WIDTH_PARAM_ELEMENT const* row = first_too_wide(atom, m_iport_to_width_param_tbl, connected);
+  if (!row) return true;
+  return cut_mac_report_error(*this, atom,
+                              MSG_CUT::E::CUT_ATOM_BEL_BAD_INPUT_WIDTH(cut_mac_input_port_name(atom, row->port),
+                                                                       cut_mac_atom_name(atom),
+                                                                       static_cast<int>(allowed_width(atom, *row))));
+}
+
+// Output terms count whether or not they drive anything.
+bool CUT_MAC_BASIC_UTIL::output_ports_to_parameters_check(CDB_ATOM_NODE* atom) {
+  if (m_oport_to_width_param_tbl.empty()) return true;
+  std::unordered_map<DB_OUTPUT_PORT_TYPE, unsigned> terms;
+  for (CDB_ATOM_OTERM const* oterm : atom->oterms()) ++terms[oterm->get_port_type()];
+  CUT_MAC_OPORT_TO_CGA_WIDTH_PARAM_ELEMENT const* row = first_too_wide(atom, m_oport_to_width_param_tbl, terms);
+  if (!row) return true;
+  return cut_mac_report_error(*this, atom,
+                              MSG_CUT::E::CUT_ATOM_BEL_BAD_OUTPUT_WIDTH(cut_mac_atom_name(atom),
+                                                                        cut_mac_output_port_name(atom, row->port),
+                                                                        static_cast<int>(allowed_width(atom, *row))));
+}
