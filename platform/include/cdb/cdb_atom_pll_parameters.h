@@ -5,7 +5,10 @@
 // copies take the block as it is and each vector element by element.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "cga/cga_interface.h"
 
 // The PLL's counters: 0 to 19 and 22 to 24 are output counters, 20 the loop
 // counter M, 21 the input counter N.
@@ -19,8 +22,12 @@ enum CDB_PLL_BANDWIDTH_TYPE_ENUM : int {
   CDB_PLL_BANDWIDTH_NUMERIC = 4,
 };
 
-class CDB_ATOM_PLL_INTERNAL_PARAMETERS {
+// The internal record is also the parameter store's object type 1: a PLL type's object
+// parameter 0 ("internal_parameters") holds the real record of its atoms. Design files
+// do not keep it.
+class CDB_ATOM_PLL_INTERNAL_PARAMETERS : public CGA_OBJECT {
  public:
+  static constexpr int TYPE = 1;
   struct COUNTER {
     bool is_used = false;
     int mode = 0;
@@ -41,6 +48,14 @@ class CDB_ATOM_PLL_INTERNAL_PARAMETERS {
   virtual ~CDB_ATOM_PLL_INTERNAL_PARAMETERS() = default;
   CDB_ATOM_PLL_INTERNAL_PARAMETERS(CDB_ATOM_PLL_INTERNAL_PARAMETERS const&) = default;
   CDB_ATOM_PLL_INTERNAL_PARAMETERS& operator=(CDB_ATOM_PLL_INTERNAL_PARAMETERS const&) = default;
+
+  int get_object_type() const override { return TYPE; }
+  std::unique_ptr<CGA_OBJECT> clone() const override { return std::make_unique<CDB_ATOM_PLL_INTERNAL_PARAMETERS>(*this); }
+  bool assign(CGA_OBJECT const& other) override {
+    auto const* record = dynamic_cast<CDB_ATOM_PLL_INTERNAL_PARAMETERS const*>(&other);
+    if (record) *this = *record;
+    return record != nullptr;
+  }
 
   SCALARS& scalars() { return m_scalars; }
   SCALARS const& scalars() const { return m_scalars; }

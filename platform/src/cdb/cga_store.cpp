@@ -2,6 +2,7 @@
 #include <cstring>
 #include <atomic>
 
+#include "cdb/cdb_atom_pll_parameters.h"
 #include "cdb/cdb_ram_slice_info.h"
 #include "cdb_atom_store.h"
 #include "cga/cga_interface.h"
@@ -290,7 +291,15 @@ bool CGA_BYTES_OBJECT::assign(CGA_OBJECT const& other) {
 
 CGA_OBJECT* cga_static_object(int object_type) {
   static CGA_BYTES_OBJECT bytes_object;
-  return object_type == CGA_BYTES_OBJECT::TYPE ? &bytes_object : nullptr;
+  static CDB_ATOM_PLL_INTERNAL_PARAMETERS pll_record;
+  switch (object_type) {
+    case CGA_BYTES_OBJECT::TYPE:
+      return &bytes_object;
+    case CDB_ATOM_PLL_INTERNAL_PARAMETERS::TYPE:
+      return &pll_record;
+    default:
+      return nullptr;
+  }
 }
 
 bool CGA_INTERFACE::get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, int* value) const {

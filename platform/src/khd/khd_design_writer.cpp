@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_atom_pll_parameters.h"
 #include "cga/cga_interface.h"
 #include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
@@ -518,6 +519,7 @@ bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PA
     case CGA_KIND_OBJECT: {
       int type = 0;
       if (!store.get_object_type(&a, CGA_OBJECT_DATA_ENUM(id), &type)) return false;
+      if (type == CDB_ATOM_PLL_INTERNAL_PARAMETERS::TYPE) return false;  // the PLL's record lives in memory only
       CGA_BYTES_OBJECT bytes;
       if (type != CGA_BYTES_OBJECT::TYPE || !store.get_object_data(&a, CGA_OBJECT_DATA_ENUM(id), &bytes)) {
         fail(std::string("atom ") + std::to_string(m_current) + ": object parameter " + std::to_string(id) + " of type " +

@@ -119,7 +119,7 @@ TEST(Catalogue, PrimitiveTables) {
   CDB_WYSIWYG_PORT_MAP const missing = WYS_INFO::get_output_port_map_value(lcell, DB_REG_OUT, 1);
   EXPECT_EQ(missing.port_type_index, dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>());
   EXPECT_EQ(WYS_INFO::get_port_map(static_cast<CDB_WYSIWYG_TYPE>(300), 1), nullptr);
-  EXPECT_STREQ(WYS_INFO::get_string_name(static_cast<CDB_WYSIWYG_TYPE>(10495), 1), "10495");
+  EXPECT_STREQ(WYS_INFO::get_string_name(static_cast<CDB_WYSIWYG_TYPE>(10497), 1), "10497");
 
   auto const obuf = CDB_WYVREL_IO_OBUF_ENUM;
   auto const sst = WYS_PARAM_SHIFT_SERIES_TERMINATION_CONTROL;
@@ -243,7 +243,7 @@ TEST(Translator, NamesBothWays) {
   EXPECT_EQ(DBS_TRANSLATOR::get_atom_basic_type_by_string("CDB_ATOM_FF_ENUM"), CDB_ATOM_FF_ENUM);
   EXPECT_EQ(DBS_TRANSLATOR::get_atom_basic_type_by_string("NOT_A_TYPE"), dsym_get_max_cdb_atom_basic_type());
   EXPECT_EQ(DBS_TRANSLATOR::get_atom_type_by_wysiwyg_type(CDB_WYVREL_RAM_ENUM), CDB_ATOM_WYVREL_RAM_ENUM);
-  EXPECT_EQ(DBS_TRANSLATOR::get_atom_type_by_wysiwyg_type(static_cast<CDB_WYSIWYG_TYPE>(10495)),
+  EXPECT_EQ(DBS_TRANSLATOR::get_atom_type_by_wysiwyg_type(static_cast<CDB_WYSIWYG_TYPE>(10497)),
             dsym_get_max_cdb_atom_type());
 }
 
