@@ -7,8 +7,6 @@
 #include "cdb_atom_oterm_sys.h"
 #include "cut_cga_util_sys.h"
 #include "cut_dsp_port_tests.h"
-#include "msg/msg_internal_error.h"
-#include "msg_helpers_sys.h"
 
 namespace {
 
@@ -134,15 +132,6 @@ int read_enum(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) {
   int value = 0;
   if (!cut_get_cga()->get_enum_data(atom, param, &value)) return 0;
   return value;
-}
-
-void post_or_debug(MSG_E* error, bool dont_post) {
-  if (!error) KINTERNAL_ERROR("error_msg != 0");
-  if (!dont_post) {
-    error->post();
-    return;
-  }
-  msg_vdebug_impl(2, "%s", ("atom check failure: " + error->get_msg_text()).c_str());
 }
 
 }  // namespace cut_dsp_checks

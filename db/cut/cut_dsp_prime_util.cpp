@@ -1,6 +1,7 @@
 #include "cut_dsp_prime_util_sys.h"
 
 #include "cut_dsp_port_tests.h"
+#include "cut_mac_msg_util.h"
 #include "mem/mem_initializer.h"
 #include "snaw/cdb_snaw.h"
 
@@ -18,5 +19,5 @@ CDB_RK_DSP_PRIME_DSP_MODE_ENUM CUT_DSP_PRIME_UTIL::get_rk_dsp_prime_mode(CDB_ATO
 }
 
 void CUT_DSP_PRIME_UTIL::process_error_msg(MSG_E* error) const {
-  cut_dsp_checks::post_or_debug(error, m_dont_post_error_messages);
+  cut_mac_post_or_log_error(error, m_dont_post_error_messages);
 }
