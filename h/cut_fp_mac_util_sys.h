@@ -121,6 +121,13 @@ class CUT_EXPORT CUT_FP_MAC_UTIL {
 
   std::vector<FP_MAC_INPUT_PORT_CLK_MAP> m_port_clk_map;
 
+  // Walks the chain backwards from the atom's chain-in bit 0. When the walk comes back
+  // to the atom and its chain-out has fan-out, posts the invalid chain-out error naming
+  // port_name at once, whatever the don't-post flag, and answers false. A chain-in bit
+  // without a source block is an internal error of source_file.
+  bool chain_closes_on_itself(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE chain_in, DB_OUTPUT_PORT_TYPE chain_out,
+                              char const* port_name, char const* source_file) const;
+
  private:
   FP_MAC_INPUT_PORT_CLK_MAP const* find_row(DB_INPUT_PORT_TYPE port, CDB_MAC_MODE_ENUM mode) const;
   void require_clock_param_kind(CDB_ATOM_NODE const* atom, CLOCK_PARAM_KIND kind) const;

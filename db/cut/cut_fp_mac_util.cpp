@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <unordered_set>
 
 #include "brevant_fmt_sys.h"
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_node_sys.h"
 #include "cut_cga_util_sys.h"
+#include "cut_fp_mac_report.h"
+#include "cut_msgs.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
@@ -275,4 +279,24 @@ bool CUT_FP_MAC_UTIL::port_is_connected(CDB_ATOM_OTERM const* oterm, int index) 
   return any_tested_bit(get_port_width(atom, port), index, [&](unsigned short bit) {
     return cdb_is_connected(atom->get_output_term_by_type(port, bit), CDB_TRAVERSE::FLATTEN);
   });
+}
+
+bool CUT_FP_MAC_UTIL::chain_closes_on_itself(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE chain_in,
+                                             DB_OUTPUT_PORT_TYPE chain_out, char const* port_name,
+                                             char const* source_file) const {
+  std::unordered_set<std::uint32_t> met;
+  CDB_ATOM_ITERM const* iterm = atom->get_input_term_by_type(chain_in, 0);
+  while (iterm && iterm->is_connected(false) && !iterm->is_vcc_or_gnd()) {
+    CDB_ATOM_OTERM const* source = iterm->get_source(CDB_TRAVERSE::FLATTEN);
+    CDB_ATOM_NODE const* previous = source ? source->get_atom() : nullptr;
+    if (!previous) ::msg_internal_error(KMODULE_NAME, source_file, __LINE__, "curr_mac_atom");
+    if (!met.insert(previous->get_id()).second) break;
+    iterm = previous->get_input_term_by_type(chain_in, 0);
+  }
+  if (!met.contains(atom->get_id())) return true;
+  // A block without chain-out bit 0 drives no chain from it.
+  CDB_ATOM_OTERM const* oterm = atom->get_output_term_by_type(chain_out, 0);
+  if (!oterm || !port_is_connected(oterm, -1)) return true;
+  fp_mac_post(atom, MSG_CUT::E::CUT_FP_MAC_INVALID_CHAINOUT(fp_mac_atom_name(atom), port_name));
+  return false;
 }

@@ -1,42 +1,18 @@
 // The reusable legality checks of the floating-point DSP block and their error routine.
 // Every message carries the checked atom as its one location; errors pass through
 // process_error_msg, warnings are posted at once.
-#include <memory>
 #include <string>
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_oterm_sys.h"
 #include "cut_cga_util_sys.h"
+#include "cut_fp_mac_report.h"
 #include "cut_fp_mac_util_sys.h"
 #include "cut_msgs.h"
-#include "hut/cdb_msg_location.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
 
 namespace {
-
-std::string atom_name(CDB_ATOM_NODE const* atom) { return atom->get_string_hpath(); }
-
-std::string input_port_name(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
-  return CDB_ATOM_NODE::static_get_input_port_string(atom->get_atom_type(), port);
-}
-
-std::string output_port_name(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) {
-  return CDB_ATOM_NODE::static_get_output_port_string(atom->get_atom_type(), port);
-}
-
-std::string param_name(CGA_ENUM_DATA_ENUM param) { return cga_get_param_name(CGA_KIND_ENUM, param); }
-
-std::string mode_name(CDB_MAC_MODE_ENUM mode) {
-  char const* name = ktl_get_translator<CDB_MAC_MODE_ENUM>().get_user_string(mode);
-  return name ? name : "";
-}
-
-int read_clock(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) {
-  int value = CDB_MAC_CLK_NONE;
-  if (!cut_get_cga()->get_enum_data(atom, param, &value)) return CDB_MAC_CLK_NONE;
-  return value;
-}
 
 bool is_connected(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_connected(false); }
 
@@ -78,36 +54,23 @@ void CUT_FP_MAC_UTIL::process_error_msg(MSG_E* error) const {
   msg_vdebug_impl(2, "%s", ("atom check failure: " + error->get_msg_text()).c_str());
 }
 
-namespace {
-// Locates the error at the atom, sends it through the error routine and deletes it.
-bool report_error(CUT_FP_MAC_UTIL const& util, CDB_ATOM_NODE const* atom, MSG_E* error) {
-  std::unique_ptr<MSG_E> const owned(error);
-  cdb_add_msg_location(error, atom, false);
-  util.process_error_msg(error);
-  return false;
-}
-
-void post_warning(CDB_ATOM_NODE const* atom, MSG_W* warning) {
-  cdb_add_msg_location(warning, atom, false);
-  msg_post(warning, nullptr);
-}
-}  // namespace
-
 bool CUT_FP_MAC_UTIL::full_input_legality(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port, unsigned width) const {
   unsigned const found = get_port_width(atom, port);
   if (found == width) return true;
-  return report_error(*this, atom,
-                      MSG_CUT::E::CUT_FP_MAC_FULL_PORTS_WIDTH(atom_name(atom), input_port_name(atom, port),
-                                                             static_cast<int>(width), static_cast<int>(found)));
+  return fp_mac_report_error(
+      *this, atom,
+      MSG_CUT::E::CUT_FP_MAC_FULL_PORTS_WIDTH(fp_mac_atom_name(atom), fp_mac_input_port_name(atom, port),
+                                              static_cast<int>(width), static_cast<int>(found)));
 }
 
 bool CUT_FP_MAC_UTIL::unconnect_input_legality(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port,
                                                unsigned short width) const {
   for (unsigned short bit = 0; bit < width; ++bit) {
     if (!is_connected(atom->get_input_term_by_type(port, bit))) continue;
-    return report_error(*this, atom,
-                        MSG_CUT::E::CUT_FP_MAC_INVALID_PORT_IN_MODE(atom_name(atom), input_port_name(atom, port),
-                                                                   mode_name(get_fp_mode(atom))));
+    return fp_mac_report_error(
+        *this, atom,
+        MSG_CUT::E::CUT_FP_MAC_INVALID_PORT_IN_MODE(fp_mac_atom_name(atom), fp_mac_input_port_name(atom, port),
+                                                    fp_mac_mode_name(get_fp_mode(atom))));
   }
   return true;
 }
@@ -117,7 +80,7 @@ bool CUT_FP_MAC_UTIL::acc_port_must_gnd_legality(CDB_ATOM_NODE const* atom, DB_I
   // A ground tie without a driver is GND; a tie counts as a connection here, so the
   // tie alone decides.
   if (!iterm || iterm->is_logical_gnd()) return true;
-  return report_error(*this, atom, MSG_CUT::E::CUT_FP_MAC_INVALID_ACC(atom_name(atom)));
+  return fp_mac_report_error(*this, atom, MSG_CUT::E::CUT_FP_MAC_INVALID_ACC(fp_mac_atom_name(atom)));
 }
 
 bool CUT_FP_MAC_UTIL::register_ports_legality(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE clock_port,
@@ -125,21 +88,21 @@ bool CUT_FP_MAC_UTIL::register_ports_legality(CDB_ATOM_NODE const* atom, DB_INPU
   bool legal = true;
   CDB_ATOM_ITERM const* clock = atom->get_input_term_by_type(clock_port, index);
   if (!is_connected(clock)) {
-    legal = report_error(*this, atom,
-                         MSG_CUT::E::CUT_MAC_REG_PORT_OFFSET_MUST_BE_CONNECTED(
-                             atom_name(atom), input_port_name(atom, clock_port), index));
+    legal = fp_mac_report_error(*this, atom,
+                                MSG_CUT::E::CUT_MAC_REG_PORT_OFFSET_MUST_BE_CONNECTED(
+                                    fp_mac_atom_name(atom), fp_mac_input_port_name(atom, clock_port), index));
   } else if (clock->is_vcc_or_gnd()) {
-    post_warning(atom, MSG_CUT::W::CUT_MAC_PORT_CLOCK_IS_CONSTANT(atom_name(atom), input_port_name(atom, clock_port),
-                                                                  index));
+    fp_mac_post(atom, MSG_CUT::W::CUT_MAC_PORT_CLOCK_IS_CONSTANT(fp_mac_atom_name(atom),
+                                                                 fp_mac_input_port_name(atom, clock_port), index));
   }
   CDB_ATOM_ITERM const* enable = atom->get_input_term_by_type(enable_port, index);
   if (!is_connected(enable)) {
-    legal = report_error(*this, atom,
-                         MSG_CUT::E::CUT_MAC_REG_PORT_OFFSET_MUST_BE_CONNECTED(
-                             atom_name(atom), input_port_name(atom, enable_port), index));
+    legal = fp_mac_report_error(*this, atom,
+                                MSG_CUT::E::CUT_MAC_REG_PORT_OFFSET_MUST_BE_CONNECTED(
+                                    fp_mac_atom_name(atom), fp_mac_input_port_name(atom, enable_port), index));
   } else if (enable->is_logical_gnd()) {
-    post_warning(atom, MSG_CUT::W::CUT_MAC_PORT_CLOCK_ENABLE_IS_GND(
-                           atom->get_instance_name(), atom_name(atom), input_port_name(atom, enable_port), index));
+    fp_mac_post(atom, MSG_CUT::W::CUT_MAC_PORT_CLOCK_ENABLE_IS_GND(atom->get_instance_name(), fp_mac_atom_name(atom),
+                                                                   fp_mac_input_port_name(atom, enable_port), index));
   }
   return legal;
 }
@@ -148,28 +111,30 @@ bool CUT_FP_MAC_UTIL::register_aclr_legality(CDB_ATOM_NODE const* atom, DB_INPUT
                                              unsigned short index) const {
   CDB_ATOM_ITERM const* clear = atom->get_input_term_by_type(clear_port, index);
   if (!is_connected(clear)) {
-    return report_error(*this, atom,
-                        MSG_CUT::E::CUT_MAC_REG_PORT_OFFSET_MUST_BE_CONNECTED(
-                            atom_name(atom), input_port_name(atom, clear_port), index));
+    return fp_mac_report_error(*this, atom,
+                               MSG_CUT::E::CUT_MAC_REG_PORT_OFFSET_MUST_BE_CONNECTED(
+                                   fp_mac_atom_name(atom), fp_mac_input_port_name(atom, clear_port), index));
   }
   if (clear->is_logical_vcc())
-    post_warning(atom, MSG_CUT::W::CUT_MAC_PORT_CLEAR_IS_VCC(atom_name(atom), input_port_name(atom, clear_port), index));
+    fp_mac_post(atom, MSG_CUT::W::CUT_MAC_PORT_CLEAR_IS_VCC(fp_mac_atom_name(atom),
+                                                            fp_mac_input_port_name(atom, clear_port), index));
   return true;
 }
 
 bool CUT_FP_MAC_UTIL::same_clock_setting_legality(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM first,
                                                   CGA_ENUM_DATA_ENUM second, bool allow_unused) const {
-  int const first_clock = read_clock(atom, first);
-  int const second_clock = read_clock(atom, second);
+  int const first_clock = fp_mac_read_clock(atom, first);
+  int const second_clock = fp_mac_read_clock(atom, second);
   if (first_clock == second_clock) return true;
   if (allow_unused && (first_clock == CDB_MAC_CLK_NONE || second_clock == CDB_MAC_CLK_NONE)) return true;
-  return report_error(*this, atom,
-                      MSG_CUT::E::CUT_FP_MAC_CLOCK_MUST_SAME(atom_name(atom), param_name(first), param_name(second)));
+  return fp_mac_report_error(*this, atom,
+                             MSG_CUT::E::CUT_FP_MAC_CLOCK_MUST_SAME(fp_mac_atom_name(atom), fp_mac_param_name(first),
+                                                                    fp_mac_param_name(second)));
 }
 
 void CUT_FP_MAC_UTIL::unregister_clock_legality(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) const {
-  if (read_clock(atom, param) == CDB_MAC_CLK_NONE) return;
-  post_warning(atom, MSG_CUT::W::CUT_FP_MAC_CLOCK_NOT_NONE(atom_name(atom), param_name(param)));
+  if (fp_mac_read_clock(atom, param) == CDB_MAC_CLK_NONE) return;
+  fp_mac_post(atom, MSG_CUT::W::CUT_FP_MAC_CLOCK_NOT_NONE(fp_mac_atom_name(atom), fp_mac_param_name(param)));
 }
 
 bool CUT_FP_MAC_UTIL::chain_connection_legality(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE chain_in,
@@ -189,12 +154,14 @@ bool CUT_FP_MAC_UTIL::chain_connection_legality(CDB_ATOM_NODE const* atom, DB_IN
   }
   bool legal = true;
   if (check_chain_in && !chain_in_good) {
-    legal = report_error(*this, atom,
-                         MSG_CUT::E::CUT_FP_MAC_INVALID_CHAININ(atom_name(atom), input_port_name(atom, chain_in)));
+    legal = fp_mac_report_error(
+        *this, atom,
+        MSG_CUT::E::CUT_FP_MAC_INVALID_CHAININ(fp_mac_atom_name(atom), fp_mac_input_port_name(atom, chain_in)));
   }
   if (!chain_out_good || (bits_with_fanout != 0 && bits_with_fanout != width)) {
-    legal = report_error(*this, atom,
-                         MSG_CUT::E::CUT_FP_MAC_INVALID_CHAINOUT(atom_name(atom), output_port_name(atom, chain_out)));
+    legal = fp_mac_report_error(
+        *this, atom,
+        MSG_CUT::E::CUT_FP_MAC_INVALID_CHAINOUT(fp_mac_atom_name(atom), fp_mac_output_port_name(atom, chain_out)));
   }
   return legal;
 }
@@ -221,8 +188,9 @@ bool CUT_FP_MAC_UTIL::port_terms_connect_single_atom(CDB_ATOM_OTERM const* oterm
   CDB_ATOM_OTERM const* first_bit = oterm->get_atom()->get_output_term_by_type(oterm->get_any_usage_as(), 0);
   CDB_ATOM_ITERM const* first_fanout = first_bit ? first_bit->get_first_fanout(CDB_TRAVERSE::FLATTEN) : nullptr;
   CDB_ATOM_NODE const* target = first_fanout ? first_fanout->get_atom() : nullptr;
-  return every_port_fanout(*this, oterm,
-                           [target](CDB_ATOM_OTERM const*, CDB_ATOM_ITERM const* fanout) { return fanout->get_atom() == target; });
+  return every_port_fanout(*this, oterm, [target](CDB_ATOM_OTERM const*, CDB_ATOM_ITERM const* fanout) {
+    return fanout->get_atom() == target;
+  });
 }
 
 bool CUT_FP_MAC_UTIL::oterm_connected_to_same_iterm_idx(CDB_ATOM_OTERM const* oterm) const {
