@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <set>
 
 #include "brevant_fmt_sys.h"
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_node_sys.h"
 #include "cut_cga_util_sys.h"
+#include "cut_fp_mac_report.h"
 #include "cut_msgs.h"
-#include "hut/cdb_msg_location.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
@@ -222,8 +221,6 @@ bool CUT_FP_MAC_UTIL::chain_closes_on_itself(CDB_ATOM_NODE* atom, DB_INPUT_PORT_
   // The ring may close through another port of the atom: then it has no chain-out bit 0.
   CDB_ATOM_OTERM const* chain_out_term = atom->get_output_term_by_type(chain_out, 0);
   if (!chain_out_term || !port_is_connected(chain_out_term, -1)) return true;
-  std::unique_ptr<MSG_E> const error(MSG_CUT::E::CUT_FP_MAC_INVALID_CHAINOUT(atom->get_string_hpath(), port_name));
-  cdb_add_msg_location(error.get(), atom, false);
-  error->post();
+  fp_mac_post(atom, MSG_CUT::E::CUT_FP_MAC_INVALID_CHAINOUT(cut_mac_atom_name(atom), port_name));
   return false;
 }

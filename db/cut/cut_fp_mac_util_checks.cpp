@@ -1,34 +1,20 @@
 // The reusable legality checks of the floating-point DSP block and their error routine.
 // Every message carries the checked atom as its one location; errors pass through
 // process_error_msg, warnings are posted at once.
-#include <memory>
 #include <string>
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_oterm_sys.h"
 #include "cut_cga_util_sys.h"
 #include "cut_dsp_port_tests.h"
+#include "cut_fp_mac_report.h"
 #include "cut_fp_mac_util_sys.h"
 #include "cut_mac_msg_util.h"
 #include "cut_msgs.h"
-#include "hut/cdb_msg_location.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
 
 namespace {
-
-std::string param_name(CGA_ENUM_DATA_ENUM param) { return cga_get_param_name(CGA_KIND_ENUM, param); }
-
-std::string mode_name(CDB_MAC_MODE_ENUM mode) {
-  char const* name = ktl_get_translator<CDB_MAC_MODE_ENUM>().get_user_string(mode);
-  return name ? name : "";
-}
-
-int read_clock(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) {
-  int value = CDB_MAC_CLK_NONE;
-  if (!cut_get_cga()->get_enum_data(atom, param, &value)) return CDB_MAC_CLK_NONE;
-  return value;
-}
 
 bool is_connected(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_connected(false); }
 
@@ -79,7 +65,7 @@ bool CUT_FP_MAC_UTIL::unconnect_input_legality(CDB_ATOM_NODE const* atom, DB_INP
     if (!is_connected(atom->get_input_term_by_type(port, bit))) continue;
     return cut_mac_report_error(*this, atom,
                         MSG_CUT::E::CUT_FP_MAC_INVALID_PORT_IN_MODE(cut_mac_atom_name(atom), cut_mac_input_port_name(atom, port),
-                                                                   mode_name(get_fp_mode(atom))));
+                                                                   fp_mac_mode_name(get_fp_mode(atom))));
   }
   return true;
 }
@@ -123,17 +109,17 @@ bool CUT_FP_MAC_UTIL::register_aclr_legality(CDB_ATOM_NODE const* atom, DB_INPUT
 
 bool CUT_FP_MAC_UTIL::same_clock_setting_legality(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM first,
                                                   CGA_ENUM_DATA_ENUM second, bool allow_unused) const {
-  int const first_clock = read_clock(atom, first);
-  int const second_clock = read_clock(atom, second);
+  int const first_clock = fp_mac_read_clock(atom, first);
+  int const second_clock = fp_mac_read_clock(atom, second);
   if (first_clock == second_clock) return true;
   if (allow_unused && (first_clock == CDB_MAC_CLK_NONE || second_clock == CDB_MAC_CLK_NONE)) return true;
   return cut_mac_report_error(*this, atom,
-                      MSG_CUT::E::CUT_FP_MAC_CLOCK_MUST_SAME(cut_mac_atom_name(atom), param_name(first), param_name(second)));
+                      MSG_CUT::E::CUT_FP_MAC_CLOCK_MUST_SAME(cut_mac_atom_name(atom), fp_mac_param_name(first), fp_mac_param_name(second)));
 }
 
 void CUT_FP_MAC_UTIL::unregister_clock_legality(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) const {
-  if (read_clock(atom, param) == CDB_MAC_CLK_NONE) return;
-  cut_mac_post_warning(atom, MSG_CUT::W::CUT_FP_MAC_CLOCK_NOT_NONE(cut_mac_atom_name(atom), param_name(param)));
+  if (fp_mac_read_clock(atom, param) == CDB_MAC_CLK_NONE) return;
+  cut_mac_post_warning(atom, MSG_CUT::W::CUT_FP_MAC_CLOCK_NOT_NONE(cut_mac_atom_name(atom), fp_mac_param_name(param)));
 }
 
 bool CUT_FP_MAC_UTIL::chain_connection_legality(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE chain_in,

@@ -1,7 +1,7 @@
 #pragma once
-// Fixture for the floating-point DSP utility: a utility over the first family's
-// port/clock table, and a netlist of named floating-point DSP atoms whose ports and
-// register parameters a test sets in a line.
+// Fixture for the floating-point DSP utilities: a utility over the first family's
+// port/clock table, and a netlist of named floating-point DSP atoms of one type whose
+// ports and register parameters a test sets in a line.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -43,8 +43,10 @@ class TEST_FP_MAC_UTIL : public CUT_FP_MAC_UTIL {
 
 class FP_MAC_NETLIST {
  public:
+  explicit FP_MAC_NETLIST(CDB_ATOM_TYPE type = CDB_ATOM_DUSKAVEL_FP_MAC_ENUM) : m_type(type) {}
+
   CDB_ATOM_NODE* fp_mac(std::string const& name, CDB_MAC_MODE_ENUM mode, bool chain_in = false) {
-    CDB_ATOM_NODE* atom = m_builder.atom(CDB_ATOM_DUSKAVEL_FP_MAC_ENUM, name);
+    CDB_ATOM_NODE* atom = m_builder.atom(m_type, name);
     EXPECT_TRUE(cut_get_cga()->set_enum_data(atom, CGA_ENUM_OPERATION_MODE, mode));
     EXPECT_TRUE(cut_get_cga()->set_bool_data(atom, CGA_BOOL_USE_CHAININ, chain_in));
     return atom;
@@ -68,15 +70,43 @@ class FP_MAC_NETLIST {
                                NETLIST_BUILDER::in(sink, DB_IPORT_CHAININ, index));
     }
   }
+  // A block with the data inputs its mode uses fully connected and its 32 result bits
+  // driving a sink; with chain-in, its chain comes from a block of its own.
+  CDB_ATOM_NODE* clean(std::string const& name, CDB_MAC_MODE_ENUM mode, bool chain_in = false) {
+    CDB_ATOM_NODE* atom = fp_mac(name, mode, chain_in);
+    bool const ax_unused = mode == CDB_MAC_MODE_SP_MULT || mode == CDB_MAC_MODE_SP_MULT_ACC ||
+                           (mode == CDB_MAC_MODE_SP_MULT_ADD && chain_in);
+    if (!ax_unused) inputs(atom, DB_IPORT_AX, 32);
+    inputs(atom, DB_IPORT_AY, 32);
+    if (mode != CDB_MAC_MODE_SP_ADD) inputs(atom, DB_IPORT_AZ, 32);
+    results(atom, 32);
+    if (chain_in) chain(fp_mac(name + "_previous", CDB_MAC_MODE_SP_MULT_ADD), atom, 0, 32);
+    return atom;
+  }
+  // Result bits 0 to width - 1 of the atom drive the sink.
+  void results(CDB_ATOM_NODE* atom, unsigned width) {
+    for (unsigned bit = 0; bit < width; ++bit) {
+      auto const index = static_cast<unsigned short>(bit);
+      NETLIST_BUILDER::connect(NETLIST_BUILDER::out(atom, DB_OPORT_RESULTA, index),
+                               NETLIST_BUILDER::in(sink(), DB_IPORT_AX, static_cast<unsigned short>(m_sink_bits++)));
+    }
+  }
   CDB_ATOM_NODE* driver() {
-    if (!m_driver) m_driver = m_builder.atom(CDB_ATOM_DUSKAVEL_FP_MAC_ENUM, "driver");
+    if (!m_driver) m_driver = m_builder.atom(m_type, "driver");
     return m_driver;
+  }
+  CDB_ATOM_NODE* sink() {
+    if (!m_sink) m_sink = m_builder.atom(m_type, "sink");
+    return m_sink;
   }
   NETLIST_BUILDER& builder() { return m_builder; }
 
  private:
+  CDB_ATOM_TYPE m_type;
   NETLIST_BUILDER m_builder;
   CDB_ATOM_NODE* m_driver = nullptr;
+  CDB_ATOM_NODE* m_sink = nullptr;
+  unsigned m_sink_bits = 0;
 };
 
 }  // namespace fp_mac_fixture
