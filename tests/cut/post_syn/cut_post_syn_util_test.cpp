@@ -66,8 +66,8 @@ TEST(FfHasPort, AConstantTieCountsAsAbsentOnlyOnTheSideTheFlagNames) {
   EXPECT_TRUE(cut_ff_has_port(ff, DB_IPORT_CLEAR, false));
   EXPECT_TRUE(cut_ff_has_port(ff, DB_IPORT_CLEAR, true));
   // A port outside the register's port map is never used, whatever drives a term of it.
-  DESIGN::feed(d.lcell("e"), DB_COMB_OUT, ff, DB_IPORT_8);
-  EXPECT_FALSE(cut_ff_has_port(ff, DB_IPORT_8, true));
+  DESIGN::feed(d.lcell("e"), DB_COMB_OUT, ff, DB_IPORT_CLOCK_ENABLE1);
+  EXPECT_FALSE(cut_ff_has_port(ff, DB_IPORT_CLOCK_ENABLE1, true));
 }
 
 TEST(ConnectHsadderIterm, ConstantsAndDriversPassWithTheInversionFlipped) {

@@ -97,7 +97,7 @@ TEST_F(CutRamClockTest, SkippedTermsAreTheFurtherMicroNocInputs) {
   msg_reload_debug_settings();
   testing::internal::CaptureStdout();
   EXPECT_TRUE(CUT_RAM_UTIL::is_skipping_iterm(term));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Debug (CUT): Skipping iterm with port name DB_IPORT_UNOC_CLK\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Debug (CUT): Skipping iterm with port name unocclk\n");
   cfg_unset_value("debug_msg_modules");
   msg_reload_debug_settings();
 }

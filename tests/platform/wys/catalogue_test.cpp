@@ -174,7 +174,7 @@ TEST(Catalogue, RamPortMapsOfEachFamily) {
     std::vector<int> lacks;
   };
   CASE const cases[] = {
-      {CDB_ATOM_DUSKAVEL_RAM_ENUM, {83, 95, 173, 174, 39, 40, 44}, {6, 30, 3658, 3664, 37, 92}},
+      {CDB_ATOM_DUSKAVEL_RAM_ENUM, {83, 95, 173, 174, 39, 40, 42}, {6, 30, 3658, 3664, 37, 92, 43, 44}},
       {CDB_ATOM_WYVREL_RAM_ENUM, {6, 30, 3658, 3659, 3660, 3661}, {39, 31, 3664}},
       {CDB_ATOM_KESTRAMO_RAM_ENUM, {6, 30, 3658, 3664}, {39, 31}},
       {CDB_ATOM_FREYAMO_RAM_ENUM, {39, 40, 30, 31, 43, 44}, {6, 3658, 3664}},
