@@ -11,6 +11,7 @@
 #include "cdb/cdb_chip_db_entry.h"
 #include "cga/cga_interface.h"
 #include "cut_cga_util_sys.h"
+#include "cut_mac_util_legacy_ports.h"
 #include "dev/dev_device.h"
 #include "dev/dev_family_manager.h"
 #include "dmgr/dmgr_utility.h"
@@ -47,12 +48,6 @@ constexpr OBSERVABLE_ROW l_observable_ports[] = {
   OBSERVABLE_ROW{input, {plain, pipeline, output_register}},
 #include "cut_mac_observable_ports.def"
 };
-
-// The legacy scan-in ports of the two multiplier data inputs, and their scan-out ports.
-constexpr auto k_scan_in_a = static_cast<DB_INPUT_PORT_TYPE>(275);
-constexpr auto k_scan_in_b = static_cast<DB_INPUT_PORT_TYPE>(276);
-constexpr auto k_scan_out_a = static_cast<DB_OUTPUT_PORT_TYPE>(106);
-constexpr auto k_scan_out_b = static_cast<DB_OUTPUT_PORT_TYPE>(107);
 
 // The DSP primitives of the blocks with two elements, and of those whose output stage
 // holds a pipeline register.
@@ -211,8 +206,8 @@ DB_OUTPUT_PORT_TYPE CUT_MAC_UTIL::get_observable_port_type(DB_INPUT_PORT_TYPE po
 }
 
 DB_OUTPUT_PORT_TYPE CUT_MAC_UTIL::get_scan_out_port_type_for_input_port(DB_INPUT_PORT_TYPE port) {
-  if (port == DB_DATA_A || port == k_scan_in_a) return k_scan_out_a;
-  if (port == DB_DATA_B || port == k_scan_in_b) return k_scan_out_b;
+  if (port == DB_DATA_A || port == CUT_MAC_SCAN_IN_A) return CUT_MAC_SCAN_OUT_A;
+  if (port == DB_DATA_B || port == CUT_MAC_SCAN_IN_B) return CUT_MAC_SCAN_OUT_B;
   KINTERNAL_ERROR("Cannot get a scan out port type for this port");
 }
 
