@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_atom_pll_parameters.h"
 #include "cdb/cdb_ram_slice_info.h"
 #include "cga/cga_interface.h"
 #include "internal_error_catcher.h"
@@ -152,7 +153,11 @@ TEST(ParameterStore, ObjectsAreCopiedInAndOut) {
   ASSERT_NE(shared, nullptr);
   ASSERT_TRUE(store().get_object_data(fixture.atom, id, shared));
   EXPECT_EQ(static_cast<CGA_BYTES_OBJECT*>(shared)->bytes, (std::vector<std::uint8_t>{1, 2, 3}));
-  EXPECT_EQ(cga_static_object(1), nullptr);
+  CGA_OBJECT* pll_record = cga_static_object(CDB_ATOM_PLL_INTERNAL_PARAMETERS::TYPE);
+  ASSERT_NE(pll_record, nullptr);
+  EXPECT_EQ(pll_record->get_object_type(), CDB_ATOM_PLL_INTERNAL_PARAMETERS::TYPE);
+  EXPECT_FALSE(store().get_object_data(fixture.atom, id, pll_record)) << "of another type";
+  EXPECT_EQ(cga_static_object(2), nullptr);
   EXPECT_FALSE(store().set_object_data(fixture.atom, id, nullptr));
 }
 

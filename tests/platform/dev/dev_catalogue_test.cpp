@@ -83,7 +83,10 @@ TEST(DevCatalogue, TablesAreConsistent) {
   for (DEV_FAMILY_ENUM family : DEV_FAMILY_MANAGER::get_all_families()) {
     SCOPED_TRACE(DEV_FAMILY_MANAGER::get_name(family));
     EXPECT_TRUE(DEV_FAMILY_MANAGER::is_valid_family(DEV_FAMILY_MANAGER::get_base_family_enum(family)));
-    EXPECT_NE(DEV_FAMILY_MANAGER::get_typical_part(family), DEV_PART_INVALID);
+    // Families the transceiver utilities only name in their family checks have no parts.
+    if (!DEV_FAMILY_MANAGER::get_parts_of(family).empty()) {
+      EXPECT_NE(DEV_FAMILY_MANAGER::get_typical_part(family), DEV_PART_INVALID);
+    }
     for (DEV_PART_ENUM part : DEV_FAMILY_MANAGER::get_parts_of(family)) {
       SCOPED_TRACE(DEV_PART_MANAGER::get_user_string_name(part));
       DEV_DEVICE_ENUM const device = DEV_PART_MANAGER::get_device_of(part);
