@@ -114,7 +114,7 @@ class CUT_EXPORT CUT_FP_MAC_UTIL : public CUT_DSP_PORT_TESTS {
   // the walk comes back to the atom and its chain-out has fan-out, posts the invalid
   // chain-out error naming port_name at once and answers false; true otherwise. A
   // chain source without an atom is an internal error reported from source_file.
-  bool chain_closes_on_itself(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE chain_in, DB_OUTPUT_PORT_TYPE chain_out,
+  bool chain_closes_on_itself(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE chain_in, DB_OUTPUT_PORT_TYPE chain_out,
                               char const* port_name, char const* source_file) const;
 
  private:

@@ -63,7 +63,6 @@ bool CUT_FP_MAC_KE_UTIL::legality_check(CDB_ATOM_NODE const* atom) {
 }
 
 bool CUT_FP_MAC_KE_UTIL::cycle_chain_check(CDB_ATOM_NODE const* atom) const {
-  // The walk only reads the atom.
-  return chain_closes_on_itself(const_cast<CDB_ATOM_NODE*>(atom), DB_IPORT_CHAININ, DB_OPORT_CHAINOUT, "FP32_CHAINOUT",
+  return chain_closes_on_itself(atom, DB_IPORT_CHAININ, DB_OPORT_CHAINOUT, "FP32_CHAINOUT",
                                 "db/cut/cut_fp_mac_ke_util");
 }

@@ -204,7 +204,7 @@ bool CUT_FP_MAC_UTIL::port_is_connected(CDB_ATOM_OTERM const* oterm, int index) 
   return CUT_DSP_PORT_TESTS::port_is_connected(oterm, index);
 }
 
-bool CUT_FP_MAC_UTIL::chain_closes_on_itself(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE chain_in,
+bool CUT_FP_MAC_UTIL::chain_closes_on_itself(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE chain_in,
                                              DB_OUTPUT_PORT_TYPE chain_out, char const* port_name,
                                              char const* source_file) const {
   std::set<std::uint32_t> met;

@@ -91,9 +91,7 @@ bool CUT_FP_MAC_WY_UTIL::is_legal_for_emulation(CDB_ATOM_NODE const* atom) const
 }
 
 bool CUT_FP_MAC_WY_UTIL::cycle_chain_check(CDB_ATOM_NODE const* atom) const {
-  // The walk only reads the netlist.
-  return chain_closes_on_itself(const_cast<CDB_ATOM_NODE*>(atom), DB_IPORT_CHAININ, DB_OPORT_CHAINOUT, "CHAINOUT",
-                                __FILE__);
+  return chain_closes_on_itself(atom, DB_IPORT_CHAININ, DB_OPORT_CHAINOUT, "CHAINOUT", "db/cut/cut_fp_mac_wy_util");
 }
 
 bool CUT_FP_MAC_WY_UTIL::input_data_check(CDB_ATOM_NODE const* atom) const {
