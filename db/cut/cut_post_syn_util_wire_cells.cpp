@@ -43,10 +43,11 @@ CDB_LUTMASK cell_mask(bool has_source, bool invert) {
   return mask;
 }
 
-// The atoms of Fermold devices 39 and 40 are those of families 71 and 70.
+// The atoms of Fermold devices 39 and 40 are those of families 71 (not in the
+// catalogue) and 70.
 DEV_FAMILY_ENUM cell_family(DEV_FAMILY_ENUM family, bool is_fermold) {
-  if (is_fermold && family == 39) return DEV_FAMILY_ENUM(71);
-  if (is_fermold && family == 40) return DEV_FAMILY_ENUM(70);
+  if (is_fermold && family == DEV_FAMILY_FERMOLD) return DEV_FAMILY_ENUM(71);
+  if (is_fermold && family == DEV_FAMILY_FERMOLD_II) return DEV_FAMILY_FERMOLD_IIL;
   return family;
 }
 
