@@ -85,6 +85,7 @@ class CUT_EXPORT CUT_FP_MAC_UTIL : public CUT_DSP_PORT_TESTS {
   static bool port_is_connected(CDB_ATOM_OTERM const* oterm, int index);
 
   bool is_dont_post_error_messages() const { return m_dont_post_error_messages; }
+  CLOCK_PARAM_KIND get_clk_param_type() const { return m_clock_param_kind; }
 
   // Posts the error, or with the don't-post flag only writes it as a debug line. The
   // caller keeps the message.

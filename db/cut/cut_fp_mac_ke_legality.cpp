@@ -3,6 +3,9 @@
 // found. A broken rule posts its message at once, located at the atom: an error makes
 // the atom illegal, a warning leaves the answer. Rules 1 to 54 check the ports: data
 // inputs, exception flags, chain, accumulate, clock, enable, clear and test ports.
+// Rules 55 to 98 check the registers and the mode parameters: which registers each mode
+// admits (cut_fp_mac_ke_registers.def), which share a clock enable, which need which
+// others, where chain-in and subtraction are allowed, and the FP16 format and width.
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -90,6 +93,10 @@ struct KE_VIEW {
   std::array<CDB_ATOM_OTERM const*, l_exception_flags.size()> flags{};
 
   KE_VIEW(CUT_FP_MAC_KE_UTIL const& util, CDB_ATOM_NODE const* atom);
+
+  CDB_MAC_CLKEN_ENUM clock_enable(CGA_ENUM_DATA_ENUM param) const;
+  // The register of a clock-enable parameter is used unless it names none.
+  bool used(CGA_ENUM_DATA_ENUM param) const { return clock_enable(param) != CDB_MAC_CLKEN_NO_REG; }
 
   bool mode_in(std::initializer_list<CDB_MAC_MODE_ENUM> modes) const {
     for (CDB_MAC_MODE_ENUM m : modes)
@@ -189,6 +196,14 @@ KE_VIEW::KE_VIEW(CUT_FP_MAC_KE_UTIL const& owner, CDB_ATOM_NODE const* checked)
   result_width = util.get_port_width(atom, DB_OPORT_FP32_RESULT);
   for (std::size_t i = 0; i < l_exception_flags.size(); ++i)
     flags[i] = atom->get_output_term_by_type(l_exception_flags[i], 0);
+}
+
+CDB_MAC_CLKEN_ENUM KE_VIEW::clock_enable(CGA_ENUM_DATA_ENUM param) const {
+  auto const input = std::find(l_input_clock_enables.begin(), l_input_clock_enables.end(), param);
+  if (input != l_input_clock_enables.end()) return input_enables[std::distance(l_input_clock_enables.begin(), input)];
+  auto const pipeline = std::find(l_pipeline_clock_enables.begin(), l_pipeline_clock_enables.end(), param);
+  KASSERT(pipeline != l_pipeline_clock_enables.end());
+  return pipeline_enables[std::distance(l_pipeline_clock_enables.begin(), pipeline)];
 }
 
 // The shapes that several rules share, each over one port or bit.
@@ -436,12 +451,275 @@ constexpr KE_RULE l_port_rules[] = {
     {54, [](KE_VIEW const& v) { return internal_port_unused(v, v.dfx_misr, DB_IPORT_DFXMISRENA); }},
 };
 
-constexpr bool numbered_in_order(KE_RULE const* rules, std::size_t count) {
+// The registers of the rule book's data: which each mode admits and which input
+// registers each mode needs used alike.
+enum class KE_CHAIN { ANY, CHAIN_OFF, CHAIN_ON };
+
+bool chain_matches(KE_CHAIN chain, bool use_chainin) {
+  return chain == KE_CHAIN::ANY || (chain == KE_CHAIN::CHAIN_ON) == use_chainin;
+}
+
+struct KE_MODE_REGISTER {
+  CDB_MAC_MODE_ENUM mode;
+  CGA_ENUM_DATA_ENUM param;
+  KE_CHAIN chain;
+};
+
+constexpr KE_MODE_REGISTER l_admitted[] = {
+#define CUT_FP_MAC_KE_ADMITS(mode, param, chain) {mode, param, KE_CHAIN::chain},
+#include "cut_fp_mac_ke_registers.def"
+};
+constexpr CGA_ENUM_DATA_ENUM l_admitted_otherwise[] = {
+#define CUT_FP_MAC_KE_ADMITS_OTHERWISE(param) param,
+#include "cut_fp_mac_ke_registers.def"
+};
+constexpr KE_MODE_REGISTER l_input_groups[] = {
+#define CUT_FP_MAC_KE_INPUT_GROUP(mode, chain, param) {mode, param, KE_CHAIN::chain},
+#include "cut_fp_mac_ke_registers.def"
+};
+
+bool admits(KE_VIEW const& v, CGA_ENUM_DATA_ENUM param) {
+  bool mode_listed = false;
+  for (KE_MODE_REGISTER const& row : l_admitted) {
+    if (row.mode != v.mode) continue;
+    mode_listed = true;
+    if (row.param == param && chain_matches(row.chain, v.use_chainin)) return true;
+  }
+  if (mode_listed) return false;
+  return std::find(std::begin(l_admitted_otherwise), std::end(l_admitted_otherwise), param) !=
+         std::end(l_admitted_otherwise);
+}
+
+std::string param_name(CGA_ENUM_DATA_ENUM param) { return cga_get_param_name(CGA_KIND_ENUM, param); }
+
+bool admitted_or_unused(KE_VIEW const& v, CGA_ENUM_DATA_ENUM param) {
+  if (!v.used(param) || admits(v, param)) return true;
+  return v.error(MSG_CUT::E::CUT_FP_MAC_CLOCK_NOT_NONE(v.name, param_name(param)));
+}
+
+bool same_clock_enable(KE_VIEW const& v, CGA_ENUM_DATA_ENUM first, CGA_ENUM_DATA_ENUM second) {
+  if (!v.used(first) || !v.used(second) || v.clock_enable(first) == v.clock_enable(second)) return true;
+  return v.error(MSG_CUT::E::CUT_FP_MAC_CLOCK_MUST_SAME(v.name, param_name(first), param_name(second)));
+}
+
+bool accumulating_same_clock_enable(KE_VIEW const& v, CGA_ENUM_DATA_ENUM first, CGA_ENUM_DATA_ENUM second) {
+  return !accumulates(v) || same_clock_enable(v, first, second);
+}
+
+bool parameter_refused(KE_VIEW const& v, std::string const& param, std::string const& value) {
+  return v.error(MSG_CUT::E::CUT_FP_MAC_PARAMETER_MUST_NOT_BE(v.name, param, value, v.mode_name()));
+}
+
+bool bool_refused(KE_VIEW const& v, bool on, CGA_BOOL_DATA_ENUM param) {
+  return !on || parameter_refused(v, cga_get_param_name(CGA_KIND_BOOL, param), "true");
+}
+
+bool format_refused(KE_VIEW const& v, CDB_MAC_FP_MODE_ENUM format) {
+  if (fp16_multiplies(v) || v.fp16_mode != format) return true;
+  char const* text = ktl_get_translator<CDB_MAC_FP_MODE_ENUM>().get_user_string(format);
+  return parameter_refused(v, cga_get_param_name(CGA_KIND_ENUM, CGA_ENUM_FP16_MODE), text ? text : "");
+}
+
+bool input_width_of_format(KE_VIEW const& v, bool width_ok, char const* widths, char const* condition) {
+  if (width_ok) return true;
+  return v.error(MSG_CUT::E::MAC_BAD_PARAM_W_COND(v.name, cga_get_param_name(CGA_KIND_UINT, CGA_UINT_FP16_INPUT_WIDTH),
+                                                  widths, condition));
+}
+
+// `requiring` is used, so `required` must be: `missing` says it is not.
+bool required_register(KE_VIEW const& v, CGA_ENUM_DATA_ENUM requiring, bool missing, std::string const& required) {
+  if (!v.used(requiring) || !missing) return true;
+  return v.error(MSG_CUT::E::MAC_ENABLE_REG_BEFORE_REG(v.name, required, param_name(requiring)));
+}
+
+bool requires_register(KE_VIEW const& v, CGA_ENUM_DATA_ENUM requiring, CGA_ENUM_DATA_ENUM required) {
+  return required_register(v, requiring, !v.used(required), param_name(required));
+}
+
+char const* const INPUT_AND_OUTPUT = "input and output";
+
+// Whether the mode's first input register is missing for a register that needs the
+// input and output registers.
+bool input_register_missing(KE_VIEW const& v) {
+  if (v.mode_in({CDB_MAC_MODE_FP32_ADD, CDB_MAC_MODE_FP32_VECTOR1, CDB_MAC_MODE_FP32_VECTOR2}))
+    return !v.used(CGA_ENUM_FP32_ADDER_A_CLKEN);
+  if (v.mode_in({CDB_MAC_MODE_FP32_MULT_ADD, CDB_MAC_MODE_FP32_MULT_ACC})) return !v.used(CGA_ENUM_FP32_MULT_A_CLKEN);
+  return fp16_multiplies(v) && !v.used(CGA_ENUM_FP16_MULT_INPUT_CLKEN);
+}
+
+bool accumulator_input_missing(KE_VIEW const& v) {
+  if (v.mode == CDB_MAC_MODE_FP32_MULT_ACC) return !v.used(CGA_ENUM_FP32_MULT_A_CLKEN);
+  return v.mode_in({CDB_MAC_MODE_FP16_SUMOF2_ACC, CDB_MAC_MODE_FP16_VECTOR3}) &&
+         !v.used(CGA_ENUM_FP16_MULT_INPUT_CLKEN);
+}
+
+// The input registers of the mode's group are used alike, and in the accumulating modes
+// the accumulate input register follows the group's first member.
+bool input_registers_alike(KE_VIEW const& v) {
+  int members = 0;
+  int used = 0;
+  CGA_ENUM_DATA_ENUM first = CUT_FP_MAC_UTIL::NO_CLOCK_PARAM;
+  for (KE_MODE_REGISTER const& row : l_input_groups) {
+    if (row.mode != v.mode || !chain_matches(row.chain, v.use_chainin)) continue;
+    if (members++ == 0) first = row.param;
+    if (v.used(row.param)) ++used;
+  }
+  if (members == 0) return true;
+  bool alike = used == 0 || used == members;
+  if (accumulates(v)) {
+    bool const accumulate_used = v.used(CGA_ENUM_ACCUMULATE_CLKEN);
+    bool const first_used = v.used(first);
+    alike = alike && (v.constant(v.accumulate) ? !accumulate_used || first_used : accumulate_used == first_used);
+  }
+  return alike || v.error(MSG_CUT::E::MAC_INPUT_REG_TIMING_LEVEL(v.name));
+}
+
+bool accumulator_level3(KE_VIEW const& v) {
+  if (v.mode != CDB_MAC_MODE_FP16_SUMOF2_ACC) return true;
+  for (CGA_ENUM_DATA_ENUM param : {CGA_ENUM_ACCUM_ADDER_CLKEN, CGA_ENUM_FP16_MULT_INPUT_CLKEN, CGA_ENUM_ADDER_INPUT_CLKEN,
+                                   CGA_ENUM_ACCUMULATE_CLKEN, CGA_ENUM_OUTPUT_CLKEN})
+    if (!v.used(param)) return true;
+  for (CGA_ENUM_DATA_ENUM param :
+       {CGA_ENUM_MULT_PIPELINE_CLKEN, CGA_ENUM_MULT_2ND_PIPELINE_CLKEN, CGA_ENUM_ADDER_PL_CLKEN})
+    if (v.used(param)) return true;
+  return v.error(MSG_CUT::E::MAC_DISABLE_REG_BEFORE_REG(
+      v.name, param_name(CGA_ENUM_ACCUMULATE_CLKEN), param_name(CGA_ENUM_FP16_MULT_INPUT_CLKEN),
+      param_name(CGA_ENUM_ADDER_INPUT_CLKEN), param_name(CGA_ENUM_OUTPUT_CLKEN), param_name(CGA_ENUM_ACCUM_ADDER_CLKEN)));
+}
+
+bool fp32_adder_a_is_input(KE_VIEW const& v) {
+  return v.mode_in({CDB_MAC_MODE_FP16_VECTOR1, CDB_MAC_MODE_FP16_VECTOR2, CDB_MAC_MODE_FP16_VECTOR3}) ||
+         (v.mode == CDB_MAC_MODE_FP16_SUMOF2_ADD && !v.use_chainin);
+}
+
+bool chain_in_allowed(KE_VIEW const& v) {
+  return v.mode_in({CDB_MAC_MODE_FP32_MULT_ADD, CDB_MAC_MODE_FP32_VECTOR1, CDB_MAC_MODE_FP32_VECTOR2,
+                    CDB_MAC_MODE_FP16_SUMOF2_ADD, CDB_MAC_MODE_FP16_VECTOR1, CDB_MAC_MODE_FP16_VECTOR2});
+}
+
+constexpr KE_RULE l_register_rules[] = {
+#define CUT_FP_MAC_KE_REFUSED_REGISTER(rule, param) {rule, [](KE_VIEW const& v) { return admitted_or_unused(v, param); }},
+#include "cut_fp_mac_ke_registers.def"
+    {70,
+     [](KE_VIEW const& v) {
+       return accumulating_same_clock_enable(v, CGA_ENUM_FP32_ADDER_A_CHAININ_PL_CLKEN, CGA_ENUM_ACCUM_PIPELINE_CLKEN);
+     }},
+    {71,
+     [](KE_VIEW const& v) {
+       return accumulating_same_clock_enable(v, CGA_ENUM_FP32_ADDER_A_CHAININ_2ND_PL_CLKEN,
+                                             CGA_ENUM_ACCUM_2ND_PIPELINE_CLKEN);
+     }},
+    {72,
+     [](KE_VIEW const& v) {
+       return accumulating_same_clock_enable(v, CGA_ENUM_ADDER_INPUT_CLKEN, CGA_ENUM_ACCUM_ADDER_CLKEN);
+     }},
+    {73,
+     [](KE_VIEW const& v) {
+       if (!fp32_adder_a_is_input(v)) return true;
+       if (v.clock_enable(CGA_ENUM_FP32_ADDER_A_CLKEN) == v.clock_enable(CGA_ENUM_FP16_MULT_INPUT_CLKEN)) return true;
+       return v.error(MSG_CUT::E::CUT_FP_MAC_CLOCK_MUST_SAME(v.name, param_name(CGA_ENUM_FP32_ADDER_A_CLKEN),
+                                                             param_name(CGA_ENUM_FP16_MULT_INPUT_CLKEN)));
+     }},
+    {74, [](KE_VIEW const& v) { return chain_in_allowed(v) || bool_refused(v, v.use_chainin, CGA_BOOL_USE_CHAININ); }},
+    {75,
+     [](KE_VIEW const& v) {
+       return !v.mode_in({CDB_MAC_MODE_FP32_MULT, CDB_MAC_MODE_FP16_SUMOF2}) ||
+              bool_refused(v, v.fp32_adder_subtract, CGA_BOOL_FP32_ADDER_SUBTRACT);
+     }},
+    {76,
+     [](KE_VIEW const& v) {
+       return fp16_multiplies(v) || bool_refused(v, v.fp16_adder_subtract, CGA_BOOL_FP16_ADDER_SUBTRACT);
+     }},
+    {77,
+     [](KE_VIEW const& v) {
+       if (!accumulates(v) || v.used(CGA_ENUM_OUTPUT_CLKEN)) return true;
+       return v.error(MSG_CUT::E::CUT_FP_MAC_ACC_OUTPUT_CLOCK(v.name));
+     }},
+    {78, [](KE_VIEW const& v) { return format_refused(v, CDB_MAC_FP_MODE_EXTENDED); }},
+    {79, [](KE_VIEW const& v) { return format_refused(v, CDB_MAC_FP_MODE_BFLOAT16); }},
+    {80,
+     [](KE_VIEW const& v) {
+       return v.fp16_mode != CDB_MAC_FP_MODE_BFLOAT16 ||
+              input_width_of_format(v, v.fp16_input_width == 16 || v.fp16_input_width == 19, "set to 16 or 19",
+                                    "parameter fp16_mode is set to \"bfloat16\"");
+     }},
+    {81,
+     [](KE_VIEW const& v) {
+       return v.fp16_mode == CDB_MAC_FP_MODE_BFLOAT16 ||
+              input_width_of_format(v, v.fp16_input_width == 16, "set to 16",
+                                    "parameter fp16_mode is not set to \"bfloat16\"");
+     }},
+    {82,
+     [](KE_VIEW const& v) {
+       return requires_register(v, CGA_ENUM_FP32_ADDER_A_CHAININ_PL_CLKEN, CGA_ENUM_ADDER_INPUT_CLKEN);
+     }},
+    {83, [](KE_VIEW const& v) { return requires_register(v, CGA_ENUM_ACCUM_PIPELINE_CLKEN, CGA_ENUM_ADDER_INPUT_CLKEN); }},
+    {84,
+     [](KE_VIEW const& v) {
+       return requires_register(v, CGA_ENUM_FP32_ADDER_A_CHAININ_2ND_PL_CLKEN, CGA_ENUM_ADDER_INPUT_CLKEN);
+     }},
+    {85,
+     [](KE_VIEW const& v) { return requires_register(v, CGA_ENUM_ACCUM_2ND_PIPELINE_CLKEN, CGA_ENUM_ADDER_INPUT_CLKEN); }},
+    {86, [](KE_VIEW const& v) { return requires_register(v, CGA_ENUM_ADDER_PL_CLKEN, CGA_ENUM_ADDER_INPUT_CLKEN); }},
+    {87,
+     [](KE_VIEW const& v) {
+       return !v.mode_in({CDB_MAC_MODE_FP16_VECTOR2, CDB_MAC_MODE_FP16_VECTOR3}) ||
+              requires_register(v, CGA_ENUM_ADDER_INPUT_CLKEN, CGA_ENUM_ADDER_PL_CLKEN);
+     }},
+    {88,
+     [](KE_VIEW const& v) {
+       return v.mode != CDB_MAC_MODE_FP16_VECTOR3 ||
+              requires_register(v, CGA_ENUM_ADDER_INPUT_CLKEN, CGA_ENUM_ACCUM_ADDER_CLKEN);
+     }},
+    {89,
+     [](KE_VIEW const& v) { return requires_register(v, CGA_ENUM_MULT_PIPELINE_CLKEN, CGA_ENUM_MULT_2ND_PIPELINE_CLKEN); }},
+    {90,
+     [](KE_VIEW const& v) {
+       bool const missing = !v.used(CGA_ENUM_OUTPUT_CLKEN) || input_register_missing(v);
+       return required_register(v, CGA_ENUM_ADDER_INPUT_CLKEN, missing, INPUT_AND_OUTPUT);
+     }},
+    {91,
+     [](KE_VIEW const& v) {
+       bool const missing = !v.used(CGA_ENUM_OUTPUT_CLKEN) || accumulator_input_missing(v);
+       return required_register(v, CGA_ENUM_ACCUM_ADDER_CLKEN, missing, INPUT_AND_OUTPUT);
+     }},
+    {92,
+     [](KE_VIEW const& v) {
+       return !fp16_multiplies(v) || requires_register(v, CGA_ENUM_MULT_2ND_PIPELINE_CLKEN, CGA_ENUM_ADDER_PL_CLKEN);
+     }},
+    {93,
+     [](KE_VIEW const& v) {
+       return v.mode < CDB_MAC_MODE_FP32_ADD || v.mode > CDB_MAC_MODE_FP32_VECTOR2 ||
+              requires_register(v, CGA_ENUM_MULT_2ND_PIPELINE_CLKEN, CGA_ENUM_ADDER_INPUT_CLKEN);
+     }},
+    {94,
+     [](KE_VIEW const& v) {
+       bool const missing = !v.used(CGA_ENUM_FP32_MULT_A_CLKEN) || !v.used(CGA_ENUM_OUTPUT_CLKEN);
+       return v.mode != CDB_MAC_MODE_FP32_MULT ||
+              required_register(v, CGA_ENUM_MULT_2ND_PIPELINE_CLKEN, missing, INPUT_AND_OUTPUT);
+     }},
+    {95,
+     [](KE_VIEW const& v) {
+       return v.mode != CDB_MAC_MODE_FP32_VECTOR2 ||
+              requires_register(v, CGA_ENUM_ADDER_INPUT_CLKEN, CGA_ENUM_MULT_2ND_PIPELINE_CLKEN);
+     }},
+    {96,
+     [](KE_VIEW const& v) {
+       return v.mode != CDB_MAC_MODE_FP32_MULT_ACC ||
+              requires_register(v, CGA_ENUM_ADDER_INPUT_CLKEN, CGA_ENUM_ACCUM_ADDER_CLKEN);
+     }},
+    {97, input_registers_alike},
+    {98, accumulator_level3},
+};
+
+constexpr bool numbered_in_order(KE_RULE const* rules, std::size_t count, unsigned first) {
   for (std::size_t i = 0; i < count; ++i)
-    if (rules[i].number != i + 1) return false;
+    if (rules[i].number != first + i) return false;
   return true;
 }
-static_assert(numbered_in_order(l_port_rules, std::size(l_port_rules)), "rules run in the order of their numbers");
+static_assert(numbered_in_order(l_port_rules, std::size(l_port_rules), 1), "rules run in the order of their numbers");
+static_assert(numbered_in_order(l_register_rules, std::size(l_register_rules), std::size(l_port_rules) + 1),
+              "the register rules follow the port rules in the order of their numbers");
 
 }  // namespace
 
@@ -449,6 +727,8 @@ bool CUT_FP_MAC_KE_UTIL::is_legal(CDB_ATOM_NODE const* atom) const {
   KE_VIEW const view(*this, atom);
   bool legal = true;
   for (KE_RULE const& rule : l_port_rules)
+    if (!rule.passes(view)) legal = false;
+  for (KE_RULE const& rule : l_register_rules)
     if (!rule.passes(view)) legal = false;
   return legal;
 }

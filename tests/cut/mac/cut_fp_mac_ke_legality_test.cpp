@@ -94,7 +94,7 @@ TEST_F(CutFpMacKeRules, DataInputsOfEachMode) {
            CASE{CDB_MAC_MODE_FP32_MULT_ADD, {0, 0, 32, 32}, not_full("FP32_ADDER_A", 0)},
            CASE{CDB_MAC_MODE_FP32_VECTOR2, {32, 8, 32, 32}, invalid_in_mode("FP32_ADDER_B", "fp32_vector2")},
            CASE{CDB_MAC_MODE_FP16_VECTOR1, {32, 0, 0, 0, 0, 16, 16, 16}, must_connect("FP16_MULT_TOP_A")},
-           CASE{CDB_MAC_MODE_FP16_SUMOF2_ACC, {0, 0, 0, 0, 16, 16, 8, 16},
+           CASE{CDB_MAC_MODE_FP16_SUMOF2, {0, 0, 0, 0, 16, 16, 8, 16},
                 "Error (17861): The width of port FP16_MULT_BOT_A for " + BLOCK +
                     " should match the value given by the parameter fp16_input_width.\n"},
        }) {
@@ -106,6 +106,7 @@ TEST_F(CutFpMacKeRules, DataInputsOfEachMode) {
 
 TEST_F(CutFpMacKeRules, Fp16InputsMayHaveAnyWidthTheParameterGives) {
   CDB_ATOM_NODE* atom = block(CDB_MAC_MODE_FP16_SUMOF2, {0, 0, 0, 0, 19, 19, 19, 19});
+  KE_NETLIST::set(atom, CGA_ENUM_FP16_MODE, CDB_MAC_FP_MODE_BFLOAT16);
   EXPECT_TRUE(cut_get_cga()->set_uint_data(atom, CGA_UINT_FP16_INPUT_WIDTH, 19u));
   EXPECT_EQ(rules_output(atom, true), "");
 }
@@ -137,7 +138,7 @@ TEST_F(CutFpMacKeRules, ExceptionFlagsBelongToOneFormat) {
        }) {
     SCOPED_TRACE(testing::Message() << c.flag << " format " << c.format);
     KE_NETLIST own;
-    CDB_ATOM_NODE* atom = multiplier(own);
+    CDB_ATOM_NODE* atom = block(own, CDB_MAC_MODE_FP16_SUMOF2, {0, 0, 0, 0, 16, 16, 16, 16});
     KE_NETLIST::set(atom, CGA_ENUM_FP16_MODE, c.format);
     own.load(atom, c.flag, 1);
     EXPECT_EQ(rules_output(atom, c.output.empty()), c.output);
@@ -197,6 +198,7 @@ TEST_F(CutFpMacKeChainRules, ChainOutFaults) {
 
 TEST_F(CutFpMacKeChainRules, ChainInMustComeFullyFromAChainOut) {
   CDB_ATOM_NODE* previous = netlist.block("previous", CDB_MAC_MODE_FP32_MULT_ADD);
+  KE_NETLIST::set(atom, CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_FP32_MULT_ADD);
   EXPECT_TRUE(cut_get_cga()->set_bool_data(atom, CGA_BOOL_USE_CHAININ, true));
   EXPECT_EQ(rules_output(atom, false), invalid_chain("FP32_CHAININ")) << "unconnected";
   KE_NETLIST::chain(previous, atom, 0, 16);
@@ -224,6 +226,8 @@ TEST_F(CutFpMacKeRules, AccumulateIsOnlyForAccumulatingModes) {
   KE_NETLIST own;
   CDB_ATOM_NODE* accumulating = block(own, CDB_MAC_MODE_FP16_SUMOF2_ACC, {0, 0, 0, 0, 16, 16, 16, 16});
   own.drive(accumulating, DB_IPORT_ACCUMULATE, 1);
+  own.drive(accumulating, DB_CLOCK, 1);
+  KE_NETLIST::set(accumulating, CGA_ENUM_OUTPUT_CLKEN, CDB_MAC_CLKEN_0);
   EXPECT_EQ(rules_output(accumulating, true), "");
 }
 
@@ -242,6 +246,7 @@ TEST_F(CutFpMacKeRules, AUsedRegisterNeedsAClock) {
 TEST_F(CutFpMacKeRules, AGroundedEnableOfADrivenClockOnlyWarns) {
   CDB_ATOM_NODE* atom = multiplier();
   KE_NETLIST::set(atom, CGA_ENUM_FP32_MULT_A_CLKEN, CDB_MAC_CLKEN_2);
+  KE_NETLIST::set(atom, CGA_ENUM_FP32_MULT_B_CLKEN, CDB_MAC_CLKEN_2);
   netlist.drive(atom, DB_CLOCK, 1);
   netlist.drive(atom, DB_IPORT_8, 2);
   KE_NETLIST::tie(atom, DB_IPORT_8, 2, false);
@@ -297,6 +302,179 @@ TEST_F(CutFpMacKeRules, EveryRuleRunsAndTheDontPostFlagDoesNotSilenceThem) {
             invalid_in_mode("FP32_ADDER_A", "fp32_mult") + not_full("FP32_MULT_B", 0) +
                 "Error (16013): The accumulate port should not be connected for " + BLOCK +
                 " in the current operation mode\n");
+}
+
+
+// The register and mode-parameter rules.
+
+std::string refused_register(std::string const& param) {
+  return "Error (19300): DSP WYSIWYG primitive \"fp\" has clock setting \"" + param + "\" that is not set to \"none\".\n";
+}
+std::string refused_parameter(std::string const& param, std::string const& value, std::string const& mode) {
+  return "Error (16017): " + BLOCK + " does not support parameter \"" + param + "\" set to \"" + value +
+         "\" for operation mode \"" + mode + "\"\n";
+}
+std::string needs_register(std::string const& required, std::string const& requiring) {
+  return "Error (20225): To use the " + requiring + " register in the " + BLOCK + ", you must enable the " + required +
+         " register(s).\n";
+}
+std::string must_share(std::string const& first, std::string const& second) {
+  return "Error (16015): " + BLOCK + " clock settings for \"" + first + "\" and \"" + second +
+         "\" must use the same clock value\n";
+}
+std::string const INPUTS_NOT_ALIKE = "Error (20081): Ensure that the input registers for all used ports of the " +
+                                     BLOCK + " are either enabled or disabled.\n";
+std::string const ACCUMULATOR_NEEDS_OUTPUT =
+    "Error (16362): You set the operation mode set to \"sp_mult_acc\" for " + BLOCK +
+    " which requires the output register to be registered. Select a clock source for the output register.\n";
+
+constexpr std::initializer_list<unsigned> FP16_INPUTS = {0, 0, 0, 0, 16, 16, 16, 16};
+constexpr std::initializer_list<unsigned> FP32_MULTIPLIER = {0, 0, 32, 32};
+constexpr std::initializer_list<unsigned> FP32_VECTOR = {32, 0, 32, 32};
+
+class CutFpMacKeRegisterRules : public CutFpMacKeRules {
+ protected:
+  struct CASE {
+    char const* what;
+    CDB_MAC_MODE_ENUM mode;
+    std::initializer_list<unsigned> widths;
+    std::initializer_list<CGA_ENUM_DATA_ENUM> registers;
+    std::string output;
+    bool chain_in = false;
+  };
+  // A block whose clock is driven and whose listed registers are used on enable 0.
+  static CDB_ATOM_NODE* registered(KE_NETLIST& netlist, CASE const& c) {
+    CDB_ATOM_NODE* atom = block(netlist, c.mode, c.widths, c.chain_in);
+    netlist.drive(atom, DB_CLOCK, 1);
+    for (CGA_ENUM_DATA_ENUM param : c.registers) KE_NETLIST::set(atom, param, CDB_MAC_CLKEN_0);
+    return atom;
+  }
+  void check(std::initializer_list<CASE> cases) {
+    for (CASE const& c : cases) {
+      SCOPED_TRACE(c.what);
+      KE_NETLIST own;
+      EXPECT_EQ(rules_output(registered(own, c), c.output.empty()), c.output);
+    }
+  }
+};
+
+TEST_F(CutFpMacKeRegisterRules, EachModeAdmitsItsRegisters) {
+  check({
+      {"accumulator pipeline outside accumulation", CDB_MAC_MODE_FP32_VECTOR1, FP32_VECTOR,
+       {CGA_ENUM_ACCUM_2ND_PIPELINE_CLKEN},
+       refused_register("accum_2nd_pipeline_clken") + needs_register("adder_input_clken", "accum_2nd_pipeline_clken")},
+      {"accumulator pipeline when accumulating", CDB_MAC_MODE_FP32_MULT_ACC, FP32_MULTIPLIER,
+       {CGA_ENUM_ACCUM_2ND_PIPELINE_CLKEN},
+       ACCUMULATOR_NEEDS_OUTPUT + needs_register("adder_input_clken", "accum_2nd_pipeline_clken")},
+      {"adder operand register with chain-in", CDB_MAC_MODE_FP32_MULT_ADD, FP32_MULTIPLIER,
+       {CGA_ENUM_FP32_ADDER_A_CLKEN}, invalid_chain("FP32_CHAININ") + refused_register("fp32_adder_a_clken"), true},
+      {"a mode without rows admits the default registers", CDB_MAC_MODE_MODE_0, {32},
+       {CGA_ENUM_FP32_ADDER_A_CLKEN, CGA_ENUM_FP32_MULT_B_CLKEN}, refused_register("fp32_mult_b_clken")},
+  });
+}
+
+TEST_F(CutFpMacKeRegisterRules, ChainInOnlyInChainingModes) {
+  check({
+      {"mode 23", CDB_MAC_MODE_FP32_ADD, {32, 32}, {},
+       invalid_chain("FP32_CHAININ") + refused_parameter("use_chainin", "true", "fp32_add"), true},
+      {"mode 24", CDB_MAC_MODE_FP32_MULT_ADD, FP32_MULTIPLIER, {}, invalid_chain("FP32_CHAININ"), true},
+  });
+}
+
+TEST_F(CutFpMacKeRegisterRules, RegistersThatNeedOthers) {
+  check({
+      {"adder pipeline without adder input", CDB_MAC_MODE_FP16_SUMOF2, FP16_INPUTS, {CGA_ENUM_ADDER_PL_CLKEN},
+       needs_register("adder_input_clken", "adder_pl_clken")},
+      {"second multiplier pipeline without output in mode 22", CDB_MAC_MODE_FP32_MULT, FP32_MULTIPLIER,
+       {CGA_ENUM_FP32_MULT_A_CLKEN, CGA_ENUM_FP32_MULT_B_CLKEN, CGA_ENUM_MULT_2ND_PIPELINE_CLKEN},
+       needs_register("input and output", "mult_2nd_pipeline_clken")},
+      {"first multiplier pipeline without the second", CDB_MAC_MODE_FP32_ADD, {32, 32}, {CGA_ENUM_MULT_PIPELINE_CLKEN},
+       refused_register("mult_pipeline_clken") + needs_register("mult_2nd_pipeline_clken", "mult_pipeline_clken")},
+  });
+}
+
+TEST_F(CutFpMacKeRegisterRules, SharedClockEnables) {
+  KE_NETLIST own;
+  CDB_ATOM_NODE* atom = registered(own, {"", CDB_MAC_MODE_FP16_VECTOR1, {32, 0, 0, 0, 16, 16, 16, 16},
+                                         {CGA_ENUM_FP16_MULT_INPUT_CLKEN}, ""});
+  EXPECT_EQ(rules_output(atom, false), must_share("fp32_adder_a_clken", "fp16_mult_input_clken")) << "none differs";
+  KE_NETLIST::set(atom, CGA_ENUM_FP32_ADDER_A_CLKEN, CDB_MAC_CLKEN_1);
+  EXPECT_EQ(rules_output(atom, false), must_share("fp32_adder_a_clken", "fp16_mult_input_clken")) << "other enable";
+  KE_NETLIST::set(atom, CGA_ENUM_FP32_ADDER_A_CLKEN, CDB_MAC_CLKEN_0);
+  EXPECT_EQ(rules_output(atom, true), "");
+}
+
+TEST_F(CutFpMacKeRegisterRules, InputRegistersAreUsedAlike) {
+  check({
+      {"one adder operand registered", CDB_MAC_MODE_FP32_ADD, {32, 32}, {CGA_ENUM_FP32_ADDER_A_CLKEN},
+       INPUTS_NOT_ALIKE},
+      {"both adder operands registered", CDB_MAC_MODE_FP32_ADD, {32, 32},
+       {CGA_ENUM_FP32_ADDER_A_CLKEN, CGA_ENUM_FP32_ADDER_B_CLKEN}, ""},
+      {"an accumulator whose inputs are registered and whose accumulate is not", CDB_MAC_MODE_FP32_MULT_ACC,
+       FP32_MULTIPLIER, {CGA_ENUM_FP32_MULT_A_CLKEN, CGA_ENUM_FP32_MULT_B_CLKEN, CGA_ENUM_OUTPUT_CLKEN},
+       INPUTS_NOT_ALIKE},
+  });
+}
+
+TEST_F(CutFpMacKeRegisterRules, AConstantAccumulateNeedsNoRegister) {
+  KE_NETLIST own;
+  CDB_ATOM_NODE* atom = registered(own, {"", CDB_MAC_MODE_FP32_MULT_ACC, FP32_MULTIPLIER,
+                                         {CGA_ENUM_FP32_MULT_A_CLKEN, CGA_ENUM_FP32_MULT_B_CLKEN, CGA_ENUM_OUTPUT_CLKEN},
+                                         ""});
+  KE_NETLIST::tie(atom, DB_IPORT_ACCUMULATE, 0, false);
+  EXPECT_EQ(rules_output(atom, true), "");
+}
+
+TEST_F(CutFpMacKeRegisterRules, TheThirdLevelOfTheFp16Accumulator) {
+  std::initializer_list<CGA_ENUM_DATA_ENUM> const level3 = {CGA_ENUM_ACCUM_ADDER_CLKEN, CGA_ENUM_FP16_MULT_INPUT_CLKEN,
+                                                            CGA_ENUM_ADDER_INPUT_CLKEN, CGA_ENUM_ACCUMULATE_CLKEN,
+                                                            CGA_ENUM_OUTPUT_CLKEN};
+  KE_NETLIST own;
+  CDB_ATOM_NODE* atom = registered(own, {"", CDB_MAC_MODE_FP16_SUMOF2_ACC, FP16_INPUTS, level3, ""});
+  EXPECT_EQ(rules_output(atom, false),
+            "Error (23656): To enable the level3 feature in FP16_SUMOF2MULT_ACC in the " + BLOCK +
+                ",disable the accum_adder_clken register(s) and enable the accumulate_clken, fp16_mult_input_clken, "
+                "adder_input_clken and output_clken registers.\n");
+  KE_NETLIST::set(atom, CGA_ENUM_MULT_2ND_PIPELINE_CLKEN, CDB_MAC_CLKEN_0);
+  EXPECT_EQ(rules_output(atom, false), needs_register("adder_pl_clken", "mult_2nd_pipeline_clken"));
+  KE_NETLIST::set(atom, CGA_ENUM_ADDER_PL_CLKEN, CDB_MAC_CLKEN_0);
+  EXPECT_EQ(rules_output(atom, true), "");
+}
+
+TEST_F(CutFpMacKeRegisterRules, ModeParameters) {
+  struct PARAMETERS {
+    char const* what;
+    CDB_MAC_MODE_ENUM mode;
+    std::initializer_list<unsigned> widths;
+    CDB_MAC_FP_MODE_ENUM format;
+    unsigned fp16_width;
+    bool fp32_subtract;
+    std::string output;
+  };
+  std::string const width_16 = "Error (17865): Parameter(s) fp16_input_width for " + BLOCK +
+                               " must be set to 16 when parameter fp16_mode is not set to \"bfloat16\".\n";
+  for (PARAMETERS const& c : {
+           PARAMETERS{"bfloat16 outside the FP16 modes", CDB_MAC_MODE_FP32_MULT, FP32_MULTIPLIER,
+                      CDB_MAC_FP_MODE_BFLOAT16, 16, false, refused_parameter("fp16_mode", "bfloat16", "fp32_mult")},
+           PARAMETERS{"19-bit bfloat16 operands", CDB_MAC_MODE_FP16_SUMOF2, {0, 0, 0, 0, 19, 19, 19, 19},
+                      CDB_MAC_FP_MODE_BFLOAT16, 19, false, ""},
+           PARAMETERS{"19-bit operands in no format", CDB_MAC_MODE_FP16_SUMOF2, {0, 0, 0, 0, 19, 19, 19, 19},
+                      CDB_MAC_FP_MODE_NONE, 19, false, width_16},
+           PARAMETERS{"18-bit bfloat16 operands", CDB_MAC_MODE_FP16_SUMOF2, {0, 0, 0, 0, 18, 18, 18, 18},
+                      CDB_MAC_FP_MODE_BFLOAT16, 18, false,
+                      "Error (17865): Parameter(s) fp16_input_width for " + BLOCK +
+                          " must be set to 16 or 19 when parameter fp16_mode is set to \"bfloat16\".\n"},
+           PARAMETERS{"a subtracting multiplier", CDB_MAC_MODE_FP32_MULT, FP32_MULTIPLIER, CDB_MAC_FP_MODE_NONE, 16,
+                      true, refused_parameter("fp32_adder_subtract", "true", "fp32_mult")},
+       }) {
+    SCOPED_TRACE(c.what);
+    KE_NETLIST own;
+    CDB_ATOM_NODE* atom = block(own, c.mode, c.widths);
+    KE_NETLIST::set(atom, CGA_ENUM_FP16_MODE, c.format);
+    EXPECT_TRUE(cut_get_cga()->set_uint_data(atom, CGA_UINT_FP16_INPUT_WIDTH, c.fp16_width));
+    EXPECT_TRUE(cut_get_cga()->set_bool_data(atom, CGA_BOOL_FP32_ADDER_SUBTRACT, c.fp32_subtract));
+    EXPECT_EQ(rules_output(atom, c.output.empty()), c.output);
+  }
 }
 
 }  // namespace
