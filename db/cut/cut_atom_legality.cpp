@@ -1,22 +1,47 @@
-// The legality front end and the process's current one.
+// The legality front end, the process's current one and the plug-in registry.
 #include "cut_atom_legality_sys.h"
 
+#include <memory>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "cdb/cdb_atom_node.h"
 #include "cut_atom_legality_impl.h"
+#include "cut_atom_legality_plugin.h"
+#include "dsym/dsym.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_namespace.h"
+#include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 
 namespace {
 
 // Setting 1667 holds the limit of detailed legality messages.
 constexpr ACF_VARIABLE_TYPE_ENUM DRC_DETAIL_MESSAGE_LIMIT = ACF_VARIABLE_MAX_FANOUT_LIMIT;
 
+// The current front end and its implementation.
 CUT_ATOM_LEGALITY* s_current = nullptr;
+CUT_ATOM_LEGALITY_IMPL* s_impl = nullptr;
+
+// Every plug-in ever registered, in registration order, deleted at process exit; and
+// which plug-in checks which atom type (null: the visitor core does).
+std::vector<std::unique_ptr<CUT_ATOM_LEGALITY_PLUGIN>> s_plugins;
+std::unordered_map<CDB_ATOM_TYPE, CUT_ATOM_LEGALITY_PLUGIN*> s_atom_plugin = [] {
+  std::unordered_map<CDB_ATOM_TYPE, CUT_ATOM_LEGALITY_PLUGIN*> map;
+  map.max_load_factor(1.0f);
+  return map;
+}();
 
 CUT_ATOM_LEGALITY_CHECKER& installed_checker() {
   static CUT_ATOM_LEGALITY_CHECKER checker;
   return checker;
+}
+
+void give_every_type_an_entry() {
+  int const max_type = dsym_get_max_cdb_atom_type();
+  s_atom_plugin.reserve(static_cast<std::size_t>(max_type));
+  for (int type = 0; type < max_type; ++type) s_atom_plugin.emplace(static_cast<CDB_ATOM_TYPE>(type), nullptr);
 }
 
 }  // namespace
@@ -24,14 +49,18 @@ CUT_ATOM_LEGALITY_CHECKER& installed_checker() {
 CUT_ATOM_LEGALITY::CUT_ATOM_LEGALITY(DEV_FAMILY_ENUM family, boost::optional<int> message_limit)
     : m_impl(new CUT_ATOM_LEGALITY_IMPL(family, message_limit)) {
   s_current = this;
+  s_impl = m_impl;
 }
 
 CUT_ATOM_LEGALITY::~CUT_ATOM_LEGALITY() {
   delete m_impl;
   s_current = nullptr;
+  s_impl = nullptr;
 }
 
 bool CUT_ATOM_LEGALITY::check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow) {
+  CUT_ATOM_LEGALITY_PLUGIN* const plugin = s_atom_plugin[atom->get_atom_type()];
+  if (plugin) return plugin->evaluate_atom(this, atom);
   CUT_ATOM_LEGALITY_CHECKER const& checker = installed_checker();
   m_impl->set_legal(!checker || checker(*this, atom, flow));
   return m_impl->is_legal();
@@ -41,12 +70,41 @@ bool CUT_ATOM_LEGALITY::is_legal() const { return m_impl->is_legal(); }
 DEV_FAMILY_ENUM CUT_ATOM_LEGALITY::get_family() const { return m_impl->get_family(); }
 boost::optional<int> CUT_ATOM_LEGALITY::get_message_limit() const { return m_impl->get_message_limit(); }
 
-void CUT_ATOM_LEGALITY::set_always_post_warnings(bool on) { m_impl->always_post_warnings = on; }
-bool CUT_ATOM_LEGALITY::always_post_warnings() const { return m_impl->always_post_warnings; }
-void CUT_ATOM_LEGALITY::set_dont_post_error_messages(bool on) { m_impl->dont_post_error_messages = on; }
-bool CUT_ATOM_LEGALITY::dont_post_error_messages() const { return m_impl->dont_post_error_messages; }
-void CUT_ATOM_LEGALITY::set_post_fit_mode(bool on) { m_impl->post_fit_mode = on; }
-bool CUT_ATOM_LEGALITY::is_post_fit_mode() const { return m_impl->post_fit_mode; }
+void CUT_ATOM_LEGALITY::set_always_post_warnings(bool on) { m_impl->m_always_post_warnings = on; }
+bool CUT_ATOM_LEGALITY::is_always_post_warnings() const { return m_impl->m_always_post_warnings; }
+void CUT_ATOM_LEGALITY::set_dont_post_error_messages(bool on) { m_impl->m_dont_post_error_messages = on; }
+bool CUT_ATOM_LEGALITY::is_dont_post_error_messages() const { return m_impl->m_dont_post_error_messages; }
+void CUT_ATOM_LEGALITY::set_post_fit_mode(bool on) { m_impl->m_post_fit_mode = on; }
+bool CUT_ATOM_LEGALITY::is_post_fit_mode() const { return m_impl->m_post_fit_mode; }
+void CUT_ATOM_LEGALITY::set_post_clkbuf_merge_mode(bool on) { m_impl->m_post_clkbuf_merge_mode = on; }
+bool CUT_ATOM_LEGALITY::is_post_clkbuf_merge_mode() const { return m_impl->m_post_clkbuf_merge_mode; }
+
+void CUT_ATOM_LEGALITY::process_error_msg(MSG_E* msg) {
+  if (s_impl) {
+    s_impl->process_error_msg(msg);
+    return;
+  }
+  if (!msg) KINTERNAL_ERROR("error_msg != 0");
+  msg->post();
+}
+
+void CUT_ATOM_LEGALITY::add_plugin(CUT_ATOM_LEGALITY_PLUGIN* plugin) {
+  if (s_plugins.empty()) give_every_type_an_entry();
+  s_plugins.emplace_back(plugin);
+  for (std::uint32_t j = 0; j < plugin->num_supported_atom_types; ++j) {
+    CUT_ATOM_LEGALITY_PLUGIN*& entry = s_atom_plugin[static_cast<CDB_ATOM_TYPE>(plugin->supported_atom_types[j])];
+    if (entry) KINTERNAL_ERROR("s_atom_plugin[supported_atom_types[j]] == 0");
+    entry = plugin;
+  }
+}
+
+std::size_t CUT_ATOM_LEGALITY::get_plugin_count() { return s_plugins.size(); }
+std::size_t CUT_ATOM_LEGALITY::get_plugin_type_count() { return s_atom_plugin.size(); }
+
+CUT_ATOM_LEGALITY_PLUGIN* CUT_ATOM_LEGALITY::get_plugin(CDB_ATOM_TYPE type) {
+  auto const found = s_atom_plugin.find(type);
+  return found == s_atom_plugin.end() ? nullptr : found->second;
+}
 
 CUT_ATOM_LEGALITY* CUT_ATOM_LEGALITY::get_current() { return s_current; }
 

@@ -1,24 +1,48 @@
 #pragma once
-// The state of one legality front end.
+// The state of one legality front end: its family, message limit, flags and the
+// verdict of the most recent atom it checked.
+#include <cstdint>
+#include <set>
+
 #include <boost/optional.hpp>
 
 #include "cut_atom_legality_sys.h"
+#include "ktl_hash_lite_sys.h"
+
+class MSG_POST;
 
 class CUT_ATOM_LEGALITY_IMPL {
  public:
-  CUT_ATOM_LEGALITY_IMPL(DEV_FAMILY_ENUM family, boost::optional<int> message_limit)
-      : m_family(family), m_message_limit(message_limit) {}
+  // The post-fit and always-post-warnings modes start as the INI switches
+  // "cut_atom_legality_post_fit_mode" and "cut_atom_legality_always_post_warnings" say.
+  CUT_ATOM_LEGALITY_IMPL(DEV_FAMILY_ENUM family, boost::optional<int> message_limit);
 
   DEV_FAMILY_ENUM get_family() const { return m_family; }
   boost::optional<int> get_message_limit() const { return m_message_limit; }
-  bool is_legal() const { return m_legal; }
-  void set_legal(bool legal) { m_legal = legal; }
-  bool always_post_warnings = true;
-  bool dont_post_error_messages = false;
-  bool post_fit_mode = false;
+  bool is_legal() const { return m_is_legal; }
+  void set_legal(bool legal) { m_is_legal = legal; }
+
+  // Posts the message, or writes the debug line "atom check failure: <text>" when this
+  // front end posts no errors. The caller keeps the message.
+  void process_error_msg(MSG_POST* error_msg) const;
+  // Posts the message at most once per atom and message id for the life of the
+  // process (a warning every time while always-post is on), and not for a further
+  // atom once limit atoms (limit > 0) have it. True when it was posted or handed to
+  // process_error_msg. The caller keeps the message.
+  bool post_msg_without_duplicates(MSG_POST* msg, CDB_ATOM_NODE* atom, int limit);
+
+  bool m_always_post_warnings;
+  bool m_dont_post_error_messages = false;
+  bool m_post_fit_mode;
+  bool m_post_clkbuf_merge_mode = false;
 
  private:
+  // The atoms a message id was posted for, by handle: an atom id handed out again
+  // after its atom was destroyed names another atom.
+  using ATOM_KEYS = std::set<std::uint64_t>;
+  static KTL_HASH_LITE<unsigned, ATOM_KEYS> s_message_map;
+
   DEV_FAMILY_ENUM m_family;
   boost::optional<int> m_message_limit;
-  bool m_legal = true;
+  bool m_is_legal = true;
 };
