@@ -2,8 +2,8 @@
 // The legality front end: checks atoms against the device's rules for a family.
 // The front end most recently made is the process's current one until any front end
 // is destroyed, so only one is alive at a time. An atom whose type has a registered
-// plug-in is checked by the plug-in; any other by the visitor core, which asks the
-// installed checker (with none installed every atom is legal there).
+// plug-in is checked by the plug-in; any other by the visitor core, which runs the
+// family check of the atom's type and asks the suite's own atom checker.
 #include <cstddef>
 #include <functional>
 
@@ -68,8 +68,9 @@ class CUT_EXPORT CUT_ATOM_LEGALITY {
 
   // The current front end, or null when none is alive.
   static CUT_ATOM_LEGALITY* get_current();
-  // Installs the checker every front end asks; an empty one makes every atom legal.
-  // Answers the checker installed before.
+  // Installs the checker the visitor core asks, as the suite's own atom checker, for
+  // the current front end; an empty one makes every atom legal. Answers the checker
+  // installed before.
   static CUT_ATOM_LEGALITY_CHECKER set_checker(CUT_ATOM_LEGALITY_CHECKER checker);
 
  private:

@@ -61,9 +61,7 @@ CUT_ATOM_LEGALITY::~CUT_ATOM_LEGALITY() {
 bool CUT_ATOM_LEGALITY::check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow) {
   CUT_ATOM_LEGALITY_PLUGIN* const plugin = s_atom_plugin[atom->get_atom_type()];
   if (plugin) return plugin->evaluate_atom(this, atom);
-  CUT_ATOM_LEGALITY_CHECKER const& checker = installed_checker();
-  m_impl->set_legal(!checker || checker(*this, atom, flow));
-  return m_impl->is_legal();
+  return m_impl->check_atom(atom, flow);
 }
 
 bool CUT_ATOM_LEGALITY::is_legal() const { return m_impl->is_legal(); }
@@ -108,7 +106,16 @@ CUT_ATOM_LEGALITY_PLUGIN* CUT_ATOM_LEGALITY::get_plugin(CDB_ATOM_TYPE type) {
 
 CUT_ATOM_LEGALITY* CUT_ATOM_LEGALITY::get_current() { return s_current; }
 
+// The installed checker answers for the suite's own atom checker, for the current
+// front end.
 CUT_ATOM_LEGALITY_CHECKER CUT_ATOM_LEGALITY::set_checker(CUT_ATOM_LEGALITY_CHECKER checker) {
+  CAL_ATOM_CHECKER hook;
+  if (checker) {
+    hook = [](RBCGEN_FLOW_TYPE_ENUM flow, CDB_ATOM_NODE* atom) {
+      return !s_current || installed_checker()(*s_current, atom, flow);
+    };
+  }
+  cal_set_atom_checker(std::move(hook));
   return std::exchange(installed_checker(), std::move(checker));
 }
 

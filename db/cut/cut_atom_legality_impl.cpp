@@ -1,8 +1,12 @@
-// The legality visitor core's message routines.
+// The legality visitor core: the per-type dispatch and the message routines.
 #include "cut_atom_legality_impl.h"
 
+#include <vector>
+
+#include "cal/cal_atom_checker.h"
 #include "cdb/cdb_atom_node.h"
 #include "cfg/cfg.h"
+#include "dsym/dsym.h"
 #include "msg/msg_internal_error.h"
 #include "msg/msg_post.h"
 #include "msg_helpers_sys.h"
@@ -23,6 +27,57 @@ CUT_ATOM_LEGALITY_IMPL::CUT_ATOM_LEGALITY_IMPL(DEV_FAMILY_ENUM family, boost::op
       m_post_fit_mode(cfg_is_on("cut_atom_legality_post_fit_mode", false)),
       m_family(family),
       m_message_limit(message_limit) {}
+
+bool CUT_ATOM_LEGALITY_IMPL::check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow) {
+  // The PLL conversion checks the generic PLL before it replaces it.
+  if (atom->is_generic() && atom->get_atom_type() != CDB_ATOM_VELTRONAV_PLL_ENUM)
+    KINTERNAL_ERROR("generic atoms are removed");
+  static CFG_READ_ONCE_SWITCH const skip_all_rbc_for_fast_mif("fast_mif_generation", false);
+  m_is_legal = true;
+  if (!atom->is_blackbox()) atom->accept(*this);
+  if (!skip_all_rbc_for_fast_mif.is_on()) m_is_legal = cal_is_atom_legal(flow, atom) && m_is_legal;
+  return m_is_legal;
+}
+
+void CUT_ATOM_LEGALITY_IMPL::visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) {
+  switch (atom->get_atom_type()) {
+#define CUT_LEGALITY_REGISTER_VISIT(type, check) \
+  case type:                                     \
+    check(atom);                                 \
+    return;
+#define CUT_LEGALITY_NO_VISIT(type) case type:
+#include "cut_atom_legality_visits.def"
+      return;
+    default:
+      visit_atom_dynamic_hssi_things(atom);
+  }
+}
+
+void CUT_ATOM_LEGALITY_IMPL::visit_atom_dynamic_hssi_things(CDB_ATOM_DYNAMIC* atom) {
+  switch (atom->get_atom_type()) {
+#define CUT_LEGALITY_VISIT(type, check) \
+  case type:                            \
+    check(atom);                        \
+    return;
+#include "cut_atom_legality_visits.def"
+    default:
+      // The transceiver silicon-revision check joins here.
+      return;
+  }
+}
+
+#define CUT_LEGALITY_CHECK(check) \
+  void CUT_ATOM_LEGALITY_IMPL::check(CDB_ATOM_DYNAMIC*) {}
+#include "cut_atom_legality_visits.def"
+
+void CUT_ATOM_LEGALITY_IMPL::default_visit(CDB_ATOM_NODE* atom) {
+  if (!atom) KINTERNAL_ERROR("atom != 0");
+  static std::vector<bool> type_seen(static_cast<std::size_t>(dsym_get_max_cdb_atom_type()));
+  CDB_ATOM_TYPE const type = atom->get_atom_type();
+  if (type == CDB_ATOM_HIER_BLACKBOX_ENUM || type_seen[type]) return;
+  msg_vdebug_impl(2, "Legality checking not implemented for CDB_ATOM_TYPE #%i", static_cast<int>(type));
+  type_seen[type] = true;
+}
 
 void CUT_ATOM_LEGALITY_IMPL::process_error_msg(MSG_POST* error_msg) const {
   if (!error_msg) KINTERNAL_ERROR("error_msg != 0");

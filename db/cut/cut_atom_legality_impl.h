@@ -1,17 +1,19 @@
 #pragma once
-// The state of one legality front end: its family, message limit, flags and the
-// verdict of the most recent atom it checked.
+// The legality visitor core of one front end: its family, message limit, flags, the
+// verdict of the most recent atom it checked, the per-type dispatch to the family
+// checks and the message routines every check posts through.
 #include <cstdint>
 #include <set>
 
 #include <boost/optional.hpp>
 
+#include "cdb/cdb_atom_visitor.h"
 #include "cut_atom_legality_sys.h"
 #include "ktl_hash_lite_sys.h"
 
 class MSG_POST;
 
-class CUT_ATOM_LEGALITY_IMPL {
+class CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
  public:
   // The post-fit and always-post-warnings modes start as the INI switches
   // "cut_atom_legality_post_fit_mode" and "cut_atom_legality_always_post_warnings" say.
@@ -21,6 +23,10 @@ class CUT_ATOM_LEGALITY_IMPL {
   boost::optional<int> get_message_limit() const { return m_message_limit; }
   bool is_legal() const { return m_is_legal; }
   void set_legal(bool legal) { m_is_legal = legal; }
+
+  // Checks one atom that has no plug-in: its family check, then the suite's own atom
+  // checker (unless "fast_mif_generation" is on). A black box is legal unchecked.
+  bool check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow);
 
   // Posts the message, or writes the debug line "atom check failure: <text>" when this
   // front end posts no errors. The caller keeps the message.
@@ -37,6 +43,13 @@ class CUT_ATOM_LEGALITY_IMPL {
   bool m_post_clkbuf_merge_mode = false;
 
  private:
+  void visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) override;
+  void default_visit(CDB_ATOM_NODE* atom) override;
+  void visit_atom_dynamic_hssi_things(CDB_ATOM_DYNAMIC* atom);
+  // The family checks, each filled by the family's own code (empty until then).
+#define CUT_LEGALITY_CHECK(check) void check(CDB_ATOM_DYNAMIC* atom);
+#include "cut_atom_legality_visits.def"
+
   // The atoms a message id was posted for, by handle: an atom id handed out again
   // after its atom was destroyed names another atom.
   using ATOM_KEYS = std::set<std::uint64_t>;

@@ -256,4 +256,58 @@ TEST_F(AtomLegalityDeduplication, NullArgumentsAreInternalErrors) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(legality.get_impl()->process_error_msg(nullptr)), "error_msg != 0");
 }
 
+// The visitor core: what runs for which atom.
+TEST(AtomLegalityVisitor, FastMifGenerationSkipsTheAtomCheckerAndABlackBoxIsLegal) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* const box = netlist.create_node(CDB_ATOM_HIER_BLACKBOX_ENUM);
+  CDB_ATOM_NODE* const cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  int asked = 0;
+  CHECKER_SCOPE scope([&](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE*, RBCGEN_FLOW_TYPE_ENUM) { return ++asked, false; });
+  {
+    CFG_TEST_VALUE const fast("fast_mif_generation", "on");
+    CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+    EXPECT_TRUE(legality.check_atom(box, RBCGEN_FLOW_TYPE_MAPPER));
+    EXPECT_TRUE(legality.check_atom(cell, RBCGEN_FLOW_TYPE_MAPPER));
+    EXPECT_EQ(asked, 0);
+  }
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_FALSE(legality.check_atom(box, RBCGEN_FLOW_TYPE_MAPPER)) << "a black box still meets the atom checker";
+  EXPECT_EQ(asked, 1);
+}
+
+TEST(AtomLegalityVisitor, TheGenericPllPassesToTheAtomChecker) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* const pll = netlist.create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  ASSERT_TRUE(pll->is_generic());
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(EXPECT_TRUE(legality.check_atom(pll, RBCGEN_FLOW_TYPE_MAPPER))), "");
+  CHECKER_SCOPE scope([&](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE*, RBCGEN_FLOW_TYPE_ENUM) { return false; });
+  EXPECT_FALSE(legality.check_atom(pll, RBCGEN_FLOW_TYPE_MAPPER));
+}
+
+// In a fresh process: the first atom of a type without a check writes the debug line.
+void unchecked_types_are_reported_once() {
+  CUT_DEBUG_OUTPUT const debug;
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* const pll = netlist.create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  CDB_ATOM_NODE* const vlrg = netlist.create_node(CDB_ATOM_WYVREL_FF_VLRG_ENUM);
+  for (int front_end = 0; front_end < 2; ++front_end) {
+    CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+    legality.check_atom(pll, RBCGEN_FLOW_TYPE_MAPPER);
+    legality.check_atom(pll, RBCGEN_FLOW_TYPE_MAPPER);
+    legality.check_atom(vlrg, RBCGEN_FLOW_TYPE_MAPPER);
+  }
+}
+testing::Environment* const l_unchecked_types =
+    register_child_process_body("unchecked_types", &unchecked_types_are_reported_once);
+
+TEST(AtomLegalityVisitor, ATypeWithoutACheckIsReportedOncePerProcess) {
+  PROGRAM_RESULT const child = run_child_process("unchecked_types");
+  ASSERT_EQ(child.status, 0) << child.output;
+  EXPECT_EQ(occurrences(child.output, "Debug (CUT): "), 1) << child.output;
+  EXPECT_EQ(occurrences(child.output, "Debug (CUT): Legality checking not implemented for CDB_ATOM_TYPE #" +
+                                          std::to_string(CDB_ATOM_VELTRONAV_PLL_ENUM) + "\n"),
+            1);
+}
+
 }  // namespace
