@@ -60,8 +60,9 @@ CUT_ATOM_LEGALITY::~CUT_ATOM_LEGALITY() {
 
 bool CUT_ATOM_LEGALITY::check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow) {
   CUT_ATOM_LEGALITY_PLUGIN* const plugin = s_atom_plugin[atom->get_atom_type()];
-  if (plugin) return plugin->evaluate_atom(this, atom);
-  return m_impl->check_atom(atom, flow);
+  if (!plugin) return m_impl->check_atom(atom, flow);
+  bool const buses_fit = !m_impl->is_bus_width_check_on() || m_impl->check_wysiwyg_bus_width(atom);
+  return plugin->evaluate_atom(this, atom) && buses_fit;
 }
 
 bool CUT_ATOM_LEGALITY::is_legal() const { return m_impl->is_legal(); }

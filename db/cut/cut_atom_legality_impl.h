@@ -4,6 +4,7 @@
 // checks and the message routines every check posts through.
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include <boost/optional.hpp>
 
@@ -12,6 +13,7 @@
 #include "ktl_hash_lite_sys.h"
 
 class MSG_POST;
+struct CDB_WYSIWYG_PORT_MAP;
 
 class CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
  public:
@@ -27,6 +29,12 @@ class CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   // Checks one atom that has no plug-in: its family check, then the suite's own atom
   // checker (unless "fast_mif_generation" is on). A black box is legal unchecked.
   bool check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow);
+  // Whether the bus-width check runs: the family has trait 129 and the INI switch
+  // "disable_wysiwyg_bus_width_check" is off.
+  bool is_bus_width_check_on() const { return m_bus_width_check; }
+  // False when a bus port of the atom has terms beyond the width its primitive's port
+  // map declares, posting one error per such port (inputs first, in map order).
+  bool check_wysiwyg_bus_width(CDB_ATOM_NODE* atom) const;
 
   // Posts the message, or writes the debug line "atom check failure: <text>" when this
   // front end posts no errors. The caller keeps the message.
@@ -46,6 +54,9 @@ class CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   void visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) override;
   void default_visit(CDB_ATOM_NODE* atom) override;
   void visit_atom_dynamic_hssi_things(CDB_ATOM_DYNAMIC* atom);
+  template <class TERM_OF>
+  bool check_bus_ports(CDB_ATOM_NODE* atom, std::string const& primitive, CDB_WYSIWYG_PORT_MAP const* ports,
+                       unsigned count, TERM_OF term_of) const;
   // The family checks, each filled by the family's own code (empty until then).
 #define CUT_LEGALITY_CHECK(check) void check(CDB_ATOM_DYNAMIC* atom);
 #include "cut_atom_legality_visits.def"
@@ -58,4 +69,5 @@ class CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   DEV_FAMILY_ENUM m_family;
   boost::optional<int> m_message_limit;
   bool m_is_legal = true;
+  bool m_bus_width_check;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
 #include "legality_checker_scope.h"
+#include "netlist_builder.h"
 #include "stdout_capture.h"
 
 namespace {
@@ -308,6 +310,116 @@ TEST(AtomLegalityVisitor, ATypeWithoutACheckIsReportedOncePerProcess) {
   EXPECT_EQ(occurrences(child.output, "Debug (CUT): Legality checking not implemented for CDB_ATOM_TYPE #" +
                                           std::to_string(CDB_ATOM_VELTRONAV_PLL_ENUM) + "\n"),
             1);
+}
+
+// The bus-width check, on a Wyvrel RAM block: its ECC parity input is 8 bits wide, its
+// byte-enable input 4, its ECC status output 2, its write enable 1.
+constexpr DB_INPUT_PORT_TYPE ECC_PARITY = static_cast<DB_INPUT_PORT_TYPE>(3659);
+
+class AtomLegalityBusWidth : public testing::Test {
+ protected:
+  CDB_ATOM_NODE* ram(std::string const& name) { return m_builder.atom(CDB_ATOM_WYVREL_RAM_ENUM, name); }
+  static void input_bits(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, std::vector<unsigned short> const& bits) {
+    for (unsigned short bit : bits) NETLIST_BUILDER::in(atom, port, bit);
+  }
+  static std::vector<unsigned short> bits_to(unsigned short last) {
+    std::vector<unsigned short> bits;
+    for (unsigned short bit = 0; bit <= last; ++bit) bits.push_back(bit);
+    return bits;
+  }
+  static std::string too_many(std::string const& atom, std::string const& port, int connections, int width) {
+    std::unique_ptr<MSG_E> const msg(MSG_CUT::E::CUT_ATOM_BUS_WIDTH_TOO_MANY_CONNECTIONS(atom, port, "wyvrel_ram", connections, width));
+    return msg->get_msg_text();
+  }
+  NETLIST_BUILDER m_builder;
+};
+
+TEST_F(AtomLegalityBusWidth, ABusWiderThanItsPortIsAnError) {
+  CDB_ATOM_NODE* const atom = ram("r");
+  input_bits(atom, ECC_PARITY, bits_to(9));
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  ASSERT_TRUE(legality.get_impl()->is_bus_width_check_on());
+  std::string const out = stdout_of([&] { EXPECT_FALSE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER)); });
+  EXPECT_NE(out.find(too_many("r", "eccencparity", 10, 8)), std::string::npos) << out;
+  EXPECT_NE(out.find("Error (15332): Port eccencparity of "), std::string::npos) << out;
+  EXPECT_FALSE(legality.is_legal());
+}
+
+TEST_F(AtomLegalityBusWidth, CountingStopsAtTheFirstMissingBitAndSingleBitPortsAreNotExamined) {
+  CDB_ATOM_NODE* const atom = ram("gap");
+  input_bits(atom, ECC_PARITY, {0, 9});
+  input_bits(atom, DB_IPORT_PORT_A_WRITE_ENABLE, {0, 1});
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_TRUE(legality.get_impl()->check_wysiwyg_bus_width(atom));
+}
+
+TEST_F(AtomLegalityBusWidth, TwoWidePortsGiveTwoErrorsInputsFirst) {
+  CDB_ATOM_NODE* const atom = ram("two");
+  NETLIST_BUILDER::out(atom, DB_ECCSTATUS, 2);
+  NETLIST_BUILDER::out(atom, DB_ECCSTATUS, 3);
+  input_bits(atom, DB_IPORT_PORT_A_BYTE_ENABLE, {4});
+  CUT_DEBUG_OUTPUT const debug;
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  legality.set_dont_post_error_messages(true);
+  EXPECT_EQ(stdout_of([&] { EXPECT_FALSE(legality.get_impl()->check_wysiwyg_bus_width(atom)); }),
+            "Debug (CUT): Too many connections found for port portabyteenamasks of atom two\n"
+            "Debug (CUT): atom check failure: " + too_many("two", "portabyteenamasks", 5, 4) + "\n"
+            "Debug (CUT): Too many connections found for port eccstatus of atom two\n"
+            "Debug (CUT): atom check failure: " + too_many("two", "eccstatus", 4, 2) + "\n");
+}
+
+TEST_F(AtomLegalityBusWidth, TheSwitchOrAFamilyWithoutTheTraitTurnsTheCheckOff) {
+  CDB_ATOM_NODE* const atom = ram("off");
+  input_bits(atom, ECC_PARITY, bits_to(9));
+  {
+    CFG_TEST_VALUE const disabled("disable_wysiwyg_bus_width_check", "on");
+    CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+    EXPECT_TRUE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER));
+  }
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_KESTRAMO_GX, boost::none);
+  EXPECT_FALSE(legality.get_impl()->is_bus_width_check_on());
+  EXPECT_TRUE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER));
+}
+
+TEST_F(AtomLegalityBusWidth, PortAtomsAndBlackBoxesPassAndANullAtomIsAnInternalError) {
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  CDB_ATOM_NODE* const box = m_builder.atom(CDB_ATOM_HIER_BLACKBOX_ENUM, "box");
+  CDB_ATOM_NODE* const port = m_builder.atom(CDB_ATOM_HIER_BOUNDARY_PORT_ENUM, "port");
+  EXPECT_TRUE(legality.get_impl()->check_wysiwyg_bus_width(box));
+  EXPECT_TRUE(legality.get_impl()->check_wysiwyg_bus_width(port));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(legality.get_impl()->check_wysiwyg_bus_width(nullptr)), "atom != NULL");
+}
+
+// In a fresh process: a plug-in for the RAM block that answers true, writing a marker.
+class MARKING_PLUGIN : public TEST_PLUGIN {
+ public:
+  MARKING_PLUGIN() : TEST_PLUGIN({CDB_ATOM_WYVREL_RAM_ENUM}, true) {}
+  bool evaluate_atom(CUT_ATOM_LEGALITY* legality, CDB_ATOM_NODE* atom) override {
+    std::printf("[plugin]\n");
+    return TEST_PLUGIN::evaluate_atom(legality, atom);
+  }
+};
+
+void plugin_atoms_meet_the_bus_width_check() {
+  CUT_ATOM_LEGALITY::add_plugin(new MARKING_PLUGIN);
+  NETLIST_BUILDER builder;
+  CDB_ATOM_NODE* const ram = builder.atom(CDB_ATOM_WYVREL_RAM_ENUM, "r");
+  for (unsigned short bit = 0; bit <= 9; ++bit) NETLIST_BUILDER::in(ram, ECC_PARITY, bit);
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_FALSE(legality.check_atom(ram, RBCGEN_FLOW_TYPE_MAPPER));
+  EXPECT_TRUE(legality.is_legal()) << "a plug-in's atom leaves the verdict as it was";
+  std::fflush(stdout);
+}
+testing::Environment* const l_plugin_bus_width =
+    register_child_process_body("plugin_bus_width", &plugin_atoms_meet_the_bus_width_check);
+
+TEST_F(AtomLegalityBusWidth, APluginAtomWithAWideBusIsIllegalAndTheErrorComesFirst) {
+  PROGRAM_RESULT const child = run_child_process("plugin_bus_width");
+  ASSERT_EQ(child.status, 0) << child.output;
+  auto const error = child.output.find("Error (15332): " + too_many("r", "eccencparity", 10, 8));
+  auto const plugin = child.output.find("[plugin]\n");
+  ASSERT_NE(error, std::string::npos) << child.output;
+  EXPECT_LT(error, plugin) << child.output;
 }
 
 }  // namespace
