@@ -3,7 +3,11 @@
 // The front end most recently made is the process's current one until any front end
 // is destroyed, so only one is alive at a time. An atom whose type has a registered
 // plug-in is checked by the plug-in; any other by the visitor core, which runs the
-// family check of the atom's type and asks the suite's own atom checker.
+// family check of the atom's type and asks the suite's own atom checker. The first
+// front end of a process loads the legality plug-in library, libperiph_kfam.so, from
+// libatomkit's own directory unless the host set the run-time loader's search
+// directory; the library registers its plug-ins through add_plugin. A library that
+// cannot be loaded, or lacks its entry, is an internal error.
 #include <cstddef>
 #include <functional>
 

@@ -1,7 +1,12 @@
 // The legality front end, the process's current one and the plug-in registry.
 #include "cut_atom_legality_sys.h"
 
+#include <dlfcn.h>
+
+#include <filesystem>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,6 +19,8 @@
 #include "hdb/hdb_namespace.h"
 #include "msg/msg_internal_error.h"
 #include "msg/msg_post.h"
+#include "thr/thr_drl.h"
+#include "thr/thr_mutex.h"
 
 namespace {
 
@@ -33,6 +40,9 @@ std::unordered_map<CDB_ATOM_TYPE, CUT_ATOM_LEGALITY_PLUGIN*> s_atom_plugin = [] 
   return map;
 }();
 
+// Held while the plug-in library is loaded and registers its plug-ins.
+THR_MUTEX_OBJ s_plugin_lock;
+
 CUT_ATOM_LEGALITY_CHECKER& installed_checker() {
   static CUT_ATOM_LEGALITY_CHECKER checker;
   return checker;
@@ -44,12 +54,43 @@ void give_every_type_an_entry() {
   for (int type = 0; type < max_type; ++type) s_atom_plugin.emplace(static_cast<CDB_ATOM_TYPE>(type), nullptr);
 }
 
+// The directory of the file holding this library's code: libatomkit, or the program
+// it is linked into.
+std::string own_directory() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&cut_get_drc_detail_message_limit_from_global_namespace), &info) ||
+      !info.dli_fname)
+    return std::string();
+  std::error_code error;
+  std::filesystem::path const file = std::filesystem::canonical(info.dli_fname, error);
+  return (error ? std::filesystem::path(info.dli_fname) : file).parent_path().string();
+}
+
+// Loads the legality plug-in library once per process; it registers its plug-ins
+// through add_plugin. Without a search directory from the host, the loader looks
+// beside this library.
+void ensure_plugins_are_loaded() {
+  std::lock_guard const hold(s_plugin_lock);
+  static bool s_loaded_plugins = false;
+  if (s_loaded_plugins) return;
+  s_loaded_plugins = true;
+  std::string const library = std::string("periph") + "_" + "kfam";
+  std::string const entry = std::string("kfam") + "_load_cut_atom_legality_plugins";
+  if (thr_drl_get_search_directory().empty()) thr_drl_set_search_directory(own_directory());
+  THR_DRL_HANDLE const handle = thr_drl_load(library.c_str());
+  if (!handle) KINTERNAL_ERROR(thr_drl_get_error());
+  THR_DRL_FUNCTION const load = thr_drl_find_function(handle, entry.c_str());
+  if (!load) KINTERNAL_ERROR(thr_drl_get_error());
+  load();
+}
+
 }  // namespace
 
 CUT_ATOM_LEGALITY::CUT_ATOM_LEGALITY(DEV_FAMILY_ENUM family, boost::optional<int> message_limit)
     : m_impl(new CUT_ATOM_LEGALITY_IMPL(family, message_limit)) {
   s_current = this;
   s_impl = m_impl;
+  ensure_plugins_are_loaded();
 }
 
 CUT_ATOM_LEGALITY::~CUT_ATOM_LEGALITY() {

@@ -49,6 +49,8 @@ class CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   bool m_dont_post_error_messages = false;
   bool m_post_fit_mode;
   bool m_post_clkbuf_merge_mode = false;
+  // The device/IP incompatibility error has been posted by this front end.
+  bool m_device_ip_reported = false;
 
  private:
   void visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) override;

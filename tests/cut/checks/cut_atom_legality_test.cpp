@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +26,8 @@
 #include "legality_checker_scope.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
+#include "temp_dir.h"
+#include "thr/thr_drl.h"
 
 namespace {
 
@@ -87,6 +91,67 @@ TEST(AtomLegality, TheFirstRegistrationGivesEveryTypeAnEntry) {
 
 TEST(AtomLegality, APluginAnswersForItsTypesAndATypeHasOnePlugin) {
   PROGRAM_RESULT const child = run_child_process("plugin_checks");
+  EXPECT_EQ(child.status, 0) << child.output;
+}
+
+// The plug-in library is loaded by the first front end of a process, once.
+void first_front_end_loads_the_plugin_library() {
+  ASSERT_EQ(thr_drl_get_search_directory(), "");
+  CUT_ATOM_LEGALITY first(DEV_FAMILY_WYVREL, boost::none);
+  // This program holds the library's code, so the loader looks beside the program.
+  EXPECT_EQ(thr_drl_get_search_directory(), std::filesystem::canonical("/proc/self/exe").parent_path().string());
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin_count(), 1u);
+  thr_drl_set_search_directory("/nonexistent");
+  CUT_ATOM_LEGALITY second(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin_count(), 1u);
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_current(), &second);
+}
+testing::Environment* const l_first_load =
+    register_child_process_body("first_load", &first_front_end_loads_the_plugin_library);
+
+// With the directory the parent names as the host's search directory.
+void front_end_loads_from_the_hosts_directory() {
+  thr_drl_set_search_directory(std::getenv("LEGALITY_SEARCH_DIRECTORY"));
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+}
+testing::Environment* const l_host_load =
+    register_child_process_body("host_load", &front_end_loads_from_the_hosts_directory);
+
+// The child inherits this process's environment.
+PROGRAM_RESULT load_from(TEMP_DIR const& dir) {
+  ::setenv("LEGALITY_SEARCH_DIRECTORY", dir.path().c_str(), 1);
+  PROGRAM_RESULT result = run_child_process("host_load");
+  ::unsetenv("LEGALITY_SEARCH_DIRECTORY");
+  return result;
+}
+
+TEST(AtomLegalityLoad, TheFirstFrontEndLoadsThePluginLibraryBesideTheLibrary) {
+  PROGRAM_RESULT const child = run_child_process("first_load");
+  EXPECT_EQ(child.status, 0) << child.output;
+}
+
+TEST(AtomLegalityLoad, ALibraryMissingFromTheHostsDirectoryIsAnInternalError) {
+  TEMP_DIR const empty;
+  PROGRAM_RESULT const child = load_from(empty);
+  EXPECT_EQ(child.status, 70) << child.output;
+  EXPECT_NE(child.output.find("\ncannot find libperiph_kfam.so in " + empty.path().string() + "\n"), std::string::npos)
+      << child.output;
+}
+
+TEST(AtomLegalityLoad, ALibraryWithoutTheEntryIsAnInternalErrorWithTheLoadersText) {
+  TEMP_DIR const dir;
+  std::filesystem::copy_file(KORVANE_DRL_PROBE, dir.path() / "libperiph_kfam.so");
+  PROGRAM_RESULT const child = load_from(dir);
+  EXPECT_EQ(child.status, 70) << child.output;
+  std::string const loader_text = (dir.path() / "libperiph_kfam.so").string() +
+                                  ": undefined symbol: kfam_load_cut_atom_legality_plugins\n";
+  EXPECT_NE(child.output.find(loader_text), std::string::npos) << child.output;
+}
+
+TEST(AtomLegalityLoad, TheHostsDirectoryHoldingTheLibraryIsKept) {
+  TEMP_DIR const dir;
+  std::filesystem::copy_file(KORVANE_KFAM_FOR_TESTS, dir.path() / "libperiph_kfam.so");
+  PROGRAM_RESULT const child = load_from(dir);
   EXPECT_EQ(child.status, 0) << child.output;
 }
 
@@ -416,7 +481,11 @@ testing::Environment* const l_plugin_bus_width =
 TEST_F(AtomLegalityBusWidth, APluginAtomWithAWideBusIsIllegalAndTheErrorComesFirst) {
   PROGRAM_RESULT const child = run_child_process("plugin_bus_width");
   ASSERT_EQ(child.status, 0) << child.output;
-  auto const error = child.output.find("Error (15332): " + too_many("r", "eccencparity", 10, 8));
+  auto const error = child.output.find(
+      "Error (15332): Port eccencparity of wyvrel_ram \"r\" has 10 connections, but the maximum bus width of port "
+      "eccencparity is 8. Disconnect the extra connections from the specified port. The Tarnex FPGA Knowledge "
+      "Database contains many articles with specific details on how to resolve this error. Visit the Knowledge "
+      "Database and search for this specific error message number.\n");
   auto const plugin = child.output.find("[plugin]\n");
   ASSERT_NE(error, std::string::npos) << child.output;
   EXPECT_LT(error, plugin) << child.output;
