@@ -1,22 +1,87 @@
-// The legality front end and the process's current one.
+// The legality front end, the process's current one and the plug-in registry.
 #include "cut_atom_legality_sys.h"
 
-#include <utility>
+#include <dlfcn.h>
 
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "cdb/cdb_atom_node.h"
 #include "cut_atom_legality_impl.h"
+#include "cut_atom_legality_plugin.h"
+#include "dsym/dsym.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_namespace.h"
+#include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
+#include "thr/thr_drl.h"
+#include "thr/thr_mutex.h"
 
 namespace {
 
 // Setting 1667 holds the limit of detailed legality messages.
 constexpr ACF_VARIABLE_TYPE_ENUM DRC_DETAIL_MESSAGE_LIMIT = ACF_VARIABLE_MAX_FANOUT_LIMIT;
 
+// The current front end and its implementation.
 CUT_ATOM_LEGALITY* s_current = nullptr;
+CUT_ATOM_LEGALITY_IMPL* s_impl = nullptr;
+
+// Every plug-in ever registered, in registration order, deleted at process exit; and
+// which plug-in checks which atom type (null: the visitor core does).
+std::vector<std::unique_ptr<CUT_ATOM_LEGALITY_PLUGIN>> s_plugins;
+std::unordered_map<CDB_ATOM_TYPE, CUT_ATOM_LEGALITY_PLUGIN*> s_atom_plugin = [] {
+  std::unordered_map<CDB_ATOM_TYPE, CUT_ATOM_LEGALITY_PLUGIN*> map;
+  map.max_load_factor(1.0f);
+  return map;
+}();
+
+// Held while the plug-in library is loaded and registers its plug-ins.
+THR_MUTEX_OBJ s_plugin_lock;
 
 CUT_ATOM_LEGALITY_CHECKER& installed_checker() {
   static CUT_ATOM_LEGALITY_CHECKER checker;
   return checker;
+}
+
+void give_every_type_an_entry() {
+  int const max_type = dsym_get_max_cdb_atom_type();
+  s_atom_plugin.reserve(static_cast<std::size_t>(max_type));
+  for (int type = 0; type < max_type; ++type) s_atom_plugin.emplace(static_cast<CDB_ATOM_TYPE>(type), nullptr);
+}
+
+// The directory of the file holding this library's code: libatomkit, or the program
+// it is linked into.
+std::string own_directory() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&cut_get_drc_detail_message_limit_from_global_namespace), &info) ||
+      !info.dli_fname)
+    return std::string();
+  std::error_code error;
+  std::filesystem::path const file = std::filesystem::canonical(info.dli_fname, error);
+  return (error ? std::filesystem::path(info.dli_fname) : file).parent_path().string();
+}
+
+// Loads the legality plug-in library once per process; it registers its plug-ins
+// through add_plugin. Without a search directory from the host, the loader looks
+// beside this library.
+void ensure_plugins_are_loaded() {
+  std::lock_guard const hold(s_plugin_lock);
+  static bool s_loaded_plugins = false;
+  if (s_loaded_plugins) return;
+  s_loaded_plugins = true;
+  std::string const library = std::string("periph") + "_" + "kfam";
+  std::string const entry = std::string("kfam") + "_load_cut_atom_legality_plugins";
+  if (thr_drl_get_search_directory().empty()) thr_drl_set_search_directory(own_directory());
+  THR_DRL_HANDLE const handle = thr_drl_load(library.c_str());
+  if (!handle) KINTERNAL_ERROR(thr_drl_get_error());
+  THR_DRL_FUNCTION const load = thr_drl_find_function(handle, entry.c_str());
+  if (!load) KINTERNAL_ERROR(thr_drl_get_error());
+  load();
 }
 
 }  // namespace
@@ -24,33 +89,75 @@ CUT_ATOM_LEGALITY_CHECKER& installed_checker() {
 CUT_ATOM_LEGALITY::CUT_ATOM_LEGALITY(DEV_FAMILY_ENUM family, boost::optional<int> message_limit)
     : m_impl(new CUT_ATOM_LEGALITY_IMPL(family, message_limit)) {
   s_current = this;
+  s_impl = m_impl;
+  ensure_plugins_are_loaded();
 }
 
 CUT_ATOM_LEGALITY::~CUT_ATOM_LEGALITY() {
   delete m_impl;
   s_current = nullptr;
+  s_impl = nullptr;
 }
 
 bool CUT_ATOM_LEGALITY::check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow) {
-  CUT_ATOM_LEGALITY_CHECKER const& checker = installed_checker();
-  m_impl->set_legal(!checker || checker(*this, atom, flow));
-  return m_impl->is_legal();
+  CUT_ATOM_LEGALITY_PLUGIN* const plugin = s_atom_plugin[atom->get_atom_type()];
+  if (!plugin) return m_impl->check_atom(atom, flow);
+  bool const buses_fit = !m_impl->is_bus_width_check_on() || m_impl->check_wysiwyg_bus_width(atom);
+  return plugin->evaluate_atom(this, atom) && buses_fit;
 }
 
 bool CUT_ATOM_LEGALITY::is_legal() const { return m_impl->is_legal(); }
 DEV_FAMILY_ENUM CUT_ATOM_LEGALITY::get_family() const { return m_impl->get_family(); }
 boost::optional<int> CUT_ATOM_LEGALITY::get_message_limit() const { return m_impl->get_message_limit(); }
 
-void CUT_ATOM_LEGALITY::set_always_post_warnings(bool on) { m_impl->always_post_warnings = on; }
-bool CUT_ATOM_LEGALITY::always_post_warnings() const { return m_impl->always_post_warnings; }
-void CUT_ATOM_LEGALITY::set_dont_post_error_messages(bool on) { m_impl->dont_post_error_messages = on; }
-bool CUT_ATOM_LEGALITY::dont_post_error_messages() const { return m_impl->dont_post_error_messages; }
-void CUT_ATOM_LEGALITY::set_post_fit_mode(bool on) { m_impl->post_fit_mode = on; }
-bool CUT_ATOM_LEGALITY::is_post_fit_mode() const { return m_impl->post_fit_mode; }
+void CUT_ATOM_LEGALITY::set_always_post_warnings(bool on) { m_impl->m_always_post_warnings = on; }
+bool CUT_ATOM_LEGALITY::is_always_post_warnings() const { return m_impl->m_always_post_warnings; }
+void CUT_ATOM_LEGALITY::set_dont_post_error_messages(bool on) { m_impl->m_dont_post_error_messages = on; }
+bool CUT_ATOM_LEGALITY::is_dont_post_error_messages() const { return m_impl->m_dont_post_error_messages; }
+void CUT_ATOM_LEGALITY::set_post_fit_mode(bool on) { m_impl->m_post_fit_mode = on; }
+bool CUT_ATOM_LEGALITY::is_post_fit_mode() const { return m_impl->m_post_fit_mode; }
+void CUT_ATOM_LEGALITY::set_post_clkbuf_merge_mode(bool on) { m_impl->m_post_clkbuf_merge_mode = on; }
+bool CUT_ATOM_LEGALITY::is_post_clkbuf_merge_mode() const { return m_impl->m_post_clkbuf_merge_mode; }
+
+void CUT_ATOM_LEGALITY::process_error_msg(MSG_E* msg) {
+  if (s_impl) {
+    s_impl->process_error_msg(msg);
+    return;
+  }
+  if (!msg) KINTERNAL_ERROR("error_msg != 0");
+  msg->post();
+}
+
+void CUT_ATOM_LEGALITY::add_plugin(CUT_ATOM_LEGALITY_PLUGIN* plugin) {
+  if (s_plugins.empty()) give_every_type_an_entry();
+  s_plugins.emplace_back(plugin);
+  for (std::uint32_t j = 0; j < plugin->num_supported_atom_types; ++j) {
+    CUT_ATOM_LEGALITY_PLUGIN*& entry = s_atom_plugin[static_cast<CDB_ATOM_TYPE>(plugin->supported_atom_types[j])];
+    if (entry) KINTERNAL_ERROR("s_atom_plugin[supported_atom_types[j]] == 0");
+    entry = plugin;
+  }
+}
+
+std::size_t CUT_ATOM_LEGALITY::get_plugin_count() { return s_plugins.size(); }
+std::size_t CUT_ATOM_LEGALITY::get_plugin_type_count() { return s_atom_plugin.size(); }
+
+CUT_ATOM_LEGALITY_PLUGIN* CUT_ATOM_LEGALITY::get_plugin(CDB_ATOM_TYPE type) {
+  auto const found = s_atom_plugin.find(type);
+  return found == s_atom_plugin.end() ? nullptr : found->second;
+}
 
 CUT_ATOM_LEGALITY* CUT_ATOM_LEGALITY::get_current() { return s_current; }
 
+// The installed checker answers for the suite's own atom checker, for the current
+// front end.
 CUT_ATOM_LEGALITY_CHECKER CUT_ATOM_LEGALITY::set_checker(CUT_ATOM_LEGALITY_CHECKER checker) {
+  CAL_ATOM_CHECKER hook;
+  if (checker) {
+    hook = [](RBCGEN_FLOW_TYPE_ENUM flow, CDB_ATOM_NODE* atom) {
+      return !s_current || installed_checker()(*s_current, atom, flow);
+    };
+  }
+  cal_set_atom_checker(std::move(hook));
   return std::exchange(installed_checker(), std::move(checker));
 }
 

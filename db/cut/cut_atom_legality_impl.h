@@ -1,24 +1,75 @@
 #pragma once
-// The state of one legality front end.
+// The legality visitor core of one front end: its family, message limit, flags, the
+// verdict of the most recent atom it checked, the per-type dispatch to the family
+// checks and the message routines every check posts through.
+#include <cstdint>
+#include <set>
+#include <string>
+
 #include <boost/optional.hpp>
 
+#include "cdb/cdb_atom_visitor.h"
 #include "cut_atom_legality_sys.h"
+#include "ktl_hash_lite_sys.h"
 
-class CUT_ATOM_LEGALITY_IMPL {
+class MSG_POST;
+struct CDB_WYSIWYG_PORT_MAP;
+
+class CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
  public:
-  CUT_ATOM_LEGALITY_IMPL(DEV_FAMILY_ENUM family, boost::optional<int> message_limit)
-      : m_family(family), m_message_limit(message_limit) {}
+  // The post-fit and always-post-warnings modes start as the INI switches
+  // "cut_atom_legality_post_fit_mode" and "cut_atom_legality_always_post_warnings" say.
+  CUT_ATOM_LEGALITY_IMPL(DEV_FAMILY_ENUM family, boost::optional<int> message_limit);
 
   DEV_FAMILY_ENUM get_family() const { return m_family; }
   boost::optional<int> get_message_limit() const { return m_message_limit; }
-  bool is_legal() const { return m_legal; }
-  void set_legal(bool legal) { m_legal = legal; }
-  bool always_post_warnings = true;
-  bool dont_post_error_messages = false;
-  bool post_fit_mode = false;
+  bool is_legal() const { return m_is_legal; }
+  void set_legal(bool legal) { m_is_legal = legal; }
+
+  // Checks one atom that has no plug-in: its family check, then the suite's own atom
+  // checker (unless "fast_mif_generation" is on). A black box is legal unchecked.
+  bool check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow);
+  // Whether the bus-width check runs: the family has trait 129 and the INI switch
+  // "disable_wysiwyg_bus_width_check" is off.
+  bool is_bus_width_check_on() const { return m_bus_width_check; }
+  // False when a bus port of the atom has terms beyond the width its primitive's port
+  // map declares, posting one error per such port (inputs first, in map order).
+  bool check_wysiwyg_bus_width(CDB_ATOM_NODE* atom) const;
+
+  // Posts the message, or writes the debug line "atom check failure: <text>" when this
+  // front end posts no errors. The caller keeps the message.
+  void process_error_msg(MSG_POST* error_msg) const;
+  // Posts the message at most once per atom and message id for the life of the
+  // process (a warning every time while always-post is on), and not for a further
+  // atom once limit atoms (limit > 0) have it. True when it was posted or handed to
+  // process_error_msg. The caller keeps the message.
+  bool post_msg_without_duplicates(MSG_POST* msg, CDB_ATOM_NODE* atom, int limit);
+
+  bool m_always_post_warnings;
+  bool m_dont_post_error_messages = false;
+  bool m_post_fit_mode;
+  bool m_post_clkbuf_merge_mode = false;
+  // The device/IP incompatibility error has been posted by this front end.
+  bool m_device_ip_reported = false;
 
  private:
+  void visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) override;
+  void default_visit(CDB_ATOM_NODE* atom) override;
+  void visit_atom_dynamic_hssi_things(CDB_ATOM_DYNAMIC* atom);
+  template <class TERM_OF>
+  bool check_bus_ports(CDB_ATOM_NODE* atom, std::string const& primitive, CDB_WYSIWYG_PORT_MAP const* ports,
+                       unsigned count, TERM_OF term_of) const;
+  // The family checks, each filled by the family's own code (empty until then).
+#define CUT_LEGALITY_CHECK(check) void check(CDB_ATOM_DYNAMIC* atom);
+#include "cut_atom_legality_visits.def"
+
+  // The atoms a message id was posted for, by handle: an atom id handed out again
+  // after its atom was destroyed names another atom.
+  using ATOM_KEYS = std::set<std::uint64_t>;
+  static KTL_HASH_LITE<unsigned, ATOM_KEYS> s_message_map;
+
   DEV_FAMILY_ENUM m_family;
   boost::optional<int> m_message_limit;
-  bool m_legal = true;
+  bool m_is_legal = true;
+  bool m_bus_width_check;
 };

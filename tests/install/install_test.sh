@@ -3,7 +3,8 @@
 # Installs the build into a scratch prefix and, from a directory outside the build
 # tree, runs the sample's main job with the installed program, then builds a small
 # program against the installed libraries twice (with the CMake package and with
-# pkg-config) and runs both on the sample's design.
+# pkg-config) and runs both on the sample's design; its legality front end loads the
+# installed plug-in library.
 set -euo pipefail
 build="$1" sample="$2" flags="${3:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -40,5 +41,7 @@ export PKG_CONFIG_PATH="$libdir/pkgconfig"
 by_package="$("$scratch/with-package/consumer" sample)"
 by_pkg_config="$("$scratch/with-pkg-config" sample)"
 echo "find_package: $by_package; pkg-config: $by_pkg_config"
-[[ $by_package =~ ^[1-9][0-9]*\ atoms,\ [1-9][0-9]*\ registered$ ]] || { echo "the design's atoms were not walked"; exit 1; }
+[[ $by_package =~ ^[1-9][0-9]*\ atoms,\ [1-9][0-9]*\ registered, ]] || { echo "the design's atoms were not walked"; exit 1; }
+[[ $by_package == *", legality plug-ins loaded: 1" ]] || { echo "the plug-in library beside libatomkit was not loaded"; exit 1; }
+[[ -f $libdir/libperiph_kfam.so ]] || { echo "libperiph_kfam.so is not installed beside libatomkit"; exit 1; }
 [[ $by_package == "$by_pkg_config" ]] || { echo "the two builds disagree"; exit 1; }

@@ -1,17 +1,177 @@
-// The legality front end: the current one, the installed checker, the message limit.
+// The legality front end: the current one, the installed checker, the plug-in
+// registry, error routing and the message limit.
 #include "cut_atom_legality_sys.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <boost/optional/optional_io.hpp>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cfg_test_value.h"
+#include "child_process.h"
+#include "cut_atom_legality_impl.h"
+#include "cut_atom_legality_plugin.h"
+#include "cut_debug_output.h"
+#include "cut_msgs.h"
+#include "dsym/dsym.h"
 #include "hdb/hdb_namespace.h"
+#include "internal_error_catcher.h"
 #include "legality_checker_scope.h"
+#include "netlist_builder.h"
+#include "stdout_capture.h"
+#include "temp_dir.h"
+#include "thr/thr_drl.h"
 
 namespace {
+
+// Answers a fixed verdict for its types and records the atoms it was handed.
+class TEST_PLUGIN : public CUT_ATOM_LEGALITY_PLUGIN {
+ public:
+  TEST_PLUGIN(std::vector<std::uint16_t> types, bool verdict) : m_types(std::move(types)), m_verdict(verdict) {
+    supported_atom_types = m_types.data();
+    num_supported_atom_types = static_cast<std::uint32_t>(m_types.size());
+  }
+  bool evaluate_atom(CUT_ATOM_LEGALITY* legality, CDB_ATOM_NODE* atom) override {
+    seen.push_back({legality, atom});
+    return m_verdict;
+  }
+  std::vector<std::pair<CUT_ATOM_LEGALITY*, CDB_ATOM_NODE*>> seen;
+
+ private:
+  std::vector<std::uint16_t> m_types;
+  bool m_verdict;
+};
+
+// The registry is the process's for good, so its tests run in fresh processes.
+void first_registration_fills_the_type_map() {
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin_count(), 0u);
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin_type_count(), 0u);
+  CUT_ATOM_LEGALITY::add_plugin(new TEST_PLUGIN({}, false));
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin_count(), 1u);
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin_type_count(), static_cast<std::size_t>(dsym_get_max_cdb_atom_type()));
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM), nullptr);
+}
+testing::Environment* const l_first_registration =
+    register_child_process_body("first_registration", &first_registration_fills_the_type_map);
+
+void plugin_checks_its_types() {
+  auto* plugin = new TEST_PLUGIN({CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM}, true);
+  CUT_ATOM_LEGALITY::add_plugin(plugin);
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM), plugin);
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM), plugin);
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  CDB_ATOM_NODE* pad = netlist.create_node(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM);
+  int asked = 0;
+  CHECKER_SCOPE scope([&](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE*, RBCGEN_FLOW_TYPE_ENUM) { return ++asked, false; });
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_FALSE(legality.check_atom(cell, RBCGEN_FLOW_TYPE_MAPPER));
+  EXPECT_TRUE(legality.check_atom(pad, RBCGEN_FLOW_TYPE_MAPPER));
+  EXPECT_EQ(asked, 1) << "the visitor core's checker is not asked for a plug-in's atom";
+  EXPECT_FALSE(legality.is_legal()) << "keeps the verdict of the last visitor-path atom";
+  ASSERT_EQ(plugin->seen.size(), 1u);
+  EXPECT_EQ(plugin->seen[0].first, &legality);
+  EXPECT_EQ(plugin->seen[0].second, pad);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_LEGALITY::add_plugin(new TEST_PLUGIN({CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM}, false))),
+            "s_atom_plugin[supported_atom_types[j]] == 0");
+}
+testing::Environment* const l_plugin_checks = register_child_process_body("plugin_checks", &plugin_checks_its_types);
+
+TEST(AtomLegality, TheFirstRegistrationGivesEveryTypeAnEntry) {
+  PROGRAM_RESULT const child = run_child_process("first_registration");
+  EXPECT_EQ(child.status, 0) << child.output;
+}
+
+TEST(AtomLegality, APluginAnswersForItsTypesAndATypeHasOnePlugin) {
+  PROGRAM_RESULT const child = run_child_process("plugin_checks");
+  EXPECT_EQ(child.status, 0) << child.output;
+}
+
+// The plug-in library is loaded by the first front end of a process, once.
+void first_front_end_loads_the_plugin_library() {
+  ASSERT_EQ(thr_drl_get_search_directory(), "");
+  CUT_ATOM_LEGALITY first(DEV_FAMILY_WYVREL, boost::none);
+  // This program holds the library's code, so the loader looks beside the program.
+  EXPECT_EQ(thr_drl_get_search_directory(), std::filesystem::canonical("/proc/self/exe").parent_path().string());
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin_count(), 1u);
+  thr_drl_set_search_directory("/nonexistent");
+  CUT_ATOM_LEGALITY second(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin_count(), 1u);
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_current(), &second);
+}
+testing::Environment* const l_first_load =
+    register_child_process_body("first_load", &first_front_end_loads_the_plugin_library);
+
+// With the directory the parent names as the host's search directory.
+void front_end_loads_from_the_hosts_directory() {
+  thr_drl_set_search_directory(std::getenv("LEGALITY_SEARCH_DIRECTORY"));
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+}
+testing::Environment* const l_host_load =
+    register_child_process_body("host_load", &front_end_loads_from_the_hosts_directory);
+
+// The child inherits this process's environment.
+PROGRAM_RESULT load_from(TEMP_DIR const& dir) {
+  ::setenv("LEGALITY_SEARCH_DIRECTORY", dir.path().c_str(), 1);
+  PROGRAM_RESULT result = run_child_process("host_load");
+  ::unsetenv("LEGALITY_SEARCH_DIRECTORY");
+  return result;
+}
+
+TEST(AtomLegalityLoad, TheFirstFrontEndLoadsThePluginLibraryBesideTheLibrary) {
+  PROGRAM_RESULT const child = run_child_process("first_load");
+  EXPECT_EQ(child.status, 0) << child.output;
+}
+
+TEST(AtomLegalityLoad, ALibraryMissingFromTheHostsDirectoryIsAnInternalError) {
+  TEMP_DIR const empty;
+  PROGRAM_RESULT const child = load_from(empty);
+  EXPECT_EQ(child.status, 70) << child.output;
+  EXPECT_NE(child.output.find("\ncannot find libperiph_kfam.so in " + empty.path().string() + "\n"), std::string::npos)
+      << child.output;
+}
+
+TEST(AtomLegalityLoad, ALibraryWithoutTheEntryIsAnInternalErrorWithTheLoadersText) {
+  TEMP_DIR const dir;
+  std::filesystem::copy_file(KORVANE_DRL_PROBE, dir.path() / "libperiph_kfam.so");
+  PROGRAM_RESULT const child = load_from(dir);
+  EXPECT_EQ(child.status, 70) << child.output;
+  std::string const loader_text = (dir.path() / "libperiph_kfam.so").string() +
+                                  ": undefined symbol: kfam_load_cut_atom_legality_plugins\n";
+  EXPECT_NE(child.output.find(loader_text), std::string::npos) << child.output;
+}
+
+TEST(AtomLegalityLoad, TheHostsDirectoryHoldingTheLibraryIsKept) {
+  TEMP_DIR const dir;
+  std::filesystem::copy_file(KORVANE_KFAM_FOR_TESTS, dir.path() / "libperiph_kfam.so");
+  PROGRAM_RESULT const child = load_from(dir);
+  EXPECT_EQ(child.status, 0) << child.output;
+}
+
+TEST(AtomLegality, TheStaticErrorRoutineGoesThroughTheCurrentFrontEnd) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* atom = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  std::unique_ptr<MSG_E> const error(MSG_CUT::E::MAC_PORT_FANOUT_EXCEED_ONE(atom->get_string_hpath(), "P"));
+  std::string const text = error->get_msg_text();
+  CUT_DEBUG_OUTPUT const debug;
+  auto older = std::make_unique<CUT_ATOM_LEGALITY>(DEV_FAMILY_WYVREL, boost::none);
+  CUT_ATOM_LEGALITY newer(DEV_FAMILY_WYVREL, boost::none);
+  newer.set_dont_post_error_messages(true);
+  EXPECT_EQ(stdout_of([&] { CUT_ATOM_LEGALITY::process_error_msg(error.get()); }),
+            "Debug (CUT): atom check failure: " + text + "\n");
+  older.reset();
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_current(), nullptr);
+  EXPECT_EQ(stdout_of([&] { CUT_ATOM_LEGALITY::process_error_msg(error.get()); }),
+            "Error (" + std::to_string(error->get_id()) + "): " + text + "\n");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_LEGALITY::process_error_msg(nullptr)), "error_msg != 0");
+}
 
 TEST(AtomLegality, TheLatestFrontEndIsCurrentWhileItLives) {
   EXPECT_EQ(CUT_ATOM_LEGALITY::get_current(), nullptr);
@@ -24,10 +184,27 @@ TEST(AtomLegality, TheLatestFrontEndIsCurrentWhileItLives) {
       EXPECT_EQ(second.get_family(), DEV_FAMILY_DUSKAVEL);
       EXPECT_EQ(second.get_message_limit(), boost::optional<int>(3));
     }
-    // Destroying a front end leaves none current.
+    // Destroying any front end leaves none current.
     EXPECT_EQ(CUT_ATOM_LEGALITY::get_current(), nullptr);
   }
   EXPECT_EQ(CUT_ATOM_LEGALITY::get_current(), nullptr);
+}
+
+TEST(AtomLegality, ModesStartAsTheIniSwitchesSay) {
+  {
+    CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+    EXPECT_FALSE(legality.is_post_fit_mode());
+    EXPECT_FALSE(legality.is_always_post_warnings());
+    EXPECT_FALSE(legality.is_dont_post_error_messages());
+    EXPECT_FALSE(legality.is_post_clkbuf_merge_mode());
+    legality.set_post_clkbuf_merge_mode(true);
+    EXPECT_TRUE(legality.is_post_clkbuf_merge_mode());
+  }
+  CFG_TEST_VALUE const post_fit("cut_atom_legality_post_fit_mode", "on");
+  CFG_TEST_VALUE const always("cut_atom_legality_always_post_warnings", "on");
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_TRUE(legality.is_post_fit_mode());
+  EXPECT_TRUE(legality.is_always_post_warnings());
 }
 
 TEST(AtomLegality, EveryAtomIsLegalWithoutAChecker) {
@@ -64,6 +241,254 @@ TEST(AtomLegality, TheDetailMessageLimitIsSetting1667OfTheNamespace) {
   EXPECT_EQ(cut_get_drc_detail_message_limit_from_global_namespace(nullptr), boost::none);
   ns.get_assignments().add_assignment(ACF_VARIABLE_MAX_FANOUT_LIMIT, "25");
   EXPECT_EQ(cut_get_drc_detail_message_limit_from_global_namespace(&ns), boost::optional<int>(25));
+}
+
+// Posts through a front end's post_msg_without_duplicates and answers what reached stdout.
+class AtomLegalityDeduplication : public testing::Test {
+ protected:
+  static std::string post(CUT_ATOM_LEGALITY& legality, MSG_POST* msg, CDB_ATOM_NODE* atom, int limit = 0) {
+    return stdout_of([&] { legality.get_impl()->post_msg_without_duplicates(msg, atom, limit); });
+  }
+  CDB_ATOM_NETLIST m_netlist;
+  CDB_ATOM_NODE* atom() { return m_netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM); }
+};
+
+TEST_F(AtomLegalityDeduplication, AnErrorIsPostedOncePerAtomForTheProcess) {
+  CDB_ATOM_NODE* const cell = atom();
+  std::unique_ptr<MSG_E> const error(MSG_CUT::E::CUT_RAM_USE_SAME_CLOCK_FOR_ALL_INPUT_REGS("r", "p"));
+  std::string const line = "Error (15006): " + error->get_msg_text() + "\n";
+  {
+    CUT_ATOM_LEGALITY first(DEV_FAMILY_WYVREL, boost::none);
+    EXPECT_EQ(post(first, error.get(), cell), line);
+  }
+  CUT_ATOM_LEGALITY second(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_EQ(post(second, error.get(), cell), "");
+  EXPECT_FALSE(second.get_impl()->post_msg_without_duplicates(error.get(), cell, 0));
+  EXPECT_EQ(post(second, error.get(), atom()), line) << "another atom gets it";
+}
+
+TEST_F(AtomLegalityDeduplication, AnAtomMadeOnAFreedIdIsAnotherAtom) {
+  CDB_ATOM_NODE* const first = atom();
+  std::uint32_t const id = first->get_id();
+  std::unique_ptr<MSG_E> const error(MSG_CUT::E::CUT_VV_RAM_UNSUPPORTED_RBW_MODE("a", "b", "c", "d"));
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_NE(post(legality, error.get(), first), "");
+  m_netlist.destroy_node(first);
+  CDB_ATOM_NODE* const second = atom();
+  ASSERT_EQ(second->get_id(), id) << "the fixture must reuse the id";
+  EXPECT_NE(post(legality, error.get(), second), "");
+}
+
+TEST_F(AtomLegalityDeduplication, AlwaysPostedWarningsAreNotRecorded) {
+  CDB_ATOM_NODE* const cell = atom();
+  std::unique_ptr<MSG_W> const warning(MSG_CUT::W::PLL_LVDS_NOT_FEEDING_SERDES_CONVERTED("pll"));
+  std::string const line = "Warning (15052): " + warning->get_msg_text() + "\n";
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  legality.set_always_post_warnings(true);
+  EXPECT_EQ(post(legality, warning.get(), cell), line);
+  EXPECT_EQ(post(legality, warning.get(), cell), line);
+  legality.set_always_post_warnings(false);
+  EXPECT_EQ(post(legality, warning.get(), cell), line);
+  EXPECT_EQ(post(legality, warning.get(), cell), "");
+}
+
+TEST_F(AtomLegalityDeduplication, ALimitStopsFurtherAtomsAndZeroOrLessIsNone) {
+  std::unique_ptr<MSG_E> const error(MSG_CUT::E::VV_MLAB_ILLEGAL_WIDTH_WITH_FIX("m", "p", 3, 4));
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_NE(post(legality, error.get(), atom(), 0), "");
+  EXPECT_NE(post(legality, error.get(), atom(), -1), "");
+  EXPECT_EQ(post(legality, error.get(), atom(), 2), "") << "two atoms have it already";
+  EXPECT_NE(post(legality, error.get(), atom(), 3), "");
+  EXPECT_NE(post(legality, error.get(), atom(), 0), "");
+}
+
+TEST_F(AtomLegalityDeduplication, WithErrorPostingOffTheAtomIsStillRecorded) {
+  CDB_ATOM_NODE* const cell = atom();
+  std::unique_ptr<MSG_E> const error(MSG_CUT::E::CUT_RAM_USE_SAME_CLOCK_FOR_ALL_INPUT_REGS("quiet", "p"));
+  CUT_DEBUG_OUTPUT const debug;
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  legality.set_dont_post_error_messages(true);
+  EXPECT_EQ(post(legality, error.get(), cell), "Debug (CUT): atom check failure: " + error->get_msg_text() + "\n");
+  legality.set_dont_post_error_messages(false);
+  EXPECT_EQ(post(legality, error.get(), cell), "");
+}
+
+TEST_F(AtomLegalityDeduplication, NullArgumentsAreInternalErrors) {
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  std::unique_ptr<MSG_E> const error(MSG_CUT::E::CUT_RAM_USE_SAME_CLOCK_FOR_ALL_INPUT_REGS("n", "p"));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(legality.get_impl()->post_msg_without_duplicates(nullptr, atom(), 0)),
+            "msg!=0 && atom!=0");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(legality.get_impl()->post_msg_without_duplicates(error.get(), nullptr, 0)),
+            "msg!=0 && atom!=0");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(legality.get_impl()->process_error_msg(nullptr)), "error_msg != 0");
+}
+
+// The visitor core: what runs for which atom.
+TEST(AtomLegalityVisitor, FastMifGenerationSkipsTheAtomCheckerAndABlackBoxIsLegal) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* const box = netlist.create_node(CDB_ATOM_HIER_BLACKBOX_ENUM);
+  CDB_ATOM_NODE* const cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  int asked = 0;
+  CHECKER_SCOPE scope([&](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE*, RBCGEN_FLOW_TYPE_ENUM) { return ++asked, false; });
+  {
+    CFG_TEST_VALUE const fast("fast_mif_generation", "on");
+    CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+    EXPECT_TRUE(legality.check_atom(box, RBCGEN_FLOW_TYPE_MAPPER));
+    EXPECT_TRUE(legality.check_atom(cell, RBCGEN_FLOW_TYPE_MAPPER));
+    EXPECT_EQ(asked, 0);
+  }
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_FALSE(legality.check_atom(box, RBCGEN_FLOW_TYPE_MAPPER)) << "a black box still meets the atom checker";
+  EXPECT_EQ(asked, 1);
+}
+
+TEST(AtomLegalityVisitor, TheGenericPllPassesToTheAtomChecker) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* const pll = netlist.create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  ASSERT_TRUE(pll->is_generic());
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(EXPECT_TRUE(legality.check_atom(pll, RBCGEN_FLOW_TYPE_MAPPER))), "");
+  CHECKER_SCOPE scope([&](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE*, RBCGEN_FLOW_TYPE_ENUM) { return false; });
+  EXPECT_FALSE(legality.check_atom(pll, RBCGEN_FLOW_TYPE_MAPPER));
+}
+
+// In a fresh process: the first atom of a type without a check writes the debug line.
+void unchecked_types_are_reported_once() {
+  CUT_DEBUG_OUTPUT const debug;
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* const pll = netlist.create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  CDB_ATOM_NODE* const vlrg = netlist.create_node(CDB_ATOM_WYVREL_FF_VLRG_ENUM);
+  for (int front_end = 0; front_end < 2; ++front_end) {
+    CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+    legality.check_atom(pll, RBCGEN_FLOW_TYPE_MAPPER);
+    legality.check_atom(pll, RBCGEN_FLOW_TYPE_MAPPER);
+    legality.check_atom(vlrg, RBCGEN_FLOW_TYPE_MAPPER);
+  }
+}
+testing::Environment* const l_unchecked_types =
+    register_child_process_body("unchecked_types", &unchecked_types_are_reported_once);
+
+TEST(AtomLegalityVisitor, ATypeWithoutACheckIsReportedOncePerProcess) {
+  PROGRAM_RESULT const child = run_child_process("unchecked_types");
+  ASSERT_EQ(child.status, 0) << child.output;
+  EXPECT_EQ(occurrences(child.output, "Debug (CUT): "), 1) << child.output;
+  EXPECT_EQ(occurrences(child.output, "Debug (CUT): Legality checking not implemented for CDB_ATOM_TYPE #" +
+                                          std::to_string(CDB_ATOM_VELTRONAV_PLL_ENUM) + "\n"),
+            1);
+}
+
+// The bus-width check, on a Wyvrel RAM block: its ECC parity input is 8 bits wide, its
+// byte-enable input 4, its ECC status output 2, its write enable 1.
+constexpr DB_INPUT_PORT_TYPE ECC_PARITY = static_cast<DB_INPUT_PORT_TYPE>(3659);
+
+class AtomLegalityBusWidth : public testing::Test {
+ protected:
+  CDB_ATOM_NODE* ram(std::string const& name) { return m_builder.atom(CDB_ATOM_WYVREL_RAM_ENUM, name); }
+  static void input_bits(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, std::vector<unsigned short> const& bits) {
+    for (unsigned short bit : bits) NETLIST_BUILDER::in(atom, port, bit);
+  }
+  static std::vector<unsigned short> bits_to(unsigned short last) {
+    std::vector<unsigned short> bits;
+    for (unsigned short bit = 0; bit <= last; ++bit) bits.push_back(bit);
+    return bits;
+  }
+  static std::string too_many(std::string const& atom, std::string const& port, int connections, int width) {
+    std::unique_ptr<MSG_E> const msg(MSG_CUT::E::CUT_ATOM_BUS_WIDTH_TOO_MANY_CONNECTIONS(atom, port, "wyvrel_ram", connections, width));
+    return msg->get_msg_text();
+  }
+  NETLIST_BUILDER m_builder;
+};
+
+TEST_F(AtomLegalityBusWidth, ABusWiderThanItsPortIsAnError) {
+  CDB_ATOM_NODE* const atom = ram("r");
+  input_bits(atom, ECC_PARITY, bits_to(9));
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  ASSERT_TRUE(legality.get_impl()->is_bus_width_check_on());
+  std::string const out = stdout_of([&] { EXPECT_FALSE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER)); });
+  EXPECT_NE(out.find(too_many("r", "eccencparity", 10, 8)), std::string::npos) << out;
+  EXPECT_NE(out.find("Error (15332): Port eccencparity of "), std::string::npos) << out;
+  EXPECT_FALSE(legality.is_legal());
+}
+
+TEST_F(AtomLegalityBusWidth, CountingStopsAtTheFirstMissingBitAndSingleBitPortsAreNotExamined) {
+  CDB_ATOM_NODE* const atom = ram("gap");
+  input_bits(atom, ECC_PARITY, {0, 9});
+  input_bits(atom, DB_IPORT_PORT_A_WRITE_ENABLE, {0, 1});
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_TRUE(legality.get_impl()->check_wysiwyg_bus_width(atom));
+}
+
+TEST_F(AtomLegalityBusWidth, TwoWidePortsGiveTwoErrorsInputsFirst) {
+  CDB_ATOM_NODE* const atom = ram("two");
+  NETLIST_BUILDER::out(atom, DB_ECCSTATUS, 2);
+  NETLIST_BUILDER::out(atom, DB_ECCSTATUS, 3);
+  input_bits(atom, DB_IPORT_PORT_A_BYTE_ENABLE, {4});
+  CUT_DEBUG_OUTPUT const debug;
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  legality.set_dont_post_error_messages(true);
+  EXPECT_EQ(stdout_of([&] { EXPECT_FALSE(legality.get_impl()->check_wysiwyg_bus_width(atom)); }),
+            "Debug (CUT): Too many connections found for port portabyteenamasks of atom two\n"
+            "Debug (CUT): atom check failure: " + too_many("two", "portabyteenamasks", 5, 4) + "\n"
+            "Debug (CUT): Too many connections found for port eccstatus of atom two\n"
+            "Debug (CUT): atom check failure: " + too_many("two", "eccstatus", 4, 2) + "\n");
+}
+
+TEST_F(AtomLegalityBusWidth, TheSwitchOrAFamilyWithoutTheTraitTurnsTheCheckOff) {
+  CDB_ATOM_NODE* const atom = ram("off");
+  input_bits(atom, ECC_PARITY, bits_to(9));
+  {
+    CFG_TEST_VALUE const disabled("disable_wysiwyg_bus_width_check", "on");
+    CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+    EXPECT_TRUE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER));
+  }
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_KESTRAMO_GX, boost::none);
+  EXPECT_FALSE(legality.get_impl()->is_bus_width_check_on());
+  EXPECT_TRUE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER));
+}
+
+TEST_F(AtomLegalityBusWidth, PortAtomsAndBlackBoxesPassAndANullAtomIsAnInternalError) {
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  CDB_ATOM_NODE* const box = m_builder.atom(CDB_ATOM_HIER_BLACKBOX_ENUM, "box");
+  CDB_ATOM_NODE* const port = m_builder.atom(CDB_ATOM_HIER_BOUNDARY_PORT_ENUM, "port");
+  EXPECT_TRUE(legality.get_impl()->check_wysiwyg_bus_width(box));
+  EXPECT_TRUE(legality.get_impl()->check_wysiwyg_bus_width(port));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(legality.get_impl()->check_wysiwyg_bus_width(nullptr)), "atom != NULL");
+}
+
+// In a fresh process: a plug-in for the RAM block that answers true, writing a marker.
+class MARKING_PLUGIN : public TEST_PLUGIN {
+ public:
+  MARKING_PLUGIN() : TEST_PLUGIN({CDB_ATOM_WYVREL_RAM_ENUM}, true) {}
+  bool evaluate_atom(CUT_ATOM_LEGALITY* legality, CDB_ATOM_NODE* atom) override {
+    std::printf("[plugin]\n");
+    return TEST_PLUGIN::evaluate_atom(legality, atom);
+  }
+};
+
+void plugin_atoms_meet_the_bus_width_check() {
+  CUT_ATOM_LEGALITY::add_plugin(new MARKING_PLUGIN);
+  NETLIST_BUILDER builder;
+  CDB_ATOM_NODE* const ram = builder.atom(CDB_ATOM_WYVREL_RAM_ENUM, "r");
+  for (unsigned short bit = 0; bit <= 9; ++bit) NETLIST_BUILDER::in(ram, ECC_PARITY, bit);
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_FALSE(legality.check_atom(ram, RBCGEN_FLOW_TYPE_MAPPER));
+  EXPECT_TRUE(legality.is_legal()) << "a plug-in's atom leaves the verdict as it was";
+  std::fflush(stdout);
+}
+testing::Environment* const l_plugin_bus_width =
+    register_child_process_body("plugin_bus_width", &plugin_atoms_meet_the_bus_width_check);
+
+TEST_F(AtomLegalityBusWidth, APluginAtomWithAWideBusIsIllegalAndTheErrorComesFirst) {
+  PROGRAM_RESULT const child = run_child_process("plugin_bus_width");
+  ASSERT_EQ(child.status, 0) << child.output;
+  auto const error = child.output.find(
+      "Error (15332): Port eccencparity of wyvrel_ram \"r\" has 10 connections, but the maximum bus width of port "
+      "eccencparity is 8. Disconnect the extra connections from the specified port. The Tarnex FPGA Knowledge "
+      "Database contains many articles with specific details on how to resolve this error. Visit the Knowledge "
+      "Database and search for this specific error message number.\n");
+  auto const plugin = child.output.find("[plugin]\n");
+  ASSERT_NE(error, std::string::npos) << child.output;
+  EXPECT_LT(error, plugin) << child.output;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // A program of the suite's kind, built against the installed libraries: loads the
-// project's latest design, walks its atoms and asks the library which are registered.
+// project's latest design, walks its atoms and asks the library which are registered,
+// and makes a legality front end, which loads the plug-in library beside libatomkit.
 #include <cstdio>
 #include <string>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cmp/cmp_facade.h"
+#include "cut_atom_legality_sys.h"
 #include "cut_misc_sys.h"
 #include "khd/khd_design.h"
 #include "khd/khd_root.h"
@@ -28,7 +30,9 @@ int main(int argc, char** argv) {
     ++atoms;
     if (cut_is_registered(atom)) ++registered;
   }
-  std::printf("%u atoms, %u registered\n", atoms, registered);
+  CUT_ATOM_LEGALITY const legality(DEV_FAMILY_DUSKAVEL, boost::none);
+  std::printf("%u atoms, %u registered, legality plug-ins loaded: %zu\n", atoms, registered,
+              CUT_ATOM_LEGALITY::get_plugin_count());
   root->reset();
   return 0;
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The legality plug-in of the plug-in library: checks the atom types it lists in place
+// of the visitor core.
+#include "cut_atom_legality_plugin.h"
+
+class KFAM_LEGALITY_PLUGIN : public CUT_ATOM_LEGALITY_PLUGIN {
+ public:
+  KFAM_LEGALITY_PLUGIN();
+  bool evaluate_atom(CUT_ATOM_LEGALITY* legality, CDB_ATOM_NODE* atom) override;
+};
+
+// The library's entry, which the legality front end calls once per process: registers
+// the library's plug-ins.
+extern "C" __attribute__((visibility("default"))) void kfam_load_cut_atom_legality_plugins();
