@@ -38,11 +38,6 @@ int input_period_of(CDB_ATOM_NODE const* pll, int input_period) {
   return inclk_input_period(pll, primary);
 }
 
-int clk_counter(CDB_ATOM_PLL_INTERNAL_PARAMETERS const& record, unsigned short index) {
-  std::vector<int> const& counters = record.clk_counters();
-  return index < counters.size() ? counters[index] : NO_COUNTER;
-}
-
 // The counter that cascades into this one: the one before it in the cascade order.
 int previous_cascade_counter(CDB_ATOM_PLL_INTERNAL_PARAMETERS const& record, int counter) {
   std::vector<int> const& order = record.cascade_counters();
@@ -52,16 +47,16 @@ int previous_cascade_counter(CDB_ATOM_PLL_INTERNAL_PARAMETERS const& record, int
 
 CDB_ATOM_PLL_INTERNAL_PARAMETERS::COUNTER const& counter_of(CDB_ATOM_PLL_INTERNAL_PARAMETERS const& record,
                                                             int counter) {
-  if (!(counter >= 0 && counter < CDB_PLL_COUNTER_MAX))
-    KINTERNAL_ERROR("counter >= 0 && counter < CDB_PLL_COUNTER_MAX");
+  if (!(counter >= CDB_PLL_COUNTER_TYPE_BEGIN && counter < CDB_PLL_COUNTER_TYPE_END))
+    KINTERNAL_ERROR("counter >= CDB_PLL_COUNTER_TYPE_BEGIN && counter < CDB_PLL_COUNTER_TYPE_END");
   return record.get_counter(static_cast<CDB_PLL_COUNTER_TYPE_ENUM>(counter));
 }
 
 // The total division of the counter chain behind the output: the product of the
 // non-bypassed counters' high + low counts, back along the cascade. Each step moves
 // earlier in the cascade order, so the walk ends.
-int counter_modulo(CDB_ATOM_PLL_INTERNAL_PARAMETERS const& record, unsigned short index) {
-  int counter = clk_counter(record, index);
+int counter_modulo(CDB_ATOM_PLL_INTERNAL_PARAMETERS const& record, DB_OUTPUT_PORT_TYPE port, unsigned short index) {
+  int counter = record.get_clk_counter(port, index);
   if (counter == NO_COUNTER) return 1;
   unsigned modulo = 1;
   for (;;) {
@@ -75,11 +70,11 @@ int counter_modulo(CDB_ATOM_PLL_INTERNAL_PARAMETERS const& record, unsigned shor
 
 }  // namespace
 
-int CUT_PLL_UTIL::get_real_output_clock_period(CDB_ATOM_NODE const* pll, DB_OUTPUT_PORT_TYPE, unsigned short index,
+int CUT_PLL_UTIL::get_real_output_clock_period(CDB_ATOM_NODE const* pll, DB_OUTPUT_PORT_TYPE port, unsigned short index,
                                                int input_period) {
   if (!(pll != 0)) KINTERNAL_ERROR("pll != 0");
   CDB_ATOM_PLL_INTERNAL_PARAMETERS const record = real_internal_parameters(pll);
-  int const modulo = counter_modulo(record, index);
+  int const modulo = counter_modulo(record, port, index);
   int const loop_multiplier = record.get_m();
   if (!(loop_multiplier != 0)) KINTERNAL_ERROR("loop_multiplier != 0");
   int const period = input_period_of(pll, input_period);

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "ktl/ktl_table_index.h"
 
@@ -57,3 +59,37 @@ class KTL_ENUM_TRANSLATOR {
 
 template <class E>
 KTL_ENUM_TRANSLATOR<E> const& ktl_get_translator();
+
+// A row of a table that holds the values of several enumerations, each row naming its
+// enumeration.
+struct KTL_ANY_ENUM_ROW {
+  std::string_view enumeration;
+  int value;
+  char const* debug_name;
+  char const* user_name;
+};
+
+// A table row macro's arguments (value, enumerator, debug name, user name) as the row of
+// one enumeration: #define SOME_ROW(...) KTL_ANY_ENUM_ROW_OF(SOME_ENUM, __VA_ARGS__)
+#define KTL_ANY_ENUM_ROW_OF(enumeration, value, enumerator, debug_name, user_name) \
+  {#enumeration, value, debug_name, user_name},
+
+// The translator of E over the rows of `table` that name `enumeration`, made on first
+// use and never destroyed: names are read while the process's statics go.
+template <class E>
+KTL_ENUM_TRANSLATOR<E> const& ktl_translator_from_table(std::span<KTL_ANY_ENUM_ROW const> table,
+                                                      std::string_view enumeration) {
+  using ROW = typename KTL_ENUM_TRANSLATOR<E>::ROW;
+  struct HELD {
+    explicit HELD(std::vector<ROW> found) : rows(std::move(found)), translator(rows) {}
+    std::vector<ROW> const rows;
+    KTL_ENUM_TRANSLATOR<E> const translator;
+  };
+  static HELD const* const held = [&] {
+    std::vector<ROW> found;
+    for (KTL_ANY_ENUM_ROW const& row : table)
+      if (row.enumeration == enumeration) found.push_back({static_cast<E>(row.value), row.debug_name, row.user_name});
+    return new HELD(std::move(found));
+  }();
+  return held->translator;
+}

@@ -56,28 +56,32 @@ TEST(PllParameterRecords, CopiesHoldEveryFieldAndVector) {
   CDB_ATOM_PLL_INTERNAL_PARAMETERS internal;
   internal.scalars().m = 12;
   internal.scalars().loop_filter_c = 3;
-  internal.counter(CDB_PLL_COUNTER_N).high = 4;
-  internal.counter(CDB_PLL_COUNTER_TYPE_ENUM(7)).is_used = true;
-  internal.clk_counters() = {0, 7, 2};
+  internal.counter(CDB_PLL_COUNTER_TYPE_N).high = 4;
+  internal.counter(CDB_PLL_COUNTER_TYPE_E1).is_used = true;
+  internal.set_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 0, CDB_PLL_COUNTER_TYPE_L0);
+  internal.set_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 1, CDB_PLL_COUNTER_TYPE_E1);
+  internal.set_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 2, CDB_PLL_COUNTER_TYPE_G0);
   CDB_ATOM_PLL_INTERNAL_PARAMETERS const internal_copy(internal);
-  internal.clk_counters()[1] = 9;  // the copy has vectors of its own
+  internal.set_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 1, CDB_PLL_COUNTER_TYPE_E3);  // the copy has tables of its own
   EXPECT_EQ(internal_copy.get_m(), 12);
   EXPECT_EQ(internal_copy.get_loop_filter_c(), 3);
-  EXPECT_EQ(internal_copy.get_counter(CDB_PLL_COUNTER_N).high, 4);
-  EXPECT_TRUE(internal_copy.get_counter(CDB_PLL_COUNTER_TYPE_ENUM(7)).is_used);
-  EXPECT_EQ(internal_copy.clk_counters(), (std::vector<int>{0, 7, 2}));
+  EXPECT_EQ(internal_copy.get_counter(CDB_PLL_COUNTER_TYPE_N).high, 4);
+  EXPECT_TRUE(internal_copy.get_counter_is_used(CDB_PLL_COUNTER_TYPE_E1));
+  EXPECT_EQ(internal_copy.get_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 0), CDB_PLL_COUNTER_TYPE_L0);
+  EXPECT_EQ(internal_copy.get_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 1), CDB_PLL_COUNTER_TYPE_E1);
+  EXPECT_EQ(internal_copy.get_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 2), CDB_PLL_COUNTER_TYPE_G0);
 
   CDB_ATOM_PLL_EXTERNAL_PARAMETERS external;
   external.scalars().bandwidth_type = CDB_PLL_BANDWIDTH_NUMERIC;
   external.scalars().f_bandwidth = 1.5e6;
   external.input_periods() = {10000};
-  external.output_clocks().push_back({2, 1, 0, 50, 0, true});
+  external.clock(DB_OPORT_PLL_IO_CLOCK0, 0) = {2, 1, 0, 50, 0, true, false};
   CDB_ATOM_PLL_EXTERNAL_PARAMETERS external_copy;
   external_copy = external;
   EXPECT_EQ(external_copy.get_bandwidth_type(), CDB_PLL_BANDWIDTH_NUMERIC);
   EXPECT_DOUBLE_EQ(external_copy.get_f_bandwidth(), 1.5e6);
   EXPECT_EQ(external_copy.input_periods(), external.input_periods());
-  EXPECT_EQ(external_copy.output_clocks(), external.output_clocks());
+  EXPECT_EQ(external_copy.clocks(), external.clocks());
 }
 
 TEST(PlatformRecords, CopiesAreEqualAndIndependent) {

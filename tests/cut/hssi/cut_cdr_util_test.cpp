@@ -58,9 +58,9 @@ CDB_ATOM_NODE* pll_with_record(NB& net, bool with_record) {
   CDB_ATOM_PLL_INTERNAL_PARAMETERS record;
   record.scalars().m = 4;
   record.scalars().n = 2;
-  record.counter(CDB_PLL_COUNTER_TYPE_ENUM(10)).mode = 1;
-  record.counter(CDB_PLL_COUNTER_TYPE_ENUM(10)).high = 5;
-  record.clk_counters() = {10};
+  record.counter(CDB_PLL_COUNTER_TYPE_C0).mode = 1;
+  record.counter(CDB_PLL_COUNTER_TYPE_C0).high = 5;
+  record.set_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 0, CDB_PLL_COUNTER_TYPE_C0);
   EXPECT_TRUE(cut_get_cga()->set_object_data(pll, CGA_OBJECT_INTERNAL_PARAMETERS, &record));
   return pll;
 }

@@ -23,7 +23,9 @@ class PLL : public NETLIST_BUILDER {
     set_counter(C0, 1, 3, 2, false);
     set_counter(C1, 1, 1, 1, true);
     set_counter(C2, 0, 7, 7, false);
-    record.clk_counters() = {C0, C1, C2};
+    record.set_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 0, C0);
+    record.set_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 1, C1);
+    record.set_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 2, C2);
     record.cascade_counters() = {C0, C1};
     EXPECT_TRUE(cut_get_cga()->set_int_vec_data(pll, CGA_INT_VEC_INCLK_INPUT_PERIOD, std::vector<int>{800, 1200}));
     EXPECT_TRUE(cut_get_cga()->set_int_data(pll, CGA_INT_PRIMARY_CLOCK, 1));
@@ -33,13 +35,14 @@ class PLL : public NETLIST_BUILDER {
     return CUT_PLL_UTIL::get_real_output_clock_period(pll, DB_OPORT_PLL_IO_CLOCK0, index, input);
   }
 
-  static constexpr int C0 = 10, C1 = 11, C2 = 12;
+  static constexpr CDB_PLL_COUNTER_TYPE_ENUM C0 = CDB_PLL_COUNTER_TYPE_C0, C1 = CDB_PLL_COUNTER_TYPE_C1,
+                                            C2 = CDB_PLL_COUNTER_TYPE_C2;
   CDB_ATOM_NODE* pll = atom(CDB_ATOM_WYVREL_IOPLL_ENUM, "pll");
   CDB_ATOM_PLL_INTERNAL_PARAMETERS record;
 
  private:
-  void set_counter(int c, int mode, int high, int low, bool cascaded) {
-    CDB_ATOM_PLL_INTERNAL_PARAMETERS::COUNTER& counter = record.counter(CDB_PLL_COUNTER_TYPE_ENUM(c));
+  void set_counter(CDB_PLL_COUNTER_TYPE_ENUM c, int mode, int high, int low, bool cascaded) {
+    CDB_ATOM_PLL_INTERNAL_PARAMETERS::COUNTER& counter = record.counter(c);
     counter.mode = mode;
     counter.high = high;
     counter.low = low;
@@ -90,7 +93,9 @@ TEST(CutPllUtil, TheStoredRecordIsACopy) {
   CDB_ATOM_PLL_INTERNAL_PARAMETERS read;
   ASSERT_TRUE(cut_get_cga()->get_object_data(p.pll, CGA_OBJECT_INTERNAL_PARAMETERS, &read));
   EXPECT_EQ(read.get_m(), 4);
-  EXPECT_EQ(read.clk_counters(), (std::vector<int>{PLL::C0, PLL::C1, PLL::C2}));
+  for (unsigned short output = 0; output < 3; ++output)
+    EXPECT_EQ(read.get_clk_counter(DB_OPORT_PLL_IO_CLOCK0, output), p.record.get_clk_counter(DB_OPORT_PLL_IO_CLOCK0, output));
+  EXPECT_EQ(read.get_clk_counter(DB_OPORT_PLL_IO_CLOCK0, 2), PLL::C2);
   CGA_BYTES_OBJECT bytes;
   EXPECT_FALSE(cut_get_cga()->get_object_data(p.pll, CGA_OBJECT_INTERNAL_PARAMETERS, &bytes));
 }
