@@ -364,7 +364,7 @@ bool register_in_use(CUT_MAC_CLK_PARAM_TYPE type, int value) {
 }
 
 void check_dsp_atom(CDB_ATOM_NODE const* atom) {
-  if (!atom || !atom->is_mac()) KINTERNAL_ERROR("atom_mac && atom_mac->is_mac()");
+  if (!atom || atom->get_basic_type() != CDB_ATOM_MAC_ENUM) KINTERNAL_ERROR("atom_mac && atom_mac->is_mac()");
 }
 
 // The highest pipeline stage of an AX row: 2, 1, or 0 when it has none.
@@ -471,12 +471,72 @@ void CUT_MAC_BASIC_UTIL::dump_debug_file(char const* format, ...) {
   std::fclose(file);
 }
 
-CDB_MAC_CLEAR_TYPE_ENUM CUT_MAC_WY_BASIC_UTIL::get_clear_type(CDB_ATOM_NODE const* atom,
-                                                              CDB_SGATE_NODE const* sgate) const {
-  checked_gate(atom, sgate);
-  // Synthesis gates reach the clear type only in synthesis, which this library does not serve.
-  if (sgate) KINTERNAL_ERROR("Unhandled");
-  int value = CDB_MAC_CLEAR_TYPE_NONE;
-  if (!cut_get_cga()->get_enum_data(atom, CGA_ENUM_CLEAR_TYPE, &value)) return CDB_MAC_CLEAR_TYPE_NONE;
-  return static_cast<CDB_MAC_CLEAR_TYPE_ENUM>(value);
+CDB_SGATE_WYSIWYG_GENERIC const* CUT_MAC_BASIC_UTIL::checked_wysiwyg(CDB_ATOM_NODE const* atom,
+                                                                    CDB_SGATE_NODE const* sgate) {
+  return checked_gate(atom, sgate);
+}
+
+CDB_SGATE_WYSIWYG_GENERIC* CUT_MAC_BASIC_UTIL::checked_wysiwyg(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE* sgate) {
+  return checked_gate(atom, sgate);
+}
+
+unsigned CUT_MAC_BASIC_UTIL::get_mode_size(CDB_ATOM_NODE const*, CDB_SGATE_NODE const*) const {
+  KINTERNAL_ERROR("Unhandled");
+  return 0;
+}
+
+unsigned CUT_MAC_BASIC_UTIL::get_num_of_mult_elements(CDB_ATOM_NODE const*, CDB_SGATE_NODE const*) const {
+  KINTERNAL_ERROR("Unhandled");
+  return 0;
+}
+
+double CUT_MAC_BASIC_UTIL::get_usage_estimation(CDB_ATOM_NODE const*, CDB_SGATE_NODE const*) const {
+  KINTERNAL_ERROR("Unhandled");
+  return 0.0;
+}
+
+bool CUT_MAC_BASIC_UTIL::is_clear_bit_used(CDB_ATOM_NODE const*, unsigned short) const {
+  KINTERNAL_ERROR("Unhandled");
+  return false;
+}
+
+unsigned CUT_MAC_BASIC_UTIL::count_mult_elements_18x18(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const {
+  switch (get_basic_mode(atom, sgate)) {
+    case CDB_MAC_MODE_M18X18_FULL:
+      return get_output_port_width(atom, sgate, DB_OPORT_RESULTB) != 0 ? 2 : 1;
+    case CDB_MAC_MODE_M18X18_PLUS36:
+    case CDB_MAC_MODE_M18X18_SYSTOLIC:
+    case CDB_MAC_MODE_M18X18_SUMOF2:
+      return 2;
+    case CDB_MAC_MODE_M27X27:
+      return 1;
+    default:
+      KINTERNAL_ERROR("Unknown DSP basic mode!");
+      return 0;
+  }
+}
+
+double CUT_MAC_BASIC_UTIL::estimate_usage_18x18(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const {
+  switch (get_basic_mode(atom, sgate)) {
+    case CDB_MAC_MODE_M18X18_PLUS36:
+    case CDB_MAC_MODE_M18X18_SYSTOLIC:
+    case CDB_MAC_MODE_M18X18_SUMOF2:
+    case CDB_MAC_MODE_M27X27:
+      return 1.0;
+    case CDB_MAC_MODE_M18X18_FULL: {
+      unsigned const by = get_input_port_width(atom, sgate, DB_IPORT_BY);
+      unsigned const bx = get_input_port_width(atom, sgate, DB_IPORT_BX);
+      return by + bx == 0 ? 0.5 : 1.0;
+    }
+    default:
+      KINTERNAL_ERROR("Unsupported basic mode");
+      return 0.0;
+  }
+}
+
+bool CUT_MAC_BASIC_UTIL::any_clock_set(CDB_ATOM_NODE const* atom, unsigned short clear_bit,
+                                       std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const& groupings) {
+  if (!atom || atom->get_basic_type() != CDB_ATOM_MAC_ENUM) KINTERNAL_ERROR("atom_mac && atom_mac->is_mac()");
+  if (clear_bit >= groupings.size()) KINTERNAL_ERROR("clear_bit_index < s_clear_to_clk_groupings.size()");
+  return std::ranges::any_of(groupings[clear_bit], [atom](CGA_ENUM_DATA_ENUM id) { return atom_enum_value(atom, id) != 0; });
 }

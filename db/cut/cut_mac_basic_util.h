@@ -122,6 +122,16 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   virtual std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> get_iport_to_clk_param_tbl() const;
   virtual bool disabled_clock2() { return false; }
 
+  // Family answers: the base has no feature, and its other answers are internal errors.
+  virtual bool is_feature_available() const { return false; }
+  virtual unsigned get_mode_size(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  // The multiplier elements the block uses.
+  virtual unsigned get_num_of_mult_elements(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  // The fraction of a DSP block the block uses.
+  virtual double get_usage_estimation(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  // Whether any register served by the clear bit is clocked. Atoms only.
+  virtual bool is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigned short clear_bit) const;
+
   // The store parameter and the gate parameter of a port's register at a stage: a port
   // without a row has none; a stage the row lacks is an internal error.
   CGA_ENUM_DATA_ENUM get_enum_data_for_port_clock(DB_INPUT_PORT_TYPE port, short stage) const;
@@ -187,22 +197,57 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   bool m_dont_post_error_messages = false;
   std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> m_param_mod;
 
+ protected:
+  // Exactly one node, and a gate is a WYSIWYG gate: the gate's parameters, null for an atom.
+  static CDB_SGATE_WYSIWYG_GENERIC const* checked_wysiwyg(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate);
+  static CDB_SGATE_WYSIWYG_GENERIC* checked_wysiwyg(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE* sgate);
+  // The multiplier elements by mode, as families 15, 52 and 54 count them.
+  unsigned count_mult_elements_18x18(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  // The usage by mode, as families 15, 52 and 54 estimate it.
+  double estimate_usage_18x18(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  // Whether an atom clock of the group is set other than 0.
+  static bool any_clock_set(CDB_ATOM_NODE const* atom, unsigned short clear_bit,
+                            std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const& groupings);
+
  private:
   int get_register_param_value(CDB_ATOM_NODE const* atom, CDB_SGATE_WYSIWYG_GENERIC const* gate,
                                CGA_ENUM_DATA_ENUM cga_id, WYS_PARAM_TYPE wys_id, int unregistered) const;
 };
 
-// Families 15 and 54.
+// Families 15 and 54. Register parameters are clock selections; there is no clear type.
 class CUT_EXPORT CUT_MAC_DU_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
  public:
-  using CUT_MAC_BASIC_UTIL::CUT_MAC_BASIC_UTIL;
+  CUT_MAC_DU_BASIC_UTIL(std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> param_mod, bool debug_dump);
+
+  bool is_feature_available() const override { return true; }
+  unsigned get_mode_size(CDB_ATOM_NODE const*, CDB_SGATE_NODE const*) const override { return 1; }
+  unsigned get_num_of_mult_elements(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  // A block at a mode sub-location shares another's block and costs nothing of its own.
+  double get_usage_estimation(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  bool is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigned short clear_bit) const override;
+
+  // The clock parameters behind each clear bit: 0 the input registers, 1 the output and
+  // pipeline registers.
+  static std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const s_clear_to_clk_groupings;
 };
 
-// The clear type is the atom's enumeration parameter clear_type (0 when not set).
+// Family 52: a second pipeline stage on every input port, and a clear type.
 class CUT_EXPORT CUT_MAC_WY_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
  public:
-  using CUT_MAC_BASIC_UTIL::CUT_MAC_BASIC_UTIL;
+  CUT_MAC_WY_BASIC_UTIL(std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> param_mod, bool debug_dump);
+
+  bool is_feature_available() const override { return true; }
+  unsigned get_mode_size(CDB_ATOM_NODE const*, CDB_SGATE_NODE const*) const override { return 1; }
+  unsigned get_num_of_mult_elements(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  // Computed from the mode alone, wherever the block sits.
+  double get_usage_estimation(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  bool is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigned short clear_bit) const override;
+  // The atom's clear_type (0 when not set) or the gate's clear-type parameter.
   CDB_MAC_CLEAR_TYPE_ENUM get_clear_type(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  // Atoms through the parameter writer.
+  void set_clear_type(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_CLEAR_TYPE_ENUM type) override;
+
+  static std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const s_clear_to_clk_groupings;
 };
 
 // Families 28, 29, 42, 44 and 67: the clear type as family 52 reads it.

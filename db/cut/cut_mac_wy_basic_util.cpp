@@ -1,0 +1,46 @@
+#include "cdb/cdb_sgate.h"
+#include "cut_cga_util_sys.h"
+#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_tables.h"
+
+std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const CUT_MAC_WY_BASIC_UTIL::s_clear_to_clk_groupings =
+    cut_mac_clear_groupings(cut_mac_wy_iport_clk_tbl(), cut_mac_wy_clear1_clocks());
+
+CUT_MAC_WY_BASIC_UTIL::CUT_MAC_WY_BASIC_UTIL(std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> param_mod,
+                                             bool debug_dump)
+    : CUT_MAC_BASIC_UTIL(std::move(param_mod), debug_dump) {
+  m_iport_to_clk_param_tbl = cut_mac_wy_iport_clk_tbl();
+  cut_mac_fill_shared_tables(m_oport_to_wys_width_param_tbl, m_oport_to_clk_param_tbl, m_iport_to_width_param_tbl,
+                             m_oport_to_width_param_tbl);
+}
+
+unsigned CUT_MAC_WY_BASIC_UTIL::get_num_of_mult_elements(CDB_ATOM_NODE const* atom,
+                                                         CDB_SGATE_NODE const* sgate) const {
+  return count_mult_elements_18x18(atom, sgate);
+}
+
+double CUT_MAC_WY_BASIC_UTIL::get_usage_estimation(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const {
+  return estimate_usage_18x18(atom, sgate);
+}
+
+bool CUT_MAC_WY_BASIC_UTIL::is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigned short clear_bit) const {
+  return any_clock_set(atom, clear_bit, s_clear_to_clk_groupings);
+}
+
+CDB_MAC_CLEAR_TYPE_ENUM CUT_MAC_WY_BASIC_UTIL::get_clear_type(CDB_ATOM_NODE const* atom,
+                                                              CDB_SGATE_NODE const* sgate) const {
+  if (CDB_SGATE_WYSIWYG_GENERIC const* gate = checked_wysiwyg(atom, sgate))
+    return static_cast<CDB_MAC_CLEAR_TYPE_ENUM>(gate->get_param_int(WYS_PARAM_CLEAR_TYPE));
+  int value = CDB_MAC_CLEAR_TYPE_NONE;
+  if (!cut_get_cga()->get_enum_data(atom, CGA_ENUM_CLEAR_TYPE, &value)) return CDB_MAC_CLEAR_TYPE_NONE;
+  return static_cast<CDB_MAC_CLEAR_TYPE_ENUM>(value);
+}
+
+void CUT_MAC_WY_BASIC_UTIL::set_clear_type(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_CLEAR_TYPE_ENUM type) {
+  if (CDB_SGATE_WYSIWYG_GENERIC* gate = checked_wysiwyg(atom, sgate)) {
+    gate->set_param_int(WYS_PARAM_CLEAR_TYPE, type);
+    return;
+  }
+  std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> const param_mod = m_param_mod;
+  param_mod->set_enum_data(atom, CGA_ENUM_CLEAR_TYPE, type);
+}
