@@ -9,6 +9,8 @@
 #include "cut_mac_unified_util_sys.h"
 #include "wys/wys_info.h"
 
+class CDB_ATOM_ITERM;
+class CDB_ATOM_OTERM;
 class CDB_SGATE_NODE;
 class CDB_SGATE_WYSIWYG_GENERIC;
 class MSG_E;
@@ -209,6 +211,19 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   static bool any_clock_set(CDB_ATOM_NODE const* atom, unsigned short clear_bit,
                             std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const& groupings);
 
+  // Checks of families 15, 52 and 54. Mode 0 and, in mode 9, a delayed scan-out are
+  // unsupported; an ACCUMULATE in use (connected, not tied to GND) needs the output
+  // register, so an output_clock written as 0 fails.
+  bool is_supported_basic_mode(CDB_ATOM_NODE* atom);
+  bool is_accumulator_output_registered(CDB_ATOM_NODE* atom);
+  // Warns that the register of a port not driven by a signal should be unclocked when
+  // the register is in use.
+  void warn_register_of_undriven_port(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, short stage) const;
+  // The port's bit-0 term is connected and not tied to a constant.
+  static bool is_driven_by_signal(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
+  // The port's bit-0 term is connected and not tied to GND.
+  static bool is_used_not_gnd(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
+
  private:
   int get_register_param_value(CDB_ATOM_NODE const* atom, CDB_SGATE_WYSIWYG_GENERIC const* gate,
                                CGA_ENUM_DATA_ENUM cga_id, WYS_PARAM_TYPE wys_id, int unregistered) const;
@@ -225,6 +240,30 @@ class CUT_EXPORT CUT_MAC_DU_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
   // A block at a mode sub-location shares another's block and costs nothing of its own.
   double get_usage_estimation(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
   bool is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigned short clear_bit) const override;
+
+  // An input port's width counts its connected terms, an output port's its terms with
+  // fan-out. The term names a port of its atom; a bit of -1 means any bit of the port.
+  static unsigned get_port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
+  static unsigned get_port_width(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port);
+  // Some tested bit is connected and every connected one is tied to a constant.
+  static bool port_is_constant(CDB_ATOM_ITERM const* iterm, int bit);
+  static bool port_is_connected(CDB_ATOM_ITERM const* iterm, int bit);
+  static bool port_is_connected(CDB_ATOM_OTERM const* oterm, int bit);
+
+  // The base checks, then the family's, stopping at the first that fails. Atoms only.
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override;
+  bool is_supported_mode(CDB_ATOM_NODE* atom);
+  // Every control port's pipeline register in use shares AY's pipeline clock.
+  bool is_pipeline_ctrl_signal_reg_valid(CDB_ATOM_NODE* atom);
+  // A SCANIN in use is fed by another block's SCANOUT, and a SCANOUT in use feeds
+  // another block's SCANIN (rules du_1 to du_3).
+  virtual bool is_legal_chain_and_scanchain(CDB_ATOM_NODE* atom);
+  // Devices without NEGATE refuse a NEGATE in use.
+  bool is_negate_used_and_supported(CDB_ATOM_NODE* atom);
+  // The accumulator's output register, and a pre-adder's operands on one clock.
+  bool is_register_settings_valid(CDB_ATOM_NODE* atom);
+  // AX excludes COEFSELA, BX excludes COEFSELB (rules du_4 and du_5).
+  virtual bool is_port_used_simultaneously(CDB_ATOM_NODE* atom);
 
   // The clock parameters behind each clear bit: 0 the input registers, 1 the output and
   // pipeline registers.
@@ -247,6 +286,23 @@ class CUT_EXPORT CUT_MAC_WY_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
   // Atoms through the parameter writer.
   void set_clear_type(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_CLEAR_TYPE_ENUM type) override;
 
+  // operand_source_max or operand_source_mbx is "coef".
+  bool is_coefficient_mode(CDB_ATOM_NODE* atom);
+  // Some register clock of either clear bit is set.
+  bool is_internal_register_used(CDB_ATOM_NODE* atom);
+
+  // The base checks, then the family's, stopping at the first that fails. Atoms only.
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override;
+  // With "legality_check_for_asic_prototype" on, also the emulation checks: internal
+  // registers and coefficients, errors or (by default) warnings.
+  bool is_supported_mode(CDB_ATOM_NODE* atom);
+  // The pipeline registers of ACCUMULATE and LOADCONST in use share AY's clock of their stage.
+  bool is_pipeline_ctrl_signal_reg_valid(CDB_ATOM_NODE* atom);
+  bool is_register_settings_valid(CDB_ATOM_NODE* atom);
+  // The internal test ports DFXLFSRENA and DFXMISRENA are unused unless
+  // "cut_enable_mac_dfx_ports" is on.
+  bool is_port_connections_valid(CDB_ATOM_NODE* atom);
+
   static std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const s_clear_to_clk_groupings;
 };
 
@@ -254,6 +310,10 @@ class CUT_EXPORT CUT_MAC_WY_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
 class CUT_EXPORT CUT_MAC_KE_BASIC_UTIL : public CUT_MAC_WY_BASIC_UTIL {
  public:
   using CUT_MAC_WY_BASIC_UTIL::CUT_MAC_WY_BASIC_UTIL;
+  // The base checks alone: the family's rules run in its common utility.
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override {
+    return CUT_MAC_BASIC_UTIL::is_legal(atom, sgate);
+  }
 };
 
 class CUT_MAC_PREADDER_UTIL;

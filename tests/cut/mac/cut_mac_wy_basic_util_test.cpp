@@ -1,6 +1,13 @@
 // The family-52 basic DSP utility: its second pipeline stage, multiplier elements, usage
-// estimates, clear bits and clear type.
+// estimates, clear bits, clear type and family checks.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "basic_mac_fixture.h"
+#include "cfg_test_value.h"
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_sgate.h"
@@ -81,6 +88,124 @@ TEST_F(CutMacWyBasicUtil, ClearTypeOfAtomsAndGates) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util.get_clear_type(atom, gate)), "(atom_mac == nullptr) ^ (sgate_mac == nullptr)");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util.set_clear_type(nullptr, nullptr, CDB_MAC_CLEAR_TYPE_SCLR)),
             "(atom_mac == nullptr) ^ (sgate_mac == nullptr)");
+}
+
+using basic_mac_fixture::message_ids;
+using IDS = std::vector<int>;
+
+class CutMacWyLegality : public testing::Test {
+ protected:
+  IDS ids_of(bool expected, CDB_ATOM_NODE* atom) {
+    return message_ids(stdout_of([&] { EXPECT_EQ(util.is_legal(atom, nullptr), expected); }));
+  }
+
+  basic_mac_fixture::BASIC_MAC_NETLIST net{CDB_ATOM_WYVREL_MAC_ENUM};
+  CDB_ATOM_NODE* atom = net.block("m", CDB_MAC_MODE_M18X18_SUMOF2);
+  CUT_MAC_WY_BASIC_UTIL util{nullptr, false};
+};
+
+TEST_F(CutMacWyLegality, PrototypeEmulationChecks) {
+  struct CASE {
+    char const* what;
+    char const* downgrade;  // null: the default
+    bool coefficients;
+    bool legal;
+    IDS ids;
+  } const cases[] = {
+      {"downgraded by default", nullptr, true, true, {20334, 20335}},
+      {"not downgraded", "off", true, false, {20260, 20261}},
+      {"not downgraded, no coefficients", "off", false, false, {20260}},
+  };
+  CFG_TEST_VALUE const prototype("legality_check_for_asic_prototype", "on");
+  net.set(atom, CGA_ENUM_INPUT_SYSTOLIC_CLOCK, CDB_MAC_CLK_0);
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<CFG_TEST_VALUE> downgrade;
+    if (c.downgrade) downgrade.emplace("downgrade_emulation_legality_to_warning", c.downgrade);
+    net.set(atom, CGA_ENUM_OPERAND_SOURCE_MAX, CDB_MAC_OP_SRC_INPUT);
+    net.set(atom, CGA_ENUM_OPERAND_SOURCE_MBX, c.coefficients ? CDB_MAC_OP_SRC_COEF : CDB_MAC_OP_SRC_INPUT);
+    EXPECT_EQ(ids_of(c.legal, atom), c.ids);
+  }
+}
+
+TEST_F(CutMacWyLegality, EmulationChecksNeedThePrototypeSwitch) {
+  net.set(atom, CGA_ENUM_INPUT_SYSTOLIC_CLOCK, CDB_MAC_CLK_0);
+  EXPECT_EQ(ids_of(true, atom), IDS{});
+  CFG_TEST_VALUE const prototype("legality_check_for_asic_prototype", "on");
+  CFG_TEST_VALUE const downgrade("downgrade_emulation_legality_to_warning", "off");
+  CDB_ATOM_NODE* unmoded = net.block("unmoded", CDB_MAC_MODE_MODE_0);
+  EXPECT_EQ(ids_of(false, unmoded), (IDS{11944, 20261})) << "the unset operand sources read as coefficients";
+}
+
+TEST_F(CutMacWyLegality, ControlPipelineRegistersOfBothStages) {
+  net.set(atom, CGA_ENUM_INPUT_PIPELINE_CLOCK, CDB_MAC_CLK_0);
+  net.set(atom, CGA_ENUM_SECOND_PIPELINE_CLOCK, CDB_MAC_CLK_0);
+  EXPECT_EQ(ids_of(true, atom), IDS{}) << "open SUB and NEGATE share the data pipeline registers: no warning";
+
+  net.tie(atom, DB_IPORT_ACCUMULATE, true);
+  net.set(atom, CGA_ENUM_ACCUM_2ND_PIPELINE_CLOCK, CDB_MAC_CLK_1);
+  EXPECT_EQ(ids_of(false, atom), (IDS{18668, 16599}));
+  net.set(atom, CGA_ENUM_ACCUM_2ND_PIPELINE_CLOCK, CDB_MAC_CLK_0);
+  EXPECT_EQ(ids_of(true, atom), IDS{18668});
+
+  net.drive(atom, DB_IPORT_LOADCONST);
+  net.set(atom, CGA_ENUM_LOAD_CONST_PIPELINE_CLOCK, CDB_MAC_CLK_2);
+  EXPECT_EQ(ids_of(false, atom), (IDS{18668, 16598}));
+}
+
+TEST_F(CutMacWyLegality, AccumulatorNeedsTheOutputRegister) {
+  struct CASE {
+    char const* what;
+    bool tied_to_gnd;
+    bool output_clock_written;
+    IDS ids;
+  } const cases[] = {
+      {"driven, output_clock written as 0", false, true, {16600}},
+      {"driven, output_clock never written", false, false, {}},
+      {"tied to GND, output_clock written as 0", true, true, {}},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDB_ATOM_NODE* dsp = net.block("m" + std::to_string(&c - cases), CDB_MAC_MODE_M18X18_SUMOF2);
+    if (c.tied_to_gnd)
+      net.tie(dsp, DB_IPORT_ACCUMULATE, true);
+    else
+      net.drive(dsp, DB_IPORT_ACCUMULATE);
+    if (c.output_clock_written) net.set(dsp, CGA_ENUM_OUTPUT_CLOCK, CDB_MAC_CLK_NONE);
+    EXPECT_EQ(ids_of(c.ids.empty(), dsp), c.ids);
+  }
+}
+
+TEST_F(CutMacWyLegality, InternalTestPorts) {
+  struct CASE {
+    char const* what;
+    DB_INPUT_PORT_TYPE port;
+    int use;  // 0 driven, 1 tied to GND, 2 tied to VCC
+    bool enabled;
+    IDS ids;
+  } const cases[] = {
+      {"DFXMISRENA driven", DB_IPORT_DFXMISRENA, 0, false, {18710}},
+      {"DFXMISRENA driven, ports enabled", DB_IPORT_DFXMISRENA, 0, true, {}},
+      {"DFXLFSRENA tied to VCC", DB_IPORT_DFXLFSRENA, 2, false, {18710}},
+      {"DFXLFSRENA tied to GND", DB_IPORT_DFXLFSRENA, 1, false, {}},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFG_TEST_VALUE const enable("cut_enable_mac_dfx_ports", c.enabled ? "on" : "off");
+    CDB_ATOM_NODE* dsp = net.block("m" + std::to_string(&c - cases), CDB_MAC_MODE_M18X18_SUMOF2);
+    if (c.use == 0)
+      net.drive(dsp, c.port);
+    else
+      net.tie(dsp, c.port, c.use == 1);
+    EXPECT_EQ(ids_of(c.ids.empty(), dsp), c.ids);
+  }
+}
+
+TEST_F(CutMacWyLegality, KestramoRunsTheBaseChecksAlone) {
+  CUT_MAC_KE_BASIC_UTIL ke{nullptr, false};
+  CDB_ATOM_NODE* unmoded = net.block("unmoded", CDB_MAC_MODE_MODE_0);
+  net.drive(unmoded, DB_IPORT_DFXMISRENA);
+  EXPECT_EQ(message_ids(stdout_of([&] { EXPECT_TRUE(ke.is_legal(unmoded, nullptr)); })), IDS{});
 }
 
 }  // namespace
