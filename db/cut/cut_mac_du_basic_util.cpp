@@ -39,9 +39,8 @@ bool preadder_operands_share_clock(CUT_MAC_DU_BASIC_UTIL const& util, CDB_ATOM_N
   std::string const param = std::string("\"") + cga_get_param_name(CGA_KIND_ENUM, clock) + "\"";
   std::string const condition =
       std::string("set with the same value as \"") + cga_get_param_name(CGA_KIND_ENUM, first_clock) + "\"";
-  return cut_mac_report_error(
-      util, atom,
-      MSG_CUT::E::MAC_BAD_PARAM_W_COND(cut_mac_atom_name(atom), param, condition, "the preadder is enabled"));
+  return cut_mac_report_unlocated_error(
+      util, MSG_CUT::E::MAC_BAD_PARAM_W_COND(cut_mac_atom_name(atom), param, condition, "the preadder is enabled"));
 }
 
 }  // namespace
@@ -115,7 +114,7 @@ bool CUT_MAC_DU_BASIC_UTIL::is_pipeline_ctrl_signal_reg_valid(CDB_ATOM_NODE* ato
     if (is_input_port_registered(atom, nullptr, port, 1) && clock(port) != data_clock) shared = false;
   }
   if (shared) return true;
-  return cut_mac_report_error(*this, atom, MSG_CUT::E::CUT_MAC_PIPELINE_CLOCK_ILLEGAL(cut_mac_atom_name(atom)));
+  return cut_mac_report_unlocated_error(*this, MSG_CUT::E::CUT_MAC_PIPELINE_CLOCK_ILLEGAL(cut_mac_atom_name(atom)));
 }
 
 // Each rule posts unless its skip key is on; all three run.
@@ -157,7 +156,7 @@ bool CUT_MAC_DU_BASIC_UTIL::is_negate_used_and_supported(CDB_ATOM_NODE* atom) {
   if (!used || !DEV_PART_MANAGER::is_valid_device(number) ||
       !DEV_PART_MANAGER::test_device_trait_of(number, DEV_DEVICE_TRAIT_NO_DSP_NEGATE))
     return true;
-  return cut_mac_report_error(*this, atom, MSG_CUT::E::CUT_MAC_NEGATE_NOT_SUPPORT(cut_mac_atom_name(atom)));
+  return cut_mac_report_unlocated_error(*this, MSG_CUT::E::CUT_MAC_NEGATE_NOT_SUPPORT(cut_mac_atom_name(atom)));
 }
 
 bool CUT_MAC_DU_BASIC_UTIL::is_register_settings_valid(CDB_ATOM_NODE* atom) {

@@ -23,14 +23,20 @@ void cut_mac_post_or_log_error(MSG_E* error, bool dont_post);
 // Locates the warning at the atom, posts and deletes it, whatever the posting mode.
 void cut_mac_post_warning(CDB_ATOM_NODE const* atom, MSG_W* warning);
 
-// Locates the error at the atom, hands it to the utility's process_error_msg and deletes
-// it. Answers false, the verdict of a failed check.
+// Hands the error to the utility's process_error_msg, located at the atom or not, and
+// deletes it. Answers false, the verdict of a failed check.
 template <class UTIL>
-bool cut_mac_report_error(UTIL const& util, CDB_ATOM_NODE const* atom, MSG_E* error) {
+bool cut_mac_report_unlocated_error(UTIL const& util, MSG_E* error) {
   std::unique_ptr<MSG_E> const owned(error);
-  cdb_add_msg_location(error, atom, false);
   util.process_error_msg(error);
   return false;
+}
+
+template <class UTIL>
+bool cut_mac_report_error(UTIL const& util, CDB_ATOM_NODE const* atom, MSG_E* error) {
+  std::unique_ptr<MSG_E> owned(error);
+  cdb_add_msg_location(error, atom, false);
+  return cut_mac_report_unlocated_error(util, owned.release());
 }
 
 // A used register's clear port must be connected; one tied to VCC only warns.

@@ -79,13 +79,10 @@ bool CUT_MAC_WY_BASIC_UTIL::is_supported_mode(CDB_ATOM_NODE* atom) {
       msg_post(MSG_CUT::W::WARNING_MAC_EMULATION_COEFFICIENT_MODE_NOT_SUPPORTED(name), nullptr);
     return legal;
   }
-  auto const refuse = [&](MSG_E* error) {
-    std::unique_ptr<MSG_E> const owned(error);
-    process_error_msg(error);
-    legal = false;
-  };
-  if (is_internal_register_used(atom)) refuse(MSG_CUT::E::MAC_EMULATION_INTERNAL_REGISTER_NOT_SUPPORTED(name));
-  if (is_coefficient_mode(atom)) refuse(MSG_CUT::E::MAC_EMULATION_COEFFICIENT_MODE_NOT_SUPPORTED(name));
+  if (is_internal_register_used(atom))
+    legal = cut_mac_report_unlocated_error(*this, MSG_CUT::E::MAC_EMULATION_INTERNAL_REGISTER_NOT_SUPPORTED(name));
+  if (is_coefficient_mode(atom))
+    legal = cut_mac_report_unlocated_error(*this, MSG_CUT::E::MAC_EMULATION_COEFFICIENT_MODE_NOT_SUPPORTED(name));
   return legal;
 }
 
@@ -103,9 +100,9 @@ bool CUT_MAC_WY_BASIC_UTIL::is_pipeline_ctrl_signal_reg_valid(CDB_ATOM_NODE* ato
       if (!is_input_port_registered(atom, nullptr, port, stage) ||
           get_input_port_clock_value(atom, nullptr, port, stage) == data_clock)
         continue;
-      legal = cut_mac_report_error(*this, atom,
-                                   stage == 1 ? MSG_CUT::E::CUT_MAC_WY_STAGE_1_PIPELINE_CLOCK_ILLEGAL(name)
-                                              : MSG_CUT::E::CUT_MAC_WY_STAGE_2_PIPELINE_CLOCK_ILLEGAL(name));
+      legal = cut_mac_report_unlocated_error(*this, stage == 1
+                                                        ? MSG_CUT::E::CUT_MAC_WY_STAGE_1_PIPELINE_CLOCK_ILLEGAL(name)
+                                                        : MSG_CUT::E::CUT_MAC_WY_STAGE_2_PIPELINE_CLOCK_ILLEGAL(name));
     }
   }
   return legal;
