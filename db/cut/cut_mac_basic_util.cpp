@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
 #include "cdb/cdb_sgate.h"
-#include "cfg/cfg.h"
 #include "cut_cga_util_sys.h"
-#include "gen/gen_log.h"
+#include "cut_mac_msg_util.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
@@ -88,11 +85,6 @@ ID stage_param(ID const* by_stage, short stage, ID none) {
       KINTERNAL_ERROR("Invalid stage");
       return none;
   }
-}
-
-bool dump_switch_on() {
-  static CFG_READ_ONCE_SWITCH const dump("dump_mac_unified_util", false);
-  return dump.is_on();
 }
 }  // namespace
 
@@ -458,17 +450,10 @@ std::vector<DB_OUTPUT_PORT_TYPE> CUT_MAC_BASIC_UTIL::get_packable_oport_types() 
 }
 
 void CUT_MAC_BASIC_UTIL::dump_debug_file(char const* format, ...) {
-  bool const switched_on = dump_switch_on();
-  if (!switched_on && !m_debug_dump) return;
-  std::string const path = (std::filesystem::path(gen_get_project_dir_path()) / "mac_basic_util.util_dump").string();
-  std::FILE* file = std::fopen(path.c_str(), m_dump_started ? "a" : "w");
-  m_dump_started = true;
-  if (!file) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(file, format, args);
+  cut_mac_vdump_debug_file("mac_basic_util.util_dump", m_debug_dump, &m_dump_started, format, args);
   va_end(args);
-  std::fclose(file);
 }
 
 CDB_SGATE_WYSIWYG_GENERIC const* CUT_MAC_BASIC_UTIL::checked_wysiwyg(CDB_ATOM_NODE const* atom,

@@ -174,6 +174,9 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   // No port has more terms than its width parameter allows.
   bool output_ports_to_parameters_check(CDB_ATOM_NODE* atom);
 
+  // The writer every parameter write goes through, shared with the utilities built on this one.
+  std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> const& get_param_mod() const { return m_param_mod; }
+
   void set_dont_post_error_messages(bool dont_post) { m_dont_post_error_messages = dont_post; }
   bool is_dont_post_error_messages() const { return m_dont_post_error_messages; }
 
@@ -334,6 +337,7 @@ class CUT_EXPORT CUT_MAC_UTIL_CLASS_GEN {
   CUT_MAC_CHAINOUT_UTIL* get_chainout_util_obj() const;
   // A family without one is an internal error.
   CUT_MAC_COMMON_UTIL* get_common_util_obj() const;
+  bool is_debug_dump() const { return m_debug_dump; }
 
  private:
   DEV_FAMILY_ENUM m_family;

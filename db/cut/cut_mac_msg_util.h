@@ -2,6 +2,7 @@
 // How the DSP utilities report: the names their messages print, errors posted or, in
 // don't-post mode, only written as the debug line "atom check failure: <text>", and
 // every message located at its atom and deleted after use.
+#include <cstdarg>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,12 @@ std::string cut_mac_atom_name(CDB_ATOM_NODE const* atom);
 // The port's name for the atom's type.
 std::string cut_mac_input_port_name(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
 std::string cut_mac_output_port_name(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port);
+
+// A DSP utility's debug line: written into the project's file of that name when the INI
+// switch "dump_mac_unified_util" (read once) or the utility's debug flag is on. The
+// utility's first line empties the file and sets *started.
+void cut_mac_vdump_debug_file(char const* file_name, bool debug_dump, bool* started, char const* format,
+                              va_list args);
 
 // A null error is an internal error; the caller keeps ownership.
 void cut_mac_post_or_log_error(MSG_E* error, bool dont_post);
