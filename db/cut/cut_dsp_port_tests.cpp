@@ -6,34 +6,13 @@
 #include "cdb_atom_node_sys.h"
 #include "cdb_atom_oterm_sys.h"
 #include "cut_cga_util_sys.h"
+#include "cut_dsp_port_bits.h"
 #include "cut_dsp_port_tests.h"
 
 namespace {
 
-// The port's bits that a bit test looks at: the one given, or 0 to width - 1.
-template <class TEST>
-bool any_tested_bit(unsigned width, int index, TEST test) {
-  if (index >= 0) return test(static_cast<unsigned short>(index));
-  for (unsigned bit = 0; bit < width; ++bit)
-    if (test(static_cast<unsigned short>(bit))) return true;
-  return false;
-}
-
-// At least one tested bit is connected and every connected one passes the test.
-template <class TEST>
-bool every_connected_bit(CDB_ATOM_ITERM const* iterm, int index, TEST test) {
-  if (!iterm) return false;
-  CDB_ATOM_NODE const* atom = iterm->get_atom();
-  DB_INPUT_PORT_TYPE const port = iterm->get_port_type();
-  bool connected = false;
-  bool failed = any_tested_bit(CUT_DSP_PORT_TESTS::get_port_width(atom, port), index, [&](unsigned short bit) {
-    CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(port, bit);
-    if (!term || !term->is_connected(false)) return false;
-    connected = true;
-    return !test(term);
-  });
-  return connected && !failed;
-}
+using cut_dsp_port_bits::any_tested_bit;
+using cut_dsp_port_bits::every_connected_bit;
 
 // Whether every fan-out of every bit of the term's port passes the test.
 template <class TEST>
@@ -48,6 +27,11 @@ bool every_port_fanout(CDB_ATOM_OTERM const* oterm, TEST test) {
       if (!test(term, fanout)) return false;
   }
   return true;
+}
+
+// The width of the term's port; 0 for a null term.
+unsigned input_width(CDB_ATOM_ITERM const* iterm) {
+  return iterm ? CUT_DSP_PORT_TESTS::get_port_width(iterm->get_atom(), iterm->get_port_type()) : 0;
 }
 
 }  // namespace
@@ -80,25 +64,22 @@ int CUT_DSP_PORT_TESTS::get_port_number_of_fanout(CDB_ATOM_OTERM const* oterm) {
 }
 
 bool CUT_DSP_PORT_TESTS::port_is_vcc(CDB_ATOM_ITERM const* iterm, int index) {
-  return every_connected_bit(iterm, index, [](CDB_ATOM_ITERM const* term) { return term->is_logical_vcc(); });
+  return every_connected_bit(iterm, input_width(iterm), index,
+                             [](CDB_ATOM_ITERM const* term) { return term->is_logical_vcc(); });
 }
 
 bool CUT_DSP_PORT_TESTS::port_is_gnd(CDB_ATOM_ITERM const* iterm, int index) {
-  return every_connected_bit(iterm, index, [](CDB_ATOM_ITERM const* term) { return term->is_logical_gnd(); });
+  return every_connected_bit(iterm, input_width(iterm), index,
+                             [](CDB_ATOM_ITERM const* term) { return term->is_logical_gnd(); });
 }
 
 bool CUT_DSP_PORT_TESTS::port_is_constant(CDB_ATOM_ITERM const* iterm, int index) {
-  return every_connected_bit(iterm, index, [](CDB_ATOM_ITERM const* term) { return term->is_vcc_or_gnd(); });
+  return every_connected_bit(iterm, input_width(iterm), index,
+                             [](CDB_ATOM_ITERM const* term) { return term->is_vcc_or_gnd(); });
 }
 
 bool CUT_DSP_PORT_TESTS::port_is_connected(CDB_ATOM_ITERM const* iterm, int index) {
-  if (!iterm) return false;
-  CDB_ATOM_NODE const* atom = iterm->get_atom();
-  DB_INPUT_PORT_TYPE const port = iterm->get_port_type();
-  return any_tested_bit(get_port_width(atom, port), index, [&](unsigned short bit) {
-    CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(port, bit);
-    return term && term->is_connected(false);
-  });
+  return cut_dsp_port_bits::any_connected_bit(iterm, input_width(iterm), index);
 }
 
 bool CUT_DSP_PORT_TESTS::port_is_connected(CDB_ATOM_OTERM const* oterm, int index) {

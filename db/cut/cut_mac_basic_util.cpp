@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
 #include "cdb/cdb_sgate.h"
-#include "cfg/cfg.h"
 #include "cut_cga_util_sys.h"
-#include "gen/gen_log.h"
+#include "cut_mac_msg_util.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
@@ -88,11 +85,6 @@ ID stage_param(ID const* by_stage, short stage, ID none) {
       KINTERNAL_ERROR("Invalid stage");
       return none;
   }
-}
-
-bool dump_switch_on() {
-  static CFG_READ_ONCE_SWITCH const dump("dump_mac_unified_util", false);
-  return dump.is_on();
 }
 }  // namespace
 
@@ -364,7 +356,7 @@ bool register_in_use(CUT_MAC_CLK_PARAM_TYPE type, int value) {
 }
 
 void check_dsp_atom(CDB_ATOM_NODE const* atom) {
-  if (!atom || !atom->is_mac()) KINTERNAL_ERROR("atom_mac && atom_mac->is_mac()");
+  if (!atom || atom->get_basic_type() != CDB_ATOM_MAC_ENUM) KINTERNAL_ERROR("atom_mac && atom_mac->is_mac()");
 }
 
 // The highest pipeline stage of an AX row: 2, 1, or 0 when it has none.
@@ -458,25 +450,78 @@ std::vector<DB_OUTPUT_PORT_TYPE> CUT_MAC_BASIC_UTIL::get_packable_oport_types() 
 }
 
 void CUT_MAC_BASIC_UTIL::dump_debug_file(char const* format, ...) {
-  bool const switched_on = dump_switch_on();
-  if (!switched_on && !m_debug_dump) return;
-  std::string const path = (std::filesystem::path(gen_get_project_dir_path()) / "mac_basic_util.util_dump").string();
-  std::FILE* file = std::fopen(path.c_str(), m_dump_started ? "a" : "w");
-  m_dump_started = true;
-  if (!file) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(file, format, args);
+  cut_mac_vdump_debug_file("mac_basic_util.util_dump", m_debug_dump, &m_dump_started, format, args);
   va_end(args);
-  std::fclose(file);
 }
 
-CDB_MAC_CLEAR_TYPE_ENUM CUT_MAC_WY_BASIC_UTIL::get_clear_type(CDB_ATOM_NODE const* atom,
-                                                              CDB_SGATE_NODE const* sgate) const {
-  checked_gate(atom, sgate);
-  // Synthesis gates reach the clear type only in synthesis, which this library does not serve.
-  if (sgate) KINTERNAL_ERROR("Unhandled");
-  int value = CDB_MAC_CLEAR_TYPE_NONE;
-  if (!cut_get_cga()->get_enum_data(atom, CGA_ENUM_CLEAR_TYPE, &value)) return CDB_MAC_CLEAR_TYPE_NONE;
-  return static_cast<CDB_MAC_CLEAR_TYPE_ENUM>(value);
+CDB_SGATE_WYSIWYG_GENERIC const* CUT_MAC_BASIC_UTIL::checked_wysiwyg(CDB_ATOM_NODE const* atom,
+                                                                    CDB_SGATE_NODE const* sgate) {
+  return checked_gate(atom, sgate);
+}
+
+CDB_SGATE_WYSIWYG_GENERIC* CUT_MAC_BASIC_UTIL::checked_wysiwyg(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE* sgate) {
+  return checked_gate(atom, sgate);
+}
+
+unsigned CUT_MAC_BASIC_UTIL::get_mode_size(CDB_ATOM_NODE const*, CDB_SGATE_NODE const*) const {
+  KINTERNAL_ERROR("Unhandled");
+  return 0;
+}
+
+unsigned CUT_MAC_BASIC_UTIL::get_num_of_mult_elements(CDB_ATOM_NODE const*, CDB_SGATE_NODE const*) const {
+  KINTERNAL_ERROR("Unhandled");
+  return 0;
+}
+
+double CUT_MAC_BASIC_UTIL::get_usage_estimation(CDB_ATOM_NODE const*, CDB_SGATE_NODE const*) const {
+  KINTERNAL_ERROR("Unhandled");
+  return 0.0;
+}
+
+bool CUT_MAC_BASIC_UTIL::is_clear_bit_used(CDB_ATOM_NODE const*, unsigned short) const {
+  KINTERNAL_ERROR("Unhandled");
+  return false;
+}
+
+unsigned CUT_MAC_BASIC_UTIL::count_mult_elements_18x18(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const {
+  switch (get_basic_mode(atom, sgate)) {
+    case CDB_MAC_MODE_M18X18_FULL:
+      return get_output_port_width(atom, sgate, DB_OPORT_RESULTB) != 0 ? 2 : 1;
+    case CDB_MAC_MODE_M18X18_PLUS36:
+    case CDB_MAC_MODE_M18X18_SYSTOLIC:
+    case CDB_MAC_MODE_M18X18_SUMOF2:
+      return 2;
+    case CDB_MAC_MODE_M27X27:
+      return 1;
+    default:
+      KINTERNAL_ERROR("Unknown DSP basic mode!");
+      return 0;
+  }
+}
+
+double CUT_MAC_BASIC_UTIL::estimate_usage_18x18(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const {
+  switch (get_basic_mode(atom, sgate)) {
+    case CDB_MAC_MODE_M18X18_PLUS36:
+    case CDB_MAC_MODE_M18X18_SYSTOLIC:
+    case CDB_MAC_MODE_M18X18_SUMOF2:
+    case CDB_MAC_MODE_M27X27:
+      return 1.0;
+    case CDB_MAC_MODE_M18X18_FULL: {
+      unsigned const by = get_input_port_width(atom, sgate, DB_IPORT_BY);
+      unsigned const bx = get_input_port_width(atom, sgate, DB_IPORT_BX);
+      return by + bx == 0 ? 0.5 : 1.0;
+    }
+    default:
+      KINTERNAL_ERROR("Unsupported basic mode");
+      return 0.0;
+  }
+}
+
+bool CUT_MAC_BASIC_UTIL::any_clock_set(CDB_ATOM_NODE const* atom, unsigned short clear_bit,
+                                       std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const& groupings) {
+  if (!atom || atom->get_basic_type() != CDB_ATOM_MAC_ENUM) KINTERNAL_ERROR("atom_mac && atom_mac->is_mac()");
+  if (clear_bit >= groupings.size()) KINTERNAL_ERROR("clear_bit_index < s_clear_to_clk_groupings.size()");
+  return std::ranges::any_of(groupings[clear_bit], [atom](CGA_ENUM_DATA_ENUM id) { return atom_enum_value(atom, id) != 0; });
 }

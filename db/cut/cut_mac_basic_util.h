@@ -9,6 +9,8 @@
 #include "cut_mac_unified_util_sys.h"
 #include "wys/wys_info.h"
 
+class CDB_ATOM_ITERM;
+class CDB_ATOM_OTERM;
 class CDB_SGATE_NODE;
 class CDB_SGATE_WYSIWYG_GENERIC;
 class MSG_E;
@@ -122,6 +124,16 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   virtual std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> get_iport_to_clk_param_tbl() const;
   virtual bool disabled_clock2() { return false; }
 
+  // Family answers: the base has no feature, and its other answers are internal errors.
+  virtual bool is_feature_available() const { return false; }
+  virtual unsigned get_mode_size(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  // The multiplier elements the block uses.
+  virtual unsigned get_num_of_mult_elements(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  // The fraction of a DSP block the block uses.
+  virtual double get_usage_estimation(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  // Whether any register served by the clear bit is clocked. Atoms only.
+  virtual bool is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigned short clear_bit) const;
+
   // The store parameter and the gate parameter of a port's register at a stage: a port
   // without a row has none; a stage the row lacks is an internal error.
   CGA_ENUM_DATA_ENUM get_enum_data_for_port_clock(DB_INPUT_PORT_TYPE port, short stage) const;
@@ -162,6 +174,9 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   // No port has more terms than its width parameter allows.
   bool output_ports_to_parameters_check(CDB_ATOM_NODE* atom);
 
+  // The writer every parameter write goes through, shared with the utilities built on this one.
+  std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> const& get_param_mod() const { return m_param_mod; }
+
   void set_dont_post_error_messages(bool dont_post) { m_dont_post_error_messages = dont_post; }
   bool is_dont_post_error_messages() const { return m_dont_post_error_messages; }
 
@@ -187,28 +202,121 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   bool m_dont_post_error_messages = false;
   std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> m_param_mod;
 
+ protected:
+  // Exactly one node, and a gate is a WYSIWYG gate: the gate's parameters, null for an atom.
+  static CDB_SGATE_WYSIWYG_GENERIC const* checked_wysiwyg(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate);
+  static CDB_SGATE_WYSIWYG_GENERIC* checked_wysiwyg(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE* sgate);
+  // The multiplier elements by mode, as families 15, 52 and 54 count them.
+  unsigned count_mult_elements_18x18(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  // The usage by mode, as families 15, 52 and 54 estimate it.
+  double estimate_usage_18x18(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  // Whether an atom clock of the group is set other than 0.
+  static bool any_clock_set(CDB_ATOM_NODE const* atom, unsigned short clear_bit,
+                            std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const& groupings);
+
+  // Checks of families 15, 52 and 54. Mode 0 and, in mode 9, a delayed scan-out are
+  // unsupported; an ACCUMULATE in use (connected, not tied to GND) needs the output
+  // register, so an output_clock written as 0 fails.
+  bool is_supported_basic_mode(CDB_ATOM_NODE* atom);
+  bool is_accumulator_output_registered(CDB_ATOM_NODE* atom);
+  // Warns that the register of a port not driven by a signal should be unclocked when
+  // the register is in use.
+  void warn_register_of_undriven_port(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, short stage) const;
+  // The port's bit-0 term is connected and not tied to a constant.
+  static bool is_driven_by_signal(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
+  // The port's bit-0 term is connected and not tied to GND.
+  static bool is_used_not_gnd(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
+
  private:
   int get_register_param_value(CDB_ATOM_NODE const* atom, CDB_SGATE_WYSIWYG_GENERIC const* gate,
                                CGA_ENUM_DATA_ENUM cga_id, WYS_PARAM_TYPE wys_id, int unregistered) const;
 };
 
-// Families 15 and 54.
+// Families 15 and 54. Register parameters are clock selections; there is no clear type.
 class CUT_EXPORT CUT_MAC_DU_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
  public:
-  using CUT_MAC_BASIC_UTIL::CUT_MAC_BASIC_UTIL;
+  CUT_MAC_DU_BASIC_UTIL(std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> param_mod, bool debug_dump);
+
+  bool is_feature_available() const override { return true; }
+  unsigned get_mode_size(CDB_ATOM_NODE const*, CDB_SGATE_NODE const*) const override { return 1; }
+  unsigned get_num_of_mult_elements(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  // A block at a mode sub-location shares another's block and costs nothing of its own.
+  double get_usage_estimation(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  bool is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigned short clear_bit) const override;
+
+  // An input port's width counts its connected terms, an output port's its terms with
+  // fan-out. The term names a port of its atom; a bit of -1 means any bit of the port.
+  static unsigned get_port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
+  static unsigned get_port_width(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port);
+  // Some tested bit is connected and every connected one is tied to a constant.
+  static bool port_is_constant(CDB_ATOM_ITERM const* iterm, int bit);
+  static bool port_is_connected(CDB_ATOM_ITERM const* iterm, int bit);
+  static bool port_is_connected(CDB_ATOM_OTERM const* oterm, int bit);
+
+  // The base checks, then the family's, stopping at the first that fails. Atoms only.
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override;
+  bool is_supported_mode(CDB_ATOM_NODE* atom);
+  // Every control port's pipeline register in use shares AY's pipeline clock.
+  bool is_pipeline_ctrl_signal_reg_valid(CDB_ATOM_NODE* atom);
+  // A SCANIN in use is fed by another block's SCANOUT, and a SCANOUT in use feeds
+  // another block's SCANIN (rules du_1 to du_3).
+  virtual bool is_legal_chain_and_scanchain(CDB_ATOM_NODE* atom);
+  // Devices without NEGATE refuse a NEGATE in use.
+  bool is_negate_used_and_supported(CDB_ATOM_NODE* atom);
+  // The accumulator's output register, and a pre-adder's operands on one clock.
+  bool is_register_settings_valid(CDB_ATOM_NODE* atom);
+  // AX excludes COEFSELA, BX excludes COEFSELB (rules du_4 and du_5).
+  virtual bool is_port_used_simultaneously(CDB_ATOM_NODE* atom);
+
+  // The clock parameters behind each clear bit: 0 the input registers, 1 the output and
+  // pipeline registers.
+  static std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const s_clear_to_clk_groupings;
 };
 
-// The clear type is the atom's enumeration parameter clear_type (0 when not set).
+// Family 52: a second pipeline stage on every input port, and a clear type.
 class CUT_EXPORT CUT_MAC_WY_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
  public:
-  using CUT_MAC_BASIC_UTIL::CUT_MAC_BASIC_UTIL;
+  CUT_MAC_WY_BASIC_UTIL(std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> param_mod, bool debug_dump);
+
+  bool is_feature_available() const override { return true; }
+  unsigned get_mode_size(CDB_ATOM_NODE const*, CDB_SGATE_NODE const*) const override { return 1; }
+  unsigned get_num_of_mult_elements(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  // Computed from the mode alone, wherever the block sits.
+  double get_usage_estimation(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  bool is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigned short clear_bit) const override;
+  // The atom's clear_type (0 when not set) or the gate's clear-type parameter.
   CDB_MAC_CLEAR_TYPE_ENUM get_clear_type(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  // Atoms through the parameter writer.
+  void set_clear_type(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_CLEAR_TYPE_ENUM type) override;
+
+  // operand_source_max or operand_source_mbx is "coef".
+  bool is_coefficient_mode(CDB_ATOM_NODE* atom);
+  // Some register clock of either clear bit is set.
+  bool is_internal_register_used(CDB_ATOM_NODE* atom);
+
+  // The base checks, then the family's, stopping at the first that fails. Atoms only.
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override;
+  // With "legality_check_for_asic_prototype" on, also the emulation checks: internal
+  // registers and coefficients, errors or (by default) warnings.
+  bool is_supported_mode(CDB_ATOM_NODE* atom);
+  // The pipeline registers of ACCUMULATE and LOADCONST in use share AY's clock of their stage.
+  bool is_pipeline_ctrl_signal_reg_valid(CDB_ATOM_NODE* atom);
+  bool is_register_settings_valid(CDB_ATOM_NODE* atom);
+  // The internal test ports DFXLFSRENA and DFXMISRENA are unused unless
+  // "cut_enable_mac_dfx_ports" is on.
+  bool is_port_connections_valid(CDB_ATOM_NODE* atom);
+
+  static std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const s_clear_to_clk_groupings;
 };
 
 // Families 28, 29, 42, 44 and 67: the clear type as family 52 reads it.
 class CUT_EXPORT CUT_MAC_KE_BASIC_UTIL : public CUT_MAC_WY_BASIC_UTIL {
  public:
   using CUT_MAC_WY_BASIC_UTIL::CUT_MAC_WY_BASIC_UTIL;
+  // The base checks alone: the family's rules run in its common utility.
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override {
+    return CUT_MAC_BASIC_UTIL::is_legal(atom, sgate);
+  }
 };
 
 class CUT_MAC_PREADDER_UTIL;
@@ -229,6 +337,7 @@ class CUT_EXPORT CUT_MAC_UTIL_CLASS_GEN {
   CUT_MAC_CHAINOUT_UTIL* get_chainout_util_obj() const;
   // A family without one is an internal error.
   CUT_MAC_COMMON_UTIL* get_common_util_obj() const;
+  bool is_debug_dump() const { return m_debug_dump; }
 
  private:
   DEV_FAMILY_ENUM m_family;

@@ -1,6 +1,7 @@
-// The checks of the basic DSP utility that every family runs first, and its error
-// routine. Errors pass through process_error_msg, warnings are posted at once; every
-// message is located at the checked atom.
+// The checks of the basic DSP utility that every family runs first, the checks families
+// 15, 52 and 54 share, and the error routine. Errors pass through process_error_msg,
+// warnings are posted at once; the messages of the first checks, and the warnings, are
+// located at the checked atom.
 #include <set>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@
 #include "cut_mac_msg_util.h"
 #include "cut_msgs.h"
 #include "msg/msg_internal_error.h"
+#include "cga/cga_interface.h"
 
 namespace {
 
@@ -157,4 +159,43 @@ bool CUT_MAC_BASIC_UTIL::output_ports_to_parameters_check(CDB_ATOM_NODE* atom) {
                               MSG_CUT::E::CUT_ATOM_BEL_BAD_OUTPUT_WIDTH(cut_mac_atom_name(atom),
                                                                         cut_mac_output_port_name(atom, row->port),
                                                                         static_cast<int>(allowed_width(atom, *row))));
+}
+
+bool CUT_MAC_BASIC_UTIL::is_driven_by_signal(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
+  CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(port, 0);
+  return term && term->is_connected(false) && !term->is_vcc_or_gnd();
+}
+
+bool CUT_MAC_BASIC_UTIL::is_used_not_gnd(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
+  CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(port, 0);
+  return term && term->is_connected(false) && !term->is_logical_gnd();
+}
+
+bool CUT_MAC_BASIC_UTIL::is_supported_basic_mode(CDB_ATOM_NODE* atom) {
+  CDB_MAC_MODE_ENUM const mode = get_basic_mode(atom, nullptr);
+  if (mode == CDB_MAC_MODE_MODE_0)
+    return cut_mac_report_unlocated_error(*this, MSG_CUT::E::CUT_MAC_UNSUPPORTED_MODE(cut_mac_atom_name(atom)));
+  bool const delayed_scan_out = cut_cga_get_bool_data(atom, CGA_BOOL_DELAY_SCAN_OUT_AY, true) ||
+                                cut_cga_get_bool_data(atom, CGA_BOOL_DELAY_SCAN_OUT_BY, true);
+  if (mode != CDB_MAC_MODE_M27X27 || !delayed_scan_out) return true;
+  return cut_mac_report_unlocated_error(*this,
+                              MSG_CUT::E::CUT_MAC_UNSUPPORTED_PARAM("DELAY_SCAN_OUT_AY or DELAY_SCAN_OUT_BY", "TRUE",
+                                                                    cut_mac_atom_name(atom)));
+}
+
+bool CUT_MAC_BASIC_UTIL::is_accumulator_output_registered(CDB_ATOM_NODE* atom) {
+  if (!is_used_not_gnd(atom, DB_IPORT_ACCUMULATE)) return true;
+  CGA_INTERFACE const* store = cut_get_cga();
+  if (!store->is_written(atom, CGA_KIND_ENUM, CGA_ENUM_OUTPUT_CLOCK) ||
+      stored_enum_value(atom, CGA_ENUM_OUTPUT_CLOCK) != CDB_MAC_CLK_NONE)
+    return true;
+  return cut_mac_report_unlocated_error(*this, MSG_CUT::E::MAC_ACC_NO_OUTPUT_CLOCK(cut_mac_atom_name(atom)));
+}
+
+void CUT_MAC_BASIC_UTIL::warn_register_of_undriven_port(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port,
+                                                        short stage) const {
+  if (is_driven_by_signal(atom, port) || !is_input_port_registered(atom, nullptr, port, stage)) return;
+  char const* param = cga_get_param_name(CGA_KIND_ENUM, get_enum_data_for_port_clock(port, stage));
+  cut_mac_post_warning(atom, MSG_CUT::W::CUT_MAC_PIPELINE_CLOCK_NOT_SUPPORT(cut_mac_atom_name(atom), param,
+                                                                           cut_mac_input_port_name(atom, port)));
 }

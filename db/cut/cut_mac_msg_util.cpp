@@ -1,12 +1,33 @@
 #include "cut_mac_msg_util.h"
 
+#include <cstdio>
+#include <filesystem>
+
 #include "cdb/cdb_atom_node.h"
+#include "cfg/cfg.h"
+#include "gen/gen_log.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
 
 namespace {
 std::string name_or_empty(char const* name) { return name ? name : ""; }
+
+bool dump_switch_on() {
+  static CFG_READ_ONCE_SWITCH const dump("dump_mac_unified_util", false);
+  return dump.is_on();
+}
 }  // namespace
+
+void cut_mac_vdump_debug_file(char const* file_name, bool debug_dump, bool* started, char const* format,
+                              va_list args) {
+  if (!dump_switch_on() && !debug_dump) return;
+  std::string const path = (std::filesystem::path(gen_get_project_dir_path()) / file_name).string();
+  std::FILE* file = std::fopen(path.c_str(), *started ? "a" : "w");
+  *started = true;
+  if (!file) return;
+  std::vfprintf(file, format, args);
+  std::fclose(file);
+}
 
 std::string cut_mac_atom_name(CDB_ATOM_NODE const* atom) { return atom->get_string_hpath(); }
 

@@ -2,6 +2,7 @@
 // How the DSP utilities report: the names their messages print, errors posted or, in
 // don't-post mode, only written as the debug line "atom check failure: <text>", and
 // every message located at its atom and deleted after use.
+#include <cstdarg>
 #include <memory>
 #include <string>
 
@@ -18,19 +19,31 @@ std::string cut_mac_atom_name(CDB_ATOM_NODE const* atom);
 std::string cut_mac_input_port_name(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
 std::string cut_mac_output_port_name(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port);
 
+// A DSP utility's debug line: written into the project's file of that name when the INI
+// switch "dump_mac_unified_util" (read once) or the utility's debug flag is on. The
+// utility's first line empties the file and sets *started.
+void cut_mac_vdump_debug_file(char const* file_name, bool debug_dump, bool* started, char const* format,
+                              va_list args);
+
 // A null error is an internal error; the caller keeps ownership.
 void cut_mac_post_or_log_error(MSG_E* error, bool dont_post);
 // Locates the warning at the atom, posts and deletes it, whatever the posting mode.
 void cut_mac_post_warning(CDB_ATOM_NODE const* atom, MSG_W* warning);
 
-// Locates the error at the atom, hands it to the utility's process_error_msg and deletes
-// it. Answers false, the verdict of a failed check.
+// Hands the error to the utility's process_error_msg, located at the atom or not, and
+// deletes it. Answers false, the verdict of a failed check.
 template <class UTIL>
-bool cut_mac_report_error(UTIL const& util, CDB_ATOM_NODE const* atom, MSG_E* error) {
+bool cut_mac_report_unlocated_error(UTIL const& util, MSG_E* error) {
   std::unique_ptr<MSG_E> const owned(error);
-  cdb_add_msg_location(error, atom, false);
   util.process_error_msg(error);
   return false;
+}
+
+template <class UTIL>
+bool cut_mac_report_error(UTIL const& util, CDB_ATOM_NODE const* atom, MSG_E* error) {
+  std::unique_ptr<MSG_E> owned(error);
+  cdb_add_msg_location(error, atom, false);
+  return cut_mac_report_unlocated_error(util, owned.release());
 }
 
 // A used register's clear port must be connected; one tied to VCC only warns.

@@ -9,14 +9,15 @@
 #include "cdb/cdb_sgate.h"
 #include "cut_cga_util_sys.h"
 #include "cut_mac_basic_util.h"
+#include "counting_param_writer.h"
 #include "internal_error_catcher.h"
 
 namespace {
 
-constexpr WYS_PARAM_TYPE AX_CLOCK_WYS = static_cast<WYS_PARAM_TYPE>(540);
-constexpr WYS_PARAM_TYPE AX_PIPELINE_WYS = static_cast<WYS_PARAM_TYPE>(8923);
-constexpr WYS_PARAM_TYPE AX_SECOND_PIPELINE_WYS = static_cast<WYS_PARAM_TYPE>(13219);
-constexpr WYS_PARAM_TYPE RESULTA_CLOCK_WYS = static_cast<WYS_PARAM_TYPE>(9458);
+constexpr WYS_PARAM_TYPE AX_CLOCK_WYS = WYS_PARAM_AX_CLOCK;
+constexpr WYS_PARAM_TYPE AX_PIPELINE_WYS = WYS_PARAM_INPUT_PIPELINE_CLOCK;
+constexpr WYS_PARAM_TYPE AX_SECOND_PIPELINE_WYS = WYS_PARAM_SECOND_PIPELINE_CLOCK;
+constexpr WYS_PARAM_TYPE RESULTA_CLOCK_WYS = WYS_PARAM_OUTPUT_CLOCK;
 constexpr WYS_PARAM_TYPE RESULTA_WIDTH_WYS = static_cast<WYS_PARAM_TYPE>(9459);
 
 // Family 52's AX, CLK, RESULTA and CHAINOUT rows, and a BX whose pipeline registers do
@@ -42,20 +43,6 @@ class TEST_FAMILY : public CUT_MAC_BASIC_UTIL {
     m_oport_to_clk_param_tbl = {{DB_OPORT_RESULTA, RESULTA_CLOCK_WYS, CGA_ENUM_OUTPUT_CLOCK},
                                 {DB_OPORT_RESULTB, WYS_MAX_PARAM_TYPE, CGA_ENUM_OUTPUT_CLOCK}};
   }
-};
-
-// Writes to the store and counts the writes.
-class COUNTING_WRITER : public CUT_MAC_ATOM_PARAM_MOD_INTERFACE {
- public:
-  bool set_bool_data(CDB_ATOM_NODE* atom, CGA_BOOL_DATA_ENUM id, bool value) override {
-    ++writes;
-    return cut_get_cga()->set_bool_data(atom, id, value);
-  }
-  bool set_enum_data(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id, int value) override {
-    ++writes;
-    return cut_get_cga()->set_enum_data(atom, id, value);
-  }
-  int writes = 0;
 };
 
 class CutMacBasicUtil : public testing::Test {
