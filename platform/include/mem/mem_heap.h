@@ -13,6 +13,7 @@
 
 inline constexpr std::size_t MEM_HEAP_MAP_THRESHOLD = std::size_t{128} << 10;
 inline constexpr std::size_t MEM_HEAP_TRIM_THRESHOLD = std::size_t{128} << 10;
+inline constexpr std::size_t MEM_HEAP_TOP_PAD = 0;
 
 // Fixes both thresholds; the load-time initialiser calls it, and calling it again is harmless.
 void mem_fix_heap_thresholds();
