@@ -9,12 +9,15 @@
 // every worker's peak resident after the load, growing as more workers join. With the
 // thresholds fixed, large blocks are always mapped on their own and every heap gives
 // its free top back, so loads and destroys in one process stay at the memory of one.
+// No heap keeps free room on its top either (the default keeps 128 kB in each thread's
+// heap, which a design load's decoding threads would each hold after the load).
 #include <cstddef>
 
 inline constexpr std::size_t MEM_HEAP_MAP_THRESHOLD = std::size_t{128} << 10;
 inline constexpr std::size_t MEM_HEAP_TRIM_THRESHOLD = std::size_t{128} << 10;
+inline constexpr std::size_t MEM_HEAP_TOP_PAD = 0;
 
-// Fixes both thresholds; the load-time initialiser calls it, and calling it again is harmless.
+// Fixes the thresholds and the top room; the load-time initialiser calls it, and calling it again is harmless.
 void mem_fix_heap_thresholds();
 // Gives the system back every free page of every thread's heap, also those between
 // blocks in use. For the end of work that freed much on many threads (a design load's

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <barrier>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -56,6 +57,38 @@ TEST(MemHeap, WorkerThreadGivesItsFreedHeapBack) {
   worker.join();
   std::size_t const after = resident_bytes();
   EXPECT_LT(after, before + FILLED / 4) << "resident before " << before << ", after the worker " << after;
+#endif
+}
+
+// Threads at work at once each get a heap of their own; once each has freed what it
+// filled, its heap keeps no free room on top (the C library's default keeps 128 kB a
+// heap, which a loader's decoding threads would each hold after every load).
+TEST(MemHeap, HeapsOfThreadsAtWorkAtOnceKeepNoFreeTop) {
+#ifdef MEM_TEST_HEAP_REPLACED
+  GTEST_SKIP() << "the sanitizer's allocator replaces the heap";
+#else
+  mem_module_registration_count("heap");
+  constexpr int THREADS = 8;
+  constexpr std::size_t FILLED = std::size_t{1} << 20, BLOCK = 32 << 10;
+  std::size_t const before = resident_bytes();
+  std::barrier together(THREADS);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < THREADS; ++t) {
+    threads.emplace_back([&] {
+      together.arrive_and_wait();
+      std::vector<char*> blocks;
+      blocks.reserve(FILLED / BLOCK);
+      for (std::size_t filled = 0; filled < FILLED; filled += BLOCK) {
+        blocks.push_back(static_cast<char*>(std::malloc(BLOCK)));
+        for (std::size_t at = 0; at < BLOCK; at += 512) blocks.back()[at] = 1;
+      }
+      for (char* block : blocks) std::free(block);
+      together.arrive_and_wait();  // no thread leaves its heap to another before all have freed
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::size_t const after = resident_bytes();
+  EXPECT_LT(after, before + THREADS * (std::size_t{100} << 10)) << "resident before " << before << ", after " << after;
 #endif
 }
 
