@@ -2,6 +2,7 @@
 // A device made for a part: what the rest of the system asks of "the device".
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dev/dev_data.h"
@@ -28,6 +29,9 @@ class DEV_BASIC_INFO : public DEV_DATA {
   std::vector<DEV_ELEMENT_ENUM> const& get_element_enums() const { return m_elements; }
   // Null when the device has none of the element.
   DEV_ELEMENT_DESC const* get_element_by_enum(DEV_ELEMENT_ENUM element) const;
+  DEV_ELEMENT_DESC* get_element_by_enum(DEV_ELEMENT_ENUM element) {
+    return const_cast<DEV_ELEMENT_DESC*>(std::as_const(*this).get_element_by_enum(element));
+  }
 
   void add_element(DEV_ELEMENT_DESC desc);
 

@@ -12,6 +12,7 @@
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
 #include "dev_die_tables.h"
+#include "dev_pll_tables.h"
 #include "dev_power_tables.h"
 #include "ktl/ktl_ascii.h"
 #include "msg/msg_internal_error.h"
@@ -219,12 +220,26 @@ bool DEV_FK_INFO::get_matching_records(int kind, int field, std::string const& v
 
 namespace {
 
+DEV_ELEMENT_DESC named_element_desc(DEV_ELEMENT_ENUM element) {
+  DEV_ELEMENT_DESC desc(element);
+  desc.set_string_data(DEV_ELEMENT_STRING_NAME, dstr_get_debug_string(element));
+  desc.set_string_data(DEV_ELEMENT_STRING_DESCRIPTION, dstr_get_element_description(element));
+  desc.set_string_data(DEV_ELEMENT_STRING_MARKETING_NAME, dstr_get_user_string(element));
+  return desc;
+}
+
+// The PLL element has no place blocks: the device has it when the catalogue gives it tables.
+void add_pll_element(DEV_BASIC_INFO& info) {
+  std::vector<std::pair<int, DEV_2D_INT>> tables = dev_pll_tables(info.get_device_enum());
+  if (tables.empty()) return;
+  DEV_ELEMENT_DESC desc = named_element_desc(DEV_ELEMENT_PLL);
+  for (auto& [item, rows] : tables) desc.set_2d_int_data(item, std::move(rows));
+  info.add_element(std::move(desc));
+}
+
 void add_element_descs(DEV_BASIC_INFO& info, DYGR_PLACE_INFO const& place) {
   auto const add = [&](DEV_ELEMENT_ENUM element, int count) {
-    DEV_ELEMENT_DESC desc(element);
-    desc.set_string_data(DEV_ELEMENT_STRING_NAME, dstr_get_debug_string(element));
-    desc.set_string_data(DEV_ELEMENT_STRING_DESCRIPTION, dstr_get_element_description(element));
-    desc.set_string_data(DEV_ELEMENT_STRING_MARKETING_NAME, dstr_get_user_string(element));
+    DEV_ELEMENT_DESC desc = named_element_desc(element);
     desc.set_int_data(DEV_ELEMENT_INT_COUNT, count);
     if (DEV_2D_INT supplies = dev_element_power_supplies(info.get_family_enum(), element); !supplies.empty())
       desc.set_2d_int_data(DEV_ELEMENT_2D_INT_POWER_SUPPLIES, std::move(supplies));
@@ -298,6 +313,7 @@ DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part)
   }
   place.set_size(columns, rows);
   add_element_descs(m_basic_info, place);
+  add_pll_element(m_basic_info);
 
   auto const banks = dev_die_banks(device);
   std::vector<std::string> bank_names;

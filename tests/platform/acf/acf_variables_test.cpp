@@ -20,6 +20,12 @@ TEST(AcfVariables, NumbersNamesAndValueTypes) {
       {206, "VIRTUAL_PIN", ACF_VALUE_BOOL},
       {731, "PLL_SCAN_RECONFIG_COUNTER_REMAP_LCELL", ACF_VALUE_INT},
       {745, "PLL_TYPE", ACF_VALUE_ENUM},
+      {719, "PLL_COMPENSATE", ACF_VALUE_BOOL},
+      {726, "PLL_IGNORE_MIGRATION_DEVICES", ACF_VALUE_BOOL},
+      {727, "PRESERVE_PLL_COUNTER_ORDER", ACF_VALUE_BOOL},
+      {728, "PLL_FORCE_OUTPUT_COUNTER", ACF_VALUE_ENUM},
+      {732, "PLL_SCAN_CHAIN_MIF_FILE", ACF_VALUE_STRING},
+      {744, "PLL_CALCULATOR_OPTION", ACF_VALUE_BOOL},
       {0, "", ACF_VALUE_NONE},
       {408, "", ACF_VALUE_NONE},
       {-1, "", ACF_VALUE_NONE},
@@ -57,6 +63,31 @@ TEST(AcfVariables, EnumerationValues) {
   EXPECT_EQ(acf_string_to_enum_type_enum("no such value"), ACF_ENUM_VALUE_INVALID);
   EXPECT_STREQ(acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM(57)), "AUTO");
   EXPECT_STREQ(acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM(1)), "");
+}
+
+// The forcing values of PLL_FORCE_OUTPUT_COUNTER name the ten counters C0 to C9 in order.
+TEST(AcfVariables, PllForcedCounterValues) {
+  struct CASE {
+    ACF_ENUM_VALUE_ENUM value;
+    int number;
+    char const* name;
+    char const* user;
+  };
+  CASE const cases[] = {
+      {ACF_ENUM_VALUE_PLL_COUNTER_C0, 147, "PLL_COUNTER_C0", "C0"},
+      {ACF_ENUM_VALUE_PLL_COUNTER_C7, 154, "PLL_COUNTER_C7", "C7"},
+      {ACF_ENUM_VALUE_PLL_COUNTER_C8, 155, "PLL_COUNTER_C8", "C8"},
+      {ACF_ENUM_VALUE_PLL_COUNTER_C9, 156, "PLL_COUNTER_C9", "C9"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.value, c.number);
+    EXPECT_STREQ(acf_enum_type_to_string(c.value), c.name);
+    EXPECT_EQ(acf_string_to_enum_type_enum(std::string("pll_counter_") + c.user), c.value);
+    EXPECT_EQ(acf_user_string_to_enum_type(c.user), c.value);
+  }
+  for (int number = ACF_ENUM_VALUE_PLL_COUNTER_C0; number <= ACF_ENUM_VALUE_PLL_COUNTER_C9; ++number)
+    EXPECT_STRNE(acf_enum_type_to_string(ACF_ENUM_VALUE_ENUM(number)), "") << number;
 }
 
 TEST(AcfVariables, EnumerationValuesByUserString) {

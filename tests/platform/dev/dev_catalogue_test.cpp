@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "dev/dev_device.h"
 #include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
@@ -74,6 +77,22 @@ TEST(DevFamilyManager, BusWidthCheckTraitOnTheFamiliesThatCheck) {
                        CASE{DEV_FAMILY_KESTRAMO_TX, false}}) {
     SCOPED_TRACE(c.family);
     EXPECT_EQ(DEV_FAMILY_MANAGER::test_trait_of(c.family, DEV_FAMILY_TRAIT_CHECKS_WYSIWYG_BUS_WIDTH), c.checks);
+  }
+}
+
+TEST(DevFamilyManager, PllTraitsOnTheFamiliesThatComputePlls) {
+  struct CASE {
+    DEV_FAMILY_ENUM family;
+    bool computes;
+    bool writes_scan_chain_file;
+  };
+  for (CASE const c : {CASE{DEV_FAMILY_OMBRISK10GX, true, true}, CASE{DEV_FAMILY_WYVREL, true, false},
+                       CASE{DEV_FAMILY_DUSKAVEL, true, false}, CASE{DEV_FAMILY_KESTRAMO, false, false},
+                       CASE{DEV_FAMILY_FREYAMO, false, false}, CASE{DEV_FAMILY_KESTRAMO_TX, false, false}}) {
+    SCOPED_TRACE(c.family);
+    EXPECT_EQ(DEV_FAMILY_MANAGER::test_trait_of(c.family, DEV_FAMILY_TRAIT_SUPPORTS_PLL_COMPUTATION), c.computes);
+    EXPECT_EQ(DEV_FAMILY_MANAGER::test_trait_of(c.family, DEV_FAMILY_TRAIT_WRITES_PLL_SCAN_CHAIN_FILE),
+              c.writes_scan_chain_file);
   }
 }
 
@@ -259,6 +278,48 @@ TEST_F(DmgrUtility, OnlyTheTensorVariantHasTensorDspBlocks) {
 }  // namespace
 
 namespace {
+
+TEST_F(DmgrUtility, PllElementOnTheDevicesWithPllTables) {
+  struct CASE {
+    DEV_PART_ENUM part;
+    bool has_pll;
+  };
+  for (CASE const& c : {CASE{DEV_PART_WYV_A5_F484_C6, true}, CASE{DEV_PART_WYV_A7_F780_C5, true},
+                        CASE{DEV_PART_DUS_D4_F484_C6, true}, CASE{DEV_PART_DUS_D6_F1152_I7, true},
+                        CASE{DEV_PART_WYV_B7_F1152_I6, false}, CASE{DEV_PART_KES_K3_F484_C7, false}}) {
+    SCOPED_TRACE(DEV_PART_MANAGER::get_user_string_name(c.part));
+    ASSERT_TRUE(DMGR_UTILITY::create_device(c.part));
+    DEV_BASIC_INFO const* info = DMGR_UTILITY::get_current_device()->get_basic_info();
+    DEV_ELEMENT_DESC const* pll = info->get_element_by_enum(DEV_ELEMENT_PLL);
+    ASSERT_EQ(pll != nullptr, c.has_pll);
+    if (!pll) continue;
+    EXPECT_EQ(pll->get_string_data(DEV_ELEMENT_STRING_NAME), "PLL");
+    for (int table : {DEV_ELEMENT_2D_INT_PLL_CHARGE_PUMP_CURRENTS, DEV_ELEMENT_2D_INT_PLL_LOOP_FILTER_RESISTANCES,
+                      DEV_ELEMENT_2D_INT_PLL_LOOP_FILTER_CAPACITANCES}) {
+      ASSERT_TRUE(pll->is_valid_2d_int_enum(table)) << table;
+      ASSERT_FALSE(pll->get_2d_int_data(table).empty()) << table;
+      EXPECT_GT(pll->get_2d_int_data(table)[0].size(), 1u) << "values by bit setting";
+    }
+    // Each SPE table has a row per PLL type: the type, then the constant x 1000.
+    for (int table = DEV_ELEMENT_2D_INT_PLL_SPE_CONSTANT_1; table <= DEV_ELEMENT_2D_INT_PLL_SPE_CONSTANT_7; ++table) {
+      ASSERT_TRUE(pll->is_valid_2d_int_enum(table)) << table;
+      for (std::vector<int> const& row : pll->get_2d_int_data(table)) EXPECT_EQ(row.size(), 2u) << table;
+    }
+    EXPECT_FALSE(pll->is_valid_2d_int_enum(DEV_ELEMENT_2D_INT_PAD_ROWS));
+  }
+}
+
+TEST_F(DmgrUtility, APllTableChangedByATestReadsAsChanged) {
+  ASSERT_TRUE(DMGR_UTILITY::create_device(DEV_PART_DUS_D6_F1152_I7));
+  DEV_ELEMENT_DESC* pll = DMGR_UTILITY::get_current_device()->get_basic_info()->get_element_by_enum(DEV_ELEMENT_PLL);
+  ASSERT_NE(pll, nullptr);
+  ASSERT_TRUE(pll->is_valid_2d_int_enum(DEV_ELEMENT_2D_INT_PLL_CHARGE_PUMP_CURRENTS));
+  pll->set_2d_int_data(DEV_ELEMENT_2D_INT_PLL_CHARGE_PUMP_CURRENTS, {{3, 6, 9}});
+  DEV_ELEMENT_DESC const* read =
+      std::as_const(*DMGR_UTILITY::get_current_device()->get_basic_info()).get_element_by_enum(DEV_ELEMENT_PLL);
+  EXPECT_EQ(read->get_2d_int_data(DEV_ELEMENT_2D_INT_PLL_CHARGE_PUMP_CURRENTS), (DEV_2D_INT{{3, 6, 9}}));
+  EXPECT_TRUE(read->is_valid_2d_int_enum(DEV_ELEMENT_2D_INT_PLL_LOOP_FILTER_RESISTANCES)) << "the others stay";
+}
 
 TEST(DevPartManager, GradesOfParts) {
   struct CASE {
