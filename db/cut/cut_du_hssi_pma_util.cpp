@@ -2,7 +2,6 @@
 
 #include <map>
 #include <string>
-#include <unordered_set>
 
 #include "acf/acf_variables.h"
 #include "brevant_fmt_sys.h"
@@ -45,8 +44,6 @@ constexpr SILICON_DEVICE cut_du_silicon_dev_array[] = {
 };
 std::map<CDB_SILICON_REV_ENUM, DEV_DEVICE_ENUM> cut_du_silicon_rev_to_device;
 std::map<DEV_DEVICE_ENUM, CDB_SILICON_REV_ENUM> cut_du_device_to_silicon_rev;
-// The transceiver buffers already reported for a missing voltage assignment.
-std::unordered_set<std::string> w18085_arg;
 
 void debug_line(std::string const& text) { msg_vdebug_impl(2, "%s", text.c_str()); }
 
