@@ -356,8 +356,9 @@ TEST(CutDuHssiPmaUtil, VoltagesOfTheCurrentDevice) {
     EXPECT_TRUE(voltages.empty());
   }
   CURRENT_DEVICE const duskavel("DUS-M953-U484-X6");
+  // The device's own default, not its family's 950 mV.
   EXPECT_EQ(util.get_default_voltage_for_current_part(DEV_POWER_SUPPLY_VCCET, DEV_POWER_REGION_LEFT),
-            DEV_VOLTAGE_0_95V);
+            DEV_VOLTAGE_1_1V);
   DEV_POWER_SUPPLY_DESC* desc =
       DMGR_UTILITY::get_current_device()->get_power_supply_info()->get_power_supply_desc(DEV_POWER_SUPPLY_VCCER);
   ASSERT_NE(desc, nullptr);
