@@ -1,0 +1,476 @@
+#include "cut_du_hssi_pma_util_sys.h"
+
+#include <map>
+#include <string>
+
+#include "acf/acf_variables.h"
+#include "brevant_fmt_sys.h"
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_atom_node.h"
+#include "cfg/cfg.h"
+#include "cga/cga_interface.h"
+#include "cut_acf_assignment_util_sys.h"
+#include "cut_atom_io_sys.h"
+#include "cut_atom_util_sys.h"
+#include "cut_hssi_netlist_util_sys.h"
+#include "dev/dev_device.h"
+#include "dev/dev_dstr.h"
+#include "dev/dev_operating_conditions.h"
+#include "dev/dev_part_manager.h"
+#include "dev/dev_voltage_info.h"
+#include "dmgr/dmgr_utility.h"
+#include "dsym/cdb_hssi_enums.h"
+#include "hdb/hdb_instance_name.h"
+#include "hdb/hdb_option.h"
+#include "mem/mem_initializer.h"
+#include "msg/msg_internal_error.h"
+#include "msg_helpers_sys.h"
+#include "snaw/cdb_snaw.h"
+
+namespace {
+
+MEM_INITIALIZER const l_mem_initializer("CUT");
+int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
+
+struct SILICON_DEVICE {
+  CDB_SILICON_REV_ENUM rev;
+  DEV_DEVICE_ENUM device;
+};
+constexpr SILICON_DEVICE cut_du_silicon_dev_array[] = {
+    {CDB_SILICON_REV_DU_REV_A, DEV_DEVICE_DUS_M953}, {CDB_SILICON_REV_DU_REV_B, DEV_DEVICE_DUS_M956},
+    {CDB_SILICON_REV_DU_REV_E, DEV_DEVICE_DUS_M944}, {CDB_SILICON_REV_DU_REV_C, DEV_DEVICE_DUS_M941},
+    {CDB_SILICON_REV_DU_REV_F, DEV_DEVICE_DUS_M930}, {CDB_SILICON_REV_DU_REV_G, DEV_DEVICE_DUS_M959},
+    {CDB_SILICON_REV_DU_REV_H, DEV_DEVICE_DUS_M962}, {CDB_SILICON_REV_DU_REV_I, DEV_DEVICE_DUS_M971},
+};
+std::map<CDB_SILICON_REV_ENUM, DEV_DEVICE_ENUM> cut_du_silicon_rev_to_device;
+std::map<DEV_DEVICE_ENUM, CDB_SILICON_REV_ENUM> cut_du_device_to_silicon_rev;
+
+void debug_line(std::string const& text) { msg_vdebug_impl(2, "%s", text.c_str()); }
+
+std::string short_path(CDB_ATOM_NODE const* atom) {
+  HDB_INSTANCE_NAME const* name = atom->get_instance_name();
+  return name ? name->get_short_hpath(HDB_HPATH_FORMAT_FULL) : std::string();
+}
+
+BIG_TIME data_rate_limit(char const* key, int default_mbps) {
+  BIG_TIME limit(0, ACF_TIME_UNIT_MBPS);
+  limit.set_time(BREVANT::fmt_sprintf("%d", cfg_get_int_value(key, default_mbps)), ACF_TIME_UNIT_MBPS, true);
+  return limit;
+}
+
+bool is_rx_buffer_kind(CDB_ATOM_BASIC_TYPE type) {
+  return type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM || type == CDB_ATOM_HSSI_PX_PMA_RX_BUF_ENUM ||
+         type == CDB_ATOM_HSSI_PX2_PMA_RX_BUF_ENUM;
+}
+bool is_tx_buffer_kind(CDB_ATOM_BASIC_TYPE type) {
+  return type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM || type == CDB_ATOM_HSSI_PX_PMA_TX_BUF_ENUM ||
+         type == CDB_ATOM_HSSI_PX2_PMA_TX_BUF_ENUM;
+}
+bool is_transceiver_buffer_kind(CDB_ATOM_BASIC_TYPE type) {
+  return is_rx_buffer_kind(type) || is_tx_buffer_kind(type) || type == CDB_ATOM_HSSI_REFCLK_DIVIDER_ENUM ||
+         type == CDB_ATOM_HSSI_PIPE_GEN1_2_ENUM;
+}
+bool is_pm_kind(CDB_ATOM_BASIC_TYPE type) {
+  return type == CDB_ATOM_CMU_FPLL_ENUM || type == CDB_ATOM_HSSI_PMA_CDR_PLL_ENUM ||
+         type == CDB_ATOM_HSSI_PMA_LC_PLL_ENUM || type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM ||
+         type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM || type == CDB_ATOM_PLL_ENUM;
+}
+
+DEV_DEVICE const* current_device() { return DMGR_UTILITY::get_current_device(); }
+
+DEV_POWER_SUPPLY_INFO const* current_power_supply_info() {
+  DEV_DEVICE const* device = current_device();
+  DEV_POWER_SUPPLY_INFO const* part_info_db = device ? device->get_power_supply_info() : nullptr;
+  if (!part_info_db) KINTERNAL_ERROR("part_info_db");
+  return part_info_db;
+}
+
+// The current part when the speed grades apply to it: a real part of a current device
+// that has power-supply information; DEV_PART_INVALID otherwise.
+DEV_PART_ENUM speed_graded_part() {
+  DEV_DEVICE const* device = current_device();
+  if (!device || !device->get_power_supply_info()) return DEV_PART_INVALID;
+  DEV_PART_ENUM const part = device->get_basic_info()->get_part_enum();
+  return part > DEV_PART_INVALID && part < DEV_PART_GENERIC ? part : DEV_PART_INVALID;
+}
+
+// The speed-grade tables: a value per temperature column, NO_VALUE where none is.
+constexpr int NO_VALUE = -1;
+enum TEMPERATURE_COLUMN { EXTENDED, INDUSTRIAL, MILITARY, COLUMN_COUNT };
+
+// The column of a temperature grade; COLUMN_COUNT for one without a column.
+TEMPERATURE_COLUMN column_of(DEV_TEMPERATURE_ENUM temperature) {
+  switch (temperature) {
+    case DEV_TEMPERATURE_EXTENDED:
+    case DEV_TEMPERATURE_EXTENDED_INDUSTRIAL:
+      return EXTENDED;
+    case DEV_TEMPERATURE_INDUSTRIAL:
+      return INDUSTRIAL;
+    case DEV_TEMPERATURE_MILITARY:
+      return MILITARY;
+    default:
+      return COLUMN_COUNT;
+  }
+}
+
+struct PM_ROW {
+  int hssi_speed_grade;
+  int value[COLUMN_COUNT];
+};
+constexpr PM_ROW PM_TABLE[] = {
+    {1, {CDB_PM_SPEED_GRADE_E1, CDB_PM_SPEED_GRADE_I1, NO_VALUE}},
+    {2, {CDB_PM_SPEED_GRADE_E2, CDB_PM_SPEED_GRADE_I2, NO_VALUE}},
+    {3, {CDB_PM_SPEED_GRADE_E3, CDB_PM_SPEED_GRADE_I3, NO_VALUE}},
+    {4, {CDB_PM_SPEED_GRADE_E4, CDB_PM_SPEED_GRADE_I4, CDB_PM_SPEED_GRADE_I4}},
+    {5, {CDB_PM_SPEED_GRADE_E5, CDB_PM_SPEED_GRADE_I5, NO_VALUE}},
+};
+char const* const PM_UNKNOWN[COLUMN_COUNT] = {"Unknown hssi speed grade for extended temperature",
+                                              "Unknown hssi speed grade for industrial temperature",
+                                              "Unknown hssi speed grade for military temperature"};
+
+int pm_speed_grade_of(DEV_PART_ENUM part) {
+  TEMPERATURE_COLUMN const column = column_of(DEV_PART_MANAGER::get_temperature_grade_of(part));
+  if (column == COLUMN_COUNT) KINTERNAL_ERROR("Unknown temperature_enum");
+  int const grade = DEV_PART_MANAGER::get_hssi_speed_grade_of(part);
+  for (PM_ROW const& row : PM_TABLE)
+    if (row.hssi_speed_grade == grade && row.value[column] != NO_VALUE) return row.value[column];
+  KINTERNAL_ERROR(PM_UNKNOWN[column]);
+  return NO_VALUE;
+}
+
+struct PCS_ROW {
+  DEV_SPEED_ENUM marketing_speed;
+  bool only_small_devices;  // only on devices 183 to 186
+  int value[COLUMN_COUNT];
+};
+constexpr PCS_ROW PCS_TABLE[] = {
+    {DEV_SPEED_1, false, {CDB_HD_PCS_CHANNEL_SPEED_GRADE_E1, CDB_HD_PCS_CHANNEL_SPEED_GRADE_I1, NO_VALUE}},
+    {DEV_SPEED_47, false, {CDB_HD_PCS_CHANNEL_SPEED_GRADE_E1, CDB_HD_PCS_CHANNEL_SPEED_GRADE_I1, NO_VALUE}},
+    {DEV_SPEED_6, false, {CDB_HD_PCS_CHANNEL_SPEED_GRADE_E2, CDB_HD_PCS_CHANNEL_SPEED_GRADE_I2, NO_VALUE}},
+    {DEV_SPEED_12,
+     false,
+     {CDB_HD_PCS_CHANNEL_SPEED_GRADE_E3, CDB_HD_PCS_CHANNEL_SPEED_GRADE_I3, CDB_HD_PCS_CHANNEL_SPEED_GRADE_I3}},
+    {DEV_SPEED_21,
+     true,
+     {CDB_HD_PCS_CHANNEL_SPEED_GRADE_E2, CDB_HD_PCS_CHANNEL_SPEED_GRADE_I2, CDB_HD_PCS_CHANNEL_SPEED_GRADE_I2}},
+    {DEV_SPEED_26,
+     true,
+     {CDB_HD_PCS_CHANNEL_SPEED_GRADE_E3, CDB_HD_PCS_CHANNEL_SPEED_GRADE_I3, CDB_HD_PCS_CHANNEL_SPEED_GRADE_I3}},
+};
+
+bool is_small_device(DEV_DEVICE_ENUM device) { return device >= DEV_DEVICE_DUS_C1 && device <= DEV_DEVICE_DUS_C4; }
+
+int pcs_speed_grade_of(DEV_PART_ENUM part) {
+  TEMPERATURE_COLUMN const column = column_of(DEV_PART_MANAGER::get_temperature_grade_of(part));
+  DEV_SPEED_ENUM const speed = DEV_PART_MANAGER::get_marketing_speed_of(part, false);
+  bool const small = is_small_device(DEV_PART_MANAGER::get_device_of(part));
+  if (column != COLUMN_COUNT)
+    for (PCS_ROW const& row : PCS_TABLE)
+      if (row.marketing_speed == speed && (small || !row.only_small_devices) && row.value[column] != NO_VALUE)
+        return row.value[column];
+  KINTERNAL_ERROR(column == EXTENDED ? "Unknown Marketing core speed grade for extended temperature"
+                                     : "Unknown Marketing Core Speed Enum");
+  return NO_VALUE;
+}
+
+// The "iostandard" value of a pad's I/O standard, NO_VALUE where none is.
+struct IO_STANDARD_ROW {
+  DEV_IO_STANDARD_ENUM standard;
+  int rx_buffer;
+  int refclk_divider;
+};
+constexpr IO_STANDARD_ROW IO_STANDARD_TABLE[] = {
+    {DEV_IO_STANDARD_HSSI_DIFFIO, CDB_PM_RX_IOSTANDARD_HSSI_DIFFIO, NO_VALUE},
+    {DEV_IO_STANDARD_LVDS, CDB_PM_RX_IOSTANDARD_LVDS, CDB_PM_REFCLK_IOSTANDARD_LVDS},
+    {DEV_IO_STANDARD_LVPECL, CDB_PM_RX_IOSTANDARD_LVPECL, CDB_PM_REFCLK_IOSTANDARD_LVPECL},
+    {DEV_IO_STANDARD_HCSL, CDB_PM_RX_IOSTANDARD_HCSL, CDB_PM_REFCLK_IOSTANDARD_HCSL},
+    {DEV_IO_STANDARD_DIFF_LVPECL, NO_VALUE, CDB_PM_REFCLK_IOSTANDARD_DIFF_LVPECL},
+};
+
+int io_standard_value(int standard, int IO_STANDARD_ROW::*column, char const* unknown) {
+  for (IO_STANDARD_ROW const& row : IO_STANDARD_TABLE)
+    if (row.standard == standard && row.*column != NO_VALUE) return row.*column;
+  KINTERNAL_ERROR(unknown);
+  return NO_VALUE;
+}
+
+// The link parameter of a PMA buffer and the pad assignments it is taken from, in order.
+struct LINK_SETTING {
+  CGA_ENUM_DATA_ENUM param;
+  ACF_VARIABLE_TYPE_ENUM first;
+  ACF_VARIABLE_TYPE_ENUM second;
+};
+constexpr LINK_SETTING RX_LINK = {CGA_ENUM_LINK_RX, ACF_VARIABLE_XCVR_RX_LINK, ACF_VARIABLE_XCVR_RX_LINK_TYPE};
+constexpr LINK_SETTING TX_LINK = {CGA_ENUM_LINK_TX, ACF_VARIABLE_XCVR_TX_LINK, ACF_VARIABLE_XCVR_TX_LINK_TYPE};
+constexpr int DEFAULT_LINK = CDB_PM_RX_LINK_LR;
+static_assert(static_cast<int>(CDB_PM_TX_LINK_LR) == DEFAULT_LINK);
+
+int link_value(CDB_ATOM_NODE* pad, LINK_SETTING const& link) {
+  if (!pad) return DEFAULT_LINK;
+  HDB_OPTION* option = CUT_ACF_ASSIGNMENT_UTIL::get_option_from_acf(pad, link.first);
+  if (!option) option = CUT_ACF_ASSIGNMENT_UTIL::get_option_from_acf(pad, link.second);
+  if (!option) return DEFAULT_LINK;
+  int value = DEFAULT_LINK;
+  char const* text = acf_enum_type_to_user_string(option->get_enum_value());
+  if (text) cga_string_to_enum_value(link.param, text, &value);
+  return value;
+}
+
+bool write_if_modifiable(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id, int value) {
+  return atom->is_modifiable() && cga_current_interface()->set_enum_data(atom, id, value);
+}
+
+void check_atom(CDB_ATOM_NODE const* atom) {
+  if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
+}
+
+}  // namespace
+
+CUT_DU_HSSI_PMA_UTIL::CUT_DU_HSSI_PMA_UTIL(CUT_HSSI_NETLIST_UTIL* netlist_util)
+    : m_debug(cfg_is_on("cut_du_hssi_pma_util_debug")),
+      m_allow_gt_on_any_part(cfg_is_on("cut_du_hssi_allow_gt_on_any_part")),
+      m_netlist_util(netlist_util),
+      m_max_data_rate_for_low_power(data_rate_limit("max_data_rate_for_du_low_power", 11300)),
+      m_max_data_rate_for_medium_power(data_rate_limit("max_data_rate_for_du_medium_power", 17400)) {
+  if (m_debug) {
+    debug_line("Maximum data rate for low power is " + m_max_data_rate_for_low_power.to_string(2));
+    debug_line("Maximum data rate for medium power is " + m_max_data_rate_for_medium_power.to_string(2));
+  }
+  debug_line("CUT_DU_HSSI_PMA_UTIL successfully CREATED");
+}
+
+CUT_DU_HSSI_PMA_UTIL::~CUT_DU_HSSI_PMA_UTIL() { debug_line("CUT_DU_HSSI_UTIL successfully DESTROYED"); }
+
+bool CUT_DU_HSSI_PMA_UTIL::is_in_check_atom_type(CDB_ATOM_TYPE type) {
+  switch (type) {
+    case CDB_ATOM_DUSKAVEL_CMU_FPLL_ENUM:
+    case CDB_ATOM_DUSKAVEL_HSSI_PMA_CDR_PLL_ENUM:
+    case CDB_ATOM_DUSKAVEL_HSSI_PMA_LC_PLL_ENUM:
+    case CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM:
+    case CDB_ATOM_DUSKAVEL_HSSI_PMA_TX_BUF_ENUM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CUT_DU_HSSI_PMA_UTIL::load_silicon_rev_map() {
+  if (!cut_du_silicon_rev_to_device.empty()) return;
+  for (SILICON_DEVICE const& pair : cut_du_silicon_dev_array) {
+    cut_du_silicon_rev_to_device.emplace(pair.rev, pair.device);
+    cut_du_device_to_silicon_rev.emplace(pair.device, pair.rev);
+  }
+}
+
+CDB_SILICON_REV_ENUM CUT_DU_HSSI_PMA_UTIL::get_silicon_rev(DEV_DEVICE_ENUM device) {
+  load_silicon_rev_map();
+  if (!(!cut_du_device_to_silicon_rev.empty())) KINTERNAL_ERROR("!cut_du_device_to_silicon_rev.empty()");
+  auto const found = cut_du_device_to_silicon_rev.find(DEV_PART_MANAGER::get_base_device_of(device));
+  return found == cut_du_device_to_silicon_rev.end() ? CDB_SILICON_REV_NONE : found->second;
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::is_silicon_rev_match_device(CDB_SILICON_REV_ENUM rev, DEV_DEVICE_ENUM device) {
+  load_silicon_rev_map();
+  if (cut_du_silicon_rev_to_device.empty()) KINTERNAL_ERROR("Legality Check: Not load silicon revision and device map!");
+  auto const paired = cut_du_silicon_rev_to_device.find(rev);
+  if (paired == cut_du_silicon_rev_to_device.end())
+    KINTERNAL_ERROR(BREVANT::fmt_sprintf("Legality Check: Not support this silicon revision=%d !", static_cast<int>(rev)));
+  if (paired->second == device) return true;
+  if (cut_du_device_to_silicon_rev.count(device)) return false;
+  KINTERNAL_ERROR(BREVANT::fmt_sprintf("Legality Check: Not support this device=%s !", dstr_get_user_string(device)));
+  return false;
+}
+
+namespace {
+
+// The element of the atom's cluster of the type, or null.
+CDB_ATOM_NODE* element_of_cluster(CUT_HSSI_NETLIST_UTIL const* util, CDB_ATOM_NODE const* atom,
+                                  HINF_CLUSTER_TYPE_ENUM type, DEV_ELEMENT_ENUM element) {
+  CUT_HSSI_CLUSTER const* cluster = util->find_cluster(type, atom);
+  return cluster ? cluster->find_atom(element) : nullptr;
+}
+
+bool is_io_buffer(CDB_ATOM_NODE const* atom) { return atom->is_io_ibuf() || atom->is_io_obuf(); }
+
+}  // namespace
+
+CDB_ATOM_NODE* CUT_DU_HSSI_PMA_UTIL::get_hssi_buf_atom(CDB_ATOM_NODE const* atom) const {
+  if (!(m_netlist_util != NULL)) KINTERNAL_ERROR("m_netlist_util != NULL");
+  if (CUT_HSSI_CLUSTER const* rx = m_netlist_util->find_cluster(HINF_CLUSTER_TYPE_RX_CHANNEL, atom))
+    return rx->find_atom(DEV_ELEMENT_HSSI_PMA_RX_BUF);
+  if (CUT_HSSI_CLUSTER const* tx = m_netlist_util->find_cluster(HINF_CLUSTER_TYPE_TX_CHANNEL, atom))
+    return tx->find_atom(DEV_ELEMENT_HSSI_PMA_TX_BUF);
+  return nullptr;
+}
+
+CDB_ATOM_NODE* CUT_DU_HSSI_PMA_UTIL::get_pad_atom(CDB_ATOM_NODE const* atom) const {
+  if (!(m_netlist_util != NULL)) KINTERNAL_ERROR("m_netlist_util != NULL");
+  struct LOOKUP {
+    HINF_CLUSTER_TYPE_ENUM type;
+    DEV_ELEMENT_ENUM element;
+  };
+  static constexpr LOOKUP LOOKUPS[] = {{HINF_CLUSTER_TYPE_RX_CHANNEL, DEV_ELEMENT_HSSI_INPUT_BUFFER},
+                                       {HINF_CLUSTER_TYPE_TX_CHANNEL, DEV_ELEMENT_HSSI_OUTPUT_BUFFER},
+                                       {HINF_CLUSTER_TYPE_REFCLK, DEV_ELEMENT_HSSI_INPUT_BUFFER}};
+  for (LOOKUP const& lookup : LOOKUPS)
+    if (CUT_HSSI_CLUSTER const* cluster = m_netlist_util->find_cluster(lookup.type, atom)) {
+      CDB_ATOM_NODE const* buffer = cluster->find_atom(lookup.element);
+      return buffer ? CUT_ATOM_IO::get_pad_from_buffer(buffer, true) : nullptr;
+    }
+  return nullptr;
+}
+
+CDB_ATOM_NODE* CUT_DU_HSSI_PMA_UTIL::get_io_buffer_from_hssi_buffer(CDB_ATOM_NODE const* atom) const {
+  check_atom(atom);
+  CDB_ATOM_BASIC_TYPE const basic_type = atom->get_basic_type();
+  if (!is_transceiver_buffer_kind(basic_type))
+    KINTERNAL_ERROR(
+        "(basic_type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM) || (basic_type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM)|| (basic_type "
+        "== CDB_ATOM_HSSI_PX_PMA_RX_BUF_ENUM) || (basic_type == CDB_ATOM_HSSI_PX_PMA_TX_BUF_ENUM) || (basic_type == "
+        "CDB_ATOM_HSSI_REFCLK_DIVIDER_ENUM) || (basic_type == CDB_ATOM_HSSI_PIPE_GEN1_2_ENUM) || (basic_type == "
+        "CDB_ATOM_HSSI_PX2_PMA_RX_BUF_ENUM) || (basic_type == CDB_ATOM_HSSI_PX2_PMA_TX_BUF_ENUM)");
+  if (!m_netlist_util || basic_type == CDB_ATOM_HSSI_PIPE_GEN1_2_ENUM) return nullptr;
+  CDB_ATOM_NODE* buffer =
+      is_rx_buffer_kind(basic_type)
+          ? element_of_cluster(m_netlist_util, atom, HINF_CLUSTER_TYPE_RX_CHANNEL, DEV_ELEMENT_HSSI_INPUT_BUFFER)
+      : is_tx_buffer_kind(basic_type)
+          ? element_of_cluster(m_netlist_util, atom, HINF_CLUSTER_TYPE_TX_CHANNEL, DEV_ELEMENT_HSSI_OUTPUT_BUFFER)
+          : element_of_cluster(m_netlist_util, atom, HINF_CLUSTER_TYPE_REFCLK, DEV_ELEMENT_HSSI_OUTPUT_BUFFER);
+  return buffer && is_io_buffer(buffer) ? buffer : nullptr;
+}
+
+CDB_ATOM_NODE* CUT_DU_HSSI_PMA_UTIL::get_pin_from_io_buffer(CDB_ATOM_NODE const* io_buffer) const {
+  check_atom(io_buffer);
+  if (!is_io_buffer(io_buffer)) KINTERNAL_ERROR("atom->is_io_ibuf() || atom->is_io_obuf()");
+  CDB_ATOM_NODE* candidate =
+      io_buffer->is_io_ibuf()
+          ? CUT_ATOM_UTIL::get_atom_via_atom_iterm_oterm(io_buffer, DB_IPORT_IBUF_DATAIN, DB_OPORT_PAD_DATAOUT, 0,
+                                                         false, nullptr, CDB_TRAVERSE::FLATTEN)
+          : CUT_ATOM_UTIL::get_atom_via_atom_oterm(io_buffer, DB_OPORT_BUF_DATAOUT, 0, nullptr, CDB_TRAVERSE::FLATTEN);
+  return candidate && candidate->is_io_pad() ? candidate : nullptr;
+}
+
+CDB_ATOM_NODE* CUT_DU_HSSI_PMA_UTIL::get_pin_from_hssi_buffer(CDB_ATOM_NODE const* atom) const {
+  check_atom(atom);
+  if (!is_transceiver_buffer_kind(atom->get_basic_type()))
+    KINTERNAL_ERROR(
+        "(basic_type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM) || (basic_type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM)|| (basic_type "
+        "== CDB_ATOM_HSSI_REFCLK_DIVIDER_ENUM) || (basic_type == CDB_ATOM_HSSI_PX_PMA_RX_BUF_ENUM)|| (basic_type == "
+        "CDB_ATOM_HSSI_PX_PMA_TX_BUF_ENUM) || (basic_type == CDB_ATOM_HSSI_PIPE_GEN1_2_ENUM) || (basic_type == "
+        "CDB_ATOM_HSSI_PX2_PMA_RX_BUF_ENUM) || (basic_type == CDB_ATOM_HSSI_PX2_PMA_TX_BUF_ENUM)");
+  CDB_ATOM_NODE const* buffer = get_io_buffer_from_hssi_buffer(atom);
+  if (!buffer) return nullptr;
+  if (m_debug) debug_line("Found IO Buffer " + short_path(buffer));
+  CDB_ATOM_NODE* pin = get_pin_from_io_buffer(buffer);
+  if (m_debug && pin) debug_line("Found Pin " + short_path(pin));
+  return pin;
+}
+
+CDB_ATOM_NODE* CUT_DU_HSSI_PMA_UTIL::get_cgb_from_tx_buffer(CDB_ATOM_NODE const* atom) const {
+  check_atom(atom);
+  if (atom->get_basic_type() != CDB_ATOM_HSSI_PMA_TX_BUF_ENUM)
+    KINTERNAL_ERROR("(basic_type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM)");
+  if (!m_netlist_util) return nullptr;
+  CDB_ATOM_NODE* cgb = element_of_cluster(m_netlist_util, atom, HINF_CLUSTER_TYPE_TX_CHANNEL, DEV_ELEMENT_HSSI_PMA_TX_CGB);
+  if (m_debug && cgb) debug_line("Found CGB " + short_path(cgb));
+  return cgb;
+}
+
+DEV_VOLTAGE_ENUM CUT_DU_HSSI_PMA_UTIL::get_default_voltage_for_current_part(DEV_POWER_SUPPLY_ENUM supply,
+                                                                            DEV_POWER_REGION_ENUM region) const {
+  int const millivolts = DEV_VOLTAGE_INFO::get_voltage(current_power_supply_info(), supply, region);
+  return DEV_OPERATING_CONDITIONS::voltage_mv_to_enum(millivolts);
+}
+
+void CUT_DU_HSSI_PMA_UTIL::get_legal_voltages_for_current_device(DEV_POWER_SUPPLY_ENUM supply,
+                                                                 std::vector<DEV_VOLTAGE_ENUM>& voltages) const {
+  voltages.clear();
+  DEV_DEVICE const* device = current_device();
+  DEV_FAMILY_ENUM const family = device ? device->get_basic_info()->get_family_enum() : DEV_FAMILY_INVALID;
+  if (family != DEV_FAMILY_OMBRISK10GX && family != DEV_FAMILY_DUSKAVEL) return;
+  for (int millivolts : DEV_VOLTAGE_INFO::get_valid_voltages_of_power_supply(current_power_supply_info(), supply))
+    if (DEV_VOLTAGE_ENUM const voltage = DEV_OPERATING_CONDITIONS::voltage_mv_to_enum(millivolts);
+        voltage != DEV_VOLTAGE_INVALID)
+      voltages.push_back(voltage);
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_param_of_hssi_atoms_before_placement(CDB_ATOM_NETLIST* netlist) const {
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) set_speed_grade_param_of_hssi_atom(atom);
+  return true;
+}
+
+void CUT_DU_HSSI_PMA_UTIL::pre_solver_parameter_propagation(CDB_ATOM_NETLIST* netlist) const {
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    CDB_ATOM_BASIC_TYPE const type = atom->get_basic_type();
+    if (type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM || type == CDB_ATOM_HSSI_REFCLK_DIVIDER_ENUM)
+      set_io_standard_param_of_hssi_atom(atom);
+  }
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_speed_grade_param_of_hssi_atom(CDB_ATOM_NODE* atom) const {
+  CDB_ATOM_BASIC_TYPE const type = atom->get_basic_type();
+  if (is_pm_kind(type)) return set_hssi_speed_grade_of_pm_atom(atom);
+  if (type == CDB_ATOM_HSSI_RX_PLD_PCS_INTERFACE_ENUM || type == CDB_ATOM_HSSI_TX_PLD_PCS_INTERFACE_ENUM)
+    return set_core_speed_grade_of_pcs_atom(atom);
+  return true;
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_hssi_speed_grade_of_pm_atom(CDB_ATOM_NODE* atom) const {
+  DEV_PART_ENUM const part = speed_graded_part();
+  if (part == DEV_PART_INVALID) return true;
+  int const value = m_allow_gt_on_any_part ? static_cast<int>(CDB_PM_SPEED_GRADE_E2) : pm_speed_grade_of(part);
+  write_if_modifiable(atom, CGA_ENUM_PM_SPEED_GRADE, value);
+  return true;
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_core_speed_grade_of_pcs_atom(CDB_ATOM_NODE* atom) const {
+  DEV_PART_ENUM const part = speed_graded_part();
+  if (part == DEV_PART_INVALID) return true;
+  int const value =
+      m_allow_gt_on_any_part ? static_cast<int>(CDB_HD_PCS_CHANNEL_SPEED_GRADE_E1) : pcs_speed_grade_of(part);
+  write_if_modifiable(atom, CGA_ENUM_HD_CHNL_SPEED_GRADE, value);
+  return true;
+}
+
+void CUT_DU_HSSI_PMA_UTIL::set_io_standard_param_of_hssi_atom(CDB_ATOM_NODE* atom) const {
+  check_atom(atom);
+  CDB_ATOM_NODE const* pad = get_pad_atom(atom);
+  if (!pad) return;
+  int standard = 0;
+  if (!cga_current_interface()->get_enum_data(pad, CGA_ENUM_IO_STANDARD, &standard))
+    KINTERNAL_ERROR("Cannot retrieve I/O standard");
+  if (atom->is_hssi_pma_rx_buf())
+    write_if_modifiable(atom, CGA_ENUM_IOSTANDARD,
+                        io_standard_value(standard, &IO_STANDARD_ROW::rx_buffer, "Invalid I/O standard found on RX pin"));
+  else if (atom->is_hssi_refclk_divider())
+    write_if_modifiable(atom, CGA_ENUM_REFCLK_IOSTANDARD,
+                        io_standard_value(standard, &IO_STANDARD_ROW::refclk_divider,
+                                          "Invalid I/O standard found on Refclk pin"));
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_pma_buf_link_value(CDB_ATOM_NODE* atom) const {
+  check_atom(atom);
+  CDB_ATOM_BASIC_TYPE const basic_type = atom->get_basic_type();
+  if (basic_type != CDB_ATOM_HSSI_PMA_RX_BUF_ENUM && basic_type != CDB_ATOM_HSSI_PMA_TX_BUF_ENUM)
+    KINTERNAL_ERROR("basic_type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM || basic_type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM");
+  LINK_SETTING const& link = basic_type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM ? RX_LINK : TX_LINK;
+  return write_if_modifiable(atom, link.param, link_value(get_pad_atom(atom), link));
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_atom_parameters_for_hssi_pma_aux_atom(CDB_ATOM_NODE* atom) const {
+  check_atom(atom);
+  if (atom->get_basic_type() != CDB_ATOM_HSSI_PMA_AUX_ENUM || !atom->is_modifiable()) return true;
+  write_if_modifiable(atom, CGA_ENUM_POWERDOWN_MODE, CDB_PM_AUX_POWERDOWN_MODE_POWERDOWN);
+  write_if_modifiable(atom, CGA_ENUM_SUP_MODE, CDB_PM_SUP_MODE_USER_MODE);
+  write_if_modifiable(atom, CGA_ENUM_INITIAL_SETTINGS, CDB_PM_AUX_INITIAL_SETTINGS_TRUE);
+  return true;
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_atom_parameters_for_hssi_pma_uc_atom(CDB_ATOM_NODE* atom) const {
+  check_atom(atom);
+  if (atom->get_basic_type() != CDB_ATOM_HSSI_PMA_UC_ENUM || !atom->is_modifiable()) return true;
+  write_if_modifiable(atom, CGA_ENUM_UC_SUP_MODE, CDB_PM_SUP_MODE_USER_MODE);
+  write_if_modifiable(atom, CGA_ENUM_PM_UC_SOFT_TALDO, CDB_PM_UC_SOFT_TALDO_DISABLE);
+  write_if_modifiable(atom, CGA_ENUM_CAL_MODE, CDB_PM_UC_CAL_MODE_UC_CAL_ON);
+  return true;
+}
