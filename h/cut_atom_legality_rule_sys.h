@@ -224,3 +224,143 @@ class CUT_EXPORT CUT_ATOM_IPORT_NOT_SUPPORTED_LEGALITY_RULE
       : CUT_ATOM_IPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE(port_type, msg_type, range) {}
   MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
 };
+
+// The fan-out of the bits of one output port: whether a bit must or must not drive
+// anything, how many destinations it may have, and which kind of atom and input port it
+// may or must drive. Boundary ports and black boxes are accepted as destinations.
+class CUT_EXPORT CUT_ATOM_OPORT_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  enum FLAGS : unsigned {
+    NO_FLAGS = 0,
+    MUST_NOT_BE_CONNECTED = 1,
+    MUST_HAVE_FANOUT = 2,
+    MUST_DRIVE = 4,  // one legal destination makes a bit legal
+    ANY_DEST_INDEX = 8,  // carried for the composite rules; no check reads it
+    ANY_DEST_ATOM = 16,  // with a fan-out limit of 1, the bits need not drive one atom
+  };
+  static constexpr int NO_FANOUT_LIMIT = 0x7FFFFFFF;
+
+  explicit CUT_ATOM_OPORT_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type) : m_port_type(port_type) {
+    check_port_type(port_type);
+  }
+
+  void set_msg_type(MSG_POST_TYPE type) { check_not_processed(), m_msg_type = type; }
+  void set_index_range(CUT_ATOM_PORT_INDEX_RANGE range) { check_not_processed(), m_range = range; }
+  void set_traversal_options(unsigned options) { check_not_processed(), m_traversal_options = options; }
+  void add_flags(unsigned flags) { check_not_processed(), m_flags |= flags; }
+  void set_max_total_fanout(int limit) { check_not_processed(), m_max_total_fanout = limit; }
+  // The destination atoms' basic type and input port type; the enumerations' maximum
+  // values mean any.
+  void set_required_destination(CDB_ATOM_BASIC_TYPE atom_type, DB_INPUT_PORT_TYPE port_type) {
+    check_not_processed(), m_req_dest_atom_type = atom_type, m_req_dest_port_type = port_type;
+  }
+
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+  // The bits to check: the start in the low 16 bits, the end in the high 16.
+  std::uint32_t get_range_to_process(CDB_ATOM_NODE* atom) const;
+  // The input term a fan-out stands for, through pass-through atoms with a single
+  // destination when the traversal options say so.
+  CDB_ATOM_ITERM* get_fanout_to_consider(CDB_ATOM_ITERM* fanout) const;
+  // The checks of a bit that do not look at its destinations; a null term is allowed.
+  bool evaluate_oterms(CDB_ATOM_OTERM* oterm) const;
+  // Whether one fan-out of the term is a legal destination; `first_dest` carries the
+  // first destination atom between calls.
+  bool evaluate_fanouts(CDB_ATOM_OTERM* oterm, CDB_ATOM_ITERM* fanout, CDB_ATOM_NODE*& first_dest) const;
+  // Adds the sub-messages that explain each offending bit of the range.
+  void add_sub_msgs(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom, MSG_POST* msg) const;
+
+ protected:
+  DB_OUTPUT_PORT_TYPE get_port_type() const { return m_port_type; }
+
+ private:
+  // Why a destination is not legal.
+  // What a destination is: a legal one, a boundary port or black box (accepted, but not
+  // the destination a must-drive bit needs), or why it is not legal.
+  enum class DEST_STATE { LEGAL, EXEMPT, WRONG_ATOM_TYPE, WRONG_PORT_TYPE, OTHER_DEST_ATOM };
+  static void check_port_type(DB_OUTPUT_PORT_TYPE port_type);
+  bool has_limit() const { return m_max_total_fanout != NO_FANOUT_LIMIT; }
+  DEST_STATE get_dest_state(CDB_ATOM_ITERM* fanout, CDB_ATOM_NODE*& first_dest) const;
+  // Whether the fan-outs of a bit with fan-out pass, walking them as evaluate does.
+  bool walk_fanouts_legal(CDB_ATOM_OTERM* oterm, CDB_ATOM_NODE*& first_dest) const;
+  // What add_sub_msgs carries from bit to bit.
+  struct MSG_CONTEXT;
+  void add_fanout_sub_msgs(MSG_CONTEXT& context, CDB_ATOM_OTERM* oterm, std::string const& bit, MSG_POST* msg) const;
+
+  DB_OUTPUT_PORT_TYPE m_port_type;
+  CDB_ATOM_BASIC_TYPE m_req_dest_atom_type = dsym_get_max_cdb_atom_basic_type();
+  DB_INPUT_PORT_TYPE m_req_dest_port_type = dsym_get_max_enum<DB_INPUT_PORT_TYPE>();
+  unsigned m_flags = NO_FLAGS;
+  unsigned m_traversal_options = 0;
+  int m_max_total_fanout = NO_FANOUT_LIMIT;
+  MSG_POST_TYPE m_msg_type = MSG_POST_ERROR;
+  CUT_ATOM_PORT_INDEX_RANGE m_range = CUT_ATOM_ALL_PORT_INDEXES;
+};
+
+// No bit with a fan-out.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE : public CUT_ATOM_OPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, MSG_POST_TYPE msg_type,
+                                                      CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// Every bit with a fan-out.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_HAVE_FANOUT_LEGALITY_RULE : public CUT_ATOM_OPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_HAVE_FANOUT_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, MSG_POST_TYPE msg_type,
+                                                CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// Every fan-out to the destination type through the destination port (any port for the
+// input enumeration's maximum value).
+class CUT_EXPORT CUT_ATOM_OPORT_CAN_ONLY_DRIVE_LEGALITY_RULE : public CUT_ATOM_OPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_CAN_ONLY_DRIVE_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE dest_atom_type,
+                                              DB_INPUT_PORT_TYPE dest_port_type, unsigned traversal_options = 0,
+                                              CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// As its base, and every bit with a fan-out.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_ONLY_DRIVE_LEGALITY_RULE : public CUT_ATOM_OPORT_CAN_ONLY_DRIVE_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_ONLY_DRIVE_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE dest_atom_type,
+                                               DB_INPUT_PORT_TYPE dest_port_type, unsigned traversal_options = 0,
+                                               CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// As its base, with at most `max_total_fanout` destinations per bit.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_ONLY_DRIVE_WITH_FANOUT_LIMIT_LEGALITY_RULE
+    : public CUT_ATOM_OPORT_MUST_ONLY_DRIVE_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_ONLY_DRIVE_WITH_FANOUT_LIMIT_LEGALITY_RULE(
+      DB_OUTPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE dest_atom_type, DB_INPUT_PORT_TYPE dest_port_type,
+      int max_total_fanout, unsigned traversal_options = 0,
+      CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// One destination per bit, every bit to the same destination atom.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_EXCLUSIVELY_DRIVE_LEGALITY_RULE
+    : public CUT_ATOM_OPORT_MUST_ONLY_DRIVE_WITH_FANOUT_LIMIT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_EXCLUSIVELY_DRIVE_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE dest_atom_type,
+                                                      DB_INPUT_PORT_TYPE dest_port_type, unsigned traversal_options = 0,
+                                                      CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// Every bit reaches at least one required destination.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_DRIVE_LEGALITY_RULE : public CUT_ATOM_OPORT_MUST_ONLY_DRIVE_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_DRIVE_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE dest_atom_type,
+                                          DB_INPUT_PORT_TYPE dest_port_type, unsigned traversal_options = 0,
+                                          CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// A connected output port the device family does not support.
+class CUT_EXPORT CUT_ATOM_OPORT_NOT_SUPPORTED_LEGALITY_RULE
+    : public CUT_ATOM_OPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_NOT_SUPPORTED_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, MSG_POST_TYPE msg_type,
+                                             CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES)
+      : CUT_ATOM_OPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE(port_type, msg_type, range) {}
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+};

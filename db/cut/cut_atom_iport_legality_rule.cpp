@@ -26,12 +26,7 @@ void CUT_ATOM_IPORT_LEGALITY_RULE::check_port_type(DB_INPUT_PORT_TYPE port_type)
 }
 
 std::uint32_t CUT_ATOM_IPORT_LEGALITY_RULE::get_range_to_process(CDB_ATOM_NODE* atom) const {
-  unsigned const port_size = CUT_ATOM_UTIL::get_port_size(atom->get_wysiwyg_type(), m_port_type);
-  KASSERT(port_size != 0);
-  unsigned const start_port_idx = m_range.first;
-  unsigned const end_port_idx = std::min<unsigned>(port_size - 1, m_range.second);
-  KASSERT(start_port_idx <= end_port_idx);
-  return start_port_idx | end_port_idx << 16;
+  return cut_rule_range_to_process(atom->get_wysiwyg_type(), m_port_type, m_range);
 }
 
 CDB_ATOM_OTERM* CUT_ATOM_IPORT_LEGALITY_RULE::get_source(CDB_ATOM_ITERM* iterm) const {
@@ -148,7 +143,7 @@ MSG_POST* CUT_ATOM_IPORT_LEGALITY_RULE::build_bit_msg(CUT_ATOM_LEGALITY_IMPL* le
     std::string const src_port =
         CUT_ATOM_UTIL::get_port_name(src_atom->get_wysiwyg_type(), source->get_port_type(), source->get_port_index());
     sub = MSG_CUT_LEGALITY_RULE::I::CUT_IPORT_CONNECTED_TO_INCORRECT_OPORT_TYPE(
-        bit, src_port, src_name, CUT_ATOM_UTIL::get_port_name(required_wys, m_req_src_port_type, index));
+        bit, src_port, src_name, cut_rule_port_name_at(required_wys, m_req_src_port_type, index));
   }
   cdb_add_msg_location(sub, src_atom, false);
   return sub;
