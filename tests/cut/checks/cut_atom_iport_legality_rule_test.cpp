@@ -216,7 +216,7 @@ TEST_F(IportRule, MisconfigurationIsAnInternalError) {
 }
 
 // A constructor refusing its arguments ends the process before the rule exists, so each
-// runs in a child.
+// runs in a child. The output-port rules' constructors are here too.
 struct REFUSED_CONSTRUCTION {
   char const* name;
   void (*construct)();
@@ -234,6 +234,19 @@ REFUSED_CONSTRUCTION const k_refused[] = {
     {"no_conditions",
      [] { CUT_ATOM_INVERSION_LEGALITY_RULE(DB_CLOCK, CUT_ATOM_INVERSION_LEGALITY_RULE::NO_CONDITIONS); },
      "m_conditions != NO_CONDITIONS"},
+    {"any_output_port",
+     [] { CUT_ATOM_OPORT_MUST_HAVE_FANOUT_LEGALITY_RULE(dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>(), MSG_POST_ERROR); },
+     "port_type != dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>()"},
+    {"any_destination",
+     [] {
+       CUT_ATOM_OPORT_CAN_ONLY_DRIVE_LEGALITY_RULE(DB_OPORT_RESULTA, dsym_get_max_cdb_atom_basic_type(), DB_CLOCK);
+     },
+     "m_req_dest_atom_type != dsym_get_max_cdb_atom_basic_type()"},
+    {"no_fanout_allowed",
+     [] {
+       CUT_ATOM_OPORT_MUST_ONLY_DRIVE_WITH_FANOUT_LIMIT_LEGALITY_RULE(DB_OPORT_RESULTA, CDB_ATOM_MAC_ENUM, DB_CLOCK, 0);
+     },
+     "max_total_fanout >= 1"},
 };
 bool register_refused() {
   for (REFUSED_CONSTRUCTION const& r : k_refused) register_child_process_body(r.name, r.construct);
