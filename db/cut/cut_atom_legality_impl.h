@@ -15,7 +15,9 @@
 class MSG_POST;
 struct CDB_WYSIWYG_PORT_MAP;
 
-class CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
+// Exported: legality rules and plug-ins read its family and flags and clear its legality
+// flag.
+class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
  public:
   // The post-fit and always-post-warnings modes start as the INI switches
   // "cut_atom_legality_post_fit_mode" and "cut_atom_legality_always_post_warnings" say.
@@ -25,6 +27,7 @@ class CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   boost::optional<int> get_message_limit() const { return m_message_limit; }
   bool is_legal() const { return m_is_legal; }
   void set_legal(bool legal) { m_is_legal = legal; }
+  bool is_dont_post_error_messages() const { return m_dont_post_error_messages; }
 
   // Checks one atom that has no plug-in: its family check, then the suite's own atom
   // checker (unless "fast_mif_generation" is on). A black box is legal unchecked.

@@ -1,15 +1,36 @@
 // The plug-in library's legality plug-in and its entry.
 #include "kfam_legality_plugin.h"
 
+#include "cut_atom_legality_impl.h"
+#include "cut_atom_legality_rule_sys.h"
 #include "cut_atom_legality_sys.h"
 
-// No atom type has a check of this library yet: the plug-in is registered and serves
-// none.
 KFAM_LEGALITY_PLUGIN::KFAM_LEGALITY_PLUGIN() {
-  supported_atom_types = nullptr;
-  num_supported_atom_types = 0;
+  supported_atom_types = m_types;
+  num_supported_atom_types = sizeof(m_types) / sizeof(m_types[0]);
 }
 
-bool KFAM_LEGALITY_PLUGIN::evaluate_atom(CUT_ATOM_LEGALITY*, CDB_ATOM_NODE*) { return true; }
+// The JTAG block's TMS, TCK and TDI come from input buffers' data outputs; its TDO only
+// drives output buffers' data inputs.
+void KFAM_LEGALITY_PLUGIN::check_jtag(CUT_ATOM_LEGALITY_IMPL* impl, CDB_ATOM_NODE* atom) {
+  for (DB_INPUT_PORT_TYPE const port : {DB_IPORT_TMS, DB_IPORT_TCK, DB_IPORT_TDI}) {
+    CUT_ATOM_IPORT_MUST_BE_DRIVEN_BY_LEGALITY_RULE(port, CDB_ATOM_IO_IBUF_ENUM, DB_OPORT_BUF_DATAOUT)
+        .process(impl, atom);
+  }
+  CUT_ATOM_OPORT_MUST_ONLY_DRIVE_LEGALITY_RULE(DB_OPORT_TDO, CDB_ATOM_IO_OBUF_ENUM, DB_IPORT_OBUF_DATAIN)
+      .process(impl, atom);
+}
+
+// The rules clear the front end's legality flag: it is read around them and put back,
+// so the front end keeps the visitor path's answer.
+bool KFAM_LEGALITY_PLUGIN::evaluate_atom(CUT_ATOM_LEGALITY* legality, CDB_ATOM_NODE* atom) {
+  CUT_ATOM_LEGALITY_IMPL* const impl = legality->get_impl();
+  bool const visitor_answer = impl->is_legal();
+  impl->set_legal(true);
+  check_jtag(impl, atom);
+  bool const legal = impl->is_legal();
+  impl->set_legal(visitor_answer);
+  return legal;
+}
 
 void kfam_load_cut_atom_legality_plugins() { CUT_ATOM_LEGALITY::add_plugin(new KFAM_LEGALITY_PLUGIN()); }

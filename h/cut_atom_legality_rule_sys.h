@@ -1,0 +1,366 @@
+#pragma once
+// Declarative legality rules for the legality plug-ins. A plug-in builds rules for the
+// atom it is asked about, configures them and processes each once with the front end
+// (or its implementation) and the atom. A violated rule builds one message with its
+// explaining sub-messages, posts it itself unless its type is switched off, and clears
+// the checker's legality flag for an error. Rules post without the checker's duplicate
+// suppression.
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cut_export_sys.h"
+#include "dsym/dsym.h"
+#include "msg/msg_post.h"
+
+class CDB_ATOM_ITERM;
+class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
+class CUT_ATOM_LEGALITY;
+class CUT_ATOM_LEGALITY_IMPL;
+
+class CUT_EXPORT CUT_ATOM_LEGALITY_RULE {
+ public:
+  // Passed to disable_msg_posting: every message type.
+  static constexpr MSG_POST_TYPE ALL_MSG_POST_TYPES = static_cast<MSG_POST_TYPE>(6);
+
+  CUT_ATOM_LEGALITY_RULE() = default;
+  // A rule that never processed an atom is an internal error unless it is a child of a
+  // composite rule.
+  virtual ~CUT_ATOM_LEGALITY_RULE();
+  CUT_ATOM_LEGALITY_RULE(CUT_ATOM_LEGALITY_RULE const&) = delete;
+  CUT_ATOM_LEGALITY_RULE& operator=(CUT_ATOM_LEGALITY_RULE const&) = delete;
+
+  // True when the atom satisfies the rule; reports nothing.
+  virtual bool evaluate(CDB_ATOM_NODE* atom) const = 0;
+  // A new message describing the violation on the atom.
+  virtual MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const = 0;
+
+  // Evaluates the rule on the atom once and reports a violation; the same atom again
+  // does nothing.
+  void process(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom);
+  void process(CUT_ATOM_LEGALITY* legality, CDB_ATOM_NODE* atom);
+  // The rule does not post messages of the type (ALL_MSG_POST_TYPES: of any type).
+  void disable_msg_posting(MSG_POST_TYPE type);
+  // The rule posts this message, unchanged, in place of building its own; it takes the
+  // message over.
+  void set_override_msg(MSG_POST* msg);
+  // Queues a sub-message of the plug-in's own, added to the message when it is posted;
+  // the rule takes it over.
+  void add_sub_msg_at_posting(MSG_POST* sub_msg) { m_sub_msgs.push_back(sub_msg); }
+  bool is_processed() const { return m_atom != nullptr; }
+  // The result of the evaluation (false before processing).
+  bool get_evaluate_result() const { return m_evaluate_result; }
+
+ protected:
+  // Makes the rule a composite rule's child: only evaluated, never processed.
+  static void make_child(CUT_ATOM_LEGALITY_RULE* rule);
+  // A setter's guard: a processed rule is an internal error.
+  void check_not_processed() const;
+
+ private:
+  bool m_must_be_processed = true;
+  std::bitset<6> m_disabled_msg_types;
+  bool m_evaluate_result = false;
+  bool m_is_child = false;
+  CDB_ATOM_NODE* m_atom = nullptr;
+  MSG_POST* m_msg = nullptr;
+  std::vector<MSG_POST*> m_sub_msgs;
+};
+
+// Bits of a rule's port to check: first and last index, the last clipped to the port.
+using CUT_ATOM_PORT_INDEX_RANGE = std::pair<unsigned short, unsigned short>;
+inline constexpr CUT_ATOM_PORT_INDEX_RANGE CUT_ATOM_ALL_PORT_INDEXES{0, 0xFFFF};
+// Traversal option: look through pass-through atoms to the real source or destination.
+inline constexpr unsigned CUT_ATOM_THROUGH_PASS_THROUGH_ATOMS = 1;
+
+// How the bits of one input port are driven: connected, tied to a constant, driven by
+// an atom, and by which kind of atom through which output port. Boundary ports and
+// black boxes are accepted as sources.
+class CUT_EXPORT CUT_ATOM_IPORT_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  enum FLAGS : unsigned {
+    NO_FLAGS = 0,
+    MUST_BE_CONNECTED = 1,
+    MUST_NOT_BE_DRIVEN = 2,  // by an atom other than a boundary port or a black box
+    MUST_NOT_BE_CONSTANT = 4,
+    ANY_SOURCE_INDEX = 8,  // the source bit need not have the input bit's index
+    ANY_SOURCE_ATOM = 16,  // the bits need not share one source atom
+  };
+
+  explicit CUT_ATOM_IPORT_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type) : m_port_type(port_type) {
+    check_port_type(port_type);
+  }
+
+  void set_msg_type(MSG_POST_TYPE type) { check_not_processed(), m_msg_type = type; }
+  void set_index_range(CUT_ATOM_PORT_INDEX_RANGE range) { check_not_processed(), m_range = range; }
+  void set_traversal_options(unsigned options) { check_not_processed(), m_traversal_options = options; }
+  void add_flags(unsigned flags) { check_not_processed(), m_flags |= flags; }
+  // The driving atom's basic type and output port type; the enumerations' maximum
+  // values mean any.
+  void set_required_source(CDB_ATOM_BASIC_TYPE atom_type, DB_OUTPUT_PORT_TYPE port_type) {
+    check_not_processed(), m_req_src_atom_type = atom_type, m_req_src_port_type = port_type;
+  }
+
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+  // The bits to check: the start in the low 16 bits, the end in the high 16.
+  std::uint32_t get_range_to_process(CDB_ATOM_NODE* atom) const;
+  // The output term driving the input term, through pass-through atoms when the
+  // traversal options say so; null when none drives it.
+  CDB_ATOM_OTERM* get_source(CDB_ATOM_ITERM* iterm) const;
+  // Adds one sub-message per offending bit of the range.
+  void add_sub_msgs(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom, MSG_POST* msg) const;
+
+ protected:
+  // The preset rules: flags, message type and range.
+  CUT_ATOM_IPORT_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type, unsigned flags, MSG_POST_TYPE msg_type,
+                               CUT_ATOM_PORT_INDEX_RANGE range);
+  // The first offence of a bit, in the order the checks run.
+  enum class BIT_STATE {
+    LEGAL,
+    UNCONNECTED,
+    CONSTANT,
+    DRIVEN,
+    WRONG_SOURCE_TYPE,
+    WRONG_SOURCE_PORT,
+    WRONG_SOURCE_INDEX,
+    OTHER_SOURCE_ATOM,
+  };
+  // The first source atom met over the bits, and the bit it drives.
+  struct FIRST_SOURCE {
+    CDB_ATOM_NODE* atom = nullptr;
+    unsigned index = 0;
+  };
+  // The state of one bit and its source term (null when it has none); records the
+  // first source atom when this bit meets it.
+  BIT_STATE get_bit_state(CDB_ATOM_NODE* atom, unsigned index, FIRST_SOURCE& first, CDB_ATOM_OTERM*& source) const;
+  DB_INPUT_PORT_TYPE get_port_type() const { return m_port_type; }
+
+ private:
+  static void check_port_type(DB_INPUT_PORT_TYPE port_type);
+  MSG_POST* build_bit_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom, unsigned index,
+                          BIT_STATE state, CDB_ATOM_OTERM* source, FIRST_SOURCE const& first) const;
+
+  DB_INPUT_PORT_TYPE m_port_type;
+  CDB_ATOM_BASIC_TYPE m_req_src_atom_type = dsym_get_max_cdb_atom_basic_type();
+  DB_OUTPUT_PORT_TYPE m_req_src_port_type = dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>();
+  unsigned m_flags = NO_FLAGS;
+  unsigned m_traversal_options = 0;
+  MSG_POST_TYPE m_msg_type = MSG_POST_ERROR;
+  CUT_ATOM_PORT_INDEX_RANGE m_range = CUT_ATOM_ALL_PORT_INDEXES;
+};
+
+// No bit driven by an atom, none tied to a constant.
+class CUT_EXPORT CUT_ATOM_IPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE : public CUT_ATOM_IPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_IPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type, MSG_POST_TYPE msg_type,
+                                                      CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// Every bit connected, none tied to a constant.
+class CUT_EXPORT CUT_ATOM_IPORT_MUST_BE_DRIVEN_LEGALITY_RULE : public CUT_ATOM_IPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_IPORT_MUST_BE_DRIVEN_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type, MSG_POST_TYPE msg_type,
+                                               CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// No bit driven by an atom other than a boundary port or a black box.
+class CUT_EXPORT CUT_ATOM_IPORT_MUST_NOT_BE_DRIVEN_LEGALITY_RULE : public CUT_ATOM_IPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_IPORT_MUST_NOT_BE_DRIVEN_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type, MSG_POST_TYPE msg_type,
+                                                   CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// Every driven bit driven by the source type through the source port (any port for the
+// output enumeration's maximum value).
+class CUT_EXPORT CUT_ATOM_IPORT_CAN_BE_DRIVEN_BY_LEGALITY_RULE : public CUT_ATOM_IPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_IPORT_CAN_BE_DRIVEN_BY_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE src_atom_type,
+                                                DB_OUTPUT_PORT_TYPE src_port_type, unsigned traversal_options = 0,
+                                                unsigned extra_flags = NO_FLAGS,
+                                                CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// As its base, and every bit connected, none tied to a constant.
+class CUT_EXPORT CUT_ATOM_IPORT_MUST_BE_DRIVEN_BY_LEGALITY_RULE : public CUT_ATOM_IPORT_CAN_BE_DRIVEN_BY_LEGALITY_RULE {
+ public:
+  CUT_ATOM_IPORT_MUST_BE_DRIVEN_BY_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE src_atom_type,
+                                                 DB_OUTPUT_PORT_TYPE src_port_type, unsigned traversal_options = 0,
+                                                 unsigned extra_flags = NO_FLAGS,
+                                                 CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// The inversion of each driven bit's connection: of its source, its input, or both.
+class CUT_EXPORT CUT_ATOM_INVERSION_LEGALITY_RULE : public CUT_ATOM_IPORT_LEGALITY_RULE {
+ public:
+  enum CONDITIONS : unsigned {
+    NO_CONDITIONS = 0,
+    SOURCE_NOT_INVERTED = 1,
+    DESTINATION_NOT_INVERTED = 2,
+    SOURCE_INVERTED = 3,
+    DESTINATION_INVERTED = 4,
+    NEITHER_INVERTED = 5,
+    SAME_INVERSION = 6,
+    OPPOSITE_INVERSION = 7,
+  };
+  CUT_ATOM_INVERSION_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type, CONDITIONS conditions, unsigned traversal_options = 0,
+                                   CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  CONDITIONS m_conditions;
+};
+
+// A connected input port the device family does not support.
+class CUT_EXPORT CUT_ATOM_IPORT_NOT_SUPPORTED_LEGALITY_RULE
+    : public CUT_ATOM_IPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE {
+ public:
+  CUT_ATOM_IPORT_NOT_SUPPORTED_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type, MSG_POST_TYPE msg_type,
+                                             CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES)
+      : CUT_ATOM_IPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE(port_type, msg_type, range) {}
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+};
+
+// The fan-out of the bits of one output port: whether a bit must or must not drive
+// anything, how many destinations it may have, and which kind of atom and input port it
+// may or must drive. Boundary ports and black boxes are accepted as destinations.
+class CUT_EXPORT CUT_ATOM_OPORT_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  enum FLAGS : unsigned {
+    NO_FLAGS = 0,
+    MUST_NOT_BE_CONNECTED = 1,
+    MUST_HAVE_FANOUT = 2,
+    MUST_DRIVE = 4,  // one legal destination makes a bit legal
+    ANY_DEST_INDEX = 8,  // carried for the composite rules; no check reads it
+    ANY_DEST_ATOM = 16,  // with a fan-out limit of 1, the bits need not drive one atom
+  };
+  static constexpr int NO_FANOUT_LIMIT = 0x7FFFFFFF;
+
+  explicit CUT_ATOM_OPORT_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type) : m_port_type(port_type) {
+    check_port_type(port_type);
+  }
+
+  void set_msg_type(MSG_POST_TYPE type) { check_not_processed(), m_msg_type = type; }
+  void set_index_range(CUT_ATOM_PORT_INDEX_RANGE range) { check_not_processed(), m_range = range; }
+  void set_traversal_options(unsigned options) { check_not_processed(), m_traversal_options = options; }
+  void add_flags(unsigned flags) { check_not_processed(), m_flags |= flags; }
+  void set_max_total_fanout(int limit) { check_not_processed(), m_max_total_fanout = limit; }
+  // The destination atoms' basic type and input port type; the enumerations' maximum
+  // values mean any.
+  void set_required_destination(CDB_ATOM_BASIC_TYPE atom_type, DB_INPUT_PORT_TYPE port_type) {
+    check_not_processed(), m_req_dest_atom_type = atom_type, m_req_dest_port_type = port_type;
+  }
+
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+  // The bits to check: the start in the low 16 bits, the end in the high 16.
+  std::uint32_t get_range_to_process(CDB_ATOM_NODE* atom) const;
+  // The input term a fan-out stands for, through pass-through atoms with a single
+  // destination when the traversal options say so.
+  CDB_ATOM_ITERM* get_fanout_to_consider(CDB_ATOM_ITERM* fanout) const;
+  // The checks of a bit that do not look at its destinations; a null term is allowed.
+  bool evaluate_oterms(CDB_ATOM_OTERM* oterm) const;
+  // Whether one fan-out of the term is a legal destination; `first_dest` carries the
+  // first destination atom between calls.
+  bool evaluate_fanouts(CDB_ATOM_OTERM* oterm, CDB_ATOM_ITERM* fanout, CDB_ATOM_NODE*& first_dest) const;
+  // Adds the sub-messages that explain each offending bit of the range.
+  void add_sub_msgs(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom, MSG_POST* msg) const;
+
+ protected:
+  DB_OUTPUT_PORT_TYPE get_port_type() const { return m_port_type; }
+
+ private:
+  // Why a destination is not legal.
+  // What a destination is: a legal one, a boundary port or black box (accepted, but not
+  // the destination a must-drive bit needs), or why it is not legal.
+  enum class DEST_STATE { LEGAL, EXEMPT, WRONG_ATOM_TYPE, WRONG_PORT_TYPE, OTHER_DEST_ATOM };
+  static void check_port_type(DB_OUTPUT_PORT_TYPE port_type);
+  bool has_limit() const { return m_max_total_fanout != NO_FANOUT_LIMIT; }
+  DEST_STATE get_dest_state(CDB_ATOM_ITERM* fanout, CDB_ATOM_NODE*& first_dest) const;
+  // Whether the fan-outs of a bit with fan-out pass, walking them as evaluate does.
+  bool walk_fanouts_legal(CDB_ATOM_OTERM* oterm, CDB_ATOM_NODE*& first_dest) const;
+  // What add_sub_msgs carries from bit to bit.
+  struct MSG_CONTEXT;
+  void add_fanout_sub_msgs(MSG_CONTEXT& context, CDB_ATOM_OTERM* oterm, std::string const& bit, MSG_POST* msg) const;
+
+  DB_OUTPUT_PORT_TYPE m_port_type;
+  CDB_ATOM_BASIC_TYPE m_req_dest_atom_type = dsym_get_max_cdb_atom_basic_type();
+  DB_INPUT_PORT_TYPE m_req_dest_port_type = dsym_get_max_enum<DB_INPUT_PORT_TYPE>();
+  unsigned m_flags = NO_FLAGS;
+  unsigned m_traversal_options = 0;
+  int m_max_total_fanout = NO_FANOUT_LIMIT;
+  MSG_POST_TYPE m_msg_type = MSG_POST_ERROR;
+  CUT_ATOM_PORT_INDEX_RANGE m_range = CUT_ATOM_ALL_PORT_INDEXES;
+};
+
+// No bit with a fan-out.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE : public CUT_ATOM_OPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, MSG_POST_TYPE msg_type,
+                                                      CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// Every bit with a fan-out.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_HAVE_FANOUT_LEGALITY_RULE : public CUT_ATOM_OPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_HAVE_FANOUT_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, MSG_POST_TYPE msg_type,
+                                                CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// Every fan-out to the destination type through the destination port (any port for the
+// input enumeration's maximum value).
+class CUT_EXPORT CUT_ATOM_OPORT_CAN_ONLY_DRIVE_LEGALITY_RULE : public CUT_ATOM_OPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_CAN_ONLY_DRIVE_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE dest_atom_type,
+                                              DB_INPUT_PORT_TYPE dest_port_type, unsigned traversal_options = 0,
+                                              CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// As its base, and every bit with a fan-out.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_ONLY_DRIVE_LEGALITY_RULE : public CUT_ATOM_OPORT_CAN_ONLY_DRIVE_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_ONLY_DRIVE_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE dest_atom_type,
+                                               DB_INPUT_PORT_TYPE dest_port_type, unsigned traversal_options = 0,
+                                               CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// As its base, with at most `max_total_fanout` destinations per bit.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_ONLY_DRIVE_WITH_FANOUT_LIMIT_LEGALITY_RULE
+    : public CUT_ATOM_OPORT_MUST_ONLY_DRIVE_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_ONLY_DRIVE_WITH_FANOUT_LIMIT_LEGALITY_RULE(
+      DB_OUTPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE dest_atom_type, DB_INPUT_PORT_TYPE dest_port_type,
+      int max_total_fanout, unsigned traversal_options = 0,
+      CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// One destination per bit, every bit to the same destination atom.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_EXCLUSIVELY_DRIVE_LEGALITY_RULE
+    : public CUT_ATOM_OPORT_MUST_ONLY_DRIVE_WITH_FANOUT_LIMIT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_EXCLUSIVELY_DRIVE_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE dest_atom_type,
+                                                      DB_INPUT_PORT_TYPE dest_port_type, unsigned traversal_options = 0,
+                                                      CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// Every bit reaches at least one required destination.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_DRIVE_LEGALITY_RULE : public CUT_ATOM_OPORT_MUST_ONLY_DRIVE_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_MUST_DRIVE_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, CDB_ATOM_BASIC_TYPE dest_atom_type,
+                                          DB_INPUT_PORT_TYPE dest_port_type, unsigned traversal_options = 0,
+                                          CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+};
+
+// A connected output port the device family does not support.
+class CUT_EXPORT CUT_ATOM_OPORT_NOT_SUPPORTED_LEGALITY_RULE
+    : public CUT_ATOM_OPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_NOT_SUPPORTED_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, MSG_POST_TYPE msg_type,
+                                             CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES)
+      : CUT_ATOM_OPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE(port_type, msg_type, range) {}
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+};
