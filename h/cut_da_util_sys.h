@@ -11,6 +11,7 @@
 #include "ktl_hash_lite_sys.h"
 
 class CDB_ATOM_NODE;
+class CDB_SGATE_NODE;
 class HDB_INSTANCE_NAME;
 
 // The netlist traits of the back end. Each has its name record, its definition in
@@ -40,7 +41,8 @@ class CUT_EXPORT CUT_DA_UTIL {
 
   // The user's ignore-power-up setting on the instance; false for a null name or none set.
   static bool has_ignore_power_up_assignment(HDB_INSTANCE_NAME const* name);
-  // On the atom's name, else on the name of its output when that is another name.
+  // On the gate's or atom's name, else on the name of its output when that is another name.
+  static bool has_ignore_power_up_assignment(CDB_SGATE_NODE const* gate);
   static bool has_ignore_power_up_assignment(CDB_ATOM_NODE const* atom);
 };
 

@@ -5,6 +5,7 @@
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
+#include "cdb/cdb_sgate.h"
 #include "hdb/acf_variables.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_instance_name.h"
@@ -92,20 +93,33 @@ bool CUT_DA_UTIL::has_ignore_power_up_assignment(HDB_INSTANCE_NAME const* name) 
 
 namespace {
 // The atom's output: its first output term, null for none.
-CDB_ATOM_OTERM const* first_output_of(CDB_ATOM_NODE const* atom) {
+CDB_ATOM_OTERM const* output_of(CDB_ATOM_NODE const* atom) {
   for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot)
     if (CDB_ATOM_OTERM const* oterm = atom->get_oterm_slot(slot)) return oterm;
   return nullptr;
 }
+
+CDB_SGATE_OTERM const* output_of(CDB_SGATE_NODE const* gate) { return gate->get_oterm(); }
+
+// The setting on the node's name, else on the name of its output when that is another name.
+template <class NODE>
+bool node_has_ignore_power_up(NODE const* node) {
+  HDB_INSTANCE_NAME const* name = node->get_instance_name();
+  if (CUT_DA_UTIL::has_ignore_power_up_assignment(name)) return true;
+  auto const* output = output_of(node);
+  HDB_INSTANCE_NAME const* output_name = output ? output->get_instance_name() : nullptr;
+  return output_name != name && CUT_DA_UTIL::has_ignore_power_up_assignment(output_name);
+}
 }  // namespace
+
+bool CUT_DA_UTIL::has_ignore_power_up_assignment(CDB_SGATE_NODE const* gate) {
+  KASSERT(gate);
+  return node_has_ignore_power_up(gate);
+}
 
 bool CUT_DA_UTIL::has_ignore_power_up_assignment(CDB_ATOM_NODE const* atom) {
   KASSERT(atom);
-  HDB_INSTANCE_NAME const* name = atom->get_instance_name();
-  if (has_ignore_power_up_assignment(name)) return true;
-  CDB_ATOM_OTERM const* output = first_output_of(atom);
-  HDB_INSTANCE_NAME const* output_name = output ? output->get_instance_name() : nullptr;
-  return output_name != name && has_ignore_power_up_assignment(output_name);
+  return node_has_ignore_power_up(atom);
 }
 
 namespace {

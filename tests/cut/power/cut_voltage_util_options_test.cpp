@@ -2,10 +2,12 @@
 // the settings.
 #include <gtest/gtest.h>
 
+#include "acf/acf_manager.h"
 #include "cut_voltage_util_sys.h"
 #include "internal_error_catcher.h"
 #include "ktl_hash_sys.h"
 #include "power_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -104,6 +106,58 @@ TEST_F(CutVoltageTables, ASuppliesOptionIsItsFirstAllowedWithoutAChoice) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_VOLTAGE_UTIL::get_voltage_option(DEV_POWER_SUPPLY_VCCL)), "device");
   VOLTAGES voltages;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_VOLTAGE_UTIL::read_voltages_from_acf(facade(), &voltages)), "dev_device != NULL");
+}
+
+// The option setting a supply's description names, read from the open project's settings.
+class CutVoltageOptionSetting : public CutVoltageTables {
+ protected:
+  CutVoltageOptionSetting() {
+    EXPECT_TRUE(manager().open_project(m_dir.path().string(), "proj", "", true, false, false, true, false, false))
+        << manager().get_last_error();
+    desc(DEV_POWER_SUPPLY_VCCL)
+        ->set_2d_int_data(DEV_POWER_SUPPLY_DESC_2D_INT_VOLTAGE_OPTIONS,
+                          {{DEV_VOLTAGE_OPTION_LOW, DEV_VOLTAGE_OPTION_HIGH}, {DEV_VOLTAGE_OPTION_SMART}});
+  }
+  ~CutVoltageOptionSetting() override { manager().close_project(); }
+
+  static ACF_MANAGER& manager() { return *ACF_MANAGER::get_acf_manager(); }
+  // A null value removes the setting.
+  static void choose(ACF_VARIABLE_TYPE_ENUM variable, char const* value) {
+    ASSERT_TRUE(manager().write_lock(false));
+    ACF_MGR_INPUT_PARAMETERS parameters;
+    parameters.set_variable_type(variable);
+    if (value)
+      EXPECT_TRUE(manager().set_value(parameters, value)) << manager().get_last_error();
+    else
+      manager().remove_assignments(parameters);
+    manager().write_unlock(true);
+  }
+
+ private:
+  TEMP_DIR m_dir;
+};
+
+TEST_F(CutVoltageOptionSetting, TheSettingChoosesAnAllowedOption) {
+  struct CASE {
+    char const* what;
+    char const* setting;  // the description's setting name; null for none
+    char const* value;    // null: left unset
+    int option;
+  } const cases[] = {
+      {"an allowed option", "POWER_CORE_RAIL_OPTION", "High", DEV_VOLTAGE_OPTION_HIGH},
+      {"unset", "POWER_CORE_RAIL_OPTION", nullptr, DEV_VOLTAGE_OPTION_LOW},
+      {"an option outside the first row", "POWER_CORE_RAIL_OPTION", "Smart", DEV_VOLTAGE_OPTION_LOW},
+      {"no such option", "POWER_CORE_RAIL_OPTION", "Turbo", DEV_VOLTAGE_OPTION_LOW},
+      {"no setting of that name", "POWER_NO_SUCH_OPTION", "High", DEV_VOLTAGE_OPTION_LOW},
+      {"no setting named", nullptr, "High", DEV_VOLTAGE_OPTION_LOW},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.setting) desc(DEV_POWER_SUPPLY_VCCL)->set_string_data(DEV_POWER_SUPPLY_DESC_STRING_OPTION_SETTING, c.setting);
+    choose(ACF_VARIABLE_POWER_CORE_RAIL_OPTION, c.value);
+    EXPECT_EQ(CUT_VOLTAGE_UTIL::get_voltage_option(DEV_POWER_SUPPLY_VCCL), c.option);
+  }
+  EXPECT_FALSE(manager().is_read_locked()) << "the read lock is released";
 }
 
 }  // namespace

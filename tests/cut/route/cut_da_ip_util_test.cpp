@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_sgate.h"
 #include "cut_da_util_sys.h"
 #include "cut_debug_output.h"
 #include "hdb/acf_variables.h"
@@ -39,7 +40,7 @@ class CutDaInstanceTest : public testing::Test {
   HDB_NAMESPACE m_ns{"top"};
 };
 
-TEST_F(CutDaInstanceTest, TheIgnorePowerUpSettingOfANameOrAnAtomsOutput) {
+TEST_F(CutDaInstanceTest, TheIgnorePowerUpSettingOfAName) {
   ignore_power_up("top|reg", "ON");
   ignore_power_up("top|off", "OFF");
   EXPECT_TRUE(CUT_DA_UTIL::has_ignore_power_up_assignment(name("top|reg")));
@@ -47,17 +48,44 @@ TEST_F(CutDaInstanceTest, TheIgnorePowerUpSettingOfANameOrAnAtomsOutput) {
   EXPECT_FALSE(CUT_DA_UTIL::has_ignore_power_up_assignment(name("top|other")));
   EXPECT_FALSE(CUT_DA_UTIL::has_ignore_power_up_assignment(static_cast<HDB_INSTANCE_NAME const*>(nullptr)));
 
-  CDB_ATOM_NETLIST netlist;
-  CDB_ATOM_NODE* atom = netlist.create_node(CDB_ATOM_DUSKAVEL_FF_ENUM);
-  atom->set_instance_name(name("top|atom"));
-  EXPECT_FALSE(CUT_DA_UTIL::has_ignore_power_up_assignment(atom)) << "no output yet";
-  CDB_ATOM_OTERM* q = atom->create_output_term(DB_REG_OUT);
-  q->set_instance_name(name("top|atom"));
-  EXPECT_FALSE(CUT_DA_UTIL::has_ignore_power_up_assignment(atom)) << "the output carries the atom's own name";
-  q->set_instance_name(name("top|reg"));
-  EXPECT_TRUE(CUT_DA_UTIL::has_ignore_power_up_assignment(atom)) << "the output's name has the setting";
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_DA_UTIL::has_ignore_power_up_assignment(static_cast<CDB_ATOM_NODE const*>(nullptr))),
             "atom");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_DA_UTIL::has_ignore_power_up_assignment(static_cast<CDB_SGATE_NODE const*>(nullptr))),
+            "gate");
+}
+
+TEST_F(CutDaInstanceTest, AnAtomOrGateHasTheSettingOnItsNameOrOnItsOutputsOtherName) {
+  ignore_power_up("top|reg", "ON");
+  struct CASE {
+    char const* what;
+    char const* node;
+    char const* output;  // null: no output term; "=": the node's own name object
+    bool answer;
+  } const cases[] = {
+      {"set on the node", "top|reg", nullptr, true},
+      {"no output", "top|node", nullptr, false},
+      {"the output carries the node's own name", "top|node", "=", false},
+      {"the output's other name has it", "top|node", "top|reg", true},
+      {"an unnamed output", "top|node", "", false},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    HDB_INSTANCE_NAME* const node_name = name(c.node);
+    HDB_INSTANCE_NAME* const output_name =
+        !c.output || !*c.output ? nullptr : std::string(c.output) == "=" ? node_name : name(c.output);
+
+    CDB_ATOM_NETLIST netlist;
+    CDB_ATOM_NODE* atom = netlist.create_node(CDB_ATOM_DUSKAVEL_FF_ENUM);
+    atom->set_instance_name(node_name);
+    if (c.output) atom->create_output_term(DB_REG_OUT)->set_instance_name(output_name);
+    EXPECT_EQ(CUT_DA_UTIL::has_ignore_power_up_assignment(atom), c.answer) << "atom";
+
+    CDB_SGATE_TEST_BUILDER gates;
+    CDB_SGATE_NODE* gate = gates.add_gate();
+    gates.set_instance_name(gate, node_name);
+    if (c.output) gates.set_instance_name(gates.add_oterm(gate, DB_REG_OUT, 0), output_name);
+    EXPECT_EQ(CUT_DA_UTIL::has_ignore_power_up_assignment(gate), c.answer) << "gate";
+  }
 }
 
 TEST_F(CutDaInstanceTest, AnInstanceUnderTheVendorsIpIsTheVendors) {
