@@ -8,6 +8,11 @@
 #include "cut_export_sys.h"
 #include "dcl/dcl_trait_name.h"
 #include "dtrait/dtrait_table.h"
+#include "ktl_hash_lite_sys.h"
+
+class CDB_ATOM_NODE;
+class CDB_SGATE_NODE;
+class HDB_INSTANCE_NAME;
 
 // The netlist traits of the back end. Each has its name record, its definition in
 // the process's trait table (made on first use) and a lookup that makes nothing.
@@ -33,6 +38,24 @@ class CUT_EXPORT CUT_DA_UTIL {
   static DCL_TRAIT_NAME get_route_heap_op_trait_name();
   static DTRAIT::DETAIL::DEFINITION get_route_heap_op_trait_def();
   static boost::optional<DTRAIT::DETAIL::DEFINITION> get_route_heap_op_trait_def_if_exists();
+
+  // The user's ignore-power-up setting on the instance; false for a null name or none set.
+  static bool has_ignore_power_up_assignment(HDB_INSTANCE_NAME const* name);
+  // On the gate's or atom's name, else on the name of its output when that is another name.
+  static bool has_ignore_power_up_assignment(CDB_SGATE_NODE const* gate);
+  static bool has_ignore_power_up_assignment(CDB_ATOM_NODE const* atom);
+};
+
+// Whether instances belong to the vendor's own IP, answered once per instance.
+class CUT_EXPORT CUT_DA_IP_UTIL {
+ public:
+  // The instance or one of its ancestors.
+  bool is_tarnex_ip_name(HDB_INSTANCE_NAME const* name, bool verbose);
+  // The instance alone; `verbose` writes its IP record the first time it is asked.
+  bool is_tarnex_ip_name_helper(HDB_INSTANCE_NAME const* name, bool verbose);
+
+ private:
+  KTL_HASH_LITE<HDB_INSTANCE_NAME const*, bool> m_answers;
 };
 
 // Router delay info packed into a caller's 16-byte buffer: eight signed 16-bit slots,

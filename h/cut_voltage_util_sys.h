@@ -9,6 +9,7 @@
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
 #include "hdb/acf_variable_type.h"
+#include "ktl_hash_sys.h"
 
 class CMP_FACADE;
 class DEV_DEVICE;
@@ -64,4 +65,19 @@ class CUT_EXPORT CUT_VOLTAGE_UTIL {
   // The rail's voltage: the compiled chip's, else the user's valid one, else the device default.
   static int get_voltage(CMP_FACADE* facade, DEV_POWER_SUPPLY_ENUM supply, DEV_POWER_REGION_ENUM region,
                          unsigned int index);
+
+  // The user's choices as tables; entries are set, never removed. The three table
+  // operations answer false, the table untouched, for a device without its table (the
+  // package's, else the basic information's).
+  // The supply's option: the user's when its option setting names one the supply allows,
+  // else the supply's default; -1 for a supply without options.
+  static int get_voltage_option(DEV_POWER_SUPPLY_ENUM supply);
+  // Every option kind of the device, with the user's option or the default.
+  static bool read_voltage_options_from_acf(CMP_FACADE* facade,
+                                            KTL_HASH<DEV_VOLTAGE_OPTION_TYPE_ENUM, DEV_VOLTAGE_OPTION_ENUM>* options);
+  // The supply of each user-facing rail name.
+  static bool get_user_to_debug_voltage_rail_mapping(KTL_HASH<DEV_POWER_TYPE_NAME_ENUM, DEV_POWER_SUPPLY_ENUM>* mapping);
+  // Every rail's voltage: the user's when it names a voltage, else the default. The core
+  // rail's is the core supply voltage setting.
+  static bool read_voltages_from_acf(CMP_FACADE* facade, KTL_HASH<DEV_POWER_TYPE_NAME_ENUM, DEV_VOLTAGE_ENUM>* voltages);
 };

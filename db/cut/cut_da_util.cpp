@@ -4,6 +4,12 @@
 #include <string>
 
 #include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_atom_term.h"
+#include "cdb/cdb_sgate.h"
+#include "hdb/acf_variables.h"
+#include "hdb/hdb_derived_option.h"
+#include "hdb/hdb_instance_name.h"
+#include "hdb/hdb_ip.h"
 #include "ktl_ctti_sys.h"
 #include "mem/mem_initializer.h"
 #include "mem/mem_safe_copy.h"
@@ -77,6 +83,80 @@ DCL_TRAIT_NAME CUT_DA_UTIL::get_route_heap_op_trait_name() { return k_route_heap
 DTRAIT::DETAIL::DEFINITION CUT_DA_UTIL::get_route_heap_op_trait_def() { return k_route_heap_op.definition(); }
 boost::optional<DTRAIT::DETAIL::DEFINITION> CUT_DA_UTIL::get_route_heap_op_trait_def_if_exists() {
   return k_route_heap_op.definition_if_exists();
+}
+
+bool CUT_DA_UTIL::has_ignore_power_up_assignment(HDB_INSTANCE_NAME const* name) {
+  if (!name) return false;
+  auto const* option = HDB_DERIVED_OPTION<ACF_VALUE_BOOL>::get_single_option(name, ACF_VARIABLE_IGNORE_POWER_UP, true);
+  return option && option->get_value();
+}
+
+namespace {
+// The atom's output: its first output term, null for none.
+CDB_ATOM_OTERM const* output_of(CDB_ATOM_NODE const* atom) {
+  for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot)
+    if (CDB_ATOM_OTERM const* oterm = atom->get_oterm_slot(slot)) return oterm;
+  return nullptr;
+}
+
+CDB_SGATE_OTERM const* output_of(CDB_SGATE_NODE const* gate) { return gate->get_oterm(); }
+
+// The setting on the node's name, else on the name of its output when that is another name.
+template <class NODE>
+bool node_has_ignore_power_up(NODE const* node) {
+  HDB_INSTANCE_NAME const* name = node->get_instance_name();
+  if (CUT_DA_UTIL::has_ignore_power_up_assignment(name)) return true;
+  auto const* output = output_of(node);
+  HDB_INSTANCE_NAME const* output_name = output ? output->get_instance_name() : nullptr;
+  return output_name != name && CUT_DA_UTIL::has_ignore_power_up_assignment(output_name);
+}
+}  // namespace
+
+bool CUT_DA_UTIL::has_ignore_power_up_assignment(CDB_SGATE_NODE const* gate) {
+  KASSERT(gate);
+  return node_has_ignore_power_up(gate);
+}
+
+bool CUT_DA_UTIL::has_ignore_power_up_assignment(CDB_ATOM_NODE const* atom) {
+  KASSERT(atom);
+  return node_has_ignore_power_up(atom);
+}
+
+namespace {
+char const* const k_vendor_authors[] = {"Tarnex Corporation", "Tarnex FPGA"};
+
+void write_ip_record(HDB_INSTANCE_NAME const* name, HDB_IP_BASIC_INFO const& info) {
+  msg_vdebug_impl(2, "IP DETECTED: %s:", name->get_short_hpath(HDB_HPATH_FORMAT_FULL).c_str());
+  msg_vdebug_impl(2, "   Component Name = %s", info.m_component_name.c_str());
+  msg_vdebug_impl(2, "   Display Name = %s", info.m_display_name.c_str());
+  msg_vdebug_impl(2, "   Description = %s", info.m_description.c_str());
+  msg_vdebug_impl(2, "   Author = %s", info.m_author.c_str());
+  msg_vdebug_impl(2, "   Group = %s", info.m_group.c_str());
+  msg_vdebug_impl(2, "   Entity Name = %s", info.m_entity_name.c_str());
+}
+
+bool is_vendor_ip(HDB_IP_BASIC_INFO const& info) {
+  if (!info.has_ip_info() || info.m_component_name.empty()) return false;
+  for (char const* author : k_vendor_authors)
+    if (info.m_author == author) return true;
+  return false;
+}
+}  // namespace
+
+bool CUT_DA_IP_UTIL::is_tarnex_ip_name(HDB_INSTANCE_NAME const* name, bool verbose) {
+  for (; name; name = name->get_parent())
+    if (is_tarnex_ip_name_helper(name, verbose)) return true;
+  return false;
+}
+
+bool CUT_DA_IP_UTIL::is_tarnex_ip_name_helper(HDB_INSTANCE_NAME const* name, bool verbose) {
+  if (!name) return false;
+  if (auto const cached = m_answers.find(name); cached != m_answers.end()) return cached->second;
+  HDB_IP_BASIC_INFO const& info = HDB_IP::get_basic_ip_info(name, true);
+  if (verbose) write_ip_record(name, info);
+  bool const answer = is_vendor_ip(info);
+  m_answers.insert(name, answer);
+  return answer;
 }
 
 namespace {

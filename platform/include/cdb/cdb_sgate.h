@@ -1,8 +1,9 @@
 #pragma once
 // Gates of the synthesis netlist, as far as the DSP utilities ask them: a gate, its
 // input and output terms in the order they were made, and a WYSIWYG gate's primitive
-// parameters by WYS_PARAM_TYPE. No design file holds gates; CDB_SGATE_TEST_BUILDER
-// makes them. A gate owns its terms; the builder owns its gates.
+// parameters by WYS_PARAM_TYPE, and the instance names of gates and output terms. No
+// design file holds gates; CDB_SGATE_TEST_BUILDER makes them. A gate owns its terms;
+// the builder owns its gates.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 
 class CDB_SGATE_NODE;
 class CDB_SGATE_OTERM;
+class HDB_INSTANCE_NAME;
 class CDB_SGATE_WYSIWYG_GENERIC;
 
 class CDB_SGATE_ITERM {
@@ -52,6 +54,8 @@ class CDB_SGATE_OTERM {
   // Drives at least one input term.
   bool is_connected() const { return !m_fanouts.empty(); }
   std::vector<CDB_SGATE_ITERM*> const& get_fanouts() const { return m_fanouts; }
+  // The instance the term is named after; null for none.
+  HDB_INSTANCE_NAME* get_instance_name() const { return m_name; }
 
  private:
   friend class CDB_SGATE_TEST_BUILDER;
@@ -60,6 +64,7 @@ class CDB_SGATE_OTERM {
   DB_OUTPUT_PORT_TYPE m_port;
   int m_index;
   std::vector<CDB_SGATE_ITERM*> m_fanouts;
+  HDB_INSTANCE_NAME* m_name = nullptr;
 };
 
 class CDB_SGATE_NODE {
@@ -78,6 +83,10 @@ class CDB_SGATE_NODE {
   // The terms in the order they were made, connected or not.
   std::vector<std::unique_ptr<CDB_SGATE_ITERM>> const& get_iterms() const { return m_iterms; }
   std::vector<std::unique_ptr<CDB_SGATE_OTERM>> const& get_oterms() const { return m_oterms; }
+  // The gate's output: its first output term, null for none.
+  CDB_SGATE_OTERM* get_oterm() const { return m_oterms.empty() ? nullptr : m_oterms.front().get(); }
+  // The design instance the gate is; null for none.
+  HDB_INSTANCE_NAME* get_instance_name() const { return m_name; }
 
  protected:
   CDB_SGATE_NODE(bool wysiwyg, CDB_WYSIWYG_TYPE type) : m_wysiwyg(wysiwyg), m_type(type) {}
@@ -89,6 +98,7 @@ class CDB_SGATE_NODE {
   CDB_WYSIWYG_TYPE m_type;
   std::vector<std::unique_ptr<CDB_SGATE_ITERM>> m_iterms;
   std::vector<std::unique_ptr<CDB_SGATE_OTERM>> m_oterms;
+  HDB_INSTANCE_NAME* m_name = nullptr;
 };
 
 class CDB_SGATE_WYSIWYG : public CDB_SGATE_NODE {
@@ -138,6 +148,8 @@ class CDB_SGATE_TEST_BUILDER {
   void tie_to_gnd(CDB_SGATE_ITERM* input);
   void set_inverted(CDB_SGATE_ITERM* input, bool inverted);
   void set_parent_input(CDB_SGATE_ITERM* input, CDB_SGATE_ITERM* parent);
+  void set_instance_name(CDB_SGATE_NODE* gate, HDB_INSTANCE_NAME* name);
+  void set_instance_name(CDB_SGATE_OTERM* output, HDB_INSTANCE_NAME* name);
 
  private:
   std::vector<std::unique_ptr<CDB_SGATE_NODE>> m_gates;

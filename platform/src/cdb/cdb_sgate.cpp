@@ -120,3 +120,13 @@ void CDB_SGATE_TEST_BUILDER::set_parent_input(CDB_SGATE_ITERM* input, CDB_SGATE_
   KASSERT(input && input != parent);
   input->m_parent = parent;
 }
+
+void CDB_SGATE_TEST_BUILDER::set_instance_name(CDB_SGATE_NODE* gate, HDB_INSTANCE_NAME* name) {
+  KASSERT(gate);
+  gate->m_name = name;
+}
+
+void CDB_SGATE_TEST_BUILDER::set_instance_name(CDB_SGATE_OTERM* output, HDB_INSTANCE_NAME* name) {
+  KASSERT(output);
+  output->m_name = name;
+}
