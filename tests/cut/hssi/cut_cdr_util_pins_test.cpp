@@ -159,6 +159,50 @@ TEST(CutCdrDifferentialPins, OlderBufferedPins) {
   EXPECT_TRUE(CUT_CDR_UTIL::is_hssi_differential_pin_pre_duskavel(att.pad, nullptr));
 }
 
+// A clock buffer fed at its clock input passes the pin on: a divider behind it makes
+// the pin a transceiver pin, other logic behind it does not.
+TEST(CutCdrDifferentialPins, OlderPinThroughAClockBuffer) {
+  PIN pin;
+  pin.input();
+  CDB_ATOM_NODE* clkbuf = pin.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "clkbuf");
+  pin.feed(clkbuf, DB_IN_CLK);
+  EXPECT_FALSE(CUT_CDR_UTIL::is_hssi_differential_pin_pre_duskavel(pin.pad, nullptr)) << "nothing behind it";
+  CDB_ATOM_OTERM* clock = NB::out(clkbuf, DB_OPORT_PLL_IO_CLOCK0);
+  NB::connect(clock, NB::in(pin.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "logic"), DB_DATA_A));
+  EXPECT_FALSE(CUT_CDR_UTIL::is_hssi_differential_pin_pre_duskavel(pin.pad, nullptr)) << "logic behind it";
+  NB::connect(clock, NB::in(pin.atom(CDB_ATOM_WYVREL_HSSI_PX_REFCLK_DIVIDER_ENUM, "div"), DB_IN_CLK));
+  EXPECT_TRUE(CUT_CDR_UTIL::is_hssi_differential_pin_pre_duskavel(pin.pad, nullptr));
+
+  PIN other_port;
+  other_port.input();
+  CDB_ATOM_NODE* enabled = other_port.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "clkbuf");
+  other_port.feed(enabled, DB_DATA_A);
+  NB::connect(NB::out(enabled, DB_OPORT_PLL_IO_CLOCK0),
+              NB::in(other_port.atom(CDB_ATOM_WYVREL_HSSI_PX_REFCLK_DIVIDER_ENUM, "div"), DB_IN_CLK));
+  EXPECT_FALSE(CUT_CDR_UTIL::is_hssi_differential_pin_pre_duskavel(other_port.pad, nullptr)) << "not at its clock input";
+}
+
+// A negative pin stands for the positive pin its parameters name, in both generations.
+TEST(CutCdrDifferentialPins, ANegativePinIsTestedAsItsPositivePin) {
+  CURRENT_DEVICE const device("WYV-M793-U484-E6");
+  RX_PIN pair;
+  CDB_ATOM_NODE* negative = pair.atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "pad_n");
+  negative->set_bit(CDB_ATOM_BITS_INPUT);  // no buffer of its own: alone it is no transceiver pin
+  EXPECT_FALSE(CUT_CDR_UTIL::is_hssi_differential_pin_du_and_beyond(negative));
+  EXPECT_FALSE(CUT_CDR_UTIL::is_hssi_differential_pin_pre_duskavel(negative, nullptr));
+
+  CGA_INTERFACE* params = cga_current_interface();
+  ASSERT_TRUE(params->set_bool_data(negative, CGA_BOOL_HSSI_NEG, true));
+  ASSERT_TRUE(params->set_int_data(negative, CGA_INT_COMPLEMENT_IO, static_cast<int>(pair.pad->get_id())));
+  EXPECT_TRUE(CUT_CDR_UTIL::is_hssi_differential_pin_du_and_beyond(negative));
+  EXPECT_TRUE(CUT_CDR_UTIL::is_hssi_differential_pin_pre_duskavel(negative, nullptr));
+
+  ASSERT_TRUE(params->set_int_data(negative, CGA_INT_COMPLEMENT_IO, static_cast<int>(pair.ibuf->get_id())));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_CDR_UTIL::is_hssi_differential_pin_du_and_beyond(negative)), "pos_pin->is_pin()");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_CDR_UTIL::is_hssi_differential_pin_pre_duskavel(negative, nullptr)),
+            "pos_pin->is_pin()");
+}
+
 TEST(CutCdrDifferentialPins, NewerOutputPinFedAtAClusterPort) {
   CURRENT_DEVICE const device("WYV-M793-U484-E6");
   PIN pin;
