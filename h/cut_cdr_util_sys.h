@@ -28,10 +28,30 @@ class CUT_EXPORT CUT_CDR_UTIL {
   static constexpr int REFCLK_OCT_AC_COUPLING = 2;
   static constexpr int REFCLK_OCT_DC_COUPLING_INTERNAL_100_OHMS = 3;
 
-  // Whether the pin's buffer connects straight to a transceiver atom: an input pin's
-  // buffer feeds one, an output pin's buffer is fed by one. The flag, which may be
-  // null, is left as the caller set it.
+  // Searches of an I/O atom's data output: whether it feeds a transmitter PLL's or any
+  // PLL's clock input. No receiver recovery-clock input exists any more: the last two
+  // answer false once every fan-out has its atom.
+  static bool io_feeds_tx_pll_inclk(CDB_ATOM_NODE const* io);
+  static bool io_feeds_regular_pll(CDB_ATOM_NODE const* io);
+  static bool io_feeds_rx_cruclk(CDB_ATOM_NODE const* io);
+  static bool io_feeds_predivided_rx_cruclk(CDB_ATOM_NODE const* io);
+
+  // Derives from the current device's transceiver clusters the output ports that feed a
+  // buffer's data input and the input ports a buffer's data output feeds; false for a
+  // device without transceiver data. The lists are kept for the device they came from.
+  static bool compute_bufin_bufout_connections();
+
+  // Whether the pin is a transceiver differential pin, by the test of the device's
+  // transceiver generation. The older test sets the flag, which may be null, to whether
+  // the pin's signal also reaches other logic; the newer test leaves it as it is.
   static bool is_hssi_differential_pin(CDB_ATOM_NODE const* atom, bool* flag);
+  // The older generation: the pin drives a reference-clock divider, a PMA receiver
+  // input or a transceiver PLL, or is fed by a PMA transmitter output; a pin that is its
+  // own buffer and drives no divider is one by its termination and I/O standard.
+  static bool is_hssi_differential_pin_pre_duskavel(CDB_ATOM_NODE const* atom, bool* flag);
+  // The newer generation: the pin's buffer connects to an atom of a transceiver element
+  // kind or at a port of the device's transceiver clusters.
+  static bool is_hssi_differential_pin_du_and_beyond(CDB_ATOM_NODE const* atom);
 
   // The older generation: these end in their preconditions' internal errors.
   static bool io_placed_with_xgm_violates_reset_rules(CDB_ATOM_NODE const* io, CDB_ATOM_NODE const* xgm,

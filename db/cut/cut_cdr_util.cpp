@@ -15,7 +15,6 @@
 #include "cut_cdr_util.h"
 #include "cut_cga_util_sys.h"
 #include "cut_pll_util_sys.h"
-#include "hinf/hinf_device_data.h"
 #include "ktl/ktl_ascii.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
@@ -40,37 +39,6 @@ constexpr DB_INPUT_PORT_TYPE DIVIDER_PCLK_IN = DB_IPORT_PCLKIN;
 constexpr DB_OUTPUT_PORT_TYPE DIVIDER_PCLK_OUT = DB_OPORT_PCLKOUT;
 constexpr DB_OUTPUT_PORT_TYPE DIVIDER_CLOCK_OUT = DB_OPORT_CMU_CLOCK_DIVIDER_OUT;
 constexpr DB_OUTPUT_PORT_TYPE PLL_CLOCK_OUT = DB_OPORT_PLL_IO_CLOCK0;
-
-// The current device's transceiver element kinds; empty without transceiver data.
-std::vector<DEV_ELEMENT_ENUM> transceiver_elements() {
-  HINF_DEVICE_DATA* data = hinf_device_data_create_from_current_device(false);
-  if (!data) return {};
-  std::vector<DEV_ELEMENT_ENUM> elements = data->get_transceiver_elements();
-  hinf_device_data_destroy(data);
-  return elements;
-}
-
-bool in_transceiver_element(CDB_ATOM_NODE const* atom, std::vector<DEV_ELEMENT_ENUM> const& elements) {
-  auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_device_element().number);
-  return std::find(elements.begin(), elements.end(), element) != elements.end();
-}
-
-bool input_feeds_transceiver(CDB_ATOM_NODE const* pin, std::vector<DEV_ELEMENT_ENUM> const& elements) {
-  CDB_ATOM_NODE const* ibuf = CUT_ATOM_IO::get_input_buffer(pin);
-  CDB_ATOM_OTERM const* out = ibuf ? ibuf->get_output_term_by_type(POS_OUT) : nullptr;
-  if (!cut_is_connected(out)) return false;
-  for (CDB_ATOM_ITERM const* fanout : out->fanout(CDB_TRAVERSE::FLATTEN))
-    if (in_transceiver_element(fanout->get_atom(), elements)) return true;
-  return false;
-}
-
-bool output_fed_by_transceiver(CDB_ATOM_NODE const* pin, std::vector<DEV_ELEMENT_ENUM> const& elements) {
-  if (!pin->is_output()) return false;
-  CDB_ATOM_NODE const* obuf = CUT_ATOM_IO::get_output_buffer(pin);
-  CDB_ATOM_ITERM const* in = obuf ? obuf->get_input_term_by_type(OBUF_DATA_IN) : nullptr;
-  CDB_ATOM_OTERM const* source = in ? in->get_source(CDB_TRAVERSE::FLATTEN) : nullptr;
-  return source && in_transceiver_element(source->get_atom(), elements);
-}
 
 // Whether the quad's input exists, is connected and is driven by the term.
 bool driven_by(CDB_ATOM_NODE const* quad, DB_INPUT_PORT_TYPE port, CDB_ATOM_OTERM const* source) {
@@ -140,15 +108,6 @@ void cut_cdr_util_relax_reset_violations(CDB_ATOM_NODE const* xgm_in_refclk_io_q
   if (driven_by(src_xgm, QUAD_PLL_RESET_IN, pll_reset_src)) *pll_reset_ok = true;
   if (driven_by(src_xgm, QUAD_PLL_ENABLE_IN, pll_enable_src)) *pll_enable_ok = true;
   if (xgm_in_refclk_io_quad == src_xgm) *rx_analog_reset_ok = true;
-}
-
-bool CUT_CDR_UTIL::is_hssi_differential_pin(CDB_ATOM_NODE const* atom, bool*) {
-  if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
-  if (!atom->is_io_pad()) return false;
-  std::vector<DEV_ELEMENT_ENUM> const elements = transceiver_elements();
-  if (elements.empty()) return false;
-  if (atom->is_input() && !atom->is_bidir()) return input_feeds_transceiver(atom, elements);
-  return output_fed_by_transceiver(atom, elements);
 }
 
 bool CUT_CDR_UTIL::io_placed_with_xgm_violates_reset_rules(CDB_ATOM_NODE const* io, CDB_ATOM_NODE const*,

@@ -14,6 +14,7 @@
 #include "hdb/hdb_asgn_container.h"
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
+#include "hssi_fixture.h"
 #include "netlist_builder.h"
 
 namespace {
@@ -207,31 +208,13 @@ TEST(CutCdrUtil, ReferenceClockTerminationCodes) {
 
 // Transceiver atoms whose reconfiguration inputs come from a controller's registered
 // output; the settings name the controller's output "ctrl_out".
-class RECONFIG {
+class RECONFIG : public hssi_fixture::SETTINGS_DESIGN {
  public:
-  explicit RECONFIG(std::string const& settings) {
-    ACF_SETTINGS_FILE file;
-    std::string error;
-    EXPECT_TRUE(file.parse(settings, "design.ksf", &error)) << error;
-    file.get_assignments().for_each_assignment([&](HDB_ASSIGNMENT const& a) { m_ns.get_assignments().add_copy(a); });
-    hdb_set_current_namespace(&m_ns);
-    controller_out = NB::out(atom(CDB_ATOM_DUSKAVEL_CMU_FPLL_REFCLK_SELECT_ENUM, "ctrl"), DB_REG_OUT);
-    controller_out->set_instance_name(m_ns.get_name_table()->create_path("ctrl_out"));
-    channel = atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "channel");
-  }
-  ~RECONFIG() { hdb_set_current_namespace(nullptr); }
+  explicit RECONFIG(std::string const& settings)
+      : SETTINGS_DESIGN(settings),
+        controller_out(named(NB::out(atom(CDB_ATOM_DUSKAVEL_CMU_FPLL_REFCLK_SELECT_ENUM, "ctrl"), DB_REG_OUT), "ctrl_out")),
+        channel(atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "channel")) {}
 
-  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, char const* name) {
-    CDB_ATOM_NODE* a = m_netlist->create_node(type);
-    a->set_instance_name(m_ns.get_name_table()->create_path(name));
-    return a;
-  }
-
- private:
-  HDB_NAMESPACE m_ns{"design"};  // declared first: names outlive the atoms
-  std::unique_ptr<CDB_ATOM_NETLIST> m_netlist = std::make_unique<CDB_ATOM_NETLIST>();
-
- public:
   CDB_ATOM_OTERM* controller_out;
   CDB_ATOM_NODE* channel;
 };

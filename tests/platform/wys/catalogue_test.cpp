@@ -88,7 +88,7 @@ TEST(Catalogue, TypesWithoutRowsAndOutsideTheEnumeration) {
   EXPECT_FALSE(unknown.has_port_map());
   EXPECT_TRUE(unknown.params.empty());
   EXPECT_EQ(INTERNAL_ERROR_TEXT(wys_atom_type_info(dsym_get_max_cdb_atom_type())),
-            "Atom type 388 is outside the atom type enumeration");
+            "Atom type 390 is outside the atom type enumeration");
 }
 
 TEST(Catalogue, PortMapsGiveSlotsInMapOrder) {

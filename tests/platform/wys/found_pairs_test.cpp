@@ -260,7 +260,7 @@ TEST(FoundPairs, AtomTypesAndTheirKinds) {
         << "WYSIWYG type " << f.wysiwyg;
   }
   EXPECT_GT(static_cast<int>(dsym_get_max_cdb_atom_basic_type()), 10009) << "basic types 259 and 10009 are valid";
-  EXPECT_EQ(static_cast<int>(dsym_get_max_cdb_atom_type()), 388);
+  EXPECT_EQ(static_cast<int>(dsym_get_max_cdb_atom_type()), 390);
 }
 
 // The I/O ports of pads and buffers, by direction, port type and port-map name.
