@@ -45,13 +45,8 @@ class TEST_FAMILY : public CUT_MAC_BASIC_UTIL {
   }
 };
 
-class CutMacBasicUtil : public testing::Test {
+class CutMacBasicUtil : public testing::Test, protected WYVREL_MAC_ATOM_AND_GATE {
  protected:
-  CDB_ATOM_NETLIST netlist;
-  CDB_ATOM_NODE* atom = netlist.create_node(CDB_ATOM_WYVREL_MAC_ENUM);
-  CDB_SGATE_TEST_BUILDER build;
-  CDB_SGATE_WYSIWYG_GENERIC* gate = build.add_wysiwyg(CDB_WYVREL_MAC_ENUM);
-  std::shared_ptr<COUNTING_WRITER> writer = std::make_shared<COUNTING_WRITER>();
   TEST_FAMILY util{writer};
   TEST_FAMILY clken_util{writer, CUT_MAC_CLK_PARAM_TYPE_CLKEN};
 };

@@ -18,13 +18,8 @@
 
 namespace {
 
-class CutMacWyBasicUtil : public testing::Test {
+class CutMacWyBasicUtil : public testing::Test, protected WYVREL_MAC_ATOM_AND_GATE {
  protected:
-  CDB_ATOM_NETLIST netlist;
-  CDB_ATOM_NODE* atom = netlist.create_node(CDB_ATOM_WYVREL_MAC_ENUM);
-  CDB_SGATE_TEST_BUILDER build;
-  CDB_SGATE_WYSIWYG_GENERIC* gate = build.add_wysiwyg(CDB_WYVREL_MAC_ENUM);
-  std::shared_ptr<COUNTING_WRITER> writer = std::make_shared<COUNTING_WRITER>();
   CUT_MAC_WY_BASIC_UTIL util{writer, false};
 };
 
