@@ -87,6 +87,10 @@ constexpr ROW ATOM_TYPE_ROWS[] = {
 #define CDB_ATOM_TYPE_ROW(number, name, ...) {number, #name},
 #include "cdb_atom_type.def"
 };
+constexpr ROW ATOM_TYPE_ALIASES[] = {
+#define CDB_ATOM_TYPE_ALIAS(number, name) {number, #name},
+#include "cdb_atom_type.def"
+};
 constexpr ROW BASIC_TYPE_ROWS[] = {
 #define CDB_ATOM_BASIC_TYPE_ROW(number, name, ...) {number, #name},
 #include "cdb_atom_basic_type.def"
@@ -136,7 +140,12 @@ ENUM_NAMES const& names_of();
     return names;                                                    \
   }
 
-DSYM_NAMES(CDB_ATOM_TYPE, CDB_ATOM_TYPE_NAMESPACE, ATOM_TYPE_ROWS)
+template <>
+ENUM_NAMES const& names_of<CDB_ATOM_TYPE>() {
+  static ENUM_NAMES const names(CDB_ATOM_TYPE_NAMESPACE, BOUND_CDB_ATOM_TYPE, rows_of(ATOM_TYPE_ROWS),
+                                rows_of(ATOM_TYPE_ALIASES));
+  return names;
+}
 DSYM_NAMES(CDB_ATOM_BASIC_TYPE, CDB_ATOM_BASIC_TYPE_NAMESPACE, BASIC_TYPE_ROWS)
 DSYM_NAMES(CDB_WYSIWYG_TYPE, CDB_WYSIWYG_TYPE_NAMESPACE, WYSIWYG_TYPE_ROWS)
 template <>
