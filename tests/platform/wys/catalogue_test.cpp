@@ -281,4 +281,11 @@ TEST(EnumSymbols, RowsAndNumbersRoundTrip) {
   EXPECT_EQ(static_cast<int>(CDB_ATOM_BITS_VIRTUAL_IO), 41);
 }
 
+TEST(WysCatalogue, AtomTypeAliasesReadAsTheirRows) {
+  EXPECT_EQ(dsym_string_to_enum<CDB_ATOM_TYPE>("TENNM_PH2_IOPLL"), CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
+  EXPECT_EQ(dsym_string_to_enum<CDB_ATOM_TYPE>("TARNEXSIXTEEN_IOPLL"), CDB_ATOM_KESTRAMO_IOPLL_ENUM);
+  EXPECT_STREQ(dsym_enum_to_string(CDB_ATOM_DUSKAVEL_IOPLL_ENUM), "CDB_ATOM_DUSKAVEL_IOPLL_ENUM");
+  EXPECT_EQ(dsym_string_to_enum<CDB_ATOM_TYPE>("CDB_ATOM_DUSKAVEL_IOPLL_ENUM"), CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
+}
+
 }  // namespace
