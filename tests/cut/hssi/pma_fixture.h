@@ -9,11 +9,20 @@
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cga/cga_interface.h"
 #include "cut_hssi_netlist_util_sys.h"
 #include "hdb/hdb_namespace.h"
 #include "netlist_builder.h"
 
 namespace pma_fixture {
+
+// The enumerated parameter's value; -1 when it was never written.
+inline int written(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id) {
+  int value = -1;
+  if (!cga_current_interface()->is_written(atom, CGA_KIND_ENUM, id)) return -1;
+  cga_current_interface()->get_enum_data(atom, id, &value);
+  return value;
+}
 
 class TEST_NETLIST_UTIL : public CUT_HSSI_NETLIST_UTIL {
  public:
