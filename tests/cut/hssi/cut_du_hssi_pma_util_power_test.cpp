@@ -430,8 +430,12 @@ TEST_F(CutDuHssiPmaSolver, ATransmitBufferAsksItsOwnBlockAfterItsLinkIsSet) {
             "basic_type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM || basic_type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM");
 }
 
-TEST_F(CutDuHssiPmaRates, RulesThatDoNotLoadAreAnInternalError) {
+TEST_F(CutDuHssiPmaRates, RulesThatDoNotLoadOrLackTheBlockAreAnInternalError) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util.solve_pma_buf_power_mode(rx)), "RBC load failed");
+  TEMP_DIR dir;
+  dir.write("rx_only.rules", "ruleset s3_default\ndevices DUS-M941\nblock pm_rx_path\ntext power_mode\nend\n");
+  CFG_TEST_VALUE const rules("constra_rules_file", dir.file("rx_only.rules"));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(util.solve_pma_buf_power_mode(tx)), "RBC block pm_tx_path not found");
 }
 
 }  // namespace
