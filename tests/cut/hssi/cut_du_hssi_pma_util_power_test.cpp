@@ -236,6 +236,16 @@ TEST(CutDuHssiPmaAssignments, TransceiverParameterAssignmentsParsedPerAtom) {
   util.get_multi_string_options(rx, ACF_VARIABLE_HSSI_PARAMETER, options);
   ASSERT_EQ(options.size(), 8u);
   for (auto const* option : options) EXPECT_TRUE(option->test_flag(HDB_ASSIGNMENT::FLAG_MATCHED));
+
+  // The primary output term's options come first; the list is appended to.
+  CDB_ATOM_NODE* cell = net.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "cell");
+  net.named_output(cell, DB_COMB_OUT, "cell_out");
+  net.assign(ACF_VARIABLE_HSSI_PARAMETER, "own=1", "cell");
+  net.assign(ACF_VARIABLE_HSSI_PARAMETER, "term=2", "cell_out");
+  util.get_multi_string_options(cell, ACF_VARIABLE_HSSI_PARAMETER, options);
+  ASSERT_EQ(options.size(), 10u);
+  EXPECT_EQ(options[8]->get_value_text(), "term=2");
+  EXPECT_EQ(options[9]->get_value_text(), "own=1");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util.get_xcvr_param_assignment(nullptr, assignments)), "atom");
 }
 

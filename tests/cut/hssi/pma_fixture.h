@@ -82,6 +82,12 @@ class CHANNELS {
     NETLIST_BUILDER::connect(NETLIST_BUILDER::out(obuf, DB_OPORT_BUF_DATAOUT), NETLIST_BUILDER::in(pad, DB_IPORT_PAD_DATAIN));
     return {pad, obuf};
   }
+  // The atom's output term at the port, named by the instance path.
+  CDB_ATOM_OTERM* named_output(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE port, std::string const& path) {
+    CDB_ATOM_OTERM* term = NETLIST_BUILDER::out(atom, port);
+    term->set_instance_name(m_ns.get_name_table()->create_path(path));
+    return term;
+  }
   void assign(ACF_VARIABLE_TYPE_ENUM variable, std::string const& value, std::string const& target) {
     m_ns.get_assignments().add_assignment(variable, value, target);
   }
