@@ -1,20 +1,28 @@
 #pragma once
 // The PMA utility of the Duskavel-generation transceivers: silicon revisions of their
 // devices, the way from a transceiver atom to its channel's buffers, pad, pin and clock
-// generation block, voltages of the current device, and the settings written into
+// generation block, voltages of the current device, the settings written into
 // transceiver atoms before placement (speed grades, I/O standards, link kinds and the
-// start-up values of the PMA auxiliary and micro-controller atoms).
+// start-up values of the PMA auxiliary and micro-controller atoms), the supply rails
+// and power modes written into them, the user's transceiver assignments, data rates,
+// and the power modes the rule solver allows.
+#include <map>
+#include <string>
 #include <vector>
 
 #include "cdb/cdb_silicon_rev.h"
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
 #include "dsym/dsym_enums.h"
+#include "hdb/acf_variables.h"
 #include "hdb/big_time.h"
+#include "hdb/hdb_derived_option.h"
 
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
+class CUT_HSSI_CLUSTER;
 class CUT_HSSI_NETLIST_UTIL;
+class HDB_OPTION;
 
 class CUT_EXPORT CUT_DU_HSSI_PMA_UTIL {
  public:
@@ -78,7 +86,61 @@ class CUT_EXPORT CUT_DU_HSSI_PMA_UTIL {
   bool set_atom_parameters_for_hssi_pma_aux_atom(CDB_ATOM_NODE* atom) const;
   bool set_atom_parameters_for_hssi_pma_uc_atom(CDB_ATOM_NODE* atom) const;
 
+  // Supply rails (millivolts) of PMA buffers and transceiver PLLs: VCCET of CMU, LC and
+  // logical PLLs and transmit buffers, VCCER of receive buffers, VCCEHT of both buffers;
+  // other kinds are left alone. A value already stored changes nothing, another on an
+  // atom that is not modifiable is an internal error. True.
+  bool set_vccet_param_for_hssi_atom(CDB_ATOM_NODE* atom, unsigned millivolts) const;
+  bool set_vccer_param_for_hssi_atom(CDB_ATOM_NODE* atom, unsigned millivolts) const;
+  bool set_vcceht_param_for_hssi_atom(CDB_ATOM_NODE* atom, unsigned millivolts) const;
+  // The rail setter of the supply (VCCET, VCCER, VCCEHT); other supplies change nothing. True.
+  bool set_power_supply_voltage_param_for_hssi_atom(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                                     unsigned millivolts) const;
+  // The power mode of a voltage: on Duskavel-generation devices the VCCER voltage's index
+  // among the supply's valid voltages, on Wyvrel the voltage in the atom's power rail. True.
+  bool set_power_mode_param_for_hssi_atom(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                          unsigned millivolts) const;
+  // The voltage's index among the supply's valid voltages into the atom's power-mode
+  // parameters; a voltage the supply does not list, or a locked atom, changes nothing. True.
+  bool set_abstract_power_mode_param_for_hssi_atom(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                                   unsigned millivolts) const;
+  // A Wyvrel atom's 12-bit power-rail vector of the supply; a voltage the supply does
+  // not list, or a locked atom, changes nothing. True.
+  bool set_power_rail_for_hssi_atom(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply, unsigned millivolts) const;
+
+  // The atom's assignment of the variable, else its pad's; null without one.
+  HDB_OPTION* get_xcvr_ksf_assignment(CDB_ATOM_NODE* atom, ACF_VARIABLE_TYPE_ENUM variable) const;
+  using STRING_OPTIONS = std::vector<HDB_DERIVED_OPTION<ACF_VALUE_STRING>*>;
+  // Appends the variable's options on the atom's primary output term, then on the atom.
+  void get_multi_string_options(CDB_ATOM_NODE const* atom, ACF_VARIABLE_TYPE_ENUM variable,
+                                STRING_OPTIONS& options) const;
+  // Per atom, the transceiver parameter assignments ("name = value", lower case).
+  using XCVR_PARAM_ASSIGNMENTS = std::map<CDB_ATOM_NODE*, std::map<std::string, std::string>>;
+  // Replaces the atom's entry by its parsed assignments; the first value of a name wins,
+  // and another value of it is warned about.
+  void get_xcvr_param_assignment(CDB_ATOM_NODE* atom, XCVR_PARAM_ASSIGNMENTS& assignments) const;
+
+  // Data rates in Mbps: of a master clock generation block, of a PLL (a PLL other than
+  // the CMU PLL runs at twice its output clock), and of a PMA buffer from its channel's
+  // CDR PLL or clock generation block ("0 Mbps" when there is none).
+  BIG_TIME get_data_rate_from_hssi_mcgb(CDB_ATOM_NODE const* atom) const;
+  BIG_TIME get_data_rate_from_hssi_pll(CDB_ATOM_NODE const* atom) const;
+  BIG_TIME get_data_rate_from_hssi_buffer(CDB_ATOM_NODE const* atom) const;
+  // The atom's data-rate tier: 0 up to the low-power limit, 1 up to the medium-power
+  // limit, 2 above.
+  unsigned allow_low_power_vccer_vccet_for_hssi_atom(CDB_ATOM_NODE const* atom) const;
+  // The power modes the device's rule solver allows a PMA buffer, in the solver's order;
+  // a receive buffer's CDR PLL is told whether it needs a GT-capable channel.
+  std::vector<std::string> solve_pma_buf_power_mode(CDB_ATOM_NODE* atom) const;
+  // Every power mode for a PLL or an idle-capable transmit buffer, the solver's for a
+  // buffer (after its link is set), none for other kinds.
+  std::vector<std::string> solve_power_mode(CDB_ATOM_NODE* atom) const;
+
  private:
+  // The atom's receive channel; null without a netlist utility or cluster.
+  CUT_HSSI_CLUSTER const* get_rx_channel(CDB_ATOM_NODE const* atom) const;
+  void debug_data_rate(CDB_ATOM_NODE const* atom, BIG_TIME const& rate) const;
+
   bool m_debug;
   bool m_allow_gt_on_any_part;
   CUT_HSSI_NETLIST_UTIL* m_netlist_util;

@@ -1,6 +1,11 @@
 #include "cut_du_hssi_pma_util_sys.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "acf/acf_variables.h"
@@ -9,10 +14,12 @@
 #include "cdb/cdb_atom_node.h"
 #include "cfg/cfg.h"
 #include "cga/cga_interface.h"
+#include "constra/constra_rules.h"
 #include "cut_acf_assignment_util_sys.h"
 #include "cut_atom_io_sys.h"
 #include "cut_atom_util_sys.h"
 #include "cut_hssi_netlist_util_sys.h"
+#include "cut_msgs.h"
 #include "dev/dev_device.h"
 #include "dev/dev_dstr.h"
 #include "dev/dev_operating_conditions.h"
@@ -22,6 +29,7 @@
 #include "dsym/cdb_hssi_enums.h"
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_option.h"
+#include "ktl/ktl_ascii.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
@@ -473,4 +481,449 @@ bool CUT_DU_HSSI_PMA_UTIL::set_atom_parameters_for_hssi_pma_uc_atom(CDB_ATOM_NOD
   write_if_modifiable(atom, CGA_ENUM_PM_UC_SOFT_TALDO, CDB_PM_UC_SOFT_TALDO_DISABLE);
   write_if_modifiable(atom, CGA_ENUM_CAL_MODE, CDB_PM_UC_CAL_MODE_UC_CAL_ON);
   return true;
+}
+
+namespace {
+
+CDB_ATOM_BASIC_TYPE basic_type_of(CDB_ATOM_NODE const* atom) { return atom->get_basic_type(); }
+
+DEV_FAMILY_ENUM current_family() {
+  DEV_DEVICE const* device = current_device();
+  return device ? device->get_basic_info()->get_family_enum() : DEV_FAMILY_INVALID;
+}
+
+bool is_duskavel_generation(DEV_FAMILY_ENUM family) {
+  return family == DEV_FAMILY_OMBRISK10GX || family == DEV_FAMILY_DUSKAVEL;
+}
+
+// Writes the supply rail unless it already holds the value; a change on a locked atom
+// is the internal error.
+bool set_rail(CDB_ATOM_NODE* atom, CGA_INT_DATA_ENUM param, unsigned millivolts, char const* locked_error) {
+  int stored = 0;
+  cga_current_interface()->get_int_data(atom, param, &stored);
+  if (stored == static_cast<int>(millivolts)) return true;
+  if (!atom->is_modifiable()) KINTERNAL_ERROR(locked_error);
+  cga_current_interface()->set_int_data(atom, param, static_cast<int>(millivolts));
+  return true;
+}
+
+// The position of the voltage among the supply's valid voltages; -1 when it is not one.
+int valid_voltage_index(DEV_POWER_SUPPLY_ENUM supply, unsigned millivolts) {
+  std::vector<int> const valid =
+      DEV_VOLTAGE_INFO::get_valid_voltages_of_power_supply(current_power_supply_info(), supply);
+  auto const found = std::find(valid.begin(), valid.end(), static_cast<int>(millivolts));
+  return found == valid.end() ? -1 : static_cast<int>(found - valid.begin());
+}
+
+// The Wyvrel power-mode parameters of a basic type, written in order.
+struct WYVREL_POWER_MODE {
+  CDB_ATOM_BASIC_TYPE type;
+  CGA_ENUM_DATA_ENUM first;
+  CGA_ENUM_DATA_ENUM second;  // CGA_ENUM_DATA_ENUM(-1): none
+};
+constexpr CGA_ENUM_DATA_ENUM NO_ENUM_PARAM = CGA_ENUM_DATA_ENUM(-1);
+constexpr WYVREL_POWER_MODE WYVREL_POWER_MODES[] = {
+    {CDB_ATOM_CMU_FPLL_ENUM, CGA_ENUM_CMU_FPLL_POWER_MODE, NO_ENUM_PARAM},
+    {CDB_ATOM_HSSI_PX_PMA_LC_PLL_ENUM, CGA_ENUM_PM_LC_PLL_POWER_MODE, NO_ENUM_PARAM},
+    {CDB_ATOM_HSSI_PX_PMA_RX_BUF_ENUM, CGA_ENUM_PM_PX_RX_PATH_POWER_MODE, CGA_ENUM_PM_RX_BUF_POWER_MODE},
+    {CDB_ATOM_HSSI_PX_PMA_TX_BUF_ENUM, CGA_ENUM_PM_PX_TX_PATH_POWER_MODE, NO_ENUM_PARAM},
+    {CDB_ATOM_HSSI_PMA_CDR_PLL_ENUM, CGA_ENUM_PM_CDR_PLL_POWER_MODE, NO_ENUM_PARAM},
+    {CDB_ATOM_HSSI_PMA_RX_DFE_ENUM, CGA_ENUM_PM_RX_DFE_POWER_MODE, NO_ENUM_PARAM},
+    {CDB_ATOM_HSSI_PMA_RX_ODI_ENUM, CGA_ENUM_PM_RX_ODI_POWER_MODE, NO_ENUM_PARAM},
+    {CDB_ATOM_HSSI_PMA_RX_SD_ENUM, CGA_ENUM_PM_RX_SD_POWER_MODE, NO_ENUM_PARAM},
+};
+
+// The Wyvrel power-rail vectors by basic type and supply.
+struct WYVREL_POWER_RAIL {
+  CDB_ATOM_BASIC_TYPE type;
+  DEV_POWER_SUPPLY_ENUM supply;
+  CGA_BITVEC_DATA_ENUM param;
+};
+constexpr WYVREL_POWER_RAIL WYVREL_POWER_RAILS[] = {
+    {CDB_ATOM_HSSI_PX_PMA_RX_BUF_ENUM, DEV_POWER_SUPPLY_VCCER, CGA_BITVEC_PM_PX_RX_PATH_POWER_RAIL_ER},
+    {CDB_ATOM_HSSI_PX_PMA_LC_PLL_ENUM, DEV_POWER_SUPPLY_VCCET, CGA_BITVEC_PM_LC_PLL_POWER_RAIL_ET},
+    {CDB_ATOM_HSSI_PX_PMA_TX_BUF_ENUM, DEV_POWER_SUPPLY_VCCET, CGA_BITVEC_PM_PX_TX_PATH_POWER_RAIL_ET},
+    {CDB_ATOM_CMU_FPLL_ENUM, DEV_POWER_SUPPLY_VCCET, CGA_BITVEC_CMU_FPLL_POWER_RAIL_ET},
+};
+constexpr unsigned POWER_RAIL_BITS = 12;
+
+bool is_power_mode_kind(CDB_ATOM_BASIC_TYPE type) {
+  switch (type) {
+    case CDB_ATOM_CMU_FPLL_ENUM:
+    case CDB_ATOM_HSSI_PX_PMA_LC_PLL_ENUM:
+    case CDB_ATOM_HSSI_PX_PMA_RX_BUF_ENUM:
+    case CDB_ATOM_HSSI_PX_PMA_TX_BUF_ENUM:
+    case CDB_ATOM_HSSI_PMA_CDR_PLL_ENUM:
+    case CDB_ATOM_HSSI_PMA_LC_PLL_ENUM:
+    case CDB_ATOM_HSSI_PMA_RX_BUF_ENUM:
+    case CDB_ATOM_HSSI_PMA_RX_DFE_ENUM:
+    case CDB_ATOM_HSSI_PMA_RX_ODI_ENUM:
+    case CDB_ATOM_HSSI_PMA_RX_SD_ENUM:
+    case CDB_ATOM_HSSI_PMA_TX_BUF_ENUM:
+    case CDB_ATOM_PLL_ENUM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_power_rail_kind(CDB_ATOM_BASIC_TYPE type) {
+  return type == CDB_ATOM_CMU_FPLL_ENUM || type == CDB_ATOM_HSSI_PX_PMA_LC_PLL_ENUM ||
+         type == CDB_ATOM_HSSI_PX_PMA_RX_BUF_ENUM || type == CDB_ATOM_HSSI_PX_PMA_TX_BUF_ENUM;
+}
+
+bool is_pll_kind(CDB_ATOM_BASIC_TYPE type) {
+  return type == CDB_ATOM_PLL_ENUM || type == CDB_ATOM_CMU_FPLL_ENUM || type == CDB_ATOM_HSSI_PMA_CDR_PLL_ENUM ||
+         type == CDB_ATOM_HSSI_PMA_LC_PLL_ENUM;
+}
+
+std::string lower_case(std::string text) {
+  for (char& c : text) c = ktl_ascii_lower(c);
+  return text;
+}
+
+std::string trimmed(std::string const& text) {
+  std::size_t const first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void append(CUT_DU_HSSI_PMA_UTIL::STRING_OPTIONS& options, HDB_INSTANCE_NAME const* name,
+            ACF_VARIABLE_TYPE_ENUM variable) {
+  if (!name) return;
+  auto const found = HDB_DERIVED_OPTION<ACF_VALUE_STRING>::get_all_options(name, variable, false);
+  options.insert(options.end(), found.begin(), found.end());
+}
+
+}  // namespace
+
+bool CUT_DU_HSSI_PMA_UTIL::set_vccet_param_for_hssi_atom(CDB_ATOM_NODE* atom, unsigned millivolts) const {
+  check_atom(atom);
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  if (type != CDB_ATOM_CMU_FPLL_ENUM && type != CDB_ATOM_HSSI_PMA_LC_PLL_ENUM && type != CDB_ATOM_HSSI_PMA_TX_BUF_ENUM &&
+      type != CDB_ATOM_PLL_ENUM)
+    return true;
+  return set_rail(atom, CGA_INT_PM_POWER_RAIL_ET, millivolts, "Unable to set CGA_INT_PM_POWER_RAIL_ET parameter in KHD mode");
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_vccer_param_for_hssi_atom(CDB_ATOM_NODE* atom, unsigned millivolts) const {
+  check_atom(atom);
+  if (basic_type_of(atom) != CDB_ATOM_HSSI_PMA_RX_BUF_ENUM) return true;
+  return set_rail(atom, CGA_INT_PM_POWER_RAIL_ER, millivolts, "Unable to set CGA_INT_PM_POWER_RAIL_ER parameter in KHD mode");
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_vcceht_param_for_hssi_atom(CDB_ATOM_NODE* atom, unsigned millivolts) const {
+  check_atom(atom);
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  if (type != CDB_ATOM_HSSI_PMA_RX_BUF_ENUM && type != CDB_ATOM_HSSI_PMA_TX_BUF_ENUM) return true;
+  return set_rail(atom, CGA_INT_PM_POWER_RAIL_EHT, millivolts,
+                  "Unable to set CGA_INT_PM_POWER_RAIL_EHT parameter in KHD mode");
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_power_supply_voltage_param_for_hssi_atom(CDB_ATOM_NODE* atom,
+                                                                        DEV_POWER_SUPPLY_ENUM supply,
+                                                                        unsigned millivolts) const {
+  check_atom(atom);
+  switch (supply) {
+    case DEV_POWER_SUPPLY_VCCET:
+      return set_vccet_param_for_hssi_atom(atom, millivolts);
+    case DEV_POWER_SUPPLY_VCCER:
+      return set_vccer_param_for_hssi_atom(atom, millivolts);
+    case DEV_POWER_SUPPLY_VCCEHT:
+      return set_vcceht_param_for_hssi_atom(atom, millivolts);
+    default:
+      return true;
+  }
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_power_mode_param_for_hssi_atom(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                                              unsigned millivolts) const {
+  check_atom(atom);
+  DEV_FAMILY_ENUM const family = current_family();
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  if (is_duskavel_generation(family))
+    return is_power_mode_kind(type) && supply == DEV_POWER_SUPPLY_VCCER
+               ? set_abstract_power_mode_param_for_hssi_atom(atom, DEV_POWER_SUPPLY_VCCER, millivolts)
+               : true;
+  if (family == DEV_FAMILY_WYVREL && is_power_rail_kind(type))
+    return set_power_rail_for_hssi_atom(atom, supply, millivolts);
+  return true;
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_abstract_power_mode_param_for_hssi_atom(CDB_ATOM_NODE* atom,
+                                                                       DEV_POWER_SUPPLY_ENUM supply,
+                                                                       unsigned millivolts) const {
+  check_atom(atom);
+  DEV_FAMILY_ENUM const family = current_family();
+  if (!is_duskavel_generation(family) && family != DEV_FAMILY_WYVREL)
+    KINTERNAL_ERROR(
+        "family_enum == DEV_FAMILY_DUSKAVEL || family_enum == DEV_FAMILY_OMBRISK10GX || family_enum == "
+        "DEV_FAMILY_WYVREL");
+  int const power_mode = valid_voltage_index(supply, millivolts);
+  if (power_mode < 0) return true;
+  if (power_mode > 2) KINTERNAL_ERROR("Unknown power mode");
+  if (!atom->is_modifiable()) return true;
+  CGA_INTERFACE* cga = cga_current_interface();
+  if (is_duskavel_generation(family)) {
+    cga->set_enum_data(atom, CGA_ENUM_POWER_MODE, power_mode);
+    return true;
+  }
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  for (WYVREL_POWER_MODE const& row : WYVREL_POWER_MODES)
+    if (row.type == type) {
+      cga->set_enum_data(atom, row.first, power_mode);
+      if (row.second != NO_ENUM_PARAM) cga->set_enum_data(atom, row.second, power_mode);
+    }
+  return true;
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::set_power_rail_for_hssi_atom(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                                        unsigned millivolts) const {
+  check_atom(atom);
+  if (current_family() != DEV_FAMILY_WYVREL) KINTERNAL_ERROR("family_enum == DEV_FAMILY_WYVREL");
+  if (valid_voltage_index(supply, millivolts) < 0 || !atom->is_modifiable()) return true;
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  for (WYVREL_POWER_RAIL const& row : WYVREL_POWER_RAILS) {
+    if (row.type != type || row.supply != supply) continue;
+    // The rail holds 12 bits; a larger voltage would be written cut.
+    if (millivolts >> POWER_RAIL_BITS)
+      KINTERNAL_ERROR(BREVANT::fmt_sprintf("Voltage %u mV does not fit the 12-bit power rail", millivolts));
+    KTL_BOOL_VECTOR rail(POWER_RAIL_BITS);
+    for (unsigned bit = 0; bit < POWER_RAIL_BITS; ++bit) rail.set(bit, (millivolts >> bit) & 1u);
+    cga_current_interface()->set_bitvec_data(atom, row.param, rail);
+  }
+  return true;
+}
+
+HDB_OPTION* CUT_DU_HSSI_PMA_UTIL::get_xcvr_ksf_assignment(CDB_ATOM_NODE* atom, ACF_VARIABLE_TYPE_ENUM variable) const {
+  if (HDB_OPTION* option = CUT_ACF_ASSIGNMENT_UTIL::get_option_from_acf(atom, variable)) return option;
+  CDB_ATOM_NODE* pad = get_pad_atom(atom);
+  return pad ? CUT_ACF_ASSIGNMENT_UTIL::get_option_from_acf(pad, variable) : nullptr;
+}
+
+void CUT_DU_HSSI_PMA_UTIL::get_multi_string_options(CDB_ATOM_NODE const* atom, ACF_VARIABLE_TYPE_ENUM variable,
+                                                    STRING_OPTIONS& options) const {
+  if (CDB_ATOM_OTERM const* oterm = atom->get_primary_oterm()) append(options, oterm->get_instance_name(), variable);
+  append(options, atom->get_instance_name(), variable);
+}
+
+void CUT_DU_HSSI_PMA_UTIL::get_xcvr_param_assignment(CDB_ATOM_NODE* atom, XCVR_PARAM_ASSIGNMENTS& assignments) const {
+  if (!atom) KINTERNAL_ERROR("atom");
+  STRING_OPTIONS options;
+  get_multi_string_options(atom, ACF_VARIABLE_HSSI_PARAMETER, options);
+  std::map<std::string, std::string> parsed;
+  for (HDB_DERIVED_OPTION<ACF_VALUE_STRING> const* option : options) {
+    if (!option) KINTERNAL_ERROR("option");
+    option->get_assignment()->set_flag(HDB_ASSIGNMENT::FLAG_MATCHED);
+    std::string const value = lower_case(option->get_value());
+    std::size_t const equals = value.find('=');
+    if (equals == std::string::npos || equals < 2) continue;
+    std::string name = trimmed(value.substr(0, equals));
+    std::string setting = trimmed(value.substr(equals + 1));
+    auto const [kept, added] = parsed.try_emplace(std::move(name), setting);
+    if (!added && kept->second != setting)
+      msg_post(MSG_CUT::W::CUT_HSSI_CONFLICTING_PARAMETER_ASSIGNMENT(short_path(atom), kept->first, setting, kept->second),
+               nullptr);
+  }
+  assignments[atom] = std::move(parsed);
+}
+
+namespace {
+
+BIG_TIME zero_rate() { return BIG_TIME("0 Mbps"); }
+
+// A rate printed without unit in `shown_in` with 2 decimals, read back as Mbps; "0 Mbps"
+// when the print does not read.
+BIG_TIME as_mbps(BIG_TIME const& value, BIG_TIME::TIME_UNIT shown_in) {
+  BIG_TIME rate = zero_rate();
+  rate.set_time(value.to_string_without_unit(shown_in, 2, true), ACF_TIME_UNIT_MBPS, true);
+  return rate;
+}
+
+// The time parameter; a refused read is the internal error.
+BIG_TIME time_param(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id, char const* refused) {
+  CGA_TIME_VALUE value{};
+  if (!cga_current_interface()->get_time_data(atom, id, &value)) KINTERNAL_ERROR(refused);
+  return BIG_TIME(value);
+}
+
+// An enumerated parameter's value (0 when the read fails) by its enumeration's name.
+template <class E>
+std::string enum_text(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id) {
+  int value = 0;
+  cga_current_interface()->get_enum_data(atom, id, &value);
+  char const* text = ktl_get_translator<E>().get_user_string(static_cast<E>(value));
+  return text ? text : std::string();
+}
+
+bool bool_param(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM id) {
+  bool value = false;
+  cga_current_interface()->get_bool_data(atom, id, &value);
+  return value;
+}
+
+// The channel's CDR PLL, of either element kind; null without a channel.
+CDB_ATOM_NODE* cdr_pll_in(CUT_HSSI_CLUSTER const* channel) {
+  if (!channel) return nullptr;
+  CDB_ATOM_NODE* cdr = channel->find_atom(DEV_ELEMENT_HSSI_PMA_CDR_PLL);
+  return cdr ? cdr : channel->find_atom(DEV_ELEMENT_HSSI_CDR_PLL);
+}
+
+std::vector<std::string> every_power_mode() { return {"LOW_POWER", "MID_POWER", "HIGH_PERF"}; }
+
+// The solver's answers once each, in byte order, joined by ",".
+std::string distinct_sorted(std::vector<std::string> const& answers) {
+  std::set<std::string> const distinct(answers.begin(), answers.end());
+  std::string joined;
+  for (std::string const& answer : distinct) joined += (joined.empty() ? "" : ",") + answer;
+  return joined;
+}
+
+std::unique_ptr<CONSTRA::INSTANCE> solver_instance(CONSTRA::VAR_SPACE const& space, char const* block) {
+  std::unique_ptr<CONSTRA::INSTANCE> instance = space.create_instance(block, {});
+  if (!instance) KINTERNAL_ERROR(BREVANT::fmt_sprintf("RBC block %s not found", block));
+  return instance;
+}
+
+void set_channel_inputs(CONSTRA::INSTANCE& instance, std::string const& speed_grade, std::string const& link,
+                        std::uint64_t datarate_bps) {
+  instance.set_string_var("speed_grade", speed_grade);
+  instance.set_string_var("link", link);
+  instance.set_int_var("datarate_bps", 64, datarate_bps);
+}
+
+}  // namespace
+
+BIG_TIME CUT_DU_HSSI_PMA_UTIL::get_data_rate_from_hssi_mcgb(CDB_ATOM_NODE const* atom) const {
+  check_atom(atom);
+  if (basic_type_of(atom) != CDB_ATOM_HSSI_PMA_CGB_MASTER_ENUM)
+    KINTERNAL_ERROR("basic_type == CDB_ATOM_HSSI_PMA_CGB_MASTER_ENUM");
+  BIG_TIME const rate = as_mbps(
+      time_param(atom, CGA_TIME_PM_CGB_MASTER_DATARATE,
+                 "cga_interface->get_time_data(atom, CGA_TIME_PM_CGB_MASTER_DATARATE, &data_rate)"),
+      ACF_TIME_UNIT_MBPS);
+  debug_data_rate(atom, rate);
+  return rate;
+}
+
+BIG_TIME CUT_DU_HSSI_PMA_UTIL::get_data_rate_from_hssi_pll(CDB_ATOM_NODE const* atom) const {
+  check_atom(atom);
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  if (!is_pll_kind(type))
+    KINTERNAL_ERROR(
+        "(basic_type == CDB_ATOM_PLL_ENUM) || (basic_type == CDB_ATOM_CMU_FPLL_ENUM) || (basic_type == "
+        "CDB_ATOM_HSSI_PMA_CDR_PLL_ENUM) || (basic_type == CDB_ATOM_HSSI_PMA_LC_PLL_ENUM)");
+  BIG_TIME const rate =
+      type == CDB_ATOM_CMU_FPLL_ENUM
+          ? as_mbps(time_param(atom, CGA_TIME_CMU_FPLL_DATARATE,
+                               "cga_interface->get_time_data(atom, CGA_TIME_CMU_FPLL_DATARATE, &data_rate)"),
+                    ACF_TIME_UNIT_MBPS)
+          : as_mbps(time_param(atom, CGA_TIME_OUTPUT_CLOCK_FREQUENCY,
+                               "cga_interface->get_time_data(atom, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, &data_rate)"),
+                    ACF_TIME_UNIT_MHZ) *
+                2;
+  debug_data_rate(atom, rate);
+  return rate;
+}
+
+BIG_TIME CUT_DU_HSSI_PMA_UTIL::get_data_rate_from_hssi_buffer(CDB_ATOM_NODE const* atom) const {
+  check_atom(atom);
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  if (type != CDB_ATOM_HSSI_PMA_RX_BUF_ENUM && type != CDB_ATOM_HSSI_PMA_TX_BUF_ENUM)
+    KINTERNAL_ERROR("(basic_type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM) || (basic_type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM)");
+  BIG_TIME rate = zero_rate();
+  if (type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM) {
+    CUT_HSSI_CLUSTER const* channel = get_rx_channel(atom);
+    CDB_ATOM_NODE const* cdr = cdr_pll_in(channel);
+    if (cdr && channel->find_atom(DEV_ELEMENT_HSSI_RX_PMA)) rate = get_data_rate_from_hssi_pll(cdr);
+  } else if (!bool_param(atom, CGA_BOOL_ENABLE_IDLE_TX_CHANNEL_SUPPORT)) {
+    if (CDB_ATOM_NODE const* cgb = get_cgb_from_tx_buffer(atom))
+      rate = as_mbps(time_param(cgb, CGA_TIME_PM_CGB_DATARATE,
+                                "cga_interface->get_time_data(cgb, CGA_TIME_PM_CGB_DATARATE, &data_rate)"),
+                     ACF_TIME_UNIT_MBPS);
+  }
+  debug_data_rate(atom, rate);
+  return rate;
+}
+
+unsigned CUT_DU_HSSI_PMA_UTIL::allow_low_power_vccer_vccet_for_hssi_atom(CDB_ATOM_NODE const* atom) const {
+  check_atom(atom);
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  BIG_TIME rate;
+  if (is_pll_kind(type))
+    rate = get_data_rate_from_hssi_pll(atom);
+  else if (type == CDB_ATOM_HSSI_PMA_CGB_MASTER_ENUM)
+    rate = get_data_rate_from_hssi_mcgb(atom);
+  else if (type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM || type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM)
+    rate = get_data_rate_from_hssi_buffer(atom);
+  else
+    KINTERNAL_ERROR("Unsupported HSSI atom type");
+  if (m_max_data_rate_for_medium_power < rate) return 2;
+  if (m_max_data_rate_for_low_power < rate) return 1;
+  return 0;
+}
+
+std::vector<std::string> CUT_DU_HSSI_PMA_UTIL::solve_pma_buf_power_mode(CDB_ATOM_NODE* atom) const {
+  check_atom(atom);
+  bool const rx = basic_type_of(atom) == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM;
+  if (!rx && basic_type_of(atom) != CDB_ATOM_HSSI_PMA_TX_BUF_ENUM)
+    KINTERNAL_ERROR("basic_type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM || basic_type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM");
+  DEV_DEVICE const* device = current_device();
+  DEV_DEVICE_ENUM const device_enum = device ? device->get_basic_info()->get_device_enum() : DEV_DEVICE_INVALID;
+  std::unique_ptr<CONSTRA::VAR_SPACE> const space =
+      CONSTRA::load_rbc_rules_definitions_for_device(device_enum, nullptr, {std::string()}, "s3_default");
+  if (!space) KINTERNAL_ERROR("RBC load failed");
+
+  std::string const speed_grade = enum_text<CDB_PM_SPEED_GRADE_ENUM>(atom, CGA_ENUM_PM_SPEED_GRADE);
+  std::string const data_rate = get_data_rate_from_hssi_buffer(atom).to_string_without_unit(ACF_TIME_UNIT_BPS, 2, true);
+  auto const datarate_bps = static_cast<std::uint64_t>(std::strtod(data_rate.c_str(), nullptr));
+  std::unique_ptr<CONSTRA::INSTANCE> power_mode;
+  std::string link;
+  std::string prot_mode;
+  if (rx) {
+    std::unique_ptr<CONSTRA::INSTANCE> const channel = solver_instance(*space, "pm_rx_path");
+    power_mode = solver_instance(*space, "pm_rx_path");
+    link = enum_text<CDB_PM_RX_LINK_ENUM>(atom, CGA_ENUM_LINK_RX);
+    set_channel_inputs(*channel, speed_grade, link, datarate_bps);
+    std::vector<std::string> gt_capable;
+    channel->solve_var("xcdr_deser.xcdr.requires_gt_capable_channel", gt_capable);
+    CDB_ATOM_NODE* cdr = cdr_pll_in(get_rx_channel(atom));
+    if (cdr && atom->is_modifiable())
+      cga_current_interface()->set_enum_data(
+          cdr, CGA_ENUM_REQUIRES_GT_CAPABLE_CHANNEL,
+          gt_capable.size() == 1 && gt_capable.front() == "TRUE" ? CDB_PM_CDR_REQUIRES_GT_CAPABLE_CHANNEL_TRUE
+                                                                 : CDB_PM_CDR_REQUIRES_GT_CAPABLE_CHANNEL_FALSE);
+    prot_mode = enum_text<CDB_PM_RX_PATH_PROT_MODE_ENUM>(atom, CGA_ENUM_XRX_PATH_PROT_MODE);
+  } else {
+    power_mode = solver_instance(*space, "pm_tx_path");
+    link = enum_text<CDB_PM_TX_LINK_ENUM>(atom, CGA_ENUM_LINK_TX);
+    prot_mode = enum_text<CDB_PM_TX_PATH_PROT_MODE_ENUM>(atom, CGA_ENUM_XTX_PATH_PROT_MODE);
+  }
+  std::vector<std::string> modes;
+  power_mode->set_string_var("prot_mode", prot_mode);
+  set_channel_inputs(*power_mode, speed_grade, link, datarate_bps);
+  power_mode->solve_var("power_mode", modes);
+  msg_vdebug_impl(2, "PMA RBC Solver: prot_mode: %s, speed_grade: %s, link: %s, data_rate: %s, solver_result: %s",
+                  prot_mode.c_str(), speed_grade.c_str(), link.c_str(), data_rate.c_str(),
+                  distinct_sorted(modes).c_str());
+  return modes;
+}
+
+std::vector<std::string> CUT_DU_HSSI_PMA_UTIL::solve_power_mode(CDB_ATOM_NODE* atom) const {
+  check_atom(atom);
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  if (is_pll_kind(type)) return every_power_mode();
+  if (type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM && bool_param(atom, CGA_BOOL_ENABLE_IDLE_TX_CHANNEL_SUPPORT))
+    return every_power_mode();
+  if (type != CDB_ATOM_HSSI_PMA_RX_BUF_ENUM && type != CDB_ATOM_HSSI_PMA_TX_BUF_ENUM) return {};
+  set_pma_buf_link_value(atom);
+  return solve_pma_buf_power_mode(atom);
+}
+
+CUT_HSSI_CLUSTER const* CUT_DU_HSSI_PMA_UTIL::get_rx_channel(CDB_ATOM_NODE const* atom) const {
+  return m_netlist_util ? m_netlist_util->find_cluster(HINF_CLUSTER_TYPE_RX_CHANNEL, atom) : nullptr;
+}
+
+void CUT_DU_HSSI_PMA_UTIL::debug_data_rate(CDB_ATOM_NODE const* atom, BIG_TIME const& rate) const {
+  if (m_debug) msg_vdebug_impl(2, "^^^^^ Data Rate for %s is %s", short_path(atom).c_str(), rate.to_string(2).c_str());
 }

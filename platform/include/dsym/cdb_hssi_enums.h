@@ -50,6 +50,18 @@ enum CDB_PM_UC_CAL_MODE_ENUM : int {
 #define CDB_PM_UC_CAL_MODE_ROW CDB_HSSI_ENUMERATOR
 #include "cdb_hssi_enum_values.def"
 };
+enum CDB_PM_RX_PATH_PROT_MODE_ENUM : int {
+#define CDB_PM_RX_PATH_PROT_MODE_ROW CDB_HSSI_ENUMERATOR
+#include "cdb_hssi_enum_values.def"
+};
+enum CDB_PM_TX_PATH_PROT_MODE_ENUM : int {
+#define CDB_PM_TX_PATH_PROT_MODE_ROW CDB_HSSI_ENUMERATOR
+#include "cdb_hssi_enum_values.def"
+};
+enum CDB_PM_CDR_REQUIRES_GT_CAPABLE_CHANNEL_ENUM : int {
+#define CDB_PM_CDR_REQUIRES_GT_CAPABLE_CHANNEL_ROW CDB_HSSI_ENUMERATOR
+#include "cdb_hssi_enum_values.def"
+};
 
 #undef CDB_HSSI_ENUMERATOR
 
@@ -65,7 +77,10 @@ enum CDB_PM_UC_CAL_MODE_ENUM : int {
   X(CDB_PM_SUP_MODE_ENUM) \
   X(CDB_PM_AUX_INITIAL_SETTINGS_ENUM) \
   X(CDB_PM_UC_SOFT_TALDO_ENUM) \
-  X(CDB_PM_UC_CAL_MODE_ENUM)
+  X(CDB_PM_UC_CAL_MODE_ENUM) \
+  X(CDB_PM_RX_PATH_PROT_MODE_ENUM) \
+  X(CDB_PM_TX_PATH_PROT_MODE_ENUM) \
+  X(CDB_PM_CDR_REQUIRES_GT_CAPABLE_CHANNEL_ENUM)
 
 #define CDB_HSSI_DECLARE_TRANSLATOR(E) \
   template <>                          \

@@ -14,6 +14,9 @@ constexpr KTL_ANY_ENUM_ROW ALL_ROWS[] = {
 #define CDB_PM_AUX_INITIAL_SETTINGS_ROW(...) KTL_ANY_ENUM_ROW_OF(CDB_PM_AUX_INITIAL_SETTINGS_ENUM, __VA_ARGS__)
 #define CDB_PM_UC_SOFT_TALDO_ROW(...) KTL_ANY_ENUM_ROW_OF(CDB_PM_UC_SOFT_TALDO_ENUM, __VA_ARGS__)
 #define CDB_PM_UC_CAL_MODE_ROW(...) KTL_ANY_ENUM_ROW_OF(CDB_PM_UC_CAL_MODE_ENUM, __VA_ARGS__)
+#define CDB_PM_RX_PATH_PROT_MODE_ROW(value, enumerator, debug_name, user_name) {"CDB_PM_RX_PATH_PROT_MODE_ENUM", value, debug_name, user_name},
+#define CDB_PM_TX_PATH_PROT_MODE_ROW(value, enumerator, debug_name, user_name) {"CDB_PM_TX_PATH_PROT_MODE_ENUM", value, debug_name, user_name},
+#define CDB_PM_CDR_REQUIRES_GT_CAPABLE_CHANNEL_ROW(value, enumerator, debug_name, user_name) {"CDB_PM_CDR_REQUIRES_GT_CAPABLE_CHANNEL_ENUM", value, debug_name, user_name},
 #include "cdb_hssi_enum_values.def"
 };
 

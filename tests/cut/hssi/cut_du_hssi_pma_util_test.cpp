@@ -19,14 +19,7 @@
 namespace {
 
 using pma_fixture::CHANNELS;
-
-// The enumerated parameter's value; -1 when it was never written.
-int written(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id) {
-  int value = -1;
-  if (!cga_current_interface()->is_written(atom, CGA_KIND_ENUM, id)) return -1;
-  cga_current_interface()->get_enum_data(atom, id, &value);
-  return value;
-}
+using pma_fixture::written;
 
 void set_io_standard(CDB_ATOM_NODE* pad, DEV_IO_STANDARD_ENUM standard) {
   ASSERT_TRUE(cga_current_interface()->set_enum_data(pad, CGA_ENUM_IO_STANDARD, standard));

@@ -9,11 +9,20 @@
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cga/cga_interface.h"
 #include "cut_hssi_netlist_util_sys.h"
 #include "hdb/hdb_namespace.h"
 #include "netlist_builder.h"
 
 namespace pma_fixture {
+
+// The enumerated parameter's value; -1 when it was never written.
+inline int written(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id) {
+  int value = -1;
+  if (!cga_current_interface()->is_written(atom, CGA_KIND_ENUM, id)) return -1;
+  cga_current_interface()->get_enum_data(atom, id, &value);
+  return value;
+}
 
 class TEST_NETLIST_UTIL : public CUT_HSSI_NETLIST_UTIL {
  public:
@@ -72,6 +81,12 @@ class CHANNELS {
     CDB_ATOM_NODE* obuf = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, name + "_obuf", DEV_ELEMENT_HSSI_OUTPUT_BUFFER);
     NETLIST_BUILDER::connect(NETLIST_BUILDER::out(obuf, DB_OPORT_BUF_DATAOUT), NETLIST_BUILDER::in(pad, DB_IPORT_PAD_DATAIN));
     return {pad, obuf};
+  }
+  // The atom's output term at the port, named by the instance path.
+  CDB_ATOM_OTERM* named_output(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE port, std::string const& path) {
+    CDB_ATOM_OTERM* term = NETLIST_BUILDER::out(atom, port);
+    term->set_instance_name(m_ns.get_name_table()->create_path(path));
+    return term;
   }
   void assign(ACF_VARIABLE_TYPE_ENUM variable, std::string const& value, std::string const& target) {
     m_ns.get_assignments().add_assignment(variable, value, target);
