@@ -274,7 +274,6 @@ class CUT_EXPORT CUT_ATOM_OPORT_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
   DB_OUTPUT_PORT_TYPE get_port_type() const { return m_port_type; }
 
  private:
-  // Why a destination is not legal.
   // What a destination is: a legal one, a boundary port or black box (accepted, but not
   // the destination a must-drive bit needs), or why it is not legal.
   enum class DEST_STATE { LEGAL, EXEMPT, WRONG_ATOM_TYPE, WRONG_PORT_TYPE, OTHER_DEST_ATOM };

@@ -159,6 +159,7 @@ void CUT_ATOM_OPORT_LEGALITY_RULE::add_fanout_sub_msgs(MSG_CONTEXT& context, CDB
   bool const single = oterm->has_fanout_exactly(1, k_flatten);
   bool met_legal = false;
   bool met_illegal = false;
+  bool explained = false;  // this bit added a sub-message
   for (CDB_ATOM_ITERM* fanout : oterm->fanout(k_flatten)) {
     if (!fanout->get_atom()) continue;
     CDB_ATOM_ITERM* const dest_iterm = get_fanout_to_consider(fanout);
@@ -192,17 +193,16 @@ void CUT_ATOM_OPORT_LEGALITY_RULE::add_fanout_sub_msgs(MSG_CONTEXT& context, CDB
     }
     cdb_add_msg_location(sub, dest, false);
     msg->add_sub_msg(sub);
+    explained = true;
   }
-  bool const has_sub_msg = !msg->get_sub_msgs().empty();
   if (!must_drive) {
-    if (met_illegal && !has_sub_msg) KINTERNAL_ERROR("msg->begin_submsg() != msg->end_submsg()");
+    if (met_illegal && msg->get_sub_msgs().empty()) KINTERNAL_ERROR("msg->begin_submsg() != msg->end_submsg()");
     return;
   }
-  if (met_legal) return;
-  if (single) {
-    if (!has_sub_msg) KINTERNAL_ERROR("msg->begin_submsg() != msg->end_submsg()");
-    return;
-  }
+  // A must-drive bit without a legal destination is explained by its single wrong
+  // destination, or else by what it should drive: it has several destinations, or
+  // only boundary ports and black boxes, which no sub-message names.
+  if (met_legal || explained) return;
   if (context.required_primitive.empty()) KINTERNAL_ERROR("Unexpected failure");
   msg->add_sub_msg(context.required_port.empty()
                        ? MSG_CUT_LEGALITY_RULE::I::CUT_OPORT_CONNECTED_TO_INCORRECT_ATOM_TYPE_GENERIC(

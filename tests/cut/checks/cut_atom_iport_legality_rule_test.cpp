@@ -12,6 +12,7 @@
 #include "cut_atom_legality_sys.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
+#include "pass_through_atom.h"
 #include "stdout_capture.h"
 
 namespace {
@@ -146,6 +147,42 @@ TEST_F(IportRule, TheSourceMustHaveTheRequiredTypePortAndIndex) {
   EXPECT_TRUE(has(process(type),
                   "Input port CLK[0] is connected to atom \"in\", which is a duskavel_io_ibuf primitive, but the "
                   "Compiler expects this input port to be connected to a duskavel_mac primitive"));
+}
+
+// Pass-through atoms between a bit and its source are looked through with traversal
+// bit 0. The walk stops at one whose data input has no source of its own, and on a ring
+// of them at the first one met again.
+TEST_F(IportRule, PassThroughAtomsAreLookedThroughOnlyWhenAsked) {
+  CDB_ATOM_OTERM* const in = NETLIST_BUILDER::out(ibuf("in"), DB_OPORT_BUF_DATAOUT);
+  CDB_ATOM_OTERM* const far = pass_through(in, pass_through_atom(m_n, "far"));
+  CDB_ATOM_OTERM* const near = pass_through(far, pass_through_atom(m_n, "near"));
+  NETLIST_BUILDER::connect(near, clk(0));
+  CDB_ATOM_NODE* const tied = pass_through_atom(m_n, "tied");
+  NETLIST_BUILDER::in(tied, DB_DATA_IN)->set_vcc();
+  CDB_ATOM_OTERM* const tied_out = NETLIST_BUILDER::out(tied, DB_DATA_OUT);
+  NETLIST_BUILDER::connect(tied_out, clk(1));
+  CDB_ATOM_OTERM* const open_out = NETLIST_BUILDER::out(pass_through_atom(m_n, "open"), DB_DATA_OUT);
+  NETLIST_BUILDER::connect(open_out, clk(2));
+  CDB_ATOM_NODE* const ring = pass_through_atom(m_n, "ring");
+  CDB_ATOM_OTERM* const ring_out = NETLIST_BUILDER::out(ring, DB_DATA_OUT);
+  pass_through(pass_through(ring_out, pass_through_atom(m_n, "ring_back")), ring);
+  NETLIST_BUILDER::connect(ring_out, clk(3));
+
+  CUT_ATOM_IPORT_MUST_BE_DRIVEN_BY_LEGALITY_RULE through(DB_CLOCK, CDB_ATOM_IO_IBUF_ENUM, DB_OPORT_BUF_DATAOUT,
+                                                         CUT_ATOM_THROUGH_PASS_THROUGH_ATOMS);
+  CDB_ATOM_OTERM* const sources[] = {in, tied_out, open_out, ring_out};
+  for (unsigned bit = 0; bit < 4; ++bit) EXPECT_EQ(through.get_source(clk(bit)), sources[bit]) << bit;
+  std::string const text = process(through);
+  EXPECT_FALSE(has(text, "CLK[0] is connected")) << text;
+  for (char const* source : {"1] is connected to atom \"tied\"", "2] is connected to atom \"open\"",
+                             "3] is connected to atom \"ring\""}) {
+    EXPECT_TRUE(has(text, std::string("Input port CLK[") + source)) << text;
+  }
+
+  CUT_ATOM_IPORT_MUST_BE_DRIVEN_BY_LEGALITY_RULE direct(DB_CLOCK, CDB_ATOM_IO_IBUF_ENUM, DB_OPORT_BUF_DATAOUT, 0,
+                                                        CUT_ATOM_IPORT_LEGALITY_RULE::NO_FLAGS, {0, 0});
+  EXPECT_EQ(direct.get_source(clk(0)), near);
+  EXPECT_TRUE(has(process(direct), "Input port CLK[0] is connected to atom \"near\""));
 }
 
 TEST_F(IportRule, InversionConditions) {

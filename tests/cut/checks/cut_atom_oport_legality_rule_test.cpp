@@ -9,6 +9,7 @@
 #include "cut_atom_legality_rule_sys.h"
 #include "cut_atom_legality_sys.h"
 #include "netlist_builder.h"
+#include "pass_through_atom.h"
 #include "stdout_capture.h"
 
 namespace {
@@ -95,6 +96,64 @@ TEST_F(OportRule, OneIllegalDestinationFailsCanOnlyDriveButNotMustDrive) {
                                                {0, 0});
   EXPECT_EQ(process(must), "");
   EXPECT_TRUE(must.get_evaluate_result());
+}
+
+// A bit whose only destination is a boundary port or a black box drives none of the
+// atoms it must drive: the sub-message says what it should drive.
+TEST_F(OportRule, AMustDriveBitReachingOnlyAPortOrABlackBoxSaysWhatItShouldDrive) {
+  for (CDB_ATOM_TYPE const exempt : {CDB_ATOM_HIER_BOUNDARY_PORT_ENUM, CDB_ATOM_HIER_BLACKBOX_ENUM}) {
+    SCOPED_TRACE(exempt);
+    NETLIST_BUILDER n;
+    CDB_ATOM_NODE* const mac = n.atom(CDB_ATOM_DUSKAVEL_MAC_ENUM, "mac");
+    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(mac, DB_OPORT_RESULTA),
+                             NETLIST_BUILDER::in(n.atom(exempt, "x"), DB_DATA_IN));
+    CUT_ATOM_OPORT_MUST_DRIVE_LEGALITY_RULE must(DB_OPORT_RESULTA, CDB_ATOM_IO_OBUF_ENUM, DB_IPORT_OBUF_DATAIN, 0,
+                                                 {0, 0});
+    std::string const text = stdout_of([&] { must.process(&m_legality, mac); });
+    EXPECT_TRUE(has(text, "Error (129015): Output port RESULTA on atom \"mac\"")) << text;
+    EXPECT_TRUE(has(text, "The Compiler expects output port RESULTA[0] to be connected to input port i on a "
+                          "duskavel_io_obuf primitive"))
+        << text;
+    CUT_ATOM_OPORT_CAN_ONLY_DRIVE_LEGALITY_RULE only(DB_OPORT_RESULTA, CDB_ATOM_IO_OBUF_ENUM, DB_IPORT_OBUF_DATAIN, 0,
+                                                     {0, 0});
+    EXPECT_EQ(stdout_of([&] { only.process(&m_legality, mac); }), "");
+  }
+}
+
+// With traversal bit 0 a fan-out into a pass-through atom with one destination is that
+// destination, through further pass-through atoms; one with several destinations is
+// itself the destination, and so is the first one met again on a ring of them.
+TEST_F(OportRule, FanOutsArePassedThroughPassThroughAtomsWithOneDestination) {
+  CDB_ATOM_ITERM* const a = NETLIST_BUILDER::in(obuf("a"), DB_IPORT_OBUF_DATAIN);
+  CDB_ATOM_NODE* const one = pass_through_atom(m_n, "one");
+  CDB_ATOM_OTERM* const one_out = pass_through(NETLIST_BUILDER::out(m_mac, DB_OPORT_RESULTA, 0), one);
+  NETLIST_BUILDER::connect(pass_through(one_out, pass_through_atom(m_n, "next")), a);
+  CDB_ATOM_NODE* const two = pass_through_atom(m_n, "two");
+  CDB_ATOM_OTERM* const two_out = pass_through(NETLIST_BUILDER::out(m_mac, DB_OPORT_RESULTA, 1), two);
+  feed(1, obuf("unused"), DB_IPORT_OBUF_DATAIN);
+  for (char const* name : {"b", "c"}) {
+    NETLIST_BUILDER::connect(two_out, NETLIST_BUILDER::in(obuf(name), DB_IPORT_OBUF_DATAIN));
+  }
+  CDB_ATOM_NODE* const ring = pass_through_atom(m_n, "ring");
+  CDB_ATOM_OTERM* const ring_out = pass_through(NETLIST_BUILDER::out(m_mac, DB_OPORT_RESULTA, 2), ring, 1);
+  pass_through(pass_through(ring_out, pass_through_atom(m_n, "ring_back")), ring);
+
+  CUT_ATOM_OPORT_CAN_ONLY_DRIVE_LEGALITY_RULE through(DB_OPORT_RESULTA, CDB_ATOM_IO_OBUF_ENUM, DB_IPORT_OBUF_DATAIN,
+                                                      CUT_ATOM_THROUGH_PASS_THROUGH_ATOMS, {0, 2});
+  EXPECT_EQ(through.get_fanout_to_consider(NETLIST_BUILDER::in(one, DB_DATA_IN)), a);
+  CDB_ATOM_ITERM* const two_in = NETLIST_BUILDER::in(two, DB_DATA_IN);
+  EXPECT_EQ(through.get_fanout_to_consider(two_in), two_in);
+  EXPECT_EQ(through.get_fanout_to_consider(NETLIST_BUILDER::in(ring, DB_DATA_IN, 1)),
+            NETLIST_BUILDER::in(ring, DB_DATA_IN));
+  std::string const text = process(through);
+  EXPECT_FALSE(has(text, "RESULTA[0] is connected")) << text;
+  EXPECT_TRUE(has(text, "Output port RESULTA[1] is connected to atom \"two\"")) << text;
+  EXPECT_TRUE(has(text, "Output port RESULTA[2] is connected to atom \"ring\"")) << text;
+  EXPECT_FALSE(has(text, "\"unused\"")) << text;
+
+  CUT_ATOM_OPORT_CAN_ONLY_DRIVE_LEGALITY_RULE direct(DB_OPORT_RESULTA, CDB_ATOM_IO_OBUF_ENUM, DB_IPORT_OBUF_DATAIN, 0,
+                                                     {0, 0});
+  EXPECT_TRUE(has(process(direct), "Output port RESULTA[0] is connected to atom \"one\""));
 }
 
 // The output buffer's data input is one bit: a wider port's further bits name it whole.
