@@ -7,6 +7,7 @@
 // takes an atom or a gate, exactly one; writes go through the parameter writer.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cut_mac_basic_util.h"
@@ -82,4 +83,99 @@ class CUT_EXPORT CUT_MAC_PREADDER_UTIL {
   // gate's parameter.
   int read_field(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate, unsigned mul_elem,
                  std::uint32_t CUT_MAC_PREADDER_PARAM_ELEMENT::*field, bool is_bool) const;
+};
+
+// The pre-adder utilities of the two-multiplier blocks of families 15/54 and 52: rows a
+// and b, the signedness of the data ports AX, AY, SCANIN, AZ (multiplier a) and BX, BY,
+// BZ (multiplier b), and the checks both families run.
+class CUT_EXPORT CUT_MAC_AB_PREADDER_UTIL : public CUT_MAC_PREADDER_UTIL {
+ public:
+  explicit CUT_MAC_AB_PREADDER_UTIL(CUT_MAC_UTIL_CLASS_GEN const& gen);
+
+  bool is_feature_available() const override { return true; }
+  // Modes m18x18_full, m18x18_systolic, m18x18_sumof2 and m27x27.
+  bool can_have_preadder_coefficient(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  // Whether the operand entering through the port is signed; false for a multiplier the
+  // block lacks. Atoms only; every step goes to the debug file.
+  bool is_signed_input_port(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate, DB_INPUT_PORT_TYPE port) override;
+  // Writes the signedness parameter that governs the port's operand, when one does in
+  // the block's current sources and scan chains. Atoms only.
+  void set_signed_input_port(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, DB_INPUT_PORT_TYPE port,
+                             bool is_signed) override;
+
+  // The block must not register both ports (a coefficient select and its data port).
+  bool check_simultaneous_clk_used(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port1, DB_INPUT_PORT_TYPE port2);
+  // In m18x18_plus36, signed_mby must be false.
+  bool check_plus36_by_signedness(CDB_ATOM_NODE* atom);
+
+ protected:
+  // A subtracting pre-adder needs signed data, unless "cut_skip_is_preaader_sub_legal_check"
+  // is on; the message names the current device's family.
+  bool check_preadder_sub_signedness(CDB_ATOM_NODE* atom);
+  // The basic utility's verdict on the error: located at the atom, posted or logged.
+  bool report(CDB_ATOM_NODE const* atom, MSG_E* error) const;
+  // A bool of the atom that its type must have; a refused read is the internal error
+  // named.
+  static bool read_required_bool(CDB_ATOM_NODE const* atom, std::uint32_t id, char const* refused);
+  // m18x18_plus36: AX 18, AY 19, BX 18, BY 18.
+  static unsigned plus36_natural_width(DB_INPUT_PORT_TYPE port);
+
+ private:
+  struct MULTIPLIER_STATE;
+  // The opening steps both signedness operations share, up to the operand combination.
+  MULTIPLIER_STATE read_multiplier_state(CDB_ATOM_NODE const* atom, unsigned mul_elem, char const* flags_prefix);
+  // The multiplier's signed_y and signed_x (false when missing), written to the debug
+  // file after the prefix.
+  std::pair<bool, bool> read_signed_flags(CDB_ATOM_NODE const* atom, unsigned mul_elem, char const* prefix);
+};
+
+// Families 8, 12, 15, 19 and 54 (made by the factory for 15 and 54, which have a basic
+// utility).
+class CUT_EXPORT CUT_MAC_DK_PREADDER_UTIL : public CUT_MAC_AB_PREADDER_UTIL {
+ public:
+  explicit CUT_MAC_DK_PREADDER_UTIL(CUT_MAC_UTIL_CLASS_GEN const& gen) : CUT_MAC_AB_PREADDER_UTIL(gen) {}
+
+  // The port's width in the current mode and operand combination; 0 for a port that
+  // carries no operand. Atoms only.
+  unsigned get_input_port_natural_width(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                        DB_INPUT_PORT_TYPE port) override;
+  // The clock checks and the subtraction rule while they pass, then per multiplier the
+  // pre-adder register clocks and the input widths, and at multiplier b the two
+  // m18x18_plus36 checks. Atoms only.
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override;
+
+  bool is_preaader_sub_legal(CDB_ATOM_NODE* atom) { return check_preadder_sub_signedness(atom); }
+  // In m18x18_plus36, multiplier a must not take x from the coefficients.
+  bool check_plus36_is_coefsel_used(CDB_ATOM_NODE* atom);
+  // With multiplier a's pre-adder in use, both registered inputs of the multiplier's
+  // pre-adder run on one clock.
+  bool check_same_clk_for_preadder_register(CDB_ATOM_NODE* atom, unsigned mul_elem);
+  // AZ and BZ connected only with their pre-adder in use; in the 18-bit modes the
+  // multiplier's x, y and z widths within the limits that signedness and the pre-adder set.
+  bool check_input_width(CDB_ATOM_NODE* atom, unsigned mul_elem);
+
+ private:
+  unsigned natural_width_a(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port, CDB_MAC_MODE_ENUM mode,
+                           bool ay_use_scan_in);
+  unsigned natural_width_b(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port, CDB_MAC_MODE_ENUM mode,
+                           bool by_use_scan_in);
+  // A connected z port needs its multiplier's pre-adder.
+  bool z_port_needs_preadder(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, unsigned mul_elem, char const* port_name,
+                             char const* source_name);
+};
+
+// Family 52.
+class CUT_EXPORT CUT_MAC_WY_PREADDER_UTIL : public CUT_MAC_AB_PREADDER_UTIL {
+ public:
+  explicit CUT_MAC_WY_PREADDER_UTIL(CUT_MAC_UTIL_CLASS_GEN const& gen) : CUT_MAC_AB_PREADDER_UTIL(gen) {}
+
+  // Outside m18x18_plus36 and m27x27, multiplier a's sources decide the widths of the
+  // ports of both multipliers. Atoms only.
+  unsigned get_input_port_natural_width(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                        DB_INPUT_PORT_TYPE port) override;
+  // The clock checks and the subtraction rule while they pass; on a one-multiplier
+  // block also the m18x18_plus36 signedness check. Atoms only.
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override;
+
+  bool is_preadder_sub_legal(CDB_ATOM_NODE* atom) { return check_preadder_sub_signedness(atom); }
 };

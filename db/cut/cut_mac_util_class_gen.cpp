@@ -1,4 +1,5 @@
 #include "cut_mac_basic_util.h"
+#include "cut_mac_preadder_util.h"
 #include "cut_cga_util_sys.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
@@ -82,9 +83,23 @@ CUT_MAC_BASIC_UTIL* CUT_MAC_UTIL_CLASS_GEN::get_basic_util_obj() const {
   return not_supported<CUT_MAC_BASIC_UTIL>();
 }
 
-// The pre-adder classes of every group are still to come. The Dessaly V families would
-// get one that needs a basic utility of their own, which they lack: none either way.
+// The Dessaly V families' pre-adder utility would need a basic utility of their own,
+// which they lack: none. The Kestramo class is still to come.
 CUT_MAC_PREADDER_UTIL* CUT_MAC_UTIL_CLASS_GEN::get_preadder_util_obj() const {
+  switch (dsp_group(m_family)) {
+    case DSP_GROUP::DUSKAVEL: {
+      auto* util = new CUT_MAC_DK_PREADDER_UTIL(*this);
+      return created(util, *util->get_basic_util(), "CUT_MAC_DK_PREADDER_UTIL");
+    }
+    case DSP_GROUP::WYVREL: {
+      auto* util = new CUT_MAC_WY_PREADDER_UTIL(*this);
+      return created(util, *util->get_basic_util(), "CUT_MAC_WY_PREADDER_UTIL");
+    }
+    case DSP_GROUP::KESTRAMO:
+    case DSP_GROUP::DESSALY_V:
+    case DSP_GROUP::NONE:
+      break;
+  }
   return not_supported<CUT_MAC_PREADDER_UTIL>();
 }
 

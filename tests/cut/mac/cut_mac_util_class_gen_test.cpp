@@ -9,6 +9,7 @@
 #include "cfg_test_value.h"
 #include "cut_debug_output.h"
 #include "cut_mac_basic_util.h"
+#include "cut_mac_preadder_util.h"
 #include "gen/gen_log.h"
 #include "internal_error_catcher.h"
 #include "temp_dir.h"
@@ -54,6 +55,18 @@ TEST(CutMacUtilClassGen, BasicUtilityClassByFamily) {
   EXPECT_EQ(dynamic_cast<CUT_MAC_KE_BASIC_UTIL*>(wy.get()), nullptr);
 }
 
+TEST(CutMacUtilClassGen, PreadderUtilityClassByFamily) {
+  for (DEV_FAMILY_ENUM f : {DEV_FAMILY_OMBRISK10GX, DEV_FAMILY_DUSKAVEL}) {
+    std::unique_ptr<CUT_MAC_PREADDER_UTIL> util(CUT_MAC_UTIL_CLASS_GEN(f, false, nullptr).get_preadder_util_obj());
+    EXPECT_NE(dynamic_cast<CUT_MAC_DK_PREADDER_UTIL*>(util.get()), nullptr) << f;
+    EXPECT_NE(dynamic_cast<CUT_MAC_DU_BASIC_UTIL*>(util->get_basic_util()), nullptr) << f;
+  }
+  std::unique_ptr<CUT_MAC_PREADDER_UTIL> wy(
+      CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_WYVREL, false, nullptr).get_preadder_util_obj());
+  EXPECT_NE(dynamic_cast<CUT_MAC_WY_PREADDER_UTIL*>(wy.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CUT_MAC_WY_BASIC_UTIL*>(wy->get_basic_util()), nullptr);
+}
+
 // Records the writes it is asked for.
 class RECORDING_WRITER : public CUT_MAC_ATOM_PARAM_MOD_INTERFACE {
  public:
@@ -86,6 +99,9 @@ TEST(CutMacUtilClassGen, TheCreatingLineGoesToTheDebugFileWhenAsked) {
   EXPECT_FALSE(std::filesystem::exists(file)) << "neither the switch nor the flag is on";
   delete CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_DUSKAVEL, true, nullptr).get_basic_util_obj();
   EXPECT_EQ(read_file_text(file), "Creating CUT_MAC_DU_BASIC_UTIL\n");
+  delete CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_WYVREL, true, nullptr).get_preadder_util_obj();
+  EXPECT_EQ(read_file_text(file), "Creating CUT_MAC_WY_BASIC_UTIL\nCreating CUT_MAC_WY_PREADDER_UTIL\n")
+      << "through the pre-adder utility's own basic utility";
   {
     CFG_TEST_VALUE const dump("dump_mac_unified_util", "on");
     std::unique_ptr<CUT_MAC_BASIC_UTIL> util(
