@@ -15,7 +15,14 @@ class DELEGATING_STORE : public CGA_INTERFACE {
     return m_base.set_##name##_data(atom, id, value);                                           \
   }
   CGA_VALUE_KINDS(X)
+  CGA_POINTER_KINDS(X)
 #undef X
+  // The reads by symbol and by element stay callable beside the overrides.
+#define X(name, enumeration, type) using CGA_INTERFACE::get_##name##_data;
+  CGA_VALUE_KINDS(X)
+#undef X
+  using CGA_INTERFACE::get_enum_data;
+  using CGA_INTERFACE::get_object_type;
   bool get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, KTL_ENUM_BASE* value) const override {
     return m_base.get_enum_data(atom, id, value);
   }

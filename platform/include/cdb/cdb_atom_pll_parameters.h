@@ -64,7 +64,7 @@ class CDB_PLL_CLOCK_TABLE {
 // do not keep it.
 class CDB_ATOM_PLL_INTERNAL_PARAMETERS : public CGA_OBJECT {
  public:
-  static constexpr int TYPE = 1;
+  static constexpr int TYPE = CGA_OBJTYPE_PLL_INTERNAL_PARAMETERS;
   struct COUNTER {
     bool is_used = false;
     int mode = 0;
@@ -137,9 +137,9 @@ class CDB_ATOM_PLL_INTERNAL_PARAMETERS : public CGA_OBJECT {
   std::vector<int>& cascade_counters() { return m_cascade_counters; }
   std::vector<int> const& cascade_counters() const { return m_cascade_counters; }
 
-  bool get_int_data(CGA_OBJECT_INT_DATA_ENUM id, int* value) const;
-  bool size_of_int_vec(CGA_OBJECT_INT_VEC_DATA_ENUM id, int* size) const;
-  bool get_int_vec_data(CGA_OBJECT_INT_VEC_DATA_ENUM id, int index, int* value) const;
+  bool get_int_data(CGA_OBJECT_INT_DATA_ENUM id, int* value) const override;
+  bool size_of_int_vec(CGA_OBJECT_INT_VEC_DATA_ENUM id, int* size) const override;
+  bool get_int_vec_data(CGA_OBJECT_INT_VEC_DATA_ENUM id, int index, int* value) const override;
 
  private:
   SCALARS m_scalars;

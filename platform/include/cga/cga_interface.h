@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cga/cga_kind.h"
+#include "cga/cga_object_members.h"
 #include "dsym/dsym_enums.h"
 #include "ksym/ksym.h"
 #include "ktl_2d_array_sys.h"
@@ -35,20 +36,41 @@ struct CGA_TIME_VALUE {
 };
 
 // A value of the object kind. Each object type has one shared object in the store
-// (cga_static_object) that callers fill by a read and hand to a write.
+// (cga_static_object) that callers fill by a read and hand to a write; cga_create_object
+// makes one of the caller's own.
+//
+// An object may hold typed members by (member kind, id): each member read answers
+// false, leaving the out-value alone, unless the object holds the member (and, for an
+// element, the index is inside the vector).
 class CGA_OBJECT {
  public:
   virtual ~CGA_OBJECT() = default;
+  // A CGA_OBJTYPE_ENUM value.
   virtual int get_object_type() const = 0;
   virtual std::unique_ptr<CGA_OBJECT> clone() const = 0;
   // Takes the other object's value; false when it is of another type.
   virtual bool assign(CGA_OBJECT const& other) = 0;
+
+  virtual bool get_bool_data(CGA_OBJECT_BOOL_DATA_ENUM, bool*) const { return false; }
+  virtual bool get_enum_data(CGA_OBJECT_ENUM_DATA_ENUM, KTL_ENUM_BASE*) const { return false; }
+  virtual bool size_of_enum_vec(CGA_OBJECT_ENUM_VEC_DATA_ENUM, int*) const { return false; }
+  virtual bool get_enum_vec_data(CGA_OBJECT_ENUM_VEC_DATA_ENUM, int, KTL_ENUM_BASE*) const { return false; }
+  virtual bool get_float_data(CGA_OBJECT_FLOAT_DATA_ENUM, float*) const { return false; }
+  virtual bool get_hdbid_data(CGA_OBJECT_HDBID_DATA_ENUM, unsigned*) const { return false; }
+  virtual bool get_int_data(CGA_OBJECT_INT_DATA_ENUM, int*) const { return false; }
+  virtual bool size_of_int_vec(CGA_OBJECT_INT_VEC_DATA_ENUM, int*) const { return false; }
+  virtual bool get_int_vec_data(CGA_OBJECT_INT_VEC_DATA_ENUM, int, int*) const { return false; }
+  // An object the holder points to and does not own (null allowed).
+  virtual bool get_objptr_data(CGA_OBJECT_OBJPTR_DATA_ENUM, CGA_OBJECT**) const { return false; }
+  virtual bool size_of_objptr_vec(CGA_OBJECT_OBJPTR_VEC_DATA_ENUM, int*) const { return false; }
+  virtual bool get_string_data(CGA_OBJECT_STRING_DATA_ENUM, std::string*) const { return false; }
+  virtual bool get_uint_data(CGA_OBJECT_UINT_DATA_ENUM, unsigned*) const { return false; }
 };
 
 // Object type 0: a sequence of bytes.
 class CGA_BYTES_OBJECT : public CGA_OBJECT {
  public:
-  static constexpr int TYPE = 0;
+  static constexpr int TYPE = CGA_OBJTYPE_BYTES;
   std::vector<std::uint8_t> bytes;
   int get_object_type() const override { return TYPE; }
   std::unique_ptr<CGA_OBJECT> clone() const override { return std::make_unique<CGA_BYTES_OBJECT>(*this); }
@@ -57,6 +79,9 @@ class CGA_BYTES_OBJECT : public CGA_OBJECT {
 
 // The shared object of an object type, or null for a type the store does not know.
 CGA_OBJECT* cga_static_object(int object_type);
+// A new empty object of the type, owned by the caller (deleted through its virtual
+// destructor); null for a type without a row.
+CGA_OBJECT* cga_create_object(CGA_OBJTYPE_ENUM type);
 
 // Kinds whose values are read into and written from one value type.
 #define CGA_VALUE_KINDS(X)                                 \
@@ -75,14 +100,50 @@ CGA_OBJECT* cga_static_object(int object_type);
   X(time, CGA_TIME_DATA_ENUM, CGA_TIME_VALUE)              \
   X(uint, CGA_UINT_DATA_ENUM, unsigned)                    \
   X(uint_vec, CGA_UINT_VEC_DATA_ENUM, std::vector<unsigned>)      \
-  X(slice_info, CGA_SLICE_INFO_DATA_ENUM, std::vector<CDB_RAM_SLICE_INFO>)
+  X(slice_info, CGA_SLICE_INFO_DATA_ENUM, std::vector<CDB_RAM_SLICE_INFO>) \
+  X(enum_vec, CGA_ENUM_VEC_DATA_ENUM, std::vector<int>)
+
+// Kinds whose values are addresses: kept by the store like the value kinds, never written
+// to design files (an address saved would read back dangling). An object pointer's
+// object is not the store's.
+#define CGA_POINTER_KINDS(X)                          \
+  X(pointer, CGA_POINTER_DATA_ENUM, std::uint64_t) \
+  X(objptr, CGA_OBJPTR_DATA_ENUM, CGA_OBJECT*)
+
+// Vector kinds with their element types, read by element as well as whole.
+#define CGA_VECTOR_KINDS(X)                            \
+  X(int_vec, CGA_INT_VEC_DATA_ENUM, int)               \
+  X(uint_vec, CGA_UINT_VEC_DATA_ENUM, unsigned)        \
+  X(flag_vec, CGA_FLAG_VEC_DATA_ENUM, KTL_BOOL_VECTOR) \
+  X(string_vec, CGA_STRING_VEC_DATA_ENUM, std::string) \
+  X(enum_vec, CGA_ENUM_VEC_DATA_ENUM, KTL_ENUM_BASE)
+
+// Kinds that are read by a parameter's name symbol as well as by id.
+#define CGA_SYMBOL_READ_KINDS(X)                 \
+  X(bitvec, CGA_BITVEC_DATA_ENUM, KTL_BOOL_VECTOR) \
+  X(bool, CGA_BOOL_DATA_ENUM, bool)              \
+  X(int, CGA_INT_DATA_ENUM, int)                 \
+  X(lutmask, CGA_LUTMASK_DATA_ENUM, CDB_LUTMASK) \
+  X(time, CGA_TIME_DATA_ENUM, CGA_TIME_VALUE)    \
+  X(uint, CGA_UINT_DATA_ENUM, unsigned)
+
+// Kinds the store answers only by element count: no atom type of the platform's store
+// has them, so its count is refused; a substitute store may answer.
+#define CGA_COUNT_ONLY_KINDS(X)                \
+  X(objptr_2d, CGA_OBJPTR_2D_DATA_ENUM)     \
+  X(objptr_vec, CGA_OBJPTR_VEC_DATA_ENUM)   \
+  X(iterm_vec, CGA_ITERM_VEC_DATA_ENUM)     \
+  X(oterm_vec, CGA_OTERM_VEC_DATA_ENUM)     \
+  X(object_vec, CGA_OBJECT_VEC_DATA_ENUM)
 
 // Every kind by its lower-case name, for the per-kind id lists.
 #define CGA_ALL_KINDS(X)                                                                              \
   X(bitvec, BITVEC) X(bool, BOOL) X(enum, ENUM) X(flag, FLAG) X(flag_vec, FLAG_VEC) X(hdbid, HDBID)   \
   X(int, INT) X(int_2d, INT_2D) X(int_vec, INT_VEC) X(lutmask, LUTMASK) X(qword, QWORD)              \
   X(string, STRING) X(string_vec, STRING_VEC) X(time, TIME) X(uint, UINT) X(uint_vec, UINT_VEC)      \
-  X(object, OBJECT) X(slice_info, SLICE_INFO)
+  X(object, OBJECT) X(slice_info, SLICE_INFO) X(enum_vec, ENUM_VEC) X(pointer, POINTER) X(objptr, OBJPTR)  \
+  X(objptr_2d, OBJPTR_2D) X(objptr_vec, OBJPTR_VEC) X(iterm_vec, ITERM_VEC) X(oterm_vec, OTERM_VEC)      \
+  X(object_vec, OBJECT_VEC)
 
 class CGA_INTERFACE {
  public:
@@ -92,6 +153,7 @@ class CGA_INTERFACE {
   virtual bool get_##name##_data(CDB_ATOM_NODE const* atom, enumeration id, type* value) const = 0; \
   virtual bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) = 0;
   CGA_VALUE_KINDS(X)
+  CGA_POINTER_KINDS(X)
 #undef X
 
   // Enumerated values are integers; see cga_enum_value_to_string for their texts.
@@ -99,10 +161,30 @@ class CGA_INTERFACE {
   virtual bool set_enum_data(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id, int value) = 0;
   bool get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, int* value) const;
 
-  // One element of a vector value; an index outside the vector fails.
-  virtual bool get_int_vec_data(CDB_ATOM_NODE const* atom, CGA_INT_VEC_DATA_ENUM id, int index, int* value) const;
-  virtual bool get_uint_vec_data(CDB_ATOM_NODE const* atom, CGA_UINT_VEC_DATA_ENUM id, int index,
-                                 unsigned* value) const;
+  // Reads by the parameter's name symbol (of the parameter-name namespace): the
+  // parameter of the kind in the atom's list whose printable name is the symbol's text,
+  // read as by its id. False for a symbol of another namespace or a name the atom lacks.
+#define X(name, enumeration, type) \
+  virtual bool get_##name##_data(CDB_ATOM_NODE const* atom, KSYM symbol, type* value) const;
+  CGA_SYMBOL_READ_KINDS(X)
+#undef X
+  virtual bool get_enum_data(CDB_ATOM_NODE const* atom, KSYM symbol, KTL_ENUM_BASE* value) const;
+
+  // Element counts and elements of vector and two-dimensional values; the defaults read
+  // the whole value. An index outside the value fails. A two-dimensional value is
+  // rectangular: every row has the column count as its length.
+#define X(name, enumeration, element)                                                                 \
+  virtual bool size_of_##name(CDB_ATOM_NODE const* atom, enumeration id, int* size) const;           \
+  virtual bool get_##name##_data(CDB_ATOM_NODE const* atom, enumeration id, int index, element* value) const;
+  CGA_VECTOR_KINDS(X)
+#undef X
+  virtual bool size_of_int_2d(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int* rows) const;
+  virtual bool size_of_int_2d(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int row, int* length) const;
+  virtual bool get_int_2d_data(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int row, int column,
+                               int* value) const;
+#define X(name, enumeration) virtual bool size_of_##name(CDB_ATOM_NODE const* atom, enumeration id, int* size) const;
+  CGA_COUNT_ONLY_KINDS(X)
+#undef X
   // Slice information, one element per data output of a RAM port: the vector's size,
   // one element, a write of one element (an index outside the vector fails) and a
   // resize that fills with empty elements.
@@ -117,6 +199,7 @@ class CGA_INTERFACE {
   // Objects: the type of the stored object (fails when none is stored), a copy of it
   // into an object of that type, and a write of a copy of the given object.
   virtual bool get_object_type(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, int* type) const = 0;
+  bool get_object_type(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJTYPE_ENUM* type) const;
   virtual bool get_object_data(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT* value) const = 0;
   virtual bool set_object_data(CDB_ATOM_NODE* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT const* value) = 0;
 

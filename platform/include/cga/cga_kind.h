@@ -4,6 +4,10 @@
 // Each kind numbers its parameters from 0 (CGA_<KIND>_DATA_ENUM); the same number under
 // two kinds names two different parameters. A parameter is identified by (kind, id).
 #include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "ktl/ktl_enum_translator.h"
 
 enum CGA_KIND : std::uint8_t {
 #define CGA_KIND_ROW(kind, enumeration, count, text) CGA_KIND_##kind,
@@ -40,3 +44,13 @@ struct CGA_PARAM_DEF {
 // name under a kind (-1 when no id has it).
 char const* cga_get_param_name(CGA_KIND kind, int id);
 int cga_find_param_id(CGA_KIND kind, char const* name);
+// Every id of the kind with that printable name, ascending (aliases share a name).
+std::span<int const> cga_find_param_ids(CGA_KIND kind, std::string_view name);
+
+// The translator of each id enumeration: an id's debug name is its printable name (the
+// text its name symbol has in the parameter-name namespace), its user name the same;
+// an id without a name is named by its number ("17").
+#define CGA_KIND_ROW(kind, enumeration, count, text) \
+  template <>                                        \
+  KTL_ENUM_TRANSLATOR<enumeration> const& ktl_get_translator<enumeration>();
+#include "cga_kind.def"

@@ -1,6 +1,7 @@
 #pragma once
 // Timing helpers: a stopwatch for debug lines and named profiling scopes.
 #include <chrono>
+#include <optional>
 #include <string>
 
 class GEN_STOPWATCH {
@@ -56,4 +57,16 @@ class GEN_PROFILE_SCOPE {
 
  private:
   char const* m_name;
+};
+
+// A profiling scope that records only when enabled (a switch the caller reads once);
+// mask is the scope's level.
+class KTL_PROFILER {
+ public:
+  KTL_PROFILER(char const* group, char const* name, int mask, bool enabled) {
+    if (enabled) m_scope.emplace(group, name, mask);
+  }
+
+ private:
+  std::optional<GEN_PROFILE_SCOPE> m_scope;
 };

@@ -1,3 +1,4 @@
+#include <array>
 #include <bit>
 #include <cstring>
 #include <atomic>
@@ -6,6 +7,7 @@
 #include "cdb/cdb_ram_slice_info.h"
 #include "cdb_atom_store.h"
 #include "cga/cga_interface.h"
+#include "cga/cga_member_record.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -32,6 +34,15 @@ struct SLOT_CODEC<int> {
   static int read(std::uint64_t const* words) { return static_cast<int>(static_cast<std::uint32_t>(words[0])); }
   static void write(std::uint64_t* words, int value) { words[0] = static_cast<std::uint32_t>(value); }
   static void release(std::uint64_t*) {}
+};
+// An object pointer: the address of an object the store does not own.
+template <>
+struct SLOT_CODEC<CGA_OBJECT*> {
+  static CGA_OBJECT* read(std::uint64_t const* words) {
+    return reinterpret_cast<CGA_OBJECT*>(static_cast<std::uintptr_t>(words[0]));
+  }
+  static void write(std::uint64_t* words, CGA_OBJECT* value) { words[0] = reinterpret_cast<std::uintptr_t>(value); }
+  static void release(std::uint64_t* words) { words[0] = 0; }
 };
 template <>
 struct SLOT_CODEC<CDB_LUTMASK> {
@@ -142,6 +153,17 @@ std::uint64_t* written_words(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
   return run + used + 1;
 }
 
+// The value type of a kind's id enumeration.
+template <class ID>
+struct VALUE_TYPE;
+#define X(name, enumeration, value_type) \
+  template <>                            \
+  struct VALUE_TYPE<enumeration> {       \
+    using type = value_type;             \
+  };
+CGA_VALUE_KINDS(X)
+#undef X
+
 CGA_OBJECT* held_object(std::uint64_t const* words) {
   return reinterpret_cast<CGA_OBJECT*>(static_cast<std::uintptr_t>(words[0]));
 }
@@ -156,6 +178,7 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
     return write(atom, CGA_KIND_OF<enumeration>, id, value);                                            \
   }
   CGA_VALUE_KINDS(X)
+  CGA_POINTER_KINDS(X)
 #undef X
 
   bool get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, KTL_ENUM_BASE* value) const override {
@@ -185,6 +208,38 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
     std::uint64_t* words = written_words(atom, CGA_KIND_OBJECT, id);
     delete held_object(words);
     words[0] = reinterpret_cast<std::uintptr_t>(value->clone().release());
+    return true;
+  }
+
+  // Vectors and two-dimensional values are read in place, without a copy of the whole.
+#define X(name, enumeration, element)                                                                        \
+  bool size_of_##name(CDB_ATOM_NODE const* atom, enumeration id, int* size) const override {                    \
+    return size_in_place(atom, id, size);                                                                      \
+  }                                                                                                            \
+  bool get_##name##_data(CDB_ATOM_NODE const* atom, enumeration id, int index, element* value) const override { \
+    return element_in_place(atom, id, index, value);                                                          \
+  }
+  CGA_VECTOR_KINDS(X)
+#undef X
+  bool size_of_int_2d(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int* rows) const override {
+    KTL_2D_ARRAY<int> const* held = nullptr;
+    if (!rows || !held_value(atom, CGA_KIND_INT_2D, id, &held)) return false;
+    *rows = held ? held->num_rows() : 0;
+    return true;
+  }
+  bool size_of_int_2d(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int row, int* length) const override {
+    KTL_2D_ARRAY<int> const* held = nullptr;
+    if (!length || !held_value(atom, CGA_KIND_INT_2D, id, &held) || !held || row < 0 || row >= held->num_rows())
+      return false;
+    *length = held->num_cols();
+    return true;
+  }
+  bool get_int_2d_data(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int row, int column,
+                       int* value) const override {
+    KTL_2D_ARRAY<int> const* held = nullptr;
+    if (!value || !held_value(atom, CGA_KIND_INT_2D, id, &held) || !held) return false;
+    if (row < 0 || row >= held->num_rows() || column < 0 || column >= held->num_cols()) return false;
+    *value = (*held)(row, column);
     return true;
   }
 
@@ -234,6 +289,37 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
   CDB_ATOM_NODE* create_cdb_atom_node(CDB_ATOM_TYPE type) override { return CDB_ATOM_FACTORY::create_node(type); }
 
  private:
+  // The held value of a variable-size parameter (null for the empty value); false when
+  // the atom's type has no such parameter.
+  template <class T>
+  static bool held_value(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id, T const** held) {
+    std::uint64_t const* words = find_words(atom, kind, id);
+    if (!words) return false;
+    *held = HEAP_CODEC<T>::held(words);
+    return true;
+  }
+  template <class ID>
+  static bool size_in_place(CDB_ATOM_NODE const* atom, ID id, int* size) {
+    typename VALUE_TYPE<ID>::type const* held = nullptr;
+    if (!size || !held_value(atom, CGA_KIND_OF<ID>, id, &held)) return false;
+    *size = held ? static_cast<int>(held->size()) : 0;
+    return true;
+  }
+  // Element `index` of a vector parameter; an index outside it fails.
+  template <class ID, class T>
+  static bool element_in_place(CDB_ATOM_NODE const* atom, ID id, int index, T* value) {
+    typename VALUE_TYPE<ID>::type const* held = nullptr;
+    if (!value || !held_value(atom, CGA_KIND_OF<ID>, id, &held) || !held || index < 0 ||
+        static_cast<std::size_t>(index) >= held->size())
+      return false;
+    put((*held)[static_cast<std::size_t>(index)], value);
+    return true;
+  }
+  template <class T>
+  static void put(T const& element, T* value) {
+    *value = element;
+  }
+  static void put(int element, KTL_ENUM_BASE* value) { value->set_int_value(element); }
 
   template <class T>
   static bool read(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id, T* value) {
@@ -270,6 +356,7 @@ void release_word(CGA_KIND kind, std::uint64_t* words) {
     SLOT_CODEC<type>::release(words); \
     return;
     CGA_VALUE_KINDS(X)
+    CGA_POINTER_KINDS(X)
 #undef X
     case CGA_KIND_OBJECT:
       delete held_object(words);
@@ -289,43 +376,33 @@ bool CGA_BYTES_OBJECT::assign(CGA_OBJECT const& other) {
   return true;
 }
 
-CGA_OBJECT* cga_static_object(int object_type) {
-  static CGA_BYTES_OBJECT bytes_object;
-  static CDB_ATOM_PLL_INTERNAL_PARAMETERS pll_record;
-  switch (object_type) {
-    case CGA_BYTES_OBJECT::TYPE:
-      return &bytes_object;
-    case CDB_ATOM_PLL_INTERNAL_PARAMETERS::TYPE:
-      return &pll_record;
+CGA_OBJECT* cga_create_object(CGA_OBJTYPE_ENUM type) {
+  switch (type) {
+    case CGA_OBJTYPE_BYTES:
+      return new CGA_BYTES_OBJECT;
+    case CGA_OBJTYPE_PLL_INTERNAL_PARAMETERS:
+      return new CDB_ATOM_PLL_INTERNAL_PARAMETERS;
+    case CGA_OBJTYPE_MEMBER_RECORD:
+      return new CGA_MEMBER_RECORD;
     default:
       return nullptr;
   }
+}
+
+CGA_OBJECT* cga_static_object(int object_type) {
+  // Never destroyed: callers may fill one while the process's statics go.
+  static auto const* const shared = [] {
+    auto* made = new std::array<CGA_OBJECT*, CGA_OBJTYPE_COUNT>;
+    for (int type = 0; type < CGA_OBJTYPE_COUNT; ++type) (*made)[type] = cga_create_object(CGA_OBJTYPE_ENUM(type));
+    return made;
+  }();
+  return object_type >= 0 && object_type < CGA_OBJTYPE_COUNT ? (*shared)[object_type] : nullptr;
 }
 
 bool CGA_INTERFACE::get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, int* value) const {
   KTL_ENUM_BASE holder;
   if (!get_enum_data(atom, id, &holder)) return false;
   *value = holder.get_int_value();
-  return true;
-}
-
-bool CGA_INTERFACE::get_int_vec_data(CDB_ATOM_NODE const* atom, CGA_INT_VEC_DATA_ENUM id, int index,
-                                     int* value) const {
-  std::vector<int> values;
-  if (!get_int_vec_data(atom, id, &values) || index < 0 || static_cast<std::size_t>(index) >= values.size()) {
-    return false;
-  }
-  *value = values[static_cast<std::size_t>(index)];
-  return true;
-}
-
-bool CGA_INTERFACE::get_uint_vec_data(CDB_ATOM_NODE const* atom, CGA_UINT_VEC_DATA_ENUM id, int index,
-                                      unsigned* value) const {
-  std::vector<unsigned> values;
-  if (!get_uint_vec_data(atom, id, &values) || index < 0 || static_cast<std::size_t>(index) >= values.size()) {
-    return false;
-  }
-  *value = values[static_cast<std::size_t>(index)];
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "cga/cga_astr.h"
 #include "cga/cga_interface.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "dsym/cdb_hssi_enums.h"
@@ -114,4 +115,30 @@ KSYM cga_enum_value_to_symbol(int value) { return ENUM_TEXTS::instance().symbol(
 KSYM cga_enum_value_to_symbol(CGA_ENUM_DATA_ENUM id, int value) {
   ENUMERATION_NAMES const* names = ENUM_TEXTS::instance().enumeration_of(id);
   return names ? find_symbol(names->debug, value) : ENUM_TEXTS::instance().symbol(value);
+}
+
+namespace {
+
+bool symbol_text(KSYM symbol, std::string* text) {
+  if (symbol.is_null() || !text) return false;
+  text->assign(symbol.view());
+  return true;
+}
+
+}  // namespace
+
+bool astr_get_enum_data_debug_string(CGA_ENUM_DATA_ENUM id, int value, std::string* text) {
+  return symbol_text(cga_enum_value_to_symbol(id, value), text);
+}
+
+bool astr_get_enum_data_user_string(CGA_ENUM_DATA_ENUM id, int value, std::string* text) {
+  return cga_enum_value_to_string(id, value, text);
+}
+
+bool astr_get_enum_data_debug_string(CGA_OBJECT_ENUM_DATA_ENUM, int value, std::string* text) {
+  return symbol_text(cga_enum_value_to_symbol(value), text);
+}
+
+bool astr_get_enum_data_user_string(CGA_OBJECT_ENUM_DATA_ENUM, int value, std::string* text) {
+  return symbol_text(cga_enum_value_to_symbol(value), text);
 }

@@ -1,6 +1,10 @@
 #include "cga/cga_kind.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ktl/ktl_table_index.h"
 #include "msg/msg_internal_error.h"
@@ -40,13 +44,61 @@ class PARAM_NAMES {
     NAME_ROW const* row = m_index[kind].find(name);
     return row ? row->id : -1;
   }
+  std::span<int const> ids(CGA_KIND kind, std::string_view name) const {
+    auto const [first, last] = std::equal_range(m_by_name.begin(), m_by_name.end(), NAMED_ID{kind, name, 0});
+    if (first == last) return {};
+    return {m_ids.data() + (first - m_by_name.begin()), static_cast<std::size_t>(last - first)};
+  }
 
  private:
+  struct NAMED_ID {
+    CGA_KIND kind;
+    std::string_view name;
+    int id;
+    friend bool operator<(NAMED_ID const& a, NAMED_ID const& b) {
+      return a.kind != b.kind ? a.kind < b.kind : a.name < b.name;
+    }
+  };
   PARAM_NAMES() {
-    for (NAME_ROW const& row : NAME_ROWS) m_index[row.kind].add(row, row.id, {row.name});
+    for (NAME_ROW const& row : NAME_ROWS) {
+      m_index[row.kind].add(row, row.id, {row.name});
+      m_by_name.push_back({row.kind, row.name, row.id});
+    }
+    std::stable_sort(m_by_name.begin(), m_by_name.end());
+    for (NAMED_ID const& named : m_by_name) m_ids.push_back(named.id);
   }
   KTL_TABLE_INDEX<NAME_ROW> m_index[CGA_KIND_COUNT];
+  // Rows by (kind, name), and their ids in the same order.
+  std::vector<NAMED_ID> m_by_name;
+  std::vector<int> m_ids;
 };
+
+// The translator of a kind's ids, made on first use and never destroyed: names are
+// read while the process's statics go.
+template <class E>
+KTL_ENUM_TRANSLATOR<E> const& param_id_translator() {
+  using ROW = typename KTL_ENUM_TRANSLATOR<E>::ROW;
+  struct HELD {
+    std::vector<std::string> numbers;
+    std::vector<ROW> rows;
+    std::optional<KTL_ENUM_TRANSLATOR<E>> translator;
+  };
+  static HELD const* const held = [] {
+    auto* made = new HELD;
+    CGA_KIND const kind = CGA_KIND_OF<E>;
+    auto const count = static_cast<std::size_t>(cga_kind_id_count(kind));
+    made->numbers.reserve(count);  // so that the texts stay put
+    made->rows.reserve(count);
+    for (std::size_t id = 0; id < count; ++id) {
+      char const* name = cga_get_param_name(kind, static_cast<int>(id));
+      if (!*name) name = made->numbers.emplace_back(std::to_string(id)).c_str();
+      made->rows.push_back({static_cast<E>(id), name, nullptr});
+    }
+    made->translator.emplace(made->rows);
+    return made;
+  }();
+  return *held->translator;
+}
 
 KIND_ROW const& kind_row(CGA_KIND kind) {
   if (kind >= CGA_KIND_COUNT) KINTERNAL_ERROR("kind < CGA_KIND_COUNT");
@@ -64,3 +116,14 @@ char const* cga_get_param_name(CGA_KIND kind, int id) { return PARAM_NAMES::inst
 int cga_find_param_id(CGA_KIND kind, char const* name) {
   return name ? PARAM_NAMES::instance().id(kind, name) : -1;
 }
+
+std::span<int const> cga_find_param_ids(CGA_KIND kind, std::string_view name) {
+  return PARAM_NAMES::instance().ids(kind, name);
+}
+
+#define CGA_KIND_ROW(kind, enumeration, count, text)                            \
+  template <>                                                                  \
+  KTL_ENUM_TRANSLATOR<enumeration> const& ktl_get_translator<enumeration>() { \
+    return param_id_translator<enumeration>();                                 \
+  }
+#include "cga_kind.def"

@@ -505,6 +505,11 @@ bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PA
   }
     CGA_VALUE_KINDS(X)
 #undef X
+    // Addresses live in memory only: saved, they would read back dangling.
+#define X(name, enumeration, type) case CGA_KIND_OF<enumeration>:
+    CGA_POINTER_KINDS(X)
+#undef X
+      return false;
     case CGA_KIND_ENUM: {
       int v = 0;
       if (!store.get_enum_data(&a, CGA_ENUM_DATA_ENUM(id), &v) || (!keep_empty && v == 0)) return false;
@@ -519,7 +524,9 @@ bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PA
     case CGA_KIND_OBJECT: {
       int type = 0;
       if (!store.get_object_type(&a, CGA_OBJECT_DATA_ENUM(id), &type)) return false;
-      if (type == CDB_ATOM_PLL_INTERNAL_PARAMETERS::TYPE) return false;  // the PLL's record lives in memory only
+      // Records of the other known types (the PLL's, member records) live in memory only.
+      if (type != CGA_BYTES_OBJECT::TYPE && ktl_get_translator<CGA_OBJTYPE_ENUM>().is_valid(CGA_OBJTYPE_ENUM(type)))
+        return false;
       CGA_BYTES_OBJECT bytes;
       if (type != CGA_BYTES_OBJECT::TYPE || !store.get_object_data(&a, CGA_OBJECT_DATA_ENUM(id), &bytes)) {
         fail(std::string("atom ") + std::to_string(m_current) + ": object parameter " + std::to_string(id) + " of type " +

@@ -95,6 +95,13 @@ TEST(ParameterStore, EveryValueKindRoundTrips) {
   round_trip<std::vector<CDB_RAM_SLICE_INFO>>(CGA_KIND_SLICE_INFO, &CGA_INTERFACE::get_slice_info_data,
                                               &CGA_INTERFACE::set_slice_info_data,
                                               {CDB_RAM_SLICE_INFO(nullptr, 1, 0, 15)}, {});
+  round_trip<std::vector<int>>(CGA_KIND_ENUM_VEC, &CGA_INTERFACE::get_enum_vec_data, &CGA_INTERFACE::set_enum_vec_data,
+                               {1, 2}, {-3});
+  round_trip<std::uint64_t>(CGA_KIND_POINTER, &CGA_INTERFACE::get_pointer_data, &CGA_INTERFACE::set_pointer_data,
+                            std::uint64_t{0x7fff00001234}, 1);
+  CGA_BYTES_OBJECT pointed;
+  round_trip<CGA_OBJECT*>(CGA_KIND_OBJPTR, &CGA_INTERFACE::get_objptr_data, &CGA_INTERFACE::set_objptr_data, &pointed,
+                          nullptr);
 }
 
 TEST(ParameterStore, SliceInformationIsReadAndWrittenByElement) {
@@ -157,7 +164,7 @@ TEST(ParameterStore, ObjectsAreCopiedInAndOut) {
   ASSERT_NE(pll_record, nullptr);
   EXPECT_EQ(pll_record->get_object_type(), CDB_ATOM_PLL_INTERNAL_PARAMETERS::TYPE);
   EXPECT_FALSE(store().get_object_data(fixture.atom, id, pll_record)) << "of another type";
-  EXPECT_EQ(cga_static_object(2), nullptr);
+  EXPECT_EQ(cga_static_object(CGA_OBJTYPE_COUNT), nullptr);
   EXPECT_FALSE(store().set_object_data(fixture.atom, id, nullptr));
 }
 

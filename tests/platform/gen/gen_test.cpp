@@ -59,6 +59,18 @@ TEST(GenProfileBins, ScopesCountAndNest) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(GEN_PROFILE_BINS::close("a")), "Profiling scope a is not the one open");
 }
 
+TEST(KtlProfiler, RecordsOnlyWhenEnabled) {
+  GEN_PROFILE_BINS::clear_bins();
+  { KTL_PROFILER const off("CUT", "compare", 0, false); }
+  EXPECT_EQ(GEN_PROFILE_BINS::get_bin("CUT", "compare").count, 0u);
+  {
+    KTL_PROFILER const on("CUT", "compare", 0, true);
+    EXPECT_EQ(GEN_PROFILE_BINS::get_open_count(), 1u);
+  }
+  EXPECT_EQ(GEN_PROFILE_BINS::get_bin("CUT", "compare").count, 1u);
+  EXPECT_EQ(GEN_PROFILE_BINS::get_open_count(), 0u);
+}
+
 TEST(GenLogCookie, KeepsCookiesAndAppendsThemToTheNamedLog) {
   gen_clear_logged_cookies();
   gen_log_cookie("Atom Netlist (pre)", 1);

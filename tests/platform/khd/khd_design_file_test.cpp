@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <utility>
 
 #include <tbb/task_arena.h>
 
@@ -14,6 +15,7 @@
 #include "cdb/cdb_ram_slice_info.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cga/cga_interface.h"
+#include "cga/cga_member_record.h"
 #include "dev/dev_part_manager.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "khd/khd_synthetic_design.h"
@@ -587,6 +589,13 @@ std::vector<PARAM_CASE> param_cases() {
        }},
       {"int_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_int_vec_data(a, CGA_INT_VEC_COUNTER_HIGH, {3, -1, 0}); },
        [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<int>* v) { return s.get_int_vec_data(a, CGA_INT_VEC_COUNTER_HIGH, v); }, std::vector<int>{3, -1, 0}); }},
+      {"enum_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_enum_vec_data(a, CGA_ENUM_VEC_COUNTER_MODES, {1, 2}); },
+       [](S& s, CDB_ATOM_NODE const* a) {
+         int size = 0;
+         KTL_ENUM_BASE second;
+         return s.size_of_enum_vec(a, CGA_ENUM_VEC_COUNTER_MODES, &size) && size == 2 &&
+                s.get_enum_vec_data(a, CGA_ENUM_VEC_COUNTER_MODES, 1, &second) && second.get_int_value() == 2;
+       }},
       {"uint_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_uint_vec_data(a, CGA_UINT_VEC_PHASE_SHIFTS, {4294967295u, 0}); },
        [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<unsigned>* v) { return s.get_uint_vec_data(a, CGA_UINT_VEC_PHASE_SHIFTS, v); }, std::vector<unsigned>{4294967295u, 0}); }},
       {"string_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_string_vec_data(a, CGA_STRING_VEC_CLOCK_NAMES, {"a", "", "c\nd"}); },
@@ -632,6 +641,37 @@ TEST(DesignText, EveryParameterKindReadsBack) {
     EXPECT_TRUE(c.holds(store, copy->get_atom_netlist()->get_first_atom())) << text;
     EXPECT_EQ(khd_test_format(*copy), text);
   }
+}
+
+// Addresses and in-memory records are passed over: the reloaded atom has them unset.
+TEST(DesignText, PointersAndMemberRecordsStayOutOfTheFile) {
+  CGA_INTERFACE& store = *cga_current_interface();
+  KHD_PARTITION_STATE state("pointers");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CDB_ATOM_NODE* pll = state.get_atom_netlist()->create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  CGA_MEMBER_RECORD record;
+  record.set_int_data(CGA_OBJECT_INT_N2, 7);
+  ASSERT_TRUE(store.set_pointer_data(pll, CGA_POINTER_USER_DATA, 0x7f0000001000ull));
+  ASSERT_TRUE(store.set_objptr_data(pll, CGA_OBJPTR_LINKED_OBJECT, &record));
+  ASSERT_TRUE(store.set_object_data(pll, CGA_OBJECT_MEMBER_RECORD, &record));
+  ASSERT_TRUE(store.set_int_data(pll, CGA_INT_DUTY_CYCLE, 40));
+  std::string const text = khd_test_format(state);
+  for (char const* name : {"user_data", "linked_object", "member_record"})
+    EXPECT_EQ(text.find(name), std::string::npos) << name << "\n" << text;
+  std::string error;
+  auto const copy = khd_test_parse(text, &error);
+  ASSERT_NE(copy, nullptr) << error << "\n" << text;
+  CDB_ATOM_NODE const* read = copy->get_atom_netlist()->get_first_atom();
+  ASSERT_NE(read, nullptr);
+  for (auto [kind, id] : {std::pair{CGA_KIND_POINTER, int{CGA_POINTER_USER_DATA}},
+                          std::pair{CGA_KIND_OBJPTR, int{CGA_OBJPTR_LINKED_OBJECT}},
+                          std::pair{CGA_KIND_OBJECT, int{CGA_OBJECT_MEMBER_RECORD}}})
+    EXPECT_FALSE(store.is_written(read, kind, id)) << cga_kind_name(kind);
+  int type = -1;
+  EXPECT_FALSE(store.get_object_type(read, CGA_OBJECT_MEMBER_RECORD, &type));
+  int duty_cycle = 0;
+  EXPECT_TRUE(store.get_int_data(read, CGA_INT_DUTY_CYCLE, &duty_cycle));
+  EXPECT_EQ(duty_cycle, 40);
 }
 
 TEST(DesignText, SliceInformationKeepsItsLogicalNames) {

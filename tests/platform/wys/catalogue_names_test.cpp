@@ -11,6 +11,7 @@
 
 #include "hdb/acf_variables.h"
 #include "cga/cga_kind.h"
+#include "cga/cga_object_members.h"
 #include "dsym/dsym.h"
 #include "ksym/ksym.h"
 #include "wys/wys_info.h"
@@ -40,6 +41,10 @@ std::string row_name(std::string const& enumeration, int n) {
   }
   if (enumeration == "ACF_VARIABLE_TYPE_ENUM")
     return acf_is_valid_variable(static_cast<ACF_VARIABLE_TYPE_ENUM>(n)) ? "an ACF_VARIABLE_ name" : "";
+  if (enumeration == "CGA_OBJTYPE_ENUM") {
+    char const* name = ktl_get_translator<CGA_OBJTYPE_ENUM>().get_debug_string(static_cast<CGA_OBJTYPE_ENUM>(n));
+    return name ? name : "";
+  }
   if (enumeration == "KSYM_NAMESPACE_ENUM") {
 #define KSYM_NAMESPACE_ROW(number, name) \
   if (n == number) return #name;
@@ -109,6 +114,7 @@ TEST(CatalogueNames, TheCheckKnowsRowsFromPlainNumbers) {
   EXPECT_EQ(row_name("WYS_PARAM_TYPE", 9394), "a WYS_PARAM_ name");
   EXPECT_EQ(row_name("WYS_PARAM_TYPE", 14017), "");
   EXPECT_EQ(row_name("std::size_t", 12), "");
+  EXPECT_EQ(row_name("CGA_OBJTYPE_ENUM", 2), "member_record");
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// Texts of parameter ids, member ids, object types, enumerated values and flags.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cdb/cdb_ram_enums.h"
+#include "cga/cga_astr.h"
+#include "cga/cga_interface.h"
+#include "dsym/cdb_dsp_enums.h"
+#include "ksym_sys.h"
+
+namespace {
+
+TEST(ParameterTexts, AnIdIsNamedByItsPrintableNameOrElseByItsNumber) {
+  auto const& bools = ktl_get_translator<CGA_BOOL_DATA_ENUM>();
+  static_assert(CGA_BOOL_FRACTIONAL_VCO_MULTIPLIER == 582);
+  EXPECT_STREQ(bools.get_debug_string(CGA_BOOL_FRACTIONAL_VCO_MULTIPLIER), "fractional_vco_multiplier");
+  EXPECT_STREQ(bools.get_user_string(CGA_BOOL_FRACTIONAL_VCO_MULTIPLIER), "fractional_vco_multiplier");
+  // The text under which the name symbol is interned in the parameter-name namespace.
+  KSYM const symbol = KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>(cga_get_param_name(CGA_KIND_BOOL, 582)).get_symbol();
+  EXPECT_EQ(symbol.view(), bools.get_debug_string(CGA_BOOL_FRACTIONAL_VCO_MULTIPLIER));
+
+  struct CASE {
+    char const* debug;
+    char const* expected;
+  };
+  CASE const cases[] = {
+      {ktl_get_translator<CGA_ENUM_VEC_DATA_ENUM>().get_debug_string(CGA_ENUM_VEC_COUNTER_MODES), "counter_modes"},
+      {ktl_get_translator<CGA_ENUM_VEC_DATA_ENUM>().get_debug_string(static_cast<CGA_ENUM_VEC_DATA_ENUM>(8)), "8"},
+      {ktl_get_translator<CGA_ITERM_VEC_DATA_ENUM>().get_user_string(static_cast<CGA_ITERM_VEC_DATA_ENUM>(4)), "4"},
+      {ktl_get_translator<CGA_ENUM_DATA_ENUM>().get_debug_string(static_cast<CGA_ENUM_DATA_ENUM>(57320)), "57320"},
+      {ktl_get_translator<CGA_OBJECT_DATA_ENUM>().get_debug_string(CGA_OBJECT_INTERNAL_PARAMETERS), "internal_parameters"},
+      {ktl_get_translator<CGA_OBJECT_UINT_DATA_ENUM>().get_debug_string(CGA_OBJECT_UINT_28), "uint_28"},
+      {ktl_get_translator<CGA_OBJECT_INT_DATA_ENUM>().get_debug_string(CGA_OBJECT_INT_N2), "n2"},
+      {ktl_get_translator<CGA_OBJTYPE_ENUM>().get_debug_string(CGA_OBJTYPE_BYTES), "bytes"},
+      {ktl_get_translator<CGA_OBJTYPE_ENUM>().get_debug_string(CGA_OBJTYPE_MEMBER_RECORD), "member_record"},
+  };
+  for (CASE const& c : cases) EXPECT_STREQ(c.debug, c.expected);
+  EXPECT_EQ(ktl_get_translator<CGA_BOOL_DATA_ENUM>().get_debug_string(static_cast<CGA_BOOL_DATA_ENUM>(1261)), nullptr)
+      << "past the kind's ids";
+}
+
+TEST(ParameterTexts, MemberIdEnumerationsHaveTheirCounts) {
+  struct CASE {
+    int count;
+    int expected;
+  };
+  CASE const cases[] = {{CGA_OBJECT_BOOL_DATA_COUNT, 10},  {CGA_OBJECT_ENUM_DATA_COUNT, 22},
+                        {CGA_OBJECT_ENUM_VEC_DATA_COUNT, 2}, {CGA_OBJECT_FLOAT_DATA_COUNT, 8},
+                        {CGA_OBJECT_HDBID_DATA_COUNT, 4},  {CGA_OBJECT_INT_DATA_COUNT, 43},
+                        {CGA_OBJECT_INT_VEC_DATA_COUNT, 16}, {CGA_OBJECT_OBJPTR_DATA_COUNT, 3},
+                        {CGA_OBJECT_OBJPTR_VEC_DATA_COUNT, 1}, {CGA_OBJECT_STRING_DATA_COUNT, 3},
+                        {CGA_OBJECT_UINT_DATA_COUNT, 29}};
+  for (CASE const& c : cases) EXPECT_EQ(c.count, c.expected);
+}
+
+std::string text_or_none(bool found, std::string const& text) { return found ? text : "<none>"; }
+
+TEST(ParameterTexts, EnumeratedValuesAreNamedForDebugLinesAndForUsers) {
+  std::string text;
+  EXPECT_EQ(text_or_none(astr_get_enum_data_user_string(CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_SP_MULT_ACC, &text), text),
+            "sp_mult_acc");
+  EXPECT_EQ(text_or_none(astr_get_enum_data_debug_string(CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_SP_MULT_ACC, &text), text),
+            ktl_get_translator<CDB_MAC_MODE_ENUM>().get_debug_string(CDB_MAC_MODE_SP_MULT_ACC));
+  EXPECT_EQ(text_or_none(astr_get_enum_data_debug_string(CGA_ENUM_SHARED_ARITH, 2, &text), text), "on");
+  EXPECT_EQ(text_or_none(astr_get_enum_data_user_string(CGA_ENUM_SHARED_ARITH, 2, &text), text), "on");
+  EXPECT_EQ(text_or_none(astr_get_enum_data_debug_string(CGA_OBJECT_ENUM_0, 1, &text), text), "off");
+  EXPECT_EQ(text_or_none(astr_get_enum_data_user_string(CGA_OBJECT_ENUM_0, 2, &text), text), "on");
+  text = "kept";
+  EXPECT_FALSE(astr_get_enum_data_user_string(CGA_ENUM_OPERATION_MODE, 99, &text));
+  EXPECT_FALSE(astr_get_enum_data_debug_string(CGA_OBJECT_ENUM_0, -12345, &text));
+  EXPECT_EQ(text, "kept");
+}
+
+TEST(ParameterTexts, FlagsOfTheRamFlagSetsTakeTheRamFlagNames) {
+  auto const& flags = ktl_get_translator<CDB_RAM_FLAG_ENUM>();
+  for (CGA_FLAG_DATA_ENUM id : {CGA_FLAG_RAM_FLAGS, CGA_FLAG_PORT_A_RAM_FLAGS, CGA_FLAG_PORT_B_RAM_FLAGS}) {
+    std::string user;
+    std::string debug;
+    ASSERT_TRUE(astr_get_enum_index_user_string(id, 1, &user));
+    ASSERT_TRUE(astr_get_enum_index_debug_string(id, 1, &debug));
+    EXPECT_EQ(user, "rom");
+    EXPECT_EQ(debug, flags.get_debug_string(CDB_RAM_ROM));
+  }
+  std::string text = "kept";
+  EXPECT_FALSE(astr_get_enum_index_debug_string(static_cast<CGA_FLAG_DATA_ENUM>(3), 1, &text));
+  EXPECT_FALSE(astr_get_enum_index_user_string(CGA_FLAG_RAM_FLAGS, CDB_RAM_FLAG_COUNT, &text));
+  EXPECT_EQ(text, "kept");
+}
+
+}  // namespace
