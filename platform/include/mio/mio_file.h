@@ -54,8 +54,9 @@ class MIO_FILE {
   // Reading needs a file name and a readable type, and no non-file at the path (a
   // missing file may be asked for: read_file then answers false).
   bool can_proceed_with_read() const;
-  // Writing needs a file name, the text format, a word size of at least 1, no more
-  // data words than words, and nothing but a plain file (or nothing) at the path.
+  // Writing needs a file name, the text format, a word size and a number of words of
+  // at least 1, no more data words than words, and nothing but a plain file (or
+  // nothing) at the path. Line breaks in comments are written as blanks.
   bool can_proceed_with_write() const;
   // Reads the file: word size, number of words and the words from `first_word` on
   // (`word_count` of them, 0 for all), each as text of the memory radix (most

@@ -76,7 +76,10 @@ bool word_text(U2B2_MEMORY_IMAGE const& image, std::uint32_t address, MIO_RADIXE
   return true;
 }
 
-std::string comment_line(std::string const& line) {
+// A comment as one line of the file: a line break in it would end the comment and
+// let the rest read as content.
+std::string comment_line(std::string line) {
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   if (line.empty() || line.rfind("--", 0) == 0) return line;
   return "-- " + line;
 }
@@ -95,7 +98,7 @@ bool MIO_FILE::can_proceed_with_read() const {
 }
 
 bool MIO_FILE::can_proceed_with_write() const {
-  return !m_name.empty() && m_type == MIO_FILE_TYPE_MIF && m_word_size >= 1 && m_number_of_words >= 0 &&
+  return !m_name.empty() && m_type == MIO_FILE_TYPE_MIF && m_word_size >= 1 && m_number_of_words >= 1 &&
          m_data_words.size() <= static_cast<std::size_t>(m_number_of_words) && is_plain_file_or_nothing(m_name);
 }
 
@@ -139,16 +142,16 @@ std::string MIO_FILE::file_text() const {
   text += std::string("DATA_RADIX=") + radix_name(m_memory_radix) + ";\n\nCONTENT BEGIN\n";
   std::size_t const words = m_data_words.size();
   for (std::size_t a = 0; a < words; ++a) {
-    text += "\t" + number_in_radix(a, m_address_radix) + " : " + m_data_words[a] + ";";
-    if (a < m_data_comments.size() && !m_data_comments[a].empty()) text += " " + comment_line(m_data_comments[a]);
-    text += "\n";
+    text.append("\t").append(number_in_radix(a, m_address_radix)).append(" : ").append(m_data_words[a]).append(";");
+    if (a < m_data_comments.size() && !m_data_comments[a].empty()) text.append(" ").append(comment_line(m_data_comments[a]));
+    text.append("\n");
   }
   auto const count = static_cast<std::size_t>(m_number_of_words);
-  if (words + 1 == count) {
-    text += "\t" + number_in_radix(words, m_address_radix) + " : " + m_initialize_value + ";\n";
-  } else if (words < count) {
-    text += "\t[" + number_in_radix(words, m_address_radix) + ".." + number_in_radix(count - 1, m_address_radix) +
-            "] : " + m_initialize_value + ";\n";
+  if (words < count) {
+    std::string const first = number_in_radix(words, m_address_radix);
+    std::string const addresses =
+        words + 1 == count ? first : "[" + first + ".." + number_in_radix(count - 1, m_address_radix) + "]";
+    text.append("\t").append(addresses).append(" : ").append(m_initialize_value).append(";\n");
   }
   return text + "END;\n";
 }

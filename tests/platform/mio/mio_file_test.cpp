@@ -111,3 +111,20 @@ TEST(MioFile, WordsThatAreNoNumbersOfTheRadixAreNotWritten) {
   hex.set_file_type(MIO_FILE_TYPE_HEX);
   EXPECT_FALSE(hex.can_proceed_with_write());
 }
+
+TEST(MioFile, CommentsStayCommentsAndEmptyFilesAreNotWritten) {
+  TEMP_DIR dir;
+  MIO_FILE file = one_bit_file(dir.file("c.mif"), {"1", "0"});
+  file.set_comments({"name\nWIDTH=8;"}, 0);
+  file.set_data_comments({"x\r\n1 : 1;"});
+  ASSERT_TRUE(file.write_file());
+  MIO_FILE read(true);
+  read.set_file_name(dir.file("c.mif"));
+  read.set_memory_radix(MIO_RADIX_BIN);
+  ASSERT_TRUE(read.read_file(0, 0)) << read.get_last_error();
+  EXPECT_EQ(read.get_word_size(), 1);
+  EXPECT_EQ(read.get_data_words(), (std::vector<std::string>{"1", "0"}));
+
+  MIO_FILE const empty = one_bit_file(dir.file("e.mif"), {});
+  EXPECT_FALSE(empty.can_proceed_with_write());
+}
