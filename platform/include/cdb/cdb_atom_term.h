@@ -23,6 +23,7 @@
 
 #include "cdb/cdb_atom_link.h"
 #include "cdb/cdb_atom_routing.h"
+#include "cdb/cdb_pll_enums.h"
 #include "cdb/cdb_traverse.h"
 #include "dsym/dsym_enums.h"
 #include "ksym/ksym.h"
@@ -108,8 +109,10 @@ class CDB_ATOM_ITERM {
   void set_delay_chain(int type, int index);
   void clear_delay_chain();
 
-  // The global-routing type, a 5-bit signed field; 0 is none.
-  int get_global_type() const { return has_rare() ? rare().global_type : 0; }
+  // The global-routing type (CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM), a 5-bit signed field; 0 is none.
+  CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM get_global_type() const {
+    return CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM(has_rare() ? rare().global_type : 0);
+  }
   void set_global_type(int type);
 
   bool is_hidden() const { return m_flags & FLAG_HIDDEN; }

@@ -1,7 +1,8 @@
 #pragma once
 // The chip entry of a compiled design: the device it was compiled for and its atom
-// netlist and its routing, which the entry owns, the voltages placed on package pins,
-// and the operating conditions and supply voltages the compilation chose.
+// netlist, its routing and its floorplan result, which the entry owns, the voltages
+// placed on package pins, and the operating conditions and supply voltages the
+// compilation chose.
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_dfp_result.h"
 #include "cdb/cdb_re_routing.h"
 #include "dev/dev_enums.h"
 
@@ -56,6 +58,9 @@ class CDB_CHIP_DB_ENTRY {
   }
 
   CDB_RE_ROUTING* get_routing() const { return m_routing.get(); }
+  // The design floorplan's result; null until a tool sets one.
+  CDB_DFP_RESULT* get_dfp_result() const { return m_dfp_result.get(); }
+  void set_dfp_result(std::unique_ptr<CDB_DFP_RESULT> result) { m_dfp_result = std::move(result); }
 
   std::string const& get_device_name() const { return m_device_name; }
   void set_device_name(std::string name) { m_device_name = std::move(name); }
@@ -92,6 +97,7 @@ class CDB_CHIP_DB_ENTRY {
  private:
   std::unique_ptr<CDB_ATOM_NETLIST> m_netlist;
   std::unique_ptr<CDB_RE_ROUTING> m_routing = std::make_unique<CDB_RE_ROUTING>();
+  std::unique_ptr<CDB_DFP_RESULT> m_dfp_result;
   std::string m_device_name;
   int m_part = 0;
   int m_user_family = 0;

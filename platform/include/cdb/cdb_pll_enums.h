@@ -1,5 +1,5 @@
 #pragma once
-// The PLL enumerations (cdb_pll_enum_values.def), each with its translator:
+// The PLL and clock enumerations (cdb_pll_enum_values.def), each with its translator:
 // ktl_get_translator<E>() names a value for debug output and for users and turns either
 // name back into the value. Invalid values and bounds have no names.
 #include "ktl/ktl_enum_translator.h"
@@ -62,15 +62,31 @@ enum CDB_CLKBUF_CLOCK_TYPE_ENUM : int {
 #define CDB_CLKBUF_CLOCK_TYPE_ROW CDB_PLL_ENUMERATOR
 #include "cdb_pll_enum_values.def"
 };
+// The values CDB_ATOM_ITERM::get_global_type keeps (a signed 5-bit field).
+enum CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM : int {
+#define CDB_ATOM_ITERM_GLOBAL_TYPE_ROW CDB_PLL_ENUMERATOR
+#include "cdb_pll_enum_values.def"
+  CDB_ATOM_ITERM_GLOBAL_TYPE_END,  // one past the last global type
+  CDB_ATOM_ITERM_GLOBAL_TYPE_MAX = CDB_ATOM_ITERM_GLOBAL_TYPE_END,
+};
+enum CDB_CLKBUF_REGISTER_MODE_ENUM : int {
+#define CDB_CLKBUF_REGISTER_MODE_ROW CDB_PLL_ENUMERATOR
+#include "cdb_pll_enum_values.def"
+};
+enum CDB_ATOM_REGISTER_POWER_UP_MODE_ENUM : int {
+#define CDB_ATOM_REGISTER_POWER_UP_MODE_ROW CDB_PLL_ENUMERATOR
+#include "cdb_pll_enum_values.def"
+};
 
 #undef CDB_PLL_ENUMERATOR
 
-// Every PLL enumeration: X(enumeration).
+// Every PLL and clock enumeration: X(enumeration).
 #define CDB_PLL_ENUMS(X)                                                                              \
   X(CDB_PLL_COUNTER_TYPE_ENUM) X(CDB_PLL_CLOCK_TYPE_ENUM) X(CDB_PLL_TYPE_ENUM) X(CDB_PLL_BANDWIDTH_TYPE_ENUM) \
   X(CDB_PLL_SCAN_CHAIN_ENUM) X(CDB_PLL_SWITCH_OVER_TYPE_ENUM) X(CDB_PLL_VCO_FREQUENCY_CONTROL_ENUM)         \
   X(CDB_PLL_PARAMETER_TYPE_ENUM) X(CDB_PLL_COUNTER_PARAMETER_TYPE_ENUM) X(PLL_RECONFIG_TYPE_ENUM)           \
-  X(CDB_CLKBUF_CLOCK_TYPE_ENUM)
+  X(CDB_CLKBUF_CLOCK_TYPE_ENUM) X(CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM) X(CDB_CLKBUF_REGISTER_MODE_ENUM)         \
+  X(CDB_ATOM_REGISTER_POWER_UP_MODE_ENUM)
 
 #define CDB_PLL_DECLARE_TRANSLATOR(E) \
   template <>                         \

@@ -41,6 +41,10 @@ class DEV_PART_MANAGER {
   // The pad bonded to the package pin of that name (ignoring case); -1 for a name
   // that is no bonded pin of the part.
   static int get_pad_of_pin_name(DEV_PART_ENUM part, std::string_view pin_name);
+  // The element of a pad of the part's die (DEV_ELEMENT_IO_PAD or DEV_ELEMENT_HSSI_PAD)
+  // and its index among the die's pads of that element, the site index
+  // DYGR_PLACE_INFO::get_gid_of_site takes; false for a pad the die does not have.
+  static bool get_pad_site(DEV_PART_ENUM part, int pad_id, DEV_ELEMENT_ENUM* element, unsigned* index);
   // Whether the device's data are installed for the part: the part must be the
   // device's and installed; with DEV_PART_INVALID, any installed part of the
   // device will do. `path` names another installation to look in; only the

@@ -1,10 +1,12 @@
 #pragma once
 // The settings-variable catalogue (acf_variables.def): each variable's number,
-// name and value type, the families it exists for, and the values of
-// enumeration settings.
+// name and value type, the families it exists for, the values of enumeration
+// settings and the value lists of the settings that take only some.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hdb/acf_variable_type.h"
 #include "dev/dev_enums.h"
@@ -66,3 +68,16 @@ char const* acf_enum_type_to_user_string(ACF_ENUM_VALUE_ENUM value);
 // values) and `real` (reals) when given; on failure writes the reason to `error` when given.
 bool acf_parse_value(ACF_VALUE_TYPE_ENUM type, std::string_view text, std::int64_t* number,
                      double* real, std::string* error = nullptr);
+// The same for a value of the variable, by its value type; an enumeration setting with
+// a value list (acf_variable_values.def) takes only the values listed.
+bool acf_parse_variable_value(ACF_VARIABLE_TYPE_ENUM variable, std::string_view text, std::int64_t* number,
+                              double* real, std::string* error = nullptr);
+
+// The values an enumeration setting takes; empty when it takes every value.
+std::span<ACF_ENUM_VALUE_ENUM const> acf_get_variable_values(ACF_VARIABLE_TYPE_ENUM variable);
+// Whether the variable takes the value: true for a variable without a value list.
+bool acf_variable_takes_value(ACF_VARIABLE_TYPE_ENUM variable, ACF_ENUM_VALUE_ENUM value);
+// Test hook: gives the variable another value list (empty: every value) and answers
+// the one it had. Not to be called while other threads read the catalogue.
+std::vector<ACF_ENUM_VALUE_ENUM> acf_set_variable_values_for_test(ACF_VARIABLE_TYPE_ENUM variable,
+                                                                  std::vector<ACF_ENUM_VALUE_ENUM> values);

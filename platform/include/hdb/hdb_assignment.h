@@ -21,8 +21,9 @@ class HDB_ASSIGNMENT {
  public:
   // Marks that lookups and checks leave on assignments (numbers 0 to 63).
   enum FLAG_ENUM : int {
-    FLAG_USED = 1,     // the assignment reached an existing node
-    FLAG_MATCHED = 14  // a lookup matched the assignment to a source term
+    FLAG_USED = 1,       // the assignment reached an existing node
+    FLAG_GENERATED = 5,  // the library made the assignment; no settings file gave it
+    FLAG_MATCHED = 14    // a lookup matched the assignment to a source term
   };
 
   // Only the container can make the key that constructs an assignment.

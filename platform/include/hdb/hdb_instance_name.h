@@ -129,6 +129,11 @@ class HDB_INSTANCE_NAME {
   template <class VISIT>
   void for_each_child(VISIT&& visit) const;
 
+  // The settings source of the entity the name stands for (the namespace's top-level
+  // entity, get_rooted_at): its namespace's source component of the name's short name,
+  // made when missing. Null for a name whose table no namespace owns.
+  HDB_SOURCE_COMPONENT* get_source_component() const;
+
   // A group's members: false, adding nothing, when the name is no group.
   bool get_members(std::vector<HDB_INSTANCE_NAME*>& members) const;
   // Makes the name a group (when it is not one yet) and adds the member.

@@ -18,6 +18,9 @@ class HDB_NAMESPACE;
 // design's); null when none is set.
 HDB_NAMESPACE* hdb_get_current_namespace();
 void hdb_set_current_namespace(HDB_NAMESPACE* ns);
+// The namespace whose settings answer for the name: the one owning its table, else
+// the current one (null when neither is set).
+HDB_NAMESPACE* hdb_get_settings_namespace(HDB_INSTANCE_NAME const* name);
 
 // Something options can be asked of: the container holding its assignments,
 // its target text in that container ("" for the container's global ones), and

@@ -18,6 +18,8 @@ enum HDB_SECTION_TYPE : int {
 #include "hdb_section_types.def"
 };
 
+struct HDB_CREATE_ASGN_INFO;
+
 class HDB_SECTION : public HDB_OPTION_INTERFACE {
  public:
   HDB_SECTION(HDB_SECTION_TYPE type, std::string name) : m_type(type), m_name(std::move(name)) {}
@@ -45,6 +47,12 @@ class HDB_SECTION : public HDB_OPTION_INTERFACE {
 
   HDB_ASGN_CONTAINER const* get_option_container() const override { return &m_assignments; }
   std::string_view get_option_target() const override { return {}; }
+
+  // The assignment the record describes, added to the section's assignments. Null,
+  // with the reason in `error`, for a null section, a section of another kind than
+  // the record's, and a variable or value the container refuses.
+  static HDB_OPTION* create_assignment(HDB_SECTION* section, HDB_CREATE_ASGN_INFO const& info,
+                                       std::string* error = nullptr);
 
   // Clears every flag of the section's assignments (the argument is accepted
   // for the callers' sake).

@@ -190,7 +190,7 @@ int write_settings(ACF_MANAGER& settings, std::vector<SETTING> const& planned, u
   if (changes.empty()) return ASL_SUCCESS;
   // Every value suits its variable (checked before the first write), so no write fails halfway.
   for (SETTING const* setting : changes)
-    if (!acf_parse_value(acf_get_value_type(setting->variable), setting->value, nullptr, nullptr, nullptr))
+    if (!acf_parse_variable_value(setting->variable, setting->value, nullptr, nullptr))
       return ASL_FAILED;
   WRITE_LOCK lock(settings);
   if (!lock.held()) return ASL_WRITE_LOCK_UNAVAILABLE;

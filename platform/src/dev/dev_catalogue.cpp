@@ -368,6 +368,21 @@ int DEV_PART_MANAGER::get_pad_of_pin_name(DEV_PART_ENUM part, std::string_view p
   return -1;
 }
 
+bool DEV_PART_MANAGER::get_pad_site(DEV_PART_ENUM part, int pad_id, DEV_ELEMENT_ENUM* element,
+                                    unsigned* index) {
+  std::span<DEV_DIE_PAD_ROW const> const pads = dev_die_pads(get_device_of(part));
+  if (pad_id < 0 || pad_id >= static_cast<int>(pads.size())) return false;
+  auto const element_of = [](DEV_DIE_PAD_ROW const& pad) {
+    return pad.kind == DEV_PAD_KIND::IO ? DEV_ELEMENT_IO_PAD : DEV_ELEMENT_HSSI_PAD;
+  };
+  DEV_ELEMENT_ENUM const own = element_of(pads[pad_id]);
+  if (element) *element = own;
+  if (index)
+    *index = static_cast<unsigned>(std::count_if(pads.begin(), pads.begin() + pad_id,
+                                                 [&](DEV_DIE_PAD_ROW const& pad) { return element_of(pad) == own; }));
+  return true;
+}
+
 bool DEV_PART_MANAGER::device_is_installed(DEV_DEVICE_ENUM device, DEV_PART_ENUM part,
                                            std::string_view path) {
   if (!path.empty() || !is_valid_device(device)) return false;

@@ -1,5 +1,6 @@
 #include "hdb/acf_variables.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -18,6 +19,7 @@ struct VARIABLE_ROW {
   char const* name = nullptr;
   ACF_VALUE_TYPE_ENUM type = ACF_VALUE_NONE;
   std::vector<DEV_FAMILY_ENUM> families;  // empty: every family
+  std::vector<ACF_ENUM_VALUE_ENUM> values;  // empty: every value
 };
 
 struct ENUM_VALUE_ROW {
@@ -33,8 +35,8 @@ int number_of(ENUM_VALUE_ROW const& row) { return row.number; }
 
 class VARIABLE_CATALOGUE {
  public:
-  static VARIABLE_CATALOGUE const& get() {
-    static VARIABLE_CATALOGUE const catalogue;
+  static VARIABLE_CATALOGUE& get() {
+    static VARIABLE_CATALOGUE catalogue;
     return catalogue;
   }
 
@@ -42,6 +44,11 @@ class VARIABLE_CATALOGUE {
     auto const at = static_cast<size_t>(variable);
     if (variable <= 0 || at >= m_rows.size() || !m_rows[at].name) return nullptr;
     return &m_rows[at];
+  }
+  // The test hook's access to a variable's value list.
+  std::vector<ACF_ENUM_VALUE_ENUM>& values_of(ACF_VARIABLE_TYPE_ENUM variable) {
+    KASSERT(row(variable) != nullptr);
+    return m_rows[variable].values;
   }
   ACF_VARIABLE_TYPE_ENUM find(std::string_view name) const {
     auto const it = m_by_name.find(name);
@@ -70,6 +77,8 @@ class VARIABLE_CATALOGUE {
 #include "acf_variables.def"
 #define ACF_VARIABLE_FAMILY(variable, family) add_family(variable, DEV_FAMILY_ENUM(family));
 #include "acf_variable_families.def"
+#define ACF_VARIABLE_VALUE(variable, value) add_value(ACF_VARIABLE_##variable, ACF_ENUM_VALUE_##value);
+#include "acf_variable_values.def"
   }
 
   void add(int number, char const* name, ACF_VALUE_TYPE_ENUM type) {
@@ -77,6 +86,10 @@ class VARIABLE_CATALOGUE {
     m_rows[number].name = name;
     m_rows[number].type = type;
     m_by_name.emplace(name, ACF_VARIABLE_TYPE_ENUM(number));
+  }
+  void add_value(ACF_VARIABLE_TYPE_ENUM variable, ACF_ENUM_VALUE_ENUM value) {
+    KASSERT(row(variable) && row(variable)->type == ACF_VALUE_ENUM);
+    m_rows[variable].values.push_back(value);
   }
   void add_family(int variable, DEV_FAMILY_ENUM family) {
     KASSERT(row(ACF_VARIABLE_TYPE_ENUM(variable)) != nullptr);
@@ -92,6 +105,16 @@ class VARIABLE_CATALOGUE {
 };
 
 VARIABLE_CATALOGUE const& cat() { return VARIABLE_CATALOGUE::get(); }
+
+// "NORMAL, DIRECT ...": the settings texts of the values.
+std::string value_texts(std::span<ACF_ENUM_VALUE_ENUM const> values) {
+  std::string texts;
+  for (ACF_ENUM_VALUE_ENUM value : values) {
+    if (!texts.empty()) texts += ", ";
+    texts += acf_enum_type_to_string(value);
+  }
+  return texts;
+}
 
 bool parse_int(std::string_view text, std::int64_t* number) {
   std::int32_t value = 0;
@@ -184,4 +207,34 @@ bool acf_parse_value(ACF_VALUE_TYPE_ENUM type, std::string_view text, std::int64
     default:
       return fail("not a settings variable");
   }
+}
+
+bool acf_parse_variable_value(ACF_VARIABLE_TYPE_ENUM variable, std::string_view text, std::int64_t* number,
+                              double* real, std::string* error) {
+  std::int64_t parsed = 0;
+  if (!acf_parse_value(acf_get_value_type(variable), text, &parsed, real, error)) return false;
+  if (!acf_variable_takes_value(variable, ACF_ENUM_VALUE_ENUM(parsed))) {
+    if (error) *error = "expected one of " + value_texts(acf_get_variable_values(variable));
+    return false;
+  }
+  if (number) *number = parsed;
+  return true;
+}
+
+std::span<ACF_ENUM_VALUE_ENUM const> acf_get_variable_values(ACF_VARIABLE_TYPE_ENUM variable) {
+  VARIABLE_ROW const* row = cat().row(variable);
+  if (!row) return {};
+  return row->values;
+}
+
+bool acf_variable_takes_value(ACF_VARIABLE_TYPE_ENUM variable, ACF_ENUM_VALUE_ENUM value) {
+  std::span<ACF_ENUM_VALUE_ENUM const> const values = acf_get_variable_values(variable);
+  return values.empty() || std::find(values.begin(), values.end(), value) != values.end();
+}
+
+std::vector<ACF_ENUM_VALUE_ENUM> acf_set_variable_values_for_test(ACF_VARIABLE_TYPE_ENUM variable,
+                                                                  std::vector<ACF_ENUM_VALUE_ENUM> values) {
+  std::vector<ACF_ENUM_VALUE_ENUM>& list = VARIABLE_CATALOGUE::get().values_of(variable);
+  list.swap(values);
+  return values;
 }

@@ -44,7 +44,7 @@ struct PARSED_VALUE {
 bool parse_value(ACF_VARIABLE_TYPE_ENUM variable, std::string_view value, PARSED_VALUE& parsed,
                  std::string* error) {
   std::string why;
-  if (acf_parse_value(acf_get_value_type(variable), value, &parsed.number, &parsed.real, &why))
+  if (acf_parse_variable_value(variable, value, &parsed.number, &parsed.real, &why))
     return true;
   if (error)
     *error = std::string("value ") + hdb_quote_text(value) + " of " +

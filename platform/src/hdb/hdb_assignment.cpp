@@ -88,15 +88,10 @@ HDB_NAMESPACE* hdb_get_current_namespace() { return l_current_namespace.load(); 
 
 void hdb_set_current_namespace(HDB_NAMESPACE* ns) { l_current_namespace.store(ns); }
 
-namespace {
-
-// The namespace whose settings answer for the name: its own, else the current one.
-HDB_NAMESPACE const* settings_of(HDB_INSTANCE_NAME const* name) {
+HDB_NAMESPACE* hdb_get_settings_namespace(HDB_INSTANCE_NAME const* name) {
   if (name && name->get_table()->get_namespace()) return name->get_table()->get_namespace();
   return hdb_get_current_namespace();
 }
-
-}  // namespace
 
 HDB_INSTANCE_NAME* HDB_OPTION::cast_source_to_iname(HDB_NAMESPACE const* ns) const {
   if (!ns) ns = hdb_get_current_namespace();
@@ -106,7 +101,7 @@ HDB_INSTANCE_NAME* HDB_OPTION::cast_source_to_iname(HDB_NAMESPACE const* ns) con
 
 HDB_OPTION* HDB_OPTION::get_option(HDB_INSTANCE_NAME const* name, ACF_VARIABLE_TYPE_ENUM variable,
                                    bool inherit, int processing_flags) {
-  HDB_NAMESPACE const* ns = settings_of(name);
+  HDB_NAMESPACE const* ns = hdb_get_settings_namespace(name);
   if (!ns) return nullptr;
   HDB_SECTION const* section = nullptr;
   if (processing_flags & HDB_OPTION_LOOKUP_INSTANCE_SECTION)
@@ -124,7 +119,7 @@ std::vector<HDB_OPTION*> HDB_OPTION::get_all_options(HDB_INSTANCE_NAME const* na
                                                      ACF_VARIABLE_TYPE_ENUM variable,
                                                      bool inherit) {
   std::vector<HDB_OPTION*> found;
-  HDB_NAMESPACE const* ns = settings_of(name);
+  HDB_NAMESPACE const* ns = hdb_get_settings_namespace(name);
   if (!ns) return found;
   for (; name && !name->is_root() && found.empty(); name = inherit ? name->get_parent() : nullptr)
     ns->get_assignments().find_all_options(variable, name->get_hierarchy_path(), found);

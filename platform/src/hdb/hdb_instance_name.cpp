@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "hdb/hdb_asgn_container.h"
+#include "hdb/hdb_namespace.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -435,4 +436,13 @@ void HDB_NAME_TABLE::reserve(std::size_t count) {
   std::size_t const room = m_page_room + pages_left * NAMES_PER_PAGE;
   std::size_t const wanted = count + 2 - std::min<std::size_t>(count + 2, m_size);
   if (wanted > room) add_slab((wanted - m_page_room + NAMES_PER_PAGE - 1) / NAMES_PER_PAGE);
+}
+
+HDB_SOURCE_COMPONENT* HDB_INSTANCE_NAME::get_source_component() const {
+  HDB_NAMESPACE* ns = get_table()->get_namespace();
+  if (!ns) return nullptr;
+  std::string_view const name = get_short_name_view();
+  for (HDB_SOURCE_COMPONENT* component : *ns->get_source_components())
+    if (component->get_name() == name) return component;
+  return ns->add_source_component(std::string(name));
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+
+#include "hdb/hdb_create_asgn_info.h"
 
 namespace {
 
@@ -48,4 +51,14 @@ void HDB_CHIP::reset_assignment_flags(int) { reset_flags(m_assignments); }
 HDB_OPTION* HDB_CHIP::file_assignment(HDB_ASSIGNMENT const& assignment) {
   if (!is_operating_condition(assignment.get_type())) return m_assignments.add_copy(assignment);
   return m_top.add_section(HDB_SECTION_TYPE_OPERATING_CONDITIONS, {})->get_assignments().add_copy(assignment);
+}
+
+HDB_OPTION* HDB_SECTION::create_assignment(HDB_SECTION* section, HDB_CREATE_ASGN_INFO const& info,
+                                           std::string* error) {
+  if (!section || section->m_type != info.m_section_type) {
+    if (error)
+      *error = "no section of kind " + std::to_string(info.m_section_type) + " to file the assignment in";
+    return nullptr;
+  }
+  return section->m_assignments.add_assignment(info.m_variable, info.m_value, info.m_target, {}, error);
 }

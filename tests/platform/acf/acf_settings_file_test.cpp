@@ -114,6 +114,9 @@ TEST(AcfSettingsFile, MalformedFilesNameTheLineAndKeepTheOldContents) {
       {"# a\n# b\nVIRTUAL_PIN = maybe -to p\n",
        "f.ksf:3: value \"maybe\" of VIRTUAL_PIN: expected ON or OFF"},
       {"MAX_FANOUT_LIMIT = 1.5 -to n", "f.ksf:1: value \"1.5\" of MAX_FANOUT_LIMIT: expected a whole number"},
+      {"PLL_COMPENSATION_MODE = AUTO -to pll",
+       "f.ksf:1: value \"AUTO\" of PLL_COMPENSATION_MODE: expected one of NORMAL, DIRECT, EXTERNAL_FEEDBACK, "
+       "ZERO_DELAY_BUFFER, SOURCE_SYNCHRONOUS, LVDS"},
       {"FAMILY = \"Wyv", "f.ksf:1: unterminated quoted text"},
       {"IO_STANDARD = 1.8 V -to p\n",
        "f.ksf:1: unexpected text 'V' (put a value that holds blanks in quotes)"},

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "hdb/acf_variables.h"
+#include "acf/acf_settings_file.h"
 #include "acf/big_time.h"
+#include "hdb/acf_variables.h"
+#include "hdb/hdb_asgn_container.h"
 
 namespace {
 
@@ -233,6 +237,64 @@ TEST(AcfVariables, ValuesAreCheckedByType) {
       EXPECT_NE(why, "");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Gives a variable another value list for one test.
+class VALUE_LIST_SCOPE {
+ public:
+  VALUE_LIST_SCOPE(ACF_VARIABLE_TYPE_ENUM variable, std::vector<ACF_ENUM_VALUE_ENUM> values)
+      : m_variable(variable), m_saved(acf_set_variable_values_for_test(variable, std::move(values))) {}
+  ~VALUE_LIST_SCOPE() { acf_set_variable_values_for_test(m_variable, std::move(m_saved)); }
+  VALUE_LIST_SCOPE(VALUE_LIST_SCOPE const&) = delete;
+  VALUE_LIST_SCOPE& operator=(VALUE_LIST_SCOPE const&) = delete;
+
+ private:
+  ACF_VARIABLE_TYPE_ENUM m_variable;
+  std::vector<ACF_ENUM_VALUE_ENUM> m_saved;
+};
+
+TEST(AcfVariables, TheCompensationModeTakesItsSixValues) {
+  std::span<ACF_ENUM_VALUE_ENUM const> const values = acf_get_variable_values(ACF_VARIABLE_PLL_COMPENSATION_MODE);
+  EXPECT_EQ(std::vector<ACF_ENUM_VALUE_ENUM>(values.begin(), values.end()),
+            (std::vector<ACF_ENUM_VALUE_ENUM>{ACF_ENUM_VALUE_NORMAL, ACF_ENUM_VALUE_DIRECT,
+                                              ACF_ENUM_VALUE_EXTERNAL_FEEDBACK, ACF_ENUM_VALUE_ZERO_DELAY_BUFFER,
+                                              ACF_ENUM_VALUE_SOURCE_SYNCHRONOUS, ACF_ENUM_VALUE_LVDS}));
+  EXPECT_EQ(ACF_ENUM_VALUE_NORMAL, 99);
+  EXPECT_EQ(ACF_ENUM_VALUE_LVDS, 167);
+  EXPECT_FALSE(acf_variable_takes_value(ACF_VARIABLE_PLL_COMPENSATION_MODE, ACF_ENUM_VALUE_AUTO));
+  EXPECT_TRUE(acf_get_variable_values(ACF_VARIABLE_PLL_TYPE).empty());
+  EXPECT_TRUE(acf_variable_takes_value(ACF_VARIABLE_PLL_TYPE, ACF_ENUM_VALUE_LVDS));
+}
+
+TEST(AcfVariables, AVariableWithAValueListRefusesOtherValuesWhereverTheyAreGiven) {
+  VALUE_LIST_SCOPE const only(ACF_VARIABLE_PLL_COMPENSATION_MODE, {ACF_ENUM_VALUE_NORMAL, ACF_ENUM_VALUE_DIRECT});
+  char const* const refused =
+      "value \"EXTERNAL_FEEDBACK\" of PLL_COMPENSATION_MODE: expected one of NORMAL, DIRECT";
+  HDB_ASGN_CONTAINER settings;
+  std::string error;
+  EXPECT_EQ(settings.add_assignment(ACF_VARIABLE_PLL_COMPENSATION_MODE, "EXTERNAL_FEEDBACK", "pll", {}, &error),
+            nullptr);
+  EXPECT_EQ(error, refused);
+  EXPECT_TRUE(settings.empty());
+
+  HDB_OPTION* normal = settings.add_assignment(ACF_VARIABLE_PLL_COMPENSATION_MODE, "normal", "pll", {}, &error);
+  ASSERT_NE(normal, nullptr) << error;
+  EXPECT_EQ(normal->get_enum_value(), ACF_ENUM_VALUE_NORMAL);
+  EXPECT_FALSE(settings.set_value(normal, "EXTERNAL_FEEDBACK", &error));
+  EXPECT_EQ(error, refused);
+  EXPECT_EQ(normal->get_enum_value(), ACF_ENUM_VALUE_NORMAL);
+
+  ACF_SETTINGS_FILE file;
+  EXPECT_FALSE(file.parse("PLL_TYPE = AUTO\nPLL_COMPENSATION_MODE = EXTERNAL_FEEDBACK -to pll\n", "f.ksf", &error));
+  EXPECT_EQ(error, std::string("f.ksf:2: ") + refused);
+
+  // A variable without a list takes every value, as before.
+  EXPECT_NE(settings.add_assignment(ACF_VARIABLE_PLL_TYPE, "EXTERNAL_FEEDBACK", "pll"), nullptr);
+  EXPECT_NE(settings.add_assignment(ACF_VARIABLE_PLL_TYPE, "SOMETHING_NEW", "pll"), nullptr);
 }
 
 }  // namespace

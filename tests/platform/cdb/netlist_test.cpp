@@ -1,6 +1,7 @@
 // Building and changing netlists: atoms, terms, connections and their bookkeeping.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "cdb/cdb_atom_visitor.h"
@@ -176,6 +177,8 @@ TEST(AtomNetlist, InputTermStates) {
   EXPECT_TRUE(term->use_delay_chain(8));
   EXPECT_EQ(term->get_delay_chain_index(8), 3);
   EXPECT_EQ(term->get_delay_chain_index(2), -1);
+  term->set_global_type(CDB_ATOM_ITERM_GLOBAL_TYPE_ROW_CLOCK);
+  EXPECT_EQ(term->get_global_type(), CDB_ATOM_ITERM_GLOBAL_TYPE_ROW_CLOCK);
   term->set_global_type(-16);
   EXPECT_EQ(term->get_global_type(), -16);
   EXPECT_EQ(INTERNAL_ERROR_TEXT(term->set_global_type(16)), "Global type 16 does not fit 5 bits");
@@ -274,6 +277,31 @@ TEST(ChipDbEntry, TheInternalFamilyIsThePartsElseTheUserFamily) {
   chip.set_part_enum(DEV_PART_FER_E1_F256_C8);
   EXPECT_EQ(view.get_internal_family_enum(), DEV_FAMILY_FERMOLD);
   EXPECT_EQ(CDB_CHIP_DB_ENTRY_INTERNAL_FAMILY_VIEW(nullptr).get_internal_family_enum(), DEV_FAMILY_INVALID);
+}
+
+TEST(ChipDbEntry, TheFloorplanResultKeepsARecordIdPerAtom) {
+  CDB_CHIP_DB_ENTRY chip;
+  EXPECT_EQ(chip.get_dfp_result(), nullptr);
+  chip.set_dfp_result(std::make_unique<CDB_DFP_RESULT>());
+  CDB_DFP_RESULT* result = chip.get_dfp_result();
+  ASSERT_NE(result, nullptr);
+  CDB_ATOM_NETLIST* netlist = chip.get_atom_netlist();
+  CDB_ATOM_NODE* pll = netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  CDB_ATOM_NODE* other = netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  EXPECT_EQ(result->get_atom_llr_id(pll), CDB_DFP_RESULT::NO_LLR_ID);
+  result->set_atom_llr_id(pll, 42);
+  result->set_atom_llr_id(other, 7);
+  EXPECT_EQ(result->get_atom_llr_id(pll), 42);
+  result->clear_atom_llr_id(pll);
+  EXPECT_EQ(result->get_atom_llr_id(pll), CDB_DFP_RESULT::NO_LLR_ID);
+  EXPECT_EQ(result->get_atom_llr_id(other), 7);
+
+  // An atom made with a destroyed atom's id is another atom: it has no record.
+  std::uint32_t const id = other->get_id();
+  netlist->destroy_node(other);
+  CDB_ATOM_NODE* successor = netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  ASSERT_EQ(successor->get_id(), id);
+  EXPECT_EQ(result->get_atom_llr_id(successor), CDB_DFP_RESULT::NO_LLR_ID);
 }
 
 TEST(AtomNetlist, PlacementRoutingAndModifiability) {

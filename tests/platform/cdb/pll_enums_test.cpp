@@ -81,6 +81,30 @@ TEST(PllEnums, TypesHaveTextsOnlyForTheirNamedValues) {
   EXPECT_EQ(name_of(CDB_PLL_SCAN_CHAIN_SHORT), "short");
 }
 
+TEST(PllEnums, GlobalTypesAreNamedFromNoneToTheRowClock) {
+  static_assert(CDB_ATOM_ITERM_GLOBAL_TYPE_END == 13 && CDB_ATOM_ITERM_GLOBAL_TYPE_MAX == 13);
+  auto const& translator = ktl_get_translator<CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM>();
+  for (int g = 0; g < CDB_ATOM_ITERM_GLOBAL_TYPE_END; ++g)
+    EXPECT_TRUE(translator.is_valid(static_cast<CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM>(g))) << g;
+  EXPECT_EQ(name_of(CDB_ATOM_ITERM_GLOBAL_TYPE_NONE), "none");
+  EXPECT_EQ(name_of(CDB_ATOM_ITERM_GLOBAL_TYPE_NON_GLOBAL_CLOCK), "non_global_clock");
+  EXPECT_EQ(name_of(CDB_ATOM_ITERM_GLOBAL_TYPE_GLOBAL_CLOCK), "global_clock");
+  EXPECT_EQ(name_of(CDB_ATOM_ITERM_GLOBAL_TYPE_ROW_CLOCK), "row_clock");
+  EXPECT_EQ(name_of(CDB_ATOM_ITERM_GLOBAL_TYPE_END), "<none>");
+  CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM type = CDB_ATOM_ITERM_GLOBAL_TYPE_NONE;
+  EXPECT_TRUE(translator.get_value("sector_clock", &type));
+  EXPECT_EQ(type, CDB_ATOM_ITERM_GLOBAL_TYPE_SECTOR_CLOCK);
+}
+
+TEST(PllEnums, ClockBufferEnableRegistersNameTheirModes) {
+  EXPECT_EQ(name_of(CDB_CLKBUF_REGISTER_MODE_FALLING_EDGE), "falling_edge");
+  EXPECT_EQ(CDB_CLKBUF_REGISTER_MODE_FALLING_EDGE, 1);
+  EXPECT_EQ(name_of(CDB_CLKBUF_REGISTER_MODE_ALWAYS_ENABLED), "always_enabled");
+  EXPECT_EQ(CDB_CLKBUF_REGISTER_MODE_ALWAYS_ENABLED, 3);
+  EXPECT_EQ(name_of(CDB_ATOM_REGISTER_POWER_UP_MODE_LOW), "low");
+  EXPECT_EQ(CDB_ATOM_REGISTER_POWER_UP_MODE_LOW, 0);
+}
+
 TEST(PllEnums, EitherNameReadsBack) {
   CDB_PLL_COUNTER_TYPE_ENUM counter = CDB_PLL_COUNTER_TYPE_INVALID;
   EXPECT_TRUE(ktl_get_translator<CDB_PLL_COUNTER_TYPE_ENUM>().get_value("M", &counter));

@@ -1,0 +1,73 @@
+// Location texts of a part turn into the sites of the pads their pins are bonded to.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dev/dev_device.h"
+#include "dev/dev_part_manager.h"
+#include "dloc/dloc_translator.h"
+
+namespace {
+
+// The pad at the site the location names, found as a caller finds it: the element's
+// site of the index, then the pad of that global id.
+DEV_PAD const* pad_at(DEV_DEVICE const& device, DLOC_LOCATION const& location) {
+  if (location.m_elements.size() != 1 || location.m_indexes.size() != 1) return nullptr;
+  unsigned const gid = device.get_die_info()->get_place_info()->get_gid_of_site(
+      DEV_ELEMENT_ENUM(location.m_elements[0]), static_cast<unsigned>(location.m_indexes[0]));
+  return device.get_pad_info()->get_pad_by_global_id(gid);
+}
+
+TEST(DlocTranslator, APinNamesTheIoPadItIsBondedTo) {
+  DEV_PART_ENUM const part = DEV_PART_DUS_D6_F1152_I7;
+  DEV_DEVICE const device(part);
+  std::string const pin = DEV_PART_MANAGER::get_pad_pin_name(part, 5);
+  ASSERT_NE(pin, "");
+  DLOC_TRANSLATOR const translator = dloc_get_translator(part);
+  EXPECT_EQ(translator.get_part(), part);
+  for (std::string const& text : {pin, "pin_" + pin.substr(4)}) {
+    SCOPED_TRACE(text);
+    DLOC_LOCATION location;
+    ASSERT_EQ(translator.translate(text, &location), DLOC_TRANSLATE_OK);
+    EXPECT_EQ(location.m_elements, std::vector<int>{DEV_ELEMENT_IO_PAD});
+    EXPECT_EQ(location.m_indexes, std::vector<int>{5});
+    EXPECT_EQ(pad_at(device, location), device.get_pad_info()->get_pad(5));
+  }
+}
+
+TEST(DlocTranslator, OtherTextsNameNoLocationAndLeaveItAlone) {
+  DLOC_TRANSLATOR const translator = dloc_get_translator(DEV_PART_DUS_D6_F1152_I7);
+  DLOC_LOCATION location;
+  location.m_elements = {DEV_ELEMENT_LAB};
+  location.m_indexes = {3};
+  DLOC_LOCATION const before = location;
+  for (char const* text : {"X1_Y1", "PIN_ZZ99", "PIN_A8", "A1", ""}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(translator.translate(text, &location), DLOC_TRANSLATE_OK);
+    EXPECT_EQ(location, before);
+  }
+}
+
+TEST(DlocTranslator, ATransceiverPinNamesItsTransceiverPad) {
+  DEV_PART_ENUM const part = DEV_PART_KGX_G2_F780_C6;
+  DEV_DEVICE const device(part);
+  DEV_PAD_INFO const& pads = *device.get_pad_info();
+  DYGR_PLACE_INFO const& place = *device.get_die_info()->get_place_info();
+  int checked = 0;
+  for (int pad = 0; pad < pads.get_pad_count(); ++pad) {
+    std::string const pin = DEV_PART_MANAGER::get_pad_pin_name(part, pad);
+    if (pin.empty() || place.get_element_enum(pads.get_pad(pad)->get_int_data(DEV_PAD_INT_GLOBAL_ID)) !=
+                           DEV_ELEMENT_HSSI_PAD)
+      continue;
+    SCOPED_TRACE(pin);
+    DLOC_LOCATION location;
+    ASSERT_EQ(dloc_get_translator(part).translate(pin, &location), DLOC_TRANSLATE_OK);
+    EXPECT_EQ(location.m_elements, std::vector<int>{DEV_ELEMENT_HSSI_PAD});
+    EXPECT_EQ(pad_at(device, location), pads.get_pad(pad));
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace
