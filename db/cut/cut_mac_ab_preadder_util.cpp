@@ -110,7 +110,7 @@ CUT_MAC_AB_PREADDER_UTIL::MULTIPLIER_STATE CUT_MAC_AB_PREADDER_UTIL::read_multip
 bool CUT_MAC_AB_PREADDER_UTIL::is_signed_input_port(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
                                                     DB_INPUT_PORT_TYPE port) {
   dump_debug_file("\n\n--- is_signed_input_port() ---");
-  if (sgate) KINTERNAL_ERROR("Unhandled");
+  require_atom(atom, sgate);
   dump_debug_file("\nATOM: %s ", DBS_TRANSLATOR::get_debug_string_name(atom->get_atom_type()));
   checked_store();
   unsigned const mul_elem = multiplier_of(port);
@@ -146,7 +146,7 @@ bool CUT_MAC_AB_PREADDER_UTIL::is_signed_input_port(CDB_ATOM_NODE const* atom, C
 void CUT_MAC_AB_PREADDER_UTIL::set_signed_input_port(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate,
                                                      DB_INPUT_PORT_TYPE port, bool is_signed) {
   dump_debug_file("\n\n--- set_signed_input_port() ---");
-  if (sgate) KINTERNAL_ERROR("Unhandled");
+  require_atom(atom, sgate);
   dump_debug_file("\nATOM: %s ", DBS_TRANSLATOR::get_debug_string_name(atom->get_atom_type()));
   dump_debug_file("\nSet via port %s with %d", DBS_TRANSLATOR::get_debug_string_name(port), is_signed ? 1 : 0);
   checked_store();

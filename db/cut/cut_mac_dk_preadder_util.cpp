@@ -37,7 +37,7 @@ bool is_18x18_mode(CDB_MAC_MODE_ENUM mode) {
 unsigned CUT_MAC_DK_PREADDER_UTIL::get_input_port_natural_width(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
                                                                 DB_INPUT_PORT_TYPE port) {
   dump_debug_file("\n\n--- get_input_port_natural_width() ---");
-  if (sgate) KINTERNAL_ERROR("Unhandled");
+  require_atom(atom, sgate);
   CDB_MAC_MODE_ENUM const mode = m_basic_util->get_basic_mode(atom, nullptr);
   if (!cut_get_cga()) KINTERNAL_ERROR("cga != 0");
   bool const ay_use_scan_in = read_required_bool(atom, CGA_BOOL_AY_USE_SCAN_IN, "result");

@@ -65,6 +65,10 @@ CUT_MAC_PREADDER_PARAM_ELEMENT const& CUT_MAC_PREADDER_UTIL::sgate_row(unsigned 
   return checked_row(m_sgate_param_tbl, mul_elem, "mul_elem < m_sgate_param_tbl.size()");
 }
 
+void CUT_MAC_PREADDER_UTIL::require_atom(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) {
+  atom_only(atom, sgate);
+}
+
 void CUT_MAC_PREADDER_UTIL::check_atom_multiplier(CDB_ATOM_NODE const* atom, unsigned mul_elem) const {
   if (atom->get_basic_type() != CDB_ATOM_MAC_ENUM) KINTERNAL_ERROR("atom_mac->is_mac()");
   if (mul_elem >= m_basic_util->get_num_of_mult_elements(atom, nullptr))

@@ -70,6 +70,8 @@ class CUT_EXPORT CUT_MAC_PREADDER_UTIL {
   CUT_MAC_PREADDER_PARAM_ELEMENT const& sgate_row(unsigned mul_elem) const;
   // The atom must be a DSP block and the multiplier one of its own.
   void check_atom_multiplier(CDB_ATOM_NODE const* atom, unsigned mul_elem) const;
+  // Exactly one node, and an atom: a gate is not served.
+  static void require_atom(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate);
 
   std::vector<CUT_MAC_PREADDER_PARAM_ELEMENT> m_atom_param_tbl;
   std::vector<CUT_MAC_PREADDER_PARAM_ELEMENT> m_sgate_param_tbl;

@@ -1,4 +1,5 @@
 #include "cut_mac_basic_util.h"
+#include "cut_mac_common_util.h"
 #include "cut_mac_preadder_util.h"
 #include "cut_cga_util_sys.h"
 #include "msg/msg_internal_error.h"
@@ -110,10 +111,13 @@ CUT_MAC_CHAINOUT_UTIL* CUT_MAC_UTIL_CLASS_GEN::get_chainout_util_obj() const {
 
 CUT_MAC_COMMON_UTIL* CUT_MAC_UTIL_CLASS_GEN::get_common_util_obj() const {
   switch (dsp_group(m_family)) {
+    case DSP_GROUP::DUSKAVEL: {
+      auto* util = new CUT_MAC_DK_COMMON_UTIL(*this);
+      return created(util, *util->get_basic_util(), "CUT_MAC_DK_COMMON_UTIL");
+    }
     case DSP_GROUP::KESTRAMO:
-    case DSP_GROUP::DUSKAVEL:
     case DSP_GROUP::WYVREL:
-      // The common classes of these families are still to come.
+      // The rule-book classes of these families are still to come.
       return not_supported<CUT_MAC_COMMON_UTIL>();
     case DSP_GROUP::DESSALY_V:
     case DSP_GROUP::NONE:

@@ -135,6 +135,9 @@ TEST_P(CutMacAbPreadderUtil, ContractViolations) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util.set_signed_input_port(nullptr, gate, DB_IPORT_AY, true)), "Unhandled");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util.get_input_port_natural_width(nullptr, gate, DB_IPORT_AY)), "Unhandled");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util.is_legal(atom, gate)), "Unhandled");
+  std::string const exactly_one = "(atom_mac == 0 && sgate_mac != 0) || (atom_mac != 0 && sgate_mac == 0)";
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(util.is_signed_input_port(nullptr, nullptr, DB_IPORT_AY)), exactly_one);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(util.set_signed_input_port(nullptr, nullptr, DB_IPORT_AY, true)), exactly_one);
   EXPECT_EQ(blocks.writer->writes, 0);
 }
 

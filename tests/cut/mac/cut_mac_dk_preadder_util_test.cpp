@@ -63,6 +63,9 @@ TEST_F(CutMacDkPreadderUtil, NaturalWidths) {
                                      "-> 27"),
             std::string::npos)
       << blocks.debug_text();
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(util().get_input_port_natural_width(nullptr, nullptr, DB_IPORT_AY)),
+            "(atom_mac == 0 && sgate_mac != 0) || (atom_mac != 0 && sgate_mac == 0)")
+      << "no node";
 }
 
 // Mode m18x18_full with one multiplier whose y operand comes from the pre-adder.

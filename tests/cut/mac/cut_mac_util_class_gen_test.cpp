@@ -9,6 +9,7 @@
 #include "cfg_test_value.h"
 #include "cut_debug_output.h"
 #include "cut_mac_basic_util.h"
+#include "cut_mac_common_util.h"
 #include "cut_mac_preadder_util.h"
 #include "gen/gen_log.h"
 #include "internal_error_catcher.h"
@@ -67,6 +68,18 @@ TEST(CutMacUtilClassGen, PreadderUtilityClassByFamily) {
   EXPECT_NE(dynamic_cast<CUT_MAC_WY_BASIC_UTIL*>(wy->get_basic_util()), nullptr);
 }
 
+TEST(CutMacUtilClassGen, CommonUtilityOfFamilies15And54) {
+  for (DEV_FAMILY_ENUM f : {DEV_FAMILY_OMBRISK10GX, DEV_FAMILY_DUSKAVEL}) {
+    std::unique_ptr<CUT_MAC_COMMON_UTIL> util(CUT_MAC_UTIL_CLASS_GEN(f, false, nullptr).get_common_util_obj());
+    EXPECT_NE(dynamic_cast<CUT_MAC_DK_COMMON_UTIL*>(util.get()), nullptr) << f;
+  }
+  CUT_DEBUG_OUTPUT const debug;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_WYVREL, false, nullptr).get_common_util_obj(), nullptr);
+  EXPECT_EQ(CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_KESTRAMO, false, nullptr).get_common_util_obj(), nullptr);
+  EXPECT_EQ(count_of(testing::internal::GetCapturedStdout(), "Family Not supported\n"), 2) << "classes still to come";
+}
+
 // Records the writes it is asked for.
 class RECORDING_WRITER : public CUT_MAC_ATOM_PARAM_MOD_INTERFACE {
  public:
@@ -102,6 +115,9 @@ TEST(CutMacUtilClassGen, TheCreatingLineGoesToTheDebugFileWhenAsked) {
   delete CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_WYVREL, true, nullptr).get_preadder_util_obj();
   EXPECT_EQ(read_file_text(file), "Creating CUT_MAC_WY_BASIC_UTIL\nCreating CUT_MAC_WY_PREADDER_UTIL\n")
       << "through the pre-adder utility's own basic utility";
+  delete CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_DUSKAVEL, true, nullptr).get_common_util_obj();
+  EXPECT_EQ(read_file_text(file), "Creating CUT_MAC_DU_BASIC_UTIL\nCreating CUT_MAC_DK_COMMON_UTIL\n")
+      << "the common utility's own basic utility, made after its pre-adder utility's";
   {
     CFG_TEST_VALUE const dump("dump_mac_unified_util", "on");
     std::unique_ptr<CUT_MAC_BASIC_UTIL> util(
