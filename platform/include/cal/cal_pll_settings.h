@@ -43,7 +43,8 @@ struct CAL_PLL_SETTING {
   CAL_PLL_BLOCK block;
   CGA_KIND kind;
   char const* parameter_text;  // as the group's internal-error text names it
-  char const* setting;         // the name of its legal-value calculator
+  char const* setting;         // the setting name of its legal-value calculator
+  char const* entry_point;     // that calculator's name
   char const* list_name;       // the list the internal-error text names
   CDB_ATOM_TYPE atom_type;
   int param_id;  // of kind `kind` on `atom_type`

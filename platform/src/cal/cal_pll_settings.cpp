@@ -27,10 +27,12 @@ constexpr CAL_PLL_RULE fixed_rule(VALUES... values) {
 #define CAL_PLL_RULE_FIXED(...) fixed_rule(__VA_ARGS__)
 #define CAL_PLL_RULE_NONE CAL_PLL_RULE{}
 
+#define CAL_PLL_ENTRY_POINT_IOPLL(setting) "cal_get_iopll_pll_" #setting "_duskavel_pll_config_legal_values"
+
 constexpr CAL_PLL_SETTING SETTINGS[] = {
-#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule)                 \
-  {CAL_PLL_BLOCK::block, CGA_KIND_##kind, #parameter, #setting, #list, CDB_ATOM_##atom_type##_ENUM, id, \
-   CAL_PLL_RULE_##rule},
+#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule)                      \
+  {CAL_PLL_BLOCK::block, CGA_KIND_##kind, #parameter, #setting, CAL_PLL_ENTRY_POINT_##block(setting), #list, \
+   CDB_ATOM_##atom_type##_ENUM, id, CAL_PLL_RULE_##rule},
 #include "cal_pll_settings.def"
 };
 

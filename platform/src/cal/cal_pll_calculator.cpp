@@ -1,0 +1,122 @@
+#include "cal/cal_pll_calculator.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "cal/cal_call_counts.h"
+#include "cga/cga_interface.h"
+
+namespace {
+
+constexpr std::int64_t MAX_DIVIDER = 512;
+constexpr int PHASE_STEPS = 8;  // phase taps per VCO period
+
+constexpr CGA_TIME_DATA_ENUM IOPLL_OUTPUT_FREQUENCY[] = {
+    CGA_TIME_OUTPUT_CLOCK_FREQUENCY_0, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_1, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_2,
+    CGA_TIME_OUTPUT_CLOCK_FREQUENCY_3, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_4, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_5,
+    CGA_TIME_OUTPUT_CLOCK_FREQUENCY_6, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_7, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_8};
+constexpr CGA_TIME_DATA_ENUM IOPLL_PHASE_SHIFT[] = {
+    CGA_TIME_PHASE_SHIFT_0_2, CGA_TIME_PHASE_SHIFT_1_2, CGA_TIME_PHASE_SHIFT_2_2,
+    CGA_TIME_PHASE_SHIFT_3_2, CGA_TIME_PHASE_SHIFT_4_2, CGA_TIME_PHASE_SHIFT_5_2,
+    CGA_TIME_PHASE_SHIFT_6_2, CGA_TIME_PHASE_SHIFT_7_2, CGA_TIME_PHASE_SHIFT_8_2};
+
+std::optional<BIG_TIME> time_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id) {
+  CGA_TIME_VALUE value;
+  if (!cga_current_interface()->get_time_data(atom, id, &value)) return std::nullopt;
+  BIG_TIME const time(value);
+  if (!time.is_valid()) return std::nullopt;
+  return time;
+}
+
+// A positive frequency parameter in whole hertz.
+std::optional<std::int64_t> hertz_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id) {
+  std::optional<BIG_TIME> const frequency = time_of(atom, id);
+  BIG_TIME const one_hertz(1, ACF_TIME_UNIT_HZ);
+  if (!frequency || !frequency->is_frequency() || *frequency % one_hertz != BIG_TIME(0, ACF_TIME_UNIT_HZ)) {
+    return std::nullopt;
+  }
+  std::int64_t const hertz = *frequency / one_hertz;
+  if (hertz <= 0) return std::nullopt;
+  return hertz;
+}
+
+// A counter as the rules see it: its divider (0 when unused) and its phase in steps.
+struct COUNTER_STATE {
+  std::int64_t divider = 0;
+  std::int64_t phase_steps = 0;
+  bool used() const { return divider > 0; }
+};
+
+std::int64_t divider_of(std::int64_t vco_hertz, std::optional<std::int64_t> counter_hertz) {
+  if (!counter_hertz || vco_hertz % *counter_hertz != 0) return 0;
+  std::int64_t const divider = vco_hertz / *counter_hertz;
+  return divider <= MAX_DIVIDER ? divider : 0;
+}
+
+std::int64_t phase_steps_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id, std::int64_t vco_hertz) {
+  std::optional<BIG_TIME> const phase = time_of(atom, id);
+  if (!phase || phase->is_frequency()) return 0;
+  return std::llround(phase->get_picoseconds() * 1e-12 * static_cast<double>(vco_hertz) * PHASE_STEPS);
+}
+
+COUNTER_STATE counter_state(CDB_ATOM_NODE const* atom, CAL_PLL_COUNTER counter) {
+  if (counter == CAL_PLL_COUNTER::N) return {.divider = 1};
+  std::optional<std::int64_t> const vco = hertz_of(atom, CGA_TIME_VCO_FREQUENCY);
+  if (!vco) return {};
+  if (counter == CAL_PLL_COUNTER::M) return {.divider = divider_of(*vco, hertz_of(atom, CGA_TIME_REFERENCE_CLOCK_FREQUENCY))};
+  auto const index = static_cast<std::size_t>(counter);
+  COUNTER_STATE state{.divider = divider_of(*vco, hertz_of(atom, IOPLL_OUTPUT_FREQUENCY[index]))};
+  if (state.used()) state.phase_steps = phase_steps_of(atom, IOPLL_PHASE_SHIFT[index], *vco);
+  return state;
+}
+
+std::optional<std::int64_t> counter_value(CAL_PLL_RULE_KIND kind, COUNTER_STATE const& state) {
+  std::int64_t const d = state.divider;
+  switch (kind) {
+    case CAL_PLL_RULE_KIND::HIGH: return (d + 1) / 2;
+    case CAL_PLL_RULE_KIND::LOW: return d - (d + 1) / 2;
+    case CAL_PLL_RULE_KIND::DIV: return d;
+    case CAL_PLL_RULE_KIND::BYPASS: return d == 1;
+    case CAL_PLL_RULE_KIND::ODD_DUTY: return d % 2 == 1 && d > 1;
+    case CAL_PLL_RULE_KIND::PRST: return state.phase_steps / PHASE_STEPS + 1;
+    case CAL_PLL_RULE_KIND::PH_MUX_PRST: return state.phase_steps % PHASE_STEPS;
+    default: return std::nullopt;
+  }
+}
+
+template <class VALUE>
+void answer_legal_values(std::size_t row_index, int mode, CDB_ATOM_NODE const* atom, std::list<VALUE>* values) {
+  CAL_PLL_SETTING const& row = cal_pll_settings()[row_index];
+  cal_count_call(row.entry_point);
+  if (mode != CAL_PLL_REGISTER_MODE || atom == nullptr || values == nullptr) return;
+  for (int const value : cal_pll_rule_values(row.rule, atom)) values->push_back(static_cast<VALUE>(value));
+}
+
+enum ROW_INDEX : std::size_t {
+#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule) ROW_##block##_##setting,
+#include "cal_pll_settings.def"
+};
+
+}  // namespace
+
+std::vector<int> cal_pll_rule_values(CAL_PLL_RULE const& rule, CDB_ATOM_NODE const* atom) {
+  switch (rule.kind) {
+    case CAL_PLL_RULE_KIND::FIXED: return {rule.fixed_values().begin(), rule.fixed_values().end()};
+    case CAL_PLL_RULE_KIND::NONE: return {};
+    case CAL_PLL_RULE_KIND::OUT_EN: return {counter_state(atom, rule.counter).used()};
+    default: break;
+  }
+  COUNTER_STATE const state = counter_state(atom, rule.counter);
+  if (!state.used()) return {};
+  return {static_cast<int>(*counter_value(rule.kind, state))};
+}
+
+#define CAL_PLL_DEFINE_IOPLL(kind, setting)                                                                  \
+  void cal_get_iopll_pll_##setting##_duskavel_pll_config_legal_values(int mode, CDB_ATOM_NODE const* iopll, \
+                                                                        std::list<CAL_PLL_VALUE_##kind>* values) { \
+    answer_legal_values(ROW_IOPLL_##setting, mode, iopll, values);                                          \
+  }
+#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule) \
+  CAL_PLL_DEFINE_##block(kind, setting)
+#include "cal_pll_settings.def"
