@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "cal/cal_call_counts.h"
+#include "cal/cal_pll_frequency.h"
 #include "cga/cga_interface.h"
 
 namespace {
 
-constexpr std::int64_t MAX_DIVIDER = 512;
 constexpr int PHASE_STEPS = 8;  // phase taps per VCO period
 
 constexpr CGA_TIME_DATA_ENUM IOPLL_OUTPUT_FREQUENCY[] = {
@@ -21,26 +21,6 @@ constexpr CGA_TIME_DATA_ENUM IOPLL_PHASE_SHIFT[] = {
     CGA_TIME_PHASE_SHIFT_3_2, CGA_TIME_PHASE_SHIFT_4_2, CGA_TIME_PHASE_SHIFT_5_2,
     CGA_TIME_PHASE_SHIFT_6_2, CGA_TIME_PHASE_SHIFT_7_2, CGA_TIME_PHASE_SHIFT_8_2};
 
-std::optional<BIG_TIME> time_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id) {
-  CGA_TIME_VALUE value;
-  if (!cga_current_interface()->get_time_data(atom, id, &value)) return std::nullopt;
-  BIG_TIME const time(value);
-  if (!time.is_valid()) return std::nullopt;
-  return time;
-}
-
-// A positive frequency parameter in whole hertz.
-std::optional<std::int64_t> hertz_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id) {
-  std::optional<BIG_TIME> const frequency = time_of(atom, id);
-  BIG_TIME const one_hertz(1, ACF_TIME_UNIT_HZ);
-  if (!frequency || !frequency->is_frequency() || *frequency % one_hertz != BIG_TIME(0, ACF_TIME_UNIT_HZ)) {
-    return std::nullopt;
-  }
-  std::int64_t const hertz = *frequency / one_hertz;
-  if (hertz <= 0) return std::nullopt;
-  return hertz;
-}
-
 // A counter as the rules see it: its divider (0 when unused) and its phase in steps.
 struct COUNTER_STATE {
   std::int64_t divider = 0;
@@ -51,22 +31,24 @@ struct COUNTER_STATE {
 std::int64_t divider_of(std::int64_t vco_hertz, std::optional<std::int64_t> counter_hertz) {
   if (!counter_hertz || vco_hertz % *counter_hertz != 0) return 0;
   std::int64_t const divider = vco_hertz / *counter_hertz;
-  return divider <= MAX_DIVIDER ? divider : 0;
+  return divider <= CAL_PLL_MAX_DIVIDER ? divider : 0;
 }
 
 std::int64_t phase_steps_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id, std::int64_t vco_hertz) {
-  std::optional<BIG_TIME> const phase = time_of(atom, id);
+  std::optional<BIG_TIME> const phase = cal_pll_time_of(atom, id);
   if (!phase || phase->is_frequency()) return 0;
   return std::llround(phase->get_picoseconds() * 1e-12 * static_cast<double>(vco_hertz) * PHASE_STEPS);
 }
 
 COUNTER_STATE counter_state(CDB_ATOM_NODE const* atom, CAL_PLL_COUNTER counter) {
   if (counter == CAL_PLL_COUNTER::N) return {.divider = 1};
-  std::optional<std::int64_t> const vco = hertz_of(atom, CGA_TIME_VCO_FREQUENCY);
+  std::optional<std::int64_t> const vco = cal_pll_hertz_of(atom, CGA_TIME_VCO_FREQUENCY);
   if (!vco) return {};
-  if (counter == CAL_PLL_COUNTER::M) return {.divider = divider_of(*vco, hertz_of(atom, CGA_TIME_REFERENCE_CLOCK_FREQUENCY))};
+  if (counter == CAL_PLL_COUNTER::M) {
+    return {.divider = divider_of(*vco, cal_pll_hertz_of(atom, CGA_TIME_REFERENCE_CLOCK_FREQUENCY))};
+  }
   auto const index = static_cast<std::size_t>(counter);
-  COUNTER_STATE state{.divider = divider_of(*vco, hertz_of(atom, IOPLL_OUTPUT_FREQUENCY[index]))};
+  COUNTER_STATE state{.divider = divider_of(*vco, cal_pll_hertz_of(atom, IOPLL_OUTPUT_FREQUENCY[index]))};
   if (state.used()) state.phase_steps = phase_steps_of(atom, IOPLL_PHASE_SHIFT[index], *vco);
   return state;
 }
