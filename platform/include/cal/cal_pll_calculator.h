@@ -22,6 +22,12 @@
 
 class CDB_ATOM_NODE;
 
+// The IOPLL's output frequencies, by counter.
+inline constexpr CGA_TIME_DATA_ENUM CAL_PLL_IOPLL_OUTPUT_FREQUENCY[] = {
+    CGA_TIME_OUTPUT_CLOCK_FREQUENCY_0, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_1, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_2,
+    CGA_TIME_OUTPUT_CLOCK_FREQUENCY_3, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_4, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_5,
+    CGA_TIME_OUTPUT_CLOCK_FREQUENCY_6, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_7, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_8};
+
 // The mode the register calculators answer.
 inline constexpr int CAL_PLL_REGISTER_MODE = 3;
 
@@ -42,3 +48,7 @@ using CAL_PLL_VALUE_TIME = BIG_TIME;
 // The values the rule gives on the family atom, preferred first (bools as 0 and 1). For
 // the generic-PLL converter, which applies the rules itself.
 std::vector<int> cal_pll_rule_values(CAL_PLL_RULE const& rule, CDB_ATOM_NODE const* atom);
+
+// Calls the row's entry point (counted as any call) and answers its values as ints (bools
+// as 0 and 1), so that a group can walk the table; row is one of cal_pll_settings().
+std::vector<int> cal_pll_call_entry_point(CAL_PLL_SETTING const& row, int mode, CDB_ATOM_NODE const* atom);

@@ -51,6 +51,9 @@ void cal_get_pll_output_clock_frequency_generic_pll_legal_values(
 // multiples of their least common multiple within the VCO range.
 std::vector<std::int64_t> cal_pll_vco_candidates(std::span<std::int64_t const> frequencies_hertz);
 
+// Adds the atom's frequency parameter in whole hertz to the frequencies when it is
+// positive; false when it is positive but no whole number of hertz.
+bool cal_pll_add_frequency(std::vector<std::int64_t>* frequencies, CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id);
 // A time parameter of the atom, when it can be read and is valid.
 std::optional<BIG_TIME> cal_pll_time_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id);
 // A positive frequency parameter of the atom in whole hertz.

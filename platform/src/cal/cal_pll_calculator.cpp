@@ -7,15 +7,12 @@
 #include "cal/cal_call_counts.h"
 #include "cal/cal_pll_frequency.h"
 #include "cga/cga_interface.h"
+#include "kerr/kerr_internal_error.h"
 
 namespace {
 
 constexpr int PHASE_STEPS = 8;  // phase taps per VCO period
 
-constexpr CGA_TIME_DATA_ENUM IOPLL_OUTPUT_FREQUENCY[] = {
-    CGA_TIME_OUTPUT_CLOCK_FREQUENCY_0, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_1, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_2,
-    CGA_TIME_OUTPUT_CLOCK_FREQUENCY_3, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_4, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_5,
-    CGA_TIME_OUTPUT_CLOCK_FREQUENCY_6, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_7, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_8};
 constexpr CGA_TIME_DATA_ENUM IOPLL_PHASE_SHIFT[] = {
     CGA_TIME_PHASE_SHIFT_0_2, CGA_TIME_PHASE_SHIFT_1_2, CGA_TIME_PHASE_SHIFT_2_2,
     CGA_TIME_PHASE_SHIFT_3_2, CGA_TIME_PHASE_SHIFT_4_2, CGA_TIME_PHASE_SHIFT_5_2,
@@ -48,7 +45,7 @@ COUNTER_STATE counter_state(CDB_ATOM_NODE const* atom, CAL_PLL_COUNTER counter) 
     return {.divider = divider_of(*vco, cal_pll_hertz_of(atom, CGA_TIME_REFERENCE_CLOCK_FREQUENCY))};
   }
   auto const index = static_cast<std::size_t>(counter);
-  COUNTER_STATE state{.divider = divider_of(*vco, cal_pll_hertz_of(atom, IOPLL_OUTPUT_FREQUENCY[index]))};
+  COUNTER_STATE state{.divider = divider_of(*vco, cal_pll_hertz_of(atom, CAL_PLL_IOPLL_OUTPUT_FREQUENCY[index]))};
   if (state.used()) state.phase_steps = phase_steps_of(atom, IOPLL_PHASE_SHIFT[index], *vco);
   return state;
 }
@@ -102,3 +99,31 @@ std::vector<int> cal_pll_rule_values(CAL_PLL_RULE const& rule, CDB_ATOM_NODE con
 #define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule) \
   CAL_PLL_DEFINE_##block(kind, setting)
 #include "cal_pll_settings.def"
+
+namespace {
+
+// Calls an entry point and answers its values as ints, for the table walks.
+template <class VALUE, void (*ENTRY_POINT)(int, CDB_ATOM_NODE const*, std::list<VALUE>*)>
+std::vector<int> call_as_ints(int mode, CDB_ATOM_NODE const* atom) {
+  std::list<VALUE> values;
+  ENTRY_POINT(mode, atom, &values);
+  return {values.begin(), values.end()};
+}
+
+using ENTRY_POINT_CALL = std::vector<int> (*)(int mode, CDB_ATOM_NODE const* atom);
+
+#define CAL_PLL_CALL_IOPLL(kind, setting) \
+  &call_as_ints<CAL_PLL_VALUE_##kind, cal_get_iopll_pll_##setting##_duskavel_pll_config_legal_values>
+constexpr ENTRY_POINT_CALL ENTRY_POINT_CALLS[] = {
+#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule) \
+  CAL_PLL_CALL_##block(kind, setting),
+#include "cal_pll_settings.def"
+};
+
+}  // namespace
+
+std::vector<int> cal_pll_call_entry_point(CAL_PLL_SETTING const& row, int mode, CDB_ATOM_NODE const* atom) {
+  auto const index = static_cast<std::size_t>(&row - cal_pll_settings().data());
+  KASSERT(index < std::size(ENTRY_POINT_CALLS));
+  return ENTRY_POINT_CALLS[index](mode, atom);
+}

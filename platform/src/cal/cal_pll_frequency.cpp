@@ -42,6 +42,15 @@ std::optional<std::int64_t> cal_pll_hertz_of(CDB_ATOM_NODE const* atom, CGA_TIME
   return hertz;
 }
 
+bool cal_pll_add_frequency(std::vector<std::int64_t>* frequencies, CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id) {
+  if (std::optional<std::int64_t> const hertz = cal_pll_hertz_of(atom, id)) {
+    frequencies->push_back(*hertz);
+    return true;
+  }
+  std::optional<BIG_TIME> const frequency = cal_pll_time_of(atom, id);
+  return !frequency || !frequency->is_frequency() || *frequency <= BIG_TIME(0, ACF_TIME_UNIT_HZ);
+}
+
 BIG_TIME cal_pll_megahertz(std::int64_t hertz) {
   return BIG_TIME(hertz, ACF_TIME_UNIT_MHZ) / HERTZ_PER_MEGAHERTZ;
 }
@@ -88,14 +97,7 @@ void cal_get_pll_output_clock_frequency_generic_pll_legal_values(
        std::array{counter_0, counter_1, counter_2, counter_3, counter_4, counter_5, counter_6, counter_7, counter_8,
                   counter_9, counter_10, counter_11, counter_12, counter_13, counter_14, counter_15, counter_16,
                   counter_17}) {
-    if (counter == nullptr) continue;
-    std::optional<BIG_TIME> const own = cal_pll_time_of(counter, CGA_TIME_OUTPUT_CLOCK_FREQUENCY);
-    std::optional<std::int64_t> const hertz = cal_pll_hertz_of(counter, CGA_TIME_OUTPUT_CLOCK_FREQUENCY);
-    if (hertz) {
-      frequencies.push_back(*hertz);
-    } else if (own && own->is_frequency() && *own > BIG_TIME(0, ACF_TIME_UNIT_HZ)) {
-      return;  // a positive frequency that is no whole number of hertz
-    }
+    if (counter != nullptr && !cal_pll_add_frequency(&frequencies, counter, CGA_TIME_OUTPUT_CLOCK_FREQUENCY)) return;
   }
   for (std::int64_t const vco : cal_pll_vco_candidates(frequencies)) values->push_back(cal_pll_megahertz(vco));
 }
