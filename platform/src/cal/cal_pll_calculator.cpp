@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <list>
 #include <optional>
+#include <vector>
 
 #include "cal/cal_call_counts.h"
 #include "cal/cal_pll_frequency.h"
