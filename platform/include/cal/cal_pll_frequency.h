@@ -1,0 +1,62 @@
+#pragma once
+// The PLL calculator's frequency calculators for generic PLL atoms, over one VCO range
+// (CAL_PLL_VCO_MIN_HERTZ to CAL_PLL_VCO_MAX_HERTZ, for every family and speed grade it
+// serves). Frequencies are whole hertz; a value that is not gives no candidate. Answers
+// are in MHz. Each call is counted (cal/cal_call_counts.h).
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "cga/cga_kind.h"
+#include "hdb/big_time.h"
+
+class CDB_ATOM_NODE;
+
+inline constexpr std::int64_t CAL_PLL_VCO_MIN_HERTZ = 600'000'000;
+inline constexpr std::int64_t CAL_PLL_VCO_MAX_HERTZ = 1'600'000'000;
+// The largest divider of a counter: an output runs from VCO min / 512 to VCO max.
+inline constexpr std::int64_t CAL_PLL_MAX_DIVIDER = 512;
+
+// The mode each calculator answers.
+inline constexpr int CAL_PLL_OUTPUT_FREQUENCY_MODE = 2;
+inline constexpr int CAL_PLL_VCO_MODE = 3;
+
+// Mode 2: the atom's `output_clock_frequency` when it lies from VCO min / 512 to VCO
+// max, else the nearer bound; nothing when it is not positive or cannot be read. The
+// further atoms are not consulted.
+void cal_get_output_clock_frequency_generic_pll_legal_values(
+    int mode, CDB_ATOM_NODE const* atom, CDB_ATOM_NODE const* atom_1, CDB_ATOM_NODE const* atom_2,
+    CDB_ATOM_NODE const* atom_3, CDB_ATOM_NODE const* atom_4, CDB_ATOM_NODE const* atom_5,
+    CDB_ATOM_NODE const* atom_6, CDB_ATOM_NODE const* atom_7, CDB_ATOM_NODE const* atom_8,
+    CDB_ATOM_NODE const* atom_9, CDB_ATOM_NODE const* atom_10, CDB_ATOM_NODE const* atom_11,
+    CDB_ATOM_NODE const* atom_12, CDB_ATOM_NODE const* atom_13, CDB_ATOM_NODE const* atom_14,
+    CDB_ATOM_NODE const* atom_15, CDB_ATOM_NODE const* atom_16, CDB_ATOM_NODE const* atom_17,
+    std::vector<BIG_TIME>* values);
+
+// Mode 3: every multiple, ascending, within the VCO range, of the least common multiple
+// of the master's `reference_clock_frequency` and the output frequencies of the non-null
+// counter atoms; nothing when there is none.
+void cal_get_pll_output_clock_frequency_generic_pll_legal_values(
+    int mode, CDB_ATOM_NODE const* master, CDB_ATOM_NODE const* unused, CDB_ATOM_NODE const* counter_0,
+    CDB_ATOM_NODE const* counter_1, CDB_ATOM_NODE const* counter_2, CDB_ATOM_NODE const* counter_3,
+    CDB_ATOM_NODE const* counter_4, CDB_ATOM_NODE const* counter_5, CDB_ATOM_NODE const* counter_6,
+    CDB_ATOM_NODE const* counter_7, CDB_ATOM_NODE const* counter_8, CDB_ATOM_NODE const* counter_9,
+    CDB_ATOM_NODE const* counter_10, CDB_ATOM_NODE const* counter_11, CDB_ATOM_NODE const* counter_12,
+    CDB_ATOM_NODE const* counter_13, CDB_ATOM_NODE const* counter_14, CDB_ATOM_NODE const* counter_15,
+    CDB_ATOM_NODE const* counter_16, CDB_ATOM_NODE const* counter_17, std::list<BIG_TIME>* values);
+
+// The VCO frequencies in hertz, ascending, that every frequency given divides: the
+// multiples of their least common multiple within the VCO range.
+std::vector<std::int64_t> cal_pll_vco_candidates(std::span<std::int64_t const> frequencies_hertz);
+
+// Adds the atom's frequency parameter in whole hertz to the frequencies when it is
+// positive; false when it is positive but no whole number of hertz.
+bool cal_pll_add_frequency(std::vector<std::int64_t>* frequencies, CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id);
+// A time parameter of the atom, when it can be read and is valid.
+std::optional<BIG_TIME> cal_pll_time_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id);
+// A positive frequency parameter of the atom in whole hertz.
+std::optional<std::int64_t> cal_pll_hertz_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id);
+// A frequency in whole hertz as an exact value in MHz.
+BIG_TIME cal_pll_megahertz(std::int64_t hertz);

@@ -1,0 +1,58 @@
+#include "cal/cal_pll_settings.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr CAL_PLL_RULE counter_rule(CAL_PLL_RULE_KIND kind, CAL_PLL_COUNTER counter) {
+  return {.kind = kind, .counter = counter};
+}
+
+template <class... VALUES>
+constexpr CAL_PLL_RULE fixed_rule(VALUES... values) {
+  static_assert(sizeof...(values) >= 1 && sizeof...(values) <= CAL_PLL_RULE::MAX_FIXED);
+  return {.kind = CAL_PLL_RULE_KIND::FIXED,
+          .fixed = {static_cast<int>(values)...},
+          .fixed_count = static_cast<std::uint8_t>(sizeof...(values))};
+}
+
+#define CAL_PLL_RULE_HIGH(c) counter_rule(CAL_PLL_RULE_KIND::HIGH, CAL_PLL_COUNTER::c)
+#define CAL_PLL_RULE_LOW(c) counter_rule(CAL_PLL_RULE_KIND::LOW, CAL_PLL_COUNTER::c)
+#define CAL_PLL_RULE_DIV(c) counter_rule(CAL_PLL_RULE_KIND::DIV, CAL_PLL_COUNTER::c)
+#define CAL_PLL_RULE_BYPASS(c) counter_rule(CAL_PLL_RULE_KIND::BYPASS, CAL_PLL_COUNTER::c)
+#define CAL_PLL_RULE_ODD_DUTY(c) counter_rule(CAL_PLL_RULE_KIND::ODD_DUTY, CAL_PLL_COUNTER::c)
+#define CAL_PLL_RULE_PRST(c) counter_rule(CAL_PLL_RULE_KIND::PRST, CAL_PLL_COUNTER::c)
+#define CAL_PLL_RULE_PH_MUX_PRST(c) counter_rule(CAL_PLL_RULE_KIND::PH_MUX_PRST, CAL_PLL_COUNTER::c)
+#define CAL_PLL_RULE_OUT_EN(c) counter_rule(CAL_PLL_RULE_KIND::OUT_EN, CAL_PLL_COUNTER::c)
+#define CAL_PLL_RULE_FIXED(...) fixed_rule(__VA_ARGS__)
+#define CAL_PLL_RULE_NONE CAL_PLL_RULE{}
+
+#define CAL_PLL_ENTRY_POINT_IOPLL(setting) "cal_get_iopll_pll_" #setting "_duskavel_pll_config_legal_values"
+
+constexpr CAL_PLL_SETTING SETTINGS[] = {
+#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule)                      \
+  {CAL_PLL_BLOCK::block, CGA_KIND_##kind, #parameter, #setting, CAL_PLL_ENTRY_POINT_##block(setting), #list, \
+   CDB_ATOM_##atom_type##_ENUM, id, CAL_PLL_RULE_##rule},
+#include "cal_pll_settings.def"
+};
+
+constexpr bool blocks_in_order() {
+  return std::ranges::is_sorted(SETTINGS, {}, &CAL_PLL_SETTING::block);
+}
+static_assert(blocks_in_order(), "cal_pll_settings.def lists each block's rows together, in block order");
+
+}  // namespace
+
+std::span<CAL_PLL_SETTING const> cal_pll_settings() { return SETTINGS; }
+
+std::span<CAL_PLL_SETTING const> cal_pll_settings_of(CAL_PLL_BLOCK block) {
+  auto const [first, last] = std::ranges::equal_range(SETTINGS, block, {}, &CAL_PLL_SETTING::block);
+  return {first, last};
+}
+
+std::string cal_pll_setting_write_text(CAL_PLL_SETTING const& row, std::string_view atom_name) {
+  std::string text = "cga_current_interface()->set_";
+  text.append(cga_kind_name(row.kind)).append("_data(").append(atom_name).append(", ");
+  text.append(row.parameter_text).append(", *").append(row.list_name).append("_legal_values.begin())");
+  return text;
+}

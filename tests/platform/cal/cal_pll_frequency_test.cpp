@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <iterator>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "cal/cal_call_counts.h"
+#include "cal/cal_pll_frequency.h"
+#include "cga/cga_interface.h"
+#include "netlist_builder.h"
+
+namespace {
+
+CDB_ATOM_NODE* generic_pll(NETLIST_BUILDER& build, CGA_TIME_DATA_ENUM id, double megahertz) {
+  static int count = 0;
+  CDB_ATOM_NODE* const atom = build.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, "pll_" + std::to_string(++count));
+  EXPECT_TRUE(cga_current_interface()->set_time_data(atom, id, CGA_TIME_VALUE{megahertz, ACF_TIME_UNIT_MHZ}));
+  return atom;
+}
+
+std::vector<BIG_TIME> legal_output_frequencies(int mode, CDB_ATOM_NODE const* atom) {
+  std::vector<BIG_TIME> values;
+  cal_get_output_clock_frequency_generic_pll_legal_values(mode, atom, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                          &values);
+  return values;
+}
+
+std::list<BIG_TIME> legal_vco_frequencies(int mode, CDB_ATOM_NODE const* master, CDB_ATOM_NODE const* counter_0,
+                                          CDB_ATOM_NODE const* counter_1) {
+  std::list<BIG_TIME> values;
+  cal_get_pll_output_clock_frequency_generic_pll_legal_values(
+      mode, master, nullptr, counter_0, nullptr, counter_1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values);
+  return values;
+}
+
+BIG_TIME mhz(double amount) { return BIG_TIME(amount, ACF_TIME_UNIT_MHZ); }
+
+TEST(CalPllFrequency, OutputFrequencyIsKeptWithinTheCountersRange) {
+  NETLIST_BUILDER build;
+  struct CASE {
+    double megahertz;
+    std::vector<BIG_TIME> expected;
+  };
+  for (CASE const& c : std::initializer_list<CASE>{
+           {30, {mhz(30)}}, {2000, {mhz(1600)}}, {1, {mhz(1.171875)}}, {0, {}}, {-5, {}}, {12.0000005, {}}}) {
+    CDB_ATOM_NODE const* const atom = generic_pll(build, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, c.megahertz);
+    EXPECT_EQ(legal_output_frequencies(CAL_PLL_OUTPUT_FREQUENCY_MODE, atom), c.expected) << c.megahertz;
+  }
+  CDB_ATOM_NODE const* const atom = generic_pll(build, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, 30);
+  EXPECT_TRUE(legal_output_frequencies(CAL_PLL_VCO_MODE, atom).empty());
+  CDB_ATOM_NODE const* const unset = build.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, "unset");
+  EXPECT_TRUE(legal_output_frequencies(CAL_PLL_OUTPUT_FREQUENCY_MODE, unset).empty());
+}
+
+TEST(CalPllFrequency, VcoIsEveryMultipleOfTheFrequenciesWithinTheRange) {
+  NETLIST_BUILDER build;
+  CDB_ATOM_NODE const* const master = generic_pll(build, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, 100);
+  std::list<BIG_TIME> const vco = legal_vco_frequencies(
+      CAL_PLL_VCO_MODE, master, generic_pll(build, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, 100),
+      generic_pll(build, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, 25));
+  ASSERT_EQ(vco.size(), 11u);
+  EXPECT_EQ(vco.front(), mhz(600));
+  EXPECT_EQ(*std::next(vco.begin()), mhz(700));
+  EXPECT_EQ(vco.back(), mhz(1600));
+
+  EXPECT_TRUE(legal_vco_frequencies(CAL_PLL_VCO_MODE, master, generic_pll(build, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, 7),
+                                    generic_pll(build, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, 11))
+                  .empty());
+  // A counter without a positive frequency does not constrain the VCO.
+  EXPECT_EQ(legal_vco_frequencies(CAL_PLL_VCO_MODE, master, generic_pll(build, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, 0),
+                                  nullptr)
+                .size(),
+            11u);
+  EXPECT_TRUE(legal_vco_frequencies(CAL_PLL_VCO_MODE, master,
+                                    generic_pll(build, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, 33.3333333), nullptr)
+                  .empty());
+  EXPECT_TRUE(legal_vco_frequencies(CAL_PLL_OUTPUT_FREQUENCY_MODE, master, nullptr, nullptr).empty());
+}
+
+TEST(CalPllFrequency, EachCallIsCounted) {
+  NETLIST_BUILDER build;
+  CDB_ATOM_NODE const* const master = generic_pll(build, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, 100);
+  cal_reset_call_counts();
+  legal_vco_frequencies(CAL_PLL_OUTPUT_FREQUENCY_MODE, master, nullptr, nullptr);
+  legal_output_frequencies(CAL_PLL_OUTPUT_FREQUENCY_MODE, master);
+  EXPECT_EQ(cal_get_call_log(), (std::vector<std::string>{"cal_get_pll_output_clock_frequency_generic_pll_legal_values",
+                                                          "cal_get_output_clock_frequency_generic_pll_legal_values"}));
+}
+
+}  // namespace
