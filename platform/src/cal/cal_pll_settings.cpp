@@ -46,7 +46,9 @@ static_assert(blocks_in_order(), "cal_pll_settings.def lists each block's rows t
 std::span<CAL_PLL_SETTING const> cal_pll_settings() { return SETTINGS; }
 
 std::span<CAL_PLL_SETTING const> cal_pll_settings_of(CAL_PLL_BLOCK block) {
-  auto const [first, last] = std::ranges::equal_range(SETTINGS, block, {}, &CAL_PLL_SETTING::block);
+  auto const of_block = [block](CAL_PLL_SETTING const& row) { return row.block == block; };
+  auto const first = std::ranges::find_if(SETTINGS, of_block);
+  auto const last = std::find_if_not(first, std::end(SETTINGS), of_block);
   return {first, last};
 }
 

@@ -260,21 +260,22 @@ std::chrono::nanoseconds cost_of_parsing(std::string const& text) {
   return cost;
 }
 
-// Twice the digits cost about twice the time (four times, were it quadratic),
-// however fast the machine is. The two lengths are timed in turn, and each keeps
-// its best processor time, so a busy moment of the machine slows neither alone.
+// Four times the digits cost about four times the time (sixteen, were it
+// quadratic), however fast the machine is. The two lengths are timed in turn, and
+// each keeps its best processor time, so a busy moment of the machine slows neither
+// alone; the bound of eight leaves room for the cache misses of the longer text.
 TEST(MemoryFile, ALongValueTakesTimeLinearInItsDigits) {
   for (char const* radix : {"HEX", "UNS"}) {
     SCOPED_TRACE(radix);
     std::string const single = long_values(1'000'000, radix);
-    std::string const twice = long_values(2'000'000, radix);
+    std::string const four_times = long_values(4'000'000, radix);
     auto best_single = std::chrono::nanoseconds::max();
-    auto best_twice = best_single;
+    auto best_four_times = best_single;
     for (int run = 0; run < 7; ++run) {
       best_single = std::min(best_single, cost_of_parsing(single));
-      best_twice = std::min(best_twice, cost_of_parsing(twice));
+      best_four_times = std::min(best_four_times, cost_of_parsing(four_times));
     }
-    EXPECT_LT(best_twice, 3 * best_single);
+    EXPECT_LT(best_four_times, 8 * best_single);
   }
 }
 
