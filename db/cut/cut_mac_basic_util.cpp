@@ -320,6 +320,24 @@ void CUT_MAC_BASIC_UTIL::set_clear_type(CDB_ATOM_NODE*, CDB_SGATE_NODE*, CDB_MAC
   KINTERNAL_ERROR("The DSP on this family do not support this function");
 }
 
+CDB_MAC_CLEAR_TYPE_ENUM CUT_MAC_BASIC_UTIL::read_clear_type(CDB_ATOM_NODE const* atom,
+                                                           CDB_SGATE_NODE const* sgate) const {
+  if (CDB_SGATE_WYSIWYG_GENERIC const* gate = checked_wysiwyg(atom, sgate))
+    return static_cast<CDB_MAC_CLEAR_TYPE_ENUM>(gate->get_param_int(WYS_PARAM_CLEAR_TYPE));
+  int value = CDB_MAC_CLEAR_TYPE_NONE;
+  if (!cut_get_cga()->get_enum_data(atom, CGA_ENUM_CLEAR_TYPE, &value)) return CDB_MAC_CLEAR_TYPE_NONE;
+  return static_cast<CDB_MAC_CLEAR_TYPE_ENUM>(value);
+}
+
+void CUT_MAC_BASIC_UTIL::write_clear_type(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_CLEAR_TYPE_ENUM type) {
+  if (CDB_SGATE_WYSIWYG_GENERIC* gate = checked_wysiwyg(atom, sgate)) {
+    gate->set_param_int(WYS_PARAM_CLEAR_TYPE, type);
+    return;
+  }
+  std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> const param_mod = m_param_mod;
+  param_mod->set_enum_data(atom, CGA_ENUM_CLEAR_TYPE, type);
+}
+
 std::vector<CUT_MAC_IPORT_TO_CGA_WIDTH_PARAM_ELEMENT> CUT_MAC_BASIC_UTIL::get_iport_to_wdith_param_tbl() const {
   return m_iport_to_width_param_tbl;
 }

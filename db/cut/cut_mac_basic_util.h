@@ -210,7 +210,12 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   unsigned count_mult_elements_18x18(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
   // The usage by mode, as families 15, 52 and 54 estimate it.
   double estimate_usage_18x18(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
-  // Whether an atom clock of the group is set other than 0.
+  // The clear type of families 52, 28, 29, 42, 44 and 67: the atom's clear_type (0 when
+  // not set) or the gate's clear-type parameter; atoms are written through the parameter
+  // writer.
+  CDB_MAC_CLEAR_TYPE_ENUM read_clear_type(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const;
+  void write_clear_type(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_CLEAR_TYPE_ENUM type);
+  // Whether an atom register parameter of the group is set other than 0.
   static bool any_clock_set(CDB_ATOM_NODE const* atom, unsigned short clear_bit,
                             std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const& groupings);
 
@@ -284,10 +289,12 @@ class CUT_EXPORT CUT_MAC_WY_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
   // Computed from the mode alone, wherever the block sits.
   double get_usage_estimation(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
   bool is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigned short clear_bit) const override;
-  // The atom's clear_type (0 when not set) or the gate's clear-type parameter.
-  CDB_MAC_CLEAR_TYPE_ENUM get_clear_type(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
-  // Atoms through the parameter writer.
-  void set_clear_type(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_CLEAR_TYPE_ENUM type) override;
+  CDB_MAC_CLEAR_TYPE_ENUM get_clear_type(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override {
+    return read_clear_type(atom, sgate);
+  }
+  void set_clear_type(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_CLEAR_TYPE_ENUM type) override {
+    write_clear_type(atom, sgate, type);
+  }
 
   // operand_source_max or operand_source_mbx is "coef".
   bool is_coefficient_mode(CDB_ATOM_NODE* atom);
@@ -309,14 +316,32 @@ class CUT_EXPORT CUT_MAC_WY_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
   static std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const s_clear_to_clk_groupings;
 };
 
-// Families 28, 29, 42, 44 and 67: the clear type as family 52 reads it.
-class CUT_EXPORT CUT_MAC_KE_BASIC_UTIL : public CUT_MAC_WY_BASIC_UTIL {
+// Families 28, 29, 42, 44 and 67: six multipliers' data ports (AX to FY), registers
+// chosen by clock enables, the clear type as family 52 has it, and the modes
+// m9x9_sumof4, m9x9_sumof6 and complex_mult.
+class CUT_EXPORT CUT_MAC_KE_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
  public:
-  using CUT_MAC_WY_BASIC_UTIL::CUT_MAC_WY_BASIC_UTIL;
-  // The base checks alone: the family's rules run in its common utility.
-  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override {
-    return CUT_MAC_BASIC_UTIL::is_legal(atom, sgate);
+  CUT_MAC_KE_BASIC_UTIL(std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> param_mod, bool debug_dump);
+
+  bool is_feature_available() const override { return true; }
+  unsigned get_mode_size(CDB_ATOM_NODE const*, CDB_SGATE_NODE const*) const override { return 1; }
+  unsigned get_num_of_mult_elements(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  // Computed from the mode alone, wherever the block sits.
+  double get_usage_estimation(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  // Whether a clock enable of the clear bit's registers names one.
+  bool is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigned short clear_bit) const override;
+  CDB_MAC_CLEAR_TYPE_ENUM get_clear_type(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override {
+    return read_clear_type(atom, sgate);
   }
+  void set_clear_type(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_CLEAR_TYPE_ENUM type) override {
+    write_clear_type(atom, sgate, type);
+  }
+  // The base checks alone: the family's rules run in its common utility. Atoms only.
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override;
+
+  // The clock enables behind each clear bit: 0 the input registers, 1 the output and
+  // pipeline registers.
+  static std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const s_clear_to_clk_groupings;
 };
 
 class CUT_MAC_PREADDER_UTIL;
@@ -324,9 +349,9 @@ class CUT_MAC_COMMON_UTIL;
 class CUT_MAC_CHAINOUT_UTIL;
 
 // Chooses and makes the family classes of the DSP utilities; each request makes a new
-// object that the caller owns. Of the pre-adder classes only those of families 15/54
-// and 52 are built, of the common classes only that of families 15/54, and no chain-out
-// class yet: the other requests answer as for a family without them.
+// object that the caller owns. Of the common classes only that of families 15/54 is
+// built, and no chain-out class yet: the other requests answer as for a family without
+// them.
 class CUT_EXPORT CUT_MAC_UTIL_CLASS_GEN {
  public:
   // An empty writer is replaced by the one that writes to the parameter store.

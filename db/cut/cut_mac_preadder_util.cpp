@@ -1,6 +1,7 @@
 #include "cut_mac_preadder_util.h"
 
 #include <cstdarg>
+#include <tuple>
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_sgate.h"
@@ -38,6 +39,8 @@ char const* source_name(CDB_MAC_OP_SRC_ENUM source) {
   return name ? name : "";
 }
 
+char const* bool_name(std::uint32_t id) { return cga_get_param_name(CGA_KIND_BOOL, static_cast<int>(id)); }
+
 }  // namespace
 
 CUT_MAC_PREADDER_UTIL::CUT_MAC_PREADDER_UTIL(CUT_MAC_UTIL_CLASS_GEN const& gen)
@@ -54,6 +57,14 @@ void CUT_MAC_PREADDER_UTIL::fill_ab_rows() {
 #define CUT_MAC_PREADDER_ROW(ay, ax, asy, asx, asub, gy, gx, gsy, gsx, gsub) \
   m_atom_param_tbl.push_back({ay, ax, asy, asx, asub});                      \
   m_sgate_param_tbl.push_back({gy, gx, gsy, gsx, gsub});
+#include "cut_mac_preadder_rows.def"
+}
+
+void CUT_MAC_PREADDER_UTIL::fill_ke_rows() {
+  fill_ab_rows();
+#define CUT_MAC_PREADDER_KE_ROW(ay, ax, asy, asx, asub, gy, gx, gsy, gsx, gsub) \
+  m_atom_param_tbl.push_back({ay, ax, asy, asx, asub});                         \
+  if (gy != WYS_MAX_PARAM_TYPE) m_sgate_param_tbl.push_back({gy, gx, gsy, gsx, gsub});
 #include "cut_mac_preadder_rows.def"
 }
 
@@ -156,4 +167,186 @@ void CUT_MAC_PREADDER_UTIL::dump_debug_file(char const* format, ...) {
   va_start(args, format);
   cut_mac_vdump_debug_file("mac_preadder_util.util_dump", m_debug_dump, &m_dump_started, format, args);
   va_end(args);
+}
+
+void CUT_MAC_PREADDER_UTIL::open_signedness_query(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) {
+  dump_debug_file("\n\n--- is_signed_input_port() ---");
+  require_atom(atom, sgate);
+  dump_debug_file("\nATOM: %s ", DBS_TRANSLATOR::get_debug_string_name(atom->get_atom_type()));
+  if (!cut_get_cga()) KINTERNAL_ERROR("cga != 0");
+}
+
+void CUT_MAC_PREADDER_UTIL::open_signedness_setter(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
+                                                   DB_INPUT_PORT_TYPE port, bool is_signed) {
+  dump_debug_file("\n\n--- set_signed_input_port() ---");
+  require_atom(atom, sgate);
+  dump_debug_file("\nATOM: %s ", DBS_TRANSLATOR::get_debug_string_name(atom->get_atom_type()));
+  dump_debug_file("\nSet via port %s with %d", DBS_TRANSLATOR::get_debug_string_name(port), is_signed ? 1 : 0);
+  if (!cut_get_cga()) KINTERNAL_ERROR("cga != 0");
+}
+
+bool CUT_MAC_PREADDER_UTIL::has_multiplier(CDB_ATOM_NODE const* atom, unsigned mul_elem) {
+  if (mul_elem < m_basic_util->get_num_of_mult_elements(atom, nullptr)) return true;
+  dump_debug_file("\nQuery for invalid mult elements. Always return false");
+  return false;
+}
+
+std::pair<bool, bool> CUT_MAC_PREADDER_UTIL::read_signed_flags(CDB_ATOM_NODE const* atom, unsigned mul_elem,
+                                                              char const* prefix) {
+  CUT_MAC_PREADDER_PARAM_ELEMENT const& row = atom_row(mul_elem);
+  bool const signed_y = cut_cga_get_bool_data(atom, static_cast<CGA_BOOL_DATA_ENUM>(row.signed_y), true);
+  bool const signed_x = cut_cga_get_bool_data(atom, static_cast<CGA_BOOL_DATA_ENUM>(row.signed_x), true);
+  dump_debug_file("%sMult element-> %u| %s-> %d| %s-> %d ", prefix, mul_elem, bool_name(row.signed_y), signed_y,
+                  bool_name(row.signed_x), signed_x);
+  return {signed_y, signed_x};
+}
+
+CUT_MAC_PREADDER_UTIL::MULTIPLIER_STATE CUT_MAC_PREADDER_UTIL::read_multiplier_state(CDB_ATOM_NODE const* atom,
+                                                                                    unsigned mul_elem,
+                                                                                    char const* flags_prefix) {
+  MULTIPLIER_STATE state;
+  get_operand_sources(atom, nullptr, mul_elem, &state.x, &state.y);
+  state.ay_use_scan_in = read_required_bool(atom, CGA_BOOL_AY_USE_SCAN_IN, "result");
+  state.by_use_scan_in = read_required_bool(atom, CGA_BOOL_BY_USE_SCAN_IN, "result");
+  dump_debug_file("\n%s-> %d| %s-> %d ", bool_name(CGA_BOOL_AY_USE_SCAN_IN), state.ay_use_scan_in,
+                  bool_name(CGA_BOOL_BY_USE_SCAN_IN), state.by_use_scan_in);
+  std::tie(state.signed_y, state.signed_x) = read_signed_flags(atom, mul_elem, flags_prefix);
+  return state;
+}
+
+// Multiplier a's y operand takes the scan chain's signedness while it uses the chain.
+CUT_MAC_PREADDER_UTIL::SIGNED_TARGET CUT_MAC_PREADDER_UTIL::ab_y_target(DB_INPUT_PORT_TYPE port,
+                                                                       MULTIPLIER_STATE const& state) {
+  switch (port) {
+    case DB_IPORT_AY:
+      return state.ay_use_scan_in ? SIGNED_TARGET::NONE : SIGNED_TARGET::SCAN_CHAIN;
+    case DB_IPORT_SCANIN:
+      return state.ay_use_scan_in ? SIGNED_TARGET::SCAN_CHAIN : SIGNED_TARGET::NONE;
+    case DB_IPORT_BY:
+      return state.by_use_scan_in ? SIGNED_TARGET::NONE : SIGNED_TARGET::Y;
+    default:  // AZ, BZ
+      return state.y == CDB_MAC_OP_SRC_PREADDER ? SIGNED_TARGET::Y : SIGNED_TARGET::NONE;
+  }
+}
+
+void CUT_MAC_PREADDER_UTIL::write_signedness(CDB_ATOM_NODE* atom, unsigned mul_elem, MULTIPLIER_STATE const& state,
+                                             SIGNED_TARGET target, bool is_signed) {
+  auto const write = [&](std::uint32_t id) {
+    m_param_mod->set_bool_data(atom, static_cast<CGA_BOOL_DATA_ENUM>(id), is_signed);
+  };
+  switch (target) {
+    case SIGNED_TARGET::NONE:
+      dump_debug_file("No parameter is set");
+      return;
+    case SIGNED_TARGET::X:
+      write(atom_row(mul_elem).signed_x);
+      break;
+    case SIGNED_TARGET::Y:
+      write(atom_row(mul_elem).signed_y);
+      break;
+    case SIGNED_TARGET::SCAN_CHAIN:
+      write(atom_row(0).signed_y);
+      if (state.by_use_scan_in) write(atom_row(1).signed_y);
+      break;
+  }
+  read_signed_flags(atom, mul_elem, "\nAfter set:\n ");
+}
+
+void CUT_MAC_PREADDER_UTIL::log_signedness(DB_INPUT_PORT_TYPE port, bool is_signed) {
+  dump_debug_file("\nPort %s is signed -> %d", DBS_TRANSLATOR::get_debug_string_name(port), is_signed);
+}
+
+unsigned CUT_MAC_PREADDER_UTIL::multiplier_of_port(DB_INPUT_PORT_TYPE port, unsigned multipliers) {
+  switch (port) {
+    case DB_IPORT_AX:
+    case DB_IPORT_AY:
+    case DB_IPORT_SCANIN:
+    case DB_IPORT_AZ:
+      return 0;
+    case DB_IPORT_BX:
+    case DB_IPORT_BY:
+    case DB_IPORT_BZ:
+      return 1;
+    default:
+      break;
+  }
+  if (multipliers == 6) {
+    switch (port) {
+      case DB_IPORT_CX:
+      case DB_IPORT_CY:
+        return 2;
+      case DB_IPORT_DX:
+      case DB_IPORT_DY:
+        return 3;
+      case DB_IPORT_EX:
+      case DB_IPORT_EY:
+        return 4;
+      case DB_IPORT_FX:
+      case DB_IPORT_FY:
+        return 5;
+      default:
+        break;
+    }
+  }
+  KINTERNAL_ERROR("Port which is not valid for the signed query");
+  return 0;
+}
+
+bool CUT_MAC_PREADDER_UTIL::read_required_bool(CDB_ATOM_NODE const* atom, std::uint32_t id, char const* refused) {
+  bool value = false;
+  if (!cut_get_cga()->get_bool_data(atom, static_cast<CGA_BOOL_DATA_ENUM>(id), &value)) KINTERNAL_ERROR(refused);
+  return value;
+}
+
+bool CUT_MAC_PREADDER_UTIL::is_preadder_coefficient_mode(CDB_ATOM_NODE const* atom,
+                                                         CDB_SGATE_NODE const* sgate) const {
+  switch (m_basic_util->get_basic_mode(atom, sgate)) {
+    case CDB_MAC_MODE_M18X18_FULL:
+    case CDB_MAC_MODE_M18X18_SYSTOLIC:
+    case CDB_MAC_MODE_M18X18_SUMOF2:
+    case CDB_MAC_MODE_M27X27:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// 27 bits wide on the input, 26 through the pre-adder.
+unsigned CUT_MAC_PREADDER_UTIL::m27x27_natural_width(DB_INPUT_PORT_TYPE port, CDB_MAC_OP_SRC_ENUM x,
+                                                     CDB_MAC_OP_SRC_ENUM y, bool ay_use_scan_in) {
+  unsigned const y_width = y == CDB_MAC_OP_SRC_INPUT ? 27 : 26;
+  switch (port) {
+    case DB_IPORT_AX:
+      return x == CDB_MAC_OP_SRC_INPUT ? 27 : 0;
+    case DB_IPORT_AY:
+      return ay_use_scan_in ? 0 : y_width;
+    case DB_IPORT_SCANIN:
+      return ay_use_scan_in ? y_width : 0;
+    case DB_IPORT_AZ:
+      return y == CDB_MAC_OP_SRC_PREADDER ? 26 : 0;
+    default:
+      return 0;
+  }
+}
+
+unsigned CUT_MAC_PREADDER_UTIL::m18x18_natural_width(DB_INPUT_PORT_TYPE port, CDB_MAC_OP_SRC_ENUM x,
+                                                     CDB_MAC_OP_SRC_ENUM y, bool ay_use_scan_in,
+                                                     bool by_use_scan_in) {
+  unsigned const y_width = y == CDB_MAC_OP_SRC_INPUT ? 19 : 18;
+  switch (port) {
+    case DB_IPORT_AX:
+    case DB_IPORT_BX:
+      return x == CDB_MAC_OP_SRC_INPUT ? 18 : 0;
+    case DB_IPORT_AY:
+      return ay_use_scan_in ? 0 : y_width;
+    case DB_IPORT_BY:
+      return by_use_scan_in ? 0 : y_width;
+    case DB_IPORT_SCANIN:
+      return ay_use_scan_in ? y_width : 0;
+    case DB_IPORT_AZ:
+    case DB_IPORT_BZ:
+      return y == CDB_MAC_OP_SRC_PREADDER ? 18 : 0;
+    default:
+      return 0;
+  }
 }

@@ -85,9 +85,13 @@ CUT_MAC_BASIC_UTIL* CUT_MAC_UTIL_CLASS_GEN::get_basic_util_obj() const {
 }
 
 // The Dessaly V families' pre-adder utility would need a basic utility of their own,
-// which they lack: none. The Kestramo class is still to come.
+// which they lack: none.
 CUT_MAC_PREADDER_UTIL* CUT_MAC_UTIL_CLASS_GEN::get_preadder_util_obj() const {
   switch (dsp_group(m_family)) {
+    case DSP_GROUP::KESTRAMO: {
+      auto* util = new CUT_MAC_KE_PREADDER_UTIL(*this);
+      return created(util, *util->get_basic_util(), "CUT_MAC_KE_PREADDER_UTIL");
+    }
     case DSP_GROUP::DUSKAVEL: {
       auto* util = new CUT_MAC_DK_PREADDER_UTIL(*this);
       return created(util, *util->get_basic_util(), "CUT_MAC_DK_PREADDER_UTIL");
@@ -96,7 +100,6 @@ CUT_MAC_PREADDER_UTIL* CUT_MAC_UTIL_CLASS_GEN::get_preadder_util_obj() const {
       auto* util = new CUT_MAC_WY_PREADDER_UTIL(*this);
       return created(util, *util->get_basic_util(), "CUT_MAC_WY_PREADDER_UTIL");
     }
-    case DSP_GROUP::KESTRAMO:
     case DSP_GROUP::DESSALY_V:
     case DSP_GROUP::NONE:
       break;

@@ -34,24 +34,6 @@ bool CUT_MAC_WY_BASIC_UTIL::is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigne
   return any_clock_set(atom, clear_bit, s_clear_to_clk_groupings);
 }
 
-CDB_MAC_CLEAR_TYPE_ENUM CUT_MAC_WY_BASIC_UTIL::get_clear_type(CDB_ATOM_NODE const* atom,
-                                                              CDB_SGATE_NODE const* sgate) const {
-  if (CDB_SGATE_WYSIWYG_GENERIC const* gate = checked_wysiwyg(atom, sgate))
-    return static_cast<CDB_MAC_CLEAR_TYPE_ENUM>(gate->get_param_int(WYS_PARAM_CLEAR_TYPE));
-  int value = CDB_MAC_CLEAR_TYPE_NONE;
-  if (!cut_get_cga()->get_enum_data(atom, CGA_ENUM_CLEAR_TYPE, &value)) return CDB_MAC_CLEAR_TYPE_NONE;
-  return static_cast<CDB_MAC_CLEAR_TYPE_ENUM>(value);
-}
-
-void CUT_MAC_WY_BASIC_UTIL::set_clear_type(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate, CDB_MAC_CLEAR_TYPE_ENUM type) {
-  if (CDB_SGATE_WYSIWYG_GENERIC* gate = checked_wysiwyg(atom, sgate)) {
-    gate->set_param_int(WYS_PARAM_CLEAR_TYPE, type);
-    return;
-  }
-  std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> const param_mod = m_param_mod;
-  param_mod->set_enum_data(atom, CGA_ENUM_CLEAR_TYPE, type);
-}
-
 bool CUT_MAC_WY_BASIC_UTIL::is_coefficient_mode(CDB_ATOM_NODE* atom) {
   return cut_dsp_checks::read_enum(atom, CGA_ENUM_OPERAND_SOURCE_MAX) == CDB_MAC_OP_SRC_COEF ||
          cut_dsp_checks::read_enum(atom, CGA_ENUM_OPERAND_SOURCE_MBX) == CDB_MAC_OP_SRC_COEF;

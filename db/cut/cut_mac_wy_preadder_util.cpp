@@ -3,50 +3,6 @@
 #include "cut_mac_preadder_util.h"
 #include "msg/msg_internal_error.h"
 
-namespace {
-
-// m27x27: multiplier a's ports alone, 27 bits wide on the input and 26 through the
-// pre-adder.
-unsigned m27x27_width(DB_INPUT_PORT_TYPE port, CDB_MAC_OP_SRC_ENUM x, CDB_MAC_OP_SRC_ENUM y, bool ay_use_scan_in) {
-  unsigned const y_width = y == CDB_MAC_OP_SRC_INPUT ? 27 : 26;
-  switch (port) {
-    case DB_IPORT_AX:
-      return x == CDB_MAC_OP_SRC_INPUT ? 27 : 0;
-    case DB_IPORT_AY:
-      return ay_use_scan_in ? 0 : y_width;
-    case DB_IPORT_SCANIN:
-      return ay_use_scan_in ? y_width : 0;
-    case DB_IPORT_AZ:
-      return y == CDB_MAC_OP_SRC_PREADDER ? 26 : 0;
-    default:
-      return 0;
-  }
-}
-
-// The 18-bit modes: multiplier a's sources size the ports of both multipliers.
-unsigned m18x18_width(DB_INPUT_PORT_TYPE port, CDB_MAC_OP_SRC_ENUM x, CDB_MAC_OP_SRC_ENUM y, bool ay_use_scan_in,
-                      bool by_use_scan_in) {
-  unsigned const y_width = y == CDB_MAC_OP_SRC_INPUT ? 19 : 18;
-  switch (port) {
-    case DB_IPORT_AX:
-    case DB_IPORT_BX:
-      return x == CDB_MAC_OP_SRC_INPUT ? 18 : 0;
-    case DB_IPORT_AY:
-      return ay_use_scan_in ? 0 : y_width;
-    case DB_IPORT_BY:
-      return by_use_scan_in ? 0 : y_width;
-    case DB_IPORT_SCANIN:
-      return ay_use_scan_in ? y_width : 0;
-    case DB_IPORT_AZ:
-    case DB_IPORT_BZ:
-      return y == CDB_MAC_OP_SRC_PREADDER ? 18 : 0;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
-
 unsigned CUT_MAC_WY_PREADDER_UTIL::get_input_port_natural_width(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
                                                                 DB_INPUT_PORT_TYPE port) {
   dump_debug_file("\n\n--- get_input_port_natural_width() ---");
@@ -62,8 +18,8 @@ unsigned CUT_MAC_WY_PREADDER_UTIL::get_input_port_natural_width(CDB_ATOM_NODE co
     KINTERNAL_ERROR("can_have_preadder_coefficient(atom_mac,NULL)");
   CDB_MAC_OP_SRC_ENUM x, y;
   get_operand_sources(atom, nullptr, 0, &x, &y);
-  if (mode == CDB_MAC_MODE_M27X27) return m27x27_width(port, x, y, ay_use_scan_in);
-  return m18x18_width(port, x, y, ay_use_scan_in, by_use_scan_in);
+  if (mode == CDB_MAC_MODE_M27X27) return m27x27_natural_width(port, x, y, ay_use_scan_in);
+  return m18x18_natural_width(port, x, y, ay_use_scan_in, by_use_scan_in);
 }
 
 bool CUT_MAC_WY_PREADDER_UTIL::is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) {
