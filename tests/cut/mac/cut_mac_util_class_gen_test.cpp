@@ -66,6 +66,12 @@ TEST(CutMacUtilClassGen, PreadderUtilityClassByFamily) {
       CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_WYVREL, false, nullptr).get_preadder_util_obj());
   EXPECT_NE(dynamic_cast<CUT_MAC_WY_PREADDER_UTIL*>(wy.get()), nullptr);
   EXPECT_NE(dynamic_cast<CUT_MAC_WY_BASIC_UTIL*>(wy->get_basic_util()), nullptr);
+  for (DEV_FAMILY_ENUM f : {DEV_FAMILY_KESTRAMO_LX, DEV_FAMILY_KESTRAMO, DEV_FAMILY_KESTRAMO_GX, DEV_FAMILY_FREYAMO,
+                            DEV_FAMILY_KESTRAMO_TX}) {
+    std::unique_ptr<CUT_MAC_PREADDER_UTIL> util(CUT_MAC_UTIL_CLASS_GEN(f, false, nullptr).get_preadder_util_obj());
+    EXPECT_NE(dynamic_cast<CUT_MAC_KE_PREADDER_UTIL*>(util.get()), nullptr) << f;
+    EXPECT_NE(dynamic_cast<CUT_MAC_KE_BASIC_UTIL*>(util->get_basic_util()), nullptr) << f;
+  }
 }
 
 TEST(CutMacUtilClassGen, CommonUtilityOfFamilies15And54) {

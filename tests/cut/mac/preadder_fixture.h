@@ -1,5 +1,5 @@
 #pragma once
-// Fixture for the pre-adder utilities of families 54 and 52: a block of the family's
+// Fixture for the pre-adder utilities of families 54, 52 and 29: a block of the family's
 // atom type named "top|<name>", its pre-adder utility from the factory writing through
 // a counting writer, and the utility's debug file in a temporary project.
 #include <gtest/gtest.h>
@@ -24,16 +24,19 @@ struct FAMILY {
 };
 inline constexpr FAMILY DUSKAVEL{DEV_FAMILY_DUSKAVEL, CDB_ATOM_DUSKAVEL_MAC_ENUM, "DUS-D4-F484-C6"};
 inline constexpr FAMILY WYVREL{DEV_FAMILY_WYVREL, CDB_ATOM_WYVREL_MAC_ENUM, "WYV-A5-F484-C6"};
+inline constexpr FAMILY KESTRAMO{DEV_FAMILY_KESTRAMO, CDB_ATOM_KESTRAMO_MAC_ENUM, "KES-K3-F484-C7"};
 
-class PREADDER_BLOCKS {
+// UTIL: the class the family's utility is used as.
+template <class UTIL>
+class PREADDER_BLOCKS_OF {
  public:
-  explicit PREADDER_BLOCKS(FAMILY const& family, bool debug_dump = false)
+  explicit PREADDER_BLOCKS_OF(FAMILY const& family, bool debug_dump = false)
       : device(family.part), net(family.atom_type), m_gen(family.family, debug_dump, writer) {
     gen_set_current_revision(project.path().string(), "top");
-    util.reset(dynamic_cast<CUT_MAC_AB_PREADDER_UTIL*>(m_gen.get_preadder_util_obj()));
+    util.reset(dynamic_cast<UTIL*>(m_gen.get_preadder_util_obj()));
     EXPECT_NE(util, nullptr);
   }
-  ~PREADDER_BLOCKS() { gen_set_current_revision("", ""); }
+  ~PREADDER_BLOCKS_OF() { gen_set_current_revision("", ""); }
 
   // A block whose multipliers take x and y from the inputs.
   CDB_ATOM_NODE* block(CDB_MAC_MODE_ENUM mode, std::string const& name = "m") {
@@ -77,7 +80,8 @@ class PREADDER_BLOCKS {
   CUT_MAC_UTIL_CLASS_GEN m_gen;
 
  public:
-  std::unique_ptr<CUT_MAC_AB_PREADDER_UTIL> util;
+  std::unique_ptr<UTIL> util;
 };
+using PREADDER_BLOCKS = PREADDER_BLOCKS_OF<CUT_MAC_AB_PREADDER_UTIL>;
 
 }  // namespace preadder_fixture
