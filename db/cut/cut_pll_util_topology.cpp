@@ -23,7 +23,6 @@
 
 namespace {
 
-using U = CUT_PLL_UTIL;
 constexpr CDB_TRAVERSE FLAT = CDB_TRAVERSE::FLATTEN;
 constexpr DB_OUTPUT_PORT_TYPE CLOCK_OUT = DB_OPORT_PLL_IO_CLOCK0;
 constexpr int PORT_MAP_IMPLEMENTATION = 1;
@@ -281,11 +280,8 @@ bool CUT_PLL_UTIL::is_pll_cascaded(CDB_ATOM_NODE* atom, std::vector<CDB_ATOM_NOD
   bool result = false;
   for (CDB_ATOM_ITERM const* term : atom->iterms()) {
     if (!is_live_reference_clock(term)) continue;
-    SOURCE source = source_of(term);
-    if (source.atom->is_clkbuf() && source.oterm->is_used_as(CLOCK_OUT) && source.atom->implements(DB_IN_CLK)) {
-      CDB_ATOM_ITERM const* clock_in = source.atom->get_input_term_by_type(DB_IN_CLK, 0);
-      if (is_live(clock_in)) source = source_of(clock_in);
-    }
+    bool through_clkbuf = false;
+    SOURCE const source = reference_source(term, &through_clkbuf);
     if (!is_pll_clock(source)) continue;
     upstream->push_back(source.atom);
     result = true;
