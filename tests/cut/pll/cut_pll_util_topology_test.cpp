@@ -187,6 +187,17 @@ TEST_F(CutPllTopology, RegistersNameThePinsTheirDataComesFrom) {
   EXPECT_EQ(candidates(), (std::list<CDB_ATOM_NODE*>{pin, pad}));
 }
 
+TEST_F(CutPllTopology, CompensatedInputsAreTheCandidatesWhosePinsAreCompensated) {
+  CDB_ATOM_NODE* compensated = input_pin("compensated");
+  CDB_ATOM_NODE* plain = input_pin("plain");
+  clocked_register_from(out(plain, DB_COMB_OUT));
+  clocked_register_from(out(compensated, DB_COMB_OUT));
+  EXPECT_TRUE(cga_current_interface()->set_bool_data(compensated, CGA_BOOL_PLL_COMPENSATED, true));
+  std::list<CDB_ATOM_NODE*> pads{pll};
+  U::get_pll_clock_out_compensated_inputs(out(pll, CLK), DEV_FAMILY_WYVREL, &pads);
+  EXPECT_EQ(pads, (std::list<CDB_ATOM_NODE*>{compensated}));
+}
+
 TEST_F(CutPllTopology, ARingOfClockBuffersIsWalkedOnce) {
   CDB_ATOM_NODE* first = clkbuf("first");
   CDB_ATOM_NODE* second = clkbuf("second");
