@@ -6,20 +6,26 @@
 // (get_pll_type answers -1), its enumerated settings are not kept, and most feature
 // queries answer false: the answers below are what the PLL computation relies on.
 #include <cstdint>
+#include <list>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "cdb/cdb_atom_pll_parameters.h"
 #include "cdb/cdb_pll_enums.h"
 #include "cga/cga_interface.h"
 #include "cga/cga_object_members.h"
 #include "cut_export_sys.h"
+#include "dev/dev_enums.h"
 #include "dsym/dsym_enums.h"
 #include "gen/big_fraction.h"
 #include "hdb/big_frequency.h"
 #include "hdb/big_time.h"
 
+class CDB_ATOM_ITERM;
 class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
+class CUT_MSGR;
 
 // The operation mode of a PLL, kept as one of four atom bits.
 enum CUT_PLL_MODE_ENUM : int {
@@ -333,4 +339,67 @@ class CUT_EXPORT CUT_PLL_UTIL {
   // INI "pll_allow_high_speed_vco", and with it "pll_force_high_speed_vco"; each read once.
   static bool is_high_speed_vco_allowed();
   static bool is_high_speed_vco_required(CDB_ATOM_NODE const* pll);
+
+  // --- Clock topology: where the PLL sits in the netlist. "Live" below means
+  // connected and not tied to a constant.
+  // Whether the output is connected; an unconnected clock output (22) also counts when
+  // the serial clock output at its index (below int 127) is connected.
+  static bool is_output_clock_used(CDB_ATOM_NODE const* pll, DB_OUTPUT_PORT_TYPE port, unsigned short index);
+  // Whether reference clock input `index` is live.
+  static bool is_input_clock_used(CDB_ATOM_NODE const* pll, int index);
+  // The used clock outputs (22, index, null), in index order.
+  static void get_used_output_clocks_list(CDB_ATOM_NODE const* pll, std::list<CUT_PLL_OUTPUT_CLOCK>* clock_list);
+  // The serial clock and enable outputs' names, else the clock type's text.
+  static char const* get_clock_port_name(CDB_ATOM_NODE const* pll, DB_OUTPUT_PORT_TYPE port, unsigned short index);
+  // The primitive's port name, with "[index]" for a port of two or more bits.
+  static std::string get_input_port_wysiwyg_name(CDB_ATOM_NODE const* pll, DB_INPUT_PORT_TYPE port, int index);
+  static std::string get_output_port_wysiwyg_name(CDB_ATOM_NODE const* pll, DB_OUTPUT_PORT_TYPE port, int index);
+  // Transceiver clock dividers behind a clock output; no PLL here has any.
+  static void get_hssi_clock_dividers(CDB_ATOM_NODE const* pll, DB_OUTPUT_PORT_TYPE port, unsigned short index,
+                                      std::set<CDB_ATOM_NODE*>* clkdiv_atoms);
+  static void get_hssi_clock_dividers_from_clock_outs(CDB_ATOM_NODE const* pll, std::set<CDB_ATOM_NODE*>* clkdiv_atoms);
+  // False once a reference clock of `dest` examined up to the one from `src` comes
+  // through a clock buffer.
+  static bool is_cascaded_through_dedicaded_path(CDB_ATOM_NODE* dest, CDB_ATOM_NODE* src);
+  // Appends the PLLs that feed the reference clocks, directly or through one clock
+  // buffer; the vectors are never cleared and may take a PLL twice.
+  static bool is_pll_cascaded(CDB_ATOM_NODE* atom, std::vector<CDB_ATOM_NODE*>* upstream);
+  // Appends the PLLs whose reference clocks it feeds, directly or through one clock buffer.
+  static bool is_used_as_upstream_pll(CDB_ATOM_NODE* atom, std::vector<CDB_ATOM_NODE*>* downstream);
+  // The connected clock output at the compensate clock's index; null for none.
+  static CDB_ATOM_OTERM* get_compensated_clkout_oterm(CDB_ATOM_NODE* pll);
+  static int get_compensated_clkout_global_type(CDB_ATOM_NODE* pll);
+  // Always false; the out-arguments are not written.
+  static bool check_iqtxrxclk_compensation_path(CDB_ATOM_NODE const* pll, int* feedback_index, int* divider);
+  // Appends the input pins (or the pads of input buffers) that the clock output's
+  // registers take their data from, and the input pins it clocks, through clock buffers.
+  static void get_pll_clock_out_compensated_input_candidates(CDB_ATOM_OTERM const* clock_out,
+                                                             std::list<CDB_ATOM_NODE*>* candidates);
+  // The candidates whose I/O atoms are PLL-compensated; the list is cleared first.
+  static void get_pll_clock_out_compensated_inputs(CDB_ATOM_OTERM const* clock_out, DEV_FAMILY_ENUM family,
+                                                   std::list<CDB_ATOM_NODE*>* compensated_input_pad_list);
+  // INI "cut_skip_set_pll_compensation_mode_to_lvds_check", read on every call.
+  static bool skip_set_pll_compensation_mode_to_lvds_check();
+  // Whether the input term a PLL output path ends at is a plain output.
+  static bool is_output_path_simple(CDB_ATOM_ITERM const* iterm);
+  // One used clock output on a bypassed counter of test source 1, with INI
+  // "skip_vco_bypass_hssi_pll_connection_check" on (read on every call).
+  static bool is_vco_bypass_gpll(CDB_ATOM_NODE const* pll);
+  // Whether the input leads on to remap logic cells: any input of a non-PLL, the
+  // scan-reconfiguration inputs of a PLL.
+  static bool check_scan_reconfig_port(CDB_ATOM_ITERM* iterm);
+  // The logic cells carrying the scan-reconfiguration counter remapping; needs the
+  // PLL's type, so an internal error here.
+  static void find_scan_reconfig_remap_lcells_for_this_pll(CDB_ATOM_NODE* pll, std::set<CDB_ATOM_NODE*>* lcells);
+  static CDB_PLL_TYPE_ENUM get_reconfig_type(CDB_ATOM_NODE const* pll);
+
+  // --- Users' counter assignments.
+  // Reads PLL_FORCE_OUTPUT_COUNTER of every used output clock and answers whether one
+  // was honoured; refused ones (a counter already taken, a value naming no counter) are
+  // warned about. With `msgr`, the messages go there; with `pll_atom_to_write` (which
+  // must be `pll`), the honoured clock outputs move onto their counters.
+  static bool check_and_process_pll_counter_user_assignment(CDB_ATOM_NODE const* pll, CUT_MSGR* msgr,
+                                                            CDB_ATOM_NODE* pll_atom_to_write);
+  // Whether the computation must keep the user's counters, with the causes in `reason`.
+  static bool is_force_user_counter_order(CDB_ATOM_NODE const* pll, std::string* reason);
 };
