@@ -32,10 +32,13 @@ class TEST_GROUP : public CUT_GENERIC_PLL_GROUP {
   using CUT_GENERIC_PLL_GROUP::connect_port;
   using CUT_GENERIC_PLL_GROUP::create_node;
   using CUT_GENERIC_PLL_GROUP::delete_node;
+  using CUT_GENERIC_PLL_GROUP::duplicate_option_on_atom_name;
   using CUT_GENERIC_PLL_GROUP::get_acf_value_as_string;
   using CUT_GENERIC_PLL_GROUP::get_family_atom_node;
   using CUT_GENERIC_PLL_GROUP::get_generic_pll_atom_node;
+  using CUT_GENERIC_PLL_GROUP::get_port_size;
   using CUT_GENERIC_PLL_GROUP::is_port_connected;
+  using CUT_GENERIC_PLL_GROUP::is_port_connected_to_type;
   using CUT_GENERIC_PLL_GROUP::m_master_generic_pll_atom_node;
   using CUT_GENERIC_PLL_GROUP::m_nodes_to_remove;
   using CUT_GENERIC_PLL_GROUP::m_other_generic_pll_atom_nodes;
@@ -300,6 +303,49 @@ TEST_F(GenericPllGroupAtoms, NewAtomsTakeSynthesizedNamesOfTheGenericAtom) {
   EXPECT_EQ(m_group.get_family_atom_node(m_generic, 1), second);
 }
 
+TEST_F(GenericPllGroupAtoms, AConstantTieConnectsAnInputOnlyWhenAskedByAtom) {
+  CDB_ATOM_ITERM* tied = B::in(m_generic, DB_IPORT_PLL_RST);
+  tied->set_vcc();
+  CDB_ATOM_ITERM* driven = B::in(m_generic, DB_IPORT_PLL_REFCLK);
+  B::connect(clock_to({}), driven);
+  CDB_ATOM_ITERM* open = B::in(m_generic, DB_IPORT_PLL_REFCLK, 1);
+  struct CASE {
+    CDB_ATOM_ITERM const* term;
+    bool by_atom, by_term;
+  } const cases[] = {{tied, true, false}, {driven, true, true}, {open, false, false}};
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.term->get_port_index());
+    EXPECT_EQ(m_group.is_port_connected(m_generic, c.term->get_port_type(), c.term->get_port_index()), c.by_atom);
+    EXPECT_EQ(m_group.is_port_connected(c.term), c.by_term);
+  }
+  EXPECT_FALSE(m_group.is_port_connected(m_generic, DB_IPORT_PLL_REFCLK, 2)) << "no term";
+  EXPECT_FALSE(m_group.is_port_connected(static_cast<CDB_ATOM_ITERM const*>(nullptr)));
+}
+
+TEST_F(GenericPllGroupAtoms, AnOutputIsConnectedByItsFanOutAndTheTypesItReaches) {
+  CDB_ATOM_OTERM* outclk = B::out(m_generic, DB_OPORT_PLL_OUTCLK);
+  EXPECT_FALSE(m_group.is_port_connected(outclk));
+  EXPECT_FALSE(m_group.is_port_connected_to_type(outclk, CDB_ATOM_CLKBUF_ENUM));
+  B::connect(outclk, B::in(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "load"), DB_IPORT_FBCLK));
+  EXPECT_TRUE(m_group.is_port_connected(outclk));
+  EXPECT_TRUE(m_group.is_port_connected(fboutclk(m_generic)));
+  EXPECT_FALSE(m_group.is_port_connected(m_generic, DB_OPORT_LOCKED, 0)) << "no term";
+  EXPECT_FALSE(m_group.is_port_connected(static_cast<CDB_ATOM_OTERM const*>(nullptr)));
+  EXPECT_TRUE(m_group.is_port_connected_to_type(outclk, CDB_ATOM_CLKBUF_ENUM));
+  EXPECT_FALSE(m_group.is_port_connected_to_type(outclk, CDB_ATOM_IOPLL_ENUM));
+  EXPECT_TRUE(m_group.is_port_connected_to_type(fboutclk(m_generic), CDB_ATOM_PLL_ENUM));
+  EXPECT_FALSE(m_group.is_port_connected_to_type(nullptr, CDB_ATOM_CLKBUF_ENUM));
+}
+
+TEST_F(GenericPllGroupAtoms, PortSizesComeFromThePrimitivesPortMap) {
+  CDB_ATOM_NODE* iopll = m_group.create_node(m_generic, CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
+  EXPECT_EQ(m_group.get_port_size(m_generic, DB_IPORT_PLL_REFCLK), 1u);
+  EXPECT_EQ(m_group.get_port_size(iopll, DB_IPORT_REFCLK), 2u);
+  EXPECT_EQ(m_group.get_port_size(iopll, DB_OPORT_PLL_CLKOUT), 9u);
+  EXPECT_EQ(m_group.get_port_size(m_generic, DB_OPORT_PLL_CLKOUT), 0u) << "outside the map";
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(m_group.get_port_size(nullptr, DB_OPORT_PLL_CLKOUT)), "atom_node != NULL");
+}
+
 TEST_F(GenericPllGroupAtoms, AnInputTiedToGroundStaysTiedOnTheFamilyAtom) {
   B::in(m_generic, DB_IPORT_PLL_RST)->set_gnd();
   CDB_ATOM_NODE* iopll = m_group.create_node(m_generic, CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
@@ -448,6 +494,18 @@ TEST_F(GenericPllGroupAssignments, EachConnectedOutputsAssignmentIsMadeForTheFam
       HDB_DERIVED_OPTION<ACF_VALUE_BOOL>::get_single_option(m_family->get_instance_name(), ACF_VARIABLE_BLOCK_MERGE_FROM, true);
   ASSERT_NE(option, nullptr);
   EXPECT_TRUE(option->get_value());
+}
+
+TEST_F(GenericPllGroupAssignments, TheGenericAtomsOwnOptionIsCopiedOntoTheFamilyName) {
+  connect_outputs_with("BLOCK_MERGE_FROM = ON -to g\n");
+  m_group.duplicate_option_on_atom_name(m_generic, m_family, ACF_VARIABLE_PLL_TYPE);
+  EXPECT_EQ(HDB_OPTION::get_option(m_family->get_instance_name(), ACF_VARIABLE_PLL_TYPE, true), nullptr);
+  m_group.duplicate_option_on_atom_name(m_generic, m_family, ACF_VARIABLE_BLOCK_MERGE_FROM);
+  auto const* option =
+      HDB_DERIVED_OPTION<ACF_VALUE_BOOL>::get_single_option(m_family->get_instance_name(), ACF_VARIABLE_BLOCK_MERGE_FROM, true);
+  ASSERT_NE(option, nullptr);
+  EXPECT_TRUE(option->get_value());
+  m_group.duplicate_option_on_atom_name(nullptr, m_family, ACF_VARIABLE_BLOCK_MERGE_FROM);
 }
 
 TEST_F(GenericPllGroupAssignments, TheSkipSwitchMakesNothing) {
