@@ -3,6 +3,7 @@
 #include "cut_generic_pll_group.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -75,11 +76,10 @@ CDB_ATOM_OTERM* output_term_at(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE port, st
   return term ? term : atom->create_output_term(port, index);
 }
 
-void trace_source(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port, char const* role) {
-  CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(port, 0);
-  CDB_ATOM_OTERM const* source = term ? term->get_source(CDB_TRAVERSE::FLATTEN) : nullptr;
-  // The term form counts a constant tie as unconnected, which also leaves no source.
-  if (source && term && !term->is_vcc_or_gnd()) {
+// The source lines of one of the master's inputs, `connected` in the term form's sense.
+void trace_source(CDB_ATOM_ITERM const* term, bool connected, char const* role) {
+  if (connected) {
+    CDB_ATOM_OTERM const* source = term->get_source(CDB_TRAVERSE::FLATTEN);
     CDB_ATOM_NODE const* source_atom = source->get_atom();
     trace("\t\t%s_source_atom_node = %s", role, source_atom->get_string_hpath());
     trace("\t\t%s_source_atom_type = %s", role, type_name(source_atom));
@@ -272,9 +272,15 @@ bool CUT_GENERIC_PLL_GROUP::collect_group(CDB_ATOM_OTERM* feedback_source, CDB_A
 void CUT_GENERIC_PLL_GROUP::debug_master_inputs() const {
   if (!tracing()) return;
   trace("\tmaster_generic_pll_atom_node = %s", m_master_generic_pll_atom_node->get_string_hpath());
-  trace_source(m_master_generic_pll_atom_node, DB_IPORT_PLL_REFCLK, "refclk");
-  trace_source(m_master_generic_pll_atom_node, DB_IPORT_PLL_RST, "rst");
-  trace_source(m_master_generic_pll_atom_node, DB_IPORT_FBCLK, "fbclk");
+  struct INPUT {
+    DB_INPUT_PORT_TYPE port;
+    char const* role;
+  };
+  for (INPUT const input : {INPUT{DB_IPORT_PLL_REFCLK, "refclk"}, INPUT{DB_IPORT_PLL_RST, "rst"},
+                            INPUT{DB_IPORT_FBCLK, "fbclk"}}) {
+    CDB_ATOM_ITERM const* term = m_master_generic_pll_atom_node->get_input_term_by_type(input.port, 0);
+    trace_source(term, is_port_connected(term), input.role);
+  }
 }
 
 CUT_GENERIC_PLL_GROUP::~CUT_GENERIC_PLL_GROUP() {
