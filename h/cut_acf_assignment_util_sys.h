@@ -48,7 +48,7 @@ class CUT_EXPORT CUT_ACF_ASSIGNMENT_UTIL {
   // Time and frequency variables alike.
   static bool get_acf_assignments(ACF_VARIABLE_TYPE_ENUM variable, bool wildcard_sources, OTERMS const& sources,
                                   CDB_ATOM_OTERM* target, FOUND<BIG_TIME>* result);
-  // A value text reads true exactly when it is "ON" in any case.
+  // A value text reads true exactly when it is "ON" or "TRUE" in any case.
   static bool get_acf_assignments(ACF_VARIABLE_TYPE_ENUM variable, bool wildcard_sources, OTERMS const& sources,
                                   CDB_ATOM_OTERM* target, FOUND<bool>* result);
 

@@ -128,7 +128,7 @@ struct KIND<bool> {
   static constexpr char const* CHECK = "ACF_VALUE_BOOL == ::acf_get_value_type(assignment)";
   static bool accepts(ACF_VALUE_TYPE_ENUM type) { return type == ACF_VALUE_BOOL; }
   static bool from_text(std::string const& text) {
-    return ktl_ascii_equal_ignoring_case(text, "ON");
+    return ktl_ascii_equal_ignoring_case(text, "ON") || ktl_ascii_equal_ignoring_case(text, "TRUE");
   }
   static bool of_option(OPTION const& option) { return option.get_value(); }
   static std::string shown(bool value, std::string const&) { return value ? "ON" : "OFF"; }

@@ -186,8 +186,10 @@ bool acf_parse_value(ACF_VALUE_TYPE_ENUM type, std::string_view text, std::int64
   };
   switch (type) {
     case ACF_VALUE_BOOL: {
-      bool const on = ktl_ascii_equal_ignoring_case(text, "on");
-      if (!on && !ktl_ascii_equal_ignoring_case(text, "off")) return fail("expected ON or OFF");
+      // TRUE and FALSE are the texts of the assignments the library makes.
+      bool const on = ktl_ascii_equal_ignoring_case(text, "on") || ktl_ascii_equal_ignoring_case(text, "true");
+      if (!on && !ktl_ascii_equal_ignoring_case(text, "off") && !ktl_ascii_equal_ignoring_case(text, "false"))
+        return fail("expected ON or OFF");
       if (number) *number = on ? 1 : 0;
       return true;
     }

@@ -352,6 +352,14 @@ TEST(AtomLegalityVisitor, TheGenericPllPassesToTheAtomChecker) {
   EXPECT_FALSE(legality.check_atom(pll, RBCGEN_FLOW_TYPE_MAPPER));
 }
 
+TEST(AtomLegalityVisitor, AnyOtherGenericAtomIsAnInternalError) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* const clkbuf = netlist.create_node(CDB_ATOM_VELTRONAV_CLKBUF_ENUM);
+  ASSERT_TRUE(clkbuf->is_generic());
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(legality.check_atom(clkbuf, RBCGEN_FLOW_TYPE_MAPPER)), "generic atoms are removed");
+}
+
 // In a fresh process: the first atom of a type without a check writes the debug line.
 void unchecked_types_are_reported_once() {
   CUT_DEBUG_OUTPUT const debug;

@@ -114,14 +114,14 @@ TEST_F(CutUnateness, TableValuesFollowTheInputsPolarity) {
 
 TEST_F(CutUnateness, OtherAtomsCallClockLikeInputsPositiveUnate) {
   CDB_ATOM_NODE* pll = atom(CDB_ATOM_VELTRONAV_PLL_ENUM);
-  EXPECT_EQ(cut_get_unateness(pll, DB_CLOCK0, DB_OPORT_PLL_CLKOUT), POS) << "without a term";
+  EXPECT_EQ(cut_get_unateness(pll, DB_CLOCK0, DB_OPORT_PLL_OUTCLK), POS) << "without a term";
   CDB_ATOM_ITERM* clock = m_cells.drive(pll, DB_CLOCK0);
-  EXPECT_EQ(cut_get_unateness(pll, DB_CLOCK0, DB_OPORT_PLL_CLKOUT), POS);
+  EXPECT_EQ(cut_get_unateness(pll, DB_CLOCK0, DB_OPORT_PLL_OUTCLK), POS);
   clock->set_invert(true);
-  EXPECT_EQ(cut_get_unateness(pll, DB_CLOCK0, DB_OPORT_PLL_CLKOUT), NEG);
+  EXPECT_EQ(cut_get_unateness(pll, DB_CLOCK0, DB_OPORT_PLL_OUTCLK), NEG);
   EXPECT_EQ(cut_get_unateness(pll, DB_CLOCK, DB_BURIED_REGISTER), POS);
-  EXPECT_EQ(cut_get_unateness(pll, DB_IPORT_REFCLK, DB_OPORT_PLL_CLKOUT), UNK);
-  EXPECT_EQ(cut_get_unateness(pll, DB_BURIED_REGISTER, DB_OPORT_PLL_CLKOUT), UNK);
+  EXPECT_EQ(cut_get_unateness(pll, DB_IPORT_PLL_REFCLK, DB_OPORT_PLL_OUTCLK), UNK);
+  EXPECT_EQ(cut_get_unateness(pll, DB_BURIED_REGISTER, DB_OPORT_PLL_OUTCLK), UNK);
 
   // A Wyvrel cell goes by the default rule too; an output that does not depend on the
   // input is no dependency, which the input-to-output query answers as unknown.
@@ -139,11 +139,11 @@ TEST_F(CutUnateness, TheFirstDrivenTermOfAPortIsTheOneAsked) {
   CDB_ATOM_ITERM* driven = pll->create_input_term(DB_CLOCK0, 1);
   m_cells.source_out()->insert_fanout(driven);
   driven->set_invert(true);
-  EXPECT_EQ(cut_get_unateness(pll, DB_CLOCK0, DB_OPORT_PLL_CLKOUT), NEG);
+  EXPECT_EQ(cut_get_unateness(pll, DB_CLOCK0, DB_OPORT_PLL_OUTCLK), NEG);
   tied->clear_constant();
   tied->set_invert(false);
   m_cells.source_out()->insert_fanout(tied);
-  EXPECT_EQ(cut_get_unateness(pll, DB_CLOCK0, DB_OPORT_PLL_CLKOUT), POS);
+  EXPECT_EQ(cut_get_unateness(pll, DB_CLOCK0, DB_OPORT_PLL_OUTCLK), POS);
 }
 
 // Six-input masks of single inputs.

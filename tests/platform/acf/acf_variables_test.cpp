@@ -202,6 +202,8 @@ TEST(AcfVariables, ValuesAreCheckedByType) {
   } const cases[] = {
       {ACF_VALUE_BOOL, "ON", true, 1, 0},
       {ACF_VALUE_BOOL, "off", true, 0, 0},
+      {ACF_VALUE_BOOL, "true", true, 1, 0},
+      {ACF_VALUE_BOOL, "FALSE", true, 0, 0},
       {ACF_VALUE_BOOL, "yes", false, 0, 0},
       {ACF_VALUE_BOOL, "", false, 0, 0},
       {ACF_VALUE_INT, "12", true, 12, 0},

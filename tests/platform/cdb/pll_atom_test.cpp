@@ -74,7 +74,7 @@ TEST(PllAtom, PortMapsOfTheTwoPrimitives) {
   for (DB_INPUT_PORT_TYPE port : {DB_IPORT_PLL_REFCLK_IN0, DB_IPORT_182, DB_IPORT_PLL_SCAN_RECONFIG,
                                   DB_IPORT_PLL_PHASE_RECONFIG, DB_IPORT_PLL_SCAN_DATA, DB_IPORT_PLL_SCAN_ENABLE})
     EXPECT_EQ(input_width(CDB_WYVREL_LOGICAL_PLL_ENUM, port), 1) << dsym_enum_to_string(port);
-  EXPECT_EQ(output_width(CDB_WYVREL_LOGICAL_PLL_ENUM, DB_OPORT_PLL_CLKOUT), 0) << "the generic PLL's clock output";
+  EXPECT_EQ(output_width(CDB_WYVREL_LOGICAL_PLL_ENUM, DB_OPORT_PLL_OUTCLK), 0) << "the generic PLL's clock output";
 }
 
 // Every port of the logical PLL's map has a row, so it prints by name and not by number.
