@@ -7,6 +7,7 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cfg_test_value.h"
 #include "cut_atom_legality_impl.h"
+#include "cut_debug_output.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
@@ -97,10 +98,28 @@ TEST_F(PellorRegister, ALutRegisterWithBothLoadDataInputsGetsOneMessage) {
   drive(DB_CLOCK);
   drive(DB_IPORT_32);
   drive(DB_INPUT_PORT_TYPE{});
+  CUT_DEBUG_OUTPUT const debug;
   std::string const text = check();
   EXPECT_EQ(occurrences(text, "Atom \"r\" cannot use its \"sdata\" port"), 1) << text;
   EXPECT_EQ(occurrences(text, "Error ("), 1) << text;
+  EXPECT_EQ(occurrences(text, "LUTreg can't have adatasdata connected"), 1) << text;
   EXPECT_FALSE(m_legal);
+}
+
+TEST_F(PellorRegister, TheDebugSwitchNamesTheKindAndAtomBeforeTheRules) {
+  CFG_TEST_VALUE const show("cut_show_pellor_lcell_legality_debug", "on");
+  CUT_DEBUG_OUTPUT const debug;
+  struct CASE {
+    int mode;
+    char const* kind;
+  };
+  for (CASE const& c : {CASE{LAB, "LAB"}, CASE{LUTREG, "LUTreg"}, CASE{IO_OTHER, "IO"}}) {
+    make_register(c.mode);
+    drive(DB_CLOCK);
+    EXPECT_TRUE(has(check(), std::string("Now doing CUT atom legality check for Pellor ") + c.kind +
+                                 " ff. Atom ID = " + std::to_string(m_ff->get_id())))
+        << c.kind;
+  }
 }
 
 // ACLR tied to VCC is its idle level and skipped; tied to GND it is judged against the
