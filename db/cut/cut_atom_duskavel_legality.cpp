@@ -50,6 +50,12 @@ DEV_DEVICE_ENUM base_device_of(DEV_PART_ENUM part) {
   return base == DEV_DEVICE_INVALID ? device : base;
 }
 
+// Whether the atom was generated for a silicon revision at all: a revision never
+// written reads as 0, which names no revision of the transceiver utility's table.
+bool has_silicon_revision(CDB_ATOM_NODE const* atom) {
+  return cut_get_cga()->is_written(atom, CGA_KIND_ENUM, CGA_ENUM_SILICON_REV);
+}
+
 CDB_SILICON_REV_ENUM silicon_revision_of(CDB_ATOM_NODE const* atom) {
   int revision = 0;
   cut_get_cga()->get_enum_data(atom, CGA_ENUM_SILICON_REV, &revision);
@@ -90,6 +96,7 @@ void CUT_ATOM_LEGALITY_IMPL::check_silicon_revision(CDB_ATOM_DYNAMIC* atom) {
   if (!CUT_DU_HSSI_PMA_UTIL::is_in_check_atom_type(atom->get_atom_type())) return;
   if (!atom->get_instance_name()) KINTERNAL_ERROR("instance_name != 0");
   std::string const name = short_name(atom);
+  if (!has_silicon_revision(atom)) return;
   CDB_SILICON_REV_ENUM const revision = silicon_revision_of(atom);
   DEV_PART_ENUM const part = project_part();
   if (!is_real_part(part)) return;

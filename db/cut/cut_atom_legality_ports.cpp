@@ -145,7 +145,10 @@ void CUT_ATOM_LEGALITY_IMPL::check_extra_bus_output_port(CDB_ATOM_NODE* atom, ch
                                                          DB_OUTPUT_PORT_TYPE type, unsigned short end,
                                                          unsigned short start) {
   if (end == 0 && start == 0) end = output_width(atom, type);
-  for (unsigned short i = start; i < end && m_is_legal; ++i) check_extra_output_port(atom, reason, type, i);
+  for (unsigned short i = start; i < end; ++i) {
+    check_extra_output_port(atom, reason, type, i);
+    if (!m_is_legal) return;
+  }
 }
 
 void CUT_ATOM_LEGALITY_IMPL::check_required_output_port(CDB_ATOM_NODE* atom, char const* reason,

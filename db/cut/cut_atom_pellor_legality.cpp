@@ -29,12 +29,7 @@ FF_KIND kind_of_mode(int mode) {
   }
 }
 
-bool is_io_kind(FF_KIND kind) {
-  return kind == FF_KIND::IO_INPUT || kind == FF_KIND::IO_OUTPUT || kind == FF_KIND::IO_OUTPUT_ENABLE ||
-         kind == FF_KIND::IO_TERMINATION || kind == FF_KIND::IO_OTHER;
-}
-
-// The register's ports. The asynchronous load data has no port name of its own.
+// The register's ports; the asynchronous load data is port type 0, which has no enumerator.
 constexpr DB_INPUT_PORT_TYPE FF_DIN = DB_DATA_IN;
 constexpr DB_INPUT_PORT_TYPE FF_CLK = DB_CLOCK;
 constexpr DB_INPUT_PORT_TYPE FF_ACLR = DB_IPORT_CLEAR;
@@ -135,7 +130,7 @@ struct CUT_ATOM_LEGALITY_IMPL::PELLOR_FF_RULES {
   void check_lab() const {
     // A LAB register has no asynchronous load: a design that uses it, or gives it load
     // data without synchronous load data, is refused rather than trusted.
-    if (connected(terms.aload) && !terms.aload->is_logical_gnd())
+    if (used(terms.aload))
       report(MSG_CUT::E::CUT_ATOM_PELLOR_LUTREG_ALOAD(unit, name(FF_ALOAD)));
     if (terms.adata && !terms.sdata) report(MSG_CUT::E::CUT_ATOM_PELLOR_LUTREG_ADATASDATA(unit, name(FF_ADATA)));
     require_clock_for_used_inputs({FF_DIN, FF_SCLR, FF_SLOAD, FF_SDATA});
@@ -239,7 +234,7 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_pellor_pgx_ff_common(CDB_ATOM_NODE* atom
     rules.check_lab();
   } else if (kind == FF_KIND::LUTREG) {
     rules.check_lutreg();
-  } else if (is_io_kind(kind)) {
+  } else {
     rules.check_io(kind);
   }
 }

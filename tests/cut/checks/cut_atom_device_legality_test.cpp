@@ -124,6 +124,13 @@ TEST_F(SiliconRevision, TheSwitchesMakeAMismatchAnInternalErrorOrSkipTheCheck) {
   EXPECT_TRUE(m_legal);
 }
 
+// Such an atom names no revision the transceiver utility knows.
+TEST_F(SiliconRevision, AnAtomWithoutARevisionIsNotCompared) {
+  CURRENT_DEVICE const device("DUS-M941-U484-I6");
+  EXPECT_EQ(check(m_n.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_TX_BUF_ENUM, "tx")), "");
+  EXPECT_TRUE(m_legal);
+}
+
 TEST_F(SiliconRevision, OtherAtomTypesAreNotExamined) {
   CURRENT_DEVICE const device("DUS-M941-U484-I6");
   CDB_ATOM_NODE* select = m_n.top()->create_node(CDB_ATOM_DUSKAVEL_CMU_FPLL_REFCLK_SELECT_ENUM);
