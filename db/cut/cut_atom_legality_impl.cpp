@@ -43,6 +43,7 @@ bool CUT_ATOM_LEGALITY_IMPL::check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_EN
   // The PLL conversion checks the generic PLL before it replaces it.
   if (atom->is_generic() && atom->get_atom_type() != CDB_ATOM_VELTRONAV_PLL_ENUM)
     KINTERNAL_ERROR("generic atoms are removed");
+  if (report_device_ip_incompatibility(atom)) return false;
   static CFG_READ_ONCE_SWITCH const skip_all_rbc_for_fast_mif("fast_mif_generation", false);
   m_is_legal = true;
   if (!atom->is_blackbox()) {
@@ -75,7 +76,7 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_dynamic_hssi_things(CDB_ATOM_DYNAMIC* at
     return;
 #include "cut_atom_legality_visits.def"
     default:
-      // The transceiver silicon-revision check joins here.
+      check_silicon_revision(atom);
       return;
   }
 }
@@ -137,6 +138,13 @@ bool CUT_ATOM_LEGALITY_IMPL::check_bus_ports(CDB_ATOM_NODE* atom, std::string co
     fits = false;
   }
   return fits;
+}
+
+void CUT_ATOM_LEGALITY_IMPL::report_error(MSG_POST* error, CDB_ATOM_NODE* atom) {
+  std::unique_ptr<MSG_POST> const owned(error);
+  cdb_add_msg_location(error, atom, false);
+  process_error_msg(error);
+  m_is_legal = false;
 }
 
 void CUT_ATOM_LEGALITY_IMPL::process_error_msg(MSG_POST* error_msg) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <boost/optional.hpp>
 
@@ -12,6 +13,7 @@
 #include "cut_atom_legality_sys.h"
 #include "ktl_hash_lite_sys.h"
 
+class CDB_ATOM_OTERM;
 class MSG_POST;
 struct CDB_WYSIWYG_PORT_MAP;
 
@@ -48,6 +50,38 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   // process_error_msg. The caller keeps the message.
   bool post_msg_without_duplicates(MSG_POST* msg, CDB_ATOM_NODE* atom, int limit);
 
+  // Port presence checks: each reports a violation with the reason text as the
+  // message's last placeholder. Errors clear the legality flag; warnings are posted
+  // directly (also while error posting is off) and leave it alone.
+  // A connected input (type, index); with allow_default_constant, one tied to the level
+  // the port defaults to passes. name_by_output names the atom by its primary output.
+  void check_extra_input_port(CDB_ATOM_NODE* atom, char const* reason, DB_INPUT_PORT_TYPE type,
+                              unsigned short index, bool name_bus_bit, bool is_error, bool name_by_output,
+                              bool allow_default_constant);
+  // The bits start <= i < end (end 0: the port's width) of a bus input, as above with
+  // the default level allowed; unless per_bit, stops once the atom is illegal.
+  void check_extra_bus_input_port(CDB_ATOM_NODE* atom, char const* reason, DB_INPUT_PORT_TYPE type,
+                                  unsigned short end, unsigned short start, bool per_bit, bool is_error,
+                                  bool name_by_output);
+  // A missing or unconnected input; with constant_is_unconnected, also one tied to a
+  // constant.
+  void check_required_input_port(CDB_ATOM_NODE* atom, char const* reason, DB_INPUT_PORT_TYPE type,
+                                 unsigned short index, bool name_by_output, bool constant_is_unconnected);
+  void check_required_bus_input_port(CDB_ATOM_NODE* atom, char const* reason, DB_INPUT_PORT_TYPE type,
+                                     unsigned short end, unsigned short start, bool per_bit,
+                                     bool constant_is_unconnected);
+  // A connected output; the bus form (end and start 0: the whole port) reports at most
+  // one bit.
+  void check_extra_output_port(CDB_ATOM_NODE* atom, char const* reason, DB_OUTPUT_PORT_TYPE type,
+                               unsigned short index);
+  void check_extra_bus_output_port(CDB_ATOM_NODE* atom, char const* reason, DB_OUTPUT_PORT_TYPE type,
+                                   unsigned short end, unsigned short start);
+  // A missing or unconnected output, as an error or as a warning.
+  void check_required_output_port(CDB_ATOM_NODE* atom, char const* reason, DB_OUTPUT_PORT_TYPE type,
+                                  unsigned short index);
+  void check_warn_required_output_port(CDB_ATOM_NODE* atom, char const* reason, DB_OUTPUT_PORT_TYPE type,
+                                       unsigned short index);
+
   bool m_always_post_warnings;
   bool m_dont_post_error_messages = false;
   bool m_post_fit_mode;
@@ -59,6 +93,18 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   void visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) override;
   void default_visit(CDB_ATOM_NODE* atom) override;
   void visit_atom_dynamic_hssi_things(CDB_ATOM_DYNAMIC* atom);
+  // Posts the device/IP incompatibility error for the first atom whose device element
+  // the current device lacks; true when it did (check_atom then answers false).
+  bool report_device_ip_incompatibility(CDB_ATOM_NODE* atom);
+  // A transceiver atom's silicon revision must be the project device's.
+  void check_silicon_revision(CDB_ATOM_DYNAMIC* atom);
+  // Posts an error about the atom (at its location) and clears the legality flag.
+  void report_error(MSG_POST* error, CDB_ATOM_NODE* atom);
+  std::string input_check_atom_name(CDB_ATOM_NODE const* atom, bool name_by_output) const;
+  struct PELLOR_FF_RULES;
+  void visit_atom_pellor_pgx_ff_common(CDB_ATOM_NODE* atom);
+  // The register check for a Duskavel register, unless "cut_dont_run_vv_ff_check" is on.
+  void visit_atom_duskavel_ff(CDB_ATOM_DYNAMIC* atom);
   template <class TERM_OF>
   bool check_bus_ports(CDB_ATOM_NODE* atom, std::string const& primitive, CDB_WYSIWYG_PORT_MAP const* ports,
                        unsigned count, TERM_OF term_of) const;
@@ -76,3 +122,14 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   bool m_is_legal = true;
   bool m_bus_width_check;
 };
+
+// Appends to atom_vec each atom whose input term of kind iport is fed, across hierarchy
+// levels, by the start atom's output (oport, index), once per such term and in fan-out
+// order; basic_type limits them to atoms of that basic type unless it is the bound.
+// Exported beside the public member of CUT_ATOM_UTIL of the same name.
+CUT_EXPORT void get_atoms_via_atom_oterm_iterm_type(CDB_ATOM_NODE* start_atom, DB_OUTPUT_PORT_TYPE oport,
+                                                    DB_INPUT_PORT_TYPE iport, CDB_ATOM_BASIC_TYPE basic_type,
+                                                    std::vector<CDB_ATOM_NODE*>* atom_vec, unsigned short index);
+// An output pin that drives nothing on its outputs 9 and 10, whose output enable is
+// unconnected or tied to VCC and whose inputs 68 to 74 are unconnected.
+CUT_INTERNAL_API bool cut_is_simple_zem_style_opin(CDB_ATOM_NODE* atom);
