@@ -40,7 +40,7 @@ using CAL_PLL_VALUE_TIME = BIG_TIME;
 #define CAL_PLL_DECLARE_IOPLL(kind, setting)                                                      \
   void cal_get_iopll_pll_##setting##_duskavel_pll_config_legal_values(int mode, CDB_ATOM_NODE const* iopll, \
                                                                         std::list<CAL_PLL_VALUE_##kind>* values);
-#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule) \
+#define CAL_PLL_SETTING_ROW(block, kind, parameter_text, setting, list, atom_type, parameter, rule) \
   CAL_PLL_DECLARE_##block(kind, setting)
 #include "cal_pll_settings.def"
 #undef CAL_PLL_DECLARE_IOPLL

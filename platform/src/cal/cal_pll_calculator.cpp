@@ -76,7 +76,7 @@ void answer_legal_values(std::size_t row_index, int mode, CDB_ATOM_NODE const* a
 }
 
 enum ROW_INDEX : std::size_t {
-#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule) ROW_##block##_##setting,
+#define CAL_PLL_SETTING_ROW(block, kind, parameter_text, setting, list, atom_type, parameter, rule) ROW_##block##_##setting,
 #include "cal_pll_settings.def"
 };
 
@@ -99,7 +99,7 @@ std::vector<int> cal_pll_rule_values(CAL_PLL_RULE const& rule, CDB_ATOM_NODE con
                                                                         std::list<CAL_PLL_VALUE_##kind>* values) { \
     answer_legal_values(ROW_IOPLL_##setting, mode, iopll, values);                                          \
   }
-#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule) \
+#define CAL_PLL_SETTING_ROW(block, kind, parameter_text, setting, list, atom_type, parameter, rule) \
   CAL_PLL_DEFINE_##block(kind, setting)
 #include "cal_pll_settings.def"
 
@@ -118,7 +118,7 @@ using ENTRY_POINT_CALL = std::vector<int> (*)(int mode, CDB_ATOM_NODE const* ato
 #define CAL_PLL_CALL_IOPLL(kind, setting) \
   &call_as_ints<CAL_PLL_VALUE_##kind, cal_get_iopll_pll_##setting##_duskavel_pll_config_legal_values>
 constexpr ENTRY_POINT_CALL ENTRY_POINT_CALLS[] = {
-#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule) \
+#define CAL_PLL_SETTING_ROW(block, kind, parameter_text, setting, list, atom_type, parameter, rule) \
   CAL_PLL_CALL_##block(kind, setting),
 #include "cal_pll_settings.def"
 };

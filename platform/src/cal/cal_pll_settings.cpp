@@ -30,9 +30,9 @@ constexpr CAL_PLL_RULE fixed_rule(VALUES... values) {
 #define CAL_PLL_ENTRY_POINT_IOPLL(setting) "cal_get_iopll_pll_" #setting "_duskavel_pll_config_legal_values"
 
 constexpr CAL_PLL_SETTING SETTINGS[] = {
-#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule)                      \
-  {CAL_PLL_BLOCK::block, CGA_KIND_##kind, #parameter, #setting, CAL_PLL_ENTRY_POINT_##block(setting), #list, \
-   CDB_ATOM_##atom_type##_ENUM, id, CAL_PLL_RULE_##rule},
+#define CAL_PLL_SETTING_ROW(block, kind, parameter_text, setting, list, atom_type, parameter, rule)     \
+  {CAL_PLL_BLOCK::block, CGA_KIND_##kind, #parameter_text, #setting, CAL_PLL_ENTRY_POINT_##block(setting), \
+   #list, CDB_ATOM_##atom_type##_ENUM, CGA_##kind##_##parameter, CAL_PLL_RULE_##rule},
 #include "cal_pll_settings.def"
 };
 
