@@ -56,7 +56,8 @@ constexpr bool rule_fits(CAL_PLL_SETTING const& row) {
   if (row.rule.picoseconds) return false;
   return row.block != CAL_PLL_BLOCK::CMU_FPLL_REFCLK_SELECT || fixed_or_none;
 }
-static_assert(std::ranges::all_of(SETTINGS, rule_fits), "a cal_pll_settings.def rule does not fit its row");
+static_assert(std::all_of(std::begin(SETTINGS), std::end(SETTINGS), rule_fits),
+              "a cal_pll_settings.def rule does not fit its row");
 
 }  // namespace
 
