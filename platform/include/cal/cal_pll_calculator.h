@@ -11,9 +11,13 @@
 // `reference_clock_frequency`, the reference counter by N = 1. The rules (CAL_PLL_RULE):
 // HIGH ceil(d / 2), LOW d - ceil(d / 2), DIV d, BYPASS d == 1, ODD_DUTY d odd and above
 // 1, PRST s / 8 + 1 and PH_MUX_PRST s mod 8 with s the phase in eighths of the VCO
-// period, rounded (none of these gives a value for an unused counter); OUT_EN whether the
-// counter is used; FIXED its values; NONE nothing. Only mode 3 answers; any other mode,
-// and a null atom, give nothing. No entry point writes the atom it is asked about.
+// period, rounded, and taken within one output period of 8 d steps, so that a negative
+// shift is its positive equivalent (none of these gives a value for an unused counter); OUT_EN whether the
+// counter is used; FIXED its values (a time row's exact, in whole picoseconds); NONE
+// nothing. The CMU fractional PLL's counters C0 to C3 read the same parameters as the
+// IOPLL's. Only mode 3 answers; any other mode, and a null atom, give nothing. The
+// reference-clock select's calculators take no atom. No entry point writes the atom it is
+// asked about.
 #include <list>
 #include <vector>
 
@@ -40,15 +44,27 @@ using CAL_PLL_VALUE_TIME = BIG_TIME;
 #define CAL_PLL_DECLARE_IOPLL(kind, setting)                                                      \
   void cal_get_iopll_pll_##setting##_duskavel_pll_config_legal_values(int mode, CDB_ATOM_NODE const* iopll, \
                                                                         std::list<CAL_PLL_VALUE_##kind>* values);
-#define CAL_PLL_SETTING_ROW(block, kind, parameter, setting, list, atom_type, id, rule) \
+#define CAL_PLL_DECLARE_CMU_FPLL(kind, setting)                                                   \
+  void cal_get_cmu_fpll_##setting##_duskavel_pll_config_legal_values(int mode, CDB_ATOM_NODE const* cmu, \
+                                                                       std::list<CAL_PLL_VALUE_##kind>* values);
+#define CAL_PLL_DECLARE_CMU_FPLL_REFCLK_SELECT(kind, setting)                 \
+  void cal_get_cmu_fpll_refclk_select_##setting##_duskavel_pll_config_legal_values( \
+      int mode, std::list<CAL_PLL_VALUE_##kind>* values);
+#define CAL_PLL_SETTING_ROW(block, kind, parameter_text, setting, list, atom_type, parameter, rule) \
   CAL_PLL_DECLARE_##block(kind, setting)
 #include "cal_pll_settings.def"
 #undef CAL_PLL_DECLARE_IOPLL
+#undef CAL_PLL_DECLARE_CMU_FPLL
+#undef CAL_PLL_DECLARE_CMU_FPLL_REFCLK_SELECT
 
-// The values the rule gives on the family atom, preferred first (bools as 0 and 1). For
-// the generic-PLL converter, which applies the rules itself.
+// The values the rule gives on the family atom, preferred first (bools as 0 and 1, times
+// in picoseconds). For the generic-PLL converter, which applies the rules itself.
 std::vector<int> cal_pll_rule_values(CAL_PLL_RULE const& rule, CDB_ATOM_NODE const* atom);
 
-// Calls the row's entry point (counted as any call) and answers its values as ints (bools
-// as 0 and 1), so that a group can walk the table; row is one of cal_pll_settings().
+// Call the row's entry point (counted as any call) so that a group can walk the table;
+// row is one of cal_pll_settings(), atom is ignored for a row of the reference-clock
+// select. A row that is not of time kind answers its values as ints (bools as 0 and 1),
+// a time row its times.
 std::vector<int> cal_pll_call_entry_point(CAL_PLL_SETTING const& row, int mode, CDB_ATOM_NODE const* atom);
+std::vector<BIG_TIME> cal_pll_call_time_entry_point(CAL_PLL_SETTING const& row, int mode,
+                                                    CDB_ATOM_NODE const* atom);

@@ -1,8 +1,8 @@
 #pragma once
-// The PLL calculator's frequency calculators for generic PLL atoms, over one VCO range
-// (CAL_PLL_VCO_MIN_HERTZ to CAL_PLL_VCO_MAX_HERTZ, for every family and speed grade it
-// serves). Frequencies are whole hertz; a value that is not gives no candidate. Answers
-// are in MHz. Each call is counted (cal/cal_call_counts.h).
+// The PLL calculator's frequency calculators for generic PLL atoms, over one VCO range:
+// the I/O PLL VCO limits of the device PLL table (pll_get_device_limits) for the family,
+// every speed grade alike. Frequencies are whole hertz; a value that is not gives no
+// candidate. Answers are in MHz. Each call is counted (cal/cal_call_counts.h).
 #include <cstdint>
 #include <list>
 #include <optional>
@@ -10,22 +10,33 @@
 #include <vector>
 
 #include "cga/cga_kind.h"
+#include "dev/dev_enums.h"
 #include "hdb/big_time.h"
 
 class CDB_ATOM_NODE;
 
-inline constexpr std::int64_t CAL_PLL_VCO_MIN_HERTZ = 600'000'000;
-inline constexpr std::int64_t CAL_PLL_VCO_MAX_HERTZ = 1'600'000'000;
 // The largest divider of a counter: an output runs from VCO min / 512 to VCO max.
 inline constexpr std::int64_t CAL_PLL_MAX_DIVIDER = 512;
+
+// The frequency calculators' family: they are given atoms, not a family, and the
+// families served (OMBRISK10GX, DUSKAVEL) share their I/O PLL limits.
+inline constexpr DEV_FAMILY_ENUM CAL_PLL_FREQUENCY_FAMILY = DEV_FAMILY_DUSKAVEL;
+
+struct CAL_PLL_VCO_RANGE {
+  std::int64_t min_hertz = 0;
+  std::int64_t max_hertz = 0;
+};
+
+// The family's I/O PLL VCO range; none when the device PLL table has no limits for it.
+std::optional<CAL_PLL_VCO_RANGE> cal_pll_vco_range(DEV_FAMILY_ENUM family);
 
 // The mode each calculator answers.
 inline constexpr int CAL_PLL_OUTPUT_FREQUENCY_MODE = 2;
 inline constexpr int CAL_PLL_VCO_MODE = 3;
 
 // Mode 2: the atom's `output_clock_frequency` when it lies from VCO min / 512 to VCO
-// max, else the nearer bound; nothing when it is not positive or cannot be read. The
-// further atoms are not consulted.
+// max, else the nearer bound; nothing when it is not positive or cannot be read, or
+// without a VCO range. The further atoms are not consulted.
 void cal_get_output_clock_frequency_generic_pll_legal_values(
     int mode, CDB_ATOM_NODE const* atom, CDB_ATOM_NODE const* atom_1, CDB_ATOM_NODE const* atom_2,
     CDB_ATOM_NODE const* atom_3, CDB_ATOM_NODE const* atom_4, CDB_ATOM_NODE const* atom_5,
@@ -37,7 +48,7 @@ void cal_get_output_clock_frequency_generic_pll_legal_values(
 
 // Mode 3: every multiple, ascending, within the VCO range, of the least common multiple
 // of the master's `reference_clock_frequency` and the output frequencies of the non-null
-// counter atoms; nothing when there is none.
+// counter atoms; nothing when there is none or no VCO range.
 void cal_get_pll_output_clock_frequency_generic_pll_legal_values(
     int mode, CDB_ATOM_NODE const* master, CDB_ATOM_NODE const* unused, CDB_ATOM_NODE const* counter_0,
     CDB_ATOM_NODE const* counter_1, CDB_ATOM_NODE const* counter_2, CDB_ATOM_NODE const* counter_3,
@@ -48,8 +59,9 @@ void cal_get_pll_output_clock_frequency_generic_pll_legal_values(
     CDB_ATOM_NODE const* counter_16, CDB_ATOM_NODE const* counter_17, std::list<BIG_TIME>* values);
 
 // The VCO frequencies in hertz, ascending, that every frequency given divides: the
-// multiples of their least common multiple within the VCO range.
-std::vector<std::int64_t> cal_pll_vco_candidates(std::span<std::int64_t const> frequencies_hertz);
+// multiples of their least common multiple within the range.
+std::vector<std::int64_t> cal_pll_vco_candidates(std::span<std::int64_t const> frequencies_hertz,
+                                                 CAL_PLL_VCO_RANGE const& range);
 
 // Adds the atom's frequency parameter in whole hertz to the frequencies when it is
 // positive; false when it is positive but no whole number of hertz.

@@ -33,8 +33,10 @@ struct CAL_PLL_RULE {
   static constexpr std::size_t MAX_FIXED = 4;
   CAL_PLL_RULE_KIND kind = CAL_PLL_RULE_KIND::NONE;
   CAL_PLL_COUNTER counter = CAL_PLL_COUNTER::NONE;
-  std::array<int, MAX_FIXED> fixed{};  // FIXED: bools as 0 and 1, enumerations by value
+  // FIXED: bools as 0 and 1, enumerations by value, times in whole picoseconds.
+  std::array<int, MAX_FIXED> fixed{};
   std::uint8_t fixed_count = 0;
+  bool picoseconds = false;  // the FIXED values are times
 
   std::span<int const> fixed_values() const { return {fixed.data(), fixed_count}; }
 };
@@ -47,7 +49,7 @@ struct CAL_PLL_SETTING {
   char const* entry_point;     // that calculator's name
   char const* list_name;       // the list the internal-error text names
   CDB_ATOM_TYPE atom_type;
-  int param_id;  // of kind `kind` on `atom_type`
+  int param_id;  // of kind `kind` on `atom_type`, the catalogue's id
   CAL_PLL_RULE rule;
 };
 
@@ -57,7 +59,11 @@ std::span<CAL_PLL_SETTING const> cal_pll_settings();
 // The rows of one block, in table order.
 std::span<CAL_PLL_SETTING const> cal_pll_settings_of(CAL_PLL_BLOCK block);
 
-// The internal-error text of a refused write of the row's first legal value to the atom
-// the group names atom_name: "cga_current_interface()->set_<kind>_data(<atom_name>,
-// <parameter text>, *<list name>_legal_values.begin())".
-std::string cal_pll_setting_write_text(CAL_PLL_SETTING const& row, std::string_view atom_name);
+// The name a group gives the block's atom in its internal-error texts: "iopll_atom_node",
+// "cmu_fpll_atom_node", "cmu_fpll_refclk_select_atom_node".
+char const* cal_pll_block_atom_name(CAL_PLL_BLOCK block);
+
+// The internal-error text of a refused write of the row's first legal value:
+// "cga_current_interface()->set_<kind>_data(<the block's atom name>, <parameter text>,
+// *<list name>_legal_values.begin())".
+std::string cal_pll_setting_write_text(CAL_PLL_SETTING const& row);

@@ -17,11 +17,13 @@ class PLL_GENERIC_PLL_CONVERTER {
                                                             DEV_SPEED_ENUM speed);
 
   // Takes the IOPLL atom's lowest VCO candidate from its own reference and output
-  // frequencies (cal_pll_vco_candidates), writes it to `vco_frequency`, then writes each
+  // frequencies within the family's VCO range (cal_pll_vco_candidates), writes it to `vco_frequency`, then writes each
   // register setting's first legal value. False, writing nothing, when there is no VCO;
   // false, stopping there, when the store refuses a write. Each call is counted.
   bool convert(CDB_ATOM_NODE const* master, CDB_ATOM_NODE* iopll);
 
  private:
-  PLL_GENERIC_PLL_CONVERTER() = default;
+  explicit PLL_GENERIC_PLL_CONVERTER(DEV_FAMILY_ENUM family) : m_family(family) {}
+
+  DEV_FAMILY_ENUM m_family;
 };

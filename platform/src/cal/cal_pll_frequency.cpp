@@ -5,6 +5,7 @@
 
 #include "cal/cal_call_counts.h"
 #include "cga/cga_interface.h"
+#include "rbc/rbc_device_utility.h"
 
 namespace {
 
@@ -14,14 +15,26 @@ constexpr std::int64_t HERTZ_PER_MEGAHERTZ = 1'000'000;
 std::optional<BIG_TIME> legal_output_frequency(CDB_ATOM_NODE const* atom) {
   std::optional<BIG_TIME> const frequency = cal_pll_time_of(atom, CGA_TIME_OUTPUT_CLOCK_FREQUENCY);
   if (!frequency || !cal_pll_hertz_of(atom, CGA_TIME_OUTPUT_CLOCK_FREQUENCY)) return std::nullopt;
-  BIG_TIME const lowest = cal_pll_megahertz(CAL_PLL_VCO_MIN_HERTZ) / CAL_PLL_MAX_DIVIDER;
-  BIG_TIME const highest = cal_pll_megahertz(CAL_PLL_VCO_MAX_HERTZ);
+  std::optional<CAL_PLL_VCO_RANGE> const vco = cal_pll_vco_range(CAL_PLL_FREQUENCY_FAMILY);
+  if (!vco) return std::nullopt;
+  BIG_TIME const lowest = cal_pll_megahertz(vco->min_hertz) / CAL_PLL_MAX_DIVIDER;
+  BIG_TIME const highest = cal_pll_megahertz(vco->max_hertz);
   if (*frequency < lowest) return lowest;
   if (*frequency > highest) return highest;
   return *frequency;
 }
 
 }  // namespace
+
+std::optional<CAL_PLL_VCO_RANGE> cal_pll_vco_range(DEV_FAMILY_ENUM family) {
+  PLL_VELTRONAV_DEVICE_SETTINGS settings;
+  settings.family = family;
+  settings.pll_kind = PLL_VELTRONAV_DEVICE_SETTINGS::KIND_IO_PLL;
+  PLL_VELTRONAV_DEVICE_LIMITS limits;
+  if (pll_get_device_limits(&settings, &limits) == 0) return std::nullopt;
+  return CAL_PLL_VCO_RANGE{.min_hertz = std::int64_t{limits.min_fvco_mhz} * HERTZ_PER_MEGAHERTZ,
+                           .max_hertz = std::int64_t{limits.max_fvco_mhz} * HERTZ_PER_MEGAHERTZ};
+}
 
 std::optional<BIG_TIME> cal_pll_time_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id) {
   CGA_TIME_VALUE value;
@@ -55,14 +68,15 @@ BIG_TIME cal_pll_megahertz(std::int64_t hertz) {
   return BIG_TIME(hertz, ACF_TIME_UNIT_MHZ) / HERTZ_PER_MEGAHERTZ;
 }
 
-std::vector<std::int64_t> cal_pll_vco_candidates(std::span<std::int64_t const> frequencies_hertz) {
+std::vector<std::int64_t> cal_pll_vco_candidates(std::span<std::int64_t const> frequencies_hertz,
+                                                 CAL_PLL_VCO_RANGE const& range) {
   std::int64_t multiple = 1;
   for (std::int64_t const frequency : frequencies_hertz) {
     multiple = std::lcm(multiple, frequency);
-    if (multiple > CAL_PLL_VCO_MAX_HERTZ) return {};
+    if (multiple > range.max_hertz) return {};
   }
   std::vector<std::int64_t> candidates;
-  for (std::int64_t vco = (CAL_PLL_VCO_MIN_HERTZ + multiple - 1) / multiple * multiple; vco <= CAL_PLL_VCO_MAX_HERTZ;
+  for (std::int64_t vco = (range.min_hertz + multiple - 1) / multiple * multiple; vco <= range.max_hertz;
        vco += multiple) {
     candidates.push_back(vco);
   }
@@ -91,7 +105,8 @@ void cal_get_pll_output_clock_frequency_generic_pll_legal_values(
   cal_count_call("cal_get_pll_output_clock_frequency_generic_pll_legal_values");
   if (mode != CAL_PLL_VCO_MODE || values == nullptr) return;
   std::optional<std::int64_t> const reference = cal_pll_hertz_of(master, CGA_TIME_REFERENCE_CLOCK_FREQUENCY);
-  if (!reference) return;
+  std::optional<CAL_PLL_VCO_RANGE> const range = cal_pll_vco_range(CAL_PLL_FREQUENCY_FAMILY);
+  if (!reference || !range) return;
   std::vector<std::int64_t> frequencies{*reference};
   for (CDB_ATOM_NODE const* counter :
        std::array{counter_0, counter_1, counter_2, counter_3, counter_4, counter_5, counter_6, counter_7, counter_8,
@@ -99,5 +114,5 @@ void cal_get_pll_output_clock_frequency_generic_pll_legal_values(
                   counter_17}) {
     if (counter != nullptr && !cal_pll_add_frequency(&frequencies, counter, CGA_TIME_OUTPUT_CLOCK_FREQUENCY)) return;
   }
-  for (std::int64_t const vco : cal_pll_vco_candidates(frequencies)) values->push_back(cal_pll_megahertz(vco));
+  for (std::int64_t const vco : cal_pll_vco_candidates(frequencies, *range)) values->push_back(cal_pll_megahertz(vco));
 }

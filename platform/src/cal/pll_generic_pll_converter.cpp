@@ -11,14 +11,15 @@
 
 namespace {
 
-std::optional<std::int64_t> iopll_vco_hertz(CDB_ATOM_NODE const* iopll) {
+std::optional<std::int64_t> iopll_vco_hertz(CDB_ATOM_NODE const* iopll, DEV_FAMILY_ENUM family) {
   std::optional<std::int64_t> const reference = cal_pll_hertz_of(iopll, CGA_TIME_REFERENCE_CLOCK_FREQUENCY);
-  if (!reference) return std::nullopt;
+  std::optional<CAL_PLL_VCO_RANGE> const range = cal_pll_vco_range(family);
+  if (!reference || !range) return std::nullopt;
   std::vector<std::int64_t> frequencies{*reference};
   for (CGA_TIME_DATA_ENUM const id : CAL_PLL_IOPLL_OUTPUT_FREQUENCY) {
     if (!cal_pll_add_frequency(&frequencies, iopll, id)) return std::nullopt;
   }
-  std::vector<std::int64_t> const candidates = cal_pll_vco_candidates(frequencies);
+  std::vector<std::int64_t> const candidates = cal_pll_vco_candidates(frequencies, *range);
   if (candidates.empty()) return std::nullopt;
   return candidates.front();
 }
@@ -39,13 +40,13 @@ std::shared_ptr<PLL_GENERIC_PLL_CONVERTER> PLL_GENERIC_PLL_CONVERTER::create(DEV
                                                                               CDB_ATOM_TYPE type, DEV_SPEED_ENUM) {
   bool const served_family = family == DEV_FAMILY_OMBRISK10GX || family == DEV_FAMILY_DUSKAVEL;
   if (!served_family || type != CDB_ATOM_DUSKAVEL_IOPLL_ENUM) return nullptr;
-  return std::shared_ptr<PLL_GENERIC_PLL_CONVERTER>(new PLL_GENERIC_PLL_CONVERTER());
+  return std::shared_ptr<PLL_GENERIC_PLL_CONVERTER>(new PLL_GENERIC_PLL_CONVERTER(family));
 }
 
 bool PLL_GENERIC_PLL_CONVERTER::convert(CDB_ATOM_NODE const*, CDB_ATOM_NODE* iopll) {
   cal_count_call("PLL_GENERIC_PLL_CONVERTER::convert");
   if (iopll == nullptr || iopll->get_atom_type() != CDB_ATOM_DUSKAVEL_IOPLL_ENUM) return false;
-  std::optional<std::int64_t> const vco = iopll_vco_hertz(iopll);
+  std::optional<std::int64_t> const vco = iopll_vco_hertz(iopll, m_family);
   if (!vco) return false;
   if (!cga_current_interface()->set_time_data(iopll, CGA_TIME_VCO_FREQUENCY,
                                               cal_pll_megahertz(*vco).to_cga_time_value())) {

@@ -10,6 +10,7 @@
 #include "cal/cal_pll_frequency.h"
 #include "cga/cga_interface.h"
 #include "netlist_builder.h"
+#include "rbc/rbc_device_utility.h"
 
 namespace {
 
@@ -80,6 +81,32 @@ TEST(CalPllFrequency, VcoIsEveryMultipleOfTheFrequenciesWithinTheRange) {
                                     generic_pll(build, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, 33.3333333), nullptr)
                   .empty());
   EXPECT_TRUE(legal_vco_frequencies(CAL_PLL_OUTPUT_FREQUENCY_MODE, master, nullptr, nullptr).empty());
+}
+
+TEST(CalPllFrequency, TheVcoRangeIsTheDevicesIoPllLimits) {
+  struct CASE {
+    DEV_FAMILY_ENUM family;
+    std::int64_t min_hertz, max_hertz;
+  };
+  for (CASE const& c : std::initializer_list<CASE>{{DEV_FAMILY_DUSKAVEL, 600'000'000, 1'600'000'000},
+                                                   {DEV_FAMILY_OMBRISK10GX, 600'000'000, 1'600'000'000},
+                                                   {DEV_FAMILY_WYVREL, 600'000'000, 1'300'000'000}}) {
+    std::optional<CAL_PLL_VCO_RANGE> const range = cal_pll_vco_range(c.family);
+    ASSERT_TRUE(range.has_value()) << c.family;
+    EXPECT_EQ(range->min_hertz, c.min_hertz) << c.family;
+    EXPECT_EQ(range->max_hertz, c.max_hertz) << c.family;
+  }
+
+  // Without the device's limits there is no range, and so no frequency to answer.
+  NETLIST_BUILDER build;
+  CDB_ATOM_NODE const* const master = generic_pll(build, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, 100);
+  CDB_ATOM_NODE const* const output = generic_pll(build, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, 30);
+  pll_set_device_limits_failing_for_test(true);
+  EXPECT_FALSE(cal_pll_vco_range(DEV_FAMILY_DUSKAVEL).has_value());
+  EXPECT_TRUE(legal_vco_frequencies(CAL_PLL_VCO_MODE, master, output, nullptr).empty());
+  EXPECT_TRUE(legal_output_frequencies(CAL_PLL_OUTPUT_FREQUENCY_MODE, output).empty());
+  pll_set_device_limits_failing_for_test(false);
+  EXPECT_EQ(legal_vco_frequencies(CAL_PLL_VCO_MODE, master, output, nullptr).size(), 4u);
 }
 
 TEST(CalPllFrequency, EachCallIsCounted) {

@@ -9,6 +9,7 @@
 #include "cal/pll_generic_pll_converter.h"
 #include "cga/cga_interface.h"
 #include "netlist_builder.h"
+#include "rbc/rbc_device_utility.h"
 
 namespace {
 
@@ -92,6 +93,17 @@ TEST(PllGenericPllConverter, WritesNothingWithoutAVco) {
   EXPECT_FALSE(cga_current_interface()->get_time_data(iopll, CGA_TIME_VCO_FREQUENCY, &vco) &&
                BIG_TIME(vco).is_valid() && BIG_TIME(vco) != BIG_TIME(0, ACF_TIME_UNIT_MHZ));
   EXPECT_FALSE(cga_current_interface()->get_bool_data(iopll, CGA_BOOL_PLL_ENABLE, &enabled) && enabled);
+}
+
+TEST(PllGenericPllConverter, FindsNoVcoWithoutTheDevicesLimits) {
+  NETLIST_BUILDER build;
+  CDB_ATOM_NODE* const iopll = two_output_iopll(build, "iopll");
+  auto const converter =
+      PLL_GENERIC_PLL_CONVERTER::create(DEV_FAMILY_OMBRISK10GX, CDB_ATOM_DUSKAVEL_IOPLL_ENUM, DEV_SPEED_INVALID);
+  pll_set_device_limits_failing_for_test(true);
+  EXPECT_FALSE(converter->convert(nullptr, iopll));
+  pll_set_device_limits_failing_for_test(false);
+  EXPECT_TRUE(converter->convert(nullptr, iopll));
 }
 
 }  // namespace
