@@ -8,11 +8,11 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cfg_test_value.h"
 #include "checks_fixture.h"
+#include "current_device.h"
 #include "cut_atom_legality_impl.h"
+#include "cut_atom_ram_legality.h"
 #include "cut_debug_output.h"
 #include "cut_ram_util_sys.h"
-#include "dev/dev_device.h"
-#include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
 #include "hut/hut_util.h"
 #include "internal_error_catcher.h"
@@ -172,10 +172,21 @@ TEST_F(FreyamoRam, DataAddressAndByteEnableMismatchesBeforeTheFit) {
   EXPECT_FALSE(m_legal);
 }
 
+// An address bit beyond the port's width is special to the assembler: not counted.
+TEST_F(FreyamoRam, CountsLeaveOutSpecialTermsUnlessAdmitted) {
+  drive(DB_IPORT_PORT_A_ADDRESS, 1);
+  using IS_PORT = CUT_ATOM_ITERM_IS_PORT_AND_CONNECTED;
+  EXPECT_EQ(cut_count_ram_iterms(m_ram, IS_PORT(DB_IPORT_PORT_A_ADDRESS, DEV_FAMILY_FREYAMO, false)), 1);
+  EXPECT_EQ(cut_count_ram_iterms(m_ram, IS_PORT(DB_IPORT_PORT_A_ADDRESS, DEV_FAMILY_FREYAMO, true)), 2);
+  in(DB_IPORT_PORT_B_ADDRESS, 3);  // unconnected
+  EXPECT_EQ(cut_count_ram_iterms(m_ram, IS_PORT(DB_IPORT_PORT_B_ADDRESS, DEV_FAMILY_FREYAMO, true)), 1);
+  EXPECT_EQ(check(), "");
+}
+
 // In post-fit mode the data widths are compared unless the device says fitted inputs
 // may differ; byte enables are not compared; addresses always are.
 TEST_F(FreyamoRam, PostFitModeKeepsTheDataAndAddressRulesOnly) {
-  ASSERT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string("FRE-F1-U484-C7")));
+  CURRENT_DEVICE const device("FRE-F1-U484-C7");
   m_impl.m_post_fit_mode = true;
   shape(CDB_RAM_BIDIR_DUAL_PORT, 2, 2);
   disconnect(DB_IPORT_PORT_A_ADDRESS);
@@ -195,7 +206,6 @@ TEST_F(FreyamoRam, PostFitModeKeepsTheDataAndAddressRulesOnly) {
   text = debug_check();
   EXPECT_FALSE(has(text, "Data In")) << text;
   EXPECT_TRUE(has(text, "Port A, Address")) << text;
-  DMGR_UTILITY::destroy_device();
 }
 
 TEST_F(FreyamoRam, BidirectionalByteEnablesAndDataPortsHaveTheirLimits) {
