@@ -1,11 +1,21 @@
 #pragma once
 // Iterators over the terms of one atom: the non-empty slots of its input-term or
 // output-term sequence, in slot order.
+#include <cstddef>
+#include <iterator>
+
 #include "cdb/cdb_atom_node.h"
 #include "cfg/cfg.h"
 
 class CDB_ATOM_VALID_ITERM_ITER {
  public:
+  // An input iterator for the standard algorithms.
+  using iterator_category = std::input_iterator_tag;
+  using value_type = CDB_ATOM_ITERM*;
+  using difference_type = std::ptrdiff_t;
+  using pointer = CDB_ATOM_ITERM* const*;
+  using reference = CDB_ATOM_ITERM*;
+
   // begin: the first non-empty slot (the slot count when all are empty); else the end.
   CDB_ATOM_VALID_ITERM_ITER(CDB_ATOM_NODE const* atom, bool begin)
       : m_atom(atom), m_index(begin ? 0 : atom->get_num_iterm_slots()) {
@@ -32,6 +42,13 @@ class CDB_ATOM_VALID_ITERM_ITER {
 
 class CDB_ATOM_VALID_OTERM_ITER {
  public:
+  // An input iterator for the standard algorithms.
+  using iterator_category = std::input_iterator_tag;
+  using value_type = CDB_ATOM_OTERM*;
+  using difference_type = std::ptrdiff_t;
+  using pointer = CDB_ATOM_OTERM* const*;
+  using reference = CDB_ATOM_OTERM*;
+
   CDB_ATOM_VALID_OTERM_ITER(CDB_ATOM_NODE const* atom, bool begin)
       : m_atom(atom), m_index(begin ? 0 : atom->get_num_oterm_slots()) {
     skip_empty();

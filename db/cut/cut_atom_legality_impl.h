@@ -81,6 +81,9 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
                                   unsigned short index);
   void check_warn_required_output_port(CDB_ATOM_NODE* atom, char const* reason, DB_OUTPUT_PORT_TYPE type,
                                        unsigned short index);
+  // The block-RAM checks' buried-port rule: an error for each connected output the
+  // atom's type buries.
+  void check_buried_ports(CDB_ATOM_NODE* atom);
 
   bool m_always_post_warnings;
   bool m_dont_post_error_messages = false;
@@ -108,6 +111,8 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   template <class TERM_OF>
   bool check_bus_ports(CDB_ATOM_NODE* atom, std::string const& primitive, CDB_WYSIWYG_PORT_MAP const* ports,
                        unsigned count, TERM_OF term_of) const;
+  // The block-RAM checks (cut_atom_ram_legality.h has their shared frame).
+  void visit_atom_freyamo_ram(CDB_ATOM_DYNAMIC* atom);
   // The family checks, each filled by the family's own code (empty until then).
 #define CUT_LEGALITY_CHECK(check) void check(CDB_ATOM_DYNAMIC* atom);
 #include "cut_atom_legality_visits.def"

@@ -29,12 +29,12 @@ namespace {
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
-// The RAM ports whose address bits beyond the port's width the assembler treats specially.
+// The RAM ports the assembler may treat specially: the address ports beyond their width;
+// the others have no address width and are refused. Data and byte-enable inputs are not
+// among them.
 constexpr DB_INPUT_PORT_TYPE RAM_ASM_PORTS[] = {
-    DB_IPORT_PORT_A_DATA_IN,      DB_IPORT_PORT_B_DATA_IN,      DB_IPORT_PORT_A_BYTE_ENABLE,
-    DB_IPORT_PORT_B_BYTE_ENABLE,  DB_IPORT_PORT_A_WRITE_ENABLE, DB_IPORT_PORT_B_WRITE_ENABLE,
-    DB_IPORT_PORT_A_ADDRESS,      DB_IPORT_PORT_B_ADDRESS,      DB_IPORT_PORT_B_ADDRESS2,
-    DB_IPORT_PORT_A_ADDRESS2};
+    DB_IPORT_37, DB_IPORT_38, DB_IPORT_92, DB_IPORT_93, DB_IPORT_PORT_A_WRITE_ENABLE, DB_IPORT_PORT_B_WRITE_ENABLE,
+    DB_IPORT_PORT_A_ADDRESS, DB_IPORT_PORT_B_ADDRESS, DB_IPORT_PORT_B_ADDRESS2, DB_IPORT_PORT_A_ADDRESS2};
 constexpr CDB_ATOM_TYPE RAM_BLOCK_TYPES[] = {CDB_ATOM_DUSKAVEL_RAM_ENUM, CDB_ATOM_WYVREL_RAM_ENUM,
                                              CDB_ATOM_KESTRAMO_RAM_ENUM, CDB_ATOM_FREYAMO_RAM_ENUM};
 char const* const UNKNOWN_RAM = "Unknown RAM or CAM atom type!";

@@ -244,8 +244,12 @@ TEST(CutUtilOps, SpecialAssemblerTermsOfRamAddresses) {
   EXPECT_TRUE(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_PORT_A_ADDRESS, 10)));
   EXPECT_FALSE(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_PORT_A_ADDRESS, 9)));
   EXPECT_TRUE(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_PORT_A_ADDRESS2, 1)));
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_PORT_A_DATA_IN, 0))),
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_37, 0))),
             "Unknown RAM or CAM atom type!");
+  // Data and byte-enable inputs keep their own mark, at any index.
+  for (DB_INPUT_PORT_TYPE port : {DB_IPORT_PORT_A_DATA_IN, DB_IPORT_PORT_B_DATA_IN, DB_IPORT_PORT_A_BYTE_ENABLE,
+                                  DB_IPORT_PORT_B_BYTE_ENABLE})
+    EXPECT_FALSE(util.is_special_iterm_for_asm(ram->create_input_term(port, 20)));
   ram->set_device_element({});  // one width for both ports
   ASSERT_TRUE(cga_current_interface()->set_uint_data(ram, CGA_UINT_ADDRESS_WIDTH, 9));
   EXPECT_TRUE(util.is_special_iterm_for_asm(ram->get_input_term_by_type(DB_IPORT_PORT_A_ADDRESS, 9)));
