@@ -10,6 +10,7 @@
 
 #include "dsym/dsym_enums.h"
 #include "ksym/ksym.h"
+#include "ktl/ktl_enum_translator.h"
 
 // The string representation that names values by their enumerators.
 inline constexpr int DSYM_NAME_REPRESENTATION = 1;
@@ -54,6 +55,11 @@ DSYM_DECLARE_ENUM(DB_OUTPUT_PORT_TYPE)
 DSYM_DECLARE_ENUM(DB_BURIED_PORT_TYPE)
 DSYM_DECLARE_ENUM(CDB_ATOM_BITS_ENUM)
 #undef DSYM_DECLARE_ENUM
+
+// The atom types' translator: a type's debug name is its enumerator, its user name its
+// type word ("wyvrel_logical_pll").
+template <>
+KTL_ENUM_TRANSLATOR<CDB_ATOM_TYPE> const& ktl_get_translator<CDB_ATOM_TYPE>();
 
 inline CDB_ATOM_TYPE dsym_get_max_cdb_atom_type() { return dsym_get_max_enum<CDB_ATOM_TYPE>(); }
 inline CDB_ATOM_BASIC_TYPE dsym_get_max_cdb_atom_basic_type() { return dsym_get_max_enum<CDB_ATOM_BASIC_TYPE>(); }

@@ -18,6 +18,9 @@ extern char const* const WYS_FALSE;
 // value that reads the old data.
 extern char const* const WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE;
 extern char const* const WYS_ZEM_EC_MIXED_PORT_FEED_OLD;
+// The PLL primitives' parameter names by output clock and counter (wys_pll_param_names.def).
+#define WYS_PLL_PARAM_NAME(name, text) extern char const* const name;
+#include "wys_pll_param_names.def"
 
 class WYS_INFO {
  public:

@@ -196,3 +196,13 @@ DSYM_DEFINE_ENUM(DB_INPUT_PORT_TYPE)
 DSYM_DEFINE_ENUM(DB_OUTPUT_PORT_TYPE)
 DSYM_DEFINE_ENUM(DB_BURIED_PORT_TYPE)
 DSYM_DEFINE_ENUM(CDB_ATOM_BITS_ENUM)
+
+template <>
+KTL_ENUM_TRANSLATOR<CDB_ATOM_TYPE> const& ktl_get_translator<CDB_ATOM_TYPE>() {
+  static KTL_ENUM_TRANSLATOR<CDB_ATOM_TYPE>::ROW const rows[] = {
+#define CDB_ATOM_TYPE_ROW(number, name, word, ...) {name, #name, word},
+#include "cdb_atom_type.def"
+  };
+  static KTL_ENUM_TRANSLATOR<CDB_ATOM_TYPE> const translator(rows);
+  return translator;
+}

@@ -9,6 +9,8 @@ char const* const WYS_TRUE = "true";
 char const* const WYS_FALSE = "false";
 char const* const WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE = "mixed_port_feed_through_mode";
 char const* const WYS_ZEM_EC_MIXED_PORT_FEED_OLD = "old_data";
+#define WYS_PLL_PARAM_NAME(name, text) char const* const name = text;
+#include "wys_pll_param_names.def"
 
 namespace {
 

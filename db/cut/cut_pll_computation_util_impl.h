@@ -1,0 +1,133 @@
+#pragma once
+// The implementation object of the PLL computation: the PLL configurations of the
+// current device, cached by configuration type and migration choice and filled from
+// the PLL calculator on demand, with the manager and collectors they are made with.
+#include <array>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cdb/cdb_pll_enums.h"
+#include "cut_msgr_sys.h"
+#include "dev/dev_enums.h"
+#include "pllc/pllc_pll_info.h"
+#include "pllc/pllc_pll_manager.h"
+#include "pllc/pllc_pll_query.h"
+
+class CDB_ATOM_NODE;
+
+// The device's PLL limits for one query, as the calculator filled them in.
+class CUT_PLL_CONFIG {
+ public:
+  // Writes the record as the lines of the debug file.
+  void dump(std::ostream& out) const;
+
+  // Bits of the loop settings' lists of bit values; their index of a value (the
+  // list's length when the value is not in it).
+  int get_num_charge_pump_current_bits() const;
+  int get_num_loop_filter_r_bits() const;
+  int get_num_loop_filter_c_bits() const;
+  int get_charge_pump_current_bit_value(int value) const;
+  int get_loop_filter_r_bit_value(int value) const;
+  int get_loop_filter_c_bit_value(int value) const;
+
+  // By the M, the N or (every other counter) the output counter's limits.
+  bool is_counter_high_low(CDB_PLL_COUNTER_TYPE_ENUM counter) const;
+  int get_counter_high_low_number_of_bits(CDB_PLL_COUNTER_TYPE_ENUM counter) const;
+  int get_counter_number_of_bits(CDB_PLL_COUNTER_TYPE_ENUM counter) const;
+
+  // The description the calculator answered with; an internal error when there is none.
+  PLLC_PLL_BASIC_INFO const& description() const;
+
+  PLLC_PLL_QUERY m_query;
+  PLLC_PLL_INFO m_info;
+  PLLC_PLL_MANAGER* m_manager = nullptr;  // not owned; set before each use
+
+ private:
+  struct COUNTER_LIMITS {
+    int max, high_low_max;
+  };
+  COUNTER_LIMITS counter_limits(CDB_PLL_COUNTER_TYPE_ENUM counter) const;
+  void dump_counters(std::ostream& out) const;
+  void dump_loop_settings(std::ostream& out) const;
+  void dump_timing(std::ostream& out) const;
+  void dump_bandwidth_and_reconfiguration(std::ostream& out) const;
+};
+
+// Same type, family, part and speed grade (ignoring case) and operating conditions;
+// the migration parts take no part.
+bool cut_pll_is_pll_query_equal(PLLC_PLL_QUERY const* a, PLLC_PLL_QUERY const* b);
+// "ENHANCED", "FAST", "FAST_HIGH_SPEED", "WHIRLAN", "GPLL", "MPLL", "MAX"; "UNKNOWN"
+// for every other type.
+char const* cut_get_ccl_pll_type_name(CDB_PLL_TYPE_ENUM type);
+// The smallest VCO minimum and largest VCO maximum period over the post-scale values;
+// 2147483647 and 0 when the description has none.
+void cut_pll_get_legal_vco_range(CUT_PLL_CONFIG const* config, int* min_vco_period, int* max_vco_period);
+
+class CUT_PLL_COMPUTATION_UTIL_IMPL {
+ public:
+  // The configuration types that have records, in the order of the cache.
+  static constexpr std::array<CDB_PLL_TYPE_ENUM, 11> CONFIG_TYPES = {
+      CDB_PLL_TYPE_ENHANCED,
+      CDB_PLL_TYPE_FAST,
+      CDB_PLL_TYPE_FAST_HIGH_SPEED,
+      static_cast<CDB_PLL_TYPE_ENUM>(9),
+      static_cast<CDB_PLL_TYPE_ENUM>(10),
+      static_cast<CDB_PLL_TYPE_ENUM>(11),
+      static_cast<CDB_PLL_TYPE_ENUM>(12),
+      static_cast<CDB_PLL_TYPE_ENUM>(13),
+      static_cast<CDB_PLL_TYPE_ENUM>(14),
+      CDB_PLL_TYPE_GPLL,
+      CDB_PLL_TYPE_MPLL};
+
+  explicit CUT_PLL_COMPUTATION_UTIL_IMPL(DEV_FAMILY_ENUM family);
+  ~CUT_PLL_COMPUTATION_UTIL_IMPL();
+  CUT_PLL_COMPUTATION_UTIL_IMPL(CUT_PLL_COMPUTATION_UTIL_IMPL const&) = delete;
+  CUT_PLL_COMPUTATION_UTIL_IMPL& operator=(CUT_PLL_COMPUTATION_UTIL_IMPL const&) = delete;
+
+  void set_is_force_user_counter_order_for_all_plls(bool value) { m_is_force_user_counter_order_for_all_plls = value; }
+  bool get_is_force_user_counter_order_for_all_plls() const { return m_is_force_user_counter_order_for_all_plls; }
+  void set_is_migration_ignored(bool value) { m_is_migration_ignored = value; }
+  bool get_is_migration_ignored() const { return m_is_migration_ignored; }
+
+  // --- The configuration cache.
+  // Creates the manager, when there is none, and reads the calculator's database.
+  void init_pll_manager();
+  // The cached record for the atom and type (-1: the atom's own), filled or refilled
+  // for the current device; null when the calculator refuses the query.
+  CUT_PLL_CONFIG* get_pll_config(CDB_ATOM_NODE const* atom, CDB_PLL_TYPE_ENUM type);
+  CDB_PLL_TYPE_ENUM get_pll_type_for_config(CDB_ATOM_NODE const* atom, CDB_PLL_TYPE_ENUM type) const;
+  void get_pll_query_for_type(CDB_ATOM_NODE const* atom, CDB_PLL_TYPE_ENUM config_type, bool ignore_migration,
+                              PLLC_PLL_QUERY* query);
+  // The query keeps the calculator's default operating conditions.
+  void set_pll_query_opcond(CDB_ATOM_NODE const* atom, PLLC_PLL_QUERY* query) const;
+  bool init_pll_config_from_query(CUT_PLL_CONFIG* config, PLLC_PLL_QUERY const* query);
+  // Writes "pll_config.<n>.txt" in the working directory, n counting the process's dumps.
+  void dump_pll_config(CUT_PLL_CONFIG const* config) const;
+  std::string get_pll_type_name(CDB_ATOM_NODE const* atom, CDB_PLL_TYPE_ENUM type) const;
+  bool is_migration_ignored_for_pll(CDB_ATOM_NODE const* atom) const;
+  bool is_military_temperature_device() const;
+
+  PLLC_PLL_MANAGER* get_pll_manager() const { return m_pll_manager.get(); }
+  CUT_MSGR* get_debug_msgr() const { return m_debug_msgr.get(); }
+  CUT_MSGR* get_msgr() { return &m_msgr; }
+  bool do_bandwidth_checks() const { return m_do_bandwidth_checks; }
+
+ private:
+  CUT_PLL_CONFIG& cached_config(CDB_PLL_TYPE_ENUM config_type, bool ignore_migration);
+  void add_migration_parts(PLLC_PLL_QUERY* query) const;
+  void apply_military_limits(CUT_PLL_CONFIG* config) const;
+  void write_config_debug_lines(PLLC_PLL_QUERY const& query) const;
+
+  DEV_FAMILY_ENUM m_user_family;
+  // Two records per configuration type: with the migration parts, then without.
+  std::array<CUT_PLL_CONFIG, 2 * CONFIG_TYPES.size()> m_pll_configs;
+  std::unique_ptr<PLLC_PLL_MANAGER> m_pll_manager;
+  std::unique_ptr<CUT_MSGR> m_debug_msgr;
+  CUT_MSGR m_msgr;
+  bool m_do_bandwidth_checks = true;
+  bool m_use_cascade_bandwidth = false;
+  bool m_is_force_user_counter_order_for_all_plls = false;
+  bool m_is_migration_ignored = false;
+};
