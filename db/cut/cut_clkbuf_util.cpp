@@ -1,83 +1,447 @@
 #include "cut_clkbuf_util_sys.h"
 
+#include <cstdint>
+#include <string>
+
 #include "cdb/cdb_atom_node.h"
+#include "cdb_atom_node_sys.h"
+#include "cdb_atom_oterm_sys.h"
 #include "cga/cga_interface.h"
+#include "dev/dev_device.h"
+#include "dloc/dloc_translator.h"
+#include "dmgr/dmgr_utility.h"
+#include "dsym/dsym.h"
+#include "hdb/hdb_location_option.h"
+#include "ktl_enum_type_sys.h"
+#include "mem/mem_initializer.h"
+#include "mem/mem_segment.h"
 #include "msg/msg_internal_error.h"
+#include "snaw/cdb_snaw.h"
 #include "wys/wys_info.h"
 
 namespace {
 
-// The physical implementation whose port map gives a buffer's port counts.
+MEM_INITIALIZER const l_mem_initializer("CUT");
+int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
+
 constexpr int PORT_MAP_IMPLEMENTATION = 1;
-// The clock-select lines of a clock buffer.
-constexpr auto CLOCK_SELECT = static_cast<DB_INPUT_PORT_TYPE>(274);
+constexpr CDB_TRAVERSE FLATTEN = CDB_TRAVERSE::FLATTEN;
+// The delay chain a clock input of a buffer is taken off when it is made.
+constexpr int CLOCK_INPUT_DELAY_CHAIN = 8;
+// Pads of dedicated clock pins of transceivers.
+constexpr int PAD_DEDICATED_CLOCK = DEV_PAD_BOOL_IS_DEDICATED_CLOCK;
+constexpr int PAD_TRANSCEIVER[] = {DEV_PAD_BOOL_IS_HSSI_TX, DEV_PAD_BOOL_IS_HSSI_RX};
+constexpr DB_INPUT_PORT_TYPE FIRST_PMA_REFCLK_SELECT_IN = DB_IPORT_PMA_REFCLK_SELECT_IN0;
+constexpr DB_INPUT_PORT_TYPE LAST_PMA_REFCLK_SELECT_IN = DB_IPORT_PMA_REFCLK_SELECT_IN10;
 
-int port_map_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
-  CDB_WYSIWYG_PORT_MAP const entry =
-      WYS_INFO::get_input_port_map_value(atom->get_wysiwyg_type(), port, PORT_MAP_IMPLEMENTATION);
-  return entry.port_type_index == port ? entry.size : 0;
+// The clock types with a global type of their own, both ways; clock type 0 takes the
+// global type of what the buffer drives, global types 0 and 3 the caller's default.
+struct CLOCK_AND_GLOBAL_TYPE {
+  CDB_CLKBUF_CLOCK_TYPE_ENUM clock_type;
+  CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM global_type;
+};
+constexpr CLOCK_AND_GLOBAL_TYPE CLOCK_AND_GLOBAL_TYPES[] = {
+    {CDB_CLKBUF_CLOCK_TYPE_GLOBAL_CLOCK, CDB_ATOM_ITERM_GLOBAL_TYPE_GLOBAL_CLOCK},
+    {CDB_CLKBUF_CLOCK_TYPE_REGIONAL_CLOCK, CDB_ATOM_ITERM_GLOBAL_TYPE_REGIONAL_CLOCK},
+    {CDB_CLKBUF_CLOCK_TYPE_NON_GLOBAL_CLOCK, CDB_ATOM_ITERM_GLOBAL_TYPE_NON_GLOBAL_CLOCK},
+    {CDB_CLKBUF_CLOCK_TYPE_PERIPHERY_CLOCK, CDB_ATOM_ITERM_GLOBAL_TYPE_PERIPHERY_CLOCK},
+    {CDB_CLKBUF_CLOCK_TYPE_SECTOR_CLOCK, CDB_ATOM_ITERM_GLOBAL_TYPE_SECTOR_CLOCK},
+    {CDB_CLKBUF_CLOCK_TYPE_ROW_CLOCK, CDB_ATOM_ITERM_GLOBAL_TYPE_ROW_CLOCK},
+};
+
+// Outputs of device elements that reach the core only on a clock of one type.
+struct REQUIRED_CORE_CLOCK {
+  DEV_ELEMENT_ENUM element;
+  DB_OUTPUT_PORT_TYPE port;
+  CDB_CLKBUF_CLOCK_TYPE_ENUM clock_type;
+};
+constexpr REQUIRED_CORE_CLOCK REQUIRED_CORE_CLOCKS[] = {
+    {DEV_ELEMENT_CORE_CLOCK_SOURCE_3390, DB_OPORT_4436, CDB_CLKBUF_CLOCK_TYPE_AUTO},
+    {DEV_ELEMENT_SECTOR_CLOCK_SOURCE_65, DB_OPORT_15, CDB_CLKBUF_CLOCK_TYPE_SECTOR_CLOCK},
+    {DEV_ELEMENT_SECTOR_CLOCK_SOURCE_1120, DB_OPORT_4641, CDB_CLKBUF_CLOCK_TYPE_SECTOR_CLOCK},
+    {DEV_ELEMENT_SECTOR_CLOCK_SOURCE_1538, DB_OPORT_14845, CDB_CLKBUF_CLOCK_TYPE_SECTOR_CLOCK},
+    {DEV_ELEMENT_CORE_CLOCK_SOURCE_3379, DB_OPORT_6237, CDB_CLKBUF_CLOCK_TYPE_AUTO},
+};
+// The hard processor's blocks whose two clock outputs reach the core on clock type 0.
+constexpr DEV_ELEMENT_ENUM HPS_CLOCK_BLOCKS[] = {DEV_ELEMENT_HPS_3342, DEV_ELEMENT_HPS_3350, DEV_ELEMENT_HPS_3355,
+                                                 DEV_ELEMENT_HPS_3358, DEV_ELEMENT_HPS_3360, DEV_ELEMENT_HPS_3365};
+constexpr DB_OUTPUT_PORT_TYPE HPS_CLOCK_OUTS[] = {DB_OPORT_24783, DB_OPORT_PLL_SCLKOUT};
+
+bool same_element(DEV_ELEMENT_ENUM a, DEV_ELEMENT_ENUM b) {
+  return static_cast<std::uint16_t>(a) == static_cast<std::uint16_t>(b);
 }
 
-// Present, connected and not tied to a constant.
-bool is_port_used(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port, unsigned short index) {
-  if (!atom->implements(port)) return false;
-  CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(port, index);
-  return term && term->is_connected(false) && !term->is_vcc_or_gnd();
+// A read of an enumerated parameter: the fallback when the store refuses, with `read`
+// set to whether it answered.
+template <class E>
+E read_parameter(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, E fallback, bool* read = nullptr) {
+  KTL_ENUM_TYPE<E> value(fallback);
+  bool const answered = cga_current_interface()->get_enum_data(atom, id, &value);
+  if (read) *read = answered;
+  return value.get_value();
 }
 
-int num_inclks_used(CDB_ATOM_NODE const* clkbuf) {
-  int const inclks = port_map_width(clkbuf, DB_IN_CLK);
-  int used = 0;
-  for (int index = 0; index < inclks; ++index)
-    if (is_port_used(clkbuf, DB_IN_CLK, static_cast<unsigned short>(index))) ++used;
-  return used;
+bool write_parameter(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id, int value) {
+  return cga_current_interface()->set_enum_data(atom, id, value);
 }
 
-// Absent, unconnected or tied to the constant.
-bool is_off_or_tied(CDB_ATOM_ITERM const* term, bool vcc) {
-  if (!term || !term->is_connected(false)) return true;
-  return vcc ? term->is_logical_vcc() : term->is_logical_gnd();
+void check_clkbuf(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("atom != NULL");
+  if (!atom->is_clkbuf()) KINTERNAL_ERROR("atom->is_clkbuf()");
 }
 
-int enum_or(CDB_ATOM_NODE const* clkbuf, CGA_ENUM_DATA_ENUM id, int fallback, bool* read = nullptr) {
-  int value = fallback;
-  bool const ok = cga_current_interface()->get_enum_data(clkbuf, id, &value);
-  if (read) *read = ok;
-  return ok ? value : fallback;
+CDB_WYSIWYG_PORT_MAP port_map(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
+  return WYS_INFO::get_input_port_map_value(atom->get_wysiwyg_type(), port, PORT_MAP_IMPLEMENTATION);
 }
 
-bool enable_passes(CDB_ATOM_NODE const* clkbuf) {
-  if (is_off_or_tied(clkbuf->get_input_term_by_type(DB_IPORT_8, 0), true)) return true;
-  return enum_or(clkbuf, CGA_ENUM_ENA_REGISTER_MODE, CDB_CLKBUF_REGISTER_MODE_FALLING_EDGE) ==
-         CDB_CLKBUF_REGISTER_MODE_ALWAYS_ENABLED;
+int port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
+  if (!atom) KINTERNAL_ERROR("atom != NULL");
+  CDB_WYSIWYG_PORT_MAP const map = port_map(atom, port);
+  return map.port_type_index == port ? map.size : 0;
 }
 
-bool selects_nothing(CDB_ATOM_NODE const* clkbuf) {
-  if (!clkbuf->implements(CLOCK_SELECT)) return true;
-  int const lines = port_map_width(clkbuf, CLOCK_SELECT);
-  for (int line = 0; line < lines; ++line)
-    if (!is_off_or_tied(clkbuf->get_input_term_by_type(CLOCK_SELECT, static_cast<unsigned short>(line)), false))
-      return false;
+bool is_tied(CDB_ATOM_ITERM const& term) { return term.is_vcc_or_gnd(); }
+bool is_unconnected(CDB_ATOM_ITERM const* term) { return !term || !term->is_connected(false); }
+
+// Whether the input is really used: the atom has the port and a term there driven by a signal.
+bool cut_clkbuf_is_port_used(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port_type, unsigned short index) {
+  if (!atom) KINTERNAL_ERROR("atom != 0");
+  if (port_type == dsym_get_max_enum<DB_INPUT_PORT_TYPE>())
+    KINTERNAL_ERROR("port_type != dsym_get_max_enum<DB_INPUT_PORT_TYPE>()");
+  if (!atom->implements(port_type)) return false;
+  CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(port_type, index);
+  return !is_unconnected(term) && !is_tied(*term);
+}
+
+bool enable_is_at_work(CDB_ATOM_NODE const* clkbuf) {
+  CDB_ATOM_ITERM const* enable = clkbuf->get_input_term_by_type(DB_CLKBUF_ENABLE, 0);
+  if (is_unconnected(enable) || enable->is_logical_vcc()) return false;
+  return CUT_CLKBUF_UTIL::get_ena_register_mode(clkbuf) != CDB_CLKBUF_REGISTER_MODE_ALWAYS_ENABLED;
+}
+
+bool some_select_line_set(CDB_ATOM_NODE const* clkbuf) {
+  if (!clkbuf->implements(DB_CLOCK_SELECT)) return false;
+  int const lines = CUT_CLKBUF_UTIL::get_max_num_clkselects(clkbuf);
+  for (int line = 0; line < lines; ++line) {
+    CDB_ATOM_ITERM const* term = clkbuf->get_input_term_by_type(DB_CLOCK_SELECT, static_cast<unsigned short>(line));
+    if (!is_unconnected(term) && !term->is_logical_gnd()) return true;
+  }
+  return false;
+}
+
+bool enable_powers_up_high(CDB_ATOM_NODE const* clkbuf) {
+  bool read = false;
+  auto const mode = read_parameter(clkbuf, CGA_ENUM_ENA_REGISTER_POWER_UP, CDB_ATOM_REGISTER_POWER_UP_MODE_LOW, &read);
+  return read && mode != CDB_ATOM_REGISTER_POWER_UP_MODE_LOW;
+}
+
+bool bit(unsigned value, int position) { return (value >> position) & 1u; }
+
+// Line i, driven by a signal, against the earlier lines driven by the same signal: each
+// must take the same bit of k, or the other one when exactly one of the two is inverted.
+bool agrees_with_earlier_lines(CDB_ATOM_NODE const* atom, CDB_ATOM_ITERM const& line, int i, unsigned k) {
+  CDB_ATOM_OTERM const* source = line.get_source(FLATTEN);
+  for (int j = 0; j < i; ++j) {
+    CDB_ATOM_ITERM const* earlier = atom->get_input_term_by_type(DB_CLOCK_SELECT, static_cast<unsigned short>(j));
+    if (!earlier || earlier->get_source(FLATTEN) != source) continue;
+    bool const same_inversion = earlier->is_inverted() == line.is_inverted();
+    if ((bit(k, i) == bit(k, j)) != same_inversion) return false;
+  }
   return true;
 }
 
-bool powers_up_low(CDB_ATOM_NODE const* clkbuf) {
-  bool read = false;
-  int const mode = enum_or(clkbuf, CGA_ENUM_ENA_REGISTER_POWER_UP, CDB_ATOM_REGISTER_POWER_UP_MODE_LOW, &read);
-  return !read || mode == CDB_ATOM_REGISTER_POWER_UP_MODE_LOW;
+bool line_can_take_bit(CDB_ATOM_NODE const* atom, int i, unsigned k) {
+  CDB_ATOM_ITERM const* line = atom->get_input_term_by_type(DB_CLOCK_SELECT, static_cast<unsigned short>(i));
+  bool const b = bit(k, i);
+  if (is_unconnected(line)) return !b;
+  if (line->is_logical_vcc()) return b;
+  if (line->is_logical_gnd()) return !b;
+  return agrees_with_earlier_lines(atom, *line, i, k);
+}
+
+bool drives_something(CDB_ATOM_NODE const* atom) {
+  CDB_ATOM_OTERM const* out = atom->get_primary_oterm();
+  return out && out->has_fanout(FLATTEN);
+}
+
+bool is_pma_refclk_select_mux(CDB_ATOM_NODE const* atom) {
+  return atom->is_hssi_pma_lc_refclk_select_mux() || atom->is_hssi_pma_cdr_refclk_select_mux();
+}
+
+bool feeds_pma_refclk_select(CDB_ATOM_OTERM const* oterm) {
+  for (CDB_ATOM_ITERM const* sink : oterm->fanout(FLATTEN)) {
+    DB_INPUT_PORT_TYPE const usage = sink->get_any_usage_as();
+    if (is_pma_refclk_select_mux(sink->get_atom()) && usage >= FIRST_PMA_REFCLK_SELECT_IN &&
+        usage <= LAST_PMA_REFCLK_SELECT_IN)
+      return true;
+  }
+  return false;
+}
+
+bool is_set(DEV_PAD const& pad, int item) { return pad.is_valid_bool_enum(item) && pad.get_bool_data(item); }
+
+bool is_transceiver_dedicated_clock(DEV_PAD const& pad) {
+  return is_set(pad, PAD_DEDICATED_CLOCK) && (is_set(pad, PAD_TRANSCEIVER[0]) || is_set(pad, PAD_TRANSCEIVER[1]));
+}
+
+// The pad of the pin location assigned to the name; null without one.
+DEV_PAD const* assigned_pad(DEV_DEVICE const& device, HDB_INSTANCE_NAME const* name) {
+  HDB_LOCATION_OPTION::OPTION const* option = HDB_LOCATION_OPTION::get_option(name, true);
+  if (!option) return nullptr;
+  std::string const text = HDB_LOCATION_OPTION::create_asgn_string(option->get_value());
+  DLOC_LOCATION location;
+  if (dloc_get_translator(device.get_basic_info()->get_part_enum()).translate(text, &location) != DLOC_TRANSLATE_OK ||
+      location.m_elements.empty() || location.m_indexes.empty())
+    return nullptr;
+  auto const element = DEV_ELEMENT_ENUM(location.m_elements.front());
+  if (!device.get_basic_info()->get_element_by_enum(element)) return nullptr;
+  unsigned const gid = device.get_die_info()->get_place_info()->get_gid_of_site(
+      element, static_cast<unsigned>(location.m_indexes.front()));
+  return device.get_pad_info()->get_pad_by_global_id(gid);
+}
+
+// Whether an input of the buffer comes from a pad placed on a transceiver's dedicated clock pin.
+bool fed_from_transceiver_clock_pin(CDB_ATOM_NODE const* ibuf) {
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  if (!device) return false;
+  for (CDB_ATOM_ITERM const* term : ibuf->citerms()) {
+    CDB_ATOM_OTERM const* source = term->get_source(FLATTEN);
+    if (!source) continue;
+    HDB_INSTANCE_NAME const* ipad_name = source->get_atom()->get_instance_name();
+    if (!ipad_name) KINTERNAL_ERROR("ipad_name");
+    DEV_PAD const* pad = assigned_pad(*device, ipad_name);
+    if (pad && is_transceiver_dedicated_clock(*pad)) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 CDB_CLKBUF_CLOCK_TYPE_ENUM CUT_CLKBUF_UTIL::get_clock_type(CDB_ATOM_NODE const* clkbuf_atom) {
-  KASSERT(clkbuf_atom != 0);
-  KASSERT(clkbuf_atom->is_clkbuf());
-  return static_cast<CDB_CLKBUF_CLOCK_TYPE_ENUM>(
-      enum_or(clkbuf_atom, CGA_ENUM_CLOCK_TYPE, CDB_CLKBUF_CLOCK_TYPE_INVALID));
+  if (!clkbuf_atom) KINTERNAL_ERROR("clkbuf_atom != 0");
+  if (!clkbuf_atom->is_clkbuf()) KINTERNAL_ERROR("clkbuf_atom->is_clkbuf()");
+  return read_parameter(clkbuf_atom, CGA_ENUM_CLOCK_TYPE, CDB_CLKBUF_CLOCK_TYPE_INVALID);
+}
+
+void CUT_CLKBUF_UTIL::set_clock_type(CDB_ATOM_NODE* clkbuf_atom, CDB_CLKBUF_CLOCK_TYPE_ENUM clock_type) {
+  if (!clkbuf_atom || !clkbuf_atom->is_clkbuf()) KINTERNAL_ERROR("clkbuf_atom != 0 && clkbuf_atom->is_clkbuf()");
+  if (clock_type == CDB_CLKBUF_CLOCK_TYPE_INVALID) KINTERNAL_ERROR("clock_type != CDB_CLKBUF_CLOCK_TYPE_INVALID");
+  if (clkbuf_atom->is_modifiable()) {
+    write_parameter(clkbuf_atom, CGA_ENUM_CLOCK_TYPE, clock_type);
+    return;
+  }
+  auto const curr_clock_type = read_parameter(clkbuf_atom, CGA_ENUM_CLOCK_TYPE, CDB_CLKBUF_CLOCK_TYPE_AUTO);
+  if (curr_clock_type != clock_type) KINTERNAL_ERROR("curr_clock_type == clock_type");
+}
+
+CDB_CLKBUF_REGISTER_MODE_ENUM CUT_CLKBUF_UTIL::get_ena_register_mode(CDB_ATOM_NODE const* atom) {
+  check_clkbuf(atom);
+  return read_parameter(atom, CGA_ENUM_ENA_REGISTER_MODE, CDB_CLKBUF_REGISTER_MODE_FALLING_EDGE);
+}
+
+void CUT_CLKBUF_UTIL::set_ena_register_mode(CDB_ATOM_NODE* atom, CDB_CLKBUF_REGISTER_MODE_ENUM mode) {
+  check_clkbuf(atom);
+  write_parameter(atom, CGA_ENUM_ENA_REGISTER_MODE, mode);
+}
+
+CDB_ATOM_REGISTER_POWER_UP_MODE_ENUM CUT_CLKBUF_UTIL::get_ena_register_power_up(CDB_ATOM_NODE const* atom) {
+  check_clkbuf(atom);
+  return read_parameter(atom, CGA_ENUM_ENA_REGISTER_POWER_UP, CDB_ATOM_REGISTER_POWER_UP_MODE_LOW);
+}
+
+void CUT_CLKBUF_UTIL::set_ena_register_power_up(CDB_ATOM_NODE* atom, CDB_ATOM_REGISTER_POWER_UP_MODE_ENUM mode) {
+  check_clkbuf(atom);
+  if (!write_parameter(atom, CGA_ENUM_ENA_REGISTER_POWER_UP, mode) && mode != CDB_ATOM_REGISTER_POWER_UP_MODE_LOW)
+    KINTERNAL_ERROR("CLKBUF atom does not support setting the power up state of the enable registers");
+}
+
+int CUT_CLKBUF_UTIL::get_max_num_inclks(CDB_ATOM_NODE const* atom) { return port_width(atom, DB_IN_CLK); }
+
+int CUT_CLKBUF_UTIL::get_max_num_clkselects(CDB_ATOM_NODE const* atom) { return port_width(atom, DB_CLOCK_SELECT); }
+
+int CUT_CLKBUF_UTIL::get_num_inclks_used(CDB_ATOM_NODE const* clkbuf) {
+  if (!clkbuf || !clkbuf->is_clkbuf()) KINTERNAL_ERROR("clkbuf != 0 && clkbuf->is_clkbuf()");
+  int const inclks = get_max_num_inclks(clkbuf);
+  int used = 0;
+  for (int index = 0; index < inclks; ++index)
+    used += cut_clkbuf_is_port_used(clkbuf, DB_IN_CLK, static_cast<unsigned short>(index));
+  return used;
 }
 
 bool CUT_CLKBUF_UTIL::is_pure_clkbuf(CDB_ATOM_NODE const* clkbuf) {
-  KASSERT(clkbuf != 0);
-  return clkbuf->is_clkbuf() && enable_passes(clkbuf) && selects_nothing(clkbuf) && num_inclks_used(clkbuf) == 1 &&
-         is_port_used(clkbuf, DB_IN_CLK, 0) && powers_up_low(clkbuf);
+  if (!clkbuf) KINTERNAL_ERROR("clkbuf != 0");
+  return clkbuf->is_clkbuf() && !enable_is_at_work(clkbuf) && !some_select_line_set(clkbuf) &&
+         get_num_inclks_used(clkbuf) == 1 && cut_clkbuf_is_port_used(clkbuf, DB_IN_CLK, 0) &&
+         !enable_powers_up_high(clkbuf);
+}
+
+bool CUT_CLKBUF_UTIL::check_if_inclk_is_selectable(CDB_ATOM_NODE* atom, unsigned k) {
+  if (!atom || !(atom->is_clkbuf() || atom->is_clkselect()))
+    KINTERNAL_ERROR("atom != NULL && (atom->is_clkbuf() || atom->is_clkselect())");
+  CDB_WYSIWYG_PORT_MAP const select = port_map(atom, DB_CLOCK_SELECT);
+  if (select.port_type_index != DB_CLOCK_SELECT) KINTERNAL_ERROR("port_map.port_type_index == DB_CLOCK_SELECT");
+  for (int line = 0; line < select.size; ++line)
+    if (!line_can_take_bit(atom, line, k)) return false;
+  return true;
+}
+
+unsigned CUT_CLKBUF_UTIL::find_selectable_inclks(CDB_ATOM_NODE* atom) {
+  if (!atom) KINTERNAL_ERROR("atom != NULL");
+  CDB_WYSIWYG_PORT_MAP const inclks = port_map(atom, DB_IN_CLK);
+  if (inclks.port_type_index != DB_IN_CLK) KINTERNAL_ERROR("port_map.port_type_index == DB_IN_CLK");
+  unsigned selectable = 0;
+  for (int k = 0; k < inclks.size; ++k)
+    if (check_if_inclk_is_selectable(atom, static_cast<unsigned>(k))) selectable |= 1u << k;
+  return selectable;
+}
+
+bool CUT_CLKBUF_UTIL::does_clkbuf_use_clkselect(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("atom!=0");
+  if (!atom->is_clkbuf() || !atom->implements(DB_CLOCK_SELECT)) return false;
+  if (some_select_line_set(atom)) return true;
+  return is_unconnected(atom->get_input_term_by_type(DB_IN_CLK, 0));
+}
+
+CDB_ATOM_NODE* CUT_CLKBUF_UTIL::find_clkselect_atom(CDB_ATOM_NODE* atom) {
+  if (!atom) KINTERNAL_ERROR("atom != NULL");
+  if (!atom->is_clkbuf()) return atom->is_clkselect() ? atom : nullptr;
+  if (atom->implements(DB_CLOCK_SELECT)) return does_clkbuf_use_clkselect(atom) ? atom : nullptr;
+  if (get_max_num_inclks(atom) != 1) KINTERNAL_ERROR("CUT_CLKBUF_UTIL::get_max_num_inclks(atom) == 1");
+  CDB_ATOM_ITERM const* inclk = atom->get_input_term_by_type(DB_IN_CLK, 0);
+  CDB_ATOM_OTERM const* source = inclk ? inclk->get_source(FLATTEN) : nullptr;
+  if (!source || !source->is_used_as(DB_CLOCK_OUT) || !source->get_atom()->is_clkselect()) return nullptr;
+  return source->get_atom();
+}
+
+bool CUT_CLKBUF_UTIL::cut_can_extclk_output_use_enable(CDB_ATOM_NODE const* clkbuf) {
+  check_clkbuf(clkbuf);
+  switch (clkbuf->get_wysiwyg_type()) {
+    case CDB_DUSKAVEL_CLKBUF_10335_ENUM:
+    case CDB_DUSKAVEL_CLKBUF_10509_ENUM:
+      return true;
+    case CDB_DUSKAVEL_CLKBUF_10000_ENUM:
+    case CDB_DUSKAVEL_CLKBUF_10371_ENUM:
+    case CDB_DUSKAVEL_CLKBUF_10418_ENUM:
+    case CDB_DUSKAVEL_CLKBUF_10461_ENUM:
+    case CDB_DUSKAVEL_CLKBUF_10481_ENUM:
+      return false;
+    default:
+      KINTERNAL_ERROR("Unexpected CDB_WYSIWYG_TYPE enum.");
+  }
+}
+
+bool CUT_CLKBUF_UTIL::is_pll_clock_feedback_clkbuf(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("atom != NULL");
+  if (!atom->is_clkbuf()) return false;
+  CDB_ATOM_ITERM const* inclk = atom->get_input_term_by_type(DB_IN_CLK, 0);
+  CDB_ATOM_OTERM const* source = inclk ? inclk->get_source(FLATTEN) : nullptr;
+  return source && source->is_used_as(DB_OPORT_PLL_FEEDBACK_OUT) && source->get_atom()->is_pll();
+}
+
+CDB_CLKBUF_CLOCK_TYPE_ENUM CUT_CLKBUF_UTIL::convert_from_iterm_global_type(
+    CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM global_type, CDB_CLKBUF_CLOCK_TYPE_ENUM default_type) {
+  if (global_type == CDB_ATOM_ITERM_GLOBAL_TYPE_NONE || global_type == CDB_ATOM_ITERM_GLOBAL_TYPE_NON_GLOBAL_CLOCK)
+    return default_type;
+  for (CLOCK_AND_GLOBAL_TYPE const& row : CLOCK_AND_GLOBAL_TYPES)
+    if (row.global_type == global_type) return row.clock_type;
+  KINTERNAL_ERROR("Unknown global type");
+}
+
+CDB_CLKBUF_CLOCK_TYPE_ENUM CUT_CLKBUF_UTIL::find_clock_type_for_gid(unsigned gid) {
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  if (!device) KINTERNAL_ERROR("device");
+  switch (device->get_die_info()->get_place_info()->get_element_enum(gid)) {
+    case DEV_ELEMENT_PLL:
+    case DEV_ELEMENT_GCLK_BUFFER:
+    case DEV_ELEMENT_GCLK_SELECT:
+    case DEV_ELEMENT_GCLK_CONTROL:
+    case DEV_ELEMENT_GCLK_ENABLE:
+      return CDB_CLKBUF_CLOCK_TYPE_GLOBAL_CLOCK;
+    case DEV_ELEMENT_RCLK_BUFFER:
+    case DEV_ELEMENT_RCLK_SELECT:
+    case DEV_ELEMENT_RCLK_CONTROL:
+    case DEV_ELEMENT_LAB:
+      return CDB_CLKBUF_CLOCK_TYPE_REGIONAL_CLOCK;
+    case DEV_ELEMENT_LOCAL_CLOCK_BUFFER:
+      return CDB_CLKBUF_CLOCK_TYPE_NON_GLOBAL_CLOCK;
+    case DEV_ELEMENT_SCLK_BUFFER:
+      return CDB_CLKBUF_CLOCK_TYPE_SECTOR_CLOCK;
+    case DEV_ELEMENT_TEST_CLOCK_BUFFER:
+      return CDB_CLKBUF_CLOCK_TYPE_TEST_CLOCK;
+    default:
+      KINTERNAL_ERROR("Unknown CLKBUF physical implementation");
+  }
+}
+
+CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM CUT_CLKBUF_UTIL::find_global_type_for_clkbuf(CDB_ATOM_NODE* clkbuf) {
+  check_clkbuf(clkbuf);
+  auto const clock_type = read_parameter(clkbuf, CGA_ENUM_CLOCK_TYPE, CDB_CLKBUF_CLOCK_TYPE_AUTO);
+  if (clock_type == CDB_CLKBUF_CLOCK_TYPE_AUTO) {
+    CDB_ATOM_OTERM const* out = clkbuf->get_primary_oterm();
+    CDB_ATOM_ITERM const* first = out ? out->get_first_fanout(FLATTEN) : nullptr;
+    return first ? first->get_global_type() : CDB_ATOM_ITERM_GLOBAL_TYPE_NON_GLOBAL_CLOCK;
+  }
+  for (CLOCK_AND_GLOBAL_TYPE const& row : CLOCK_AND_GLOBAL_TYPES)
+    if (row.clock_type == clock_type) return row.global_type;
+  KINTERNAL_ERROR("Unknown global type");
+}
+
+bool CUT_CLKBUF_UTIL::need_to_set_global_on_iterm(CDB_ATOM_ITERM const* iterm) {
+  KASSERT(iterm != nullptr);
+  CDB_ATOM_NODE const* atom = iterm->get_atom();
+  if (atom->is_clkbuf() && iterm->is_used_as(DB_IN_CLK)) return drives_something(atom);
+  switch (iterm->get_global_type()) {
+    case CDB_ATOM_ITERM_GLOBAL_TYPE_NONE:
+    case CDB_ATOM_ITERM_GLOBAL_TYPE_NON_GLOBAL_CLOCK:
+    case CDB_ATOM_ITERM_GLOBAL_TYPE_4:
+    case CDB_ATOM_ITERM_GLOBAL_TYPE_8:
+      return false;
+    default:
+      return true;
+  }
+}
+
+CDB_CLKBUF_CLOCK_TYPE_ENUM CUT_CLKBUF_UTIL::get_oterm_required_core_clock_type(DEV_ELEMENT_ENUM element,
+                                                                               DB_OUTPUT_PORT_TYPE port) {
+  for (REQUIRED_CORE_CLOCK const& row : REQUIRED_CORE_CLOCKS)
+    if (same_element(row.element, element) && row.port == port) return row.clock_type;
+  for (DEV_ELEMENT_ENUM const hps : HPS_CLOCK_BLOCKS) {
+    if (!same_element(hps, element)) continue;
+    for (DB_OUTPUT_PORT_TYPE const out : HPS_CLOCK_OUTS)
+      if (out == port) return CDB_CLKBUF_CLOCK_TYPE_AUTO;
+  }
+  return CDB_CLKBUF_CLOCK_TYPE_INVALID;
+}
+
+CDB_CLKBUF_CLOCK_TYPE_ENUM CUT_CLKBUF_UTIL::get_oterm_required_core_clock_type(CDB_ATOM_OTERM const* oterm) {
+  auto const element = static_cast<std::uint16_t>(oterm->get_atom()->get_device_element().number);
+  return get_oterm_required_core_clock_type(DEV_ELEMENT_ENUM(element), oterm->get_any_usage_as());
+}
+
+bool CUT_CLKBUF_UTIL::oterm_must_not_use_core_routing(CDB_ATOM_OTERM const* oterm) {
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  if (atom->is_clkbuf()) return true;
+  if (get_oterm_required_core_clock_type(oterm) != CDB_CLKBUF_CLOCK_TYPE_INVALID) return true;
+  if (!atom->is_io_ibuf() || !oterm->is_used_as(DB_OPORT_BUF_DATAOUT)) return false;
+  return fed_from_transceiver_clock_pin(atom) || feeds_pma_refclk_select(oterm);
+}
+
+CDB_ATOM_NODE* CUT_CLKBUF_UTIL::create_clkbuf_atom(MEM_SEGMENT*, CDB_CLKBUF_CLOCK_TYPE_ENUM clock_type,
+                                                   DEV_FAMILY_ENUM family) {
+  CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(family, CDB_ATOM_CLKBUF_ENUM, false, true);
+  if (atom) write_parameter(atom, CGA_ENUM_CLOCK_TYPE, clock_type);
+  return atom;
+}
+
+CDB_ATOM_OTERM* CUT_CLKBUF_UTIL::create_oterm_on_clkbuf_atom(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE port) {
+  CDB_ATOM_OTERM* term = atom->get_output_term_by_type(port, 0);
+  return term ? term : atom->create_output_term(port, 0);
+}
+
+CDB_ATOM_ITERM* CUT_CLKBUF_UTIL::create_iterm_on_clkbuf_atom(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port,
+                                                             unsigned short index) {
+  CDB_ATOM_ITERM* term = atom->get_input_term_by_type(port, index);
+  if (!term) term = atom->create_input_term(port, index);
+  if (port == DB_IN_CLK && term->use_delay_chain(CLOCK_INPUT_DELAY_CHAIN)) term->clear_delay_chain();
+  return term;
 }

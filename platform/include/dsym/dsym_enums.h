@@ -26,6 +26,7 @@ enum DB_INPUT_PORT_TYPE : int {
 
 enum DB_OUTPUT_PORT_TYPE : int {
 #define DB_OUTPUT_PORT_TYPE_ROW(number, name) name = number,
+#define DB_OUTPUT_PORT_TYPE_ALIAS(number, name) name = number,
 #include "db_output_port_type.def"
 };
 

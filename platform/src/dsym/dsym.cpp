@@ -113,6 +113,10 @@ constexpr ROW OUTPUT_PORT_ROWS[] = {
 #define DB_OUTPUT_PORT_TYPE_ROW(number, name) {number, #name},
 #include "db_output_port_type.def"
 };
+constexpr ROW OUTPUT_PORT_ALIASES[] = {
+#define DB_OUTPUT_PORT_TYPE_ALIAS(number, name) {number, #name},
+#include "db_output_port_type.def"
+};
 constexpr ROW BURIED_PORT_ROWS[] = {
 #define DB_BURIED_PORT_TYPE_ROW(number, name) {number, #name},
 #include "db_buried_port_type.def"
@@ -154,7 +158,12 @@ ENUM_NAMES const& names_of<DB_INPUT_PORT_TYPE>() {
                                 rows_of(INPUT_PORT_ALIASES));
   return names;
 }
-DSYM_NAMES(DB_OUTPUT_PORT_TYPE, DB_OUTPUT_PORT_TYPE_NAMESPACE, OUTPUT_PORT_ROWS)
+template <>
+ENUM_NAMES const& names_of<DB_OUTPUT_PORT_TYPE>() {
+  static ENUM_NAMES const names(DB_OUTPUT_PORT_TYPE_NAMESPACE, BOUND_DB_OUTPUT_PORT_TYPE, rows_of(OUTPUT_PORT_ROWS),
+                                rows_of(OUTPUT_PORT_ALIASES));
+  return names;
+}
 DSYM_NAMES(DB_BURIED_PORT_TYPE, DB_BURIED_PORT_TYPE_NAMESPACE, BURIED_PORT_ROWS)
 DSYM_NAMES(CDB_ATOM_BITS_ENUM, CDB_ATOM_BITS_NAMESPACE, ATOM_BITS_ROWS)
 #undef DSYM_NAMES

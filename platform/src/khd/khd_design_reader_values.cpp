@@ -127,6 +127,7 @@ template <>
 PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table() {
   static PORT_NAMES const names({
 #define DB_OUTPUT_PORT_TYPE_ROW(number, name) #name,
+#define DB_OUTPUT_PORT_TYPE_ALIAS(number, name) #name,
 #include "db_output_port_type.def"
   });
   return names;

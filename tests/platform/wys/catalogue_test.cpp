@@ -271,6 +271,8 @@ TEST(EnumSymbols, RowsAndNumbersRoundTrip) {
   EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_CLEAR"), DB_IPORT_CLEAR);
   EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_83"), DB_IPORT_PORT_A_DATA_IN);
   EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_174"), DB_IPORT_PORT_B_BYTE_ENABLE);
+  EXPECT_EQ(dsym_string_to_enum<DB_OUTPUT_PORT_TYPE>("DB_CLOCK_OUT"), DB_OPORT_PLL_IO_CLOCK0) << "output aliases too";
+  EXPECT_STREQ(dsym_enum_to_string(DB_CLOCK_OUT), "DB_OPORT_PLL_IO_CLOCK0");
   EXPECT_STREQ(dsym_enum_to_string(DB_IPORT_83), "DB_IPORT_PORT_A_DATA_IN");
   EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_PORT_A_DATA_IN"), 83);
   EXPECT_EQ(dsym_string_to_enum<DB_INPUT_PORT_TYPE>("DB_IPORT_37"), 37);
