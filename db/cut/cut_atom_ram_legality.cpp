@@ -137,6 +137,28 @@ void CUT_RAM_CHECK::check_data_width(CDB_RAM_PORT_ENUM port, std::ptrdiff_t conn
     post_error(MSG_CUT::E::CUT_RAM_PORT_MISMATCH(m_name, what));
 }
 
+// Ports the operation mode leaves unused must be unconnected: whole buses, as errors,
+// with the mode's context as the reason.
+void CUT_RAM_CHECK::check_extra_ports() const {
+  char const* const ctx = m_ctx.c_str();
+  auto const extra_input_bus = [&](DB_INPUT_PORT_TYPE port) {
+    m_impl.check_extra_bus_input_port(m_atom, ctx, port, 0, 0, false, true, false);
+  };
+  auto const extra_output_bus = [&](DB_OUTPUT_PORT_TYPE port) {
+    m_impl.check_extra_bus_output_port(m_atom, ctx, port, 0, 0);
+  };
+  if (is_kind(CDB_RAM_DUAL_PORT)) extra_output_bus(DB_PORT_A_DATA_OUT);
+  if (is_kind(CDB_RAM_ROM)) extra_input_bus(DB_IPORT_PORT_A_DATA_IN);
+  if (!is_dual()) extra_output_bus(DB_PORT_B_DATA_OUT);
+  if (!b_writes()) extra_input_bus(DB_IPORT_PORT_B_DATA_IN);
+  if (is_dual() || b_writes()) return;
+  extra_input_bus(DB_IPORT_PORT_B_ADDRESS);
+  for (DB_INPUT_PORT_TYPE const port : {DB_IPORT_102, DB_IPORT_103, DB_IPORT_106})
+    m_impl.check_extra_input_port(m_atom, ctx, port, 0, false, true, false, false);
+  extra_input_bus(DB_IPORT_PORT_B_DATA_IN);
+  extra_input_bus(DB_IPORT_PORT_B_BYTE_ENABLE);
+}
+
 void CUT_RAM_CHECK::check_data_widths() const {
   if (!is_kind(CDB_RAM_ROM)) check_data_width(CDB_RAM_PORT_A, m_data_a, "Port A, Data In");
   if (b_writes()) check_data_width(CDB_RAM_PORT_B, m_data_b, "Port B, Data In");

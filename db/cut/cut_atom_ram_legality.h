@@ -75,6 +75,7 @@ class CUT_RAM_CHECK {
   void post_suppressible_warning(MSG_W* warning) const;
 
   // The shared rules.
+  void check_extra_ports() const;              // R1
   void check_data_widths() const;              // R2, R3
   void check_port_a_byte_enables() const;      // R4
   void check_bidir_byte_enables() const;       // R5
@@ -87,6 +88,7 @@ class CUT_RAM_CHECK {
 
   bool is_kind(CDB_RAM_FLAG_ENUM flag) const { return m_kind == flag; }
   bool b_writes() const { return m_ma.test_any(m_family.b_write_flags); }
+  bool is_dual() const { return m_ma.test(CDB_RAM_DUAL_PORT) || m_ma.test(CDB_RAM_BIDIR_DUAL_PORT); }
   bool uses_clk1() const { return m_mc.test_any(m_family.clk1_flags); }
   // Neither post-fit mode nor the atom's post-fit bit.
   bool is_pre_fit() const { return !m_impl.m_post_fit_mode && !m_atom->test_bit(CDB_ATOM_BITS_POST_FIT); }

@@ -2,6 +2,7 @@
 // the shared rules) and the family's own width, clock-enable and clear rules.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -58,7 +59,8 @@ class FreyamoRam : public testing::Test {
     if (kind != CDB_RAM_ROM) drive_bus(DB_IPORT_PORT_A_DATA_IN, width_a);
     if (kind == CDB_RAM_BIDIR_DUAL_PORT || kind == CDB_RAM_QUAD_PORT) drive_bus(DB_IPORT_PORT_B_DATA_IN, width_b);
     drive(DB_IPORT_PORT_A_ADDRESS);
-    drive(DB_IPORT_PORT_B_ADDRESS);
+    if (kind == CDB_RAM_DUAL_PORT || kind == CDB_RAM_BIDIR_DUAL_PORT || kind == CDB_RAM_QUAD_PORT)
+      drive(DB_IPORT_PORT_B_ADDRESS);
     drive(DB_CLOCK0);
   }
   CDB_ATOM_ITERM* in(DB_INPUT_PORT_TYPE port, unsigned short index = 0) { return BUILD::in(m_ram, port, index); }
@@ -95,6 +97,41 @@ class FreyamoRam : public testing::Test {
 TEST_F(FreyamoRam, ALegalRamPostsNothing) {
   EXPECT_EQ(check(), "");
   EXPECT_TRUE(m_legal);
+}
+
+// Each mode's unused ports, connected, are errors naming the mode; the ports a mode
+// uses are not.
+TEST_F(FreyamoRam, PortsTheModeLeavesUnusedMustBeUnconnected) {
+  struct CASE {
+    CDB_RAM_FLAG_ENUM kind;
+    char const* mode;
+    std::function<void()> connect;
+    bool refused;
+  };
+  auto const load = [this](DB_OUTPUT_PORT_TYPE port) { return [this, port] { load_bus(port, 1); }; };
+  auto const drive = [this](DB_INPUT_PORT_TYPE port) { return [this, port] { this->drive(port); }; };
+  for (CASE const& c : {
+           CASE{CDB_RAM_DUAL_PORT, "simple_dual_port", load(DB_PORT_A_DATA_OUT), true},
+           CASE{CDB_RAM_DUAL_PORT, "simple_dual_port", load(DB_PORT_B_DATA_OUT), false},
+           CASE{CDB_RAM_DUAL_PORT, "simple_dual_port", drive(DB_IPORT_PORT_B_DATA_IN), true},
+           CASE{CDB_RAM_ROM, "rom", drive(DB_IPORT_PORT_A_DATA_IN), true},
+           CASE{CDB_RAM_SINGLE_PORT, "single_port", load(DB_PORT_B_DATA_OUT), true},
+           CASE{CDB_RAM_SINGLE_PORT, "single_port", load(DB_PORT_A_DATA_OUT), false},
+           CASE{CDB_RAM_SINGLE_PORT, "single_port", drive(DB_IPORT_PORT_B_ADDRESS), true},
+           CASE{CDB_RAM_SINGLE_PORT, "single_port", drive(DB_IPORT_106), true},
+           CASE{CDB_RAM_SINGLE_PORT, "single_port", drive(DB_IPORT_PORT_B_BYTE_ENABLE), true},
+           CASE{CDB_RAM_BIDIR_DUAL_PORT, "bidir_dual_port", load(DB_PORT_A_DATA_OUT), false},
+           CASE{CDB_RAM_BIDIR_DUAL_PORT, "bidir_dual_port", drive(DB_IPORT_106), false},
+       }) {
+    shape(c.kind, 1, 1);
+    // The input checks name the atom by its primary output, which a RAM has.
+    load_bus(c.kind == CDB_RAM_DUAL_PORT ? DB_PORT_B_DATA_OUT : DB_PORT_A_DATA_OUT, 1);
+    c.connect();
+    std::string const text = check();
+    std::string const error = "that cannot be connected when RAM is in " + std::string(c.mode) + " mode";
+    EXPECT_EQ(has(text, error), c.refused) << c.mode << ": " << text;
+    if (c.refused) EXPECT_FALSE(m_legal) << text;
+  }
 }
 
 TEST_F(FreyamoRam, TheSkipSwitchAndAnUnmodifiableAtomRunNoRule) {
