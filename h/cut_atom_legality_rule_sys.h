@@ -269,9 +269,9 @@ class CUT_EXPORT CUT_ATOM_OPORT_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
   bool evaluate_fanouts(CDB_ATOM_OTERM* oterm, CDB_ATOM_ITERM* fanout, CDB_ATOM_NODE*& first_dest) const;
   // Adds the sub-messages that explain each offending bit of the range.
   void add_sub_msgs(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom, MSG_POST* msg) const;
+  DB_OUTPUT_PORT_TYPE get_port_type() const { return m_port_type; }
 
  protected:
-  DB_OUTPUT_PORT_TYPE get_port_type() const { return m_port_type; }
 
  private:
   // What a destination is: a legal one, a boundary port or black box (accepted, but not
@@ -362,4 +362,110 @@ class CUT_EXPORT CUT_ATOM_OPORT_NOT_SUPPORTED_LEGALITY_RULE
                                              CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES)
       : CUT_ATOM_OPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE(port_type, msg_type, range) {}
   MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+};
+
+// Child rules combined into one verdict. The composite owns its children; they are only
+// evaluated. Output-port children are combined fan-out by fan-out, the others rule by
+// rule.
+class CUT_EXPORT CUT_ATOM_COMPOSITE_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  // How the children's verdicts combine.
+  enum KIND : unsigned {
+    ANY_CHILD_PASSES = 0,
+    NO_CHILD_FAILS = 1,
+    ODD_NUMBER_PASS = 2,
+  };
+
+  CUT_ATOM_COMPOSITE_LEGALITY_RULE() = default;
+  ~CUT_ATOM_COMPOSITE_LEGALITY_RULE() override;
+
+  void set_kind(unsigned kind) { check_not_processed(), m_kind = kind; }
+  // Takes the child over.
+  void add_child_rule(CUT_ATOM_LEGALITY_RULE* rule);
+
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  bool evaluate_composite_fn(unsigned long passed, unsigned long failed) const;
+  bool evaluate_other_rules(std::vector<CUT_ATOM_LEGALITY_RULE*> const& rules, CDB_ATOM_NODE* atom) const;
+  // Bit by bit over the first rule's range: each fan-out must satisfy the kind over the
+  // rules' verdicts on it.
+  bool evaluate_oport_rules(std::vector<CUT_ATOM_OPORT_LEGALITY_RULE*> const& rules, CDB_ATOM_NODE* atom) const;
+  // Output-port children apart from the others, in order; with the INI switch
+  // "use_broken_composite_legality" on, every child is among the others.
+  void categorize_rules(std::vector<CUT_ATOM_OPORT_LEGALITY_RULE*>& oport_rules,
+                        std::vector<CUT_ATOM_LEGALITY_RULE*>& other_rules) const;
+  // Every rule must check the first rule's bits.
+  void sanity_check_atom_port_range(std::vector<CUT_ATOM_OPORT_LEGALITY_RULE*> const& rules,
+                                    CDB_ATOM_NODE* atom) const;
+
+ private:
+  unsigned m_kind = ANY_CHILD_PASSES;
+  std::vector<CUT_ATOM_LEGALITY_RULE*> m_child_rules;
+};
+
+// An input port driven as one of the listed sources requires: one must-be-driven-by
+// child per source (can-be-driven-by with OPTIONAL_CONNECTION).
+class CUT_EXPORT CUT_ATOM_MUST_BE_DRIVEN_BY_COMPOSITE_LEGALITY_RULE : public CUT_ATOM_COMPOSITE_LEGALITY_RULE {
+ public:
+  // With the input-port rule's flags: the bits need not be connected.
+  static constexpr unsigned OPTIONAL_CONNECTION = 32;
+
+  explicit CUT_ATOM_MUST_BE_DRIVEN_BY_COMPOSITE_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type,
+                                                              unsigned traversal_options = 0, unsigned flags = 0);
+  void add_legal_source(CDB_ATOM_BASIC_TYPE src_atom_type, DB_OUTPUT_PORT_TYPE src_port_type,
+                        CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  std::string get_port_text(CDB_ATOM_NODE* atom) const;
+
+  DB_INPUT_PORT_TYPE m_port_type;
+  unsigned m_traversal_options;
+  unsigned m_flags;
+  std::vector<std::pair<CDB_ATOM_BASIC_TYPE, DB_OUTPUT_PORT_TYPE>> m_legal_sources;
+  // The bits the message describes: the narrowest of the sources' bounded ranges.
+  CUT_ATOM_PORT_INDEX_RANGE m_msg_range = CUT_ATOM_ALL_PORT_INDEXES;
+};
+
+// Every bit of an output port with fan-out, each fan-out to one of the listed
+// destinations: one must-only-drive child per destination.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE : public CUT_ATOM_COMPOSITE_LEGALITY_RULE {
+ public:
+  explicit CUT_ATOM_OPORT_MUST_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE(
+      DB_OUTPUT_PORT_TYPE port_type, unsigned traversal_options = 0,
+      CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+  // Applies to the children added after it.
+  void set_max_total_fanout(int limit) { check_not_processed(), m_max_total_fanout = limit; }
+  void add_legal_destination(CDB_ATOM_BASIC_TYPE dest_atom_type, DB_INPUT_PORT_TYPE dest_port_type);
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  DB_OUTPUT_PORT_TYPE m_port_type;
+  int m_max_total_fanout = CUT_ATOM_OPORT_LEGALITY_RULE::NO_FANOUT_LIMIT;
+  unsigned m_traversal_options;
+  CUT_ATOM_PORT_INDEX_RANGE m_range;
+  std::vector<std::pair<CDB_ATOM_BASIC_TYPE, DB_INPUT_PORT_TYPE>> m_legal_destinations;
+};
+
+// Every fan-out of an output port to one of the listed destinations, boundary ports and
+// black boxes included; pass-through atoms are not looked through.
+class CUT_EXPORT CUT_ATOM_OPORT_CAN_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  explicit CUT_ATOM_OPORT_CAN_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE(
+      DB_OUTPUT_PORT_TYPE port_type, unsigned traversal_options = 0,
+      CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+  void add_legal_destination(CDB_ATOM_BASIC_TYPE dest_atom_type, DB_INPUT_PORT_TYPE dest_port_type);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+  // The bits to check: the start in the low 16 bits, the end in the high 16.
+  std::uint32_t get_range_to_process(CDB_ATOM_NODE* atom) const;
+  // Appends the atom of every illegal fan-out, once per fan-out, to the empty vector.
+  void my_evaluate(CDB_ATOM_NODE* atom, std::vector<CDB_ATOM_NODE*>& illegal_atoms) const;
+
+ private:
+  bool is_legal_destination(CDB_ATOM_ITERM const* fanout) const;
+
+  DB_OUTPUT_PORT_TYPE m_port_type;
+  unsigned m_traversal_options;  // kept for the owner; no check reads it
+  CUT_ATOM_PORT_INDEX_RANGE m_range;
+  std::vector<std::pair<CDB_ATOM_BASIC_TYPE, DB_INPUT_PORT_TYPE>> m_legal_destinations;
 };
