@@ -469,3 +469,27 @@ class CUT_EXPORT CUT_ATOM_OPORT_CAN_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE : public 
   CUT_ATOM_PORT_INDEX_RANGE m_range;
   std::vector<std::pair<CDB_ATOM_BASIC_TYPE, DB_INPUT_PORT_TYPE>> m_legal_destinations;
 };
+
+// The listed input ports of the atom all driven by one atom. A port's flag leaves out its
+// bits driven by a logic cell's ground output.
+class CUT_EXPORT CUT_ATOM_IPORTS_MUST_BE_DRIVEN_BY_COMMON_SOURCE_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  CUT_ATOM_IPORTS_MUST_BE_DRIVEN_BY_COMMON_SOURCE_LEGALITY_RULE() = default;
+  void add_port_type_to_check(DB_INPUT_PORT_TYPE port_type, bool ignore_gnd = false);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  // A driven bit of a listed port.
+  struct DRIVEN_BIT {
+    DB_INPUT_PORT_TYPE port;
+    unsigned index;
+    CDB_ATOM_OTERM* source;
+  };
+  // The first driven bit, counting ground flags or not, whose source atom is not the
+  // first counted bit's; answers whether there is one.
+  bool find_difference(CDB_ATOM_NODE* atom, bool use_gnd_flags, DRIVEN_BIT& first, DRIVEN_BIT& differing) const;
+
+  std::vector<DB_INPUT_PORT_TYPE> m_port_types;
+  std::vector<bool> m_ignore_gnd;
+};
