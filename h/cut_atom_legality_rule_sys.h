@@ -8,6 +8,8 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -492,4 +494,44 @@ class CUT_EXPORT CUT_ATOM_IPORTS_MUST_BE_DRIVEN_BY_COMMON_SOURCE_LEGALITY_RULE :
 
   std::vector<DB_INPUT_PORT_TYPE> m_port_types;
   std::vector<bool> m_ignore_gnd;
+};
+
+// The listed input ports of several atoms all driven by one atom, of the required basic
+// type unless it is the enumeration's maximum value. The processed atom is not looked at.
+class CUT_EXPORT CUT_ATOMS_MUST_BE_DRIVEN_BY_COMMON_SOURCE_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  explicit CUT_ATOMS_MUST_BE_DRIVEN_BY_COMMON_SOURCE_LEGALITY_RULE(
+      CDB_ATOM_BASIC_TYPE req_src_atom_type = dsym_get_max_cdb_atom_basic_type())
+      : m_req_src_atom_type(req_src_atom_type) {}
+  void add_atom_and_port_type_to_check(CDB_ATOM_NODE* dst_atom, DB_INPUT_PORT_TYPE port_type, bool ignore_gnd = false);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  CDB_ATOM_BASIC_TYPE m_req_src_atom_type;
+  std::vector<CDB_ATOM_NODE*> m_atoms;
+  std::vector<DB_INPUT_PORT_TYPE> m_port_types;
+  std::vector<bool> m_ignore_gnd;
+};
+
+// The sources of the listed input ports and the first destinations of the listed output
+// ports of the atom all one atom.
+class CUT_EXPORT CUT_ATOM_PORTS_MUST_BE_CONNECTED_TO_COMMON_ATOM_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  CUT_ATOM_PORTS_MUST_BE_CONNECTED_TO_COMMON_ATOM_LEGALITY_RULE() = default;
+  // Adds the port, or replaces its flag.
+  void add_iport_type_to_check(DB_INPUT_PORT_TYPE port_type, bool ignore_gnd = false);
+  void add_oport_type_to_check(DB_OUTPUT_PORT_TYPE port_type);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  // The listed input term's source; null when it has none or, with `use_gnd_flags`, when
+  // its port's flag leaves out its ground source.
+  CDB_ATOM_OTERM* listed_source(CDB_ATOM_ITERM* iterm, bool use_gnd_flags) const;
+  // The listed output term's first destination; null when it is not listed or has none.
+  CDB_ATOM_ITERM* listed_first_fanout(CDB_ATOM_OTERM* oterm) const;
+
+  std::unordered_map<DB_INPUT_PORT_TYPE, bool> m_iport_types;
+  std::unordered_set<DB_OUTPUT_PORT_TYPE> m_oport_types;
 };

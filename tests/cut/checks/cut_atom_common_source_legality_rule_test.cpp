@@ -90,4 +90,61 @@ TEST_F(CommonSourceRule, NoConnectedListedPortIsLegal) {
   process(fresh);
 }
 
+TEST_F(CommonSourceRule, AtomsDrivenByOneAtomOfAnotherTypeThanTheRequiredOne) {
+  CDB_ATOM_NODE* const other = m_n.atom(CDB_ATOM_DUSKAVEL_MAC_ENUM, "other");
+  drive(DB_CLOCK, 0, A);
+  NETLIST_BUILDER::connect(NETLIST_BUILDER::out(m_a, DB_OPORT_RESULTA), NETLIST_BUILDER::in(other, DB_CLOCK));
+  for (CDB_ATOM_BASIC_TYPE const required : {CDB_ATOM_MAC_ENUM, CDB_ATOM_IO_IBUF_ENUM}) {
+    SCOPED_TRACE(required);
+    CUT_ATOMS_MUST_BE_DRIVEN_BY_COMMON_SOURCE_LEGALITY_RULE rule(required);
+    rule.add_atom_and_port_type_to_check(m_mac, DB_CLOCK);
+    rule.add_atom_and_port_type_to_check(other, DB_CLOCK);
+    std::string const text = process(rule);
+    if (required == CDB_ATOM_MAC_ENUM) {
+      EXPECT_EQ(text, "");
+      continue;
+    }
+    EXPECT_TRUE(has(text, "Error (129032): Expecting atoms to be driven by a common source atom of type "
+                          "duskavel_io_ibuf:"))
+        << text;
+    EXPECT_TRUE(has(text, "Input port CLK[0] of duskavel_mac atom \"other\"  is driven by the output port RESULTA[0] of "
+                          "duskavel_mac atom \"a\""))
+        << text;
+  }
+  CUT_ATOMS_MUST_BE_DRIVEN_BY_COMMON_SOURCE_LEGALITY_RULE unconnected;
+  unconnected.add_atom_and_port_type_to_check(m_mac, DB_IPORT_8);
+  EXPECT_EQ(process(unconnected), "");
+}
+
+// Only an output's first fan-out counts.
+TEST_F(CommonSourceRule, PortsConnectedToACommonAtom) {
+  drive(DB_CLOCK, 0, A);
+  CDB_ATOM_OTERM* const result = NETLIST_BUILDER::out(m_mac, DB_OPORT_RESULTA);
+  NETLIST_BUILDER::connect(result, NETLIST_BUILDER::in(m_a, DB_CLOCK));
+  NETLIST_BUILDER::connect(result, NETLIST_BUILDER::in(m_b, DB_CLOCK));
+  CUT_ATOM_PORTS_MUST_BE_CONNECTED_TO_COMMON_ATOM_LEGALITY_RULE legal;
+  legal.add_iport_type_to_check(DB_CLOCK);
+  legal.add_oport_type_to_check(DB_OPORT_RESULTA);
+  EXPECT_EQ(process(legal), "");
+  EXPECT_TRUE(legal.get_evaluate_result());
+
+  drive(DB_IPORT_8, 0, B);
+  CUT_ATOM_PORTS_MUST_BE_CONNECTED_TO_COMMON_ATOM_LEGALITY_RULE illegal;
+  illegal.add_iport_type_to_check(DB_CLOCK);
+  illegal.add_iport_type_to_check(DB_IPORT_8);
+  illegal.add_oport_type_to_check(DB_OPORT_RESULTA);
+  std::string const text = process(illegal);
+  EXPECT_TRUE(has(text, "Error (22478): Expecting atom ports to be connected to a common atom:")) << text;
+  EXPECT_TRUE(has(text, "Input port ENA[0] of duskavel_mac atom \"mac\"  is driven by the output port RESULTA[0] of "
+                        "duskavel_mac atom \"b\""))
+      << text;
+  EXPECT_TRUE(has(text, "Output port RESULTA[0] of atom \"mac\" is driving the CLK[0] input port of atom \"a\""))
+      << text;
+
+  CUT_ATOM_PORTS_MUST_BE_CONNECTED_TO_COMMON_ATOM_LEGALITY_RULE unconnected;
+  unconnected.add_iport_type_to_check(DB_IPORT_AX);
+  unconnected.add_oport_type_to_check(DB_OPORT_RESULTB);
+  EXPECT_EQ(process(unconnected), "");
+}
+
 }  // namespace
