@@ -535,3 +535,22 @@ class CUT_EXPORT CUT_ATOM_PORTS_MUST_BE_CONNECTED_TO_COMMON_ATOM_LEGALITY_RULE :
   std::unordered_map<DB_INPUT_PORT_TYPE, bool> m_iport_types;
   std::unordered_set<DB_OUTPUT_PORT_TYPE> m_oport_types;
 };
+
+// At least one output term of the atom connected.
+class CUT_EXPORT CUT_ATOM_MUST_HAVE_FANOUT_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  explicit CUT_ATOM_MUST_HAVE_FANOUT_LEGALITY_RULE(MSG_POST_TYPE msg_type = MSG_POST_ERROR) : m_msg_type(msg_type) {}
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  MSG_POST_TYPE m_msg_type;
+};
+
+// An atom the device family does not support: always a violation.
+class CUT_EXPORT CUT_ATOM_NOT_SUPPORTED_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  CUT_ATOM_NOT_SUPPORTED_LEGALITY_RULE() = default;
+  bool evaluate(CDB_ATOM_NODE*) const override { return false; }
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+};

@@ -80,6 +80,19 @@ TEST_F(KfamJtagCheck, TdoDrivesAnOutputBufferOrAPseudoDifferentialOutput) {
   }
 }
 
+TEST_F(KfamJtagCheck, ABlockDrivingNothingIsWarnedAbout) {
+  m_jtag = m_n.atom(CDB_ATOM_DUSKAVEL_JTAG_ENUM, "idle");
+  NETLIST_BUILDER::out(m_jtag, DB_OPORT_TDO);
+  for (DB_INPUT_PORT_TYPE const port : {DB_IPORT_TMS, DB_IPORT_TCK, DB_IPORT_TDI}) {
+    feed_from(m_n.atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "in" + std::to_string(port)), DB_OPORT_BUF_DATAOUT, port);
+  }
+  auto const [legal, text] = check();
+  EXPECT_FALSE(legal) << "TDO must still drive a buffer";
+  EXPECT_NE(text.find("Warning (129046): The duskavel_jtag node \"idle\" has no connected output ports."),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(KfamJtagCheck, TheFrontEndKeepsTheVisitorPathsAnswer) {
   CDB_ATOM_NODE* const cell = m_n.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "cell");
   for (bool const visitor_answer : {false, true}) {
