@@ -8,6 +8,8 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -269,9 +271,9 @@ class CUT_EXPORT CUT_ATOM_OPORT_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
   bool evaluate_fanouts(CDB_ATOM_OTERM* oterm, CDB_ATOM_ITERM* fanout, CDB_ATOM_NODE*& first_dest) const;
   // Adds the sub-messages that explain each offending bit of the range.
   void add_sub_msgs(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom, MSG_POST* msg) const;
+  DB_OUTPUT_PORT_TYPE get_port_type() const { return m_port_type; }
 
  protected:
-  DB_OUTPUT_PORT_TYPE get_port_type() const { return m_port_type; }
 
  private:
   // What a destination is: a legal one, a boundary port or black box (accepted, but not
@@ -361,5 +363,194 @@ class CUT_EXPORT CUT_ATOM_OPORT_NOT_SUPPORTED_LEGALITY_RULE
   CUT_ATOM_OPORT_NOT_SUPPORTED_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, MSG_POST_TYPE msg_type,
                                              CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES)
       : CUT_ATOM_OPORT_MUST_NOT_BE_CONNECTED_LEGALITY_RULE(port_type, msg_type, range) {}
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+};
+
+// Child rules combined into one verdict. The composite owns its children; they are only
+// evaluated. Output-port children are combined fan-out by fan-out, the others rule by
+// rule.
+class CUT_EXPORT CUT_ATOM_COMPOSITE_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  // How the children's verdicts combine.
+  enum KIND : unsigned {
+    ANY_CHILD_PASSES = 0,
+    NO_CHILD_FAILS = 1,
+    ODD_NUMBER_PASS = 2,
+  };
+
+  CUT_ATOM_COMPOSITE_LEGALITY_RULE() = default;
+  ~CUT_ATOM_COMPOSITE_LEGALITY_RULE() override;
+
+  void set_kind(unsigned kind) { check_not_processed(), m_kind = kind; }
+  // Takes the child over.
+  void add_child_rule(CUT_ATOM_LEGALITY_RULE* rule);
+
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  bool evaluate_composite_fn(unsigned long passed, unsigned long failed) const;
+  bool evaluate_other_rules(std::vector<CUT_ATOM_LEGALITY_RULE*> const& rules, CDB_ATOM_NODE* atom) const;
+  // Bit by bit over the first rule's range: each fan-out must satisfy the kind over the
+  // rules' verdicts on it.
+  bool evaluate_oport_rules(std::vector<CUT_ATOM_OPORT_LEGALITY_RULE*> const& rules, CDB_ATOM_NODE* atom) const;
+  // Output-port children apart from the others, in order; with the INI switch
+  // "use_broken_composite_legality" on, every child is among the others.
+  void categorize_rules(std::vector<CUT_ATOM_OPORT_LEGALITY_RULE*>& oport_rules,
+                        std::vector<CUT_ATOM_LEGALITY_RULE*>& other_rules) const;
+  // Every rule must check the first rule's bits.
+  void sanity_check_atom_port_range(std::vector<CUT_ATOM_OPORT_LEGALITY_RULE*> const& rules,
+                                    CDB_ATOM_NODE* atom) const;
+
+ private:
+  unsigned m_kind = ANY_CHILD_PASSES;
+  std::vector<CUT_ATOM_LEGALITY_RULE*> m_child_rules;
+};
+
+// An input port driven as one of the listed sources requires: one must-be-driven-by
+// child per source (can-be-driven-by with OPTIONAL_CONNECTION).
+class CUT_EXPORT CUT_ATOM_MUST_BE_DRIVEN_BY_COMPOSITE_LEGALITY_RULE : public CUT_ATOM_COMPOSITE_LEGALITY_RULE {
+ public:
+  // With the input-port rule's flags: the bits need not be connected.
+  static constexpr unsigned OPTIONAL_CONNECTION = 32;
+
+  explicit CUT_ATOM_MUST_BE_DRIVEN_BY_COMPOSITE_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type,
+                                                              unsigned traversal_options = 0, unsigned flags = 0);
+  void add_legal_source(CDB_ATOM_BASIC_TYPE src_atom_type, DB_OUTPUT_PORT_TYPE src_port_type,
+                        CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  std::string get_port_text(CDB_ATOM_NODE* atom) const;
+
+  DB_INPUT_PORT_TYPE m_port_type;
+  unsigned m_traversal_options;
+  unsigned m_flags;
+  std::vector<std::pair<CDB_ATOM_BASIC_TYPE, DB_OUTPUT_PORT_TYPE>> m_legal_sources;
+  // The bits the message describes: the narrowest of the sources' bounded ranges.
+  CUT_ATOM_PORT_INDEX_RANGE m_msg_range = CUT_ATOM_ALL_PORT_INDEXES;
+};
+
+// Every bit of an output port with fan-out, each fan-out to one of the listed
+// destinations: one must-only-drive child per destination.
+class CUT_EXPORT CUT_ATOM_OPORT_MUST_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE : public CUT_ATOM_COMPOSITE_LEGALITY_RULE {
+ public:
+  explicit CUT_ATOM_OPORT_MUST_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE(
+      DB_OUTPUT_PORT_TYPE port_type, unsigned traversal_options = 0,
+      CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+  // Applies to the children added after it.
+  void set_max_total_fanout(int limit) { check_not_processed(), m_max_total_fanout = limit; }
+  void add_legal_destination(CDB_ATOM_BASIC_TYPE dest_atom_type, DB_INPUT_PORT_TYPE dest_port_type);
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  DB_OUTPUT_PORT_TYPE m_port_type;
+  int m_max_total_fanout = CUT_ATOM_OPORT_LEGALITY_RULE::NO_FANOUT_LIMIT;
+  unsigned m_traversal_options;
+  CUT_ATOM_PORT_INDEX_RANGE m_range;
+  std::vector<std::pair<CDB_ATOM_BASIC_TYPE, DB_INPUT_PORT_TYPE>> m_legal_destinations;
+};
+
+// Every fan-out of an output port to one of the listed destinations, boundary ports and
+// black boxes included; pass-through atoms are not looked through.
+class CUT_EXPORT CUT_ATOM_OPORT_CAN_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  explicit CUT_ATOM_OPORT_CAN_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE(
+      DB_OUTPUT_PORT_TYPE port_type, unsigned traversal_options = 0,
+      CUT_ATOM_PORT_INDEX_RANGE range = CUT_ATOM_ALL_PORT_INDEXES);
+  void add_legal_destination(CDB_ATOM_BASIC_TYPE dest_atom_type, DB_INPUT_PORT_TYPE dest_port_type);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+  // The bits to check: the start in the low 16 bits, the end in the high 16.
+  std::uint32_t get_range_to_process(CDB_ATOM_NODE* atom) const;
+  // Appends the atom of every illegal fan-out, once per fan-out, to the empty vector.
+  void my_evaluate(CDB_ATOM_NODE* atom, std::vector<CDB_ATOM_NODE*>& illegal_atoms) const;
+
+ private:
+  bool is_legal_destination(CDB_ATOM_ITERM const* fanout) const;
+
+  DB_OUTPUT_PORT_TYPE m_port_type;
+  unsigned m_traversal_options;  // kept for the owner; no check reads it
+  CUT_ATOM_PORT_INDEX_RANGE m_range;
+  std::vector<std::pair<CDB_ATOM_BASIC_TYPE, DB_INPUT_PORT_TYPE>> m_legal_destinations;
+};
+
+// The listed input ports of the atom all driven by one atom. A port's flag leaves out its
+// bits driven by a logic cell's ground output.
+class CUT_EXPORT CUT_ATOM_IPORTS_MUST_BE_DRIVEN_BY_COMMON_SOURCE_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  CUT_ATOM_IPORTS_MUST_BE_DRIVEN_BY_COMMON_SOURCE_LEGALITY_RULE() = default;
+  void add_port_type_to_check(DB_INPUT_PORT_TYPE port_type, bool ignore_gnd = false);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  // A driven bit of a listed port.
+  struct DRIVEN_BIT {
+    DB_INPUT_PORT_TYPE port;
+    unsigned index;
+    CDB_ATOM_OTERM* source;
+  };
+  // The first driven bit, counting ground flags or not, whose source atom is not the
+  // first counted bit's; answers whether there is one.
+  bool find_difference(CDB_ATOM_NODE* atom, bool use_gnd_flags, DRIVEN_BIT& first, DRIVEN_BIT& differing) const;
+
+  std::vector<DB_INPUT_PORT_TYPE> m_port_types;
+  std::vector<bool> m_ignore_gnd;
+};
+
+// The listed input ports of several atoms all driven by one atom, of the required basic
+// type unless it is the enumeration's maximum value. The processed atom is not looked at.
+class CUT_EXPORT CUT_ATOMS_MUST_BE_DRIVEN_BY_COMMON_SOURCE_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  explicit CUT_ATOMS_MUST_BE_DRIVEN_BY_COMMON_SOURCE_LEGALITY_RULE(
+      CDB_ATOM_BASIC_TYPE req_src_atom_type = dsym_get_max_cdb_atom_basic_type())
+      : m_req_src_atom_type(req_src_atom_type) {}
+  void add_atom_and_port_type_to_check(CDB_ATOM_NODE* dst_atom, DB_INPUT_PORT_TYPE port_type, bool ignore_gnd = false);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  CDB_ATOM_BASIC_TYPE m_req_src_atom_type;
+  std::vector<CDB_ATOM_NODE*> m_atoms;
+  std::vector<DB_INPUT_PORT_TYPE> m_port_types;
+  std::vector<bool> m_ignore_gnd;
+};
+
+// The sources of the listed input ports and the first destinations of the listed output
+// ports of the atom all one atom.
+class CUT_EXPORT CUT_ATOM_PORTS_MUST_BE_CONNECTED_TO_COMMON_ATOM_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  CUT_ATOM_PORTS_MUST_BE_CONNECTED_TO_COMMON_ATOM_LEGALITY_RULE() = default;
+  // Adds the port, or replaces its flag.
+  void add_iport_type_to_check(DB_INPUT_PORT_TYPE port_type, bool ignore_gnd = false);
+  void add_oport_type_to_check(DB_OUTPUT_PORT_TYPE port_type);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  // The listed input term's source; null when it has none or, with `use_gnd_flags`, when
+  // its port's flag leaves out its ground source.
+  CDB_ATOM_OTERM* listed_source(CDB_ATOM_ITERM* iterm, bool use_gnd_flags) const;
+  // The listed output term's first destination; null when it is not listed or has none.
+  CDB_ATOM_ITERM* listed_first_fanout(CDB_ATOM_OTERM* oterm) const;
+
+  std::unordered_map<DB_INPUT_PORT_TYPE, bool> m_iport_types;
+  std::unordered_set<DB_OUTPUT_PORT_TYPE> m_oport_types;
+};
+
+// At least one output term of the atom connected.
+class CUT_EXPORT CUT_ATOM_MUST_HAVE_FANOUT_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  explicit CUT_ATOM_MUST_HAVE_FANOUT_LEGALITY_RULE(MSG_POST_TYPE msg_type = MSG_POST_ERROR) : m_msg_type(msg_type) {}
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  MSG_POST_TYPE m_msg_type;
+};
+
+// An atom the device family does not support: always a violation.
+class CUT_EXPORT CUT_ATOM_NOT_SUPPORTED_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  CUT_ATOM_NOT_SUPPORTED_LEGALITY_RULE() = default;
+  bool evaluate(CDB_ATOM_NODE*) const override { return false; }
   MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
 };

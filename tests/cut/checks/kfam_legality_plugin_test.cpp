@@ -57,6 +57,42 @@ TEST_F(KfamJtagCheck, ARegisterOnTckIsAnErrorNamingTheRegister) {
       << text;
 }
 
+// TDO is checked as a composite of its two legal destinations.
+TEST_F(KfamJtagCheck, TdoDrivesAnOutputBufferOrAPseudoDifferentialOutput) {
+  CDB_ATOM_OTERM* const tdo = NETLIST_BUILDER::out(m_jtag, DB_OPORT_TDO);
+  tdo->disconnect_all_fanouts();
+  NETLIST_BUILDER::connect(tdo, NETLIST_BUILDER::in(m_n.atom(CDB_ATOM_DUSKAVEL_PSEUDO_DIFF_OUT_ENUM, "pdiff"),
+                                                    DB_IPORT_IBUF_DATAIN));
+  EXPECT_EQ(check(), std::make_pair(true, std::string()));
+  tdo->disconnect_all_fanouts();
+  NETLIST_BUILDER::connect(tdo, NETLIST_BUILDER::in(m_n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "reg"), DB_DATA_IN));
+  auto const [legal, text] = check();
+  EXPECT_FALSE(legal);
+  for (char const* part :
+       {"Error (129036): Output port tdo on atom \"jtag\", which is a duskavel_jtag primitive, is not connected to a "
+        "valid destination",
+        "Output port tdo of atom \"jtag\" is driving the d input port of atom \"reg\", which is a duskavel_ff "
+        "primitive",
+        "Input port i of a duskavel_io_obuf primitive is a valid destination for output port tdo on atom \"jtag\"",
+        "Input port i of a duskavel_pseudo_diff_out primitive is a valid destination for output port tdo on atom "
+        "\"jtag\""}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  }
+}
+
+TEST_F(KfamJtagCheck, ABlockDrivingNothingIsWarnedAbout) {
+  m_jtag = m_n.atom(CDB_ATOM_DUSKAVEL_JTAG_ENUM, "idle");
+  NETLIST_BUILDER::out(m_jtag, DB_OPORT_TDO);
+  for (DB_INPUT_PORT_TYPE const port : {DB_IPORT_TMS, DB_IPORT_TCK, DB_IPORT_TDI}) {
+    feed_from(m_n.atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "in" + std::to_string(port)), DB_OPORT_BUF_DATAOUT, port);
+  }
+  auto const [legal, text] = check();
+  EXPECT_FALSE(legal) << "TDO must still drive a buffer";
+  EXPECT_NE(text.find("Warning (129046): The duskavel_jtag node \"idle\" has no connected output ports."),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(KfamJtagCheck, TheFrontEndKeepsTheVisitorPathsAnswer) {
   CDB_ATOM_NODE* const cell = m_n.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "cell");
   for (bool const visitor_answer : {false, true}) {

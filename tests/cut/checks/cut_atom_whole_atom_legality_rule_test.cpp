@@ -1,0 +1,69 @@
+// Legality rules on a whole atom, on fixture netlists: it must drive something, or it
+// is not supported at all.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cut_atom_legality_impl.h"
+#include "cut_atom_legality_rule_sys.h"
+#include "cut_atom_legality_sys.h"
+#include "internal_error_catcher.h"
+#include "netlist_builder.h"
+#include "stdout_capture.h"
+
+namespace {
+
+class WholeAtomRule : public testing::Test {
+ protected:
+  std::string process(CUT_ATOM_LEGALITY_RULE& rule) {
+    return stdout_of([&] { rule.process(&m_legality, m_mac); });
+  }
+
+  NETLIST_BUILDER m_n;
+  CDB_ATOM_NODE* m_mac = m_n.atom(CDB_ATOM_DUSKAVEL_MAC_ENUM, "mac");
+  CUT_ATOM_LEGALITY m_legality{DEV_FAMILY_DUSKAVEL, boost::none};
+};
+
+TEST_F(WholeAtomRule, OneConnectedOutputAmongSeveralIsEnough) {
+  NETLIST_BUILDER::out(m_mac, DB_OPORT_RESULTA);
+  NETLIST_BUILDER::connect(NETLIST_BUILDER::out(m_mac, DB_OPORT_RESULTB, 3),
+                           NETLIST_BUILDER::in(m_n.atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "obuf"), DB_IPORT_OBUF_DATAIN));
+  CUT_ATOM_MUST_HAVE_FANOUT_LEGALITY_RULE rule;
+  EXPECT_EQ(process(rule), "");
+  EXPECT_TRUE(rule.get_evaluate_result());
+}
+
+TEST_F(WholeAtomRule, NoConnectedOutputIsTheRulesMessageType) {
+  NETLIST_BUILDER::out(m_mac, DB_OPORT_RESULTA);
+  struct CASE {
+    MSG_POST_TYPE type;
+    char const* text;
+    bool legal;
+  } const cases[] = {
+      {MSG_POST_ERROR,
+       "Error (129045): The duskavel_mac node \"mac\" has no connected output ports, but it must have at least one.",
+       false},
+      {MSG_POST_WARNING, "Warning (129046): The duskavel_mac node \"mac\" has no connected output ports.", true},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.type);
+    CUT_ATOM_LEGALITY legality{DEV_FAMILY_DUSKAVEL, boost::none};
+    CUT_ATOM_MUST_HAVE_FANOUT_LEGALITY_RULE rule(c.type);
+    std::string const text = stdout_of([&] { rule.process(&legality, m_mac); });
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    EXPECT_EQ(legality.is_legal(), c.legal);
+  }
+  CUT_ATOM_MUST_HAVE_FANOUT_LEGALITY_RULE info(MSG_POST_INFO);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(info.process(&m_legality, m_mac)), "Unexpected message type");
+}
+
+TEST_F(WholeAtomRule, NotSupportedAlwaysReportsEvenWithoutPorts) {
+  CUT_ATOM_NOT_SUPPORTED_LEGALITY_RULE rule;
+  std::string const text = process(rule);
+  EXPECT_NE(text.find("Error (129047): Atom \"mac\" of type \"duskavel_mac\" is not supported for Duskavel"),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(m_legality.is_legal());
+}
+
+}  // namespace
