@@ -136,10 +136,47 @@ class CUT_EXPORT CUT_DU_HSSI_PMA_UTIL {
   // buffer (after its link is set), none for other kinds.
   std::vector<std::string> solve_power_mode(CDB_ATOM_NODE* atom) const;
 
+  // The legal VCCER or VCCET voltages of a transceiver atom into `voltages`, with the
+  // data rate they were chosen for; a rejected voltage assignment answers false and the
+  // voltage asked for goes to `rejected` (when given). PLLs and buffers follow the
+  // solver's power modes, the master clock generation block its data-rate tier; other
+  // kinds get the device's legal voltages of the supply.
+  bool get_power_supply_voltage_for_hssi_atom(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                              std::vector<DEV_VOLTAGE_ENUM>& voltages, BIG_TIME& data_rate,
+                                              DEV_VOLTAGE_ENUM* rejected) const;
+  // VCCET and VCCER from the solver; VCCEH and VCCEHT answer true with nothing changed.
+  bool get_power_supply_voltage_for_hssi_buffer(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                                std::vector<DEV_VOLTAGE_ENUM>& voltages, BIG_TIME& data_rate,
+                                                DEV_VOLTAGE_ENUM* rejected) const;
+  bool get_power_supply_voltage_for_hssi_pll(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                             std::vector<DEV_VOLTAGE_ENUM>& voltages, BIG_TIME& data_rate,
+                                             DEV_VOLTAGE_ENUM* rejected) const;
+  // VCCET and VCCER only.
+  bool get_power_supply_voltage_for_hssi_mcgb(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                              std::vector<DEV_VOLTAGE_ENUM>& voltages, BIG_TIME& data_rate,
+                                              DEV_VOLTAGE_ENUM* rejected) const;
+  // The voltage of the atom's known rail, else those of the solver's power modes,
+  // narrowed by the user's voltage assignment; a buffer without one is reported once.
+  bool get_vccer_vccet_via_rbc_solver(CDB_ATOM_NODE* atom, std::vector<DEV_VOLTAGE_ENUM>& voltages,
+                                      DEV_VOLTAGE_ENUM* rejected) const;
+  // The voltages the master clock generation block's data-rate tier allows, or the
+  // assigned one.
+  bool get_vccer_vccet_for_hssi_mcgb(CDB_ATOM_NODE* atom, std::vector<DEV_VOLTAGE_ENUM>& voltages,
+                                     BIG_TIME& data_rate, DEV_VOLTAGE_ENUM* rejected) const;
+
  private:
   // The atom's receive channel; null without a netlist utility or cluster.
   CUT_HSSI_CLUSTER const* get_rx_channel(CDB_ATOM_NODE const* atom) const;
   void debug_data_rate(CDB_ATOM_NODE const* atom, BIG_TIME const& rate) const;
+  // The default VCCER voltage, the same on both sides of the part.
+  DEV_VOLTAGE_ENUM get_default_vccer_voltage() const;
+  bool is_gt_capable_part() const;
+  // The voltage assignment of the atom, else of a buffer's pin (not of an idle-capable
+  // transmit buffer's); null without one.
+  HDB_DERIVED_OPTION<ACF_VALUE_ENUM>* get_voltage_assignment(CDB_ATOM_NODE* atom) const;
+  // Posts the missing-assignment info once per buffer that has a pad.
+  void report_missing_voltage_assignment(CDB_ATOM_NODE const* buffer) const;
+  void debug_voltage_assignment(DEV_VOLTAGE_ENUM voltage, CDB_ATOM_NODE const* atom) const;
 
   bool m_debug;
   bool m_allow_gt_on_any_part;

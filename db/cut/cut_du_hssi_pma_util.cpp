@@ -927,3 +927,255 @@ CUT_HSSI_CLUSTER const* CUT_DU_HSSI_PMA_UTIL::get_rx_channel(CDB_ATOM_NODE const
 void CUT_DU_HSSI_PMA_UTIL::debug_data_rate(CDB_ATOM_NODE const* atom, BIG_TIME const& rate) const {
   if (m_debug) msg_vdebug_impl(2, "^^^^^ Data Rate for %s is %s", short_path(atom).c_str(), rate.to_string(2).c_str());
 }
+
+namespace {
+
+// Short paths of the buffers whose missing voltage assignment has been reported.
+std::set<std::string> w18085_arg;
+
+char const BUFFER_KIND_CONDITION[] =
+    "(basic_type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM) || (basic_type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM)";
+char const PLL_KIND_CONDITION[] =
+    "(basic_type == CDB_ATOM_PLL_ENUM) || (basic_type == CDB_ATOM_CMU_FPLL_ENUM) || (basic_type == "
+    "CDB_ATOM_HSSI_PMA_CDR_PLL_ENUM) || (basic_type == CDB_ATOM_HSSI_PMA_LC_PLL_ENUM)";
+
+bool is_pma_buffer_kind(CDB_ATOM_BASIC_TYPE type) {
+  return type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM || type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM;
+}
+
+// The voltage a voltage assignment asks for; DEV_VOLTAGE_INVALID for a value it does not name.
+DEV_VOLTAGE_ENUM asked_voltage(HDB_DERIVED_OPTION<ACF_VALUE_ENUM> const& assignment) {
+  switch (assignment.get_value()) {
+    case ACF_ENUM_VALUE_XCVR_0_9V:
+      return DEV_VOLTAGE_0_9V;
+    case ACF_ENUM_VALUE_XCVR_0_95V:
+      return DEV_VOLTAGE_0_95V;
+    case ACF_ENUM_VALUE_XCVR_1_1V:
+      return DEV_VOLTAGE_1_1V;
+    default:
+      return DEV_VOLTAGE_INVALID;
+  }
+}
+
+// The atom's rail voltage in millivolts; 0 without one.
+int vccer_rail_of(CDB_ATOM_NODE const* atom) {
+  int millivolts = 0;
+  if (!cga_current_interface()->get_int_data(atom, CGA_INT_PM_POWER_RAIL_ER, &millivolts)) return 0;
+  return millivolts;
+}
+
+// The voltages of the solver's power modes, each mode once in byte order.
+void append_power_mode_voltages(std::vector<std::string> const& modes, DEV_VOLTAGE_ENUM low, bool gt_capable,
+                                std::vector<DEV_VOLTAGE_ENUM>& voltages) {
+  for (std::string const& mode : std::set<std::string>(modes.begin(), modes.end())) {
+    std::string const lower = lower_case(mode);
+    if (lower == "low_power")
+      voltages.push_back(low);
+    else if (lower == "mid_power")
+      voltages.push_back(DEV_VOLTAGE_0_95V);
+    else if (lower == "high_perf" && gt_capable)
+      voltages.push_back(DEV_VOLTAGE_1_1V);
+  }
+}
+
+// What a master clock generation block gets for an assigned voltage at a data-rate tier:
+// the one voltage listed (DEV_VOLTAGE_INVALID: none) and whether the assignment holds.
+struct MCGB_CHOICE {
+  DEV_VOLTAGE_ENUM listed;
+  bool accepted;
+};
+struct MCGB_ROW {
+  DEV_VOLTAGE_ENUM asked;
+  MCGB_CHOICE by_tier[3];
+};
+constexpr MCGB_ROW MCGB_TABLE[] = {
+    {DEV_VOLTAGE_0_9V, {{DEV_VOLTAGE_0_9V, true}, {DEV_VOLTAGE_0_95V, false}, {DEV_VOLTAGE_INVALID, false}}},
+    {DEV_VOLTAGE_0_95V, {{DEV_VOLTAGE_0_95V, true}, {DEV_VOLTAGE_0_95V, true}, {DEV_VOLTAGE_INVALID, false}}},
+    {DEV_VOLTAGE_1_1V, {{DEV_VOLTAGE_1_1V, true}, {DEV_VOLTAGE_1_1V, true}, {DEV_VOLTAGE_1_1V, true}}},
+};
+
+}  // namespace
+
+bool CUT_DU_HSSI_PMA_UTIL::get_power_supply_voltage_for_hssi_atom(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                                                  std::vector<DEV_VOLTAGE_ENUM>& voltages,
+                                                                  BIG_TIME& data_rate,
+                                                                  DEV_VOLTAGE_ENUM* rejected) const {
+  if (!(atom != NULL)) KINTERNAL_ERROR("hssi_atom != NULL");
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  if (is_pll_kind(type)) return get_power_supply_voltage_for_hssi_pll(atom, supply, voltages, data_rate, rejected);
+  if (type == CDB_ATOM_HSSI_PMA_CGB_MASTER_ENUM)
+    return get_power_supply_voltage_for_hssi_mcgb(atom, supply, voltages, data_rate, rejected);
+  if (is_pma_buffer_kind(type))
+    return get_power_supply_voltage_for_hssi_buffer(atom, supply, voltages, data_rate, rejected);
+  get_legal_voltages_for_current_device(supply, voltages);
+  data_rate = zero_rate();
+  return true;
+}
+
+namespace {
+
+using RATE_OF = BIG_TIME (CUT_DU_HSSI_PMA_UTIL::*)(CDB_ATOM_NODE const*) const;
+
+bool solver_voltages_of_supply(CUT_DU_HSSI_PMA_UTIL const& util, CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                               std::vector<DEV_VOLTAGE_ENUM>& voltages, BIG_TIME& data_rate,
+                               DEV_VOLTAGE_ENUM* rejected, RATE_OF rate_of) {
+  switch (supply) {
+    case DEV_POWER_SUPPLY_VCCET:
+    case DEV_POWER_SUPPLY_VCCER: {
+      bool const chosen = util.get_vccer_vccet_via_rbc_solver(atom, voltages, rejected);
+      data_rate = (util.*rate_of)(atom);
+      return chosen;
+    }
+    case DEV_POWER_SUPPLY_VCCEH:
+    case DEV_POWER_SUPPLY_VCCEHT:
+      return true;
+    default:
+      KINTERNAL_ERROR("Unsupported power type");
+      return false;
+  }
+}
+
+}  // namespace
+
+bool CUT_DU_HSSI_PMA_UTIL::get_power_supply_voltage_for_hssi_buffer(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                                                    std::vector<DEV_VOLTAGE_ENUM>& voltages,
+                                                                    BIG_TIME& data_rate,
+                                                                    DEV_VOLTAGE_ENUM* rejected) const {
+  if (!(atom != NULL)) KINTERNAL_ERROR("buf != NULL");
+  if (!is_pma_buffer_kind(basic_type_of(atom))) KINTERNAL_ERROR(BUFFER_KIND_CONDITION);
+  return solver_voltages_of_supply(*this, atom, supply, voltages, data_rate, rejected,
+                                   &CUT_DU_HSSI_PMA_UTIL::get_data_rate_from_hssi_buffer);
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::get_power_supply_voltage_for_hssi_pll(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                                                 std::vector<DEV_VOLTAGE_ENUM>& voltages,
+                                                                 BIG_TIME& data_rate,
+                                                                 DEV_VOLTAGE_ENUM* rejected) const {
+  check_atom(atom);
+  if (!is_pll_kind(basic_type_of(atom))) KINTERNAL_ERROR(PLL_KIND_CONDITION);
+  return solver_voltages_of_supply(*this, atom, supply, voltages, data_rate, rejected,
+                                   &CUT_DU_HSSI_PMA_UTIL::get_data_rate_from_hssi_pll);
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::get_power_supply_voltage_for_hssi_mcgb(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply,
+                                                                  std::vector<DEV_VOLTAGE_ENUM>& voltages,
+                                                                  BIG_TIME& data_rate,
+                                                                  DEV_VOLTAGE_ENUM* rejected) const {
+  check_atom(atom);
+  if (basic_type_of(atom) != CDB_ATOM_HSSI_PMA_CGB_MASTER_ENUM)
+    KINTERNAL_ERROR("basic_type == CDB_ATOM_HSSI_PMA_CGB_MASTER_ENUM");
+  if (supply != DEV_POWER_SUPPLY_VCCET && supply != DEV_POWER_SUPPLY_VCCER) KINTERNAL_ERROR("Unsupported power type");
+  return get_vccer_vccet_for_hssi_mcgb(atom, voltages, data_rate, rejected);
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::get_vccer_vccet_via_rbc_solver(CDB_ATOM_NODE* atom, std::vector<DEV_VOLTAGE_ENUM>& voltages,
+                                                          DEV_VOLTAGE_ENUM* rejected) const {
+  if (!(atom != NULL)) KINTERNAL_ERROR("buf != NULL");
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  if (!is_pma_buffer_kind(type) && !is_pll_kind(type))
+    KINTERNAL_ERROR(
+        "(basic_type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM) || (basic_type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM) || (basic_type "
+        "== CDB_ATOM_PLL_ENUM) || (basic_type == CDB_ATOM_CMU_FPLL_ENUM) || (basic_type == "
+        "CDB_ATOM_HSSI_PMA_CDR_PLL_ENUM) || (basic_type == CDB_ATOM_HSSI_PMA_LC_PLL_ENUM)");
+  voltages.clear();
+  DEV_VOLTAGE_ENUM const low = get_default_vccer_voltage();
+  bool const gt_capable = is_gt_capable_part();
+  set_speed_grade_param_of_hssi_atom(atom);
+  int const rail = vccer_rail_of(atom);
+  if (rail > 0 && DEV_VOLTAGE_INFO::voltage_mv_has_enum(rail)) {
+    voltages.push_back(DEV_VOLTAGE_INFO::voltage_mv_to_enum(rail));
+  } else {
+    if (rail > 0)
+      msg_vdebug_impl(2, "Atom %s has a voltage %d not recognized by dev", atom->get_string_hpath().c_str(), rail);
+    append_power_mode_voltages(solve_power_mode(atom), low, gt_capable, voltages);
+  }
+  HDB_DERIVED_OPTION<ACF_VALUE_ENUM> const* assignment = get_voltage_assignment(atom);
+  if (!assignment) {
+    if (is_pma_buffer_kind(type)) report_missing_voltage_assignment(atom);
+    return !voltages.empty();
+  }
+  DEV_VOLTAGE_ENUM const asked = asked_voltage(*assignment);
+  bool const listed =
+      asked != DEV_VOLTAGE_INVALID && std::find(voltages.begin(), voltages.end(), asked) != voltages.end();
+  if (listed)
+    voltages.assign(1, asked);
+  else if (asked != DEV_VOLTAGE_INVALID && rejected)
+    *rejected = asked;
+  debug_voltage_assignment(listed ? asked : DEV_VOLTAGE_INVALID, atom);
+  return listed;
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::get_vccer_vccet_for_hssi_mcgb(CDB_ATOM_NODE* atom, std::vector<DEV_VOLTAGE_ENUM>& voltages,
+                                                         BIG_TIME& data_rate, DEV_VOLTAGE_ENUM* rejected) const {
+  check_atom(atom);
+  if (basic_type_of(atom) != CDB_ATOM_HSSI_PMA_CGB_MASTER_ENUM)
+    KINTERNAL_ERROR("basic_type == CDB_ATOM_HSSI_PMA_CGB_MASTER_ENUM");
+  HDB_DERIVED_OPTION<ACF_VALUE_ENUM> const* assignment =
+      CUT_ACF_ASSIGNMENT_UTIL::get_enum_option_from_acf(atom, ACF_VARIABLE_XCVR_VCCR_VCCT_VOLTAGE);
+  voltages.clear();
+  unsigned const tier = allow_low_power_vccer_vccet_for_hssi_atom(atom);
+  data_rate = get_data_rate_from_hssi_mcgb(atom);
+  DEV_VOLTAGE_ENUM const low = get_default_vccer_voltage();
+  if (!assignment) {
+    std::vector<DEV_VOLTAGE_ENUM> const by_tier[] = {
+        {low, DEV_VOLTAGE_0_95V, DEV_VOLTAGE_1_1V}, {DEV_VOLTAGE_0_95V, DEV_VOLTAGE_1_1V}, {DEV_VOLTAGE_1_1V}};
+    voltages = by_tier[tier];
+    if (m_debug) msg_vdebug_impl(2, "----- AUTO VCCER/VCCET Voltage assignment for %s", short_path(atom).c_str());
+    return true;
+  }
+  DEV_VOLTAGE_ENUM const asked = asked_voltage(*assignment);
+  for (MCGB_ROW const& row : MCGB_TABLE) {
+    if (row.asked != asked) continue;
+    MCGB_CHOICE const& choice = row.by_tier[tier];
+    if (choice.listed != DEV_VOLTAGE_INVALID) voltages.push_back(choice.listed);
+    if (choice.accepted)
+      debug_voltage_assignment(choice.listed, atom);
+    else if (rejected)
+      *rejected = asked;
+    return choice.accepted;
+  }
+  return false;
+}
+
+DEV_VOLTAGE_ENUM CUT_DU_HSSI_PMA_UTIL::get_default_vccer_voltage() const {
+  DEV_VOLTAGE_ENUM const left = get_default_voltage_for_current_part(DEV_POWER_SUPPLY_VCCER, DEV_POWER_REGION_LEFT);
+  DEV_VOLTAGE_ENUM const right = get_default_voltage_for_current_part(DEV_POWER_SUPPLY_VCCER, DEV_POWER_REGION_RIGHT);
+  if (left != right) KINTERNAL_ERROR("voltage_value_left == voltage_value_right");
+  return left;
+}
+
+bool CUT_DU_HSSI_PMA_UTIL::is_gt_capable_part() const {
+  if (m_allow_gt_on_any_part) return true;
+  DEV_PART_ENUM const part = speed_graded_part();
+  if (part == DEV_PART_INVALID) return false;
+  int const variant = DEV_PART_MANAGER::get_family_variant_of(part);
+  return variant >= 12 && variant <= 16;
+}
+
+HDB_DERIVED_OPTION<ACF_VALUE_ENUM>* CUT_DU_HSSI_PMA_UTIL::get_voltage_assignment(CDB_ATOM_NODE* atom) const {
+  if (auto* own = CUT_ACF_ASSIGNMENT_UTIL::get_enum_option_from_acf(atom, ACF_VARIABLE_XCVR_VCCR_VCCT_VOLTAGE))
+    return own;
+  CDB_ATOM_BASIC_TYPE const type = basic_type_of(atom);
+  bool const through_pin = type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM ||
+                           (type == CDB_ATOM_HSSI_PMA_TX_BUF_ENUM &&
+                            !bool_param(atom, CGA_BOOL_ENABLE_IDLE_TX_CHANNEL_SUPPORT));
+  CDB_ATOM_NODE* pin = through_pin ? get_pin_from_hssi_buffer(atom) : nullptr;
+  return pin ? CUT_ACF_ASSIGNMENT_UTIL::get_enum_option_from_acf(pin, ACF_VARIABLE_XCVR_VCCR_VCCT_VOLTAGE) : nullptr;
+}
+
+void CUT_DU_HSSI_PMA_UTIL::report_missing_voltage_assignment(CDB_ATOM_NODE const* buffer) const {
+  std::string const path = short_path(buffer);
+  if (path.find("FITTER_INSERTED") != std::string::npos || w18085_arg.count(path)) return;
+  CDB_ATOM_NODE const* pad = get_pad_atom(buffer);
+  if (!pad) return;
+  msg_post(MSG_CUT::I::CUT_HSSI_VCCER_VCCET_VOLTAGE_ASSINGNMENT_MISSING_INFO(CUT_ATOM_IO::get_user_pin_name(pad)),
+           nullptr);
+  w18085_arg.insert(path);
+}
+
+void CUT_DU_HSSI_PMA_UTIL::debug_voltage_assignment(DEV_VOLTAGE_ENUM voltage, CDB_ATOM_NODE const* atom) const {
+  if (!m_debug) return;
+  char const* text = dstr_get_user_string(voltage);
+  msg_vdebug_impl(2, "----- Found VCCER/VCCET Voltage ACF assignment of %s for %s", text ? text : "",
+                  short_path(atom).c_str());
+}

@@ -448,4 +448,138 @@ TEST_F(CutDuHssiPmaRates, RulesThatDoNotLoadOrLackTheBlockAreAnInternalError) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util.solve_pma_buf_power_mode(tx)), "RBC block pm_tx_path not found");
 }
 
+
+// A receive channel with its pad, a master clock generation block, and a solver whose
+// receive block answers "mid_power" and "LOW_POWER".
+class CutDuHssiPmaVoltages : public testing::Test {
+ protected:
+  CutDuHssiPmaVoltages() {
+    net.clusters.cluster(HINF_CLUSTER_TYPE_RX_CHANNEL, {rx, pin.buffer});
+    dir.write("pma.rules",
+              "ruleset s3_default\ndevices DUS-M941\nblock pm_rx_path\n"
+              "text prot_mode speed_grade link power_mode xcdr_deser.xcdr.requires_gt_capable_channel\n"
+              "int datarate_bps\nrule power_mode = mid_power\nrule power_mode = LOW_POWER\nend\n");
+  }
+
+  // An input pin whose pad's output term is named, as the assignment lookup needs.
+  CHANNELS::PIN named_input(std::string const& name) {
+    CHANNELS::PIN made = net.input(name);
+    net.named_output(made.pad, DB_OPORT_PAD_DATAOUT, name + "_out");
+    return made;
+  }
+
+  // The voltages chosen for the atom; `result` takes the answer.
+  std::vector<DEV_VOLTAGE_ENUM> chosen(CDB_ATOM_NODE* atom, DEV_POWER_SUPPLY_ENUM supply, bool& result,
+                                       DEV_VOLTAGE_ENUM* rejected = nullptr) {
+    std::vector<DEV_VOLTAGE_ENUM> voltages;
+    BIG_TIME rate;
+    result = util.get_power_supply_voltage_for_hssi_atom(atom, supply, voltages, rate, rejected);
+    return voltages;
+  }
+
+  CURRENT_DEVICE const device{"DUS-M941-U484-I6"};
+  CHANNELS net;
+  CHANNELS::PIN pin = named_input("rx_pad");
+  CDB_ATOM_NODE* rx = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "rx");
+  CDB_ATOM_NODE* mcgb = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_CGB_MASTER_ENUM, "mcgb");
+  TEMP_DIR dir;
+  CUT_DU_HSSI_PMA_UTIL const util{&net.clusters};
+  DEV_VOLTAGE_ENUM const low = util.get_default_voltage_for_current_part(DEV_POWER_SUPPLY_VCCER, DEV_POWER_REGION_LEFT);
+};
+
+TEST_F(CutDuHssiPmaVoltages, MasterCgbByDataRateTierAndAssignment) {
+  using V = std::vector<DEV_VOLTAGE_ENUM>;
+  bool result = false;
+  set_time(mcgb, CGA_TIME_PM_CGB_MASTER_DATARATE, "6250 Mbps");
+  EXPECT_EQ(chosen(mcgb, DEV_POWER_SUPPLY_VCCER, result), (V{low, DEV_VOLTAGE_0_95V, DEV_VOLTAGE_1_1V}));
+  EXPECT_TRUE(result);
+  set_time(mcgb, CGA_TIME_PM_CGB_MASTER_DATARATE, "17500 Mbps");
+  EXPECT_EQ(chosen(mcgb, DEV_POWER_SUPPLY_VCCET, result), (V{DEV_VOLTAGE_1_1V}));
+
+  struct CASE {
+    char const* value;
+    char const* rate;
+    V expected;
+    bool result;
+    DEV_VOLTAGE_ENUM rejected;
+  } const cases[] = {
+      {"XCVR_0_95V", "17500 Mbps", {}, false, DEV_VOLTAGE_0_95V},
+      {"XCVR_1_1V", "12000 Mbps", {DEV_VOLTAGE_1_1V}, true, DEV_VOLTAGE_INVALID},
+      {"XCVR_0_9V", "12000 Mbps", {DEV_VOLTAGE_0_95V}, false, DEV_VOLTAGE_0_9V},
+      {"XCVR_0_9V", "6250 Mbps", {DEV_VOLTAGE_0_9V}, true, DEV_VOLTAGE_INVALID},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " " + c.rate);
+    CDB_ATOM_NODE* cgb = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_CGB_MASTER_ENUM, std::string("cgb_") + c.value + c.rate);
+    net.assign(ACF_VARIABLE_XCVR_VCCR_VCCT_VOLTAGE, c.value, cgb->get_instance_name()->get_short_hpath());
+    set_time(cgb, CGA_TIME_PM_CGB_MASTER_DATARATE, c.rate);
+    DEV_VOLTAGE_ENUM rejected = DEV_VOLTAGE_INVALID;
+    EXPECT_EQ(chosen(cgb, DEV_POWER_SUPPLY_VCCER, result, &rejected), c.expected);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(rejected, c.rejected);
+  }
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(chosen(mcgb, DEV_POWER_SUPPLY_VCCEHT, result)), "Unsupported power type");
+}
+
+TEST_F(CutDuHssiPmaVoltages, BufferFromTheSolverOrItsKnownRail) {
+  CFG_TEST_VALUE const rules("constra_rules_file", dir.file("pma.rules"));
+  bool result = false;
+  std::vector<DEV_VOLTAGE_ENUM> voltages;
+  stdout_of([&] { voltages = chosen(rx, DEV_POWER_SUPPLY_VCCER, result); });
+  EXPECT_EQ(voltages, (std::vector<DEV_VOLTAGE_ENUM>{low, DEV_VOLTAGE_0_95V}));
+  EXPECT_TRUE(result);
+
+  // A rail the device knows is the one voltage, without the solver.
+  CDB_ATOM_NODE* railed = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "railed");
+  ASSERT_TRUE(cga_current_interface()->set_int_data(railed, CGA_INT_PM_POWER_RAIL_ER, 1100));
+  CFG_TEST_VALUE const no_rules("constra_rules_file", dir.file("missing.rules"));
+  stdout_of([&] { voltages = chosen(railed, DEV_POWER_SUPPLY_VCCER, result); });
+  EXPECT_EQ(voltages, (std::vector<DEV_VOLTAGE_ENUM>{DEV_VOLTAGE_1_1V}));
+  EXPECT_TRUE(result);
+}
+
+TEST_F(CutDuHssiPmaVoltages, AMissingAssignmentIsReportedOncePerBuffer) {
+  CFG_TEST_VALUE const rules("constra_rules_file", dir.file("pma.rules"));
+  CDB_ATOM_NODE* inserted = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "inserted");
+  inserted->set_instance_name(hdb_get_current_namespace()->get_name_table()->create_path("top|u|FITTER_INSERTED_rx"));
+  CHANNELS::PIN other = named_input("other_pad");
+  net.clusters.cluster(HINF_CLUSTER_TYPE_RX_CHANNEL, {inserted, other.buffer});
+  // The set of reported buffers lives as long as the process: a buffer of its own.
+  CDB_ATOM_NODE* reported = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "reported");
+  CHANNELS::PIN reported_pad = named_input("reported_pad");
+  net.clusters.cluster(HINF_CLUSTER_TYPE_RX_CHANNEL, {reported, reported_pad.buffer});
+  bool result = false;
+  std::string const out = stdout_of([&] {
+    chosen(reported, DEV_POWER_SUPPLY_VCCER, result);
+    chosen(reported, DEV_POWER_SUPPLY_VCCET, result);
+    chosen(inserted, DEV_POWER_SUPPLY_VCCER, result);
+  });
+  EXPECT_EQ(out,
+            "Info (19022): A default voltage has been automatically assigned to \"reported_pad\". Refer to .pin report for "
+            "more information. If this value is not valid, use the KSF assignment \"set_instance_assignment -name "
+            "XCVR_VCCR_VCCT_VOLTAGE -to <to> -entity <entity name> <value>\" to specify the desired voltage. \n");
+
+  // VCCEH leaves the list as it is.
+  std::vector<DEV_VOLTAGE_ENUM> voltages{DEV_VOLTAGE_0_9V};
+  BIG_TIME rate;
+  EXPECT_TRUE(util.get_power_supply_voltage_for_hssi_atom(rx, DEV_POWER_SUPPLY_VCCEH, voltages, rate, nullptr));
+  EXPECT_EQ(voltages, (std::vector<DEV_VOLTAGE_ENUM>{DEV_VOLTAGE_0_9V}));
+}
+
+TEST_F(CutDuHssiPmaVoltages, AnAssignmentOnThePinNarrowsOrIsRejected) {
+  CFG_TEST_VALUE const rules("constra_rules_file", dir.file("pma.rules"));
+  bool result = false;
+  DEV_VOLTAGE_ENUM rejected = DEV_VOLTAGE_INVALID;
+  net.assign(ACF_VARIABLE_XCVR_VCCR_VCCT_VOLTAGE, "XCVR_0_95V", "rx_pad");
+  std::vector<DEV_VOLTAGE_ENUM> voltages;
+  stdout_of([&] { voltages = chosen(rx, DEV_POWER_SUPPLY_VCCER, result, &rejected); });
+  EXPECT_EQ(voltages, (std::vector<DEV_VOLTAGE_ENUM>{DEV_VOLTAGE_0_95V}));
+  EXPECT_TRUE(result);
+  net.assign(ACF_VARIABLE_XCVR_VCCR_VCCT_VOLTAGE, "XCVR_1_1V", "rx");  // the buffer's own comes first
+  stdout_of([&] { voltages = chosen(rx, DEV_POWER_SUPPLY_VCCER, result, &rejected); });
+  EXPECT_EQ(voltages, (std::vector<DEV_VOLTAGE_ENUM>{low, DEV_VOLTAGE_0_95V}));
+  EXPECT_FALSE(result);
+  EXPECT_EQ(rejected, DEV_VOLTAGE_1_1V);
+}
+
 }  // namespace
