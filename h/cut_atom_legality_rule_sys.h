@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cut_export_sys.h"
+#include "dev/dev_enums.h"
 #include "dsym/dsym.h"
 #include "msg/msg_post.h"
 
@@ -471,6 +472,53 @@ class CUT_EXPORT CUT_ATOM_OPORT_CAN_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE : public 
   CUT_ATOM_PORT_INDEX_RANGE m_range;
   std::vector<std::pair<CDB_ATOM_BASIC_TYPE, DB_INPUT_PORT_TYPE>> m_legal_destinations;
 };
+
+// Every atom driving a bit of the input port placed in the same block, of the element
+// kind, as the processed atom. The generic element means the kind of the processed
+// atom's own parent block. Unplaced atoms are not checked.
+class CUT_EXPORT CUT_ATOM_IPORT_COMMON_HIERARCHY_LEGALITY_RULE : public CUT_ATOM_IPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_IPORT_COMMON_HIERARCHY_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type, unsigned traversal_options);
+  CUT_ATOM_IPORT_COMMON_HIERARCHY_LEGALITY_RULE(DB_INPUT_PORT_TYPE port_type, DEV_ELEMENT_ENUM element,
+                                                unsigned traversal_options);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+  // The element kind the check uses for the placed atom.
+  DEV_ELEMENT_ENUM get_required_hierarchy_element(CDB_ATOM_NODE* atom) const;
+
+ private:
+  // The first bit whose source is not in the atom's block; false when there is none.
+  bool find_violation(CDB_ATOM_NODE* atom, unsigned& index, CDB_ATOM_NODE*& source, unsigned& source_block,
+                      unsigned& atom_block) const;
+
+  DEV_ELEMENT_ENUM m_user_specified_hierarchy_element;
+};
+
+// Every destination of a bit of the output port placed in the same block, of the
+// element kind, as the processed atom; otherwise as the input-port rule.
+class CUT_EXPORT CUT_ATOM_OPORT_COMMON_HIERARCHY_LEGALITY_RULE : public CUT_ATOM_OPORT_LEGALITY_RULE {
+ public:
+  CUT_ATOM_OPORT_COMMON_HIERARCHY_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, unsigned traversal_options);
+  CUT_ATOM_OPORT_COMMON_HIERARCHY_LEGALITY_RULE(DB_OUTPUT_PORT_TYPE port_type, DEV_ELEMENT_ENUM element,
+                                                unsigned traversal_options);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+  DEV_ELEMENT_ENUM get_required_hierarchy_element(CDB_ATOM_NODE* atom) const;
+
+ private:
+  bool find_violation(CDB_ATOM_NODE* atom, unsigned& index, CDB_ATOM_NODE*& dest, unsigned& atom_block,
+                      unsigned& dest_block) const;
+
+  DEV_ELEMENT_ENUM m_user_specified_hierarchy_element;
+};
+
+// The element kind of the placement block directly containing the atom's location;
+// DEV_ELEMENT_INVALID for an unplaced atom.
+CUT_EXPORT DEV_ELEMENT_ENUM cut_get_parent_element_enum(CDB_ATOM_NODE* atom);
+// The info message telling where the atom sits in the hierarchy of the element kind:
+// in the block `block_id`, or in none when it is DEV_ILLEGAL_GLOBAL_ID.
+CUT_EXPORT MSG_POST* cut_construct_common_hierachy_sub_msg(CDB_ATOM_NODE* atom, DEV_FAMILY_ENUM family,
+                                                          DEV_ELEMENT_ENUM element, unsigned int block_id);
 
 // The listed input ports of the atom all driven by one atom. A port's flag leaves out its
 // bits driven by a logic cell's ground output.
