@@ -32,8 +32,8 @@ class MEM_SEGMENT;
 
 // Register modes of a pin of the older layout, as its register-mode enum parameters hold them.
 enum CDB_IO_REGISTER_MODE_ENUM : int { CDB_IO_REGISTER_MODE_NONE = 0, CDB_IO_REGISTER_MODE_REGISTER = 1 };
-// Reset modes of I/O registers, as their reset-mode enum parameters hold them (0: none).
-enum CDB_IO_RESET_MODE_ENUM : int { CDB_IO_RESET_MODE_NONE = 0 };
+// Reset modes of I/O registers, as their reset-mode enum parameters hold them.
+enum CDB_IO_RESET_MODE_ENUM : int { CDB_IO_RESET_MODE_NONE = 0, CDB_IO_RESET_MODE_CLEAR = 1, CDB_IO_RESET_MODE_PRESET = 2 };
 
 // Reserved-pin kinds, as a pin's enum parameter IO_RESERVED_TYPE holds them.
 enum CDB_IO_RESERVED_TYPE_ENUM : int {

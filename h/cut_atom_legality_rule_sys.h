@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "cga/cga_kind.h"
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
 #include "dsym/dsym.h"
@@ -62,6 +63,8 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_RULE {
   static void make_child(CUT_ATOM_LEGALITY_RULE* rule);
   // A setter's guard: a processed rule is an internal error.
   void check_not_processed() const;
+  // For a constructor about to refuse its arguments: the refused rule owes no processing.
+  void release_from_processing() { m_must_be_processed = false; }
 
  private:
   bool m_must_be_processed = true;
@@ -601,4 +604,17 @@ class CUT_EXPORT CUT_ATOM_NOT_SUPPORTED_LEGALITY_RULE : public CUT_ATOM_LEGALITY
   CUT_ATOM_NOT_SUPPORTED_LEGALITY_RULE() = default;
   bool evaluate(CDB_ATOM_NODE*) const override { return false; }
   MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+};
+
+// A register's reset mode agreeing with its power-up level: no clear for a register that
+// powers up high, no preset for one that powers up low. The parameter is the
+// synchronous or asynchronous reset mode.
+class CUT_EXPORT CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  explicit CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE(CGA_ENUM_DATA_ENUM data_enum);
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  CGA_ENUM_DATA_ENUM m_data_enum;
 };

@@ -1,5 +1,8 @@
-// Legality rules on a whole atom: it must drive something, or it is not supported.
+// Legality rules on a whole atom: it must drive something, it is not supported, or its
+// reset mode must agree with its power-up level.
 #include "cdb/cdb_atom_node.h"
+#include "cga/cga_interface.h"
+#include "cut_atom_io_sys.h"
 #include "cdb_atom_node_sys.h"
 #include "cut_atom_legality_impl.h"
 #include "cut_atom_legality_rule_msgs.h"
@@ -36,5 +39,31 @@ MSG_POST* CUT_ATOM_NOT_SUPPORTED_LEGALITY_RULE::construct_msg(CUT_ATOM_LEGALITY_
   MSG_POST* const msg = MSG_CUT_LEGALITY_RULE::E::CUT_ATOM_NOT_SUPPORTED_ERROR(
       atom->get_string_hpath(), cut_rule_primitive_name(atom, family), cut_rule_family_name(family));
   KASSERT(msg != 0);
+  return msg;
+}
+
+CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE::CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE(CGA_ENUM_DATA_ENUM data_enum)
+    : m_data_enum(data_enum) {
+  if (m_data_enum != CGA_ENUM_ASYNC_MODE && m_data_enum != CGA_ENUM_SYNC_MODE) release_from_processing();
+  KASSERT(m_data_enum == CGA_ENUM_ASYNC_MODE || m_data_enum == CGA_ENUM_SYNC_MODE);
+}
+
+bool CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE::evaluate(CDB_ATOM_NODE* atom) const {
+  int mode = CDB_IO_RESET_MODE_NONE;
+  bool const enum_valid = cga_current_interface()->get_enum_data(atom, m_data_enum, &mode);
+  KASSERT(enum_valid);
+  CDB_IO_RESET_MODE_ENUM const forbidden = atom->powers_up() ? CDB_IO_RESET_MODE_CLEAR : CDB_IO_RESET_MODE_PRESET;
+  return mode != forbidden;
+}
+
+MSG_POST* CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE::construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl,
+                                                                   CDB_ATOM_NODE* atom) const {
+  std::string const parameter = cga_get_param_name(CGA_KIND_OF<CGA_ENUM_DATA_ENUM>, m_data_enum);
+  std::string const primitive = cut_rule_primitive_name(atom, legality_impl->get_family());
+  MSG_POST* const msg =
+      atom->powers_up()
+          ? MSG_CUT_LEGALITY_RULE::E::CUT_BAD_VALUE_POWER_UP_HIGH(parameter, atom->get_string_hpath(), primitive)
+          : MSG_CUT_LEGALITY_RULE::E::CUT_BAD_VALUE_POWER_UP_LOW(parameter, atom->get_string_hpath(), primitive);
+  cdb_add_msg_location(msg, atom, false);
   return msg;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "cga/cga_interface.h"
+#include "cut_atom_io_sys.h"
 #include "cut_atom_legality_impl.h"
 #include "cut_atom_legality_rule_sys.h"
 #include "cut_atom_legality_sys.h"
@@ -64,6 +66,46 @@ TEST_F(WholeAtomRule, NotSupportedAlwaysReportsEvenWithoutPorts) {
             std::string::npos)
       << text;
   EXPECT_FALSE(m_legality.is_legal());
+}
+
+}  // namespace
+
+namespace {
+
+// A register's reset mode against its power-up level.
+TEST(PowerUpRule, ResetModeAgainstPowerUpLevel) {
+  NETLIST_BUILDER n;
+  CDB_ATOM_NODE* ddio = n.atom(CDB_ATOM_DUSKAVEL_DDIO_IN_ENUM, "ddio");
+  struct CASE {
+    bool powers_up;
+    CDB_IO_RESET_MODE_ENUM mode;
+    char const* text;  // null when legal
+  } const cases[] = {
+      {true, CDB_IO_RESET_MODE_NONE, nullptr},
+      {true, CDB_IO_RESET_MODE_PRESET, nullptr},
+      {true, CDB_IO_RESET_MODE_CLEAR,
+       "The async_mode parameter of atom \"ddio\", which is a duskavel_ddio_in primitive, must be set to NONE or "
+       "PRESET when POWER_UP parameter is set to HIGH"},
+      {false, CDB_IO_RESET_MODE_CLEAR, nullptr},
+      {false, CDB_IO_RESET_MODE_PRESET,
+       "The async_mode parameter of atom \"ddio\", which is a duskavel_ddio_in primitive, must be set to NONE or "
+       "CLEAR when POWER_UP parameter is set to LOW"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.powers_up << " " << c.mode);
+    ddio->set_powers_up(c.powers_up);
+    ASSERT_TRUE(cga_current_interface()->set_enum_data(ddio, CGA_ENUM_ASYNC_MODE, c.mode));
+    CUT_ATOM_LEGALITY legality{DEV_FAMILY_DUSKAVEL, boost::none};
+    CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE rule(CGA_ENUM_ASYNC_MODE);
+    std::string const text = stdout_of([&] { rule.process(&legality, ddio); });
+    EXPECT_EQ(legality.is_legal(), c.text == nullptr);
+    if (c.text) EXPECT_NE(text.find(c.text), std::string::npos) << text;
+  }
+}
+
+TEST(PowerUpRule, OnlyAResetModeParameter) {
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE{CGA_ENUM_SERDES_FACTOR}),
+            "m_data_enum == CGA_ENUM_ASYNC_MODE || m_data_enum == CGA_ENUM_SYNC_MODE");
 }
 
 }  // namespace
