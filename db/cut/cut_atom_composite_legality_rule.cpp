@@ -162,6 +162,7 @@ bool CUT_ATOM_COMPOSITE_LEGALITY_RULE::evaluate_oport_rules(std::vector<CUT_ATOM
 CUT_ATOM_MUST_BE_DRIVEN_BY_COMPOSITE_LEGALITY_RULE::CUT_ATOM_MUST_BE_DRIVEN_BY_COMPOSITE_LEGALITY_RULE(
     DB_INPUT_PORT_TYPE port_type, unsigned traversal_options, unsigned flags)
     : m_port_type(port_type), m_traversal_options(traversal_options), m_flags(flags) {
+  if (m_port_type == dsym_get_max_enum<DB_INPUT_PORT_TYPE>()) release_from_processing();
   KASSERT(m_port_type != dsym_get_max_enum<DB_INPUT_PORT_TYPE>());
 }
 
@@ -249,6 +250,7 @@ MSG_POST* CUT_ATOM_MUST_BE_DRIVEN_BY_COMPOSITE_LEGALITY_RULE::construct_msg(CUT_
 CUT_ATOM_OPORT_MUST_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE::CUT_ATOM_OPORT_MUST_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE(
     DB_OUTPUT_PORT_TYPE port_type, unsigned traversal_options, CUT_ATOM_PORT_INDEX_RANGE range)
     : m_port_type(port_type), m_traversal_options(traversal_options), m_range(range) {
+  if (m_port_type == dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>()) release_from_processing();
   KASSERT(m_port_type != dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>());
 }
 
@@ -288,6 +290,7 @@ MSG_POST* CUT_ATOM_OPORT_MUST_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE::construct_msg(
 CUT_ATOM_OPORT_CAN_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE::CUT_ATOM_OPORT_CAN_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE(
     DB_OUTPUT_PORT_TYPE port_type, unsigned traversal_options, CUT_ATOM_PORT_INDEX_RANGE range)
     : m_port_type(port_type), m_traversal_options(traversal_options), m_range(range) {
+  if (m_port_type == dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>()) release_from_processing();
   KASSERT(m_port_type != dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>());
 }
 

@@ -213,4 +213,15 @@ TEST_F(CompositeRule, CanOnlyDriveReportsEveryIllegalFanOutPortsAndBlackBoxesInc
   EXPECT_FALSE(has(text, "atom \"obuf\"")) << text;
 }
 
+TEST(CompositeConstructors, RefuseTheMaximumPortType) {
+  DB_INPUT_PORT_TYPE const any_input = dsym_get_max_enum<DB_INPUT_PORT_TYPE>();
+  DB_OUTPUT_PORT_TYPE const any_output = dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>();
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_MUST_BE_DRIVEN_BY_COMPOSITE_LEGALITY_RULE{any_input}),
+            "m_port_type != dsym_get_max_enum<DB_INPUT_PORT_TYPE>()");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_OPORT_MUST_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE{any_output}),
+            "m_port_type != dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>()");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_OPORT_CAN_ONLY_DRIVE_COMPOSITE_LEGALITY_RULE{any_output}),
+            "m_port_type != dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>()");
+}
+
 }  // namespace
