@@ -618,3 +618,17 @@ class CUT_EXPORT CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE : public CUT_ATOM_LEG
  private:
   CGA_ENUM_DATA_ENUM m_data_enum;
 };
+
+// A Boolean parameter value the device family does not support; an atom without the
+// parameter is legal.
+class CUT_EXPORT CUT_ATOM_BOOL_PARAM_VALUE_NOT_SUPPORTED_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  CUT_ATOM_BOOL_PARAM_VALUE_NOT_SUPPORTED_LEGALITY_RULE(CGA_BOOL_DATA_ENUM parameter, bool unsupported_value)
+      : m_parameter(parameter), m_unsupported_value(unsupported_value) {}
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  CGA_BOOL_DATA_ENUM m_parameter;
+  bool m_unsupported_value;
+};

@@ -67,3 +67,20 @@ MSG_POST* CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE::construct_msg(CUT_ATOM_LEGA
   cdb_add_msg_location(msg, atom, false);
   return msg;
 }
+
+bool CUT_ATOM_BOOL_PARAM_VALUE_NOT_SUPPORTED_LEGALITY_RULE::evaluate(CDB_ATOM_NODE* atom) const {
+  bool value = false;
+  if (!cga_current_interface()->get_bool_data(atom, m_parameter, &value)) return true;
+  return value != m_unsupported_value;
+}
+
+MSG_POST* CUT_ATOM_BOOL_PARAM_VALUE_NOT_SUPPORTED_LEGALITY_RULE::construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl,
+                                                                               CDB_ATOM_NODE* atom) const {
+  DEV_FAMILY_ENUM const family = legality_impl->get_family();
+  MSG_POST* const msg = MSG_CUT_LEGALITY_RULE::E::CUT_ATOM_BOOL_PARAM_VALUE_NOT_SUPPORTED_ERROR(
+      atom->get_string_hpath(), cut_rule_primitive_name(atom, family),
+      cga_get_param_name(CGA_KIND_OF<CGA_BOOL_DATA_ENUM>, m_parameter), m_unsupported_value ? "TRUE" : "FALSE",
+      cut_rule_family_name(family));
+  KASSERT(msg != 0);
+  return msg;
+}

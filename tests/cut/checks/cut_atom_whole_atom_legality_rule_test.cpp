@@ -108,4 +108,29 @@ TEST(PowerUpRule, OnlyAResetModeParameter) {
             "m_data_enum == CGA_ENUM_ASYNC_MODE || m_data_enum == CGA_ENUM_SYNC_MODE");
 }
 
+TEST(BoolParamRule, UnsupportedValueOnlyWhenSet) {
+  NETLIST_BUILDER n;
+  CDB_ATOM_NODE* ddio = n.atom(CDB_ATOM_DUSKAVEL_DDIO_IN_ENUM, "ddio");
+  CDB_ATOM_NODE* mac = n.atom(CDB_ATOM_DUSKAVEL_MAC_ENUM, "mac");
+  ASSERT_TRUE(cga_current_interface()->set_bool_data(ddio, CGA_BOOL_USE_CLKN, true));
+  struct CASE {
+    CDB_ATOM_NODE* atom;
+    bool unsupported;
+    bool legal;
+  } const cases[] = {{mac, true, true}, {ddio, false, true}, {ddio, true, false}};
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.atom->get_string_hpath() + (c.unsupported ? " TRUE" : " FALSE"));
+    CUT_ATOM_LEGALITY legality{DEV_FAMILY_DUSKAVEL, boost::none};
+    CUT_ATOM_BOOL_PARAM_VALUE_NOT_SUPPORTED_LEGALITY_RULE rule(CGA_BOOL_USE_CLKN, c.unsupported);
+    std::string const text = stdout_of([&] { rule.process(&legality, c.atom); });
+    EXPECT_EQ(legality.is_legal(), c.legal);
+    EXPECT_EQ(text.empty(), c.legal) << text;
+    if (!c.legal)
+      EXPECT_NE(text.find("Atom \"ddio\" of type \"duskavel_ddio_in\" has Boolean parameter \"use_clkn\" set to "
+                          "\"TRUE\"."),
+                std::string::npos)
+          << text;
+  }
+}
+
 }  // namespace
