@@ -17,6 +17,7 @@
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
 #include "dsym/dsym.h"
+#include "ksym/ksym.h"
 #include "msg/msg_post.h"
 
 class CDB_ATOM_ITERM;
@@ -631,4 +632,18 @@ class CUT_EXPORT CUT_ATOM_BOOL_PARAM_VALUE_NOT_SUPPORTED_LEGALITY_RULE : public 
  private:
   CGA_BOOL_DATA_ENUM m_parameter;
   bool m_unsupported_value;
+};
+
+// A dynamic atom's enumerated parameter set to the one value allowed. The parameter is a
+// symbol of the parameter-name namespace, the value one of the enumerated-value namespace.
+class CUT_EXPORT CUT_ATOM_ENUM_DATA_PARAM_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  CUT_ATOM_ENUM_DATA_PARAM_RULE(KSYM parameter, KSYM required_value)
+      : m_parameter(parameter), m_required_value(required_value) {}
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  KSYM m_parameter;
+  KSYM m_required_value;
 };

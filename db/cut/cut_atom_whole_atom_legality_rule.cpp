@@ -1,5 +1,6 @@
-// Legality rules on a whole atom: it must drive something, it is not supported, or its
-// reset mode must agree with its power-up level.
+// Legality rules on a whole atom or one of its parameters: it must drive something, it
+// is not supported, its reset mode must agree with its power-up level, or a parameter
+// must have a value, must not have a value or must lie in a range.
 #include "cdb/cdb_atom_node.h"
 #include "cga/cga_interface.h"
 #include "cut_atom_io_sys.h"
@@ -82,5 +83,18 @@ MSG_POST* CUT_ATOM_BOOL_PARAM_VALUE_NOT_SUPPORTED_LEGALITY_RULE::construct_msg(C
       cga_get_param_name(CGA_KIND_OF<CGA_BOOL_DATA_ENUM>, m_parameter), m_unsupported_value ? "TRUE" : "FALSE",
       cut_rule_family_name(family));
   KASSERT(msg != 0);
+  return msg;
+}
+
+bool CUT_ATOM_ENUM_DATA_PARAM_RULE::evaluate(CDB_ATOM_NODE* atom) const {
+  KASSERT(atom->is_dynamic());
+  return atom->as_dynamic()->get_enum_parameter_value(m_parameter) == m_required_value;
+}
+
+MSG_POST* CUT_ATOM_ENUM_DATA_PARAM_RULE::construct_msg(CUT_ATOM_LEGALITY_IMPL*, CDB_ATOM_NODE* atom) const {
+  KSYM const value = atom->as_dynamic()->get_enum_parameter_value(m_parameter);
+  MSG_POST* const msg = MSG_CUT_LEGALITY_RULE::E::CUT_ATOM_ENUM_DATA_PARAM_RULE_E(
+      value.cname(), m_parameter.cname(), atom->get_string_hpath(), m_required_value.cname());
+  cdb_add_msg_location(msg, atom, false);
   return msg;
 }

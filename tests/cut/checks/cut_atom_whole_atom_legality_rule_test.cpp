@@ -1,5 +1,4 @@
-// Legality rules on a whole atom, on fixture netlists: it must drive something, or it
-// is not supported at all.
+// Legality rules on a whole atom or one of its parameters, on fixture netlists.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +8,7 @@
 #include "cut_atom_legality_impl.h"
 #include "cut_atom_legality_rule_sys.h"
 #include "cut_atom_legality_sys.h"
+#include "ksym/ksym.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
@@ -99,7 +99,9 @@ TEST(PowerUpRule, ResetModeAgainstPowerUpLevel) {
     CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE rule(CGA_ENUM_ASYNC_MODE);
     std::string const text = stdout_of([&] { rule.process(&legality, ddio); });
     EXPECT_EQ(legality.is_legal(), c.text == nullptr);
-    if (c.text) EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    if (c.text) {
+      EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    }
   }
 }
 
@@ -125,12 +127,53 @@ TEST(BoolParamRule, UnsupportedValueOnlyWhenSet) {
     std::string const text = stdout_of([&] { rule.process(&legality, c.atom); });
     EXPECT_EQ(legality.is_legal(), c.legal);
     EXPECT_EQ(text.empty(), c.legal) << text;
-    if (!c.legal)
+    if (!c.legal) {
       EXPECT_NE(text.find("Atom \"ddio\" of type \"duskavel_ddio_in\" has Boolean parameter \"use_clkn\" set to "
                           "\"TRUE\"."),
                 std::string::npos)
           << text;
+    }
   }
+}
+
+KSYM param(char const* name) { return KSYM::use(ksym_namespace(CGA_PARAM_NAMESPACE), name); }
+KSYM value(char const* text) { return KSYM::use(ksym_namespace(CGA_ENUM_DATA_VALUE_NAMESPACE), text); }
+
+TEST(EnumParamRule, OnlyTheRequiredValueOfADynamicAtom) {
+  struct CASE {
+    char const* set;  // null: the parameter unset
+    char const* text;  // null when legal
+  } const cases[] = {
+      {"TERMINATION_SERIES_OFF", nullptr},
+      {"TERMINATION_RT_DIFF",
+       "Illegal value \"TERMINATION_RT_DIFF\" set for parameter \"TERMINATION\" on ATOM \"obuf\". The valid value "
+       "for this parameter is \"TERMINATION_SERIES_OFF\""},
+      {nullptr, "Illegal value \"\" set for parameter \"TERMINATION\""},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.set ? c.set : "unset");
+    NETLIST_BUILDER n;
+    CDB_ATOM_NODE* atom = n.atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "obuf");
+    if (c.set) {
+      ASSERT_TRUE(atom->as_dynamic()->set_enum_parameter_value(param("TERMINATION"), value(c.set)));
+    }
+    CUT_ATOM_LEGALITY legality{DEV_FAMILY_DUSKAVEL, boost::none};
+    CUT_ATOM_ENUM_DATA_PARAM_RULE rule(param("TERMINATION"), value("TERMINATION_SERIES_OFF"));
+    std::string const text = stdout_of([&] { rule.process(&legality, atom); });
+    EXPECT_EQ(legality.is_legal(), c.text == nullptr);
+    if (c.text) {
+      EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    }
+  }
+}
+
+TEST(EnumParamRule, OnlyForADynamicAtom) {
+  NETLIST_BUILDER n;
+  CDB_ATOM_NODE* pll = n.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, "pll");
+  ASSERT_FALSE(pll->is_dynamic());
+  CUT_ATOM_LEGALITY legality{DEV_FAMILY_DUSKAVEL, boost::none};
+  CUT_ATOM_ENUM_DATA_PARAM_RULE rule(param("TERMINATION"), value("TERMINATION_SERIES_OFF"));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(rule.process(&legality, pll)), "atom->is_dynamic()");
 }
 
 }  // namespace
