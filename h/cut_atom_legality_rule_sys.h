@@ -17,6 +17,7 @@
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
 #include "dsym/dsym.h"
+#include "hdb/big_time.h"
 #include "ksym/ksym.h"
 #include "msg/msg_post.h"
 
@@ -646,4 +647,24 @@ class CUT_EXPORT CUT_ATOM_ENUM_DATA_PARAM_RULE : public CUT_ATOM_LEGALITY_RULE {
  private:
   KSYM m_parameter;
   KSYM m_required_value;
+};
+
+// A time parameter from the minimum to the maximum, both included, compared in the
+// rule's unit. The atom must have the parameter.
+class CUT_EXPORT CUT_ATOM_TIME_PARAM_VALUE_LEGALITY_RULE : public CUT_ATOM_LEGALITY_RULE {
+ public:
+  CUT_ATOM_TIME_PARAM_VALUE_LEGALITY_RULE(CGA_TIME_DATA_ENUM parameter, BIG_TIME::TIME_UNIT unit, BIG_TIME minimum,
+                                          BIG_TIME maximum)
+      : m_parameter(parameter), m_unit(unit), m_minimum(minimum), m_maximum(maximum) {}
+  bool evaluate(CDB_ATOM_NODE* atom) const override;
+  MSG_POST* construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl, CDB_ATOM_NODE* atom) const override;
+
+ private:
+  // The atom's value, read in the rule's unit.
+  BIG_TIME value_in_unit(CDB_ATOM_NODE* atom) const;
+
+  CGA_TIME_DATA_ENUM m_parameter;
+  BIG_TIME::TIME_UNIT m_unit;
+  BIG_TIME m_minimum;
+  BIG_TIME m_maximum;
 };

@@ -98,3 +98,30 @@ MSG_POST* CUT_ATOM_ENUM_DATA_PARAM_RULE::construct_msg(CUT_ATOM_LEGALITY_IMPL*, 
   cdb_add_msg_location(msg, atom, false);
   return msg;
 }
+
+BIG_TIME CUT_ATOM_TIME_PARAM_VALUE_LEGALITY_RULE::value_in_unit(CDB_ATOM_NODE* atom) const {
+  CGA_TIME_VALUE stored;
+  if (!cga_current_interface()->get_time_data(atom, m_parameter, &stored))
+    KINTERNAL_ERROR("Atom doesn't have specified CGA_TIME_DATA_ENUM");
+  BIG_TIME const value(stored);
+  if (value.get_unit() == m_unit) return value;
+  BIG_TIME converted;
+  converted.set_time(value.to_string_without_unit(m_unit, 10, false), m_unit, false);
+  return converted;
+}
+
+bool CUT_ATOM_TIME_PARAM_VALUE_LEGALITY_RULE::evaluate(CDB_ATOM_NODE* atom) const {
+  BIG_TIME const value = value_in_unit(atom);
+  return m_minimum <= value && value <= m_maximum;
+}
+
+MSG_POST* CUT_ATOM_TIME_PARAM_VALUE_LEGALITY_RULE::construct_msg(CUT_ATOM_LEGALITY_IMPL* legality_impl,
+                                                                 CDB_ATOM_NODE* atom) const {
+  auto const text = [&](BIG_TIME const& time) { return time.to_string(m_unit, 2, true); };
+  MSG_POST* const msg = MSG_CUT_LEGALITY_RULE::E::CUT_ATOM_TIME_PARAM_OUT_OF_RANGE(
+      atom->get_string_hpath(), cut_rule_primitive_name(atom, legality_impl->get_family()),
+      cga_get_param_name(CGA_KIND_OF<CGA_TIME_DATA_ENUM>, m_parameter), text(value_in_unit(atom)), text(m_minimum),
+      text(m_maximum));
+  KASSERT(msg != 0);
+  return msg;
+}

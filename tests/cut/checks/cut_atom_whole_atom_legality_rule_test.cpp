@@ -8,6 +8,7 @@
 #include "cut_atom_legality_impl.h"
 #include "cut_atom_legality_rule_sys.h"
 #include "cut_atom_legality_sys.h"
+#include "hdb/big_time.h"
 #include "ksym/ksym.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
@@ -174,6 +175,46 @@ TEST(EnumParamRule, OnlyForADynamicAtom) {
   CUT_ATOM_LEGALITY legality{DEV_FAMILY_DUSKAVEL, boost::none};
   CUT_ATOM_ENUM_DATA_PARAM_RULE rule(param("TERMINATION"), value("TERMINATION_SERIES_OFF"));
   EXPECT_EQ(INTERNAL_ERROR_TEXT(rule.process(&legality, pll)), "atom->is_dynamic()");
+}
+
+// A time rule of 1 ns to 2 ns in nanoseconds, on a delay kept in another unit or in its own.
+TEST(TimeParamRule, ValueInTheRulesUnitWithinTheRange) {
+  struct CASE {
+    CGA_TIME_VALUE stored;
+    char const* text;  // null when legal
+  } const cases[] = {
+      {{1500, ACF_TIME_UNIT_PS}, nullptr},
+      {{1, ACF_TIME_UNIT_NS}, nullptr},
+      {{2000, ACF_TIME_UNIT_PS}, nullptr},
+      {{2.5, ACF_TIME_UNIT_NS},
+       "Atom \"cmu\" of type \"duskavel_cmu_fpll\" has time parameter \"pll_ref_buf_dly\" set to \"2.50 ns\".  The "
+       "valid range for this parameter is \"1.00 ns\" to \"2.00 ns\""},
+      {{999, ACF_TIME_UNIT_PS}, "set to \"1.00 ns\".  The valid range"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(BIG_TIME(c.stored).to_string());
+    NETLIST_BUILDER n;
+    CDB_ATOM_NODE* cmu = n.atom(CDB_ATOM_DUSKAVEL_CMU_FPLL_ENUM, "cmu");
+    ASSERT_TRUE(cga_current_interface()->set_time_data(cmu, CGA_TIME_PLL_REF_BUF_DLY, c.stored));
+    CUT_ATOM_LEGALITY legality{DEV_FAMILY_DUSKAVEL, boost::none};
+    CUT_ATOM_TIME_PARAM_VALUE_LEGALITY_RULE rule(CGA_TIME_PLL_REF_BUF_DLY, ACF_TIME_UNIT_NS,
+                                                 BIG_TIME(1, ACF_TIME_UNIT_NS), BIG_TIME(2, ACF_TIME_UNIT_NS));
+    std::string const text = stdout_of([&] { rule.process(&legality, cmu); });
+    EXPECT_EQ(legality.is_legal(), c.text == nullptr);
+    EXPECT_EQ(text.empty(), c.text == nullptr) << text;
+    if (c.text) {
+      EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    }
+  }
+}
+
+TEST(TimeParamRule, AnAtomWithoutTheParameterIsAnInternalError) {
+  NETLIST_BUILDER n;
+  CDB_ATOM_NODE* mac = n.atom(CDB_ATOM_DUSKAVEL_MAC_ENUM, "mac");
+  CUT_ATOM_LEGALITY legality{DEV_FAMILY_DUSKAVEL, boost::none};
+  CUT_ATOM_TIME_PARAM_VALUE_LEGALITY_RULE rule(CGA_TIME_PLL_REF_BUF_DLY, ACF_TIME_UNIT_NS,
+                                               BIG_TIME(1, ACF_TIME_UNIT_NS), BIG_TIME(2, ACF_TIME_UNIT_NS));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(rule.process(&legality, mac)), "Atom doesn't have specified CGA_TIME_DATA_ENUM");
 }
 
 }  // namespace
