@@ -2,7 +2,14 @@
 // is not supported, its reset mode must agree with its power-up level, or a parameter
 // must have a value, must not have a value or must lie in a range.
 #include "cdb/cdb_atom_node.h"
+#include "cga/cga_astr.h"
 #include "cga/cga_interface.h"
+#include "cut_atom_parameter_submsg_test_entry.h"
+#include "cut_atom_util_sys.h"
+#include "cut_cga_util_sys.h"
+#include "cut_memint_msgs.h"
+#include "dev/dev_device.h"
+#include "dmgr/dmgr_utility.h"
 #include "cut_atom_io_sys.h"
 #include "cdb_atom_node_sys.h"
 #include "cut_atom_legality_impl.h"
@@ -124,4 +131,143 @@ MSG_POST* CUT_ATOM_TIME_PARAM_VALUE_LEGALITY_RULE::construct_msg(CUT_ATOM_LEGALI
       text(m_maximum));
   KASSERT(msg != 0);
   return msg;
+}
+
+namespace {
+
+// The sub-messages are built outside a checker: atoms are named for the current
+// device's family.
+DEV_FAMILY_ENUM current_family() {
+  DEV_DEVICE const* const device = DMGR_UTILITY::get_current_device();
+  return device ? device->get_basic_info()->get_family_enum() : DEV_FAMILY_INVALID;
+}
+
+template <class ID>
+std::string param_name(ID id) {
+  char const* const name = ktl_get_translator<ID>().get_user_string(id);
+  return name ? name : "";
+}
+
+char const* bool_text(bool value) { return value ? "TRUE" : "FALSE"; }
+
+std::string enum_value_text(CGA_ENUM_DATA_ENUM id, int value) {
+  std::string text;
+  astr_get_enum_data_user_string(id, value, &text);
+  return text;
+}
+
+CDB_ATOM_BASIC_TYPE cut_get_source_atom_type(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port_type, unsigned short index) {
+  KASSERT(atom != 0);
+  KASSERT(port_type != dsym_get_max_enum<DB_INPUT_PORT_TYPE>());
+  CDB_ATOM_ITERM const* const iterm = atom->get_input_term_by_type(port_type, index);
+  CDB_ATOM_OTERM const* const source = iterm ? iterm->get_source(CDB_TRAVERSE::FLATTEN) : nullptr;
+  return source ? source->get_atom()->get_basic_type() : dsym_get_max_cdb_atom_basic_type();
+}
+
+MSG_POST* construct_iport_connection_due_to_parameter_submsg(CUT_ATOM_IPORT_LEGALITY_RULE::FLAGS flag,
+                                                             CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port_type,
+                                                             char const* param_name, char const* value) {
+  if (!atom->get_input_term_by_type(port_type, 0)) return nullptr;
+  std::string const port = CUT_ATOM_UTIL::get_base_port_name(atom->get_wysiwyg_type(), port_type);
+  std::string const primitive = cut_rule_primitive_name(atom, current_family());
+  std::string const name = atom->get_string_hpath();
+  switch (flag) {
+    case CUT_ATOM_IPORT_LEGALITY_RULE::MUST_BE_CONNECTED:
+      return MSG_CUT_LEGALITY_RULE::I::CUT_IPORT_MUST_BE_CONNECTED_DUE_TO_PARAMETER_SUBMSG(port, primitive, name,
+                                                                                          param_name, value);
+    case CUT_ATOM_IPORT_LEGALITY_RULE::MUST_NOT_BE_DRIVEN:
+      return MSG_CUT_LEGALITY_RULE::I::CUT_IPORT_MUST_BE_DISCONNECTED_DUE_TO_PARAMETER_SUBMSG(port, primitive, name,
+                                                                                             param_name, value);
+    case CUT_ATOM_IPORT_LEGALITY_RULE::MUST_NOT_BE_CONSTANT:
+      return MSG_CUT_LEGALITY_RULE::I::CUT_IPORT_MUST_NOT_BE_CONSTANT_DUE_TO_PARAMETER_SUBMSG(port, primitive, name,
+                                                                                             param_name, value);
+    default:
+      KINTERNAL_ERROR("Dont' know how to construct messge for this condition");
+  }
+}
+
+MSG_POST* cut_get_iport_connection_due_to_parameter_submsg(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port_type,
+                                                           CGA_BOOL_DATA_ENUM param,
+                                                           CUT_ATOM_IPORT_LEGALITY_RULE::FLAGS flag) {
+  if (!atom) return nullptr;
+  return construct_iport_connection_due_to_parameter_submsg(flag, atom, port_type, param_name(param).c_str(),
+                                                            bool_text(cut_cga_get_bool_data(atom, param, false)));
+}
+
+MSG_POST* cut_get_iport_connection_due_to_parameter_submsg(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port_type,
+                                                           CGA_ENUM_DATA_ENUM param,
+                                                           CUT_ATOM_IPORT_LEGALITY_RULE::FLAGS flag) {
+  if (!atom) return nullptr;
+  int value = 0;
+  bool const enum_valid = cga_current_interface()->get_enum_data(atom, param, &value);
+  KASSERT(enum_valid);
+  return construct_iport_connection_due_to_parameter_submsg(flag, atom, port_type, param_name(param).c_str(),
+                                                            enum_value_text(param, value).c_str());
+}
+
+MSG_POST* incompatible_with_clock_mode_msg(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM mode_param, int mode,
+                                           std::string const& param, std::string const& value) {
+  return MSG_CUT_MEMINT::W::CUT_PARAMETER_IS_INCOMPATIBLE_WITH_CLOCK_MODE(
+      cut_rule_primitive_name(atom, current_family()), atom->get_string_hpath(), param_name(mode_param),
+      enum_value_text(mode_param, mode), param, value);
+}
+
+MSG_POST* construct_incompatible_cps_parameter_with_clock_src_mode_submsg(CDB_ATOM_NODE* atom,
+                                                                          CGA_ENUM_DATA_ENUM mode_param,
+                                                                          CGA_BOOL_DATA_ENUM param) {
+  KASSERT(atom);
+  int mode = 0;
+  bool const enum_valid = cga_current_interface()->get_enum_data(atom, mode_param, &mode);
+  KASSERT(enum_valid);
+  return incompatible_with_clock_mode_msg(atom, mode_param, mode, param_name(param),
+                                          bool_text(cut_cga_get_bool_data(atom, param, false)));
+}
+
+MSG_POST* construct_incompatible_cps_parameter_with_clock_src_mode_submsg(CDB_ATOM_NODE* atom,
+                                                                          CGA_ENUM_DATA_ENUM mode_param,
+                                                                          CGA_ENUM_DATA_ENUM param) {
+  KASSERT(atom);
+  int mode = 0;
+  bool const mode_enum_valid = cga_current_interface()->get_enum_data(atom, mode_param, &mode);
+  KASSERT(mode_enum_valid);
+  int value = 0;
+  bool const param_enum_valid = cga_current_interface()->get_enum_data(atom, param, &value);
+  KASSERT(param_enum_valid);
+  return incompatible_with_clock_mode_msg(atom, mode_param, mode, param_name(param), enum_value_text(param, value));
+}
+
+}  // namespace
+
+CDB_ATOM_BASIC_TYPE CUT_ATOM_PARAMETER_SUBMSG_TEST_ENTRY::cut_get_source_atom_type(CDB_ATOM_NODE* atom,
+                                                                                    DB_INPUT_PORT_TYPE port_type,
+                                                                                    unsigned short index) {
+  return ::cut_get_source_atom_type(atom, port_type, index);
+}
+
+MSG_POST* CUT_ATOM_PARAMETER_SUBMSG_TEST_ENTRY::cut_get_iport_connection_due_to_parameter_submsg(
+    CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port_type, CGA_BOOL_DATA_ENUM param,
+    CUT_ATOM_IPORT_LEGALITY_RULE::FLAGS flag) {
+  return ::cut_get_iport_connection_due_to_parameter_submsg(atom, port_type, param, flag);
+}
+
+MSG_POST* CUT_ATOM_PARAMETER_SUBMSG_TEST_ENTRY::cut_get_iport_connection_due_to_parameter_submsg(
+    CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port_type, CGA_ENUM_DATA_ENUM param,
+    CUT_ATOM_IPORT_LEGALITY_RULE::FLAGS flag) {
+  return ::cut_get_iport_connection_due_to_parameter_submsg(atom, port_type, param, flag);
+}
+
+MSG_POST* CUT_ATOM_PARAMETER_SUBMSG_TEST_ENTRY::construct_iport_connection_due_to_parameter_submsg(
+    CUT_ATOM_IPORT_LEGALITY_RULE::FLAGS flag, CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port_type,
+    char const* param_name, char const* value) {
+  return ::construct_iport_connection_due_to_parameter_submsg(flag, atom, port_type, param_name, value);
+}
+
+MSG_POST* CUT_ATOM_PARAMETER_SUBMSG_TEST_ENTRY::construct_incompatible_cps_parameter_with_clock_src_mode_submsg(
+    CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM mode_param, CGA_BOOL_DATA_ENUM param) {
+  return ::construct_incompatible_cps_parameter_with_clock_src_mode_submsg(atom, mode_param, param);
+}
+
+MSG_POST* CUT_ATOM_PARAMETER_SUBMSG_TEST_ENTRY::construct_incompatible_cps_parameter_with_clock_src_mode_submsg(
+    CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM mode_param, CGA_ENUM_DATA_ENUM param) {
+  return ::construct_incompatible_cps_parameter_with_clock_src_mode_submsg(atom, mode_param, param);
 }

@@ -1,16 +1,20 @@
 // Legality rules on a whole atom or one of its parameters, on fixture netlists.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "cga/cga_interface.h"
+#include "current_device.h"
 #include "cut_atom_io_sys.h"
 #include "cut_atom_legality_impl.h"
 #include "cut_atom_legality_rule_sys.h"
 #include "cut_atom_legality_sys.h"
+#include "cut_atom_parameter_submsg_test_entry.h"
+#include "dsym/cdb_dsp_enums.h"
 #include "hdb/big_time.h"
-#include "ksym/ksym.h"
 #include "internal_error_catcher.h"
+#include "ksym/ksym.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
 
@@ -68,10 +72,6 @@ TEST_F(WholeAtomRule, NotSupportedAlwaysReportsEvenWithoutPorts) {
       << text;
   EXPECT_FALSE(m_legality.is_legal());
 }
-
-}  // namespace
-
-namespace {
 
 // A register's reset mode against its power-up level.
 TEST(PowerUpRule, ResetModeAgainstPowerUpLevel) {
@@ -137,6 +137,7 @@ TEST(BoolParamRule, UnsupportedValueOnlyWhenSet) {
   }
 }
 
+// Symbols of parameter names and of enumerated values.
 KSYM param(char const* name) { return KSYM::use(ksym_namespace(CGA_PARAM_NAMESPACE), name); }
 KSYM value(char const* text) { return KSYM::use(ksym_namespace(CGA_ENUM_DATA_VALUE_NAMESPACE), text); }
 
@@ -215,6 +216,131 @@ TEST(TimeParamRule, AnAtomWithoutTheParameterIsAnInternalError) {
   CUT_ATOM_TIME_PARAM_VALUE_LEGALITY_RULE rule(CGA_TIME_PLL_REF_BUF_DLY, ACF_TIME_UNIT_NS,
                                                BIG_TIME(1, ACF_TIME_UNIT_NS), BIG_TIME(2, ACF_TIME_UNIT_NS));
   EXPECT_EQ(INTERNAL_ERROR_TEXT(rule.process(&legality, mac)), "Atom doesn't have specified CGA_TIME_DATA_ENUM");
+}
+
+
+using SUBMSG = CUT_ATOM_PARAMETER_SUBMSG_TEST_ENTRY;
+using FLAGS = CUT_ATOM_IPORT_LEGALITY_RULE::FLAGS;
+
+// A register drives bit 0 of a floating-point MAC's AX input, whose clear input is there
+// unconnected; the MAC uses its chain input, clocks AX by clock 0 and is in 27x27 mode.
+class ParameterSubMsg : public testing::Test {
+ protected:
+  ParameterSubMsg() {
+    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(m_ff, DB_REG_OUT), NETLIST_BUILDER::in(m_fp, DB_IPORT_AX));
+    NETLIST_BUILDER::in(m_fp, DB_IPORT_CLEAR);
+    CGA_INTERFACE* const cga = cga_current_interface();
+    EXPECT_TRUE(cga->set_bool_data(m_fp, CGA_BOOL_USE_CHAININ, true));
+    EXPECT_TRUE(cga->set_enum_data(m_fp, CGA_ENUM_AX_CLOCK, CDB_MAC_CLK_0));
+    EXPECT_TRUE(cga->set_enum_data(m_fp, CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_M27X27));
+  }
+
+  CURRENT_DEVICE m_device{"DUS-D4-F484-C6"};
+  NETLIST_BUILDER m_n;
+  CDB_ATOM_NODE* m_ff = m_n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "ff");
+  CDB_ATOM_NODE* m_fp = m_n.atom(CDB_ATOM_DUSKAVEL_FP_MAC_ENUM, "fp");
+};
+
+TEST_F(ParameterSubMsg, SourceAtomTypeOfAnInputBit) {
+  CDB_ATOM_BASIC_TYPE const none = dsym_get_max_cdb_atom_basic_type();
+  EXPECT_EQ(SUBMSG::cut_get_source_atom_type(m_fp, DB_IPORT_AX, 0), m_ff->get_basic_type());
+  EXPECT_EQ(SUBMSG::cut_get_source_atom_type(m_fp, DB_IPORT_CLEAR, 0), none);  // a term without a source
+  EXPECT_EQ(SUBMSG::cut_get_source_atom_type(m_fp, DB_IPORT_AX, 1), none);     // no term
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBMSG::cut_get_source_atom_type(nullptr, DB_IPORT_AX, 0)), "atom != 0");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBMSG::cut_get_source_atom_type(m_fp, dsym_get_max_enum<DB_INPUT_PORT_TYPE>(), 0)),
+            "port_type != dsym_get_max_enum<DB_INPUT_PORT_TYPE>()");
+}
+
+TEST_F(ParameterSubMsg, PortConnectionDueToAParameterByFlag) {
+  struct CASE {
+    FLAGS flag;
+    char const* text;
+  } const cases[] = {
+      {CUT_ATOM_IPORT_LEGALITY_RULE::MUST_BE_CONNECTED,
+       "Compiler expects input port CLR to be connected because the duskavel_fp_mac atom \"fp\" has its use_chainin "
+       "parameter is set to \"TRUE\""},
+      {CUT_ATOM_IPORT_LEGALITY_RULE::MUST_NOT_BE_DRIVEN,
+       "Compiler expects input port CLR to be disconnected because the duskavel_fp_mac atom \"fp\" has its "
+       "use_chainin parameter is set to \"TRUE\""},
+      {CUT_ATOM_IPORT_LEGALITY_RULE::MUST_NOT_BE_CONSTANT,
+       "Compiler expects input port CLR  to be driven by a real signal because the duskavel_fp_mac atom \"fp\" has "
+       "its use_chainin parameter is set to \"TRUE\""},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.flag);
+    std::unique_ptr<MSG_POST> const msg(
+        SUBMSG::cut_get_iport_connection_due_to_parameter_submsg(m_fp, DB_IPORT_CLEAR, CGA_BOOL_USE_CHAININ, c.flag));
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(msg->get_type(), MSG_POST_INFO);
+    EXPECT_EQ(msg->get_msg_text(), c.text);
+    EXPECT_TRUE(msg->get_locations().empty());
+  }
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBMSG::construct_iport_connection_due_to_parameter_submsg(
+                CUT_ATOM_IPORT_LEGALITY_RULE::ANY_SOURCE_INDEX, m_fp, DB_IPORT_CLEAR, "use_chainin", "TRUE")),
+            "Dont' know how to construct messge for this condition");
+}
+
+TEST_F(ParameterSubMsg, PortConnectionDueToAnEnumeratedParameter) {
+  std::unique_ptr<MSG_POST> const msg(SUBMSG::cut_get_iport_connection_due_to_parameter_submsg(
+      m_fp, DB_IPORT_AX, CGA_ENUM_OPERATION_MODE, CUT_ATOM_IPORT_LEGALITY_RULE::MUST_NOT_BE_DRIVEN));
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->get_msg_text(),
+            "Compiler expects input port AX to be disconnected because the duskavel_fp_mac atom \"fp\" has its "
+            "operation_mode parameter is set to \"m27x27\"");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBMSG::cut_get_iport_connection_due_to_parameter_submsg(
+                m_fp, DB_IPORT_AX, CGA_ENUM_ASYNC_MODE, CUT_ATOM_IPORT_LEGALITY_RULE::MUST_BE_CONNECTED)),
+            "enum_valid");
+}
+
+TEST_F(ParameterSubMsg, NoMessageWithoutTheAtomOrItsPort) {
+  FLAGS const flag = CUT_ATOM_IPORT_LEGALITY_RULE::MUST_BE_CONNECTED;
+  EXPECT_EQ(SUBMSG::cut_get_iport_connection_due_to_parameter_submsg(nullptr, DB_IPORT_AX, CGA_BOOL_USE_CHAININ, flag),
+            nullptr);
+  EXPECT_EQ(
+      SUBMSG::cut_get_iport_connection_due_to_parameter_submsg(nullptr, DB_IPORT_AX, CGA_ENUM_OPERATION_MODE, flag),
+      nullptr);
+  EXPECT_EQ(SUBMSG::cut_get_iport_connection_due_to_parameter_submsg(m_fp, DB_CLOCK, CGA_BOOL_USE_CHAININ, flag),
+            nullptr);
+}
+
+TEST_F(ParameterSubMsg, ParameterIncompatibleWithTheClockMode) {
+  std::unique_ptr<MSG_POST> const with_bool(
+      SUBMSG::construct_incompatible_cps_parameter_with_clock_src_mode_submsg(m_fp, CGA_ENUM_AX_CLOCK, CGA_BOOL_USE_CHAININ));
+  EXPECT_EQ(with_bool->get_type(), MSG_POST_WARNING);
+  EXPECT_EQ(with_bool->get_msg_text(),
+            "The duskavel_fp_mac atom \"fp\" with ax_clock set to \"0\" must not have the use_chainin parameter set to "
+            "\"TRUE\" ");
+  EXPECT_TRUE(with_bool->get_locations().empty());
+  std::unique_ptr<MSG_POST> const with_enum(SUBMSG::construct_incompatible_cps_parameter_with_clock_src_mode_submsg(
+      m_fp, CGA_ENUM_AX_CLOCK, CGA_ENUM_OPERATION_MODE));
+  EXPECT_EQ(with_enum->get_msg_text(),
+            "The duskavel_fp_mac atom \"fp\" with ax_clock set to \"0\" must not have the operation_mode parameter "
+            "set to \"m27x27\" ");
+}
+
+// The reads each builder refuses, in the order it reads.
+TEST_F(ParameterSubMsg, RefusedReadsOfTheClockModeBuilders) {
+  struct CASE {
+    CDB_ATOM_NODE* atom;
+    CGA_ENUM_DATA_ENUM mode;
+    bool enumerated_param;
+    char const* text;
+  } const cases[] = {
+      {nullptr, CGA_ENUM_AX_CLOCK, false, "atom"},
+      {nullptr, CGA_ENUM_AX_CLOCK, true, "atom"},
+      {m_ff, CGA_ENUM_AX_CLOCK, false, "enum_valid"},
+      {m_ff, CGA_ENUM_AX_CLOCK, true, "mode_enum_valid"},
+      {m_fp, CGA_ENUM_AX_CLOCK, true, "param_enum_valid"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string const text =
+        c.enumerated_param ? INTERNAL_ERROR_TEXT(SUBMSG::construct_incompatible_cps_parameter_with_clock_src_mode_submsg(
+                                 c.atom, c.mode, CGA_ENUM_ASYNC_MODE))
+                           : INTERNAL_ERROR_TEXT(SUBMSG::construct_incompatible_cps_parameter_with_clock_src_mode_submsg(
+                                 c.atom, c.mode, CGA_BOOL_USE_CHAININ));
+    EXPECT_EQ(text, c.text);
+  }
 }
 
 }  // namespace
