@@ -111,6 +111,14 @@ TEST(PowerUpRule, OnlyAResetModeParameter) {
             "m_data_enum == CGA_ENUM_ASYNC_MODE || m_data_enum == CGA_ENUM_SYNC_MODE");
 }
 
+TEST(PowerUpRule, AnAtomWithoutTheResetModeIsAnInternalError) {
+  NETLIST_BUILDER n;
+  CDB_ATOM_NODE* mac = n.atom(CDB_ATOM_DUSKAVEL_MAC_ENUM, "mac");
+  CUT_ATOM_LEGALITY legality{DEV_FAMILY_DUSKAVEL, boost::none};
+  CUT_ATOM_POWER_UP_PARAMETER_LEGALITY_RULE rule(CGA_ENUM_SYNC_MODE);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(rule.process(&legality, mac)), "enum_valid");
+}
+
 TEST(BoolParamRule, UnsupportedValueOnlyWhenSet) {
   NETLIST_BUILDER n;
   CDB_ATOM_NODE* ddio = n.atom(CDB_ATOM_DUSKAVEL_DDIO_IN_ENUM, "ddio");
