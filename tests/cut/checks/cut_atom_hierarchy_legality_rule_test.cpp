@@ -67,9 +67,12 @@ TEST_F(HierarchyRule, GenericElementIsTheParentBlocksKind) {
   m_obuf->set_location(DEV_ELEMENT_IO_PAD, 0);
   m_ibuf->set_location(DEV_ELEMENT_IO_PAD, m_other_site);
   EXPECT_EQ(cut_get_parent_element_enum(m_obuf), DEV_ELEMENT_IO_SITE);
-  DYGR_PLACE_INFO_SINGLETON_MANAGER::get().set_active_implementation(DYGR_PLACE_INFO_SINGLETON_MANAGER::UDM);
+  DYGR_PLACE_INFO_SINGLETON_MANAGER& manager = DYGR_PLACE_INFO_SINGLETON_MANAGER::get();
+  manager.set_active_implementation(DYGR_PLACE_INFO_SINGLETON_MANAGER::UDM);
   EXPECT_EQ(cut_get_parent_element_enum(m_obuf), DEV_ELEMENT_IO_SITE);
-  DYGR_PLACE_INFO_SINGLETON_MANAGER::get().set_active_implementation(DYGR_PLACE_INFO_SINGLETON_MANAGER::PDB);
+  manager.set_active_implementation(static_cast<DYGR_PLACE_INFO_SINGLETON_MANAGER::IMPLEMENTATION>(2));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_get_parent_element_enum(m_obuf)), "Unhandled");
+  manager.set_active_implementation(DYGR_PLACE_INFO_SINGLETON_MANAGER::PDB);
 
   CUT_ATOM_IPORT_COMMON_HIERARCHY_LEGALITY_RULE by_bank(DB_IPORT_OBUF_DATAIN, DEV_ELEMENT_IO_BANK, 0);
   EXPECT_EQ(process(by_bank, m_obuf), "");
