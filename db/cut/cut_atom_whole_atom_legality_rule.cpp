@@ -1,21 +1,22 @@
 // Legality rules on a whole atom or one of its parameters: it must drive something, it
 // is not supported, its reset mode must agree with its power-up level, or a parameter
-// must have a value, must not have a value or must lie in a range.
+// must have a value, must not have a value or must lie in a range. Also the sub-messages
+// that explain a port's connection or a clock mode's conflict by a parameter's value.
 #include "cdb/cdb_atom_node.h"
+#include "cdb_atom_node_sys.h"
 #include "cga/cga_astr.h"
 #include "cga/cga_interface.h"
+#include "cut_atom_io_sys.h"
+#include "cut_atom_legality_impl.h"
+#include "cut_atom_legality_rule_msgs.h"
+#include "cut_atom_legality_rule_names.h"
+#include "cut_atom_legality_rule_sys.h"
 #include "cut_atom_parameter_submsg_test_entry.h"
 #include "cut_atom_util_sys.h"
 #include "cut_cga_util_sys.h"
 #include "cut_memint_msgs.h"
 #include "dev/dev_device.h"
 #include "dmgr/dmgr_utility.h"
-#include "cut_atom_io_sys.h"
-#include "cdb_atom_node_sys.h"
-#include "cut_atom_legality_impl.h"
-#include "cut_atom_legality_rule_msgs.h"
-#include "cut_atom_legality_rule_names.h"
-#include "cut_atom_legality_rule_sys.h"
 #include "hut/cdb_msg_location.h"
 #include "msg/msg_internal_error.h"
 
