@@ -4,10 +4,13 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "amm/amm_atom_mod_manager.h"
 #include "brevant_fmt_sys.h"
@@ -21,6 +24,8 @@
 #include "cut_msgr_sys.h"
 #include "cut_msgs.h"
 #include "cut_util_sys.h"
+#include "fio/fio_path.h"
+#include "gen/gen_log.h"
 #include "gen/gen_profile.h"
 #include "hdb/big_time.h"
 #include "kerr/kerr_internal_error.h"
@@ -740,3 +745,148 @@ CUT_COMPARE_NOT_YET(oterm_vecs)
 CUT_COMPARE_NOT_YET(string_vecs)
 CUT_COMPARE_NOT_YET(uint_vecs)
 #undef CUT_COMPARE_NOT_YET
+
+// The comparison debug table.
+
+namespace {
+
+// The name as a plain file name in the project directory, its leading separators
+// dropped; empty when it is none.
+std::string project_file_path(char const* filename) {
+  std::string_view name = filename;
+  while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+  if (!fio_is_plain_file_name(name)) return {};
+  return FIO_PATH(FIO_PATH::join(gen_get_project_dir_path(), std::string(name))).fullpath();
+}
+
+// Writes the parameter rows of one kind: every id the prototype atom has, asked with
+// `has(id)`.
+template <class E, class HAS>
+bool write_param_rows(CUT_COMPARE_ATOMS const& compare, std::ofstream& fout, CUT_DEBUG_CSV_INFO row,
+                      CDB_ATOM_TYPE type, char const* true_text, char const* false_text, HAS has) {
+  bool result = true;
+  row.kind = "parameter";
+  int const count = cga_kind_id_count(CGA_KIND_OF<E>);
+  for (int number = 0; number < count; ++number) {
+    E const id = static_cast<E>(number);
+    if (!has(id)) continue;
+    row.item_user_name = user_name(id);
+    row.item_debug_name = debug_name(id);
+    row.valid_for_compare = compare.is_valid_for_compare(type, id) ? true_text : false_text;
+    result = compare.debug_output_csv_row(fout, row) && result;
+  }
+  return result;
+}
+
+// Writes three rows per input bit of the prototype atom, one per port check.
+bool write_port_rows(CUT_COMPARE_ATOMS const& compare, std::ofstream& fout, CUT_DEBUG_CSV_INFO row,
+                     CDB_ATOM_NODE const* prototype, char const* true_text, char const* false_text) {
+  static constexpr std::pair<CUT_COMPARE_CHECK_TYPE, char const*> checks[] = {
+      {CUT_COMPARE_CHECK_CONSISTENT_SOURCE, "consistent source"},
+      {CUT_COMPARE_CHECK_SAME_SOURCE, "same source"},
+      {CUT_COMPARE_CHECK_PARTITION_SOURCE, "KIC source"},
+  };
+  CDB_ATOM_TYPE const type = prototype->get_atom_type();
+  bool result = true;
+  cut_compare_atoms_port_bits::for_each_input_bit(prototype, [&](DB_INPUT_PORT_TYPE port, unsigned short bit, int width) {
+    std::string const name = cut_compare_atoms_port_bits::port_text(port, width, bit);
+    row.item_user_name = name.c_str();
+    row.item_debug_name = name.c_str();
+    for (auto const& [check, kind] : checks) {
+      row.kind = kind;
+      row.valid_for_compare = compare.is_valid_for_compare(type, port, bit, check) ? true_text : false_text;
+      result = compare.debug_output_csv_row(fout, row) && result;
+    }
+  });
+  return result;
+}
+
+}  // namespace
+
+bool CUT_COMPARE_ATOMS::debug_output_csv_row(std::ofstream& fout, CUT_DEBUG_CSV_INFO& info) const {
+  if (!fout.is_open()) KINTERNAL_ERROR("fout.is_open()");
+  char const* const cells[] = {info.atom_type_user_name, info.atom_type_debug_name, info.kind,
+                               info.item_user_name,      info.item_debug_name,      info.valid_for_compare};
+  bool complete = true;
+  for (std::size_t column = 0; column < std::size(cells); ++column) {
+    if (cells[column])
+      fout << cells[column];
+    else
+      complete = false;
+    fout << (column + 1 < std::size(cells) ? "," : "\n");
+  }
+  return complete;
+}
+
+bool CUT_COMPARE_ATOMS::debug_output_csv(CDB_ATOM_TYPE atom_type, char const* filename) const {
+  if (!filename) KINTERNAL_ERROR("filename != NULL");
+  if (!((atom_type >= 0) && (atom_type < dsym_get_max_cdb_atom_type())))
+    KINTERNAL_ERROR("(atom_type >= 0) && (atom_type < dsym_get_max_cdb_atom_type())");
+  if (!m_enable_output_csv) return false;
+  std::string const path = project_file_path(filename);
+  if (path.empty()) return false;
+  std::ofstream fout(path, std::ios::out | std::ios::trunc);
+  if (!fout.is_open()) return true;
+  CUT_DEBUG_CSV_INFO header{"atom type (user name)",
+                            "atom type (debug name)",
+                            "parameter/same source/consistent source",
+                            "parameter or port type (user name)",
+                            "parameter or port type (debug name)",
+                            "is valid for compare (true/false)"};
+  bool result = debug_output_csv_row(fout, header);
+  CGA_INTERFACE& store = *current_store();
+  CDB_ATOM_NODE* const prototype = store.create_cdb_atom_node(atom_type);
+  if (!prototype) return result;
+  CUT_DEBUG_CSV_INFO row;
+  row.atom_type_user_name = m_translator.get_user_string_name(atom_type);
+  row.atom_type_debug_name = m_translator.get_debug_string_name(atom_type);
+  auto const params = [&](auto kind_id, auto has) {
+    using E = decltype(kind_id);
+    result = write_param_rows<E>(*this, fout, row, atom_type, m_true_string, m_false_string, has) && result;
+  };
+  // A kind has the parameter when its value (or, for the vector kinds, its size) reads.
+#define CSV_BY_VALUE(KIND, name, VALUE)                                 \
+  params(CGA_##KIND##_DATA_ENUM{}, [&](CGA_##KIND##_DATA_ENUM id) {     \
+    VALUE value{};                                                      \
+    return store.get_##name##_data(prototype, id, &value);              \
+  });
+#define CSV_BY_SIZE(KIND, name)                                     \
+  params(CGA_##KIND##_DATA_ENUM{}, [&](CGA_##KIND##_DATA_ENUM id) { \
+    int size = 0;                                                   \
+    return store.size_of_##name(prototype, id, &size);              \
+  });
+  CSV_BY_VALUE(BITVEC, bitvec, KTL_BOOL_VECTOR)
+  CSV_BY_VALUE(BOOL, bool, bool)
+  CSV_BY_VALUE(ENUM, enum, KTL_ENUM_BASE)
+  CSV_BY_SIZE(ENUM_VEC, enum_vec)
+  CSV_BY_VALUE(FLAG, flag, KTL_BOOL_VECTOR)
+  CSV_BY_SIZE(FLAG_VEC, flag_vec)
+  CSV_BY_VALUE(HDBID, hdbid, unsigned)
+  CSV_BY_VALUE(INT, int, int)
+  CSV_BY_SIZE(INT_2D, int_2d)
+  CSV_BY_SIZE(INT_VEC, int_vec)
+  CSV_BY_SIZE(ITERM_VEC, iterm_vec)
+  CSV_BY_VALUE(LUTMASK, lutmask, CDB_LUTMASK)
+  params(CGA_OBJECT_DATA_ENUM{}, [&](CGA_OBJECT_DATA_ENUM id) {
+    int object_type = 0;
+    return store.get_object_type(prototype, id, &object_type);
+  });
+  CSV_BY_SIZE(OBJECT_VEC, object_vec)
+  CSV_BY_VALUE(OBJPTR, objptr, CGA_OBJECT*)
+  CSV_BY_SIZE(OBJPTR_2D, objptr_2d)
+  CSV_BY_SIZE(OBJPTR_VEC, objptr_vec)
+  CSV_BY_SIZE(OTERM_VEC, oterm_vec)
+  CSV_BY_VALUE(POINTER, pointer, std::uint64_t)
+  CSV_BY_VALUE(QWORD, qword, std::uint64_t)
+  CSV_BY_VALUE(STRING, string, std::string)
+  CSV_BY_SIZE(STRING_VEC, string_vec)
+  CSV_BY_VALUE(UINT, uint, unsigned)
+  CSV_BY_SIZE(UINT_VEC, uint_vec)
+  CSV_BY_VALUE(TIME, time, CGA_TIME_VALUE)
+#undef CSV_BY_SIZE
+#undef CSV_BY_VALUE
+  result = write_port_rows(*this, fout, row, prototype, m_true_string, m_false_string) && result;
+  CDB_ATOM_FACTORY::destroy_node(prototype);
+  fout.close();
+  return result;
+}
