@@ -553,7 +553,6 @@ bool CUT_COMPARE_ATOMS::are_ports_equivalent(ATOMS& atoms, CUT_COMPARE_CHECK_TYP
   return result;
 }
 
-
 CDB_ATOM_OTERM* CUT_COMPARE_ATOMS::find_iterm_source_and_string(std::string* text, CDB_ATOM_ITERM const* iterm) const {
   switch (state_of(iterm)) {
     case TERM_STATE::MISSING:
