@@ -26,10 +26,10 @@ std::vector<std::string> lines_of(std::string const& text) {
   return lines;
 }
 
-// A project directory for the life of the object, and the table switch "csv_switch".
+// A project directory for the life of the object, and the table switch "cut_switch".
 class PROJECT {
  public:
-  explicit PROJECT(char const* table_switch = "on") : m_switch("csv_switch", table_switch) {
+  explicit PROJECT(char const* table_switch = "on") : m_switch("cut_switch", table_switch) {
     gen_set_current_revision(m_dir.path().string(), "top");
   }
   ~PROJECT() { gen_set_current_revision("", ""); }
@@ -46,7 +46,7 @@ class PROJECT {
 // check of the enable input.
 class FILTERING_COMPARE : public CUT_COMPARE_ATOMS {
  public:
-  FILTERING_COMPARE() : CUT_COMPARE_ATOMS(nullptr, "csv_switch", nullptr, nullptr, nullptr, nullptr) {}
+  FILTERING_COMPARE() : CUT_COMPARE_ATOMS(nullptr, "cut_switch", nullptr, nullptr, nullptr, nullptr) {}
   using CUT_COMPARE_ATOMS::is_valid_for_compare;
   bool is_valid_for_compare(CDB_ATOM_TYPE, CGA_ENUM_DATA_ENUM id) const override { return id != CGA_ENUM_DISABLE_MODE; }
   bool is_valid_for_compare(CDB_ATOM_TYPE, DB_INPUT_PORT_TYPE port, unsigned short,
@@ -55,7 +55,7 @@ class FILTERING_COMPARE : public CUT_COMPARE_ATOMS {
   }
 };
 
-CUT_COMPARE_ATOMS table_compare() { return {nullptr, "csv_switch", nullptr, nullptr, nullptr, nullptr}; }
+CUT_COMPARE_ATOMS table_compare() { return {nullptr, "cut_switch", nullptr, nullptr, nullptr, nullptr}; }
 
 std::string const k_header =
     "atom type (user name),atom type (debug name),parameter/same source/consistent source,"
