@@ -7,6 +7,8 @@
 //
 // The object reads its INI switches once, when made, and is not changed afterwards:
 // several threads may compare with one object at once, each with its own collector.
+#include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "cga/cga_kind.h"
@@ -16,7 +18,9 @@
 #include "wys/dbs_translator.h"
 
 class AMM_ATOM_MOD_MANAGER;
+class CDB_ATOM_ITERM;
 class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
 class CUT_MSGR;
 class MSG_I;
 class MSG_POST;
@@ -47,6 +51,16 @@ enum CUT_COMPARE_CHECK_TYPE : int {
   X(int_2ds) X(int_vecs) X(iterm_vecs) X(lutmasks) X(objects) X(object_vecs) X(objptrs)     \
   X(objptr_2ds) X(objptr_vecs) X(oterm_vecs) X(pointers) X(qwords) X(strings) X(string_vecs) \
   X(uints) X(uint_vecs) X(times)
+
+// One row of the comparison debug table; a null column is an empty cell.
+struct CUT_EXPORT CUT_DEBUG_CSV_INFO {
+  char const* atom_type_user_name = nullptr;
+  char const* atom_type_debug_name = nullptr;
+  char const* kind = nullptr;  // "parameter", or the port check of the row
+  char const* item_user_name = nullptr;
+  char const* item_debug_name = nullptr;
+  char const* valid_for_compare = nullptr;
+};
 
 class CUT_EXPORT CUT_COMPARE_ATOMS {
  public:
@@ -79,9 +93,17 @@ class CUT_EXPORT CUT_COMPARE_ATOMS {
   bool are_params_equivalent(std::vector<CDB_ATOM_NODE*>& atoms, CUT_COMPARE_CHECK_TYPE check,
                              CUT_MSGR* msgr) const;
 
-  // The port-source stage for one of the three source checks, and the
-  // partition-boundary stage.
+  // The port-source stage for one of the three source checks: every input bit of
+  // atom 0's port map, looked at through router-created wires, against the same bit of
+  // each other atom.
   bool are_ports_equivalent(std::vector<CDB_ATOM_NODE*>& atoms, CUT_COMPARE_CHECK_TYPE check, CUT_MSGR* msgr) const;
+  // The source text of a term ("not connected", "gnd", "vcc" or the source's path)
+  // and its source, null when the term is missing, unconnected or tied.
+  CDB_ATOM_OTERM* find_iterm_source_and_string(std::string* text, CDB_ATOM_ITERM const* iterm) const;
+  // The partition-source rule of two terms: every pair passes.
+  bool are_kic_sources_equivalent(CDB_ATOM_ITERM* iterm_a, CDB_ATOM_ITERM* iterm_b) const;
+  // The partition-boundary stage: the atom-modification manager's answer on the
+  // atoms' partition assignments (passes without a manager).
   bool are_kic_boundries_equivalent(std::vector<CDB_ATOM_NODE*>& atoms, CUT_MSGR* msgr) const;
 
   // The message builders. For one parameter (or port bit) the caller starts with
@@ -93,6 +115,16 @@ class CUT_EXPORT CUT_COMPARE_ATOMS {
   bool port_error_msg(CDB_ATOM_NODE* atom_a, CDB_ATOM_NODE* atom_b, char const* port_name, char const* source_a,
                       char const* source_b, CUT_COMPARE_CHECK_TYPE check, MSG_POST*& error, MSG_I*& info_a,
                       CUT_MSGR* msgr) const;
+  bool khd_boundry_error_msg(CDB_ATOM_NODE* atom_a, CDB_ATOM_NODE* atom_b, MSG_POST*& error, MSG_I*& info_a,
+                             CUT_MSGR* msgr) const;
+
+  // Writes the table of what the class compares for the atom type to the file of that
+  // plain name in the project directory, replacing it: one row per parameter a new
+  // atom of the type has, three per input bit. False when the table switch is off or
+  // the name is not a plain file name (nothing written) or a row lacked a column.
+  bool debug_output_csv(CDB_ATOM_TYPE atom_type, char const* filename) const;
+  // One row, cells joined by ","; true when no column was null.
+  bool debug_output_csv_row(std::ofstream& fout, CUT_DEBUG_CSV_INFO& info) const;
 
   // The parameter comparators, one per kind: true when no compared parameter of any
   // atom differs from atom 0.

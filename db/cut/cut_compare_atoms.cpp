@@ -1,19 +1,31 @@
 #include "cut_compare_atoms_sys.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <mutex>
+#include <source_location>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
+#include "amm/amm_atom_mod_manager.h"
 #include "brevant_fmt_sys.h"
 #include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_atom_term.h"
 #include "cfg/cfg.h"
 #include "cga/cga_astr.h"
 #include "cga/cga_interface.h"
+#include "cut_compare_atoms_port_bits.h"
+#include "cut_lcell_util_sys.h"
 #include "cut_msgr_sys.h"
 #include "cut_msgs.h"
 #include "cut_util_sys.h"
+#include "fio/fio_path.h"
+#include "gen/gen_log.h"
 #include "gen/gen_profile.h"
 #include "hdb/big_time.h"
 #include "kerr/kerr_internal_error.h"
@@ -264,6 +276,88 @@ MSG_POST* port_error(char const* port_name, CUT_COMPARE_CHECK_TYPE check) {
   }
 }
 
+// The four states of an input term the port checks tell apart.
+enum class TERM_STATE { MISSING, UNCONNECTED, TIED, DRIVEN };
+
+// A connected term without a leaf driver counts as tied when it carries a constant and
+// as unconnected otherwise (a boundary on its way is not driven).
+TERM_STATE state_of(CDB_ATOM_ITERM const* iterm) {
+  if (!iterm) return TERM_STATE::MISSING;
+  if (!iterm->is_connected(true)) return TERM_STATE::UNCONNECTED;
+  if (iterm->get_source_flatten_w_virtual()) return TERM_STATE::DRIVEN;
+  return iterm->is_tied_to_constant() ? TERM_STATE::TIED : TERM_STATE::UNCONNECTED;
+}
+
+// The term that stands for a bit: where router-created wires drive it, the data a
+// input of the last wire on the way. A wire without that input leaves the term it
+// drives; a ring of wires ends where the walk meets a wire again.
+CDB_ATOM_ITERM* through_router_created_wires(CDB_ATOM_ITERM* iterm) {
+  std::unordered_set<CDB_ATOM_NODE const*> met;  // filled only once the walk passes a wire
+  for (CDB_ATOM_OTERM* source = iterm ? iterm->get_source_flatten_w_virtual() : nullptr; source;
+       source = iterm->get_source_flatten_w_virtual()) {
+    CDB_ATOM_NODE const* wire = source->get_atom();
+    if (!CUT_LCELL_UTIL::atom_is_router_created_wire(wire) || !met.insert(wire).second) break;
+    CDB_ATOM_ITERM* const input = wire->get_input_term_by_type(DB_DATA_A, 0);
+    if (!input) break;
+    iterm = input;
+  }
+  return iterm;
+}
+
+// Whether an unconnected term's reading (the default of its atom's port) differs from
+// the constant a tied term carries.
+bool default_differs_from_tie(CDB_ATOM_ITERM const* unconnected, CDB_ATOM_ITERM const* tied) {
+  bool const default_vcc = unconnected->get_atom()->port_defaults_to_vcc(unconnected->get_port_type());
+  return default_vcc == tied->is_inverted();
+}
+
+// Whether two terms differ in connection state, tie constant or inversion; the caller
+// compares their sources. A missing and an unconnected term read alike.
+bool cut_compare_atoms_check_different_connection_helper(CDB_ATOM_ITERM* iterm_a, CDB_ATOM_ITERM* iterm_b) {
+  TERM_STATE const a = state_of(iterm_a);
+  TERM_STATE const b = state_of(iterm_b);
+  bool const a_open = a == TERM_STATE::MISSING || a == TERM_STATE::UNCONNECTED;
+  bool const b_open = b == TERM_STATE::MISSING || b == TERM_STATE::UNCONNECTED;
+  if (a_open && b_open) return false;
+  if (b == TERM_STATE::UNCONNECTED && a == TERM_STATE::TIED) return default_differs_from_tie(iterm_b, iterm_a);
+  if (a == TERM_STATE::UNCONNECTED && b == TERM_STATE::TIED) return default_differs_from_tie(iterm_a, iterm_b);
+  if (a_open || b_open) return true;
+  return (a == TERM_STATE::TIED) != (b == TERM_STATE::TIED) || iterm_a->is_inverted() != iterm_b->is_inverted();
+}
+
+// Whether bit b differs from bit a under the check, given their terms and sources.
+bool sources_differ(CUT_COMPARE_ATOMS const& compare, CUT_COMPARE_CHECK_TYPE check, CDB_ATOM_ITERM* iterm_a,
+                    CDB_ATOM_OTERM const* source_a, CDB_ATOM_ITERM* iterm_b, CDB_ATOM_OTERM const* source_b) {
+  switch (check) {
+    case CUT_COMPARE_CHECK_SAME_SOURCE:
+      return source_a != source_b || cut_compare_atoms_check_different_connection_helper(iterm_a, iterm_b);
+    case CUT_COMPARE_CHECK_CONSISTENT_SOURCE:
+      if (!source_a != !source_b) return true;
+      if (source_a && source_a->get_atom()->get_atom_type() != source_b->get_atom()->get_atom_type()) return true;
+      return cut_compare_atoms_check_different_connection_helper(iterm_a, iterm_b);
+    case CUT_COMPARE_CHECK_PARTITION_SOURCE:
+      return !compare.are_kic_sources_equivalent(iterm_a, iterm_b);
+    default:
+      return false;
+  }
+}
+
+// The note that the partition name of the boundary messages is not looked up, written
+// once per flag and process at debug level 2; the flag is spent also when that level
+// is off.
+void write_partition_name_banner_once(std::atomic<bool>& written,
+                                      std::source_location const where = std::source_location::current()) {
+  if (written.exchange(true) || !msg_vdebug_is_enabled(2)) return;
+  msg_vdebug_impl(2, "%s", "****** HACK WARNING ******");
+  msg_vdebug_impl(2, "%s",
+                  BREVANT::fmt_format_checked("\t{}({}) contains a hack by {} and is tracked by case {}",
+                                              where.file_name(), where.line(), "the CUT maintainers", 248764)
+                      .c_str());
+  msg_vdebug_impl(2, "%s",
+                  BREVANT::fmt_format_checked("\tDescription: {}.", "get partition name from KHD or netlist").c_str());
+  msg_vdebug_impl(2, "%s", "**** END HACK WARNING ****");
+}
+
 // A kind the comparison reads by id only, with every value's text made at once.
 template <class E, class VALUE>
 struct BY_ID_KIND {
@@ -430,9 +524,73 @@ bool CUT_COMPARE_ATOMS::are_params_equivalent(ATOMS& atoms, CUT_COMPARE_CHECK_TY
   return result;
 }
 
-// The port and partition-boundary stages are not built yet: they find no difference.
-bool CUT_COMPARE_ATOMS::are_ports_equivalent(ATOMS&, CUT_COMPARE_CHECK_TYPE, CUT_MSGR*) const { return true; }
-bool CUT_COMPARE_ATOMS::are_kic_boundries_equivalent(ATOMS&, CUT_MSGR*) const { return true; }
+bool CUT_COMPARE_ATOMS::are_ports_equivalent(ATOMS& atoms, CUT_COMPARE_CHECK_TYPE check, CUT_MSGR* msgr) const {
+  CDB_ATOM_NODE* const atom_a = atoms[0];
+  CDB_ATOM_TYPE const type = atom_a->get_atom_type();
+  bool result = true;
+  std::string text_a;
+  std::string text_b;
+  cut_compare_atoms_port_bits::for_each_input_bit(atom_a, [&](DB_INPUT_PORT_TYPE port, unsigned short bit, int width) {
+    if (!is_valid_for_compare(type, port, bit, check)) return;
+    std::string const name = cut_compare_atoms_port_bits::port_text(port, width, bit);
+    if (m_debug_msg) write_debug_line("are_ports_equivalent: %s", name.c_str());
+    CDB_ATOM_ITERM* const iterm_a = through_router_created_wires(atom_a->get_input_term_by_type(port, bit));
+    CDB_ATOM_OTERM const* const source_a = find_iterm_source_and_string(&text_a, iterm_a);
+    if (m_debug_msg) write_debug_line("     %s = %s", atom_a->get_string_hpath().c_str(), text_a.c_str());
+    MSG_POST* error = nullptr;
+    MSG_I* info_a = nullptr;
+    for (std::size_t b = 1; b < atoms.size() && (result || msgr); ++b) {
+      CDB_ATOM_NODE* const atom_b = atoms[b];
+      CDB_ATOM_ITERM* const iterm_b = through_router_created_wires(atom_b->get_input_term_by_type(port, bit));
+      CDB_ATOM_OTERM const* const source_b = find_iterm_source_and_string(&text_b, iterm_b);
+      if (m_debug_msg) write_debug_line("     %s = %s", atom_b->get_string_hpath().c_str(), text_b.c_str());
+      if (!sources_differ(*this, check, iterm_a, source_a, iterm_b, source_b)) continue;
+      port_error_msg(atom_a, atom_b, name.c_str(), text_a.c_str(), text_b.c_str(), check, error, info_a, msgr);
+      result = false;
+    }
+    if (msgr && error) msgr->add(error);
+  });
+  return result;
+}
+
+CDB_ATOM_OTERM* CUT_COMPARE_ATOMS::find_iterm_source_and_string(std::string* text, CDB_ATOM_ITERM const* iterm) const {
+  switch (state_of(iterm)) {
+    case TERM_STATE::MISSING:
+    case TERM_STATE::UNCONNECTED:
+      *text = m_not_connected_string;
+      return nullptr;
+    case TERM_STATE::TIED:
+      *text = iterm->is_inverted() ? m_gnd_string : m_vcc_string;
+      return nullptr;
+    case TERM_STATE::DRIVEN:
+      break;
+  }
+  CDB_ATOM_OTERM* const source = iterm->get_source_flatten_w_virtual();
+  *text = source->get_string_hpath();
+  return source;
+}
+
+bool CUT_COMPARE_ATOMS::are_kic_sources_equivalent(CDB_ATOM_ITERM*, CDB_ATOM_ITERM*) const { return true; }
+
+bool CUT_COMPARE_ATOMS::are_kic_boundries_equivalent(ATOMS& atoms, CUT_MSGR* msgr) const {
+  if (atoms.empty()) KINTERNAL_ERROR("!atom_node_vec.empty()");
+  CDB_ATOM_NODE* const atom_a = atoms[0];
+  if (m_debug_msg) {
+    write_debug_line("are_kic_boundries_equivalent");
+    write_debug_line("     %s", atom_a->get_string_hpath().c_str());
+  }
+  bool result = true;
+  MSG_POST* error = nullptr;
+  MSG_I* info_a = nullptr;
+  for (std::size_t b = 0; b < atoms.size() && (result || msgr); ++b) {
+    if (m_debug_msg) write_debug_line("     %s", atoms[b]->get_string_hpath().c_str());
+    if (!m_atom_mod_manager || m_atom_mod_manager->are_partition_assignments_consistent(atoms, false)) continue;
+    khd_boundry_error_msg(atom_a, atoms[b], error, info_a, msgr);
+    result = false;
+  }
+  if (msgr && error) msgr->add(error);
+  return result;
+}
 
 bool CUT_COMPARE_ATOMS::param_error_msg(CDB_ATOM_NODE* atom_a, CDB_ATOM_NODE* atom_b, char const* param_name,
                                         char const* value_a, char const* value_b, MSG_POST*& error, MSG_I*& info_a,
@@ -453,6 +611,25 @@ bool CUT_COMPARE_ATOMS::port_error_msg(CDB_ATOM_NODE* atom_a, CDB_ATOM_NODE* ato
                                 if (partition) KINTERNAL_ERROR("DEAD_CODE");
                                 return MSG_CUT::I::COMPARE_ATOMS_PORT_SOURCE_INFO(atom->get_string_hpath(), source);
                               });
+}
+
+bool CUT_COMPARE_ATOMS::khd_boundry_error_msg(CDB_ATOM_NODE* atom_a, CDB_ATOM_NODE* atom_b, MSG_POST*& error,
+                                              MSG_I*& info_a, CUT_MSGR* msgr) const {
+  static std::atomic<bool> s_reference_banner_written{false};
+  static std::atomic<bool> s_compared_banner_written{false};
+  if (!msgr) return false;
+  if (!error) error = MSG_CUT::E::COMPARE_KIC_BOUNDRY_PARTITION_ERROR();
+  auto const partition_info = [](CDB_ATOM_NODE const* atom) {
+    return MSG_CUT::I::COMPARE_KIC_BOUNDRY_PARTITION_INFO(atom->get_string_hpath(), "");
+  };
+  if (!info_a && atom_a && !atom_a->get_string_hpath().empty()) {
+    write_partition_name_banner_once(s_reference_banner_written);
+    info_a = attach_info(error, atom_a, partition_info(atom_a));
+  }
+  if (!atom_b || atom_b->get_string_hpath().empty()) return false;
+  write_partition_name_banner_once(s_compared_banner_written);
+  MSG_I* const info_b = attach_info(error, atom_b, partition_info(atom_b));
+  return info_a && info_b;
 }
 
 template <class HELPER>
@@ -567,3 +744,148 @@ CUT_COMPARE_NOT_YET(oterm_vecs)
 CUT_COMPARE_NOT_YET(string_vecs)
 CUT_COMPARE_NOT_YET(uint_vecs)
 #undef CUT_COMPARE_NOT_YET
+
+// The comparison debug table.
+
+namespace {
+
+// The name as a plain file name in the project directory, its leading separators
+// dropped; empty when it is none.
+std::string project_file_path(char const* filename) {
+  std::string_view name = filename;
+  while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+  if (!fio_is_plain_file_name(name)) return {};
+  return FIO_PATH(FIO_PATH::join(gen_get_project_dir_path(), std::string(name))).fullpath();
+}
+
+// Writes the parameter rows of one kind: every id the prototype atom has, asked with
+// `has(id)`.
+template <class E, class HAS>
+bool write_param_rows(CUT_COMPARE_ATOMS const& compare, std::ofstream& fout, CUT_DEBUG_CSV_INFO row,
+                      CDB_ATOM_TYPE type, char const* true_text, char const* false_text, HAS has) {
+  bool result = true;
+  row.kind = "parameter";
+  int const count = cga_kind_id_count(CGA_KIND_OF<E>);
+  for (int number = 0; number < count; ++number) {
+    E const id = static_cast<E>(number);
+    if (!has(id)) continue;
+    row.item_user_name = user_name(id);
+    row.item_debug_name = debug_name(id);
+    row.valid_for_compare = compare.is_valid_for_compare(type, id) ? true_text : false_text;
+    result = compare.debug_output_csv_row(fout, row) && result;
+  }
+  return result;
+}
+
+// Writes three rows per input bit of the prototype atom, one per port check.
+bool write_port_rows(CUT_COMPARE_ATOMS const& compare, std::ofstream& fout, CUT_DEBUG_CSV_INFO row,
+                     CDB_ATOM_NODE const* prototype, char const* true_text, char const* false_text) {
+  static constexpr std::pair<CUT_COMPARE_CHECK_TYPE, char const*> checks[] = {
+      {CUT_COMPARE_CHECK_CONSISTENT_SOURCE, "consistent source"},
+      {CUT_COMPARE_CHECK_SAME_SOURCE, "same source"},
+      {CUT_COMPARE_CHECK_PARTITION_SOURCE, "KIC source"},
+  };
+  CDB_ATOM_TYPE const type = prototype->get_atom_type();
+  bool result = true;
+  cut_compare_atoms_port_bits::for_each_input_bit(prototype, [&](DB_INPUT_PORT_TYPE port, unsigned short bit, int width) {
+    std::string const name = cut_compare_atoms_port_bits::port_text(port, width, bit);
+    row.item_user_name = name.c_str();
+    row.item_debug_name = name.c_str();
+    for (auto const& [check, kind] : checks) {
+      row.kind = kind;
+      row.valid_for_compare = compare.is_valid_for_compare(type, port, bit, check) ? true_text : false_text;
+      result = compare.debug_output_csv_row(fout, row) && result;
+    }
+  });
+  return result;
+}
+
+}  // namespace
+
+bool CUT_COMPARE_ATOMS::debug_output_csv_row(std::ofstream& fout, CUT_DEBUG_CSV_INFO& info) const {
+  if (!fout.is_open()) KINTERNAL_ERROR("fout.is_open()");
+  char const* const cells[] = {info.atom_type_user_name, info.atom_type_debug_name, info.kind,
+                               info.item_user_name,      info.item_debug_name,      info.valid_for_compare};
+  bool complete = true;
+  for (std::size_t column = 0; column < std::size(cells); ++column) {
+    if (cells[column])
+      fout << cells[column];
+    else
+      complete = false;
+    fout << (column + 1 < std::size(cells) ? "," : "\n");
+  }
+  return complete;
+}
+
+bool CUT_COMPARE_ATOMS::debug_output_csv(CDB_ATOM_TYPE atom_type, char const* filename) const {
+  if (!filename) KINTERNAL_ERROR("filename != NULL");
+  if (!((atom_type >= 0) && (atom_type < dsym_get_max_cdb_atom_type())))
+    KINTERNAL_ERROR("(atom_type >= 0) && (atom_type < dsym_get_max_cdb_atom_type())");
+  if (!m_enable_output_csv) return false;
+  std::string const path = project_file_path(filename);
+  if (path.empty()) return false;
+  std::ofstream fout(path, std::ios::out | std::ios::trunc);
+  if (!fout.is_open()) return true;
+  CUT_DEBUG_CSV_INFO header{"atom type (user name)",
+                            "atom type (debug name)",
+                            "parameter/same source/consistent source",
+                            "parameter or port type (user name)",
+                            "parameter or port type (debug name)",
+                            "is valid for compare (true/false)"};
+  bool result = debug_output_csv_row(fout, header);
+  CGA_INTERFACE& store = *current_store();
+  CDB_ATOM_NODE* const prototype = store.create_cdb_atom_node(atom_type);
+  if (!prototype) return result;
+  CUT_DEBUG_CSV_INFO row;
+  row.atom_type_user_name = m_translator.get_user_string_name(atom_type);
+  row.atom_type_debug_name = m_translator.get_debug_string_name(atom_type);
+  auto const params = [&](auto kind_id, auto has) {
+    using E = decltype(kind_id);
+    result = write_param_rows<E>(*this, fout, row, atom_type, m_true_string, m_false_string, has) && result;
+  };
+  // A kind has the parameter when its value (or, for the vector kinds, its size) reads.
+#define CSV_BY_VALUE(KIND, name, VALUE)                                 \
+  params(CGA_##KIND##_DATA_ENUM{}, [&](CGA_##KIND##_DATA_ENUM id) {     \
+    VALUE value{};                                                      \
+    return store.get_##name##_data(prototype, id, &value);              \
+  });
+#define CSV_BY_SIZE(KIND, name)                                     \
+  params(CGA_##KIND##_DATA_ENUM{}, [&](CGA_##KIND##_DATA_ENUM id) { \
+    int size = 0;                                                   \
+    return store.size_of_##name(prototype, id, &size);              \
+  });
+  CSV_BY_VALUE(BITVEC, bitvec, KTL_BOOL_VECTOR)
+  CSV_BY_VALUE(BOOL, bool, bool)
+  CSV_BY_VALUE(ENUM, enum, KTL_ENUM_BASE)
+  CSV_BY_SIZE(ENUM_VEC, enum_vec)
+  CSV_BY_VALUE(FLAG, flag, KTL_BOOL_VECTOR)
+  CSV_BY_SIZE(FLAG_VEC, flag_vec)
+  CSV_BY_VALUE(HDBID, hdbid, unsigned)
+  CSV_BY_VALUE(INT, int, int)
+  CSV_BY_SIZE(INT_2D, int_2d)
+  CSV_BY_SIZE(INT_VEC, int_vec)
+  CSV_BY_SIZE(ITERM_VEC, iterm_vec)
+  CSV_BY_VALUE(LUTMASK, lutmask, CDB_LUTMASK)
+  params(CGA_OBJECT_DATA_ENUM{}, [&](CGA_OBJECT_DATA_ENUM id) {
+    int object_type = 0;
+    return store.get_object_type(prototype, id, &object_type);
+  });
+  CSV_BY_SIZE(OBJECT_VEC, object_vec)
+  CSV_BY_VALUE(OBJPTR, objptr, CGA_OBJECT*)
+  CSV_BY_SIZE(OBJPTR_2D, objptr_2d)
+  CSV_BY_SIZE(OBJPTR_VEC, objptr_vec)
+  CSV_BY_SIZE(OTERM_VEC, oterm_vec)
+  CSV_BY_VALUE(POINTER, pointer, std::uint64_t)
+  CSV_BY_VALUE(QWORD, qword, std::uint64_t)
+  CSV_BY_VALUE(STRING, string, std::string)
+  CSV_BY_SIZE(STRING_VEC, string_vec)
+  CSV_BY_VALUE(UINT, uint, unsigned)
+  CSV_BY_SIZE(UINT_VEC, uint_vec)
+  CSV_BY_VALUE(TIME, time, CGA_TIME_VALUE)
+#undef CSV_BY_SIZE
+#undef CSV_BY_VALUE
+  result = write_port_rows(*this, fout, row, prototype, m_true_string, m_false_string) && result;
+  CDB_ATOM_FACTORY::destroy_node(prototype);
+  fout.close();
+  return result;
+}

@@ -86,11 +86,15 @@ CDB_ATOM_NODE* CUT_LCELL_UTIL::create_specified_lcell_atom(DEV_FAMILY_ENUM famil
                                                            CDB_ATOM_HIERARCHY* hierarchy, unsigned n_inputs,
                                                            std::uint64_t table, bool invert_active_low,
                                                            CDB_ATOM_ITERM* fanout) {
-  CDB_ATOM_NODE* atom = cut_create_lcell_atom(family, name, hierarchy, fanout, false, nullptr);
+  // Checked before the cell is made, so that a refused call leaves no atom behind.
+  if (!family_is_supported(family) || !lcell_comb_atom_type(family)) {
+    KINTERNAL_ERROR("CUT_LCELL_UTIL::create_specified_lcell_atom(..) called for an unsupported family");
+  }
   unsigned const num_inputs = max_lutmask_inputs(family);
   if (n_inputs > num_inputs) {
     KINTERNAL_ERROR("CUT_LCELL_UTIL::create_specified_lcell_atom(..) passed an invalid value for number of LUT inputs");
   }
+  CDB_ATOM_NODE* atom = cut_create_lcell_atom(family, name, hierarchy, fanout, false, nullptr);
   CDB_LUTMASK mask(num_inputs, repeat_table(table, n_inputs, num_inputs));
   for (unsigned k = 0; k < n_inputs; ++k) {
     DB_INPUT_PORT_TYPE const port = DB_INPUT_PORT_TYPE(DB_DATA_A + k);

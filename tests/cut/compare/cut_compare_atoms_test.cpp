@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cfg_test_value.h"
+#include "compare_messages.h"
 #include "cut_compare_atoms_sys.h"
 #include "cut_debug_output.h"
 #include "cut_msgr_sys.h"
@@ -172,21 +173,6 @@ class PLLS {
  private:
   NETLIST_BUILDER m_netlist;
 };
-
-// A queued message as its text followed by the texts of its sub-messages.
-using MESSAGE = std::vector<std::string>;
-
-std::vector<MESSAGE> taken(CUT_MSGR& msgr) {
-  std::list<MSG_POST*> queued;
-  msgr.transfer_to(queued);
-  std::vector<MESSAGE> out;
-  for (MSG_POST* msg : queued) {
-    MESSAGE& texts = out.emplace_back(MESSAGE{msg->get_msg_text()});
-    for (auto const& sub : msg->get_sub_msgs()) texts.push_back(sub->get_msg_text());
-    delete msg;
-  }
-  return out;
-}
 
 std::string param_error(std::string const& name) { return "Parameter \"" + name + "\" must have the same value"; }
 std::string value_info(std::string const& path, std::string const& value) {

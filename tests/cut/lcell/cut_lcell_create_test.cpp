@@ -133,6 +133,11 @@ TEST_F(CutLcellCreate, SpecifiedCellsRepeatTheirTable) {
 TEST_F(CutLcellCreate, MisuseIsAnInternalError) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(specified(7, 0)),
             "CUT_LCELL_UTIL::create_specified_lcell_atom(..) passed an invalid value for number of LUT inputs");
+  for (int family : {38, 45})
+    EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::create_specified_lcell_atom(
+                  static_cast<DEV_FAMILY_ENUM>(family), name("y"), nullptr, 2, 0x6, false, nullptr)),
+              "CUT_LCELL_UTIL::create_specified_lcell_atom(..) called for an unsupported family")
+        << family;
   int place = 0;
   auto* const hierarchy = reinterpret_cast<CDB_ATOM_HIERARCHY*>(&place);
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::create_gnd_lcell_atom(WYVREL_FAMILY, name("h"), hierarchy, nullptr,
