@@ -111,3 +111,33 @@ class CUT_EXPORT CUT_MAC_VV_CHAINOUT_UTIL : public CUT_MAC_CHAINOUT_UTIL {
   // has CHAININ bit 0 driven by a block of its own mode.
   virtual bool chainin_connectivity_check(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate);
 };
+
+// The chain rules of families 52 and 28/29/42/44/67, over the family's mode set.
+class CUT_EXPORT CUT_MAC_OPEN_CHAINOUT_UTIL : public CUT_MAC_CHAINOUT_UTIL {
+ public:
+  using CUT_MAC_CHAINOUT_UTIL::CUT_MAC_CHAINOUT_UTIL;
+
+  bool is_feature_available() const override { return true; }
+  bool can_have_chainout_adder(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override {
+    return can_feed_chainout_adder(atom, sgate);
+  }
+  // The mode rule, the chain-in rule, the chain-out rule; the first that fails ends it.
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override;
+
+  // A chain adder in use needs a mode that can hold one.
+  bool is_chainadder_legal_for_mac_mode(CDB_ATOM_NODE* atom);
+  // The connected CHAININ bits come from CHAINOUT bits of one other block; with the chain
+  // adder in use no bit may be tied to a constant.
+  bool is_port_chainin_terms_legally_connected(CDB_ATOM_NODE* atom);
+  // Every connected CHAINOUT bit drives only CHAININ bits of its own index.
+  bool is_port_chainout_terms_legally_connected(CDB_ATOM_NODE* atom);
+};
+
+// Family 52: modes m18x18_plus36, m18x18_systolic, m18x18_sumof2 and m27x27 feed and
+// hold a chain adder.
+class CUT_EXPORT CUT_MAC_WY_CHAINOUT_UTIL : public CUT_MAC_OPEN_CHAINOUT_UTIL {
+ public:
+  using CUT_MAC_OPEN_CHAINOUT_UTIL::CUT_MAC_OPEN_CHAINOUT_UTIL;
+
+  bool can_feed_chainout_adder(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+};
