@@ -141,3 +141,14 @@ class CUT_EXPORT CUT_MAC_WY_CHAINOUT_UTIL : public CUT_MAC_OPEN_CHAINOUT_UTIL {
 
   bool can_feed_chainout_adder(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
 };
+
+// Families 28, 29, 42, 44 and 67: family 52's modes and m9x9_sumof4 and m9x9_sumof6.
+class CUT_EXPORT CUT_MAC_KE_CHAINOUT_UTIL : public CUT_MAC_OPEN_CHAINOUT_UTIL {
+ public:
+  using CUT_MAC_OPEN_CHAINOUT_UTIL::CUT_MAC_OPEN_CHAINOUT_UTIL;
+
+  bool can_feed_chainout_adder(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) const override;
+  // The INI switch "cut_ke_systolic_dsps_must_have_all_inputs_packed", read at the
+  // object's first call and kept for its life.
+  bool systolic_mode_dsps_require_packed_input_registers() override;
+};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cdb/cdb_sgate.h"
+#include "cfg_test_value.h"
 #include "chainout_fixture.h"
 #include "internal_error_catcher.h"
 
@@ -116,9 +117,27 @@ TEST_P(CutMacOpenChainoutUtil, ModeRuleComesFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Families, CutMacOpenChainoutUtil,
                          testing::Values(FAMILY{DEV_FAMILY_WYVREL, CDB_ATOM_WYVREL_MAC_ENUM,
-                                                make<CUT_MAC_WY_CHAINOUT_UTIL>}),
+                                                make<CUT_MAC_WY_CHAINOUT_UTIL>},
+                                         FAMILY{DEV_FAMILY_KESTRAMO, CDB_ATOM_KESTRAMO_MAC_ENUM,
+                                                make<CUT_MAC_KE_CHAINOUT_UTIL>}),
                          [](testing::TestParamInfo<FAMILY> const& info) {
                            return info.param.type == CDB_ATOM_WYVREL_MAC_ENUM ? "Wyvrel" : "Kestramo";
                          });
+
+TEST(CutMacKeChainoutUtil, ThePackingSettingIsReadOnce) {
+  CUT_MAC_UTIL_CLASS_GEN const gen(DEV_FAMILY_KESTRAMO, false, nullptr);
+  CUT_MAC_KE_CHAINOUT_UTIL off(gen);
+  CUT_MAC_KE_CHAINOUT_UTIL on(gen);
+  EXPECT_FALSE(off.systolic_mode_dsps_require_packed_input_registers()) << "the switch is absent";
+  {
+    CFG_TEST_VALUE const packed("cut_ke_systolic_dsps_must_have_all_inputs_packed", "on");
+    EXPECT_FALSE(off.systolic_mode_dsps_require_packed_input_registers()) << "read at the first call";
+    EXPECT_TRUE(on.systolic_mode_dsps_require_packed_input_registers());
+  }
+  EXPECT_TRUE(on.systolic_mode_dsps_require_packed_input_registers());
+  CUT_MAC_WY_CHAINOUT_UTIL wy(CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_WYVREL, false, nullptr));
+  CFG_TEST_VALUE const packed("cut_ke_systolic_dsps_must_have_all_inputs_packed", "on");
+  EXPECT_FALSE(wy.systolic_mode_dsps_require_packed_input_registers()) << "only the Kestramo utility reads it";
+}
 
 }  // namespace
