@@ -356,8 +356,7 @@ class CUT_MAC_CHAINOUT_UTIL;
 
 // Chooses and makes the family classes of the DSP utilities; each request makes a new
 // object that the caller owns. Of the common classes only that of families 15/54 is
-// built, and no chain-out class yet: the other requests answer as for a family without
-// them.
+// built: the other requests answer as for a family without them.
 class CUT_EXPORT CUT_MAC_UTIL_CLASS_GEN {
  public:
   // An empty writer is replaced by the one that writes to the parameter store.
