@@ -474,6 +474,14 @@ void CUT_MAC_BASIC_UTIL::dump_debug_file(char const* format, ...) {
   va_end(args);
 }
 
+CDB_SGATE_WYSIWYG_GENERIC const* cut_mac_checked_node(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) {
+  if ((atom == nullptr) == (sgate == nullptr))
+    KINTERNAL_ERROR("(atom_mac == 0 && sgate_mac != 0) || (atom_mac != 0 && sgate_mac == 0)");
+  if (!sgate) return nullptr;
+  if (!sgate->is_wysiwyg()) KINTERNAL_ERROR("sgate_mac->is_wysiwyg()");
+  return sgate->as_wysiwyg();
+}
+
 CDB_SGATE_WYSIWYG_GENERIC const* CUT_MAC_BASIC_UTIL::checked_wysiwyg(CDB_ATOM_NODE const* atom,
                                                                     CDB_SGATE_NODE const* sgate) {
   return checked_gate(atom, sgate);

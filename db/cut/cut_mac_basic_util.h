@@ -171,6 +171,11 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   // The writer every parameter write goes through, shared with the utilities built on this one.
   std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> const& get_param_mod() const { return m_param_mod; }
 
+  // The port's bit-0 term is connected and not tied to a constant.
+  static bool is_driven_by_signal(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
+  // The port's bit-0 term is connected and not tied to GND.
+  static bool is_used_not_gnd(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
+
   void set_dont_post_error_messages(bool dont_post) { m_dont_post_error_messages = dont_post; }
   bool is_dont_post_error_messages() const { return m_dont_post_error_messages; }
 
@@ -221,10 +226,6 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   // Warns that the register of a port not driven by a signal should be unclocked when
   // the register is in use.
   void warn_register_of_undriven_port(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, short stage) const;
-  // The port's bit-0 term is connected and not tied to a constant.
-  static bool is_driven_by_signal(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
-  // The port's bit-0 term is connected and not tied to GND.
-  static bool is_used_not_gnd(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port);
 
  private:
   int get_register_param_value(CDB_ATOM_NODE const* atom, CDB_SGATE_WYSIWYG_GENERIC const* gate,
@@ -337,6 +338,11 @@ class CUT_EXPORT CUT_MAC_KE_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
   // pipeline registers.
   static std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const s_clear_to_clk_groupings;
 };
+
+// Exactly one node, and a gate is a WYSIWYG gate, as the pre-adder and chain-out
+// utilities ask: the gate's parameters, null for an atom; anything else is an internal
+// error.
+CDB_SGATE_WYSIWYG_GENERIC const* cut_mac_checked_node(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate);
 
 class CUT_MAC_PREADDER_UTIL;
 class CUT_MAC_COMMON_UTIL;

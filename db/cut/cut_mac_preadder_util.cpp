@@ -13,18 +13,9 @@
 
 namespace {
 
-// Exactly one node: the gate's parameters when it is a gate, null for an atom.
-CDB_SGATE_WYSIWYG_GENERIC const* checked_node(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) {
-  if ((atom == nullptr) == (sgate == nullptr))
-    KINTERNAL_ERROR("(atom_mac == 0 && sgate_mac != 0) || (atom_mac != 0 && sgate_mac == 0)");
-  if (!sgate) return nullptr;
-  if (!sgate->is_wysiwyg()) KINTERNAL_ERROR("sgate_mac->is_wysiwyg()");
-  return sgate->as_wysiwyg();
-}
-
 // An atom alone; a gate is not served.
 void atom_only(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate) {
-  checked_node(atom, sgate);
+  cut_mac_checked_node(atom, sgate);
   if (sgate) KINTERNAL_ERROR("Unhandled");
 }
 
@@ -89,7 +80,7 @@ void CUT_MAC_PREADDER_UTIL::check_atom_multiplier(CDB_ATOM_NODE const* atom, uns
 
 int CUT_MAC_PREADDER_UTIL::read_field(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate, unsigned mul_elem,
                                       std::uint32_t CUT_MAC_PREADDER_PARAM_ELEMENT::*field, bool is_bool) const {
-  if (CDB_SGATE_WYSIWYG_GENERIC const* gate = checked_node(atom, sgate))
+  if (CDB_SGATE_WYSIWYG_GENERIC const* gate = cut_mac_checked_node(atom, sgate))
     return gate->get_param_int(static_cast<WYS_PARAM_TYPE>(sgate_row(mul_elem).*field));
   std::uint32_t const id = atom_row(mul_elem).*field;
   if (is_bool) return cut_cga_get_bool_data(atom, static_cast<CGA_BOOL_DATA_ENUM>(id), true) ? 1 : 0;
@@ -117,7 +108,7 @@ bool CUT_MAC_PREADDER_UTIL::is_preadder_subtract(CDB_ATOM_NODE const* atom, CDB_
 
 void CUT_MAC_PREADDER_UTIL::get_operand_sources(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
                                                 unsigned mul_elem, CDB_MAC_OP_SRC_ENUM* x, CDB_MAC_OP_SRC_ENUM* y) {
-  checked_node(atom, sgate);
+  cut_mac_checked_node(atom, sgate);
   m_basic_util->dump_debug_file("\n\n--- get_operand_sources() ---");
   atom_only(atom, sgate);
   check_atom_multiplier(atom, mul_elem);

@@ -1,4 +1,5 @@
 #include "cut_mac_basic_util.h"
+#include "cut_mac_chainout_util.h"
 #include "cut_mac_common_util.h"
 #include "cut_mac_preadder_util.h"
 #include "cut_cga_util_sys.h"
@@ -109,6 +110,23 @@ CUT_MAC_PREADDER_UTIL* CUT_MAC_UTIL_CLASS_GEN::get_preadder_util_obj() const {
 
 // As the pre-adder request, for the chain-out classes.
 CUT_MAC_CHAINOUT_UTIL* CUT_MAC_UTIL_CLASS_GEN::get_chainout_util_obj() const {
+  switch (dsp_group(m_family)) {
+    case DSP_GROUP::KESTRAMO: {
+      auto* util = new CUT_MAC_KE_CHAINOUT_UTIL(*this);
+      return created(util, *util->get_basic_util(), "CUT_MAC_KE_CHAINOUT_UTIL");
+    }
+    case DSP_GROUP::DUSKAVEL: {
+      auto* util = new CUT_MAC_DK_CHAINOUT_UTIL(*this);
+      return created(util, *util->get_basic_util(), "CUT_MAC_DK_CHAINOUT_UTIL");
+    }
+    case DSP_GROUP::WYVREL: {
+      auto* util = new CUT_MAC_WY_CHAINOUT_UTIL(*this);
+      return created(util, *util->get_basic_util(), "CUT_MAC_WY_CHAINOUT_UTIL");
+    }
+    case DSP_GROUP::DESSALY_V:
+    case DSP_GROUP::NONE:
+      break;
+  }
   return not_supported<CUT_MAC_CHAINOUT_UTIL>();
 }
 

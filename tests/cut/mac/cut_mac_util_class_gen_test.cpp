@@ -9,6 +9,7 @@
 #include "cfg_test_value.h"
 #include "cut_debug_output.h"
 #include "cut_mac_basic_util.h"
+#include "cut_mac_chainout_util.h"
 #include "cut_mac_common_util.h"
 #include "cut_mac_preadder_util.h"
 #include "gen/gen_log.h"
@@ -74,6 +75,24 @@ TEST(CutMacUtilClassGen, PreadderUtilityClassByFamily) {
   }
 }
 
+TEST(CutMacUtilClassGen, ChainoutUtilityClassByFamily) {
+  for (DEV_FAMILY_ENUM f : {DEV_FAMILY_OMBRISK10GX, DEV_FAMILY_DUSKAVEL}) {
+    std::unique_ptr<CUT_MAC_CHAINOUT_UTIL> util(CUT_MAC_UTIL_CLASS_GEN(f, false, nullptr).get_chainout_util_obj());
+    EXPECT_NE(dynamic_cast<CUT_MAC_DK_CHAINOUT_UTIL*>(util.get()), nullptr) << f;
+    EXPECT_NE(dynamic_cast<CUT_MAC_DU_BASIC_UTIL*>(util->get_basic_util()), nullptr) << f;
+  }
+  std::unique_ptr<CUT_MAC_CHAINOUT_UTIL> wy(
+      CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_WYVREL, false, nullptr).get_chainout_util_obj());
+  EXPECT_NE(dynamic_cast<CUT_MAC_WY_CHAINOUT_UTIL*>(wy.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CUT_MAC_WY_BASIC_UTIL*>(wy->get_basic_util()), nullptr);
+  for (DEV_FAMILY_ENUM f : {DEV_FAMILY_KESTRAMO_LX, DEV_FAMILY_KESTRAMO, DEV_FAMILY_KESTRAMO_GX, DEV_FAMILY_FREYAMO,
+                            DEV_FAMILY_KESTRAMO_TX}) {
+    std::unique_ptr<CUT_MAC_CHAINOUT_UTIL> util(CUT_MAC_UTIL_CLASS_GEN(f, false, nullptr).get_chainout_util_obj());
+    EXPECT_NE(dynamic_cast<CUT_MAC_KE_CHAINOUT_UTIL*>(util.get()), nullptr) << f;
+    EXPECT_NE(dynamic_cast<CUT_MAC_KE_BASIC_UTIL*>(util->get_basic_util()), nullptr) << f;
+  }
+}
+
 TEST(CutMacUtilClassGen, CommonUtilityClassByFamily) {
   for (DEV_FAMILY_ENUM f : {DEV_FAMILY_OMBRISK10GX, DEV_FAMILY_DUSKAVEL}) {
     std::unique_ptr<CUT_MAC_COMMON_UTIL> util(CUT_MAC_UTIL_CLASS_GEN(f, false, nullptr).get_common_util_obj());
@@ -125,6 +144,8 @@ TEST(CutMacUtilClassGen, TheCreatingLineGoesToTheDebugFileWhenAsked) {
   delete CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_WYVREL, true, nullptr).get_preadder_util_obj();
   EXPECT_EQ(read_file_text(file), "Creating CUT_MAC_WY_BASIC_UTIL\nCreating CUT_MAC_WY_PREADDER_UTIL\n")
       << "through the pre-adder utility's own basic utility";
+  delete CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_KESTRAMO, true, nullptr).get_chainout_util_obj();
+  EXPECT_EQ(read_file_text(file), "Creating CUT_MAC_KE_BASIC_UTIL\nCreating CUT_MAC_KE_CHAINOUT_UTIL\n");
   delete CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_DUSKAVEL, true, nullptr).get_common_util_obj();
   EXPECT_EQ(read_file_text(file), "Creating CUT_MAC_DU_BASIC_UTIL\nCreating CUT_MAC_DK_COMMON_UTIL\n")
       << "the common utility's own basic utility, made after its pre-adder utility's";

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr WYS_PARAM_TYPE OPERATION_MODE = WYS_PARAM_OPERATION_MODE;
-constexpr WYS_PARAM_TYPE CHAIN_ADDER = static_cast<WYS_PARAM_TYPE>(14017);
+constexpr WYS_PARAM_TYPE CHAIN_ADDER = WYS_PARAM_USE_CHAINADDER;
 
 TEST(SynthesisGate, WysiwygParametersReadWhatWasSetAndZeroOtherwise) {
   CDB_SGATE_TEST_BUILDER build;

@@ -112,7 +112,7 @@ TEST(CatalogueNames, TheCheckKnowsRowsFromPlainNumbers) {
   EXPECT_EQ(row_name("CGA_BOOL_DATA_ENUM", 1), "");
   EXPECT_EQ(row_name("KSYM_NAMESPACE_ENUM", 7), "CGA_PARAM_NAMESPACE");
   EXPECT_EQ(row_name("WYS_PARAM_TYPE", 9394), "a WYS_PARAM_ name");
-  EXPECT_EQ(row_name("WYS_PARAM_TYPE", 14017), "");
+  EXPECT_EQ(row_name("WYS_PARAM_TYPE", 84000), "");
   EXPECT_EQ(row_name("std::size_t", 12), "");
   EXPECT_EQ(row_name("CGA_OBJTYPE_ENUM", 2), "member_record");
 }
