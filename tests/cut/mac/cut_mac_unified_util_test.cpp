@@ -13,7 +13,6 @@
 #include "cut_cga_util_sys.h"
 #include "cut_debug_output.h"
 #include "cut_mac_unified_util_sys.h"
-#include "dev/dev_part_manager.h"
 #include "gen/gen_log.h"
 #include "internal_error_catcher.h"
 #include "stdout_capture.h"
@@ -37,9 +36,10 @@ TEST(CutMacUnifiedUtil, DevicesWithTheDspOfThePreviousFamilyUseFamily52) {
 // Facades built with the DSP debug file on; the file's text after each.
 class CutMacUnifiedUtilClasses : public testing::Test {
  protected:
-  CutMacUnifiedUtilClasses() { gen_set_current_revision(dir.path().string(), "top"); }
   ~CutMacUnifiedUtilClasses() override { gen_set_current_revision("", ""); }
+  // A compilation sets the project of its own, so the project is set at each call.
   std::string classes_made(DEV_FAMILY_ENUM family) {
+    gen_set_current_revision(dir.path().string(), "top");
     CFG_TEST_VALUE const dump("dump_mac_unified_util", "on");
     CUT_MAC_UNIFIED_UTIL const facade(family);
     return read_file_text(dir.path() / "mac_basic_util.util_dump");
@@ -48,28 +48,17 @@ class CutMacUnifiedUtilClasses : public testing::Test {
   TEMP_DIR const dir;
 };
 
+// Each new basic utility empties the file, so it ends with the chain-out utility's, made last.
 TEST_F(CutMacUnifiedUtilClasses, TheCompiledPartChoosesTheClasses) {
+  EXPECT_EQ(classes_made(DEV_FAMILY_KESTRAMO), "Creating CUT_MAC_KE_BASIC_UTIL\nCreating CUT_MAC_KE_CHAINOUT_UTIL\n");
   TEST_COMPILATION compilation;
-  compilation.facade().set_part(DEV_PART_MANAGER::get_part_enum_by_string("KES-K5-F780-I6"));
-  std::string made = classes_made(DEV_FAMILY_KESTRAMO);
-  EXPECT_NE(made.find("Creating CUT_MAC_WY_BASIC_UTIL"), std::string::npos) << made;
-  EXPECT_EQ(made.find("CUT_MAC_KE_"), std::string::npos) << made;
+  compilation.facade().set_part(DEV_PART_KES_K5_F780_I6);
+  EXPECT_EQ(classes_made(DEV_FAMILY_KESTRAMO), "Creating CUT_MAC_WY_BASIC_UTIL\nCreating CUT_MAC_WY_CHAINOUT_UTIL\n");
   compilation.facade().set_part(DEV_PART_GENERIC);
-  made = classes_made(DEV_FAMILY_KESTRAMO);
-  EXPECT_NE(made.find("Creating CUT_MAC_KE_BASIC_UTIL"), std::string::npos) << made;
-  EXPECT_NE(made.find("Creating CUT_MAC_KE_CHAINOUT_UTIL"), std::string::npos) << made;
+  EXPECT_EQ(classes_made(DEV_FAMILY_KESTRAMO), "Creating CUT_MAC_KE_BASIC_UTIL\nCreating CUT_MAC_KE_CHAINOUT_UTIL\n");
 }
 
-TEST_F(CutMacUnifiedUtilClasses, UtilitiesInOrderAndFamiliesWithoutThem) {
-  std::string const made = classes_made(DEV_FAMILY_KESTRAMO);
-  std::size_t const basic = made.find("Creating CUT_MAC_KE_BASIC_UTIL");
-  std::size_t const preadder = made.find("Creating CUT_MAC_KE_PREADDER_UTIL");
-  std::size_t const common = made.find("Creating CUT_MAC_KE_COMMON_UTIL");
-  std::size_t const chainout = made.find("Creating CUT_MAC_KE_CHAINOUT_UTIL");
-  ASSERT_NE(chainout, std::string::npos) << made;
-  EXPECT_LT(basic, preadder);
-  EXPECT_LT(preadder, common);
-  EXPECT_LT(common, chainout);
+TEST_F(CutMacUnifiedUtilClasses, FamiliesWithoutUtilities) {
   for (int family : {0, 7, 8}) {
     EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_MAC_UNIFIED_UTIL(static_cast<DEV_FAMILY_ENUM>(family))),
               "Family Not supported")
