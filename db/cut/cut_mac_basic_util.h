@@ -20,13 +20,6 @@ inline constexpr CGA_UINT_DATA_ENUM CGA_UINT_DATA_MAX = static_cast<CGA_UINT_DAT
 // A clock row's register stage that does not exist.
 inline constexpr CGA_ENUM_DATA_ENUM CUT_MAC_NO_CGA_ENUM = static_cast<CGA_ENUM_DATA_ENUM>(-1);
 
-// Whether the register parameters name clocks (CDB_MAC_CLK_ENUM) or clock enables
-// (CDB_MAC_CLKEN_ENUM).
-enum CUT_MAC_CLK_PARAM_TYPE : int {
-  CUT_MAC_CLK_PARAM_TYPE_CLOCK = 0,
-  CUT_MAC_CLK_PARAM_TYPE_CLKEN = 1,
-};
-
 // Register clock parameters of an input port at stages 0 (input register), 1 and 2
 // (pipeline registers).
 struct CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT {
@@ -123,6 +116,7 @@ class CUT_EXPORT CUT_MAC_BASIC_UTIL {
   virtual std::vector<CUT_MAC_OPORT_TO_CGA_WIDTH_PARAM_ELEMENT> get_oport_to_wdith_param_tbl() const;
   virtual std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> get_iport_to_clk_param_tbl() const;
   virtual bool disabled_clock2() { return false; }
+  CUT_MAC_CLK_PARAM_TYPE get_clk_param_type() const { return m_clk_param_type; }
 
   // Family answers: the base has no feature, and its other answers are internal errors.
   virtual bool is_feature_available() const { return false; }
@@ -355,8 +349,7 @@ class CUT_MAC_COMMON_UTIL;
 class CUT_MAC_CHAINOUT_UTIL;
 
 // Chooses and makes the family classes of the DSP utilities; each request makes a new
-// object that the caller owns. Of the common classes only that of families 15/54 is
-// built: the other requests answer as for a family without them.
+// object that the caller owns.
 class CUT_EXPORT CUT_MAC_UTIL_CLASS_GEN {
  public:
   // An empty writer is replaced by the one that writes to the parameter store.

@@ -9,6 +9,7 @@
 #include "cut_mac_basic_util.h"
 
 class CUT_MAC_PREADDER_UTIL;
+class CUT_MAC_RULE_BOOK;
 
 class CUT_MAC_COMMON_UTIL {
  public:
@@ -65,4 +66,27 @@ class CUT_MAC_DK_COMMON_UTIL : public CUT_MAC_COMMON_UTIL {
  public:
   using CUT_MAC_COMMON_UTIL::CUT_MAC_COMMON_UTIL;
   bool is_feature_available() const override { return true; }
+};
+
+// Family 52: the Wyvrel rule book. A synthesis gate is the internal error "Unhandled";
+// with "cut_perform_mac_legality_check" off every atom passes.
+class CUT_MAC_WY_COMMON_UTIL : public CUT_MAC_COMMON_UTIL {
+ public:
+  using CUT_MAC_COMMON_UTIL::CUT_MAC_COMMON_UTIL;
+  bool is_feature_available() const override { return true; }
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override;
+
+ private:
+  void run_rules(CDB_ATOM_NODE* atom, CUT_MAC_RULE_BOOK& book) const;
+};
+
+// Families 28, 29, 42, 44 and 67: the Kestramo rule book, framed as the Wyvrel one.
+class CUT_MAC_KE_COMMON_UTIL : public CUT_MAC_COMMON_UTIL {
+ public:
+  using CUT_MAC_COMMON_UTIL::CUT_MAC_COMMON_UTIL;
+  bool is_feature_available() const override { return true; }
+  bool is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) override;
+
+ private:
+  void run_rules(CDB_ATOM_NODE* atom, CUT_MAC_RULE_BOOK& book) const;
 };

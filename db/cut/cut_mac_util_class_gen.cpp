@@ -136,10 +136,14 @@ CUT_MAC_COMMON_UTIL* CUT_MAC_UTIL_CLASS_GEN::get_common_util_obj() const {
       auto* util = new CUT_MAC_DK_COMMON_UTIL(*this);
       return created(util, *util->get_basic_util(), "CUT_MAC_DK_COMMON_UTIL");
     }
-    case DSP_GROUP::KESTRAMO:
-    case DSP_GROUP::WYVREL:
-      // The rule-book classes of these families are still to come.
-      return not_supported<CUT_MAC_COMMON_UTIL>();
+    case DSP_GROUP::KESTRAMO: {
+      auto* util = new CUT_MAC_KE_COMMON_UTIL(*this);
+      return created(util, *util->get_basic_util(), "CUT_MAC_KE_COMMON_UTIL");
+    }
+    case DSP_GROUP::WYVREL: {
+      auto* util = new CUT_MAC_WY_COMMON_UTIL(*this);
+      return created(util, *util->get_basic_util(), "CUT_MAC_WY_COMMON_UTIL");
+    }
     case DSP_GROUP::DESSALY_V:
     case DSP_GROUP::NONE:
       break;

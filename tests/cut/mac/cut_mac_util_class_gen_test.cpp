@@ -93,16 +93,20 @@ TEST(CutMacUtilClassGen, ChainoutUtilityClassByFamily) {
   }
 }
 
-TEST(CutMacUtilClassGen, CommonUtilityOfFamilies15And54) {
+TEST(CutMacUtilClassGen, CommonUtilityClassByFamily) {
   for (DEV_FAMILY_ENUM f : {DEV_FAMILY_OMBRISK10GX, DEV_FAMILY_DUSKAVEL}) {
     std::unique_ptr<CUT_MAC_COMMON_UTIL> util(CUT_MAC_UTIL_CLASS_GEN(f, false, nullptr).get_common_util_obj());
     EXPECT_NE(dynamic_cast<CUT_MAC_DK_COMMON_UTIL*>(util.get()), nullptr) << f;
   }
-  CUT_DEBUG_OUTPUT const debug;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_WYVREL, false, nullptr).get_common_util_obj(), nullptr);
-  EXPECT_EQ(CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_KESTRAMO, false, nullptr).get_common_util_obj(), nullptr);
-  EXPECT_EQ(count_of(testing::internal::GetCapturedStdout(), "Family Not supported\n"), 2) << "classes still to come";
+  std::unique_ptr<CUT_MAC_COMMON_UTIL> wy(
+      CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_WYVREL, false, nullptr).get_common_util_obj());
+  EXPECT_NE(dynamic_cast<CUT_MAC_WY_COMMON_UTIL*>(wy.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CUT_MAC_WY_BASIC_UTIL*>(wy->get_basic_util()), nullptr);
+  for (DEV_FAMILY_ENUM f : {DEV_FAMILY_KESTRAMO_LX, DEV_FAMILY_KESTRAMO, DEV_FAMILY_KESTRAMO_GX, DEV_FAMILY_FREYAMO,
+                            DEV_FAMILY_KESTRAMO_TX}) {
+    std::unique_ptr<CUT_MAC_COMMON_UTIL> util(CUT_MAC_UTIL_CLASS_GEN(f, false, nullptr).get_common_util_obj());
+    EXPECT_NE(dynamic_cast<CUT_MAC_KE_COMMON_UTIL*>(util.get()), nullptr) << f;
+  }
 }
 
 // Records the writes it is asked for.
