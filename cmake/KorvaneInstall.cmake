@@ -14,7 +14,7 @@ install(TARGETS kplatform atomkit korvane_tcl EXPORT KorvaneTargets LIBRARY DEST
 # The public headers: the library's (h/), the core containers (kcore/h/), the platform
 # libraries' (platform/include/<lib>/), the catalogue tables they expand and the
 # headers generated from those tables.
-file(GLOB KORVANE_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/h/*.h ${PROJECT_SOURCE_DIR}/kcore/h/*.h
+file(GLOB KORVANE_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/h/*.h ${PROJECT_SOURCE_DIR}/h/*.def ${PROJECT_SOURCE_DIR}/kcore/h/*.h
      ${PROJECT_SOURCE_DIR}/platform/data/*.def)
 install(FILES ${KORVANE_PUBLIC_HEADERS} ${KPLATFORM_GENERATED_HEADERS} DESTINATION ${KORVANE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/ DESTINATION ${KORVANE_INSTALL_INCLUDEDIR})

@@ -26,15 +26,14 @@ enum CDB_ATOM_PREDICATE : std::uint8_t {
 };
 
 struct CDB_PREDICATE_SET {
-  std::uint64_t words[2] = {0, 0};
+  static constexpr int k_words = (CDB_PRED_COUNT + 63) / 64;
+  std::uint64_t words[k_words] = {};
   constexpr bool test(CDB_ATOM_PREDICATE p) const { return (words[p / 64] >> (p % 64)) & 1u; }
   constexpr CDB_PREDICATE_SET& operator|=(CDB_PREDICATE_SET const& o) {
-    words[0] |= o.words[0];
-    words[1] |= o.words[1];
+    for (int i = 0; i < k_words; ++i) words[i] |= o.words[i];
     return *this;
   }
 };
-static_assert(CDB_PRED_COUNT <= 128, "predicate sets hold 128 predicates");
 
 // The atom bit that a predicate reads instead of its type (-1: it reads the type).
 int cdb_predicate_bit(CDB_ATOM_PREDICATE predicate);
