@@ -179,6 +179,15 @@ void CUT_RAM_CHECK::check_bidir_data_ports() const {
     post_error(MSG_CUT::E::CUT_RAM_TDP_INVALID_NUM_PORTS(m_name));
 }
 
+void CUT_RAM_CHECK::check_data_ports() const {
+  check_extra_ports();
+  check_data_widths();
+  check_port_a_byte_enables();
+  if (!is_kind(CDB_RAM_BIDIR_DUAL_PORT)) return;
+  check_bidir_byte_enables();
+  check_bidir_data_ports();
+}
+
 void CUT_RAM_CHECK::check_port_b_byte_enables() const {
   if (!is_pre_fit()) return;
   if (CUT_RAM_UTIL::get_byte_enable_mask_width(m_atom, CDB_RAM_PORT_B) != m_byte_enable_b)

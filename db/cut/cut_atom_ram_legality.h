@@ -85,6 +85,8 @@ class CUT_RAM_CHECK {
   void check_stuck_clocks() const;             // R10
   void check_mixed_port_feed_through() const;  // R11
   void check_ecc(bool allow_x40_ecc) const;    // R12
+  // R1 to R4, then R5 and R6 for a bidirectional dual-port RAM.
+  void check_data_ports() const;
 
   bool is_kind(CDB_RAM_FLAG_ENUM flag) const { return m_kind == flag; }
   bool b_writes() const { return m_ma.test_any(m_family.b_write_flags); }
@@ -92,6 +94,8 @@ class CUT_RAM_CHECK {
   bool uses_clk1() const { return m_mc.test_any(m_family.clk1_flags); }
   // Neither post-fit mode nor the atom's post-fit bit.
   bool is_pre_fit() const { return !m_impl.m_post_fit_mode && !m_atom->test_bit(CDB_ATOM_BITS_POST_FIT); }
+  // The connected input terms of the port type, special terms not admitted.
+  std::ptrdiff_t count(DB_INPUT_PORT_TYPE port) const;
 
   CUT_ATOM_LEGALITY_IMPL& m_impl;
   CDB_ATOM_DYNAMIC* const m_atom;
@@ -113,7 +117,6 @@ class CUT_RAM_CHECK {
   std::ptrdiff_t m_byte_enable_a = 0, m_byte_enable_b = 0;
 
  private:
-  std::ptrdiff_t count(DB_INPUT_PORT_TYPE port) const;
   void check_data_width(CDB_RAM_PORT_ENUM port, std::ptrdiff_t connected, char const* what) const;
   void check_stuck_clock(CDB_ATOM_ITERM const* clock, char const* what) const;
   bool port_a_byte_enables_in_use() const;
