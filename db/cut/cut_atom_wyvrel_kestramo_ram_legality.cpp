@@ -159,18 +159,15 @@ void check_force_to_zero(CUT_RAM_CHECK const& ram) {
     ram.post_error(MSG_CUT::E::CUT_ZEM_RAM_USE_UNCONNECTED_PORT(ram.m_name, "Port A, Read Enable"));
 }
 
-// The parity bits a bypassed ECC encoder takes, and its ports "eccencbypass" and
-// "eccencparity" (no port-type rows of their own yet).
+// The parity bits a bypassed ECC encoder takes.
 constexpr std::ptrdiff_t ECC_ENCODER_PARITY_BITS = 8;
-constexpr auto ECC_ENCODER_BYPASS = static_cast<DB_INPUT_PORT_TYPE>(3658);
-constexpr auto ECC_ENCODER_PARITY = static_cast<DB_INPUT_PORT_TYPE>(3659);
 
 // K10.
 void check_ecc_encoder_bypass(CUT_RAM_CHECK const& ram) {
   if (CUT_RAM_UTIL::get_enable_ecc_encoder_bypass(ram.m_atom) != CDB_ENABLE_ECC_ENCODER_BYPASS_TRUE) return;
-  if (!is_connected(ram, ECC_ENCODER_BYPASS) || !is_connected(ram, ECC_ENCODER_PARITY))
+  if (!is_connected(ram, DB_IPORT_ECC_ENCODER_BYPASS) || !is_connected(ram, DB_IPORT_ECC_ENCODER_PARITY))
     ram.post_error(MSG_CUT::E::CUT_RAM_BAD_CONNECTION_ECC_ENCODER_BYPASS(ram.m_name, "eccencbypass", "eccencparity"));
-  if (ram.count(ECC_ENCODER_PARITY) != ECC_ENCODER_PARITY_BITS)
+  if (ram.count(DB_IPORT_ECC_ENCODER_PARITY) != ECC_ENCODER_PARITY_BITS)
     ram.post_error(MSG_CUT::E::CUT_RAM_INVALID_ECCENCPARITY_PORTS(ram.m_name, "eccencparity"));
 }
 

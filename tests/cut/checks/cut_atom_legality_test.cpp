@@ -387,8 +387,6 @@ TEST(AtomLegalityVisitor, ATypeWithoutACheckIsReportedOncePerProcess) {
 
 // The bus-width check, on a Wyvrel RAM block: its ECC parity input is 8 bits wide, its
 // byte-enable input 4, its ECC status output 2, its write enable 1.
-constexpr DB_INPUT_PORT_TYPE ECC_PARITY = static_cast<DB_INPUT_PORT_TYPE>(3659);
-
 class AtomLegalityBusWidth : public testing::Test {
  protected:
   // The RAM block's own rules (after which the bus-width verdict does not count) stay out.
@@ -411,7 +409,7 @@ class AtomLegalityBusWidth : public testing::Test {
 
 TEST_F(AtomLegalityBusWidth, ABusWiderThanItsPortIsAnError) {
   CDB_ATOM_NODE* const atom = ram("r");
-  input_bits(atom, ECC_PARITY, bits_to(9));
+  input_bits(atom, DB_IPORT_ECC_ENCODER_PARITY, bits_to(9));
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
   ASSERT_TRUE(legality.get_impl()->is_bus_width_check_on());
   std::string const out =
@@ -422,7 +420,7 @@ TEST_F(AtomLegalityBusWidth, ABusWiderThanItsPortIsAnError) {
 
 TEST_F(AtomLegalityBusWidth, CountingStopsAtTheFirstMissingBitAndSingleBitPortsAreNotExamined) {
   CDB_ATOM_NODE* const atom = ram("gap");
-  input_bits(atom, ECC_PARITY, {0, 9});
+  input_bits(atom, DB_IPORT_ECC_ENCODER_PARITY, {0, 9});
   input_bits(atom, DB_IPORT_PORT_A_WRITE_ENABLE, {0, 1});
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
   EXPECT_TRUE(legality.get_impl()->check_wysiwyg_bus_width(atom));
@@ -445,7 +443,7 @@ TEST_F(AtomLegalityBusWidth, TwoWidePortsGiveTwoErrorsInputsFirst) {
 
 TEST_F(AtomLegalityBusWidth, TheSwitchOrAFamilyWithoutTheTraitTurnsTheCheckOff) {
   CDB_ATOM_NODE* const atom = ram("off");
-  input_bits(atom, ECC_PARITY, bits_to(9));
+  input_bits(atom, DB_IPORT_ECC_ENCODER_PARITY, bits_to(9));
   {
     CFG_TEST_VALUE const disabled("disable_wysiwyg_bus_width_check", "on");
     CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
@@ -479,7 +477,7 @@ void plugin_atoms_meet_the_bus_width_check() {
   CUT_ATOM_LEGALITY::add_plugin(new MARKING_PLUGIN);
   NETLIST_BUILDER builder;
   CDB_ATOM_NODE* const ram = builder.atom(CDB_ATOM_WYVREL_RAM_ENUM, "r");
-  for (unsigned short bit = 0; bit <= 9; ++bit) NETLIST_BUILDER::in(ram, ECC_PARITY, bit);
+  for (unsigned short bit = 0; bit <= 9; ++bit) NETLIST_BUILDER::in(ram, DB_IPORT_ECC_ENCODER_PARITY, bit);
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
   EXPECT_FALSE(legality.check_atom(ram, RBCGEN_FLOW_TYPE_MAPPER));
   EXPECT_TRUE(legality.is_legal()) << "a plug-in's atom leaves the verdict as it was";

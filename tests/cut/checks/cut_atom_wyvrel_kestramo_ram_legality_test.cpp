@@ -216,8 +216,8 @@ TEST_P(M20kRam, ForceToZeroNeedsTheReadEnableAndEncoderBypassItsPorts) {
   std::string text = check();
   EXPECT_TRUE(has(text, "\"eccencbypass\" & \"eccencparity\" need to be connected")) << text;
   EXPECT_TRUE(has(text, "\"eccencparity\" must set as eight")) << text;
-  drive(static_cast<DB_INPUT_PORT_TYPE>(3658));  // eccencbypass
-  drive_bus(static_cast<DB_INPUT_PORT_TYPE>(3659), 8);  // eccencparity
+  drive(DB_IPORT_ECC_ENCODER_BYPASS);
+  drive_bus(DB_IPORT_ECC_ENCODER_PARITY, 8);
   EXPECT_EQ(check(), "");
 }
 
