@@ -403,8 +403,6 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_wyvrel_ram(CDB_ATOM_DYNAMIC* atom) {
   static CFG_READ_ONCE_SWITCH const downgrade_emulation_legality_to_warning("downgrade_emulation_legality_to_warning",
                                                                             true);
   static CFG_READ_ONCE_SWITCH const allow_x40_ecc("wyvrel_allow_x40_ecc", false);
-  // The bus-width check's verdict does not count for this atom.
-  m_is_legal = true;
   if (ram.is_skipped(skip_all_legality_checks.is_on())) return;
   if (m20k_cut_legality_entry_msg.is_on()) msg_vdebug_impl(2, "Entering Cut Legality Check for M20K");
   ram.read_connections();
@@ -423,7 +421,6 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_kestramo_ram(CDB_ATOM_DYNAMIC* atom) {
   static CFG_READ_ONCE_SWITCH const skip_all_legality_checks("ke_m20k_skip_cut_legality_checks", false);
   static CFG_READ_ONCE_SWITCH const m20k_cut_legality_entry_msg("m20k_cut_legality_entry_msg", false);
   static CFG_READ_ONCE_SWITCH const allow_x40_ecc("kestramo_allow_x40_ecc", false);
-  m_is_legal = true;
   if (ram.is_skipped(skip_all_legality_checks.is_on())) return;
   if (m20k_cut_legality_entry_msg.is_on()) msg_vdebug_impl(2, "Entering Cut Legality Check for M20K");
   ram.read_connections();

@@ -389,7 +389,7 @@ TEST(AtomLegalityVisitor, ATypeWithoutACheckIsReportedOncePerProcess) {
 // byte-enable input 4, its ECC status output 2, its write enable 1.
 class AtomLegalityBusWidth : public testing::Test {
  protected:
-  // The RAM block's own rules (after which the bus-width verdict does not count) stay out.
+  // The RAM block's own rules stay out.
   CFG_TEST_VALUE const m_skip_ram_rules{"wy_m20k_skip_cut_legality_checks", "on"};
   CDB_ATOM_NODE* ram(std::string const& name) { return m_builder.atom(CDB_ATOM_WYVREL_RAM_ENUM, name); }
   static void input_bits(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, std::vector<unsigned short> const& bits) {
@@ -412,10 +412,10 @@ TEST_F(AtomLegalityBusWidth, ABusWiderThanItsPortIsAnError) {
   input_bits(atom, DB_IPORT_ECC_ENCODER_PARITY, bits_to(9));
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
   ASSERT_TRUE(legality.get_impl()->is_bus_width_check_on());
-  std::string const out =
-      stdout_of([&] { EXPECT_FALSE(legality.get_impl()->check_wysiwyg_bus_width(atom)); });
+  std::string const out = stdout_of([&] { EXPECT_FALSE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER)); });
   EXPECT_NE(out.find(too_many("r", "eccencparity", 10, 8)), std::string::npos) << out;
   EXPECT_NE(out.find("Error (15332): Port eccencparity of "), std::string::npos) << out;
+  EXPECT_FALSE(legality.is_legal());
 }
 
 TEST_F(AtomLegalityBusWidth, CountingStopsAtTheFirstMissingBitAndSingleBitPortsAreNotExamined) {

@@ -107,6 +107,14 @@ TEST_P(M20kRam, ALegalRamPostsNothing) {
   EXPECT_TRUE(m_legal);
 }
 
+// Unlike the Freyamo check, these leave the bus-width check's verdict as it was.
+TEST_P(M20kRam, ABusWidthViolationBeforeTheCheckCounts) {
+  drive_bus(DB_IPORT_ECC_ENCODER_PARITY, 10);
+  std::string const text = check();
+  EXPECT_TRUE(has(text, "Error (15332): Port eccencparity of ")) << text;
+  EXPECT_FALSE(m_legal);
+}
+
 TEST_P(M20kRam, ASinglePortModeIsNotAnOperationMode) {
   RAM::copy_ram_mode(m_ram, CDB_RAM_PORT_A, CUT_RAM_MODE{CDB_RAM_SINGLE_PORT});
   INTERNAL_ERROR_CATCHER const catcher;
