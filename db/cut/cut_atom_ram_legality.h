@@ -51,6 +51,8 @@ struct CUT_RAM_FAMILY {
   CUT_RAM_MODE clk1_flags;
   // Port B writes when port A's mode holds one of these.
   CUT_RAM_MODE b_write_flags;
+  // Whether R11 also examines a bidirectional dual-port RAM, not only a simple one.
+  bool bidir_feed_through_checked = false;
 };
 
 // One block-RAM atom under examination. The constructor takes the atom's name and
@@ -75,16 +77,21 @@ class CUT_RAM_CHECK {
   void post_suppressible_warning(MSG_W* warning) const;
 
   // The shared rules.
-  void check_extra_ports() const;              // R1
+  // R1; for a single-port RAM `single_port_b_addresses`, when given, takes the place of
+  // the check that port B's address bus is unconnected.
+  void check_extra_ports(void (*single_port_b_addresses)(CUT_RAM_CHECK const&) = nullptr) const;
   void check_data_widths() const;              // R2, R3
   void check_port_a_byte_enables() const;      // R4
   void check_bidir_byte_enables() const;       // R5
   void check_bidir_data_ports() const;         // R6
-  void check_port_b_byte_enables() const;      // R7, R8
+  void check_port_b_byte_enable_width() const;  // R7
+  void check_port_b_byte_enables() const;       // R7, R8
   void check_addresses() const;                // R9
   void check_stuck_clocks() const;             // R10
+  void check_stuck_clk1() const;               // R10 for clk1 alone, when the atom uses it
   void check_mixed_port_feed_through() const;  // R11
-  void check_ecc(bool allow_x40_ecc) const;    // R12
+  // R12; without `status_rules` neither of its two rules on the ECC status output.
+  void check_ecc(bool allow_x40_ecc, bool status_rules = true) const;
   // R1 to R4, then R5 and R6 for a bidirectional dual-port RAM.
   void check_data_ports() const;
 

@@ -5,23 +5,16 @@
 #include <initializer_list>
 #include <string>
 
-#include "cdb/cdb_atom_netlist.h"
 #include "cfg_test_value.h"
-#include "checks_fixture.h"
 #include "current_device.h"
 #include "dev/dev_part_manager.h"
 #include "gen/gen_util.h"
-#include "ktl_bool_vector_sys.h"
-#include "cut_atom_legality_impl.h"
-#include "cut_ram_util_sys.h"
-#include "hut/hut_util.h"
 #include "internal_error_catcher.h"
-#include "netlist_builder.h"
-#include "stdout_capture.h"
+#include "ktl_bool_vector_sys.h"
+#include "ram_check_fixture.h"
 
 namespace {
 
-using checks_fixture::CHIP;
 using RAM = CUT_RAM_UTIL;
 using BUILD = NETLIST_BUILDER;
 
@@ -36,28 +29,17 @@ std::size_t occurrences(std::string const& text, std::string const& part) {
 // A RAM "top|ramN" of the family (the test's parameter); shape() gives a legal RAM of
 // the kind with both data widths, address widths of 1, its written data inputs, its
 // addresses and clk0 driven, and every two-valued feature off.
-class M20kRam : public testing::TestWithParam<DEV_FAMILY_ENUM> {
+class M20kRam : public testing::TestWithParam<DEV_FAMILY_ENUM>, protected checks_fixture::RAM_ATOMS {
  protected:
-  M20kRam() { shape(CDB_RAM_DUAL_PORT, 1, 1); }
-  ~M20kRam() override { HUT_UTIL::forget_all_inames(); }
+  M20kRam() : RAM_ATOMS(GetParam()) { shape(CDB_RAM_DUAL_PORT, 1, 1); }
 
   bool is_kestramo() const { return GetParam() == DEV_FAMILY_KESTRAMO; }
 
   void shape(CDB_RAM_FLAG_ENUM kind, unsigned width_a, unsigned width_b,
              std::initializer_list<CDB_RAM_FLAG_ENUM> port_a = {},
              std::initializer_list<CDB_RAM_FLAG_ENUM> port_b = {}) {
-    m_ram = chip.atom(is_kestramo() ? CDB_ATOM_KESTRAMO_RAM_ENUM : CDB_ATOM_WYVREL_RAM_ENUM,
-                      "top|ram" + std::to_string(++m_rams));
-    m_ram->set_device_element({DEV_ELEMENT_PER_PORT_EAB});
-    RAM::copy_ram_mode(m_ram, CDB_RAM_PORT_A, CUT_RAM_MODE{kind});
-    RAM::copy_ram_mode(m_ram, CDB_RAM_PORT_B, CUT_RAM_MODE());
-    for (CDB_RAM_FLAG_ENUM flag : port_a) RAM::set_ram_mode(m_ram, CDB_RAM_PORT_A, flag);
-    for (CDB_RAM_FLAG_ENUM flag : port_b) RAM::set_ram_mode(m_ram, CDB_RAM_PORT_B, flag);
-    for (CDB_RAM_PORT_ENUM port : {CDB_RAM_PORT_A, CDB_RAM_PORT_B}) {
-      RAM::set_address_width(m_ram, port, 1);
-      RAM::set_byte_enable_mask_width(m_ram, port, 0);
-    }
-    RAM::set_ecc_pipeline_stage_enabled(m_ram, CDB_ECC_PIPELINE_STAGE_ENABLED_FALSE);
+    make(is_kestramo() ? CDB_ATOM_KESTRAMO_RAM_ENUM : CDB_ATOM_WYVREL_RAM_ENUM, true, kind, width_a, width_b, port_a,
+         port_b);
     RAM::set_enable_coherent_read(m_ram, CDB_ENABLE_COHERENT_READ_FALSE);
     RAM::set_enable_force_to_zero(m_ram, CDB_ENABLE_FORCE_TO_ZERO_FALSE);
     RAM::set_enable_ecc_encoder_bypass(m_ram, CDB_ENABLE_ECC_ENCODER_BYPASS_FALSE);
@@ -68,8 +50,6 @@ class M20kRam : public testing::TestWithParam<DEV_FAMILY_ENUM> {
       beats.set(1, true);
       RAM::set_unoc_beats_value(m_ram, beats);
     }
-    RAM::set_data_width(m_ram, CDB_RAM_PORT_A, width_a);
-    RAM::set_data_width(m_ram, CDB_RAM_PORT_B, width_b);
     if (kind != CDB_RAM_ROM) drive_bus(DB_IPORT_PORT_A_DATA_IN, width_a);
     if (kind == CDB_RAM_BIDIR_DUAL_PORT || kind == CDB_RAM_QUAD_PORT) drive_bus(DB_IPORT_PORT_B_DATA_IN, width_b);
     drive(DB_IPORT_PORT_A_ADDRESS);
@@ -78,23 +58,6 @@ class M20kRam : public testing::TestWithParam<DEV_FAMILY_ENUM> {
   }
   // An atom not mapped onto a resource, which no current device can lack.
   void unmap() { m_ram->set_device_element({}); }
-  CDB_ATOM_ITERM* in(DB_INPUT_PORT_TYPE port, unsigned short index = 0) { return BUILD::in(m_ram, port, index); }
-  void drive(DB_INPUT_PORT_TYPE port, unsigned short index = 0) { BUILD::connect(source(), in(port, index)); }
-  void drive_bus(DB_INPUT_PORT_TYPE port, unsigned width) {
-    for (unsigned i = 0; i < width; ++i) drive(port, static_cast<unsigned short>(i));
-  }
-  CDB_ATOM_OTERM* source() { return BUILD::out(chip.lcell("src" + std::to_string(++m_sources)), DB_COMB_OUT); }
-  std::string name() const { return m_ram->get_instance_name()->get_short_hpath(); }
-  std::string check() {
-    return stdout_of([&] { m_legal = m_impl.check_atom(m_ram, RBCGEN_FLOW_TYPE_MAPPER); });
-  }
-
-  CHIP chip;
-  CDB_ATOM_NODE* m_ram = nullptr;
-  CUT_ATOM_LEGALITY_IMPL m_impl{GetParam(), boost::none};
-  bool m_legal = false;
-  int m_rams = 0;
-  int m_sources = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, M20kRam, testing::Values(DEV_FAMILY_WYVREL, DEV_FAMILY_KESTRAMO),
