@@ -126,13 +126,7 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_freyamo_ram(CDB_ATOM_DYNAMIC* atom) {
     msg_vdebug_impl(2, "Entering Cut Legality Check for FYM M20K. ATOM - %s", ram.m_name.c_str());
   ram.read_connections();
 
-  ram.check_extra_ports();
-  ram.check_data_widths();
-  ram.check_port_a_byte_enables();
-  if (ram.is_kind(CDB_RAM_BIDIR_DUAL_PORT)) {
-    ram.check_bidir_byte_enables();
-    ram.check_bidir_data_ports();
-  }
+  ram.check_data_ports();
   if (ram.is_kind(CDB_RAM_DUAL_PORT) || ram.is_kind(CDB_RAM_BIDIR_DUAL_PORT)) check_mixed_widths(ram);
   ram.check_port_b_byte_enables();
   ram.check_addresses();

@@ -112,7 +112,10 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   bool check_bus_ports(CDB_ATOM_NODE* atom, std::string const& primitive, CDB_WYSIWYG_PORT_MAP const* ports,
                        unsigned count, TERM_OF term_of) const;
   // The block-RAM checks (cut_atom_ram_legality.h has their shared frame).
+  void visit_atom_duskavel_ram(CDB_ATOM_DYNAMIC* atom);
   void visit_atom_freyamo_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_ram(CDB_ATOM_DYNAMIC* atom);
   // The family checks, each filled by the family's own code (empty until then).
 #define CUT_LEGALITY_CHECK(check) void check(CDB_ATOM_DYNAMIC* atom);
 #include "cut_atom_legality_visits.def"

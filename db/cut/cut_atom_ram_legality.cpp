@@ -139,7 +139,7 @@ void CUT_RAM_CHECK::check_data_width(CDB_RAM_PORT_ENUM port, std::ptrdiff_t conn
 
 // Ports the operation mode leaves unused must be unconnected: whole buses, as errors,
 // with the mode's context as the reason.
-void CUT_RAM_CHECK::check_extra_ports() const {
+void CUT_RAM_CHECK::check_extra_ports(void (*single_port_b_addresses)(CUT_RAM_CHECK const&)) const {
   char const* const ctx = m_ctx.c_str();
   auto const extra_input_bus = [&](DB_INPUT_PORT_TYPE port) {
     m_impl.check_extra_bus_input_port(m_atom, ctx, port, 0, 0, false, true, false);
@@ -152,7 +152,10 @@ void CUT_RAM_CHECK::check_extra_ports() const {
   if (!is_dual()) extra_output_bus(DB_PORT_B_DATA_OUT);
   if (!b_writes()) extra_input_bus(DB_IPORT_PORT_B_DATA_IN);
   if (is_dual() || b_writes()) return;
-  extra_input_bus(DB_IPORT_PORT_B_ADDRESS);
+  if (single_port_b_addresses && m_ma.test(CDB_RAM_SINGLE_PORT))
+    single_port_b_addresses(*this);
+  else
+    extra_input_bus(DB_IPORT_PORT_B_ADDRESS);
   for (DB_INPUT_PORT_TYPE const port : {DB_IPORT_102, DB_IPORT_103, DB_IPORT_106})
     m_impl.check_extra_input_port(m_atom, ctx, port, 0, false, true, false, false);
   extra_input_bus(DB_IPORT_PORT_B_DATA_IN);
@@ -179,11 +182,24 @@ void CUT_RAM_CHECK::check_bidir_data_ports() const {
     post_error(MSG_CUT::E::CUT_RAM_TDP_INVALID_NUM_PORTS(m_name));
 }
 
-void CUT_RAM_CHECK::check_port_b_byte_enables() const {
-  if (!is_pre_fit()) return;
-  if (CUT_RAM_UTIL::get_byte_enable_mask_width(m_atom, CDB_RAM_PORT_B) != m_byte_enable_b)
+void CUT_RAM_CHECK::check_data_ports() const {
+  check_extra_ports();
+  check_data_widths();
+  check_port_a_byte_enables();
+  if (!is_kind(CDB_RAM_BIDIR_DUAL_PORT)) return;
+  check_bidir_byte_enables();
+  check_bidir_data_ports();
+}
+
+void CUT_RAM_CHECK::check_port_b_byte_enable_width() const {
+  if (is_pre_fit() && CUT_RAM_UTIL::get_byte_enable_mask_width(m_atom, CDB_RAM_PORT_B) != m_byte_enable_b)
     post_error(MSG_CUT::E::CUT_RAM_PORT_MISMATCH(m_name, "Port B, Byte-Enable Masks"));
-  if (m_byte_enable_b > 2) post_error(MSG_CUT::E::CUT_RAM_PORT_MISMATCH(m_name, "Port B, Byte-Enable Masks"));
+}
+
+void CUT_RAM_CHECK::check_port_b_byte_enables() const {
+  check_port_b_byte_enable_width();
+  if (is_pre_fit() && m_byte_enable_b > 2)
+    post_error(MSG_CUT::E::CUT_RAM_PORT_MISMATCH(m_name, "Port B, Byte-Enable Masks"));
 }
 
 void CUT_RAM_CHECK::check_addresses() const {
@@ -207,6 +223,10 @@ void CUT_RAM_CHECK::check_stuck_clock(CDB_ATOM_ITERM const* clock, char const* w
 
 void CUT_RAM_CHECK::check_stuck_clocks() const {
   check_stuck_clock(m_clk0, "clk0");
+  check_stuck_clk1();
+}
+
+void CUT_RAM_CHECK::check_stuck_clk1() const {
   if (uses_clk1()) check_stuck_clock(m_clk1, "clk1");
 }
 
@@ -215,7 +235,9 @@ void CUT_RAM_CHECK::check_mixed_port_feed_through() const {
   BOOL_OPTION const* keep = BOOL_OPTION::get_single_option(m_iname, ACF_VARIABLE_KEEP_FEED_THROUGH_NODE, true);
   CDB_RAM_FEED_THROUGH_MODE_ENUM const mode = CUT_RAM_UTIL::get_mixed_port_feed_through_mode(m_atom);
   if (keep && keep->get_value()) return;
-  if (mode != CDB_RAM_FEED_THROUGH_MODE_OLD_DATA || !is_kind(CDB_RAM_DUAL_PORT) || !uses_clk1() || !is_live(m_clk1) ||
+  bool const dual_port =
+      is_kind(CDB_RAM_DUAL_PORT) || (m_family.bidir_feed_through_checked && is_kind(CDB_RAM_BIDIR_DUAL_PORT));
+  if (mode != CDB_RAM_FEED_THROUGH_MODE_OLD_DATA || !dual_port || !uses_clk1() || !is_live(m_clk1) ||
       !is_live(m_clk0) || !m_b_address_on_clk1)
     return;
   post_warning(MSG_CUT::W::CUT_RAM_MIXED_PORT_RDW_OLD_ILLEGAL(m_name, WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE,
@@ -238,13 +260,13 @@ constexpr std::ptrdiff_t ECC_MAX_WIDTH = 32;
 constexpr std::ptrdiff_t ECC_MAX_WIDTH_X40 = 40;
 constexpr unsigned ECC_MAX_ADDRESS_WIDTH = 9;
 
-void CUT_RAM_CHECK::check_ecc(bool allow_x40_ecc) const {
+void CUT_RAM_CHECK::check_ecc(bool allow_x40_ecc, bool status_rules) const {
   // The pipeline stage counts as enabled for any value but false.
   bool const pipeline = CUT_RAM_UTIL::get_ecc_pipeline_stage_enabled(m_atom) != CDB_ECC_PIPELINE_STAGE_ENABLED_FALSE;
   bool const status_connected = cut_count_ram_oterms(m_atom, CUT_ATOM_OTERM_IS_PORT_AND_CONNECTED(DB_ECCSTATUS)) > 0;
   if (!m_ma.test(CDB_RAM_USE_ECC)) {
     if (pipeline) post_suppressible_warning(MSG_CUT::W::CUT_RAM_NO_ECC_PIPELINE_WITHOUT_ECC(m_iname, m_name));
-    if (status_connected) post_error(MSG_CUT::E::CUT_RAM_NO_ENABLE_ECC_PARAM(m_name, "enable_ecc"));
+    if (status_rules && status_connected) post_error(MSG_CUT::E::CUT_RAM_NO_ENABLE_ECC_PARAM(m_name, "enable_ecc"));
     return;
   }
   if (port_a_byte_enables_in_use()) post_error(MSG_CUT::E::CUT_RAM_ECC_CANT_WORK_WITH_BYTE_MASK(m_name));
@@ -255,7 +277,8 @@ void CUT_RAM_CHECK::check_ecc(bool allow_x40_ecc) const {
     post_error(MSG_CUT::E::CUT_RAM_ECC_MUST_BE_IN_SDP_512_BY_32_MODE(m_name));
   if (pipeline && !m_mb.test(CDB_RAM_REG_DATA_OUT))
     post_error(MSG_CUT::E::CUT_RAM_ECC_PIPELINE_REGISTER_CANT_BE_USED_WITHOUT_DATA_OUT_CLOCK(m_name));
-  if (!status_connected) post_warning(MSG_CUT::W::CUT_RAM_NO_ENABLE_ECC_STATUS(m_iname, m_name, "eccstatus"));
+  if (status_rules && !status_connected)
+    post_warning(MSG_CUT::W::CUT_RAM_NO_ENABLE_ECC_STATUS(m_iname, m_name, "eccstatus"));
 }
 
 void CUT_ATOM_LEGALITY_IMPL::check_buried_ports(CDB_ATOM_NODE* atom) {

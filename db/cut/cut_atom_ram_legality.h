@@ -51,6 +51,8 @@ struct CUT_RAM_FAMILY {
   CUT_RAM_MODE clk1_flags;
   // Port B writes when port A's mode holds one of these.
   CUT_RAM_MODE b_write_flags;
+  // Whether R11 also examines a bidirectional dual-port RAM, not only a simple one.
+  bool bidir_feed_through_checked = false;
 };
 
 // One block-RAM atom under examination. The constructor takes the atom's name and
@@ -75,16 +77,23 @@ class CUT_RAM_CHECK {
   void post_suppressible_warning(MSG_W* warning) const;
 
   // The shared rules.
-  void check_extra_ports() const;              // R1
+  // R1; for a single-port RAM `single_port_b_addresses`, when given, takes the place of
+  // the check that port B's address bus is unconnected.
+  void check_extra_ports(void (*single_port_b_addresses)(CUT_RAM_CHECK const&) = nullptr) const;
   void check_data_widths() const;              // R2, R3
   void check_port_a_byte_enables() const;      // R4
   void check_bidir_byte_enables() const;       // R5
   void check_bidir_data_ports() const;         // R6
-  void check_port_b_byte_enables() const;      // R7, R8
+  void check_port_b_byte_enable_width() const;  // R7
+  void check_port_b_byte_enables() const;       // R7, R8
   void check_addresses() const;                // R9
   void check_stuck_clocks() const;             // R10
+  void check_stuck_clk1() const;               // R10 for clk1 alone, when the atom uses it
   void check_mixed_port_feed_through() const;  // R11
-  void check_ecc(bool allow_x40_ecc) const;    // R12
+  // R12; without `status_rules` neither of its two rules on the ECC status output.
+  void check_ecc(bool allow_x40_ecc, bool status_rules = true) const;
+  // R1 to R4, then R5 and R6 for a bidirectional dual-port RAM.
+  void check_data_ports() const;
 
   bool is_kind(CDB_RAM_FLAG_ENUM flag) const { return m_kind == flag; }
   bool b_writes() const { return m_ma.test_any(m_family.b_write_flags); }
@@ -92,6 +101,8 @@ class CUT_RAM_CHECK {
   bool uses_clk1() const { return m_mc.test_any(m_family.clk1_flags); }
   // Neither post-fit mode nor the atom's post-fit bit.
   bool is_pre_fit() const { return !m_impl.m_post_fit_mode && !m_atom->test_bit(CDB_ATOM_BITS_POST_FIT); }
+  // The connected input terms of the port type, special terms not admitted.
+  std::ptrdiff_t count(DB_INPUT_PORT_TYPE port) const;
 
   CUT_ATOM_LEGALITY_IMPL& m_impl;
   CDB_ATOM_DYNAMIC* const m_atom;
@@ -113,7 +124,6 @@ class CUT_RAM_CHECK {
   std::ptrdiff_t m_byte_enable_a = 0, m_byte_enable_b = 0;
 
  private:
-  std::ptrdiff_t count(DB_INPUT_PORT_TYPE port) const;
   void check_data_width(CDB_RAM_PORT_ENUM port, std::ptrdiff_t connected, char const* what) const;
   void check_stuck_clock(CDB_ATOM_ITERM const* clock, char const* what) const;
   bool port_a_byte_enables_in_use() const;

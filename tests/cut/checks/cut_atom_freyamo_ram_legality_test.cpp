@@ -8,7 +8,6 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cfg_test_value.h"
-#include "checks_fixture.h"
 #include "current_device.h"
 #include "cut_atom_legality_impl.h"
 #include "cut_atom_ram_legality.h"
@@ -17,12 +16,11 @@
 #include "dmgr/dmgr_utility.h"
 #include "hut/hut_util.h"
 #include "internal_error_catcher.h"
-#include "netlist_builder.h"
+#include "ram_check_fixture.h"
 #include "stdout_capture.h"
 
 namespace {
 
-using checks_fixture::CHIP;
 using RAM = CUT_RAM_UTIL;
 using BUILD = NETLIST_BUILDER;
 
@@ -30,12 +28,11 @@ bool has(std::string const& text, std::string const& part) { return text.find(pa
 
 constexpr unsigned STUCK_AT_ID = 15400;
 
-// A Freyamo RAM "top|ram" whose ports, widths and connections a test sets up; the
-// constructor's RAM is a legal simple dual-port RAM of widths 1/1.
-class FreyamoRam : public testing::Test {
+// A Freyamo RAM whose ports, widths and connections a test sets up; the constructor's
+// RAM is a legal simple dual-port RAM of widths 1/1.
+class FreyamoRam : public testing::Test, protected checks_fixture::RAM_ATOMS {
  protected:
-  FreyamoRam() { shape(CDB_RAM_DUAL_PORT, 1, 1); }
-  ~FreyamoRam() override { HUT_UTIL::forget_all_inames(); }
+  FreyamoRam() : RAM_ATOMS(DEV_FAMILY_FREYAMO) { shape(CDB_RAM_DUAL_PORT, 1, 1); }
 
   // A fresh RAM of the kind: port A's mode holds the kind and the extra flags, port B's
   // its own; both data widths, address widths of 1 and no byte enables, its written data
@@ -43,30 +40,13 @@ class FreyamoRam : public testing::Test {
   void shape(CDB_RAM_FLAG_ENUM kind, unsigned width_a, unsigned width_b,
              std::initializer_list<CDB_RAM_FLAG_ENUM> port_a = {},
              std::initializer_list<CDB_RAM_FLAG_ENUM> port_b = {}) {
-    m_ram = chip.atom(CDB_ATOM_FREYAMO_RAM_ENUM, "top|ram" + std::to_string(++m_rams));
-    m_ram->set_device_element({DEV_ELEMENT_PER_PORT_EAB});
-    RAM::copy_ram_mode(m_ram, CDB_RAM_PORT_A, CUT_RAM_MODE{kind});
-    RAM::copy_ram_mode(m_ram, CDB_RAM_PORT_B, CUT_RAM_MODE());
-    for (CDB_RAM_FLAG_ENUM flag : port_a) RAM::set_ram_mode(m_ram, CDB_RAM_PORT_A, flag);
-    for (CDB_RAM_FLAG_ENUM flag : port_b) RAM::set_ram_mode(m_ram, CDB_RAM_PORT_B, flag);
-    for (CDB_RAM_PORT_ENUM port : {CDB_RAM_PORT_A, CDB_RAM_PORT_B}) {
-      RAM::set_address_width(m_ram, port, 1);
-      RAM::set_byte_enable_mask_width(m_ram, port, 0);
-    }
-    RAM::set_ecc_pipeline_stage_enabled(m_ram, CDB_ECC_PIPELINE_STAGE_ENABLED_FALSE);
-    RAM::set_data_width(m_ram, CDB_RAM_PORT_A, width_a);
-    RAM::set_data_width(m_ram, CDB_RAM_PORT_B, width_b);
+    make(CDB_ATOM_FREYAMO_RAM_ENUM, true, kind, width_a, width_b, port_a, port_b);
     if (kind != CDB_RAM_ROM) drive_bus(DB_IPORT_PORT_A_DATA_IN, width_a);
     if (kind == CDB_RAM_BIDIR_DUAL_PORT || kind == CDB_RAM_QUAD_PORT) drive_bus(DB_IPORT_PORT_B_DATA_IN, width_b);
     drive(DB_IPORT_PORT_A_ADDRESS);
     if (kind == CDB_RAM_DUAL_PORT || kind == CDB_RAM_BIDIR_DUAL_PORT || kind == CDB_RAM_QUAD_PORT)
       drive(DB_IPORT_PORT_B_ADDRESS);
     drive(DB_CLOCK0);
-  }
-  CDB_ATOM_ITERM* in(DB_INPUT_PORT_TYPE port, unsigned short index = 0) { return BUILD::in(m_ram, port, index); }
-  void drive(DB_INPUT_PORT_TYPE port, unsigned short index = 0) { BUILD::connect(source(), in(port, index)); }
-  void drive_bus(DB_INPUT_PORT_TYPE port, unsigned width) {
-    for (unsigned i = 0; i < width; ++i) drive(port, static_cast<unsigned short>(i));
   }
   // Output bits 0 to width - 1 of the port, each feeding a logic cell.
   void load_bus(DB_OUTPUT_PORT_TYPE port, unsigned width) {
@@ -75,22 +55,11 @@ class FreyamoRam : public testing::Test {
                      BUILD::in(chip.lcell("load" + std::to_string(++m_loads)), DB_DATA_IN));
   }
   void disconnect(DB_INPUT_PORT_TYPE port) { m_ram->delete_input_term(in(port)); }
-  CDB_ATOM_OTERM* source() { return BUILD::out(chip.lcell("src" + std::to_string(++m_sources)), DB_COMB_OUT); }
-  std::string name() const { return m_ram->get_instance_name()->get_short_hpath(); }
-  std::string check() {
-    return stdout_of([&] { m_legal = m_impl.check_atom(m_ram, RBCGEN_FLOW_TYPE_MAPPER); });
-  }
   std::string debug_check() {
     CUT_DEBUG_OUTPUT const debug;
     return check();
   }
 
-  CHIP chip;
-  CDB_ATOM_NODE* m_ram = nullptr;
-  CUT_ATOM_LEGALITY_IMPL m_impl{DEV_FAMILY_FREYAMO, boost::none};
-  bool m_legal = false;
-  int m_rams = 0;
-  int m_sources = 0;
   int m_loads = 0;
 };
 
@@ -130,7 +99,9 @@ TEST_F(FreyamoRam, PortsTheModeLeavesUnusedMustBeUnconnected) {
     std::string const text = check();
     std::string const error = "that cannot be connected when RAM is in " + std::string(c.mode) + " mode";
     EXPECT_EQ(has(text, error), c.refused) << c.mode << ": " << text;
-    if (c.refused) EXPECT_FALSE(m_legal) << text;
+    if (c.refused) {
+      EXPECT_FALSE(m_legal) << text;
+    }
   }
 }
 

@@ -387,10 +387,10 @@ TEST(AtomLegalityVisitor, ATypeWithoutACheckIsReportedOncePerProcess) {
 
 // The bus-width check, on a Wyvrel RAM block: its ECC parity input is 8 bits wide, its
 // byte-enable input 4, its ECC status output 2, its write enable 1.
-constexpr DB_INPUT_PORT_TYPE ECC_PARITY = static_cast<DB_INPUT_PORT_TYPE>(3659);
-
 class AtomLegalityBusWidth : public testing::Test {
  protected:
+  // The RAM block's own rules stay out.
+  CFG_TEST_VALUE const m_skip_ram_rules{"wy_m20k_skip_cut_legality_checks", "on"};
   CDB_ATOM_NODE* ram(std::string const& name) { return m_builder.atom(CDB_ATOM_WYVREL_RAM_ENUM, name); }
   static void input_bits(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, std::vector<unsigned short> const& bits) {
     for (unsigned short bit : bits) NETLIST_BUILDER::in(atom, port, bit);
@@ -409,7 +409,7 @@ class AtomLegalityBusWidth : public testing::Test {
 
 TEST_F(AtomLegalityBusWidth, ABusWiderThanItsPortIsAnError) {
   CDB_ATOM_NODE* const atom = ram("r");
-  input_bits(atom, ECC_PARITY, bits_to(9));
+  input_bits(atom, DB_IPORT_ECC_ENCODER_PARITY, bits_to(9));
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
   ASSERT_TRUE(legality.get_impl()->is_bus_width_check_on());
   std::string const out = stdout_of([&] { EXPECT_FALSE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER)); });
@@ -420,7 +420,7 @@ TEST_F(AtomLegalityBusWidth, ABusWiderThanItsPortIsAnError) {
 
 TEST_F(AtomLegalityBusWidth, CountingStopsAtTheFirstMissingBitAndSingleBitPortsAreNotExamined) {
   CDB_ATOM_NODE* const atom = ram("gap");
-  input_bits(atom, ECC_PARITY, {0, 9});
+  input_bits(atom, DB_IPORT_ECC_ENCODER_PARITY, {0, 9});
   input_bits(atom, DB_IPORT_PORT_A_WRITE_ENABLE, {0, 1});
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
   EXPECT_TRUE(legality.get_impl()->check_wysiwyg_bus_width(atom));
@@ -443,7 +443,7 @@ TEST_F(AtomLegalityBusWidth, TwoWidePortsGiveTwoErrorsInputsFirst) {
 
 TEST_F(AtomLegalityBusWidth, TheSwitchOrAFamilyWithoutTheTraitTurnsTheCheckOff) {
   CDB_ATOM_NODE* const atom = ram("off");
-  input_bits(atom, ECC_PARITY, bits_to(9));
+  input_bits(atom, DB_IPORT_ECC_ENCODER_PARITY, bits_to(9));
   {
     CFG_TEST_VALUE const disabled("disable_wysiwyg_bus_width_check", "on");
     CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
@@ -477,7 +477,7 @@ void plugin_atoms_meet_the_bus_width_check() {
   CUT_ATOM_LEGALITY::add_plugin(new MARKING_PLUGIN);
   NETLIST_BUILDER builder;
   CDB_ATOM_NODE* const ram = builder.atom(CDB_ATOM_WYVREL_RAM_ENUM, "r");
-  for (unsigned short bit = 0; bit <= 9; ++bit) NETLIST_BUILDER::in(ram, ECC_PARITY, bit);
+  for (unsigned short bit = 0; bit <= 9; ++bit) NETLIST_BUILDER::in(ram, DB_IPORT_ECC_ENCODER_PARITY, bit);
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
   EXPECT_FALSE(legality.check_atom(ram, RBCGEN_FLOW_TYPE_MAPPER));
   EXPECT_TRUE(legality.is_legal()) << "a plug-in's atom leaves the verdict as it was";

@@ -119,6 +119,8 @@ TEST_F(PostSynthesisCheck, ACarryLoopIsReportedOncePerMember) {
 // RAMs whose port-A data output holds the given slice of logical RAM "mem".
 class DuplicateRamNames : public PostSynthesisCheck {
  protected:
+  // The RAM blocks' own rules are not what these tests are about.
+  CFG_TEST_VALUE const m_skip_ram_rules{"wy_m20k_skip_cut_legality_checks", "on"};
   CDB_ATOM_NODE* ram(std::string const& name, unsigned bit = 0) {
     CDB_ATOM_NODE* atom = b.atom(CDB_ATOM_WYVREL_RAM_ENUM, name);
     CDB_ATOM_OTERM* out = NETLIST_BUILDER::out(atom, DB_PORT_A_DATA_OUT);
