@@ -46,14 +46,21 @@ class KINDS_STORE : public DELEGATING_STORE {
     return !m_refused.contains(atom) && base().size_of_int_2d(atom, id, row, length);
   }
   using DELEGATING_STORE::size_of_int_2d;
+  bool get_int_2d_data(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int row, int column,
+                       int* value) const override {
+    return !m_refused_cells.contains(atom) && base().get_int_2d_data(atom, id, row, column, value);
+  }
+  using DELEGATING_STORE::get_int_2d_data;
 
   void count(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) { m_counted.insert({atom, kind, id}); }
   void refuse_elements(CDB_ATOM_NODE const* atom) { m_refused.insert(atom); }
+  void refuse_cells(CDB_ATOM_NODE const* atom) { m_refused_cells.insert(atom); }
 
  private:
   CGA_INTERFACE* m_previous;
   std::set<std::tuple<CDB_ATOM_NODE const*, CGA_KIND, int>> m_counted;
   std::set<CDB_ATOM_NODE const*> m_refused;
+  std::set<CDB_ATOM_NODE const*> m_refused_cells;  // of two-dimensional values only
 };
 
 // Leaves every parameter of the kinds without a comparison out.
@@ -259,6 +266,12 @@ TEST(CutCompareAtomKinds, ARefusedElementReadOfAnotherAtomIsAnInternalError) {
   store.refuse_elements(plls[1]);
   for (CASE const& c : cases)
     EXPECT_EQ(INTERNAL_ERROR_TEXT((plain_compare().*c.comparator)(plls.atoms, nullptr)), c.text);
+
+  PLLS const grids(2);
+  store.refuse_cells(grids[1]);
+  for (std::size_t i = 0; i < 2; ++i) grids.set(i, CGA_INT_2D_COUNTER_SETTINGS, KTL_2D_ARRAY<int>(1, 1));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(plain_compare().are_int_2ds_equivalent(grids.atoms, nullptr)),
+            "m_cga_interface->get_int_2d_data( atom, data_enum.get_enum(), i, j, &(*int_2d_vector)[i][j] )");
 }
 
 TEST(CutCompareAtomKinds, AParameterAnotherAtomLacksIsAnInternalError) {

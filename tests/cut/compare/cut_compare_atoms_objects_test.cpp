@@ -13,10 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "cfg_test_value.h"
 #include "cga/cga_member_record.h"
 #include "compare_fixture.h"
+#include "cut_debug_output.h"
 #include "delegating_store.h"
 #include "internal_error_catcher.h"
+#include "stdout_capture.h"
 
 namespace {
 
@@ -311,6 +314,32 @@ TEST(CutCompareAtomObjects, ObjectPointersCompareTheirObjects) {
                           }));
     }
   }
+}
+
+TEST(CutCompareAtomObjects, DebugLinesOfAMemberDifference) {
+  PLLS const atoms(2, l_object_type);
+  OBJECT_STORE store;
+  store.record(atoms[0]).set_int_data(CGA_OBJECT_INT_M, 1);
+  store.record(atoms[1]).set_int_data(CGA_OBJECT_INT_M, 2);
+  store.record(atoms[0]).set_enum_data(CGA_OBJECT_ENUM_0, 2);
+  store.record(atoms[1]).set_enum_data(CGA_OBJECT_ENUM_0, 2);
+  CFG_TEST_VALUE const debug_on("cut_switch", "on");
+  CUT_COMPARE_ATOMS const compare("cut_switch", nullptr, nullptr, nullptr, nullptr, nullptr);
+  CUT_DEBUG_OUTPUT const debug;
+  std::string const a = atoms.path(0);
+  std::string const b = atoms.path(1);
+  EXPECT_EQ(stdout_of([&] { EXPECT_FALSE(compare.are_objects_equivalent(atoms.atoms, nullptr)); }),
+            "Debug (CUT): OBJECT_COMPARE_HELPER: member_record\n"
+            "Debug (CUT):        " + a + " = member_record\n"
+            "Debug (CUT):        " + b + " = member_record\n"
+            "Debug (CUT): are_object_enums_equivalent: enum_0\n"
+            "Debug (CUT):      " + a + " = on\n"
+            "Debug (CUT):      " + b + " = on\n"
+            "Debug (CUT): are_object_ints_equivalent: m\n"
+            "Debug (CUT):      " + a + " = 1\n"
+            "Debug (CUT):      " + b + " = 2\n"
+            "Debug (CUT): DIFFERENCE FOUND a=" + std::to_string(atoms[0]->get_id()) +
+                " b=" + std::to_string(atoms[1]->get_id()) + " member_record, av=member_record bv=member_record\n");
 }
 
 // A comparison whose value texts are taken away.
