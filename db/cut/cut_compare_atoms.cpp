@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <deque>
 #include <fstream>
 #include <mutex>
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -108,12 +111,14 @@ struct KIND_TRAITS {
     return store.get_##name##_data(atom, key, value);                                                \
   }
 
+void append_bits(std::string* text, KTL_BOOL_VECTOR const& bits) {
+  for (unsigned i = 0; i < bits.size(); ++i) *text += bits[i] ? "true " : "false ";
+}
+
 struct BIT_VECTOR_KIND : KIND_TRAITS<CGA_BITVEC_DATA_ENUM, KTL_BOOL_VECTOR, true> {
   static constexpr char const* NAME = "BIT_VECTOR_COMPARE_HELPER";
   COMPARE_KIND_READ(bitvec)
-  static void write_text(std::string* text, ENUM, VALUE const& value) {
-    for (unsigned i = 0; i < value.size(); ++i) *text += value[i] ? "true " : "false ";
-  }
+  static void write_text(std::string* text, ENUM, VALUE const& value) { append_bits(text, value); }
 };
 
 struct BOOL_KIND : KIND_TRAITS<CGA_BOOL_DATA_ENUM, bool, true> {
@@ -169,6 +174,77 @@ struct TIMES_KIND : KIND_TRAITS<CGA_TIME_DATA_ENUM, BIG_TIME, true> {
   }
   static void write_text(std::string* text, ENUM, VALUE const& value) { *text = value.to_string(2); }
 };
+
+// A vector kind's read: the element count (false when the atom lacks the parameter),
+// then every element, each of which the store must give.
+#define COMPARE_VECTOR_READ(name, element_error)                                                 \
+  template <class KEY>                                                                            \
+  static bool read(CGA_INTERFACE const& store, CDB_ATOM_NODE const* atom, KEY id, VALUE* value) { \
+    int count = 0;                                                                                \
+    if (!store.size_of_##name(atom, id, &count)) return false;                                   \
+    value->resize(std::max(count, 0));                                                            \
+    for (int i = 0; i < count; ++i)                                                               \
+      if (!store.get_##name##_data(atom, id, i, &(*value)[i])) KINTERNAL_ERROR(element_error);    \
+    return true;                                                                                  \
+  }
+
+struct UINT_VECTOR_KIND : KIND_TRAITS<CGA_UINT_VEC_DATA_ENUM, std::vector<unsigned>, false> {
+  static constexpr char const* NAME = "UINT_VECTOR_COMPARE_HELPER";
+  COMPARE_VECTOR_READ(uint_vec, "m_cga_interface->get_uint_vec_data( atom, data_enum.get_enum(), i, &(*uint_vector)[i] )")
+  static void write_text(std::string* text, ENUM, VALUE const& value) {
+    for (unsigned element : value) *text += BREVANT::fmt_sprintf(" %u", element);
+  }
+};
+
+struct STRING_VECTOR_KIND : KIND_TRAITS<CGA_STRING_VEC_DATA_ENUM, std::vector<std::string>, false> {
+  static constexpr char const* NAME = "STRING_VECTOR_COMPARE_HELPER";
+  COMPARE_VECTOR_READ(string_vec,
+                      "m_cga_interface->get_string_vec_data( atom, data_enum.get_enum(), i, &(*str_vector)[i] )")
+  static void write_text(std::string* text, ENUM, VALUE const& value) {
+    for (std::string const& element : value) (*text += ' ') += element;
+  }
+};
+
+struct FLAG_VECTOR_KIND : KIND_TRAITS<CGA_FLAG_VEC_DATA_ENUM, std::vector<KTL_BOOL_VECTOR>, false> {
+  static constexpr char const* NAME = "FLAG_VECTOR_COMPARE_HELPER";
+  COMPARE_VECTOR_READ(flag_vec,
+                      "m_cga_interface->get_flag_vec_data( atom, data_enum.get_enum(), i, &(*flag_vector)[i] )")
+  static void write_text(std::string* text, ENUM, VALUE const& value) {
+    for (KTL_BOOL_VECTOR const& flags : value) {
+      *text += '\n';
+      append_bits(text, flags);
+    }
+  }
+};
+#undef COMPARE_VECTOR_READ
+
+// Rows of integers, each row of its own length.
+struct INT_2D_KIND : KIND_TRAITS<CGA_INT_2D_DATA_ENUM, std::vector<std::vector<int>>, false> {
+  static constexpr char const* NAME = "INT_2D_COMPARE_HELPER";
+  template <class KEY>
+  static bool read(CGA_INTERFACE const& store, CDB_ATOM_NODE const* atom, KEY id, VALUE* value) {
+    int rows = 0;
+    if (!store.size_of_int_2d(atom, id, &rows)) return false;
+    value->resize(std::max(rows, 0));
+    for (int i = 0; i < rows; ++i) {
+      int size_j = 0;
+      if (!store.size_of_int_2d(atom, id, i, &size_j))
+        KINTERNAL_ERROR("m_cga_interface->size_of_int_2d(atom, data_enum.get_enum(), i, &size_j)");
+      std::vector<int>& row = (*value)[i];
+      row.resize(std::max(size_j, 0));
+      for (int j = 0; j < size_j; ++j)
+        if (!store.get_int_2d_data(atom, id, i, j, &row[j]))
+          KINTERNAL_ERROR("m_cga_interface->get_int_2d_data( atom, data_enum.get_enum(), i, j, &(*int_2d_vector)[i][j] )");
+    }
+    return true;
+  }
+  static void write_text(std::string* text, ENUM, VALUE const& value) {
+    for (std::vector<int> const& row : value) {
+      *text += '\n';
+      for (int element : row) *text += BREVANT::fmt_sprintf("%d ", element);
+    }
+  }
+};
 #undef COMPARE_KIND_READ
 
 template <class KIND>
@@ -186,7 +262,7 @@ class COMPARE_HELPER {
   COMPARE_HELPER() : m_cga_interface(current_store()) {}
 
   bool get_value(CDB_ATOM_NODE const* atom, ENUM_SYMBOL_PAIR<ENUM> const& pair, VALUE* value) const {
-    KASSERT(atom);
+    if (!atom) KINTERNAL_ERROR("atom");
     if constexpr (KIND::BY_SYMBOL) {
       if (!pair.get_symbol().is_null()) return KIND::read(*m_cga_interface, atom, pair.get_symbol(), value);
     }
@@ -215,13 +291,17 @@ using LUTMASK_COMPARE_HELPER = COMPARE_HELPER<LUTMASK_KIND>;
 using QWORD_COMPARE_HELPER = COMPARE_HELPER<QWORD_KIND>;
 using UINT_COMPARE_HELPER = COMPARE_HELPER<UINT_KIND>;
 using TIMES_COMPARE_HELPER = COMPARE_HELPER<TIMES_KIND>;
+using UINT_VECTOR_COMPARE_HELPER = COMPARE_HELPER<UINT_VECTOR_KIND>;
+using STRING_VECTOR_COMPARE_HELPER = COMPARE_HELPER<STRING_VECTOR_KIND>;
+using FLAG_VECTOR_COMPARE_HELPER = COMPARE_HELPER<FLAG_VECTOR_KIND>;
+using INT_2D_COMPARE_HELPER = COMPARE_HELPER<INT_2D_KIND>;
 
 template <class HELPER>
 using PARAM_LIST = std::vector<ENUM_SYMBOL_PAIR<typename HELPER::ENUM>>;
 
 // The ids of the helper's kind that the atom gives a value for, ascending.
 template <class HELPER>
-PARAM_LIST<HELPER> readable_params(HELPER const& helper, CDB_ATOM_NODE const* atom) {
+PARAM_LIST<HELPER> readable_params(HELPER& helper, CDB_ATOM_NODE* atom) {
   using E = typename HELPER::ENUM;
   PARAM_LIST<HELPER> list;
   typename HELPER::VALUE scratch{};
@@ -387,21 +467,34 @@ BY_ID_KIND<CGA_POINTER_DATA_ENUM, std::uint64_t> const l_pointer_kind{
     "(is_valid_for_compare(atom_b->get_atom_type(), data_enum)))",
     &CGA_INTERFACE::get_pointer_data, &pointer_text};
 
+// Runs `compare_id` on each id of kind E, in id order, that atom 0 carries (`read_a`
+// answers true, keeping what it read) and the filter accepts for atom 0's type. A false
+// from `compare_id` ends the walk, which then answers false.
+template <class E, class READ, class COMPARE_ID>
+bool walk_compared_ids(CUT_COMPARE_ATOMS const& compare, ATOMS const& atoms, READ read_a, COMPARE_ID compare_id) {
+  if (atoms.empty()) KINTERNAL_ERROR("!atom_node_vec.empty()");
+  CDB_ATOM_TYPE const type = atoms[0]->get_atom_type();
+  int const count = cga_kind_id_count(CGA_KIND_OF<E>);
+  for (int number = 0; number < count; ++number) {
+    E const data_enum = static_cast<E>(number);
+    if (!read_a(data_enum)) continue;
+    if (!compare.is_valid_for_compare(type, data_enum)) continue;
+    if (!compare_id(data_enum)) return false;
+  }
+  return true;
+}
+
 // The comparison of a by-id kind: every id, no list; another atom must have each
 // parameter atom 0 compares.
 template <class E, class VALUE>
 bool compare_by_id(CUT_COMPARE_ATOMS const& compare, bool debug, ATOMS& atoms, CUT_MSGR* msgr,
                    BY_ID_KIND<E, VALUE> const& kind) {
-  if (atoms.empty()) KINTERNAL_ERROR("!atom_node_vec.empty()");
   CGA_INTERFACE const& store = *current_store();
-  CDB_ATOM_NODE* const atom_a = atoms[0];
+  CDB_ATOM_NODE* const atom_a = atoms.empty() ? nullptr : atoms[0];
   bool result = true;
-  int const count = cga_kind_id_count(CGA_KIND_OF<E>);
-  for (int number = 0; number < count; ++number) {
-    E const data_enum = static_cast<E>(number);
-    VALUE value_a{};
-    if (!(store.*kind.read)(atom_a, data_enum, &value_a)) continue;
-    if (!compare.is_valid_for_compare(atom_a->get_atom_type(), data_enum)) continue;
+  VALUE value_a{};
+  auto const read_a = [&](E data_enum) { return (store.*kind.read)(atom_a, data_enum, &value_a); };
+  bool const walked = walk_compared_ids<E>(compare, atoms, read_a, [&](E data_enum) {
     std::string const text_a = kind.text(value_a);
     if (debug) {
       write_debug_line(kind.comparator, debug_name(data_enum));
@@ -424,9 +517,554 @@ bool compare_by_id(CUT_COMPARE_ATOMS const& compare, bool debug, ATOMS& atoms, C
       result = false;
     }
     if (msgr && error) msgr->add(error);
-  }
-  return result;
+    return true;
+  });
+  return walked && result;
 }
+
+// The flag sets of the atoms, flag by flag: the text of one flag of one atom, its user
+// name and " = " followed by its value, or nothing after " = " when the atom lacks it.
+std::string flag_text(CGA_FLAG_DATA_ENUM id, KTL_BOOL_VECTOR const& flags, unsigned index, char const* true_string,
+                      char const* false_string) {
+  std::string text;
+  astr_get_enum_index_user_string(id, static_cast<int>(index), &text);
+  text += " = ";
+  if (index < flags.size()) text += flags[index] ? true_string : false_string;
+  return text;
+}
+
+void write_flags_debug(CDB_ATOM_NODE const* atom, CGA_FLAG_DATA_ENUM id, KTL_BOOL_VECTOR const& flags,
+                       char const* true_string, char const* false_string) {
+  for (unsigned i = 0; i < flags.size(); ++i) {
+    std::string name;
+    astr_get_enum_index_debug_string(id, static_cast<int>(i), &name);
+    write_debug_line("     %s = %s = %s at index %d", atom->get_string_hpath().c_str(), name.c_str(),
+                     flags[i] ? true_string : false_string, static_cast<int>(i));
+  }
+}
+
+// An element-read vector kind of the atoms, compared element by element with the
+// shorter vector padded with 0: its reads, element texts and debug lines.
+template <class E, class ELEMENT>
+struct PADDED_VECTOR_KIND {
+  char const* header;
+  char const* size_b_missing;
+  char const* element_a_missing;
+  char const* element_b_missing;
+  bool (CGA_INTERFACE::*size)(CDB_ATOM_NODE const*, E, int*) const;
+  bool (CGA_INTERFACE::*element)(CDB_ATOM_NODE const*, E, int, ELEMENT*) const;
+  // Enumeration elements are shown by their names, integers in decimal.
+  static constexpr bool enumerated = std::is_same_v<ELEMENT, KTL_ENUM_BASE>;
+};
+
+int int_value(int value) { return value; }
+int int_value(KTL_ENUM_BASE const& value) { return value.get_int_value(); }
+
+PADDED_VECTOR_KIND<CGA_ENUM_VEC_DATA_ENUM, KTL_ENUM_BASE> const l_enum_vec_kind{
+    "are_enum_vecs_equivalent: %s",
+    "cga_current_interface()->size_of_enum_vec(atom_b, data_enum, &size_i_b)",
+    "cga_current_interface()->get_enum_vec_data(atom_a, data_enum, i, &value_a)",
+    "cga_current_interface()->get_enum_vec_data(atom_b, data_enum, i, &value_b)",
+    &CGA_INTERFACE::size_of_enum_vec,
+    &CGA_INTERFACE::get_enum_vec_data};
+PADDED_VECTOR_KIND<CGA_INT_VEC_DATA_ENUM, int> const l_int_vec_kind{
+    "are_int_vecs_equivalent: %s",
+    "cga_current_interface()->size_of_int_vec(atom_b, data_enum, &size_i_b)",
+    "cga_current_interface()->get_int_vec_data(atom_a, data_enum, i, &value_a)",
+    "cga_current_interface()->get_int_vec_data(atom_b, data_enum, i, &value_b)",
+    &CGA_INTERFACE::size_of_int_vec,
+    &CGA_INTERFACE::get_int_vec_data};
+
+template <class E, class ELEMENT>
+int padded_element(CGA_INTERFACE const& store, PADDED_VECTOR_KIND<E, ELEMENT> const& kind, CDB_ATOM_NODE const* atom,
+                   E id, int i, int size, char const* missing) {
+  if (i >= size) return 0;
+  ELEMENT value{};
+  if (!(store.*kind.element)(atom, id, i, &value)) KINTERNAL_ERROR(missing);
+  return int_value(value);
+}
+
+template <class E, class ELEMENT>
+std::string padded_text(PADDED_VECTOR_KIND<E, ELEMENT> const& kind, E id, int value, bool debug) {
+  if constexpr (!PADDED_VECTOR_KIND<E, ELEMENT>::enumerated) {
+    return BREVANT::fmt_sprintf("%d", value);
+  } else {
+    std::string text;
+    if (debug)
+      astr_get_enum_data_debug_string(id, value, &text);
+    else
+      astr_get_enum_data_user_string(id, value, &text);
+    return text;
+  }
+}
+
+// The debug listing of one atom's vector: the reference's with indexes (and its size
+// before the elements of integers, after those of enumerations), another's without.
+template <class E, class ELEMENT>
+void write_padded_debug(CGA_INTERFACE const& store, PADDED_VECTOR_KIND<E, ELEMENT> const& kind,
+                        CDB_ATOM_NODE const* atom, E id, int size, bool reference) {
+  std::string const path = atom->get_string_hpath();
+  char const* const missing = reference ? kind.element_a_missing : kind.element_b_missing;
+  char const* const indent = kind.enumerated ? "     " : "          ";
+  if (!kind.enumerated) write_debug_line(reference ? "     %s = %d size" : "     %s = size of %d", path.c_str(), size);
+  for (int i = 0; i < size; ++i) {
+    std::string const text = padded_text(kind, id, padded_element(store, kind, atom, id, i, size, missing), true);
+    if (reference)
+      write_debug_line("%s%s = %s at index %d", indent, path.c_str(), text.c_str(), i);
+    else
+      write_debug_line("%s%s = %s", indent, path.c_str(), text.c_str());
+  }
+  if (kind.enumerated && reference) write_debug_line("     %s = %d size", path.c_str(), size);
+}
+
+template <class E, class ELEMENT>
+bool compare_padded_vectors(CUT_COMPARE_ATOMS const& compare, bool debug, ATOMS& atoms, CUT_MSGR* msgr,
+                            PADDED_VECTOR_KIND<E, ELEMENT> const& kind) {
+  CGA_INTERFACE const& store = *current_store();
+  CDB_ATOM_NODE* const atom_a = atoms.empty() ? nullptr : atoms[0];
+  bool result = true;
+  int size_a = 0;
+  auto const read_a = [&](E data_enum) { return (store.*kind.size)(atom_a, data_enum, &size_a); };
+  bool const walked = walk_compared_ids<E>(compare, atoms, read_a, [&](E data_enum) {
+    MSG_POST* error = nullptr;
+    if (debug) {
+      write_debug_line(kind.header, debug_name(data_enum));
+      write_padded_debug(store, kind, atom_a, data_enum, size_a, true);
+    }
+    MSG_I* info_a = nullptr;
+    for (std::size_t b = 1; b < atoms.size() && (result || msgr); ++b) {
+      CDB_ATOM_NODE* const atom_b = atoms[b];
+      int size_b = 0;
+      if (!(store.*kind.size)(atom_b, data_enum, &size_b)) KINTERNAL_ERROR(kind.size_b_missing);
+      if (debug) write_padded_debug(store, kind, atom_b, data_enum, size_b, false);
+      if (size_a != size_b) result = false;
+      int const n = std::max(size_a, size_b);
+      if (n <= 0) continue;
+      if (!result && !msgr) return false;
+      for (int i = 0; i < n; ++i) {
+        int const value_a = padded_element(store, kind, atom_a, data_enum, i, size_a, kind.element_a_missing);
+        int const value_b = padded_element(store, kind, atom_b, data_enum, i, size_b, kind.element_b_missing);
+        if (value_a == value_b) continue;
+        if (!msgr) return false;
+        compare.param_error_msg(atom_a, atom_b, user_name(data_enum), padded_text(kind, data_enum, value_a, false).c_str(),
+                                padded_text(kind, data_enum, value_b, false).c_str(), error, info_a, msgr);
+        result = false;
+      }
+    }
+    if (msgr && error) msgr->add(error);
+    return true;
+  });
+  return walked && result;
+}
+
+// A kind the comparison does not compare: a comparable parameter of the reference atom
+// is an internal error, the other atoms are not looked at.
+template <class E>
+bool refuse_comparable(CUT_COMPARE_ATOMS const& compare, bool debug, ATOMS& atoms, char const* header,
+                       bool (CGA_INTERFACE::*size)(CDB_ATOM_NODE const*, E, int*) const) {
+  CGA_INTERFACE const& store = *current_store();
+  int element_count = 0;
+  auto const held = [&](E data_enum) { return (store.*size)(atoms[0], data_enum, &element_count); };
+  return walk_compared_ids<E>(compare, atoms, held, [&](E data_enum) {
+    if (debug) write_debug_line(header, debug_name(data_enum));
+    KINTERNAL_ERROR("This method has not been implemented");
+    return false;
+  });
+}
+
+// An atom and the object read for it.
+struct CUT_ATOM_NODE_AND_CGA_OBJECT {
+  CDB_ATOM_NODE* atom_node;
+  CGA_OBJECT* cga_object;
+};
+using OBJECT_ENTRIES = std::vector<CUT_ATOM_NODE_AND_CGA_OBJECT>;
+
+template <class E>
+inline constexpr int MEMBER_ID_COUNT = 0;
+#define X(KIND)                                                  \
+  template <>                                                    \
+  inline constexpr int MEMBER_ID_COUNT<CGA_OBJECT_##KIND##_DATA_ENUM> = CGA_OBJECT_##KIND##_DATA_COUNT;
+CGA_OBJECT_MEMBER_KINDS(X)
+#undef X
+
+// A member kind read as one value: its debug header, the internal error of another
+// object without the member, its read and the format of its value text (none for bools
+// and strings).
+template <class E, class VALUE>
+struct PLAIN_MEMBER_KIND {
+  char const* header;
+  char const* missing_text;
+  bool (CGA_OBJECT::*read)(E, VALUE*) const;
+  char const* format;
+};
+
+#define PLAIN_MEMBER_KIND_ROW(name, KIND, VALUE, format)                                                    \
+  PLAIN_MEMBER_KIND<CGA_OBJECT_##KIND##_DATA_ENUM, VALUE> const l_object_##name##_kind{                     \
+      "are_object_" #name "s_equivalent: %s",                                                               \
+      "((object_b->get_" #name "_data(data_enum, &value_b)) && "                                            \
+      "(m_parent->is_valid_for_compare(atom_b->get_atom_type(), data_enum)))",                              \
+      &CGA_OBJECT::get_##name##_data, format};
+PLAIN_MEMBER_KIND_ROW(bool, BOOL, bool, nullptr)
+PLAIN_MEMBER_KIND_ROW(float, FLOAT, float, "%f")
+PLAIN_MEMBER_KIND_ROW(hdbid, HDBID, unsigned, "%d")
+PLAIN_MEMBER_KIND_ROW(int, INT, int, "%d")
+PLAIN_MEMBER_KIND_ROW(string, STRING, std::string, nullptr)
+PLAIN_MEMBER_KIND_ROW(uint, UINT, unsigned, "%u")
+#undef PLAIN_MEMBER_KIND_ROW
+
+template <class VALUE>
+bool member_equal(VALUE const& a, VALUE const& b) {
+  return a == b;  // floats: a NaN equals nothing
+}
+bool member_equal(std::string const& a, std::string const& b) { return std::strcmp(a.c_str(), b.c_str()) == 0; }
+
+// A vector member kind compared element by element: its reads, internal-error texts,
+// debug lines and how far the elements are compared.
+template <class E, class ELEMENT>
+struct VECTOR_MEMBER_KIND {
+  char const* header;
+  char const* size_b_missing;
+  char const* element_a_missing;
+  char const* element_b_missing;
+  bool (CGA_OBJECT::*size)(E, int*) const;
+  bool (CGA_OBJECT::*element)(E, int, ELEMENT*) const;
+  bool size_lines;      // a debug line with each object's element count
+  char const* indent;   // of the element debug lines
+  bool to_longer;       // up to the longer vector, else up to the reference's count
+};
+
+VECTOR_MEMBER_KIND<CGA_OBJECT_ENUM_VEC_DATA_ENUM, KTL_ENUM_BASE> const l_object_enum_vec_kind{
+    "are_object_enum_vecs_equivalent: %s",
+    "object_b->size_of_enum_vec(data_enum, &size_b)",
+    "object_a->get_enum_vec_data(data_enum, i, &value_a)",
+    "object_b->get_enum_vec_data(data_enum, i, &value_b)",
+    &CGA_OBJECT::size_of_enum_vec,
+    &CGA_OBJECT::get_enum_vec_data,
+    false,
+    "     ",
+    true};
+VECTOR_MEMBER_KIND<CGA_OBJECT_INT_VEC_DATA_ENUM, int> const l_object_int_vec_kind{
+    "are_object_int_vecs_equivalent: %s",
+    "object_b->size_of_int_vec(data_enum, &size_b)",
+    "object_a->get_int_vec_data(data_enum, i, &value_a)",
+    "object_b->get_int_vec_data(data_enum, i, &value_b)",
+    &CGA_OBJECT::size_of_int_vec,
+    &CGA_OBJECT::get_int_vec_data,
+    true,
+    "          ",
+    false};
+
+// Compares the object of the first entry with the objects of the others member by
+// member; member differences are queued in the collector, under the member's name.
+class OBJECT_COMPARATOR {
+ public:
+  OBJECT_COMPARATOR(CUT_COMPARE_ATOMS const* parent, CUT_MSGR* msgr, bool debug_msg, char const* true_string,
+                    char const* false_string)
+      : m_parent(parent), m_msgr(msgr), m_debug_msg(debug_msg), m_true_string(true_string), m_false_string(false_string) {
+    if (!m_parent) KINTERNAL_ERROR("m_parent");
+    if (!m_true_string) KINTERNAL_ERROR("m_true_string");
+    if (!m_false_string) KINTERNAL_ERROR("m_false_string");
+  }
+
+  bool are_object_params_equivalent(OBJECT_ENTRIES& entries) const {
+    using KIND_COMPARE = bool (OBJECT_COMPARATOR::*)(OBJECT_ENTRIES&) const;
+    static constexpr KIND_COMPARE kinds[] = {
+        &OBJECT_COMPARATOR::are_object_bools_equivalent,       &OBJECT_COMPARATOR::are_object_enums_equivalent,
+        &OBJECT_COMPARATOR::are_object_enum_vecs_equivalent,   &OBJECT_COMPARATOR::are_object_floats_equivalent,
+        &OBJECT_COMPARATOR::are_object_hdbids_equivalent,      &OBJECT_COMPARATOR::are_object_ints_equivalent,
+        &OBJECT_COMPARATOR::are_object_int_vecs_equivalent,    &OBJECT_COMPARATOR::are_object_objptrs_equivalent,
+        &OBJECT_COMPARATOR::are_object_objptr_vecs_equivalent, &OBJECT_COMPARATOR::are_object_strings_equivalent,
+        &OBJECT_COMPARATOR::are_object_uints_equivalent,
+    };
+    bool result = true;
+    for (KIND_COMPARE const kind : kinds) {
+      result = (this->*kind)(entries) && result;
+      if (!result && !m_msgr) return false;
+    }
+    return result;
+  }
+
+  bool are_object_bools_equivalent(OBJECT_ENTRIES& entries) const { return plain(entries, l_object_bool_kind); }
+  bool are_object_floats_equivalent(OBJECT_ENTRIES& entries) const { return plain(entries, l_object_float_kind); }
+  bool are_object_hdbids_equivalent(OBJECT_ENTRIES& entries) const { return plain(entries, l_object_hdbid_kind); }
+  bool are_object_ints_equivalent(OBJECT_ENTRIES& entries) const { return plain(entries, l_object_int_kind); }
+  bool are_object_strings_equivalent(OBJECT_ENTRIES& entries) const { return plain(entries, l_object_string_kind); }
+  bool are_object_uints_equivalent(OBJECT_ENTRIES& entries) const { return plain(entries, l_object_uint_kind); }
+  bool are_object_enum_vecs_equivalent(OBJECT_ENTRIES& entries) const {
+    return vectors(entries, l_object_enum_vec_kind);
+  }
+  bool are_object_int_vecs_equivalent(OBJECT_ENTRIES& entries) const { return vectors(entries, l_object_int_vec_kind); }
+  bool are_object_objptrs_equivalent(OBJECT_ENTRIES& entries) const {
+    return refuse_held(entries, "are_object_objptrs_equivalent: %s", &CGA_OBJECT::get_objptr_data);
+  }
+  bool are_object_objptr_vecs_equivalent(OBJECT_ENTRIES& entries) const {
+    return refuse_held(entries, "are_object_objptr_vecs_equivalent: %s", &CGA_OBJECT::size_of_objptr_vec);
+  }
+
+  // Enumeration members: debug lines with the values' debug texts, messages with their
+  // user texts; the filter is asked for the reference atom only.
+  bool are_object_enums_equivalent(OBJECT_ENTRIES& entries) const {
+    CUT_ATOM_NODE_AND_CGA_OBJECT const& a = reference(entries);
+    bool kind_result = true;
+    std::string text_a;
+    std::string text_b;
+    for (int number = 0; number < CGA_OBJECT_ENUM_DATA_COUNT; ++number) {
+      auto const data_enum = static_cast<CGA_OBJECT_ENUM_DATA_ENUM>(number);
+      MSG_POST* error = nullptr;
+      KTL_ENUM_BASE value_a;
+      if (!a.cga_object->get_enum_data(data_enum, &value_a)) continue;
+      if (!m_parent->is_valid_for_compare(a.atom_node->get_atom_type(), data_enum)) continue;
+      if (m_debug_msg) {
+        write_debug_line("are_object_enums_equivalent: %s", debug_name(data_enum));
+        write_value_line(a, enum_text(data_enum, value_a, true, &text_a));
+      }
+      MSG_I* info_a = nullptr;
+      for (std::size_t b = 1; b < entries.size(); ++b) {
+        KTL_ENUM_BASE value_b;
+        if (!entries[b].cga_object->get_enum_data(data_enum, &value_b))
+          KINTERNAL_ERROR("object_b->get_enum_data(data_enum, &value_b)");
+        if (m_debug_msg) write_value_line(entries[b], enum_text(data_enum, value_b, true, &text_b));
+        if (value_a.get_int_value() == value_b.get_int_value()) continue;
+        kind_result = false;
+        if (!m_msgr) return false;
+        param_error_msg_shared(a.atom_node, entries[b].atom_node, user_name(data_enum),
+                               enum_text(data_enum, value_a, false, &text_a),
+                               enum_text(data_enum, value_b, false, &text_b), error, info_a, m_msgr);
+      }
+      if (m_msgr && error) m_msgr->add(error);
+    }
+    return kind_result;
+  }
+
+ private:
+  CUT_ATOM_NODE_AND_CGA_OBJECT const& reference(OBJECT_ENTRIES const& entries) const {
+    if (entries.empty()) KINTERNAL_ERROR("!atom_node_and_cga_object_vec.empty()");
+    return entries[0];
+  }
+  void write_value_line(CUT_ATOM_NODE_AND_CGA_OBJECT const& entry, char const* text) const {
+    write_debug_line("     %s = %s", entry.atom_node->get_string_hpath().c_str(), text);
+  }
+  static char const* enum_text(CGA_OBJECT_ENUM_DATA_ENUM id, KTL_ENUM_BASE const& value, bool debug,
+                               std::string* text) {
+    text->clear();
+    if (debug)
+      astr_get_enum_data_debug_string(id, value.get_int_value(), text);
+    else
+      astr_get_enum_data_user_string(id, value.get_int_value(), text);
+    return text->c_str();
+  }
+  template <class VALUE>
+  std::string text_of(VALUE const& value, char const* format) const {
+    if constexpr (std::is_same_v<VALUE, bool>)
+      return value ? m_true_string : m_false_string;
+    else if constexpr (std::is_same_v<VALUE, std::string>)
+      return value;
+    else
+      return BREVANT::fmt_sprintf(format, value);
+  }
+
+  template <class E, class VALUE>
+  bool plain(OBJECT_ENTRIES& entries, PLAIN_MEMBER_KIND<E, VALUE> const& kind) const {
+    CUT_ATOM_NODE_AND_CGA_OBJECT const& a = reference(entries);
+    bool kind_result = true;
+    for (int number = 0; number < MEMBER_ID_COUNT<E>; ++number) {
+      E const data_enum = static_cast<E>(number);
+      MSG_POST* error = nullptr;
+      VALUE value_a{};
+      if (!(a.cga_object->*kind.read)(data_enum, &value_a)) continue;
+      if (!m_parent->is_valid_for_compare(a.atom_node->get_atom_type(), data_enum)) continue;
+      std::string const text_a = text_of(value_a, kind.format);
+      if (m_debug_msg) {
+        write_debug_line(kind.header, debug_name(data_enum));
+        write_value_line(a, text_a.c_str());
+      }
+      MSG_I* info_a = nullptr;
+      for (std::size_t b = 1; b < entries.size(); ++b) {
+        CUT_ATOM_NODE_AND_CGA_OBJECT const& entry_b = entries[b];
+        VALUE value_b{};
+        if (!((entry_b.cga_object->*kind.read)(data_enum, &value_b) &&
+              m_parent->is_valid_for_compare(entry_b.atom_node->get_atom_type(), data_enum)))
+          KINTERNAL_ERROR(kind.missing_text);
+        std::string const text_b = text_of(value_b, kind.format);
+        if (m_debug_msg) write_value_line(entry_b, text_b.c_str());
+        if (member_equal(value_a, value_b)) continue;
+        kind_result = false;
+        if (!m_msgr) return false;
+        param_error_msg_shared(a.atom_node, entry_b.atom_node, user_name(data_enum), text_a.c_str(), text_b.c_str(),
+                               error, info_a, m_msgr);
+      }
+      if (m_msgr && error) m_msgr->add(error);
+    }
+    return kind_result;
+  }
+
+  template <class E, class ELEMENT>
+  static int member_element(CUT_ATOM_NODE_AND_CGA_OBJECT const& entry, VECTOR_MEMBER_KIND<E, ELEMENT> const& kind,
+                            E id, int i, int size, char const* missing) {
+    if (i >= size) return 0;
+    ELEMENT value{};
+    if (!(entry.cga_object->*kind.element)(id, i, &value)) KINTERNAL_ERROR(missing);
+    return int_value(value);
+  }
+  template <class E, class ELEMENT>
+  void write_vector_lines(CUT_ATOM_NODE_AND_CGA_OBJECT const& entry, VECTOR_MEMBER_KIND<E, ELEMENT> const& kind, E id,
+                          int size, bool reference) const {
+    std::string const path = entry.atom_node->get_string_hpath();
+    if (kind.size_lines) write_debug_line(reference ? "     %s = %d size" : "     %s = size of %d", path.c_str(), size);
+    char const* const missing = reference ? kind.element_a_missing : kind.element_b_missing;
+    for (int i = 0; i < size; ++i)
+      write_debug_line("%s%s = %d at index %d", kind.indent, path.c_str(), member_element(entry, kind, id, i, size, missing),
+                       i);
+  }
+
+  // Vector members element by element, a missing element taken as 0: a difference of
+  // counts alone makes the kind false without a message.
+  template <class E, class ELEMENT>
+  bool vectors(OBJECT_ENTRIES& entries, VECTOR_MEMBER_KIND<E, ELEMENT> const& kind) const {
+    CUT_ATOM_NODE_AND_CGA_OBJECT const& a = reference(entries);
+    bool kind_result = true;
+    for (int number = 0; number < MEMBER_ID_COUNT<E>; ++number) {
+      E const data_enum = static_cast<E>(number);
+      MSG_POST* error = nullptr;
+      int size_a = 0;
+      if (!(a.cga_object->*kind.size)(data_enum, &size_a)) continue;
+      if (!m_parent->is_valid_for_compare(a.atom_node->get_atom_type(), data_enum)) continue;
+      if (m_debug_msg) {
+        write_debug_line(kind.header, debug_name(data_enum));
+        write_vector_lines(a, kind, data_enum, size_a, true);
+      }
+      MSG_I* info_a = nullptr;
+      for (std::size_t b = 1; b < entries.size(); ++b) {
+        CUT_ATOM_NODE_AND_CGA_OBJECT const& entry_b = entries[b];
+        int size_b = 0;
+        if (!(entry_b.cga_object->*kind.size)(data_enum, &size_b)) KINTERNAL_ERROR(kind.size_b_missing);
+        if (m_debug_msg) write_vector_lines(entry_b, kind, data_enum, size_b, false);
+        kind_result = kind_result && size_a == size_b;
+        int const n = kind.to_longer ? std::max(size_a, size_b) : size_a;
+        for (int i = 0; i < n; ++i) {
+          if (!kind_result && !m_msgr) return false;
+          int const value_a = member_element(a, kind, data_enum, i, size_a, kind.element_a_missing);
+          int const value_b = member_element(entry_b, kind, data_enum, i, size_b, kind.element_b_missing);
+          if (value_a == value_b) continue;
+          kind_result = false;
+          if (m_msgr)
+            param_error_msg_shared(a.atom_node, entry_b.atom_node, user_name(data_enum),
+                                   BREVANT::fmt_sprintf("%d", value_a).c_str(),
+                                   BREVANT::fmt_sprintf("%d", value_b).c_str(), error, info_a, m_msgr);
+        }
+      }
+      if (m_msgr && error) m_msgr->add(error);
+    }
+    return kind_result;
+  }
+
+  // Member kinds that are not compared: a comparable member of the reference object is
+  // an internal error.
+  template <class E, class HELD>
+  bool refuse_held(OBJECT_ENTRIES& entries, char const* header, bool (CGA_OBJECT::*held)(E, HELD*) const) const {
+    CUT_ATOM_NODE_AND_CGA_OBJECT const& a = reference(entries);
+    for (int number = 0; number < MEMBER_ID_COUNT<E>; ++number) {
+      E const data_enum = static_cast<E>(number);
+      HELD value{};
+      if (!(a.cga_object->*held)(data_enum, &value)) continue;
+      if (!m_parent->is_valid_for_compare(a.atom_node->get_atom_type(), data_enum)) continue;
+      if (m_debug_msg) write_debug_line(header, debug_name(data_enum));
+      KINTERNAL_ERROR("This method has not been implemented");
+    }
+    return true;
+  }
+
+  CUT_COMPARE_ATOMS const* m_parent;
+  CUT_MSGR* m_msgr;
+  bool m_debug_msg;
+  char const* m_true_string;
+  char const* m_false_string;
+};
+
+// What the object and object-pointer helpers share: the construction checks, equality
+// by an OBJECT_COMPARATOR (equal when both objects are null) and the text, the debug
+// name of the object's type.
+class OBJECT_VALUE_HELPER {
+ public:
+  using VALUE = CUT_ATOM_NODE_AND_CGA_OBJECT;
+
+  OBJECT_VALUE_HELPER(CUT_COMPARE_ATOMS const* parent, CUT_MSGR* msgr, bool debug_msg, char const* true_string,
+                      char const* false_string)
+      : m_cga_interface(nullptr),
+        m_msgr(msgr),
+        m_parent(parent),
+        m_debug_msg(debug_msg),
+        m_true_string(true_string),
+        m_false_string(false_string) {
+    if (!m_true_string) KINTERNAL_ERROR("m_true_string");
+    if (!m_false_string) KINTERNAL_ERROR("m_false_string");
+    m_cga_interface = cga_current_interface();
+    if (!m_cga_interface) KINTERNAL_ERROR("m_cga_interface");
+  }
+
+  bool equal(VALUE const& a, VALUE const& b) const {
+    if (!a.cga_object || !b.cga_object) return a.cga_object == b.cga_object;
+    OBJECT_COMPARATOR const comparator(m_parent, m_msgr, m_debug_msg, m_true_string, m_false_string);
+    OBJECT_ENTRIES entries{a, b};
+    return comparator.are_object_params_equivalent(entries);
+  }
+  template <class E>
+  void val_to_string(std::string* text, E, VALUE const& value) const {
+    // A null object pointer has no type to show.
+    if (!value.cga_object) {
+      *text = "null";
+      return;
+    }
+    *text = BREVANT::fmt_sprintf("%s", debug_name(static_cast<CGA_OBJTYPE_ENUM>(value.cga_object->get_object_type())));
+  }
+
+ protected:
+  CGA_INTERFACE* m_cga_interface;
+  CUT_MSGR* m_msgr;
+  CUT_COMPARE_ATOMS const* m_parent;
+  bool m_debug_msg;
+  char const* m_true_string;
+  char const* m_false_string;
+};
+
+// Object pointers: the object pointed to, null included.
+class OBJPTR_COMPARE_HELPER : public OBJECT_VALUE_HELPER {
+ public:
+  using ENUM = CGA_OBJPTR_DATA_ENUM;
+  static constexpr char const* NAME = "OBJPTR_COMPARE_HELPER";
+  using OBJECT_VALUE_HELPER::OBJECT_VALUE_HELPER;
+
+  bool get_value(CDB_ATOM_NODE* atom, ENUM_SYMBOL_PAIR<ENUM> const& entry, VALUE* value) const {
+    CGA_OBJECT* object = nullptr;
+    if (!m_cga_interface->get_objptr_data(atom, entry.get_enum(), &object)) return false;
+    *value = {atom, object};
+    return true;
+  }
+};
+
+// Object parameters: a new object of the parameter's type for every read, kept until
+// the helper goes.
+class OBJECT_COMPARE_HELPER : public OBJECT_VALUE_HELPER {
+ public:
+  using ENUM = CGA_OBJECT_DATA_ENUM;
+  static constexpr char const* NAME = "OBJECT_COMPARE_HELPER";
+  using OBJECT_VALUE_HELPER::OBJECT_VALUE_HELPER;
+
+  bool get_value(CDB_ATOM_NODE* atom, ENUM_SYMBOL_PAIR<ENUM> const& entry, VALUE* value) {
+    int type = static_cast<int>(0xFFFFFFFFu);
+    if (!m_cga_interface->get_object_type(atom, entry.get_enum(), &type)) return false;
+    if (type == static_cast<int>(0xFFFFFFFFu)) return false;
+    CGA_OBJECT* const object = cga_create_object(static_cast<CGA_OBJTYPE_ENUM>(type));
+    if (!object) return false;
+    m_created_objects.emplace_back(object);
+    if (!m_cga_interface->get_object_data(atom, entry.get_enum(), object)) return false;
+    *value = {atom, object};
+    return true;
+  }
+
+ private:
+  std::vector<std::unique_ptr<CGA_OBJECT>> m_created_objects;
+};
 
 }  // namespace
 
@@ -682,7 +1320,7 @@ bool CUT_COMPARE_ATOMS::are_params_equivalent_in_enum_range_t(ATOMS& atoms, CUT_
         helper->val_to_string(&text_b, id, value_b);
         write_debug_line("       %s = %s", atom_b->get_string_hpath().c_str(), text_b.c_str());
       }
-      if (HELPER::equal(value_a, value_b)) continue;
+      if (helper->equal(value_a, value_b)) continue;
       if (m_debug_msg || msgr) {
         if (text_a.empty()) helper->val_to_string(&text_a, id, value_a);
         if (text_b.empty()) helper->val_to_string(&text_b, id, value_b);
@@ -713,6 +1351,10 @@ CUT_COMPARE_BY_HELPER(lutmasks, LUTMASK_COMPARE_HELPER)
 CUT_COMPARE_BY_HELPER(qwords, QWORD_COMPARE_HELPER)
 CUT_COMPARE_BY_HELPER(uints, UINT_COMPARE_HELPER)
 CUT_COMPARE_BY_HELPER(times, TIMES_COMPARE_HELPER)
+CUT_COMPARE_BY_HELPER(flag_vecs, FLAG_VECTOR_COMPARE_HELPER)
+CUT_COMPARE_BY_HELPER(int_2ds, INT_2D_COMPARE_HELPER)
+CUT_COMPARE_BY_HELPER(string_vecs, STRING_VECTOR_COMPARE_HELPER)
+CUT_COMPARE_BY_HELPER(uint_vecs, UINT_VECTOR_COMPARE_HELPER)
 #undef CUT_COMPARE_BY_HELPER
 
 bool CUT_COMPARE_ATOMS::are_strings_equivalent(ATOMS& atoms, CUT_MSGR* msgr) const {
@@ -725,25 +1367,72 @@ bool CUT_COMPARE_ATOMS::are_pointers_equivalent(ATOMS& atoms, CUT_MSGR* msgr) co
   return compare_by_id(*this, m_debug_msg, atoms, msgr, l_pointer_kind);
 }
 
-// The flag, vector, two-dimensional and object kinds are not compared yet: they find
-// no difference.
-#define CUT_COMPARE_NOT_YET(kinds) \
-  bool CUT_COMPARE_ATOMS::are_##kinds##_equivalent(ATOMS&, CUT_MSGR*) const { return true; }
-CUT_COMPARE_NOT_YET(enum_vecs)
-CUT_COMPARE_NOT_YET(flags)
-CUT_COMPARE_NOT_YET(flag_vecs)
-CUT_COMPARE_NOT_YET(int_2ds)
-CUT_COMPARE_NOT_YET(int_vecs)
-CUT_COMPARE_NOT_YET(iterm_vecs)
-CUT_COMPARE_NOT_YET(objects)
-CUT_COMPARE_NOT_YET(object_vecs)
-CUT_COMPARE_NOT_YET(objptrs)
-CUT_COMPARE_NOT_YET(objptr_2ds)
-CUT_COMPARE_NOT_YET(objptr_vecs)
-CUT_COMPARE_NOT_YET(oterm_vecs)
-CUT_COMPARE_NOT_YET(string_vecs)
-CUT_COMPARE_NOT_YET(uint_vecs)
-#undef CUT_COMPARE_NOT_YET
+bool CUT_COMPARE_ATOMS::are_flags_equivalent(ATOMS& atoms, CUT_MSGR* msgr) const {
+  CGA_INTERFACE const& store = *current_store();
+  CDB_ATOM_NODE* const atom_a = atoms.empty() ? nullptr : atoms[0];
+  bool result = true;
+  KTL_BOOL_VECTOR value_a;
+  auto const read_a = [&](CGA_FLAG_DATA_ENUM data_enum) { return store.get_flag_data(atom_a, data_enum, &value_a); };
+  bool const walked = walk_compared_ids<CGA_FLAG_DATA_ENUM>(*this, atoms, read_a, [&](CGA_FLAG_DATA_ENUM data_enum) {
+    MSG_POST* error = nullptr;
+    if (m_debug_msg) {
+      write_debug_line("are_flags_equivalent: %s", debug_name(data_enum));
+      write_flags_debug(atom_a, data_enum, value_a, m_true_string, m_false_string);
+    }
+    for (std::size_t b = 1; b < atoms.size(); ++b) {
+      CDB_ATOM_NODE* const atom_b = atoms[b];
+      KTL_BOOL_VECTOR value_b;
+      if (!store.get_flag_data(atom_b, data_enum, &value_b))
+        KINTERNAL_ERROR("cga_current_interface()->get_flag_data(atom_b, data_enum, &value_b)");
+      if (m_debug_msg) write_flags_debug(atom_b, data_enum, value_b, m_true_string, m_false_string);
+      if (value_a == value_b) continue;
+      if (!msgr) return false;
+      result = false;
+      unsigned const shorter = std::min(value_a.size(), value_b.size());
+      for (unsigned i = 0; i < std::max(value_a.size(), value_b.size()); ++i) {
+        if (i < shorter && value_a[i] == value_b[i]) continue;
+        // Each reported flag shows both atoms.
+        MSG_I* info_a = nullptr;
+        param_error_msg(atom_a, atom_b, user_name(data_enum),
+                        flag_text(data_enum, value_a, i, m_true_string, m_false_string).c_str(),
+                        flag_text(data_enum, value_b, i, m_true_string, m_false_string).c_str(), error, info_a, msgr);
+      }
+    }
+    if (msgr && error) msgr->add(error);
+    return true;
+  });
+  return walked && result;
+}
+
+bool CUT_COMPARE_ATOMS::are_enum_vecs_equivalent(ATOMS& atoms, CUT_MSGR* msgr) const {
+  return compare_padded_vectors(*this, m_debug_msg, atoms, msgr, l_enum_vec_kind);
+}
+bool CUT_COMPARE_ATOMS::are_int_vecs_equivalent(ATOMS& atoms, CUT_MSGR* msgr) const {
+  return compare_padded_vectors(*this, m_debug_msg, atoms, msgr, l_int_vec_kind);
+}
+
+// The kinds without a comparison.
+#define CUT_COMPARE_REFUSED(kinds, name)                                                                     \
+  bool CUT_COMPARE_ATOMS::are_##kinds##_equivalent(ATOMS& atoms, CUT_MSGR*) const {                          \
+    return refuse_comparable(*this, m_debug_msg, atoms, "are_" #kinds "_equivalent: %s",                      \
+                             &CGA_INTERFACE::size_of_##name);                                                \
+  }
+CUT_COMPARE_REFUSED(iterm_vecs, iterm_vec)
+CUT_COMPARE_REFUSED(object_vecs, object_vec)
+CUT_COMPARE_REFUSED(objptr_2ds, objptr_2d)
+CUT_COMPARE_REFUSED(objptr_vecs, objptr_vec)
+CUT_COMPARE_REFUSED(oterm_vecs, oterm_vec)
+#undef CUT_COMPARE_REFUSED
+
+// The object kinds, whose objects are compared member by member.
+#define CUT_COMPARE_OBJECTS(kinds, HELPER)                                                \
+  bool CUT_COMPARE_ATOMS::are_##kinds##_equivalent(ATOMS& atoms, CUT_MSGR* msgr) const {   \
+    HELPER helper(this, msgr, m_debug_msg, m_true_string, m_false_string);                \
+    return are_params_equivalent_t(atoms, msgr, &helper);                                 \
+  }
+CUT_COMPARE_OBJECTS(objects, OBJECT_COMPARE_HELPER)
+CUT_COMPARE_OBJECTS(objptrs, OBJPTR_COMPARE_HELPER)
+#undef CUT_COMPARE_OBJECTS
 
 // The comparison debug table.
 

@@ -14,6 +14,9 @@ bool astr_get_enum_data_user_string(CGA_ENUM_DATA_ENUM id, int value, std::strin
 // An object member's value: the shared texts of enumerated values, for both.
 bool astr_get_enum_data_debug_string(CGA_OBJECT_ENUM_DATA_ENUM id, int value, std::string* text);
 bool astr_get_enum_data_user_string(CGA_OBJECT_ENUM_DATA_ENUM id, int value, std::string* text);
+// An element of an enumeration-vector parameter: the shared texts, for both.
+bool astr_get_enum_data_debug_string(CGA_ENUM_VEC_DATA_ENUM id, int value, std::string* text);
+bool astr_get_enum_data_user_string(CGA_ENUM_VEC_DATA_ENUM id, int value, std::string* text);
 
 // Flag `index` of a flag parameter: for the RAM flag sets (ids 0 to 2) the names of the
 // RAM flag enumeration; other flag parameters have no flag names.

@@ -82,6 +82,10 @@ CGA_OBJECT* cga_static_object(int object_type);
 // A new empty object of the type, owned by the caller (deleted through its virtual
 // destructor); null for a type without a row.
 CGA_OBJECT* cga_create_object(CGA_OBJTYPE_ENUM type);
+// The maker cga_create_object calls in place of the platform's own (null restores it);
+// the previous one is answered. Substitute object types of tests come from one.
+using CGA_OBJECT_MAKER = CGA_OBJECT* (*)(CGA_OBJTYPE_ENUM type);
+CGA_OBJECT_MAKER cga_set_object_maker(CGA_OBJECT_MAKER maker);
 
 // Kinds whose values are read into and written from one value type.
 #define CGA_VALUE_KINDS(X)                                 \

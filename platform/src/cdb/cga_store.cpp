@@ -376,7 +376,11 @@ bool CGA_BYTES_OBJECT::assign(CGA_OBJECT const& other) {
   return true;
 }
 
-CGA_OBJECT* cga_create_object(CGA_OBJTYPE_ENUM type) {
+namespace {
+
+std::atomic<CGA_OBJECT_MAKER> s_object_maker{nullptr};
+
+CGA_OBJECT* platform_object(CGA_OBJTYPE_ENUM type) {
   switch (type) {
     case CGA_OBJTYPE_BYTES:
       return new CGA_BYTES_OBJECT;
@@ -389,11 +393,20 @@ CGA_OBJECT* cga_create_object(CGA_OBJTYPE_ENUM type) {
   }
 }
 
+}  // namespace
+
+CGA_OBJECT* cga_create_object(CGA_OBJTYPE_ENUM type) {
+  CGA_OBJECT_MAKER const maker = s_object_maker.load();
+  return maker ? maker(type) : platform_object(type);
+}
+
+CGA_OBJECT_MAKER cga_set_object_maker(CGA_OBJECT_MAKER maker) { return s_object_maker.exchange(maker); }
+
 CGA_OBJECT* cga_static_object(int object_type) {
   // Never destroyed: callers may fill one while the process's statics go.
   static auto const* const shared = [] {
     auto* made = new std::array<CGA_OBJECT*, CGA_OBJTYPE_COUNT>;
-    for (int type = 0; type < CGA_OBJTYPE_COUNT; ++type) (*made)[type] = cga_create_object(CGA_OBJTYPE_ENUM(type));
+    for (int type = 0; type < CGA_OBJTYPE_COUNT; ++type) (*made)[type] = platform_object(CGA_OBJTYPE_ENUM(type));
     return made;
   }();
   return object_type >= 0 && object_type < CGA_OBJTYPE_COUNT ? (*shared)[object_type] : nullptr;

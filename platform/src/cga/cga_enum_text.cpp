@@ -143,3 +143,11 @@ bool astr_get_enum_data_debug_string(CGA_OBJECT_ENUM_DATA_ENUM, int value, std::
 bool astr_get_enum_data_user_string(CGA_OBJECT_ENUM_DATA_ENUM, int value, std::string* text) {
   return symbol_text(cga_enum_value_to_symbol(value), text);
 }
+
+bool astr_get_enum_data_debug_string(CGA_ENUM_VEC_DATA_ENUM, int value, std::string* text) {
+  return symbol_text(cga_enum_value_to_symbol(value), text);
+}
+
+bool astr_get_enum_data_user_string(CGA_ENUM_VEC_DATA_ENUM, int value, std::string* text) {
+  return symbol_text(cga_enum_value_to_symbol(value), text);
+}

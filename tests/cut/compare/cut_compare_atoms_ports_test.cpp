@@ -11,7 +11,7 @@
 
 #include "amm/amm_atom_mod_manager.h"
 #include "cfg_test_value.h"
-#include "compare_messages.h"
+#include "compare_fixture.h"
 #include "cut_compare_atoms_sys.h"
 #include "cut_debug_output.h"
 #include "cut_msgr_sys.h"
@@ -23,7 +23,9 @@
 
 namespace {
 
-using ATOMS = std::vector<CDB_ATOM_NODE*>;
+using compare_fixture::ATOMS;
+using compare_fixture::MESSAGE;
+using compare_fixture::taken;
 using NB = NETLIST_BUILDER;
 
 CUT_COMPARE_ATOMS plain_compare() { return {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}; }

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "cfg_test_value.h"
-#include "compare_messages.h"
 #include "cut_compare_atoms_sys.h"
 #include "cut_debug_output.h"
 #include "cut_msgr_sys.h"
+#include "compare_fixture.h"
 #include "cut_msgs.h"
 #include "delegating_store.h"
 #include "internal_error_catcher.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-using ATOMS = std::vector<CDB_ATOM_NODE*>;
+using namespace compare_fixture;
 
 // A store in place of the platform's for the life of the object: it records the reads
 // of the kinds the tests watch, refuses chosen bool parameters of chosen atoms, and
@@ -143,41 +143,6 @@ class NO_BOOLS_COMPARE : public CUT_COMPARE_ATOMS {
   using CUT_COMPARE_ATOMS::is_valid_for_compare;
   bool is_valid_for_compare(CDB_ATOM_TYPE, CGA_BOOL_DATA_ENUM) const override { return false; }
 };
-
-CUT_COMPARE_ATOMS plain_compare() { return {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}; }
-
-// Atoms "aa", "ab" ... (generic PLLs unless another type is given), their parameters at
-// the empty values.
-class PLLS {
- public:
-  explicit PLLS(int count, CDB_ATOM_TYPE type = CDB_ATOM_VELTRONAV_PLL_ENUM) {
-    for (int i = 0; i < count; ++i) atoms.push_back(m_netlist.atom(type, std::string{'a', static_cast<char>('a' + i)}));
-  }
-  CDB_ATOM_NODE* operator[](std::size_t i) const { return atoms[i]; }
-  void set(std::size_t i, CGA_BOOL_DATA_ENUM id, bool value) const {
-    ASSERT_TRUE(cga_atom_store()->set_bool_data(atoms[i], id, value));
-  }
-  void set(std::size_t i, CGA_INT_DATA_ENUM id, int value) const {
-    ASSERT_TRUE(cga_atom_store()->set_int_data(atoms[i], id, value));
-  }
-  void set(std::size_t i, CGA_STRING_DATA_ENUM id, std::string const& value) const {
-    ASSERT_TRUE(cga_atom_store()->set_string_data(atoms[i], id, value));
-  }
-  void set(std::size_t i, CGA_QWORD_DATA_ENUM id, std::uint64_t value) const {
-    ASSERT_TRUE(cga_atom_store()->set_qword_data(atoms[i], id, value));
-  }
-  std::string path(std::size_t i) const { return atoms[i]->get_string_hpath(); }
-
-  mutable ATOMS atoms;  // the comparison takes the vector by reference
-
- private:
-  NETLIST_BUILDER m_netlist;
-};
-
-std::string param_error(std::string const& name) { return "Parameter \"" + name + "\" must have the same value"; }
-std::string value_info(std::string const& path, std::string const& value) {
-  return "Atom \"" + path + "\" has a value of \"" + value + "\"";
-}
 
 // What the constructor made of its keys and texts.
 class SETTINGS : public CUT_COMPARE_ATOMS {
@@ -401,21 +366,6 @@ TEST(CutCompareAtoms, FilterRejectingEveryBoolLeavesBoolsEqual) {
   plls.set(1, CGA_BOOL_FRACTIONAL_VCO_MULTIPLIER, true);
   EXPECT_TRUE(NO_BOOLS_COMPARE().are_bools_equivalent(plls.atoms, nullptr));
   EXPECT_FALSE(plain_compare().are_bools_equivalent(plls.atoms, nullptr));
-}
-
-// The message of the one parameter in which atom 1 differs from atom 0.
-template <class COMPARATOR>
-std::vector<MESSAGE> difference(ATOMS atoms, COMPARATOR comparator) {
-  CUT_COMPARE_ATOMS const compare = plain_compare();
-  CUT_MSGR msgr(CUT_MSGR::QUEUE_MESSAGES);
-  EXPECT_FALSE((compare.*comparator)(atoms, &msgr));
-  return taken(msgr);
-}
-
-KTL_BOOL_VECTOR bits(std::vector<bool> const& values) {
-  KTL_BOOL_VECTOR vector(static_cast<unsigned>(values.size()));
-  for (unsigned i = 0; i < values.size(); ++i) vector.set(i, values[i]);
-  return vector;
 }
 
 TEST(CutCompareAtoms, BitVectorsOfDifferentCountsDifferAndReadBitByBit) {

@@ -54,6 +54,17 @@ TEST(ParameterObjects, EachTypeIsCreatedEmptyAndAnUnknownTypeGivesNull) {
       << "the PLL's record type is the netlist's own record";
 }
 
+CGA_OBJECT* bytes_for_every_type(CGA_OBJTYPE_ENUM) { return new CGA_BYTES_OBJECT; }
+
+TEST(ParameterObjects, AReplacedMakerMakesTheObjectsUntilRestored) {
+  EXPECT_EQ(cga_set_object_maker(&bytes_for_every_type), nullptr);
+  EXPECT_EQ(create(CGA_OBJTYPE_MEMBER_RECORD)->get_object_type(), CGA_OBJTYPE_BYTES);
+  EXPECT_EQ(cga_static_object(CGA_OBJTYPE_MEMBER_RECORD)->get_object_type(), CGA_OBJTYPE_MEMBER_RECORD)
+      << "the shared objects stay the platform's";
+  EXPECT_EQ(cga_set_object_maker(nullptr), &bytes_for_every_type);
+  EXPECT_EQ(create(CGA_OBJTYPE_MEMBER_RECORD)->get_object_type(), CGA_OBJTYPE_MEMBER_RECORD);
+}
+
 TEST(ParameterObjects, AMemberRecordHoldsOnlyTheMembersSet) {
   std::unique_ptr<CGA_OBJECT> const made = create(CGA_OBJTYPE_MEMBER_RECORD);
   auto* record = dynamic_cast<CGA_MEMBER_RECORD*>(made.get());

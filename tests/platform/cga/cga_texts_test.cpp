@@ -66,7 +66,10 @@ TEST(ParameterTexts, EnumeratedValuesAreNamedForDebugLinesAndForUsers) {
   EXPECT_EQ(text_or_none(astr_get_enum_data_user_string(CGA_ENUM_SHARED_ARITH, 2, &text), text), "on");
   EXPECT_EQ(text_or_none(astr_get_enum_data_debug_string(CGA_OBJECT_ENUM_0, 1, &text), text), "off");
   EXPECT_EQ(text_or_none(astr_get_enum_data_user_string(CGA_OBJECT_ENUM_0, 2, &text), text), "on");
+  EXPECT_EQ(text_or_none(astr_get_enum_data_debug_string(CGA_ENUM_VEC_COUNTER_MODES, 1, &text), text), "off");
+  EXPECT_EQ(text_or_none(astr_get_enum_data_user_string(CGA_ENUM_VEC_COUNTER_MODES, 2, &text), text), "on");
   text = "kept";
+  EXPECT_FALSE(astr_get_enum_data_user_string(CGA_ENUM_VEC_COUNTER_MODES, -12345, &text));
   EXPECT_FALSE(astr_get_enum_data_user_string(CGA_ENUM_OPERATION_MODE, 99, &text));
   EXPECT_FALSE(astr_get_enum_data_debug_string(CGA_OBJECT_ENUM_0, -12345, &text));
   EXPECT_EQ(text, "kept");
