@@ -1,16 +1,23 @@
 #include "cut_clkbuf_util_sys.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <list>
 #include <string>
+#include <vector>
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_node_sys.h"
 #include "cdb_atom_oterm_sys.h"
 #include "cga/cga_interface.h"
+#include "cut_clkbuf_util.h"
+#include "cut_lcell_util_sys.h"
+#include "cut_signal_sys.h"
 #include "dev/dev_device.h"
 #include "dloc/dloc_translator.h"
 #include "dmgr/dmgr_utility.h"
 #include "dsym/dsym.h"
+#include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_location_option.h"
 #include "ktl_enum_type_sys.h"
 #include "mem/mem_initializer.h"
@@ -98,6 +105,16 @@ int port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
   if (!atom) KINTERNAL_ERROR("atom != NULL");
   CDB_WYSIWYG_PORT_MAP const map = port_map(atom, port);
   return map.port_type_index == port ? map.size : 0;
+}
+
+void leave_delay_chain(CDB_ATOM_ITERM* term) {
+  if (term->use_delay_chain(CLOCK_INPUT_DELAY_CHAIN)) term->clear_delay_chain();
+}
+
+// Leaves the term neither driven nor tied.
+void remove_fanin(CDB_ATOM_ITERM* term) {
+  term->disconnect_from_source();
+  term->clear_constant();
 }
 
 bool is_tied(CDB_ATOM_ITERM const& term) { return term.is_vcc_or_gnd(); }
@@ -442,6 +459,307 @@ CDB_ATOM_ITERM* CUT_CLKBUF_UTIL::create_iterm_on_clkbuf_atom(CDB_ATOM_NODE* atom
                                                              unsigned short index) {
   CDB_ATOM_ITERM* term = atom->get_input_term_by_type(port, index);
   if (!term) term = atom->create_input_term(port, index);
-  if (port == DB_IN_CLK && term->use_delay_chain(CLOCK_INPUT_DELAY_CHAIN)) term->clear_delay_chain();
+  if (port == DB_IN_CLK) leave_delay_chain(term);
   return term;
+}
+
+// --- Clock-input and select-line remapping ---
+
+std::uint64_t cut_clkbuf_find_lut_mask_for_inverted_input(unsigned rows, unsigned input, std::uint64_t mask) {
+  rows = std::min(rows, 64u);
+  std::uint64_t result = 0;
+  for (unsigned r = 0; r < rows; ++r) {
+    unsigned const moved = r ^ (1u << input);
+    if (moved < 64) result |= ((mask >> r) & 1u) << moved;
+  }
+  return result;
+}
+
+std::uint64_t cut_clkbuf_find_lut_mask_for_constant_input(unsigned rows, unsigned input, std::uint64_t mask,
+                                                          bool value) {
+  rows = std::min(rows, 64u);
+  std::uint64_t result = 0;
+  unsigned packed = 0;
+  for (unsigned r = 0; r < rows; ++r)
+    if (bit(r, static_cast<int>(input)) == value) result |= ((mask >> r) & 1u) << packed++;
+  return result;
+}
+
+CDB_ATOM_ITERM* cut_clkbuf_create_unordered_iterm(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE type, int index) {
+  if (!atom) KINTERNAL_ERROR("atom != NULL");
+  auto const port_index = static_cast<unsigned short>(index);
+  CDB_ATOM_ITERM* term = atom->get_input_term_by_type(type, port_index);
+  return term ? term : atom->create_input_term(type, port_index);
+}
+
+void cut_clkbuf_insert_iterm_fanin(CDB_ATOM_ITERM* iterm, CUT_SIGNAL const* signal, bool invert) {
+  if (!iterm || !signal) KINTERNAL_ERROR("iterm != NULL && source_signal != NULL");
+  remove_fanin(iterm);
+  iterm->set_global_type(CDB_ATOM_ITERM_GLOBAL_TYPE_NONE);
+  bool const same_inversion = signal->is_inverted() == invert;
+  if (!signal->is_connected()) {
+    invert ? iterm->set_vcc() : iterm->set_gnd();
+  } else if (!signal->get_source_oterm()) {
+    same_inversion ? iterm->set_vcc() : iterm->set_gnd();
+  } else {
+    // The signal recorded the netlist's own term, which the caller may change.
+    iterm->insert_fanin(const_cast<CDB_ATOM_OTERM*>(signal->get_source_oterm()));
+    iterm->set_global_type(signal->get_global_type());
+    iterm->set_invert(!same_inversion);
+  }
+}
+
+namespace {
+
+// One remapping as it stands before anything changes: the mapping (new index by old
+// index, negative or past its end for an input not mapped), N clock inputs, S select
+// lines and the signals of the old select lines.
+struct CLOCK_REMAP {
+  CDB_ATOM_NODE* atom;
+  std::vector<int> const& mapping;
+  int inclks;
+  int lines;
+  bool inversion_allowed;
+  std::vector<CUT_SIGNAL> signals;
+
+  int new_index(int i) const { return i < static_cast<int>(mapping.size()) ? mapping[i] : -1; }
+  bool is_mapped(int i) const { return new_index(i) >= 0; }
+  bool new_bit(int i, int line) const { return bit(static_cast<unsigned>(new_index(i)), line); }
+};
+
+// What one new select line is wired to: a constant, an old line (perhaps inverted) or
+// a new table of `inputs` inputs (the old lines with a source, in line order).
+struct SELECT_LINE_WIRING {
+  enum KIND { TIE_GND, TIE_VCC, OLD_LINE, TABLE };
+  KIND kind = TIE_GND;
+  int old_line = -1;
+  bool inverted = false;
+  std::uint64_t mask = 0;
+  unsigned inputs = 0;
+  bool from_table = false;  // a table's, also when it computes a constant
+};
+
+// Whether each mapped input's new index is a distinct clock input.
+bool new_indexes_are_distinct_inputs(CLOCK_REMAP const& remap) {
+  std::vector<bool> taken(static_cast<std::size_t>(remap.inclks), false);
+  for (int i = 0; i < remap.inclks; ++i) {
+    if (!remap.is_mapped(i)) continue;
+    int const index = remap.new_index(i);
+    if (index >= remap.inclks || taken[static_cast<std::size_t>(index)]) return false;
+    taken[static_cast<std::size_t>(index)] = true;
+  }
+  return true;
+}
+
+enum class BIT_RELATION { SAME, OPPOSITE, MIXED };
+
+// How bit `old_line` of the old index relates to bit `new_line` of the new index over
+// the mapped inputs (SAME when none is mapped).
+BIT_RELATION relate_bits(CLOCK_REMAP const& remap, int old_line, int new_line) {
+  bool same = true, opposite = true;
+  for (int i = 0; i < remap.inclks; ++i) {
+    if (!remap.is_mapped(i)) continue;
+    bool const equal = bit(static_cast<unsigned>(i), old_line) == remap.new_bit(i, new_line);
+    same = same && equal;
+    opposite = opposite && !equal;
+  }
+  return same ? BIT_RELATION::SAME : opposite ? BIT_RELATION::OPPOSITE : BIT_RELATION::MIXED;
+}
+
+// The old line that new line b can take, plain or inverted; false when none fits.
+bool find_old_line(CLOCK_REMAP const& remap, int b, SELECT_LINE_WIRING* wiring) {
+  for (int k = 0; k < remap.lines; ++k) {
+    BIT_RELATION const relation = relate_bits(remap, k, b);
+    if (relation == BIT_RELATION::MIXED || (relation == BIT_RELATION::OPPOSITE && !remap.inversion_allowed)) continue;
+    wiring->kind = SELECT_LINE_WIRING::OLD_LINE;
+    wiring->old_line = k;
+    wiring->inverted = relation == BIT_RELATION::OPPOSITE;
+    return true;
+  }
+  return false;
+}
+
+// The table computing new line b from the old lines: its mask over the old lines, each
+// inverted line's source taken plain, and the lines without a source fixed to their
+// level and removed. Without inputs left it is the constant it computes.
+SELECT_LINE_WIRING plan_table(CLOCK_REMAP const& remap, int b) {
+  std::uint64_t mask = 0;
+  for (int i = 0; i < remap.inclks && i < 64; ++i)
+    if (remap.is_mapped(i) && remap.new_bit(i, b)) mask |= std::uint64_t{1} << i;
+  auto const rows = static_cast<unsigned>(remap.inclks);
+  for (int s = 0; s < remap.lines; ++s) {
+    CUT_SIGNAL const& signal = remap.signals[static_cast<std::size_t>(s)];
+    if (signal.get_source_oterm() && signal.is_inverted())
+      mask = cut_clkbuf_find_lut_mask_for_inverted_input(rows, static_cast<unsigned>(s), mask);
+  }
+  unsigned inputs = static_cast<unsigned>(remap.lines);
+  int removed = 0;
+  for (int s = 0; s < remap.lines; ++s) {
+    CUT_SIGNAL const& signal = remap.signals[static_cast<std::size_t>(s)];
+    if (signal.get_source_oterm()) continue;
+    bool const level = signal.is_connected() && !signal.is_inverted();
+    unsigned const table_rows = inputs >= 32 ? 64u : 1u << inputs;
+    mask = cut_clkbuf_find_lut_mask_for_constant_input(table_rows, static_cast<unsigned>(s - removed), mask, level);
+    --inputs;
+    ++removed;
+  }
+  SELECT_LINE_WIRING wiring;
+  wiring.from_table = true;
+  wiring.mask = mask;
+  wiring.inputs = inputs;
+  wiring.kind = inputs > 0 ? SELECT_LINE_WIRING::TABLE
+                : mask != 0 ? SELECT_LINE_WIRING::TIE_VCC
+                            : SELECT_LINE_WIRING::TIE_GND;
+  return wiring;
+}
+
+// Whether a cell of the current device's family can compute a table of that many inputs.
+bool family_can_make_table(unsigned inputs) {
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  if (!device) return false;
+  DEV_FAMILY_ENUM const family = device->get_basic_info()->get_family_enum();
+  return CUT_LCELL_UTIL::family_is_supported(family) && inputs <= CUT_LCELL_UTIL::max_lutmask_inputs(family);
+}
+
+// The wiring of new line b; false when the line cannot be made. A table the tables'
+// receivers are not given for, or that no cell of the family can compute, cannot be.
+bool plan_select_line(CLOCK_REMAP const& remap, int b, bool tables_allowed, SELECT_LINE_WIRING* wiring) {
+  bool any_clear = false, any_set = false;
+  for (int i = 0; i < remap.inclks; ++i) {
+    if (!remap.is_mapped(i)) continue;
+    (remap.new_bit(i, b) ? any_set : any_clear) = true;
+  }
+  if (!any_clear && !any_set) return false;
+  if (!any_set || !any_clear) {
+    wiring->kind = any_set ? SELECT_LINE_WIRING::TIE_VCC : SELECT_LINE_WIRING::TIE_GND;
+    return true;
+  }
+  if (find_old_line(remap, b, wiring)) return true;
+  if (!tables_allowed || !DMGR_UTILITY::get_current_device()) return false;
+  *wiring = plan_table(remap, b);
+  return wiring->kind != SELECT_LINE_WIRING::TABLE || family_can_make_table(wiring->inputs);
+}
+
+// The name of a new table of the atom: its synthesized name of the empty text, or,
+// when an earlier table already has that name, a free one.
+HDB_INSTANCE_NAME* new_table_name(CDB_ATOM_NODE const* atom) {
+  bool created = false;
+  HDB_INSTANCE_NAME* name = HDB_INSTANCE_NAME::create_synthesized_name(atom->get_instance_name(), "", true, true, &created);
+  return created ? name : HDB_INSTANCE_NAME::create_unique_synthesized_name(atom->get_instance_name(), "");
+}
+
+// A new table cell driving the line, its data inputs on the old lines' sources.
+CDB_ATOM_NODE* insert_table(CLOCK_REMAP const& remap, CDB_ATOM_ITERM* line, SELECT_LINE_WIRING const& wiring) {
+  leave_delay_chain(line);
+  line->clear_invert();
+  remove_fanin(line);
+  DEV_FAMILY_ENUM const family = DMGR_UTILITY::get_current_device()->get_basic_info()->get_family_enum();
+  CDB_ATOM_NODE* table = CUT_LCELL_UTIL::create_specified_lcell_atom(family, new_table_name(remap.atom), nullptr,
+                                                                     wiring.inputs, wiring.mask, true, line);
+  int input = DB_DATA_A;
+  for (CUT_SIGNAL const& signal : remap.signals) {
+    if (!signal.get_source_oterm()) continue;
+    CDB_ATOM_ITERM* data = table->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(input));
+    if (!data) KINTERNAL_ERROR("clkselect_lut_iterm != NULL");
+    data->insert_fanin(const_cast<CDB_ATOM_OTERM*>(signal.get_source_oterm()));
+    ++input;
+    if (input >= static_cast<int>(dsym_get_max_enum<DB_INPUT_PORT_TYPE>()))
+      KINTERNAL_ERROR("clkselect_lut_input < static_cast<int>(dsym_get_max_enum<DB_INPUT_PORT_TYPE>())");
+  }
+  return table;
+}
+
+void wire_select_line(CLOCK_REMAP const& remap, int b, SELECT_LINE_WIRING const& wiring,
+                      std::list<CDB_ATOM_NODE*>* inserted_lcells) {
+  CDB_ATOM_ITERM* line = cut_clkbuf_create_unordered_iterm(remap.atom, DB_CLOCK_SELECT, b);
+  switch (wiring.kind) {
+    case SELECT_LINE_WIRING::TIE_GND:
+    case SELECT_LINE_WIRING::TIE_VCC:
+      wiring.kind == SELECT_LINE_WIRING::TIE_VCC ? line->set_vcc() : line->set_gnd();
+      line->set_global_type(CDB_ATOM_ITERM_GLOBAL_TYPE_NONE);
+      return;
+    case SELECT_LINE_WIRING::OLD_LINE:
+      cut_clkbuf_insert_iterm_fanin(line, &remap.signals[static_cast<std::size_t>(wiring.old_line)], wiring.inverted);
+      return;
+    case SELECT_LINE_WIRING::TABLE:
+      inserted_lcells->push_back(insert_table(remap, line, wiring));
+      return;
+  }
+}
+
+// Each mapped clock input takes its new index; every other one with a term the lowest
+// index still free, and leaves its driver.
+void renumber_inclks(CLOCK_REMAP const& remap) {
+  std::vector<CDB_ATOM_ITERM*> terms(static_cast<std::size_t>(remap.inclks));
+  for (int i = 0; i < remap.inclks; ++i)
+    terms[static_cast<std::size_t>(i)] = remap.atom->get_input_term_by_type(DB_IN_CLK, static_cast<unsigned short>(i));
+  std::vector<bool> used(static_cast<std::size_t>(remap.inclks), false);
+  for (int i = 0; i < remap.inclks; ++i) {
+    CDB_ATOM_ITERM* term = terms[static_cast<std::size_t>(i)];
+    if (!term || !remap.is_mapped(i)) continue;
+    int const index = remap.new_index(i);
+    remap.atom->replace_input_term_by_type(term, DB_IN_CLK, static_cast<unsigned short>(index));
+    used[static_cast<std::size_t>(index)] = true;
+  }
+  for (int i = 0; i < remap.inclks; ++i) {
+    CDB_ATOM_ITERM* term = terms[static_cast<std::size_t>(i)];
+    if (!term || remap.is_mapped(i)) continue;
+    auto const free = std::find(used.begin(), used.end(), false);
+    if (free == used.end()) KINTERNAL_ERROR("found_unused_inclk_index");
+    *free = true;
+    remap.atom->replace_input_term_by_type(term, DB_IN_CLK, static_cast<unsigned short>(free - used.begin()));
+    remove_fanin(term);
+  }
+}
+
+int checked_port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port, char const* failure) {
+  CDB_WYSIWYG_PORT_MAP const map = port_map(atom, port);
+  if (map.port_type_index != port) KINTERNAL_ERROR(failure);
+  return map.size;
+}
+
+std::vector<CUT_SIGNAL> record_select_signals(CDB_ATOM_NODE const* atom, int lines) {
+  std::vector<CUT_SIGNAL> signals(static_cast<std::size_t>(std::max(lines, 0)));
+  for (int s = 0; s < lines; ++s)
+    if (CDB_ATOM_ITERM const* term = atom->get_input_term_by_type(DB_CLOCK_SELECT, static_cast<unsigned short>(s)))
+      signals[static_cast<std::size_t>(s)].initialize_from_iterm(term);
+  return signals;
+}
+
+}  // namespace
+
+bool CUT_CLKBUF_UTIL::remap_inclks_and_clkselects(CDB_ATOM_NODE* atom, std::vector<int> const& new_inclk_mappings,
+                                                  int* lut_count, std::list<CDB_ATOM_NODE*>* inserted_lcells,
+                                                  bool modify) {
+  if (!atom || !(atom->is_clkbuf() || atom->is_clkselect()))
+    KINTERNAL_ERROR("atom != NULL && (atom->is_clkbuf() || atom->is_clkselect())");
+  if (lut_count) *lut_count = 0;
+  if (inserted_lcells) inserted_lcells->clear();
+  int const max_inclks = checked_port_width(atom, DB_IN_CLK, "port_map.port_type_index == DB_IN_CLK");
+  int const lines = checked_port_width(atom, DB_CLOCK_SELECT, "port_map.port_type_index == DB_CLOCK_SELECT");
+  if (static_cast<int>(new_inclk_mappings.size()) > max_inclks)
+    KINTERNAL_ERROR("MEM_STATIC_CAST(int, new_inclk_mappings.size()) <= max_inclks");
+  CLOCK_REMAP const remap{atom, new_inclk_mappings, max_inclks, lines,
+                          atom->has_programmable_invert(dsym_enum_to_symbol(DB_CLOCK_SELECT)),
+                          record_select_signals(atom, lines)};
+
+  // The whole remapping is decided before anything changes.
+  bool result = (lines <= 0 || max_inclks > 0) && new_indexes_are_distinct_inputs(remap);
+  std::vector<SELECT_LINE_WIRING> wirings(static_cast<std::size_t>(std::max(lines, 0)));
+  bool const tables_allowed = lut_count || inserted_lcells;
+  for (int b = 0; result && b < lines; ++b) {
+    SELECT_LINE_WIRING& wiring = wirings[static_cast<std::size_t>(b)];
+    result = plan_select_line(remap, b, tables_allowed, &wiring);
+    if (result && wiring.kind == SELECT_LINE_WIRING::TABLE && lut_count) ++*lut_count;
+  }
+  if (modify && !result) KINTERNAL_ERROR("!modify || result");
+  if (!modify || !result) return result;
+
+  bool const makes_tables = std::any_of(wirings.begin(), wirings.end(), [&](SELECT_LINE_WIRING const& w) {
+    return w.from_table;
+  });
+  if (makes_tables && !inserted_lcells) KINTERNAL_ERROR("inserted_lcells != NULL");
+  for (int b = 0; b < lines; ++b) wire_select_line(remap, b, wirings[static_cast<std::size_t>(b)], inserted_lcells);
+  renumber_inclks(remap);
+  return true;
 }
