@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_node_sys.h"
 #include "cdb_atom_oterm_sys.h"
+#include "cfg/cfg.h"
 #include "cga/cga_interface.h"
 #include "cut_clkbuf_util.h"
 #include "cut_lcell_util_sys.h"
@@ -618,7 +621,8 @@ bool family_can_make_table(unsigned inputs) {
   DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
   if (!device) return false;
   DEV_FAMILY_ENUM const family = device->get_basic_info()->get_family_enum();
-  return CUT_LCELL_UTIL::family_is_supported(family) && inputs <= CUT_LCELL_UTIL::max_lutmask_inputs(family);
+  return CUT_LCELL_UTIL::family_is_supported(family) && CUT_LCELL_UTIL::lcell_comb_atom_type(family) &&
+         inputs <= CUT_LCELL_UTIL::max_lutmask_inputs(family);
 }
 
 // The wiring of new line b; false when the line cannot be made. A table the tables'
@@ -763,3 +767,388 @@ bool CUT_CLKBUF_UTIL::remap_inclks_and_clkselects(CDB_ATOM_NODE* atom, std::vect
   renumber_inclks(remap);
   return true;
 }
+
+// --- Back-annotation of global signals ---
+
+namespace {
+
+using BACK_ANNOTATION = CUT_BACK_ANNOTATE_GLOBAL_SIGNAL_IMPL;
+
+bool is_reliable(HDB_INSTANCE_NAME const* name) {
+  return name && name->check_flag(HDB_INSTANCE_NAME_FLAG_FROM_USER_DESIGN);
+}
+
+bool is_clkbuf_inclk(CDB_ATOM_ITERM const* iterm) {
+  return iterm->get_atom()->is_clkbuf() && iterm->is_used_as(DB_IN_CLK);
+}
+
+// The outputs of a PLL that follow its input 182 rather than its clock.
+bool is_pll_scan_output(CDB_ATOM_OTERM const* oterm) {
+  return oterm->is_used_as(DB_OPORT_PLL_SCAN_254) || oterm->is_used_as(DB_OPORT_PLL_SCAN_261) ||
+         oterm->is_used_as(DB_OPORT_PLL_SCAN_487);
+}
+
+// Router-created wires and input buffers' data inputs only pass the signal on.
+bool passes_signal_on(CDB_ATOM_ITERM const* iterm) {
+  CDB_ATOM_NODE const* atom = iterm->get_atom();
+  return CUT_LCELL_UTIL::atom_is_router_created_wire(atom) ||
+         (atom->is_io_ibuf() && iterm->is_used_as(DB_IPORT_IBUF_DATAIN));
+}
+
+// The output that continues the signal past such a term, or null.
+CDB_ATOM_OTERM* pass_through_output(CDB_ATOM_ITERM const* iterm) {
+  CDB_ATOM_NODE const* atom = iterm->get_atom();
+  return atom->get_output_term_by_type(atom->is_io_ibuf() ? DB_OPORT_BUF_DATAOUT : DB_COMB_OUT, 0);
+}
+
+void collect_fanouts(BACK_ANNOTATION::ITERMS* list, CDB_ATOM_OTERM* oterm,
+                     std::unordered_set<CDB_ATOM_NODE const*>* passed) {
+  for (CDB_ATOM_ITERM* fanout : oterm->fanout(FLATTEN)) {
+    if (!passes_signal_on(fanout)) {
+      list->push_back(fanout);
+      continue;
+    }
+    if (!passed->insert(fanout->get_atom()).second) continue;  // a ring closes here
+    if (CDB_ATOM_OTERM* next = pass_through_output(fanout)) collect_fanouts(list, next, passed);
+  }
+}
+
+template <class VISIT>
+void for_each_dependent_oterm(CDB_ATOM_ITERM* iterm, VISIT&& visit) {
+  for (CDB_ATOM_OTERM* oterm : iterm->get_atom()->oterms())
+    if (BACK_ANNOTATION::does_oterm_depend_on_iterm(oterm, iterm)) visit(oterm);
+}
+
+void check_iterm(CDB_ATOM_ITERM const* iterm) {
+  if (!iterm) KINTERNAL_ERROR("iterm != NULL");
+}
+
+void check_oterm(CDB_ATOM_OTERM const* oterm) {
+  if (!oterm) KINTERNAL_ERROR("oterm != NULL");
+}
+
+// The number of the outputs that pass the test.
+template <class TEST>
+unsigned long count_oterms(BACK_ANNOTATION::OTERMS const& oterms, TEST test) {
+  unsigned long count = 0;
+  for (CDB_ATOM_OTERM const* oterm : oterms) {
+    check_oterm(oterm);
+    count += test(oterm);
+  }
+  return count;
+}
+
+// The global type of a non-clock-buffer destination; 0 is counted as 3.
+CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM destination_type(CDB_ATOM_ITERM const* iterm) {
+  CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM const type = iterm->get_global_type();
+  if (type < 0 || type >= CDB_ATOM_ITERM_GLOBAL_TYPE_END)
+    KINTERNAL_ERROR("global_type >= 0 && global_type < CDB_ATOM_ITERM_GLOBAL_TYPE_END");
+  return type == CDB_ATOM_ITERM_GLOBAL_TYPE_NONE ? CDB_ATOM_ITERM_GLOBAL_TYPE_NON_GLOBAL_CLOCK : type;
+}
+
+// The source of the term as the ambiguity test sees it: through a clock buffer's
+// output to its clock input's source; an input buffer's data output also stands for
+// the source of the buffer's data input (the second answer).
+std::pair<CDB_ATOM_OTERM*, CDB_ATOM_OTERM*> sources_seen(CDB_ATOM_ITERM const* iterm) {
+  CDB_ATOM_OTERM* source = iterm->get_source(FLATTEN);
+  if (!source) return {nullptr, nullptr};
+  if (source->get_atom()->is_clkbuf() && source->is_used_as(DB_CLOCK_OUT))
+    source = BACK_ANNOTATION::get_clkbuf_inclk_source_for_back_annotation(source->get_atom());
+  if (!source || !source->get_atom()->is_io_ibuf() || !source->is_used_as(DB_OPORT_BUF_DATAOUT))
+    return {source, nullptr};
+  CDB_ATOM_ITERM const* data_in = source->get_atom()->get_input_term_by_type(DB_IPORT_IBUF_DATAIN, 0);
+  return {source, data_in ? data_in->get_source(FLATTEN) : nullptr};
+}
+
+}  // namespace
+
+bool CUT_OTERM_BY_PLACE::operator()(CDB_ATOM_OTERM const* a, CDB_ATOM_OTERM const* b) const {
+  return std::make_tuple(a->get_atom()->get_id(), a->get_port_type(), a->get_port_index()) <
+         std::make_tuple(b->get_atom()->get_id(), b->get_port_type(), b->get_port_index());
+}
+
+void BACK_ANNOTATION::add_single_point_assignment(std::string const& name, TYPE global_type) {
+  m_callback->add_single_point_assignment(name, global_type);
+}
+
+void BACK_ANNOTATION::add_point_to_point_assignment(std::string const& source_name,
+                                                    std::string const& destination_name, TYPE global_type) {
+  m_callback->add_point_to_point_assignment(source_name, destination_name, global_type);
+}
+
+void BACK_ANNOTATION::find_oterm_fanouts(ITERMS* iterm_list, CDB_ATOM_OTERM* oterm) {
+  if (!iterm_list || !oterm) KINTERNAL_ERROR("iterm_list != NULL && oterm != NULL");
+  std::unordered_set<CDB_ATOM_NODE const*> passed;
+  collect_fanouts(iterm_list, oterm, &passed);
+}
+
+CDB_ATOM_OTERM* BACK_ANNOTATION::get_clkbuf_inclk_source_for_back_annotation(CDB_ATOM_NODE* clkbuf) {
+  check_clkbuf(clkbuf);
+  CDB_WYSIWYG_PORT_MAP const inclks = port_map(clkbuf, DB_IN_CLK);
+  if (inclks.port_type_index != DB_IN_CLK) KINTERNAL_ERROR("port_map.port_type_index == DB_IN_CLK");
+  for (int index = 0; index < inclks.size; ++index) {
+    CDB_ATOM_ITERM const* inclk = clkbuf->get_input_term_by_type(DB_IN_CLK, static_cast<unsigned short>(index));
+    if (CDB_ATOM_OTERM* source = inclk ? inclk->get_source(FLATTEN) : nullptr) return source;
+  }
+  return nullptr;
+}
+
+bool BACK_ANNOTATION::does_oterm_depend_on_iterm(CDB_ATOM_OTERM* oterm, CDB_ATOM_ITERM* iterm) {
+  if (!oterm || !iterm) KINTERNAL_ERROR("oterm != NULL && iterm != NULL");
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  if (atom != iterm->get_atom()) KINTERNAL_ERROR("atom == iterm->get_my_node()");
+  bool const depends = atom->does_oterm_depend_on_iport(oterm, iterm->get_port_type(), iterm->get_port_index());
+  if (!atom->is_pll() || cfg_is_on("allow_pre_91sp2_pll_global_asgn", false)) return depends;
+  if (iterm->is_used_as(DB_CLOCK)) return depends && !is_pll_scan_output(oterm);
+  if (iterm->is_used_as(DB_IPORT_182)) return depends && is_pll_scan_output(oterm);
+  return depends;
+}
+
+CDB_ATOM_OTERM* BACK_ANNOTATION::find_any_oterm_depends_on_iterm(CDB_ATOM_ITERM* iterm) {
+  check_iterm(iterm);
+  CDB_ATOM_OTERM* synthesized = nullptr;
+  for (CDB_ATOM_OTERM* oterm : iterm->get_atom()->oterms()) {
+    if (!does_oterm_depend_on_iterm(oterm, iterm)) continue;
+    if (is_reliable(oterm->get_instance_name())) return oterm;
+    if (!synthesized) synthesized = oterm;
+  }
+  return synthesized;
+}
+
+void BACK_ANNOTATION::find_ram_oterms_from_iterm_for_back_annotation(OTERM_SET* oterms, CDB_ATOM_ITERM* iterm) {
+  check_iterm(iterm);
+  if (!iterm->get_atom()->is_ram()) KINTERNAL_ERROR("atom->is_ram()");
+  for_each_dependent_oterm(iterm, [&](CDB_ATOM_OTERM* oterm) { oterms->insert(oterm); });
+}
+
+void BACK_ANNOTATION::find_io_oterms_from_iterm_for_back_annotation(OTERM_SET* oterms, CDB_ATOM_ITERM* iterm) {
+  check_iterm(iterm);
+  if (!iterm->get_atom()->is_pin()) KINTERNAL_ERROR("atom->is_pin()");
+  for_each_dependent_oterm(iterm, [&](CDB_ATOM_OTERM* oterm) { oterms->insert(oterm); });
+}
+
+void BACK_ANNOTATION::find_oterms_from_iterms_for_back_annotation(OTERMS* oterms, ITERMS const& iterms) {
+  if (!oterms) KINTERNAL_ERROR("oterms != NULL");
+  OTERM_SET found;
+  for (CDB_ATOM_ITERM* iterm : iterms) {
+    check_iterm(iterm);
+    CDB_ATOM_NODE const* atom = iterm->get_atom();
+    if (atom->is_ram()) {
+      find_ram_oterms_from_iterm_for_back_annotation(&found, iterm);
+    } else if (atom->is_pin()) {
+      find_io_oterms_from_iterm_for_back_annotation(&found, iterm);
+    } else if (CDB_ATOM_OTERM* oterm = find_any_oterm_depends_on_iterm(iterm)) {
+      found.insert(oterm);
+    }
+  }
+  oterms->insert(oterms->end(), found.begin(), found.end());
+}
+
+unsigned long BACK_ANNOTATION::find_number_of_synthesized_names(OTERMS const& oterms) {
+  return count_oterms(oterms, [](CDB_ATOM_OTERM const* oterm) {
+    HDB_INSTANCE_NAME const* instance_name = oterm->get_instance_name();
+    if (!instance_name) KINTERNAL_ERROR("instance_name != NULL");
+    return !is_reliable(instance_name);
+  });
+}
+
+unsigned long BACK_ANNOTATION::find_number_of_lcell_comb_outputs(OTERMS const& oterms) {
+  return count_oterms(oterms, [](CDB_ATOM_OTERM const* oterm) {
+    CDB_ATOM_NODE const* atom = oterm->get_atom();
+    if (!atom) KINTERNAL_ERROR("atom != NULL");
+    return !oterm->is_registered() && atom->is_lcell_comb();
+  });
+}
+
+bool BACK_ANNOTATION::has_non_clkbuf_inclk_fanout(ITERMS const& iterms) {
+  return std::any_of(iterms.begin(), iterms.end(), [](CDB_ATOM_ITERM const* iterm) { return !is_clkbuf_inclk(iterm); });
+}
+
+bool BACK_ANNOTATION::is_source_name_unreliable(CDB_ATOM_OTERM const* oterm) {
+  return oterm->get_atom()->is_lcell_comb() && !oterm->is_registered() && !is_reliable(oterm->get_instance_name());
+}
+
+bool BACK_ANNOTATION::is_gnd_or_vcc_clkbuf_inclk(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("atom != NULL");
+  if (!atom->is_clkbuf()) return false;
+  for (CDB_ATOM_ITERM const* iterm : atom->citerms())
+    if (iterm->is_used_as(DB_IN_CLK) && iterm->get_source(FLATTEN)) return false;
+  return true;
+}
+
+bool BACK_ANNOTATION::is_test_clkbuf(CDB_ATOM_NODE const* atom) {
+  if (!atom) KINTERNAL_ERROR("atom != NULL");
+  return atom->is_clkbuf() &&
+         read_parameter(atom, CGA_ENUM_CLOCK_TYPE, CDB_CLKBUF_CLOCK_TYPE_AUTO) == CDB_CLKBUF_CLOCK_TYPE_TEST_CLOCK;
+}
+
+void BACK_ANNOTATION::sort_array(int number_of_global_types, TYPE* types, unsigned long const* counts) {
+  if (number_of_global_types < 0 || number_of_global_types >= CDB_ATOM_ITERM_GLOBAL_TYPE_MAX)
+    KINTERNAL_ERROR("number_of_global_types >= 0 && number_of_global_types < CDB_ATOM_ITERM_GLOBAL_TYPE_MAX");
+  for (int i = 0; i + 1 < number_of_global_types; ++i)
+    for (int j = i + 1; j < number_of_global_types; ++j)
+      if (counts[types[j]] < counts[types[i]]) std::swap(types[i], types[j]);
+}
+
+void BACK_ANNOTATION::warn_if_back_annotate_point_to_point_assignment_ambiguous(CDB_ATOM_OTERM* source, int n,
+                                                                                TYPE const* types,
+                                                                                OTERMS const* destinations) {
+  std::unordered_set<CDB_ATOM_OTERM const*> examined;
+  for (int i = 0; i < n; ++i) {
+    TYPE const type = types[i];
+    for (CDB_ATOM_OTERM* destination : destinations[type]) {
+      if (!examined.insert(destination).second) continue;
+      CDB_ATOM_NODE const* atom = destination->get_atom();
+      for (CDB_ATOM_ITERM* iterm : atom->iterms()) {
+        if (!does_oterm_depend_on_iterm(destination, iterm)) continue;
+        auto const [seen, alternative] = sources_seen(iterm);
+        if (seen != source && alternative != source) continue;
+        if (atom->is_clkbuf() && iterm->is_used_as(DB_IN_CLK)) continue;
+        TYPE const iterm_type = iterm->get_global_type();
+        bool const equivalent = iterm_type == CDB_ATOM_ITERM_GLOBAL_TYPE_NONE &&
+                                type == CDB_ATOM_ITERM_GLOBAL_TYPE_NON_GLOBAL_CLOCK;
+        if (iterm_type != type && !equivalent) m_callback->warn_point_to_point_assignment_ambiguous(source, destination);
+      }
+    }
+  }
+}
+
+void BACK_ANNOTATION::add_single_point_assignment_for_clkbufs(ITERMS const& iterms, TYPE global_type) {
+  for (CDB_ATOM_ITERM const* iterm : iterms) {
+    check_iterm(iterm);
+    CDB_ATOM_OTERM const* oterm = iterm->get_atom()->get_primary_oterm();
+    check_oterm(oterm);
+    add_single_point_assignment(oterm->get_string_hpath(), global_type);
+  }
+}
+
+void BACK_ANNOTATION::add_point_to_point_assignment_for_destinations(std::string const& source_name,
+                                                                    OTERMS const& oterms, TYPE global_type) {
+  for (CDB_ATOM_OTERM const* oterm : oterms) {
+    check_oterm(oterm);
+    add_point_to_point_assignment(source_name, oterm->get_string_hpath(), global_type);
+  }
+}
+
+void BACK_ANNOTATION::work(CDB_ATOM_NODE* atom) {
+  static CFG_READ_ONCE_SWITCH const always_point_to_point("cut_back_annotate_global_signal_always_use_point_to_point",
+                                                          false);
+  bool const point_to_point = always_point_to_point.is_on();
+  if (!atom) KINTERNAL_ERROR("atom != NULL");
+  if (atom->is_clkbuf() || atom->is_io_ibuf() || atom->is_io_obuf() ||
+      CUT_LCELL_UTIL::atom_is_router_created_wire(atom)) {
+    work_on_non_source(atom);
+    return;
+  }
+  for (CDB_ATOM_OTERM* oterm : atom->oterms()) work_on_oterm(oterm, point_to_point);
+}
+
+// A clock buffer fed only by constants keeps its own global type on its output.
+void BACK_ANNOTATION::work_on_non_source(CDB_ATOM_NODE* atom) {
+  if (!is_gnd_or_vcc_clkbuf_inclk(atom) || is_test_clkbuf(atom)) return;
+  if (CDB_ATOM_OTERM const* oterm = atom->get_primary_oterm())
+    add_single_point_assignment(oterm->get_string_hpath(), CUT_CLKBUF_UTIL::find_global_type_for_clkbuf(atom));
+}
+
+// The destinations by global type: a clock buffer's clock input under the buffer's
+// type, standing for the buffer's own destinations when the buffer's name is
+// synthesized; any other input under its own type.
+void BACK_ANNOTATION::classify(ITERMS const& fanouts, TYPE_LISTS* lists) {
+  for (CDB_ATOM_ITERM* iterm : fanouts) {
+    check_iterm(iterm);
+    if (!is_clkbuf_inclk(iterm)) {
+      (*lists)[destination_type(iterm)].push_back(iterm);
+      continue;
+    }
+    CDB_ATOM_NODE* clkbuf = iterm->get_atom();
+    TYPE const global_type = CUT_CLKBUF_UTIL::find_global_type_for_clkbuf(clkbuf);
+    if (global_type < 0 || global_type >= CDB_ATOM_ITERM_GLOBAL_TYPE_END)
+      KINTERNAL_ERROR("global_type < CDB_ATOM_ITERM_GLOBAL_TYPE_END");
+    CDB_ATOM_OTERM* clkbuf_oterm = clkbuf->get_primary_oterm();
+    if (!clkbuf_oterm) KINTERNAL_ERROR("clkbuf_oterm != NULL");
+    HDB_INSTANCE_NAME const* clkbuf_instance_name = clkbuf_oterm->get_instance_name();
+    if (!clkbuf_instance_name) KINTERNAL_ERROR("clkbuf_instance_name != NULL");
+    ITERMS& list = (*lists)[global_type];
+    if (is_reliable(clkbuf_instance_name)) {
+      list.push_back(iterm);
+      continue;
+    }
+    ITERMS clkbuf_fanouts;
+    find_oterm_fanouts(&clkbuf_fanouts, clkbuf_oterm);
+    for (CDB_ATOM_ITERM* clkbuf_fanout : clkbuf_fanouts) {
+      if (!clkbuf_fanout) KINTERNAL_ERROR("clkbuf_fanout != NULL");
+      list.push_back(clkbuf_fanout);
+    }
+  }
+}
+
+void BACK_ANNOTATION::work_on_oterm(CDB_ATOM_OTERM* oterm, bool always_point_to_point) {
+  ITERMS fanouts;
+  find_oterm_fanouts(&fanouts, oterm);
+  bool const needs_global = std::any_of(fanouts.begin(), fanouts.end(), [](CDB_ATOM_ITERM const* iterm) {
+    check_iterm(iterm);
+    return CUT_CLKBUF_UTIL::need_to_set_global_on_iterm(iterm);
+  });
+  if (!needs_global) return;
+  TYPE_LISTS lists;
+  classify(fanouts, &lists);
+  TYPE types[TYPES];
+  int n = 0;
+  for (int type = 0; type < TYPES; ++type)
+    if (!lists[type].empty()) types[n++] = TYPE(type);
+  if (n == 0) KINTERNAL_ERROR("number_of_used_global_types > 0");
+  if (n == 1 && !always_point_to_point)
+    assign_one_type(oterm, types[0], lists[types[0]]);
+  else
+    assign_types(oterm, n, types, lists, always_point_to_point);
+}
+
+// One type: on the source's name, unless that name is synthesized and every
+// destination is a clock buffer, whose outputs then carry it.
+void BACK_ANNOTATION::assign_one_type(CDB_ATOM_OTERM* oterm, TYPE type, ITERMS const& list) {
+  if (is_source_name_unreliable(oterm) && !has_non_clkbuf_inclk_fanout(list)) {
+    add_single_point_assignment_for_clkbufs(list, type);
+    return;
+  }
+  if (is_source_name_unreliable(oterm)) m_callback->warn_source_name_unreliable(oterm);
+  add_single_point_assignment(oterm->get_string_hpath(), type);
+}
+
+// Several types: the dominant one (most destinations, then most synthesized names, then
+// most combinational outputs) on the source's name, the others point-to-point.
+void BACK_ANNOTATION::assign_types(CDB_ATOM_OTERM* oterm, int n, TYPE* types, TYPE_LISTS const& lists,
+                                   bool always_point_to_point) {
+  OTERMS destinations[TYPES];
+  for (int type = 0; type < TYPES; ++type) find_oterms_from_iterms_for_back_annotation(&destinations[type], lists[type]);
+  unsigned long counts[TYPES];
+  for (int type = 0; type < TYPES; ++type) counts[type] = destinations[type].size();
+  sort_array(n, types, counts);
+  for (int type = 0; type < TYPES; ++type) counts[type] = find_number_of_synthesized_names(destinations[type]);
+  sort_array(n, types, counts);
+  for (int type = 0; type < TYPES; ++type) counts[type] = find_number_of_lcell_comb_outputs(destinations[type]);
+  sort_array(n, types, counts);
+  warn_if_back_annotate_point_to_point_assignment_ambiguous(oterm, n, types, destinations);
+
+  int const point_to_point_types = always_point_to_point ? n : n - 1;
+  bool const unreliable = is_source_name_unreliable(oterm);
+  bool const name_needed = std::any_of(types, types + n - 1, [&](TYPE type) {
+    return has_non_clkbuf_inclk_fanout(lists[type]);
+  });
+  if (unreliable && !name_needed) {
+    for (int i = 0; i + 1 < n; ++i) add_single_point_assignment_for_clkbufs(lists[types[i]], types[i]);
+    return;
+  }
+  if (unreliable) m_callback->warn_source_name_unreliable(oterm);
+  std::string const source_name = oterm->get_string_hpath();
+  for (int i = 0; i < point_to_point_types; ++i)
+    add_point_to_point_assignment_for_destinations(source_name, destinations[types[i]], types[i]);
+  if (!always_point_to_point) add_single_point_assignment(source_name, types[n - 1]);
+}
+
+CUT_BACK_ANNOTATE_GLOBAL_SIGNAL::CUT_BACK_ANNOTATE_GLOBAL_SIGNAL(
+    CUT_BACK_ANNOTATE_GLOBAL_SIGNAL_ASSIGNMENT_INTERFACE* callback)
+    : m_impl(new CUT_BACK_ANNOTATE_GLOBAL_SIGNAL_IMPL(callback)) {}
+
+CUT_BACK_ANNOTATE_GLOBAL_SIGNAL::~CUT_BACK_ANNOTATE_GLOBAL_SIGNAL() { delete m_impl; }
+
+void CUT_BACK_ANNOTATE_GLOBAL_SIGNAL::work(CDB_ATOM_NODE* atom) { m_impl->work(atom); }
