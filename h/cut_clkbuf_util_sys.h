@@ -5,6 +5,9 @@
 // global types of input terms, the outputs that must stay off core routing, and the
 // making of buffers and their terms. A clock buffer is an atom whose is_clkbuf() holds.
 // Every failed precondition is an internal error.
+#include <list>
+#include <vector>
+
 #include "cdb/cdb_pll_enums.h"
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
@@ -87,4 +90,20 @@ class CUT_EXPORT CUT_CLKBUF_UTIL {
   static CDB_ATOM_OTERM* create_oterm_on_clkbuf_atom(CDB_ATOM_NODE* atom, DB_OUTPUT_PORT_TYPE port);
   static CDB_ATOM_ITERM* create_iterm_on_clkbuf_atom(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port,
                                                      unsigned short index);
+
+  // Renumbers the clock inputs of a clock buffer or clock select, keeping what every
+  // setting of the select logic selects: `new_inclk_mappings` gives the new index of
+  // each old clock input (negative, or past its end: not mapped). Each new select line
+  // takes a constant, an old line's signal (inverted where the select port inverts)
+  // or a new look-up table over the old lines; clock inputs not mapped move to the
+  // lowest free indexes and lose their drivers. Answers whether that is possible: not
+  // when no input is mapped, when new indexes repeat or lie past the clock inputs, or
+  // when a table is needed and neither `lut_count` nor `inserted_lcells` is given (or
+  // there is no current device, or its family's cells have too few inputs). The whole
+  // remapping is decided before anything changes; only with `modify` is it done, and
+  // then an impossible one is an internal error with the netlist untouched.
+  // `lut_count` receives the number of tables it takes, `inserted_lcells` the table
+  // cells made, which are in no netlist and which the caller places.
+  static bool remap_inclks_and_clkselects(CDB_ATOM_NODE* atom, std::vector<int> const& new_inclk_mappings,
+                                          int* lut_count, std::list<CDB_ATOM_NODE*>* inserted_lcells, bool modify);
 };

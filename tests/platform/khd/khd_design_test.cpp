@@ -171,7 +171,7 @@ TEST_F(DesignDatabase, SynthesizedNamesKeepTheirFlagsAndPartnerThroughACommit) {
   HDB_INSTANCE_NAME* made = HDB_INSTANCE_NAME::create_unique_synthesized_name(pin, "_pseudo_diff");
   made->add_flags(HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED);
   made->set_partner(ns->find_name("din[1]"));
-  pin->add_flags(HDB_INSTANCE_NAME_FLAG_INPUT_PIN);
+  pin->add_flags(HDB_INSTANCE_NAME_FLAG_INPUT_PIN | HDB_INSTANCE_NAME_FLAG_FROM_USER_DESIGN);
   std::string const path = made->get_hierarchy_path();
   EXPECT_EQ(ns->get_rooted_at()->find_in_descendants(path, false), made);
   ASSERT_TRUE(utils().commit_design(false, std::nullopt)) << utils().get_last_error();
@@ -187,6 +187,7 @@ TEST_F(DesignDatabase, SynthesizedNamesKeepTheirFlagsAndPartnerThroughACommit) {
   EXPECT_EQ(found->get_flags().get_bits(), made_flags(HDB_INSTANCE_NAME_FLAG_COMPILER_CREATED));
   EXPECT_EQ(found->get_partner(), ns->find_name("din[1]"));
   EXPECT_TRUE(ns->find_name("din[0]")->check_flag(HDB_INSTANCE_NAME_FLAG_INPUT_PIN));
+  EXPECT_TRUE(ns->find_name("din[0]")->check_flag(HDB_INSTANCE_NAME_FLAG_FROM_USER_DESIGN));
   ASSERT_TRUE(utils().commit_design(false, std::nullopt)) << utils().get_last_error();
   EXPECT_EQ(khd_test_read(design_file()), written);
 }
