@@ -1,5 +1,6 @@
 #include "cut_pll_view_mapper.h"
 
+#include <algorithm>
 #include <list>
 #include <string>
 
@@ -112,6 +113,49 @@ void CUT_PLL_VIEW_MAPPER::check_tap(int tap) const {
     KINTERNAL_ERROR("tap < this->m_pll_config->m_info.get_number_of_output_counters()");
 }
 
+namespace {
+
+// M, N, their second values and initial M, spread spectrum, post-scale, the M and N
+// delays and M's phase tap, and the loop settings (doubles in the view).
+void read_counters_and_loop(PLLC_PLL* pll, CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip) {
+  pll->m_m = ip->get_m();
+  pll->m_n = ip->get_n();
+  pll->m_m2 = ip->get_m2();
+  pll->m_n2 = ip->get_n2();
+  pll->m_m_initial = ip->get_m_initial();
+  pll->m_ss = ip->get_ss();
+  pll->m_vco_post_scale = ip->get_vco_post_scale();
+  pll->m_n_time_delay = ip->get_counter_time_delay(CDB_PLL_COUNTER_TYPE_N);
+  pll->m_m_time_delay = ip->get_counter_time_delay(CDB_PLL_COUNTER_TYPE_M);
+  pll->m_m_phase_tap = ip->get_counter_ph(CDB_PLL_COUNTER_TYPE_M);
+  pll->m_charge_pump_current = ip->get_charge_pump_current();
+  pll->m_loop_filter_r = ip->get_loop_filter_r();
+  pll->m_loop_filter_c = ip->get_loop_filter_c();
+}
+
+// The same back, with the loop settings rounded and the lock settings.
+void write_counters_and_loop(CDB_ATOM_PLL_INTERNAL_PARAMETERS* ip, PLLC_PLL const* pll) {
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS::SCALARS& s = ip->scalars();
+  s.m = pll->m_m;
+  s.n = pll->m_n;
+  s.m2 = pll->m_m2;
+  s.n2 = pll->m_n2;
+  s.m_initial = pll->m_m_initial;
+  s.ss = pll->m_ss;
+  s.vco_post_scale = pll->m_vco_post_scale;
+  ip->counter(CDB_PLL_COUNTER_TYPE_N).time_delay = pll->m_n_time_delay;
+  ip->counter(CDB_PLL_COUNTER_TYPE_M).time_delay = pll->m_m_time_delay;
+  ip->counter(CDB_PLL_COUNTER_TYPE_M).ph = pll->m_m_phase_tap;
+  s.charge_pump_current = static_cast<int>(pll->m_charge_pump_current + 0.5);
+  s.loop_filter_r = static_cast<int>(pll->m_loop_filter_r + 0.5);
+  s.loop_filter_c = static_cast<int>(pll->m_loop_filter_c + 0.5);
+  s.lock_window_ui = pll->m_lock_window_ui;
+  s.lock_high = pll->m_lock_high;
+  s.lock_low = pll->m_lock_low;
+}
+
+}  // namespace
+
 // --- The internal view.
 
 PLLC_PLL* CUT_PLL_VIEW_MAPPER::create_internal_view() const {
@@ -140,19 +184,7 @@ void CUT_PLL_VIEW_MAPPER::get_internal_view_from_internal_parameters(
   KASSERT(ip != 0);
   KASSERT(static_cast<int>(this->m_taps.size()) == pll->m_user_taps_count);
   initialize_internal_view(pll);
-  pll->m_m = ip->get_m();
-  pll->m_n = ip->get_n();
-  pll->m_m2 = ip->get_m2();
-  pll->m_n2 = ip->get_n2();
-  pll->m_m_initial = ip->get_m_initial();
-  pll->m_ss = ip->get_ss();
-  pll->m_vco_post_scale = ip->get_vco_post_scale();
-  pll->m_n_time_delay = ip->get_counter_time_delay(CDB_PLL_COUNTER_TYPE_N);
-  pll->m_m_time_delay = ip->get_counter_time_delay(CDB_PLL_COUNTER_TYPE_M);
-  pll->m_m_phase_tap = ip->get_counter_ph(CDB_PLL_COUNTER_TYPE_M);
-  pll->m_charge_pump_current = ip->get_charge_pump_current();
-  pll->m_loop_filter_r = ip->get_loop_filter_r();
-  pll->m_loop_filter_c = ip->get_loop_filter_c();
+  read_counters_and_loop(pll, ip);
   pll->m_feedback_tap = m_feedback_tap;
   pll->m_iq_compensation_path = m_iq_compensation_path;
   int next = pll->m_user_taps_count;
@@ -234,23 +266,7 @@ bool CUT_PLL_VIEW_MAPPER::get_internal_parameters_from_internal_view(CDB_ATOM_PL
   KASSERT(msgr != 0);
   KASSERT(static_cast<int>(this->m_taps.size()) == pll->m_user_taps_count);
   static CFG_READ_ONCE_SWITCH const retain_rotation("retain_pll_counter_rotation", false);
-  CDB_ATOM_PLL_INTERNAL_PARAMETERS::SCALARS& s = ip->scalars();
-  s.m = pll->m_m;
-  s.n = pll->m_n;
-  s.m2 = pll->m_m2;
-  s.n2 = pll->m_n2;
-  s.m_initial = pll->m_m_initial;
-  s.ss = pll->m_ss;
-  s.vco_post_scale = pll->m_vco_post_scale;
-  ip->counter(CDB_PLL_COUNTER_TYPE_N).time_delay = pll->m_n_time_delay;
-  ip->counter(CDB_PLL_COUNTER_TYPE_M).time_delay = pll->m_m_time_delay;
-  ip->counter(CDB_PLL_COUNTER_TYPE_M).ph = pll->m_m_phase_tap;
-  s.charge_pump_current = static_cast<int>(pll->m_charge_pump_current + 0.5);
-  s.loop_filter_r = static_cast<int>(pll->m_loop_filter_r + 0.5);
-  s.loop_filter_c = static_cast<int>(pll->m_loop_filter_c + 0.5);
-  s.lock_window_ui = pll->m_lock_window_ui;
-  s.lock_high = pll->m_lock_high;
-  s.lock_low = pll->m_lock_low;
+  write_counters_and_loop(ip, pll);
   bool const post_fit = is_bit_set(m_atom, CDB_ATOM_BITS_POST_FIT);
   if (post_fit)
     msg_vdebug_impl(2, " PLL_ID%d is post-fit-atom: will preserve atom counter order",
@@ -264,7 +280,7 @@ bool CUT_PLL_VIEW_MAPPER::get_internal_parameters_from_internal_view(CDB_ATOM_PL
     get_sequential_counter_types(pll, &counters);
   for (std::size_t t = 0; t < counters.size(); ++t)
     if (counters[t] != INVALID_COUNTER) set_counter_from_tap_info(ip, counters[t], pll, static_cast<int>(t));
-  s.dpa_divider = pll->m_dpa_divider;
+  ip->scalars().dpa_divider = pll->m_dpa_divider;
   return result;
 }
 
@@ -298,6 +314,12 @@ char const* CUT_PLL_VIEW_MAPPER::clock_type_text(int user_tap) const {
   CUT_PLL_OUTPUT_CLOCK const& clock = m_taps[at(user_tap)].m_output_clock;
   CDB_PLL_CLOCK_TYPE_ENUM const type = CUT_PLL_UTIL::get_output_clock_type(m_atom, clock.port_type, clock.index);
   return ktl_get_translator<CDB_PLL_CLOCK_TYPE_ENUM>().get_user_string(type);
+}
+
+char const* CUT_PLL_VIEW_MAPPER::user_clock_text(PLLC_PLL const* pll, int tap, char const* missing) const {
+  int const user_tap = get_user_tap(pll, tap);
+  if (user_tap == PLLC_ILLEGAL_TAP) KINTERNAL_ERROR(missing);
+  return clock_type_text(user_tap);
 }
 
 std::string CUT_PLL_VIEW_MAPPER::tap_name(int tap) const {
@@ -347,10 +369,8 @@ bool CUT_PLL_VIEW_MAPPER::set_user_order_casc_tap_counter_type(PLLC_PLL const* p
     int const prev_tap = pll->m_taps[at(tap)].cascade_source;
     if (prev_tap == PLLC_ILLEGAL_TAP) return true;
     KASSERT(prev_tap != static_cast<int>(tap));
-    int const user_tap = get_user_tap(pll, tap);
-    KASSERT(user_tap != PLLC_ILLEGAL_TAP);
     if (tap_counter == CUT_PLL_UTIL::get_first_output_counter(m_atom)) {
-      msgr->add(MSG_CUT::E::PLL_USER_COUNTER_CASC_IN_FOR_FIRST_COUNTER(path_of(m_atom), clock_type_text(user_tap),
+      msgr->add(MSG_CUT::E::PLL_USER_COUNTER_CASC_IN_FOR_FIRST_COUNTER(path_of(m_atom), user_clock_text(pll, tap),
                                                                        counter_text(tap_counter)),
                 m_atom);
       return false;
@@ -362,13 +382,13 @@ bool CUT_PLL_VIEW_MAPPER::set_user_order_casc_tap_counter_type(PLLC_PLL const* p
     }
     if ((*tap_counters)[at(prev_tap)] != INVALID_COUNTER)
       KINTERNAL_ERROR("(*tap_counters)[prev_tap] == CDB_PLL_COUNTER_TYPE_INVALID");
-    for (std::size_t j = 0; j < tap_counters->size(); ++j) {
-      if ((*tap_counters)[j] != prev_counter) continue;
-      int const conflict_user_tap = get_user_tap(pll, static_cast<int>(j));
-      KASSERT(conflict_user_tap != PLLC_ILLEGAL_TAP);
+    auto const holder = std::find(tap_counters->begin(), tap_counters->end(), prev_counter);
+    if (holder != tap_counters->end()) {
+      int const conflict_tap = static_cast<int>(holder - tap_counters->begin());
       msgr->add(MSG_CUT::E::PLL_USER_COUNTER_CASC_IN_CONFLICT_WITH_OTHER_USER_COUNTER(
-                    path_of(m_atom), clock_type_text(user_tap), counter_text(tap_counter),
-                    clock_type_text(conflict_user_tap), counter_text(prev_counter)),
+                    path_of(m_atom), user_clock_text(pll, tap), counter_text(tap_counter),
+                    user_clock_text(pll, conflict_tap, "conflict_user_tap != PLLC_ILLEGAL_TAP"),
+                    counter_text(prev_counter)),
                 m_atom);
       return false;
     }

@@ -4,6 +4,7 @@
 // external one (input periods, bandwidth, spread spectrum, one record per output
 // clock). Its central decision is which device counter drives each tap: the atom's own
 // counters (user order) or fresh ones in tap order (sequential order).
+#include <string>
 #include <vector>
 
 #include "cdb/cdb_atom_pll_parameters.h"
@@ -85,6 +86,10 @@ class CUT_PLL_VIEW_MAPPER {
   void check_tap(int tap) const;
   // The text of the output clock type of a user tap.
   char const* clock_type_text(int user_tap) const;
+  // That of the user tap the tap's cascade chain leads to (get_user_tap); none is the
+  // internal error `missing`.
+  char const* user_clock_text(PLLC_PLL const* pll, int tap,
+                              char const* missing = "user_tap != PLLC_ILLEGAL_TAP") const;
   // A tap's name in messages: its clock type for a user tap, "cascaded_tap_<n>" otherwise.
   std::string tap_name(int tap) const;
   // Degrees of the primary input period, and back to ps (rounded half away from zero).
