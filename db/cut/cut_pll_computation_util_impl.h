@@ -3,11 +3,14 @@
 // current device, cached by configuration type and migration choice and filled from
 // the PLL calculator on demand, with the manager and collectors they are made with.
 #include <array>
+#include <list>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "cdb/cdb_atom_pll_parameters.h"
 #include "cdb/cdb_pll_enums.h"
 #include "cut_msgr_sys.h"
 #include "dev/dev_enums.h"
@@ -16,6 +19,7 @@
 #include "pllc/pllc_pll_query.h"
 
 class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
 
 // The device's PLL limits for one query, as the calculator filled them in.
 class CUT_PLL_CONFIG {
@@ -64,6 +68,8 @@ char const* cut_get_ccl_pll_type_name(CDB_PLL_TYPE_ENUM type);
 // The smallest VCO minimum and largest VCO maximum period over the post-scale values;
 // 2147483647 and 0 when the description has none.
 void cut_pll_get_legal_vco_range(CUT_PLL_CONFIG const* config, int* min_vco_period, int* max_vco_period);
+// The transceiver clock dividers in atom id order, which does not change from run to run.
+std::vector<CDB_ATOM_NODE*> cut_pll_clock_dividers_in_id_order(std::set<CDB_ATOM_NODE*> const& dividers);
 
 class CUT_PLL_COMPUTATION_UTIL_IMPL {
  public:
@@ -108,6 +114,33 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
   std::string get_pll_type_name(CDB_ATOM_NODE const* atom, CDB_PLL_TYPE_ENUM type) const;
   bool is_migration_ignored_for_pll(CDB_ATOM_NODE const* atom) const;
   bool is_military_temperature_device() const;
+
+  // --- Tap counts: per used output clock, the VCO phase taps its counter spans (high
+  // plus low; 1 in bypass), in the order of the used clocks; never empty.
+  void get_tap_counts(CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip,
+                      CUT_PLL_CONFIG const* config, std::vector<int>& taps) const;
+  void get_tap_counts_from_internal_parameter(CDB_ATOM_NODE const* atom, CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip,
+                                              CUT_PLL_CONFIG const* config, std::vector<int>& taps) const;
+  void get_tap_counts_from_hssi_clock_dividers(CDB_ATOM_NODE const* pll_atom, std::vector<int>& taps) const;
+  unsigned int get_tap_count_from_hssi_clock_divider(CDB_ATOM_NODE const* divider) const;
+
+  // --- Destinations of an output clock: whether it reaches the core, the dedicated
+  // clock output pins and the output pins (pads for output buffers) it feeds, through
+  // clock buffers. The lists grow at their ends in fan-out order.
+  void get_output_destination_types(CDB_ATOM_NODE const* pll_atom, DB_OUTPUT_PORT_TYPE port, unsigned short index,
+                                    bool* core, std::list<CDB_ATOM_NODE*>* dedicated,
+                                    std::list<CDB_ATOM_NODE*>* pins) const;
+  void get_clkbuf_destination_types(CDB_ATOM_NODE const* clkbuf_atom, bool* core,
+                                    std::list<CDB_ATOM_NODE*>* dedicated, std::list<CDB_ATOM_NODE*>* pins) const;
+  // True when every destination of the clock buffer ends at a pin.
+  bool get_clkbuf_fanout_pins(CDB_ATOM_NODE const* clkbuf_atom, std::list<CDB_ATOM_NODE*>* pins) const;
+  // No period limits; the text "output pin <path>".
+  void get_output_pad_info(CDB_ATOM_NODE const* pad_node, int* min_period, int* max_period,
+                           std::string* destination) const;
+  void get_pll_clock_out_compensated_input_candidates(CDB_ATOM_OTERM const* clock_out,
+                                                      std::list<CDB_ATOM_NODE*>* inputs) const;
+  void get_pll_clock_out_compensated_inputs(CDB_ATOM_OTERM const* clock_out, std::list<CDB_ATOM_NODE*>* inputs) const;
+  bool is_hssi_atom(CDB_ATOM_NODE const* atom) const;
 
   PLLC_PLL_MANAGER* get_pll_manager() const { return m_pll_manager.get(); }
   CUT_MSGR* get_debug_msgr() const { return m_debug_msgr.get(); }
