@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -60,9 +60,12 @@ struct COMPENSATION_MODE {
   int compensation_mode;
 };
 constexpr COMPENSATION_MODE COMPENSATION_MODES[] = {
-    {ACF_ENUM_VALUE_NORMAL, 1},           {ACF_ENUM_VALUE_DIRECT, 0},
-    {ACF_ENUM_VALUE_EXTERNAL_FEEDBACK, 6}, {ACF_ENUM_VALUE_ZERO_DELAY_BUFFER, 5},
-    {ACF_ENUM_VALUE_SOURCE_SYNCHRONOUS, 7}, {ACF_ENUM_VALUE_LVDS, 4},
+    {ACF_ENUM_VALUE_NORMAL, 1},
+    {ACF_ENUM_VALUE_DIRECT, 0},
+    {ACF_ENUM_VALUE_EXTERNAL_FEEDBACK, 6},
+    {ACF_ENUM_VALUE_ZERO_DELAY_BUFFER, 5},
+    {ACF_ENUM_VALUE_SOURCE_SYNCHRONOUS, 7},
+    {ACF_ENUM_VALUE_LVDS, 4},
 };
 
 // The IOPLL inputs tied to VCC, in the order they are made.
@@ -78,8 +81,8 @@ int mapped_compensation_mode(ACF_ENUM_VALUE_ENUM assignment) {
 
 // The compensation-mode assignment of the atom's instance name, when it has one.
 std::optional<ACF_ENUM_VALUE_ENUM> compensation_mode_assignment(CDB_ATOM_NODE const* atom) {
-  auto const* option = HDB_DERIVED_OPTION<ACF_VALUE_ENUM>::get_single_option(
-      atom->get_instance_name(), ACF_VARIABLE_PLL_COMPENSATION_MODE, true);
+  auto const* option = HDB_DERIVED_OPTION<ACF_VALUE_ENUM>::get_single_option(atom->get_instance_name(),
+                                                                             ACF_VARIABLE_PLL_COMPENSATION_MODE, true);
   if (!option) return std::nullopt;
   return option->get_value();
 }
@@ -157,7 +160,9 @@ CDB_ATOM_NODE* CUT_DUSKAVEL_IOPLL_GROUP::create_nodes() {
   return create_node(m_master_generic_pll_atom_node, CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
 }
 
-CDB_ATOM_NODE* CUT_DUSKAVEL_IOPLL_GROUP::iopll_atom_node() const { return get_family_atom_node(CDB_ATOM_IOPLL_ENUM, 0); }
+CDB_ATOM_NODE* CUT_DUSKAVEL_IOPLL_GROUP::iopll_atom_node() const {
+  return get_family_atom_node(CDB_ATOM_IOPLL_ENUM, 0);
+}
 
 CDB_ATOM_NODE* CUT_DUSKAVEL_IOPLL_GROUP::parameter_source() const {
   if (m_output_counter_groups.empty()) return m_master_generic_pll_atom_node;

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <limits>
-#include <numeric>
-#include <optional>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <utility>
 
 #include "brevant_fmt_sys.h"

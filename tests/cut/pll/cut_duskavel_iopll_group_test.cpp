@@ -13,6 +13,7 @@
 #include "acf_value_list_scope.h"
 #include "cal/cal_pll_frequency.h"
 #include "cdb/cdb_atom_node.h"
+#include "cfg_test_value.h"
 #include "cut_debug_output.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_instance_name.h"
@@ -23,14 +24,15 @@
 #include "netlist_builder.h"
 #include "stdout_capture.h"
 #include "test_compilation.h"
+#include "wys/dbs_translator.h"
 
 namespace {
 
 class TEST_IOPLL_GROUP : public CUT_DUSKAVEL_IOPLL_GROUP {
  public:
-  using CUT_DUSKAVEL_IOPLL_GROUP::CUT_DUSKAVEL_IOPLL_GROUP;
   using CUT_DUSKAVEL_IOPLL_GROUP::create_new_port;
   using CUT_DUSKAVEL_IOPLL_GROUP::create_nodes;
+  using CUT_DUSKAVEL_IOPLL_GROUP::CUT_DUSKAVEL_IOPLL_GROUP;
   using CUT_DUSKAVEL_IOPLL_GROUP::m_locked_oterms;
   using CUT_DUSKAVEL_IOPLL_GROUP::m_master_generic_pll_atom_node;
   using CUT_DUSKAVEL_IOPLL_GROUP::m_output_counter_groups;
@@ -73,8 +75,8 @@ class DuskavelIopllGroup : public testing::Test {
   }
   // A clock buffer driven by the output; answers its input.
   CDB_ATOM_ITERM* load(CDB_ATOM_OTERM* source) {
-    CDB_ATOM_ITERM* input = B::in(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "load" + std::to_string(++m_loads)),
-                                  DB_IPORT_FBCLK);
+    CDB_ATOM_ITERM* input =
+        B::in(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "load" + std::to_string(++m_loads)), DB_IPORT_FBCLK);
     B::connect(source, input);
     return input;
   }
@@ -146,14 +148,40 @@ TEST_F(DuskavelIopllGroup, OnePllBecomesCounterZero) {
   EXPECT_EQ(source_of(clock_load), iopll->get_output_term_by_type(DB_OPORT_PLL_OUTCLK, 0));
 }
 
+TEST_F(DuskavelIopllGroup, TheFeedbackWalkIsTracedAtLevelThree) {
+  CDB_ATOM_NODE* g = pll("g");
+  feed(g, {g});
+  used_outclk(g, "top|g_outclk");
+  CFG_TEST_VALUE const modules("debug_msg_modules", "CUT:3");
+  msg_reload_debug_settings();
+  std::string const out = stdout_of([&] { TEST_IOPLL_GROUP group(g); });
+  cfg_unset_value("debug_msg_modules");
+  msg_reload_debug_settings();
+  std::string lines;
+  for (std::string const& text :
+       {std::string("CUT_DUSKAVEL_IOPLL_GROUP::CUT_DUSKAVEL_IOPLL_GROUP()..."),
+        std::string("\t\t(*generic_pll_fbclk_iterm_iter)_atom_node = g"),
+        "\t\t(*generic_pll_fbclk_iterm_iter)_atom_type = " +
+            std::string(DBS_TRANSLATOR::get_debug_string_name(CDB_ATOM_VELTRONAV_PLL_ENUM)),
+        std::string("\tgeneric_pll_atom_node = top|g_outclk"),
+        std::string("\t\tgeneric_pll_outclk_oterm_dest_atom_node = load1"),
+        "\t\tgeneric_pll_outclk_oterm_dest_atom_type = " +
+            std::string(DBS_TRANSLATOR::get_debug_string_name(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM)),
+        "\t\tgeneric_pll_outclk_oterm_dest_iterm_port_type = " +
+            std::string(DBS_TRANSLATOR::get_debug_string_name(DB_IPORT_FBCLK)),
+        std::string("\t\tgeneric_pll_outclk_oterm_dest_iterm_literal_index = 0")})
+    lines += "Debug (CUT): " + text + "\n";
+  EXPECT_NE(out.find(lines), std::string::npos) << out;
+}
+
 TEST_F(DuskavelIopllGroup, TheSevenTiedInputsAreMadeOnVcc) {
   CDB_ATOM_NODE* g = pll("g");
   feed(g, {g});
   TEST_IOPLL_GROUP group(g);
   CDB_ATOM_NODE* iopll = convert(group);
   ASSERT_NE(iopll, nullptr);
-  for (DB_INPUT_PORT_TYPE type : {DB_IPORT_14262, DB_IPORT_14263, DB_IPORT_14264, DB_IPORT_14274, DB_IPORT_761,
-                                  DB_IPORT_2231, DB_IPORT_14281}) {
+  for (DB_INPUT_PORT_TYPE type :
+       {DB_IPORT_14262, DB_IPORT_14263, DB_IPORT_14264, DB_IPORT_14274, DB_IPORT_761, DB_IPORT_2231, DB_IPORT_14281}) {
     CDB_ATOM_ITERM const* term = iopll->get_input_term_by_type(type, 0);
     ASSERT_NE(term, nullptr) << type;
     EXPECT_TRUE(term->is_logical_vcc()) << type;
@@ -182,7 +210,7 @@ TEST_F(DuskavelIopllGroup, CountersFollowTheByteOrderOfTheOutputClockPaths) {
   EXPECT_EQ(time_of(iopll, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_1), (CGA_TIME_VALUE{50, ACF_TIME_UNIT_MHZ}));
   EXPECT_EQ(compensation_mode_of(iopll), 4) << "the last counter's assignment";
   auto const* option = HDB_DERIVED_OPTION<ACF_VALUE_BOOL>::get_single_option(iopll->get_instance_name(),
-                                                                              ACF_VARIABLE_PLL_FEEDBACK_OPTION, true);
+                                                                             ACF_VARIABLE_PLL_FEEDBACK_OPTION, true);
   ASSERT_NE(option, nullptr);
   EXPECT_TRUE(option->get_value());
   EXPECT_NE(m_out.find("Error (13206): Generic PLL instance \"" + short_path(master) +
@@ -287,7 +315,8 @@ class DuskavelIopllFeedbackPorts : public DuskavelIopllGroupFeedback,
 TEST_P(DuskavelIopllFeedbackPorts, TheArrangementChoosesTheFeedbackPorts) {
   FEEDBACK_CASE const& c = GetParam();
   CDB_ATOM_OTERM* feedback = m_generic->get_output_term_by_type(DB_OPORT_PLL_FBOUTCLK);
-  if (c.to_output_buffer) B::connect(feedback, B::in(m_build.atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "obuf"), DB_IPORT_OBUF_DATAIN));
+  if (c.to_output_buffer)
+    B::connect(feedback, B::in(m_build.atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "obuf"), DB_IPORT_OBUF_DATAIN));
   CDB_ATOM_NODE* iopll = convert_with(c.settings);
   EXPECT_EQ(compensation_mode_of(iopll), c.compensation_mode);
   CDB_ATOM_ITERM const* generic_fbclk = m_generic->get_input_term_by_type(DB_IPORT_FBCLK);
@@ -307,23 +336,22 @@ TEST_P(DuskavelIopllFeedbackPorts, TheArrangementChoosesTheFeedbackPorts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arrangements, DuskavelIopllFeedbackPorts,
-    testing::Values(
-        FEEDBACK_CASE{"", false, UNMAPPED, DB_IPORT_IOPLL_FBCLK, DB_OPORT_IOPLL_FBOUT},
-        FEEDBACK_CASE{"PLL_COMPENSATION_MODE = NORMAL -to top|g_clk\n", false, 1, DB_IPORT_IOPLL_FBCLK,
-                      DB_OPORT_IOPLL_FBOUT},
-        FEEDBACK_CASE{"PLL_COMPENSATION_MODE = LVDS -to top|g_clk\n", false, 4, DB_IPORT_IOPLL_FBCLK,
-                      DB_OPORT_IOPLL_FBOUT},
-        FEEDBACK_CASE{"PLL_COMPENSATION_MODE = EXTERNAL_FEEDBACK -to top|g_clk\n", false, 6,
-                      DB_IPORT_IOPLL_FBCLK_EXTERNAL, DB_OPORT_IOPLL_FBOUT_EXTERNAL},
-        FEEDBACK_CASE{"PLL_COMPENSATION_MODE = DIRECT -to top|g_clk\n", false, 0, std::nullopt, std::nullopt},
-        FEEDBACK_CASE{"PLL_COMPENSATION_MODE = DIRECT -to top|g_clk\n", true, 0, DB_IPORT_IOPLL_FBCLK_OUTPUT_BUFFER,
-                      DB_OPORT_IOPLL_FBOUT_OUTPUT_BUFFER}));
+    testing::Values(FEEDBACK_CASE{"", false, UNMAPPED, DB_IPORT_IOPLL_FBCLK, DB_OPORT_IOPLL_FBOUT},
+                    FEEDBACK_CASE{"PLL_COMPENSATION_MODE = NORMAL -to top|g_clk\n", false, 1, DB_IPORT_IOPLL_FBCLK,
+                                  DB_OPORT_IOPLL_FBOUT},
+                    FEEDBACK_CASE{"PLL_COMPENSATION_MODE = LVDS -to top|g_clk\n", false, 4, DB_IPORT_IOPLL_FBCLK,
+                                  DB_OPORT_IOPLL_FBOUT},
+                    FEEDBACK_CASE{"PLL_COMPENSATION_MODE = EXTERNAL_FEEDBACK -to top|g_clk\n", false, 6,
+                                  DB_IPORT_IOPLL_FBCLK_EXTERNAL, DB_OPORT_IOPLL_FBOUT_EXTERNAL},
+                    FEEDBACK_CASE{"PLL_COMPENSATION_MODE = DIRECT -to top|g_clk\n", false, 0, std::nullopt,
+                                  std::nullopt},
+                    FEEDBACK_CASE{"PLL_COMPENSATION_MODE = DIRECT -to top|g_clk\n", true, 0,
+                                  DB_IPORT_IOPLL_FBCLK_OUTPUT_BUFFER, DB_OPORT_IOPLL_FBOUT_OUTPUT_BUFFER}));
 
 TEST_F(DuskavelIopllGroupFeedback, AModeTheSettingsCannotGiveIsAnInternalError) {
   VALUE_LIST_SCOPE const widened(ACF_VARIABLE_PLL_COMPENSATION_MODE, {ACF_ENUM_VALUE_AUTO});
   prepare("PLL_COMPENSATION_MODE = AUTO -to top|g_clk\n");
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(m_group->move_parameters()),
-            "Unsupported PLL compensation mode.");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(m_group->move_parameters()), "Unsupported PLL compensation mode.");
 }
 
 TEST_F(DuskavelIopllGroupFeedback, UnconnectedLockedOutputsGiveOneWarning) {
@@ -394,7 +422,8 @@ TEST_F(DuskavelIopllGroupFeedback, TheVcoFrequencyIsTheCalculatorsFirstAnswer) {
   m_group->set_iopll_vco_clock_frequency(m_generic, iopll);
   std::optional<CAL_PLL_VCO_RANGE> const range = cal_pll_vco_range(CAL_PLL_FREQUENCY_FAMILY);
   ASSERT_TRUE(range);
-  std::vector<std::int64_t> const candidates = cal_pll_vco_candidates(std::vector<std::int64_t>{100'000'000, 125'000'000}, *range);
+  std::vector<std::int64_t> const candidates =
+      cal_pll_vco_candidates(std::vector<std::int64_t>{100'000'000, 125'000'000}, *range);
   ASSERT_FALSE(candidates.empty());
   EXPECT_EQ(BIG_TIME(time_of(iopll, CGA_TIME_VCO_FREQUENCY)), cal_pll_megahertz(candidates.front()));
   EXPECT_EQ(INTERNAL_ERROR_TEXT(m_group->set_iopll_vco_clock_frequency(nullptr, iopll)),
