@@ -3,12 +3,18 @@
 #include "cut_generic_pll_group.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <utility>
 
 #include "brevant_fmt_sys.h"
+#include "cal/cal_pll_frequency.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_chip_db_entry.h"
@@ -189,11 +195,152 @@ HDB_SECTION* instance_section(HDB_SOURCE_COMPONENT* component) {
   return section ? section : top->add_section(HDB_SECTION_TYPE_INSTANCE, "");
 }
 
+// The adjustment: the atoms it works on, the most recently processed first.
+constexpr std::size_t ADJUSTMENT_SLOT_COUNT = 18;
+using ADJUSTMENT_SLOTS = std::array<CDB_ATOM_NODE*, ADJUSTMENT_SLOT_COUNT>;
+constexpr std::int64_t MAX_MULTIPLIER = 512;
+constexpr MSG_D_LEVEL UNIT_FIX_LEVEL = 2;
+
+bool is_period_unit(BIG_TIME::TIME_UNIT unit) { return unit >= ACF_TIME_UNIT_FS && unit <= ACF_TIME_UNIT_S; }
+
+// The value written in the unit at its finest precision and read back.
+BIG_TIME in_unit(BIG_TIME const& value, BIG_TIME::TIME_UNIT unit) {
+  return BIG_TIME(value.to_string(unit, BIG_TIME::get_max_precision_for(unit), true), true);
+}
+
+BIG_TIME magnitude(BIG_TIME const& value) { return value < BIG_TIME(0, ACF_TIME_UNIT_NONE) ? -value : value; }
+
+BIG_TIME frequency_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id) {
+  CGA_TIME_VALUE stored;
+  if (!cga_current_interface()->get_time_data(atom, id, &stored)) KINTERNAL_ERROR("found_data");
+  return BIG_TIME(stored);
+}
+
+// The whole divider nearest to value / frequency, halves up.
+std::int64_t nearest_divider(BIG_TIME const& value, BIG_TIME const& frequency) {
+  return (value + frequency / std::int64_t{2}) / frequency;
+}
+
+// Gives each atom the calculator's first legal output frequency, offering it the atoms
+// processed before it; answers the slots after the last atom.
+ADJUSTMENT_SLOTS set_legal_output_frequencies(std::vector<CDB_ATOM_NODE*> const& atoms) {
+  ADJUSTMENT_SLOTS slots{};
+  std::vector<BIG_TIME> values;
+  for (CDB_ATOM_NODE* pll_atom : atoms) {
+    KASSERT(pll_atom != NULL);
+    std::copy_backward(slots.begin(), slots.end() - 1, slots.end());
+    slots[0] = pll_atom;
+    values.clear();
+    cal_get_output_clock_frequency_generic_pll_legal_values(
+        CAL_PLL_OUTPUT_FREQUENCY_MODE, slots[0], slots[1], slots[2], slots[3], slots[4], slots[5], slots[6], slots[7],
+        slots[8], slots[9], slots[10], slots[11], slots[12], slots[13], slots[14], slots[15], slots[16], slots[17],
+        &values);
+    if (!values.empty())
+      cga_current_interface()->set_time_data(pll_atom, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, values.front().to_cga_time_value());
+  }
+  return slots;
+}
+
+// The summed error of the outputs at multiplier M; none when an output gives M up.
+std::optional<BIG_TIME> multiplier_error(ADJUSTMENT_SLOTS const& slots, std::size_t count, BIG_TIME const& vco) {
+  BIG_TIME const zero(0, ACF_TIME_UNIT_NONE);
+  BIG_TIME error = zero;
+  for (std::size_t j = 0; j < count; ++j) {
+    BIG_TIME const frequency = frequency_of(slots[j], CGA_TIME_OUTPUT_CLOCK_FREQUENCY);
+    if (frequency <= zero) return std::nullopt;
+    std::int64_t const divider = nearest_divider(vco, frequency);
+    if (divider < 1) return std::nullopt;
+    error = error + magnitude(vco / divider - frequency);
+  }
+  return error;
+}
+
+// The multiplier from 1 to 512 with the smallest error, the smaller on a tie; 0 when
+// every one was given up.
+std::int64_t best_multiplier(ADJUSTMENT_SLOTS const& slots, std::size_t count, BIG_TIME const& reference) {
+  BIG_TIME best_error(std::numeric_limits<std::int64_t>::max(), ACF_TIME_UNIT_NONE);
+  std::int64_t best = 0;
+  for (std::int64_t multiplier = 1; multiplier <= MAX_MULTIPLIER; ++multiplier) {
+    std::optional<BIG_TIME> const error = multiplier_error(slots, count, reference * multiplier);
+    if (error && *error < best_error) {
+      best_error = *error;
+      best = multiplier;
+    }
+  }
+  return best;
+}
+
+std::int64_t divider_of(CDB_ATOM_NODE const* atom, BIG_TIME const& vco) {
+  BIG_TIME const frequency = frequency_of(atom, CGA_TIME_OUTPUT_CLOCK_FREQUENCY);
+  return frequency <= BIG_TIME(0, ACF_TIME_UNIT_NONE) ? 1 : nearest_divider(vco, frequency);
+}
+
+// The least common multiple of the first `count` dividers; none when it would overflow.
+std::optional<std::int64_t> least_common_multiple(std::array<std::int64_t, ADJUSTMENT_SLOT_COUNT> const& dividers,
+                                                  std::size_t count) {
+  std::int64_t multiple = dividers[0];
+  for (std::size_t i = 1; i < count; ++i) {
+    std::int64_t const gcd = std::gcd(multiple, dividers[i]);
+    if (dividers[i] % gcd != 0) KINTERNAL_ERROR("a[i] % gcd == 0");
+    std::int64_t const factor = dividers[i] / gcd;
+    if (multiple > std::numeric_limits<std::int64_t>::max() / factor) return std::nullopt;
+    multiple *= factor;
+  }
+  return multiple;
+}
+
+// The reference rounded to the nearest multiple of `multiple` hertz, halves up; whole
+// hertz are counted, so a multiple of 1 drops the fraction of a hertz.
+BIG_TIME rounded_to_multiple(BIG_TIME const& reference, std::int64_t multiple) {
+  BIG_TIME const step(multiple, ACF_TIME_UNIT_HZ);
+  BIG_TIME const half(multiple / 2, ACF_TIME_UNIT_HZ);
+  return step * ((reference + half) / step);
+}
+
 }  // namespace
 
-bool cut_generic_pll_group_fix_frequency_units(CDB_ATOM_NODE*, CGA_TIME_DATA_ENUM, BIG_TIME::TIME_UNIT) { return true; }
+bool cut_generic_pll_group_fix_frequency_units(CDB_ATOM_NODE* atom, CGA_TIME_DATA_ENUM id, BIG_TIME::TIME_UNIT unit) {
+  CGA_INTERFACE* store = cga_current_interface();
+  CGA_TIME_VALUE stored;
+  if (!store->get_time_data(atom, id, &stored)) KINTERNAL_ERROR("found_parameter");
+  BIG_TIME const old_value(stored);
+  if (old_value == BIG_TIME(0, ACF_TIME_UNIT_NONE) || old_value.get_unit() == unit) return true;
+  BIG_TIME const new_value = in_unit(old_value, unit);
+  if (msg_vdebug_is_enabled(UNIT_FIX_LEVEL)) {
+    msg_vdebug_impl(UNIT_FIX_LEVEL, "%s",
+                    BREVANT::fmt_sprintf("Changed frequency from \"%s\" to \"%s\".", old_value.to_string(2),
+                                         new_value.to_string(2))
+                        .c_str());
+  }
+  store->set_time_data(atom, id, new_value.to_cga_time_value());
+  return !is_period_unit(old_value.get_unit()) || is_period_unit(unit);
+}
 
-void CUT_GENERIC_PLL_GROUP::adjust_refclk_and_output_frequencies() {}
+void CUT_GENERIC_PLL_GROUP::adjust_refclk_and_output_frequencies() {
+  std::vector<CDB_ATOM_NODE*> generic_pll_atom_list = m_other_generic_pll_atom_nodes;
+  if (m_master_generic_pll_atom_node) generic_pll_atom_list.push_back(m_master_generic_pll_atom_node);
+  if (generic_pll_atom_list.empty()) KINTERNAL_ERROR("!(generic_pll_atom_list.empty())");
+  ADJUSTMENT_SLOTS const slots = set_legal_output_frequencies(generic_pll_atom_list);
+  std::size_t const count = std::min(generic_pll_atom_list.size(), slots.size());
+  BIG_TIME const reference = frequency_of(slots[0], CGA_TIME_REFERENCE_CLOCK_FREQUENCY);
+  std::int64_t const multiplier = best_multiplier(slots, count, reference);
+  if (multiplier == 0) return;
+  std::array<std::int64_t, ADJUSTMENT_SLOT_COUNT> dividers{};
+  for (std::size_t j = 0; j < count; ++j) dividers[j] = divider_of(slots[j], reference * multiplier);
+  std::optional<std::int64_t> const multiple = least_common_multiple(dividers, count);
+  if (!multiple) return;
+  BIG_TIME const new_reference = in_unit(rounded_to_multiple(reference, *multiple), reference.get_unit());
+  if (reference < magnitude(reference - new_reference) * std::int64_t{1000}) return;
+  for (std::size_t j = 0; j < count; ++j) {
+    if (!slots[j] || dividers[j] <= 0) continue;
+    CGA_INTERFACE* store = cga_current_interface();
+    store->set_time_data(slots[j], CGA_TIME_REFERENCE_CLOCK_FREQUENCY, new_reference.to_cga_time_value());
+    if (new_reference % BIG_TIME(dividers[j], ACF_TIME_UNIT_NONE) != BIG_TIME(0, ACF_TIME_UNIT_NONE))
+      KINTERNAL_ERROR("new_refclk_frequency % cur_b == 0");
+    store->set_time_data(slots[j], CGA_TIME_OUTPUT_CLOCK_FREQUENCY,
+                         (new_reference / dividers[j] * multiplier).to_cga_time_value());
+  }
+}
 
 CUT_GENERIC_PLL_GROUP::CUT_GENERIC_PLL_GROUP(CDB_ATOM_NODE* generic_pll_atom_node) {
   DEV_DEVICE const* current_device = DMGR_UTILITY::get_current_device();

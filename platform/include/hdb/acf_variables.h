@@ -63,7 +63,8 @@ char const* acf_enum_type_to_user_string(ACF_ENUM_VALUE_ENUM value);
 
 // Checks a value text against a value type, as settings files give values:
 // booleans are ON or OFF (any case), integers are decimal 32-bit numbers, reals
-// are decimal numbers, enumerations, times and frequencies are non-empty, texts
+// are decimal numbers, enumerations (a settings text or a user string), times and
+// frequencies are non-empty, texts
 // are anything. On success fills `number` (booleans 1 or 0, integers, enumeration
 // values) and `real` (reals) when given; on failure writes the reason to `error` when given.
 bool acf_parse_value(ACF_VALUE_TYPE_ENUM type, std::string_view text, std::int64_t* number,

@@ -199,7 +199,8 @@ bool acf_parse_value(ACF_VALUE_TYPE_ENUM type, std::string_view text, std::int64
       return parse_real(text, real) || fail("expected a number");
     case ACF_VALUE_ENUM:
       if (text.empty()) return fail("expected a value");
-      if (number) *number = acf_string_to_enum_type_enum(text);
+      // The library writes an enumeration's value as its user string ("External feedback").
+      if (number) *number = acf_user_string_to_enum_type(text);
       return true;
     case ACF_VALUE_TIME:
     case ACF_VALUE_FREQUENCY:

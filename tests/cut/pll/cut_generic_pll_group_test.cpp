@@ -10,7 +10,10 @@
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_chip_db_entry.h"
 #include "cdb/cdb_dfp_result.h"
+#include "brevant_fmt_sys.h"
+#include "cal/cal_call_counts.h"
 #include "cfg_test_value.h"
+#include "cut_debug_output.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_namespace.h"
 #include "hdb/hdb_section.h"
@@ -340,31 +343,31 @@ TEST_F(GenericPllGroupAtoms, AnOutputIsConnectedByItsFanOutAndTheTypesItReaches)
 TEST_F(GenericPllGroupAtoms, PortSizesComeFromThePrimitivesPortMap) {
   CDB_ATOM_NODE* iopll = m_group.create_node(m_generic, CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
   EXPECT_EQ(m_group.get_port_size(m_generic, DB_IPORT_PLL_REFCLK), 1u);
-  EXPECT_EQ(m_group.get_port_size(iopll, DB_IPORT_REFCLK), 2u);
-  EXPECT_EQ(m_group.get_port_size(iopll, DB_OPORT_PLL_CLKOUT), 9u);
-  EXPECT_EQ(m_group.get_port_size(m_generic, DB_OPORT_PLL_CLKOUT), 0u) << "outside the map";
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(m_group.get_port_size(nullptr, DB_OPORT_PLL_CLKOUT)), "atom_node != NULL");
+  EXPECT_EQ(m_group.get_port_size(iopll, DB_IPORT_PLL_REFCLK), 1u);
+  EXPECT_EQ(m_group.get_port_size(iopll, DB_OPORT_PLL_OUTCLK), 9u);
+  EXPECT_EQ(m_group.get_port_size(m_generic, DB_OPORT_IOPLL_LOCKED), 0u) << "outside the map";
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(m_group.get_port_size(nullptr, DB_OPORT_PLL_OUTCLK)), "atom_node != NULL");
 }
 
 TEST_F(GenericPllGroupAtoms, AnInputTiedToGroundStaysTiedOnTheFamilyAtom) {
   B::in(m_generic, DB_IPORT_PLL_RST)->set_gnd();
   CDB_ATOM_NODE* iopll = m_group.create_node(m_generic, CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
-  EXPECT_TRUE(m_group.move_port(m_generic, DB_IPORT_PLL_RST, 0, iopll, DB_IPORT_PLL_RESET, 0));
-  CDB_ATOM_ITERM const* reset = iopll->get_input_term_by_type(DB_IPORT_PLL_RESET);
+  EXPECT_TRUE(m_group.move_port(m_generic, DB_IPORT_PLL_RST, 0, iopll, DB_IPORT_IOPLL_RESET, 0));
+  CDB_ATOM_ITERM const* reset = iopll->get_input_term_by_type(DB_IPORT_IOPLL_RESET);
   ASSERT_NE(reset, nullptr);
   EXPECT_TRUE(reset->is_logical_gnd());
   EXPECT_EQ(reset->get_source(CDB_TRAVERSE::RAW), nullptr);
-  EXPECT_TRUE(reset->is_used_as(DB_IPORT_PLL_RESET));
+  EXPECT_TRUE(reset->is_used_as(DB_IPORT_IOPLL_RESET));
 }
 
 TEST_F(GenericPllGroupAtoms, AnInputMovesToTheSourceOfTheGenericInput) {
   CDB_ATOM_OTERM* clock = clock_to({});
   B::connect(clock, B::in(m_generic, DB_IPORT_PLL_REFCLK));
   CDB_ATOM_NODE* iopll = m_group.create_node(m_generic, CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
-  EXPECT_FALSE(m_group.move_port(m_generic, DB_IPORT_PLL_RST, 0, iopll, DB_IPORT_PLL_RESET, 0)) << "no generic term";
-  B::in(iopll, DB_IPORT_REFCLK);  // an unconnected term of the place is the one used
-  EXPECT_TRUE(m_group.move_port(m_generic, DB_IPORT_PLL_REFCLK, 0, iopll, DB_IPORT_REFCLK, 0));
-  EXPECT_EQ(iopll->get_input_term_by_type(DB_IPORT_REFCLK)->get_source(CDB_TRAVERSE::RAW), clock);
+  EXPECT_FALSE(m_group.move_port(m_generic, DB_IPORT_PLL_RST, 0, iopll, DB_IPORT_IOPLL_RESET, 0)) << "no generic term";
+  B::in(iopll, DB_IPORT_PLL_REFCLK);  // an unconnected term of the place is the one used
+  EXPECT_TRUE(m_group.move_port(m_generic, DB_IPORT_PLL_REFCLK, 0, iopll, DB_IPORT_PLL_REFCLK, 0));
+  EXPECT_EQ(iopll->get_input_term_by_type(DB_IPORT_PLL_REFCLK)->get_source(CDB_TRAVERSE::RAW), clock);
   EXPECT_EQ(m_generic->get_input_term_by_type(DB_IPORT_PLL_REFCLK)->get_source(CDB_TRAVERSE::RAW), clock);
 }
 
@@ -372,10 +375,10 @@ TEST_F(GenericPllGroupAtoms, AnInputOntoAConnectedFamilyInputIsAnInternalError) 
   B::connect(clock_to({}), B::in(m_generic, DB_IPORT_PLL_RST));
   CDB_ATOM_NODE* iopll = m_group.create_node(m_generic, CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
   CDB_ATOM_OTERM* other = clock_to({});
-  B::connect(other, B::in(iopll, DB_IPORT_PLL_RESET));
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(m_group.move_port(m_generic, DB_IPORT_PLL_RST, 0, iopll, DB_IPORT_PLL_RESET, 0)),
+  B::connect(other, B::in(iopll, DB_IPORT_IOPLL_RESET));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(m_group.move_port(m_generic, DB_IPORT_PLL_RST, 0, iopll, DB_IPORT_IOPLL_RESET, 0)),
             "!cdb_is_connected(family_pll_atom_iterm)");
-  EXPECT_EQ(iopll->get_input_term_by_type(DB_IPORT_PLL_RESET)->get_source(CDB_TRAVERSE::RAW), other);
+  EXPECT_EQ(iopll->get_input_term_by_type(DB_IPORT_IOPLL_RESET)->get_source(CDB_TRAVERSE::RAW), other);
   EXPECT_EQ(INTERNAL_ERROR_TEXT(m_group.move_port(m_generic, DB_IPORT_PLL_RST, 0, m_generic, DB_IPORT_PLL_RST, 0)),
             "generic_pll_atom_node != family_pll_atom_node");
 }
@@ -385,8 +388,8 @@ TEST_F(GenericPllGroupAtoms, AnOutputWithoutFanOutMovesOnlyOntoAnOutputCounter) 
   outclk->set_instance_name(m_compilation.names()->create_path("g|outclk"));
   CDB_ATOM_NODE* counter = m_group.create_node(m_generic, CDB_ATOM_DUSKAVEL_PLL_OUTPUT_COUNTER_ENUM);
   CDB_ATOM_NODE* iopll = m_group.create_node(m_generic, CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
-  EXPECT_FALSE(m_group.move_port(m_generic, DB_OPORT_PLL_OUTCLK, 0, iopll, DB_OPORT_PLL_CLKOUT, 0));
-  EXPECT_EQ(iopll->get_output_term_by_type(DB_OPORT_PLL_CLKOUT), nullptr);
+  EXPECT_FALSE(m_group.move_port(m_generic, DB_OPORT_PLL_OUTCLK, 0, iopll, DB_OPORT_PLL_OUTCLK, 0));
+  EXPECT_EQ(iopll->get_output_term_by_type(DB_OPORT_PLL_OUTCLK), nullptr);
   EXPECT_TRUE(m_group.move_port(m_generic, DB_OPORT_PLL_OUTCLK, 0, counter, DB_OPORT_PLL_OUTCLK, 0));
   CDB_ATOM_OTERM const* made = counter->get_output_term_by_type(DB_OPORT_PLL_OUTCLK);
   ASSERT_NE(made, nullptr);
@@ -399,9 +402,9 @@ TEST_F(GenericPllGroupAtoms, AnOutputHandsItsFanOutToTheFamilyAtom) {
   CDB_ATOM_NODE* load = m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "load");
   B::connect(B::out(m_generic, DB_OPORT_PLL_OUTCLK), B::in(load, DB_IPORT_FBCLK));
   CDB_ATOM_NODE* iopll = m_group.create_node(m_generic, CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
-  EXPECT_TRUE(m_group.move_port(m_generic, DB_OPORT_PLL_OUTCLK, 0, iopll, DB_OPORT_PLL_CLKOUT, 2));
+  EXPECT_TRUE(m_group.move_port(m_generic, DB_OPORT_PLL_OUTCLK, 0, iopll, DB_OPORT_PLL_OUTCLK, 2));
   EXPECT_EQ(load->get_input_term_by_type(DB_IPORT_FBCLK)->get_source(CDB_TRAVERSE::RAW),
-            iopll->get_output_term_by_type(DB_OPORT_PLL_CLKOUT, 2));
+            iopll->get_output_term_by_type(DB_OPORT_PLL_OUTCLK, 2));
   EXPECT_FALSE(m_group.is_port_connected(m_generic, DB_OPORT_PLL_OUTCLK, 0));
 }
 
@@ -411,9 +414,9 @@ TEST_F(GenericPllGroupAtoms, ConnectingToAnOutputWithFanOutMovesTheTarget) {
   CDB_ATOM_OTERM* driving = B::out(counter, DB_OPORT_PLL_OUTCLK);
   B::connect(driving, B::in(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "load"), DB_IPORT_FBCLK));
   CDB_ATOM_OTERM* former = clock_to({});
-  B::connect(former, B::in(iopll, DB_IPORT_REFCLK));
-  m_group.connect_port(counter, DB_OPORT_PLL_OUTCLK, 0, iopll, DB_IPORT_REFCLK, 0);
-  EXPECT_EQ(iopll->get_input_term_by_type(DB_IPORT_REFCLK)->get_source(CDB_TRAVERSE::RAW), driving);
+  B::connect(former, B::in(iopll, DB_IPORT_PLL_REFCLK));
+  m_group.connect_port(counter, DB_OPORT_PLL_OUTCLK, 0, iopll, DB_IPORT_PLL_REFCLK, 0);
+  EXPECT_EQ(iopll->get_input_term_by_type(DB_IPORT_PLL_REFCLK)->get_source(CDB_TRAVERSE::RAW), driving);
   EXPECT_EQ(counter->get_number_of_fanout(), 2u);
   EXPECT_EQ(driving->get_instance_name(), nullptr) << "no new term";
   EXPECT_EQ(former->get_number_of_raw_fanouts(), 0u);
@@ -422,14 +425,14 @@ TEST_F(GenericPllGroupAtoms, ConnectingToAnOutputWithFanOutMovesTheTarget) {
 TEST_F(GenericPllGroupAtoms, ANewUnorderedOutputIsNamedAfterItsPortAndIndex) {
   CDB_ATOM_NODE* counter = m_group.create_node(m_generic, CDB_ATOM_DUSKAVEL_PLL_OUTPUT_COUNTER_ENUM);
   CDB_ATOM_NODE* iopll = m_group.create_node(m_generic, CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
-  m_group.connect_port(counter, DB_OPORT_PLL_LOCKED, 2, iopll, DB_IPORT_REFCLK, 1);
-  m_group.connect_port(counter, DB_OPORT_PLL_OUTCLK, 0, iopll, DB_IPORT_PLL_RESET, 0);
+  m_group.connect_port(counter, DB_OPORT_PLL_LOCKED, 2, iopll, DB_IPORT_PLL_REFCLK, 1);
+  m_group.connect_port(counter, DB_OPORT_PLL_OUTCLK, 0, iopll, DB_IPORT_IOPLL_RESET, 0);
   CDB_ATOM_OTERM const* unordered = counter->get_output_term_by_type(DB_OPORT_PLL_LOCKED, 2);
   ASSERT_NE(unordered, nullptr);
   std::string const port = DBS_TRANSLATOR::get_debug_string_name(DB_OPORT_PLL_LOCKED);
   HDB_INSTANCE_NAME* base = counter->get_instance_name();
   EXPECT_EQ(unordered->get_instance_name(), HDB_INSTANCE_NAME::find_synthesized_name(base, "_" + port + "2"));
-  EXPECT_EQ(iopll->get_input_term_by_type(DB_IPORT_REFCLK, 1)->get_source(CDB_TRAVERSE::RAW), unordered);
+  EXPECT_EQ(iopll->get_input_term_by_type(DB_IPORT_PLL_REFCLK, 1)->get_source(CDB_TRAVERSE::RAW), unordered);
   std::string const ordered = std::string("_") + DBS_TRANSLATOR::get_debug_string_name(DB_OPORT_PLL_OUTCLK);
   EXPECT_EQ(counter->get_output_term_by_type(DB_OPORT_PLL_OUTCLK)->get_instance_name(),
             HDB_INSTANCE_NAME::find_synthesized_name(base, ordered))
@@ -531,6 +534,128 @@ TEST_F(GenericPllGroupAssignments, ValuesReadAsTextByTheVariablesType) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(m_group.get_acf_value_as_string(ACF_VARIABLE_LOCATION,
                                                                 m_generic->get_output_term_by_type(DB_OPORT_LOCKED), &text)),
             "Unable to migrate assignment to family specific PLL");
+}
+
+// Frequencies written onto generic PLLs before their group is built.
+class GenericPllGroupFrequencies : public GenericPllGroup {
+ protected:
+  static void set(CDB_ATOM_NODE* atom, CGA_TIME_DATA_ENUM id, CGA_TIME_VALUE const& value) {
+    ASSERT_TRUE(cga_current_interface()->set_time_data(atom, id, value));
+  }
+  static CGA_TIME_VALUE get(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id) {
+    CGA_TIME_VALUE value;
+    EXPECT_TRUE(cga_current_interface()->get_time_data(atom, id, &value));
+    return value;
+  }
+  static void set_frequencies(CDB_ATOM_NODE* atom, CGA_TIME_VALUE const& reference, CGA_TIME_VALUE const& output) {
+    set(atom, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, reference);
+    set(atom, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, output);
+  }
+  static void expect_frequencies(CDB_ATOM_NODE const* atom, CGA_TIME_VALUE const& reference,
+                                 CGA_TIME_VALUE const& output) {
+    EXPECT_EQ(get(atom, CGA_TIME_REFERENCE_CLOCK_FREQUENCY), reference) << atom->get_string_hpath();
+    EXPECT_EQ(get(atom, CGA_TIME_OUTPUT_CLOCK_FREQUENCY), output) << atom->get_string_hpath();
+  }
+  CDB_ATOM_NODE* self_fed_pll(std::string const& name) {
+    CDB_ATOM_NODE* atom = pll(name);
+    B::connect(fboutclk(atom), fbclk(atom));
+    return atom;
+  }
+  static constexpr CGA_TIME_VALUE NEAR_100_MHZ{9.9999993, ACF_TIME_UNIT_NS};
+  static constexpr CGA_TIME_VALUE MHZ_30{30, ACF_TIME_UNIT_MHZ};
+};
+
+TEST_F(GenericPllGroupFrequencies, TheUnitFixBringsAFrequencyToTheUnit) {
+  struct CASE {
+    CGA_TIME_VALUE given, expected;
+    bool answer;
+    std::string debug;
+  } const cases[] = {
+      {{0, ACF_TIME_UNIT_NS}, {0, ACF_TIME_UNIT_NS}, true, ""},
+      {{125, ACF_TIME_UNIT_MHZ}, {125, ACF_TIME_UNIT_MHZ}, true, ""},
+      {{10, ACF_TIME_UNIT_NS},
+       {100, ACF_TIME_UNIT_MHZ},
+       false,
+       "Debug (CUT): Changed frequency from \"10.00 ns\" to \"100.00 MHz\".\n"},
+      {{10000, ACF_TIME_UNIT_KHZ},
+       {10, ACF_TIME_UNIT_MHZ},
+       true,
+       "Debug (CUT): Changed frequency from \"10000.00 kHz\" to \"10.00 MHz\".\n"},
+  };
+  CDB_ATOM_NODE* g = pll("g");
+  CUT_DEBUG_OUTPUT const debug;
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.debug);
+    set(g, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, c.given);
+    bool answer = !c.answer;
+    std::string const out = stdout_of([&] {
+      answer = cut_generic_pll_group_fix_frequency_units(g, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, ACF_TIME_UNIT_MHZ);
+    });
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(get(g, CGA_TIME_OUTPUT_CLOCK_FREQUENCY), c.expected);
+    EXPECT_EQ(out, c.debug);
+  }
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_generic_pll_group_fix_frequency_units(g, CGA_TIME_OUTPUT_CLOCK_FREQUENCY_0,
+                                                                           ACF_TIME_UNIT_MHZ)),
+            "found_parameter");
+}
+
+TEST_F(GenericPllGroupFrequencies, AnExactReferenceKeepsItsFrequencies) {
+  CDB_ATOM_NODE* g = self_fed_pll("g");
+  set_frequencies(g, {10, ACF_TIME_UNIT_NS}, MHZ_30);
+  TEST_GROUP group(g);
+  expect_frequencies(g, {100, ACF_TIME_UNIT_MHZ}, MHZ_30);
+}
+
+TEST_F(GenericPllGroupFrequencies, TheReferenceIsRoundedToAMultipleOfTheDividers) {
+  CDB_ATOM_NODE* g = self_fed_pll("g");
+  set_frequencies(g, NEAR_100_MHZ, MHZ_30);
+  cal_reset_call_counts();
+  TEST_GROUP group(g);
+  // M 3 and divider 10, not the tying M 6 and divider 20, which would round to 100 MHz.
+  expect_frequencies(g, {100.00001, ACF_TIME_UNIT_MHZ}, {30.000003, ACF_TIME_UNIT_MHZ});
+  EXPECT_EQ(cal_get_call_count("cal_get_output_clock_frequency_generic_pll_legal_values"), 1);
+}
+
+TEST_F(GenericPllGroupFrequencies, AnOutputStillZeroGivesEveryMultiplierUp) {
+  CDB_ATOM_NODE* g = self_fed_pll("g");
+  set_frequencies(g, NEAR_100_MHZ, {0, ACF_TIME_UNIT_MHZ});
+  TEST_GROUP group(g);
+  expect_frequencies(g, {100.000007, ACF_TIME_UNIT_MHZ}, {0, ACF_TIME_UNIT_MHZ});
+}
+
+TEST_F(GenericPllGroupFrequencies, AChangeBeyondOneThousandthLeavesEveryFrequency) {
+  // Outputs half a hertz off 100 MHz / 7, 11, 13, 17, 19 and 23, which get no legal value:
+  // the dividers' least common multiple, 7436429 Hz, is far coarser than a thousandth of
+  // the reference.
+  std::vector<double> const outputs{14.2857145, 9.0909095, 7.6923075, 5.8823535, 5.2631585, 4.3478265};
+  ATOMS atoms;
+  for (double output : outputs) {
+    atoms.push_back(pll("p" + std::to_string(atoms.size())));
+    set_frequencies(atoms.back(), {10, ACF_TIME_UNIT_NS}, {output, ACF_TIME_UNIT_MHZ});
+  }
+  for (CDB_ATOM_NODE* atom : atoms) B::connect(fboutclk(atoms.front()), fbclk(atom));
+  TEST_GROUP group(atoms.front());
+  for (std::size_t i = 0; i < atoms.size(); ++i)
+    expect_frequencies(atoms[i], {100, ACF_TIME_UNIT_MHZ}, {outputs[i], ACF_TIME_UNIT_MHZ});
+}
+
+TEST_F(GenericPllGroupFrequencies, OnlyTheLastEighteenPllsTakePartInTheRewrite) {
+  CDB_ATOM_NODE* master = pll("p00");
+  ATOMS others;
+  for (int i = 1; i < 19; ++i) others.push_back(pll(BREVANT::fmt_sprintf("p%02d", i)));
+  B::connect(fboutclk(master), fbclk(master));
+  for (CDB_ATOM_NODE* other : others) B::connect(fboutclk(master), fbclk(other));
+  for (CDB_ATOM_NODE* atom : others) set_frequencies(atom, NEAR_100_MHZ, MHZ_30);
+  set_frequencies(master, NEAR_100_MHZ, MHZ_30);
+  cal_reset_call_counts();
+  TEST_GROUP group(master);
+  ASSERT_EQ(group.m_other_generic_pll_atom_nodes, others);
+  EXPECT_EQ(cal_get_call_count("cal_get_output_clock_frequency_generic_pll_legal_values"), 19);
+  expect_frequencies(others.front(), {100.000007, ACF_TIME_UNIT_MHZ}, MHZ_30);
+  for (CDB_ATOM_NODE* atom : ATOMS(others.begin() + 1, others.end()))
+    expect_frequencies(atom, {100.00001, ACF_TIME_UNIT_MHZ}, {30.000003, ACF_TIME_UNIT_MHZ});
+  expect_frequencies(master, {100.00001, ACF_TIME_UNIT_MHZ}, {30.000003, ACF_TIME_UNIT_MHZ});
 }
 
 }  // namespace

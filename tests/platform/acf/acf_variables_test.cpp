@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acf/acf_settings_file.h"
+#include "acf_value_list_scope.h"
 #include "acf/big_time.h"
 #include "hdb/acf_variables.h"
 #include "hdb/hdb_asgn_container.h"
@@ -245,20 +246,6 @@ TEST(AcfVariables, ValuesAreCheckedByType) {
 
 namespace {
 
-// Gives a variable another value list for one test.
-class VALUE_LIST_SCOPE {
- public:
-  VALUE_LIST_SCOPE(ACF_VARIABLE_TYPE_ENUM variable, std::vector<ACF_ENUM_VALUE_ENUM> values)
-      : m_variable(variable), m_saved(acf_set_variable_values_for_test(variable, std::move(values))) {}
-  ~VALUE_LIST_SCOPE() { acf_set_variable_values_for_test(m_variable, std::move(m_saved)); }
-  VALUE_LIST_SCOPE(VALUE_LIST_SCOPE const&) = delete;
-  VALUE_LIST_SCOPE& operator=(VALUE_LIST_SCOPE const&) = delete;
-
- private:
-  ACF_VARIABLE_TYPE_ENUM m_variable;
-  std::vector<ACF_ENUM_VALUE_ENUM> m_saved;
-};
-
 TEST(AcfVariables, TheCompensationModeTakesItsSixValues) {
   std::span<ACF_ENUM_VALUE_ENUM const> const values = acf_get_variable_values(ACF_VARIABLE_PLL_COMPENSATION_MODE);
   EXPECT_EQ(std::vector<ACF_ENUM_VALUE_ENUM>(values.begin(), values.end()),
@@ -297,6 +284,15 @@ TEST(AcfVariables, AVariableWithAValueListRefusesOtherValuesWhereverTheyAreGiven
   // A variable without a list takes every value, as before.
   EXPECT_NE(settings.add_assignment(ACF_VARIABLE_PLL_TYPE, "EXTERNAL_FEEDBACK", "pll"), nullptr);
   EXPECT_NE(settings.add_assignment(ACF_VARIABLE_PLL_TYPE, "SOMETHING_NEW", "pll"), nullptr);
+}
+
+TEST(AcfVariables, AnEnumerationValueReadsByItsUserStringToo) {
+  HDB_ASGN_CONTAINER settings;
+  std::string error;
+  HDB_OPTION* made =
+      settings.add_assignment(ACF_VARIABLE_PLL_COMPENSATION_MODE, "External feedback", "pll", {}, &error);
+  ASSERT_NE(made, nullptr) << error;
+  EXPECT_EQ(made->get_enum_value(), ACF_ENUM_VALUE_EXTERNAL_FEEDBACK);
 }
 
 }  // namespace
