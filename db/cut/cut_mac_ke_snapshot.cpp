@@ -1,5 +1,7 @@
 #include "cut_mac_ke_snapshot.h"
 
+#include <type_traits>
+
 #include "cga/cga_interface.h"
 #include "cut_mac_common_util.h"
 #include "cut_mac_msg_util.h"
