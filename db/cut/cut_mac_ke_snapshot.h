@@ -1,0 +1,88 @@
+#pragma once
+// CUT_MAC_KE_SNAPSHOT: what the Kestramo DSP rule book reads of one atom before its first
+// rule (the terms and parameters of cut_mac_ke_snapshot.def, the connected widths, the
+// scan and chain neighbours, the device family), and the terms its rule tables are
+// written in. It lives for one call of the book.
+#include <cstdint>
+#include <string>
+
+#include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_atom_term.h"
+#include "dev/dev_enums.h"
+#include "dsym/cdb_dsp_enums.h"
+
+struct CUT_MAC_KE_SNAPSHOT {
+  // Reads everything once, each parameter cleared just before its read; a failed read
+  // keeps 0 and a missing term is null.
+  explicit CUT_MAC_KE_SNAPSHOT(CDB_ATOM_NODE const* atom);
+
+  CDB_ATOM_NODE const* atom;
+#define CUT_MAC_KE_INPUT(member, port, type) CDB_ATOM_ITERM const* member = nullptr;
+#define CUT_MAC_KE_INPUT_BIT(member, port, type, bit) CDB_ATOM_ITERM const* member = nullptr;
+#define CUT_MAC_KE_OUTPUT(member, port, type) CDB_ATOM_OTERM const* member = nullptr;
+#define CUT_MAC_KE_PARAM(kind, member, parameter, id) CUT_MAC_KE_PARAM_TYPE_##kind member = 0;
+#define CUT_MAC_KE_PARAM_TYPE_UINT unsigned
+#define CUT_MAC_KE_PARAM_TYPE_INT int
+#define CUT_MAC_KE_PARAM_TYPE_ENUM int
+#define CUT_MAC_KE_PARAM_TYPE_BOOL bool
+#include "cut_mac_ke_snapshot.def"
+#undef CUT_MAC_KE_PARAM_TYPE_UINT
+#undef CUT_MAC_KE_PARAM_TYPE_INT
+#undef CUT_MAC_KE_PARAM_TYPE_ENUM
+#undef CUT_MAC_KE_PARAM_TYPE_BOOL
+
+  std::string name;
+  unsigned width_ax = 0, width_ay = 0, width_az = 0, width_bx = 0, width_by = 0, width_bz = 0;
+  unsigned width_coefsela = 0, width_coefselb = 0, width_scanin = 0, width_chainin = 0;
+  CDB_ATOM_OTERM const* scanin_driver = nullptr;
+  CDB_ATOM_NODE const* scanin_driver_atom = nullptr;
+  CDB_ATOM_OTERM const* chainin_driver = nullptr;
+  CDB_ATOM_NODE const* chainin_driver_atom = nullptr;
+  std::uint32_t atom_id = 0;
+  CDB_ATOM_ITERM const* scanout_fanout = nullptr;
+  CDB_ATOM_NODE const* scanout_fanout_atom = nullptr;
+  unsigned width_scanout = 0, fanouts_scanout = 0;
+  CDB_ATOM_ITERM const* chainout_fanout = nullptr;
+  CDB_ATOM_NODE const* chainout_fanout_atom = nullptr;
+  unsigned width_chainout = 0, fanouts_chainout = 0;
+  // The current device's, not the one the utility was made for.
+  DEV_FAMILY_ENUM family = DEV_FAMILY_INVALID;
+
+  // The vocabulary of the rule tables.
+  static bool connected(CDB_ATOM_ITERM const* term);
+  static bool connected(CDB_ATOM_OTERM const* term);
+  static bool gnd(CDB_ATOM_ITERM const* term);
+  bool mode_is(CDB_MAC_MODE_ENUM mode) const { return operation_mode == mode; }
+  bool max_is(CDB_MAC_OP_SRC_ENUM source) const { return operand_source_max == source; }
+  bool may_is(CDB_MAC_OP_SRC_ENUM source) const { return operand_source_may == source; }
+  bool mbx_is(CDB_MAC_OP_SRC_ENUM source) const { return operand_source_mbx == source; }
+  bool mby_is(CDB_MAC_OP_SRC_ENUM source) const { return operand_source_mby == source; }
+  static bool outside(unsigned value, unsigned low, unsigned high) { return value < low || value > high; }
+  // A coefficient that, as an unsigned 32-bit number, needs more than 17 bits.
+  static bool above_17_bits(int coefficient) { return static_cast<std::uint32_t>(coefficient) > 0x1FFFFu; }
+  template <class... MODES>
+  bool mode_in(MODES... modes) const {
+    return (mode_is(modes) || ...);
+  }
+  bool on_family_29() const { return family == DEV_FAMILY_KESTRAMO; }
+  // Family 29 in "m9x9_sumof4".
+  bool four_multipliers() const { return on_family_29() && mode_is(CDB_MAC_MODE_M9X9_SUMOF4); }
+  // None of "m27x27", "m9x9_sumof4", "m9x9_sumof6" and "complex_mult".
+  bool eighteen_mode() const;
+  // "m18x18_full" with nothing of the top (bottom) multiplier in use.
+  bool top_idle() const;
+  bool bottom_idle() const;
+  // "m18x18_full" with RESULTB not connected.
+  bool bottom_result_idle() const;
+  // None of "m18x18_plus36", "m27x27", "m9x9_sumof4", "m9x9_sumof6" and "complex_mult".
+  bool dual_multiplier_mode() const;
+  // NEGATE is connected and not GND.
+  bool negate_used() const;
+  // One of may and mby is "preadder" and the other "input"; the same for max and mbx
+  // and "coef".
+  bool one_sided_preadder() const;
+  bool one_sided_coefficient() const;
+  // AY (BY) is not connected and not fed by the scan chain.
+  bool ay_missing() const;
+  bool by_missing() const;
+};

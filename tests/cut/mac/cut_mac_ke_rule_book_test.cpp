@@ -1,0 +1,304 @@
+// The Kestramo DSP rule book, its first rules: data ports, width parameters, operand
+// widths, the bottom result, signedness, pre-adder and coefficient use, gated by the
+// current device's family and the operation mode.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basic_mac_fixture.h"
+#include "cfg_test_value.h"
+#include "current_device.h"
+#include "cut_cga_util_sys.h"
+#include "cut_mac_basic_util.h"
+#include "cut_mac_common_util.h"
+#include "netlist_builder.h"
+#include "stdout_capture.h"
+
+namespace {
+
+using basic_mac_fixture::BASIC_MAC_NETLIST;
+using basic_mac_fixture::message_ids;
+using IDS = std::vector<int>;
+
+constexpr char const* KES_29 = "KES-K3-F484-C7";
+constexpr char const* KLX_28 = "KLX-L1-F256-C8";
+constexpr char const* KGX_42 = "KGX-G2-F780-C6";
+constexpr char const* FRE_44 = "FRE-F1-U484-C7";
+
+// One DSP block of the Kestramo families, "top|m", checked by a book the factory made
+// for family 29 whatever the current device is.
+class CutMacKeRuleBook : public testing::Test {
+ protected:
+  void on(char const* part) {
+    device.reset();
+    device = std::make_unique<CURRENT_DEVICE>(part);
+  }
+  // The port's bits 0 to width - 1 driven by a logic cell.
+  void drive(DB_INPUT_PORT_TYPE port, unsigned width = 1) {
+    if (!logic) logic = builder.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "logic");
+    for (unsigned short bit = 0; bit < width; ++bit)
+      NETLIST_BUILDER::connect(NETLIST_BUILDER::out(logic, DB_DATA_OUT), NETLIST_BUILDER::in(atom, port, bit));
+  }
+  // A data port of the given width and its width parameter.
+  void operand(DB_INPUT_PORT_TYPE port, CGA_UINT_DATA_ENUM width_param, unsigned width) {
+    drive(port, width);
+    set(width_param, width);
+  }
+  void feed_resultb() {
+    CDB_ATOM_NODE* load = builder.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "load");
+    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(atom, DB_OPORT_RESULTB), NETLIST_BUILDER::in(load, DB_DATA_A));
+  }
+  template <class ID, class VALUE>
+  void set(ID id, VALUE value) {
+    BASIC_MAC_NETLIST::set(atom, id, value);
+  }
+  void sources(CDB_MAC_OP_SRC_ENUM max, CDB_MAC_OP_SRC_ENUM may, CDB_MAC_OP_SRC_ENUM mbx, CDB_MAC_OP_SRC_ENUM mby) {
+    set(CGA_ENUM_OPERAND_SOURCE_MAX, max);
+    set(CGA_ENUM_OPERAND_SOURCE_MAY, may);
+    set(CGA_ENUM_OPERAND_SOURCE_MBX, mbx);
+    set(CGA_ENUM_OPERAND_SOURCE_MBY, mby);
+  }
+
+  // An atom that breaks none of these rules in the mode: every operand from its input,
+  // unsigned, with the ports the mode uses connected at their parameter widths.
+  void clean(CDB_MAC_MODE_ENUM mode) {
+    set(CGA_ENUM_OPERATION_MODE, mode);
+    sources(CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT);
+    switch (mode) {
+      case CDB_MAC_MODE_M18X18_FULL:
+        top(18);
+        break;
+      case CDB_MAC_MODE_M18X18_PLUS36:
+        top(18);
+        operand(DB_IPORT_BX, CGA_UINT_BX_WIDTH, 18);
+        break;
+      case CDB_MAC_MODE_M27X27:
+        top(27);
+        break;
+      case CDB_MAC_MODE_M9X9_SUMOF4:
+        top(8);
+        bottom(8);
+        for (auto [port, width] : {std::pair{DB_IPORT_CX, CGA_UINT_CX_WIDTH}, {DB_IPORT_CY, CGA_UINT_CY_WIDTH},
+                                   {DB_IPORT_DX, CGA_UINT_DX_WIDTH}, {DB_IPORT_DY, CGA_UINT_DY_WIDTH}})
+          operand(port, width, 8);
+        break;
+      default:
+        top(18);
+        bottom(18);
+    }
+  }
+  // Both multipliers on their coefficients, the Y operands from the inputs.
+  void coefficients(CDB_MAC_MODE_ENUM mode) {
+    set(CGA_ENUM_OPERATION_MODE, mode);
+    sources(CDB_MAC_OP_SRC_COEF, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_COEF, CDB_MAC_OP_SRC_INPUT);
+    operand(DB_IPORT_AY, CGA_UINT_AY_SCAN_IN_WIDTH, 18);
+    operand(DB_IPORT_BY, CGA_UINT_BY_WIDTH, 18);
+    drive(DB_IPORT_COEFSELA);
+    drive(DB_IPORT_COEFSELB);
+  }
+  void top(unsigned width) {
+    operand(DB_IPORT_AX, CGA_UINT_AX_WIDTH, width);
+    operand(DB_IPORT_AY, CGA_UINT_AY_SCAN_IN_WIDTH, width);
+  }
+  void bottom(unsigned width) {
+    operand(DB_IPORT_BX, CGA_UINT_BX_WIDTH, width);
+    operand(DB_IPORT_BY, CGA_UINT_BY_WIDTH, width);
+  }
+
+  bool is_legal() { return util->is_legal(atom, nullptr); }
+  std::string output_of(bool expected) {
+    return stdout_of([&] { EXPECT_EQ(is_legal(), expected); });
+  }
+  IDS ids_of(bool expected) { return message_ids(output_of(expected)); }
+
+  std::unique_ptr<CURRENT_DEVICE> device = std::make_unique<CURRENT_DEVICE>(KES_29);
+  NETLIST_BUILDER builder;
+  CDB_ATOM_NODE* new_atom(std::string const& name) {
+    return atom = builder.at_path(builder.top()->create_node(CDB_ATOM_KESTRAMO_MAC_ENUM), "top|" + name);
+  }
+
+  CDB_ATOM_NODE* atom = new_atom("m");
+  CDB_ATOM_NODE* logic = nullptr;
+  std::unique_ptr<CUT_MAC_COMMON_UTIL> util{
+      CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_KESTRAMO, false, nullptr).get_common_util_obj()};
+};
+
+TEST_F(CutMacKeRuleBook, CleanAtomsOfEveryModePassSilently) {
+  for (CDB_MAC_MODE_ENUM mode : {CDB_MAC_MODE_M18X18_FULL, CDB_MAC_MODE_M18X18_PLUS36, CDB_MAC_MODE_M18X18_SYSTOLIC,
+                                 CDB_MAC_MODE_M18X18_SUMOF2, CDB_MAC_MODE_M27X27, CDB_MAC_MODE_M9X9_SUMOF4}) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    new_atom("m" + std::to_string(mode));
+    clean(mode);
+    EXPECT_EQ(output_of(true), "");
+  }
+}
+
+TEST_F(CutMacKeRuleBook, FourMultiplierPortsFollowTheCurrentDevicesFamily) {
+  clean(CDB_MAC_MODE_M18X18_SUMOF2);
+  drive(DB_IPORT_CX);
+  std::string const output = output_of(false);
+  EXPECT_EQ(message_ids(output), IDS{17857});
+  EXPECT_NE(output.find("Port(s) CX, CY, DX and DY for DSP block WYSIWYG primitive \"top|m\" should not be connected "
+                        "when parameter operation_mode is set to \"m18x18_full\" or \"m18x18_sumof2\" or \"m27x27\" or "
+                        "\"m18x18_systolic\" or \"m18x18_plus36\"."),
+            std::string::npos)
+      << output;
+  for (char const* part : {KLX_28, KGX_42, FRE_44}) {
+    SCOPED_TRACE(part);
+    on(part);
+    EXPECT_EQ(output_of(true), "") << "the rule is family 29's; the book was made for family 29";
+  }
+}
+
+TEST_F(CutMacKeRuleBook, ViolationsOfDifferentGroupsReportInRuleOrder) {
+  coefficients(CDB_MAC_MODE_M18X18_SUMOF2);
+  ASSERT_EQ(output_of(true), "") << "both multipliers on coefficients";
+  drive(DB_IPORT_BX);
+  set(CGA_UINT_RESULT_B_WIDTH, 3u);
+  std::string const output = output_of(false);
+  EXPECT_EQ(message_ids(output), (IDS{17857, 17865}));
+  EXPECT_LT(output.find("Port(s) BX "), output.find("Parameter(s) result_b_width ")) << output;
+}
+
+TEST_F(CutMacKeRuleBook, CoefficientsInPlus36AreFamily29sAndTheirKeySilencesOnlyThatRule) {
+  set(CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_M18X18_PLUS36);
+  sources(CDB_MAC_OP_SRC_COEF, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT);
+  operand(DB_IPORT_AY, CGA_UINT_AY_SCAN_IN_WIDTH, 18);
+  operand(DB_IPORT_BX, CGA_UINT_BX_WIDTH, 18);
+  drive(DB_IPORT_COEFSELA);
+  std::string const all = output_of(false);
+  EXPECT_EQ(message_ids(all), (IDS{17856, 17869})) << "ke_2 wants AX whatever the source";
+  EXPECT_NE(all.find("The coefficient feature for DSP block WYSIWYG primitive \"top|m\" is not supported when "
+                     "parameter operation_mode is set to m18x18_plus36\" or \"m9x9_sumof4."),
+            std::string::npos)
+      << all;
+  {
+    CFG_TEST_VALUE const skip("cut_skip_legality_dsp_leg_ke_83", "on");
+    std::string const skipped = output_of(false);
+    EXPECT_EQ(message_ids(skipped), IDS{17856});
+    EXPECT_EQ(skipped, all.substr(0, skipped.size())) << "the other message is unchanged";
+  }
+  on(FRE_44);
+  EXPECT_EQ(ids_of(false), IDS{17856});
+}
+
+TEST_F(CutMacKeRuleBook, IdleBottomCoefficientOnlyWarnsInEitherPostingMode) {
+  clean(CDB_MAC_MODE_M18X18_FULL);
+  set(CGA_ENUM_OPERAND_SOURCE_MBX, CDB_MAC_OP_SRC_COEF);
+  std::string const output = output_of(true);
+  EXPECT_EQ(message_ids(output), IDS{20651});
+  EXPECT_NE(output.find("Parameter(s) operand_source_mbx for DSP block WYSIWYG primitive \"top|m\" must be set to "
+                        "\"input\" when the bottom multiplier is not used."),
+            std::string::npos)
+      << output;
+  util->get_basic_util()->set_dont_post_error_messages(true);
+  EXPECT_EQ(ids_of(true), IDS{20651});
+  feed_resultb();
+  EXPECT_EQ(ids_of(false), IDS{}) << "with RESULTB used the errors go to the debug log only";
+}
+
+TEST_F(CutMacKeRuleBook, GatesOfModeFamilyAndIdleMultipliers) {
+  struct CASE {
+    char const* what;
+    CDB_MAC_MODE_ENUM mode;
+    std::function<void()> change;
+    IDS ids;
+    char const* names;  // what the first message names
+  } const cases[] = {
+      {"m27x27 forbids COEFSELB by ke_18, not ke_5", CDB_MAC_MODE_M27X27, [&] { drive(DB_IPORT_COEFSELB); },
+       IDS{17857}, "Port(s) COEFSELB "},
+      {"complex_mult may use RESULTB", CDB_MAC_MODE_COMPLEX_MULT,
+       [&] {
+         feed_resultb();
+         set(CGA_UINT_RESULT_B_WIDTH, 36u);
+       },
+       IDS{}, ""},
+      {"m9x9_sumof6 may not", CDB_MAC_MODE_M9X9_SUMOF6,
+       [&] {
+         feed_resultb();
+         set(CGA_UINT_RESULT_B_WIDTH, 36u);
+       },
+       (IDS{17857, 17865}), "Port(s) RESULTB "},
+      {"family 29: an unsigned 9-bit operand of m9x9_sumof4", CDB_MAC_MODE_M9X9_SUMOF4,
+       [&] { set(CGA_UINT_CX_WIDTH, 9u); }, IDS{17865}, "Parameter(s) cx_width "},
+      {"a signed one may be 9 bits", CDB_MAC_MODE_M9X9_SUMOF4,
+       [&] {
+         set(CGA_UINT_CX_WIDTH, 9u);
+         set(CGA_BOOL_SIGNED_MCX, true);
+         set(CGA_BOOL_SIGNED_MDX, true);
+       },
+       IDS{}, ""},
+      {"family 29: the third multiplier's width outside m9x9_sumof4", CDB_MAC_MODE_M18X18_FULL,
+       [&] { set(CGA_UINT_DY_WIDTH, 1u); }, IDS{17865}, "Parameter(s) cx_width, cy_width, dx_width and dy_width "},
+      {"family 28 has no m9x9_sumof4 width rules", CDB_MAC_MODE_M9X9_SUMOF4,
+       [&] {
+         on(KLX_28);
+         set(CGA_UINT_AX_WIDTH, 20u);
+       },
+       IDS{17861}, "The width of port AX "},
+      {"only the bottom multiplier of m18x18_full", CDB_MAC_MODE_MODE_0,
+       [&] {
+         set(CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_M18X18_FULL);
+         bottom(18);
+         feed_resultb();
+       },
+       (IDS{18311, 17856, 17865}), "The bottom multiplier cannot be used"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    on(KES_29);
+    new_atom("c" + std::to_string(&c - cases));
+    if (c.mode != CDB_MAC_MODE_MODE_0) clean(c.mode);
+    sources(CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT);
+    c.change();
+    std::string const output = output_of(c.ids.empty());
+    EXPECT_EQ(message_ids(output), c.ids) << output;
+    if (!c.ids.empty()) EXPECT_NE(output.find(c.names), std::string::npos) << output;
+  }
+}
+
+TEST_F(CutMacKeRuleBook, PreadderSubtractionOfUnsignedDataIsPostedOnceAndOnlyTheBottomOneHasAKey) {
+  CFG_TEST_VALUE const ke_79("cut_skip_legality_dsp_leg_ke_79", "on");
+  CFG_TEST_VALUE const ke_81("cut_skip_legality_dsp_leg_ke_81", "on");
+  CFG_TEST_VALUE const ke_82("cut_skip_legality_dsp_leg_ke_82", "on");
+  clean(CDB_MAC_MODE_M18X18_SUMOF2);
+  set(CGA_BOOL_PREADDER_SUBTRACT_B, true);
+  EXPECT_EQ(ids_of(false), IDS{12401}) << "ke_80";
+  {
+    CFG_TEST_VALUE const ke_80("cut_skip_legality_dsp_leg_ke_80", "on");
+    EXPECT_EQ(ids_of(true), IDS{});
+    set(CGA_BOOL_PREADDER_SUBTRACT_A, true);
+    std::string const output = output_of(false);
+    EXPECT_EQ(message_ids(output), IDS{12401}) << "the top one has no key";
+    EXPECT_NE(output.find("does not support preadder subtraction with unsigned datain in Veltrona 20 device family."),
+              std::string::npos)
+        << output;
+  }
+  EXPECT_EQ(ids_of(false), IDS{12401}) << "and ke_80 stays silent after it";
+}
+
+TEST_F(CutMacKeRuleBook, BottomCoefficientsOfUnsignedNegatedProductsHave17Bits) {
+  auto const block = [&](char const* name) {
+    new_atom(name);
+    coefficients(CDB_MAC_MODE_M18X18_SYSTOLIC);
+    ASSERT_TRUE(cut_get_cga()->set_int_data(atom, CGA_INT_COEF_B_0, -1));
+    ASSERT_TRUE(cut_get_cga()->set_int_data(atom, CGA_INT_COEF_B_1, 0x1FFFF));
+  };
+  block("unused");
+  EXPECT_EQ(ids_of(true), IDS{}) << "NEGATE not connected";
+  block("gnd");
+  BASIC_MAC_NETLIST::tie(atom, DB_IPORT_NEGATE, true);
+  EXPECT_EQ(ids_of(true), IDS{}) << "NEGATE tied to GND";
+  block("used");
+  drive(DB_IPORT_NEGATE);
+  std::string const output = output_of(false);
+  EXPECT_EQ(message_ids(output), IDS{17865}) << "a negative coefficient counts as a large one";
+  EXPECT_NE(output.find("Parameter(s) coef_b_0 "), std::string::npos) << output;
+  ASSERT_TRUE(cut_get_cga()->set_int_data(atom, CGA_INT_COEF_B_1, 0x20000));
+  EXPECT_EQ(ids_of(false), (IDS{17865, 17865}));
+}
+
+}  // namespace
