@@ -161,7 +161,7 @@ void read_terms(CDB_ATOM_NODE const* atom, WY_SNAPSHOT& s) {
   s.negate = in(atom, DB_IPORT_NEGATE);
   s.accumulate = in(atom, DB_IPORT_ACCUMULATE);
   s.loadconst = in(atom, DB_IPORT_LOADCONST);
-  s.clr = in(atom, DB_IPORT_CLR);
+  s.clr = in(atom, DB_IPORT_CLEAR);
   s.scanin = in(atom, DB_IPORT_SCANIN);
   s.chainin = in(atom, DB_IPORT_CHAININ);
   s.resulta = out(atom, DB_OPORT_RESULTA);
@@ -236,8 +236,8 @@ void read_connections(CDB_ATOM_NODE const* atom, WY_SNAPSHOT& s) {
   s.bz_used = UTIL::get_port_width(atom, DB_IPORT_BZ);
   s.coefsela_used = UTIL::get_port_width(atom, DB_IPORT_COEFSELA);
   s.coefselb_used = UTIL::get_port_width(atom, DB_IPORT_COEFSELB);
-  s.clr1 = {atom->get_input_term_by_type(DB_IPORT_CLR, 1), 1};
-  s.clr0 = {atom->get_input_term_by_type(DB_IPORT_CLR, 0), 0};
+  s.clr1 = {atom->get_input_term_by_type(DB_IPORT_CLEAR, 1), 1};
+  s.clr0 = {atom->get_input_term_by_type(DB_IPORT_CLEAR, 0), 0};
   s.scanin_driver = driver_of(s.scanin);
   s.scanin_used = UTIL::get_port_width(atom, DB_IPORT_SCANIN);
   s.chainin_driver = driver_of(s.chainin);
