@@ -74,6 +74,10 @@ class WY_BLOCKS {
     CDB_ATOM_OTERM* logic = NETLIST_BUILDER::in(atom, port, 0)->get_source();
     for (unsigned short bit = 1; bit < bits; ++bit) NETLIST_BUILDER::connect(logic, NETLIST_BUILDER::in(atom, port, bit));
   }
+  // One more bit of the port driven by the logic cell.
+  static void drive_bit(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, unsigned short bit) {
+    NETLIST_BUILDER::connect(NETLIST_BUILDER::in(atom, port, 0)->get_source(), NETLIST_BUILDER::in(atom, port, bit));
+  }
   static void set_int(CDB_ATOM_NODE* atom, CGA_INT_DATA_ENUM param, int value) {
     EXPECT_TRUE(cut_get_cga()->set_int_data(atom, param, value));
   }
@@ -196,5 +200,109 @@ TEST_F(CutMacWyCommonUtil, ChainedBlocksHaveNonZeroIdentifiers) {
   EXPECT_NE(middle->get_id(), 0u);
   EXPECT_EQ(book_ids(true, middle), IDS{});
 }
+
+// One change to a clean block of the mode, and what the book then answers and posts.
+struct RULE_CASE {
+  char const* what;
+  CDB_MAC_MODE_ENUM mode;
+  std::function<void(WY_BLOCKS&, CDB_ATOM_NODE*)> change;
+  bool legal;
+  IDS ids;
+};
+
+constexpr auto SUMOF2 = CDB_MAC_MODE_M18X18_SUMOF2;
+constexpr auto FULL = CDB_MAC_MODE_M18X18_FULL;
+constexpr auto SYSTOLIC = CDB_MAC_MODE_M18X18_SYSTOLIC;
+using B = WY_BLOCKS&;
+using A = CDB_ATOM_NODE*;
+
+void set(A atom, CGA_UINT_DATA_ENUM param, unsigned value) { BASIC_MAC_NETLIST::set(atom, param, value); }
+void set(A atom, CGA_ENUM_DATA_ENUM param, int value) { BASIC_MAC_NETLIST::set(atom, param, value); }
+void set(A atom, CGA_BOOL_DATA_ENUM param, bool value) { BASIC_MAC_NETLIST::set(atom, param, value); }
+
+std::vector<RULE_CASE> const l_rule_cases = {
+    {"AZ without the pre-adder (5)", SUMOF2,
+     [](B b, A a) {
+       set(a, CGA_ENUM_OPERAND_SOURCE_MAY, CDB_MAC_OP_SRC_COEF);
+       b.drive(a, DB_IPORT_AZ);
+     },
+     false, {17857}},
+    {"ax_width 19 (23)", SUMOF2,
+     [](B, A a) {
+       set(a, CGA_UINT_AX_WIDTH, 19u);
+       WY_BLOCKS::drive_bit(a, DB_IPORT_AX, 18);
+     },
+     false, {17865}},
+    {"bx_width apart from BX only warns (19)", SUMOF2, [](B, A a) { set(a, CGA_UINT_BX_WIDTH, 17u); }, true, {20552}},
+    {"result_b_width outside m18x18_full (47)", SUMOF2, [](B, A a) { set(a, CGA_UINT_RESULT_B_WIDTH, 5u); }, false,
+     {17865}},
+    {"result_b_width in m18x18_full", FULL, [](B, A a) { set(a, CGA_UINT_RESULT_B_WIDTH, 5u); }, true, {}},
+    {"unsigned pre-adder subtraction reported once (unkeyed, 55, 56)", SUMOF2,
+     [](B, A a) {
+       set(a, CGA_BOOL_PREADDER_SUBTRACT_A, true);
+       set(a, CGA_BOOL_PREADDER_SUBTRACT_B, true);
+     },
+     false, {12401, 17871, 17871}},
+    {"load_const_value 63", SUMOF2, [](B, A a) { set(a, CGA_UINT_LOAD_CONST_VALUE, 63u); }, true, {}},
+    {"load_const_value 64 (98)", FULL, [](B, A a) { set(a, CGA_UINT_LOAD_CONST_VALUE, 64u); }, false, {17865}},
+    {"CLR[0] driven without input registers (104a)", SUMOF2,
+     [](B b, A a) {
+       set(a, CGA_ENUM_CLEAR_TYPE, CDB_MAC_CLEAR_TYPE_SCLR);
+       b.drive(a, DB_IPORT_CLEAR);
+     },
+     false, {18531}},
+    {"CLR[0] driven with an input register", SUMOF2,
+     [](B b, A a) {
+       set(a, CGA_ENUM_CLEAR_TYPE, CDB_MAC_CLEAR_TYPE_SCLR);
+       set(a, CGA_ENUM_AX_CLOCK, 1);
+       b.drive(a, DB_IPORT_CLEAR);
+     },
+     true, {}},
+    {"a clear type without a clear only warns (102)", SUMOF2,
+     [](B, A a) { set(a, CGA_ENUM_CLEAR_TYPE, CDB_MAC_CLEAR_TYPE_SCLR); }, true, {19190}},
+    {"load constant and accumulator on two clocks (111a)", SUMOF2,
+     [](B, A a) {
+       set(a, CGA_ENUM_LOAD_CONST_CLOCK, 1);
+       set(a, CGA_ENUM_ACCUMULATE_CLOCK, 2);
+     },
+     false, {17904}},
+    {"control clocks in m18x18_full (129, 130)", FULL,
+     [](B, A a) {
+       set(a, CGA_ENUM_LOAD_CONST_CLOCK, 1);
+       set(a, CGA_ENUM_ACCUMULATE_CLOCK, 2);
+     },
+     false, {17865, 17865}},
+    {"coef_sel_b_clock in m27x27", CDB_MAC_MODE_M27X27, [](B, A a) { set(a, CGA_ENUM_COEF_SEL_B_CLOCK, 1); }, true,
+     {}},
+    {"systolic without clocks, accumulating (124, 125, 126)", SYSTOLIC,
+     [](B b, A a) {
+       set(a, CGA_ENUM_INPUT_SYSTOLIC_CLOCK, 0);
+       set(a, CGA_ENUM_OUTPUT_CLOCK, 0);
+       b.drive(a, DB_IPORT_ACCUMULATE);
+     },
+     false, {17865, 17865, 16600}},
+    {"SCANOUT feeding its own SCANIN (66, 74, 75, 79)", SUMOF2,
+     [](B, A a) { WY_BLOCKS::link(a, DB_OPORT_SCANOUT, a, DB_IPORT_SCANIN, 1); }, false,
+     {17873, 17861, 17893, 17857}},
+    {"delayed scan-out without SCANOUT or clock (82, 82b)", SUMOF2,
+     [](B, A a) { set(a, CGA_BOOL_DELAY_SCAN_OUT_BY, true); }, false, {17865, 17871}},
+    {"a 64-bit chain into a systolic adder (86a, not 86)", SYSTOLIC,
+     [](B b, A a) {
+       set(a, CGA_BOOL_USE_CHAINADDER, true);
+       WY_BLOCKS::link(b.clean("source", SYSTOLIC), DB_OPORT_CHAINOUT, a, DB_IPORT_CHAININ, 64);
+     },
+     false, {18313}},
+};
+
+class CutMacWyRules : public CutMacWyCommonUtil, public testing::WithParamInterface<RULE_CASE> {};
+
+TEST_P(CutMacWyRules, OneChangeToACleanBlock) {
+  CDB_ATOM_NODE* atom = blocks.clean("m", GetParam().mode);
+  GetParam().change(blocks, atom);
+  std::string output;
+  EXPECT_EQ(book_ids(GetParam().legal, atom, &output), GetParam().ids) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutMacWyRules, testing::ValuesIn(l_rule_cases));
 
 }  // namespace
