@@ -3,6 +3,7 @@
 // skip keys drop only their rule, and the unkeyed checks have no key.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ class WY_BLOCKS {
     if (mode == CDB_MAC_MODE_M18X18_SYSTOLIC) {
       BASIC_MAC_NETLIST::set(atom, CGA_ENUM_INPUT_SYSTOLIC_CLOCK, 1);
       BASIC_MAC_NETLIST::set(atom, CGA_ENUM_OUTPUT_CLOCK, 1);
+      // The clock, enable and output clear of the registers in use.
+      drive(atom, DB_CLOCK);
+      NETLIST_BUILDER::in(atom, DB_IPORT_8, 0)->set_vcc();
+      NETLIST_BUILDER::in(atom, DB_IPORT_CLEAR, 1)->set_gnd();
     }
     return atom;
   }
@@ -303,6 +308,14 @@ TEST_P(CutMacWyRules, OneChangeToACleanBlock) {
   EXPECT_EQ(book_ids(GetParam().legal, atom, &output), GetParam().ids) << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CutMacWyRules, testing::ValuesIn(l_rule_cases));
+// The case's text, letters and digits only.
+std::string case_name(testing::TestParamInfo<RULE_CASE> const& info) {
+  std::string name;
+  for (char const* c = info.param.what; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutMacWyRules, testing::ValuesIn(l_rule_cases), case_name);
 
 }  // namespace
