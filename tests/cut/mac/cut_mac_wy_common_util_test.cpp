@@ -291,6 +291,24 @@ std::vector<RULE_CASE> const l_rule_cases = {
      {17873, 17861, 17893, 17857}},
     {"delayed scan-out without SCANOUT or clock (82, 82b)", SUMOF2,
      [](B, A a) { set(a, CGA_BOOL_DELAY_SCAN_OUT_BY, true); }, false, {17865, 17871}},
+    {"COEFSELB in m27x27 without coefficients (11a)", CDB_MAC_MODE_M27X27,
+     [](B b, A a) { b.drive(a, DB_IPORT_COEFSELB); }, false, {17857}},
+    {"unsigned 18-bit BX with NEGATE grounded", SYSTOLIC,
+     [](B, A a) { BASIC_MAC_NETLIST::tie(a, DB_IPORT_NEGATE, true); }, true, {}},
+    {"unsigned 18-bit BX with NEGATE driven (unkeyed)", SYSTOLIC, [](B b, A a) { b.drive(a, DB_IPORT_NEGATE); },
+     false, {17865}},
+    {"a clear type with CLR[0] grounded", SUMOF2,
+     [](B, A a) {
+       set(a, CGA_ENUM_CLEAR_TYPE, CDB_MAC_CLEAR_TYPE_SCLR);
+       BASIC_MAC_NETLIST::tie(a, DB_IPORT_CLEAR, true);
+     },
+     true, {}},
+    {"the bottom multiplier with AY on the scan chain (2a, 2c, 13, 68, 69, 70)", FULL,
+     [](B b, A a) {
+       set(a, CGA_BOOL_AY_USE_SCAN_IN, true);
+       WY_BLOCKS::link(a, DB_OPORT_RESULTB, b.clean("sink", SUMOF2), DB_IPORT_AZ, 1);
+     },
+     false, {18311, 18312, 17857, 17883, 17861, 17883}},
     {"a 64-bit chain into a systolic adder (86a, not 86)", SYSTOLIC,
      [](B b, A a) {
        set(a, CGA_BOOL_USE_CHAINADDER, true);
