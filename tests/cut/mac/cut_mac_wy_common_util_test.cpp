@@ -20,6 +20,10 @@
 
 namespace {
 
+constexpr auto SUMOF2 = CDB_MAC_MODE_M18X18_SUMOF2;
+constexpr auto FULL = CDB_MAC_MODE_M18X18_FULL;
+constexpr auto SYSTOLIC = CDB_MAC_MODE_M18X18_SYSTOLIC;
+constexpr auto M27X27 = CDB_MAC_MODE_M27X27;
 using basic_mac_fixture::BASIC_MAC_NETLIST;
 using basic_mac_fixture::message_ids;
 using IDS = std::vector<int>;
@@ -34,16 +38,16 @@ class WY_BLOCKS {
     for (CGA_ENUM_DATA_ENUM source : {CGA_ENUM_OPERAND_SOURCE_MAX, CGA_ENUM_OPERAND_SOURCE_MAY,
                                       CGA_ENUM_OPERAND_SOURCE_MBX, CGA_ENUM_OPERAND_SOURCE_MBY})
       BASIC_MAC_NETLIST::set(atom, source, CDB_MAC_OP_SRC_INPUT);
-    unsigned const top = mode == CDB_MAC_MODE_M27X27 ? 27 : 18;
+    unsigned const top = mode == M27X27 ? 27 : 18;
     data(atom, DB_IPORT_AX, CGA_UINT_AX_WIDTH, top);
     BASIC_MAC_NETLIST::set(atom, CGA_BOOL_AY_USE_SCAN_IN, scan_in);
     BASIC_MAC_NETLIST::set(atom, CGA_UINT_AY_SCAN_IN_WIDTH, top);
     if (!scan_in) drive(atom, DB_IPORT_AY, top);
-    if (mode != CDB_MAC_MODE_M27X27 && mode != CDB_MAC_MODE_M18X18_FULL) {
+    if (mode != M27X27 && mode != FULL) {
       data(atom, DB_IPORT_BX, CGA_UINT_BX_WIDTH, 18);
       data(atom, DB_IPORT_BY, CGA_UINT_BY_WIDTH, 18);
     }
-    if (mode == CDB_MAC_MODE_M18X18_SYSTOLIC) {
+    if (mode == SYSTOLIC) {
       BASIC_MAC_NETLIST::set(atom, CGA_ENUM_INPUT_SYSTOLIC_CLOCK, 1);
       BASIC_MAC_NETLIST::set(atom, CGA_ENUM_OUTPUT_CLOCK, 1);
       // The clock, enable and output clear of the registers in use.
@@ -59,7 +63,7 @@ class WY_BLOCKS {
     for (CGA_ENUM_DATA_ENUM source : {CGA_ENUM_OPERAND_SOURCE_MAY, CGA_ENUM_OPERAND_SOURCE_MBY})
       BASIC_MAC_NETLIST::set(atom, source, CDB_MAC_OP_SRC_INPUT);
     BASIC_MAC_NETLIST::set(atom, CGA_ENUM_OPERAND_SOURCE_MAX, CDB_MAC_OP_SRC_COEF);
-    bool const m27 = mode == CDB_MAC_MODE_M27X27;
+    bool const m27 = mode == M27X27;
     BASIC_MAC_NETLIST::set(atom, CGA_ENUM_OPERAND_SOURCE_MBX, m27 ? CDB_MAC_OP_SRC_INPUT : CDB_MAC_OP_SRC_COEF);
     data(atom, DB_IPORT_AY, CGA_UINT_AY_SCAN_IN_WIDTH, m27 ? 27 : 18);
     drive(atom, DB_IPORT_COEFSELA, 1);
@@ -76,10 +80,9 @@ class WY_BLOCKS {
   // Bits 0 to bits - 1 of the port driven by the fixture's logic cell.
   void drive(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, unsigned bits = 1) {
     net.drive(atom, port);
-    CDB_ATOM_OTERM* logic = NETLIST_BUILDER::in(atom, port, 0)->get_source();
-    for (unsigned short bit = 1; bit < bits; ++bit) NETLIST_BUILDER::connect(logic, NETLIST_BUILDER::in(atom, port, bit));
+    for (unsigned short bit = 1; bit < bits; ++bit) drive_bit(atom, port, bit);
   }
-  // One more bit of the port driven by the logic cell.
+  // One more bit of the port driven by what drives its bit 0.
   static void drive_bit(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, unsigned short bit) {
     NETLIST_BUILDER::connect(NETLIST_BUILDER::in(atom, port, 0)->get_source(), NETLIST_BUILDER::in(atom, port, bit));
   }
@@ -113,15 +116,14 @@ class CutMacWyCommonUtil : public testing::Test {
 
 TEST_F(CutMacWyCommonUtil, CleanBlockOfEveryModePassesTheFacadeSilently) {
   CUT_MAC_UNIFIED_UTIL facade(DEV_FAMILY_WYVREL);
-  for (CDB_MAC_MODE_ENUM mode : {CDB_MAC_MODE_M18X18_FULL, CDB_MAC_MODE_M18X18_PLUS36, CDB_MAC_MODE_M18X18_SYSTOLIC,
-                                 CDB_MAC_MODE_M18X18_SUMOF2, CDB_MAC_MODE_M27X27}) {
+  for (CDB_MAC_MODE_ENUM mode : {FULL, CDB_MAC_MODE_M18X18_PLUS36, SYSTOLIC, SUMOF2, M27X27}) {
     CDB_ATOM_NODE* atom = blocks.clean("m" + std::to_string(mode), mode);
     EXPECT_EQ(stdout_of([&] { EXPECT_TRUE(facade.is_legal(atom)) << mode; }), "") << mode;
   }
 }
 
 TEST_F(CutMacWyCommonUtil, M27x27WithBottomWidthsAndItsSkipKey) {
-  CDB_ATOM_NODE* atom = blocks.clean("m", CDB_MAC_MODE_M27X27);
+  CDB_ATOM_NODE* atom = blocks.clean("m", M27X27);
   BASIC_MAC_NETLIST::set(atom, CGA_UINT_BY_WIDTH, 5u);
   std::string output;
   EXPECT_EQ(book_ids(false, atom, &output), IDS{17865});
@@ -129,12 +131,16 @@ TEST_F(CutMacWyCommonUtil, M27x27WithBottomWidthsAndItsSkipKey) {
                                 "\"top|m\" must be set to 0 when parameter operation_mode is set to \"m27x27\"."),
             1)
       << output;
-  CFG_TEST_VALUE const skip("cut_skip_legality_dsp_leg_wy_41", "on");
-  EXPECT_EQ(book_ids(true, atom), IDS{});
+  {
+    CFG_TEST_VALUE const skip("cut_skip_legality_dsp_leg_wy_41", "on");
+    EXPECT_EQ(book_ids(true, atom), IDS{});
+  }
+  CFG_TEST_VALUE const off("cut_perform_mac_legality_check", "off");
+  EXPECT_EQ(book_ids(true, atom), IDS{}) << "the master switch";
 }
 
 TEST_F(CutMacWyCommonUtil, BottomCoefficientsAreComparedUnsigned) {
-  CDB_ATOM_NODE* atom = blocks.coefficients("m", CDB_MAC_MODE_M18X18_SUMOF2);
+  CDB_ATOM_NODE* atom = blocks.coefficients("m", SUMOF2);
   blocks.drive(atom, DB_IPORT_NEGATE);
   EXPECT_EQ(book_ids(true, atom), IDS{});
   struct CASE {
@@ -150,7 +156,7 @@ TEST_F(CutMacWyCommonUtil, BottomCoefficientsAreComparedUnsigned) {
 }
 
 TEST_F(CutMacWyCommonUtil, TopCoefficientsReportEachInOrder) {
-  CDB_ATOM_NODE* atom = blocks.coefficients("m", CDB_MAC_MODE_M27X27);
+  CDB_ATOM_NODE* atom = blocks.coefficients("m", M27X27);
   WY_BLOCKS::set_int(atom, CGA_INT_COEF_A_3, 67108864);
   WY_BLOCKS::set_int(atom, CGA_INT_COEF_A_5, -1);
   EXPECT_EQ(book_ids(true, atom), IDS{}) << "NEGATE unused";
@@ -161,16 +167,16 @@ TEST_F(CutMacWyCommonUtil, TopCoefficientsReportEachInOrder) {
 }
 
 TEST_F(CutMacWyCommonUtil, ChainOutFeedingTwoPortsAndTwoRulesInOrder) {
-  CDB_ATOM_NODE* source = blocks.clean("m", CDB_MAC_MODE_M18X18_SUMOF2);
+  CDB_ATOM_NODE* source = blocks.clean("m", SUMOF2);
   for (char const* sink : {"x", "y"})
-    WY_BLOCKS::link(source, DB_OPORT_CHAINOUT, blocks.clean(sink, CDB_MAC_MODE_M18X18_SUMOF2), DB_IPORT_CHAININ, 64);
+    WY_BLOCKS::link(source, DB_OPORT_CHAINOUT, blocks.clean(sink, SUMOF2), DB_IPORT_CHAININ, 64);
   std::string output;
   EXPECT_EQ(book_ids(false, source, &output), IDS{17896});
   EXPECT_EQ(occurrences(output, "Port CHAINOUT for DSP block WYSIWYG primitive \"top|m\" must only drive one port. \n"),
             1)
       << output;
 
-  CDB_ATOM_NODE* full = blocks.clean("full", CDB_MAC_MODE_M18X18_FULL);
+  CDB_ATOM_NODE* full = blocks.clean("full", FULL);
   BASIC_MAC_NETLIST::set(full, CGA_ENUM_OPERAND_SOURCE_MAX, CDB_MAC_OP_SRC_COEF);
   blocks.drive(full, DB_IPORT_COEFSELA);
   BASIC_MAC_NETLIST::set(full, CGA_ENUM_LOAD_CONST_CLOCK, 1);
@@ -179,7 +185,7 @@ TEST_F(CutMacWyCommonUtil, ChainOutFeedingTwoPortsAndTwoRulesInOrder) {
 }
 
 TEST_F(CutMacWyCommonUtil, ConstantAccumulateWithItsClockOnlyWarns) {
-  CDB_ATOM_NODE* atom = blocks.clean("m", CDB_MAC_MODE_M18X18_SUMOF2);
+  CDB_ATOM_NODE* atom = blocks.clean("m", SUMOF2);
   BASIC_MAC_NETLIST::set(atom, CGA_ENUM_ACCUMULATE_CLOCK, 1);
   BASIC_MAC_NETLIST::tie(atom, DB_IPORT_ACCUMULATE, true);
   EXPECT_EQ(book_ids(true, atom), IDS{18668});
@@ -190,9 +196,9 @@ TEST_F(CutMacWyCommonUtil, ConstantAccumulateWithItsClockOnlyWarns) {
 TEST_F(CutMacWyCommonUtil, ChainedBlocksHaveNonZeroIdentifiers) {
   // Rules 75_a and 91_a report an atom whose identifier is 0; the atom store numbers
   // atoms from 1, so a block on a scan and an adder chain passes them.
-  CDB_ATOM_NODE* first = blocks.clean("first", CDB_MAC_MODE_M18X18_SUMOF2);
-  CDB_ATOM_NODE* middle = blocks.clean("middle", CDB_MAC_MODE_M18X18_SUMOF2, true);
-  CDB_ATOM_NODE* last = blocks.clean("last", CDB_MAC_MODE_M18X18_SUMOF2, true);
+  CDB_ATOM_NODE* first = blocks.clean("first", SUMOF2);
+  CDB_ATOM_NODE* middle = blocks.clean("middle", SUMOF2, true);
+  CDB_ATOM_NODE* last = blocks.clean("last", SUMOF2, true);
   for (CDB_ATOM_NODE* atom : {middle, last}) BASIC_MAC_NETLIST::set(atom, CGA_BOOL_USE_CHAINADDER, true);
   WY_BLOCKS::link(first, DB_OPORT_CHAINOUT, middle, DB_IPORT_CHAININ, 64);
   WY_BLOCKS::link(middle, DB_OPORT_CHAINOUT, last, DB_IPORT_CHAININ, 64);
@@ -200,10 +206,23 @@ TEST_F(CutMacWyCommonUtil, ChainedBlocksHaveNonZeroIdentifiers) {
   WY_BLOCKS::link(middle, DB_OPORT_SCANOUT, last, DB_IPORT_SCANIN, 18);
   for (CDB_ATOM_NODE* atom : {first, middle})
     BASIC_MAC_NETLIST::set(atom, CGA_UINT_SCAN_OUT_WIDTH, 18u);
-  WY_BLOCKS::link(middle, DB_OPORT_RESULTA, blocks.clean("sink", CDB_MAC_MODE_M18X18_SUMOF2), DB_IPORT_AZ, 1);
+  WY_BLOCKS::link(middle, DB_OPORT_RESULTA, blocks.clean("sink", SUMOF2), DB_IPORT_AZ, 1);
   BASIC_MAC_NETLIST::set(middle, CGA_UINT_RESULT_A_WIDTH, 64u);
   EXPECT_NE(middle->get_id(), 0u);
   EXPECT_EQ(book_ids(true, middle), IDS{});
+}
+
+TEST_F(CutMacWyCommonUtil, ScanAndAdderChainsMustComeFromOneBlock) {
+  CDB_ATOM_NODE* scan_source = blocks.clean("scan", SUMOF2);
+  CDB_ATOM_NODE* chain_source = blocks.clean("chain", SUMOF2);
+  CFG_TEST_VALUE const full_mode_rule("cut_skip_legality_dsp_leg_wy_83", "on");
+  for (CDB_MAC_MODE_ENUM mode : {SUMOF2, FULL}) {
+    CDB_ATOM_NODE* atom = blocks.clean("m" + std::to_string(mode), mode, true);
+    BASIC_MAC_NETLIST::set(atom, CGA_BOOL_USE_CHAINADDER, true);
+    WY_BLOCKS::link(scan_source, DB_OPORT_SCANOUT, atom, DB_IPORT_SCANIN, 18);
+    WY_BLOCKS::link(chain_source, DB_OPORT_CHAINOUT, atom, DB_IPORT_CHAININ, 64);
+    EXPECT_EQ(book_ids(mode == FULL, atom), mode == FULL ? IDS{} : IDS{17891}) << mode;
+  }
 }
 
 // One change to a clean block of the mode, and what the book then answers and posts.
@@ -215,9 +234,6 @@ struct RULE_CASE {
   IDS ids;
 };
 
-constexpr auto SUMOF2 = CDB_MAC_MODE_M18X18_SUMOF2;
-constexpr auto FULL = CDB_MAC_MODE_M18X18_FULL;
-constexpr auto SYSTOLIC = CDB_MAC_MODE_M18X18_SYSTOLIC;
 using B = WY_BLOCKS&;
 using A = CDB_ATOM_NODE*;
 
@@ -277,7 +293,7 @@ std::vector<RULE_CASE> const l_rule_cases = {
        set(a, CGA_ENUM_ACCUMULATE_CLOCK, 2);
      },
      false, {17865, 17865}},
-    {"coef_sel_b_clock in m27x27", CDB_MAC_MODE_M27X27, [](B, A a) { set(a, CGA_ENUM_COEF_SEL_B_CLOCK, 1); }, true,
+    {"coef_sel_b_clock in m27x27", M27X27, [](B, A a) { set(a, CGA_ENUM_COEF_SEL_B_CLOCK, 1); }, true,
      {}},
     {"systolic without clocks, accumulating (124, 125, 126)", SYSTOLIC,
      [](B b, A a) {
@@ -291,7 +307,7 @@ std::vector<RULE_CASE> const l_rule_cases = {
      {17873, 17861, 17893, 17857}},
     {"delayed scan-out without SCANOUT or clock (82, 82b)", SUMOF2,
      [](B, A a) { set(a, CGA_BOOL_DELAY_SCAN_OUT_BY, true); }, false, {17865, 17871}},
-    {"COEFSELB in m27x27 without coefficients (11a)", CDB_MAC_MODE_M27X27,
+    {"COEFSELB in m27x27 without coefficients (11a)", M27X27,
      [](B b, A a) { b.drive(a, DB_IPORT_COEFSELB); }, false, {17857}},
     {"unsigned 18-bit BX with NEGATE grounded", SYSTOLIC,
      [](B, A a) { BASIC_MAC_NETLIST::tie(a, DB_IPORT_NEGATE, true); }, true, {}},
@@ -309,6 +325,10 @@ std::vector<RULE_CASE> const l_rule_cases = {
        WY_BLOCKS::link(a, DB_OPORT_RESULTB, b.clean("sink", SUMOF2), DB_IPORT_AZ, 1);
      },
      false, {18311, 18312, 17857, 17883, 17861, 17883}},
+    {"the chain adder without CHAININ (85, 86, 87)", SUMOF2, [](B, A a) { set(a, CGA_BOOL_USE_CHAINADDER, true); },
+     false, {17900, 17860, 17900}},
+    {"the systolic chain adder without CHAININ (85, 86a, 87)", SYSTOLIC,
+     [](B, A a) { set(a, CGA_BOOL_USE_CHAINADDER, true); }, false, {17900, 18313, 17900}},
     {"a 64-bit chain into a systolic adder (86a, not 86)", SYSTOLIC,
      [](B b, A a) {
        set(a, CGA_BOOL_USE_CHAINADDER, true);
