@@ -180,10 +180,15 @@ char const* cut_get_clock_use_even_counter_value_param_name(CDB_PLL_CLOCK_TYPE_E
 
 char const* cut_get_counter_param_name(CDB_PLL_COUNTER_TYPE_ENUM counter,
                                        CUT_PLL_COUNTER_PARAM_NAME const* counter_param_names) {
-  KASSERT(counter_param_names != 0);
-  char const* name = table_name(counter, counter_param_names);
+  char const* name = cut_find_counter_param_name(counter, counter_param_names);
   KASSERT(name != 0);
   return name;
+}
+
+char const* cut_find_counter_param_name(CDB_PLL_COUNTER_TYPE_ENUM counter,
+                                        CUT_PLL_COUNTER_PARAM_NAME const* counter_param_names) {
+  KASSERT(counter_param_names != 0);
+  return table_name(counter, counter_param_names);
 }
 
 // --- Texts and value lists.

@@ -63,6 +63,8 @@ char const* cut_get_clock_param_name(CDB_PLL_CLOCK_TYPE_ENUM clock, CUT_PLL_CLOC
 char const* cut_get_clock_use_even_counter_mode_param_name(CDB_PLL_CLOCK_TYPE_ENUM clock);
 char const* cut_get_clock_use_even_counter_value_param_name(CDB_PLL_CLOCK_TYPE_ENUM clock);
 char const* cut_get_counter_param_name(CDB_PLL_COUNTER_TYPE_ENUM counter, CUT_PLL_COUNTER_PARAM_NAME const* table);
+// The same, null for a key the table lacks.
+char const* cut_find_counter_param_name(CDB_PLL_COUNTER_TYPE_ENUM counter, CUT_PLL_COUNTER_PARAM_NAME const* table);
 
 // --- Texts and value lists.
 // The PLL's hierarchical path, which every PLL message names it by.
