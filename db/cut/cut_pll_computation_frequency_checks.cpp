@@ -3,7 +3,6 @@
 // VCO or LVDS rate and output clocks.
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <list>
 #include <string>
@@ -32,13 +31,6 @@ constexpr int ADJUSTED_MAX_LOCK_PERIOD = 500000;
 constexpr auto EXTERNAL_FEEDBACK_MODE_BIT = static_cast<CDB_ATOM_BITS_ENUM>(20);
 constexpr auto FEEDBACK_CLOCK = static_cast<CDB_PLL_CLOCK_TYPE_ENUM>(17);
 
-template <class... ARGS>
-std::string format(char const* format, ARGS... args) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, args...);
-  return text;
-}
-
 std::string time_text(int period, ACF_TIME_UNIT_ENUM unit, int precision) {
   return BIG_TIME(period, ACF_TIME_UNIT_PS).to_string(unit, precision, true);
 }
@@ -48,10 +40,6 @@ std::string mhz_text(int period, int precision = 2) { return time_text(period, A
 bool within(int period, int min_period, int max_period) {
   return (min_period == PLLC_UNSET_PERIOD || min_period <= period) &&
          (max_period == PLLC_UNSET_PERIOD || period <= max_period);
-}
-
-int primary_input_period(CDB_ATOM_NODE const* atom) {
-  return CUT_PLL_UTIL::get_inclk_input_period(atom, CUT_PLL_UTIL::get_primary_clock(atom));
 }
 
 // The used reference clock inputs, in index order.
@@ -129,16 +117,16 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_input_frequency(CDB_ATOM_NODE const* p
   bool ok = true;
   for_each_used_input(pll_atom, [&](int i, int period) {
     if (period < 1) {
-      std::string const text =
-          format("Input period is zero or negative. Something wrong in sgate legality checking! \natom name: %s "
-                 "\ninclk index: %i",
-                 name.c_str(), i);
+      std::string const text = cut_get_formatted_str(
+          "Input period is zero or negative. Something wrong in sgate legality checking! \natom name: %s "
+          "\ninclk index: %i",
+          name.c_str(), i);
       KINTERNAL_ERROR(text.c_str());
     }
     if (!within(period, limits.input_min_period, limits.input_max_period)) {
       msgr->add(MSG_CUT::E::CUT_ZEM_PLL_INFREQ_OUT_OF_RANGE(i, get_pll_type_name(pll_atom, CDB_PLL_TYPE_INVALID), name,
-                                                           mhz_text(period), mhz_text(limits.input_max_period),
-                                                           mhz_text(limits.input_min_period)),
+                                                            mhz_text(period), mhz_text(limits.input_max_period),
+                                                            mhz_text(limits.input_min_period)),
                 pll_atom);
       ok = false;
     }
@@ -167,7 +155,8 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_pfd_freq_for_bandwidth(CDB_ATOM_NODE c
     if (i != primary && period == primary_period) return;
     double const pfd = pfd_frequency(n, period);
     if (pfd < min_pfd)
-      out->add(MSG_CUT::W::PLL_PFDFREQ_BANDWIDTH_ILLEGAL(format("%.3f", pfd), i, format("%.3f", min_pfd),
+      out->add(MSG_CUT::W::PLL_PFDFREQ_BANDWIDTH_ILLEGAL(cut_get_formatted_str("%.3f", pfd), i,
+                                                         cut_get_formatted_str("%.3f", min_pfd),
                                                          info.bandwidth_pfd_min_frequency_multiplier),
                pll_atom);
   });
@@ -213,8 +202,12 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_bandwidth(CDB_ATOM_NODE const* pll_ato
   if (pll_config->description().use_bandwidth_settings_table) return true;
   double const bw = ep->get_f_bandwidth() * 0.000001, pole = ep->get_f_pole() * 0.000001,
                zero = ep->get_f_zero() * 0.000001;
-  if (pole < bw) out->add(MSG_CUT::W::CUT_ZEM_PLL_FPOLE_ILLEGAL(format("%f", pole), format("%f", bw)), pll_atom);
-  if (zero > bw) out->add(MSG_CUT::W::CUT_ZEM_PLL_FZERO_ILLEGAL(format("%f", zero), format("%f", bw)), pll_atom);
+  if (pole < bw)
+    out->add(MSG_CUT::W::CUT_ZEM_PLL_FPOLE_ILLEGAL(cut_get_formatted_str("%f", pole), cut_get_formatted_str("%f", bw)),
+             pll_atom);
+  if (zero > bw)
+    out->add(MSG_CUT::W::CUT_ZEM_PLL_FZERO_ILLEGAL(cut_get_formatted_str("%f", zero), cut_get_formatted_str("%f", bw)),
+             pll_atom);
   return true;
 }
 
@@ -227,14 +220,15 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_spread_spectrum(CDB_ATOM_NODE const* p
   int const spread = ep->get_spread_period();
   if (!within(spread, limits.ss_spread_min_period, limits.ss_spread_max_period))
     msgr->add(MSG_CUT::W::CUT_ZEM_PLL_SPREAD_FREQ_ILLEGAL(cut_get_pll_atom_name(pll_atom),
-                                                         time_text(spread, ACF_TIME_UNIT_KHZ, 2),
-                                                         time_text(limits.ss_spread_max_period, ACF_TIME_UNIT_KHZ, 2),
-                                                         time_text(limits.ss_spread_min_period, ACF_TIME_UNIT_KHZ, 2)),
+                                                          time_text(spread, ACF_TIME_UNIT_KHZ, 2),
+                                                          time_text(limits.ss_spread_max_period, ACF_TIME_UNIT_KHZ, 2),
+                                                          time_text(limits.ss_spread_min_period, ACF_TIME_UNIT_KHZ, 2)),
               pll_atom);
   double const max = pll_config->description().ss_down_spread_max;
   if (std::strtod(ep->get_down_spread().c_str(), nullptr) / 100 > max)
-    msgr->add(MSG_CUT::W::CUT_ZEM_PLL_DOWNSPREAD_ILLEGAL(ep->get_down_spread(), format("%.2f %%", max * 100)),
-              pll_atom);
+    msgr->add(
+        MSG_CUT::W::CUT_ZEM_PLL_DOWNSPREAD_ILLEGAL(ep->get_down_spread(), cut_get_formatted_str("%.2f %%", max * 100)),
+        pll_atom);
   return true;
 }
 
@@ -254,8 +248,8 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_feedback_source(CDB_ATOM_NODE const* p
   if (duty < info.feedback_duty_cycle_min || duty > info.feedback_duty_cycle_max) {
     char const* clock = ktl_get_translator<CDB_PLL_CLOCK_TYPE_ENUM>().get_user_string(
         CUT_PLL_UTIL::get_output_clock_type(pll_atom, port, feedback));
-    msgr->add(MSG_CUT::W::CUT_ZEM_PLL_BAD_DUTY_CYCLE(cut_get_pll_atom_name(pll_atom), format("%d%%", duty),
-                                                    clock ? clock : ""),
+    msgr->add(MSG_CUT::W::CUT_ZEM_PLL_BAD_DUTY_CYCLE(cut_get_pll_atom_name(pll_atom),
+                                                     cut_get_formatted_str("%d%%", duty), clock ? clock : ""),
               pll_atom);
   }
   return true;
@@ -267,7 +261,7 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_lvds_datarate(CDB_ATOM_NODE const* pll
   int mult = 0, div = 0;
   cut_pll_get_user_specified_vco_mult_div(pll_atom, &mult, &div);
   if (mult < 1 || div < 1) return true;
-  int const vco = static_cast<int>(static_cast<long long>(primary_input_period(pll_atom)) * div / mult);
+  int const vco = static_cast<int>(static_cast<long long>(cut_pll_get_primary_input_period(pll_atom)) * div / mult);
   int lo = 0, hi = 0;
   cut_pll_get_legal_vco_range(pll_config, &lo, &hi);
   if (lo <= vco && vco <= hi) return true;
@@ -275,7 +269,8 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_lvds_datarate(CDB_ATOM_NODE const* pll
   if (CUT_PLL_UTIL::is_used_as_hssi_pll(pll_atom) && CUT_PLL_UTIL::is_separate_sclkout_supported(pll_atom))
     msgr->add(MSG_CUT::W::PLL_INVALID_LVDS_DATARATE(name, rate_text(vco), rate_text(hi), rate_text(lo)), pll_atom);
   else if (!CUT_PLL_UTIL::is_vco_bypass_gpll(pll_atom))
-    msgr->add(MSG_CUT::W::PLL_INVALID_VCO_FREQUENCY(name, mhz_text(vco, 1), mhz_text(hi, 0), mhz_text(lo, 0)), pll_atom);
+    msgr->add(MSG_CUT::W::PLL_INVALID_VCO_FREQUENCY(name, mhz_text(vco, 1), mhz_text(hi, 0), mhz_text(lo, 0)),
+              pll_atom);
   return true;
 }
 
@@ -288,7 +283,7 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_output_frequency_range(CDB_ATOM_NODE c
   KASSERT(pll_config != 0);
   int const freq_mult = ep->get_clk_multiply_by(port, index);
   KASSERT(freq_mult > 0);
-  int const period = primary_input_period(pll_atom) / freq_mult * ep->get_clk_divide_by(port, index);
+  int const period = cut_pll_get_primary_input_period(pll_atom) / freq_mult * ep->get_clk_divide_by(port, index);
   CDB_ATOM_OTERM const* oterm = pll_atom->get_output_term_by_type(port, index);
   bool core = false;
   std::list<CDB_ATOM_NODE*> dedicated, pins;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <list>
 #include <string>
 #include <vector>
@@ -28,19 +27,14 @@ constexpr int TABLE_PERIOD_TOLERANCE = 4;
 // The lock circuit's output.
 constexpr auto LOCK_OUTPUT_PORT = static_cast<DB_OUTPUT_PORT_TYPE>(13);
 
-template <class... ARGS>
-std::string format(char const* format, ARGS... args) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, args...);
-  return text;
-}
-
-std::string mhz_text(double hz) { return format("%5.3f Mhz", hz * 0.000001); }
+std::string mhz_text(double hz) { return cut_get_formatted_str("%5.3f Mhz", hz * 0.000001); }
 
 // The bandwidth in MHz of a bandwidth period in ps; 0 for a period not above 0.
 double period_bandwidth_mhz(int period) { return period > 0 ? 1000000000000.0 / period / 1000000.0 : 0.0; }
 
-std::string frequency_text(int period) { return BIG_TIME(period, ACF_TIME_UNIT_PS).to_string(ACF_TIME_UNIT_MHZ, 2, true); }
+std::string frequency_text(int period) {
+  return BIG_TIME(period, ACF_TIME_UNIT_PS).to_string(ACF_TIME_UNIT_MHZ, 2, true);
+}
 
 bool matches_period_bounds(int min_period, int max_period, int period) {
   return (min_period < 1 || min_period <= period + TABLE_PERIOD_TOLERANCE) &&
@@ -65,10 +59,6 @@ struct LOOP {
   }
 };
 
-int primary_input_period(CDB_ATOM_NODE const* atom) {
-  return CUT_PLL_UTIL::get_inclk_input_period(atom, CUT_PLL_UTIL::get_primary_clock(atom));
-}
-
 std::string clock_name(CDB_ATOM_OTERM const* oterm) {
   HDB_INSTANCE_NAME const* name = oterm->get_instance_name();
   return name ? name->get_short_hpath() : std::string();
@@ -91,8 +81,8 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_loop_parameters_feasibility(CDB_ATOM_N
   // A loop without a charge-pump current yet has no ratio.
   if (ip->get_charge_pump_current() == 0) return true;
   double const ratio = static_cast<double>(CUT_PLL_UTIL::get_loop_divider(atom, ip)) / ip->get_charge_pump_current();
-  double const x =
-      pll_config->m_info.spe_ratio_constant_x != DBL_MAX ? pll_config->m_info.spe_ratio_constant_x : info.spe_ratio_constant_x;
+  double const x = pll_config->m_info.spe_ratio_constant_x != DBL_MAX ? pll_config->m_info.spe_ratio_constant_x
+                                                                      : info.spe_ratio_constant_x;
   if (x != DBL_MAX && ratio > x) {
     if (is_military_temperature_device())
       out->add(MSG_CUT::W::PLL_HIGH_COMP_VARIABILITY_FOR_MILITARY_TEMP(name), atom);
@@ -121,7 +111,7 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::get_optimal_bandwidth_table_setting(CDB_ATOM
             ip->get_loop_filter_c(),
             ip->get_n(),
             ip->get_vco_post_scale(),
-            primary_input_period(atom) * ip->get_n(),
+            cut_pll_get_primary_input_period(atom) * ip->get_n(),
             CUT_PLL_UTIL::get_nominal_vco_period(atom, CUT_PLL_UTIL::PRIMARY_INPUT_PERIOD),
             {}};
   get_tap_counts(atom, ip, pll_config, loop.taps);
@@ -152,9 +142,11 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_user_params_versus_real_params(CDB_ATO
                                               CUT_PLL_UTIL::get_real_external_parameters(pll_atom), pll_config, msgr);
 }
 
-bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_user_params_versus_real_params(
-    CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* user,
-    CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* real, CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const {
+bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_user_params_versus_real_params(CDB_ATOM_NODE const* pll_atom,
+                                                                         CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* user,
+                                                                         CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* real,
+                                                                         CUT_PLL_CONFIG const* pll_config,
+                                                                         CUT_MSGR* msgr) const {
   KASSERT(pll_atom != 0);
   KASSERT(pll_config != 0);
   if (CUT_PLL_UTIL::is_user_specified_as_advanced(pll_atom)) return true;
@@ -190,9 +182,9 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_bandwidth_satisfied(CDB_ATOM_NODE cons
     msg_vdebug_impl(2, "The percentage difference between the actual bandwidth and the required bandwidth is %f",
                     difference);
     if (std::fabs(difference) > info.bandwidth_relative_tolerance)
-      out->add(MSG_CUT::W::CUT_ZEM_PLL_ACTUAL_BANDWIDTH_VERY_DIFF(format("%5.3f", period_bandwidth_mhz(u)),
-                                                                 cut_get_pll_atom_name(pll_atom),
-                                                                 format("%5.3f", period_bandwidth_mhz(a))),
+      out->add(MSG_CUT::W::CUT_ZEM_PLL_ACTUAL_BANDWIDTH_VERY_DIFF(
+                   cut_get_formatted_str("%5.3f", period_bandwidth_mhz(u)), cut_get_pll_atom_name(pll_atom),
+                   cut_get_formatted_str("%5.3f", period_bandwidth_mhz(a))),
                pll_atom);
   }
   if (!info.use_bandwidth_settings_table) return true;
@@ -234,9 +226,11 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_vco_phase_shift_step_satisfied(CDB_ATO
                                               CUT_PLL_UTIL::get_real_external_parameters(pll_atom), pll_config, msgr);
 }
 
-bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_vco_phase_shift_step_satisfied(
-    CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* user,
-    CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* real, CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const {
+bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_vco_phase_shift_step_satisfied(CDB_ATOM_NODE const* pll_atom,
+                                                                         CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* user,
+                                                                         CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* real,
+                                                                         CUT_PLL_CONFIG const* pll_config,
+                                                                         CUT_MSGR* msgr) const {
   KASSERT(pll_atom != 0);
   KASSERT(pll_config != 0);
   if (user->get_vco_frequency_control() != 2) return true;
@@ -285,21 +279,24 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_tap_params_satisfied(CDB_ATOM_NODE con
       std::fabs(static_cast<double>(u.multiply_by) / u.divide_by - static_cast<double>(a.multiply_by) / a.divide_by) >
           0.001) {
     if (u.multiply_by != a.multiply_by)
-      differs("multiplication factor", format("multiplication of %d", u.multiply_by),
-              format("multiplication of %d", a.multiply_by));
+      differs("multiplication factor", cut_get_formatted_str("multiplication of %d", u.multiply_by),
+              cut_get_formatted_str("multiplication of %d", a.multiply_by));
     if (u.divide_by != a.divide_by)
-      differs("division factor", format("division of %d", u.divide_by), format("division of %d", a.divide_by));
+      differs("division factor", cut_get_formatted_str("division of %d", u.divide_by),
+              cut_get_formatted_str("division of %d", a.divide_by));
   }
-  int const period = CUT_PLL_UTIL::get_real_output_clock_period(pll_atom, port, index, CUT_PLL_UTIL::PRIMARY_INPUT_PERIOD);
+  int const period =
+      CUT_PLL_UTIL::get_real_output_clock_period(pll_atom, port, index, CUT_PLL_UTIL::PRIMARY_INPUT_PERIOD);
   if (period > 0) {
     double const up = u.phase_shift * 360.0 / period, ap = a.phase_shift * 360.0 / period;
     if (std::fabs(up - ap) > pll_config->description().phase_absolute_tolerance)
-      differs("phase shift", format("%.1f degrees", up), format("%.1f degrees", ap));
+      differs("phase shift", cut_get_formatted_str("%.1f degrees", up), cut_get_formatted_str("%.1f degrees", ap));
   }
   if (pll_config->description().time_delay_max != 0 && a.time_delay != u.time_delay)
-    differs("time delay", format("%d ps", u.time_delay), format("%d ps", a.time_delay));
+    differs("time delay", cut_get_formatted_str("%d ps", u.time_delay), cut_get_formatted_str("%d ps", a.time_delay));
   if (std::abs(a.duty_cycle - u.duty_cycle) > 1)
-    differs("duty cycle", format("%d%%", u.duty_cycle), format("%d%%", a.duty_cycle), true);
+    differs("duty cycle", cut_get_formatted_str("%d%%", u.duty_cycle), cut_get_formatted_str("%d%%", a.duty_cycle),
+            true);
   if (a.use_even_counter_mode || a.use_even_counter_value) {
     CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip = CUT_PLL_UTIL::get_real_internal_parameters(pll_atom);
     CDB_PLL_COUNTER_TYPE_ENUM const counter = ip->get_clk_counter(port, index);
@@ -320,8 +317,7 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_tap_params_satisfied(CDB_ATOM_NODE con
 }
 
 bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_spread_spectrum_satisfied(CDB_ATOM_NODE const* pll_atom,
-                                                                    CUT_PLL_CONFIG const* pll_config,
-                                                                    CUT_MSGR*) const {
+                                                                    CUT_PLL_CONFIG const* pll_config, CUT_MSGR*) const {
   KASSERT(pll_atom != 0);
   KASSERT(pll_config != 0);
   return true;

@@ -1,5 +1,6 @@
 #include "cut_pll_computation_names.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -236,7 +237,20 @@ std::string cut_get_scaled_str(int value, int divider) {
   return text;
 }
 
+std::string cut_get_formatted_str(char const* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
 // --- PLL atoms.
+
+int cut_pll_get_primary_input_period(CDB_ATOM_NODE const* atom) {
+  return CUT_PLL_UTIL::get_inclk_input_period(atom, CUT_PLL_UTIL::get_primary_clock(atom));
+}
 
 void cut_pll_set_mode(CDB_ATOM_NODE* pll_atom, CDB_ATOM_BITS_ENUM mode) {
   KASSERT(pll_atom != 0);

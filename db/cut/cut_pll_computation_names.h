@@ -79,6 +79,8 @@ int cut_value_array_index(int const* values, int count, int value);
 bool cut_is_value_exist(int value, int const* values, int count);
 // "%d" of the value for divider 1, else "%f" of value / divider.
 std::string cut_get_scaled_str(int value, int divider);
+// The text of a printf format and its values (up to 255 characters).
+std::string cut_get_formatted_str(char const* format, ...) __attribute__((format(printf, 1, 2)));
 
 // --- PLL atoms.
 // Clears the four mode bits, then sets `mode` unless it is the bits' bound (no mode).
@@ -87,4 +89,6 @@ void cut_pll_set_mode(CDB_ATOM_NODE* atom, CDB_ATOM_BITS_ENUM mode);
 bool cut_is_pll_feeding_serdes(CDB_ATOM_NODE* atom);
 // M and N of the user internal record for an advanced PLL, else the VCO multiply-by
 // and divide-by of the user external record.
+// The period of the PLL's primary reference clock.
+int cut_pll_get_primary_input_period(CDB_ATOM_NODE const* atom);
 void cut_pll_get_user_specified_vco_mult_div(CDB_ATOM_NODE const* atom, int* mult, int* div);

@@ -134,7 +134,8 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_internal_parameter_ranges(CDB_ATOM_NOD
   PLLC_PLL_BASIC_INFO const& limits = pll_config->description();
   // A legal-value list when the description has one, else the range.
   auto list_or_range = [&](char const* name, int value, std::vector<int> const& legal, int min, int max) {
-    if (!legal.empty()) return check_value_in_list(msgr, atom, name, value, legal.data(), static_cast<int>(legal.size()), 1);
+    if (!legal.empty())
+      return check_value_in_list(msgr, atom, name, value, legal.data(), static_cast<int>(legal.size()), 1);
     return check_value_in_range(msgr, atom, name, value, min, max, 1);
   };
   auto list = [&](char const* name, int value, std::vector<int> const& legal, int divider) {
@@ -144,9 +145,10 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_internal_parameter_ranges(CDB_ATOM_NOD
     return limits.time_delay_max == 0 ||
            check_value_in_range(msgr, atom, name, value, 0, limits.time_delay_max, limits.time_delay_resolution);
   };
-  bool ok = list_or_range(WYS_TAVETH_PLL_M, ip->get_m(), limits.legal_m_values, limits.m_counter_min,
-                          limits.m_counter_max);
-  ok &= check_value_in_range(msgr, atom, WYS_ZEM_PLL_M_INITIAL, ip->get_m_initial(), 1, limits.m_counter_initial_max, 1);
+  bool ok =
+      list_or_range(WYS_TAVETH_PLL_M, ip->get_m(), limits.legal_m_values, limits.m_counter_min, limits.m_counter_max);
+  ok &=
+      check_value_in_range(msgr, atom, WYS_ZEM_PLL_M_INITIAL, ip->get_m_initial(), 1, limits.m_counter_initial_max, 1);
   ok &= check_value_in_range(msgr, atom, WYS_ZEM_PLL_M_PH, ip->get_counter_ph(CDB_PLL_COUNTER_TYPE_M), 0,
                              limits.m_counter_phase_tap_max, 1);
   ok &= time_delay(WYS_ZEM_PLL_M_TIME_DELAY, ip->get_counter_time_delay(CDB_PLL_COUNTER_TYPE_M));
@@ -186,7 +188,8 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_internal_counter_ranges(CDB_ATOM_NODE 
       ok &= range(CUT_PLL_COUNTER_PARAM_INITIAL_NAMES, " initial", ip->get_counter_initial(c), 1,
                   limits.output_counter_initial_max, 1);
     }
-    ok &= range(CUT_PLL_COUNTER_PARAM_PH_NAMES, " ph", ip->get_counter_ph(c), 0, limits.output_counter_phase_tap_max, 1);
+    ok &=
+        range(CUT_PLL_COUNTER_PARAM_PH_NAMES, " ph", ip->get_counter_ph(c), 0, limits.output_counter_phase_tap_max, 1);
     if (limits.time_delay_max != 0)
       ok &= range(CUT_PLL_COUNTER_PARAM_TIME_DELAY_NAMES, " time delay", ip->get_counter_time_delay(c), 0,
                   limits.time_delay_max, limits.time_delay_resolution);

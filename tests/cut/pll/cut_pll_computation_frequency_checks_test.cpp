@@ -42,10 +42,7 @@ TEST_F(CutPllFrequencyChecks, InputPeriodLimitsAreInclusive) {
     int period;
     std::string error;
   };
-  CASE const cases[] = {{1000, ""},
-                        {999, "1001.00 MHz"},
-                        {200000, ""},
-                        {200001, "5.00 MHz"}};
+  CASE const cases[] = {{1000, ""}, {999, "1001.00 MHz"}, {200000, ""}, {200001, "5.00 MHz"}};
   for (CASE const& c : cases) {
     period(0, c.period);
     EXPECT_EQ(inputs(), c.error.empty()) << c.period;
@@ -214,8 +211,8 @@ class CutPllOutputFrequency : public CutPllFrequencyChecks {
     named(out(pll, CLK), "pll_clk0");
     connect(out(pll, CLK), in(atom(CDB_ATOM_WYVREL_FF_ENUM, "reg"), DB_CLOCK));
     CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "clkbuf");
-    EXPECT_TRUE(cga_current_interface()->set_enum_data(buffer, CGA_ENUM_CLOCK_TYPE,
-                                                       CDB_CLKBUF_CLOCK_TYPE_NON_GLOBAL_CLOCK));
+    EXPECT_TRUE(
+        cga_current_interface()->set_enum_data(buffer, CGA_ENUM_CLOCK_TYPE, CDB_CLKBUF_CLOCK_TYPE_NON_GLOBAL_CLOCK));
     connect(out(pll, CLK), in(buffer, DB_IN_CLK));
     obuf_pad(out(buffer, CLK), "dedicated");
     obuf_pad(out(pll, CLK), "pin1");
@@ -268,10 +265,11 @@ TEST_F(CutPllOutputFrequency, OneSidedLimitsAndBrokenPreconditions) {
   CDB_ATOM_OTERM const* clock = out(pll, CLK);
   EXPECT_FALSE(impl.check_oterm_frequency_range(clock, "the core", 10000, 20000, PLLC_UNSET_PERIOD, &msgr, false));
   EXPECT_FALSE(impl.check_oterm_frequency_range(clock, "the core", 10000, PLLC_UNSET_PERIOD, 5000, &msgr, false));
-  EXPECT_TRUE(impl.check_oterm_frequency_range(clock, "the core", 10000, PLLC_UNSET_PERIOD, PLLC_UNSET_PERIOD, &msgr,
-                                               false));
-  std::string const start = "PLL clock output pll_clk0 feeding the core has illegal output frequency of 100.0 MHz that "
-                            "must be ";
+  EXPECT_TRUE(
+      impl.check_oterm_frequency_range(clock, "the core", 10000, PLLC_UNSET_PERIOD, PLLC_UNSET_PERIOD, &msgr, false));
+  std::string const start =
+      "PLL clock output pll_clk0 feeding the core has illegal output frequency of 100.0 MHz that "
+      "must be ";
   EXPECT_EQ(texts(), (TEXTS{start + "less than 50.0 MHz", start + "greater than 200.0 MHz"}));
   EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.check_oterm_frequency_range(out(pll, CLK, 1), "the core", 1, 1, 1, &msgr, false)),
             "::cdb_is_connected(oterm)");

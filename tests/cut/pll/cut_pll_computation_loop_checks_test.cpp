@@ -66,9 +66,9 @@ TEST_F(CutPllLoopChecks, WithoutAMatchingEntryTheDefaultsAreHandedOut) {
   EXPECT_EQ(texts(), TEXTS{NOT_OPTIMAL});
   record.scalars().m = 20;  // beyond the table
   EXPECT_FALSE(lookup().found);
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.get_optimal_bandwidth_table_setting(pll, nullptr, &config, nullptr, nullptr,
-                                                                         nullptr)),
-            "ip != 0");
+  EXPECT_EQ(
+      INTERNAL_ERROR_TEXT(impl.get_optimal_bandwidth_table_setting(pll, nullptr, &config, nullptr, nullptr, nullptr)),
+      "ip != 0");
   limits.use_bandwidth_settings_table = false;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(lookup()), "pll_config->m_info.get_use_bandwidth_settings_table()");
 }
@@ -133,8 +133,9 @@ TEST_F(CutPllLoopChecks, StaticPhaseErrorRatio) {
   EXPECT_EQ(texts(), TEXTS{HIGH_VARIATION}) << "the lock output is not connected";
   connect(out(pll, static_cast<DB_OUTPUT_PORT_TYPE>(13)), in(atom(CDB_ATOM_WYVREL_FF_ENUM, "lock"), DB_DATA_IN));
   EXPECT_TRUE(feasible());
-  EXPECT_EQ(texts(), (TEXTS{HIGH_VARIATION, "PLL \"pll\" has settings that may cause the lock circuit to fail due "
-                                            "to high compensation variability."}));
+  EXPECT_EQ(texts(), (TEXTS{HIGH_VARIATION,
+                            "PLL \"pll\" has settings that may cause the lock circuit to fail due "
+                            "to high compensation variability."}));
   record.scalars().charge_pump_current = 0;
   EXPECT_TRUE(feasible());
   EXPECT_EQ(texts(), TEXTS{}) << "no current, no ratio";
@@ -187,7 +188,8 @@ TEST_F(CutPllUserVersusReal, DutyCycleAndPhaseTolerances) {
   real.set_clk_duty_cycle(CLK, 0, 52);
   limits.phase_absolute_tolerance = 8.9;
   EXPECT_TRUE(compare());
-  EXPECT_EQ(texts(), (TEXTS{differs("phase shift", "0.0 degrees", "9.0 degrees"), differs("duty cycle", "50%", "52%")}));
+  EXPECT_EQ(texts(),
+            (TEXTS{differs("phase shift", "0.0 degrees", "9.0 degrees"), differs("duty cycle", "50%", "52%")}));
   EXPECT_TRUE(CUT_PLL_UTIL::set_user_specified_as_advanced(pll, true));
   EXPECT_TRUE(compare());
   EXPECT_EQ(texts(), TEXTS{}) << "advanced parameters are not compared";
@@ -225,8 +227,9 @@ TEST_F(CutPllUserVersusReal, EvenCounterControls) {
   store();
   real.set_clk_use_even_counter_mode(CLK, 0, true);
   EXPECT_TRUE(compare());
-  std::string const unsatisfied = "PLL clock output pll_clk0 was implemented with  counter that uses odd counter mode "
-                                  "or value --  ";
+  std::string const unsatisfied =
+      "PLL clock output pll_clk0 was implemented with  counter that uses odd counter mode "
+      "or value --  ";
   EXPECT_EQ(texts(), (TEXTS{unsatisfied + "clk0_use_even_counter_mode parameter is not satisfied",
                             unsatisfied + "clk0_use_even_counter_value parameter is not satisfied"}));
 }

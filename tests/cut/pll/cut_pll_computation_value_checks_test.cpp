@@ -14,7 +14,9 @@ namespace {
 
 using TEXTS = std::vector<std::string>;
 
-std::string prefix(char const* param) { return std::string("PLL \"pll\" has parameter ") + param + " with illegal value "; }
+std::string prefix(char const* param) {
+  return std::string("PLL \"pll\" has parameter ") + param + " with illegal value ";
+}
 
 class CutPllValueChecks : public ::testing::Test, public PLL_CHECK_FIXTURE {
  protected:
@@ -67,11 +69,12 @@ TEST_F(CutPllValueChecks, ListsAreWrittenScaledWithTheirAlternatives) {
   EXPECT_FALSE(impl.check_value_in_list(&msgr, pll, "r", 3, three, 2, 1));
   EXPECT_FALSE(impl.check_value_in_list(&msgr, pll, "r", 3, three, 1, 1));
   std::string const primitive = "Primitive " + type_text() + " \"pll\" has parameter r with illegal value ";
-  EXPECT_EQ(texts(), (TEXTS{primitive + "1.500000 -- value must be one of the 3 legal values",
-                            "  Parameter r has legal values of 1.000000, 2.000000 or 4.000000",
-                            primitive + "3 -- value must be one of the 2 legal values",
-                            "  Parameter r has legal values of 1000 or 2000",
-                            type_text() + " \"pll\" has parameter r with illegal value 3 -- only value 1000 is legal"}));
+  EXPECT_EQ(texts(),
+            (TEXTS{primitive + "1.500000 -- value must be one of the 3 legal values",
+                   "  Parameter r has legal values of 1.000000, 2.000000 or 4.000000",
+                   primitive + "3 -- value must be one of the 2 legal values",
+                   "  Parameter r has legal values of 1000 or 2000",
+                   type_text() + " \"pll\" has parameter r with illegal value 3 -- only value 1000 is legal"}));
   EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.check_value_in_list(&msgr, pll, nullptr, 1, three, 3, 1)), "param_name != 0");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.check_value_in_list(&msgr, pll, "r", 1, nullptr, 3, 1)), "int_array != 0");
 }
@@ -84,7 +87,8 @@ TEST_F(CutPllValueChecks, BitSettingsAreTheIndexesWithEntriesAboveZero) {
   EXPECT_FALSE(impl.check_value_has_legal_bit_setting(&msgr, pll, "cp", 5, two, 4, 0));
   int const one[] = {0, 4, 0};
   EXPECT_FALSE(impl.check_value_has_legal_bit_setting(&msgr, pll, "cp", 2, one, 3, 0));
-  std::string const several = "PLL \"pll\" has parameter cp with an illegal value -- value must be one of the 2 legal values";
+  std::string const several =
+      "PLL \"pll\" has parameter cp with an illegal value -- value must be one of the 2 legal values";
   EXPECT_EQ(texts(), (TEXTS{several, "  Parameter cp has legal values of 1 or 3", several,
                             "  Parameter cp has legal values of 1 or 3",
                             "PLL \"pll\" has parameter cp with an illegal value -- only value 1 is legal"}));
@@ -167,14 +171,14 @@ TEST_F(CutPllValueChecks, ACascadeInputOnTheFirstOutputCounter) {
   set_counter(C1, 0, 0, 0, true);
   record.counter(C1).is_used = true;  // cascades, but is not the first
   std::string const text = ktl_get_translator<CDB_PLL_COUNTER_TYPE_ENUM>().get_user_string(first);
-  std::string const first_message =
-      "PLL \"pll\" has counter " + text + " that uses cascade input, but no other counter cascades into counter " + text;
+  std::string const first_message = "PLL \"pll\" has counter " + text +
+                                    " that uses cascade input, but no other counter cascades into counter " + text;
   EXPECT_FALSE(internal());
   EXPECT_EQ(texts(), TEXTS{first_message});
   record.counter(first).ph = 1;
   EXPECT_FALSE(internal());
   EXPECT_EQ(texts(), (TEXTS{first_message, "VCO phase tap parameter " + text + " ph must be 0 when counter " + text +
-                                " uses cascade input for PLL \"pll\""}));
+                                               " uses cascade input for PLL \"pll\""}));
 }
 
 }  // namespace
