@@ -27,9 +27,10 @@ constexpr char const* CUT_MEGABITS_PER_SECOND_UNITS = "Mbps";
 // An input may lie this many ps outside the lock range.
 constexpr long long LOCK_RANGE_TOLERANCE = 5;
 constexpr int ADJUSTED_MAX_LOCK_PERIOD = 500000;
-// The atom's mode bit of external feedback, and the compensated clock of the feedback input.
-constexpr auto EXTERNAL_FEEDBACK_MODE_BIT = static_cast<CDB_ATOM_BITS_ENUM>(20);
-constexpr auto FEEDBACK_CLOCK = static_cast<CDB_PLL_CLOCK_TYPE_ENUM>(17);
+// The mode bit (external feedback) and the compensated clock with which the feedback
+// clock's duty cycle is checked.
+constexpr auto EXTERNAL_FEEDBACK_MODE_BIT = CDB_ATOM_BITS_20;
+constexpr auto FEEDBACK_CLOCK = CDB_PLL_CLOCK_TYPE_IQTXRXCLK;
 
 std::string time_text(int period, ACF_TIME_UNIT_ENUM unit, int precision) {
   return BIG_TIME(period, ACF_TIME_UNIT_PS).to_string(unit, precision, true);

@@ -25,7 +25,7 @@ namespace {
 // The PFD and VCO period bounds of a table entry match within this many ps.
 constexpr int TABLE_PERIOD_TOLERANCE = 4;
 // The lock circuit's output.
-constexpr auto LOCK_OUTPUT_PORT = static_cast<DB_OUTPUT_PORT_TYPE>(13);
+constexpr auto LOCK_OUTPUT_PORT = DB_OPORT_LOCKED;
 
 std::string mhz_text(double hz) { return cut_get_formatted_str("%5.3f Mhz", hz * 0.000001); }
 
@@ -233,7 +233,7 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_vco_phase_shift_step_satisfied(CDB_ATO
                                                                          CUT_MSGR* msgr) const {
   KASSERT(pll_atom != 0);
   KASSERT(pll_config != 0);
-  if (user->get_vco_frequency_control() != 2) return true;
+  if (user->get_vco_frequency_control() != CDB_PLL_VCO_FREQUENCY_CONTROL_MANUAL_PHASE) return true;
   int const u = user->get_vco_phase_shift_step(), a = real->get_vco_phase_shift_step();
   if (std::abs(u - a) <= 2) return true;
   auto step_text = [](int step) { return BIG_TIME(step, ACF_TIME_UNIT_PS).to_string(ACF_TIME_UNIT_PS, 2, true); };

@@ -131,7 +131,7 @@ TEST_F(CutPllLoopChecks, StaticPhaseErrorRatio) {
   limits.spe_lock_fail_ratio_constant = 0.35;
   EXPECT_TRUE(feasible());
   EXPECT_EQ(texts(), TEXTS{HIGH_VARIATION}) << "the lock output is not connected";
-  connect(out(pll, static_cast<DB_OUTPUT_PORT_TYPE>(13)), in(atom(CDB_ATOM_WYVREL_FF_ENUM, "lock"), DB_DATA_IN));
+  connect(out(pll, DB_OPORT_LOCKED), in(atom(CDB_ATOM_WYVREL_FF_ENUM, "lock"), DB_DATA_IN));
   EXPECT_TRUE(feasible());
   EXPECT_EQ(texts(), (TEXTS{HIGH_VARIATION,
                             "PLL \"pll\" has settings that may cause the lock circuit to fail due "
@@ -190,6 +190,8 @@ TEST_F(CutPllUserVersusReal, DutyCycleAndPhaseTolerances) {
   EXPECT_TRUE(compare());
   EXPECT_EQ(texts(),
             (TEXTS{differs("phase shift", "0.0 degrees", "9.0 degrees"), differs("duty cycle", "50%", "52%")}));
+  EXPECT_TRUE(impl.check_user_params_versus_real_params(pll, &config, &msgr));
+  EXPECT_EQ(texts(), TEXTS{}) << "the atom's own records are the same";
   EXPECT_TRUE(CUT_PLL_UTIL::set_user_specified_as_advanced(pll, true));
   EXPECT_TRUE(compare());
   EXPECT_EQ(texts(), TEXTS{}) << "advanced parameters are not compared";
@@ -269,7 +271,7 @@ TEST_F(CutPllUserVersusReal, BandwidthTypeRanges) {
 }
 
 TEST_F(CutPllUserVersusReal, VcoPhaseShiftStep) {
-  user.scalars().vco_frequency_control = static_cast<CDB_PLL_VCO_FREQUENCY_CONTROL_ENUM>(2);
+  user.scalars().vco_frequency_control = CDB_PLL_VCO_FREQUENCY_CONTROL_MANUAL_PHASE;
   user.scalars().vco_phase_shift_step = 100;
   real.scalars().vco_phase_shift_step = 102;
   EXPECT_TRUE(compare());
