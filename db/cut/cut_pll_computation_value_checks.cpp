@@ -138,8 +138,10 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_internal_parameter_ranges(CDB_ATOM_NOD
       return check_value_in_list(msgr, atom, name, value, legal.data(), static_cast<int>(legal.size()), 1);
     return check_value_in_range(msgr, atom, name, value, min, max, 1);
   };
+  // A description without the list restricts nothing.
   auto list = [&](char const* name, int value, std::vector<int> const& legal, int divider) {
-    return check_value_in_list(msgr, atom, name, value, legal.data(), static_cast<int>(legal.size()), divider);
+    return legal.empty() ||
+           check_value_in_list(msgr, atom, name, value, legal.data(), static_cast<int>(legal.size()), divider);
   };
   auto time_delay = [&](char const* name, int value) {
     return limits.time_delay_max == 0 ||

@@ -75,6 +75,8 @@ TEST_F(CutPllValueChecks, ListsAreWrittenScaledWithTheirAlternatives) {
                    primitive + "3 -- value must be one of the 2 legal values",
                    "  Parameter r has legal values of 1000 or 2000",
                    type_text() + " \"pll\" has parameter r with illegal value 3 -- only value 1000 is legal"}));
+  EXPECT_TRUE(impl.check_value_in_list(&msgr, pll, "r", 3, three, 0, 1)) << "an empty list";
+  EXPECT_EQ(texts(), TEXTS{});
   EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.check_value_in_list(&msgr, pll, nullptr, 1, three, 3, 1)), "param_name != 0");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.check_value_in_list(&msgr, pll, "r", 1, nullptr, 3, 1)), "int_array != 0");
 }
@@ -103,6 +105,13 @@ TEST_F(CutPllValueChecks, BitSettingsAreTheIndexesWithEntriesAboveZero) {
 TEST_F(CutPllValueChecks, ALegalRecordPassesEveryRow) {
   EXPECT_TRUE(internal());
   EXPECT_EQ(texts(), TEXTS{});
+  limits.charge_pump_current_values.clear();
+  record.scalars().charge_pump_current = 3;
+  EXPECT_TRUE(ranges()) << "a description without the list";
+  EXPECT_EQ(texts(), TEXTS{});
+  limits.spe_ratio_constant_x = 0.1;
+  EXPECT_TRUE(internal()) << "the loop's feasibility only warns";
+  EXPECT_EQ(texts(), TEXTS{"PLL \"pll\" has settings that may result in high compensation variability"});
   EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.check_internal_parameter_ranges(pll, nullptr, &config, &msgr)), "ip != 0");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.check_internal_parameter_ranges(pll, &record, nullptr, &msgr)), "pll_config != 0");
 }
