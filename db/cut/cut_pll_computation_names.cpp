@@ -1,5 +1,6 @@
 #include "cut_pll_computation_names.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -180,10 +181,15 @@ char const* cut_get_clock_use_even_counter_value_param_name(CDB_PLL_CLOCK_TYPE_E
 
 char const* cut_get_counter_param_name(CDB_PLL_COUNTER_TYPE_ENUM counter,
                                        CUT_PLL_COUNTER_PARAM_NAME const* counter_param_names) {
-  KASSERT(counter_param_names != 0);
-  char const* name = table_name(counter, counter_param_names);
+  char const* name = cut_find_counter_param_name(counter, counter_param_names);
   KASSERT(name != 0);
   return name;
+}
+
+char const* cut_find_counter_param_name(CDB_PLL_COUNTER_TYPE_ENUM counter,
+                                        CUT_PLL_COUNTER_PARAM_NAME const* counter_param_names) {
+  KASSERT(counter_param_names != 0);
+  return table_name(counter, counter_param_names);
 }
 
 // --- Texts and value lists.
@@ -231,7 +237,20 @@ std::string cut_get_scaled_str(int value, int divider) {
   return text;
 }
 
+std::string cut_get_formatted_str(char const* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
 // --- PLL atoms.
+
+int cut_pll_get_primary_input_period(CDB_ATOM_NODE const* atom) {
+  return CUT_PLL_UTIL::get_inclk_input_period(atom, CUT_PLL_UTIL::get_primary_clock(atom));
+}
 
 void cut_pll_set_mode(CDB_ATOM_NODE* pll_atom, CDB_ATOM_BITS_ENUM mode) {
   KASSERT(pll_atom != 0);

@@ -63,6 +63,8 @@ char const* cut_get_clock_param_name(CDB_PLL_CLOCK_TYPE_ENUM clock, CUT_PLL_CLOC
 char const* cut_get_clock_use_even_counter_mode_param_name(CDB_PLL_CLOCK_TYPE_ENUM clock);
 char const* cut_get_clock_use_even_counter_value_param_name(CDB_PLL_CLOCK_TYPE_ENUM clock);
 char const* cut_get_counter_param_name(CDB_PLL_COUNTER_TYPE_ENUM counter, CUT_PLL_COUNTER_PARAM_NAME const* table);
+// The same, null for a key the table lacks.
+char const* cut_find_counter_param_name(CDB_PLL_COUNTER_TYPE_ENUM counter, CUT_PLL_COUNTER_PARAM_NAME const* table);
 
 // --- Texts and value lists.
 // The PLL's hierarchical path, which every PLL message names it by.
@@ -77,6 +79,8 @@ int cut_value_array_index(int const* values, int count, int value);
 bool cut_is_value_exist(int value, int const* values, int count);
 // "%d" of the value for divider 1, else "%f" of value / divider.
 std::string cut_get_scaled_str(int value, int divider);
+// The text of a printf format and its values (up to 255 characters).
+std::string cut_get_formatted_str(char const* format, ...) __attribute__((format(printf, 1, 2)));
 
 // --- PLL atoms.
 // Clears the four mode bits, then sets `mode` unless it is the bits' bound (no mode).
@@ -85,4 +89,6 @@ void cut_pll_set_mode(CDB_ATOM_NODE* atom, CDB_ATOM_BITS_ENUM mode);
 bool cut_is_pll_feeding_serdes(CDB_ATOM_NODE* atom);
 // M and N of the user internal record for an advanced PLL, else the VCO multiply-by
 // and divide-by of the user external record.
+// The period of the PLL's primary reference clock.
+int cut_pll_get_primary_input_period(CDB_ATOM_NODE const* atom);
 void cut_pll_get_user_specified_vco_mult_div(CDB_ATOM_NODE const* atom, int* mult, int* div);

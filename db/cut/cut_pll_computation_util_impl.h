@@ -142,6 +142,92 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
   void get_pll_clock_out_compensated_inputs(CDB_ATOM_OTERM const* clock_out, std::list<CDB_ATOM_NODE*>* inputs) const;
   bool is_hssi_atom(CDB_ATOM_NODE const* atom) const;
 
+  // --- Checks of a PLL's values. Each answers true when what it tested is legal and adds
+  // one message per finding to the collector; errors make the answer false, warnings do
+  // not, and every check of a list runs. Bandwidth checks write to the debug collector
+  // instead while bandwidth checks are off.
+
+  // One value against a range and step, a list (written scaled by the divider) or the
+  // bit settings whose entries are above 0.
+  bool check_value_in_range(CUT_MSGR* msgr, CDB_ATOM_NODE const* atom, char const* param_name, int value,
+                            int min_value, int max_value, int increment) const;
+  bool check_value_in_list(CUT_MSGR* msgr, CDB_ATOM_NODE const* atom, char const* param_name, int value,
+                           int const* int_array, int count, int divider) const;
+  bool check_value_has_legal_bit_setting(CUT_MSGR* msgr, CDB_ATOM_NODE const* atom, char const* param_name,
+                                         int value, int const* int_array, int count, int) const;
+  // The record's counters and loop settings against the device's limits.
+  bool check_internal_parameter_ranges(CDB_ATOM_NODE const* atom, CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip,
+                                       CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const;
+  // The ranges, the spread-spectrum divider and cascade-input rules and the loop's feasibility.
+  bool check_internal_parameters(CDB_ATOM_NODE const* atom, CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip,
+                                 CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const;
+
+  // Input frequencies, PFD, gated lock, lock multipliers and switch-over counter.
+  bool check_generic_parameters(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config,
+                                CUT_MSGR* msgr) const;
+  bool check_input_frequency(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const;
+  bool check_pfd_freq_for_bandwidth(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config,
+                                    CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip,
+                                    CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* ep, CUT_MSGR* msgr) const;
+  // Skipped while the record's bandwidth is not above 0.
+  bool check_gate_lock_counter(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config,
+                               CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* ep,
+                               CUT_MSGR* msgr) const;
+  // Bandwidth, spread spectrum and feedback duty cycle.
+  bool check_external_parameters(CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* ep,
+                                 CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const;
+  bool check_bandwidth(CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* ep,
+                       CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const;
+  bool check_spread_spectrum(CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* ep,
+                             CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const;
+  bool check_feedback_source(CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* ep,
+                             CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const;
+  // The VCO period the user's VCO multiplication and division ask for.
+  bool check_lvds_datarate(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const;
+  // An output clock's period against each kind of destination it feeds; with `flag`, a
+  // violation is a warning of level 1.
+  bool check_output_frequency_range(CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* ep,
+                                    CUT_PLL_CONFIG const* pll_config, DB_OUTPUT_PORT_TYPE port,
+                                    unsigned short index, CUT_MSGR* msgr, bool flag) const;
+  // A limit of PLLC_UNSET_PERIOD is none.
+  bool check_oterm_frequency_range(CDB_ATOM_OTERM const* oterm, char const* destination, int period,
+                                   int min_period, int max_period, CUT_MSGR* msgr, bool flag) const;
+  bool check_output_frequency(CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* ep,
+                              CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr, bool flag) const;
+
+  // The bandwidth settings table and the static phase error ratio; always true.
+  bool check_loop_parameters_feasibility(CDB_ATOM_NODE const* atom, CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip,
+                                         CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const;
+  // Whether an entry of the table matches; the loop settings to use (the record's, else
+  // the entry's, else the description's defaults) go to the pointers that are not null.
+  bool get_optimal_bandwidth_table_setting(CDB_ATOM_NODE const* atom, CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip,
+                                           CUT_PLL_CONFIG const* pll_config, int* charge_pump_current,
+                                           int* loop_filter_r, int* loop_filter_c) const;
+  // What the user asked for against what was achieved: the forms without records take
+  // the atom's user and real external records. All findings are warnings.
+  bool check_user_params_versus_real_params(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config,
+                                            CUT_MSGR* msgr) const;
+  bool check_user_params_versus_real_params(CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* user,
+                                            CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* real,
+                                            CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const;
+  bool check_bandwidth_satisfied(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config,
+                                 CUT_MSGR* msgr) const;
+  bool check_bandwidth_satisfied(CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* user,
+                                 CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* real, CUT_PLL_CONFIG const* pll_config,
+                                 CUT_MSGR* msgr) const;
+  bool check_vco_phase_shift_step_satisfied(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config,
+                                            CUT_MSGR* msgr) const;
+  bool check_vco_phase_shift_step_satisfied(CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* user,
+                                            CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* real,
+                                            CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const;
+  bool check_tap_params_satisfied(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config,
+                                  DB_OUTPUT_PORT_TYPE port, unsigned short index, CUT_MSGR* msgr) const;
+  bool check_tap_params_satisfied(CDB_ATOM_NODE const* pll_atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* user,
+                                  CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* real, CUT_PLL_CONFIG const* pll_config,
+                                  DB_OUTPUT_PORT_TYPE port, unsigned short index, CUT_MSGR* msgr) const;
+  bool check_spread_spectrum_satisfied(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config,
+                                       CUT_MSGR* msgr) const;
+
   PLLC_PLL_MANAGER* get_pll_manager() const { return m_pll_manager.get(); }
   CUT_MSGR* get_debug_msgr() const { return m_debug_msgr.get(); }
   CUT_MSGR* get_msgr() { return &m_msgr; }
@@ -152,6 +238,12 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
   void add_migration_parts(PLLC_PLL_QUERY* query) const;
   void apply_military_limits(CUT_PLL_CONFIG* config) const;
   void write_config_debug_lines(PLLC_PLL_QUERY const& query) const;
+  // Where the bandwidth checks send their messages.
+  CUT_MSGR* bandwidth_msgr(CUT_MSGR* msgr) const { return m_do_bandwidth_checks ? msgr : m_debug_msgr.get(); }
+  bool check_internal_counter_ranges(CDB_ATOM_NODE const* atom, CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip,
+                                     PLLC_PLL_BASIC_INFO const& limits, CUT_MSGR* msgr) const;
+  bool check_cascade_inputs(CDB_ATOM_NODE const* atom, CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip,
+                            CUT_MSGR* msgr) const;
 
   DEV_FAMILY_ENUM m_user_family;
   // Two records per configuration type: with the migration parts, then without.

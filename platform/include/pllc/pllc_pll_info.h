@@ -70,6 +70,8 @@ class PLLC_PLL_BASIC_INFO {
   int ss_charge_pump_current = 0;
   int feedback_duty_cycle_min = 0, feedback_duty_cycle_max = 0;
   int bandwidth_pfd_min_frequency_multiplier = 0;
+  // Whether a PFD frequency below the multiplier times the bandwidth is warned about.
+  bool is_pfd_bandwidth_rule_applied = false;
   // Bandwidths in Hz; the tolerance is relative.
   double bandwidth_low = 0, bandwidth_medium = 0, bandwidth_high = 0, bandwidth_relative_tolerance = 0;
   // The loop bandwidth the calculator reports for every PLL it works out, in Hz.
