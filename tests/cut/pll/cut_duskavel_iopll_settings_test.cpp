@@ -127,7 +127,7 @@ class IopllSettings : public testing::Test {
     EXPECT_TRUE(store->set_time_data(m_generic, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, {100, ACF_TIME_UNIT_MHZ}));
     EXPECT_TRUE(store->set_time_data(m_generic, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, {125, ACF_TIME_UNIT_MHZ}));
     m_group = std::make_unique<TEST_IOPLL_GROUP>(m_generic);
-    m_iopll = m_group->prepare();
+    stdout_of([&] { m_iopll = m_group->prepare(); });  // its warning of the unused locked output
     cal_reset_call_counts();
   }
 

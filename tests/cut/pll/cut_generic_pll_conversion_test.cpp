@@ -105,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(Families, GenericPllSupportedTypes,
                          testing::Values(SUPPORT_CASE{DEV_FAMILY_DUSKAVEL, false},
                                          SUPPORT_CASE{DEV_FAMILY_DUSKAVEL, true},
                                          SUPPORT_CASE{DEV_FAMILY_OMBRISK10GX, false},
-                                         SUPPORT_CASE{DEV_FAMILY_OMBRISK10GX, true}));
+                                         SUPPORT_CASE{DEV_FAMILY_OMBRISK10GX, true}),
+                         [](testing::TestParamInfo<SUPPORT_CASE> const& info) {
+                           return "family" + std::to_string(info.param.family) +
+                                  (info.param.pll_type_assignment ? "WithPllType" : "WithoutPllType");
+                         });
 
 TEST_F(GenericPllConversion, AnotherFamilyIsAnInternalErrorNamingWhatWasAsked) {
   ASSERT_TRUE(DMGR_UTILITY::create_typical_device(DEV_FAMILY_WYVREL));
