@@ -9,21 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "acf/acf_settings_file.h"
 #include "acf_value_list_scope.h"
 #include "cal/cal_pll_frequency.h"
 #include "cdb/cdb_atom_node.h"
 #include "cfg_test_value.h"
 #include "cut_debug_output.h"
+#include "generic_pll_design.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
-#include "legality_checker_scope.h"
 #include "msg/msg_system.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
-#include "test_compilation.h"
 #include "wys/dbs_translator.h"
 
 namespace {
@@ -57,17 +55,12 @@ using ATOMS = std::vector<CDB_ATOM_NODE*>;
 using NAMES = std::vector<std::string>;
 using B = NETLIST_BUILDER;
 
-// Generic PLLs on one feedback net in a compiled family-54 design whose atom checker
-// finds every atom legal. Each PLL's output clock gets a name and, when asked, a load.
-class DuskavelIopllGroup : public testing::Test {
+// Generic PLLs on one feedback net. Each PLL's output clock gets a name and, when asked,
+// a load.
+class DuskavelIopllGroup : public testing::Test, protected GENERIC_PLL_DESIGN {
  protected:
   DuskavelIopllGroup() { msg_initialize(); }
 
-  CDB_ATOM_NODE* pll(std::string const& name) { return m_build.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, name); }
-  // The PLLs' feedback inputs on the master's feedback output, in the order given.
-  static void feed(CDB_ATOM_NODE* master, ATOMS const& atoms) {
-    for (CDB_ATOM_NODE* atom : atoms) B::connect(B::out(master, DB_OPORT_PLL_FBOUTCLK), B::in(atom, DB_IPORT_FBCLK));
-  }
   CDB_ATOM_OTERM* name_outclk(CDB_ATOM_NODE* atom, std::string const& path) {
     CDB_ATOM_OTERM* outclk = B::out(atom, DB_OPORT_PLL_OUTCLK);
     outclk->set_instance_name(m_compilation.names()->create_path(path));
@@ -89,13 +82,6 @@ class DuskavelIopllGroup : public testing::Test {
     ASSERT_TRUE(store->set_string_data(atom, CGA_STRING_CLOCK_NAME, clock_name));
     ASSERT_TRUE(store->set_bool_data(atom, CGA_BOOL_CLOCK_NAME_GLOBAL, true));
   }
-  void add_settings(std::string const& settings) {
-    ACF_SETTINGS_FILE file;
-    std::string error;
-    ASSERT_TRUE(file.parse(settings, "design.ksf", &error)) << error;
-    HDB_NAMESPACE* ns = m_compilation.facade().get_design_namespace();
-    file.get_assignments().for_each_assignment([&](HDB_ASSIGNMENT const& a) { ns->get_assignments().add_copy(a); });
-  }
   // Runs the group's conversion; answers the IOPLL, with what was written on the way.
   CDB_ATOM_NODE* convert(TEST_IOPLL_GROUP& group) {
     CDB_ATOM_NODE* iopll = nullptr;
@@ -115,9 +101,6 @@ class DuskavelIopllGroup : public testing::Test {
   }
   static std::string short_path(CDB_ATOM_NODE const* atom) { return atom->get_instance_name()->get_short_hpath(); }
 
-  TEST_COMPILATION m_compilation{DEV_FAMILY_DUSKAVEL};
-  NETLIST_BUILDER m_build{m_compilation.netlist(), m_compilation.names()};
-  CHECKER_SCOPE m_legal{[](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE*, RBCGEN_FLOW_TYPE_ENUM) { return true; }};
   std::string m_out;
   int m_loads = 0;
 };
