@@ -79,13 +79,11 @@ CUT_EXPORT bool cut_are_sources_equivalent(CUT_COMPARE_ATOMS const* comparator, 
                                            DB_INPUT_PORT_TYPE port_a, unsigned short index_a, CDB_ATOM_NODE* atom_b,
                                            DB_INPUT_PORT_TYPE port_b, unsigned short index_b);
 CUT_EXPORT bool cut_are_all_primary_sources_the_exact_same(CUT_COMPARE_ATOMS const* comparator,
-                                                           std::vector<CDB_ATOM_NODE*>& atoms,
-                                                           DB_INPUT_PORT_TYPE port);
+                                                           std::vector<CDB_ATOM_NODE*>& atoms, DB_INPUT_PORT_TYPE port);
 // Source atoms of one type with the same inversion, found equivalent by the comparator
 // as a group; the exact same source when atom 0's bit has no source atom.
-CUT_EXPORT bool cut_are_all_sources_equivalent(CUT_COMPARE_ATOMS const* comparator,
-                                               std::vector<CDB_ATOM_NODE*>& atoms, DB_INPUT_PORT_TYPE port,
-                                               unsigned short index);
+CUT_EXPORT bool cut_are_all_sources_equivalent(CUT_COMPARE_ATOMS const* comparator, std::vector<CDB_ATOM_NODE*>& atoms,
+                                               DB_INPUT_PORT_TYPE port, unsigned short index);
 CUT_EXPORT bool cut_are_all_iopll_refclk_sources_equivalent(DB_INPUT_PORT_TYPE port,
                                                             CUT_COMPARE_ATOMS const* comparator,
                                                             std::vector<CDB_ATOM_NODE*>& atoms);

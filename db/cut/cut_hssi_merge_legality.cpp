@@ -1,11 +1,10 @@
-#include "cut_hssi_merge_legality_sys.h"
-
 #include <algorithm>
 #include <vector>
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
 #include "cut_compare_atoms_port_bits.h"
+#include "cut_hssi_merge_legality_sys.h"
 #include "kerr/kerr_internal_error.h"
 #include "mem/mem_initializer.h"
 #include "snaw/cdb_snaw.h"
@@ -42,17 +41,14 @@ constexpr int l_lenient_tie_off_inputs[] = {16957};
 }  // namespace
 
 bool CUT_HSSI_MERGE_LEGALITY::is_tie_off_input(DB_INPUT_PORT_TYPE port) { return lists(l_tie_off_inputs, port); }
-bool CUT_HSSI_MERGE_LEGALITY::is_transceiver_user_input(DB_INPUT_PORT_TYPE port) {
-  return lists(l_user_inputs, port);
-}
+bool CUT_HSSI_MERGE_LEGALITY::is_transceiver_user_input(DB_INPUT_PORT_TYPE port) { return lists(l_user_inputs, port); }
 bool CUT_HSSI_MERGE_LEGALITY::is_lenient_tie_off_input(DB_INPUT_PORT_TYPE port) {
   return lists(l_lenient_tie_off_inputs, port);
 }
 
 CUT_HSSI_MERGE_LEGALITY::CUT_HSSI_MERGE_LEGALITY()
     : CUT_COMPARE_ATOMS("farm_hssi_merge_legality_debug_msg", "farm_hssi_merge_legality_enable_output_csv",
-                        "farm_hssi_merge_legality_enable_ktl_profiler", "FARM", "farm_hssi_merge_legality",
-                        nullptr) {}
+                        "farm_hssi_merge_legality_enable_ktl_profiler", "FARM", "farm_hssi_merge_legality", nullptr) {}
 
 CUT_HSSI_MERGE_LEGALITY::~CUT_HSSI_MERGE_LEGALITY() = default;
 

@@ -1,5 +1,3 @@
-#include "cut_veltronav_pll_merge_legality_sys.h"
-
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -14,6 +12,7 @@
 #include "cut_msgr_sys.h"
 #include "cut_msgs.h"
 #include "cut_signal_sys.h"
+#include "cut_veltronav_pll_merge_legality_sys.h"
 #include "kerr/kerr_internal_error.h"
 #include "mem/mem_initializer.h"
 #include "snaw/cdb_snaw.h"
@@ -27,7 +26,7 @@ using ATOMS = std::vector<CDB_ATOM_NODE*>;
 // The IOPLL inputs the custom stage judges: left out of the same-source and
 // partition-source checks of IOPLLs and reference-clock inputs.
 constexpr DB_INPUT_PORT_TYPE l_custom_iopll_inputs[] = {
-    DB_IPORT_IOPLL_RESET, DB_IPORT_PLL_REFCLK,          DB_IPORT_14261, DB_IPORT_IOPLL_FBCLK,
+    DB_IPORT_IOPLL_RESET,          DB_IPORT_PLL_REFCLK,      DB_IPORT_14261, DB_IPORT_IOPLL_FBCLK,
     DB_IPORT_IOPLL_FBCLK_EXTERNAL, DB_IPORT_IOPLL_REFCLK_IN, DB_IPORT_14280};
 
 // The compensation mode of IOPLLs that skip the full comparison.
@@ -153,8 +152,8 @@ bool CUT_VELTRONAV_PLL_MERGE_LEGALITY::is_valid_for_compare(CDB_ATOM_TYPE, CGA_U
 
 bool CUT_VELTRONAV_PLL_MERGE_LEGALITY::is_valid_for_compare(CDB_ATOM_TYPE, CGA_TIME_DATA_ENUM) const { return true; }
 
-bool CUT_VELTRONAV_PLL_MERGE_LEGALITY::is_valid_for_compare(CDB_ATOM_TYPE type, DB_INPUT_PORT_TYPE port,
-                                                            unsigned short, CUT_COMPARE_CHECK_TYPE check) const {
+bool CUT_VELTRONAV_PLL_MERGE_LEGALITY::is_valid_for_compare(CDB_ATOM_TYPE type, DB_INPUT_PORT_TYPE port, unsigned short,
+                                                            CUT_COMPARE_CHECK_TYPE check) const {
   if (check == CUT_COMPARE_CHECK_CONSISTENT_SOURCE) return true;
   if (check != CUT_COMPARE_CHECK_SAME_SOURCE && check != CUT_COMPARE_CHECK_PARTITION_SOURCE)
     KINTERNAL_ERROR("Invalid CUT_COMPARE_CHECK_TYPE");
@@ -188,7 +187,8 @@ bool CUT_VELTRONAV_PLL_MERGE_LEGALITY::check_if_merging_is_permitted(CDB_ATOM_NO
 
 bool CUT_VELTRONAV_PLL_MERGE_LEGALITY::check_if_merging_is_permitted(ATOMS const& atoms) const {
   if (atoms.size() < 2) return true;
-  return std::all_of(atoms.begin(), atoms.end(), [&](CDB_ATOM_NODE* atom) { return check_if_merging_is_permitted(atom); });
+  return std::all_of(atoms.begin(), atoms.end(),
+                     [&](CDB_ATOM_NODE* atom) { return check_if_merging_is_permitted(atom); });
 }
 
 bool CUT_VELTRONAV_PLL_MERGE_LEGALITY::check_if_iopll_drives_lvds_clk_tree(ATOMS& atoms) const {
@@ -197,7 +197,8 @@ bool CUT_VELTRONAV_PLL_MERGE_LEGALITY::check_if_iopll_drives_lvds_clk_tree(ATOMS
     trees.clear();
     CUT_ATOM_UTIL::get_atoms_via_atom_oterm_iterm_type(atom, DB_OPORT_IOPLL_LVDS_CLKOUT, DB_IPORT_LVDS_CLOCK_TREE_IN,
                                                        CDB_ATOM_LVDS_CLOCK_TREE_ENUM, &trees, CDB_TRAVERSE::FLATTEN);
-    return std::any_of(trees.begin(), trees.end(), [](CDB_ATOM_NODE* tree) { return tree && tree->is_lvds_clock_tree(); });
+    return std::any_of(trees.begin(), trees.end(),
+                       [](CDB_ATOM_NODE* tree) { return tree && tree->is_lvds_clock_tree(); });
   });
 }
 
@@ -239,7 +240,7 @@ bool CUT_VELTRONAV_PLL_MERGE_LEGALITY::compare_clkbuf_inclk(ATOMS const& atoms, 
 }
 
 CDB_ATOM_ITERM* CUT_VELTRONAV_PLL_MERGE_LEGALITY::find_signal_for_clkbuf_inclk(CUT_SIGNAL* signal,
-                                                                             CDB_ATOM_NODE const* atom) const {
+                                                                               CDB_ATOM_NODE const* atom) const {
   if (!atom) KINTERNAL_ERROR("atom != NULL");
   CDB_ATOM_ITERM* const iterm = atom->get_input_term_by_type(DB_IN_CLK, 0);
   signal->initialize_from_iterm(iterm);
@@ -253,7 +254,7 @@ bool CUT_VELTRONAV_PLL_MERGE_LEGALITY::check_if_output_counter_drives_iterm(CDB_
 }
 
 MSG_I* CUT_VELTRONAV_PLL_MERGE_LEGALITY::create_port_source_info_msg(CDB_ATOM_NODE* atom,
-                                                                    CDB_ATOM_ITERM const* iterm) const {
+                                                                     CDB_ATOM_ITERM const* iterm) const {
   if (!atom) KINTERNAL_ERROR("atom != NULL");
   std::string source;
   find_iterm_source_and_string(&source, iterm);
@@ -306,9 +307,9 @@ bool cut_are_all_sources_the_exact_same(ATOMS& atoms, DB_INPUT_PORT_TYPE port, u
   });
 }
 
-bool cut_are_sources_equivalent(CUT_COMPARE_ATOMS const* comparator, CDB_ATOM_NODE* atom_a,
-                                DB_INPUT_PORT_TYPE port_a, unsigned short index_a, CDB_ATOM_NODE* atom_b,
-                                DB_INPUT_PORT_TYPE port_b, unsigned short index_b) {
+bool cut_are_sources_equivalent(CUT_COMPARE_ATOMS const* comparator, CDB_ATOM_NODE* atom_a, DB_INPUT_PORT_TYPE port_a,
+                                unsigned short index_a, CDB_ATOM_NODE* atom_b, DB_INPUT_PORT_TYPE port_b,
+                                unsigned short index_b) {
   if (!comparator) KINTERNAL_ERROR("comparator != NULL");
   CDB_ATOM_ITERM* const a = iterm_of(atom_a, port_a, index_a);
   CDB_ATOM_ITERM* const b = iterm_of(atom_b, port_b, index_b);

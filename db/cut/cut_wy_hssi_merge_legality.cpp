@@ -1,7 +1,9 @@
 #include "cut_wy_hssi_merge_legality_sys.h"
 
 namespace {
-bool is_transceiver(CDB_ATOM_TYPE type) { return type == CDB_ATOM_WYVREL_HSSI_XCVR_ENUM || type == CDB_ATOM_WYVREL_HSSI_XCVR_DUPLEX_ENUM; }
+bool is_transceiver(CDB_ATOM_TYPE type) {
+  return type == CDB_ATOM_WYVREL_HSSI_XCVR_ENUM || type == CDB_ATOM_WYVREL_HSSI_XCVR_DUPLEX_ENUM;
+}
 }  // namespace
 
 CUT_WY_HSSI_MERGE_LEGALITY::CUT_WY_HSSI_MERGE_LEGALITY() = default;

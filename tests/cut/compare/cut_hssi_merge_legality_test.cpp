@@ -50,7 +50,8 @@ TEST(CutHssiMergeLegality, HdbidPointerAndUintParametersAreNotCompared) {
   CUT_DU_HSSI_MERGE_LEGALITY const legality;
   EXPECT_TRUE(legality.are_two_atoms_equivalent(atoms[0], atoms[1], CUT_COMPARE_CHECK_ALL, nullptr));
   // The plain comparison sees the difference.
-  EXPECT_FALSE(compare_fixture::plain_compare().are_atoms_equivalent(atoms.atoms, CUT_COMPARE_CHECK_PARAMETERS, nullptr));
+  EXPECT_FALSE(
+      compare_fixture::plain_compare().are_atoms_equivalent(atoms.atoms, CUT_COMPARE_CHECK_PARAMETERS, nullptr));
 }
 
 TEST(CutHssiMergeLegality, FiltersOfEachClass) {
@@ -63,7 +64,8 @@ TEST(CutHssiMergeLegality, FiltersOfEachClass) {
     EXPECT_FALSE(du.is_valid_for_compare(du_type, port, 3, CUT_COMPARE_CHECK_CONSISTENT_SOURCE));
     EXPECT_TRUE(du.is_valid_for_compare(CDB_ATOM_WYVREL_HSSI_XCVR_ENUM, port, 0, CUT_COMPARE_CHECK_SAME_SOURCE));
     EXPECT_FALSE(wy.is_valid_for_compare(CDB_ATOM_WYVREL_HSSI_XCVR_ENUM, port, 0, CUT_COMPARE_CHECK_SAME_SOURCE));
-    EXPECT_FALSE(wy.is_valid_for_compare(CDB_ATOM_WYVREL_HSSI_XCVR_DUPLEX_ENUM, port, 0, CUT_COMPARE_CHECK_SAME_SOURCE));
+    EXPECT_FALSE(
+        wy.is_valid_for_compare(CDB_ATOM_WYVREL_HSSI_XCVR_DUPLEX_ENUM, port, 0, CUT_COMPARE_CHECK_SAME_SOURCE));
     EXPECT_TRUE(wy.is_valid_for_compare(du_type, port, 0, CUT_COMPARE_CHECK_SAME_SOURCE));
   }
   for (DB_INPUT_PORT_TYPE port : {DB_IPORT_3359, DB_IPORT_3362, DB_IPORT_3368, DB_IPORT_3369, DB_IPORT_3370}) {
@@ -140,13 +142,13 @@ TEST(CutHssiMergeLegality, EachVariantChecksItsOwnAtomTypes) {
   wyvrel.tie_all();
   wyvrel.in(0, DB_IPORT_3361)->set_vcc();
   wyvrel.in(1, DB_IPORT_3361)->set_vcc();
-  EXPECT_FALSE(CUT_WY_HSSI_MERGE_LEGALITY().are_two_atoms_equivalent(wyvrel[0], wyvrel[1], CUT_COMPARE_CHECK_ALL,
-                                                                     nullptr));
+  EXPECT_FALSE(
+      CUT_WY_HSSI_MERGE_LEGALITY().are_two_atoms_equivalent(wyvrel[0], wyvrel[1], CUT_COMPARE_CHECK_ALL, nullptr));
   // Outside its types a class compares the tie-off inputs with the driver's port stage.
-  EXPECT_TRUE(CUT_DU_HSSI_MERGE_LEGALITY().are_two_atoms_equivalent(wyvrel[0], wyvrel[1], CUT_COMPARE_CHECK_ALL,
-                                                                    nullptr));
-  EXPECT_TRUE(CUT_DU_HSSI_MERGE_LEGALITY().are_two_atoms_ports_equivalent(wyvrel[0], wyvrel[1],
-                                                                          CUT_COMPARE_CHECK_ALL, nullptr));
+  EXPECT_TRUE(
+      CUT_DU_HSSI_MERGE_LEGALITY().are_two_atoms_equivalent(wyvrel[0], wyvrel[1], CUT_COMPARE_CHECK_ALL, nullptr));
+  EXPECT_TRUE(CUT_DU_HSSI_MERGE_LEGALITY().are_two_atoms_ports_equivalent(wyvrel[0], wyvrel[1], CUT_COMPARE_CHECK_ALL,
+                                                                          nullptr));
 }
 
 TEST(CutHssiMergeLegality, AtomsOfAnotherTypeAreDecidedByTheDriverAlone) {
@@ -197,9 +199,9 @@ TEST(CutHssiMergeLegality, NullAtomsAndAtomsOfTwoTypesAreInternalErrors) {
             "atom1");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(legality.are_two_atoms_equivalent(atoms[0], nullptr, CUT_COMPARE_CHECK_ALL, nullptr)),
             "atom2");
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(
-                legality.are_two_atoms_ports_equivalent(atoms[0], buffer[0], CUT_COMPARE_CHECK_ALL, nullptr)),
-            "atom_type == atom2_type");
+  EXPECT_EQ(
+      INTERNAL_ERROR_TEXT(legality.are_two_atoms_ports_equivalent(atoms[0], buffer[0], CUT_COMPARE_CHECK_ALL, nullptr)),
+      "atom_type == atom2_type");
 }
 
 }  // namespace
