@@ -161,16 +161,28 @@ TEST(CutHssiMergeLegality, AtomsOfAnotherTypeAreDecidedByTheDriverAlone) {
   EXPECT_FALSE(legality.are_two_atoms_equivalent(buffers[0], buffers[1], CUT_COMPARE_CHECK_ALL, nullptr));
 }
 
+// Counts the tie-off check's questions of the lenient rule, one per tie-off input.
+class COUNTING_LEGALITY : public CUT_DU_HSSI_MERGE_LEGALITY {
+ public:
+  bool is_ignore_input_for_compare(CDB_ATOM_TYPE type, DB_INPUT_PORT_TYPE port) const override {
+    ++asked;
+    return CUT_DU_HSSI_MERGE_LEGALITY::is_ignore_input_for_compare(type, port);
+  }
+  mutable int asked = 0;
+};
+
 TEST(CutHssiMergeLegality, ADriverDifferenceEndsTheCheckBeforeTheTieOffs) {
   TRANSCEIVERS const atoms;
   atoms.tie_all();
+  COUNTING_LEGALITY const legality;
+  EXPECT_TRUE(legality.are_two_atoms_equivalent(atoms[0], atoms[1], CUT_COMPARE_CHECK_ALL, nullptr));
+  EXPECT_EQ(legality.asked, 3);
   atoms.drive(0, DB_IPORT_PMA_RX_BUF_DATA_IN);
-  // A tie-off input missing on atom 2 would be a difference of the tie-off check too.
-  atoms[1]->delete_input_term(atoms.in(1, DB_IPORT_3358));
   CUT_MSGR msgr(CUT_MSGR::QUEUE_MESSAGES);
-  EXPECT_FALSE(CUT_DU_HSSI_MERGE_LEGALITY().are_two_atoms_equivalent(atoms[0], atoms[1], CUT_COMPARE_CHECK_ALL, &msgr));
+  EXPECT_FALSE(legality.are_two_atoms_equivalent(atoms[0], atoms[1], CUT_COMPARE_CHECK_ALL, &msgr));
+  EXPECT_EQ(legality.asked, 3);
   auto const messages = taken(msgr);
-  ASSERT_EQ(messages.size(), 2u);  // same source and consistent source of "rx_data"
+  ASSERT_EQ(messages.size(), 2u);  // the same-source and the consistent-source difference
   EXPECT_EQ(messages[0][0], "Input port \"DB_IPORT_PMA_RX_BUF_DATA_IN\" must be driven by the same source");
 }
 

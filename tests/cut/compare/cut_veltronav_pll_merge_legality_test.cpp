@@ -12,6 +12,8 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cfg_test_value.h"
 #include "compare_fixture.h"
+#include "cga/cga_interface.h"
+#include "delegating_store.h"
 #include "cut_msgr_sys.h"
 #include "cut_signal_sys.h"
 #include "cut_veltronav_pll_merge_legality_sys.h"
@@ -182,6 +184,28 @@ TEST(CutVeltronavPllMergeLegality, MergingPermittedOnlyWithTheParameterOn) {
   EXPECT_TRUE(cga_atom_store()->set_bool_data(wyvrel, CGA_BOOL_MERGING_PERMITTED, true));
   EXPECT_TRUE(legality.check_if_merging_is_permitted(ATOMS{duskavel, wyvrel}));
   EXPECT_EQ(INTERNAL_ERROR_TEXT(legality.check_if_merging_is_permitted(nullptr)), "atom != NULL");
+}
+
+// A store that refuses every read of "merging_permitted".
+class NO_PERMISSION_STORE : public DELEGATING_STORE {
+ public:
+  using DELEGATING_STORE::get_bool_data;
+  bool get_bool_data(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM id, bool* value) const override {
+    return id != CGA_BOOL_MERGING_PERMITTED && DELEGATING_STORE::get_bool_data(atom, id, value);
+  }
+};
+
+TEST(CutVeltronavPllMergeLegality, AnUnreadablePermissionForbidsMerging) {
+  CLOCKS clocks;
+  CDB_ATOM_NODE* const wyvrel = clocks.atom(CDB_ATOM_WYVREL_IOPLL_ENUM, "w", DB_OPORT_PLL_OUTCLK);
+  EXPECT_TRUE(cga_atom_store()->set_bool_data(wyvrel, CGA_BOOL_MERGING_PERMITTED, true));
+  ATOMS const group{clocks.iopll("d"), wyvrel};
+  NO_PERMISSION_STORE store;
+  CGA_INTERFACE* const previous = cga_set_current_interface(&store);
+  bool const permitted = LEGALITY().check_if_merging_is_permitted(group);
+  cga_set_current_interface(previous);
+  EXPECT_FALSE(permitted);
+  EXPECT_TRUE(LEGALITY().check_if_merging_is_permitted(group));
 }
 
 TEST(CutVeltronavPllMergeLegality, ModeEightAnUnreadableModeOrTheSwitchSkipTheFullComparison) {
