@@ -19,17 +19,23 @@ inline std::string port_text(DB_INPUT_PORT_TYPE port, int width, unsigned short 
   return width == 1 ? std::string(name) : BREVANT::fmt_sprintf("%s[%d]", name, bit);
 }
 
-// visit(port, bit, width) for each compared input bit of the atom.
+// visit(port, width) for each input entry of the atom's port map, in map order.
 template <class VISIT>
-void for_each_input_bit(CDB_ATOM_NODE const* atom, VISIT visit) {
+void for_each_input_entry(CDB_ATOM_NODE const* atom, VISIT visit) {
   CDB_WYSIWYG_TYPE const wysiwyg = atom->get_wysiwyg_type();
   CDB_WYSIWYG_PORT_MAP const* map = WYS_INFO::get_port_map(wysiwyg, k_port_map_phys_impl);
   unsigned const inputs = WYS_INFO::get_maximum_input(wysiwyg, k_port_map_phys_impl);
-  for (unsigned row = 0; map && row < inputs; ++row) {
-    auto const port = static_cast<DB_INPUT_PORT_TYPE>(map[row].port_type_index);
-    if (!atom->implements(port)) continue;
-    for (int bit = 0; bit < map[row].size; ++bit) visit(port, static_cast<unsigned short>(bit), map[row].size);
-  }
+  for (unsigned row = 0; map && row < inputs; ++row)
+    visit(static_cast<DB_INPUT_PORT_TYPE>(map[row].port_type_index), map[row].size);
+}
+
+// visit(port, bit, width) for each compared input bit of the atom.
+template <class VISIT>
+void for_each_input_bit(CDB_ATOM_NODE const* atom, VISIT visit) {
+  for_each_input_entry(atom, [&](DB_INPUT_PORT_TYPE port, int width) {
+    if (!atom->implements(port)) return;
+    for (int bit = 0; bit < width; ++bit) visit(port, static_cast<unsigned short>(bit), width);
+  });
 }
 
 }  // namespace cut_compare_atoms_port_bits

@@ -252,7 +252,7 @@ TEST(EnumSymbols, RowsAndNumbersRoundTrip) {
     int value;
     char const* name;
   };
-  CASE const cases[] = {{12, "DB_DATA_A"}, {273, "DB_SHARE_IN"}, {3358, "3358"}, {0, "0"}};
+  CASE const cases[] = {{12, "DB_DATA_A"}, {273, "DB_SHARE_IN"}, {3357, "3357"}, {0, "0"}};
   for (CASE const& c : cases) {
     auto const port = static_cast<DB_INPUT_PORT_TYPE>(c.value);
     EXPECT_STREQ(dsym_enum_to_string(port), c.name);
