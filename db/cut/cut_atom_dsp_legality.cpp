@@ -2,6 +2,7 @@
 // facades decide the verdict and post their own messages. The fixed-point visitors
 // also carry two test hooks that exercise the family's DSP utility classes.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cdb/cdb_atom_node.h"
@@ -43,6 +44,16 @@ void run_preadder_util_hook(CUT_MAC_UTIL_CLASS_GEN const& gen, CDB_ATOM_NODE con
   for (DB_INPUT_PORT_TYPE port : PREADDER_HOOK_PORTS) preadder->get_input_port_natural_width(atom, nullptr, port);
 }
 
+// The verdict of a floating-point or tensor DSP facade, made for the current device's
+// family; none when the skip switch (read on every call) is on.
+template <class FACADE>
+std::optional<bool> facade_verdict(CDB_ATOM_NODE const* atom, char const* skip_switch, bool dont_post) {
+  if (!atom) KINTERNAL_ERROR("atom != 0");
+  if (cfg_is_on(skip_switch, false)) return std::nullopt;
+  FACADE const facade(dont_post, DEV_FAMILY_ENUM{});
+  return facade.is_legal(atom);
+}
+
 }  // namespace
 
 void CUT_ATOM_LEGALITY_IMPL::visit_fixed_point_mac(CDB_ATOM_DYNAMIC* atom, DEV_FAMILY_ENUM hook_family) {
@@ -70,10 +81,9 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_kestramo_mac(CDB_ATOM_DYNAMIC* atom) {
 }
 
 void CUT_ATOM_LEGALITY_IMPL::visit_fp_mac(CDB_ATOM_DYNAMIC* atom) {
-  if (!atom) KINTERNAL_ERROR("atom != 0");
-  if (cfg_is_on("skip_fp_mac_legality_checks", false)) return;
-  CUT_FP_MAC_UNIFIED_UTIL const facade(is_dont_post_error_messages(), DEV_FAMILY_ENUM{});
-  m_is_legal = facade.is_legal(atom);
+  auto const verdict =
+      facade_verdict<CUT_FP_MAC_UNIFIED_UTIL>(atom, "skip_fp_mac_legality_checks", is_dont_post_error_messages());
+  if (verdict) m_is_legal = *verdict;
 }
 
 void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_fp_mac(CDB_ATOM_DYNAMIC* atom) { visit_fp_mac(atom); }
@@ -83,10 +93,9 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_wyvrel_fp_mac(CDB_ATOM_DYNAMIC* atom) { 
 void CUT_ATOM_LEGALITY_IMPL::visit_atom_kestramo_fp_mac(CDB_ATOM_DYNAMIC* atom) { visit_fp_mac(atom); }
 
 void CUT_ATOM_LEGALITY_IMPL::visit_dsp_prime(CDB_ATOM_DYNAMIC* atom) {
-  if (!atom) KINTERNAL_ERROR("atom != 0");
-  if (cfg_is_on("skip_dsp_prime_legality_checks", false)) return;
-  CUT_DSP_PRIME_UNIFIED_UTIL const facade(is_dont_post_error_messages(), DEV_FAMILY_ENUM{});
-  m_is_legal = facade.is_legal(atom);
+  auto const verdict =
+      facade_verdict<CUT_DSP_PRIME_UNIFIED_UTIL>(atom, "skip_dsp_prime_legality_checks", is_dont_post_error_messages());
+  if (verdict) m_is_legal = *verdict;
 }
 
 void CUT_ATOM_LEGALITY_IMPL::visit_atom_wyvrel_dsp_prime(CDB_ATOM_DYNAMIC* atom) { visit_dsp_prime(atom); }

@@ -84,12 +84,14 @@ TEST_F(PrBlock, OnlyWidthsOneEightSixteenAndThirtyTwoPass) {
   struct CASE {
     unsigned short driven;
     bool legal;
+    bool next_bit_missing;  // else the next bit exists but is unconnected
   };
-  for (CASE const& c : {CASE{1, true}, CASE{2, false}, CASE{8, true}, CASE{9, false}, CASE{16, true},
-                        CASE{31, false}, CASE{32, true}}) {
+  for (CASE const& c : {CASE{1, true, false}, CASE{2, false, false}, CASE{8, true, false}, CASE{8, true, true},
+                        CASE{9, false, false}, CASE{9, false, true}, CASE{16, true, false}, CASE{31, false, false},
+                        CASE{32, true, true}}) {
     m_pr = m_n.atom(CDB_ATOM_DUSKAVEL_PRBLOCK_ENUM, "pr");
     drive(0, c.driven);
-    if (c.driven < 32) data(c.driven);  // the next bit exists but is unconnected
+    if (!c.next_bit_missing) data(c.driven);
     std::string const text = check();
     EXPECT_EQ(m_legal, c.legal) << c.driven << ": " << text;
     EXPECT_EQ(has(text, BAD_WIDTH), !c.legal) << c.driven << ": " << text;
