@@ -108,6 +108,32 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   void visit_atom_pellor_pgx_ff_common(CDB_ATOM_NODE* atom);
   // The register check for a Duskavel register, unless "cut_dont_run_vv_ff_check" is on.
   void visit_atom_duskavel_ff(CDB_ATOM_DYNAMIC* atom);
+  struct PELLOR_LCELL_RULES;
+  void visit_atom_pellor_pgx_lcell_comb_common(CDB_ATOM_NODE* atom);
+  // The logic-cell check for a Duskavel cell, unless "cut_dont_run_vv_lcell_check" is on.
+  void visit_atom_duskavel_lcell_comb(CDB_ATOM_DYNAMIC* atom);
+  // The DSP visitors: each lets the family's DSP facade decide the verdict.
+  void visit_atom_duskavel_mac(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_mac(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_mac(CDB_ATOM_DYNAMIC* atom);
+  void visit_fixed_point_mac(CDB_ATOM_DYNAMIC* atom, DEV_FAMILY_ENUM hook_family);
+  void visit_atom_duskavel_fp_mac(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_fp_mac(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_fp_mac(CDB_ATOM_DYNAMIC* atom);
+  void visit_fp_mac(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_dsp_prime(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_dsp_prime(CDB_ATOM_DYNAMIC* atom);
+  void visit_dsp_prime(CDB_ATOM_DYNAMIC* atom);
+  // The Wyvrel and Kestramo logic checks.
+  void visit_atom_wyvrel_lcell_comb(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_logic_module(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_ff(CDB_ATOM_DYNAMIC* atom);
+  // The Duskavel special blocks: UIB converters, PR block, VS block.
+  void visit_atom_duskavel_uib_wdrc(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_duskavel_uib_rdrc(CDB_ATOM_DYNAMIC* atom);
+  void report_uib_not_supported(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_duskavel_prblock(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_duskavel_vsblock(CDB_ATOM_DYNAMIC* atom);
   template <class TERM_OF>
   bool check_bus_ports(CDB_ATOM_NODE* atom, std::string const& primitive, CDB_WYSIWYG_PORT_MAP const* ports,
                        unsigned count, TERM_OF term_of) const;
