@@ -86,6 +86,11 @@ class LUTRAM_CHECK {
   }
   CDB_ATOM_ITERM* in(DB_INPUT_PORT_TYPE port) const { return m_atom->get_input_term_by_type(port, 0); }
 
+  // Unsigned: a last address below the first counts as very deep.
+  std::uint32_t depth_of(CDB_RAM_PORT_ENUM port) const {
+    return CUT_RAM_UTIL::get_last_address(m_atom, port) - CUT_RAM_UTIL::get_first_address(m_atom, port) + 1;
+  }
+
   void read_atom() {
     HDB_INSTANCE_NAME const* iname = m_atom->get_instance_name();
     if (!iname) KINTERNAL_ERROR(is(LUTRAM_FAMILY::DUSKAVEL) ? "instance_name!=0" : "instance_name != 0");
@@ -98,10 +103,8 @@ class LUTRAM_CHECK {
     m_address_a = count(DB_IPORT_PORT_A_ADDRESS);
     m_address_b = count(DB_IPORT_PORT_B_ADDRESS);
     m_byte_enables = count(DB_IPORT_PORT_A_BYTE_ENABLE);
-    m_depth_a = CUT_RAM_UTIL::get_last_address(m_atom, CDB_RAM_PORT_A) -
-                CUT_RAM_UTIL::get_first_address(m_atom, CDB_RAM_PORT_A) + 1;
-    m_depth_b = CUT_RAM_UTIL::get_last_address(m_atom, CDB_RAM_PORT_B) -
-                CUT_RAM_UTIL::get_first_address(m_atom, CDB_RAM_PORT_B) + 1;
+    m_depth_a = depth_of(CDB_RAM_PORT_A);
+    m_depth_b = depth_of(CDB_RAM_PORT_B);
     if (uint_parameter(CGA_UINT_LOGICAL_RAM_WIDTH) == 0)
       KINTERNAL_ERROR("Found lutram with 0 logical width. Check the wysiwyg declaration.");
     m_logical_depth = uint_parameter(CGA_UINT_LOGICAL_RAM_DEPTH);
@@ -110,17 +113,8 @@ class LUTRAM_CHECK {
     cut_get_cga()->get_flag_data(m_atom, CGA_FLAG_RAM_FLAGS, &m_flags);
   }
 
-  void post_error(MSG_E* error) const {
-    std::unique_ptr<MSG_E> const owned(error);
-    m_impl.set_legal(false);
-    cdb_add_msg_location(error, m_atom, false);
-    m_impl.process_error_msg(error);
-  }
-  void post_warning(MSG_W* warning) const {
-    std::unique_ptr<MSG_W> const owned(warning);
-    cdb_add_msg_location(warning, m_atom, false);
-    m_impl.post_msg_without_duplicates(warning, m_atom, -1);
-  }
+  void post_error(MSG_E* error) const { cut_post_ram_error(m_impl, m_atom, error); }
+  void post_warning(MSG_W* warning) const { cut_post_ram_warning(m_impl, m_atom, warning); }
   void post_mismatch(char const* port) const { post_error(MSG_CUT::E::CUT_RAM_PORT_MISMATCH(m_name, port)); }
   void post_missing(char const* port) const { post_error(MSG_CUT::E::MLAB_NON_ROM_MISSING_PORTS(m_name, port)); }
 

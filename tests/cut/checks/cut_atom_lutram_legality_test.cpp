@@ -157,15 +157,16 @@ TEST_F(Lutram, EmulationDepthIsAWarningOnceOrAnErrorThatEndsTheCheck) {
   CFG_TEST_VALUE const asic("legality_check_for_asic_prototype", "on");
   make(DEV_FAMILY_WYVREL);
   set(CGA_UINT_LAST_ADDRESS, 15);
-  BUILD::connect(source(), in(DB_CLOCK1));  // an extra clock, for group K
   std::string const warning = "This Error has been downgraded to Warning: Block \"" + name() +
                               "\" is configured to use address width 16 bit which does not support "
                               "Readback/Writeback for ASIC Emulation flow.";
   {
     std::string const text = check();
     EXPECT_TRUE(has(text, warning)) << text;
-    EXPECT_FALSE(has(check(), warning));
+    EXPECT_TRUE(m_legal);
+    EXPECT_EQ(check(), "");
   }
+  BUILD::connect(source(), in(DB_CLOCK1));  // an extra clock, for group K
   CFG_TEST_VALUE const no_downgrade("downgrade_emulation_legality_to_warning", "off");
   std::string const text = check();
   EXPECT_TRUE(has(text, "The address width 16 bit is not supported in LUTRAM blocks")) << text;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "cfg_test_value.h"
 #include "current_device.h"
 #include "dev/dev_part_manager.h"
 #include "dev/vlrg_util.h"
@@ -129,6 +130,21 @@ TEST_F(LutramVlrg, KestramoPassesAClearRegisterOnAnUnrelatedClock) {
   vlrg_register(DB_IPORT_CLEAR, VLRG::LAB_VLRG_TYPE_CLEAR, source());
   EXPECT_FALSE(vlrg(DEV_FAMILY_WYVREL, DB_IPORT_CLEAR));
   EXPECT_TRUE(has(m_text, "are connected to different write clock source")) << m_text;
+}
+
+// Through the cell's own check: rule K9 posts the register check's message, unless
+// the register checks are switched off.
+TEST_F(LutramVlrg, TheCellCheckPostsTheRegisterCheckMessage) {
+  for (bool checked : {true, false}) {
+    CFG_TEST_VALUE const sclr_cen("cut_wyvrel_lutram_check_vlrg_sclr_cen", checked ? "on" : "off");
+    make(DEV_FAMILY_WYVREL);
+    set_flags({CDB_RAM_REG_DATA_OUT});
+    BUILD::connect(m_clock, in(DB_CLOCK1));
+    vlrg_register(DB_IPORT_CLOCK_ENABLE1, VLRG::LAB_VLRG_TYPE_CLOCK_ENABLE1, m_clock, 1);
+    std::string const text = check();
+    EXPECT_EQ(has(text, "Veloplex register is driving multiple destinations"), checked) << text;
+    EXPECT_EQ(m_legal, !checked);
+  }
 }
 
 TEST_F(LutramVlrg, OnlyTheClearEna1AndReadAddressAreChecked) {
