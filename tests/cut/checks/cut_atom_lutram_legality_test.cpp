@@ -2,6 +2,7 @@
 // emulation, clocks, enables and the clear, and mixed-port read during write.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "cfg/cfg.h"
@@ -251,6 +252,44 @@ TEST_F(Lutram, TheReadDuringWriteSwitchIsReadOnce) {
   EXPECT_EQ(check(), "");
   cfg_unset_value("dont_skip_rdw_check");
   cfg_forget_read_once_switches();
+}
+
+// Wyvrel's write data comes from simple registers on the write clock, each driving
+// only the cell.
+TEST_F(Lutram, WyvrelWriteDataRegisters) {
+  enum DRIVER { CELL, OTHER_CLOCK, SHARED, SHARED_ALLOWED };
+  struct CASE {
+    DRIVER driver;
+    char const* error;  // empty: legal
+  } const cases[] = {
+      {CELL, "is implementing memory in a non-ROM mode, but the port \"Port A, Data In\" is not connected"},
+      {OTHER_CLOCK, "are connected to different clock source. Port A data input must be connected to"},
+      {SHARED, "Veloplex register is driving multiple destinations on"},
+      {SHARED_ALLOWED, ""}};
+  for (CASE const& c : cases) {
+    std::optional<CFG_TEST_VALUE> allowed;
+    if (c.driver == SHARED_ALLOWED) allowed.emplace("cut_lutram_dont_error_on_vlrg_input_port", "on");
+    make(DEV_FAMILY_WYVREL);
+    disconnect(DB_IPORT_PORT_A_DATA_IN);
+    CDB_ATOM_OTERM* const data = c.driver == CELL ? source() : reg(c.driver == OTHER_CLOCK ? source() : m_clock);
+    BUILD::connect(data, in(DB_IPORT_PORT_A_DATA_IN));
+    if (c.driver == SHARED || c.driver == SHARED_ALLOWED) BUILD::connect(data, BUILD::in(chip.lcell("top|x"), DB_DATA_A));
+    std::string const text = check();
+    EXPECT_EQ(occurrences(text, "Error ("), *c.error ? 1 : 0) << c.driver << text;
+    EXPECT_TRUE(has(text, c.error)) << c.driver << text;
+  }
+}
+
+TEST_F(Lutram, DuskavelHasNoEna2) {
+  make(DEV_FAMILY_DUSKAVEL);
+  drive(DB_IPORT_CLOCK_ENABLE2);
+  EXPECT_TRUE(has(check(), "Input register clock enable port (ena2) is not supported for MLAB cell \"" + name()));
+  CFG_TEST_VALUE const allowed("cut_duskavel_lutram_no_ena2", "off");
+  // Without clk0 the cell is a ROM, whose write ports must be free.
+  disconnect(DB_CLOCK0);
+  disconnect(DB_IPORT_PORT_A_DATA_IN);
+  for (unsigned short i = 0; i < 5; ++i) disconnect(DB_IPORT_PORT_A_ADDRESS, i);
+  EXPECT_TRUE(has(check(), "Atom \"" + name() + "\" has a clock enable without a clock signal"));
 }
 
 TEST_F(Lutram, ZeroLogicalWidthIsAnInternalError) {
