@@ -196,6 +196,36 @@ TEST_F(Lutram, ControlRules) {
   EXPECT_TRUE(m_legal);
 }
 
+// The clear of a registered read output, by family: Duskavel knows only the
+// asynchronous clear, Kestramo and Freyamo refuse a tied one.
+TEST_F(Lutram, OutputRegisterClears) {
+  struct CASE {
+    DEV_FAMILY_ENUM family;
+    CDB_RAM_FLAG_ENUM clear;
+    bool connect, tie;
+    char const* error;  // empty: legal
+  } const cases[] = {
+      {DEV_FAMILY_DUSKAVEL, CDB_RAM_CLEAR_OUTPUT, false, false, "clr port on atom"},
+      {DEV_FAMILY_DUSKAVEL, CDB_RAM_SCLEAR_OUTPUT, true, false, "has an extra clear port connected"},
+      {DEV_FAMILY_WYVREL, CDB_RAM_SCLEAR_OUTPUT, true, false, ""},
+      {DEV_FAMILY_WYVREL, CDB_RAM_CLEAR_OUTPUT, true, true, ""},
+      {DEV_FAMILY_KESTRAMO, CDB_RAM_CLEAR_OUTPUT, true, true, "has clear port tied off when clear signal is enabled"},
+      {DEV_FAMILY_FREYAMO, CDB_RAM_SCLEAR_OUTPUT, true, false, ""},
+  };
+  for (CASE const& c : cases) {
+    make(c.family);
+    set_flags({CDB_RAM_REG_DATA_OUT, c.clear});
+    BUILD::connect(m_clock, in(DB_CLOCK1));
+    if (c.tie)
+      in(DB_IPORT_CLEAR)->set_vcc();
+    else if (c.connect)
+      drive(DB_IPORT_CLEAR);
+    std::string const text = check();
+    EXPECT_EQ(occurrences(text, "Error ("), *c.error ? 1 : 0) << c.family << text;
+    EXPECT_TRUE(has(text, c.error)) << c.family << text;
+  }
+}
+
 TEST_F(Lutram, ReadDataRegisteredThroughWireCellsOnTheWriteClock) {
   CFG_TEST_VALUE const rdw("dont_skip_rdw_check", "on");
   for (bool inverted : {false, true}) {

@@ -7,6 +7,7 @@
 
 #include "cfg_test_value.h"
 #include "current_device.h"
+#include "cut_debug_output.h"
 #include "dev/dev_part_manager.h"
 #include "dev/vlrg_util.h"
 #include "dmgr/dmgr_utility.h"
@@ -95,9 +96,10 @@ TEST_F(LutramVlrg, Ena1RegisterFanOutByFamily) {
     make(c.family);
     CDB_ATOM_NODE const* ff = vlrg_register(DB_IPORT_CLOCK_ENABLE1, VLRG::LAB_VLRG_TYPE_CLOCK_ENABLE1, m_clock, c.extra);
     EXPECT_EQ(vlrg(c.family, DB_IPORT_CLOCK_ENABLE1), c.legal) << c.family << " " << c.extra;
-    std::string const error = "\"" + reg_name(ff) + "\" Veloplex register is driving multiple destinations on \"" +
-                              name() + "\" LUTRAM cell's \"ena1\" port. Each Veloplex register shall only connect to "
-                                       "a LUTRAM cell's \"ena1\" port.";
+    std::string const error = std::string("\"").append(reg_name(ff)) +
+                              "\" Veloplex register is driving multiple destinations on \"" + name() +
+                              "\" LUTRAM cell's \"ena1\" port. Each Veloplex register shall only connect to a "
+                              "LUTRAM cell's \"ena1\" port.";
     EXPECT_EQ(has(m_text, error), !c.legal) << m_text;
   }
 }
@@ -123,9 +125,13 @@ TEST_F(LutramVlrg, ARomReadAddressRegisterFollowsTheReadClock) {
 }
 
 TEST_F(LutramVlrg, KestramoPassesAClearRegisterOnAnUnrelatedClock) {
+  CUT_DEBUG_OUTPUT const debug;
   make(DEV_FAMILY_KESTRAMO);
-  vlrg_register(DB_IPORT_CLEAR, VLRG::LAB_VLRG_TYPE_CLEAR, source());
+  CDB_ATOM_NODE const* ff = vlrg_register(DB_IPORT_CLEAR, VLRG::LAB_VLRG_TYPE_CLEAR, source());
   EXPECT_TRUE(vlrg(DEV_FAMILY_KESTRAMO, DB_IPORT_CLEAR));
+  EXPECT_TRUE(has(m_text, "kestramo_lutram_check_vlrg_legality L")) << m_text;
+  EXPECT_TRUE(has(m_text, ": FF atom, (Atom Id: " + std::to_string(ff->get_id()) + ") " + reg_name(ff))) << m_text;
+  EXPECT_TRUE(has(m_text, ": LUTRAM atom, (Atom Id: " + std::to_string(m_ram->get_id()) + ") " + name())) << m_text;
   make(DEV_FAMILY_WYVREL);
   vlrg_register(DB_IPORT_CLEAR, VLRG::LAB_VLRG_TYPE_CLEAR, source());
   EXPECT_FALSE(vlrg(DEV_FAMILY_WYVREL, DB_IPORT_CLEAR));
@@ -145,6 +151,21 @@ TEST_F(LutramVlrg, TheCellCheckPostsTheRegisterCheckMessage) {
     EXPECT_EQ(has(text, "Veloplex register is driving multiple destinations"), checked) << text;
     EXPECT_EQ(m_legal, !checked);
   }
+}
+
+// Rule P10, switched on: a ROM read on clk1 has its read-address register checked.
+TEST_F(LutramVlrg, TheRomCheckPostsTheReadAddressRegisterMessage) {
+  CFG_TEST_VALUE const leim("cut_wyvrel_lutram_check_port_b_address_leim_vlrg", "on");
+  make(DEV_FAMILY_KESTRAMO);
+  m_ram->delete_input_term(in(DB_CLOCK0));
+  m_ram->delete_input_term(in(DB_IPORT_PORT_A_DATA_IN));
+  BUILD::connect(source(), in(DB_CLOCK1));
+  m_ram->delete_input_term(in(DB_IPORT_PORT_B_ADDRESS, 0));
+  vlrg_register(DB_IPORT_PORT_B_ADDRESS, VLRG::LAB_VLRG_TYPE_READ_ADDRESS, m_clock);
+  set_flags({CDB_RAM_REG_DATA_OUT});
+  std::string const text = check();
+  EXPECT_TRUE(has(text, "are connected to different read clock sources")) << text;
+  EXPECT_FALSE(m_legal);
 }
 
 TEST_F(LutramVlrg, OnlyTheClearEna1AndReadAddressAreChecked) {

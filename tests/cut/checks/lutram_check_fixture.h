@@ -62,9 +62,8 @@ class LUTRAM_ATOMS {
     return NETLIST_BUILDER::in(m_ram, port, index);
   }
   void drive(DB_INPUT_PORT_TYPE port, unsigned short index = 0) { NETLIST_BUILDER::connect(source(), in(port, index)); }
-  CDB_ATOM_OTERM* source(std::string const& name = "") {
-    return NETLIST_BUILDER::out(chip.lcell("top|" + (name.empty() ? "s" + std::to_string(++m_atoms) : name)),
-                                DB_COMB_OUT);
+  CDB_ATOM_OTERM* source() {
+    return NETLIST_BUILDER::out(chip.lcell("top|s" + std::to_string(++m_atoms)), DB_COMB_OUT);
   }
   // A register clocked by the source (unclocked for null), its data from a cell.
   CDB_ATOM_NODE* reg_atom(CDB_ATOM_OTERM* clock, bool inverted = false) {
