@@ -81,10 +81,6 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_dynamic_hssi_things(CDB_ATOM_DYNAMIC* at
   }
 }
 
-#define CUT_LEGALITY_CHECK(check) \
-  void CUT_ATOM_LEGALITY_IMPL::check(CDB_ATOM_DYNAMIC*) {}
-#include "cut_atom_legality_visits.def"
-
 void CUT_ATOM_LEGALITY_IMPL::default_visit(CDB_ATOM_NODE* atom) {
   if (!atom) KINTERNAL_ERROR("atom != 0");
   static std::vector<bool> type_seen(static_cast<std::size_t>(dsym_get_max_cdb_atom_type()));

@@ -13,7 +13,9 @@
 #include "cut_atom_legality_sys.h"
 #include "ktl_hash_lite_sys.h"
 
+class CDB_ATOM_ITERM;
 class CDB_ATOM_OTERM;
+class MSG_E;
 class MSG_POST;
 struct CDB_WYSIWYG_PORT_MAP;
 
@@ -85,6 +87,14 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   // atom's type buries.
   void check_buried_ports(CDB_ATOM_NODE* atom);
 
+  // The LUT-RAM's register checks for the VLRG register feeding its clear (6), ena1 (42)
+  // or read address (110): true when the port passes; false with a new error in *msg,
+  // located at the atom, for the caller to post and delete.
+  bool wyvrel_lutram_check_vlrg_legality(CDB_ATOM_DYNAMIC* atom, std::string name, DB_INPUT_PORT_TYPE port,
+                                         CDB_ATOM_ITERM* write_clock, CDB_ATOM_ITERM* read_clock, MSG_E** msg);
+  bool kestramo_lutram_check_vlrg_legality(CDB_ATOM_DYNAMIC* atom, std::string name, DB_INPUT_PORT_TYPE port,
+                                           CDB_ATOM_ITERM* write_clock, CDB_ATOM_ITERM* read_clock, MSG_E** msg);
+
   bool m_always_post_warnings;
   bool m_dont_post_error_messages = false;
   bool m_post_fit_mode;
@@ -142,9 +152,11 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   void visit_atom_freyamo_ram(CDB_ATOM_DYNAMIC* atom);
   void visit_atom_wyvrel_ram(CDB_ATOM_DYNAMIC* atom);
   void visit_atom_kestramo_ram(CDB_ATOM_DYNAMIC* atom);
-  // The family checks, each filled by the family's own code (empty until then).
-#define CUT_LEGALITY_CHECK(check) void check(CDB_ATOM_DYNAMIC* atom);
-#include "cut_atom_legality_visits.def"
+  // The LUT-RAM checks (cut_atom_lutram_legality.cpp).
+  void visit_atom_duskavel_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_freyamo_lutram(CDB_ATOM_DYNAMIC* atom);
 
   // The atoms a message id was posted for, by handle: an atom id handed out again
   // after its atom was destroyed names another atom.

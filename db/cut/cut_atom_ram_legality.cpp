@@ -108,18 +108,22 @@ void CUT_RAM_CHECK::read_connections() {
   m_ctx = ctx;
 }
 
-void CUT_RAM_CHECK::post_error(MSG_E* error) const {
+void cut_post_ram_error(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_NODE* atom, MSG_E* error) {
   std::unique_ptr<MSG_E> const owned(error);
-  m_impl.set_legal(false);
-  cdb_add_msg_location(error, m_atom, false);
-  m_impl.process_error_msg(error);
+  impl.set_legal(false);
+  cdb_add_msg_location(error, atom, false);
+  impl.process_error_msg(error);
 }
 
-void CUT_RAM_CHECK::post_warning(MSG_W* warning) const {
+void cut_post_ram_warning(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_NODE* atom, MSG_W* warning) {
   std::unique_ptr<MSG_W> const owned(warning);
-  cdb_add_msg_location(warning, m_atom, false);
-  m_impl.post_msg_without_duplicates(warning, m_atom, -1);
+  cdb_add_msg_location(warning, atom, false);
+  impl.post_msg_without_duplicates(warning, atom, -1);
 }
+
+void CUT_RAM_CHECK::post_error(MSG_E* error) const { cut_post_ram_error(m_impl, m_atom, error); }
+
+void CUT_RAM_CHECK::post_warning(MSG_W* warning) const { cut_post_ram_warning(m_impl, m_atom, warning); }
 
 void CUT_RAM_CHECK::post_suppressible_warning(MSG_W* warning) const {
   std::unique_ptr<MSG_W> const owned(warning);

@@ -42,6 +42,11 @@ class CUT_ATOM_OTERM_IS_PORT_AND_CONNECTED {
 std::ptrdiff_t cut_count_ram_iterms(CDB_ATOM_NODE const* atom, CUT_ATOM_ITERM_IS_PORT_AND_CONNECTED const& is_port);
 std::ptrdiff_t cut_count_ram_oterms(CDB_ATOM_NODE const* atom, CUT_ATOM_OTERM_IS_PORT_AND_CONNECTED const& is_port);
 
+// Posting for the RAM and LUT-RAM checks, each taking the message and deleting it: an
+// error, located at the atom, clears the verdict; a warning is posted once per atom.
+void cut_post_ram_error(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_NODE* atom, MSG_E* error);
+void cut_post_ram_warning(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_NODE* atom, MSG_W* warning);
+
 // What differs between the families' frames.
 struct CUT_RAM_FAMILY {
   DEV_FAMILY_ENUM family;

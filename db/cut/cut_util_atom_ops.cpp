@@ -91,7 +91,8 @@ std::uint32_t l_rand_seed = 3;
 bool CUT_UTIL::is_special_iterm_for_asm(CDB_ATOM_ITERM const* term) const {
   bool const special = term->is_special_asm_iterm();
   CDB_ATOM_NODE const* atom = term->get_atom();
-  if (!atom->is_ram() || !used_as_any(term, RAM_ASM_PORTS)) return special;
+  // A LUT-RAM counts as a RAM but has none of the block RAM's special address bits.
+  if (!atom->is_ram() || atom->is_lutram() || !used_as_any(term, RAM_ASM_PORTS)) return special;
   if (atom->is_blackbox() || std::find(std::begin(RAM_BLOCK_TYPES), std::end(RAM_BLOCK_TYPES),
                                        atom->get_atom_type()) == std::end(RAM_BLOCK_TYPES))
     KINTERNAL_ERROR(UNKNOWN_RAM);
