@@ -1,3 +1,5 @@
+#include <string>
+
 #include "cut_mac_common_util.h"
 #include "cut_mac_ke_snapshot.h"
 #include "cut_mac_rule_book.h"
@@ -16,7 +18,7 @@ namespace {
 constexpr CDB_MAC_MODE_ENUM FULL = CDB_MAC_MODE_M18X18_FULL, PLUS36 = CDB_MAC_MODE_M18X18_PLUS36,
                             SYSTOLIC = CDB_MAC_MODE_M18X18_SYSTOLIC, SUMOF2 = CDB_MAC_MODE_M18X18_SUMOF2,
                             M27 = CDB_MAC_MODE_M27X27, SUMOF4 = CDB_MAC_MODE_M9X9_SUMOF4,
-                            COMPLEX = CDB_MAC_MODE_COMPLEX_MULT;
+                            SUMOF6 = CDB_MAC_MODE_M9X9_SUMOF6, COMPLEX = CDB_MAC_MODE_COMPLEX_MULT;
 constexpr CDB_MAC_OP_SRC_ENUM COEF = CDB_MAC_OP_SRC_COEF, INPUT = CDB_MAC_OP_SRC_INPUT,
                               PREADDER = CDB_MAC_OP_SRC_PREADDER;
 
@@ -65,6 +67,19 @@ void CUT_MAC_KE_COMMON_UTIL::run_rules(CDB_ATOM_NODE* atom, CUT_MAC_RULE_BOOK& b
   if (condition) book.error(#suffix, [&] { return MSG_CUT::E::message(f.name __VA_OPT__(, ) __VA_ARGS__); });
 #define CUT_MAC_KE_WARNING(suffix, message, condition, ...) \
   if (condition) book.warning(#suffix, [&] { return MSG_CUT::W::message(f.name __VA_OPT__(, ) __VA_ARGS__); });
+#define CUT_MAC_KE_INSTANCE_WARNING(suffix, message, condition, ...)                                    \
+  if (condition)                                                                                       \
+    book.warning(#suffix, [&] {                                                                        \
+      return MSG_CUT::W::message(f.atom->get_instance_name(), f.name __VA_OPT__(, ) __VA_ARGS__);       \
+    });
+#define CUT_MAC_KE_COEFFICIENTS(first_suffix, bank, first, gate, fails, ...)                           \
+  for (unsigned index = first; index < 8; ++index) {                                                   \
+    int const value = f.coef_##bank(index);                                                            \
+    if ((gate) && (fails))                                                                             \
+      book.error(std::to_string(first_suffix + index - first), [&] {                                   \
+        return MSG_CUT::E::MAC_BAD_PARAM_W_COND(f.name, "coef_" #bank "_" + std::to_string(index), __VA_ARGS__); \
+      });                                                                                              \
+  }
 #define CUT_MAC_KE_UNKEYED(message, condition, ...) \
   if (condition) book.unkeyed_error([&] { return MSG_CUT::E::message(f.name __VA_OPT__(, ) __VA_ARGS__); });
 #define CUT_MAC_KE_OPERAND_WIDTHS() check_operand_widths(f, book);
