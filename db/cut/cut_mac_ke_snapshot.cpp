@@ -122,3 +122,31 @@ bool CUT_MAC_KE_SNAPSHOT::one_sided_coefficient() const {
 
 bool CUT_MAC_KE_SNAPSHOT::ay_missing() const { return !connected(ay) && !ay_use_scan_in; }
 bool CUT_MAC_KE_SNAPSHOT::by_missing() const { return !connected(by) && !by_use_scan_in; }
+
+bool CUT_MAC_KE_SNAPSHOT::vcc(CDB_ATOM_ITERM const* term) { return CUT_MAC_COMMON_UTIL::port_is_vcc(term, -1); }
+bool CUT_MAC_KE_SNAPSHOT::constant(CDB_ATOM_ITERM const* term) {
+  return CUT_MAC_COMMON_UTIL::port_is_constant(term, -1);
+}
+
+bool CUT_MAC_KE_SNAPSHOT::input_register_used() const {
+  for (int clken : {ax_clken, ay_scan_in_clken, az_clken, bx_clken, by_clken, bz_clken, cx_clken, cy_clken, dx_clken,
+                    dy_clken, coef_sel_a_clken, coef_sel_b_clken})
+    if (is_set(clken)) return true;
+  return false;
+}
+
+bool CUT_MAC_KE_SNAPSHOT::chainout_feeds_other_chainin() const {
+  return chainout_fanout && chainout_fanout->get_port_type() == DB_IPORT_CHAININ && chainout_fanout_atom != atom;
+}
+
+bool CUT_MAC_KE_SNAPSHOT::complex_registers_set() const {
+  for (int clken : {ay_scan_in_clken, ax_clken, by_clken, bx_clken, input_pipeline_clken, second_pipeline_clken,
+                    sub_clken, output_clken})
+    if (!is_set(clken)) return false;
+  return true;
+}
+
+bool CUT_MAC_KE_SNAPSHOT::all_signed() const {
+  return signed_max && signed_may && signed_mbx && signed_mby && signed_mcx && signed_mcy && signed_mdx && signed_mdy &&
+         signed_mex && signed_mey && signed_mfx && signed_mfy;
+}

@@ -85,4 +85,24 @@ struct CUT_MAC_KE_SNAPSHOT {
   // AY (BY) is not connected and not fed by the scan chain.
   bool ay_missing() const;
   bool by_missing() const;
+
+  // A clock-enable setting that is not "no_reg".
+  static bool is_set(int clken) { return clken != CDB_MAC_CLKEN_NO_REG; }
+  static bool vcc(CDB_ATOM_ITERM const* term);
+  static bool constant(CDB_ATOM_ITERM const* term);
+  // P is connected and not GND.
+  static bool used(CDB_ATOM_ITERM const* term) { return connected(term) && !gnd(term); }
+  // P is connected and not constant.
+  static bool driven(CDB_ATOM_ITERM const* term) { return connected(term) && !constant(term); }
+  bool on_family_67() const { return family == DEV_FAMILY_KESTRAMO_TX; }
+  // Families 44 and 67, which the rk rules serve.
+  bool on_rk_family() const { return family == DEV_FAMILY_FREYAMO || on_family_67(); }
+  // At least one of the clock enables of the operand and coefficient-select inputs is set.
+  bool input_register_used() const;
+  // The first CHAINOUT fanout is the CHAININ of another atom.
+  bool chainout_feeds_other_chainin() const;
+  // Every register "complex_mult" needs is set.
+  bool complex_registers_set() const;
+  // All twelve operands are signed.
+  bool all_signed() const;
 };

@@ -26,7 +26,6 @@ using IDS = std::vector<int>;
 constexpr char const* KES_29 = "KES-K3-F484-C7";
 constexpr char const* KLX_28 = "KLX-L1-F256-C8";
 constexpr char const* KGX_42 = "KGX-G2-F780-C6";
-constexpr char const* FRE_44 = "FRE-F1-U484-C7";
 
 // One DSP block of the Kestramo families, "top|m", checked by a book the factory made
 // for family 29 whatever the current device is.
@@ -62,10 +61,18 @@ class CutMacKeRuleBook : public testing::Test {
     set(CGA_ENUM_OPERAND_SOURCE_MBY, mby);
   }
 
+  // The mode, with the systolic and output registers that "m18x18_systolic" needs.
+  void set_mode(CDB_MAC_MODE_ENUM mode) {
+    set(CGA_ENUM_OPERATION_MODE, mode);
+    if (mode != CDB_MAC_MODE_M18X18_SYSTOLIC) return;
+    set(CGA_ENUM_INPUT_SYSTOLIC_CLKEN, CDB_MAC_CLKEN_0);
+    set(CGA_ENUM_OUTPUT_CLKEN, CDB_MAC_CLKEN_0);
+  }
+
   // An atom that breaks none of these rules in the mode: every operand from its input,
   // unsigned, with the ports the mode uses connected at their parameter widths.
   void clean(CDB_MAC_MODE_ENUM mode) {
-    set(CGA_ENUM_OPERATION_MODE, mode);
+    set_mode(mode);
     sources(CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT);
     switch (mode) {
       case CDB_MAC_MODE_M18X18_FULL:
@@ -92,7 +99,7 @@ class CutMacKeRuleBook : public testing::Test {
   }
   // Both multipliers on their coefficients, the Y operands from the inputs.
   void coefficients(CDB_MAC_MODE_ENUM mode) {
-    set(CGA_ENUM_OPERATION_MODE, mode);
+    set_mode(mode);
     sources(CDB_MAC_OP_SRC_COEF, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_COEF, CDB_MAC_OP_SRC_INPUT);
     operand(DB_IPORT_AY, CGA_UINT_AY_SCAN_IN_WIDTH, 18);
     operand(DB_IPORT_BY, CGA_UINT_BY_WIDTH, 18);
@@ -146,7 +153,7 @@ TEST_F(CutMacKeRuleBook, FourMultiplierPortsFollowTheCurrentDevicesFamily) {
                         "\"m18x18_systolic\" or \"m18x18_plus36\"."),
             std::string::npos)
       << output;
-  for (char const* part : {KLX_28, KGX_42, FRE_44}) {
+  for (char const* part : {KLX_28, KGX_42}) {
     SCOPED_TRACE(part);
     on(part);
     EXPECT_EQ(output_of(true), "") << "the rule is family 29's; the book was made for family 29";
@@ -181,7 +188,7 @@ TEST_F(CutMacKeRuleBook, CoefficientsInPlus36AreFamily29sAndTheirKeySilencesOnly
     EXPECT_EQ(message_ids(skipped), IDS{17856});
     EXPECT_EQ(skipped, all.substr(0, skipped.size())) << "the other message is unchanged";
   }
-  on(FRE_44);
+  on(KGX_42);
   EXPECT_EQ(ids_of(false), IDS{17856});
 }
 
@@ -212,12 +219,14 @@ TEST_F(CutMacKeRuleBook, GatesOfModeFamilyAndIdleMultipliers) {
        IDS{17857}, "Port(s) COEFSELB "},
       {"complex_mult may use RESULTB", CDB_MAC_MODE_COMPLEX_MULT,
        [&] {
+         on(KLX_28);
          feed_resultb();
          set(CGA_UINT_RESULT_B_WIDTH, 36u);
        },
        IDS{}, ""},
       {"m9x9_sumof6 may not", CDB_MAC_MODE_M9X9_SUMOF6,
        [&] {
+         on(KLX_28);
          feed_resultb();
          set(CGA_UINT_RESULT_B_WIDTH, 36u);
        },
