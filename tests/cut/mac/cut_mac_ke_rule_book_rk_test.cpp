@@ -247,4 +247,254 @@ TEST_F(CutMacKeRuleBookEnd, TheAnswerIsTheAndOfEveryRuleAndWarningsLeaveItAlone)
   EXPECT_EQ(ids_of(true), IDS{});
 }
 
+// A case of the table tests: the device, the atom's configuration, the ids posted in
+// order and a text of the first message.
+struct CASE {
+  char const* what;
+  char const* part;
+  std::function<void()> build;
+  IDS ids;
+  char const* names;
+};
+
+class CutMacKeRuleBookCases : public CutMacKeRuleBookEnd {
+ protected:
+  void check(std::vector<CASE> const& cases) {
+    for (CASE const& c : cases) {
+      SCOPED_TRACE(c.what);
+      on(c.part);
+      new_atom("c" + std::to_string(&c - cases.data()));
+      c.build();
+      bool const has_error = std::string(c.names).rfind("Warning", 0) != 0 && !c.ids.empty();
+      std::string const output = output_of(!has_error);
+      EXPECT_EQ(message_ids(output), c.ids) << output;
+      EXPECT_NE(output.find(c.names), std::string::npos) << output;
+    }
+  }
+};
+
+TEST_F(CutMacKeRuleBookCases, PipelineSystolicAndTimingLevelRules) {
+  using M = CDB_MAC_MODE_ENUM;
+  auto const with = [&](M m, std::function<void()> change) {
+    return [this, m, change] {
+      m == CDB_MAC_MODE_M27X27 ? m27() : eighteen(m);
+      change();
+    };
+  };
+  check({
+      {"ke_191: m9x9_sumof4 on family 29 pairs bx_clken with ax_clken", KES_29,
+       [&] {
+         mode(CDB_MAC_MODE_M9X9_SUMOF4);
+         for (auto [port, width] : sumof6_operands)
+           if (port < DB_IPORT_EX) operand(port, width, 8);
+         set(CGA_ENUM_BX_CLKEN, CDB_MAC_CLKEN_0);
+         set(CGA_ENUM_AX_CLKEN, CDB_MAC_CLKEN_1);
+       },
+       IDS{17873}, "Parameter bx_clken for DSP block WYSIWYG primitive \"top|c0\" should have the same value as "
+                   "parameter ax_clken when operation mode is set to \"m9x9_sumof4\"."},
+      {"ke_195 and the warning ke_197; ke_225 ignores a constant ACCUMULATE", KLX_28,
+       with(CDB_MAC_MODE_M18X18_SUMOF2,
+            [&] {
+              set(CGA_ENUM_ACCUM_PIPELINE_CLKEN, CDB_MAC_CLKEN_0);
+              tie(DB_IPORT_ACCUMULATE, true);
+            }),
+       (IDS{20079, 20085}), "dynamic control input \"accumulate_pipeline_clken\""},
+      {"ke_200 still holds in m18x18_full", KLX_28,
+       with(CDB_MAC_MODE_M18X18_FULL, [&] { set(CGA_ENUM_ACCUM_PIPELINE_CLKEN, CDB_MAC_CLKEN_0); }), IDS{17865},
+       "Parameter(s) accum_pipeline_clken for DSP block WYSIWYG primitive \"top|c2\" must be no_reg when "
+       "ACCUMULATE is not connected."},
+      {"ke_209 on family 29 without the systolic input register", KES_29,
+       with(CDB_MAC_MODE_M18X18_SYSTOLIC, [&] { set(CGA_ENUM_INPUT_SYSTOLIC_CLKEN, CDB_MAC_CLKEN_NO_REG); }),
+       IDS{17865}, "Parameter(s) input_systolic_clken or/and sub_systolic_reg or/and negate_systolic_reg "},
+      {"not on family 42", KGX_42,
+       with(CDB_MAC_MODE_M18X18_SYSTOLIC, [&] { set(CGA_ENUM_INPUT_SYSTOLIC_CLKEN, CDB_MAC_CLKEN_NO_REG); }), IDS{},
+       ""},
+      {"ke_209 on family 67 for SUB's register, then rk_73", KTX_67,
+       with(CDB_MAC_MODE_M18X18_SYSTOLIC, [&] { drive(DB_IPORT_SUB); }), (IDS{17865, 17865}),
+       "must be share the same clock source of \"0\" or \"1\" or \"2\""},
+      {"ke_208 outside systolic mode on family 67", KTX_67,
+       with(CDB_MAC_MODE_M18X18_SUMOF2,
+            [&] {
+              drive(DB_IPORT_NEGATE);
+              set(CGA_BOOL_SIGNED_MBX, true);
+              set(CGA_ENUM_NEGATE_SYSTOLIC_REG, CDB_MAC_CLKEN_1);
+            }),
+       IDS{17865}, "must be \"no_reg\" when parameter operation_mode is not set to \"m18x18_systolic\"."},
+      {"ke_210 and ke_211 without the output register", KLX_28,
+       with(CDB_MAC_MODE_M18X18_SYSTOLIC,
+            [&] {
+              set(CGA_ENUM_OUTPUT_CLKEN, CDB_MAC_CLKEN_NO_REG);
+              drive(DB_IPORT_ACCUMULATE);
+            }),
+       (IDS{17865, 16600}), "Parameter(s) output_clken "},
+      {"ke_213 allows DISABLE_SCANIN at GND", KES_29, with(CDB_MAC_MODE_M27X27, [&] { tie(DB_IPORT_DISABLE_SCANIN, true); }),
+       IDS{}, ""},
+      {"ke_213 and rk_48 at VCC, then the warning ke_214", KES_29,
+       with(CDB_MAC_MODE_M27X27,
+            [&] {
+              tie(DB_IPORT_DISABLE_SCANIN, false);
+              set(CGA_BOOL_AY_USE_SCAN_IN, true);
+            }),
+       (IDS{17857, 20086, 17857}),
+       "Port(s) DISABLE_SCANIN for DSP block WYSIWYG primitive \"top|c9\" should not be connected when parameter "
+       "operation_mode is set to \"m18x18_plus36\" or \"m9x9_sumof4\" or \"m27x27\"."},
+      {"ke_224a: an input pipeline register without an input register", KLX_28,
+       with(CDB_MAC_MODE_M18X18_SUMOF2, [&] { set(CGA_ENUM_INPUT_PIPELINE_CLKEN, CDB_MAC_CLKEN_0); }), IDS{20082},
+       "Input pipeline register for DSP block WYSIWYG primitive \"top|c10\" can only be enabled"},
+      {"with the second pipeline register ke_227a instead", KLX_28,
+       with(CDB_MAC_MODE_M18X18_SUMOF2,
+            [&] {
+              set(CGA_ENUM_INPUT_PIPELINE_CLKEN, CDB_MAC_CLKEN_0);
+              set(CGA_ENUM_SECOND_PIPELINE_CLKEN, CDB_MAC_CLKEN_0);
+            }),
+       IDS{20083}, "Second pipeline registers for DSP block WYSIWYG primitive \"top|c11\""},
+      {"ke_227a silent with an input register and no output register", KLX_28,
+       with(CDB_MAC_MODE_M18X18_SUMOF2,
+            [&] {
+              set(CGA_ENUM_SECOND_PIPELINE_CLKEN, CDB_MAC_CLKEN_0);
+              set(CGA_ENUM_AX_CLKEN, CDB_MAC_CLKEN_0);
+            }),
+       IDS{}, ""},
+      {"ke_228: a driven ACCUMULATE without its second pipeline register", KLX_28,
+       with(CDB_MAC_MODE_M18X18_SUMOF2,
+            [&] {
+              set(CGA_ENUM_SECOND_PIPELINE_CLKEN, CDB_MAC_CLKEN_0);
+              set(CGA_ENUM_AX_CLKEN, CDB_MAC_CLKEN_0);
+              set(CGA_ENUM_OUTPUT_CLKEN, CDB_MAC_CLKEN_0);
+              set(CGA_ENUM_INPUT_PIPELINE_CLKEN, CDB_MAC_CLKEN_0);
+              set(CGA_ENUM_ACCUM_PIPELINE_CLKEN, CDB_MAC_CLKEN_0);
+              drive(DB_IPORT_ACCUMULATE);
+            }),
+       IDS{20089}, "accum_2nd_pipeline_clken for the DSP block WYSIWYG primitive \"top|c13\""},
+  });
+}
+
+TEST_F(CutMacKeRuleBookCases, RkRulesByFamilyAndMode) {
+  check({
+      {"rk_2 and rk_27 on family 44", FRE_44,
+       [&] {
+         eighteen(CDB_MAC_MODE_M18X18_FULL);
+         drive(DB_IPORT_CX);
+         set(CGA_UINT_CX_WIDTH, 3u);
+       },
+       (IDS{17857, 17865}), "Port(s) CX, CY, DX,DY, EX, EY, FX and FY "},
+      {"rk_46, rk_1 and rk_51: EX and FX registers apart, FX unconnected", KTX_67,
+       [&] {
+         mode(CDB_MAC_MODE_M9X9_SUMOF6);
+         for (auto [port, width] : sumof6_operands)
+           if (port != DB_IPORT_FX) operand(port, width, 9);
+         set(CGA_UINT_FX_WIDTH, 9u);
+         for (CGA_BOOL_DATA_ENUM sign : signs) set(sign, true);
+         set(CGA_ENUM_EX_CLKEN, CDB_MAC_CLKEN_0);
+         set(CGA_ENUM_FX_CLKEN, CDB_MAC_CLKEN_1);
+       },
+       (IDS{17856, 17873, 17865}), "AX, AY, BX, BY, CX, CY, DX, DY, EX, EY, FX and FY data ports"},
+      {"rk_50 on family 42", KGX_42,
+       [&] {
+         eighteen(CDB_MAC_MODE_M18X18_SUMOF2);
+         set(CGA_ENUM_EY_CLKEN, CDB_MAC_CLKEN_2);
+       },
+       IDS{17865}, "Parameter(s) ey_clken "},
+      {"rk_48 on family 42 in m27x27", KGX_42,
+       [&] {
+         m27();
+         drive(DB_IPORT_DISABLE_SCANIN);
+       },
+       IDS{17857},
+       "Port(s) DISABLE_SCANIN for DSP block WYSIWYG primitive \"top|c3\" should not be connected when parameter "
+       "operation_mode is set to \"\"m18x18_plus36\" or \"m9x9_sumof6\" or \"complex_mult\" or \"m27x27\"\"."},
+      {"but not in m9x9_sumof6 there", KGX_42,
+       [&] {
+         sumof6();
+         drive(DB_IPORT_DISABLE_SCANIN);
+       },
+       IDS{}, ""},
+      {"rk_67 on family 44, after rk_2 and rk_27 for the third and fourth multipliers", FRE_44,
+       [&] {
+         mode(CDB_MAC_MODE_M9X9_SUMOF4);
+         for (auto [port, width] : sumof6_operands)
+           if (port < DB_IPORT_EX) operand(port, width, 8);
+       },
+       (IDS{17857, 17865, 11944}), "operation_mode of atom \"top|c5\" is invalid."},
+      {"complex_mult without its output register: rk_53", KTX_67,
+       [&] {
+         complex_mult();
+         set(CGA_ENUM_OUTPUT_CLKEN, CDB_MAC_CLKEN_NO_REG);
+       },
+       IDS{22987}, "When \"operation mode is set to \"complex_mult\"\" for DSP block WYSIWYG primitive \"top|c6\""},
+      {"complex_mult with a 34-bit result: rk_65", KTX_67,
+       [&] {
+         complex_mult();
+         set(CGA_UINT_RESULT_A_WIDTH, 34u);
+       },
+       IDS{17865}, "Parameter(s) result_a_width "},
+      {"complex_mult with sclr on family 28: rk_71 alone", KLX_28,
+       [&] {
+         complex_mult();
+         set(CGA_ENUM_CLEAR_TYPE, CDB_MAC_CLEAR_TYPE_SCLR);
+       },
+       IDS{17865}, "Parameter(s) clear_type "},
+      {"complex_mult's operands, SUB and preadder on family 44, after ke_9, ke_37 and ke_42", FRE_44,
+       [&] {
+         mode(CDB_MAC_MODE_COMPLEX_MULT);
+         set(CGA_ENUM_OPERAND_SOURCE_MAY, CDB_MAC_OP_SRC_PREADDER);
+         for (CGA_ENUM_DATA_ENUM reg : complex_registers) set(reg, CDB_MAC_CLKEN_0);
+         set(CGA_UINT_RESULT_A_WIDTH, 1u);
+         set(CGA_UINT_RESULT_B_WIDTH, 1u);
+       },
+       (IDS{17858, 17865, 17865, 17869, 17856, 17865, 17858}), "Port sub "},
+      {"rk_40: NEGATE at VCC in m18x18_full", KTX_67,
+       [&] {
+         eighteen(CDB_MAC_MODE_M18X18_FULL);
+         tie(DB_IPORT_NEGATE, false);
+       },
+       IDS{17857}, "Port(s) NEGATE "},
+      {"at GND it is unused", KTX_67,
+       [&] {
+         eighteen(CDB_MAC_MODE_M18X18_FULL);
+         tie(DB_IPORT_NEGATE, true);
+       },
+       IDS{}, ""},
+      {"rk_39 in m27x27, where SCANOUT may be used", FRE_44,
+       [&] {
+         m27();
+         set(CGA_BOOL_DELAY_SCAN_OUT_BY, true);
+       },
+       IDS{17865}, "Parameter(s) delay_scan_out_ay and delay_scan_out_by "},
+  });
+}
+
+TEST_F(CutMacKeRuleBookEnd, SignedOperandWidthsOfSumOfSixRunFrom2To9) {
+  for (auto [width, ids] : {std::pair{1u, IDS{17865}}, {2u, IDS{}}, {9u, IDS{}}, {10u, IDS{17865}}}) {
+    SCOPED_TRACE(width);
+    new_atom("w" + std::to_string(width));
+    sumof6(width);
+    std::string const output = output_of(ids.empty());
+    EXPECT_EQ(message_ids(output), ids) << output;
+    if (!ids.empty())
+      EXPECT_NE(output.find("Parameter(s) ax_width for DSP block WYSIWYG primitive \"top|w" + std::to_string(width) +
+                            "\" must be between 2 and 9 when parameter operation_mode is set to \"m9x9_sumof6\" and "
+                            "signed_max is set to \"true\"."),
+                std::string::npos)
+          << output;
+  }
+  set(CGA_BOOL_SIGNED_MAX, false);
+  set(CGA_BOOL_SIGNED_MBX, false);
+  EXPECT_EQ(ids_of(false), IDS{17865}) << "an unsigned operand has no width rule; rk_70 remains";
+}
+
+TEST_F(CutMacKeRuleBookEnd, Family29CannotImplementSumOfSixWhateverTheKeys) {
+  on(KES_29);
+  sumof6();
+  std::vector<std::unique_ptr<CFG_TEST_VALUE>> skips;
+  for (int rule = 1; rule <= 73; ++rule)
+    skips.push_back(std::make_unique<CFG_TEST_VALUE>("cut_skip_legality_dsp_leg_rk_" + std::to_string(rule), "on"));
+  std::string const output = output_of(false);
+  EXPECT_EQ(message_ids(output), (IDS{17857, 17865, 17865, 11944})) << "after ke_23, ke_67 and ke_70" << output;
+  EXPECT_NE(output.find("Error (11944): operation_mode of atom \"top|m\" is invalid. Can't implement the selected "
+                        "mode with selected device.\n"),
+            std::string::npos)
+      << output;
+}
+
 }  // namespace
