@@ -11,11 +11,9 @@
 
 #include "basic_mac_fixture.h"
 #include "cfg_test_value.h"
-#include "current_device.h"
 #include "cut_cga_util_sys.h"
-#include "cut_mac_basic_util.h"
-#include "cut_mac_common_util.h"
 #include "cut_mac_unified_util_sys.h"
+#include "ke_rule_book_fixture.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
 
@@ -24,12 +22,7 @@ namespace {
 using basic_mac_fixture::BASIC_MAC_NETLIST;
 using basic_mac_fixture::message_ids;
 using IDS = std::vector<int>;
-
-constexpr char const* KLX_28 = "KLX-L1-F256-C8";
-constexpr char const* KES_29 = "KES-K3-F484-C7";
-constexpr char const* KGX_42 = "KGX-G2-F780-C6";
-constexpr char const* FRE_44 = "FRE-F1-U484-C7";
-constexpr char const* KTX_67 = "KTX-T4-F484-C5";
+using namespace ke_rule_book_fixture;
 
 constexpr std::pair<DB_INPUT_PORT_TYPE, CGA_UINT_DATA_ENUM> sumof6_operands[] = {
     {DB_IPORT_AX, CGA_UINT_AX_WIDTH}, {DB_IPORT_AY, CGA_UINT_AY_SCAN_IN_WIDTH}, {DB_IPORT_BX, CGA_UINT_BX_WIDTH},
@@ -44,32 +37,13 @@ constexpr CGA_ENUM_DATA_ENUM complex_registers[] = {
     CGA_ENUM_AY_SCAN_IN_CLKEN,     CGA_ENUM_AX_CLKEN,      CGA_ENUM_BY_CLKEN,        CGA_ENUM_BX_CLKEN,
     CGA_ENUM_INPUT_PIPELINE_CLKEN, CGA_ENUM_SECOND_PIPELINE_CLKEN, CGA_ENUM_SUB_CLKEN, CGA_ENUM_OUTPUT_CLKEN};
 
-// One DSP block "top|<name>" of the Kestramo families on the current device, checked by
-// the book, or by a facade for the device's family.
-class CutMacKeRuleBookEnd : public testing::Test {
+// A block on a device of family 67 unless a test moves it, checked by the book or by a
+// facade for the device's family.
+class CutMacKeRuleBookEnd : public KE_RULE_BOOK_TEST {
  protected:
-  void on(char const* part) {
-    device.reset();
-    device = std::make_unique<CURRENT_DEVICE>(part);
-  }
-  CDB_ATOM_NODE* new_atom(std::string const& name) {
-    return atom = builder.at_path(builder.top()->create_node(CDB_ATOM_KESTRAMO_MAC_ENUM), "top|" + name);
-  }
-  // The port's bits 0 to width - 1 driven by a logic cell.
-  void drive(DB_INPUT_PORT_TYPE port, unsigned width = 1) {
-    if (!logic) logic = builder.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "logic");
-    for (unsigned short bit = 0; bit < width; ++bit)
-      NETLIST_BUILDER::connect(NETLIST_BUILDER::out(logic, DB_DATA_OUT), NETLIST_BUILDER::in(atom, port, bit));
-  }
-  void operand(DB_INPUT_PORT_TYPE port, CGA_UINT_DATA_ENUM width_param, unsigned width) {
-    drive(port, width);
-    set(width_param, width);
-  }
+  CutMacKeRuleBookEnd() : KE_RULE_BOOK_TEST(KTX_67) {}
+
   void tie(DB_INPUT_PORT_TYPE port, bool gnd) { BASIC_MAC_NETLIST::tie(atom, port, gnd); }
-  template <class ID, class VALUE>
-  void set(ID id, VALUE value) {
-    BASIC_MAC_NETLIST::set(atom, id, value);
-  }
   void mode(CDB_MAC_MODE_ENUM mode) {
     set(CGA_ENUM_OPERATION_MODE, mode);
     for (CGA_ENUM_DATA_ENUM source : {CGA_ENUM_OPERAND_SOURCE_MAX, CGA_ENUM_OPERAND_SOURCE_MAY,
@@ -116,19 +90,6 @@ class CutMacKeRuleBookEnd : public testing::Test {
     CDB_ATOM_NODE* next = builder.at_path(builder.top()->create_node(CDB_ATOM_KESTRAMO_MAC_ENUM), "top|next");
     BASIC_MAC_NETLIST::chain(atom, DB_OPORT_CHAINOUT, next, DB_IPORT_CHAININ);
   }
-
-  bool is_legal() { return util->is_legal(atom, nullptr); }
-  std::string output_of(bool expected) {
-    return stdout_of([&] { EXPECT_EQ(is_legal(), expected); });
-  }
-  IDS ids_of(bool expected) { return message_ids(output_of(expected)); }
-
-  std::unique_ptr<CURRENT_DEVICE> device = std::make_unique<CURRENT_DEVICE>(KTX_67);
-  NETLIST_BUILDER builder;
-  CDB_ATOM_NODE* atom = new_atom("m");
-  CDB_ATOM_NODE* logic = nullptr;
-  std::unique_ptr<CUT_MAC_COMMON_UTIL> util{
-      CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_KESTRAMO_TX, false, nullptr).get_common_util_obj()};
 };
 
 TEST_F(CutMacKeRuleBookEnd, CleanSumOfSixPassesTheFacadeAndMismatchedSignsAddTwoErrorsInOrder) {

@@ -10,49 +10,27 @@
 
 #include "basic_mac_fixture.h"
 #include "cfg_test_value.h"
-#include "current_device.h"
 #include "cut_cga_util_sys.h"
 #include "cut_mac_basic_util.h"
-#include "cut_mac_common_util.h"
+#include "ke_rule_book_fixture.h"
 #include "netlist_builder.h"
-#include "stdout_capture.h"
 
 namespace {
 
 using basic_mac_fixture::BASIC_MAC_NETLIST;
 using basic_mac_fixture::message_ids;
 using IDS = std::vector<int>;
-
-constexpr char const* KES_29 = "KES-K3-F484-C7";
-constexpr char const* KLX_28 = "KLX-L1-F256-C8";
-constexpr char const* KGX_42 = "KGX-G2-F780-C6";
+using namespace ke_rule_book_fixture;
 
 // One DSP block of the Kestramo families, "top|m", checked by a book the factory made
 // for family 29 whatever the current device is.
-class CutMacKeRuleBook : public testing::Test {
+class CutMacKeRuleBook : public KE_RULE_BOOK_TEST {
  protected:
-  void on(char const* part) {
-    device.reset();
-    device = std::make_unique<CURRENT_DEVICE>(part);
-  }
-  // The port's bits 0 to width - 1 driven by a logic cell.
-  void drive(DB_INPUT_PORT_TYPE port, unsigned width = 1) {
-    if (!logic) logic = builder.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "logic");
-    for (unsigned short bit = 0; bit < width; ++bit)
-      NETLIST_BUILDER::connect(NETLIST_BUILDER::out(logic, DB_DATA_OUT), NETLIST_BUILDER::in(atom, port, bit));
-  }
-  // A data port of the given width and its width parameter.
-  void operand(DB_INPUT_PORT_TYPE port, CGA_UINT_DATA_ENUM width_param, unsigned width) {
-    drive(port, width);
-    set(width_param, width);
-  }
+  CutMacKeRuleBook() : KE_RULE_BOOK_TEST(KES_29) {}
+
   void feed_resultb() {
     CDB_ATOM_NODE* load = builder.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "load");
     NETLIST_BUILDER::connect(NETLIST_BUILDER::out(atom, DB_OPORT_RESULTB), NETLIST_BUILDER::in(load, DB_DATA_A));
-  }
-  template <class ID, class VALUE>
-  void set(ID id, VALUE value) {
-    BASIC_MAC_NETLIST::set(atom, id, value);
   }
   void sources(CDB_MAC_OP_SRC_ENUM max, CDB_MAC_OP_SRC_ENUM may, CDB_MAC_OP_SRC_ENUM mbx, CDB_MAC_OP_SRC_ENUM mby) {
     set(CGA_ENUM_OPERAND_SOURCE_MAX, max);
@@ -114,23 +92,6 @@ class CutMacKeRuleBook : public testing::Test {
     operand(DB_IPORT_BX, CGA_UINT_BX_WIDTH, width);
     operand(DB_IPORT_BY, CGA_UINT_BY_WIDTH, width);
   }
-
-  bool is_legal() { return util->is_legal(atom, nullptr); }
-  std::string output_of(bool expected) {
-    return stdout_of([&] { EXPECT_EQ(is_legal(), expected); });
-  }
-  IDS ids_of(bool expected) { return message_ids(output_of(expected)); }
-
-  std::unique_ptr<CURRENT_DEVICE> device = std::make_unique<CURRENT_DEVICE>(KES_29);
-  NETLIST_BUILDER builder;
-  CDB_ATOM_NODE* new_atom(std::string const& name) {
-    return atom = builder.at_path(builder.top()->create_node(CDB_ATOM_KESTRAMO_MAC_ENUM), "top|" + name);
-  }
-
-  CDB_ATOM_NODE* atom = new_atom("m");
-  CDB_ATOM_NODE* logic = nullptr;
-  std::unique_ptr<CUT_MAC_COMMON_UTIL> util{
-      CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_KESTRAMO, false, nullptr).get_common_util_obj()};
 };
 
 TEST_F(CutMacKeRuleBook, CleanAtomsOfEveryModePassSilently) {
