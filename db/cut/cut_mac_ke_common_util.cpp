@@ -1,3 +1,5 @@
+#include <string>
+
 #include "cfg/cfg.h"
 #include "cut_mac_common_util.h"
 #include "cut_mac_ke_snapshot.h"

@@ -85,6 +85,46 @@ bool CUT_MAC_KE_SNAPSHOT::connected(CDB_ATOM_OTERM const* term) {
   return CUT_MAC_COMMON_UTIL::port_is_connected(term, -1);
 }
 bool CUT_MAC_KE_SNAPSHOT::gnd(CDB_ATOM_ITERM const* term) { return CUT_MAC_COMMON_UTIL::port_is_gnd(term, -1); }
+bool CUT_MAC_KE_SNAPSHOT::vcc(CDB_ATOM_ITERM const* term) { return CUT_MAC_COMMON_UTIL::port_is_vcc(term, -1); }
+bool CUT_MAC_KE_SNAPSHOT::constant(CDB_ATOM_ITERM const* term) {
+  return CUT_MAC_COMMON_UTIL::port_is_constant(term, -1);
+}
+bool CUT_MAC_KE_SNAPSHOT::single_atom(CDB_ATOM_ITERM const* term) {
+  return CUT_MAC_COMMON_UTIL::port_terms_connect_single_atom(term);
+}
+bool CUT_MAC_KE_SNAPSHOT::single_atom(CDB_ATOM_OTERM const* term) {
+  return CUT_MAC_COMMON_UTIL::port_terms_connect_single_atom(term);
+}
+
+// The bit's own term: bit 0's may be missing while bit 1 is there.
+bool CUT_MAC_KE_SNAPSHOT::clr_connected(int bit) const {
+  return CUT_MAC_COMMON_UTIL::port_is_connected(bit == 0 ? clr_0 : clr_1, bit);
+}
+bool CUT_MAC_KE_SNAPSHOT::clr_gnd(int bit) const {
+  return CUT_MAC_COMMON_UTIL::port_is_gnd(bit == 0 ? clr_0 : clr_1, bit);
+}
+
+int CUT_MAC_KE_SNAPSHOT::coef_a(unsigned index) const {
+  static constexpr int CUT_MAC_KE_SNAPSHOT::*bank[] = {
+      &CUT_MAC_KE_SNAPSHOT::coef_a_0, &CUT_MAC_KE_SNAPSHOT::coef_a_1, &CUT_MAC_KE_SNAPSHOT::coef_a_2,
+      &CUT_MAC_KE_SNAPSHOT::coef_a_3, &CUT_MAC_KE_SNAPSHOT::coef_a_4, &CUT_MAC_KE_SNAPSHOT::coef_a_5,
+      &CUT_MAC_KE_SNAPSHOT::coef_a_6, &CUT_MAC_KE_SNAPSHOT::coef_a_7};
+  return this->*bank[index];
+}
+
+int CUT_MAC_KE_SNAPSHOT::coef_b(unsigned index) const {
+  static constexpr int CUT_MAC_KE_SNAPSHOT::*bank[] = {
+      &CUT_MAC_KE_SNAPSHOT::coef_b_0, &CUT_MAC_KE_SNAPSHOT::coef_b_1, &CUT_MAC_KE_SNAPSHOT::coef_b_2,
+      &CUT_MAC_KE_SNAPSHOT::coef_b_3, &CUT_MAC_KE_SNAPSHOT::coef_b_4, &CUT_MAC_KE_SNAPSHOT::coef_b_5,
+      &CUT_MAC_KE_SNAPSHOT::coef_b_6, &CUT_MAC_KE_SNAPSHOT::coef_b_7};
+  return this->*bank[index];
+}
+
+bool CUT_MAC_KE_SNAPSHOT::differs_from_set(int clken, std::initializer_list<int> others) {
+  for (int other : others)
+    if (is_set(other) && other != clken) return true;
+  return false;
+}
 
 bool CUT_MAC_KE_SNAPSHOT::eighteen_mode() const {
   return !mode_in(CDB_MAC_MODE_M27X27, CDB_MAC_MODE_M9X9_SUMOF4, CDB_MAC_MODE_M9X9_SUMOF6,
@@ -123,9 +163,61 @@ bool CUT_MAC_KE_SNAPSHOT::one_sided_coefficient() const {
 bool CUT_MAC_KE_SNAPSHOT::ay_missing() const { return !connected(ay) && !ay_use_scan_in; }
 bool CUT_MAC_KE_SNAPSHOT::by_missing() const { return !connected(by) && !by_use_scan_in; }
 
-bool CUT_MAC_KE_SNAPSHOT::vcc(CDB_ATOM_ITERM const* term) { return CUT_MAC_COMMON_UTIL::port_is_vcc(term, -1); }
-bool CUT_MAC_KE_SNAPSHOT::constant(CDB_ATOM_ITERM const* term) {
-  return CUT_MAC_COMMON_UTIL::port_is_constant(term, -1);
+bool CUT_MAC_KE_SNAPSHOT::scan_chain_mode() const {
+  return !mode_in(CDB_MAC_MODE_M18X18_PLUS36, CDB_MAC_MODE_M9X9_SUMOF4, CDB_MAC_MODE_M9X9_SUMOF6,
+                  CDB_MAC_MODE_COMPLEX_MULT);
+}
+
+bool CUT_MAC_KE_SNAPSHOT::scanin_from_foreign_scanout() const {
+  return scanin_driver && scanin_driver->get_port_type() == DB_OPORT_SCANOUT && scanin_driver_atom != atom;
+}
+bool CUT_MAC_KE_SNAPSHOT::chainin_from_foreign_chainout() const {
+  return chainin_driver && chainin_driver->get_port_type() == DB_OPORT_CHAINOUT && chainin_driver_atom != atom;
+}
+bool CUT_MAC_KE_SNAPSHOT::scanout_to_foreign_scanin() const {
+  return scanout_fanout && scanout_fanout->get_port_type() == DB_IPORT_SCANIN && scanout_fanout_atom != atom;
+}
+bool CUT_MAC_KE_SNAPSHOT::chainout_to_foreign_chainin() const {
+  return chainout_fanout && chainout_fanout->get_port_type() == DB_IPORT_CHAININ && chainout_fanout_atom != atom;
+}
+
+namespace {
+
+using CLKEN = int CUT_MAC_KE_SNAPSHOT::*;
+constexpr CLKEN input_registers_29[] = {
+    &CUT_MAC_KE_SNAPSHOT::ax_clken,         &CUT_MAC_KE_SNAPSHOT::ay_scan_in_clken,
+    &CUT_MAC_KE_SNAPSHOT::az_clken,         &CUT_MAC_KE_SNAPSHOT::bx_clken,
+    &CUT_MAC_KE_SNAPSHOT::by_clken,         &CUT_MAC_KE_SNAPSHOT::bz_clken,
+    &CUT_MAC_KE_SNAPSHOT::cx_clken,         &CUT_MAC_KE_SNAPSHOT::cy_clken,
+    &CUT_MAC_KE_SNAPSHOT::dx_clken,         &CUT_MAC_KE_SNAPSHOT::dy_clken,
+    &CUT_MAC_KE_SNAPSHOT::coef_sel_a_clken, &CUT_MAC_KE_SNAPSHOT::coef_sel_b_clken,
+    &CUT_MAC_KE_SNAPSHOT::sub_clken,        &CUT_MAC_KE_SNAPSHOT::negate_clken,
+    &CUT_MAC_KE_SNAPSHOT::accumulate_clken, &CUT_MAC_KE_SNAPSHOT::load_const_clken};
+constexpr CLKEN input_registers_ef[] = {&CUT_MAC_KE_SNAPSHOT::ex_clken, &CUT_MAC_KE_SNAPSHOT::ey_clken,
+                                        &CUT_MAC_KE_SNAPSHOT::fx_clken, &CUT_MAC_KE_SNAPSHOT::fy_clken};
+constexpr CLKEN output_registers_29[] = {
+    &CUT_MAC_KE_SNAPSHOT::input_pipeline_clken,          &CUT_MAC_KE_SNAPSHOT::accum_pipeline_clken,
+    &CUT_MAC_KE_SNAPSHOT::accum_2nd_pipeline_clken,      &CUT_MAC_KE_SNAPSHOT::load_const_pipeline_clken,
+    &CUT_MAC_KE_SNAPSHOT::load_const_2nd_pipeline_clken, &CUT_MAC_KE_SNAPSHOT::second_pipeline_clken,
+    &CUT_MAC_KE_SNAPSHOT::output_clken,                  &CUT_MAC_KE_SNAPSHOT::input_systolic_clken};
+constexpr CLKEN output_registers_systolic[] = {&CUT_MAC_KE_SNAPSHOT::sub_systolic_reg,
+                                               &CUT_MAC_KE_SNAPSHOT::negate_systolic_reg};
+
+template <std::size_t N>
+bool any_set(CUT_MAC_KE_SNAPSHOT const& f, CLKEN const (&registers)[N]) {
+  for (CLKEN clken : registers)
+    if (CUT_MAC_KE_SNAPSHOT::is_set(f.*clken)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool CUT_MAC_KE_SNAPSHOT::input_register_enabled() const {
+  return any_set(*this, input_registers_29) || (!on_family_29() && any_set(*this, input_registers_ef));
+}
+
+bool CUT_MAC_KE_SNAPSHOT::output_register_enabled() const {
+  return any_set(*this, output_registers_29) || (on_family_67() && any_set(*this, output_registers_systolic));
 }
 
 bool CUT_MAC_KE_SNAPSHOT::input_register_used() const {
@@ -133,10 +225,6 @@ bool CUT_MAC_KE_SNAPSHOT::input_register_used() const {
                     dy_clken, coef_sel_a_clken, coef_sel_b_clken})
     if (is_set(clken)) return true;
   return false;
-}
-
-bool CUT_MAC_KE_SNAPSHOT::chainout_feeds_other_chainin() const {
-  return chainout_fanout && chainout_fanout->get_port_type() == DB_IPORT_CHAININ && chainout_fanout_atom != atom;
 }
 
 bool CUT_MAC_KE_SNAPSHOT::complex_registers_set() const {

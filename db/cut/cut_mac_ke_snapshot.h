@@ -4,6 +4,7 @@
 // scan and chain neighbours, the device family), and the terms its rule tables are
 // written in. It lives for one call of the book.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "cdb/cdb_atom_node.h"
@@ -52,6 +53,16 @@ struct CUT_MAC_KE_SNAPSHOT {
   static bool connected(CDB_ATOM_ITERM const* term);
   static bool connected(CDB_ATOM_OTERM const* term);
   static bool gnd(CDB_ATOM_ITERM const* term);
+  static bool vcc(CDB_ATOM_ITERM const* term);
+  static bool constant(CDB_ATOM_ITERM const* term);
+  // Connected and not GND.
+  static bool used(CDB_ATOM_ITERM const* term) { return connected(term) && !gnd(term); }
+  // Every used bit of the port comes from (goes first to) one atom.
+  static bool single_atom(CDB_ATOM_ITERM const* term);
+  static bool single_atom(CDB_ATOM_OTERM const* term);
+  // One bit of CLR alone.
+  bool clr_connected(int bit) const;
+  bool clr_gnd(int bit) const;
   bool mode_is(CDB_MAC_MODE_ENUM mode) const { return operation_mode == mode; }
   bool max_is(CDB_MAC_OP_SRC_ENUM source) const { return operand_source_max == source; }
   bool may_is(CDB_MAC_OP_SRC_ENUM source) const { return operand_source_may == source; }
@@ -60,11 +71,21 @@ struct CUT_MAC_KE_SNAPSHOT {
   static bool outside(unsigned value, unsigned low, unsigned high) { return value < low || value > high; }
   // A coefficient that, as an unsigned 32-bit number, needs more than 17 bits.
   static bool above_17_bits(int coefficient) { return static_cast<std::uint32_t>(coefficient) > 0x1FFFFu; }
+  static bool above_26_bits(int coefficient) { return static_cast<std::uint32_t>(coefficient) > 0x3FFFFFFu; }
+  // coef_a_<index> and coef_b_<index>, index 0 to 7.
+  int coef_a(unsigned index) const;
+  int coef_b(unsigned index) const;
+  // A register enable (clock enable value) other than "no_reg".
+  static bool is_set(int clken) { return clken != 0; }
+  // Some enable of the others that is set differs from this one.
+  static bool differs_from_set(int clken, std::initializer_list<int> others);
   template <class... MODES>
   bool mode_in(MODES... modes) const {
     return (mode_is(modes) || ...);
   }
   bool on_family_29() const { return family == DEV_FAMILY_KESTRAMO; }
+  bool on_family_44() const { return family == DEV_FAMILY_FREYAMO; }
+  bool on_family_67() const { return family == DEV_FAMILY_KESTRAMO_TX; }
   // Family 29 in "m9x9_sumof4".
   bool four_multipliers() const { return on_family_29() && mode_is(CDB_MAC_MODE_M9X9_SUMOF4); }
   // None of "m27x27", "m9x9_sumof4", "m9x9_sumof6" and "complex_mult".
@@ -85,22 +106,30 @@ struct CUT_MAC_KE_SNAPSHOT {
   // AY (BY) is not connected and not fed by the scan chain.
   bool ay_missing() const;
   bool by_missing() const;
-
-  // A clock-enable setting that is not "no_reg".
-  static bool is_set(int clken) { return clken != CDB_MAC_CLKEN_NO_REG; }
-  static bool vcc(CDB_ATOM_ITERM const* term);
-  static bool constant(CDB_ATOM_ITERM const* term);
-  // P is connected and not GND.
-  static bool used(CDB_ATOM_ITERM const* term) { return connected(term) && !gnd(term); }
+  // None of "m18x18_plus36", "m9x9_sumof4", "m9x9_sumof6" and "complex_mult": the modes
+  // that may use the scan chain.
+  bool scan_chain_mode() const;
+  // The scan chain's modes without "m18x18_full".
+  bool chained_mode() const { return scan_chain_mode() && !mode_is(CDB_MAC_MODE_M18X18_FULL); }
+  // The SCANIN (CHAININ) driver is the SCANOUT (CHAINOUT) of another atom; the first
+  // SCANOUT (CHAINOUT) fan-out is the SCANIN (CHAININ) of another atom.
+  bool scanin_from_foreign_scanout() const;
+  bool chainin_from_foreign_chainout() const;
+  bool scanout_to_foreign_scanin() const;
+  bool chainout_to_foreign_chainin() const;
+  // Some input register enable of the family's list is set (family 29's list; families
+  // 44 and 67 add the EX, EY, FX and FY enables).
+  bool input_register_enabled() const;
+  // Some output or pipeline register setting of the family's list is set (family 29's
+  // list; family 67 adds the two systolic registers).
+  bool output_register_enabled() const;
   // P is connected and not constant.
   static bool driven(CDB_ATOM_ITERM const* term) { return connected(term) && !constant(term); }
-  bool on_family_67() const { return family == DEV_FAMILY_KESTRAMO_TX; }
   // Families 44 and 67, which the rk rules serve.
-  bool on_rk_family() const { return family == DEV_FAMILY_FREYAMO || on_family_67(); }
-  // At least one of the clock enables of the operand and coefficient-select inputs is set.
+  bool on_rk_family() const { return on_family_44() || on_family_67(); }
+  // Some clock enable of the operand and coefficient-select inputs is set (the twelve of
+  // the timing-level rules).
   bool input_register_used() const;
-  // The first CHAINOUT fanout is the CHAININ of another atom.
-  bool chainout_feeds_other_chainin() const;
   // Every register "complex_mult" needs is set.
   bool complex_registers_set() const;
   // All twelve operands are signed.

@@ -85,10 +85,11 @@ class CutMacKeRuleBookEnd : public KE_RULE_BOOK_TEST {
     set(CGA_UINT_RESULT_A_WIDTH, 33u);
     set(CGA_UINT_RESULT_B_WIDTH, 33u);
   }
-  // A second block whose CHAININ the CHAINOUT of this one feeds.
+  // A second block whose CHAININ the one-bit CHAINOUT of this one feeds.
   void chain_to_next() {
     CDB_ATOM_NODE* next = builder.at_path(builder.top()->create_node(CDB_ATOM_KESTRAMO_MAC_ENUM), "top|next");
     BASIC_MAC_NETLIST::chain(atom, DB_OPORT_CHAINOUT, next, DB_IPORT_CHAININ);
+    set(CGA_UINT_CHAIN_INOUT_WIDTH, 1u);
   }
 };
 
@@ -178,6 +179,7 @@ TEST_F(CutMacKeRuleBookEnd, ExOperandRegistersHoldOnEveryFamilyAndSyncClearsNotI
 TEST_F(CutMacKeRuleBookEnd, SystolicChainInIs64BitsOnFamily67Only) {
   eighteen(CDB_MAC_MODE_M18X18_SYSTOLIC);
   set(CGA_BOOL_USE_CHAINADDER, true);
+  set(CGA_UINT_CHAIN_INOUT_WIDTH, 44u);
   CDB_ATOM_NODE* const block = atom;
   CDB_ATOM_NODE* const source = new_atom("source");
   for (unsigned short bit = 0; bit < 44; ++bit)
@@ -201,6 +203,7 @@ TEST_F(CutMacKeRuleBookEnd, TheAnswerIsTheAndOfEveryRuleAndWarningsLeaveItAlone)
   set(CGA_ENUM_SECOND_PIPELINE_CLKEN, CDB_MAC_CLKEN_0);
   set(CGA_ENUM_AX_CLKEN, CDB_MAC_CLKEN_0);
   EXPECT_EQ(ids_of(true), IDS{20085}) << "ke_205 only warns";
+  drive(DB_IPORT_SUB);
   set(CGA_ENUM_SUB_CLKEN, CDB_MAC_CLKEN_0);
   set(CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_M18X18_FULL);
   EXPECT_EQ(ids_of(false), IDS{17865}) << "ke_231; ke_205 does not apply in m18x18_full";
@@ -290,13 +293,8 @@ TEST_F(CutMacKeRuleBookCases, PipelineSystolicAndTimingLevelRules) {
        (IDS{17865, 16600}), "Parameter(s) output_clken "},
       {"ke_213 allows DISABLE_SCANIN at GND", KES_29, with(CDB_MAC_MODE_M27X27, [&] { tie(DB_IPORT_DISABLE_SCANIN, true); }),
        IDS{}, ""},
-      {"ke_213 and rk_48 at VCC, then the warning ke_214", KES_29,
-       with(CDB_MAC_MODE_M27X27,
-            [&] {
-              tie(DB_IPORT_DISABLE_SCANIN, false);
-              set(CGA_BOOL_AY_USE_SCAN_IN, true);
-            }),
-       (IDS{17857, 20086, 17857}),
+      {"ke_213 and rk_48 at VCC", KES_29, with(CDB_MAC_MODE_M27X27, [&] { tie(DB_IPORT_DISABLE_SCANIN, false); }),
+       (IDS{17857, 17857}),
        "Port(s) DISABLE_SCANIN for DSP block WYSIWYG primitive \"top|c9\" should not be connected when parameter "
        "operation_mode is set to \"m18x18_plus36\" or \"m9x9_sumof4\" or \"m27x27\"."},
       {"ke_224a: an input pipeline register without an input register", KLX_28,
@@ -327,6 +325,23 @@ TEST_F(CutMacKeRuleBookCases, PipelineSystolicAndTimingLevelRules) {
               drive(DB_IPORT_ACCUMULATE);
             }),
        IDS{20089}, "accum_2nd_pipeline_clken for the DSP block WYSIWYG primitive \"top|c13\""},
+      {"ke_214 warns of DISABLE_SCANIN at VCC on AY's scan chain", KLX_28,
+       [&] {
+         mode(CDB_MAC_MODE_M18X18_SUMOF2);
+         for (auto [port, width] : {std::pair{DB_IPORT_AX, CGA_UINT_AX_WIDTH}, {DB_IPORT_BX, CGA_UINT_BX_WIDTH},
+                                    {DB_IPORT_BY, CGA_UINT_BY_WIDTH}})
+           operand(port, width, 18);
+         set(CGA_BOOL_AY_USE_SCAN_IN, true);
+         set(CGA_UINT_AY_SCAN_IN_WIDTH, 18u);
+         CDB_ATOM_NODE* const block = atom;
+         CDB_ATOM_NODE* const previous = new_atom("previous");
+         for (unsigned short bit = 0; bit < 18; ++bit)
+           NETLIST_BUILDER::connect(NETLIST_BUILDER::out(previous, DB_OPORT_SCANOUT, bit),
+                                    NETLIST_BUILDER::in(block, DB_IPORT_SCANIN, bit));
+         atom = block;
+         tie(DB_IPORT_DISABLE_SCANIN, false);
+       },
+       IDS{20086}, "Warning (20086): The port DISABLE_SCANIN for DSP block WYSIWYG primitive \"top|c14\""},
   });
 }
 
@@ -389,21 +404,25 @@ TEST_F(CutMacKeRuleBookCases, RkRulesByFamilyAndMode) {
          set(CGA_UINT_RESULT_A_WIDTH, 34u);
        },
        IDS{17865}, "Parameter(s) result_a_width "},
-      {"complex_mult with sclr on family 28: rk_71 alone", KLX_28,
+      {"complex_mult with sclr on family 28: of the rk rules rk_71 alone, after ke_1xx's warning", KLX_28,
        [&] {
          complex_mult();
          set(CGA_ENUM_CLEAR_TYPE, CDB_MAC_CLEAR_TYPE_SCLR);
        },
-       IDS{17865}, "Parameter(s) clear_type "},
-      {"complex_mult's operands, SUB and preadder on family 44, after ke_9, ke_37 and ke_42", FRE_44,
+       (IDS{19190, 17865}), "Parameter(s) clear_type "},
+      {"complex_mult's unconnected operands and SUB, unsigned, on family 44, after ke_36", FRE_44,
        [&] {
          mode(CDB_MAC_MODE_COMPLEX_MULT);
-         set(CGA_ENUM_OPERAND_SOURCE_MAY, CDB_MAC_OP_SRC_PREADDER);
-         for (CGA_ENUM_DATA_ENUM reg : complex_registers) set(reg, CDB_MAC_CLKEN_0);
          set(CGA_UINT_RESULT_A_WIDTH, 1u);
          set(CGA_UINT_RESULT_B_WIDTH, 1u);
        },
-       (IDS{17858, 17865, 17865, 17869, 17856, 17865, 17858}), "Port sub "},
+       (IDS{17865, 22987, 17856, 17865, 17858}), "Port sub "},
+      {"complex_mult with the preadder: rk_35 after ke_9 and ke_41", FRE_44,
+       [&] {
+         complex_mult();
+         set(CGA_ENUM_OPERAND_SOURCE_MAY, CDB_MAC_OP_SRC_PREADDER);
+       },
+       (IDS{17858, 17865, 17869}), "The preadder feature for DSP block WYSIWYG primitive \"top|c10\" is not supported"},
       {"rk_40: NEGATE at VCC in m18x18_full", KTX_67,
        [&] {
          eighteen(CDB_MAC_MODE_M18X18_FULL);
@@ -419,7 +438,8 @@ TEST_F(CutMacKeRuleBookCases, RkRulesByFamilyAndMode) {
       {"rk_39 in m27x27, where SCANOUT may be used", FRE_44,
        [&] {
          m27();
-         set(CGA_BOOL_DELAY_SCAN_OUT_BY, true);
+         set(CGA_BOOL_DELAY_SCAN_OUT_AY, true);
+         set(CGA_ENUM_AY_SCAN_IN_CLKEN, CDB_MAC_CLKEN_0);
        },
        IDS{17865}, "Parameter(s) delay_scan_out_ay and delay_scan_out_by "},
   });
