@@ -85,6 +85,12 @@ class CutMacKeRuleBookEnd : public KE_RULE_BOOK_TEST {
     set(CGA_UINT_RESULT_A_WIDTH, 33u);
     set(CGA_UINT_RESULT_B_WIDTH, 33u);
   }
+  // Bits 0 to width - 1 of the port fed from the output of another block.
+  void fed_from_block(DB_INPUT_PORT_TYPE port, DB_OUTPUT_PORT_TYPE output, unsigned width) {
+    CDB_ATOM_NODE* const previous = builder.top()->create_node(CDB_ATOM_KESTRAMO_MAC_ENUM);
+    for (unsigned short bit = 0; bit < width; ++bit)
+      NETLIST_BUILDER::connect(NETLIST_BUILDER::out(previous, output, bit), NETLIST_BUILDER::in(atom, port, bit));
+  }
   // A second block whose CHAININ the one-bit CHAINOUT of this one feeds.
   void chain_to_next() {
     CDB_ATOM_NODE* next = builder.at_path(builder.top()->create_node(CDB_ATOM_KESTRAMO_MAC_ENUM), "top|next");
@@ -180,12 +186,7 @@ TEST_F(CutMacKeRuleBookEnd, SystolicChainInIs64BitsOnFamily67Only) {
   eighteen(CDB_MAC_MODE_M18X18_SYSTOLIC);
   set(CGA_BOOL_USE_CHAINADDER, true);
   set(CGA_UINT_CHAIN_INOUT_WIDTH, 44u);
-  CDB_ATOM_NODE* const block = atom;
-  CDB_ATOM_NODE* const source = new_atom("source");
-  for (unsigned short bit = 0; bit < 44; ++bit)
-    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(source, DB_OPORT_CHAINOUT, bit),
-                             NETLIST_BUILDER::in(block, DB_IPORT_CHAININ, bit));
-  atom = block;
+  fed_from_block(DB_IPORT_CHAININ, DB_OPORT_CHAINOUT, 44);
   std::string const output = output_of(false);
   EXPECT_EQ(output,
             "Error (18313): The width of port CHAININ for DSP block WYSIWYG primitive \"top|m\" should be 64 bits when "
@@ -333,12 +334,7 @@ TEST_F(CutMacKeRuleBookCases, PipelineSystolicAndTimingLevelRules) {
            operand(port, width, 18);
          set(CGA_BOOL_AY_USE_SCAN_IN, true);
          set(CGA_UINT_AY_SCAN_IN_WIDTH, 18u);
-         CDB_ATOM_NODE* const block = atom;
-         CDB_ATOM_NODE* const previous = new_atom("previous");
-         for (unsigned short bit = 0; bit < 18; ++bit)
-           NETLIST_BUILDER::connect(NETLIST_BUILDER::out(previous, DB_OPORT_SCANOUT, bit),
-                                    NETLIST_BUILDER::in(block, DB_IPORT_SCANIN, bit));
-         atom = block;
+         fed_from_block(DB_IPORT_SCANIN, DB_OPORT_SCANOUT, 18);
          tie(DB_IPORT_DISABLE_SCANIN, false);
        },
        IDS{20086}, "Warning (20086): The port DISABLE_SCANIN for DSP block WYSIWYG primitive \"top|c14\""},
