@@ -271,4 +271,159 @@ TEST_F(CutMacKeRuleBook, BottomCoefficientsOfUnsignedNegatedProductsHave17Bits) 
   EXPECT_EQ(ids_of(false), (IDS{17865, 17865}));
 }
 
+TEST_F(CutMacKeRuleBook, CoefficientsOfAnOperandFromItsPortMustBeZero) {
+  clean(CDB_MAC_MODE_M18X18_FULL);
+  ASSERT_TRUE(cut_get_cga()->set_int_data(atom, CGA_INT_COEF_A_4, 3));
+  std::string const output = output_of(false);
+  EXPECT_EQ(message_ids(output), IDS{17865});
+  EXPECT_NE(output.find("Parameter(s) coef_a_4 for DSP block WYSIWYG primitive \"top|m\" must be operand_source_max "
+                        "when input."),
+            std::string::npos)
+      << output;
+  ASSERT_TRUE(cut_get_cga()->set_int_data(atom, CGA_INT_COEF_A_4, 0));
+  ASSERT_TRUE(cut_get_cga()->set_int_data(atom, CGA_INT_COEF_A_2, 5));
+  ASSERT_TRUE(cut_get_cga()->set_int_data(atom, CGA_INT_COEF_B_7, -3));
+  std::string const two = output_of(false);
+  EXPECT_EQ(message_ids(two), (IDS{17865, 17865}));
+  EXPECT_LT(two.find("coef_a_2 "), two.find("coef_b_7 ")) << two;
+  EXPECT_NE(two.find("coef_b_7 for DSP block WYSIWYG primitive \"top|m\" must be operand_source_mbx when input."),
+            std::string::npos)
+      << two;
+  {
+    CFG_TEST_VALUE const skip("cut_skip_legality_dsp_leg_ke_118", "on");
+    EXPECT_EQ(ids_of(false), IDS{17865}) << "each coefficient has its own key";
+  }
+  new_atom("coef");
+  coefficients(CDB_MAC_MODE_M18X18_SUMOF2);
+  for (CGA_INT_DATA_ENUM coefficient : {CGA_INT_COEF_A_0, CGA_INT_COEF_A_7, CGA_INT_COEF_B_0, CGA_INT_COEF_B_7})
+    ASSERT_TRUE(cut_get_cga()->set_int_data(atom, coefficient, 7));
+  EXPECT_EQ(ids_of(true), IDS{}) << "operands from the coefficients";
+}
+
+TEST_F(CutMacKeRuleBook, CoefficientRangesOfUnsignedNegatedProducts) {
+  struct CASE {
+    char const* what;
+    CDB_MAC_MODE_ENUM mode;
+    CGA_INT_DATA_ENUM coefficient;
+    int value;
+    bool negate_gnd;
+    char const* names;  // the message's start, or null for none
+  } const cases[] = {
+      {"a negative bottom coefficient", CDB_MAC_MODE_M18X18_SYSTOLIC, CGA_INT_COEF_B_5, -5, false,
+       "Parameter(s) coef_b_5 for DSP block WYSIWYG primitive \"top|c0\" must be unsigned and at most 17 bits wide "
+       "when signed_mbx is set to \"false\" and port negate is used."},
+      {"NEGATE tied to GND", CDB_MAC_MODE_M18X18_SYSTOLIC, CGA_INT_COEF_B_5, -5, true, nullptr},
+      {"17 bits", CDB_MAC_MODE_M18X18_SUMOF2, CGA_INT_COEF_B_4, 0x1FFFF, false, nullptr},
+      {"18 bits", CDB_MAC_MODE_M18X18_SUMOF2, CGA_INT_COEF_B_4, 0x20000, false, "Parameter(s) coef_b_4 "},
+      {"27 bits of the top coefficient in m27x27", CDB_MAC_MODE_M27X27, CGA_INT_COEF_A_0, 0x4000000, false,
+       "Parameter(s) coef_a_0 for DSP block WYSIWYG primitive \"top|c4\" must be unsigned and at most 26 bits wide "
+       "when operation_mode is set to \"m27x27\", signed_max is set to \"false\" and port negate is used."},
+      {"26 bits", CDB_MAC_MODE_M27X27, CGA_INT_COEF_A_7, 0x3FFFFFF, false, nullptr},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    new_atom("c" + std::to_string(&c - cases));
+    if (c.mode == CDB_MAC_MODE_M27X27) {
+      set(CGA_ENUM_OPERATION_MODE, c.mode);
+      sources(CDB_MAC_OP_SRC_COEF, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT);
+      operand(DB_IPORT_AY, CGA_UINT_AY_SCAN_IN_WIDTH, 27);
+      drive(DB_IPORT_COEFSELA);
+    } else {
+      coefficients(c.mode);
+    }
+    c.negate_gnd ? BASIC_MAC_NETLIST::tie(atom, DB_IPORT_NEGATE, true) : drive(DB_IPORT_NEGATE);
+    ASSERT_TRUE(cut_get_cga()->set_int_data(atom, c.coefficient, c.value));
+    std::string const output = output_of(!c.names);
+    EXPECT_EQ(message_ids(output), c.names ? IDS{17865} : IDS{}) << output;
+    if (c.names) EXPECT_NE(output.find(c.names), std::string::npos) << output;
+  }
+}
+
+// A block in the middle of a scan chain and a chain adder, "prev" -> atom -> "next", its
+// chain links the given width wide.
+class CutMacKeChainRules : public CutMacKeRuleBook {
+ protected:
+  void chain(std::string const& name, unsigned chain_width = 64) {
+    new_atom(name);
+    clean(CDB_MAC_MODE_M18X18_SUMOF2);
+    set(CGA_BOOL_AY_USE_SCAN_IN, true);
+    set(CGA_BOOL_USE_CHAINADDER, true);
+    set(CGA_UINT_SCAN_OUT_WIDTH, 18u);
+    set(CGA_UINT_CHAIN_INOUT_WIDTH, chain_width);
+    prev = block(name + "_prev");
+    next = block(name + "_next");
+    link(prev, DB_OPORT_SCANOUT, atom, DB_IPORT_SCANIN, 18);
+    link(atom, DB_OPORT_SCANOUT, next, DB_IPORT_SCANIN, 18);
+    link(prev, DB_OPORT_CHAINOUT, atom, DB_IPORT_CHAININ, chain_width);
+    link(atom, DB_OPORT_CHAINOUT, next, DB_IPORT_CHAININ, chain_width);
+    CDB_ATOM_NODE* load = builder.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, name + "_result");
+    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(atom, DB_OPORT_RESULTA), NETLIST_BUILDER::in(load, DB_DATA_A));
+  }
+  CDB_ATOM_NODE* block(std::string const& name) {
+    return builder.at_path(builder.top()->create_node(CDB_ATOM_KESTRAMO_MAC_ENUM), "top|" + name);
+  }
+  static void link(CDB_ATOM_NODE* source, DB_OUTPUT_PORT_TYPE out, CDB_ATOM_NODE* sink, DB_INPUT_PORT_TYPE in,
+                   unsigned width) {
+    for (unsigned short bit = 0; bit < width; ++bit)
+      NETLIST_BUILDER::connect(NETLIST_BUILDER::out(source, out, bit), NETLIST_BUILDER::in(sink, in, bit));
+  }
+  CDB_ATOM_NODE* prev = nullptr;
+  CDB_ATOM_NODE* next = nullptr;
+};
+
+TEST_F(CutMacKeChainRules, AMiddleBlockOfBothChainsPasses) {
+  chain("m");
+  ASSERT_NE(atom->get_id(), 0u) << "the store numbers atoms from 1";
+  EXPECT_EQ(output_of(true), "") << "ke_132_a and ke_151_a fire only for an identifier 0";
+}
+
+TEST_F(CutMacKeChainRules, ChainFaults) {
+  struct CASE {
+    char const* what;
+    unsigned chain_width;
+    std::function<void()> change;
+    IDS ids;
+    char const* names;  // in the first message
+  } const cases[] = {
+      {"SCANIN from a logic cell: not a SCANOUT, and not CHAININ's block", 64,
+       [&] {
+         for (unsigned short bit = 0; bit < 18; ++bit)
+           NETLIST_BUILDER::in(atom, DB_IPORT_SCANIN, bit)->disconnect_from_source();
+         drive(DB_IPORT_SCANIN, 18);
+       },
+       (IDS{17883, 17891}), "port SCANIN for DSP block"},
+      {"SCANOUT also feeding another block's AX", 64,
+       [&] { NETLIST_BUILDER::connect(NETLIST_BUILDER::out(atom, DB_OPORT_SCANOUT), NETLIST_BUILDER::in(prev, DB_IPORT_AX)); },
+       IDS{17896}, "Port SCANOUT "},
+      {"use_chainadder off with CHAININ driven", 64, [&] { set(CGA_BOOL_USE_CHAINADDER, false); }, IDS{17857},
+       "Port(s) CHAININ "},
+      {"family 29 wants a 64-bit CHAININ and CHAINOUT in m18x18_sumof2", 44, [] {}, (IDS{17860, 17902}),
+       "The width of port CHAININ for DSP block WYSIWYG primitive \"top|c3\" should be 64 bits when parameter "
+       "use_chainadder is set to \"true\"."},
+      {"family 28 does not", 44, [&] { on(KLX_28); }, IDS{}, ""},
+      {"44 bits are m18x18_systolic's", 64, [&] { set(CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_M18X18_SYSTOLIC); },
+       (IDS{18313, 18313}), "The width of port CHAININ "},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    on(KES_29);
+    chain("c" + std::to_string(&c - cases), c.chain_width);
+    c.change();
+    std::string const output = output_of(c.ids.empty());
+    EXPECT_EQ(message_ids(output), c.ids) << output;
+    EXPECT_NE(output.find(c.names), std::string::npos) << output;
+  }
+}
+
+TEST_F(CutMacKeChainRules, ChainWidthAgainstAConnectedChainoutHasNoKey) {
+  chain("m");
+  set(CGA_UINT_CHAIN_INOUT_WIDTH, 44u);
+  CFG_TEST_VALUE const skip("cut_skip_legality_dsp_leg_ke_148", "on");
+  std::string const output = output_of(false);
+  EXPECT_EQ(message_ids(output), IDS{17861});
+  EXPECT_NE(output.find("The width of port CHAININ and CHAINOUT "), std::string::npos) << output;
+  for (unsigned short bit = 0; bit < 64; ++bit) NETLIST_BUILDER::out(atom, DB_OPORT_CHAINOUT, bit)->disconnect_all_fanouts();
+  EXPECT_EQ(output_of(true), "") << "at the CHAININ end alone the key silences it";
+}
+
 }  // namespace
