@@ -401,7 +401,7 @@ TEST_F(CutMacKeChainRules, ChainFaults) {
        "The width of port CHAININ for DSP block WYSIWYG primitive \"top|c3\" should be 64 bits when parameter "
        "use_chainadder is set to \"true\"."},
       {"family 28 does not", 44, [&] { on(KLX_28); }, IDS{}, ""},
-      {"44 bits are m18x18_systolic's", 64, [&] { set(CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_M18X18_SYSTOLIC); },
+      {"44 bits are m18x18_systolic's", 64, [&] { set_mode(CDB_MAC_MODE_M18X18_SYSTOLIC); },
        (IDS{18313, 18313}), "The width of port CHAININ "},
   };
   for (CASE const& c : cases) {
