@@ -106,9 +106,11 @@ TEST_F(CutMacKeRuleBookEnd, CleanSumOfSixPassesTheFacadeAndMismatchedSignsAddTwo
   set(CGA_BOOL_SIGNED_MBX, false);
   std::string const output = stdout_of([&] { EXPECT_FALSE(facade.is_legal(atom)); });
   EXPECT_EQ(message_ids(output), (IDS{17873, 17865})) << "rk_29, then rk_70";
+  std::size_t const rk_70 = output.find("must be true when parameter operation_mode is set to 9x9_sumof6.");
+  ASSERT_NE(rk_70, std::string::npos) << output;
   EXPECT_LT(output.find("Parameter signed_mbx for DSP block WYSIWYG primitive \"top|m\" should have the same value "
                         "as parameter signed_max when operation_mode is set to \"m9x9_sumof6\"."),
-            output.find("must be true when parameter operation_mode is set to 9x9_sumof6."))
+            rk_70)
       << output;
 }
 
