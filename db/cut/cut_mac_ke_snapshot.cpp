@@ -104,21 +104,21 @@ bool CUT_MAC_KE_SNAPSHOT::clr_gnd(int bit) const {
   return CUT_MAC_COMMON_UTIL::port_is_gnd(bit == 0 ? clr_0 : clr_1, bit);
 }
 
-int CUT_MAC_KE_SNAPSHOT::coef_a(unsigned index) const {
-  static constexpr int CUT_MAC_KE_SNAPSHOT::*bank[] = {
-      &CUT_MAC_KE_SNAPSHOT::coef_a_0, &CUT_MAC_KE_SNAPSHOT::coef_a_1, &CUT_MAC_KE_SNAPSHOT::coef_a_2,
-      &CUT_MAC_KE_SNAPSHOT::coef_a_3, &CUT_MAC_KE_SNAPSHOT::coef_a_4, &CUT_MAC_KE_SNAPSHOT::coef_a_5,
-      &CUT_MAC_KE_SNAPSHOT::coef_a_6, &CUT_MAC_KE_SNAPSHOT::coef_a_7};
-  return this->*bank[index];
-}
+namespace {
 
-int CUT_MAC_KE_SNAPSHOT::coef_b(unsigned index) const {
-  static constexpr int CUT_MAC_KE_SNAPSHOT::*bank[] = {
-      &CUT_MAC_KE_SNAPSHOT::coef_b_0, &CUT_MAC_KE_SNAPSHOT::coef_b_1, &CUT_MAC_KE_SNAPSHOT::coef_b_2,
-      &CUT_MAC_KE_SNAPSHOT::coef_b_3, &CUT_MAC_KE_SNAPSHOT::coef_b_4, &CUT_MAC_KE_SNAPSHOT::coef_b_5,
-      &CUT_MAC_KE_SNAPSHOT::coef_b_6, &CUT_MAC_KE_SNAPSHOT::coef_b_7};
-  return this->*bank[index];
-}
+// The two coefficient banks, a and b.
+constexpr int CUT_MAC_KE_SNAPSHOT::*coefficient_banks[2][8] = {
+    {&CUT_MAC_KE_SNAPSHOT::coef_a_0, &CUT_MAC_KE_SNAPSHOT::coef_a_1, &CUT_MAC_KE_SNAPSHOT::coef_a_2,
+     &CUT_MAC_KE_SNAPSHOT::coef_a_3, &CUT_MAC_KE_SNAPSHOT::coef_a_4, &CUT_MAC_KE_SNAPSHOT::coef_a_5,
+     &CUT_MAC_KE_SNAPSHOT::coef_a_6, &CUT_MAC_KE_SNAPSHOT::coef_a_7},
+    {&CUT_MAC_KE_SNAPSHOT::coef_b_0, &CUT_MAC_KE_SNAPSHOT::coef_b_1, &CUT_MAC_KE_SNAPSHOT::coef_b_2,
+     &CUT_MAC_KE_SNAPSHOT::coef_b_3, &CUT_MAC_KE_SNAPSHOT::coef_b_4, &CUT_MAC_KE_SNAPSHOT::coef_b_5,
+     &CUT_MAC_KE_SNAPSHOT::coef_b_6, &CUT_MAC_KE_SNAPSHOT::coef_b_7}};
+
+}  // namespace
+
+int CUT_MAC_KE_SNAPSHOT::coef_a(unsigned index) const { return this->*coefficient_banks[0][index]; }
+int CUT_MAC_KE_SNAPSHOT::coef_b(unsigned index) const { return this->*coefficient_banks[1][index]; }
 
 bool CUT_MAC_KE_SNAPSHOT::differs_from_set(int clken, std::initializer_list<int> others) {
   for (int other : others)

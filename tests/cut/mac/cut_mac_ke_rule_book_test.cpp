@@ -3,6 +3,7 @@
 // current device's family and the operation mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "cfg_test_value.h"
 #include "cut_cga_util_sys.h"
 #include "cut_mac_basic_util.h"
+#include "cut_mac_msg_util.h"
 #include "ke_rule_book_fixture.h"
 #include "netlist_builder.h"
 
@@ -21,6 +23,12 @@ using basic_mac_fixture::BASIC_MAC_NETLIST;
 using basic_mac_fixture::message_ids;
 using IDS = std::vector<int>;
 using namespace ke_rule_book_fixture;
+
+// The text with NAME replaced by the instance path.
+std::string named(std::string text, std::string const& name) {
+  if (std::size_t const at = text.find("NAME"); at != std::string::npos) text.replace(at, 4, name);
+  return text;
+}
 
 // One DSP block of the Kestramo families, "top|m", checked by a book the factory made
 // for family 29 whatever the current device is.
@@ -92,6 +100,8 @@ class CutMacKeRuleBook : public KE_RULE_BOOK_TEST {
     operand(DB_IPORT_BX, CGA_UINT_BX_WIDTH, width);
     operand(DB_IPORT_BY, CGA_UINT_BY_WIDTH, width);
   }
+
+  std::string atom_path() const { return cut_mac_atom_name(atom); }
 };
 
 TEST_F(CutMacKeRuleBook, CleanAtomsOfEveryModePassSilently) {
@@ -310,13 +320,13 @@ TEST_F(CutMacKeRuleBook, CoefficientRangesOfUnsignedNegatedProducts) {
     char const* names;  // the message's start, or null for none
   } const cases[] = {
       {"a negative bottom coefficient", CDB_MAC_MODE_M18X18_SYSTOLIC, CGA_INT_COEF_B_5, -5, false,
-       "Parameter(s) coef_b_5 for DSP block WYSIWYG primitive \"top|c0\" must be unsigned and at most 17 bits wide "
+       "Parameter(s) coef_b_5 for DSP block WYSIWYG primitive \"NAME\" must be unsigned and at most 17 bits wide "
        "when signed_mbx is set to \"false\" and port negate is used."},
       {"NEGATE tied to GND", CDB_MAC_MODE_M18X18_SYSTOLIC, CGA_INT_COEF_B_5, -5, true, nullptr},
       {"17 bits", CDB_MAC_MODE_M18X18_SUMOF2, CGA_INT_COEF_B_4, 0x1FFFF, false, nullptr},
       {"18 bits", CDB_MAC_MODE_M18X18_SUMOF2, CGA_INT_COEF_B_4, 0x20000, false, "Parameter(s) coef_b_4 "},
       {"27 bits of the top coefficient in m27x27", CDB_MAC_MODE_M27X27, CGA_INT_COEF_A_0, 0x4000000, false,
-       "Parameter(s) coef_a_0 for DSP block WYSIWYG primitive \"top|c4\" must be unsigned and at most 26 bits wide "
+       "Parameter(s) coef_a_0 for DSP block WYSIWYG primitive \"NAME\" must be unsigned and at most 26 bits wide "
        "when operation_mode is set to \"m27x27\", signed_max is set to \"false\" and port negate is used."},
       {"26 bits", CDB_MAC_MODE_M27X27, CGA_INT_COEF_A_7, 0x3FFFFFF, false, nullptr},
   };
@@ -335,8 +345,203 @@ TEST_F(CutMacKeRuleBook, CoefficientRangesOfUnsignedNegatedProducts) {
     ASSERT_TRUE(cut_get_cga()->set_int_data(atom, c.coefficient, c.value));
     std::string const output = output_of(!c.names);
     EXPECT_EQ(message_ids(output), c.names ? IDS{17865} : IDS{}) << output;
-    if (c.names) EXPECT_NE(output.find(c.names), std::string::npos) << output;
+    if (c.names) EXPECT_NE(output.find(named(c.names, atom_path())), std::string::npos) << output;
   }
+}
+
+// The control ports, the clear port and the register enables, on a clean "m18x18_sumof2"
+// block (or the case's mode) of the case's device.
+TEST_F(CutMacKeRuleBook, ControlClearAndRegisterEnableRules) {
+  auto const bit = [&](DB_INPUT_PORT_TYPE port, unsigned short index) {
+    if (!logic) logic = builder.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "logic");
+    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(logic, DB_DATA_OUT), NETLIST_BUILDER::in(atom, port, index));
+  };
+  auto const tie = [&](DB_INPUT_PORT_TYPE port, bool gnd) { BASIC_MAC_NETLIST::tie(atom, port, gnd); };
+  auto const sclr = [&] { set(CGA_ENUM_CLEAR_TYPE, CDB_MAC_CLEAR_TYPE_SCLR); };
+  auto const control_ports = [&] {
+    for (DB_INPUT_PORT_TYPE port : {DB_IPORT_SUB, DB_IPORT_NEGATE, DB_IPORT_ACCUMULATE, DB_IPORT_LOADCONST})
+      drive(port);
+    set(CGA_BOOL_SIGNED_MBX, true);  // a negated unsigned BX is 17 bits at most
+    set(CGA_ENUM_OUTPUT_CLKEN, 1);  // a driven ACCUMULATE needs the output register
+  };
+  struct CASE {
+    char const* what;
+    char const* part;
+    CDB_MAC_MODE_ENUM mode;
+    std::function<void()> change;
+    IDS ids;
+    bool legal;
+    char const* names;  // in the output
+  } const cases[] = {
+      {"m18x18_full, ACCUMULATE tied to GND", KES_29, CDB_MAC_MODE_M18X18_FULL,
+       [&] { tie(DB_IPORT_ACCUMULATE, true); }, IDS{}, true, ""},
+      {"m18x18_full, ACCUMULATE driven", KES_29, CDB_MAC_MODE_M18X18_FULL, [&] { drive(DB_IPORT_ACCUMULATE); },
+       IDS{17857}, false, "Port(s) ACCUMULATE "},
+      {"double accumulation without ACCUMULATE", KES_29, CDB_MAC_MODE_M27X27,
+       [&] { set(CGA_BOOL_ENABLE_DOUBLE_ACCUM, true); }, IDS{17865}, false,
+       "enable_double_accum for DSP block WYSIWYG primitive \"NAME\" must be false when port ACCUMULATE is "
+       "unconnected or is ground."},
+      {"load_const_value 63", KES_29, CDB_MAC_MODE_M18X18_SUMOF2, [&] { set(CGA_UINT_LOAD_CONST_VALUE, 63u); }, IDS{},
+       true, ""},
+      {"load_const_value 64", KES_29, CDB_MAC_MODE_M18X18_SUMOF2, [&] { set(CGA_UINT_LOAD_CONST_VALUE, 64u); },
+       IDS{17865}, false, "must be between 0 and 63 when using the load constant feature."},
+      {"family 29, m9x9_sumof4, NEGATE driven", KES_29, CDB_MAC_MODE_M9X9_SUMOF4, [&] { drive(DB_IPORT_NEGATE); },
+       IDS{17857}, false, "operation_mode is set to \"m18x18_full\" or \"m9x9_sumof4\"."},
+      {"family 42 may negate there", KGX_42, CDB_MAC_MODE_M9X9_SUMOF4, [&] { drive(DB_IPORT_NEGATE); }, IDS{}, true,
+       ""},
+      {"CLR driven, clear_type none", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         drive(DB_IPORT_CLEAR);
+         set(CGA_ENUM_AX_CLKEN, 1);
+       },
+       IDS{17865}, false, "Parameter(s) clear_type "},
+      {"sclr with CLR unconnected warns only", KES_29, CDB_MAC_MODE_M18X18_SUMOF2, sclr, IDS{19190}, true,
+       "DSP block WYSIWYG primitive \"NAME\" has clear type not set as none but the clear port is either "
+       "disconnected or connected to ground."},
+      {"sclr with CLR[1] tied to GND and CLR[0] unconnected", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         sclr();
+         NETLIST_BUILDER::in(atom, DB_IPORT_CLEAR, 1)->set_gnd();
+       },
+       IDS{}, true, ""},
+      {"CLR tied to VCC warns, whatever its registers", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         sclr();
+         tie(DB_IPORT_CLEAR, false);
+         set(CGA_ENUM_AX_CLKEN, 1);
+       },
+       IDS{17903}, true, "Port CLR for DSP block WYSIWYG primitive \"NAME\" is connected to VCC"},
+      {"family 29, CLR[0] driven, only ex_clken set (and rk_49 for the unconnected EX)", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         sclr();
+         bit(DB_IPORT_CLEAR, 0);
+         set(CGA_ENUM_EX_CLKEN, 1);
+       },
+       (IDS{18531, 17865}), false,
+       "The CLR[0] port for DSP block WYSIWYG primitive \"NAME\" should be GND when none of the input registers "
+       "are enabled."},
+      {"family 44 registers EX at the input: only rk_49 for the unconnected EX", FRE_44, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         sclr();
+         bit(DB_IPORT_CLEAR, 0);
+         set(CGA_ENUM_EX_CLKEN, 1);
+       },
+       IDS{17865}, false, "Parameter(s) ex_clken "},
+      {"family 29, CLR[1] driven, a systolic register only", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         sclr();
+         bit(DB_IPORT_CLEAR, 1);
+         set(CGA_ENUM_NEGATE_SYSTOLIC_REG, 1);
+       },
+       IDS{18531}, false, "The CLR[1] port "},
+      {"family 67 counts the systolic registers", KTX_67, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         sclr();
+         bit(DB_IPORT_CLEAR, 1);
+         set(CGA_ENUM_NEGATE_SYSTOLIC_REG, 1);
+       },
+       IDS{}, true, ""},
+      {"family 44 has no CLR[1] rule", FRE_44, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         sclr();
+         bit(DB_IPORT_CLEAR, 1);
+       },
+       IDS{}, true, ""},
+      {"load_const_clken and accumulate_clken differ", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         control_ports();
+         set(CGA_ENUM_LOAD_CONST_CLKEN, 1);
+         set(CGA_ENUM_ACCUMULATE_CLKEN, 2);
+       },
+       IDS{17904}, false, "The dynamic control signals input register clocks"},
+      {"negate_clken and sub_clken differ", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         control_ports();
+         set(CGA_ENUM_NEGATE_CLKEN, 1);
+         set(CGA_ENUM_SUB_CLKEN, 2);
+       },
+       IDS{17904}, false, ""},
+      {"and accumulate_clken equals negate_clken", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         control_ports();
+         set(CGA_ENUM_NEGATE_CLKEN, 1);
+         set(CGA_ENUM_SUB_CLKEN, 2);
+         set(CGA_ENUM_ACCUMULATE_CLKEN, 1);
+       },
+       (IDS{17904, 17904}), false, ""},
+      {"m9x9_sumof4 lets negate_clken and sub_clken differ", KGX_42, CDB_MAC_MODE_M9X9_SUMOF4,
+       [&] {
+         control_ports();
+         set(CGA_ENUM_NEGATE_CLKEN, 1);
+         set(CGA_ENUM_SUB_CLKEN, 2);
+       },
+       IDS{}, true, ""},
+      {"SUB tied to VCC and registered", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         tie(DB_IPORT_SUB, false);
+         set(CGA_ENUM_SUB_CLKEN, 1);
+       },
+       IDS{20085}, true,
+       "The parameter \"sub_clken\" of DSP block WYSIWYG primitive \"NAME\" should be set to \"no_reg\" when port "
+       "SUB is a constant value or disconnected."},
+      {"SUB unconnected and registered", KES_29, CDB_MAC_MODE_M18X18_SUMOF2, [&] { set(CGA_ENUM_SUB_CLKEN, 1); },
+       IDS{17865}, false, "Parameter(s) sub_clken for DSP block WYSIWYG primitive \"NAME\" must be no_reg when SUB "
+                          "is not connected."},
+      {"m27x27 may register COEFSELB", KES_29, CDB_MAC_MODE_M27X27,
+       [&] {
+         drive(DB_IPORT_COEFSELB);
+         set(CGA_ENUM_COEF_SEL_B_CLKEN, 1);
+       },
+       IDS{17857}, false, "Port(s) COEFSELB "},
+      {"bx_clken with BX unconnected", KES_29, CDB_MAC_MODE_M18X18_FULL, [&] { set(CGA_ENUM_BX_CLKEN, 1); },
+       IDS{17865}, false, "must be no_reg when BX is not connected."},
+      {"family 67 does not check BX's enable", KTX_67, CDB_MAC_MODE_M18X18_FULL, [&] { set(CGA_ENUM_BX_CLKEN, 1); },
+       IDS{}, true, ""},
+      {"by_clken with BY from the scan chain", KES_29, CDB_MAC_MODE_M18X18_FULL,
+       [&] {
+         set(CGA_BOOL_BY_USE_SCAN_IN, true);
+         set(CGA_ENUM_BY_CLKEN, 1);
+       },
+       IDS{}, true, ""},
+      {"ay_scan_in_clken with AY from the scan chain", KES_29, CDB_MAC_MODE_M18X18_FULL,
+       [&] {
+         for (unsigned short b = 0; b < 18; ++b) NETLIST_BUILDER::in(atom, DB_IPORT_AY, b)->disconnect_from_source();
+         set(CGA_BOOL_AY_USE_SCAN_IN, true);
+         set(CGA_UINT_AY_SCAN_IN_WIDTH, 1u);
+         set(CGA_ENUM_AY_SCAN_IN_CLKEN, 1);
+         drive(DB_IPORT_SCANIN);
+       },
+       IDS{17883}, false, "port SCANIN "},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    on(c.part);
+    new_atom("c" + std::to_string(&c - cases));
+    clean(c.mode);
+    c.change();
+    std::string const output = output_of(c.legal);
+    EXPECT_EQ(message_ids(output), c.ids) << output;
+    EXPECT_NE(output.find(named(c.names, atom_path())), std::string::npos) << output;
+  }
+}
+
+TEST_F(CutMacKeRuleBook, AnEnableOfAnUnconnectedOperandHasItsOwnKey) {
+  coefficients(CDB_MAC_MODE_M18X18_SYSTOLIC);
+  set(CGA_ENUM_AX_CLKEN, 1);
+  std::string const output = output_of(false);
+  EXPECT_EQ(message_ids(output), (IDS{17865, 21184})) << "ke_173, and ke_189 for a coefficient operand";
+  EXPECT_NE(output.find("Parameter(s) ax_clken for DSP block WYSIWYG primitive \"top|m\" must be no_reg when AX is "
+                        "not connected."),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("clock \"ax_clken\" and clock \"coef_sel_a_clken\" should not be used simultaneously"),
+            std::string::npos)
+      << output;
+  CFG_TEST_VALUE const skip("cut_skip_legality_dsp_leg_ke_173", "on");
+  EXPECT_EQ(ids_of(false), IDS{21184});
+  set(CGA_ENUM_OPERAND_SOURCE_MAX, CDB_MAC_OP_SRC_INPUT);
+  IDS const input = ids_of(false);
+  EXPECT_EQ(std::count(input.begin(), input.end(), 21184), 0) << "no ke_189 with AX from its port";
 }
 
 // A block in the middle of a scan chain and a chain adder, "prev" -> atom -> "next", its
@@ -393,12 +598,14 @@ TEST_F(CutMacKeChainRules, ChainFaults) {
        },
        (IDS{17883, 17891}), "port SCANIN for DSP block"},
       {"SCANOUT also feeding another block's AX", 64,
-       [&] { NETLIST_BUILDER::connect(NETLIST_BUILDER::out(atom, DB_OPORT_SCANOUT), NETLIST_BUILDER::in(prev, DB_IPORT_AX)); },
+       [&] {
+         NETLIST_BUILDER::connect(NETLIST_BUILDER::out(atom, DB_OPORT_SCANOUT), NETLIST_BUILDER::in(prev, DB_IPORT_AX));
+       },
        IDS{17896}, "Port SCANOUT "},
       {"use_chainadder off with CHAININ driven", 64, [&] { set(CGA_BOOL_USE_CHAINADDER, false); }, IDS{17857},
        "Port(s) CHAININ "},
       {"family 29 wants a 64-bit CHAININ and CHAINOUT in m18x18_sumof2", 44, [] {}, (IDS{17860, 17902}),
-       "The width of port CHAININ for DSP block WYSIWYG primitive \"top|c3\" should be 64 bits when parameter "
+       "The width of port CHAININ for DSP block WYSIWYG primitive \"NAME\" should be 64 bits when parameter "
        "use_chainadder is set to \"true\"."},
       {"family 28 does not", 44, [&] { on(KLX_28); }, IDS{}, ""},
       {"44 bits are m18x18_systolic's", 64, [&] { set_mode(CDB_MAC_MODE_M18X18_SYSTOLIC); },
@@ -411,7 +618,7 @@ TEST_F(CutMacKeChainRules, ChainFaults) {
     c.change();
     std::string const output = output_of(c.ids.empty());
     EXPECT_EQ(message_ids(output), c.ids) << output;
-    EXPECT_NE(output.find(c.names), std::string::npos) << output;
+    EXPECT_NE(output.find(named(c.names, atom_path())), std::string::npos) << output;
   }
 }
 
@@ -422,7 +629,8 @@ TEST_F(CutMacKeChainRules, ChainWidthAgainstAConnectedChainoutHasNoKey) {
   std::string const output = output_of(false);
   EXPECT_EQ(message_ids(output), IDS{17861});
   EXPECT_NE(output.find("The width of port CHAININ and CHAINOUT "), std::string::npos) << output;
-  for (unsigned short bit = 0; bit < 64; ++bit) NETLIST_BUILDER::out(atom, DB_OPORT_CHAINOUT, bit)->disconnect_all_fanouts();
+  for (unsigned short bit = 0; bit < 64; ++bit)
+    NETLIST_BUILDER::out(atom, DB_OPORT_CHAINOUT, bit)->disconnect_all_fanouts();
   EXPECT_EQ(output_of(true), "") << "at the CHAININ end alone the key silences it";
 }
 
