@@ -544,6 +544,44 @@ TEST_F(CutMacKeRuleBook, AnEnableOfAnUnconnectedOperandHasItsOwnKey) {
   EXPECT_EQ(std::count(input.begin(), input.end(), 21184), 0) << "no ke_189 with AX from its port";
 }
 
+TEST_F(CutMacKeRuleBook, ScanChainSwitchesOutsideAChain) {
+  struct CASE {
+    char const* what;
+    char const* part;
+    CDB_MAC_MODE_ENUM mode;
+    std::function<void()> change;
+    IDS ids;
+  } const cases[] = {
+      {"family 29 has no bottom scan-in in m9x9_sumof4", KES_29, CDB_MAC_MODE_M9X9_SUMOF4,
+       [&] { set(CGA_BOOL_BY_USE_SCAN_IN, true); }, (IDS{17857, 17869})},
+      {"family 44 has", FRE_44, CDB_MAC_MODE_M9X9_SUMOF4, [&] { set(CGA_BOOL_BY_USE_SCAN_IN, true); }, IDS{17857}},
+      {"m18x18_full, top scan-in with SCANIN unconnected", KES_29, CDB_MAC_MODE_M18X18_FULL,
+       [&] { set(CGA_BOOL_AY_USE_SCAN_IN, true); }, (IDS{17883, 17861, 17883})},
+      {"m18x18_plus36 has no scan chain", KES_29, CDB_MAC_MODE_M18X18_PLUS36,
+       [&] { set(CGA_BOOL_AY_USE_SCAN_IN, true); }, IDS{17869}},
+      {"CHAININ tied to GND without the chain adder", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         BASIC_MAC_NETLIST::tie(atom, DB_IPORT_CHAININ, true);
+         set(CGA_UINT_CHAIN_INOUT_WIDTH, 1u);
+       },
+       IDS{}},
+      {"tied to VCC", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+       [&] {
+         BASIC_MAC_NETLIST::tie(atom, DB_IPORT_CHAININ, false);
+         set(CGA_UINT_CHAIN_INOUT_WIDTH, 1u);
+       },
+       IDS{17857}},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    on(c.part);
+    new_atom("c" + std::to_string(&c - cases));
+    clean(c.mode);
+    c.change();
+    EXPECT_EQ(ids_of(c.ids.empty()), c.ids);
+  }
+}
+
 // A block in the middle of a scan chain and a chain adder, "prev" -> atom -> "next", its
 // chain links the given width wide.
 class CutMacKeChainRules : public CutMacKeRuleBook {
