@@ -554,7 +554,7 @@ TEST_F(CutMacKeRuleBook, ScanChainSwitchesOutsideAChain) {
   } const cases[] = {
       {"family 29 has no bottom scan-in in m9x9_sumof4", KES_29, CDB_MAC_MODE_M9X9_SUMOF4,
        [&] { set(CGA_BOOL_BY_USE_SCAN_IN, true); }, (IDS{17857, 17869})},
-      {"family 44 has", FRE_44, CDB_MAC_MODE_M9X9_SUMOF4, [&] { set(CGA_BOOL_BY_USE_SCAN_IN, true); }, IDS{17857}},
+      {"family 42 has", KGX_42, CDB_MAC_MODE_M9X9_SUMOF4, [&] { set(CGA_BOOL_BY_USE_SCAN_IN, true); }, IDS{17857}},
       {"m18x18_full, top scan-in with SCANIN unconnected", KES_29, CDB_MAC_MODE_M18X18_FULL,
        [&] { set(CGA_BOOL_AY_USE_SCAN_IN, true); }, (IDS{17883, 17861, 17883})},
       {"m18x18_plus36 has no scan chain", KES_29, CDB_MAC_MODE_M18X18_PLUS36,
