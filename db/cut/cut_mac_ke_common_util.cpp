@@ -1,5 +1,6 @@
 #include <string>
 
+#include "cfg/cfg.h"
 #include "cut_mac_common_util.h"
 #include "cut_mac_ke_snapshot.h"
 #include "cut_mac_rule_book.h"
@@ -58,30 +59,23 @@ void check_operand_widths(CUT_MAC_KE_SNAPSHOT const& f, CUT_MAC_RULE_BOOK& book)
   }
 }
 
+// Read each time the book reaches the DFX check, whatever the atom.
+bool dfx_ports_enabled() { return cfg_is_on("cut_enable_mac_dfx_ports", false); }
+
 }  // namespace
 
 // The Kestramo book's prologue, then its rules in table order.
 void CUT_MAC_KE_COMMON_UTIL::run_rules(CDB_ATOM_NODE* atom, CUT_MAC_RULE_BOOK& book) const {
   CUT_MAC_KE_SNAPSHOT const f(atom);
-#define CUT_MAC_KE_ERROR(suffix, message, condition, ...) \
-  if (condition) book.error(#suffix, [&] { return MSG_CUT::E::message(f.name __VA_OPT__(, ) __VA_ARGS__); });
-#define CUT_MAC_KE_WARNING(suffix, message, condition, ...) \
-  if (condition) book.warning(#suffix, [&] { return MSG_CUT::W::message(f.name __VA_OPT__(, ) __VA_ARGS__); });
-#define CUT_MAC_KE_INSTANCE_WARNING(suffix, message, condition, ...)                                    \
-  if (condition)                                                                                       \
-    book.warning(#suffix, [&] {                                                                        \
-      return MSG_CUT::W::message(f.atom->get_instance_name(), f.name __VA_OPT__(, ) __VA_ARGS__);       \
-    });
-#define CUT_MAC_KE_COEFFICIENTS(first_suffix, bank, first, gate, fails, ...)                           \
-  for (unsigned index = first; index < 8; ++index) {                                                   \
-    int const value = f.coef_##bank(index);                                                            \
-    if ((gate) && (fails))                                                                             \
-      book.error(std::to_string(first_suffix + index - first), [&] {                                   \
-        return MSG_CUT::E::MAC_BAD_PARAM_W_COND(f.name, "coef_" #bank "_" + std::to_string(index), __VA_ARGS__); \
-      });                                                                                              \
-  }
-#define CUT_MAC_KE_UNKEYED(message, condition, ...) \
-  if (condition) book.unkeyed_error([&] { return MSG_CUT::E::message(f.name __VA_OPT__(, ) __VA_ARGS__); });
-#define CUT_MAC_KE_OPERAND_WIDTHS() check_operand_widths(f, book);
+#include "cut_mac_ke_rule_rows.h"
 #include "cut_mac_ke_rules.def"
+#include "cut_mac_ke_rule_rows.h"
+#include "cut_mac_ke_pipeline_rules.def"
+  // Any use of DISABLE_CHAINOUT, on every family of the book.
+  book.set_key_prefix("cut_skip_legality_dsp_");
+  if (f.connected(f.disable_chainout))
+    book.error("disable_chainout", [] { return MSG_CUT::E::MAC_UNSUPPORT_PORT_FOR_KE_RK(); });
+  book.set_key_prefix("cut_skip_legality_dsp_leg_rk_");
+#include "cut_mac_ke_rule_rows.h"
+#include "cut_mac_ke_rk_rules.def"
 }

@@ -219,3 +219,22 @@ bool CUT_MAC_KE_SNAPSHOT::input_register_enabled() const {
 bool CUT_MAC_KE_SNAPSHOT::output_register_enabled() const {
   return any_set(*this, output_registers_29) || (on_family_67() && any_set(*this, output_registers_systolic));
 }
+
+bool CUT_MAC_KE_SNAPSHOT::input_register_used() const {
+  for (int clken : {ax_clken, ay_scan_in_clken, az_clken, bx_clken, by_clken, bz_clken, cx_clken, cy_clken, dx_clken,
+                    dy_clken, coef_sel_a_clken, coef_sel_b_clken})
+    if (is_set(clken)) return true;
+  return false;
+}
+
+bool CUT_MAC_KE_SNAPSHOT::complex_registers_set() const {
+  for (int clken : {ay_scan_in_clken, ax_clken, by_clken, bx_clken, input_pipeline_clken, second_pipeline_clken,
+                    sub_clken, output_clken})
+    if (!is_set(clken)) return false;
+  return true;
+}
+
+bool CUT_MAC_KE_SNAPSHOT::all_signed() const {
+  return signed_max && signed_may && signed_mbx && signed_mby && signed_mcx && signed_mcy && signed_mdx && signed_mdy &&
+         signed_mex && signed_mey && signed_mfx && signed_mfy;
+}

@@ -123,4 +123,15 @@ struct CUT_MAC_KE_SNAPSHOT {
   // Some output or pipeline register setting of the family's list is set (family 29's
   // list; family 67 adds the two systolic registers).
   bool output_register_enabled() const;
+  // P is connected and not constant.
+  static bool driven(CDB_ATOM_ITERM const* term) { return connected(term) && !constant(term); }
+  // Families 44 and 67, which the rk rules serve.
+  bool on_rk_family() const { return on_family_44() || on_family_67(); }
+  // Some clock enable of the operand and coefficient-select inputs is set (the twelve of
+  // the timing-level rules).
+  bool input_register_used() const;
+  // Every register "complex_mult" needs is set.
+  bool complex_registers_set() const;
+  // All twelve operands are signed.
+  bool all_signed() const;
 };

@@ -11,25 +11,18 @@
 
 #include "basic_mac_fixture.h"
 #include "cfg_test_value.h"
-#include "current_device.h"
 #include "cut_cga_util_sys.h"
 #include "cut_mac_basic_util.h"
-#include "cut_mac_common_util.h"
 #include "cut_mac_msg_util.h"
+#include "ke_rule_book_fixture.h"
 #include "netlist_builder.h"
-#include "stdout_capture.h"
 
 namespace {
 
 using basic_mac_fixture::BASIC_MAC_NETLIST;
 using basic_mac_fixture::message_ids;
 using IDS = std::vector<int>;
-
-constexpr char const* KES_29 = "KES-K3-F484-C7";
-constexpr char const* KLX_28 = "KLX-L1-F256-C8";
-constexpr char const* KGX_42 = "KGX-G2-F780-C6";
-constexpr char const* FRE_44 = "FRE-F1-U484-C7";
-constexpr char const* KTX_67 = "KTX-T4-F1152-C5";
+using namespace ke_rule_book_fixture;
 
 // The text with NAME replaced by the instance path.
 std::string named(std::string text, std::string const& name) {
@@ -39,30 +32,13 @@ std::string named(std::string text, std::string const& name) {
 
 // One DSP block of the Kestramo families, "top|m", checked by a book the factory made
 // for family 29 whatever the current device is.
-class CutMacKeRuleBook : public testing::Test {
+class CutMacKeRuleBook : public KE_RULE_BOOK_TEST {
  protected:
-  void on(char const* part) {
-    device.reset();
-    device = std::make_unique<CURRENT_DEVICE>(part);
-  }
-  // The port's bits 0 to width - 1 driven by a logic cell.
-  void drive(DB_INPUT_PORT_TYPE port, unsigned width = 1) {
-    if (!logic) logic = builder.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "logic");
-    for (unsigned short bit = 0; bit < width; ++bit)
-      NETLIST_BUILDER::connect(NETLIST_BUILDER::out(logic, DB_DATA_OUT), NETLIST_BUILDER::in(atom, port, bit));
-  }
-  // A data port of the given width and its width parameter.
-  void operand(DB_INPUT_PORT_TYPE port, CGA_UINT_DATA_ENUM width_param, unsigned width) {
-    drive(port, width);
-    set(width_param, width);
-  }
+  CutMacKeRuleBook() : KE_RULE_BOOK_TEST(KES_29) {}
+
   void feed_resultb() {
     CDB_ATOM_NODE* load = builder.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "load");
     NETLIST_BUILDER::connect(NETLIST_BUILDER::out(atom, DB_OPORT_RESULTB), NETLIST_BUILDER::in(load, DB_DATA_A));
-  }
-  template <class ID, class VALUE>
-  void set(ID id, VALUE value) {
-    BASIC_MAC_NETLIST::set(atom, id, value);
   }
   void sources(CDB_MAC_OP_SRC_ENUM max, CDB_MAC_OP_SRC_ENUM may, CDB_MAC_OP_SRC_ENUM mbx, CDB_MAC_OP_SRC_ENUM mby) {
     set(CGA_ENUM_OPERAND_SOURCE_MAX, max);
@@ -71,10 +47,18 @@ class CutMacKeRuleBook : public testing::Test {
     set(CGA_ENUM_OPERAND_SOURCE_MBY, mby);
   }
 
+  // The mode, with the systolic and output registers that "m18x18_systolic" needs.
+  void set_mode(CDB_MAC_MODE_ENUM mode) {
+    set(CGA_ENUM_OPERATION_MODE, mode);
+    if (mode != CDB_MAC_MODE_M18X18_SYSTOLIC) return;
+    set(CGA_ENUM_INPUT_SYSTOLIC_CLKEN, CDB_MAC_CLKEN_0);
+    set(CGA_ENUM_OUTPUT_CLKEN, CDB_MAC_CLKEN_0);
+  }
+
   // An atom that breaks none of these rules in the mode: every operand from its input,
   // unsigned, with the ports the mode uses connected at their parameter widths.
   void clean(CDB_MAC_MODE_ENUM mode) {
-    set(CGA_ENUM_OPERATION_MODE, mode);
+    set_mode(mode);
     sources(CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT);
     switch (mode) {
       case CDB_MAC_MODE_M18X18_FULL:
@@ -101,7 +85,7 @@ class CutMacKeRuleBook : public testing::Test {
   }
   // Both multipliers on their coefficients, the Y operands from the inputs.
   void coefficients(CDB_MAC_MODE_ENUM mode) {
-    set(CGA_ENUM_OPERATION_MODE, mode);
+    set_mode(mode);
     sources(CDB_MAC_OP_SRC_COEF, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_COEF, CDB_MAC_OP_SRC_INPUT);
     operand(DB_IPORT_AY, CGA_UINT_AY_SCAN_IN_WIDTH, 18);
     operand(DB_IPORT_BY, CGA_UINT_BY_WIDTH, 18);
@@ -117,24 +101,7 @@ class CutMacKeRuleBook : public testing::Test {
     operand(DB_IPORT_BY, CGA_UINT_BY_WIDTH, width);
   }
 
-  bool is_legal() { return util->is_legal(atom, nullptr); }
-  std::string output_of(bool expected) {
-    return stdout_of([&] { EXPECT_EQ(is_legal(), expected); });
-  }
-  IDS ids_of(bool expected) { return message_ids(output_of(expected)); }
-
-  std::unique_ptr<CURRENT_DEVICE> device = std::make_unique<CURRENT_DEVICE>(KES_29);
-  NETLIST_BUILDER builder;
-  CDB_ATOM_NODE* new_atom(std::string const& name) {
-    return atom = builder.at_path(builder.top()->create_node(CDB_ATOM_KESTRAMO_MAC_ENUM), "top|" + name);
-  }
-
   std::string atom_path() const { return cut_mac_atom_name(atom); }
-
-  CDB_ATOM_NODE* atom = new_atom("m");
-  CDB_ATOM_NODE* logic = nullptr;
-  std::unique_ptr<CUT_MAC_COMMON_UTIL> util{
-      CUT_MAC_UTIL_CLASS_GEN(DEV_FAMILY_KESTRAMO, false, nullptr).get_common_util_obj()};
 };
 
 TEST_F(CutMacKeRuleBook, CleanAtomsOfEveryModePassSilently) {
@@ -157,7 +124,7 @@ TEST_F(CutMacKeRuleBook, FourMultiplierPortsFollowTheCurrentDevicesFamily) {
                         "\"m18x18_systolic\" or \"m18x18_plus36\"."),
             std::string::npos)
       << output;
-  for (char const* part : {KLX_28, KGX_42, FRE_44}) {
+  for (char const* part : {KLX_28, KGX_42}) {
     SCOPED_TRACE(part);
     on(part);
     EXPECT_EQ(output_of(true), "") << "the rule is family 29's; the book was made for family 29";
@@ -192,7 +159,7 @@ TEST_F(CutMacKeRuleBook, CoefficientsInPlus36AreFamily29sAndTheirKeySilencesOnly
     EXPECT_EQ(message_ids(skipped), IDS{17856});
     EXPECT_EQ(skipped, all.substr(0, skipped.size())) << "the other message is unchanged";
   }
-  on(FRE_44);
+  on(KGX_42);
   EXPECT_EQ(ids_of(false), IDS{17856});
 }
 
@@ -223,12 +190,14 @@ TEST_F(CutMacKeRuleBook, GatesOfModeFamilyAndIdleMultipliers) {
        IDS{17857}, "Port(s) COEFSELB "},
       {"complex_mult may use RESULTB", CDB_MAC_MODE_COMPLEX_MULT,
        [&] {
+         on(KLX_28);
          feed_resultb();
          set(CGA_UINT_RESULT_B_WIDTH, 36u);
        },
        IDS{}, ""},
       {"m9x9_sumof6 may not", CDB_MAC_MODE_M9X9_SUMOF6,
        [&] {
+         on(KLX_28);
          feed_resultb();
          set(CGA_UINT_RESULT_B_WIDTH, 36u);
        },
@@ -393,6 +362,7 @@ TEST_F(CutMacKeRuleBook, ControlClearAndRegisterEnableRules) {
     for (DB_INPUT_PORT_TYPE port : {DB_IPORT_SUB, DB_IPORT_NEGATE, DB_IPORT_ACCUMULATE, DB_IPORT_LOADCONST})
       drive(port);
     set(CGA_BOOL_SIGNED_MBX, true);  // a negated unsigned BX is 17 bits at most
+    set(CGA_ENUM_OUTPUT_CLKEN, 1);  // a driven ACCUMULATE needs the output register
   };
   struct CASE {
     char const* what;
@@ -417,7 +387,7 @@ TEST_F(CutMacKeRuleBook, ControlClearAndRegisterEnableRules) {
        IDS{17865}, false, "must be between 0 and 63 when using the load constant feature."},
       {"family 29, m9x9_sumof4, NEGATE driven", KES_29, CDB_MAC_MODE_M9X9_SUMOF4, [&] { drive(DB_IPORT_NEGATE); },
        IDS{17857}, false, "operation_mode is set to \"m18x18_full\" or \"m9x9_sumof4\"."},
-      {"family 44 may negate there", FRE_44, CDB_MAC_MODE_M9X9_SUMOF4, [&] { drive(DB_IPORT_NEGATE); }, IDS{}, true,
+      {"family 42 may negate there", KGX_42, CDB_MAC_MODE_M9X9_SUMOF4, [&] { drive(DB_IPORT_NEGATE); }, IDS{}, true,
        ""},
       {"CLR driven, clear_type none", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
        [&] {
@@ -441,22 +411,22 @@ TEST_F(CutMacKeRuleBook, ControlClearAndRegisterEnableRules) {
          set(CGA_ENUM_AX_CLKEN, 1);
        },
        IDS{17903}, true, "Port CLR for DSP block WYSIWYG primitive \"NAME\" is connected to VCC"},
-      {"family 29, CLR[0] driven, only ex_clken set", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
+      {"family 29, CLR[0] driven, only ex_clken set (and rk_49 for the unconnected EX)", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
        [&] {
          sclr();
          bit(DB_IPORT_CLEAR, 0);
          set(CGA_ENUM_EX_CLKEN, 1);
        },
-       IDS{18531}, false,
+       (IDS{18531, 17865}), false,
        "The CLR[0] port for DSP block WYSIWYG primitive \"NAME\" should be GND when none of the input registers "
        "are enabled."},
-      {"family 44 registers EX at the input", FRE_44, CDB_MAC_MODE_M18X18_SUMOF2,
+      {"family 44 registers EX at the input: only rk_49 for the unconnected EX", FRE_44, CDB_MAC_MODE_M18X18_SUMOF2,
        [&] {
          sclr();
          bit(DB_IPORT_CLEAR, 0);
          set(CGA_ENUM_EX_CLKEN, 1);
        },
-       IDS{}, true, ""},
+       IDS{17865}, false, "Parameter(s) ex_clken "},
       {"family 29, CLR[1] driven, a systolic register only", KES_29, CDB_MAC_MODE_M18X18_SUMOF2,
        [&] {
          sclr();
@@ -499,7 +469,7 @@ TEST_F(CutMacKeRuleBook, ControlClearAndRegisterEnableRules) {
          set(CGA_ENUM_ACCUMULATE_CLKEN, 1);
        },
        (IDS{17904, 17904}), false, ""},
-      {"m9x9_sumof4 lets negate_clken and sub_clken differ", FRE_44, CDB_MAC_MODE_M9X9_SUMOF4,
+      {"m9x9_sumof4 lets negate_clken and sub_clken differ", KGX_42, CDB_MAC_MODE_M9X9_SUMOF4,
        [&] {
          control_ports();
          set(CGA_ENUM_NEGATE_CLKEN, 1);
@@ -584,7 +554,7 @@ TEST_F(CutMacKeRuleBook, ScanChainSwitchesOutsideAChain) {
   } const cases[] = {
       {"family 29 has no bottom scan-in in m9x9_sumof4", KES_29, CDB_MAC_MODE_M9X9_SUMOF4,
        [&] { set(CGA_BOOL_BY_USE_SCAN_IN, true); }, (IDS{17857, 17869})},
-      {"family 44 has", FRE_44, CDB_MAC_MODE_M9X9_SUMOF4, [&] { set(CGA_BOOL_BY_USE_SCAN_IN, true); }, IDS{17857}},
+      {"family 42 has", KGX_42, CDB_MAC_MODE_M9X9_SUMOF4, [&] { set(CGA_BOOL_BY_USE_SCAN_IN, true); }, IDS{17857}},
       {"m18x18_full, top scan-in with SCANIN unconnected", KES_29, CDB_MAC_MODE_M18X18_FULL,
        [&] { set(CGA_BOOL_AY_USE_SCAN_IN, true); }, (IDS{17883, 17861, 17883})},
       {"m18x18_plus36 has no scan chain", KES_29, CDB_MAC_MODE_M18X18_PLUS36,
@@ -676,7 +646,7 @@ TEST_F(CutMacKeChainRules, ChainFaults) {
        "The width of port CHAININ for DSP block WYSIWYG primitive \"NAME\" should be 64 bits when parameter "
        "use_chainadder is set to \"true\"."},
       {"family 28 does not", 44, [&] { on(KLX_28); }, IDS{}, ""},
-      {"44 bits are m18x18_systolic's", 64, [&] { set(CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_M18X18_SYSTOLIC); },
+      {"44 bits are m18x18_systolic's", 64, [&] { set_mode(CDB_MAC_MODE_M18X18_SYSTOLIC); },
        (IDS{18313, 18313}), "The width of port CHAININ "},
   };
   for (CASE const& c : cases) {
