@@ -164,17 +164,18 @@ void CUT_PLL_COMPUTATION_UTIL_IMPL::fix_compensate_clock(CDB_ATOM_NODE* pll_atom
 }
 
 void CUT_PLL_COMPUTATION_UTIL_IMPL::process_even_counter_ini(CDB_ATOM_NODE* pll_atom) {
-  static bool const s_force_even_counter_mode = cfg_is_on("pll_comp_force_even_counter_mode", false);
-  static bool const s_force_even_counter_value = cfg_is_on("pll_comp_force_even_counter_value", false);
-  if (!s_force_even_counter_mode && !s_force_even_counter_value) return;
+  static CFG_READ_ONCE_SWITCH const s_force_even_counter_mode("pll_comp_force_even_counter_mode", false);
+  static CFG_READ_ONCE_SWITCH const s_force_even_counter_value("pll_comp_force_even_counter_value", false);
+  bool const mode = s_force_even_counter_mode.is_on(), value = s_force_even_counter_value.is_on();
+  if (!mode && !value) return;
   msg_vdebug_impl(2, "Note: ini set forcing even counter mode or value for pll id_%d",
                   static_cast<int>(pll_atom->get_id()));
   CDB_ATOM_PLL_EXTERNAL_PARAMETERS user = *m_queries->get_user_external_parameters(pll_atom);
   std::list<CUT_PLL_OUTPUT_CLOCK> clocks;
   CUT_PLL_UTIL::get_used_output_clocks_list(pll_atom, &clocks);
   for (CUT_PLL_OUTPUT_CLOCK const& clock : clocks) {
-    user.set_clk_use_even_counter_mode(clock.port_type, clock.index, s_force_even_counter_mode);
-    user.set_clk_use_even_counter_value(clock.port_type, clock.index, s_force_even_counter_value);
+    user.set_clk_use_even_counter_mode(clock.port_type, clock.index, mode);
+    user.set_clk_use_even_counter_value(clock.port_type, clock.index, value);
   }
   m_queries->set_user_external_parameters(pll_atom, user);
 }
