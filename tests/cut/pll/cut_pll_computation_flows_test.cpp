@@ -68,7 +68,7 @@ TEST_F(CutPllFlows, TheExternalRecordComesFromTheCalculatorsProperties) {
   CUT_PLL_CONFIG const* enhanced = impl.get_pll_config(pll, CDB_PLL_TYPE_ENHANCED);
   EXPECT_TRUE(impl.calculate_external_from_internal_params(pll, enhanced, &record, &external, &msgr));
   EXPECT_EQ(external.get_clk_multiply_by(CLK, 0), 8);
-  EXPECT_EQ(external.get_clk_divide_by(CLK, 0), 4) << "M 8 over N 1 times the count 4";
+  EXPECT_EQ(external.get_clk_divide_by(CLK, 0), 1) << "M 8 over N 1, C0 in bypass";
   EXPECT_TRUE(findings().empty());
 }
 
