@@ -6,6 +6,7 @@
 
 #include "cfg_test_value.h"
 #include "cut_atom_io_sys.h"
+#include "cut_debug_output.h"
 #include "cut_pll_computation_util_sys.h"
 #include "hdb/acf_variables.h"
 #include "hdb/hdb_namespace.h"
@@ -147,6 +148,32 @@ TEST_F(CutPllCompensation, AZeroDelayBufferWithoutACompensateClockReportsNothing
   PLL_FAKE_QUERIES::install(impl).compensate_clock = CDB_PLL_CLOCK_TYPE_CLK5;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.process_pll_compensate_user_asg(pll, &log)),
             "Zero delay buffer compensate clk is not valid");
+}
+
+TEST_F(CutPllCompensation, TheOptionIsReadOnThePinsOutputBeforeThePinItself) {
+  CUT_DEBUG_OUTPUT const debug;
+  struct CASE {
+    char const* assigned;  // null: none
+    bool compensated_before, compensated;
+    char const* line;
+  };
+  CASE const cases[] = {
+      {"t_out", false, true, "Debug (CUT): Output pin t_out compensated by pll logic option is set to on\n"},
+      {"t", false, true, "Debug (CUT): Output pin t compensated by pll logic option is set to on\n"},
+      {nullptr, true, true, ""},
+      {nullptr, false, false, ""},
+  };
+  for (CASE const& c : cases) {
+    HDB_NAMESPACE ns("top");
+    hdb_set_current_namespace(&ns);
+    if (c.assigned) ASSERT_NE(ns.get_assignments().add_assignment(ACF_VARIABLE_PLL_COMPENSATE, "ON", c.assigned), nullptr);
+    CDB_ATOM_NODE* pin = atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "t");
+    named(out(pin, DB_OPORT_PAD_DATAOUT), "t_out");
+    io->set_pll_compensated(pin, c.compensated_before);
+    EXPECT_EQ(stdout_of([&] { cut_set_user_asg(io.get(), pin); }), c.line) << c.assigned;
+    EXPECT_EQ(io->is_pll_compensated(pin), c.compensated) << c.assigned;
+  }
+  hdb_set_current_namespace(&m_ns);
 }
 
 }  // namespace
