@@ -71,6 +71,19 @@ void append_name(std::string* text, CDB_ATOM_NODE const* node) {
   *text += visible_name(node);
 }
 
+// Clears every compensated node after the first, each reported under `parent` by the
+// message `ignored` makes of its name.
+template <class IGNORED>
+void clear_later_compensated(CUT_ATOM_IO* io, std::vector<CDB_ATOM_NODE*> const& compensated, MSG_POST* parent,
+                             IGNORED const& ignored) {
+  for (std::size_t i = 1; i < compensated.size(); ++i) {
+    io->set_pll_compensated(compensated[i], false);
+    MSG_POST* sub = ignored(visible_name(compensated[i]));
+    CUT_MSGR::add_locations(sub, compensated[i]);
+    parent->add_sub_msg(sub);
+  }
+}
+
 }  // namespace
 
 void cut_set_user_asg(CUT_ATOM_IO* io, CDB_ATOM_NODE* node) {
@@ -130,12 +143,8 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::apply_pin_compensation_rule(CUT_ATOM_IO* io,
   if (compensated.size() == 1) return false;
   MSG_POST* warning = MSG_CUT::W::CUT_ZEM_PLL_TOO_MANY_PLL_COMPENSATE(port_text, pll);
   *text = visible_name(compensated.front());
-  for (std::size_t i = 1; i < compensated.size(); ++i) {
-    io->set_pll_compensated(compensated[i], false);
-    MSG_POST* ignored = MSG_CUT::W::CUT_ZEM_PLL_IGNORE_PLL_COMPENSATE(visible_name(compensated[i]));
-    CUT_MSGR::add_locations(ignored, compensated[i]);
-    warning->add_sub_msg(ignored);
-  }
+  clear_later_compensated(io, compensated, warning,
+                          [](std::string const& pin) { return MSG_CUT::W::CUT_ZEM_PLL_IGNORE_PLL_COMPENSATE(pin); });
   m_msgr.add(warning, atom);
   return true;
 }
@@ -174,12 +183,9 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::apply_input_compensation_rule(CUT_ATOM_IO* i
   } else if (strict) {
     MSG_POST* warning = MSG_CUT::W::CUT_PLL_SOURCE_SYNC_TOO_MANY_INPUT_COMPENSATE_SET(pll);
     warning->add_sub_msg(report(compensated.front()));
-    for (std::size_t i = 1; i < compensated.size(); ++i) {
-      io->set_pll_compensated(compensated[i], false);
-      MSG_POST* ignored = MSG_CUT::W::CUT_PLL_SOURCE_SYNC_IGNORE_PLL_COMPENSATE(visible_name(compensated[i]));
-      CUT_MSGR::add_locations(ignored, compensated[i]);
-      warning->add_sub_msg(ignored);
-    }
+    clear_later_compensated(io, compensated, warning, [](std::string const& input) {
+      return MSG_CUT::W::CUT_PLL_SOURCE_SYNC_IGNORE_PLL_COMPENSATE(input);
+    });
     m_msgr.add(warning, atom);
   } else {
     MSG_POST* info = MSG_CUT::I::CUT_PLL_SOURCE_SYNC_MULTIPLE_INPUT_COMPENSATE_SET(pll);
