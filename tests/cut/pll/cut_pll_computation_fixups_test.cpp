@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "cfg_test_value.h"
@@ -110,6 +111,47 @@ TEST_F(CutPllFixups, OnlyAnAutoPllChangesItsType) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.change_pll_type(pll, CDB_PLL_TYPE_AUTO)),
             "trying to change PLL type of non-AUTO type PLL");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.change_pll_type(pll, CDB_PLL_TYPE_INVALID)), "pll_type != CDB_PLL_TYPE_INVALID");
+}
+
+TEST_F(CutPllFixups, AnAutoPllTakesTheTypeOfItsUse) {
+  struct CASE {
+    bool enhanced, hssi;
+    std::optional<CDB_PLL_TYPE_ENUM> written;
+  };
+  CASE const cases[] = {{true, true, CDB_PLL_TYPE_ENHANCED}, {false, true, CDB_PLL_TYPE_FAST}, {false, false, {}}};
+  fake.type = CDB_PLL_TYPE_AUTO;
+  for (CASE const& c : cases) {
+    fake.written_type.reset();
+    fake.enhanced = c.enhanced;
+    fake.hssi = c.hssi;
+    impl.fix_pll_type(pll);
+    EXPECT_EQ(fake.written_type, c.written) << c.enhanced << c.hssi;
+  }
+  fake.type = CDB_PLL_TYPE_FAST;
+  fake.written_type.reset();
+  impl.fix_pll_type(pll);
+  EXPECT_FALSE(fake.written_type.has_value()) << "a concrete type stays";
+}
+
+TEST_F(CutPllFixups, TheAtomTakesTheDevicesLockMultipliers) {
+  limits.valid_lock_multiplier = 5;
+  limits.invalid_lock_multiplier = 9;
+  ASSERT_TRUE(CUT_PLL_UTIL::set_valid_lock_multiplier(pll, 3));
+  ASSERT_TRUE(CUT_PLL_UTIL::set_invalid_lock_multiplier(pll, 9));
+  std::string const posted = stdout_of([&] { impl.fix_valid_invalid_lock_multiplier(pll, &config); });
+  EXPECT_EQ(CUT_PLL_UTIL::get_valid_lock_multiplier(pll), 5);
+  EXPECT_EQ(occurrences(posted, "Changing lock parameter of PLL \"pll\" from 3 to 5 half clock cycles"), 1) << posted;
+  EXPECT_EQ(occurrences(posted, "unlock parameter"), 0) << posted;
+}
+
+TEST_F(CutPllFixups, SimulationDelaysAreTheDevicesPfdAndVcoLimits) {
+  impl.fix_sim_delay_params(pll, &config);
+  EXPECT_EQ(CUT_PLL_UTIL::get_min_pfd_period(pll), config.m_info.pfd_min_period);
+  EXPECT_EQ(CUT_PLL_UTIL::get_max_pfd_period(pll), config.m_info.pfd_max_period);
+  PLLC_PLL_TIMING_INFO const& timing = config.m_info.timing_info();
+  EXPECT_EQ(CUT_PLL_UTIL::get_min_vco_period(pll), timing.get_vco_min_period(1));
+  EXPECT_EQ(CUT_PLL_UTIL::get_max_vco_period(pll), timing.get_vco_max_period(1));
+  EXPECT_EQ(CUT_PLL_UTIL::get_center_vco_period(pll), timing.get_vco_center_period(1));
 }
 
 TEST_F(CutPllFixups, DefaultsFillOnlyTheUnsetInternalValues) {

@@ -20,9 +20,9 @@ class PLL_FAKE_QUERIES : public CUT_PLL_COMPUTATION_QUERIES {
   void set_pll_type(CDB_ATOM_NODE*, CDB_PLL_TYPE_ENUM value) override { written_type = value; }
   CDB_PLL_CLOCK_TYPE_ENUM get_compensate_clock(CDB_ATOM_NODE const*) const override { return compensate_clock; }
   void set_compensate_clock(CDB_ATOM_NODE*, CDB_PLL_CLOCK_TYPE_ENUM clock) override { compensate_clock = clock; }
-  bool is_used_as_hssi_pll(CDB_ATOM_NODE const*) const override { return false; }
+  bool is_used_as_hssi_pll(CDB_ATOM_NODE const*) const override { return hssi; }
   bool is_used_as_transceiver_pll(CDB_ATOM_NODE const*) const override { return false; }
-  bool is_used_as_enhanced_pll(CDB_ATOM_NODE const*) const override { return false; }
+  bool is_used_as_enhanced_pll(CDB_ATOM_NODE const*) const override { return enhanced; }
   int get_num_of_clk(CDB_ATOM_NODE const*) const override { return clocks; }
   CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* get_user_external_parameters(CDB_ATOM_NODE const*) const override {
     return &user_external;
@@ -38,6 +38,7 @@ class PLL_FAKE_QUERIES : public CUT_PLL_COMPUTATION_QUERIES {
   CDB_PLL_TYPE_ENUM type = CDB_PLL_TYPE_ENHANCED;
   std::optional<CDB_PLL_TYPE_ENUM> written_type;
   CDB_PLL_CLOCK_TYPE_ENUM compensate_clock = CDB_PLL_CLOCK_TYPE_INVALID;
+  bool hssi = false, enhanced = false;
   int clocks = 4;
   CDB_ATOM_PLL_EXTERNAL_PARAMETERS user_external;
   std::optional<CDB_ATOM_PLL_EXTERNAL_PARAMETERS> written_user_external;
