@@ -1,0 +1,266 @@
+// The CMU fractional PLL group: collects the output counters of the generic PLLs on one
+// feedback clock, moves their parameters, assignments and ports onto one CMU fractional
+// PLL atom fed by a reference-clock select atom, and writes both atoms' register settings.
+#include "cut_duskavel_cmu_fpll_group.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "brevant_fmt_sys.h"
+#include "cal/cal_pll_calculator.h"
+#include "cal/cal_pll_frequency.h"
+#include "cdb/cdb_atom_node.h"
+#include "cdb_atom_node_sys.h"
+#include "cdb_atom_oterm_sys.h"
+#include "cut_msgs.h"
+#include "hdb/hdb_instance_name.h"
+#include "msg/msg_internal_error.h"
+#include "msg_helpers_sys.h"
+#include "wys/dbs_translator.h"
+
+namespace {
+
+constexpr MSG_D_LEVEL TRACE_LEVEL = 3;
+constexpr std::size_t MAX_OUTPUT_COUNTERS = 4;
+
+// The fixed reference-clock selection of the select atom.
+constexpr int CDB_CMU_FPLL_PLL_CLKIN_0_SRC_PLL_CLKIN_0_SRC_LVPECL = 5;
+constexpr int CDB_REFCLK_SELECT_LVPECL = 20;
+
+template <class... ARGS>
+void trace(char const* format, ARGS const&... args) {
+  if (msg_vdebug_is_enabled(TRACE_LEVEL))
+    msg_vdebug_impl(TRACE_LEVEL, "%s", BREVANT::fmt_sprintf(format, args...).c_str());
+}
+
+// The parameters one output counter takes from its generic PLL; the CMU atom's counters
+// are the IOPLL's first four.
+struct COUNTER_PARAMETERS {
+  CGA_TIME_DATA_ENUM output_clock_frequency;
+  CGA_TIME_DATA_ENUM phase_shift;
+  CGA_INT_DATA_ENUM duty_cycle;
+};
+
+constexpr COUNTER_PARAMETERS ALL_COUNTER_PARAMETER_IDS[] = {
+#define CUT_IOPLL_COUNTER_PARAMETERS(frequency, phase, duty, name, global) \
+  {CGA_TIME_##frequency, CGA_TIME_##phase, CGA_INT_##duty},
+#include "cut_iopll_counter_parameters.def"
+};
+static_assert(std::size(ALL_COUNTER_PARAMETER_IDS) >= MAX_OUTPUT_COUNTERS);
+
+void post_and_delete(MSG_POST* msg) {
+  std::unique_ptr<MSG_POST> const owned(msg);
+  if (owned) owned->post();
+}
+
+// Walks the output clock's destinations, tracing each; answers how many there were.
+std::size_t count_output_clock_destinations(CDB_ATOM_OTERM* outclk) {
+  trace("\tgeneric_pll_atom_node = %s", outclk->get_string_hpath());
+  std::size_t destinations = 0;
+  for (CDB_ATOM_ITERM* dest : outclk->fanout(CDB_TRAVERSE::FLATTEN)) {
+    ++destinations;
+    if (!msg_vdebug_is_enabled(TRACE_LEVEL)) continue;
+    CDB_ATOM_NODE const* dest_atom = dest->get_atom();
+    trace("\t\tgeneric_pll_outclk_oterm_dest_atom_node = %s", dest_atom->get_string_hpath());
+    trace("\t\tgeneric_pll_outclk_oterm_dest_atom_type = %s",
+          DBS_TRANSLATOR::get_debug_string_name(dest_atom->get_atom_type()));
+    trace("\t\tgeneric_pll_outclk_oterm_dest_iterm_port_type = %s",
+          DBS_TRANSLATOR::get_debug_string_name(dest->get_port_type()));
+    trace("\t\tgeneric_pll_outclk_oterm_dest_iterm_literal_index = %d", static_cast<int>(dest->get_port_index()));
+  }
+  return destinations;
+}
+
+bool is_generic_pll(CDB_ATOM_NODE const* atom) { return atom && atom->get_atom_type() == CDB_ATOM_VELTRONAV_PLL_ENUM; }
+
+bool write_first_value(CAL_PLL_SETTING const& row, CDB_ATOM_NODE* atom) {
+  CGA_INTERFACE* store = cga_current_interface();
+  if (row.kind == CGA_KIND_TIME) {
+    std::vector<BIG_TIME> const times = cal_pll_call_time_entry_point(row, CAL_PLL_REGISTER_MODE, atom);
+    return times.empty() ||
+           store->set_time_data(atom, static_cast<CGA_TIME_DATA_ENUM>(row.param_id), times.front().to_cga_time_value());
+  }
+  std::vector<int> const values = cal_pll_call_entry_point(row, CAL_PLL_REGISTER_MODE, atom);
+  if (values.empty()) return true;
+  switch (row.kind) {
+    case CGA_KIND_BOOL: return store->set_bool_data(atom, static_cast<CGA_BOOL_DATA_ENUM>(row.param_id), values[0] != 0);
+    case CGA_KIND_ENUM: return store->set_enum_data(atom, static_cast<CGA_ENUM_DATA_ENUM>(row.param_id), values[0]);
+    case CGA_KIND_INT: return store->set_int_data(atom, static_cast<CGA_INT_DATA_ENUM>(row.param_id), values[0]);
+    default: KINTERNAL_ERROR("Unexpected kind of a PLL register setting");
+  }
+}
+
+}  // namespace
+
+CUT_DUSKAVEL_CMU_FPLL_GROUP::CUT_DUSKAVEL_CMU_FPLL_GROUP(CDB_ATOM_NODE* generic_pll_atom_node)
+    : CUT_GENERIC_PLL_GROUP(generic_pll_atom_node) {
+  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::CUT_DUSKAVEL_CMU_FPLL_GROUP()...");
+  if (!m_master_generic_pll_atom_node) return;
+  CDB_ATOM_OTERM* feedback_source =
+      m_master_generic_pll_atom_node->get_input_term_by_type(DB_IPORT_FBCLK, 0)->get_source(CDB_TRAVERSE::FLATTEN);
+  CDB_ATOM_NODE* last_visited = nullptr;
+  for (CDB_ATOM_ITERM* fanout : feedback_source->fanout(CDB_TRAVERSE::FLATTEN)) {
+    last_visited = fanout->get_atom();
+    collect_member(last_visited);
+  }
+  if (!m_output_counters.empty()) return;
+  // A group whose outputs drive nothing keeps one counter: the walk's last atom when it
+  // is a generic PLL, else the master.
+  m_output_counters.push_back(is_generic_pll(last_visited) ? last_visited : m_master_generic_pll_atom_node);
+}
+
+void CUT_DUSKAVEL_CMU_FPLL_GROUP::collect_member(CDB_ATOM_NODE* atom) {
+  trace("\t\t(*generic_pll_fbclk_iterm_iter)_atom_node = %s", atom->get_string_hpath());
+  trace("\t\t(*generic_pll_fbclk_iterm_iter)_atom_type = %s",
+        DBS_TRANSLATOR::get_debug_string_name(atom->get_atom_type()));
+  if (!is_generic_pll(atom)) return;
+  CDB_ATOM_OTERM* locked = atom->get_output_term_by_type(DB_OPORT_LOCKED, 0);
+  if (locked && locked->has_fanout(CDB_TRAVERSE::FLATTEN)) m_locked_oterms.push_back(locked);
+  CDB_ATOM_OTERM* outclk = atom->get_output_term_by_type(DB_OPORT_PLL_OUTCLK, 0);
+  if (!outclk || !outclk->has_fanout(CDB_TRAVERSE::FLATTEN)) return;
+  if (count_output_clock_destinations(outclk) > 0) m_output_counters.push_back(atom);
+}
+
+CDB_ATOM_NODE* CUT_DUSKAVEL_CMU_FPLL_GROUP::create_nodes() {
+  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::create_nodes()...");
+  if (!m_master_generic_pll_atom_node) return nullptr;
+  // Refused before any atom is made: the CMU atom has no output for a fifth counter.
+  if (m_output_counters.size() > MAX_OUTPUT_COUNTERS) KINTERNAL_ERROR("The API only support 4 PLL output counters");
+  CDB_ATOM_NODE* cmu = create_node(m_master_generic_pll_atom_node, CDB_ATOM_DUSKAVEL_CMU_FPLL_ENUM);
+  create_node(m_master_generic_pll_atom_node, CDB_ATOM_DUSKAVEL_CMU_FPLL_REFCLK_SELECT_ENUM);
+  return cmu;
+}
+
+CDB_ATOM_NODE* CUT_DUSKAVEL_CMU_FPLL_GROUP::cmu_fpll_atom_node() const {
+  return get_family_atom_node(CDB_ATOM_CMU_FPLL_ENUM, 0);
+}
+
+CDB_ATOM_NODE* CUT_DUSKAVEL_CMU_FPLL_GROUP::cmu_fpll_refclk_select_atom_node() const {
+  return get_family_atom_node(CDB_ATOM_DUSKAVEL_CMU_FPLL_REFCLK_SELECT_ENUM, 0);
+}
+
+CDB_ATOM_NODE* CUT_DUSKAVEL_CMU_FPLL_GROUP::parameter_source() const {
+  if (m_output_counters.empty()) return m_master_generic_pll_atom_node;
+  return m_output_counters[std::min(m_output_counters.size(), MAX_OUTPUT_COUNTERS) - 1];
+}
+
+void CUT_DUSKAVEL_CMU_FPLL_GROUP::move_parameters() {
+  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::move_parameters()...");
+  CDB_ATOM_NODE* cmu = cmu_fpll_atom_node();
+  CDB_ATOM_NODE* master = get_generic_pll_atom_node(static_cast<CDB_ATOM_NODE const*>(cmu), 0);
+  move_parameter(master, cmu, CGA_TIME_REFERENCE_CLOCK_FREQUENCY);
+  std::size_t const handled = std::min(m_output_counters.size(), MAX_OUTPUT_COUNTERS);
+  for (std::size_t i = 0; i < handled; ++i) {
+    CDB_ATOM_NODE* generic_pll_atom_node = m_output_counters[i];
+    KASSERT(generic_pll_atom_node != NULL);
+    COUNTER_PARAMETERS const& ids = ALL_COUNTER_PARAMETER_IDS[i];
+    move_parameter(generic_pll_atom_node, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, cmu, ids.output_clock_frequency);
+    move_parameter(generic_pll_atom_node, CGA_TIME_PHASE_SHIFT, cmu, ids.phase_shift);
+    move_parameter(generic_pll_atom_node, CGA_INT_DUTY_CYCLE, cmu, ids.duty_cycle);
+  }
+  CDB_ATOM_NODE* generic_pll_atom_node = parameter_source();
+  move_assignment(generic_pll_atom_node, cmu, ACF_VARIABLE_PLL_COMPENSATION_MODE);
+  move_assignment(generic_pll_atom_node, cmu, ACF_VARIABLE_PLL_FEEDBACK_OPTION);
+}
+
+void CUT_DUSKAVEL_CMU_FPLL_GROUP::move_ports() {
+  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::move_ports()...");
+  CDB_ATOM_NODE* cmu = cmu_fpll_atom_node();
+  CDB_ATOM_NODE* select = cmu_fpll_refclk_select_atom_node();
+  CDB_ATOM_NODE* master = get_generic_pll_atom_node(static_cast<CDB_ATOM_NODE const*>(cmu), 0);
+  move_port(master, DB_IPORT_PLL_REFCLK, 0, select, DB_IPORT_PLL_REFCLK, 0);
+  move_port(master, DB_IPORT_PLL_RST, 0, cmu, DB_IPORT_IOPLL_RESET, 0);
+  move_port(master, DB_IPORT_FBCLK, 0, cmu, DB_IPORT_IOPLL_FBCLK, 0);
+  move_port(master, DB_OPORT_PLL_FBOUTCLK, 0, cmu, DB_OPORT_IOPLL_FBOUT, 0);
+  bool const locked_moved = move_locked_ports(master, cmu);
+  std::uint16_t index = 0;
+  for (CDB_ATOM_NODE* counter : m_output_counters)
+    move_port(counter, DB_OPORT_PLL_OUTCLK, 0, cmu, DB_OPORT_PLL_OUTCLK, index++);
+  if (locked_moved) return;
+  CDB_ATOM_TYPE const type = master->get_atom_type();
+  post_and_delete(MSG_CUT::W::CUT_GENERIC_PLL_LOCKED_MISSING(
+      CDB_ATOM_NODE::static_get_output_port_string(type, DB_OPORT_LOCKED),
+      CDB_ATOM_NODE::static_get_output_port_string(type, DB_OPORT_PLL_FBOUTCLK),
+      master->get_instance_name()->get_short_hpath(HDB_HPATH_FORMAT_FULL)));
+}
+
+// Moves every member's locked output onto the CMU atom's; whether any of them moved.
+bool CUT_DUSKAVEL_CMU_FPLL_GROUP::move_locked_ports(CDB_ATOM_NODE* master, CDB_ATOM_NODE* cmu) const {
+  bool moved = move_port(master, DB_OPORT_LOCKED, 0, cmu, DB_OPORT_IOPLL_LOCKED, 0);
+  for (CDB_ATOM_OTERM* locked : m_locked_oterms) {
+    CDB_ATOM_NODE* generic_pll = locked->get_atom();
+    KASSERT(generic_pll != NULL);
+    moved = move_port(generic_pll, DB_OPORT_LOCKED, 0, cmu, DB_OPORT_IOPLL_LOCKED, 0) || moved;
+  }
+  return moved;
+}
+
+void CUT_DUSKAVEL_CMU_FPLL_GROUP::connect_ports() {
+  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::connect_ports()...");
+  connect_port(cmu_fpll_refclk_select_atom_node(), DB_OPORT_PLL_OUTCLK, 0, cmu_fpll_atom_node(), DB_IPORT_PLL_REFCLK,
+               0);
+}
+
+void CUT_DUSKAVEL_CMU_FPLL_GROUP::set_parameters() {
+  CDB_ATOM_NODE* cmu_fpll_atom_node = this->cmu_fpll_atom_node();
+  CDB_ATOM_NODE* cmu_fpll_refclk_select_atom_node = this->cmu_fpll_refclk_select_atom_node();
+  CDB_ATOM_NODE* master = get_generic_pll_atom_node(static_cast<CDB_ATOM_NODE const*>(cmu_fpll_atom_node), 0);
+  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::set_parameters()...");
+  CGA_INTERFACE* store = cga_current_interface();
+  if (!store->set_enum_data(cmu_fpll_refclk_select_atom_node, CGA_ENUM_CMU_FPLL_PLL_CLKIN_0_SRC,
+                            CDB_CMU_FPLL_PLL_CLKIN_0_SRC_PLL_CLKIN_0_SRC_LVPECL)) {
+    KINTERNAL_ERROR(
+        "cga_current_interface()->set_enum_data(cmu_fpll_refclk_select_atom_node, CGA_ENUM_CMU_FPLL_PLL_CLKIN_0_SRC, "
+        "CDB_CMU_FPLL_PLL_CLKIN_0_SRC_PLL_CLKIN_0_SRC_LVPECL)");
+  }
+  if (!store->set_enum_data(cmu_fpll_refclk_select_atom_node, CGA_ENUM_CMU_FPLL_REFCLK_SELECT0,
+                            CDB_REFCLK_SELECT_LVPECL)) {
+    KINTERNAL_ERROR(
+        "cga_current_interface()->set_enum_data(cmu_fpll_refclk_select_atom_node, CGA_ENUM_CMU_FPLL_REFCLK_SELECT0, "
+        "CDB_REFCLK_SELECT_LVPECL)");
+  }
+  set_cmu_pll_vco_clock_frequency(master, cmu_fpll_atom_node);
+  set_cmu_pll_refclk_select_parameters(cmu_fpll_refclk_select_atom_node);
+  set_cmu_pll_parameters(cmu_fpll_atom_node);
+}
+
+void CUT_DUSKAVEL_CMU_FPLL_GROUP::set_cmu_pll_vco_clock_frequency(CDB_ATOM_NODE* master_generic_pll_atom_node,
+                                                                  CDB_ATOM_NODE* cmu_fpll_atom_node) {
+  if (m_output_counters.size() > MAX_OUTPUT_COUNTERS) KINTERNAL_ERROR("The API only support 4 PLL output counters");
+  KASSERT(master_generic_pll_atom_node != NULL);
+  std::array<CDB_ATOM_NODE const*, MAX_OUTPUT_COUNTERS> counters{};
+  std::copy(m_output_counters.begin(), m_output_counters.end(), counters.begin());
+  std::list<BIG_TIME> time_legal_values;
+  cal_get_pll_output_clock_frequency_generic_pll_legal_values(
+      CAL_PLL_VCO_MODE, master_generic_pll_atom_node, nullptr, counters[0], counters[1], counters[2], counters[3],
+      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+      nullptr, nullptr, &time_legal_values);
+  if (time_legal_values.empty()) return;
+  if (!cga_current_interface()->set_time_data(cmu_fpll_atom_node, CGA_TIME_VCO_FREQUENCY,
+                                              time_legal_values.begin()->to_cga_time_value())) {
+    KINTERNAL_ERROR(
+        "cga_current_interface()->set_time_data(cmu_fpll_atom_node, CGA_TIME_VCO_FREQUENCY, "
+        "*time_legal_values.begin())");
+  }
+}
+
+void CUT_DUSKAVEL_CMU_FPLL_GROUP::set_cmu_pll_refclk_select_parameters(CDB_ATOM_NODE* cmu_fpll_refclk_select_atom_node) {
+  write_settings(CAL_PLL_BLOCK::CMU_FPLL_REFCLK_SELECT, cmu_fpll_refclk_select_atom_node);
+}
+
+void CUT_DUSKAVEL_CMU_FPLL_GROUP::set_cmu_pll_parameters(CDB_ATOM_NODE* cmu_fpll_atom_node) {
+  write_settings(CAL_PLL_BLOCK::CMU_FPLL, cmu_fpll_atom_node);
+}
+
+// A row without a legal value leaves its parameter; a refused write stops the walk.
+void CUT_DUSKAVEL_CMU_FPLL_GROUP::write_settings(CAL_PLL_BLOCK block, CDB_ATOM_NODE* atom) {
+  for (CAL_PLL_SETTING const& row : cal_pll_settings_of(block)) {
+    if (!write_first_value(row, atom)) KINTERNAL_ERROR(cal_pll_setting_write_text(row).c_str());
+  }
+}
