@@ -4,25 +4,17 @@
 #include "cut_duskavel_cmu_fpll_group.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <list>
-#include <memory>
 #include <vector>
 
 #include "brevant_fmt_sys.h"
 #include "cal/cal_pll_calculator.h"
-#include "cal/cal_pll_frequency.h"
 #include "cdb/cdb_atom_node.h"
-#include "cdb_atom_node_sys.h"
 #include "cdb_atom_oterm_sys.h"
-#include "cut_msgs.h"
-#include "hdb/hdb_instance_name.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
-#include "wys/dbs_translator.h"
 
 namespace {
 
@@ -53,29 +45,6 @@ constexpr COUNTER_PARAMETERS ALL_COUNTER_PARAMETER_IDS[] = {
 #include "cut_iopll_counter_parameters.def"
 };
 static_assert(std::size(ALL_COUNTER_PARAMETER_IDS) >= MAX_OUTPUT_COUNTERS);
-
-void post_and_delete(MSG_POST* msg) {
-  std::unique_ptr<MSG_POST> const owned(msg);
-  if (owned) owned->post();
-}
-
-// Walks the output clock's destinations, tracing each; answers how many there were.
-std::size_t count_output_clock_destinations(CDB_ATOM_OTERM* outclk) {
-  trace("\tgeneric_pll_atom_node = %s", outclk->get_string_hpath());
-  std::size_t destinations = 0;
-  for (CDB_ATOM_ITERM* dest : outclk->fanout(CDB_TRAVERSE::FLATTEN)) {
-    ++destinations;
-    if (!msg_vdebug_is_enabled(TRACE_LEVEL)) continue;
-    CDB_ATOM_NODE const* dest_atom = dest->get_atom();
-    trace("\t\tgeneric_pll_outclk_oterm_dest_atom_node = %s", dest_atom->get_string_hpath());
-    trace("\t\tgeneric_pll_outclk_oterm_dest_atom_type = %s",
-          DBS_TRANSLATOR::get_debug_string_name(dest_atom->get_atom_type()));
-    trace("\t\tgeneric_pll_outclk_oterm_dest_iterm_port_type = %s",
-          DBS_TRANSLATOR::get_debug_string_name(dest->get_port_type()));
-    trace("\t\tgeneric_pll_outclk_oterm_dest_iterm_literal_index = %d", static_cast<int>(dest->get_port_index()));
-  }
-  return destinations;
-}
 
 bool is_generic_pll(CDB_ATOM_NODE const* atom) { return atom && atom->get_atom_type() == CDB_ATOM_VELTRONAV_PLL_ENUM; }
 
@@ -116,15 +85,13 @@ CUT_DUSKAVEL_CMU_FPLL_GROUP::CUT_DUSKAVEL_CMU_FPLL_GROUP(CDB_ATOM_NODE* generic_
 }
 
 void CUT_DUSKAVEL_CMU_FPLL_GROUP::collect_member(CDB_ATOM_NODE* atom) {
-  trace("\t\t(*generic_pll_fbclk_iterm_iter)_atom_node = %s", atom->get_string_hpath());
-  trace("\t\t(*generic_pll_fbclk_iterm_iter)_atom_type = %s",
-        DBS_TRANSLATOR::get_debug_string_name(atom->get_atom_type()));
+  trace_feedback_fanout(atom);
   if (!is_generic_pll(atom)) return;
   CDB_ATOM_OTERM* locked = atom->get_output_term_by_type(DB_OPORT_LOCKED, 0);
   if (locked && locked->has_fanout(CDB_TRAVERSE::FLATTEN)) m_locked_oterms.push_back(locked);
   CDB_ATOM_OTERM* outclk = atom->get_output_term_by_type(DB_OPORT_PLL_OUTCLK, 0);
   if (!outclk || !outclk->has_fanout(CDB_TRAVERSE::FLATTEN)) return;
-  if (count_output_clock_destinations(outclk) > 0) m_output_counters.push_back(atom);
+  if (trace_output_clock_fanout(outclk) > 0) m_output_counters.push_back(atom);
 }
 
 CDB_ATOM_NODE* CUT_DUSKAVEL_CMU_FPLL_GROUP::create_nodes() {
@@ -178,27 +145,11 @@ void CUT_DUSKAVEL_CMU_FPLL_GROUP::move_ports() {
   move_port(master, DB_IPORT_PLL_RST, 0, cmu, DB_IPORT_IOPLL_RESET, 0);
   move_port(master, DB_IPORT_FBCLK, 0, cmu, DB_IPORT_IOPLL_FBCLK, 0);
   move_port(master, DB_OPORT_PLL_FBOUTCLK, 0, cmu, DB_OPORT_IOPLL_FBOUT, 0);
-  bool const locked_moved = move_locked_ports(master, cmu);
+  bool const locked_moved = move_locked_ports(master, m_locked_oterms, cmu, DB_OPORT_IOPLL_LOCKED);
   std::uint16_t index = 0;
   for (CDB_ATOM_NODE* counter : m_output_counters)
     move_port(counter, DB_OPORT_PLL_OUTCLK, 0, cmu, DB_OPORT_PLL_OUTCLK, index++);
-  if (locked_moved) return;
-  CDB_ATOM_TYPE const type = master->get_atom_type();
-  post_and_delete(MSG_CUT::W::CUT_GENERIC_PLL_LOCKED_MISSING(
-      CDB_ATOM_NODE::static_get_output_port_string(type, DB_OPORT_LOCKED),
-      CDB_ATOM_NODE::static_get_output_port_string(type, DB_OPORT_PLL_FBOUTCLK),
-      master->get_instance_name()->get_short_hpath(HDB_HPATH_FORMAT_FULL)));
-}
-
-// Moves every member's locked output onto the CMU atom's; whether any of them moved.
-bool CUT_DUSKAVEL_CMU_FPLL_GROUP::move_locked_ports(CDB_ATOM_NODE* master, CDB_ATOM_NODE* cmu) const {
-  bool moved = move_port(master, DB_OPORT_LOCKED, 0, cmu, DB_OPORT_IOPLL_LOCKED, 0);
-  for (CDB_ATOM_OTERM* locked : m_locked_oterms) {
-    CDB_ATOM_NODE* generic_pll = locked->get_atom();
-    KASSERT(generic_pll != NULL);
-    moved = move_port(generic_pll, DB_OPORT_LOCKED, 0, cmu, DB_OPORT_IOPLL_LOCKED, 0) || moved;
-  }
-  return moved;
+  if (!locked_moved) post_locked_missing_warning(master);
 }
 
 void CUT_DUSKAVEL_CMU_FPLL_GROUP::connect_ports() {
@@ -234,20 +185,11 @@ void CUT_DUSKAVEL_CMU_FPLL_GROUP::set_cmu_pll_vco_clock_frequency(CDB_ATOM_NODE*
                                                                   CDB_ATOM_NODE* cmu_fpll_atom_node) {
   if (m_output_counters.size() > MAX_OUTPUT_COUNTERS) KINTERNAL_ERROR("The API only support 4 PLL output counters");
   KASSERT(master_generic_pll_atom_node != NULL);
-  std::array<CDB_ATOM_NODE const*, MAX_OUTPUT_COUNTERS> counters{};
-  std::copy(m_output_counters.begin(), m_output_counters.end(), counters.begin());
-  std::list<BIG_TIME> time_legal_values;
-  cal_get_pll_output_clock_frequency_generic_pll_legal_values(
-      CAL_PLL_VCO_MODE, master_generic_pll_atom_node, nullptr, counters[0], counters[1], counters[2], counters[3],
-      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-      nullptr, nullptr, &time_legal_values);
-  if (time_legal_values.empty()) return;
-  if (!cga_current_interface()->set_time_data(cmu_fpll_atom_node, CGA_TIME_VCO_FREQUENCY,
-                                              time_legal_values.begin()->to_cga_time_value())) {
-    KINTERNAL_ERROR(
-        "cga_current_interface()->set_time_data(cmu_fpll_atom_node, CGA_TIME_VCO_FREQUENCY, "
-        "*time_legal_values.begin())");
-  }
+  set_vco_clock_frequency(master_generic_pll_atom_node,
+                          std::vector<CDB_ATOM_NODE const*>(m_output_counters.begin(), m_output_counters.end()),
+                          cmu_fpll_atom_node,
+                          "cga_current_interface()->set_time_data(cmu_fpll_atom_node, CGA_TIME_VCO_FREQUENCY, "
+                          "*time_legal_values.begin())");
 }
 
 void CUT_DUSKAVEL_CMU_FPLL_GROUP::set_cmu_pll_refclk_select_parameters(CDB_ATOM_NODE* cmu_fpll_refclk_select_atom_node) {

@@ -33,7 +33,6 @@ class CUT_DUSKAVEL_CMU_FPLL_GROUP : public CUT_GENERIC_PLL_GROUP {
 
  private:
   void collect_member(CDB_ATOM_NODE* atom);
-  bool move_locked_ports(CDB_ATOM_NODE* master, CDB_ATOM_NODE* cmu) const;
   // The generic PLL of the last counter whose parameters move; the master without counters.
   CDB_ATOM_NODE* parameter_source() const;
   CDB_ATOM_NODE* cmu_fpll_atom_node() const;

@@ -9,23 +9,19 @@
 #include <string_view>
 #include <vector>
 
-#include "acf/acf_settings_file.h"
 #include "cal/cal_call_counts.h"
 #include "cal/cal_pll_calculator.h"
 #include "cal/cal_pll_frequency.h"
 #include "cdb/cdb_atom_node.h"
 #include "cfg_test_value.h"
 #include "delegating_store.h"
+#include "generic_pll_group_fixture.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_instance_name.h"
-#include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
-#include "legality_checker_scope.h"
 #include "msg/msg_system.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
-#include "test_compilation.h"
-#include "wys/dbs_translator.h"
 
 namespace {
 
@@ -43,7 +39,7 @@ class TEST_CMU_FPLL_GROUP : public CUT_DUSKAVEL_CMU_FPLL_GROUP {
   CDB_ATOM_NODE* select_atom() const { return get_family_atom_node(CDB_ATOM_DUSKAVEL_CMU_FPLL_REFCLK_SELECT_ENUM, 0); }
 };
 
-using ATOMS = std::vector<CDB_ATOM_NODE*>;
+using ATOMS = GENERIC_PLL_GROUP_FIXTURE::ATOMS;
 using B = NETLIST_BUILDER;
 
 // Installs a register calculator answer for the test's life.
@@ -111,30 +107,8 @@ std::string kind_name(CGA_KIND kind) {
   }
 }
 
-// Generic PLLs on one feedback net in a compiled family-54 design whose atom checker
-// finds every atom legal.
-class DuskavelCmuFpllGroup : public testing::Test {
+class DuskavelCmuFpllGroup : public GENERIC_PLL_GROUP_FIXTURE {
  protected:
-  DuskavelCmuFpllGroup() { msg_initialize(); }
-
-  CDB_ATOM_NODE* pll(std::string const& name) { return m_build.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, name); }
-  // The PLLs' feedback inputs on the master's feedback output, in the order given.
-  static void feed(CDB_ATOM_NODE* master, ATOMS const& atoms) {
-    for (CDB_ATOM_NODE* atom : atoms) B::connect(B::out(master, DB_OPORT_PLL_FBOUTCLK), B::in(atom, DB_IPORT_FBCLK));
-  }
-  CDB_ATOM_OTERM* name_outclk(CDB_ATOM_NODE* atom, std::string const& path) {
-    CDB_ATOM_OTERM* outclk = B::out(atom, DB_OPORT_PLL_OUTCLK);
-    outclk->set_instance_name(m_compilation.names()->create_path(path));
-    return outclk;
-  }
-  // A clock buffer driven by the output; answers its input.
-  CDB_ATOM_ITERM* load(CDB_ATOM_OTERM* source) {
-    CDB_ATOM_ITERM* input =
-        B::in(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "load" + std::to_string(++m_loads)), DB_IPORT_FBCLK);
-    B::connect(source, input);
-    return input;
-  }
-  CDB_ATOM_ITERM* used_outclk(CDB_ATOM_NODE* atom, std::string const& path) { return load(name_outclk(atom, path)); }
   // Used generic PLLs p0 (the master) to p<count - 1> on the master's feedback output,
   // with their output clocks' loads.
   ATOMS used_plls(int count, std::vector<CDB_ATOM_ITERM*>* loads) {
@@ -152,24 +126,6 @@ class DuskavelCmuFpllGroup : public testing::Test {
     set_time(atom, CGA_TIME_PHASE_SHIFT, 250, ACF_TIME_UNIT_PS);
     ASSERT_TRUE(cga_current_interface()->set_int_data(atom, CGA_INT_DUTY_CYCLE, duty));
   }
-  void add_settings(std::string const& settings) {
-    ACF_SETTINGS_FILE file;
-    std::string error;
-    ASSERT_TRUE(file.parse(settings, "design.ksf", &error)) << error;
-    HDB_NAMESPACE* ns = m_compilation.facade().get_design_namespace();
-    file.get_assignments().for_each_assignment([&](HDB_ASSIGNMENT const& a) { ns->get_assignments().add_copy(a); });
-  }
-  CDB_ATOM_NODE* convert(TEST_CMU_FPLL_GROUP& group) {
-    CDB_ATOM_NODE* cmu = nullptr;
-    m_out = stdout_of([&] { cmu = group.main(); });
-    return cmu;
-  }
-  static CDB_ATOM_OTERM* source_of(CDB_ATOM_ITERM const* input) { return input->get_source(CDB_TRAVERSE::RAW); }
-  static CGA_TIME_VALUE time_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id) {
-    CGA_TIME_VALUE value;
-    EXPECT_TRUE(cga_current_interface()->get_time_data(atom, id, &value));
-    return value;
-  }
   static int int_of(CDB_ATOM_NODE const* atom, CGA_INT_DATA_ENUM id) {
     int value = -1;
     EXPECT_TRUE(cga_current_interface()->get_int_data(atom, id, &value));
@@ -180,13 +136,6 @@ class DuskavelCmuFpllGroup : public testing::Test {
     EXPECT_TRUE(cga_current_interface()->get_enum_data(atom, id, &value));
     return value;
   }
-  static std::string short_path(CDB_ATOM_NODE const* atom) { return atom->get_instance_name()->get_short_hpath(); }
-
-  TEST_COMPILATION m_compilation{DEV_FAMILY_DUSKAVEL};
-  NETLIST_BUILDER m_build{m_compilation.netlist(), m_compilation.names()};
-  CHECKER_SCOPE m_legal{[](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE*, RBCGEN_FLOW_TYPE_ENUM) { return true; }};
-  std::string m_out;
-  int m_loads = 0;
 };
 
 TEST_F(DuskavelCmuFpllGroup, OnePllBecomesCounterZeroBehindTheSelectAtom) {
@@ -283,20 +232,7 @@ TEST_F(DuskavelCmuFpllGroup, TheFeedbackWalkIsTracedAtLevelThree) {
   std::string const out = stdout_of([&] { TEST_CMU_FPLL_GROUP group(g); });
   cfg_unset_value("debug_msg_modules");
   msg_reload_debug_settings();
-  std::string lines;
-  for (std::string const& text :
-       {std::string("CUT_DUSKAVEL_CMU_FPLL_GROUP::CUT_DUSKAVEL_CMU_FPLL_GROUP()..."),
-        std::string("\t\t(*generic_pll_fbclk_iterm_iter)_atom_node = g"),
-        "\t\t(*generic_pll_fbclk_iterm_iter)_atom_type = " +
-            std::string(DBS_TRANSLATOR::get_debug_string_name(CDB_ATOM_VELTRONAV_PLL_ENUM)),
-        std::string("\tgeneric_pll_atom_node = top|g_outclk"),
-        std::string("\t\tgeneric_pll_outclk_oterm_dest_atom_node = load1"),
-        "\t\tgeneric_pll_outclk_oterm_dest_atom_type = " +
-            std::string(DBS_TRANSLATOR::get_debug_string_name(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM)),
-        "\t\tgeneric_pll_outclk_oterm_dest_iterm_port_type = " +
-            std::string(DBS_TRANSLATOR::get_debug_string_name(DB_IPORT_FBCLK)),
-        std::string("\t\tgeneric_pll_outclk_oterm_dest_iterm_literal_index = 0")})
-    lines += "Debug (CUT): " + text + "\n";
+  std::string const lines = feedback_walk_trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::CUT_DUSKAVEL_CMU_FPLL_GROUP()...");
   EXPECT_NE(out.find(lines), std::string::npos) << out;
 }
 
@@ -307,11 +243,7 @@ TEST_F(DuskavelCmuFpllGroup, UnconnectedLockedOutputsGiveOneWarningNamingTheMast
   used_outclk(master, "top|m_clk");
   TEST_CMU_FPLL_GROUP group(master);
   ASSERT_NE(convert(group), nullptr);
-  std::string const warning =
-      "Warning (21300): locked port on the PLL is not properly connected on instance \"" + short_path(master) +
-      "\". The locked port on the PLL should be connected when the fboutclk port is connected. Although it is "
-      "unnecessary to connect the locked signal, any logic driven off of an output clock of the PLL will not know "
-      "when the PLL is locked and ready.\n";
+  std::string const warning = locked_missing_warning(master);
   std::size_t const at = m_out.find(warning);
   EXPECT_NE(at, std::string::npos) << m_out;
   EXPECT_EQ(m_out.find("21300", at + warning.size()), std::string::npos) << "once";
