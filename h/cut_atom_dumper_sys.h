@@ -1,9 +1,12 @@
 #pragma once
 // The netlist dumper: a readable text dump of an atom netlist for debugging, with
 // the netlist's constraints in a side file "<dump path>.constraints".
+#include <iosfwd>
+
 #include "cut_export_sys.h"
 
 class CDB_ATOM_NETLIST;
+class CDB_ATOM_NODE;
 class CDB_CHIP_DB_ENTRY;
 class CUT_ATOM_DUMPER_IMPL;
 class FIO_PATH;
@@ -23,6 +26,8 @@ class CUT_EXPORT CUT_ATOM_DUMPER {
   // constraint set, the set goes to the side file.
   void dump_atom_netlist(FIO_PATH const& path, CDB_ATOM_NETLIST* netlist, bool dump_device_options,
                          bool dump_constraints);
+  // Writes the atom's block as the netlist dump writes it.
+  void dump_atom(std::ostream& out, CDB_ATOM_NODE const* atom);
 
  private:
   CUT_ATOM_DUMPER_IMPL* m_impl;

@@ -17,6 +17,12 @@ class CUT_ATOM_DUMPER_IMPL {
   explicit CUT_ATOM_DUMPER_IMPL(CDB_CHIP_DB_ENTRY* chip) : m_chip(chip) {}
   CDB_CHIP_DB_ENTRY* chip() const { return m_chip; }
 
+  static void write_atom(std::ostream& out, CDB_ATOM_NODE const* atom) {
+    out << "- ATOM ------------------------\n";
+    atom->dump(out);
+    out << "\n";
+  }
+
   void dump_atom_netlist(FIO_PATH const& path, CDB_ATOM_NETLIST* netlist, bool dump_constraints) const {
     std::string const file = path.fullpath();
     msg_vdebug_impl(2, "Dumping atom netlist to %s", file.c_str());
@@ -37,7 +43,7 @@ class CUT_ATOM_DUMPER_IMPL {
       return;
     }
     out << "\n****************************\n******Individual Atoms******\n****************************\n\n";
-    for (CDB_ATOM_NODE const* atom : dump_order(*netlist)) out << "- ATOM ------------------------\n" << atom->dump() << "\n";
+    for (CDB_ATOM_NODE const* atom : dump_order(*netlist)) write_atom(out, atom);
   }
 
   // The netlist's atoms, then the child netlists' atoms: the child netlist pushed
@@ -81,3 +87,5 @@ void CUT_ATOM_DUMPER::dump_atom_netlist(FIO_PATH const& path, CDB_ATOM_NETLIST* 
                                         bool dump_constraints) {
   m_impl->dump_atom_netlist(path, netlist, dump_constraints);
 }
+
+void CUT_ATOM_DUMPER::dump_atom(std::ostream& out, CDB_ATOM_NODE const* atom) { m_impl->write_atom(out, atom); }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "brevant_fmt_sys.h"
-#include "cal/cal_pll_calculator.h"
 #include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_pll_enums.h"
 #include "cdb_atom_oterm_sys.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
@@ -20,10 +20,6 @@ namespace {
 
 constexpr MSG_D_LEVEL TRACE_LEVEL = 3;
 constexpr std::size_t MAX_OUTPUT_COUNTERS = 4;
-
-// The fixed reference-clock selection of the select atom.
-constexpr int CDB_CMU_FPLL_PLL_CLKIN_0_SRC_PLL_CLKIN_0_SRC_LVPECL = 5;
-constexpr int CDB_REFCLK_SELECT_LVPECL = 20;
 
 template <class... ARGS>
 void trace(char const* format, ARGS const&... args) {
@@ -47,23 +43,6 @@ constexpr COUNTER_PARAMETERS ALL_COUNTER_PARAMETER_IDS[] = {
 static_assert(std::size(ALL_COUNTER_PARAMETER_IDS) >= MAX_OUTPUT_COUNTERS);
 
 bool is_generic_pll(CDB_ATOM_NODE const* atom) { return atom && atom->get_atom_type() == CDB_ATOM_VELTRONAV_PLL_ENUM; }
-
-bool write_first_value(CAL_PLL_SETTING const& row, CDB_ATOM_NODE* atom) {
-  CGA_INTERFACE* store = cga_current_interface();
-  if (row.kind == CGA_KIND_TIME) {
-    std::vector<BIG_TIME> const times = cal_pll_call_time_entry_point(row, CAL_PLL_REGISTER_MODE, atom);
-    return times.empty() ||
-           store->set_time_data(atom, static_cast<CGA_TIME_DATA_ENUM>(row.param_id), times.front().to_cga_time_value());
-  }
-  std::vector<int> const values = cal_pll_call_entry_point(row, CAL_PLL_REGISTER_MODE, atom);
-  if (values.empty()) return true;
-  switch (row.kind) {
-    case CGA_KIND_BOOL: return store->set_bool_data(atom, static_cast<CGA_BOOL_DATA_ENUM>(row.param_id), values[0] != 0);
-    case CGA_KIND_ENUM: return store->set_enum_data(atom, static_cast<CGA_ENUM_DATA_ENUM>(row.param_id), values[0]);
-    case CGA_KIND_INT: return store->set_int_data(atom, static_cast<CGA_INT_DATA_ENUM>(row.param_id), values[0]);
-    default: KINTERNAL_ERROR("Unexpected kind of a PLL register setting");
-  }
-}
 
 }  // namespace
 
@@ -193,16 +172,9 @@ void CUT_DUSKAVEL_CMU_FPLL_GROUP::set_cmu_pll_vco_clock_frequency(CDB_ATOM_NODE*
 }
 
 void CUT_DUSKAVEL_CMU_FPLL_GROUP::set_cmu_pll_refclk_select_parameters(CDB_ATOM_NODE* cmu_fpll_refclk_select_atom_node) {
-  write_settings(CAL_PLL_BLOCK::CMU_FPLL_REFCLK_SELECT, cmu_fpll_refclk_select_atom_node);
+  write_register_settings(CAL_PLL_BLOCK::CMU_FPLL_REFCLK_SELECT, cmu_fpll_refclk_select_atom_node);
 }
 
 void CUT_DUSKAVEL_CMU_FPLL_GROUP::set_cmu_pll_parameters(CDB_ATOM_NODE* cmu_fpll_atom_node) {
-  write_settings(CAL_PLL_BLOCK::CMU_FPLL, cmu_fpll_atom_node);
-}
-
-// A row without a legal value leaves its parameter; a refused write stops the walk.
-void CUT_DUSKAVEL_CMU_FPLL_GROUP::write_settings(CAL_PLL_BLOCK block, CDB_ATOM_NODE* atom) {
-  for (CAL_PLL_SETTING const& row : cal_pll_settings_of(block)) {
-    if (!write_first_value(row, atom)) KINTERNAL_ERROR(cal_pll_setting_write_text(row).c_str());
-  }
+  write_register_settings(CAL_PLL_BLOCK::CMU_FPLL, cmu_fpll_atom_node);
 }

@@ -6,7 +6,6 @@
 #include <list>
 #include <vector>
 
-#include "cal/cal_pll_settings.h"
 #include "cut_generic_pll_group.h"
 
 class CUT_DUSKAVEL_CMU_FPLL_GROUP : public CUT_GENERIC_PLL_GROUP {
@@ -37,5 +36,4 @@ class CUT_DUSKAVEL_CMU_FPLL_GROUP : public CUT_GENERIC_PLL_GROUP {
   CDB_ATOM_NODE* parameter_source() const;
   CDB_ATOM_NODE* cmu_fpll_atom_node() const;
   CDB_ATOM_NODE* cmu_fpll_refclk_select_atom_node() const;
-  static void write_settings(CAL_PLL_BLOCK block, CDB_ATOM_NODE* atom);
 };

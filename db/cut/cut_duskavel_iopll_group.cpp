@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "brevant_fmt_sys.h"
+#include "cal/pll_generic_pll_converter.h"
+#include "cdb/cdb_pll_enums.h"
+#include "cfg/cfg.h"
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_node_sys.h"
 #include "cdb_atom_oterm_sys.h"
 #include "cut_msgs.h"
 #include "dev/dev_device.h"
 #include "dev/dev_dstr.h"
+#include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_instance_name.h"
@@ -28,6 +32,9 @@ namespace {
 constexpr MSG_D_LEVEL TRACE_LEVEL = 3;
 constexpr MSG_D_LEVEL NAME_MAPPING_LEVEL = 2;
 constexpr std::size_t MAX_OUTPUT_COUNTERS = 9;
+
+// Whether the PLL calculator's converter configures the IOPLL; read anew on every call.
+bool use_generic_pll_converter() { return cfg_is_on("cut_use_generic_pll_converter", true); }
 
 template <class... ARGS>
 void trace(char const* format, ARGS const&... args) {
@@ -138,6 +145,10 @@ void CUT_DUSKAVEL_IOPLL_GROUP::collect_output_counter(CDB_ATOM_NODE* atom, CUT_I
 CDB_ATOM_NODE* CUT_DUSKAVEL_IOPLL_GROUP::create_nodes() {
   trace("CUT_DUSKAVEL_IOPLL_GROUP::create_nodes()...");
   if (!m_master_generic_pll_atom_node) return nullptr;
+  // Without the converter the register settings cover nine counters: refuse more before
+  // any atom is made or any output clock moved.
+  if (!use_generic_pll_converter() && m_output_counter_groups.size() > MAX_OUTPUT_COUNTERS)
+    KINTERNAL_ERROR("The API only support 9 PLL output counters");
   return create_node(m_master_generic_pll_atom_node, CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
 }
 
@@ -232,7 +243,39 @@ void CUT_DUSKAVEL_IOPLL_GROUP::move_output_clocks(CDB_ATOM_NODE* iopll) const {
 
 void CUT_DUSKAVEL_IOPLL_GROUP::connect_ports() { trace("CUT_DUSKAVEL_IOPLL_GROUP::connect_ports()..."); }
 
-void CUT_DUSKAVEL_IOPLL_GROUP::set_parameters() {}
+void CUT_DUSKAVEL_IOPLL_GROUP::set_parameters() {
+  CDB_ATOM_NODE* iopll_atom_node = this->iopll_atom_node();
+  CDB_ATOM_NODE* master = get_generic_pll_atom_node(static_cast<CDB_ATOM_NODE const*>(iopll_atom_node), 0);
+  trace("CUT_DUSKAVEL_IOPLL_GROUP::set_parameters()...");
+  if (!cga_current_interface()->set_enum_data(iopll_atom_node, CGA_ENUM_PLL_CLKIN_0_SRC,
+                                              CDB_IOPLL_PLL_CLKIN_0_SRC_PLL_CLKIN_0_SRC_IOCLKIN_0)) {
+    KINTERNAL_ERROR(
+        "cga_current_interface()->set_enum_data(iopll_atom_node, CGA_ENUM_IOPLL_PLL_CLKIN_0_SRC, "
+        "CDB_IOPLL_PLL_CLKIN_0_SRC_PLL_CLKIN_0_SRC_IOCLKIN_0)");
+  }
+  if (use_generic_pll_converter()) {
+    convert_with_calculator(master, iopll_atom_node);
+    return;
+  }
+  set_iopll_vco_clock_frequency(master, iopll_atom_node);
+  set_iopll_parameters(iopll_atom_node);
+}
+
+// The calculator's converter writes the whole configuration; its answer is not needed.
+void CUT_DUSKAVEL_IOPLL_GROUP::convert_with_calculator(CDB_ATOM_NODE const* master, CDB_ATOM_NODE* iopll) {
+  DEV_BASIC_INFO const* basic_info = DMGR_UTILITY::get_current_device()->get_basic_info();
+  DEV_SPEED_ENUM const speed = DEV_PART_MANAGER::get_marketing_speed_of(basic_info->get_part_enum(), false);
+  std::shared_ptr<PLL_GENERIC_PLL_CONVERTER> const converter =
+      PLL_GENERIC_PLL_CONVERTER::create(basic_info->get_family_enum(), CDB_ATOM_DUSKAVEL_IOPLL_ENUM, speed);
+  KASSERT(converter != NULL);
+  converter->convert(master, iopll);
+}
+
+void CUT_DUSKAVEL_IOPLL_GROUP::set_iopll_parameters(CDB_ATOM_NODE* iopll_atom_node) {
+  KASSERT(iopll_atom_node != NULL);
+  KASSERT(iopll_atom_node->get_atom_type() == CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
+  write_register_settings(CAL_PLL_BLOCK::IOPLL, iopll_atom_node);
+}
 
 void CUT_DUSKAVEL_IOPLL_GROUP::set_iopll_vco_clock_frequency(CDB_ATOM_NODE* master_generic_pll_atom_node,
                                                              CDB_ATOM_NODE* iopll_atom_node) {

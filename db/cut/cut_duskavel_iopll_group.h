@@ -41,6 +41,8 @@ class CUT_DUSKAVEL_IOPLL_GROUP : public CUT_GENERIC_PLL_GROUP {
 
   // Writes the calculator's preferred VCO frequency for the counters onto the IOPLL.
   void set_iopll_vco_clock_frequency(CDB_ATOM_NODE* master_generic_pll_atom_node, CDB_ATOM_NODE* iopll_atom_node);
+  // Writes each IOPLL register setting's first legal value, in the calculator's table order.
+  static void set_iopll_parameters(CDB_ATOM_NODE* iopll_atom_node);
   // Gives the atom an input at (type, index) tied to VCC for value 1, else to GND.
   static void create_new_port(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE type, std::uint16_t index, int value);
 
@@ -53,6 +55,7 @@ class CUT_DUSKAVEL_IOPLL_GROUP : public CUT_GENERIC_PLL_GROUP {
   void collect_output_counter(CDB_ATOM_NODE* atom, CUT_IOPLL_OUTPUT_COUNTER_GROUP* record);
   void move_feedback_ports(CDB_ATOM_NODE* master, CDB_ATOM_NODE* iopll) const;
   void move_output_clocks(CDB_ATOM_NODE* iopll) const;
+  static void convert_with_calculator(CDB_ATOM_NODE const* master, CDB_ATOM_NODE* iopll);
   // The generic PLL of the last counter whose parameters move; the master without counters.
   CDB_ATOM_NODE* parameter_source() const;
   CDB_ATOM_NODE* iopll_atom_node() const;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "brevant_fmt_sys.h"
+#include "cal/cal_pll_calculator.h"
 #include "cal/cal_pll_frequency.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_node.h"
@@ -895,5 +896,20 @@ void CUT_GENERIC_PLL_GROUP::set_vco_clock_frequency(CDB_ATOM_NODE const* master,
   if (!cga_current_interface()->set_time_data(family_pll_atom_node, CGA_TIME_VCO_FREQUENCY,
                                               time_legal_values.begin()->to_cga_time_value())) {
     KINTERNAL_ERROR(refused_write_text);
+  }
+}
+
+void CUT_GENERIC_PLL_GROUP::write_register_settings(CAL_PLL_BLOCK block, CDB_ATOM_NODE* atom) {
+  for (CAL_PLL_SETTING const& row : cal_pll_settings_of(block)) {
+    bool written = true;
+    if (row.kind == CGA_KIND_TIME) {
+      std::vector<BIG_TIME> const times = cal_pll_call_time_entry_point(row, CAL_PLL_REGISTER_MODE, atom);
+      written = times.empty() || cga_current_interface()->set_time_data(
+                                     atom, static_cast<CGA_TIME_DATA_ENUM>(row.param_id), times.front().to_cga_time_value());
+    } else {
+      std::vector<int> const values = cal_pll_call_entry_point(row, CAL_PLL_REGISTER_MODE, atom);
+      written = values.empty() || cal_pll_write_setting(atom, row, values.front());
+    }
+    if (!written) KINTERNAL_ERROR(cal_pll_setting_write_text(row).c_str());
   }
 }

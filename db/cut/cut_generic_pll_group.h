@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cal/cal_pll_settings.h"
 #include "cga/cga_interface.h"
 #include "dsym/dsym_enums.h"
 #include "hdb/acf_variables.h"
@@ -136,6 +137,11 @@ class CUT_GENERIC_PLL_GROUP {
   // internal error of the text.
   static void set_vco_clock_frequency(CDB_ATOM_NODE const* master, std::span<CDB_ATOM_NODE const* const> counters,
                                       CDB_ATOM_NODE* family_pll_atom_node, char const* refused_write_text);
+
+  // Writes the block's register settings in table order, each its calculator's first
+  // legal value; a row without one leaves its parameter; a refused write is the internal
+  // error naming the row.
+  static void write_register_settings(CAL_PLL_BLOCK block, CDB_ATOM_NODE* atom);
 
   template <class KEY>
   using ATOM_MAP = std::multimap<KEY, CDB_ATOM_NODE*, std::greater<KEY>>;

@@ -10,6 +10,8 @@
 #include "cga/cga_kind.h"
 #include "dsym/dsym_enums.h"
 
+class CDB_ATOM_NODE;
+
 enum class CAL_PLL_BLOCK : std::uint8_t { IOPLL, CMU_FPLL, CMU_FPLL_REFCLK_SELECT };
 
 // The counters a rule reads: output counters 0 to 8, the feedback (M) and the
@@ -67,3 +69,8 @@ char const* cal_pll_block_atom_name(CAL_PLL_BLOCK block);
 // "cga_current_interface()->set_<kind>_data(<the block's atom name>, <parameter text>,
 // *<list name>_legal_values.begin())".
 std::string cal_pll_setting_write_text(CAL_PLL_SETTING const& row);
+
+// Writes one value of the row's kind (bools as 0 and 1, enumerations by value) to the row's
+// parameter on the atom through cga_current_interface(); whether the store took it. A time
+// row takes no value here: false.
+bool cal_pll_write_setting(CDB_ATOM_NODE* atom, CAL_PLL_SETTING const& row, int value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cga/cga_interface.h"
 #include "kerr/kerr_internal_error.h"
 
 namespace {
@@ -84,4 +85,14 @@ std::string cal_pll_setting_write_text(CAL_PLL_SETTING const& row) {
   text.append(cga_kind_name(row.kind)).append("_data(").append(cal_pll_block_atom_name(row.block)).append(", ");
   text.append(row.parameter_text).append(", *").append(row.list_name).append("_legal_values.begin())");
   return text;
+}
+
+bool cal_pll_write_setting(CDB_ATOM_NODE* atom, CAL_PLL_SETTING const& row, int value) {
+  CGA_INTERFACE* const store = cga_current_interface();
+  switch (row.kind) {
+    case CGA_KIND_BOOL: return store->set_bool_data(atom, static_cast<CGA_BOOL_DATA_ENUM>(row.param_id), value != 0);
+    case CGA_KIND_INT: return store->set_int_data(atom, static_cast<CGA_INT_DATA_ENUM>(row.param_id), value);
+    case CGA_KIND_ENUM: return store->set_enum_data(atom, static_cast<CGA_ENUM_DATA_ENUM>(row.param_id), value);
+    default: return false;
+  }
 }

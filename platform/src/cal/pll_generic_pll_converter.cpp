@@ -11,6 +11,10 @@
 
 namespace {
 
+PLL_GENERIC_PLL_CONVERTER::CONVERSION s_last_conversion;
+
+std::uint32_t id_of(CDB_ATOM_NODE const* atom) { return atom ? atom->get_id() : 0; }
+
 std::optional<std::int64_t> iopll_vco_hertz(CDB_ATOM_NODE const* iopll, DEV_FAMILY_ENUM family) {
   std::optional<std::int64_t> const reference = cal_pll_hertz_of(iopll, CGA_TIME_REFERENCE_CLOCK_FREQUENCY);
   std::optional<CAL_PLL_VCO_RANGE> const range = cal_pll_vco_range(family);
@@ -24,16 +28,6 @@ std::optional<std::int64_t> iopll_vco_hertz(CDB_ATOM_NODE const* iopll, DEV_FAMI
   return candidates.front();
 }
 
-bool write_value(CDB_ATOM_NODE* atom, CAL_PLL_SETTING const& row, int value) {
-  CGA_INTERFACE* const store = cga_current_interface();
-  switch (row.kind) {
-    case CGA_KIND_BOOL: return store->set_bool_data(atom, static_cast<CGA_BOOL_DATA_ENUM>(row.param_id), value != 0);
-    case CGA_KIND_INT: return store->set_int_data(atom, static_cast<CGA_INT_DATA_ENUM>(row.param_id), value);
-    case CGA_KIND_ENUM: return store->set_enum_data(atom, static_cast<CGA_ENUM_DATA_ENUM>(row.param_id), value);
-    default: return false;
-  }
-}
-
 }  // namespace
 
 std::shared_ptr<PLL_GENERIC_PLL_CONVERTER> PLL_GENERIC_PLL_CONVERTER::create(DEV_FAMILY_ENUM family,
@@ -43,8 +37,11 @@ std::shared_ptr<PLL_GENERIC_PLL_CONVERTER> PLL_GENERIC_PLL_CONVERTER::create(DEV
   return std::shared_ptr<PLL_GENERIC_PLL_CONVERTER>(new PLL_GENERIC_PLL_CONVERTER(family));
 }
 
-bool PLL_GENERIC_PLL_CONVERTER::convert(CDB_ATOM_NODE const*, CDB_ATOM_NODE* iopll) {
+PLL_GENERIC_PLL_CONVERTER::CONVERSION PLL_GENERIC_PLL_CONVERTER::last_conversion() { return s_last_conversion; }
+
+bool PLL_GENERIC_PLL_CONVERTER::convert(CDB_ATOM_NODE const* master, CDB_ATOM_NODE* iopll) {
   cal_count_call("PLL_GENERIC_PLL_CONVERTER::convert");
+  s_last_conversion = {id_of(master), id_of(iopll)};
   if (iopll == nullptr || iopll->get_atom_type() != CDB_ATOM_DUSKAVEL_IOPLL_ENUM) return false;
   std::optional<std::int64_t> const vco = iopll_vco_hertz(iopll, m_family);
   if (!vco) return false;
@@ -54,7 +51,7 @@ bool PLL_GENERIC_PLL_CONVERTER::convert(CDB_ATOM_NODE const*, CDB_ATOM_NODE* iop
   }
   for (CAL_PLL_SETTING const& row : cal_pll_settings_of(CAL_PLL_BLOCK::IOPLL)) {
     std::vector<int> const values = cal_pll_rule_values(row.rule, iopll);
-    if (!values.empty() && !write_value(iopll, row, values.front())) return false;
+    if (!values.empty() && !cal_pll_write_setting(iopll, row, values.front())) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "checks_fixture.h"
@@ -35,6 +36,20 @@ TEST(AtomDumper, TopAtomsComeFirstThenTheChildPushedLast) {
   EXPECT_LT(at("top_atom"), at("b|in_b"));
   EXPECT_LT(at("b|in_b"), at("a|in_a"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("n.dump.constraints")));  // no constraints
+}
+
+TEST(AtomDumper, AnAtomsBlockIsTheOneTheNetlistDumpWrites) {
+  TEMP_DIR dir;
+  CHIP chip;
+  CDB_ATOM_NODE* first = chip.lcell("first");
+  chip.lcell("second");
+  CUT_ATOM_DUMPER dumper(nullptr);
+  std::ostringstream block;
+  dumper.dump_atom(block, first);
+  EXPECT_EQ(block.str().rfind("- ATOM ", 0), 0u) << block.str();
+  EXPECT_EQ(block.str().find("second"), std::string::npos);
+  CUT_ATOM_DUMPER(chip.entry()).dump_current_atom_netlist(FIO_PATH(dir.file("n.dump")), false, false);
+  EXPECT_NE(dir.read("n.dump").find(block.str()), std::string::npos);
 }
 
 }  // namespace
