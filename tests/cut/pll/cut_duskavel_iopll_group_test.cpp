@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "acf/acf_settings_file.h"
 #include "acf_value_list_scope.h"
 #include "cal/cal_pll_frequency.h"
 #include "cdb/cdb_atom_node.h"
@@ -20,11 +19,9 @@
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
-#include "legality_checker_scope.h"
 #include "msg/msg_system.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
-#include "test_compilation.h"
 #include "wys/dbs_translator.h"
 
 namespace {

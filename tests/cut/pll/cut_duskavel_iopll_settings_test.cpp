@@ -15,12 +15,11 @@
 #include "cfg_test_value.h"
 #include "cut_duskavel_iopll_group.h"
 #include "delegating_store.h"
+#include "generic_pll_design.h"
 #include "internal_error_catcher.h"
-#include "legality_checker_scope.h"
 #include "msg/msg_system.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
-#include "test_compilation.h"
 
 namespace {
 
@@ -113,21 +112,20 @@ int read_setting(CDB_ATOM_NODE const* atom, CAL_PLL_SETTING const& row) {
   return value;
 }
 
-// One self-fed generic PLL with a used output clock in a family-54 design: 100 MHz in,
-// 125 MHz out, so the calculator finds a VCO.
-class IopllSettings : public testing::Test {
+// One self-fed generic PLL with a used output clock: 100 MHz in, 125 MHz out, so the
+// calculator finds a VCO.
+class IopllSettings : public testing::Test, protected GENERIC_PLL_DESIGN {
  protected:
   IopllSettings() {
     msg_initialize();
-    using B = NETLIST_BUILDER;
-    B::connect(B::out(m_generic, DB_OPORT_PLL_FBOUTCLK), B::in(m_generic, DB_IPORT_FBCLK));
-    B::connect(B::out(m_generic, DB_OPORT_PLL_OUTCLK),
-               B::in(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "load"), DB_IPORT_FBCLK));
+    feed(m_generic, {m_generic});
+    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(m_generic, DB_OPORT_PLL_OUTCLK),
+                             NETLIST_BUILDER::in(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "load"), DB_IPORT_FBCLK));
     CGA_INTERFACE* store = cga_current_interface();
     EXPECT_TRUE(store->set_time_data(m_generic, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, {100, ACF_TIME_UNIT_MHZ}));
     EXPECT_TRUE(store->set_time_data(m_generic, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, {125, ACF_TIME_UNIT_MHZ}));
     m_group = std::make_unique<TEST_IOPLL_GROUP>(m_generic);
-    m_iopll = m_group->prepare();
+    stdout_of([&] { m_iopll = m_group->prepare(); });  // its warning of the unused locked output
     cal_reset_call_counts();
   }
 
@@ -141,10 +139,7 @@ class IopllSettings : public testing::Test {
     return writes;
   }
 
-  TEST_COMPILATION m_compilation{DEV_FAMILY_DUSKAVEL};
-  NETLIST_BUILDER m_build{m_compilation.netlist(), m_compilation.names()};
-  CHECKER_SCOPE m_legal{[](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE*, RBCGEN_FLOW_TYPE_ENUM) { return true; }};
-  CDB_ATOM_NODE* m_generic = m_build.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, "g");
+  CDB_ATOM_NODE* m_generic = pll("g");
   std::unique_ptr<TEST_IOPLL_GROUP> m_group;
   CDB_ATOM_NODE* m_iopll = nullptr;
 };

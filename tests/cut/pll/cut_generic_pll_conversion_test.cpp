@@ -8,20 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "acf/acf_settings_file.h"
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_constraints_mgr.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cfg_test_value.h"
 #include "gen/gen_log.h"
-#include "hdb/hdb_namespace.h"
+#include "generic_pll_design.h"
 #include "internal_error_catcher.h"
 #include "legality_checker_scope.h"
 #include "msg/msg_system.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
 #include "temp_dir.h"
-#include "test_compilation.h"
 
 namespace {
 
@@ -29,20 +27,13 @@ using ATOMS = std::vector<CDB_ATOM_NODE*>;
 using TYPES = std::vector<CDB_ATOM_TYPE>;
 using B = NETLIST_BUILDER;
 
-bool accept_all(CUT_ATOM_LEGALITY&, CDB_ATOM_NODE*, RBCGEN_FLOW_TYPE_ENUM) { return true; }
 bool refuse_all(CUT_ATOM_LEGALITY&, CDB_ATOM_NODE*, RBCGEN_FLOW_TYPE_ENUM) { return false; }
 
-// Generic PLLs in a compiled design of a Duskavel family whose atom checker finds every
-// atom legal; each PLL's output clock may drive a clock buffer.
-class GenericPllConversion : public testing::Test {
+// Generic PLLs whose output clocks may drive clock buffers.
+class GenericPllConversion : public testing::Test, protected GENERIC_PLL_DESIGN {
  protected:
   GenericPllConversion() { msg_initialize(); }
 
-  CDB_ATOM_NODE* pll(std::string const& name) { return m_build.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, name); }
-  // The PLLs' feedback inputs on the master's feedback output.
-  static void feed(CDB_ATOM_NODE* master, ATOMS const& atoms) {
-    for (CDB_ATOM_NODE* atom : atoms) B::connect(B::out(master, DB_OPORT_PLL_FBOUTCLK), B::in(atom, DB_IPORT_FBCLK));
-  }
   // Names the PLL's output clock and gives it a load; answers the load's input.
   CDB_ATOM_ITERM* used_outclk(CDB_ATOM_NODE* atom) {
     CDB_ATOM_OTERM* outclk = B::out(atom, DB_OPORT_PLL_OUTCLK);
@@ -60,13 +51,6 @@ class GenericPllConversion : public testing::Test {
     for (CDB_ATOM_NODE* atom : atoms) loads->push_back(used_outclk(atom));
     return atoms;
   }
-  void add_settings(std::string const& settings) {
-    ACF_SETTINGS_FILE file;
-    std::string error;
-    ASSERT_TRUE(file.parse(settings, "design.ksf", &error)) << error;
-    HDB_NAMESPACE* ns = m_compilation.facade().get_design_namespace();
-    file.get_assignments().for_each_assignment([&](HDB_ASSIGNMENT const& a) { ns->get_assignments().add_copy(a); });
-  }
   ATOMS netlist_atoms() const {
     ATOMS atoms;
     for (CDB_ATOM_NODE* atom : m_compilation.netlist()->nodes(CDB_TRAVERSE::LOCAL)) atoms.push_back(atom);
@@ -79,9 +63,6 @@ class GenericPllConversion : public testing::Test {
     return converted;
   }
 
-  TEST_COMPILATION m_compilation{DEV_FAMILY_DUSKAVEL};
-  NETLIST_BUILDER m_build{m_compilation.netlist(), m_compilation.names()};
-  CHECKER_SCOPE m_legal{accept_all};
   std::string m_out;
 };
 
@@ -105,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Families, GenericPllSupportedTypes,
                          testing::Values(SUPPORT_CASE{DEV_FAMILY_DUSKAVEL, false},
                                          SUPPORT_CASE{DEV_FAMILY_DUSKAVEL, true},
                                          SUPPORT_CASE{DEV_FAMILY_OMBRISK10GX, false},
-                                         SUPPORT_CASE{DEV_FAMILY_OMBRISK10GX, true}));
+                                         SUPPORT_CASE{DEV_FAMILY_OMBRISK10GX, true}),
+                         [](testing::TestParamInfo<SUPPORT_CASE> const& info) {
+                           return "family" + std::to_string(info.param.family) +
+                                  (info.param.pll_type_assignment ? "WithPllType" : "WithoutPllType");
+                         });
 
 TEST_F(GenericPllConversion, AnotherFamilyIsAnInternalErrorNamingWhatWasAsked) {
   ASSERT_TRUE(DMGR_UTILITY::create_typical_device(DEV_FAMILY_WYVREL));

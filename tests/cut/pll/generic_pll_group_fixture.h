@@ -1,25 +1,21 @@
 #pragma once
-// Test fixture of the family PLL groups: generic PLLs on one feedback net in a compiled
-// family-54 design whose atom checker finds every atom legal. Each PLL's output clock
-// gets a name and, when asked, a load.
+// Test fixture of the family PLL groups: generic PLLs on one feedback net of a
+// GENERIC_PLL_DESIGN. Each PLL's output clock gets a name and, when asked, a load.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "acf/acf_settings_file.h"
 #include "cdb/cdb_atom_node.h"
 #include "cga/cga_interface.h"
+#include "generic_pll_design.h"
 #include "hdb/hdb_instance_name.h"
-#include "hdb/hdb_namespace.h"
-#include "legality_checker_scope.h"
 #include "msg/msg_system.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
-#include "test_compilation.h"
 #include "wys/dbs_translator.h"
 
-class GENERIC_PLL_GROUP_FIXTURE : public testing::Test {
+class GENERIC_PLL_GROUP_FIXTURE : public testing::Test, protected GENERIC_PLL_DESIGN {
  public:
   using ATOMS = std::vector<CDB_ATOM_NODE*>;
   using B = NETLIST_BUILDER;
@@ -27,11 +23,6 @@ class GENERIC_PLL_GROUP_FIXTURE : public testing::Test {
  protected:
   GENERIC_PLL_GROUP_FIXTURE() { msg_initialize(); }
 
-  CDB_ATOM_NODE* pll(std::string const& name) { return m_build.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, name); }
-  // The PLLs' feedback inputs on the master's feedback output, in the order given.
-  static void feed(CDB_ATOM_NODE* master, ATOMS const& atoms) {
-    for (CDB_ATOM_NODE* atom : atoms) B::connect(B::out(master, DB_OPORT_PLL_FBOUTCLK), B::in(atom, DB_IPORT_FBCLK));
-  }
   CDB_ATOM_OTERM* name_outclk(CDB_ATOM_NODE* atom, std::string const& path) {
     CDB_ATOM_OTERM* outclk = B::out(atom, DB_OPORT_PLL_OUTCLK);
     outclk->set_instance_name(m_compilation.names()->create_path(path));
@@ -45,13 +36,6 @@ class GENERIC_PLL_GROUP_FIXTURE : public testing::Test {
     return input;
   }
   CDB_ATOM_ITERM* used_outclk(CDB_ATOM_NODE* atom, std::string const& path) { return load(name_outclk(atom, path)); }
-  void add_settings(std::string const& settings) {
-    ACF_SETTINGS_FILE file;
-    std::string error;
-    ASSERT_TRUE(file.parse(settings, "design.ksf", &error)) << error;
-    HDB_NAMESPACE* ns = m_compilation.facade().get_design_namespace();
-    file.get_assignments().for_each_assignment([&](HDB_ASSIGNMENT const& a) { ns->get_assignments().add_copy(a); });
-  }
   // Runs the group's conversion; answers the family atom, with what was written on the way.
   template <class GROUP>
   CDB_ATOM_NODE* convert(GROUP& group) {
@@ -92,9 +76,6 @@ class GENERIC_PLL_GROUP_FIXTURE : public testing::Test {
            "know when the PLL is locked and ready.\n";
   }
 
-  TEST_COMPILATION m_compilation{DEV_FAMILY_DUSKAVEL};
-  NETLIST_BUILDER m_build{m_compilation.netlist(), m_compilation.names()};
-  CHECKER_SCOPE m_legal{[](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE*, RBCGEN_FLOW_TYPE_ENUM) { return true; }};
   std::string m_out;
   int m_loads = 0;
 };

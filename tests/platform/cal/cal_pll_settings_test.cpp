@@ -10,6 +10,9 @@
 #include <utility>
 
 #include "cal/cal_pll_settings.h"
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_atom_node.h"
+#include "cga/cga_interface.h"
 #include "wys/wys_catalogue.h"
 
 namespace {
@@ -156,6 +159,24 @@ TEST(CalPllSettings, WriteTextNamesTheParameterAndItsList) {
        }) {
     EXPECT_EQ(cal_pll_setting_write_text(row_of(c.parameter)), c.text);
   }
+}
+
+TEST(CalPllSettings, AWriteGoesToTheRowsParameterByItsKind) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* iopll = netlist.create_node(CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
+  CGA_INTERFACE const* store = cga_current_interface();
+  ASSERT_TRUE(cal_pll_write_setting(iopll, row_of("CGA_BOOL_IOPLL_PLL_CP_COMP"), 1));
+  bool flag = false;
+  EXPECT_TRUE(store->get_bool_data(iopll, CGA_BOOL_PLL_CP_COMPENSATION, &flag) && flag);
+  ASSERT_TRUE(cal_pll_write_setting(iopll, row_of("CGA_INT_IOPLL_C_CNT_7_LO_DIV"), 9));
+  int value = 0;
+  EXPECT_TRUE(store->get_int_data(iopll, CGA_INT_PLL_C_COUNTER_7_LOW, &value));
+  EXPECT_EQ(value, 9);
+  ASSERT_TRUE(cal_pll_write_setting(iopll, row_of("CGA_ENUM_IOPLL_FBCLK_MUX_1"), 1));
+  EXPECT_TRUE(store->get_enum_data(iopll, CGA_ENUM_PLL_FBCLK_MUX_1, &value));
+  EXPECT_EQ(value, 1);
+  CDB_ATOM_NODE* other = netlist.create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  EXPECT_FALSE(cal_pll_write_setting(other, row_of("CGA_INT_IOPLL_C_CNT_7_LO_DIV"), 9)) << "not its parameter";
 }
 
 }  // namespace
