@@ -3,7 +3,6 @@
 #include "cut_duskavel_iopll_group.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -12,8 +11,6 @@
 #include <vector>
 
 #include "brevant_fmt_sys.h"
-#include "cal/cal_pll_calculator.h"
-#include "cal/cal_pll_frequency.h"
 #include "cal/pll_generic_pll_converter.h"
 #include "cdb/cdb_pll_enums.h"
 #include "cfg/cfg.h"
@@ -29,7 +26,6 @@
 #include "hdb/hdb_instance_name.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
-#include "wys/dbs_translator.h"
 
 namespace {
 
@@ -104,20 +100,6 @@ void post_and_delete(MSG_POST* msg) {
   if (owned) owned->post();
 }
 
-void trace_output_clock_fanout(CDB_ATOM_OTERM* outclk) {
-  trace("\tgeneric_pll_atom_node = %s", outclk->get_string_hpath());
-  if (!msg_vdebug_is_enabled(TRACE_LEVEL)) return;
-  for (CDB_ATOM_ITERM* dest : outclk->fanout(CDB_TRAVERSE::FLATTEN)) {
-    CDB_ATOM_NODE const* dest_atom = dest->get_atom();
-    trace("\t\tgeneric_pll_outclk_oterm_dest_atom_node = %s", dest_atom->get_string_hpath());
-    trace("\t\tgeneric_pll_outclk_oterm_dest_atom_type = %s",
-          DBS_TRANSLATOR::get_debug_string_name(dest_atom->get_atom_type()));
-    trace("\t\tgeneric_pll_outclk_oterm_dest_iterm_port_type = %s",
-          DBS_TRANSLATOR::get_debug_string_name(dest->get_port_type()));
-    trace("\t\tgeneric_pll_outclk_oterm_dest_iterm_literal_index = %d", static_cast<int>(dest->get_port_index()));
-  }
-}
-
 }  // namespace
 
 bool CUT_IOPLL_OUTPUT_COUNTER_GROUP_LESS::operator()(CUT_IOPLL_OUTPUT_COUNTER_GROUP const& left,
@@ -143,9 +125,7 @@ CUT_DUSKAVEL_IOPLL_GROUP::CUT_DUSKAVEL_IOPLL_GROUP(CDB_ATOM_NODE* generic_pll_at
 }
 
 void CUT_DUSKAVEL_IOPLL_GROUP::collect_output_counter(CDB_ATOM_NODE* atom, CUT_IOPLL_OUTPUT_COUNTER_GROUP* record) {
-  trace("\t\t(*generic_pll_fbclk_iterm_iter)_atom_node = %s", atom->get_string_hpath());
-  trace("\t\t(*generic_pll_fbclk_iterm_iter)_atom_type = %s",
-        DBS_TRANSLATOR::get_debug_string_name(atom->get_atom_type()));
+  trace_feedback_fanout(atom);
   CDB_ATOM_OTERM* outclk = nullptr;
   if (atom->get_atom_type() == CDB_ATOM_VELTRONAV_PLL_ENUM) {
     CDB_ATOM_OTERM* locked = atom->get_output_term_by_type(DB_OPORT_LOCKED, 0);
@@ -223,15 +203,9 @@ void CUT_DUSKAVEL_IOPLL_GROUP::move_ports() {
   move_port(master, DB_IPORT_PLL_REFCLK, 0, iopll, DB_IPORT_PLL_REFCLK, 0);
   move_port(master, DB_IPORT_PLL_RST, 0, iopll, DB_IPORT_IOPLL_RESET, 0);
   move_feedback_ports(master, iopll);
-  bool const locked_moved = move_locked_ports(master, iopll);
+  bool const locked_moved = move_locked_ports(master, m_locked_oterms, iopll, DB_OPORT_IOPLL_LOCKED);
   move_output_clocks(iopll);
-  if (!locked_moved) {
-    CDB_ATOM_TYPE const type = master->get_atom_type();
-    post_and_delete(MSG_CUT::W::CUT_GENERIC_PLL_LOCKED_MISSING(
-        CDB_ATOM_NODE::static_get_output_port_string(type, DB_OPORT_LOCKED),
-        CDB_ATOM_NODE::static_get_output_port_string(type, DB_OPORT_PLL_FBOUTCLK),
-        short_hpath(master, HDB_HPATH_FORMAT_FULL)));
-  }
+  if (!locked_moved) post_locked_missing_warning(master);
   for (DB_INPUT_PORT_TYPE const type : VCC_TIED_INPUTS) create_new_port(iopll, type, 0, 1);
 }
 
@@ -252,17 +226,6 @@ void CUT_DUSKAVEL_IOPLL_GROUP::move_feedback_ports(CDB_ATOM_NODE* master, CDB_AT
   }
   move_port(master, DB_IPORT_FBCLK, 0, iopll, feedback_input, 0);
   move_port(master, DB_OPORT_PLL_FBOUTCLK, 0, iopll, feedback_output, 0);
-}
-
-// Moves every member's locked output onto the IOPLL's; whether any of them moved.
-bool CUT_DUSKAVEL_IOPLL_GROUP::move_locked_ports(CDB_ATOM_NODE* master, CDB_ATOM_NODE* iopll) const {
-  bool moved = move_port(master, DB_OPORT_LOCKED, 0, iopll, DB_OPORT_IOPLL_LOCKED, 0);
-  for (CDB_ATOM_OTERM* locked : m_locked_oterms) {
-    CDB_ATOM_NODE* generic_pll = locked->get_atom();
-    KASSERT(generic_pll != NULL);
-    moved = move_port(generic_pll, DB_OPORT_LOCKED, 0, iopll, DB_OPORT_IOPLL_LOCKED, 0) || moved;
-  }
-  return moved;
 }
 
 void CUT_DUSKAVEL_IOPLL_GROUP::move_output_clocks(CDB_ATOM_NODE* iopll) const {
@@ -311,12 +274,7 @@ void CUT_DUSKAVEL_IOPLL_GROUP::convert_with_calculator(CDB_ATOM_NODE const* mast
 void CUT_DUSKAVEL_IOPLL_GROUP::set_iopll_parameters(CDB_ATOM_NODE* iopll_atom_node) {
   KASSERT(iopll_atom_node != NULL);
   KASSERT(iopll_atom_node->get_atom_type() == CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
-  for (CAL_PLL_SETTING const& row : cal_pll_settings_of(CAL_PLL_BLOCK::IOPLL)) {
-    std::vector<int> const legal_values = cal_pll_call_entry_point(row, CAL_PLL_REGISTER_MODE, iopll_atom_node);
-    if (legal_values.empty()) continue;
-    if (!cal_pll_write_setting(iopll_atom_node, row, legal_values.front()))
-      KINTERNAL_ERROR(cal_pll_setting_write_text(row).c_str());
-  }
+  write_register_settings(CAL_PLL_BLOCK::IOPLL, iopll_atom_node);
 }
 
 void CUT_DUSKAVEL_IOPLL_GROUP::set_iopll_vco_clock_frequency(CDB_ATOM_NODE* master_generic_pll_atom_node,
@@ -324,21 +282,12 @@ void CUT_DUSKAVEL_IOPLL_GROUP::set_iopll_vco_clock_frequency(CDB_ATOM_NODE* mast
   if (m_output_counter_groups.size() > MAX_OUTPUT_COUNTERS)
     KINTERNAL_ERROR("The API only support 9 PLL output counters");
   KASSERT(master_generic_pll_atom_node != NULL);
-  std::array<CDB_ATOM_NODE const*, MAX_OUTPUT_COUNTERS> counters{};
-  std::transform(m_output_counter_groups.begin(), m_output_counter_groups.end(), counters.begin(),
-                 [](CUT_IOPLL_OUTPUT_COUNTER_GROUP const& record) { return record.generic_pll_atom_node; });
-  std::list<BIG_TIME> time_legal_values;
-  cal_get_pll_output_clock_frequency_generic_pll_legal_values(
-      CAL_PLL_VCO_MODE, master_generic_pll_atom_node, nullptr, counters[0], counters[1], counters[2], counters[3],
-      counters[4], counters[5], counters[6], counters[7], counters[8], nullptr, nullptr, nullptr, nullptr, nullptr,
-      nullptr, nullptr, nullptr, nullptr, &time_legal_values);
-  if (time_legal_values.empty()) return;
-  if (!cga_current_interface()->set_time_data(iopll_atom_node, CGA_TIME_VCO_FREQUENCY,
-                                              time_legal_values.begin()->to_cga_time_value())) {
-    KINTERNAL_ERROR(
-        "cga_current_interface()->set_time_data(iopll_atom_node, CGA_TIME_VCO_FREQUENCY, "
-        "*time_legal_values.begin())");
-  }
+  std::vector<CDB_ATOM_NODE const*> counters;
+  for (CUT_IOPLL_OUTPUT_COUNTER_GROUP const& record : m_output_counter_groups)
+    counters.push_back(record.generic_pll_atom_node);
+  set_vco_clock_frequency(master_generic_pll_atom_node, counters, iopll_atom_node,
+                          "cga_current_interface()->set_time_data(iopll_atom_node, CGA_TIME_VCO_FREQUENCY, "
+                          "*time_legal_values.begin())");
 }
 
 void CUT_DUSKAVEL_IOPLL_GROUP::create_new_port(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE type, std::uint16_t index,

@@ -54,7 +54,6 @@ class CUT_DUSKAVEL_IOPLL_GROUP : public CUT_GENERIC_PLL_GROUP {
  private:
   void collect_output_counter(CDB_ATOM_NODE* atom, CUT_IOPLL_OUTPUT_COUNTER_GROUP* record);
   void move_feedback_ports(CDB_ATOM_NODE* master, CDB_ATOM_NODE* iopll) const;
-  bool move_locked_ports(CDB_ATOM_NODE* master, CDB_ATOM_NODE* iopll) const;
   void move_output_clocks(CDB_ATOM_NODE* iopll) const;
   static void convert_with_calculator(CDB_ATOM_NODE const* master, CDB_ATOM_NODE* iopll);
   // The generic PLL of the last counter whose parameters move; the master without counters.

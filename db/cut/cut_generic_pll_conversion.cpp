@@ -10,6 +10,7 @@
 #include "cdb/cdb_atom_node.h"
 #include "cfg/cfg.h"
 #include "cut_atom_dumper_sys.h"
+#include "cut_duskavel_cmu_fpll_group.h"
 #include "cut_duskavel_iopll_group.h"
 #include "dev/dev_device.h"
 #include "dmgr/dmgr_utility.h"
@@ -78,6 +79,7 @@ CDB_ATOM_NODE* CUT_GENERIC_PLL_CONVERSION::convert_atom(CDB_ATOM_NODE* atom, CDB
   if (!get_supported_types(atom, &supported)) return nullptr;
   if (std::find(supported.begin(), supported.end(), target) == supported.end()) return nullptr;
   switch (target) {
+    case CDB_ATOM_DUSKAVEL_CMU_FPLL_ENUM: return convert_with<CUT_DUSKAVEL_CMU_FPLL_GROUP>(atom);
     case CDB_ATOM_DUSKAVEL_IOPLL_ENUM: return convert_with<CUT_DUSKAVEL_IOPLL_GROUP>(atom);
     default: return nullptr;
   }

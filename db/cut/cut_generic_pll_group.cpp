@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "brevant_fmt_sys.h"
+#include "cal/cal_pll_calculator.h"
 #include "cal/cal_pll_frequency.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_node.h"
@@ -836,4 +837,79 @@ bool CUT_GENERIC_PLL_GROUP::move_port(CDB_ATOM_NODE* generic_pll_atom_node, DB_I
   if (!is_port_connected(family_pll_atom_node, family_pll_port_type, family_pll_unordered_index))
     KINTERNAL_ERROR("is_port_connected(family_pll_atom_node, family_pll_port_type, family_pll_unordered_index)");
   return true;
+}
+
+void CUT_GENERIC_PLL_GROUP::trace_feedback_fanout(CDB_ATOM_NODE const* atom) {
+  trace("\t\t(*generic_pll_fbclk_iterm_iter)_atom_node = %s", atom->get_string_hpath());
+  trace("\t\t(*generic_pll_fbclk_iterm_iter)_atom_type = %s", type_name(atom));
+}
+
+std::size_t CUT_GENERIC_PLL_GROUP::trace_output_clock_fanout(CDB_ATOM_OTERM* outclk) {
+  trace("\tgeneric_pll_atom_node = %s", outclk->get_string_hpath());
+  std::size_t destinations = 0;
+  for (CDB_ATOM_ITERM* dest : outclk->fanout(CDB_TRAVERSE::FLATTEN)) {
+    ++destinations;
+    if (!tracing()) continue;
+    CDB_ATOM_NODE const* dest_atom = dest->get_atom();
+    trace("\t\tgeneric_pll_outclk_oterm_dest_atom_node = %s", dest_atom->get_string_hpath());
+    trace("\t\tgeneric_pll_outclk_oterm_dest_atom_type = %s", type_name(dest_atom));
+    trace("\t\tgeneric_pll_outclk_oterm_dest_iterm_port_type = %s",
+          DBS_TRANSLATOR::get_debug_string_name(dest->get_port_type()));
+    trace("\t\tgeneric_pll_outclk_oterm_dest_iterm_literal_index = %d", static_cast<int>(dest->get_port_index()));
+  }
+  return destinations;
+}
+
+bool CUT_GENERIC_PLL_GROUP::move_locked_ports(CDB_ATOM_NODE* master, std::list<CDB_ATOM_OTERM*> const& locked_oterms,
+                                              CDB_ATOM_NODE* family_pll_atom_node,
+                                              DB_OUTPUT_PORT_TYPE family_pll_port_type) {
+  bool moved = move_port(master, DB_OPORT_LOCKED, 0, family_pll_atom_node, family_pll_port_type, 0);
+  for (CDB_ATOM_OTERM* locked : locked_oterms) {
+    CDB_ATOM_NODE* generic_pll = locked->get_atom();
+    KASSERT(generic_pll != NULL);
+    moved = move_port(generic_pll, DB_OPORT_LOCKED, 0, family_pll_atom_node, family_pll_port_type, 0) || moved;
+  }
+  return moved;
+}
+
+void CUT_GENERIC_PLL_GROUP::post_locked_missing_warning(CDB_ATOM_NODE const* master) {
+  CDB_ATOM_TYPE const type = master->get_atom_type();
+  std::unique_ptr<MSG_POST> const warning(MSG_CUT::W::CUT_GENERIC_PLL_LOCKED_MISSING(
+      CDB_ATOM_NODE::static_get_output_port_string(type, DB_OPORT_LOCKED),
+      CDB_ATOM_NODE::static_get_output_port_string(type, DB_OPORT_PLL_FBOUTCLK),
+      master->get_instance_name()->get_short_hpath(HDB_HPATH_FORMAT_FULL)));
+  if (warning) warning->post();
+}
+
+void CUT_GENERIC_PLL_GROUP::set_vco_clock_frequency(CDB_ATOM_NODE const* master,
+                                                    std::span<CDB_ATOM_NODE const* const> counters,
+                                                    CDB_ATOM_NODE* family_pll_atom_node, char const* refused_write_text) {
+  constexpr std::size_t MAX_COUNTERS = 9;
+  KASSERT(counters.size() <= MAX_COUNTERS);
+  std::array<CDB_ATOM_NODE const*, MAX_COUNTERS> slots{};
+  std::copy(counters.begin(), counters.end(), slots.begin());
+  std::list<BIG_TIME> time_legal_values;
+  cal_get_pll_output_clock_frequency_generic_pll_legal_values(
+      CAL_PLL_VCO_MODE, master, nullptr, slots[0], slots[1], slots[2], slots[3], slots[4], slots[5], slots[6], slots[7],
+      slots[8], nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &time_legal_values);
+  if (time_legal_values.empty()) return;
+  if (!cga_current_interface()->set_time_data(family_pll_atom_node, CGA_TIME_VCO_FREQUENCY,
+                                              time_legal_values.begin()->to_cga_time_value())) {
+    KINTERNAL_ERROR(refused_write_text);
+  }
+}
+
+void CUT_GENERIC_PLL_GROUP::write_register_settings(CAL_PLL_BLOCK block, CDB_ATOM_NODE* atom) {
+  for (CAL_PLL_SETTING const& row : cal_pll_settings_of(block)) {
+    bool written = true;
+    if (row.kind == CGA_KIND_TIME) {
+      std::vector<BIG_TIME> const times = cal_pll_call_time_entry_point(row, CAL_PLL_REGISTER_MODE, atom);
+      written = times.empty() || cga_current_interface()->set_time_data(
+                                     atom, static_cast<CGA_TIME_DATA_ENUM>(row.param_id), times.front().to_cga_time_value());
+    } else {
+      std::vector<int> const values = cal_pll_call_entry_point(row, CAL_PLL_REGISTER_MODE, atom);
+      written = values.empty() || cal_pll_write_setting(atom, row, values.front());
+    }
+    if (!written) KINTERNAL_ERROR(cal_pll_setting_write_text(row).c_str());
+  }
 }

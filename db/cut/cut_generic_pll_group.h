@@ -4,13 +4,17 @@
 // group (its master on the feedback net and the others); `main` runs the subclass's five
 // family steps in order; the destructor destroys the generic PLLs that were replaced.
 // The members below the lookups are the tools the subclasses rebuild a generic PLL with.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "cal/cal_pll_settings.h"
 #include "cga/cga_interface.h"
 #include "dsym/dsym_enums.h"
 #include "hdb/acf_variables.h"
@@ -116,6 +120,28 @@ class CUT_GENERIC_PLL_GROUP {
   static bool move_port(CDB_ATOM_NODE* generic_pll_atom_node, DB_OUTPUT_PORT_TYPE generic_pll_port_type,
                         std::uint16_t generic_pll_unordered_index, CDB_ATOM_NODE* family_pll_atom_node,
                         DB_OUTPUT_PORT_TYPE family_pll_port_type, std::uint16_t family_pll_unordered_index);
+
+  // Steps the family groups share.
+  // Traces an atom the walk of the feedback source's fan-out meets.
+  static void trace_feedback_fanout(CDB_ATOM_NODE const* atom);
+  // Walks the output clock's destinations, tracing each; answers how many there were.
+  static std::size_t trace_output_clock_fanout(CDB_ATOM_OTERM* outclk);
+  // Moves the master's locked output, then each listed one, onto the family atom's port;
+  // whether any of them moved.
+  static bool move_locked_ports(CDB_ATOM_NODE* master, std::list<CDB_ATOM_OTERM*> const& locked_oterms,
+                                CDB_ATOM_NODE* family_pll_atom_node, DB_OUTPUT_PORT_TYPE family_pll_port_type);
+  // The warning that no locked output of the group is connected, naming the master.
+  static void post_locked_missing_warning(CDB_ATOM_NODE const* master);
+  // Writes the calculator's preferred VCO frequency for the master and the counters (at
+  // most nine) onto the family atom; without one it stays; a refused write is the
+  // internal error of the text.
+  static void set_vco_clock_frequency(CDB_ATOM_NODE const* master, std::span<CDB_ATOM_NODE const* const> counters,
+                                      CDB_ATOM_NODE* family_pll_atom_node, char const* refused_write_text);
+
+  // Writes the block's register settings in table order, each its calculator's first
+  // legal value; a row without one leaves its parameter; a refused write is the internal
+  // error naming the row.
+  static void write_register_settings(CAL_PLL_BLOCK block, CDB_ATOM_NODE* atom);
 
   template <class KEY>
   using ATOM_MAP = std::multimap<KEY, CDB_ATOM_NODE*, std::greater<KEY>>;

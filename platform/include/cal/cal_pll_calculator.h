@@ -18,7 +18,9 @@
 // IOPLL's. Only mode 3 answers; any other mode, and a null atom, give nothing. The
 // reference-clock select's calculators take no atom. No entry point writes the atom it is
 // asked about.
+#include <functional>
 #include <list>
+#include <optional>
 #include <vector>
 
 #include "cal/cal_pll_settings.h"
@@ -56,6 +58,15 @@ using CAL_PLL_VALUE_TIME = BIG_TIME;
 #undef CAL_PLL_DECLARE_IOPLL
 #undef CAL_PLL_DECLARE_CMU_FPLL
 #undef CAL_PLL_DECLARE_CMU_FPLL_REFCLK_SELECT
+
+// An answer of a register calculator in place of its rule's (bools as 0 and 1, times in
+// picoseconds), or nothing to let the rule answer; atom is null for a reference-clock
+// select row. For tests of what a PLL group does with the answers.
+using CAL_PLL_ANSWERER = std::function<std::optional<std::vector<int>>(CAL_PLL_SETTING const& row,
+                                                                       CDB_ATOM_NODE const* atom)>;
+// Installs the answerer the register calculators ask first in mode 3 (empty: the rules
+// alone answer again) and answers the one it replaces. For one thread at a time.
+CAL_PLL_ANSWERER cal_pll_set_answerer(CAL_PLL_ANSWERER answerer);
 
 // The values the rule gives on the family atom, preferred first (bools as 0 and 1, times
 // in picoseconds). For the generic-PLL converter, which applies the rules itself.

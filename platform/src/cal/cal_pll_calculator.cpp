@@ -6,6 +6,7 @@
 #include <list>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "cal/cal_call_counts.h"
@@ -84,13 +85,25 @@ VALUE value_of(int value) {
   }
 }
 
+CAL_PLL_ANSWERER& installed_answerer() {
+  static CAL_PLL_ANSWERER answerer;
+  return answerer;
+}
+
+std::vector<int> row_values(CAL_PLL_SETTING const& row, CDB_ATOM_NODE const* atom) {
+  if (CAL_PLL_ANSWERER const& answerer = installed_answerer()) {
+    if (std::optional<std::vector<int>> answer = answerer(row, atom)) return *std::move(answer);
+  }
+  return cal_pll_rule_values(row.rule, atom);
+}
+
 template <class VALUE>
 void answer_legal_values(std::size_t row_index, int mode, CDB_ATOM_NODE const* atom, std::list<VALUE>* values) {
   CAL_PLL_SETTING const& row = cal_pll_settings()[row_index];
   cal_count_call(row.entry_point);
   bool const takes_atom = row.block != CAL_PLL_BLOCK::CMU_FPLL_REFCLK_SELECT;
   if (mode != CAL_PLL_REGISTER_MODE || (takes_atom && atom == nullptr) || values == nullptr) return;
-  for (int const value : cal_pll_rule_values(row.rule, atom)) values->push_back(value_of<VALUE>(value));
+  for (int const value : row_values(row, atom)) values->push_back(value_of<VALUE>(value));
 }
 
 enum ROW_INDEX : std::size_t {
@@ -99,6 +112,10 @@ enum ROW_INDEX : std::size_t {
 };
 
 }  // namespace
+
+CAL_PLL_ANSWERER cal_pll_set_answerer(CAL_PLL_ANSWERER answerer) {
+  return std::exchange(installed_answerer(), std::move(answerer));
+}
 
 std::vector<int> cal_pll_rule_values(CAL_PLL_RULE const& rule, CDB_ATOM_NODE const* atom) {
   switch (rule.kind) {

@@ -212,7 +212,7 @@ class RECONFIG : public hssi_fixture::SETTINGS_DESIGN {
  public:
   explicit RECONFIG(std::string const& settings)
       : SETTINGS_DESIGN(settings),
-        controller_out(named(NB::out(atom(CDB_ATOM_DUSKAVEL_CMU_FPLL_REFCLK_SELECT_ENUM, "ctrl"), DB_REG_OUT), "ctrl_out")),
+        controller_out(named(NB::out(atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_UC_ENUM, "ctrl"), DB_REG_OUT), "ctrl_out")),
         channel(atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "channel")) {}
 
   CDB_ATOM_OTERM* controller_out;

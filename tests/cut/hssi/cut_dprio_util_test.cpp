@@ -19,7 +19,7 @@ class DPRIO_DESIGN : public hssi_fixture::SETTINGS_DESIGN {
  public:
   DPRIO_DESIGN()
       : SETTINGS_DESIGN("RECONFIG_CONTROLLER_CONNECTION = ON -to ctrl_out\n"),
-        controller_out(named(NB::out(atom(CDB_ATOM_DUSKAVEL_CMU_FPLL_REFCLK_SELECT_ENUM, "ctrl"), DB_REG_OUT), "ctrl_out")),
+        controller_out(named(NB::out(atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_UC_ENUM, "ctrl"), DB_REG_OUT), "ctrl_out")),
         channel_in(NB::in(atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "channel"), DB_IPORT_RECONFIG_FROMGXB0)) {}
 
   // A cell passing its data a input through to `to`.

@@ -14,7 +14,7 @@
 #include "cdb/cdb_atom_node.h"
 #include "cfg_test_value.h"
 #include "cut_debug_output.h"
-#include "generic_pll_design.h"
+#include "generic_pll_group_fixture.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
@@ -51,29 +51,12 @@ class TEST_IOPLL_GROUP : public CUT_DUSKAVEL_IOPLL_GROUP {
   }
 };
 
-using ATOMS = std::vector<CDB_ATOM_NODE*>;
 using NAMES = std::vector<std::string>;
+using ATOMS = GENERIC_PLL_GROUP_FIXTURE::ATOMS;
 using B = NETLIST_BUILDER;
 
-// Generic PLLs on one feedback net. Each PLL's output clock gets a name and, when asked,
-// a load.
-class DuskavelIopllGroup : public testing::Test, protected GENERIC_PLL_DESIGN {
+class DuskavelIopllGroup : public GENERIC_PLL_GROUP_FIXTURE {
  protected:
-  DuskavelIopllGroup() { msg_initialize(); }
-
-  CDB_ATOM_OTERM* name_outclk(CDB_ATOM_NODE* atom, std::string const& path) {
-    CDB_ATOM_OTERM* outclk = B::out(atom, DB_OPORT_PLL_OUTCLK);
-    outclk->set_instance_name(m_compilation.names()->create_path(path));
-    return outclk;
-  }
-  // A clock buffer driven by the output; answers its input.
-  CDB_ATOM_ITERM* load(CDB_ATOM_OTERM* source) {
-    CDB_ATOM_ITERM* input =
-        B::in(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "load" + std::to_string(++m_loads)), DB_IPORT_FBCLK);
-    B::connect(source, input);
-    return input;
-  }
-  CDB_ATOM_ITERM* used_outclk(CDB_ATOM_NODE* atom, std::string const& path) { return load(name_outclk(atom, path)); }
   static void set_counter_parameters(CDB_ATOM_NODE* atom, double megahertz, std::string const& clock_name) {
     CGA_INTERFACE* store = cga_current_interface();
     ASSERT_TRUE(store->set_time_data(atom, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, {megahertz, ACF_TIME_UNIT_MHZ}));
@@ -82,27 +65,11 @@ class DuskavelIopllGroup : public testing::Test, protected GENERIC_PLL_DESIGN {
     ASSERT_TRUE(store->set_string_data(atom, CGA_STRING_CLOCK_NAME, clock_name));
     ASSERT_TRUE(store->set_bool_data(atom, CGA_BOOL_CLOCK_NAME_GLOBAL, true));
   }
-  // Runs the group's conversion; answers the IOPLL, with what was written on the way.
-  CDB_ATOM_NODE* convert(TEST_IOPLL_GROUP& group) {
-    CDB_ATOM_NODE* iopll = nullptr;
-    m_out = stdout_of([&] { iopll = group.main(); });
-    return iopll;
-  }
-  static CDB_ATOM_OTERM* source_of(CDB_ATOM_ITERM const* input) { return input->get_source(CDB_TRAVERSE::RAW); }
-  static CGA_TIME_VALUE time_of(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM id) {
-    CGA_TIME_VALUE value;
-    EXPECT_TRUE(cga_current_interface()->get_time_data(atom, id, &value));
-    return value;
-  }
   static int compensation_mode_of(CDB_ATOM_NODE const* atom) {
     int value = -1;
     EXPECT_TRUE(cga_current_interface()->get_enum_data(atom, CGA_ENUM_COMPENSATION_MODE, &value));
     return value;
   }
-  static std::string short_path(CDB_ATOM_NODE const* atom) { return atom->get_instance_name()->get_short_hpath(); }
-
-  std::string m_out;
-  int m_loads = 0;
 };
 
 TEST_F(DuskavelIopllGroup, OnePllBecomesCounterZero) {
@@ -140,20 +107,7 @@ TEST_F(DuskavelIopllGroup, TheFeedbackWalkIsTracedAtLevelThree) {
   std::string const out = stdout_of([&] { TEST_IOPLL_GROUP group(g); });
   cfg_unset_value("debug_msg_modules");
   msg_reload_debug_settings();
-  std::string lines;
-  for (std::string const& text :
-       {std::string("CUT_DUSKAVEL_IOPLL_GROUP::CUT_DUSKAVEL_IOPLL_GROUP()..."),
-        std::string("\t\t(*generic_pll_fbclk_iterm_iter)_atom_node = g"),
-        "\t\t(*generic_pll_fbclk_iterm_iter)_atom_type = " +
-            std::string(DBS_TRANSLATOR::get_debug_string_name(CDB_ATOM_VELTRONAV_PLL_ENUM)),
-        std::string("\tgeneric_pll_atom_node = top|g_outclk"),
-        std::string("\t\tgeneric_pll_outclk_oterm_dest_atom_node = load1"),
-        "\t\tgeneric_pll_outclk_oterm_dest_atom_type = " +
-            std::string(DBS_TRANSLATOR::get_debug_string_name(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM)),
-        "\t\tgeneric_pll_outclk_oterm_dest_iterm_port_type = " +
-            std::string(DBS_TRANSLATOR::get_debug_string_name(DB_IPORT_FBCLK)),
-        std::string("\t\tgeneric_pll_outclk_oterm_dest_iterm_literal_index = 0")})
-    lines += "Debug (CUT): " + text + "\n";
+  std::string const lines = feedback_walk_trace("CUT_DUSKAVEL_IOPLL_GROUP::CUT_DUSKAVEL_IOPLL_GROUP()...");
   EXPECT_NE(out.find(lines), std::string::npos) << out;
 }
 
@@ -341,11 +295,7 @@ TEST_F(DuskavelIopllGroupFeedback, UnconnectedLockedOutputsGiveOneWarning) {
   CDB_ATOM_NODE* other = pll("x");
   feed(m_generic, {other});
   convert_with("");
-  std::string const warning =
-      "Warning (21300): locked port on the PLL is not properly connected on instance \"" + short_path(m_generic) +
-      "\". The locked port on the PLL should be connected when the fboutclk port is connected. Although it is "
-      "unnecessary to connect the locked signal, any logic driven off of an output clock of the PLL will not know "
-      "when the PLL is locked and ready.\n";
+  std::string const warning = locked_missing_warning(m_generic);
   std::size_t const at = m_out.find(warning);
   EXPECT_NE(at, std::string::npos) << m_out;
   EXPECT_EQ(m_out.find("21300", at + warning.size()), std::string::npos) << "once";

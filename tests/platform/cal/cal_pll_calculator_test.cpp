@@ -4,6 +4,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cal/cal_call_counts.h"
@@ -221,6 +222,33 @@ TEST(CalPllCalculator, EveryRowAnswersWhatItsRuleGivesAndWritesNothing) {
     CAL_PLL_SETTING const& row = cal_pll_settings()[i];
     if (atom_of(row)) EXPECT_EQ(stored_value(atom_of(row), row), before[i]) << row.parameter_text;
   }
+}
+
+TEST(CalPllCalculator, AnInstalledAnswererAnswersInPlaceOfTheRuleInTheRegisterMode) {
+  NETLIST_BUILDER build;
+  CDB_ATOM_NODE const* const cmu = two_output_pll(build, CDB_ATOM_DUSKAVEL_CMU_FPLL_ENUM);
+  std::vector<CDB_ATOM_NODE const*> asked_atoms;
+  CAL_PLL_ANSWERER const previous =
+      cal_pll_set_answerer([&](CAL_PLL_SETTING const& row, CDB_ATOM_NODE const* atom) -> std::optional<std::vector<int>> {
+        asked_atoms.push_back(atom);
+        if (std::string_view(row.setting) == "pll_c_counter_0") return std::nullopt;
+        return std::vector<int>{7, 9};
+      });
+  EXPECT_EQ(legal_values(cal_get_cmu_fpll_pll_c_counter_0_duskavel_pll_config_legal_values, cmu), INTS{6})
+      << "no answer leaves the rule's";
+  EXPECT_EQ(legal_values(cal_get_cmu_fpll_pll_c_counter_2_duskavel_pll_config_legal_values, cmu), (INTS{7, 9}));
+  EXPECT_EQ(legal_values(cal_get_cmu_fpll_pll_enable_duskavel_pll_config_legal_values, cmu), (BOOLS{true, true}));
+  EXPECT_EQ(legal_values(cal_get_cmu_fpll_pll_ref_buf_dly_duskavel_pll_config_legal_values, cmu),
+            (std::list<BIG_TIME>{BIG_TIME(7, ACF_TIME_UNIT_PS), BIG_TIME(9, ACF_TIME_UNIT_PS)}));
+  std::list<int> select_values;
+  cal_get_cmu_fpll_refclk_select_pll_clkin_0_src_duskavel_pll_config_legal_values(CAL_PLL_REGISTER_MODE,
+                                                                                    &select_values);
+  EXPECT_EQ(select_values, (INTS{7, 9}));
+  EXPECT_EQ(legal_values(cal_get_cmu_fpll_pll_c_counter_2_duskavel_pll_config_legal_values, cmu, 2), INTS{})
+      << "another mode is not asked";
+  EXPECT_EQ(asked_atoms, (std::vector<CDB_ATOM_NODE const*>{cmu, cmu, cmu, cmu, nullptr}));
+  cal_pll_set_answerer(previous);
+  EXPECT_EQ(legal_values(cal_get_cmu_fpll_pll_c_counter_2_duskavel_pll_config_legal_values, cmu), INTS{});
 }
 
 TEST(CalPllCalculator, OnlyTheRegisterModeAnswersAndEveryCallIsLogged) {
