@@ -71,6 +71,18 @@ void cut_pll_get_legal_vco_range(CUT_PLL_CONFIG const* config, int* min_vco_peri
 // The transceiver clock dividers in atom id order, which does not change from run to run.
 std::vector<CDB_ATOM_NODE*> cut_pll_clock_dividers_in_id_order(std::set<CDB_ATOM_NODE*> const& dividers);
 
+// Appends a field of the scan chain, least significant bit first, one "1"/"0" text per
+// bit; its comment "-- [Counter <counter>: ]<name> = <value> (<width> bits)<suffix>" goes
+// with the first bit, an empty text with the others. Answers the width.
+unsigned cut_add_mif_param_bits(std::vector<std::string>* bits, std::vector<std::string>* comments, char const* name,
+                                unsigned value, unsigned width, char const* counter_name, char const* suffix);
+// The counter's two-bit phase step control field, 0.
+unsigned cut_add_mif_param_bits_phase(std::vector<std::string>* bits, std::vector<std::string>* comments,
+                                      char const* counter_name);
+// The scan-chain file name of an output name: "pll_<name>.mif", every character outside
+// [A-Za-z0-9_.-] (and a name of dots only) replaced by "_", so it stays in its directory.
+std::string cut_get_scan_chain_mif_file_name(std::string const& output_name);
+
 class CUT_PLL_COMPUTATION_UTIL_IMPL {
  public:
   // The configuration types that have records, in the order of the cache.
@@ -227,6 +239,17 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
                                   DB_OUTPUT_PORT_TYPE port, unsigned short index, CUT_MSGR* msgr) const;
   bool check_spread_spectrum_satisfied(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config,
                                        CUT_MSGR* msgr) const;
+
+  // --- The scan-chain memory-initialisation file.
+  // A counter's name in the scan-chain warnings: "M Counter", "N Counter", "clk<k> Counter".
+  std::string get_scan_chain_mif_file_counter_name(CDB_PLL_COUNTER_TYPE_ENUM counter) const;
+  // The initial state of the chain for the record and the configuration's first
+  // reconfiguration layout: one "1"/"0" text per bit, with its comment.
+  void build_scan_chain_image(CDB_ATOM_PLL_INTERNAL_PARAMETERS const* record, CUT_PLL_CONFIG const* config,
+                              std::vector<std::string>* bits, std::vector<std::string>* comments) const;
+  // Writes "pll_<output name>.mif" in the working directory from the atom's real internal
+  // parameters unless an identical file is there; true when a file was written.
+  bool generate_scan_chain_mif_file(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config);
 
   PLLC_PLL_MANAGER* get_pll_manager() const { return m_pll_manager.get(); }
   CUT_MSGR* get_debug_msgr() const { return m_debug_msgr.get(); }
