@@ -20,6 +20,8 @@
 
 class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
+class LOGDB_DATABASE_INTERFACE;
+class MSG_POST;
 
 // The device's PLL limits for one query, as the calculator filled them in.
 class CUT_PLL_CONFIG {
@@ -250,6 +252,21 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
   // Writes "pll_<output name>.mif" in the working directory from the atom's real internal
   // parameters unless an identical file is there; true when a file was written.
   bool generate_scan_chain_mif_file(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config);
+
+  // Has the calculator write the scan-chain file under the user's name.
+  void generate_scan_chain_mif_file_compile_flow(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config,
+                                                 std::string& file_name);
+  // Compares the user's scan-chain file (the name on the atom) field by field with the
+  // calculator's initial state and warns about every difference, with a record of kind
+  // 15 for the log.
+  void compare_scan_chain_mif_file(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config, LOGDB_DATABASE_INTERFACE* db);
+  using BITS_CURSOR = std::vector<std::string>::const_iterator;
+  // Reads one field from both bit lists, advancing both cursors by its width.
+  void get_parameter_values_for_comparison(BITS_CURSOR* file, BITS_CURSOR* node, int bits, int* file_value,
+                                           int* node_value, bool msb_first) const;
+  void compose_scan_chain_param_mismatch_warning_msg(std::string& name, std::string& file_value,
+                                                     std::string& node_value, MSG_POST* msg) const;
+  void compose_scan_chain_size_mismatch_warning_msg(int file_bits, int node_bits, MSG_POST* msg) const;
 
   PLLC_PLL_MANAGER* get_pll_manager() const { return m_pll_manager.get(); }
   CUT_MSGR* get_debug_msgr() const { return m_debug_msgr.get(); }

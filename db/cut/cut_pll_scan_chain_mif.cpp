@@ -2,6 +2,9 @@
 // real internal parameters, and the file written from it.
 #include <cstdio>
 #include <ctime>
+#include <list>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,10 +14,16 @@
 #include "cut_pll_computation_names.h"
 #include "cut_pll_computation_util_impl.h"
 #include "cut_pll_util_sys.h"
+#include "cut_pll_view_mapper.h"
+#include "fio/fio_path.h"
+#include "gen/gen_log.h"
 #include "hdb/hdb_instance_name.h"
 #include "ktl/ktl_enum_translator.h"
+#include "logdb/logdb_database.h"
 #include "mio/mio_file.h"
+#include "pllc/pllc_pll.h"
 #include "msg_helpers_sys.h"
+#include "u2b2/cdb_reconfig_info.h"
 #include "msg/msg_internal_error.h"
 
 
@@ -223,4 +232,318 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::generate_scan_chain_mif_file(CDB_ATOM_NODE* 
   else
     m_msgr.add(MSG_CUT::I::CUT_PLL_GENERATED_SCAN_MIF_FILE(name, atom_name), atom);
   return true;
+}
+
+// --- The calculator's file and the comparison with the user's.
+
+namespace {
+
+using CURSOR = CUT_PLL_COMPUTATION_UTIL_IMPL::BITS_CURSOR;
+
+struct USER_FILE {
+  std::string full, base;
+  int type;
+};
+
+USER_FILE user_file(std::string const& name) {
+  USER_FILE file;
+  file.full = u2b2_get_full_mif_filename(FIO_PATH(gen_get_project_dir_path()), name);
+  file.type = fio_get_file_type(file.full);
+  file.base = FIO_PATH(file.full).get_base_name();
+  return file;
+}
+
+MIO_FILE_TYPES existing_file_type(int file_type) {
+  if (file_type == FIO_FILE_TYPE_MIF) return MIO_FILE_TYPE_MIF;
+  if (file_type == FIO_FILE_TYPE_HEX) return MIO_FILE_TYPE_HEX;
+  return MIO_FILE_TYPE_UNKNOWN;
+}
+
+// The calculator's internal view of the atom, from a copy of its real internal parameters.
+std::unique_ptr<PLLC_PLL> internal_view(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config, bool force_order) {
+  CUT_PLL_VIEW_MAPPER mapper(atom, config, force_order);
+  std::unique_ptr<PLLC_PLL> view(mapper.create_internal_view());
+  if (!view) KINTERNAL_ERROR("pll_internal_view != 0");
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const record = *CUT_PLL_UTIL::get_real_internal_parameters(atom);
+  mapper.get_internal_view_from_internal_parameters(view.get(), &record);
+  return view;
+}
+
+template <class E>
+std::string enum_text(E value) {
+  char const* text = ktl_get_translator<E>().get_user_string(value);
+  return text ? text : "";
+}
+
+// The loop setting's text: its setting number, or the list's value at that position.
+std::string loop_value_text(int setting, std::vector<int> const& list, bool as_settings, char const* format,
+                            double divider, char const* unit) {
+  if (as_settings || setting < 0 || setting >= static_cast<int>(list.size()))
+    return "Setting " + std::to_string(setting);
+  char text[64];
+  if (divider == 1.0)
+    std::snprintf(text, sizeof text, format, list[setting]);
+  else
+    std::snprintf(text, sizeof text, format, list[setting] / divider);
+  return std::string(text) + unit;
+}
+
+}  // namespace
+
+void CUT_PLL_COMPUTATION_UTIL_IMPL::generate_scan_chain_mif_file_compile_flow(CDB_ATOM_NODE* atom,
+                                                                              CUT_PLL_CONFIG const* config,
+                                                                              std::string& file_name) {
+  if (atom == nullptr) KINTERNAL_ERROR("pll_atom != 0");
+  if (config == nullptr) KINTERNAL_ERROR("pll_config != 0");
+  if (file_name.empty()) KINTERNAL_ERROR("Missing scan chain MIF file name!");
+  USER_FILE const file = user_file(file_name);
+  std::unique_ptr<PLLC_PLL> const view = internal_view(atom, config, m_is_force_user_counter_order_for_all_plls);
+  PLLC_PLL_QUERY query;
+  get_pll_query_for_type(atom, get_pll_type_for_config(atom, CDB_PLL_TYPE_INVALID), is_migration_ignored_for_pll(atom),
+                         &query);
+  view->generate_scan_chain_mif_file(file.base, file.type, query, false);
+}
+
+void CUT_PLL_COMPUTATION_UTIL_IMPL::get_parameter_values_for_comparison(CURSOR* file, CURSOR* node, int bits,
+                                                                       int* file_value, int* node_value,
+                                                                       bool msb_first) const {
+  if (file == nullptr) KINTERNAL_ERROR("mif_file_iter != 0");
+  if (node == nullptr) KINTERNAL_ERROR("atom_value_iter != 0");
+  if (file_value == nullptr) KINTERNAL_ERROR("mif_file_param_value != 0");
+  if (node_value == nullptr) KINTERNAL_ERROR("atom_param_value != 0");
+  for (int k = 0; k < bits; ++k) {
+    int const weight = 1 << (msb_first ? bits - 1 - k : k);
+    std::string const& from_file = *(*file)++;
+    std::string const& from_node = *(*node)++;
+    if (from_file == "1")
+      *file_value += weight;
+    else if (from_file != "0")
+      msg_vdebug_impl(2, "Invalid bit value found for parameter in MIF file!");
+    if (from_node == "1")
+      *node_value += weight;
+    else if (from_node != "0")
+      msg_vdebug_impl(2, "Invalid bit value found for parameter in PLL atom!");
+  }
+  msg_vdebug_impl(2, "Parameter value from MIF file = %d", *file_value);
+  msg_vdebug_impl(2, "Parameter value from atom = %d", *node_value);
+}
+
+void CUT_PLL_COMPUTATION_UTIL_IMPL::compose_scan_chain_param_mismatch_warning_msg(std::string& name,
+                                                                                 std::string& file_value,
+                                                                                 std::string& node_value,
+                                                                                 MSG_POST* msg) const {
+  if (msg == nullptr) KINTERNAL_ERROR("msg != 0");
+  MSG_POST* warning = MSG_CUT::W::CUT_PLL_SCAN_MIF_FILE_PARAMETER_MISMATCH(name);
+  warning->add_sub_msg(MSG_CUT::I::CUT_PLL_SCAN_MIF_FILE_PARAMETER_VALUE("scan chain initialization file", file_value));
+  warning->add_sub_msg(MSG_CUT::I::CUT_PLL_SCAN_MIF_FILE_PARAMETER_VALUE("PLL node", node_value));
+  msg->add_sub_msg(warning);
+}
+
+void CUT_PLL_COMPUTATION_UTIL_IMPL::compose_scan_chain_size_mismatch_warning_msg(int file_bits, int node_bits,
+                                                                                MSG_POST* msg) const {
+  if (msg == nullptr) KINTERNAL_ERROR("msg != 0");
+  MSG_POST* warning = MSG_CUT::W::CUT_PLL_SCAN_MIF_FILE_SIZE_MISMATCH();
+  warning->add_sub_msg(MSG_CUT::I::CUT_PLL_SCAN_MIF_FILE_SIZE("scan chain initialization file", file_bits));
+  warning->add_sub_msg(MSG_CUT::I::CUT_PLL_SCAN_MIF_FILE_SIZE("PLL node", node_bits));
+  msg->add_sub_msg(warning);
+}
+
+namespace {
+
+// The field-by-field walk over one reconfiguration layout.
+class SCAN_CHAIN_COMPARISON {
+ public:
+  SCAN_CHAIN_COMPARISON(CUT_PLL_COMPUTATION_UTIL_IMPL const& impl, CUT_PLL_CONFIG const* config, MSG_POST* mismatch,
+                        std::vector<std::string> const& file_bits, std::vector<std::string> const& node_bits)
+      : m_impl(impl),
+        m_d(config->description()),
+        m_config(config),
+        m_layout(m_d.reconfig_infos.front()),
+        m_mismatch(mismatch),
+        m_file(file_bits.begin()),
+        m_node(node_bits.begin()),
+        m_file_end(file_bits.end()),
+        m_node_end(node_bits.end()) {}
+
+  // True when every field matches.
+  bool run(std::set<CDB_PLL_COUNTER_TYPE_ENUM> const& used_counters) {
+    msg_vdebug_impl(2, "Starting PLL scan chain initialization file bit-by-bit verification...");
+    bool all_match = true;
+    for (CDB_PLL_PARAMETER_TYPE_ENUM pt : m_layout.parameter_order) {
+      msg_vdebug_impl(2, "Current parameter type = %s", enum_text(pt).c_str());
+      if (static_cast<int>(pt) > 9) KINTERNAL_ERROR("Unsupported PLL parameter type!");
+      all_match &= compare_parameter(pt, used_counters);
+    }
+    if (!(m_file == m_file_end && m_node == m_node_end))
+      KINTERNAL_ERROR(
+          "(existing_iter == existing_scan_chain_bits.end()) && (new_iter == new_scan_chain_bits.end())");
+    return all_match;
+  }
+
+ private:
+  bool read(int bits, int* file_value, int* node_value) {
+    *file_value = *node_value = 0;
+    m_impl.get_parameter_values_for_comparison(&m_file, &m_node, bits, file_value, node_value, m_layout.msb_first());
+    return *file_value == *node_value;
+  }
+  bool differs(std::string name, std::string file_text, std::string node_text) {
+    m_impl.compose_scan_chain_param_mismatch_warning_msg(name, file_text, node_text, m_mismatch);
+    return false;
+  }
+  bool compare_loop(CDB_PLL_PARAMETER_TYPE_ENUM pt, std::vector<int> const& list, char const* format, double divider,
+                    char const* unit) {
+    int fv = 0, nv = 0;
+    if (read(pllc_ceil_log2(static_cast<int>(list.size())), &fv, &nv)) return true;
+    bool const as_settings = m_layout.as_settings();
+    return differs(enum_text(pt), loop_value_text(fv, list, as_settings, format, divider, unit),
+                   loop_value_text(nv, list, as_settings, format, divider, unit));
+  }
+  bool compare_number(int bits, CDB_PLL_PARAMETER_TYPE_ENUM shown, CDB_PLL_COUNTER_TYPE_ENUM counter) {
+    int fv = 0, nv = 0;
+    if (read(bits, &fv, &nv)) return true;
+    std::string name = enum_text(shown);
+    if (counter != CDB_PLL_COUNTER_TYPE_K2) name = m_impl.get_scan_chain_mif_file_counter_name(counter) + " " + name;
+    return differs(name, std::to_string(fv), std::to_string(nv));
+  }
+  bool compare_parameter(CDB_PLL_PARAMETER_TYPE_ENUM pt, std::set<CDB_PLL_COUNTER_TYPE_ENUM> const& used) {
+    constexpr auto UNUSED = CDB_PLL_PARAMETER_TYPE_UNUSED;
+    constexpr auto NO_COUNTER = CDB_PLL_COUNTER_TYPE_K2;
+    switch (static_cast<int>(pt)) {
+      case 0:
+        return compare_counters(used);
+      case 1:
+        return compare_loop(pt, m_d.charge_pump_current_bit_values, "%d", 1.0, " uA");
+      case 2:
+        return compare_loop(pt, m_d.loop_filter_resistor_bit_values, "%.2f", 1000.0, " KOhm");
+      case 3:
+        return compare_loop(pt, m_d.loop_filter_capacitor_bit_values, "%d", 1.0, " pF");
+      case 4: {
+        int fv = 0, nv = 0;
+        if (read(1, &fv, &nv)) return true;
+        return differs(enum_text(pt), fv == 1 ? "Enabled" : "Disabled", nv == 1 ? "Enabled" : "Disabled");
+      }
+      case 5:
+        return compare_number(2, pt, CDB_PLL_COUNTER_TYPE_M);
+      case 6: {
+        bool match = true;
+        for (auto c = m_layout.counter_order.rbegin(); c != m_layout.counter_order.rend(); ++c)
+          if (*c != CDB_PLL_COUNTER_TYPE_M && *c != CDB_PLL_COUNTER_TYPE_N) match &= compare_number(2, pt, *c);
+        return match;
+      }
+      case 7:
+        return compare_number(5, UNUSED, NO_COUNTER);
+      default:
+        return compare_number(1, UNUSED, NO_COUNTER);
+    }
+  }
+  // One counter field; a counter that drives no used output is read and not compared.
+  bool compare_counter_field(CDB_PLL_COUNTER_PARAMETER_TYPE_ENUM q, CDB_PLL_COUNTER_TYPE_ENUM c, int bits, bool used) {
+    int fv = 0, nv = 0;
+    if (read(bits, &fv, &nv) || !used) return true;
+    std::string const name = m_impl.get_scan_chain_mif_file_counter_name(c) + " " + enum_text(q);
+    switch (static_cast<int>(q)) {
+      case 0:
+      case 5:
+        return differs(name, fv == 1 ? "Bypassed" : "Not Bypassed", nv == 1 ? "Bypassed" : "Not Bypassed");
+      case 1:
+        return differs(name, fv == 1 ? "Odd Division" : "Even Division", nv == 1 ? "Odd Division" : "Even Division");
+      default:
+        return differs(name, std::to_string(fv), std::to_string(nv));
+    }
+  }
+  bool compare_counters(std::set<CDB_PLL_COUNTER_TYPE_ENUM> const& used_counters) {
+    if (m_layout.counter_parameter_order.empty()) KINTERNAL_ERROR("number_of_reconfig_counter_params > 0");
+    bool const spread = m_d.ss_counter_max > 0;
+    bool match = true;
+    for (CDB_PLL_COUNTER_TYPE_ENUM c : m_layout.counter_order) {
+      msg_vdebug_impl(2, "Counter type = %s", enum_text(c).c_str());
+      bool const hl = m_config->is_counter_high_low(c);
+      bool used = true;
+      if (c != CDB_PLL_COUNTER_TYPE_M && c != CDB_PLL_COUNTER_TYPE_N) {
+        used = used_counters.count(c) > 0;
+        msg_vdebug_impl(2, "Counter used = %d", used ? 1 : 0);
+      }
+      int const hl_bits = m_config->get_counter_high_low_number_of_bits(c);
+      int const count_bits = m_config->get_counter_number_of_bits(c);
+      for (CDB_PLL_COUNTER_PARAMETER_TYPE_ENUM q : m_layout.counter_parameter_order) {
+        msg_vdebug_impl(2, "Counter parameter type = %s", enum_text(q).c_str());
+        int const qi = static_cast<int>(q);
+        if (qi > 6) KINTERNAL_ERROR("Unsupported PLL counter parameter type!");
+        if (qi == 0) match &= compare_counter_field(q, c, 1, used);
+        if (qi == 1 && hl) match &= compare_counter_field(q, c, 1, used);
+        if ((qi == 2 || qi == 3) && hl) match &= compare_counter_field(q, c, hl_bits, used);
+        if (qi == 4 && !hl) match &= compare_counter_field(q, c, count_bits, used);
+        if (qi == 5 && !hl && spread) match &= compare_counter_field(q, c, 1, used);
+        if (qi == 6 && !hl && spread) match &= compare_counter_field(q, c, count_bits, used);
+      }
+    }
+    return match;
+  }
+
+  CUT_PLL_COMPUTATION_UTIL_IMPL const& m_impl;
+  PLLC_PLL_BASIC_INFO const& m_d;
+  CUT_PLL_CONFIG const* m_config;
+  PLLC_PLL_RECONFIG_INFO const& m_layout;
+  MSG_POST* m_mismatch;
+  CURSOR m_file, m_node, m_file_end, m_node_end;
+};
+
+// The counters of the atom's used output clocks.
+std::set<CDB_PLL_COUNTER_TYPE_ENUM> used_output_counters(CDB_ATOM_NODE const* atom) {
+  std::list<CUT_PLL_OUTPUT_CLOCK> clocks;
+  CUT_PLL_UTIL::get_used_output_clocks_list(atom, &clocks);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const record = *CUT_PLL_UTIL::get_real_internal_parameters(atom);
+  std::set<CDB_PLL_COUNTER_TYPE_ENUM> counters;
+  for (CUT_PLL_OUTPUT_CLOCK const& clock : clocks) counters.insert(record.get_clk_counter(clock.port_type, clock.index));
+  return counters;
+}
+
+}  // namespace
+
+void CUT_PLL_COMPUTATION_UTIL_IMPL::compare_scan_chain_mif_file(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config,
+                                                                LOGDB_DATABASE_INTERFACE* db) {
+  if (atom == nullptr) KINTERNAL_ERROR("pll_atom != 0");
+  if (config == nullptr) KINTERNAL_ERROR("pll_config != 0");
+  std::string name;
+  CUT_PLL_UTIL::get_scan_chain_mif_file(atom, &name);
+  if (name.empty()) return;
+  USER_FILE const file = user_file(name);
+  std::string const atom_name = cut_get_pll_atom_name(atom);
+  MIO_FILE existing(true);
+  existing.set_file_type(existing_file_type(file.type));
+  existing.set_file_name(file.full);
+  if (!existing.can_proceed_with_read() || !existing.read_file(0, 0)) {
+    m_msgr.add(MSG_CUT::W::CUT_PLL_SCAN_MIF_FILE_NOT_FOUND(file.full, atom_name), atom);
+    return;
+  }
+  std::unique_ptr<MSG_POST> mismatch(MSG_CUT::W::CUT_PLL_SCAN_MIF_FILE_MISMATCH(file.full, atom_name));
+  MIO_FILE expected(true);
+  internal_view(atom, config, m_is_force_user_counter_order_for_all_plls)
+      ->create_scan_chain_mif_file(&expected, file.base, PLLC_MIF_FILE_TYPE, nullptr, false);
+
+  bool differ = true;
+  if (existing.get_word_size() != expected.get_word_size() ||
+      existing.get_number_of_words() != expected.get_number_of_words()) {
+    int const file_bits = existing.get_word_size() * existing.get_number_of_words();
+    int const node_bits = expected.get_word_size() * expected.get_number_of_words();
+    if (file_bits != node_bits) compose_scan_chain_size_mismatch_warning_msg(file_bits, node_bits, mismatch.get());
+    if (existing.get_word_size() != expected.get_word_size())
+      mismatch->add_sub_msg(
+          MSG_CUT::W::CUT_PLL_SCAN_MIF_FILE_WORD_SIZE_INCORRECT(existing.get_word_size(), expected.get_word_size()));
+  } else if (existing.get_data_words().size() != expected.get_data_words().size()) {
+    compose_scan_chain_size_mismatch_warning_msg(static_cast<int>(existing.get_data_words().size()),
+                                                 static_cast<int>(expected.get_data_words().size()), mismatch.get());
+  } else {
+    SCAN_CHAIN_COMPARISON comparison(*this, config, mismatch.get(), existing.get_data_words(),
+                                     expected.get_data_words());
+    differ = !comparison.run(used_output_counters(atom));
+  }
+  if (!differ) return;
+  m_msgr.add(mismatch.release(), atom);
+  if (db == nullptr) KINTERNAL_ERROR("logdb_database != 0");
+  if (!db->is_taking_records()) return;
+  HDB_INSTANCE_NAME const* iname = atom->get_instance_name();
+  if (iname == nullptr) KINTERNAL_ERROR("pll_atom->get_instance_name() != 0");
+  LOGDB_RECORD const record(15, {iname->get_short_hpath()});
+  db->take_record(&record);
 }
