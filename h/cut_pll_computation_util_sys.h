@@ -34,7 +34,10 @@ class CUT_EXPORT CUT_PLL_COMPUTATION_UTIL {
   void set_is_migration_ignored(bool value);
   bool get_is_migration_ignored() const;
 
-  // The flows on a PLL atom as it stands.
+  // The flows on a PLL atom as it stands. This system keeps no PLL type on an atom
+  // (its type reads -1), so every flow that needs the atom's own configuration ends
+  // in the internal error "Unknown PLL type", and calculate_real_parameters ends in
+  // "dead code" unless the INI switch "bypass_calculate_real_parameters" is on.
   bool calculate_real_parameters(CDB_ATOM_NODE* atom, LOGDB_DATABASE_INTERFACE* db, bool use_cascade_bandwidth);
   bool calculate_real_parameters_for_all_plls(CDB_ATOM_NETLIST* netlist, LOGDB_DATABASE_INTERFACE* db);
   bool calculate_real_external_parameters(CDB_ATOM_NODE* atom);

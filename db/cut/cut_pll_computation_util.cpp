@@ -77,7 +77,8 @@ bool CUT_PLL_COMPUTATION_UTIL::get_is_migration_ignored() const { return m_impl-
 CUT_PLL_COMPUTATION_UTIL_IMPL::CUT_PLL_COMPUTATION_UTIL_IMPL(DEV_FAMILY_ENUM family)
     : m_user_family(family),
       m_debug_msgr(std::make_unique<CUT_MSGR>(CUT_MSGR::POST_MESSAGES)),
-      m_msgr(CUT_MSGR::POST_MESSAGES) {
+      m_msgr(CUT_MSGR::POST_MESSAGES),
+      m_queries(std::make_unique<CUT_PLL_COMPUTATION_QUERIES>()) {
   m_debug_msgr->m_debug_prefix = "DBG";
   if (cfg_is_on("cut_pll_skip_bandwidth_checks", false)) m_do_bandwidth_checks = false;
   if (cfg_is_on("cut_pll_skip_migration_info_processing", false)) m_is_migration_ignored = true;

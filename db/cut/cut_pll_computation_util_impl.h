@@ -18,10 +18,14 @@
 #include "pllc/pllc_pll_manager.h"
 #include "pllc/pllc_pll_query.h"
 
+class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
+class CUT_ATOM_IO;
 class LOGDB_DATABASE_INTERFACE;
 class MSG_POST;
+class PLLC_PLL;
+class PLLC_PLL_PROP;
 
 // The device's PLL limits for one query, as the calculator filled them in.
 class CUT_PLL_CONFIG {
@@ -84,6 +88,32 @@ unsigned cut_add_mif_param_bits_phase(std::vector<std::string>* bits, std::vecto
 // The scan-chain file name of an output name: "pll_<name>.mif", every character outside
 // [A-Za-z0-9_.-] (and a name of dots only) replaced by "_", so it stays in its directory.
 std::string cut_get_scan_chain_mif_file_name(std::string const& output_name);
+
+// What the flows and fix-ups ask of a PLL atom that this system answers constantly
+// (its type, compensate clock, uses, clock count and user external record), and the
+// calculator's synthesis. The default forwards to CUT_PLL_UTIL and PLLC_PLL; tests
+// replace it to reach the branches behind those answers.
+class CUT_PLL_COMPUTATION_QUERIES {
+ public:
+  virtual ~CUT_PLL_COMPUTATION_QUERIES() = default;
+  virtual CDB_PLL_TYPE_ENUM get_pll_type(CDB_ATOM_NODE const* atom) const;
+  virtual void set_pll_type(CDB_ATOM_NODE* atom, CDB_PLL_TYPE_ENUM type);
+  virtual CDB_PLL_CLOCK_TYPE_ENUM get_compensate_clock(CDB_ATOM_NODE const* atom) const;
+  virtual void set_compensate_clock(CDB_ATOM_NODE* atom, CDB_PLL_CLOCK_TYPE_ENUM clock);
+  virtual bool is_used_as_hssi_pll(CDB_ATOM_NODE const* atom) const;
+  virtual bool is_used_as_transceiver_pll(CDB_ATOM_NODE const* atom) const;
+  virtual bool is_used_as_enhanced_pll(CDB_ATOM_NODE const* atom) const;
+  virtual int get_num_of_clk(CDB_ATOM_NODE const* atom) const;
+  virtual CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* get_user_external_parameters(CDB_ATOM_NODE const* atom) const;
+  virtual void set_user_external_parameters(CDB_ATOM_NODE* atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const& record);
+  virtual bool synthesize(PLLC_PLL* internal_view, PLLC_PLL_PROP const* external_view,
+                          CDB_PLL_BANDWIDTH_TYPE_ENUM bandwidth_type);
+};
+
+// Marks `node` PLL-compensated when the PLL Compensation option is on for its
+// preferred output terminal's instance, else for its own instance; otherwise keeps
+// its flag.
+void cut_set_user_asg(CUT_ATOM_IO* io, CDB_ATOM_NODE* node);
 
 class CUT_PLL_COMPUTATION_UTIL_IMPL {
  public:
@@ -268,6 +298,48 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
                                                      std::string& node_value, MSG_POST* msg) const;
   void compose_scan_chain_size_mismatch_warning_msg(int file_bits, int node_bits, MSG_POST* msg) const;
 
+  // --- The flows on a PLL atom as it stands. Every flow needing the atom's own
+  // configuration ends in "Unknown PLL type" while the atom's type is -1.
+  // Answers true with "bypass_calculate_real_parameters" on; otherwise "dead code".
+  bool calculate_real_parameters(CDB_ATOM_NODE* atom, LOGDB_DATABASE_INTERFACE* db, bool use_cascade_bandwidth);
+  bool calculate_real_parameters_for_all_plls(CDB_ATOM_NETLIST* netlist, LOGDB_DATABASE_INTERFACE* db);
+  // Derives the real external record from the real internal one, checks it and writes
+  // both back whatever the checks answer.
+  bool calculate_real_external_parameters(CDB_ATOM_NODE* atom);
+  bool check_real_internal_parameters(CDB_ATOM_NODE const* atom);
+  bool do_post_pll_placement_checks(CDB_ATOM_NODE const* atom, bool flag);
+  // Conversions between the records and the calculator's views.
+  bool calculate_external_from_internal_params(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config,
+                                               CDB_ATOM_PLL_INTERNAL_PARAMETERS const* internal,
+                                               CDB_ATOM_PLL_EXTERNAL_PARAMETERS* external, CUT_MSGR* msgr);
+  bool calculate_external_from_internal_view(CDB_ATOM_NODE const* atom, PLLC_PLL const* internal_view,
+                                             PLLC_PLL_PROP* external_view, CUT_MSGR* msgr);
+  bool calculate_internal_from_external_view(CDB_ATOM_NODE* atom, PLLC_PLL_PROP const* external_view,
+                                             PLLC_PLL* internal_view, CUT_MSGR* msgr);
+  bool calculate_internal_from_external_params(CDB_ATOM_NODE const* atom, CUT_PLL_CONFIG const* config,
+                                               CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* external,
+                                               CDB_ATOM_PLL_INTERNAL_PARAMETERS* internal) const;
+
+  // --- Fix-ups bringing a PLL's settings in line with its use; messages go to m_msgr.
+  void fix_lvds_pll(CDB_ATOM_NODE* atom);
+  void change_pll_type(CDB_ATOM_NODE* atom, CDB_PLL_TYPE_ENUM type);
+  void fix_pll_type(CDB_ATOM_NODE* atom);
+  void fix_compensate_clock(CDB_ATOM_NODE* atom);
+  void process_even_counter_ini(CDB_ATOM_NODE* atom);
+  void fix_vco_frequency_control_enum(CDB_ATOM_NODE* atom);
+  void fix_valid_invalid_lock_multiplier(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config);
+  void set_default_internal_params(CDB_ATOM_PLL_INTERNAL_PARAMETERS* ip, CDB_ATOM_NODE const* atom,
+                                   CUT_PLL_CONFIG const* config) const;
+  void fix_sim_delay_params(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config);
+  // The users' PLL Compensation assignments, with the log record of what is compensated.
+  void process_pll_compensate_user_asg(CDB_ATOM_NODE* atom, LOGDB_DATABASE_INTERFACE* db);
+  void process_pll_counter_user_asg(CDB_ATOM_NODE* atom);
+  void process_user_asg(CDB_ATOM_NODE* atom, LOGDB_DATABASE_INTERFACE* db);
+
+  // Replaces the queries the flows and fix-ups ask; null restores the default.
+  void set_queries(std::unique_ptr<CUT_PLL_COMPUTATION_QUERIES> queries);
+  bool get_use_cascade_bandwidth() const { return m_use_cascade_bandwidth; }
+
   PLLC_PLL_MANAGER* get_pll_manager() const { return m_pll_manager.get(); }
   CUT_MSGR* get_debug_msgr() const { return m_debug_msgr.get(); }
   CUT_MSGR* get_msgr() { return &m_msgr; }
@@ -284,6 +356,12 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
                                      PLLC_PLL_BASIC_INFO const& limits, CUT_MSGR* msgr) const;
   bool check_cascade_inputs(CDB_ATOM_NODE const* atom, CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip,
                             CUT_MSGR* msgr) const;
+  CUT_PLL_CONFIG* own_config(CDB_ATOM_NODE const* atom);
+  void switch_to_no_compensation(CDB_ATOM_NODE* atom);
+  // Whether the pin or input rule reported something; `text` names what is compensated.
+  bool apply_pin_compensation_rule(CUT_ATOM_IO* io, CDB_ATOM_NODE* atom, std::string const& pll, std::string* text);
+  bool apply_input_compensation_rule(CUT_ATOM_IO* io, CDB_ATOM_NODE* atom, std::string const& pll,
+                                     std::string* text);
 
   DEV_FAMILY_ENUM m_user_family;
   // Two records per configuration type: with the migration parts, then without.
@@ -291,6 +369,7 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
   std::unique_ptr<PLLC_PLL_MANAGER> m_pll_manager;
   std::unique_ptr<CUT_MSGR> m_debug_msgr;
   CUT_MSGR m_msgr;
+  std::unique_ptr<CUT_PLL_COMPUTATION_QUERIES> m_queries;
   bool m_do_bandwidth_checks = true;
   bool m_use_cascade_bandwidth = false;
   bool m_is_force_user_counter_order_for_all_plls = false;
