@@ -336,6 +336,26 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
   void process_pll_counter_user_asg(CDB_ATOM_NODE* atom);
   void process_user_asg(CDB_ATOM_NODE* atom, LOGDB_DATABASE_INTERFACE* db);
 
+  // --- Configuration for a target type.
+  // The trial computation for the target type (neither -1 nor AUTO); its messages, the
+  // summary included, go to the debug channel under "PLL_COMP".
+  bool can_be_configured_as(CDB_ATOM_NODE* atom, CDB_PLL_TYPE_ENUM target_type);
+  void do_pll_fix_up(CDB_ATOM_NODE* atom);
+  void do_pll_fix_up_requiring_pll_config(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config);
+  // The computation against the target type's configuration, summarised in one message
+  // to msgr whose sub-messages are what the computation found; `found_config`, when
+  // given, becomes false when the configuration cannot be had.
+  bool calculate_real_parameters_for_target_type(CDB_ATOM_NODE* atom, CDB_PLL_TYPE_ENUM target_type, CUT_MSGR* msgr,
+                                                 bool* found_config);
+  bool can_be_used_as_type(CDB_ATOM_NODE const* atom, CDB_PLL_TYPE_ENUM target_type, CUT_MSGR* msgr);
+  bool calculate_real_parameters_for_pll_config(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config, CUT_MSGR* msgr);
+  // Per used output clock, the multiplication, division and phase it was given.
+  void report_implemented_factors(CDB_ATOM_NODE* atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const& external,
+                                  CUT_MSGR* msgr) const;
+  void write_configured_timing(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config) const;
+  // Writes the configured timing into the atom and writes or checks its scan-chain file.
+  void do_final_configuration_processing(CDB_ATOM_NODE* atom, LOGDB_DATABASE_INTERFACE* db);
+
   // Replaces the queries the flows and fix-ups ask; null restores the default.
   void set_queries(std::unique_ptr<CUT_PLL_COMPUTATION_QUERIES> queries);
   bool get_use_cascade_bandwidth() const { return m_use_cascade_bandwidth; }
