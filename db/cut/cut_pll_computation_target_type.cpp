@@ -33,12 +33,9 @@ std::string type_text(CDB_PLL_TYPE_ENUM type) {
   return text ? text : "";
 }
 
-// The phase in whole degrees of the period, rounded half away from zero.
-int phase_in_degrees(int phase, int period) {
-  return static_cast<int>(std::lround(phase * 360.0 / period));
-}
-
 }  // namespace
+
+int cut_pll_phase_in_degrees(int phase, int period) { return static_cast<int>(std::lround(phase * 360.0 / period)); }
 
 bool CUT_PLL_COMPUTATION_UTIL::can_be_configured_as(CDB_ATOM_NODE* atom, CDB_PLL_TYPE_ENUM target_type) {
   return m_impl->can_be_configured_as(atom, target_type);
@@ -181,7 +178,7 @@ void CUT_PLL_COMPUTATION_UTIL_IMPL::report_implemented_factors(CDB_ATOM_NODE* at
     int const phase = external.get_clk_phase_shift(clock.port_type, clock.index);
     MSG_POST* factors = MSG_CUT::I::CUT_ZEM_PLL_PARAMETERS_FACTORS(
         name, external.get_clk_multiply_by(clock.port_type, clock.index),
-        external.get_clk_divide_by(clock.port_type, clock.index), phase_in_degrees(phase, period), phase);
+        external.get_clk_divide_by(clock.port_type, clock.index), cut_pll_phase_in_degrees(phase, period), phase);
     CDB_PLL_CLOCK_TYPE_ENUM const type = CUT_PLL_UTIL::get_output_clock_type(atom, clock.port_type, clock.index);
     auto even_control = [&](CUT_PLL_CLOCK_PARAM_NAME const* names) {
       MSG_POST* used = MSG_CUT::I::PLL_EVEN_COUNTER_CONTROL_PARAM_USED(cut_get_clock_param_name(type, names), WYS_DV_ON);

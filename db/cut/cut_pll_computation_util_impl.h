@@ -85,6 +85,8 @@ unsigned cut_add_mif_param_bits(std::vector<std::string>* bits, std::vector<std:
 // The counter's two-bit phase step control field, 0.
 unsigned cut_add_mif_param_bits_phase(std::vector<std::string>* bits, std::vector<std::string>* comments,
                                       char const* counter_name);
+// A phase in whole degrees of the period, rounded half away from zero.
+int cut_pll_phase_in_degrees(int phase, int period);
 // The scan-chain file name of an output name: "pll_<name>.mif", every character outside
 // [A-Za-z0-9_.-] (and a name of dots only) replaced by "_", so it stays in its directory.
 std::string cut_get_scan_chain_mif_file_name(std::string const& output_name);
