@@ -1,6 +1,5 @@
 // Configuring a PLL for a target type: the trial computation and its summary, and the
 // final step that writes the configured timing and the scan-chain file.
-#include <algorithm>
 #include <cmath>
 #include <list>
 #include <string>
@@ -198,7 +197,7 @@ void CUT_PLL_COMPUTATION_UTIL_IMPL::do_final_configuration_processing(CDB_ATOM_N
   if (atom == nullptr) KINTERNAL_ERROR("pll_atom != 0");
   CUT_PLL_CONFIG const* config = get_pll_config(atom, CDB_PLL_TYPE_INVALID);
   if (config == nullptr) KINTERNAL_ERROR("failed to get/initialize pll-config");
-  write_configured_timing(atom, config);
+  fix_sim_delay_params(atom, config);
   bool const trait = DEV_FAMILY_MANAGER::test_trait_of(m_user_family, DEV_FAMILY_TRAIT_WRITES_PLL_SCAN_CHAIN_FILE);
   bool const scan = CUT_PLL_UTIL::is_using_scan_reconfig(atom);
   std::string file;
@@ -219,12 +218,3 @@ void CUT_PLL_COMPUTATION_UTIL_IMPL::do_final_configuration_processing(CDB_ATOM_N
   if (!skip.is_on() && (scan || always.is_on())) generate_scan_chain_mif_file(atom, config);
 }
 
-void CUT_PLL_COMPUTATION_UTIL_IMPL::write_configured_timing(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config) const {
-  CUT_PLL_UTIL::set_min_pfd_period(atom, config->m_info.pfd_min_period);
-  CUT_PLL_UTIL::set_max_pfd_period(atom, config->m_info.pfd_max_period);
-  int const post_scale = std::max(1, CUT_PLL_UTIL::get_real_internal_parameters(atom)->get_vco_post_scale());
-  PLLC_PLL_TIMING_INFO const& timing = config->m_info.timing_info();
-  CUT_PLL_UTIL::set_min_vco_period(atom, timing.get_vco_min_period(post_scale));
-  CUT_PLL_UTIL::set_max_vco_period(atom, timing.get_vco_max_period(post_scale));
-  CUT_PLL_UTIL::set_center_vco_period(atom, timing.get_vco_center_period(post_scale));
-}

@@ -354,7 +354,6 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
   // Per used output clock, the multiplication, division and phase it was given.
   void report_implemented_factors(CDB_ATOM_NODE* atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const& external,
                                   CUT_MSGR* msgr) const;
-  void write_configured_timing(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config) const;
   // Writes the configured timing into the atom and writes or checks its scan-chain file.
   void do_final_configuration_processing(CDB_ATOM_NODE* atom, LOGDB_DATABASE_INTERFACE* db);
 
