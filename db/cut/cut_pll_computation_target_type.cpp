@@ -195,7 +195,7 @@ void CUT_PLL_COMPUTATION_UTIL_IMPL::report_implemented_factors(CDB_ATOM_NODE* at
 void CUT_PLL_COMPUTATION_UTIL_IMPL::do_final_configuration_processing(CDB_ATOM_NODE* atom,
                                                                       LOGDB_DATABASE_INTERFACE* db) {
   if (atom == nullptr) KINTERNAL_ERROR("pll_atom != 0");
-  CUT_PLL_CONFIG const* config = get_pll_config(atom, CDB_PLL_TYPE_INVALID);
+  CUT_PLL_CONFIG const* config = get_pll_config(atom, m_queries->get_pll_type(atom));
   if (config == nullptr) KINTERNAL_ERROR("failed to get/initialize pll-config");
   fix_sim_delay_params(atom, config);
   bool const trait = DEV_FAMILY_MANAGER::test_trait_of(m_user_family, DEV_FAMILY_TRAIT_WRITES_PLL_SCAN_CHAIN_FILE);

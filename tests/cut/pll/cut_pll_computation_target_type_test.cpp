@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "cfg_test_value.h"
 #include "cut_debug_output.h"
 #include "cut_msgs.h"
 #include "cut_pll_computation_util_sys.h"
+#include "dev/dev_family_manager.h"
 #include "msg/msg_system.h"
 #include "pll_check_fixture.h"
 #include "pll_fake_queries.h"
 #include "stdout_capture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -99,6 +102,29 @@ TEST_F(PllTargetType, UserAssignmentsOnlyForPlls) {
   CUT_PLL_COMPUTATION_UTIL facade(DEV_FAMILY_WYVREL);
   CDB_ATOM_NODE* ff = atom(CDB_ATOM_WYVREL_FF_ENUM, "ff");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(facade.process_user_asg(ff, nullptr)), "This atom is not a pll !");
+}
+
+// Without trait 127 and without scan reconfiguration, only the INI switches ask for the file.
+TEST_F(PllTargetType, FinalStepWritesTheScanChainFileOnlyWhenAlwaysAndNotSkipped) {
+  ASSERT_FALSE(DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_WYVREL, DEV_FAMILY_TRAIT_WRITES_PLL_SCAN_CHAIN_FILE));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(impl.do_final_configuration_processing(pll, nullptr)), "Unknown PLL type");
+  PLL_FAKE_QUERIES::install(impl).type = CDB_PLL_TYPE_ENHANCED;
+  CDB_ATOM_OTERM* clk = out(pll, CLK);
+  clk->set_instance_name(names().get_root()->create_child("c0"));
+  pll->set_primary_oterm(clk);
+  struct CASE {
+    char const* always;
+    char const* skip;
+    bool written;
+  } const cases[] = {{"on", "off", true}, {"off", "off", false}, {"on", "on", false}, {"off", "on", false}};
+  for (CASE const& c : cases) {
+    TEMP_DIR dir;
+    CURRENT_DIRECTORY in_dir(dir.path());
+    CFG_TEST_VALUE const always("pll_always_write_scan_mif_file", c.always);
+    CFG_TEST_VALUE const skip("pll_skip_write_scan_mif_file", c.skip);
+    stdout_of([&] { impl.do_final_configuration_processing(pll, nullptr); });
+    EXPECT_EQ(std::filesystem::exists(dir.path() / "pll_c0.mif"), c.written) << c.always << " " << c.skip;
+  }
 }
 
 }  // namespace
