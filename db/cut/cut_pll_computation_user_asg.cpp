@@ -223,6 +223,7 @@ void CUT_PLL_COMPUTATION_UTIL_IMPL::process_pll_counter_user_asg(CDB_ATOM_NODE* 
 }
 
 void CUT_PLL_COMPUTATION_UTIL_IMPL::process_user_asg(CDB_ATOM_NODE* atom, LOGDB_DATABASE_INTERFACE* db) {
+  if (!atom->is_pll()) KINTERNAL_ERROR("This atom is not a pll !");
   process_pll_compensate_user_asg(atom, db);
   process_pll_counter_user_asg(atom);
 }

@@ -23,6 +23,7 @@ class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
 class CUT_ATOM_IO;
 class LOGDB_DATABASE_INTERFACE;
+class MSG_POST;
 class PLLC_PLL;
 class PLLC_PLL_PROP;
 
@@ -75,6 +76,20 @@ char const* cut_get_ccl_pll_type_name(CDB_PLL_TYPE_ENUM type);
 void cut_pll_get_legal_vco_range(CUT_PLL_CONFIG const* config, int* min_vco_period, int* max_vco_period);
 // The transceiver clock dividers in atom id order, which does not change from run to run.
 std::vector<CDB_ATOM_NODE*> cut_pll_clock_dividers_in_id_order(std::set<CDB_ATOM_NODE*> const& dividers);
+
+// Appends a field of the scan chain, least significant bit first, one "1"/"0" text per
+// bit; its comment "-- [Counter <counter>: ]<name> = <value> (<width> bits)<suffix>" goes
+// with the first bit, an empty text with the others. Answers the width.
+unsigned cut_add_mif_param_bits(std::vector<std::string>* bits, std::vector<std::string>* comments, char const* name,
+                                unsigned value, unsigned width, char const* counter_name, char const* suffix);
+// The counter's two-bit phase step control field, 0.
+unsigned cut_add_mif_param_bits_phase(std::vector<std::string>* bits, std::vector<std::string>* comments,
+                                      char const* counter_name);
+// A phase in whole degrees of the period, rounded half away from zero.
+int cut_pll_phase_in_degrees(int phase, int period);
+// The scan-chain file name of an output name: "pll_<name>.mif", every character outside
+// [A-Za-z0-9_.-] (and a name of dots only) replaced by "_", so it stays in its directory.
+std::string cut_get_scan_chain_mif_file_name(std::string const& output_name);
 
 // What the flows and fix-ups ask of a PLL atom that this system answers constantly
 // (its type, compensate clock, uses, clock count and user external record), and the
@@ -259,6 +274,32 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
   bool check_spread_spectrum_satisfied(CDB_ATOM_NODE const* pll_atom, CUT_PLL_CONFIG const* pll_config,
                                        CUT_MSGR* msgr) const;
 
+  // --- The scan-chain memory-initialisation file.
+  // A counter's name in the scan-chain warnings: "M Counter", "N Counter", "clk<k> Counter".
+  std::string get_scan_chain_mif_file_counter_name(CDB_PLL_COUNTER_TYPE_ENUM counter) const;
+  // The initial state of the chain for the record and the configuration's first
+  // reconfiguration layout: one "1"/"0" text per bit, with its comment.
+  void build_scan_chain_image(CDB_ATOM_PLL_INTERNAL_PARAMETERS const* record, CUT_PLL_CONFIG const* config,
+                              std::vector<std::string>* bits, std::vector<std::string>* comments) const;
+  // Writes "pll_<output name>.mif" in the working directory from the atom's real internal
+  // parameters unless an identical file is there; true when a file was written.
+  bool generate_scan_chain_mif_file(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config);
+
+  // Has the calculator write the scan-chain file under the user's name.
+  void generate_scan_chain_mif_file_compile_flow(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config,
+                                                 std::string& file_name);
+  // Compares the user's scan-chain file (the name on the atom) field by field with the
+  // calculator's initial state and warns about every difference, with a record of kind
+  // 15 for the log.
+  void compare_scan_chain_mif_file(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config, LOGDB_DATABASE_INTERFACE* db);
+  using BITS_CURSOR = std::vector<std::string>::const_iterator;
+  // Reads one field from both bit lists, advancing both cursors by its width.
+  void get_parameter_values_for_comparison(BITS_CURSOR* file, BITS_CURSOR* node, int bits, int* file_value,
+                                           int* node_value, bool msb_first) const;
+  void compose_scan_chain_param_mismatch_warning_msg(std::string& name, std::string& file_value,
+                                                     std::string& node_value, MSG_POST* msg) const;
+  void compose_scan_chain_size_mismatch_warning_msg(int file_bits, int node_bits, MSG_POST* msg) const;
+
   // --- The flows on a PLL atom as it stands. Every flow needing the atom's own
   // configuration ends in "Unknown PLL type" while the atom's type is -1.
   // Answers true with "bypass_calculate_real_parameters" on; otherwise "dead code".
@@ -296,6 +337,25 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
   void process_pll_compensate_user_asg(CDB_ATOM_NODE* atom, LOGDB_DATABASE_INTERFACE* db);
   void process_pll_counter_user_asg(CDB_ATOM_NODE* atom);
   void process_user_asg(CDB_ATOM_NODE* atom, LOGDB_DATABASE_INTERFACE* db);
+
+  // --- Configuration for a target type.
+  // The trial computation for the target type (neither -1 nor AUTO); its messages, the
+  // summary included, go to the debug channel under "PLL_COMP".
+  bool can_be_configured_as(CDB_ATOM_NODE* atom, CDB_PLL_TYPE_ENUM target_type);
+  void do_pll_fix_up(CDB_ATOM_NODE* atom);
+  void do_pll_fix_up_requiring_pll_config(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config);
+  // The computation against the target type's configuration, summarised in one message
+  // to msgr whose sub-messages are what the computation found; `found_config`, when
+  // given, becomes false when the configuration cannot be had.
+  bool calculate_real_parameters_for_target_type(CDB_ATOM_NODE* atom, CDB_PLL_TYPE_ENUM target_type, CUT_MSGR* msgr,
+                                                 bool* found_config);
+  bool can_be_used_as_type(CDB_ATOM_NODE const* atom, CDB_PLL_TYPE_ENUM target_type, CUT_MSGR* msgr);
+  bool calculate_real_parameters_for_pll_config(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config, CUT_MSGR* msgr);
+  // Per used output clock, the multiplication, division and phase it was given.
+  void report_implemented_factors(CDB_ATOM_NODE* atom, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const& external,
+                                  CUT_MSGR* msgr) const;
+  // Writes the configured timing into the atom and writes or checks its scan-chain file.
+  void do_final_configuration_processing(CDB_ATOM_NODE* atom, LOGDB_DATABASE_INTERFACE* db);
 
   // Replaces the queries the flows and fix-ups ask; null restores the default.
   void set_queries(std::unique_ptr<CUT_PLL_COMPUTATION_QUERIES> queries);

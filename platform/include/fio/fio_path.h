@@ -32,6 +32,12 @@ class FIO_PATH {
   std::string m_extension;
 };
 
+// The file types of a path by its extension (case ignored): 40 a memory-initialisation
+// text file (".mif"), 41 a hexadecimal one (".hex"), 0 any other.
+inline constexpr int FIO_FILE_TYPE_MIF = 40;
+inline constexpr int FIO_FILE_TYPE_HEX = 41;
+int fio_get_file_type(std::string const& path);
+
 // The extension text of a kind; empty for an unknown kind.
 std::string fio_extension_of_kind(int kind);
 

@@ -26,6 +26,14 @@ std::string fio_extension_of_kind(int kind) {
   return {};
 }
 
+int fio_get_file_type(std::string const& path) {
+  std::string extension = FIO_PATH(path).get_extension();
+  for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (extension == fio_extension_of_kind(59)) return FIO_FILE_TYPE_MIF;
+  if (extension == fio_extension_of_kind(60)) return FIO_FILE_TYPE_HEX;
+  return 0;
+}
+
 FIO_PATH::FIO_PATH(std::string const& path) {
   auto const slash = path.rfind('/');
   std::string name = path;

@@ -54,3 +54,12 @@ TEST(FioStaleTemporaries, OnlyThoseOfEndedWritersAreRemoved) {
 }
 
 }  // namespace
+
+TEST(FioFileType, ByExtensionIgnoringCase) {
+  struct CASE {
+    char const* path;
+    int type;
+  } const cases[] = {{"/p/scan.mif", FIO_FILE_TYPE_MIF}, {"scan.MIF", FIO_FILE_TYPE_MIF}, {"d.x/scan.hex", FIO_FILE_TYPE_HEX},
+                     {"scan.txt", 0},                   {"mif", 0},                    {"/p/.mif", 0}};
+  for (CASE const& c : cases) EXPECT_EQ(fio_get_file_type(c.path), c.type) << c.path;
+}
