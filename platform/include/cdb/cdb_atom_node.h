@@ -342,6 +342,7 @@ class CDB_ATOM_NODE {
   friend class CDB_ATOM_STORE;
   friend class CDB_ATOM_NETLIST;
   friend class CDB_ATOM_ITERM;
+  friend class CDB_ATOM_OTERM;
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_BOUNDARY_PORT;
   friend class CDB_ATOM_DYNAMIC;
@@ -408,6 +409,7 @@ class CDB_ATOM_NODE {
 };
 
 inline CDB_ATOM_NODE* CDB_ATOM_ITERM::get_atom() const { return m_atom_id ? CDB_ATOM_NODE::at_id(m_atom_id) : nullptr; }
+inline CDB_ATOM_NODE* CDB_ATOM_OTERM::get_atom() const { return CDB_ATOM_NODE::at_id(m_atom_id); }
 
 // An atom of a dynamically defined primitive.
 class CDB_ATOM_DYNAMIC : public CDB_ATOM_NODE {

@@ -49,12 +49,15 @@ class CDB_ATOM_ITERM {
   unsigned short get_port_index() const { return m_index; }
   KSYM get_port_symbol() const;
 
-  // The port type the term is used as; its own port type unless set otherwise.
-  bool is_used_as(DB_INPUT_PORT_TYPE port) const { return m_usage == port; }
-  DB_INPUT_PORT_TYPE get_any_usage_as() const { return static_cast<DB_INPUT_PORT_TYPE>(m_usage); }
+  // The port type the term is used as; its own port type unless set otherwise (a usage
+  // of its own is rare, so it sits in the side table).
+  bool is_used_as(DB_INPUT_PORT_TYPE port) const { return get_any_usage_as() == port; }
+  DB_INPUT_PORT_TYPE get_any_usage_as() const {
+    return has_rare() ? own_usage() : static_cast<DB_INPUT_PORT_TYPE>(m_port_type);
+  }
   KSYM get_any_usage_as_symbol() const;
-  void set_usage_as(DB_INPUT_PORT_TYPE port) { m_usage = static_cast<std::uint16_t>(port); }
-  void clear_usage_as() { m_usage = m_port_type; }
+  void set_usage_as(DB_INPUT_PORT_TYPE port);
+  void clear_usage_as() { set_usage_as(get_port_type()); }
 
   // The driving output term. LOCAL and RAW give the source in the term's own netlist;
   // FLATTEN and NESTED follow it through black-box boundaries to the leaf driver (null
@@ -144,6 +147,7 @@ class CDB_ATOM_ITERM {
     std::int16_t delay_chain_index = -1;
     std::int8_t global_type = 0;
     std::uint8_t connect_state = 0;
+    std::int32_t usage = -1;  // the port type the term is used as; -1: its own
     bool operator==(RARE const&) const = default;
   };
 
@@ -169,6 +173,9 @@ class CDB_ATOM_ITERM {
   // The term's number: its atom's slot holds it.
   std::uint32_t number() const;
   bool has_rare() const { return m_flags & FLAG_RARE; }
+  DB_INPUT_PORT_TYPE own_usage() const;
+  // Gives the term a new port type; the port type it is used as stays.
+  void retype(DB_INPUT_PORT_TYPE port);
   // The term's entry in the side table, or the defaults without one.
   RARE rare() const;
   // Applies the change to the term's attributes: an entry that ends as the defaults goes.
@@ -183,21 +190,21 @@ class CDB_ATOM_ITERM {
   // With a source: the node before its own in the source's list (0 for the first).
   // Without: its own number, which its node keeps while it has a source.
   std::uint32_t m_link = 0;
-  std::uint32_t m_slot = 0;
+  std::uint16_t m_slot = 0;  // below CDB_ATOM_NODE::MAX_SLOTS
   std::uint16_t m_port_type = 0;
-  std::uint16_t m_usage = 0;
   std::uint16_t m_index = 0;
   std::uint8_t m_flags = 0;
 };
 
-static_assert(sizeof(void*) != 8 || sizeof(CDB_ATOM_ITERM) == 24);
+static_assert(sizeof(CDB_ATOM_ITERM) == 20);
 
 class CDB_ATOM_OTERM {
  public:
   CDB_ATOM_OTERM(CDB_ATOM_OTERM const&) = delete;
   CDB_ATOM_OTERM& operator=(CDB_ATOM_OTERM const&) = delete;
 
-  CDB_ATOM_NODE* get_atom() const { return m_atom; }
+  // Defined after CDB_ATOM_NODE (cdb_atom_node.h), whose chunk table it reads.
+  inline CDB_ATOM_NODE* get_atom() const;
   // The term's process-wide id (from 1): unique among live output terms; a destroyed
   // term's id goes to a later term. Not kept across a save and a load.
   std::uint32_t get_id() const { return m_id; }
@@ -251,8 +258,8 @@ class CDB_ATOM_OTERM {
   HDB_INSTANCE_NAME* get_instance_name() const { return m_flags & FLAG_NAMED ? named_instance() : nullptr; }
   void set_instance_name(HDB_INSTANCE_NAME* name);
   // The id of the term's instance name in its design's name numbering; 0 is none.
-  std::uint32_t get_instance_name_id() const { return m_name_id; }
-  void set_instance_name_id(std::uint32_t id) { m_name_id = id; }
+  std::uint32_t get_instance_name_id() const { return m_flags & FLAG_NAME_ID ? instance_name_id() : 0; }
+  void set_instance_name_id(std::uint32_t id);
   // The path of the term's instance name; "" without one.
   std::string get_string_hpath() const;
 
@@ -295,8 +302,16 @@ class CDB_ATOM_OTERM {
   friend class CDB_ATOM_FANOUT_ITERATOR;
   CDB_ATOM_OTERM() = default;
 
-  // FLAG_NAMED: the term has an instance name in the store's side table.
-  enum : std::uint8_t { FLAG_HIDDEN = 1, FLAG_BOUNDARY = 4, FLAG_OBSERVABLE = 8, FLAG_INVERTED = 16, FLAG_NAMED = 32 };
+  // FLAG_NAMED, FLAG_NAME_ID: the term has an instance name, or a name id, in the store's
+  // side tables.
+  enum : std::uint8_t {
+    FLAG_HIDDEN = 1,
+    FLAG_BOUNDARY = 4,
+    FLAG_OBSERVABLE = 8,
+    FLAG_INVERTED = 16,
+    FLAG_NAMED = 32,
+    FLAG_NAME_ID = 64,
+  };
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
   // The first node of the fan-out list: the last node's next; 0 for none.
   std::uint32_t first_link() const { return m_last ? CDB_ATOM_LINKS::at(m_last).next : 0; }
@@ -313,24 +328,24 @@ class CDB_ATOM_OTERM {
   }
   void unlink(CDB_ATOM_ITERM* iterm);
   HDB_INSTANCE_NAME* named_instance() const;
+  std::uint32_t instance_name_id() const;
 
   union {
-    CDB_ATOM_NODE* m_atom = nullptr;
-    CDB_ATOM_OTERM* m_next_free;  // while the term is free
+    std::uint32_t m_atom_id = 0;
+    std::uint32_t m_next_free;  // while the term is free: the next free term's id; 0 is none
   };
   std::uint32_t m_last = 0;  // the last node of the fan-out list; 0 for none
   std::uint32_t m_id = 0;
-  std::uint32_t m_name_id = 0;
   std::uint32_t m_fanout_count = 0;
   std::uint32_t m_routing_slot = 0;  // in its netlist's routing, from 1; 0 is none
-  std::uint32_t m_slot = 0;
+  std::uint16_t m_slot = 0;          // below CDB_ATOM_NODE::MAX_SLOTS
   std::uint16_t m_port_type = 0;
   std::uint16_t m_usage = 0;
   std::uint16_t m_index = 0;
   std::uint8_t m_flags = 0;
 };
 
-static_assert(sizeof(void*) != 8 || sizeof(CDB_ATOM_OTERM) == 40);
+static_assert(sizeof(CDB_ATOM_OTERM) == 32);
 
 // Terms by number: the store's term chunks, read without a lock by any thread.
 class CDB_ATOM_TERMS {

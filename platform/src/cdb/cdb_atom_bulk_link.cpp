@@ -27,7 +27,7 @@ void CDB_ATOM_BULK_LINKER::append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM&
 
 void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) {
   append_within(source, load);
-  CDB_ATOM_NETLIST* const driver = source.m_atom->get_parent_netlist();
+  CDB_ATOM_NETLIST* const driver = source.get_atom()->get_parent_netlist();
   CDB_ATOM_NETLIST* const loaded = load.get_atom()->get_parent_netlist();
   if (driver == loaded) return;
   // Netlists are shared between threads here, so their counts are counted atomically.

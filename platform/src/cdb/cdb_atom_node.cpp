@@ -229,9 +229,8 @@ namespace {
 
 // Moves term into slot target, the term there (if any) into the term's old slot; both
 // terms' recorded slots follow. Answers the term that was at target.
-template <class TERM>
-TERM* swap_into_slot(CDB_ATOM_NODE* atom, CDB_ATOM_STORE::SIDE side, TERM* term, unsigned target,
-                     std::uint32_t TERM::*slot) {
+template <class TERM, class SLOT>
+TERM* swap_into_slot(CDB_ATOM_NODE* atom, CDB_ATOM_STORE::SIDE side, TERM* term, unsigned target, SLOT TERM::*slot) {
   std::uint32_t const other_number = CDB_ATOM_STORE::slot_number(atom, side, target);
   unsigned const from = term->*slot;
   TERM* const other = term_of(other_number, term);
@@ -239,8 +238,8 @@ TERM* swap_into_slot(CDB_ATOM_NODE* atom, CDB_ATOM_STORE::SIDE side, TERM* term,
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   store.set_slot(atom, side, target, CDB_ATOM_STORE::slot_number(atom, side, from));
   store.set_slot(atom, side, from, other_number);
-  term->*slot = target;
-  if (other) other->*slot = from;
+  term->*slot = static_cast<SLOT>(target);
+  if (other) other->*slot = static_cast<SLOT>(from);
   return other;
 }
 
@@ -253,7 +252,7 @@ void CDB_ATOM_NODE::check_movable(void const* term_atom) const {
 
 void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PORT_TYPE port, unsigned short index) {
   check_movable(term ? term->get_atom() : nullptr);
-  term->m_port_type = static_cast<std::uint16_t>(port);
+  term->retype(port);
   term->m_index = index;
   CDB_ATOM_STORE::forget_term_index(this);
   unsigned target = find_iterm_slot(port, index);
@@ -262,7 +261,7 @@ void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PO
 }
 
 void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port, unsigned short index) {
-  check_movable(term ? term->m_atom : nullptr);
+  check_movable(term ? term->get_atom() : nullptr);
   term->m_port_type = static_cast<std::uint16_t>(port);
   term->m_index = index;
   CDB_ATOM_STORE::forget_term_index(this);
@@ -318,7 +317,7 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::get_primary_oterm() const {
   return first;
 }
 
-bool CDB_ATOM_OTERM::is_set_as_primary() const { return m_atom->get_primary_oterm_slot() == m_slot; }
+bool CDB_ATOM_OTERM::is_set_as_primary() const { return get_atom()->get_primary_oterm_slot() == m_slot; }
 
 void CDB_ATOM_NODE::set_primary_oterm(CDB_ATOM_OTERM* term) {
   if (term && term->get_atom() != this) KINTERNAL_ERROR("term == nullptr || term->get_atom() == this");

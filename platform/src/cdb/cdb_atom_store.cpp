@@ -266,7 +266,7 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   result.live_atoms = m_live_atoms;
   {
     std::shared_lock side(m_side_mutex);
-    result.side_entries = m_iterm_rare.size() + m_oterm_names.size();
+    result.side_entries = m_iterm_rare.size() + m_oterm_names.size() + m_oterm_name_ids.size();
   }
   result.atom_slots = std::uint64_t{ATOM_CHUNK_SIZE} * m_atom_storage.size();
   result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() +
@@ -372,7 +372,7 @@ void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom) {
     CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(*number);
     drop_side_entries(term);
     term->m_next_free = m_free_oterms;
-    m_free_oterms = term;
+    m_free_oterms = *number;
   }
 }
 
@@ -410,9 +410,8 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm_locked(CDB_ATOM_NODE* atom, int port, 
   new (term) CDB_ATOM_ITERM();
   term->m_atom_id = atom->m_id;
   term->m_port_type = static_cast<std::uint16_t>(port);
-  term->m_usage = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
-  term->m_slot = slot;
+  term->m_slot = static_cast<std::uint16_t>(slot);
   if (*number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
   term->m_link = *number;  // its own number until it has a source
   if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_ITERM::FLAG_BOUNDARY;
@@ -427,7 +426,7 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
 CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
   CDB_ATOM_OTERM* term;
   if (m_free_oterms) {
-    term = m_free_oterms;
+    term = CDB_ATOM_TERMS::oterm(m_free_oterms);
     m_free_oterms = term->m_next_free;
   } else {
     std::uint32_t const number = fresh_term_locked(CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk);
@@ -437,11 +436,11 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port, 
   std::uint32_t const id = term->m_id;  // a reused term keeps its place's id
   new (term) CDB_ATOM_OTERM();
   term->m_id = id;
-  term->m_atom = atom;
+  term->m_atom_id = atom->m_id;
   term->m_port_type = static_cast<std::uint16_t>(port);
   term->m_usage = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
-  term->m_slot = slot;
+  term->m_slot = static_cast<std::uint16_t>(slot);
   if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_OTERM::FLAG_BOUNDARY;
   return term;
 }
@@ -459,7 +458,7 @@ void CDB_ATOM_STORE::free_oterm(CDB_ATOM_OTERM* term) {
   drop_side_entries(term);
   LOCK lock(m_mutex);
   term->m_next_free = m_free_oterms;
-  m_free_oterms = term;
+  m_free_oterms = term->m_id;
 }
 
 // Readers test the term's flag first, so only terms with an entry come here.
@@ -490,6 +489,21 @@ void CDB_ATOM_STORE::set_oterm_name(std::uint32_t number, HDB_INSTANCE_NAME* nam
     m_oterm_names[number] = name;
   } else {
     m_oterm_names.erase(number);
+  }
+}
+
+std::uint32_t CDB_ATOM_STORE::oterm_name_id(std::uint32_t number) const {
+  std::shared_lock lock(m_side_mutex);
+  auto const found = m_oterm_name_ids.find(number);
+  return found != m_oterm_name_ids.end() ? found->second : 0;
+}
+
+void CDB_ATOM_STORE::set_oterm_name_id(std::uint32_t number, std::uint32_t id) {
+  std::unique_lock lock(m_side_mutex);
+  if (id) {
+    m_oterm_name_ids[number] = id;
+  } else {
+    m_oterm_name_ids.erase(number);
   }
 }
 

@@ -89,6 +89,8 @@ class CDB_ATOM_STORE {
   void set_iterm_rare(std::uint32_t number, CDB_ATOM_ITERM::RARE const& rare);
   HDB_INSTANCE_NAME* oterm_name(std::uint32_t number) const;
   void set_oterm_name(std::uint32_t number, HDB_INSTANCE_NAME* name);
+  std::uint32_t oterm_name_id(std::uint32_t number) const;
+  void set_oterm_name_id(std::uint32_t number, std::uint32_t id);
   // Slot arrays, one side of an atom's slot run: puts a term number (0: none) in a
   // slot, and appends an empty slot, answering its slot. Either may move the run.
   enum SIDE : unsigned char { INPUTS, OUTPUTS };
@@ -163,9 +165,9 @@ class CDB_ATOM_STORE {
     term->set_flag(CDB_ATOM_ITERM::FLAG_RARE, false);
   }
   void drop_side_entries(CDB_ATOM_OTERM* term) {
-    if (!(term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED)) return;
-    set_oterm_name(term->m_id, nullptr);
-    term->set_flag(CDB_ATOM_OTERM::FLAG_NAMED, false);
+    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->m_id, nullptr);
+    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAME_ID) set_oterm_name_id(term->m_id, 0);
+    term->set_flag(CDB_ATOM_OTERM::FLAG_NAMED | CDB_ATOM_OTERM::FLAG_NAME_ID, false);
   }
   // Gives back every fan-out list of the netlist's output terms, in list order.
   void free_fanout_lists(CDB_ATOM_NETLIST* netlist);
@@ -231,13 +233,14 @@ class CDB_ATOM_STORE {
   std::uint32_t m_iterm_chunks = 0;  // chunks of TERM_CHUNK_SIZE terms made
   std::uint32_t m_oterm_chunks = 0;
   std::uint32_t m_free_iterms = 0;
-  CDB_ATOM_OTERM* m_free_oterms = nullptr;
+  std::uint32_t m_free_oterms = 0;
   unsigned m_iterms_used_in_chunk = TERM_CHUNK_SIZE;
   unsigned m_oterms_used_in_chunk = TERM_CHUNK_SIZE;
 
   mutable std::shared_mutex m_side_mutex;
   std::unordered_map<std::uint32_t, CDB_ATOM_ITERM::RARE> m_iterm_rare;
   std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_oterm_names;
+  std::unordered_map<std::uint32_t, std::uint32_t> m_oterm_name_ids;
 
   std::vector<std::uint64_t*> m_word_storage;
   std::uint64_t* m_word_block = nullptr;

@@ -75,6 +75,15 @@ void CDB_ATOM_ITERM::change_rare(CHANGE change) {
   set_flag(FLAG_RARE, kept);
 }
 
+DB_INPUT_PORT_TYPE CDB_ATOM_ITERM::own_usage() const {
+  std::int32_t const usage = rare().usage;
+  return static_cast<DB_INPUT_PORT_TYPE>(usage < 0 ? m_port_type : usage);
+}
+
+void CDB_ATOM_ITERM::set_usage_as(DB_INPUT_PORT_TYPE port) {
+  change_rare([&](RARE& rare) { rare.usage = port == m_port_type ? -1 : static_cast<std::int32_t>(port); });
+}
+
 void CDB_ATOM_ITERM::insert_fanin(CDB_ATOM_OTERM* source) {
   KASSERT(source != nullptr);
   source->insert_fanout(this);
@@ -84,8 +93,8 @@ void CDB_ATOM_ITERM::initialize_clone(CDB_ATOM_ITERM const& other) {
   disconnect_from_source();
   constexpr std::uint8_t OWN = FLAG_BOUNDARY | FLAG_RARE;
   m_flags = static_cast<std::uint8_t>((m_flags & OWN) | (other.m_flags & ~OWN));
-  RARE const copied = other.rare();
-  change_rare([&](RARE& rare) { rare = copied; });
+  RARE copied = other.rare();
+  change_rare([&](RARE& rare) { copied.usage = rare.usage, rare = copied; });
   if (other.m_source) other.source()->insert_fanout(this);
 }
 
@@ -94,8 +103,14 @@ bool CDB_ATOM_ITERM::invert_for_eqn(bool with_port_polarity) const {
   return is_inverted() != active_low;
 }
 
-void CDB_ATOM_ITERM::set_port_type(DB_INPUT_PORT_TYPE port) {
+void CDB_ATOM_ITERM::retype(DB_INPUT_PORT_TYPE port) {
+  DB_INPUT_PORT_TYPE const usage = get_any_usage_as();
   m_port_type = static_cast<std::uint16_t>(port);
+  set_usage_as(usage);
+}
+
+void CDB_ATOM_ITERM::set_port_type(DB_INPUT_PORT_TYPE port) {
+  retype(port);
   CDB_ATOM_STORE::forget_term_index(get_atom());
 }
 
@@ -106,12 +121,12 @@ void CDB_ATOM_ITERM::set_port_index(unsigned short index) {
 
 void CDB_ATOM_OTERM::set_port_type(DB_OUTPUT_PORT_TYPE port) {
   m_port_type = static_cast<std::uint16_t>(port);
-  CDB_ATOM_STORE::forget_term_index(m_atom);
+  CDB_ATOM_STORE::forget_term_index(get_atom());
 }
 
 void CDB_ATOM_OTERM::set_port_index(unsigned short index) {
   m_index = index;
-  CDB_ATOM_STORE::forget_term_index(m_atom);
+  CDB_ATOM_STORE::forget_term_index(get_atom());
 }
 
 void CDB_ATOM_OTERM::delete_fanout(CDB_ATOM_ITERM* iterm, int connect_state) {
@@ -206,7 +221,7 @@ void CDB_ATOM_OTERM::insert_fanout(CDB_ATOM_ITERM* iterm) {
   if (iterm->m_source == m_id) KINTERNAL_ERROR("The input term is already a fan-out of this output term");
   iterm->disconnect_from_source();
   append_link(*iterm, CDB_ATOM_STORE::instance().new_link());
-  CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), 1);
+  CDB_ATOM_NETLIST::count_link(get_atom()->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), 1);
 }
 
 // The node before the term's (the last node when it is the first) takes the node after;
@@ -226,7 +241,7 @@ void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
   iterm->m_link = CDB_ATOM_LINKS::at(link).term();
   CDB_ATOM_STORE::instance().free_link(link);
   --m_fanout_count;
-  CDB_ATOM_NETLIST::count_link(m_atom->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), -1);
+  CDB_ATOM_NETLIST::count_link(get_atom()->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), -1);
 }
 
 void CDB_ATOM_OTERM::adopt_fanouts(CDB_ATOM_OTERM* other) {
@@ -247,30 +262,38 @@ void CDB_ATOM_OTERM::set_instance_name(HDB_INSTANCE_NAME* name) {
   set_flag(FLAG_NAMED, name != nullptr);
 }
 
+std::uint32_t CDB_ATOM_OTERM::instance_name_id() const { return CDB_ATOM_STORE::instance().oterm_name_id(m_id); }
+
+void CDB_ATOM_OTERM::set_instance_name_id(std::uint32_t id) {
+  if (!id && !(m_flags & FLAG_NAME_ID)) return;
+  CDB_ATOM_STORE::instance().set_oterm_name_id(m_id, id);
+  set_flag(FLAG_NAME_ID, id != 0);
+}
+
 std::string CDB_ATOM_OTERM::get_string_hpath() const {
   HDB_INSTANCE_NAME const* name = get_instance_name();
   return name ? name->get_hierarchy_path() : std::string();
 }
 
-bool CDB_ATOM_OTERM::is_registered() const { return m_usage == DB_REG_OUT || m_atom->is_ff(); }
+bool CDB_ATOM_OTERM::is_registered() const { return m_usage == DB_REG_OUT || get_atom()->is_ff(); }
 
 CDB_ATOM_ROUTING CDB_ATOM_OTERM::get_routing() const {
-  CDB_ATOM_NETLIST const* netlist = m_atom->get_parent_netlist();
+  CDB_ATOM_NETLIST const* netlist = get_atom()->get_parent_netlist();
   return m_routing_slot != 0 && netlist ? netlist->get_routing(this) : CDB_ATOM_ROUTING();
 }
 
 void CDB_ATOM_OTERM::set_routing(std::span<std::uint32_t const> elements) {
-  CDB_ATOM_NETLIST* netlist = m_atom->get_parent_netlist();
+  CDB_ATOM_NETLIST* netlist = get_atom()->get_parent_netlist();
   if (!netlist) KINTERNAL_ERROR("Routing needs the atom to be in a netlist");
   netlist->set_routing(this, elements);
 }
 
 void CDB_ATOM_OTERM::clear_routing() {
-  if (CDB_ATOM_NETLIST* netlist = m_atom->get_parent_netlist()) netlist->clear_routing(this);
+  if (CDB_ATOM_NETLIST* netlist = get_atom()->get_parent_netlist()) netlist->clear_routing(this);
 }
 
 void CDB_ATOM_OTERM::check_is_modifiable_or_die() const {
-  if (!m_atom->is_modifiable()) KINTERNAL_ERROR("get_atom()->is_modifiable()");
+  if (!get_atom()->is_modifiable()) KINTERNAL_ERROR("get_atom()->is_modifiable()");
 }
 
 CDB_ATOM_FANOUT_RANGE<false> CDB_ATOM_OTERM::fanout_flatten_w_virtual() { return fanout(CDB_TRAVERSE::FLATTEN); }

@@ -1,6 +1,7 @@
 // Terms' atoms by id and the attributes few terms have: an input term's delay chain,
-// global type and connect state, an output term's instance name. Each is read back,
-// cloned and cleared, and leaves nothing behind when its term goes.
+// global type, connect state and a usage other than its port type, an output term's
+// instance name and name id. Each is read back, cloned and cleared, and leaves nothing
+// behind when its term goes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,12 +16,13 @@ namespace {
 std::uint64_t side_entries() { return CDB_ATOM_FACTORY::get_store_usage().side_entries; }
 
 // One rare attribute of an input term: how to set it, whether a term carries it, and
-// how to clear it again.
+// how to clear it again; and whether a clone takes it (a term keeps its own usage).
 struct RARE_CASE {
   char const* what;
   std::function<void(CDB_ATOM_ITERM*)> set;
   std::function<bool(CDB_ATOM_ITERM const*)> carries;
   std::function<void(CDB_ATOM_ITERM*)> clear;
+  bool cloned = true;
 };
 
 std::vector<RARE_CASE> rare_cases() {
@@ -37,12 +39,16 @@ std::vector<RARE_CASE> rare_cases() {
       {"connect state", [](CDB_ATOM_ITERM* t) { t->disconnect_from_source(2); },
        [](CDB_ATOM_ITERM const* t) { return t->get_connect_state() == 2; },
        [](CDB_ATOM_ITERM* t) { t->disconnect_from_source(0); }},
+      {"usage", [](CDB_ATOM_ITERM* t) { t->set_usage_as(DB_DATA_F); },
+       [](CDB_ATOM_ITERM const* t) { return t->is_used_as(DB_DATA_F) && t->get_any_usage_as() == DB_DATA_F; },
+       [](CDB_ATOM_ITERM* t) { t->clear_usage_as(); }, false},
   };
 }
 
 bool has_no_rare_attribute(CDB_ATOM_ITERM const* term) {
   return !term->use_delay_chain(8) && !term->use_delay_chain(5) && term->get_delay_chain_index(8) == -1 &&
-         term->get_global_type() == 0 && term->get_connect_state() == 0;
+         term->get_global_type() == 0 && term->get_connect_state() == 0 &&
+         term->get_any_usage_as() == term->get_port_type() && term->is_used_as(term->get_port_type());
 }
 
 TEST(AtomTermRare, SetReadClonedAndCleared) {
@@ -59,12 +65,12 @@ TEST(AtomTermRare, SetReadClonedAndCleared) {
 
     CDB_ATOM_ITERM* clone = NETLIST_FIXTURE::in(fixture.lcell(fixture.top(), "clone"));
     clone->initialize_clone(*term);
-    EXPECT_TRUE(c.carries(clone));
-    EXPECT_EQ(side_entries(), before + 2);
+    EXPECT_EQ(c.carries(clone), c.cloned);
+    EXPECT_EQ(side_entries(), before + (c.cloned ? 2 : 1));
 
     c.clear(term);
     EXPECT_TRUE(has_no_rare_attribute(term));
-    EXPECT_TRUE(c.carries(clone));
+    EXPECT_EQ(c.carries(clone), c.cloned);
     // A clone of a plain term loses what it carried.
     clone->initialize_clone(*neighbour);
     EXPECT_TRUE(has_no_rare_attribute(clone));
@@ -90,6 +96,51 @@ TEST(AtomTermRare, AttributesOfOneTermAreIndependent) {
   EXPECT_EQ(side_entries(), before);
 }
 
+// A clone keeps its own usage, also when the term it copies has a usage of its own.
+TEST(AtomTermRare, CloneKeepsItsOwnUsage) {
+  NETLIST_FIXTURE fixture;
+  CDB_ATOM_ITERM* term = NETLIST_FIXTURE::in(fixture.lcell(fixture.top(), "cell"));
+  CDB_ATOM_ITERM* clone = NETLIST_FIXTURE::in(fixture.lcell(fixture.top(), "clone"), 1);
+  term->set_usage_as(DB_DATA_F);
+  term->set_global_type(3);
+  clone->set_usage_as(DB_DATA_E);
+  clone->initialize_clone(*term);
+  EXPECT_EQ(clone->get_any_usage_as(), DB_DATA_E);
+  EXPECT_EQ(clone->get_global_type(), 3);
+  clone->initialize_clone(*NETLIST_FIXTURE::in(fixture.lcell(fixture.top(), "plain")));
+  EXPECT_EQ(clone->get_any_usage_as(), DB_DATA_E);
+  EXPECT_EQ(clone->get_global_type(), 0);
+}
+
+// The usage stays when the term's port type changes, however the type is changed; a
+// usage equal to the port type is no attribute of the term's own.
+TEST(AtomTermRare, UsageStaysWhenThePortTypeChanges) {
+  enum class HOW { SET_PORT_TYPE, REPLACE_BY_TYPE };
+  for (HOW how : {HOW::SET_PORT_TYPE, HOW::REPLACE_BY_TYPE}) {
+    for (bool own_usage : {false, true}) {
+      SCOPED_TRACE(static_cast<int>(how) * 2 + own_usage);
+      NETLIST_FIXTURE fixture;
+      std::uint64_t const before = side_entries();
+      CDB_ATOM_NODE* cell = fixture.lcell(fixture.top(), "cell");
+      CDB_ATOM_ITERM* term = NETLIST_FIXTURE::in(cell);
+      if (own_usage) term->set_usage_as(DB_DATA_F);
+      DB_INPUT_PORT_TYPE const usage = own_usage ? DB_DATA_F : DB_DATA_A;
+      if (how == HOW::SET_PORT_TYPE) term->set_port_type(DB_DATA_C);
+      if (how == HOW::REPLACE_BY_TYPE) cell->replace_input_term_by_type(term, DB_DATA_C);
+      EXPECT_EQ(term->get_port_type(), DB_DATA_C);
+      EXPECT_EQ(term->get_any_usage_as(), usage);
+      EXPECT_FALSE(term->is_used_as(DB_DATA_C));
+      term->set_usage_as(DB_DATA_C);
+      EXPECT_TRUE(term->is_used_as(DB_DATA_C));
+      EXPECT_EQ(side_entries(), before);
+      term->set_usage_as(usage);
+      term->clear_usage_as();
+      EXPECT_TRUE(has_no_rare_attribute(term));
+      EXPECT_EQ(side_entries(), before);
+    }
+  }
+}
+
 // A term keeps its attributes when it moves to another slot of its atom, and so does
 // the term it trades places with.
 TEST(AtomTermRare, KeptWhenTheTermChangesSlots) {
@@ -99,10 +150,12 @@ TEST(AtomTermRare, KeptWhenTheTermChangesSlots) {
   CDB_ATOM_ITERM* b = NETLIST_FIXTURE::in(cell, 1);
   a->set_delay_chain(8, 3);
   b->set_global_type(5);
+  b->set_usage_as(DB_DATA_F);
   cell->replace_input_term_by_type(a, DB_DATA_B);
   cell->replace_input_term_by_type(b, DB_DATA_A);
   EXPECT_EQ(cell->get_input_term_by_type(DB_DATA_B), a);
   EXPECT_EQ(a->get_delay_chain_index(8), 3);
+  EXPECT_EQ(b->get_any_usage_as(), DB_DATA_F);
   EXPECT_EQ(a->get_global_type(), 0);
   EXPECT_EQ(b->get_global_type(), 5);
   EXPECT_FALSE(b->use_delay_chain(8));
@@ -174,6 +227,47 @@ TEST(AtomTermName, SetReadClearedAndDroppedWithItsTerm) {
   }
 }
 
+// An output term's name id: read back, cleared, and gone with its term, whose place
+// the next term takes without one.
+TEST(AtomTermName, NameIdSetReadClearedAndDroppedWithItsTerm) {
+  enum class HOW { DELETE_TERM, DESTROY_ATOM, DESTROY_NETLIST };
+  for (HOW how : {HOW::DELETE_TERM, HOW::DESTROY_ATOM, HOW::DESTROY_NETLIST}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    std::uint64_t const before = side_entries();
+    auto fixture = std::make_unique<NETLIST_FIXTURE>();
+    CDB_ATOM_NODE* cell = fixture->lcell(fixture->top(), "cell");
+    CDB_ATOM_OTERM* out = NETLIST_FIXTURE::out(cell);
+    CDB_ATOM_OTERM* sum = cell->create_output_term(DB_SUM_OUT);
+    EXPECT_EQ(out->get_instance_name_id(), 0u);
+    out->set_instance_name_id(4000000000u);
+    sum->set_instance_name_id(7);
+    HDB_INSTANCE_NAME* name = fixture->names().get_root()->create_child("cell~out");
+    out->set_instance_name(name);
+    EXPECT_EQ(out->get_instance_name_id(), 4000000000u);
+    EXPECT_EQ(sum->get_instance_name_id(), 7u);
+    EXPECT_EQ(side_entries(), before + 3);
+    out->set_instance_name(nullptr);  // the name and its id are apart
+    EXPECT_EQ(out->get_instance_name_id(), 4000000000u);
+    sum->set_instance_name_id(0);
+    EXPECT_EQ(sum->get_instance_name_id(), 0u);
+    EXPECT_EQ(side_entries(), before + 1);
+    cell->delete_output_term(sum);
+
+    out->set_instance_name(name);
+    std::uint32_t const id = out->get_id();
+    if (how == HOW::DELETE_TERM) cell->delete_output_term(out);
+    if (how == HOW::DESTROY_ATOM) CDB_ATOM_FACTORY::destroy_node(cell);
+    if (how == HOW::DESTROY_NETLIST) fixture.reset();
+    EXPECT_EQ(side_entries(), before);
+
+    if (!fixture) fixture = std::make_unique<NETLIST_FIXTURE>();
+    CDB_ATOM_NODE* next = fixture->lcell(fixture->top(), "next");
+    CDB_ATOM_OTERM* again = how == HOW::DELETE_TERM ? NETLIST_FIXTURE::out(cell) : NETLIST_FIXTURE::out(next);
+    EXPECT_EQ(again->get_id(), id);  // the freed term's place
+    EXPECT_EQ(again->get_instance_name_id(), 0u);
+  }
+}
+
 // Threads that edit the attributes of their own terms at once do not disturb each
 // other, as when the attributes lay in the terms. Built with KORVANE_TSAN=ON this runs
 // under ThreadSanitizer.
@@ -222,14 +316,16 @@ TEST(AtomTerm, AtomOfEveryTermAcrossChunksOfIds) {
   auto netlist = std::make_unique<CDB_ATOM_NETLIST>();
   std::vector<CDB_ATOM_NODE*> atoms;
   std::vector<CDB_ATOM_ITERM*> terms;
+  std::vector<CDB_ATOM_OTERM*> outs;
   for (int i = 0; i < ATOMS; ++i) {
     atoms.push_back(netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM));
     terms.push_back(NETLIST_FIXTURE::in(atoms.back(), i % 4));
+    outs.push_back(NETLIST_FIXTURE::out(atoms.back()));
   }
   EXPECT_GE((atoms.back()->get_id() - atoms.front()->get_id()) / ID_CHUNK, 2u);
   for (int i = 0; i < ATOMS; i += 2) CDB_ATOM_FACTORY::destroy_node(atoms[i]);
   int wrong = 0;
-  for (int i = 1; i < ATOMS; i += 2) wrong += terms[i]->get_atom() != atoms[i];
+  for (int i = 1; i < ATOMS; i += 2) wrong += terms[i]->get_atom() != atoms[i] || outs[i]->get_atom() != atoms[i];
   EXPECT_EQ(wrong, 0);
 }
 
