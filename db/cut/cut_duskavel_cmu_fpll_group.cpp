@@ -18,14 +18,7 @@
 
 namespace {
 
-constexpr MSG_D_LEVEL TRACE_LEVEL = 3;
 constexpr std::size_t MAX_OUTPUT_COUNTERS = 4;
-
-template <class... ARGS>
-void trace(char const* format, ARGS const&... args) {
-  if (msg_vdebug_is_enabled(TRACE_LEVEL))
-    msg_vdebug_impl(TRACE_LEVEL, "%s", BREVANT::fmt_sprintf(format, args...).c_str());
-}
 
 // The parameters one output counter takes from its generic PLL; the CMU atom's counters
 // are the IOPLL's first four.
@@ -48,7 +41,7 @@ bool is_generic_pll(CDB_ATOM_NODE const* atom) { return atom && atom->get_atom_t
 
 CUT_DUSKAVEL_CMU_FPLL_GROUP::CUT_DUSKAVEL_CMU_FPLL_GROUP(CDB_ATOM_NODE* generic_pll_atom_node)
     : CUT_GENERIC_PLL_GROUP(generic_pll_atom_node) {
-  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::CUT_DUSKAVEL_CMU_FPLL_GROUP()...");
+  trace_step("CUT_DUSKAVEL_CMU_FPLL_GROUP::CUT_DUSKAVEL_CMU_FPLL_GROUP()...");
   if (!m_master_generic_pll_atom_node) return;
   CDB_ATOM_OTERM* feedback_source =
       m_master_generic_pll_atom_node->get_input_term_by_type(DB_IPORT_FBCLK, 0)->get_source(CDB_TRAVERSE::FLATTEN);
@@ -74,7 +67,7 @@ void CUT_DUSKAVEL_CMU_FPLL_GROUP::collect_member(CDB_ATOM_NODE* atom) {
 }
 
 CDB_ATOM_NODE* CUT_DUSKAVEL_CMU_FPLL_GROUP::create_nodes() {
-  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::create_nodes()...");
+  trace_step("CUT_DUSKAVEL_CMU_FPLL_GROUP::create_nodes()...");
   if (!m_master_generic_pll_atom_node) return nullptr;
   // Refused before any atom is made: the CMU atom has no output for a fifth counter.
   if (m_output_counters.size() > MAX_OUTPUT_COUNTERS) KINTERNAL_ERROR("The API only support 4 PLL output counters");
@@ -97,7 +90,7 @@ CDB_ATOM_NODE* CUT_DUSKAVEL_CMU_FPLL_GROUP::parameter_source() const {
 }
 
 void CUT_DUSKAVEL_CMU_FPLL_GROUP::move_parameters() {
-  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::move_parameters()...");
+  trace_step("CUT_DUSKAVEL_CMU_FPLL_GROUP::move_parameters()...");
   CDB_ATOM_NODE* cmu = cmu_fpll_atom_node();
   CDB_ATOM_NODE* master = get_generic_pll_atom_node(static_cast<CDB_ATOM_NODE const*>(cmu), 0);
   move_parameter(master, cmu, CGA_TIME_REFERENCE_CLOCK_FREQUENCY);
@@ -116,7 +109,7 @@ void CUT_DUSKAVEL_CMU_FPLL_GROUP::move_parameters() {
 }
 
 void CUT_DUSKAVEL_CMU_FPLL_GROUP::move_ports() {
-  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::move_ports()...");
+  trace_step("CUT_DUSKAVEL_CMU_FPLL_GROUP::move_ports()...");
   CDB_ATOM_NODE* cmu = cmu_fpll_atom_node();
   CDB_ATOM_NODE* select = cmu_fpll_refclk_select_atom_node();
   CDB_ATOM_NODE* master = get_generic_pll_atom_node(static_cast<CDB_ATOM_NODE const*>(cmu), 0);
@@ -132,7 +125,7 @@ void CUT_DUSKAVEL_CMU_FPLL_GROUP::move_ports() {
 }
 
 void CUT_DUSKAVEL_CMU_FPLL_GROUP::connect_ports() {
-  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::connect_ports()...");
+  trace_step("CUT_DUSKAVEL_CMU_FPLL_GROUP::connect_ports()...");
   connect_port(cmu_fpll_refclk_select_atom_node(), DB_OPORT_PLL_OUTCLK, 0, cmu_fpll_atom_node(), DB_IPORT_PLL_REFCLK,
                0);
 }
@@ -141,7 +134,7 @@ void CUT_DUSKAVEL_CMU_FPLL_GROUP::set_parameters() {
   CDB_ATOM_NODE* cmu_fpll_atom_node = this->cmu_fpll_atom_node();
   CDB_ATOM_NODE* cmu_fpll_refclk_select_atom_node = this->cmu_fpll_refclk_select_atom_node();
   CDB_ATOM_NODE* master = get_generic_pll_atom_node(static_cast<CDB_ATOM_NODE const*>(cmu_fpll_atom_node), 0);
-  trace("CUT_DUSKAVEL_CMU_FPLL_GROUP::set_parameters()...");
+  trace_step("CUT_DUSKAVEL_CMU_FPLL_GROUP::set_parameters()...");
   CGA_INTERFACE* store = cga_current_interface();
   if (!store->set_enum_data(cmu_fpll_refclk_select_atom_node, CGA_ENUM_CMU_FPLL_PLL_CLKIN_0_SRC,
                             CDB_CMU_FPLL_PLL_CLKIN_0_SRC_PLL_CLKIN_0_SRC_LVPECL)) {

@@ -29,18 +29,11 @@
 
 namespace {
 
-constexpr MSG_D_LEVEL TRACE_LEVEL = 3;
 constexpr MSG_D_LEVEL NAME_MAPPING_LEVEL = 2;
 constexpr std::size_t MAX_OUTPUT_COUNTERS = 9;
 
 // Whether the PLL calculator's converter configures the IOPLL; read anew on every call.
 bool use_generic_pll_converter() { return cfg_is_on("cut_use_generic_pll_converter", true); }
-
-template <class... ARGS>
-void trace(char const* format, ARGS const&... args) {
-  if (msg_vdebug_is_enabled(TRACE_LEVEL))
-    msg_vdebug_impl(TRACE_LEVEL, "%s", BREVANT::fmt_sprintf(format, args...).c_str());
-}
 
 // The parameters one output counter takes from its generic PLL.
 struct COUNTER_PARAMETERS {
@@ -110,7 +103,7 @@ bool CUT_IOPLL_OUTPUT_COUNTER_GROUP_LESS::operator()(CUT_IOPLL_OUTPUT_COUNTER_GR
 
 CUT_DUSKAVEL_IOPLL_GROUP::CUT_DUSKAVEL_IOPLL_GROUP(CDB_ATOM_NODE* generic_pll_atom_node)
     : CUT_GENERIC_PLL_GROUP(generic_pll_atom_node) {
-  trace("CUT_DUSKAVEL_IOPLL_GROUP::CUT_DUSKAVEL_IOPLL_GROUP()...");
+  trace_step("CUT_DUSKAVEL_IOPLL_GROUP::CUT_DUSKAVEL_IOPLL_GROUP()...");
   if (!m_master_generic_pll_atom_node) return;
   CUT_IOPLL_OUTPUT_COUNTER_GROUP record;
   CDB_ATOM_OTERM* feedback_source =
@@ -143,7 +136,7 @@ void CUT_DUSKAVEL_IOPLL_GROUP::collect_output_counter(CDB_ATOM_NODE* atom, CUT_I
 }
 
 CDB_ATOM_NODE* CUT_DUSKAVEL_IOPLL_GROUP::create_nodes() {
-  trace("CUT_DUSKAVEL_IOPLL_GROUP::create_nodes()...");
+  trace_step("CUT_DUSKAVEL_IOPLL_GROUP::create_nodes()...");
   if (!m_master_generic_pll_atom_node) return nullptr;
   // Without the converter the register settings cover nine counters: refuse more before
   // any atom is made or any output clock moved.
@@ -163,7 +156,7 @@ CDB_ATOM_NODE* CUT_DUSKAVEL_IOPLL_GROUP::parameter_source() const {
 }
 
 void CUT_DUSKAVEL_IOPLL_GROUP::move_parameters() {
-  trace("CUT_DUSKAVEL_IOPLL_GROUP::move_parameters()...");
+  trace_step("CUT_DUSKAVEL_IOPLL_GROUP::move_parameters()...");
   CDB_ATOM_NODE* iopll = iopll_atom_node();
   CDB_ATOM_NODE* master = get_generic_pll_atom_node(static_cast<CDB_ATOM_NODE const*>(iopll), 0);
   move_parameter(master, iopll, CGA_TIME_REFERENCE_CLOCK_FREQUENCY);
@@ -197,7 +190,7 @@ void CUT_DUSKAVEL_IOPLL_GROUP::move_parameters() {
 }
 
 void CUT_DUSKAVEL_IOPLL_GROUP::move_ports() {
-  trace("CUT_DUSKAVEL_IOPLL_GROUP::move_ports()...");
+  trace_step("CUT_DUSKAVEL_IOPLL_GROUP::move_ports()...");
   CDB_ATOM_NODE* iopll = iopll_atom_node();
   CDB_ATOM_NODE* master = get_generic_pll_atom_node(static_cast<CDB_ATOM_NODE const*>(iopll), 0);
   move_port(master, DB_IPORT_PLL_REFCLK, 0, iopll, DB_IPORT_PLL_REFCLK, 0);
@@ -241,12 +234,12 @@ void CUT_DUSKAVEL_IOPLL_GROUP::move_output_clocks(CDB_ATOM_NODE* iopll) const {
   }
 }
 
-void CUT_DUSKAVEL_IOPLL_GROUP::connect_ports() { trace("CUT_DUSKAVEL_IOPLL_GROUP::connect_ports()..."); }
+void CUT_DUSKAVEL_IOPLL_GROUP::connect_ports() { trace_step("CUT_DUSKAVEL_IOPLL_GROUP::connect_ports()..."); }
 
 void CUT_DUSKAVEL_IOPLL_GROUP::set_parameters() {
   CDB_ATOM_NODE* iopll_atom_node = this->iopll_atom_node();
   CDB_ATOM_NODE* master = get_generic_pll_atom_node(static_cast<CDB_ATOM_NODE const*>(iopll_atom_node), 0);
-  trace("CUT_DUSKAVEL_IOPLL_GROUP::set_parameters()...");
+  trace_step("CUT_DUSKAVEL_IOPLL_GROUP::set_parameters()...");
   if (!cga_current_interface()->set_enum_data(iopll_atom_node, CGA_ENUM_PLL_CLKIN_0_SRC,
                                               CDB_IOPLL_PLL_CLKIN_0_SRC_PLL_CLKIN_0_SRC_IOCLKIN_0)) {
     KINTERNAL_ERROR(

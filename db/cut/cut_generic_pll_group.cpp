@@ -839,6 +839,10 @@ bool CUT_GENERIC_PLL_GROUP::move_port(CDB_ATOM_NODE* generic_pll_atom_node, DB_I
   return true;
 }
 
+void CUT_GENERIC_PLL_GROUP::trace_step(char const* line) {
+  if (tracing()) msg_vdebug_impl(TRACE_LEVEL, "%s", line);
+}
+
 void CUT_GENERIC_PLL_GROUP::trace_feedback_fanout(CDB_ATOM_NODE const* atom) {
   trace("\t\t(*generic_pll_fbclk_iterm_iter)_atom_node = %s", atom->get_string_hpath());
   trace("\t\t(*generic_pll_fbclk_iterm_iter)_atom_type = %s", type_name(atom));

@@ -122,6 +122,8 @@ class CUT_GENERIC_PLL_GROUP {
                         DB_OUTPUT_PORT_TYPE family_pll_port_type, std::uint16_t family_pll_unordered_index);
 
   // Steps the family groups share.
+  // Writes a step's line to the debug channel at the groups' trace level.
+  static void trace_step(char const* line);
   // Traces an atom the walk of the feedback source's fan-out meets.
   static void trace_feedback_fanout(CDB_ATOM_NODE const* atom);
   // Walks the output clock's destinations, tracing each; answers how many there were.
