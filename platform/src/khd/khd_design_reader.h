@@ -232,8 +232,11 @@ class LINE_DECODER {
   void decode(std::string_view text, LINE_BATCH& batch);
 
  private:
-  // Each false for a record left to its text, with the batch as it was.
-  bool scan(std::string_view text, LINE_BATCH& batch);  // khd_design_reader_scan.cpp
+  // The atom record of the writer's shape at `at` (the text readable up to `end`), added
+  // to the batch: where it ends, or null (khd_design_reader_scan.cpp). What a record not
+  // taken added is the caller's to drop.
+  char const* scan(char const* at, char const* end, LINE_BATCH& batch);
+  // False for a record left to its text, with the batch as it was.
   bool parse(std::string_view text, LINE_BATCH& batch);
   bool atom(object record, LINE_BATCH& batch);
   bool members(object record, LINE_BATCH& batch);

@@ -95,13 +95,13 @@ bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first,
 // What a batch holds before a record, to drop what a record left to its text added.
 struct BATCH_SIZES {
   explicit BATCH_SIZES(LINE_BATCH const& b)
-      : params(b.params.size()), terms(b.terms.size()), fanouts(b.fanouts.size()), routing(b.routing.size()),
-        texts(b.texts.size()) {}
+      : atoms(b.atoms.size()), params(b.params.size()), terms(b.terms.size()), fanouts(b.fanouts.size()),
+        routing(b.routing.size()), texts(b.texts.size()) {}
   void restore(LINE_BATCH& b) const {
-    b.params.resize(params), b.terms.resize(terms), b.fanouts.resize(fanouts), b.routing.resize(routing);
-    b.texts.resize(texts);
+    b.atoms.resize(atoms), b.params.resize(params), b.terms.resize(terms), b.fanouts.resize(fanouts);
+    b.routing.resize(routing), b.texts.resize(texts);
   }
-  std::size_t params, terms, fanouts, routing, texts;
+  std::size_t atoms, params, terms, fanouts, routing, texts;
 };
 
 }  // namespace khd_reader

@@ -48,14 +48,13 @@ constexpr std::uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000
 
 class LINE_SCANNER {
  public:
-  LINE_SCANNER(std::string_view text, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
+  LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
                std::vector<std::uint32_t>& sorted)
-      : m_at(text.data()), m_end(text.data() + text.size()), m_batch(batch), m_param_keys(param_keys),
-        m_sorted(sorted) {}
+      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_sorted(sorted) {}
 
-  // The line is one atom record and nothing else.
-  bool record() {
-    DECODED_ATOM a;
+  // An atom record, made in place in the batch: where it ends, or null.
+  char const* record() {
+    DECODED_ATOM& a = m_batch.atoms.emplace_back();
     int last = -1;
     bool const ok = object([&](std::string_view key) {
       MEMBER const member = member_of(key);
@@ -63,14 +62,13 @@ class LINE_SCANNER {
       last = member;
       return this->member(member, a);
     });
-    if (!ok || last < M_TYPE || m_at != m_end) return false;
-    m_batch.atoms.push_back(a);
-    return true;
+    return ok && last >= M_TYPE ? m_at : nullptr;
   }
 
  private:
-  // The byte after the line is its line end or the text's zero padding, never one a
-  // record's structure holds, so a byte may be compared with no test of the line's end.
+  // The byte after the text is the next batch's or the text's zero padding, and a line
+  // end is a byte no record's structure holds, so a byte may be compared with no test of
+  // the end.
   bool next_is(char c) const { return *m_at == c; }
   bool take(char c) {
     if (!next_is(c)) return false;
@@ -210,15 +208,13 @@ class LINE_SCANNER {
   }
   template <class E, class ATTRIBUTE>
   bool term(ATTRIBUTE const& attribute) {
-    DECODED_TERM t;
+    DECODED_TERM& t = m_batch.terms.emplace_back();
     std::string_view port_name;
     std::int64_t index = 0;
     if (!take('[') || !text(port_name) || !separator(',') || !number(index) || !term_key<E>(port_name, index, t))
       return false;
     if (separator(',') && !object([&](std::string_view key) { return attribute(key, t); })) return false;
-    if (!take(']')) return false;
-    m_batch.terms.push_back(t);
-    return true;
+    return take(']');
   }
   bool oterm_attribute(std::string_view key, DECODED_TERM& t) {
     if (key == khd_member::ROUTING) return first_time(t, DECODED_TERM::SET_ROUTING) && routing(t);
@@ -259,12 +255,10 @@ class LINE_SCANNER {
 
 }  // namespace
 
-bool LINE_DECODER::scan(std::string_view text, LINE_BATCH& batch) {
-  if (text.size() >= simdjson::SIMDJSON_MAXSIZE_BYTES) return false;  // more than the parser takes
-  BATCH_SIZES const before(batch);
-  if (LINE_SCANNER(text, batch, m_param_keys, m_keys).record()) return true;
-  before.restore(batch);
-  return false;
+char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
+  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_keys).record();
+  bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
+  return parsable ? stop : nullptr;
 }
 
 }  // namespace khd_reader
