@@ -56,6 +56,10 @@ bool term_key(std::string_view port_name, std::int64_t index, DECODED_TERM& term
 
 // The members of an atom record decoded ahead, in the order the writer gives them.
 enum MEMBER { M_ATOM, M_TYPE, M_NAME, M_HIDDEN, M_LOCKED, M_LOCATION, M_PARAMS, M_IN, M_OUT, M_COUNT, M_OTHER };
+inline constexpr std::string_view MEMBER_NAMES[M_COUNT] = {
+    khd_member::ATOM,     khd_member::TYPE,   khd_member::NAME, khd_member::HIDDEN, khd_member::LOCKED,
+    khd_member::LOCATION, khd_member::PARAMS, khd_member::IN,   khd_member::OUT,
+};
 MEMBER member_of(std::string_view key);
 
 // A member before the parameters (M_ATOM ... M_LOCATION).

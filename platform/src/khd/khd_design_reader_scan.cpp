@@ -5,8 +5,13 @@
 // escapes, whole numbers of up to 18 digits. Anything else makes the scanner leave the
 // line to the parser, so a line scanned is one the parser takes too, decoded to the same
 // records (the values read go through the checks both share).
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "khd_design_reader_checks.h"
 
@@ -17,16 +22,36 @@ namespace {
 // What may follow a number or a literal.
 bool is_delimiter(char c) { return c == ',' || c == ']' || c == '}'; }
 
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
 constexpr std::uint64_t ONES = 0x0101010101010101;
 
-// The bytes of a word (little-endian) that end a plain text: the quote, the backslash,
-// control bytes and bytes above ASCII. Only the lowest byte marked is sure to be one.
-std::uint64_t text_stops(std::uint64_t word) {
+// Texts are read a step of bytes at a time; text_stop gives the place of the first
+// byte in the step at `p` that ends a plain text (the quote, the backslash, control bytes
+// and bytes above ASCII), or the step when there is none.
+#if defined(__SSE2__)
+constexpr std::size_t TEXT_STEP = 16;
+unsigned text_stop(char const* p) {
+  __m128i const bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
+  __m128i const quotes = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+  __m128i const others = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));  // signed: the bytes above ASCII too
+  auto const stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quotes, others)));
+  return stops ? static_cast<unsigned>(std::countr_zero(stops)) : TEXT_STEP;
+}
+#else
+constexpr std::size_t TEXT_STEP = 8;
+unsigned text_stop(char const* p) {
   static_assert(std::endian::native == std::endian::little);
   constexpr std::uint64_t HIGH = ONES * 0x80;
   auto const zero_bytes = [](std::uint64_t w) { return (w - ONES) & ~w & HIGH; };
-  return zero_bytes(word ^ (ONES * '"')) | zero_bytes(word ^ (ONES * '\\')) | (((word - ONES * 0x20) | word) & HIGH);
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  // Only the lowest byte marked is sure to be a stop.
+  std::uint64_t const stops =
+      zero_bytes(word ^ (ONES * '"')) | zero_bytes(word ^ (ONES * '\\')) | (((word - ONES * 0x20) | word) & HIGH);
+  return stops ? static_cast<unsigned>(std::countr_zero(stops)) / 8 : TEXT_STEP;
 }
+#endif
 
 // How many bytes at the start of a word are decimal digits.
 unsigned leading_digits(std::uint64_t word) {
@@ -46,6 +71,31 @@ std::uint64_t value_of_digits(std::uint64_t word, unsigned count) {
 
 constexpr std::uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
+// A name of up to eight bytes as a word (little-endian), zero-filled.
+constexpr std::uint64_t word_of(std::string_view name) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  return word;
+}
+
+constexpr auto MEMBER_WORDS = [] {
+  std::array<std::uint64_t, M_COUNT> words{};
+  for (std::size_t m = 0; m < M_COUNT; ++m) words[m] = word_of(MEMBER_NAMES[m]);
+  return words;
+}();
+static_assert(std::all_of(std::begin(MEMBER_NAMES), std::end(MEMBER_NAMES), [](std::string_view n) { return n.size() <= 8; }));
+
+// A member by its name, compared as a word: the eight bytes from a key's start are
+// readable, as the text after it holds its value and then the line's end or the padding.
+MEMBER member_named(std::string_view key) {
+  if (key.size() > 8) return M_OTHER;
+  std::uint64_t word = 0;
+  std::memcpy(&word, key.data(), sizeof word);
+  if (key.size() < 8) word &= (std::uint64_t{1} << (8 * key.size())) - 1;
+  auto const found = std::find(MEMBER_WORDS.begin(), MEMBER_WORDS.end(), word);
+  return found == MEMBER_WORDS.end() ? M_OTHER : MEMBER(found - MEMBER_WORDS.begin());
+}
+
 class LINE_SCANNER {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
@@ -57,7 +107,7 @@ class LINE_SCANNER {
     DECODED_ATOM& a = m_batch.atoms.emplace_back();
     int last = -1;
     bool const ok = object([&](std::string_view key) {
-      MEMBER const member = member_of(key);
+      MEMBER const member = member_named(key);
       if (member == M_OTHER || member <= last || (last < M_TYPE && member != last + 1)) return false;
       last = member;
       return this->member(member, a);
@@ -82,18 +132,16 @@ class LINE_SCANNER {
     return true;
   }
 
-  // Printable ASCII up to the closing quote, read a word at a time (a word may reach 7
-  // bytes past the line, which its line end or the text's padding holds).
+  // Printable ASCII up to the closing quote, read a step at a time (a step may reach
+  // 15 bytes past the text, which the next lines or the text's padding hold).
   bool text(std::string_view& value) {
     if (!next_is('"')) return false;
     char const* const start = m_at + 1;
     char const* p = start;
-    for (;; p += 8) {
+    for (;; p += TEXT_STEP) {
       if (p >= m_end) return false;
-      std::uint64_t word = 0;
-      std::memcpy(&word, p, sizeof word);
-      if (std::uint64_t const stops = text_stops(word)) {
-        p += std::countr_zero(stops) / 8;
+      if (unsigned const stop = text_stop(p); stop < TEXT_STEP) {
+        p += stop;
         break;
       }
     }
@@ -110,13 +158,18 @@ class LINE_SCANNER {
     char const* const digits = m_at + negative;
     char const* p = digits;
     std::uint64_t n = 0;
-    for (std::size_t words = 0; words < 3 && p < m_end; ++words) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, p, sizeof word);
-      unsigned const count = leading_digits(word);
-      n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
-      p += count;
-      if (count < 8) break;
+    if (is_digit(p[0]) && !is_digit(p[1])) {  // one digit, as most are
+      n = static_cast<std::uint64_t>(p[0] - '0');
+      ++p;
+    } else {
+      for (std::size_t words = 0; words < 3 && p < m_end; ++words) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        unsigned const count = leading_digits(word);
+        n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
+        p += count;
+        if (count < 8) break;
+      }
     }
     auto const count = static_cast<std::size_t>(p - digits);
     if (count - 1 >= MOST || (*digits == '0' && count > 1) || (negative && n == 0) || p >= m_end || !is_delimiter(*p))
