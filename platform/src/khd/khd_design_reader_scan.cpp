@@ -150,7 +150,7 @@ class LINE_SCANNER {
     m_at = p + 1;
     return true;
   }
-  // -?(0|[1-9][0-9]*) of at most 18 digits, read eight at a time like texts; -0 is left
+  // -?(0|[1-9][0-9]*) of at most 18 digits, read eight digits a step; -0 is left
   // to the parser, which classes numbers its own way.
   bool number(std::int64_t& value) {
     constexpr std::size_t MOST = 18;
