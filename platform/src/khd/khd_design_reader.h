@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -121,6 +122,49 @@ class PORT_NAMES {
   std::size_t m_mask = 0;
 };
 
+template <class E>
+inline PORT_NAMES<E>::KEY::KEY(std::string_view name) : size(name.size()) {
+  if (size >= 8) {
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + size - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < size; ++i) head |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  }
+}
+
+// Names share long runs ("DB_DATA_A" to "DB_DATA_F"), so every byte of the key is
+// mixed into the low bits the table takes.
+template <class E>
+inline std::size_t PORT_NAMES<E>::hash(KEY const& key) {
+  std::uint64_t h = (key.head * 0x9e3779b97f4a7c15u + key.tail) ^ key.size;
+  h ^= h >> 32;
+  h *= 0xc2b2ae3d27d4eb4fu;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// Only the bytes between a long name's first and last eight are left to compare: for a
+// name of up to 24 bytes, the eight after its first eight.
+template <class E>
+inline bool PORT_NAMES<E>::same(SLOT const& slot, KEY const& key, std::string_view name) {
+  if (!(slot.key == key)) return false;
+  if (key.size <= 16) return true;
+  if (key.size > 24) return std::memcmp(slot.name.data() + 8, name.data() + 8, key.size - 16) == 0;
+  std::uint64_t known = 0, given = 0;
+  std::memcpy(&known, slot.name.data() + 8, 8);
+  std::memcpy(&given, name.data() + 8, 8);
+  return known == given;
+}
+
+template <class E>
+inline E PORT_NAMES<E>::find(std::string_view name) const {
+  if (!name.empty()) {
+    KEY const key(name);
+    for (std::size_t slot = hash(key) & m_mask; !m_slots[slot].name.empty(); slot = (slot + 1) & m_mask)
+      if (same(m_slots[slot], key, name)) return m_slots[slot].value;
+  }
+  return dsym_string_to_enum<E>(name).value_or(dsym_get_max_enum<E>());
+}
+
 // Atom records decoded ahead of building, on any thread: what a well-formed record of
 // the common shape holds, checked as the reader checks it, so that building needs
 // neither its JSON nor any of its messages but those that depend on what is built.
@@ -232,8 +276,11 @@ class LINE_DECODER {
   void decode(std::string_view text, LINE_BATCH& batch);
 
  private:
-  // Each false for a record left to its text, with the batch as it was.
-  bool scan(std::string_view text, LINE_BATCH& batch);  // khd_design_reader_scan.cpp
+  // The atom record of the writer's shape at `at` (the text readable up to `end`), added
+  // to the batch: where it ends, or null (khd_design_reader_scan.cpp). What a record not
+  // taken added is the caller's to drop.
+  char const* scan(char const* at, char const* end, LINE_BATCH& batch);
+  // False for a record left to its text, with the batch as it was.
   bool parse(std::string_view text, LINE_BATCH& batch);
   bool atom(object record, LINE_BATCH& batch);
   bool members(object record, LINE_BATCH& batch);

@@ -56,6 +56,10 @@ bool term_key(std::string_view port_name, std::int64_t index, DECODED_TERM& term
 
 // The members of an atom record decoded ahead, in the order the writer gives them.
 enum MEMBER { M_ATOM, M_TYPE, M_NAME, M_HIDDEN, M_LOCKED, M_LOCATION, M_PARAMS, M_IN, M_OUT, M_COUNT, M_OTHER };
+inline constexpr std::string_view MEMBER_NAMES[M_COUNT] = {
+    khd_member::ATOM,     khd_member::TYPE,   khd_member::NAME, khd_member::HIDDEN, khd_member::LOCKED,
+    khd_member::LOCATION, khd_member::PARAMS, khd_member::IN,   khd_member::OUT,
+};
 MEMBER member_of(std::string_view key);
 
 // A member before the parameters (M_ATOM ... M_LOCATION).
@@ -95,13 +99,13 @@ bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first,
 // What a batch holds before a record, to drop what a record left to its text added.
 struct BATCH_SIZES {
   explicit BATCH_SIZES(LINE_BATCH const& b)
-      : params(b.params.size()), terms(b.terms.size()), fanouts(b.fanouts.size()), routing(b.routing.size()),
-        texts(b.texts.size()) {}
+      : atoms(b.atoms.size()), params(b.params.size()), terms(b.terms.size()), fanouts(b.fanouts.size()),
+        routing(b.routing.size()), texts(b.texts.size()) {}
   void restore(LINE_BATCH& b) const {
-    b.params.resize(params), b.terms.resize(terms), b.fanouts.resize(fanouts), b.routing.resize(routing);
-    b.texts.resize(texts);
+    b.atoms.resize(atoms), b.params.resize(params), b.terms.resize(terms), b.fanouts.resize(fanouts);
+    b.routing.resize(routing), b.texts.resize(texts);
   }
-  std::size_t params, terms, fanouts, routing, texts;
+  std::size_t atoms, params, terms, fanouts, routing, texts;
 };
 
 }  // namespace khd_reader

@@ -122,14 +122,8 @@ bool decode_term(element e, LINE_BATCH& batch, ATTRIBUTE const& attribute) {
 }  // namespace
 
 MEMBER member_of(std::string_view key) {
-  static constexpr std::pair<std::string_view, MEMBER> members[] = {
-      {khd_member::ATOM, M_ATOM},         {khd_member::TYPE, M_TYPE},     {khd_member::NAME, M_NAME},
-      {khd_member::HIDDEN, M_HIDDEN},     {khd_member::LOCKED, M_LOCKED}, {khd_member::LOCATION, M_LOCATION},
-      {khd_member::PARAMS, M_PARAMS},     {khd_member::IN, M_IN},         {khd_member::OUT, M_OUT},
-  };
-  for (auto const& [name, member] : members)
-    if (key == name) return member;
-  return M_OTHER;
+  auto const found = std::find(std::begin(MEMBER_NAMES), std::end(MEMBER_NAMES), key);
+  return found == std::end(MEMBER_NAMES) ? M_OTHER : MEMBER(found - std::begin(MEMBER_NAMES));
 }
 
 bool atom_member(MEMBER member, READ_VALUE const& v, DECODED_ATOM& a, LINE_BATCH& batch) {

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "khd_design_reader.h"
+#include "khd_design_reader_checks.h"
 
 namespace khd_reader {
 
@@ -52,22 +52,37 @@ bool DESIGN_READER::cut(LINE_BATCH& batch) {
   return true;
 }
 
-// Cuts the batch's lines (a batch ends at a line end or at the text's end); the text of a line stays readable behind it (the next lines
-// or the buffer's zero padding), as the parser needs.
+// Cuts the batch's lines (a batch ends at a line end or at the text's end) and decodes
+// them. A record of the writer's shape is scanned from where its line starts, which finds
+// the line's end too; any other line is cut first. The text of a line stays readable
+// behind it (the next lines or the buffer's zero padding), as the parser needs.
 void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
   batch.clear();
+  char const* const end = text.data() + batch.end;
   for (std::size_t at = batch.begin; at < batch.end;) {
-    std::size_t const end = text.find('\n', at);
-    std::size_t const stop = end == std::string_view::npos ? batch.end : end;
     DECODED_LINE line;
-    line.text = text.substr(at, stop - at);
-    line.complete = end != std::string_view::npos;
-    line.next = at = line.complete ? end + 1 : stop;
     line.number = ++batch.lines;
-    if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
-    if (line.text.find_first_not_of(" \t") == std::string_view::npos) continue;
     line.atom = static_cast<std::uint32_t>(batch.atoms.size());
-    line.decoded = (m_ways != PARSE_ONLY && scan(line.text, batch)) || (m_ways != SCAN_ONLY && parse(line.text, batch));
+    BATCH_SIZES const before(batch);
+    char const* const scanned = m_ways == PARSE_ONLY ? nullptr : scan(text.data() + at, end, batch);
+    if (scanned && scanned < end && *scanned == '\n') {
+      line.text = text.substr(at, static_cast<std::size_t>(scanned - text.data()) - at);
+      line.next = at += line.text.size() + 1;
+      line.decoded = true;
+      batch.records.push_back(line);
+      continue;
+    }
+    std::size_t const line_end = text.find('\n', at);
+    std::size_t const stop = line_end == std::string_view::npos ? batch.end : line_end;
+    line.text = text.substr(at, stop - at);
+    line.complete = line_end != std::string_view::npos;
+    line.next = at = line.complete ? line_end + 1 : stop;
+    if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
+    // A record scanned and then a carriage return, or the text's end.
+    line.decoded = scanned == line.text.data() + line.text.size();
+    if (!line.decoded) before.restore(batch);
+    if (line.text.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (!line.decoded) line.decoded = m_ways != SCAN_ONLY && parse(line.text, batch);
     batch.records.push_back(line);
   }
   place_terms(batch);

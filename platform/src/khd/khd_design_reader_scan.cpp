@@ -5,8 +5,13 @@
 // escapes, whole numbers of up to 18 digits. Anything else makes the scanner leave the
 // line to the parser, so a line scanned is one the parser takes too, decoded to the same
 // records (the values read go through the checks both share).
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "khd_design_reader_checks.h"
 
@@ -17,16 +22,36 @@ namespace {
 // What may follow a number or a literal.
 bool is_delimiter(char c) { return c == ',' || c == ']' || c == '}'; }
 
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
 constexpr std::uint64_t ONES = 0x0101010101010101;
 
-// The bytes of a word (little-endian) that end a plain text: the quote, the backslash,
-// control bytes and bytes above ASCII. Only the lowest byte marked is sure to be one.
-std::uint64_t text_stops(std::uint64_t word) {
+// Texts are read a step of bytes at a time; text_stop gives the place of the first
+// byte in the step at `p` that ends a plain text (the quote, the backslash, control bytes
+// and bytes above ASCII), or the step when there is none.
+#if defined(__SSE2__)
+constexpr std::size_t TEXT_STEP = 16;
+unsigned text_stop(char const* p) {
+  __m128i const bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
+  __m128i const quotes = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+  __m128i const others = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));  // signed: the bytes above ASCII too
+  auto const stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quotes, others)));
+  return stops ? static_cast<unsigned>(std::countr_zero(stops)) : TEXT_STEP;
+}
+#else
+constexpr std::size_t TEXT_STEP = 8;
+unsigned text_stop(char const* p) {
   static_assert(std::endian::native == std::endian::little);
   constexpr std::uint64_t HIGH = ONES * 0x80;
   auto const zero_bytes = [](std::uint64_t w) { return (w - ONES) & ~w & HIGH; };
-  return zero_bytes(word ^ (ONES * '"')) | zero_bytes(word ^ (ONES * '\\')) | (((word - ONES * 0x20) | word) & HIGH);
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  // Only the lowest byte marked is sure to be a stop.
+  std::uint64_t const stops =
+      zero_bytes(word ^ (ONES * '"')) | zero_bytes(word ^ (ONES * '\\')) | (((word - ONES * 0x20) | word) & HIGH);
+  return stops ? static_cast<unsigned>(std::countr_zero(stops)) / 8 : TEXT_STEP;
 }
+#endif
 
 // How many bytes at the start of a word are decimal digits.
 unsigned leading_digits(std::uint64_t word) {
@@ -46,31 +71,54 @@ std::uint64_t value_of_digits(std::uint64_t word, unsigned count) {
 
 constexpr std::uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
+// A name of up to eight bytes as a word (little-endian), zero-filled.
+constexpr std::uint64_t word_of(std::string_view name) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  return word;
+}
+
+constexpr auto MEMBER_WORDS = [] {
+  std::array<std::uint64_t, M_COUNT> words{};
+  for (std::size_t m = 0; m < M_COUNT; ++m) words[m] = word_of(MEMBER_NAMES[m]);
+  return words;
+}();
+static_assert(std::all_of(std::begin(MEMBER_NAMES), std::end(MEMBER_NAMES), [](std::string_view n) { return n.size() <= 8; }));
+
+// A member by its name, compared as a word: the eight bytes from a key's start are
+// readable, as the text after it holds its value and then the line's end or the padding.
+MEMBER member_named(std::string_view key) {
+  if (key.size() > 8) return M_OTHER;
+  std::uint64_t word = 0;
+  std::memcpy(&word, key.data(), sizeof word);
+  if (key.size() < 8) word &= (std::uint64_t{1} << (8 * key.size())) - 1;
+  auto const found = std::find(MEMBER_WORDS.begin(), MEMBER_WORDS.end(), word);
+  return found == MEMBER_WORDS.end() ? M_OTHER : MEMBER(found - MEMBER_WORDS.begin());
+}
+
 class LINE_SCANNER {
  public:
-  LINE_SCANNER(std::string_view text, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
+  LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
                std::vector<std::uint32_t>& sorted)
-      : m_at(text.data()), m_end(text.data() + text.size()), m_batch(batch), m_param_keys(param_keys),
-        m_sorted(sorted) {}
+      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_sorted(sorted) {}
 
-  // The line is one atom record and nothing else.
-  bool record() {
-    DECODED_ATOM a;
+  // An atom record, made in place in the batch: where it ends, or null.
+  char const* record() {
+    DECODED_ATOM& a = m_batch.atoms.emplace_back();
     int last = -1;
     bool const ok = object([&](std::string_view key) {
-      MEMBER const member = member_of(key);
+      MEMBER const member = member_named(key);
       if (member == M_OTHER || member <= last || (last < M_TYPE && member != last + 1)) return false;
       last = member;
       return this->member(member, a);
     });
-    if (!ok || last < M_TYPE || m_at != m_end) return false;
-    m_batch.atoms.push_back(a);
-    return true;
+    return ok && last >= M_TYPE ? m_at : nullptr;
   }
 
  private:
-  // The byte after the line is its line end or the text's zero padding, never one a
-  // record's structure holds, so a byte may be compared with no test of the line's end.
+  // The byte after the text is the next batch's or the text's zero padding, and a line
+  // end is a byte no record's structure holds, so a byte may be compared with no test of
+  // the end.
   bool next_is(char c) const { return *m_at == c; }
   bool take(char c) {
     if (!next_is(c)) return false;
@@ -84,18 +132,16 @@ class LINE_SCANNER {
     return true;
   }
 
-  // Printable ASCII up to the closing quote, read a word at a time (a word may reach 7
-  // bytes past the line, which its line end or the text's padding holds).
+  // Printable ASCII up to the closing quote, read a step at a time (a step may reach
+  // 15 bytes past the text, which the next lines or the text's padding hold).
   bool text(std::string_view& value) {
     if (!next_is('"')) return false;
     char const* const start = m_at + 1;
     char const* p = start;
-    for (;; p += 8) {
+    for (;; p += TEXT_STEP) {
       if (p >= m_end) return false;
-      std::uint64_t word = 0;
-      std::memcpy(&word, p, sizeof word);
-      if (std::uint64_t const stops = text_stops(word)) {
-        p += std::countr_zero(stops) / 8;
+      if (unsigned const stop = text_stop(p); stop < TEXT_STEP) {
+        p += stop;
         break;
       }
     }
@@ -104,7 +150,7 @@ class LINE_SCANNER {
     m_at = p + 1;
     return true;
   }
-  // -?(0|[1-9][0-9]*) of at most 18 digits, read eight at a time like texts; -0 is left
+  // -?(0|[1-9][0-9]*) of at most 18 digits, read eight digits a step; -0 is left
   // to the parser, which classes numbers its own way.
   bool number(std::int64_t& value) {
     constexpr std::size_t MOST = 18;
@@ -112,13 +158,18 @@ class LINE_SCANNER {
     char const* const digits = m_at + negative;
     char const* p = digits;
     std::uint64_t n = 0;
-    for (std::size_t words = 0; words < 3 && p < m_end; ++words) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, p, sizeof word);
-      unsigned const count = leading_digits(word);
-      n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
-      p += count;
-      if (count < 8) break;
+    if (is_digit(p[0]) && !is_digit(p[1])) {  // one digit, as most are
+      n = static_cast<std::uint64_t>(p[0] - '0');
+      ++p;
+    } else {
+      for (std::size_t words = 0; words < 3 && p < m_end; ++words) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        unsigned const count = leading_digits(word);
+        n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
+        p += count;
+        if (count < 8) break;
+      }
     }
     auto const count = static_cast<std::size_t>(p - digits);
     if (count - 1 >= MOST || (*digits == '0' && count > 1) || (negative && n == 0) || p >= m_end || !is_delimiter(*p))
@@ -210,15 +261,13 @@ class LINE_SCANNER {
   }
   template <class E, class ATTRIBUTE>
   bool term(ATTRIBUTE const& attribute) {
-    DECODED_TERM t;
+    DECODED_TERM& t = m_batch.terms.emplace_back();
     std::string_view port_name;
     std::int64_t index = 0;
     if (!take('[') || !text(port_name) || !separator(',') || !number(index) || !term_key<E>(port_name, index, t))
       return false;
     if (separator(',') && !object([&](std::string_view key) { return attribute(key, t); })) return false;
-    if (!take(']')) return false;
-    m_batch.terms.push_back(t);
-    return true;
+    return take(']');
   }
   bool oterm_attribute(std::string_view key, DECODED_TERM& t) {
     if (key == khd_member::ROUTING) return first_time(t, DECODED_TERM::SET_ROUTING) && routing(t);
@@ -259,12 +308,10 @@ class LINE_SCANNER {
 
 }  // namespace
 
-bool LINE_DECODER::scan(std::string_view text, LINE_BATCH& batch) {
-  if (text.size() >= simdjson::SIMDJSON_MAXSIZE_BYTES) return false;  // more than the parser takes
-  BATCH_SIZES const before(batch);
-  if (LINE_SCANNER(text, batch, m_param_keys, m_keys).record()) return true;
-  before.restore(batch);
-  return false;
+char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
+  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_keys).record();
+  bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
+  return parsable ? stop : nullptr;
 }
 
 }  // namespace khd_reader

@@ -62,16 +62,6 @@ bool DESIGN_READER::tuple(element e, std::size_t count, std::string const& shape
 }
 
 template <class E>
-PORT_NAMES<E>::KEY::KEY(std::string_view name) : size(name.size()) {
-  if (size >= 8) {
-    std::memcpy(&head, name.data(), 8);
-    std::memcpy(&tail, name.data() + size - 8, 8);
-  } else {
-    for (std::size_t i = 0; i < size; ++i) head |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-  }
-}
-
-template <class E>
 PORT_NAMES<E>::PORT_NAMES(std::vector<std::string_view> const& names) {
   std::size_t size = 16;
   while (size < 2 * names.size()) size *= 2;
@@ -85,32 +75,6 @@ PORT_NAMES<E>::PORT_NAMES(std::vector<std::string_view> const& names) {
     while (!m_slots[slot].name.empty() && !same(m_slots[slot], key, name)) slot = (slot + 1) & m_mask;
     m_slots[slot] = SLOT{key, name, *value};
   }
-}
-
-// Names share long runs ("DB_DATA_A" to "DB_DATA_F"), so every byte of the key is
-// mixed into the low bits the table takes.
-template <class E>
-std::size_t PORT_NAMES<E>::hash(KEY const& key) {
-  std::uint64_t h = (key.head * 0x9e3779b97f4a7c15u + key.tail) ^ key.size;
-  h ^= h >> 32;
-  h *= 0xc2b2ae3d27d4eb4fu;
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-// Only the bytes between a long name's first and last eight are left to compare.
-template <class E>
-bool PORT_NAMES<E>::same(SLOT const& slot, KEY const& key, std::string_view name) {
-  return slot.key == key && (key.size <= 16 || std::memcmp(slot.name.data() + 8, name.data() + 8, key.size - 16) == 0);
-}
-
-template <class E>
-E PORT_NAMES<E>::find(std::string_view name) const {
-  if (!name.empty()) {
-    KEY const key(name);
-    for (std::size_t slot = hash(key) & m_mask; !m_slots[slot].name.empty(); slot = (slot + 1) & m_mask)
-      if (same(m_slots[slot], key, name)) return m_slots[slot].value;
-  }
-  return dsym_string_to_enum<E>(name).value_or(dsym_get_max_enum<E>());
 }
 
 template <>
@@ -133,8 +97,6 @@ PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table() 
   return names;
 }
 
-template DB_INPUT_PORT_TYPE PORT_NAMES<DB_INPUT_PORT_TYPE>::find(std::string_view) const;
-template DB_OUTPUT_PORT_TYPE PORT_NAMES<DB_OUTPUT_PORT_TYPE>::find(std::string_view) const;
 
 bool DESIGN_READER::port_name(element e, std::string_view what, DB_INPUT_PORT_TYPE& port) {
   std::string_view name;
