@@ -226,14 +226,18 @@ class HDB_NAME_TABLE {
   static constexpr std::size_t NAMES_PER_PAGE = (PAGE_BYTES - sizeof(PAGE_HEADER)) / sizeof(HDB_INSTANCE_NAME);
   static PAGE_HEADER const& page_of(HDB_INSTANCE_NAME const* name);
   // A child by (parent, short name) in an open-addressed table: the name's id and
-  // its tag (the short name's hash mixed with the parent id), whose top bits are the
-  // home slot, so probes that miss touch no name and growth reads no text.
+  // its tag (the short name's hash mixed with the parent id), which scaled to the
+  // table's size is the home slot, so probes that miss touch no name and growth reads
+  // no text. The table may have any size, so a reserved one is filled up to its load.
   struct CHILD_SLOT {
     std::uint32_t id = 0;
     std::uint32_t tag = 0;
   };
   static_assert(sizeof(CHILD_SLOT) == 8);
   static std::uint32_t child_tag(std::uint32_t parent, std::uint64_t short_name_hash);
+  // The most slots in use, in fifths of the table: linear probes stay within a line or two.
+  static constexpr std::size_t CHILD_LOAD_FIFTHS = 4;
+  std::size_t home_slot(std::uint32_t tag) const { return (std::uint64_t{tag} * m_children.size()) >> 32; }
   HDB_INSTANCE_NAME* name_at(std::uint32_t id) const;
   CHILD_SLOT const* find_slot(std::uint32_t parent, std::string_view short_name,
                               std::uint32_t tag) const;
@@ -257,8 +261,8 @@ class HDB_NAME_TABLE {
   std::size_t m_page_room = 0;  // names the last page still takes
   std::uint32_t m_size = 1;     // the next id
   using CHILD_TABLE = std::vector<CHILD_SLOT, MEM_LARGE_ALLOCATOR<CHILD_SLOT>>;
-  CHILD_TABLE m_children;  // size a power of two, at most half full
-  unsigned m_home_shift = 32;          // a tag's home slot is tag >> m_home_shift
+  CHILD_TABLE m_children;
+  std::size_t m_child_limit = 0;  // the children the table takes before it grows
   std::vector<std::unique_ptr<char[]>> m_text_blocks;
   std::size_t m_text_used = 0;
   std::size_t m_text_capacity = 0;

@@ -335,8 +335,8 @@ inline std::uint32_t HDB_NAME_TABLE::child_tag(std::uint32_t parent, std::uint64
 inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(std::uint32_t parent,
                                                                   std::string_view short_name,
                                                                   std::uint32_t tag) const {
-  std::size_t const mask = m_children.size() - 1;
-  for (std::size_t i = tag >> m_home_shift;; i = (i + 1) & mask) {
+  std::size_t const size = m_children.size();
+  for (std::size_t i = home_slot(tag);; i = i + 1 == size ? 0 : i + 1) {
     CHILD_SLOT const& slot = m_children[i];
     if (slot.id == 0) return &slot;
     if (slot.tag != tag) continue;
@@ -345,21 +345,18 @@ inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(std::uint32_t
   }
 }
 
-// Room for `count` children at most half full; slots move by their tags alone.
+// Room for `count` children; slots move by their tags alone.
 void HDB_NAME_TABLE::grow_children(std::size_t count) {
-  std::size_t size = 16;
-  unsigned bits = 4;
-  for (; size < 2 * count; size *= 2) ++bits;
+  std::size_t const size = std::max<std::size_t>(16, count * 5 / CHILD_LOAD_FIFTHS + 1);
   if (size <= m_children.size()) return;
-  KASSERT(bits <= 32);
+  KASSERT(size <= (std::size_t{1} << 32));
   CHILD_TABLE old(size);
   old.swap(m_children);
-  m_home_shift = 32 - bits;
-  std::size_t const mask = size - 1;
+  m_child_limit = size * CHILD_LOAD_FIFTHS / 5;
   for (CHILD_SLOT const& slot : old) {
     if (slot.id == 0) continue;
-    std::size_t i = slot.tag >> m_home_shift;
-    while (m_children[i].id != 0) i = (i + 1) & mask;
+    std::size_t i = home_slot(slot.tag);
+    while (m_children[i].id != 0) i = i + 1 == size ? 0 : i + 1;
     m_children[i] = slot;
   }
 }
@@ -374,7 +371,7 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
   if (short_name.empty() || short_name.find(HDB_INSTANCE_NAME::SEPARATOR) != std::string_view::npos) {
     KINTERNAL_ERROR("Invalid instance name \"" + std::string(short_name) + "\"");
   }
-  if (2 * m_size >= m_children.size()) grow_children(m_size);
+  if (m_size > m_child_limit) grow_children(2 * m_size);
   std::uint32_t const parent_id = parent->get_id();
   std::uint32_t const tag = child_tag(parent_id, short_name_hash);
   auto* slot = const_cast<CHILD_SLOT*>(find_slot(parent_id, short_name, tag));
@@ -405,7 +402,7 @@ void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::string
 }
 
 void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::uint64_t short_name_hash) const {
-  __builtin_prefetch(&m_children[child_tag(parent->get_id(), short_name_hash) >> m_home_shift]);
+  __builtin_prefetch(&m_children[home_slot(child_tag(parent->get_id(), short_name_hash))]);
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create_path(std::string_view path) {
