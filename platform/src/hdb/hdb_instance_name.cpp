@@ -376,9 +376,11 @@ inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(std::uint32_t
   }
 }
 
-// Room for `count` children; slots move by their tags alone.
+// Room for `count` entries, and for more when the block's huge pages have it; slots
+// move by their tags alone.
 void HDB_NAME_TABLE::grow_children(std::size_t count) {
-  std::size_t const size = std::max<std::size_t>(16, count * 5 / CHILD_LOAD_FIFTHS + 1);
+  std::size_t const wanted = std::max<std::size_t>(16, count * 5 / CHILD_LOAD_FIFTHS + 1);
+  std::size_t const size = mem_large_capacity(wanted * sizeof(CHILD_SLOT)) / sizeof(CHILD_SLOT);
   if (size <= m_children.size()) return;
   KASSERT(size <= (std::size_t{1} << 32));
   CHILD_TABLE old(size);
@@ -451,8 +453,9 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::find_path(std::string_view path) const {
 }
 
 void HDB_NAME_TABLE::reserve(std::size_t count) {
-  // Room for the parents' last-child entries too, when up to one name in sixteen has children.
-  grow_children(count + count / 16 + 16);
+  // Room for the parents' last-child entries too: one name in 64 at least may have
+  // children, more when the table's huge pages have room.
+  grow_children(count + count / 64 + 16);
   // Names the open page and the slab's unopened pages take; a slab for the rest
   // leaves those unopened pages unused.
   std::size_t const pages_left = static_cast<std::size_t>(m_slab_end - m_next_page) / PAGE_BYTES;
