@@ -8,11 +8,13 @@
 // root has the path "a" and its child "a|b". Ids are dense, from 1; id 0 means no name.
 // Names are created by one thread at a time; reading them needs no lock.
 //
-// A name takes 20 bytes: its text as a handle of the table's text blocks, its parent by
-// id, its children as a ring of ids (the parent holds the last child, whose next sibling
-// is the first); the rarely set partner and groups live in side tables of the table. Names live in the table's
-// pages in id order, each page headed by its table and its first id, so a name finds
-// its table and its id from its own address.
+// A name takes 16 bytes: its text as a handle of the table's text blocks, its parent by
+// id, its children as a ring of ids (each child's next sibling, the last one's the first;
+// a parent's last child is an entry of the table's child index, so a name without
+// children pays nothing for them); the rarely set partner and groups live in side
+// tables of the table. Names live in the table's pages in id order, each page headed
+// by its table and its first id, so a name finds its table and its id from its own
+// address.
 //
 // A synthesized name is one the compiler derives from a base name and a text: it is
 // the base's child whose short name is "~" followed by the text, flagged SYNTHESIZED,
@@ -173,7 +175,6 @@ class HDB_INSTANCE_NAME {
   std::uint32_t m_text;    // the short name's handle in the table's text blocks
   std::uint32_t m_parent;  // id, 0 for the root
   HDB_INSTANCE_NAME_FLAG m_flags = 0;
-  std::uint32_t m_last_child = 0;    // id, 0 when none
   std::uint32_t m_next_sibling = 0;  // id; the last child's is the first child
 };
 
@@ -226,17 +227,28 @@ class HDB_NAME_TABLE {
   static constexpr std::size_t NAMES_PER_PAGE = (PAGE_BYTES - sizeof(PAGE_HEADER)) / sizeof(HDB_INSTANCE_NAME);
   static PAGE_HEADER const& page_of(HDB_INSTANCE_NAME const* name);
   // A child by (parent, short name) in an open-addressed table: the name's id and
-  // its tag (the short name's hash mixed with the parent id), whose top bits are the
-  // home slot, so probes that miss touch no name and growth reads no text.
+  // its tag (the short name's hash mixed with the parent id), which scaled to the
+  // table's size is the home slot, so probes that miss touch no name and growth reads
+  // no text. The table may have any size, so a reserved one is filled up to its load.
+  // A parent's last child is kept under the parent alone, with an odd tag (a child's
+  // is even), so the two kinds of entry never meet.
   struct CHILD_SLOT {
     std::uint32_t id = 0;
     std::uint32_t tag = 0;
   };
   static_assert(sizeof(CHILD_SLOT) == 8);
   static std::uint32_t child_tag(std::uint32_t parent, std::uint64_t short_name_hash);
+  // The most slots in use, in fifths of the table: linear probes stay within a line or two.
+  static constexpr std::size_t CHILD_LOAD_FIFTHS = 4;
+  std::size_t home_slot(std::uint32_t tag) const { return (std::uint64_t{tag} * m_children.size()) >> 32; }
   HDB_INSTANCE_NAME* name_at(std::uint32_t id) const;
   CHILD_SLOT const* find_slot(std::uint32_t parent, std::string_view short_name,
                               std::uint32_t tag) const;
+  static std::uint32_t last_child_tag(std::uint32_t parent);
+  CHILD_SLOT const* find_last_child_slot(std::uint32_t parent) const;
+  // The id of the parent's last child, 0 when it has none.
+  std::uint32_t last_child(std::uint32_t parent) const;
+  void link_child(std::uint32_t parent, HDB_INSTANCE_NAME* child, std::uint32_t id);
   void grow_children(std::size_t count);
   HDB_INSTANCE_NAME* place_name(std::uint32_t parent, std::string_view short_name);
   void open_page();
@@ -257,8 +269,9 @@ class HDB_NAME_TABLE {
   std::size_t m_page_room = 0;  // names the last page still takes
   std::uint32_t m_size = 1;     // the next id
   using CHILD_TABLE = std::vector<CHILD_SLOT, MEM_LARGE_ALLOCATOR<CHILD_SLOT>>;
-  CHILD_TABLE m_children;  // size a power of two, at most half full
-  unsigned m_home_shift = 32;          // a tag's home slot is tag >> m_home_shift
+  CHILD_TABLE m_children;
+  std::size_t m_child_entries = 0;  // children and parents' last children
+  std::size_t m_child_limit = 0;    // the entries the table takes before it grows
   std::vector<std::unique_ptr<char[]>> m_text_blocks;
   std::size_t m_text_used = 0;
   std::size_t m_text_capacity = 0;
@@ -328,15 +341,18 @@ inline HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::get_parent() const {
   return parent->is_unnamed_root() ? nullptr : parent;
 }
 
-// Children made during the walk are visited too, as the ring's end is read anew.
+// Children made during the walk are visited too: the walk ends where the ring comes
+// back to the first child, and a new child goes in before it.
 template <class VISIT>
 void HDB_INSTANCE_NAME::for_each_child(VISIT&& visit) const {
-  if (m_last_child == 0) return;
   HDB_NAME_TABLE const* table = get_table();
-  for (std::uint32_t id = table->name_at(m_last_child)->m_next_sibling;;) {
+  std::uint32_t const last = table->last_child(get_id());
+  if (last == 0) return;
+  std::uint32_t const first = table->name_at(last)->m_next_sibling;
+  for (std::uint32_t id = first;;) {
     HDB_INSTANCE_NAME* child = table->name_at(id);
     visit(child);
-    if (id == m_last_child) return;
     id = child->m_next_sibling;
+    if (id == first) return;
   }
 }

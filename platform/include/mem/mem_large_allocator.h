@@ -5,6 +5,9 @@
 #include <cstddef>
 
 void* mem_large_allocate(std::size_t bytes);
+// The bytes a block of that size takes: up to whole huge pages for a large one, which
+// its owner may as well use.
+std::size_t mem_large_capacity(std::size_t bytes);
 void mem_large_deallocate(void* block, std::size_t bytes) noexcept;
 
 template <class T>

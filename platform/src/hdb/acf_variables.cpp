@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -42,14 +43,11 @@ class VARIABLE_CATALOGUE {
 
   VARIABLE_ROW const* row(ACF_VARIABLE_TYPE_ENUM variable) const {
     auto const at = static_cast<size_t>(variable);
-    if (variable <= 0 || at >= m_rows.size() || !m_rows[at].name) return nullptr;
-    return &m_rows[at];
+    if (variable <= 0 || at >= m_row_of.size() || m_row_of[at] == 0) return nullptr;
+    return &m_rows[m_row_of[at] - 1];
   }
   // The test hook's access to a variable's value list.
-  std::vector<ACF_ENUM_VALUE_ENUM>& values_of(ACF_VARIABLE_TYPE_ENUM variable) {
-    KASSERT(row(variable) != nullptr);
-    return m_rows[variable].values;
-  }
+  std::vector<ACF_ENUM_VALUE_ENUM>& values_of(ACF_VARIABLE_TYPE_ENUM variable) { return row_to_fill(variable).values; }
   ACF_VARIABLE_TYPE_ENUM find(std::string_view name) const {
     auto const it = m_by_name.find(name);
     return it == m_by_name.end() ? ACF_VARIABLE_NONE : it->second;
@@ -81,22 +79,31 @@ class VARIABLE_CATALOGUE {
 #include "acf_variable_values.def"
   }
 
+  VARIABLE_ROW& row_to_fill(ACF_VARIABLE_TYPE_ENUM variable) {
+    KASSERT(row(variable) != nullptr);
+    return m_rows[m_row_of[variable] - 1];
+  }
   void add(int number, char const* name, ACF_VALUE_TYPE_ENUM type) {
-    if (number >= static_cast<int>(m_rows.size())) m_rows.resize(number + 1);
-    m_rows[number].name = name;
-    m_rows[number].type = type;
+    KASSERT(number > 0 && m_rows.size() < UINT16_MAX);
+    if (number >= static_cast<int>(m_row_of.size())) m_row_of.resize(number + 1);
+    KASSERT(m_row_of[number] == 0);
+    m_rows.push_back(VARIABLE_ROW{name, type, {}, {}});
+    m_row_of[number] = static_cast<std::uint16_t>(m_rows.size());
     m_by_name.emplace(name, ACF_VARIABLE_TYPE_ENUM(number));
   }
   void add_value(ACF_VARIABLE_TYPE_ENUM variable, ACF_ENUM_VALUE_ENUM value) {
-    KASSERT(row(variable) && row(variable)->type == ACF_VALUE_ENUM);
-    m_rows[variable].values.push_back(value);
+    VARIABLE_ROW& row = row_to_fill(variable);
+    KASSERT(row.type == ACF_VALUE_ENUM);
+    row.values.push_back(value);
   }
   void add_family(int variable, DEV_FAMILY_ENUM family) {
-    KASSERT(row(ACF_VARIABLE_TYPE_ENUM(variable)) != nullptr);
-    m_rows[variable].families.push_back(family);
+    row_to_fill(ACF_VARIABLE_TYPE_ENUM(variable)).families.push_back(family);
   }
 
+  // The rows in the order defined, found by variable number through m_row_of (the
+  // row's place + 1, 0 for a number without a variable): numbers run far apart.
   std::vector<VARIABLE_ROW> m_rows;
+  std::vector<std::uint16_t> m_row_of;
   KTL_ASCII_MAP_IGNORING_CASE<ACF_VARIABLE_TYPE_ENUM> m_by_name;
   KTL_TABLE_INDEX_IGNORING_CASE<ENUM_VALUE_ROW> const m_enum_texts{
       ENUM_VALUE_ROWS, &number_of, [](ENUM_VALUE_ROW const& row) { return row.text; }};

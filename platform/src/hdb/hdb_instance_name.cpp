@@ -221,7 +221,7 @@ KSYM HDB_INSTANCE_NAME::get_short_name_symbol() const {
   return KSYM::use(ksym_namespace(HDB_INSTANCE_NAME_NAMESPACE), get_short_name());
 }
 
-static_assert(sizeof(HDB_INSTANCE_NAME) == 20);
+static_assert(sizeof(HDB_INSTANCE_NAME) == 16);
 static_assert(std::is_trivially_destructible_v<HDB_INSTANCE_NAME>);
 
 namespace {
@@ -328,15 +328,46 @@ inline std::uint32_t HDB_NAME_TABLE::store_text(std::string_view text) {
 // One folded multiply spreads the parent id over the tag, so the same short name under
 // many parents, or many short names under one parent, find homes far apart.
 inline std::uint32_t HDB_NAME_TABLE::child_tag(std::uint32_t parent, std::uint64_t short_name_hash) {
-  return static_cast<std::uint32_t>(fold_multiply(short_name_hash ^ parent, HASH_K0) >> 32);
+  return static_cast<std::uint32_t>(fold_multiply(short_name_hash ^ parent, HASH_K0) >> 32) & ~std::uint32_t{1};
+}
+
+inline std::uint32_t HDB_NAME_TABLE::last_child_tag(std::uint32_t parent) {
+  return child_tag(parent, HASH_K1) | 1;
+}
+
+// The parent's last-child entry, or the empty slot where it would go.
+inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_last_child_slot(std::uint32_t parent) const {
+  std::size_t const size = m_children.size();
+  std::uint32_t const tag = last_child_tag(parent);
+  for (std::size_t i = home_slot(tag);; i = i + 1 == size ? 0 : i + 1) {
+    CHILD_SLOT const& slot = m_children[i];
+    if (slot.id == 0 || (slot.tag == tag && name_at(slot.id)->m_parent == parent)) return &slot;
+  }
+}
+
+std::uint32_t HDB_NAME_TABLE::last_child(std::uint32_t parent) const { return find_last_child_slot(parent)->id; }
+
+// Puts the new child last in its parent's ring.
+inline void HDB_NAME_TABLE::link_child(std::uint32_t parent, HDB_INSTANCE_NAME* child, std::uint32_t id) {
+  auto* last = const_cast<CHILD_SLOT*>(find_last_child_slot(parent));
+  if (last->id == 0) {
+    child->m_next_sibling = id;
+    *last = CHILD_SLOT{id, last_child_tag(parent)};
+    ++m_child_entries;
+    return;
+  }
+  HDB_INSTANCE_NAME* previous = name_at(last->id);
+  child->m_next_sibling = previous->m_next_sibling;
+  previous->m_next_sibling = id;
+  last->id = id;
 }
 
 // The slot of the child, or the empty slot where it would go.
 inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(std::uint32_t parent,
                                                                   std::string_view short_name,
                                                                   std::uint32_t tag) const {
-  std::size_t const mask = m_children.size() - 1;
-  for (std::size_t i = tag >> m_home_shift;; i = (i + 1) & mask) {
+  std::size_t const size = m_children.size();
+  for (std::size_t i = home_slot(tag);; i = i + 1 == size ? 0 : i + 1) {
     CHILD_SLOT const& slot = m_children[i];
     if (slot.id == 0) return &slot;
     if (slot.tag != tag) continue;
@@ -345,21 +376,20 @@ inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(std::uint32_t
   }
 }
 
-// Room for `count` children at most half full; slots move by their tags alone.
+// Room for `count` entries, and for more when the block's huge pages have it; slots
+// move by their tags alone.
 void HDB_NAME_TABLE::grow_children(std::size_t count) {
-  std::size_t size = 16;
-  unsigned bits = 4;
-  for (; size < 2 * count; size *= 2) ++bits;
+  std::size_t const wanted = std::max<std::size_t>(16, count * 5 / CHILD_LOAD_FIFTHS + 1);
+  std::size_t const size = mem_large_capacity(wanted * sizeof(CHILD_SLOT)) / sizeof(CHILD_SLOT);
   if (size <= m_children.size()) return;
-  KASSERT(bits <= 32);
+  KASSERT(size <= (std::size_t{1} << 32));
   CHILD_TABLE old(size);
   old.swap(m_children);
-  m_home_shift = 32 - bits;
-  std::size_t const mask = size - 1;
+  m_child_limit = size * CHILD_LOAD_FIFTHS / 5;
   for (CHILD_SLOT const& slot : old) {
     if (slot.id == 0) continue;
-    std::size_t i = slot.tag >> m_home_shift;
-    while (m_children[i].id != 0) i = (i + 1) & mask;
+    std::size_t i = home_slot(slot.tag);
+    while (m_children[i].id != 0) i = i + 1 == size ? 0 : i + 1;
     m_children[i] = slot;
   }
 }
@@ -374,22 +404,16 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
   if (short_name.empty() || short_name.find(HDB_INSTANCE_NAME::SEPARATOR) != std::string_view::npos) {
     KINTERNAL_ERROR("Invalid instance name \"" + std::string(short_name) + "\"");
   }
-  if (2 * m_size >= m_children.size()) grow_children(m_size);
+  if (m_child_entries + 2 > m_child_limit) grow_children(2 * (m_child_entries + 2));
   std::uint32_t const parent_id = parent->get_id();
   std::uint32_t const tag = child_tag(parent_id, short_name_hash);
   auto* slot = const_cast<CHILD_SLOT*>(find_slot(parent_id, short_name, tag));
   if (slot->id != 0) return name_at(slot->id);
   std::uint32_t const id = m_size;
   HDB_INSTANCE_NAME* name = place_name(parent_id, short_name);
-  if (parent->m_last_child == 0) {
-    name->m_next_sibling = id;
-  } else {
-    HDB_INSTANCE_NAME* last = name_at(parent->m_last_child);
-    name->m_next_sibling = last->m_next_sibling;
-    last->m_next_sibling = id;
-  }
-  parent->m_last_child = id;
   *slot = CHILD_SLOT{id, tag};
+  ++m_child_entries;
+  link_child(parent_id, name, id);
   return name;
 }
 
@@ -405,7 +429,7 @@ void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::string
 }
 
 void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::uint64_t short_name_hash) const {
-  __builtin_prefetch(&m_children[child_tag(parent->get_id(), short_name_hash) >> m_home_shift]);
+  __builtin_prefetch(&m_children[home_slot(child_tag(parent->get_id(), short_name_hash))]);
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create_path(std::string_view path) {
@@ -429,7 +453,9 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::find_path(std::string_view path) const {
 }
 
 void HDB_NAME_TABLE::reserve(std::size_t count) {
-  grow_children(count + 2);
+  // Room for the parents' last-child entries too: one name in 64 at least may have
+  // children, more when the table's huge pages have room.
+  grow_children(count + count / 64 + 16);
   // Names the open page and the slab's unopened pages take; a slab for the rest
   // leaves those unopened pages unused.
   std::size_t const pages_left = static_cast<std::size_t>(m_slab_end - m_next_page) / PAGE_BYTES;

@@ -12,6 +12,8 @@ std::size_t huge_pages_for(std::size_t bytes) { return (bytes + HUGE_PAGE - 1) /
 
 }  // namespace
 
+std::size_t mem_large_capacity(std::size_t bytes) { return bytes < HUGE_PAGE ? bytes : huge_pages_for(bytes); }
+
 void* mem_large_allocate(std::size_t bytes) {
   if (bytes < HUGE_PAGE) return ::operator new(bytes);
   std::size_t const size = huge_pages_for(bytes);

@@ -1,6 +1,8 @@
 // The instance-name tree: interned short names, parents and paths built on request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "hdb/hdb_instance_name.h"
 #include "internal_error_catcher.h"
 
@@ -197,6 +199,32 @@ TEST(InstanceName, ChildrenMadeDuringAWalkAreVisited) {
     if (seen.size() < 3) top->create_child("y" + std::to_string(seen.size()));
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"x", "y1", "y2"}));
+}
+
+// Each parent's last child lives in the child index: trees where most names are
+// parents outgrow a table reserved for the names alone.
+TEST(InstanceName, TreesOfManyParentsKeepEachParentsChildren) {
+  for (unsigned fan : {1u, 2u, 5u}) {
+    SCOPED_TRACE(fan);
+    HDB_NAME_TABLE table;
+    constexpr std::uint32_t NAMES = 3000;
+    table.reserve(NAMES);
+    HDB_INSTANCE_NAME* top = table.create_path("top");
+    for (std::uint32_t i = 0; table.size() <= NAMES; ++i)
+      table.get(top->get_id() + i / fan)->create_child("n" + std::to_string(i % fan));
+    for (std::uint32_t id = top->get_id(); id < table.size(); ++id) {
+      HDB_INSTANCE_NAME* parent = table.get(id);
+      std::vector<std::uint32_t> children;
+      parent->for_each_child([&](HDB_INSTANCE_NAME* child) { children.push_back(child->get_id()); });
+      std::uint32_t const first = top->get_id() + 1 + (id - top->get_id()) * fan;
+      std::size_t const expected = first >= table.size() ? 0 : std::min<std::size_t>(fan, table.size() - first);
+      ASSERT_EQ(children.size(), expected);
+      for (std::size_t k = 0; k < expected; ++k) {
+        EXPECT_EQ(children[k], first + k);
+        EXPECT_EQ(parent->find_child("n" + std::to_string(k))->get_id(), first + k);
+      }
+    }
+  }
 }
 
 TEST(InstanceName, SynthesizedNamesLiveApartFromOrdinaryChildren) {
