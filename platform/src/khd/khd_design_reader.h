@@ -394,6 +394,7 @@ class DESIGN_READER {
   CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;
   std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t> const& start,
                                                       std::vector<std::uint32_t> const& by_target);
+  void order_loads();
   void link_fanouts();
   // The input a found input term is, as the file names it (for messages).
   FANOUT_REF ref_of(CDB_ATOM_ITERM const& iterm) const;

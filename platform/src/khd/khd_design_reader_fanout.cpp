@@ -139,6 +139,28 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
   return {first_missing.load(), first_conflict.load()};
 }
 
+// Input terms are made with their atoms, so the loads of one output term lie far apart.
+// Numbered again in linking order, a walk over the fan-outs in netlist order reads them
+// in memory order. Constraint records and child netlists hold input terms by address,
+// so designs with either keep the numbers they were built with.
+void DESIGN_READER::order_loads() {
+  if (m_child_netlists || m_constraints_begun || m_fanouts.empty()) return;
+  auto const parallel = [](std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 12),
+                      [&](tbb::blocked_range<std::size_t> const& part) { body(part.begin(), part.end()); });
+  };
+  CDB_ATOM_ITERM_ORDER order(m_atoms, parallel);
+  if (!order.is_usable()) return;
+  auto const count = static_cast<std::uint32_t>(m_fanouts.size());
+  parallel(count, [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) CDB_ATOM_ITERM_ORDER::place(*m_fanouts[i].iterm, static_cast<std::uint32_t>(i));
+  });
+  order.apply(count);
+  parallel(count, [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) m_fanouts[i].iterm = order.at(static_cast<std::uint32_t>(i));
+  });
+}
+
 // Links each output term's fan-outs in the stored order, output terms spread over
 // several threads. Without child netlists every connection stays in the top netlist,
 // and the atoms need not be read.
@@ -211,6 +233,7 @@ bool DESIGN_READER::connect() {
   }
   std::vector<std::uint32_t>().swap(by_target);
   std::vector<std::uint32_t>().swap(start);
+  order_loads();
   // Handing the freed tables back to the system before the link nodes are made keeps
   // the load's peak down.
   mem_release_free_heap();
