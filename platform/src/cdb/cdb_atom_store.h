@@ -160,7 +160,8 @@ class CDB_ATOM_STORE {
   void* alloc_words_locked(std::uint32_t count, std::uint32_t* capacity);
   void free_words_locked(void* run, std::uint32_t capacity);
   void release_terms(CDB_ATOM_NODE* atom);
-  void free_terms_locked(CDB_ATOM_NODE* atom);
+  void free_terms_locked(CDB_ATOM_NODE* atom, bool inputs);
+  bool free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist);
   void release_extension(CDB_ATOM_NODE* atom);
   void release_locked(CDB_ATOM_NODE* atom);
   // Drops what the side tables hold for a term being freed; most have nothing there.

@@ -5,6 +5,8 @@
 #include <tbb/parallel_for.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 #include "cdb/cdb_atom_bulk_link.h"
 #include "mem/mem_heap.h"
@@ -141,31 +143,31 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
 
 // Input terms are made with their atoms, so the loads of one output term lie far apart.
 // Numbered again in linking order, a walk over the fan-outs in netlist order reads them
-// in memory order. Constraint records and child netlists hold input terms by address,
-// so designs with either keep the numbers they were built with.
-void DESIGN_READER::order_loads() {
-  if (m_child_netlists || m_constraints_begun || m_fanouts.empty()) return;
+// in memory order; the pending fan-outs are then dropped before the terms move, as the
+// load of fan-out i is the order's term i. Constraint records and child netlists hold
+// input terms by address, so designs with either keep the numbers they were built with.
+std::unique_ptr<CDB_ATOM_ITERM_ORDER> DESIGN_READER::order_loads() {
+  if (m_child_netlists || m_constraints_begun || m_fanouts.empty()) return nullptr;
   auto const parallel = [](std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 12),
                       [&](tbb::blocked_range<std::size_t> const& part) { body(part.begin(), part.end()); });
   };
-  CDB_ATOM_ITERM_ORDER order(m_atoms, parallel);
-  if (!order.is_usable()) return;
+  auto order = std::make_unique<CDB_ATOM_ITERM_ORDER>(m_atoms, parallel);
+  if (!order->is_usable()) return nullptr;
   auto const count = static_cast<std::uint32_t>(m_fanouts.size());
   parallel(count, [&](std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) CDB_ATOM_ITERM_ORDER::place(*m_fanouts[i].iterm, static_cast<std::uint32_t>(i));
   });
-  order.apply(count);
-  parallel(count, [&](std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last; ++i) m_fanouts[i].iterm = order.at(static_cast<std::uint32_t>(i));
-  });
+  decltype(m_fanouts)().swap(m_fanouts);
+  mem_release_free_heap();
+  order->apply(count);
+  return order;
 }
 
 // Links each output term's fan-outs in the stored order, output terms spread over
 // several threads. Without child netlists every connection stays in the top netlist,
-// and the atoms need not be read.
-void DESIGN_READER::link_fanouts() {
-  std::size_t const count = m_fanouts.size();
+// and the atoms need not be read. The loads are the order's terms when there is one.
+void DESIGN_READER::link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count) {
   std::size_t const runs = m_fanout_runs.size();
   bool const within = !m_child_netlists;
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, runs, 1 << 12), [&](tbb::blocked_range<std::size_t> const& part) {
@@ -176,6 +178,10 @@ void DESIGN_READER::link_fanouts() {
     for (std::size_t run = part.begin(); run < part.end(); ++run) {
       CDB_ATOM_OTERM& oterm = *CDB_ATOM_TERMS::oterm(m_fanout_runs[run].oterm);
       std::size_t const run_end = run + 1 < runs ? m_fanout_runs[run + 1].first : count;
+      if (order) {
+        for (; i < run_end; ++i) linker.append_within(oterm, *order->at(static_cast<std::uint32_t>(i)));
+        continue;
+      }
       for (; i < run_end; ++i) {
         // The terms ahead, and the atoms of those a little less far ahead, whose
         // netlists count the connection.
@@ -233,11 +239,11 @@ bool DESIGN_READER::connect() {
   }
   std::vector<std::uint32_t>().swap(by_target);
   std::vector<std::uint32_t>().swap(start);
-  order_loads();
+  std::unique_ptr<CDB_ATOM_ITERM_ORDER> const order = order_loads();
   // Handing the freed tables back to the system before the link nodes are made keeps
   // the load's peak down.
   mem_release_free_heap();
-  link_fanouts();
+  link_fanouts(order.get(), count);
   return true;
 }
 
