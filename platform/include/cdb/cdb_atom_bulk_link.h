@@ -73,8 +73,10 @@ class CDB_ATOM_ITERM_ORDER {
   struct SURVEY;
   std::uint32_t number_at(std::uint32_t rank) const { return m_sorted.empty() ? m_low + rank : m_sorted[rank]; }
   void place_the_rest(std::uint32_t placed);
-  void move_out(std::byte* moved);
-  void move_back(std::byte const* moved);
+  void renumber_slots();
+  void take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from);
+  void fill_holes(std::uint32_t half);
+  void put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high);
 
   std::span<CDB_ATOM_NODE* const> m_atoms;
   CDB_PARALLEL_RANGES m_parallel;

@@ -133,16 +133,15 @@ void CDB_ATOM_ITERM_ORDER::place_the_rest(std::uint32_t placed) {
   });
 }
 
-// Copies each term to its place in `moved` and gives its atom's slot the new number.
-void CDB_ATOM_ITERM_ORDER::move_out(std::byte* moved) {
+// Gives each atom's slots the new numbers of their terms, and the side table's entries
+// follow them (all taken out, then put back).
+void CDB_ATOM_ITERM_ORDER::renumber_slots() {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // the rare terms' old and new numbers
   std::mutex renaming;
   m_parallel(m_atoms.size(), [&](std::size_t first, std::size_t last) {
     for_each_input(m_atoms, first, last, [&](std::uint32_t& number) {
       CDB_ATOM_ITERM const& term = *CDB_ATOM_TERMS::iterm(number);
-      std::uint32_t const rank = term.m_link - 1;
-      std::memcpy(moved + std::size_t{rank} * sizeof(CDB_ATOM_ITERM), static_cast<void const*>(&term), sizeof(CDB_ATOM_ITERM));
-      std::uint32_t const now = number_at(rank);
+      std::uint32_t const now = number_at(term.m_link - 1);
       if (term.has_rare()) {
         std::lock_guard const lock(renaming);
         renamed.emplace_back(number, now);
@@ -150,7 +149,6 @@ void CDB_ATOM_ITERM_ORDER::move_out(std::byte* moved) {
       number = now;
     });
   });
-  // The side table's entries follow their terms: all taken out, then put back.
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   std::vector<CDB_ATOM_ITERM::RARE> values;
   values.reserve(renamed.size());
@@ -158,23 +156,59 @@ void CDB_ATOM_ITERM_ORDER::move_out(std::byte* moved) {
   for (std::size_t i = 0; i < renamed.size(); ++i) store.set_iterm_rare(renamed[i].second, values[i]);
 }
 
-void CDB_ATOM_ITERM_ORDER::move_back(std::byte const* moved) {
-  m_parallel(m_count, [&](std::size_t first, std::size_t last) {
-    for (std::size_t rank = first; rank < last; ++rank) {
+// Copies the terms at places [from, m_count) whose place to go is in [low, high) to
+// `moved`, leaving holes (no place) where they were.
+void CDB_ATOM_ITERM_ORDER::take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from) {
+  m_parallel(m_count - from, [&](std::size_t first, std::size_t last) {
+    for (std::size_t at = from + first; at < from + last; ++at) {
+      CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number_at(static_cast<std::uint32_t>(at)));
+      std::uint32_t const rank = term->m_link - 1;
+      if (rank < low || rank >= high) continue;
+      std::memcpy(moved + std::size_t{rank - low} * sizeof(CDB_ATOM_ITERM), static_cast<void const*>(term), sizeof(CDB_ATOM_ITERM));
+      term->m_link = 0;
+    }
+  });
+}
+
+// Moves the terms left in places below `half` to the holes at and above it: as many
+// of either are left.
+void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
+  std::uint32_t hole = half;
+  for (std::uint32_t at = 0; at < half; ++at) {
+    CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number_at(at));
+    if (term->m_link == 0) continue;
+    while (CDB_ATOM_TERMS::iterm(number_at(hole))->m_link != 0) ++hole;
+    std::memcpy(static_cast<void*>(CDB_ATOM_TERMS::iterm(number_at(hole++))), static_cast<void const*>(term), sizeof(CDB_ATOM_ITERM));
+    term->m_link = 0;
+  }
+}
+
+// Puts the terms of places [low, high) from `moved` in their places.
+void CDB_ATOM_ITERM_ORDER::put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high) {
+  m_parallel(high - low, [&](std::size_t first, std::size_t last) {
+    for (std::size_t rank = low + first; rank < low + last; ++rank) {
       std::uint32_t const number = number_at(static_cast<std::uint32_t>(rank));
       CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number);
-      std::memcpy(static_cast<void*>(term), moved + rank * sizeof(CDB_ATOM_ITERM), sizeof(CDB_ATOM_ITERM));
+      std::memcpy(static_cast<void*>(term), moved + (rank - low) * sizeof(CDB_ATOM_ITERM), sizeof(CDB_ATOM_ITERM));
       term->m_link = number;
     }
   });
 }
 
+// The terms move through a buffer of half of them, which keeps a design load's peak
+// down: the first half's are taken out, the others left there go to the holes above,
+// and the first half is put back; then the second half the same way.
 void CDB_ATOM_ITERM_ORDER::apply(std::uint32_t placed) {
   KASSERT(m_usable && placed <= m_count);
   place_the_rest(placed);
-  std::size_t const bytes = std::size_t{m_count} * sizeof(CDB_ATOM_ITERM);
+  renumber_slots();
+  std::uint32_t const half = (m_count + 1) / 2;
+  std::size_t const bytes = std::size_t{half} * sizeof(CDB_ATOM_ITERM);
   auto* const moved = static_cast<std::byte*>(mem_large_allocate(bytes));
-  move_out(moved);
-  move_back(moved);
+  take_out(moved, 0, half, 0);
+  fill_holes(half);
+  put_back(moved, 0, half);
+  take_out(moved, half, m_count, half);
+  put_back(moved, half, m_count);
   mem_large_deallocate(moved, bytes);
 }
