@@ -396,8 +396,9 @@ class DESIGN_READER {
   void add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref);
   CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;
   std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t> const& start,
-                                                      std::vector<std::uint32_t> const& by_target);
-  std::unique_ptr<CDB_ATOM_ITERM_ORDER> order_loads();
+                                                      std::vector<std::uint32_t> const& by_target,
+                                                      CDB_ATOM_ITERM_ORDER const* order);
+  std::unique_ptr<CDB_ATOM_ITERM_ORDER> loads_order() const;
   void link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count);
   // The input a found input term is, as the file names it (for messages).
   FANOUT_REF ref_of(CDB_ATOM_ITERM const& iterm) const;

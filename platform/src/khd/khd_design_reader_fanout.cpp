@@ -106,9 +106,11 @@ bool find_repeats(PENDING_FANOUT const* fanouts, std::uint32_t const* group, std
 // threads where the thread limit allows. Answers the first fan-out in file order whose
 // term is missing, and the first whose term is driven already or tied to a constant
 // (twice its place, plus one when tied); the count (twice it) when there is none. A
-// fan-out whose term is found holds it from then on.
+// fan-out whose term is found holds it from then on, and the term takes the fan-out's
+// place in the order when there is one.
 std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<std::uint32_t> const& start,
-                                                                   std::vector<std::uint32_t> const& by_target) {
+                                                                   std::vector<std::uint32_t> const& by_target,
+                                                                   CDB_ATOM_ITERM_ORDER const* order) {
   std::size_t const count = by_target.size();
   std::atomic<std::size_t> first_missing = count, first_conflict = 2 * count;
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, start.size() - 1, 1 << 12), [&](tbb::blocked_range<std::size_t> const& atoms) {
@@ -124,8 +126,11 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
       for (std::size_t k = 0; k < size; ++k) {
         if (start[atom] + k + AHEAD < end) __builtin_prefetch(&m_fanouts[group[k + AHEAD]], 1);
         PENDING_FANOUT& f = m_fanouts[group[k]];
-        if (CDB_ATOM_ITERM* iterm = target_of(f)) f.iterm = iterm;
-        else missing = std::min<std::size_t>(missing, group[k]), all_found = false;
+        if (CDB_ATOM_ITERM* iterm = target_of(f)) {
+          f.iterm = iterm;
+          if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, group[k]);
+        } else
+          missing = std::min<std::size_t>(missing, group[k]), all_found = false;
       }
       if (!all_found || size == 0) continue;
       bool const repeats = find_repeats(m_fanouts.data(), group, size, repeated);
@@ -143,25 +148,16 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
 
 // Input terms are made with their atoms, so the loads of one output term lie far apart.
 // Numbered again in linking order, a walk over the fan-outs in netlist order reads them
-// in memory order; the pending fan-outs are then dropped before the terms move, as the
-// load of fan-out i is the order's term i. Constraint records and child netlists hold
-// input terms by address, so designs with either keep the numbers they were built with.
-std::unique_ptr<CDB_ATOM_ITERM_ORDER> DESIGN_READER::order_loads() {
+// in memory order. Finding the loads gives each its place (the term is at hand then).
+// Constraint records and child netlists hold input terms by address, so designs with
+// either keep the numbers they were built with; null then.
+std::unique_ptr<CDB_ATOM_ITERM_ORDER> DESIGN_READER::loads_order() const {
   if (m_child_netlists || m_constraints_begun || m_fanouts.empty()) return nullptr;
-  auto const parallel = [](std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
+  auto order = std::make_unique<CDB_ATOM_ITERM_ORDER>(m_atoms, [](std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 12),
                       [&](tbb::blocked_range<std::size_t> const& part) { body(part.begin(), part.end()); });
-  };
-  auto order = std::make_unique<CDB_ATOM_ITERM_ORDER>(m_atoms, parallel);
-  if (!order->is_usable()) return nullptr;
-  auto const count = static_cast<std::uint32_t>(m_fanouts.size());
-  parallel(count, [&](std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last; ++i) CDB_ATOM_ITERM_ORDER::place(*m_fanouts[i].iterm, static_cast<std::uint32_t>(i));
   });
-  decltype(m_fanouts)().swap(m_fanouts);
-  mem_release_free_heap();
-  order->apply(count);
-  return order;
+  return order->is_usable() ? std::move(order) : nullptr;
 }
 
 // Links each output term's fan-outs in the stored order, output terms spread over
@@ -229,7 +225,8 @@ bool DESIGN_READER::connect() {
   std::size_t const count = m_fanouts.size();
   std::vector<std::uint32_t> by_target, start;
   group_by_target(start, by_target);
-  auto const [first_missing, first_conflict] = resolve_targets(start, by_target);
+  std::unique_ptr<CDB_ATOM_ITERM_ORDER> const order = loads_order();
+  auto const [first_missing, first_conflict] = resolve_targets(start, by_target, order.get());
   if (first_missing < count)
     return fail_fanout(first_missing, m_fanouts[first_missing].ref.target >= m_atoms.size() ? "missing atom" : "missing input");
   if (first_conflict < 2 * count) {
@@ -239,10 +236,12 @@ bool DESIGN_READER::connect() {
   }
   std::vector<std::uint32_t>().swap(by_target);
   std::vector<std::uint32_t>().swap(start);
-  std::unique_ptr<CDB_ATOM_ITERM_ORDER> const order = order_loads();
-  // Handing the freed tables back to the system before the link nodes are made keeps
-  // the load's peak down.
+  // The load of fan-out i is the order's term i: the pending fan-outs go before the
+  // terms move. Handing the freed tables back to the system before the link nodes are
+  // made keeps the load's peak down.
+  if (order) decltype(m_fanouts)().swap(m_fanouts);
   mem_release_free_heap();
+  if (order) order->apply(static_cast<std::uint32_t>(count));
   link_fanouts(order.get(), count);
   return true;
 }
