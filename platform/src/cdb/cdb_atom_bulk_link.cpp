@@ -43,7 +43,7 @@ void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) 
 
 namespace {
 
-constexpr std::size_t ATOMS_A_BLOCK = 4096;  // atoms a part of the count of unplaced terms
+constexpr std::size_t ATOMS_A_BLOCK = 16;  // atoms a part of the count of unplaced terms
 
 template <class BODY>
 void for_each_input(std::span<CDB_ATOM_NODE* const> atoms, std::size_t first, std::size_t last, BODY const& body) {
