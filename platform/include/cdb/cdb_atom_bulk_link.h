@@ -3,10 +3,19 @@
 // thread links through a linker of its own, which takes link nodes from the store a run
 // at a time, so linking takes no lock; the caller gives each output term's fan-outs to
 // one linker, in the order its list keeps.
+//
+// Before linking, CDB_ATOM_ITERM_ORDER may number the loads again in the order they
+// are linked, so that a walk over the fan-outs of output terms in that order reads the
+// input terms in memory order.
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
 
 class CDB_ATOM_ITERM;
 class CDB_ATOM_OTERM;
+class CDB_ATOM_NODE;
 
 class CDB_ATOM_BULK_LINKER {
  public:
@@ -31,4 +40,48 @@ class CDB_ATOM_BULK_LINKER {
   std::uint32_t m_run[RUN];
   std::uint32_t m_used = 0;
   std::uint32_t m_size = 0;
+};
+
+// Runs body(first, last) over parts of [0, count), possibly on several threads at once.
+using CDB_PARALLEL_RANGES =
+    std::function<void(std::size_t count, std::function<void(std::size_t, std::size_t)> const& body)>;
+
+// Numbers the input terms of a set of atoms again, among the numbers they hold: the
+// loads given places take them in place order, the other terms follow in atom order.
+// Only terms nothing else points at may move: the atoms' input terms must have no
+// source, and no pointer to one may be kept across apply().
+class CDB_ATOM_ITERM_ORDER {
+ public:
+  // Surveys the atoms' input terms (null atoms are skipped); nothing changes unless
+  // usable.
+  CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms, CDB_PARALLEL_RANGES parallel);
+  ~CDB_ATOM_ITERM_ORDER();
+  CDB_ATOM_ITERM_ORDER(CDB_ATOM_ITERM_ORDER const&) = delete;
+  CDB_ATOM_ITERM_ORDER& operator=(CDB_ATOM_ITERM_ORDER const&) = delete;
+
+  // Whether every input term of the atoms is free to move.
+  bool is_usable() const { return m_usable; }
+  // Gives one of the atoms' input terms the place `rank`. The loads take places 0 to
+  // their count less one, each once; any thread, a term once.
+  static void place(CDB_ATOM_ITERM& load, std::uint32_t rank);
+  // Moves every term to its place: `placed` is the count of places given.
+  void apply(std::uint32_t placed);
+  // The term at a place, once applied.
+  CDB_ATOM_ITERM* at(std::uint32_t rank) const;
+
+ private:
+  struct SURVEY;
+  std::uint32_t number_at(std::uint32_t rank) const { return m_sorted.empty() ? m_low + rank : m_sorted[rank]; }
+  void place_the_rest(std::uint32_t placed);
+  void renumber_slots();
+  void take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from);
+  void fill_holes(std::uint32_t half);
+  void put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high);
+
+  std::span<CDB_ATOM_NODE* const> m_atoms;
+  CDB_PARALLEL_RANGES m_parallel;
+  std::uint32_t m_low = 0;
+  std::uint32_t m_count = 0;
+  std::vector<std::uint32_t> m_sorted;  // the numbers in order, when they are not one run
+  bool m_usable = false;
 };

@@ -137,6 +137,7 @@ class CDB_ATOM_ITERM {
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_STORE;
   friend class CDB_ATOM_BULK_LINKER;
+  friend class CDB_ATOM_ITERM_ORDER;
   template <bool>
   friend class CDB_ATOM_FANOUT_ITERATOR;
   CDB_ATOM_ITERM() = default;

@@ -1,11 +1,17 @@
-// Linking input terms in bulk: link nodes a run at a time, no lock while linking.
+// Linking input terms in bulk: link nodes a run at a time, no lock while linking; and
+// numbering the loads again in linking order first.
 #include "cdb/cdb_atom_bulk_link.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <mutex>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_term.h"
 #include "cdb_atom_store.h"
+#include "mem/mem_large_allocator.h"
+#include "msg/msg_internal_error.h"
 
 CDB_ATOM_BULK_LINKER::~CDB_ATOM_BULK_LINKER() {
   if (m_used < m_size) CDB_ATOM_STORE::instance().give_back_links(m_run + m_used, m_size - m_used);
@@ -33,4 +39,176 @@ void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) 
   // Netlists are shared between threads here, so their counts are counted atomically.
   if (driver) std::atomic_ref(driver->m_external_links).fetch_add(1, std::memory_order_relaxed);
   if (loaded) std::atomic_ref(loaded->m_external_links).fetch_add(1, std::memory_order_relaxed);
+}
+
+namespace {
+
+constexpr std::size_t ATOMS_A_BLOCK = 16;  // atoms a part of the count of unplaced terms
+
+template <class BODY>
+void for_each_input(std::span<CDB_ATOM_NODE* const> atoms, std::size_t first, std::size_t last, BODY const& body) {
+  for (std::size_t a = first; a < last; ++a)
+    if (atoms[a])
+      for (std::uint32_t& number : CDB_ATOM_STORE::input_numbers(atoms[a]))
+        if (number) body(number);
+}
+
+}  // namespace
+
+struct CDB_ATOM_ITERM_ORDER::SURVEY {
+  std::uint32_t low = UINT32_MAX;
+  std::uint32_t high = 0;
+  std::uint32_t count = 0;
+  bool usable = true;
+  void add(SURVEY const& other) {
+    low = std::min(low, other.low);
+    high = std::max(high, other.high);
+    count += other.count;
+    usable = usable && other.usable;
+  }
+};
+
+CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms, CDB_PARALLEL_RANGES parallel)
+    : m_atoms(atoms), m_parallel(std::move(parallel)) {
+  SURVEY survey;
+  std::mutex merging;
+  m_parallel(atoms.size(), [&](std::size_t first, std::size_t last) {
+    SURVEY part;
+    for_each_input(m_atoms, first, last, [&](std::uint32_t number) {
+      part.low = std::min(part.low, number);
+      part.high = std::max(part.high, number);
+      ++part.count;
+      part.usable = part.usable && CDB_ATOM_TERMS::iterm(number)->m_source == 0;
+    });
+    std::lock_guard const lock(merging);
+    survey.add(part);
+  });
+  m_usable = survey.usable && survey.count > 0;
+  if (!m_usable) return;
+  m_low = survey.low;
+  m_count = survey.count;
+  if (survey.high - survey.low + 1 != survey.count) {  // numbers are distinct: a run unless there are gaps
+    m_sorted.reserve(m_count);
+    for_each_input(m_atoms, 0, m_atoms.size(), [&](std::uint32_t number) { m_sorted.push_back(number); });
+    std::sort(m_sorted.begin(), m_sorted.end());
+  }
+  m_parallel(atoms.size(), [&](std::size_t first, std::size_t last) {
+    for_each_input(m_atoms, first, last, [](std::uint32_t number) { CDB_ATOM_TERMS::iterm(number)->m_link = 0; });
+  });
+}
+
+CDB_ATOM_ITERM_ORDER::~CDB_ATOM_ITERM_ORDER() = default;
+
+// The place is kept in the link field, which a term without a source does not need
+// (apply() gives it back its own number); 0 is no place yet.
+void CDB_ATOM_ITERM_ORDER::place(CDB_ATOM_ITERM& load, std::uint32_t rank) { load.m_link = rank + 1; }
+
+CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return CDB_ATOM_TERMS::iterm(number_at(rank)); }
+
+// The terms not placed take the places after the loads, in atom order.
+void CDB_ATOM_ITERM_ORDER::place_the_rest(std::uint32_t placed) {
+  std::size_t const blocks = (m_atoms.size() + ATOMS_A_BLOCK - 1) / ATOMS_A_BLOCK;
+  std::vector<std::uint32_t> first_rank(blocks + 1, 0);
+  auto atoms_of = [&](std::size_t block) {
+    return std::pair(block * ATOMS_A_BLOCK, std::min(m_atoms.size(), (block + 1) * ATOMS_A_BLOCK));
+  };
+  m_parallel(blocks, [&](std::size_t first, std::size_t last) {
+    for (std::size_t b = first; b < last; ++b) {
+      auto const [low, high] = atoms_of(b);
+      for_each_input(m_atoms, low, high, [&](std::uint32_t number) { first_rank[b + 1] += CDB_ATOM_TERMS::iterm(number)->m_link == 0; });
+    }
+  });
+  first_rank[0] = placed;
+  for (std::size_t b = 1; b <= blocks; ++b) first_rank[b] += first_rank[b - 1];
+  KASSERT(first_rank[blocks] == m_count);
+  m_parallel(blocks, [&](std::size_t first, std::size_t last) {
+    for (std::size_t b = first; b < last; ++b) {
+      auto const [low, high] = atoms_of(b);
+      std::uint32_t rank = first_rank[b];
+      for_each_input(m_atoms, low, high, [&](std::uint32_t number) {
+        CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
+        if (term.m_link == 0) term.m_link = ++rank;
+      });
+    }
+  });
+}
+
+// Gives each atom's slots the new numbers of their terms, and the side table's entries
+// follow them (all taken out, then put back).
+void CDB_ATOM_ITERM_ORDER::renumber_slots() {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // the rare terms' old and new numbers
+  std::mutex renaming;
+  m_parallel(m_atoms.size(), [&](std::size_t first, std::size_t last) {
+    for_each_input(m_atoms, first, last, [&](std::uint32_t& number) {
+      CDB_ATOM_ITERM const& term = *CDB_ATOM_TERMS::iterm(number);
+      std::uint32_t const now = number_at(term.m_link - 1);
+      if (term.has_rare()) {
+        std::lock_guard const lock(renaming);
+        renamed.emplace_back(number, now);
+      }
+      number = now;
+    });
+  });
+  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
+  std::vector<CDB_ATOM_ITERM::RARE> values;
+  values.reserve(renamed.size());
+  for (auto const& [old, now] : renamed) values.push_back(store.iterm_rare(old)), store.set_iterm_rare(old, {});
+  for (std::size_t i = 0; i < renamed.size(); ++i) store.set_iterm_rare(renamed[i].second, values[i]);
+}
+
+// Copies the terms at places [from, m_count) whose place to go is in [low, high) to
+// `moved`, leaving holes (no place) where they were.
+void CDB_ATOM_ITERM_ORDER::take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from) {
+  m_parallel(m_count - from, [&](std::size_t first, std::size_t last) {
+    for (std::size_t at = from + first; at < from + last; ++at) {
+      CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number_at(static_cast<std::uint32_t>(at)));
+      std::uint32_t const rank = term->m_link - 1;
+      if (rank < low || rank >= high) continue;
+      std::memcpy(moved + std::size_t{rank - low} * sizeof(CDB_ATOM_ITERM), static_cast<void const*>(term), sizeof(CDB_ATOM_ITERM));
+      term->m_link = 0;
+    }
+  });
+}
+
+// Moves the terms left in places below `half` to the holes at and above it: as many
+// of either are left.
+void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
+  std::uint32_t hole = half;
+  for (std::uint32_t at = 0; at < half; ++at) {
+    CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number_at(at));
+    if (term->m_link == 0) continue;
+    while (CDB_ATOM_TERMS::iterm(number_at(hole))->m_link != 0) ++hole;
+    std::memcpy(static_cast<void*>(CDB_ATOM_TERMS::iterm(number_at(hole++))), static_cast<void const*>(term), sizeof(CDB_ATOM_ITERM));
+    term->m_link = 0;
+  }
+}
+
+// Puts the terms of places [low, high) from `moved` in their places.
+void CDB_ATOM_ITERM_ORDER::put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high) {
+  m_parallel(high - low, [&](std::size_t first, std::size_t last) {
+    for (std::size_t rank = low + first; rank < low + last; ++rank) {
+      std::uint32_t const number = number_at(static_cast<std::uint32_t>(rank));
+      CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number);
+      std::memcpy(static_cast<void*>(term), moved + (rank - low) * sizeof(CDB_ATOM_ITERM), sizeof(CDB_ATOM_ITERM));
+      term->m_link = number;
+    }
+  });
+}
+
+// The terms move through a buffer of half of them, which keeps a design load's peak
+// down: the first half's are taken out, the others left there go to the holes above,
+// and the first half is put back; then the second half the same way.
+void CDB_ATOM_ITERM_ORDER::apply(std::uint32_t placed) {
+  KASSERT(m_usable && placed <= m_count);
+  place_the_rest(placed);
+  renumber_slots();
+  std::uint32_t const half = (m_count + 1) / 2;
+  std::size_t const bytes = std::size_t{half} * sizeof(CDB_ATOM_ITERM);
+  auto* const moved = static_cast<std::byte*>(mem_large_allocate(bytes));
+  take_out(moved, 0, half, 0);
+  fill_holes(half);
+  put_back(moved, 0, half);
+  take_out(moved, half, m_count, half);
+  put_back(moved, half, m_count);
+  mem_large_deallocate(moved, bytes);
 }

@@ -304,6 +304,7 @@ void CDB_ATOM_STORE::destroy(CDB_ATOM_NODE* atom) {
 
 void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
   free_fanout_lists(netlist);
+  bool const inputs_freed = free_iterms_in_number_order(netlist);
   // Last atom first: the free lists then hand ids, terms and word runs to the next
   // design in the order this one had them, so its walks read memory in order too.
   for (CDB_ATOM_NODE* atom = netlist->m_last; atom;) {
@@ -312,7 +313,7 @@ void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
     cga_release_atom_values(atom);
     {
       LOCK lock(m_mutex);
-      free_terms_locked(atom);
+      free_terms_locked(atom, !inputs_freed);
       release_locked(atom);
     }
     atom = next;
@@ -355,9 +356,38 @@ void CDB_ATOM_STORE::release_extension(CDB_ATOM_NODE* atom) {
   }
 }
 
-// Puts the terms on the free lists as they are, connections and all.
-void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom) {
-  std::span<std::uint32_t const> const iterms = CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms);
+// A loaded design's input terms are numbered in fan-out order, not atom order: freed in
+// number order, the next design gets them in order as it makes its atoms. Marks them in a
+// bitmap of every input term place, unless the netlist is too small for that to pay;
+// false then, with nothing freed.
+bool CDB_ATOM_STORE::free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist) {
+  LOCK lock(m_mutex);
+  std::size_t const words = (std::size_t{m_iterm_chunks} * TERM_CHUNK_SIZE + 63) / 64;
+  if (words == 0 || words > 4 * std::size_t{netlist->m_count}) return false;
+  std::vector<std::uint64_t> freed(words, 0);
+  for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->get_next_in_netlist()) {
+    for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms))
+      if (number) freed[number / 64] |= std::uint64_t{1} << (number % 64);
+  }
+  // The terms are read here, in number order, not in atom order above.
+  for (std::size_t w = words; w-- > 0;) {
+    for (std::uint64_t bits = freed[w]; bits; bits &= ~(std::uint64_t{1} << (63 - std::countl_zero(bits)))) {
+      auto const number = static_cast<std::uint32_t>(w * 64 + 63 - std::countl_zero(bits));
+      CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(number);
+      drop_side_entries(term, number);
+      term->m_atom_id = 0;
+      term->m_next_free = m_free_iterms;
+      m_free_iterms = number;
+    }
+  }
+  return true;
+}
+
+// Puts the terms on the free lists as they are, connections and all; the input terms
+// unless freed already.
+void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom, bool inputs) {
+  std::span<std::uint32_t const> const iterms =
+      inputs ? CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms) : std::span<std::uint32_t const>();
   for (auto number = iterms.rbegin(); number != iterms.rend(); ++number) {
     if (!*number) continue;
     CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(*number);

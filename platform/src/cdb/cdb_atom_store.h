@@ -100,6 +100,11 @@ class CDB_ATOM_STORE {
   static std::uint32_t slot_number(CDB_ATOM_NODE const* atom, SIDE side, unsigned slot) {
     return CDB_ATOM_SLOTS::number(part_of(atom, side), slot_count(atom, side), slot);
   }
+  // The numbers of the atom's filled input slots, to write (empty slots hold 0).
+  static std::span<std::uint32_t> input_numbers(CDB_ATOM_NODE* atom) {
+    std::span<std::uint32_t const> const entries = CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms);
+    return {atom->m_slots + (entries.data() - atom->m_slots), entries.size()};
+  }
   // A link node, which its list fills in (CDB_ATOM_OTERM::append_link).
   std::uint32_t new_link();
   void free_link(std::uint32_t link);
@@ -155,7 +160,8 @@ class CDB_ATOM_STORE {
   void* alloc_words_locked(std::uint32_t count, std::uint32_t* capacity);
   void free_words_locked(void* run, std::uint32_t capacity);
   void release_terms(CDB_ATOM_NODE* atom);
-  void free_terms_locked(CDB_ATOM_NODE* atom);
+  void free_terms_locked(CDB_ATOM_NODE* atom, bool inputs);
+  bool free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist);
   void release_extension(CDB_ATOM_NODE* atom);
   void release_locked(CDB_ATOM_NODE* atom);
   // Drops what the side tables hold for a term being freed; most have nothing there.

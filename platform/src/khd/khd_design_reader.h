@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "ksym_sys.h"
 #include "ktl_dense_hash_sys.h"
 #include "mem/mem_large_allocator.h"
+
+class CDB_ATOM_ITERM_ORDER;
 
 namespace khd_reader {
 
@@ -440,8 +443,10 @@ class DESIGN_READER {
   void add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref);
   CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;
   std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t> const& start,
-                                                      std::vector<std::uint32_t> const& by_target);
-  void link_fanouts();
+                                                      std::vector<std::uint32_t> const& by_target,
+                                                      CDB_ATOM_ITERM_ORDER const* order);
+  std::unique_ptr<CDB_ATOM_ITERM_ORDER> loads_order() const;
+  void link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count);
   // The input a found input term is, as the file names it (for messages).
   FANOUT_REF ref_of(CDB_ATOM_ITERM const& iterm) const;
   bool fail_fanout(std::size_t fanout, std::string const& what);

@@ -5,6 +5,8 @@
 #include <tbb/parallel_for.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 #include "cdb/cdb_atom_bulk_link.h"
 #include "mem/mem_heap.h"
@@ -104,9 +106,11 @@ bool find_repeats(PENDING_FANOUT const* fanouts, std::uint32_t const* group, std
 // threads where the thread limit allows. Answers the first fan-out in file order whose
 // term is missing, and the first whose term is driven already or tied to a constant
 // (twice its place, plus one when tied); the count (twice it) when there is none. A
-// fan-out whose term is found holds it from then on.
+// fan-out whose term is found holds it from then on, and the term takes the fan-out's
+// place in the order when there is one.
 std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<std::uint32_t> const& start,
-                                                                   std::vector<std::uint32_t> const& by_target) {
+                                                                   std::vector<std::uint32_t> const& by_target,
+                                                                   CDB_ATOM_ITERM_ORDER const* order) {
   std::size_t const count = by_target.size();
   std::atomic<std::size_t> first_missing = count, first_conflict = 2 * count;
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, start.size() - 1, 1 << 12), [&](tbb::blocked_range<std::size_t> const& atoms) {
@@ -122,8 +126,11 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
       for (std::size_t k = 0; k < size; ++k) {
         if (start[atom] + k + AHEAD < end) __builtin_prefetch(&m_fanouts[group[k + AHEAD]], 1);
         PENDING_FANOUT& f = m_fanouts[group[k]];
-        if (CDB_ATOM_ITERM* iterm = target_of(f)) f.iterm = iterm;
-        else missing = std::min<std::size_t>(missing, group[k]), all_found = false;
+        if (CDB_ATOM_ITERM* iterm = target_of(f)) {
+          f.iterm = iterm;
+          if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, group[k]);
+        } else
+          missing = std::min<std::size_t>(missing, group[k]), all_found = false;
       }
       if (!all_found || size == 0) continue;
       bool const repeats = find_repeats(m_fanouts.data(), group, size, repeated);
@@ -139,11 +146,24 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
   return {first_missing.load(), first_conflict.load()};
 }
 
+// Input terms are made with their atoms, so the loads of one output term lie far apart.
+// Numbered again in linking order, a walk over the fan-outs in netlist order reads them
+// in memory order. Finding the loads gives each its place (the term is at hand then).
+// Constraint records and child netlists hold input terms by address, so designs with
+// either keep the numbers they were built with; null then.
+std::unique_ptr<CDB_ATOM_ITERM_ORDER> DESIGN_READER::loads_order() const {
+  if (m_child_netlists || m_constraints_begun || m_fanouts.empty()) return nullptr;
+  auto order = std::make_unique<CDB_ATOM_ITERM_ORDER>(m_atoms, [](std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 12),
+                      [&](tbb::blocked_range<std::size_t> const& part) { body(part.begin(), part.end()); });
+  });
+  return order->is_usable() ? std::move(order) : nullptr;
+}
+
 // Links each output term's fan-outs in the stored order, output terms spread over
 // several threads. Without child netlists every connection stays in the top netlist,
-// and the atoms need not be read.
-void DESIGN_READER::link_fanouts() {
-  std::size_t const count = m_fanouts.size();
+// and the atoms need not be read. The loads are the order's terms when there is one.
+void DESIGN_READER::link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count) {
   std::size_t const runs = m_fanout_runs.size();
   bool const within = !m_child_netlists;
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, runs, 1 << 12), [&](tbb::blocked_range<std::size_t> const& part) {
@@ -154,6 +174,10 @@ void DESIGN_READER::link_fanouts() {
     for (std::size_t run = part.begin(); run < part.end(); ++run) {
       CDB_ATOM_OTERM& oterm = *CDB_ATOM_TERMS::oterm(m_fanout_runs[run].oterm);
       std::size_t const run_end = run + 1 < runs ? m_fanout_runs[run + 1].first : count;
+      if (order) {
+        for (; i < run_end; ++i) linker.append_within(oterm, *order->at(static_cast<std::uint32_t>(i)));
+        continue;
+      }
       for (; i < run_end; ++i) {
         // The terms ahead, and the atoms of those a little less far ahead, whose
         // netlists count the connection.
@@ -201,7 +225,8 @@ bool DESIGN_READER::connect() {
   std::size_t const count = m_fanouts.size();
   std::vector<std::uint32_t> by_target, start;
   group_by_target(start, by_target);
-  auto const [first_missing, first_conflict] = resolve_targets(start, by_target);
+  std::unique_ptr<CDB_ATOM_ITERM_ORDER> const order = loads_order();
+  auto const [first_missing, first_conflict] = resolve_targets(start, by_target, order.get());
   if (first_missing < count)
     return fail_fanout(first_missing, m_fanouts[first_missing].ref.target >= m_atoms.size() ? "missing atom" : "missing input");
   if (first_conflict < 2 * count) {
@@ -211,10 +236,13 @@ bool DESIGN_READER::connect() {
   }
   std::vector<std::uint32_t>().swap(by_target);
   std::vector<std::uint32_t>().swap(start);
-  // Handing the freed tables back to the system before the link nodes are made keeps
-  // the load's peak down.
+  // The load of fan-out i is the order's term i: the pending fan-outs go before the
+  // terms move. Handing the freed tables back to the system before the link nodes are
+  // made keeps the load's peak down.
+  if (order) decltype(m_fanouts)().swap(m_fanouts);
   mem_release_free_heap();
-  link_fanouts();
+  if (order) order->apply(static_cast<std::uint32_t>(count));
+  link_fanouts(order.get(), count);
   return true;
 }
 

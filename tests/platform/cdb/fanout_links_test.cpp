@@ -1,8 +1,12 @@
 // Fan-out lists: connecting and disconnecting anywhere in a list, moving lists, marks
-// kept in the nodes, bulk linking and the reuse of nodes after a netlist is destroyed.
+// kept in the nodes, bulk linking, loads numbered in linking order first, and the reuse
+// of nodes after a netlist is destroyed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,6 +212,88 @@ TEST(FanoutLinks, NodesOfADestroyedNetlistAreReusedInListOrder) {
     netlist = build(bulk);
     EXPECT_EQ(nodes_of(*netlist), first) << (bulk ? "in bulk" : "one by one");
   }
+}
+
+// Runs the parts of a range one after another, in parts of `part` (0: one part).
+CDB_PARALLEL_RANGES in_parts_of(std::size_t part) {
+  return [part](std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
+    std::size_t const step = part ? part : std::max<std::size_t>(count, 1);
+    for (std::size_t first = 0; first < count; first += step) body(first, std::min(count, first + step));
+  };
+}
+
+// Cells with three data inputs each, the first two driven by a load order that jumps
+// between cells; the inputs carry attributes of the term itself and of the side table.
+struct ORDERED_LOADS : NETLIST_FIXTURE {
+  static constexpr int CELLS = 40, DRIVEN = 2, INPUTS = 3;
+  std::vector<CDB_ATOM_NODE*> cells;
+  TERMS loads;  // in the order they are placed
+  ORDERED_LOADS() {
+    for (int i = 0; i < CELLS; ++i) {
+      cells.push_back(lcell(top(), "c" + std::to_string(i)));
+      for (int k = 0; k < INPUTS; ++k) {
+        CDB_ATOM_ITERM* term = in(cells.back(), k);
+        term->set_invert((i + k) % 3 == 0);
+        if ((i + k) % 5 == 0) term->set_delay_chain(1 + k, i);
+      }
+    }
+    for (int j = 0; j < CELLS * DRIVEN; ++j) loads.push_back(in(cells[(j * 7) % CELLS], (j * 7) / CELLS % DRIVEN));
+  }
+  // The input's attributes as a word, to compare before and after.
+  static std::string attributes(CDB_ATOM_ITERM const* term) {
+    return std::to_string(term->get_atom_id()) + " " + std::to_string(term->get_port_type()) + " " +
+           std::to_string(term->is_inverted()) + " " + std::to_string(term->get_delay_chain_index(1 + term->get_port_type() - DB_DATA_A));
+  }
+};
+
+// The placed loads take the order's first places and the other inputs follow in atom
+// order; every term keeps its attributes and its atom finds it at its new place; lists
+// linked afterwards are lists like any other.
+TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
+  for (std::size_t part : {0, 7}) {
+    SCOPED_TRACE(part);
+    ORDERED_LOADS f;
+    std::vector<std::string> expected;
+    for (CDB_ATOM_ITERM* load : f.loads) expected.push_back(ORDERED_LOADS::attributes(load));
+    for (CDB_ATOM_NODE* cell : f.cells) expected.push_back(ORDERED_LOADS::attributes(NETLIST_FIXTURE::in(cell, 2)));
+    CDB_ATOM_ITERM_ORDER order(f.cells, in_parts_of(part));
+    ASSERT_TRUE(order.is_usable());
+    for (std::size_t j = 0; j < f.loads.size(); ++j) CDB_ATOM_ITERM_ORDER::place(*f.loads[j], static_cast<std::uint32_t>(j));
+    order.apply(static_cast<std::uint32_t>(f.loads.size()));
+    std::set<CDB_ATOM_ITERM*> seen;
+    for (std::uint32_t rank = 0; rank < expected.size(); ++rank) {
+      CDB_ATOM_ITERM* term = order.at(rank);
+      seen.insert(term);
+      EXPECT_EQ(ORDERED_LOADS::attributes(term), expected[rank]) << "place " << rank;
+      EXPECT_EQ(term->get_atom()->get_input_term_by_type(term->get_port_type(), 0), term) << "place " << rank;
+      EXPECT_EQ(term->get_source(CDB_TRAVERSE::RAW), nullptr);
+    }
+    EXPECT_EQ(seen.size(), expected.size());
+    CDB_ATOM_OTERM* source = NETLIST_FIXTURE::out(f.lcell(f.top(), "driver"));
+    TERMS linked;
+    {
+      CDB_ATOM_BULK_LINKER linker;
+      for (std::uint32_t rank = 0; rank < f.loads.size(); ++rank) {
+        linker.append_within(*source, *order.at(rank));
+        linked.push_back(order.at(rank));
+      }
+    }
+    expect_list(source, linked);
+    linked.front()->disconnect_from_source();
+    linked.erase(linked.begin());
+    expect_list(source, linked);
+  }
+}
+
+// A connected input holds its place in a list: nothing moves.
+TEST(FanoutLinks, AnOrderOverAConnectedInputIsRefusedAndChangesNothing) {
+  ORDERED_LOADS f;
+  NETLIST_FIXTURE::out(f.cells[0])->insert_fanout(f.loads[5]);
+  CDB_ATOM_ITERM* const third = NETLIST_FIXTURE::in(f.cells[3], 2);
+  CDB_ATOM_ITERM_ORDER const order(f.cells, in_parts_of(0));
+  EXPECT_FALSE(order.is_usable());
+  EXPECT_EQ(NETLIST_FIXTURE::in(f.cells[3], 2), third);
+  expect_list(NETLIST_FIXTURE::out(f.cells[0]), {f.loads[5]});
 }
 
 }  // namespace
