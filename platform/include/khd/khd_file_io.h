@@ -3,6 +3,7 @@
 // that replace a file atomically (a temporary file beside it, flushed to disk, then
 // renamed over it), so a crash at any moment leaves either the old file or the new.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ class KHD_ATOMIC_FILE {
 
  private:
   bool flush();
+  void write(std::string_view text);
   bool fail(std::string* error, std::string const& what);
   void discard();
 
@@ -71,6 +73,8 @@ class KHD_ATOMIC_FILE {
   std::string m_buffer;
   int m_fd = -1;
   int m_write_errno = 0;
+  std::int64_t m_written = 0;       // bytes written to the file
+  std::int64_t m_written_back = 0;  // bytes the disk was asked to write back
 };
 
 // Writes the whole text atomically (as KHD_ATOMIC_FILE).

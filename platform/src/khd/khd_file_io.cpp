@@ -19,6 +19,11 @@ std::atomic<KHD_BEFORE_RENAME_HOOK> l_before_rename{nullptr};
 std::atomic<unsigned> l_temporary_counter{0};
 
 constexpr std::size_t WRITE_CHUNK = std::size_t{1} << 20;
+// Pieces at least this long are written as they come, not copied into the buffer.
+constexpr std::size_t DIRECT_WRITE = std::size_t{64} << 10;
+// The disk is asked to start writing the text back each time this much more is written,
+// so that the sync before the rename finds little left to write.
+constexpr std::int64_t WRITEBACK_STEP = std::int64_t{8} << 20;
 
 std::string reason(int error_number) { return std::strerror(error_number); }
 
@@ -161,17 +166,18 @@ bool KHD_ATOMIC_FILE::open(std::string* error) {
   }
   m_buffer.reserve(WRITE_CHUNK + 4096);
   m_write_errno = 0;
+  m_written = m_written_back = 0;
   return true;
 }
 
 void KHD_ATOMIC_FILE::append(std::string_view text) {
-  if (m_buffer.size() + text.size() < WRITE_CHUNK) {
+  if (text.size() < DIRECT_WRITE && m_buffer.size() + text.size() < WRITE_CHUNK) {
     m_buffer.append(text);
     return;
   }
   // Large pieces go straight to the file, behind what is buffered.
   flush();
-  if (m_fd >= 0 && m_write_errno == 0 && !write_all(m_fd, text.data(), text.size())) m_write_errno = errno ? errno : EIO;
+  write(text);
 }
 
 void KHD_ATOMIC_FILE::append(char c) {
@@ -180,13 +186,22 @@ void KHD_ATOMIC_FILE::append(char c) {
 }
 
 bool KHD_ATOMIC_FILE::flush() {
-  if (m_fd < 0 || m_write_errno != 0) {
-    m_buffer.clear();
-    return false;
-  }
-  if (!write_all(m_fd, m_buffer.data(), m_buffer.size())) m_write_errno = errno ? errno : EIO;
+  write(m_buffer);
   m_buffer.clear();
-  return m_write_errno == 0;
+  return m_fd >= 0 && m_write_errno == 0;
+}
+
+void KHD_ATOMIC_FILE::write(std::string_view text) {
+  if (m_fd < 0 || m_write_errno != 0 || text.empty()) return;
+  if (!write_all(m_fd, text.data(), text.size())) {
+    m_write_errno = errno ? errno : EIO;
+    return;
+  }
+  m_written += static_cast<std::int64_t>(text.size());
+  if (m_written - m_written_back < WRITEBACK_STEP) return;
+  // Only a hint: a failure shows at the sync.
+  ::sync_file_range(m_fd, m_written_back, m_written - m_written_back, SYNC_FILE_RANGE_WRITE);
+  m_written_back = m_written;
 }
 
 bool KHD_ATOMIC_FILE::commit(std::string* error) {

@@ -4,8 +4,6 @@
 
 #include <simdjson.h>
 
-#include "msg/msg_internal_error.h"
-
 namespace khd_format {
 
 namespace {
@@ -16,45 +14,11 @@ bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
 }  // namespace
 
-void JSON_TEXT::open(char c, bool array) {
-  before_value();
-  KASSERT(m_depth < 32);
-  m_out.push_back(c);
-  m_scopes[m_depth++] = SCOPE{array, true};
-}
-
-void JSON_TEXT::close(char c) {
-  KASSERT(m_depth > 0);
-  --m_depth;
-  m_out.push_back(c);
-}
-
-void JSON_TEXT::before_value() {
-  if (m_depth == 0) return;
-  SCOPE& scope = m_scopes[m_depth - 1];
-  if (!scope.array) return;  // the member name wrote the separator
-  if (!scope.first) m_out.append(", ");
-  scope.first = false;
-}
-
-void JSON_TEXT::key(std::string_view name) {
-  SCOPE& scope = m_scopes[m_depth - 1];
-  if (!scope.first) m_out.append(", ");
-  scope.first = false;
-  append_quoted(name);
-  m_out.append(": ");
-}
-
-void JSON_TEXT::string(std::string_view text) {
-  before_value();
-  append_quoted(text);
-}
-
-void JSON_TEXT::append_quoted(std::string_view text) {
-  m_out.push_back('"');
+// The rest of a quoted text from `from`, where the plain start ended.
+void JSON_TEXT::append_escaped(std::string_view text, std::size_t from) {
   bool ascii = true;
-  std::size_t run = 0;  // start of the bytes not yet copied
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t run = from;  // start of the bytes not yet copied
+  for (std::size_t i = from; i < text.size(); ++i) {
     auto const c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) ascii = false;
     if (!needs_escape(c)) continue;
@@ -73,7 +37,6 @@ void JSON_TEXT::append_quoted(std::string_view text) {
     }
   }
   m_out.append(text.substr(run));
-  m_out.push_back('"');
   if (!ascii && !simdjson::validate_utf8(text.data(), text.size())) m_bad_text = true;
 }
 
