@@ -3,7 +3,6 @@
 // that replace a file atomically (a temporary file beside it, flushed to disk, then
 // renamed over it), so a crash at any moment leaves either the old file or the new.
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,8 +72,6 @@ class KHD_ATOMIC_FILE {
   std::string m_buffer;
   int m_fd = -1;
   int m_write_errno = 0;
-  std::int64_t m_written = 0;       // bytes written to the file
-  std::int64_t m_written_back = 0;  // bytes the disk was asked to write back
 };
 
 // Writes the whole text atomically (as KHD_ATOMIC_FILE).

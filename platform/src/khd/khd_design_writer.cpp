@@ -1,11 +1,14 @@
 // Writing a snapshot of the top partition as design-file text.
+#include <tbb/blocked_range.h>
 #include <tbb/concurrent_queue.h>
 #include <tbb/parallel_pipeline.h>
+#include <tbb/parallel_reduce.h>
 #include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <tuple>
 #include <cstring>
 #include <filesystem>
 #include <type_traits>
@@ -199,6 +202,7 @@ class DESIGN_WRITER : public LINE_WRITER {
   void operating_conditions(CDB_CHIP_DB_ENTRY const& chip);
   void netlist_record();
   void number_atoms(CDB_ATOM_NETLIST const& netlist);
+  void count_terms();
   void atom_lines();
   void atom_lines_in_turn();
   void emit(ATOM_WRITER const& atoms);
@@ -228,6 +232,7 @@ class DESIGN_WRITER : public LINE_WRITER {
 bool DESIGN_WRITER::write(std::string* error) {
   CDB_ATOM_NETLIST const* netlist = m_state.get_atom_netlist();
   number_atoms(*netlist);
+  count_terms();
   header();
   name_space();
   name_records();
@@ -300,6 +305,22 @@ void DESIGN_WRITER::emit(ATOM_WRITER const& atoms) {
   m_bad_text |= atoms.bad_text();
 }
 
+// The atoms' terms, counted on several threads.
+void DESIGN_WRITER::count_terms() {
+  using COUNTS = std::pair<std::size_t, std::size_t>;
+  auto const count = [&](tbb::blocked_range<std::size_t> const& range, COUNTS counts) {
+    for (std::size_t i = range.begin(); i < range.end(); ++i) {
+      CDB_ATOM_NODE const& a = *m_numbers.atoms[i];
+      for (unsigned s = 0; s < a.get_num_iterm_slots(); ++s) counts.first += a.get_iterm_slot(s) != nullptr;
+      for (unsigned s = 0; s < a.get_num_oterm_slots(); ++s) counts.second += a.get_oterm_slot(s) != nullptr;
+    }
+    return counts;
+  };
+  auto const add = [](COUNTS x, COUNTS y) { return COUNTS{x.first + y.first, x.second + y.second}; };
+  std::tie(m_numbers.iterms, m_numbers.oterms) = tbb::parallel_reduce(
+      tbb::blocked_range<std::size_t>(0, m_numbers.atoms.size(), ATOMS_PER_BATCH), COUNTS{}, count, add);
+}
+
 // File ids in writing order: each black box is followed by its child netlist's atoms.
 void DESIGN_WRITER::number_atoms(CDB_ATOM_NETLIST const& netlist) {
   auto& atoms = m_numbers.atoms;
@@ -308,8 +329,6 @@ void DESIGN_WRITER::number_atoms(CDB_ATOM_NETLIST const& netlist) {
     atoms.push_back(a);
     if (a->get_id() >= ids.size()) ids.resize(std::max<std::size_t>(a->get_id() + 1, ids.size() * 2));
     ids[a->get_id()] = static_cast<std::uint32_t>(atoms.size());
-    for (unsigned s = 0; s < a->get_num_iterm_slots(); ++s) m_numbers.iterms += a->get_iterm_slot(s) != nullptr;
-    for (unsigned s = 0; s < a->get_num_oterm_slots(); ++s) m_numbers.oterms += a->get_oterm_slot(s) != nullptr;
     if (a->is_blackbox())
       if (CDB_ATOM_NETLIST const* child = a->as_blackbox()->get_child_netlist()) number_atoms(*child);
   }

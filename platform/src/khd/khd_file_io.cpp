@@ -1,6 +1,7 @@
 #include "khd/khd_file_io.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -21,9 +23,6 @@ std::atomic<unsigned> l_temporary_counter{0};
 constexpr std::size_t WRITE_CHUNK = std::size_t{1} << 20;
 // Pieces at least this long are written as they come, not copied into the buffer.
 constexpr std::size_t DIRECT_WRITE = std::size_t{64} << 10;
-// The disk is asked to start writing the text back each time this much more is written,
-// so that the sync before the rename finds little left to write.
-constexpr std::int64_t WRITEBACK_STEP = std::int64_t{8} << 20;
 
 std::string reason(int error_number) { return std::strerror(error_number); }
 
@@ -44,6 +43,26 @@ bool write_all(int fd, char const* data, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+// The file a rename replaced is given back (its blocks, its cached pages) when its last
+// reference goes: a quarter of a second for hundreds of megabytes. A thread of its own
+// lets that reference go, so the writer does not wait for it.
+void close_in_background(int fd) {
+  if (fd < 0) return;
+  pthread_attr_t attributes;
+  pthread_t thread;
+  bool started = false;
+  if (::pthread_attr_init(&attributes) == 0) {
+    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    auto const close_fd = [](void* held) -> void* {
+      ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(held)));
+      return nullptr;
+    };
+    started = ::pthread_create(&thread, &attributes, close_fd, reinterpret_cast<void*>(std::intptr_t{fd})) == 0;
+    ::pthread_attr_destroy(&attributes);
+  }
+  if (!started) ::close(fd);
 }
 
 void sync_directory(std::string const& directory) {
@@ -166,7 +185,6 @@ bool KHD_ATOMIC_FILE::open(std::string* error) {
   }
   m_buffer.reserve(WRITE_CHUNK + 4096);
   m_write_errno = 0;
-  m_written = m_written_back = 0;
   return true;
 }
 
@@ -193,15 +211,7 @@ bool KHD_ATOMIC_FILE::flush() {
 
 void KHD_ATOMIC_FILE::write(std::string_view text) {
   if (m_fd < 0 || m_write_errno != 0 || text.empty()) return;
-  if (!write_all(m_fd, text.data(), text.size())) {
-    m_write_errno = errno ? errno : EIO;
-    return;
-  }
-  m_written += static_cast<std::int64_t>(text.size());
-  if (m_written - m_written_back < WRITEBACK_STEP) return;
-  // Only a hint: a failure shows at the sync.
-  ::sync_file_range(m_fd, m_written_back, m_written - m_written_back, SYNC_FILE_RANGE_WRITE);
-  m_written_back = m_written;
+  if (!write_all(m_fd, text.data(), text.size())) m_write_errno = errno ? errno : EIO;
 }
 
 bool KHD_ATOMIC_FILE::commit(std::string* error) {
@@ -214,8 +224,12 @@ bool KHD_ATOMIC_FILE::commit(std::string* error) {
   m_fd = -1;
   if (::close(fd) != 0) return fail(error, "cannot close: " + reason(errno));
   if (KHD_BEFORE_RENAME_HOOK hook = l_before_rename.load()) hook(m_temporary, m_path);
-  if (::rename(m_temporary.c_str(), m_path.c_str()) != 0)
+  int const replaced = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
+    if (replaced >= 0) ::close(replaced);
     return fail(error, "cannot rename the temporary file over it: " + reason(errno));
+  }
+  close_in_background(replaced);
   m_temporary.clear();
   sync_directory(directory_of(m_path));
   return true;
