@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <memory>
-#include <tuple>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -218,7 +218,7 @@ class DESIGN_WRITER : public LINE_WRITER {
 
   // Atoms a batch of lines holds: a few hundred kilobytes of text, a few batches a
   // thread in flight.
-  static constexpr std::size_t ATOMS_PER_BATCH = 1024;
+  static constexpr std::size_t ATOMS_PER_BATCH = 512;
   static constexpr std::size_t BATCHES_PER_THREAD = 2;
   static constexpr std::size_t CHUNK = std::size_t{1} << 20;
   KHD_PARTITION_STATE const& m_state;
