@@ -94,7 +94,7 @@ class LINE_WRITER {
   LINE_WRITER() = default;
   LINE_WRITER(LINE_WRITER const&) = delete;
   LINE_WRITER& operator=(LINE_WRITER const&) = delete;
-  std::string const& text() const { return m_text; }
+  std::string_view text() const { return m_json.view(); }
   std::string const& error() const { return m_error; }
   bool bad_text() const { return m_json.bad_text(); }
 
@@ -104,17 +104,13 @@ class LINE_WRITER {
     if (name) name->get_short_hpath(&m_path);
     m_json.string(m_path);
   }
-  void end_line() {
-    KASSERT(m_json.depth() == 0);
-    m_text.push_back('\n');
-  }
+  void end_line() { m_json.end_line(); }
   bool fail(std::string reason) {
     if (m_error.empty()) m_error = std::move(reason);
     return false;
   }
 
-  std::string m_text;
-  JSON_TEXT m_json{m_text};
+  JSON_TEXT m_json;
   std::string m_path;  // the path of the name being written
   std::string m_error;
 };
@@ -163,8 +159,9 @@ class ATOM_WRITER : public LINE_WRITER {
     return text;
   }
   static std::string const& quoted(std::string_view text, std::string& out) {
-    out.clear();
-    JSON_TEXT(out).string(text);
+    JSON_TEXT json;
+    json.string(text);
+    out.assign(json.view());
     return out;
   }
   std::uint32_t file_id(CDB_ATOM_NODE const* atom) const { return m_numbers.file_id(atom); }
@@ -175,7 +172,7 @@ class ATOM_WRITER : public LINE_WRITER {
   CGA_INTERFACE const* m_store;
   bool m_own_store;
   std::uint32_t m_current = 0;  // file id of the atom being written
-  std::string m_scratch;
+  JSON_TEXT m_value;  // the parameter value being written
   std::string m_port_scratch;
   std::vector<FANOUT_REF> m_refs;
   std::vector<OTERM_FANOUTS> m_oterm_fanouts;
@@ -209,11 +206,12 @@ class DESIGN_WRITER : public LINE_WRITER {
   std::string relative_directory(std::string const& directory) const;
   void end_line() {
     LINE_WRITER::end_line();
-    if (m_text.size() >= CHUNK) flush();
+    if (m_json.size() >= CHUNK) flush();
   }
   void flush() {
-    if (!m_text.empty()) m_sink.append(m_text);
-    m_text.clear();
+    if (m_json.size() != 0) m_sink.append(m_json.view());
+    m_bad_text |= m_json.bad_text();
+    m_json.clear();
   }
 
   // Atoms a batch of lines holds: a few hundred kilobytes of text, a few batches a
@@ -249,7 +247,7 @@ bool DESIGN_WRITER::write(std::string* error) {
   m_json.end_object();
   end_line();
   flush();
-  if ((m_bad_text || m_json.bad_text()) && m_error.empty()) m_error = "a name or value is not UTF-8 text";
+  if (m_bad_text && m_error.empty()) m_error = "a name or value is not UTF-8 text";
   if (!m_error.empty()) {
     if (error) *error = m_error;
     return false;
@@ -583,10 +581,9 @@ void ATOM_WRITER::params(CDB_ATOM_NODE const& a) {
     // is, so that it reads back as written. Another store tells only values, so its
     // empty values are left out.
     if (m_own_store && !a.find_param_value_words(def)) continue;
-    m_scratch.clear();
-    JSON_TEXT value(m_scratch);
-    if (!encode_param(value, a, def, m_own_store)) continue;
-    if (value.bad_text()) fail(std::string("atom ") + std::to_string(m_current) + ": a parameter's text is not UTF-8");
+    m_value.clear();
+    if (!encode_param(m_value, a, def, m_own_store)) continue;
+    if (m_value.bad_text()) fail(std::string("atom ") + std::to_string(m_current) + ": a parameter's text is not UTF-8");
     if (!keys) keys = &type_texts(info).param_keys;
     if (!any) {
       m_json.key(khd_member::PARAMS);
@@ -594,7 +591,7 @@ void ATOM_WRITER::params(CDB_ATOM_NODE const& a) {
       any = true;
     }
     m_json.quoted_key((*keys)[i]);
-    m_json.raw(m_scratch);
+    m_json.raw(m_value.view());
   }
   if (any) m_json.end_object();
 }
@@ -749,7 +746,8 @@ void ATOM_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
 }
 
 void ATOM_WRITER::format() {
-  m_text.clear();
+  m_json.clear();
+  m_error.clear();
   gather_fanouts(first, last);
   for (std::size_t i = first; i < last; ++i) atom(*m_numbers.atoms[i]);
 }

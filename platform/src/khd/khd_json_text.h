@@ -1,10 +1,12 @@
 #pragma once
 // A small writer of one-line JSON text in the design file's layout: members as
 // "name": value, separated by ", "; strings escaped; doubles in their shortest form
-// that reads back to the same value. The calls a line makes by the dozen are inline.
+// that reads back to the same value. The text is held in a buffer of the writer's own
+// that each call makes room in once, and the calls a line makes by the dozen are inline.
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,22 @@ namespace khd_format {
 
 class JSON_TEXT {
  public:
-  explicit JSON_TEXT(std::string& out) : m_out(out) {}
+  JSON_TEXT() = default;
+
+  std::string_view view() const { return {m_storage.get(), size()}; }
+  std::size_t size() const { return static_cast<std::size_t>(m_at - m_storage.get()); }
+  // Forgets the text and whether it held bad text, keeping the room.
+  void clear() {
+    KASSERT(m_depth == 0);
+    m_at = m_storage.get();
+    m_bad_text = false;
+  }
+  // Ends a line of values.
+  void end_line() {
+    KASSERT(m_depth == 0);
+    room(1);
+    *m_at++ = '\n';
+  }
 
   void begin_object() { open('{', false); }
   void end_object() { close('}'); }
@@ -22,35 +39,40 @@ class JSON_TEXT {
   void end_array() { close(']'); }
   // A member name inside an object, escaped as a string is; its value follows.
   void key(std::string_view name) {
-    before_key();
-    append_quoted(name);
-    append(": ");
+    KASSERT(m_depth > 0);
+    room(name.size() + 6);
+    separate(m_scopes[m_depth - 1]);
+    quote(name);
+    put(": ");
   }
   // A member name already quoted and escaped (as string() writes it).
   void quoted_key(std::string_view quoted) {
-    before_key();
-    m_out.append(quoted);
-    append(": ");
+    KASSERT(m_depth > 0);
+    room(quoted.size() + 4);
+    separate(m_scopes[m_depth - 1]);
+    put(quoted);
+    put(": ");
   }
 
   void string(std::string_view text) {
+    room(text.size() + 4);
     before_value();
-    append_quoted(text);
+    quote(text);
   }
   void boolean(bool value) { raw(value ? std::string_view("true") : std::string_view("false")); }
   void null() { raw("null"); }
   template <class INT>
   void integer(INT value) {
+    room(2 + 24);
     before_value();
-    char buffer[24];
-    auto const result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    m_out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    m_at = std::to_chars(m_at, m_end, value).ptr;
   }
   void real(double value);
   // A text written as is, e.g. a literal.
   void raw(std::string_view text) {
+    room(text.size() + 2);
     before_value();
-    m_out.append(text);
+    put(text);
   }
 
   // Whether a string that is not valid UTF-8 was written (JSON cannot hold it).
@@ -64,16 +86,27 @@ class JSON_TEXT {
   };
   static constexpr int MAX_DEPTH = 32;
 
+  // Makes room for `bytes` more; what each call writes is within the room it made.
+  void room(std::size_t bytes) {
+    if (static_cast<std::size_t>(m_end - m_at) < bytes) grow(bytes);
+  }
+  void grow(std::size_t bytes);
+  void put(std::string_view text) {
+    std::memcpy(m_at, text.data(), text.size());
+    m_at += text.size();
+  }
   void open(char c, bool array) {
-    before_value();
     KASSERT(m_depth < MAX_DEPTH);
-    m_out.push_back(c);
+    room(3);
+    before_value();
+    *m_at++ = c;
     m_scopes[m_depth++] = SCOPE{array, true};
   }
   void close(char c) {
     KASSERT(m_depth > 0);
     --m_depth;
-    m_out.push_back(c);
+    room(1);
+    *m_at++ = c;
   }
   // In an array, the separator before each value but the first; in an object the
   // member name wrote it.
@@ -82,33 +115,28 @@ class JSON_TEXT {
     SCOPE& scope = m_scopes[m_depth - 1];
     if (scope.array) separate(scope);
   }
-  void before_key() {
-    KASSERT(m_depth > 0);
-    separate(m_scopes[m_depth - 1]);
-  }
   void separate(SCOPE& scope) {
-    if (!scope.first) append(", ");
+    if (!scope.first) put(", ");
     scope.first = false;
   }
-  // Two characters, without a call.
-  void append(char const (&two)[3]) {
-    m_out.push_back(two[0]);
-    m_out.push_back(two[1]);
-  }
-  // The text in quotes, escaped as JSON needs: plain ASCII is copied whole.
-  void append_quoted(std::string_view text) {
+  // The text in quotes, escaped as JSON needs, within room for the text and two quotes:
+  // plain ASCII is copied whole.
+  void quote(std::string_view text) {
     std::size_t const plain = plain_prefix(text);
-    m_out.push_back('"');
-    m_out.append(text.data(), plain);
+    *m_at++ = '"';
+    put(text.substr(0, plain));
     if (plain != text.size()) append_escaped(text, plain);
-    m_out.push_back('"');
+    *m_at++ = '"';
   }
   // The length of the text's start that is ASCII and needs no escape, found eight
   // bytes at a time.
   static std::size_t plain_prefix(std::string_view text);
+  // The rest of a quoted text from `from`, before its closing quote.
   void append_escaped(std::string_view text, std::size_t from);
 
-  std::string& m_out;
+  std::unique_ptr<char[]> m_storage;
+  char* m_at = nullptr;
+  char* m_end = nullptr;
   SCOPE m_scopes[MAX_DEPTH] = {};
   int m_depth = 0;
   bool m_bad_text = false;
