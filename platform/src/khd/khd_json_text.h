@@ -39,17 +39,13 @@ class JSON_TEXT {
   void end_array() { close(']'); }
   // A member name inside an object, escaped as a string is; its value follows.
   void key(std::string_view name) {
-    KASSERT(m_depth > 0);
-    room(name.size() + 6);
-    separate(m_scopes[m_depth - 1]);
+    begin_member(name.size() + 2);
     quote(name);
     put(": ");
   }
   // A member name already quoted and escaped (as string() writes it).
   void quoted_key(std::string_view quoted) {
-    KASSERT(m_depth > 0);
-    room(quoted.size() + 4);
-    separate(m_scopes[m_depth - 1]);
+    begin_member(quoted.size());
     put(quoted);
     put(": ");
   }
@@ -114,6 +110,12 @@ class JSON_TEXT {
     if (m_depth == 0) return;
     SCOPE& scope = m_scopes[m_depth - 1];
     if (scope.array) separate(scope);
+  }
+  // The separator before a member whose name takes `bytes`, and room for the name.
+  void begin_member(std::size_t bytes) {
+    KASSERT(m_depth > 0);
+    room(bytes + 4);
+    separate(m_scopes[m_depth - 1]);
   }
   void separate(SCOPE& scope) {
     if (!scope.first) put(", ");
