@@ -214,10 +214,10 @@ class DESIGN_WRITER : public LINE_WRITER {
     m_json.clear();
   }
 
-  // Atoms a batch of lines holds: a few hundred kilobytes of text, a few batches a
-  // thread in flight.
+  // Atoms a batch of lines holds: a few hundred kilobytes of text. One batch a thread
+  // is in flight (two a thread raised the export's peak by 15 MB at 1M atoms and did
+  // not save time).
   static constexpr std::size_t ATOMS_PER_BATCH = 512;
-  static constexpr std::size_t BATCHES_PER_THREAD = 2;
   static constexpr std::size_t CHUNK = std::size_t{1} << 20;
   KHD_PARTITION_STATE const& m_state;
   CGA_INTERFACE* m_store;
@@ -281,7 +281,7 @@ void DESIGN_WRITER::atom_lines() {
     emit(*writer);
     idle.push(writer);
   };
-  tbb::parallel_pipeline(threads * BATCHES_PER_THREAD,
+  tbb::parallel_pipeline(threads,
                          tbb::make_filter<void, ATOM_WRITER*>(tbb::filter_mode::serial_in_order, cut) &
                              tbb::make_filter<ATOM_WRITER*, ATOM_WRITER*>(tbb::filter_mode::parallel, format) &
                              tbb::make_filter<ATOM_WRITER*, void>(tbb::filter_mode::serial_in_order, hand_on));
