@@ -63,6 +63,7 @@ class KHD_ATOMIC_FILE {
 
  private:
   bool flush();
+  void write(std::string_view text);
   bool fail(std::string* error, std::string const& what);
   void discard();
 

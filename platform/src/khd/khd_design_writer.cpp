@@ -1,10 +1,17 @@
 // Writing a snapshot of the top partition as design-file text.
+#include <tbb/blocked_range.h>
+#include <tbb/concurrent_queue.h>
+#include <tbb/parallel_pipeline.h>
+#include <tbb/parallel_reduce.h>
+#include <tbb/task_arena.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -27,29 +34,6 @@ namespace {
 using khd_format::JSON_TEXT;
 
 using khd_value_json::HEX_DIGITS;
-
-// Lines are gathered in a buffer handed to the sink in large pieces.
-class LINE_BUFFER {
- public:
-  explicit LINE_BUFFER(KHD_TEXT_SINK& sink) : m_sink(sink) { m_text.reserve(CHUNK + 4096); }
-  ~LINE_BUFFER() { flush(); }
-  std::string& text() { return m_text; }
-  void end_line() {
-    m_text.push_back('\n');
-    if (m_text.size() >= CHUNK) flush();
-  }
-  void flush() {
-    if (!m_text.empty()) m_sink.append(m_text);
-    m_text.clear();
-  }
-
- private:
-  static constexpr std::size_t CHUNK = std::size_t{1} << 20;
-  KHD_TEXT_SINK& m_sink;
-  std::string m_text;
-};
-
-
 
 // The absolute, lexically normal form of a directory, without a trailing separator.
 std::filesystem::path normal_directory(std::string const& directory) {
@@ -92,10 +76,116 @@ void for_each_written_oterm(CDB_ATOM_NODE const& atom, VISIT&& visit) {
     if (CDB_ATOM_OTERM const* term = atom.get_oterm_slot(s); is_listed(atom, term)) visit(*term);
 }
 
-class DESIGN_WRITER {
+// What every atom line needs of the whole design, fixed before the lines are written.
+struct DESIGN_NUMBERS {
+  std::vector<CDB_ATOM_NODE const*> atoms;  // in file order
+  std::vector<std::uint32_t> file_ids;      // by atom id
+  std::size_t iterms = 0;
+  std::size_t oterms = 0;
+
+  std::uint32_t file_id(CDB_ATOM_NODE const* atom) const {
+    return atom->get_id() < file_ids.size() ? file_ids[atom->get_id()] : 0;
+  }
+};
+
+// Lines formatted into a text of their own, and the first fault met writing them.
+class LINE_WRITER {
+ public:
+  LINE_WRITER() = default;
+  LINE_WRITER(LINE_WRITER const&) = delete;
+  LINE_WRITER& operator=(LINE_WRITER const&) = delete;
+  std::string_view text() const { return m_json.view(); }
+  std::string const& error() const { return m_error; }
+  bool bad_text() const { return m_json.bad_text(); }
+
+ protected:
+  void name(HDB_INSTANCE_NAME const* name) {
+    m_path.clear();
+    if (name) name->get_short_hpath(&m_path);
+    m_json.string(m_path);
+  }
+  void end_line() { m_json.end_line(); }
+  bool fail(std::string reason) {
+    if (m_error.empty()) m_error = std::move(reason);
+    return false;
+  }
+
+  JSON_TEXT m_json;
+  std::string m_path;  // the path of the name being written
+  std::string m_error;
+};
+
+// Formats the lines of a run of atoms; the runs of one design can be formatted on
+// several threads at once, each by a writer of its own, as they only read the design.
+class ATOM_WRITER : public LINE_WRITER {
+ public:
+  ATOM_WRITER(DESIGN_NUMBERS const& numbers, CGA_INTERFACE const* store)
+      : m_numbers(numbers), m_store(store), m_own_store(store == cga_atom_store()) {}
+
+  // Formats the lines of the atoms from first up to last (positions in file order) in
+  // place of the text before.
+  void format();
+  std::size_t first = 0;
+  std::size_t last = 0;
+
+ private:
+  // An atom type's texts, made on its first atom: its name, its parameters' keys.
+  struct TYPE_TEXTS {
+    std::string name;
+    std::vector<std::string> param_keys;
+  };
+
+  void gather_fanouts(std::size_t first, std::size_t last);
+  void atom(CDB_ATOM_NODE const& atom);
+  void boundary(CDB_ATOM_BOUNDARY_PORT const& port);
+  void params(CDB_ATOM_NODE const& atom);
+  void named_params(CDB_ATOM_NODE const& atom);
+  void implementation(CDB_ATOM_NODE const& atom);
+  bool encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def, bool keep_empty);
+  void iterm(CDB_ATOM_ITERM const& term);
+  void iterm_attributes(CDB_ATOM_ITERM const& term);
+  void oterm(CDB_ATOM_OTERM const& term);
+  void oterm_attributes(CDB_ATOM_OTERM const& term);
+  TYPE_TEXTS const& type_texts(WYS_ATOM_TYPE_INFO const& info);
+  // A port type's name as JSON text, made once per port type.
+  template <class PORT>
+  std::string const& port_text(PORT port) {
+    auto& texts = std::is_same_v<PORT, DB_INPUT_PORT_TYPE> ? m_input_port_texts : m_output_port_texts;
+    auto const number = static_cast<std::size_t>(static_cast<unsigned>(port));
+    if (number >= PORT_TEXTS) return quoted(dsym_enum_to_string(port), m_port_scratch);
+    if (texts.size() <= number) texts.resize(number + 1);
+    std::string& text = texts[number];
+    if (text.empty()) quoted(dsym_enum_to_string(port), text);
+    return text;
+  }
+  static std::string const& quoted(std::string_view text, std::string& out) {
+    JSON_TEXT json;
+    json.string(text);
+    out.assign(json.view());
+    return out;
+  }
+  std::uint32_t file_id(CDB_ATOM_NODE const* atom) const { return m_numbers.file_id(atom); }
+
+  // Port types past this are named anew each time (none are in the catalogue).
+  static constexpr std::size_t PORT_TEXTS = std::size_t{1} << 16;
+  DESIGN_NUMBERS const& m_numbers;
+  CGA_INTERFACE const* m_store;
+  bool m_own_store;
+  std::uint32_t m_current = 0;  // file id of the atom being written
+  JSON_TEXT m_value;  // the parameter value being written
+  std::string m_port_scratch;
+  std::vector<FANOUT_REF> m_refs;
+  std::vector<OTERM_FANOUTS> m_oterm_fanouts;
+  std::size_t m_next_oterm = 0;
+  std::vector<std::string> m_input_port_texts;   // by port type
+  std::vector<std::string> m_output_port_texts;  // by port type
+  std::vector<std::unique_ptr<TYPE_TEXTS>> m_type_texts;  // by atom type
+};
+
+class DESIGN_WRITER : public LINE_WRITER {
  public:
   DESIGN_WRITER(KHD_PARTITION_STATE const& state, std::string const& project_directory, KHD_TEXT_SINK& sink)
-      : m_state(state), m_store(cga_current_interface()), m_out(sink), m_json(m_out.text()) {
+      : m_state(state), m_store(cga_current_interface()), m_sink(sink) {
     m_project = normal_directory(project_directory);
   }
 
@@ -109,89 +199,55 @@ class DESIGN_WRITER {
   void operating_conditions(CDB_CHIP_DB_ENTRY const& chip);
   void netlist_record();
   void number_atoms(CDB_ATOM_NETLIST const& netlist);
-  void gather_fanouts(std::size_t first, std::size_t last);
-  void atom(CDB_ATOM_NODE const& atom);
-  void boundary(CDB_ATOM_BOUNDARY_PORT const& port);
-  void params(CDB_ATOM_NODE const& atom);
-  void named_params(CDB_ATOM_NODE const& atom);
-  void implementation(CDB_ATOM_NODE const& atom);
-  bool encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def, bool keep_empty);
-  void iterm(CDB_ATOM_ITERM const& term);
-  void iterm_attributes(CDB_ATOM_ITERM const& term);
-  void oterm(CDB_ATOM_OTERM const& term);
-  void oterm_attributes(CDB_ATOM_OTERM const& term);
-  void name(HDB_INSTANCE_NAME const* name) {
-    m_path.clear();
-    if (name) name->get_short_hpath(&m_path);
-    m_json.string(m_path);
-  }
+  void count_terms();
+  void atom_lines();
+  void atom_lines_in_turn();
+  void emit(ATOM_WRITER const& atoms);
   std::string relative_directory(std::string const& directory) const;
   void end_line() {
-    KASSERT(m_json.depth() == 0);
-    m_out.end_line();
+    LINE_WRITER::end_line();
+    if (m_json.size() >= CHUNK) flush();
   }
-  bool fail(std::string reason) {
-    if (m_error.empty()) m_error = std::move(reason);
-    return false;
-  }
-  // A port type's name as JSON text, made once per port type.
-  template <class PORT>
-  std::string const& port_text(PORT port) {
-    auto& texts = std::is_same_v<PORT, DB_INPUT_PORT_TYPE> ? m_input_port_texts : m_output_port_texts;
-    auto [slot, made] = texts.try_emplace(static_cast<int>(port));
-    if (made) {
-      JSON_TEXT json(slot->second);
-      json.string(dsym_enum_to_string(port));
-    }
-    return slot->second;
-  }
-  std::uint32_t file_id(CDB_ATOM_NODE const* atom) const {
-    return atom->get_id() < m_file_ids.size() ? m_file_ids[atom->get_id()] : 0;
+  void flush() {
+    if (m_json.size() != 0) m_sink.append(m_json.view());
+    m_bad_text |= m_json.bad_text();
+    m_json.clear();
   }
 
+  // Atoms a batch of lines holds: a few hundred kilobytes of text. One batch a thread
+  // is in flight (two a thread raised the export's peak by 15 MB at 1M atoms and did
+  // not save time).
+  static constexpr std::size_t ATOMS_PER_BATCH = 512;
+  static constexpr std::size_t CHUNK = std::size_t{1} << 20;
   KHD_PARTITION_STATE const& m_state;
   CGA_INTERFACE* m_store;
-  LINE_BUFFER m_out;
-  JSON_TEXT m_json;
+  KHD_TEXT_SINK& m_sink;
   std::filesystem::path m_project;
-  std::vector<CDB_ATOM_NODE const*> m_atoms;  // in file order
-  std::vector<std::uint32_t> m_file_ids;      // by atom id
-  std::size_t m_iterms = 0;
-  std::size_t m_oterms = 0;
-  std::uint32_t m_current = 0;  // file id of the atom being written
-  std::string m_scratch;
-  std::string m_path;  // the path of the name being written
-  static constexpr std::size_t ATOMS_PER_PASS = 4096;
-  std::vector<FANOUT_REF> m_refs;
-  std::vector<OTERM_FANOUTS> m_oterm_fanouts;
-  std::size_t m_next_oterm = 0;
-  std::unordered_map<int, std::string> m_input_port_texts;
-  std::unordered_map<int, std::string> m_output_port_texts;
-  std::string m_error;
+  DESIGN_NUMBERS m_numbers;
+  bool m_bad_text = false;
 };
 
 bool DESIGN_WRITER::write(std::string* error) {
   CDB_ATOM_NETLIST const* netlist = m_state.get_atom_netlist();
   number_atoms(*netlist);
+  count_terms();
   header();
   name_space();
   name_records();
   chip();
   netlist_record();
-  for (std::size_t first = 0; first < m_atoms.size(); first += ATOMS_PER_PASS) {
-    std::size_t const last = std::min(first + ATOMS_PER_PASS, m_atoms.size());
-    gather_fanouts(first, last);
-    for (std::size_t i = first; i < last; ++i) atom(*m_atoms[i]);
-  }
+  flush();
+  atom_lines();
   khd_format::write_constraint_records(
-      m_json, *netlist, m_atoms, [this](CDB_ATOM_NODE const* a) { return file_id(a); }, [this] { end_line(); }, m_error);
+      m_json, *netlist, m_numbers.atoms, [this](CDB_ATOM_NODE const* a) { return m_numbers.file_id(a); },
+      [this] { end_line(); }, m_error);
   m_json.begin_object();
   m_json.key(khd_member::END);
-  m_json.integer(m_atoms.size());
+  m_json.integer(m_numbers.atoms.size());
   m_json.end_object();
   end_line();
-  m_out.flush();
-  if (m_json.bad_text() && m_error.empty()) m_error = "a name or value is not UTF-8 text";
+  flush();
+  if (m_bad_text && m_error.empty()) m_error = "a name or value is not UTF-8 text";
   if (!m_error.empty()) {
     if (error) *error = m_error;
     return false;
@@ -199,14 +255,78 @@ bool DESIGN_WRITER::write(std::string* error) {
   return true;
 }
 
+// Batches of atom lines are formatted on oneTBB threads and handed to the sink in file
+// order; a bounded number are in flight, so the text is streamed, never held whole.
+// Another parameter store than the platform's own is read on the calling thread only.
+void DESIGN_WRITER::atom_lines() {
+  auto const threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+  if (threads == 1 || m_store != cga_atom_store() || m_numbers.atoms.size() <= ATOMS_PER_BATCH)
+    return atom_lines_in_turn();
+  std::vector<std::unique_ptr<ATOM_WRITER>> writers;
+  tbb::concurrent_queue<ATOM_WRITER*> idle;
+  std::size_t next = 0;
+  auto const cut = [&](tbb::flow_control& control) -> ATOM_WRITER* {
+    if (next >= m_numbers.atoms.size()) return control.stop(), nullptr;
+    ATOM_WRITER* writer = nullptr;
+    if (!idle.try_pop(writer)) writer = writers.emplace_back(std::make_unique<ATOM_WRITER>(m_numbers, m_store)).get();
+    writer->first = next;
+    writer->last = next = std::min(next + ATOMS_PER_BATCH, m_numbers.atoms.size());
+    return writer;
+  };
+  auto const format = [](ATOM_WRITER* writer) {
+    writer->format();
+    return writer;
+  };
+  auto const hand_on = [&](ATOM_WRITER* writer) {
+    emit(*writer);
+    idle.push(writer);
+  };
+  tbb::parallel_pipeline(threads,
+                         tbb::make_filter<void, ATOM_WRITER*>(tbb::filter_mode::serial_in_order, cut) &
+                             tbb::make_filter<ATOM_WRITER*, ATOM_WRITER*>(tbb::filter_mode::parallel, format) &
+                             tbb::make_filter<ATOM_WRITER*, void>(tbb::filter_mode::serial_in_order, hand_on));
+}
+
+void DESIGN_WRITER::atom_lines_in_turn() {
+  ATOM_WRITER writer(m_numbers, m_store);
+  for (writer.first = 0; writer.first < m_numbers.atoms.size(); writer.first = writer.last) {
+    writer.last = std::min(writer.first + ATOMS_PER_BATCH, m_numbers.atoms.size());
+    writer.format();
+    emit(writer);
+  }
+}
+
+// Hands a batch's lines to the sink; the first fault in file order is the one kept.
+void DESIGN_WRITER::emit(ATOM_WRITER const& atoms) {
+  m_sink.append(atoms.text());
+  if (m_error.empty() && !atoms.error().empty()) m_error = atoms.error();
+  m_bad_text |= atoms.bad_text();
+}
+
+// The atoms' terms, counted on several threads.
+void DESIGN_WRITER::count_terms() {
+  using COUNTS = std::pair<std::size_t, std::size_t>;
+  auto const count = [&](tbb::blocked_range<std::size_t> const& range, COUNTS counts) {
+    for (std::size_t i = range.begin(); i < range.end(); ++i) {
+      CDB_ATOM_NODE const& a = *m_numbers.atoms[i];
+      for (unsigned s = 0; s < a.get_num_iterm_slots(); ++s) counts.first += a.get_iterm_slot(s) != nullptr;
+      for (unsigned s = 0; s < a.get_num_oterm_slots(); ++s) counts.second += a.get_oterm_slot(s) != nullptr;
+    }
+    return counts;
+  };
+  auto const add = [](COUNTS x, COUNTS y) { return COUNTS{x.first + y.first, x.second + y.second}; };
+  std::tie(m_numbers.iterms, m_numbers.oterms) = tbb::parallel_reduce(
+      tbb::blocked_range<std::size_t>(0, m_numbers.atoms.size(), ATOMS_PER_BATCH), COUNTS{}, count, add);
+}
+
 // File ids in writing order: each black box is followed by its child netlist's atoms.
 void DESIGN_WRITER::number_atoms(CDB_ATOM_NETLIST const& netlist) {
+  auto& atoms = m_numbers.atoms;
+  auto& ids = m_numbers.file_ids;
   for (CDB_ATOM_NODE const* a = netlist.get_first_atom(); a; a = a->get_next_in_netlist()) {
-    m_atoms.push_back(a);
-    if (a->get_id() >= m_file_ids.size()) m_file_ids.resize(std::max<std::size_t>(a->get_id() + 1, m_file_ids.size() * 2));
-    m_file_ids[a->get_id()] = static_cast<std::uint32_t>(m_atoms.size());
-    for (unsigned s = 0; s < a->get_num_iterm_slots(); ++s) m_iterms += a->get_iterm_slot(s) != nullptr;
-    for (unsigned s = 0; s < a->get_num_oterm_slots(); ++s) m_oterms += a->get_oterm_slot(s) != nullptr;
+    atoms.push_back(a);
+    if (a->get_id() >= ids.size()) ids.resize(std::max<std::size_t>(a->get_id() + 1, ids.size() * 2));
+    ids[a->get_id()] = static_cast<std::uint32_t>(atoms.size());
     if (a->is_blackbox())
       if (CDB_ATOM_NETLIST const* child = a->as_blackbox()->get_child_netlist()) number_atoms(*child);
   }
@@ -348,11 +468,11 @@ void DESIGN_WRITER::netlist_record() {
   m_json.key(khd_member::NETLIST);
   name(netlist.get_instance_name());
   m_json.key(khd_member::ATOMS);
-  m_json.integer(m_atoms.size());
+  m_json.integer(m_numbers.atoms.size());
   m_json.key(khd_member::ITERMS);
-  m_json.integer(m_iterms);
+  m_json.integer(m_numbers.iterms);
   m_json.key(khd_member::OTERMS);
-  m_json.integer(m_oterms);
+  m_json.integer(m_numbers.oterms);
   m_json.key(khd_member::NAMES);
   m_json.integer(m_state.get_name_table()->size());
   if (netlist.get_instance_name_id() != 0) m_json.key(khd_member::NAME_ID), m_json.integer(netlist.get_instance_name_id());
@@ -360,13 +480,13 @@ void DESIGN_WRITER::netlist_record() {
   end_line();
 }
 
-void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
+void ATOM_WRITER::atom(CDB_ATOM_NODE const& a) {
   m_current = file_id(&a);
   m_json.begin_object();
   m_json.key(khd_member::ATOM);
   m_json.integer(m_current);
   m_json.key(khd_member::TYPE);
-  m_json.string(khd_format::primitive_name(a.get_type_info()));
+  m_json.raw(type_texts(a.get_type_info()).name);
   if (CDB_ATOM_BLACKBOX const* box = a.get_parent_netlist() ? a.get_parent_netlist()->get_owner() : nullptr)
     m_json.key(khd_member::IN_BOX), m_json.integer(file_id(box));
   if (a.is_boundary_port()) boundary(*a.as_boundary_port());
@@ -421,7 +541,7 @@ void DESIGN_WRITER::atom(CDB_ATOM_NODE const& a) {
 }
 
 // What the atom is implemented as, with only the members that are set.
-void DESIGN_WRITER::implementation(CDB_ATOM_NODE const& a) {
+void ATOM_WRITER::implementation(CDB_ATOM_NODE const& a) {
   std::pair<char const*, int> const numbers[] = {{khd_member::ELEMENT, a.get_device_element().number},
                                                  {khd_member::REGISTER_KIND, a.get_register_kind()},
                                                  {khd_member::PHYSICAL, a.get_physical_implementation()}};
@@ -439,7 +559,7 @@ void DESIGN_WRITER::implementation(CDB_ATOM_NODE const& a) {
 }
 
 // A port atom is made with the box term it stands for, so that term is written here.
-void DESIGN_WRITER::boundary(CDB_ATOM_BOUNDARY_PORT const& port) {
+void ATOM_WRITER::boundary(CDB_ATOM_BOUNDARY_PORT const& port) {
   if (!port.get_blackbox()) return;
   if (port.is_input_port()) {
     m_json.key(khd_member::BOX_INPUT);
@@ -450,35 +570,33 @@ void DESIGN_WRITER::boundary(CDB_ATOM_BOUNDARY_PORT const& port) {
   }
 }
 
-void DESIGN_WRITER::params(CDB_ATOM_NODE const& a) {
+void ATOM_WRITER::params(CDB_ATOM_NODE const& a) {
   WYS_ATOM_TYPE_INFO const& info = a.get_type_info();
   if (info.params.empty()) return;
-  khd_format::PARAM_KEYS const* keys = nullptr;
-  bool const own_store = m_store == cga_atom_store();
+  std::vector<std::string> const* keys = nullptr;
   bool any = false;
   for (std::size_t i = 0; i < info.params.size(); ++i) {
     CGA_PARAM_DEF const& def = info.params[i];
     // A parameter never written is not written; one written with its kind's empty value
     // is, so that it reads back as written. Another store tells only values, so its
     // empty values are left out.
-    if (own_store && !a.find_param_value_words(def)) continue;
-    m_scratch.clear();
-    JSON_TEXT value(m_scratch);
-    if (!encode_param(value, a, def, own_store)) continue;
-    if (value.bad_text()) fail(std::string("atom ") + std::to_string(m_current) + ": a parameter's text is not UTF-8");
-    if (!keys) keys = &khd_format::param_keys(info);
+    if (m_own_store && !a.find_param_value_words(def)) continue;
+    m_value.clear();
+    if (!encode_param(m_value, a, def, m_own_store)) continue;
+    if (m_value.bad_text()) fail(std::string("atom ") + std::to_string(m_current) + ": a parameter's text is not UTF-8");
+    if (!keys) keys = &type_texts(info).param_keys;
     if (!any) {
       m_json.key(khd_member::PARAMS);
       m_json.begin_object();
       any = true;
     }
-    m_json.key(keys->keys[i]);
-    m_json.raw(m_scratch);
+    m_json.quoted_key((*keys)[i]);
+    m_json.raw(m_value.view());
   }
   if (any) m_json.end_object();
 }
 
-void DESIGN_WRITER::named_params(CDB_ATOM_NODE const& a) {
+void ATOM_WRITER::named_params(CDB_ATOM_NODE const& a) {
   if (!a.is_pure_dynamic()) return;
   auto const named = a.as_dynamic()->get_named_enum_parameters();
   if (named.empty()) return;
@@ -490,7 +608,7 @@ void DESIGN_WRITER::named_params(CDB_ATOM_NODE const& a) {
 
 // Writes the parameter's value; false (nothing written) when it cannot be read, or holds
 // the kind's empty value and keep_empty is off.
-bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PARAM_DEF const& def,
+bool ATOM_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PARAM_DEF const& def,
                                  bool keep_empty) {
   CGA_INTERFACE const& store = *m_store;
   int const id = def.id;
@@ -550,7 +668,7 @@ bool DESIGN_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PA
   }
 }
 
-void DESIGN_WRITER::iterm(CDB_ATOM_ITERM const& t) {
+void ATOM_WRITER::iterm(CDB_ATOM_ITERM const& t) {
   m_json.begin_array();
   m_json.raw(port_text(t.get_port_type()));
   m_json.integer(t.get_port_index());
@@ -558,7 +676,7 @@ void DESIGN_WRITER::iterm(CDB_ATOM_ITERM const& t) {
   m_json.end_array();
 }
 
-void DESIGN_WRITER::iterm_attributes(CDB_ATOM_ITERM const& t) {
+void ATOM_WRITER::iterm_attributes(CDB_ATOM_ITERM const& t) {
   bool any = false;
   auto key = [&](char const* name) {
     if (!any) m_json.begin_object(), any = true;
@@ -580,7 +698,7 @@ void DESIGN_WRITER::iterm_attributes(CDB_ATOM_ITERM const& t) {
   if (any) m_json.end_object();
 }
 
-void DESIGN_WRITER::oterm(CDB_ATOM_OTERM const& t) {
+void ATOM_WRITER::oterm(CDB_ATOM_OTERM const& t) {
   m_json.begin_array();
   m_json.raw(port_text(t.get_port_type()));
   m_json.integer(t.get_port_index());
@@ -588,7 +706,7 @@ void DESIGN_WRITER::oterm(CDB_ATOM_OTERM const& t) {
   m_json.end_array();
 }
 
-void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
+void ATOM_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
   bool any = false;
   auto key = [&](char const* name) {
     if (!any) m_json.begin_object(), any = true;
@@ -627,14 +745,33 @@ void DESIGN_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
   if (any) m_json.end_object();
 }
 
+void ATOM_WRITER::format() {
+  m_json.clear();
+  m_error.clear();
+  gather_fanouts(first, last);
+  for (std::size_t i = first; i < last; ++i) atom(*m_numbers.atoms[i]);
+}
+
+ATOM_WRITER::TYPE_TEXTS const& ATOM_WRITER::type_texts(WYS_ATOM_TYPE_INFO const& info) {
+  auto const type = static_cast<std::size_t>(info.type);
+  if (m_type_texts.size() <= type) m_type_texts.resize(type + 1);
+  std::unique_ptr<TYPE_TEXTS>& texts = m_type_texts[type];
+  if (texts) return *texts;
+  texts = std::make_unique<TYPE_TEXTS>();
+  quoted(khd_format::primitive_name(info), texts->name);
+  if (!info.params.empty())
+    for (std::string const& key : khd_format::param_keys(info).keys) quoted(key, texts->param_keys.emplace_back());
+  return *texts;
+}
+
 // Collects the fan-out lists of a run of atoms, then finds the driven atoms' file
 // ids with the memory loads overlapped, which a walk list by list cannot do.
-void DESIGN_WRITER::gather_fanouts(std::size_t first, std::size_t last) {
+void ATOM_WRITER::gather_fanouts(std::size_t first, std::size_t last) {
   m_refs.clear();
   m_oterm_fanouts.clear();
   m_next_oterm = 0;
   for (std::size_t i = first; i < last; ++i)
-    for_each_written_oterm(*m_atoms[i], [&](CDB_ATOM_OTERM const& term) {
+    for_each_written_oterm(*m_numbers.atoms[i], [&](CDB_ATOM_OTERM const& term) {
       auto const start = static_cast<std::uint32_t>(m_refs.size());
       for (CDB_ATOM_ITERM const* f = term.get_first_raw_fanout(); f; f = f->get_next_raw_fanout())
         m_refs.push_back(FANOUT_REF{f->get_atom(), 0, f->get_port_type(), f->get_port_index()});

@@ -1,6 +1,7 @@
 #include "khd/khd_file_io.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -19,6 +21,8 @@ std::atomic<KHD_BEFORE_RENAME_HOOK> l_before_rename{nullptr};
 std::atomic<unsigned> l_temporary_counter{0};
 
 constexpr std::size_t WRITE_CHUNK = std::size_t{1} << 20;
+// Pieces at least this long are written as they come, not copied into the buffer.
+constexpr std::size_t DIRECT_WRITE = std::size_t{64} << 10;
 
 std::string reason(int error_number) { return std::strerror(error_number); }
 
@@ -39,6 +43,26 @@ bool write_all(int fd, char const* data, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+// The file a rename replaced is given back (its blocks, its cached pages) when its last
+// reference goes: a quarter of a second for hundreds of megabytes. A thread of its own
+// lets that reference go, so the writer does not wait for it.
+void close_in_background(int fd) {
+  if (fd < 0) return;
+  pthread_attr_t attributes;
+  pthread_t thread;
+  bool started = false;
+  if (::pthread_attr_init(&attributes) == 0) {
+    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    auto const close_fd = [](void* held) -> void* {
+      ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(held)));
+      return nullptr;
+    };
+    started = ::pthread_create(&thread, &attributes, close_fd, reinterpret_cast<void*>(std::intptr_t{fd})) == 0;
+    ::pthread_attr_destroy(&attributes);
+  }
+  if (!started) ::close(fd);
 }
 
 void sync_directory(std::string const& directory) {
@@ -165,13 +189,13 @@ bool KHD_ATOMIC_FILE::open(std::string* error) {
 }
 
 void KHD_ATOMIC_FILE::append(std::string_view text) {
-  if (m_buffer.size() + text.size() < WRITE_CHUNK) {
+  if (text.size() < DIRECT_WRITE && m_buffer.size() + text.size() < WRITE_CHUNK) {
     m_buffer.append(text);
     return;
   }
   // Large pieces go straight to the file, behind what is buffered.
   flush();
-  if (m_fd >= 0 && m_write_errno == 0 && !write_all(m_fd, text.data(), text.size())) m_write_errno = errno ? errno : EIO;
+  write(text);
 }
 
 void KHD_ATOMIC_FILE::append(char c) {
@@ -180,13 +204,14 @@ void KHD_ATOMIC_FILE::append(char c) {
 }
 
 bool KHD_ATOMIC_FILE::flush() {
-  if (m_fd < 0 || m_write_errno != 0) {
-    m_buffer.clear();
-    return false;
-  }
-  if (!write_all(m_fd, m_buffer.data(), m_buffer.size())) m_write_errno = errno ? errno : EIO;
+  write(m_buffer);
   m_buffer.clear();
-  return m_write_errno == 0;
+  return m_fd >= 0 && m_write_errno == 0;
+}
+
+void KHD_ATOMIC_FILE::write(std::string_view text) {
+  if (m_fd < 0 || m_write_errno != 0 || text.empty()) return;
+  if (!write_all(m_fd, text.data(), text.size())) m_write_errno = errno ? errno : EIO;
 }
 
 bool KHD_ATOMIC_FILE::commit(std::string* error) {
@@ -199,8 +224,12 @@ bool KHD_ATOMIC_FILE::commit(std::string* error) {
   m_fd = -1;
   if (::close(fd) != 0) return fail(error, "cannot close: " + reason(errno));
   if (KHD_BEFORE_RENAME_HOOK hook = l_before_rename.load()) hook(m_temporary, m_path);
-  if (::rename(m_temporary.c_str(), m_path.c_str()) != 0)
+  int const replaced = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
+    if (replaced >= 0) ::close(replaced);
     return fail(error, "cannot rename the temporary file over it: " + reason(errno));
+  }
+  close_in_background(replaced);
   m_temporary.clear();
   sync_directory(directory_of(m_path));
   return true;

@@ -1,10 +1,9 @@
 #include "khd_json_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <simdjson.h>
-
-#include "msg/msg_internal_error.h"
 
 namespace khd_format {
 
@@ -16,77 +15,56 @@ bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
 }  // namespace
 
-void JSON_TEXT::open(char c, bool array) {
-  before_value();
-  KASSERT(m_depth < 32);
-  m_out.push_back(c);
-  m_scopes[m_depth++] = SCOPE{array, true};
+void JSON_TEXT::grow(std::size_t bytes) {
+  std::size_t const used = size();
+  std::size_t const capacity = std::max({std::size_t{4096}, 2 * static_cast<std::size_t>(m_end - m_storage.get()), used + bytes});
+  auto storage = std::make_unique_for_overwrite<char[]>(capacity);
+  if (used != 0) std::memcpy(storage.get(), m_storage.get(), used);
+  m_storage = std::move(storage);
+  m_at = m_storage.get() + used;
+  m_end = m_storage.get() + capacity;
 }
 
-void JSON_TEXT::close(char c) {
-  KASSERT(m_depth > 0);
-  --m_depth;
-  m_out.push_back(c);
-}
-
-void JSON_TEXT::before_value() {
-  if (m_depth == 0) return;
-  SCOPE& scope = m_scopes[m_depth - 1];
-  if (!scope.array) return;  // the member name wrote the separator
-  if (!scope.first) m_out.append(", ");
-  scope.first = false;
-}
-
-void JSON_TEXT::key(std::string_view name) {
-  SCOPE& scope = m_scopes[m_depth - 1];
-  if (!scope.first) m_out.append(", ");
-  scope.first = false;
-  append_quoted(name);
-  m_out.append(": ");
-}
-
-void JSON_TEXT::string(std::string_view text) {
-  before_value();
-  append_quoted(text);
-}
-
-void JSON_TEXT::append_quoted(std::string_view text) {
-  m_out.push_back('"');
+// Each escape takes at most six bytes; the room made covers what the callers of quote()
+// write after the text too (the closing quote and a member name's ": ").
+void JSON_TEXT::append_escaped(std::string_view text, std::size_t from) {
+  room(6 * (text.size() - from) + 8);
   bool ascii = true;
-  std::size_t run = 0;  // start of the bytes not yet copied
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t run = from;  // start of the bytes not yet copied
+  for (std::size_t i = from; i < text.size(); ++i) {
     auto const c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) ascii = false;
     if (!needs_escape(c)) continue;
-    m_out.append(text.substr(run, i - run));
+    put(text.substr(run, i - run));
     run = i + 1;
     switch (c) {
-      case '"': m_out.append("\\\""); break;
-      case '\\': m_out.append("\\\\"); break;
-      case '\n': m_out.append("\\n"); break;
-      case '\t': m_out.append("\\t"); break;
-      case '\r': m_out.append("\\r"); break;
+      case '"': put("\\\""); break;
+      case '\\': put("\\\\"); break;
+      case '\n': put("\\n"); break;
+      case '\t': put("\\t"); break;
+      case '\r': put("\\r"); break;
       default:
-        m_out.append("\\u00");
-        m_out.push_back(HEX[c >> 4]);
-        m_out.push_back(HEX[c & 15]);
+        put("\\u00");
+        *m_at++ = HEX[c >> 4];
+        *m_at++ = HEX[c & 15];
     }
   }
-  m_out.append(text.substr(run));
-  m_out.push_back('"');
+  put(text.substr(run));
   if (!ascii && !simdjson::validate_utf8(text.data(), text.size())) m_bad_text = true;
 }
 
 void JSON_TEXT::real(double value) {
   if (std::isnan(value)) return string("nan");
   if (std::isinf(value)) return string(value > 0 ? "inf" : "-inf");
-  before_value();
   char buffer[32];
   auto const result = std::to_chars(buffer, buffer + sizeof buffer, value);
   std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  m_out.append(text);
   // Keep it a real to a reader: "1" would read back as a whole number.
-  if (text.find_first_of(".eE") == std::string_view::npos) m_out.append(".0");
+  bool const whole = text.find_first_of(".eE") == std::string_view::npos;
+  room(text.size() + 4);
+  before_value();
+  put(text);
+  if (whole) put(".0");
 }
 
 }  // namespace khd_format

@@ -180,6 +180,41 @@ TEST(DesignText, ALongTextReadsBackToItsBytesOnOneThreadAndOnSeveral) {
   }
 }
 
+// Formats the state with `threads` threads allowed.
+std::string format_on(int threads, KHD_PARTITION_STATE const& state) {
+  std::string text;
+  tbb::task_arena(threads).execute([&] { text = khd_test_format(state); });
+  return text;
+}
+
+// The long text spans several batches of atom lines, which several threads format at once.
+TEST(DesignText, ALongTextWritesTheSameBytesOnOneThreadAndOnSeveral) {
+  std::string error;
+  auto const copy = khd_test_parse(long_text(), &error);
+  ASSERT_NE(copy, nullptr) << error;
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(format_on(threads, *copy) == long_text());
+  }
+}
+
+// Two atoms far apart, in different batches, hold a text that is not UTF-8: the fault
+// named is the first one in the file's order, however many threads write.
+TEST(DesignText, TheFirstFaultInFileOrderIsReportedOnEveryThreadCount) {
+  KHD_PARTITION_STATE state("far");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  std::uint32_t const spoiled[] = {1500, 2900};
+  for (std::uint32_t file_id = 1; file_id <= 3000; ++file_id) {
+    CDB_ATOM_NODE* atom = state.get_atom_netlist()->create_node(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM);
+    if (file_id == spoiled[0] || file_id == spoiled[1])
+      ASSERT_TRUE(cga_atom_store()->set_string_data(atom, CGA_STRING_INIT_FILE, std::string("caf\xe9")));
+  }
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(format_on(threads, state), "<cannot format: atom 1500: a parameter's text is not UTF-8>");
+  }
+}
+
 // Every third atom record of the long text gains an empty "flags" list, which leaves it
 // to the reader of record texts: names of the two readers share their parents either
 // way round, and the name table is the one of the text read unchanged, id by id.

@@ -44,6 +44,25 @@ TEST(AtomicFile, StreamsLargeTextInPieces) {
   EXPECT_EQ(std::filesystem::file_size(path), 3000u * 1001u);
 }
 
+// Short pieces are buffered and long ones written as they come: the file keeps their order.
+TEST(AtomicFile, PiecesShortAndLongKeepTheirOrder) {
+  TEMP_DIR dir;
+  std::string const path = dir.file("mixed.kdb");
+  khd_test_write(path, "old\n");
+  KHD_ATOMIC_FILE file(path);
+  std::string error;
+  ASSERT_TRUE(file.open(&error)) << error;
+  std::string expected;
+  for (std::size_t const size : {10u, 100000u, 5u, 70000u, 2000000u, 1u, 65536u, 3u}) {
+    std::string const piece(size, static_cast<char>('a' + expected.size() % 26));
+    file.append(piece);
+    expected += piece;
+  }
+  ASSERT_TRUE(file.commit(&error)) << error;
+  EXPECT_TRUE(khd_test_read(path) == expected);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"mixed.kdb"});
+}
+
 TEST(AtomicFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   TEMP_DIR dir;
   std::string error;
