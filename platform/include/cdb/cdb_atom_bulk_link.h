@@ -76,6 +76,12 @@ class CDB_ATOM_ITERM_ORDER {
   void renumber_slots();
   void take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from);
   void fill_holes(std::uint32_t half);
+  // Blocks of places, the unit of fill_holes' passes.
+  static constexpr std::size_t PLACES_A_BLOCK = 16;
+  template <class BODY>
+  void for_blocks(std::uint32_t from, std::uint32_t to, BODY const& body) const;
+  template <class TEST>
+  std::vector<std::uint32_t> running_counts(std::uint32_t from, std::uint32_t to, TEST const& test) const;
   void put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high);
 
   std::span<CDB_ATOM_NODE* const> m_atoms;

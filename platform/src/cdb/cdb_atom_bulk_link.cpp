@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <numeric>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_term.h"
@@ -170,17 +171,56 @@ void CDB_ATOM_ITERM_ORDER::take_out(std::byte* moved, std::uint32_t low, std::ui
   });
 }
 
-// Moves the terms left in places below `half` to the holes at and above it: as many
-// of either are left.
+// Moves the terms left in places below `half` to the holes at and above it (as many of
+// either are left): the k-th such term to the k-th hole, blocks of places on several
+// threads. The holes are listed before anything moves, so no thread reads a place
+// another writes.
 void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
-  std::uint32_t hole = half;
-  for (std::uint32_t at = 0; at < half; ++at) {
-    CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number_at(at));
-    if (term->m_link == 0) continue;
-    while (CDB_ATOM_TERMS::iterm(number_at(hole))->m_link != 0) ++hole;
-    std::memcpy(static_cast<void*>(CDB_ATOM_TERMS::iterm(number_at(hole++))), static_cast<void const*>(term), sizeof(CDB_ATOM_ITERM));
-    term->m_link = 0;
-  }
+  auto const is_placed = [this](std::size_t at) {
+    return CDB_ATOM_TERMS::iterm(number_at(static_cast<std::uint32_t>(at)))->m_link != 0;
+  };
+  std::vector<std::uint32_t> const left = running_counts(0, half, is_placed);
+  std::vector<std::uint32_t> const holes_before = running_counts(half, m_count, [&](std::size_t at) { return !is_placed(at); });
+  KASSERT(holes_before.back() == left.back());
+  std::vector<std::uint32_t> holes(left.back());
+  for_blocks(half, m_count, [&](std::size_t block, std::size_t first, std::size_t last) {
+    std::uint32_t k = holes_before[block];
+    for (std::size_t at = first; at < last; ++at)
+      if (!is_placed(at)) holes[k++] = static_cast<std::uint32_t>(at);
+  });
+  for_blocks(0, half, [&](std::size_t block, std::size_t first, std::size_t last) {
+    std::uint32_t k = left[block];
+    for (std::size_t at = first; at < last; ++at) {
+      CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number_at(static_cast<std::uint32_t>(at)));
+      if (term->m_link == 0) continue;
+      std::memcpy(static_cast<void*>(CDB_ATOM_TERMS::iterm(number_at(holes[k++]))), static_cast<void const*>(term),
+                  sizeof(CDB_ATOM_ITERM));
+      term->m_link = 0;
+    }
+  });
+}
+
+// Runs body(block, first, last) for each block of PLACES_A_BLOCK places of [from, to).
+template <class BODY>
+void CDB_ATOM_ITERM_ORDER::for_blocks(std::uint32_t from, std::uint32_t to, BODY const& body) const {
+  std::size_t const blocks = (std::size_t{to - from} + PLACES_A_BLOCK - 1) / PLACES_A_BLOCK;
+  m_parallel(blocks, [&](std::size_t first_block, std::size_t last_block) {
+    for (std::size_t b = first_block; b < last_block; ++b)
+      body(b, from + b * PLACES_A_BLOCK, std::min<std::size_t>(to, from + (b + 1) * PLACES_A_BLOCK));
+  });
+}
+
+// The places of [from, to) that `test` accepts, counted block by block: entry b is the
+// count in the blocks before b, the last entry the whole count.
+template <class TEST>
+std::vector<std::uint32_t> CDB_ATOM_ITERM_ORDER::running_counts(std::uint32_t from, std::uint32_t to,
+                                                                TEST const& test) const {
+  std::vector<std::uint32_t> counts((std::size_t{to - from} + PLACES_A_BLOCK - 1) / PLACES_A_BLOCK + 1, 0);
+  for_blocks(from, to, [&](std::size_t block, std::size_t first, std::size_t last) {
+    for (std::size_t at = first; at < last; ++at) counts[block + 1] += test(at);
+  });
+  std::partial_sum(counts.begin(), counts.end(), counts.begin());
+  return counts;
 }
 
 // Puts the terms of places [low, high) from `moved` in their places.
