@@ -15,6 +15,33 @@ namespace {
 
 std::uint64_t side_entries() { return CDB_ATOM_FACTORY::get_store_usage().side_entries; }
 
+// The ways a term is freed: deleted alone, with its atom, or with its whole netlist.
+enum class FREED { DELETE_TERM, DESTROY_ATOM, DESTROY_NETLIST };
+constexpr FREED ALL_WAYS[] = {FREED::DELETE_TERM, FREED::DESTROY_ATOM, FREED::DESTROY_NETLIST};
+
+// Frees the cell's term that way; `delete_term` deletes it alone.
+template <class DELETE>
+void free_term(FREED how, std::unique_ptr<NETLIST_FIXTURE>& fixture, CDB_ATOM_NODE* cell, DELETE const& delete_term) {
+  if (how == FREED::DELETE_TERM) delete_term();
+  if (how == FREED::DESTROY_ATOM) CDB_ATOM_FACTORY::destroy_node(cell);
+  if (how == FREED::DESTROY_NETLIST) fixture.reset();
+}
+
+// Frees the cell's output term that way: the side tables hold what they held `before`,
+// and the output term made next (the cell's own again after a delete, else a new
+// cell's) takes the freed term's place. Answers that term.
+CDB_ATOM_OTERM* oterm_made_in_freed_place(FREED how, std::unique_ptr<NETLIST_FIXTURE>& fixture, CDB_ATOM_NODE* cell,
+                                          CDB_ATOM_OTERM* out, std::uint64_t before) {
+  std::uint32_t const id = out->get_id();
+  free_term(how, fixture, cell, [&] { cell->delete_output_term(out); });
+  EXPECT_EQ(side_entries(), before);
+  if (!fixture) fixture = std::make_unique<NETLIST_FIXTURE>();
+  CDB_ATOM_NODE* next = fixture->lcell(fixture->top(), "next");
+  CDB_ATOM_OTERM* again = how == FREED::DELETE_TERM ? NETLIST_FIXTURE::out(cell) : NETLIST_FIXTURE::out(next);
+  EXPECT_EQ(again->get_id(), id);  // the freed term's place
+  return again;
+}
+
 // One rare attribute of an input term: how to set it, whether a term carries it, and
 // how to clear it again; and whether a clone takes it (a term keeps its own usage).
 struct RARE_CASE {
@@ -164,8 +191,7 @@ TEST(AtomTermRare, KeptWhenTheTermChangesSlots) {
 // However a term is freed (deleted alone, with its atom, or with a whole netlist) its
 // entry goes, and the term made next in its place starts without attributes.
 TEST(AtomTermRare, DroppedWhenTheTermIsFreedAndItsNumberReused) {
-  enum class HOW { DELETE_TERM, DESTROY_ATOM, DESTROY_NETLIST };
-  for (HOW how : {HOW::DELETE_TERM, HOW::DESTROY_ATOM, HOW::DESTROY_NETLIST}) {
+  for (FREED how : ALL_WAYS) {
     for (RARE_CASE const& c : rare_cases()) {
       SCOPED_TRACE(c.what);
       SCOPED_TRACE(static_cast<int>(how));
@@ -175,9 +201,7 @@ TEST(AtomTermRare, DroppedWhenTheTermIsFreedAndItsNumberReused) {
       CDB_ATOM_ITERM* term = NETLIST_FIXTURE::in(cell);
       c.set(term);
       EXPECT_EQ(side_entries(), before + 1);
-      if (how == HOW::DELETE_TERM) cell->delete_input_term(term);
-      if (how == HOW::DESTROY_ATOM) CDB_ATOM_FACTORY::destroy_node(cell);
-      if (how == HOW::DESTROY_NETLIST) fixture.reset();
+      free_term(how, fixture, cell, [&] { cell->delete_input_term(term); });
       EXPECT_EQ(side_entries(), before);
 
       if (!fixture) fixture = std::make_unique<NETLIST_FIXTURE>();
@@ -191,8 +215,7 @@ TEST(AtomTermRare, DroppedWhenTheTermIsFreedAndItsNumberReused) {
 }
 
 TEST(AtomTermName, SetReadClearedAndDroppedWithItsTerm) {
-  enum class HOW { DELETE_TERM, DESTROY_ATOM, DESTROY_NETLIST };
-  for (HOW how : {HOW::DELETE_TERM, HOW::DESTROY_ATOM, HOW::DESTROY_NETLIST}) {
+  for (FREED how : ALL_WAYS) {
     SCOPED_TRACE(static_cast<int>(how));
     std::uint64_t const before = side_entries();
     auto fixture = std::make_unique<NETLIST_FIXTURE>();
@@ -213,25 +236,14 @@ TEST(AtomTermName, SetReadClearedAndDroppedWithItsTerm) {
     cell->delete_output_term(sum);
 
     out->set_instance_name(name);
-    std::uint32_t const id = out->get_id();
-    if (how == HOW::DELETE_TERM) cell->delete_output_term(out);
-    if (how == HOW::DESTROY_ATOM) CDB_ATOM_FACTORY::destroy_node(cell);
-    if (how == HOW::DESTROY_NETLIST) fixture.reset();
-    EXPECT_EQ(side_entries(), before);
-
-    if (!fixture) fixture = std::make_unique<NETLIST_FIXTURE>();
-    CDB_ATOM_NODE* next = fixture->lcell(fixture->top(), "next");
-    CDB_ATOM_OTERM* again = how == HOW::DELETE_TERM ? NETLIST_FIXTURE::out(cell) : NETLIST_FIXTURE::out(next);
-    EXPECT_EQ(again->get_id(), id);  // the freed term's place
-    EXPECT_EQ(again->get_instance_name(), nullptr);
+    EXPECT_EQ(oterm_made_in_freed_place(how, fixture, cell, out, before)->get_instance_name(), nullptr);
   }
 }
 
 // An output term's name id: read back, cleared, and gone with its term, whose place
 // the next term takes without one.
 TEST(AtomTermName, NameIdSetReadClearedAndDroppedWithItsTerm) {
-  enum class HOW { DELETE_TERM, DESTROY_ATOM, DESTROY_NETLIST };
-  for (HOW how : {HOW::DELETE_TERM, HOW::DESTROY_ATOM, HOW::DESTROY_NETLIST}) {
+  for (FREED how : ALL_WAYS) {
     SCOPED_TRACE(static_cast<int>(how));
     std::uint64_t const before = side_entries();
     auto fixture = std::make_unique<NETLIST_FIXTURE>();
@@ -254,17 +266,7 @@ TEST(AtomTermName, NameIdSetReadClearedAndDroppedWithItsTerm) {
     cell->delete_output_term(sum);
 
     out->set_instance_name(name);
-    std::uint32_t const id = out->get_id();
-    if (how == HOW::DELETE_TERM) cell->delete_output_term(out);
-    if (how == HOW::DESTROY_ATOM) CDB_ATOM_FACTORY::destroy_node(cell);
-    if (how == HOW::DESTROY_NETLIST) fixture.reset();
-    EXPECT_EQ(side_entries(), before);
-
-    if (!fixture) fixture = std::make_unique<NETLIST_FIXTURE>();
-    CDB_ATOM_NODE* next = fixture->lcell(fixture->top(), "next");
-    CDB_ATOM_OTERM* again = how == HOW::DELETE_TERM ? NETLIST_FIXTURE::out(cell) : NETLIST_FIXTURE::out(next);
-    EXPECT_EQ(again->get_id(), id);  // the freed term's place
-    EXPECT_EQ(again->get_instance_name_id(), 0u);
+    EXPECT_EQ(oterm_made_in_freed_place(how, fixture, cell, out, before)->get_instance_name_id(), 0u);
   }
 }
 
