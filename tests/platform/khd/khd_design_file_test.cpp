@@ -395,6 +395,28 @@ TEST(DesignText, AFanOutOfTensOfThousandsKeepsItsOrderOnEveryThreadCount) {
   }
 }
 
+// A clock's fan-out of megabytes makes its batch's writer grow; the writer gives that
+// room back and goes on with the later batches.
+TEST(DesignText, AFanOutLineOfMegabytesWritesAndReadsBackOnEveryThreadCount) {
+  auto const state = khd_make_small_design(".");
+  CDB_ATOM_NETLIST* netlist = state->get_atom_netlist();
+  CDB_ATOM_OTERM* clock = netlist->get_first_atom()->get_next_in_netlist()->get_output_term_by_type(DB_OPORT_BUF_DATAOUT);
+  for (int i = 0; i < 200000; ++i)
+    clock->insert_fanout(netlist->create_node(CDB_ATOM_DUSKAVEL_FF_ENUM)->create_input_term(DB_CLOCK));
+  std::string const text = format_on(1, *state);
+  std::size_t longest = 0;
+  for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    longest = std::max(longest, end - at);
+  }
+  ASSERT_GT(longest, std::size_t{4} << 20);
+  EXPECT_TRUE(format_on(8, *state) == text);
+  std::string error;
+  auto const copy = parse_on(8, text, error);
+  ASSERT_NE(copy, nullptr) << error;
+  EXPECT_TRUE(format_on(8, *copy) == text);
+}
+
 TEST(DesignText, FanOutKeepsItsStoredOrder) {
   auto const state = khd_make_small_design(".");
   std::string error;
