@@ -80,7 +80,7 @@ bool DESIGN_READER::as_record(element value, object& record, std::string_view& k
 
 // Read text is given back in steps, so a file's pages are not held all at once.
 void DESIGN_READER::release_read_text() {
-  constexpr std::size_t RELEASE_STEP = std::size_t{2} << 20;
+  constexpr std::size_t RELEASE_STEP = std::size_t{1} << 20;
   if (m_position - m_released >= 2 * RELEASE_STEP) {
     m_released = m_position - RELEASE_STEP;
     m_buffer.release_before(m_released);
@@ -383,7 +383,6 @@ bool DESIGN_READER::netlist(object record) {
   m_state->get_name_table()->reserve(std::min(name_count, limit));
   m_atoms.reserve(std::min(m_atom_count, limit) + 1);
   m_atom_lines.reserve(std::min(m_atom_count, limit) + 1);
-  m_atom_first_fanouts.reserve(std::min(m_atom_count, limit) + 1);
   m_fanouts.reserve(std::min(iterm_count, limit));  // each input has one driver at most
   m_fanout_runs.reserve(std::min(oterm_count, limit));
   return true;

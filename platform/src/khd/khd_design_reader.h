@@ -449,6 +449,7 @@ class DESIGN_READER {
   void link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count);
   // The input a found input term is, as the file names it (for messages).
   FANOUT_REF ref_of(CDB_ATOM_ITERM const& iterm) const;
+  std::uint32_t driver_of(std::size_t fanout) const;
   bool fail_fanout(std::size_t fanout, std::string const& what);
   bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name);
   // A decoded atom's name: its path was checked and hashed in decoding.
@@ -486,7 +487,6 @@ class DESIGN_READER {
   // By file id: the line of each atom record and the place of its first fan-out.
   std::vector<std::uint32_t> m_atom_lines{0};
   std::vector<std::uint32_t> m_name_owners;  // the file id of the atom of each instance name id
-  std::vector<std::uint32_t> m_atom_first_fanouts{0};
   std::vector<CDB_ATOM_NODE*> m_locked;
   PARENT_NAMES m_parents;
   HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being built, when found ahead

@@ -34,7 +34,6 @@ bool DESIGN_READER::atom(object record) {
   ATOM_FIELDS fields;
   ++m_atom_id;
   m_atom_lines.push_back(m_line);
-  m_atom_first_fanouts.push_back(static_cast<std::uint32_t>(m_fanouts.size()));
   if (!atom_fields(record, fields)) return false;
   std::int64_t id = 0;
   if (!integer(fields.atom.e, "atom", 1, std::numeric_limits<std::uint32_t>::max(), id) ||
@@ -86,7 +85,6 @@ void DESIGN_READER::finish_atoms(LINE_BATCH& batch) {
 
 // The term attributes, routing and fan-outs of a decoded atom built.
 void DESIGN_READER::finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) {
-  m_atom_first_fanouts.push_back(static_cast<std::uint32_t>(m_fanouts.size()));
   for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) set_iterm(batch.terms[t], *batch.made_iterms[t]);
   for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t)
     set_oterm(batch, batch.terms[t], *batch.made_oterms[t]);

@@ -10,6 +10,7 @@
 
 #include "cdb/cdb_atom_bulk_link.h"
 #include "mem/mem_heap.h"
+#include "msg/msg_internal_error.h"
 
 namespace khd_reader {
 
@@ -51,10 +52,19 @@ FANOUT_REF DESIGN_READER::ref_of(CDB_ATOM_ITERM const& iterm) const {
                     iterm.get_port_index()};
 }
 
+// The file id of the atom whose output term a fan-out leaves: its run's term names it.
+// Only a fault asks, so the atom is looked for among all.
+std::uint32_t DESIGN_READER::driver_of(std::size_t fanout) const {
+  auto const run = std::upper_bound(m_fanout_runs.begin(), m_fanout_runs.end(), fanout,
+                                    [](std::size_t i, FANOUT_RUN const& r) { return i < r.first; });
+  KASSERT(run != m_fanout_runs.begin());
+  CDB_ATOM_NODE const* const atom = CDB_ATOM_TERMS::oterm(std::prev(run)->oterm)->get_atom();
+  return static_cast<std::uint32_t>(std::find(m_atoms.begin(), m_atoms.end(), atom) - m_atoms.begin());
+}
+
 bool DESIGN_READER::fail_fanout(std::size_t fanout, std::string const& what) {
   FANOUT_REF const& f = m_fanouts[fanout].ref;
-  auto const after = std::upper_bound(m_atom_first_fanouts.begin() + 1, m_atom_first_fanouts.end(), fanout);
-  m_atom_id = static_cast<std::uint32_t>(after - m_atom_first_fanouts.begin() - 1);
+  m_atom_id = driver_of(fanout);
   m_line = m_atom_lines[m_atom_id];
   std::string const input = std::string(dsym_enum_to_string(static_cast<DB_INPUT_PORT_TYPE>(f.port))) + "[" +
                             std::to_string(f.index) + "] of atom " + std::to_string(f.target);

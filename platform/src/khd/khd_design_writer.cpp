@@ -125,6 +125,9 @@ class ATOM_WRITER : public LINE_WRITER {
   // Formats the lines of the atoms from first up to last (positions in file order) in
   // place of the text before.
   void format();
+  // Gives back the room a batch with a very long line (a clock's fan-out) made, so the
+  // rest of the lines are written without it.
+  void give_back_large_room();
   std::size_t first = 0;
   std::size_t last = 0;
 
@@ -279,6 +282,7 @@ void DESIGN_WRITER::atom_lines() {
   };
   auto const hand_on = [&](ATOM_WRITER* writer) {
     emit(*writer);
+    writer->give_back_large_room();
     idle.push(writer);
   };
   tbb::parallel_pipeline(threads,
@@ -293,6 +297,7 @@ void DESIGN_WRITER::atom_lines_in_turn() {
     writer.last = std::min(writer.first + ATOMS_PER_BATCH, m_numbers.atoms.size());
     writer.format();
     emit(writer);
+    writer.give_back_large_room();
   }
 }
 
@@ -750,6 +755,12 @@ void ATOM_WRITER::format() {
   m_error.clear();
   gather_fanouts(first, last);
   for (std::size_t i = first; i < last; ++i) atom(*m_numbers.atoms[i]);
+}
+
+void ATOM_WRITER::give_back_large_room() {
+  constexpr std::size_t LARGE_TEXT = std::size_t{4} << 20;  // a batch's text is a few hundred kilobytes
+  if (m_json.size() > LARGE_TEXT) m_json = JSON_TEXT();
+  if (m_refs.size() * sizeof(FANOUT_REF) > LARGE_TEXT) decltype(m_refs)().swap(m_refs);
 }
 
 ATOM_WRITER::TYPE_TEXTS const& ATOM_WRITER::type_texts(WYS_ATOM_TYPE_INFO const& info) {

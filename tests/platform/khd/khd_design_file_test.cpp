@@ -379,13 +379,18 @@ TEST(DesignText, AtomsBuiltFromTheirTextAmongDecodedOnesReadBackOnEveryThreadCou
 
 // Fan-outs are linked on several threads, each taking whole output terms: a list far
 // longer than one thread's share keeps its order.
-TEST(DesignText, AFanOutOfTensOfThousandsKeepsItsOrderOnEveryThreadCount) {
-  auto const state = khd_make_small_design(".");
+// The small design with `registers` more registers on its clock buffer's output.
+std::unique_ptr<KHD_PARTITION_STATE> with_clock_fanout(int registers) {
+  auto state = khd_make_small_design(".");
   CDB_ATOM_NETLIST* netlist = state->get_atom_netlist();
   CDB_ATOM_OTERM* clock = netlist->get_first_atom()->get_next_in_netlist()->get_output_term_by_type(DB_OPORT_BUF_DATAOUT);
-  for (int i = 0; i < 40000; ++i)
+  for (int i = 0; i < registers; ++i)
     clock->insert_fanout(netlist->create_node(CDB_ATOM_DUSKAVEL_FF_ENUM)->create_input_term(DB_CLOCK));
-  std::string const text = khd_test_format(*state);
+  return state;
+}
+
+TEST(DesignText, AFanOutOfTensOfThousandsKeepsItsOrderOnEveryThreadCount) {
+  std::string const text = khd_test_format(*with_clock_fanout(40000));
   for (int threads : {1, 8}) {
     SCOPED_TRACE(threads);
     std::string error;
@@ -393,6 +398,24 @@ TEST(DesignText, AFanOutOfTensOfThousandsKeepsItsOrderOnEveryThreadCount) {
     ASSERT_NE(copy, nullptr) << error;
     EXPECT_TRUE(khd_test_format(*copy) == text);
   }
+}
+
+// A clock's fan-out of megabytes makes its batch's writer grow; the writer gives that
+// room back and goes on with the later batches.
+TEST(DesignText, AFanOutLineOfMegabytesWritesAndReadsBackOnEveryThreadCount) {
+  auto const state = with_clock_fanout(200000);
+  std::string const text = format_on(1, *state);
+  std::size_t longest = 0;
+  for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    longest = std::max(longest, end - at);
+  }
+  ASSERT_GT(longest, std::size_t{4} << 20);
+  EXPECT_TRUE(format_on(8, *state) == text);
+  std::string error;
+  auto const copy = parse_on(8, text, error);
+  ASSERT_NE(copy, nullptr) << error;
+  EXPECT_TRUE(format_on(8, *copy) == text);
 }
 
 TEST(DesignText, FanOutKeepsItsStoredOrder) {
