@@ -228,7 +228,8 @@ std::uint32_t CDB_ATOM_STORE::fresh_term_locked(std::atomic<TERM*>* chunks, std:
 
 CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::make_chunk_locked(std::uint32_t id) {
   if (ATOM_CHUNK* chunk = chunk_of(id)) return chunk;
-  m_atom_storage.push_back(new (take_locked(sizeof(ATOM_CHUNK))) ATOM_CHUNK());
+  // Not value-initialised: store memory is fresh from the system, zero already.
+  m_atom_storage.push_back(new (take_locked(sizeof(ATOM_CHUNK))) ATOM_CHUNK);
   ATOM_CHUNK* chunk = m_atom_storage.back();
   CDB_ATOM_NODE::s_chunks[id >> CDB_ATOM_NODE::CHUNK_BITS].store(reinterpret_cast<unsigned char*>(chunk),
                                                                    std::memory_order_release);
