@@ -129,7 +129,7 @@ constexpr std::size_t STORE_BLOCK = 4 * HUGE_PAGE;
 // How far past what is taken the populating threads back the store while it is built
 // in bulk: a building thread takes a huge page in a few milliseconds, and backing one
 // takes a fraction of one.
-constexpr std::size_t POPULATE_AHEAD = 2 * HUGE_PAGE;
+constexpr std::size_t POPULATE_AHEAD = HUGE_PAGE;
 
 std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE; }
 
