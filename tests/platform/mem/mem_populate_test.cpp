@@ -9,6 +9,14 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#define MEM_TEST_NO_THREADS_AFTER_FORK 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MEM_TEST_NO_THREADS_AFTER_FORK 1
+#endif
+#endif
+
 namespace {
 
 std::size_t const PAGE = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -79,6 +87,9 @@ TEST(MemPopulate, WaitReturnsWhenEveryRangeAskedForIsBacked) {
 
 // A child forked after the populating threads started has none of them: it gets its own.
 TEST(MemPopulate, ForkedChildPopulatesOnThreadsOfItsOwn) {
+#ifdef MEM_TEST_NO_THREADS_AFTER_FORK
+  GTEST_SKIP() << "the thread sanitizer ends a child that starts threads after a fork";
+#endif
   MAPPING mapping;
   populate_later_and_wait(mapping.at(0), PAGE);
   pid_t const child = ::fork();
