@@ -21,6 +21,7 @@
 #include <string>
 
 #include "dsym/dsym.h"
+#include "mem/mem_populate.h"
 #include "msg/msg_internal_error.h"
 
 // Atoms of a million-atom design are most of what it holds: keep them small.
@@ -121,33 +122,90 @@ CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::chunk_of(std::uint32_t id) const {
   return reinterpret_cast<ATOM_CHUNK*>(chunk);
 }
 
+namespace {
+
+constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+constexpr std::size_t STORE_BLOCK = 4 * HUGE_PAGE;
+// How far past what is taken the populating threads back the store while it is built
+// in bulk: a building thread takes a huge page in a few milliseconds, and backing one
+// takes a fraction of one.
+constexpr std::size_t POPULATE_AHEAD = HUGE_PAGE;
+
+std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE; }
+
+std::size_t take_size(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
+
+// A block of whole huge pages on a huge-page boundary, asked to sit on huge pages:
+// mapped a huge page larger, then trimmed at both ends.
+char* map_store_block(std::size_t size) {
+  void* const area = ::mmap(nullptr, size + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) KINTERNAL_ERROR("The atom store is out of memory");
+  auto const start = reinterpret_cast<std::uintptr_t>(area);
+  std::uintptr_t const aligned = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+  if (aligned > start) ::munmap(area, aligned - start);
+  if (aligned + size < start + size + HUGE_PAGE) ::munmap(reinterpret_cast<void*>(aligned + size), start + HUGE_PAGE - aligned);
+  auto* const block = reinterpret_cast<char*>(aligned);
+  ::madvise(block, size, MADV_HUGEPAGE);
+#ifdef CDB_STORE_LEAK_CHECKED
+  // The leak checker scans the heap, not mapped blocks: atoms point at their values.
+  __lsan_register_root_region(block, size);
+#endif
+  return block;
+}
+
+}  // namespace
+
 // Chunks are cut from large blocks that the system may back with huge pages: a walk
 // over millions of terms in 4 KB pages misses the address cache on nearly every term.
 void* CDB_ATOM_STORE::take_locked(std::size_t bytes) {
-  constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
-  constexpr std::size_t BLOCK = 4 * HUGE_PAGE;
-  bytes = (bytes + 63) / 64 * 64;
-  if (m_block_used + bytes > m_block_size) {
-    std::size_t const size = std::max(BLOCK, (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE);
-    // Mapped a huge page larger, then trimmed to a huge-page boundary at both ends.
-    void* const area = ::mmap(nullptr, size + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED) KINTERNAL_ERROR("The atom store is out of memory");
-    auto const start = reinterpret_cast<std::uintptr_t>(area);
-    std::uintptr_t const aligned = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
-    if (aligned > start) ::munmap(area, aligned - start);
-    if (aligned + size < start + size + HUGE_PAGE) ::munmap(reinterpret_cast<void*>(aligned + size), start + HUGE_PAGE - aligned);
-    m_block = reinterpret_cast<char*>(aligned);
-    ::madvise(m_block, size, MADV_HUGEPAGE);
-#ifdef CDB_STORE_LEAK_CHECKED
-    // The leak checker scans the heap, not mapped blocks: atoms point at their values.
-    __lsan_register_root_region(m_block, size);
-#endif
-    m_block_size = size;
-    m_block_used = 0;
-  }
+  bytes = take_size(bytes);
+  if (m_block_used + bytes > m_block_size) start_block_locked(bytes);
   void* const memory = m_block + m_block_used;
   m_block_used += bytes;
+  if (m_bulk) populate_ahead_locked(POPULATE_AHEAD);
   return memory;
+}
+
+// The block mapped ahead when it will do; else one of its own, the block ahead kept.
+void CDB_ATOM_STORE::start_block_locked(std::size_t bytes) {
+  m_bulk = m_bulk || m_block;  // a store past its first block is being built in bulk
+  if (m_next_block && bytes <= STORE_BLOCK) {
+    m_block = std::exchange(m_next_block, nullptr);
+    m_block_size = STORE_BLOCK;
+    m_populated = m_next_populated;
+  } else {
+    m_block_size = std::max(STORE_BLOCK, whole_huge_pages(bytes));
+    m_block = map_store_block(m_block_size);
+    m_populated = 0;
+  }
+  m_block_used = 0;
+}
+
+// Page faults on fresh memory would otherwise clear every page on the building thread.
+// Past the end of this block, the next is mapped ahead and populated from its start.
+void CDB_ATOM_STORE::populate_ahead_locked(std::size_t ahead) {
+  std::size_t const wanted = m_block_used + ahead;
+  populate_to(m_block, m_populated, std::min(whole_huge_pages(wanted), m_block_size));
+  if (wanted <= m_block_size) return;
+  if (!m_next_block) {
+    m_next_block = map_store_block(STORE_BLOCK);
+    m_next_populated = 0;
+  }
+  populate_to(m_next_block, m_next_populated, std::min(whole_huge_pages(wanted - m_block_size), STORE_BLOCK));
+}
+
+void CDB_ATOM_STORE::populate_to(char* block, std::size_t& populated, std::size_t end) {
+  if (end <= populated) return;
+  mem_populate_later(block + populated, end - populated);
+  populated = end;
+}
+
+// Room for `bytes` taken next in a row: a block of its own when this one lacks it, and
+// populating threads backing all of it ahead of the caller.
+void CDB_ATOM_STORE::make_room_locked(std::size_t bytes) {
+  if (m_block_used + bytes > m_block_size) start_block_locked(bytes);
+  m_bulk = true;
+  populate_ahead_locked(bytes + POPULATE_AHEAD);
 }
 
 template <class TERM>
@@ -170,7 +228,8 @@ std::uint32_t CDB_ATOM_STORE::fresh_term_locked(std::atomic<TERM*>* chunks, std:
 
 CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::make_chunk_locked(std::uint32_t id) {
   if (ATOM_CHUNK* chunk = chunk_of(id)) return chunk;
-  m_atom_storage.push_back(new (take_locked(sizeof(ATOM_CHUNK))) ATOM_CHUNK());
+  // Not value-initialised: store memory is fresh from the system, zero already.
+  m_atom_storage.push_back(new (take_locked(sizeof(ATOM_CHUNK))) ATOM_CHUNK);
   ATOM_CHUNK* chunk = m_atom_storage.back();
   CDB_ATOM_NODE::s_chunks[id >> CDB_ATOM_NODE::CHUNK_BITS].store(reinterpret_cast<unsigned char*>(chunk),
                                                                    std::memory_order_release);
@@ -848,6 +907,9 @@ void CDB_ATOM_STORE::reserve(std::size_t atoms, std::size_t, std::size_t) {
   std::uint64_t const first_id = CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed);
   std::uint64_t const fresh = atoms > m_free_ids.size() ? atoms - m_free_ids.size() : 0;
   std::uint64_t const last_id = std::min<std::uint64_t>(first_id + fresh, std::uint64_t{1} << 32);
+  std::uint64_t chunks = 0;
+  for (std::uint64_t id = first_id; id < last_id; id += ATOM_CHUNK_SIZE) chunks += !chunk_of(static_cast<std::uint32_t>(id));
+  if (chunks > 1) make_room_locked(chunks * take_size(sizeof(ATOM_CHUNK)));
   for (std::uint64_t id = first_id; id < last_id; id += ATOM_CHUNK_SIZE) make_chunk_locked(static_cast<std::uint32_t>(id));
 }
 

@@ -180,6 +180,12 @@ class CDB_ATOM_STORE {
   void make_link_chunk();
   // Store memory, never given back (the store lives as long as the process).
   void* take_locked(std::size_t bytes);
+  void start_block_locked(std::size_t bytes);
+  // Has the populating threads back the store up to `ahead` bytes past what is taken.
+  void populate_ahead_locked(std::size_t ahead);
+  static void populate_to(char* block, std::size_t& populated, std::size_t end);
+  // Makes `bytes` of room to be taken next, backed ahead of the caller.
+  void make_room_locked(std::size_t bytes);
   template <class TERM>
   TERM* make_terms_locked();
   // The number of a term never handed out, making a chunk when the last is full.
@@ -261,6 +267,10 @@ class CDB_ATOM_STORE {
   char* m_block = nullptr;  // mapped, not from the heap
   std::size_t m_block_used = 0;
   std::size_t m_block_size = 0;
+  std::size_t m_populated = 0;  // the bytes of the block asked to be backed
+  char* m_next_block = nullptr;  // mapped ahead once the current one is nearly taken
+  std::size_t m_next_populated = 0;
+  bool m_bulk = false;  // built in bulk: populated ahead
 };
 
 // Frees the parameter values an atom holds outside its parameter words.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,27 @@ TEST(AtomStoreDeathTest, NetlistHeldUntilExitIsFreedCleanly) {
         cell->set_lutmask(CDB_LUTMASK(6, 0x8888888888888888ull), false);
         NETLIST_FIXTURE::in(cell);
         std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+std::size_t thread_count() {
+  std::size_t count = 0;
+  for (auto const& entry : std::filesystem::directory_iterator("/proc/self/task")) count += entry.is_directory();
+  return count;
+}
+
+// A process that makes a few atoms maps nothing ahead and starts no populating thread;
+// one that builds past the store's first block has its blocks backed ahead.
+TEST(AtomStoreDeathTest, StoreIsPopulatedAheadOnlyWhenBuiltInBulk) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, stores not yet used
+  EXPECT_EXIT(
+      {
+        std::size_t const threads = thread_count();
+        for (int i = 0; i < 100; ++i) helper_atom();
+        if (thread_count() != threads) std::exit(1);
+        while (CDB_ATOM_FACTORY::get_store_usage().bytes < std::uint64_t{24} << 20) helper_atom();
+        std::exit(thread_count() > threads ? 0 : 2);
       },
       ::testing::ExitedWithCode(0), "");
 }
