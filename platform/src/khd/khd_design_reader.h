@@ -247,19 +247,10 @@ struct LINE_BATCH {
   std::vector<FANOUT_REF> fanouts;
   std::vector<std::uint32_t> routing;
   std::string texts;
-  // Building: the terms made for the decoded terms (by their place in `terms`), the
-  // atoms made for the decoded atoms (by their place in `atoms`), of which the first
-  // `named` are named, and the decoded atoms built, of which the first `finished` are
-  // finished too.
-  struct MADE_ATOM {
-    CDB_ATOM_NODE* node;
-    std::uint32_t line;
-    bool operator==(MADE_ATOM const&) const = default;
-  };
+  // Building: the terms made for the decoded terms (by their place in `terms`), and the
+  // decoded atoms built, of which the first `finished` are finished too.
   std::vector<CDB_ATOM_ITERM*> made_iterms;
   std::vector<CDB_ATOM_OTERM*> made_oterms;
-  std::vector<MADE_ATOM> made;
-  std::uint32_t named = 0;
   std::uint32_t built = 0, finished = 0;
 
   std::string_view text_at(std::uint32_t at, std::uint32_t size) const { return {texts.data() + at, size}; }
@@ -366,12 +357,7 @@ class DESIGN_READER {
   void finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& atom);
   void finish_later(bool later) { m_finish_later = later; }
   void settle_finishing();
-  void hand_on_built();
-  // Naming the decoded atoms made, in file order, behind building: on another thread with
-  // several. A name given twice stops it; names_ok reports that as the first fault.
-  void name_atoms(LINE_BATCH& batch);
-  bool names_ok();
-  HDB_INSTANCE_NAME* prefetch_name(LINE_BATCH const& batch, DECODED_ATOM const& atom) const;
+  HDB_INSTANCE_NAME* prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& line) const;
   bool netlist_record(object record, std::string_view kind);
   bool expect(std::string_view kind, object& record);
   bool fail(std::string const& what);
@@ -439,9 +425,6 @@ class DESIGN_READER {
   bool create_atom(ATOM_FIELDS const& fields, CDB_ATOM_NODE*& atom);
   bool atom_properties(ATOM_FIELDS const& fields, CDB_ATOM_NODE& atom);
   bool name_atom(CDB_ATOM_NODE& atom, HDB_INSTANCE_NAME* name);
-  // Makes the atom of that file id the name's owner: the atom owning it already, or 0.
-  std::uint32_t claim_name(HDB_INSTANCE_NAME* name, std::uint32_t atom);
-  std::string name_taken(HDB_INSTANCE_NAME const& name, std::uint32_t owner) const;
   bool params(element e, CDB_ATOM_NODE& atom);
   bool named_params(element e, CDB_ATOM_NODE& atom);
   bool implementation(element e, CDB_ATOM_NODE& atom);
@@ -506,26 +489,16 @@ class DESIGN_READER {
   std::vector<std::uint32_t> m_atom_first_fanouts{0};
   std::vector<CDB_ATOM_NODE*> m_locked;
   PARENT_NAMES m_parents;
-  HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being named, when found ahead
-  // The first name naming found given twice: its atom's line and file id (0: none), and
-  // the name's owner.
-  struct NAME_FAULT {
-    std::uint32_t line = 0, atom = 0, owner = 0;
-    HDB_INSTANCE_NAME const* name = nullptr;
-  };
-  NAME_FAULT m_name_fault;
+  HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being built, when found ahead
   bool m_child_netlists = false;  // whether the design has netlists below the top one
   std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
   // The decoded atom's term places (build_terms).
   std::vector<CDB_ATOM_TERM_PLACE> m_places;
-  // Finishing and naming: whether they trail building, the batches built and not yet
-  // handed to them (in file order), the batch being built, and the finishing and naming
-  // of those handed to them.
+  // Finishing: whether it trails building, the batches built and not yet handed to it
+  // (in file order), and the finishing of those handed to it.
   bool m_finish_later = false;
   std::vector<LINE_BATCH*> m_unfinished;
-  LINE_BATCH* m_building = nullptr;
   tbb::task_group m_finishing;
-  tbb::task_group m_naming;
 };
 
 }  // namespace khd_reader

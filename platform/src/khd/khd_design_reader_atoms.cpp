@@ -61,15 +61,14 @@ CDB_ATOM_NODE* DESIGN_READER::new_atom(WYS_ATOM_TYPE_INFO const& primitive, CDB_
   return further_primitive ? netlist.create_node(primitive.wysiwyg) : netlist.create_node(primitive.type);
 }
 
-// Builds a decoded atom record as atom() builds its JSON, but for what name_atoms and
-// finish_atom do.
+// Builds a decoded atom record as atom() builds its JSON, but for what finish_atom does.
 bool DESIGN_READER::build_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   ++m_atom_id;
   m_atom_lines.push_back(m_line);
   if (!start_atom(a.id)) return false;
   CDB_ATOM_NODE& node = *new_atom(*a.primitive, *m_state->get_atom_netlist());
   m_atoms.push_back(&node);
-  batch.made.push_back({&node, m_line});
+  if (a.named && !name_atom(node, name_of(batch, a))) return false;
   if (a.hidden >= 0) node.set_hidden(a.hidden != 0);
   if (a.locked) m_locked.push_back(&node);
   if (a.located) node.set_location(a.location_element, a.location_index);
@@ -239,23 +238,17 @@ bool DESIGN_READER::create_atom(ATOM_FIELDS const& f, CDB_ATOM_NODE*& node) {
 
 // Gives the atom its instance name, which no other atom of the design may have.
 bool DESIGN_READER::name_atom(CDB_ATOM_NODE& node, HDB_INSTANCE_NAME* name) {
-  if (std::uint32_t const owner = claim_name(name, m_atom_id)) return fail_atom(name_taken(*name, owner));
+  if (name != m_state->get_name_table()->get_root()) {
+    std::uint32_t const id = name->get_id();
+    if (id >= m_name_owners.size()) m_name_owners.resize(std::max<std::size_t>(id + 1, 2 * m_name_owners.size()), 0);
+    std::uint32_t const owner = m_name_owners[id];
+    if (owner != 0)
+      return fail_atom("instance name " + khd_quoted(name->get_hierarchy_path()) + " is also the name of atom " +
+                       std::to_string(owner) + " (line " + std::to_string(m_atom_lines[owner]) + ")");
+    m_name_owners[id] = m_atom_id;
+  }
   node.set_instance_name(name);
   return true;
-}
-
-std::uint32_t DESIGN_READER::claim_name(HDB_INSTANCE_NAME* name, std::uint32_t atom) {
-  if (name == m_state->get_name_table()->get_root()) return 0;
-  std::uint32_t const id = name->get_id();
-  if (id >= m_name_owners.size()) m_name_owners.resize(std::max<std::size_t>(id + 1, 2 * m_name_owners.size()), 0);
-  std::uint32_t const owner = m_name_owners[id];
-  if (owner == 0) m_name_owners[id] = atom;
-  return owner;
-}
-
-std::string DESIGN_READER::name_taken(HDB_INSTANCE_NAME const& name, std::uint32_t owner) const {
-  return "instance name " + khd_quoted(name.get_hierarchy_path()) + " is also the name of atom " +
-         std::to_string(owner) + " (line " + std::to_string(m_atom_lines[owner]) + ")";
 }
 
 bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {

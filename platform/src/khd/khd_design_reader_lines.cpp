@@ -35,9 +35,8 @@ void LINE_BATCH::clear() {
   fanouts.clear();
   routing.clear();
   texts.clear();
-  made.clear();
   lines = 0;
-  named = built = finished = 0;
+  built = finished = 0;
 }
 
 // The next batch of whole lines from where cutting stands; false at the text's end.
@@ -90,11 +89,12 @@ void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
   hash_names(batch);
 }
 
-// Names are placed by a hash of the whole table, so the place of a name a few atoms
+// Names are placed by a hash of the whole table, so the place of a name a few records
 // ahead is fetched early. Only a parent made already is looked up: parents are made in
-// file order, as naming makes them. Answers the parent found, for naming to reuse.
-HDB_INSTANCE_NAME* DESIGN_READER::prefetch_name(LINE_BATCH const& batch, DECODED_ATOM const& a) const {
-  if (!a.named) return nullptr;
+// file order, as building makes them. Answers the parent found, for building to reuse.
+HDB_INSTANCE_NAME* DESIGN_READER::prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& line) const {
+  if (!line.decoded || !batch.atoms[line.atom].named) return nullptr;
+  DECODED_ATOM const& a = batch.atoms[line.atom];
   HDB_NAME_TABLE& names = *m_state->get_name_table();
   HDB_INSTANCE_NAME* const parent =
       a.parent_size == 0 ? names.get_root() : m_parents.find(batch.text_at(a.name, a.parent_size), a.parent_hash);
@@ -103,20 +103,24 @@ HDB_INSTANCE_NAME* DESIGN_READER::prefetch_name(LINE_BATCH const& batch, DECODED
 }
 
 // The batch is built holding the atom store, which then takes no lock for each atom,
-// term and link. A record built from its text first waits for the finishing and the
-// naming, which take neither of the store's locks.
+// term and link. A record built from its text first waits for the finishing, which
+// takes neither of the store's locks.
 void DESIGN_READER::build(LINE_BATCH& batch) {
   CDB_ATOM_BUILD_SCOPE const scope;
   batch.made_iterms.resize(batch.terms.size());
   batch.made_oterms.resize(batch.terms.size());
-  batch.made.reserve(batch.atoms.size());
-  m_building = &batch;
   if (m_finish_later) m_unfinished.push_back(&batch);
-  for (DECODED_LINE const& line : batch.records) {
+  constexpr std::size_t AHEAD = 8;
+  HDB_INSTANCE_NAME* parents[2 * AHEAD] = {};  // found when prefetching, by record
+  for (std::size_t i = 0; i < batch.records.size(); ++i) {
+    DECODED_LINE const& line = batch.records[i];
+    if (i + AHEAD < batch.records.size())
+      parents[(i + AHEAD) % (2 * AHEAD)] = prefetch_name(batch, batch.records[i + AHEAD]);
     if (m_netlist_done) return;
     m_line = m_built_lines + line.number;
     m_position = line.next;
     m_line_complete = line.complete;
+    m_known_parent = i >= AHEAD ? parents[i % (2 * AHEAD)] : nullptr;
     release_read_text();
     m_netlist_ok = build_line(batch, line);
     if (!m_netlist_ok || m_ended) m_netlist_done = true;
@@ -130,7 +134,6 @@ bool DESIGN_READER::build_line(LINE_BATCH& batch, DECODED_LINE const& line) {
     return build_atom(batch, batch.atoms[line.atom]);
   }
   settle_finishing();
-  if (!names_ok()) return false;
   element value;
   object record;
   std::string_view kind;
@@ -151,55 +154,19 @@ bool DESIGN_READER::netlist_record(object record, std::string_view kind) {
   return end(record);
 }
 
-// Finishes and names every atom built so far. The batch being built stays listed: more
-// of its atoms may be built after this.
+// Finishes every atom built so far. The batch being built stays listed: more of its
+// atoms may be built after this.
 void DESIGN_READER::settle_finishing() {
   m_finishing.wait();
-  m_naming.wait();
-  for (LINE_BATCH* batch : m_unfinished) finish_atoms(*batch), name_atoms(*batch);
-  if (m_building) name_atoms(*m_building);
+  for (LINE_BATCH* batch : m_unfinished) finish_atoms(*batch);
   if (!m_unfinished.empty()) m_unfinished.erase(m_unfinished.begin(), m_unfinished.end() - 1);
-}
-
-// Names the batch's atoms made and not yet named, each parent name looked up a few atoms
-// ahead. The atoms made are the first of the decoded ones.
-void DESIGN_READER::name_atoms(LINE_BATCH& batch) {
-  constexpr std::uint32_t AHEAD = 8;
-  HDB_INSTANCE_NAME* parents[2 * AHEAD] = {};  // found when prefetching, by atom
-  std::uint32_t const first = batch.named, made = static_cast<std::uint32_t>(batch.made.size());
-  for (std::uint32_t i = first; i < made && m_name_fault.atom == 0; batch.named = ++i) {
-    if (i + AHEAD < made) parents[(i + AHEAD) % (2 * AHEAD)] = prefetch_name(batch, batch.atoms[i + AHEAD]);
-    DECODED_ATOM const& a = batch.atoms[i];
-    if (!a.named) continue;
-    m_known_parent = i >= first + AHEAD ? parents[i % (2 * AHEAD)] : nullptr;
-    HDB_INSTANCE_NAME* const name = name_of(batch, a);
-    if (std::uint32_t const owner = claim_name(name, static_cast<std::uint32_t>(a.id)))
-      m_name_fault = {batch.made[i].line, static_cast<std::uint32_t>(a.id), owner, name};
-    else
-      batch.made[i].node->set_instance_name(name);
-  }
-}
-
-// Once naming is waited for. The atoms named are those made before any fault building
-// found, and building found none in the atom whose name is given twice before naming
-// it, so a name given twice is the first fault.
-bool DESIGN_READER::names_ok() {
-  if (m_name_fault.atom == 0) return true;
-  m_error.clear();
-  m_line = m_name_fault.line;
-  m_atom_id = m_name_fault.atom;
-  fail_atom(name_taken(*m_name_fault.name, m_name_fault.owner));
-  m_netlist_ok = false;
-  m_netlist_done = true;
-  return false;
 }
 
 // Batches are decoded a group at a time on oneTBB threads while the calling thread
 // builds the group before, so building stays on one thread and finds its tables in its
 // own cache (building on whichever thread a pipeline gives it was measured slower); the
-// group before that is finished and named on two other threads meanwhile, handed on once
-// decoding is waited for (a wait runs the newest tasks of the calling thread's own queue).
-// A group is decoded into the batches of the group three before, whose finishing is done.
+// group before that is finished on another thread meanwhile. A group is decoded into
+// the batches of the group three before, whose finishing is done.
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
@@ -224,31 +191,20 @@ bool DESIGN_READER::netlist_lines() {
     std::size_t const next = decode_next(groups[(g + 1) % 3]);
     for (std::size_t i = 0; i < count; ++i) build(*groups[g][i]);
     m_finishing.wait();
-    m_naming.wait();
+    if (m_netlist_ok) {
+      std::vector<LINE_BATCH*> built;
+      built.swap(m_unfinished);
+      m_finishing.run([this, built = std::move(built)] {
+        for (LINE_BATCH* batch : built) finish_atoms(*batch);
+      });
+    }
     decoding.wait();
-    if (names_ok() && m_netlist_ok) hand_on_built();
     count = next;
   }
   m_finishing.wait();
-  m_naming.wait();
-  for (LINE_BATCH* batch : m_unfinished) name_atoms(*batch);
-  names_ok();
   m_unfinished.clear();
   finish_later(false);
   return netlist_end();
-}
-
-// The batches built since the last hand-on go to finishing and to naming, each on a
-// thread of its own.
-void DESIGN_READER::hand_on_built() {
-  std::vector<LINE_BATCH*> built;
-  built.swap(m_unfinished);
-  m_naming.run([this, built] {
-    for (LINE_BATCH* batch : built) name_atoms(*batch);
-  });
-  m_finishing.run([this, built = std::move(built)] {
-    for (LINE_BATCH* batch : built) finish_atoms(*batch);
-  });
 }
 
 // On one thread each batch is built as soon as it is decoded, while its records are in
@@ -259,8 +215,6 @@ bool DESIGN_READER::netlist_lines_in_turn() {
   while (cut(batch)) {
     decoder.decode(m_text, batch);
     build(batch);
-    name_atoms(batch);
-    if (!names_ok()) break;
   }
   return netlist_end();
 }
