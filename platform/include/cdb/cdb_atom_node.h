@@ -333,6 +333,9 @@ class CDB_ATOM_NODE {
   // The value words of a parameter of the atom's type as stored, or null when it was
   // never written (it then reads as its kind's empty value).
   std::uint64_t const* find_param_value_words(CGA_PARAM_DEF const& def) const;
+  // Makes room, before the first parameter is written, for `count` parameters taking
+  // `value_words` words in all (cga_kind_words), so writing them moves no run.
+  void reserve_params(std::uint32_t count, std::uint32_t value_words);
 
  protected:
   CDB_ATOM_NODE() = default;

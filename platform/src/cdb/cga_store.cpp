@@ -473,6 +473,10 @@ std::uint64_t const* CDB_ATOM_NODE::find_param_value_words(CGA_PARAM_DEF const& 
   return stored_words(m_params, info, static_cast<std::size_t>(&def - info.params.data()));
 }
 
+void CDB_ATOM_NODE::reserve_params(std::uint32_t count, std::uint32_t value_words) {
+  if (!m_params && count > 0) CDB_ATOM_STORE::instance().grow_params(this, 1 + count + value_words);
+}
+
 void cga_release_atom_values(CDB_ATOM_NODE* atom) {
   std::uint64_t* run = atom->param_words();
   if (!run) return;

@@ -419,6 +419,7 @@ class DESIGN_READER {
   // Decoded atom records.
   bool build_atom(LINE_BATCH& batch, DECODED_ATOM const& atom);
   void build_terms(LINE_BATCH& batch, DECODED_ATOM const& atom, CDB_ATOM_NODE& node);
+  void reserve_params(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_ATOM const& atom);
   bool set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& param);
   void set_iterm(DECODED_TERM const& decoded, CDB_ATOM_ITERM& term);
   void set_oterm(LINE_BATCH const& batch, DECODED_TERM const& decoded, CDB_ATOM_OTERM& term);

@@ -71,12 +71,22 @@ bool DESIGN_READER::build_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   if (a.hidden >= 0) node.set_hidden(a.hidden != 0);
   if (a.locked) m_locked.push_back(&node);
   if (a.located) node.set_location(a.location_element, a.location_index);
+  if (a.params > 1) reserve_params(node, batch, a);
   for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
     if (!set_param(node, batch, batch.params[p])) return false;
   build_terms(batch, a, node);
   ++batch.built;
   if (!m_finish_later) finish_atoms(batch);
   return true;
+}
+
+// One run for the decoded parameters, rather than one grown as they are written (the
+// first write makes a run of the size one parameter needs).
+void DESIGN_READER::reserve_params(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_ATOM const& a) {
+  std::uint32_t value_words = 0;
+  for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
+    value_words += cga_kind_words(batch.params[p].def->kind);
+  node.reserve_params(a.params, value_words);
 }
 
 void DESIGN_READER::finish_atoms(LINE_BATCH& batch) {

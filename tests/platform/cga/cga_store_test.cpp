@@ -259,6 +259,46 @@ TEST(ParameterStore, AWrittenEmptyValueIsToldFromANeverWrittenOne) {
   EXPECT_FALSE(store().is_written(nullptr, CGA_KIND_INT, 0));
 }
 
+// An atom of the first catalogued type with `count` integer parameters, and their ids.
+struct INT_PARAMS_ATOM {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* atom = nullptr;
+  std::vector<int> ids;
+  explicit INT_PARAMS_ATOM(std::size_t count) {
+    for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) {
+      std::vector<int> const& of_type = wys_atom_type_info(type).ids_of(CGA_KIND_INT);
+      if (of_type.size() < count) continue;
+      atom = netlist.create_node(type);
+      ids.assign(of_type.begin(), of_type.begin() + static_cast<std::ptrdiff_t>(count));
+      return;
+    }
+  }
+};
+
+// Room made for the parameters to come keeps their run in place as each is written; a
+// run grown write by write moves.
+TEST(ParameterStore, ParametersWrittenIntoTheRoomReservedKeepTheirRun) {
+  for (bool reserved : {true, false}) {
+    SCOPED_TRACE(reserved ? "reserved" : "grown");
+    INT_PARAMS_ATOM fixture(4);
+    ASSERT_NE(fixture.atom, nullptr) << "no catalogued type has four integer parameters";
+    if (reserved) fixture.atom->reserve_params(4, 4 * cga_kind_words(CGA_KIND_INT));
+    std::uint64_t const* const before = fixture.atom->param_words();
+    std::uint64_t const* after_first = nullptr;
+    for (std::size_t i = 0; i < fixture.ids.size(); ++i) {
+      ASSERT_TRUE(store().set_int_data(fixture.atom, static_cast<CGA_INT_DATA_ENUM>(fixture.ids[i]), static_cast<int>(i) + 7));
+      if (i == 0) after_first = fixture.atom->param_words();
+    }
+    EXPECT_EQ(before == after_first, reserved);
+    EXPECT_EQ(fixture.atom->param_words() == after_first, reserved);
+    for (std::size_t i = 0; i < fixture.ids.size(); ++i) {
+      int value = 0;
+      ASSERT_TRUE(store().get_int_data(fixture.atom, static_cast<CGA_INT_DATA_ENUM>(fixture.ids[i]), &value));
+      EXPECT_EQ(value, static_cast<int>(i) + 7);
+    }
+  }
+}
+
 TEST(ParameterStore, LogicCellLutMasksLiveInTheStore) {
   CDB_ATOM_NETLIST netlist;
   CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);

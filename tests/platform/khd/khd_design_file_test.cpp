@@ -269,11 +269,25 @@ std::string input_listed_twice(std::string const& text, std::size_t number) {
   return "{\"atom\": " + id + ", \"type\": \"duskavel_lcell_comb\", \"in\": [[\"DB_DATA_A\", 0], [\"DB_DATA_A\", 0]]}";
 }
 
+// Line `number`'s atom record with the instance name of line `from`'s atom.
+std::string named_as(std::string const& text, std::size_t number, std::size_t from) {
+  auto name_in = [](std::string const& line) {
+    std::size_t const start = line.find("\"name\": \"") + 9;
+    return std::pair(start, line.find('"', start) - start);
+  };
+  std::string line = line_text(text, number);
+  std::string const source = line_text(text, from);
+  auto const [at, size] = name_in(line);
+  auto const [source_at, source_size] = name_in(source);
+  return line.replace(at, size, source.substr(source_at, source_size));
+}
+
 // Faults far into a long text are reported at their line, the first in file order.
 TEST(DesignText, AFaultFarIntoALongTextIsReportedAtItsLine) {
   std::string const& text = long_text();
   ASSERT_EQ(text.compare(line_start(text, 4000), 9, "{\"atom\": "), 0);
   ASSERT_EQ(text.compare(line_start(text, 4500), 9, "{\"atom\": "), 0);
+  for (std::size_t named : {3000, 4000, 4500}) ASSERT_NE(line_text(text, named).find("\"name\": \""), std::string::npos);
   std::string const wrong_atom = "{\"atom\": 1, \"type\": 2}";
   struct CASE {
     char const* what;
@@ -290,6 +304,10 @@ TEST(DesignText, AFaultFarIntoALongTextIsReportedAtItsLine) {
       {"blank lines and line ends with a carriage return",
        with_line(with_line(text, 3000, "  \n" + line_text(text, 3000) + "\r"), 5000, "{\"atom\"}"), "test.kdb:5000:8: ",
        "malformed JSON"},
+      {"a name given twice before another fault", with_line(with_line(text, 4000, named_as(text, 4000, 3000)), 4500, wrong_atom),
+       "test.kdb:4000: atom ", " is also the name of atom "},
+      {"a fault before a name given twice", with_line(with_line(text, 4000, wrong_atom), 4500, named_as(text, 4500, 3000)),
+       "test.kdb:4000: ", "atoms are numbered 1, 2 ... in file order"},
       {"cut inside a line", text.substr(0, line_start(text, 5000) + 20), "test.kdb:5000:",
        "(the file ends inside this line: it is truncated)"},
       {"cut before the end record", text.substr(0, line_start(text, 5000)), "test.kdb:5000: ",
