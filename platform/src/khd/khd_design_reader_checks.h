@@ -40,18 +40,21 @@ inline std::uint32_t keep(std::string_view text, LINE_BATCH& batch) {
 }
 
 template <class E>
-bool port(std::string_view name, std::uint16_t& value) {
-  static PORT_NAMES<E> const& names = PORT_NAMES<E>::table();
-  static E const none = dsym_get_max_enum<E>();
+bool port(PORT_NAMES<E> const& names, std::string_view name, std::uint16_t& value) {
   E const found = names.find(name);
   value = static_cast<std::uint16_t>(found);
-  return found != none;
+  return found != names.none();
+}
+
+template <class E>
+bool port(std::string_view name, std::uint16_t& value) {
+  return port(PORT_NAMES<E>::table(), name, value);
 }
 
 // A term's port type and index.
 template <class E>
-bool term_key(std::string_view port_name, std::int64_t index, DECODED_TERM& term) {
-  return port<E>(port_name, term.port) && whole_number(index, 0, 65535, term.index);
+bool term_key(PORT_NAMES<E> const& names, std::string_view port_name, std::int64_t index, DECODED_TERM& term) {
+  return port(names, port_name, term.port) && whole_number(index, 0, 65535, term.index);
 }
 
 // The members of an atom record decoded ahead, in the order the writer gives them.
@@ -82,10 +85,11 @@ inline bool routing_element(std::int64_t number, LINE_BATCH& batch) {
 }
 
 // A fan-out's [atom, input port type, index].
-inline bool fanout_ref(std::int64_t target, std::string_view port_name, std::int64_t index, LINE_BATCH& batch) {
+inline bool fanout_ref(PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, std::int64_t target, std::string_view port_name,
+                       std::int64_t index, LINE_BATCH& batch) {
   FANOUT_REF ref{};
   if (!whole_number(target, 1, std::numeric_limits<std::uint32_t>::max(), ref.target) ||
-      !port<DB_INPUT_PORT_TYPE>(port_name, ref.port) || !whole_number(index, 0, 65535, ref.index))
+      !port(inputs, port_name, ref.port) || !whole_number(index, 0, 65535, ref.index))
     return false;
   batch.fanouts.push_back(ref);
   return true;

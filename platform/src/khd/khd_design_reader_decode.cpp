@@ -100,7 +100,7 @@ bool term_header(element e, DECODED_TERM& term, object& attributes, bool& has_at
   has_attributes = list.size() == 3;
   std::string_view port_name;
   return !parts.at[0].get_string().get(port_name) && parts.at[1].type() == element_type::INT64 &&
-         term_key<E>(port_name, parts.at[1].get_int64().value_unsafe(), term) &&
+         term_key(PORT_NAMES<E>::table(), port_name, parts.at[1].get_int64().value_unsafe(), term) &&
          (!has_attributes || !parts.at[2].get_object().get(attributes));
 }
 
@@ -160,10 +160,10 @@ khd_format::PARAM_KEYS const& param_keys(LINE_DECODER::PARAM_KEY_CACHE& cache, W
 
 bool add_param(khd_format::PARAM_KEYS const& keys, WYS_ATOM_TYPE_INFO const& info, std::string_view key,
                READ_VALUE const& v, LINE_BATCH& batch) {
-  auto const found = keys.index.find(key);
-  if (found == keys.index.end() || key.size() > std::numeric_limits<std::uint16_t>::max()) return false;
+  std::uint32_t const found = keys.index.find(key);
+  if (found == khd_format::NAME_INDEX::NONE || key.size() > std::numeric_limits<std::uint16_t>::max()) return false;
   DECODED_PARAM p;
-  p.def = &info.params[found->second];
+  p.def = &info.params[found];
   p.key_size = static_cast<std::uint16_t>(key.size());
   if (!param_value(*p.def, v, p)) return false;
   p.text = keep(key, batch);
@@ -326,7 +326,8 @@ bool LINE_DECODER::fanout(element e, LINE_BATCH& batch, DECODED_TERM& term) {
     std::string_view port_name;
     if (parts.at[0].type() != element_type::INT64 || parts.at[2].type() != element_type::INT64 ||
         parts.at[1].get_string().get(port_name) ||
-        !fanout_ref(parts.at[0].get_int64().value_unsafe(), port_name, parts.at[2].get_int64().value_unsafe(), batch))
+        !fanout_ref(PORT_NAMES<DB_INPUT_PORT_TYPE>::table(), parts.at[0].get_int64().value_unsafe(), port_name,
+                    parts.at[2].get_int64().value_unsafe(), batch))
       return false;
   }
   term.fanouts = static_cast<std::uint32_t>(batch.fanouts.size()) - term.first_fanout;

@@ -100,7 +100,8 @@ class LINE_SCANNER {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
                std::vector<std::uint32_t>& sorted)
-      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_sorted(sorted) {}
+      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_sorted(sorted),
+        m_inputs(PORT_NAMES<DB_INPUT_PORT_TYPE>::table()), m_outputs(PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table()) {}
 
   // An atom record, made in place in the batch: where it ends, or null.
   char const* record() {
@@ -225,11 +226,11 @@ class LINE_SCANNER {
   bool member(MEMBER member, DECODED_ATOM& a) {
     switch (member) {
       case M_PARAMS: return params(a);
-      case M_IN: return terms<DB_INPUT_PORT_TYPE>(a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
+      case M_IN: return terms(m_inputs, a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
           READ_VALUE v;
           return value(v) && iterm_attribute(key, v, t);
         });
-      case M_OUT: return terms<DB_OUTPUT_PORT_TYPE>(a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
+      case M_OUT: return terms(m_outputs, a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
           return oterm_attribute(key, t);
         });
       default: {
@@ -253,18 +254,18 @@ class LINE_SCANNER {
 
   // A term list: [port type, index] or [port type, index, {attributes}] each.
   template <class E, class ATTRIBUTE>
-  bool terms(std::uint32_t& first, std::uint32_t& count, ATTRIBUTE const& attribute) {
+  bool terms(PORT_NAMES<E> const& names, std::uint32_t& first, std::uint32_t& count, ATTRIBUTE const& attribute) {
     first = static_cast<std::uint32_t>(m_batch.terms.size());
-    if (!list([&] { return term<E>(attribute); })) return false;
+    if (!list([&] { return term(names, attribute); })) return false;
     count = static_cast<std::uint32_t>(m_batch.terms.size()) - first;
     return distinct_terms(m_batch.terms, first, count, m_sorted);
   }
   template <class E, class ATTRIBUTE>
-  bool term(ATTRIBUTE const& attribute) {
+  bool term(PORT_NAMES<E> const& names, ATTRIBUTE const& attribute) {
     DECODED_TERM& t = m_batch.terms.emplace_back();
     std::string_view port_name;
     std::int64_t index = 0;
-    if (!take('[') || !text(port_name) || !separator(',') || !number(index) || !term_key<E>(port_name, index, t))
+    if (!take('[') || !text(port_name) || !separator(',') || !number(index) || !term_key(names, port_name, index, t))
       return false;
     if (separator(',') && !object([&](std::string_view key) { return attribute(key, t); })) return false;
     return take(']');
@@ -292,7 +293,7 @@ class LINE_SCANNER {
           std::int64_t target = 0, index = 0;
           std::string_view port_name;
           return take('[') && number(target) && separator(',') && text(port_name) && separator(',') && number(index) &&
-                 take(']') && fanout_ref(target, port_name, index, m_batch);
+                 take(']') && fanout_ref(m_inputs, target, port_name, index, m_batch);
         }))
       return false;
     t.fanouts = static_cast<std::uint32_t>(m_batch.fanouts.size()) - t.first_fanout;
@@ -304,6 +305,8 @@ class LINE_SCANNER {
   LINE_BATCH& m_batch;
   LINE_DECODER::PARAM_KEY_CACHE& m_param_keys;
   std::vector<std::uint32_t>& m_sorted;
+  PORT_NAMES<DB_INPUT_PORT_TYPE> const& m_inputs;
+  PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& m_outputs;
 };
 
 }  // namespace
