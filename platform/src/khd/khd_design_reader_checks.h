@@ -95,10 +95,20 @@ inline bool fanout_ref(PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, std::int64_
   return true;
 }
 
+// Each term of a list marks a bit of a word; only when two mark the same bit are the
+// terms compared, sorted.
+inline void mark_term(DECODED_TERM const& term, std::uint64_t& marked, bool& shared) {
+  std::uint64_t const bit = std::uint64_t{1} << ((term.port + term.index) & 63);
+  shared |= (marked & bit) != 0;
+  marked |= bit;
+}
+
 // Whether no two terms of a list share a port and index (a list giving one twice is left
-// to the record's text, which names the term).
+// to the record's text, which names the term); `shared` when the terms were marked as read.
 bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
                     std::vector<std::uint32_t>& keys);
+bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
+                    std::vector<std::uint32_t>& keys, bool shared);
 
 // What a batch holds before a record, to drop what a record left to its text added.
 struct BATCH_SIZES {

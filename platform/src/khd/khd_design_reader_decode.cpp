@@ -207,20 +207,19 @@ bool oterm_attribute(std::string_view key, READ_VALUE const& v, DECODED_TERM& te
   return false;
 }
 
-// Each term marks a bit of a word; only when two mark the same bit are the terms
-// compared, sorted.
 bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
                     std::vector<std::uint32_t>& keys) {
+  std::uint64_t marked = 0;
+  bool shared = false;
+  for (std::uint32_t t = first; t < first + count; ++t) mark_term(terms[t], marked, shared);
+  return distinct_terms(terms, first, count, keys, shared);
+}
+
+bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
+                    std::vector<std::uint32_t>& keys, bool shared) {
   // A side of more terms than half an atom's slots is left to the reader, which checks
   // each term's slot: a port map is far smaller, so a decoded side always fits.
   if (count > std::numeric_limits<std::uint16_t>::max() / 2) return false;
-  std::uint64_t marked = 0;
-  bool shared = false;
-  for (std::uint32_t t = first; t < first + count; ++t) {
-    std::uint64_t const bit = std::uint64_t{1} << ((terms[t].port + terms[t].index) & 63);
-    shared |= (marked & bit) != 0;
-    marked |= bit;
-  }
   if (!shared) return true;
   keys.clear();
   for (std::uint32_t t = first; t < first + count; ++t) keys.push_back(std::uint32_t{terms[t].port} << 16 | terms[t].index);

@@ -19,8 +19,8 @@ namespace khd_reader {
 
 namespace {
 
-// What may follow a number or a literal.
-bool is_delimiter(char c) { return c == ',' || c == ']' || c == '}'; }
+// What may follow a number or a literal: ',', ']' or '}' (']' and '}' differ in one bit).
+bool is_delimiter(char c) { return c == ',' || (c | 0x20) == '}'; }
 
 bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -128,7 +128,9 @@ class LINE_SCANNER {
   }
   // ", " or ": ", as the writer separates items and members from their names.
   bool separator(char c) {
-    if (m_at[0] != c || m_at[1] != ' ') return false;
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, m_at, sizeof pair);
+    if (pair != (c | ' ' << 8)) return false;
     m_at += 2;
     return true;
   }
@@ -158,19 +160,21 @@ class LINE_SCANNER {
     bool const negative = next_is('-');
     char const* const digits = m_at + negative;
     char const* p = digits;
-    std::uint64_t n = 0;
     if (is_digit(p[0]) && !is_digit(p[1])) {  // one digit, as most are
-      n = static_cast<std::uint64_t>(p[0] - '0');
-      ++p;
-    } else {
-      for (std::size_t words = 0; words < 3 && p < m_end; ++words) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, sizeof word);
-        unsigned const count = leading_digits(word);
-        n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
-        p += count;
-        if (count < 8) break;
-      }
+      auto const n = static_cast<std::int64_t>(p[0] - '0');
+      if ((negative && n == 0) || p + 1 >= m_end || !is_delimiter(p[1])) return false;
+      value = negative ? -n : n;
+      m_at = p + 1;
+      return true;
+    }
+    std::uint64_t n = 0;
+    for (std::size_t words = 0; words < 3 && p < m_end; ++words) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, sizeof word);
+      unsigned const count = leading_digits(word);
+      n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
+      p += count;
+      if (count < 8) break;
     }
     auto const count = static_cast<std::size_t>(p - digits);
     if (count - 1 >= MOST || (*digits == '0' && count > 1) || (negative && n == 0) || p >= m_end || !is_delimiter(*p))
@@ -256,9 +260,12 @@ class LINE_SCANNER {
   template <class E, class ATTRIBUTE>
   bool terms(PORT_NAMES<E> const& names, std::uint32_t& first, std::uint32_t& count, ATTRIBUTE const& attribute) {
     first = static_cast<std::uint32_t>(m_batch.terms.size());
-    if (!list([&] { return term(names, attribute); })) return false;
+    std::uint64_t marked = 0;
+    bool shared = false;
+    if (!list([&] { return term(names, attribute) && (mark_term(m_batch.terms.back(), marked, shared), true); }))
+      return false;
     count = static_cast<std::uint32_t>(m_batch.terms.size()) - first;
-    return distinct_terms(m_batch.terms, first, count, m_sorted);
+    return distinct_terms(m_batch.terms, first, count, m_sorted, shared);
   }
   template <class E, class ATTRIBUTE>
   bool term(PORT_NAMES<E> const& names, ATTRIBUTE const& attribute) {
