@@ -72,7 +72,7 @@ struct ATOM_FIELDS {
       implementation, params, named_params, in, out;
 };
 
-inline int hex_value(char c) {
+constexpr int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;

@@ -5,6 +5,8 @@
 // text, so its messages are the reader's own. A line is scanned directly first
 // (khd_design_reader_scan.cpp); one the scanner leaves is parsed here.
 
+#include <array>
+
 #include "khd_design_reader_checks.h"
 
 namespace khd_reader {
@@ -23,14 +25,35 @@ bool is_instance_path(std::string_view path) {
                           path.find("||") == std::string_view::npos);
 }
 
+constexpr auto HEX_VALUES = [] {
+  std::array<std::int8_t, 256> values{};
+  for (int c = 0; c < 256; ++c) values[c] = static_cast<std::int8_t>(hex_value(static_cast<char>(c)));
+  return values;
+}();
+
+// Hex digits, the whole text, as a number of 64 bits (as std::from_chars reads them).
+bool hex_number(std::string_view digits, std::uint64_t& value) {
+  if (digits.empty() || digits.size() > 16) {
+    auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    return error == std::errc() && end == digits.data() + digits.size();
+  }
+  std::uint64_t v = 0;
+  for (char c : digits) {
+    std::int8_t const digit = HEX_VALUES[static_cast<unsigned char>(c)];
+    if (digit < 0) return false;
+    v = v << 4 | static_cast<std::uint64_t>(digit);
+  }
+  value = v;
+  return true;
+}
+
 // [inputs, "0x<hex>"] with no bit above the inputs' reach.
 bool lut_mask(READ_VALUE const& v, DECODED_PARAM& p) {
   std::string_view const hex = v.text;
   if (v.kind != READ_VALUE::NUMBER_TEXT || !whole_number(v.number, 0, 6, p.lut_inputs)) return false;
   if (hex.size() < 3 || hex.substr(0, 2) != "0x") return false;
-  auto const [end, error] = std::from_chars(hex.data() + 2, hex.data() + hex.size(), p.value, 16);
   unsigned const bits = 1u << p.lut_inputs;
-  return error == std::errc() && end == hex.data() + hex.size() && (bits >= 64 || (p.value >> bits) == 0);
+  return hex_number(hex.substr(2), p.value) && (bits >= 64 || (p.value >> bits) == 0);
 }
 
 // The value of a parameter of a kind decoded here, checked as the reader decodes it.

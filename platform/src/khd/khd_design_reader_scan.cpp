@@ -154,8 +154,9 @@ class LINE_SCANNER {
     return true;
   }
   // -?(0|[1-9][0-9]*) of at most 18 digits, read eight digits a step; -0 is left
-  // to the parser, which classes numbers its own way.
-  bool number(std::int64_t& value) {
+  // to the parser, which classes numbers its own way. Inlined everywhere: a call costs
+  // as much as a number of one digit.
+  [[gnu::always_inline]] bool number(std::int64_t& value) {
     constexpr std::size_t MOST = 18;
     bool const negative = next_is('-');
     char const* const digits = m_at + negative;
