@@ -52,12 +52,12 @@ void NAME_INDEX::add(std::string_view name, std::uint32_t number) {
     for (SLOT const& slot : slots)
       if (slot.number != NONE) place(slot);
   }
-  place(SLOT{name, number});
+  place(SLOT{NAME_KEY(name), name, number});
   ++m_count;
 }
 
 void NAME_INDEX::place(SLOT const& slot) {
-  std::size_t at = NAME_KEY(slot.name).hash() & m_mask;
+  std::size_t at = slot.key.hash() & m_mask;
   while (m_slots[at].number != NONE) at = (at + 1) & m_mask;
   m_slots[at] = slot;
 }

@@ -42,6 +42,18 @@ struct NAME_KEY {
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
   bool operator==(NAME_KEY const&) const = default;
+  // Whether `given`, of this key, is `known`, of key `known_key`: only the bytes between a
+  // long name's first and last eight are left to compare, for a name of up to 24 bytes
+  // the eight after its first eight.
+  bool names(NAME_KEY const& known_key, std::string_view known, std::string_view given) const {
+    if (!(known_key == *this)) return false;
+    if (size <= 16) return true;
+    if (size > 24) return std::memcmp(known.data() + 8, given.data() + 8, size - 16) == 0;
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, known.data() + 8, 8);
+    std::memcpy(&b, given.data() + 8, 8);
+    return a == b;
+  }
 };
 
 // Names to numbers in a flat table, filled once and only read after, so threads share it.
@@ -53,14 +65,16 @@ class NAME_INDEX {
   // The name's number, or NONE.
   std::uint32_t find(std::string_view name) const {
     if (m_slots.empty()) return NONE;
-    for (std::size_t slot = NAME_KEY(name).hash() & m_mask;; slot = (slot + 1) & m_mask) {
+    NAME_KEY const key(name);
+    for (std::size_t slot = key.hash() & m_mask;; slot = (slot + 1) & m_mask) {
       SLOT const& s = m_slots[slot];
-      if (s.number == NONE || s.name == name) return s.number;
+      if (s.number == NONE || key.names(s.key, s.name, name)) return s.number;
     }
   }
 
  private:
   struct SLOT {
+    NAME_KEY key{std::string_view()};
     std::string_view name;
     std::uint32_t number = NONE;
   };

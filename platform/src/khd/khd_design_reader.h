@@ -112,32 +112,18 @@ class PORT_NAMES {
     E value{};
   };
   explicit PORT_NAMES(std::vector<std::string_view> const& names);
-  static bool same(SLOT const& slot, KEY const& key, std::string_view name);
 
   std::vector<SLOT> m_slots;
   std::size_t m_mask = 0;
   E m_none = dsym_get_max_enum<E>();
 };
 
-// Only the bytes between a long name's first and last eight are left to compare: for a
-// name of up to 24 bytes, the eight after its first eight.
-template <class E>
-inline bool PORT_NAMES<E>::same(SLOT const& slot, KEY const& key, std::string_view name) {
-  if (!(slot.key == key)) return false;
-  if (key.size <= 16) return true;
-  if (key.size > 24) return std::memcmp(slot.name.data() + 8, name.data() + 8, key.size - 16) == 0;
-  std::uint64_t known = 0, given = 0;
-  std::memcpy(&known, slot.name.data() + 8, 8);
-  std::memcpy(&given, name.data() + 8, 8);
-  return known == given;
-}
-
 template <class E>
 inline E PORT_NAMES<E>::find(std::string_view name) const {
   if (!name.empty()) {
     KEY const key(name);
     for (std::size_t slot = key.hash() & m_mask; !m_slots[slot].name.empty(); slot = (slot + 1) & m_mask)
-      if (same(m_slots[slot], key, name)) return m_slots[slot].value;
+      if (key.names(m_slots[slot].key, m_slots[slot].name, name)) return m_slots[slot].value;
   }
   return dsym_string_to_enum<E>(name).value_or(m_none);
 }

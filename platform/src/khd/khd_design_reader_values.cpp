@@ -72,7 +72,7 @@ PORT_NAMES<E>::PORT_NAMES(std::vector<std::string_view> const& names) {
     if (!value || name.empty()) continue;
     KEY const key(name);
     std::size_t slot = key.hash() & m_mask;
-    while (!m_slots[slot].name.empty() && !same(m_slots[slot], key, name)) slot = (slot + 1) & m_mask;
+    while (!m_slots[slot].name.empty() && !key.names(m_slots[slot].key, m_slots[slot].name, name)) slot = (slot + 1) & m_mask;
     m_slots[slot] = SLOT{key, name, *value};
   }
 }
