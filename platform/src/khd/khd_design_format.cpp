@@ -1,5 +1,6 @@
 #include "khd_design_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <mutex>
@@ -22,22 +23,44 @@ std::unique_ptr<PARAM_KEYS> build_keys(WYS_ATOM_TYPE_INFO const& info) {
     keys->keys.push_back(unique ? std::string(def.name)
                                 : std::string(cga_kind_name(def.kind)) + "#" + std::to_string(def.id));
   }
-  for (std::uint32_t i = 0; i < keys->keys.size(); ++i) keys->index.emplace(keys->keys[i], i);
+  for (std::uint32_t i = 0; i < keys->keys.size(); ++i) keys->index.add(keys->keys[i], i);
   return keys;
 }
 
 struct TYPE_NAMES {
-  std::unordered_map<std::string_view, WYS_ATOM_TYPE_INFO const*> by_word;
+  NAME_INDEX by_word;  // into `types`
+  std::vector<WYS_ATOM_TYPE_INFO const*> types;
   TYPE_NAMES() {
     for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) add(wys_atom_type_info(type));
     for (CDB_WYSIWYG_TYPE type : wys_further_wysiwyg_types()) add(*wys_atom_type_info_by_wysiwyg(type));
   }
   void add(WYS_ATOM_TYPE_INFO const& info) {
-    if (info.word && *info.word) by_word.emplace(info.word, &info);
+    if (!info.word || !*info.word) return;
+    by_word.add(info.word, static_cast<std::uint32_t>(types.size()));
+    types.push_back(&info);
   }
 };
 
 }  // namespace
+
+void NAME_INDEX::add(std::string_view name, std::uint32_t number) {
+  if (find(name) != NONE) return;
+  if (2 * (m_count + 1) > m_slots.size()) {
+    std::vector<SLOT> slots(std::max<std::size_t>(16, 2 * m_slots.size()));
+    slots.swap(m_slots);
+    m_mask = m_slots.size() - 1;
+    for (SLOT const& slot : slots)
+      if (slot.number != NONE) place(slot);
+  }
+  place(SLOT{NAME_KEY(name), name, number});
+  ++m_count;
+}
+
+void NAME_INDEX::place(SLOT const& slot) {
+  std::size_t at = slot.key.hash() & m_mask;
+  while (m_slots[at].number != NONE) at = (at + 1) & m_mask;
+  m_slots[at] = slot;
+}
 
 PARAM_KEYS const& param_keys(WYS_ATOM_TYPE_INFO const& info) {
   static std::mutex mutex;
@@ -50,7 +73,7 @@ PARAM_KEYS const& param_keys(WYS_ATOM_TYPE_INFO const& info) {
 
 WYS_ATOM_TYPE_INFO const* primitive_by_name(std::string_view name) {
   static TYPE_NAMES const names;
-  if (auto found = names.by_word.find(name); found != names.by_word.end()) return found->second;
+  if (std::uint32_t const found = names.by_word.find(name); found != NAME_INDEX::NONE) return names.types[found];
   int number = 0;
   auto const [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
   if (error != std::errc() || end != name.data() + name.size() || number < 0 ||

@@ -72,7 +72,7 @@ struct ATOM_FIELDS {
       implementation, params, named_params, in, out;
 };
 
-inline int hex_value(char c) {
+constexpr int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -100,72 +100,32 @@ template <class E>
 class PORT_NAMES {
  public:
   static PORT_NAMES const& table();
-  // The port type, or the enumeration's bound for a text that names none.
+  // The port type, or the enumeration's bound (none()) for a text that names none.
   E find(std::string_view name) const;
+  E none() const { return m_none; }
 
  private:
-  // A name's length and its first and last eight bytes (zero-filled when shorter), which
-  // tell names of up to 16 bytes apart by themselves.
-  struct KEY {
-    std::uint64_t head = 0, tail = 0;
-    std::size_t size = 0;
-    explicit KEY(std::string_view name);
-    bool operator==(KEY const&) const = default;
-  };
+  using KEY = khd_format::NAME_KEY;
   struct SLOT {
     KEY key{std::string_view()};
     std::string_view name;
     E value{};
   };
   explicit PORT_NAMES(std::vector<std::string_view> const& names);
-  static std::size_t hash(KEY const& key);
-  static bool same(SLOT const& slot, KEY const& key, std::string_view name);
 
   std::vector<SLOT> m_slots;
   std::size_t m_mask = 0;
+  E m_none = dsym_get_max_enum<E>();
 };
-
-template <class E>
-inline PORT_NAMES<E>::KEY::KEY(std::string_view name) : size(name.size()) {
-  if (size >= 8) {
-    std::memcpy(&head, name.data(), 8);
-    std::memcpy(&tail, name.data() + size - 8, 8);
-  } else {
-    for (std::size_t i = 0; i < size; ++i) head |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-  }
-}
-
-// Names share long runs ("DB_DATA_A" to "DB_DATA_F"), so every byte of the key is
-// mixed into the low bits the table takes.
-template <class E>
-inline std::size_t PORT_NAMES<E>::hash(KEY const& key) {
-  std::uint64_t h = (key.head * 0x9e3779b97f4a7c15u + key.tail) ^ key.size;
-  h ^= h >> 32;
-  h *= 0xc2b2ae3d27d4eb4fu;
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-// Only the bytes between a long name's first and last eight are left to compare: for a
-// name of up to 24 bytes, the eight after its first eight.
-template <class E>
-inline bool PORT_NAMES<E>::same(SLOT const& slot, KEY const& key, std::string_view name) {
-  if (!(slot.key == key)) return false;
-  if (key.size <= 16) return true;
-  if (key.size > 24) return std::memcmp(slot.name.data() + 8, name.data() + 8, key.size - 16) == 0;
-  std::uint64_t known = 0, given = 0;
-  std::memcpy(&known, slot.name.data() + 8, 8);
-  std::memcpy(&given, name.data() + 8, 8);
-  return known == given;
-}
 
 template <class E>
 inline E PORT_NAMES<E>::find(std::string_view name) const {
   if (!name.empty()) {
     KEY const key(name);
-    for (std::size_t slot = hash(key) & m_mask; !m_slots[slot].name.empty(); slot = (slot + 1) & m_mask)
-      if (same(m_slots[slot], key, name)) return m_slots[slot].value;
+    for (std::size_t slot = key.hash() & m_mask; !m_slots[slot].name.empty(); slot = (slot + 1) & m_mask)
+      if (key.names(m_slots[slot].key, m_slots[slot].name, name)) return m_slots[slot].value;
   }
-  return dsym_string_to_enum<E>(name).value_or(dsym_get_max_enum<E>());
+  return dsym_string_to_enum<E>(name).value_or(m_none);
 }
 
 // Atom records decoded ahead of building, on any thread: what a well-formed record of

@@ -40,18 +40,21 @@ inline std::uint32_t keep(std::string_view text, LINE_BATCH& batch) {
 }
 
 template <class E>
-bool port(std::string_view name, std::uint16_t& value) {
-  static PORT_NAMES<E> const& names = PORT_NAMES<E>::table();
-  static E const none = dsym_get_max_enum<E>();
+bool port(PORT_NAMES<E> const& names, std::string_view name, std::uint16_t& value) {
   E const found = names.find(name);
   value = static_cast<std::uint16_t>(found);
-  return found != none;
+  return found != names.none();
+}
+
+template <class E>
+bool port(std::string_view name, std::uint16_t& value) {
+  return port(PORT_NAMES<E>::table(), name, value);
 }
 
 // A term's port type and index.
 template <class E>
-bool term_key(std::string_view port_name, std::int64_t index, DECODED_TERM& term) {
-  return port<E>(port_name, term.port) && whole_number(index, 0, 65535, term.index);
+bool term_key(PORT_NAMES<E> const& names, std::string_view port_name, std::int64_t index, DECODED_TERM& term) {
+  return port(names, port_name, term.port) && whole_number(index, 0, 65535, term.index);
 }
 
 // The members of an atom record decoded ahead, in the order the writer gives them.
@@ -82,19 +85,30 @@ inline bool routing_element(std::int64_t number, LINE_BATCH& batch) {
 }
 
 // A fan-out's [atom, input port type, index].
-inline bool fanout_ref(std::int64_t target, std::string_view port_name, std::int64_t index, LINE_BATCH& batch) {
+inline bool fanout_ref(PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, std::int64_t target, std::string_view port_name,
+                       std::int64_t index, LINE_BATCH& batch) {
   FANOUT_REF ref{};
   if (!whole_number(target, 1, std::numeric_limits<std::uint32_t>::max(), ref.target) ||
-      !port<DB_INPUT_PORT_TYPE>(port_name, ref.port) || !whole_number(index, 0, 65535, ref.index))
+      !port(inputs, port_name, ref.port) || !whole_number(index, 0, 65535, ref.index))
     return false;
   batch.fanouts.push_back(ref);
   return true;
 }
 
+// Each term of a list marks a bit of a word; only when two mark the same bit are the
+// terms compared, sorted.
+inline void mark_term(DECODED_TERM const& term, std::uint64_t& marked, bool& shared) {
+  std::uint64_t const bit = std::uint64_t{1} << ((term.port + term.index) & 63);
+  shared |= (marked & bit) != 0;
+  marked |= bit;
+}
+
 // Whether no two terms of a list share a port and index (a list giving one twice is left
-// to the record's text, which names the term).
+// to the record's text, which names the term); `shared` when the terms were marked as read.
 bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
                     std::vector<std::uint32_t>& keys);
+bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
+                    std::vector<std::uint32_t>& keys, bool shared);
 
 // What a batch holds before a record, to drop what a record left to its text added.
 struct BATCH_SIZES {

@@ -5,6 +5,8 @@
 // text, so its messages are the reader's own. A line is scanned directly first
 // (khd_design_reader_scan.cpp); one the scanner leaves is parsed here.
 
+#include <array>
+
 #include "khd_design_reader_checks.h"
 
 namespace khd_reader {
@@ -23,14 +25,35 @@ bool is_instance_path(std::string_view path) {
                           path.find("||") == std::string_view::npos);
 }
 
+constexpr auto HEX_VALUES = [] {
+  std::array<std::int8_t, 256> values{};
+  for (int c = 0; c < 256; ++c) values[c] = static_cast<std::int8_t>(hex_value(static_cast<char>(c)));
+  return values;
+}();
+
+// Hex digits, the whole text, as a number of 64 bits (as std::from_chars reads them).
+bool hex_number(std::string_view digits, std::uint64_t& value) {
+  if (digits.empty() || digits.size() > 16) {
+    auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    return error == std::errc() && end == digits.data() + digits.size();
+  }
+  std::uint64_t v = 0;
+  for (char c : digits) {
+    std::int8_t const digit = HEX_VALUES[static_cast<unsigned char>(c)];
+    if (digit < 0) return false;
+    v = v << 4 | static_cast<std::uint64_t>(digit);
+  }
+  value = v;
+  return true;
+}
+
 // [inputs, "0x<hex>"] with no bit above the inputs' reach.
 bool lut_mask(READ_VALUE const& v, DECODED_PARAM& p) {
   std::string_view const hex = v.text;
   if (v.kind != READ_VALUE::NUMBER_TEXT || !whole_number(v.number, 0, 6, p.lut_inputs)) return false;
   if (hex.size() < 3 || hex.substr(0, 2) != "0x") return false;
-  auto const [end, error] = std::from_chars(hex.data() + 2, hex.data() + hex.size(), p.value, 16);
   unsigned const bits = 1u << p.lut_inputs;
-  return error == std::errc() && end == hex.data() + hex.size() && (bits >= 64 || (p.value >> bits) == 0);
+  return hex_number(hex.substr(2), p.value) && (bits >= 64 || (p.value >> bits) == 0);
 }
 
 // The value of a parameter of a kind decoded here, checked as the reader decodes it.
@@ -100,7 +123,7 @@ bool term_header(element e, DECODED_TERM& term, object& attributes, bool& has_at
   has_attributes = list.size() == 3;
   std::string_view port_name;
   return !parts.at[0].get_string().get(port_name) && parts.at[1].type() == element_type::INT64 &&
-         term_key<E>(port_name, parts.at[1].get_int64().value_unsafe(), term) &&
+         term_key(PORT_NAMES<E>::table(), port_name, parts.at[1].get_int64().value_unsafe(), term) &&
          (!has_attributes || !parts.at[2].get_object().get(attributes));
 }
 
@@ -160,10 +183,10 @@ khd_format::PARAM_KEYS const& param_keys(LINE_DECODER::PARAM_KEY_CACHE& cache, W
 
 bool add_param(khd_format::PARAM_KEYS const& keys, WYS_ATOM_TYPE_INFO const& info, std::string_view key,
                READ_VALUE const& v, LINE_BATCH& batch) {
-  auto const found = keys.index.find(key);
-  if (found == keys.index.end() || key.size() > std::numeric_limits<std::uint16_t>::max()) return false;
+  std::uint32_t const found = keys.index.find(key);
+  if (found == khd_format::NAME_INDEX::NONE || key.size() > std::numeric_limits<std::uint16_t>::max()) return false;
   DECODED_PARAM p;
-  p.def = &info.params[found->second];
+  p.def = &info.params[found];
   p.key_size = static_cast<std::uint16_t>(key.size());
   if (!param_value(*p.def, v, p)) return false;
   p.text = keep(key, batch);
@@ -207,20 +230,19 @@ bool oterm_attribute(std::string_view key, READ_VALUE const& v, DECODED_TERM& te
   return false;
 }
 
-// Each term marks a bit of a word; only when two mark the same bit are the terms
-// compared, sorted.
 bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
                     std::vector<std::uint32_t>& keys) {
+  std::uint64_t marked = 0;
+  bool shared = false;
+  for (std::uint32_t t = first; t < first + count; ++t) mark_term(terms[t], marked, shared);
+  return distinct_terms(terms, first, count, keys, shared);
+}
+
+bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
+                    std::vector<std::uint32_t>& keys, bool shared) {
   // A side of more terms than half an atom's slots is left to the reader, which checks
   // each term's slot: a port map is far smaller, so a decoded side always fits.
   if (count > std::numeric_limits<std::uint16_t>::max() / 2) return false;
-  std::uint64_t marked = 0;
-  bool shared = false;
-  for (std::uint32_t t = first; t < first + count; ++t) {
-    std::uint64_t const bit = std::uint64_t{1} << ((terms[t].port + terms[t].index) & 63);
-    shared |= (marked & bit) != 0;
-    marked |= bit;
-  }
   if (!shared) return true;
   keys.clear();
   for (std::uint32_t t = first; t < first + count; ++t) keys.push_back(std::uint32_t{terms[t].port} << 16 | terms[t].index);
@@ -326,7 +348,8 @@ bool LINE_DECODER::fanout(element e, LINE_BATCH& batch, DECODED_TERM& term) {
     std::string_view port_name;
     if (parts.at[0].type() != element_type::INT64 || parts.at[2].type() != element_type::INT64 ||
         parts.at[1].get_string().get(port_name) ||
-        !fanout_ref(parts.at[0].get_int64().value_unsafe(), port_name, parts.at[2].get_int64().value_unsafe(), batch))
+        !fanout_ref(PORT_NAMES<DB_INPUT_PORT_TYPE>::table(), parts.at[0].get_int64().value_unsafe(), port_name,
+                    parts.at[2].get_int64().value_unsafe(), batch))
       return false;
   }
   term.fanouts = static_cast<std::uint32_t>(batch.fanouts.size()) - term.first_fanout;

@@ -19,8 +19,8 @@ namespace khd_reader {
 
 namespace {
 
-// What may follow a number or a literal.
-bool is_delimiter(char c) { return c == ',' || c == ']' || c == '}'; }
+// What may follow a number or a literal: ',', ']' or '}' (']' and '}' differ in one bit).
+bool is_delimiter(char c) { return c == ',' || (c | 0x20) == '}'; }
 
 bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -100,7 +100,8 @@ class LINE_SCANNER {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
                std::vector<std::uint32_t>& sorted)
-      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_sorted(sorted) {}
+      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_sorted(sorted),
+        m_inputs(PORT_NAMES<DB_INPUT_PORT_TYPE>::table()), m_outputs(PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table()) {}
 
   // An atom record, made in place in the batch: where it ends, or null.
   char const* record() {
@@ -127,7 +128,9 @@ class LINE_SCANNER {
   }
   // ", " or ": ", as the writer separates items and members from their names.
   bool separator(char c) {
-    if (m_at[0] != c || m_at[1] != ' ') return false;
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, m_at, sizeof pair);
+    if (pair != (c | ' ' << 8)) return false;
     m_at += 2;
     return true;
   }
@@ -151,25 +154,28 @@ class LINE_SCANNER {
     return true;
   }
   // -?(0|[1-9][0-9]*) of at most 18 digits, read eight digits a step; -0 is left
-  // to the parser, which classes numbers its own way.
-  bool number(std::int64_t& value) {
+  // to the parser, which classes numbers its own way. Inlined everywhere: a call costs
+  // as much as a number of one digit.
+  [[gnu::always_inline]] bool number(std::int64_t& value) {
     constexpr std::size_t MOST = 18;
     bool const negative = next_is('-');
     char const* const digits = m_at + negative;
     char const* p = digits;
-    std::uint64_t n = 0;
     if (is_digit(p[0]) && !is_digit(p[1])) {  // one digit, as most are
-      n = static_cast<std::uint64_t>(p[0] - '0');
-      ++p;
-    } else {
-      for (std::size_t words = 0; words < 3 && p < m_end; ++words) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, sizeof word);
-        unsigned const count = leading_digits(word);
-        n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
-        p += count;
-        if (count < 8) break;
-      }
+      auto const n = static_cast<std::int64_t>(p[0] - '0');
+      if ((negative && n == 0) || p + 1 >= m_end || !is_delimiter(p[1])) return false;
+      value = negative ? -n : n;
+      m_at = p + 1;
+      return true;
+    }
+    std::uint64_t n = 0;
+    for (std::size_t words = 0; words < 3 && p < m_end; ++words) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, sizeof word);
+      unsigned const count = leading_digits(word);
+      n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
+      p += count;
+      if (count < 8) break;
     }
     auto const count = static_cast<std::size_t>(p - digits);
     if (count - 1 >= MOST || (*digits == '0' && count > 1) || (negative && n == 0) || p >= m_end || !is_delimiter(*p))
@@ -225,11 +231,11 @@ class LINE_SCANNER {
   bool member(MEMBER member, DECODED_ATOM& a) {
     switch (member) {
       case M_PARAMS: return params(a);
-      case M_IN: return terms<DB_INPUT_PORT_TYPE>(a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
+      case M_IN: return terms(m_inputs, a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
           READ_VALUE v;
           return value(v) && iterm_attribute(key, v, t);
         });
-      case M_OUT: return terms<DB_OUTPUT_PORT_TYPE>(a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
+      case M_OUT: return terms(m_outputs, a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
           return oterm_attribute(key, t);
         });
       default: {
@@ -253,18 +259,21 @@ class LINE_SCANNER {
 
   // A term list: [port type, index] or [port type, index, {attributes}] each.
   template <class E, class ATTRIBUTE>
-  bool terms(std::uint32_t& first, std::uint32_t& count, ATTRIBUTE const& attribute) {
+  bool terms(PORT_NAMES<E> const& names, std::uint32_t& first, std::uint32_t& count, ATTRIBUTE const& attribute) {
     first = static_cast<std::uint32_t>(m_batch.terms.size());
-    if (!list([&] { return term<E>(attribute); })) return false;
+    std::uint64_t marked = 0;
+    bool shared = false;
+    if (!list([&] { return term(names, attribute) && (mark_term(m_batch.terms.back(), marked, shared), true); }))
+      return false;
     count = static_cast<std::uint32_t>(m_batch.terms.size()) - first;
-    return distinct_terms(m_batch.terms, first, count, m_sorted);
+    return distinct_terms(m_batch.terms, first, count, m_sorted, shared);
   }
   template <class E, class ATTRIBUTE>
-  bool term(ATTRIBUTE const& attribute) {
+  bool term(PORT_NAMES<E> const& names, ATTRIBUTE const& attribute) {
     DECODED_TERM& t = m_batch.terms.emplace_back();
     std::string_view port_name;
     std::int64_t index = 0;
-    if (!take('[') || !text(port_name) || !separator(',') || !number(index) || !term_key<E>(port_name, index, t))
+    if (!take('[') || !text(port_name) || !separator(',') || !number(index) || !term_key(names, port_name, index, t))
       return false;
     if (separator(',') && !object([&](std::string_view key) { return attribute(key, t); })) return false;
     return take(']');
@@ -292,7 +301,7 @@ class LINE_SCANNER {
           std::int64_t target = 0, index = 0;
           std::string_view port_name;
           return take('[') && number(target) && separator(',') && text(port_name) && separator(',') && number(index) &&
-                 take(']') && fanout_ref(target, port_name, index, m_batch);
+                 take(']') && fanout_ref(m_inputs, target, port_name, index, m_batch);
         }))
       return false;
     t.fanouts = static_cast<std::uint32_t>(m_batch.fanouts.size()) - t.first_fanout;
@@ -304,6 +313,8 @@ class LINE_SCANNER {
   LINE_BATCH& m_batch;
   LINE_DECODER::PARAM_KEY_CACHE& m_param_keys;
   std::vector<std::uint32_t>& m_sorted;
+  PORT_NAMES<DB_INPUT_PORT_TYPE> const& m_inputs;
+  PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& m_outputs;
 };
 
 }  // namespace

@@ -71,8 +71,8 @@ PORT_NAMES<E>::PORT_NAMES(std::vector<std::string_view> const& names) {
     std::optional<E> const value = dsym_string_to_enum<E>(name);
     if (!value || name.empty()) continue;
     KEY const key(name);
-    std::size_t slot = hash(key) & m_mask;
-    while (!m_slots[slot].name.empty() && !same(m_slots[slot], key, name)) slot = (slot + 1) & m_mask;
+    std::size_t slot = key.hash() & m_mask;
+    while (!m_slots[slot].name.empty() && !key.names(m_slots[slot].key, m_slots[slot].name, name)) slot = (slot + 1) & m_mask;
     m_slots[slot] = SLOT{key, name, *value};
   }
 }
@@ -149,10 +149,10 @@ bool DESIGN_READER::params(element e, CDB_ATOM_NODE& node) {
   if (inserted) cached->second = &khd_format::param_keys(info);
   khd_format::PARAM_KEYS const& keys = *cached->second;
   for (auto [key, value] : values) {
-    auto const found = keys.index.find(key);
-    if (found == keys.index.end())
+    std::uint32_t const found = keys.index.find(key);
+    if (found == khd_format::NAME_INDEX::NONE)
       return fail_atom(khd_quoted(key) + " is not a parameter of " + khd_format::primitive_name(node.get_type_info()));
-    if (!param(value, key, info.params[found->second], node)) return false;
+    if (!param(value, key, info.params[found], node)) return false;
   }
   return true;
 }

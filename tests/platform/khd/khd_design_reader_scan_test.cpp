@@ -88,6 +88,11 @@ TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
       {"every member and attribute", FULL, true, true},
       {"a lut mask", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [6, "0xcd202865ab23425d"]}})", true, true},
       {"a lut mask of a few inputs", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [2, "0xf"]}})", true, true},
+      {"a lut mask in capitals", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [6, "0xCD202865AB23425D"]}})", true, true},
+      {"a lut mask of seventeen digits", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [6, "0x0cd202865ab23425d"]}})", true, true},
+      {"a lut mask with a digit not hex", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [6, "0xcd20g865ab23425d"]}})", false, false},
+      {"a lut mask with no digits", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [6, "0x"]}})", false, false},
+      {"a lut mask above 64 bits", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [6, "0x1cd202865ab23425d"]}})", false, false},
       {"mask bits above the inputs' reach", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [2, "0x1f"]}})", false, false},
       {"an enumerated value by name", R"({"atom": 1, "type": "wyvrel_lcell_comb", "params": {"extended_lut": "extended_lut"}})", true, true},
       {"an enumerated value by number", R"({"atom": 1, "type": "wyvrel_lcell_comb", "params": {"extended_lut": 0}})", true, true},
@@ -166,6 +171,27 @@ TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
       EXPECT_TRUE(scanned.batch.atoms.empty() && scanned.batch.terms.empty() && scanned.batch.params.empty() &&
                   scanned.batch.fanouts.empty() && scanned.batch.routing.empty() && scanned.batch.texts.empty());
     }
+  }
+}
+
+// A LUT mask's digits read as the number they spell, whatever their case and leading zeros.
+TEST(DesignLineScan, ALutMaskIsTheNumberItsDigitsSpell) {
+  struct MASK_CASE {
+    char const* digits;
+    std::uint64_t value;
+  };
+  MASK_CASE const cases[] = {
+      {"cd202865ab23425d", 0xcd202865ab23425d}, {"CD202865AB23425D", 0xcd202865ab23425d}, {"0", 0},
+      {"ffffffffffffffff", ~std::uint64_t{0}},  {"000000000000000001", 1},
+  };
+  for (MASK_CASE const& c : cases) {
+    SCOPED_TRACE(c.digits);
+    std::string const line = std::string(R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [6, "0x)") +
+                             c.digits + R"("]}})";
+    DECODED_TEXT const both(line, LINE_DECODER::SCAN_THEN_PARSE);
+    ASSERT_EQ(both.batch.params.size(), 1u);
+    EXPECT_EQ(both.batch.params[0].value, c.value);
+    EXPECT_EQ(both.batch.params[0].lut_inputs, 6u);
   }
 }
 
