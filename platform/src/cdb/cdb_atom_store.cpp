@@ -100,13 +100,43 @@ std::uint32_t CDB_ATOM_STORE::capacity_for(std::uint32_t count) {
 }
 
 CDB_ATOM_NODE::EXTENSION& CDB_ATOM_STORE::extension(CDB_ATOM_NODE* atom) {
-  if (!atom->m_ext) atom->m_ext = new CDB_ATOM_NODE::EXTENSION();
-  return *atom->m_ext;
+  if (CDB_ATOM_NODE::EXTENSION* ext = atom->ext()) return *ext;
+  auto* ext = new CDB_ATOM_NODE::EXTENSION();
+  CDB_ATOM_STORE& store = instance();
+  {
+    std::unique_lock lock(store.m_ext_mutex);
+    store.m_extensions.emplace(atom->m_id, ext);
+  }
+  atom->set_state(CDB_ATOM_NODE::STATE_EXTENDED, true);
+  return *ext;
+}
+
+CDB_ATOM_NODE::EXTENSION* CDB_ATOM_STORE::find_extension(std::uint32_t id) const {
+  std::shared_lock lock(m_ext_mutex);
+  auto const found = m_extensions.find(id);
+  KASSERT(found != m_extensions.end());
+  return found->second;
+}
+
+CDB_ATOM_NODE::EXTENSION* CDB_ATOM_NODE::find_ext() const { return CDB_ATOM_STORE::instance().find_extension(m_id); }
+
+void CDB_ATOM_STORE::delete_extension_locked(CDB_ATOM_NODE* atom) {
+  if (!(atom->m_state & CDB_ATOM_NODE::STATE_EXTENDED)) return;
+  CDB_ATOM_NODE::EXTENSION* ext;
+  {
+    std::unique_lock lock(m_ext_mutex);
+    auto const found = m_extensions.find(atom->m_id);
+    ext = found->second;
+    m_extensions.erase(found);
+  }
+  atom->set_state(CDB_ATOM_NODE::STATE_EXTENDED, false);
+  delete ext;
 }
 
 CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION const& CDB_ATOM_STORE::implementation(CDB_ATOM_NODE const* atom) {
   static constexpr CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION NONE{};
-  return atom->m_ext ? atom->m_ext->implementation : NONE;
+  CDB_ATOM_NODE::EXTENSION const* ext = atom->ext();
+  return ext ? ext->implementation : NONE;
 }
 
 namespace {
@@ -189,7 +219,7 @@ std::uint32_t CDB_ATOM_STORE::take_id_locked() {
 }
 
 // Atoms are the bulk of a loaded design: their size is kept in check here.
-static_assert(sizeof(CDB_ATOM_NODE) <= 96);
+static_assert(sizeof(CDB_ATOM_NODE) <= 80);
 
 CDB_ATOM_NODE* CDB_ATOM_STORE::construct(void* slot, CDB_ATOM_KIND kind) {
   static_assert(sizeof(CDB_ATOM_DYNAMIC) == sizeof(CDB_ATOM_NODE) && sizeof(CDB_ATOM_BLACKBOX) == sizeof(CDB_ATOM_NODE) &&
@@ -344,13 +374,13 @@ void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
 
 // A black box's child netlist goes with it; a port atom leaves its box's tables.
 void CDB_ATOM_STORE::release_extension(CDB_ATOM_NODE* atom) {
-  CDB_ATOM_NODE::EXTENSION* ext = atom->m_ext;
+  CDB_ATOM_NODE::EXTENSION* ext = atom->ext();
   if (!ext) return;
   delete ext->child;  // destroys the port atoms, which leave the tables below
   ext->child = nullptr;
   if (ext->box_iterm || ext->box_oterm) {
     CDB_ATOM_NODE* box = ext->box_iterm ? ext->box_iterm->get_atom() : ext->box_oterm->get_atom();
-    CDB_ATOM_NODE::EXTENSION& box_ext = *box->m_ext;
+    CDB_ATOM_NODE::EXTENSION& box_ext = *box->ext();
     if (ext->box_iterm) box_ext.input_ports[ext->box_iterm->m_slot] = nullptr;
     if (ext->box_oterm) box_ext.output_ports[ext->box_oterm->m_slot] = nullptr;
   }
@@ -414,7 +444,7 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   chunk->state[index].store((generation + 1) << 1, std::memory_order_release);
   free_slots_locked(atom->m_slots, slot_run_words(atom));
   if (atom->m_params) free_words_locked(atom->m_params, param_run_capacity(atom->m_params));
-  delete atom->m_ext;
+  delete_extension_locked(atom);
   m_free_ids.push_back(atom->m_id);
   --m_live_atoms;
   atom->~CDB_ATOM_NODE();

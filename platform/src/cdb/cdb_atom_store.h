@@ -129,12 +129,14 @@ class CDB_ATOM_STORE {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(port)) << 16) | index;
   }
   static CDB_ATOM_NODE::EXTENSION& extension(CDB_ATOM_NODE* atom);
+  // The extension of an atom whose STATE_EXTENDED is set.
+  CDB_ATOM_NODE::EXTENSION* find_extension(std::uint32_t id) const;
   // The atom's implementation, or all none without an extension.
   static CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION const& implementation(CDB_ATOM_NODE const* atom);
   // The atom's implementation to write to, made with its extension; null when the value
   // to write is none and the atom has no extension (there is nothing to change).
   static CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION* implementation_to_write(CDB_ATOM_NODE* atom, bool none) {
-    return none && !atom->m_ext ? nullptr : &extension(atom).implementation;
+    return none && !atom->ext() ? nullptr : &extension(atom).implementation;
   }
 
   // The scope of CDB_ATOM_BUILD_SCOPE: the first on a thread takes the store's mutexes,
@@ -144,7 +146,7 @@ class CDB_ATOM_STORE {
   // Drops the atom's index of terms outside its port map (after a term's port or slot
   // changed); finding such terms scans the slots until the next term made rebuilds it.
   static void forget_term_index(CDB_ATOM_NODE* atom) {
-    if (atom->m_ext) atom->m_ext->iterm_index.clear(), atom->m_ext->oterm_index.clear();
+    if (CDB_ATOM_NODE::EXTENSION* ext = atom->ext()) ext->iterm_index.clear(), ext->oterm_index.clear();
   }
 
  private:
@@ -163,6 +165,7 @@ class CDB_ATOM_STORE {
   void free_terms_locked(CDB_ATOM_NODE* atom, bool inputs);
   bool free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist);
   void release_extension(CDB_ATOM_NODE* atom);
+  void delete_extension_locked(CDB_ATOM_NODE* atom);
   void release_locked(CDB_ATOM_NODE* atom);
   // Drops what the side tables hold for a term being freed; most have nothing there.
   void drop_side_entries(CDB_ATOM_ITERM* term, std::uint32_t number) {
@@ -242,6 +245,10 @@ class CDB_ATOM_STORE {
   std::uint32_t m_free_oterms = 0;
   unsigned m_iterms_used_in_chunk = TERM_CHUNK_SIZE;
   unsigned m_oterms_used_in_chunk = TERM_CHUNK_SIZE;
+
+  // Extensions by atom id, under a mutex of their own (a leaf, like the side mutex).
+  mutable std::shared_mutex m_ext_mutex;
+  std::unordered_map<std::uint32_t, CDB_ATOM_NODE::EXTENSION*> m_extensions;
 
   mutable std::shared_mutex m_side_mutex;
   std::unordered_map<std::uint32_t, CDB_ATOM_ITERM::RARE> m_iterm_rare;
