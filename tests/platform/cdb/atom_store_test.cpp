@@ -43,6 +43,59 @@ TEST(AtomStore, FreedIdIsReusedAndTheOldHandleIsRefused) {
   CDB_ATOM_FACTORY::destroy_node(second);
 }
 
+// What few atoms have (implementation, primary output) is kept by atom id: it goes
+// with the atom, and the next atom to get the id starts without it.
+TEST(AtomStore, AnAtomsRareDataGoesWithItAndNotToTheNextWithItsId) {
+  CDB_ATOM_NODE* first = helper_atom();
+  first->set_device_element({7});
+  first->set_register_kind(5);
+  first->set_primary_oterm(first->get_oterm_slot(0));
+  std::uint32_t const id = first->get_id();
+  CDB_ATOM_FACTORY::destroy_node(first);
+
+  CDB_ATOM_NODE* second = helper_atom();
+  ASSERT_EQ(second->get_id(), id);
+  EXPECT_TRUE(second->get_device_element().is_none());
+  EXPECT_EQ(second->get_register_kind(), 0);
+  EXPECT_EQ(second->get_primary_oterm_slot(), CDB_ATOM_NODE::NO_SLOT);
+  second->set_device_element({3});
+  EXPECT_EQ(second->get_device_element().number, 3);
+  second->set_device_element({});
+  EXPECT_TRUE(second->get_device_element().is_none());
+  CDB_ATOM_FACTORY::destroy_node(second);
+}
+
+// Readers of atoms' rare data race free with other threads making and dropping it for
+// other atoms.
+TEST(AtomStore, RareDataReadsRaceFreeWithOtherAtomsChurn) {
+  NETLIST_FIXTURE fixture;
+  std::vector<CDB_ATOM_NODE*> atoms;
+  for (int i = 0; i < 64; ++i) {
+    atoms.push_back(fixture.lcell(fixture.top(), "a" + std::to_string(i)));
+    if (i % 2) atoms.back()->set_device_element({i});
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<int> mismatches{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 4; ++r) {
+    readers.emplace_back([&] {
+      while (!stop.load(std::memory_order_relaxed)) {
+        for (int i = 0; i < 64; ++i)
+          if (atoms[i]->get_device_element().number != (i % 2 ? i : 0)) mismatches.fetch_add(1);
+      }
+    });
+  }
+  for (int round = 0; round < 2000; ++round) {
+    CDB_ATOM_NODE* helper = helper_atom();
+    helper->set_device_element({round + 1});
+    if (round % 2) helper->set_device_element({});
+    CDB_ATOM_FACTORY::destroy_node(helper);
+  }
+  stop = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(mismatches.load(), 0);
+}
+
 // A tool may keep a netlist in a static until exit, made before the process-wide stores
 // and catalogues were first used: it is freed cleanly after them.
 TEST(AtomStoreDeathTest, NetlistHeldUntilExitIsFreedCleanly) {
