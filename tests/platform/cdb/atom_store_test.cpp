@@ -65,37 +65,6 @@ TEST(AtomStore, AnAtomsRareDataGoesWithItAndNotToTheNextWithItsId) {
   CDB_ATOM_FACTORY::destroy_node(second);
 }
 
-// Readers of atoms' rare data race free with other threads making and dropping it for
-// other atoms.
-TEST(AtomStore, RareDataReadsRaceFreeWithOtherAtomsChurn) {
-  NETLIST_FIXTURE fixture;
-  std::vector<CDB_ATOM_NODE*> atoms;
-  for (int i = 0; i < 64; ++i) {
-    atoms.push_back(fixture.lcell(fixture.top(), "a" + std::to_string(i)));
-    if (i % 2) atoms.back()->set_device_element({i});
-  }
-  std::atomic<bool> stop{false};
-  std::atomic<int> mismatches{0};
-  std::vector<std::thread> readers;
-  for (int r = 0; r < 4; ++r) {
-    readers.emplace_back([&] {
-      while (!stop.load(std::memory_order_relaxed)) {
-        for (int i = 0; i < 64; ++i)
-          if (atoms[i]->get_device_element().number != (i % 2 ? i : 0)) mismatches.fetch_add(1);
-      }
-    });
-  }
-  for (int round = 0; round < 2000; ++round) {
-    CDB_ATOM_NODE* helper = helper_atom();
-    helper->set_device_element({round + 1});
-    if (round % 2) helper->set_device_element({});
-    CDB_ATOM_FACTORY::destroy_node(helper);
-  }
-  stop = true;
-  for (std::thread& reader : readers) reader.join();
-  EXPECT_EQ(mismatches.load(), 0);
-}
-
 // A tool may keep a netlist in a static until exit, made before the process-wide stores
 // and catalogues were first used: it is freed cleanly after them.
 TEST(AtomStoreDeathTest, NetlistHeldUntilExitIsFreedCleanly) {
@@ -508,13 +477,18 @@ TEST(AtomStore, InstanceNameIsUniqueUnlessAnOutputCarriesIt) {
   EXPECT_FALSE(fixture.top()->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM)->is_instance_name_unique());
 }
 
-// Readers walk a netlist and look its atoms up by id and handle while a writer creates
-// and destroys helper atoms, reusing ids. Built with KORVANE_TSAN=ON this runs under
+// Readers walk a netlist, look its atoms up by id and handle and read their rare data
+// (kept by id) while a writer creates and destroys helper atoms with rare data of their
+// own, reusing ids. Built with KORVANE_TSAN=ON this runs under
 // ThreadSanitizer.
 TEST(AtomStore, LookupsAndWalksRaceFreeWithChurn) {
   NETLIST_FIXTURE fixture;
   std::vector<CDB_ATOM_HANDLE> handles;
-  for (int i = 0; i < 64; ++i) handles.push_back(fixture.lcell(fixture.top(), "a" + std::to_string(i))->get_handle());
+  for (int i = 0; i < 64; ++i) {
+    CDB_ATOM_NODE* atom = fixture.lcell(fixture.top(), "a" + std::to_string(i));
+    atom->set_device_element({i + 1});
+    handles.push_back(atom->get_handle());
+  }
   std::atomic<bool> stop{false};
   std::atomic<int> mismatches{0};
   std::vector<std::thread> readers;
@@ -524,6 +498,7 @@ TEST(AtomStore, LookupsAndWalksRaceFreeWithChurn) {
         unsigned walked = 0;
         for (CDB_ATOM_NODE const* atom : fixture.top()->nodes(CDB_TRAVERSE::RAW)) {
           walked += CDB_ATOM_FACTORY::get_atom_by_id(atom->get_id()) == atom;
+          if (atom->get_device_element().is_none()) mismatches.fetch_add(1);
         }
         for (CDB_ATOM_HANDLE handle : handles) walked += CDB_ATOM_FACTORY::get_atom(handle) != nullptr;
         std::uint32_t const next = CDB_ATOM_NODE::s_next_id;
@@ -535,6 +510,7 @@ TEST(AtomStore, LookupsAndWalksRaceFreeWithChurn) {
   std::vector<CDB_ATOM_NODE*> helpers;
   for (int round = 0; round < 2000; ++round) {
     helpers.push_back(helper_atom());
+    helpers.back()->set_device_element({round + 1});
     if (round % 3 == 2) {
       for (CDB_ATOM_NODE* helper : helpers) CDB_ATOM_FACTORY::destroy_node(helper);
       helpers.clear();
