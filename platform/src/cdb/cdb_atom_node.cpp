@@ -262,7 +262,7 @@ void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PO
 
 void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port, unsigned short index) {
   check_movable(term ? term->get_atom() : nullptr);
-  term->m_port_type = static_cast<std::uint16_t>(port);
+  term->retype(port);
   term->m_index = index;
   CDB_ATOM_STORE::forget_term_index(this);
   unsigned target = find_oterm_slot(port, index);

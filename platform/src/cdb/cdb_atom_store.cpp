@@ -296,7 +296,7 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   result.live_atoms = m_live_atoms;
   {
     std::shared_lock side(m_side_mutex);
-    result.side_entries = m_iterm_rare.size() + m_oterm_names.size() + m_oterm_name_ids.size();
+    result.side_entries = m_iterm_rare.size() + m_oterm_names.size() + m_oterm_name_ids.size() + m_oterm_usages.size();
   }
   result.atom_slots = std::uint64_t{ATOM_CHUNK_SIZE} * m_atom_storage.size();
   result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() +
@@ -498,7 +498,6 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port, 
   term->m_id = id;
   term->m_atom_id = atom->m_id;
   term->m_port_type = static_cast<std::uint16_t>(port);
-  term->m_usage = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
   term->m_slot = static_cast<std::uint16_t>(slot);
   if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_OTERM::FLAG_BOUNDARY;
@@ -564,6 +563,22 @@ void CDB_ATOM_STORE::set_oterm_name_id(std::uint32_t number, std::uint32_t id) {
     m_oterm_name_ids[number] = id;
   } else {
     m_oterm_name_ids.erase(number);
+  }
+}
+
+std::uint16_t CDB_ATOM_STORE::oterm_usage(std::uint32_t number) const {
+  std::shared_lock lock(m_side_mutex);
+  auto const found = m_oterm_usages.find(number);
+  KASSERT(found != m_oterm_usages.end());
+  return found->second;
+}
+
+void CDB_ATOM_STORE::set_oterm_usage(std::uint32_t number, std::uint16_t usage, bool own) {
+  std::unique_lock lock(m_side_mutex);
+  if (own) {
+    m_oterm_usages[number] = usage;
+  } else {
+    m_oterm_usages.erase(number);
   }
 }
 

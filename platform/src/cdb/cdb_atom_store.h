@@ -91,6 +91,9 @@ class CDB_ATOM_STORE {
   void set_oterm_name(std::uint32_t number, HDB_INSTANCE_NAME* name);
   std::uint32_t oterm_name_id(std::uint32_t number) const;
   void set_oterm_name_id(std::uint32_t number, std::uint32_t id);
+  // An output term's usage of its own; `own` false drops the entry.
+  std::uint16_t oterm_usage(std::uint32_t number) const;
+  void set_oterm_usage(std::uint32_t number, std::uint16_t usage, bool own);
   // Slot arrays, one side of an atom's slot run: puts a term number (0: none) in a
   // slot, and appends an empty slot, answering its slot. Either may move the run.
   enum SIDE : unsigned char { INPUTS, OUTPUTS };
@@ -176,7 +179,8 @@ class CDB_ATOM_STORE {
   void drop_side_entries(CDB_ATOM_OTERM* term) {
     if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->m_id, nullptr);
     if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAME_ID) set_oterm_name_id(term->m_id, 0);
-    term->set_flag(CDB_ATOM_OTERM::FLAG_NAMED | CDB_ATOM_OTERM::FLAG_NAME_ID, false);
+    if (term->m_flags & CDB_ATOM_OTERM::FLAG_USAGE) set_oterm_usage(term->m_id, 0, false);
+    term->set_flag(CDB_ATOM_OTERM::FLAG_NAMED | CDB_ATOM_OTERM::FLAG_NAME_ID | CDB_ATOM_OTERM::FLAG_USAGE, false);
   }
   // Gives back every fan-out list of the netlist's output terms, in list order.
   void free_fanout_lists(CDB_ATOM_NETLIST* netlist);
@@ -254,6 +258,7 @@ class CDB_ATOM_STORE {
   std::unordered_map<std::uint32_t, CDB_ATOM_ITERM::RARE> m_iterm_rare;
   std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_oterm_names;
   std::unordered_map<std::uint32_t, std::uint32_t> m_oterm_name_ids;
+  std::unordered_map<std::uint32_t, std::uint16_t> m_oterm_usages;
 
   std::vector<std::uint64_t*> m_word_storage;
   std::uint64_t* m_word_block = nullptr;
