@@ -42,7 +42,7 @@ class CDB_ATOM_LINKS {
 
  private:
   friend class CDB_ATOM_STORE;
-  static constexpr unsigned CHUNK_BITS = 16;
+  static constexpr unsigned CHUNK_BITS = 14;  // 128 KB chunks
   static constexpr unsigned CHUNK_SIZE = 1u << CHUNK_BITS;
   static std::atomic<CDB_ATOM_LINK*> s_chunks[1u << (32 - CHUNK_BITS)];
 };

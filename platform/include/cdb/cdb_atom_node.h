@@ -350,7 +350,14 @@ class CDB_ATOM_NODE {
   friend class CDB_ATOM_BOUNDARY_PORT;
   friend class CDB_ATOM_DYNAMIC;
 
-  enum STATE : std::uint8_t { STATE_HIDDEN = 0x01, STATE_LOCKED = 0x02, STATE_INPUT_PORT = 0x04, STATE_REMOVE = 0x08 };
+  // STATE_EXTENDED: the atom has an extension in the store's table of them.
+  enum STATE : std::uint8_t {
+    STATE_HIDDEN = 0x01,
+    STATE_LOCKED = 0x02,
+    STATE_INPUT_PORT = 0x04,
+    STATE_REMOVE = 0x08,
+    STATE_EXTENDED = 0x10,
+  };
   void set_node_flag(std::uint8_t flag, bool on) {
     m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag);
   }
@@ -365,8 +372,9 @@ class CDB_ATOM_NODE {
 
   // The atom of an id handed out and not freed since, without a check: the netlist
   // links name atoms by id. Atoms lie in chunks of CHUNK_SIZE slots; the store fills in
-  // the table of chunks before an id of a chunk is handed out.
-  static constexpr unsigned CHUNK_BITS = 14;
+  // the table of chunks before an id of a chunk is handed out. Chunks are small (about
+  // 370 KB) so that the last, partly used one weighs little in a small design.
+  static constexpr unsigned CHUNK_BITS = 12;
   static constexpr unsigned CHUNK_SIZE = 1u << CHUNK_BITS;
   static std::atomic<unsigned char*> s_chunks[1u << (32 - CHUNK_BITS)];
   static CDB_ATOM_NODE* at_id(std::uint32_t id) {
@@ -403,12 +411,14 @@ class CDB_ATOM_NODE {
   std::uint16_t m_num_oterms = 0;
   std::uint16_t m_oterm_offset = 0;
   std::uint64_t* m_params = nullptr;
-  // Data few atoms have: what the atom is implemented as, the primary output term set,
-  // a black box's child netlist and ports, a port atom's box term, the term index of an
-  // atom with many terms outside its port map, and a pure dynamic atom's named
-  // parameters.
+
+  // Data few atoms have, kept by the store by atom id: what the atom is implemented as,
+  // the primary output term set, a black box's child netlist and ports, a port atom's
+  // box term, the term index of an atom with many terms outside its port map, and a
+  // pure dynamic atom's named parameters. Null without one.
   struct EXTENSION;
-  EXTENSION* m_ext = nullptr;
+  EXTENSION* ext() const { return m_state & STATE_EXTENDED ? find_ext() : nullptr; }
+  EXTENSION* find_ext() const;
 };
 
 inline CDB_ATOM_NODE* CDB_ATOM_ITERM::get_atom() const { return m_atom_id ? CDB_ATOM_NODE::at_id(m_atom_id) : nullptr; }

@@ -10,9 +10,10 @@
 // atom store in fixed chunks and have numbers (from 1, their place there) that
 // CDB_ATOM_TERMS turns back into terms in constant time without a lock; an input term
 // names its source by number, and its atom by id. Port types, usages and indexes take
-// 16 bits each. Attributes few terms have (an input term's delay chain, global type and
-// connect state, an output term's instance name) live in side tables of the atom store
-// keyed by term number; a flag bit of the term says whether it has an entry there.
+// 16 bits each. Attributes few terms have (an input term's delay chain, global type,
+// connect state and usage, an output term's usage and instance name) live in side tables
+// of the atom store keyed by term number; a flag bit of the term says whether it has an
+// entry there.
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -213,11 +214,15 @@ class CDB_ATOM_OTERM {
   unsigned short get_port_index() const { return m_index; }
   KSYM get_port_symbol() const;
 
-  bool is_used_as(DB_OUTPUT_PORT_TYPE port) const { return m_usage == port; }
-  DB_OUTPUT_PORT_TYPE get_any_usage_as() const { return static_cast<DB_OUTPUT_PORT_TYPE>(m_usage); }
+  // The port type the term is used as; its own port type unless set otherwise (kept in
+  // the store's side table, as few terms have one). A new port type leaves it as it is.
+  bool is_used_as(DB_OUTPUT_PORT_TYPE port) const { return get_any_usage_as() == port; }
+  DB_OUTPUT_PORT_TYPE get_any_usage_as() const {
+    return m_flags & FLAG_USAGE ? own_usage() : static_cast<DB_OUTPUT_PORT_TYPE>(m_port_type);
+  }
   KSYM get_any_usage_as_symbol() const;
-  void set_usage_as(DB_OUTPUT_PORT_TYPE port) { m_usage = static_cast<std::uint16_t>(port); }
-  void clear_usage_as() { m_usage = m_port_type; }
+  void set_usage_as(DB_OUTPUT_PORT_TYPE port);
+  void clear_usage_as() { set_usage_as(get_port_type()); }
 
   // The raw fan-out list: every driven input term in connection order.
   CDB_ATOM_ITERM* get_first_raw_fanout() const { return CDB_ATOM_LINKS::term_of(first_link()); }
@@ -303,10 +308,11 @@ class CDB_ATOM_OTERM {
   friend class CDB_ATOM_FANOUT_ITERATOR;
   CDB_ATOM_OTERM() = default;
 
-  // FLAG_NAMED, FLAG_NAME_ID: the term has an instance name, or a name id, in the store's
-  // side tables.
+  // FLAG_USAGE, FLAG_NAMED, FLAG_NAME_ID: the term has a usage of its own, an instance
+  // name, or a name id, in the store's side tables.
   enum : std::uint8_t {
     FLAG_HIDDEN = 1,
+    FLAG_USAGE = 2,
     FLAG_BOUNDARY = 4,
     FLAG_OBSERVABLE = 8,
     FLAG_INVERTED = 16,
@@ -330,6 +336,9 @@ class CDB_ATOM_OTERM {
   void unlink(CDB_ATOM_ITERM* iterm);
   HDB_INSTANCE_NAME* named_instance() const;
   std::uint32_t instance_name_id() const;
+  DB_OUTPUT_PORT_TYPE own_usage() const;
+  // Gives the term a new port type; the port type it is used as stays.
+  void retype(DB_OUTPUT_PORT_TYPE port);
 
   union {
     std::uint32_t m_atom_id = 0;
@@ -341,12 +350,11 @@ class CDB_ATOM_OTERM {
   std::uint32_t m_routing_slot = 0;  // in its netlist's routing, from 1; 0 is none
   std::uint16_t m_slot = 0;          // below CDB_ATOM_NODE::MAX_SLOTS
   std::uint16_t m_port_type = 0;
-  std::uint16_t m_usage = 0;
   std::uint16_t m_index = 0;
   std::uint8_t m_flags = 0;
 };
 
-static_assert(sizeof(CDB_ATOM_OTERM) == 32);
+static_assert(sizeof(CDB_ATOM_OTERM) == 28);
 
 // Terms by number: the store's term chunks, read without a lock by any thread.
 class CDB_ATOM_TERMS {

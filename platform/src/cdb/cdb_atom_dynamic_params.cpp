@@ -51,9 +51,10 @@ CGA_VALUE_KINDS(X)
 
 KSYM CDB_ATOM_DYNAMIC::get_enum_parameter_value(KSYM param) const {
   if (is_pure_dynamic()) {
-    if (!m_ext) return {};
-    std::size_t const at = named_enum_place(m_ext->named_enums, m_ext->named_enum_index, param);
-    return at < m_ext->named_enums.size() ? m_ext->named_enums[at].value : KSYM();
+    EXTENSION const* extension = ext();
+    if (!extension) return {};
+    std::size_t const at = named_enum_place(extension->named_enums, extension->named_enum_index, param);
+    return at < extension->named_enums.size() ? extension->named_enums[at].value : KSYM();
   }
   int const id = named_id(*this, param, CGA_KIND_ENUM);
   int value = 0;
@@ -72,8 +73,9 @@ bool CDB_ATOM_DYNAMIC::set_enum_parameter_value(KSYM param, KSYM value) {
 }
 
 std::span<CDB_NAMED_ENUM_PARAMETER const> CDB_ATOM_DYNAMIC::get_named_enum_parameters() const {
-  if (!m_ext) return {};
-  return m_ext->named_enums;
+  EXTENSION const* extension = ext();
+  if (!extension) return {};
+  return extension->named_enums;
 }
 
 bool CDB_ATOM_DYNAMIC::set_named_enum(KSYM param, KSYM value) {

@@ -119,9 +119,9 @@ unsigned CDB_ATOM_NODE::find_iterm_slot(int port, unsigned index) const {
   if (CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port)) {
     if (index < static_cast<unsigned>(row->size)) return row->first_slot + index;
   }
-  if (m_ext && !m_ext->iterm_index.empty()) {
-    auto found = m_ext->iterm_index.find(CDB_ATOM_STORE::term_key(port, index));
-    return found == m_ext->iterm_index.end() ? m_num_iterms : found->second;
+  if (EXTENSION const* extension = ext(); extension && !extension->iterm_index.empty()) {
+    auto found = extension->iterm_index.find(CDB_ATOM_STORE::term_key(port, index));
+    return found == extension->iterm_index.end() ? m_num_iterms : found->second;
   }
   return scan_slots(iterm_at(this), m_info->input_slots, m_num_iterms, port, index);
 }
@@ -130,9 +130,9 @@ unsigned CDB_ATOM_NODE::find_oterm_slot(int port, unsigned index) const {
   if (CDB_WYSIWYG_PORT_MAP const* row = m_info->find_output_port(port)) {
     if (index < static_cast<unsigned>(row->size)) return row->first_slot + index;
   }
-  if (m_ext && !m_ext->oterm_index.empty()) {
-    auto found = m_ext->oterm_index.find(CDB_ATOM_STORE::term_key(port, index));
-    return found == m_ext->oterm_index.end() ? m_num_oterms : found->second;
+  if (EXTENSION const* extension = ext(); extension && !extension->oterm_index.empty()) {
+    auto found = extension->oterm_index.find(CDB_ATOM_STORE::term_key(port, index));
+    return found == extension->oterm_index.end() ? m_num_oterms : found->second;
   }
   return scan_slots(oterm_at(this), m_info->output_slots, m_num_oterms, port, index);
 }
@@ -262,7 +262,7 @@ void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PO
 
 void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port, unsigned short index) {
   check_movable(term ? term->get_atom() : nullptr);
-  term->m_port_type = static_cast<std::uint16_t>(port);
+  term->retype(port);
   term->m_index = index;
   CDB_ATOM_STORE::forget_term_index(this);
   unsigned target = find_oterm_slot(port, index);
@@ -284,7 +284,8 @@ void CDB_ATOM_NODE::delete_input_term(CDB_ATOM_ITERM* term) {
   }
   term->disconnect_from_source();
   CDB_CONSTRAINTS_MGR::forget(term);
-  if (m_ext) m_ext->iterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
+  if (EXTENSION* extension = ext())
+    extension->iterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   std::uint32_t const number = CDB_ATOM_STORE::slot_number(this, CDB_ATOM_STORE::INPUTS, term->m_slot);
   store.set_slot(this, CDB_ATOM_STORE::INPUTS, term->m_slot, 0);
@@ -299,7 +300,8 @@ void CDB_ATOM_NODE::delete_output_term(CDB_ATOM_OTERM* term) {
   term->disconnect_all_fanouts();
   term->clear_routing();
   CDB_CONSTRAINTS_MGR::forget(term);
-  if (m_ext) m_ext->oterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
+  if (EXTENSION* extension = ext())
+    extension->oterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
   if (get_primary_oterm_slot() == term->m_slot) set_primary_oterm_slot(NO_SLOT);
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   store.set_slot(this, CDB_ATOM_STORE::OUTPUTS, term->m_slot, 0);
@@ -324,10 +326,13 @@ void CDB_ATOM_NODE::set_primary_oterm(CDB_ATOM_OTERM* term) {
   set_primary_oterm_slot(term ? term->m_slot : NO_SLOT);
 }
 
-std::uint32_t CDB_ATOM_NODE::get_primary_oterm_slot() const { return m_ext ? m_ext->primary_oterm_slot : NO_SLOT; }
+std::uint32_t CDB_ATOM_NODE::get_primary_oterm_slot() const {
+  EXTENSION const* extension = ext();
+  return extension ? extension->primary_oterm_slot : NO_SLOT;
+}
 
 void CDB_ATOM_NODE::set_primary_oterm_slot(std::uint32_t slot) {
-  if (slot != NO_SLOT || m_ext) CDB_ATOM_STORE::extension(this).primary_oterm_slot = slot;
+  if (slot != NO_SLOT || ext()) CDB_ATOM_STORE::extension(this).primary_oterm_slot = slot;
 }
 
 unsigned CDB_ATOM_NODE::get_number_of_fanin() const {
@@ -521,13 +526,14 @@ CGA_PARAM_DEF const* CDB_ATOM_DYNAMIC::find_param(char const* name) const {
   return nullptr;
 }
 
-CDB_ATOM_NETLIST* CDB_ATOM_BLACKBOX::get_child_netlist() const { return m_ext->child; }
+CDB_ATOM_NETLIST* CDB_ATOM_BLACKBOX::get_child_netlist() const { return ext()->child; }
 
 CDB_ATOM_NETLIST* CDB_ATOM_BLACKBOX::create_child_netlist() {
-  if (m_ext->child) KINTERNAL_ERROR("The black box has a child netlist already");
-  m_ext->child = new CDB_ATOM_NETLIST();
-  m_ext->child->m_owner = this;
-  return m_ext->child;
+  EXTENSION& extension = *ext();
+  if (extension.child) KINTERNAL_ERROR("The black box has a child netlist already");
+  extension.child = new CDB_ATOM_NETLIST();
+  extension.child->m_owner = this;
+  return extension.child;
 }
 
 namespace {
@@ -541,54 +547,58 @@ void remember_port(std::vector<CDB_ATOM_BOUNDARY_PORT*>& ports, CDB_ATOM_BOUNDAR
 
 CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::create_input_port(DB_INPUT_PORT_TYPE port, unsigned short index) {
   CDB_ATOM_ITERM* box_term = create_input_term(port, index);
-  CDB_ATOM_NETLIST* child = m_ext->child ? m_ext->child : create_child_netlist();
+  CDB_ATOM_NETLIST* child = get_child_netlist() ? get_child_netlist() : create_child_netlist();
   CDB_ATOM_BOUNDARY_PORT* atom = child->create_node(CDB_ATOM_HIER_BOUNDARY_PORT_ENUM)->as_boundary_port();
   atom->set_state(STATE_INPUT_PORT, true);
-  atom->m_ext->box_iterm = box_term;
+  atom->ext()->box_iterm = box_term;
   atom->create_output_term(CDB_ATOM_BOUNDARY_PORT::INSIDE_OUTPUT_PORT, 0);
-  remember_port(m_ext->input_ports, atom, box_term->m_slot);
+  remember_port(ext()->input_ports, atom, box_term->m_slot);
   return atom;
 }
 
 CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::create_output_port(DB_OUTPUT_PORT_TYPE port, unsigned short index) {
   CDB_ATOM_OTERM* box_term = create_output_term(port, index);
-  CDB_ATOM_NETLIST* child = m_ext->child ? m_ext->child : create_child_netlist();
+  CDB_ATOM_NETLIST* child = get_child_netlist() ? get_child_netlist() : create_child_netlist();
   CDB_ATOM_BOUNDARY_PORT* atom = child->create_node(CDB_ATOM_HIER_BOUNDARY_PORT_ENUM)->as_boundary_port();
-  atom->m_ext->box_oterm = box_term;
+  atom->ext()->box_oterm = box_term;
   atom->create_input_term(CDB_ATOM_BOUNDARY_PORT::INSIDE_INPUT_PORT, 0);
-  remember_port(m_ext->output_ports, atom, box_term->m_slot);
+  remember_port(ext()->output_ports, atom, box_term->m_slot);
   return atom;
 }
 
 CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::get_port_atom(CDB_ATOM_ITERM const* box_term) const {
   if (!box_term || box_term->get_atom() != this) return nullptr;
-  return box_term->m_slot < m_ext->input_ports.size() ? m_ext->input_ports[box_term->m_slot] : nullptr;
+  std::vector<CDB_ATOM_BOUNDARY_PORT*> const& ports = ext()->input_ports;
+  return box_term->m_slot < ports.size() ? ports[box_term->m_slot] : nullptr;
 }
 
 CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::get_port_atom(CDB_ATOM_OTERM const* box_term) const {
   if (!box_term || box_term->get_atom() != this) return nullptr;
-  return box_term->m_slot < m_ext->output_ports.size() ? m_ext->output_ports[box_term->m_slot] : nullptr;
+  std::vector<CDB_ATOM_BOUNDARY_PORT*> const& ports = ext()->output_ports;
+  return box_term->m_slot < ports.size() ? ports[box_term->m_slot] : nullptr;
 }
 
 unsigned CDB_ATOM_BLACKBOX::num_ports() const {
   unsigned count = 0;
-  for (CDB_ATOM_BOUNDARY_PORT* port : m_ext->input_ports) count += port ? 1 : 0;
-  for (CDB_ATOM_BOUNDARY_PORT* port : m_ext->output_ports) count += port ? 1 : 0;
+  EXTENSION const& extension = *ext();
+  for (CDB_ATOM_BOUNDARY_PORT* port : extension.input_ports) count += port ? 1 : 0;
+  for (CDB_ATOM_BOUNDARY_PORT* port : extension.output_ports) count += port ? 1 : 0;
   return count;
 }
 
 CDB_ATOM_BLACKBOX* CDB_ATOM_BOUNDARY_PORT::get_blackbox() const {
-  CDB_ATOM_NODE* box = m_ext->box_iterm ? m_ext->box_iterm->get_atom()
-                       : m_ext->box_oterm ? m_ext->box_oterm->get_atom()
-                                          : nullptr;
+  EXTENSION const& extension = *ext();
+  CDB_ATOM_NODE* box = extension.box_iterm   ? extension.box_iterm->get_atom()
+                       : extension.box_oterm ? extension.box_oterm->get_atom()
+                                             : nullptr;
   return box ? box->as_blackbox() : nullptr;
 }
 
 bool CDB_ATOM_BOUNDARY_PORT::is_input_port() const { return m_state & STATE_INPUT_PORT; }
 
-CDB_ATOM_ITERM* CDB_ATOM_BOUNDARY_PORT::get_box_iterm() const { return m_ext->box_iterm; }
+CDB_ATOM_ITERM* CDB_ATOM_BOUNDARY_PORT::get_box_iterm() const { return ext()->box_iterm; }
 
-CDB_ATOM_OTERM* CDB_ATOM_BOUNDARY_PORT::get_box_oterm() const { return m_ext->box_oterm; }
+CDB_ATOM_OTERM* CDB_ATOM_BOUNDARY_PORT::get_box_oterm() const { return ext()->box_oterm; }
 
 CDB_ATOM_OTERM* cdb_hier_get_equivalent_oterm(CDB_ATOM_ITERM const* iterm) {
   if (!iterm->is_on_hierarchy_boundary()) return nullptr;

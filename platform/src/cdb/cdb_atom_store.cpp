@@ -101,13 +101,43 @@ std::uint32_t CDB_ATOM_STORE::capacity_for(std::uint32_t count) {
 }
 
 CDB_ATOM_NODE::EXTENSION& CDB_ATOM_STORE::extension(CDB_ATOM_NODE* atom) {
-  if (!atom->m_ext) atom->m_ext = new CDB_ATOM_NODE::EXTENSION();
-  return *atom->m_ext;
+  if (CDB_ATOM_NODE::EXTENSION* ext = atom->ext()) return *ext;
+  auto* ext = new CDB_ATOM_NODE::EXTENSION();
+  CDB_ATOM_STORE& store = instance();
+  {
+    std::unique_lock lock(store.m_ext_mutex);
+    store.m_extensions.emplace(atom->m_id, ext);
+  }
+  atom->set_state(CDB_ATOM_NODE::STATE_EXTENDED, true);
+  return *ext;
+}
+
+CDB_ATOM_NODE::EXTENSION* CDB_ATOM_STORE::find_extension(std::uint32_t id) const {
+  std::shared_lock lock(m_ext_mutex);
+  auto const found = m_extensions.find(id);
+  KASSERT(found != m_extensions.end());
+  return found->second;
+}
+
+CDB_ATOM_NODE::EXTENSION* CDB_ATOM_NODE::find_ext() const { return CDB_ATOM_STORE::instance().find_extension(m_id); }
+
+void CDB_ATOM_STORE::delete_extension_locked(CDB_ATOM_NODE* atom) {
+  if (!(atom->m_state & CDB_ATOM_NODE::STATE_EXTENDED)) return;
+  CDB_ATOM_NODE::EXTENSION* ext;
+  {
+    std::unique_lock lock(m_ext_mutex);
+    auto const found = m_extensions.find(atom->m_id);
+    ext = found->second;
+    m_extensions.erase(found);
+  }
+  atom->set_state(CDB_ATOM_NODE::STATE_EXTENDED, false);
+  delete ext;
 }
 
 CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION const& CDB_ATOM_STORE::implementation(CDB_ATOM_NODE const* atom) {
   static constexpr CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION NONE{};
-  return atom->m_ext ? atom->m_ext->implementation : NONE;
+  CDB_ATOM_NODE::EXTENSION const* ext = atom->ext();
+  return ext ? ext->implementation : NONE;
 }
 
 namespace {
@@ -248,7 +278,7 @@ std::uint32_t CDB_ATOM_STORE::take_id_locked() {
 }
 
 // Atoms are the bulk of a loaded design: their size is kept in check here.
-static_assert(sizeof(CDB_ATOM_NODE) <= 96);
+static_assert(sizeof(CDB_ATOM_NODE) <= 80);
 
 CDB_ATOM_NODE* CDB_ATOM_STORE::construct(void* slot, CDB_ATOM_KIND kind) {
   static_assert(sizeof(CDB_ATOM_DYNAMIC) == sizeof(CDB_ATOM_NODE) && sizeof(CDB_ATOM_BLACKBOX) == sizeof(CDB_ATOM_NODE) &&
@@ -325,7 +355,7 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   result.live_atoms = m_live_atoms;
   {
     std::shared_lock side(m_side_mutex);
-    result.side_entries = m_iterm_rare.size() + m_oterm_names.size() + m_oterm_name_ids.size();
+    result.side_entries = m_iterm_rare.size() + m_oterm_names.size() + m_oterm_name_ids.size() + m_oterm_usages.size();
   }
   result.atom_slots = std::uint64_t{ATOM_CHUNK_SIZE} * m_atom_storage.size();
   result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() +
@@ -403,13 +433,13 @@ void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
 
 // A black box's child netlist goes with it; a port atom leaves its box's tables.
 void CDB_ATOM_STORE::release_extension(CDB_ATOM_NODE* atom) {
-  CDB_ATOM_NODE::EXTENSION* ext = atom->m_ext;
+  CDB_ATOM_NODE::EXTENSION* ext = atom->ext();
   if (!ext) return;
   delete ext->child;  // destroys the port atoms, which leave the tables below
   ext->child = nullptr;
   if (ext->box_iterm || ext->box_oterm) {
     CDB_ATOM_NODE* box = ext->box_iterm ? ext->box_iterm->get_atom() : ext->box_oterm->get_atom();
-    CDB_ATOM_NODE::EXTENSION& box_ext = *box->m_ext;
+    CDB_ATOM_NODE::EXTENSION& box_ext = *box->ext();
     if (ext->box_iterm) box_ext.input_ports[ext->box_iterm->m_slot] = nullptr;
     if (ext->box_oterm) box_ext.output_ports[ext->box_oterm->m_slot] = nullptr;
   }
@@ -473,7 +503,7 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   chunk->state[index].store((generation + 1) << 1, std::memory_order_release);
   free_slots_locked(atom->m_slots, slot_run_words(atom));
   if (atom->m_params) free_words_locked(atom->m_params, param_run_capacity(atom->m_params));
-  delete atom->m_ext;
+  delete_extension_locked(atom);
   m_free_ids.push_back(atom->m_id);
   --m_live_atoms;
   atom->~CDB_ATOM_NODE();
@@ -527,7 +557,6 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port, 
   term->m_id = id;
   term->m_atom_id = atom->m_id;
   term->m_port_type = static_cast<std::uint16_t>(port);
-  term->m_usage = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
   term->m_slot = static_cast<std::uint16_t>(slot);
   if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_OTERM::FLAG_BOUNDARY;
@@ -593,6 +622,22 @@ void CDB_ATOM_STORE::set_oterm_name_id(std::uint32_t number, std::uint32_t id) {
     m_oterm_name_ids[number] = id;
   } else {
     m_oterm_name_ids.erase(number);
+  }
+}
+
+std::uint16_t CDB_ATOM_STORE::oterm_usage(std::uint32_t number) const {
+  std::shared_lock lock(m_side_mutex);
+  auto const found = m_oterm_usages.find(number);
+  KASSERT(found != m_oterm_usages.end());
+  return found->second;
+}
+
+void CDB_ATOM_STORE::set_oterm_usage(std::uint32_t number, std::uint16_t usage, bool own) {
+  std::unique_lock lock(m_side_mutex);
+  if (own) {
+    m_oterm_usages[number] = usage;
+  } else {
+    m_oterm_usages.erase(number);
   }
 }
 

@@ -91,6 +91,9 @@ class CDB_ATOM_STORE {
   void set_oterm_name(std::uint32_t number, HDB_INSTANCE_NAME* name);
   std::uint32_t oterm_name_id(std::uint32_t number) const;
   void set_oterm_name_id(std::uint32_t number, std::uint32_t id);
+  // An output term's usage of its own; `own` false drops the entry.
+  std::uint16_t oterm_usage(std::uint32_t number) const;
+  void set_oterm_usage(std::uint32_t number, std::uint16_t usage, bool own);
   // Slot arrays, one side of an atom's slot run: puts a term number (0: none) in a
   // slot, and appends an empty slot, answering its slot. Either may move the run.
   enum SIDE : unsigned char { INPUTS, OUTPUTS };
@@ -129,12 +132,14 @@ class CDB_ATOM_STORE {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(port)) << 16) | index;
   }
   static CDB_ATOM_NODE::EXTENSION& extension(CDB_ATOM_NODE* atom);
+  // The extension of an atom whose STATE_EXTENDED is set.
+  CDB_ATOM_NODE::EXTENSION* find_extension(std::uint32_t id) const;
   // The atom's implementation, or all none without an extension.
   static CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION const& implementation(CDB_ATOM_NODE const* atom);
   // The atom's implementation to write to, made with its extension; null when the value
   // to write is none and the atom has no extension (there is nothing to change).
   static CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION* implementation_to_write(CDB_ATOM_NODE* atom, bool none) {
-    return none && !atom->m_ext ? nullptr : &extension(atom).implementation;
+    return none && !atom->ext() ? nullptr : &extension(atom).implementation;
   }
 
   // The scope of CDB_ATOM_BUILD_SCOPE: the first on a thread takes the store's mutexes,
@@ -144,7 +149,7 @@ class CDB_ATOM_STORE {
   // Drops the atom's index of terms outside its port map (after a term's port or slot
   // changed); finding such terms scans the slots until the next term made rebuilds it.
   static void forget_term_index(CDB_ATOM_NODE* atom) {
-    if (atom->m_ext) atom->m_ext->iterm_index.clear(), atom->m_ext->oterm_index.clear();
+    if (CDB_ATOM_NODE::EXTENSION* ext = atom->ext()) ext->iterm_index.clear(), ext->oterm_index.clear();
   }
 
  private:
@@ -163,6 +168,7 @@ class CDB_ATOM_STORE {
   void free_terms_locked(CDB_ATOM_NODE* atom, bool inputs);
   bool free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist);
   void release_extension(CDB_ATOM_NODE* atom);
+  void delete_extension_locked(CDB_ATOM_NODE* atom);
   void release_locked(CDB_ATOM_NODE* atom);
   // Drops what the side tables hold for a term being freed; most have nothing there.
   void drop_side_entries(CDB_ATOM_ITERM* term, std::uint32_t number) {
@@ -173,7 +179,8 @@ class CDB_ATOM_STORE {
   void drop_side_entries(CDB_ATOM_OTERM* term) {
     if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->m_id, nullptr);
     if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAME_ID) set_oterm_name_id(term->m_id, 0);
-    term->set_flag(CDB_ATOM_OTERM::FLAG_NAMED | CDB_ATOM_OTERM::FLAG_NAME_ID, false);
+    if (term->m_flags & CDB_ATOM_OTERM::FLAG_USAGE) set_oterm_usage(term->m_id, 0, false);
+    term->set_flag(CDB_ATOM_OTERM::FLAG_NAMED | CDB_ATOM_OTERM::FLAG_NAME_ID | CDB_ATOM_OTERM::FLAG_USAGE, false);
   }
   // Gives back every fan-out list of the netlist's output terms, in list order.
   void free_fanout_lists(CDB_ATOM_NETLIST* netlist);
@@ -249,10 +256,15 @@ class CDB_ATOM_STORE {
   unsigned m_iterms_used_in_chunk = TERM_CHUNK_SIZE;
   unsigned m_oterms_used_in_chunk = TERM_CHUNK_SIZE;
 
+  // Extensions by atom id, under a mutex of their own (a leaf, like the side mutex).
+  mutable std::shared_mutex m_ext_mutex;
+  std::unordered_map<std::uint32_t, CDB_ATOM_NODE::EXTENSION*> m_extensions;
+
   mutable std::shared_mutex m_side_mutex;
   std::unordered_map<std::uint32_t, CDB_ATOM_ITERM::RARE> m_iterm_rare;
   std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_oterm_names;
   std::unordered_map<std::uint32_t, std::uint32_t> m_oterm_name_ids;
+  std::unordered_map<std::uint32_t, std::uint16_t> m_oterm_usages;
 
   std::vector<std::uint64_t*> m_word_storage;
   std::uint64_t* m_word_block = nullptr;

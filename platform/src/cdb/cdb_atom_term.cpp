@@ -119,9 +119,26 @@ void CDB_ATOM_ITERM::set_port_index(unsigned short index) {
   CDB_ATOM_STORE::forget_term_index(get_atom());
 }
 
-void CDB_ATOM_OTERM::set_port_type(DB_OUTPUT_PORT_TYPE port) {
+void CDB_ATOM_OTERM::retype(DB_OUTPUT_PORT_TYPE port) {
+  DB_OUTPUT_PORT_TYPE const usage = get_any_usage_as();
   m_port_type = static_cast<std::uint16_t>(port);
+  set_usage_as(usage);
+}
+
+void CDB_ATOM_OTERM::set_port_type(DB_OUTPUT_PORT_TYPE port) {
+  retype(port);
   CDB_ATOM_STORE::forget_term_index(get_atom());
+}
+
+DB_OUTPUT_PORT_TYPE CDB_ATOM_OTERM::own_usage() const {
+  return static_cast<DB_OUTPUT_PORT_TYPE>(CDB_ATOM_STORE::instance().oterm_usage(m_id));
+}
+
+void CDB_ATOM_OTERM::set_usage_as(DB_OUTPUT_PORT_TYPE port) {
+  bool const own = port != m_port_type;
+  if (!own && !(m_flags & FLAG_USAGE)) return;
+  CDB_ATOM_STORE::instance().set_oterm_usage(m_id, own ? static_cast<std::uint16_t>(port) : 0, own);
+  set_flag(FLAG_USAGE, own);
 }
 
 void CDB_ATOM_OTERM::set_port_index(unsigned short index) {
@@ -275,7 +292,7 @@ std::string CDB_ATOM_OTERM::get_string_hpath() const {
   return name ? name->get_hierarchy_path() : std::string();
 }
 
-bool CDB_ATOM_OTERM::is_registered() const { return m_usage == DB_REG_OUT || get_atom()->is_ff(); }
+bool CDB_ATOM_OTERM::is_registered() const { return is_used_as(DB_REG_OUT) || get_atom()->is_ff(); }
 
 CDB_ATOM_ROUTING CDB_ATOM_OTERM::get_routing() const {
   CDB_ATOM_NETLIST const* netlist = get_atom()->get_parent_netlist();

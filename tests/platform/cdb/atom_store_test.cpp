@@ -44,6 +44,28 @@ TEST(AtomStore, FreedIdIsReusedAndTheOldHandleIsRefused) {
   CDB_ATOM_FACTORY::destroy_node(second);
 }
 
+// What few atoms have (implementation, primary output) is kept by atom id: it goes
+// with the atom, and the next atom to get the id starts without it.
+TEST(AtomStore, AnAtomsRareDataGoesWithItAndNotToTheNextWithItsId) {
+  CDB_ATOM_NODE* first = helper_atom();
+  first->set_device_element({7});
+  first->set_register_kind(5);
+  first->set_primary_oterm(first->get_oterm_slot(0));
+  std::uint32_t const id = first->get_id();
+  CDB_ATOM_FACTORY::destroy_node(first);
+
+  CDB_ATOM_NODE* second = helper_atom();
+  ASSERT_EQ(second->get_id(), id);
+  EXPECT_TRUE(second->get_device_element().is_none());
+  EXPECT_EQ(second->get_register_kind(), 0);
+  EXPECT_EQ(second->get_primary_oterm_slot(), CDB_ATOM_NODE::NO_SLOT);
+  second->set_device_element({3});
+  EXPECT_EQ(second->get_device_element().number, 3);
+  second->set_device_element({});
+  EXPECT_TRUE(second->get_device_element().is_none());
+  CDB_ATOM_FACTORY::destroy_node(second);
+}
+
 // A tool may keep a netlist in a static until exit, made before the process-wide stores
 // and catalogues were first used: it is freed cleanly after them.
 TEST(AtomStoreDeathTest, NetlistHeldUntilExitIsFreedCleanly) {
@@ -477,13 +499,18 @@ TEST(AtomStore, InstanceNameIsUniqueUnlessAnOutputCarriesIt) {
   EXPECT_FALSE(fixture.top()->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM)->is_instance_name_unique());
 }
 
-// Readers walk a netlist and look its atoms up by id and handle while a writer creates
-// and destroys helper atoms, reusing ids. Built with KORVANE_TSAN=ON this runs under
+// Readers walk a netlist, look its atoms up by id and handle and read their rare data
+// (kept by id) while a writer creates and destroys helper atoms with rare data of their
+// own, reusing ids. Built with KORVANE_TSAN=ON this runs under
 // ThreadSanitizer.
 TEST(AtomStore, LookupsAndWalksRaceFreeWithChurn) {
   NETLIST_FIXTURE fixture;
   std::vector<CDB_ATOM_HANDLE> handles;
-  for (int i = 0; i < 64; ++i) handles.push_back(fixture.lcell(fixture.top(), "a" + std::to_string(i))->get_handle());
+  for (int i = 0; i < 64; ++i) {
+    CDB_ATOM_NODE* atom = fixture.lcell(fixture.top(), "a" + std::to_string(i));
+    atom->set_device_element({i + 1});
+    handles.push_back(atom->get_handle());
+  }
   std::atomic<bool> stop{false};
   std::atomic<int> mismatches{0};
   std::vector<std::thread> readers;
@@ -493,6 +520,7 @@ TEST(AtomStore, LookupsAndWalksRaceFreeWithChurn) {
         unsigned walked = 0;
         for (CDB_ATOM_NODE const* atom : fixture.top()->nodes(CDB_TRAVERSE::RAW)) {
           walked += CDB_ATOM_FACTORY::get_atom_by_id(atom->get_id()) == atom;
+          if (atom->get_device_element().is_none()) mismatches.fetch_add(1);
         }
         for (CDB_ATOM_HANDLE handle : handles) walked += CDB_ATOM_FACTORY::get_atom(handle) != nullptr;
         std::uint32_t const next = CDB_ATOM_NODE::s_next_id;
@@ -504,6 +532,7 @@ TEST(AtomStore, LookupsAndWalksRaceFreeWithChurn) {
   std::vector<CDB_ATOM_NODE*> helpers;
   for (int round = 0; round < 2000; ++round) {
     helpers.push_back(helper_atom());
+    helpers.back()->set_device_element({round + 1});
     if (round % 3 == 2) {
       for (CDB_ATOM_NODE* helper : helpers) CDB_ATOM_FACTORY::destroy_node(helper);
       helpers.clear();

@@ -139,9 +139,24 @@ TEST(AtomTermRare, CloneKeepsItsOwnUsage) {
   EXPECT_EQ(clone->get_global_type(), 0);
 }
 
+// The ports one direction's usage test uses: the term's own, the usage set on it and the
+// port type it is given.
+template <class PORT>
+struct USAGE_PORTS {
+  PORT own, used, moved;
+};
+
+void replace_by_type(CDB_ATOM_NODE* cell, CDB_ATOM_ITERM* term, DB_INPUT_PORT_TYPE port) {
+  cell->replace_input_term_by_type(term, port);
+}
+void replace_by_type(CDB_ATOM_NODE* cell, CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port) {
+  cell->replace_output_term_by_type(term, port);
+}
+
 // The usage stays when the term's port type changes, however the type is changed; a
-// usage equal to the port type is no attribute of the term's own.
-TEST(AtomTermRare, UsageStaysWhenThePortTypeChanges) {
+// usage equal to the port type is no attribute of the term's own (no side entry).
+template <class TERM, class PORT>
+void check_usage_stays(TERM* (*make)(CDB_ATOM_NODE*), USAGE_PORTS<PORT> ports) {
   enum class HOW { SET_PORT_TYPE, REPLACE_BY_TYPE };
   for (HOW how : {HOW::SET_PORT_TYPE, HOW::REPLACE_BY_TYPE}) {
     for (bool own_usage : {false, true}) {
@@ -149,22 +164,53 @@ TEST(AtomTermRare, UsageStaysWhenThePortTypeChanges) {
       NETLIST_FIXTURE fixture;
       std::uint64_t const before = side_entries();
       CDB_ATOM_NODE* cell = fixture.lcell(fixture.top(), "cell");
-      CDB_ATOM_ITERM* term = NETLIST_FIXTURE::in(cell);
-      if (own_usage) term->set_usage_as(DB_DATA_F);
-      DB_INPUT_PORT_TYPE const usage = own_usage ? DB_DATA_F : DB_DATA_A;
-      if (how == HOW::SET_PORT_TYPE) term->set_port_type(DB_DATA_C);
-      if (how == HOW::REPLACE_BY_TYPE) cell->replace_input_term_by_type(term, DB_DATA_C);
-      EXPECT_EQ(term->get_port_type(), DB_DATA_C);
+      TERM* term = make(cell);
+      if (own_usage) term->set_usage_as(ports.used);
+      EXPECT_EQ(side_entries(), before + own_usage);
+      PORT const usage = own_usage ? ports.used : ports.own;
+      if (how == HOW::SET_PORT_TYPE) term->set_port_type(ports.moved);
+      if (how == HOW::REPLACE_BY_TYPE) replace_by_type(cell, term, ports.moved);
+      EXPECT_EQ(term->get_port_type(), ports.moved);
       EXPECT_EQ(term->get_any_usage_as(), usage);
-      EXPECT_FALSE(term->is_used_as(DB_DATA_C));
-      term->set_usage_as(DB_DATA_C);
-      EXPECT_TRUE(term->is_used_as(DB_DATA_C));
+      EXPECT_FALSE(term->is_used_as(ports.moved));
+      term->set_usage_as(ports.moved);
+      EXPECT_TRUE(term->is_used_as(ports.moved));
       EXPECT_EQ(side_entries(), before);
       term->set_usage_as(usage);
       term->clear_usage_as();
-      EXPECT_TRUE(has_no_rare_attribute(term));
+      EXPECT_EQ(term->get_any_usage_as(), ports.moved);
       EXPECT_EQ(side_entries(), before);
     }
+  }
+}
+
+TEST(AtomTermRare, UsageStaysWhenThePortTypeChanges) {
+  {
+    SCOPED_TRACE("input");
+    check_usage_stays(+[](CDB_ATOM_NODE* cell) { return NETLIST_FIXTURE::in(cell); },
+                      USAGE_PORTS<DB_INPUT_PORT_TYPE>{DB_DATA_A, DB_DATA_F, DB_DATA_C});
+  }
+  {
+    SCOPED_TRACE("output");
+    check_usage_stays(+[](CDB_ATOM_NODE* cell) { return NETLIST_FIXTURE::out(cell); },
+                      USAGE_PORTS<DB_OUTPUT_PORT_TYPE>{DB_COMB_OUT, DB_REG_OUT, DB_CARRY_OUT});
+  }
+}
+
+// An output term's usage of its own goes with the term: its place, reused, starts
+// used as its own port type, however the term was freed.
+TEST(AtomTermRare, OutputUsageGoesWithTheTerm) {
+  for (FREED how : ALL_WAYS) {
+    SCOPED_TRACE(static_cast<int>(how));
+    auto fixture = std::make_unique<NETLIST_FIXTURE>();
+    std::uint64_t const before = side_entries();
+    CDB_ATOM_NODE* cell = fixture->lcell(fixture->top(), "cell");
+    CDB_ATOM_OTERM* out = NETLIST_FIXTURE::out(cell);
+    out->set_usage_as(DB_REG_OUT);
+    EXPECT_TRUE(out->is_registered());
+    CDB_ATOM_OTERM* again = oterm_made_in_freed_place(how, fixture, cell, out, before);
+    EXPECT_TRUE(again->is_used_as(DB_COMB_OUT));
+    EXPECT_FALSE(again->is_registered());
   }
 }
 
