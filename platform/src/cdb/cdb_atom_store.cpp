@@ -19,6 +19,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "dsym/dsym.h"
 #include "mem/mem_populate.h"
@@ -238,11 +239,18 @@ void CDB_ATOM_STORE::make_room_locked(std::size_t bytes) {
   populate_ahead_locked(bytes + POPULATE_AHEAD);
 }
 
+// Not constructed: store memory is fresh from the system, zero already, and a default
+// term built on zero bytes leaves them zero.
 template <class TERM>
 TERM* CDB_ATOM_STORE::make_terms_locked() {
-  auto* terms = static_cast<TERM*>(take_locked(sizeof(TERM) * TERM_CHUNK_SIZE));
-  for (unsigned i = 0; i < TERM_CHUNK_SIZE; ++i) new (terms + i) TERM();
-  return terms;
+  static_assert(std::is_trivially_copyable_v<TERM> && std::is_trivially_destructible_v<TERM>);
+  auto const default_is_zero_bytes = [] {
+    alignas(TERM) unsigned char bytes[sizeof(TERM)] = {};
+    new (bytes) TERM();
+    return std::all_of(bytes, bytes + sizeof(TERM), [](unsigned char byte) { return byte == 0; });
+  };
+  KASSERT(default_is_zero_bytes());
+  return static_cast<TERM*>(take_locked(sizeof(TERM) * TERM_CHUNK_SIZE));
 }
 
 template <class TERM>
@@ -904,11 +912,12 @@ void* CDB_ATOM_STORE::alloc_words_locked(std::uint32_t count, std::uint32_t* cap
   *capacity = size;
   std::uint64_t* run;
   if (cls >= WORD_CLASSES) {
-    run = new std::uint64_t[size];
+    run = new std::uint64_t[size]();
   } else if (m_free_runs[cls]) {
     run = static_cast<std::uint64_t*>(m_free_runs[cls]);
     std::memcpy(&m_free_runs[cls], run, sizeof(void*));
-  } else {
+    std::memset(run, 0, size * sizeof(std::uint64_t));
+  } else {  // fresh store memory, zero already
     if (m_word_block_used + size > WORD_BLOCK) {
       m_word_storage.push_back(static_cast<std::uint64_t*>(take_locked(WORD_BLOCK * sizeof(std::uint64_t))));
       m_word_block = m_word_storage.back();
@@ -917,7 +926,6 @@ void* CDB_ATOM_STORE::alloc_words_locked(std::uint32_t count, std::uint32_t* cap
     run = m_word_block + m_word_block_used;
     m_word_block_used += size;
   }
-  std::memset(run, 0, size * sizeof(std::uint64_t));
   return run;
 }
 

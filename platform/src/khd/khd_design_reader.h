@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -398,13 +399,14 @@ class DESIGN_READER {
   bool fanout(element e, CDB_ATOM_OTERM& term);
   bool connect();
   // The fan-outs' places grouped by target atom (one group past the last atom for the
-  // rest), each group in file order: group t is by_target[start[t]] up to start[t + 1].
-  void group_by_target(std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& by_target) const;
+  // rest), each group in file order: group t is by_target[start[t]] up to start[t + 1],
+  // by_target (answered) holding one place a fan-out.
+  std::unique_ptr<std::uint32_t[]> group_by_target(std::vector<std::uint32_t>& start) const;
   // Keeps a fan-out of the term, read in the term's record.
   void add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref);
   CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;
   std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t> const& start,
-                                                      std::vector<std::uint32_t> const& by_target,
+                                                      std::span<std::uint32_t const> by_target,
                                                       CDB_ATOM_ITERM_ORDER const* order);
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> loads_order() const;
   void link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count);

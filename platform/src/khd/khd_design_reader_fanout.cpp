@@ -119,7 +119,7 @@ bool find_repeats(PENDING_FANOUT const* fanouts, std::uint32_t const* group, std
 // fan-out whose term is found holds it from then on, and the term takes the fan-out's
 // place in the order when there is one.
 std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<std::uint32_t> const& start,
-                                                                   std::vector<std::uint32_t> const& by_target,
+                                                                   std::span<std::uint32_t const> by_target,
                                                                    CDB_ATOM_ITERM_ORDER const* order) {
   std::size_t const count = by_target.size();
   std::atomic<std::size_t> first_missing = count, first_conflict = 2 * count;
@@ -208,7 +208,7 @@ void DESIGN_READER::link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t 
 // their order; faults are the first in file order, as if connecting one by one.
 // A counting sort. Each of several threads takes a range of groups and reads every
 // fan-out, so each group keeps file order without a table of counts a thread.
-void DESIGN_READER::group_by_target(std::vector<std::uint32_t>& start, std::vector<std::uint32_t>& by_target) const {
+std::unique_ptr<std::uint32_t[]> DESIGN_READER::group_by_target(std::vector<std::uint32_t>& start) const {
   std::size_t const count = m_fanouts.size();
   std::size_t const groups = m_atoms.size() + 1;
   std::size_t const parts = std::max<std::size_t>(1, std::min(usable_threads(), count >> 12));
@@ -221,22 +221,24 @@ void DESIGN_READER::group_by_target(std::vector<std::uint32_t>& start, std::vect
       if (std::size_t const g = group_of(i); g >= low && g < high) ++start[g + 1];
   });
   for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
-  by_target.resize(count);
+  // Left uninitialised: each fan-out's place is written once below.
+  auto by_target = std::make_unique_for_overwrite<std::uint32_t[]>(count);
   tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t part) {
     std::size_t const low = first_group(part), high = first_group(part + 1);
     std::vector<std::uint32_t> next(start.begin() + low, start.begin() + high);
     for (std::uint32_t i = 0; i < count; ++i)
       if (std::size_t const g = group_of(i); g >= low && g < high) by_target[next[g - low]++] = i;
   });
+  return by_target;
 }
 
 bool DESIGN_READER::connect() {
   mem_release_free_heap();  // the decoding's batches, before the tables below
   std::size_t const count = m_fanouts.size();
-  std::vector<std::uint32_t> by_target, start;
-  group_by_target(start, by_target);
+  std::vector<std::uint32_t> start;
+  std::unique_ptr<std::uint32_t[]> by_target = group_by_target(start);
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> const order = loads_order();
-  auto const [first_missing, first_conflict] = resolve_targets(start, by_target, order.get());
+  auto const [first_missing, first_conflict] = resolve_targets(start, {by_target.get(), count}, order.get());
   if (first_missing < count)
     return fail_fanout(first_missing, m_fanouts[first_missing].ref.target >= m_atoms.size() ? "missing atom" : "missing input");
   if (first_conflict < 2 * count) {
@@ -244,7 +246,7 @@ bool DESIGN_READER::connect() {
     m_fanouts[i].ref = ref_of(*m_fanouts[i].iterm);
     return fail_fanout(i, first_conflict % 2 ? "is tied to a constant and driven" : "is driven twice");
   }
-  std::vector<std::uint32_t>().swap(by_target);
+  by_target.reset();
   std::vector<std::uint32_t>().swap(start);
   // The load of fan-out i is the order's term i: the pending fan-outs go before the
   // terms move. Handing the freed tables back to the system before the link nodes are
