@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CDB_ATOM_ITERM;
@@ -72,8 +73,9 @@ class CDB_ATOM_ITERM_ORDER {
  private:
   struct SURVEY;
   std::uint32_t number_at(std::uint32_t rank) const { return m_sorted.empty() ? m_low + rank : m_sorted[rank]; }
+  void restore_links();
   void place_the_rest(std::uint32_t placed);
-  void renumber_slots();
+  static void move_rare(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
   void take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from);
   void fill_holes(std::uint32_t half);
   // Blocks of places, the unit of fill_holes' passes.
