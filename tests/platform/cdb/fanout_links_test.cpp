@@ -294,6 +294,11 @@ TEST(FanoutLinks, AnOrderOverAConnectedInputIsRefusedAndChangesNothing) {
   EXPECT_FALSE(order.is_usable());
   EXPECT_EQ(NETLIST_FIXTURE::in(f.cells[3], 2), third);
   expect_list(NETLIST_FIXTURE::out(f.cells[0]), {f.loads[5]});
+  // The terms left alone link as before.
+  NETLIST_FIXTURE::out(f.cells[0])->insert_fanout(third);
+  expect_list(NETLIST_FIXTURE::out(f.cells[0]), {f.loads[5], third});
+  f.loads[5]->disconnect_from_source();
+  expect_list(NETLIST_FIXTURE::out(f.cells[0]), {third});
 }
 
 }  // namespace
