@@ -136,19 +136,20 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
       for (std::size_t k = 0; k < size; ++k) {
         if (start[atom] + k + AHEAD < end) __builtin_prefetch(&m_fanouts[group[k + AHEAD]], 1);
         PENDING_FANOUT& f = m_fanouts[group[k]];
-        if (CDB_ATOM_ITERM* iterm = target_of(f)) {
-          f.iterm = iterm;
-          if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, group[k]);
-        } else
+        CDB_ATOM_ITERM* const iterm = target_of(f);
+        if (!iterm) {
           missing = std::min<std::size_t>(missing, group[k]), all_found = false;
+          continue;
+        }
+        f.iterm = iterm;
+        if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, group[k]);
+        if (iterm->get_source(CDB_TRAVERSE::RAW)) conflict = std::min<std::size_t>(conflict, 2 * group[k]);
+        else if (iterm->is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * group[k] + 1);
       }
-      if (!all_found || size == 0) continue;
-      bool const repeats = find_repeats(m_fanouts.data(), group, size, repeated);
-      for (std::size_t k = 0; k < size; ++k) {
-        CDB_ATOM_ITERM const& iterm = *m_fanouts[group[k]].iterm;
-        bool const driven = (repeats && repeated[k]) || iterm.get_source(CDB_TRAVERSE::RAW);
-        if (driven || iterm.is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * group[k] + !driven);
-      }
+      // A term driven by two of the group is driven twice, tied or not.
+      if (!all_found || size < 2 || !find_repeats(m_fanouts.data(), group, size, repeated)) continue;
+      for (std::size_t k = 0; k < size; ++k)
+        if (repeated[k]) conflict = std::min<std::size_t>(conflict, 2 * group[k]);
     }
     lower(first_missing, missing);
     lower(first_conflict, conflict);
