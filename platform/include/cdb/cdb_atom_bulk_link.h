@@ -17,6 +17,7 @@
 class CDB_ATOM_ITERM;
 class CDB_ATOM_OTERM;
 class CDB_ATOM_NODE;
+class CDB_ATOM_ITERM_ORDER;
 
 class CDB_ATOM_BULK_LINKER {
  public:
@@ -33,6 +34,8 @@ class CDB_ATOM_BULK_LINKER {
   // The same for terms the caller knows to be of atoms of one netlist: no connection
   // leaves a netlist, so neither atom is read.
   void append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load);
+  // append_within for the order's terms at places [first, last), in place order.
+  void append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_ORDER const& order, std::uint32_t first, std::uint32_t last);
 
  private:
   std::uint32_t next_link();

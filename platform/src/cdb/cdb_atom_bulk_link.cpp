@@ -32,6 +32,11 @@ void CDB_ATOM_BULK_LINKER::append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM&
   source.append_link(load, next_link());
 }
 
+void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_ORDER const& order, std::uint32_t first,
+                                         std::uint32_t last) {
+  for (std::uint32_t rank = first; rank < last; ++rank) append_within(source, *order.at(rank));
+}
+
 void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) {
   append_within(source, load);
   CDB_ATOM_NETLIST* const driver = source.get_atom()->get_parent_netlist();

@@ -186,7 +186,8 @@ void DESIGN_READER::link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t 
       CDB_ATOM_OTERM& oterm = *CDB_ATOM_TERMS::oterm(m_fanout_runs[run].oterm);
       std::size_t const run_end = run + 1 < runs ? m_fanout_runs[run + 1].first : count;
       if (order) {
-        for (; i < run_end; ++i) linker.append_within(oterm, *order->at(static_cast<std::uint32_t>(i)));
+        linker.append_places(oterm, *order, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(run_end));
+        i = run_end;
         continue;
       }
       for (; i < run_end; ++i) {

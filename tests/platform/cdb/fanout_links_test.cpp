@@ -271,12 +271,12 @@ TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
     EXPECT_EQ(seen.size(), expected.size());
     CDB_ATOM_OTERM* source = NETLIST_FIXTURE::out(f.lcell(f.top(), "driver"));
     TERMS linked;
+    for (std::uint32_t rank = 0; rank < f.loads.size(); ++rank) linked.push_back(order.at(rank));
     {
       CDB_ATOM_BULK_LINKER linker;
-      for (std::uint32_t rank = 0; rank < f.loads.size(); ++rank) {
-        linker.append_within(*source, *order.at(rank));
-        linked.push_back(order.at(rank));
-      }
+      auto const loads = static_cast<std::uint32_t>(f.loads.size());
+      linker.append_within(*source, *order.at(0));
+      linker.append_places(*source, order, 1, loads);
     }
     expect_list(source, linked);
     linked.front()->disconnect_from_source();
