@@ -246,6 +246,7 @@ bool DESIGN_READER::connect() {
     m_fanouts[i].ref = ref_of(*m_fanouts[i].iterm);
     return fail_fanout(i, first_conflict % 2 ? "is tied to a constant and driven" : "is driven twice");
   }
+  if (order) order->count_loads(std::span(start).first(m_atoms.size() + 1));
   std::vector<std::uint32_t>().swap(by_target);
   std::vector<std::uint32_t>().swap(start);
   // The load of fan-out i is the order's term i: the pending fan-outs go before the
@@ -253,7 +254,7 @@ bool DESIGN_READER::connect() {
   // made keeps the load's peak down.
   if (order) decltype(m_fanouts)().swap(m_fanouts);
   mem_release_free_heap();
-  if (order) order->apply(static_cast<std::uint32_t>(count));
+  if (order) order->apply();
   link_fanouts(order.get(), count);
   return true;
 }

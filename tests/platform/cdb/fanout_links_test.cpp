@@ -259,7 +259,10 @@ TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
     CDB_ATOM_ITERM_ORDER order(f.cells, in_parts_of(part));
     ASSERT_TRUE(order.is_usable());
     for (std::size_t j = 0; j < f.loads.size(); ++j) CDB_ATOM_ITERM_ORDER::place(*f.loads[j], static_cast<std::uint32_t>(j));
-    order.apply(static_cast<std::uint32_t>(f.loads.size()));
+    std::vector<std::uint32_t> loads_before(f.cells.size() + 1);
+    for (std::size_t a = 0; a < loads_before.size(); ++a) loads_before[a] = static_cast<std::uint32_t>(a * ORDERED_LOADS::DRIVEN);
+    order.count_loads(loads_before);
+    order.apply();
     std::set<CDB_ATOM_ITERM*> seen;
     for (std::uint32_t rank = 0; rank < expected.size(); ++rank) {
       CDB_ATOM_ITERM* term = order.at(rank);
