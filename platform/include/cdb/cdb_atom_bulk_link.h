@@ -11,11 +11,13 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CDB_ATOM_ITERM;
 class CDB_ATOM_OTERM;
 class CDB_ATOM_NODE;
+class CDB_ATOM_ITERM_ORDER;
 
 class CDB_ATOM_BULK_LINKER {
  public:
@@ -32,6 +34,8 @@ class CDB_ATOM_BULK_LINKER {
   // The same for terms the caller knows to be of atoms of one netlist: no connection
   // leaves a netlist, so neither atom is read.
   void append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load);
+  // append_within for the order's terms at places [first, last), in place order.
+  void append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_ORDER const& order, std::uint32_t first, std::uint32_t last);
 
  private:
   std::uint32_t next_link();
@@ -64,16 +68,24 @@ class CDB_ATOM_ITERM_ORDER {
   // Gives one of the atoms' input terms the place `rank`. The loads take places 0 to
   // their count less one, each once; any thread, a term once.
   static void place(CDB_ATOM_ITERM& load, std::uint32_t rank);
-  // Moves every term to its place: `placed` is the count of places given.
-  void apply(std::uint32_t placed);
+  // Once the places are given: loads_before[a] is the count of loads among the input
+  // terms of the atoms before atom a, for a from 0 to the atom count.
+  void count_loads(std::span<std::uint32_t const> loads_before);
+  // Moves every term to its place.
+  void apply();
   // The term at a place, once applied.
   CDB_ATOM_ITERM* at(std::uint32_t rank) const;
 
  private:
   struct SURVEY;
   std::uint32_t number_at(std::uint32_t rank) const { return m_sorted.empty() ? m_low + rank : m_sorted[rank]; }
-  void place_the_rest(std::uint32_t placed);
-  void renumber_slots();
+  void restore_links();
+  // Atoms go in blocks, each block's terms not placed taking places in a run.
+  static constexpr std::size_t ATOMS_A_BLOCK = 16;
+  std::size_t blocks() const { return (m_atoms.size() + ATOMS_A_BLOCK - 1) / ATOMS_A_BLOCK; }
+  std::pair<std::size_t, std::size_t> atoms_of(std::size_t block) const;
+  void place_the_rest();
+  static void move_rare(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
   void take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from);
   void fill_holes(std::uint32_t half);
   // Blocks of places, the unit of fill_holes' passes.
@@ -89,5 +101,6 @@ class CDB_ATOM_ITERM_ORDER {
   std::uint32_t m_low = 0;
   std::uint32_t m_count = 0;
   std::vector<std::uint32_t> m_sorted;  // the numbers in order, when they are not one run
+  std::vector<std::uint32_t> m_first_rank;  // by block: its terms' count, then (count_loads) its first place
   bool m_usable = false;
 };

@@ -32,6 +32,11 @@ void CDB_ATOM_BULK_LINKER::append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM&
   source.append_link(load, next_link());
 }
 
+void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_ORDER const& order, std::uint32_t first,
+                                         std::uint32_t last) {
+  for (std::uint32_t rank = first; rank < last; ++rank) append_within(source, *order.at(rank));
+}
+
 void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) {
   append_within(source, load);
   CDB_ATOM_NETLIST* const driver = source.get_atom()->get_parent_netlist();
@@ -43,8 +48,6 @@ void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) 
 }
 
 namespace {
-
-constexpr std::size_t ATOMS_A_BLOCK = 16;  // atoms a part of the count of unplaced terms
 
 template <class BODY>
 void for_each_input(std::span<CDB_ATOM_NODE* const> atoms, std::size_t first, std::size_t last, BODY const& body) {
@@ -70,22 +73,32 @@ struct CDB_ATOM_ITERM_ORDER::SURVEY {
 };
 
 CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms, CDB_PARALLEL_RANGES parallel)
-    : m_atoms(atoms), m_parallel(std::move(parallel)) {
+    : m_atoms(atoms), m_parallel(std::move(parallel)), m_first_rank(blocks() + 1, 0) {
   SURVEY survey;
   std::mutex merging;
-  m_parallel(atoms.size(), [&](std::size_t first, std::size_t last) {
+  m_parallel(blocks(), [&](std::size_t first, std::size_t last) {
     SURVEY part;
-    for_each_input(m_atoms, first, last, [&](std::uint32_t number) {
-      part.low = std::min(part.low, number);
-      part.high = std::max(part.high, number);
-      ++part.count;
-      part.usable = part.usable && CDB_ATOM_TERMS::iterm(number)->m_source == 0;
-    });
+    for (std::size_t b = first; b < last; ++b) {
+      auto const [low, high] = atoms_of(b);
+      std::uint32_t const before = part.count;
+      for_each_input(m_atoms, low, high, [&](std::uint32_t number) {
+        part.low = std::min(part.low, number);
+        part.high = std::max(part.high, number);
+        ++part.count;
+        CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
+        if (term.m_source) part.usable = false;
+        else term.m_link = 0;  // no place yet
+      });
+      m_first_rank[b + 1] = part.count - before;
+    }
     std::lock_guard const lock(merging);
     survey.add(part);
   });
   m_usable = survey.usable && survey.count > 0;
-  if (!m_usable) return;
+  if (!m_usable) {
+    restore_links();
+    return;
+  }
   m_low = survey.low;
   m_count = survey.count;
   if (survey.high - survey.low + 1 != survey.count) {  // numbers are distinct: a run unless there are gaps
@@ -93,8 +106,15 @@ CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms
     for_each_input(m_atoms, 0, m_atoms.size(), [&](std::uint32_t number) { m_sorted.push_back(number); });
     std::sort(m_sorted.begin(), m_sorted.end());
   }
-  m_parallel(atoms.size(), [&](std::size_t first, std::size_t last) {
-    for_each_input(m_atoms, first, last, [](std::uint32_t number) { CDB_ATOM_TERMS::iterm(number)->m_link = 0; });
+}
+
+// A term without a source keeps its own number in its link field.
+void CDB_ATOM_ITERM_ORDER::restore_links() {
+  m_parallel(m_atoms.size(), [&](std::size_t first, std::size_t last) {
+    for_each_input(m_atoms, first, last, [](std::uint32_t number) {
+      CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
+      if (!term.m_source) term.m_link = number;
+    });
   });
 }
 
@@ -104,52 +124,49 @@ CDB_ATOM_ITERM_ORDER::~CDB_ATOM_ITERM_ORDER() = default;
 // (apply() gives it back its own number); 0 is no place yet.
 void CDB_ATOM_ITERM_ORDER::place(CDB_ATOM_ITERM& load, std::uint32_t rank) { load.m_link = rank + 1; }
 
+std::pair<std::size_t, std::size_t> CDB_ATOM_ITERM_ORDER::atoms_of(std::size_t block) const {
+  return {block * ATOMS_A_BLOCK, std::min(m_atoms.size(), (block + 1) * ATOMS_A_BLOCK)};
+}
+
+// Each block's first place: the loads come first, then each block's terms not placed.
+void CDB_ATOM_ITERM_ORDER::count_loads(std::span<std::uint32_t const> loads_before) {
+  KASSERT(m_usable && loads_before.size() == m_atoms.size() + 1 && loads_before.back() <= m_count);
+  m_first_rank[0] = loads_before.back();
+  for (std::size_t b = 0; b + 1 < m_first_rank.size(); ++b) {
+    auto const [low, high] = atoms_of(b);
+    m_first_rank[b + 1] += m_first_rank[b] - (loads_before[high] - loads_before[low]);
+  }
+  KASSERT(m_first_rank.back() == m_count);
+}
+
 CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return CDB_ATOM_TERMS::iterm(number_at(rank)); }
 
-// The terms not placed take the places after the loads, in atom order.
-void CDB_ATOM_ITERM_ORDER::place_the_rest(std::uint32_t placed) {
-  std::size_t const blocks = (m_atoms.size() + ATOMS_A_BLOCK - 1) / ATOMS_A_BLOCK;
-  std::vector<std::uint32_t> first_rank(blocks + 1, 0);
-  auto atoms_of = [&](std::size_t block) {
-    return std::pair(block * ATOMS_A_BLOCK, std::min(m_atoms.size(), (block + 1) * ATOMS_A_BLOCK));
-  };
-  m_parallel(blocks, [&](std::size_t first, std::size_t last) {
+// The terms not placed take the places after the loads, in atom order; each atom's slots
+// take the numbers of their terms' places, and the side table's entries follow them (all
+// taken out, then put back).
+void CDB_ATOM_ITERM_ORDER::place_the_rest() {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // the rare terms' old and new numbers
+  std::mutex renaming;
+  m_parallel(blocks(), [&](std::size_t first, std::size_t last) {
     for (std::size_t b = first; b < last; ++b) {
       auto const [low, high] = atoms_of(b);
-      for_each_input(m_atoms, low, high, [&](std::uint32_t number) { first_rank[b + 1] += CDB_ATOM_TERMS::iterm(number)->m_link == 0; });
-    }
-  });
-  first_rank[0] = placed;
-  for (std::size_t b = 1; b <= blocks; ++b) first_rank[b] += first_rank[b - 1];
-  KASSERT(first_rank[blocks] == m_count);
-  m_parallel(blocks, [&](std::size_t first, std::size_t last) {
-    for (std::size_t b = first; b < last; ++b) {
-      auto const [low, high] = atoms_of(b);
-      std::uint32_t rank = first_rank[b];
-      for_each_input(m_atoms, low, high, [&](std::uint32_t number) {
+      std::uint32_t rank = m_first_rank[b];
+      for_each_input(m_atoms, low, high, [&](std::uint32_t& number) {
         CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
         if (term.m_link == 0) term.m_link = ++rank;
+        std::uint32_t const now = number_at(term.m_link - 1);
+        if (term.has_rare()) {
+          std::lock_guard const lock(renaming);
+          renamed.emplace_back(number, now);
+        }
+        number = now;
       });
     }
   });
+  move_rare(renamed);
 }
 
-// Gives each atom's slots the new numbers of their terms, and the side table's entries
-// follow them (all taken out, then put back).
-void CDB_ATOM_ITERM_ORDER::renumber_slots() {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // the rare terms' old and new numbers
-  std::mutex renaming;
-  m_parallel(m_atoms.size(), [&](std::size_t first, std::size_t last) {
-    for_each_input(m_atoms, first, last, [&](std::uint32_t& number) {
-      CDB_ATOM_ITERM const& term = *CDB_ATOM_TERMS::iterm(number);
-      std::uint32_t const now = number_at(term.m_link - 1);
-      if (term.has_rare()) {
-        std::lock_guard const lock(renaming);
-        renamed.emplace_back(number, now);
-      }
-      number = now;
-    });
-  });
+void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed) {
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   std::vector<CDB_ATOM_ITERM::RARE> values;
   values.reserve(renamed.size());
@@ -238,10 +255,9 @@ void CDB_ATOM_ITERM_ORDER::put_back(std::byte const* moved, std::uint32_t low, s
 // The terms move through a buffer of half of them, which keeps a design load's peak
 // down: the first half's are taken out, the others left there go to the holes above,
 // and the first half is put back; then the second half the same way.
-void CDB_ATOM_ITERM_ORDER::apply(std::uint32_t placed) {
-  KASSERT(m_usable && placed <= m_count);
-  place_the_rest(placed);
-  renumber_slots();
+void CDB_ATOM_ITERM_ORDER::apply() {
+  KASSERT(m_usable);
+  place_the_rest();
   std::uint32_t const half = (m_count + 1) / 2;
   std::size_t const bytes = std::size_t{half} * sizeof(CDB_ATOM_ITERM);
   auto* const moved = static_cast<std::byte*>(mem_large_allocate(bytes));

@@ -136,19 +136,20 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
       for (std::size_t k = 0; k < size; ++k) {
         if (start[atom] + k + AHEAD < end) __builtin_prefetch(&m_fanouts[group[k + AHEAD]], 1);
         PENDING_FANOUT& f = m_fanouts[group[k]];
-        if (CDB_ATOM_ITERM* iterm = target_of(f)) {
-          f.iterm = iterm;
-          if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, group[k]);
-        } else
+        CDB_ATOM_ITERM* const iterm = target_of(f);
+        if (!iterm) {
           missing = std::min<std::size_t>(missing, group[k]), all_found = false;
+          continue;
+        }
+        f.iterm = iterm;
+        if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, group[k]);
+        if (iterm->get_source(CDB_TRAVERSE::RAW)) conflict = std::min<std::size_t>(conflict, 2 * group[k]);
+        else if (iterm->is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * group[k] + 1);
       }
-      if (!all_found || size == 0) continue;
-      bool const repeats = find_repeats(m_fanouts.data(), group, size, repeated);
-      for (std::size_t k = 0; k < size; ++k) {
-        CDB_ATOM_ITERM const& iterm = *m_fanouts[group[k]].iterm;
-        bool const driven = (repeats && repeated[k]) || iterm.get_source(CDB_TRAVERSE::RAW);
-        if (driven || iterm.is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * group[k] + !driven);
-      }
+      // A term driven by two of the group is driven twice, tied or not.
+      if (!all_found || size < 2 || !find_repeats(m_fanouts.data(), group, size, repeated)) continue;
+      for (std::size_t k = 0; k < size; ++k)
+        if (repeated[k]) conflict = std::min<std::size_t>(conflict, 2 * group[k]);
     }
     lower(first_missing, missing);
     lower(first_conflict, conflict);
@@ -185,7 +186,8 @@ void DESIGN_READER::link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t 
       CDB_ATOM_OTERM& oterm = *CDB_ATOM_TERMS::oterm(m_fanout_runs[run].oterm);
       std::size_t const run_end = run + 1 < runs ? m_fanout_runs[run + 1].first : count;
       if (order) {
-        for (; i < run_end; ++i) linker.append_within(oterm, *order->at(static_cast<std::uint32_t>(i)));
+        linker.append_places(oterm, *order, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(run_end));
+        i = run_end;
         continue;
       }
       for (; i < run_end; ++i) {
@@ -246,6 +248,7 @@ bool DESIGN_READER::connect() {
     m_fanouts[i].ref = ref_of(*m_fanouts[i].iterm);
     return fail_fanout(i, first_conflict % 2 ? "is tied to a constant and driven" : "is driven twice");
   }
+  if (order) order->count_loads(std::span(start).first(m_atoms.size() + 1));
   by_target.reset();
   std::vector<std::uint32_t>().swap(start);
   // The load of fan-out i is the order's term i: the pending fan-outs go before the
@@ -253,7 +256,7 @@ bool DESIGN_READER::connect() {
   // made keeps the load's peak down.
   if (order) decltype(m_fanouts)().swap(m_fanouts);
   mem_release_free_heap();
-  if (order) order->apply(static_cast<std::uint32_t>(count));
+  if (order) order->apply();
   link_fanouts(order.get(), count);
   return true;
 }

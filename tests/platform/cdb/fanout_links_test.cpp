@@ -259,7 +259,10 @@ TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
     CDB_ATOM_ITERM_ORDER order(f.cells, in_parts_of(part));
     ASSERT_TRUE(order.is_usable());
     for (std::size_t j = 0; j < f.loads.size(); ++j) CDB_ATOM_ITERM_ORDER::place(*f.loads[j], static_cast<std::uint32_t>(j));
-    order.apply(static_cast<std::uint32_t>(f.loads.size()));
+    std::vector<std::uint32_t> loads_before(f.cells.size() + 1);
+    for (std::size_t a = 0; a < loads_before.size(); ++a) loads_before[a] = static_cast<std::uint32_t>(a * ORDERED_LOADS::DRIVEN);
+    order.count_loads(loads_before);
+    order.apply();
     std::set<CDB_ATOM_ITERM*> seen;
     for (std::uint32_t rank = 0; rank < expected.size(); ++rank) {
       CDB_ATOM_ITERM* term = order.at(rank);
@@ -271,12 +274,12 @@ TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
     EXPECT_EQ(seen.size(), expected.size());
     CDB_ATOM_OTERM* source = NETLIST_FIXTURE::out(f.lcell(f.top(), "driver"));
     TERMS linked;
+    for (std::uint32_t rank = 0; rank < f.loads.size(); ++rank) linked.push_back(order.at(rank));
     {
       CDB_ATOM_BULK_LINKER linker;
-      for (std::uint32_t rank = 0; rank < f.loads.size(); ++rank) {
-        linker.append_within(*source, *order.at(rank));
-        linked.push_back(order.at(rank));
-      }
+      auto const loads = static_cast<std::uint32_t>(f.loads.size());
+      linker.append_within(*source, *order.at(0));
+      linker.append_places(*source, order, 1, loads);
     }
     expect_list(source, linked);
     linked.front()->disconnect_from_source();
@@ -294,6 +297,11 @@ TEST(FanoutLinks, AnOrderOverAConnectedInputIsRefusedAndChangesNothing) {
   EXPECT_FALSE(order.is_usable());
   EXPECT_EQ(NETLIST_FIXTURE::in(f.cells[3], 2), third);
   expect_list(NETLIST_FIXTURE::out(f.cells[0]), {f.loads[5]});
+  // The terms left alone link as before.
+  NETLIST_FIXTURE::out(f.cells[0])->insert_fanout(third);
+  expect_list(NETLIST_FIXTURE::out(f.cells[0]), {f.loads[5], third});
+  f.loads[5]->disconnect_from_source();
+  expect_list(NETLIST_FIXTURE::out(f.cells[0]), {third});
 }
 
 }  // namespace
