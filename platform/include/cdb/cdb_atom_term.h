@@ -15,7 +15,6 @@
 // of the atom store keyed by term number; a flag bit of the term says whether it has an
 // entry there.
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -27,6 +26,7 @@
 #include "cdb/cdb_pll_enums.h"
 #include "cdb/cdb_traverse.h"
 #include "dsym/dsym_enums.h"
+#include "ktl/ktl_bits.h"
 #include "ksym/ksym.h"
 
 class CDB_ATOM_NODE;
@@ -409,18 +409,18 @@ class CDB_ATOM_SLOTS {
     if (!run) return 0;
     std::uint32_t const filled = bitmap(run);
     std::uint32_t const bit = std::uint32_t{1} << slot;
-    return filled & bit ? run[HEADER + std::popcount(filled & (bit - 1))] : 0;
+    return filled & bit ? run[HEADER + ktl_popcount32(filled & (bit - 1))] : 0;
   }
   // The numbers the run holds: those of the filled slots, or one for every slot over
   // MAP_LIMIT (where empty slots hold 0).
   static std::span<std::uint32_t const> entries(std::uint32_t const* run, std::uint32_t count) {
     if (count > MAP_LIMIT) return {run, count};
     if (!run) return {};
-    return {run + HEADER, static_cast<std::size_t>(std::popcount(bitmap(run)))};
+    return {run + HEADER, static_cast<std::size_t>(ktl_popcount32(bitmap(run)))};
   }
   // The 8-byte words the run takes.
   static std::uint32_t words(std::uint32_t const* run, std::uint32_t count) {
-    return count > MAP_LIMIT ? (count + 1) / 2 : run ? map_words(std::popcount(bitmap(run))) : 0;
+    return count > MAP_LIMIT ? (count + 1) / 2 : run ? map_words(ktl_popcount32(bitmap(run))) : 0;
   }
 
  private:

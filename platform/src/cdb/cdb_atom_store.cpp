@@ -22,6 +22,7 @@
 #include <type_traits>
 
 #include "dsym/dsym.h"
+#include "ktl/ktl_bits.h"
 #include "mem/mem_populate.h"
 #include "msg/msg_internal_error.h"
 
@@ -663,7 +664,7 @@ void CDB_ATOM_STORE::free_slots_locked(std::uint32_t* run, std::uint32_t words) 
 
 std::uint32_t CDB_ATOM_STORE::part_length(std::uint32_t const* part, std::uint32_t count) {
   if (count > CDB_ATOM_SLOTS::MAP_LIMIT) return count;
-  return CDB_ATOM_SLOTS::HEADER + (part ? static_cast<std::uint32_t>(std::popcount(CDB_ATOM_SLOTS::bitmap(part))) : 0);
+  return CDB_ATOM_SLOTS::HEADER + (part ? static_cast<std::uint32_t>(ktl_popcount32(CDB_ATOM_SLOTS::bitmap(part))) : 0);
 }
 
 bool CDB_ATOM_STORE::holds_no_term(std::uint32_t const* part, std::uint32_t count) {
@@ -694,7 +695,7 @@ void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, SIDE side, unsi
   std::uint32_t const filled = part ? CDB_ATOM_SLOTS::bitmap(part) : 0;
   std::uint32_t const bit = std::uint32_t{1} << slot;
   std::uint32_t const now = number ? filled | bit : filled & ~bit;
-  auto const rank = static_cast<unsigned>(std::popcount(filled & (bit - 1)));
+  auto const rank = static_cast<unsigned>(ktl_popcount32(filled & (bit - 1)));
   if (now == filled) {
     if (number) part[CDB_ATOM_SLOTS::HEADER + rank] = number;
     return;
@@ -707,7 +708,7 @@ void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, SIDE side, unsi
   std::copy(old.begin(), old.begin() + rank, entries);
   std::uint32_t* rest = number ? (entries[rank] = number, entries + rank + 1) : entries + rank;
   std::copy(old.begin() + rank + (number ? 0 : 1), old.end(), rest);
-  std::size_t const length = CDB_ATOM_SLOTS::HEADER + static_cast<std::size_t>(std::popcount(now));
+  std::size_t const length = CDB_ATOM_SLOTS::HEADER + static_cast<std::size_t>(ktl_popcount32(now));
   write_part_locked(atom, side, slot_count(atom, side), {built, length}, 0);
 }
 
