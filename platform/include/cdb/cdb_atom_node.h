@@ -242,7 +242,11 @@ class CDB_ATOM_NODE {
   CDB_ATOM_OTERM* create_output_term(DB_OUTPUT_PORT_TYPE port, unsigned short index = 0);
   // The slot of (port type, index) in the port map of atoms of that type, inputs or
   // outputs; CDB_ATOM_TERM_PLACE::FIND when the map has no such place.
-  static std::uint16_t port_map_slot(WYS_ATOM_TYPE_INFO const& info, bool input, int port, unsigned index);
+  static std::uint16_t port_map_slot(WYS_ATOM_TYPE_INFO const& info, bool input, int port, unsigned index) {
+    CDB_WYSIWYG_PORT_MAP const* row = info.find_port_inline(input, port);
+    return row && index < static_cast<unsigned>(row->size) ? static_cast<std::uint16_t>(row->first_slot + index)
+                                                           : CDB_ATOM_TERM_PLACE::FIND;
+  }
   // Makes the input terms and then the output terms of these places, in the order
   // listed, as create_input_term and create_output_term would one by one, and puts them
   // in `made_inputs` and `made_outputs`; the slot arrays are written once a side.

@@ -76,6 +76,8 @@ struct WYS_ATOM_TYPE_INFO {
   // The port-map row of a port type, or null.
   CDB_WYSIWYG_PORT_MAP const* find_input_port(int port_type) const;
   CDB_WYSIWYG_PORT_MAP const* find_output_port(int port_type) const;
+  // As those, inline for lookups of many terms (the decoding's term placing).
+  CDB_WYSIWYG_PORT_MAP const* find_port_inline(bool input, int port_type) const;
   std::span<CDB_WYSIWYG_PORT_MAP const> input_ports() const { return {port_map.data(), num_input_ports}; }
   std::span<CDB_WYSIWYG_PORT_MAP const> output_ports() const {
     return {port_map.data() + num_input_ports, num_output_ports};
@@ -95,7 +97,21 @@ struct WYS_ATOM_TYPE_INFO {
   std::vector<std::uint16_t> output_table;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> param_index;
   std::vector<int> ids_by_kind[CGA_KIND_COUNT];
+
+  // The home slot of a port type in input_table and output_table.
+  static std::size_t port_hash(int port_type) { return static_cast<std::uint32_t>(port_type) * 0x9E3779B1u >> 16; }
 };
+
+inline CDB_WYSIWYG_PORT_MAP const* WYS_ATOM_TYPE_INFO::find_port_inline(bool input, int port_type) const {
+  std::vector<std::uint16_t> const& table = input ? input_table : output_table;
+  if (table.empty()) return nullptr;
+  std::size_t const mask = table.size() - 1;
+  for (std::size_t slot = port_hash(port_type) & mask;; slot = (slot + 1) & mask) {
+    if (table[slot] == 0) return nullptr;
+    CDB_WYSIWYG_PORT_MAP const& row = port_map[table[slot] - 1u];
+    if (row.port_type_index == port_type) return &row;
+  }
+}
 
 // The entry of an atom type; a type outside the enumeration is an internal error.
 WYS_ATOM_TYPE_INFO const& wys_atom_type_info(CDB_ATOM_TYPE type);

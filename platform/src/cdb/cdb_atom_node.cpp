@@ -209,12 +209,6 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::create_output_term(DB_OUTPUT_PORT_TYPE port, unsi
   return term;
 }
 
-std::uint16_t CDB_ATOM_NODE::port_map_slot(WYS_ATOM_TYPE_INFO const& info, bool input, int port, unsigned index) {
-  CDB_WYSIWYG_PORT_MAP const* row = input ? info.find_input_port(port) : info.find_output_port(port);
-  return row && index < static_cast<unsigned>(row->size) ? static_cast<std::uint16_t>(row->first_slot + index)
-                                                         : CDB_ATOM_TERM_PLACE::FIND;
-}
-
 void CDB_ATOM_NODE::create_terms(std::span<CDB_ATOM_TERM_PLACE const> inputs,
                                  std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
                                  CDB_ATOM_OTERM** made_outputs) {

@@ -94,8 +94,6 @@ constexpr PARAM_ROW PARAM_ROWS[] = {
 
 std::uint32_t param_key(CGA_KIND kind, int id) { return (std::uint32_t{kind} << 24) | static_cast<std::uint32_t>(id); }
 
-std::size_t port_hash(int port_type) { return static_cast<std::uint32_t>(port_type) * 0x9E3779B1u >> 16; }
-
 template <class KEY, class VALUE>
 VALUE const* find_sorted(std::vector<std::pair<KEY, VALUE>> const& index, KEY key) {
   auto found = std::lower_bound(index.begin(), index.end(), key,
@@ -183,7 +181,7 @@ class CATALOGUE {
     KASSERT(index.back().second < UINT16_MAX);
     std::vector<std::uint16_t> table(std::bit_ceil(2 * index.size()), 0);
     for (auto const& [port, row] : index) {
-      std::size_t slot = port_hash(port) & (table.size() - 1);
+      std::size_t slot = WYS_ATOM_TYPE_INFO::port_hash(port) & (table.size() - 1);
       while (table[slot]) slot = (slot + 1) & (table.size() - 1);
       table[slot] = static_cast<std::uint16_t>(row + 1);
     }
@@ -263,28 +261,12 @@ class CATALOGUE {
 
 int cdb_predicate_bit(CDB_ATOM_PREDICATE predicate) { return PREDICATE_BITS[predicate]; }
 
-namespace {
-
-// The row of a port type in a port table of the port map, or null.
-CDB_WYSIWYG_PORT_MAP const* find_in_table(std::vector<std::uint16_t> const& table,
-                                          std::vector<CDB_WYSIWYG_PORT_MAP> const& port_map, int port_type) {
-  if (table.empty()) return nullptr;
-  std::size_t const mask = table.size() - 1;
-  for (std::size_t slot = port_hash(port_type) & mask;; slot = (slot + 1) & mask) {
-    if (table[slot] == 0) return nullptr;
-    CDB_WYSIWYG_PORT_MAP const& row = port_map[table[slot] - 1u];
-    if (row.port_type_index == port_type) return &row;
-  }
-}
-
-}  // namespace
-
 CDB_WYSIWYG_PORT_MAP const* WYS_ATOM_TYPE_INFO::find_input_port(int port_type) const {
-  return find_in_table(input_table, port_map, port_type);
+  return find_port_inline(true, port_type);
 }
 
 CDB_WYSIWYG_PORT_MAP const* WYS_ATOM_TYPE_INFO::find_output_port(int port_type) const {
-  return find_in_table(output_table, port_map, port_type);
+  return find_port_inline(false, port_type);
 }
 
 CGA_PARAM_DEF const* WYS_ATOM_TYPE_INFO::find_param(CGA_KIND kind, int id) const {

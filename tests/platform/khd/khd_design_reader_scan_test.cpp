@@ -2,6 +2,8 @@
 // takes must be one the parser takes, decoded to the same records.
 #include <gtest/gtest.h>
 
+#include "cdb/cdb_atom_node.h"
+#include "hdb/hdb_instance_name.h"
 #include "khd/khd_design_file.h"
 #include "khd/khd_file_io.h"
 #include "khd/khd_synthetic_design.h"
@@ -208,6 +210,61 @@ TEST(DesignLineScan, ALineLeftToTheParserLeavesTheNextLinesAsTheyWould) {
   EXPECT_EQ(both.batch.atoms.size(), 2u);
   EXPECT_EQ(both.batch.atoms[1].id, 9u);
   EXPECT_TRUE(both.batch == parsed.batch);
+}
+
+// A decoded name is split at its last separator, wherever it falls in the name's words,
+// and both parts hashed as the name table hashes them.
+TEST(DesignLineScan, ANameIsSplitAtItsLastSeparator) {
+  char const* const names[] = {"top",        "top|a",
+                               "a|b|c",      "abcdefg|h",
+                               "abcdefgh|i", "top|m39|in_ibuf_999",
+                               "abcdefghijklmnopq", "aaaaaaaaaaaaaaa|b|cccccccccccccccc",
+                               "a|bcdefghijklmnopqrstuvw"};
+  for (std::string_view const name : names) {
+    SCOPED_TRACE(name);
+    std::string const line = R"({"atom": 1, "type": "duskavel_lutram", "name": ")" + std::string(name) + R"("})";
+    DECODED_TEXT const both(line, LINE_DECODER::SCAN_THEN_PARSE);
+    ASSERT_EQ(both.batch.atoms.size(), 1u);
+    khd_reader::DECODED_ATOM const& atom = both.batch.atoms[0];
+    std::size_t const cut = name.rfind('|');
+    std::size_t const parent_size = cut == std::string_view::npos ? 0 : cut;
+    EXPECT_EQ(atom.parent_size, parent_size);
+    EXPECT_EQ(atom.parent_hash, cut == std::string_view::npos ? 0 : HDB_NAME_TABLE::hash_text(name.substr(0, cut)));
+    EXPECT_EQ(atom.short_name_hash,
+              HDB_NAME_TABLE::hash_text(cut == std::string_view::npos ? name : name.substr(cut + 1)));
+  }
+}
+
+// The slot of a port-map row's row.first_slot + index, found by walking the rows.
+std::uint16_t slot_by_rows(std::span<CDB_WYSIWYG_PORT_MAP const> rows, int port, unsigned index) {
+  for (CDB_WYSIWYG_PORT_MAP const& row : rows)
+    if (row.port_type_index == port)
+      return index < static_cast<unsigned>(row.size) ? static_cast<std::uint16_t>(row.first_slot + index)
+                                                     : CDB_ATOM_TERM_PLACE::FIND;
+  return CDB_ATOM_TERM_PLACE::FIND;
+}
+
+// Each decoded term gets the slot of its bit in the primitive's port map; a bit past the
+// port's width or a port the map lacks gets none.
+TEST(DesignLineScan, TermsArePlacedInTheirPrimitivesPortMap) {
+  std::string const line = changed(R"(["DB_CLOCK0", 0, )", R"(["DB_IPORT_PORT_A_ADDRESS", 4000], ["DB_DATA_F", 0], )"
+                                                        R"(["DB_CLOCK0", 0, )");
+  DECODED_TEXT const both(line, LINE_DECODER::SCAN_THEN_PARSE);
+  ASSERT_EQ(both.batch.atoms.size(), 1u);
+  khd_reader::DECODED_ATOM const& atom = both.batch.atoms[0];
+  ASSERT_EQ(atom.iterms, 5u);
+  ASSERT_EQ(atom.oterms, 2u);
+  WYS_ATOM_TYPE_INFO const& primitive = *atom.primitive;
+  int found = 0;
+  for (std::uint32_t t = 0; t < atom.iterms + atom.oterms; ++t) {
+    bool const input = t < atom.iterms;
+    khd_reader::DECODED_TERM const& term = both.batch.terms[input ? atom.first_iterm + t : atom.first_oterm + t - atom.iterms];
+    SCOPED_TRACE(t);
+    auto const rows = input ? primitive.input_ports() : primitive.output_ports();
+    EXPECT_EQ(term.slot, slot_by_rows(rows, term.port, term.index));
+    found += term.slot != CDB_ATOM_TERM_PLACE::FIND;
+  }
+  EXPECT_EQ(found, 4);  // not the address bit 4000, the port the map lacks nor bit 1 of the one-bit output
 }
 
 }  // namespace
