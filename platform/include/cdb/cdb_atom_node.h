@@ -248,8 +248,7 @@ class CDB_ATOM_NODE {
       if (index >= place >> WIDTH_SHIFT)
         return m_atom.get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), index);
       unsigned const slot = (place & FIRST_SLOT_MASK) + index;
-      if (slot >= m_atom.m_num_iterms) return nullptr;
-      return CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_atom.m_slots, m_atom.m_num_iterms, slot));
+      return slot < m_count ? CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_run, m_count, slot)) : nullptr;
     }
 
    private:
@@ -261,6 +260,9 @@ class CDB_ATOM_NODE {
     CDB_ATOM_NODE const& m_atom;
     std::uint32_t const* m_places = nullptr;
     unsigned m_ports = 0;
+    // The atom's input slots, held here so that writes elsewhere do not read them again.
+    std::uint32_t const* m_run;
+    unsigned m_count;
   };
   // Makes the term at (port type, index); one that exists is an internal error. The
   // term starts unconnected, used as its own port type.
