@@ -236,6 +236,34 @@ class CDB_ATOM_NODE {
   // The term at (port type, index), or null.
   CDB_ATOM_ITERM* get_input_term_by_type(DB_INPUT_PORT_TYPE port, unsigned short index = 0) const;
   CDB_ATOM_OTERM* get_output_term_by_type(DB_OUTPUT_PORT_TYPE port, unsigned short index = 0) const;
+  // Finds input terms of one atom as get_input_term_by_type does, for many lookups in
+  // a row: a place of the port map is read from a table by port type, and the atom's
+  // slot run straight; other places go the general way. The atom must not change
+  // its terms meanwhile.
+  class ITERM_FINDER {
+   public:
+    explicit ITERM_FINDER(CDB_ATOM_NODE const& atom);
+    CDB_ATOM_ITERM* find(int port, unsigned short index) const {
+      std::uint32_t const place = static_cast<unsigned>(port) < m_ports ? m_places[port] : 0;
+      if (index >= place >> WIDTH_SHIFT)
+        return m_atom.get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), index);
+      unsigned const slot = (place & FIRST_SLOT_MASK) + index;
+      return slot < m_count ? CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_run, m_count, slot)) : nullptr;
+    }
+
+   private:
+    // A place is the port's width << WIDTH_SHIFT | its first slot; 0 outside the map.
+    static constexpr unsigned WIDTH_SHIFT = 16;
+    static constexpr std::uint32_t FIRST_SLOT_MASK = (1u << WIDTH_SHIFT) - 1;
+    // The places of the input port types of atoms of that type, built once.
+    static std::span<std::uint32_t const> places_of(WYS_ATOM_TYPE_INFO const& info);
+    CDB_ATOM_NODE const& m_atom;
+    std::uint32_t const* m_places = nullptr;
+    unsigned m_ports = 0;
+    // The atom's input slots, held here so that writes elsewhere do not read them again.
+    std::uint32_t const* m_run;
+    unsigned m_count;
+  };
   // Makes the term at (port type, index); one that exists is an internal error. The
   // term starts unconnected, used as its own port type.
   CDB_ATOM_ITERM* create_input_term(DB_INPUT_PORT_TYPE port, unsigned short index = 0);

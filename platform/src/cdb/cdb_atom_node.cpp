@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "cdb/cdb_atom_visitor.h"
 #include "cdb/cdb_constraints_mgr.h"
@@ -145,6 +147,43 @@ CDB_ATOM_ITERM* CDB_ATOM_NODE::get_input_term_by_type(DB_INPUT_PORT_TYPE port, u
 CDB_ATOM_OTERM* CDB_ATOM_NODE::get_output_term_by_type(DB_OUTPUT_PORT_TYPE port, unsigned short index) const {
   unsigned const slot = find_oterm_slot(port, index);
   return slot < m_num_oterms ? get_oterm_slot(slot) : nullptr;
+}
+
+std::span<std::uint32_t const> CDB_ATOM_NODE::ITERM_FINDER::places_of(WYS_ATOM_TYPE_INFO const& info) {
+  struct TYPE_PLACES {
+    WYS_ATOM_TYPE_INFO const* info;
+    std::vector<std::uint32_t> places;
+  };
+  // A place is found as find_input_port finds its row; one that does not fit stays 0.
+  auto places_of_type = [](WYS_ATOM_TYPE_INFO const& type) {
+    std::vector<std::uint32_t> places;
+    for (CDB_WYSIWYG_PORT_MAP const& port : type.input_ports()) {
+      CDB_WYSIWYG_PORT_MAP const* row = type.find_input_port(port.port_type_index);
+      if (port.port_type_index < 0 || row->first_slot > FIRST_SLOT_MASK) continue;
+      auto const width = static_cast<std::uint32_t>(std::clamp(row->size, 0, int{UINT16_MAX}));
+      if (places.size() <= static_cast<unsigned>(port.port_type_index)) places.resize(port.port_type_index + 1u);
+      places[port.port_type_index] = width << WIDTH_SHIFT | row->first_slot;
+    }
+    return places;
+  };
+  static std::vector<TYPE_PLACES> const types = [&] {
+    std::vector<TYPE_PLACES> all(static_cast<std::size_t>(dsym_get_max_cdb_atom_type()));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      WYS_ATOM_TYPE_INFO const& type = wys_atom_type_info(static_cast<CDB_ATOM_TYPE>(i));
+      all[i] = TYPE_PLACES{&type, places_of_type(type)};
+    }
+    return all;
+  }();
+  auto const type = static_cast<std::size_t>(info.type);
+  if (type >= types.size() || types[type].info != &info) return {};
+  return types[type].places;
+}
+
+CDB_ATOM_NODE::ITERM_FINDER::ITERM_FINDER(CDB_ATOM_NODE const& atom)
+    : m_atom(atom), m_run(atom.m_slots), m_count(atom.m_num_iterms) {
+  std::span<std::uint32_t const> const places = places_of(*atom.m_info);
+  m_places = places.data();
+  m_ports = static_cast<unsigned>(places.size());
 }
 
 namespace {

@@ -404,7 +404,6 @@ class DESIGN_READER {
   std::unique_ptr<std::uint32_t[]> group_by_target(std::vector<std::uint32_t>& start) const;
   // Keeps a fan-out of the term, read in the term's record.
   void add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref);
-  CDB_ATOM_ITERM* target_of(PENDING_FANOUT const& f) const;
   std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t> const& start,
                                                       std::span<std::uint32_t const> by_target,
                                                       CDB_ATOM_ITERM_ORDER const* order);

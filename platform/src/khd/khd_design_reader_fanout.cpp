@@ -40,12 +40,6 @@ void DESIGN_READER::add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref) {
   m_fanouts.push_back(PENDING_FANOUT{ref});
 }
 
-// The input term a fan-out names, or null when the design has no such term.
-CDB_ATOM_ITERM* DESIGN_READER::target_of(PENDING_FANOUT const& f) const {
-  if (f.ref.target >= m_atoms.size()) return nullptr;
-  return m_atoms[f.ref.target]->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(f.ref.port), f.ref.index);
-}
-
 FANOUT_REF DESIGN_READER::ref_of(CDB_ATOM_ITERM const& iterm) const {
   auto const atom = std::find(m_atoms.begin(), m_atoms.end(), iterm.get_atom());
   return FANOUT_REF{static_cast<std::uint32_t>(atom - m_atoms.begin()), static_cast<std::uint16_t>(iterm.get_port_type()),
@@ -132,11 +126,18 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
     for (std::size_t atom = atoms.begin(); atom < atoms.end(); ++atom) {
       std::uint32_t const* group = by_target.data() + start[atom];
       std::size_t const size = start[atom + 1] - start[atom];
+      if (size == 0) continue;
+      // The last group holds the fan-outs to atoms the design does not have, in file order.
+      if (atom == m_atoms.size()) {
+        missing = std::min<std::size_t>(missing, group[0]);
+        continue;
+      }
+      CDB_ATOM_NODE::ITERM_FINDER const target(*m_atoms[atom]);
       bool all_found = true;
       for (std::size_t k = 0; k < size; ++k) {
         if (start[atom] + k + AHEAD < end) __builtin_prefetch(&m_fanouts[group[k + AHEAD]], 1);
         PENDING_FANOUT& f = m_fanouts[group[k]];
-        CDB_ATOM_ITERM* const iterm = target_of(f);
+        CDB_ATOM_ITERM* const iterm = target.find(f.ref.port, f.ref.index);
         if (!iterm) {
           missing = std::min<std::size_t>(missing, group[k]), all_found = false;
           continue;

@@ -199,8 +199,11 @@ struct INPUT_SIDE {
   static TERM* make(CDB_ATOM_NODE* atom, int port, unsigned short index) {
     return atom->create_input_term(static_cast<DB_INPUT_PORT_TYPE>(port), index);
   }
+  // Found both ways, which agree.
   static TERM* find(CDB_ATOM_NODE const* atom, int port, unsigned short index) {
-    return atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), index);
+    TERM* const term = atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), index);
+    EXPECT_EQ(CDB_ATOM_NODE::ITERM_FINDER(*atom).find(port, index), term) << "port " << port << "[" << index << "]";
+    return term;
   }
   static TERM* slot(CDB_ATOM_NODE const* atom, unsigned s) { return atom->get_iterm_slot(s); }
   static unsigned slots(CDB_ATOM_NODE const* atom) { return atom->get_num_iterm_slots(); }
@@ -366,6 +369,40 @@ std::vector<CDB_ATOM_TERM_PLACE> map_places(std::span<CDB_WYSIWYG_PORT_MAP const
     for (int i = 0; i < row.size; ++i)
       places.push_back({static_cast<std::uint16_t>(row.port_type_index), static_cast<std::uint16_t>(i)});
   return places;
+}
+
+// An input finder answers as get_input_term_by_type for every place of the port map and
+// past each row's width, for port types outside the map, on atoms with some of the map's
+// terms and terms outside the map (in the bitmap, past it, and indexed).
+TEST(AtomStore, InputFinderAnswersAsTheLookupByType) {
+  struct CASE {
+    CDB_ATOM_TYPE type;
+    unsigned outside;  // terms made outside the port map
+  };
+  CDB_ATOM_TYPE const bare = type_without_port_map(), lcell = CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
+  for (CASE c : {CASE{lcell, 0}, CASE{lcell, 3}, CASE{lcell, 40}, CASE{lcell, 300}, CASE{bare, 0}, CASE{bare, 5}}) {
+    SCOPED_TRACE(std::to_string(c.type) + ", " + std::to_string(c.outside) + " outside");
+    CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(c.type);
+    WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
+    std::vector<CDB_ATOM_TERM_PLACE> const mapped = map_places(info.input_ports());
+    for (std::size_t p = 0; p < mapped.size(); p += 2)
+      atom->create_input_term(static_cast<DB_INPUT_PORT_TYPE>(mapped[p].port), mapped[p].index);
+    for (unsigned short i = 0; i < c.outside; ++i) INPUT_SIDE::make(atom, INPUT_SIDE::OUTSIDE, i);
+    std::vector<std::pair<int, unsigned short>> places;
+    for (CDB_WYSIWYG_PORT_MAP const& row : info.input_ports())
+      for (int i = 0; i <= row.size + 1; ++i) places.emplace_back(row.port_type_index, static_cast<unsigned short>(i));
+    for (unsigned short i = 0; i <= c.outside; ++i) places.emplace_back(INPUT_SIDE::OUTSIDE, i);
+    places.emplace_back(dsym_get_max_enum<DB_INPUT_PORT_TYPE>() + 100, 0);
+    CDB_ATOM_NODE::ITERM_FINDER const finder(*atom);
+    unsigned found = 0;
+    for (auto const& [port, index] : places) {
+      CDB_ATOM_ITERM* const term = atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), index);
+      EXPECT_EQ(finder.find(port, index), term) << "port " << port << "[" << index << "]";
+      found += term != nullptr;
+    }
+    EXPECT_EQ(found, (mapped.size() + 1) / 2 + c.outside);
+    CDB_ATOM_FACTORY::destroy_node(atom);
+  }
 }
 
 // The places with the slots the port map gives them.
