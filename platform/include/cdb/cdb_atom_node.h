@@ -271,7 +271,7 @@ class CDB_ATOM_NODE {
   // The slot of (port type, index) in the port map of atoms of that type, inputs or
   // outputs; CDB_ATOM_TERM_PLACE::FIND when the map has no such place.
   static std::uint16_t port_map_slot(WYS_ATOM_TYPE_INFO const& info, bool input, int port, unsigned index) {
-    CDB_WYSIWYG_PORT_MAP const* row = info.find_port_inline(input, port);
+    CDB_WYSIWYG_PORT_MAP const* row = input ? info.find_input_port(port) : info.find_output_port(port);
     return row && index < static_cast<unsigned>(row->size) ? static_cast<std::uint16_t>(row->first_slot + index)
                                                            : CDB_ATOM_TERM_PLACE::FIND;
   }

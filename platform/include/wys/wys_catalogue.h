@@ -73,11 +73,9 @@ struct WYS_ATOM_TYPE_INFO {
   unsigned input_slots = 0;
   unsigned output_slots = 0;
   bool has_port_map() const { return !port_map.empty(); }
-  // The port-map row of a port type, or null.
-  CDB_WYSIWYG_PORT_MAP const* find_input_port(int port_type) const;
-  CDB_WYSIWYG_PORT_MAP const* find_output_port(int port_type) const;
-  // As those, inline for lookups of many terms (the decoding's term placing).
-  CDB_WYSIWYG_PORT_MAP const* find_port_inline(bool input, int port_type) const;
+  // The port-map row of a port type, or null; inline, as loads look up every term.
+  CDB_WYSIWYG_PORT_MAP const* find_input_port(int port_type) const { return find_port(input_table, port_type); }
+  CDB_WYSIWYG_PORT_MAP const* find_output_port(int port_type) const { return find_port(output_table, port_type); }
   std::span<CDB_WYSIWYG_PORT_MAP const> input_ports() const { return {port_map.data(), num_input_ports}; }
   std::span<CDB_WYSIWYG_PORT_MAP const> output_ports() const {
     return {port_map.data() + num_input_ports, num_output_ports};
@@ -100,10 +98,11 @@ struct WYS_ATOM_TYPE_INFO {
 
   // The home slot of a port type in input_table and output_table.
   static std::size_t port_hash(int port_type) { return static_cast<std::uint32_t>(port_type) * 0x9E3779B1u >> 16; }
+  CDB_WYSIWYG_PORT_MAP const* find_port(std::vector<std::uint16_t> const& table, int port_type) const;
 };
 
-inline CDB_WYSIWYG_PORT_MAP const* WYS_ATOM_TYPE_INFO::find_port_inline(bool input, int port_type) const {
-  std::vector<std::uint16_t> const& table = input ? input_table : output_table;
+inline CDB_WYSIWYG_PORT_MAP const* WYS_ATOM_TYPE_INFO::find_port(std::vector<std::uint16_t> const& table,
+                                                                 int port_type) const {
   if (table.empty()) return nullptr;
   std::size_t const mask = table.size() - 1;
   for (std::size_t slot = port_hash(port_type) & mask;; slot = (slot + 1) & mask) {

@@ -261,14 +261,6 @@ class CATALOGUE {
 
 int cdb_predicate_bit(CDB_ATOM_PREDICATE predicate) { return PREDICATE_BITS[predicate]; }
 
-CDB_WYSIWYG_PORT_MAP const* WYS_ATOM_TYPE_INFO::find_input_port(int port_type) const {
-  return find_port_inline(true, port_type);
-}
-
-CDB_WYSIWYG_PORT_MAP const* WYS_ATOM_TYPE_INFO::find_output_port(int port_type) const {
-  return find_port_inline(false, port_type);
-}
-
 CGA_PARAM_DEF const* WYS_ATOM_TYPE_INFO::find_param(CGA_KIND kind, int id) const {
   if (id < 0 || id >= (1 << 24)) return nullptr;
   std::uint32_t const* index = find_sorted(param_index, param_key(kind, id));
