@@ -90,6 +90,16 @@ std::uint64_t class_size(unsigned cls) {
   return cls < EXACT_SIZES ? cls + 1 : std::uint64_t{1} << (cls - EXACT_SIZES + 6);
 }
 
+// Makes room for an empty place in a bitmap of `words` words: the bits from `place` on
+// move up one.
+void insert_empty_place(std::uint32_t* map, unsigned words, unsigned place) {
+  constexpr unsigned BITS = CDB_ATOM_SLOTS::MAP_BITS;
+  unsigned const at = place / BITS;
+  for (unsigned w = words - 1; w > at; --w) map[w] = map[w] << 1 | map[w - 1] >> (BITS - 1);
+  std::uint32_t const below = (std::uint32_t{1} << (place % BITS)) - 1;
+  map[at] = (map[at] & ~below) << 1 | (map[at] & below);
+}
+
 }  // namespace
 
 CDB_ATOM_STORE& CDB_ATOM_STORE::instance() {
@@ -316,13 +326,12 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   atom->m_kind = info.kind;
   atom->m_info = &info;
-  // Slot arrays of port maps up to the bitmap's size start empty; larger ones whole.
+  // Slot runs of port maps up to the bitmap's size start empty; larger ones whole.
   if (info.input_slots > CDB_ATOM_NODE::MAX_SLOTS || info.output_slots > CDB_ATOM_NODE::MAX_SLOTS)
     KINTERNAL_ERROR(std::string("The atom type ") + info.enum_name + " has more term slots than an atom holds");
   atom->m_num_iterms = static_cast<std::uint16_t>(info.input_slots);
   atom->m_num_oterms = static_cast<std::uint16_t>(info.output_slots);
-  atom->m_slots = alloc_slots_locked(slot_run_words(atom));
-  if (atom->m_slots) atom->m_oterm_offset = static_cast<std::uint16_t>(part_length(nullptr, info.input_slots));
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots())) atom->m_slots = alloc_slots_locked((atom->num_slots() + 1) / 2);
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
   chunk->state[index].store(generation << 1 | LIVE, std::memory_order_release);
   if (id == CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed))
@@ -377,12 +386,12 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
 }
 
 void CDB_ATOM_STORE::release_terms(CDB_ATOM_NODE* atom) {
-  for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms)) {
+  for (std::uint32_t number : side_numbers(atom, INPUTS)) {
     if (!number) continue;
     CDB_ATOM_TERMS::iterm(number)->disconnect_from_source();
     free_iterm(number);
   }
-  for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->oterm_part(), atom->m_num_oterms)) {
+  for (std::uint32_t number : side_numbers(atom, OUTPUTS)) {
     if (!number) continue;
     CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(number);
     term->disconnect_all_fanouts();
@@ -423,7 +432,7 @@ void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
 void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
   std::uint32_t first = 0, last = 0;
   for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->get_next_in_netlist()) {
-    for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->oterm_part(), atom->m_num_oterms)) {
+    for (std::uint32_t number : side_numbers(atom, OUTPUTS)) {
       CDB_ATOM_OTERM const* term = CDB_ATOM_TERMS::oterm(number);
       if (!term || !term->m_last) continue;
       if (last) {
@@ -464,7 +473,7 @@ bool CDB_ATOM_STORE::free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist) {
   if (words == 0 || words > 4 * std::size_t{netlist->m_count}) return false;
   std::vector<std::uint64_t> freed(words, 0);
   for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->get_next_in_netlist()) {
-    for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms))
+    for (std::uint32_t number : side_numbers(atom, INPUTS))
       if (number) freed[number / 64] |= std::uint64_t{1} << (number % 64);
   }
   // The terms are read here, in number order, not in atom order above.
@@ -485,7 +494,7 @@ bool CDB_ATOM_STORE::free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist) {
 // unless freed already.
 void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom, bool inputs) {
   std::span<std::uint32_t const> const iterms =
-      inputs ? CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms) : std::span<std::uint32_t const>();
+      inputs ? side_numbers(atom, INPUTS) : std::span<std::uint32_t const>();
   for (auto number = iterms.rbegin(); number != iterms.rend(); ++number) {
     if (!*number) continue;
     CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(*number);
@@ -494,7 +503,7 @@ void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom, bool inputs) {
     term->m_next_free = m_free_iterms;
     m_free_iterms = *number;
   }
-  std::span<std::uint32_t const> const oterms = CDB_ATOM_SLOTS::entries(atom->oterm_part(), atom->m_num_oterms);
+  std::span<std::uint32_t const> const oterms = side_numbers(atom, OUTPUTS);
   for (auto number = oterms.rbegin(); number != oterms.rend(); ++number) {
     if (!*number) continue;
     CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(*number);
@@ -662,190 +671,178 @@ void CDB_ATOM_STORE::free_slots_locked(std::uint32_t* run, std::uint32_t words) 
   if (run) free_words_locked(run, capacity_for(words));
 }
 
-std::uint32_t CDB_ATOM_STORE::part_length(std::uint32_t const* part, std::uint32_t count) {
-  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) return count;
-  return CDB_ATOM_SLOTS::HEADER + (part ? static_cast<std::uint32_t>(ktl_popcount32(CDB_ATOM_SLOTS::bitmap(part))) : 0);
+void CDB_ATOM_STORE::read_map(CDB_ATOM_NODE const* atom, SLOT_MAP& map) {
+  std::uint32_t const total = atom->num_slots();
+  KASSERT(CDB_ATOM_SLOTS::is_mapped(total));
+  map.map_words = CDB_ATOM_SLOTS::map_words(total);
+  std::uint32_t const filled = atom->m_slots ? CDB_ATOM_SLOTS::filled_before(atom->m_slots, total) : 0;
+  map.length = map.map_words + filled;
+  if (atom->m_slots) std::copy(atom->m_slots, atom->m_slots + map.length, map.words);
+  else std::fill(map.words, map.words + map.map_words, 0u);
 }
 
-bool CDB_ATOM_STORE::holds_no_term(std::uint32_t const* part, std::uint32_t count) {
-  return count <= CDB_ATOM_SLOTS::MAP_LIMIT && (!part || CDB_ATOM_SLOTS::bitmap(part) == 0);
+void CDB_ATOM_STORE::write_map_locked(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t inputs,
+                                      std::uint32_t outputs) {
+  KASSERT(map.map_words == CDB_ATOM_SLOTS::map_words(inputs + outputs));
+  std::uint32_t* const old_run = atom->m_slots;
+  std::uint32_t const old_words = slot_run_words(atom);
+  std::uint32_t const words = map.length == map.map_words ? 0 : (map.length + 1) / 2;  // none when no place is filled
+  bool const in_place = old_run && words && capacity_for(words) == capacity_for(old_words);
+  std::uint32_t* const run = in_place ? old_run : alloc_slots_locked(words);
+  std::copy(map.words, map.words + (words ? map.length : 0), run);
+  if (run != old_run) free_slots_locked(old_run, old_words);
+  atom->m_slots = run;
+  atom->m_num_iterms = static_cast<std::uint16_t>(inputs);
+  atom->m_num_oterms = static_cast<std::uint16_t>(outputs);
 }
 
-std::uint32_t CDB_ATOM_STORE::slot_run_words(CDB_ATOM_NODE const* atom) {
-  bool const mapped = atom->m_num_iterms <= CDB_ATOM_SLOTS::MAP_LIMIT && atom->m_num_oterms <= CDB_ATOM_SLOTS::MAP_LIMIT;
-  if (mapped && !atom->m_slots) return 0;
-  std::uint32_t const length =
-      part_length(atom->m_slots, atom->m_num_iterms) + part_length(atom->oterm_part(), atom->m_num_oterms);
-  return (length + 1) / 2;
+void CDB_ATOM_STORE::write_full_locked(CDB_ATOM_NODE* atom, std::uint32_t inputs, std::uint32_t outputs,
+                                       unsigned empty) {
+  std::uint32_t const total = inputs + outputs, old_total = atom->num_slots();
+  KASSERT(!CDB_ATOM_SLOTS::is_mapped(total) && empty < total && total == old_total + 1);
+  std::uint32_t* const old_run = atom->m_slots;
+  std::uint32_t const old_words = slot_run_words(atom);
+  std::uint32_t const words = (total + 1) / 2;
+  if (!CDB_ATOM_SLOTS::is_mapped(old_total) && capacity_for(words) == capacity_for(old_words)) {
+    std::copy_backward(old_run + empty, old_run + old_total, old_run + total);  // in place: the places after move up
+    old_run[empty] = 0;
+  } else {
+    std::uint32_t* const run = alloc_slots_locked(words);
+    for (unsigned place = 0; place < old_total; ++place)
+      run[place < empty ? place : place + 1] = CDB_ATOM_SLOTS::number(old_run, old_total, place);
+    free_slots_locked(old_run, old_words);
+    atom->m_slots = run;
+  }
+  atom->m_num_iterms = static_cast<std::uint16_t>(inputs);
+  atom->m_num_oterms = static_cast<std::uint16_t>(outputs);
 }
 
 void CDB_ATOM_STORE::set_slot(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std::uint32_t number) {
-  std::uint32_t const count = slot_count(atom, side);
-  KASSERT(slot < count);
-  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) {
-    part_of(atom, side)[slot] = number;
+  KASSERT(slot < slot_count(atom, side));
+  unsigned const place = place_of(atom, side, slot);
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots())) {
+    atom->m_slots[place] = number;
     return;
   }
   LOCK lock(m_mutex);
-  set_mapped_slot_locked(atom, side, slot, number);
+  set_mapped_slot_locked(atom, place, number);
 }
 
-void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std::uint32_t number) {
-  std::uint32_t* const part = part_of(atom, side);
-  std::uint32_t const filled = part ? CDB_ATOM_SLOTS::bitmap(part) : 0;
-  std::uint32_t const bit = std::uint32_t{1} << slot;
-  std::uint32_t const now = number ? filled | bit : filled & ~bit;
-  auto const rank = static_cast<unsigned>(ktl_popcount32(filled & (bit - 1)));
-  if (now == filled) {
-    if (number) part[CDB_ATOM_SLOTS::HEADER + rank] = number;
-    return;
+void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, unsigned place, std::uint32_t number) {
+  SLOT_MAP map;
+  read_map(atom, map);
+  std::uint32_t& word = map.words[place / CDB_ATOM_SLOTS::MAP_BITS];
+  std::uint32_t const bit = std::uint32_t{1} << (place % CDB_ATOM_SLOTS::MAP_BITS);
+  std::uint32_t* const at = map.numbers() + CDB_ATOM_SLOTS::filled_before(map.words, place);
+  std::uint32_t* const end = map.words + map.length;
+  if (word & bit) {
+    if (number) {  // the run keeps its layout
+      atom->m_slots[at - map.words] = number;
+      return;
+    }
+    std::copy(at + 1, end, at);
+    --map.length;
+  } else {
+    if (!number) return;
+    std::copy_backward(at, end, end + 1);
+    *at = number;
+    ++map.length;
   }
-  // The new part: the bitmap, then the numbers with this slot's put in or taken out.
-  std::uint32_t built[CDB_ATOM_SLOTS::HEADER + CDB_ATOM_SLOTS::MAP_LIMIT];
-  built[0] = now;
-  std::uint32_t* const entries = built + CDB_ATOM_SLOTS::HEADER;
-  std::span<std::uint32_t const> const old = CDB_ATOM_SLOTS::entries(part, CDB_ATOM_SLOTS::MAP_LIMIT);
-  std::copy(old.begin(), old.begin() + rank, entries);
-  std::uint32_t* rest = number ? (entries[rank] = number, entries + rank + 1) : entries + rank;
-  std::copy(old.begin() + rank + (number ? 0 : 1), old.end(), rest);
-  std::size_t const length = CDB_ATOM_SLOTS::HEADER + static_cast<std::size_t>(ktl_popcount32(now));
-  write_part_locked(atom, side, slot_count(atom, side), {built, length}, 0);
+  word ^= bit;
+  write_map_locked(atom, map, atom->m_num_iterms, atom->m_num_oterms);
 }
 
-// The slots of the terms to make (given, or found), in the side's bitmap part; false
+// The slots of the terms to make (given, or found), in the side's port map; false
 // when one falls outside the port map or on a filled slot, or two share one.
 bool CDB_ATOM_STORE::mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
                                       std::uint32_t* slots) {
-  std::uint32_t const count = slot_count(atom, side);
-  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) return false;
   unsigned const map_slots = side == INPUTS ? atom->m_info->input_slots : atom->m_info->output_slots;
-  std::uint32_t const* const part = part_of(atom, side);
-  std::uint32_t taken = part ? CDB_ATOM_SLOTS::bitmap(part) : 0;
+  std::uint32_t taken[CDB_ATOM_SLOTS::MAP_LIMIT / CDB_ATOM_SLOTS::MAP_BITS] = {};
   for (std::size_t i = 0; i < places.size(); ++i) {
     CDB_ATOM_TERM_PLACE const& place = places[i];
     unsigned const slot = place.slot != CDB_ATOM_TERM_PLACE::FIND ? place.slot
                           : side == INPUTS ? atom->find_iterm_slot(place.port, place.index)
                                            : atom->find_oterm_slot(place.port, place.index);
-    if (slot >= map_slots || (taken >> slot & 1)) return false;
-    taken |= std::uint32_t{1} << slot;
-    slots[i] = slot;
+    if (slot >= map_slots || slot_number(atom, side, slot)) return false;
+    std::uint32_t const bit = std::uint32_t{1} << (slot % CDB_ATOM_SLOTS::MAP_BITS);
+    if (taken[slot / CDB_ATOM_SLOTS::MAP_BITS] & bit) return false;
+    taken[slot / CDB_ATOM_SLOTS::MAP_BITS] |= bit;
+    slots[i] = place_of(atom, side, slot);
   }
   return true;
 }
 
-// A bitmap part with term numbers put in empty slots, in `part`; answers its length.
-std::size_t CDB_ATOM_STORE::merged_part(CDB_ATOM_NODE const* atom, SIDE side, std::uint32_t const* slots,
-                                        std::uint32_t const* numbers, std::size_t count, std::uint32_t* part) {
-  std::uint32_t const* const old_part = part_of(atom, side);
-  std::uint32_t by_slot[CDB_ATOM_SLOTS::MAP_LIMIT];
-  std::uint32_t filled = old_part ? CDB_ATOM_SLOTS::bitmap(old_part) : 0;
-  std::uint32_t const* old = old_part ? old_part + CDB_ATOM_SLOTS::HEADER : nullptr;
-  for (std::uint32_t bits = filled; bits; bits &= bits - 1) by_slot[std::countr_zero(bits)] = *old++;
+void CDB_ATOM_STORE::merge_into_map(SLOT_MAP& map, std::uint32_t const* places, std::uint32_t const* numbers,
+                                    std::size_t count) {
+  std::uint32_t by_place[CDB_ATOM_SLOTS::MAP_LIMIT];
+  auto for_each_filled = [&map](auto const& body) {
+    for (unsigned w = 0; w < map.map_words; ++w)
+      for (std::uint32_t bits = map.words[w]; bits; bits &= bits - 1)
+        body(w * CDB_ATOM_SLOTS::MAP_BITS + static_cast<unsigned>(std::countr_zero(bits)));
+  };
+  std::uint32_t const* old = map.numbers();
+  for_each_filled([&](unsigned place) { by_place[place] = *old++; });
   for (std::size_t i = 0; i < count; ++i) {
-    by_slot[slots[i]] = numbers[i];
-    filled |= std::uint32_t{1} << slots[i];
+    by_place[places[i]] = numbers[i];
+    map.words[places[i] / CDB_ATOM_SLOTS::MAP_BITS] |= std::uint32_t{1} << (places[i] % CDB_ATOM_SLOTS::MAP_BITS);
   }
-  part[0] = filled;
-  std::uint32_t* entry = part + CDB_ATOM_SLOTS::HEADER;
-  for (std::uint32_t bits = filled; bits; bits &= bits - 1) *entry++ = by_slot[std::countr_zero(bits)];
-  return static_cast<std::size_t>(entry - part);
-}
-
-// Both bitmap parts of the atom's run written at once.
-void CDB_ATOM_STORE::write_parts_locked(CDB_ATOM_NODE* atom, std::span<std::uint32_t const> inputs,
-                                        std::span<std::uint32_t const> outputs) {
-  std::uint32_t* const old_run = atom->m_slots;
-  std::uint32_t const old_words = slot_run_words(atom);
-  auto const words = static_cast<std::uint32_t>((inputs.size() + outputs.size() + 1) / 2);
-  std::uint32_t* run = old_run && capacity_for(words) == capacity_for(old_words) ? old_run : alloc_slots_locked(words);
-  std::copy(inputs.begin(), inputs.end(), run);
-  std::copy(outputs.begin(), outputs.end(), run + inputs.size());
-  if (run != old_run) free_slots_locked(old_run, old_words);
-  atom->m_slots = run;
-  atom->m_oterm_offset = static_cast<std::uint16_t>(inputs.size());
+  std::uint32_t* entry = map.numbers();
+  for_each_filled([&](unsigned place) { *entry++ = by_place[place]; });
+  map.length = static_cast<std::uint32_t>(entry - map.words);
 }
 
 bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
                                          std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
                                          CDB_ATOM_OTERM** made_outputs) {
   if (inputs.empty() && outputs.empty()) return true;
-  constexpr std::size_t MOST = CDB_ATOM_SLOTS::MAP_LIMIT;
-  std::uint32_t in_slots[MOST], out_slots[MOST], in_numbers[MOST], out_numbers[MOST];
-  if (inputs.size() > MOST || outputs.size() > MOST ||
-      (!inputs.empty() && !mapped_slots_for(atom, INPUTS, inputs, in_slots)) ||
-      (!outputs.empty() && !mapped_slots_for(atom, OUTPUTS, outputs, out_slots)))
+  constexpr std::size_t MOST = 32;  // terms of a side made at once
+  std::uint32_t places[2 * MOST], numbers[2 * MOST];
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots()) || inputs.size() > MOST || outputs.size() > MOST ||
+      !mapped_slots_for(atom, INPUTS, inputs, places) ||
+      !mapped_slots_for(atom, OUTPUTS, outputs, places + inputs.size()))
     return false;
   LOCK lock(m_mutex);
   for (std::size_t i = 0; i < inputs.size(); ++i)
-    made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, in_slots[i], &in_numbers[i]);
+    made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, places[i], &numbers[i]);
   for (std::size_t o = 0; o < outputs.size(); ++o) {
-    made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, out_slots[o]);
-    out_numbers[o] = made_outputs[o]->m_id;
+    std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
+    made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, slot);
+    numbers[inputs.size() + o] = made_outputs[o]->m_id;
   }
-  std::uint32_t in_part[CDB_ATOM_SLOTS::HEADER + MOST], out_part[CDB_ATOM_SLOTS::HEADER + MOST];
-  std::span<std::uint32_t const> const in(in_part, inputs.empty() ? 0 : merged_part(atom, INPUTS, in_slots, in_numbers, inputs.size(), in_part));
-  std::span<std::uint32_t const> const out(out_part, outputs.empty() ? 0 : merged_part(atom, OUTPUTS, out_slots, out_numbers, outputs.size(), out_part));
-  if (outputs.empty()) write_part_locked(atom, INPUTS, atom->m_num_iterms, in, 0);
-  else if (inputs.empty()) write_part_locked(atom, OUTPUTS, atom->m_num_oterms, out, 0);
-  else write_parts_locked(atom, in, out);
+  SLOT_MAP map;
+  read_map(atom, map);
+  merge_into_map(map, places, numbers, inputs.size() + outputs.size());
+  write_map_locked(atom, map, atom->m_num_iterms, atom->m_num_oterms);
   return true;
-}
-
-void CDB_ATOM_STORE::write_part_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count,
-                                       std::span<std::uint32_t const> head, std::uint32_t zeros) {
-  std::uint32_t* const old_run = atom->m_slots;
-  std::uint32_t const old_words = slot_run_words(atom);
-  std::uint32_t* const inputs = atom->m_slots;
-  std::uint32_t* const outputs = atom->oterm_part();
-  std::uint32_t const input_length = part_length(inputs, atom->m_num_iterms);
-  std::uint32_t const output_length = part_length(outputs, atom->m_num_oterms);
-  std::uint32_t const length = static_cast<std::uint32_t>(head.size()) + zeros;
-  SIDE const other = side == INPUTS ? OUTPUTS : INPUTS;
-  bool const none = holds_no_term(head.data(), count) && holds_no_term(part_of(atom, other), slot_count(atom, other));
-  set_slot_count(atom, side, count);
-  if (none) {
-    free_slots_locked(old_run, old_words);
-    atom->m_slots = nullptr;
-    atom->m_oterm_offset = 0;
-    return;
-  }
-  std::uint32_t const new_input_length = side == INPUTS ? length : input_length;
-  std::uint32_t const new_output_length = side == OUTPUTS ? length : output_length;
-  std::uint32_t const words = (new_input_length + new_output_length + 1) / 2;
-  std::uint32_t* run = old_run;
-  if (!old_run || capacity_for(words) != capacity_for(old_words)) {
-    run = alloc_slots_locked(words);
-    // A side that had no run is an empty bitmap, which the zeroed run already holds.
-    if (old_run && side == OUTPUTS) std::copy(inputs, inputs + input_length, run);
-    if (old_run && side == INPUTS) std::copy(outputs, outputs + output_length, run + new_input_length);
-  } else if (side == INPUTS && new_input_length != input_length) {
-    std::memmove(run + new_input_length, outputs, output_length * sizeof(std::uint32_t));
-  }
-  std::uint32_t* const part = side == INPUTS ? run : run + new_input_length;
-  std::memmove(part, head.data(), head.size() * sizeof(std::uint32_t));
-  std::fill(part + head.size(), part + length, 0u);
-  if (run != old_run) free_slots_locked(old_run, old_words);
-  atom->m_slots = run;
-  atom->m_oterm_offset = static_cast<std::uint16_t>(new_input_length);
 }
 
 unsigned CDB_ATOM_STORE::add_slot(CDB_ATOM_NODE* atom, SIDE side) {
   std::uint32_t const count = slot_count(atom, side);
   if (count == CDB_ATOM_NODE::MAX_SLOTS) KINTERNAL_ERROR("The atom has no room for another term slot");
-  std::uint32_t const grown = count + 1;
-  if (grown <= CDB_ATOM_SLOTS::MAP_LIMIT) {  // the bitmap has room
-    set_slot_count(atom, side, grown);
+  std::uint32_t const inputs = atom->m_num_iterms + (side == INPUTS);
+  std::uint32_t const outputs = atom->m_num_oterms + (side == OUTPUTS);
+  unsigned const place = place_of(atom, side, count);
+  if (CDB_ATOM_SLOTS::is_mapped(inputs + outputs) && !atom->m_slots) {  // an empty bitmap stays one
+    atom->m_num_iterms = static_cast<std::uint16_t>(inputs);
+    atom->m_num_oterms = static_cast<std::uint16_t>(outputs);
     return count;
   }
   LOCK lock(m_mutex);
-  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) {
-    write_part_locked(atom, side, grown, {part_of(atom, side), count}, 1);
+  if (!CDB_ATOM_SLOTS::is_mapped(inputs + outputs)) {
+    write_full_locked(atom, inputs, outputs, place);
     return count;
   }
-  // The bitmap gives way to one number for every slot.
-  std::uint32_t numbers[CDB_ATOM_SLOTS::MAP_LIMIT];
-  for (unsigned s = 0; s < count; ++s) numbers[s] = slot_number(atom, side, s);
-  write_part_locked(atom, side, grown, {numbers, count}, 1);
+  // The places from the new one on move up a bit; the numbers stay as they are.
+  SLOT_MAP map;
+  read_map(atom, map);
+  std::uint32_t const map_words = CDB_ATOM_SLOTS::map_words(inputs + outputs);
+  if (map_words > map.map_words) {
+    std::copy_backward(map.numbers(), map.words + map.length, map.words + map.length + 1);
+    map.words[map.map_words] = 0;
+    map.map_words = map_words, ++map.length;
+  }
+  insert_empty_place(map.words, map_words, place);
+  write_map_locked(atom, map, inputs, outputs);
   return count;
 }
 

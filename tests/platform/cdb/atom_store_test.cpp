@@ -278,9 +278,10 @@ void make_delete_and_remake(unsigned outside) {
   CDB_ATOM_FACTORY::destroy_node(atom);
 }
 
-// Slot arrays hold the terms an atom has: a bitmap and the filled slots up to 32 slots,
-// a number for every slot past that. Every layout and the change between them keeps
-// the terms in their slots, and an atom gives back all the room it took.
+// Slot runs hold the terms an atom has: a bitmap of one word or more and the filled
+// slots up to 512 slots in all, a number for every slot past that. Every layout and the
+// change between them keeps the terms in their slots, and an atom gives back all the
+// room it took.
 TEST(AtomStore, TermsKeepTheirSlotsInEveryLayout) {
   CDB_ATOM_NODE* fresh = CDB_ATOM_FACTORY::create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
   unsigned const map_inputs = INPUT_SIDE::slots(fresh), map_outputs = OUTPUT_SIDE::slots(fresh);
@@ -291,7 +292,8 @@ TEST(AtomStore, TermsKeepTheirSlotsInEveryLayout) {
     char const* what;
     unsigned slots;  // in all once the outside terms are made
   };
-  for (CASE c : {CASE{"port map only", 0}, CASE{"32 slots", 32}, CASE{"33 slots", 33}, CASE{"300 slots", 300}}) {
+  for (CASE c : {CASE{"port map only", 0}, CASE{"32 slots", 32}, CASE{"33 slots", 33}, CASE{"300 slots", 300},
+                 CASE{"600 slots", 600}}) {
     SCOPED_TRACE(c.what);
     auto run = [&] {
       make_delete_and_remake<INPUT_SIDE>(c.slots > map_inputs ? c.slots - map_inputs : 0);
@@ -315,8 +317,8 @@ CDB_ATOM_TYPE type_without_port_map() {
   return CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
 }
 
-// An atom's input and output slots share one run of the store. Whatever the layout of
-// either side (none, a bitmap, one number a slot), making and deleting terms on one
+// An atom's input and output slots share one run of the store. Whatever its layout
+// (none, a bitmap of one word or more, one number a slot), making and deleting terms on one
 // side, in turns with the other, leaves every term of both sides in its slot; and the
 // atom gives back all the room it took.
 TEST(AtomStore, InputAndOutputSlotsKeepEachOthersTerms) {
@@ -327,7 +329,8 @@ TEST(AtomStore, InputAndOutputSlotsKeepEachOthersTerms) {
   CDB_ATOM_TYPE const bare = type_without_port_map(), lcell = CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
   for (CASE c : {CASE{bare, 0, 0}, CASE{bare, 0, 4}, CASE{bare, 1, 0}, CASE{bare, 1, 1}, CASE{bare, 32, 2},
                  CASE{bare, 2, 32}, CASE{bare, 33, 1}, CASE{bare, 32, 33}, CASE{bare, 300, 3}, CASE{bare, 3, 300},
-                 CASE{bare, 300, 300}, CASE{lcell, 0, 0}, CASE{lcell, 30, 40}, CASE{lcell, 300, 1}}) {
+                 CASE{bare, 300, 300}, CASE{bare, 3, 600}, CASE{lcell, 0, 0}, CASE{lcell, 30, 40}, CASE{lcell, 300, 1},
+                 CASE{lcell, 600, 2}}) {
     SCOPED_TRACE(std::to_string(c.type) + ": " + std::to_string(c.inputs) + " in, " + std::to_string(c.outputs) + " out");
     bool const mapped = wys_atom_type_info(c.type).has_port_map();
     auto run = [&] {
