@@ -215,10 +215,10 @@ class CDB_ATOM_NODE {
   unsigned get_num_iterm_slots() const { return m_num_iterms; }
   unsigned get_num_oterm_slots() const { return m_num_oterms; }
   CDB_ATOM_ITERM* get_iterm_slot(unsigned slot) const {
-    return CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_slots, num_slots(), slot));
+    return CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_slot_map, m_slots, num_slots(), slot));
   }
   CDB_ATOM_OTERM* get_oterm_slot(unsigned slot) const {
-    return CDB_ATOM_TERMS::oterm(CDB_ATOM_SLOTS::number(m_slots, num_slots(), m_num_iterms + slot));
+    return CDB_ATOM_TERMS::oterm(CDB_ATOM_SLOTS::number(m_slot_map, m_slots, num_slots(), m_num_iterms + slot));
   }
   // Asks the processor to fetch the slot run now: walks over atoms call it on an atom
   // ahead, so reading its terms does not wait on memory. A run of a few terms may
@@ -250,7 +250,7 @@ class CDB_ATOM_NODE {
       if (index >= place >> WIDTH_SHIFT)
         return m_atom.get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), index);
       unsigned const slot = (place & FIRST_SLOT_MASK) + index;
-      return slot < m_count ? CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_run, m_total, slot)) : nullptr;
+      return slot < m_count ? CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_map, m_run, m_total, slot)) : nullptr;
     }
 
    private:
@@ -263,6 +263,7 @@ class CDB_ATOM_NODE {
     std::uint32_t const* m_places = nullptr;
     unsigned m_ports = 0;
     // The atom's input slots, held here so that writes elsewhere do not read them again.
+    std::uint32_t m_map;
     std::uint32_t const* m_run;
     unsigned m_count;
     unsigned m_total;  // the atom's slots of both sides
@@ -438,12 +439,14 @@ class CDB_ATOM_NODE {
   WYS_ATOM_TYPE_INFO const* m_info = nullptr;
   CDB_ATOM_NETLIST* m_netlist = nullptr;
   HDB_INSTANCE_NAME* m_name = nullptr;
-  // The input and output slots in one run of the store (CDB_ATOM_SLOTS); no run means
-  // no terms, up to CDB_ATOM_SLOTS::MAP_LIMIT slots in all.
+  // The input and output slots in one run of the store (CDB_ATOM_SLOTS), with the
+  // bitmap of the filled slots here up to CDB_ATOM_SLOTS::MAP_BITS slots in all (else 0);
+  // no run means no terms, up to CDB_ATOM_SLOTS::MAP_LIMIT slots in all.
   std::uint32_t* m_slots = nullptr;
   static constexpr std::uint32_t MAX_SLOTS = UINT16_MAX;  // on each side
   std::uint16_t m_num_iterms = 0;
   std::uint16_t m_num_oterms = 0;
+  std::uint32_t m_slot_map = 0;
   std::uint64_t* m_params = nullptr;
 
   // Data few atoms have, kept by the store by atom id: what the atom is implemented as,

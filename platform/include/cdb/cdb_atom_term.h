@@ -397,45 +397,53 @@ inline CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_raw_fanout() const {
 
 // An atom's term slots, as term numbers in one run of the atom store (0 is an empty
 // slot). A slot's place counts the input slots first, then the output slots. Up to
-// MAP_LIMIT slots in all, the run holds a bitmap of the filled places (MAP_BITS to a
-// word) and then the numbers of the filled places in place order, so it grows with the
-// terms, not with the port maps, and a place's number sits at the rank of its bit; no
-// run means no terms. Over MAP_LIMIT slots, the run holds a number for every place.
+// MAP_LIMIT slots in all, a bitmap of the filled places (MAP_BITS to a word) tells
+// where the numbers of the filled places sit, in place order: a place's number is at
+// the rank of its bit, so the run grows with the terms, not with the port maps, and no
+// run means no terms. Up to MAP_BITS slots the bitmap is a word of the atom and the run
+// holds only the numbers; past that the run holds the bitmap first. Over MAP_LIMIT
+// slots, the run holds a number for every place.
 class CDB_ATOM_SLOTS {
  public:
   static constexpr std::uint32_t MAP_LIMIT = 512;
   static constexpr unsigned MAP_BITS = 32;
 
   static bool is_mapped(std::uint32_t total) { return total <= MAP_LIMIT; }
-  // The number at a place of an atom of `total` slots.
-  static std::uint32_t number(std::uint32_t const* run, std::uint32_t total, unsigned place) {
+  // The number at a place of an atom of `total` slots, with the atom's bitmap word.
+  static std::uint32_t number(std::uint32_t map, std::uint32_t const* run, std::uint32_t total, unsigned place) {
+    if (total <= MAP_BITS) {
+      std::uint32_t const bit = std::uint32_t{1} << place;
+      return map & bit ? run[ktl_popcount32(map & (bit - 1))] : 0;
+    }
     if (!is_mapped(total)) return run[place];
     if (!run) return 0;
     std::uint32_t const word = run[place / MAP_BITS];
     std::uint32_t const bit = std::uint32_t{1} << (place % MAP_BITS);
-    if (!(word & bit)) return 0;
-    unsigned rank = ktl_popcount32(word & (bit - 1));
-    for (unsigned w = 0; w < place / MAP_BITS; ++w) rank += ktl_popcount32(run[w]);
-    return run[map_words(total) + rank];
+    return word & bit ? run[run_map_words(total) + filled_before(run, place)] : 0;
   }
   // The numbers the run holds for places [first, end): those of the filled places, or
   // one for every place over MAP_LIMIT slots (where empty slots hold 0).
-  static std::span<std::uint32_t const> entries(std::uint32_t const* run, std::uint32_t total, unsigned first,
-                                                unsigned end) {
+  static std::span<std::uint32_t const> entries(std::uint32_t map, std::uint32_t const* run, std::uint32_t total,
+                                                unsigned first, unsigned end) {
     if (!is_mapped(total)) return {run + first, end - first};
     if (!run) return {};
-    unsigned const before = filled_before(run, first);
-    return {run + map_words(total) + before, filled_before(run, end) - before};
+    std::uint32_t const* const bits = total <= MAP_BITS ? &map : run;
+    unsigned const before = filled_before(bits, first);
+    return {run + run_map_words(total) + before, filled_before(bits, end) - before};
   }
   // The 8-byte words the run takes.
-  static std::uint32_t words(std::uint32_t const* run, std::uint32_t total) {
+  static std::uint32_t words(std::uint32_t map, std::uint32_t const* run, std::uint32_t total) {
     if (!is_mapped(total)) return (total + 1) / 2;
-    return run ? (map_words(total) + filled_before(run, total) + 1) / 2 : 0;
+    if (!run) return 0;
+    return (run_map_words(total) + filled_before(total <= MAP_BITS ? &map : run, total) + 1) / 2;
   }
 
  private:
   friend class CDB_ATOM_STORE;
-  static unsigned map_words(std::uint32_t total) { return (total + MAP_BITS - 1) / MAP_BITS; }
+  // The bitmap words at the run's start: none while the atom holds the bitmap.
+  static unsigned run_map_words(std::uint32_t total) {
+    return total <= MAP_BITS ? 0 : (total + MAP_BITS - 1) / MAP_BITS;
+  }
   // The filled places before `place` in a bitmap.
   static unsigned filled_before(std::uint32_t const* map, unsigned place) {
     unsigned count = 0;

@@ -674,24 +674,29 @@ void CDB_ATOM_STORE::free_slots_locked(std::uint32_t* run, std::uint32_t words) 
 void CDB_ATOM_STORE::read_map(CDB_ATOM_NODE const* atom, SLOT_MAP& map) {
   std::uint32_t const total = atom->num_slots();
   KASSERT(CDB_ATOM_SLOTS::is_mapped(total));
-  map.map_words = CDB_ATOM_SLOTS::map_words(total);
-  std::uint32_t const filled = atom->m_slots ? CDB_ATOM_SLOTS::filled_before(atom->m_slots, total) : 0;
-  map.length = map.map_words + filled;
-  if (atom->m_slots) std::copy(atom->m_slots, atom->m_slots + map.length, map.words);
-  else std::fill(map.words, map.words + map.map_words, 0u);
+  if (!atom->m_slots) return;
+  unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(total);
+  if (map_words) std::copy(atom->m_slots, atom->m_slots + map_words, map.bits);
+  else map.bits[0] = atom->m_slot_map;
+  map.filled = CDB_ATOM_SLOTS::filled_before(map.bits, total);
+  std::copy(atom->m_slots + map_words, atom->m_slots + map_words + map.filled, map.numbers);
 }
 
 void CDB_ATOM_STORE::write_map_locked(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t inputs,
                                       std::uint32_t outputs) {
-  KASSERT(map.map_words == CDB_ATOM_SLOTS::map_words(inputs + outputs));
   std::uint32_t* const old_run = atom->m_slots;
   std::uint32_t const old_words = slot_run_words(atom);
-  std::uint32_t const words = map.length == map.map_words ? 0 : (map.length + 1) / 2;  // none when no place is filled
+  unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(inputs + outputs);
+  std::uint32_t const words = map.filled ? (map_words + map.filled + 1) / 2 : 0;  // none when no place is filled
   bool const in_place = old_run && words && capacity_for(words) == capacity_for(old_words);
   std::uint32_t* const run = in_place ? old_run : alloc_slots_locked(words);
-  std::copy(map.words, map.words + (words ? map.length : 0), run);
+  if (run) {
+    std::copy(map.bits, map.bits + map_words, run);
+    std::copy(map.numbers, map.numbers + map.filled, run + map_words);
+  }
   if (run != old_run) free_slots_locked(old_run, old_words);
   atom->m_slots = run;
+  atom->m_slot_map = map_words ? 0 : map.bits[0];
   atom->m_num_iterms = static_cast<std::uint16_t>(inputs);
   atom->m_num_oterms = static_cast<std::uint16_t>(outputs);
 }
@@ -709,9 +714,10 @@ void CDB_ATOM_STORE::write_full_locked(CDB_ATOM_NODE* atom, std::uint32_t inputs
   } else {
     std::uint32_t* const run = alloc_slots_locked(words);
     for (unsigned place = 0; place < old_total; ++place)
-      run[place < empty ? place : place + 1] = CDB_ATOM_SLOTS::number(old_run, old_total, place);
+      run[place < empty ? place : place + 1] = CDB_ATOM_SLOTS::number(atom->m_slot_map, old_run, old_total, place);
     free_slots_locked(old_run, old_words);
     atom->m_slots = run;
+    atom->m_slot_map = 0;
   }
   atom->m_num_iterms = static_cast<std::uint16_t>(inputs);
   atom->m_num_oterms = static_cast<std::uint16_t>(outputs);
@@ -731,22 +737,23 @@ void CDB_ATOM_STORE::set_slot(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std
 void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, unsigned place, std::uint32_t number) {
   SLOT_MAP map;
   read_map(atom, map);
-  std::uint32_t& word = map.words[place / CDB_ATOM_SLOTS::MAP_BITS];
+  std::uint32_t& word = map.bits[place / CDB_ATOM_SLOTS::MAP_BITS];
   std::uint32_t const bit = std::uint32_t{1} << (place % CDB_ATOM_SLOTS::MAP_BITS);
-  std::uint32_t* const at = map.numbers() + CDB_ATOM_SLOTS::filled_before(map.words, place);
-  std::uint32_t* const end = map.words + map.length;
+  unsigned const rank = CDB_ATOM_SLOTS::filled_before(map.bits, place);
+  std::uint32_t* const at = map.numbers + rank;
+  std::uint32_t* const end = map.numbers + map.filled;
   if (word & bit) {
     if (number) {  // the run keeps its layout
-      atom->m_slots[at - map.words] = number;
+      atom->m_slots[CDB_ATOM_SLOTS::run_map_words(atom->num_slots()) + rank] = number;
       return;
     }
     std::copy(at + 1, end, at);
-    --map.length;
+    --map.filled;
   } else {
     if (!number) return;
     std::copy_backward(at, end, end + 1);
     *at = number;
-    ++map.length;
+    ++map.filled;
   }
   word ^= bit;
   write_map_locked(atom, map, atom->m_num_iterms, atom->m_num_oterms);
@@ -772,23 +779,24 @@ bool CDB_ATOM_STORE::mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std:
   return true;
 }
 
-void CDB_ATOM_STORE::merge_into_map(SLOT_MAP& map, std::uint32_t const* places, std::uint32_t const* numbers,
-                                    std::size_t count) {
+void CDB_ATOM_STORE::merge_into_map(SLOT_MAP& map, std::uint32_t total, std::uint32_t const* places,
+                                    std::uint32_t const* numbers, std::size_t count) {
   std::uint32_t by_place[CDB_ATOM_SLOTS::MAP_LIMIT];
-  auto for_each_filled = [&map](auto const& body) {
-    for (unsigned w = 0; w < map.map_words; ++w)
-      for (std::uint32_t bits = map.words[w]; bits; bits &= bits - 1)
+  unsigned const words = (total + CDB_ATOM_SLOTS::MAP_BITS - 1) / CDB_ATOM_SLOTS::MAP_BITS;
+  auto for_each_filled = [&map, words](auto const& body) {
+    for (unsigned w = 0; w < words; ++w)
+      for (std::uint32_t bits = map.bits[w]; bits; bits &= bits - 1)
         body(w * CDB_ATOM_SLOTS::MAP_BITS + static_cast<unsigned>(std::countr_zero(bits)));
   };
-  std::uint32_t const* old = map.numbers();
+  std::uint32_t const* old = map.numbers;
   for_each_filled([&](unsigned place) { by_place[place] = *old++; });
   for (std::size_t i = 0; i < count; ++i) {
     by_place[places[i]] = numbers[i];
-    map.words[places[i] / CDB_ATOM_SLOTS::MAP_BITS] |= std::uint32_t{1} << (places[i] % CDB_ATOM_SLOTS::MAP_BITS);
+    map.bits[places[i] / CDB_ATOM_SLOTS::MAP_BITS] |= std::uint32_t{1} << (places[i] % CDB_ATOM_SLOTS::MAP_BITS);
   }
-  std::uint32_t* entry = map.numbers();
+  std::uint32_t* entry = map.numbers;
   for_each_filled([&](unsigned place) { *entry++ = by_place[place]; });
-  map.length = static_cast<std::uint32_t>(entry - map.words);
+  map.filled = static_cast<std::uint32_t>(entry - map.numbers);
 }
 
 bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
@@ -811,7 +819,7 @@ bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM
   }
   SLOT_MAP map;
   read_map(atom, map);
-  merge_into_map(map, places, numbers, inputs.size() + outputs.size());
+  merge_into_map(map, atom->num_slots(), places, numbers, inputs.size() + outputs.size());
   write_map_locked(atom, map, atom->m_num_iterms, atom->m_num_oterms);
   return true;
 }
@@ -835,13 +843,7 @@ unsigned CDB_ATOM_STORE::add_slot(CDB_ATOM_NODE* atom, SIDE side) {
   // The places from the new one on move up a bit; the numbers stay as they are.
   SLOT_MAP map;
   read_map(atom, map);
-  std::uint32_t const map_words = CDB_ATOM_SLOTS::map_words(inputs + outputs);
-  if (map_words > map.map_words) {
-    std::copy_backward(map.numbers(), map.words + map.length, map.words + map.length + 1);
-    map.words[map.map_words] = 0;
-    map.map_words = map_words, ++map.length;
-  }
-  insert_empty_place(map.words, map_words, place);
+  insert_empty_place(map.bits, SLOT_MAP::MOST_WORDS, place);
   write_map_locked(atom, map, inputs, outputs);
   return count;
 }

@@ -101,13 +101,13 @@ class CDB_ATOM_STORE {
   unsigned add_slot(CDB_ATOM_NODE* atom, SIDE side);
   // The term number in a slot of that side (0: none).
   static std::uint32_t slot_number(CDB_ATOM_NODE const* atom, SIDE side, unsigned slot) {
-    return CDB_ATOM_SLOTS::number(atom->m_slots, atom->num_slots(), place_of(atom, side, slot));
+    return CDB_ATOM_SLOTS::number(atom->m_slot_map, atom->m_slots, atom->num_slots(), place_of(atom, side, slot));
   }
   // The numbers the atom's slot run holds for that side (empty slots hold 0).
   static std::span<std::uint32_t const> side_numbers(CDB_ATOM_NODE const* atom, SIDE side) {
-    unsigned const inputs = atom->m_num_iterms;
-    return side == INPUTS ? CDB_ATOM_SLOTS::entries(atom->m_slots, atom->num_slots(), 0, inputs)
-                          : CDB_ATOM_SLOTS::entries(atom->m_slots, atom->num_slots(), inputs, atom->num_slots());
+    unsigned const first = side == INPUTS ? 0 : atom->m_num_iterms;
+    unsigned const end = side == INPUTS ? atom->m_num_iterms : atom->num_slots();
+    return CDB_ATOM_SLOTS::entries(atom->m_slot_map, atom->m_slots, atom->num_slots(), first, end);
   }
   // The numbers of the atom's filled input slots, to write (empty slots hold 0).
   static std::span<std::uint32_t> input_numbers(CDB_ATOM_NODE* atom) {
@@ -215,15 +215,15 @@ class CDB_ATOM_STORE {
     return side == INPUTS ? atom->m_num_iterms : atom->m_num_oterms;
   }
   static std::uint32_t slot_run_words(CDB_ATOM_NODE const* atom) {
-    return CDB_ATOM_SLOTS::words(atom->m_slots, atom->num_slots());
+    return CDB_ATOM_SLOTS::words(atom->m_slot_map, atom->m_slots, atom->num_slots());
   }
-  // A bitmap run of up to MAP_LIMIT slots as a buffer to change: the bitmap words, then
-  // the numbers of the filled places.
+  // The slots of an atom of up to MAP_LIMIT slots as a buffer to change: the bitmap
+  // (zero past the atom's slots) and the numbers of the filled places.
   struct SLOT_MAP {
-    std::uint32_t words[CDB_ATOM_SLOTS::MAP_LIMIT / CDB_ATOM_SLOTS::MAP_BITS + CDB_ATOM_SLOTS::MAP_LIMIT];
-    std::uint32_t map_words = 0;
-    std::uint32_t length = 0;  // the bitmap and the numbers
-    std::uint32_t* numbers() { return words + map_words; }
+    static constexpr unsigned MOST_WORDS = CDB_ATOM_SLOTS::MAP_LIMIT / CDB_ATOM_SLOTS::MAP_BITS;
+    std::uint32_t bits[MOST_WORDS] = {};
+    std::uint32_t numbers[CDB_ATOM_SLOTS::MAP_LIMIT];
+    std::uint32_t filled = 0;
   };
   static void read_map(CDB_ATOM_NODE const* atom, SLOT_MAP& map);
   // Makes the atom's run hold `map` for those slot counts; no run when no place is filled.
@@ -236,9 +236,9 @@ class CDB_ATOM_STORE {
   CDB_ATOM_OTERM* new_oterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
   static bool mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
                                std::uint32_t* slots);
-  // Puts numbers at empty places of the map.
-  static void merge_into_map(SLOT_MAP& map, std::uint32_t const* places, std::uint32_t const* numbers,
-                             std::size_t count);
+  // Puts numbers at empty places of the map of `total` slots.
+  static void merge_into_map(SLOT_MAP& map, std::uint32_t total, std::uint32_t const* places,
+                             std::uint32_t const* numbers, std::size_t count);
 
   static constexpr unsigned ATOM_CHUNK_SIZE = CDB_ATOM_NODE::CHUNK_SIZE;
   static constexpr unsigned TERM_CHUNK_SIZE = CDB_ATOM_TERMS::CHUNK_SIZE;

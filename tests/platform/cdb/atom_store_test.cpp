@@ -278,10 +278,10 @@ void make_delete_and_remake(unsigned outside) {
   CDB_ATOM_FACTORY::destroy_node(atom);
 }
 
-// Slot runs hold the terms an atom has: a bitmap of one word or more and the filled
-// slots up to 512 slots in all, a number for every slot past that. Every layout and the
-// change between them keeps the terms in their slots, and an atom gives back all the
-// room it took.
+// Slot runs hold the terms an atom has: the filled slots' numbers with a bitmap in the
+// atom up to 32 slots in all, with a bitmap at the run's start up to 512, and a number
+// for every slot past that. Every layout and the change between them keeps the terms in
+// their slots, and an atom gives back all the room it took.
 TEST(AtomStore, TermsKeepTheirSlotsInEveryLayout) {
   CDB_ATOM_NODE* fresh = CDB_ATOM_FACTORY::create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
   unsigned const map_inputs = INPUT_SIDE::slots(fresh), map_outputs = OUTPUT_SIDE::slots(fresh);
@@ -318,7 +318,7 @@ CDB_ATOM_TYPE type_without_port_map() {
 }
 
 // An atom's input and output slots share one run of the store. Whatever its layout
-// (none, a bitmap of one word or more, one number a slot), making and deleting terms on one
+// (none, a bitmap in the atom or in the run, one number a slot), making and deleting terms on one
 // side, in turns with the other, leaves every term of both sides in its slot; and the
 // atom gives back all the room it took.
 TEST(AtomStore, InputAndOutputSlotsKeepEachOthersTerms) {
