@@ -425,17 +425,20 @@ class CDB_ATOM_SLOTS {
   // one for every place over MAP_LIMIT slots (where empty slots hold 0).
   static std::span<std::uint32_t const> entries(std::uint32_t map, std::uint32_t const* run, std::uint32_t total,
                                                 unsigned first, unsigned end) {
+    if (total <= MAP_BITS) {
+      unsigned const before = ktl_popcount32(map & ones_below(first));
+      return {run + before, ktl_popcount32(map & ones_below(end)) - before};
+    }
     if (!is_mapped(total)) return {run + first, end - first};
     if (!run) return {};
-    std::uint32_t const* const bits = total <= MAP_BITS ? &map : run;
-    unsigned const before = filled_before(bits, first);
-    return {run + run_map_words(total) + before, filled_before(bits, end) - before};
+    unsigned const before = filled_before(run, first);
+    return {run + run_map_words(total) + before, filled_before(run, end) - before};
   }
   // The 8-byte words the run takes.
   static std::uint32_t words(std::uint32_t map, std::uint32_t const* run, std::uint32_t total) {
+    if (total <= MAP_BITS) return (ktl_popcount32(map) + 1) / 2;
     if (!is_mapped(total)) return (total + 1) / 2;
-    if (!run) return 0;
-    return (run_map_words(total) + filled_before(total <= MAP_BITS ? &map : run, total) + 1) / 2;
+    return run ? (run_map_words(total) + filled_before(run, total) + 1) / 2 : 0;
   }
 
  private:
@@ -443,6 +446,9 @@ class CDB_ATOM_SLOTS {
   // The bitmap words at the run's start: none while the atom holds the bitmap.
   static unsigned run_map_words(std::uint32_t total) {
     return total <= MAP_BITS ? 0 : (total + MAP_BITS - 1) / MAP_BITS;
+  }
+  static std::uint32_t ones_below(unsigned place) {
+    return place < MAP_BITS ? (std::uint32_t{1} << place) - 1 : ~std::uint32_t{0};
   }
   // The filled places before `place` in a bitmap.
   static unsigned filled_before(std::uint32_t const* map, unsigned place) {

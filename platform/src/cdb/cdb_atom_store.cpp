@@ -759,22 +759,25 @@ void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, unsigned place,
   write_map_locked(atom, map, atom->m_num_iterms, atom->m_num_oterms);
 }
 
-// The slots of the terms to make (given, or found), in the side's port map; false
-// when one falls outside the port map or on a filled slot, or two share one.
-bool CDB_ATOM_STORE::mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
-                                      std::uint32_t* slots) {
+// The places of the terms to make (slots given, or found) in the side's port map,
+// marked in `taken`; false when one falls outside the port map, on a filled place or on
+// one taken already.
+bool CDB_ATOM_STORE::mapped_places_for(CDB_ATOM_NODE const* atom, SIDE side,
+                                       std::span<CDB_ATOM_TERM_PLACE const> places, SLOT_MAP const& map,
+                                       std::uint32_t* taken, std::uint32_t* made) {
   unsigned const map_slots = side == INPUTS ? atom->m_info->input_slots : atom->m_info->output_slots;
-  std::uint32_t taken[CDB_ATOM_SLOTS::MAP_LIMIT / CDB_ATOM_SLOTS::MAP_BITS] = {};
   for (std::size_t i = 0; i < places.size(); ++i) {
     CDB_ATOM_TERM_PLACE const& place = places[i];
     unsigned const slot = place.slot != CDB_ATOM_TERM_PLACE::FIND ? place.slot
                           : side == INPUTS ? atom->find_iterm_slot(place.port, place.index)
                                            : atom->find_oterm_slot(place.port, place.index);
-    if (slot >= map_slots || slot_number(atom, side, slot)) return false;
-    std::uint32_t const bit = std::uint32_t{1} << (slot % CDB_ATOM_SLOTS::MAP_BITS);
-    if (taken[slot / CDB_ATOM_SLOTS::MAP_BITS] & bit) return false;
-    taken[slot / CDB_ATOM_SLOTS::MAP_BITS] |= bit;
-    slots[i] = place_of(atom, side, slot);
+    if (slot >= map_slots) return false;
+    unsigned const at = place_of(atom, side, slot);
+    std::uint32_t const bit = std::uint32_t{1} << (at % CDB_ATOM_SLOTS::MAP_BITS);
+    std::uint32_t& word = taken[at / CDB_ATOM_SLOTS::MAP_BITS];
+    if ((map.bits[at / CDB_ATOM_SLOTS::MAP_BITS] | word) & bit) return false;
+    word |= bit;
+    made[i] = at;
   }
   return true;
 }
@@ -804,10 +807,12 @@ bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM
                                          CDB_ATOM_OTERM** made_outputs) {
   if (inputs.empty() && outputs.empty()) return true;
   constexpr std::size_t MOST = 32;  // terms of a side made at once
-  std::uint32_t places[2 * MOST], numbers[2 * MOST];
-  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots()) || inputs.size() > MOST || outputs.size() > MOST ||
-      !mapped_slots_for(atom, INPUTS, inputs, places) ||
-      !mapped_slots_for(atom, OUTPUTS, outputs, places + inputs.size()))
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots()) || inputs.size() > MOST || outputs.size() > MOST) return false;
+  SLOT_MAP map;
+  read_map(atom, map);
+  std::uint32_t places[2 * MOST], numbers[2 * MOST], taken[SLOT_MAP::MOST_WORDS] = {};
+  if (!mapped_places_for(atom, INPUTS, inputs, map, taken, places) ||
+      !mapped_places_for(atom, OUTPUTS, outputs, map, taken, places + inputs.size()))
     return false;
   LOCK lock(m_mutex);
   for (std::size_t i = 0; i < inputs.size(); ++i)
@@ -817,8 +822,6 @@ bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM
     made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, slot);
     numbers[inputs.size() + o] = made_outputs[o]->m_id;
   }
-  SLOT_MAP map;
-  read_map(atom, map);
   merge_into_map(map, atom->num_slots(), places, numbers, inputs.size() + outputs.size());
   write_map_locked(atom, map, atom->m_num_iterms, atom->m_num_oterms);
   return true;

@@ -234,8 +234,8 @@ class CDB_ATOM_STORE {
   void set_mapped_slot_locked(CDB_ATOM_NODE* atom, unsigned place, std::uint32_t number);
   CDB_ATOM_ITERM* new_iterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot, std::uint32_t* number);
   CDB_ATOM_OTERM* new_oterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
-  static bool mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
-                               std::uint32_t* slots);
+  static bool mapped_places_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
+                                SLOT_MAP const& map, std::uint32_t* taken, std::uint32_t* made);
   // Puts numbers at empty places of the map of `total` slots.
   static void merge_into_map(SLOT_MAP& map, std::uint32_t total, std::uint32_t const* places,
                              std::uint32_t const* numbers, std::size_t count);
