@@ -264,9 +264,12 @@ TERM* CDB_ATOM_STORE::make_terms_locked() {
   return static_cast<TERM*>(take_locked(sizeof(TERM) * TERM_CHUNK_SIZE));
 }
 
+// Inline, as are new_iterm_locked and new_oterm_locked: a load makes most of its terms in
+// create_mapped_terms' loop.
 template <class TERM>
-std::uint32_t CDB_ATOM_STORE::fresh_term_locked(std::atomic<TERM*>* chunks, std::uint32_t& chunk_count,
-                                                unsigned& used) {
+[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::fresh_term_locked(std::atomic<TERM*>* chunks,
+                                                                              std::uint32_t& chunk_count,
+                                                                              unsigned& used) {
   if (used == TERM_CHUNK_SIZE) {
     if (chunk_count == CDB_ATOM_TERMS::CHUNKS) KINTERNAL_ERROR("The term store is full");
     chunks[chunk_count].store(make_terms_locked<TERM>(), std::memory_order_release);
@@ -533,8 +536,9 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
   return new_iterm_locked(atom, port, index, slot, number);
 }
 
-CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot,
-                                                 std::uint32_t* number) {
+[[gnu::always_inline]] inline CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm_locked(CDB_ATOM_NODE* atom, int port,
+                                                                              unsigned index, unsigned slot,
+                                                                              std::uint32_t* number) {
   CDB_ATOM_ITERM* term;
   if (m_free_iterms) {
     *number = m_free_iterms;
@@ -560,7 +564,8 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
   return new_oterm_locked(atom, port, index, slot);
 }
 
-CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
+[[gnu::always_inline]] inline CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port,
+                                                                              unsigned index, unsigned slot) {
   CDB_ATOM_OTERM* term;
   if (m_free_oterms) {
     term = CDB_ATOM_TERMS::oterm(m_free_oterms);

@@ -416,7 +416,8 @@ std::vector<CDB_ATOM_TERM_PLACE> with_slots(WYS_ATOM_TYPE_INFO const& info, bool
 
 // Terms made at once, with the slots given or not: the same slots, ports and indexes as
 // making them one by one, whatever the order of the places, with places outside the
-// port map, on an atom with terms already, and past the bitmap's 32 slots.
+// port map, on an atom with terms already, with a bitmap of more than one word and past
+// the bitmap's 512 slots.
 TEST(AtomStore, TermsMadeAtOnceMatchTermsMadeOneByOne) {
   CDB_ATOM_TYPE const lcell = CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
   WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(lcell);
@@ -425,8 +426,9 @@ TEST(AtomStore, TermsMadeAtOnceMatchTermsMadeOneByOne) {
   ASSERT_GE(outs.size(), 1u);
   auto const outside_in = static_cast<std::uint16_t>(INPUT_SIDE::OUTSIDE);
   auto const outside_out = static_cast<std::uint16_t>(OUTPUT_SIDE::OUTSIDE);
-  std::vector<CDB_ATOM_TERM_PLACE> many_outside;
+  std::vector<CDB_ATOM_TERM_PLACE> many_outside, more_than_mapped;
   for (std::uint16_t i = 0; i < 40; ++i) many_outside.push_back({outside_in, i});
+  for (std::uint16_t i = 0; i < 520; ++i) more_than_mapped.push_back({outside_in, i});
   struct CASE {
     char const* what;
     std::vector<CDB_ATOM_TERM_PLACE> before;  // made one by one on both atoms first
@@ -440,8 +442,9 @@ TEST(AtomStore, TermsMadeAtOnceMatchTermsMadeOneByOne) {
       {"outputs only", {}, {}, {outs[0]}},
       {"some outside the port map", {}, {ins[1], {outside_in, 3}, ins[0], {outside_in, 0}}, {{outside_out, 1}, outs[0]}},
       {"an atom with a term already", {ins[1]}, {ins[2], ins[0]}, outs},
-      {"past the bitmap's slots", many_outside, {ins[0], ins[2]}, outs},
-      {"outputs beside inputs past the bitmap's slots", many_outside, {}, outs},
+      {"a bitmap of two words", many_outside, {ins[0], ins[2]}, outs},
+      {"outputs after inputs in a bitmap of two words", many_outside, {}, outs},
+      {"past the bitmap's slots", more_than_mapped, {ins[0], ins[2]}, outs},
   };
   for (int run = 0; run < 2 * static_cast<int>(std::size(cases)); ++run) {
     CASE const& c = cases[run / 2];
