@@ -94,11 +94,22 @@ constexpr PARAM_ROW PARAM_ROWS[] = {
 
 std::uint32_t param_key(CGA_KIND kind, int id) { return (std::uint32_t{kind} << 24) | static_cast<std::uint32_t>(id); }
 
+// The first entry of a sorted index whose key is not below `key`.
+template <class INDEX, class KEY>
+auto key_position(INDEX& index, KEY key) {
+  return std::lower_bound(index.begin(), index.end(), key, [](auto const& entry, KEY k) { return entry.first < k; });
+}
+
 template <class KEY, class VALUE>
 VALUE const* find_sorted(std::vector<std::pair<KEY, VALUE>> const& index, KEY key) {
-  auto found = std::lower_bound(index.begin(), index.end(), key,
-                                [](std::pair<KEY, VALUE> const& entry, KEY k) { return entry.first < k; });
+  auto found = key_position(index, key);
   return found != index.end() && found->first == key ? &found->second : nullptr;
+}
+
+std::vector<int>& ids_of_kind(WYS_ATOM_TYPE_INFO& info, CGA_KIND kind) {
+  auto at = key_position(info.ids_by_kind, kind);
+  if (at == info.ids_by_kind.end() || at->first != kind) at = info.ids_by_kind.emplace(at, kind, std::vector<int>{});
+  return at->second;
 }
 
 class CATALOGUE {
@@ -238,7 +249,7 @@ class CATALOGUE {
       KASSERT(row.id >= 0 && row.id < cga_kind_id_count(row.kind));
       info.param_index.emplace_back(param_key(row.kind, row.id), static_cast<std::uint32_t>(info.params.size()));
       info.params.push_back(CGA_PARAM_DEF{row.kind, row.id, row.name});
-      info.ids_by_kind[row.kind].push_back(row.id);
+      ids_of_kind(info, row.kind).push_back(row.id);
     }
     for (WYS_ATOM_TYPE_INFO& info : m_types) {
       std::sort(info.param_index.begin(), info.param_index.end());
@@ -247,7 +258,7 @@ class CATALOGUE {
       if (duplicate != info.param_index.end()) {
         KINTERNAL_ERROR(std::string("Atom type ") + info.enum_name + " lists a parameter twice");
       }
-      for (std::vector<int>& ids : info.ids_by_kind) std::sort(ids.begin(), ids.end());
+      for (auto& entry : info.ids_by_kind) std::sort(entry.second.begin(), entry.second.end());
     }
   }
 
@@ -265,6 +276,12 @@ CGA_PARAM_DEF const* WYS_ATOM_TYPE_INFO::find_param(CGA_KIND kind, int id) const
   if (id < 0 || id >= (1 << 24)) return nullptr;
   std::uint32_t const* index = find_sorted(param_index, param_key(kind, id));
   return index ? &params[*index] : nullptr;
+}
+
+std::vector<int> const& WYS_ATOM_TYPE_INFO::ids_of(CGA_KIND kind) const {
+  static std::vector<int> const none;
+  std::vector<int> const* ids = find_sorted(ids_by_kind, kind);
+  return ids ? *ids : none;
 }
 
 WYS_ATOM_TYPE_INFO const& wys_atom_type_info(CDB_ATOM_TYPE type) { return CATALOGUE::instance().type(type); }
