@@ -170,9 +170,12 @@ std::span<std::uint32_t const> CDB_ATOM_NODE::ITERM_FINDER::places_of(WYS_ATOM_T
   // A type's table spans the numbers of its port types (tens of kB for some), and a
   // design uses few of the catalogue's types: each is built when first asked for, by
   // whichever thread gets there first. Never freed, like the catalogue.
-  static std::size_t const type_count = static_cast<std::size_t>(dsym_get_max_cdb_atom_type());
-  static auto* const tables = new std::atomic<TYPE_PLACES const*>[type_count]();
-  auto const build = [&](std::atomic<TYPE_PLACES const*>& slot, CDB_ATOM_TYPE type) -> TYPE_PLACES const* {
+  using TABLE = std::atomic<TYPE_PLACES const*>;
+  static std::span<TABLE> const tables = [] {
+    auto const count = static_cast<std::size_t>(dsym_get_max_cdb_atom_type());
+    return std::span<TABLE>(new TABLE[count](), count);
+  }();
+  auto const build = [&](TABLE& slot, CDB_ATOM_TYPE type) __attribute__((noinline)) -> TYPE_PLACES const* {
     WYS_ATOM_TYPE_INFO const& catalogued = wys_atom_type_info(type);
     auto* const made = new TYPE_PLACES{&catalogued, places_of_type(catalogued)};
     TYPE_PLACES const* earlier = nullptr;
@@ -181,9 +184,9 @@ std::span<std::uint32_t const> CDB_ATOM_NODE::ITERM_FINDER::places_of(WYS_ATOM_T
     return earlier;
   };
   auto const type = static_cast<std::size_t>(info.type);
-  if (type >= type_count) return {};
+  if (type >= tables.size()) return {};
   TYPE_PLACES const* table = tables[type].load(std::memory_order_acquire);
-  if (!table) table = build(tables[type], info.type);
+  if (!table) [[unlikely]] table = build(tables[type], info.type);
   if (table->info != &info) return {};
   return table->places;
 }

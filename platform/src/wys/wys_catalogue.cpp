@@ -279,9 +279,9 @@ CGA_PARAM_DEF const* WYS_ATOM_TYPE_INFO::find_param(CGA_KIND kind, int id) const
 }
 
 std::vector<int> const& WYS_ATOM_TYPE_INFO::ids_of(CGA_KIND kind) const {
-  static std::vector<int> const none;
+  static std::vector<int> const* const none = new std::vector<int>;  // outlives the statics, as the catalogue does
   std::vector<int> const* ids = find_sorted(ids_by_kind, kind);
-  return ids ? *ids : none;
+  return ids ? *ids : *none;
 }
 
 WYS_ATOM_TYPE_INFO const& wys_atom_type_info(CDB_ATOM_TYPE type) { return CATALOGUE::instance().type(type); }
