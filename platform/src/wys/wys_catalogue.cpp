@@ -147,8 +147,20 @@ class CATALOGUE {
     add_port_rows();
     add_param_rows();
     complete_wysiwyg_rows();
-    for (WYS_ATOM_TYPE_INFO& info : m_types) sort_port_index(info);
+    for (WYS_ATOM_TYPE_INFO& info : m_types) sort_port_index(info), release_spare_room(info);
     for (WYS_ATOM_TYPE_INFO& info : m_variants) sort_port_index(info);
+  }
+
+  // The lists grew a row at a time; the catalogue keeps them for good. (Further
+  // primitives' entries are copies, which have no spare room.)
+  static void release_spare_room(WYS_ATOM_TYPE_INFO& info) {
+    info.port_map.shrink_to_fit();
+    info.params.shrink_to_fit();
+    info.input_index.shrink_to_fit();
+    info.output_index.shrink_to_fit();
+    info.param_index.shrink_to_fit();
+    info.ids_by_kind.shrink_to_fit();
+    for (auto& entry : info.ids_by_kind) entry.second.shrink_to_fit();
   }
 
   // A further primitive starts with its own port rows only; the rest of its entry is
