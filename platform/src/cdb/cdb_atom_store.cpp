@@ -159,9 +159,10 @@ namespace {
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
 constexpr std::size_t STORE_BLOCK = 4 * HUGE_PAGE;
 // How far past what is taken the populating threads back the store while it is built
-// in bulk: a building thread takes a huge page in a few milliseconds, and backing one
-// takes a fraction of one.
-constexpr std::size_t POPULATE_AHEAD = HUGE_PAGE;
+// in bulk: a building thread takes half a huge page in a millisecond or more, and
+// backing a huge page takes a fraction of one. What is backed and not taken when a load
+// ends stays resident: up to this past the huge page in use.
+constexpr std::size_t POPULATE_AHEAD = HUGE_PAGE / 2;
 
 std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE; }
 

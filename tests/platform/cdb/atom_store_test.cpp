@@ -405,6 +405,40 @@ TEST(AtomStore, InputFinderAnswersAsTheLookupByType) {
   }
 }
 
+// Finders made on several threads at once for atoms of every catalogued type (whose
+// tables of places the first of them builds) answer as the lookup by type.
+TEST(AtomStore, InputFindersOfEveryTypeOnManyThreads) {
+  std::vector<CDB_ATOM_NODE*> atoms;
+  for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) {
+    WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
+    bool const ordinary = info.kind == CDB_ATOM_KIND_NODE || info.kind == CDB_ATOM_KIND_DYNAMIC;
+    if (!ordinary || info.input_ports().empty()) continue;
+    CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(type);
+    std::vector<CDB_ATOM_TERM_PLACE> const mapped = map_places(info.input_ports());
+    for (std::size_t p = 0; p < mapped.size(); p += 3)
+      atom->create_input_term(static_cast<DB_INPUT_PORT_TYPE>(mapped[p].port), mapped[p].index);
+    atoms.push_back(atom);
+  }
+  ASSERT_GT(atoms.size(), 20u);
+  std::atomic<unsigned> differing = 0, found = 0;
+  auto const search_all = [&] {
+    for (CDB_ATOM_NODE const* atom : atoms) {
+      CDB_ATOM_NODE::ITERM_FINDER const finder(*atom);
+      for (CDB_ATOM_TERM_PLACE const& place : map_places(atom->get_type_info().input_ports())) {
+        CDB_ATOM_ITERM* const term = atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(place.port), place.index);
+        differing += finder.find(place.port, place.index) != term;
+        found += term != nullptr;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) threads.emplace_back(search_all);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(found, 0u);
+  for (CDB_ATOM_NODE* atom : atoms) CDB_ATOM_FACTORY::destroy_node(atom);
+}
+
 // The places with the slots the port map gives them.
 std::vector<CDB_ATOM_TERM_PLACE> with_slots(WYS_ATOM_TYPE_INFO const& info, bool input, std::vector<CDB_ATOM_TERM_PLACE> places) {
   for (CDB_ATOM_TERM_PLACE& p : places) p.slot = CDB_ATOM_NODE::port_map_slot(info, input, p.port, p.index);
