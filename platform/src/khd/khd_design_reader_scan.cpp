@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -231,11 +232,11 @@ class LINE_SCANNER {
   bool member(MEMBER member, DECODED_ATOM& a) {
     switch (member) {
       case M_PARAMS: return params(a);
-      case M_IN: return terms(m_inputs, a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
+      case M_IN: return terms(m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
           READ_VALUE v;
           return value(v) && iterm_attribute(key, v, t);
         });
-      case M_OUT: return terms(m_outputs, a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
+      case M_OUT: return terms(m_outputs, *a.primitive, a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
           return oterm_attribute(key, t);
         });
       default: {
@@ -259,14 +260,17 @@ class LINE_SCANNER {
 
   // A term list: [port type, index] or [port type, index, {attributes}] each.
   template <class E, class ATTRIBUTE>
-  bool terms(PORT_NAMES<E> const& names, std::uint32_t& first, std::uint32_t& count, ATTRIBUTE const& attribute) {
+  bool terms(PORT_NAMES<E> const& names, WYS_ATOM_TYPE_INFO const& primitive, std::uint32_t& first,
+             std::uint32_t& count, ATTRIBUTE const& attribute) {
     first = static_cast<std::uint32_t>(m_batch.terms.size());
     std::uint64_t marked = 0;
     bool shared = false;
     if (!list([&] { return term(names, attribute) && (mark_term(m_batch.terms.back(), marked, shared), true); }))
       return false;
     count = static_cast<std::uint32_t>(m_batch.terms.size()) - first;
-    return distinct_terms(m_batch.terms, first, count, m_sorted, shared);
+    if (!distinct_terms(m_batch.terms, first, count, m_sorted, shared)) return false;
+    place_side(primitive, std::is_same_v<E, DB_INPUT_PORT_TYPE>, std::span(m_batch.terms).subspan(first, count));
+    return true;
   }
   template <class E, class ATTRIBUTE>
   bool term(PORT_NAMES<E> const& names, ATTRIBUTE const& attribute) {
