@@ -23,8 +23,6 @@ namespace {
 // What may follow a number or a literal: ',', ']' or '}' (']' and '}' differ in one bit).
 bool is_delimiter(char c) { return c == ',' || (c | 0x20) == '}'; }
 
-bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
 constexpr std::uint64_t ONES = 0x0101010101010101;
 
 // Texts are read a step of bytes at a time; text_stop gives the place of the first
@@ -61,9 +59,8 @@ unsigned leading_digits(std::uint64_t word) {
   return static_cast<unsigned>(std::countr_zero(others)) / 8;
 }
 
-// The number the first `count` bytes of a word spell (digits, at most 8).
+// The number the first `count` bytes of a word spell (digits, 1 to 8 of them).
 std::uint64_t value_of_digits(std::uint64_t word, unsigned count) {
-  if (count == 0) return 0;
   std::uint64_t v = (word - ONES * '0') << (8 * (8 - count));  // leading zero digits in the low bytes
   v = v * 10 + (v >> 8);
   constexpr std::uint64_t MASK = 0x000000FF000000FF, MUL1 = 100 + (1000000ULL << 32), MUL2 = 1 + (10000ULL << 32);
@@ -136,51 +133,51 @@ class LINE_SCANNER {
     return true;
   }
 
-  // Printable ASCII up to the closing quote, read a step at a time (a step may reach
-  // 15 bytes past the text, which the next lines or the text's padding hold).
+  // Printable ASCII up to the closing quote, read a step at a time. A step may reach 15
+  // bytes past the text, which the next lines or the text's padding hold; the line's end
+  // or the padding's zero bytes stop the steps, so only the stop is compared with the end.
   bool text(std::string_view& value) {
     if (!next_is('"')) return false;
     char const* const start = m_at + 1;
     char const* p = start;
-    for (;; p += TEXT_STEP) {
-      if (p >= m_end) return false;
-      if (unsigned const stop = text_stop(p); stop < TEXT_STEP) {
-        p += stop;
-        break;
-      }
-    }
+    for (unsigned stop = TEXT_STEP; stop == TEXT_STEP; p += stop) stop = text_stop(p);
     if (p >= m_end || *p != '"') return false;
     value = std::string_view(start, static_cast<std::size_t>(p - start));
     m_at = p + 1;
     return true;
   }
-  // -?(0|[1-9][0-9]*) of at most 18 digits, read eight digits a step; -0 is left
-  // to the parser, which classes numbers its own way. Inlined everywhere: a call costs
-  // as much as a number of one digit.
+  // -?(0|[1-9][0-9]*) of at most 18 digits; -0 is left to the parser, which classes
+  // numbers its own way. A number of up to seven digits is read from one word. Inlined
+  // everywhere: a call costs as much as a number of one digit.
   [[gnu::always_inline]] bool number(std::int64_t& value) {
-    constexpr std::size_t MOST = 18;
     bool const negative = next_is('-');
     char const* const digits = m_at + negative;
+    std::uint64_t word = 0;
+    std::memcpy(&word, digits, sizeof word);
+    unsigned const count = leading_digits(word);
+    if (count - 1 >= 7) return count == 8 && long_number(negative, digits, value);
+    std::uint64_t const n = count == 1 ? (word & 0xFF) - '0' : value_of_digits(word, count);
+    char const* const p = digits + count;
+    if ((count > 1 && *digits == '0') || (negative && n == 0) || p >= m_end || !is_delimiter(*p)) return false;
+    value = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
+    m_at = p;
+    return true;
+  }
+  // A number of eight digits or more, read eight digits a step.
+  bool long_number(bool negative, char const* digits, std::int64_t& value) {
+    constexpr std::size_t MOST = 18;
     char const* p = digits;
-    if (is_digit(p[0]) && !is_digit(p[1])) {  // one digit, as most are
-      auto const n = static_cast<std::int64_t>(p[0] - '0');
-      if ((negative && n == 0) || p + 1 >= m_end || !is_delimiter(p[1])) return false;
-      value = negative ? -n : n;
-      m_at = p + 1;
-      return true;
-    }
     std::uint64_t n = 0;
     for (std::size_t words = 0; words < 3 && p < m_end; ++words) {
       std::uint64_t word = 0;
       std::memcpy(&word, p, sizeof word);
       unsigned const count = leading_digits(word);
-      n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
+      if (count != 0) n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
       p += count;
       if (count < 8) break;
     }
     auto const count = static_cast<std::size_t>(p - digits);
-    if (count - 1 >= MOST || (*digits == '0' && count > 1) || (negative && n == 0) || p >= m_end || !is_delimiter(*p))
-      return false;
+    if (count > MOST || *digits == '0' || p >= m_end || !is_delimiter(*p)) return false;
     value = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
     m_at = p;
     return true;
