@@ -119,6 +119,11 @@ class PORT_NAMES {
   E m_none = dsym_get_max_enum<E>();
 };
 
+template <>
+PORT_NAMES<DB_INPUT_PORT_TYPE> const& PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
+template <>
+PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
+
 template <class E>
 inline E PORT_NAMES<E>::find(std::string_view name) const {
   if (!name.empty()) {
@@ -264,6 +269,8 @@ class LINE_DECODER {
 
   WAYS m_ways;
   simdjson::dom::parser m_parser;
+  PORT_NAMES<DB_INPUT_PORT_TYPE> const* m_inputs = &PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
+  PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* m_outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
   PARAM_KEY_CACHE m_param_keys;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };

@@ -97,9 +97,10 @@ MEMBER member_named(std::string_view key) {
 class LINE_SCANNER {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
-               std::vector<std::uint32_t>& sorted)
-      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_sorted(sorted),
-        m_inputs(PORT_NAMES<DB_INPUT_PORT_TYPE>::table()), m_outputs(PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table()) {}
+               std::vector<std::uint32_t>& sorted, PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs,
+               PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs)
+      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_sorted(sorted), m_inputs(inputs),
+        m_outputs(outputs) {}
 
   // An atom record, made in place in the batch: where it ends, or null.
   char const* record() {
@@ -321,7 +322,7 @@ class LINE_SCANNER {
 }  // namespace
 
 char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
-  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_keys).record();
+  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_keys, *m_inputs, *m_outputs).record();
   bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
   return parsable ? stop : nullptr;
 }
