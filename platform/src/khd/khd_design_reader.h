@@ -249,6 +249,21 @@ class LINE_DECODER {
     PLACE places[PLACES];
     std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> others;
   };
+  // The input list last scanned for an atom type, by the type's entry: its text and the
+  // terms it decoded to, which the same text decodes to again (atoms of a type mostly
+  // list the same inputs).
+  struct INPUT_LISTS {
+    static constexpr int PLACE_BITS = 4;
+    struct PLACE {
+      WYS_ATOM_TYPE_INFO const* type = nullptr;
+      std::string text;
+      std::vector<DECODED_TERM> terms;
+    };
+    PLACE& place_of(WYS_ATOM_TYPE_INFO const* type) {
+      return places[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15u) >> (64 - PLACE_BITS)];
+    }
+    PLACE places[std::size_t{1} << PLACE_BITS];
+  };
   explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE) : m_ways(ways) {}
   void decode(std::string_view text, LINE_BATCH& batch);
 
@@ -272,6 +287,7 @@ class LINE_DECODER {
   PORT_NAMES<DB_INPUT_PORT_TYPE> const* m_inputs = &PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
   PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* m_outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
   PARAM_KEY_CACHE m_param_keys;
+  INPUT_LISTS m_input_lists;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 

@@ -97,10 +97,10 @@ MEMBER member_named(std::string_view key) {
 class LINE_SCANNER {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
-               std::vector<std::uint32_t>& sorted, PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs,
-               PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs)
-      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_sorted(sorted), m_inputs(inputs),
-        m_outputs(outputs) {}
+               LINE_DECODER::INPUT_LISTS& input_lists, std::vector<std::uint32_t>& sorted,
+               PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs)
+      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_input_lists(input_lists), m_sorted(sorted),
+        m_inputs(inputs), m_outputs(outputs) {}
 
   // An atom record, made in place in the batch: where it ends, or null.
   char const* record() {
@@ -230,10 +230,7 @@ class LINE_SCANNER {
   bool member(MEMBER member, DECODED_ATOM& a) {
     switch (member) {
       case M_PARAMS: return params(a);
-      case M_IN: return terms(m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
-          READ_VALUE v;
-          return value(v) && iterm_attribute(key, v, t);
-        });
+      case M_IN: return inputs(a);
       case M_OUT: return terms(m_outputs, *a.primitive, a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
           return oterm_attribute(key, t);
         });
@@ -253,6 +250,32 @@ class LINE_SCANNER {
         }))
       return false;
     a.params = static_cast<std::uint32_t>(m_batch.params.size()) - a.first_param;
+    return true;
+  }
+
+  // The input list, taken whole when its text is that of the list last scanned for the
+  // atom's type (a list's text ends where the list does), else scanned and kept.
+  bool inputs(DECODED_ATOM& a) {
+    LINE_DECODER::INPUT_LISTS::PLACE& last = m_input_lists.place_of(a.primitive);
+    std::size_t const size = last.text.size();
+    a.first_iterm = static_cast<std::uint32_t>(m_batch.terms.size());
+    if (last.type == a.primitive && static_cast<std::size_t>(m_end - m_at) > size &&
+        std::memcmp(m_at, last.text.data(), size) == 0) {
+      m_batch.terms.insert(m_batch.terms.end(), last.terms.begin(), last.terms.end());
+      a.iterms = static_cast<std::uint32_t>(last.terms.size());
+      m_at += size;
+      return true;
+    }
+    char const* const start = m_at;
+    if (!terms(m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
+          READ_VALUE v;
+          return value(v) && iterm_attribute(key, v, t);
+        }))
+      return false;
+    last.type = a.primitive;
+    last.text.assign(start, m_at);
+    auto const first = m_batch.terms.begin() + a.first_iterm;
+    last.terms.assign(first, first + a.iterms);
     return true;
   }
 
@@ -314,6 +337,7 @@ class LINE_SCANNER {
   char const* const m_end;
   LINE_BATCH& m_batch;
   LINE_DECODER::PARAM_KEY_CACHE& m_param_keys;
+  LINE_DECODER::INPUT_LISTS& m_input_lists;
   std::vector<std::uint32_t>& m_sorted;
   PORT_NAMES<DB_INPUT_PORT_TYPE> const& m_inputs;
   PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& m_outputs;
@@ -322,7 +346,7 @@ class LINE_SCANNER {
 }  // namespace
 
 char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
-  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_keys, *m_inputs, *m_outputs).record();
+  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs).record();
   bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
   return parsable ? stop : nullptr;
 }

@@ -176,6 +176,29 @@ TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
   }
 }
 
+// An input list of the same text as the last one of its atom type is taken whole: lines
+// around it whose lists differ a little, or whose type differs, decode as parsed.
+TEST(DesignLineScan, AnInputListRepeatedDecodesAsParsed) {
+  auto const line = [](int id, std::string const& type, std::string const& inputs) {
+    return R"({"atom": )" + std::to_string(id) + R"(, "type": ")" + type + R"(", "in": )" + inputs +
+           R"(, "out": [["DB_COMB_OUT", 0]]})" + "\n";
+  };
+  std::string const two = R"([["DB_DATA_A", 0], ["DB_CLOCK0", 0]])";
+  std::string const text = line(1, "duskavel_lcell_comb", two) + line(2, "duskavel_lcell_comb", two) +
+                           line(3, "duskavel_lutram", two) + line(4, "duskavel_lcell_comb", two) +
+                           line(5, "duskavel_lcell_comb", R"([["DB_DATA_A", 0], ["DB_CLOCK0", 0], ["DB_DATA_B", 0]])") +
+                           line(6, "duskavel_lcell_comb", R"([["DB_DATA_A", 0], ["DB_CLOCK0", 1]])") +
+                           line(7, "duskavel_lcell_comb", R"([["DB_DATA_A", 0, {"inverted": true}], ["DB_CLOCK0", 0]])") +
+                           line(8, "duskavel_lcell_comb", R"([["DB_DATA_A", 0]])") + line(9, "duskavel_lcell_comb", two) +
+                           line(10, "duskavel_lcell_comb", R"([["DB_DATA_A", 0], ["DB_DATA_A", 0]])") +
+                           line(11, "duskavel_lcell_comb", two);
+  expect_scanned_as_parsed(text);
+  DECODED_TEXT const scanned(text, LINE_DECODER::SCAN_ONLY);
+  EXPECT_EQ(scanned.decoded_lines(), 10u);  // all but the list giving an input twice
+  khd_reader::DECODED_ATOM const& lutram = scanned.batch.atoms[2];
+  EXPECT_NE(scanned.batch.terms[lutram.first_iterm + 1].slot, scanned.batch.terms[scanned.batch.atoms[1].first_iterm + 1].slot);
+}
+
 // A LUT mask's digits read as the number they spell, whatever their case and leading zeros.
 TEST(DesignLineScan, ALutMaskIsTheNumberItsDigitsSpell) {
   struct MASK_CASE {
