@@ -25,6 +25,9 @@ bool is_delimiter(char c) { return c == ',' || (c | 0x20) == '}'; }
 
 constexpr std::uint64_t ONES = 0x0101010101010101;
 
+// The high bit of each zero byte of a word; only the lowest one marked is sure.
+constexpr std::uint64_t zero_bytes(std::uint64_t word) { return (word - ONES) & ~word & ONES * 0x80; }
+
 // Texts are read a step of bytes at a time; text_stop gives the place of the first
 // byte in the step at `p` that ends a plain text (the quote, the backslash, control bytes
 // and bytes above ASCII), or the step when there is none.
@@ -42,7 +45,6 @@ constexpr std::size_t TEXT_STEP = 8;
 unsigned text_stop(char const* p) {
   static_assert(std::endian::native == std::endian::little);
   constexpr std::uint64_t HIGH = ONES * 0x80;
-  auto const zero_bytes = [](std::uint64_t w) { return (w - ONES) & ~w & HIGH; };
   std::uint64_t word = 0;
   std::memcpy(&word, p, sizeof word);
   // Only the lowest byte marked is sure to be a stop.
@@ -83,17 +85,6 @@ constexpr auto MEMBER_WORDS = [] {
 }();
 static_assert(std::all_of(std::begin(MEMBER_NAMES), std::end(MEMBER_NAMES), [](std::string_view n) { return n.size() <= 8; }));
 
-// A member by its name, compared as a word: the eight bytes from a key's start are
-// readable, as the text after it holds its value and then the line's end or the padding.
-MEMBER member_named(std::string_view key) {
-  if (key.size() > 8) return M_OTHER;
-  std::uint64_t word = 0;
-  std::memcpy(&word, key.data(), sizeof word);
-  if (key.size() < 8) word &= (std::uint64_t{1} << (8 * key.size())) - 1;
-  auto const found = std::find(MEMBER_WORDS.begin(), MEMBER_WORDS.end(), word);
-  return found == MEMBER_WORDS.end() ? M_OTHER : MEMBER(found - MEMBER_WORDS.begin());
-}
-
 class LINE_SCANNER {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
@@ -105,14 +96,16 @@ class LINE_SCANNER {
   // An atom record, made in place in the batch: where it ends, or null.
   char const* record() {
     DECODED_ATOM& a = m_batch.atoms.emplace_back();
+    if (!take('{')) return nullptr;
     int last = -1;
-    bool const ok = object([&](std::string_view key) {
-      MEMBER const member = member_named(key);
-      if (member == M_OTHER || member <= last || (last < M_TYPE && member != last + 1)) return false;
+    do {
+      MEMBER const member = member_name();
+      if (member == M_OTHER || member <= last || (last < M_TYPE && member != last + 1) || !separator(':') ||
+          !this->member(member, a))
+        return nullptr;
       last = member;
-      return this->member(member, a);
-    });
-    return ok && last >= M_TYPE ? m_at : nullptr;
+    } while (separator(','));
+    return take('}') && last >= M_TYPE ? m_at : nullptr;
   }
 
  private:
@@ -132,6 +125,24 @@ class LINE_SCANNER {
     if (pair != (c | ' ' << 8)) return false;
     m_at += 2;
     return true;
+  }
+
+  // A member's quoted name, compared as a word: no other text equals a member's name, so
+  // the bytes before the closing quote need no other test. The nine bytes after the
+  // opening quote are readable, as the member's value and the line's end or the padding
+  // follow the name.
+  MEMBER member_name() {
+    if (!next_is('"')) return M_OTHER;
+    std::uint64_t word = 0;
+    std::memcpy(&word, m_at + 1, sizeof word);
+    std::uint64_t const quotes = zero_bytes(word ^ ONES * '"');
+    unsigned const size = quotes ? static_cast<unsigned>(std::countr_zero(quotes)) / 8 : 8;
+    if (size < 8) word &= (std::uint64_t{1} << (8 * size)) - 1;
+    else if (m_at[9] != '"') return M_OTHER;
+    auto const found = std::find(MEMBER_WORDS.begin(), MEMBER_WORDS.end(), word);
+    if (found == MEMBER_WORDS.end()) return M_OTHER;
+    m_at += size + 2;
+    return MEMBER(found - MEMBER_WORDS.begin());
   }
 
   // Printable ASCII up to the closing quote, read a step at a time. A step may reach 15
