@@ -160,9 +160,13 @@ class LINE_SCANNER {
   }
   // -?(0|[1-9][0-9]*) of at most 18 digits; -0 is left to the parser, which classes
   // numbers its own way. A number of up to seven digits is read from one word. Inlined
-  // everywhere: a call costs as much as a number of one digit.
+  // everywhere: a call costs as much as a number of one digit. A NATURAL number has no
+  // sign: where none may be negative, a sign leaves the record to the parser, as a
+  // number out of range would.
+  enum SIGN { SIGNED, NATURAL };
+  template <SIGN SIGNS = SIGNED>
   [[gnu::always_inline]] bool number(std::int64_t& value) {
-    bool const negative = next_is('-');
+    bool const negative = SIGNS == SIGNED && next_is('-');
     char const* const digits = m_at + negative;
     std::uint64_t word = 0;
     std::memcpy(&word, digits, sizeof word);
@@ -309,7 +313,8 @@ class LINE_SCANNER {
     DECODED_TERM& t = m_batch.terms.emplace_back();
     std::string_view port_name;
     std::int64_t index = 0;
-    if (!take('[') || !text(port_name) || !separator(',') || !number(index) || !term_key(names, port_name, index, t))
+    if (!take('[') || !text(port_name) || !separator(',') || !number<NATURAL>(index) ||
+        !term_key(names, port_name, index, t))
       return false;
     if (separator(',') && !object([&](std::string_view key) { return attribute(key, t); })) return false;
     return take(']');
@@ -324,7 +329,7 @@ class LINE_SCANNER {
     t.first_routing = static_cast<std::uint32_t>(m_batch.routing.size());
     if (!list([&] {
           std::int64_t n = 0;
-          return number(n) && routing_element(n, m_batch);
+          return number<NATURAL>(n) && routing_element(n, m_batch);
         }))
       return false;
     t.routing = static_cast<std::uint32_t>(m_batch.routing.size()) - t.first_routing;
@@ -336,8 +341,8 @@ class LINE_SCANNER {
     if (!list([&] {
           std::int64_t target = 0, index = 0;
           std::string_view port_name;
-          return take('[') && number(target) && separator(',') && text(port_name) && separator(',') && number(index) &&
-                 take(']') && fanout_ref(m_inputs, target, port_name, index, m_batch);
+          return take('[') && number<NATURAL>(target) && separator(',') && text(port_name) && separator(',') &&
+                 number<NATURAL>(index) && take(']') && fanout_ref(m_inputs, target, port_name, index, m_batch);
         }))
       return false;
     t.fanouts = static_cast<std::uint32_t>(m_batch.fanouts.size()) - t.first_fanout;
