@@ -119,6 +119,11 @@ class PORT_NAMES {
   E m_none = dsym_get_max_enum<E>();
 };
 
+template <>
+PORT_NAMES<DB_INPUT_PORT_TYPE> const& PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
+template <>
+PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
+
 template <class E>
 inline E PORT_NAMES<E>::find(std::string_view name) const {
   if (!name.empty()) {
@@ -222,20 +227,43 @@ struct LINE_BATCH {
 // The threads the reader may use.
 std::size_t usable_threads();
 
-// Finds, on the decoding thread, the slot of each decoded term in its atom type's port
-// map, which building then need not look up.
-void place_terms(LINE_BATCH& batch);
-// Splits and hashes, on the decoding thread, the path of each named decoded atom
-// (HDB_NAME_TABLE::hash_text), which building then need not read.
-void hash_names(LINE_BATCH& batch);
-
 // Cuts a batch's text into lines and decodes its atom records; one a thread.
 class LINE_DECODER {
  public:
   // The ways a line is decoded: its text scanned directly (the writer's shape of record),
   // else parsed as a JSON document. One way alone is for comparing them.
   enum WAYS { SCAN_THEN_PARSE, PARSE_ONLY, SCAN_ONLY };
-  using PARAM_KEY_CACHE = std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*>;
+  // The parameter keys of the atom types met: a small table by the type's entry, with a
+  // map behind it for a type whose place another holds.
+  struct PARAM_KEY_CACHE {
+    static constexpr std::size_t PLACES = 64;
+    struct PLACE {
+      WYS_ATOM_TYPE_INFO const* info = nullptr;
+      khd_format::PARAM_KEYS const* keys = nullptr;
+    };
+    PLACE& place_of(WYS_ATOM_TYPE_INFO const* info) {
+      constexpr int PLACE_BITS = 6;
+      static_assert(PLACES == std::size_t{1} << PLACE_BITS);
+      return places[(reinterpret_cast<std::uintptr_t>(info) * 0x9E3779B97F4A7C15u) >> (64 - PLACE_BITS)];
+    }
+    PLACE places[PLACES];
+    std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> others;
+  };
+  // The input list last scanned for an atom type, by the type's entry: its text and the
+  // terms it decoded to, which the same text decodes to again (atoms of a type mostly
+  // list the same inputs).
+  struct INPUT_LISTS {
+    static constexpr int PLACE_BITS = 4;
+    struct PLACE {
+      WYS_ATOM_TYPE_INFO const* type = nullptr;
+      std::string text;
+      std::vector<DECODED_TERM> terms;
+    };
+    PLACE& place_of(WYS_ATOM_TYPE_INFO const* type) {
+      return places[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15u) >> (64 - PLACE_BITS)];
+    }
+    PLACE places[std::size_t{1} << PLACE_BITS];
+  };
   explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE) : m_ways(ways) {}
   void decode(std::string_view text, LINE_BATCH& batch);
 
@@ -256,7 +284,10 @@ class LINE_DECODER {
 
   WAYS m_ways;
   simdjson::dom::parser m_parser;
+  PORT_NAMES<DB_INPUT_PORT_TYPE> const* m_inputs = &PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
+  PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* m_outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
   PARAM_KEY_CACHE m_param_keys;
+  INPUT_LISTS m_input_lists;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 

@@ -1,6 +1,4 @@
 // Atom records of the design file: the atom, its properties and its terms.
-#include <bit>
-
 #include "khd_design_reader.h"
 
 namespace khd_reader {
@@ -100,55 +98,6 @@ void DESIGN_READER::finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) 
   for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) set_iterm(batch.terms[t], *batch.made_iterms[t]);
   for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t)
     set_oterm(batch, batch.terms[t], *batch.made_oterms[t]);
-}
-
-namespace {
-
-void place_side(WYS_ATOM_TYPE_INFO const& primitive, bool input, std::span<DECODED_TERM> terms) {
-  for (DECODED_TERM& t : terms) t.slot = CDB_ATOM_NODE::port_map_slot(primitive, input, t.port, t.index);
-}
-
-// Where the path's last separator is, or npos; eight bytes a step from the end.
-std::size_t last_separator(std::string_view path) {
-  static_assert(std::endian::native == std::endian::little);
-  constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Fu;
-  constexpr std::uint64_t separators = 0x0101010101010101u * static_cast<unsigned char>(HDB_INSTANCE_NAME::SEPARATOR);
-  std::size_t end = path.size();
-  for (; end >= 8; end -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, path.data() + end - 8, sizeof word);
-    std::uint64_t const x = word ^ separators;
-    std::uint64_t const matches = ~(((x & lows) + lows) | x | lows);  // the high bit of each byte that matched
-    if (matches) return end - 8 + static_cast<std::size_t>((63 - std::countl_zero(matches)) / 8);
-  }
-  while (end > 0)
-    if (path[--end] == HDB_INSTANCE_NAME::SEPARATOR) return end;
-  return std::string_view::npos;
-}
-
-}  // namespace
-
-void place_terms(LINE_BATCH& batch) {
-  std::span<DECODED_TERM> const terms(batch.terms);
-  for (DECODED_ATOM const& a : batch.atoms) {
-    place_side(*a.primitive, true, terms.subspan(a.first_iterm, a.iterms));
-    place_side(*a.primitive, false, terms.subspan(a.first_oterm, a.oterms));
-  }
-}
-
-void hash_names(LINE_BATCH& batch) {
-  for (DECODED_ATOM& a : batch.atoms) {
-    if (!a.named) continue;
-    std::string_view const path = batch.text_at(a.name, a.name_size);
-    std::size_t const cut = last_separator(path);
-    std::string_view short_name = path;
-    if (cut != std::string_view::npos) {
-      a.parent_size = static_cast<std::uint32_t>(cut);
-      a.parent_hash = HDB_NAME_TABLE::hash_text(path.substr(0, cut));
-      short_name = path.substr(cut + 1);
-    }
-    a.short_name_hash = HDB_NAME_TABLE::hash_text(short_name);
-  }
 }
 
 // A new atom has no terms and decoding found no term listed twice. The slots found in

@@ -85,8 +85,6 @@ void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
     if (!line.decoded) line.decoded = m_ways != SCAN_ONLY && parse(line.text, batch);
     batch.records.push_back(line);
   }
-  place_terms(batch);
-  hash_names(batch);
 }
 
 // Names are placed by a hash of the whole table, so the place of a name a few records
