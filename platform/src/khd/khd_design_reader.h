@@ -57,6 +57,35 @@ struct FANOUT_RUN {
   std::uint32_t oterm;  // its number (CDB_ATOM_TERMS)
   std::uint32_t first;
 };
+// The fan-outs counted by chunk of their list (in file order) and by bucket of target
+// atoms (ATOMS file ids a bucket), for grouping them by target a round of buckets at a
+// time.
+struct FANOUT_BUCKETS {
+  static constexpr std::size_t ATOMS = std::size_t{1} << 12;
+  static constexpr std::size_t LEAST_CHUNK = std::size_t{1} << 16;
+  // The most fan-outs a round lists, unless one bucket holds more.
+  static constexpr std::size_t ROUND = std::size_t{1} << 21;
+  std::size_t chunks = 0, buckets = 0;
+  std::vector<std::uint32_t> counts;  // by chunk, then bucket
+
+  std::pair<std::size_t, std::size_t> fanouts_of(std::size_t chunk, std::size_t count) const {
+    return {count * chunk / chunks, count * (chunk + 1) / chunks};
+  }
+  std::size_t fanouts_in(std::size_t bucket) const {
+    std::size_t n = 0;
+    for (std::size_t c = 0; c < chunks; ++c) n += counts[c * buckets + bucket];
+    return n;
+  }
+  // The end of the round that starts at bucket `low`.
+  std::size_t round_end(std::size_t low) const {
+    std::size_t high = low + 1;
+    for (std::size_t held = fanouts_in(low); high < buckets; ++high) {
+      held += fanouts_in(high);
+      if (held > ROUND) break;
+    }
+    return high;
+  }
+};
 #define DB_INPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= std::numeric_limits<std::uint16_t>::max());
 #include "db_input_port_type.def"
 
@@ -398,14 +427,15 @@ class DESIGN_READER {
   bool oterm_attributes(element e, CDB_ATOM_OTERM& term);
   bool fanout(element e, CDB_ATOM_OTERM& term);
   bool connect();
-  // The fan-outs' places grouped by target atom (one group past the last atom for the
-  // rest), each group in file order: group t is by_target[start[t]] up to start[t + 1],
-  // by_target (answered) holding one place a fan-out.
-  std::unique_ptr<std::uint32_t[]> group_by_target(std::vector<std::uint32_t>& start) const;
   // Keeps a fan-out of the term, read in the term's record.
   void add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref);
-  std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t> const& start,
-                                                      std::span<std::uint32_t const> by_target,
+  std::size_t count_buckets(FANOUT_BUCKETS& buckets) const;
+  std::vector<std::size_t> list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
+                                      std::vector<std::uint32_t>& listed) const;
+  // `repeated` is scratch room.
+  void resolve_group(CDB_ATOM_NODE const& atom, std::span<std::uint32_t const> group, CDB_ATOM_ITERM_ORDER const* order,
+                     std::vector<bool>& repeated, std::size_t& missing, std::size_t& conflict);
+  std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t>& loads_before,
                                                       CDB_ATOM_ITERM_ORDER const* order);
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> loads_order() const;
   void link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count);
