@@ -48,6 +48,8 @@ struct FANOUT_REF {
   bool operator==(FANOUT_REF const&) const = default;
 };
 union PENDING_FANOUT {
+  PENDING_FANOUT() = default;
+  PENDING_FANOUT(FANOUT_REF r) : ref(r) {}  // NOLINT: the fan-outs of a record go in as read
   FANOUT_REF ref;
   CDB_ATOM_ITERM* iterm;
 };
@@ -427,8 +429,8 @@ class DESIGN_READER {
   bool oterm_attributes(element e, CDB_ATOM_OTERM& term);
   bool fanout(element e, CDB_ATOM_OTERM& term);
   bool connect();
-  // Keeps a fan-out of the term, read in the term's record.
-  void add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref);
+  // Keeps fan-outs of the term, read in the term's record.
+  void add_fanouts(CDB_ATOM_OTERM const& term, std::span<FANOUT_REF const> refs);
   std::size_t count_buckets(FANOUT_BUCKETS& buckets) const;
   std::vector<std::size_t> list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
                                       std::vector<std::uint32_t>& listed) const;

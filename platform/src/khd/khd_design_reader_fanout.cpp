@@ -28,17 +28,18 @@ bool DESIGN_READER::fanout(element e, CDB_ATOM_OTERM& term) {
         !port_name(parts.at[1], "a fan-out's port type", port) ||
         !integer(parts.at[2], "a fan-out's index", 0, 65535, index))
       return false;
-    add_fanout(term, FANOUT_REF{static_cast<std::uint32_t>(target), static_cast<std::uint16_t>(port),
-                                static_cast<std::uint16_t>(index)});
+    FANOUT_REF const ref{static_cast<std::uint32_t>(target), static_cast<std::uint16_t>(port), static_cast<std::uint16_t>(index)};
+    add_fanouts(term, std::span(&ref, 1));
   }
   return true;
 }
 
 // A term's fan-outs are read together, so a run starts where the term changes.
-void DESIGN_READER::add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref) {
+void DESIGN_READER::add_fanouts(CDB_ATOM_OTERM const& term, std::span<FANOUT_REF const> refs) {
+  if (refs.empty()) return;
   if (m_fanout_runs.empty() || m_fanout_runs.back().oterm != term.get_id())
     m_fanout_runs.push_back(FANOUT_RUN{term.get_id(), static_cast<std::uint32_t>(m_fanouts.size())});
-  m_fanouts.push_back(PENDING_FANOUT{ref});
+  m_fanouts.insert(m_fanouts.end(), refs.begin(), refs.end());
 }
 
 FANOUT_REF DESIGN_READER::ref_of(CDB_ATOM_ITERM const& iterm) const {
@@ -111,21 +112,26 @@ bool find_repeats(PENDING_FANOUT const* fanouts, std::uint32_t const* group, std
 struct BUCKET_GROUPS {
   std::vector<std::uint32_t> end;
   std::vector<std::uint32_t> by_target;
+  std::vector<std::uint16_t> atom_of;  // of each fan-out listed, within the bucket
 };
 
 // Groups a bucket's fan-outs (given in file order) by target atom: a counting sort
 // over the bucket's atoms, which stays in the cache.
 void group_bucket(PENDING_FANOUT const* fanouts, std::span<std::uint32_t const> listed, std::size_t first_atom,
                   std::size_t atoms, BUCKET_GROUPS& groups) {
+  static_assert(FANOUT_BUCKETS::ATOMS <= std::numeric_limits<std::uint16_t>::max() + std::size_t{1});
   constexpr std::size_t AHEAD = 16;
   groups.end.assign(atoms + 1, 0);
+  groups.atom_of.resize(listed.size());
   for (std::size_t k = 0; k < listed.size(); ++k) {
     if (k + AHEAD < listed.size()) __builtin_prefetch(&fanouts[listed[k + AHEAD]]);
-    ++groups.end[fanouts[listed[k]].ref.target - first_atom + 1];
+    auto const atom = static_cast<std::uint16_t>(fanouts[listed[k]].ref.target - first_atom);
+    groups.atom_of[k] = atom;
+    ++groups.end[atom + 1];
   }
   for (std::size_t a = 1; a <= atoms; ++a) groups.end[a] += groups.end[a - 1];
   groups.by_target.resize(listed.size());
-  for (std::uint32_t const i : listed) groups.by_target[groups.end[fanouts[i].ref.target - first_atom]++] = i;
+  for (std::size_t k = 0; k < listed.size(); ++k) groups.by_target[groups.end[groups.atom_of[k]]++] = listed[k];
   groups.end.pop_back();
 }
 
@@ -165,11 +171,12 @@ std::size_t DESIGN_READER::count_buckets(FANOUT_BUCKETS& buckets) const {
   buckets.chunks = std::clamp<std::size_t>(count / FANOUT_BUCKETS::LEAST_CHUNK, 1, 4 * usable_threads());
   buckets.counts.assign(buckets.chunks * buckets.buckets, 0);
   std::atomic<std::size_t> first_missing = count;
+  PENDING_FANOUT const* const fanouts = m_fanouts.data();
   tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
     std::uint32_t* const counts = buckets.counts.data() + chunk * buckets.buckets;
     auto const [low, high] = buckets.fanouts_of(chunk, count);
     for (std::size_t i = low; i < high; ++i) {
-      std::uint32_t const target = m_fanouts[i].ref.target;
+      std::uint32_t const target = fanouts[i].ref.target;
       if (target < atoms) ++counts[target / FANOUT_BUCKETS::ATOMS];
       else lower(first_missing, i);
     }
@@ -182,23 +189,27 @@ std::size_t DESIGN_READER::count_buckets(FANOUT_BUCKETS& buckets) const {
 std::vector<std::size_t> DESIGN_READER::list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
                                                    std::vector<std::uint32_t>& listed) const {
   std::size_t const width = high - low;
-  std::vector<std::size_t> next(buckets.chunks * width);  // by chunk, then bucket
+  std::vector<std::uint32_t> next(buckets.chunks * width);  // by chunk, then bucket
   std::vector<std::size_t> first(width + 1, 0);
   std::size_t at = 0;
   for (std::size_t b = 0; b < width; ++b) {
     first[b] = at;
-    for (std::size_t c = 0; c < buckets.chunks; ++c) next[c * width + b] = at, at += buckets.counts[c * buckets.buckets + low + b];
+    for (std::size_t c = 0; c < buckets.chunks; ++c)
+      next[c * width + b] = static_cast<std::uint32_t>(at), at += buckets.counts[c * buckets.buckets + low + b];
   }
   first[width] = at;
   listed.resize(at);
+  // The round's targets are [bottom, top): one compare of the difference tells.
+  auto const bottom = static_cast<std::uint32_t>(low * FANOUT_BUCKETS::ATOMS);
+  auto const span = static_cast<std::uint32_t>(std::min(m_atoms.size(), high * FANOUT_BUCKETS::ATOMS) - bottom);
+  PENDING_FANOUT const* const fanouts = m_fanouts.data();
+  std::uint32_t* const into = listed.data();
   tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
-    std::size_t* const place = next.data() + chunk * width;
+    std::uint32_t* const place = next.data() + chunk * width;
     auto const [from, to] = buckets.fanouts_of(chunk, m_fanouts.size());
-    for (std::size_t i = from; i < to; ++i) {
-      std::uint32_t const target = m_fanouts[i].ref.target;
-      if (std::size_t const b = target / FANOUT_BUCKETS::ATOMS - low; b < width && target < m_atoms.size())
-        listed[place[b]++] = static_cast<std::uint32_t>(i);
-    }
+    for (std::size_t i = from; i < to; ++i)
+      if (std::uint32_t const offset = fanouts[i].ref.target - bottom; offset < span)
+        into[place[offset / FANOUT_BUCKETS::ATOMS]++] = static_cast<std::uint32_t>(i);
   });
   return first;
 }
