@@ -88,6 +88,21 @@ struct FANOUT_BUCKETS {
     return high;
   }
 };
+// The fan-outs a bucket of target atoms holds, grouped by target atom, each group in
+// file order: group k (the bucket's k-th atom) is by_target[end[k - 1]] up to end[k]
+// (from 0 for the first).
+struct BUCKET_GROUPS {
+  std::vector<std::uint32_t> end;
+  std::vector<std::uint32_t> by_target;
+  std::vector<std::uint16_t> atom_of;  // of each fan-out listed, within the bucket
+};
+// A thread's room for looking up buckets, and the first faults it found (as
+// DESIGN_READER::resolve_targets answers them).
+struct BUCKET_SCRATCH {
+  std::size_t missing = 0, conflict = 0;
+  BUCKET_GROUPS groups;
+  std::vector<bool> repeated;
+};
 #define DB_INPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= std::numeric_limits<std::uint16_t>::max());
 #include "db_input_port_type.def"
 
@@ -437,6 +452,8 @@ class DESIGN_READER {
   // `repeated` is scratch room.
   void resolve_group(CDB_ATOM_NODE const& atom, std::span<std::uint32_t const> group, CDB_ATOM_ITERM_ORDER const* order,
                      std::vector<bool>& repeated, std::size_t& missing, std::size_t& conflict);
+  void resolve_bucket(std::size_t b, std::span<std::uint32_t const> listed, CDB_ATOM_ITERM_ORDER const* order,
+                      std::vector<std::uint32_t>& loads_before, BUCKET_SCRATCH& scratch);
   std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t>& loads_before,
                                                       CDB_ATOM_ITERM_ORDER const* order);
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> loads_order() const;

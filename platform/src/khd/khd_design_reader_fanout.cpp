@@ -106,15 +106,6 @@ bool find_repeats(PENDING_FANOUT const* fanouts, std::uint32_t const* group, std
   return true;
 }
 
-// The fan-outs a bucket of target atoms holds, grouped by target atom, each group in
-// file order: group k (the bucket's k-th atom) is by_target[end[k - 1]] up to end[k]
-// (from 0 for the first).
-struct BUCKET_GROUPS {
-  std::vector<std::uint32_t> end;
-  std::vector<std::uint32_t> by_target;
-  std::vector<std::uint16_t> atom_of;  // of each fan-out listed, within the bucket
-};
-
 // Groups a bucket's fan-outs (given in file order) by target atom: a counting sort
 // over the bucket's atoms, which stays in the cache.
 void group_bucket(PENDING_FANOUT const* fanouts, std::span<std::uint32_t const> listed, std::size_t first_atom,
@@ -199,19 +190,34 @@ std::vector<std::size_t> DESIGN_READER::list_round(FANOUT_BUCKETS const& buckets
   }
   first[width] = at;
   listed.resize(at);
-  // The round's targets are [bottom, top): one compare of the difference tells.
+  // The round's targets are `reach` atoms from `bottom` on: one compare of the difference tells.
   auto const bottom = static_cast<std::uint32_t>(low * FANOUT_BUCKETS::ATOMS);
-  auto const span = static_cast<std::uint32_t>(std::min(m_atoms.size(), high * FANOUT_BUCKETS::ATOMS) - bottom);
+  auto const reach = static_cast<std::uint32_t>(std::min(m_atoms.size(), high * FANOUT_BUCKETS::ATOMS) - bottom);
   PENDING_FANOUT const* const fanouts = m_fanouts.data();
   std::uint32_t* const into = listed.data();
   tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
     std::uint32_t* const place = next.data() + chunk * width;
     auto const [from, to] = buckets.fanouts_of(chunk, m_fanouts.size());
     for (std::size_t i = from; i < to; ++i)
-      if (std::uint32_t const offset = fanouts[i].ref.target - bottom; offset < span)
+      if (std::uint32_t const offset = fanouts[i].ref.target - bottom; offset < reach)
         into[place[offset / FANOUT_BUCKETS::ATOMS]++] = static_cast<std::uint32_t>(i);
   });
   return first;
+}
+
+// Groups bucket b's fan-outs (`listed`, in file order) by atom and finds their input
+// terms; notes each atom's count of fan-outs in loads_before, after the atom.
+void DESIGN_READER::resolve_bucket(std::size_t b, std::span<std::uint32_t const> listed, CDB_ATOM_ITERM_ORDER const* order,
+                                   std::vector<std::uint32_t>& loads_before, BUCKET_SCRATCH& scratch) {
+  std::size_t const first_atom = b * FANOUT_BUCKETS::ATOMS, size = std::min(FANOUT_BUCKETS::ATOMS, m_atoms.size() - first_atom);
+  BUCKET_GROUPS& groups = scratch.groups;
+  group_bucket(m_fanouts.data(), listed, first_atom, size, groups);
+  for (std::size_t a = 0, begin = 0; a < size; begin = groups.end[a++]) {
+    loads_before[first_atom + a + 1] = groups.end[a] - static_cast<std::uint32_t>(begin);
+    if (groups.end[a] > begin)
+      resolve_group(*m_atoms[first_atom + a], std::span(groups.by_target).subspan(begin, groups.end[a] - begin), order,
+                    scratch.repeated, scratch.missing, scratch.conflict);
+  }
 }
 
 // Finds the input term of each fan-out, atom by atom (which follows memory), on several
@@ -224,31 +230,22 @@ std::vector<std::size_t> DESIGN_READER::list_round(FANOUT_BUCKETS const& buckets
 // order when there is one. loads_before[a] is the count of fan-outs to atoms before a.
 std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<std::uint32_t>& loads_before,
                                                                    CDB_ATOM_ITERM_ORDER const* order) {
-  std::size_t const count = m_fanouts.size(), atoms = m_atoms.size();
+  std::size_t const count = m_fanouts.size();
   FANOUT_BUCKETS buckets;
   std::atomic<std::size_t> first_missing = count_buckets(buckets), first_conflict = 2 * count;
-  loads_before.assign(atoms + 1, 0);
+  loads_before.assign(m_atoms.size() + 1, 0);
   std::vector<std::uint32_t> listed;
   for (std::size_t low = 0; low < buckets.buckets;) {
     std::size_t const high = buckets.round_end(low);
     std::vector<std::size_t> const first = list_round(buckets, low, high, listed);
     tbb::parallel_for(tbb::blocked_range<std::size_t>(low, high, 1), [&](tbb::blocked_range<std::size_t> const& part) {
-      std::size_t missing = count, conflict = 2 * count;
-      BUCKET_GROUPS groups;
-      std::vector<bool> repeated;
-      for (std::size_t b = part.begin(); b < part.end(); ++b) {
-        std::size_t const first_atom = b * FANOUT_BUCKETS::ATOMS, size = std::min(FANOUT_BUCKETS::ATOMS, atoms - first_atom);
-        group_bucket(m_fanouts.data(), std::span(listed).subspan(first[b - low], first[b - low + 1] - first[b - low]),
-                     first_atom, size, groups);
-        for (std::size_t a = 0, begin = 0; a < size; begin = groups.end[a++]) {
-          loads_before[first_atom + a + 1] = groups.end[a] - static_cast<std::uint32_t>(begin);
-          if (groups.end[a] > begin)
-            resolve_group(*m_atoms[first_atom + a], std::span(groups.by_target).subspan(begin, groups.end[a] - begin),
-                          order, repeated, missing, conflict);
-        }
-      }
-      lower(first_missing, missing);
-      lower(first_conflict, conflict);
+      BUCKET_SCRATCH scratch;
+      scratch.missing = count, scratch.conflict = 2 * count;
+      for (std::size_t b = part.begin(); b < part.end(); ++b)
+        resolve_bucket(b, std::span(listed).subspan(first[b - low], first[b - low + 1] - first[b - low]), order,
+                       loads_before, scratch);
+      lower(first_missing, scratch.missing);
+      lower(first_conflict, scratch.conflict);
     });
     low = high;
   }
