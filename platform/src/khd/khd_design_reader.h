@@ -5,6 +5,7 @@
 // khd_design_reader_scan.cpp), values (khd_design_reader_values.cpp), atoms and their
 // terms (khd_design_reader_atoms.cpp) and fan-out (khd_design_reader_fanout.cpp).
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -54,10 +55,58 @@ union PENDING_FANOUT {
   CDB_ATOM_ITERM* iterm;
 };
 static_assert(sizeof(PENDING_FANOUT) == 8);
-// The fan-outs of one output term: from `first` up to the next run's first.
-struct FANOUT_RUN {
-  std::uint32_t oterm;  // its number (CDB_ATOM_TERMS)
-  std::uint32_t first;
+// The runs of fan-outs, one an output term read, in file order: each run's output term
+// (its number, CDB_ATOM_TERMS) and a bit a fan-out, set where a run starts. A run goes
+// from its start up to the next run's.
+class FANOUT_RUNS {
+ public:
+  // Runs are taken a block at a time.
+  static constexpr std::size_t BLOCK = std::size_t{1} << 12;
+  void reserve(std::size_t runs, std::size_t fanouts) {
+    m_oterms.reserve(runs);
+    m_starts.reserve((fanouts + 63) / 64);
+  }
+  std::size_t size() const { return m_oterms.size(); }
+  bool ends_with(std::uint32_t oterm) const { return !m_oterms.empty() && m_oterms.back() == oterm; }
+  // A run of the output term starting at fan-out `first`, after every run kept.
+  void add(std::uint32_t oterm, std::size_t first) {
+    m_oterms.push_back(oterm);
+    if (first / 64 >= m_starts.size()) m_starts.resize(first / 64 + 1, 0);
+    m_starts[first / 64] |= std::uint64_t{1} << (first % 64);
+  }
+  std::uint32_t oterm(std::size_t run) const { return m_oterms[run]; }
+  // The start of the next run after a start, or `count` (the fan-outs') after the last.
+  std::size_t next_start(std::size_t start, std::size_t count) const {
+    std::size_t const at = start + 1;
+    for (std::size_t word = at / 64; word < m_starts.size(); ++word)
+      if (std::uint64_t const bits = m_starts[word] & (word == at / 64 ? ~std::uint64_t{0} << (at % 64) : ~std::uint64_t{0}))
+        return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    return count;
+  }
+  // The run the fan-out is in (one of the runs'); reads the bits up to it.
+  std::size_t run_of(std::size_t fanout) const {
+    std::size_t const words = std::min(fanout / 64, m_starts.size());
+    std::size_t starts = 0;
+    for (std::size_t word = 0; word < words; ++word) starts += static_cast<std::size_t>(std::popcount(m_starts[word]));
+    if (words < m_starts.size()) {
+      std::uint64_t const upto = fanout % 64 == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (fanout % 64)) - 1;
+      starts += static_cast<std::size_t>(std::popcount(m_starts[words] & upto));
+    }
+    return starts - 1;
+  }
+  // The start of the first run of each block of BLOCK runs.
+  std::vector<std::size_t> block_starts() const {
+    std::vector<std::size_t> starts;
+    std::size_t run = 0;
+    for (std::size_t word = 0; word < m_starts.size(); ++word)
+      for (std::uint64_t bits = m_starts[word]; bits != 0; bits &= bits - 1, ++run)
+        if (run % BLOCK == 0) starts.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    return starts;
+  }
+
+ private:
+  std::vector<std::uint32_t, MEM_LARGE_ALLOCATOR<std::uint32_t>> m_oterms;
+  std::vector<std::uint64_t, MEM_LARGE_ALLOCATOR<std::uint64_t>> m_starts;
 };
 // The fan-outs counted by chunk of their list (in file order) and by bucket of target
 // atoms (ATOMS file ids a bucket), for grouping them by target a round of buckets at a
@@ -494,7 +543,7 @@ class DESIGN_READER {
   std::uint32_t m_atom_id = 0;  // of the atom record being read
   std::vector<CDB_ATOM_NODE*> m_atoms{nullptr};  // by file id
   std::vector<PENDING_FANOUT, MEM_LARGE_ALLOCATOR<PENDING_FANOUT>> m_fanouts;  // read in target order
-  std::vector<FANOUT_RUN, MEM_LARGE_ALLOCATOR<FANOUT_RUN>> m_fanout_runs;
+  FANOUT_RUNS m_fanout_runs;
   // By file id: the line of each atom record and the place of its first fan-out.
   std::vector<std::uint32_t> m_atom_lines{0};
   std::vector<std::uint32_t> m_name_owners;  // the file id of the atom of each instance name id

@@ -37,8 +37,7 @@ bool DESIGN_READER::fanout(element e, CDB_ATOM_OTERM& term) {
 // A term's fan-outs are read together, so a run starts where the term changes.
 void DESIGN_READER::add_fanouts(CDB_ATOM_OTERM const& term, std::span<FANOUT_REF const> refs) {
   if (refs.empty()) return;
-  if (m_fanout_runs.empty() || m_fanout_runs.back().oterm != term.get_id())
-    m_fanout_runs.push_back(FANOUT_RUN{term.get_id(), static_cast<std::uint32_t>(m_fanouts.size())});
+  if (!m_fanout_runs.ends_with(term.get_id())) m_fanout_runs.add(term.get_id(), m_fanouts.size());
   m_fanouts.insert(m_fanouts.end(), refs.begin(), refs.end());
 }
 
@@ -49,12 +48,9 @@ FANOUT_REF DESIGN_READER::ref_of(CDB_ATOM_ITERM const& iterm) const {
 }
 
 // The file id of the atom whose output term a fan-out leaves: its run's term names it.
-// Only a fault asks, so the atom is looked for among all.
+// Only a fault asks, so the run and the atom are looked for among all.
 std::uint32_t DESIGN_READER::driver_of(std::size_t fanout) const {
-  auto const run = std::upper_bound(m_fanout_runs.begin(), m_fanout_runs.end(), fanout,
-                                    [](std::size_t i, FANOUT_RUN const& r) { return i < r.first; });
-  KASSERT(run != m_fanout_runs.begin());
-  CDB_ATOM_NODE const* const atom = CDB_ATOM_TERMS::oterm(std::prev(run)->oterm)->get_atom();
+  CDB_ATOM_NODE const* const atom = CDB_ATOM_TERMS::oterm(m_fanout_runs.oterm(m_fanout_runs.run_of(fanout)))->get_atom();
   return static_cast<std::uint32_t>(std::find(m_atoms.begin(), m_atoms.end(), atom) - m_atoms.begin());
 }
 
@@ -271,16 +267,17 @@ std::unique_ptr<CDB_ATOM_ITERM_ORDER> DESIGN_READER::loads_order() const {
 // several threads. Without child netlists every connection stays in the top netlist,
 // and the atoms need not be read. The loads are the order's terms when there is one.
 void DESIGN_READER::link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count) {
+  std::vector<std::size_t> const block_starts = m_fanout_runs.block_starts();
   std::size_t const runs = m_fanout_runs.size();
   bool const within = !m_child_netlists;
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, runs, 1 << 12), [&](tbb::blocked_range<std::size_t> const& part) {
+  tbb::parallel_for(std::size_t{0}, block_starts.size(), [&](std::size_t block) {
     CDB_ATOM_BULK_LINKER linker;
-    std::size_t const end = part.end() < runs ? m_fanout_runs[part.end()].first : count;
-    std::size_t i = m_fanout_runs[part.begin()].first;
+    std::size_t const end = block + 1 < block_starts.size() ? block_starts[block + 1] : count;
+    std::size_t i = block_starts[block];
     constexpr std::size_t AHEAD = 16;
-    for (std::size_t run = part.begin(); run < part.end(); ++run) {
-      CDB_ATOM_OTERM& oterm = *CDB_ATOM_TERMS::oterm(m_fanout_runs[run].oterm);
-      std::size_t const run_end = run + 1 < runs ? m_fanout_runs[run + 1].first : count;
+    for (std::size_t run = block * FANOUT_RUNS::BLOCK; run < std::min(runs, (block + 1) * FANOUT_RUNS::BLOCK); ++run) {
+      CDB_ATOM_OTERM& oterm = *CDB_ATOM_TERMS::oterm(m_fanout_runs.oterm(run));
+      std::size_t const run_end = m_fanout_runs.next_start(i, count);
       if (order) {
         linker.append_places(oterm, *order, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(run_end));
         i = run_end;

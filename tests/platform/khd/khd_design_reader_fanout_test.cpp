@@ -1,5 +1,6 @@
-// The design reader's grouping of fan-outs by target: rounds of atom buckets, each
-// listing at most a round's fan-outs unless one bucket alone holds more.
+// The design reader's fan-outs: their runs (one an output term), and their grouping by
+// target in rounds of atom buckets, each listing at most a round's fan-outs unless one
+// bucket alone holds more.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -9,6 +10,43 @@
 namespace {
 
 using khd_reader::FANOUT_BUCKETS;
+using khd_reader::FANOUT_RUNS;
+
+// Runs of these lengths (the fan-outs follow one another), the output term of run r
+// numbered r + 1.
+FANOUT_RUNS runs_of(std::vector<std::size_t> const& lengths) {
+  FANOUT_RUNS runs;
+  std::size_t first = 0;
+  for (std::size_t r = 0; r < lengths.size(); first += lengths[r++]) runs.add(static_cast<std::uint32_t>(r + 1), first);
+  return runs;
+}
+
+// Each run is found from its start and from each of its fan-outs, across words of the
+// bits and past the last word written.
+TEST(FanoutRuns, EachFanoutFindsItsRunAndEachRunTheNext) {
+  std::vector<std::vector<std::size_t>> const cases = {{1}, {64}, {63, 1, 1}, {1, 200}, {3, 64, 65, 1, 130}};
+  for (auto const& lengths : cases) {
+    FANOUT_RUNS const runs = runs_of(lengths);
+    std::size_t const count = std::accumulate(lengths.begin(), lengths.end(), std::size_t{0});
+    ASSERT_EQ(runs.size(), lengths.size());
+    for (std::size_t r = 0, start = 0; r < lengths.size(); start += lengths[r++]) {
+      EXPECT_EQ(runs.next_start(start, count), start + lengths[r]);
+      for (std::size_t i = start; i < start + lengths[r]; ++i) EXPECT_EQ(runs.run_of(i), r) << "fan-out " << i;
+      EXPECT_EQ(runs.oterm(r), r + 1);
+    }
+  }
+}
+
+TEST(FanoutRuns, BlocksStartAtEveryBlockOfRuns) {
+  std::vector<std::size_t> lengths(2 * FANOUT_RUNS::BLOCK + 5);
+  for (std::size_t r = 0; r < lengths.size(); ++r) lengths[r] = 1 + r % 7;
+  FANOUT_RUNS const runs = runs_of(lengths);
+  std::vector<std::size_t> expected;
+  for (std::size_t r = 0, start = 0; r < lengths.size(); start += lengths[r++])
+    if (r % FANOUT_RUNS::BLOCK == 0) expected.push_back(start);
+  EXPECT_EQ(runs.block_starts(), expected);
+  EXPECT_TRUE(FANOUT_RUNS().block_starts().empty());
+}
 
 // A table of `chunks` chunks, each holding `per_chunk[b]` fan-outs to bucket b.
 FANOUT_BUCKETS table_of(std::vector<std::uint32_t> const& per_chunk, std::size_t chunks) {
