@@ -75,14 +75,29 @@ class FANOUT_RUNS {
     m_starts[first / 64] |= std::uint64_t{1} << (first % 64);
   }
   std::uint32_t oterm(std::size_t run) const { return m_oterms[run]; }
-  // The start of the next run after a start, or `count` (the fan-outs') after the last.
-  std::size_t next_start(std::size_t start, std::size_t count) const {
-    std::size_t const at = start + 1;
-    for (std::size_t word = at / 64; word < m_starts.size(); ++word)
-      if (std::uint64_t const bits = m_starts[word] & (word == at / 64 ? ~std::uint64_t{0} << (at % 64) : ~std::uint64_t{0}))
-        return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-    return count;
-  }
+  // The starts of the runs after the one starting at `start`, one a call, then `count`
+  // (the fan-outs') once past the last.
+  class NEXT_STARTS {
+   public:
+    NEXT_STARTS(FANOUT_RUNS const& runs, std::size_t start, std::size_t count)
+        : m_words(runs.m_starts), m_word(start / 64), m_bits(m_words[m_word] & (~std::uint64_t{1} << (start % 64))),
+          m_count(count) {}
+    std::size_t next() {
+      while (m_bits == 0) {
+        if (++m_word >= m_words.size()) return m_count;
+        m_bits = m_words[m_word];
+      }
+      std::size_t const at = m_word * 64 + static_cast<std::size_t>(std::countr_zero(m_bits));
+      m_bits &= m_bits - 1;
+      return at;
+    }
+
+   private:
+    std::span<std::uint64_t const> m_words;
+    std::size_t m_word;
+    std::uint64_t m_bits;
+    std::size_t m_count;
+  };
   // The run the fan-out is in (one of the runs'); reads the bits up to it.
   std::size_t run_of(std::size_t fanout) const {
     std::size_t const words = std::min(fanout / 64, m_starts.size());

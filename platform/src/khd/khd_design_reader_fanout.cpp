@@ -274,10 +274,11 @@ void DESIGN_READER::link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t 
     CDB_ATOM_BULK_LINKER linker;
     std::size_t const end = block + 1 < block_starts.size() ? block_starts[block + 1] : count;
     std::size_t i = block_starts[block];
+    FANOUT_RUNS::NEXT_STARTS next_starts(m_fanout_runs, i, count);
     constexpr std::size_t AHEAD = 16;
     for (std::size_t run = block * FANOUT_RUNS::BLOCK; run < std::min(runs, (block + 1) * FANOUT_RUNS::BLOCK); ++run) {
       CDB_ATOM_OTERM& oterm = *CDB_ATOM_TERMS::oterm(m_fanout_runs.oterm(run));
-      std::size_t const run_end = m_fanout_runs.next_start(i, count);
+      std::size_t const run_end = next_starts.next();
       if (order) {
         linker.append_places(oterm, *order, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(run_end));
         i = run_end;

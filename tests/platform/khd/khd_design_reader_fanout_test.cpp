@@ -29,11 +29,14 @@ TEST(FanoutRuns, EachFanoutFindsItsRunAndEachRunTheNext) {
     FANOUT_RUNS const runs = runs_of(lengths);
     std::size_t const count = std::accumulate(lengths.begin(), lengths.end(), std::size_t{0});
     ASSERT_EQ(runs.size(), lengths.size());
+    FANOUT_RUNS::NEXT_STARTS next(runs, 0, count);
     for (std::size_t r = 0, start = 0; r < lengths.size(); start += lengths[r++]) {
-      EXPECT_EQ(runs.next_start(start, count), start + lengths[r]);
+      EXPECT_EQ(next.next(), start + lengths[r]);
+      EXPECT_EQ(FANOUT_RUNS::NEXT_STARTS(runs, start, count).next(), start + lengths[r]);
       for (std::size_t i = start; i < start + lengths[r]; ++i) EXPECT_EQ(runs.run_of(i), r) << "fan-out " << i;
       EXPECT_EQ(runs.oterm(r), r + 1);
     }
+    EXPECT_EQ(next.next(), count);
   }
 }
 
