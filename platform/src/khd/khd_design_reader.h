@@ -5,6 +5,7 @@
 // khd_design_reader_scan.cpp), values (khd_design_reader_values.cpp), atoms and their
 // terms (khd_design_reader_atoms.cpp) and fan-out (khd_design_reader_fanout.cpp).
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -48,14 +49,123 @@ struct FANOUT_REF {
   bool operator==(FANOUT_REF const&) const = default;
 };
 union PENDING_FANOUT {
+  PENDING_FANOUT() = default;
+  PENDING_FANOUT(FANOUT_REF r) : ref(r) {}  // NOLINT: the fan-outs of a record go in as read
   FANOUT_REF ref;
   CDB_ATOM_ITERM* iterm;
 };
 static_assert(sizeof(PENDING_FANOUT) == 8);
-// The fan-outs of one output term: from `first` up to the next run's first.
-struct FANOUT_RUN {
-  std::uint32_t oterm;  // its number (CDB_ATOM_TERMS)
-  std::uint32_t first;
+// The runs of fan-outs, one an output term read, in file order: each run's output term
+// (its number, CDB_ATOM_TERMS) and a bit a fan-out, set where a run starts. A run goes
+// from its start up to the next run's.
+class FANOUT_RUNS {
+ public:
+  // Runs are taken a block at a time.
+  static constexpr std::size_t BLOCK = std::size_t{1} << 12;
+  void reserve(std::size_t runs, std::size_t fanouts) {
+    m_oterms.reserve(runs);
+    m_starts.reserve((fanouts + 63) / 64);
+  }
+  std::size_t size() const { return m_oterms.size(); }
+  bool ends_with(std::uint32_t oterm) const { return !m_oterms.empty() && m_oterms.back() == oterm; }
+  // A run of the output term starting at fan-out `first`, after every run kept.
+  void add(std::uint32_t oterm, std::size_t first) {
+    m_oterms.push_back(oterm);
+    if (first / 64 >= m_starts.size()) m_starts.resize(first / 64 + 1, 0);
+    m_starts[first / 64] |= std::uint64_t{1} << (first % 64);
+  }
+  std::uint32_t oterm(std::size_t run) const { return m_oterms[run]; }
+  // The starts of the runs after the one starting at `start`, one a call, then `count`
+  // (the fan-outs') once past the last.
+  class NEXT_STARTS {
+   public:
+    NEXT_STARTS(FANOUT_RUNS const& runs, std::size_t start, std::size_t count)
+        : m_words(runs.m_starts), m_word(start / 64), m_bits(m_words[m_word] & (~std::uint64_t{1} << (start % 64))),
+          m_count(count) {}
+    std::size_t next() {
+      while (m_bits == 0) {
+        if (++m_word >= m_words.size()) return m_count;
+        m_bits = m_words[m_word];
+      }
+      std::size_t const at = m_word * 64 + static_cast<std::size_t>(std::countr_zero(m_bits));
+      m_bits &= m_bits - 1;
+      return at;
+    }
+
+   private:
+    std::span<std::uint64_t const> m_words;
+    std::size_t m_word;
+    std::uint64_t m_bits;
+    std::size_t m_count;
+  };
+  // The run the fan-out is in (one of the runs'); reads the bits up to it.
+  std::size_t run_of(std::size_t fanout) const {
+    std::size_t const words = std::min(fanout / 64, m_starts.size());
+    std::size_t starts = 0;
+    for (std::size_t word = 0; word < words; ++word) starts += static_cast<std::size_t>(std::popcount(m_starts[word]));
+    if (words < m_starts.size()) {
+      std::uint64_t const upto = fanout % 64 == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (fanout % 64)) - 1;
+      starts += static_cast<std::size_t>(std::popcount(m_starts[words] & upto));
+    }
+    return starts - 1;
+  }
+  // The start of the first run of each block of BLOCK runs.
+  std::vector<std::size_t> block_starts() const {
+    std::vector<std::size_t> starts;
+    std::size_t run = 0;
+    for (std::size_t word = 0; word < m_starts.size(); ++word)
+      for (std::uint64_t bits = m_starts[word]; bits != 0; bits &= bits - 1, ++run)
+        if (run % BLOCK == 0) starts.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    return starts;
+  }
+
+ private:
+  std::vector<std::uint32_t, MEM_LARGE_ALLOCATOR<std::uint32_t>> m_oterms;
+  std::vector<std::uint64_t, MEM_LARGE_ALLOCATOR<std::uint64_t>> m_starts;
+};
+// The fan-outs counted by chunk of their list (in file order) and by bucket of target
+// atoms (ATOMS file ids a bucket), for grouping them by target a round of buckets at a
+// time.
+struct FANOUT_BUCKETS {
+  static constexpr std::size_t ATOMS = std::size_t{1} << 12;
+  static constexpr std::size_t LEAST_CHUNK = std::size_t{1} << 16;
+  // The most fan-outs a round lists, unless one bucket holds more.
+  static constexpr std::size_t ROUND = std::size_t{1} << 21;
+  std::size_t chunks = 0, buckets = 0;
+  std::vector<std::uint32_t> counts;  // by chunk, then bucket
+
+  std::pair<std::size_t, std::size_t> fanouts_of(std::size_t chunk, std::size_t count) const {
+    return {count * chunk / chunks, count * (chunk + 1) / chunks};
+  }
+  std::size_t fanouts_in(std::size_t bucket) const {
+    std::size_t n = 0;
+    for (std::size_t c = 0; c < chunks; ++c) n += counts[c * buckets + bucket];
+    return n;
+  }
+  // The end of the round that starts at bucket `low`.
+  std::size_t round_end(std::size_t low) const {
+    std::size_t high = low + 1;
+    for (std::size_t held = fanouts_in(low); high < buckets; ++high) {
+      held += fanouts_in(high);
+      if (held > ROUND) break;
+    }
+    return high;
+  }
+};
+// The fan-outs a bucket of target atoms holds, grouped by target atom, each group in
+// file order: group k (the bucket's k-th atom) is by_target[end[k - 1]] up to end[k]
+// (from 0 for the first).
+struct BUCKET_GROUPS {
+  std::vector<std::uint32_t> end;
+  std::vector<std::uint32_t> by_target;
+  std::vector<std::uint16_t> atom_of;  // of each fan-out listed, within the bucket
+};
+// A thread's room for looking up buckets, and the first faults it found (as
+// DESIGN_READER::resolve_targets answers them).
+struct BUCKET_SCRATCH {
+  std::size_t missing = 0, conflict = 0;
+  BUCKET_GROUPS groups;
+  std::vector<bool> repeated;
 };
 #define DB_INPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= std::numeric_limits<std::uint16_t>::max());
 #include "db_input_port_type.def"
@@ -429,14 +539,17 @@ class DESIGN_READER {
   bool oterm_attributes(element e, CDB_ATOM_OTERM& term);
   bool fanout(element e, CDB_ATOM_OTERM& term);
   bool connect();
-  // The fan-outs' places grouped by target atom (one group past the last atom for the
-  // rest), each group in file order: group t is by_target[start[t]] up to start[t + 1],
-  // by_target (answered) holding one place a fan-out.
-  std::unique_ptr<std::uint32_t[]> group_by_target(std::vector<std::uint32_t>& start) const;
-  // Keeps a fan-out of the term, read in the term's record.
-  void add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref);
-  std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t> const& start,
-                                                      std::span<std::uint32_t const> by_target,
+  // Keeps fan-outs of the term, read in the term's record.
+  void add_fanouts(CDB_ATOM_OTERM const& term, std::span<FANOUT_REF const> refs);
+  std::size_t count_buckets(FANOUT_BUCKETS& buckets) const;
+  std::vector<std::size_t> list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
+                                      std::vector<std::uint32_t>& listed) const;
+  // `repeated` is scratch room.
+  void resolve_group(CDB_ATOM_NODE const& atom, std::span<std::uint32_t const> group, CDB_ATOM_ITERM_ORDER const* order,
+                     std::vector<bool>& repeated, std::size_t& missing, std::size_t& conflict);
+  void resolve_bucket(std::size_t b, std::span<std::uint32_t const> listed, CDB_ATOM_ITERM_ORDER const* order,
+                      std::vector<std::uint32_t>& loads_before, BUCKET_SCRATCH& scratch);
+  std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t>& loads_before,
                                                       CDB_ATOM_ITERM_ORDER const* order);
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> loads_order() const;
   void link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count);
@@ -476,7 +589,7 @@ class DESIGN_READER {
   std::uint32_t m_atom_id = 0;  // of the atom record being read
   std::vector<CDB_ATOM_NODE*> m_atoms{nullptr};  // by file id
   std::vector<PENDING_FANOUT, MEM_LARGE_ALLOCATOR<PENDING_FANOUT>> m_fanouts;  // read in target order
-  std::vector<FANOUT_RUN, MEM_LARGE_ALLOCATOR<FANOUT_RUN>> m_fanout_runs;
+  FANOUT_RUNS m_fanout_runs;
   // By file id: the line of each atom record and the place of its first fan-out.
   std::vector<std::uint32_t> m_atom_lines{0};
   std::vector<std::uint32_t> m_name_owners;  // the file id of the atom of each instance name id

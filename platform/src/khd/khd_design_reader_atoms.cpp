@@ -165,8 +165,7 @@ void DESIGN_READER::set_oterm(LINE_BATCH const& batch, DECODED_TERM const& d, CD
   if (d.set & DECODED_TERM::SET_OBSERVABLE) term.set_observable(d.flags & DECODED_TERM::SET_OBSERVABLE);
   if ((d.set & DECODED_TERM::SET_ROUTING) && !m_settings.skip_routing)
     term.set_routing(std::span(batch.routing.data() + d.first_routing, d.routing));
-  for (std::uint32_t f = d.first_fanout; f < d.first_fanout + d.fanouts; ++f)
-    add_fanout(term, batch.fanouts[f]);
+  add_fanouts(term, std::span(batch.fanouts).subspan(d.first_fanout, d.fanouts));
 }
 
 // Makes the atom in its netlist: a port atom with the box term it stands for.

@@ -343,12 +343,15 @@ std::string with_fanout_first(std::string const& text, std::size_t number, std::
 }
 
 // Fan-outs are grouped by the atom they drive on several threads: a fault of a fan-out
-// is reported at the first in file order, whichever group it falls in.
+// is reported at the first in file order, whichever group it falls in, and whether its
+// atom is missing or its input.
 TEST(DesignText, AFanOutFaultFarIntoALongTextIsReportedAtItsFirstLine) {
   std::string const& text = long_text();
   std::string const driven = first_fanout_from(text, 100).second;
   std::size_t const early = first_fanout_from(text, 4000).first, late = first_fanout_from(text, 5000).first;
   std::string const missing = "[" + std::to_string(5999) + ", \"DB_IPORT_PORT_A_DATA_IN\", 60000]";
+  // Just past the last atom, in the last bucket of target atoms.
+  std::string const beyond = "[6001, \"DB_DATA_A\", 0]";
   struct CASE {
     char const* what;
     std::string text;
@@ -361,6 +364,12 @@ TEST(DesignText, AFanOutFaultFarIntoALongTextIsReportedAtItsFirstLine) {
        early, ", which that atom does not have"},
       {"an input driven twice before a missing input", with_fanout_first(with_fanout_first(text, late, missing), early, driven),
        late, ", which that atom does not have"},
+      {"a missing input before a missing atom", with_fanout_first(with_fanout_first(text, late, beyond), early, missing),
+       early, ", which that atom does not have"},
+      {"a missing atom before a missing input", with_fanout_first(with_fanout_first(text, late, missing), early, beyond),
+       early, "an output drives atom 6001, which the design does not have"},
+      {"an atom far past the last", with_fanout_first(text, late, "[4000000000, \"DB_DATA_A\", 0]"), late,
+       "an output drives atom 4000000000, which the design does not have"},
   };
   for (int threads : {1, 8}) {
     for (CASE const& c : cases) {
