@@ -37,6 +37,15 @@ void LINE_BATCH::clear() {
   texts.clear();
   lines = 0;
   built = finished = 0;
+  bulk = false;
+  first_line = taken = complete = 0;
+  ids.clear();
+  names.clear();
+  param_runs.clear();
+  slot_runs.clear();
+  term_numbers.clear();
+  made.clear();
+  refused_param = NONE;
 }
 
 // The next batch of whole lines from where cutting stands; false at the text's end.
@@ -87,6 +96,7 @@ void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
   }
   place_terms(batch);
   hash_names(batch);
+  batch.bulk = builds_in_bulk(batch);
 }
 
 // Names are placed by a hash of the whole table, so the place of a name a few records
@@ -110,6 +120,11 @@ void DESIGN_READER::build(LINE_BATCH& batch) {
   batch.made_iterms.resize(batch.terms.size());
   batch.made_oterms.resize(batch.terms.size());
   if (m_finish_later) m_unfinished.push_back(&batch);
+  each_record(batch, [&](DECODED_LINE const& line) { return build_line(batch, line); });
+}
+
+template <class RECORD>
+void DESIGN_READER::each_record(LINE_BATCH& batch, RECORD const& record) {
   constexpr std::size_t AHEAD = 8;
   HDB_INSTANCE_NAME* parents[2 * AHEAD] = {};  // found when prefetching, by record
   for (std::size_t i = 0; i < batch.records.size(); ++i) {
@@ -122,10 +137,63 @@ void DESIGN_READER::build(LINE_BATCH& batch) {
     m_line_complete = line.complete;
     m_known_parent = i >= AHEAD ? parents[i % (2 * AHEAD)] : nullptr;
     release_read_text();
-    m_netlist_ok = build_line(batch, line);
+    m_netlist_ok = record(line);
     if (!m_netlist_ok || m_ended) m_netlist_done = true;
   }
   m_built_lines += batch.lines;
+}
+
+// With several threads, a batch of decoded atoms of the plain sort is taken for in file
+// order here and its atoms made on another thread; any other batch is built here once
+// the atoms before it are made.
+void DESIGN_READER::build_batch(LINE_BATCH& batch) {
+  if (!batch.bulk || m_constraints_begun || m_netlist_done) {
+    join_bulk();
+    build(batch);
+    return;
+  }
+  take_for(batch);
+  m_bulk.push_back(&batch);
+  m_building.run([this, &batch] { make_atoms(batch); });
+}
+
+// Holding the atom store, which hands out ids, numbers and runs with no lock then.
+void DESIGN_READER::take_for(LINE_BATCH& batch) {
+  CDB_ATOM_BUILD_SCOPE const scope;
+  batch.first_line = m_built_lines;
+  batch.term_numbers.resize(batch.terms.size());
+  if (m_finish_later) m_unfinished.push_back(&batch);
+  each_record(batch, [&](DECODED_LINE const& line) {
+    ++m_records;
+    return take_atom(batch, batch.atoms[line.atom]);
+  });
+}
+
+void DESIGN_READER::join_bulk() {
+  if (m_bulk.empty()) return;
+  m_building.wait();
+  bool refused = false;
+  for (LINE_BATCH* batch : m_bulk) {
+    CDB_ATOM_BULK_BUILD::append(*m_state->get_atom_netlist(), batch->made);
+    if (batch->refused_param == LINE_BATCH::NONE) continue;
+    give_back_unmade(*batch);
+    if (!refused) refused_in_bulk(*batch);
+    refused = true;
+  }
+  m_bulk.clear();
+}
+
+// The first fault in file order is the one reported: a fault taking for a later atom
+// may have been reported already.
+void DESIGN_READER::refused_in_bulk(LINE_BATCH& batch) {
+  auto const atom = static_cast<std::uint32_t>(batch.made.size() - 1);
+  DECODED_PARAM const& p = batch.params[batch.refused_param];
+  m_atom_id = batch.atoms[atom].id;
+  m_line = batch.first_line + batch.records[atom].number;
+  m_error.clear();
+  refused(batch.text_at(p.text, p.key_size));
+  m_netlist_ok = false;
+  m_netlist_done = true;
 }
 
 bool DESIGN_READER::build_line(LINE_BATCH& batch, DECODED_LINE const& line) {
@@ -189,7 +257,8 @@ bool DESIGN_READER::netlist_lines() {
   finish_later(true);
   for (std::size_t g = 0; count > 0; g = (g + 1) % 3) {
     std::size_t const next = decode_next(groups[(g + 1) % 3]);
-    for (std::size_t i = 0; i < count; ++i) build(*groups[g][i]);
+    for (std::size_t i = 0; i < count; ++i) build_batch(*groups[g][i]);
+    join_bulk();
     m_finishing.wait();
     if (m_netlist_ok) {
       std::vector<LINE_BATCH*> built;
