@@ -1,9 +1,10 @@
 #pragma once
 // Making a run of atoms on several threads with the ids, term numbers and storage that
 // making them one by one (CDB_ATOM_NETLIST::create_node, CDB_ATOM_NODE::create_terms)
-// would give them. One thread takes these in that order, an atom's id, parameter run,
-// input term numbers, output term numbers and slot run in turn (in a
-// CDB_ATOM_BUILD_SCOPE, or taking the store's mutex for each); any thread then makes
+// would give them. One thread takes these in that order (in a CDB_ATOM_BUILD_SCOPE, or
+// taking the store's mutex for each): ids, input term numbers and output term numbers
+// each in atom order, and runs an atom's parameter run then its slot run, for one atom
+// after another. Any thread then makes
 // the atoms with them, taking no lock; and the first thread appends the atoms made to
 // their netlist in order. Only a plain atom is made so: one of a plain type, its terms
 // at distinct places of its port map.
@@ -19,10 +20,10 @@ class CDB_ATOM_BULK_BUILD {
   // extension (neither a black box nor a port atom).
   static bool is_plain_type(WYS_ATOM_TYPE_INFO const& info);
 
-  // Taking, in order.
-  static std::uint32_t take_id();
-  static std::uint32_t take_iterm();
-  static std::uint32_t take_oterm();
+  // Taking, in order: ids, and input and output term numbers, as many as asked.
+  static void take_ids(std::span<std::uint32_t> ids);
+  static void take_iterms(std::span<std::uint32_t> numbers);
+  static void take_oterms(std::span<std::uint32_t> numbers);
   // The parameter run of an atom given `count` parameters of `value_words` value words
   // in all (CDB_ATOM_NODE::reserve_params); null for none.
   static std::uint64_t* take_params(std::uint32_t count, std::uint32_t value_words);

@@ -818,11 +818,11 @@ bool CDB_ATOM_BULK_BUILD::is_plain_type(WYS_ATOM_TYPE_INFO const& info) {
          info.input_slots <= CDB_ATOM_SLOTS::MAP_LIMIT && info.output_slots <= CDB_ATOM_SLOTS::MAP_LIMIT;
 }
 
-std::uint32_t CDB_ATOM_BULK_BUILD::take_id() { return CDB_ATOM_STORE::instance().take_id(); }
+void CDB_ATOM_BULK_BUILD::take_ids(std::span<std::uint32_t> ids) { CDB_ATOM_STORE::instance().take_ids(ids); }
 
-std::uint32_t CDB_ATOM_BULK_BUILD::take_iterm() { return CDB_ATOM_STORE::instance().take_iterm(); }
+void CDB_ATOM_BULK_BUILD::take_iterms(std::span<std::uint32_t> numbers) { CDB_ATOM_STORE::instance().take_iterms(numbers); }
 
-std::uint32_t CDB_ATOM_BULK_BUILD::take_oterm() { return CDB_ATOM_STORE::instance().take_oterm(); }
+void CDB_ATOM_BULK_BUILD::take_oterms(std::span<std::uint32_t> numbers) { CDB_ATOM_STORE::instance().take_oterms(numbers); }
 
 // As the first parameter written, or CDB_ATOM_NODE::reserve_params, makes it.
 std::uint64_t* CDB_ATOM_BULK_BUILD::take_params(std::uint32_t count, std::uint32_t value_words) {
@@ -882,22 +882,23 @@ void CDB_ATOM_BULK_BUILD::append(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_N
   CDB_ATOM_STORE::append(netlist, atoms);
 }
 
-std::uint32_t CDB_ATOM_STORE::take_id() {
+void CDB_ATOM_STORE::take_ids(std::span<std::uint32_t> ids) {
   LOCK lock(m_mutex);
-  std::uint32_t const id = take_id_locked();
-  make_chunk_locked(id);
-  note_id_taken_locked(id);
-  return id;
+  for (std::uint32_t& id : ids) {
+    id = take_id_locked();
+    make_chunk_locked(id);
+    note_id_taken_locked(id);
+  }
 }
 
-std::uint32_t CDB_ATOM_STORE::take_iterm() {
+void CDB_ATOM_STORE::take_iterms(std::span<std::uint32_t> numbers) {
   LOCK lock(m_mutex);
-  return take_iterm_locked();
+  for (std::uint32_t& number : numbers) number = take_iterm_locked();
 }
 
-std::uint32_t CDB_ATOM_STORE::take_oterm() {
+void CDB_ATOM_STORE::take_oterms(std::span<std::uint32_t> numbers) {
   LOCK lock(m_mutex);
-  return take_oterm_locked();
+  for (std::uint32_t& number : numbers) number = take_oterm_locked();
 }
 
 // The free lists hand out last what goes on them first. A term never made keeps the

@@ -118,9 +118,9 @@ class CDB_ATOM_STORE {
   void give_back_links(std::uint32_t const* links, std::uint32_t count);
 
   // What CDB_ATOM_BULK_BUILD takes in order, and makes with on any thread.
-  std::uint32_t take_id();
-  std::uint32_t take_iterm();
-  std::uint32_t take_oterm();
+  void take_ids(std::span<std::uint32_t> ids);
+  void take_iterms(std::span<std::uint32_t> numbers);
+  void take_oterms(std::span<std::uint32_t> numbers);
   void give_back(std::span<std::uint32_t const> ids, std::span<std::uint32_t const> iterms,
                  std::span<std::uint32_t const> oterms);
   CDB_ATOM_NODE* atom_at(std::uint32_t id) const;

@@ -341,7 +341,10 @@ class DESIGN_READER {
   // make_atoms does on any thread; join_bulk waits for them, appends them to the netlist
   // in file order and reports a parameter the store refused.
   void take_for(LINE_BATCH& batch);
-  bool take_atom(LINE_BATCH& batch, DECODED_ATOM const& atom);
+  bool check_atom(LINE_BATCH& batch, DECODED_ATOM const& atom);
+  void take_atoms(LINE_BATCH& batch);
+  void take_term_numbers(LINE_BATCH& batch, std::span<DECODED_ATOM const> atoms, std::uint32_t DECODED_ATOM::*first,
+                         std::uint32_t DECODED_ATOM::*count, void (*take)(std::span<std::uint32_t>));
   void make_atoms(LINE_BATCH& batch) const;
   void join_bulk();
   void refused_in_bulk(LINE_BATCH& batch);
@@ -503,6 +506,7 @@ class DESIGN_READER {
   // The batches being built in bulk, in file order, and their making.
   std::vector<LINE_BATCH*> m_bulk;
   tbb::task_group m_building;
+  std::vector<std::uint32_t> m_numbers;  // term numbers taken for a batch built in bulk
 };
 
 }  // namespace khd_reader

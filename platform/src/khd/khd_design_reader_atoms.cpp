@@ -266,28 +266,50 @@ bool builds_in_bulk(LINE_BATCH const& batch) {
   });
 }
 
-// build_atom's checks and tables, with the atom's id, parameter run, term numbers and
-// slot run taken in the order build_atom takes them. A fault of its name leaves the
-// atom to be made bare, as build_atom leaves it.
-bool DESIGN_READER::take_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
+// build_atom's checks and tables but for those that need the atom. A fault of its name
+// leaves the atom to be made bare, as build_atom leaves it.
+bool DESIGN_READER::check_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   ++m_atom_id;
   m_atom_lines.push_back(m_line);
   if (!start_atom(a.id)) return false;
-  batch.ids.push_back(CDB_ATOM_BULK_BUILD::take_id());
-  CDB_ATOM_NODE* const node = CDB_ATOM_BULK_BUILD::atom_at(batch.ids.back());
-  m_atoms.push_back(node);
   ++batch.taken;
   batch.names.push_back(a.named ? name_of(batch, a) : nullptr);
   if (a.named && !claim_name(batch.names.back())) return false;
-  if (a.locked) m_locked.push_back(node);
-  batch.param_runs.push_back(CDB_ATOM_BULK_BUILD::take_params(a.params, value_words(batch, a)));
-  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t)
-    batch.term_numbers[t] = CDB_ATOM_BULK_BUILD::take_iterm();
-  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t)
-    batch.term_numbers[t] = CDB_ATOM_BULK_BUILD::take_oterm();
-  batch.slot_runs.push_back(CDB_ATOM_BULK_BUILD::take_slots(a.iterms, a.oterms));
   ++batch.complete;
   return true;
+}
+
+// The store's ids, term numbers and runs of the atoms checked, each in the order
+// build_atom takes them, and the reader's tables of the atoms.
+void DESIGN_READER::take_atoms(LINE_BATCH& batch) {
+  batch.ids.resize(batch.taken);
+  CDB_ATOM_BULK_BUILD::take_ids(batch.ids);
+  for (std::uint32_t i = 0; i < batch.taken; ++i) {
+    CDB_ATOM_NODE* const node = CDB_ATOM_BULK_BUILD::atom_at(batch.ids[i]);
+    m_atoms.push_back(node);
+    if (i < batch.complete && batch.atoms[i].locked) m_locked.push_back(node);
+  }
+  std::span<DECODED_ATOM const> const complete(batch.atoms.data(), batch.complete);
+  batch.term_numbers.resize(batch.terms.size());
+  take_term_numbers(batch, complete, &DECODED_ATOM::first_iterm, &DECODED_ATOM::iterms, CDB_ATOM_BULK_BUILD::take_iterms);
+  take_term_numbers(batch, complete, &DECODED_ATOM::first_oterm, &DECODED_ATOM::oterms, CDB_ATOM_BULK_BUILD::take_oterms);
+  for (DECODED_ATOM const& a : complete) {
+    batch.param_runs.push_back(CDB_ATOM_BULK_BUILD::take_params(a.params, value_words(batch, a)));
+    batch.slot_runs.push_back(CDB_ATOM_BULK_BUILD::take_slots(a.iterms, a.oterms));
+  }
+}
+
+// The numbers of one side's terms, taken at once, in atom order.
+void DESIGN_READER::take_term_numbers(LINE_BATCH& batch, std::span<DECODED_ATOM const> atoms,
+                                      std::uint32_t DECODED_ATOM::*first, std::uint32_t DECODED_ATOM::*count,
+                                      void (*take)(std::span<std::uint32_t>)) {
+  std::size_t total = 0;
+  for (DECODED_ATOM const& a : atoms) total += a.*count;
+  m_numbers.resize(total);
+  take(m_numbers);
+  std::uint32_t const* number = m_numbers.data();
+  for (DECODED_ATOM const& a : atoms)
+    for (std::uint32_t t = a.*first; t < a.*first + a.*count; ++t) batch.term_numbers[t] = *number++;
 }
 
 // Makes the atoms taken for, on any thread, and chains them in file order. A parameter

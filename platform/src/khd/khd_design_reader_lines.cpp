@@ -161,12 +161,12 @@ void DESIGN_READER::build_batch(LINE_BATCH& batch) {
 void DESIGN_READER::take_for(LINE_BATCH& batch) {
   CDB_ATOM_BUILD_SCOPE const scope;
   batch.first_line = m_built_lines;
-  batch.term_numbers.resize(batch.terms.size());
   if (m_finish_later) m_unfinished.push_back(&batch);
   each_record(batch, [&](DECODED_LINE const& line) {
     ++m_records;
-    return take_atom(batch, batch.atoms[line.atom]);
+    return check_atom(batch, batch.atoms[line.atom]);
   });
+  take_atoms(batch);
 }
 
 void DESIGN_READER::join_bulk() {
