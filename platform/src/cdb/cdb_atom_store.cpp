@@ -257,8 +257,14 @@ TERM* CDB_ATOM_STORE::make_terms_locked() {
 }
 
 template <class TERM>
-std::uint32_t CDB_ATOM_STORE::fresh_term_locked(std::atomic<TERM*>* chunks, std::uint32_t& chunk_count,
-                                                unsigned& used) {
+std::uint32_t CDB_ATOM_STORE::take_term_locked(std::uint32_t& free, std::atomic<TERM*>* chunks,
+                                               std::uint32_t& chunk_count, unsigned& used) {
+  if (free) {
+    std::uint32_t const number = free;
+    TERM const* chunk = chunks[number >> CDB_ATOM_TERMS::CHUNK_BITS].load(std::memory_order_relaxed);
+    free = chunk[number & (TERM_CHUNK_SIZE - 1)].m_next_free;
+    return number;
+  }
   if (used == TERM_CHUNK_SIZE) {
     if (chunk_count == CDB_ATOM_TERMS::CHUNKS) KINTERNAL_ERROR("The term store is full");
     chunks[chunk_count].store(make_terms_locked<TERM>(), std::memory_order_release);
@@ -543,23 +549,25 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm_locked(CDB_ATOM_NODE* atom, int port, 
 }
 
 std::uint32_t CDB_ATOM_STORE::take_iterm_locked() {
-  if (!m_free_iterms) return fresh_term_locked(CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks, m_iterms_used_in_chunk);
-  std::uint32_t const number = m_free_iterms;
-  m_free_iterms = CDB_ATOM_TERMS::iterm(number)->m_next_free;
-  return number;
+  return take_term_locked(m_free_iterms, CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks, m_iterms_used_in_chunk);
 }
 
 CDB_ATOM_ITERM* CDB_ATOM_STORE::make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index,
                                            unsigned slot) {
-  CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(number);
-  new (term) CDB_ATOM_ITERM();
+  if (number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
+  CDB_ATOM_ITERM* term = new_term(CDB_ATOM_TERMS::iterm(number), atom, port, index, slot);
+  term->m_link = number;  // its own number until it has a source
+  return term;
+}
+
+template <class TERM>
+TERM* CDB_ATOM_STORE::new_term(TERM* place, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
+  TERM* term = new (place) TERM();
   term->m_atom_id = atom->m_id;
   term->m_port_type = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
   term->m_slot = static_cast<std::uint16_t>(slot);
-  if (number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
-  term->m_link = number;  // its own number until it has a source
-  if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_ITERM::FLAG_BOUNDARY;
+  if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= TERM::FLAG_BOUNDARY;
   return term;
 }
 
@@ -573,22 +581,13 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port, 
 }
 
 std::uint32_t CDB_ATOM_STORE::take_oterm_locked() {
-  if (!m_free_oterms) return fresh_term_locked(CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk);
-  std::uint32_t const number = m_free_oterms;
-  m_free_oterms = CDB_ATOM_TERMS::oterm(number)->m_next_free;
-  return number;
+  return take_term_locked(m_free_oterms, CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk);
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_STORE::make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index,
                                            unsigned slot) {
-  CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(number);
-  new (term) CDB_ATOM_OTERM();
+  CDB_ATOM_OTERM* term = new_term(CDB_ATOM_TERMS::oterm(number), atom, port, index, slot);
   term->m_id = number;
-  term->m_atom_id = atom->m_id;
-  term->m_port_type = static_cast<std::uint16_t>(port);
-  term->m_index = static_cast<std::uint16_t>(index);
-  term->m_slot = static_cast<std::uint16_t>(slot);
-  if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_OTERM::FLAG_BOUNDARY;
   return term;
 }
 

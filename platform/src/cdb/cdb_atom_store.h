@@ -216,9 +216,11 @@ class CDB_ATOM_STORE {
   void make_room_locked(std::size_t bytes);
   template <class TERM>
   TERM* make_terms_locked();
-  // The number of a term never handed out, making a chunk when the last is full.
+  // A term's number from its side's free list, else one never handed out, making a
+  // chunk when the last is full.
   template <class TERM>
-  std::uint32_t fresh_term_locked(std::atomic<TERM*>* chunks, std::uint32_t& chunk_count, unsigned& used);
+  std::uint32_t take_term_locked(std::uint32_t& free, std::atomic<TERM*>* chunks, std::uint32_t& chunk_count,
+                                 unsigned& used);
   // A slot array run of `words` words (none for 0), and its release.
   std::uint32_t* alloc_slots_locked(std::uint32_t words);
   void free_slots_locked(std::uint32_t* run, std::uint32_t words);
@@ -240,11 +242,13 @@ class CDB_ATOM_STORE {
   void set_mapped_slot_locked(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std::uint32_t number);
   CDB_ATOM_ITERM* new_iterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot, std::uint32_t* number);
   CDB_ATOM_OTERM* new_oterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
-  // A term's number, from its free list first; and the term made in its place.
+  // A term's number, and the term made in its place.
   std::uint32_t take_iterm_locked();
   std::uint32_t take_oterm_locked();
   static CDB_ATOM_ITERM* make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
   static CDB_ATOM_OTERM* make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  template <class TERM>
+  static TERM* new_term(TERM* place, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
   static bool mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
                                std::uint32_t* slots);
   static std::size_t merged_part(CDB_ATOM_NODE const* atom, SIDE side, std::uint32_t const* slots,

@@ -16,6 +16,7 @@
 #include "cdb_atom_netlist_sys.h"
 #include "cga/cga_interface.h"
 #include "cga/cga_member_record.h"
+#include "delegating_store.h"
 #include "dev/dev_part_manager.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "khd/khd_synthetic_design.h"
@@ -449,33 +450,17 @@ TEST(DesignText, ALoadOnSeveralThreadsMakesTheIdsTermNumbersAndNamesOfALoadOnOne
 
 // The platform's store, but refusing every parameter of atoms placed at the indexes
 // given.
-class REFUSING_STORE final : public CGA_INTERFACE {
+class REFUSING_STORE final : public DELEGATING_STORE {
  public:
   explicit REFUSING_STORE(std::vector<int> indexes) : m_indexes(std::move(indexes)) {}
-#define X(name, enumeration, type)                                                                  \
-  bool get_##name##_data(CDB_ATOM_NODE const* atom, enumeration id, type* value) const override {   \
-    return m_store.get_##name##_data(atom, id, value);                                              \
-  }                                                                                                 \
-  bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) override {        \
-    return !refuses(atom) && m_store.set_##name##_data(atom, id, value);                            \
+#define X(name, enumeration, type)                                                           \
+  bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) override { \
+    return !refuses(atom) && DELEGATING_STORE::set_##name##_data(atom, id, value);          \
   }
   CGA_VALUE_KINDS(X)
-  CGA_POINTER_KINDS(X)
 #undef X
-  bool get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, KTL_ENUM_BASE* value) const override {
-    return m_store.get_enum_data(atom, id, value);
-  }
   bool set_enum_data(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id, int value) override {
-    return !refuses(atom) && m_store.set_enum_data(atom, id, value);
-  }
-  bool get_object_type(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, int* type) const override {
-    return m_store.get_object_type(atom, id, type);
-  }
-  bool get_object_data(CDB_ATOM_NODE const* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT* value) const override {
-    return m_store.get_object_data(atom, id, value);
-  }
-  bool set_object_data(CDB_ATOM_NODE* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT const* value) override {
-    return m_store.set_object_data(atom, id, value);
+    return !refuses(atom) && DELEGATING_STORE::set_enum_data(atom, id, value);
   }
 
  private:
@@ -483,7 +468,6 @@ class REFUSING_STORE final : public CGA_INTERFACE {
     return std::find(m_indexes.begin(), m_indexes.end(), atom->get_location_index()) != m_indexes.end();
   }
   std::vector<int> m_indexes;
-  CGA_INTERFACE& m_store = *cga_atom_store();
 };
 
 // The first line from `number` on of an atom placed at `index`.
