@@ -257,7 +257,7 @@ TERM* CDB_ATOM_STORE::make_terms_locked() {
 }
 
 template <class TERM>
-std::uint32_t CDB_ATOM_STORE::take_term_locked(std::uint32_t& free, std::atomic<TERM*>* chunks,
+inline std::uint32_t CDB_ATOM_STORE::take_term_locked(std::uint32_t& free, std::atomic<TERM*>* chunks,
                                                std::uint32_t& chunk_count, unsigned& used) {
   if (free) {
     std::uint32_t const number = free;
@@ -548,11 +548,11 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm_locked(CDB_ATOM_NODE* atom, int port, 
   return make_iterm(*number, atom, port, index, slot);
 }
 
-std::uint32_t CDB_ATOM_STORE::take_iterm_locked() {
+inline std::uint32_t CDB_ATOM_STORE::take_iterm_locked() {
   return take_term_locked(m_free_iterms, CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks, m_iterms_used_in_chunk);
 }
 
-CDB_ATOM_ITERM* CDB_ATOM_STORE::make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index,
+inline CDB_ATOM_ITERM* CDB_ATOM_STORE::make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index,
                                            unsigned slot) {
   if (number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
   CDB_ATOM_ITERM* term = new_term(CDB_ATOM_TERMS::iterm(number), atom, port, index, slot);
@@ -561,7 +561,7 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::make_iterm(std::uint32_t number, CDB_ATOM_NODE* 
 }
 
 template <class TERM>
-TERM* CDB_ATOM_STORE::new_term(TERM* place, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
+inline TERM* CDB_ATOM_STORE::new_term(TERM* place, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
   TERM* term = new (place) TERM();
   term->m_atom_id = atom->m_id;
   term->m_port_type = static_cast<std::uint16_t>(port);
@@ -580,11 +580,11 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port, 
   return make_oterm(take_oterm_locked(), atom, port, index, slot);
 }
 
-std::uint32_t CDB_ATOM_STORE::take_oterm_locked() {
+inline std::uint32_t CDB_ATOM_STORE::take_oterm_locked() {
   return take_term_locked(m_free_oterms, CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk);
 }
 
-CDB_ATOM_OTERM* CDB_ATOM_STORE::make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index,
+inline CDB_ATOM_OTERM* CDB_ATOM_STORE::make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index,
                                            unsigned slot) {
   CDB_ATOM_OTERM* term = new_term(CDB_ATOM_TERMS::oterm(number), atom, port, index, slot);
   term->m_id = number;

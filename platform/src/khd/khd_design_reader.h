@@ -256,7 +256,8 @@ class LINE_DECODER {
   // else parsed as a JSON document. One way alone is for comparing them.
   enum WAYS { SCAN_THEN_PARSE, PARSE_ONLY, SCAN_ONLY };
   using PARAM_KEY_CACHE = std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*>;
-  explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE) : m_ways(ways) {}
+  // `bulk`: batches are marked for building in bulk (builds_in_bulk).
+  explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE, bool bulk = false) : m_ways(ways), m_bulk(bulk) {}
   void decode(std::string_view text, LINE_BATCH& batch);
 
  private:
@@ -275,6 +276,7 @@ class LINE_DECODER {
   static bool fanout(element e, LINE_BATCH& batch, DECODED_TERM& term);
 
   WAYS m_ways;
+  bool m_bulk;
   simdjson::dom::parser m_parser;
   PARAM_KEY_CACHE m_param_keys;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted

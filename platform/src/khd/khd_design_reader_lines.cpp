@@ -96,7 +96,7 @@ void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
   }
   place_terms(batch);
   hash_names(batch);
-  batch.bulk = builds_in_bulk(batch);
+  batch.bulk = m_bulk && builds_in_bulk(batch);
 }
 
 // Names are placed by a hash of the whole table, so the place of a name a few records
@@ -244,7 +244,7 @@ bool DESIGN_READER::netlist_lines() {
   std::vector<std::unique_ptr<LINE_BATCH>> groups[3];
   for (auto& group : groups)
     for (std::size_t i = 0; i < group_size; ++i) group.push_back(std::make_unique<LINE_BATCH>());
-  tbb::enumerable_thread_specific<LINE_DECODER> decoders;
+  tbb::enumerable_thread_specific<LINE_DECODER> decoders(LINE_DECODER::SCAN_THEN_PARSE, true);
   tbb::task_group decoding;
   auto decode_next = [&](std::vector<std::unique_ptr<LINE_BATCH>>& group) {
     std::size_t cut_count = 0;
