@@ -326,7 +326,7 @@ class DESIGN_READER {
   void release_read_text();
   bool truncated();
   // The netlist's lines: cut in batches and built in file order, decoded in between on
-  // several threads.
+  // several threads (and with several, the atoms of plain batches made on them too).
   bool netlist_lines();
   bool netlist_lines_in_turn();
   bool netlist_end();

@@ -1,5 +1,7 @@
 // The netlist's lines: cut in batches in file order, decoded on several threads, and
-// built in file order, so the atoms, the fan-out order and the messages follow the file.
+// built in file order (a batch of plain atoms made on another thread from what was
+// taken for it in file order), so the atoms, the fan-out order and the messages follow
+// the file.
 // Decoding turns an atom record into a compact record the building thread only copies
 // from (handing it parsed JSON documents instead was measured slower: it then read every
 // document from another core's cache).
@@ -231,10 +233,11 @@ void DESIGN_READER::settle_finishing() {
 }
 
 // Batches are decoded a group at a time on oneTBB threads while the calling thread
-// builds the group before, so building stays on one thread and finds its tables in its
-// own cache (building on whichever thread a pipeline gives it was measured slower); the
-// group before that is finished on another thread meanwhile. A group is decoded into
-// the batches of the group three before, whose finishing is done.
+// builds the group before, so the ordered part of building stays on one thread and
+// finds its tables (names, free lists) in its own cache (building on whichever thread a
+// pipeline gives it was measured slower); the atoms of its plain batches are made on
+// oneTBB threads, and the group before is finished on another thread meanwhile. A
+// group is decoded into the batches of the group three before, whose finishing is done.
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
