@@ -8,8 +8,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -339,11 +341,13 @@ class DESIGN_READER {
   template <class RECORD>
   void each_record(LINE_BATCH& batch, RECORD const& record);
   bool build_line(LINE_BATCH& batch, DECODED_LINE const& line);
-  // Building in bulk: in file order, what build_atom does but making the atoms, which
-  // make_atoms does on any thread; join_bulk waits for them, appends them to the netlist
-  // in file order and reports a parameter the store refused.
-  void take_for(LINE_BATCH& batch);
+  // Building in bulk: in file order, what build_atom does but taking from the store and
+  // making the atoms; then, in file order on another thread, taking from the store; then
+  // making the atoms on any thread. join_bulk waits for them, appends them to the
+  // netlist in file order and reports a parameter the store refused.
+  void check_batch(LINE_BATCH& batch);
   bool check_atom(LINE_BATCH& batch, DECODED_ATOM const& atom);
+  void take_in_turn();
   void take_atoms(LINE_BATCH& batch);
   void take_term_numbers(LINE_BATCH& batch, std::span<DECODED_ATOM const> atoms, std::uint32_t DECODED_ATOM::*first,
                          std::uint32_t DECODED_ATOM::*count, void (*take)(std::span<std::uint32_t>));
@@ -508,6 +512,10 @@ class DESIGN_READER {
   // The batches being built in bulk, in file order, and their making.
   std::vector<LINE_BATCH*> m_bulk;
   tbb::task_group m_building;
+  // The batches checked and not yet taken for, and whether a task is taking for them.
+  std::mutex m_taking_mutex;
+  std::deque<LINE_BATCH*> m_to_take;
+  bool m_taking = false;
   std::vector<std::uint32_t> m_numbers;  // term numbers taken for a batch built in bulk
 };
 

@@ -11,6 +11,7 @@
 #include <tbb/task_group.h>
 
 #include <memory>
+#include <mutex>
 
 #include "khd_design_reader_checks.h"
 
@@ -154,21 +155,44 @@ void DESIGN_READER::build_batch(LINE_BATCH& batch) {
     build(batch);
     return;
   }
-  take_for(batch);
+  check_batch(batch);
   m_bulk.push_back(&batch);
-  m_building.run([this, &batch] { make_atoms(batch); });
+  {
+    std::lock_guard const lock(m_taking_mutex);
+    m_to_take.push_back(&batch);
+    if (std::exchange(m_taking, true)) return;
+  }
+  m_building.run([this] { take_in_turn(); });
 }
 
-// Holding the atom store, which hands out ids, numbers and runs with no lock then.
-void DESIGN_READER::take_for(LINE_BATCH& batch) {
-  CDB_ATOM_BUILD_SCOPE const scope;
+void DESIGN_READER::check_batch(LINE_BATCH& batch) {
   batch.first_line = m_built_lines;
   if (m_finish_later) m_unfinished.push_back(&batch);
   each_record(batch, [&](DECODED_LINE const& line) {
     ++m_records;
     return check_atom(batch, batch.atoms[line.atom]);
   });
-  take_atoms(batch);
+}
+
+// The batches checked are taken for one after another, on one thread at a time,
+// holding the atom store, which then hands out ids, numbers and runs with no lock; each
+// batch's atoms are made as soon as it is taken for.
+void DESIGN_READER::take_in_turn() {
+  CDB_ATOM_BUILD_SCOPE const scope;
+  for (;;) {
+    LINE_BATCH* batch = nullptr;
+    {
+      std::lock_guard const lock(m_taking_mutex);
+      if (m_to_take.empty()) {
+        m_taking = false;
+        return;
+      }
+      batch = m_to_take.front();
+      m_to_take.pop_front();
+    }
+    take_atoms(*batch);
+    m_building.run([this, batch] { make_atoms(*batch); });
+  }
 }
 
 void DESIGN_READER::join_bulk() {
