@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -512,9 +511,10 @@ class DESIGN_READER {
   // The batches being built in bulk, in file order, and their making.
   std::vector<LINE_BATCH*> m_bulk;
   tbb::task_group m_building;
-  // The batches checked and not yet taken for, and whether a task is taking for them.
+  // The batches checked, those before m_took taken for, and whether a task is taking.
   std::mutex m_taking_mutex;
-  std::deque<LINE_BATCH*> m_to_take;
+  std::vector<LINE_BATCH*> m_to_take;
+  std::size_t m_took = 0;
   bool m_taking = false;
   std::vector<std::uint32_t> m_numbers;  // term numbers taken for a batch built in bulk
 };

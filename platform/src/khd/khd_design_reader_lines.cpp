@@ -183,12 +183,13 @@ void DESIGN_READER::take_in_turn() {
     LINE_BATCH* batch = nullptr;
     {
       std::lock_guard const lock(m_taking_mutex);
-      if (m_to_take.empty()) {
+      if (m_took == m_to_take.size()) {
+        m_to_take.clear();
+        m_took = 0;
         m_taking = false;
         return;
       }
-      batch = m_to_take.front();
-      m_to_take.pop_front();
+      batch = m_to_take[m_took++];
     }
     take_atoms(*batch);
     m_building.run([this, batch] { make_atoms(*batch); });
