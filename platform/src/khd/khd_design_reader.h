@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -19,6 +20,7 @@
 #include <simdjson.h>
 #include <tbb/task_group.h>
 
+#include "cdb/cdb_atom_bulk_build.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "cga/cga_interface.h"
 #include "dsym/dsym.h"
@@ -328,6 +330,21 @@ struct LINE_BATCH {
   std::vector<CDB_ATOM_ITERM*> made_iterms;
   std::vector<CDB_ATOM_OTERM*> made_oterms;
   std::uint32_t built = 0, finished = 0;
+  // Built in bulk (builds_in_bulk): what was taken in file order for its atoms (`taken`
+  // of them, the first `complete` with their parameters and terms, a fault stopping the
+  // rest), by atom and by decoded term; then the atoms made on another thread, and the
+  // parameter at which the store refused one, if it did.
+  static constexpr std::uint32_t NONE = ~std::uint32_t{0};
+  bool bulk = false;
+  std::uint32_t first_line = 0;  // the netlist's lines before the batch's
+  std::uint32_t taken = 0, complete = 0;
+  std::vector<std::uint32_t> ids;
+  std::vector<HDB_INSTANCE_NAME*> names;
+  std::vector<std::uint64_t*> param_runs;
+  std::vector<std::uint32_t*> slot_runs;
+  std::vector<std::uint32_t> term_numbers;
+  std::vector<CDB_ATOM_NODE*> made;
+  std::uint32_t refused_param = NONE;
 
   std::string_view text_at(std::uint32_t at, std::uint32_t size) const { return {texts.data() + at, size}; }
   void clear();
@@ -336,6 +353,11 @@ struct LINE_BATCH {
 
 // The threads the reader may use.
 std::size_t usable_threads();
+
+// Whether every record of the batch is a decoded atom that CDB_ATOM_BULK_BUILD makes:
+// of a plain type, made as its decoded primitive, its terms at distinct places of its
+// port map. Such a batch's atoms may be made on another thread.
+bool builds_in_bulk(LINE_BATCH const& batch);
 
 // Cuts a batch's text into lines and decodes its atom records; one a thread.
 class LINE_DECODER {
@@ -374,7 +396,8 @@ class LINE_DECODER {
     }
     PLACE places[std::size_t{1} << PLACE_BITS];
   };
-  explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE) : m_ways(ways) {}
+  // `bulk`: batches are marked for building in bulk (builds_in_bulk).
+  explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE, bool bulk = false) : m_ways(ways), m_bulk(bulk) {}
   void decode(std::string_view text, LINE_BATCH& batch);
 
  private:
@@ -393,6 +416,7 @@ class LINE_DECODER {
   static bool fanout(element e, LINE_BATCH& batch, DECODED_TERM& term);
 
   WAYS m_ways;
+  bool m_bulk;
   simdjson::dom::parser m_parser;
   PORT_NAMES<DB_INPUT_PORT_TYPE> const* m_inputs = &PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
   PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* m_outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
@@ -445,13 +469,33 @@ class DESIGN_READER {
   void release_read_text();
   bool truncated();
   // The netlist's lines: cut in batches and built in file order, decoded in between on
-  // several threads.
+  // several threads (and with several, the atoms of plain batches made on them too).
   bool netlist_lines();
   bool netlist_lines_in_turn();
   bool netlist_end();
   bool cut(LINE_BATCH& batch);
+  // A batch built in bulk or, once the batches before it are made, in turn.
+  void build_batch(LINE_BATCH& batch);
   void build(LINE_BATCH& batch);
+  // Each record of the batch in file order, as the reader's current line, until a fault
+  // or the end record.
+  template <class RECORD>
+  void each_record(LINE_BATCH& batch, RECORD const& record);
   bool build_line(LINE_BATCH& batch, DECODED_LINE const& line);
+  // Building in bulk: in file order, what build_atom does but taking from the store and
+  // making the atoms; then, in file order on another thread, taking from the store; then
+  // making the atoms on any thread. join_bulk waits for them, appends them to the
+  // netlist in file order and reports a parameter the store refused.
+  void check_batch(LINE_BATCH& batch);
+  bool check_atom(LINE_BATCH& batch, DECODED_ATOM const& atom);
+  void take_in_turn();
+  void take_atoms(LINE_BATCH& batch);
+  void take_term_numbers(LINE_BATCH& batch, std::span<DECODED_ATOM const> atoms, std::uint32_t DECODED_ATOM::*first,
+                         std::uint32_t DECODED_ATOM::*count, void (*take)(std::span<std::uint32_t>));
+  void make_atoms(LINE_BATCH& batch) const;
+  void join_bulk();
+  void refused_in_bulk(LINE_BATCH& batch);
+  void give_back_unmade(LINE_BATCH const& batch) const;
   // Finishing the decoded atoms built: their terms' attributes, routing and fan-outs.
   // With several threads, a group of batches is finished on another thread while the
   // next is built; a record built from its text waits until all before it are finished.
@@ -523,11 +567,15 @@ class DESIGN_READER {
   void build_terms(LINE_BATCH& batch, DECODED_ATOM const& atom, CDB_ATOM_NODE& node);
   void reserve_params(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_ATOM const& atom);
   bool set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& param);
+  // False when the store refused the value.
+  bool write_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& param) const;
   void set_iterm(DECODED_TERM const& decoded, CDB_ATOM_ITERM& term);
   void set_oterm(LINE_BATCH const& batch, DECODED_TERM const& decoded, CDB_ATOM_OTERM& term);
   bool create_atom(ATOM_FIELDS const& fields, CDB_ATOM_NODE*& atom);
   bool atom_properties(ATOM_FIELDS const& fields, CDB_ATOM_NODE& atom);
   bool name_atom(CDB_ATOM_NODE& atom, HDB_INSTANCE_NAME* name);
+  // The name for the atom being read, which no atom before it may have.
+  bool claim_name(HDB_INSTANCE_NAME* name);
   bool params(element e, CDB_ATOM_NODE& atom);
   bool named_params(element e, CDB_ATOM_NODE& atom);
   bool implementation(element e, CDB_ATOM_NODE& atom);
@@ -605,6 +653,15 @@ class DESIGN_READER {
   bool m_finish_later = false;
   std::vector<LINE_BATCH*> m_unfinished;
   tbb::task_group m_finishing;
+  // The batches being built in bulk, in file order, and their making.
+  std::vector<LINE_BATCH*> m_bulk;
+  tbb::task_group m_building;
+  // The batches checked, those before m_took taken for, and whether a task is taking.
+  std::mutex m_taking_mutex;
+  std::vector<LINE_BATCH*> m_to_take;
+  std::size_t m_took = 0;
+  bool m_taking = false;
+  std::vector<std::uint32_t> m_numbers;  // term numbers taken for a batch built in bulk
 };
 
 }  // namespace khd_reader
