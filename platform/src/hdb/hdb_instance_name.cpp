@@ -8,6 +8,10 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "hdb/hdb_asgn_container.h"
 #include "hdb/hdb_namespace.h"
 #include "msg/msg_internal_error.h"
@@ -339,14 +343,17 @@ inline std::uint32_t HDB_NAME_TABLE::last_child_key(std::uint32_t parent) { retu
 
 namespace {
 
-constexpr std::uint64_t BYTES_ONE = 0x0101010101010101ull;
-constexpr std::uint64_t BYTES_LOW7 = 0x7F7F7F7F7F7F7F7Full;
-
-// The top bit of each byte of the word that is zero, and no other bit.
-std::uint64_t zero_bytes(std::uint64_t word) { return ~(((word & BYTES_LOW7) + BYTES_LOW7) | word | BYTES_LOW7); }
-
-// The top bit of each of the first `count` bytes of the word.
-std::uint64_t first_bytes(unsigned count) { return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * count) - 1; }
+// Bit i set when tags[i] is the tag, for the first `count` of the 16 bytes at `tags`.
+unsigned matching_tags(std::uint8_t const* tags, unsigned count, std::uint8_t tag) {
+#if defined(__SSE2__)
+  __m128i const line = _mm_load_si128(reinterpret_cast<__m128i const*>(tags));
+  auto const equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(line, _mm_set1_epi8(static_cast<char>(tag)))));
+#else
+  unsigned equal = 0;
+  for (unsigned i = 0; i < count; ++i) equal |= unsigned{tags[i] == tag} << i;
+#endif
+  return equal & ((1u << count) - 1);
+}
 
 // A block the large allocator rounds up to huge pages is aligned to them.
 bool on_huge_pages(std::size_t bytes) { return mem_large_capacity(bytes + 1) > bytes + 1; }
@@ -373,17 +380,12 @@ void HDB_NAME_TABLE::free_buckets(CHILD_BUCKET* buckets, std::size_t count) {
 // accepts, or the first bucket no entry passed.
 template <class MATCH>
 inline HDB_NAME_TABLE::CHILD_PLACE HDB_NAME_TABLE::find_entry(std::uint32_t key, MATCH const& match) const {
-  std::uint64_t const tags = BYTES_ONE * (key & 0xFF);
+  auto const tag = static_cast<std::uint8_t>(key);
   for (std::size_t b = home_bucket(key);; b = next_bucket(b)) {
     CHILD_BUCKET& bucket = m_children[b];
-    std::uint64_t words[2];
-    std::memcpy(words, bucket.tags, sizeof words);
-    for (unsigned half : {0u, 1u}) {
-      unsigned const in_half = bucket.count > 8 * half ? bucket.count - 8 * half : 0;
-      for (std::uint64_t found = zero_bytes(words[half] ^ tags) & first_bytes(in_half); found; found &= found - 1) {
-        std::uint32_t* id = &bucket.ids[8 * half + std::countr_zero(found) / 8];
-        if (match(*id)) return CHILD_PLACE{id, b};
-      }
+    for (unsigned found = matching_tags(bucket.tags, bucket.count, tag); found; found &= found - 1) {
+      std::uint32_t* id = &bucket.ids[std::countr_zero(found)];
+      if (match(*id)) return CHILD_PLACE{id, b};
     }
     if (!bucket.passed) return CHILD_PLACE{nullptr, b};
   }
