@@ -420,13 +420,16 @@ std::uint32_t HDB_NAME_TABLE::last_child(std::uint32_t parent) const {
 
 // Puts the new child last in its parent's ring.
 inline void HDB_NAME_TABLE::link_child(std::uint32_t parent, HDB_INSTANCE_NAME* child, std::uint32_t id) {
-  CHILD_PLACE const last = find_last_child_entry(parent);
+  HDB_INSTANCE_NAME* previous = nullptr;
+  CHILD_PLACE const last = find_entry(last_child_key(parent), [&](std::uint32_t last_id) {
+    previous = name_at(last_id);
+    return previous->m_parent == parent;
+  });
   if (!last.id) {
     child->m_next_sibling = id;
     add_entry(last.bucket, last_child_key(parent), id);
     return;
   }
-  HDB_INSTANCE_NAME* previous = name_at(*last.id);
   child->m_next_sibling = previous->m_next_sibling;
   previous->m_next_sibling = id;
   *last.id = id;
