@@ -30,7 +30,6 @@
 #include <vector>
 
 #include "ksym/ksym.h"
-#include "mem/mem_large_allocator.h"
 
 // HDB_INSTANCE_NAME_FLAG_USER_ENTERED ...: the flag bits of hdb_instance_name_flags.def.
 #define HDB_INAME_FLAG(bit, NAME) inline constexpr std::uint32_t HDB_INSTANCE_NAME_FLAG_##NAME = bit;

@@ -14,6 +14,7 @@
 
 #include "hdb/hdb_asgn_container.h"
 #include "hdb/hdb_namespace.h"
+#include "mem/mem_large_allocator.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
