@@ -437,7 +437,9 @@ inline void HDB_NAME_TABLE::link_child(std::uint32_t parent, HDB_INSTANCE_NAME* 
 }
 
 // Room for `count` entries, and for more when the block's huge pages have it. Tags hold
-// a byte of a key alone, so each entry's key is made again from its name.
+// a byte of a key alone, so keys are made again: every name but the root is a child,
+// its key made from its record and text read in id order; the few last-child entries
+// are taken from the old buckets.
 void HDB_NAME_TABLE::grow_children(std::size_t count) {
   std::size_t const slots = count * 8 / CHILD_LOAD_EIGHTHS + 1;
   std::size_t const wanted = std::max<std::size_t>(2, (slots + BUCKET_SLOTS - 1) / BUCKET_SLOTS);
@@ -450,13 +452,25 @@ void HDB_NAME_TABLE::grow_children(std::size_t count) {
   m_child_entries = 0;
   for (CHILD_BUCKET const& bucket : std::span(old, old_count)) {
     for (unsigned i = 0; i < bucket.count; ++i) {
-      HDB_INSTANCE_NAME const* name = name_at(bucket.ids[i]);
-      std::uint32_t const key = bucket.tags[i] & 1 ? last_child_key(name->m_parent)
-                                                   : child_key(name->m_parent, hash_text(text_at(name->m_text)));
+      if ((bucket.tags[i] & 1) == 0) continue;
+      std::uint32_t const key = last_child_key(name_at(bucket.ids[i])->m_parent);
       add_entry(home_bucket(key), key, bucket.ids[i]);
     }
   }
   free_buckets(old, old_count);
+  // A batch's keys are made and their buckets asked for before any is filled, so the
+  // buckets' cache misses overlap.
+  constexpr std::uint32_t BATCH = 32;
+  std::uint32_t keys[BATCH];
+  for (std::uint32_t first = 2; first < m_size; first += BATCH) {
+    std::uint32_t const end = std::min(m_size, first + BATCH);
+    for (std::uint32_t id = first; id < end; ++id) {
+      HDB_INSTANCE_NAME const* name = name_at(id);
+      keys[id - first] = child_key(name->m_parent, hash_text(text_at(name->m_text)));
+      __builtin_prefetch(&m_children[home_bucket(keys[id - first])], 1);
+    }
+    for (std::uint32_t id = first; id < end; ++id) add_entry(home_bucket(keys[id - first]), keys[id - first], id);
+  }
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string_view short_name) {
