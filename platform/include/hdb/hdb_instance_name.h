@@ -274,6 +274,7 @@ class HDB_NAME_TABLE {
   // handle is the block's index above TEXT_OFFSET_BITS bits of offset.
   static constexpr unsigned TEXT_OFFSET_BITS = 16;
   static constexpr std::size_t TEXT_BLOCK = std::size_t{1} << TEXT_OFFSET_BITS;
+  void open_text_block(std::size_t need);
   std::uint32_t store_text(std::string_view text);
   char const* text_at(std::uint32_t handle) const {
     return m_text_blocks[handle >> TEXT_OFFSET_BITS].get() + (handle & (TEXT_BLOCK - 1));
@@ -284,14 +285,16 @@ class HDB_NAME_TABLE {
   std::byte* m_next_page = nullptr;
   std::byte* m_slab_end = nullptr;
   std::size_t m_page_room = 0;  // names the last page still takes
+  HDB_INSTANCE_NAME* m_next_name = nullptr;  // where the last page takes its next name
   std::uint32_t m_size = 1;     // the next id
   CHILD_BUCKET* m_children = nullptr;
   std::size_t m_bucket_count = 0;
   std::size_t m_child_entries = 0;  // children and parents' last children
   std::size_t m_child_limit = 0;    // the entries the table takes before it grows
   std::vector<std::unique_ptr<char[]>> m_text_blocks;
-  std::size_t m_text_used = 0;
-  std::size_t m_text_capacity = 0;
+  char* m_text_next = nullptr;  // the next text's room in the last block
+  char* m_text_end = nullptr;
+  std::uint32_t m_text_handle = 0;  // the next text's handle
   std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_partners;              // by name id
   std::unordered_map<std::uint32_t, std::vector<HDB_INSTANCE_NAME*>> m_groups;  // by name id
   HDB_NAMESPACE* m_owner = nullptr;

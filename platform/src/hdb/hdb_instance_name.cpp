@@ -303,6 +303,7 @@ void HDB_NAME_TABLE::open_page() {
   m_pages.push_back(m_next_page);
   m_next_page += PAGE_BYTES;
   m_page_room = NAMES_PER_PAGE;
+  m_next_name = reinterpret_cast<HDB_INSTANCE_NAME*>(m_pages.back() + sizeof(PAGE_HEADER));
 }
 
 // Places the name of the next id, which name_at(id) then finds. (This and the other
@@ -310,28 +311,29 @@ void HDB_NAME_TABLE::open_page() {
 // than through the shared library's symbol table.)
 inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::place_name(std::uint32_t parent, std::string_view short_name) {
   if (m_page_room == 0) open_page();
-  std::size_t const index = NAMES_PER_PAGE - m_page_room--;
-  std::byte* room = m_pages.back() + sizeof(PAGE_HEADER) + index * sizeof(HDB_INSTANCE_NAME);
+  --m_page_room;
   ++m_size;
-  return new (room) HDB_INSTANCE_NAME(parent, store_text(short_name));
+  return new (m_next_name++) HDB_INSTANCE_NAME(parent, store_text(short_name));
 }
 
 // A text longer than a block fills a block of its own, so every text starts within an
 // offset's reach.
+void HDB_NAME_TABLE::open_text_block(std::size_t need) {
+  KASSERT(m_text_blocks.size() < (std::size_t{1} << (32 - TEXT_OFFSET_BITS)));
+  std::size_t const size = std::max(TEXT_BLOCK, need);
+  m_text_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+  m_text_next = m_text_blocks.back().get();
+  m_text_end = m_text_next + size;
+  m_text_handle = static_cast<std::uint32_t>((m_text_blocks.size() - 1) << TEXT_OFFSET_BITS);
+}
+
 inline std::uint32_t HDB_NAME_TABLE::store_text(std::string_view text) {
   std::size_t const need = text.size() + 1;
-  if (m_text_used + need > m_text_capacity) {
-    KASSERT(m_text_blocks.size() < (std::size_t{1} << (32 - TEXT_OFFSET_BITS)));
-    m_text_capacity = std::max(TEXT_BLOCK, need);
-    m_text_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_text_capacity));
-    m_text_used = 0;
-  }
-  char* out = m_text_blocks.back().get() + m_text_used;
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  out[text.size()] = '\0';
-  auto const handle = static_cast<std::uint32_t>((m_text_blocks.size() - 1) << TEXT_OFFSET_BITS | m_text_used);
-  m_text_used += need;
-  return handle;
+  if (need > static_cast<std::size_t>(m_text_end - m_text_next)) open_text_block(need);
+  if (!text.empty()) std::memcpy(m_text_next, text.data(), text.size());
+  m_text_next[text.size()] = '\0';
+  m_text_next += need;
+  return std::exchange(m_text_handle, static_cast<std::uint32_t>(m_text_handle + need));
 }
 
 // One folded multiply spreads the parent id over the key, so the same short name under
@@ -358,6 +360,15 @@ unsigned matching_tags(std::uint8_t const* tags, unsigned count, std::uint8_t ta
 
 // A block the large allocator rounds up to huge pages is aligned to them.
 bool on_huge_pages(std::size_t bytes) { return mem_large_capacity(bytes + 1) > bytes + 1; }
+
+}  // namespace
+
+namespace {
+
+// Out of line, so making the message costs create nothing.
+[[noreturn, gnu::cold, gnu::noinline]] void invalid_short_name(std::string_view short_name) {
+  KINTERNAL_ERROR("Invalid instance name \"" + std::string(short_name) + "\"");
+}
 
 }  // namespace
 
@@ -479,10 +490,10 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string_view short_name,
                                           std::uint64_t short_name_hash) {
-  if (!parent || parent->get_table() != this) KINTERNAL_ERROR("parent && parent->get_table() == this");
-  if (short_name.empty() || short_name.find(HDB_INSTANCE_NAME::SEPARATOR) != std::string_view::npos) {
-    KINTERNAL_ERROR("Invalid instance name \"" + std::string(short_name) + "\"");
-  }
+  if (!parent || parent->get_table() != this) [[unlikely]]
+    KINTERNAL_ERROR("parent && parent->get_table() == this");
+  if (short_name.empty() || short_name.find(HDB_INSTANCE_NAME::SEPARATOR) != std::string_view::npos) [[unlikely]]
+    invalid_short_name(short_name);
   if (m_child_entries + 2 > m_child_limit) grow_children(2 * (m_child_entries + 2));
   std::uint32_t const parent_id = parent->get_id();
   std::uint32_t const key = child_key(parent_id, short_name_hash);
