@@ -7,6 +7,7 @@
 // Before linking, CDB_ATOM_ITERM_ORDER may number the loads again in the order they
 // are linked, so that a walk over the fan-outs of output terms in that order reads the
 // input terms in memory order.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,22 +79,27 @@ class CDB_ATOM_ITERM_ORDER {
 
  private:
   struct SURVEY;
-  std::uint32_t number_at(std::uint32_t rank) const { return m_sorted.empty() ? m_low + rank : m_sorted[rank]; }
+  std::uint32_t number_at(std::uint32_t place) const { return m_sorted.empty() ? m_low + place : m_sorted[place]; }
+  CDB_ATOM_ITERM& term_at(std::uint32_t place) const;
   void restore_links();
   // Atoms go in blocks, each block's terms not placed taking places in a run.
   static constexpr std::size_t ATOMS_A_BLOCK = 16;
   std::size_t blocks() const { return (m_atoms.size() + ATOMS_A_BLOCK - 1) / ATOMS_A_BLOCK; }
   std::pair<std::size_t, std::size_t> atoms_of(std::size_t block) const;
-  void place_the_rest();
+  void place_the_rest(std::byte* moved, std::uint32_t half);
   static void move_rare(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
-  void take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from);
   void fill_holes(std::uint32_t half);
-  // Blocks of places, the unit of fill_holes' passes.
+  // Blocks of places, the unit of fill_holes' counts.
   static constexpr std::size_t PLACES_A_BLOCK = 16;
+  template <class BODY>
+  void for_places(std::uint32_t from, std::uint32_t to, BODY const& body) const;
   template <class BODY>
   void for_blocks(std::uint32_t from, std::uint32_t to, BODY const& body) const;
   template <class TEST>
   std::vector<std::uint32_t> running_counts(std::uint32_t from, std::uint32_t to, TEST const& test) const;
+  // Copies the term to its slot of the buffer.
+  static void take(CDB_ATOM_ITERM& term, std::byte* slot, std::uint32_t now);
+  void take_out(std::byte* moved, std::uint32_t half);
   void put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high);
 
   std::span<CDB_ATOM_NODE* const> m_atoms;

@@ -32,9 +32,28 @@ void CDB_ATOM_BULK_LINKER::append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM&
   source.append_link(load, next_link());
 }
 
+// append_within for each, with the list's ends held here: each node is written once,
+// and the circle is closed at the end.
 void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_ORDER const& order, std::uint32_t first,
                                          std::uint32_t last) {
-  for (std::uint32_t rank = first; rank < last; ++rank) append_within(source, *order.at(rank));
+  if (first == last) return;
+  std::uint32_t const id = source.m_id;
+  std::uint32_t previous = source.m_last;
+  std::uint32_t head = previous ? CDB_ATOM_LINKS::at(previous).next : 0;
+  for (std::uint32_t rank = first; rank < last; ++rank) {
+    CDB_ATOM_ITERM& load = *order.at(rank);
+    KASSERT(load.m_source == 0);
+    std::uint32_t const link = next_link();
+    CDB_ATOM_LINKS::at(link).term_and_marks = load.link_word();
+    if (previous) CDB_ATOM_LINKS::at(previous).next = link;
+    else head = link;
+    load.m_source = id;
+    load.m_link = previous;
+    previous = link;
+  }
+  CDB_ATOM_LINKS::at(previous).next = head;
+  source.m_last = previous;
+  source.m_fanout_count += last - first;
 }
 
 void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) {
@@ -141,10 +160,21 @@ void CDB_ATOM_ITERM_ORDER::count_loads(std::span<std::uint32_t const> loads_befo
 
 CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return CDB_ATOM_TERMS::iterm(number_at(rank)); }
 
+CDB_ATOM_ITERM& CDB_ATOM_ITERM_ORDER::term_at(std::uint32_t place) const {
+  return *CDB_ATOM_TERMS::iterm(number_at(place));
+}
+
+// The copy holds the number the term takes at its place.
+void CDB_ATOM_ITERM_ORDER::take(CDB_ATOM_ITERM& term, std::byte* slot, std::uint32_t now) {
+  term.m_link = now;
+  std::memcpy(slot, static_cast<void const*>(&term), sizeof(CDB_ATOM_ITERM));
+}
+
 // The terms not placed take the places after the loads, in atom order; each atom's slots
 // take the numbers of their terms' places, and the side table's entries follow them (all
-// taken out, then put back).
-void CDB_ATOM_ITERM_ORDER::place_the_rest() {
+// taken out, then put back). The terms of places below `half` go to `moved` at once,
+// leaving holes (no place) where they were.
+void CDB_ATOM_ITERM_ORDER::place_the_rest(std::byte* moved, std::uint32_t half) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // the rare terms' old and new numbers
   std::mutex renaming;
   m_parallel(blocks(), [&](std::size_t first, std::size_t last) {
@@ -154,12 +184,16 @@ void CDB_ATOM_ITERM_ORDER::place_the_rest() {
       for_each_input(m_atoms, low, high, [&](std::uint32_t& number) {
         CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
         if (term.m_link == 0) term.m_link = ++rank;
-        std::uint32_t const now = number_at(term.m_link - 1);
+        std::uint32_t const place = term.m_link - 1;
+        std::uint32_t const now = number_at(place);
         if (term.has_rare()) {
           std::lock_guard const lock(renaming);
           renamed.emplace_back(number, now);
         }
         number = now;
+        if (place >= half) return;
+        take(term, moved + std::size_t{place} * sizeof(CDB_ATOM_ITERM), now);
+        term.m_link = 0;
       });
     }
   });
@@ -174,46 +208,44 @@ void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::u
   for (std::size_t i = 0; i < renamed.size(); ++i) store.set_iterm_rare(renamed[i].second, values[i]);
 }
 
-// Copies the terms at places [from, m_count) whose place to go is in [low, high) to
-// `moved`, leaving holes (no place) where they were.
-void CDB_ATOM_ITERM_ORDER::take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from) {
-  m_parallel(m_count - from, [&](std::size_t first, std::size_t last) {
-    for (std::size_t at = from + first; at < from + last; ++at) {
-      CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number_at(static_cast<std::uint32_t>(at)));
-      std::uint32_t const rank = term->m_link - 1;
-      if (rank < low || rank >= high) continue;
-      std::memcpy(moved + std::size_t{rank - low} * sizeof(CDB_ATOM_ITERM), static_cast<void const*>(term), sizeof(CDB_ATOM_ITERM));
-      term->m_link = 0;
+// Moves the terms left in places below `half` to the holes at and above it (as many of
+// either are left): the k-th such term to the k-th hole. Each thread fills the holes of
+// its own blocks of places, from terms below `half`, which stay where they are until
+// put_back, so no thread reads a place another writes.
+void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
+  auto const is_left = [this](std::uint32_t at) { return term_at(at).m_link != 0; };
+  std::vector<std::uint32_t> const left = running_counts(0, half, is_left);
+  std::vector<std::uint32_t> const holes = running_counts(half, m_count, [&](std::uint32_t at) { return !is_left(at); });
+  KASSERT(holes.back() == left.back());
+  if (left.back() == 0) return;
+  m_parallel(holes.size() - 1, [&](std::size_t first_block, std::size_t last_block) {
+    std::uint32_t k = holes[first_block];
+    if (k == holes[last_block]) return;
+    // The k-th term left: the first of its block of places, skipping those before it.
+    std::size_t const block = std::upper_bound(left.begin(), left.end(), k) - left.begin() - 1;
+    auto from = static_cast<std::uint32_t>(block * PLACES_A_BLOCK);
+    for (std::uint32_t skip = k - left[block]; skip > 0; ++from) skip -= is_left(from);
+    auto const end = static_cast<std::uint32_t>(std::min<std::size_t>(m_count, half + last_block * PLACES_A_BLOCK));
+    for (auto at = static_cast<std::uint32_t>(half + first_block * PLACES_A_BLOCK); at < end; ++at) {
+      CDB_ATOM_ITERM& hole = term_at(at);
+      if (hole.m_link != 0) continue;
+      while (!is_left(from)) ++from;
+      std::memcpy(static_cast<void*>(&hole), static_cast<void const*>(&term_at(from++)), sizeof(CDB_ATOM_ITERM));
     }
   });
 }
 
-// Moves the terms left in places below `half` to the holes at and above it (as many of
-// either are left): the k-th such term to the k-th hole, blocks of places on several
-// threads. The holes are listed before anything moves, so no thread reads a place
-// another writes.
-void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
-  auto const is_placed = [this](std::size_t at) {
-    return CDB_ATOM_TERMS::iterm(number_at(static_cast<std::uint32_t>(at)))->m_link != 0;
-  };
-  std::vector<std::uint32_t> const left = running_counts(0, half, is_placed);
-  std::vector<std::uint32_t> const holes_before = running_counts(half, m_count, [&](std::size_t at) { return !is_placed(at); });
-  KASSERT(holes_before.back() == left.back());
-  std::vector<std::uint32_t> holes(left.back());
-  for_blocks(half, m_count, [&](std::size_t block, std::size_t first, std::size_t last) {
-    std::uint32_t k = holes_before[block];
-    for (std::size_t at = first; at < last; ++at)
-      if (!is_placed(at)) holes[k++] = static_cast<std::uint32_t>(at);
-  });
-  for_blocks(0, half, [&](std::size_t block, std::size_t first, std::size_t last) {
-    std::uint32_t k = left[block];
-    for (std::size_t at = first; at < last; ++at) {
-      CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number_at(static_cast<std::uint32_t>(at)));
-      if (term->m_link == 0) continue;
-      std::memcpy(static_cast<void*>(CDB_ATOM_TERMS::iterm(number_at(holes[k++]))), static_cast<void const*>(term),
-                  sizeof(CDB_ATOM_ITERM));
-      term->m_link = 0;
+// Runs body(place, term) for the places of [from, to), on several threads.
+template <class BODY>
+void CDB_ATOM_ITERM_ORDER::for_places(std::uint32_t from, std::uint32_t to, BODY const& body) const {
+  m_parallel(to - from, [&](std::size_t first, std::size_t last) {
+    auto const low = static_cast<std::uint32_t>(from + first), high = static_cast<std::uint32_t>(from + last);
+    if (m_sorted.empty()) {
+      for (std::uint32_t at = low, number = m_low + low; at < high; ++at, ++number) body(at, *CDB_ATOM_TERMS::iterm(number));
+      return;
     }
+    std::uint32_t const* const numbers = m_sorted.data();
+    for (std::uint32_t at = low; at < high; ++at) body(at, *CDB_ATOM_TERMS::iterm(numbers[at]));
   });
 }
 
@@ -234,37 +266,42 @@ std::vector<std::uint32_t> CDB_ATOM_ITERM_ORDER::running_counts(std::uint32_t fr
                                                                 TEST const& test) const {
   std::vector<std::uint32_t> counts((std::size_t{to - from} + PLACES_A_BLOCK - 1) / PLACES_A_BLOCK + 1, 0);
   for_blocks(from, to, [&](std::size_t block, std::size_t first, std::size_t last) {
-    for (std::size_t at = first; at < last; ++at) counts[block + 1] += test(at);
+    std::uint32_t count = 0;
+    for (std::size_t at = first; at < last; ++at) count += test(static_cast<std::uint32_t>(at));
+    counts[block + 1] = count;
   });
   std::partial_sum(counts.begin(), counts.end(), counts.begin());
   return counts;
 }
 
+// Copies the terms of places at and above `half` to `moved`, each to the slot of its place.
+void CDB_ATOM_ITERM_ORDER::take_out(std::byte* moved, std::uint32_t half) {
+  for_places(half, m_count, [&](std::uint32_t, CDB_ATOM_ITERM& term) {
+    std::uint32_t const place = term.m_link - 1;
+    take(term, moved + std::size_t{place - half} * sizeof(CDB_ATOM_ITERM), number_at(place));
+  });
+}
+
 // Puts the terms of places [low, high) from `moved` in their places.
 void CDB_ATOM_ITERM_ORDER::put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high) {
-  m_parallel(high - low, [&](std::size_t first, std::size_t last) {
-    for (std::size_t rank = low + first; rank < low + last; ++rank) {
-      std::uint32_t const number = number_at(static_cast<std::uint32_t>(rank));
-      CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number);
-      std::memcpy(static_cast<void*>(term), moved + (rank - low) * sizeof(CDB_ATOM_ITERM), sizeof(CDB_ATOM_ITERM));
-      term->m_link = number;
-    }
+  for_places(low, high, [&](std::uint32_t at, CDB_ATOM_ITERM& term) {
+    std::memcpy(static_cast<void*>(&term), moved + std::size_t{at - low} * sizeof(CDB_ATOM_ITERM), sizeof(CDB_ATOM_ITERM));
   });
 }
 
 // The terms move through a buffer of half of them, which keeps a design load's peak
-// down: the first half's are taken out, the others left there go to the holes above,
-// and the first half is put back; then the second half the same way.
+// down: the first half's go there as they get their places, the others left below the
+// half go to the holes above, and the first half is put back; then the second half
+// goes through the buffer the same way.
 void CDB_ATOM_ITERM_ORDER::apply() {
   KASSERT(m_usable);
-  place_the_rest();
   std::uint32_t const half = (m_count + 1) / 2;
   std::size_t const bytes = std::size_t{half} * sizeof(CDB_ATOM_ITERM);
   auto* const moved = static_cast<std::byte*>(mem_large_allocate(bytes));
-  take_out(moved, 0, half, 0);
+  place_the_rest(moved, half);
   fill_holes(half);
   put_back(moved, 0, half);
-  take_out(moved, half, m_count, half);
+  take_out(moved, half);
   put_back(moved, half, m_count);
   mem_large_deallocate(moved, bytes);
 }
