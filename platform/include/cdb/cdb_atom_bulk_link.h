@@ -79,8 +79,14 @@ class CDB_ATOM_ITERM_ORDER {
 
  private:
   struct SURVEY;
-  std::uint32_t number_at(std::uint32_t place) const { return m_sorted.empty() ? m_low + place : m_sorted[place]; }
-  CDB_ATOM_ITERM& term_at(std::uint32_t place) const;
+  // The number of each place, held by value so that loops keep it in registers.
+  struct NUMBERING {
+    std::uint32_t low;
+    std::uint32_t const* sorted;  // null when the numbers are one run from low
+    std::uint32_t operator()(std::uint32_t place) const { return sorted ? sorted[place] : low + place; }
+    CDB_ATOM_ITERM& term(std::uint32_t place) const;
+  };
+  NUMBERING numbering() const { return {m_low, m_sorted.empty() ? nullptr : m_sorted.data()}; }
   void restore_links();
   // Atoms go in blocks, each block's terms not placed taking places in a run.
   static constexpr std::size_t ATOMS_A_BLOCK = 16;

@@ -158,10 +158,10 @@ void CDB_ATOM_ITERM_ORDER::count_loads(std::span<std::uint32_t const> loads_befo
   KASSERT(m_first_rank.back() == m_count);
 }
 
-CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return CDB_ATOM_TERMS::iterm(number_at(rank)); }
+CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return &numbering().term(rank); }
 
-CDB_ATOM_ITERM& CDB_ATOM_ITERM_ORDER::term_at(std::uint32_t place) const {
-  return *CDB_ATOM_TERMS::iterm(number_at(place));
+CDB_ATOM_ITERM& CDB_ATOM_ITERM_ORDER::NUMBERING::term(std::uint32_t place) const {
+  return *CDB_ATOM_TERMS::iterm((*this)(place));
 }
 
 // The copy holds the number the term takes at its place.
@@ -177,15 +177,16 @@ void CDB_ATOM_ITERM_ORDER::take(CDB_ATOM_ITERM& term, std::byte* slot, std::uint
 void CDB_ATOM_ITERM_ORDER::place_the_rest(std::byte* moved, std::uint32_t half) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // the rare terms' old and new numbers
   std::mutex renaming;
+  NUMBERING const numbers = numbering();
   m_parallel(blocks(), [&](std::size_t first, std::size_t last) {
     for (std::size_t b = first; b < last; ++b) {
       auto const [low, high] = atoms_of(b);
       std::uint32_t rank = m_first_rank[b];
-      for_each_input(m_atoms, low, high, [&](std::uint32_t& number) {
+      for_each_input(m_atoms, low, high, [&, numbers, moved, half](std::uint32_t& number) {
         CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
         if (term.m_link == 0) term.m_link = ++rank;
         std::uint32_t const place = term.m_link - 1;
-        std::uint32_t const now = number_at(place);
+        std::uint32_t const now = numbers(place);
         if (term.has_rare()) {
           std::lock_guard const lock(renaming);
           renamed.emplace_back(number, now);
@@ -213,12 +214,13 @@ void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::u
 // its own blocks of places, from terms below `half`, which stay where they are until
 // put_back, so no thread reads a place another writes.
 void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
-  auto const is_left = [this](std::uint32_t at) { return term_at(at).m_link != 0; };
+  NUMBERING const numbers = numbering();
+  auto const is_left = [numbers](std::uint32_t at) { return numbers.term(at).m_link != 0; };
   std::vector<std::uint32_t> const left = running_counts(0, half, is_left);
   std::vector<std::uint32_t> const holes = running_counts(half, m_count, [&](std::uint32_t at) { return !is_left(at); });
   KASSERT(holes.back() == left.back());
   if (left.back() == 0) return;
-  m_parallel(holes.size() - 1, [&](std::size_t first_block, std::size_t last_block) {
+  m_parallel(holes.size() - 1, [&, numbers, half](std::size_t first_block, std::size_t last_block) {
     std::uint32_t k = holes[first_block];
     if (k == holes[last_block]) return;
     // The k-th term left: the first of its block of places, skipping those before it.
@@ -227,10 +229,10 @@ void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
     for (std::uint32_t skip = k - left[block]; skip > 0; ++from) skip -= is_left(from);
     auto const end = static_cast<std::uint32_t>(std::min<std::size_t>(m_count, half + last_block * PLACES_A_BLOCK));
     for (auto at = static_cast<std::uint32_t>(half + first_block * PLACES_A_BLOCK); at < end; ++at) {
-      CDB_ATOM_ITERM& hole = term_at(at);
+      CDB_ATOM_ITERM& hole = numbers.term(at);
       if (hole.m_link != 0) continue;
       while (!is_left(from)) ++from;
-      std::memcpy(static_cast<void*>(&hole), static_cast<void const*>(&term_at(from++)), sizeof(CDB_ATOM_ITERM));
+      std::memcpy(static_cast<void*>(&hole), static_cast<void const*>(&numbers.term(from++)), sizeof(CDB_ATOM_ITERM));
     }
   });
 }
@@ -238,14 +240,16 @@ void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
 // Runs body(place, term) for the places of [from, to), on several threads.
 template <class BODY>
 void CDB_ATOM_ITERM_ORDER::for_places(std::uint32_t from, std::uint32_t to, BODY const& body) const {
-  m_parallel(to - from, [&](std::size_t first, std::size_t last) {
-    auto const low = static_cast<std::uint32_t>(from + first), high = static_cast<std::uint32_t>(from + last);
-    if (m_sorted.empty()) {
-      for (std::uint32_t at = low, number = m_low + low; at < high; ++at, ++number) body(at, *CDB_ATOM_TERMS::iterm(number));
-      return;
+  m_parallel(to - from, [&, numbers = numbering()](std::size_t first, std::size_t last) {
+    auto const high = static_cast<std::uint32_t>(from + last);
+    for (auto at = static_cast<std::uint32_t>(from + first); at < high;) {
+      // A run of numbers goes a row of terms at a time.
+      std::uint32_t const number = numbers(at);
+      std::uint32_t const row = numbers.sorted ? 1 : std::min(high - at, CDB_ATOM_TERMS::terms_in_row(number));
+      CDB_ATOM_ITERM* const terms = CDB_ATOM_TERMS::iterm(number);
+      for (std::uint32_t k = 0; k < row; ++k) body(at + k, terms[k]);
+      at += row;
     }
-    std::uint32_t const* const numbers = m_sorted.data();
-    for (std::uint32_t at = low; at < high; ++at) body(at, *CDB_ATOM_TERMS::iterm(numbers[at]));
   });
 }
 
@@ -276,15 +280,15 @@ std::vector<std::uint32_t> CDB_ATOM_ITERM_ORDER::running_counts(std::uint32_t fr
 
 // Copies the terms of places at and above `half` to `moved`, each to the slot of its place.
 void CDB_ATOM_ITERM_ORDER::take_out(std::byte* moved, std::uint32_t half) {
-  for_places(half, m_count, [&](std::uint32_t, CDB_ATOM_ITERM& term) {
+  for_places(half, m_count, [moved, half, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
     std::uint32_t const place = term.m_link - 1;
-    take(term, moved + std::size_t{place - half} * sizeof(CDB_ATOM_ITERM), number_at(place));
+    take(term, moved + std::size_t{place - half} * sizeof(CDB_ATOM_ITERM), numbers(place));
   });
 }
 
 // Puts the terms of places [low, high) from `moved` in their places.
 void CDB_ATOM_ITERM_ORDER::put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high) {
-  for_places(low, high, [&](std::uint32_t at, CDB_ATOM_ITERM& term) {
+  for_places(low, high, [moved, low](std::uint32_t at, CDB_ATOM_ITERM& term) {
     std::memcpy(static_cast<void*>(&term), moved + std::size_t{at - low} * sizeof(CDB_ATOM_ITERM), sizeof(CDB_ATOM_ITERM));
   });
 }
