@@ -85,6 +85,7 @@ class CDB_ATOM_ITERM_ORDER {
     std::uint32_t const* sorted;  // null when the numbers are one run from low
     std::uint32_t operator()(std::uint32_t place) const { return sorted ? sorted[place] : low + place; }
     CDB_ATOM_ITERM& term(std::uint32_t place) const;
+    bool is_hole(std::uint32_t place) const;
   };
   NUMBERING numbering() const { return {m_low, m_sorted.empty() ? nullptr : m_sorted.data()}; }
   void restore_links();

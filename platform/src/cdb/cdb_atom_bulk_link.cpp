@@ -164,6 +164,9 @@ CDB_ATOM_ITERM& CDB_ATOM_ITERM_ORDER::NUMBERING::term(std::uint32_t place) const
   return *CDB_ATOM_TERMS::iterm((*this)(place));
 }
 
+// While the terms move, a place whose term has gone has no place in its link field.
+bool CDB_ATOM_ITERM_ORDER::NUMBERING::is_hole(std::uint32_t place) const { return term(place).m_link == 0; }
+
 // The copy holds the number the term takes at its place.
 void CDB_ATOM_ITERM_ORDER::take(CDB_ATOM_ITERM& term, std::byte* slot, std::uint32_t now) {
   term.m_link = now;
@@ -215,24 +218,24 @@ void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::u
 // put_back, so no thread reads a place another writes.
 void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
   NUMBERING const numbers = numbering();
-  auto const is_left = [numbers](std::uint32_t at) { return numbers.term(at).m_link != 0; };
-  std::vector<std::uint32_t> const left = running_counts(0, half, is_left);
-  std::vector<std::uint32_t> const holes = running_counts(half, m_count, [&](std::uint32_t at) { return !is_left(at); });
+  std::vector<std::uint32_t> const left = running_counts(0, half, [numbers](std::uint32_t at) { return !numbers.is_hole(at); });
+  std::vector<std::uint32_t> const holes = running_counts(half, m_count, [numbers](std::uint32_t at) { return numbers.is_hole(at); });
   KASSERT(holes.back() == left.back());
   if (left.back() == 0) return;
-  m_parallel(holes.size() - 1, [&, numbers, half](std::size_t first_block, std::size_t last_block) {
-    std::uint32_t k = holes[first_block];
+  m_parallel(holes.size() - 1, [&](std::size_t first_block, std::size_t last_block) {
+    NUMBERING const at_place = numbering();
+    std::uint32_t const k = holes[first_block];
     if (k == holes[last_block]) return;
     // The k-th term left: the first of its block of places, skipping those before it.
     std::size_t const block = std::upper_bound(left.begin(), left.end(), k) - left.begin() - 1;
     auto from = static_cast<std::uint32_t>(block * PLACES_A_BLOCK);
-    for (std::uint32_t skip = k - left[block]; skip > 0; ++from) skip -= is_left(from);
+    for (std::uint32_t skip = k - left[block]; skip > 0; ++from) skip -= !at_place.is_hole(from);
     auto const end = static_cast<std::uint32_t>(std::min<std::size_t>(m_count, half + last_block * PLACES_A_BLOCK));
     for (auto at = static_cast<std::uint32_t>(half + first_block * PLACES_A_BLOCK); at < end; ++at) {
-      CDB_ATOM_ITERM& hole = numbers.term(at);
+      CDB_ATOM_ITERM& hole = at_place.term(at);
       if (hole.m_link != 0) continue;
-      while (!is_left(from)) ++from;
-      std::memcpy(static_cast<void*>(&hole), static_cast<void const*>(&numbers.term(from++)), sizeof(CDB_ATOM_ITERM));
+      while (at_place.is_hole(from)) ++from;
+      std::memcpy(static_cast<void*>(&hole), static_cast<void const*>(&at_place.term(from++)), sizeof(CDB_ATOM_ITERM));
     }
   });
 }
@@ -240,14 +243,17 @@ void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
 // Runs body(place, term) for the places of [from, to), on several threads.
 template <class BODY>
 void CDB_ATOM_ITERM_ORDER::for_places(std::uint32_t from, std::uint32_t to, BODY const& body) const {
-  m_parallel(to - from, [&, numbers = numbering()](std::size_t first, std::size_t last) {
+  m_parallel(to - from, [&](std::size_t first, std::size_t last) {
+    // Copies of their own, which the terms written cannot alias, stay in registers.
+    BODY const each = body;
+    NUMBERING const numbers = numbering();
     auto const high = static_cast<std::uint32_t>(from + last);
     for (auto at = static_cast<std::uint32_t>(from + first); at < high;) {
       // A run of numbers goes a row of terms at a time.
       std::uint32_t const number = numbers(at);
       std::uint32_t const row = numbers.sorted ? 1 : std::min(high - at, CDB_ATOM_TERMS::terms_in_row(number));
       CDB_ATOM_ITERM* const terms = CDB_ATOM_TERMS::iterm(number);
-      for (std::uint32_t k = 0; k < row; ++k) body(at + k, terms[k]);
+      for (std::uint32_t k = 0; k < row; ++k) each(at + k, terms[k]);
       at += row;
     }
   });
@@ -258,8 +264,9 @@ template <class BODY>
 void CDB_ATOM_ITERM_ORDER::for_blocks(std::uint32_t from, std::uint32_t to, BODY const& body) const {
   std::size_t const blocks = (std::size_t{to - from} + PLACES_A_BLOCK - 1) / PLACES_A_BLOCK;
   m_parallel(blocks, [&](std::size_t first_block, std::size_t last_block) {
+    BODY const each = body;
     for (std::size_t b = first_block; b < last_block; ++b)
-      body(b, from + b * PLACES_A_BLOCK, std::min<std::size_t>(to, from + (b + 1) * PLACES_A_BLOCK));
+      each(b, from + b * PLACES_A_BLOCK, std::min<std::size_t>(to, from + (b + 1) * PLACES_A_BLOCK));
   });
 }
 
@@ -269,7 +276,7 @@ template <class TEST>
 std::vector<std::uint32_t> CDB_ATOM_ITERM_ORDER::running_counts(std::uint32_t from, std::uint32_t to,
                                                                 TEST const& test) const {
   std::vector<std::uint32_t> counts((std::size_t{to - from} + PLACES_A_BLOCK - 1) / PLACES_A_BLOCK + 1, 0);
-  for_blocks(from, to, [&](std::size_t block, std::size_t first, std::size_t last) {
+  for_blocks(from, to, [&counts, test](std::size_t block, std::size_t first, std::size_t last) {
     std::uint32_t count = 0;
     for (std::size_t at = first; at < last; ++at) count += test(static_cast<std::uint32_t>(at));
     counts[block + 1] = count;
