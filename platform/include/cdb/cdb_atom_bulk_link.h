@@ -78,6 +78,7 @@ class CDB_ATOM_ITERM_ORDER {
   CDB_ATOM_ITERM* at(std::uint32_t rank) const;
 
  private:
+  friend class CDB_ATOM_BULK_LINKER;
   struct SURVEY;
   // The number of each place, held by value so that loops keep it in registers.
   struct NUMBERING {

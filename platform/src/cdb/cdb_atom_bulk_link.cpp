@@ -14,6 +14,10 @@
 #include "mem/mem_large_allocator.h"
 #include "msg/msg_internal_error.h"
 
+CDB_ATOM_ITERM& CDB_ATOM_ITERM_ORDER::NUMBERING::term(std::uint32_t place) const {
+  return *CDB_ATOM_TERMS::iterm((*this)(place));
+}
+
 CDB_ATOM_BULK_LINKER::~CDB_ATOM_BULK_LINKER() {
   if (m_used < m_size) CDB_ATOM_STORE::instance().give_back_links(m_run + m_used, m_size - m_used);
 }
@@ -40,8 +44,9 @@ void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_
   std::uint32_t const id = source.m_id;
   std::uint32_t previous = source.m_last;
   std::uint32_t head = previous ? CDB_ATOM_LINKS::at(previous).next : 0;
+  CDB_ATOM_ITERM_ORDER::NUMBERING const numbers = order.numbering();
   for (std::uint32_t rank = first; rank < last; ++rank) {
-    CDB_ATOM_ITERM& load = *order.at(rank);
+    CDB_ATOM_ITERM& load = numbers.term(rank);
     KASSERT(load.m_source == 0);
     std::uint32_t const link = next_link();
     CDB_ATOM_LINKS::at(link).term_and_marks = load.link_word();
@@ -159,10 +164,6 @@ void CDB_ATOM_ITERM_ORDER::count_loads(std::span<std::uint32_t const> loads_befo
 }
 
 CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return &numbering().term(rank); }
-
-CDB_ATOM_ITERM& CDB_ATOM_ITERM_ORDER::NUMBERING::term(std::uint32_t place) const {
-  return *CDB_ATOM_TERMS::iterm((*this)(place));
-}
 
 // While the terms move, a place whose term has gone has no place in its link field.
 bool CDB_ATOM_ITERM_ORDER::NUMBERING::is_hole(std::uint32_t place) const { return term(place).m_link == 0; }
