@@ -43,20 +43,23 @@ void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_
   if (first == last) return;
   std::uint32_t const id = source.m_id;
   std::uint32_t previous = source.m_last;
-  std::uint32_t head = previous ? CDB_ATOM_LINKS::at(previous).next : 0;
+  CDB_ATOM_LINK* tail = previous ? &CDB_ATOM_LINKS::at(previous) : nullptr;
+  std::uint32_t head = tail ? tail->next : 0;
   CDB_ATOM_ITERM_ORDER::NUMBERING const numbers = order.numbering();
   for (std::uint32_t rank = first; rank < last; ++rank) {
     CDB_ATOM_ITERM& load = numbers.term(rank);
     KASSERT(load.m_source == 0);
     std::uint32_t const link = next_link();
-    CDB_ATOM_LINKS::at(link).term_and_marks = load.link_word();
-    if (previous) CDB_ATOM_LINKS::at(previous).next = link;
+    CDB_ATOM_LINK& node = CDB_ATOM_LINKS::at(link);
+    node.term_and_marks = load.link_word();
+    if (tail) tail->next = link;
     else head = link;
     load.m_source = id;
     load.m_link = previous;
     previous = link;
+    tail = &node;
   }
-  CDB_ATOM_LINKS::at(previous).next = head;
+  tail->next = head;
   source.m_last = previous;
   source.m_fanout_count += last - first;
 }
