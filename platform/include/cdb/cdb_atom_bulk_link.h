@@ -86,7 +86,9 @@ class CDB_ATOM_ITERM_ORDER {
     std::uint32_t const* sorted;  // null when the numbers are one run from low
     std::uint32_t operator()(std::uint32_t place) const { return sorted ? sorted[place] : low + place; }
     CDB_ATOM_ITERM& term(std::uint32_t place) const;
-    bool is_hole(std::uint32_t place) const;
+    // Runs body(place, term) for the places of [from, to) in order.
+    template <class BODY>
+    void each(std::uint32_t from, std::uint32_t to, BODY const& body) const;
   };
   NUMBERING numbering() const { return {m_low, m_sorted.empty() ? nullptr : m_sorted.data()}; }
   void restore_links();

@@ -18,6 +18,18 @@ CDB_ATOM_ITERM& CDB_ATOM_ITERM_ORDER::NUMBERING::term(std::uint32_t place) const
   return *CDB_ATOM_TERMS::iterm((*this)(place));
 }
 
+// A run of numbers goes a row of terms at a time.
+template <class BODY>
+void CDB_ATOM_ITERM_ORDER::NUMBERING::each(std::uint32_t from, std::uint32_t to, BODY const& body) const {
+  for (std::uint32_t at = from; at < to;) {
+    std::uint32_t const number = (*this)(at);
+    std::uint32_t const row = sorted ? 1 : std::min(to - at, CDB_ATOM_TERMS::terms_in_row(number));
+    CDB_ATOM_ITERM* const terms = CDB_ATOM_TERMS::iterm(number);
+    for (std::uint32_t k = 0; k < row; ++k) body(at + k, terms[k]);
+    at += row;
+  }
+}
+
 CDB_ATOM_BULK_LINKER::~CDB_ATOM_BULK_LINKER() {
   if (m_used < m_size) CDB_ATOM_STORE::instance().give_back_links(m_run + m_used, m_size - m_used);
 }
@@ -168,9 +180,6 @@ void CDB_ATOM_ITERM_ORDER::count_loads(std::span<std::uint32_t const> loads_befo
 
 CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return &numbering().term(rank); }
 
-// While the terms move, a place whose term has gone has no place in its link field.
-bool CDB_ATOM_ITERM_ORDER::NUMBERING::is_hole(std::uint32_t place) const { return term(place).m_link == 0; }
-
 // The copy holds the number the term takes at its place.
 void CDB_ATOM_ITERM_ORDER::take(CDB_ATOM_ITERM& term, std::byte* slot, std::uint32_t now) {
   term.m_link = now;
@@ -221,26 +230,27 @@ void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::u
 // its own blocks of places, from terms below `half`, which stay where they are until
 // put_back, so no thread reads a place another writes.
 void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
-  NUMBERING const numbers = numbering();
-  std::vector<std::uint32_t> const left = running_counts(0, half, [numbers](std::uint32_t at) { return !numbers.is_hole(at); });
-  std::vector<std::uint32_t> const holes = running_counts(half, m_count, [numbers](std::uint32_t at) { return numbers.is_hole(at); });
+  auto const is_hole = [](CDB_ATOM_ITERM const& term) { return term.m_link == 0; };
+  std::vector<std::uint32_t> const left =
+      running_counts(0, half, [is_hole](CDB_ATOM_ITERM const& term) { return !is_hole(term); });
+  std::vector<std::uint32_t> const holes = running_counts(half, m_count, is_hole);
   KASSERT(holes.back() == left.back());
   if (left.back() == 0) return;
   m_parallel(holes.size() - 1, [&](std::size_t first_block, std::size_t last_block) {
-    NUMBERING const at_place = numbering();
+    NUMBERING const numbers = numbering();
     std::uint32_t const k = holes[first_block];
     if (k == holes[last_block]) return;
     // The k-th term left: the first of its block of places, skipping those before it.
     std::size_t const block = std::upper_bound(left.begin(), left.end(), k) - left.begin() - 1;
     auto from = static_cast<std::uint32_t>(block * PLACES_A_BLOCK);
-    for (std::uint32_t skip = k - left[block]; skip > 0; ++from) skip -= !at_place.is_hole(from);
+    for (std::uint32_t skip = k - left[block]; skip > 0; ++from) skip -= !is_hole(numbers.term(from));
     auto const end = static_cast<std::uint32_t>(std::min<std::size_t>(m_count, half + last_block * PLACES_A_BLOCK));
-    for (auto at = static_cast<std::uint32_t>(half + first_block * PLACES_A_BLOCK); at < end; ++at) {
-      CDB_ATOM_ITERM& hole = at_place.term(at);
-      if (hole.m_link != 0) continue;
-      while (at_place.is_hole(from)) ++from;
-      std::memcpy(static_cast<void*>(&hole), static_cast<void const*>(&at_place.term(from++)), sizeof(CDB_ATOM_ITERM));
-    }
+    auto const start = static_cast<std::uint32_t>(half + first_block * PLACES_A_BLOCK);
+    numbers.each(start, end, [&](std::uint32_t, CDB_ATOM_ITERM& hole) {
+      if (!is_hole(hole)) return;
+      while (is_hole(numbers.term(from))) ++from;
+      std::memcpy(static_cast<void*>(&hole), static_cast<void const*>(&numbers.term(from++)), sizeof(CDB_ATOM_ITERM));
+    });
   });
 }
 
@@ -248,18 +258,9 @@ void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
 template <class BODY>
 void CDB_ATOM_ITERM_ORDER::for_places(std::uint32_t from, std::uint32_t to, BODY const& body) const {
   m_parallel(to - from, [&](std::size_t first, std::size_t last) {
-    // Copies of their own, which the terms written cannot alias, stay in registers.
+    // A copy of its own, which the terms written cannot alias, stays in registers.
     BODY const each = body;
-    NUMBERING const numbers = numbering();
-    auto const high = static_cast<std::uint32_t>(from + last);
-    for (auto at = static_cast<std::uint32_t>(from + first); at < high;) {
-      // A run of numbers goes a row of terms at a time.
-      std::uint32_t const number = numbers(at);
-      std::uint32_t const row = numbers.sorted ? 1 : std::min(high - at, CDB_ATOM_TERMS::terms_in_row(number));
-      CDB_ATOM_ITERM* const terms = CDB_ATOM_TERMS::iterm(number);
-      for (std::uint32_t k = 0; k < row; ++k) each(at + k, terms[k]);
-      at += row;
-    }
+    numbering().each(static_cast<std::uint32_t>(from + first), static_cast<std::uint32_t>(from + last), each);
   });
 }
 
@@ -274,15 +275,16 @@ void CDB_ATOM_ITERM_ORDER::for_blocks(std::uint32_t from, std::uint32_t to, BODY
   });
 }
 
-// The places of [from, to) that `test` accepts, counted block by block: entry b is the
-// count in the blocks before b, the last entry the whole count.
+// The places of [from, to) whose terms `test` accepts, counted block by block: entry b
+// is the count in the blocks before b, the last entry the whole count.
 template <class TEST>
 std::vector<std::uint32_t> CDB_ATOM_ITERM_ORDER::running_counts(std::uint32_t from, std::uint32_t to,
                                                                 TEST const& test) const {
   std::vector<std::uint32_t> counts((std::size_t{to - from} + PLACES_A_BLOCK - 1) / PLACES_A_BLOCK + 1, 0);
-  for_blocks(from, to, [&counts, test](std::size_t block, std::size_t first, std::size_t last) {
+  for_blocks(from, to, [&counts, test, numbers = numbering()](std::size_t block, std::size_t first, std::size_t last) {
     std::uint32_t count = 0;
-    for (std::size_t at = first; at < last; ++at) count += test(static_cast<std::uint32_t>(at));
+    numbers.each(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last),
+                 [&count, test](std::uint32_t, CDB_ATOM_ITERM const& term) { count += test(term); });
     counts[block + 1] = count;
   });
   std::partial_sum(counts.begin(), counts.end(), counts.begin());
