@@ -96,7 +96,7 @@ class CDB_ATOM_ITERM_ORDER {
   static constexpr std::size_t ATOMS_A_BLOCK = 16;
   std::size_t blocks() const { return (m_atoms.size() + ATOMS_A_BLOCK - 1) / ATOMS_A_BLOCK; }
   std::pair<std::size_t, std::size_t> atoms_of(std::size_t block) const;
-  void place_the_rest(std::byte* moved, std::uint32_t half);
+  void place_the_rest();
   static void move_rare(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
   void fill_holes(std::uint32_t half);
   // Blocks of places, the unit of fill_holes' counts.
@@ -108,8 +108,8 @@ class CDB_ATOM_ITERM_ORDER {
   template <class TEST>
   std::vector<std::uint32_t> running_counts(std::uint32_t from, std::uint32_t to, TEST const& test) const;
   // Copies the term to its slot of the buffer.
-  static void take(CDB_ATOM_ITERM& term, std::byte* slot, std::uint32_t now);
-  void take_out(std::byte* moved, std::uint32_t half);
+  static void take(CDB_ATOM_ITERM const& term, std::byte* slot, std::uint32_t now);
+  void take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from);
   void put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high);
 
   std::span<CDB_ATOM_NODE* const> m_atoms;

@@ -180,17 +180,18 @@ void CDB_ATOM_ITERM_ORDER::count_loads(std::span<std::uint32_t const> loads_befo
 
 CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return &numbering().term(rank); }
 
-// The copy holds the number the term takes at its place.
-void CDB_ATOM_ITERM_ORDER::take(CDB_ATOM_ITERM& term, std::byte* slot, std::uint32_t now) {
-  term.m_link = now;
+// The copy holds the number the term takes at its place. Only stores follow the term's
+// load: a load of bytes just stored waits for the stores before it, which here miss the
+// cache.
+void CDB_ATOM_ITERM_ORDER::take(CDB_ATOM_ITERM const& term, std::byte* slot, std::uint32_t now) {
   std::memcpy(slot, static_cast<void const*>(&term), sizeof(CDB_ATOM_ITERM));
+  std::memcpy(slot + offsetof(CDB_ATOM_ITERM, m_link), &now, sizeof now);
 }
 
 // The terms not placed take the places after the loads, in atom order; each atom's slots
 // take the numbers of their terms' places, and the side table's entries follow them (all
-// taken out, then put back). The terms of places below `half` go to `moved` at once,
-// leaving holes (no place) where they were.
-void CDB_ATOM_ITERM_ORDER::place_the_rest(std::byte* moved, std::uint32_t half) {
+// taken out, then put back).
+void CDB_ATOM_ITERM_ORDER::place_the_rest() {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // the rare terms' old and new numbers
   std::mutex renaming;
   NUMBERING const numbers = numbering();
@@ -198,7 +199,7 @@ void CDB_ATOM_ITERM_ORDER::place_the_rest(std::byte* moved, std::uint32_t half) 
     for (std::size_t b = first; b < last; ++b) {
       auto const [low, high] = atoms_of(b);
       std::uint32_t rank = m_first_rank[b];
-      for_each_input(m_atoms, low, high, [&, numbers, moved, half](std::uint32_t& number) {
+      for_each_input(m_atoms, low, high, [&, numbers](std::uint32_t& number) {
         CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
         if (term.m_link == 0) term.m_link = ++rank;
         std::uint32_t const place = term.m_link - 1;
@@ -208,9 +209,6 @@ void CDB_ATOM_ITERM_ORDER::place_the_rest(std::byte* moved, std::uint32_t half) 
           renamed.emplace_back(number, now);
         }
         number = now;
-        if (place >= half) return;
-        take(term, moved + std::size_t{place} * sizeof(CDB_ATOM_ITERM), now);
-        term.m_link = 0;
       });
     }
   });
@@ -291,11 +289,14 @@ std::vector<std::uint32_t> CDB_ATOM_ITERM_ORDER::running_counts(std::uint32_t fr
   return counts;
 }
 
-// Copies the terms of places at and above `half` to `moved`, each to the slot of its place.
-void CDB_ATOM_ITERM_ORDER::take_out(std::byte* moved, std::uint32_t half) {
-  for_places(half, m_count, [moved, half, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
+// Copies the terms at places [from, m_count) whose place to go is in [low, high) to
+// `moved`, leaving holes (no place) where they were.
+void CDB_ATOM_ITERM_ORDER::take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from) {
+  for_places(from, m_count, [moved, low, high, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
     std::uint32_t const place = term.m_link - 1;
-    take(term, moved + std::size_t{place - half} * sizeof(CDB_ATOM_ITERM), numbers(place));
+    if (place < low || place >= high) return;
+    take(term, moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM), numbers(place));
+    term.m_link = 0;
   });
 }
 
@@ -307,18 +308,18 @@ void CDB_ATOM_ITERM_ORDER::put_back(std::byte const* moved, std::uint32_t low, s
 }
 
 // The terms move through a buffer of half of them, which keeps a design load's peak
-// down: the first half's go there as they get their places, the others left below the
-// half go to the holes above, and the first half is put back; then the second half
-// goes through the buffer the same way.
+// down: the first half's are taken out, the others left there go to the holes above,
+// and the first half is put back; then the second half the same way.
 void CDB_ATOM_ITERM_ORDER::apply() {
   KASSERT(m_usable);
   std::uint32_t const half = (m_count + 1) / 2;
   std::size_t const bytes = std::size_t{half} * sizeof(CDB_ATOM_ITERM);
   auto* const moved = static_cast<std::byte*>(mem_large_allocate(bytes));
-  place_the_rest(moved, half);
+  place_the_rest();
+  take_out(moved, 0, half, 0);
   fill_holes(half);
   put_back(moved, 0, half);
-  take_out(moved, half);
+  take_out(moved, half, m_count, half);
   put_back(moved, half, m_count);
   mem_large_deallocate(moved, bytes);
 }
