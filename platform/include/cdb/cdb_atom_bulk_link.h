@@ -98,7 +98,8 @@ class CDB_ATOM_ITERM_ORDER {
   std::pair<std::size_t, std::size_t> atoms_of(std::size_t block) const;
   void place_the_rest();
   static void move_rare(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
-  void fill_holes(std::uint32_t half);
+  void take_out_first_half(std::byte* moved, std::uint32_t half);
+  void fill_holes(std::uint32_t half, std::vector<std::uint32_t> const& left, std::vector<std::uint32_t> const& holes);
   // Blocks of places, the unit of fill_holes' counts.
   static constexpr std::size_t PLACES_A_BLOCK = 16;
   template <class BODY>
@@ -109,7 +110,7 @@ class CDB_ATOM_ITERM_ORDER {
   std::vector<std::uint32_t> running_counts(std::uint32_t from, std::uint32_t to, TEST const& test) const;
   // Copies the term to its slot of the buffer.
   static void take(CDB_ATOM_ITERM const& term, std::byte* slot, std::uint32_t now);
-  void take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from);
+  void take_out_second_half(std::byte* moved, std::uint32_t half);
   void put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high);
 
   std::span<CDB_ATOM_NODE* const> m_atoms;

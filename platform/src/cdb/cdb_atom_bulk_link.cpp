@@ -223,15 +223,29 @@ void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::u
   for (std::size_t i = 0; i < renamed.size(); ++i) store.set_iterm_rare(renamed[i].second, values[i]);
 }
 
-// Moves the terms left in places below `half` to the holes at and above it (as many of
-// either are left): the k-th such term to the k-th hole. Each thread fills the holes of
-// its own blocks of places, from terms below `half`, which stay where they are until
+// Copies the terms whose place to go is below `half` to `moved`, leaving holes (no
+// place) where they were, and moves the terms left in places below `half` to the holes
+// at and above it (as many of either are left): the k-th such term to the k-th hole.
+// The copies count the terms left and the holes as they go. Each thread fills the holes
+// of its own blocks of places, from terms below `half`, which stay where they are until
 // put_back, so no thread reads a place another writes.
-void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
-  auto const is_hole = [](CDB_ATOM_ITERM const& term) { return term.m_link == 0; };
+void CDB_ATOM_ITERM_ORDER::take_out_first_half(std::byte* moved, std::uint32_t half) {
+  auto const take_first = [moved, half, numbers = numbering()](CDB_ATOM_ITERM& term) {
+    std::uint32_t const place = term.m_link - 1;
+    if (place >= half) return false;
+    take(term, moved + std::size_t{place} * sizeof(CDB_ATOM_ITERM), numbers(place));
+    term.m_link = 0;
+    return true;
+  };
   std::vector<std::uint32_t> const left =
-      running_counts(0, half, [is_hole](CDB_ATOM_ITERM const& term) { return !is_hole(term); });
-  std::vector<std::uint32_t> const holes = running_counts(half, m_count, is_hole);
+      running_counts(0, half, [take_first](CDB_ATOM_ITERM& term) { return !take_first(term); });
+  std::vector<std::uint32_t> const holes = running_counts(half, m_count, take_first);
+  fill_holes(half, left, holes);
+}
+
+void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half, std::vector<std::uint32_t> const& left,
+                                      std::vector<std::uint32_t> const& holes) {
+  auto const is_hole = [](CDB_ATOM_ITERM const& term) { return term.m_link == 0; };
   KASSERT(holes.back() == left.back());
   if (left.back() == 0) return;
   m_parallel(holes.size() - 1, [&](std::size_t first_block, std::size_t last_block) {
@@ -273,8 +287,9 @@ void CDB_ATOM_ITERM_ORDER::for_blocks(std::uint32_t from, std::uint32_t to, BODY
   });
 }
 
-// The places of [from, to) whose terms `test` accepts, counted block by block: entry b
-// is the count in the blocks before b, the last entry the whole count.
+// The places of [from, to) whose terms `test` accepts (it may change them), counted
+// block by block: entry b is the count in the blocks before b, the last entry the whole
+// count.
 template <class TEST>
 std::vector<std::uint32_t> CDB_ATOM_ITERM_ORDER::running_counts(std::uint32_t from, std::uint32_t to,
                                                                 TEST const& test) const {
@@ -282,21 +297,18 @@ std::vector<std::uint32_t> CDB_ATOM_ITERM_ORDER::running_counts(std::uint32_t fr
   for_blocks(from, to, [&counts, test, numbers = numbering()](std::size_t block, std::size_t first, std::size_t last) {
     std::uint32_t count = 0;
     numbers.each(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last),
-                 [&count, test](std::uint32_t, CDB_ATOM_ITERM const& term) { count += test(term); });
+                 [&count, test](std::uint32_t, CDB_ATOM_ITERM& term) { count += test(term); });
     counts[block + 1] = count;
   });
   std::partial_sum(counts.begin(), counts.end(), counts.begin());
   return counts;
 }
 
-// Copies the terms at places [from, m_count) whose place to go is in [low, high) to
-// `moved`, leaving holes (no place) where they were.
-void CDB_ATOM_ITERM_ORDER::take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from) {
-  for_places(from, m_count, [moved, low, high, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
+// Copies the terms of places at and above `half`, which go there too, to `moved`.
+void CDB_ATOM_ITERM_ORDER::take_out_second_half(std::byte* moved, std::uint32_t half) {
+  for_places(half, m_count, [moved, half, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
     std::uint32_t const place = term.m_link - 1;
-    if (place < low || place >= high) return;
-    take(term, moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM), numbers(place));
-    term.m_link = 0;
+    take(term, moved + std::size_t{place - half} * sizeof(CDB_ATOM_ITERM), numbers(place));
   });
 }
 
@@ -308,18 +320,17 @@ void CDB_ATOM_ITERM_ORDER::put_back(std::byte const* moved, std::uint32_t low, s
 }
 
 // The terms move through a buffer of half of them, which keeps a design load's peak
-// down: the first half's are taken out, the others left there go to the holes above,
-// and the first half is put back; then the second half the same way.
+// down: the first half's are taken out, the others left below the half go to the holes
+// above, and the first half is put back; then the second half the same way.
 void CDB_ATOM_ITERM_ORDER::apply() {
   KASSERT(m_usable);
   std::uint32_t const half = (m_count + 1) / 2;
   std::size_t const bytes = std::size_t{half} * sizeof(CDB_ATOM_ITERM);
   auto* const moved = static_cast<std::byte*>(mem_large_allocate(bytes));
   place_the_rest();
-  take_out(moved, 0, half, 0);
-  fill_holes(half);
+  take_out_first_half(moved, half);
   put_back(moved, 0, half);
-  take_out(moved, half, m_count, half);
+  take_out_second_half(moved, half);
   put_back(moved, half, m_count);
   mem_large_deallocate(moved, bytes);
 }
