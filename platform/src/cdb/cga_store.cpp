@@ -1,7 +1,10 @@
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
-#include <atomic>
+#include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "cdb/cdb_atom_pll_parameters.h"
 #include "cdb/cdb_ram_slice_info.h"
@@ -122,6 +125,128 @@ std::uint64_t* stored_words(std::uint64_t* run, WYS_ATOM_TYPE_INFO const& info, 
   return nullptr;
 }
 
+}  // namespace
+
+// An atom's run, for sharing it and taking it back.
+struct CGA_PARAM_RUNS {
+  static std::uint64_t*& run(CDB_ATOM_NODE* atom) { return atom->m_params; }
+};
+
+namespace {
+
+// A shared run (CDB_ATOM_NODE::share_params) never changes. Its header has capacity 0, so
+// nothing is written into it, and the word before the header counts its holders: the
+// atoms, and the cache of the thread that made it while the cache keeps it.
+bool is_shared(std::uint64_t const* run) { return CDB_ATOM_STORE::param_run_capacity(run) == 0; }
+
+std::atomic_ref<std::uint64_t> holders(std::uint64_t* run) { return std::atomic_ref<std::uint64_t>(run[-1]); }
+
+std::uint32_t shared_block_capacity(std::uint32_t used) { return CDB_ATOM_STORE::capacity_for(used + 1); }
+
+// A shared copy of the run, with one holder.
+std::uint64_t* new_shared_run(std::uint64_t const* run) {
+  std::uint32_t const used = CDB_ATOM_STORE::param_run_used(run);
+  std::uint32_t capacity = 0;
+  auto* const block = static_cast<std::uint64_t*>(CDB_ATOM_STORE::instance().alloc_words(used + 1, &capacity));
+  std::memcpy(block + 1, run, used * sizeof(std::uint64_t));
+  block[0] = 1;
+  block[1] = used;
+  return block + 1;
+}
+
+void release_shared(std::uint64_t* run) {
+  if (holders(run).fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  CDB_ATOM_STORE::instance().free_words(run - 1, shared_block_capacity(CDB_ATOM_STORE::param_run_used(run)));
+}
+
+// Kinds whose value is all in the words: a run of them only can be shared.
+bool plain_kind(CGA_KIND kind) {
+  switch (kind) {
+#define X(name, enumeration, type) \
+  case CGA_KIND_OF<enumeration>:   \
+    return !std::is_base_of_v<HEAP_CODEC<type>, SLOT_CODEC<type>>;
+    CGA_VALUE_KINDS(X)
+    CGA_POINTER_KINDS(X)
+#undef X
+    case CGA_KIND_ENUM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool plain_values(std::uint64_t const* run, WYS_ATOM_TYPE_INFO const& info) {
+  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += entry_words(info, run[at]))
+    if (!plain_kind(info.params[run[at]].kind)) return false;
+  return true;
+}
+
+// The entries of the run (its header left out) hashed, never 0.
+std::uint64_t hash_entries(std::uint64_t const* run, std::uint32_t used) {
+  std::uint64_t hash = used;
+  for (std::uint32_t at = 1; at < used; ++at) hash = (hash ^ run[at]) * 0x9e3779b97f4a7c15ull;
+  hash ^= hash >> 29;
+  return hash | 1;
+}
+
+bool same_entries(std::uint64_t const* a, std::uint64_t const* b) {
+  std::uint32_t const used = CDB_ATOM_STORE::param_run_used(a);
+  return used == CDB_ATOM_STORE::param_run_used(b) && std::memcmp(a + 1, b + 1, (used - 1) * sizeof(std::uint64_t)) == 0;
+}
+
+// The runs one thread shared lately, one a slot by the hash of their entries, the latest
+// winning the slot. Entries seen once are only noted; the second sighting makes the
+// shared run, so entries no other atom holds cost no copy.
+class SHARED_RUNS {
+ public:
+  SHARED_RUNS() = default;
+  SHARED_RUNS(SHARED_RUNS const&) = delete;
+  SHARED_RUNS& operator=(SHARED_RUNS const&) = delete;
+  ~SHARED_RUNS() {
+    for (SLOT const& slot : m_slots)
+      if (slot.run) release_shared(slot.run);
+  }
+
+  // The shared run of the run's entries, held for the caller; null when there is none yet.
+  std::uint64_t* hold(std::uint64_t const* run) {
+    std::uint64_t const hash = hash_entries(run, CDB_ATOM_STORE::param_run_used(run));
+    SLOT& slot = m_slots[hash >> (64 - SLOT_BITS)];
+    if (slot.hash != hash) {
+      if (slot.run) release_shared(slot.run);
+      slot = SLOT{hash, nullptr};
+      return nullptr;
+    }
+    if (!slot.run) slot.run = new_shared_run(run);
+    else if (!same_entries(slot.run, run)) return nullptr;
+    holders(slot.run).fetch_add(1, std::memory_order_relaxed);
+    return slot.run;
+  }
+
+ private:
+  static constexpr unsigned SLOT_BITS = 12;
+  struct SLOT {
+    std::uint64_t hash = 0;  // 0: empty
+    std::uint64_t* run = nullptr;
+  };
+  std::array<SLOT, std::size_t{1} << SLOT_BITS> m_slots{};
+};
+
+SHARED_RUNS& shared_runs() {
+  thread_local std::unique_ptr<SHARED_RUNS> const runs = std::make_unique<SHARED_RUNS>();
+  return *runs;
+}
+
+// Gives an atom holding a shared run a copy of its own, with room for `extra` words more.
+std::uint64_t* own_run(CDB_ATOM_NODE* atom, std::uint32_t extra) {
+  std::uint64_t* const shared = std::exchange(CGA_PARAM_RUNS::run(atom), nullptr);
+  std::uint32_t const used = CDB_ATOM_STORE::param_run_used(shared);
+  std::uint64_t* const run = CDB_ATOM_STORE::instance().grow_params(atom, used + extra);
+  std::memcpy(run + 1, shared + 1, (used - 1) * sizeof(std::uint64_t));
+  run[0] += used - 1;
+  release_shared(shared);
+  return run;
+}
+
 // The value words of a defined parameter for reading (zero words when not written), or
 // null when the atom's type has no such parameter.
 std::uint64_t const* find_words(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) {
@@ -141,10 +266,11 @@ std::uint64_t* written_words(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
   CGA_PARAM_DEF const* def = info.find_param(kind, id);
   if (!def) return nullptr;
   auto const index = static_cast<std::size_t>(def - info.params.data());
-  if (std::uint64_t* stored = stored_words(atom->param_words(), info, index)) return stored;
-  std::uint64_t* run = atom->param_words();
-  std::uint32_t const used = run ? CDB_ATOM_STORE::param_run_used(run) : 1;
   std::uint32_t const entry = entry_words(info, index);
+  std::uint64_t* run = atom->param_words();
+  if (run && is_shared(run)) run = own_run(atom, entry);
+  if (std::uint64_t* stored = stored_words(run, info, index)) return stored;
+  std::uint32_t const used = run ? CDB_ATOM_STORE::param_run_used(run) : 1;
   if (!run || used + entry > CDB_ATOM_STORE::param_run_capacity(run))
     run = CDB_ATOM_STORE::instance().grow_params(atom, used + entry);
   run[used] = index;
@@ -477,9 +603,21 @@ void CDB_ATOM_NODE::reserve_params(std::uint32_t count, std::uint32_t value_word
   if (!m_params && count > 0) CDB_ATOM_STORE::instance().grow_params(this, 1 + count + value_words);
 }
 
+void CDB_ATOM_NODE::share_params() {
+  if (!m_params || is_shared(m_params) || !plain_values(m_params, get_type_info())) return;
+  std::uint64_t* const shared = shared_runs().hold(m_params);
+  if (!shared) return;
+  CDB_ATOM_STORE::instance().free_words(m_params, CDB_ATOM_STORE::param_run_capacity(m_params));
+  m_params = shared;
+}
+
 void cga_release_atom_values(CDB_ATOM_NODE* atom) {
-  std::uint64_t* run = atom->param_words();
+  std::uint64_t*& run = CGA_PARAM_RUNS::run(atom);
   if (!run) return;
+  if (is_shared(run)) {
+    release_shared(std::exchange(run, nullptr));
+    return;
+  }
   WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
   for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += entry_words(info, run[at]))
     release_word(info.params[run[at]].kind, run + at + 1);
