@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -14,6 +15,21 @@
 #include "msg/msg_internal_error.h"
 
 namespace {
+
+// An atom's run holds only the parameters written, in the order first written: after
+// its header word, each entry is a key word, then the value word. The key word's low
+// half is the parameter's place in its type's list, its high half the second part of a
+// two-part value (a LUT mask's input count, a time's unit). A parameter not in the run
+// reads as a zero entry, its kind's empty value.
+constexpr std::uint32_t ENTRY_WORDS = 2;
+constexpr std::uint64_t ZERO_ENTRY[ENTRY_WORDS] = {};
+
+std::uint32_t place_of(std::uint64_t key) { return static_cast<std::uint32_t>(key); }
+// The second part of the value whose value word is at `words`.
+std::uint32_t second_part(std::uint64_t const* words) { return static_cast<std::uint32_t>(words[-1] >> 32); }
+void set_second_part(std::uint64_t* words, std::uint32_t part) {
+  words[-1] = (words[-1] & UINT32_MAX) | std::uint64_t{part} << 32;
+}
 
 // Where a kind's value lives in the atom's parameter words.
 template <class T>
@@ -50,22 +66,22 @@ struct SLOT_CODEC<CGA_OBJECT*> {
 template <>
 struct SLOT_CODEC<CDB_LUTMASK> {
   static CDB_LUTMASK read(std::uint64_t const* words) {
-    return CDB_LUTMASK(static_cast<unsigned>(words[1]), words[0]);
+    return CDB_LUTMASK(second_part(words), words[0]);
   }
   static void write(std::uint64_t* words, CDB_LUTMASK const& value) {
     words[0] = value.get_value();
-    words[1] = value.get_num_inputs();
+    set_second_part(words, value.get_num_inputs());
   }
   static void release(std::uint64_t*) {}
 };
 template <>
 struct SLOT_CODEC<CGA_TIME_VALUE> {
   static CGA_TIME_VALUE read(std::uint64_t const* words) {
-    return CGA_TIME_VALUE{std::bit_cast<double>(words[0]), static_cast<int>(static_cast<std::uint32_t>(words[1]))};
+    return CGA_TIME_VALUE{std::bit_cast<double>(words[0]), static_cast<int>(second_part(words))};
   }
   static void write(std::uint64_t* words, CGA_TIME_VALUE const& value) {
     words[0] = std::bit_cast<std::uint64_t>(value.amount);
-    words[1] = static_cast<std::uint32_t>(value.unit);
+    set_second_part(words, static_cast<std::uint32_t>(value.unit));
   }
   static void release(std::uint64_t*) {}
 };
@@ -108,20 +124,14 @@ using SLICE_INFO_VECTOR = std::vector<CDB_RAM_SLICE_INFO>;
 template <>
 struct SLOT_CODEC<SLICE_INFO_VECTOR> : HEAP_CODEC<SLICE_INFO_VECTOR> {};
 
-// An atom's run holds only the parameters written, in the order first written: after
-// its header word, each entry is the parameter's place in its type's list, then its
-// value words (cga_kind_words). A parameter not in the run reads as zero words, its
-// kind's empty value.
-constexpr std::uint64_t ZERO_WORDS[2] = {};
+// Kinds whose value is all in its word (no value held outside the run).
+template <class T>
+constexpr bool PLAIN = !std::is_base_of_v<HEAP_CODEC<T>, SLOT_CODEC<T>>;
 
-std::uint32_t entry_words(WYS_ATOM_TYPE_INFO const& info, std::uint64_t key) {
-  return 1 + cga_kind_words(info.params[key].kind);
-}
-
-std::uint64_t* stored_words(std::uint64_t* run, WYS_ATOM_TYPE_INFO const& info, std::size_t index) {
+std::uint64_t* stored_words(std::uint64_t* run, std::size_t index) {
   if (!run) return nullptr;
-  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += entry_words(info, run[at]))
-    if (run[at] == index) return run + at + 1;
+  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += ENTRY_WORDS)
+    if (place_of(run[at]) == index) return run + at + 1;
   return nullptr;
 }
 
@@ -159,12 +169,12 @@ void release_shared(std::uint64_t* run) {
   CDB_ATOM_STORE::instance().free_words(run - 1, shared_block_capacity(CDB_ATOM_STORE::param_run_used(run)));
 }
 
-// Kinds whose value is all in the words: a run of them only can be shared.
+// A run of plain kinds only can be shared.
 bool plain_kind(CGA_KIND kind) {
   switch (kind) {
 #define X(name, enumeration, type) \
   case CGA_KIND_OF<enumeration>:   \
-    return !std::is_base_of_v<HEAP_CODEC<type>, SLOT_CODEC<type>>;
+    return PLAIN<type>;
     CGA_VALUE_KINDS(X)
     CGA_POINTER_KINDS(X)
 #undef X
@@ -176,8 +186,8 @@ bool plain_kind(CGA_KIND kind) {
 }
 
 bool plain_values(std::uint64_t const* run, WYS_ATOM_TYPE_INFO const& info) {
-  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += entry_words(info, run[at]))
-    if (!plain_kind(info.params[run[at]].kind)) return false;
+  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += ENTRY_WORDS)
+    if (!plain_kind(info.params[place_of(run[at])].kind)) return false;
   return true;
 }
 
@@ -191,7 +201,7 @@ std::uint64_t hash_entries(std::uint64_t const* run, std::uint32_t used) {
 
 bool same_entries(std::uint64_t const* a, std::uint64_t const* b) {
   std::uint32_t const used = CDB_ATOM_STORE::param_run_used(a);
-  return used == CDB_ATOM_STORE::param_run_used(b) && std::memcmp(a + 1, b + 1, (used - 1) * sizeof(std::uint64_t)) == 0;
+  return used == CDB_ATOM_STORE::param_run_used(b) && std::equal(a + 1, a + used, b + 1);
 }
 
 // The runs one thread shared lately, one a slot by the hash of their entries, the latest
@@ -255,7 +265,7 @@ std::uint64_t const* find_words(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id
   CGA_PARAM_DEF const* def = info.find_param(kind, id);
   if (!def) return nullptr;
   std::uint64_t const* stored = atom->find_param_value_words(*def);
-  return stored ? stored : ZERO_WORDS;
+  return stored ? stored : ZERO_ENTRY + 1;
 }
 
 // The value words of a defined parameter for writing: the parameter counts as written
@@ -266,17 +276,37 @@ std::uint64_t* written_words(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
   CGA_PARAM_DEF const* def = info.find_param(kind, id);
   if (!def) return nullptr;
   auto const index = static_cast<std::size_t>(def - info.params.data());
-  std::uint32_t const entry = entry_words(info, index);
   std::uint64_t* run = atom->param_words();
-  if (run && is_shared(run)) run = own_run(atom, entry);
-  if (std::uint64_t* stored = stored_words(run, info, index)) return stored;
+  if (run && is_shared(run)) run = own_run(atom, ENTRY_WORDS);
+  if (std::uint64_t* stored = stored_words(run, index)) return stored;
   std::uint32_t const used = run ? CDB_ATOM_STORE::param_run_used(run) : 1;
-  if (!run || used + entry > CDB_ATOM_STORE::param_run_capacity(run))
-    run = CDB_ATOM_STORE::instance().grow_params(atom, used + entry);
+  if (!run || used + ENTRY_WORDS > CDB_ATOM_STORE::param_run_capacity(run))
+    run = CDB_ATOM_STORE::instance().grow_params(atom, used + ENTRY_WORDS);
   run[used] = index;
-  std::memset(run + used + 1, 0, (entry - 1) * sizeof(std::uint64_t));
-  run[0] += entry;
+  run[used + 1] = 0;
+  run[0] += ENTRY_WORDS;
   return run + used + 1;
+}
+
+// The first parameter written to an atom holding none: a plain value takes the shared run
+// of that one entry when the thread's cache holds it, so atoms of one setting take no
+// run of their own. False when the type has no such parameter.
+template <class T>
+bool write_first(CDB_ATOM_NODE* atom, CGA_KIND kind, int id, T const& value) {
+  WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
+  CGA_PARAM_DEF const* def = info.find_param(kind, id);
+  if (!def) return false;
+  constexpr std::uint32_t USED = 1 + ENTRY_WORDS;
+  std::uint64_t entry[USED] = {USED, static_cast<std::uint64_t>(def - info.params.data()), 0};
+  SLOT_CODEC<T>::write(entry + 2, value);
+  if (std::uint64_t* shared = shared_runs().hold(entry)) {
+    CGA_PARAM_RUNS::run(atom) = shared;
+    return true;
+  }
+  std::uint64_t* const run = CDB_ATOM_STORE::instance().grow_params(atom, USED);
+  std::memcpy(run + 1, entry + 1, ENTRY_WORDS * sizeof(std::uint64_t));
+  run[0] += ENTRY_WORDS;
+  return true;
 }
 
 // The value type of a kind's id enumeration.
@@ -456,6 +486,8 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
   }
   template <class T>
   static bool write(CDB_ATOM_NODE* atom, CGA_KIND kind, int id, T const& value) {
+    if constexpr (PLAIN<T>)
+      if (atom && !atom->param_words()) return write_first(atom, kind, id, value);
     std::uint64_t* words = written_words(atom, kind, id);
     if (!words) return false;
     SLOT_CODEC<T>::write(words, value);
@@ -596,15 +628,18 @@ CGA_INTERFACE* cga_atom_store() { return &platform_store(); }
 
 std::uint64_t const* CDB_ATOM_NODE::find_param_value_words(CGA_PARAM_DEF const& def) const {
   WYS_ATOM_TYPE_INFO const& info = get_type_info();
-  return stored_words(m_params, info, static_cast<std::size_t>(&def - info.params.data()));
+  return stored_words(m_params, static_cast<std::size_t>(&def - info.params.data()));
 }
 
 void CDB_ATOM_NODE::reserve_params(std::uint32_t count, std::uint32_t value_words) {
   if (!m_params && count > 0) CDB_ATOM_STORE::instance().grow_params(this, 1 + count + value_words);
 }
 
+// A run of one entry was offered to the cache when written.
 void CDB_ATOM_NODE::share_params() {
-  if (!m_params || is_shared(m_params) || !plain_values(m_params, get_type_info())) return;
+  if (!m_params || CDB_ATOM_STORE::param_run_used(m_params) <= 1 + ENTRY_WORDS || is_shared(m_params) ||
+      !plain_values(m_params, get_type_info()))
+    return;
   std::uint64_t* const shared = shared_runs().hold(m_params);
   if (!shared) return;
   CDB_ATOM_STORE::instance().free_words(m_params, CDB_ATOM_STORE::param_run_capacity(m_params));
@@ -619,6 +654,6 @@ void cga_release_atom_values(CDB_ATOM_NODE* atom) {
     return;
   }
   WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
-  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += entry_words(info, run[at]))
-    release_word(info.params[run[at]].kind, run + at + 1);
+  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += ENTRY_WORDS)
+    release_word(info.params[place_of(run[at])].kind, run + at + 1);
 }
