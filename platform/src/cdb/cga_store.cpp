@@ -233,7 +233,7 @@ class SHARED_RUNS {
   }
 
  private:
-  static constexpr unsigned SLOT_BITS = 12;
+  static constexpr unsigned SLOT_BITS = 9;
   struct SLOT {
     std::uint64_t hash = 0;  // 0: empty
     std::uint64_t* run = nullptr;
