@@ -315,5 +315,6 @@ class CDB_ATOM_STORE {
   bool m_bulk = false;  // built in bulk: populated ahead
 };
 
-// Frees the parameter values an atom holds outside its parameter words.
+// Frees the parameter values an atom holds outside its parameter words, and lets go of a
+// shared run (the atom then holds none).
 void cga_release_atom_values(CDB_ATOM_NODE* atom);

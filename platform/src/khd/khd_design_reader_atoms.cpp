@@ -74,6 +74,7 @@ bool DESIGN_READER::build_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   if (a.params > 1) reserve_params(node, batch, a);
   for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
     if (!set_param(node, batch, batch.params[p])) return false;
+  node.share_params();
   build_terms(batch, a, node);
   ++batch.built;
   if (!m_finish_later) finish_atoms(batch);

@@ -327,4 +327,6 @@ std::span<CDB_WYSIWYG_TYPE const> wys_further_wysiwyg_types() {
   return types;
 }
 
-std::uint32_t cga_kind_words(CGA_KIND kind) { return kind == CGA_KIND_TIME || kind == CGA_KIND_LUTMASK ? 2 : 1; }
+// One for every kind: the second part of a two-part value (a LUT mask's input count, a
+// time's unit) shares its entry's key word.
+std::uint32_t cga_kind_words(CGA_KIND) { return 1; }
