@@ -7,6 +7,7 @@
 // Before linking, CDB_ATOM_ITERM_ORDER may number the loads again in the order they
 // are linked, so that a walk over the fan-outs of output terms in that order reads the
 // input terms in memory order.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,8 +78,19 @@ class CDB_ATOM_ITERM_ORDER {
   CDB_ATOM_ITERM* at(std::uint32_t rank) const;
 
  private:
+  friend class CDB_ATOM_BULK_LINKER;
   struct SURVEY;
-  std::uint32_t number_at(std::uint32_t rank) const { return m_sorted.empty() ? m_low + rank : m_sorted[rank]; }
+  // The number of each place, held by value so that loops keep it in registers.
+  struct NUMBERING {
+    std::uint32_t low;
+    std::uint32_t const* sorted;  // null when the numbers are one run from low
+    std::uint32_t operator()(std::uint32_t place) const { return sorted ? sorted[place] : low + place; }
+    CDB_ATOM_ITERM& term(std::uint32_t place) const;
+    // Runs body(place, term) for the places of [from, to) in order.
+    template <class BODY>
+    void each(std::uint32_t from, std::uint32_t to, BODY const& body) const;
+  };
+  NUMBERING numbering() const { return {m_low, m_sorted.empty() ? nullptr : m_sorted.data()}; }
   void restore_links();
   // Atoms go in blocks, each block's terms not placed taking places in a run.
   static constexpr std::size_t ATOMS_A_BLOCK = 16;
@@ -86,14 +98,19 @@ class CDB_ATOM_ITERM_ORDER {
   std::pair<std::size_t, std::size_t> atoms_of(std::size_t block) const;
   void place_the_rest();
   static void move_rare(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
-  void take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from);
-  void fill_holes(std::uint32_t half);
-  // Blocks of places, the unit of fill_holes' passes.
+  void take_out_first_half(std::byte* moved, std::uint32_t half);
+  void fill_holes(std::uint32_t half, std::vector<std::uint32_t> const& left, std::vector<std::uint32_t> const& holes);
+  // Blocks of places, the unit of fill_holes' counts.
   static constexpr std::size_t PLACES_A_BLOCK = 16;
+  template <class BODY>
+  void for_places(std::uint32_t from, std::uint32_t to, BODY const& body) const;
   template <class BODY>
   void for_blocks(std::uint32_t from, std::uint32_t to, BODY const& body) const;
   template <class TEST>
   std::vector<std::uint32_t> running_counts(std::uint32_t from, std::uint32_t to, TEST const& test) const;
+  // Copies the term to its slot of the buffer.
+  static void take(CDB_ATOM_ITERM const& term, std::byte* slot, std::uint32_t now);
+  void take_out_second_half(std::byte* moved, std::uint32_t half);
   void put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high);
 
   std::span<CDB_ATOM_NODE* const> m_atoms;

@@ -372,6 +372,10 @@ class CDB_ATOM_NODE {
   // Makes room, before the first parameter is written, for `count` parameters taking
   // `value_words` words in all (cga_kind_words), so writing them moves no run.
   void reserve_params(std::uint32_t count, std::uint32_t value_words);
+  // Once the atom's parameters are written: when they are all of plain kinds (no value
+  // held outside the words), lets the atom hold one run with other atoms holding the
+  // same words. A later write gives the atom a run of its own again.
+  void share_params();
 
  protected:
   CDB_ATOM_NODE() = default;
@@ -385,6 +389,7 @@ class CDB_ATOM_NODE {
   friend class CDB_ATOM_BLACKBOX;
   friend class CDB_ATOM_BOUNDARY_PORT;
   friend class CDB_ATOM_DYNAMIC;
+  friend struct CGA_PARAM_RUNS;
 
   // STATE_EXTENDED: the atom has an extension in the store's table of them.
   enum STATE : std::uint8_t {

@@ -362,6 +362,9 @@ class CDB_ATOM_TERMS {
   // The term of a number the store handed out; 0 gives null.
   static CDB_ATOM_ITERM* iterm(std::uint32_t number) { return at(s_iterm_chunks, number); }
   static CDB_ATOM_OTERM* oterm(std::uint32_t number) { return at(s_oterm_chunks, number); }
+  // How many terms from the number on lie one after another in memory (the rest of its
+  // chunk), for walks over a run of numbers.
+  static std::uint32_t terms_in_row(std::uint32_t number) { return CHUNK_SIZE - (number & (CHUNK_SIZE - 1)); }
 
  private:
   friend class CDB_ATOM_STORE;

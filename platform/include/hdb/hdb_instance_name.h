@@ -30,7 +30,6 @@
 #include <vector>
 
 #include "ksym/ksym.h"
-#include "mem/mem_large_allocator.h"
 
 // HDB_INSTANCE_NAME_FLAG_USER_ENTERED ...: the flag bits of hdb_instance_name_flags.def.
 #define HDB_INAME_FLAG(bit, NAME) inline constexpr std::uint32_t HDB_INSTANCE_NAME_FLAG_##NAME = bit;
@@ -226,26 +225,44 @@ class HDB_NAME_TABLE {
   };
   static constexpr std::size_t NAMES_PER_PAGE = (PAGE_BYTES - sizeof(PAGE_HEADER)) / sizeof(HDB_INSTANCE_NAME);
   static PAGE_HEADER const& page_of(HDB_INSTANCE_NAME const* name);
-  // A child by (parent, short name) in an open-addressed table: the name's id and
-  // its tag (the short name's hash mixed with the parent id), which scaled to the
-  // table's size is the home slot, so probes that miss touch no name and growth reads
-  // no text. The table may have any size, so a reserved one is filled up to its load.
-  // A parent's last child is kept under the parent alone, with an odd tag (a child's
-  // is even), so the two kinds of entry never meet.
-  struct CHILD_SLOT {
-    std::uint32_t id = 0;
-    std::uint32_t tag = 0;
+  // Children by (parent, short name) in buckets of one cache line, each with up to
+  // BUCKET_SLOTS ids, filled in order, and a byte of each entry's key (its tag), so a
+  // probe reads one line and touches a name only when its tag matches. A key is the
+  // short name's hash mixed with the parent id; scaled to the bucket count it gives the
+  // home bucket. An entry goes in its home bucket or, when that is full, the next one
+  // not full, marking each full bucket it passes: a search ends at a bucket no entry
+  // passed. A parent's last child is an entry of its own, keyed by the parent alone
+  // with the key's low bit set (a child's is clear), so the two kinds never meet.
+  static constexpr unsigned BUCKET_SLOTS = 12;
+  struct alignas(64) CHILD_BUCKET {
+    std::uint8_t tags[BUCKET_SLOTS];
+    std::uint8_t count;
+    std::uint8_t passed;  // 1 when an entry went on past the bucket
+    std::uint16_t unused;
+    std::uint32_t ids[BUCKET_SLOTS];
   };
-  static_assert(sizeof(CHILD_SLOT) == 8);
-  static std::uint32_t child_tag(std::uint32_t parent, std::uint64_t short_name_hash);
-  // The most slots in use, in fifths of the table: linear probes stay within a line or two.
-  static constexpr std::size_t CHILD_LOAD_FIFTHS = 4;
-  std::size_t home_slot(std::uint32_t tag) const { return (std::uint64_t{tag} * m_children.size()) >> 32; }
+  static_assert(sizeof(CHILD_BUCKET) == 64);
+  // Where a search ended: the entry found, or null and the bucket it stopped at.
+  struct CHILD_PLACE {
+    std::uint32_t* id;
+    std::size_t bucket;
+  };
+  static std::uint32_t child_key(std::uint32_t parent, std::uint64_t short_name_hash);
+  static std::uint32_t last_child_key(std::uint32_t parent);
+  // The most entries, in eighths of the slots: searches then rarely leave the home bucket.
+  static constexpr std::size_t CHILD_LOAD_EIGHTHS = 7;
+  std::size_t home_bucket(std::uint32_t key) const { return (std::uint64_t{key} * m_bucket_count) >> 32; }
+  std::size_t next_bucket(std::size_t bucket) const { return bucket + 1 == m_bucket_count ? 0 : bucket + 1; }
+  // Zeroed buckets, each on a cache line of its own.
+  static CHILD_BUCKET* allocate_buckets(std::size_t count);
+  static void free_buckets(CHILD_BUCKET* buckets, std::size_t count);
   HDB_INSTANCE_NAME* name_at(std::uint32_t id) const;
-  CHILD_SLOT const* find_slot(std::uint32_t parent, std::string_view short_name,
-                              std::uint32_t tag) const;
-  static std::uint32_t last_child_tag(std::uint32_t parent);
-  CHILD_SLOT const* find_last_child_slot(std::uint32_t parent) const;
+  template <class MATCH>
+  CHILD_PLACE find_entry(std::uint32_t key, MATCH const& match) const;
+  CHILD_PLACE find_child_entry(std::uint32_t parent, std::string_view short_name, std::uint32_t key) const;
+  CHILD_PLACE find_last_child_entry(std::uint32_t parent) const;
+  // Adds the entry at the bucket a search for its key stopped at, or past it.
+  void add_entry(std::size_t bucket, std::uint32_t key, std::uint32_t id);
   // The id of the parent's last child, 0 when it has none.
   std::uint32_t last_child(std::uint32_t parent) const;
   void link_child(std::uint32_t parent, HDB_INSTANCE_NAME* child, std::uint32_t id);
@@ -257,6 +274,7 @@ class HDB_NAME_TABLE {
   // handle is the block's index above TEXT_OFFSET_BITS bits of offset.
   static constexpr unsigned TEXT_OFFSET_BITS = 16;
   static constexpr std::size_t TEXT_BLOCK = std::size_t{1} << TEXT_OFFSET_BITS;
+  void open_text_block(std::size_t need);
   std::uint32_t store_text(std::string_view text);
   char const* text_at(std::uint32_t handle) const {
     return m_text_blocks[handle >> TEXT_OFFSET_BITS].get() + (handle & (TEXT_BLOCK - 1));
@@ -267,14 +285,16 @@ class HDB_NAME_TABLE {
   std::byte* m_next_page = nullptr;
   std::byte* m_slab_end = nullptr;
   std::size_t m_page_room = 0;  // names the last page still takes
+  HDB_INSTANCE_NAME* m_next_name = nullptr;  // where the last page takes its next name
   std::uint32_t m_size = 1;     // the next id
-  using CHILD_TABLE = std::vector<CHILD_SLOT, MEM_LARGE_ALLOCATOR<CHILD_SLOT>>;
-  CHILD_TABLE m_children;
+  CHILD_BUCKET* m_children = nullptr;
+  std::size_t m_bucket_count = 0;
   std::size_t m_child_entries = 0;  // children and parents' last children
   std::size_t m_child_limit = 0;    // the entries the table takes before it grows
   std::vector<std::unique_ptr<char[]>> m_text_blocks;
-  std::size_t m_text_used = 0;
-  std::size_t m_text_capacity = 0;
+  char* m_text_next = nullptr;  // the next text's room in the last block
+  char* m_text_end = nullptr;
+  std::uint32_t m_text_handle = 0;  // the next text's handle
   std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_partners;              // by name id
   std::unordered_map<std::uint32_t, std::vector<HDB_INSTANCE_NAME*>> m_groups;  // by name id
   HDB_NAMESPACE* m_owner = nullptr;

@@ -84,8 +84,8 @@ struct WYS_ATOM_TYPE_INFO {
   // Parameters in the order the type lists them.
   std::vector<CGA_PARAM_DEF> params;
   CGA_PARAM_DEF const* find_param(CGA_KIND kind, int id) const;
-  // The ids of one kind, ascending.
-  std::vector<int> const& ids_of(CGA_KIND kind) const { return ids_by_kind[kind]; }
+  // The ids of one kind, ascending (empty for a kind the type has none of).
+  std::vector<int> const& ids_of(CGA_KIND kind) const;
 
   // Lookup indexes, sorted by key; the ports' also as open-addressing tables of port-map
   // rows + 1 (0 is empty), a power of two in size and at most half full.
@@ -94,7 +94,8 @@ struct WYS_ATOM_TYPE_INFO {
   std::vector<std::uint16_t> input_table;
   std::vector<std::uint16_t> output_table;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> param_index;
-  std::vector<int> ids_by_kind[CGA_KIND_COUNT];
+  // The ids of each kind the type has, by kind: an entry holds few kinds of the many.
+  std::vector<std::pair<CGA_KIND, std::vector<int>>> ids_by_kind;
 
   // The home slot of a port type in input_table and output_table.
   static std::size_t port_hash(int port_type) { return static_cast<std::uint32_t>(port_type) * 0x9E3779B1u >> 16; }

@@ -14,6 +14,22 @@
 #include "mem/mem_large_allocator.h"
 #include "msg/msg_internal_error.h"
 
+CDB_ATOM_ITERM& CDB_ATOM_ITERM_ORDER::NUMBERING::term(std::uint32_t place) const {
+  return *CDB_ATOM_TERMS::iterm((*this)(place));
+}
+
+// A run of numbers goes a row of terms at a time.
+template <class BODY>
+void CDB_ATOM_ITERM_ORDER::NUMBERING::each(std::uint32_t from, std::uint32_t to, BODY const& body) const {
+  for (std::uint32_t at = from; at < to;) {
+    std::uint32_t const number = (*this)(at);
+    std::uint32_t const row = sorted ? 1 : std::min(to - at, CDB_ATOM_TERMS::terms_in_row(number));
+    CDB_ATOM_ITERM* const terms = CDB_ATOM_TERMS::iterm(number);
+    for (std::uint32_t k = 0; k < row; ++k) body(at + k, terms[k]);
+    at += row;
+  }
+}
+
 CDB_ATOM_BULK_LINKER::~CDB_ATOM_BULK_LINKER() {
   if (m_used < m_size) CDB_ATOM_STORE::instance().give_back_links(m_run + m_used, m_size - m_used);
 }
@@ -32,9 +48,32 @@ void CDB_ATOM_BULK_LINKER::append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM&
   source.append_link(load, next_link());
 }
 
+// append_within for each, with the list's ends held here: each node is written once,
+// and the circle is closed at the end.
 void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_ORDER const& order, std::uint32_t first,
                                          std::uint32_t last) {
-  for (std::uint32_t rank = first; rank < last; ++rank) append_within(source, *order.at(rank));
+  if (first == last) return;
+  std::uint32_t const id = source.m_id;
+  std::uint32_t previous = source.m_last;
+  CDB_ATOM_LINK* tail = previous ? &CDB_ATOM_LINKS::at(previous) : nullptr;
+  std::uint32_t head = tail ? tail->next : 0;
+  CDB_ATOM_ITERM_ORDER::NUMBERING const numbers = order.numbering();
+  for (std::uint32_t rank = first; rank < last; ++rank) {
+    CDB_ATOM_ITERM& load = numbers.term(rank);
+    KASSERT(load.m_source == 0);
+    std::uint32_t const link = next_link();
+    CDB_ATOM_LINK& node = CDB_ATOM_LINKS::at(link);
+    node.term_and_marks = load.link_word();
+    if (tail) tail->next = link;
+    else head = link;
+    load.m_source = id;
+    load.m_link = previous;
+    previous = link;
+    tail = &node;
+  }
+  tail->next = head;
+  source.m_last = previous;
+  source.m_fanout_count += last - first;
 }
 
 void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) {
@@ -139,7 +178,15 @@ void CDB_ATOM_ITERM_ORDER::count_loads(std::span<std::uint32_t const> loads_befo
   KASSERT(m_first_rank.back() == m_count);
 }
 
-CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return CDB_ATOM_TERMS::iterm(number_at(rank)); }
+CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return &numbering().term(rank); }
+
+// The copy holds the number the term takes at its place. Only stores follow the term's
+// load: a load of bytes just stored waits for the stores before it, which here miss the
+// cache.
+void CDB_ATOM_ITERM_ORDER::take(CDB_ATOM_ITERM const& term, std::byte* slot, std::uint32_t now) {
+  std::memcpy(slot, static_cast<void const*>(&term), sizeof(CDB_ATOM_ITERM));
+  std::memcpy(slot + offsetof(CDB_ATOM_ITERM, m_link), &now, sizeof now);
+}
 
 // The terms not placed take the places after the loads, in atom order; each atom's slots
 // take the numbers of their terms' places, and the side table's entries follow them (all
@@ -147,14 +194,16 @@ CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return CDB_
 void CDB_ATOM_ITERM_ORDER::place_the_rest() {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // the rare terms' old and new numbers
   std::mutex renaming;
+  NUMBERING const numbers = numbering();
   m_parallel(blocks(), [&](std::size_t first, std::size_t last) {
     for (std::size_t b = first; b < last; ++b) {
       auto const [low, high] = atoms_of(b);
       std::uint32_t rank = m_first_rank[b];
-      for_each_input(m_atoms, low, high, [&](std::uint32_t& number) {
+      for_each_input(m_atoms, low, high, [&, numbers](std::uint32_t& number) {
         CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
         if (term.m_link == 0) term.m_link = ++rank;
-        std::uint32_t const now = number_at(term.m_link - 1);
+        std::uint32_t const place = term.m_link - 1;
+        std::uint32_t const now = numbers(place);
         if (term.has_rare()) {
           std::lock_guard const lock(renaming);
           renamed.emplace_back(number, now);
@@ -174,46 +223,56 @@ void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::u
   for (std::size_t i = 0; i < renamed.size(); ++i) store.set_iterm_rare(renamed[i].second, values[i]);
 }
 
-// Copies the terms at places [from, m_count) whose place to go is in [low, high) to
-// `moved`, leaving holes (no place) where they were.
-void CDB_ATOM_ITERM_ORDER::take_out(std::byte* moved, std::uint32_t low, std::uint32_t high, std::uint32_t from) {
-  m_parallel(m_count - from, [&](std::size_t first, std::size_t last) {
-    for (std::size_t at = from + first; at < from + last; ++at) {
-      CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number_at(static_cast<std::uint32_t>(at)));
-      std::uint32_t const rank = term->m_link - 1;
-      if (rank < low || rank >= high) continue;
-      std::memcpy(moved + std::size_t{rank - low} * sizeof(CDB_ATOM_ITERM), static_cast<void const*>(term), sizeof(CDB_ATOM_ITERM));
-      term->m_link = 0;
-    }
+// Copies the terms whose place to go is below `half` to `moved`, leaving holes (no
+// place) where they were, and moves the terms left in places below `half` to the holes
+// at and above it (as many of either are left): the k-th such term to the k-th hole.
+// The copies count the terms left and the holes as they go. Each thread fills the holes
+// of its own blocks of places, from terms below `half`, which stay where they are until
+// put_back, so no thread reads a place another writes.
+void CDB_ATOM_ITERM_ORDER::take_out_first_half(std::byte* moved, std::uint32_t half) {
+  auto const take_first = [moved, half, numbers = numbering()](CDB_ATOM_ITERM& term) {
+    std::uint32_t const place = term.m_link - 1;
+    if (place >= half) return false;
+    take(term, moved + std::size_t{place} * sizeof(CDB_ATOM_ITERM), numbers(place));
+    term.m_link = 0;
+    return true;
+  };
+  std::vector<std::uint32_t> const left =
+      running_counts(0, half, [take_first](CDB_ATOM_ITERM& term) { return !take_first(term); });
+  std::vector<std::uint32_t> const holes = running_counts(half, m_count, take_first);
+  fill_holes(half, left, holes);
+}
+
+void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half, std::vector<std::uint32_t> const& left,
+                                      std::vector<std::uint32_t> const& holes) {
+  auto const is_hole = [](CDB_ATOM_ITERM const& term) { return term.m_link == 0; };
+  KASSERT(holes.back() == left.back());
+  if (left.back() == 0) return;
+  m_parallel(holes.size() - 1, [&](std::size_t first_block, std::size_t last_block) {
+    NUMBERING const numbers = numbering();
+    std::uint32_t const k = holes[first_block];
+    if (k == holes[last_block]) return;
+    // The k-th term left: the first of its block of places, skipping those before it.
+    std::size_t const block = std::upper_bound(left.begin(), left.end(), k) - left.begin() - 1;
+    auto from = static_cast<std::uint32_t>(block * PLACES_A_BLOCK);
+    for (std::uint32_t skip = k - left[block]; skip > 0; ++from) skip -= !is_hole(numbers.term(from));
+    auto const end = static_cast<std::uint32_t>(std::min<std::size_t>(m_count, half + last_block * PLACES_A_BLOCK));
+    auto const start = static_cast<std::uint32_t>(half + first_block * PLACES_A_BLOCK);
+    numbers.each(start, end, [&](std::uint32_t, CDB_ATOM_ITERM& hole) {
+      if (!is_hole(hole)) return;
+      while (is_hole(numbers.term(from))) ++from;
+      std::memcpy(static_cast<void*>(&hole), static_cast<void const*>(&numbers.term(from++)), sizeof(CDB_ATOM_ITERM));
+    });
   });
 }
 
-// Moves the terms left in places below `half` to the holes at and above it (as many of
-// either are left): the k-th such term to the k-th hole, blocks of places on several
-// threads. The holes are listed before anything moves, so no thread reads a place
-// another writes.
-void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half) {
-  auto const is_placed = [this](std::size_t at) {
-    return CDB_ATOM_TERMS::iterm(number_at(static_cast<std::uint32_t>(at)))->m_link != 0;
-  };
-  std::vector<std::uint32_t> const left = running_counts(0, half, is_placed);
-  std::vector<std::uint32_t> const holes_before = running_counts(half, m_count, [&](std::size_t at) { return !is_placed(at); });
-  KASSERT(holes_before.back() == left.back());
-  std::vector<std::uint32_t> holes(left.back());
-  for_blocks(half, m_count, [&](std::size_t block, std::size_t first, std::size_t last) {
-    std::uint32_t k = holes_before[block];
-    for (std::size_t at = first; at < last; ++at)
-      if (!is_placed(at)) holes[k++] = static_cast<std::uint32_t>(at);
-  });
-  for_blocks(0, half, [&](std::size_t block, std::size_t first, std::size_t last) {
-    std::uint32_t k = left[block];
-    for (std::size_t at = first; at < last; ++at) {
-      CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number_at(static_cast<std::uint32_t>(at)));
-      if (term->m_link == 0) continue;
-      std::memcpy(static_cast<void*>(CDB_ATOM_TERMS::iterm(number_at(holes[k++]))), static_cast<void const*>(term),
-                  sizeof(CDB_ATOM_ITERM));
-      term->m_link = 0;
-    }
+// Runs body(place, term) for the places of [from, to), on several threads.
+template <class BODY>
+void CDB_ATOM_ITERM_ORDER::for_places(std::uint32_t from, std::uint32_t to, BODY const& body) const {
+  m_parallel(to - from, [&](std::size_t first, std::size_t last) {
+    // A copy of its own, which the terms written cannot alias, stays in registers.
+    BODY const each = body;
+    numbering().each(static_cast<std::uint32_t>(from + first), static_cast<std::uint32_t>(from + last), each);
   });
 }
 
@@ -222,49 +281,56 @@ template <class BODY>
 void CDB_ATOM_ITERM_ORDER::for_blocks(std::uint32_t from, std::uint32_t to, BODY const& body) const {
   std::size_t const blocks = (std::size_t{to - from} + PLACES_A_BLOCK - 1) / PLACES_A_BLOCK;
   m_parallel(blocks, [&](std::size_t first_block, std::size_t last_block) {
+    BODY const each = body;
     for (std::size_t b = first_block; b < last_block; ++b)
-      body(b, from + b * PLACES_A_BLOCK, std::min<std::size_t>(to, from + (b + 1) * PLACES_A_BLOCK));
+      each(b, from + b * PLACES_A_BLOCK, std::min<std::size_t>(to, from + (b + 1) * PLACES_A_BLOCK));
   });
 }
 
-// The places of [from, to) that `test` accepts, counted block by block: entry b is the
-// count in the blocks before b, the last entry the whole count.
+// The places of [from, to) whose terms `test` accepts (it may change them), counted
+// block by block: entry b is the count in the blocks before b, the last entry the whole
+// count.
 template <class TEST>
 std::vector<std::uint32_t> CDB_ATOM_ITERM_ORDER::running_counts(std::uint32_t from, std::uint32_t to,
                                                                 TEST const& test) const {
   std::vector<std::uint32_t> counts((std::size_t{to - from} + PLACES_A_BLOCK - 1) / PLACES_A_BLOCK + 1, 0);
-  for_blocks(from, to, [&](std::size_t block, std::size_t first, std::size_t last) {
-    for (std::size_t at = first; at < last; ++at) counts[block + 1] += test(at);
+  for_blocks(from, to, [&counts, test, numbers = numbering()](std::size_t block, std::size_t first, std::size_t last) {
+    std::uint32_t count = 0;
+    numbers.each(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last),
+                 [&count, test](std::uint32_t, CDB_ATOM_ITERM& term) { count += test(term); });
+    counts[block + 1] = count;
   });
   std::partial_sum(counts.begin(), counts.end(), counts.begin());
   return counts;
 }
 
+// Copies the terms of places at and above `half`, which go there too, to `moved`.
+void CDB_ATOM_ITERM_ORDER::take_out_second_half(std::byte* moved, std::uint32_t half) {
+  for_places(half, m_count, [moved, half, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
+    std::uint32_t const place = term.m_link - 1;
+    take(term, moved + std::size_t{place - half} * sizeof(CDB_ATOM_ITERM), numbers(place));
+  });
+}
+
 // Puts the terms of places [low, high) from `moved` in their places.
 void CDB_ATOM_ITERM_ORDER::put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high) {
-  m_parallel(high - low, [&](std::size_t first, std::size_t last) {
-    for (std::size_t rank = low + first; rank < low + last; ++rank) {
-      std::uint32_t const number = number_at(static_cast<std::uint32_t>(rank));
-      CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number);
-      std::memcpy(static_cast<void*>(term), moved + (rank - low) * sizeof(CDB_ATOM_ITERM), sizeof(CDB_ATOM_ITERM));
-      term->m_link = number;
-    }
+  for_places(low, high, [moved, low](std::uint32_t at, CDB_ATOM_ITERM& term) {
+    std::memcpy(static_cast<void*>(&term), moved + std::size_t{at - low} * sizeof(CDB_ATOM_ITERM), sizeof(CDB_ATOM_ITERM));
   });
 }
 
 // The terms move through a buffer of half of them, which keeps a design load's peak
-// down: the first half's are taken out, the others left there go to the holes above,
-// and the first half is put back; then the second half the same way.
+// down: the first half's are taken out, the others left below the half go to the holes
+// above, and the first half is put back; then the second half the same way.
 void CDB_ATOM_ITERM_ORDER::apply() {
   KASSERT(m_usable);
-  place_the_rest();
   std::uint32_t const half = (m_count + 1) / 2;
   std::size_t const bytes = std::size_t{half} * sizeof(CDB_ATOM_ITERM);
   auto* const moved = static_cast<std::byte*>(mem_large_allocate(bytes));
-  take_out(moved, 0, half, 0);
-  fill_holes(half);
+  place_the_rest();
+  take_out_first_half(moved, half);
   put_back(moved, 0, half);
-  take_out(moved, half, m_count, half);
+  take_out_second_half(moved, half);
   put_back(moved, half, m_count);
   mem_large_deallocate(moved, bytes);
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -166,17 +167,28 @@ std::span<std::uint32_t const> CDB_ATOM_NODE::ITERM_FINDER::places_of(WYS_ATOM_T
     }
     return places;
   };
-  static std::vector<TYPE_PLACES> const types = [&] {
-    std::vector<TYPE_PLACES> all(static_cast<std::size_t>(dsym_get_max_cdb_atom_type()));
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      WYS_ATOM_TYPE_INFO const& type = wys_atom_type_info(static_cast<CDB_ATOM_TYPE>(i));
-      all[i] = TYPE_PLACES{&type, places_of_type(type)};
-    }
-    return all;
+  // A type's table spans the numbers of its port types (tens of kB for some), and a
+  // design uses few of the catalogue's types: each is built when first asked for, by
+  // whichever thread gets there first. Never freed, like the catalogue.
+  using TABLE = std::atomic<TYPE_PLACES const*>;
+  static std::span<TABLE> const tables = [] {
+    auto const count = static_cast<std::size_t>(dsym_get_max_cdb_atom_type());
+    return std::span<TABLE>(new TABLE[count](), count);
   }();
+  auto const build = [&](TABLE& slot, CDB_ATOM_TYPE type) __attribute__((noinline)) -> TYPE_PLACES const* {
+    WYS_ATOM_TYPE_INFO const& catalogued = wys_atom_type_info(type);
+    auto* const made = new TYPE_PLACES{&catalogued, places_of_type(catalogued)};
+    TYPE_PLACES const* earlier = nullptr;
+    if (slot.compare_exchange_strong(earlier, made, std::memory_order_acq_rel)) return made;
+    delete made;
+    return earlier;
+  };
   auto const type = static_cast<std::size_t>(info.type);
-  if (type >= types.size() || types[type].info != &info) return {};
-  return types[type].places;
+  if (type >= tables.size()) return {};
+  TYPE_PLACES const* table = tables[type].load(std::memory_order_acquire);
+  if (!table) [[unlikely]] table = build(tables[type], info.type);
+  if (table->info != &info) return {};
+  return table->places;
 }
 
 CDB_ATOM_NODE::ITERM_FINDER::ITERM_FINDER(CDB_ATOM_NODE const& atom)

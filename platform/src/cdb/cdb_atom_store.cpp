@@ -1,5 +1,7 @@
 #include "cdb_atom_store.h"
 
+#include "cdb/cdb_atom_bulk_build.h"
+
 #include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -169,9 +171,10 @@ namespace {
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
 constexpr std::size_t STORE_BLOCK = 4 * HUGE_PAGE;
 // How far past what is taken the populating threads back the store while it is built
-// in bulk: a building thread takes a huge page in a few milliseconds, and backing one
-// takes a fraction of one.
-constexpr std::size_t POPULATE_AHEAD = HUGE_PAGE;
+// in bulk: a building thread takes half a huge page in a millisecond or more, and
+// backing a huge page takes a fraction of one. What is backed and not taken when a load
+// ends stays resident: up to this past the huge page in use.
+constexpr std::size_t POPULATE_AHEAD = HUGE_PAGE / 2;
 
 std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE; }
 
@@ -264,12 +267,19 @@ TERM* CDB_ATOM_STORE::make_terms_locked() {
   return static_cast<TERM*>(take_locked(sizeof(TERM) * TERM_CHUNK_SIZE));
 }
 
-// Inline, as are new_iterm_locked and new_oterm_locked: a load makes most of its terms in
-// create_mapped_terms' loop.
+// Inline, as are the other steps of making a term: a load makes most of its terms in
+// create_mapped_terms' and make_taken_terms' loops.
 template <class TERM>
-[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::fresh_term_locked(std::atomic<TERM*>* chunks,
-                                                                              std::uint32_t& chunk_count,
-                                                                              unsigned& used) {
+[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_term_locked(std::uint32_t& free,
+                                                                             std::atomic<TERM*>* chunks,
+                                                                             std::uint32_t& chunk_count,
+                                                                             unsigned& used) {
+  if (free) {
+    std::uint32_t const number = free;
+    TERM const* chunk = chunks[number >> CDB_ATOM_TERMS::CHUNK_BITS].load(std::memory_order_relaxed);
+    free = chunk[number & (TERM_CHUNK_SIZE - 1)].m_next_free;
+    return number;
+  }
   if (used == TERM_CHUNK_SIZE) {
     if (chunk_count == CDB_ATOM_TERMS::CHUNKS) KINTERNAL_ERROR("The term store is full");
     chunks[chunk_count].store(make_terms_locked<TERM>(), std::memory_order_release);
@@ -324,9 +334,19 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   std::uint32_t const id = take_id_locked();
   ATOM_CHUNK* chunk = make_chunk_locked(id);
   std::uint32_t const index = id & (ATOM_CHUNK_SIZE - 1);
-  CDB_ATOM_NODE* atom = construct(&chunk->slots[index], static_cast<CDB_ATOM_KIND>(info.kind));
-  atom->m_id = id;
+  CDB_ATOM_NODE* atom = construct_at(chunk, id, info);
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots())) atom->m_slots = alloc_slots_locked((atom->num_slots() + 1) / 2);
+  if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
   std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
+  chunk->state[index].store(generation << 1 | LIVE, std::memory_order_release);
+  note_id_taken_locked(id);
+  return atom;
+}
+
+// The atom of the id in its slot, of the type, with the slot counts of its port map.
+CDB_ATOM_NODE* CDB_ATOM_STORE::construct_at(ATOM_CHUNK* chunk, std::uint32_t id, WYS_ATOM_TYPE_INFO const& info) {
+  CDB_ATOM_NODE* atom = construct(&chunk->slots[id & (ATOM_CHUNK_SIZE - 1)], static_cast<CDB_ATOM_KIND>(info.kind));
+  atom->m_id = id;
   atom->m_kind = info.kind;
   atom->m_info = &info;
   // Slot runs of port maps up to the bitmap's size start empty; larger ones whole.
@@ -334,13 +354,13 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
     KINTERNAL_ERROR(std::string("The atom type ") + info.enum_name + " has more term slots than an atom holds");
   atom->m_num_iterms = static_cast<std::uint16_t>(info.input_slots);
   atom->m_num_oterms = static_cast<std::uint16_t>(info.output_slots);
-  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots())) atom->m_slots = alloc_slots_locked((atom->num_slots() + 1) / 2);
-  if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
-  chunk->state[index].store(generation << 1 | LIVE, std::memory_order_release);
+  return atom;
+}
+
+void CDB_ATOM_STORE::note_id_taken_locked(std::uint32_t id) {
   if (id == CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed))
     CDB_ATOM_NODE::s_next_id.store(id + 1, std::memory_order_release);
   ++m_live_atoms;
-  return atom;
 }
 
 CDB_ATOM_NODE* CDB_ATOM_STORE::slot_of(std::uint32_t id, std::uint32_t* state) const {
@@ -539,23 +559,31 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
 [[gnu::always_inline]] inline CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm_locked(CDB_ATOM_NODE* atom, int port,
                                                                               unsigned index, unsigned slot,
                                                                               std::uint32_t* number) {
-  CDB_ATOM_ITERM* term;
-  if (m_free_iterms) {
-    *number = m_free_iterms;
-    term = CDB_ATOM_TERMS::iterm(m_free_iterms);
-    m_free_iterms = term->m_next_free;
-  } else {
-    *number = fresh_term_locked(CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks, m_iterms_used_in_chunk);
-    term = CDB_ATOM_TERMS::iterm(*number);
-  }
-  new (term) CDB_ATOM_ITERM();
+  *number = take_iterm_locked();
+  return make_iterm(*number, atom, port, index, slot);
+}
+
+[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_iterm_locked() {
+  return take_term_locked(m_free_iterms, CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks, m_iterms_used_in_chunk);
+}
+
+[[gnu::always_inline]] inline CDB_ATOM_ITERM* CDB_ATOM_STORE::make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom,
+                                                                        int port, unsigned index, unsigned slot) {
+  if (number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
+  CDB_ATOM_ITERM* term = new_term(CDB_ATOM_TERMS::iterm(number), atom, port, index, slot);
+  term->m_link = number;  // its own number until it has a source
+  return term;
+}
+
+template <class TERM>
+[[gnu::always_inline]] inline TERM* CDB_ATOM_STORE::new_term(TERM* place, CDB_ATOM_NODE* atom, int port,
+                                                            unsigned index, unsigned slot) {
+  TERM* term = new (place) TERM();
   term->m_atom_id = atom->m_id;
   term->m_port_type = static_cast<std::uint16_t>(port);
   term->m_index = static_cast<std::uint16_t>(index);
   term->m_slot = static_cast<std::uint16_t>(slot);
-  if (*number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
-  term->m_link = *number;  // its own number until it has a source
-  if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_ITERM::FLAG_BOUNDARY;
+  if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= TERM::FLAG_BOUNDARY;
   return term;
 }
 
@@ -566,23 +594,17 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
 
 [[gnu::always_inline]] inline CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port,
                                                                               unsigned index, unsigned slot) {
-  CDB_ATOM_OTERM* term;
-  if (m_free_oterms) {
-    term = CDB_ATOM_TERMS::oterm(m_free_oterms);
-    m_free_oterms = term->m_next_free;
-  } else {
-    std::uint32_t const number = fresh_term_locked(CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk);
-    term = CDB_ATOM_TERMS::oterm(number);
-    term->m_id = number;
-  }
-  std::uint32_t const id = term->m_id;  // a reused term keeps its place's id
-  new (term) CDB_ATOM_OTERM();
-  term->m_id = id;
-  term->m_atom_id = atom->m_id;
-  term->m_port_type = static_cast<std::uint16_t>(port);
-  term->m_index = static_cast<std::uint16_t>(index);
-  term->m_slot = static_cast<std::uint16_t>(slot);
-  if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= CDB_ATOM_OTERM::FLAG_BOUNDARY;
+  return make_oterm(take_oterm_locked(), atom, port, index, slot);
+}
+
+[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_oterm_locked() {
+  return take_term_locked(m_free_oterms, CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk);
+}
+
+[[gnu::always_inline]] inline CDB_ATOM_OTERM* CDB_ATOM_STORE::make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom,
+                                                                        int port, unsigned index, unsigned slot) {
+  CDB_ATOM_OTERM* term = new_term(CDB_ATOM_TERMS::oterm(number), atom, port, index, slot);
+  term->m_id = number;
   return term;
 }
 
@@ -695,15 +717,19 @@ void CDB_ATOM_STORE::write_map_locked(CDB_ATOM_NODE* atom, SLOT_MAP const& map, 
   std::uint32_t const words = map.filled ? (map_words + map.filled + 1) / 2 : 0;  // none when no place is filled
   bool const in_place = old_run && words && capacity_for(words) == capacity_for(old_words);
   std::uint32_t* const run = in_place ? old_run : alloc_slots_locked(words);
+  if (run != old_run) free_slots_locked(old_run, old_words);
+  fill_run(atom, map, run, map_words);
+  atom->m_num_iterms = static_cast<std::uint16_t>(inputs);
+  atom->m_num_oterms = static_cast<std::uint16_t>(outputs);
+}
+
+void CDB_ATOM_STORE::fill_run(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t* run, unsigned map_words) {
   if (run) {
     std::copy(map.bits, map.bits + map_words, run);
     std::copy(map.numbers, map.numbers + map.filled, run + map_words);
   }
-  if (run != old_run) free_slots_locked(old_run, old_words);
   atom->m_slots = run;
   atom->m_slot_map = map_words ? 0 : map.bits[0];
-  atom->m_num_iterms = static_cast<std::uint16_t>(inputs);
-  atom->m_num_oterms = static_cast<std::uint16_t>(outputs);
 }
 
 void CDB_ATOM_STORE::write_full_locked(CDB_ATOM_NODE* atom, std::uint32_t inputs, std::uint32_t outputs,
@@ -830,6 +856,174 @@ bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM
   merge_into_map(map, atom->num_slots(), places, numbers, inputs.size() + outputs.size());
   write_map_locked(atom, map, atom->m_num_iterms, atom->m_num_oterms);
   return true;
+}
+
+// Atoms made on several threads from what one thread took in order.
+
+bool CDB_ATOM_BULK_BUILD::is_plain_type(WYS_ATOM_TYPE_INFO const& info) {
+  return info.kind != CDB_ATOM_KIND_BLACKBOX && info.kind != CDB_ATOM_KIND_BOUNDARY_PORT &&
+         info.input_slots <= CDB_ATOM_SLOTS::MAP_BITS && info.output_slots <= CDB_ATOM_SLOTS::MAP_BITS;
+}
+
+void CDB_ATOM_BULK_BUILD::take_ids(std::span<std::uint32_t> ids) { CDB_ATOM_STORE::instance().take_ids(ids); }
+
+void CDB_ATOM_BULK_BUILD::take_iterms(std::span<std::uint32_t> numbers) { CDB_ATOM_STORE::instance().take_iterms(numbers); }
+
+void CDB_ATOM_BULK_BUILD::take_oterms(std::span<std::uint32_t> numbers) { CDB_ATOM_STORE::instance().take_oterms(numbers); }
+
+// As the first parameter written, or CDB_ATOM_NODE::reserve_params, makes it.
+std::uint64_t* CDB_ATOM_BULK_BUILD::take_params(std::uint32_t count, std::uint32_t value_words) {
+  if (count == 0) return nullptr;
+  std::uint32_t capacity = 0;
+  auto* run = static_cast<std::uint64_t*>(CDB_ATOM_STORE::instance().alloc_words(1 + count + value_words, &capacity));
+  run[0] = std::uint64_t{capacity} << 32 | 1;
+  return run;
+}
+
+std::uint32_t* CDB_ATOM_BULK_BUILD::take_slots(WYS_ATOM_TYPE_INFO const& info, std::uint32_t terms) {
+  std::uint32_t const words = CDB_ATOM_STORE::mapped_run_words(info.input_slots + info.output_slots, terms);
+  std::uint32_t capacity = 0;
+  return words ? static_cast<std::uint32_t*>(CDB_ATOM_STORE::instance().alloc_words(words, &capacity)) : nullptr;
+}
+
+void CDB_ATOM_BULK_BUILD::give_back(std::span<std::uint32_t const> ids, std::span<std::uint32_t const> iterms,
+                                    std::span<std::uint32_t const> oterms) {
+  CDB_ATOM_STORE::instance().give_back(ids, iterms, oterms);
+}
+
+void CDB_ATOM_BULK_BUILD::give_back_params(std::uint64_t* run, std::uint32_t count, std::uint32_t value_words) {
+  if (run) CDB_ATOM_STORE::instance().free_words(run, CDB_ATOM_STORE::capacity_for(1 + count + value_words));
+}
+
+void CDB_ATOM_BULK_BUILD::give_back_slots(std::uint32_t* run, WYS_ATOM_TYPE_INFO const& info, std::uint32_t terms) {
+  std::uint32_t const words = CDB_ATOM_STORE::mapped_run_words(info.input_slots + info.output_slots, terms);
+  if (run) CDB_ATOM_STORE::instance().free_words(run, CDB_ATOM_STORE::capacity_for(words));
+}
+
+CDB_ATOM_NODE* CDB_ATOM_BULK_BUILD::atom_at(std::uint32_t id) { return CDB_ATOM_STORE::instance().atom_at(id); }
+
+CDB_ATOM_NODE* CDB_ATOM_BULK_BUILD::make_atom(WYS_ATOM_TYPE_INFO const& info, std::uint32_t id, std::uint64_t* params) {
+  return CDB_ATOM_STORE::instance().make_taken(info, id, params);
+}
+
+void CDB_ATOM_BULK_BUILD::make_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                     std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* input_numbers,
+                                     std::uint32_t const* output_numbers, std::uint32_t* slots,
+                                     CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs) {
+  CDB_ATOM_STORE::instance().make_taken_terms(atom, inputs, outputs, input_numbers, output_numbers, slots, made_inputs,
+                                              made_outputs);
+}
+
+void CDB_ATOM_BULK_BUILD::chain(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NODE* const> atoms) {
+  CDB_ATOM_STORE::chain(netlist, atoms);
+}
+
+void CDB_ATOM_STORE::chain(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NODE* const> atoms) {
+  for (std::size_t i = 0; i < atoms.size(); ++i) {
+    atoms[i]->m_netlist = &netlist;
+    atoms[i]->set_prev(i > 0 ? atoms[i - 1] : nullptr);
+    atoms[i]->set_next(i + 1 < atoms.size() ? atoms[i + 1] : nullptr);
+  }
+}
+
+void CDB_ATOM_BULK_BUILD::append(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NODE* const> atoms) {
+  CDB_ATOM_STORE::append(netlist, atoms);
+}
+
+void CDB_ATOM_STORE::take_ids(std::span<std::uint32_t> ids) {
+  LOCK lock(m_mutex);
+  for (std::uint32_t& id : ids) {
+    id = take_id_locked();
+    make_chunk_locked(id);
+    note_id_taken_locked(id);
+  }
+}
+
+void CDB_ATOM_STORE::take_iterms(std::span<std::uint32_t> numbers) {
+  LOCK lock(m_mutex);
+  for (std::uint32_t& number : numbers) number = take_iterm_locked();
+}
+
+void CDB_ATOM_STORE::take_oterms(std::span<std::uint32_t> numbers) {
+  LOCK lock(m_mutex);
+  for (std::uint32_t& number : numbers) number = take_oterm_locked();
+}
+
+// The free lists hand out last what goes on them first. A term never made keeps the
+// fields of its place's last term but for the free list's link.
+void CDB_ATOM_STORE::give_back(std::span<std::uint32_t const> ids, std::span<std::uint32_t const> iterms,
+                               std::span<std::uint32_t const> oterms) {
+  LOCK lock(m_mutex);
+  for (auto id = ids.rbegin(); id != ids.rend(); ++id) m_free_ids.push_back(*id);
+  m_live_atoms -= static_cast<std::uint32_t>(ids.size());
+  for (auto number = iterms.rbegin(); number != iterms.rend(); ++number) {
+    CDB_ATOM_TERMS::iterm(*number)->m_next_free = m_free_iterms;
+    m_free_iterms = *number;
+  }
+  for (auto number = oterms.rbegin(); number != oterms.rend(); ++number) {
+    CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(*number);
+    term->m_id = *number;
+    term->m_next_free = m_free_oterms;
+    m_free_oterms = *number;
+  }
+}
+
+CDB_ATOM_NODE* CDB_ATOM_STORE::atom_at(std::uint32_t id) const {
+  return std::launder(reinterpret_cast<CDB_ATOM_NODE*>(&chunk_of(id)->slots[id & (ATOM_CHUNK_SIZE - 1)]));
+}
+
+// An atom of a plain type has no slot run until it has terms, and no extension.
+CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::uint32_t id, std::uint64_t* params) {
+  KASSERT(CDB_ATOM_BULK_BUILD::is_plain_type(info));
+  ATOM_CHUNK* chunk = chunk_of(id);
+  CDB_ATOM_NODE* atom = construct_at(chunk, id, info);
+  atom->m_params = params;
+  std::atomic<std::uint32_t>& state = chunk->state[id & (ATOM_CHUNK_SIZE - 1)];
+  state.store((state.load(std::memory_order_relaxed) >> 1) << 1 | LIVE, std::memory_order_release);
+  return atom;
+}
+
+// As create_mapped_terms writes them into a new atom, into the run taken for them.
+void CDB_ATOM_STORE::make_taken_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                      std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* input_numbers,
+                                      std::uint32_t const* output_numbers, std::uint32_t* run,
+                                      CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs) {
+  if (inputs.empty() && outputs.empty()) return;
+  constexpr std::size_t MOST = 2 * CDB_ATOM_SLOTS::MAP_BITS;  // terms of a plain type
+  std::size_t const count = inputs.size() + outputs.size();
+  KASSERT(!atom->m_slots && run && count <= MOST);
+  SLOT_MAP map;
+  std::uint32_t places[MOST], numbers[MOST], taken[SLOT_MAP::MOST_WORDS] = {};
+  if (!mapped_places_for(atom, INPUTS, inputs, map, taken, places) ||
+      !mapped_places_for(atom, OUTPUTS, outputs, map, taken, places + inputs.size()))
+    KINTERNAL_ERROR("A term made in bulk is not at a free place of its atom's port map");
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    made_inputs[i] = make_iterm(input_numbers[i], atom, inputs[i].port, inputs[i].index, places[i]);
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
+    made_outputs[o] = make_oterm(output_numbers[o], atom, outputs[o].port, outputs[o].index, slot);
+  }
+  std::copy(input_numbers, input_numbers + inputs.size(), numbers);
+  std::copy(output_numbers, output_numbers + outputs.size(), numbers + inputs.size());
+  merge_into_map(map, atom->num_slots(), places, numbers, count);
+  fill_run(atom, map, run, CDB_ATOM_SLOTS::run_map_words(atom->num_slots()));
+}
+
+std::uint32_t CDB_ATOM_STORE::mapped_run_words(std::uint32_t slots, std::uint32_t terms) {
+  return terms == 0 ? 0 : (CDB_ATOM_SLOTS::run_map_words(slots) + terms + 1) / 2;
+}
+
+// Atoms made from taken ids hold no connection yet: the netlist counts no link of theirs.
+void CDB_ATOM_STORE::append(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NODE* const> atoms) {
+  if (atoms.empty()) return;
+  atoms.front()->set_prev(netlist.m_last);
+  if (netlist.m_last) {
+    netlist.m_last->set_next(atoms.front());
+  } else {
+    netlist.m_first = atoms.front();
+  }
+  netlist.m_last = atoms.back();
+  netlist.m_count += static_cast<unsigned>(atoms.size());
 }
 
 unsigned CDB_ATOM_STORE::add_slot(CDB_ATOM_NODE* atom, SIDE side) {

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <shared_mutex>
 #include <unordered_map>
 #include <vector>
@@ -122,6 +123,24 @@ class CDB_ATOM_STORE {
   void take_links(std::uint32_t* links, std::uint32_t count);
   void give_back_links(std::uint32_t const* links, std::uint32_t count);
 
+  // What CDB_ATOM_BULK_BUILD takes in order, and makes with on any thread.
+  void take_ids(std::span<std::uint32_t> ids);
+  void take_iterms(std::span<std::uint32_t> numbers);
+  void take_oterms(std::span<std::uint32_t> numbers);
+  void give_back(std::span<std::uint32_t const> ids, std::span<std::uint32_t const> iterms,
+                 std::span<std::uint32_t const> oterms);
+  CDB_ATOM_NODE* atom_at(std::uint32_t id) const;
+  CDB_ATOM_NODE* make_taken(WYS_ATOM_TYPE_INFO const& info, std::uint32_t id, std::uint64_t* params);
+  void make_taken_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                        std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* input_numbers,
+                        std::uint32_t const* output_numbers, std::uint32_t* run, CDB_ATOM_ITERM** made_inputs,
+                        CDB_ATOM_OTERM** made_outputs);
+  // The words of the slot run of a new atom of `slots` slots given `terms` terms at
+  // places of its port map.
+  static std::uint32_t mapped_run_words(std::uint32_t slots, std::uint32_t terms);
+  static void chain(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NODE* const> atoms);
+  static void append(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NODE* const> atoms);
+
   // A zeroed run of at least `count` words and the capacity it has; and its release.
   void* alloc_words(std::uint32_t count, std::uint32_t* capacity);
   void free_words(void* run, std::uint32_t capacity);
@@ -168,6 +187,9 @@ class CDB_ATOM_STORE {
   ATOM_CHUNK* make_chunk_locked(std::uint32_t id);
   std::uint32_t take_id_locked();
   CDB_ATOM_NODE* construct(void* slot, CDB_ATOM_KIND kind);
+  CDB_ATOM_NODE* construct_at(ATOM_CHUNK* chunk, std::uint32_t id, WYS_ATOM_TYPE_INFO const& info);
+  // A new atom's id counted: above every id handed out, and live.
+  void note_id_taken_locked(std::uint32_t id);
   void* alloc_words_locked(std::uint32_t count, std::uint32_t* capacity);
   void free_words_locked(void* run, std::uint32_t capacity);
   void release_terms(CDB_ATOM_NODE* atom);
@@ -201,9 +223,11 @@ class CDB_ATOM_STORE {
   void make_room_locked(std::size_t bytes);
   template <class TERM>
   TERM* make_terms_locked();
-  // The number of a term never handed out, making a chunk when the last is full.
+  // A term's number from its side's free list, else one never handed out, making a
+  // chunk when the last is full.
   template <class TERM>
-  std::uint32_t fresh_term_locked(std::atomic<TERM*>* chunks, std::uint32_t& chunk_count, unsigned& used);
+  std::uint32_t take_term_locked(std::uint32_t& free, std::atomic<TERM*>* chunks, std::uint32_t& chunk_count,
+                                 unsigned& used);
   // A slot array run of `words` words (none for 0), and its release.
   std::uint32_t* alloc_slots_locked(std::uint32_t words);
   void free_slots_locked(std::uint32_t* run, std::uint32_t words);
@@ -239,6 +263,15 @@ class CDB_ATOM_STORE {
   // Puts numbers at empty places of the map of `total` slots.
   static void merge_into_map(SLOT_MAP& map, std::uint32_t total, std::uint32_t const* places,
                              std::uint32_t const* numbers, std::size_t count);
+  // A term's number, and the term made in its place.
+  std::uint32_t take_iterm_locked();
+  std::uint32_t take_oterm_locked();
+  static CDB_ATOM_ITERM* make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  static CDB_ATOM_OTERM* make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  template <class TERM>
+  static TERM* new_term(TERM* place, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  // Writes the map's bitmap and numbers into `run` (the atom's own or a new one).
+  static void fill_run(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t* run, unsigned map_words);
 
   static constexpr unsigned ATOM_CHUNK_SIZE = CDB_ATOM_NODE::CHUNK_SIZE;
   static constexpr unsigned TERM_CHUNK_SIZE = CDB_ATOM_TERMS::CHUNK_SIZE;
@@ -294,5 +327,6 @@ class CDB_ATOM_STORE {
   bool m_bulk = false;  // built in bulk: populated ahead
 };
 
-// Frees the parameter values an atom holds outside its parameter words.
+// Frees the parameter values an atom holds outside its parameter words, and lets go of a
+// shared run (the atom then holds none).
 void cga_release_atom_values(CDB_ATOM_NODE* atom);

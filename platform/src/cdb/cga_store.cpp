@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
-#include <atomic>
+#include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "cdb/cdb_atom_pll_parameters.h"
 #include "cdb/cdb_ram_slice_info.h"
@@ -11,6 +15,21 @@
 #include "msg/msg_internal_error.h"
 
 namespace {
+
+// An atom's run holds only the parameters written, in the order first written: after
+// its header word, each entry is a key word, then the value word. The key word's low
+// half is the parameter's place in its type's list, its high half the second part of a
+// two-part value (a LUT mask's input count, a time's unit). A parameter not in the run
+// reads as a zero entry, its kind's empty value.
+constexpr std::uint32_t ENTRY_WORDS = 2;
+constexpr std::uint64_t ZERO_ENTRY[ENTRY_WORDS] = {};
+
+std::uint32_t place_of(std::uint64_t key) { return static_cast<std::uint32_t>(key); }
+// The second part of the value whose value word is at `words`.
+std::uint32_t second_part(std::uint64_t const* words) { return static_cast<std::uint32_t>(words[-1] >> 32); }
+void set_second_part(std::uint64_t* words, std::uint32_t part) {
+  words[-1] = (words[-1] & UINT32_MAX) | std::uint64_t{part} << 32;
+}
 
 // Where a kind's value lives in the atom's parameter words.
 template <class T>
@@ -47,22 +66,22 @@ struct SLOT_CODEC<CGA_OBJECT*> {
 template <>
 struct SLOT_CODEC<CDB_LUTMASK> {
   static CDB_LUTMASK read(std::uint64_t const* words) {
-    return CDB_LUTMASK(static_cast<unsigned>(words[1]), words[0]);
+    return CDB_LUTMASK(second_part(words), words[0]);
   }
   static void write(std::uint64_t* words, CDB_LUTMASK const& value) {
     words[0] = value.get_value();
-    words[1] = value.get_num_inputs();
+    set_second_part(words, value.get_num_inputs());
   }
   static void release(std::uint64_t*) {}
 };
 template <>
 struct SLOT_CODEC<CGA_TIME_VALUE> {
   static CGA_TIME_VALUE read(std::uint64_t const* words) {
-    return CGA_TIME_VALUE{std::bit_cast<double>(words[0]), static_cast<int>(static_cast<std::uint32_t>(words[1]))};
+    return CGA_TIME_VALUE{std::bit_cast<double>(words[0]), static_cast<int>(second_part(words))};
   }
   static void write(std::uint64_t* words, CGA_TIME_VALUE const& value) {
     words[0] = std::bit_cast<std::uint64_t>(value.amount);
-    words[1] = static_cast<std::uint32_t>(value.unit);
+    set_second_part(words, static_cast<std::uint32_t>(value.unit));
   }
   static void release(std::uint64_t*) {}
 };
@@ -105,21 +124,137 @@ using SLICE_INFO_VECTOR = std::vector<CDB_RAM_SLICE_INFO>;
 template <>
 struct SLOT_CODEC<SLICE_INFO_VECTOR> : HEAP_CODEC<SLICE_INFO_VECTOR> {};
 
-// An atom's run holds only the parameters written, in the order first written: after
-// its header word, each entry is the parameter's place in its type's list, then its
-// value words (cga_kind_words). A parameter not in the run reads as zero words, its
-// kind's empty value.
-constexpr std::uint64_t ZERO_WORDS[2] = {};
+// Kinds whose value is all in its word (no value held outside the run).
+template <class T>
+constexpr bool PLAIN = !std::is_base_of_v<HEAP_CODEC<T>, SLOT_CODEC<T>>;
 
-std::uint32_t entry_words(WYS_ATOM_TYPE_INFO const& info, std::uint64_t key) {
-  return 1 + cga_kind_words(info.params[key].kind);
+std::uint64_t* stored_words(std::uint64_t* run, std::size_t index) {
+  if (!run) return nullptr;
+  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += ENTRY_WORDS)
+    if (place_of(run[at]) == index) return run + at + 1;
+  return nullptr;
 }
 
-std::uint64_t* stored_words(std::uint64_t* run, WYS_ATOM_TYPE_INFO const& info, std::size_t index) {
-  if (!run) return nullptr;
-  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += entry_words(info, run[at]))
-    if (run[at] == index) return run + at + 1;
-  return nullptr;
+}  // namespace
+
+// An atom's run, for sharing it and taking it back.
+struct CGA_PARAM_RUNS {
+  static std::uint64_t*& run(CDB_ATOM_NODE* atom) { return atom->m_params; }
+};
+
+namespace {
+
+// A shared run (CDB_ATOM_NODE::share_params) never changes. Its header has capacity 0, so
+// nothing is written into it, and the word before the header counts its holders: the
+// atoms, and the cache of the thread that made it while the cache keeps it.
+bool is_shared(std::uint64_t const* run) { return CDB_ATOM_STORE::param_run_capacity(run) == 0; }
+
+std::atomic_ref<std::uint64_t> holders(std::uint64_t* run) { return std::atomic_ref<std::uint64_t>(run[-1]); }
+
+std::uint32_t shared_block_capacity(std::uint32_t used) { return CDB_ATOM_STORE::capacity_for(used + 1); }
+
+// A shared copy of the run, with one holder.
+std::uint64_t* new_shared_run(std::uint64_t const* run) {
+  std::uint32_t const used = CDB_ATOM_STORE::param_run_used(run);
+  std::uint32_t capacity = 0;
+  auto* const block = static_cast<std::uint64_t*>(CDB_ATOM_STORE::instance().alloc_words(used + 1, &capacity));
+  std::memcpy(block + 1, run, used * sizeof(std::uint64_t));
+  block[0] = 1;
+  block[1] = used;
+  return block + 1;
+}
+
+void release_shared(std::uint64_t* run) {
+  if (holders(run).fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  CDB_ATOM_STORE::instance().free_words(run - 1, shared_block_capacity(CDB_ATOM_STORE::param_run_used(run)));
+}
+
+// A run of plain kinds only can be shared.
+bool plain_kind(CGA_KIND kind) {
+  switch (kind) {
+#define X(name, enumeration, type) \
+  case CGA_KIND_OF<enumeration>:   \
+    return PLAIN<type>;
+    CGA_VALUE_KINDS(X)
+    CGA_POINTER_KINDS(X)
+#undef X
+    case CGA_KIND_ENUM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool plain_values(std::uint64_t const* run, WYS_ATOM_TYPE_INFO const& info) {
+  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += ENTRY_WORDS)
+    if (!plain_kind(info.params[place_of(run[at])].kind)) return false;
+  return true;
+}
+
+// The entries of the run (its header left out) hashed, never 0.
+std::uint64_t hash_entries(std::uint64_t const* run, std::uint32_t used) {
+  std::uint64_t hash = used;
+  for (std::uint32_t at = 1; at < used; ++at) hash = (hash ^ run[at]) * 0x9e3779b97f4a7c15ull;
+  hash ^= hash >> 29;
+  return hash | 1;
+}
+
+bool same_entries(std::uint64_t const* a, std::uint64_t const* b) {
+  std::uint32_t const used = CDB_ATOM_STORE::param_run_used(a);
+  return used == CDB_ATOM_STORE::param_run_used(b) && std::equal(a + 1, a + used, b + 1);
+}
+
+// The runs one thread shared lately, one a slot by the hash of their entries, the latest
+// winning the slot. Entries seen once are only noted; the second sighting makes the
+// shared run, so entries no other atom holds cost no copy.
+class SHARED_RUNS {
+ public:
+  SHARED_RUNS() = default;
+  SHARED_RUNS(SHARED_RUNS const&) = delete;
+  SHARED_RUNS& operator=(SHARED_RUNS const&) = delete;
+  ~SHARED_RUNS() {
+    for (SLOT const& slot : m_slots)
+      if (slot.run) release_shared(slot.run);
+  }
+
+  // The shared run of the run's entries, held for the caller; null when there is none yet.
+  std::uint64_t* hold(std::uint64_t const* run) {
+    std::uint64_t const hash = hash_entries(run, CDB_ATOM_STORE::param_run_used(run));
+    SLOT& slot = m_slots[hash >> (64 - SLOT_BITS)];
+    if (slot.hash != hash) {
+      if (slot.run) release_shared(slot.run);
+      slot = SLOT{hash, nullptr};
+      return nullptr;
+    }
+    if (!slot.run) slot.run = new_shared_run(run);
+    else if (!same_entries(slot.run, run)) return nullptr;
+    holders(slot.run).fetch_add(1, std::memory_order_relaxed);
+    return slot.run;
+  }
+
+ private:
+  static constexpr unsigned SLOT_BITS = 9;
+  struct SLOT {
+    std::uint64_t hash = 0;  // 0: empty
+    std::uint64_t* run = nullptr;
+  };
+  std::array<SLOT, std::size_t{1} << SLOT_BITS> m_slots{};
+};
+
+SHARED_RUNS& shared_runs() {
+  thread_local std::unique_ptr<SHARED_RUNS> const runs = std::make_unique<SHARED_RUNS>();
+  return *runs;
+}
+
+// Gives an atom holding a shared run a copy of its own, with room for `extra` words more.
+std::uint64_t* own_run(CDB_ATOM_NODE* atom, std::uint32_t extra) {
+  std::uint64_t* const shared = std::exchange(CGA_PARAM_RUNS::run(atom), nullptr);
+  std::uint32_t const used = CDB_ATOM_STORE::param_run_used(shared);
+  std::uint64_t* const run = CDB_ATOM_STORE::instance().grow_params(atom, used + extra);
+  std::memcpy(run + 1, shared + 1, (used - 1) * sizeof(std::uint64_t));
+  run[0] += used - 1;
+  release_shared(shared);
+  return run;
 }
 
 // The value words of a defined parameter for reading (zero words when not written), or
@@ -130,7 +265,7 @@ std::uint64_t const* find_words(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id
   CGA_PARAM_DEF const* def = info.find_param(kind, id);
   if (!def) return nullptr;
   std::uint64_t const* stored = atom->find_param_value_words(*def);
-  return stored ? stored : ZERO_WORDS;
+  return stored ? stored : ZERO_ENTRY + 1;
 }
 
 // The value words of a defined parameter for writing: the parameter counts as written
@@ -141,16 +276,37 @@ std::uint64_t* written_words(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
   CGA_PARAM_DEF const* def = info.find_param(kind, id);
   if (!def) return nullptr;
   auto const index = static_cast<std::size_t>(def - info.params.data());
-  if (std::uint64_t* stored = stored_words(atom->param_words(), info, index)) return stored;
   std::uint64_t* run = atom->param_words();
+  if (run && is_shared(run)) run = own_run(atom, ENTRY_WORDS);
+  if (std::uint64_t* stored = stored_words(run, index)) return stored;
   std::uint32_t const used = run ? CDB_ATOM_STORE::param_run_used(run) : 1;
-  std::uint32_t const entry = entry_words(info, index);
-  if (!run || used + entry > CDB_ATOM_STORE::param_run_capacity(run))
-    run = CDB_ATOM_STORE::instance().grow_params(atom, used + entry);
+  if (!run || used + ENTRY_WORDS > CDB_ATOM_STORE::param_run_capacity(run))
+    run = CDB_ATOM_STORE::instance().grow_params(atom, used + ENTRY_WORDS);
   run[used] = index;
-  std::memset(run + used + 1, 0, (entry - 1) * sizeof(std::uint64_t));
-  run[0] += entry;
+  run[used + 1] = 0;
+  run[0] += ENTRY_WORDS;
   return run + used + 1;
+}
+
+// The first parameter written to an atom holding none: a plain value takes the shared run
+// of that one entry when the thread's cache holds it, so atoms of one setting take no
+// run of their own. False when the type has no such parameter.
+template <class T>
+bool write_first(CDB_ATOM_NODE* atom, CGA_KIND kind, int id, T const& value) {
+  WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
+  CGA_PARAM_DEF const* def = info.find_param(kind, id);
+  if (!def) return false;
+  constexpr std::uint32_t USED = 1 + ENTRY_WORDS;
+  std::uint64_t entry[USED] = {USED, static_cast<std::uint64_t>(def - info.params.data()), 0};
+  SLOT_CODEC<T>::write(entry + 2, value);
+  if (std::uint64_t* shared = shared_runs().hold(entry)) {
+    CGA_PARAM_RUNS::run(atom) = shared;
+    return true;
+  }
+  std::uint64_t* const run = CDB_ATOM_STORE::instance().grow_params(atom, USED);
+  std::memcpy(run + 1, entry + 1, ENTRY_WORDS * sizeof(std::uint64_t));
+  run[0] += ENTRY_WORDS;
+  return true;
 }
 
 // The value type of a kind's id enumeration.
@@ -330,6 +486,8 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
   }
   template <class T>
   static bool write(CDB_ATOM_NODE* atom, CGA_KIND kind, int id, T const& value) {
+    if constexpr (PLAIN<T>)
+      if (atom && !atom->param_words()) return write_first(atom, kind, id, value);
     std::uint64_t* words = written_words(atom, kind, id);
     if (!words) return false;
     SLOT_CODEC<T>::write(words, value);
@@ -470,17 +628,32 @@ CGA_INTERFACE* cga_atom_store() { return &platform_store(); }
 
 std::uint64_t const* CDB_ATOM_NODE::find_param_value_words(CGA_PARAM_DEF const& def) const {
   WYS_ATOM_TYPE_INFO const& info = get_type_info();
-  return stored_words(m_params, info, static_cast<std::size_t>(&def - info.params.data()));
+  return stored_words(m_params, static_cast<std::size_t>(&def - info.params.data()));
 }
 
 void CDB_ATOM_NODE::reserve_params(std::uint32_t count, std::uint32_t value_words) {
   if (!m_params && count > 0) CDB_ATOM_STORE::instance().grow_params(this, 1 + count + value_words);
 }
 
+// A run of one entry was offered to the cache when written.
+void CDB_ATOM_NODE::share_params() {
+  if (!m_params || CDB_ATOM_STORE::param_run_used(m_params) <= 1 + ENTRY_WORDS || is_shared(m_params) ||
+      !plain_values(m_params, get_type_info()))
+    return;
+  std::uint64_t* const shared = shared_runs().hold(m_params);
+  if (!shared) return;
+  CDB_ATOM_STORE::instance().free_words(m_params, CDB_ATOM_STORE::param_run_capacity(m_params));
+  m_params = shared;
+}
+
 void cga_release_atom_values(CDB_ATOM_NODE* atom) {
-  std::uint64_t* run = atom->param_words();
+  std::uint64_t*& run = CGA_PARAM_RUNS::run(atom);
   if (!run) return;
+  if (is_shared(run)) {
+    release_shared(std::exchange(run, nullptr));
+    return;
+  }
   WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
-  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += entry_words(info, run[at]))
-    release_word(info.params[run[at]].kind, run + at + 1);
+  for (std::uint32_t at = 1, end = CDB_ATOM_STORE::param_run_used(run); at < end; at += ENTRY_WORDS)
+    release_word(info.params[place_of(run[at])].kind, run + at + 1);
 }

@@ -323,6 +323,7 @@ DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part)
   add_descs(m_pad_info);
   std::vector<DEV_IO_STANDARD_DESC const*> const& descs = m_pad_info.get_io_standard_descs();
   TRANSCEIVER_KIND_ROW const* const transceiver = transceiver_kind(device);
+  m_pad_info.pads().reserve(dev_die_pads(device).size());  // held as long as the device
   for (DEV_DIE_PAD_ROW const& row : dev_die_pads(device)) {
     DEV_PAD& pad = m_pad_info.pads().emplace_back();
     fill_pad(pad, row, banks[row.bank], transceiver);
@@ -332,7 +333,9 @@ DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part)
         pad.add_io_standard_desc(desc);
   }
 
-  for (DEV_PACKAGE_PIN_ROW const& row : dev_package_pins(device, m_basic_info.get_package_enum())) {
+  std::span<DEV_PACKAGE_PIN_ROW const> const pins = dev_package_pins(device, m_basic_info.get_package_enum());
+  m_pkg_info.pins().reserve(pins.size());
+  for (DEV_PACKAGE_PIN_ROW const& row : pins) {
     fill_pin(m_pkg_info.pins().emplace_back(), row);
     if (row.pad >= 0) m_pad_info.pads()[row.pad].set_int_data(DEV_PAD_INT_PACKAGE_PIN, row.pin);
   }

@@ -1,12 +1,20 @@
 #include "hdb/hdb_instance_name.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
+#include <span>
 #include <type_traits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "hdb/hdb_asgn_container.h"
 #include "hdb/hdb_namespace.h"
+#include "mem/mem_large_allocator.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -278,6 +286,7 @@ HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name) {
 }
 
 HDB_NAME_TABLE::~HDB_NAME_TABLE() {
+  free_buckets(m_children, m_bucket_count);
   for (std::byte* slab : m_slabs) ::operator delete(slab, std::align_val_t{PAGE_BYTES});
 }
 
@@ -294,6 +303,7 @@ void HDB_NAME_TABLE::open_page() {
   m_pages.push_back(m_next_page);
   m_next_page += PAGE_BYTES;
   m_page_room = NAMES_PER_PAGE;
+  m_next_name = reinterpret_cast<HDB_INSTANCE_NAME*>(m_pages.back() + sizeof(PAGE_HEADER));
 }
 
 // Places the name of the next id, which name_at(id) then finds. (This and the other
@@ -301,96 +311,176 @@ void HDB_NAME_TABLE::open_page() {
 // than through the shared library's symbol table.)
 inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::place_name(std::uint32_t parent, std::string_view short_name) {
   if (m_page_room == 0) open_page();
-  std::size_t const index = NAMES_PER_PAGE - m_page_room--;
-  std::byte* room = m_pages.back() + sizeof(PAGE_HEADER) + index * sizeof(HDB_INSTANCE_NAME);
+  --m_page_room;
   ++m_size;
-  return new (room) HDB_INSTANCE_NAME(parent, store_text(short_name));
+  return new (m_next_name++) HDB_INSTANCE_NAME(parent, store_text(short_name));
 }
 
 // A text longer than a block fills a block of its own, so every text starts within an
 // offset's reach.
-inline std::uint32_t HDB_NAME_TABLE::store_text(std::string_view text) {
-  std::size_t const need = text.size() + 1;
-  if (m_text_used + need > m_text_capacity) {
-    KASSERT(m_text_blocks.size() < (std::size_t{1} << (32 - TEXT_OFFSET_BITS)));
-    m_text_capacity = std::max(TEXT_BLOCK, need);
-    m_text_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_text_capacity));
-    m_text_used = 0;
-  }
-  char* out = m_text_blocks.back().get() + m_text_used;
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  out[text.size()] = '\0';
-  auto const handle = static_cast<std::uint32_t>((m_text_blocks.size() - 1) << TEXT_OFFSET_BITS | m_text_used);
-  m_text_used += need;
-  return handle;
+void HDB_NAME_TABLE::open_text_block(std::size_t need) {
+  KASSERT(m_text_blocks.size() < (std::size_t{1} << (32 - TEXT_OFFSET_BITS)));
+  std::size_t const size = std::max(TEXT_BLOCK, need);
+  m_text_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+  m_text_next = m_text_blocks.back().get();
+  m_text_end = m_text_next + size;
+  m_text_handle = static_cast<std::uint32_t>((m_text_blocks.size() - 1) << TEXT_OFFSET_BITS);
 }
 
-// One folded multiply spreads the parent id over the tag, so the same short name under
+inline std::uint32_t HDB_NAME_TABLE::store_text(std::string_view text) {
+  std::size_t const need = text.size() + 1;
+  if (need > static_cast<std::size_t>(m_text_end - m_text_next)) open_text_block(need);
+  if (!text.empty()) std::memcpy(m_text_next, text.data(), text.size());
+  m_text_next[text.size()] = '\0';
+  m_text_next += need;
+  return std::exchange(m_text_handle, static_cast<std::uint32_t>(m_text_handle + need));
+}
+
+// One folded multiply spreads the parent id over the key, so the same short name under
 // many parents, or many short names under one parent, find homes far apart.
-inline std::uint32_t HDB_NAME_TABLE::child_tag(std::uint32_t parent, std::uint64_t short_name_hash) {
+inline std::uint32_t HDB_NAME_TABLE::child_key(std::uint32_t parent, std::uint64_t short_name_hash) {
   return static_cast<std::uint32_t>(fold_multiply(short_name_hash ^ parent, HASH_K0) >> 32) & ~std::uint32_t{1};
 }
 
-inline std::uint32_t HDB_NAME_TABLE::last_child_tag(std::uint32_t parent) {
-  return child_tag(parent, HASH_K1) | 1;
+inline std::uint32_t HDB_NAME_TABLE::last_child_key(std::uint32_t parent) { return child_key(parent, HASH_K1) | 1; }
+
+namespace {
+
+// Bit i set when tags[i] is the tag, for the first `count` of the 16 bytes at `tags`.
+unsigned matching_tags(std::uint8_t const* tags, unsigned count, std::uint8_t tag) {
+#if defined(__SSE2__)
+  __m128i const line = _mm_load_si128(reinterpret_cast<__m128i const*>(tags));
+  auto const equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(line, _mm_set1_epi8(static_cast<char>(tag)))));
+#else
+  unsigned equal = 0;
+  for (unsigned i = 0; i < count; ++i) equal |= unsigned{tags[i] == tag} << i;
+#endif
+  return equal & ((1u << count) - 1);
 }
 
-// The parent's last-child entry, or the empty slot where it would go.
-inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_last_child_slot(std::uint32_t parent) const {
-  std::size_t const size = m_children.size();
-  std::uint32_t const tag = last_child_tag(parent);
-  for (std::size_t i = home_slot(tag);; i = i + 1 == size ? 0 : i + 1) {
-    CHILD_SLOT const& slot = m_children[i];
-    if (slot.id == 0 || (slot.tag == tag && name_at(slot.id)->m_parent == parent)) return &slot;
+// A block the large allocator rounds up to huge pages is aligned to them.
+bool on_huge_pages(std::size_t bytes) { return mem_large_capacity(bytes + 1) > bytes + 1; }
+
+}  // namespace
+
+namespace {
+
+// Out of line, so making the message costs create nothing.
+[[noreturn, gnu::cold, gnu::noinline]] void invalid_short_name(std::string_view short_name) {
+  KINTERNAL_ERROR("Invalid instance name \"" + std::string(short_name) + "\"");
+}
+
+}  // namespace
+
+HDB_NAME_TABLE::CHILD_BUCKET* HDB_NAME_TABLE::allocate_buckets(std::size_t count) {
+  std::size_t const bytes = count * sizeof(CHILD_BUCKET);
+  void* block = on_huge_pages(bytes) ? mem_large_allocate(bytes)
+                                     : ::operator new(bytes, std::align_val_t{alignof(CHILD_BUCKET)});
+  return new (block) CHILD_BUCKET[count]();
+}
+
+void HDB_NAME_TABLE::free_buckets(CHILD_BUCKET* buckets, std::size_t count) {
+  std::size_t const bytes = count * sizeof(CHILD_BUCKET);
+  if (!buckets) return;
+  if (on_huge_pages(bytes))
+    mem_large_deallocate(buckets, bytes);
+  else
+    ::operator delete(buckets, std::align_val_t{alignof(CHILD_BUCKET)});
+}
+
+// Each bucket from the key's home on: the entries whose tags match, until one `match`
+// accepts, or the first bucket no entry passed.
+template <class MATCH>
+inline HDB_NAME_TABLE::CHILD_PLACE HDB_NAME_TABLE::find_entry(std::uint32_t key, MATCH const& match) const {
+  auto const tag = static_cast<std::uint8_t>(key);
+  for (std::size_t b = home_bucket(key);; b = next_bucket(b)) {
+    CHILD_BUCKET& bucket = m_children[b];
+    for (unsigned found = matching_tags(bucket.tags, bucket.count, tag); found; found &= found - 1) {
+      std::uint32_t* id = &bucket.ids[std::countr_zero(found)];
+      if (match(*id)) return CHILD_PLACE{id, b};
+    }
+    if (!bucket.passed) return CHILD_PLACE{nullptr, b};
   }
 }
 
-std::uint32_t HDB_NAME_TABLE::last_child(std::uint32_t parent) const { return find_last_child_slot(parent)->id; }
+inline void HDB_NAME_TABLE::add_entry(std::size_t bucket, std::uint32_t key, std::uint32_t id) {
+  for (; m_children[bucket].count == BUCKET_SLOTS; bucket = next_bucket(bucket)) m_children[bucket].passed = 1;
+  CHILD_BUCKET& room = m_children[bucket];
+  room.tags[room.count] = static_cast<std::uint8_t>(key);
+  room.ids[room.count++] = id;
+  ++m_child_entries;
+}
+
+// The child's entry, or where its search stopped.
+inline HDB_NAME_TABLE::CHILD_PLACE HDB_NAME_TABLE::find_child_entry(std::uint32_t parent,
+                                                                    std::string_view short_name,
+                                                                    std::uint32_t key) const {
+  return find_entry(key, [&](std::uint32_t id) {
+    HDB_INSTANCE_NAME const* name = name_at(id);
+    return name->m_parent == parent && short_name == text_at(name->m_text);
+  });
+}
+
+inline HDB_NAME_TABLE::CHILD_PLACE HDB_NAME_TABLE::find_last_child_entry(std::uint32_t parent) const {
+  return find_entry(last_child_key(parent), [&](std::uint32_t id) { return name_at(id)->m_parent == parent; });
+}
+
+std::uint32_t HDB_NAME_TABLE::last_child(std::uint32_t parent) const {
+  std::uint32_t const* id = find_last_child_entry(parent).id;
+  return id ? *id : 0;
+}
 
 // Puts the new child last in its parent's ring.
 inline void HDB_NAME_TABLE::link_child(std::uint32_t parent, HDB_INSTANCE_NAME* child, std::uint32_t id) {
-  auto* last = const_cast<CHILD_SLOT*>(find_last_child_slot(parent));
-  if (last->id == 0) {
+  HDB_INSTANCE_NAME* previous = nullptr;
+  CHILD_PLACE const last = find_entry(last_child_key(parent), [&](std::uint32_t last_id) {
+    previous = name_at(last_id);
+    return previous->m_parent == parent;
+  });
+  if (!last.id) {
     child->m_next_sibling = id;
-    *last = CHILD_SLOT{id, last_child_tag(parent)};
-    ++m_child_entries;
+    add_entry(last.bucket, last_child_key(parent), id);
     return;
   }
-  HDB_INSTANCE_NAME* previous = name_at(last->id);
   child->m_next_sibling = previous->m_next_sibling;
   previous->m_next_sibling = id;
-  last->id = id;
+  *last.id = id;
 }
 
-// The slot of the child, or the empty slot where it would go.
-inline HDB_NAME_TABLE::CHILD_SLOT const* HDB_NAME_TABLE::find_slot(std::uint32_t parent,
-                                                                  std::string_view short_name,
-                                                                  std::uint32_t tag) const {
-  std::size_t const size = m_children.size();
-  for (std::size_t i = home_slot(tag);; i = i + 1 == size ? 0 : i + 1) {
-    CHILD_SLOT const& slot = m_children[i];
-    if (slot.id == 0) return &slot;
-    if (slot.tag != tag) continue;
-    HDB_INSTANCE_NAME const* name = name_at(slot.id);
-    if (name->m_parent == parent && short_name == text_at(name->m_text)) return &slot;
-  }
-}
-
-// Room for `count` entries, and for more when the block's huge pages have it; slots
-// move by their tags alone.
+// Room for `count` entries, and for more when the block's huge pages have it. Tags hold
+// a byte of a key alone, so keys are made again: every name but the root is a child,
+// its key made from its record and text read in id order; the few last-child entries
+// are taken from the old buckets.
 void HDB_NAME_TABLE::grow_children(std::size_t count) {
-  std::size_t const wanted = std::max<std::size_t>(16, count * 5 / CHILD_LOAD_FIFTHS + 1);
-  std::size_t const size = mem_large_capacity(wanted * sizeof(CHILD_SLOT)) / sizeof(CHILD_SLOT);
-  if (size <= m_children.size()) return;
+  std::size_t const slots = count * 8 / CHILD_LOAD_EIGHTHS + 1;
+  std::size_t const wanted = std::max<std::size_t>(2, (slots + BUCKET_SLOTS - 1) / BUCKET_SLOTS);
+  std::size_t const size = mem_large_capacity(wanted * sizeof(CHILD_BUCKET)) / sizeof(CHILD_BUCKET);
+  if (size <= m_bucket_count) return;
   KASSERT(size <= (std::size_t{1} << 32));
-  CHILD_TABLE old(size);
-  old.swap(m_children);
-  m_child_limit = size * CHILD_LOAD_FIFTHS / 5;
-  for (CHILD_SLOT const& slot : old) {
-    if (slot.id == 0) continue;
-    std::size_t i = home_slot(slot.tag);
-    while (m_children[i].id != 0) i = i + 1 == size ? 0 : i + 1;
-    m_children[i] = slot;
+  CHILD_BUCKET* const old = std::exchange(m_children, allocate_buckets(size));
+  std::size_t const old_count = std::exchange(m_bucket_count, size);
+  m_child_limit = size * BUCKET_SLOTS * CHILD_LOAD_EIGHTHS / 8;
+  m_child_entries = 0;
+  for (CHILD_BUCKET const& bucket : std::span(old, old_count)) {
+    for (unsigned i = 0; i < bucket.count; ++i) {
+      if ((bucket.tags[i] & 1) == 0) continue;
+      std::uint32_t const key = last_child_key(name_at(bucket.ids[i])->m_parent);
+      add_entry(home_bucket(key), key, bucket.ids[i]);
+    }
+  }
+  free_buckets(old, old_count);
+  // A batch's keys are made and their buckets asked for before any is filled, so the
+  // buckets' cache misses overlap.
+  constexpr std::uint32_t BATCH = 32;
+  std::uint32_t keys[BATCH];
+  for (std::uint32_t first = 2; first < m_size; first += BATCH) {
+    std::uint32_t const end = std::min(m_size, first + BATCH);
+    for (std::uint32_t id = first; id < end; ++id) {
+      HDB_INSTANCE_NAME const* name = name_at(id);
+      keys[id - first] = child_key(name->m_parent, hash_text(text_at(name->m_text)));
+      __builtin_prefetch(&m_children[home_bucket(keys[id - first])], 1);
+    }
+    for (std::uint32_t id = first; id < end; ++id) add_entry(home_bucket(keys[id - first]), keys[id - first], id);
   }
 }
 
@@ -400,19 +490,18 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string_view short_name,
                                           std::uint64_t short_name_hash) {
-  if (!parent || parent->get_table() != this) KINTERNAL_ERROR("parent && parent->get_table() == this");
-  if (short_name.empty() || short_name.find(HDB_INSTANCE_NAME::SEPARATOR) != std::string_view::npos) {
-    KINTERNAL_ERROR("Invalid instance name \"" + std::string(short_name) + "\"");
-  }
+  if (!parent || parent->get_table() != this) [[unlikely]]
+    KINTERNAL_ERROR("parent && parent->get_table() == this");
+  if (short_name.empty() || short_name.find(HDB_INSTANCE_NAME::SEPARATOR) != std::string_view::npos) [[unlikely]]
+    invalid_short_name(short_name);
   if (m_child_entries + 2 > m_child_limit) grow_children(2 * (m_child_entries + 2));
   std::uint32_t const parent_id = parent->get_id();
-  std::uint32_t const tag = child_tag(parent_id, short_name_hash);
-  auto* slot = const_cast<CHILD_SLOT*>(find_slot(parent_id, short_name, tag));
-  if (slot->id != 0) return name_at(slot->id);
+  std::uint32_t const key = child_key(parent_id, short_name_hash);
+  CHILD_PLACE const place = find_child_entry(parent_id, short_name, key);
+  if (place.id) return name_at(*place.id);
   std::uint32_t const id = m_size;
   HDB_INSTANCE_NAME* name = place_name(parent_id, short_name);
-  *slot = CHILD_SLOT{id, tag};
-  ++m_child_entries;
+  add_entry(place.bucket, key, id);
   link_child(parent_id, name, id);
   return name;
 }
@@ -420,8 +509,8 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::find(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {
   if (!parent) return nullptr;
   std::uint32_t const parent_id = parent->get_id();
-  CHILD_SLOT const* slot = find_slot(parent_id, short_name, child_tag(parent_id, hash_text(short_name)));
-  return slot->id == 0 ? nullptr : name_at(slot->id);
+  std::uint32_t const* id = find_child_entry(parent_id, short_name, child_key(parent_id, hash_text(short_name))).id;
+  return id ? name_at(*id) : nullptr;
 }
 
 void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {
@@ -429,7 +518,7 @@ void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::string
 }
 
 void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::uint64_t short_name_hash) const {
-  __builtin_prefetch(&m_children[home_slot(child_tag(parent->get_id(), short_name_hash))]);
+  __builtin_prefetch(&m_children[home_bucket(child_key(parent->get_id(), short_name_hash))]);
 }
 
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::create_path(std::string_view path) {

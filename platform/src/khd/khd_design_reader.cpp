@@ -384,7 +384,7 @@ bool DESIGN_READER::netlist(object record) {
   m_atoms.reserve(std::min(m_atom_count, limit) + 1);
   m_atom_lines.reserve(std::min(m_atom_count, limit) + 1);
   m_fanouts.reserve(std::min(iterm_count, limit));  // each input has one driver at most
-  m_fanout_runs.reserve(std::min(oterm_count, limit));
+  m_fanout_runs.reserve(std::min(oterm_count, limit), std::min(iterm_count, limit));
   return true;
 }
 

@@ -5,11 +5,13 @@
 // khd_design_reader_scan.cpp), values (khd_design_reader_values.cpp), atoms and their
 // terms (khd_design_reader_atoms.cpp) and fan-out (khd_design_reader_fanout.cpp).
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -18,6 +20,7 @@
 #include <simdjson.h>
 #include <tbb/task_group.h>
 
+#include "cdb/cdb_atom_bulk_build.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "cga/cga_interface.h"
 #include "dsym/dsym.h"
@@ -48,14 +51,123 @@ struct FANOUT_REF {
   bool operator==(FANOUT_REF const&) const = default;
 };
 union PENDING_FANOUT {
+  PENDING_FANOUT() = default;
+  PENDING_FANOUT(FANOUT_REF r) : ref(r) {}  // NOLINT: the fan-outs of a record go in as read
   FANOUT_REF ref;
   CDB_ATOM_ITERM* iterm;
 };
 static_assert(sizeof(PENDING_FANOUT) == 8);
-// The fan-outs of one output term: from `first` up to the next run's first.
-struct FANOUT_RUN {
-  std::uint32_t oterm;  // its number (CDB_ATOM_TERMS)
-  std::uint32_t first;
+// The runs of fan-outs, one an output term read, in file order: each run's output term
+// (its number, CDB_ATOM_TERMS) and a bit a fan-out, set where a run starts. A run goes
+// from its start up to the next run's.
+class FANOUT_RUNS {
+ public:
+  // Runs are taken a block at a time.
+  static constexpr std::size_t BLOCK = std::size_t{1} << 12;
+  void reserve(std::size_t runs, std::size_t fanouts) {
+    m_oterms.reserve(runs);
+    m_starts.reserve((fanouts + 63) / 64);
+  }
+  std::size_t size() const { return m_oterms.size(); }
+  bool ends_with(std::uint32_t oterm) const { return !m_oterms.empty() && m_oterms.back() == oterm; }
+  // A run of the output term starting at fan-out `first`, after every run kept.
+  void add(std::uint32_t oterm, std::size_t first) {
+    m_oterms.push_back(oterm);
+    if (first / 64 >= m_starts.size()) m_starts.resize(first / 64 + 1, 0);
+    m_starts[first / 64] |= std::uint64_t{1} << (first % 64);
+  }
+  std::uint32_t oterm(std::size_t run) const { return m_oterms[run]; }
+  // The starts of the runs after the one starting at `start`, one a call, then `count`
+  // (the fan-outs') once past the last.
+  class NEXT_STARTS {
+   public:
+    NEXT_STARTS(FANOUT_RUNS const& runs, std::size_t start, std::size_t count)
+        : m_words(runs.m_starts), m_word(start / 64), m_bits(m_words[m_word] & (~std::uint64_t{1} << (start % 64))),
+          m_count(count) {}
+    std::size_t next() {
+      while (m_bits == 0) {
+        if (++m_word >= m_words.size()) return m_count;
+        m_bits = m_words[m_word];
+      }
+      std::size_t const at = m_word * 64 + static_cast<std::size_t>(std::countr_zero(m_bits));
+      m_bits &= m_bits - 1;
+      return at;
+    }
+
+   private:
+    std::span<std::uint64_t const> m_words;
+    std::size_t m_word;
+    std::uint64_t m_bits;
+    std::size_t m_count;
+  };
+  // The run the fan-out is in (one of the runs'); reads the bits up to it.
+  std::size_t run_of(std::size_t fanout) const {
+    std::size_t const words = std::min(fanout / 64, m_starts.size());
+    std::size_t starts = 0;
+    for (std::size_t word = 0; word < words; ++word) starts += static_cast<std::size_t>(std::popcount(m_starts[word]));
+    if (words < m_starts.size()) {
+      std::uint64_t const upto = fanout % 64 == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << (fanout % 64)) - 1;
+      starts += static_cast<std::size_t>(std::popcount(m_starts[words] & upto));
+    }
+    return starts - 1;
+  }
+  // The start of the first run of each block of BLOCK runs.
+  std::vector<std::size_t> block_starts() const {
+    std::vector<std::size_t> starts;
+    std::size_t run = 0;
+    for (std::size_t word = 0; word < m_starts.size(); ++word)
+      for (std::uint64_t bits = m_starts[word]; bits != 0; bits &= bits - 1, ++run)
+        if (run % BLOCK == 0) starts.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    return starts;
+  }
+
+ private:
+  std::vector<std::uint32_t, MEM_LARGE_ALLOCATOR<std::uint32_t>> m_oterms;
+  std::vector<std::uint64_t, MEM_LARGE_ALLOCATOR<std::uint64_t>> m_starts;
+};
+// The fan-outs counted by chunk of their list (in file order) and by bucket of target
+// atoms (ATOMS file ids a bucket), for grouping them by target a round of buckets at a
+// time.
+struct FANOUT_BUCKETS {
+  static constexpr std::size_t ATOMS = std::size_t{1} << 12;
+  static constexpr std::size_t LEAST_CHUNK = std::size_t{1} << 16;
+  // The most fan-outs a round lists, unless one bucket holds more.
+  static constexpr std::size_t ROUND = std::size_t{1} << 21;
+  std::size_t chunks = 0, buckets = 0;
+  std::vector<std::uint32_t> counts;  // by chunk, then bucket
+
+  std::pair<std::size_t, std::size_t> fanouts_of(std::size_t chunk, std::size_t count) const {
+    return {count * chunk / chunks, count * (chunk + 1) / chunks};
+  }
+  std::size_t fanouts_in(std::size_t bucket) const {
+    std::size_t n = 0;
+    for (std::size_t c = 0; c < chunks; ++c) n += counts[c * buckets + bucket];
+    return n;
+  }
+  // The end of the round that starts at bucket `low`.
+  std::size_t round_end(std::size_t low) const {
+    std::size_t high = low + 1;
+    for (std::size_t held = fanouts_in(low); high < buckets; ++high) {
+      held += fanouts_in(high);
+      if (held > ROUND) break;
+    }
+    return high;
+  }
+};
+// The fan-outs a bucket of target atoms holds, grouped by target atom, each group in
+// file order: group k (the bucket's k-th atom) is by_target[end[k - 1]] up to end[k]
+// (from 0 for the first).
+struct BUCKET_GROUPS {
+  std::vector<std::uint32_t> end;
+  std::vector<std::uint32_t> by_target;
+  std::vector<std::uint16_t> atom_of;  // of each fan-out listed, within the bucket
+};
+// A thread's room for looking up buckets, and the first faults it found (as
+// DESIGN_READER::resolve_targets answers them).
+struct BUCKET_SCRATCH {
+  std::size_t missing = 0, conflict = 0;
+  BUCKET_GROUPS groups;
+  std::vector<bool> repeated;
 };
 #define DB_INPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= std::numeric_limits<std::uint16_t>::max());
 #include "db_input_port_type.def"
@@ -118,6 +230,11 @@ class PORT_NAMES {
   std::size_t m_mask = 0;
   E m_none = dsym_get_max_enum<E>();
 };
+
+template <>
+PORT_NAMES<DB_INPUT_PORT_TYPE> const& PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
+template <>
+PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
 
 template <class E>
 inline E PORT_NAMES<E>::find(std::string_view name) const {
@@ -213,6 +330,21 @@ struct LINE_BATCH {
   std::vector<CDB_ATOM_ITERM*> made_iterms;
   std::vector<CDB_ATOM_OTERM*> made_oterms;
   std::uint32_t built = 0, finished = 0;
+  // Built in bulk (builds_in_bulk): what was taken in file order for its atoms (`taken`
+  // of them, the first `complete` with their parameters and terms, a fault stopping the
+  // rest), by atom and by decoded term; then the atoms made on another thread, and the
+  // parameter at which the store refused one, if it did.
+  static constexpr std::uint32_t NONE = ~std::uint32_t{0};
+  bool bulk = false;
+  std::uint32_t first_line = 0;  // the netlist's lines before the batch's
+  std::uint32_t taken = 0, complete = 0;
+  std::vector<std::uint32_t> ids;
+  std::vector<HDB_INSTANCE_NAME*> names;
+  std::vector<std::uint64_t*> param_runs;
+  std::vector<std::uint32_t*> slot_runs;
+  std::vector<std::uint32_t> term_numbers;
+  std::vector<CDB_ATOM_NODE*> made;
+  std::uint32_t refused_param = NONE;
 
   std::string_view text_at(std::uint32_t at, std::uint32_t size) const { return {texts.data() + at, size}; }
   void clear();
@@ -222,12 +354,10 @@ struct LINE_BATCH {
 // The threads the reader may use.
 std::size_t usable_threads();
 
-// Finds, on the decoding thread, the slot of each decoded term in its atom type's port
-// map, which building then need not look up.
-void place_terms(LINE_BATCH& batch);
-// Splits and hashes, on the decoding thread, the path of each named decoded atom
-// (HDB_NAME_TABLE::hash_text), which building then need not read.
-void hash_names(LINE_BATCH& batch);
+// Whether every record of the batch is a decoded atom that CDB_ATOM_BULK_BUILD makes:
+// of a plain type, made as its decoded primitive, its terms at distinct places of its
+// port map. Such a batch's atoms may be made on another thread.
+bool builds_in_bulk(LINE_BATCH const& batch);
 
 // Cuts a batch's text into lines and decodes its atom records; one a thread.
 class LINE_DECODER {
@@ -235,8 +365,39 @@ class LINE_DECODER {
   // The ways a line is decoded: its text scanned directly (the writer's shape of record),
   // else parsed as a JSON document. One way alone is for comparing them.
   enum WAYS { SCAN_THEN_PARSE, PARSE_ONLY, SCAN_ONLY };
-  using PARAM_KEY_CACHE = std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*>;
-  explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE) : m_ways(ways) {}
+  // The parameter keys of the atom types met: a small table by the type's entry, with a
+  // map behind it for a type whose place another holds.
+  struct PARAM_KEY_CACHE {
+    static constexpr std::size_t PLACES = 64;
+    struct PLACE {
+      WYS_ATOM_TYPE_INFO const* info = nullptr;
+      khd_format::PARAM_KEYS const* keys = nullptr;
+    };
+    PLACE& place_of(WYS_ATOM_TYPE_INFO const* info) {
+      constexpr int PLACE_BITS = 6;
+      static_assert(PLACES == std::size_t{1} << PLACE_BITS);
+      return places[(reinterpret_cast<std::uintptr_t>(info) * 0x9E3779B97F4A7C15u) >> (64 - PLACE_BITS)];
+    }
+    PLACE places[PLACES];
+    std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> others;
+  };
+  // The input list last scanned for an atom type, by the type's entry: its text and the
+  // terms it decoded to, which the same text decodes to again (atoms of a type mostly
+  // list the same inputs).
+  struct INPUT_LISTS {
+    static constexpr int PLACE_BITS = 4;
+    struct PLACE {
+      WYS_ATOM_TYPE_INFO const* type = nullptr;
+      std::string text;
+      std::vector<DECODED_TERM> terms;
+    };
+    PLACE& place_of(WYS_ATOM_TYPE_INFO const* type) {
+      return places[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15u) >> (64 - PLACE_BITS)];
+    }
+    PLACE places[std::size_t{1} << PLACE_BITS];
+  };
+  // `bulk`: batches are marked for building in bulk (builds_in_bulk).
+  explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE, bool bulk = false) : m_ways(ways), m_bulk(bulk) {}
   void decode(std::string_view text, LINE_BATCH& batch);
 
  private:
@@ -255,8 +416,12 @@ class LINE_DECODER {
   static bool fanout(element e, LINE_BATCH& batch, DECODED_TERM& term);
 
   WAYS m_ways;
+  bool m_bulk;
   simdjson::dom::parser m_parser;
+  PORT_NAMES<DB_INPUT_PORT_TYPE> const* m_inputs = &PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
+  PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* m_outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
   PARAM_KEY_CACHE m_param_keys;
+  INPUT_LISTS m_input_lists;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 
@@ -304,13 +469,33 @@ class DESIGN_READER {
   void release_read_text();
   bool truncated();
   // The netlist's lines: cut in batches and built in file order, decoded in between on
-  // several threads.
+  // several threads (and with several, the atoms of plain batches made on them too).
   bool netlist_lines();
   bool netlist_lines_in_turn();
   bool netlist_end();
   bool cut(LINE_BATCH& batch);
+  // A batch built in bulk or, once the batches before it are made, in turn.
+  void build_batch(LINE_BATCH& batch);
   void build(LINE_BATCH& batch);
+  // Each record of the batch in file order, as the reader's current line, until a fault
+  // or the end record.
+  template <class RECORD>
+  void each_record(LINE_BATCH& batch, RECORD const& record);
   bool build_line(LINE_BATCH& batch, DECODED_LINE const& line);
+  // Building in bulk: in file order, what build_atom does but taking from the store and
+  // making the atoms; then, in file order on another thread, taking from the store; then
+  // making the atoms on any thread. join_bulk waits for them, appends them to the
+  // netlist in file order and reports a parameter the store refused.
+  void check_batch(LINE_BATCH& batch);
+  bool check_atom(LINE_BATCH& batch, DECODED_ATOM const& atom);
+  void take_in_turn();
+  void take_atoms(LINE_BATCH& batch);
+  void take_term_numbers(LINE_BATCH& batch, std::span<DECODED_ATOM const> atoms, std::uint32_t DECODED_ATOM::*first,
+                         std::uint32_t DECODED_ATOM::*count, void (*take)(std::span<std::uint32_t>));
+  void make_atoms(LINE_BATCH& batch) const;
+  void join_bulk();
+  void refused_in_bulk(LINE_BATCH& batch);
+  void give_back_unmade(LINE_BATCH const& batch) const;
   // Finishing the decoded atoms built: their terms' attributes, routing and fan-outs.
   // With several threads, a group of batches is finished on another thread while the
   // next is built; a record built from its text waits until all before it are finished.
@@ -382,11 +567,15 @@ class DESIGN_READER {
   void build_terms(LINE_BATCH& batch, DECODED_ATOM const& atom, CDB_ATOM_NODE& node);
   void reserve_params(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_ATOM const& atom);
   bool set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& param);
+  // False when the store refused the value.
+  bool write_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& param) const;
   void set_iterm(DECODED_TERM const& decoded, CDB_ATOM_ITERM& term);
   void set_oterm(LINE_BATCH const& batch, DECODED_TERM const& decoded, CDB_ATOM_OTERM& term);
   bool create_atom(ATOM_FIELDS const& fields, CDB_ATOM_NODE*& atom);
   bool atom_properties(ATOM_FIELDS const& fields, CDB_ATOM_NODE& atom);
   bool name_atom(CDB_ATOM_NODE& atom, HDB_INSTANCE_NAME* name);
+  // The name for the atom being read, which no atom before it may have.
+  bool claim_name(HDB_INSTANCE_NAME* name);
   bool params(element e, CDB_ATOM_NODE& atom);
   bool named_params(element e, CDB_ATOM_NODE& atom);
   bool implementation(element e, CDB_ATOM_NODE& atom);
@@ -398,14 +587,17 @@ class DESIGN_READER {
   bool oterm_attributes(element e, CDB_ATOM_OTERM& term);
   bool fanout(element e, CDB_ATOM_OTERM& term);
   bool connect();
-  // The fan-outs' places grouped by target atom (one group past the last atom for the
-  // rest), each group in file order: group t is by_target[start[t]] up to start[t + 1],
-  // by_target (answered) holding one place a fan-out.
-  std::unique_ptr<std::uint32_t[]> group_by_target(std::vector<std::uint32_t>& start) const;
-  // Keeps a fan-out of the term, read in the term's record.
-  void add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref);
-  std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t> const& start,
-                                                      std::span<std::uint32_t const> by_target,
+  // Keeps fan-outs of the term, read in the term's record.
+  void add_fanouts(CDB_ATOM_OTERM const& term, std::span<FANOUT_REF const> refs);
+  std::size_t count_buckets(FANOUT_BUCKETS& buckets) const;
+  std::vector<std::size_t> list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
+                                      std::vector<std::uint32_t>& listed) const;
+  // `repeated` is scratch room.
+  void resolve_group(CDB_ATOM_NODE const& atom, std::span<std::uint32_t const> group, CDB_ATOM_ITERM_ORDER const* order,
+                     std::vector<bool>& repeated, std::size_t& missing, std::size_t& conflict);
+  void resolve_bucket(std::size_t b, std::span<std::uint32_t const> listed, CDB_ATOM_ITERM_ORDER const* order,
+                      std::vector<std::uint32_t>& loads_before, BUCKET_SCRATCH& scratch);
+  std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t>& loads_before,
                                                       CDB_ATOM_ITERM_ORDER const* order);
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> loads_order() const;
   void link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count);
@@ -445,7 +637,7 @@ class DESIGN_READER {
   std::uint32_t m_atom_id = 0;  // of the atom record being read
   std::vector<CDB_ATOM_NODE*> m_atoms{nullptr};  // by file id
   std::vector<PENDING_FANOUT, MEM_LARGE_ALLOCATOR<PENDING_FANOUT>> m_fanouts;  // read in target order
-  std::vector<FANOUT_RUN, MEM_LARGE_ALLOCATOR<FANOUT_RUN>> m_fanout_runs;
+  FANOUT_RUNS m_fanout_runs;
   // By file id: the line of each atom record and the place of its first fan-out.
   std::vector<std::uint32_t> m_atom_lines{0};
   std::vector<std::uint32_t> m_name_owners;  // the file id of the atom of each instance name id
@@ -461,6 +653,15 @@ class DESIGN_READER {
   bool m_finish_later = false;
   std::vector<LINE_BATCH*> m_unfinished;
   tbb::task_group m_finishing;
+  // The batches being built in bulk, in file order, and their making.
+  std::vector<LINE_BATCH*> m_bulk;
+  tbb::task_group m_building;
+  // The batches checked, those before m_took taken for, and whether a task is taking.
+  std::mutex m_taking_mutex;
+  std::vector<LINE_BATCH*> m_to_take;
+  std::size_t m_took = 0;
+  bool m_taking = false;
+  std::vector<std::uint32_t> m_numbers;  // term numbers taken for a batch built in bulk
 };
 
 }  // namespace khd_reader

@@ -1,6 +1,4 @@
 // Atom records of the design file: the atom, its properties and its terms.
-#include <bit>
-
 #include "khd_design_reader.h"
 
 namespace khd_reader {
@@ -76,19 +74,33 @@ bool DESIGN_READER::build_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   if (a.params > 1) reserve_params(node, batch, a);
   for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
     if (!set_param(node, batch, batch.params[p])) return false;
+  node.share_params();
   build_terms(batch, a, node);
   ++batch.built;
   if (!m_finish_later) finish_atoms(batch);
   return true;
 }
 
+namespace {
+
+std::uint32_t value_words(LINE_BATCH const& batch, DECODED_ATOM const& a) {
+  std::uint32_t words = 0;
+  for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p) words += cga_kind_words(batch.params[p].def->kind);
+  return words;
+}
+
+// A decoded term's place; its slot, found in decoding, holds when the atom was made as
+// the decoded primitive.
+CDB_ATOM_TERM_PLACE place_of(DECODED_TERM const& t, bool placed) {
+  return CDB_ATOM_TERM_PLACE{t.port, t.index, placed ? t.slot : CDB_ATOM_TERM_PLACE::FIND};
+}
+
+}  // namespace
+
 // One run for the decoded parameters, rather than one grown as they are written (the
 // first write makes a run of the size one parameter needs).
 void DESIGN_READER::reserve_params(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_ATOM const& a) {
-  std::uint32_t value_words = 0;
-  for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
-    value_words += cga_kind_words(batch.params[p].def->kind);
-  node.reserve_params(a.params, value_words);
+  node.reserve_params(a.params, value_words(batch, a));
 }
 
 void DESIGN_READER::finish_atoms(LINE_BATCH& batch) {
@@ -102,71 +114,23 @@ void DESIGN_READER::finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) 
     set_oterm(batch, batch.terms[t], *batch.made_oterms[t]);
 }
 
-namespace {
-
-void place_side(WYS_ATOM_TYPE_INFO const& primitive, bool input, std::span<DECODED_TERM> terms) {
-  for (DECODED_TERM& t : terms) t.slot = CDB_ATOM_NODE::port_map_slot(primitive, input, t.port, t.index);
-}
-
-// Where the path's last separator is, or npos; eight bytes a step from the end.
-std::size_t last_separator(std::string_view path) {
-  static_assert(std::endian::native == std::endian::little);
-  constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Fu;
-  constexpr std::uint64_t separators = 0x0101010101010101u * static_cast<unsigned char>(HDB_INSTANCE_NAME::SEPARATOR);
-  std::size_t end = path.size();
-  for (; end >= 8; end -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, path.data() + end - 8, sizeof word);
-    std::uint64_t const x = word ^ separators;
-    std::uint64_t const matches = ~(((x & lows) + lows) | x | lows);  // the high bit of each byte that matched
-    if (matches) return end - 8 + static_cast<std::size_t>((63 - std::countl_zero(matches)) / 8);
-  }
-  while (end > 0)
-    if (path[--end] == HDB_INSTANCE_NAME::SEPARATOR) return end;
-  return std::string_view::npos;
-}
-
-}  // namespace
-
-void place_terms(LINE_BATCH& batch) {
-  std::span<DECODED_TERM> const terms(batch.terms);
-  for (DECODED_ATOM const& a : batch.atoms) {
-    place_side(*a.primitive, true, terms.subspan(a.first_iterm, a.iterms));
-    place_side(*a.primitive, false, terms.subspan(a.first_oterm, a.oterms));
-  }
-}
-
-void hash_names(LINE_BATCH& batch) {
-  for (DECODED_ATOM& a : batch.atoms) {
-    if (!a.named) continue;
-    std::string_view const path = batch.text_at(a.name, a.name_size);
-    std::size_t const cut = last_separator(path);
-    std::string_view short_name = path;
-    if (cut != std::string_view::npos) {
-      a.parent_size = static_cast<std::uint32_t>(cut);
-      a.parent_hash = HDB_NAME_TABLE::hash_text(path.substr(0, cut));
-      short_name = path.substr(cut + 1);
-    }
-    a.short_name_hash = HDB_NAME_TABLE::hash_text(short_name);
-  }
-}
-
 // A new atom has no terms and decoding found no term listed twice. The slots found in
 // decoding are those of the atom's port map when it was made as the decoded primitive.
 void DESIGN_READER::build_terms(LINE_BATCH& batch, DECODED_ATOM const& a, CDB_ATOM_NODE& node) {
   bool const placed = &node.get_type_info() == a.primitive;
-  auto place_of = [&](DECODED_TERM const& t) {
-    return CDB_ATOM_TERM_PLACE{t.port, t.index, placed ? t.slot : CDB_ATOM_TERM_PLACE::FIND};
-  };
   m_places.clear();
-  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) m_places.push_back(place_of(batch.terms[t]));
-  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t) m_places.push_back(place_of(batch.terms[t]));
+  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) m_places.push_back(place_of(batch.terms[t], placed));
+  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t) m_places.push_back(place_of(batch.terms[t], placed));
   std::span<CDB_ATOM_TERM_PLACE const> const places(m_places);
   node.create_terms(places.first(a.iterms), places.subspan(a.iterms), batch.made_iterms.data() + a.first_iterm,
                     batch.made_oterms.data() + a.first_oterm);
 }
 
 bool DESIGN_READER::set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& p) {
+  return write_param(node, batch, p) || refused(batch.text_at(p.text, p.key_size));
+}
+
+bool DESIGN_READER::write_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& p) const {
   CGA_INTERFACE& store = *m_store;
   int const id = p.def->id;
   bool written = false;
@@ -194,7 +158,7 @@ bool DESIGN_READER::set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECO
       break;
     default: KINTERNAL_ERROR("a decoded parameter of a kind decoding leaves to the record's text");
   }
-  return written || refused(batch.text_at(p.text, p.key_size));
+  return written;
 }
 
 void DESIGN_READER::set_iterm(DECODED_TERM const& d, CDB_ATOM_ITERM& term) {
@@ -216,8 +180,135 @@ void DESIGN_READER::set_oterm(LINE_BATCH const& batch, DECODED_TERM const& d, CD
   if (d.set & DECODED_TERM::SET_OBSERVABLE) term.set_observable(d.flags & DECODED_TERM::SET_OBSERVABLE);
   if ((d.set & DECODED_TERM::SET_ROUTING) && !m_settings.skip_routing)
     term.set_routing(std::span(batch.routing.data() + d.first_routing, d.routing));
-  for (std::uint32_t f = d.first_fanout; f < d.first_fanout + d.fanouts; ++f)
-    add_fanout(term, batch.fanouts[f]);
+  add_fanouts(term, std::span(batch.fanouts).subspan(d.first_fanout, d.fanouts));
+}
+
+namespace {
+
+// Terms at distinct slots of a port map of `slots` slots.
+bool at_distinct_places(unsigned slots, std::span<DECODED_TERM const> terms) {
+  std::uint32_t taken = 0;
+  for (DECODED_TERM const& t : terms) {
+    if (t.slot >= slots || (taken >> t.slot & 1)) return false;
+    taken |= std::uint32_t{1} << t.slot;
+  }
+  return true;
+}
+
+// As new_atom makes it.
+bool made_as_primitive(WYS_ATOM_TYPE_INFO const& primitive) {
+  return &primitive == &wys_atom_type_info(primitive.type) || wys_atom_type_info_by_wysiwyg(primitive.wysiwyg) == &primitive;
+}
+
+}  // namespace
+
+bool builds_in_bulk(LINE_BATCH const& batch) {
+  if (batch.records.size() != batch.atoms.size()) return false;
+  for (DECODED_LINE const& line : batch.records)
+    if (!line.decoded) return false;
+  std::span<DECODED_TERM const> const terms(batch.terms);
+  return std::all_of(batch.atoms.begin(), batch.atoms.end(), [&](DECODED_ATOM const& a) {
+    WYS_ATOM_TYPE_INFO const& type = *a.primitive;
+    return CDB_ATOM_BULK_BUILD::is_plain_type(type) && made_as_primitive(type) &&
+           at_distinct_places(type.input_slots, terms.subspan(a.first_iterm, a.iterms)) &&
+           at_distinct_places(type.output_slots, terms.subspan(a.first_oterm, a.oterms));
+  });
+}
+
+// build_atom's checks and tables but for those that need the atom. A fault of its name
+// leaves the atom to be made bare, as build_atom leaves it.
+bool DESIGN_READER::check_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
+  ++m_atom_id;
+  m_atom_lines.push_back(m_line);
+  if (!start_atom(a.id)) return false;
+  ++batch.taken;
+  batch.names.push_back(a.named ? name_of(batch, a) : nullptr);
+  if (a.named && !claim_name(batch.names.back())) return false;
+  ++batch.complete;
+  return true;
+}
+
+// The store's ids, term numbers and runs of the atoms checked, each in the order
+// build_atom takes them, and the reader's tables of the atoms.
+void DESIGN_READER::take_atoms(LINE_BATCH& batch) {
+  batch.ids.resize(batch.taken);
+  CDB_ATOM_BULK_BUILD::take_ids(batch.ids);
+  for (std::uint32_t i = 0; i < batch.taken; ++i) {
+    CDB_ATOM_NODE* const node = CDB_ATOM_BULK_BUILD::atom_at(batch.ids[i]);
+    m_atoms.push_back(node);
+    if (i < batch.complete && batch.atoms[i].locked) m_locked.push_back(node);
+  }
+  std::span<DECODED_ATOM const> const complete(batch.atoms.data(), batch.complete);
+  batch.term_numbers.resize(batch.terms.size());
+  take_term_numbers(batch, complete, &DECODED_ATOM::first_iterm, &DECODED_ATOM::iterms, CDB_ATOM_BULK_BUILD::take_iterms);
+  take_term_numbers(batch, complete, &DECODED_ATOM::first_oterm, &DECODED_ATOM::oterms, CDB_ATOM_BULK_BUILD::take_oterms);
+  for (DECODED_ATOM const& a : complete) {
+    batch.param_runs.push_back(CDB_ATOM_BULK_BUILD::take_params(a.params, value_words(batch, a)));
+    batch.slot_runs.push_back(CDB_ATOM_BULK_BUILD::take_slots(*a.primitive, a.iterms + a.oterms));
+  }
+}
+
+// The numbers of one side's terms, taken at once, in atom order.
+void DESIGN_READER::take_term_numbers(LINE_BATCH& batch, std::span<DECODED_ATOM const> atoms,
+                                      std::uint32_t DECODED_ATOM::*first, std::uint32_t DECODED_ATOM::*count,
+                                      void (*take)(std::span<std::uint32_t>)) {
+  std::size_t total = 0;
+  for (DECODED_ATOM const& a : atoms) total += a.*count;
+  m_numbers.resize(total);
+  take(m_numbers);
+  std::uint32_t const* number = m_numbers.data();
+  for (DECODED_ATOM const& a : atoms)
+    for (std::uint32_t t = a.*first; t < a.*first + a.*count; ++t) batch.term_numbers[t] = *number++;
+}
+
+// Makes the atoms taken for, on any thread, and chains them in file order. A parameter
+// the store refuses stops the making there, for join_bulk to report.
+void DESIGN_READER::make_atoms(LINE_BATCH& batch) const {
+  batch.made_iterms.resize(batch.terms.size());
+  batch.made_oterms.resize(batch.terms.size());
+  CDB_ATOM_TERM_PLACE places[2 * CDB_ATOM_SLOTS::MAP_BITS];
+  for (std::uint32_t i = 0; i < batch.taken; ++i) {
+    DECODED_ATOM const& a = batch.atoms[i];
+    bool const complete = i < batch.complete;
+    CDB_ATOM_NODE& node =
+        *CDB_ATOM_BULK_BUILD::make_atom(*a.primitive, batch.ids[i], complete ? batch.param_runs[i] : nullptr);
+    batch.made.push_back(&node);
+    if (!complete) break;
+    if (batch.names[i]) node.set_instance_name(batch.names[i]);
+    if (a.hidden >= 0) node.set_hidden(a.hidden != 0);
+    if (a.located) node.set_location(a.location_element, a.location_index);
+    for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p) {
+      if (write_param(node, batch, batch.params[p])) continue;
+      batch.refused_param = p;
+      CDB_ATOM_BULK_BUILD::chain(*m_state->get_atom_netlist(), batch.made);
+      return;
+    }
+    for (std::uint32_t t = 0; t < a.iterms; ++t) places[t] = place_of(batch.terms[a.first_iterm + t], true);
+    for (std::uint32_t t = 0; t < a.oterms; ++t) places[a.iterms + t] = place_of(batch.terms[a.first_oterm + t], true);
+    std::span<CDB_ATOM_TERM_PLACE const> const made_places(places, a.iterms + a.oterms);
+    CDB_ATOM_BULK_BUILD::make_terms(&node, made_places.first(a.iterms), made_places.subspan(a.iterms),
+                                    batch.term_numbers.data() + a.first_iterm, batch.term_numbers.data() + a.first_oterm,
+                                    batch.slot_runs[i], batch.made_iterms.data() + a.first_iterm,
+                                    batch.made_oterms.data() + a.first_oterm);
+    ++batch.built;
+  }
+  CDB_ATOM_BULK_BUILD::chain(*m_state->get_atom_netlist(), batch.made);
+}
+
+// What was taken for the atoms after the one whose parameter the store refused, and
+// that atom's terms, goes back to the store.
+void DESIGN_READER::give_back_unmade(LINE_BATCH const& batch) const {
+  auto const last = static_cast<std::uint32_t>(batch.made.size() - 1);  // the atom refused
+  std::vector<std::uint32_t> iterms, oterms;
+  for (std::uint32_t i = last; i < batch.complete; ++i) {
+    DECODED_ATOM const& a = batch.atoms[i];
+    auto const numbers = batch.term_numbers.begin();
+    iterms.insert(iterms.end(), numbers + a.first_iterm, numbers + a.first_iterm + a.iterms);
+    oterms.insert(oterms.end(), numbers + a.first_oterm, numbers + a.first_oterm + a.oterms);
+    if (i > last) CDB_ATOM_BULK_BUILD::give_back_params(batch.param_runs[i], a.params, value_words(batch, a));
+    CDB_ATOM_BULK_BUILD::give_back_slots(batch.slot_runs[i], *a.primitive, a.iterms + a.oterms);
+  }
+  CDB_ATOM_BULK_BUILD::give_back(std::span(batch.ids).subspan(last + 1), iterms, oterms);
 }
 
 // Makes the atom in its netlist: a port atom with the box term it stands for.
@@ -273,16 +364,20 @@ bool DESIGN_READER::create_atom(ATOM_FIELDS const& f, CDB_ATOM_NODE*& node) {
 
 // Gives the atom its instance name, which no other atom of the design may have.
 bool DESIGN_READER::name_atom(CDB_ATOM_NODE& node, HDB_INSTANCE_NAME* name) {
-  if (name != m_state->get_name_table()->get_root()) {
-    std::uint32_t const id = name->get_id();
-    if (id >= m_name_owners.size()) m_name_owners.resize(std::max<std::size_t>(id + 1, 2 * m_name_owners.size()), 0);
-    std::uint32_t const owner = m_name_owners[id];
-    if (owner != 0)
-      return fail_atom("instance name " + khd_quoted(name->get_hierarchy_path()) + " is also the name of atom " +
-                       std::to_string(owner) + " (line " + std::to_string(m_atom_lines[owner]) + ")");
-    m_name_owners[id] = m_atom_id;
-  }
+  if (!claim_name(name)) return false;
   node.set_instance_name(name);
+  return true;
+}
+
+bool DESIGN_READER::claim_name(HDB_INSTANCE_NAME* name) {
+  if (name == m_state->get_name_table()->get_root()) return true;
+  std::uint32_t const id = name->get_id();
+  if (id >= m_name_owners.size()) m_name_owners.resize(std::max<std::size_t>(id + 1, 2 * m_name_owners.size()), 0);
+  std::uint32_t const owner = m_name_owners[id];
+  if (owner != 0)
+    return fail_atom("instance name " + khd_quoted(name->get_hierarchy_path()) + " is also the name of atom " +
+                     std::to_string(owner) + " (line " + std::to_string(m_atom_lines[owner]) + ")");
+  m_name_owners[id] = m_atom_id;
   return true;
 }
 

@@ -67,7 +67,11 @@ MEMBER member_of(std::string_view key);
 
 // A member before the parameters (M_ATOM ... M_LOCATION).
 bool atom_member(MEMBER member, READ_VALUE const& v, DECODED_ATOM& atom, LINE_BATCH& batch);
-khd_format::PARAM_KEYS const& param_keys(LINE_DECODER::PARAM_KEY_CACHE& cache, WYS_ATOM_TYPE_INFO const& info);
+khd_format::PARAM_KEYS const& param_keys_missed(LINE_DECODER::PARAM_KEY_CACHE& cache, WYS_ATOM_TYPE_INFO const& info);
+inline khd_format::PARAM_KEYS const& param_keys(LINE_DECODER::PARAM_KEY_CACHE& cache, WYS_ATOM_TYPE_INFO const& info) {
+  LINE_DECODER::PARAM_KEY_CACHE::PLACE const& place = cache.place_of(&info);
+  return place.info == &info ? *place.keys : param_keys_missed(cache, info);
+}
 // Adds the parameter the key names; false for a key or value not decoded ahead.
 bool add_param(khd_format::PARAM_KEYS const& keys, WYS_ATOM_TYPE_INFO const& info, std::string_view key,
                READ_VALUE const& v, LINE_BATCH& batch);
@@ -109,6 +113,12 @@ bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first,
                     std::vector<std::uint32_t>& keys);
 bool distinct_terms(std::vector<DECODED_TERM> const& terms, std::uint32_t first, std::uint32_t count,
                     std::vector<std::uint32_t>& keys, bool shared);
+
+// The slot of each term of a side in its atom type's port map, found on the decoding
+// thread, which building then need not look up.
+inline void place_side(WYS_ATOM_TYPE_INFO const& primitive, bool input, std::span<DECODED_TERM> terms) {
+  for (DECODED_TERM& t : terms) t.slot = CDB_ATOM_NODE::port_map_slot(primitive, input, t.port, t.index);
+}
 
 // What a batch holds before a record, to drop what a record left to its text added.
 struct BATCH_SIZES {

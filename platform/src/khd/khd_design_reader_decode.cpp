@@ -6,6 +6,8 @@
 // (khd_design_reader_scan.cpp); one the scanner leaves is parsed here.
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "khd_design_reader_checks.h"
 
@@ -19,10 +21,50 @@ bool set_flag(DECODED_TERM& term, std::uint16_t attribute, READ_VALUE const& v) 
   return true;
 }
 
-// A path name_of takes: no empty name in it.
-bool is_instance_path(std::string_view path) {
-  return path.empty() || (path.front() != HDB_INSTANCE_NAME::SEPARATOR && path.back() != HDB_INSTANCE_NAME::SEPARATOR &&
-                          path.find("||") == std::string_view::npos);
+// The eight bytes of the path from `at` (fewer at its end, the rest zero) as a word.
+std::uint64_t path_word(std::string_view path, std::size_t at) {
+  static_assert(std::endian::native == std::endian::little);
+  std::uint64_t word = 0;
+  std::size_t const rest = path.size() - at;
+  if (rest >= 8) {
+    std::memcpy(&word, path.data() + at, sizeof word);
+  } else if (path.size() >= 8) {  // the path's last eight bytes, those before `at` shifted out
+    std::memcpy(&word, path.data() + path.size() - 8, sizeof word);
+    word >>= 8 * (8 - rest);
+  } else {
+    for (std::size_t i = 0; i < rest; ++i) word |= std::uint64_t{static_cast<unsigned char>(path[at + i])} << (8 * i);
+  }
+  return word;
+}
+
+// The high bit of each byte of the word that is the path separator.
+std::uint64_t separator_marks(std::uint64_t word) {
+  constexpr std::uint64_t LOWS = 0x7F7F7F7F7F7F7F7Fu;
+  std::uint64_t const x = word ^ (0x0101010101010101u * static_cast<unsigned char>(HDB_INSTANCE_NAME::SEPARATOR));
+  return ~(((x & LOWS) + LOWS) | x | LOWS);
+}
+
+// A path name_of takes (no empty name in it), split at its last separator and both parts
+// hashed as the name table hashes them, which building then need not read. One pass a
+// word at a time finds two separators in a row and the last one.
+bool split_path(std::string_view path, DECODED_ATOM& a) {
+  std::size_t last = std::string_view::npos;
+  std::uint64_t before = 0;  // the mark of the byte before the word, in its first byte's place
+  for (std::size_t at = 0; at < path.size(); at += 8) {
+    std::uint64_t const marks = separator_marks(path_word(path, at));
+    if ((marks & (marks << 8 | before)) != 0) return false;
+    before = marks >> 56;
+    if (marks) last = at + static_cast<std::size_t>(63 - std::countl_zero(marks)) / 8;
+  }
+  if (!path.empty() && (path.front() == HDB_INSTANCE_NAME::SEPARATOR || last == path.size() - 1)) return false;
+  std::string_view short_name = path;
+  if (last != std::string_view::npos) {
+    a.parent_size = static_cast<std::uint32_t>(last);
+    a.parent_hash = HDB_NAME_TABLE::hash_text(path.substr(0, last));
+    short_name = path.substr(last + 1);
+  }
+  a.short_name_hash = HDB_NAME_TABLE::hash_text(short_name);
+  return true;
 }
 
 constexpr auto HEX_VALUES = [] {
@@ -156,7 +198,7 @@ bool atom_member(MEMBER member, READ_VALUE const& v, DECODED_ATOM& a, LINE_BATCH
     case M_ATOM: return whole_number(v, 1, std::numeric_limits<std::uint32_t>::max(), a.id);
     case M_TYPE: return is_text && (a.primitive = khd_format::primitive_by_name(v.text));
     case M_NAME:
-      if (!is_text || !is_instance_path(v.text)) return false;
+      if (!is_text || !split_path(v.text, a)) return false;
       a.named = true;
       a.name = keep(v.text, batch);
       a.name_size = static_cast<std::uint32_t>(v.text.size());
@@ -175,9 +217,12 @@ bool atom_member(MEMBER member, READ_VALUE const& v, DECODED_ATOM& a, LINE_BATCH
   }
 }
 
-khd_format::PARAM_KEYS const& param_keys(LINE_DECODER::PARAM_KEY_CACHE& cache, WYS_ATOM_TYPE_INFO const& info) {
-  auto [cached, inserted] = cache.try_emplace(&info, nullptr);
+// The type's place in the table is another's, or still empty: the type's keys are found
+// behind it and take the place.
+khd_format::PARAM_KEYS const& param_keys_missed(LINE_DECODER::PARAM_KEY_CACHE& cache, WYS_ATOM_TYPE_INFO const& info) {
+  auto [cached, inserted] = cache.others.try_emplace(&info, nullptr);
   if (inserted) cached->second = &khd_format::param_keys(info);
+  cache.place_of(&info) = {&info, cached->second};
   return *cached->second;
 }
 
@@ -287,6 +332,7 @@ bool LINE_DECODER::members(object record, LINE_BATCH& batch) {
       if (!iterm(t, batch)) return false;
     a.iterms = static_cast<std::uint32_t>(batch.terms.size()) - a.first_iterm;
     if (!distinct_terms(batch.terms, a.first_iterm, a.iterms, m_keys)) return false;
+    place_side(*a.primitive, true, std::span(batch.terms).subspan(a.first_iterm, a.iterms));
   }
   if (given >> M_OUT & 1) {
     array terms;
@@ -296,6 +342,7 @@ bool LINE_DECODER::members(object record, LINE_BATCH& batch) {
       if (!oterm(t, batch)) return false;
     a.oterms = static_cast<std::uint32_t>(batch.terms.size()) - a.first_oterm;
     if (!distinct_terms(batch.terms, a.first_oterm, a.oterms, m_keys)) return false;
+    place_side(*a.primitive, false, std::span(batch.terms).subspan(a.first_oterm, a.oterms));
   }
   batch.atoms.push_back(a);
   return true;

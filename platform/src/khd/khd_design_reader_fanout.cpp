@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <numeric>
 
 #include "cdb/cdb_atom_bulk_link.h"
 #include "mem/mem_heap.h"
@@ -27,17 +28,17 @@ bool DESIGN_READER::fanout(element e, CDB_ATOM_OTERM& term) {
         !port_name(parts.at[1], "a fan-out's port type", port) ||
         !integer(parts.at[2], "a fan-out's index", 0, 65535, index))
       return false;
-    add_fanout(term, FANOUT_REF{static_cast<std::uint32_t>(target), static_cast<std::uint16_t>(port),
-                                static_cast<std::uint16_t>(index)});
+    FANOUT_REF const ref{static_cast<std::uint32_t>(target), static_cast<std::uint16_t>(port), static_cast<std::uint16_t>(index)};
+    add_fanouts(term, std::span(&ref, 1));
   }
   return true;
 }
 
 // A term's fan-outs are read together, so a run starts where the term changes.
-void DESIGN_READER::add_fanout(CDB_ATOM_OTERM const& term, FANOUT_REF ref) {
-  if (m_fanout_runs.empty() || m_fanout_runs.back().oterm != term.get_id())
-    m_fanout_runs.push_back(FANOUT_RUN{term.get_id(), static_cast<std::uint32_t>(m_fanouts.size())});
-  m_fanouts.push_back(PENDING_FANOUT{ref});
+void DESIGN_READER::add_fanouts(CDB_ATOM_OTERM const& term, std::span<FANOUT_REF const> refs) {
+  if (refs.empty()) return;
+  if (!m_fanout_runs.ends_with(term.get_id())) m_fanout_runs.add(term.get_id(), m_fanouts.size());
+  m_fanouts.insert(m_fanouts.end(), refs.begin(), refs.end());
 }
 
 FANOUT_REF DESIGN_READER::ref_of(CDB_ATOM_ITERM const& iterm) const {
@@ -47,12 +48,9 @@ FANOUT_REF DESIGN_READER::ref_of(CDB_ATOM_ITERM const& iterm) const {
 }
 
 // The file id of the atom whose output term a fan-out leaves: its run's term names it.
-// Only a fault asks, so the atom is looked for among all.
+// Only a fault asks, so the run and the atom are looked for among all.
 std::uint32_t DESIGN_READER::driver_of(std::size_t fanout) const {
-  auto const run = std::upper_bound(m_fanout_runs.begin(), m_fanout_runs.end(), fanout,
-                                    [](std::size_t i, FANOUT_RUN const& r) { return i < r.first; });
-  KASSERT(run != m_fanout_runs.begin());
-  CDB_ATOM_NODE const* const atom = CDB_ATOM_TERMS::oterm(std::prev(run)->oterm)->get_atom();
+  CDB_ATOM_NODE const* const atom = CDB_ATOM_TERMS::oterm(m_fanout_runs.oterm(m_fanout_runs.run_of(fanout)))->get_atom();
   return static_cast<std::uint32_t>(std::find(m_atoms.begin(), m_atoms.end(), atom) - m_atoms.begin());
 }
 
@@ -104,57 +102,150 @@ bool find_repeats(PENDING_FANOUT const* fanouts, std::uint32_t const* group, std
   return true;
 }
 
+// Groups a bucket's fan-outs (given in file order) by target atom: a counting sort
+// over the bucket's atoms, which stays in the cache.
+void group_bucket(PENDING_FANOUT const* fanouts, std::span<std::uint32_t const> listed, std::size_t first_atom,
+                  std::size_t atoms, BUCKET_GROUPS& groups) {
+  static_assert(FANOUT_BUCKETS::ATOMS <= std::numeric_limits<std::uint16_t>::max() + std::size_t{1});
+  constexpr std::size_t AHEAD = 16;
+  groups.end.assign(atoms + 1, 0);
+  groups.atom_of.resize(listed.size());
+  for (std::size_t k = 0; k < listed.size(); ++k) {
+    if (k + AHEAD < listed.size()) __builtin_prefetch(&fanouts[listed[k + AHEAD]]);
+    auto const atom = static_cast<std::uint16_t>(fanouts[listed[k]].ref.target - first_atom);
+    groups.atom_of[k] = atom;
+    ++groups.end[atom + 1];
+  }
+  for (std::size_t a = 1; a <= atoms; ++a) groups.end[a] += groups.end[a - 1];
+  groups.by_target.resize(listed.size());
+  for (std::size_t k = 0; k < listed.size(); ++k) groups.by_target[groups.end[groups.atom_of[k]]++] = listed[k];
+  groups.end.pop_back();
+}
+
 }  // namespace
 
-// Finds the input term of each fan-out, atom by atom (which follows memory), on several
-// threads where the thread limit allows. Answers the first fan-out in file order whose
-// term is missing, and the first whose term is driven already or tied to a constant
-// (twice its place, plus one when tied); the count (twice it) when there is none. A
-// fan-out whose term is found holds it from then on, and the term takes the fan-out's
-// place in the order when there is one.
-std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<std::uint32_t> const& start,
-                                                                   std::span<std::uint32_t const> by_target,
-                                                                   CDB_ATOM_ITERM_ORDER const* order) {
-  std::size_t const count = by_target.size();
-  std::atomic<std::size_t> first_missing = count, first_conflict = 2 * count;
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, start.size() - 1, 1 << 12), [&](tbb::blocked_range<std::size_t> const& atoms) {
-    std::size_t missing = count, conflict = 2 * count;
-    std::vector<bool> repeated;
-    // The records are visited out of their order, so the ones a few steps ahead are fetched early.
-    constexpr std::size_t AHEAD = 8;
-    std::size_t const end = start[atoms.end()];
-    for (std::size_t atom = atoms.begin(); atom < atoms.end(); ++atom) {
-      std::uint32_t const* group = by_target.data() + start[atom];
-      std::size_t const size = start[atom + 1] - start[atom];
-      if (size == 0) continue;
-      // The last group holds the fan-outs to atoms the design does not have, in file order.
-      if (atom == m_atoms.size()) {
-        missing = std::min<std::size_t>(missing, group[0]);
-        continue;
-      }
-      CDB_ATOM_NODE::ITERM_FINDER const target(*m_atoms[atom]);
-      bool all_found = true;
-      for (std::size_t k = 0; k < size; ++k) {
-        if (start[atom] + k + AHEAD < end) __builtin_prefetch(&m_fanouts[group[k + AHEAD]], 1);
-        PENDING_FANOUT& f = m_fanouts[group[k]];
-        CDB_ATOM_ITERM* const iterm = target.find(f.ref.port, f.ref.index);
-        if (!iterm) {
-          missing = std::min<std::size_t>(missing, group[k]), all_found = false;
-          continue;
-        }
-        f.iterm = iterm;
-        if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, group[k]);
-        if (iterm->get_source(CDB_TRAVERSE::RAW)) conflict = std::min<std::size_t>(conflict, 2 * group[k]);
-        else if (iterm->is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * group[k] + 1);
-      }
-      // A term driven by two of the group is driven twice, tied or not.
-      if (!all_found || size < 2 || !find_repeats(m_fanouts.data(), group, size, repeated)) continue;
-      for (std::size_t k = 0; k < size; ++k)
-        if (repeated[k]) conflict = std::min<std::size_t>(conflict, 2 * group[k]);
+// Finds the input terms of one atom's fan-outs (`group`, in file order), lowering
+// `missing` and `conflict` as resolve_targets answers them.
+void DESIGN_READER::resolve_group(CDB_ATOM_NODE const& atom, std::span<std::uint32_t const> group,
+                                  CDB_ATOM_ITERM_ORDER const* order, std::vector<bool>& repeated, std::size_t& missing,
+                                  std::size_t& conflict) {
+  CDB_ATOM_NODE::ITERM_FINDER const target(atom);
+  bool all_found = true;
+  for (std::uint32_t const i : group) {
+    PENDING_FANOUT& f = m_fanouts[i];
+    CDB_ATOM_ITERM* const iterm = target.find(f.ref.port, f.ref.index);
+    if (!iterm) {
+      missing = std::min<std::size_t>(missing, i), all_found = false;
+      continue;
     }
-    lower(first_missing, missing);
-    lower(first_conflict, conflict);
+    f.iterm = iterm;
+    if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, i);
+    if (iterm->get_source(CDB_TRAVERSE::RAW)) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i});
+    else if (iterm->is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i} + 1);
+  }
+  // A term driven by two of the group is driven twice, tied or not.
+  if (!all_found || group.size() < 2 || !find_repeats(m_fanouts.data(), group.data(), group.size(), repeated)) return;
+  for (std::size_t k = 0; k < group.size(); ++k)
+    if (repeated[k]) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{group[k]});
+}
+
+// Counts the fan-outs by chunk of the list and bucket of target atoms, on several
+// threads; answers the first fan-out to an atom the design does not have (the count
+// when there is none).
+std::size_t DESIGN_READER::count_buckets(FANOUT_BUCKETS& buckets) const {
+  std::size_t const count = m_fanouts.size(), atoms = m_atoms.size();
+  buckets.buckets = (atoms + FANOUT_BUCKETS::ATOMS - 1) / FANOUT_BUCKETS::ATOMS;
+  buckets.chunks = std::clamp<std::size_t>(count / FANOUT_BUCKETS::LEAST_CHUNK, 1, 4 * usable_threads());
+  buckets.counts.assign(buckets.chunks * buckets.buckets, 0);
+  std::atomic<std::size_t> first_missing = count;
+  PENDING_FANOUT const* const fanouts = m_fanouts.data();
+  tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
+    std::uint32_t* const counts = buckets.counts.data() + chunk * buckets.buckets;
+    auto const [low, high] = buckets.fanouts_of(chunk, count);
+    for (std::size_t i = low; i < high; ++i) {
+      std::uint32_t const target = fanouts[i].ref.target;
+      if (target < atoms) ++counts[target / FANOUT_BUCKETS::ATOMS];
+      else lower(first_missing, i);
+    }
   });
+  return first_missing.load();
+}
+
+// Lists the fan-outs to the buckets [low, high) in `listed`, bucket by bucket, each in
+// file order; answers where each bucket's list starts, and its end last.
+std::vector<std::size_t> DESIGN_READER::list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
+                                                   std::vector<std::uint32_t>& listed) const {
+  std::size_t const width = high - low;
+  std::vector<std::uint32_t> next(buckets.chunks * width);  // by chunk, then bucket
+  std::vector<std::size_t> first(width + 1, 0);
+  std::size_t at = 0;
+  for (std::size_t b = 0; b < width; ++b) {
+    first[b] = at;
+    for (std::size_t c = 0; c < buckets.chunks; ++c)
+      next[c * width + b] = static_cast<std::uint32_t>(at), at += buckets.counts[c * buckets.buckets + low + b];
+  }
+  first[width] = at;
+  listed.resize(at);
+  // The round's targets are `reach` atoms from `bottom` on: one compare of the difference tells.
+  auto const bottom = static_cast<std::uint32_t>(low * FANOUT_BUCKETS::ATOMS);
+  auto const reach = static_cast<std::uint32_t>(std::min(m_atoms.size(), high * FANOUT_BUCKETS::ATOMS) - bottom);
+  PENDING_FANOUT const* const fanouts = m_fanouts.data();
+  std::uint32_t* const into = listed.data();
+  tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
+    std::uint32_t* const place = next.data() + chunk * width;
+    auto const [from, to] = buckets.fanouts_of(chunk, m_fanouts.size());
+    for (std::size_t i = from; i < to; ++i)
+      if (std::uint32_t const offset = fanouts[i].ref.target - bottom; offset < reach)
+        into[place[offset / FANOUT_BUCKETS::ATOMS]++] = static_cast<std::uint32_t>(i);
+  });
+  return first;
+}
+
+// Groups bucket b's fan-outs (`listed`, in file order) by atom and finds their input
+// terms; notes each atom's count of fan-outs in loads_before, after the atom.
+void DESIGN_READER::resolve_bucket(std::size_t b, std::span<std::uint32_t const> listed, CDB_ATOM_ITERM_ORDER const* order,
+                                   std::vector<std::uint32_t>& loads_before, BUCKET_SCRATCH& scratch) {
+  std::size_t const first_atom = b * FANOUT_BUCKETS::ATOMS, size = std::min(FANOUT_BUCKETS::ATOMS, m_atoms.size() - first_atom);
+  BUCKET_GROUPS& groups = scratch.groups;
+  group_bucket(m_fanouts.data(), listed, first_atom, size, groups);
+  for (std::size_t a = 0, begin = 0; a < size; begin = groups.end[a++]) {
+    loads_before[first_atom + a + 1] = groups.end[a] - static_cast<std::uint32_t>(begin);
+    if (groups.end[a] > begin)
+      resolve_group(*m_atoms[first_atom + a], std::span(groups.by_target).subspan(begin, groups.end[a] - begin), order,
+                    scratch.repeated, scratch.missing, scratch.conflict);
+  }
+}
+
+// Finds the input term of each fan-out, atom by atom (which follows memory), on several
+// threads where the thread limit allows. The fan-outs are listed by bucket of target
+// atoms a round of buckets at a time, which bounds the table, and grouped by atom a
+// bucket at a time. Answers the first fan-out in file order whose atom or term is
+// missing, and the first whose term is driven already or tied to a constant (twice its
+// place, plus one when tied); the count (twice it) when there is none. A fan-out whose
+// term is found holds it from then on, and the term takes the fan-out's place in the
+// order when there is one. loads_before[a] is the count of fan-outs to atoms before a.
+std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<std::uint32_t>& loads_before,
+                                                                   CDB_ATOM_ITERM_ORDER const* order) {
+  std::size_t const count = m_fanouts.size();
+  FANOUT_BUCKETS buckets;
+  std::atomic<std::size_t> first_missing = count_buckets(buckets), first_conflict = 2 * count;
+  loads_before.assign(m_atoms.size() + 1, 0);
+  std::vector<std::uint32_t> listed;
+  for (std::size_t low = 0; low < buckets.buckets;) {
+    std::size_t const high = buckets.round_end(low);
+    std::vector<std::size_t> const first = list_round(buckets, low, high, listed);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(low, high, 1), [&](tbb::blocked_range<std::size_t> const& part) {
+      BUCKET_SCRATCH scratch;
+      scratch.missing = count, scratch.conflict = 2 * count;
+      for (std::size_t b = part.begin(); b < part.end(); ++b)
+        resolve_bucket(b, std::span(listed).subspan(first[b - low], first[b - low + 1] - first[b - low]), order,
+                       loads_before, scratch);
+      lower(first_missing, scratch.missing);
+      lower(first_conflict, scratch.conflict);
+    });
+    low = high;
+  }
+  std::partial_sum(loads_before.begin(), loads_before.end(), loads_before.begin());
   return {first_missing.load(), first_conflict.load()};
 }
 
@@ -176,16 +267,18 @@ std::unique_ptr<CDB_ATOM_ITERM_ORDER> DESIGN_READER::loads_order() const {
 // several threads. Without child netlists every connection stays in the top netlist,
 // and the atoms need not be read. The loads are the order's terms when there is one.
 void DESIGN_READER::link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count) {
+  std::vector<std::size_t> const block_starts = m_fanout_runs.block_starts();
   std::size_t const runs = m_fanout_runs.size();
   bool const within = !m_child_netlists;
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, runs, 1 << 12), [&](tbb::blocked_range<std::size_t> const& part) {
+  tbb::parallel_for(std::size_t{0}, block_starts.size(), [&](std::size_t block) {
     CDB_ATOM_BULK_LINKER linker;
-    std::size_t const end = part.end() < runs ? m_fanout_runs[part.end()].first : count;
-    std::size_t i = m_fanout_runs[part.begin()].first;
+    std::size_t const end = block + 1 < block_starts.size() ? block_starts[block + 1] : count;
+    std::size_t i = block_starts[block];
+    FANOUT_RUNS::NEXT_STARTS next_starts(m_fanout_runs, i, count);
     constexpr std::size_t AHEAD = 16;
-    for (std::size_t run = part.begin(); run < part.end(); ++run) {
-      CDB_ATOM_OTERM& oterm = *CDB_ATOM_TERMS::oterm(m_fanout_runs[run].oterm);
-      std::size_t const run_end = run + 1 < runs ? m_fanout_runs[run + 1].first : count;
+    for (std::size_t run = block * FANOUT_RUNS::BLOCK; run < std::min(runs, (block + 1) * FANOUT_RUNS::BLOCK); ++run) {
+      CDB_ATOM_OTERM& oterm = *CDB_ATOM_TERMS::oterm(m_fanout_runs.oterm(run));
+      std::size_t const run_end = next_starts.next();
       if (order) {
         linker.append_places(oterm, *order, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(run_end));
         i = run_end;
@@ -209,39 +302,12 @@ void DESIGN_READER::link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t 
 // Connects the output terms to the input terms they drive, in the stored order. Input
 // terms are looked up in atom order and then linked in file order, so the lists keep
 // their order; faults are the first in file order, as if connecting one by one.
-// A counting sort. Each of several threads takes a range of groups and reads every
-// fan-out, so each group keeps file order without a table of counts a thread.
-std::unique_ptr<std::uint32_t[]> DESIGN_READER::group_by_target(std::vector<std::uint32_t>& start) const {
-  std::size_t const count = m_fanouts.size();
-  std::size_t const groups = m_atoms.size() + 1;
-  std::size_t const parts = std::max<std::size_t>(1, std::min(usable_threads(), count >> 12));
-  auto group_of = [&](std::uint32_t i) { return std::min<std::size_t>(m_fanouts[i].ref.target, groups - 1); };
-  auto first_group = [&](std::size_t part) { return groups * part / parts; };
-  start.assign(groups + 1, 0);
-  tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t part) {
-    std::size_t const low = first_group(part), high = first_group(part + 1);
-    for (std::uint32_t i = 0; i < count; ++i)
-      if (std::size_t const g = group_of(i); g >= low && g < high) ++start[g + 1];
-  });
-  for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
-  // Left uninitialised: each fan-out's place is written once below.
-  auto by_target = std::make_unique_for_overwrite<std::uint32_t[]>(count);
-  tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t part) {
-    std::size_t const low = first_group(part), high = first_group(part + 1);
-    std::vector<std::uint32_t> next(start.begin() + low, start.begin() + high);
-    for (std::uint32_t i = 0; i < count; ++i)
-      if (std::size_t const g = group_of(i); g >= low && g < high) by_target[next[g - low]++] = i;
-  });
-  return by_target;
-}
-
 bool DESIGN_READER::connect() {
   mem_release_free_heap();  // the decoding's batches, before the tables below
   std::size_t const count = m_fanouts.size();
-  std::vector<std::uint32_t> start;
-  std::unique_ptr<std::uint32_t[]> by_target = group_by_target(start);
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> const order = loads_order();
-  auto const [first_missing, first_conflict] = resolve_targets(start, {by_target.get(), count}, order.get());
+  std::vector<std::uint32_t> loads_before;
+  auto const [first_missing, first_conflict] = resolve_targets(loads_before, order.get());
   if (first_missing < count)
     return fail_fanout(first_missing, m_fanouts[first_missing].ref.target >= m_atoms.size() ? "missing atom" : "missing input");
   if (first_conflict < 2 * count) {
@@ -249,9 +315,9 @@ bool DESIGN_READER::connect() {
     m_fanouts[i].ref = ref_of(*m_fanouts[i].iterm);
     return fail_fanout(i, first_conflict % 2 ? "is tied to a constant and driven" : "is driven twice");
   }
-  if (order) order->count_loads(std::span(start).first(m_atoms.size() + 1));
-  by_target.reset();
-  std::vector<std::uint32_t>().swap(start);
+  if (order) order->count_loads(loads_before);
+  std::vector<std::uint32_t>().swap(loads_before);
+  decltype(m_atom_lines)().swap(m_atom_lines);  // no fault is left to place
   // The load of fan-out i is the order's term i: the pending fan-outs go before the
   // terms move. Handing the freed tables back to the system before the link nodes are
   // made keeps the load's peak down.

@@ -1,5 +1,7 @@
 // The netlist's lines: cut in batches in file order, decoded on several threads, and
-// built in file order, so the atoms, the fan-out order and the messages follow the file.
+// built in file order (a batch of plain atoms made on another thread from what was
+// taken for it in file order), so the atoms, the fan-out order and the messages follow
+// the file.
 // Decoding turns an atom record into a compact record the building thread only copies
 // from (handing it parsed JSON documents instead was measured slower: it then read every
 // document from another core's cache).
@@ -9,6 +11,7 @@
 #include <tbb/task_group.h>
 
 #include <memory>
+#include <mutex>
 
 #include "khd_design_reader_checks.h"
 
@@ -37,6 +40,15 @@ void LINE_BATCH::clear() {
   texts.clear();
   lines = 0;
   built = finished = 0;
+  bulk = false;
+  first_line = taken = complete = 0;
+  ids.clear();
+  names.clear();
+  param_runs.clear();
+  slot_runs.clear();
+  term_numbers.clear();
+  made.clear();
+  refused_param = NONE;
 }
 
 // The next batch of whole lines from where cutting stands; false at the text's end.
@@ -85,8 +97,7 @@ void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
     if (!line.decoded) line.decoded = m_ways != SCAN_ONLY && parse(line.text, batch);
     batch.records.push_back(line);
   }
-  place_terms(batch);
-  hash_names(batch);
+  batch.bulk = m_bulk && builds_in_bulk(batch);
 }
 
 // Names are placed by a hash of the whole table, so the place of a name a few records
@@ -110,6 +121,11 @@ void DESIGN_READER::build(LINE_BATCH& batch) {
   batch.made_iterms.resize(batch.terms.size());
   batch.made_oterms.resize(batch.terms.size());
   if (m_finish_later) m_unfinished.push_back(&batch);
+  each_record(batch, [&](DECODED_LINE const& line) { return build_line(batch, line); });
+}
+
+template <class RECORD>
+void DESIGN_READER::each_record(LINE_BATCH& batch, RECORD const& record) {
   constexpr std::size_t AHEAD = 8;
   HDB_INSTANCE_NAME* parents[2 * AHEAD] = {};  // found when prefetching, by record
   for (std::size_t i = 0; i < batch.records.size(); ++i) {
@@ -122,10 +138,87 @@ void DESIGN_READER::build(LINE_BATCH& batch) {
     m_line_complete = line.complete;
     m_known_parent = i >= AHEAD ? parents[i % (2 * AHEAD)] : nullptr;
     release_read_text();
-    m_netlist_ok = build_line(batch, line);
+    m_netlist_ok = record(line);
     if (!m_netlist_ok || m_ended) m_netlist_done = true;
   }
   m_built_lines += batch.lines;
+}
+
+// With several threads, a batch of decoded atoms of the plain sort is taken for in file
+// order here and its atoms made on another thread; any other batch is built here once
+// the atoms before it are made.
+void DESIGN_READER::build_batch(LINE_BATCH& batch) {
+  if (!batch.bulk || m_constraints_begun || m_netlist_done) {
+    join_bulk();
+    build(batch);
+    return;
+  }
+  check_batch(batch);
+  m_bulk.push_back(&batch);
+  {
+    std::lock_guard const lock(m_taking_mutex);
+    m_to_take.push_back(&batch);
+    if (std::exchange(m_taking, true)) return;
+  }
+  m_building.run([this] { take_in_turn(); });
+}
+
+void DESIGN_READER::check_batch(LINE_BATCH& batch) {
+  batch.first_line = m_built_lines;
+  if (m_finish_later) m_unfinished.push_back(&batch);
+  each_record(batch, [&](DECODED_LINE const& line) {
+    ++m_records;
+    return check_atom(batch, batch.atoms[line.atom]);
+  });
+}
+
+// The batches checked are taken for one after another, on one thread at a time,
+// holding the atom store, which then hands out ids, numbers and runs with no lock; each
+// batch's atoms are made as soon as it is taken for.
+void DESIGN_READER::take_in_turn() {
+  CDB_ATOM_BUILD_SCOPE const scope;
+  for (;;) {
+    LINE_BATCH* batch = nullptr;
+    {
+      std::lock_guard const lock(m_taking_mutex);
+      if (m_took == m_to_take.size()) {
+        m_to_take.clear();
+        m_took = 0;
+        m_taking = false;
+        return;
+      }
+      batch = m_to_take[m_took++];
+    }
+    take_atoms(*batch);
+    m_building.run([this, batch] { make_atoms(*batch); });
+  }
+}
+
+void DESIGN_READER::join_bulk() {
+  if (m_bulk.empty()) return;
+  m_building.wait();
+  bool refused = false;
+  for (LINE_BATCH* batch : m_bulk) {
+    CDB_ATOM_BULK_BUILD::append(*m_state->get_atom_netlist(), batch->made);
+    if (batch->refused_param == LINE_BATCH::NONE) continue;
+    give_back_unmade(*batch);
+    if (!refused) refused_in_bulk(*batch);
+    refused = true;
+  }
+  m_bulk.clear();
+}
+
+// The first fault in file order is the one reported: a fault taking for a later atom
+// may have been reported already.
+void DESIGN_READER::refused_in_bulk(LINE_BATCH& batch) {
+  auto const atom = static_cast<std::uint32_t>(batch.made.size() - 1);
+  DECODED_PARAM const& p = batch.params[batch.refused_param];
+  m_atom_id = batch.atoms[atom].id;
+  m_line = batch.first_line + batch.records[atom].number;
+  m_error.clear();
+  refused(batch.text_at(p.text, p.key_size));
+  m_netlist_ok = false;
+  m_netlist_done = true;
 }
 
 bool DESIGN_READER::build_line(LINE_BATCH& batch, DECODED_LINE const& line) {
@@ -163,10 +256,11 @@ void DESIGN_READER::settle_finishing() {
 }
 
 // Batches are decoded a group at a time on oneTBB threads while the calling thread
-// builds the group before, so building stays on one thread and finds its tables in its
-// own cache (building on whichever thread a pipeline gives it was measured slower); the
-// group before that is finished on another thread meanwhile. A group is decoded into
-// the batches of the group three before, whose finishing is done.
+// builds the group before, so the ordered part of building stays on one thread and
+// finds its tables (names, free lists) in its own cache (building on whichever thread a
+// pipeline gives it was measured slower); the atoms of its plain batches are made on
+// oneTBB threads, and the group before is finished on another thread meanwhile. A
+// group is decoded into the batches of the group three before, whose finishing is done.
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
@@ -176,7 +270,7 @@ bool DESIGN_READER::netlist_lines() {
   std::vector<std::unique_ptr<LINE_BATCH>> groups[3];
   for (auto& group : groups)
     for (std::size_t i = 0; i < group_size; ++i) group.push_back(std::make_unique<LINE_BATCH>());
-  tbb::enumerable_thread_specific<LINE_DECODER> decoders;
+  tbb::enumerable_thread_specific<LINE_DECODER> decoders(LINE_DECODER::SCAN_THEN_PARSE, true);
   tbb::task_group decoding;
   auto decode_next = [&](std::vector<std::unique_ptr<LINE_BATCH>>& group) {
     std::size_t cut_count = 0;
@@ -189,7 +283,8 @@ bool DESIGN_READER::netlist_lines() {
   finish_later(true);
   for (std::size_t g = 0; count > 0; g = (g + 1) % 3) {
     std::size_t const next = decode_next(groups[(g + 1) % 3]);
-    for (std::size_t i = 0; i < count; ++i) build(*groups[g][i]);
+    for (std::size_t i = 0; i < count; ++i) build_batch(*groups[g][i]);
+    join_bulk();
     m_finishing.wait();
     if (m_netlist_ok) {
       std::vector<LINE_BATCH*> built;

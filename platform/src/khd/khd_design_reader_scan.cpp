@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -22,9 +23,10 @@ namespace {
 // What may follow a number or a literal: ',', ']' or '}' (']' and '}' differ in one bit).
 bool is_delimiter(char c) { return c == ',' || (c | 0x20) == '}'; }
 
-bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
 constexpr std::uint64_t ONES = 0x0101010101010101;
+
+// The high bit of each zero byte of a word; only the lowest one marked is sure.
+constexpr std::uint64_t zero_bytes(std::uint64_t word) { return (word - ONES) & ~word & ONES * 0x80; }
 
 // Texts are read a step of bytes at a time; text_stop gives the place of the first
 // byte in the step at `p` that ends a plain text (the quote, the backslash, control bytes
@@ -43,7 +45,6 @@ constexpr std::size_t TEXT_STEP = 8;
 unsigned text_stop(char const* p) {
   static_assert(std::endian::native == std::endian::little);
   constexpr std::uint64_t HIGH = ONES * 0x80;
-  auto const zero_bytes = [](std::uint64_t w) { return (w - ONES) & ~w & HIGH; };
   std::uint64_t word = 0;
   std::memcpy(&word, p, sizeof word);
   // Only the lowest byte marked is sure to be a stop.
@@ -60,9 +61,8 @@ unsigned leading_digits(std::uint64_t word) {
   return static_cast<unsigned>(std::countr_zero(others)) / 8;
 }
 
-// The number the first `count` bytes of a word spell (digits, at most 8).
+// The number the first `count` bytes of a word spell (digits, 1 to 8 of them).
 std::uint64_t value_of_digits(std::uint64_t word, unsigned count) {
-  if (count == 0) return 0;
   std::uint64_t v = (word - ONES * '0') << (8 * (8 - count));  // leading zero digits in the low bytes
   v = v * 10 + (v >> 8);
   constexpr std::uint64_t MASK = 0x000000FF000000FF, MUL1 = 100 + (1000000ULL << 32), MUL2 = 1 + (10000ULL << 32);
@@ -85,35 +85,27 @@ constexpr auto MEMBER_WORDS = [] {
 }();
 static_assert(std::all_of(std::begin(MEMBER_NAMES), std::end(MEMBER_NAMES), [](std::string_view n) { return n.size() <= 8; }));
 
-// A member by its name, compared as a word: the eight bytes from a key's start are
-// readable, as the text after it holds its value and then the line's end or the padding.
-MEMBER member_named(std::string_view key) {
-  if (key.size() > 8) return M_OTHER;
-  std::uint64_t word = 0;
-  std::memcpy(&word, key.data(), sizeof word);
-  if (key.size() < 8) word &= (std::uint64_t{1} << (8 * key.size())) - 1;
-  auto const found = std::find(MEMBER_WORDS.begin(), MEMBER_WORDS.end(), word);
-  return found == MEMBER_WORDS.end() ? M_OTHER : MEMBER(found - MEMBER_WORDS.begin());
-}
-
 class LINE_SCANNER {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
-               std::vector<std::uint32_t>& sorted)
-      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_sorted(sorted),
-        m_inputs(PORT_NAMES<DB_INPUT_PORT_TYPE>::table()), m_outputs(PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table()) {}
+               LINE_DECODER::INPUT_LISTS& input_lists, std::vector<std::uint32_t>& sorted,
+               PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs)
+      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_input_lists(input_lists), m_sorted(sorted),
+        m_inputs(inputs), m_outputs(outputs) {}
 
   // An atom record, made in place in the batch: where it ends, or null.
   char const* record() {
     DECODED_ATOM& a = m_batch.atoms.emplace_back();
+    if (!take('{')) return nullptr;
     int last = -1;
-    bool const ok = object([&](std::string_view key) {
-      MEMBER const member = member_named(key);
-      if (member == M_OTHER || member <= last || (last < M_TYPE && member != last + 1)) return false;
+    do {
+      MEMBER const member = member_name();
+      if (member == M_OTHER || member <= last || (last < M_TYPE && member != last + 1) || !separator(':') ||
+          !this->member(member, a))
+        return nullptr;
       last = member;
-      return this->member(member, a);
-    });
-    return ok && last >= M_TYPE ? m_at : nullptr;
+    } while (separator(','));
+    return take('}') && last >= M_TYPE ? m_at : nullptr;
   }
 
  private:
@@ -135,51 +127,73 @@ class LINE_SCANNER {
     return true;
   }
 
-  // Printable ASCII up to the closing quote, read a step at a time (a step may reach
-  // 15 bytes past the text, which the next lines or the text's padding hold).
+  // A member's quoted name, compared as a word: no other text equals a member's name, so
+  // the bytes before the closing quote need no other test. The nine bytes after the
+  // opening quote are readable, as the member's value and the line's end or the padding
+  // follow the name.
+  MEMBER member_name() {
+    if (!next_is('"')) return M_OTHER;
+    std::uint64_t word = 0;
+    std::memcpy(&word, m_at + 1, sizeof word);
+    std::uint64_t const quotes = zero_bytes(word ^ ONES * '"');
+    unsigned const size = quotes ? static_cast<unsigned>(std::countr_zero(quotes)) / 8 : 8;
+    if (size < 8) word &= (std::uint64_t{1} << (8 * size)) - 1;
+    else if (m_at[9] != '"') return M_OTHER;
+    auto const found = std::find(MEMBER_WORDS.begin(), MEMBER_WORDS.end(), word);
+    if (found == MEMBER_WORDS.end()) return M_OTHER;
+    m_at += size + 2;
+    return MEMBER(found - MEMBER_WORDS.begin());
+  }
+
+  // Printable ASCII up to the closing quote, read a step at a time. A step may reach 15
+  // bytes past the text, which the next lines or the text's padding hold; the line's end
+  // or the padding's zero bytes stop the steps, so only the stop is compared with the end.
   bool text(std::string_view& value) {
     if (!next_is('"')) return false;
     char const* const start = m_at + 1;
     char const* p = start;
-    for (;; p += TEXT_STEP) {
-      if (p >= m_end) return false;
-      if (unsigned const stop = text_stop(p); stop < TEXT_STEP) {
-        p += stop;
-        break;
-      }
-    }
+    for (unsigned stop = TEXT_STEP; stop == TEXT_STEP; p += stop) stop = text_stop(p);
     if (p >= m_end || *p != '"') return false;
     value = std::string_view(start, static_cast<std::size_t>(p - start));
     m_at = p + 1;
     return true;
   }
-  // -?(0|[1-9][0-9]*) of at most 18 digits, read eight digits a step; -0 is left
-  // to the parser, which classes numbers its own way. Inlined everywhere: a call costs
-  // as much as a number of one digit.
+  // -?(0|[1-9][0-9]*) of at most 18 digits; -0 is left to the parser, which classes
+  // numbers its own way. A number of up to seven digits is read from one word. Inlined
+  // everywhere: a call costs as much as a number of one digit. A NATURAL number has no
+  // sign: where none may be negative, a sign leaves the record to the parser, as a
+  // number out of range would.
+  enum SIGN { SIGNED, NATURAL };
+  template <SIGN SIGNS = SIGNED>
   [[gnu::always_inline]] bool number(std::int64_t& value) {
-    constexpr std::size_t MOST = 18;
-    bool const negative = next_is('-');
+    bool const negative = SIGNS == SIGNED && next_is('-');
     char const* const digits = m_at + negative;
+    std::uint64_t word = 0;
+    std::memcpy(&word, digits, sizeof word);
+    unsigned const count = leading_digits(word);
+    if (count - 1 >= 7) return count == 8 && long_number(negative, digits, value);
+    std::uint64_t const n = count == 1 ? (word & 0xFF) - '0' : value_of_digits(word, count);
+    char const* const p = digits + count;
+    if ((count > 1 && *digits == '0') || (negative && n == 0) || p >= m_end || !is_delimiter(*p)) return false;
+    value = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
+    m_at = p;
+    return true;
+  }
+  // A number of eight digits or more, read eight digits a step.
+  bool long_number(bool negative, char const* digits, std::int64_t& value) {
+    constexpr std::size_t MOST = 18;
     char const* p = digits;
-    if (is_digit(p[0]) && !is_digit(p[1])) {  // one digit, as most are
-      auto const n = static_cast<std::int64_t>(p[0] - '0');
-      if ((negative && n == 0) || p + 1 >= m_end || !is_delimiter(p[1])) return false;
-      value = negative ? -n : n;
-      m_at = p + 1;
-      return true;
-    }
     std::uint64_t n = 0;
     for (std::size_t words = 0; words < 3 && p < m_end; ++words) {
       std::uint64_t word = 0;
       std::memcpy(&word, p, sizeof word);
       unsigned const count = leading_digits(word);
-      n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
+      if (count != 0) n = n * POWERS_OF_TEN[count] + value_of_digits(word, count);
       p += count;
       if (count < 8) break;
     }
     auto const count = static_cast<std::size_t>(p - digits);
-    if (count - 1 >= MOST || (*digits == '0' && count > 1) || (negative && n == 0) || p >= m_end || !is_delimiter(*p))
-      return false;
+    if (count > MOST || *digits == '0' || p >= m_end || !is_delimiter(*p)) return false;
     value = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
     m_at = p;
     return true;
@@ -231,11 +245,8 @@ class LINE_SCANNER {
   bool member(MEMBER member, DECODED_ATOM& a) {
     switch (member) {
       case M_PARAMS: return params(a);
-      case M_IN: return terms(m_inputs, a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
-          READ_VALUE v;
-          return value(v) && iterm_attribute(key, v, t);
-        });
-      case M_OUT: return terms(m_outputs, a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
+      case M_IN: return inputs(a);
+      case M_OUT: return terms(m_outputs, *a.primitive, a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
           return oterm_attribute(key, t);
         });
       default: {
@@ -257,23 +268,53 @@ class LINE_SCANNER {
     return true;
   }
 
+  // The input list, taken whole when its text is that of the list last scanned for the
+  // atom's type (a list's text ends where the list does), else scanned and kept.
+  bool inputs(DECODED_ATOM& a) {
+    LINE_DECODER::INPUT_LISTS::PLACE& last = m_input_lists.place_of(a.primitive);
+    std::size_t const size = last.text.size();
+    a.first_iterm = static_cast<std::uint32_t>(m_batch.terms.size());
+    if (last.type == a.primitive && static_cast<std::size_t>(m_end - m_at) > size &&
+        std::memcmp(m_at, last.text.data(), size) == 0) {
+      m_batch.terms.insert(m_batch.terms.end(), last.terms.begin(), last.terms.end());
+      a.iterms = static_cast<std::uint32_t>(last.terms.size());
+      m_at += size;
+      return true;
+    }
+    char const* const start = m_at;
+    if (!terms(m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
+          READ_VALUE v;
+          return value(v) && iterm_attribute(key, v, t);
+        }))
+      return false;
+    last.type = a.primitive;
+    last.text.assign(start, m_at);
+    auto const first = m_batch.terms.begin() + a.first_iterm;
+    last.terms.assign(first, first + a.iterms);
+    return true;
+  }
+
   // A term list: [port type, index] or [port type, index, {attributes}] each.
   template <class E, class ATTRIBUTE>
-  bool terms(PORT_NAMES<E> const& names, std::uint32_t& first, std::uint32_t& count, ATTRIBUTE const& attribute) {
+  bool terms(PORT_NAMES<E> const& names, WYS_ATOM_TYPE_INFO const& primitive, std::uint32_t& first,
+             std::uint32_t& count, ATTRIBUTE const& attribute) {
     first = static_cast<std::uint32_t>(m_batch.terms.size());
     std::uint64_t marked = 0;
     bool shared = false;
     if (!list([&] { return term(names, attribute) && (mark_term(m_batch.terms.back(), marked, shared), true); }))
       return false;
     count = static_cast<std::uint32_t>(m_batch.terms.size()) - first;
-    return distinct_terms(m_batch.terms, first, count, m_sorted, shared);
+    if (!distinct_terms(m_batch.terms, first, count, m_sorted, shared)) return false;
+    place_side(primitive, std::is_same_v<E, DB_INPUT_PORT_TYPE>, std::span(m_batch.terms).subspan(first, count));
+    return true;
   }
   template <class E, class ATTRIBUTE>
   bool term(PORT_NAMES<E> const& names, ATTRIBUTE const& attribute) {
     DECODED_TERM& t = m_batch.terms.emplace_back();
     std::string_view port_name;
     std::int64_t index = 0;
-    if (!take('[') || !text(port_name) || !separator(',') || !number(index) || !term_key(names, port_name, index, t))
+    if (!take('[') || !text(port_name) || !separator(',') || !number<NATURAL>(index) ||
+        !term_key(names, port_name, index, t))
       return false;
     if (separator(',') && !object([&](std::string_view key) { return attribute(key, t); })) return false;
     return take(']');
@@ -288,7 +329,7 @@ class LINE_SCANNER {
     t.first_routing = static_cast<std::uint32_t>(m_batch.routing.size());
     if (!list([&] {
           std::int64_t n = 0;
-          return number(n) && routing_element(n, m_batch);
+          return number<NATURAL>(n) && routing_element(n, m_batch);
         }))
       return false;
     t.routing = static_cast<std::uint32_t>(m_batch.routing.size()) - t.first_routing;
@@ -300,8 +341,8 @@ class LINE_SCANNER {
     if (!list([&] {
           std::int64_t target = 0, index = 0;
           std::string_view port_name;
-          return take('[') && number(target) && separator(',') && text(port_name) && separator(',') && number(index) &&
-                 take(']') && fanout_ref(m_inputs, target, port_name, index, m_batch);
+          return take('[') && number<NATURAL>(target) && separator(',') && text(port_name) && separator(',') &&
+                 number<NATURAL>(index) && take(']') && fanout_ref(m_inputs, target, port_name, index, m_batch);
         }))
       return false;
     t.fanouts = static_cast<std::uint32_t>(m_batch.fanouts.size()) - t.first_fanout;
@@ -312,6 +353,7 @@ class LINE_SCANNER {
   char const* const m_end;
   LINE_BATCH& m_batch;
   LINE_DECODER::PARAM_KEY_CACHE& m_param_keys;
+  LINE_DECODER::INPUT_LISTS& m_input_lists;
   std::vector<std::uint32_t>& m_sorted;
   PORT_NAMES<DB_INPUT_PORT_TYPE> const& m_inputs;
   PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& m_outputs;
@@ -320,7 +362,7 @@ class LINE_SCANNER {
 }  // namespace
 
 char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
-  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_keys).record();
+  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs).record();
   bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
   return parsable ? stop : nullptr;
 }

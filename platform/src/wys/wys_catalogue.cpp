@@ -94,11 +94,22 @@ constexpr PARAM_ROW PARAM_ROWS[] = {
 
 std::uint32_t param_key(CGA_KIND kind, int id) { return (std::uint32_t{kind} << 24) | static_cast<std::uint32_t>(id); }
 
+// The first entry of a sorted index whose key is not below `key`.
+template <class INDEX, class KEY>
+auto key_position(INDEX& index, KEY key) {
+  return std::lower_bound(index.begin(), index.end(), key, [](auto const& entry, KEY k) { return entry.first < k; });
+}
+
 template <class KEY, class VALUE>
 VALUE const* find_sorted(std::vector<std::pair<KEY, VALUE>> const& index, KEY key) {
-  auto found = std::lower_bound(index.begin(), index.end(), key,
-                                [](std::pair<KEY, VALUE> const& entry, KEY k) { return entry.first < k; });
+  auto found = key_position(index, key);
   return found != index.end() && found->first == key ? &found->second : nullptr;
+}
+
+std::vector<int>& ids_of_kind(WYS_ATOM_TYPE_INFO& info, CGA_KIND kind) {
+  auto at = key_position(info.ids_by_kind, kind);
+  if (at == info.ids_by_kind.end() || at->first != kind) at = info.ids_by_kind.emplace(at, kind, std::vector<int>{});
+  return at->second;
 }
 
 class CATALOGUE {
@@ -136,8 +147,20 @@ class CATALOGUE {
     add_port_rows();
     add_param_rows();
     complete_wysiwyg_rows();
-    for (WYS_ATOM_TYPE_INFO& info : m_types) sort_port_index(info);
+    for (WYS_ATOM_TYPE_INFO& info : m_types) sort_port_index(info), release_spare_room(info);
     for (WYS_ATOM_TYPE_INFO& info : m_variants) sort_port_index(info);
+  }
+
+  // The lists grew a row at a time; the catalogue keeps them for good. (Further
+  // primitives' entries are copies, which have no spare room.)
+  static void release_spare_room(WYS_ATOM_TYPE_INFO& info) {
+    info.port_map.shrink_to_fit();
+    info.params.shrink_to_fit();
+    info.input_index.shrink_to_fit();
+    info.output_index.shrink_to_fit();
+    info.param_index.shrink_to_fit();
+    info.ids_by_kind.shrink_to_fit();
+    for (auto& entry : info.ids_by_kind) entry.second.shrink_to_fit();
   }
 
   // A further primitive starts with its own port rows only; the rest of its entry is
@@ -238,7 +261,7 @@ class CATALOGUE {
       KASSERT(row.id >= 0 && row.id < cga_kind_id_count(row.kind));
       info.param_index.emplace_back(param_key(row.kind, row.id), static_cast<std::uint32_t>(info.params.size()));
       info.params.push_back(CGA_PARAM_DEF{row.kind, row.id, row.name});
-      info.ids_by_kind[row.kind].push_back(row.id);
+      ids_of_kind(info, row.kind).push_back(row.id);
     }
     for (WYS_ATOM_TYPE_INFO& info : m_types) {
       std::sort(info.param_index.begin(), info.param_index.end());
@@ -247,7 +270,7 @@ class CATALOGUE {
       if (duplicate != info.param_index.end()) {
         KINTERNAL_ERROR(std::string("Atom type ") + info.enum_name + " lists a parameter twice");
       }
-      for (std::vector<int>& ids : info.ids_by_kind) std::sort(ids.begin(), ids.end());
+      for (auto& entry : info.ids_by_kind) std::sort(entry.second.begin(), entry.second.end());
     }
   }
 
@@ -265,6 +288,12 @@ CGA_PARAM_DEF const* WYS_ATOM_TYPE_INFO::find_param(CGA_KIND kind, int id) const
   if (id < 0 || id >= (1 << 24)) return nullptr;
   std::uint32_t const* index = find_sorted(param_index, param_key(kind, id));
   return index ? &params[*index] : nullptr;
+}
+
+std::vector<int> const& WYS_ATOM_TYPE_INFO::ids_of(CGA_KIND kind) const {
+  static std::vector<int> const* const none = new std::vector<int>;  // outlives the statics, as the catalogue does
+  std::vector<int> const* ids = find_sorted(ids_by_kind, kind);
+  return ids ? *ids : *none;
 }
 
 WYS_ATOM_TYPE_INFO const& wys_atom_type_info(CDB_ATOM_TYPE type) { return CATALOGUE::instance().type(type); }
@@ -298,4 +327,6 @@ std::span<CDB_WYSIWYG_TYPE const> wys_further_wysiwyg_types() {
   return types;
 }
 
-std::uint32_t cga_kind_words(CGA_KIND kind) { return kind == CGA_KIND_TIME || kind == CGA_KIND_LUTMASK ? 2 : 1; }
+// One for every kind: the second part of a two-part value (a LUT mask's input count, a
+// time's unit) shares its entry's key word.
+std::uint32_t cga_kind_words(CGA_KIND) { return 1; }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "cdb/cdb_atom_bulk_build.h"
 #include "cdb/cdb_atom_bulk_link.h"
 #include "dsym/dsym.h"
 #include "internal_error_catcher.h"
@@ -408,6 +409,40 @@ TEST(AtomStore, InputFinderAnswersAsTheLookupByType) {
   }
 }
 
+// Finders made on several threads at once for atoms of every catalogued type (whose
+// tables of places the first of them builds) answer as the lookup by type.
+TEST(AtomStore, InputFindersOfEveryTypeOnManyThreads) {
+  std::vector<CDB_ATOM_NODE*> atoms;
+  for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) {
+    WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
+    bool const ordinary = info.kind == CDB_ATOM_KIND_NODE || info.kind == CDB_ATOM_KIND_DYNAMIC;
+    if (!ordinary || info.input_ports().empty()) continue;
+    CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(type);
+    std::vector<CDB_ATOM_TERM_PLACE> const mapped = map_places(info.input_ports());
+    for (std::size_t p = 0; p < mapped.size(); p += 3)
+      atom->create_input_term(static_cast<DB_INPUT_PORT_TYPE>(mapped[p].port), mapped[p].index);
+    atoms.push_back(atom);
+  }
+  ASSERT_GT(atoms.size(), 20u);
+  std::atomic<unsigned> differing = 0, found = 0;
+  auto const search_all = [&] {
+    for (CDB_ATOM_NODE const* atom : atoms) {
+      CDB_ATOM_NODE::ITERM_FINDER const finder(*atom);
+      for (CDB_ATOM_TERM_PLACE const& place : map_places(atom->get_type_info().input_ports())) {
+        CDB_ATOM_ITERM* const term = atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(place.port), place.index);
+        differing += finder.find(place.port, place.index) != term;
+        found += term != nullptr;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) threads.emplace_back(search_all);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(found, 0u);
+  for (CDB_ATOM_NODE* atom : atoms) CDB_ATOM_FACTORY::destroy_node(atom);
+}
+
 // The places with the slots the port map gives them.
 std::vector<CDB_ATOM_TERM_PLACE> with_slots(WYS_ATOM_TYPE_INFO const& info, bool input, std::vector<CDB_ATOM_TERM_PLACE> places) {
   for (CDB_ATOM_TERM_PLACE& p : places) p.slot = CDB_ATOM_NODE::port_map_slot(info, input, p.port, p.index);
@@ -498,6 +533,67 @@ TEST(AtomStore, TermsMadeAtOnceRefuseATermThatExists) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(atom->create_terms(twice, {}, made.data(), nullptr)),
             "The input term DB_DATA_A[0] exists already");
   CDB_ATOM_FACTORY::destroy_node(atom);
+}
+
+// The plain type of the most slots in all that has outputs.
+CDB_ATOM_TYPE widest_plain_type() {
+  CDB_ATOM_TYPE widest{};
+  unsigned most = 0;
+  for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) {
+    WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
+    if (!CDB_ATOM_BULK_BUILD::is_plain_type(info) || info.output_ports().empty()) continue;
+    if (info.input_slots + info.output_slots > most) widest = type;
+    most = std::max(most, info.input_slots + info.output_slots);
+  }
+  return widest;
+}
+
+// Terms made in bulk, with numbers and a slot run taken first, fill the same slots as
+// terms made at once, and the atom reads its slots' numbers back from the run.
+TEST(AtomStore, TermsMadeInBulkFillTheSlotsOfTermsMadeAtOnce) {
+  CDB_ATOM_TYPE const wide = widest_plain_type();
+  for (CDB_ATOM_TYPE type : {CDB_ATOM_TYPE{CDB_ATOM_WYVREL_LCELL_COMB_ENUM}, wide}) {
+    WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
+    std::vector<CDB_ATOM_TERM_PLACE> const ins = map_places(info.input_ports()), outs = map_places(info.output_ports());
+    std::vector<CDB_ATOM_TERM_PLACE> const last_in{ins.back()}, backwards{ins.rbegin(), ins.rend()};
+    std::pair<std::vector<CDB_ATOM_TERM_PLACE>, std::vector<CDB_ATOM_TERM_PLACE>> const cases[] = {
+        {ins, outs}, {backwards, outs}, {last_in, {}}, {{}, {outs.back()}}};
+    for (auto const& [inputs, outputs] : cases) {
+      SCOPED_TRACE(std::string(info.enum_name) + ", " + std::to_string(inputs.size()) + " in, " +
+                   std::to_string(outputs.size()) + " out");
+      CDB_ATOM_NODE* at_once = CDB_ATOM_FACTORY::create_node(type);
+      std::vector<CDB_ATOM_ITERM*> made_in(inputs.size()), bulk_in(inputs.size());
+      std::vector<CDB_ATOM_OTERM*> made_out(outputs.size()), bulk_out(outputs.size());
+      at_once->create_terms(inputs, outputs, made_in.data(), made_out.data());
+      std::uint32_t id = 0;
+      std::vector<std::uint32_t> in_numbers(inputs.size()), out_numbers(outputs.size());
+      CDB_ATOM_BULK_BUILD::take_ids({&id, 1});
+      CDB_ATOM_BULK_BUILD::take_iterms(in_numbers);
+      CDB_ATOM_BULK_BUILD::take_oterms(out_numbers);
+      std::uint32_t* run = CDB_ATOM_BULK_BUILD::take_slots(info, static_cast<std::uint32_t>(inputs.size() + outputs.size()));
+      CDB_ATOM_NODE* bulk = CDB_ATOM_BULK_BUILD::make_atom(info, id, nullptr);
+      CDB_ATOM_BULK_BUILD::make_terms(bulk, inputs, outputs, in_numbers.data(), out_numbers.data(), run, bulk_in.data(),
+                                      bulk_out.data());
+      for (unsigned s = 0; s < info.input_slots; ++s) {
+        CDB_ATOM_ITERM const* expected = at_once->get_iterm_slot(s);
+        CDB_ATOM_ITERM const* got = bulk->get_iterm_slot(s);
+        ASSERT_EQ(got != nullptr, expected != nullptr) << "input slot " << s;
+        if (!got) continue;
+        EXPECT_EQ(got->get_port_type(), expected->get_port_type()) << "input slot " << s;
+        EXPECT_EQ(got->get_port_index(), expected->get_port_index()) << "input slot " << s;
+      }
+      for (unsigned s = 0; s < info.output_slots; ++s)
+        EXPECT_EQ(bulk->get_oterm_slot(s) != nullptr, at_once->get_oterm_slot(s) != nullptr) << "output slot " << s;
+      for (std::size_t i = 0; i < inputs.size(); ++i)
+        EXPECT_EQ(bulk->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(inputs[i].port), inputs[i].index),
+                  bulk_in[i]);
+      for (std::size_t o = 0; o < outputs.size(); ++o)
+        EXPECT_EQ(bulk->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(outputs[o].port), outputs[o].index),
+                  bulk_out[o]);
+      CDB_ATOM_FACTORY::destroy_node(at_once);
+      CDB_ATOM_FACTORY::destroy_node(bulk);
+    }
+  }
 }
 
 // An atom has room for 65535 slots a side: one more is an internal error, which leaves

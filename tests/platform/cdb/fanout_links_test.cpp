@@ -224,13 +224,18 @@ CDB_PARALLEL_RANGES in_parts_of(std::size_t part) {
 
 // Cells with three data inputs each, the first two driven by a load order that jumps
 // between cells; the inputs carry attributes of the term itself and of the side table.
+// With gaps, a cell outside the order follows each cell, so the order's terms are not
+// one run of numbers.
 struct ORDERED_LOADS : NETLIST_FIXTURE {
   static constexpr int CELLS = 40, DRIVEN = 2, INPUTS = 3;
   std::vector<CDB_ATOM_NODE*> cells;
+  TERMS outside;  // the inputs of the cells outside the order
   TERMS loads;  // in the order they are placed
-  ORDERED_LOADS() {
+  explicit ORDERED_LOADS(bool gaps = false) {
     for (int i = 0; i < CELLS; ++i) {
       cells.push_back(lcell(top(), "c" + std::to_string(i)));
+      if (gaps)
+        for (int k = 0; k < INPUTS; ++k) outside.push_back(in(lcell(top(), "o" + std::to_string(i)), k));
       for (int k = 0; k < INPUTS; ++k) {
         CDB_ATOM_ITERM* term = in(cells.back(), k);
         term->set_invert((i + k) % 3 == 0);
@@ -250,13 +255,15 @@ struct ORDERED_LOADS : NETLIST_FIXTURE {
 // order; every term keeps its attributes and its atom finds it at its new place; lists
 // linked afterwards are lists like any other.
 TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
-  for (std::size_t part : {0, 7}) {
-    SCOPED_TRACE(part);
-    ORDERED_LOADS f;
+  for (auto const& [gaps, part] : {std::pair{false, 0}, {false, 7}, {true, 0}, {true, 5}}) {
+    SCOPED_TRACE(testing::Message() << "gaps " << gaps << ", parts of " << part);
+    ORDERED_LOADS f(gaps);
+    std::vector<std::string> outside;
+    for (CDB_ATOM_ITERM* term : f.outside) outside.push_back(ORDERED_LOADS::attributes(term));
     std::vector<std::string> expected;
     for (CDB_ATOM_ITERM* load : f.loads) expected.push_back(ORDERED_LOADS::attributes(load));
     for (CDB_ATOM_NODE* cell : f.cells) expected.push_back(ORDERED_LOADS::attributes(NETLIST_FIXTURE::in(cell, 2)));
-    CDB_ATOM_ITERM_ORDER order(f.cells, in_parts_of(part));
+    CDB_ATOM_ITERM_ORDER order(f.cells, in_parts_of(static_cast<std::size_t>(part)));
     ASSERT_TRUE(order.is_usable());
     for (std::size_t j = 0; j < f.loads.size(); ++j) CDB_ATOM_ITERM_ORDER::place(*f.loads[j], static_cast<std::uint32_t>(j));
     std::vector<std::uint32_t> loads_before(f.cells.size() + 1);
@@ -272,6 +279,10 @@ TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
       EXPECT_EQ(term->get_source(CDB_TRAVERSE::RAW), nullptr);
     }
     EXPECT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < f.outside.size(); ++i) {
+      EXPECT_EQ(ORDERED_LOADS::attributes(f.outside[i]), outside[i]) << "outside " << i;
+      EXPECT_EQ(f.outside[i]->get_atom()->get_input_term_by_type(f.outside[i]->get_port_type(), 0), f.outside[i]);
+    }
     CDB_ATOM_OTERM* source = NETLIST_FIXTURE::out(f.lcell(f.top(), "driver"));
     TERMS linked;
     for (std::uint32_t rank = 0; rank < f.loads.size(); ++rank) linked.push_back(order.at(rank));

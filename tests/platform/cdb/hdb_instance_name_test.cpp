@@ -189,6 +189,23 @@ TEST(InstanceName, TreeAndLookupsHoldAcrossGrowth) {
   }
 }
 
+// Checked after every name, so each fill of the child index up to its growth is seen:
+// full buckets passed over still lead searches on, and names never made are missed.
+TEST(InstanceName, LookupsHoldAsTheChildIndexFills) {
+  HDB_NAME_TABLE table;
+  HDB_INSTANCE_NAME* top = table.create_path("top");
+  std::vector<HDB_INSTANCE_NAME*> made;
+  for (int i = 0; i < 3000; ++i) {
+    made.push_back(top->create_child("n" + std::to_string(i)));
+    for (int k : {0, i / 2, i}) ASSERT_EQ(top->find_child("n" + std::to_string(k)), made[k]) << i << " " << k;
+    ASSERT_EQ(top->find_child("n" + std::to_string(i + 1)), nullptr) << i;
+    ASSERT_EQ(table.get_root()->find_child("n" + std::to_string(i)), nullptr) << i;
+  }
+  std::size_t visited = 0;
+  top->for_each_child([&](HDB_INSTANCE_NAME* child) { EXPECT_EQ(child, made[visited++]); });
+  EXPECT_EQ(visited, made.size());
+}
+
 TEST(InstanceName, ChildrenMadeDuringAWalkAreVisited) {
   HDB_NAME_TABLE table;
   HDB_INSTANCE_NAME* top = table.create_path("top");

@@ -374,5 +374,104 @@ TEST(ParameterStore, ManyValuesWrittenInAnyOrderKeepTheirOwn) {
     CDB_LUTMASK mask;
     ASSERT_TRUE(store().get_lutmask_data(cell, static_cast<CGA_LUTMASK_DATA_ENUM>(masks[i]), &mask));
     EXPECT_EQ(mask.get_value(), i == 0 ? 0 : i);
+    if (i != 0) EXPECT_EQ(mask.get_num_inputs(), 6u);
   }
+}
+
+// Block RAMs holding the same depth, and with `both` the same address width too, each
+// given to share_params once written. Each test takes depths of its own: the runs a
+// thread shared stay noted from one test to the next.
+struct SHARING_RAMS {
+  static constexpr auto DEPTH = CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH;
+  static constexpr auto WIDTH = CGA_UINT_PORT_A_ADDRESS_WIDTH;
+  static constexpr auto RAM_WIDTH = CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH;
+  CDB_ATOM_NETLIST netlist;
+  std::vector<CDB_ATOM_NODE*> rams;
+  SHARING_RAMS(std::size_t count, unsigned depth, bool both) {
+    for (std::size_t i = 0; i < count; ++i) {
+      CDB_ATOM_NODE* ram = netlist.create_node(CDB_ATOM_DUSKAVEL_RAM_ENUM);
+      EXPECT_TRUE(store().set_uint_data(ram, DEPTH, depth));
+      if (both) EXPECT_TRUE(store().set_uint_data(ram, WIDTH, 8));
+      ram->share_params();
+      rams.push_back(ram);
+    }
+  }
+  static unsigned read(CDB_ATOM_NODE const* ram, CGA_UINT_DATA_ENUM id) {
+    unsigned value = 0;
+    EXPECT_TRUE(store().get_uint_data(ram, id, &value));
+    return value;
+  }
+};
+
+// Entries seen once are only noted; from the second atom on, the atoms hold one run, and
+// each reads what it was given. A run of one entry is shared as it is written, a longer
+// one by share_params.
+TEST(ParameterStore, AtomsHoldingTheSameValuesShareOneRun) {
+  unsigned depth = 0x5eed00;
+  for (bool both : {false, true}) {
+    SCOPED_TRACE(both ? "two values" : "one value");
+    SHARING_RAMS fixture(4, ++depth, both);
+    auto const& rams = fixture.rams;
+    EXPECT_NE(rams[0]->param_words(), rams[1]->param_words());
+    EXPECT_EQ(rams[1]->param_words(), rams[2]->param_words());
+    EXPECT_EQ(rams[1]->param_words(), rams[3]->param_words());
+    for (CDB_ATOM_NODE const* ram : rams) {
+      EXPECT_EQ(SHARING_RAMS::read(ram, SHARING_RAMS::DEPTH), depth);
+      EXPECT_EQ(SHARING_RAMS::read(ram, SHARING_RAMS::WIDTH), both ? 8u : 0u);
+      EXPECT_EQ(store().is_written(ram, CGA_KIND_UINT, SHARING_RAMS::WIDTH), both);
+      EXPECT_FALSE(store().is_written(ram, CGA_KIND_UINT, SHARING_RAMS::RAM_WIDTH));
+    }
+  }
+}
+
+// A write to an atom that shares its run, to a parameter it holds or a new one, shows on
+// that atom alone; the others keep the run.
+TEST(ParameterStore, AWriteToASharedRunIsTheWritingAtomsOwn) {
+  struct CASE {
+    char const* name;
+    CGA_UINT_DATA_ENUM id;
+  };
+  unsigned depth = 0x5eed10;
+  for (CASE const& c : {CASE{"rewritten", SHARING_RAMS::DEPTH}, CASE{"added", SHARING_RAMS::RAM_WIDTH}}) {
+    SCOPED_TRACE(c.name);
+    SHARING_RAMS fixture(3, ++depth, true);
+    auto const& rams = fixture.rams;
+    ASSERT_TRUE(store().set_uint_data(rams[1], c.id, 77));
+    EXPECT_NE(rams[1]->param_words(), rams[2]->param_words());
+    EXPECT_EQ(SHARING_RAMS::read(rams[1], c.id), 77u);
+    EXPECT_EQ(SHARING_RAMS::read(rams[1], SHARING_RAMS::WIDTH), 8u);
+    EXPECT_EQ(SHARING_RAMS::read(rams[2], SHARING_RAMS::DEPTH), depth);
+    EXPECT_EQ(SHARING_RAMS::read(rams[2], SHARING_RAMS::RAM_WIDTH), 0u);
+    if (c.id == SHARING_RAMS::RAM_WIDTH) EXPECT_EQ(SHARING_RAMS::read(rams[1], SHARING_RAMS::DEPTH), depth);
+  }
+}
+
+// Destroyed holders leave the run to the others.
+TEST(ParameterStore, ASharedRunOutlivesItsDestroyedHolders) {
+  SHARING_RAMS fixture(4, 0x5eed20, true);
+  auto& rams = fixture.rams;
+  fixture.netlist.destroy_node(rams[1]);
+  fixture.netlist.destroy_node(rams[3]);
+  EXPECT_EQ(SHARING_RAMS::read(rams[2], SHARING_RAMS::DEPTH), 0x5eed20u);
+  CDB_ATOM_NODE* fresh = fixture.netlist.create_node(CDB_ATOM_DUSKAVEL_RAM_ENUM);
+  EXPECT_FALSE(store().is_written(fresh, CGA_KIND_UINT, SHARING_RAMS::DEPTH));
+  fixture.netlist.destroy_node(rams[2]);
+  EXPECT_EQ(SHARING_RAMS::read(rams[0], SHARING_RAMS::DEPTH), 0x5eed20u);
+}
+
+// A run holding a value outside its words (a string) stays the atom's own.
+TEST(ParameterStore, RunsHoldingValuesOutsideTheirWordsAreNotShared) {
+  CDB_ATOM_NETLIST netlist;
+  std::vector<CDB_ATOM_NODE*> made;
+  for (int i = 0; i < 3; ++i) {
+    CDB_ATOM_NODE* lutram = netlist.create_node(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM);
+    ASSERT_TRUE(store().set_string_data(lutram, CGA_STRING_INIT_FILE, "shared.mif"));
+    lutram->share_params();
+    made.push_back(lutram);
+  }
+  EXPECT_NE(made[1]->param_words(), made[2]->param_words());
+  std::string text;
+  ASSERT_TRUE(store().set_string_data(made[1], CGA_STRING_INIT_FILE, "own.mif"));
+  ASSERT_TRUE(store().get_string_data(made[2], CGA_STRING_INIT_FILE, &text));
+  EXPECT_EQ(text, "shared.mif");
 }

@@ -16,6 +16,7 @@
 #include "cdb_atom_netlist_sys.h"
 #include "cga/cga_interface.h"
 #include "cga/cga_member_record.h"
+#include "delegating_store.h"
 #include "dev/dev_part_manager.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "khd/khd_synthetic_design.h"
@@ -343,12 +344,15 @@ std::string with_fanout_first(std::string const& text, std::size_t number, std::
 }
 
 // Fan-outs are grouped by the atom they drive on several threads: a fault of a fan-out
-// is reported at the first in file order, whichever group it falls in.
+// is reported at the first in file order, whichever group it falls in, and whether its
+// atom is missing or its input.
 TEST(DesignText, AFanOutFaultFarIntoALongTextIsReportedAtItsFirstLine) {
   std::string const& text = long_text();
   std::string const driven = first_fanout_from(text, 100).second;
   std::size_t const early = first_fanout_from(text, 4000).first, late = first_fanout_from(text, 5000).first;
   std::string const missing = "[" + std::to_string(5999) + ", \"DB_IPORT_PORT_A_DATA_IN\", 60000]";
+  // Just past the last atom, in the last bucket of target atoms.
+  std::string const beyond = "[6001, \"DB_DATA_A\", 0]";
   struct CASE {
     char const* what;
     std::string text;
@@ -361,6 +365,12 @@ TEST(DesignText, AFanOutFaultFarIntoALongTextIsReportedAtItsFirstLine) {
        early, ", which that atom does not have"},
       {"an input driven twice before a missing input", with_fanout_first(with_fanout_first(text, late, missing), early, driven),
        late, ", which that atom does not have"},
+      {"a missing input before a missing atom", with_fanout_first(with_fanout_first(text, late, beyond), early, missing),
+       early, ", which that atom does not have"},
+      {"a missing atom before a missing input", with_fanout_first(with_fanout_first(text, late, missing), early, beyond),
+       early, "an output drives atom 6001, which the design does not have"},
+      {"an atom far past the last", with_fanout_first(text, late, "[4000000000, \"DB_DATA_A\", 0]"), late,
+       "an output drives atom 4000000000, which the design does not have"},
   };
   for (int threads : {1, 8}) {
     for (CASE const& c : cases) {
@@ -393,6 +403,130 @@ TEST(DesignText, AtomsBuiltFromTheirTextAmongDecodedOnesReadBackOnEveryThreadCou
     ASSERT_NE(copy, nullptr) << error;
     EXPECT_TRUE(khd_test_format(*copy) == text);
   }
+}
+
+// What a load made of each atom, in netlist order: its id, its name, and its terms (an
+// input term by its place in the term store, which its number names); then every name
+// of the table in id order.
+std::vector<std::string> made_of(KHD_PARTITION_STATE const& state) {
+  std::vector<std::string> made;
+  for (CDB_ATOM_NODE const* atom = state.get_atom_netlist()->get_first_atom(); atom; atom = atom->get_next_in_netlist()) {
+    std::string line = std::to_string(atom->get_id());
+    if (HDB_INSTANCE_NAME const* name = atom->get_instance_name()) line += " " + name->get_hierarchy_path();
+    for (unsigned s = 0; s < atom->get_num_iterm_slots(); ++s)
+      if (CDB_ATOM_ITERM const* t = atom->get_iterm_slot(s)) line += " i" + std::to_string(reinterpret_cast<std::uintptr_t>(t));
+    for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
+      if (CDB_ATOM_OTERM const* t = atom->get_oterm_slot(s)) line += " o" + std::to_string(t->get_id());
+    made.push_back(line);
+  }
+  HDB_NAME_TABLE const& names = *state.get_name_table();
+  for (std::uint32_t id = 2; id < names.size(); ++id) made.push_back(names.get(id)->get_hierarchy_path());
+  return made;
+}
+
+// The long text with records built from their text here and there: every 97th atom
+// record with an empty flag list (which the writer leaves out), and a run of them
+// filling a batch.
+std::string with_odd_records() {
+  std::string mixed;
+  std::istringstream lines(long_text());
+  int atoms = 0;
+  for (std::string line; std::getline(lines, line); mixed += line + "\n") {
+    std::size_t const type = line.find(", \"type\"");
+    bool const odd = ++atoms % 97 == 0 || (atoms > 2000 && atoms < 2400);
+    if (line.rfind("{\"atom\": ", 0) == 0 && type != std::string::npos && odd) line.insert(type, ", \"flags\": []");
+  }
+  return mixed;
+}
+
+// Batches of plain decoded atoms are made on several threads from ids, term numbers and
+// names taken in file order: a load on several threads makes what a load on one makes,
+// each load following the destroyed one in the same free room.
+TEST(DesignText, ALoadOnSeveralThreadsMakesTheIdsTermNumbersAndNamesOfALoadOnOne) {
+  std::string const text = with_odd_records();
+  std::string error;
+  std::vector<std::string> expected;
+  if (auto const state = parse_on(1, text, error)) expected = made_of(*state);
+  ASSERT_FALSE(expected.empty()) << error;
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    auto const state = parse_on(threads, text, error);
+    ASSERT_NE(state, nullptr) << error;
+    EXPECT_TRUE(made_of(*state) == expected);
+    EXPECT_TRUE(khd_test_format(*state) == long_text());
+  }
+}
+
+// The platform's store, but refusing every parameter of atoms placed at the indexes
+// given.
+class REFUSING_STORE final : public DELEGATING_STORE {
+ public:
+  explicit REFUSING_STORE(std::vector<int> indexes) : m_indexes(std::move(indexes)) {}
+#define X(name, enumeration, type)                                                           \
+  bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) override { \
+    return !refuses(atom) && DELEGATING_STORE::set_##name##_data(atom, id, value);          \
+  }
+  CGA_VALUE_KINDS(X)
+#undef X
+  bool set_enum_data(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM id, int value) override {
+    return !refuses(atom) && DELEGATING_STORE::set_enum_data(atom, id, value);
+  }
+
+ private:
+  bool refuses(CDB_ATOM_NODE const* atom) const {
+    return std::find(m_indexes.begin(), m_indexes.end(), atom->get_location_index()) != m_indexes.end();
+  }
+  std::vector<int> m_indexes;
+};
+
+// The first line from `number` on of an atom placed at `index`.
+std::size_t placed_at(std::string const& text, std::size_t number, int index) {
+  std::string const place = ", " + std::to_string(index) + "], ";
+  for (;; ++number) {
+    std::string const line = line_text(text, number);
+    std::size_t const at = line.find("\"location\": [");
+    if (at != std::string::npos && line.compare(line.find(',', at), place.size(), place) == 0) return number;
+  }
+}
+
+// A parameter the store refuses while atoms are made on several threads is reported in
+// file order among the reader's own faults, and what was taken for atoms never made
+// goes back to the store.
+TEST(DesignText, AParameterRefusedFarIntoALongTextIsReportedInFileOrder) {
+  std::string const& text = long_text();
+  std::size_t const refused = placed_at(text, 3000, 375), later = placed_at(text, 4500, 560);
+  std::string const wrong_atom = "{\"atom\": 1, \"type\": 2}";
+  struct CASE {
+    char const* what;
+    std::string text;
+    std::vector<int> indexes;
+    std::size_t line;
+    std::string error;
+  } const cases[] = {
+      {"refused twice", text, {375, 560}, refused, ": the parameter store refused the value"},
+      {"refused before a fault", with_line(text, later, wrong_atom), {375}, refused,
+       ": the parameter store refused the value"},
+      {"a fault before a refusal", with_line(text, refused, wrong_atom), {560}, refused,
+       "atoms are numbered 1, 2 ... in file order"},
+      {"refused before a name given twice", with_line(text, refused + 1, named_as(text, refused + 1, 100)), {375},
+       refused, ": the parameter store refused the value"},
+  };
+  std::uint64_t const live = CDB_ATOM_FACTORY::get_store_usage().live_atoms;
+  for (int threads : {1, 8}) {
+    for (CASE const& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
+      REFUSING_STORE store(c.indexes);
+      CGA_INTERFACE* const platform = cga_set_current_interface(&store);
+      std::string error;
+      EXPECT_EQ(parse_on(threads, c.text, error), nullptr);
+      cga_set_current_interface(platform);
+      EXPECT_EQ(error.rfind("test.kdb:" + std::to_string(c.line) + ": ", 0), 0u) << error;
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().live_atoms, live);
+    }
+  }
+  std::string error;
+  EXPECT_NE(parse_on(8, text, error), nullptr) << error;
 }
 
 // Fan-outs are linked on several threads, each taking whole output terms: a list far

@@ -111,6 +111,10 @@ TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
       {"a member given twice", changed(R"("hidden": true, )", R"("hidden": true, "hidden": true, )"), false, false},
       {"an attribute given twice", changed(R"("inverted": true, "constant")", R"("inverted": true, "inverted": true, "constant")"), false, false},
       {"an unknown member", changed(R"("hidden": true, )", R"("colour": 1, )"), false, false},
+      {"a member's name run on", changed(R"("hidden": true)", R"("hiddenly": true)"), false, false},
+      {"a member's name of nine bytes", changed(R"("location")", R"("locations")"), false, false},
+      {"a member's name with an escape", changed(R"("hidden": true)", R"("hidd\u0065n": true)"), false, true},
+      {"an empty member name", changed(R"("hidden": true)", R"("": true)"), false, false},
       {"an unknown attribute", changed(R"("inverted": true, "constant")", R"("shade": true, "constant")"), false, false},
       {"an unknown parameter", changed(R"("logical_ram_depth")", R"("logical_ram_height")"), false, false},
       {"an output's name", changed(R"({"usage": "DB_PORT_B_DATA_OUT", )", R"({"name": "top|q", )"), false, false},
@@ -138,6 +142,9 @@ TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
       {"a routing element beyond 32 bits", changed("976536", "4294967296"), false, false},
       {"an index beyond 16 bits", changed(R"("DB_IPORT_PORT_A_DATA_IN", 65535)", R"("DB_IPORT_PORT_A_DATA_IN", 65536)"), false, false},
       {"a negative index", changed(R"(["DB_CLOCK0", 0, )", R"(["DB_CLOCK0", -1, )"), false, false},
+      {"a negative routing element", changed("976536", "-976536"), false, false},
+      {"a negative fan-out target", changed(R"([8, "DB_DATA_F", 0])", R"([-8, "DB_DATA_F", 0])"), false, false},
+      {"a fan-out index of minus zero", changed(R"([8, "DB_DATA_F", 0])", R"([8, "DB_DATA_F", -0])"), false, true},
       {"a number as text", changed(R"("logical_ram_depth": 4)", R"("logical_ram_depth": "4")"), false, false},
       {"an escape", changed("top|mem|lut_6", R"(top|mem|lut\u005f6)"), false, true},
       {"an escaped quote", changed("top|mem|lut_6", R"(top|mem|lut\"6)"), false, true},
@@ -174,6 +181,29 @@ TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
                   scanned.batch.fanouts.empty() && scanned.batch.routing.empty() && scanned.batch.texts.empty());
     }
   }
+}
+
+// An input list of the same text as the last one of its atom type is taken whole: lines
+// around it whose lists differ a little, or whose type differs, decode as parsed.
+TEST(DesignLineScan, AnInputListRepeatedDecodesAsParsed) {
+  auto const line = [](int id, std::string const& type, std::string const& inputs) {
+    return R"({"atom": )" + std::to_string(id) + R"(, "type": ")" + type + R"(", "in": )" + inputs +
+           R"(, "out": [["DB_COMB_OUT", 0]]})" + "\n";
+  };
+  std::string const two = R"([["DB_DATA_A", 0], ["DB_CLOCK0", 0]])";
+  std::string const text = line(1, "duskavel_lcell_comb", two) + line(2, "duskavel_lcell_comb", two) +
+                           line(3, "duskavel_lutram", two) + line(4, "duskavel_lcell_comb", two) +
+                           line(5, "duskavel_lcell_comb", R"([["DB_DATA_A", 0], ["DB_CLOCK0", 0], ["DB_DATA_B", 0]])") +
+                           line(6, "duskavel_lcell_comb", R"([["DB_DATA_A", 0], ["DB_CLOCK0", 1]])") +
+                           line(7, "duskavel_lcell_comb", R"([["DB_DATA_A", 0, {"inverted": true}], ["DB_CLOCK0", 0]])") +
+                           line(8, "duskavel_lcell_comb", R"([["DB_DATA_A", 0]])") + line(9, "duskavel_lcell_comb", two) +
+                           line(10, "duskavel_lcell_comb", R"([["DB_DATA_A", 0], ["DB_DATA_A", 0]])") +
+                           line(11, "duskavel_lcell_comb", two);
+  expect_scanned_as_parsed(text);
+  DECODED_TEXT const scanned(text, LINE_DECODER::SCAN_ONLY);
+  EXPECT_EQ(scanned.decoded_lines(), 10u);  // all but the list giving an input twice
+  khd_reader::DECODED_ATOM const& lutram = scanned.batch.atoms[2];
+  EXPECT_NE(scanned.batch.terms[lutram.first_iterm + 1].slot, scanned.batch.terms[scanned.batch.atoms[1].first_iterm + 1].slot);
 }
 
 // A LUT mask's digits read as the number they spell, whatever their case and leading zeros.

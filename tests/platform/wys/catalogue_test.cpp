@@ -1,6 +1,7 @@
 // The primitive catalogue: atom types, port maps, names and parameter lists from the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
@@ -210,6 +211,21 @@ TEST(Catalogue, ParameterListsKeepTheirOrder) {
   ASSERT_FALSE(ff.params.empty());
   for (CGA_PARAM_DEF const& def : ff.params) EXPECT_EQ(ff.find_param(def.kind, def.id), &def) << def.name;
   EXPECT_EQ(ff.find_param(CGA_KIND_ENUM, 57487), nullptr);
+}
+
+// Every type's ids of a kind are those of its parameter list, ascending; a kind it has
+// no parameter of gives none.
+TEST(Catalogue, IdsOfEachKindAreTheParameterListsAscending) {
+  for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) {
+    WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
+    std::map<int, std::vector<int>> expected;
+    for (CGA_PARAM_DEF const& def : info.params) expected[def.kind].push_back(def.id);
+    for (int kind = 0; kind < CGA_KIND_COUNT; ++kind) {
+      std::vector<int> ids = expected[kind];
+      std::sort(ids.begin(), ids.end());
+      EXPECT_EQ(info.ids_of(static_cast<CGA_KIND>(kind)), ids) << info.enum_name << ", kind " << kind;
+    }
+  }
 }
 
 // A further primitive of an atom type: its own WYSIWYG type and word, its atom type's

@@ -1,0 +1,107 @@
+// The design reader's fan-outs: their runs (one an output term), and their grouping by
+// target in rounds of atom buckets, each listing at most a round's fan-outs unless one
+// bucket alone holds more.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "khd_design_reader.h"
+
+namespace {
+
+using khd_reader::FANOUT_BUCKETS;
+using khd_reader::FANOUT_RUNS;
+
+// Runs of these lengths (the fan-outs follow one another), the output term of run r
+// numbered r + 1.
+FANOUT_RUNS runs_of(std::vector<std::size_t> const& lengths) {
+  FANOUT_RUNS runs;
+  std::size_t first = 0;
+  for (std::size_t r = 0; r < lengths.size(); first += lengths[r++]) runs.add(static_cast<std::uint32_t>(r + 1), first);
+  return runs;
+}
+
+// Each run is found from its start and from each of its fan-outs, across words of the
+// bits and past the last word written.
+TEST(FanoutRuns, EachFanoutFindsItsRunAndEachRunTheNext) {
+  std::vector<std::vector<std::size_t>> const cases = {{1}, {64}, {63, 1, 1}, {1, 200}, {3, 64, 65, 1, 130}};
+  for (auto const& lengths : cases) {
+    FANOUT_RUNS const runs = runs_of(lengths);
+    std::size_t const count = std::accumulate(lengths.begin(), lengths.end(), std::size_t{0});
+    ASSERT_EQ(runs.size(), lengths.size());
+    FANOUT_RUNS::NEXT_STARTS next(runs, 0, count);
+    for (std::size_t r = 0, start = 0; r < lengths.size(); start += lengths[r++]) {
+      EXPECT_EQ(next.next(), start + lengths[r]);
+      EXPECT_EQ(FANOUT_RUNS::NEXT_STARTS(runs, start, count).next(), start + lengths[r]);
+      for (std::size_t i = start; i < start + lengths[r]; ++i) EXPECT_EQ(runs.run_of(i), r) << "fan-out " << i;
+      EXPECT_EQ(runs.oterm(r), r + 1);
+    }
+    EXPECT_EQ(next.next(), count);
+  }
+}
+
+TEST(FanoutRuns, BlocksStartAtEveryBlockOfRuns) {
+  std::vector<std::size_t> lengths(2 * FANOUT_RUNS::BLOCK + 5);
+  for (std::size_t r = 0; r < lengths.size(); ++r) lengths[r] = 1 + r % 7;
+  FANOUT_RUNS const runs = runs_of(lengths);
+  std::vector<std::size_t> expected;
+  for (std::size_t r = 0, start = 0; r < lengths.size(); start += lengths[r++])
+    if (r % FANOUT_RUNS::BLOCK == 0) expected.push_back(start);
+  EXPECT_EQ(runs.block_starts(), expected);
+  EXPECT_TRUE(FANOUT_RUNS().block_starts().empty());
+}
+
+// A table of `chunks` chunks, each holding `per_chunk[b]` fan-outs to bucket b.
+FANOUT_BUCKETS table_of(std::vector<std::uint32_t> const& per_chunk, std::size_t chunks) {
+  FANOUT_BUCKETS buckets;
+  buckets.chunks = chunks;
+  buckets.buckets = per_chunk.size();
+  for (std::size_t c = 0; c < chunks; ++c) buckets.counts.insert(buckets.counts.end(), per_chunk.begin(), per_chunk.end());
+  return buckets;
+}
+
+// The ends of the rounds from the first bucket on.
+std::vector<std::size_t> round_ends(FANOUT_BUCKETS const& buckets) {
+  std::vector<std::size_t> ends;
+  for (std::size_t low = 0; low < buckets.buckets; low = ends.back()) ends.push_back(buckets.round_end(low));
+  return ends;
+}
+
+TEST(FanoutBuckets, RoundsHoldAtMostARoundUnlessOneBucketHoldsMore) {
+  auto const round = static_cast<std::uint32_t>(FANOUT_BUCKETS::ROUND);
+  struct CASE {
+    char const* what;
+    std::vector<std::uint32_t> per_chunk;
+    std::size_t chunks;
+    std::vector<std::size_t> ends;
+  } const cases[] = {
+      {"all in one round", {5, 0, 7, 1}, 3, {4}},
+      {"a round exactly full", {round / 2, round / 2, 1}, 1, {2, 3}},
+      {"counted over chunks", {round / 4, round / 4, round / 4}, 2, {2, 3}},
+      {"a bucket over a round alone", {1, round + 1, 1}, 1, {1, 2, 3}},
+      {"empty buckets join either round", {round, 0, 0, round}, 1, {3, 4}},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(round_ends(table_of(c.per_chunk, c.chunks)), c.ends);
+  }
+}
+
+TEST(FanoutBuckets, ChunksCoverTheFanoutsInOrder) {
+  for (std::size_t const chunks : {1, 3, 7}) {
+    FANOUT_BUCKETS buckets;
+    buckets.chunks = chunks;
+    for (std::size_t const count : {0, 1, 10, 1000}) {
+      std::size_t next = 0;
+      for (std::size_t c = 0; c < chunks; ++c) {
+        auto const [low, high] = buckets.fanouts_of(c, count);
+        EXPECT_EQ(low, next);
+        EXPECT_LE(low, high);
+        next = high;
+      }
+      EXPECT_EQ(next, count);
+    }
+  }
+}
+
+}  // namespace
