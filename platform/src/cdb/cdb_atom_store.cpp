@@ -798,10 +798,7 @@ bool CDB_ATOM_STORE::mapped_places_for(CDB_ATOM_NODE const* atom, SIDE side,
                                        std::uint32_t* taken, std::uint32_t* made) {
   unsigned const map_slots = side == INPUTS ? atom->m_info->input_slots : atom->m_info->output_slots;
   for (std::size_t i = 0; i < places.size(); ++i) {
-    CDB_ATOM_TERM_PLACE const& place = places[i];
-    unsigned const slot = place.slot != CDB_ATOM_TERM_PLACE::FIND ? place.slot
-                          : side == INPUTS ? atom->find_iterm_slot(place.port, place.index)
-                                           : atom->find_oterm_slot(place.port, place.index);
+    unsigned const slot = map_slot_of(atom, side, places[i]);
     if (slot >= map_slots) return false;
     unsigned const at = place_of(atom, side, slot);
     std::uint32_t const bit = std::uint32_t{1} << (at % CDB_ATOM_SLOTS::MAP_BITS);
@@ -983,30 +980,40 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::u
   return atom;
 }
 
-// As create_mapped_terms writes them into a new atom, into the run taken for them.
+// As create_mapped_terms writes them into a new atom, into the run taken for them. A
+// plain type has up to 64 slots, so one 64-bit word holds the bitmap while it is made.
 void CDB_ATOM_STORE::make_taken_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
                                       std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* input_numbers,
                                       std::uint32_t const* output_numbers, std::uint32_t* run,
                                       CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs) {
   if (inputs.empty() && outputs.empty()) return;
-  constexpr std::size_t MOST = 2 * CDB_ATOM_SLOTS::MAP_BITS;  // terms of a plain type
-  std::size_t const count = inputs.size() + outputs.size();
-  KASSERT(!atom->m_slots && run && count <= MOST);
-  SLOT_MAP map;
-  std::uint32_t places[MOST], numbers[MOST], taken[SLOT_MAP::MOST_WORDS] = {};
-  if (!mapped_places_for(atom, INPUTS, inputs, map, taken, places) ||
-      !mapped_places_for(atom, OUTPUTS, outputs, map, taken, places + inputs.size()))
-    KINTERNAL_ERROR("A term made in bulk is not at a free place of its atom's port map");
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    made_inputs[i] = make_iterm(input_numbers[i], atom, inputs[i].port, inputs[i].index, places[i]);
+  constexpr unsigned MOST = 2 * CDB_ATOM_SLOTS::MAP_BITS;
+  KASSERT(!atom->m_slots && run && atom->num_slots() <= MOST);
+  std::uint64_t filled = 0;
+  std::uint32_t by_place[MOST];
+  auto const take_place = [&](SIDE side, CDB_ATOM_TERM_PLACE const& place, std::uint32_t number) {
+    unsigned const slot = map_slot_of(atom, side, place);
+    unsigned const at = place_of(atom, side, slot);
+    if (slot >= (side == INPUTS ? atom->m_info->input_slots : atom->m_info->output_slots) || (filled >> at & 1))
+      KINTERNAL_ERROR("A term made in bulk is not at a free place of its atom's port map");
+    filled |= std::uint64_t{1} << at;
+    by_place[at] = number;
+    return slot;
+  };
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    unsigned const slot = take_place(INPUTS, inputs[i], input_numbers[i]);
+    made_inputs[i] = make_iterm(input_numbers[i], atom, inputs[i].port, inputs[i].index, slot);
+  }
   for (std::size_t o = 0; o < outputs.size(); ++o) {
-    std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
+    unsigned const slot = take_place(OUTPUTS, outputs[o], output_numbers[o]);
     made_outputs[o] = make_oterm(output_numbers[o], atom, outputs[o].port, outputs[o].index, slot);
   }
-  std::copy(input_numbers, input_numbers + inputs.size(), numbers);
-  std::copy(output_numbers, output_numbers + outputs.size(), numbers + inputs.size());
-  merge_into_map(map, atom->num_slots(), places, numbers, count);
-  fill_run(atom, map, run, CDB_ATOM_SLOTS::run_map_words(atom->num_slots()));
+  unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(atom->num_slots());
+  for (unsigned w = 0; w < map_words; ++w) run[w] = static_cast<std::uint32_t>(filled >> (w * CDB_ATOM_SLOTS::MAP_BITS));
+  std::uint32_t* number = run + map_words;
+  for (std::uint64_t bits = filled; bits; bits &= bits - 1) *number++ = by_place[std::countr_zero(bits)];
+  atom->m_slot_map = map_words ? 0 : static_cast<std::uint32_t>(filled);
+  atom->m_slots = run;
 }
 
 std::uint32_t CDB_ATOM_STORE::mapped_run_words(std::uint32_t slots, std::uint32_t terms) {

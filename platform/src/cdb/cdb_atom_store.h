@@ -270,6 +270,11 @@ class CDB_ATOM_STORE {
   static CDB_ATOM_OTERM* make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
   template <class TERM>
   static TERM* new_term(TERM* place, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  // The slot given, or found in the side's port map.
+  static unsigned map_slot_of(CDB_ATOM_NODE const* atom, SIDE side, CDB_ATOM_TERM_PLACE const& place) {
+    if (place.slot != CDB_ATOM_TERM_PLACE::FIND) return place.slot;
+    return side == INPUTS ? atom->find_iterm_slot(place.port, place.index) : atom->find_oterm_slot(place.port, place.index);
+  }
   // Writes the map's bitmap and numbers into `run` (the atom's own or a new one).
   static void fill_run(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t* run, unsigned map_words);
 
