@@ -836,6 +836,8 @@ bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM
   if (inputs.empty() && outputs.empty()) return true;
   constexpr std::size_t MOST = 32;  // terms of a side made at once
   if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots()) || inputs.size() > MOST || outputs.size() > MOST) return false;
+  if (!atom->m_slots && atom->num_slots() <= FRESH_MOST)
+    return create_fresh_terms(atom, inputs, outputs, made_inputs, made_outputs);
   SLOT_MAP map;
   read_map(atom, map);
   std::uint32_t places[2 * MOST], numbers[2 * MOST], taken[SLOT_MAP::MOST_WORDS] = {};
@@ -980,40 +982,62 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::u
   return atom;
 }
 
-// As create_mapped_terms writes them into a new atom, into the run taken for them. A
-// plain type has up to 64 slots, so one 64-bit word holds the bitmap while it is made.
-void CDB_ATOM_STORE::make_taken_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
-                                      std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* input_numbers,
-                                      std::uint32_t const* output_numbers, std::uint32_t* run,
-                                      CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs) {
-  if (inputs.empty() && outputs.empty()) return;
-  constexpr unsigned MOST = 2 * CDB_ATOM_SLOTS::MAP_BITS;
-  KASSERT(!atom->m_slots && run && atom->num_slots() <= MOST);
+// The places of a new atom's terms (inputs, then outputs) and their bitmap; 0 when one
+// falls outside the port map or on a place taken already.
+[[gnu::always_inline]] inline std::uint64_t CDB_ATOM_STORE::fresh_places(CDB_ATOM_NODE const* atom,
+                                                                         std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                                                         std::span<CDB_ATOM_TERM_PLACE const> outputs,
+                                                                         std::uint32_t* places) {
   std::uint64_t filled = 0;
-  std::uint32_t by_place[MOST];
-  auto const take_place = [&](SIDE side, CDB_ATOM_TERM_PLACE const& place, std::uint32_t number) {
-    unsigned const slot = map_slot_of(atom, side, place);
-    unsigned const at = place_of(atom, side, slot);
-    if (slot >= (side == INPUTS ? atom->m_info->input_slots : atom->m_info->output_slots) || (filled >> at & 1))
-      KINTERNAL_ERROR("A term made in bulk is not at a free place of its atom's port map");
-    filled |= std::uint64_t{1} << at;
-    by_place[at] = number;
-    return slot;
+  auto const take = [&](SIDE side, std::span<CDB_ATOM_TERM_PLACE const> terms, unsigned map_slots) {
+    for (CDB_ATOM_TERM_PLACE const& term : terms) {
+      unsigned const slot = map_slot_of(atom, side, term);
+      if (slot >= map_slots) return false;
+      unsigned const at = place_of(atom, side, slot);
+      if (filled >> at & 1) return false;
+      filled |= std::uint64_t{1} << at;
+      *places++ = at;
+    }
+    return true;
   };
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    unsigned const slot = take_place(INPUTS, inputs[i], input_numbers[i]);
-    made_inputs[i] = make_iterm(input_numbers[i], atom, inputs[i].port, inputs[i].index, slot);
-  }
-  for (std::size_t o = 0; o < outputs.size(); ++o) {
-    unsigned const slot = take_place(OUTPUTS, outputs[o], output_numbers[o]);
-    made_outputs[o] = make_oterm(output_numbers[o], atom, outputs[o].port, outputs[o].index, slot);
-  }
+  bool const taken = take(INPUTS, inputs, atom->m_info->input_slots) && take(OUTPUTS, outputs, atom->m_info->output_slots);
+  return taken ? filled : 0;
+}
+
+// The bitmap of a new atom, in the atom or at the run's start, and the numbers in place order.
+[[gnu::always_inline]] inline void CDB_ATOM_STORE::fill_fresh_run(CDB_ATOM_NODE* atom, std::uint64_t filled,
+                                                                  std::uint32_t const* places,
+                                                                  std::uint32_t const* numbers, std::size_t count,
+                                                                  std::uint32_t* run) {
+  std::uint32_t by_place[FRESH_MOST];
+  for (std::size_t i = 0; i < count; ++i) by_place[places[i]] = numbers[i];
   unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(atom->num_slots());
   for (unsigned w = 0; w < map_words; ++w) run[w] = static_cast<std::uint32_t>(filled >> (w * CDB_ATOM_SLOTS::MAP_BITS));
   std::uint32_t* number = run + map_words;
   for (std::uint64_t bits = filled; bits; bits &= bits - 1) *number++ = by_place[std::countr_zero(bits)];
   atom->m_slot_map = map_words ? 0 : static_cast<std::uint32_t>(filled);
   atom->m_slots = run;
+}
+
+// As create_mapped_terms writes them into a new atom, into the run taken for them.
+void CDB_ATOM_STORE::make_taken_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                      std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* input_numbers,
+                                      std::uint32_t const* output_numbers, std::uint32_t* run,
+                                      CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs) {
+  if (inputs.empty() && outputs.empty()) return;
+  KASSERT(!atom->m_slots && run && atom->num_slots() <= FRESH_MOST);
+  std::uint32_t places[FRESH_MOST], numbers[FRESH_MOST];
+  std::uint64_t const filled = fresh_places(atom, inputs, outputs, places);
+  if (!filled) KINTERNAL_ERROR("A term made in bulk is not at a free place of its atom's port map");
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    made_inputs[i] = make_iterm(input_numbers[i], atom, inputs[i].port, inputs[i].index, places[i]);
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
+    made_outputs[o] = make_oterm(output_numbers[o], atom, outputs[o].port, outputs[o].index, slot);
+  }
+  std::copy(input_numbers, input_numbers + inputs.size(), numbers);
+  std::copy(output_numbers, output_numbers + outputs.size(), numbers + inputs.size());
+  fill_fresh_run(atom, filled, places, numbers, inputs.size() + outputs.size(), run);
 }
 
 std::uint32_t CDB_ATOM_STORE::mapped_run_words(std::uint32_t slots, std::uint32_t terms) {
@@ -1031,6 +1055,25 @@ void CDB_ATOM_STORE::append(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NODE* 
   }
   netlist.m_last = atoms.back();
   netlist.m_count += static_cast<unsigned>(atoms.size());
+}
+
+bool CDB_ATOM_STORE::create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                        std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
+                                        CDB_ATOM_OTERM** made_outputs) {
+  std::uint32_t places[FRESH_MOST], numbers[FRESH_MOST];
+  std::uint64_t const filled = fresh_places(atom, inputs, outputs, places);
+  if (!filled) return false;
+  LOCK lock(m_mutex);
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, places[i], &numbers[i]);
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
+    made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, slot);
+    numbers[inputs.size() + o] = made_outputs[o]->m_id;
+  }
+  std::uint32_t const terms = static_cast<std::uint32_t>(inputs.size() + outputs.size());
+  fill_fresh_run(atom, filled, places, numbers, terms, alloc_slots_locked(mapped_run_words(atom->num_slots(), terms)));
+  return true;
 }
 
 unsigned CDB_ATOM_STORE::add_slot(CDB_ATOM_NODE* atom, SIDE side) {

@@ -275,6 +275,15 @@ class CDB_ATOM_STORE {
     if (place.slot != CDB_ATOM_TERM_PLACE::FIND) return place.slot;
     return side == INPUTS ? atom->find_iterm_slot(place.port, place.index) : atom->find_oterm_slot(place.port, place.index);
   }
+  // Terms of an atom with no term yet, of up to FRESH_MOST slots.
+  static constexpr unsigned FRESH_MOST = 64;
+  bool create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                          std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
+                          CDB_ATOM_OTERM** made_outputs);
+  static std::uint64_t fresh_places(CDB_ATOM_NODE const* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                    std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t* places);
+  static void fill_fresh_run(CDB_ATOM_NODE* atom, std::uint64_t filled, std::uint32_t const* places,
+                             std::uint32_t const* numbers, std::size_t count, std::uint32_t* run);
   // Writes the map's bitmap and numbers into `run` (the atom's own or a new one).
   static void fill_run(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t* run, unsigned map_words);
 
