@@ -830,6 +830,19 @@ void CDB_ATOM_STORE::merge_into_map(SLOT_MAP& map, std::uint32_t total, std::uin
   map.filled = static_cast<std::uint32_t>(entry - map.numbers);
 }
 
+// Makes the terms at their places (inputs, then outputs), answering their numbers.
+[[gnu::always_inline]] inline void CDB_ATOM_STORE::make_placed_terms_locked(
+    CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs, std::span<CDB_ATOM_TERM_PLACE const> outputs,
+    std::uint32_t const* places, std::uint32_t* numbers, CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs) {
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, places[i], &numbers[i]);
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
+    made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, slot);
+    numbers[inputs.size() + o] = made_outputs[o]->m_id;
+  }
+}
+
 bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
                                          std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
                                          CDB_ATOM_OTERM** made_outputs) {
@@ -845,13 +858,7 @@ bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM
       !mapped_places_for(atom, OUTPUTS, outputs, map, taken, places + inputs.size()))
     return false;
   LOCK lock(m_mutex);
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, places[i], &numbers[i]);
-  for (std::size_t o = 0; o < outputs.size(); ++o) {
-    std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
-    made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, slot);
-    numbers[inputs.size() + o] = made_outputs[o]->m_id;
-  }
+  make_placed_terms_locked(atom, inputs, outputs, places, numbers, made_inputs, made_outputs);
   merge_into_map(map, atom->num_slots(), places, numbers, inputs.size() + outputs.size());
   write_map_locked(atom, map, atom->m_num_iterms, atom->m_num_oterms);
   return true;
@@ -1064,13 +1071,7 @@ bool CDB_ATOM_STORE::create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_
   std::uint64_t const filled = fresh_places(atom, inputs, outputs, places);
   if (!filled) return false;
   LOCK lock(m_mutex);
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, places[i], &numbers[i]);
-  for (std::size_t o = 0; o < outputs.size(); ++o) {
-    std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
-    made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, slot);
-    numbers[inputs.size() + o] = made_outputs[o]->m_id;
-  }
+  make_placed_terms_locked(atom, inputs, outputs, places, numbers, made_inputs, made_outputs);
   std::uint32_t const terms = static_cast<std::uint32_t>(inputs.size() + outputs.size());
   fill_fresh_run(atom, filled, places, numbers, terms, alloc_slots_locked(mapped_run_words(atom->num_slots(), terms)));
   return true;

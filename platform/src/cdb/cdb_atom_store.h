@@ -275,6 +275,9 @@ class CDB_ATOM_STORE {
     if (place.slot != CDB_ATOM_TERM_PLACE::FIND) return place.slot;
     return side == INPUTS ? atom->find_iterm_slot(place.port, place.index) : atom->find_oterm_slot(place.port, place.index);
   }
+  void make_placed_terms_locked(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* places,
+                                std::uint32_t* numbers, CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs);
   // Terms of an atom with no term yet, of up to FRESH_MOST slots.
   static constexpr unsigned FRESH_MOST = 64;
   bool create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
