@@ -137,6 +137,9 @@ class CDB_ATOM_STORE {
   // A zeroed run of at least `count` words and the capacity it has; and its release.
   void* alloc_words(std::uint32_t count, std::uint32_t* capacity);
   void free_words(void* run, std::uint32_t capacity);
+  // A thread's spare word runs (alloc_words, free_words), and handing them all back.
+  struct MAGAZINE;
+  void empty_magazine(MAGAZINE& magazine);
   // The capacity of the run that alloc_words gives for `count` words.
   static std::uint32_t capacity_for(std::uint32_t count);
   // An atom's parameter run: word 0 holds the words in use (low half, word 0 included)
@@ -185,6 +188,7 @@ class CDB_ATOM_STORE {
   void note_id_taken_locked(std::uint32_t id);
   void* alloc_words_locked(std::uint32_t count, std::uint32_t* capacity);
   void free_words_locked(void* run, std::uint32_t capacity);
+  void refill(MAGAZINE& magazine, unsigned cls);
   void release_terms(CDB_ATOM_NODE* atom);
   void free_terms_locked(CDB_ATOM_NODE* atom, bool inputs);
   bool free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist);
