@@ -11,7 +11,9 @@
 // its pool; the attributes few terms have sit in side tables by term number, which a
 // mutex of their own guards (a leaf: no other lock is taken while holding it). Term
 // slot arrays (an atom's two CDB_ATOM_SLOTS in one run) and parameter words come from a
-// pool of runs of 8-byte words in size classes. Allocation and release take one mutex.
+// pool of runs of 8-byte words in size classes. Allocation and release take one mutex;
+// outside a scope, runs of the exact sizes pass through a per-thread magazine that takes
+// it once for many runs.
 // Fan-out link nodes come from
 // chunks of their own, named through CDB_ATOM_LINKS, with a free list and a mutex of
 // their own. A thread in a CDB_ATOM_BUILD_SCOPE holds both mutexes for the scope's
