@@ -1148,14 +1148,90 @@ void CDB_ATOM_STORE::free_link(std::uint32_t link) {
   m_free_links = link;
 }
 
+// A thread's spare runs of the exact sizes, each class a list linked through word 0.
+// Trivial, so reading it needs no call; MAGAZINE_OWNER hands it back at the thread's end.
+struct CDB_ATOM_STORE::MAGAZINE {
+  void* runs[EXACT_SIZES];
+  std::uint32_t counts[EXACT_SIZES];
+  std::uint32_t fills[EXACT_SIZES];  // the runs the class's last refill took
+};
+
+namespace {
+
+thread_local CDB_ATOM_STORE::MAGAZINE t_magazine __attribute__((tls_model("initial-exec"))) = {};
+
+struct MAGAZINE_OWNER {
+  ~MAGAZINE_OWNER() { CDB_ATOM_STORE::instance().empty_magazine(t_magazine); }
+};
+thread_local MAGAZINE_OWNER t_magazine_owner;
+
+// A class's refills take twice the runs of the one before, from the first to the most,
+// so a thread making many atoms seldom takes the mutex and one making a few holds few
+// spare runs. A class holding twice its fill gives half back.
+constexpr std::uint32_t FIRST_FILL = 8;
+constexpr std::uint32_t MOST_FILL = 256;
+
+void push_run(CDB_ATOM_STORE::MAGAZINE& magazine, unsigned cls, void* run) {
+  std::memcpy(run, &magazine.runs[cls], sizeof(void*));
+  magazine.runs[cls] = run;
+  ++magazine.counts[cls];
+}
+
+void* pop_run(CDB_ATOM_STORE::MAGAZINE& magazine, unsigned cls) {
+  void* const run = magazine.runs[cls];
+  std::memcpy(&magazine.runs[cls], run, sizeof(void*));
+  --magazine.counts[cls];
+  return run;
+}
+
+}  // namespace
+
+// Outside a scope, runs of the exact sizes come from and go to the thread's magazine,
+// which takes the mutex once for many runs, so threads making atoms side by side
+// seldom meet on it.
 void* CDB_ATOM_STORE::alloc_words(std::uint32_t count, std::uint32_t* capacity) {
-  LOCK lock(m_mutex);
-  return alloc_words_locked(count, capacity);
+  unsigned const cls = word_class(count);
+  if (t_scope_depth || cls >= EXACT_SIZES) {
+    LOCK lock(m_mutex);
+    return alloc_words_locked(count, capacity);
+  }
+  MAGAZINE& magazine = t_magazine;
+  if (!magazine.runs[cls]) refill(magazine, cls);
+  void* const run = pop_run(magazine, cls);
+  *capacity = cls + 1;
+  std::memset(run, 0, (cls + 1) * sizeof(std::uint64_t));
+  return run;
 }
 
 void CDB_ATOM_STORE::free_words(void* run, std::uint32_t capacity) {
+  unsigned const cls = word_class(capacity);
+  if (t_scope_depth || cls >= EXACT_SIZES) {
+    LOCK lock(m_mutex);
+    free_words_locked(run, capacity);
+    return;
+  }
+  MAGAZINE& magazine = t_magazine;
+  if (!magazine.runs[cls]) (void)&t_magazine_owner;  // the magazine now holds runs to hand back
+  push_run(magazine, cls, run);
+  std::uint32_t const keep = std::max(magazine.fills[cls], FIRST_FILL);
+  if (magazine.counts[cls] <= 2 * keep) return;
+  std::lock_guard lock(m_mutex);
+  while (magazine.counts[cls] > keep) free_words_locked(pop_run(magazine, cls), cls + 1);
+}
+
+void CDB_ATOM_STORE::refill(MAGAZINE& magazine, unsigned cls) {
+  (void)&t_magazine_owner;
+  std::uint32_t& fill = magazine.fills[cls];
+  fill = std::clamp(2 * fill, FIRST_FILL, MOST_FILL);
+  std::uint32_t capacity = 0;
+  std::lock_guard lock(m_mutex);
+  for (std::uint32_t i = 0; i < fill; ++i) push_run(magazine, cls, alloc_words_locked(cls + 1, &capacity));
+}
+
+void CDB_ATOM_STORE::empty_magazine(MAGAZINE& magazine) {
   LOCK lock(m_mutex);
-  free_words_locked(run, capacity);
+  for (unsigned cls = 0; cls < EXACT_SIZES; ++cls)
+    while (magazine.runs[cls]) free_words_locked(pop_run(magazine, cls), cls + 1);
 }
 
 void* CDB_ATOM_STORE::alloc_words_locked(std::uint32_t count, std::uint32_t* capacity) {

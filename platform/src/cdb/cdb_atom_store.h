@@ -11,7 +11,9 @@
 // its pool; the attributes few terms have sit in side tables by term number, which a
 // mutex of their own guards (a leaf: no other lock is taken while holding it). Term
 // slot runs (CDB_ATOM_SLOTS, both sides of an atom in one) and parameter words come from a
-// pool of runs of 8-byte words in size classes. Allocation and release take one mutex.
+// pool of runs of 8-byte words in size classes. Allocation and release take one mutex;
+// outside a scope, runs of the exact sizes pass through a per-thread magazine that takes
+// it once for many runs.
 // Fan-out link nodes come from
 // chunks of their own, named through CDB_ATOM_LINKS, with a free list and a mutex of
 // their own. A thread in a CDB_ATOM_BUILD_SCOPE holds both mutexes for the scope's
@@ -144,6 +146,9 @@ class CDB_ATOM_STORE {
   // A zeroed run of at least `count` words and the capacity it has; and its release.
   void* alloc_words(std::uint32_t count, std::uint32_t* capacity);
   void free_words(void* run, std::uint32_t capacity);
+  // A thread's spare word runs (alloc_words, free_words), and handing them all back.
+  struct MAGAZINE;
+  void empty_magazine(MAGAZINE& magazine);
   // The capacity of the run that alloc_words gives for `count` words.
   static std::uint32_t capacity_for(std::uint32_t count);
   // An atom's parameter run: word 0 holds the words in use (low half, word 0 included)
@@ -192,6 +197,7 @@ class CDB_ATOM_STORE {
   void note_id_taken_locked(std::uint32_t id);
   void* alloc_words_locked(std::uint32_t count, std::uint32_t* capacity);
   void free_words_locked(void* run, std::uint32_t capacity);
+  void refill(MAGAZINE& magazine, unsigned cls);
   void release_terms(CDB_ATOM_NODE* atom);
   void free_terms_locked(CDB_ATOM_NODE* atom, bool inputs);
   bool free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist);

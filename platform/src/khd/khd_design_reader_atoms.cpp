@@ -243,7 +243,9 @@ void DESIGN_READER::take_atoms(LINE_BATCH& batch) {
   take_term_numbers(batch, complete, &DECODED_ATOM::first_iterm, &DECODED_ATOM::iterms, CDB_ATOM_BULK_BUILD::take_iterms);
   take_term_numbers(batch, complete, &DECODED_ATOM::first_oterm, &DECODED_ATOM::oterms, CDB_ATOM_BULK_BUILD::take_oterms);
   for (DECODED_ATOM const& a : complete) {
-    batch.param_runs.push_back(CDB_ATOM_BULK_BUILD::take_params(a.params, value_words(batch, a)));
+    // As in build_atom, an atom of one parameter takes its run when written: a shared one
+    // when the making thread holds that value.
+    batch.param_runs.push_back(a.params > 1 ? CDB_ATOM_BULK_BUILD::take_params(a.params, value_words(batch, a)) : nullptr);
     batch.slot_runs.push_back(CDB_ATOM_BULK_BUILD::take_slots(*a.primitive, a.iterms + a.oterms));
   }
 }
@@ -283,6 +285,7 @@ void DESIGN_READER::make_atoms(LINE_BATCH& batch) const {
       CDB_ATOM_BULK_BUILD::chain(*m_state->get_atom_netlist(), batch.made);
       return;
     }
+    node.share_params();
     for (std::uint32_t t = 0; t < a.iterms; ++t) places[t] = place_of(batch.terms[a.first_iterm + t], true);
     for (std::uint32_t t = 0; t < a.oterms; ++t) places[a.iterms + t] = place_of(batch.terms[a.first_oterm + t], true);
     std::span<CDB_ATOM_TERM_PLACE const> const made_places(places, a.iterms + a.oterms);

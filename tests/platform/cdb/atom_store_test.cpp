@@ -723,6 +723,43 @@ TEST(AtomStore, BulkLinkersOnSeveralThreadsGiveTheListsOfConnectingOneByOne) {
   EXPECT_EQ(NETLIST_FIXTURE::out(drivers[0])->get_number_of_raw_fanouts(), static_cast<unsigned>(LOADS));
 }
 
+// Parameter runs of several sizes taken and given back on many threads at once: each
+// comes zeroed and keeps what its thread wrote. What the threads gave back, those that
+// have ended included, is taken again before any new room.
+TEST(AtomStore, ParameterRunsTakenOnManyThreadsAreZeroedAndTheirOwn) {
+  constexpr int THREADS = 6;
+  constexpr std::uint32_t RUNS = 20000;
+  auto const take_and_give_back = [](std::uint64_t tag) {
+    std::vector<std::uint64_t*> runs;
+    bool fine = true;
+    auto const words = [](std::uint32_t i) { return 1 + 2 * (1 + i % 3); };
+    for (std::uint32_t i = 0; i < RUNS; ++i) {
+      std::uint32_t const count = 1 + i % 3;
+      std::uint64_t* const run = CDB_ATOM_BULK_BUILD::take_params(count, count);
+      fine &= static_cast<std::uint32_t>(run[0]) == 1;
+      for (std::uint32_t w = 1; w < words(i); ++w) fine &= run[w] == 0, run[w] = tag + i;
+      runs.push_back(run);
+    }
+    for (std::uint32_t i = 0; i < RUNS; ++i) {
+      for (std::uint32_t w = 1; w < words(i); ++w) fine &= runs[i][w] == tag + i;
+      CDB_ATOM_BULK_BUILD::give_back_params(runs[i], 1 + i % 3, 1 + i % 3);
+    }
+    return fine;
+  };
+  auto const round = [&] {
+    std::atomic<int> fine{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+      threads.emplace_back([&, t] { fine += take_and_give_back(std::uint64_t(t + 1) << 32); });
+    for (std::thread& thread : threads) thread.join();
+    return fine.load();
+  };
+  EXPECT_EQ(round(), THREADS);
+  std::uint64_t const bytes = CDB_ATOM_FACTORY::get_store_usage().bytes;
+  EXPECT_EQ(round(), THREADS);
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().bytes, bytes);
+}
+
 // A thread in a build scope makes atoms, terms, links and parameters without a lock,
 // while another thread that makes an atom waits until the scope ends.
 TEST(AtomBuildScope, AnotherThreadWaitsUntilTheScopeEnds) {

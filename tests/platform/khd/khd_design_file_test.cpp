@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <utility>
 
 #include <tbb/task_arena.h>
@@ -454,6 +455,43 @@ TEST(DesignText, ALoadOnSeveralThreadsMakesTheIdsTermNumbersAndNamesOfALoadOnOne
     ASSERT_NE(state, nullptr) << error;
     EXPECT_TRUE(made_of(*state) == expected);
     EXPECT_TRUE(khd_test_format(*state) == long_text());
+  }
+}
+
+// The atoms holding parameters, and the runs they hold between them.
+struct PARAM_RUNS {
+  std::size_t holders = 0;
+  std::size_t runs = 0;
+};
+
+PARAM_RUNS param_runs_of(KHD_PARTITION_STATE const& state) {
+  PARAM_RUNS counts;
+  std::set<std::uint64_t const*> runs;
+  for (CDB_ATOM_NODE const* atom = state.get_atom_netlist()->get_first_atom(); atom; atom = atom->get_next_in_netlist()) {
+    if (!atom->param_words()) continue;
+    ++counts.holders;
+    runs.insert(atom->param_words());
+  }
+  counts.runs = runs.size();
+  return counts;
+}
+
+// Atoms made on several threads share runs of the same plain values about as a load on
+// one thread does (each thread keeps its own shared runs): about half the atoms of the
+// long text hold a run of their own.
+TEST(DesignText, ALoadOnSeveralThreadsSharesParameterRunsAsALoadOnOne) {
+  std::string error;
+  auto const one = parse_on(1, long_text(), error);
+  ASSERT_NE(one, nullptr) << error;
+  PARAM_RUNS const expected = param_runs_of(*one);
+  EXPECT_LT(expected.runs, expected.holders * 3 / 5);
+  for (int threads : {2, 8}) {
+    SCOPED_TRACE(threads);
+    auto const state = parse_on(threads, long_text(), error);
+    ASSERT_NE(state, nullptr) << error;
+    PARAM_RUNS const counts = param_runs_of(*state);
+    EXPECT_EQ(counts.holders, expected.holders);
+    EXPECT_LE(counts.runs, expected.runs + expected.holders / 20);
   }
 }
 
