@@ -16,7 +16,7 @@
 
 class CDB_ATOM_BULK_BUILD {
  public:
-  // A type whose term slots fit its port map's bitmap and whose atoms have no
+  // A type of up to CDB_ATOM_SLOTS::MAP_BITS term slots a side whose atoms have no
   // extension (neither a black box nor a port atom).
   static bool is_plain_type(WYS_ATOM_TYPE_INFO const& info);
 
@@ -27,14 +27,14 @@ class CDB_ATOM_BULK_BUILD {
   // The parameter run of an atom given `count` parameters of `value_words` value words
   // in all (CDB_ATOM_NODE::reserve_params); null for none.
   static std::uint64_t* take_params(std::uint32_t count, std::uint32_t value_words);
-  // The slot run of an atom with that many terms a side; null for none.
-  static std::uint32_t* take_slots(std::uint32_t inputs, std::uint32_t outputs);
+  // The slot run of an atom of the type with that many terms; null for none.
+  static std::uint32_t* take_slots(WYS_ATOM_TYPE_INFO const& info, std::uint32_t terms);
   // Gives back what was taken for atoms and terms never made: ids and numbers last
   // first, so that they are taken again in the order they were taken, and runs.
   static void give_back(std::span<std::uint32_t const> ids, std::span<std::uint32_t const> iterms,
                         std::span<std::uint32_t const> oterms);
   static void give_back_params(std::uint64_t* run, std::uint32_t count, std::uint32_t value_words);
-  static void give_back_slots(std::uint32_t* run, std::uint32_t inputs, std::uint32_t outputs);
+  static void give_back_slots(std::uint32_t* run, WYS_ATOM_TYPE_INFO const& info, std::uint32_t terms);
 
   // The atom a taken id is made at, before it is made.
   static CDB_ATOM_NODE* atom_at(std::uint32_t id);

@@ -215,16 +215,18 @@ class CDB_ATOM_NODE {
   unsigned get_num_iterm_slots() const { return m_num_iterms; }
   unsigned get_num_oterm_slots() const { return m_num_oterms; }
   CDB_ATOM_ITERM* get_iterm_slot(unsigned slot) const {
-    return CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_slots, m_num_iterms, slot));
+    return CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_slot_map, m_slots, num_slots(), slot));
   }
   CDB_ATOM_OTERM* get_oterm_slot(unsigned slot) const {
-    return CDB_ATOM_TERMS::oterm(CDB_ATOM_SLOTS::number(m_slots + m_oterm_offset, m_num_oterms, slot));
+    return CDB_ATOM_TERMS::oterm(CDB_ATOM_SLOTS::number(m_slot_map, m_slots, num_slots(), m_num_iterms + slot));
   }
-  // Asks the processor to fetch the slot arrays now: walks over atoms call it on an atom
-  // ahead, so reading its terms does not wait on memory: both parts of the slot run.
+  // Asks the processor to fetch the slot run now: walks over atoms call it on an atom
+  // ahead, so reading its terms does not wait on memory. A run of a few terms may
+  // cross into the next cache line.
   void prefetch_slots() const {
+    if (!m_slots) return;
     __builtin_prefetch(m_slots);
-    __builtin_prefetch(oterm_part());
+    __builtin_prefetch(m_slots + 7);
   }
   // The same for the netlist the atom is in: connecting many terms reads it for each.
   void prefetch_netlist() const { __builtin_prefetch(&m_netlist); }
@@ -248,7 +250,7 @@ class CDB_ATOM_NODE {
       if (index >= place >> WIDTH_SHIFT)
         return m_atom.get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), index);
       unsigned const slot = (place & FIRST_SLOT_MASK) + index;
-      return slot < m_count ? CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_run, m_count, slot)) : nullptr;
+      return slot < m_count ? CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_map, m_run, m_total, slot)) : nullptr;
     }
 
    private:
@@ -261,8 +263,10 @@ class CDB_ATOM_NODE {
     std::uint32_t const* m_places = nullptr;
     unsigned m_ports = 0;
     // The atom's input slots, held here so that writes elsewhere do not read them again.
+    std::uint32_t m_map;
     std::uint32_t const* m_run;
     unsigned m_count;
+    unsigned m_total;  // the atom's slots of both sides
   };
   // Makes the term at (port type, index); one that exists is an internal error. The
   // term starts unconnected, used as its own port type.
@@ -422,7 +426,8 @@ class CDB_ATOM_NODE {
   void set_prev(CDB_ATOM_NODE const* atom) { m_prev = atom ? atom->m_id : 0; }
 
   void set_primary_oterm_slot(std::uint32_t slot);
-  std::uint32_t* oterm_part() const { return m_slots + m_oterm_offset; }
+  // The slots of both sides, which the slot run's layout follows.
+  std::uint32_t num_slots() const { return std::uint32_t{m_num_iterms} + m_num_oterms; }
 
   // The generation of the id is the store's (its slot's state word), and the primary
   // output term's slot is kept in the extension: few atoms have one set.
@@ -439,14 +444,14 @@ class CDB_ATOM_NODE {
   WYS_ATOM_TYPE_INFO const* m_info = nullptr;
   CDB_ATOM_NETLIST* m_netlist = nullptr;
   HDB_INSTANCE_NAME* m_name = nullptr;
-  // The slot arrays in one run of the store: the input part (CDB_ATOM_SLOTS), then the
-  // output part right after it, at m_oterm_offset 32-bit words. No run means no terms,
-  // each side of up to CDB_ATOM_SLOTS::MAP_LIMIT slots; with a run both parts are there.
+  // The input and output slots in one run of the store (CDB_ATOM_SLOTS), with the
+  // bitmap of the filled slots here up to CDB_ATOM_SLOTS::MAP_BITS slots in all (else 0);
+  // no run means no terms, up to CDB_ATOM_SLOTS::MAP_LIMIT slots in all.
   std::uint32_t* m_slots = nullptr;
   static constexpr std::uint32_t MAX_SLOTS = UINT16_MAX;  // on each side
   std::uint16_t m_num_iterms = 0;
   std::uint16_t m_num_oterms = 0;
-  std::uint16_t m_oterm_offset = 0;
+  std::uint32_t m_slot_map = 0;
   std::uint64_t* m_params = nullptr;
 
   // Data few atoms have, kept by the store by atom id: what the atom is implemented as,

@@ -398,39 +398,68 @@ inline CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_raw_fanout() const {
   return link == last ? nullptr : CDB_ATOM_LINKS::term_of(CDB_ATOM_LINKS::at(link).next);
 }
 
-// An atom's slots of one direction, as term numbers in a run of the atom store (0 is an
-// empty slot). Up to MAP_LIMIT slots, the run holds a bitmap of the filled slots and
-// then the numbers of the filled slots in slot order, so it grows
-// with the terms, not with the port map, and a slot's number sits at the rank of its
-// bit; no run means no terms. Over MAP_LIMIT slots, the run holds a number for each.
+// An atom's term slots, as term numbers in one run of the atom store (0 is an empty
+// slot). A slot's place counts the input slots first, then the output slots. Up to
+// MAP_LIMIT slots in all, a bitmap of the filled places (MAP_BITS to a word) tells
+// where the numbers of the filled places sit, in place order: a place's number is at
+// the rank of its bit, so the run grows with the terms, not with the port maps, and no
+// run means no terms. Up to MAP_BITS slots the bitmap is a word of the atom and the run
+// holds only the numbers; past that the run holds the bitmap first. Over MAP_LIMIT
+// slots, the run holds a number for every place.
 class CDB_ATOM_SLOTS {
  public:
-  static constexpr std::uint32_t MAP_LIMIT = 32;
+  static constexpr std::uint32_t MAP_LIMIT = 512;
+  static constexpr unsigned MAP_BITS = 32;
 
-  static std::uint32_t number(std::uint32_t const* run, std::uint32_t count, unsigned slot) {
-    if (count > MAP_LIMIT) return run[slot];
+  static bool is_mapped(std::uint32_t total) { return total <= MAP_LIMIT; }
+  // The number at a place of an atom of `total` slots, with the atom's bitmap word.
+  static std::uint32_t number(std::uint32_t map, std::uint32_t const* run, std::uint32_t total, unsigned place) {
+    if (total <= MAP_BITS) {
+      std::uint32_t const bit = std::uint32_t{1} << place;
+      return map & bit ? run[ktl_popcount32(map & (bit - 1))] : 0;
+    }
+    if (!is_mapped(total)) return run[place];
     if (!run) return 0;
-    std::uint32_t const filled = bitmap(run);
-    std::uint32_t const bit = std::uint32_t{1} << slot;
-    return filled & bit ? run[HEADER + ktl_popcount32(filled & (bit - 1))] : 0;
+    std::uint32_t const word = run[place / MAP_BITS];
+    std::uint32_t const bit = std::uint32_t{1} << (place % MAP_BITS);
+    return word & bit ? run[run_map_words(total) + filled_before(run, place)] : 0;
   }
-  // The numbers the run holds: those of the filled slots, or one for every slot over
-  // MAP_LIMIT (where empty slots hold 0).
-  static std::span<std::uint32_t const> entries(std::uint32_t const* run, std::uint32_t count) {
-    if (count > MAP_LIMIT) return {run, count};
+  // The numbers the run holds for places [first, end): those of the filled places, or
+  // one for every place over MAP_LIMIT slots (where empty slots hold 0).
+  static std::span<std::uint32_t const> entries(std::uint32_t map, std::uint32_t const* run, std::uint32_t total,
+                                                unsigned first, unsigned end) {
+    if (total <= MAP_BITS) {
+      unsigned const before = ktl_popcount32(map & ones_below(first));
+      return {run + before, ktl_popcount32(map & ones_below(end)) - before};
+    }
+    if (!is_mapped(total)) return {run + first, end - first};
     if (!run) return {};
-    return {run + HEADER, static_cast<std::size_t>(ktl_popcount32(bitmap(run)))};
+    unsigned const before = filled_before(run, first);
+    return {run + run_map_words(total) + before, filled_before(run, end) - before};
   }
   // The 8-byte words the run takes.
-  static std::uint32_t words(std::uint32_t const* run, std::uint32_t count) {
-    return count > MAP_LIMIT ? (count + 1) / 2 : run ? map_words(ktl_popcount32(bitmap(run))) : 0;
+  static std::uint32_t words(std::uint32_t map, std::uint32_t const* run, std::uint32_t total) {
+    if (total <= MAP_BITS) return (ktl_popcount32(map) + 1) / 2;
+    if (!is_mapped(total)) return (total + 1) / 2;
+    return run ? (run_map_words(total) + filled_before(run, total) + 1) / 2 : 0;
   }
 
  private:
   friend class CDB_ATOM_STORE;
-  static constexpr unsigned HEADER = 1;
-  static std::uint32_t bitmap(std::uint32_t const* run) { return run[0]; }
-  static std::uint32_t map_words(int filled) { return static_cast<std::uint32_t>(HEADER + filled + 1) / 2; }
+  // The bitmap words at the run's start: none while the atom holds the bitmap.
+  static unsigned run_map_words(std::uint32_t total) {
+    return total <= MAP_BITS ? 0 : (total + MAP_BITS - 1) / MAP_BITS;
+  }
+  static std::uint32_t ones_below(unsigned place) {
+    return place < MAP_BITS ? (std::uint32_t{1} << place) - 1 : ~std::uint32_t{0};
+  }
+  // The filled places before `place` in a bitmap.
+  static unsigned filled_before(std::uint32_t const* map, unsigned place) {
+    unsigned count = 0;
+    for (unsigned w = 0; w < place / MAP_BITS; ++w) count += ktl_popcount32(map[w]);
+    if (unsigned const rest = place % MAP_BITS) count += ktl_popcount32(map[place / MAP_BITS] << (MAP_BITS - rest));
+    return count;
+  }
 };
 
 // Whether a possibly null input term is connected (is_connected(raw)).

@@ -192,7 +192,11 @@ std::span<std::uint32_t const> CDB_ATOM_NODE::ITERM_FINDER::places_of(WYS_ATOM_T
 }
 
 CDB_ATOM_NODE::ITERM_FINDER::ITERM_FINDER(CDB_ATOM_NODE const& atom)
-    : m_atom(atom), m_run(atom.m_slots), m_count(atom.m_num_iterms) {
+    : m_atom(atom),
+      m_map(atom.m_slot_map),
+      m_run(atom.m_slots),
+      m_count(atom.m_num_iterms),
+      m_total(atom.num_slots()) {
   std::span<std::uint32_t const> const places = places_of(*atom.m_info);
   m_places = places.data();
   m_ports = static_cast<unsigned>(places.size());

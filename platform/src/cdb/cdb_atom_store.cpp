@@ -92,6 +92,16 @@ std::uint64_t class_size(unsigned cls) {
   return cls < EXACT_SIZES ? cls + 1 : std::uint64_t{1} << (cls - EXACT_SIZES + 6);
 }
 
+// Makes room for an empty place in a bitmap of `words` words: the bits from `place` on
+// move up one.
+void insert_empty_place(std::uint32_t* map, unsigned words, unsigned place) {
+  constexpr unsigned BITS = CDB_ATOM_SLOTS::MAP_BITS;
+  unsigned const at = place / BITS;
+  for (unsigned w = words - 1; w > at; --w) map[w] = map[w] << 1 | map[w - 1] >> (BITS - 1);
+  std::uint32_t const below = (std::uint32_t{1} << (place % BITS)) - 1;
+  map[at] = (map[at] & ~below) << 1 | (map[at] & below);
+}
+
 }  // namespace
 
 CDB_ATOM_STORE& CDB_ATOM_STORE::instance() {
@@ -257,9 +267,13 @@ TERM* CDB_ATOM_STORE::make_terms_locked() {
   return static_cast<TERM*>(take_locked(sizeof(TERM) * TERM_CHUNK_SIZE));
 }
 
+// Inline, as are the other steps of making a term: a load makes most of its terms in
+// create_mapped_terms' and make_taken_terms' loops.
 template <class TERM>
-inline std::uint32_t CDB_ATOM_STORE::take_term_locked(std::uint32_t& free, std::atomic<TERM*>* chunks,
-                                               std::uint32_t& chunk_count, unsigned& used) {
+[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_term_locked(std::uint32_t& free,
+                                                                             std::atomic<TERM*>* chunks,
+                                                                             std::uint32_t& chunk_count,
+                                                                             unsigned& used) {
   if (free) {
     std::uint32_t const number = free;
     TERM const* chunk = chunks[number >> CDB_ATOM_TERMS::CHUNK_BITS].load(std::memory_order_relaxed);
@@ -321,8 +335,7 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   ATOM_CHUNK* chunk = make_chunk_locked(id);
   std::uint32_t const index = id & (ATOM_CHUNK_SIZE - 1);
   CDB_ATOM_NODE* atom = construct_at(chunk, id, info);
-  atom->m_slots = alloc_slots_locked(slot_run_words(atom));
-  if (atom->m_slots) atom->m_oterm_offset = static_cast<std::uint16_t>(part_length(nullptr, info.input_slots));
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots())) atom->m_slots = alloc_slots_locked((atom->num_slots() + 1) / 2);
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
   std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   chunk->state[index].store(generation << 1 | LIVE, std::memory_order_release);
@@ -336,7 +349,7 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::construct_at(ATOM_CHUNK* chunk, std::uint32_t id,
   atom->m_id = id;
   atom->m_kind = info.kind;
   atom->m_info = &info;
-  // Slot arrays of port maps up to the bitmap's size start empty; larger ones whole.
+  // Slot runs of port maps up to the bitmap's size start empty; larger ones whole.
   if (info.input_slots > CDB_ATOM_NODE::MAX_SLOTS || info.output_slots > CDB_ATOM_NODE::MAX_SLOTS)
     KINTERNAL_ERROR(std::string("The atom type ") + info.enum_name + " has more term slots than an atom holds");
   atom->m_num_iterms = static_cast<std::uint16_t>(info.input_slots);
@@ -396,12 +409,12 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
 }
 
 void CDB_ATOM_STORE::release_terms(CDB_ATOM_NODE* atom) {
-  for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms)) {
+  for (std::uint32_t number : side_numbers(atom, INPUTS)) {
     if (!number) continue;
     CDB_ATOM_TERMS::iterm(number)->disconnect_from_source();
     free_iterm(number);
   }
-  for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->oterm_part(), atom->m_num_oterms)) {
+  for (std::uint32_t number : side_numbers(atom, OUTPUTS)) {
     if (!number) continue;
     CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(number);
     term->disconnect_all_fanouts();
@@ -442,7 +455,7 @@ void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
 void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
   std::uint32_t first = 0, last = 0;
   for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->get_next_in_netlist()) {
-    for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->oterm_part(), atom->m_num_oterms)) {
+    for (std::uint32_t number : side_numbers(atom, OUTPUTS)) {
       CDB_ATOM_OTERM const* term = CDB_ATOM_TERMS::oterm(number);
       if (!term || !term->m_last) continue;
       if (last) {
@@ -483,7 +496,7 @@ bool CDB_ATOM_STORE::free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist) {
   if (words == 0 || words > 4 * std::size_t{netlist->m_count}) return false;
   std::vector<std::uint64_t> freed(words, 0);
   for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->get_next_in_netlist()) {
-    for (std::uint32_t number : CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms))
+    for (std::uint32_t number : side_numbers(atom, INPUTS))
       if (number) freed[number / 64] |= std::uint64_t{1} << (number % 64);
   }
   // The terms are read here, in number order, not in atom order above.
@@ -504,7 +517,7 @@ bool CDB_ATOM_STORE::free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist) {
 // unless freed already.
 void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom, bool inputs) {
   std::span<std::uint32_t const> const iterms =
-      inputs ? CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms) : std::span<std::uint32_t const>();
+      inputs ? side_numbers(atom, INPUTS) : std::span<std::uint32_t const>();
   for (auto number = iterms.rbegin(); number != iterms.rend(); ++number) {
     if (!*number) continue;
     CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(*number);
@@ -513,7 +526,7 @@ void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom, bool inputs) {
     term->m_next_free = m_free_iterms;
     m_free_iterms = *number;
   }
-  std::span<std::uint32_t const> const oterms = CDB_ATOM_SLOTS::entries(atom->oterm_part(), atom->m_num_oterms);
+  std::span<std::uint32_t const> const oterms = side_numbers(atom, OUTPUTS);
   for (auto number = oterms.rbegin(); number != oterms.rend(); ++number) {
     if (!*number) continue;
     CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(*number);
@@ -543,18 +556,19 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
   return new_iterm_locked(atom, port, index, slot, number);
 }
 
-CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot,
-                                                 std::uint32_t* number) {
+[[gnu::always_inline]] inline CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm_locked(CDB_ATOM_NODE* atom, int port,
+                                                                              unsigned index, unsigned slot,
+                                                                              std::uint32_t* number) {
   *number = take_iterm_locked();
   return make_iterm(*number, atom, port, index, slot);
 }
 
-inline std::uint32_t CDB_ATOM_STORE::take_iterm_locked() {
+[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_iterm_locked() {
   return take_term_locked(m_free_iterms, CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks, m_iterms_used_in_chunk);
 }
 
-inline CDB_ATOM_ITERM* CDB_ATOM_STORE::make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index,
-                                           unsigned slot) {
+[[gnu::always_inline]] inline CDB_ATOM_ITERM* CDB_ATOM_STORE::make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom,
+                                                                        int port, unsigned index, unsigned slot) {
   if (number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
   CDB_ATOM_ITERM* term = new_term(CDB_ATOM_TERMS::iterm(number), atom, port, index, slot);
   term->m_link = number;  // its own number until it has a source
@@ -562,7 +576,8 @@ inline CDB_ATOM_ITERM* CDB_ATOM_STORE::make_iterm(std::uint32_t number, CDB_ATOM
 }
 
 template <class TERM>
-inline TERM* CDB_ATOM_STORE::new_term(TERM* place, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
+[[gnu::always_inline]] inline TERM* CDB_ATOM_STORE::new_term(TERM* place, CDB_ATOM_NODE* atom, int port,
+                                                            unsigned index, unsigned slot) {
   TERM* term = new (place) TERM();
   term->m_atom_id = atom->m_id;
   term->m_port_type = static_cast<std::uint16_t>(port);
@@ -577,16 +592,17 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
   return new_oterm_locked(atom, port, index, slot);
 }
 
-CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
+[[gnu::always_inline]] inline CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm_locked(CDB_ATOM_NODE* atom, int port,
+                                                                              unsigned index, unsigned slot) {
   return make_oterm(take_oterm_locked(), atom, port, index, slot);
 }
 
-inline std::uint32_t CDB_ATOM_STORE::take_oterm_locked() {
+[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_oterm_locked() {
   return take_term_locked(m_free_oterms, CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk);
 }
 
-inline CDB_ATOM_OTERM* CDB_ATOM_STORE::make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index,
-                                           unsigned slot) {
+[[gnu::always_inline]] inline CDB_ATOM_OTERM* CDB_ATOM_STORE::make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom,
+                                                                        int port, unsigned index, unsigned slot) {
   CDB_ATOM_OTERM* term = new_term(CDB_ATOM_TERMS::oterm(number), atom, port, index, slot);
   term->m_id = number;
   return term;
@@ -682,132 +698,169 @@ void CDB_ATOM_STORE::free_slots_locked(std::uint32_t* run, std::uint32_t words) 
   if (run) free_words_locked(run, capacity_for(words));
 }
 
-std::uint32_t CDB_ATOM_STORE::part_length(std::uint32_t const* part, std::uint32_t count) {
-  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) return count;
-  return CDB_ATOM_SLOTS::HEADER + (part ? static_cast<std::uint32_t>(ktl_popcount32(CDB_ATOM_SLOTS::bitmap(part))) : 0);
+void CDB_ATOM_STORE::read_map(CDB_ATOM_NODE const* atom, SLOT_MAP& map) {
+  std::uint32_t const total = atom->num_slots();
+  KASSERT(CDB_ATOM_SLOTS::is_mapped(total));
+  if (!atom->m_slots) return;
+  unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(total);
+  if (map_words) std::copy(atom->m_slots, atom->m_slots + map_words, map.bits);
+  else map.bits[0] = atom->m_slot_map;
+  map.filled = CDB_ATOM_SLOTS::filled_before(map.bits, total);
+  std::copy(atom->m_slots + map_words, atom->m_slots + map_words + map.filled, map.numbers);
 }
 
-bool CDB_ATOM_STORE::holds_no_term(std::uint32_t const* part, std::uint32_t count) {
-  return count <= CDB_ATOM_SLOTS::MAP_LIMIT && (!part || CDB_ATOM_SLOTS::bitmap(part) == 0);
+void CDB_ATOM_STORE::write_map_locked(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t inputs,
+                                      std::uint32_t outputs) {
+  std::uint32_t* const old_run = atom->m_slots;
+  std::uint32_t const old_words = slot_run_words(atom);
+  unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(inputs + outputs);
+  std::uint32_t const words = map.filled ? (map_words + map.filled + 1) / 2 : 0;  // none when no place is filled
+  bool const in_place = old_run && words && capacity_for(words) == capacity_for(old_words);
+  std::uint32_t* const run = in_place ? old_run : alloc_slots_locked(words);
+  if (run != old_run) free_slots_locked(old_run, old_words);
+  fill_run(atom, map, run, map_words);
+  atom->m_num_iterms = static_cast<std::uint16_t>(inputs);
+  atom->m_num_oterms = static_cast<std::uint16_t>(outputs);
 }
 
-std::uint32_t CDB_ATOM_STORE::slot_run_words(CDB_ATOM_NODE const* atom) {
-  bool const mapped = atom->m_num_iterms <= CDB_ATOM_SLOTS::MAP_LIMIT && atom->m_num_oterms <= CDB_ATOM_SLOTS::MAP_LIMIT;
-  if (mapped && !atom->m_slots) return 0;
-  std::uint32_t const length =
-      part_length(atom->m_slots, atom->m_num_iterms) + part_length(atom->oterm_part(), atom->m_num_oterms);
-  return (length + 1) / 2;
+void CDB_ATOM_STORE::fill_run(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t* run, unsigned map_words) {
+  if (run) {
+    std::copy(map.bits, map.bits + map_words, run);
+    std::copy(map.numbers, map.numbers + map.filled, run + map_words);
+  }
+  atom->m_slots = run;
+  atom->m_slot_map = map_words ? 0 : map.bits[0];
+}
+
+void CDB_ATOM_STORE::write_full_locked(CDB_ATOM_NODE* atom, std::uint32_t inputs, std::uint32_t outputs,
+                                       unsigned empty) {
+  std::uint32_t const total = inputs + outputs, old_total = atom->num_slots();
+  KASSERT(!CDB_ATOM_SLOTS::is_mapped(total) && empty < total && total == old_total + 1);
+  std::uint32_t* const old_run = atom->m_slots;
+  std::uint32_t const old_words = slot_run_words(atom);
+  std::uint32_t const words = (total + 1) / 2;
+  if (!CDB_ATOM_SLOTS::is_mapped(old_total) && capacity_for(words) == capacity_for(old_words)) {
+    std::copy_backward(old_run + empty, old_run + old_total, old_run + total);  // in place: the places after move up
+    old_run[empty] = 0;
+  } else {
+    std::uint32_t* const run = alloc_slots_locked(words);
+    for (unsigned place = 0; place < old_total; ++place)
+      run[place < empty ? place : place + 1] = CDB_ATOM_SLOTS::number(atom->m_slot_map, old_run, old_total, place);
+    free_slots_locked(old_run, old_words);
+    atom->m_slots = run;
+    atom->m_slot_map = 0;
+  }
+  atom->m_num_iterms = static_cast<std::uint16_t>(inputs);
+  atom->m_num_oterms = static_cast<std::uint16_t>(outputs);
 }
 
 void CDB_ATOM_STORE::set_slot(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std::uint32_t number) {
-  std::uint32_t const count = slot_count(atom, side);
-  KASSERT(slot < count);
-  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) {
-    part_of(atom, side)[slot] = number;
+  KASSERT(slot < slot_count(atom, side));
+  unsigned const place = place_of(atom, side, slot);
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots())) {
+    atom->m_slots[place] = number;
     return;
   }
   LOCK lock(m_mutex);
-  set_mapped_slot_locked(atom, side, slot, number);
+  set_mapped_slot_locked(atom, place, number);
 }
 
-void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std::uint32_t number) {
-  std::uint32_t* const part = part_of(atom, side);
-  std::uint32_t const filled = part ? CDB_ATOM_SLOTS::bitmap(part) : 0;
-  std::uint32_t const bit = std::uint32_t{1} << slot;
-  std::uint32_t const now = number ? filled | bit : filled & ~bit;
-  auto const rank = static_cast<unsigned>(ktl_popcount32(filled & (bit - 1)));
-  if (now == filled) {
-    if (number) part[CDB_ATOM_SLOTS::HEADER + rank] = number;
-    return;
+void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, unsigned place, std::uint32_t number) {
+  SLOT_MAP map;
+  read_map(atom, map);
+  std::uint32_t& word = map.bits[place / CDB_ATOM_SLOTS::MAP_BITS];
+  std::uint32_t const bit = std::uint32_t{1} << (place % CDB_ATOM_SLOTS::MAP_BITS);
+  unsigned const rank = CDB_ATOM_SLOTS::filled_before(map.bits, place);
+  std::uint32_t* const at = map.numbers + rank;
+  std::uint32_t* const end = map.numbers + map.filled;
+  if (word & bit) {
+    if (number) {  // the run keeps its layout
+      atom->m_slots[CDB_ATOM_SLOTS::run_map_words(atom->num_slots()) + rank] = number;
+      return;
+    }
+    std::copy(at + 1, end, at);
+    --map.filled;
+  } else {
+    if (!number) return;
+    std::copy_backward(at, end, end + 1);
+    *at = number;
+    ++map.filled;
   }
-  // The new part: the bitmap, then the numbers with this slot's put in or taken out.
-  std::uint32_t built[CDB_ATOM_SLOTS::HEADER + CDB_ATOM_SLOTS::MAP_LIMIT];
-  built[0] = now;
-  std::uint32_t* const entries = built + CDB_ATOM_SLOTS::HEADER;
-  std::span<std::uint32_t const> const old = CDB_ATOM_SLOTS::entries(part, CDB_ATOM_SLOTS::MAP_LIMIT);
-  std::copy(old.begin(), old.begin() + rank, entries);
-  std::uint32_t* rest = number ? (entries[rank] = number, entries + rank + 1) : entries + rank;
-  std::copy(old.begin() + rank + (number ? 0 : 1), old.end(), rest);
-  std::size_t const length = CDB_ATOM_SLOTS::HEADER + static_cast<std::size_t>(ktl_popcount32(now));
-  write_part_locked(atom, side, slot_count(atom, side), {built, length}, 0);
+  word ^= bit;
+  write_map_locked(atom, map, atom->m_num_iterms, atom->m_num_oterms);
 }
 
-// The slots of the terms to make (given, or found), in the side's bitmap part; false
-// when one falls outside the port map or on a filled slot, or two share one.
-bool CDB_ATOM_STORE::mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
-                                      std::uint32_t* slots) {
-  std::uint32_t const count = slot_count(atom, side);
-  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) return false;
+// The places of the terms to make (slots given, or found) in the side's port map,
+// marked in `taken`; false when one falls outside the port map, on a filled place or on
+// one taken already.
+bool CDB_ATOM_STORE::mapped_places_for(CDB_ATOM_NODE const* atom, SIDE side,
+                                       std::span<CDB_ATOM_TERM_PLACE const> places, SLOT_MAP const& map,
+                                       std::uint32_t* taken, std::uint32_t* made) {
   unsigned const map_slots = side == INPUTS ? atom->m_info->input_slots : atom->m_info->output_slots;
-  std::uint32_t const* const part = part_of(atom, side);
-  std::uint32_t taken = part ? CDB_ATOM_SLOTS::bitmap(part) : 0;
   for (std::size_t i = 0; i < places.size(); ++i) {
-    CDB_ATOM_TERM_PLACE const& place = places[i];
-    unsigned const slot = place.slot != CDB_ATOM_TERM_PLACE::FIND ? place.slot
-                          : side == INPUTS ? atom->find_iterm_slot(place.port, place.index)
-                                           : atom->find_oterm_slot(place.port, place.index);
-    if (slot >= map_slots || (taken >> slot & 1)) return false;
-    taken |= std::uint32_t{1} << slot;
-    slots[i] = slot;
+    unsigned const slot = map_slot_of(atom, side, places[i]);
+    if (slot >= map_slots) return false;
+    unsigned const at = place_of(atom, side, slot);
+    std::uint32_t const bit = std::uint32_t{1} << (at % CDB_ATOM_SLOTS::MAP_BITS);
+    std::uint32_t& word = taken[at / CDB_ATOM_SLOTS::MAP_BITS];
+    if ((map.bits[at / CDB_ATOM_SLOTS::MAP_BITS] | word) & bit) return false;
+    word |= bit;
+    made[i] = at;
   }
   return true;
 }
 
-// A bitmap part with term numbers put in empty slots, in `part`; answers its length.
-std::size_t CDB_ATOM_STORE::merged_part(CDB_ATOM_NODE const* atom, SIDE side, std::uint32_t const* slots,
-                                        std::uint32_t const* numbers, std::size_t count, std::uint32_t* part) {
-  std::uint32_t const* const old_part = part_of(atom, side);
-  std::uint32_t by_slot[CDB_ATOM_SLOTS::MAP_LIMIT];
-  std::uint32_t filled = old_part ? CDB_ATOM_SLOTS::bitmap(old_part) : 0;
-  std::uint32_t const* old = old_part ? old_part + CDB_ATOM_SLOTS::HEADER : nullptr;
-  for (std::uint32_t bits = filled; bits; bits &= bits - 1) by_slot[std::countr_zero(bits)] = *old++;
+void CDB_ATOM_STORE::merge_into_map(SLOT_MAP& map, std::uint32_t total, std::uint32_t const* places,
+                                    std::uint32_t const* numbers, std::size_t count) {
+  std::uint32_t by_place[CDB_ATOM_SLOTS::MAP_LIMIT];
+  unsigned const words = (total + CDB_ATOM_SLOTS::MAP_BITS - 1) / CDB_ATOM_SLOTS::MAP_BITS;
+  auto for_each_filled = [&map, words](auto const& body) {
+    for (unsigned w = 0; w < words; ++w)
+      for (std::uint32_t bits = map.bits[w]; bits; bits &= bits - 1)
+        body(w * CDB_ATOM_SLOTS::MAP_BITS + static_cast<unsigned>(std::countr_zero(bits)));
+  };
+  std::uint32_t const* old = map.numbers;
+  for_each_filled([&](unsigned place) { by_place[place] = *old++; });
   for (std::size_t i = 0; i < count; ++i) {
-    by_slot[slots[i]] = numbers[i];
-    filled |= std::uint32_t{1} << slots[i];
+    by_place[places[i]] = numbers[i];
+    map.bits[places[i] / CDB_ATOM_SLOTS::MAP_BITS] |= std::uint32_t{1} << (places[i] % CDB_ATOM_SLOTS::MAP_BITS);
   }
-  part[0] = filled;
-  std::uint32_t* entry = part + CDB_ATOM_SLOTS::HEADER;
-  for (std::uint32_t bits = filled; bits; bits &= bits - 1) *entry++ = by_slot[std::countr_zero(bits)];
-  return static_cast<std::size_t>(entry - part);
+  std::uint32_t* entry = map.numbers;
+  for_each_filled([&](unsigned place) { *entry++ = by_place[place]; });
+  map.filled = static_cast<std::uint32_t>(entry - map.numbers);
 }
 
-// Both bitmap parts of the atom's run written at once.
-void CDB_ATOM_STORE::write_parts_locked(CDB_ATOM_NODE* atom, std::span<std::uint32_t const> inputs,
-                                        std::span<std::uint32_t const> outputs) {
-  std::uint32_t* const old_run = atom->m_slots;
-  std::uint32_t const old_words = slot_run_words(atom);
-  auto const words = static_cast<std::uint32_t>((inputs.size() + outputs.size() + 1) / 2);
-  std::uint32_t* run = old_run && capacity_for(words) == capacity_for(old_words) ? old_run : alloc_slots_locked(words);
-  std::copy(inputs.begin(), inputs.end(), run);
-  std::copy(outputs.begin(), outputs.end(), run + inputs.size());
-  if (run != old_run) free_slots_locked(old_run, old_words);
-  atom->m_slots = run;
-  atom->m_oterm_offset = static_cast<std::uint16_t>(inputs.size());
+// Makes the terms at their places (inputs, then outputs), answering their numbers.
+[[gnu::always_inline]] inline void CDB_ATOM_STORE::make_placed_terms_locked(
+    CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs, std::span<CDB_ATOM_TERM_PLACE const> outputs,
+    std::uint32_t const* places, std::uint32_t* numbers, CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs) {
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, places[i], &numbers[i]);
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
+    made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, slot);
+    numbers[inputs.size() + o] = made_outputs[o]->m_id;
+  }
 }
 
 bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
                                          std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
                                          CDB_ATOM_OTERM** made_outputs) {
   if (inputs.empty() && outputs.empty()) return true;
-  constexpr std::size_t MOST = CDB_ATOM_SLOTS::MAP_LIMIT;
-  std::uint32_t in_slots[MOST], out_slots[MOST], in_numbers[MOST], out_numbers[MOST];
-  if (inputs.size() > MOST || outputs.size() > MOST ||
-      (!inputs.empty() && !mapped_slots_for(atom, INPUTS, inputs, in_slots)) ||
-      (!outputs.empty() && !mapped_slots_for(atom, OUTPUTS, outputs, out_slots)))
+  constexpr std::size_t MOST = 32;  // terms of a side made at once
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots()) || inputs.size() > MOST || outputs.size() > MOST) return false;
+  if (!atom->m_slots && atom->num_slots() <= FRESH_MOST)
+    return create_fresh_terms(atom, inputs, outputs, made_inputs, made_outputs);
+  SLOT_MAP map;
+  read_map(atom, map);
+  std::uint32_t places[2 * MOST], numbers[2 * MOST], taken[SLOT_MAP::MOST_WORDS] = {};
+  if (!mapped_places_for(atom, INPUTS, inputs, map, taken, places) ||
+      !mapped_places_for(atom, OUTPUTS, outputs, map, taken, places + inputs.size()))
     return false;
   LOCK lock(m_mutex);
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, in_slots[i], &in_numbers[i]);
-  for (std::size_t o = 0; o < outputs.size(); ++o) {
-    made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, out_slots[o]);
-    out_numbers[o] = made_outputs[o]->m_id;
-  }
-  std::uint32_t in_part[CDB_ATOM_SLOTS::HEADER + MOST], out_part[CDB_ATOM_SLOTS::HEADER + MOST];
-  std::span<std::uint32_t const> const in(in_part, inputs.empty() ? 0 : merged_part(atom, INPUTS, in_slots, in_numbers, inputs.size(), in_part));
-  std::span<std::uint32_t const> const out(out_part, outputs.empty() ? 0 : merged_part(atom, OUTPUTS, out_slots, out_numbers, outputs.size(), out_part));
-  if (outputs.empty()) write_part_locked(atom, INPUTS, atom->m_num_iterms, in, 0);
-  else if (inputs.empty()) write_part_locked(atom, OUTPUTS, atom->m_num_oterms, out, 0);
-  else write_parts_locked(atom, in, out);
+  make_placed_terms_locked(atom, inputs, outputs, places, numbers, made_inputs, made_outputs);
+  merge_into_map(map, atom->num_slots(), places, numbers, inputs.size() + outputs.size());
+  write_map_locked(atom, map, atom->m_num_iterms, atom->m_num_oterms);
   return true;
 }
 
@@ -815,7 +868,7 @@ bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM
 
 bool CDB_ATOM_BULK_BUILD::is_plain_type(WYS_ATOM_TYPE_INFO const& info) {
   return info.kind != CDB_ATOM_KIND_BLACKBOX && info.kind != CDB_ATOM_KIND_BOUNDARY_PORT &&
-         info.input_slots <= CDB_ATOM_SLOTS::MAP_LIMIT && info.output_slots <= CDB_ATOM_SLOTS::MAP_LIMIT;
+         info.input_slots <= CDB_ATOM_SLOTS::MAP_BITS && info.output_slots <= CDB_ATOM_SLOTS::MAP_BITS;
 }
 
 void CDB_ATOM_BULK_BUILD::take_ids(std::span<std::uint32_t> ids) { CDB_ATOM_STORE::instance().take_ids(ids); }
@@ -833,8 +886,8 @@ std::uint64_t* CDB_ATOM_BULK_BUILD::take_params(std::uint32_t count, std::uint32
   return run;
 }
 
-std::uint32_t* CDB_ATOM_BULK_BUILD::take_slots(std::uint32_t inputs, std::uint32_t outputs) {
-  std::uint32_t const words = CDB_ATOM_STORE::mapped_run_words(inputs, outputs);
+std::uint32_t* CDB_ATOM_BULK_BUILD::take_slots(WYS_ATOM_TYPE_INFO const& info, std::uint32_t terms) {
+  std::uint32_t const words = CDB_ATOM_STORE::mapped_run_words(info.input_slots + info.output_slots, terms);
   std::uint32_t capacity = 0;
   return words ? static_cast<std::uint32_t*>(CDB_ATOM_STORE::instance().alloc_words(words, &capacity)) : nullptr;
 }
@@ -848,8 +901,9 @@ void CDB_ATOM_BULK_BUILD::give_back_params(std::uint64_t* run, std::uint32_t cou
   if (run) CDB_ATOM_STORE::instance().free_words(run, CDB_ATOM_STORE::capacity_for(1 + count + value_words));
 }
 
-void CDB_ATOM_BULK_BUILD::give_back_slots(std::uint32_t* run, std::uint32_t inputs, std::uint32_t outputs) {
-  if (run) CDB_ATOM_STORE::instance().free_words(run, CDB_ATOM_STORE::capacity_for(CDB_ATOM_STORE::mapped_run_words(inputs, outputs)));
+void CDB_ATOM_BULK_BUILD::give_back_slots(std::uint32_t* run, WYS_ATOM_TYPE_INFO const& info, std::uint32_t terms) {
+  std::uint32_t const words = CDB_ATOM_STORE::mapped_run_words(info.input_slots + info.output_slots, terms);
+  if (run) CDB_ATOM_STORE::instance().free_words(run, CDB_ATOM_STORE::capacity_for(words));
 }
 
 CDB_ATOM_NODE* CDB_ATOM_BULK_BUILD::atom_at(std::uint32_t id) { return CDB_ATOM_STORE::instance().atom_at(id); }
@@ -935,30 +989,66 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::u
   return atom;
 }
 
-// As create_mapped_terms writes them into a new atom: each side's bitmap part, the
-// output part after the input part.
+// The places of a new atom's terms (inputs, then outputs) and their bitmap; 0 when one
+// falls outside the port map or on a place taken already.
+[[gnu::always_inline]] inline std::uint64_t CDB_ATOM_STORE::fresh_places(CDB_ATOM_NODE const* atom,
+                                                                         std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                                                         std::span<CDB_ATOM_TERM_PLACE const> outputs,
+                                                                         std::uint32_t* places) {
+  std::uint64_t filled = 0;
+  auto const take = [&](SIDE side, std::span<CDB_ATOM_TERM_PLACE const> terms, unsigned map_slots) {
+    for (CDB_ATOM_TERM_PLACE const& term : terms) {
+      unsigned const slot = map_slot_of(atom, side, term);
+      if (slot >= map_slots) return false;
+      unsigned const at = place_of(atom, side, slot);
+      if (filled >> at & 1) return false;
+      filled |= std::uint64_t{1} << at;
+      *places++ = at;
+    }
+    return true;
+  };
+  bool const taken = take(INPUTS, inputs, atom->m_info->input_slots) && take(OUTPUTS, outputs, atom->m_info->output_slots);
+  return taken ? filled : 0;
+}
+
+// The bitmap of a new atom, in the atom or at the run's start, and the numbers in place order.
+[[gnu::always_inline]] inline void CDB_ATOM_STORE::fill_fresh_run(CDB_ATOM_NODE* atom, std::uint64_t filled,
+                                                                  std::uint32_t const* places,
+                                                                  std::uint32_t const* numbers, std::size_t count,
+                                                                  std::uint32_t* run) {
+  std::uint32_t by_place[FRESH_MOST];
+  for (std::size_t i = 0; i < count; ++i) by_place[places[i]] = numbers[i];
+  unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(atom->num_slots());
+  for (unsigned w = 0; w < map_words; ++w) run[w] = static_cast<std::uint32_t>(filled >> (w * CDB_ATOM_SLOTS::MAP_BITS));
+  std::uint32_t* number = run + map_words;
+  for (std::uint64_t bits = filled; bits; bits &= bits - 1) *number++ = by_place[std::countr_zero(bits)];
+  atom->m_slot_map = map_words ? 0 : static_cast<std::uint32_t>(filled);
+  atom->m_slots = run;
+}
+
+// As create_mapped_terms writes them into a new atom, into the run taken for them.
 void CDB_ATOM_STORE::make_taken_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
                                       std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* input_numbers,
                                       std::uint32_t const* output_numbers, std::uint32_t* run,
                                       CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs) {
   if (inputs.empty() && outputs.empty()) return;
-  constexpr std::size_t MOST = CDB_ATOM_SLOTS::MAP_LIMIT;
-  std::uint32_t in_slots[MOST], out_slots[MOST];
-  KASSERT(!atom->m_slots && run && inputs.size() <= MOST && outputs.size() <= MOST);
-  if (!mapped_slots_for(atom, INPUTS, inputs, in_slots) || !mapped_slots_for(atom, OUTPUTS, outputs, out_slots))
-    KINTERNAL_ERROR("A term made in bulk is not at a free place of its atom's port map");
+  KASSERT(!atom->m_slots && run && atom->num_slots() <= FRESH_MOST);
+  std::uint32_t places[FRESH_MOST], numbers[FRESH_MOST];
+  std::uint64_t const filled = fresh_places(atom, inputs, outputs, places);
+  if (!filled) KINTERNAL_ERROR("A term made in bulk is not at a free place of its atom's port map");
   for (std::size_t i = 0; i < inputs.size(); ++i)
-    made_inputs[i] = make_iterm(input_numbers[i], atom, inputs[i].port, inputs[i].index, in_slots[i]);
-  for (std::size_t o = 0; o < outputs.size(); ++o)
-    made_outputs[o] = make_oterm(output_numbers[o], atom, outputs[o].port, outputs[o].index, out_slots[o]);
-  std::size_t const in_length = merged_part(atom, INPUTS, in_slots, input_numbers, inputs.size(), run);
-  merged_part(atom, OUTPUTS, out_slots, output_numbers, outputs.size(), run + in_length);
-  atom->m_slots = run;
-  atom->m_oterm_offset = static_cast<std::uint16_t>(in_length);
+    made_inputs[i] = make_iterm(input_numbers[i], atom, inputs[i].port, inputs[i].index, places[i]);
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
+    made_outputs[o] = make_oterm(output_numbers[o], atom, outputs[o].port, outputs[o].index, slot);
+  }
+  std::copy(input_numbers, input_numbers + inputs.size(), numbers);
+  std::copy(output_numbers, output_numbers + outputs.size(), numbers + inputs.size());
+  fill_fresh_run(atom, filled, places, numbers, inputs.size() + outputs.size(), run);
 }
 
-std::uint32_t CDB_ATOM_STORE::mapped_run_words(std::uint32_t inputs, std::uint32_t outputs) {
-  return inputs + outputs == 0 ? 0 : (2 * CDB_ATOM_SLOTS::HEADER + inputs + outputs + 1) / 2;
+std::uint32_t CDB_ATOM_STORE::mapped_run_words(std::uint32_t slots, std::uint32_t terms) {
+  return terms == 0 ? 0 : (CDB_ATOM_SLOTS::run_map_words(slots) + terms + 1) / 2;
 }
 
 // Atoms made from taken ids hold no connection yet: the netlist counts no link of theirs.
@@ -974,61 +1064,40 @@ void CDB_ATOM_STORE::append(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NODE* 
   netlist.m_count += static_cast<unsigned>(atoms.size());
 }
 
-void CDB_ATOM_STORE::write_part_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count,
-                                       std::span<std::uint32_t const> head, std::uint32_t zeros) {
-  std::uint32_t* const old_run = atom->m_slots;
-  std::uint32_t const old_words = slot_run_words(atom);
-  std::uint32_t* const inputs = atom->m_slots;
-  std::uint32_t* const outputs = atom->oterm_part();
-  std::uint32_t const input_length = part_length(inputs, atom->m_num_iterms);
-  std::uint32_t const output_length = part_length(outputs, atom->m_num_oterms);
-  std::uint32_t const length = static_cast<std::uint32_t>(head.size()) + zeros;
-  SIDE const other = side == INPUTS ? OUTPUTS : INPUTS;
-  bool const none = holds_no_term(head.data(), count) && holds_no_term(part_of(atom, other), slot_count(atom, other));
-  set_slot_count(atom, side, count);
-  if (none) {
-    free_slots_locked(old_run, old_words);
-    atom->m_slots = nullptr;
-    atom->m_oterm_offset = 0;
-    return;
-  }
-  std::uint32_t const new_input_length = side == INPUTS ? length : input_length;
-  std::uint32_t const new_output_length = side == OUTPUTS ? length : output_length;
-  std::uint32_t const words = (new_input_length + new_output_length + 1) / 2;
-  std::uint32_t* run = old_run;
-  if (!old_run || capacity_for(words) != capacity_for(old_words)) {
-    run = alloc_slots_locked(words);
-    // A side that had no run is an empty bitmap, which the zeroed run already holds.
-    if (old_run && side == OUTPUTS) std::copy(inputs, inputs + input_length, run);
-    if (old_run && side == INPUTS) std::copy(outputs, outputs + output_length, run + new_input_length);
-  } else if (side == INPUTS && new_input_length != input_length) {
-    std::memmove(run + new_input_length, outputs, output_length * sizeof(std::uint32_t));
-  }
-  std::uint32_t* const part = side == INPUTS ? run : run + new_input_length;
-  std::memmove(part, head.data(), head.size() * sizeof(std::uint32_t));
-  std::fill(part + head.size(), part + length, 0u);
-  if (run != old_run) free_slots_locked(old_run, old_words);
-  atom->m_slots = run;
-  atom->m_oterm_offset = static_cast<std::uint16_t>(new_input_length);
+bool CDB_ATOM_STORE::create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                        std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
+                                        CDB_ATOM_OTERM** made_outputs) {
+  std::uint32_t places[FRESH_MOST], numbers[FRESH_MOST];
+  std::uint64_t const filled = fresh_places(atom, inputs, outputs, places);
+  if (!filled) return false;
+  LOCK lock(m_mutex);
+  make_placed_terms_locked(atom, inputs, outputs, places, numbers, made_inputs, made_outputs);
+  std::uint32_t const terms = static_cast<std::uint32_t>(inputs.size() + outputs.size());
+  fill_fresh_run(atom, filled, places, numbers, terms, alloc_slots_locked(mapped_run_words(atom->num_slots(), terms)));
+  return true;
 }
 
 unsigned CDB_ATOM_STORE::add_slot(CDB_ATOM_NODE* atom, SIDE side) {
   std::uint32_t const count = slot_count(atom, side);
   if (count == CDB_ATOM_NODE::MAX_SLOTS) KINTERNAL_ERROR("The atom has no room for another term slot");
-  std::uint32_t const grown = count + 1;
-  if (grown <= CDB_ATOM_SLOTS::MAP_LIMIT) {  // the bitmap has room
-    set_slot_count(atom, side, grown);
+  std::uint32_t const inputs = atom->m_num_iterms + (side == INPUTS);
+  std::uint32_t const outputs = atom->m_num_oterms + (side == OUTPUTS);
+  unsigned const place = place_of(atom, side, count);
+  if (CDB_ATOM_SLOTS::is_mapped(inputs + outputs) && !atom->m_slots) {  // an empty bitmap stays one
+    atom->m_num_iterms = static_cast<std::uint16_t>(inputs);
+    atom->m_num_oterms = static_cast<std::uint16_t>(outputs);
     return count;
   }
   LOCK lock(m_mutex);
-  if (count > CDB_ATOM_SLOTS::MAP_LIMIT) {
-    write_part_locked(atom, side, grown, {part_of(atom, side), count}, 1);
+  if (!CDB_ATOM_SLOTS::is_mapped(inputs + outputs)) {
+    write_full_locked(atom, inputs, outputs, place);
     return count;
   }
-  // The bitmap gives way to one number for every slot.
-  std::uint32_t numbers[CDB_ATOM_SLOTS::MAP_LIMIT];
-  for (unsigned s = 0; s < count; ++s) numbers[s] = slot_number(atom, side, s);
-  write_part_locked(atom, side, grown, {numbers, count}, 1);
+  // The places from the new one on move up a bit; the numbers stay as they are.
+  SLOT_MAP map;
+  read_map(atom, map);
+  insert_empty_place(map.bits, SLOT_MAP::MOST_WORDS, place);
+  write_map_locked(atom, map, inputs, outputs);
   return count;
 }
 

@@ -10,7 +10,7 @@
 // from chunked pools with free lists (CDB_ATOM_TERMS); a term's number is its place in
 // its pool; the attributes few terms have sit in side tables by term number, which a
 // mutex of their own guards (a leaf: no other lock is taken while holding it). Term
-// slot arrays (an atom's two CDB_ATOM_SLOTS in one run) and parameter words come from a
+// slot runs (CDB_ATOM_SLOTS, both sides of an atom in one) and parameter words come from a
 // pool of runs of 8-byte words in size classes. Allocation and release take one mutex;
 // outside a scope, runs of the exact sizes pass through a per-thread magazine that takes
 // it once for many runs.
@@ -104,11 +104,17 @@ class CDB_ATOM_STORE {
   unsigned add_slot(CDB_ATOM_NODE* atom, SIDE side);
   // The term number in a slot of that side (0: none).
   static std::uint32_t slot_number(CDB_ATOM_NODE const* atom, SIDE side, unsigned slot) {
-    return CDB_ATOM_SLOTS::number(part_of(atom, side), slot_count(atom, side), slot);
+    return CDB_ATOM_SLOTS::number(atom->m_slot_map, atom->m_slots, atom->num_slots(), place_of(atom, side, slot));
+  }
+  // The numbers the atom's slot run holds for that side (empty slots hold 0).
+  static std::span<std::uint32_t const> side_numbers(CDB_ATOM_NODE const* atom, SIDE side) {
+    unsigned const first = side == INPUTS ? 0 : atom->m_num_iterms;
+    unsigned const end = side == INPUTS ? atom->m_num_iterms : atom->num_slots();
+    return CDB_ATOM_SLOTS::entries(atom->m_slot_map, atom->m_slots, atom->num_slots(), first, end);
   }
   // The numbers of the atom's filled input slots, to write (empty slots hold 0).
   static std::span<std::uint32_t> input_numbers(CDB_ATOM_NODE* atom) {
-    std::span<std::uint32_t const> const entries = CDB_ATOM_SLOTS::entries(atom->m_slots, atom->m_num_iterms);
+    std::span<std::uint32_t const> const entries = side_numbers(atom, INPUTS);
     return {atom->m_slots + (entries.data() - atom->m_slots), entries.size()};
   }
   // A link node, which its list fills in (CDB_ATOM_OTERM::append_link).
@@ -131,8 +137,9 @@ class CDB_ATOM_STORE {
                         std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* input_numbers,
                         std::uint32_t const* output_numbers, std::uint32_t* run, CDB_ATOM_ITERM** made_inputs,
                         CDB_ATOM_OTERM** made_outputs);
-  // The words of the slot run of a new atom's terms at places of its port map.
-  static std::uint32_t mapped_run_words(std::uint32_t inputs, std::uint32_t outputs);
+  // The words of the slot run of a new atom of `slots` slots given `terms` terms at
+  // places of its port map.
+  static std::uint32_t mapped_run_words(std::uint32_t slots, std::uint32_t terms);
   static void chain(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NODE* const> atoms);
   static void append(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NODE* const> atoms);
 
@@ -230,24 +237,38 @@ class CDB_ATOM_STORE {
   // A slot array run of `words` words (none for 0), and its release.
   std::uint32_t* alloc_slots_locked(std::uint32_t words);
   void free_slots_locked(std::uint32_t* run, std::uint32_t words);
-  static std::uint32_t* part_of(CDB_ATOM_NODE const* atom, SIDE side) {
-    return side == INPUTS ? atom->m_slots : atom->oterm_part();
+  // A slot's place in the run's order: the input slots, then the output slots.
+  static unsigned place_of(CDB_ATOM_NODE const* atom, SIDE side, unsigned slot) {
+    return side == INPUTS ? slot : atom->m_num_iterms + slot;
   }
   static std::uint32_t slot_count(CDB_ATOM_NODE const* atom, SIDE side) {
     return side == INPUTS ? atom->m_num_iterms : atom->m_num_oterms;
   }
-  static void set_slot_count(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count) {
-    (side == INPUTS ? atom->m_num_iterms : atom->m_num_oterms) = static_cast<std::uint16_t>(count);
+  static std::uint32_t slot_run_words(CDB_ATOM_NODE const* atom) {
+    return CDB_ATOM_SLOTS::words(atom->m_slot_map, atom->m_slots, atom->num_slots());
   }
-  // Whether a part is a bitmap of no filled slot (or no part at all).
-  static bool holds_no_term(std::uint32_t const* part, std::uint32_t count);
-  // The 32-bit words a side's part takes in a run (an empty bitmap without one), and
-  // the 8-byte words of the atom's run.
-  static std::uint32_t part_length(std::uint32_t const* part, std::uint32_t count);
-  static std::uint32_t slot_run_words(CDB_ATOM_NODE const* atom);
-  void set_mapped_slot_locked(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std::uint32_t number);
+  // The slots of an atom of up to MAP_LIMIT slots as a buffer to change: the bitmap
+  // (zero past the atom's slots) and the numbers of the filled places.
+  struct SLOT_MAP {
+    static constexpr unsigned MOST_WORDS = CDB_ATOM_SLOTS::MAP_LIMIT / CDB_ATOM_SLOTS::MAP_BITS;
+    std::uint32_t bits[MOST_WORDS] = {};
+    std::uint32_t numbers[CDB_ATOM_SLOTS::MAP_LIMIT];
+    std::uint32_t filled = 0;
+  };
+  static void read_map(CDB_ATOM_NODE const* atom, SLOT_MAP& map);
+  // Makes the atom's run hold `map` for those slot counts; no run when no place is filled.
+  void write_map_locked(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t inputs, std::uint32_t outputs);
+  // Gives the atom's slots a number each, for those slot counts: one slot more than it
+  // has, the empty one at place `empty`.
+  void write_full_locked(CDB_ATOM_NODE* atom, std::uint32_t inputs, std::uint32_t outputs, unsigned empty);
+  void set_mapped_slot_locked(CDB_ATOM_NODE* atom, unsigned place, std::uint32_t number);
   CDB_ATOM_ITERM* new_iterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot, std::uint32_t* number);
   CDB_ATOM_OTERM* new_oterm_locked(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  static bool mapped_places_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
+                                SLOT_MAP const& map, std::uint32_t* taken, std::uint32_t* made);
+  // Puts numbers at empty places of the map of `total` slots.
+  static void merge_into_map(SLOT_MAP& map, std::uint32_t total, std::uint32_t const* places,
+                             std::uint32_t const* numbers, std::size_t count);
   // A term's number, and the term made in its place.
   std::uint32_t take_iterm_locked();
   std::uint32_t take_oterm_locked();
@@ -255,17 +276,25 @@ class CDB_ATOM_STORE {
   static CDB_ATOM_OTERM* make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
   template <class TERM>
   static TERM* new_term(TERM* place, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
-  static bool mapped_slots_for(CDB_ATOM_NODE const* atom, SIDE side, std::span<CDB_ATOM_TERM_PLACE const> places,
-                               std::uint32_t* slots);
-  static std::size_t merged_part(CDB_ATOM_NODE const* atom, SIDE side, std::uint32_t const* slots,
-                                 std::uint32_t const* numbers, std::size_t count, std::uint32_t* part);
-  void write_parts_locked(CDB_ATOM_NODE* atom, std::span<std::uint32_t const> inputs,
-                          std::span<std::uint32_t const> outputs);
-  // Makes the side's part `head` and then `zeros` empty numbers, for `count` slots,
-  // keeping the other part; the run moves when its capacity changes and goes when
-  // neither side holds a term in a bitmap part. `head` may be the part itself.
-  void write_part_locked(CDB_ATOM_NODE* atom, SIDE side, std::uint32_t count, std::span<std::uint32_t const> head,
-                         std::uint32_t zeros);
+  // The slot given, or found in the side's port map.
+  static unsigned map_slot_of(CDB_ATOM_NODE const* atom, SIDE side, CDB_ATOM_TERM_PLACE const& place) {
+    if (place.slot != CDB_ATOM_TERM_PLACE::FIND) return place.slot;
+    return side == INPUTS ? atom->find_iterm_slot(place.port, place.index) : atom->find_oterm_slot(place.port, place.index);
+  }
+  void make_placed_terms_locked(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* places,
+                                std::uint32_t* numbers, CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs);
+  // Terms of an atom with no term yet, of up to FRESH_MOST slots.
+  static constexpr unsigned FRESH_MOST = 64;
+  bool create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                          std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
+                          CDB_ATOM_OTERM** made_outputs);
+  static std::uint64_t fresh_places(CDB_ATOM_NODE const* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                    std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t* places);
+  static void fill_fresh_run(CDB_ATOM_NODE* atom, std::uint64_t filled, std::uint32_t const* places,
+                             std::uint32_t const* numbers, std::size_t count, std::uint32_t* run);
+  // Writes the map's bitmap and numbers into `run` (the atom's own or a new one).
+  static void fill_run(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t* run, unsigned map_words);
 
   static constexpr unsigned ATOM_CHUNK_SIZE = CDB_ATOM_NODE::CHUNK_SIZE;
   static constexpr unsigned TERM_CHUNK_SIZE = CDB_ATOM_TERMS::CHUNK_SIZE;

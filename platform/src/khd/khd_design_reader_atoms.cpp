@@ -246,7 +246,7 @@ void DESIGN_READER::take_atoms(LINE_BATCH& batch) {
     // As in build_atom, an atom of one parameter takes its run when written: a shared one
     // when the making thread holds that value.
     batch.param_runs.push_back(a.params > 1 ? CDB_ATOM_BULK_BUILD::take_params(a.params, value_words(batch, a)) : nullptr);
-    batch.slot_runs.push_back(CDB_ATOM_BULK_BUILD::take_slots(a.iterms, a.oterms));
+    batch.slot_runs.push_back(CDB_ATOM_BULK_BUILD::take_slots(*a.primitive, a.iterms + a.oterms));
   }
 }
 
@@ -268,7 +268,7 @@ void DESIGN_READER::take_term_numbers(LINE_BATCH& batch, std::span<DECODED_ATOM 
 void DESIGN_READER::make_atoms(LINE_BATCH& batch) const {
   batch.made_iterms.resize(batch.terms.size());
   batch.made_oterms.resize(batch.terms.size());
-  CDB_ATOM_TERM_PLACE places[2 * CDB_ATOM_SLOTS::MAP_LIMIT];
+  CDB_ATOM_TERM_PLACE places[2 * CDB_ATOM_SLOTS::MAP_BITS];
   for (std::uint32_t i = 0; i < batch.taken; ++i) {
     DECODED_ATOM const& a = batch.atoms[i];
     bool const complete = i < batch.complete;
@@ -309,7 +309,7 @@ void DESIGN_READER::give_back_unmade(LINE_BATCH const& batch) const {
     iterms.insert(iterms.end(), numbers + a.first_iterm, numbers + a.first_iterm + a.iterms);
     oterms.insert(oterms.end(), numbers + a.first_oterm, numbers + a.first_oterm + a.oterms);
     if (i > last) CDB_ATOM_BULK_BUILD::give_back_params(batch.param_runs[i], a.params, value_words(batch, a));
-    CDB_ATOM_BULK_BUILD::give_back_slots(batch.slot_runs[i], a.iterms, a.oterms);
+    CDB_ATOM_BULK_BUILD::give_back_slots(batch.slot_runs[i], *a.primitive, a.iterms + a.oterms);
   }
   CDB_ATOM_BULK_BUILD::give_back(std::span(batch.ids).subspan(last + 1), iterms, oterms);
 }

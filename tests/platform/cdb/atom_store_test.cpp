@@ -279,9 +279,10 @@ void make_delete_and_remake(unsigned outside) {
   CDB_ATOM_FACTORY::destroy_node(atom);
 }
 
-// Slot arrays hold the terms an atom has: a bitmap and the filled slots up to 32 slots,
-// a number for every slot past that. Every layout and the change between them keeps
-// the terms in their slots, and an atom gives back all the room it took.
+// Slot runs hold the terms an atom has: the filled slots' numbers with a bitmap in the
+// atom up to 32 slots in all, with a bitmap at the run's start up to 512, and a number
+// for every slot past that. Every layout and the change between them keeps the terms in
+// their slots, and an atom gives back all the room it took.
 TEST(AtomStore, TermsKeepTheirSlotsInEveryLayout) {
   CDB_ATOM_NODE* fresh = CDB_ATOM_FACTORY::create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
   unsigned const map_inputs = INPUT_SIDE::slots(fresh), map_outputs = OUTPUT_SIDE::slots(fresh);
@@ -292,7 +293,8 @@ TEST(AtomStore, TermsKeepTheirSlotsInEveryLayout) {
     char const* what;
     unsigned slots;  // in all once the outside terms are made
   };
-  for (CASE c : {CASE{"port map only", 0}, CASE{"32 slots", 32}, CASE{"33 slots", 33}, CASE{"300 slots", 300}}) {
+  for (CASE c : {CASE{"port map only", 0}, CASE{"32 slots", 32}, CASE{"33 slots", 33}, CASE{"300 slots", 300},
+                 CASE{"600 slots", 600}}) {
     SCOPED_TRACE(c.what);
     auto run = [&] {
       make_delete_and_remake<INPUT_SIDE>(c.slots > map_inputs ? c.slots - map_inputs : 0);
@@ -316,8 +318,8 @@ CDB_ATOM_TYPE type_without_port_map() {
   return CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
 }
 
-// An atom's input and output slots share one run of the store. Whatever the layout of
-// either side (none, a bitmap, one number a slot), making and deleting terms on one
+// An atom's input and output slots share one run of the store. Whatever its layout
+// (none, a bitmap in the atom or in the run, one number a slot), making and deleting terms on one
 // side, in turns with the other, leaves every term of both sides in its slot; and the
 // atom gives back all the room it took.
 TEST(AtomStore, InputAndOutputSlotsKeepEachOthersTerms) {
@@ -328,7 +330,8 @@ TEST(AtomStore, InputAndOutputSlotsKeepEachOthersTerms) {
   CDB_ATOM_TYPE const bare = type_without_port_map(), lcell = CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
   for (CASE c : {CASE{bare, 0, 0}, CASE{bare, 0, 4}, CASE{bare, 1, 0}, CASE{bare, 1, 1}, CASE{bare, 32, 2},
                  CASE{bare, 2, 32}, CASE{bare, 33, 1}, CASE{bare, 32, 33}, CASE{bare, 300, 3}, CASE{bare, 3, 300},
-                 CASE{bare, 300, 300}, CASE{lcell, 0, 0}, CASE{lcell, 30, 40}, CASE{lcell, 300, 1}}) {
+                 CASE{bare, 300, 300}, CASE{bare, 3, 600}, CASE{lcell, 0, 0}, CASE{lcell, 30, 40}, CASE{lcell, 300, 1},
+                 CASE{lcell, 600, 2}}) {
     SCOPED_TRACE(std::to_string(c.type) + ": " + std::to_string(c.inputs) + " in, " + std::to_string(c.outputs) + " out");
     bool const mapped = wys_atom_type_info(c.type).has_port_map();
     auto run = [&] {
@@ -448,7 +451,8 @@ std::vector<CDB_ATOM_TERM_PLACE> with_slots(WYS_ATOM_TYPE_INFO const& info, bool
 
 // Terms made at once, with the slots given or not: the same slots, ports and indexes as
 // making them one by one, whatever the order of the places, with places outside the
-// port map, on an atom with terms already, and past the bitmap's 32 slots.
+// port map, on an atom with terms already, with a bitmap of more than one word and past
+// the bitmap's 512 slots.
 TEST(AtomStore, TermsMadeAtOnceMatchTermsMadeOneByOne) {
   CDB_ATOM_TYPE const lcell = CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
   WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(lcell);
@@ -457,8 +461,9 @@ TEST(AtomStore, TermsMadeAtOnceMatchTermsMadeOneByOne) {
   ASSERT_GE(outs.size(), 1u);
   auto const outside_in = static_cast<std::uint16_t>(INPUT_SIDE::OUTSIDE);
   auto const outside_out = static_cast<std::uint16_t>(OUTPUT_SIDE::OUTSIDE);
-  std::vector<CDB_ATOM_TERM_PLACE> many_outside;
+  std::vector<CDB_ATOM_TERM_PLACE> many_outside, more_than_mapped;
   for (std::uint16_t i = 0; i < 40; ++i) many_outside.push_back({outside_in, i});
+  for (std::uint16_t i = 0; i < 520; ++i) more_than_mapped.push_back({outside_in, i});
   struct CASE {
     char const* what;
     std::vector<CDB_ATOM_TERM_PLACE> before;  // made one by one on both atoms first
@@ -472,8 +477,9 @@ TEST(AtomStore, TermsMadeAtOnceMatchTermsMadeOneByOne) {
       {"outputs only", {}, {}, {outs[0]}},
       {"some outside the port map", {}, {ins[1], {outside_in, 3}, ins[0], {outside_in, 0}}, {{outside_out, 1}, outs[0]}},
       {"an atom with a term already", {ins[1]}, {ins[2], ins[0]}, outs},
-      {"past the bitmap's slots", many_outside, {ins[0], ins[2]}, outs},
-      {"outputs beside inputs past the bitmap's slots", many_outside, {}, outs},
+      {"a bitmap of two words", many_outside, {ins[0], ins[2]}, outs},
+      {"outputs after inputs in a bitmap of two words", many_outside, {}, outs},
+      {"past the bitmap's slots", more_than_mapped, {ins[0], ins[2]}, outs},
   };
   for (int run = 0; run < 2 * static_cast<int>(std::size(cases)); ++run) {
     CASE const& c = cases[run / 2];
@@ -527,6 +533,67 @@ TEST(AtomStore, TermsMadeAtOnceRefuseATermThatExists) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(atom->create_terms(twice, {}, made.data(), nullptr)),
             "The input term DB_DATA_A[0] exists already");
   CDB_ATOM_FACTORY::destroy_node(atom);
+}
+
+// The plain type of the most slots in all that has outputs.
+CDB_ATOM_TYPE widest_plain_type() {
+  CDB_ATOM_TYPE widest{};
+  unsigned most = 0;
+  for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) {
+    WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
+    if (!CDB_ATOM_BULK_BUILD::is_plain_type(info) || info.output_ports().empty()) continue;
+    if (info.input_slots + info.output_slots > most) widest = type;
+    most = std::max(most, info.input_slots + info.output_slots);
+  }
+  return widest;
+}
+
+// Terms made in bulk, with numbers and a slot run taken first, fill the same slots as
+// terms made at once, and the atom reads its slots' numbers back from the run.
+TEST(AtomStore, TermsMadeInBulkFillTheSlotsOfTermsMadeAtOnce) {
+  CDB_ATOM_TYPE const wide = widest_plain_type();
+  for (CDB_ATOM_TYPE type : {CDB_ATOM_TYPE{CDB_ATOM_WYVREL_LCELL_COMB_ENUM}, wide}) {
+    WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
+    std::vector<CDB_ATOM_TERM_PLACE> const ins = map_places(info.input_ports()), outs = map_places(info.output_ports());
+    std::vector<CDB_ATOM_TERM_PLACE> const last_in{ins.back()}, backwards{ins.rbegin(), ins.rend()};
+    std::pair<std::vector<CDB_ATOM_TERM_PLACE>, std::vector<CDB_ATOM_TERM_PLACE>> const cases[] = {
+        {ins, outs}, {backwards, outs}, {last_in, {}}, {{}, {outs.back()}}};
+    for (auto const& [inputs, outputs] : cases) {
+      SCOPED_TRACE(std::string(info.enum_name) + ", " + std::to_string(inputs.size()) + " in, " +
+                   std::to_string(outputs.size()) + " out");
+      CDB_ATOM_NODE* at_once = CDB_ATOM_FACTORY::create_node(type);
+      std::vector<CDB_ATOM_ITERM*> made_in(inputs.size()), bulk_in(inputs.size());
+      std::vector<CDB_ATOM_OTERM*> made_out(outputs.size()), bulk_out(outputs.size());
+      at_once->create_terms(inputs, outputs, made_in.data(), made_out.data());
+      std::uint32_t id = 0;
+      std::vector<std::uint32_t> in_numbers(inputs.size()), out_numbers(outputs.size());
+      CDB_ATOM_BULK_BUILD::take_ids({&id, 1});
+      CDB_ATOM_BULK_BUILD::take_iterms(in_numbers);
+      CDB_ATOM_BULK_BUILD::take_oterms(out_numbers);
+      std::uint32_t* run = CDB_ATOM_BULK_BUILD::take_slots(info, static_cast<std::uint32_t>(inputs.size() + outputs.size()));
+      CDB_ATOM_NODE* bulk = CDB_ATOM_BULK_BUILD::make_atom(info, id, nullptr);
+      CDB_ATOM_BULK_BUILD::make_terms(bulk, inputs, outputs, in_numbers.data(), out_numbers.data(), run, bulk_in.data(),
+                                      bulk_out.data());
+      for (unsigned s = 0; s < info.input_slots; ++s) {
+        CDB_ATOM_ITERM const* expected = at_once->get_iterm_slot(s);
+        CDB_ATOM_ITERM const* got = bulk->get_iterm_slot(s);
+        ASSERT_EQ(got != nullptr, expected != nullptr) << "input slot " << s;
+        if (!got) continue;
+        EXPECT_EQ(got->get_port_type(), expected->get_port_type()) << "input slot " << s;
+        EXPECT_EQ(got->get_port_index(), expected->get_port_index()) << "input slot " << s;
+      }
+      for (unsigned s = 0; s < info.output_slots; ++s)
+        EXPECT_EQ(bulk->get_oterm_slot(s) != nullptr, at_once->get_oterm_slot(s) != nullptr) << "output slot " << s;
+      for (std::size_t i = 0; i < inputs.size(); ++i)
+        EXPECT_EQ(bulk->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(inputs[i].port), inputs[i].index),
+                  bulk_in[i]);
+      for (std::size_t o = 0; o < outputs.size(); ++o)
+        EXPECT_EQ(bulk->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(outputs[o].port), outputs[o].index),
+                  bulk_out[o]);
+      CDB_ATOM_FACTORY::destroy_node(at_once);
+      CDB_ATOM_FACTORY::destroy_node(bulk);
+    }
+  }
 }
 
 // An atom has room for 65535 slots a side: one more is an internal error, which leaves
