@@ -4,10 +4,9 @@
 // would give them. One thread takes these in that order (in a CDB_ATOM_BUILD_SCOPE, or
 // taking the store's mutex for each): ids, input term numbers and output term numbers
 // each in atom order, and runs an atom's parameter run then its slot run, for one atom
-// after another. Any thread then makes
-// the atoms with them, taking no lock; and the first thread appends the atoms made to
-// their netlist in order. Only a plain atom is made so: one of a plain type, its terms
-// at distinct places of its port map.
+// after another. Any thread then makes the atoms with them, taking no lock; and the
+// first thread appends the atoms made to their netlist in order. Only a plain atom is
+// made so: one of a plain type, its terms at distinct places of its port map.
 #include <cstdint>
 #include <span>
 
