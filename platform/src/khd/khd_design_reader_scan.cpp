@@ -127,8 +127,8 @@ class LINE_SCANNER {
     return true;
   }
 
-  // A member's quoted name, compared as a word: no other text equals a member's name, so
-  // the bytes before the closing quote need no other test. The nine bytes after the
+  // A member's quoted name, compared as a word: no other text without a zero byte equals
+  // a member's name, so the bytes before the closing quote need no other test. The nine bytes after the
   // opening quote are readable, as the member's value and the line's end or the padding
   // follow the name.
   MEMBER member_name() {
@@ -137,8 +137,11 @@ class LINE_SCANNER {
     std::memcpy(&word, m_at + 1, sizeof word);
     std::uint64_t const quotes = zero_bytes(word ^ ONES * '"');
     unsigned const size = quotes ? static_cast<unsigned>(std::countr_zero(quotes)) / 8 : 8;
-    if (size < 8) word &= (std::uint64_t{1} << (8 * size)) - 1;
-    else if (m_at[9] != '"') return M_OTHER;
+    if (size == 8 && m_at[9] != '"') return M_OTHER;
+    std::uint64_t const name_bytes = size < 8 ? (std::uint64_t{1} << (8 * size)) - 1 : ~std::uint64_t{0};
+    // A zero byte in the name would compare as the end of a shorter member's name.
+    if (zero_bytes(word | ~name_bytes)) return M_OTHER;
+    word &= name_bytes;
     auto const found = std::find(MEMBER_WORDS.begin(), MEMBER_WORDS.end(), word);
     if (found == MEMBER_WORDS.end()) return M_OTHER;
     m_at += size + 2;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <algorithm>
 #include <cstdlib>
@@ -725,11 +726,12 @@ TEST(AtomStore, BulkLinkersOnSeveralThreadsGiveTheListsOfConnectingOneByOne) {
 
 // Parameter runs of several sizes taken and given back on many threads at once: each
 // comes zeroed and keeps what its thread wrote. What the threads gave back, those that
-// have ended included, is taken again before any new room.
+// have ended included, is taken again before any new room. Every thread holds all its
+// runs at once, so each round needs the same room.
 TEST(AtomStore, ParameterRunsTakenOnManyThreadsAreZeroedAndTheirOwn) {
   constexpr int THREADS = 6;
   constexpr std::uint32_t RUNS = 20000;
-  auto const take_and_give_back = [](std::uint64_t tag) {
+  auto const take_and_give_back = [](std::uint64_t tag, std::barrier<>& all_taken) {
     std::vector<std::uint64_t*> runs;
     bool fine = true;
     auto const words = [](std::uint32_t i) { return 1 + 2 * (1 + i % 3); };
@@ -740,6 +742,7 @@ TEST(AtomStore, ParameterRunsTakenOnManyThreadsAreZeroedAndTheirOwn) {
       for (std::uint32_t w = 1; w < words(i); ++w) fine &= run[w] == 0, run[w] = tag + i;
       runs.push_back(run);
     }
+    all_taken.arrive_and_wait();
     for (std::uint32_t i = 0; i < RUNS; ++i) {
       for (std::uint32_t w = 1; w < words(i); ++w) fine &= runs[i][w] == tag + i;
       CDB_ATOM_BULK_BUILD::give_back_params(runs[i], 1 + i % 3, 1 + i % 3);
@@ -748,9 +751,10 @@ TEST(AtomStore, ParameterRunsTakenOnManyThreadsAreZeroedAndTheirOwn) {
   };
   auto const round = [&] {
     std::atomic<int> fine{0};
+    std::barrier all_taken(THREADS);
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t)
-      threads.emplace_back([&, t] { fine += take_and_give_back(std::uint64_t(t + 1) << 32); });
+      threads.emplace_back([&, t] { fine += take_and_give_back(std::uint64_t(t + 1) << 32, all_taken); });
     for (std::thread& thread : threads) thread.join();
     return fine.load();
   };

@@ -113,6 +113,8 @@ TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
       {"an unknown member", changed(R"("hidden": true, )", R"("colour": 1, )"), false, false},
       {"a member's name run on", changed(R"("hidden": true)", R"("hiddenly": true)"), false, false},
       {"a member's name of nine bytes", changed(R"("location")", R"("locations")"), false, false},
+      {"a member's name and a zero byte", changed(R"("hidden": true)", std::string("\"hidden", 7) + '\0' + R"(": true)"), false, false},
+      {"a member's name padded to eight bytes", changed(R"("name": )", "\"name" + std::string(4, '\0') + R"(": )"), false, false},
       {"a member's name with an escape", changed(R"("hidden": true)", R"("hidd\u0065n": true)"), false, true},
       {"an empty member name", changed(R"("hidden": true)", R"("": true)"), false, false},
       {"an unknown attribute", changed(R"("inverted": true, "constant")", R"("shade": true, "constant")"), false, false},

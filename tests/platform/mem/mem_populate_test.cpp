@@ -11,6 +11,10 @@
 
 #if defined(__SANITIZE_THREAD__)
 #define MEM_TEST_NO_THREADS_AFTER_FORK 1
+#elif defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocator takes no lock at a fork, so a child forked while
+// another thread allocates may find it held for good.
+#define MEM_TEST_NO_MALLOC_AFTER_FORK 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define MEM_TEST_NO_THREADS_AFTER_FORK 1
@@ -89,6 +93,9 @@ TEST(MemPopulate, WaitReturnsWhenEveryRangeAskedForIsBacked) {
 TEST(MemPopulate, ForkedChildPopulatesOnThreadsOfItsOwn) {
 #ifdef MEM_TEST_NO_THREADS_AFTER_FORK
   GTEST_SKIP() << "the thread sanitizer ends a child that starts threads after a fork";
+#endif
+#ifdef MEM_TEST_NO_MALLOC_AFTER_FORK
+  GTEST_SKIP() << "the address sanitizer's allocator may stay locked in a forked child";
 #endif
   MAPPING mapping;
   populate_later_and_wait(mapping.at(0), PAGE);
