@@ -288,6 +288,24 @@ template <class TERM>
   return (chunk_count - 1) << CDB_ATOM_TERMS::CHUNK_BITS | used++;
 }
 
+// Numbers as take_term_locked hands them out one by one: when the free list is empty and
+// the last chunk has room, a row of it, answering the first (the numbers are left to
+// fill); else each in `numbers`, answering 0.
+template <class TERM>
+[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_terms_locked(std::uint32_t& free,
+                                                                              std::atomic<TERM*>* chunks,
+                                                                              std::uint32_t& chunk_count,
+                                                                              unsigned& used,
+                                                                              std::span<std::uint32_t> numbers) {
+  if (!free && used + numbers.size() <= TERM_CHUNK_SIZE) {
+    std::uint32_t const first = (chunk_count - 1) << CDB_ATOM_TERMS::CHUNK_BITS | used;
+    used += static_cast<unsigned>(numbers.size());
+    return first;
+  }
+  for (std::uint32_t& number : numbers) number = take_term_locked(free, chunks, chunk_count, used);
+  return 0;
+}
+
 CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::make_chunk_locked(std::uint32_t id) {
   if (ATOM_CHUNK* chunk = chunk_of(id)) return chunk;
   // Not value-initialised: store memory is fresh from the system, zero already.
@@ -606,6 +624,50 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
   CDB_ATOM_OTERM* term = new_term(CDB_ATOM_TERMS::oterm(number), atom, port, index, slot);
   term->m_id = number;
   return term;
+}
+
+inline void CDB_ATOM_STORE::set_number(CDB_ATOM_ITERM& term, std::uint32_t number) {
+  if (number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
+  term.m_link = number;  // its own number until it has a source
+}
+
+inline void CDB_ATOM_STORE::set_number(CDB_ATOM_OTERM& term, std::uint32_t number) { term.m_id = number; }
+
+inline CDB_ATOM_ITERM* CDB_ATOM_STORE::term_place(CDB_ATOM_ITERM const&, std::uint32_t number) {
+  return CDB_ATOM_TERMS::iterm(number);
+}
+
+inline CDB_ATOM_OTERM* CDB_ATOM_STORE::term_place(CDB_ATOM_OTERM const&, std::uint32_t number) {
+  return CDB_ATOM_TERMS::oterm(number);
+}
+
+// A new atom's terms of one side as new_term and make_iterm or make_oterm make them, each
+// written whole from an image of the fields they share; their numbers from `first` on
+// unless it is 0, and then those in `numbers`, which ends holding them.
+template <class TERM>
+[[gnu::always_inline]] inline void CDB_ATOM_STORE::write_fresh_terms(CDB_ATOM_NODE const* atom,
+                                                                     std::span<CDB_ATOM_TERM_PLACE const> terms,
+                                                                     std::uint32_t const* places,
+                                                                     std::uint32_t first, std::uint32_t* numbers,
+                                                                     TERM** made) {
+  if (terms.empty()) return;
+  alignas(TERM) unsigned char image[sizeof(TERM)];
+  TERM& model = *new (image) TERM();
+  model.m_atom_id = atom->m_id;
+  if (atom->is_blackbox() || atom->is_boundary_port()) model.m_flags |= TERM::FLAG_BOUNDARY;
+  unsigned const first_slot = std::is_same_v<TERM, CDB_ATOM_ITERM> ? 0 : atom->m_num_iterms;
+  TERM* const row = first ? term_place(model, first) : nullptr;  // a row lies in one chunk
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    std::uint32_t const number = row ? first + static_cast<std::uint32_t>(i) : numbers[i];
+    numbers[i] = number;
+    set_number(model, number);
+    model.m_port_type = static_cast<std::uint16_t>(terms[i].port);
+    model.m_index = static_cast<std::uint16_t>(terms[i].index);
+    model.m_slot = static_cast<std::uint16_t>(places[i] - first_slot);
+    TERM* const place = row ? row + i : term_place(model, number);
+    std::memcpy(static_cast<void*>(place), image, sizeof(TERM));
+    made[i] = std::launder(place);
+  }
 }
 
 void CDB_ATOM_STORE::free_iterm(std::uint32_t number) {
@@ -1011,17 +1073,24 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::u
   return taken ? filled : 0;
 }
 
-// The bitmap of a new atom, in the atom or at the run's start, and the numbers in place order.
+// The bitmap of a new atom, in the atom or at the run's start, and the numbers in place
+// order: as given when the terms come in that order, as a file lists them.
 [[gnu::always_inline]] inline void CDB_ATOM_STORE::fill_fresh_run(CDB_ATOM_NODE* atom, std::uint64_t filled,
                                                                   std::uint32_t const* places,
                                                                   std::uint32_t const* numbers, std::size_t count,
                                                                   std::uint32_t* run) {
-  std::uint32_t by_place[FRESH_MOST];
-  for (std::size_t i = 0; i < count; ++i) by_place[places[i]] = numbers[i];
   unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(atom->num_slots());
   for (unsigned w = 0; w < map_words; ++w) run[w] = static_cast<std::uint32_t>(filled >> (w * CDB_ATOM_SLOTS::MAP_BITS));
-  std::uint32_t* number = run + map_words;
-  for (std::uint64_t bits = filled; bits; bits &= bits - 1) *number++ = by_place[std::countr_zero(bits)];
+  std::size_t ordered = 1;
+  while (ordered < count && places[ordered - 1] < places[ordered]) ++ordered;
+  if (ordered >= count) {
+    std::copy(numbers, numbers + count, run + map_words);
+  } else {
+    std::uint32_t by_place[FRESH_MOST];
+    for (std::size_t i = 0; i < count; ++i) by_place[places[i]] = numbers[i];
+    std::uint32_t* number = run + map_words;
+    for (std::uint64_t bits = filled; bits; bits &= bits - 1) *number++ = by_place[std::countr_zero(bits)];
+  }
   atom->m_slot_map = map_words ? 0 : static_cast<std::uint32_t>(filled);
   atom->m_slots = run;
 }
@@ -1071,7 +1140,13 @@ bool CDB_ATOM_STORE::create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_
   std::uint64_t const filled = fresh_places(atom, inputs, outputs, places);
   if (!filled) return false;
   LOCK lock(m_mutex);
-  make_placed_terms_locked(atom, inputs, outputs, places, numbers, made_inputs, made_outputs);
+  std::uint32_t const first_input = take_terms_locked(m_free_iterms, CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks,
+                                                     m_iterms_used_in_chunk, std::span(numbers, inputs.size()));
+  std::uint32_t const first_output =
+      take_terms_locked(m_free_oterms, CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk,
+                        std::span(numbers + inputs.size(), outputs.size()));
+  write_fresh_terms(atom, inputs, places, first_input, numbers, made_inputs);
+  write_fresh_terms(atom, outputs, places + inputs.size(), first_output, numbers + inputs.size(), made_outputs);
   std::uint32_t const terms = static_cast<std::uint32_t>(inputs.size() + outputs.size());
   fill_fresh_run(atom, filled, places, numbers, terms, alloc_slots_locked(mapped_run_words(atom->num_slots(), terms)));
   return true;
