@@ -350,7 +350,8 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(CDB_ATOM_TYPE type) { return create(wys_at
 CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   LOCK lock(m_mutex);
   std::uint32_t const id = take_id_locked();
-  ATOM_CHUNK* chunk = make_chunk_locked(id);
+  ATOM_CHUNK* chunk = chunk_of(id);
+  if (!chunk) chunk = make_chunk_locked(id);
   std::uint32_t const index = id & (ATOM_CHUNK_SIZE - 1);
   CDB_ATOM_NODE* atom = construct_at(chunk, id, info);
   if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots())) atom->m_slots = alloc_slots_locked((atom->num_slots() + 1) / 2);
@@ -909,13 +910,21 @@ bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM
                                          std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
                                          CDB_ATOM_OTERM** made_outputs) {
   if (inputs.empty() && outputs.empty()) return true;
-  constexpr std::size_t MOST = 32;  // terms of a side made at once
-  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots()) || inputs.size() > MOST || outputs.size() > MOST) return false;
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots()) || inputs.size() > MAPPED_MOST || outputs.size() > MAPPED_MOST)
+    return false;
   if (!atom->m_slots && atom->num_slots() <= FRESH_MOST)
     return create_fresh_terms(atom, inputs, outputs, made_inputs, made_outputs);
+  return add_mapped_terms(atom, inputs, outputs, made_inputs, made_outputs);
+}
+
+// Out of create_mapped_terms, which then takes no room for its buffers on the way to
+// create_fresh_terms.
+bool CDB_ATOM_STORE::add_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                      std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
+                                      CDB_ATOM_OTERM** made_outputs) {
   SLOT_MAP map;
   read_map(atom, map);
-  std::uint32_t places[2 * MOST], numbers[2 * MOST], taken[SLOT_MAP::MOST_WORDS] = {};
+  std::uint32_t places[2 * MAPPED_MOST], numbers[2 * MAPPED_MOST], taken[SLOT_MAP::MOST_WORDS] = {};
   if (!mapped_places_for(atom, INPUTS, inputs, map, taken, places) ||
       !mapped_places_for(atom, OUTPUTS, outputs, map, taken, places + inputs.size()))
     return false;
@@ -1309,7 +1318,7 @@ void CDB_ATOM_STORE::empty_magazine(MAGAZINE& magazine) {
     while (magazine.runs[cls]) free_words_locked(pop_run(magazine, cls), cls + 1);
 }
 
-void* CDB_ATOM_STORE::alloc_words_locked(std::uint32_t count, std::uint32_t* capacity) {
+inline void* CDB_ATOM_STORE::alloc_words_locked(std::uint32_t count, std::uint32_t* capacity) {
   KASSERT(count > 0);
   unsigned const cls = word_class(count);
   auto const size = static_cast<std::uint32_t>(class_size(cls));

@@ -300,6 +300,12 @@ class CDB_ATOM_STORE {
   void make_placed_terms_locked(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
                                 std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* places,
                                 std::uint32_t* numbers, CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs);
+  // Terms at places of the port map of an atom that has terms (create_mapped_terms),
+  // up to MAPPED_MOST a side.
+  static constexpr std::size_t MAPPED_MOST = 32;
+  bool add_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                        std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
+                        CDB_ATOM_OTERM** made_outputs);
   // Terms of an atom with no term yet, of up to FRESH_MOST slots.
   static constexpr unsigned FRESH_MOST = 64;
   bool create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
