@@ -19,7 +19,7 @@ CDB_ATOM_ROUTING CDB_ATOM_ROUTING_STORE::get(std::uint32_t slot) const {
 
 // Inline, as is new_slot: set binds them in this file rather than through the shared
 // library's symbol table.
-inline std::uint32_t CDB_ATOM_ROUTING_STORE::take(std::uint32_t words) {
+[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_ROUTING_STORE::take(std::uint32_t words) {
   if (words == 0) return 0;
   if (words > m_chunk_left) {
     std::size_t const chunks = (std::size_t{words} + CHUNK_WORDS - 1) / CHUNK_WORDS;
