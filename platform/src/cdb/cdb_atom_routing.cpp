@@ -17,7 +17,9 @@ CDB_ATOM_ROUTING CDB_ATOM_ROUTING_STORE::get(std::uint32_t slot) const {
   return {r.size ? at(r.word) : g_no_elements, r.size};
 }
 
-std::uint32_t CDB_ATOM_ROUTING_STORE::take(std::uint32_t words) {
+// Inline, as is new_slot: set binds them in this file rather than through the shared
+// library's symbol table.
+[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_ROUTING_STORE::take(std::uint32_t words) {
   if (words == 0) return 0;
   if (words > m_chunk_left) {
     std::size_t const chunks = (std::size_t{words} + CHUNK_WORDS - 1) / CHUNK_WORDS;
@@ -35,7 +37,7 @@ std::uint32_t CDB_ATOM_ROUTING_STORE::take(std::uint32_t words) {
   return first;
 }
 
-std::uint32_t CDB_ATOM_ROUTING_STORE::new_slot() {
+inline std::uint32_t CDB_ATOM_ROUTING_STORE::new_slot() {
   if (!m_free_slots.empty()) {
     std::uint32_t const slot = m_free_slots.back();
     m_free_slots.pop_back();

@@ -288,6 +288,24 @@ template <class TERM>
   return (chunk_count - 1) << CDB_ATOM_TERMS::CHUNK_BITS | used++;
 }
 
+// Numbers as take_term_locked hands them out one by one: when the free list is empty and
+// the last chunk has room, a row of it, answering the first (the numbers are left to
+// fill); else each in `numbers`, answering 0.
+template <class TERM>
+[[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_terms_locked(std::uint32_t& free,
+                                                                              std::atomic<TERM*>* chunks,
+                                                                              std::uint32_t& chunk_count,
+                                                                              unsigned& used,
+                                                                              std::span<std::uint32_t> numbers) {
+  if (!free && used + numbers.size() <= TERM_CHUNK_SIZE) {
+    std::uint32_t const first = (chunk_count - 1) << CDB_ATOM_TERMS::CHUNK_BITS | used;
+    used += static_cast<unsigned>(numbers.size());
+    return first;
+  }
+  for (std::uint32_t& number : numbers) number = take_term_locked(free, chunks, chunk_count, used);
+  return 0;
+}
+
 CDB_ATOM_STORE::ATOM_CHUNK* CDB_ATOM_STORE::make_chunk_locked(std::uint32_t id) {
   if (ATOM_CHUNK* chunk = chunk_of(id)) return chunk;
   // Not value-initialised: store memory is fresh from the system, zero already.
@@ -332,7 +350,8 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(CDB_ATOM_TYPE type) { return create(wys_at
 CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   LOCK lock(m_mutex);
   std::uint32_t const id = take_id_locked();
-  ATOM_CHUNK* chunk = make_chunk_locked(id);
+  ATOM_CHUNK* chunk = chunk_of(id);
+  if (!chunk) chunk = make_chunk_locked(id);
   std::uint32_t const index = id & (ATOM_CHUNK_SIZE - 1);
   CDB_ATOM_NODE* atom = construct_at(chunk, id, info);
   if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots())) atom->m_slots = alloc_slots_locked((atom->num_slots() + 1) / 2);
@@ -608,6 +627,50 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
   return term;
 }
 
+inline void CDB_ATOM_STORE::set_number(CDB_ATOM_ITERM& term, std::uint32_t number) {
+  if (number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
+  term.m_link = number;  // its own number until it has a source
+}
+
+inline void CDB_ATOM_STORE::set_number(CDB_ATOM_OTERM& term, std::uint32_t number) { term.m_id = number; }
+
+inline CDB_ATOM_ITERM* CDB_ATOM_STORE::term_place(CDB_ATOM_ITERM const&, std::uint32_t number) {
+  return CDB_ATOM_TERMS::iterm(number);
+}
+
+inline CDB_ATOM_OTERM* CDB_ATOM_STORE::term_place(CDB_ATOM_OTERM const&, std::uint32_t number) {
+  return CDB_ATOM_TERMS::oterm(number);
+}
+
+// A new atom's terms of one side as new_term and make_iterm or make_oterm make them, each
+// written whole from an image of the fields they share; their numbers from `first` on
+// unless it is 0, and then those in `numbers`, which ends holding them.
+template <class TERM>
+[[gnu::always_inline]] inline void CDB_ATOM_STORE::write_fresh_terms(CDB_ATOM_NODE const* atom,
+                                                                     std::span<CDB_ATOM_TERM_PLACE const> terms,
+                                                                     std::uint32_t const* places,
+                                                                     std::uint32_t first, std::uint32_t* numbers,
+                                                                     TERM** made) {
+  if (terms.empty()) return;
+  alignas(TERM) unsigned char image[sizeof(TERM)];
+  TERM& model = *new (image) TERM();
+  model.m_atom_id = atom->m_id;
+  if (atom->is_blackbox() || atom->is_boundary_port()) model.m_flags |= TERM::FLAG_BOUNDARY;
+  unsigned const first_slot = std::is_same_v<TERM, CDB_ATOM_ITERM> ? 0 : atom->m_num_iterms;
+  TERM* const row = first ? term_place(model, first) : nullptr;  // a row lies in one chunk
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    std::uint32_t const number = row ? first + static_cast<std::uint32_t>(i) : numbers[i];
+    numbers[i] = number;
+    set_number(model, number);
+    model.m_port_type = static_cast<std::uint16_t>(terms[i].port);
+    model.m_index = static_cast<std::uint16_t>(terms[i].index);
+    model.m_slot = static_cast<std::uint16_t>(places[i] - first_slot);
+    TERM* const place = row ? row + i : term_place(model, number);
+    std::memcpy(static_cast<void*>(place), image, sizeof(TERM));
+    made[i] = std::launder(place);
+  }
+}
+
 void CDB_ATOM_STORE::free_iterm(std::uint32_t number) {
   CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(number);
   drop_side_entries(term, number);
@@ -847,13 +910,21 @@ bool CDB_ATOM_STORE::create_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM
                                          std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
                                          CDB_ATOM_OTERM** made_outputs) {
   if (inputs.empty() && outputs.empty()) return true;
-  constexpr std::size_t MOST = 32;  // terms of a side made at once
-  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots()) || inputs.size() > MOST || outputs.size() > MOST) return false;
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots()) || inputs.size() > MAPPED_MOST || outputs.size() > MAPPED_MOST)
+    return false;
   if (!atom->m_slots && atom->num_slots() <= FRESH_MOST)
     return create_fresh_terms(atom, inputs, outputs, made_inputs, made_outputs);
+  return add_mapped_terms(atom, inputs, outputs, made_inputs, made_outputs);
+}
+
+// Out of create_mapped_terms, which then takes no room for its buffers on the way to
+// create_fresh_terms.
+bool CDB_ATOM_STORE::add_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                      std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
+                                      CDB_ATOM_OTERM** made_outputs) {
   SLOT_MAP map;
   read_map(atom, map);
-  std::uint32_t places[2 * MOST], numbers[2 * MOST], taken[SLOT_MAP::MOST_WORDS] = {};
+  std::uint32_t places[2 * MAPPED_MOST], numbers[2 * MAPPED_MOST], taken[SLOT_MAP::MOST_WORDS] = {};
   if (!mapped_places_for(atom, INPUTS, inputs, map, taken, places) ||
       !mapped_places_for(atom, OUTPUTS, outputs, map, taken, places + inputs.size()))
     return false;
@@ -1011,17 +1082,24 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::u
   return taken ? filled : 0;
 }
 
-// The bitmap of a new atom, in the atom or at the run's start, and the numbers in place order.
+// The bitmap of a new atom, in the atom or at the run's start, and the numbers in place
+// order: as given when the terms come in that order, as a file lists them.
 [[gnu::always_inline]] inline void CDB_ATOM_STORE::fill_fresh_run(CDB_ATOM_NODE* atom, std::uint64_t filled,
                                                                   std::uint32_t const* places,
                                                                   std::uint32_t const* numbers, std::size_t count,
                                                                   std::uint32_t* run) {
-  std::uint32_t by_place[FRESH_MOST];
-  for (std::size_t i = 0; i < count; ++i) by_place[places[i]] = numbers[i];
   unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(atom->num_slots());
   for (unsigned w = 0; w < map_words; ++w) run[w] = static_cast<std::uint32_t>(filled >> (w * CDB_ATOM_SLOTS::MAP_BITS));
-  std::uint32_t* number = run + map_words;
-  for (std::uint64_t bits = filled; bits; bits &= bits - 1) *number++ = by_place[std::countr_zero(bits)];
+  std::size_t ordered = 1;
+  while (ordered < count && places[ordered - 1] < places[ordered]) ++ordered;
+  if (ordered >= count) {
+    std::copy(numbers, numbers + count, run + map_words);
+  } else {
+    std::uint32_t by_place[FRESH_MOST];
+    for (std::size_t i = 0; i < count; ++i) by_place[places[i]] = numbers[i];
+    std::uint32_t* number = run + map_words;
+    for (std::uint64_t bits = filled; bits; bits &= bits - 1) *number++ = by_place[std::countr_zero(bits)];
+  }
   atom->m_slot_map = map_words ? 0 : static_cast<std::uint32_t>(filled);
   atom->m_slots = run;
 }
@@ -1071,7 +1149,13 @@ bool CDB_ATOM_STORE::create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_
   std::uint64_t const filled = fresh_places(atom, inputs, outputs, places);
   if (!filled) return false;
   LOCK lock(m_mutex);
-  make_placed_terms_locked(atom, inputs, outputs, places, numbers, made_inputs, made_outputs);
+  std::uint32_t const first_input = take_terms_locked(m_free_iterms, CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks,
+                                                     m_iterms_used_in_chunk, std::span(numbers, inputs.size()));
+  std::uint32_t const first_output =
+      take_terms_locked(m_free_oterms, CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk,
+                        std::span(numbers + inputs.size(), outputs.size()));
+  write_fresh_terms(atom, inputs, places, first_input, numbers, made_inputs);
+  write_fresh_terms(atom, outputs, places + inputs.size(), first_output, numbers + inputs.size(), made_outputs);
   std::uint32_t const terms = static_cast<std::uint32_t>(inputs.size() + outputs.size());
   fill_fresh_run(atom, filled, places, numbers, terms, alloc_slots_locked(mapped_run_words(atom->num_slots(), terms)));
   return true;
@@ -1234,7 +1318,7 @@ void CDB_ATOM_STORE::empty_magazine(MAGAZINE& magazine) {
     while (magazine.runs[cls]) free_words_locked(pop_run(magazine, cls), cls + 1);
 }
 
-void* CDB_ATOM_STORE::alloc_words_locked(std::uint32_t count, std::uint32_t* capacity) {
+inline void* CDB_ATOM_STORE::alloc_words_locked(std::uint32_t count, std::uint32_t* capacity) {
   KASSERT(count > 0);
   unsigned const cls = word_class(count);
   auto const size = static_cast<std::uint32_t>(class_size(cls));

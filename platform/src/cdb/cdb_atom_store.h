@@ -276,6 +276,22 @@ class CDB_ATOM_STORE {
   static CDB_ATOM_OTERM* make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
   template <class TERM>
   static TERM* new_term(TERM* place, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  // Term numbers as calls of take_term_locked would give them: the first of a row, or 0
+  // with each in `numbers`.
+  template <class TERM>
+  std::uint32_t take_terms_locked(std::uint32_t& free, std::atomic<TERM*>* chunks, std::uint32_t& chunk_count,
+                                  unsigned& used, std::span<std::uint32_t> numbers);
+  // A new atom's terms of one side, at the places (inputs, then outputs) with the numbers
+  // take_terms_locked gave.
+  template <class TERM>
+  static void write_fresh_terms(CDB_ATOM_NODE const* atom, std::span<CDB_ATOM_TERM_PLACE const> terms,
+                                std::uint32_t const* places, std::uint32_t first, std::uint32_t* numbers,
+                                TERM** made);
+  // A term's number in its fields, and the place of the term of a number.
+  static void set_number(CDB_ATOM_ITERM& term, std::uint32_t number);
+  static void set_number(CDB_ATOM_OTERM& term, std::uint32_t number);
+  static CDB_ATOM_ITERM* term_place(CDB_ATOM_ITERM const&, std::uint32_t number);
+  static CDB_ATOM_OTERM* term_place(CDB_ATOM_OTERM const&, std::uint32_t number);
   // The slot given, or found in the side's port map.
   static unsigned map_slot_of(CDB_ATOM_NODE const* atom, SIDE side, CDB_ATOM_TERM_PLACE const& place) {
     if (place.slot != CDB_ATOM_TERM_PLACE::FIND) return place.slot;
@@ -284,6 +300,12 @@ class CDB_ATOM_STORE {
   void make_placed_terms_locked(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
                                 std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t const* places,
                                 std::uint32_t* numbers, CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs);
+  // Terms at places of the port map of an atom that has terms (create_mapped_terms),
+  // up to MAPPED_MOST a side.
+  static constexpr std::size_t MAPPED_MOST = 32;
+  bool add_mapped_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                        std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
+                        CDB_ATOM_OTERM** made_outputs);
   // Terms of an atom with no term yet, of up to FRESH_MOST slots.
   static constexpr unsigned FRESH_MOST = 64;
   bool create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,

@@ -118,10 +118,11 @@ void DESIGN_READER::finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) 
 // decoding are those of the atom's port map when it was made as the decoded primitive.
 void DESIGN_READER::build_terms(LINE_BATCH& batch, DECODED_ATOM const& a, CDB_ATOM_NODE& node) {
   bool const placed = &node.get_type_info() == a.primitive;
-  m_places.clear();
-  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) m_places.push_back(place_of(batch.terms[t], placed));
-  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t) m_places.push_back(place_of(batch.terms[t], placed));
-  std::span<CDB_ATOM_TERM_PLACE const> const places(m_places);
+  if (m_places.size() < a.iterms + a.oterms) m_places.resize(a.iterms + a.oterms);
+  CDB_ATOM_TERM_PLACE* place = m_places.data();
+  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) *place++ = place_of(batch.terms[t], placed);
+  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t) *place++ = place_of(batch.terms[t], placed);
+  std::span<CDB_ATOM_TERM_PLACE const> const places(m_places.data(), a.iterms + a.oterms);
   node.create_terms(places.first(a.iterms), places.subspan(a.iterms), batch.made_iterms.data() + a.first_iterm,
                     batch.made_oterms.data() + a.first_oterm);
 }
@@ -161,7 +162,9 @@ bool DESIGN_READER::write_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DE
   return written;
 }
 
+// A new term has the defaults of a term read without attributes.
 void DESIGN_READER::set_iterm(DECODED_TERM const& d, CDB_ATOM_ITERM& term) {
+  if (!(d.set | d.flags)) return;
   if (d.set & DECODED_TERM::SET_USAGE) term.set_usage_as(static_cast<DB_INPUT_PORT_TYPE>(d.usage));
   if (d.set & DECODED_TERM::SET_DELAY_CHAIN) term.set_delay_chain(d.delay_chain_type, d.delay_chain_index);
   if (d.set & DECODED_TERM::SET_GLOBAL) term.set_global_type(d.global);

@@ -597,6 +597,25 @@ TEST(AtomStore, TermsMadeInBulkFillTheSlotsOfTermsMadeAtOnce) {
   }
 }
 
+// Terms made at once take the numbers making them one by one takes: those the free list
+// holds (here the ones the bulk taking hands out, given back), in its order.
+TEST(AtomStore, TermsMadeAtOnceTakeTheNumbersHandedOutNext) {
+  CDB_ATOM_TYPE const wide = widest_plain_type();
+  WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(wide);
+  std::vector<CDB_ATOM_TERM_PLACE> const outs = map_places(info.output_ports());
+  std::vector<CDB_ATOM_TERM_PLACE> const backwards{outs.rbegin(), outs.rend()};
+  for (auto const& outputs : {outs, backwards}) {
+    std::vector<std::uint32_t> next(outputs.size());
+    CDB_ATOM_BULK_BUILD::take_oterms(next);
+    CDB_ATOM_BULK_BUILD::give_back({}, {}, next);
+    CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(wide);
+    std::vector<CDB_ATOM_OTERM*> made(outputs.size());
+    atom->create_terms({}, outputs, nullptr, made.data());
+    for (std::size_t o = 0; o < outputs.size(); ++o) EXPECT_EQ(made[o]->get_id(), next[o]) << "output " << o;
+    CDB_ATOM_FACTORY::destroy_node(atom);
+  }
+}
+
 // An atom has room for 65535 slots a side: one more is an internal error, which leaves
 // the atom's terms as they were.
 TEST(AtomStore, ASlotPastTheLimitIsAnInternalError) {
