@@ -345,6 +345,7 @@ struct LINE_BATCH {
   std::vector<std::uint32_t> term_numbers;
   std::vector<CDB_ATOM_NODE*> made;
   std::uint32_t refused_param = NONE;
+  bool made_all = false;  // set by the making thread once `made` is chained (std::atomic_ref)
 
   std::string_view text_at(std::uint32_t at, std::uint32_t size) const { return {texts.data() + at, size}; }
   void clear();
@@ -493,7 +494,11 @@ class DESIGN_READER {
   void take_term_numbers(LINE_BATCH& batch, std::span<DECODED_ATOM const> atoms, std::uint32_t DECODED_ATOM::*first,
                          std::uint32_t DECODED_ATOM::*count, void (*take)(std::span<std::uint32_t>));
   void make_atoms(LINE_BATCH& batch) const;
+  // Appends the batches made, in file order: all of them, or those of the groups before
+  // the group just checked, which were handed out to make a group ago.
   void join_bulk();
+  void join_earlier_bulk();
+  void append_bulk(std::size_t count);
   void refused_in_bulk(LINE_BATCH& batch);
   void give_back_unmade(LINE_BATCH const& batch) const;
   // Finishing the decoded atoms built: their terms' attributes, routing and fan-outs.
@@ -503,6 +508,8 @@ class DESIGN_READER {
   void finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& atom);
   void finish_later(bool later) { m_finish_later = later; }
   void settle_finishing();
+  // Hands the batches of the groups before the group just checked to finishing.
+  void finish_earlier();
   HDB_INSTANCE_NAME* prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& line) const;
   bool netlist_record(object record, std::string_view kind);
   bool expect(std::string_view kind, object& record);
@@ -653,9 +660,14 @@ class DESIGN_READER {
   bool m_finish_later = false;
   std::vector<LINE_BATCH*> m_unfinished;
   tbb::task_group m_finishing;
-  // The batches being built in bulk, in file order, and their making.
+  // The batches being built in bulk, in file order, and their making. Of those and of
+  // the batches unfinished, the first m_*_earlier are of the groups before the group
+  // being checked; a store's refusal is reported once, the first in file order.
   std::vector<LINE_BATCH*> m_bulk;
   tbb::task_group m_building;
+  std::size_t m_bulk_earlier = 0;
+  std::size_t m_unfinished_earlier = 0;
+  bool m_bulk_refused = false;
   // The batches checked, those before m_took taken for, and whether a task is taking.
   std::mutex m_taking_mutex;
   std::vector<LINE_BATCH*> m_to_take;
