@@ -321,9 +321,11 @@ bool DESIGN_READER::netlist_lines() {
   for (std::size_t g = 0; count > 0; g = (g + 1) % 4) {
     std::size_t const next = decode_next(groups[(g + 1) % 4]);
     for (std::size_t i = 0; i < count; ++i) build_batch(*groups[g][i]);
+    // Waiting, the calling thread runs the newest tasks of its own queue: finishing
+    // handed on before the wait would be run here.
+    decoding.wait();
     join_earlier_bulk();
     finish_earlier();
-    decoding.wait();
     count = next;
   }
   join_bulk();
