@@ -295,9 +295,9 @@ void DESIGN_READER::finish_earlier() {
 // finds its tables (names, free lists) in its own cache (building on whichever thread a
 // pipeline gives it was measured slower); the atoms of its plain batches are made on
 // oneTBB threads. A group's made atoms are joined, and the group handed to finishing
-// on another thread, once the next group is checked, so the calling thread seldom
-// waits for the making. A group is decoded into the batches of the group four before,
-// whose finishing is done.
+// on another thread, once the next group is checked and the one after it decoded, so
+// the calling thread seldom waits for the making. A group is decoded into the batches
+// of the group four before, whose finishing is done.
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
