@@ -345,6 +345,7 @@ struct LINE_BATCH {
   std::vector<std::uint32_t> term_numbers;
   std::vector<CDB_ATOM_NODE*> made;
   std::uint32_t refused_param = NONE;
+  bool made_all = false;  // set by the making thread once `made` is chained (std::atomic_ref)
 
   std::string_view text_at(std::uint32_t at, std::uint32_t size) const { return {texts.data() + at, size}; }
   void clear();
@@ -453,6 +454,10 @@ class PARENT_NAMES {
 
 class DESIGN_READER {
  public:
+  // Members written by different threads are this far apart: a pair of cache lines, as
+  // the processor fetches them.
+  static constexpr std::size_t APART = 128;
+
   DESIGN_READER(KHD_FILE_BUFFER const& buffer, std::string const& file_name, std::string const& project_directory,
                 KHD_LOAD_SETTINGS const& settings)
       : m_buffer(buffer), m_text(buffer.view()), m_file(file_name), m_project(project_directory), m_settings(settings),
@@ -493,7 +498,11 @@ class DESIGN_READER {
   void take_term_numbers(LINE_BATCH& batch, std::span<DECODED_ATOM const> atoms, std::uint32_t DECODED_ATOM::*first,
                          std::uint32_t DECODED_ATOM::*count, void (*take)(std::span<std::uint32_t>));
   void make_atoms(LINE_BATCH& batch) const;
+  // Appends the batches made, in file order: all of them, or those of the groups before
+  // the group just checked, which were handed out to make a group ago.
   void join_bulk();
+  void join_earlier_bulk();
+  void append_bulk(std::size_t count);
   void refused_in_bulk(LINE_BATCH& batch);
   void give_back_unmade(LINE_BATCH const& batch) const;
   // Finishing the decoded atoms built: their terms' attributes, routing and fan-outs.
@@ -503,6 +512,8 @@ class DESIGN_READER {
   void finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& atom);
   void finish_later(bool later) { m_finish_later = later; }
   void settle_finishing();
+  // Hands the batches of the groups before the group just checked to finishing.
+  void finish_earlier();
   HDB_INSTANCE_NAME* prefetch_name(LINE_BATCH const& batch, DECODED_LINE const& line) const;
   bool netlist_record(object record, std::string_view kind);
   bool expect(std::string_view kind, object& record);
@@ -625,7 +636,8 @@ class DESIGN_READER {
   bool m_netlist_ok = true;
   bool m_constraints_begun = false;
   bool m_ended = false;
-  std::string const& m_file;
+  // Read by every thread, so on lines the calling thread does not write for each record.
+  alignas(APART) std::string const& m_file;
   std::string const& m_project;
   KHD_LOAD_SETTINGS const& m_settings;
   CGA_INTERFACE* m_store;
@@ -634,17 +646,22 @@ class DESIGN_READER {
   std::unique_ptr<KHD_PARTITION_STATE> m_state;
   KHD_SNAPSHOT m_snapshot = 0;
   std::uint64_t m_atom_count = 0;
-  std::uint32_t m_atom_id = 0;  // of the atom record being read
-  std::vector<CDB_ATOM_NODE*> m_atoms{nullptr};  // by file id
-  std::vector<PENDING_FANOUT, MEM_LARGE_ALLOCATOR<PENDING_FANOUT>> m_fanouts;  // read in target order
+  alignas(APART) std::uint32_t m_atom_id = 0;  // of the atom record being read
+  // With several threads, the atoms' tables are written by the thread taking for bulk
+  // batches, the fan-outs by the finishing thread and the members after them by the
+  // calling thread: each set on cache lines of its own, so that no thread's writes
+  // stall another's.
+  alignas(APART) std::vector<CDB_ATOM_NODE*> m_atoms{nullptr};  // by file id
+  std::vector<CDB_ATOM_NODE*> m_locked;
+  std::vector<std::uint32_t> m_numbers;  // term numbers taken for a batch built in bulk
+  alignas(APART) std::vector<PENDING_FANOUT, MEM_LARGE_ALLOCATOR<PENDING_FANOUT>> m_fanouts;  // read in target order
   FANOUT_RUNS m_fanout_runs;
+  alignas(APART) bool m_child_netlists = false;  // whether the design has netlists below the top one
   // By file id: the line of each atom record and the place of its first fan-out.
   std::vector<std::uint32_t> m_atom_lines{0};
   std::vector<std::uint32_t> m_name_owners;  // the file id of the atom of each instance name id
-  std::vector<CDB_ATOM_NODE*> m_locked;
   PARENT_NAMES m_parents;
   HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being built, when found ahead
-  bool m_child_netlists = false;  // whether the design has netlists below the top one
   std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
   // The decoded atom's term places (build_terms).
   std::vector<CDB_ATOM_TERM_PLACE> m_places;
@@ -653,15 +670,19 @@ class DESIGN_READER {
   bool m_finish_later = false;
   std::vector<LINE_BATCH*> m_unfinished;
   tbb::task_group m_finishing;
-  // The batches being built in bulk, in file order, and their making.
+  // The batches being built in bulk, in file order, and their making. Of those and of
+  // the batches unfinished, the first m_*_earlier are of the groups before the group
+  // being checked; a store's refusal is reported once, the first in file order.
   std::vector<LINE_BATCH*> m_bulk;
   tbb::task_group m_building;
+  std::size_t m_bulk_earlier = 0;
+  std::size_t m_unfinished_earlier = 0;
+  bool m_bulk_refused = false;
   // The batches checked, those before m_took taken for, and whether a task is taking.
   std::mutex m_taking_mutex;
   std::vector<LINE_BATCH*> m_to_take;
   std::size_t m_took = 0;
   bool m_taking = false;
-  std::vector<std::uint32_t> m_numbers;  // term numbers taken for a batch built in bulk
 };
 
 }  // namespace khd_reader

@@ -10,8 +10,10 @@
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "khd_design_reader_checks.h"
 
@@ -49,6 +51,7 @@ void LINE_BATCH::clear() {
   term_numbers.clear();
   made.clear();
   refused_param = NONE;
+  made_all = false;
 }
 
 // The next batch of whole lines from where cutting stands; false at the text's end.
@@ -190,22 +193,39 @@ void DESIGN_READER::take_in_turn() {
       batch = m_to_take[m_took++];
     }
     take_atoms(*batch);
-    m_building.run([this, batch] { make_atoms(*batch); });
+    m_building.run([this, batch] {
+      make_atoms(*batch);
+      std::atomic_ref(batch->made_all).store(true, std::memory_order_release);
+    });
   }
 }
 
 void DESIGN_READER::join_bulk() {
   if (m_bulk.empty()) return;
   m_building.wait();
-  bool refused = false;
-  for (LINE_BATCH* batch : m_bulk) {
-    CDB_ATOM_BULK_BUILD::append(*m_state->get_atom_netlist(), batch->made);
-    if (batch->refused_param == LINE_BATCH::NONE) continue;
-    give_back_unmade(*batch);
-    if (!refused) refused_in_bulk(*batch);
-    refused = true;
+  append_bulk(m_bulk.size());
+}
+
+// The making of these batches was handed out while the group after them was checked,
+// so waiting for it seldom spins.
+void DESIGN_READER::join_earlier_bulk() {
+  for (std::size_t i = 0; i < m_bulk_earlier; ++i)
+    while (!std::atomic_ref(m_bulk[i]->made_all).load(std::memory_order_acquire)) std::this_thread::yield();
+  append_bulk(m_bulk_earlier);
+}
+
+// The first `count` batches of m_bulk, all made.
+void DESIGN_READER::append_bulk(std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    LINE_BATCH& batch = *m_bulk[i];
+    CDB_ATOM_BULK_BUILD::append(*m_state->get_atom_netlist(), batch.made);
+    if (batch.refused_param == LINE_BATCH::NONE) continue;
+    give_back_unmade(batch);
+    if (!m_bulk_refused) refused_in_bulk(batch);
+    m_bulk_refused = true;
   }
-  m_bulk.clear();
+  m_bulk.erase(m_bulk.begin(), m_bulk.begin() + static_cast<std::ptrdiff_t>(count));
+  m_bulk_earlier = m_bulk.size();
 }
 
 // The first fault in file order is the one reported: a fault taking for a later atom
@@ -253,21 +273,38 @@ void DESIGN_READER::settle_finishing() {
   m_finishing.wait();
   for (LINE_BATCH* batch : m_unfinished) finish_atoms(*batch);
   if (!m_unfinished.empty()) m_unfinished.erase(m_unfinished.begin(), m_unfinished.end() - 1);
+  m_unfinished_earlier = 0;
+}
+
+// Their atoms are all made and joined; they are finished in file order, after those
+// handed before.
+void DESIGN_READER::finish_earlier() {
+  m_finishing.wait();
+  if (m_netlist_ok && m_unfinished_earlier > 0) {
+    auto const earlier = m_unfinished.begin() + static_cast<std::ptrdiff_t>(m_unfinished_earlier);
+    m_finishing.run([this, built = std::vector<LINE_BATCH*>(m_unfinished.begin(), earlier)] {
+      for (LINE_BATCH* batch : built) finish_atoms(*batch);
+    });
+    m_unfinished.erase(m_unfinished.begin(), earlier);
+  }
+  m_unfinished_earlier = m_unfinished.size();
 }
 
 // Batches are decoded a group at a time on oneTBB threads while the calling thread
 // builds the group before, so the ordered part of building stays on one thread and
 // finds its tables (names, free lists) in its own cache (building on whichever thread a
 // pipeline gives it was measured slower); the atoms of its plain batches are made on
-// oneTBB threads, and the group before is finished on another thread meanwhile. A
-// group is decoded into the batches of the group three before, whose finishing is done.
+// oneTBB threads. A group's made atoms are joined, and the group handed to finishing
+// on another thread, once the next group is checked and the one after it decoded, so
+// the calling thread seldom waits for the making. A group is decoded into the batches
+// of the group four before, whose finishing is done.
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
   std::size_t const threads = usable_threads();
   if (threads == 1) return netlist_lines_in_turn();
   std::size_t const group_size = 2 * threads;
-  std::vector<std::unique_ptr<LINE_BATCH>> groups[3];
+  std::vector<std::unique_ptr<LINE_BATCH>> groups[4];
   for (auto& group : groups)
     for (std::size_t i = 0; i < group_size; ++i) group.push_back(std::make_unique<LINE_BATCH>());
   tbb::enumerable_thread_specific<LINE_DECODER> decoders(LINE_DECODER::SCAN_THEN_PARSE, true);
@@ -281,21 +318,19 @@ bool DESIGN_READER::netlist_lines() {
   std::size_t count = decode_next(groups[0]);
   decoding.wait();
   finish_later(true);
-  for (std::size_t g = 0; count > 0; g = (g + 1) % 3) {
-    std::size_t const next = decode_next(groups[(g + 1) % 3]);
+  for (std::size_t g = 0; count > 0; g = (g + 1) % 4) {
+    std::size_t const next = decode_next(groups[(g + 1) % 4]);
     for (std::size_t i = 0; i < count; ++i) build_batch(*groups[g][i]);
-    join_bulk();
-    m_finishing.wait();
-    if (m_netlist_ok) {
-      std::vector<LINE_BATCH*> built;
-      built.swap(m_unfinished);
-      m_finishing.run([this, built = std::move(built)] {
-        for (LINE_BATCH* batch : built) finish_atoms(*batch);
-      });
-    }
+    // Waiting, the calling thread runs the newest tasks of its own queue: finishing
+    // handed on before the wait would be run here.
     decoding.wait();
+    join_earlier_bulk();
+    finish_earlier();
     count = next;
   }
+  join_bulk();
+  m_unfinished_earlier = m_unfinished.size();
+  finish_earlier();
   m_finishing.wait();
   m_unfinished.clear();
   finish_later(false);

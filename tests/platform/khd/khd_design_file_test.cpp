@@ -425,36 +425,39 @@ std::vector<std::string> made_of(KHD_PARTITION_STATE const& state) {
   return made;
 }
 
-// The long text with records built from their text here and there: every 97th atom
-// record with an empty flag list (which the writer leaves out), and a run of them
-// filling a batch.
-std::string with_odd_records() {
+// The long text with records built from their text here and there: every `every`-th
+// atom record with an empty flag list (which the writer leaves out), and, if asked, a
+// run of them filling a batch.
+std::string with_odd_records(int every, bool run) {
   std::string mixed;
   std::istringstream lines(long_text());
   int atoms = 0;
   for (std::string line; std::getline(lines, line); mixed += line + "\n") {
     std::size_t const type = line.find(", \"type\"");
-    bool const odd = ++atoms % 97 == 0 || (atoms > 2000 && atoms < 2400);
+    bool const odd = ++atoms % every == 0 || (run && atoms > 2000 && atoms < 2400);
     if (line.rfind("{\"atom\": ", 0) == 0 && type != std::string::npos && odd) line.insert(type, ", \"flags\": []");
   }
   return mixed;
 }
 
 // Batches of plain decoded atoms are made on several threads from ids, term numbers and
-// names taken in file order: a load on several threads makes what a load on one makes,
-// each load following the destroyed one in the same free room.
+// names taken in file order, a group of batches joined once the next is checked: a load
+// on several threads makes what a load on one makes, each load following the destroyed
+// one in the same free room. The texts: every batch plain; a batch built in turn now
+// and then between groups of plain ones; most batches built in turn.
 TEST(DesignText, ALoadOnSeveralThreadsMakesTheIdsTermNumbersAndNamesOfALoadOnOne) {
-  std::string const text = with_odd_records();
-  std::string error;
-  std::vector<std::string> expected;
-  if (auto const state = parse_on(1, text, error)) expected = made_of(*state);
-  ASSERT_FALSE(expected.empty()) << error;
-  for (int threads : {1, 2, 8}) {
-    SCOPED_TRACE(threads);
-    auto const state = parse_on(threads, text, error);
-    ASSERT_NE(state, nullptr) << error;
-    EXPECT_TRUE(made_of(*state) == expected);
-    EXPECT_TRUE(khd_test_format(*state) == long_text());
+  for (std::string const& text : {long_text(), with_odd_records(1500, false), with_odd_records(97, true)}) {
+    std::string error;
+    std::vector<std::string> expected;
+    if (auto const state = parse_on(1, text, error)) expected = made_of(*state);
+    ASSERT_FALSE(expected.empty()) << error;
+    for (int threads : {1, 2, 3, 8}) {
+      SCOPED_TRACE(threads);
+      auto const state = parse_on(threads, text, error);
+      ASSERT_NE(state, nullptr) << error;
+      EXPECT_TRUE(made_of(*state) == expected);
+      EXPECT_TRUE(khd_test_format(*state) == long_text());
+    }
   }
 }
 
@@ -550,7 +553,7 @@ TEST(DesignText, AParameterRefusedFarIntoALongTextIsReportedInFileOrder) {
        refused, ": the parameter store refused the value"},
   };
   std::uint64_t const live = CDB_ATOM_FACTORY::get_store_usage().live_atoms;
-  for (int threads : {1, 8}) {
+  for (int threads : {1, 2, 8}) {
     for (CASE const& c : cases) {
       SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
       REFUSING_STORE store(c.indexes);
