@@ -67,6 +67,20 @@ MEMBER member_of(std::string_view key);
 
 // A member before the parameters (M_ATOM ... M_LOCATION).
 bool atom_member(MEMBER member, READ_VALUE const& v, DECODED_ATOM& atom, LINE_BATCH& batch);
+// The members' checks, one a member, for a value read as the member's kind.
+inline bool atom_id(std::int64_t number, DECODED_ATOM& a) {
+  return whole_number(number, 1, std::numeric_limits<std::uint32_t>::max(), a.id);
+}
+inline bool atom_type(std::string_view word, DECODED_ATOM& a) {
+  a.primitive = khd_format::primitive_by_name(word);
+  return a.primitive != nullptr;
+}
+bool atom_name(std::string_view path, DECODED_ATOM& a, LINE_BATCH& batch);
+inline bool atom_location(std::int64_t element, std::int64_t index, DECODED_ATOM& a) {
+  constexpr std::int64_t LOW = std::numeric_limits<std::int32_t>::min(), HIGH = std::numeric_limits<std::int32_t>::max();
+  a.located = true;
+  return whole_number(element, LOW, HIGH, a.location_element) && whole_number(index, LOW, HIGH, a.location_index);
+}
 khd_format::PARAM_KEYS const& param_keys_missed(LINE_DECODER::PARAM_KEY_CACHE& cache, WYS_ATOM_TYPE_INFO const& info);
 inline khd_format::PARAM_KEYS const& param_keys(LINE_DECODER::PARAM_KEY_CACHE& cache, WYS_ATOM_TYPE_INFO const& info) {
   LINE_DECODER::PARAM_KEY_CACHE::PLACE const& place = cache.place_of(&info);

@@ -191,28 +191,27 @@ MEMBER member_of(std::string_view key) {
   return found == std::end(MEMBER_NAMES) ? M_OTHER : MEMBER(found - std::begin(MEMBER_NAMES));
 }
 
+bool atom_name(std::string_view path, DECODED_ATOM& a, LINE_BATCH& batch) {
+  if (!split_path(path, a)) return false;
+  a.named = true;
+  a.name = keep(path, batch);
+  a.name_size = static_cast<std::uint32_t>(path.size());
+  return true;
+}
+
 bool atom_member(MEMBER member, READ_VALUE const& v, DECODED_ATOM& a, LINE_BATCH& batch) {
-  constexpr std::int64_t LOW = std::numeric_limits<std::int32_t>::min(), HIGH = std::numeric_limits<std::int32_t>::max();
   bool const is_text = v.kind == READ_VALUE::TEXT, is_flag = v.kind == READ_VALUE::FLAG;
   switch (member) {
-    case M_ATOM: return whole_number(v, 1, std::numeric_limits<std::uint32_t>::max(), a.id);
-    case M_TYPE: return is_text && (a.primitive = khd_format::primitive_by_name(v.text));
-    case M_NAME:
-      if (!is_text || !split_path(v.text, a)) return false;
-      a.named = true;
-      a.name = keep(v.text, batch);
-      a.name_size = static_cast<std::uint32_t>(v.text.size());
-      return true;
+    case M_ATOM: return v.kind == READ_VALUE::NUMBER && atom_id(v.number, a);
+    case M_TYPE: return is_text && atom_type(v.text, a);
+    case M_NAME: return is_text && atom_name(v.text, a, batch);
     case M_HIDDEN:
       a.hidden = v.flag ? 1 : 0;
       return is_flag;
     case M_LOCKED:
       a.locked = v.flag;
       return is_flag;
-    case M_LOCATION:
-      a.located = true;
-      return v.kind == READ_VALUE::NUMBER_PAIR && whole_number(v.number, LOW, HIGH, a.location_element) &&
-             whole_number(v.second, LOW, HIGH, a.location_index);
+    case M_LOCATION: return v.kind == READ_VALUE::NUMBER_PAIR && atom_location(v.number, v.second, a);
     default: return false;
   }
 }

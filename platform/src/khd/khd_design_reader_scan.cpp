@@ -85,6 +85,26 @@ constexpr auto MEMBER_WORDS = [] {
 }();
 static_assert(std::all_of(std::begin(MEMBER_NAMES), std::end(MEMBER_NAMES), [](std::string_view n) { return n.size() <= 8; }));
 
+// A member's name word to its member by a multiplier that gives each name its own place
+// of sixteen, found at compile time; a word is then compared with one name alone.
+constexpr int MEMBER_PLACE_BITS = 4;
+constexpr unsigned member_place(std::uint64_t word, std::uint64_t multiplier) {
+  return static_cast<unsigned>((word * multiplier) >> (64 - MEMBER_PLACE_BITS));
+}
+constexpr std::uint64_t MEMBER_MULTIPLIER = [] {
+  for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;; multiplier += 2) {
+    unsigned taken = 0;
+    for (std::uint64_t word : MEMBER_WORDS) taken |= 1u << member_place(word, multiplier);
+    if (std::popcount(taken) == M_COUNT) return multiplier;
+  }
+}();
+constexpr auto MEMBER_PLACES = [] {
+  std::array<MEMBER, std::size_t{1} << MEMBER_PLACE_BITS> places{};
+  places.fill(M_OTHER);
+  for (std::size_t m = 0; m < M_COUNT; ++m) places[member_place(MEMBER_WORDS[m], MEMBER_MULTIPLIER)] = MEMBER(m);
+  return places;
+}();
+
 class LINE_SCANNER {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
@@ -142,10 +162,10 @@ class LINE_SCANNER {
     // A zero byte in the name would compare as the end of a shorter member's name.
     if (zero_bytes(word | ~name_bytes)) return M_OTHER;
     word &= name_bytes;
-    auto const found = std::find(MEMBER_WORDS.begin(), MEMBER_WORDS.end(), word);
-    if (found == MEMBER_WORDS.end()) return M_OTHER;
+    MEMBER const found = MEMBER_PLACES[member_place(word, MEMBER_MULTIPLIER)];
+    if (found == M_OTHER || MEMBER_WORDS[found] != word) return M_OTHER;
     m_at += size + 2;
-    return MEMBER(found - MEMBER_WORDS.begin());
+    return found;
   }
 
   // Printable ASCII up to the closing quote, read a step at a time. A step may reach 15
@@ -209,6 +229,7 @@ class LINE_SCANNER {
     value = meaning;
     return true;
   }
+  bool flag(bool& value) { return next_is('t') ? literal("true", value, true) : literal("false", value, false); }
   // A scalar, [number, number] or [number, text].
   bool value(READ_VALUE& v) {
     switch (*m_at) {
@@ -252,10 +273,28 @@ class LINE_SCANNER {
       case M_OUT: return terms(m_outputs, *a.primitive, a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
           return oterm_attribute(key, t);
         });
-      default: {
-        READ_VALUE v;
-        return value(v) && atom_member(member, v, a, m_batch);
-      }
+      default: return scalar_member(member, a);
+    }
+  }
+  // A member before the parameters, read as its kind alone: a value of another kind is
+  // left to the parser, whose checks refuse it too.
+  bool scalar_member(MEMBER member, DECODED_ATOM& a) {
+    std::int64_t number = 0, second = 0;
+    std::string_view word;
+    bool is = false;
+    switch (member) {
+      case M_ATOM: return this->number<NATURAL>(number) && atom_id(number, a);
+      case M_TYPE: return text(word) && atom_type(word, a);
+      case M_NAME: return text(word) && atom_name(word, a, m_batch);
+      case M_HIDDEN:
+        if (!flag(is)) return false;
+        a.hidden = is ? 1 : 0;
+        return true;
+      case M_LOCKED: return flag(a.locked);
+      case M_LOCATION:
+        return take('[') && this->number(number) && separator(',') && this->number(second) && take(']') &&
+               atom_location(number, second, a);
+      default: return false;
     }
   }
 
