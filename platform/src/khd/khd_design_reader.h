@@ -381,15 +381,20 @@ class LINE_DECODER {
     PLACE places[PLACES];
     std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> others;
   };
-  // The input list last scanned for an atom type, by the type's entry: its text and the
-  // terms it decoded to, which the same text decodes to again (atoms of a type mostly
-  // list the same inputs).
+  // The input lists last scanned for an atom type, by the type's entry: their texts and
+  // the terms they decoded to, which the same text decodes to again (atoms of a type
+  // mostly list one of a few sets of inputs).
   struct INPUT_LISTS {
     static constexpr int PLACE_BITS = 4;
-    struct PLACE {
+    static constexpr unsigned WAYS = 2;
+    struct LIST {
       WYS_ATOM_TYPE_INFO const* type = nullptr;
       std::string text;
       std::vector<DECODED_TERM> terms;
+    };
+    struct PLACE {
+      LIST lists[WAYS];
+      unsigned last = 0;  // the list last taken or kept, tried first
     };
     PLACE& place_of(WYS_ATOM_TYPE_INFO const* type) {
       return places[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15u) >> (64 - PLACE_BITS)];

@@ -310,18 +310,19 @@ class LINE_SCANNER {
     return true;
   }
 
-  // The input list, taken whole when its text is that of the list last scanned for the
-  // atom's type (a list's text ends where the list does), else scanned and kept.
+  // The input list, taken whole when its text is that of a list kept for the atom's type
+  // (a list's text ends where the list does), else scanned and kept in place of the list
+  // taken least lately.
   bool inputs(DECODED_ATOM& a) {
-    LINE_DECODER::INPUT_LISTS::PLACE& last = m_input_lists.place_of(a.primitive);
-    std::size_t const size = last.text.size();
+    using LISTS = LINE_DECODER::INPUT_LISTS;
+    LISTS::PLACE& place = m_input_lists.place_of(a.primitive);
     a.first_iterm = static_cast<std::uint32_t>(m_batch.terms.size());
-    if (last.type == a.primitive && static_cast<std::size_t>(m_end - m_at) > size &&
-        std::memcmp(m_at, last.text.data(), size) == 0) {
-      m_batch.terms.insert(m_batch.terms.end(), last.terms.begin(), last.terms.end());
-      a.iterms = static_cast<std::uint32_t>(last.terms.size());
-      m_at += size;
-      return true;
+    for (unsigned tried = 0; tried < LISTS::WAYS; ++tried) {
+      unsigned const way = (place.last + tried) % LISTS::WAYS;
+      if (take_list(place.lists[way], a)) {
+        place.last = way;
+        return true;
+      }
     }
     char const* const start = m_at;
     if (!terms(m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
@@ -329,10 +330,22 @@ class LINE_SCANNER {
           return value(v) && iterm_attribute(key, v, t);
         }))
       return false;
-    last.type = a.primitive;
-    last.text.assign(start, m_at);
+    place.last = (place.last + 1) % LISTS::WAYS;
+    LISTS::LIST& kept = place.lists[place.last];
+    kept.type = a.primitive;
+    kept.text.assign(start, m_at);
     auto const first = m_batch.terms.begin() + a.first_iterm;
-    last.terms.assign(first, first + a.iterms);
+    kept.terms.assign(first, first + a.iterms);
+    return true;
+  }
+  bool take_list(LINE_DECODER::INPUT_LISTS::LIST const& list, DECODED_ATOM& a) {
+    std::size_t const size = list.text.size();
+    if (list.type != a.primitive || static_cast<std::size_t>(m_end - m_at) <= size ||
+        std::memcmp(m_at, list.text.data(), size) != 0)
+      return false;
+    m_batch.terms.insert(m_batch.terms.end(), list.terms.begin(), list.terms.end());
+    a.iterms = static_cast<std::uint32_t>(list.terms.size());
+    m_at += size;
     return true;
   }
 
