@@ -71,39 +71,28 @@ std::uint64_t value_of_digits(std::uint64_t word, unsigned count) {
 
 constexpr std::uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// A name of up to eight bytes as a word (little-endian), zero-filled.
-constexpr std::uint64_t word_of(std::string_view name) {
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-  return word;
-}
-
-constexpr auto MEMBER_WORDS = [] {
-  std::array<std::uint64_t, M_COUNT> words{};
-  for (std::size_t m = 0; m < M_COUNT; ++m) words[m] = word_of(MEMBER_NAMES[m]);
-  return words;
-}();
-static_assert(std::all_of(std::begin(MEMBER_NAMES), std::end(MEMBER_NAMES), [](std::string_view n) { return n.size() <= 8; }));
-
-// A member's name word to its member by a multiplier that gives each name its own place
-// of sixteen, found at compile time; a word is then compared with one name alone.
-constexpr int MEMBER_PLACE_BITS = 4;
-constexpr unsigned member_place(std::uint64_t word, std::uint64_t multiplier) {
-  return static_cast<unsigned>((word * multiplier) >> (64 - MEMBER_PLACE_BITS));
-}
-constexpr std::uint64_t MEMBER_MULTIPLIER = [] {
-  for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;; multiplier += 2) {
-    unsigned taken = 0;
-    for (std::uint64_t word : MEMBER_WORDS) taken |= 1u << member_place(word, multiplier);
-    if (std::popcount(taken) == M_COUNT) return multiplier;
+// A member's name as the writer gives it, quoted and followed by ": ", as the record's next
+// bytes are compared with it: its first eight bytes and the rest, each with a mask.
+struct MEMBER_TEXT {
+  std::uint64_t head = 0, tail = 0, head_mask = 0, tail_mask = 0;
+  unsigned size = 0;
+};
+constexpr auto MEMBER_TEXTS = [] {
+  std::array<MEMBER_TEXT, M_COUNT> texts{};
+  for (std::size_t m = 0; m < M_COUNT; ++m) {
+    std::string_view const name = MEMBER_NAMES[m];
+    MEMBER_TEXT& t = texts[m];
+    t.size = static_cast<unsigned>(name.size()) + 4;
+    for (unsigned i = 0; i < t.size; ++i) {
+      char const c = i == 0 ? '"' : i <= name.size() ? name[i - 1] : "\": "[i - 1 - name.size()];
+      unsigned const shift = 8 * (i % 8);
+      (i < 8 ? t.head : t.tail) |= std::uint64_t{static_cast<unsigned char>(c)} << shift;
+      (i < 8 ? t.head_mask : t.tail_mask) |= std::uint64_t{0xFF} << shift;
+    }
   }
+  return texts;
 }();
-constexpr auto MEMBER_PLACES = [] {
-  std::array<MEMBER, std::size_t{1} << MEMBER_PLACE_BITS> places{};
-  places.fill(M_OTHER);
-  for (std::size_t m = 0; m < M_COUNT; ++m) places[member_place(MEMBER_WORDS[m], MEMBER_MULTIPLIER)] = MEMBER(m);
-  return places;
-}();
+static_assert(std::all_of(MEMBER_TEXTS.begin(), MEMBER_TEXTS.end(), [](MEMBER_TEXT const& t) { return t.size <= 16; }));
 
 class LINE_SCANNER {
  public:
@@ -119,10 +108,8 @@ class LINE_SCANNER {
     if (!take('{')) return nullptr;
     int last = -1;
     do {
-      MEMBER const member = member_name();
-      if (member == M_OTHER || member <= last || (last < M_TYPE && member != last + 1) || !separator(':') ||
-          !this->member(member, a))
-        return nullptr;
+      MEMBER const member = member_after(last);
+      if (member == M_OTHER || !this->member(member, a)) return nullptr;
       last = member;
     } while (separator(','));
     return take('}') && last >= M_TYPE ? m_at : nullptr;
@@ -147,25 +134,22 @@ class LINE_SCANNER {
     return true;
   }
 
-  // A member's quoted name, compared as a word: no other text without a zero byte equals
-  // a member's name, so the bytes before the closing quote need no other test. The nine bytes after the
-  // opening quote are readable, as the member's value and the line's end or the padding
-  // follow the name.
-  MEMBER member_name() {
-    if (!next_is('"')) return M_OTHER;
-    std::uint64_t word = 0;
-    std::memcpy(&word, m_at + 1, sizeof word);
-    std::uint64_t const quotes = zero_bytes(word ^ ONES * '"');
-    unsigned const size = quotes ? static_cast<unsigned>(std::countr_zero(quotes)) / 8 : 8;
-    if (size == 8 && m_at[9] != '"') return M_OTHER;
-    std::uint64_t const name_bytes = size < 8 ? (std::uint64_t{1} << (8 * size)) - 1 : ~std::uint64_t{0};
-    // A zero byte in the name would compare as the end of a shorter member's name.
-    if (zero_bytes(word | ~name_bytes)) return M_OTHER;
-    word &= name_bytes;
-    MEMBER const found = MEMBER_PLACES[member_place(word, MEMBER_MULTIPLIER)];
-    if (found == M_OTHER || MEMBER_WORDS[found] != word) return M_OTHER;
-    m_at += size + 2;
-    return found;
+  // The member named next, its name and the ": " after it taken: one after `last` in the
+  // writer's order (the atom's number and its type first), else M_OTHER. The sixteen bytes
+  // read are readable, as the member's value and the line's end or the padding follow.
+  MEMBER member_after(int last) {
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, m_at, sizeof head);
+    std::memcpy(&tail, m_at + sizeof head, sizeof tail);
+    int const most = last < M_TYPE ? last + 1 : M_COUNT - 1;
+    for (int m = last + 1; m <= most; ++m) {
+      MEMBER_TEXT const& t = MEMBER_TEXTS[m];
+      if ((head & t.head_mask) == t.head && (tail & t.tail_mask) == t.tail) {
+        m_at += t.size;
+        return MEMBER(m);
+      }
+    }
+    return M_OTHER;
   }
 
   // Printable ASCII up to the closing quote, read a step at a time. A step may reach 15
