@@ -20,7 +20,7 @@ namespace khd_reader {
 
 namespace {
 
-// What may follow a number or a literal: ',', ']' or '}' (']' and '}' differ in one bit).
+// What may follow a literal: ',', ']' or '}' (']' and '}' differ in one bit).
 bool is_delimiter(char c) { return c == ',' || (c | 0x20) == '}'; }
 
 constexpr std::uint64_t ONES = 0x0101010101010101;
@@ -169,7 +169,8 @@ class LINE_SCANNER {
   // numbers its own way. A number of up to seven digits is read from one word. Inlined
   // everywhere: a call costs as much as a number of one digit. A NATURAL number has no
   // sign: where none may be negative, a sign leaves the record to the parser, as a
-  // number out of range would.
+  // number out of range would. What follows a number is the caller's to test: a
+  // separator or a closing bracket, which no part of a number (".", "e") is.
   enum SIGN { SIGNED, NATURAL };
   template <SIGN SIGNS = SIGNED>
   [[gnu::always_inline]] bool number(std::int64_t& value) {
@@ -181,7 +182,7 @@ class LINE_SCANNER {
     if (count - 1 >= 7) return count == 8 && long_number(negative, digits, value);
     std::uint64_t const n = count == 1 ? (word & 0xFF) - '0' : value_of_digits(word, count);
     char const* const p = digits + count;
-    if ((count > 1 && *digits == '0') || (negative && n == 0) || p >= m_end || !is_delimiter(*p)) return false;
+    if ((count > 1 && *digits == '0') || (negative && n == 0) || p >= m_end) return false;
     value = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
     m_at = p;
     return true;
@@ -200,7 +201,7 @@ class LINE_SCANNER {
       if (count < 8) break;
     }
     auto const count = static_cast<std::size_t>(p - digits);
-    if (count > MOST || *digits == '0' || p >= m_end || !is_delimiter(*p)) return false;
+    if (count > MOST || *digits == '0' || p >= m_end) return false;
     value = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
     m_at = p;
     return true;
