@@ -67,11 +67,25 @@ bool split_path(std::string_view path, DECODED_ATOM& a) {
   return true;
 }
 
-constexpr auto HEX_VALUES = [] {
-  std::array<std::int8_t, 256> values{};
-  for (int c = 0; c < 256; ++c) values[c] = static_cast<std::int8_t>(hex_value(static_cast<char>(c)));
-  return values;
-}();
+constexpr std::uint64_t BYTES = 0x0101010101010101u, HIGHS = BYTES * 0x80;
+
+// The high bit of each byte of the word from `low` to `high` (bytes below 0x80 only).
+constexpr std::uint64_t bytes_within(std::uint64_t word, unsigned low, unsigned high) {
+  return (word + BYTES * (0x80 - low)) & (BYTES * (0x80 + high) - word) & HIGHS;
+}
+
+// Eight hex digits (zero bytes after the last count as zero digits) as a number, the
+// first the highest; false for a byte that is neither.
+bool hex_word(std::uint64_t word, std::uint64_t given, std::uint32_t& value) {
+  std::uint64_t const letters = bytes_within(word | BYTES * 0x20, 'a', 'f');
+  std::uint64_t const valid = bytes_within(word, '0', '9') | letters;
+  if ((word & HIGHS) != 0 || (valid & given) != (HIGHS & given)) return false;
+  std::uint64_t v = (word & BYTES * 0x0F) + (letters >> 7) * 9;  // each byte its digit's value
+  v = ((v << 4) | (v >> 8)) & 0x00FF00FF00FF00FFu;
+  v = ((v << 8) | (v >> 16)) & 0x0000FFFF0000FFFFu;
+  value = static_cast<std::uint32_t>((v << 16) | (v >> 32));
+  return true;
+}
 
 // Hex digits, the whole text, as a number of 64 bits (as std::from_chars reads them).
 bool hex_number(std::string_view digits, std::uint64_t& value) {
@@ -79,13 +93,15 @@ bool hex_number(std::string_view digits, std::uint64_t& value) {
     auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     return error == std::errc() && end == digits.data() + digits.size();
   }
-  std::uint64_t v = 0;
-  for (char c : digits) {
-    std::int8_t const digit = HEX_VALUES[static_cast<unsigned char>(c)];
-    if (digit < 0) return false;
-    v = v << 4 | static_cast<std::uint64_t>(digit);
-  }
-  value = v;
+  static_assert(std::endian::native == std::endian::little);
+  std::uint64_t words[2] = {};
+  std::memcpy(words, digits.data(), digits.size());
+  std::size_t const size = digits.size();
+  std::uint64_t const given[2] = {size >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1,
+                                  size >= 16 ? ~std::uint64_t{0} : size <= 8 ? 0 : (std::uint64_t{1} << (8 * (size - 8))) - 1};
+  std::uint32_t high = 0, low = 0;
+  if (!hex_word(words[0], given[0], high) || !hex_word(words[1], given[1], low)) return false;
+  value = (std::uint64_t{high} << 32 | low) >> (4 * (16 - size));
   return true;
 }
 
