@@ -93,7 +93,11 @@ bool iterm_attribute(std::string_view key, READ_VALUE const& v, DECODED_TERM& te
 // An output term's attribute but its routing and fan-outs (lists: see routing_element, fanout_ref).
 bool oterm_attribute(std::string_view key, READ_VALUE const& v, DECODED_TERM& term);
 // Marks an attribute given; false when it was given before.
-bool first_time(DECODED_TERM& term, std::uint16_t attribute);
+inline bool first_time(DECODED_TERM& term, std::uint16_t attribute) {
+  if (term.set & attribute) return false;
+  term.set |= attribute;
+  return true;
+}
 
 inline bool routing_element(std::int64_t number, LINE_BATCH& batch) {
   std::uint32_t element = 0;

@@ -255,12 +255,6 @@ bool add_param(khd_format::PARAM_KEYS const& keys, WYS_ATOM_TYPE_INFO const& inf
   return true;
 }
 
-bool first_time(DECODED_TERM& term, std::uint16_t attribute) {
-  if (term.set & attribute) return false;
-  term.set |= attribute;
-  return true;
-}
-
 bool iterm_attribute(std::string_view key, READ_VALUE const& v, DECODED_TERM& term) {
   if (key == khd_member::USAGE)
     return first_time(term, DECODED_TERM::SET_USAGE) && v.kind == READ_VALUE::TEXT &&

@@ -71,28 +71,50 @@ std::uint64_t value_of_digits(std::uint64_t word, unsigned count) {
 
 constexpr std::uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// A member's name as the writer gives it, quoted and followed by ": ", as the record's next
-// bytes are compared with it: its first eight bytes and the rest, each with a mask.
-struct MEMBER_TEXT {
+// A key as the writer gives it, quoted and followed by ": ", as the record's next bytes
+// are compared with it: its first eight bytes and the rest, each with a mask.
+struct KEY_TEXT {
   std::uint64_t head = 0, tail = 0, head_mask = 0, tail_mask = 0;
   unsigned size = 0;
-};
-constexpr auto MEMBER_TEXTS = [] {
-  std::array<MEMBER_TEXT, M_COUNT> texts{};
-  for (std::size_t m = 0; m < M_COUNT; ++m) {
-    std::string_view const name = MEMBER_NAMES[m];
-    MEMBER_TEXT& t = texts[m];
-    t.size = static_cast<unsigned>(name.size()) + 4;
-    for (unsigned i = 0; i < t.size; ++i) {
-      char const c = i == 0 ? '"' : i <= name.size() ? name[i - 1] : "\": "[i - 1 - name.size()];
-      unsigned const shift = 8 * (i % 8);
-      (i < 8 ? t.head : t.tail) |= std::uint64_t{static_cast<unsigned char>(c)} << shift;
-      (i < 8 ? t.head_mask : t.tail_mask) |= std::uint64_t{0xFF} << shift;
-    }
+  bool starts(std::uint64_t next_head, std::uint64_t next_tail) const {
+    return (next_head & head_mask) == head && (next_tail & tail_mask) == tail;
   }
+};
+constexpr KEY_TEXT key_text(std::string_view name) {
+  KEY_TEXT t;
+  t.size = static_cast<unsigned>(name.size()) + 4;
+  for (unsigned i = 0; i < t.size; ++i) {
+    char const c = i == 0 ? '"' : i <= name.size() ? name[i - 1] : "\": "[i - 1 - name.size()];
+    unsigned const shift = 8 * (i % 8);
+    (i < 8 ? t.head : t.tail) |= std::uint64_t{static_cast<unsigned char>(c)} << shift;
+    (i < 8 ? t.head_mask : t.tail_mask) |= std::uint64_t{0xFF} << shift;
+  }
+  return t;
+}
+constexpr auto MEMBER_TEXTS = [] {
+  std::array<KEY_TEXT, M_COUNT> texts{};
+  for (std::size_t m = 0; m < M_COUNT; ++m) texts[m] = key_text(MEMBER_NAMES[m]);
   return texts;
 }();
-static_assert(std::all_of(MEMBER_TEXTS.begin(), MEMBER_TEXTS.end(), [](MEMBER_TEXT const& t) { return t.size <= 16; }));
+static_assert(std::all_of(MEMBER_TEXTS.begin(), MEMBER_TEXTS.end(), [](KEY_TEXT const& t) { return t.size <= 16; }));
+constexpr KEY_TEXT ROUTING_TEXT = key_text(khd_member::ROUTING), FANOUT_TEXT = key_text(khd_member::FANOUT);
+static_assert(ROUTING_TEXT.size <= 16 && FANOUT_TEXT.size <= 16);
+
+// The first member whose name starts with a letter, by the letter's low five bits; members
+// sharing a first letter are neighbours in the writer's order.
+constexpr auto MEMBER_BY_LETTER = [] {
+  std::array<MEMBER, 32> members{};
+  members.fill(M_OTHER);
+  for (std::size_t m = M_COUNT; m-- > 0;) members[MEMBER_NAMES[m][0] & 31] = MEMBER(m);
+  return members;
+}();
+constexpr bool shares_letter_with_next(std::size_t m) { return m + 1 < M_COUNT && MEMBER_NAMES[m][0] == MEMBER_NAMES[m + 1][0]; }
+static_assert([] {
+  for (std::size_t m = 0; m < M_COUNT; ++m)
+    for (std::size_t n = m + 2; n < M_COUNT; ++n)
+      if ((MEMBER_NAMES[m][0] & 31) == (MEMBER_NAMES[n][0] & 31)) return false;
+  return true;
+}());
 
 class LINE_SCANNER {
  public:
@@ -141,15 +163,25 @@ class LINE_SCANNER {
     std::uint64_t head = 0, tail = 0;
     std::memcpy(&head, m_at, sizeof head);
     std::memcpy(&tail, m_at + sizeof head, sizeof tail);
-    int const most = last < M_TYPE ? last + 1 : M_COUNT - 1;
-    for (int m = last + 1; m <= most; ++m) {
-      MEMBER_TEXT const& t = MEMBER_TEXTS[m];
-      if ((head & t.head_mask) == t.head && (tail & t.tail_mask) == t.tail) {
-        m_at += t.size;
-        return MEMBER(m);
-      }
+    MEMBER member = MEMBER_BY_LETTER[(head >> 8) & 31];
+    if (member == M_OTHER) return M_OTHER;
+    if (!MEMBER_TEXTS[member].starts(head, tail)) {
+      if (!shares_letter_with_next(member)) return M_OTHER;
+      member = MEMBER(member + 1);
+      if (!MEMBER_TEXTS[member].starts(head, tail)) return M_OTHER;
     }
-    return M_OTHER;
+    if (member <= last || (last < M_TYPE && member != last + 1)) return M_OTHER;
+    m_at += MEMBER_TEXTS[member].size;
+    return member;
+  }
+  // The key, its name and the ": " after it, when it comes next.
+  bool take_key(KEY_TEXT const& key) {
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, m_at, sizeof head);
+    std::memcpy(&tail, m_at + sizeof head, sizeof tail);
+    if (!key.starts(head, tail)) return false;
+    m_at += key.size;
+    return true;
   }
 
   // Printable ASCII up to the closing quote, read a step at a time. A step may reach 15
@@ -255,15 +287,14 @@ class LINE_SCANNER {
     switch (member) {
       case M_PARAMS: return params(a);
       case M_IN: return inputs(a);
-      case M_OUT: return terms(m_outputs, *a.primitive, a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
-          return oterm_attribute(key, t);
-        });
+      case M_OUT:
+        return terms(m_outputs, *a.primitive, a.first_oterm, a.oterms, [&](DECODED_TERM& t) { return oterm_attributes(t); });
       default: return scalar_member(member, a);
     }
   }
   // A member before the parameters, read as its kind alone: a value of another kind is
   // left to the parser, whose checks refuse it too.
-  bool scalar_member(MEMBER member, DECODED_ATOM& a) {
+  [[gnu::always_inline]] bool scalar_member(MEMBER member, DECODED_ATOM& a) {
     std::int64_t number = 0, second = 0;
     std::string_view word;
     bool is = false;
@@ -310,9 +341,11 @@ class LINE_SCANNER {
       }
     }
     char const* const start = m_at;
-    if (!terms(m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
-          READ_VALUE v;
-          return value(v) && iterm_attribute(key, v, t);
+    if (!terms(m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](DECODED_TERM& t) {
+          return object([&](std::string_view key) {
+            READ_VALUE v;
+            return value(v) && iterm_attribute(key, v, t);
+          });
         }))
       return false;
     place.last = (place.last + 1) % LISTS::WAYS;
@@ -335,35 +368,46 @@ class LINE_SCANNER {
   }
 
   // A term list: [port type, index] or [port type, index, {attributes}] each.
-  template <class E, class ATTRIBUTE>
+  template <class E, class ATTRIBUTES>
   bool terms(PORT_NAMES<E> const& names, WYS_ATOM_TYPE_INFO const& primitive, std::uint32_t& first,
-             std::uint32_t& count, ATTRIBUTE const& attribute) {
+             std::uint32_t& count, ATTRIBUTES const& attributes) {
     first = static_cast<std::uint32_t>(m_batch.terms.size());
     std::uint64_t marked = 0;
     bool shared = false;
-    if (!list([&] { return term(names, attribute) && (mark_term(m_batch.terms.back(), marked, shared), true); }))
+    if (!list([&] { return term(names, attributes) && (mark_term(m_batch.terms.back(), marked, shared), true); }))
       return false;
     count = static_cast<std::uint32_t>(m_batch.terms.size()) - first;
     if (!distinct_terms(m_batch.terms, first, count, m_sorted, shared)) return false;
     place_side(primitive, std::is_same_v<E, DB_INPUT_PORT_TYPE>, std::span(m_batch.terms).subspan(first, count));
     return true;
   }
-  template <class E, class ATTRIBUTE>
-  bool term(PORT_NAMES<E> const& names, ATTRIBUTE const& attribute) {
+  template <class E, class ATTRIBUTES>
+  bool term(PORT_NAMES<E> const& names, ATTRIBUTES const& attributes) {
     DECODED_TERM& t = m_batch.terms.emplace_back();
     std::string_view port_name;
     std::int64_t index = 0;
     if (!take('[') || !text(port_name) || !separator(',') || !number<NATURAL>(index) ||
         !term_key(names, port_name, index, t))
       return false;
-    if (separator(',') && !object([&](std::string_view key) { return attribute(key, t); })) return false;
+    if (separator(',') && !attributes(t)) return false;
     return take(']');
   }
-  bool oterm_attribute(std::string_view key, DECODED_TERM& t) {
-    if (key == khd_member::ROUTING) return first_time(t, DECODED_TERM::SET_ROUTING) && routing(t);
-    if (key == khd_member::FANOUT) return first_time(t, DECODED_TERM::SET_FANOUT) && fanout(t);
+  // {"key": value, ...}: the routing and the fan-outs found by their quoted keys, another
+  // attribute read as a key and a value.
+  bool oterm_attributes(DECODED_TERM& t) {
+    if (!take('{')) return false;
+    if (take('}')) return true;
+    do {
+      if (!oterm_attribute(t)) return false;
+    } while (separator(','));
+    return take('}');
+  }
+  bool oterm_attribute(DECODED_TERM& t) {
+    if (take_key(ROUTING_TEXT)) return first_time(t, DECODED_TERM::SET_ROUTING) && routing(t);
+    if (take_key(FANOUT_TEXT)) return first_time(t, DECODED_TERM::SET_FANOUT) && fanout(t);
+    std::string_view key;
     READ_VALUE v;
-    return value(v) && khd_reader::oterm_attribute(key, v, t);
+    return text(key) && separator(':') && value(v) && khd_reader::oterm_attribute(key, v, t);
   }
   bool routing(DECODED_TERM& t) {
     t.first_routing = static_cast<std::uint32_t>(m_batch.routing.size());
@@ -376,7 +420,7 @@ class LINE_SCANNER {
     return true;
   }
   // [atom, input port type, index] each.
-  bool fanout(DECODED_TERM& t) {
+  [[gnu::noinline]] bool fanout(DECODED_TERM& t) {
     t.first_fanout = static_cast<std::uint32_t>(m_batch.fanouts.size());
     if (!list([&] {
           std::int64_t target = 0, index = 0;
