@@ -401,6 +401,21 @@ class LINE_DECODER {
     }
     PLACE places[std::size_t{1} << PLACE_BITS];
   };
+  // Port names of up to 16 bytes as scanned, by a hash of their bytes: each place holds the
+  // name last found there and its port type (lists name few ports, again and again).
+  struct PORT_MEMO {
+    static constexpr int PLACE_BITS = 6;
+    struct PLACE {
+      std::uint64_t head = 0, tail = 0;  // the name's bytes, zero-filled to 16
+      std::uint32_t size = ~std::uint32_t{0};
+      std::uint16_t port = 0;
+    };
+    PLACE& place_of(std::uint64_t head, std::uint64_t tail) {
+      constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15u;
+      return places[((head ^ (tail * MIX)) * MIX) >> (64 - PLACE_BITS)];
+    }
+    PLACE places[std::size_t{1} << PLACE_BITS];
+  };
   // `bulk`: batches are marked for building in bulk (builds_in_bulk).
   explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE, bool bulk = false) : m_ways(ways), m_bulk(bulk) {}
   void decode(std::string_view text, LINE_BATCH& batch);
@@ -427,6 +442,7 @@ class LINE_DECODER {
   PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* m_outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
   PARAM_KEY_CACHE m_param_keys;
   INPUT_LISTS m_input_lists;
+  PORT_MEMO m_input_ports;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 

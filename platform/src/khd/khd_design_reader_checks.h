@@ -106,15 +106,20 @@ inline bool routing_element(std::int64_t number, LINE_BATCH& batch) {
   return true;
 }
 
-// A fan-out's [atom, input port type, index].
-inline bool fanout_ref(PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, std::int64_t target, std::string_view port_name,
-                       std::int64_t index, LINE_BATCH& batch) {
+// A fan-out's [atom, input port type, index], its port type found.
+inline bool fanout_ref(std::int64_t target, std::uint16_t port, std::int64_t index, LINE_BATCH& batch) {
   FANOUT_REF ref{};
+  ref.port = port;
   if (!whole_number(target, 1, std::numeric_limits<std::uint32_t>::max(), ref.target) ||
-      !port(inputs, port_name, ref.port) || !whole_number(index, 0, 65535, ref.index))
+      !whole_number(index, 0, 65535, ref.index))
     return false;
   batch.fanouts.push_back(ref);
   return true;
+}
+inline bool fanout_ref(PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, std::int64_t target, std::string_view port_name,
+                       std::int64_t index, LINE_BATCH& batch) {
+  std::uint16_t found = 0;
+  return port(inputs, port_name, found) && fanout_ref(target, found, index, batch);
 }
 
 // Each term of a list marks a bit of a word; only when two mark the same bit are the

@@ -69,6 +69,14 @@ std::uint64_t value_of_digits(std::uint64_t word, unsigned count) {
   return (((v & MASK) * MUL1) + (((v >> 16) & MASK) * MUL2)) >> 32;
 }
 
+// The bytes of a name of 0 to 16 bytes in the two words read from its start.
+constexpr auto NAME_MASKS = [] {
+  std::array<std::array<std::uint64_t, 2>, 17> masks{};
+  for (unsigned size = 0; size <= 16; ++size)
+    for (unsigned i = 0; i < size; ++i) masks[size][i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
+  return masks;
+}();
+
 constexpr std::uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // A key as the writer gives it, quoted and followed by ": ", as the record's next bytes
@@ -120,9 +128,10 @@ class LINE_SCANNER {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
                LINE_DECODER::INPUT_LISTS& input_lists, std::vector<std::uint32_t>& sorted,
-               PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs)
+               PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs,
+               LINE_DECODER::PORT_MEMO& input_ports)
       : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_input_lists(input_lists), m_sorted(sorted),
-        m_inputs(inputs), m_outputs(outputs) {}
+        m_inputs(inputs), m_outputs(outputs), m_input_ports(input_ports) {}
 
   // An atom record, made in place in the batch: where it ends, or null.
   char const* record() {
@@ -195,6 +204,31 @@ class LINE_SCANNER {
     if (p >= m_end || *p != '"') return false;
     value = std::string_view(start, static_cast<std::size_t>(p - start));
     m_at = p + 1;
+    return true;
+  }
+  // A quoted input port name's port type. A name that ends within the first step is looked
+  // up in the memo by its bytes (the step's 16 bytes are readable, as text_stop read them).
+  bool input_port(std::uint16_t& port) {
+    if (!next_is('"')) return false;
+    char const* const start = m_at + 1;
+    unsigned const size = text_stop(start);
+    if (size == TEXT_STEP || start[size] != '"' || start + size >= m_end) {
+      std::string_view name;
+      return text(name) && khd_reader::port(m_inputs, name, port);
+    }
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, start, sizeof head);
+    std::memcpy(&tail, start + sizeof head, sizeof tail);
+    head &= NAME_MASKS[size][0];
+    tail &= NAME_MASKS[size][1];
+    LINE_DECODER::PORT_MEMO::PLACE& place = m_input_ports.place_of(head, tail);
+    if (place.size != size || place.head != head || place.tail != tail) {
+      DB_INPUT_PORT_TYPE const found = m_inputs.find(std::string_view(start, size));
+      if (found == m_inputs.none()) return false;
+      place = {head, tail, size, static_cast<std::uint16_t>(found)};
+    }
+    port = place.port;
+    m_at = start + size + 1;
     return true;
   }
   // -?(0|[1-9][0-9]*) of at most 18 digits; -0 is left to the parser, which classes
@@ -424,9 +458,9 @@ class LINE_SCANNER {
     t.first_fanout = static_cast<std::uint32_t>(m_batch.fanouts.size());
     if (!list([&] {
           std::int64_t target = 0, index = 0;
-          std::string_view port_name;
-          return take('[') && number<NATURAL>(target) && separator(',') && text(port_name) && separator(',') &&
-                 number<NATURAL>(index) && take(']') && fanout_ref(m_inputs, target, port_name, index, m_batch);
+          std::uint16_t port = 0;
+          return take('[') && number<NATURAL>(target) && separator(',') && input_port(port) && separator(',') &&
+                 number<NATURAL>(index) && take(']') && fanout_ref(target, port, index, m_batch);
         }))
       return false;
     t.fanouts = static_cast<std::uint32_t>(m_batch.fanouts.size()) - t.first_fanout;
@@ -441,12 +475,14 @@ class LINE_SCANNER {
   std::vector<std::uint32_t>& m_sorted;
   PORT_NAMES<DB_INPUT_PORT_TYPE> const& m_inputs;
   PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& m_outputs;
+  LINE_DECODER::PORT_MEMO& m_input_ports;
 };
 
 }  // namespace
 
 char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
-  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs).record();
+  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs, m_input_ports)
+                                    .record();
   bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
   return parsable ? stop : nullptr;
 }
