@@ -97,8 +97,10 @@ bool hex_number(std::string_view digits, std::uint64_t& value) {
   std::uint64_t words[2] = {};
   std::memcpy(words, digits.data(), digits.size());
   std::size_t const size = digits.size();
-  std::uint64_t const given[2] = {size >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1,
-                                  size >= 16 ? ~std::uint64_t{0} : size <= 8 ? 0 : (std::uint64_t{1} << (8 * (size - 8))) - 1};
+  auto const bytes_given = [](std::size_t bytes) {
+    return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+  };
+  std::uint64_t const given[2] = {bytes_given(size), size <= 8 ? 0 : bytes_given(size - 8)};
   std::uint32_t high = 0, low = 0;
   if (!hex_word(words[0], given[0], high) || !hex_word(words[1], given[1], low)) return false;
   value = (std::uint64_t{high} << 32 | low) >> (4 * (16 - size));

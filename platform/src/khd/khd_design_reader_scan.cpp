@@ -116,7 +116,9 @@ constexpr auto MEMBER_BY_LETTER = [] {
   for (std::size_t m = M_COUNT; m-- > 0;) members[MEMBER_NAMES[m][0] & 31] = MEMBER(m);
   return members;
 }();
-constexpr bool shares_letter_with_next(std::size_t m) { return m + 1 < M_COUNT && MEMBER_NAMES[m][0] == MEMBER_NAMES[m + 1][0]; }
+constexpr bool shares_letter_with_next(std::size_t m) {
+  return m + 1 < M_COUNT && MEMBER_NAMES[m][0] == MEMBER_NAMES[m + 1][0];
+}
 static_assert([] {
   for (std::size_t m = 0; m < M_COUNT; ++m)
     for (std::size_t n = m + 2; n < M_COUNT; ++n)
@@ -322,7 +324,8 @@ class LINE_SCANNER {
       case M_PARAMS: return params(a);
       case M_IN: return inputs(a);
       case M_OUT:
-        return terms(m_outputs, *a.primitive, a.first_oterm, a.oterms, [&](DECODED_TERM& t) { return oterm_attributes(t); });
+        return terms(m_outputs, *a.primitive, a.first_oterm, a.oterms,
+                     [&](DECODED_TERM& t) { return oterm_attributes(t); });
       default: return scalar_member(member, a);
     }
   }
@@ -481,8 +484,8 @@ class LINE_SCANNER {
 }  // namespace
 
 char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
-  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs, m_input_ports)
-                                    .record();
+  LINE_SCANNER scanner(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs, m_input_ports);
+  char const* const stop = scanner.record();
   bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
   return parsable ? stop : nullptr;
 }
