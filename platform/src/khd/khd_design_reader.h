@@ -442,7 +442,7 @@ class LINE_DECODER {
   PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* m_outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
   PARAM_KEY_CACHE m_param_keys;
   INPUT_LISTS m_input_lists;
-  PORT_MEMO m_input_ports;
+  PORT_MEMO m_input_ports, m_output_ports;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 

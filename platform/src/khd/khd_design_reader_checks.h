@@ -51,10 +51,12 @@ bool port(std::string_view name, std::uint16_t& value) {
   return port(PORT_NAMES<E>::table(), name, value);
 }
 
+inline bool term_index(std::int64_t index, DECODED_TERM& term) { return whole_number(index, 0, 65535, term.index); }
+
 // A term's port type and index.
 template <class E>
 bool term_key(PORT_NAMES<E> const& names, std::string_view port_name, std::int64_t index, DECODED_TERM& term) {
-  return port(names, port_name, term.port) && whole_number(index, 0, 65535, term.index);
+  return port(names, port_name, term.port) && term_index(index, term);
 }
 
 // The members of an atom record decoded ahead, in the order the writer gives them.

@@ -131,9 +131,9 @@ class LINE_SCANNER {
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
                LINE_DECODER::INPUT_LISTS& input_lists, std::vector<std::uint32_t>& sorted,
                PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs,
-               LINE_DECODER::PORT_MEMO& input_ports)
+               LINE_DECODER::PORT_MEMO& input_ports, LINE_DECODER::PORT_MEMO& output_ports)
       : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_input_lists(input_lists), m_sorted(sorted),
-        m_inputs(inputs), m_outputs(outputs), m_input_ports(input_ports) {}
+        m_inputs(inputs), m_outputs(outputs), m_input_ports(input_ports), m_output_ports(output_ports) {}
 
   // An atom record, made in place in the batch: where it ends, or null.
   char const* record() {
@@ -208,25 +208,26 @@ class LINE_SCANNER {
     m_at = p + 1;
     return true;
   }
-  // A quoted input port name's port type. A name that ends within the first step is looked
-  // up in the memo by its bytes (the step's 16 bytes are readable, as text_stop read them).
-  bool input_port(std::uint16_t& port) {
+  // A quoted port name's port type. A name that ends within the first step is looked up
+  // in the memo by its bytes (the step's 16 bytes are readable, as text_stop read them).
+  template <class E>
+  bool port_name(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names, std::uint16_t& port) {
     if (!next_is('"')) return false;
     char const* const start = m_at + 1;
     unsigned const size = text_stop(start);
     if (size == TEXT_STEP || start[size] != '"' || start + size >= m_end) {
       std::string_view name;
-      return text(name) && khd_reader::port(m_inputs, name, port);
+      return text(name) && khd_reader::port(names, name, port);
     }
     std::uint64_t head = 0, tail = 0;
     std::memcpy(&head, start, sizeof head);
     std::memcpy(&tail, start + sizeof head, sizeof tail);
     head &= NAME_MASKS[size][0];
     tail &= NAME_MASKS[size][1];
-    LINE_DECODER::PORT_MEMO::PLACE& place = m_input_ports.place_of(head, tail);
+    LINE_DECODER::PORT_MEMO::PLACE& place = memo.place_of(head, tail);
     if (place.size != size || place.head != head || place.tail != tail) {
-      DB_INPUT_PORT_TYPE const found = m_inputs.find(std::string_view(start, size));
-      if (found == m_inputs.none()) return false;
+      E const found = names.find(std::string_view(start, size));
+      if (found == names.none()) return false;
       place = {head, tail, size, static_cast<std::uint16_t>(found)};
     }
     port = place.port;
@@ -324,7 +325,7 @@ class LINE_SCANNER {
       case M_PARAMS: return params(a);
       case M_IN: return inputs(a);
       case M_OUT:
-        return terms(m_outputs, *a.primitive, a.first_oterm, a.oterms,
+        return terms(m_output_ports, m_outputs, *a.primitive, a.first_oterm, a.oterms,
                      [&](DECODED_TERM& t) { return oterm_attributes(t); });
       default: return scalar_member(member, a);
     }
@@ -378,7 +379,7 @@ class LINE_SCANNER {
       }
     }
     char const* const start = m_at;
-    if (!terms(m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](DECODED_TERM& t) {
+    if (!terms(m_input_ports, m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](DECODED_TERM& t) {
           return object([&](std::string_view key) {
             READ_VALUE v;
             return value(v) && iterm_attribute(key, v, t);
@@ -406,12 +407,12 @@ class LINE_SCANNER {
 
   // A term list: [port type, index] or [port type, index, {attributes}] each.
   template <class E, class ATTRIBUTES>
-  bool terms(PORT_NAMES<E> const& names, WYS_ATOM_TYPE_INFO const& primitive, std::uint32_t& first,
-             std::uint32_t& count, ATTRIBUTES const& attributes) {
+  bool terms(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names, WYS_ATOM_TYPE_INFO const& primitive,
+             std::uint32_t& first, std::uint32_t& count, ATTRIBUTES const& attributes) {
     first = static_cast<std::uint32_t>(m_batch.terms.size());
     std::uint64_t marked = 0;
     bool shared = false;
-    if (!list([&] { return term(names, attributes) && (mark_term(m_batch.terms.back(), marked, shared), true); }))
+    if (!list([&] { return term(memo, names, attributes) && (mark_term(m_batch.terms.back(), marked, shared), true); }))
       return false;
     count = static_cast<std::uint32_t>(m_batch.terms.size()) - first;
     if (!distinct_terms(m_batch.terms, first, count, m_sorted, shared)) return false;
@@ -419,12 +420,11 @@ class LINE_SCANNER {
     return true;
   }
   template <class E, class ATTRIBUTES>
-  bool term(PORT_NAMES<E> const& names, ATTRIBUTES const& attributes) {
+  bool term(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names, ATTRIBUTES const& attributes) {
     DECODED_TERM& t = m_batch.terms.emplace_back();
-    std::string_view port_name;
     std::int64_t index = 0;
-    if (!take('[') || !text(port_name) || !separator(',') || !number<NATURAL>(index) ||
-        !term_key(names, port_name, index, t))
+    if (!take('[') || !port_name(memo, names, t.port) || !separator(',') || !number<NATURAL>(index) ||
+        !term_index(index, t))
       return false;
     if (separator(',') && !attributes(t)) return false;
     return take(']');
@@ -462,7 +462,7 @@ class LINE_SCANNER {
     if (!list([&] {
           std::int64_t target = 0, index = 0;
           std::uint16_t port = 0;
-          return take('[') && number<NATURAL>(target) && separator(',') && input_port(port) && separator(',') &&
+          return take('[') && number<NATURAL>(target) && separator(',') && port_name(m_input_ports, m_inputs, port) && separator(',') &&
                  number<NATURAL>(index) && take(']') && fanout_ref(target, port, index, m_batch);
         }))
       return false;
@@ -479,12 +479,14 @@ class LINE_SCANNER {
   PORT_NAMES<DB_INPUT_PORT_TYPE> const& m_inputs;
   PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& m_outputs;
   LINE_DECODER::PORT_MEMO& m_input_ports;
+  LINE_DECODER::PORT_MEMO& m_output_ports;
 };
 
 }  // namespace
 
 char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
-  LINE_SCANNER scanner(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs, m_input_ports);
+  LINE_SCANNER scanner(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs, m_input_ports,
+                       m_output_ports);
   char const* const stop = scanner.record();
   bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
   return parsable ? stop : nullptr;

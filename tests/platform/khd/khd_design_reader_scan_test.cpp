@@ -165,6 +165,8 @@ TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
       {"routing given twice", changed(R"("routing": [0, 976536, 4294967295], )", R"("routing": [0], "routing": [1], )"), false, false},
       {"fan-outs before routing", changed(R"("routing": [0, 976536, 4294967295], "fanout": [[8, "DB_DATA_F", 0], [4294967295, "DB_IPORT_PORT_A_DATA_IN", 65535]])",
                                           R"("fanout": [[8, "DB_DATA_F", 0]], "routing": [0])"), true, true},
+      {"an unknown output port", changed(R"(["DB_PORT_B_DATA_OUT", 1]])", R"(["DB_PORT_B_DATA_OUX", 1]])"), false, false},
+      {"an unknown input port", changed(R"(["DB_CLOCK0", 0, )", R"(["DB_CLOCKZ", 0, )"), false, false},
       {"an unknown fan-out port of fifteen bytes", changed(R"("DB_DATA_F")", R"("DB_DATA_FFFFFFF")"), false, false},
       {"an unknown fan-out port of sixteen bytes", changed(R"("DB_DATA_F")", R"("DB_DATA_FFFFFFFF")"), false, false},
       {"a lut mask with a byte above ASCII", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [6, "0xcd2)" "\xc3\xa9" R"("]}})", false, false},
