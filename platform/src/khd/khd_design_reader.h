@@ -382,18 +382,38 @@ class LINE_DECODER {
     PLACE places[PLACES];
     std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> others;
   };
-  // The input list last scanned for an atom type, by the type's entry: its text and the
-  // terms it decoded to, which the same text decodes to again (atoms of a type mostly
-  // list the same inputs).
+  // The input lists last scanned for an atom type, by the type's entry: their texts and
+  // the terms they decoded to, which the same text decodes to again (atoms of a type
+  // mostly list one of a few sets of inputs).
   struct INPUT_LISTS {
     static constexpr int PLACE_BITS = 4;
-    struct PLACE {
+    static constexpr unsigned WAYS = 2;
+    struct LIST {
       WYS_ATOM_TYPE_INFO const* type = nullptr;
       std::string text;
       std::vector<DECODED_TERM> terms;
     };
+    struct PLACE {
+      LIST lists[WAYS];
+      unsigned last = 0;  // the list last taken or kept, tried first
+    };
     PLACE& place_of(WYS_ATOM_TYPE_INFO const* type) {
       return places[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15u) >> (64 - PLACE_BITS)];
+    }
+    PLACE places[std::size_t{1} << PLACE_BITS];
+  };
+  // Port names of up to 16 bytes as scanned, by a hash of their bytes: each place holds the
+  // name last found there and its port type (lists name few ports, again and again).
+  struct PORT_MEMO {
+    static constexpr int PLACE_BITS = 6;
+    struct PLACE {
+      std::uint64_t head = 0, tail = 0;  // the name's bytes, zero-filled to 16
+      std::uint32_t size = ~std::uint32_t{0};
+      std::uint16_t port = 0;
+    };
+    PLACE& place_of(std::uint64_t head, std::uint64_t tail) {
+      constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15u;
+      return places[((head ^ (tail * MIX)) * MIX) >> (64 - PLACE_BITS)];
     }
     PLACE places[std::size_t{1} << PLACE_BITS];
   };
@@ -423,6 +443,7 @@ class LINE_DECODER {
   PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* m_outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
   PARAM_KEY_CACHE m_param_keys;
   INPUT_LISTS m_input_lists;
+  PORT_MEMO m_input_ports, m_output_ports;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 

@@ -51,10 +51,12 @@ bool port(std::string_view name, std::uint16_t& value) {
   return port(PORT_NAMES<E>::table(), name, value);
 }
 
+inline bool term_index(std::int64_t index, DECODED_TERM& term) { return whole_number(index, 0, 65535, term.index); }
+
 // A term's port type and index.
 template <class E>
 bool term_key(PORT_NAMES<E> const& names, std::string_view port_name, std::int64_t index, DECODED_TERM& term) {
-  return port(names, port_name, term.port) && whole_number(index, 0, 65535, term.index);
+  return port(names, port_name, term.port) && term_index(index, term);
 }
 
 // The members of an atom record decoded ahead, in the order the writer gives them.
@@ -67,6 +69,20 @@ MEMBER member_of(std::string_view key);
 
 // A member before the parameters (M_ATOM ... M_LOCATION).
 bool atom_member(MEMBER member, READ_VALUE const& v, DECODED_ATOM& atom, LINE_BATCH& batch);
+// The members' checks, one a member, for a value read as the member's kind.
+inline bool atom_id(std::int64_t number, DECODED_ATOM& a) {
+  return whole_number(number, 1, std::numeric_limits<std::uint32_t>::max(), a.id);
+}
+inline bool atom_type(std::string_view word, DECODED_ATOM& a) {
+  a.primitive = khd_format::primitive_by_name(word);
+  return a.primitive != nullptr;
+}
+bool atom_name(std::string_view path, DECODED_ATOM& a, LINE_BATCH& batch);
+inline bool atom_location(std::int64_t element, std::int64_t index, DECODED_ATOM& a) {
+  constexpr std::int64_t LOW = std::numeric_limits<std::int32_t>::min(), HIGH = std::numeric_limits<std::int32_t>::max();
+  a.located = true;
+  return whole_number(element, LOW, HIGH, a.location_element) && whole_number(index, LOW, HIGH, a.location_index);
+}
 khd_format::PARAM_KEYS const& param_keys_missed(LINE_DECODER::PARAM_KEY_CACHE& cache, WYS_ATOM_TYPE_INFO const& info);
 inline khd_format::PARAM_KEYS const& param_keys(LINE_DECODER::PARAM_KEY_CACHE& cache, WYS_ATOM_TYPE_INFO const& info) {
   LINE_DECODER::PARAM_KEY_CACHE::PLACE const& place = cache.place_of(&info);
@@ -79,7 +95,11 @@ bool iterm_attribute(std::string_view key, READ_VALUE const& v, DECODED_TERM& te
 // An output term's attribute but its routing and fan-outs (lists: see routing_element, fanout_ref).
 bool oterm_attribute(std::string_view key, READ_VALUE const& v, DECODED_TERM& term);
 // Marks an attribute given; false when it was given before.
-bool first_time(DECODED_TERM& term, std::uint16_t attribute);
+inline bool first_time(DECODED_TERM& term, std::uint16_t attribute) {
+  if (term.set & attribute) return false;
+  term.set |= attribute;
+  return true;
+}
 
 inline bool routing_element(std::int64_t number, LINE_BATCH& batch) {
   std::uint32_t element = 0;
@@ -88,15 +108,20 @@ inline bool routing_element(std::int64_t number, LINE_BATCH& batch) {
   return true;
 }
 
-// A fan-out's [atom, input port type, index].
-inline bool fanout_ref(PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, std::int64_t target, std::string_view port_name,
-                       std::int64_t index, LINE_BATCH& batch) {
+// A fan-out's [atom, input port type, index], its port type found.
+inline bool fanout_ref(std::int64_t target, std::uint16_t port, std::int64_t index, LINE_BATCH& batch) {
   FANOUT_REF ref{};
+  ref.port = port;
   if (!whole_number(target, 1, std::numeric_limits<std::uint32_t>::max(), ref.target) ||
-      !port(inputs, port_name, ref.port) || !whole_number(index, 0, 65535, ref.index))
+      !whole_number(index, 0, 65535, ref.index))
     return false;
   batch.fanouts.push_back(ref);
   return true;
+}
+inline bool fanout_ref(PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, std::int64_t target, std::string_view port_name,
+                       std::int64_t index, LINE_BATCH& batch) {
+  std::uint16_t found = 0;
+  return port(inputs, port_name, found) && fanout_ref(target, found, index, batch);
 }
 
 // Each term of a list marks a bit of a word; only when two mark the same bit are the

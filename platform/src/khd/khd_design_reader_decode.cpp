@@ -67,11 +67,25 @@ bool split_path(std::string_view path, DECODED_ATOM& a) {
   return true;
 }
 
-constexpr auto HEX_VALUES = [] {
-  std::array<std::int8_t, 256> values{};
-  for (int c = 0; c < 256; ++c) values[c] = static_cast<std::int8_t>(hex_value(static_cast<char>(c)));
-  return values;
-}();
+constexpr std::uint64_t BYTES = 0x0101010101010101u, HIGHS = BYTES * 0x80;
+
+// The high bit of each byte of the word from `low` to `high` (bytes below 0x80 only).
+constexpr std::uint64_t bytes_within(std::uint64_t word, unsigned low, unsigned high) {
+  return (word + BYTES * (0x80 - low)) & (BYTES * (0x80 + high) - word) & HIGHS;
+}
+
+// Eight hex digits (zero bytes after the last count as zero digits) as a number, the
+// first the highest; false for a byte that is neither.
+bool hex_word(std::uint64_t word, std::uint64_t given, std::uint32_t& value) {
+  std::uint64_t const letters = bytes_within(word | BYTES * 0x20, 'a', 'f');
+  std::uint64_t const valid = bytes_within(word, '0', '9') | letters;
+  if ((word & HIGHS) != 0 || (valid & given) != (HIGHS & given)) return false;
+  std::uint64_t v = (word & BYTES * 0x0F) + (letters >> 7) * 9;  // each byte its digit's value
+  v = ((v << 4) | (v >> 8)) & 0x00FF00FF00FF00FFu;
+  v = ((v << 8) | (v >> 16)) & 0x0000FFFF0000FFFFu;
+  value = static_cast<std::uint32_t>((v << 16) | (v >> 32));
+  return true;
+}
 
 // Hex digits, the whole text, as a number of 64 bits (as std::from_chars reads them).
 bool hex_number(std::string_view digits, std::uint64_t& value) {
@@ -79,13 +93,17 @@ bool hex_number(std::string_view digits, std::uint64_t& value) {
     auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     return error == std::errc() && end == digits.data() + digits.size();
   }
-  std::uint64_t v = 0;
-  for (char c : digits) {
-    std::int8_t const digit = HEX_VALUES[static_cast<unsigned char>(c)];
-    if (digit < 0) return false;
-    v = v << 4 | static_cast<std::uint64_t>(digit);
-  }
-  value = v;
+  static_assert(std::endian::native == std::endian::little);
+  std::uint64_t words[2] = {};
+  std::memcpy(words, digits.data(), digits.size());
+  std::size_t const size = digits.size();
+  auto const bytes_given = [](std::size_t bytes) {
+    return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+  };
+  std::uint64_t const given[2] = {bytes_given(size), size <= 8 ? 0 : bytes_given(size - 8)};
+  std::uint32_t high = 0, low = 0;
+  if (!hex_word(words[0], given[0], high) || !hex_word(words[1], given[1], low)) return false;
+  value = (std::uint64_t{high} << 32 | low) >> (4 * (16 - size));
   return true;
 }
 
@@ -191,28 +209,27 @@ MEMBER member_of(std::string_view key) {
   return found == std::end(MEMBER_NAMES) ? M_OTHER : MEMBER(found - std::begin(MEMBER_NAMES));
 }
 
+bool atom_name(std::string_view path, DECODED_ATOM& a, LINE_BATCH& batch) {
+  if (!split_path(path, a)) return false;
+  a.named = true;
+  a.name = keep(path, batch);
+  a.name_size = static_cast<std::uint32_t>(path.size());
+  return true;
+}
+
 bool atom_member(MEMBER member, READ_VALUE const& v, DECODED_ATOM& a, LINE_BATCH& batch) {
-  constexpr std::int64_t LOW = std::numeric_limits<std::int32_t>::min(), HIGH = std::numeric_limits<std::int32_t>::max();
   bool const is_text = v.kind == READ_VALUE::TEXT, is_flag = v.kind == READ_VALUE::FLAG;
   switch (member) {
-    case M_ATOM: return whole_number(v, 1, std::numeric_limits<std::uint32_t>::max(), a.id);
-    case M_TYPE: return is_text && (a.primitive = khd_format::primitive_by_name(v.text));
-    case M_NAME:
-      if (!is_text || !split_path(v.text, a)) return false;
-      a.named = true;
-      a.name = keep(v.text, batch);
-      a.name_size = static_cast<std::uint32_t>(v.text.size());
-      return true;
+    case M_ATOM: return v.kind == READ_VALUE::NUMBER && atom_id(v.number, a);
+    case M_TYPE: return is_text && atom_type(v.text, a);
+    case M_NAME: return is_text && atom_name(v.text, a, batch);
     case M_HIDDEN:
       a.hidden = v.flag ? 1 : 0;
       return is_flag;
     case M_LOCKED:
       a.locked = v.flag;
       return is_flag;
-    case M_LOCATION:
-      a.located = true;
-      return v.kind == READ_VALUE::NUMBER_PAIR && whole_number(v.number, LOW, HIGH, a.location_element) &&
-             whole_number(v.second, LOW, HIGH, a.location_index);
+    case M_LOCATION: return v.kind == READ_VALUE::NUMBER_PAIR && atom_location(v.number, v.second, a);
     default: return false;
   }
 }
@@ -237,12 +254,6 @@ bool add_param(khd_format::PARAM_KEYS const& keys, WYS_ATOM_TYPE_INFO const& inf
   p.text = keep(key, batch);
   if (p.def->kind == CGA_KIND_OF<CGA_STRING_DATA_ENUM>) keep(v.text, batch);
   batch.params.push_back(p);
-  return true;
-}
-
-bool first_time(DECODED_TERM& term, std::uint16_t attribute) {
-  if (term.set & attribute) return false;
-  term.set |= attribute;
   return true;
 }
 

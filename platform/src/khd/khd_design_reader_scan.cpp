@@ -20,7 +20,7 @@ namespace khd_reader {
 
 namespace {
 
-// What may follow a number or a literal: ',', ']' or '}' (']' and '}' differ in one bit).
+// What may follow a literal: ',', ']' or '}' (']' and '}' differ in one bit).
 bool is_delimiter(char c) { return c == ',' || (c | 0x20) == '}'; }
 
 constexpr std::uint64_t ONES = 0x0101010101010101;
@@ -69,29 +69,71 @@ std::uint64_t value_of_digits(std::uint64_t word, unsigned count) {
   return (((v & MASK) * MUL1) + (((v >> 16) & MASK) * MUL2)) >> 32;
 }
 
+// The bytes of a name of 0 to 16 bytes in the two words read from its start.
+constexpr auto NAME_MASKS = [] {
+  std::array<std::array<std::uint64_t, 2>, 17> masks{};
+  for (unsigned size = 0; size <= 16; ++size)
+    for (unsigned i = 0; i < size; ++i) masks[size][i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
+  return masks;
+}();
+
 constexpr std::uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// A name of up to eight bytes as a word (little-endian), zero-filled.
-constexpr std::uint64_t word_of(std::string_view name) {
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-  return word;
+// A key as the writer gives it, quoted and followed by ": ", as the record's next bytes
+// are compared with it: its first eight bytes and the rest, each with a mask.
+struct KEY_TEXT {
+  std::uint64_t head = 0, tail = 0, head_mask = 0, tail_mask = 0;
+  unsigned size = 0;
+  bool starts(std::uint64_t next_head, std::uint64_t next_tail) const {
+    return (next_head & head_mask) == head && (next_tail & tail_mask) == tail;
+  }
+};
+constexpr KEY_TEXT key_text(std::string_view name) {
+  KEY_TEXT t;
+  t.size = static_cast<unsigned>(name.size()) + 4;
+  for (unsigned i = 0; i < t.size; ++i) {
+    char const c = i == 0 ? '"' : i <= name.size() ? name[i - 1] : "\": "[i - 1 - name.size()];
+    unsigned const shift = 8 * (i % 8);
+    (i < 8 ? t.head : t.tail) |= std::uint64_t{static_cast<unsigned char>(c)} << shift;
+    (i < 8 ? t.head_mask : t.tail_mask) |= std::uint64_t{0xFF} << shift;
+  }
+  return t;
 }
-
-constexpr auto MEMBER_WORDS = [] {
-  std::array<std::uint64_t, M_COUNT> words{};
-  for (std::size_t m = 0; m < M_COUNT; ++m) words[m] = word_of(MEMBER_NAMES[m]);
-  return words;
+constexpr auto MEMBER_TEXTS = [] {
+  std::array<KEY_TEXT, M_COUNT> texts{};
+  for (std::size_t m = 0; m < M_COUNT; ++m) texts[m] = key_text(MEMBER_NAMES[m]);
+  return texts;
 }();
-static_assert(std::all_of(std::begin(MEMBER_NAMES), std::end(MEMBER_NAMES), [](std::string_view n) { return n.size() <= 8; }));
+static_assert(std::all_of(MEMBER_TEXTS.begin(), MEMBER_TEXTS.end(), [](KEY_TEXT const& t) { return t.size <= 16; }));
+constexpr KEY_TEXT ROUTING_TEXT = key_text(khd_member::ROUTING), FANOUT_TEXT = key_text(khd_member::FANOUT);
+static_assert(ROUTING_TEXT.size <= 16 && FANOUT_TEXT.size <= 16);
+
+// The first member whose name starts with a letter, by the letter's low five bits; members
+// sharing a first letter are neighbours in the writer's order.
+constexpr auto MEMBER_BY_LETTER = [] {
+  std::array<MEMBER, 32> members{};
+  members.fill(M_OTHER);
+  for (std::size_t m = M_COUNT; m-- > 0;) members[MEMBER_NAMES[m][0] & 31] = MEMBER(m);
+  return members;
+}();
+constexpr bool shares_letter_with_next(std::size_t m) {
+  return m + 1 < M_COUNT && MEMBER_NAMES[m][0] == MEMBER_NAMES[m + 1][0];
+}
+static_assert([] {
+  for (std::size_t m = 0; m < M_COUNT; ++m)
+    for (std::size_t n = m + 2; n < M_COUNT; ++n)
+      if ((MEMBER_NAMES[m][0] & 31) == (MEMBER_NAMES[n][0] & 31)) return false;
+  return true;
+}());
 
 class LINE_SCANNER {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
                LINE_DECODER::INPUT_LISTS& input_lists, std::vector<std::uint32_t>& sorted,
-               PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs)
+               PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs,
+               LINE_DECODER::PORT_MEMO& input_ports, LINE_DECODER::PORT_MEMO& output_ports)
       : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_input_lists(input_lists), m_sorted(sorted),
-        m_inputs(inputs), m_outputs(outputs) {}
+        m_inputs(inputs), m_outputs(outputs), m_input_ports(input_ports), m_output_ports(output_ports) {}
 
   // An atom record, made in place in the batch: where it ends, or null.
   char const* record() {
@@ -99,10 +141,8 @@ class LINE_SCANNER {
     if (!take('{')) return nullptr;
     int last = -1;
     do {
-      MEMBER const member = member_name();
-      if (member == M_OTHER || member <= last || (last < M_TYPE && member != last + 1) || !separator(':') ||
-          !this->member(member, a))
-        return nullptr;
+      MEMBER const member = member_after(last);
+      if (member == M_OTHER || !this->member(member, a)) return nullptr;
       last = member;
     } while (separator(','));
     return take('}') && last >= M_TYPE ? m_at : nullptr;
@@ -127,25 +167,32 @@ class LINE_SCANNER {
     return true;
   }
 
-  // A member's quoted name, compared as a word: no other text without a zero byte equals
-  // a member's name, so the bytes before the closing quote need no other test. The nine bytes after the
-  // opening quote are readable, as the member's value and the line's end or the padding
-  // follow the name.
-  MEMBER member_name() {
-    if (!next_is('"')) return M_OTHER;
-    std::uint64_t word = 0;
-    std::memcpy(&word, m_at + 1, sizeof word);
-    std::uint64_t const quotes = zero_bytes(word ^ ONES * '"');
-    unsigned const size = quotes ? static_cast<unsigned>(std::countr_zero(quotes)) / 8 : 8;
-    if (size == 8 && m_at[9] != '"') return M_OTHER;
-    std::uint64_t const name_bytes = size < 8 ? (std::uint64_t{1} << (8 * size)) - 1 : ~std::uint64_t{0};
-    // A zero byte in the name would compare as the end of a shorter member's name.
-    if (zero_bytes(word | ~name_bytes)) return M_OTHER;
-    word &= name_bytes;
-    auto const found = std::find(MEMBER_WORDS.begin(), MEMBER_WORDS.end(), word);
-    if (found == MEMBER_WORDS.end()) return M_OTHER;
-    m_at += size + 2;
-    return MEMBER(found - MEMBER_WORDS.begin());
+  // The member named next, its name and the ": " after it taken: one after `last` in the
+  // writer's order (the atom's number and its type first), else M_OTHER. The sixteen bytes
+  // read are readable, as the member's value and the line's end or the padding follow.
+  MEMBER member_after(int last) {
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, m_at, sizeof head);
+    std::memcpy(&tail, m_at + sizeof head, sizeof tail);
+    MEMBER member = MEMBER_BY_LETTER[(head >> 8) & 31];
+    if (member == M_OTHER) return M_OTHER;
+    if (!MEMBER_TEXTS[member].starts(head, tail)) {
+      if (!shares_letter_with_next(member)) return M_OTHER;
+      member = MEMBER(member + 1);
+      if (!MEMBER_TEXTS[member].starts(head, tail)) return M_OTHER;
+    }
+    if (member <= last || (last < M_TYPE && member != last + 1)) return M_OTHER;
+    m_at += MEMBER_TEXTS[member].size;
+    return member;
+  }
+  // The key, its name and the ": " after it, when it comes next.
+  bool take_key(KEY_TEXT const& key) {
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, m_at, sizeof head);
+    std::memcpy(&tail, m_at + sizeof head, sizeof tail);
+    if (!key.starts(head, tail)) return false;
+    m_at += key.size;
+    return true;
   }
 
   // Printable ASCII up to the closing quote, read a step at a time. A step may reach 15
@@ -161,11 +208,38 @@ class LINE_SCANNER {
     m_at = p + 1;
     return true;
   }
+  // A quoted port name's port type. A name that ends within the first step is looked up
+  // in the memo by its bytes (the step's 16 bytes are readable, as text_stop read them).
+  template <class E>
+  bool port_name(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names, std::uint16_t& port) {
+    if (!next_is('"')) return false;
+    char const* const start = m_at + 1;
+    unsigned const size = text_stop(start);
+    if (size == TEXT_STEP || start[size] != '"' || start + size >= m_end) {
+      std::string_view name;
+      return text(name) && khd_reader::port(names, name, port);
+    }
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, start, sizeof head);
+    std::memcpy(&tail, start + sizeof head, sizeof tail);
+    head &= NAME_MASKS[size][0];
+    tail &= NAME_MASKS[size][1];
+    LINE_DECODER::PORT_MEMO::PLACE& place = memo.place_of(head, tail);
+    if (place.size != size || place.head != head || place.tail != tail) {
+      E const found = names.find(std::string_view(start, size));
+      if (found == names.none()) return false;
+      place = {head, tail, size, static_cast<std::uint16_t>(found)};
+    }
+    port = place.port;
+    m_at = start + size + 1;
+    return true;
+  }
   // -?(0|[1-9][0-9]*) of at most 18 digits; -0 is left to the parser, which classes
   // numbers its own way. A number of up to seven digits is read from one word. Inlined
   // everywhere: a call costs as much as a number of one digit. A NATURAL number has no
   // sign: where none may be negative, a sign leaves the record to the parser, as a
-  // number out of range would.
+  // number out of range would. What follows a number is the caller's to test: a
+  // separator or a closing bracket, which no part of a number (".", "e") is.
   enum SIGN { SIGNED, NATURAL };
   template <SIGN SIGNS = SIGNED>
   [[gnu::always_inline]] bool number(std::int64_t& value) {
@@ -177,7 +251,7 @@ class LINE_SCANNER {
     if (count - 1 >= 7) return count == 8 && long_number(negative, digits, value);
     std::uint64_t const n = count == 1 ? (word & 0xFF) - '0' : value_of_digits(word, count);
     char const* const p = digits + count;
-    if ((count > 1 && *digits == '0') || (negative && n == 0) || p >= m_end || !is_delimiter(*p)) return false;
+    if ((count > 1 && *digits == '0') || (negative && n == 0) || p >= m_end) return false;
     value = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
     m_at = p;
     return true;
@@ -196,7 +270,7 @@ class LINE_SCANNER {
       if (count < 8) break;
     }
     auto const count = static_cast<std::size_t>(p - digits);
-    if (count > MOST || *digits == '0' || p >= m_end || !is_delimiter(*p)) return false;
+    if (count > MOST || *digits == '0' || p >= m_end) return false;
     value = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
     m_at = p;
     return true;
@@ -209,6 +283,7 @@ class LINE_SCANNER {
     value = meaning;
     return true;
   }
+  bool flag(bool& value) { return next_is('t') ? literal("true", value, true) : literal("false", value, false); }
   // A scalar, [number, number] or [number, text].
   bool value(READ_VALUE& v) {
     switch (*m_at) {
@@ -249,13 +324,31 @@ class LINE_SCANNER {
     switch (member) {
       case M_PARAMS: return params(a);
       case M_IN: return inputs(a);
-      case M_OUT: return terms(m_outputs, *a.primitive, a.first_oterm, a.oterms, [&](std::string_view key, DECODED_TERM& t) {
-          return oterm_attribute(key, t);
-        });
-      default: {
-        READ_VALUE v;
-        return value(v) && atom_member(member, v, a, m_batch);
-      }
+      case M_OUT:
+        return terms(m_output_ports, m_outputs, *a.primitive, a.first_oterm, a.oterms,
+                     [&](DECODED_TERM& t) { return oterm_attributes(t); });
+      default: return scalar_member(member, a);
+    }
+  }
+  // A member before the parameters, read as its kind alone: a value of another kind is
+  // left to the parser, whose checks refuse it too.
+  [[gnu::always_inline]] bool scalar_member(MEMBER member, DECODED_ATOM& a) {
+    std::int64_t number = 0, second = 0;
+    std::string_view word;
+    bool is = false;
+    switch (member) {
+      case M_ATOM: return this->number<NATURAL>(number) && atom_id(number, a);
+      case M_TYPE: return text(word) && atom_type(word, a);
+      case M_NAME: return text(word) && atom_name(word, a, m_batch);
+      case M_HIDDEN:
+        if (!flag(is)) return false;
+        a.hidden = is ? 1 : 0;
+        return true;
+      case M_LOCKED: return flag(a.locked);
+      case M_LOCATION:
+        return take('[') && this->number(number) && separator(',') && this->number(second) && take(']') &&
+               atom_location(number, second, a);
+      default: return false;
     }
   }
 
@@ -271,62 +364,87 @@ class LINE_SCANNER {
     return true;
   }
 
-  // The input list, taken whole when its text is that of the list last scanned for the
-  // atom's type (a list's text ends where the list does), else scanned and kept.
+  // The input list, taken whole when its text is that of a list kept for the atom's type
+  // (a list's text ends where the list does), else scanned and kept in place of the list
+  // taken least lately.
   bool inputs(DECODED_ATOM& a) {
-    LINE_DECODER::INPUT_LISTS::PLACE& last = m_input_lists.place_of(a.primitive);
-    std::size_t const size = last.text.size();
+    using LISTS = LINE_DECODER::INPUT_LISTS;
+    LISTS::PLACE& place = m_input_lists.place_of(a.primitive);
     a.first_iterm = static_cast<std::uint32_t>(m_batch.terms.size());
-    if (last.type == a.primitive && static_cast<std::size_t>(m_end - m_at) > size &&
-        std::memcmp(m_at, last.text.data(), size) == 0) {
-      m_batch.terms.insert(m_batch.terms.end(), last.terms.begin(), last.terms.end());
-      a.iterms = static_cast<std::uint32_t>(last.terms.size());
-      m_at += size;
-      return true;
+    for (unsigned tried = 0; tried < LISTS::WAYS; ++tried) {
+      unsigned const way = (place.last + tried) % LISTS::WAYS;
+      if (take_list(place.lists[way], a)) {
+        place.last = way;
+        return true;
+      }
     }
     char const* const start = m_at;
-    if (!terms(m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](std::string_view key, DECODED_TERM& t) {
-          READ_VALUE v;
-          return value(v) && iterm_attribute(key, v, t);
+    if (!terms(m_input_ports, m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](DECODED_TERM& t) {
+          return object([&](std::string_view key) {
+            READ_VALUE v;
+            return value(v) && iterm_attribute(key, v, t);
+          });
         }))
       return false;
-    last.type = a.primitive;
-    last.text.assign(start, m_at);
+    place.last = (place.last + 1) % LISTS::WAYS;
+    LISTS::LIST& kept = place.lists[place.last];
+    kept.type = a.primitive;
+    kept.text.assign(start, m_at);
     auto const first = m_batch.terms.begin() + a.first_iterm;
-    last.terms.assign(first, first + a.iterms);
+    kept.terms.assign(first, first + a.iterms);
+    return true;
+  }
+  bool take_list(LINE_DECODER::INPUT_LISTS::LIST const& list, DECODED_ATOM& a) {
+    std::size_t const size = list.text.size();
+    if (list.type != a.primitive || static_cast<std::size_t>(m_end - m_at) <= size ||
+        std::memcmp(m_at, list.text.data(), size) != 0)
+      return false;
+    m_batch.terms.insert(m_batch.terms.end(), list.terms.begin(), list.terms.end());
+    a.iterms = static_cast<std::uint32_t>(list.terms.size());
+    m_at += size;
     return true;
   }
 
   // A term list: [port type, index] or [port type, index, {attributes}] each.
-  template <class E, class ATTRIBUTE>
-  bool terms(PORT_NAMES<E> const& names, WYS_ATOM_TYPE_INFO const& primitive, std::uint32_t& first,
-             std::uint32_t& count, ATTRIBUTE const& attribute) {
+  template <class E, class ATTRIBUTES>
+  bool terms(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names, WYS_ATOM_TYPE_INFO const& primitive,
+             std::uint32_t& first, std::uint32_t& count, ATTRIBUTES const& attributes) {
     first = static_cast<std::uint32_t>(m_batch.terms.size());
     std::uint64_t marked = 0;
     bool shared = false;
-    if (!list([&] { return term(names, attribute) && (mark_term(m_batch.terms.back(), marked, shared), true); }))
+    if (!list([&] { return term(memo, names, attributes) && (mark_term(m_batch.terms.back(), marked, shared), true); }))
       return false;
     count = static_cast<std::uint32_t>(m_batch.terms.size()) - first;
     if (!distinct_terms(m_batch.terms, first, count, m_sorted, shared)) return false;
     place_side(primitive, std::is_same_v<E, DB_INPUT_PORT_TYPE>, std::span(m_batch.terms).subspan(first, count));
     return true;
   }
-  template <class E, class ATTRIBUTE>
-  bool term(PORT_NAMES<E> const& names, ATTRIBUTE const& attribute) {
+  template <class E, class ATTRIBUTES>
+  bool term(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names, ATTRIBUTES const& attributes) {
     DECODED_TERM& t = m_batch.terms.emplace_back();
-    std::string_view port_name;
     std::int64_t index = 0;
-    if (!take('[') || !text(port_name) || !separator(',') || !number<NATURAL>(index) ||
-        !term_key(names, port_name, index, t))
+    if (!take('[') || !port_name(memo, names, t.port) || !separator(',') || !number<NATURAL>(index) ||
+        !term_index(index, t))
       return false;
-    if (separator(',') && !object([&](std::string_view key) { return attribute(key, t); })) return false;
+    if (separator(',') && !attributes(t)) return false;
     return take(']');
   }
-  bool oterm_attribute(std::string_view key, DECODED_TERM& t) {
-    if (key == khd_member::ROUTING) return first_time(t, DECODED_TERM::SET_ROUTING) && routing(t);
-    if (key == khd_member::FANOUT) return first_time(t, DECODED_TERM::SET_FANOUT) && fanout(t);
+  // {"key": value, ...}: the routing and the fan-outs found by their quoted keys, another
+  // attribute read as a key and a value.
+  bool oterm_attributes(DECODED_TERM& t) {
+    if (!take('{')) return false;
+    if (take('}')) return true;
+    do {
+      if (!oterm_attribute(t)) return false;
+    } while (separator(','));
+    return take('}');
+  }
+  bool oterm_attribute(DECODED_TERM& t) {
+    if (take_key(ROUTING_TEXT)) return first_time(t, DECODED_TERM::SET_ROUTING) && routing(t);
+    if (take_key(FANOUT_TEXT)) return first_time(t, DECODED_TERM::SET_FANOUT) && fanout(t);
+    std::string_view key;
     READ_VALUE v;
-    return value(v) && khd_reader::oterm_attribute(key, v, t);
+    return text(key) && separator(':') && value(v) && khd_reader::oterm_attribute(key, v, t);
   }
   bool routing(DECODED_TERM& t) {
     t.first_routing = static_cast<std::uint32_t>(m_batch.routing.size());
@@ -339,13 +457,13 @@ class LINE_SCANNER {
     return true;
   }
   // [atom, input port type, index] each.
-  bool fanout(DECODED_TERM& t) {
+  [[gnu::noinline]] bool fanout(DECODED_TERM& t) {
     t.first_fanout = static_cast<std::uint32_t>(m_batch.fanouts.size());
     if (!list([&] {
           std::int64_t target = 0, index = 0;
-          std::string_view port_name;
-          return take('[') && number<NATURAL>(target) && separator(',') && text(port_name) && separator(',') &&
-                 number<NATURAL>(index) && take(']') && fanout_ref(m_inputs, target, port_name, index, m_batch);
+          std::uint16_t port = 0;
+          return take('[') && number<NATURAL>(target) && separator(',') && port_name(m_input_ports, m_inputs, port) && separator(',') &&
+                 number<NATURAL>(index) && take(']') && fanout_ref(target, port, index, m_batch);
         }))
       return false;
     t.fanouts = static_cast<std::uint32_t>(m_batch.fanouts.size()) - t.first_fanout;
@@ -360,12 +478,16 @@ class LINE_SCANNER {
   std::vector<std::uint32_t>& m_sorted;
   PORT_NAMES<DB_INPUT_PORT_TYPE> const& m_inputs;
   PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& m_outputs;
+  LINE_DECODER::PORT_MEMO& m_input_ports;
+  LINE_DECODER::PORT_MEMO& m_output_ports;
 };
 
 }  // namespace
 
 char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
-  char const* const stop = LINE_SCANNER(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs).record();
+  LINE_SCANNER scanner(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs, m_input_ports,
+                       m_output_ports);
+  char const* const stop = scanner.record();
   bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
   return parsable ? stop : nullptr;
 }

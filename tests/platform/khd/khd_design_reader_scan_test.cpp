@@ -157,6 +157,19 @@ TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
       {"a name past sixteen bytes", changed("top|mem|lut_6", "top|memory_block|lut_6"), true, true},
       {"an escaped quote past sixteen bytes", changed("top|mem|lut_6", R"(top|memory_block|lut\"6)"), false, true},
       {"a control byte past sixteen bytes", changed("top|mem|lut_6", "top|memory_block|lut\x01" "6"), false, false},
+      {"a member's name in capitals", changed(R"("hidden": true)", R"("Hidden": true)"), false, false},
+      {"a member's name sharing a first letter, run on", changed(R"("locked": false)", R"("locker": false)"), false, false},
+      {"a member without a space after its colon", changed(R"("location": [)", R"("location":[)"), false, true},
+      {"a routing key run on", changed(R"("routing": [)", R"("routings": [)"), false, false},
+      {"a fan-out key spaced otherwise", changed(R"("fanout": [)", R"("fanout" : [)"), false, true},
+      {"routing given twice", changed(R"("routing": [0, 976536, 4294967295], )", R"("routing": [0], "routing": [1], )"), false, false},
+      {"fan-outs before routing", changed(R"("routing": [0, 976536, 4294967295], "fanout": [[8, "DB_DATA_F", 0], [4294967295, "DB_IPORT_PORT_A_DATA_IN", 65535]])",
+                                          R"("fanout": [[8, "DB_DATA_F", 0]], "routing": [0])"), true, true},
+      {"an unknown output port", changed(R"(["DB_PORT_B_DATA_OUT", 1]])", R"(["DB_PORT_B_DATA_OUX", 1]])"), false, false},
+      {"an unknown input port", changed(R"(["DB_CLOCK0", 0, )", R"(["DB_CLOCKZ", 0, )"), false, false},
+      {"an unknown fan-out port of fifteen bytes", changed(R"("DB_DATA_F")", R"("DB_DATA_FFFFFFF")"), false, false},
+      {"an unknown fan-out port of sixteen bytes", changed(R"("DB_DATA_F")", R"("DB_DATA_FFFFFFFF")"), false, false},
+      {"a lut mask with a byte above ASCII", R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [6, "0xcd2)" "\xc3\xa9" R"("]}})", false, false},
       {"null", changed(R"("hidden": true)", R"("hidden": null)"), false, false},
       {"a literal run on", changed(R"("hidden": true)", R"("hidden": truer)"), false, false},
       {"a literal cut short", changed(R"("hidden": true)", R"("hidden": tru)"), false, false},
@@ -216,7 +229,8 @@ TEST(DesignLineScan, ALutMaskIsTheNumberItsDigitsSpell) {
   };
   MASK_CASE const cases[] = {
       {"cd202865ab23425d", 0xcd202865ab23425d}, {"CD202865AB23425D", 0xcd202865ab23425d}, {"0", 0},
-      {"ffffffffffffffff", ~std::uint64_t{0}},  {"000000000000000001", 1},
+      {"ffffffffffffffff", ~std::uint64_t{0}},  {"000000000000000001", 1}, {"aBcDeF09", 0xabcdef09},
+      {"1cd202865", 0x1cd202865},               {"7", 7},
   };
   for (MASK_CASE const& c : cases) {
     SCOPED_TRACE(c.digits);
@@ -227,6 +241,38 @@ TEST(DesignLineScan, ALutMaskIsTheNumberItsDigitsSpell) {
     EXPECT_EQ(both.batch.params[0].value, c.value);
     EXPECT_EQ(both.batch.params[0].lut_inputs, 6u);
   }
+}
+
+// A byte just outside the ranges of hex digits leaves a mask to the reader, in the first
+// eight digits and in the eight after.
+TEST(DesignLineScan, ALutMaskWithAByteBesideTheDigitsIsLeftToTheReader) {
+  for (char const beside : std::string_view("/:@G`g")) {
+    for (std::string digits : {"cd202865", "cd202865ab23425d"}) {
+      digits[digits.size() - 2] = beside;
+      SCOPED_TRACE(digits);
+      std::string const line =
+          R"({"atom": 1, "type": "duskavel_lcell_comb", "params": {"lut_mask": [6, "0x)" + digits + R"("]}})";
+      EXPECT_EQ(DECODED_TEXT(line, LINE_DECODER::SCAN_THEN_PARSE).decoded_lines(), 0u);
+    }
+  }
+}
+
+// Atoms of one type listing two sets of inputs in turn, and a third now and then, and
+// fan-outs to ports named again, known or not: each line decodes as parsed.
+TEST(DesignLineScan, ListsAndPortsNamedAgainDecodeAsParsed) {
+  auto const line = [](int id, std::string const& inputs, std::string const& port) {
+    return R"({"atom": )" + std::to_string(id) + R"(, "type": "duskavel_ff", "in": )" + inputs +
+           R"(, "out": [["DB_REG_OUT", 0, {"fanout": [[3, ")" + port + R"(", 0], [4, "DB_CLOCK", 0]]}]]})" + "\n";
+  };
+  std::string const three = R"([["DB_DATA_IN", 0], ["DB_CLOCK", 0], ["DB_IPORT_CLEAR", 0, {"constant": true}]])";
+  std::string const four = R"([["DB_DATA_IN", 0], ["DB_CLOCK", 0], ["DB_IPORT_CLEAR", 0, {"constant": true}], ["DB_IPORT_8", 0]])";
+  std::string const other = R"([["DB_DATA_IN", 0], ["DB_CLOCK", 0]])";
+  std::string const lists[] = {three, four, three, four, other, four, three, other, three};
+  std::string const ports[] = {"DB_DATA_A", "DB_DATA_Z", "DB_DATA_A", "DB_IPORT_PORT_A_DATA_IN", "DB_DATA_B"};
+  std::string text;
+  for (int i = 0; i < 18; ++i) text += line(i + 1, lists[i % std::size(lists)], ports[i % std::size(ports)]);
+  expect_scanned_as_parsed(text);
+  EXPECT_EQ(DECODED_TEXT(text, LINE_DECODER::SCAN_ONLY).decoded_lines(), 14u);  // all but those to DB_DATA_Z
 }
 
 // Lines of a batch after one the scanner leaves go on from where the batch stood.
