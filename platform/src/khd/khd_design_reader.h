@@ -133,7 +133,7 @@ struct FANOUT_BUCKETS {
   static constexpr std::size_t ATOMS = std::size_t{1} << 12;
   static constexpr std::size_t LEAST_CHUNK = std::size_t{1} << 16;
   // The most fan-outs a round lists, unless one bucket holds more.
-  static constexpr std::size_t ROUND = std::size_t{1} << 20;
+  static constexpr std::size_t ROUND = std::size_t{1} << 21;
   std::size_t chunks = 0, buckets = 0;
   std::vector<std::uint32_t> counts;  // by chunk, then bucket
 
@@ -164,6 +164,7 @@ struct LISTED_FANOUT {
   std::uint16_t port;
   std::uint16_t index;
 };
+using FANOUT_LIST = std::vector<LISTED_FANOUT, MEM_LARGE_ALLOCATOR<LISTED_FANOUT>>;
 // The fan-outs a bucket of target atoms holds, grouped by target atom, each group in
 // file order: group k (the bucket's k-th atom) is by_target[end[k - 1]] up to end[k]
 // (from 0 for the first).
@@ -601,7 +602,7 @@ class DESIGN_READER {
   void add_fanouts(CDB_ATOM_OTERM const& term, std::span<FANOUT_REF const> refs);
   std::size_t count_buckets(FANOUT_BUCKETS& buckets) const;
   std::vector<std::size_t> list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
-                                      std::vector<LISTED_FANOUT>& listed) const;
+                                      FANOUT_LIST& listed) const;
   void resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FANOUT const> group, CDB_ATOM_ITERM_ORDER const* order,
                      BUCKET_SCRATCH& scratch);
   void resolve_bucket(std::size_t b, std::span<LISTED_FANOUT const> listed, CDB_ATOM_ITERM_ORDER const* order,

@@ -168,7 +168,7 @@ std::size_t DESIGN_READER::count_buckets(FANOUT_BUCKETS& buckets) const {
 // Lists the fan-outs to the buckets [low, high) in `listed`, bucket by bucket, each in
 // file order; answers where each bucket's list starts, and its end last.
 std::vector<std::size_t> DESIGN_READER::list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
-                                                   std::vector<LISTED_FANOUT>& listed) const {
+                                                   FANOUT_LIST& listed) const {
   std::size_t const width = high - low;
   std::vector<std::uint32_t> next(buckets.chunks * width);  // by chunk, then bucket
   std::vector<std::size_t> first(width + 1, 0);
@@ -233,7 +233,7 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
   FANOUT_BUCKETS buckets;
   std::atomic<std::size_t> first_missing = count_buckets(buckets), first_conflict = 2 * count;
   loads_before.assign(m_atoms.size() + 1, 0);
-  std::vector<LISTED_FANOUT> listed;
+  FANOUT_LIST listed;
   for (std::size_t low = 0; low < buckets.buckets;) {
     std::size_t const high = buckets.round_end(low);
     std::vector<std::size_t> const first = list_round(buckets, low, high, listed);
