@@ -132,9 +132,10 @@ void DESIGN_READER::resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FA
       scratch.missing = std::min<std::size_t>(scratch.missing, i), all_found = false;
       continue;
     }
+    // An order is only made over input terms without a source.
     if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, i);
     else m_fanouts[i].iterm = iterm;
-    if (iterm->get_source(CDB_TRAVERSE::RAW)) scratch.conflict = std::min<std::size_t>(scratch.conflict, 2 * std::size_t{i});
+    if (!order && iterm->get_source(CDB_TRAVERSE::RAW)) scratch.conflict = std::min<std::size_t>(scratch.conflict, 2 * std::size_t{i});
     else if (iterm->is_tied_to_constant()) scratch.conflict = std::min<std::size_t>(scratch.conflict, 2 * std::size_t{i} + 1);
   }
   // A term driven by two of the group is driven twice, tied or not.
@@ -186,13 +187,17 @@ std::vector<std::size_t> DESIGN_READER::list_round(FANOUT_BUCKETS const& buckets
   PENDING_FANOUT const* const fanouts = m_fanouts.data();
   LISTED_FANOUT* const into = listed.data();
   tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
+    // Copies of their own, which the entries written cannot alias, stay in registers.
+    std::uint32_t const low_target = bottom, targets = reach;
+    PENDING_FANOUT const* const in = fanouts;
+    LISTED_FANOUT* const out = into;
     std::uint32_t* const place = next.data() + chunk * width;
     auto const [from, to] = buckets.fanouts_of(chunk, m_fanouts.size());
     for (std::size_t i = from; i < to; ++i)
-      if (std::uint32_t const offset = fanouts[i].ref.target - bottom; offset < reach)
-        into[place[offset / FANOUT_BUCKETS::ATOMS]++] =
+      if (std::uint32_t const offset = in[i].ref.target - low_target; offset < targets)
+        out[place[offset / FANOUT_BUCKETS::ATOMS]++] =
             LISTED_FANOUT{static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(offset % FANOUT_BUCKETS::ATOMS),
-                          fanouts[i].ref.port, fanouts[i].ref.index};
+                          in[i].ref.port, in[i].ref.index};
   });
   return first;
 }
