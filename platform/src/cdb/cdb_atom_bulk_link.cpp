@@ -61,9 +61,7 @@ void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_
   std::uint32_t previous = source.m_last;
   CDB_ATOM_LINK* tail = previous ? &CDB_ATOM_LINKS::at(previous) : nullptr;
   std::uint32_t head = tail ? tail->next : 0;
-  CDB_ATOM_ITERM_ORDER::NUMBERING const numbers = order.numbering();
-  for (std::uint32_t rank = first; rank < last; ++rank) {
-    CDB_ATOM_ITERM& load = numbers.term(rank);
+  order.numbering().each(first, last, [&](std::uint32_t, CDB_ATOM_ITERM& load) {
     KASSERT(load.m_source == 0);
     std::uint32_t const link = next_link();
     CDB_ATOM_LINK& node = CDB_ATOM_LINKS::at(link);
@@ -74,7 +72,7 @@ void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_
     load.m_link = previous;
     previous = link;
     tail = &node;
-  }
+  });
   tail->next = head;
   source.m_last = previous;
   source.m_fanout_count += last - first;
