@@ -15,9 +15,8 @@
 #include <utility>
 #include <vector>
 
-class CDB_ATOM_ITERM;
-class CDB_ATOM_OTERM;
-class CDB_ATOM_NODE;
+#include "cdb/cdb_atom_term.h"
+
 class CDB_ATOM_ITERM_ORDER;
 
 class CDB_ATOM_BULK_LINKER {
@@ -67,8 +66,10 @@ class CDB_ATOM_ITERM_ORDER {
   // Whether every input term of the atoms is free to move.
   bool is_usable() const { return m_usable; }
   // Gives one of the atoms' input terms the place `rank`. The loads take places 0 to
-  // their count less one, each once; any thread, a term once.
-  static void place(CDB_ATOM_ITERM& load, std::uint32_t rank);
+  // their count less one, each once; any thread, a term once. The place is kept in the
+  // link field, which a term without a source does not need (apply() gives it back its
+  // own number); 0 is no place yet.
+  static void place(CDB_ATOM_ITERM& load, std::uint32_t rank) { load.m_link = rank + 1; }
   // Once the places are given: loads_before[a] is the count of loads among the input
   // terms of the atoms before atom a, for a from 0 to the atom count.
   void count_loads(std::span<std::uint32_t const> loads_before);

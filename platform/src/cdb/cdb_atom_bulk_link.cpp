@@ -161,10 +161,6 @@ void CDB_ATOM_ITERM_ORDER::restore_links() {
 
 CDB_ATOM_ITERM_ORDER::~CDB_ATOM_ITERM_ORDER() = default;
 
-// The place is kept in the link field, which a term without a source does not need
-// (apply() gives it back its own number); 0 is no place yet.
-void CDB_ATOM_ITERM_ORDER::place(CDB_ATOM_ITERM& load, std::uint32_t rank) { load.m_link = rank + 1; }
-
 std::pair<std::size_t, std::size_t> CDB_ATOM_ITERM_ORDER::atoms_of(std::size_t block) const {
   return {block * ATOMS_A_BLOCK, std::min(m_atoms.size(), (block + 1) * ATOMS_A_BLOCK)};
 }
