@@ -133,7 +133,7 @@ struct FANOUT_BUCKETS {
   static constexpr std::size_t ATOMS = std::size_t{1} << 12;
   static constexpr std::size_t LEAST_CHUNK = std::size_t{1} << 16;
   // The most fan-outs a round lists, unless one bucket holds more.
-  static constexpr std::size_t ROUND = std::size_t{1} << 21;
+  static constexpr std::size_t ROUND = std::size_t{1} << 20;
   std::size_t chunks = 0, buckets = 0;
   std::vector<std::uint32_t> counts;  // by chunk, then bucket
 
