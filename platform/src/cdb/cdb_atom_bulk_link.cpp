@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <numeric>
 
@@ -237,8 +236,8 @@ void CDB_ATOM_ITERM_ORDER::take_out_first_half(std::byte* moved, std::uint32_t h
     if (std::uint32_t const place = term.m_link - 1; place < half)
       __builtin_prefetch(moved + std::size_t{place} * sizeof(CDB_ATOM_ITERM), 1);
   };
-  std::unique_ptr<std::uint32_t[]> const left_places(new std::uint32_t[std::min(half, m_count - half)]);
-  std::uint32_t* const holes = left_places.get();
+  std::size_t const bytes = std::size_t{std::min(half, m_count - half)} * sizeof(std::uint32_t);
+  auto* const holes = static_cast<std::uint32_t*>(mem_large_allocate(bytes));
   std::uint32_t const taken = gather(
       half, m_count, take_first, [holes](std::uint32_t slot, std::uint32_t place) { holes[slot] = place; }, fetch_first);
   std::uint32_t const left = gather(
@@ -250,6 +249,7 @@ void CDB_ATOM_ITERM_ORDER::take_out_first_half(std::byte* moved, std::uint32_t h
       },
       fetch_first);
   KASSERT(taken == left);
+  mem_large_deallocate(holes, bytes);
 }
 
 // Runs body(place, term) for the places of [from, to), on several threads (ahead as

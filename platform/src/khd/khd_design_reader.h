@@ -43,8 +43,8 @@ using simdjson::dom::object;
 
 // A connection read, made once every atom exists: the input it names, then, once
 // found, that input term in its place (unless the loads are ordered, which places the
-// terms instead). Its atom record (for messages) is found from its
-// place in the list, its output term from the run it is in.
+// terms instead). Its atom record (for messages) is found from its place in the list,
+// its output term from the run it is in.
 struct FANOUT_REF {
   std::uint32_t target;
   std::uint16_t port;

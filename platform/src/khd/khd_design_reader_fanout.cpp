@@ -124,6 +124,7 @@ void DESIGN_READER::resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FA
   CDB_ATOM_NODE::ITERM_FINDER const target(atom);
   if (scratch.found.size() < group.size()) scratch.found.resize(group.size());
   CDB_ATOM_ITERM** const found = scratch.found.data();
+  std::size_t& conflict = scratch.conflict;
   bool all_found = true;
   for (std::size_t k = 0; k < group.size(); ++k) {
     std::uint32_t const i = group[k].fanout;
@@ -135,13 +136,13 @@ void DESIGN_READER::resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FA
     // An order is only made over input terms without a source.
     if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, i);
     else m_fanouts[i].iterm = iterm;
-    if (!order && iterm->get_source(CDB_TRAVERSE::RAW)) scratch.conflict = std::min<std::size_t>(scratch.conflict, 2 * std::size_t{i});
-    else if (iterm->is_tied_to_constant()) scratch.conflict = std::min<std::size_t>(scratch.conflict, 2 * std::size_t{i} + 1);
+    if (!order && iterm->get_source(CDB_TRAVERSE::RAW)) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i});
+    else if (iterm->is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i} + 1);
   }
   // A term driven by two of the group is driven twice, tied or not.
   if (!all_found || group.size() < 2 || !find_repeats(found, group.size(), scratch.repeated)) return;
   for (std::size_t k = 0; k < group.size(); ++k)
-    if (scratch.repeated[k]) scratch.conflict = std::min<std::size_t>(scratch.conflict, 2 * std::size_t{group[k].fanout});
+    if (scratch.repeated[k]) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{group[k].fanout});
 }
 
 // Counts the fan-outs by chunk of the list and bucket of target atoms, on several
@@ -216,8 +217,8 @@ void DESIGN_READER::resolve_bucket(std::size_t b, std::span<LISTED_FANOUT const>
   for (std::size_t a = 0, begin = 0, ahead = 0; a < size; begin = groups.end[a++]) {
     if (a + ATOMS_AHEAD < size) __builtin_prefetch(atoms[a + ATOMS_AHEAD]);
     if (a + SLOTS_AHEAD < size && atoms[a + SLOTS_AHEAD]) atoms[a + SLOTS_AHEAD]->prefetch_slots();
-    for (std::size_t const until = std::min<std::size_t>(groups.end[a] + FANOUTS_AHEAD, listed.size()); !order && ahead < until;)
-      __builtin_prefetch(&m_fanouts[groups.by_target[ahead++].fanout], 1);
+    std::size_t const fanouts_until = std::min<std::size_t>(groups.end[a] + FANOUTS_AHEAD, listed.size());
+    for (; !order && ahead < fanouts_until; ++ahead) __builtin_prefetch(&m_fanouts[groups.by_target[ahead].fanout], 1);
     loads_before[first_atom + a + 1] = groups.end[a] - static_cast<std::uint32_t>(begin);
     if (groups.end[a] > begin)
       resolve_group(*atoms[a], std::span(groups.by_target).subspan(begin, groups.end[a] - begin), order, scratch);
@@ -320,9 +321,10 @@ bool DESIGN_READER::connect() {
     return fail_fanout(first_missing, m_fanouts[first_missing].ref.target >= m_atoms.size() ? "missing atom" : "missing input");
   if (first_conflict < 2 * count) {
     std::size_t const i = first_conflict / 2;
-    m_fanouts[i].ref = ref_of(order ? *CDB_ATOM_NODE::ITERM_FINDER(*m_atoms[m_fanouts[i].ref.target])
-                                           .find(m_fanouts[i].ref.port, m_fanouts[i].ref.index)
-                                    : *m_fanouts[i].iterm);
+    FANOUT_REF const& ref = m_fanouts[i].ref;  // held unless the fan-out holds its term
+    CDB_ATOM_ITERM const* const driven =
+        order ? CDB_ATOM_NODE::ITERM_FINDER(*m_atoms[ref.target]).find(ref.port, ref.index) : m_fanouts[i].iterm;
+    m_fanouts[i].ref = ref_of(*driven);
     return fail_fanout(i, first_conflict % 2 ? "is tied to a constant and driven" : "is driven twice");
   }
   if (order) order->count_loads(loads_before);
