@@ -15,9 +15,8 @@
 #include <utility>
 #include <vector>
 
-class CDB_ATOM_ITERM;
-class CDB_ATOM_OTERM;
-class CDB_ATOM_NODE;
+#include "cdb/cdb_atom_term.h"
+
 class CDB_ATOM_ITERM_ORDER;
 
 class CDB_ATOM_BULK_LINKER {
@@ -67,8 +66,10 @@ class CDB_ATOM_ITERM_ORDER {
   // Whether every input term of the atoms is free to move.
   bool is_usable() const { return m_usable; }
   // Gives one of the atoms' input terms the place `rank`. The loads take places 0 to
-  // their count less one, each once; any thread, a term once.
-  static void place(CDB_ATOM_ITERM& load, std::uint32_t rank);
+  // their count less one, each once; any thread, a term once. The place is kept in the
+  // link field, which a term without a source does not need (apply() gives it back its
+  // own number); 0 is no place yet.
+  static void place(CDB_ATOM_ITERM& load, std::uint32_t rank) { load.m_link = rank + 1; }
   // Once the places are given: loads_before[a] is the count of loads among the input
   // terms of the atoms before atom a, for a from 0 to the atom count.
   void count_loads(std::span<std::uint32_t const> loads_before);
@@ -86,9 +87,14 @@ class CDB_ATOM_ITERM_ORDER {
     std::uint32_t const* sorted;  // null when the numbers are one run from low
     std::uint32_t operator()(std::uint32_t place) const { return sorted ? sorted[place] : low + place; }
     CDB_ATOM_ITERM& term(std::uint32_t place) const;
-    // Runs body(place, term) for the places of [from, to) in order.
-    template <class BODY>
-    void each(std::uint32_t from, std::uint32_t to, BODY const& body) const;
+    // Runs body(place, term) for the places of [from, to) in order, and ahead(term) for
+    // the term AHEAD places on in the same row, so that it can fetch what body will need.
+    static constexpr std::uint32_t AHEAD = 8;
+    struct NOTHING_AHEAD {
+      void operator()(CDB_ATOM_ITERM const&) const {}
+    };
+    template <class BODY, class FETCH = NOTHING_AHEAD>
+    void each(std::uint32_t from, std::uint32_t to, BODY const& body, FETCH const& ahead = {}) const;
   };
   NUMBERING numbering() const { return {m_low, m_sorted.empty() ? nullptr : m_sorted.data()}; }
   void restore_links();
@@ -99,15 +105,10 @@ class CDB_ATOM_ITERM_ORDER {
   void place_the_rest();
   static void move_rare(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
   void take_out_first_half(std::byte* moved, std::uint32_t half);
-  void fill_holes(std::uint32_t half, std::vector<std::uint32_t> const& left, std::vector<std::uint32_t> const& holes);
-  // Blocks of places, the unit of fill_holes' counts.
-  static constexpr std::size_t PLACES_A_BLOCK = 16;
-  template <class BODY>
-  void for_places(std::uint32_t from, std::uint32_t to, BODY const& body) const;
-  template <class BODY>
-  void for_blocks(std::uint32_t from, std::uint32_t to, BODY const& body) const;
-  template <class TEST>
-  std::vector<std::uint32_t> running_counts(std::uint32_t from, std::uint32_t to, TEST const& test) const;
+  template <class BODY, class FETCH = NUMBERING::NOTHING_AHEAD>
+  void for_places(std::uint32_t from, std::uint32_t to, BODY const& body, FETCH const& ahead = {}) const;
+  template <class PICK, class HAND, class FETCH>
+  std::uint32_t gather(std::uint32_t from, std::uint32_t to, PICK const& pick, HAND const& hand, FETCH const& ahead) const;
   // Copies the term to its slot of the buffer.
   static void take(CDB_ATOM_ITERM const& term, std::byte* slot, std::uint32_t now);
   void take_out_second_half(std::byte* moved, std::uint32_t half);

@@ -19,13 +19,16 @@ CDB_ATOM_ITERM& CDB_ATOM_ITERM_ORDER::NUMBERING::term(std::uint32_t place) const
 }
 
 // A run of numbers goes a row of terms at a time.
-template <class BODY>
-void CDB_ATOM_ITERM_ORDER::NUMBERING::each(std::uint32_t from, std::uint32_t to, BODY const& body) const {
+template <class BODY, class FETCH>
+void CDB_ATOM_ITERM_ORDER::NUMBERING::each(std::uint32_t from, std::uint32_t to, BODY const& body, FETCH const& ahead) const {
   for (std::uint32_t at = from; at < to;) {
     std::uint32_t const number = (*this)(at);
     std::uint32_t const row = sorted ? 1 : std::min(to - at, CDB_ATOM_TERMS::terms_in_row(number));
     CDB_ATOM_ITERM* const terms = CDB_ATOM_TERMS::iterm(number);
-    for (std::uint32_t k = 0; k < row; ++k) body(at + k, terms[k]);
+    for (std::uint32_t k = 0; k < row; ++k) {
+      if (k + AHEAD < row) ahead(terms[k + AHEAD]);
+      body(at + k, terms[k]);
+    }
     at += row;
   }
 }
@@ -57,9 +60,7 @@ void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_
   std::uint32_t previous = source.m_last;
   CDB_ATOM_LINK* tail = previous ? &CDB_ATOM_LINKS::at(previous) : nullptr;
   std::uint32_t head = tail ? tail->next : 0;
-  CDB_ATOM_ITERM_ORDER::NUMBERING const numbers = order.numbering();
-  for (std::uint32_t rank = first; rank < last; ++rank) {
-    CDB_ATOM_ITERM& load = numbers.term(rank);
+  order.numbering().each(first, last, [&](std::uint32_t, CDB_ATOM_ITERM& load) {
     KASSERT(load.m_source == 0);
     std::uint32_t const link = next_link();
     CDB_ATOM_LINK& node = CDB_ATOM_LINKS::at(link);
@@ -70,7 +71,7 @@ void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_
     load.m_link = previous;
     previous = link;
     tail = &node;
-  }
+  });
   tail->next = head;
   source.m_last = previous;
   source.m_fanout_count += last - first;
@@ -159,10 +160,6 @@ void CDB_ATOM_ITERM_ORDER::restore_links() {
 
 CDB_ATOM_ITERM_ORDER::~CDB_ATOM_ITERM_ORDER() = default;
 
-// The place is kept in the link field, which a term without a source does not need
-// (apply() gives it back its own number); 0 is no place yet.
-void CDB_ATOM_ITERM_ORDER::place(CDB_ATOM_ITERM& load, std::uint32_t rank) { load.m_link = rank + 1; }
-
 std::pair<std::size_t, std::size_t> CDB_ATOM_ITERM_ORDER::atoms_of(std::size_t block) const {
   return {block * ATOMS_A_BLOCK, std::min(m_atoms.size(), (block + 1) * ATOMS_A_BLOCK)};
 }
@@ -223,93 +220,90 @@ void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::u
   for (std::size_t i = 0; i < renamed.size(); ++i) store.set_iterm_rare(renamed[i].second, values[i]);
 }
 
-// Copies the terms whose place to go is below `half` to `moved`, leaving holes (no
-// place) where they were, and moves the terms left in places below `half` to the holes
-// at and above it (as many of either are left): the k-th such term to the k-th hole.
-// The copies count the terms left and the holes as they go. Each thread fills the holes
-// of its own blocks of places, from terms below `half`, which stay where they are until
-// put_back, so no thread reads a place another writes.
+// Copies the terms whose place to go is below `half` to `moved`, and moves the terms
+// left in places below `half` to the places they leave at and above it (as many of
+// either are left). Those places are listed first; each thread then moves its terms
+// left to the next ones listed, which no other thread reads or writes.
 void CDB_ATOM_ITERM_ORDER::take_out_first_half(std::byte* moved, std::uint32_t half) {
-  auto const take_first = [moved, half, numbers = numbering()](CDB_ATOM_ITERM& term) {
+  NUMBERING const numbers = numbering();
+  auto const take_first = [moved, half, numbers](CDB_ATOM_ITERM const& term) {
     std::uint32_t const place = term.m_link - 1;
     if (place >= half) return false;
     take(term, moved + std::size_t{place} * sizeof(CDB_ATOM_ITERM), numbers(place));
-    term.m_link = 0;
     return true;
   };
-  std::vector<std::uint32_t> const left =
-      running_counts(0, half, [take_first](CDB_ATOM_ITERM& term) { return !take_first(term); });
-  std::vector<std::uint32_t> const holes = running_counts(half, m_count, take_first);
-  fill_holes(half, left, holes);
+  auto const fetch_first = [moved, half](CDB_ATOM_ITERM const& term) {
+    if (std::uint32_t const place = term.m_link - 1; place < half)
+      __builtin_prefetch(moved + std::size_t{place} * sizeof(CDB_ATOM_ITERM), 1);
+  };
+  std::size_t const bytes = std::size_t{std::min(half, m_count - half)} * sizeof(std::uint32_t);
+  auto* const holes = static_cast<std::uint32_t*>(mem_large_allocate(bytes));
+  std::uint32_t const taken = gather(
+      half, m_count, take_first, [holes](std::uint32_t slot, std::uint32_t place) { holes[slot] = place; }, fetch_first);
+  std::uint32_t const left = gather(
+      0, half, [take_first](CDB_ATOM_ITERM const& term) { return !take_first(term); },
+      [holes, taken, numbers](std::uint32_t slot, std::uint32_t place) {
+        if (slot + NUMBERING::AHEAD < taken) __builtin_prefetch(&numbers.term(holes[slot + NUMBERING::AHEAD]), 1);
+        std::memcpy(static_cast<void*>(&numbers.term(holes[slot])), static_cast<void const*>(&numbers.term(place)),
+                    sizeof(CDB_ATOM_ITERM));
+      },
+      fetch_first);
+  KASSERT(taken == left);
+  mem_large_deallocate(holes, bytes);
 }
 
-void CDB_ATOM_ITERM_ORDER::fill_holes(std::uint32_t half, std::vector<std::uint32_t> const& left,
-                                      std::vector<std::uint32_t> const& holes) {
-  auto const is_hole = [](CDB_ATOM_ITERM const& term) { return term.m_link == 0; };
-  KASSERT(holes.back() == left.back());
-  if (left.back() == 0) return;
-  m_parallel(holes.size() - 1, [&](std::size_t first_block, std::size_t last_block) {
-    NUMBERING const numbers = numbering();
-    std::uint32_t const k = holes[first_block];
-    if (k == holes[last_block]) return;
-    // The k-th term left: the first of its block of places, skipping those before it.
-    std::size_t const block = std::upper_bound(left.begin(), left.end(), k) - left.begin() - 1;
-    auto from = static_cast<std::uint32_t>(block * PLACES_A_BLOCK);
-    for (std::uint32_t skip = k - left[block]; skip > 0; ++from) skip -= !is_hole(numbers.term(from));
-    auto const end = static_cast<std::uint32_t>(std::min<std::size_t>(m_count, half + last_block * PLACES_A_BLOCK));
-    auto const start = static_cast<std::uint32_t>(half + first_block * PLACES_A_BLOCK);
-    numbers.each(start, end, [&](std::uint32_t, CDB_ATOM_ITERM& hole) {
-      if (!is_hole(hole)) return;
-      while (is_hole(numbers.term(from))) ++from;
-      std::memcpy(static_cast<void*>(&hole), static_cast<void const*>(&numbers.term(from++)), sizeof(CDB_ATOM_ITERM));
-    });
-  });
-}
-
-// Runs body(place, term) for the places of [from, to), on several threads.
-template <class BODY>
-void CDB_ATOM_ITERM_ORDER::for_places(std::uint32_t from, std::uint32_t to, BODY const& body) const {
+// Runs body(place, term) for the places of [from, to), on several threads (ahead as
+// NUMBERING::each has it).
+template <class BODY, class FETCH>
+void CDB_ATOM_ITERM_ORDER::for_places(std::uint32_t from, std::uint32_t to, BODY const& body, FETCH const& ahead) const {
   m_parallel(to - from, [&](std::size_t first, std::size_t last) {
     // A copy of its own, which the terms written cannot alias, stays in registers.
     BODY const each = body;
-    numbering().each(static_cast<std::uint32_t>(from + first), static_cast<std::uint32_t>(from + last), each);
+    numbering().each(static_cast<std::uint32_t>(from + first), static_cast<std::uint32_t>(from + last), each, ahead);
   });
 }
 
-// Runs body(block, first, last) for each block of PLACES_A_BLOCK places of [from, to).
-template <class BODY>
-void CDB_ATOM_ITERM_ORDER::for_blocks(std::uint32_t from, std::uint32_t to, BODY const& body) const {
-  std::size_t const blocks = (std::size_t{to - from} + PLACES_A_BLOCK - 1) / PLACES_A_BLOCK;
-  m_parallel(blocks, [&](std::size_t first_block, std::size_t last_block) {
-    BODY const each = body;
-    for (std::size_t b = first_block; b < last_block; ++b)
-      each(b, from + b * PLACES_A_BLOCK, std::min<std::size_t>(to, from + (b + 1) * PLACES_A_BLOCK));
+// Runs pick(term) for the terms of places [from, to), on several threads, and then
+// hand(slot, place) for each place picked, the places picked taking slots from 0 on;
+// answers their count. Each thread takes slots a batch at a time, with one atomic add.
+// `ahead` as NUMBERING::each has it.
+template <class PICK, class HAND, class FETCH>
+std::uint32_t CDB_ATOM_ITERM_ORDER::gather(std::uint32_t from, std::uint32_t to, PICK const& pick, HAND const& hand,
+                                           FETCH const& ahead) const {
+  std::atomic<std::uint32_t> slots = 0;
+  m_parallel(to - from, [&](std::size_t first, std::size_t last) {
+    PICK const picks = pick;
+    constexpr std::uint32_t BATCH = 64;
+    std::uint32_t batch[BATCH];
+    std::uint32_t size = 0;
+    auto const hand_over = [&] {
+      std::uint32_t const slot = slots.fetch_add(size, std::memory_order_relaxed);
+      for (std::uint32_t k = 0; k < size; ++k) hand(slot + k, batch[k]);
+      size = 0;
+    };
+    numbering().each(static_cast<std::uint32_t>(from + first), static_cast<std::uint32_t>(from + last),
+                     [&](std::uint32_t at, CDB_ATOM_ITERM& term) {
+                       if (!picks(term)) return;
+                       batch[size++] = at;
+                       if (size == BATCH) hand_over();
+                     },
+                     ahead);
+    hand_over();
   });
-}
-
-// The places of [from, to) whose terms `test` accepts (it may change them), counted
-// block by block: entry b is the count in the blocks before b, the last entry the whole
-// count.
-template <class TEST>
-std::vector<std::uint32_t> CDB_ATOM_ITERM_ORDER::running_counts(std::uint32_t from, std::uint32_t to,
-                                                                TEST const& test) const {
-  std::vector<std::uint32_t> counts((std::size_t{to - from} + PLACES_A_BLOCK - 1) / PLACES_A_BLOCK + 1, 0);
-  for_blocks(from, to, [&counts, test, numbers = numbering()](std::size_t block, std::size_t first, std::size_t last) {
-    std::uint32_t count = 0;
-    numbers.each(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last),
-                 [&count, test](std::uint32_t, CDB_ATOM_ITERM& term) { count += test(term); });
-    counts[block + 1] = count;
-  });
-  std::partial_sum(counts.begin(), counts.end(), counts.begin());
-  return counts;
+  return slots.load();
 }
 
 // Copies the terms of places at and above `half`, which go there too, to `moved`.
 void CDB_ATOM_ITERM_ORDER::take_out_second_half(std::byte* moved, std::uint32_t half) {
-  for_places(half, m_count, [moved, half, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
-    std::uint32_t const place = term.m_link - 1;
-    take(term, moved + std::size_t{place - half} * sizeof(CDB_ATOM_ITERM), numbers(place));
-  });
+  for_places(
+      half, m_count,
+      [moved, half, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
+        std::uint32_t const place = term.m_link - 1;
+        take(term, moved + std::size_t{place - half} * sizeof(CDB_ATOM_ITERM), numbers(place));
+      },
+      [moved, half](CDB_ATOM_ITERM const& term) {
+        __builtin_prefetch(moved + std::size_t{term.m_link - 1 - half} * sizeof(CDB_ATOM_ITERM), 1);
+      });
 }
 
 // Puts the terms of places [low, high) from `moved` in their places.

@@ -42,8 +42,9 @@ using simdjson::dom::element_type;
 using simdjson::dom::object;
 
 // A connection read, made once every atom exists: the input it names, then, once
-// found, that input term in its place. Its atom record (for messages) is found from its
-// place in the list, its output term from the run it is in.
+// found, that input term in its place (unless the loads are ordered, which places the
+// terms instead). Its atom record (for messages) is found from its place in the list,
+// its output term from the run it is in.
 struct FANOUT_REF {
   std::uint32_t target;
   std::uint16_t port;
@@ -132,7 +133,7 @@ struct FANOUT_BUCKETS {
   static constexpr std::size_t ATOMS = std::size_t{1} << 12;
   static constexpr std::size_t LEAST_CHUNK = std::size_t{1} << 16;
   // The most fan-outs a round lists, unless one bucket holds more.
-  static constexpr std::size_t ROUND = std::size_t{1} << 21;
+  static constexpr std::size_t ROUND = std::size_t{1} << 20;
   std::size_t chunks = 0, buckets = 0;
   std::vector<std::uint32_t> counts;  // by chunk, then bucket
 
@@ -154,13 +155,22 @@ struct FANOUT_BUCKETS {
     return high;
   }
 };
+// A fan-out listed by bucket of target atoms: its place in the list, its target (the
+// bucket's atom) and the input it names, copied while the list is read in order, so
+// that grouping and finding the terms read only the bucket's own list.
+struct LISTED_FANOUT {
+  std::uint32_t fanout;
+  std::uint16_t atom;
+  std::uint16_t port;
+  std::uint16_t index;
+};
+using FANOUT_LIST = std::vector<LISTED_FANOUT, MEM_LARGE_ALLOCATOR<LISTED_FANOUT>>;
 // The fan-outs a bucket of target atoms holds, grouped by target atom, each group in
 // file order: group k (the bucket's k-th atom) is by_target[end[k - 1]] up to end[k]
 // (from 0 for the first).
 struct BUCKET_GROUPS {
   std::vector<std::uint32_t> end;
-  std::vector<std::uint32_t> by_target;
-  std::vector<std::uint16_t> atom_of;  // of each fan-out listed, within the bucket
+  std::vector<LISTED_FANOUT> by_target;
 };
 // A thread's room for looking up buckets, and the first faults it found (as
 // DESIGN_READER::resolve_targets answers them).
@@ -168,6 +178,7 @@ struct BUCKET_SCRATCH {
   std::size_t missing = 0, conflict = 0;
   BUCKET_GROUPS groups;
   std::vector<bool> repeated;
+  std::vector<CDB_ATOM_ITERM*> found;  // a group's input terms
 };
 #define DB_INPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= std::numeric_limits<std::uint16_t>::max());
 #include "db_input_port_type.def"
@@ -623,11 +634,10 @@ class DESIGN_READER {
   void add_fanouts(CDB_ATOM_OTERM const& term, std::span<FANOUT_REF const> refs);
   std::size_t count_buckets(FANOUT_BUCKETS& buckets) const;
   std::vector<std::size_t> list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
-                                      std::vector<std::uint32_t>& listed) const;
-  // `repeated` is scratch room.
-  void resolve_group(CDB_ATOM_NODE const& atom, std::span<std::uint32_t const> group, CDB_ATOM_ITERM_ORDER const* order,
-                     std::vector<bool>& repeated, std::size_t& missing, std::size_t& conflict);
-  void resolve_bucket(std::size_t b, std::span<std::uint32_t const> listed, CDB_ATOM_ITERM_ORDER const* order,
+                                      FANOUT_LIST& listed) const;
+  void resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FANOUT const> group, CDB_ATOM_ITERM_ORDER const* order,
+                     BUCKET_SCRATCH& scratch);
+  void resolve_bucket(std::size_t b, std::span<LISTED_FANOUT const> listed, CDB_ATOM_ITERM_ORDER const* order,
                       std::vector<std::uint32_t>& loads_before, BUCKET_SCRATCH& scratch);
   std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t>& loads_before,
                                                       CDB_ATOM_ITERM_ORDER const* order);

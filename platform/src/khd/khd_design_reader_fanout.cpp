@@ -74,15 +74,15 @@ void lower(std::atomic<std::size_t>& first, std::size_t found) {
   }
 }
 
-// Whether two fan-outs of a group (all to one atom, in file order) drive one input; if
-// so, marks in `driven` each whose input an earlier fan-out of the group drives too. An
-// atom's input terms lie side by side, so each marks a bit of a word first, and only
-// when two mark the same bit are they compared.
-bool find_repeats(PENDING_FANOUT const* fanouts, std::uint32_t const* group, std::size_t size, std::vector<bool>& driven) {
+// Whether two of a group's input terms (all of one atom, in file order) are one; if so,
+// marks in `driven` each term an earlier one of the group is too. An atom's input terms
+// lie side by side, so each marks a bit of a word first, and only when two mark the
+// same bit are they compared.
+bool find_repeats(CDB_ATOM_ITERM* const* terms, std::size_t size, std::vector<bool>& driven) {
   std::uint64_t marked = 0;
   bool shared = false;
   for (std::size_t k = 0; k < size; ++k) {
-    auto const place = reinterpret_cast<std::uintptr_t>(fanouts[group[k]].iterm) / sizeof(CDB_ATOM_ITERM);
+    auto const place = reinterpret_cast<std::uintptr_t>(terms[k]) / sizeof(CDB_ATOM_ITERM);
     std::uint64_t const bit = std::uint64_t{1} << (place & 63);
     shared |= (marked & bit) != 0;
     marked |= bit;
@@ -92,61 +92,57 @@ bool find_repeats(PENDING_FANOUT const* fanouts, std::uint32_t const* group, std
   constexpr std::size_t FEW = 16;
   if (size <= FEW) {
     for (std::size_t k = 1; k < size; ++k)
-      for (std::size_t j = 0; j < k && !driven[k]; ++j) driven[k] = fanouts[group[j]].iterm == fanouts[group[k]].iterm;
+      for (std::size_t j = 0; j < k && !driven[k]; ++j) driven[k] = terms[j] == terms[k];
     return true;
   }
   std::vector<std::pair<CDB_ATOM_ITERM*, std::size_t>> by_term(size);
-  for (std::size_t k = 0; k < size; ++k) by_term[k] = {fanouts[group[k]].iterm, k};
+  for (std::size_t k = 0; k < size; ++k) by_term[k] = {terms[k], k};
   std::sort(by_term.begin(), by_term.end());
   for (std::size_t k = 1; k < size; ++k) driven[by_term[k].second] = by_term[k].first == by_term[k - 1].first;
   return true;
 }
 
-// Groups a bucket's fan-outs (given in file order) by target atom: a counting sort
-// over the bucket's atoms, which stays in the cache.
-void group_bucket(PENDING_FANOUT const* fanouts, std::span<std::uint32_t const> listed, std::size_t first_atom,
-                  std::size_t atoms, BUCKET_GROUPS& groups) {
+// Groups a bucket's fan-outs (listed in file order) by target atom: a counting sort over
+// the bucket's atoms, which stays in the cache.
+void group_bucket(std::span<LISTED_FANOUT const> listed, std::size_t atoms, BUCKET_GROUPS& groups) {
   static_assert(FANOUT_BUCKETS::ATOMS <= std::numeric_limits<std::uint16_t>::max() + std::size_t{1});
-  constexpr std::size_t AHEAD = 16;
   groups.end.assign(atoms + 1, 0);
-  groups.atom_of.resize(listed.size());
-  for (std::size_t k = 0; k < listed.size(); ++k) {
-    if (k + AHEAD < listed.size()) __builtin_prefetch(&fanouts[listed[k + AHEAD]]);
-    auto const atom = static_cast<std::uint16_t>(fanouts[listed[k]].ref.target - first_atom);
-    groups.atom_of[k] = atom;
-    ++groups.end[atom + 1];
-  }
+  for (LISTED_FANOUT const& f : listed) ++groups.end[f.atom + 1];
   for (std::size_t a = 1; a <= atoms; ++a) groups.end[a] += groups.end[a - 1];
   groups.by_target.resize(listed.size());
-  for (std::size_t k = 0; k < listed.size(); ++k) groups.by_target[groups.end[groups.atom_of[k]]++] = listed[k];
+  for (LISTED_FANOUT const& f : listed) groups.by_target[groups.end[f.atom]++] = f;
   groups.end.pop_back();
 }
 
 }  // namespace
 
-// Finds the input terms of one atom's fan-outs (`group`, in file order), lowering
-// `missing` and `conflict` as resolve_targets answers them.
-void DESIGN_READER::resolve_group(CDB_ATOM_NODE const& atom, std::span<std::uint32_t const> group,
-                                  CDB_ATOM_ITERM_ORDER const* order, std::vector<bool>& repeated, std::size_t& missing,
-                                  std::size_t& conflict) {
+// Finds the input terms of one atom's fan-outs (`group`, in file order), lowering the
+// scratch's first faults as resolve_targets answers them. A term found takes its
+// fan-out's place in the order when there is one; else the fan-out holds it.
+void DESIGN_READER::resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FANOUT const> group,
+                                  CDB_ATOM_ITERM_ORDER const* order, BUCKET_SCRATCH& scratch) {
   CDB_ATOM_NODE::ITERM_FINDER const target(atom);
+  if (scratch.found.size() < group.size()) scratch.found.resize(group.size());
+  CDB_ATOM_ITERM** const found = scratch.found.data();
+  std::size_t& conflict = scratch.conflict;
   bool all_found = true;
-  for (std::uint32_t const i : group) {
-    PENDING_FANOUT& f = m_fanouts[i];
-    CDB_ATOM_ITERM* const iterm = target.find(f.ref.port, f.ref.index);
+  for (std::size_t k = 0; k < group.size(); ++k) {
+    std::uint32_t const i = group[k].fanout;
+    CDB_ATOM_ITERM* const iterm = found[k] = target.find(group[k].port, group[k].index);
     if (!iterm) {
-      missing = std::min<std::size_t>(missing, i), all_found = false;
+      scratch.missing = std::min<std::size_t>(scratch.missing, i), all_found = false;
       continue;
     }
-    f.iterm = iterm;
+    // An order is only made over input terms without a source.
     if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, i);
-    if (iterm->get_source(CDB_TRAVERSE::RAW)) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i});
+    else m_fanouts[i].iterm = iterm;
+    if (!order && iterm->get_source(CDB_TRAVERSE::RAW)) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i});
     else if (iterm->is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i} + 1);
   }
   // A term driven by two of the group is driven twice, tied or not.
-  if (!all_found || group.size() < 2 || !find_repeats(m_fanouts.data(), group.data(), group.size(), repeated)) return;
+  if (!all_found || group.size() < 2 || !find_repeats(found, group.size(), scratch.repeated)) return;
   for (std::size_t k = 0; k < group.size(); ++k)
-    if (repeated[k]) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{group[k]});
+    if (scratch.repeated[k]) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{group[k].fanout});
 }
 
 // Counts the fan-outs by chunk of the list and bucket of target atoms, on several
@@ -174,7 +170,7 @@ std::size_t DESIGN_READER::count_buckets(FANOUT_BUCKETS& buckets) const {
 // Lists the fan-outs to the buckets [low, high) in `listed`, bucket by bucket, each in
 // file order; answers where each bucket's list starts, and its end last.
 std::vector<std::size_t> DESIGN_READER::list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
-                                                   std::vector<std::uint32_t>& listed) const {
+                                                   FANOUT_LIST& listed) const {
   std::size_t const width = high - low;
   std::vector<std::uint32_t> next(buckets.chunks * width);  // by chunk, then bucket
   std::vector<std::size_t> first(width + 1, 0);
@@ -190,29 +186,42 @@ std::vector<std::size_t> DESIGN_READER::list_round(FANOUT_BUCKETS const& buckets
   auto const bottom = static_cast<std::uint32_t>(low * FANOUT_BUCKETS::ATOMS);
   auto const reach = static_cast<std::uint32_t>(std::min(m_atoms.size(), high * FANOUT_BUCKETS::ATOMS) - bottom);
   PENDING_FANOUT const* const fanouts = m_fanouts.data();
-  std::uint32_t* const into = listed.data();
+  LISTED_FANOUT* const into = listed.data();
   tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
+    // Copies of their own, which the entries written cannot alias, stay in registers.
+    std::uint32_t const low_target = bottom, targets = reach;
+    PENDING_FANOUT const* const in = fanouts;
+    LISTED_FANOUT* const out = into;
     std::uint32_t* const place = next.data() + chunk * width;
     auto const [from, to] = buckets.fanouts_of(chunk, m_fanouts.size());
     for (std::size_t i = from; i < to; ++i)
-      if (std::uint32_t const offset = fanouts[i].ref.target - bottom; offset < reach)
-        into[place[offset / FANOUT_BUCKETS::ATOMS]++] = static_cast<std::uint32_t>(i);
+      if (std::uint32_t const offset = in[i].ref.target - low_target; offset < targets)
+        out[place[offset / FANOUT_BUCKETS::ATOMS]++] =
+            LISTED_FANOUT{static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(offset % FANOUT_BUCKETS::ATOMS),
+                          in[i].ref.port, in[i].ref.index};
   });
   return first;
 }
 
 // Groups bucket b's fan-outs (`listed`, in file order) by atom and finds their input
 // terms; notes each atom's count of fan-outs in loads_before, after the atom.
-void DESIGN_READER::resolve_bucket(std::size_t b, std::span<std::uint32_t const> listed, CDB_ATOM_ITERM_ORDER const* order,
+void DESIGN_READER::resolve_bucket(std::size_t b, std::span<LISTED_FANOUT const> listed, CDB_ATOM_ITERM_ORDER const* order,
                                    std::vector<std::uint32_t>& loads_before, BUCKET_SCRATCH& scratch) {
   std::size_t const first_atom = b * FANOUT_BUCKETS::ATOMS, size = std::min(FANOUT_BUCKETS::ATOMS, m_atoms.size() - first_atom);
   BUCKET_GROUPS& groups = scratch.groups;
-  group_bucket(m_fanouts.data(), listed, first_atom, size, groups);
-  for (std::size_t a = 0, begin = 0; a < size; begin = groups.end[a++]) {
+  group_bucket(listed, size, groups);
+  // The atoms ahead, then their slot runs; without an order, the fan-outs ahead that
+  // will hold their terms.
+  constexpr std::size_t ATOMS_AHEAD = 8, SLOTS_AHEAD = 4, FANOUTS_AHEAD = 16;
+  CDB_ATOM_NODE* const* const atoms = m_atoms.data() + first_atom;
+  for (std::size_t a = 0, begin = 0, ahead = 0; a < size; begin = groups.end[a++]) {
+    if (a + ATOMS_AHEAD < size) __builtin_prefetch(atoms[a + ATOMS_AHEAD]);
+    if (a + SLOTS_AHEAD < size && atoms[a + SLOTS_AHEAD]) atoms[a + SLOTS_AHEAD]->prefetch_slots();
+    std::size_t const fanouts_until = std::min<std::size_t>(groups.end[a] + FANOUTS_AHEAD, listed.size());
+    for (; !order && ahead < fanouts_until; ++ahead) __builtin_prefetch(&m_fanouts[groups.by_target[ahead].fanout], 1);
     loads_before[first_atom + a + 1] = groups.end[a] - static_cast<std::uint32_t>(begin);
     if (groups.end[a] > begin)
-      resolve_group(*m_atoms[first_atom + a], std::span(groups.by_target).subspan(begin, groups.end[a] - begin), order,
-                    scratch.repeated, scratch.missing, scratch.conflict);
+      resolve_group(*atoms[a], std::span(groups.by_target).subspan(begin, groups.end[a] - begin), order, scratch);
   }
 }
 
@@ -221,16 +230,16 @@ void DESIGN_READER::resolve_bucket(std::size_t b, std::span<std::uint32_t const>
 // atoms a round of buckets at a time, which bounds the table, and grouped by atom a
 // bucket at a time. Answers the first fan-out in file order whose atom or term is
 // missing, and the first whose term is driven already or tied to a constant (twice its
-// place, plus one when tied); the count (twice it) when there is none. A fan-out whose
-// term is found holds it from then on, and the term takes the fan-out's place in the
-// order when there is one. loads_before[a] is the count of fan-outs to atoms before a.
+// place, plus one when tied); the count (twice it) when there is none. A term found
+// takes its fan-out's place in the order when there is one; else the fan-out holds it
+// from then on. loads_before[a] is the count of fan-outs to atoms before a.
 std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<std::uint32_t>& loads_before,
                                                                    CDB_ATOM_ITERM_ORDER const* order) {
   std::size_t const count = m_fanouts.size();
   FANOUT_BUCKETS buckets;
   std::atomic<std::size_t> first_missing = count_buckets(buckets), first_conflict = 2 * count;
   loads_before.assign(m_atoms.size() + 1, 0);
-  std::vector<std::uint32_t> listed;
+  FANOUT_LIST listed;
   for (std::size_t low = 0; low < buckets.buckets;) {
     std::size_t const high = buckets.round_end(low);
     std::vector<std::size_t> const first = list_round(buckets, low, high, listed);
@@ -312,7 +321,10 @@ bool DESIGN_READER::connect() {
     return fail_fanout(first_missing, m_fanouts[first_missing].ref.target >= m_atoms.size() ? "missing atom" : "missing input");
   if (first_conflict < 2 * count) {
     std::size_t const i = first_conflict / 2;
-    m_fanouts[i].ref = ref_of(*m_fanouts[i].iterm);
+    FANOUT_REF const& ref = m_fanouts[i].ref;  // held unless the fan-out holds its term
+    CDB_ATOM_ITERM const* const driven =
+        order ? CDB_ATOM_NODE::ITERM_FINDER(*m_atoms[ref.target]).find(ref.port, ref.index) : m_fanouts[i].iterm;
+    m_fanouts[i].ref = ref_of(*driven);
     return fail_fanout(i, first_conflict % 2 ? "is tied to a constant and driven" : "is driven twice");
   }
   if (order) order->count_loads(loads_before);

@@ -223,16 +223,16 @@ CDB_PARALLEL_RANGES in_parts_of(std::size_t part) {
 }
 
 // Cells with three data inputs each, the first two driven by a load order that jumps
-// between cells; the inputs carry attributes of the term itself and of the side table.
-// With gaps, a cell outside the order follows each cell, so the order's terms are not
-// one run of numbers.
+// between cells (the count of cells is no multiple of 7); the inputs carry attributes of
+// the term itself and of the side table. With gaps, a cell outside the order follows
+// each cell, so the order's terms are not one run of numbers.
 struct ORDERED_LOADS : NETLIST_FIXTURE {
-  static constexpr int CELLS = 40, DRIVEN = 2, INPUTS = 3;
+  static constexpr int DRIVEN = 2, INPUTS = 3;
   std::vector<CDB_ATOM_NODE*> cells;
   TERMS outside;  // the inputs of the cells outside the order
   TERMS loads;  // in the order they are placed
-  explicit ORDERED_LOADS(bool gaps = false) {
-    for (int i = 0; i < CELLS; ++i) {
+  explicit ORDERED_LOADS(bool gaps = false, int count = 40) {
+    for (int i = 0; i < count; ++i) {
       cells.push_back(lcell(top(), "c" + std::to_string(i)));
       if (gaps)
         for (int k = 0; k < INPUTS; ++k) outside.push_back(in(lcell(top(), "o" + std::to_string(i)), k));
@@ -242,7 +242,7 @@ struct ORDERED_LOADS : NETLIST_FIXTURE {
         if ((i + k) % 5 == 0) term->set_delay_chain(1 + k, i);
       }
     }
-    for (int j = 0; j < CELLS * DRIVEN; ++j) loads.push_back(in(cells[(j * 7) % CELLS], (j * 7) / CELLS % DRIVEN));
+    for (int j = 0; j < count * DRIVEN; ++j) loads.push_back(in(cells[(j * 7) % count], (j * 7) / count % DRIVEN));
   }
   // The input's attributes as a word, to compare before and after.
   static std::string attributes(CDB_ATOM_ITERM const* term) {
@@ -253,11 +253,17 @@ struct ORDERED_LOADS : NETLIST_FIXTURE {
 
 // The placed loads take the order's first places and the other inputs follow in atom
 // order; every term keeps its attributes and its atom finds it at its new place; lists
-// linked afterwards are lists like any other.
+// linked afterwards are lists like any other. The larger cases move terms by the
+// hundred, past a thread's batch of places.
 TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
-  for (auto const& [gaps, part] : {std::pair{false, 0}, {false, 7}, {true, 0}, {true, 5}}) {
-    SCOPED_TRACE(testing::Message() << "gaps " << gaps << ", parts of " << part);
-    ORDERED_LOADS f(gaps);
+  struct CASE {
+    bool gaps;
+    int part, cells;
+  } const cases[] = {{false, 0, 40}, {false, 7, 40}, {true, 0, 40}, {true, 5, 40}, {false, 0, 400}, {false, 97, 400},
+                     {true, 61, 400}};
+  for (auto const& [gaps, part, cells] : cases) {
+    SCOPED_TRACE(testing::Message() << "gaps " << gaps << ", parts of " << part << ", cells " << cells);
+    ORDERED_LOADS f(gaps, cells);
     std::vector<std::string> outside;
     for (CDB_ATOM_ITERM* term : f.outside) outside.push_back(ORDERED_LOADS::attributes(term));
     std::vector<std::string> expected;
