@@ -165,6 +165,13 @@ struct LISTED_FANOUT {
   std::uint16_t index;
 };
 using FANOUT_LIST = std::vector<LISTED_FANOUT, MEM_LARGE_ALLOCATOR<LISTED_FANOUT>>;
+// Lists the fan-outs to the buckets [low, high) in `listed`, bucket by bucket, each in
+// file order; answers where each bucket's list starts, and its end last. Without an
+// order of the loads a fan-out found in an earlier round holds its term where its
+// reference was: `held` marks those (a bit a fan-out; null when none can be).
+std::vector<std::size_t> list_fanout_round(std::span<PENDING_FANOUT const> fanouts, std::uint64_t const* held,
+                                           FANOUT_BUCKETS const& buckets, std::size_t atoms, std::size_t low,
+                                           std::size_t high, FANOUT_LIST& listed);
 // The fan-outs a bucket of target atoms holds, grouped by target atom, each group in
 // file order: group k (the bucket's k-th atom) is by_target[end[k - 1]] up to end[k]
 // (from 0 for the first).
@@ -179,6 +186,7 @@ struct BUCKET_SCRATCH {
   BUCKET_GROUPS groups;
   std::vector<bool> repeated;
   std::vector<CDB_ATOM_ITERM*> found;  // a group's input terms
+  std::uint64_t* held = nullptr;  // without an order: a bit a fan-out, set once it holds its term
 };
 #define DB_INPUT_PORT_TYPE_BOUND(bound) static_assert((bound) <= std::numeric_limits<std::uint16_t>::max());
 #include "db_input_port_type.def"
@@ -633,8 +641,6 @@ class DESIGN_READER {
   // Keeps fan-outs of the term, read in the term's record.
   void add_fanouts(CDB_ATOM_OTERM const& term, std::span<FANOUT_REF const> refs);
   std::size_t count_buckets(FANOUT_BUCKETS& buckets) const;
-  std::vector<std::size_t> list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
-                                      FANOUT_LIST& listed) const;
   void resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FANOUT const> group, CDB_ATOM_ITERM_ORDER const* order,
                      BUCKET_SCRATCH& scratch);
   void resolve_bucket(std::size_t b, std::span<LISTED_FANOUT const> listed, CDB_ATOM_ITERM_ORDER const* order,

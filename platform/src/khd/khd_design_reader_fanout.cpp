@@ -102,6 +102,10 @@ bool find_repeats(CDB_ATOM_ITERM* const* terms, std::size_t size, std::vector<bo
   return true;
 }
 
+void mark_held(std::uint64_t* held, std::size_t i) {
+  std::atomic_ref(held[i / 64]).fetch_or(std::uint64_t{1} << (i % 64), std::memory_order_relaxed);
+}
+
 // Groups a bucket's fan-outs (listed in file order) by target atom: a counting sort over
 // the bucket's atoms, which stays in the cache.
 void group_bucket(std::span<LISTED_FANOUT const> listed, std::size_t atoms, BUCKET_GROUPS& groups) {
@@ -135,7 +139,7 @@ void DESIGN_READER::resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FA
     }
     // An order is only made over input terms without a source.
     if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, i);
-    else m_fanouts[i].iterm = iterm;
+    else m_fanouts[i].iterm = iterm, mark_held(scratch.held, i);
     if (!order && iterm->get_source(CDB_TRAVERSE::RAW)) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i});
     else if (iterm->is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i} + 1);
   }
@@ -167,10 +171,26 @@ std::size_t DESIGN_READER::count_buckets(FANOUT_BUCKETS& buckets) const {
   return first_missing.load();
 }
 
-// Lists the fan-outs to the buckets [low, high) in `listed`, bucket by bucket, each in
-// file order; answers where each bucket's list starts, and its end last.
-std::vector<std::size_t> DESIGN_READER::list_round(FANOUT_BUCKETS const& buckets, std::size_t low, std::size_t high,
-                                                   FANOUT_LIST& listed) const {
+namespace {
+
+// Lists the round's fan-outs of one chunk; HOLDING: some fan-outs may hold their term.
+template <bool HOLDING>
+void list_chunk(PENDING_FANOUT const* in, std::uint64_t const* held, std::size_t from, std::size_t to,
+                std::uint32_t low_target, std::uint32_t targets, std::uint32_t* place, LISTED_FANOUT* out) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (HOLDING && (held[i / 64] >> (i % 64) & 1)) continue;
+    if (std::uint32_t const offset = in[i].ref.target - low_target; offset < targets)
+      out[place[offset / FANOUT_BUCKETS::ATOMS]++] =
+          LISTED_FANOUT{static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(offset % FANOUT_BUCKETS::ATOMS),
+                        in[i].ref.port, in[i].ref.index};
+  }
+}
+
+}  // namespace
+
+std::vector<std::size_t> list_fanout_round(std::span<PENDING_FANOUT const> fanouts, std::uint64_t const* held,
+                                           FANOUT_BUCKETS const& buckets, std::size_t atoms, std::size_t low,
+                                           std::size_t high, FANOUT_LIST& listed) {
   std::size_t const width = high - low;
   std::vector<std::uint32_t> next(buckets.chunks * width);  // by chunk, then bucket
   std::vector<std::size_t> first(width + 1, 0);
@@ -184,21 +204,12 @@ std::vector<std::size_t> DESIGN_READER::list_round(FANOUT_BUCKETS const& buckets
   listed.resize(at);
   // The round's targets are `reach` atoms from `bottom` on: one compare of the difference tells.
   auto const bottom = static_cast<std::uint32_t>(low * FANOUT_BUCKETS::ATOMS);
-  auto const reach = static_cast<std::uint32_t>(std::min(m_atoms.size(), high * FANOUT_BUCKETS::ATOMS) - bottom);
-  PENDING_FANOUT const* const fanouts = m_fanouts.data();
-  LISTED_FANOUT* const into = listed.data();
+  auto const reach = static_cast<std::uint32_t>(std::min(atoms, high * FANOUT_BUCKETS::ATOMS) - bottom);
   tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
-    // Copies of their own, which the entries written cannot alias, stay in registers.
-    std::uint32_t const low_target = bottom, targets = reach;
-    PENDING_FANOUT const* const in = fanouts;
-    LISTED_FANOUT* const out = into;
+    auto const [from, to] = buckets.fanouts_of(chunk, fanouts.size());
     std::uint32_t* const place = next.data() + chunk * width;
-    auto const [from, to] = buckets.fanouts_of(chunk, m_fanouts.size());
-    for (std::size_t i = from; i < to; ++i)
-      if (std::uint32_t const offset = in[i].ref.target - low_target; offset < targets)
-        out[place[offset / FANOUT_BUCKETS::ATOMS]++] =
-            LISTED_FANOUT{static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(offset % FANOUT_BUCKETS::ATOMS),
-                          in[i].ref.port, in[i].ref.index};
+    if (held) list_chunk<true>(fanouts.data(), held, from, to, bottom, reach, place, listed.data());
+    else list_chunk<false>(fanouts.data(), held, from, to, bottom, reach, place, listed.data());
   });
   return first;
 }
@@ -240,12 +251,14 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
   std::atomic<std::size_t> first_missing = count_buckets(buckets), first_conflict = 2 * count;
   loads_before.assign(m_atoms.size() + 1, 0);
   FANOUT_LIST listed;
+  std::vector<std::uint64_t> held(order ? 0 : (count + 63) / 64);
   for (std::size_t low = 0; low < buckets.buckets;) {
     std::size_t const high = buckets.round_end(low);
-    std::vector<std::size_t> const first = list_round(buckets, low, high, listed);
+    std::vector<std::size_t> const first =
+        list_fanout_round(m_fanouts, order ? nullptr : held.data(), buckets, m_atoms.size(), low, high, listed);
     tbb::parallel_for(tbb::blocked_range<std::size_t>(low, high, 1), [&](tbb::blocked_range<std::size_t> const& part) {
       BUCKET_SCRATCH scratch;
-      scratch.missing = count, scratch.conflict = 2 * count;
+      scratch.missing = count, scratch.conflict = 2 * count, scratch.held = held.data();
       for (std::size_t b = part.begin(); b < part.end(); ++b)
         resolve_bucket(b, std::span(listed).subspan(first[b - low], first[b - low + 1] - first[b - low]), order,
                        loads_before, scratch);

@@ -104,4 +104,33 @@ TEST(FanoutBuckets, ChunksCoverTheFanoutsInOrder) {
   }
 }
 
+// Without an order of the loads, a fan-out found in an earlier round holds its term in
+// place of its reference; a later round lists none of those, whatever the term's address
+// reads as a target, and lists the rest in file order.
+TEST(FanoutBuckets, ALaterRoundListsNoFanoutThatHoldsItsTerm) {
+  constexpr auto ATOMS = static_cast<std::uint32_t>(FANOUT_BUCKETS::ATOMS);
+  auto const term_reading_as = [](std::uint32_t target) {
+    return reinterpret_cast<CDB_ATOM_ITERM*>((std::uintptr_t{0x7f00} << 32) | target);  // never followed
+  };
+  std::vector<khd_reader::PENDING_FANOUT> fanouts = {
+      khd_reader::FANOUT_REF{1, 10, 0}, khd_reader::FANOUT_REF{ATOMS + 1, 11, 1},
+      khd_reader::FANOUT_REF{2, 12, 0}, khd_reader::FANOUT_REF{ATOMS + 2, 13, 3}};
+  FANOUT_BUCKETS const buckets = table_of({2, 2}, 1);
+  fanouts[0].iterm = term_reading_as(ATOMS + 5);  // found in the first round
+  fanouts[2].iterm = term_reading_as(ATOMS);
+  std::vector<std::uint64_t> const held = {0b101};
+  khd_reader::FANOUT_LIST listed;
+  std::vector<std::size_t> const first =
+      khd_reader::list_fanout_round(fanouts, held.data(), buckets, 2 * ATOMS, 1, 2, listed);
+  EXPECT_EQ(first, (std::vector<std::size_t>{0, 2}));
+  ASSERT_EQ(listed.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(listed[k].fanout, 2 * k + 1);
+    EXPECT_EQ(listed[k].atom, k + 1);
+    EXPECT_EQ(listed[k].port, 11 + 2 * k);
+    EXPECT_EQ(listed[k].index, 2 * k + 1);
+  }
+}
+
 }  // namespace
