@@ -107,7 +107,7 @@ class CDB_ATOM_NODE {
   CDB_ATOM_BASIC_TYPE get_basic_type() const { return get_type_info().basic_type; }
   CDB_WYSIWYG_TYPE get_wysiwyg_type() const { return get_type_info().wysiwyg; }
   int get_device_family() const { return get_type_info().family; }
-  WYS_ATOM_TYPE_INFO const& get_type_info() const { return *s_type_infos[m_type]; }
+  WYS_ATOM_TYPE_INFO const& get_type_info() const { return *s_type_infos[m_type].load(std::memory_order_relaxed); }
 
   // The atom's kind and its views.
   CDB_ATOM_KIND get_kind() const { return static_cast<CDB_ATOM_KIND>(m_state >> KIND_SHIFT); }
@@ -405,10 +405,15 @@ class CDB_ATOM_NODE {
   // Catalogue entries of atoms by number (from 1; 0 is none), so that an atom holds
   // its entry in 16 bits. Numbers are handed out as entries are first used.
   static constexpr unsigned TYPE_NUMBERS = 1u << 16;
-  static WYS_ATOM_TYPE_INFO const* s_type_infos[TYPE_NUMBERS];
+  static std::atomic<WYS_ATOM_TYPE_INFO const*> s_type_infos[TYPE_NUMBERS];
   static std::uint16_t type_number(WYS_ATOM_TYPE_INFO const& info);
-  // Gives a new atom its catalogue entry and kind.
-  void set_type(WYS_ATOM_TYPE_INFO const& info);
+  // Gives a new atom its catalogue entry and kind; the entry of its own type numbered
+  // already is read straight from the table.
+  void set_type(WYS_ATOM_TYPE_INFO const& info) {
+    unsigned const own = static_cast<unsigned>(info.type) + 1;
+    m_type = own < TYPE_NUMBERS && s_type_infos[own].load(std::memory_order_relaxed) == &info ? static_cast<std::uint16_t>(own) : type_number(info);
+    m_state = static_cast<std::uint8_t>((m_state & ((1u << KIND_SHIFT) - 1)) | info.kind << KIND_SHIFT);
+  }
   void set_node_flag(std::uint8_t flag, bool on) {
     m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag);
   }

@@ -59,15 +59,10 @@ class CDB_ATOM_ROUTING_STORE {
     std::vector<std::uint32_t> words;
     std::vector<std::uint8_t> sizes;
   };
-  // A routing's place: its block and its index there.
-  struct PLACE {
-    BLOCK const* block;
-    std::uint32_t index;
-  };
-  PLACE place(std::uint32_t slot) const {
-    return {&m_blocks[(slot - 1) >> BLOCK_BITS], (slot - 1) & (BLOCK_ROUTES - 1)};
-  }
+  // A routing's block and its index there.
+  BLOCK const& block_of(std::uint32_t slot) const { return m_blocks[(slot - 1) >> BLOCK_BITS]; }
   BLOCK& block_of(std::uint32_t slot) { return m_blocks[(slot - 1) >> BLOCK_BITS]; }
+  static std::uint32_t index_of(std::uint32_t slot) { return (slot - 1) & (BLOCK_ROUTES - 1); }
   // The words a routing of `size` elements takes.
   static std::uint32_t words_for(std::uint32_t size) { return size < LONG ? size : size + 1; }
   // The words the routing of a block's index takes.
@@ -76,13 +71,16 @@ class CDB_ATOM_ROUTING_STORE {
     return size < LONG ? size : *at(block.words[index]) + 1;
   }
   std::uint32_t* at(std::uint32_t word) const { return m_chunk_at[word >> CHUNK_BITS] + (word & (CHUNK_WORDS - 1)); }
-  // Writes the elements into the words from `word` on and records them in the slot.
-  void write(std::uint32_t slot, std::uint32_t word, std::span<std::uint32_t const> elements);
+  // Writes the elements into the words from `word` on and records them at the index.
+  void write(BLOCK& block, std::uint32_t index, std::uint32_t word, std::span<std::uint32_t const> elements);
   std::uint32_t new_slot();
   // The number of the first of `words` fresh element words.
   std::uint32_t take(std::uint32_t words);
   // Copies every routing into fresh chunks once most stored words are dead.
-  void compact_if_sparse();
+  void compact_if_sparse() {
+    if (m_dead_words > CHUNK_WORDS && m_dead_words > m_live_words) compact();
+  }
+  void compact();
 
   std::vector<BLOCK> m_blocks;  // by (slot - 1) / BLOCK_ROUTES
   std::uint32_t m_routes = 0;                // slots handed out

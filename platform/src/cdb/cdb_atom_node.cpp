@@ -42,27 +42,39 @@ auto oterm_at(CDB_ATOM_NODE const* atom) {
 CDB_ATOM_ITERM* term_of(std::uint32_t number, CDB_ATOM_ITERM*) { return CDB_ATOM_TERMS::iterm(number); }
 CDB_ATOM_OTERM* term_of(std::uint32_t number, CDB_ATOM_OTERM*) { return CDB_ATOM_TERMS::oterm(number); }
 
-// The entries numbered so far, and a cache of recent ones read without the lock: a
-// word holds an entry's address << 16 | its number (user addresses take 48 bits).
+// An atom type's own catalogue entry has the number type + 1; other entries (further
+// primitives) are numbered from above the types on, kept in a map with a cache of
+// recent ones read without the lock: a cache word holds an entry's address << 16 | its
+// number (user addresses take 48 bits).
+#define CDB_ATOM_TYPE_BOUND(bound) constexpr unsigned ATOM_TYPE_BOUND = bound;
+#include "cdb_atom_type.def"
 std::mutex g_type_number_mutex;
-std::unordered_map<WYS_ATOM_TYPE_INFO const*, std::uint16_t> g_type_numbers;
+std::unordered_map<WYS_ATOM_TYPE_INFO const*, std::uint16_t> g_further_numbers;
 constexpr unsigned TYPE_CACHE_SIZE = 256;
 std::atomic<std::uint64_t> g_type_cache[TYPE_CACHE_SIZE];
 
-std::uint16_t number_type_locked(WYS_ATOM_TYPE_INFO const& info, WYS_ATOM_TYPE_INFO const** table, unsigned limit) {
-  auto const [it, fresh] = g_type_numbers.try_emplace(&info, static_cast<std::uint16_t>(g_type_numbers.size() + 1));
+std::uint16_t number_type_locked(WYS_ATOM_TYPE_INFO const& info, std::atomic<WYS_ATOM_TYPE_INFO const*>* table,
+                                 unsigned limit) {
+  auto const type = static_cast<unsigned>(info.type);
+  if (type < ATOM_TYPE_BOUND && &wys_atom_type_info(info.type) == &info) {
+    table[type + 1].store(&info, std::memory_order_relaxed);
+    return static_cast<std::uint16_t>(type + 1);
+  }
+  std::size_t const next = ATOM_TYPE_BOUND + 1 + g_further_numbers.size();
+  auto const [it, fresh] = g_further_numbers.try_emplace(&info, static_cast<std::uint16_t>(next));
   if (fresh) {
-    if (g_type_numbers.size() >= limit) KINTERNAL_ERROR("The atoms use too many catalogue entries");
-    table[it->second] = &info;
+    if (next >= limit) KINTERNAL_ERROR("The atoms use too many catalogue entries");
+    table[next].store(&info, std::memory_order_relaxed);
   }
   return it->second;
 }
 
 }  // namespace
 
-WYS_ATOM_TYPE_INFO const* CDB_ATOM_NODE::s_type_infos[CDB_ATOM_NODE::TYPE_NUMBERS];
+std::atomic<WYS_ATOM_TYPE_INFO const*> CDB_ATOM_NODE::s_type_infos[CDB_ATOM_NODE::TYPE_NUMBERS];
 
 std::uint16_t CDB_ATOM_NODE::type_number(WYS_ATOM_TYPE_INFO const& info) {
+  static_assert(ATOM_TYPE_BOUND < TYPE_NUMBERS);
   auto const address = reinterpret_cast<std::uintptr_t>(&info);
   std::atomic<std::uint64_t>& cached = g_type_cache[(address >> 4) % TYPE_CACHE_SIZE];
   std::uint64_t const word = cached.load(std::memory_order_acquire);
@@ -74,11 +86,6 @@ std::uint16_t CDB_ATOM_NODE::type_number(WYS_ATOM_TYPE_INFO const& info) {
   }
   cached.store(std::uint64_t{address} << 16 | number, std::memory_order_release);
   return number;
-}
-
-void CDB_ATOM_NODE::set_type(WYS_ATOM_TYPE_INFO const& info) {
-  m_type = type_number(info);
-  m_state = static_cast<std::uint8_t>((m_state & ((1u << KIND_SHIFT) - 1)) | info.kind << KIND_SHIFT);
 }
 
 char const* CDB_ATOM_NODE::get_atom_type_debug_string() const {

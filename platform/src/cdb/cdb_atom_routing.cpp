@@ -13,9 +13,10 @@ std::uint32_t g_no_elements[1];
 
 CDB_ATOM_ROUTING CDB_ATOM_ROUTING_STORE::get(std::uint32_t slot) const {
   if (slot == 0) return {};
-  auto const [block, index] = place(slot);
-  std::uint8_t const size = block->sizes[index];
-  std::uint32_t const word = block->words[index];
+  BLOCK const& block = block_of(slot);
+  std::uint32_t const index = index_of(slot);
+  std::uint8_t const size = block.sizes[index];
+  std::uint32_t const word = block.words[index];
   if (size == LONG) return {at(word) + 1, *at(word)};
   return {size ? at(word) : g_no_elements, size};
 }
@@ -54,10 +55,9 @@ std::uint32_t CDB_ATOM_ROUTING_STORE::new_slot() {
   return ++m_routes;
 }
 
-void CDB_ATOM_ROUTING_STORE::write(std::uint32_t slot, std::uint32_t word, std::span<std::uint32_t const> elements) {
+void CDB_ATOM_ROUTING_STORE::write(BLOCK& block, std::uint32_t index, std::uint32_t word,
+                                   std::span<std::uint32_t const> elements) {
   auto const size = static_cast<std::uint32_t>(elements.size());
-  BLOCK& block = block_of(slot);
-  std::uint32_t const index = (slot - 1) & (BLOCK_ROUTES - 1);
   block.words[index] = word;
   block.sizes[index] = static_cast<std::uint8_t>(size < LONG ? size : LONG);
   if (size == 0) return;
@@ -69,10 +69,11 @@ void CDB_ATOM_ROUTING_STORE::write(std::uint32_t slot, std::uint32_t word, std::
 std::uint32_t CDB_ATOM_ROUTING_STORE::set(std::uint32_t slot, std::span<std::uint32_t const> elements) {
   if (elements.size() >= UINT32_MAX) KINTERNAL_ERROR("A routing has too many elements");
   if (slot == 0) slot = new_slot();
-  auto const [block, index] = place(slot);
-  std::uint32_t const had = words_at(*block, index);
+  BLOCK& block = block_of(slot);
+  std::uint32_t const index = index_of(slot);
+  std::uint32_t const had = words_at(block, index);
   std::uint32_t const needs = words_for(static_cast<std::uint32_t>(elements.size()));
-  std::uint32_t word = block->words[index];
+  std::uint32_t word = block.words[index];
   if (needs > had) {
     m_dead_words += had;
     m_live_words += needs - had;
@@ -81,23 +82,23 @@ std::uint32_t CDB_ATOM_ROUTING_STORE::set(std::uint32_t slot, std::span<std::uin
     m_dead_words += had - needs;
     m_live_words -= had - needs;
   }
-  write(slot, word, elements);
+  write(block, index, word, elements);
   compact_if_sparse();
   return slot;
 }
 
 void CDB_ATOM_ROUTING_STORE::clear(std::uint32_t slot) {
-  auto const [block, index] = place(slot);
-  std::uint32_t const had = words_at(*block, index);
+  BLOCK& block = block_of(slot);
+  std::uint32_t const index = index_of(slot);
+  std::uint32_t const had = words_at(block, index);
   m_live_words -= had;
   m_dead_words += had;
-  write(slot, 0, {});
+  write(block, index, 0, {});
   m_free_slots.push_back(slot);
   compact_if_sparse();
 }
 
-void CDB_ATOM_ROUTING_STORE::compact_if_sparse() {
-  if (m_dead_words <= CHUNK_WORDS || m_dead_words <= m_live_words) return;
+void CDB_ATOM_ROUTING_STORE::compact() {
   std::vector<std::unique_ptr<std::uint32_t[]>> const old_chunks = std::move(m_chunks);
   std::vector<std::uint32_t*> const old_at = std::move(m_chunk_at);
   m_chunks.clear();

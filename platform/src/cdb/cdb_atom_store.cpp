@@ -1003,7 +1003,8 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::u
     }
     return true;
   };
-  bool const taken = take(INPUTS, inputs, atom->get_type_info().input_slots) && take(OUTPUTS, outputs, atom->get_type_info().output_slots);
+  WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
+  bool const taken = take(INPUTS, inputs, info.input_slots) && take(OUTPUTS, outputs, info.output_slots);
   return taken ? filled : 0;
 }
 
