@@ -101,19 +101,19 @@ class CDB_ATOM_NODE {
 
   std::uint32_t get_id() const { return m_id; }
   CDB_ATOM_HANDLE get_handle() const;
-  CDB_ATOM_TYPE get_atom_type() const { return m_info->type; }
+  CDB_ATOM_TYPE get_atom_type() const { return get_type_info().type; }
   // The atom type's name for debug output.
   char const* get_atom_type_debug_string() const;
-  CDB_ATOM_BASIC_TYPE get_basic_type() const { return m_info->basic_type; }
-  CDB_WYSIWYG_TYPE get_wysiwyg_type() const { return m_info->wysiwyg; }
-  int get_device_family() const { return m_info->family; }
-  WYS_ATOM_TYPE_INFO const& get_type_info() const { return *m_info; }
+  CDB_ATOM_BASIC_TYPE get_basic_type() const { return get_type_info().basic_type; }
+  CDB_WYSIWYG_TYPE get_wysiwyg_type() const { return get_type_info().wysiwyg; }
+  int get_device_family() const { return get_type_info().family; }
+  WYS_ATOM_TYPE_INFO const& get_type_info() const { return *s_type_infos[m_type].load(std::memory_order_relaxed); }
 
   // The atom's kind and its views.
-  CDB_ATOM_KIND get_kind() const { return static_cast<CDB_ATOM_KIND>(m_kind); }
-  bool is_dynamic() const { return m_kind == CDB_ATOM_KIND_DYNAMIC; }
-  bool is_blackbox() const { return m_kind == CDB_ATOM_KIND_BLACKBOX; }
-  bool is_boundary_port() const { return m_kind == CDB_ATOM_KIND_BOUNDARY_PORT; }
+  CDB_ATOM_KIND get_kind() const { return static_cast<CDB_ATOM_KIND>(m_state >> KIND_SHIFT); }
+  bool is_dynamic() const { return get_kind() == CDB_ATOM_KIND_DYNAMIC; }
+  bool is_blackbox() const { return get_kind() == CDB_ATOM_KIND_BLACKBOX; }
+  bool is_boundary_port() const { return get_kind() == CDB_ATOM_KIND_BOUNDARY_PORT; }
   CDB_ATOM_BLACKBOX* as_blackbox();
   CDB_ATOM_BLACKBOX const* as_blackbox() const;
   CDB_ATOM_BOUNDARY_PORT* as_boundary_port();
@@ -391,7 +391,8 @@ class CDB_ATOM_NODE {
   friend class CDB_ATOM_DYNAMIC;
   friend struct CGA_PARAM_RUNS;
 
-  // STATE_EXTENDED: the atom has an extension in the store's table of them.
+  // STATE_EXTENDED: the atom has an extension in the store's table of them. The bits
+  // from KIND_SHIFT up hold the atom's kind.
   enum STATE : std::uint8_t {
     STATE_HIDDEN = 0x01,
     STATE_LOCKED = 0x02,
@@ -399,6 +400,20 @@ class CDB_ATOM_NODE {
     STATE_REMOVE = 0x08,
     STATE_EXTENDED = 0x10,
   };
+  static constexpr unsigned KIND_SHIFT = 5;
+  static_assert(CDB_ATOM_KIND_BOUNDARY_PORT < 1u << (8 - KIND_SHIFT));
+  // Catalogue entries of atoms by number (from 1; 0 is none), so that an atom holds
+  // its entry in 16 bits. Numbers are handed out as entries are first used.
+  static constexpr unsigned TYPE_NUMBERS = 1u << 16;
+  static std::atomic<WYS_ATOM_TYPE_INFO const*> s_type_infos[TYPE_NUMBERS];
+  static std::uint16_t type_number(WYS_ATOM_TYPE_INFO const& info);
+  // Gives a new atom its catalogue entry and kind; the entry of its own type numbered
+  // already is read straight from the table.
+  void set_type(WYS_ATOM_TYPE_INFO const& info) {
+    unsigned const own = static_cast<unsigned>(info.type) + 1;
+    m_type = own < TYPE_NUMBERS && s_type_infos[own].load(std::memory_order_relaxed) == &info ? static_cast<std::uint16_t>(own) : type_number(info);
+    m_state = static_cast<std::uint8_t>((m_state & ((1u << KIND_SHIFT) - 1)) | info.kind << KIND_SHIFT);
+  }
   void set_node_flag(std::uint8_t flag, bool on) {
     m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag);
   }
@@ -432,7 +447,7 @@ class CDB_ATOM_NODE {
   // The generation of the id is the store's (its slot's state word), and the primary
   // output term's slot is kept in the extension: few atoms have one set.
   std::uint32_t m_id = 0;
-  std::uint8_t m_kind = 0;
+  std::uint16_t m_type = 0;  // the catalogue entry's number in s_type_infos
   std::uint8_t m_flags = 0;
   std::uint8_t m_state = 0;
   // The neighbours in the netlist's list by id; 0 is none.
@@ -441,7 +456,6 @@ class CDB_ATOM_NODE {
   std::int32_t m_location_element = 0;
   std::int32_t m_location_index = -1;
   std::uint64_t m_bits = 0;
-  WYS_ATOM_TYPE_INFO const* m_info = nullptr;
   CDB_ATOM_NETLIST* m_netlist = nullptr;
   HDB_INSTANCE_NAME* m_name = nullptr;
   // The input and output slots in one run of the store (CDB_ATOM_SLOTS), with the

@@ -50,30 +50,45 @@ class CDB_ATOM_ROUTING_STORE {
   // with millions of routings holds hardly more records than it has routings.
   static constexpr unsigned BLOCK_BITS = 12;
   static constexpr std::uint32_t BLOCK_ROUTES = 1u << BLOCK_BITS;
-  // A routing: the number of its first element word and its size, which is also the
-  // room it has (a larger routing moves, a smaller one leaves the rest dead).
-  struct ROUTE {
-    std::uint32_t word;
-    std::uint32_t size;
+  // A block's routings: the number of each one's first word and its size, which is also
+  // the room it has (a larger routing moves, a smaller one leaves the rest dead). A
+  // size of LONG or more reads LONG here and is held in the first word, before the
+  // elements.
+  static constexpr std::uint8_t LONG = UINT8_MAX;
+  struct BLOCK {
+    std::vector<std::uint32_t> words;
+    std::vector<std::uint8_t> sizes;
   };
-  std::uint32_t* at(std::uint32_t word) const { return m_chunk_at[word >> CHUNK_BITS] + (word & (CHUNK_WORDS - 1)); }
-  ROUTE& route(std::uint32_t slot) { return m_blocks[(slot - 1) >> BLOCK_BITS][(slot - 1) & (BLOCK_ROUTES - 1)]; }
-  ROUTE const& route(std::uint32_t slot) const {
-    return m_blocks[(slot - 1) >> BLOCK_BITS][(slot - 1) & (BLOCK_ROUTES - 1)];
+  // A routing's block and its index there.
+  BLOCK const& block_of(std::uint32_t slot) const { return m_blocks[(slot - 1) >> BLOCK_BITS]; }
+  BLOCK& block_of(std::uint32_t slot) { return m_blocks[(slot - 1) >> BLOCK_BITS]; }
+  static std::uint32_t index_of(std::uint32_t slot) { return (slot - 1) & (BLOCK_ROUTES - 1); }
+  // The words a routing of `size` elements takes.
+  static std::uint32_t words_for(std::uint32_t size) { return size < LONG ? size : size + 1; }
+  // The words the routing of a block's index takes.
+  std::uint32_t words_at(BLOCK const& block, std::uint32_t index) const {
+    std::uint8_t const size = block.sizes[index];
+    return size < LONG ? size : *at(block.words[index]) + 1;
   }
+  std::uint32_t* at(std::uint32_t word) const { return m_chunk_at[word >> CHUNK_BITS] + (word & (CHUNK_WORDS - 1)); }
+  // Writes the elements into the words from `word` on and records them at the index.
+  void write(BLOCK& block, std::uint32_t index, std::uint32_t word, std::span<std::uint32_t const> elements);
   std::uint32_t new_slot();
   // The number of the first of `words` fresh element words.
   std::uint32_t take(std::uint32_t words);
   // Copies every routing into fresh chunks once most stored words are dead.
-  void compact_if_sparse();
+  void compact_if_sparse() {
+    if (m_dead_words > CHUNK_WORDS && m_dead_words > m_live_words) compact();
+  }
+  void compact();
 
-  std::vector<std::vector<ROUTE>> m_blocks;  // by (slot - 1) / BLOCK_ROUTES
+  std::vector<BLOCK> m_blocks;  // by (slot - 1) / BLOCK_ROUTES
   std::uint32_t m_routes = 0;                // slots handed out
   std::vector<std::uint32_t> m_free_slots;
   std::vector<std::unique_ptr<std::uint32_t[]>> m_chunks;
   std::vector<std::uint32_t*> m_chunk_at;  // the words of chunk number n
   std::uint64_t m_next_word = 0;
   std::uint32_t m_chunk_left = 0;
-  std::uint64_t m_live_words = 0;  // elements of the routes in use
+  std::uint64_t m_live_words = 0;  // the words of the routes in use
   std::uint64_t m_dead_words = 0;  // taken from chunks and no longer any route's
 };

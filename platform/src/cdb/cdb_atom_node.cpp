@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cdb/cdb_atom_visitor.h"
@@ -40,7 +42,51 @@ auto oterm_at(CDB_ATOM_NODE const* atom) {
 CDB_ATOM_ITERM* term_of(std::uint32_t number, CDB_ATOM_ITERM*) { return CDB_ATOM_TERMS::iterm(number); }
 CDB_ATOM_OTERM* term_of(std::uint32_t number, CDB_ATOM_OTERM*) { return CDB_ATOM_TERMS::oterm(number); }
 
+// An atom type's own catalogue entry has the number type + 1; other entries (further
+// primitives) are numbered from above the types on, kept in a map with a cache of
+// recent ones read without the lock: a cache word holds an entry's address << 16 | its
+// number (user addresses take 48 bits).
+#define CDB_ATOM_TYPE_BOUND(bound) constexpr unsigned ATOM_TYPE_BOUND = bound;
+#include "cdb_atom_type.def"
+std::mutex g_type_number_mutex;
+std::unordered_map<WYS_ATOM_TYPE_INFO const*, std::uint16_t> g_further_numbers;
+constexpr unsigned TYPE_CACHE_SIZE = 256;
+std::atomic<std::uint64_t> g_type_cache[TYPE_CACHE_SIZE];
+
+std::uint16_t number_type_locked(WYS_ATOM_TYPE_INFO const& info, std::atomic<WYS_ATOM_TYPE_INFO const*>* table,
+                                 unsigned limit) {
+  auto const type = static_cast<unsigned>(info.type);
+  if (type < ATOM_TYPE_BOUND && &wys_atom_type_info(info.type) == &info) {
+    table[type + 1].store(&info, std::memory_order_relaxed);
+    return static_cast<std::uint16_t>(type + 1);
+  }
+  std::size_t const next = ATOM_TYPE_BOUND + 1 + g_further_numbers.size();
+  auto const [it, fresh] = g_further_numbers.try_emplace(&info, static_cast<std::uint16_t>(next));
+  if (fresh) {
+    if (next >= limit) KINTERNAL_ERROR("The atoms use too many catalogue entries");
+    table[next].store(&info, std::memory_order_relaxed);
+  }
+  return it->second;
+}
+
 }  // namespace
+
+std::atomic<WYS_ATOM_TYPE_INFO const*> CDB_ATOM_NODE::s_type_infos[CDB_ATOM_NODE::TYPE_NUMBERS];
+
+std::uint16_t CDB_ATOM_NODE::type_number(WYS_ATOM_TYPE_INFO const& info) {
+  static_assert(ATOM_TYPE_BOUND < TYPE_NUMBERS);
+  auto const address = reinterpret_cast<std::uintptr_t>(&info);
+  std::atomic<std::uint64_t>& cached = g_type_cache[(address >> 4) % TYPE_CACHE_SIZE];
+  std::uint64_t const word = cached.load(std::memory_order_acquire);
+  if (word >> 16 == address) return static_cast<std::uint16_t>(word);
+  std::uint16_t number;
+  {
+    std::lock_guard lock(g_type_number_mutex);
+    number = number_type_locked(info, s_type_infos, TYPE_NUMBERS);
+  }
+  cached.store(std::uint64_t{address} << 16 | number, std::memory_order_release);
+  return number;
+}
 
 char const* CDB_ATOM_NODE::get_atom_type_debug_string() const {
   return DBS_TRANSLATOR::get_debug_string_name(get_atom_type());
@@ -64,18 +110,18 @@ CDB_ATOM_DYNAMIC const* CDB_ATOM_NODE::as_dynamic() const {
 bool CDB_ATOM_NODE::test_predicate(CDB_ATOM_PREDICATE predicate) const {
   int const bit = cdb_predicate_bit(predicate);
   if (bit >= 0) return test_bit(static_cast<CDB_ATOM_BITS_ENUM>(bit));
-  return m_info->predicates.test(predicate);
+  return get_type_info().predicates.test(predicate);
 }
 
 bool CDB_ATOM_NODE::bit_is_legal(CDB_ATOM_BITS_ENUM bit) const {
-  return bit >= 0 && bit < dsym_get_max_enum<CDB_ATOM_BITS_ENUM>() && ((m_info->legal_bits >> bit) & 1u);
+  return bit >= 0 && bit < dsym_get_max_enum<CDB_ATOM_BITS_ENUM>() && ((get_type_info().legal_bits >> bit) & 1u);
 }
 
 bool CDB_ATOM_NODE::test_bit(CDB_ATOM_BITS_ENUM bit) const { return bit_is_legal(bit) && ((m_bits >> bit) & 1u); }
 
 void CDB_ATOM_NODE::set_bit(CDB_ATOM_BITS_ENUM bit, bool value) {
   if (!bit_is_legal(bit)) {
-    KINTERNAL_ERROR(std::string("Atom bit ") + dsym_enum_to_string(bit) + " is not legal for " + m_info->enum_name);
+    KINTERNAL_ERROR(std::string("Atom bit ") + dsym_enum_to_string(bit) + " is not legal for " + get_type_info().enum_name);
   }
   std::uint64_t const mask = std::uint64_t{1} << bit;
   m_bits = value ? m_bits | mask : m_bits & ~mask;
@@ -119,25 +165,25 @@ bool CDB_ATOM_NODE::is_instance_name_unique() const {
 }
 
 unsigned CDB_ATOM_NODE::find_iterm_slot(int port, unsigned index) const {
-  if (CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port)) {
+  if (CDB_WYSIWYG_PORT_MAP const* row = get_type_info().find_input_port(port)) {
     if (index < static_cast<unsigned>(row->size)) return row->first_slot + index;
   }
   if (EXTENSION const* extension = ext(); extension && !extension->iterm_index.empty()) {
     auto found = extension->iterm_index.find(CDB_ATOM_STORE::term_key(port, index));
     return found == extension->iterm_index.end() ? m_num_iterms : found->second;
   }
-  return scan_slots(iterm_at(this), m_info->input_slots, m_num_iterms, port, index);
+  return scan_slots(iterm_at(this), get_type_info().input_slots, m_num_iterms, port, index);
 }
 
 unsigned CDB_ATOM_NODE::find_oterm_slot(int port, unsigned index) const {
-  if (CDB_WYSIWYG_PORT_MAP const* row = m_info->find_output_port(port)) {
+  if (CDB_WYSIWYG_PORT_MAP const* row = get_type_info().find_output_port(port)) {
     if (index < static_cast<unsigned>(row->size)) return row->first_slot + index;
   }
   if (EXTENSION const* extension = ext(); extension && !extension->oterm_index.empty()) {
     auto found = extension->oterm_index.find(CDB_ATOM_STORE::term_key(port, index));
     return found == extension->oterm_index.end() ? m_num_oterms : found->second;
   }
-  return scan_slots(oterm_at(this), m_info->output_slots, m_num_oterms, port, index);
+  return scan_slots(oterm_at(this), get_type_info().output_slots, m_num_oterms, port, index);
 }
 
 CDB_ATOM_ITERM* CDB_ATOM_NODE::get_input_term_by_type(DB_INPUT_PORT_TYPE port, unsigned short index) const {
@@ -197,7 +243,7 @@ CDB_ATOM_NODE::ITERM_FINDER::ITERM_FINDER(CDB_ATOM_NODE const& atom)
       m_run(atom.m_slots),
       m_count(atom.m_num_iterms),
       m_total(atom.num_slots()) {
-  std::span<std::uint32_t const> const places = places_of(*atom.m_info);
+  std::span<std::uint32_t const> const places = places_of(atom.get_type_info());
   m_places = places.data();
   m_ports = static_cast<unsigned>(places.size());
 }
@@ -223,7 +269,7 @@ unsigned CDB_ATOM_NODE::slot_for_new_iterm(int port, unsigned index) {
     KINTERNAL_ERROR(std::string("The input term ") + dsym_enum_to_string(static_cast<DB_INPUT_PORT_TYPE>(port)) +
                     "[" + std::to_string(index) + "] exists already");
   }
-  if (found < m_info->input_slots) return found;
+  if (found < get_type_info().input_slots) return found;
   return CDB_ATOM_STORE::instance().add_slot(this, CDB_ATOM_STORE::INPUTS);
 }
 
@@ -233,7 +279,7 @@ unsigned CDB_ATOM_NODE::slot_for_new_oterm(int port, unsigned index) {
     KINTERNAL_ERROR(std::string("The output term ") + dsym_enum_to_string(static_cast<DB_OUTPUT_PORT_TYPE>(port)) +
                     "[" + std::to_string(index) + "] exists already");
   }
-  if (found < m_info->output_slots) return found;
+  if (found < get_type_info().output_slots) return found;
   return CDB_ATOM_STORE::instance().add_slot(this, CDB_ATOM_STORE::OUTPUTS);
 }
 
@@ -243,10 +289,10 @@ CDB_ATOM_ITERM* CDB_ATOM_NODE::create_input_term(DB_INPUT_PORT_TYPE port, unsign
   std::uint32_t number = 0;
   CDB_ATOM_ITERM* term = store.new_iterm(this, port, index, slot, &number);
   store.set_slot(this, CDB_ATOM_STORE::INPUTS, slot, number);
-  if (slot >= m_info->input_slots) {
+  if (slot >= get_type_info().input_slots) {
     CDB_ATOM_NODE::EXTENSION& ext = CDB_ATOM_STORE::extension(this);
     if (!ext.iterm_index.empty()) ext.iterm_index.emplace(CDB_ATOM_STORE::term_key(port, index), slot);
-    index_overflow(ext.iterm_index, iterm_at(this), m_info->input_slots, m_num_iterms);
+    index_overflow(ext.iterm_index, iterm_at(this), get_type_info().input_slots, m_num_iterms);
   }
   return term;
 }
@@ -256,10 +302,10 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::create_output_term(DB_OUTPUT_PORT_TYPE port, unsi
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   CDB_ATOM_OTERM* term = store.new_oterm(this, port, index, slot);
   store.set_slot(this, CDB_ATOM_STORE::OUTPUTS, slot, term->m_id);
-  if (slot >= m_info->output_slots) {
+  if (slot >= get_type_info().output_slots) {
     CDB_ATOM_NODE::EXTENSION& ext = CDB_ATOM_STORE::extension(this);
     if (!ext.oterm_index.empty()) ext.oterm_index.emplace(CDB_ATOM_STORE::term_key(port, index), slot);
-    index_overflow(ext.oterm_index, oterm_at(this), m_info->output_slots, m_num_oterms);
+    index_overflow(ext.oterm_index, oterm_at(this), get_type_info().output_slots, m_num_oterms);
   }
   return term;
 }
@@ -399,17 +445,17 @@ unsigned CDB_ATOM_NODE::get_number_of_fanout() const {
 }
 
 unsigned CDB_ATOM_NODE::get_port_map_index(DB_INPUT_PORT_TYPE port) const {
-  CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port);
-  return row ? static_cast<unsigned>(row - m_info->port_map.data()) : NO_PORT;
+  CDB_WYSIWYG_PORT_MAP const* row = get_type_info().find_input_port(port);
+  return row ? static_cast<unsigned>(row - get_type_info().port_map.data()) : NO_PORT;
 }
 
 unsigned CDB_ATOM_NODE::get_port_map_index(DB_OUTPUT_PORT_TYPE port) const {
-  CDB_WYSIWYG_PORT_MAP const* row = m_info->find_output_port(port);
-  return row ? static_cast<unsigned>(row - m_info->port_map.data()) : NO_PORT;
+  CDB_WYSIWYG_PORT_MAP const* row = get_type_info().find_output_port(port);
+  return row ? static_cast<unsigned>(row - get_type_info().port_map.data()) : NO_PORT;
 }
 
 bool CDB_ATOM_NODE::implements(DB_INPUT_PORT_TYPE port) const {
-  if (m_info->has_port_map()) return get_port_map_index(port) != NO_PORT;
+  if (get_type_info().has_port_map()) return get_port_map_index(port) != NO_PORT;
   for (unsigned slot = 0; slot < m_num_iterms; ++slot) {
     if (CDB_ATOM_ITERM const* term = get_iterm_slot(slot); term && term->get_port_type() == port) return true;
   }
@@ -417,7 +463,7 @@ bool CDB_ATOM_NODE::implements(DB_INPUT_PORT_TYPE port) const {
 }
 
 bool CDB_ATOM_NODE::implements(DB_OUTPUT_PORT_TYPE port) const {
-  if (m_info->has_port_map()) return get_port_map_index(port) != NO_PORT;
+  if (get_type_info().has_port_map()) return get_port_map_index(port) != NO_PORT;
   for (unsigned slot = 0; slot < m_num_oterms; ++slot) {
     if (CDB_ATOM_OTERM const* term = get_oterm_slot(slot); term && term->get_port_type() == port) return true;
   }
@@ -429,17 +475,17 @@ bool CDB_ATOM_NODE::is_buried_port(DB_OUTPUT_PORT_TYPE port) const {
 }
 
 bool CDB_ATOM_NODE::is_active_high(DB_INPUT_PORT_TYPE port) const {
-  CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port);
+  CDB_WYSIWYG_PORT_MAP const* row = get_type_info().find_input_port(port);
   return !row || row->polarity == WYS_ACTIVE_HIGH;
 }
 
 bool CDB_ATOM_NODE::port_defaults_to_vcc(DB_INPUT_PORT_TYPE port) const {
-  CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port);
+  CDB_WYSIWYG_PORT_MAP const* row = get_type_info().find_input_port(port);
   return row && row->unconnected == WYS_DEFAULT_VCC;
 }
 
 bool CDB_ATOM_NODE::port_defaults_to_gnd(DB_INPUT_PORT_TYPE port) const {
-  CDB_WYSIWYG_PORT_MAP const* row = m_info->find_input_port(port);
+  CDB_WYSIWYG_PORT_MAP const* row = get_type_info().find_input_port(port);
   return row && row->unconnected == WYS_DEFAULT_GND;
 }
 

@@ -13,8 +13,12 @@ std::uint32_t g_no_elements[1];
 
 CDB_ATOM_ROUTING CDB_ATOM_ROUTING_STORE::get(std::uint32_t slot) const {
   if (slot == 0) return {};
-  ROUTE const& r = route(slot);
-  return {r.size ? at(r.word) : g_no_elements, r.size};
+  BLOCK const& block = block_of(slot);
+  std::uint32_t const index = index_of(slot);
+  std::uint8_t const size = block.sizes[index];
+  std::uint32_t const word = block.words[index];
+  if (size == LONG) return {at(word) + 1, *at(word)};
+  return {size ? at(word) : g_no_elements, size};
 }
 
 // Inline, as is new_slot: set binds them in this file rather than through the shared
@@ -46,54 +50,73 @@ inline std::uint32_t CDB_ATOM_ROUTING_STORE::new_slot() {
   if (m_routes == UINT32_MAX) KINTERNAL_ERROR("The routing of a netlist has too many routed terms");
   if (m_routes % BLOCK_ROUTES == 0) {
     m_blocks.emplace_back();
-    if (m_routes > 0) m_blocks.back().reserve(BLOCK_ROUTES);
+    if (m_routes > 0) m_blocks.back().words.reserve(BLOCK_ROUTES), m_blocks.back().sizes.reserve(BLOCK_ROUTES);
   }
-  m_blocks.back().push_back(ROUTE{0, 0});
+  m_blocks.back().words.push_back(0);
+  m_blocks.back().sizes.push_back(0);
   return ++m_routes;
 }
 
-std::uint32_t CDB_ATOM_ROUTING_STORE::set(std::uint32_t slot, std::span<std::uint32_t const> elements) {
+void CDB_ATOM_ROUTING_STORE::write(BLOCK& block, std::uint32_t index, std::uint32_t word,
+                                   std::span<std::uint32_t const> elements) {
   auto const size = static_cast<std::uint32_t>(elements.size());
+  block.words[index] = word;
+  block.sizes[index] = static_cast<std::uint8_t>(size < LONG ? size : LONG);
+  if (size == 0) return;
+  std::uint32_t* to = at(word);
+  if (size >= LONG) *to++ = size;
+  std::memmove(to, elements.data(), size * sizeof(std::uint32_t));
+}
+
+std::uint32_t CDB_ATOM_ROUTING_STORE::set(std::uint32_t slot, std::span<std::uint32_t const> elements) {
+  if (elements.size() >= UINT32_MAX) KINTERNAL_ERROR("A routing has too many elements");
   if (slot == 0) slot = new_slot();
-  ROUTE& r = route(slot);
-  if (size > r.size) {
-    m_dead_words += r.size;
-    m_live_words += size - r.size;
-    r.word = take(size);
+  BLOCK& block = block_of(slot);
+  std::uint32_t const index = index_of(slot);
+  std::uint32_t const had = words_at(block, index);
+  std::uint32_t const needs = words_for(static_cast<std::uint32_t>(elements.size()));
+  std::uint32_t word = block.words[index];
+  if (needs > had) {
+    m_dead_words += had;
+    m_live_words += needs - had;
+    word = take(needs);
   } else {
-    m_dead_words += r.size - size;
-    m_live_words -= r.size - size;
+    m_dead_words += had - needs;
+    m_live_words -= had - needs;
   }
-  r.size = size;
-  if (size) std::memmove(at(r.word), elements.data(), size * sizeof(std::uint32_t));
+  write(block, index, word, elements);
   compact_if_sparse();
   return slot;
 }
 
 void CDB_ATOM_ROUTING_STORE::clear(std::uint32_t slot) {
-  ROUTE& r = route(slot);
-  m_live_words -= r.size;
-  m_dead_words += r.size;
-  r = ROUTE{0, 0};
+  BLOCK& block = block_of(slot);
+  std::uint32_t const index = index_of(slot);
+  std::uint32_t const had = words_at(block, index);
+  m_live_words -= had;
+  m_dead_words += had;
+  write(block, index, 0, {});
   m_free_slots.push_back(slot);
   compact_if_sparse();
 }
 
-void CDB_ATOM_ROUTING_STORE::compact_if_sparse() {
-  if (m_dead_words <= CHUNK_WORDS || m_dead_words <= m_live_words) return;
+void CDB_ATOM_ROUTING_STORE::compact() {
   std::vector<std::unique_ptr<std::uint32_t[]>> const old_chunks = std::move(m_chunks);
   std::vector<std::uint32_t*> const old_at = std::move(m_chunk_at);
   m_chunks.clear();
   m_chunk_at.clear();
   m_chunk_left = 0;
   m_dead_words = m_live_words = 0;
-  for (std::vector<ROUTE>& block : m_blocks) {
-    for (ROUTE& r : block) {
-      if (r.size == 0) continue;
-      std::uint32_t const* const from = old_at[r.word >> CHUNK_BITS] + (r.word & (CHUNK_WORDS - 1));
-      r.word = take(r.size);
-      std::memcpy(at(r.word), from, r.size * sizeof(std::uint32_t));
-      m_live_words += r.size;
+  for (BLOCK& block : m_blocks) {
+    for (std::uint32_t index = 0; index < block.words.size(); ++index) {
+      std::uint8_t const size = block.sizes[index];
+      if (size == 0) continue;
+      std::uint32_t const word = block.words[index];
+      std::uint32_t const* const from = old_at[word >> CHUNK_BITS] + (word & (CHUNK_WORDS - 1));
+      std::uint32_t const words = size < LONG ? size : *from + 1;
+      block.words[index] = take(words);
+      std::memcpy(at(block.words[index]), from, words * sizeof(std::uint32_t));
+      m_live_words += words;
     }
   }
 }

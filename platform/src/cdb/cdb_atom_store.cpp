@@ -28,9 +28,6 @@
 #include "mem/mem_populate.h"
 #include "msg/msg_internal_error.h"
 
-// Atoms of a million-atom design are most of what it holds: keep them small.
-static_assert(sizeof(CDB_ATOM_NODE) <= 88);
-
 std::atomic<std::uint32_t> CDB_ATOM_NODE::s_next_id{1};
 std::atomic<unsigned char*> CDB_ATOM_NODE::s_chunks[1u << (32 - CDB_ATOM_NODE::CHUNK_BITS)];
 
@@ -328,7 +325,7 @@ std::uint32_t CDB_ATOM_STORE::take_id_locked() {
 }
 
 // Atoms are the bulk of a loaded design: their size is kept in check here.
-static_assert(sizeof(CDB_ATOM_NODE) <= 80);
+static_assert(sizeof(CDB_ATOM_NODE) <= 72);
 
 CDB_ATOM_NODE* CDB_ATOM_STORE::construct(void* slot, CDB_ATOM_KIND kind) {
   static_assert(sizeof(CDB_ATOM_DYNAMIC) == sizeof(CDB_ATOM_NODE) && sizeof(CDB_ATOM_BLACKBOX) == sizeof(CDB_ATOM_NODE) &&
@@ -366,8 +363,7 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
 CDB_ATOM_NODE* CDB_ATOM_STORE::construct_at(ATOM_CHUNK* chunk, std::uint32_t id, WYS_ATOM_TYPE_INFO const& info) {
   CDB_ATOM_NODE* atom = construct(&chunk->slots[id & (ATOM_CHUNK_SIZE - 1)], static_cast<CDB_ATOM_KIND>(info.kind));
   atom->m_id = id;
-  atom->m_kind = info.kind;
-  atom->m_info = &info;
+  atom->set_type(info);
   // Slot runs of port maps up to the bitmap's size start empty; larger ones whole.
   if (info.input_slots > CDB_ATOM_NODE::MAX_SLOTS || info.output_slots > CDB_ATOM_NODE::MAX_SLOTS)
     KINTERNAL_ERROR(std::string("The atom type ") + info.enum_name + " has more term slots than an atom holds");
@@ -859,7 +855,7 @@ void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, unsigned place,
 bool CDB_ATOM_STORE::mapped_places_for(CDB_ATOM_NODE const* atom, SIDE side,
                                        std::span<CDB_ATOM_TERM_PLACE const> places, SLOT_MAP const& map,
                                        std::uint32_t* taken, std::uint32_t* made) {
-  unsigned const map_slots = side == INPUTS ? atom->m_info->input_slots : atom->m_info->output_slots;
+  unsigned const map_slots = side == INPUTS ? atom->get_type_info().input_slots : atom->get_type_info().output_slots;
   for (std::size_t i = 0; i < places.size(); ++i) {
     unsigned const slot = map_slot_of(atom, side, places[i]);
     if (slot >= map_slots) return false;
@@ -1078,7 +1074,8 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::u
     }
     return true;
   };
-  bool const taken = take(INPUTS, inputs, atom->m_info->input_slots) && take(OUTPUTS, outputs, atom->m_info->output_slots);
+  WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
+  bool const taken = take(INPUTS, inputs, info.input_slots) && take(OUTPUTS, outputs, info.output_slots);
   return taken ? filled : 0;
 }
 

@@ -60,11 +60,11 @@ TEST(AtomRouting, ChurnKeepsEveryRoutingRight) {
 }
 
 // Routings of every size next to each other, across chunk ends and larger than
-// several chunks: replacing each by a smaller or a larger one, clearing half (which
+// several chunks, on both sides of the size held beside the elements: replacing each by a smaller or a larger one, clearing half (which
 // compacts the rest) and reusing their slots keep every routing right.
 TEST(AtomRouting, RoutingsOfEverySizeSurviveTheirNeighboursAndCompaction) {
   CDB_ATOM_ROUTING_STORE store;
-  std::vector<std::uint32_t> const sizes{0, 1, 2, 16383, 16384, 16385, 40000, 5, 49151, 3};
+  std::vector<std::uint32_t> const sizes{0, 1, 2, 16383, 16384, 16385, 40000, 5, 49151, 3, 254, 255, 256};
   std::vector<std::uint32_t> slots;
   std::vector<WORDS> expected;
   auto check = [&](char const* step) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -442,6 +443,31 @@ TEST(AtomStore, InputFindersOfEveryTypeOnManyThreads) {
   EXPECT_EQ(differing, 0u);
   EXPECT_GT(found, 0u);
   for (CDB_ATOM_NODE* atom : atoms) CDB_ATOM_FACTORY::destroy_node(atom);
+}
+
+// Atoms hold their catalogue entry by a number handed out on first use: atoms of every
+// catalogued type and every further primitive, made on several threads at once, each
+// read back their own entry and kind.
+TEST(AtomStore, AtomsOfEveryEntryMadeOnManyThreadsKeepTheirEntries) {
+  std::span<CDB_ATOM_TYPE const> const types = wys_catalogued_atom_types();
+  std::span<CDB_WYSIWYG_TYPE const> const primitives = wys_further_wysiwyg_types();
+  std::vector<WYS_ATOM_TYPE_INFO const*> entries;
+  for (CDB_ATOM_TYPE type : types) entries.push_back(&wys_atom_type_info(type));
+  for (CDB_WYSIWYG_TYPE type : primitives) entries.push_back(wys_atom_type_info_by_wysiwyg(type));
+  std::atomic<unsigned> differing = 0;
+  auto const make_all = [&] {
+    std::vector<CDB_ATOM_NODE*> atoms;
+    for (CDB_ATOM_TYPE type : types) atoms.push_back(CDB_ATOM_FACTORY::create_node(type));
+    for (CDB_WYSIWYG_TYPE type : primitives) atoms.push_back(CDB_ATOM_FACTORY::create_node(type));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      differing += &atoms[i]->get_type_info() != entries[i] || atoms[i]->get_kind() != entries[i]->kind;
+    for (CDB_ATOM_NODE* atom : atoms) CDB_ATOM_FACTORY::destroy_node(atom);
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back(make_all);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(entries.size(), 20u);
 }
 
 // The places with the slots the port map gives them.
