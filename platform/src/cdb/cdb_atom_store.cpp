@@ -406,8 +406,12 @@ std::uint32_t CDB_ATOM_STORE::generation_of(CDB_ATOM_NODE const* atom) const {
 CDB_ATOM_HANDLE CDB_ATOM_NODE::get_handle() const { return {m_id, CDB_ATOM_STORE::instance().generation_of(this)}; }
 
 CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
-  LOCK lock(m_mutex);
   CDB_ATOM_STORE_USAGE result;
+  {
+    LOCK links(m_link_mutex);  // before the other, as everywhere
+    result.live_links = m_links_made - 1 - m_links_free;
+  }
+  LOCK lock(m_mutex);
   result.live_atoms = m_live_atoms;
   {
     std::shared_lock side(m_side_mutex);
@@ -469,10 +473,12 @@ void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
 
 void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
   std::uint32_t first = 0, last = 0;
+  std::uint64_t freed = 0;
   for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->get_next_in_netlist()) {
     for (std::uint32_t number : side_numbers(atom, OUTPUTS)) {
       CDB_ATOM_OTERM const* term = CDB_ATOM_TERMS::oterm(number);
       if (!term || !term->m_last) continue;
+      freed += term->m_fanout_count;
       if (last) {
         CDB_ATOM_LINKS::at(last).next = term->first_link();
       } else {
@@ -485,6 +491,7 @@ void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
   LOCK lock(m_link_mutex);
   CDB_ATOM_LINKS::at(last).next = m_free_links;
   m_free_links = first;
+  note_links_freed_locked(freed);
 }
 
 // A black box's child netlist goes with it; a port atom leaves its box's tables.
@@ -1208,6 +1215,7 @@ void CDB_ATOM_STORE::take_links(std::uint32_t* links, std::uint32_t count) {
     if (m_free_links) {
       links[i] = m_free_links;
       m_free_links = CDB_ATOM_LINKS::at(m_free_links).next;
+      --m_links_free;
     } else {
       if (m_links_made >= std::uint64_t{m_link_chunks} * CDB_ATOM_LINKS::CHUNK_SIZE) make_link_chunk();
       links[i] = static_cast<std::uint32_t>(m_links_made++);
@@ -1221,12 +1229,23 @@ void CDB_ATOM_STORE::give_back_links(std::uint32_t const* links, std::uint32_t c
     CDB_ATOM_LINKS::at(links[i]).next = m_free_links;
     m_free_links = links[i];
   }
+  note_links_freed_locked(count);
 }
 
 void CDB_ATOM_STORE::free_link(std::uint32_t link) {
   LOCK lock(m_link_mutex);
   CDB_ATOM_LINKS::at(link).next = m_free_links;
   m_free_links = link;
+  note_links_freed_locked(1);
+}
+
+void CDB_ATOM_STORE::note_links_freed_locked(std::uint64_t count) {
+  m_links_free += count;
+  KASSERT(m_links_free < m_links_made);
+  if (m_links_free + 1 < m_links_made) return;
+  m_free_links = 0;
+  m_links_free = 0;
+  m_links_made = 1;
 }
 
 // A thread's spare runs of the exact sizes, each class a list linked through word 0.

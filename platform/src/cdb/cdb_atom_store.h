@@ -124,6 +124,9 @@ class CDB_ATOM_STORE {
   // linker; and gives back ones it did not use, so they are handed out next in that order.
   void take_links(std::uint32_t* links, std::uint32_t count);
   void give_back_links(std::uint32_t const* links, std::uint32_t count);
+  // Notes nodes put on the free list. Once every node made is free, nodes are handed
+  // out fresh from the first chunk again: in memory order, with no walk of the list.
+  void note_links_freed_locked(std::uint64_t count);
 
   // What CDB_ATOM_BULK_BUILD takes in order, and makes with on any thread.
   void take_ids(std::span<std::uint32_t> ids);
@@ -360,6 +363,7 @@ class CDB_ATOM_STORE {
 
   mutable std::mutex m_link_mutex;
   std::uint32_t m_free_links = 0;
+  std::uint64_t m_links_free = 0;  // the nodes on that list
   std::uint64_t m_links_made = 1;  // the next fresh node; node 0 is none
   std::atomic<std::uint32_t> m_link_chunks = 0;
 

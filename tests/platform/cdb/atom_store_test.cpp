@@ -16,6 +16,7 @@
 
 #include "cdb/cdb_atom_bulk_build.h"
 #include "cdb/cdb_atom_bulk_link.h"
+#include "cdb_atom_store.h"
 #include "dsym/dsym.h"
 #include "internal_error_catcher.h"
 #include "netlist_fixture.h"
@@ -158,7 +159,27 @@ TEST(AtomStore, NetlistBuiltAgainAfterATeardownReusesItsRoomInOrder) {
     EXPECT_EQ(first->get_number_of_raw_fanouts(), 2u);
     netlist.reset();
     EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().bytes, before.bytes) << "round " << round;
+    EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().live_links, before.live_links) << "round " << round;
   }
+}
+
+// Once every fan-out link node is free again, nodes are handed out fresh from the first,
+// in order, however they were freed (no walk of the free list).
+TEST(AtomStore, LinksAllFreeAreHandedOutFreshInOrder) {
+  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
+  if (store.usage().live_links != 0) GTEST_SKIP() << "another test holds links";
+  std::uint32_t links[3];
+  store.take_links(links, 3);
+  store.free_link(links[0]);
+  store.free_link(links[2]);
+  EXPECT_EQ(store.usage().live_links, 1u);
+  store.free_link(links[1]);
+  EXPECT_EQ(store.usage().live_links, 0u);
+  std::uint32_t again[3];
+  store.take_links(again, 3);
+  EXPECT_EQ(std::vector<std::uint32_t>(again, again + 3), (std::vector<std::uint32_t>{1, 2, 3}));
+  store.give_back_links(again, 3);
+  EXPECT_EQ(store.usage().live_links, 0u);
 }
 
 TEST(AtomStore, OutputTermIdsAreDistinctAndReused) {
