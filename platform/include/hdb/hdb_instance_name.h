@@ -20,6 +20,7 @@
 // the base's child whose short name is "~" followed by the text, flagged SYNTHESIZED,
 // so it never meets an ordinary child of the same text. A group is a name that
 // stands for a list of member names.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -261,8 +262,8 @@ class HDB_NAME_TABLE {
   CHILD_PLACE find_entry(std::uint32_t key, MATCH const& match) const;
   CHILD_PLACE find_child_entry(std::uint32_t parent, std::string_view short_name, std::uint32_t key) const;
   CHILD_PLACE find_last_child_entry(std::uint32_t parent) const;
-  // Adds the entry at the bucket a search for its key stopped at, or past it.
-  void add_entry(std::size_t bucket, std::uint32_t key, std::uint32_t id);
+  // Adds the entry at the bucket a search for its key stopped at, or past it; answers its id's slot.
+  std::uint32_t* add_entry(std::size_t bucket, std::uint32_t key, std::uint32_t id);
   // The id of the parent's last child, 0 when it has none.
   std::uint32_t last_child(std::uint32_t parent) const;
   void link_child(std::uint32_t parent, HDB_INSTANCE_NAME* child, std::uint32_t id);
@@ -291,6 +292,13 @@ class HDB_NAME_TABLE {
   std::size_t m_bucket_count = 0;
   std::size_t m_child_entries = 0;  // children and parents' last children
   std::size_t m_child_limit = 0;    // the entries the table takes before it grows
+  // Recent parents' last-child entries, by a hash of the parent id (parent 0: none).
+  static constexpr unsigned LINKED_BITS = 8;
+  struct LINKED {
+    std::uint32_t parent = 0;
+    std::uint32_t* last = nullptr;
+  };
+  std::array<LINKED, std::size_t{1} << LINKED_BITS> m_linked{};
   std::vector<std::unique_ptr<char[]>> m_text_blocks;
   char* m_text_next = nullptr;  // the next text's room in the last block
   char* m_text_end = nullptr;

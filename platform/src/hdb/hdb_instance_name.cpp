@@ -403,12 +403,12 @@ inline HDB_NAME_TABLE::CHILD_PLACE HDB_NAME_TABLE::find_entry(std::uint32_t key,
   }
 }
 
-inline void HDB_NAME_TABLE::add_entry(std::size_t bucket, std::uint32_t key, std::uint32_t id) {
+inline std::uint32_t* HDB_NAME_TABLE::add_entry(std::size_t bucket, std::uint32_t key, std::uint32_t id) {
   for (; m_children[bucket].count == BUCKET_SLOTS; bucket = next_bucket(bucket)) m_children[bucket].passed = 1;
   CHILD_BUCKET& room = m_children[bucket];
   room.tags[room.count] = static_cast<std::uint8_t>(key);
-  room.ids[room.count++] = id;
   ++m_child_entries;
+  return &(room.ids[room.count++] = id);
 }
 
 // The child's entry, or where its search stopped.
@@ -431,20 +431,25 @@ std::uint32_t HDB_NAME_TABLE::last_child(std::uint32_t parent) const {
 }
 
 // Puts the new child last in its parent's ring.
+// The last-child entries of recent parents are kept by a hash of the parent id, so a child of a parent
+// named lately (a run of one parent's children, or a few parents in turn) costs no second
+// search.
 inline void HDB_NAME_TABLE::link_child(std::uint32_t parent, HDB_INSTANCE_NAME* child, std::uint32_t id) {
-  HDB_INSTANCE_NAME* previous = nullptr;
-  CHILD_PLACE const last = find_entry(last_child_key(parent), [&](std::uint32_t last_id) {
-    previous = name_at(last_id);
-    return previous->m_parent == parent;
-  });
-  if (!last.id) {
-    child->m_next_sibling = id;
-    add_entry(last.bucket, last_child_key(parent), id);
-    return;
+  LINKED& linked = m_linked[(parent * 0x9E3779B9u) >> (32 - LINKED_BITS)];
+  if (linked.parent != parent) {
+    CHILD_PLACE const last = find_last_child_entry(parent);
+    linked.parent = parent;
+    if (!last.id) {
+      child->m_next_sibling = id;
+      linked.last = add_entry(last.bucket, last_child_key(parent), id);
+      return;
+    }
+    linked.last = last.id;
   }
+  HDB_INSTANCE_NAME* previous = name_at(*linked.last);
   child->m_next_sibling = previous->m_next_sibling;
   previous->m_next_sibling = id;
-  *last.id = id;
+  *linked.last = id;
 }
 
 // Room for `count` entries, and for more when the block's huge pages have it. Tags hold
@@ -457,6 +462,7 @@ void HDB_NAME_TABLE::grow_children(std::size_t count) {
   std::size_t const size = mem_large_capacity(wanted * sizeof(CHILD_BUCKET)) / sizeof(CHILD_BUCKET);
   if (size <= m_bucket_count) return;
   KASSERT(size <= (std::size_t{1} << 32));
+  m_linked.fill(LINKED{});  // the entries move
   CHILD_BUCKET* const old = std::exchange(m_children, allocate_buckets(size));
   std::size_t const old_count = std::exchange(m_bucket_count, size);
   m_child_limit = size * BUCKET_SLOTS * CHILD_LOAD_EIGHTHS / 8;

@@ -380,7 +380,10 @@ bool DESIGN_READER::netlist(object record) {
   // Counts only size the storage; a file cannot ask for more than its size allows.
   std::uint64_t const limit = m_text.size() / 8 + 16;
   netlist->reserve(std::min(m_atom_count, limit), std::min(iterm_count, limit), std::min(oterm_count, limit));
-  m_state->get_name_table()->reserve(std::min(name_count, limit));
+  HDB_NAME_TABLE& names = *m_state->get_name_table();
+  names.reserve(std::min(name_count, limit));
+  // The owners of the ids the names will take, sized once.
+  m_name_owners.resize(std::max<std::size_t>(m_name_owners.size(), names.size() + std::min(name_count, limit)), 0);
   m_atoms.reserve(std::min(m_atom_count, limit) + 1);
   m_atom_lines.reserve(std::min(m_atom_count, limit) + 1);
   m_fanouts.reserve(std::min(iterm_count, limit));  // each input has one driver at most
@@ -392,7 +395,7 @@ HDB_INSTANCE_NAME* PARENT_NAMES::find_or_make(HDB_NAME_TABLE& names, std::string
   if (HDB_INSTANCE_NAME* known = find(path, hash)) return known;
   auto const [first, added] = m_first.insert(hash, static_cast<std::uint32_t>(m_parents.size()));
   std::uint32_t const next = added ? NONE : std::exchange(first->second, static_cast<std::uint32_t>(m_parents.size()));
-  m_parents.push_back(PARENT{std::string(path), names.create_path(path), next});
+  m_parents.push_back(PARENT{std::string(path), names.create_path(path), next, hash});
   return m_parents.back().name;
 }
 

@@ -5,6 +5,7 @@
 // khd_design_reader_scan.cpp), values (khd_design_reader_values.cpp), atoms and their
 // terms (khd_design_reader_atoms.cpp) and fan-out (khd_design_reader_fanout.cpp).
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -471,11 +472,15 @@ class LINE_DECODER {
 class PARENT_NAMES {
  public:
   // Null when the path is not known.
+  // Parents found lately are tried first, by their hash modulo RECENT.
   HDB_INSTANCE_NAME* find(std::string_view path, std::uint64_t hash) const {
+    std::uint32_t& recent = m_recent[hash % RECENT];
+    if (recent != NONE && m_parents[recent].hash == hash && m_parents[recent].path == path)
+      return m_parents[recent].name;
     auto const first = m_first.find(hash);
     if (first == m_first.end()) return nullptr;
     for (std::uint32_t i = first->second; i != NONE; i = m_parents[i].next)
-      if (m_parents[i].path == path) return m_parents[i].name;
+      if (m_parents[i].path == path) return m_parents[recent = i].name;
     return nullptr;
   }
   // The name at the path, made (with any missing level) when not known.
@@ -487,9 +492,18 @@ class PARENT_NAMES {
     std::string path;  // a copy: the parser's texts last one line
     HDB_INSTANCE_NAME* name;
     std::uint32_t next;  // another path of the same hash, or NONE
+    std::uint64_t hash;
   };
   KTL::DENSE_HASH<std::uint64_t, std::uint32_t> m_first;  // the first parent of each hash
   std::vector<PARENT> m_parents;
+  static constexpr std::size_t RECENT = 256;
+  // Indexes into m_parents, NONE when empty; found on the building thread only.
+  mutable std::array<std::uint32_t, RECENT> m_recent = make_recent();
+  static constexpr std::array<std::uint32_t, RECENT> make_recent() {
+    std::array<std::uint32_t, RECENT> recent{};
+    recent.fill(NONE);
+    return recent;
+  }
 };
 
 class DESIGN_READER {

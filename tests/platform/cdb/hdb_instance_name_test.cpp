@@ -244,6 +244,31 @@ TEST(InstanceName, TreesOfManyParentsKeepEachParentsChildren) {
   }
 }
 
+// Children come in runs of one parent, returning to parents named before, and the
+// child index grows within a run: each parent's children stay in creation order.
+TEST(InstanceName, RunsOfChildrenUnderOneParentKeepTheirOrder) {
+  struct CASE {
+    unsigned parents;
+    unsigned run;
+  };
+  for (CASE const c : {CASE{1, 1}, CASE{2, 1}, CASE{3, 7}, CASE{5, 300}}) {
+    SCOPED_TRACE(std::to_string(c.parents) + " " + std::to_string(c.run));
+    HDB_NAME_TABLE table;
+    std::vector<HDB_INSTANCE_NAME*> parents;
+    for (unsigned p = 0; p < c.parents; ++p) parents.push_back(table.create_path("top|p" + std::to_string(p)));
+    std::vector<std::vector<std::uint32_t>> made(c.parents);
+    for (unsigned i = 0; i < 4000; ++i) {
+      unsigned const p = i / c.run % c.parents;
+      made[p].push_back(parents[p]->create_child("n" + std::to_string(i))->get_id());
+    }
+    for (unsigned p = 0; p < c.parents; ++p) {
+      std::vector<std::uint32_t> children;
+      parents[p]->for_each_child([&](HDB_INSTANCE_NAME* child) { children.push_back(child->get_id()); });
+      EXPECT_EQ(children, made[p]) << p;
+    }
+  }
+}
+
 TEST(InstanceName, SynthesizedNamesLiveApartFromOrdinaryChildren) {
   HDB_NAME_TABLE table;
   HDB_INSTANCE_NAME* base = table.create_path("top|pin");
