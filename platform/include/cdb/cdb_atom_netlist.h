@@ -66,6 +66,8 @@ class CDB_ATOM_NETLIST {
   CDB_ATOM_NODE* create_node(CDB_ATOM_TYPE type);
   // Makes an atom made as that primitive at the end of the list.
   CDB_ATOM_NODE* create_node(CDB_WYSIWYG_TYPE type);
+  // Makes an atom of that catalogue entry at the end of the list.
+  CDB_ATOM_NODE* create_node(WYS_ATOM_TYPE_INFO const& info);
   // Puts an atom that is in no netlist at the end of the list; the netlist owns it.
   void add_node(CDB_ATOM_NODE* atom, bool = false);
   // Takes the atom out of the list; the caller owns it again. Its connections stay;

@@ -372,6 +372,16 @@ class CDB_ATOM_NODE {
   // Makes room, before the first parameter is written, for `count` parameters taking
   // `value_words` words in all (cga_kind_words), so writing them moves no run.
   void reserve_params(std::uint32_t count, std::uint32_t value_words);
+  // Writes a parameter, as the platform store's setter of its kind writes it, given its
+  // entry in the atom's type's list rather than its kind and id (the value's type is the
+  // kind's: int for an enumerated value, unsigned for an HDB id). False, writing nothing,
+  // when `def` is not in the atom's type's list.
+  bool write_param(CGA_PARAM_DEF const& def, bool value);
+  bool write_param(CGA_PARAM_DEF const& def, int value);
+  bool write_param(CGA_PARAM_DEF const& def, unsigned value);
+  bool write_param(CGA_PARAM_DEF const& def, std::uint64_t value);
+  bool write_param(CGA_PARAM_DEF const& def, CDB_LUTMASK const& value);
+  bool write_param(CGA_PARAM_DEF const& def, std::string const& value);
   // Once the atom's parameters are written: when they are all of plain kinds (no value
   // held outside the words), lets the atom hold one run with other atoms holding the
   // same words. A later write gives the atom a run of its own again.

@@ -53,6 +53,12 @@ CDB_ATOM_NODE* CDB_ATOM_NETLIST::create_node(CDB_ATOM_TYPE type) {
   return atom;
 }
 
+CDB_ATOM_NODE* CDB_ATOM_NETLIST::create_node(WYS_ATOM_TYPE_INFO const& info) {
+  CDB_ATOM_NODE* atom = CDB_ATOM_STORE::instance().create(info);
+  add_node(atom);
+  return atom;
+}
+
 CDB_ATOM_NODE* CDB_ATOM_NETLIST::create_node(CDB_WYSIWYG_TYPE type) {
   CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(type);
   add_node(atom);

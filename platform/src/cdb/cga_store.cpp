@@ -3,6 +3,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -201,7 +202,10 @@ std::uint64_t hash_entries(std::uint64_t const* run, std::uint32_t used) {
 
 bool same_entries(std::uint64_t const* a, std::uint64_t const* b) {
   std::uint32_t const used = CDB_ATOM_STORE::param_run_used(a);
-  return used == CDB_ATOM_STORE::param_run_used(b) && std::equal(a + 1, a + used, b + 1);
+  if (used != CDB_ATOM_STORE::param_run_used(b)) return false;
+  for (std::uint32_t at = 1; at < used; ++at)  // a few words: no call to compare them
+    if (a[at] != b[at]) return false;
+  return true;
 }
 
 // The runs one thread shared lately, one a slot by the hash of their entries, the latest
@@ -212,10 +216,7 @@ class SHARED_RUNS {
   SHARED_RUNS() = default;
   SHARED_RUNS(SHARED_RUNS const&) = delete;
   SHARED_RUNS& operator=(SHARED_RUNS const&) = delete;
-  ~SHARED_RUNS() {
-    for (SLOT const& slot : m_slots)
-      if (slot.run) release_shared(slot.run);
-  }
+  ~SHARED_RUNS();
 
   // The shared run of the run's entries, held for the caller; null when there is none yet.
   std::uint64_t* hold(std::uint64_t const* run) {
@@ -241,10 +242,22 @@ class SHARED_RUNS {
   std::array<SLOT, std::size_t{1} << SLOT_BITS> m_slots{};
 };
 
-SHARED_RUNS& shared_runs() {
+// The thread's cache; a plain pointer, so finding it takes no check of a first use.
+constinit thread_local SHARED_RUNS* t_shared_runs = nullptr;
+
+SHARED_RUNS::~SHARED_RUNS() {
+  t_shared_runs = nullptr;
+  for (SLOT const& slot : m_slots)
+    if (slot.run) release_shared(slot.run);
+}
+
+SHARED_RUNS& make_shared_runs() {
   thread_local std::unique_ptr<SHARED_RUNS> const runs = std::make_unique<SHARED_RUNS>();
+  t_shared_runs = runs.get();
   return *runs;
 }
+
+SHARED_RUNS& shared_runs() { return t_shared_runs ? *t_shared_runs : make_shared_runs(); }
 
 // Gives an atom holding a shared run a copy of its own, with room for `extra` words more.
 std::uint64_t* own_run(CDB_ATOM_NODE* atom, std::uint32_t extra) {
@@ -268,14 +281,9 @@ std::uint64_t const* find_words(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id
   return stored ? stored : ZERO_ENTRY + 1;
 }
 
-// The value words of a defined parameter for writing: the parameter counts as written
-// from here on. Null when the type has no such parameter.
-std::uint64_t* written_words(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
-  if (!atom) return nullptr;
-  WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
-  CGA_PARAM_DEF const* def = info.find_param(kind, id);
-  if (!def) return nullptr;
-  auto const index = static_cast<std::size_t>(def - info.params.data());
+// The value words of the parameter at `index` of the atom's type's list for writing: the
+// parameter counts as written from here on.
+std::uint64_t* written_words_at(CDB_ATOM_NODE* atom, std::uint32_t index) {
   std::uint64_t* run = atom->param_words();
   if (run && is_shared(run)) run = own_run(atom, ENTRY_WORDS);
   if (std::uint64_t* stored = stored_words(run, index)) return stored;
@@ -288,24 +296,52 @@ std::uint64_t* written_words(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
   return run + used + 1;
 }
 
-// The first parameter written to an atom holding none: a plain value takes the shared run
-// of that one entry when the thread's cache holds it, so atoms of one setting take no
-// run of their own. False when the type has no such parameter.
-template <class T>
-bool write_first(CDB_ATOM_NODE* atom, CGA_KIND kind, int id, T const& value) {
+// The place of a parameter of the atom's type in the type's list; -1 when the type has no
+// such parameter.
+std::int64_t place_in_type(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) {
   WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
   CGA_PARAM_DEF const* def = info.find_param(kind, id);
-  if (!def) return false;
+  return def ? def - info.params.data() : -1;
+}
+
+// The value words of a defined parameter for writing, or null when the type has no such
+// parameter.
+std::uint64_t* written_words(CDB_ATOM_NODE* atom, CGA_KIND kind, int id) {
+  std::int64_t const place = atom ? place_in_type(atom, kind, id) : -1;
+  return place < 0 ? nullptr : written_words_at(atom, static_cast<std::uint32_t>(place));
+}
+
+// The first parameter written to an atom holding none: a plain value takes the shared run
+// of that one entry when the thread's cache holds it, so atoms of one setting take no
+// run of their own.
+template <class T>
+void write_first(CDB_ATOM_NODE* atom, std::uint32_t index, T const& value) {
   constexpr std::uint32_t USED = 1 + ENTRY_WORDS;
-  std::uint64_t entry[USED] = {USED, static_cast<std::uint64_t>(def - info.params.data()), 0};
+  std::uint64_t entry[USED] = {USED, index, 0};
   SLOT_CODEC<T>::write(entry + 2, value);
   if (std::uint64_t* shared = shared_runs().hold(entry)) {
     CGA_PARAM_RUNS::run(atom) = shared;
-    return true;
+    return;
   }
   std::uint64_t* const run = CDB_ATOM_STORE::instance().grow_params(atom, USED);
   std::memcpy(run + 1, entry + 1, ENTRY_WORDS * sizeof(std::uint64_t));
   run[0] += ENTRY_WORDS;
+}
+
+template <class T>
+void write_at(CDB_ATOM_NODE* atom, std::uint32_t index, T const& value) {
+  if constexpr (PLAIN<T>)
+    if (!atom->param_words()) return write_first(atom, index, value);
+  SLOT_CODEC<T>::write(written_words_at(atom, index), value);
+}
+
+// Writes a parameter given by its entry in the type's list; false when it is another's.
+template <class T>
+bool write_def(CDB_ATOM_NODE* atom, CGA_PARAM_DEF const& def, T const& value) {
+  std::vector<CGA_PARAM_DEF> const& params = atom->get_type_info().params;
+  CGA_PARAM_DEF const* const first = params.data();
+  if (std::less<>()(&def, first) || !std::less<>()(&def, first + params.size())) return false;
+  write_at(atom, static_cast<std::uint32_t>(&def - first), value);
   return true;
 }
 
@@ -486,11 +522,9 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
   }
   template <class T>
   static bool write(CDB_ATOM_NODE* atom, CGA_KIND kind, int id, T const& value) {
-    if constexpr (PLAIN<T>)
-      if (atom && !atom->param_words()) return write_first(atom, kind, id, value);
-    std::uint64_t* words = written_words(atom, kind, id);
-    if (!words) return false;
-    SLOT_CODEC<T>::write(words, value);
+    std::int64_t const place = atom ? place_in_type(atom, kind, id) : -1;
+    if (place < 0) return false;
+    write_at(atom, static_cast<std::uint32_t>(place), value);
     return true;
   }
 };
@@ -633,6 +667,17 @@ std::uint64_t const* CDB_ATOM_NODE::find_param_value_words(CGA_PARAM_DEF const& 
 
 void CDB_ATOM_NODE::reserve_params(std::uint32_t count, std::uint32_t value_words) {
   if (!m_params && count > 0) CDB_ATOM_STORE::instance().grow_params(this, 1 + count + value_words);
+}
+
+bool CDB_ATOM_NODE::write_param(CGA_PARAM_DEF const& def, bool value) { return write_def(this, def, value); }
+bool CDB_ATOM_NODE::write_param(CGA_PARAM_DEF const& def, int value) { return write_def(this, def, value); }
+bool CDB_ATOM_NODE::write_param(CGA_PARAM_DEF const& def, unsigned value) { return write_def(this, def, value); }
+bool CDB_ATOM_NODE::write_param(CGA_PARAM_DEF const& def, std::uint64_t value) { return write_def(this, def, value); }
+bool CDB_ATOM_NODE::write_param(CGA_PARAM_DEF const& def, CDB_LUTMASK const& value) {
+  return write_def(this, def, value);
+}
+bool CDB_ATOM_NODE::write_param(CGA_PARAM_DEF const& def, std::string const& value) {
+  return write_def(this, def, value);
 }
 
 // A run of one entry was offered to the cache when written.

@@ -57,7 +57,7 @@ bool DESIGN_READER::start_atom(std::uint64_t id) {
 
 CDB_ATOM_NODE* DESIGN_READER::new_atom(WYS_ATOM_TYPE_INFO const& primitive, CDB_ATOM_NETLIST& netlist) {
   bool const further_primitive = &primitive != &wys_atom_type_info(primitive.type);
-  return further_primitive ? netlist.create_node(primitive.wysiwyg) : netlist.create_node(primitive.type);
+  return further_primitive ? netlist.create_node(primitive.wysiwyg) : netlist.create_node(primitive);
 }
 
 // Builds a decoded atom record as atom() builds its JSON, but for what finish_atom does.
@@ -74,7 +74,7 @@ bool DESIGN_READER::build_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   if (a.params > 1) reserve_params(node, batch, a);
   for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
     if (!set_param(node, batch, batch.params[p])) return false;
-  node.share_params();
+  if (a.params > 1) node.share_params();  // a run of one entry was offered as written
   build_terms(batch, a, node);
   ++batch.built;
   if (!m_finish_later) finish_atoms(batch);
@@ -131,35 +131,62 @@ bool DESIGN_READER::set_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECO
   return write_param(node, batch, p) || refused(batch.text_at(p.text, p.key_size));
 }
 
-bool DESIGN_READER::write_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& p) const {
-  CGA_INTERFACE& store = *m_store;
+namespace {
+
+// Calls `write` with the parameter's id and its value as its kind's setter takes them.
+template <class WRITE>
+bool with_decoded_value(LINE_BATCH const& batch, DECODED_PARAM const& p, WRITE&& write) {
   int const id = p.def->id;
-  bool written = false;
+  auto const number = static_cast<int>(static_cast<std::int64_t>(p.value));
   switch (p.def->kind) {
-    case CGA_KIND_OF<CGA_BOOL_DATA_ENUM>: written = store.set_bool_data(&node, CGA_BOOL_DATA_ENUM(id), p.value != 0); break;
-    case CGA_KIND_OF<CGA_INT_DATA_ENUM>:
-      written = store.set_int_data(&node, CGA_INT_DATA_ENUM(id), static_cast<int>(static_cast<std::int64_t>(p.value)));
-      break;
-    case CGA_KIND_OF<CGA_UINT_DATA_ENUM>:
-      written = store.set_uint_data(&node, CGA_UINT_DATA_ENUM(id), static_cast<unsigned>(p.value));
-      break;
-    case CGA_KIND_OF<CGA_HDBID_DATA_ENUM>:
-      written = store.set_hdbid_data(&node, CGA_HDBID_DATA_ENUM(id), static_cast<unsigned>(p.value));
-      break;
-    case CGA_KIND_OF<CGA_QWORD_DATA_ENUM>: written = store.set_qword_data(&node, CGA_QWORD_DATA_ENUM(id), p.value); break;
+    case CGA_KIND_OF<CGA_BOOL_DATA_ENUM>: return write(CGA_BOOL_DATA_ENUM(id), p.value != 0);
+    case CGA_KIND_OF<CGA_INT_DATA_ENUM>: return write(CGA_INT_DATA_ENUM(id), number);
+    case CGA_KIND_OF<CGA_UINT_DATA_ENUM>: return write(CGA_UINT_DATA_ENUM(id), static_cast<unsigned>(p.value));
+    case CGA_KIND_OF<CGA_HDBID_DATA_ENUM>: return write(CGA_HDBID_DATA_ENUM(id), static_cast<unsigned>(p.value));
+    case CGA_KIND_OF<CGA_QWORD_DATA_ENUM>: return write(CGA_QWORD_DATA_ENUM(id), p.value);
     case CGA_KIND_OF<CGA_STRING_DATA_ENUM>:
-      written = store.set_string_data(&node, CGA_STRING_DATA_ENUM(id),
-                                      std::string(batch.text_at(p.text + p.key_size, p.text_size)));
-      break;
-    case CGA_KIND_OF<CGA_LUTMASK_DATA_ENUM>:
-      written = store.set_lutmask_data(&node, CGA_LUTMASK_DATA_ENUM(id), CDB_LUTMASK(p.lut_inputs, p.value));
-      break;
-    case CGA_KIND_ENUM:
-      written = store.set_enum_data(&node, CGA_ENUM_DATA_ENUM(id), static_cast<int>(static_cast<std::int64_t>(p.value)));
-      break;
+      return write(CGA_STRING_DATA_ENUM(id), std::string(batch.text_at(p.text + p.key_size, p.text_size)));
+    case CGA_KIND_OF<CGA_LUTMASK_DATA_ENUM>: return write(CGA_LUTMASK_DATA_ENUM(id), CDB_LUTMASK(p.lut_inputs, p.value));
+    case CGA_KIND_ENUM: return write(CGA_ENUM_DATA_ENUM(id), number);
     default: KINTERNAL_ERROR("a decoded parameter of a kind decoding leaves to the record's text");
   }
-  return written;
+  return false;
+}
+
+bool set_in(CGA_INTERFACE& store, CDB_ATOM_NODE& node, CGA_BOOL_DATA_ENUM id, bool value) {
+  return store.set_bool_data(&node, id, value);
+}
+bool set_in(CGA_INTERFACE& store, CDB_ATOM_NODE& node, CGA_INT_DATA_ENUM id, int value) {
+  return store.set_int_data(&node, id, value);
+}
+bool set_in(CGA_INTERFACE& store, CDB_ATOM_NODE& node, CGA_UINT_DATA_ENUM id, unsigned value) {
+  return store.set_uint_data(&node, id, value);
+}
+bool set_in(CGA_INTERFACE& store, CDB_ATOM_NODE& node, CGA_HDBID_DATA_ENUM id, unsigned value) {
+  return store.set_hdbid_data(&node, id, value);
+}
+bool set_in(CGA_INTERFACE& store, CDB_ATOM_NODE& node, CGA_QWORD_DATA_ENUM id, std::uint64_t value) {
+  return store.set_qword_data(&node, id, value);
+}
+bool set_in(CGA_INTERFACE& store, CDB_ATOM_NODE& node, CGA_STRING_DATA_ENUM id, std::string const& value) {
+  return store.set_string_data(&node, id, value);
+}
+bool set_in(CGA_INTERFACE& store, CDB_ATOM_NODE& node, CGA_LUTMASK_DATA_ENUM id, CDB_LUTMASK const& value) {
+  return store.set_lutmask_data(&node, id, value);
+}
+bool set_in(CGA_INTERFACE& store, CDB_ATOM_NODE& node, CGA_ENUM_DATA_ENUM id, int value) {
+  return store.set_enum_data(&node, id, value);
+}
+
+}  // namespace
+
+// The platform store takes the parameter's entry found in decoding; an atom made as
+// another type than the one decoded, or another store, finds it by kind and id.
+bool DESIGN_READER::write_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& p) const {
+  bool const platform_store = m_store == cga_atom_store();
+  return with_decoded_value(batch, p, [&](auto id, auto const& value) {
+    return (platform_store && node.write_param(*p.def, value)) || set_in(*m_store, node, id, value);
+  });
 }
 
 // A new term has the defaults of a term read without attributes.
@@ -288,7 +315,7 @@ void DESIGN_READER::make_atoms(LINE_BATCH& batch) const {
       CDB_ATOM_BULK_BUILD::chain(*m_state->get_atom_netlist(), batch.made);
       return;
     }
-    node.share_params();
+    if (a.params > 1) node.share_params();
     for (std::uint32_t t = 0; t < a.iterms; ++t) places[t] = place_of(batch.terms[a.first_iterm + t], true);
     for (std::uint32_t t = 0; t < a.oterms; ++t) places[a.iterms + t] = place_of(batch.terms[a.first_oterm + t], true);
     std::span<CDB_ATOM_TERM_PLACE const> const made_places(places, a.iterms + a.oterms);

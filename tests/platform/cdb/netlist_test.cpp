@@ -30,6 +30,20 @@ TEST(AtomNetlist, IdsAreDenseAndFindTheirAtoms) {
   EXPECT_EQ(walk(fixture.top(), CDB_TRAVERSE::RAW), NAMES{"second"});
 }
 
+// An atom made from a catalogue entry, a further primitive's too, has that entry and
+// comes last in the list.
+TEST(AtomNetlist, AnAtomMadeFromAnEntryHasIt) {
+  CDB_ATOM_NETLIST netlist;
+  ASSERT_FALSE(wys_further_wysiwyg_types().empty());
+  WYS_ATOM_TYPE_INFO const* further = wys_atom_type_info_by_wysiwyg(wys_further_wysiwyg_types().front());
+  ASSERT_NE(further, nullptr);
+  for (WYS_ATOM_TYPE_INFO const* entry : {&wys_atom_type_info(CDB_ATOM_WYVREL_LCELL_COMB_ENUM), further}) {
+    CDB_ATOM_NODE* atom = netlist.create_node(*entry);
+    EXPECT_EQ(&atom->get_type_info(), entry);
+    EXPECT_EQ(netlist.get_last_atom(), atom);
+  }
+}
+
 TEST(AtomNetlist, AtomByIdLooksIntoChildNetlistsOnly) {
   NETLIST_FIXTURE fixture;
   CDB_ATOM_BLACKBOX* b = fixture.box(fixture.top(), "B");

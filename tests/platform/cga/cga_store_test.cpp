@@ -475,3 +475,89 @@ TEST(ParameterStore, RunsHoldingValuesOutsideTheirWordsAreNotShared) {
   ASSERT_TRUE(store().get_string_data(made[2], CGA_STRING_INIT_FILE, &text));
   EXPECT_EQ(text, "shared.mif");
 }
+
+namespace {
+
+// Two fresh atoms of a type with a parameter of the kind: one written through the store's
+// setter, one by the parameter's entry in its type's list.
+struct WRITTEN_BOTH_WAYS {
+  ONE_ATOM by_setter, by_entry;
+  CGA_PARAM_DEF const* def = nullptr;
+  explicit WRITTEN_BOTH_WAYS(CGA_KIND kind) : by_setter(kind), by_entry(kind) {
+    if (by_entry.atom) def = by_entry.atom->get_type_info().find_param(kind, by_entry.id);
+  }
+  // The key and value words each holds for the parameter.
+  void expect_same_words() const {
+    std::uint64_t const* set = by_setter.atom->find_param_value_words(*def);
+    std::uint64_t const* written = by_entry.atom->find_param_value_words(*def);
+    ASSERT_TRUE(set && written);
+    EXPECT_EQ(set[-1], written[-1]);
+    EXPECT_EQ(set[0], written[0]);
+  }
+};
+
+template <class T, class ID>
+void write_both_ways(CGA_KIND kind, bool (CGA_INTERFACE::*set)(CDB_ATOM_NODE*, ID, T const&), T const& value) {
+  SCOPED_TRACE(cga_kind_name(kind));
+  WRITTEN_BOTH_WAYS fixture(kind);
+  ASSERT_NE(fixture.def, nullptr);
+  ASSERT_TRUE((store().*set)(fixture.by_setter.atom, static_cast<ID>(fixture.by_setter.id), value));
+  ASSERT_TRUE(fixture.by_entry.atom->write_param(*fixture.def, value));
+  fixture.expect_same_words();
+}
+
+}  // namespace
+
+// A parameter written by its entry holds the words its kind's setter gives it: the value
+// word and the key's second part (a LUT mask's input count).
+TEST(ParameterStore, AParameterWrittenByItsEntryHoldsTheSettersWords) {
+  write_both_ways<bool>(CGA_KIND_BOOL, &CGA_INTERFACE::set_bool_data, true);
+  write_both_ways<int>(CGA_KIND_INT, &CGA_INTERFACE::set_int_data, -5);
+  write_both_ways<unsigned>(CGA_KIND_UINT, &CGA_INTERFACE::set_uint_data, 0xfffffff0u);
+  write_both_ways<unsigned>(CGA_KIND_HDBID, &CGA_INTERFACE::set_hdbid_data, 42u);
+  write_both_ways<std::uint64_t>(CGA_KIND_QWORD, &CGA_INTERFACE::set_qword_data, 0x8000000000000001ull);
+  write_both_ways<CDB_LUTMASK>(CGA_KIND_LUTMASK, &CGA_INTERFACE::set_lutmask_data, CDB_LUTMASK(4, 0x6996));
+  WRITTEN_BOTH_WAYS enums(CGA_KIND_ENUM);
+  ASSERT_NE(enums.def, nullptr);
+  ASSERT_TRUE(store().set_enum_data(enums.by_setter.atom, static_cast<CGA_ENUM_DATA_ENUM>(enums.by_setter.id), -3));
+  ASSERT_TRUE(enums.by_entry.atom->write_param(*enums.def, -3));
+  enums.expect_same_words();
+}
+
+// A string is held as its setter holds it, and a second write by entry replaces the first.
+TEST(ParameterStore, AStringWrittenByItsEntryReadsBack) {
+  ONE_ATOM fixture(CGA_KIND_STRING);
+  ASSERT_NE(fixture.atom, nullptr);
+  CGA_PARAM_DEF const& def = *fixture.atom->get_type_info().find_param(CGA_KIND_STRING, fixture.id);
+  std::string text;
+  for (char const* value : {"first.mif", "second.mif"}) {
+    ASSERT_TRUE(fixture.atom->write_param(def, std::string(value)));
+    ASSERT_TRUE(store().get_string_data(fixture.atom, static_cast<CGA_STRING_DATA_ENUM>(fixture.id), &text));
+    EXPECT_EQ(text, value);
+  }
+}
+
+// An entry of another type's list is refused, leaving the atom without parameters.
+TEST(ParameterStore, AnEntryOfAnotherTypeIsRefused) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* ram = netlist.create_node(CDB_ATOM_DUSKAVEL_RAM_ENUM);
+  CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  CGA_PARAM_DEF const& ram_param = ram->get_type_info().params.front();
+  EXPECT_FALSE(cell->write_param(ram_param, std::uint64_t{1}));
+  EXPECT_EQ(cell->param_words(), nullptr);
+}
+
+// Atoms of one setting written by entry share a run from the second on, as the setter's.
+TEST(ParameterStore, AtomsWrittenByEntryShareOneRun) {
+  CDB_ATOM_NETLIST netlist;
+  std::vector<CDB_ATOM_NODE*> rams;
+  for (int i = 0; i < 3; ++i) {
+    CDB_ATOM_NODE* ram = netlist.create_node(CDB_ATOM_DUSKAVEL_RAM_ENUM);
+    CGA_PARAM_DEF const& depth = *ram->get_type_info().find_param(CGA_KIND_UINT, SHARING_RAMS::DEPTH);
+    ASSERT_TRUE(ram->write_param(depth, 0x5eed30u));
+    rams.push_back(ram);
+  }
+  EXPECT_NE(rams[0]->param_words(), rams[1]->param_words());
+  EXPECT_EQ(rams[1]->param_words(), rams[2]->param_words());
+  for (CDB_ATOM_NODE const* ram : rams) EXPECT_EQ(SHARING_RAMS::read(ram, SHARING_RAMS::DEPTH), 0x5eed30u);
+}
