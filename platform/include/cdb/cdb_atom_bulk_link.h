@@ -104,14 +104,17 @@ class CDB_ATOM_ITERM_ORDER {
   std::pair<std::size_t, std::size_t> atoms_of(std::size_t block) const;
   void place_the_rest();
   static void move_rare(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
-  void take_out_first_half(std::byte* moved, std::uint32_t half);
+  // The terms move a part at a time: the fewer the parts, the fewer the passes over
+  // them, the more the buffer holds.
+  static constexpr std::uint32_t PARTS = 3;
+  void take_out_part(std::byte* moved, std::uint32_t low, std::uint32_t high);
   template <class BODY, class FETCH = NUMBERING::NOTHING_AHEAD>
   void for_places(std::uint32_t from, std::uint32_t to, BODY const& body, FETCH const& ahead = {}) const;
   template <class PICK, class HAND, class FETCH>
   std::uint32_t gather(std::uint32_t from, std::uint32_t to, PICK const& pick, HAND const& hand, FETCH const& ahead) const;
   // Copies the term to its slot of the buffer.
   static void take(CDB_ATOM_ITERM const& term, std::byte* slot, std::uint32_t now);
-  void take_out_second_half(std::byte* moved, std::uint32_t half);
+  void take_out_last_part(std::byte* moved, std::uint32_t low);
   void put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high);
 
   std::span<CDB_ATOM_NODE* const> m_atoms;

@@ -220,34 +220,36 @@ void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::u
   for (std::size_t i = 0; i < renamed.size(); ++i) store.set_iterm_rare(renamed[i].second, values[i]);
 }
 
-// Copies the terms whose place to go is below `half` to `moved`, and moves the terms
-// left in places below `half` to the places they leave at and above it (as many of
-// either are left). Those places are listed first; each thread then moves its terms
-// left to the next ones listed, which no other thread reads or writes.
-void CDB_ATOM_ITERM_ORDER::take_out_first_half(std::byte* moved, std::uint32_t half) {
+// Copies the terms whose place to go is in [low, high) to `moved`, and moves the terms
+// left in places of [low, high) to the places they leave at and above `high` (as many
+// of either are left). Those places are listed first; each thread then moves its terms
+// left to the next ones listed, which no other thread reads or writes. The places
+// below `low` hold their terms already.
+void CDB_ATOM_ITERM_ORDER::take_out_part(std::byte* moved, std::uint32_t low, std::uint32_t high) {
   NUMBERING const numbers = numbering();
-  auto const take_first = [moved, half, numbers](CDB_ATOM_ITERM const& term) {
+  auto const take_in_part = [moved, low, high, numbers](CDB_ATOM_ITERM const& term) {
     std::uint32_t const place = term.m_link - 1;
-    if (place >= half) return false;
-    take(term, moved + std::size_t{place} * sizeof(CDB_ATOM_ITERM), numbers(place));
+    if (place >= high) return false;
+    take(term, moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM), numbers(place));
     return true;
   };
-  auto const fetch_first = [moved, half](CDB_ATOM_ITERM const& term) {
-    if (std::uint32_t const place = term.m_link - 1; place < half)
-      __builtin_prefetch(moved + std::size_t{place} * sizeof(CDB_ATOM_ITERM), 1);
+  auto const fetch_in_part = [moved, low, high](CDB_ATOM_ITERM const& term) {
+    if (std::uint32_t const place = term.m_link - 1; place < high)
+      __builtin_prefetch(moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM), 1);
   };
-  std::size_t const bytes = std::size_t{std::min(half, m_count - half)} * sizeof(std::uint32_t);
+  std::size_t const bytes = std::size_t{std::min(high - low, m_count - high)} * sizeof(std::uint32_t);
   auto* const holes = static_cast<std::uint32_t*>(mem_large_allocate(bytes));
   std::uint32_t const taken = gather(
-      half, m_count, take_first, [holes](std::uint32_t slot, std::uint32_t place) { holes[slot] = place; }, fetch_first);
+      high, m_count, take_in_part, [holes](std::uint32_t slot, std::uint32_t place) { holes[slot] = place; },
+      fetch_in_part);
   std::uint32_t const left = gather(
-      0, half, [take_first](CDB_ATOM_ITERM const& term) { return !take_first(term); },
+      low, high, [take_in_part](CDB_ATOM_ITERM const& term) { return !take_in_part(term); },
       [holes, taken, numbers](std::uint32_t slot, std::uint32_t place) {
         if (slot + NUMBERING::AHEAD < taken) __builtin_prefetch(&numbers.term(holes[slot + NUMBERING::AHEAD]), 1);
         std::memcpy(static_cast<void*>(&numbers.term(holes[slot])), static_cast<void const*>(&numbers.term(place)),
                     sizeof(CDB_ATOM_ITERM));
       },
-      fetch_first);
+      fetch_in_part);
   KASSERT(taken == left);
   mem_large_deallocate(holes, bytes);
 }
@@ -293,16 +295,16 @@ std::uint32_t CDB_ATOM_ITERM_ORDER::gather(std::uint32_t from, std::uint32_t to,
   return slots.load();
 }
 
-// Copies the terms of places at and above `half`, which go there too, to `moved`.
-void CDB_ATOM_ITERM_ORDER::take_out_second_half(std::byte* moved, std::uint32_t half) {
+// Copies the terms of places at and above `low`, which go there too, to `moved`.
+void CDB_ATOM_ITERM_ORDER::take_out_last_part(std::byte* moved, std::uint32_t low) {
   for_places(
-      half, m_count,
-      [moved, half, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
+      low, m_count,
+      [moved, low, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
         std::uint32_t const place = term.m_link - 1;
-        take(term, moved + std::size_t{place - half} * sizeof(CDB_ATOM_ITERM), numbers(place));
+        take(term, moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM), numbers(place));
       },
-      [moved, half](CDB_ATOM_ITERM const& term) {
-        __builtin_prefetch(moved + std::size_t{term.m_link - 1 - half} * sizeof(CDB_ATOM_ITERM), 1);
+      [moved, low](CDB_ATOM_ITERM const& term) {
+        __builtin_prefetch(moved + std::size_t{term.m_link - 1 - low} * sizeof(CDB_ATOM_ITERM), 1);
       });
 }
 
@@ -313,18 +315,21 @@ void CDB_ATOM_ITERM_ORDER::put_back(std::byte const* moved, std::uint32_t low, s
   });
 }
 
-// The terms move through a buffer of half of them, which keeps a design load's peak
-// down: the first half's are taken out, the others left below the half go to the holes
-// above, and the first half is put back; then the second half the same way.
+// The terms move through a buffer of a part of them, which keeps a design load's peak
+// down: a part's terms are taken out, the others left in its places go to the holes
+// above, and the part is put back; the last part's terms all go within it.
 void CDB_ATOM_ITERM_ORDER::apply() {
   KASSERT(m_usable);
-  std::uint32_t const half = (m_count + 1) / 2;
-  std::size_t const bytes = std::size_t{half} * sizeof(CDB_ATOM_ITERM);
+  std::uint32_t const part = (m_count + PARTS - 1) / PARTS;
+  std::size_t const bytes = std::size_t{part} * sizeof(CDB_ATOM_ITERM);
   auto* const moved = static_cast<std::byte*>(mem_large_allocate(bytes));
   place_the_rest();
-  take_out_first_half(moved, half);
-  put_back(moved, 0, half);
-  take_out_second_half(moved, half);
-  put_back(moved, half, m_count);
+  std::uint32_t low = 0;
+  for (; m_count - low > part; low += part) {
+    take_out_part(moved, low, low + part);
+    put_back(moved, low, low + part);
+  }
+  take_out_last_part(moved, low);
+  put_back(moved, low, m_count);
   mem_large_deallocate(moved, bytes);
 }

@@ -253,13 +253,14 @@ struct ORDERED_LOADS : NETLIST_FIXTURE {
 
 // The placed loads take the order's first places and the other inputs follow in atom
 // order; every term keeps its attributes and its atom finds it at its new place; lists
-// linked afterwards are lists like any other. The larger cases move terms by the
+// linked afterwards are lists like any other. The terms move a part at a time: the
+// smallest cases have parts of a term or two; the larger ones move terms by the
 // hundred, past a thread's batch of places.
 TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
   struct CASE {
     bool gaps;
     int part, cells;
-  } const cases[] = {{false, 0, 40}, {false, 7, 40}, {true, 0, 40}, {true, 5, 40}, {false, 0, 400}, {false, 97, 400},
+  } const cases[] = {{false, 0, 1}, {true, 1, 2}, {false, 0, 40}, {false, 7, 40}, {true, 0, 40}, {true, 5, 40}, {false, 0, 400}, {false, 97, 400},
                      {true, 61, 400}};
   for (auto const& [gaps, part, cells] : cases) {
     SCOPED_TRACE(testing::Message() << "gaps " << gaps << ", parts of " << part << ", cells " << cells);
