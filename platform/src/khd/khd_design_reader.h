@@ -146,6 +146,17 @@ struct FANOUT_BUCKETS {
     for (std::size_t c = 0; c < chunks; ++c) n += counts[c * buckets + bucket];
     return n;
   }
+  // The most fan-outs any round lists.
+  std::size_t largest_round() const {
+    std::size_t largest = 0;
+    for (std::size_t low = 0, high = 0; low < buckets; low = high) {
+      high = round_end(low);
+      std::size_t held = 0;
+      for (std::size_t b = low; b < high; ++b) held += fanouts_in(b);
+      largest = std::max(largest, held);
+    }
+    return largest;
+  }
   // The end of the round that starts at bucket `low`.
   std::size_t round_end(std::size_t low) const {
     std::size_t high = low + 1;
@@ -165,7 +176,17 @@ struct LISTED_FANOUT {
   std::uint16_t port;
   std::uint16_t index;
 };
-using FANOUT_LIST = std::vector<LISTED_FANOUT, MEM_LARGE_ALLOCATOR<LISTED_FANOUT>>;
+// Growing the list leaves its entries unwritten: the threads listing a round write each
+// once, so its pages are first touched on those threads, not zeroed on the caller's.
+template <class T>
+struct UNWRITTEN_ALLOCATOR : MEM_LARGE_ALLOCATOR<T> {
+  using MEM_LARGE_ALLOCATOR<T>::MEM_LARGE_ALLOCATOR;
+  template <class U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+};
+using FANOUT_LIST = std::vector<LISTED_FANOUT, UNWRITTEN_ALLOCATOR<LISTED_FANOUT>>;
 // Lists the fan-outs to the buckets [low, high) in `listed`, bucket by bucket, each in
 // file order; answers where each bucket's list starts, and its end last. Without an
 // order of the loads a fan-out found in an earlier round holds its term where its

@@ -251,6 +251,7 @@ std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<s
   std::atomic<std::size_t> first_missing = count_buckets(buckets), first_conflict = 2 * count;
   loads_before.assign(m_atoms.size() + 1, 0);
   FANOUT_LIST listed;
+  listed.reserve(buckets.largest_round());  // grown once, never copied
   std::vector<std::uint64_t> held(order ? 0 : (count + 63) / 64);
   for (std::size_t low = 0; low < buckets.buckets;) {
     std::size_t const high = buckets.round_end(low);

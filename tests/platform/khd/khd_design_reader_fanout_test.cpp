@@ -74,16 +74,19 @@ TEST(FanoutBuckets, RoundsHoldAtMostARoundUnlessOneBucketHoldsMore) {
     std::vector<std::uint32_t> per_chunk;
     std::size_t chunks;
     std::vector<std::size_t> ends;
+    std::size_t largest;  // the fan-outs of the largest round
   } const cases[] = {
-      {"all in one round", {5, 0, 7, 1}, 3, {4}},
-      {"a round exactly full", {round / 2, round / 2, 1}, 1, {2, 3}},
-      {"counted over chunks", {round / 4, round / 4, round / 4}, 2, {2, 3}},
-      {"a bucket over a round alone", {1, round + 1, 1}, 1, {1, 2, 3}},
-      {"empty buckets join either round", {round, 0, 0, round}, 1, {3, 4}},
+      {"all in one round", {5, 0, 7, 1}, 3, {4}, 39},
+      {"a round exactly full", {round / 2, round / 2, 1}, 1, {2, 3}, round},
+      {"counted over chunks", {round / 4, round / 4, round / 4}, 2, {2, 3}, round},
+      {"a bucket over a round alone", {1, round + 1, 1}, 1, {1, 2, 3}, round + 1},
+      {"empty buckets join either round", {round, 0, 0, round}, 1, {3, 4}, round},
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(round_ends(table_of(c.per_chunk, c.chunks)), c.ends);
+    FANOUT_BUCKETS const buckets = table_of(c.per_chunk, c.chunks);
+    EXPECT_EQ(round_ends(buckets), c.ends);
+    EXPECT_EQ(buckets.largest_round(), c.largest);
   }
 }
 
