@@ -102,6 +102,19 @@ bool find_repeats(CDB_ATOM_ITERM* const* terms, std::size_t size, std::vector<bo
   return true;
 }
 
+// Lists the round's fan-outs of one chunk; HOLDING: some fan-outs may hold their term.
+template <bool HOLDING>
+void list_chunk(PENDING_FANOUT const* in, std::uint64_t const* held, std::size_t from, std::size_t to,
+                std::uint32_t low_target, std::uint32_t targets, std::uint32_t* place, LISTED_FANOUT* out) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (HOLDING && (held[i / 64] >> (i % 64) & 1)) continue;
+    if (std::uint32_t const offset = in[i].ref.target - low_target; offset < targets)
+      out[place[offset / FANOUT_BUCKETS::ATOMS]++] =
+          LISTED_FANOUT{static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(offset % FANOUT_BUCKETS::ATOMS),
+                        in[i].ref.port, in[i].ref.index};
+  }
+}
+
 void mark_held(std::uint64_t* held, std::size_t i) {
   std::atomic_ref(held[i / 64]).fetch_or(std::uint64_t{1} << (i % 64), std::memory_order_relaxed);
 }
@@ -139,7 +152,10 @@ void DESIGN_READER::resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FA
     }
     // An order is only made over input terms without a source.
     if (order) CDB_ATOM_ITERM_ORDER::place(*iterm, i);
-    else m_fanouts[i].iterm = iterm, mark_held(scratch.held, i);
+    else {
+      m_fanouts[i].iterm = iterm;
+      mark_held(scratch.held, i);
+    }
     if (!order && iterm->get_source(CDB_TRAVERSE::RAW)) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i});
     else if (iterm->is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i} + 1);
   }
@@ -170,23 +186,6 @@ std::size_t DESIGN_READER::count_buckets(FANOUT_BUCKETS& buckets) const {
   });
   return first_missing.load();
 }
-
-namespace {
-
-// Lists the round's fan-outs of one chunk; HOLDING: some fan-outs may hold their term.
-template <bool HOLDING>
-void list_chunk(PENDING_FANOUT const* in, std::uint64_t const* held, std::size_t from, std::size_t to,
-                std::uint32_t low_target, std::uint32_t targets, std::uint32_t* place, LISTED_FANOUT* out) {
-  for (std::size_t i = from; i < to; ++i) {
-    if (HOLDING && (held[i / 64] >> (i % 64) & 1)) continue;
-    if (std::uint32_t const offset = in[i].ref.target - low_target; offset < targets)
-      out[place[offset / FANOUT_BUCKETS::ATOMS]++] =
-          LISTED_FANOUT{static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(offset % FANOUT_BUCKETS::ATOMS),
-                        in[i].ref.port, in[i].ref.index};
-  }
-}
-
-}  // namespace
 
 std::vector<std::size_t> list_fanout_round(std::span<PENDING_FANOUT const> fanouts, std::uint64_t const* held,
                                            FANOUT_BUCKETS const& buckets, std::size_t atoms, std::size_t low,
