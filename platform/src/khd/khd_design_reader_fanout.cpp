@@ -243,13 +243,18 @@ std::vector<std::size_t> list_fanout_round(std::span<PENDING_FANOUT const> fanou
   // The round's targets are `reach` atoms from `bottom` on: one compare of the difference tells.
   auto const bottom = static_cast<std::uint32_t>(low * FANOUT_BUCKETS::ATOMS);
   auto const reach = static_cast<std::uint32_t>(std::min(atoms, high * FANOUT_BUCKETS::ATOMS) - bottom);
-  tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
-    auto const [from, to] = buckets.fanouts_of(chunk, fanouts.size());
-    std::uint32_t* const place = next.data() + chunk * width;
-    if (held) list_chunk<true>(fanouts.data(), held, from, to, bottom, reach, place, listed.data());
-    else list_chunk<false>(fanouts.data(), held, from, to, bottom, reach, place, listed.data());
-    if (spent) advise_pages(fanouts.data() + from, fanouts.data() + to, MADV_DONTNEED);
-  });
+  // A bucket's list holds the chunks' parts in turn: the threads take neighbouring
+  // chunks a step at a time, so that the pages they write in each bucket are few and
+  // filled soon.
+  std::size_t const step = usable_threads();
+  for (std::size_t begin = 0; begin < buckets.chunks; begin += step)
+    tbb::parallel_for(begin, std::min(begin + step, buckets.chunks), [&](std::size_t chunk) {
+      auto const [from, to] = buckets.fanouts_of(chunk, fanouts.size());
+      std::uint32_t* const place = next.data() + chunk * width;
+      if (held) list_chunk<true>(fanouts.data(), held, from, to, bottom, reach, place, listed.data());
+      else list_chunk<false>(fanouts.data(), held, from, to, bottom, reach, place, listed.data());
+      if (spent) advise_pages(fanouts.data() + from, fanouts.data() + to, MADV_DONTNEED);
+    });
   return first;
 }
 
