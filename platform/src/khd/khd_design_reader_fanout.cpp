@@ -104,6 +104,23 @@ bool find_repeats(CDB_ATOM_ITERM* const* terms, std::size_t size, std::vector<bo
   return true;
 }
 
+// A pending, listed or grouped fan-out's input is its word's high half, on a processor
+// that puts the low half first: one is made from another by writing the low half.
+constexpr bool LOW_HALF_FIRST = std::endian::native == std::endian::little;
+static_assert(offsetof(FANOUT_REF, port) == 4 && offsetof(LISTED_FANOUT, port) == 4 && offsetof(GROUPED_FANOUT, port) == 4);
+
+LISTED_FANOUT listed_of(FANOUT_REF const& ref, std::uint16_t offset, std::uint16_t atom) {
+  if constexpr (!LOW_HALF_FIRST) return LISTED_FANOUT{offset, atom, ref.port, ref.index};
+  auto const word = std::bit_cast<std::uint64_t>(ref);
+  return std::bit_cast<LISTED_FANOUT>(word >> 32 << 32 | std::uint64_t{atom} << 16 | offset);
+}
+
+GROUPED_FANOUT grouped_of(LISTED_FANOUT const& listed, std::uint32_t fanout) {
+  if constexpr (!LOW_HALF_FIRST) return GROUPED_FANOUT{fanout, listed.port, listed.index};
+  auto const word = std::bit_cast<std::uint64_t>(listed);
+  return std::bit_cast<GROUPED_FANOUT>(word >> 32 << 32 | fanout);
+}
+
 // Lists the round's fan-outs of the chunk [from, to); HOLDING: some fan-outs may hold
 // their term.
 template <bool HOLDING>
@@ -113,8 +130,7 @@ void list_chunk(PENDING_FANOUT const* in, std::uint64_t const* held, std::size_t
     if (HOLDING && (held[i / 64] >> (i % 64) & 1)) continue;
     if (std::uint32_t const offset = in[i].ref.target - low_target; offset < targets)
       out[place[offset / FANOUT_BUCKETS::ATOMS]++] =
-          LISTED_FANOUT{static_cast<std::uint16_t>(i - from), static_cast<std::uint16_t>(offset % FANOUT_BUCKETS::ATOMS),
-                        in[i].ref.port, in[i].ref.index};
+          listed_of(in[i].ref, static_cast<std::uint16_t>(i - from), static_cast<std::uint16_t>(offset % FANOUT_BUCKETS::ATOMS));
   }
 }
 
@@ -166,7 +182,7 @@ void group_bucket(std::span<LISTED_FANOUT const> listed, FANOUT_BUCKETS const& b
   for (std::size_t c = 0; c < buckets.chunks; ++c) {
     auto const base = static_cast<std::uint32_t>(c * FANOUT_BUCKETS::CHUNK);
     for (LISTED_FANOUT const* const end = f + buckets.counts[c * buckets.buckets + b]; f < end; ++f)
-      groups.by_target[groups.end[f->atom]++] = GROUPED_FANOUT{base + f->offset, f->port, f->index};
+      groups.by_target[groups.end[f->atom]++] = grouped_of(*f, base + f->offset);
   }
   groups.end.pop_back();
 }
