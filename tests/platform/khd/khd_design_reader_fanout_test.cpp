@@ -2,10 +2,13 @@
 // target in rounds of atom buckets, each listing at most a round's fan-outs unless one
 // bucket alone holds more.
 #include <gtest/gtest.h>
+#include <tbb/task_arena.h>
 
 #include <numeric>
 
+#include "khd/khd_synthetic_design.h"
 #include "khd_design_reader.h"
+#include "khd_test_support.h"
 
 namespace {
 
@@ -180,6 +183,30 @@ TEST(FanoutBuckets, ALaterRoundListsNoFanoutThatHoldsItsTerm) {
     EXPECT_EQ(listed[k].atom, k + 1);
     EXPECT_EQ(listed[k].port, 11 + 2 * k);
     EXPECT_EQ(listed[k].index, 2 * k + 1);
+  }
+}
+
+// A design of more fan-outs than a chunk holds, read with its loads ordered: each
+// fan-out takes its own place whichever chunk listed it, so every output keeps its
+// loads in order and the text reads back to its bytes.
+TEST(FanoutBuckets, ADesignOfSeveralChunksReadsBackToItsBytes) {
+  KHD_SYNTHETIC_DESIGN_OPTIONS options;
+  options.atoms = 20000;
+  options.seed = 5;
+  auto const design = khd_make_synthetic_design(options);
+  std::string const text = khd_test_format(*design);
+  std::size_t connections = 0;
+  for (CDB_ATOM_NODE const* atom = design->get_atom_netlist()->get_first_atom(); atom; atom = atom->get_next_in_netlist())
+    for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
+      if (CDB_ATOM_OTERM const* t = atom->get_oterm_slot(s)) connections += t->get_number_of_raw_fanouts();
+  ASSERT_GT(connections, FANOUT_BUCKETS::CHUNK);
+  for (int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    std::string error;
+    std::unique_ptr<KHD_PARTITION_STATE> copy;
+    tbb::task_arena(threads).execute([&] { copy = khd_test_parse(text, &error); });
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_TRUE(khd_test_format(*copy) == text);
   }
 }
 
