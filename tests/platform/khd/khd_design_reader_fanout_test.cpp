@@ -59,7 +59,8 @@ FANOUT_BUCKETS table_of(std::vector<std::uint32_t> const& per_chunk, std::size_t
   FANOUT_BUCKETS buckets;
   buckets.chunks = chunks;
   buckets.buckets = per_chunk.size();
-  for (std::size_t c = 0; c < chunks; ++c) buckets.counts.insert(buckets.counts.end(), per_chunk.begin(), per_chunk.end());
+  buckets.counts.resize(chunks * per_chunk.size());
+  for (std::size_t k = 0; k < buckets.counts.size(); ++k) buckets.counts[k] = per_chunk[k % per_chunk.size()];
   return buckets;
 }
 
@@ -190,16 +191,13 @@ TEST(FanoutBuckets, ALaterRoundListsNoFanoutThatHoldsItsTerm) {
 // fan-out takes its own place whichever chunk listed it, so every output keeps its
 // loads in order and the text reads back to its bytes.
 TEST(FanoutBuckets, ADesignOfSeveralChunksReadsBackToItsBytes) {
-  KHD_SYNTHETIC_DESIGN_OPTIONS options;
-  options.atoms = 20000;
-  options.seed = 5;
-  auto const design = khd_make_synthetic_design(options);
-  std::string const text = khd_test_format(*design);
+  auto const design = khd_make_synthetic_design({.atoms = 20000, .seed = 5});
   std::size_t connections = 0;
   for (CDB_ATOM_NODE const* atom = design->get_atom_netlist()->get_first_atom(); atom; atom = atom->get_next_in_netlist())
     for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
       if (CDB_ATOM_OTERM const* t = atom->get_oterm_slot(s)) connections += t->get_number_of_raw_fanouts();
   ASSERT_GT(connections, FANOUT_BUCKETS::CHUNK);
+  std::string const text = khd_test_format(*design);
   for (int threads : {1, 8}) {
     SCOPED_TRACE(threads);
     std::string error;
