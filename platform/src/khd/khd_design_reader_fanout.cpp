@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <bit>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -164,10 +166,6 @@ void mark_held(std::uint64_t* held, std::size_t i) {
   std::atomic_ref(held[i / 64]).fetch_or(std::uint64_t{1} << (i % 64), std::memory_order_relaxed);
 }
 
-void note(FANOUT_FAULT& first, std::size_t key, FANOUT_REF const& ref, CDB_ATOM_ITERM const* term) {
-  if (key < first.key) first = FANOUT_FAULT{key, ref, term};
-}
-
 }  // namespace
 
 void group_bucket(std::span<LISTED_FANOUT const> listed, FANOUT_BUCKETS const& buckets, std::size_t b,
@@ -201,7 +199,7 @@ void DESIGN_READER::resolve_group(std::uint32_t target, std::span<GROUPED_FANOUT
     std::uint32_t const i = group[k].fanout;
     CDB_ATOM_ITERM* const iterm = found[k] = finder.find(group[k].port, group[k].index);
     if (!iterm) {
-      note(scratch.missing, i, FANOUT_REF{target, group[k].port, group[k].index}, nullptr), all_found = false;
+      scratch.missing.lower({i, FANOUT_REF{target, group[k].port, group[k].index}, nullptr}), all_found = false;
       continue;
     }
     // An order is only made over input terms without a source.
@@ -210,13 +208,13 @@ void DESIGN_READER::resolve_group(std::uint32_t target, std::span<GROUPED_FANOUT
       m_fanouts[i].iterm = iterm;
       mark_held(scratch.held, i);
     }
-    if (!order && iterm->get_source(CDB_TRAVERSE::RAW)) note(conflict, 2 * std::size_t{i}, {}, iterm);
-    else if (iterm->is_tied_to_constant()) note(conflict, 2 * std::size_t{i} + 1, {}, iterm);
+    if (!order && iterm->get_source(CDB_TRAVERSE::RAW)) conflict.lower({2 * std::size_t{i}, {}, iterm});
+    else if (iterm->is_tied_to_constant()) conflict.lower({2 * std::size_t{i} + 1, {}, iterm});
   }
   // A term driven by two of the group is driven twice, tied or not.
   if (!all_found || group.size() < 2 || !find_repeats(found, group.size(), scratch.repeated)) return;
   for (std::size_t k = 0; k < group.size(); ++k)
-    if (scratch.repeated[k]) note(conflict, 2 * std::size_t{group[k].fanout}, {}, found[k]);
+    if (scratch.repeated[k]) conflict.lower({2 * std::size_t{group[k].fanout}, {}, found[k]});
 }
 
 // Counts the fan-outs by chunk of the list and bucket of target atoms, on several
