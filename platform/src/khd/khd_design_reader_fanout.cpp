@@ -162,6 +162,19 @@ class SPENT_PAGES {
   std::byte const* m_kept;
 };
 
+// Counts the fan-outs [from, to) by bucket of target atoms; answers the first to an atom
+// past `atoms` (`to` when there is none).
+std::size_t count_chunk(PENDING_FANOUT const* in, std::size_t from, std::size_t to, std::size_t atoms,
+                        std::uint32_t* counts) {
+  std::size_t missing = to;
+  for (std::size_t i = from; i < to; ++i) {
+    std::uint32_t const target = in[i].ref.target;
+    if (target < atoms) ++counts[target / FANOUT_BUCKETS::ATOMS];
+    else missing = std::min(missing, i);
+  }
+  return missing;
+}
+
 void mark_held(std::uint64_t* held, std::size_t i) {
   std::atomic_ref(held[i / 64]).fetch_or(std::uint64_t{1} << (i % 64), std::memory_order_relaxed);
 }
@@ -225,15 +238,11 @@ FANOUT_FAULT DESIGN_READER::count_buckets(FANOUT_BUCKETS& buckets) const {
   buckets.chunks = FANOUT_BUCKETS::chunks_for(count);
   buckets.counts.assign(buckets.chunks * buckets.buckets, 0);
   std::atomic<std::size_t> first_missing = count;
-  PENDING_FANOUT const* const fanouts = m_fanouts.data();
   tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
-    std::uint32_t* const counts = buckets.counts.data() + chunk * buckets.buckets;
     auto const [low, high] = buckets.fanouts_of(chunk, count);
-    for (std::size_t i = low; i < high; ++i) {
-      std::uint32_t const target = fanouts[i].ref.target;
-      if (target < atoms) ++counts[target / FANOUT_BUCKETS::ATOMS];
-      else lower(first_missing, i);
-    }
+    std::size_t const missing =
+        count_chunk(m_fanouts.data(), low, high, atoms, buckets.counts.data() + chunk * buckets.buckets);
+    if (missing < high) lower(first_missing, missing);
   });
   FANOUT_FAULT missing;
   if (first_missing < count) missing = FANOUT_FAULT{first_missing, m_fanouts[first_missing].ref, nullptr};
