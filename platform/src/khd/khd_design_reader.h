@@ -127,19 +127,22 @@ class FANOUT_RUNS {
   std::vector<std::uint32_t, MEM_LARGE_ALLOCATOR<std::uint32_t>> m_oterms;
   std::vector<std::uint64_t, MEM_LARGE_ALLOCATOR<std::uint64_t>> m_starts;
 };
-// The fan-outs counted by chunk of their list (in file order) and by bucket of target
-// atoms (ATOMS file ids a bucket), for grouping them by target a round of buckets at a
-// time.
+// The fan-outs counted by chunk of their list (CHUNK of them in file order a chunk, so
+// that 16 bits tell a chunk's fan-outs apart) and by bucket of target atoms (ATOMS file
+// ids a bucket), for grouping them by target a round of buckets at a time.
 struct FANOUT_BUCKETS {
   static constexpr std::size_t ATOMS = std::size_t{1} << 12;
-  static constexpr std::size_t LEAST_CHUNK = std::size_t{1} << 16;
-  // The most fan-outs a round lists, unless one bucket holds more.
+  static constexpr std::size_t CHUNK = std::size_t{1} << 16;
+  // The most fan-outs a round lists while the pending fan-outs are kept, unless one
+  // bucket holds more.
   static constexpr std::size_t ROUND = std::size_t{1} << 20;
   std::size_t chunks = 0, buckets = 0;
+  std::size_t round = ROUND;  // the most fan-outs a round lists
   std::vector<std::uint32_t> counts;  // by chunk, then bucket
 
-  std::pair<std::size_t, std::size_t> fanouts_of(std::size_t chunk, std::size_t count) const {
-    return {count * chunk / chunks, count * (chunk + 1) / chunks};
+  static std::size_t chunks_for(std::size_t count) { return std::max<std::size_t>(1, (count + CHUNK - 1) / CHUNK); }
+  static std::pair<std::size_t, std::size_t> fanouts_of(std::size_t chunk, std::size_t count) {
+    return {std::min(count, chunk * CHUNK), std::min(count, (chunk + 1) * CHUNK)};
   }
   std::size_t fanouts_in(std::size_t bucket) const {
     std::size_t n = 0;
@@ -162,20 +165,22 @@ struct FANOUT_BUCKETS {
     std::size_t high = low + 1;
     for (std::size_t held = fanouts_in(low); high < buckets; ++high) {
       held += fanouts_in(high);
-      if (held > ROUND) break;
+      if (held > round) break;
     }
     return high;
   }
 };
-// A fan-out listed by bucket of target atoms: its place in the list, its target (the
+// A fan-out listed by bucket of target atoms: its place in its chunk, its target (the
 // bucket's atom) and the input it names, copied while the list is read in order, so
-// that grouping and finding the terms read only the bucket's own list.
+// that grouping and finding the terms read only the bucket's own list. A bucket's list
+// holds each chunk's fan-outs in turn.
 struct LISTED_FANOUT {
-  std::uint32_t fanout;
+  std::uint16_t offset;
   std::uint16_t atom;
   std::uint16_t port;
   std::uint16_t index;
 };
+static_assert(sizeof(LISTED_FANOUT) == 8);
 // Growing the list leaves its entries unwritten: the threads listing a round write each
 // once, so its pages are first touched on those threads, not zeroed on the caller's.
 template <class T>
@@ -187,24 +192,50 @@ struct UNWRITTEN_ALLOCATOR : MEM_LARGE_ALLOCATOR<T> {
   }
 };
 using FANOUT_LIST = std::vector<LISTED_FANOUT, UNWRITTEN_ALLOCATOR<LISTED_FANOUT>>;
+// The count of fan-outs to the atoms before each atom: each entry is written once, as
+// its bucket is looked up.
+using LOADS_BEFORE = std::vector<std::uint32_t, UNWRITTEN_ALLOCATOR<std::uint32_t>>;
 // Lists the fan-outs to the buckets [low, high) in `listed`, bucket by bucket, each in
 // file order; answers where each bucket's list starts, and its end last. Without an
 // order of the loads a fan-out found in an earlier round holds its term where its
-// reference was: `held` marks those (a bit a fan-out; null when none can be).
+// reference was: `held` marks those (a bit a fan-out; null when none can be). When
+// `spent`, the pages of each chunk of fan-outs go back to the system once it is listed.
 std::vector<std::size_t> list_fanout_round(std::span<PENDING_FANOUT const> fanouts, std::uint64_t const* held,
                                            FANOUT_BUCKETS const& buckets, std::size_t atoms, std::size_t low,
-                                           std::size_t high, FANOUT_LIST& listed);
+                                           std::size_t high, FANOUT_LIST& listed, bool spent = false);
+// A fan-out of a bucket grouped by target: its place in the list and its input.
+struct GROUPED_FANOUT {
+  std::uint32_t fanout;
+  std::uint16_t port;
+  std::uint16_t index;
+};
 // The fan-outs a bucket of target atoms holds, grouped by target atom, each group in
 // file order: group k (the bucket's k-th atom) is by_target[end[k - 1]] up to end[k]
 // (from 0 for the first).
 struct BUCKET_GROUPS {
   std::vector<std::uint32_t> end;
-  std::vector<LISTED_FANOUT> by_target;
+  std::vector<GROUPED_FANOUT> by_target;
+};
+// Groups bucket b's fan-outs (`listed`, as list_fanout_round lists them) by target atom
+// among the bucket's `atoms`: a counting sort, which stays in the cache.
+void group_bucket(std::span<LISTED_FANOUT const> listed, FANOUT_BUCKETS const& buckets, std::size_t b,
+                  std::size_t atoms, BUCKET_GROUPS& groups);
+// The first fault of a kind found in file order: its key (the fan-out's place; for a
+// term driven twice or tied, twice it, plus one when tied), the input the fan-out
+// names and, for a term driven twice or tied, that term.
+struct FANOUT_FAULT {
+  std::size_t key = std::numeric_limits<std::size_t>::max();
+  FANOUT_REF ref{};
+  CDB_ATOM_ITERM const* term = nullptr;
+  bool is_found() const { return key != std::numeric_limits<std::size_t>::max(); }
+  void lower(FANOUT_FAULT const& other) {
+    if (other.key < key) *this = other;
+  }
 };
 // A thread's room for looking up buckets, and the first faults it found (as
 // DESIGN_READER::resolve_targets answers them).
 struct BUCKET_SCRATCH {
-  std::size_t missing = 0, conflict = 0;
+  FANOUT_FAULT missing, conflict;
   BUCKET_GROUPS groups;
   std::vector<bool> repeated;
   std::vector<CDB_ATOM_ITERM*> found;  // a group's input terms
@@ -675,19 +706,18 @@ class DESIGN_READER {
   bool connect();
   // Keeps fan-outs of the term, read in the term's record.
   void add_fanouts(CDB_ATOM_OTERM const& term, std::span<FANOUT_REF const> refs);
-  std::size_t count_buckets(FANOUT_BUCKETS& buckets) const;
-  void resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FANOUT const> group, CDB_ATOM_ITERM_ORDER const* order,
+  FANOUT_FAULT count_buckets(FANOUT_BUCKETS& buckets) const;
+  void resolve_group(std::uint32_t target, std::span<GROUPED_FANOUT const> group, CDB_ATOM_ITERM_ORDER const* order,
                      BUCKET_SCRATCH& scratch);
-  void resolve_bucket(std::size_t b, std::span<LISTED_FANOUT const> listed, CDB_ATOM_ITERM_ORDER const* order,
-                      std::vector<std::uint32_t>& loads_before, BUCKET_SCRATCH& scratch);
-  std::pair<std::size_t, std::size_t> resolve_targets(std::vector<std::uint32_t>& loads_before,
-                                                      CDB_ATOM_ITERM_ORDER const* order);
+  void resolve_bucket(FANOUT_BUCKETS const& buckets, std::size_t b, std::span<LISTED_FANOUT const> listed,
+                      CDB_ATOM_ITERM_ORDER const* order, LOADS_BEFORE& loads_before, BUCKET_SCRATCH& scratch);
+  std::pair<FANOUT_FAULT, FANOUT_FAULT> resolve_targets(LOADS_BEFORE& loads_before, CDB_ATOM_ITERM_ORDER const* order);
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> loads_order() const;
   void link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t count);
   // The input a found input term is, as the file names it (for messages).
   FANOUT_REF ref_of(CDB_ATOM_ITERM const& iterm) const;
   std::uint32_t driver_of(std::size_t fanout) const;
-  bool fail_fanout(std::size_t fanout, std::string const& what);
+  bool fail_fanout(std::size_t fanout, FANOUT_REF const& ref, std::string const& what);
   bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name);
   // A decoded atom's name: its path was checked and hashed in decoding.
   HDB_INSTANCE_NAME* name_of(LINE_BATCH const& batch, DECODED_ATOM const& atom);

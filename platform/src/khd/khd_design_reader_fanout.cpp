@@ -1,12 +1,17 @@
 // Fan-out of the design file: connections read, then made once every atom exists.
 #include "khd_design_reader.h"
 
+#include <sys/mman.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <bit>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <numeric>
 
 #include "cdb/cdb_atom_bulk_link.h"
@@ -54,8 +59,7 @@ std::uint32_t DESIGN_READER::driver_of(std::size_t fanout) const {
   return static_cast<std::uint32_t>(std::find(m_atoms.begin(), m_atoms.end(), atom) - m_atoms.begin());
 }
 
-bool DESIGN_READER::fail_fanout(std::size_t fanout, std::string const& what) {
-  FANOUT_REF const& f = m_fanouts[fanout].ref;
+bool DESIGN_READER::fail_fanout(std::size_t fanout, FANOUT_REF const& f, std::string const& what) {
   m_atom_id = driver_of(fanout);
   m_line = m_atom_lines[m_atom_id];
   std::string const input = std::string(dsym_enum_to_string(static_cast<DB_INPUT_PORT_TYPE>(f.port))) + "[" +
@@ -102,7 +106,25 @@ bool find_repeats(CDB_ATOM_ITERM* const* terms, std::size_t size, std::vector<bo
   return true;
 }
 
-// Lists the round's fan-outs of one chunk; HOLDING: some fan-outs may hold their term.
+// A pending, listed or grouped fan-out's input is its word's high half, on a processor
+// that puts the low half first: one is made from another by writing the low half.
+constexpr bool LOW_HALF_FIRST = std::endian::native == std::endian::little;
+static_assert(offsetof(FANOUT_REF, port) == 4 && offsetof(LISTED_FANOUT, port) == 4 && offsetof(GROUPED_FANOUT, port) == 4);
+
+LISTED_FANOUT listed_of(FANOUT_REF const& ref, std::uint16_t offset, std::uint16_t atom) {
+  if constexpr (!LOW_HALF_FIRST) return LISTED_FANOUT{offset, atom, ref.port, ref.index};
+  auto const word = std::bit_cast<std::uint64_t>(ref);
+  return std::bit_cast<LISTED_FANOUT>(word >> 32 << 32 | std::uint64_t{atom} << 16 | offset);
+}
+
+GROUPED_FANOUT grouped_of(LISTED_FANOUT const& listed, std::uint32_t fanout) {
+  if constexpr (!LOW_HALF_FIRST) return GROUPED_FANOUT{fanout, listed.port, listed.index};
+  auto const word = std::bit_cast<std::uint64_t>(listed);
+  return std::bit_cast<GROUPED_FANOUT>(word >> 32 << 32 | fanout);
+}
+
+// Lists the round's fan-outs of the chunk [from, to); HOLDING: some fan-outs may hold
+// their term.
 template <bool HOLDING>
 void list_chunk(PENDING_FANOUT const* in, std::uint64_t const* held, std::size_t from, std::size_t to,
                 std::uint32_t low_target, std::uint32_t targets, std::uint32_t* place, LISTED_FANOUT* out) {
@@ -110,44 +132,87 @@ void list_chunk(PENDING_FANOUT const* in, std::uint64_t const* held, std::size_t
     if (HOLDING && (held[i / 64] >> (i % 64) & 1)) continue;
     if (std::uint32_t const offset = in[i].ref.target - low_target; offset < targets)
       out[place[offset / FANOUT_BUCKETS::ATOMS]++] =
-          LISTED_FANOUT{static_cast<std::uint32_t>(i), static_cast<std::uint16_t>(offset % FANOUT_BUCKETS::ATOMS),
-                        in[i].ref.port, in[i].ref.index};
+          listed_of(in[i].ref, static_cast<std::uint16_t>(i - from), static_cast<std::uint16_t>(offset % FANOUT_BUCKETS::ATOMS));
   }
+}
+
+// Applies the advice to the whole pages of [begin, end); answers where those pages end
+// (begin when there are none).
+void const* advise_pages(void const* begin, void const* end, int advice) {
+  static auto const page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  auto const first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
+  auto const last = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
+  if (first >= last) return begin;
+  ::madvise(reinterpret_cast<void*>(first), last - first, advice);
+  return reinterpret_cast<void const*>(last);
+}
+
+// Gives back the pages of a list read once, in order, as the reading passes them: a
+// call a megabyte or so.
+class SPENT_PAGES {
+ public:
+  explicit SPENT_PAGES(void const* begin) : m_kept(static_cast<std::byte const*>(begin)) {}
+  void read_up_to(void const* end, bool last = false) {
+    auto const* const at = static_cast<std::byte const*>(end);
+    if (last || at - m_kept >= STEP) m_kept = static_cast<std::byte const*>(advise_pages(m_kept, at, MADV_DONTNEED));
+  }
+
+ private:
+  static constexpr std::ptrdiff_t STEP = std::ptrdiff_t{1} << 20;
+  std::byte const* m_kept;
+};
+
+// Counts the fan-outs [from, to) by bucket of target atoms; answers the first to an atom
+// past `atoms` (`to` when there is none).
+std::size_t count_chunk(PENDING_FANOUT const* in, std::size_t from, std::size_t to, std::size_t atoms,
+                        std::uint32_t* counts) {
+  std::size_t missing = to;
+  for (std::size_t i = from; i < to; ++i) {
+    std::uint32_t const target = in[i].ref.target;
+    if (target < atoms) ++counts[target / FANOUT_BUCKETS::ATOMS];
+    else missing = std::min(missing, i);
+  }
+  return missing;
 }
 
 void mark_held(std::uint64_t* held, std::size_t i) {
   std::atomic_ref(held[i / 64]).fetch_or(std::uint64_t{1} << (i % 64), std::memory_order_relaxed);
 }
 
-// Groups a bucket's fan-outs (listed in file order) by target atom: a counting sort over
-// the bucket's atoms, which stays in the cache.
-void group_bucket(std::span<LISTED_FANOUT const> listed, std::size_t atoms, BUCKET_GROUPS& groups) {
+}  // namespace
+
+void group_bucket(std::span<LISTED_FANOUT const> listed, FANOUT_BUCKETS const& buckets, std::size_t b,
+                  std::size_t atoms, BUCKET_GROUPS& groups) {
   static_assert(FANOUT_BUCKETS::ATOMS <= std::numeric_limits<std::uint16_t>::max() + std::size_t{1});
+  static_assert(FANOUT_BUCKETS::CHUNK <= std::numeric_limits<std::uint16_t>::max() + std::size_t{1});
   groups.end.assign(atoms + 1, 0);
   for (LISTED_FANOUT const& f : listed) ++groups.end[f.atom + 1];
   for (std::size_t a = 1; a <= atoms; ++a) groups.end[a] += groups.end[a - 1];
   groups.by_target.resize(listed.size());
-  for (LISTED_FANOUT const& f : listed) groups.by_target[groups.end[f.atom]++] = f;
+  LISTED_FANOUT const* f = listed.data();
+  for (std::size_t c = 0; c < buckets.chunks; ++c) {
+    auto const base = static_cast<std::uint32_t>(c * FANOUT_BUCKETS::CHUNK);
+    for (LISTED_FANOUT const* const end = f + buckets.counts[c * buckets.buckets + b]; f < end; ++f)
+      groups.by_target[groups.end[f->atom]++] = grouped_of(*f, base + f->offset);
+  }
   groups.end.pop_back();
 }
-
-}  // namespace
 
 // Finds the input terms of one atom's fan-outs (`group`, in file order), lowering the
 // scratch's first faults as resolve_targets answers them. A term found takes its
 // fan-out's place in the order when there is one; else the fan-out holds it.
-void DESIGN_READER::resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FANOUT const> group,
+void DESIGN_READER::resolve_group(std::uint32_t target, std::span<GROUPED_FANOUT const> group,
                                   CDB_ATOM_ITERM_ORDER const* order, BUCKET_SCRATCH& scratch) {
-  CDB_ATOM_NODE::ITERM_FINDER const target(atom);
+  CDB_ATOM_NODE::ITERM_FINDER const finder(*m_atoms[target]);
   if (scratch.found.size() < group.size()) scratch.found.resize(group.size());
   CDB_ATOM_ITERM** const found = scratch.found.data();
-  std::size_t& conflict = scratch.conflict;
+  FANOUT_FAULT& conflict = scratch.conflict;
   bool all_found = true;
   for (std::size_t k = 0; k < group.size(); ++k) {
     std::uint32_t const i = group[k].fanout;
-    CDB_ATOM_ITERM* const iterm = found[k] = target.find(group[k].port, group[k].index);
+    CDB_ATOM_ITERM* const iterm = found[k] = finder.find(group[k].port, group[k].index);
     if (!iterm) {
-      scratch.missing = std::min<std::size_t>(scratch.missing, i), all_found = false;
+      scratch.missing.lower({i, FANOUT_REF{target, group[k].port, group[k].index}, nullptr}), all_found = false;
       continue;
     }
     // An order is only made over input terms without a source.
@@ -156,40 +221,37 @@ void DESIGN_READER::resolve_group(CDB_ATOM_NODE const& atom, std::span<LISTED_FA
       m_fanouts[i].iterm = iterm;
       mark_held(scratch.held, i);
     }
-    if (!order && iterm->get_source(CDB_TRAVERSE::RAW)) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i});
-    else if (iterm->is_tied_to_constant()) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{i} + 1);
+    if (!order && iterm->get_source(CDB_TRAVERSE::RAW)) conflict.lower({2 * std::size_t{i}, {}, iterm});
+    else if (iterm->is_tied_to_constant()) conflict.lower({2 * std::size_t{i} + 1, {}, iterm});
   }
   // A term driven by two of the group is driven twice, tied or not.
   if (!all_found || group.size() < 2 || !find_repeats(found, group.size(), scratch.repeated)) return;
   for (std::size_t k = 0; k < group.size(); ++k)
-    if (scratch.repeated[k]) conflict = std::min<std::size_t>(conflict, 2 * std::size_t{group[k].fanout});
+    if (scratch.repeated[k]) conflict.lower({2 * std::size_t{group[k].fanout}, {}, found[k]});
 }
 
 // Counts the fan-outs by chunk of the list and bucket of target atoms, on several
-// threads; answers the first fan-out to an atom the design does not have (the count
-// when there is none).
-std::size_t DESIGN_READER::count_buckets(FANOUT_BUCKETS& buckets) const {
+// threads; answers the first fan-out to an atom the design does not have.
+FANOUT_FAULT DESIGN_READER::count_buckets(FANOUT_BUCKETS& buckets) const {
   std::size_t const count = m_fanouts.size(), atoms = m_atoms.size();
   buckets.buckets = (atoms + FANOUT_BUCKETS::ATOMS - 1) / FANOUT_BUCKETS::ATOMS;
-  buckets.chunks = std::clamp<std::size_t>(count / FANOUT_BUCKETS::LEAST_CHUNK, 1, 4 * usable_threads());
+  buckets.chunks = FANOUT_BUCKETS::chunks_for(count);
   buckets.counts.assign(buckets.chunks * buckets.buckets, 0);
   std::atomic<std::size_t> first_missing = count;
-  PENDING_FANOUT const* const fanouts = m_fanouts.data();
   tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
-    std::uint32_t* const counts = buckets.counts.data() + chunk * buckets.buckets;
     auto const [low, high] = buckets.fanouts_of(chunk, count);
-    for (std::size_t i = low; i < high; ++i) {
-      std::uint32_t const target = fanouts[i].ref.target;
-      if (target < atoms) ++counts[target / FANOUT_BUCKETS::ATOMS];
-      else lower(first_missing, i);
-    }
+    std::size_t const missing =
+        count_chunk(m_fanouts.data(), low, high, atoms, buckets.counts.data() + chunk * buckets.buckets);
+    if (missing < high) lower(first_missing, missing);
   });
-  return first_missing.load();
+  FANOUT_FAULT missing;
+  if (first_missing < count) missing = FANOUT_FAULT{first_missing, m_fanouts[first_missing].ref, nullptr};
+  return missing;
 }
 
 std::vector<std::size_t> list_fanout_round(std::span<PENDING_FANOUT const> fanouts, std::uint64_t const* held,
                                            FANOUT_BUCKETS const& buckets, std::size_t atoms, std::size_t low,
-                                           std::size_t high, FANOUT_LIST& listed) {
+                                           std::size_t high, FANOUT_LIST& listed, bool spent) {
   std::size_t const width = high - low;
   std::vector<std::uint32_t> next(buckets.chunks * width);  // by chunk, then bucket
   std::vector<std::size_t> first(width + 1, 0);
@@ -204,22 +266,29 @@ std::vector<std::size_t> list_fanout_round(std::span<PENDING_FANOUT const> fanou
   // The round's targets are `reach` atoms from `bottom` on: one compare of the difference tells.
   auto const bottom = static_cast<std::uint32_t>(low * FANOUT_BUCKETS::ATOMS);
   auto const reach = static_cast<std::uint32_t>(std::min(atoms, high * FANOUT_BUCKETS::ATOMS) - bottom);
-  tbb::parallel_for(std::size_t{0}, buckets.chunks, [&](std::size_t chunk) {
-    auto const [from, to] = buckets.fanouts_of(chunk, fanouts.size());
-    std::uint32_t* const place = next.data() + chunk * width;
-    if (held) list_chunk<true>(fanouts.data(), held, from, to, bottom, reach, place, listed.data());
-    else list_chunk<false>(fanouts.data(), held, from, to, bottom, reach, place, listed.data());
-  });
+  // A bucket's list holds the chunks' parts in turn: the threads take neighbouring
+  // chunks a step at a time, so that the pages they write in each bucket are few and
+  // filled soon.
+  std::size_t const step = usable_threads();
+  for (std::size_t begin = 0; begin < buckets.chunks; begin += step)
+    tbb::parallel_for(begin, std::min(begin + step, buckets.chunks), [&](std::size_t chunk) {
+      auto const [from, to] = buckets.fanouts_of(chunk, fanouts.size());
+      std::uint32_t* const place = next.data() + chunk * width;
+      if (held) list_chunk<true>(fanouts.data(), held, from, to, bottom, reach, place, listed.data());
+      else list_chunk<false>(fanouts.data(), held, from, to, bottom, reach, place, listed.data());
+      if (spent) advise_pages(fanouts.data() + from, fanouts.data() + to, MADV_DONTNEED);
+    });
   return first;
 }
 
-// Groups bucket b's fan-outs (`listed`, in file order) by atom and finds their input
-// terms; notes each atom's count of fan-outs in loads_before, after the atom.
-void DESIGN_READER::resolve_bucket(std::size_t b, std::span<LISTED_FANOUT const> listed, CDB_ATOM_ITERM_ORDER const* order,
-                                   std::vector<std::uint32_t>& loads_before, BUCKET_SCRATCH& scratch) {
+// Groups bucket b's fan-outs (`listed`) by atom and finds their input terms; notes each
+// atom's count of fan-outs in loads_before, after the atom.
+void DESIGN_READER::resolve_bucket(FANOUT_BUCKETS const& buckets, std::size_t b, std::span<LISTED_FANOUT const> listed,
+                                   CDB_ATOM_ITERM_ORDER const* order, LOADS_BEFORE& loads_before,
+                                   BUCKET_SCRATCH& scratch) {
   std::size_t const first_atom = b * FANOUT_BUCKETS::ATOMS, size = std::min(FANOUT_BUCKETS::ATOMS, m_atoms.size() - first_atom);
   BUCKET_GROUPS& groups = scratch.groups;
-  group_bucket(listed, size, groups);
+  group_bucket(listed, buckets, b, size, groups);
   // The atoms ahead, then their slot runs; without an order, the fan-outs ahead that
   // will hold their terms.
   constexpr std::size_t ATOMS_AHEAD = 8, SLOTS_AHEAD = 4, FANOUTS_AHEAD = 16;
@@ -231,44 +300,57 @@ void DESIGN_READER::resolve_bucket(std::size_t b, std::span<LISTED_FANOUT const>
     for (; !order && ahead < fanouts_until; ++ahead) __builtin_prefetch(&m_fanouts[groups.by_target[ahead].fanout], 1);
     loads_before[first_atom + a + 1] = groups.end[a] - static_cast<std::uint32_t>(begin);
     if (groups.end[a] > begin)
-      resolve_group(*atoms[a], std::span(groups.by_target).subspan(begin, groups.end[a] - begin), order, scratch);
+      resolve_group(static_cast<std::uint32_t>(first_atom + a),
+                    std::span(groups.by_target).subspan(begin, groups.end[a] - begin), order, scratch);
   }
 }
 
 // Finds the input term of each fan-out, atom by atom (which follows memory), on several
 // threads where the thread limit allows. The fan-outs are listed by bucket of target
-// atoms a round of buckets at a time, which bounds the table, and grouped by atom a
-// bucket at a time. Answers the first fan-out in file order whose atom or term is
-// missing, and the first whose term is driven already or tied to a constant (twice its
-// place, plus one when tied); the count (twice it) when there is none. A term found
-// takes its fan-out's place in the order when there is one; else the fan-out holds it
-// from then on. loads_before[a] is the count of fan-outs to atoms before a.
-std::pair<std::size_t, std::size_t> DESIGN_READER::resolve_targets(std::vector<std::uint32_t>& loads_before,
-                                                                   CDB_ATOM_ITERM_ORDER const* order) {
+// atoms a round of buckets at a time and grouped by atom a bucket at a time. Without an
+// order of the loads the pending fan-outs are kept (those found hold their terms), and
+// a round lists at most FANOUT_BUCKETS::ROUND of them; with one they are not read once
+// listed, so one round lists them all, giving back their pages as it lists them and its
+// own as it finds the terms. Answers the first fan-out in file order whose atom or term
+// is missing, and the first whose term is driven already or tied to a constant. A term
+// found takes its fan-out's place in the order when there is one; else the fan-out
+// holds it from then on. loads_before[a] is the count of fan-outs to atoms before a.
+std::pair<FANOUT_FAULT, FANOUT_FAULT> DESIGN_READER::resolve_targets(LOADS_BEFORE& loads_before,
+                                                                     CDB_ATOM_ITERM_ORDER const* order) {
   std::size_t const count = m_fanouts.size();
+  bool const spent = order != nullptr;
   FANOUT_BUCKETS buckets;
-  std::atomic<std::size_t> first_missing = count_buckets(buckets), first_conflict = 2 * count;
-  loads_before.assign(m_atoms.size() + 1, 0);
+  if (spent) buckets.round = std::numeric_limits<std::size_t>::max();
+  FANOUT_FAULT missing = count_buckets(buckets), conflict;
+  loads_before.resize(m_atoms.size() + 1);
+  loads_before[0] = 0;
   FANOUT_LIST listed;
   listed.reserve(buckets.largest_round());  // grown once, never copied
+  // Read once, the list is given back page by page: small pages, touched as written.
+  if (spent) advise_pages(listed.data(), listed.data() + listed.capacity(), MADV_NOHUGEPAGE);
   std::vector<std::uint64_t> held(order ? 0 : (count + 63) / 64);
+  std::mutex first_faults;
   for (std::size_t low = 0; low < buckets.buckets;) {
     std::size_t const high = buckets.round_end(low);
     std::vector<std::size_t> const first =
-        list_fanout_round(m_fanouts, order ? nullptr : held.data(), buckets, m_atoms.size(), low, high, listed);
+        list_fanout_round(m_fanouts, order ? nullptr : held.data(), buckets, m_atoms.size(), low, high, listed, spent);
     tbb::parallel_for(tbb::blocked_range<std::size_t>(low, high, 1), [&](tbb::blocked_range<std::size_t> const& part) {
       BUCKET_SCRATCH scratch;
-      scratch.missing = count, scratch.conflict = 2 * count, scratch.held = held.data();
-      for (std::size_t b = part.begin(); b < part.end(); ++b)
-        resolve_bucket(b, std::span(listed).subspan(first[b - low], first[b - low + 1] - first[b - low]), order,
+      scratch.held = held.data();
+      SPENT_PAGES read(listed.data() + first[part.begin() - low]);
+      for (std::size_t b = part.begin(); b < part.end(); ++b) {
+        resolve_bucket(buckets, b, std::span(listed).subspan(first[b - low], first[b - low + 1] - first[b - low]), order,
                        loads_before, scratch);
-      lower(first_missing, scratch.missing);
-      lower(first_conflict, scratch.conflict);
+        if (spent) read.read_up_to(listed.data() + first[b - low + 1], b + 1 == part.end());
+      }
+      std::lock_guard const lock(first_faults);
+      missing.lower(scratch.missing);
+      conflict.lower(scratch.conflict);
     });
     low = high;
   }
   std::partial_sum(loads_before.begin(), loads_before.end(), loads_before.begin());
-  return {first_missing.load(), first_conflict.load()};
+  return {missing, conflict};
 }
 
 // Input terms are made with their atoms, so the loads of one output term lie far apart.
@@ -328,20 +410,15 @@ bool DESIGN_READER::connect() {
   mem_release_free_heap();  // the decoding's batches, before the tables below
   std::size_t const count = m_fanouts.size();
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> const order = loads_order();
-  std::vector<std::uint32_t> loads_before;
-  auto const [first_missing, first_conflict] = resolve_targets(loads_before, order.get());
-  if (first_missing < count)
-    return fail_fanout(first_missing, m_fanouts[first_missing].ref.target >= m_atoms.size() ? "missing atom" : "missing input");
-  if (first_conflict < 2 * count) {
-    std::size_t const i = first_conflict / 2;
-    FANOUT_REF const& ref = m_fanouts[i].ref;  // held unless the fan-out holds its term
-    CDB_ATOM_ITERM const* const driven =
-        order ? CDB_ATOM_NODE::ITERM_FINDER(*m_atoms[ref.target]).find(ref.port, ref.index) : m_fanouts[i].iterm;
-    m_fanouts[i].ref = ref_of(*driven);
-    return fail_fanout(i, first_conflict % 2 ? "is tied to a constant and driven" : "is driven twice");
-  }
+  LOADS_BEFORE loads_before;
+  auto const [missing, conflict] = resolve_targets(loads_before, order.get());
+  if (missing.is_found())
+    return fail_fanout(missing.key, missing.ref, missing.ref.target >= m_atoms.size() ? "missing atom" : "missing input");
+  if (conflict.is_found())
+    return fail_fanout(conflict.key / 2, ref_of(*conflict.term),
+                       conflict.key % 2 ? "is tied to a constant and driven" : "is driven twice");
   if (order) order->count_loads(loads_before);
-  std::vector<std::uint32_t>().swap(loads_before);
+  LOADS_BEFORE().swap(loads_before);
   decltype(m_atom_lines)().swap(m_atom_lines);  // no fault is left to place
   // The load of fan-out i is the order's term i: the pending fan-outs go before the
   // terms move. Handing the freed tables back to the system before the link nodes are
