@@ -139,10 +139,11 @@ std::unique_ptr<KHD_PARTITION_STATE> DESIGN_READER::read(std::string* error) {
     return nullptr;
   }
   // Child netlists belong to the design's namespace as the top netlist does.
-  for (CDB_ATOM_NODE* atom : m_atoms)
-    if (atom && atom->is_blackbox())
-      if (CDB_ATOM_NETLIST* child = atom->as_blackbox()->get_child_netlist())
-        child->set_namespace(m_state->get_namespace());
+  if (m_child_netlists)
+    for (CDB_ATOM_NODE* atom : m_atoms)
+      if (atom && atom->is_blackbox())
+        if (CDB_ATOM_NETLIST* child = atom->as_blackbox()->get_child_netlist())
+          child->set_namespace(m_state->get_namespace());
   for (CDB_ATOM_NODE* atom : m_locked) atom->set_modifiable(false);
   m_state->set_snapshot(m_snapshot);
   return std::move(m_state);
