@@ -307,8 +307,9 @@ void DESIGN_READER::finish_earlier() {
 // oneTBB threads. A group's made atoms are joined, and the group handed to finishing
 // on another thread, once the next group is checked and the one after it decoded, so
 // the calling thread seldom waits for the making. A group is decoded into the batches
-// of the group four before, whose finishing is done; the first four groups are decoded
-// at once, so that the threads have work while the first waits for a long line.
+// of the group four before, whose finishing is done. The first four groups are decoded
+// at once, while the calling thread sizes the tables, so that the threads have work
+// while the first group waits for a long line.
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
@@ -329,6 +330,7 @@ bool DESIGN_READER::netlist_lines() {
       decoding[g].run([this, &decoders, batch = group[cut_count].get()] { decoders.local().decode(m_text, *batch); });
   };
   for (std::size_t g = 0; g < GROUPS; ++g) decode_next(g);
+  reserve_tables();
   decoding[0].wait();
   finish_later(true);
   for (std::size_t round = 0, g = 0; counts[g] > 0; ++round, g = (g + 1) % GROUPS) {
@@ -345,6 +347,7 @@ bool DESIGN_READER::netlist_lines() {
   m_unfinished_earlier = m_unfinished.size();
   finish_earlier();
   m_finishing.wait();
+  m_releasing.wait();
   m_unfinished.clear();
   finish_later(false);
   return netlist_end();
@@ -353,6 +356,7 @@ bool DESIGN_READER::netlist_lines() {
 // On one thread each batch is built as soon as it is decoded, while its records are in
 // the cache.
 bool DESIGN_READER::netlist_lines_in_turn() {
+  reserve_tables();
   LINE_DECODER decoder;
   LINE_BATCH batch;
   while (cut(batch)) {
