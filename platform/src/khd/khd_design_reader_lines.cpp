@@ -28,7 +28,7 @@ constexpr std::size_t KEPT_BYTES = 4 * BATCH_BYTES;
 
 // Empties the list, giving back its room beyond KEPT_BYTES.
 template <class LIST>
-void empty(LIST& list) {
+void clear_list(LIST& list) {
   if (list.capacity() * sizeof(typename LIST::value_type) > KEPT_BYTES) LIST().swap(list);
   else list.clear();
 }
@@ -43,23 +43,23 @@ std::size_t usable_threads() {
 }
 
 void LINE_BATCH::clear() {
-  empty(records);
-  empty(atoms);
-  empty(params);
-  empty(terms);
-  empty(fanouts);
-  empty(routing);
-  empty(texts);
+  clear_list(records);
+  clear_list(atoms);
+  clear_list(params);
+  clear_list(terms);
+  clear_list(fanouts);
+  clear_list(routing);
+  clear_list(texts);
   lines = 0;
   built = finished = 0;
   bulk = false;
   first_line = taken = complete = 0;
-  empty(ids);
-  empty(names);
-  empty(param_runs);
-  empty(slot_runs);
-  empty(term_numbers);
-  empty(made);
+  clear_list(ids);
+  clear_list(names);
+  clear_list(param_runs);
+  clear_list(slot_runs);
+  clear_list(term_numbers);
+  clear_list(made);
   refused_param = NONE;
   made_all = false;
 }
