@@ -78,13 +78,17 @@ bool DESIGN_READER::as_record(element value, object& record, std::string_view& k
   return true;
 }
 
-// Read text is given back in steps, so a file's pages are not held all at once.
+// Read text is given back in steps, so a file's pages are not held all at once; while
+// the lines are built on several threads, on another thread (giving back a step's pages
+// takes some 25 us, which would hold up building).
 void DESIGN_READER::release_read_text() {
   constexpr std::size_t RELEASE_STEP = std::size_t{1} << 20;
-  if (m_position - m_released >= 2 * RELEASE_STEP) {
-    m_released = m_position - RELEASE_STEP;
+  if (m_position - m_released < 2 * RELEASE_STEP) return;
+  m_released = m_position - RELEASE_STEP;
+  if (m_finish_later)
+    m_releasing.run([&buffer = m_buffer, before = m_released] { buffer.release_before(before); });
+  else
     m_buffer.release_before(m_released);
-  }
 }
 
 bool DESIGN_READER::truncated() {
@@ -139,10 +143,11 @@ std::unique_ptr<KHD_PARTITION_STATE> DESIGN_READER::read(std::string* error) {
     return nullptr;
   }
   // Child netlists belong to the design's namespace as the top netlist does.
-  for (CDB_ATOM_NODE* atom : m_atoms)
-    if (atom && atom->is_blackbox())
-      if (CDB_ATOM_NETLIST* child = atom->as_blackbox()->get_child_netlist())
-        child->set_namespace(m_state->get_namespace());
+  if (m_child_netlists)
+    for (CDB_ATOM_NODE* atom : m_atoms)
+      if (atom && atom->is_blackbox())
+        if (CDB_ATOM_NETLIST* child = atom->as_blackbox()->get_child_netlist())
+          child->set_namespace(m_state->get_namespace());
   for (CDB_ATOM_NODE* atom : m_locked) atom->set_modifiable(false);
   m_state->set_snapshot(m_snapshot);
   return std::move(m_state);
@@ -355,15 +360,14 @@ bool DESIGN_READER::supply_voltages(CDB_SUPPLY_VOLTAGE_TABLE& table, element val
 }
 
 bool DESIGN_READER::netlist(object record) {
-  std::uint64_t iterm_count = 0, oterm_count = 0, name_count = 0;
   std::int64_t name_id = 0;
   std::string_view name;
   for (auto [key, v] : record) {
     bool const ok = key == khd_member::NETLIST ? text(v, "netlist", name)
                     : key == khd_member::ATOMS ? unsigned64(v, "atoms", m_atom_count)
-                    : key == khd_member::ITERMS ? unsigned64(v, "iterms", iterm_count)
-                    : key == khd_member::OTERMS ? unsigned64(v, "oterms", oterm_count)
-                    : key == khd_member::NAMES  ? unsigned64(v, "names", name_count)
+                    : key == khd_member::ITERMS ? unsigned64(v, "iterms", m_iterm_count)
+                    : key == khd_member::OTERMS ? unsigned64(v, "oterms", m_oterm_count)
+                    : key == khd_member::NAMES  ? unsigned64(v, "names", m_name_count)
                     : key == khd_member::NAME_ID ? integer(v, "name_id", 0, std::numeric_limits<std::uint32_t>::max(), name_id)
                                       : unknown_member("netlist", key);
     if (!ok) return false;
@@ -376,19 +380,22 @@ bool DESIGN_READER::netlist(object record) {
     if (!name_of(name, instance)) return false;
     netlist->set_instance_name(instance);
   }
-  if (m_settings.skip_netlist) return true;
-  // Counts only size the storage; a file cannot ask for more than its size allows.
-  std::uint64_t const limit = m_text.size() / 8 + 16;
-  netlist->reserve(std::min(m_atom_count, limit), std::min(iterm_count, limit), std::min(oterm_count, limit));
-  HDB_NAME_TABLE& names = *m_state->get_name_table();
-  names.reserve(std::min(name_count, limit));
-  // The owners of the ids the names will take, sized once.
-  m_name_owners.resize(std::max<std::size_t>(m_name_owners.size(), names.size() + std::min(name_count, limit)), 0);
-  m_atoms.reserve(std::min(m_atom_count, limit) + 1);
-  m_atom_lines.reserve(std::min(m_atom_count, limit) + 1);
-  m_fanouts.reserve(std::min(iterm_count, limit));  // each input has one driver at most
-  m_fanout_runs.reserve(std::min(oterm_count, limit), std::min(iterm_count, limit));
   return true;
+}
+
+// Counts only size the storage; a file cannot ask for more than its size allows.
+void DESIGN_READER::reserve_tables() {
+  std::uint64_t const limit = m_text.size() / 8 + 16;
+  std::uint64_t const atoms = std::min(m_atom_count, limit), iterms = std::min(m_iterm_count, limit);
+  m_state->get_atom_netlist()->reserve(atoms, iterms, std::min(m_oterm_count, limit));
+  HDB_NAME_TABLE& names = *m_state->get_name_table();
+  names.reserve(std::min(m_name_count, limit));
+  // The owners of the ids the names will take, sized once.
+  m_name_owners.resize(std::max<std::size_t>(m_name_owners.size(), names.size() + std::min(m_name_count, limit)), 0);
+  m_atoms.reserve(atoms + 1);
+  m_atom_lines.reserve(atoms + 1);
+  m_fanouts.reserve(iterms);  // each input has one driver at most
+  m_fanout_runs.reserve(std::min(m_oterm_count, limit), iterms);
 }
 
 HDB_INSTANCE_NAME* PARENT_NAMES::find_or_make(HDB_NAME_TABLE& names, std::string_view path, std::uint64_t hash) {

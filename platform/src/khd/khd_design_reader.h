@@ -582,6 +582,9 @@ class DESIGN_READER {
   // The netlist's lines: cut in batches and built in file order, decoded in between on
   // several threads (and with several, the atoms of plain batches made on them too).
   bool netlist_lines();
+  // Sizes the netlist's tables from its record's counts (with several threads, while
+  // the first batches are decoded).
+  void reserve_tables();
   bool netlist_lines_in_turn();
   bool netlist_end();
   bool cut(LINE_BATCH& batch);
@@ -733,6 +736,7 @@ class DESIGN_READER {
   bool m_line_complete = true;  // the current line ends with a line end
   // The netlist's lines: where cutting has got to, and how building stands.
   std::size_t m_cut = 0;
+  std::uint64_t m_iterm_count = 0, m_oterm_count = 0, m_name_count = 0;  // as the netlist record gives them
   std::uint32_t m_built_lines = 0;  // lines of the batches built, blank ones included
   bool m_netlist_done = false;  // the end record, or a fault, is reached
   bool m_netlist_ok = true;
@@ -772,6 +776,7 @@ class DESIGN_READER {
   bool m_finish_later = false;
   std::vector<LINE_BATCH*> m_unfinished;
   tbb::task_group m_finishing;
+  tbb::task_group m_releasing;  // of read text, while finishing trails building
   // The batches being built in bulk, in file order, and their making. Of those and of
   // the batches unfinished, the first m_*_earlier are of the groups before the group
   // being checked; a store's refusal is reported once, the first in file order.

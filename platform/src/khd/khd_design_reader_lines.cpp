@@ -22,6 +22,16 @@ namespace khd_reader {
 namespace {
 
 constexpr std::size_t BATCH_BYTES = std::size_t{128} << 10;
+// A batch keeps up to this much room in each of its lists for the batches it is reused
+// for; the room a long line took (a fan-out of the whole design) goes back.
+constexpr std::size_t KEPT_BYTES = 4 * BATCH_BYTES;
+
+// Empties the list, giving back its room beyond KEPT_BYTES.
+template <class LIST>
+void clear_list(LIST& list) {
+  if (list.capacity() * sizeof(typename LIST::value_type) > KEPT_BYTES) LIST().swap(list);
+  else list.clear();
+}
 
 }  // namespace
 
@@ -33,23 +43,23 @@ std::size_t usable_threads() {
 }
 
 void LINE_BATCH::clear() {
-  records.clear();
-  atoms.clear();
-  params.clear();
-  terms.clear();
-  fanouts.clear();
-  routing.clear();
-  texts.clear();
+  clear_list(records);
+  clear_list(atoms);
+  clear_list(params);
+  clear_list(terms);
+  clear_list(fanouts);
+  clear_list(routing);
+  clear_list(texts);
   lines = 0;
   built = finished = 0;
   bulk = false;
   first_line = taken = complete = 0;
-  ids.clear();
-  names.clear();
-  param_runs.clear();
-  slot_runs.clear();
-  term_numbers.clear();
-  made.clear();
+  clear_list(ids);
+  clear_list(names);
+  clear_list(param_runs);
+  clear_list(slot_runs);
+  clear_list(term_numbers);
+  clear_list(made);
   refused_param = NONE;
   made_all = false;
 }
@@ -297,41 +307,47 @@ void DESIGN_READER::finish_earlier() {
 // oneTBB threads. A group's made atoms are joined, and the group handed to finishing
 // on another thread, once the next group is checked and the one after it decoded, so
 // the calling thread seldom waits for the making. A group is decoded into the batches
-// of the group four before, whose finishing is done.
+// of the group four before, whose finishing is done. The first four groups are decoded
+// at once, while the calling thread sizes the tables, so that the threads have work
+// while the first group waits for a long line.
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
   std::size_t const threads = usable_threads();
   if (threads == 1) return netlist_lines_in_turn();
+  constexpr std::size_t GROUPS = 4;
   std::size_t const group_size = 2 * threads;
-  std::vector<std::unique_ptr<LINE_BATCH>> groups[4];
+  std::vector<std::unique_ptr<LINE_BATCH>> groups[GROUPS];
   for (auto& group : groups)
     for (std::size_t i = 0; i < group_size; ++i) group.push_back(std::make_unique<LINE_BATCH>());
   tbb::enumerable_thread_specific<LINE_DECODER> decoders(LINE_DECODER::SCAN_THEN_PARSE, true);
-  tbb::task_group decoding;
-  auto decode_next = [&](std::vector<std::unique_ptr<LINE_BATCH>>& group) {
-    std::size_t cut_count = 0;
+  tbb::task_group decoding[GROUPS];  // by group
+  std::size_t counts[GROUPS] = {};   // the batches cut into each group
+  auto decode_next = [&](std::size_t g) {
+    std::vector<std::unique_ptr<LINE_BATCH>> const& group = groups[g];
+    std::size_t& cut_count = counts[g] = 0;
     for (; cut_count < group_size && cut(*group[cut_count]); ++cut_count)
-      decoding.run([this, &decoders, batch = group[cut_count].get()] { decoders.local().decode(m_text, *batch); });
-    return cut_count;
+      decoding[g].run([this, &decoders, batch = group[cut_count].get()] { decoders.local().decode(m_text, *batch); });
   };
-  std::size_t count = decode_next(groups[0]);
-  decoding.wait();
+  for (std::size_t g = 0; g < GROUPS; ++g) decode_next(g);
+  reserve_tables();
+  decoding[0].wait();
   finish_later(true);
-  for (std::size_t g = 0; count > 0; g = (g + 1) % 4) {
-    std::size_t const next = decode_next(groups[(g + 1) % 4]);
-    for (std::size_t i = 0; i < count; ++i) build_batch(*groups[g][i]);
+  for (std::size_t round = 0, g = 0; counts[g] > 0; ++round, g = (g + 1) % GROUPS) {
+    std::size_t const next = (g + 1) % GROUPS;
+    if (round + 1 >= GROUPS) decode_next(next);
+    for (std::size_t i = 0; i < counts[g]; ++i) build_batch(*groups[g][i]);
     // Waiting, the calling thread runs the newest tasks of its own queue: finishing
     // handed on before the wait would be run here.
-    decoding.wait();
+    decoding[next].wait();
     join_earlier_bulk();
     finish_earlier();
-    count = next;
   }
   join_bulk();
   m_unfinished_earlier = m_unfinished.size();
   finish_earlier();
   m_finishing.wait();
+  m_releasing.wait();
   m_unfinished.clear();
   finish_later(false);
   return netlist_end();
@@ -340,6 +356,7 @@ bool DESIGN_READER::netlist_lines() {
 // On one thread each batch is built as soon as it is decoded, while its records are in
 // the cache.
 bool DESIGN_READER::netlist_lines_in_turn() {
+  reserve_tables();
   LINE_DECODER decoder;
   LINE_BATCH batch;
   while (cut(batch)) {

@@ -21,6 +21,7 @@
 #include "dev/dev_part_manager.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "khd/khd_synthetic_design.h"
+#include "khd_design_reader.h"
 #include "khd_test_support.h"
 #include "ksym_sys.h"
 
@@ -297,6 +298,8 @@ TEST(DesignText, AFaultFarIntoALongTextIsReportedAtItsLine) {
     std::string where, error;
   } const cases[] = {
       {"malformed line", with_line(text, 5000, "{\"atom\": 1, type\": 2}"), "test.kdb:5000:14: ", "malformed JSON"},
+      {"a fault in the first batch, the batches after it decoded", with_line(text, 20, wrong_atom), "test.kdb:20: ",
+       "atoms are numbered 1, 2 ... in file order"},
       {"two malformed lines", with_line(with_line(text, 5000, "{\"atom\"}"), 5900, "{"), "test.kdb:5000:8: ", "malformed JSON"},
       {"a fault before a malformed line", with_line(with_line(text, 4000, wrong_atom), 5900, "{"), "test.kdb:4000: ",
        "atoms are numbered 1, 2 ... in file order"},
@@ -315,7 +318,7 @@ TEST(DesignText, AFaultFarIntoALongTextIsReportedAtItsLine) {
       {"cut before the end record", text.substr(0, line_start(text, 5000)), "test.kdb:5000: ",
        "the file ends before its \"end\" record: it is truncated"},
   };
-  for (int threads : {1, 8}) {
+  for (int threads : {1, 2, 8}) {
     for (CASE const& c : cases) {
       SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
       std::string error;
@@ -609,6 +612,51 @@ TEST(DesignText, AFanOutLineOfMegabytesWritesAndReadsBackOnEveryThreadCount) {
   auto const copy = parse_on(8, text, error);
   ASSERT_NE(copy, nullptr) << error;
   EXPECT_TRUE(format_on(8, *copy) == text);
+}
+
+// A batch that decoded a fan-out of megabytes gives that room back when it is reused
+// for ordinary lines, so that it does not hold it for the rest of the load.
+TEST(DesignText, ABatchReusedAfterAFanOutOfMegabytesGivesItsRoomBack) {
+  std::string const text = khd_test_format(*with_clock_fanout(200000));
+  KHD_FILE_BUFFER buffer;
+  buffer.assign(text);
+  khd_reader::LINE_DECODER decoder;
+  khd_reader::LINE_BATCH batch;
+  auto decode_line = [&](std::size_t number) {
+    batch.begin = line_start(text, number);
+    batch.end = line_start(text, number + 1);
+    decoder.decode(buffer.view(), batch);
+  };
+  std::size_t clock_line = 1, longest = 0;  // the clock buffer's
+  for (std::size_t number = 1, at = 0; at < text.size(); ++number, at = text.find('\n', at) + 1)
+    if (std::size_t const size = text.find('\n', at) - at; size > longest) clock_line = number, longest = size;
+  decode_line(clock_line);
+  ASSERT_GT(batch.fanouts.size(), std::size_t{200000});
+  decode_line(clock_line + 1);
+  ASSERT_EQ(batch.atoms.size(), 1u);
+  EXPECT_LT(batch.fanouts.capacity() * sizeof(khd_reader::FANOUT_REF), std::size_t{1} << 20);
+}
+
+// The netlist record's counts only size the tables: counts far beyond what the file
+// holds neither fail the load nor reserve beyond the file's size.
+TEST(DesignText, NetlistCountsBeyondTheFileOnlySizeTheTables) {
+  std::string const text = khd_test_format(*khd_make_small_design("."));
+  std::size_t const netlist = text.find("{\"netlist\": ");
+  ASSERT_NE(netlist, std::string::npos);
+  std::string const record = text.substr(netlist, text.find('\n', netlist) - netlist);
+  for (char const* count : {"iterms", "oterms", "names"}) {
+    SCOPED_TRACE(count);
+    std::string const key = std::string("\"") + count + "\": ";
+    std::size_t const at = record.find(key) + key.size();
+    std::string huge = record;
+    huge.replace(at, huge.find_first_not_of("0123456789", at) - at, "4000000000000");
+    for (int threads : {1, 8}) {
+      std::string error;
+      auto const copy = parse_on(threads, std::string(text).replace(netlist, record.size(), huge), error);
+      ASSERT_NE(copy, nullptr) << error;
+      EXPECT_EQ(copy->get_atom_netlist()->size(), khd_make_small_design(".")->get_atom_netlist()->size());
+    }
+  }
 }
 
 TEST(DesignText, FanOutKeepsItsStoredOrder) {
