@@ -527,6 +527,21 @@ class PARENT_NAMES {
   }
 };
 
+// Whether an atom type's entry is a further primitive of its type (made by its wysiwyg
+// type), remembered by entry: a design uses few entries, again and again.
+class PRIMITIVE_KINDS {
+ public:
+  bool is_further(WYS_ATOM_TYPE_INFO const& primitive);
+
+ private:
+  static constexpr int PLACE_BITS = 5;
+  struct PLACE {
+    WYS_ATOM_TYPE_INFO const* primitive = nullptr;
+    bool further = false;
+  };
+  std::array<PLACE, std::size_t{1} << PLACE_BITS> m_places{};
+};
+
 class DESIGN_READER {
  public:
   // Members written by different threads are this far apart: a pair of cache lines, as
@@ -536,7 +551,7 @@ class DESIGN_READER {
   DESIGN_READER(KHD_FILE_BUFFER const& buffer, std::string const& file_name, std::string const& project_directory,
                 KHD_LOAD_SETTINGS const& settings)
       : m_buffer(buffer), m_text(buffer.view()), m_file(file_name), m_project(project_directory), m_settings(settings),
-        m_store(cga_current_interface()) {}
+        m_store(cga_current_interface()), m_platform_store(m_store == cga_atom_store()) {}
 
   std::unique_ptr<KHD_PARTITION_STATE> read(std::string* error);
 
@@ -662,6 +677,7 @@ class DESIGN_READER {
   bool name_atom(CDB_ATOM_NODE& atom, HDB_INSTANCE_NAME* name);
   // The name for the atom being read, which no atom before it may have.
   bool claim_name(HDB_INSTANCE_NAME* name);
+  bool name_taken(HDB_INSTANCE_NAME const* name, std::uint32_t owner);
   bool params(element e, CDB_ATOM_NODE& atom);
   bool named_params(element e, CDB_ATOM_NODE& atom);
   bool implementation(element e, CDB_ATOM_NODE& atom);
@@ -713,6 +729,7 @@ class DESIGN_READER {
   std::string const& m_project;
   KHD_LOAD_SETTINGS const& m_settings;
   CGA_INTERFACE* m_store;
+  bool m_platform_store;  // m_store is the platform's, which takes a parameter's entry
   std::string m_error;
 
   std::unique_ptr<KHD_PARTITION_STATE> m_state;
@@ -734,6 +751,7 @@ class DESIGN_READER {
   std::vector<std::uint32_t> m_name_owners;  // the file id of the atom of each instance name id
   PARENT_NAMES m_parents;
   HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being built, when found ahead
+  PRIMITIVE_KINDS m_primitives;
   std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
   // The decoded atom's term places (build_terms).
   std::vector<CDB_ATOM_TERM_PLACE> m_places;
