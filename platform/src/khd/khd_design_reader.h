@@ -658,7 +658,9 @@ class DESIGN_READER {
 
   // Atoms.
   bool atom_fields(object record, ATOM_FIELDS& fields);
-  bool start_atom(std::uint64_t id);
+  // Checks the number an atom record gives against its place in the file.
+  bool start_atom(std::uint64_t id) { return (id == m_atom_id && m_atom_id <= m_atom_count) || atom_out_of_place(id); }
+  bool atom_out_of_place(std::uint64_t id);
   CDB_ATOM_NODE* new_atom(WYS_ATOM_TYPE_INFO const& primitive, CDB_ATOM_NETLIST& netlist);
   bool add_iterm(CDB_ATOM_NODE& node, DB_INPUT_PORT_TYPE port, unsigned short index, CDB_ATOM_ITERM*& term);
   bool add_oterm(CDB_ATOM_NODE& node, DB_OUTPUT_PORT_TYPE port, unsigned short index, CDB_ATOM_OTERM*& term);

@@ -45,8 +45,8 @@ bool DESIGN_READER::atom(object record) {
   return atom_properties(fields, *node);
 }
 
-// Checks the number an atom record gives against its place in the file.
-bool DESIGN_READER::start_atom(std::uint64_t id) {
+// Why the number an atom record gives does not fit its place in the file.
+bool DESIGN_READER::atom_out_of_place(std::uint64_t id) {
   if (id != m_atom_id)
     return fail(std::string("atoms are numbered 1, 2 ... in file order: expected atom ") + std::to_string(m_atom_id) +
                 ", found " + std::to_string(id));
@@ -129,10 +129,12 @@ void DESIGN_READER::finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) 
 void DESIGN_READER::build_terms(LINE_BATCH& batch, DECODED_ATOM const& a, CDB_ATOM_NODE& node) {
   bool const placed = &node.get_type_info() == a.primitive;
   if (m_places.size() < a.iterms + a.oterms) m_places.resize(a.iterms + a.oterms);
-  CDB_ATOM_TERM_PLACE* place = m_places.data();
-  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) *place++ = place_of(batch.terms[t], placed);
-  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t) *place++ = place_of(batch.terms[t], placed);
-  std::span<CDB_ATOM_TERM_PLACE const> const places(m_places.data(), a.iterms + a.oterms);
+  CDB_ATOM_TERM_PLACE* const place = m_places.data();
+  DECODED_TERM const* const inputs = batch.terms.data() + a.first_iterm;
+  DECODED_TERM const* const outputs = batch.terms.data() + a.first_oterm;
+  for (std::uint32_t t = 0; t < a.iterms; ++t) place[t] = place_of(inputs[t], placed);
+  for (std::uint32_t t = 0; t < a.oterms; ++t) place[a.iterms + t] = place_of(outputs[t], placed);
+  std::span<CDB_ATOM_TERM_PLACE const> const places(place, a.iterms + a.oterms);
   node.create_terms(places.first(a.iterms), places.subspan(a.iterms), batch.made_iterms.data() + a.first_iterm,
                     batch.made_oterms.data() + a.first_oterm);
 }
