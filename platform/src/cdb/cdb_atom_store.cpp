@@ -1096,7 +1096,8 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::u
                                                                   std::uint32_t const* numbers, std::size_t count,
                                                                   std::uint32_t* run) {
   unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(atom->num_slots());
-  for (unsigned w = 0; w < map_words; ++w) run[w] = static_cast<std::uint32_t>(fresh.filled >> (w * CDB_ATOM_SLOTS::MAP_BITS));
+  for (unsigned w = 0; w < map_words; ++w)
+    run[w] = static_cast<std::uint32_t>(fresh.filled >> (w * CDB_ATOM_SLOTS::MAP_BITS));
   if (fresh.rising) {
     std::copy(numbers, numbers + count, run + map_words);
   } else {

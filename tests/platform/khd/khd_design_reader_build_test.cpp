@@ -11,15 +11,17 @@
 
 namespace {
 
+// A design file of `count` atom records.
 std::string design(std::string const& atoms, int count) {
   return "{\"format\": \"korvane design\", \"version\": 1, \"snapshot\": \"final\"}\n"
          "{\"namespace\": \"bench\", \"compile_status\": [1, 4]}\n"
          "{\"chip\": \"DUS-D4-F484-C6\", \"part\": \"DUS-D4-F484-C6\", \"user_family\": \"Duskavel\", "
          "\"base_family\": \"Duskavel\"}\n"
-         "{\"netlist\": \"top\", \"atoms\": " + std::to_string(count) + ", \"iterms\": 12, \"oterms\": 2, \"names\": 4}\n" +
-         atoms + "{\"end\": " + std::to_string(count) + "}\n";
+         "{\"netlist\": \"top\", \"atoms\": " + std::to_string(count) +
+         ", \"iterms\": 12, \"oterms\": 2, \"names\": 4}\n" + atoms + "{\"end\": " + std::to_string(count) + "}\n";
 }
 
+// A logic cell's record: its inputs as listed, one output.
 std::string lcell(int id, std::string const& name, std::string const& inputs) {
   return "{\"atom\": " + std::to_string(id) + ", \"type\": \"duskavel_lcell_comb\", \"name\": \"" + name +
          "\", \"in\": " + inputs + ", \"out\": [[\"DB_COMB_OUT\", 0]]}\n";
@@ -61,7 +63,8 @@ TEST(DesignBuild, InputsListedInAnyOrderAreFoundAtTheirPorts) {
 TEST(DesignBuild, OnlyTheTopNameIsSharedByAtoms) {
   std::string const inputs = R"([["DB_DATA_A", 0]])";
   std::string error;
-  auto const shared = khd_test_parse(design(lcell(1, "", inputs) + lcell(2, "", inputs) + lcell(3, "top|b", inputs), 3), &error);
+  std::string const atoms = lcell(1, "", inputs) + lcell(2, "", inputs) + lcell(3, "top|b", inputs);
+  auto const shared = khd_test_parse(design(atoms, 3), &error);
   ASSERT_NE(shared, nullptr) << error;
   EXPECT_EQ(shared->get_atom_netlist()->size(), 3u);
   EXPECT_EQ(khd_test_parse(design(lcell(1, "top|b", inputs) + lcell(2, "top|b", inputs), 2), &error), nullptr);
