@@ -517,7 +517,7 @@ class PARENT_NAMES {
   };
   KTL::DENSE_HASH<std::uint64_t, std::uint32_t> m_first;  // the first parent of each hash
   std::vector<PARENT> m_parents;
-  static constexpr std::size_t RECENT = 256;
+  static constexpr std::size_t RECENT = 1024;
   // Indexes into m_parents, NONE when empty; found on the building thread only.
   mutable std::array<std::uint32_t, RECENT> m_recent = make_recent();
   static constexpr std::array<std::uint32_t, RECENT> make_recent() {
