@@ -678,7 +678,13 @@ class DESIGN_READER {
   bool atom_properties(ATOM_FIELDS const& fields, CDB_ATOM_NODE& atom);
   bool name_atom(CDB_ATOM_NODE& atom, HDB_INSTANCE_NAME* name);
   // The name for the atom being read, which no atom before it may have.
-  bool claim_name(HDB_INSTANCE_NAME* name);
+  bool claim_name(HDB_INSTANCE_NAME* name) {
+    std::uint32_t const id = name->get_id();
+    if (id >= m_name_owners.size() || m_name_owners[id] != 0) return claim_owned_name(name, id);
+    m_name_owners[id] = m_atom_id;
+    return true;
+  }
+  bool claim_owned_name(HDB_INSTANCE_NAME* name, std::uint32_t id);
   bool name_taken(HDB_INSTANCE_NAME const* name, std::uint32_t owner);
   bool params(element e, CDB_ATOM_NODE& atom);
   bool named_params(element e, CDB_ATOM_NODE& atom);

@@ -413,15 +413,12 @@ bool DESIGN_READER::name_atom(CDB_ATOM_NODE& node, HDB_INSTANCE_NAME* name) {
   return true;
 }
 
-bool DESIGN_READER::claim_name(HDB_INSTANCE_NAME* name) {
-  std::uint32_t const id = name->get_id();
-  if (id >= m_name_owners.size()) [[unlikely]] {
-    if (name == m_state->get_name_table()->get_root()) return true;
-    m_name_owners.resize(std::max<std::size_t>(id + 1, 2 * m_name_owners.size()), 0);
-  }
+// A name with an owner already, or an id past the owners' table.
+bool DESIGN_READER::claim_owned_name(HDB_INSTANCE_NAME* name, std::uint32_t id) {
+  if (name == m_state->get_name_table()->get_root()) return true;
+  if (id >= m_name_owners.size()) m_name_owners.resize(std::max<std::size_t>(id + 1, 2 * m_name_owners.size()), 0);
   std::uint32_t& owner = m_name_owners[id];
-  if (owner != 0) [[unlikely]]
-    return name == m_state->get_name_table()->get_root() || name_taken(name, owner);
+  if (owner != 0) return name_taken(name, owner);
   owner = m_atom_id;
   return true;
 }
