@@ -360,7 +360,8 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
 }
 
 // The atom of the id in its slot, of the type, with the slot counts of its port map.
-CDB_ATOM_NODE* CDB_ATOM_STORE::construct_at(ATOM_CHUNK* chunk, std::uint32_t id, WYS_ATOM_TYPE_INFO const& info) {
+[[gnu::always_inline]] inline CDB_ATOM_NODE* CDB_ATOM_STORE::construct_at(ATOM_CHUNK* chunk, std::uint32_t id,
+                                                                          WYS_ATOM_TYPE_INFO const& info) {
   CDB_ATOM_NODE* atom = construct(&chunk->slots[id & (ATOM_CHUNK_SIZE - 1)], static_cast<CDB_ATOM_KIND>(info.kind));
   atom->m_id = id;
   atom->set_type(info);
