@@ -360,7 +360,8 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
 }
 
 // The atom of the id in its slot, of the type, with the slot counts of its port map.
-CDB_ATOM_NODE* CDB_ATOM_STORE::construct_at(ATOM_CHUNK* chunk, std::uint32_t id, WYS_ATOM_TYPE_INFO const& info) {
+[[gnu::always_inline]] inline CDB_ATOM_NODE* CDB_ATOM_STORE::construct_at(ATOM_CHUNK* chunk, std::uint32_t id,
+                                                                          WYS_ATOM_TYPE_INFO const& info) {
   CDB_ATOM_NODE* atom = construct(&chunk->slots[id & (ATOM_CHUNK_SIZE - 1)], static_cast<CDB_ATOM_KIND>(info.kind));
   atom->m_id = id;
   atom->set_type(info);
@@ -1064,47 +1065,49 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::u
 }
 
 // The places of a new atom's terms (inputs, then outputs) and their bitmap; 0 when one
-// falls outside the port map or on a place taken already.
-[[gnu::always_inline]] inline std::uint64_t CDB_ATOM_STORE::fresh_places(CDB_ATOM_NODE const* atom,
-                                                                         std::span<CDB_ATOM_TERM_PLACE const> inputs,
-                                                                         std::span<CDB_ATOM_TERM_PLACE const> outputs,
-                                                                         std::uint32_t* places) {
-  std::uint64_t filled = 0;
+// falls outside the port map or on a place taken already. A place below one taken
+// before it breaks the rising order.
+[[gnu::always_inline]] inline CDB_ATOM_STORE::FRESH_PLACES CDB_ATOM_STORE::fresh_places(
+    CDB_ATOM_NODE const* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+    std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t* places) {
+  FRESH_PLACES fresh;
   auto const take = [&](SIDE side, std::span<CDB_ATOM_TERM_PLACE const> terms, unsigned map_slots) {
     for (CDB_ATOM_TERM_PLACE const& term : terms) {
       unsigned const slot = map_slot_of(atom, side, term);
       if (slot >= map_slots) return false;
       unsigned const at = place_of(atom, side, slot);
-      if (filled >> at & 1) return false;
-      filled |= std::uint64_t{1} << at;
+      std::uint64_t const at_or_above = fresh.filled >> at;
+      if (at_or_above & 1) return false;
+      fresh.rising &= at_or_above == 0;
+      fresh.filled |= std::uint64_t{1} << at;
       *places++ = at;
     }
     return true;
   };
   WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();
   bool const taken = take(INPUTS, inputs, info.input_slots) && take(OUTPUTS, outputs, info.output_slots);
-  return taken ? filled : 0;
+  if (!taken) fresh.filled = 0;
+  return fresh;
 }
 
 // The bitmap of a new atom, in the atom or at the run's start, and the numbers in place
-// order: as given when the terms come in that order, as a file lists them.
-[[gnu::always_inline]] inline void CDB_ATOM_STORE::fill_fresh_run(CDB_ATOM_NODE* atom, std::uint64_t filled,
+// order: as given when the places rise, as a file lists them.
+[[gnu::always_inline]] inline void CDB_ATOM_STORE::fill_fresh_run(CDB_ATOM_NODE* atom, FRESH_PLACES const& fresh,
                                                                   std::uint32_t const* places,
                                                                   std::uint32_t const* numbers, std::size_t count,
                                                                   std::uint32_t* run) {
   unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(atom->num_slots());
-  for (unsigned w = 0; w < map_words; ++w) run[w] = static_cast<std::uint32_t>(filled >> (w * CDB_ATOM_SLOTS::MAP_BITS));
-  std::size_t ordered = 1;
-  while (ordered < count && places[ordered - 1] < places[ordered]) ++ordered;
-  if (ordered >= count) {
+  for (unsigned w = 0; w < map_words; ++w)
+    run[w] = static_cast<std::uint32_t>(fresh.filled >> (w * CDB_ATOM_SLOTS::MAP_BITS));
+  if (fresh.rising) {
     std::copy(numbers, numbers + count, run + map_words);
   } else {
     std::uint32_t by_place[FRESH_MOST];
     for (std::size_t i = 0; i < count; ++i) by_place[places[i]] = numbers[i];
     std::uint32_t* number = run + map_words;
-    for (std::uint64_t bits = filled; bits; bits &= bits - 1) *number++ = by_place[std::countr_zero(bits)];
+    for (std::uint64_t bits = fresh.filled; bits; bits &= bits - 1) *number++ = by_place[std::countr_zero(bits)];
   }
-  atom->m_slot_map = map_words ? 0 : static_cast<std::uint32_t>(filled);
+  atom->m_slot_map = map_words ? 0 : static_cast<std::uint32_t>(fresh.filled);
   atom->m_slots = run;
 }
 
@@ -1116,8 +1119,8 @@ void CDB_ATOM_STORE::make_taken_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TE
   if (inputs.empty() && outputs.empty()) return;
   KASSERT(!atom->m_slots && run && atom->num_slots() <= FRESH_MOST);
   std::uint32_t places[FRESH_MOST], numbers[FRESH_MOST];
-  std::uint64_t const filled = fresh_places(atom, inputs, outputs, places);
-  if (!filled) KINTERNAL_ERROR("A term made in bulk is not at a free place of its atom's port map");
+  FRESH_PLACES const fresh = fresh_places(atom, inputs, outputs, places);
+  if (!fresh.filled) KINTERNAL_ERROR("A term made in bulk is not at a free place of its atom's port map");
   for (std::size_t i = 0; i < inputs.size(); ++i)
     made_inputs[i] = make_iterm(input_numbers[i], atom, inputs[i].port, inputs[i].index, places[i]);
   for (std::size_t o = 0; o < outputs.size(); ++o) {
@@ -1126,7 +1129,7 @@ void CDB_ATOM_STORE::make_taken_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TE
   }
   std::copy(input_numbers, input_numbers + inputs.size(), numbers);
   std::copy(output_numbers, output_numbers + outputs.size(), numbers + inputs.size());
-  fill_fresh_run(atom, filled, places, numbers, inputs.size() + outputs.size(), run);
+  fill_fresh_run(atom, fresh, places, numbers, inputs.size() + outputs.size(), run);
 }
 
 std::uint32_t CDB_ATOM_STORE::mapped_run_words(std::uint32_t slots, std::uint32_t terms) {
@@ -1150,8 +1153,8 @@ bool CDB_ATOM_STORE::create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_
                                         std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
                                         CDB_ATOM_OTERM** made_outputs) {
   std::uint32_t places[FRESH_MOST], numbers[FRESH_MOST];
-  std::uint64_t const filled = fresh_places(atom, inputs, outputs, places);
-  if (!filled) return false;
+  FRESH_PLACES const fresh = fresh_places(atom, inputs, outputs, places);
+  if (!fresh.filled) return false;
   LOCK lock(m_mutex);
   std::uint32_t const first_input = take_terms_locked(m_free_iterms, CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks,
                                                      m_iterms_used_in_chunk, std::span(numbers, inputs.size()));
@@ -1161,7 +1164,7 @@ bool CDB_ATOM_STORE::create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_
   write_fresh_terms(atom, inputs, places, first_input, numbers, made_inputs);
   write_fresh_terms(atom, outputs, places + inputs.size(), first_output, numbers + inputs.size(), made_outputs);
   std::uint32_t const terms = static_cast<std::uint32_t>(inputs.size() + outputs.size());
-  fill_fresh_run(atom, filled, places, numbers, terms, alloc_slots_locked(mapped_run_words(atom->num_slots(), terms)));
+  fill_fresh_run(atom, fresh, places, numbers, terms, alloc_slots_locked(mapped_run_words(atom->num_slots(), terms)));
   return true;
 }
 

@@ -314,9 +314,15 @@ class CDB_ATOM_STORE {
   bool create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
                           std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
                           CDB_ATOM_OTERM** made_outputs);
-  static std::uint64_t fresh_places(CDB_ATOM_NODE const* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
-                                    std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t* places);
-  static void fill_fresh_run(CDB_ATOM_NODE* atom, std::uint64_t filled, std::uint32_t const* places,
+  // The places of a new atom's terms and their bitmap (0 when one is not free), and
+  // whether the places come in rising order.
+  struct FRESH_PLACES {
+    std::uint64_t filled = 0;
+    bool rising = true;
+  };
+  static FRESH_PLACES fresh_places(CDB_ATOM_NODE const* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
+                                   std::span<CDB_ATOM_TERM_PLACE const> outputs, std::uint32_t* places);
+  static void fill_fresh_run(CDB_ATOM_NODE* atom, FRESH_PLACES const& fresh, std::uint32_t const* places,
                              std::uint32_t const* numbers, std::size_t count, std::uint32_t* run);
   // Writes the map's bitmap and numbers into `run` (the atom's own or a new one).
   static void fill_run(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t* run, unsigned map_words);

@@ -548,7 +548,7 @@ class PARENT_NAMES {
   };
   KTL::DENSE_HASH<std::uint64_t, std::uint32_t> m_first;  // the first parent of each hash
   std::vector<PARENT> m_parents;
-  static constexpr std::size_t RECENT = 256;
+  static constexpr std::size_t RECENT = 1024;
   // Indexes into m_parents, NONE when empty; found on the building thread only.
   mutable std::array<std::uint32_t, RECENT> m_recent = make_recent();
   static constexpr std::array<std::uint32_t, RECENT> make_recent() {
@@ -556,6 +556,21 @@ class PARENT_NAMES {
     recent.fill(NONE);
     return recent;
   }
+};
+
+// Whether an atom type's entry is a further primitive of its type (made by its wysiwyg
+// type), remembered by entry: a design uses few entries, again and again.
+class PRIMITIVE_KINDS {
+ public:
+  bool is_further(WYS_ATOM_TYPE_INFO const& primitive);
+
+ private:
+  static constexpr int PLACE_BITS = 5;
+  struct PLACE {
+    WYS_ATOM_TYPE_INFO const* primitive = nullptr;
+    bool further = false;
+  };
+  std::array<PLACE, std::size_t{1} << PLACE_BITS> m_places{};
 };
 
 class DESIGN_READER {
@@ -567,7 +582,7 @@ class DESIGN_READER {
   DESIGN_READER(KHD_FILE_BUFFER const& buffer, std::string const& file_name, std::string const& project_directory,
                 KHD_LOAD_SETTINGS const& settings)
       : m_buffer(buffer), m_text(buffer.view()), m_file(file_name), m_project(project_directory), m_settings(settings),
-        m_store(cga_current_interface()) {}
+        m_store(cga_current_interface()), m_platform_store(m_store == cga_atom_store()) {}
 
   std::unique_ptr<KHD_PARTITION_STATE> read(std::string* error);
 
@@ -677,7 +692,9 @@ class DESIGN_READER {
 
   // Atoms.
   bool atom_fields(object record, ATOM_FIELDS& fields);
-  bool start_atom(std::uint64_t id);
+  // Checks the number an atom record gives against its place in the file.
+  bool start_atom(std::uint64_t id) { return (id == m_atom_id && m_atom_id <= m_atom_count) || atom_out_of_place(id); }
+  bool atom_out_of_place(std::uint64_t id);
   CDB_ATOM_NODE* new_atom(WYS_ATOM_TYPE_INFO const& primitive, CDB_ATOM_NETLIST& netlist);
   bool add_iterm(CDB_ATOM_NODE& node, DB_INPUT_PORT_TYPE port, unsigned short index, CDB_ATOM_ITERM*& term);
   bool add_oterm(CDB_ATOM_NODE& node, DB_OUTPUT_PORT_TYPE port, unsigned short index, CDB_ATOM_OTERM*& term);
@@ -695,7 +712,14 @@ class DESIGN_READER {
   bool atom_properties(ATOM_FIELDS const& fields, CDB_ATOM_NODE& atom);
   bool name_atom(CDB_ATOM_NODE& atom, HDB_INSTANCE_NAME* name);
   // The name for the atom being read, which no atom before it may have.
-  bool claim_name(HDB_INSTANCE_NAME* name);
+  bool claim_name(HDB_INSTANCE_NAME* name) {
+    std::uint32_t const id = name->get_id();
+    if (id >= m_name_owners.size() || m_name_owners[id] != 0) return claim_owned_name(name, id);
+    m_name_owners[id] = m_atom_id;
+    return true;
+  }
+  bool claim_owned_name(HDB_INSTANCE_NAME* name, std::uint32_t id);
+  bool name_taken(HDB_INSTANCE_NAME const* name, std::uint32_t owner);
   bool params(element e, CDB_ATOM_NODE& atom);
   bool named_params(element e, CDB_ATOM_NODE& atom);
   bool implementation(element e, CDB_ATOM_NODE& atom);
@@ -747,6 +771,7 @@ class DESIGN_READER {
   std::string const& m_project;
   KHD_LOAD_SETTINGS const& m_settings;
   CGA_INTERFACE* m_store;
+  bool m_platform_store;  // m_store is the platform's, which takes a parameter's entry
   std::string m_error;
 
   std::unique_ptr<KHD_PARTITION_STATE> m_state;
@@ -768,6 +793,7 @@ class DESIGN_READER {
   std::vector<std::uint32_t> m_name_owners;  // the file id of the atom of each instance name id
   PARENT_NAMES m_parents;
   HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being built, when found ahead
+  PRIMITIVE_KINDS m_primitives;
   std::unordered_map<WYS_ATOM_TYPE_INFO const*, khd_format::PARAM_KEYS const*> m_param_keys;
   // The decoded atom's term places (build_terms).
   std::vector<CDB_ATOM_TERM_PLACE> m_places;

@@ -45,8 +45,8 @@ bool DESIGN_READER::atom(object record) {
   return atom_properties(fields, *node);
 }
 
-// Checks the number an atom record gives against its place in the file.
-bool DESIGN_READER::start_atom(std::uint64_t id) {
+// Why the number an atom record gives does not fit its place in the file.
+bool DESIGN_READER::atom_out_of_place(std::uint64_t id) {
   if (id != m_atom_id)
     return fail(std::string("atoms are numbered 1, 2 ... in file order: expected atom ") + std::to_string(m_atom_id) +
                 ", found " + std::to_string(id));
@@ -56,8 +56,13 @@ bool DESIGN_READER::start_atom(std::uint64_t id) {
 }
 
 CDB_ATOM_NODE* DESIGN_READER::new_atom(WYS_ATOM_TYPE_INFO const& primitive, CDB_ATOM_NETLIST& netlist) {
-  bool const further_primitive = &primitive != &wys_atom_type_info(primitive.type);
-  return further_primitive ? netlist.create_node(primitive.wysiwyg) : netlist.create_node(primitive);
+  return m_primitives.is_further(primitive) ? netlist.create_node(primitive.wysiwyg) : netlist.create_node(primitive);
+}
+
+bool PRIMITIVE_KINDS::is_further(WYS_ATOM_TYPE_INFO const& primitive) {
+  PLACE& place = m_places[(reinterpret_cast<std::uintptr_t>(&primitive) * 0x9E3779B97F4A7C15u) >> (64 - PLACE_BITS)];
+  if (place.primitive != &primitive) place = PLACE{&primitive, &primitive != &wys_atom_type_info(primitive.type)};
+  return place.further;
 }
 
 // Builds a decoded atom record as atom() builds its JSON, but for what finish_atom does.
@@ -104,14 +109,19 @@ void DESIGN_READER::reserve_params(CDB_ATOM_NODE& node, LINE_BATCH const& batch,
 }
 
 void DESIGN_READER::finish_atoms(LINE_BATCH& batch) {
-  for (; batch.finished < batch.built; ++batch.finished) finish_atom(batch, batch.atoms[batch.finished]);
+  for (std::uint32_t const built = batch.built; batch.finished < built; ++batch.finished)
+    finish_atom(batch, batch.atoms[batch.finished]);
 }
 
-// The term attributes, routing and fan-outs of a decoded atom built.
+// The term attributes, routing and fan-outs of a decoded atom built. Setting a term
+// leaves the batch's tables where they are.
 void DESIGN_READER::finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) {
-  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) set_iterm(batch.terms[t], *batch.made_iterms[t]);
-  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t)
-    set_oterm(batch, batch.terms[t], *batch.made_oterms[t]);
+  DECODED_TERM const* const inputs = batch.terms.data() + a.first_iterm;
+  CDB_ATOM_ITERM* const* const made_inputs = batch.made_iterms.data() + a.first_iterm;
+  for (std::uint32_t t = 0; t < a.iterms; ++t) set_iterm(inputs[t], *made_inputs[t]);
+  DECODED_TERM const* const outputs = batch.terms.data() + a.first_oterm;
+  CDB_ATOM_OTERM* const* const made_outputs = batch.made_oterms.data() + a.first_oterm;
+  for (std::uint32_t t = 0; t < a.oterms; ++t) set_oterm(batch, outputs[t], *made_outputs[t]);
 }
 
 // A new atom has no terms and decoding found no term listed twice. The slots found in
@@ -119,10 +129,12 @@ void DESIGN_READER::finish_atom(LINE_BATCH const& batch, DECODED_ATOM const& a) 
 void DESIGN_READER::build_terms(LINE_BATCH& batch, DECODED_ATOM const& a, CDB_ATOM_NODE& node) {
   bool const placed = &node.get_type_info() == a.primitive;
   if (m_places.size() < a.iterms + a.oterms) m_places.resize(a.iterms + a.oterms);
-  CDB_ATOM_TERM_PLACE* place = m_places.data();
-  for (std::uint32_t t = a.first_iterm; t < a.first_iterm + a.iterms; ++t) *place++ = place_of(batch.terms[t], placed);
-  for (std::uint32_t t = a.first_oterm; t < a.first_oterm + a.oterms; ++t) *place++ = place_of(batch.terms[t], placed);
-  std::span<CDB_ATOM_TERM_PLACE const> const places(m_places.data(), a.iterms + a.oterms);
+  CDB_ATOM_TERM_PLACE* const place = m_places.data();
+  DECODED_TERM const* const inputs = batch.terms.data() + a.first_iterm;
+  DECODED_TERM const* const outputs = batch.terms.data() + a.first_oterm;
+  for (std::uint32_t t = 0; t < a.iterms; ++t) place[t] = place_of(inputs[t], placed);
+  for (std::uint32_t t = 0; t < a.oterms; ++t) place[a.iterms + t] = place_of(outputs[t], placed);
+  std::span<CDB_ATOM_TERM_PLACE const> const places(place, a.iterms + a.oterms);
   node.create_terms(places.first(a.iterms), places.subspan(a.iterms), batch.made_iterms.data() + a.first_iterm,
                     batch.made_oterms.data() + a.first_oterm);
 }
@@ -183,9 +195,8 @@ bool set_in(CGA_INTERFACE& store, CDB_ATOM_NODE& node, CGA_ENUM_DATA_ENUM id, in
 // The platform store takes the parameter's entry found in decoding; an atom made as
 // another type than the one decoded, or another store, finds it by kind and id.
 bool DESIGN_READER::write_param(CDB_ATOM_NODE& node, LINE_BATCH const& batch, DECODED_PARAM const& p) const {
-  bool const platform_store = m_store == cga_atom_store();
   return with_decoded_value(batch, p, [&](auto id, auto const& value) {
-    return (platform_store && node.write_param(*p.def, value)) || set_in(*m_store, node, id, value);
+    return (m_platform_store && node.write_param(*p.def, value)) || set_in(*m_store, node, id, value);
   });
 }
 
@@ -402,16 +413,19 @@ bool DESIGN_READER::name_atom(CDB_ATOM_NODE& node, HDB_INSTANCE_NAME* name) {
   return true;
 }
 
-bool DESIGN_READER::claim_name(HDB_INSTANCE_NAME* name) {
+// A name with an owner already, or an id past the owners' table.
+bool DESIGN_READER::claim_owned_name(HDB_INSTANCE_NAME* name, std::uint32_t id) {
   if (name == m_state->get_name_table()->get_root()) return true;
-  std::uint32_t const id = name->get_id();
   if (id >= m_name_owners.size()) m_name_owners.resize(std::max<std::size_t>(id + 1, 2 * m_name_owners.size()), 0);
-  std::uint32_t const owner = m_name_owners[id];
-  if (owner != 0)
-    return fail_atom("instance name " + khd_quoted(name->get_hierarchy_path()) + " is also the name of atom " +
-                     std::to_string(owner) + " (line " + std::to_string(m_atom_lines[owner]) + ")");
-  m_name_owners[id] = m_atom_id;
+  std::uint32_t& owner = m_name_owners[id];
+  if (owner != 0) return name_taken(name, owner);
+  owner = m_atom_id;
   return true;
+}
+
+bool DESIGN_READER::name_taken(HDB_INSTANCE_NAME const* name, std::uint32_t owner) {
+  return fail_atom("instance name " + khd_quoted(name->get_hierarchy_path()) + " is also the name of atom " +
+                   std::to_string(owner) + " (line " + std::to_string(m_atom_lines[owner]) + ")");
 }
 
 bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
