@@ -40,6 +40,12 @@ unsigned text_stop(char const* p) {
   auto const stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quotes, others)));
   return stops ? static_cast<unsigned>(std::countr_zero(stops)) : TEXT_STEP;
 }
+// The place of the first quote in the step at `p`, or the step when there is none.
+unsigned quote_stop(char const* p) {
+  __m128i const bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
+  auto const quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+  return quotes ? static_cast<unsigned>(std::countr_zero(quotes)) : TEXT_STEP;
+}
 #else
 constexpr std::size_t TEXT_STEP = 8;
 unsigned text_stop(char const* p) {
@@ -51,6 +57,12 @@ unsigned text_stop(char const* p) {
   std::uint64_t const stops =
       zero_bytes(word ^ (ONES * '"')) | zero_bytes(word ^ (ONES * '\\')) | (((word - ONES * 0x20) | word) & HIGH);
   return stops ? static_cast<unsigned>(std::countr_zero(stops)) / 8 : TEXT_STEP;
+}
+unsigned quote_stop(char const* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  std::uint64_t const quotes = zero_bytes(word ^ (ONES * '"'));
+  return quotes ? static_cast<unsigned>(std::countr_zero(quotes)) / 8 : TEXT_STEP;
 }
 #endif
 
@@ -126,29 +138,14 @@ static_assert([] {
   return true;
 }());
 
-class LINE_SCANNER {
+// A place in a record's text and the text's end, and the reading of the writer's tokens
+// from there. A list read in a tight loop copies its cursor to a local, which stays in a
+// register where the scanner's own is written back at each step.
+class CURSOR {
  public:
-  LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
-               LINE_DECODER::INPUT_LISTS& input_lists, std::vector<std::uint32_t>& sorted,
-               PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs,
-               LINE_DECODER::PORT_MEMO& input_ports, LINE_DECODER::PORT_MEMO& output_ports)
-      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_input_lists(input_lists), m_sorted(sorted),
-        m_inputs(inputs), m_outputs(outputs), m_input_ports(input_ports), m_output_ports(output_ports) {}
+  CURSOR(char const* at, char const* end) : m_at(at), m_end(end) {}
+  char const* at() const { return m_at; }
 
-  // An atom record, made in place in the batch: where it ends, or null.
-  char const* record() {
-    DECODED_ATOM& a = m_batch.atoms.emplace_back();
-    if (!take('{')) return nullptr;
-    int last = -1;
-    do {
-      MEMBER const member = member_after(last);
-      if (member == M_OTHER || !this->member(member, a)) return nullptr;
-      last = member;
-    } while (separator(','));
-    return take('}') && last >= M_TYPE ? m_at : nullptr;
-  }
-
- private:
   // The byte after the text is the next batch's or the text's zero padding, and a line
   // end is a byte no record's structure holds, so a byte may be compared with no test of
   // the end.
@@ -166,30 +163,25 @@ class LINE_SCANNER {
     m_at += 2;
     return true;
   }
-
-  // The member named next, its name and the ": " after it taken: one after `last` in the
-  // writer's order (the atom's number and its type first), else M_OTHER. The sixteen bytes
-  // read are readable, as the member's value and the line's end or the padding follow.
-  MEMBER member_after(int last) {
+  // The sixteen bytes from here as two words; readable, as a member's value and the
+  // line's end or the padding follow any key.
+  std::pair<std::uint64_t, std::uint64_t> next_words() const {
     std::uint64_t head = 0, tail = 0;
     std::memcpy(&head, m_at, sizeof head);
     std::memcpy(&tail, m_at + sizeof head, sizeof tail);
-    MEMBER member = MEMBER_BY_LETTER[(head >> 8) & 31];
-    if (member == M_OTHER) return M_OTHER;
-    if (!MEMBER_TEXTS[member].starts(head, tail)) {
-      if (!shares_letter_with_next(member)) return M_OTHER;
-      member = MEMBER(member + 1);
-      if (!MEMBER_TEXTS[member].starts(head, tail)) return M_OTHER;
-    }
-    if (member <= last || (last < M_TYPE && member != last + 1)) return M_OTHER;
-    m_at += MEMBER_TEXTS[member].size;
-    return member;
+    return {head, tail};
+  }
+  void skip(unsigned bytes) { m_at += bytes; }
+  // The bytes given, when they come next and the text goes on after them.
+  bool take_bytes(std::string_view bytes) {
+    if (static_cast<std::size_t>(m_end - m_at) <= bytes.size() || std::memcmp(m_at, bytes.data(), bytes.size()) != 0)
+      return false;
+    m_at += bytes.size();
+    return true;
   }
   // The key, its name and the ": " after it, when it comes next.
   bool take_key(KEY_TEXT const& key) {
-    std::uint64_t head = 0, tail = 0;
-    std::memcpy(&head, m_at, sizeof head);
-    std::memcpy(&tail, m_at + sizeof head, sizeof tail);
+    auto const [head, tail] = next_words();
     if (!key.starts(head, tail)) return false;
     m_at += key.size;
     return true;
@@ -209,28 +201,41 @@ class LINE_SCANNER {
     return true;
   }
   // A quoted port name's port type. A name that ends within the first step is looked up
-  // in the memo by its bytes (the step's 16 bytes are readable, as text_stop read them).
+  // in the memo by its bytes (the step's 16 bytes are readable, as text_stop reads them).
+  // The memo is tried at the first quote: its names were read as plain text, so bytes
+  // equal to one of them up to a quote are the whole text.
   template <class E>
-  bool port_name(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names, std::uint16_t& port) {
+  [[gnu::always_inline]] bool port_name(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names,
+                                        std::uint16_t& port) {
     if (!next_is('"')) return false;
+    char const* const start = m_at + 1;
+    unsigned const size = quote_stop(start);
+    if (size == TEXT_STEP || start + size >= m_end) return port_name_missed(memo, names, port);
+    auto [head, tail] = CURSOR(start, m_end).next_words();
+    head &= NAME_MASKS[size][0];
+    tail &= NAME_MASKS[size][1];
+    LINE_DECODER::PORT_MEMO::PLACE const& place = memo.place_of(head, tail);
+    if (place.size != size || place.head != head || place.tail != tail) return port_name_missed(memo, names, port);
+    port = place.port;
+    m_at = start + size + 1;
+    return true;
+  }
+  template <class E>
+  [[gnu::noinline]] bool port_name_missed(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names,
+                                          std::uint16_t& port) {
     char const* const start = m_at + 1;
     unsigned const size = text_stop(start);
     if (size == TEXT_STEP || start[size] != '"' || start + size >= m_end) {
       std::string_view name;
       return text(name) && khd_reader::port(names, name, port);
     }
-    std::uint64_t head = 0, tail = 0;
-    std::memcpy(&head, start, sizeof head);
-    std::memcpy(&tail, start + sizeof head, sizeof tail);
+    auto [head, tail] = CURSOR(start, m_end).next_words();
     head &= NAME_MASKS[size][0];
     tail &= NAME_MASKS[size][1];
-    LINE_DECODER::PORT_MEMO::PLACE& place = memo.place_of(head, tail);
-    if (place.size != size || place.head != head || place.tail != tail) {
-      E const found = names.find(std::string_view(start, size));
-      if (found == names.none()) return false;
-      place = {head, tail, size, static_cast<std::uint16_t>(found)};
-    }
-    port = place.port;
+    E const found = names.find(std::string_view(start, size));
+    if (found == names.none()) return false;
+    memo.place_of(head, tail) = {head, tail, size, static_cast<std::uint16_t>(found)};
+    port = static_cast<std::uint16_t>(found);
     m_at = start + size + 1;
     return true;
   }
@@ -311,13 +316,73 @@ class LINE_SCANNER {
   }
   // [item, ...], each read by `item()`.
   template <class ITEM>
-  bool list(ITEM const& item) {
+  [[gnu::always_inline]] bool list(ITEM const& item) {
     if (!take('[')) return false;
     if (take(']')) return true;
     do {
       if (!item()) return false;
     } while (separator(','));
     return take(']');
+  }
+
+ private:
+  char const* m_at;
+  char const* m_end;
+};
+
+// The member after `last` in the writer's order most records give (the hidden and locked
+// flags are seldom given), tried before any other.
+constexpr auto LIKELY_NEXT = [] {
+  std::array<MEMBER, M_COUNT + 1> next{};  // by last + 1
+  for (std::size_t m = 0; m <= M_COUNT; ++m) next[m] = m < M_COUNT ? MEMBER(m) : M_OTHER;
+  next[M_HIDDEN] = M_LOCATION;
+  return next;
+}();
+
+class LINE_SCANNER : CURSOR {
+ public:
+  LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
+               LINE_DECODER::INPUT_LISTS& input_lists, std::vector<std::uint32_t>& sorted,
+               PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs,
+               LINE_DECODER::PORT_MEMO& input_ports, LINE_DECODER::PORT_MEMO& output_ports)
+      : CURSOR(at, end), m_batch(batch), m_param_keys(param_keys), m_input_lists(input_lists), m_sorted(sorted),
+        m_inputs(inputs), m_outputs(outputs), m_input_ports(input_ports), m_output_ports(output_ports) {}
+
+  // An atom record, made in place in the batch: where it ends, or null.
+  char const* record() {
+    DECODED_ATOM& a = m_batch.atoms.emplace_back();
+    if (!take('{')) return nullptr;
+    int last = -1;
+    do {
+      MEMBER const member = member_after(last);
+      if (member == M_OTHER || !this->member(member, a)) return nullptr;
+      last = member;
+    } while (separator(','));
+    return take('}') && last >= M_TYPE ? at() : nullptr;
+  }
+
+ private:
+  CURSOR& cursor() { return *this; }
+
+  // The member named next, its name and the ": " after it taken: one after `last` in the
+  // writer's order (the atom's number and its type first), else M_OTHER.
+  MEMBER member_after(int last) {
+    auto const [head, tail] = next_words();
+    MEMBER const likely = LIKELY_NEXT[static_cast<std::size_t>(last + 1)];
+    if (likely != M_OTHER && MEMBER_TEXTS[likely].starts(head, tail)) {
+      skip(MEMBER_TEXTS[likely].size);
+      return likely;
+    }
+    MEMBER member = MEMBER_BY_LETTER[(head >> 8) & 31];
+    if (member == M_OTHER) return M_OTHER;
+    if (!MEMBER_TEXTS[member].starts(head, tail)) {
+      if (!shares_letter_with_next(member)) return M_OTHER;
+      member = MEMBER(member + 1);
+      if (!MEMBER_TEXTS[member].starts(head, tail)) return M_OTHER;
+    }
+    if (member <= last || (last < M_TYPE && member != last + 1)) return M_OTHER;
+    skip(MEMBER_TEXTS[member].size);
+    return member;
   }
 
   bool member(MEMBER member, DECODED_ATOM& a) {
@@ -378,7 +443,7 @@ class LINE_SCANNER {
         return true;
       }
     }
-    char const* const start = m_at;
+    char const* const start = at();
     if (!terms(m_input_ports, m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](DECODED_TERM& t) {
           return object([&](std::string_view key) {
             READ_VALUE v;
@@ -389,19 +454,15 @@ class LINE_SCANNER {
     place.last = (place.last + 1) % LISTS::WAYS;
     LISTS::LIST& kept = place.lists[place.last];
     kept.type = a.primitive;
-    kept.text.assign(start, m_at);
+    kept.text.assign(start, at());
     auto const first = m_batch.terms.begin() + a.first_iterm;
     kept.terms.assign(first, first + a.iterms);
     return true;
   }
   bool take_list(LINE_DECODER::INPUT_LISTS::LIST const& list, DECODED_ATOM& a) {
-    std::size_t const size = list.text.size();
-    if (list.type != a.primitive || static_cast<std::size_t>(m_end - m_at) <= size ||
-        std::memcmp(m_at, list.text.data(), size) != 0)
-      return false;
+    if (list.type != a.primitive || !take_bytes(list.text)) return false;
     m_batch.terms.insert(m_batch.terms.end(), list.terms.begin(), list.terms.end());
     a.iterms = static_cast<std::uint32_t>(list.terms.size());
-    m_at += size;
     return true;
   }
 
@@ -448,30 +509,33 @@ class LINE_SCANNER {
   }
   bool routing(DECODED_TERM& t) {
     t.first_routing = static_cast<std::uint32_t>(m_batch.routing.size());
-    if (!list([&] {
+    CURSOR in = cursor();
+    if (!in.list([&] {
           std::int64_t n = 0;
-          return number<NATURAL>(n) && routing_element(n, m_batch);
+          return in.number<NATURAL>(n) && routing_element(n, m_batch);
         }))
       return false;
+    cursor() = in;
     t.routing = static_cast<std::uint32_t>(m_batch.routing.size()) - t.first_routing;
     return true;
   }
   // [atom, input port type, index] each.
   [[gnu::noinline]] bool fanout(DECODED_TERM& t) {
     t.first_fanout = static_cast<std::uint32_t>(m_batch.fanouts.size());
-    if (!list([&] {
+    CURSOR in = cursor();
+    if (!in.list([&] {
           std::int64_t target = 0, index = 0;
           std::uint16_t port = 0;
-          return take('[') && number<NATURAL>(target) && separator(',') && port_name(m_input_ports, m_inputs, port) && separator(',') &&
-                 number<NATURAL>(index) && take(']') && fanout_ref(target, port, index, m_batch);
+          return in.take('[') && in.number<NATURAL>(target) && in.separator(',') &&
+                 in.port_name(m_input_ports, m_inputs, port) && in.separator(',') && in.number<NATURAL>(index) &&
+                 in.take(']') && fanout_ref(target, port, index, m_batch);
         }))
       return false;
+    cursor() = in;
     t.fanouts = static_cast<std::uint32_t>(m_batch.fanouts.size()) - t.first_fanout;
     return true;
   }
 
-  char const* m_at;
-  char const* const m_end;
   LINE_BATCH& m_batch;
   LINE_DECODER::PARAM_KEY_CACHE& m_param_keys;
   LINE_DECODER::INPUT_LISTS& m_input_lists;
