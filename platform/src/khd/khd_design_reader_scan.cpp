@@ -120,24 +120,6 @@ static_assert(std::all_of(MEMBER_TEXTS.begin(), MEMBER_TEXTS.end(), [](KEY_TEXT 
 constexpr KEY_TEXT ROUTING_TEXT = key_text(khd_member::ROUTING), FANOUT_TEXT = key_text(khd_member::FANOUT);
 static_assert(ROUTING_TEXT.size <= 16 && FANOUT_TEXT.size <= 16);
 
-// The first member whose name starts with a letter, by the letter's low five bits; members
-// sharing a first letter are neighbours in the writer's order.
-constexpr auto MEMBER_BY_LETTER = [] {
-  std::array<MEMBER, 32> members{};
-  members.fill(M_OTHER);
-  for (std::size_t m = M_COUNT; m-- > 0;) members[MEMBER_NAMES[m][0] & 31] = MEMBER(m);
-  return members;
-}();
-constexpr bool shares_letter_with_next(std::size_t m) {
-  return m + 1 < M_COUNT && MEMBER_NAMES[m][0] == MEMBER_NAMES[m + 1][0];
-}
-static_assert([] {
-  for (std::size_t m = 0; m < M_COUNT; ++m)
-    for (std::size_t n = m + 2; n < M_COUNT; ++n)
-      if ((MEMBER_NAMES[m][0] & 31) == (MEMBER_NAMES[n][0] & 31)) return false;
-  return true;
-}());
-
 // A place in a record's text and the text's end, and the reading of the writer's tokens
 // from there. A list read in a tight loop copies its cursor to a local, which stays in a
 // register where the scanner's own is written back at each step.
@@ -180,7 +162,7 @@ class CURSOR {
     return true;
   }
   // The key, its name and the ": " after it, when it comes next.
-  bool take_key(KEY_TEXT const& key) {
+  [[gnu::always_inline]] bool take_key(KEY_TEXT const& key) {
     auto const [head, tail] = next_words();
     if (!key.starts(head, tail)) return false;
     m_at += key.size;
@@ -210,35 +192,49 @@ class CURSOR {
     if (!next_is('"')) return false;
     char const* const start = m_at + 1;
     unsigned const size = quote_stop(start);
-    if (size == TEXT_STEP || start + size >= m_end) return port_name_missed(memo, names, port);
-    auto [head, tail] = CURSOR(start, m_end).next_words();
-    head &= NAME_MASKS[size][0];
-    tail &= NAME_MASKS[size][1];
-    LINE_DECODER::PORT_MEMO::PLACE const& place = memo.place_of(head, tail);
-    if (place.size != size || place.head != head || place.tail != tail) return port_name_missed(memo, names, port);
-    port = place.port;
-    m_at = start + size + 1;
+    PORT_READ read{nullptr, 0};
+    if (size < TEXT_STEP && start + size < m_end) {
+      auto [head, tail] = CURSOR(start, m_end).next_words();
+      head &= NAME_MASKS[size][0];
+      tail &= NAME_MASKS[size][1];
+      LINE_DECODER::PORT_MEMO::PLACE const& place = memo.place_of(head, tail);
+      if (place.size == size && place.head == head && place.tail == tail) read = {start + size + 1, place.port};
+    }
+    if (!read.after) read = port_name_missed(*this, memo, names);  // the cursor copied: this one's stays local
+    if (!read.after) return false;
+    port = read.port;
+    m_at = read.after;
     return true;
   }
+
+ private:
+  // Where a port name read ends (null when none is read) and its port type.
+  struct PORT_READ {
+    char const* after;
+    std::uint16_t port;
+  };
   template <class E>
-  [[gnu::noinline]] bool port_name_missed(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names,
-                                          std::uint16_t& port) {
-    char const* const start = m_at + 1;
+  [[gnu::noinline]] static PORT_READ port_name_missed(CURSOR in, LINE_DECODER::PORT_MEMO& memo,
+                                                      PORT_NAMES<E> const& names) {
+    char const* const start = in.m_at + 1;
     unsigned const size = text_stop(start);
-    if (size == TEXT_STEP || start[size] != '"' || start + size >= m_end) {
+    std::uint16_t port = 0;
+    if (size == TEXT_STEP || start[size] != '"' || start + size >= in.m_end) {
       std::string_view name;
-      return text(name) && khd_reader::port(names, name, port);
+      bool const found = in.text(name) && khd_reader::port(names, name, port);
+      return {found ? in.m_at : nullptr, port};
     }
-    auto [head, tail] = CURSOR(start, m_end).next_words();
+    auto [head, tail] = CURSOR(start, in.m_end).next_words();
     head &= NAME_MASKS[size][0];
     tail &= NAME_MASKS[size][1];
     E const found = names.find(std::string_view(start, size));
-    if (found == names.none()) return false;
-    memo.place_of(head, tail) = {head, tail, size, static_cast<std::uint16_t>(found)};
+    if (found == names.none()) return {nullptr, 0};
     port = static_cast<std::uint16_t>(found);
-    m_at = start + size + 1;
-    return true;
+    memo.place_of(head, tail) = {head, tail, size, port};
+    return {start + size + 1, port};
   }
+
+ public:
   // -?(0|[1-9][0-9]*) of at most 18 digits; -0 is left to the parser, which classes
   // numbers its own way. A number of up to seven digits is read from one word. Inlined
   // everywhere: a call costs as much as a number of one digit. A NATURAL number has no
@@ -330,15 +326,6 @@ class CURSOR {
   char const* m_end;
 };
 
-// The member after `last` in the writer's order most records give (the hidden and locked
-// flags are seldom given), tried before any other.
-constexpr auto LIKELY_NEXT = [] {
-  std::array<MEMBER, M_COUNT + 1> next{};  // by last + 1
-  for (std::size_t m = 0; m <= M_COUNT; ++m) next[m] = m < M_COUNT ? MEMBER(m) : M_OTHER;
-  next[M_HIDDEN] = M_LOCATION;
-  return next;
-}();
-
 class LINE_SCANNER : CURSOR {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
@@ -348,44 +335,40 @@ class LINE_SCANNER : CURSOR {
       : CURSOR(at, end), m_batch(batch), m_param_keys(param_keys), m_input_lists(input_lists), m_sorted(sorted),
         m_inputs(inputs), m_outputs(outputs), m_input_ports(input_ports), m_output_ports(output_ports) {}
 
-  // An atom record, made in place in the batch: where it ends, or null.
+  // An atom record, made in place in the batch: where it ends, or null. Its members are
+  // tried in the writer's order, each by its key: the atom's number and its type first,
+  // then any of the others, each once.
   char const* record() {
     DECODED_ATOM& a = m_batch.atoms.emplace_back();
-    if (!take('{')) return nullptr;
-    int last = -1;
-    do {
-      MEMBER const member = member_after(last);
-      if (member == M_OTHER || !this->member(member, a)) return nullptr;
-      last = member;
-    } while (separator(','));
-    return take('}') && last >= M_TYPE ? at() : nullptr;
+    bool more = true;
+    if (!take('{') || !given<M_ATOM>(a, more) || !more || !given<M_TYPE>(a, more)) return nullptr;
+    bool const read = more_given<M_NAME>(a, more) && more_given<M_HIDDEN>(a, more) &&
+                      more_given<M_LOCKED>(a, more) && more_given<M_LOCATION>(a, more) &&
+                      more_given<M_PARAMS>(a, more) && more_given<M_IN>(a, more) && more_given<M_OUT>(a, more);
+    return read && !more && take('}') ? at() : nullptr;
   }
 
  private:
   CURSOR& cursor() { return *this; }
 
-  // The member named next, its name and the ": " after it taken: one after `last` in the
-  // writer's order (the atom's number and its type first), else M_OTHER.
-  MEMBER member_after(int last) {
-    auto const [head, tail] = next_words();
-    MEMBER const likely = LIKELY_NEXT[static_cast<std::size_t>(last + 1)];
-    if (likely != M_OTHER && MEMBER_TEXTS[likely].starts(head, tail)) {
-      skip(MEMBER_TEXTS[likely].size);
-      return likely;
-    }
-    MEMBER member = MEMBER_BY_LETTER[(head >> 8) & 31];
-    if (member == M_OTHER) return M_OTHER;
-    if (!MEMBER_TEXTS[member].starts(head, tail)) {
-      if (!shares_letter_with_next(member)) return M_OTHER;
-      member = MEMBER(member + 1);
-      if (!MEMBER_TEXTS[member].starts(head, tail)) return M_OTHER;
-    }
-    if (member <= last || (last < M_TYPE && member != last + 1)) return M_OTHER;
-    skip(MEMBER_TEXTS[member].size);
-    return member;
+  template <MEMBER M>
+  [[gnu::always_inline]] bool given(DECODED_ATOM& a, bool& more) {
+    return take_key(MEMBER_TEXTS[M]) && value_of<M>(a, more);
+  }
+  // The member when more are given and its key comes next; true when it is absent.
+  template <MEMBER M>
+  [[gnu::always_inline]] bool more_given(DECODED_ATOM& a, bool& more) {
+    return !more || !take_key(MEMBER_TEXTS[M]) || value_of<M>(a, more);
+  }
+  // The member's value, and `more` whether ", " follows it.
+  template <MEMBER M>
+  [[gnu::always_inline]] bool value_of(DECODED_ATOM& a, bool& more) {
+    if (!member(M, a)) return false;
+    more = separator(',');
+    return true;
   }
 
-  bool member(MEMBER member, DECODED_ATOM& a) {
+  [[gnu::always_inline]] bool member(MEMBER member, DECODED_ATOM& a) {
     switch (member) {
       case M_PARAMS: return params(a);
       case M_IN: return inputs(a);
