@@ -458,6 +458,24 @@ class LINE_DECODER {
     }
     PLACE places[std::size_t{1} << PLACE_BITS];
   };
+  // Atom type names of up to 32 bytes as scanned, by a hash of their bytes: each place holds
+  // the name last found there and its type's entry (a netlist names few types).
+  struct TYPE_MEMO {
+    static constexpr int PLACE_BITS = 4;
+    static constexpr std::size_t WORDS = 4, MOST = 8 * WORDS;
+    using NAME = std::array<std::uint64_t, WORDS>;  // the name's bytes, zero-filled
+    struct PLACE {
+      NAME name{};
+      std::uint32_t size = ~std::uint32_t{0};
+      WYS_ATOM_TYPE_INFO const* primitive = nullptr;
+    };
+    PLACE& place_of(NAME const& name) {
+      constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15u;
+      std::uint64_t const mixed = ((name[1] * MIX) ^ name[0] ^ (name[2] << 1) ^ (name[3] << 2)) * MIX;
+      return places[mixed >> (64 - PLACE_BITS)];
+    }
+    PLACE places[std::size_t{1} << PLACE_BITS];
+  };
   // `bulk`: batches are marked for building in bulk (builds_in_bulk).
   explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE, bool bulk = false) : m_ways(ways), m_bulk(bulk) {}
   void decode(std::string_view text, LINE_BATCH& batch);
@@ -485,6 +503,7 @@ class LINE_DECODER {
   PARAM_KEY_CACHE m_param_keys;
   INPUT_LISTS m_input_lists;
   PORT_MEMO m_input_ports, m_output_ports;
+  TYPE_MEMO m_types;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 

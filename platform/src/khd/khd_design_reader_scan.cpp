@@ -89,6 +89,15 @@ constexpr auto NAME_MASKS = [] {
   return masks;
 }();
 
+// The bytes of a type name of 0 to 32 bytes in the four words read from its start.
+constexpr auto TYPE_MASKS = [] {
+  using MEMO = LINE_DECODER::TYPE_MEMO;
+  std::array<MEMO::NAME, MEMO::MOST + 1> masks{};
+  for (unsigned size = 0; size <= MEMO::MOST; ++size)
+    for (unsigned i = 0; i < size; ++i) masks[size][i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
+  return masks;
+}();
+
 constexpr std::uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // A key as the writer gives it, quoted and followed by ": ", as the record's next bytes
@@ -331,9 +340,11 @@ class LINE_SCANNER : CURSOR {
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
                LINE_DECODER::INPUT_LISTS& input_lists, std::vector<std::uint32_t>& sorted,
                PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs,
-               LINE_DECODER::PORT_MEMO& input_ports, LINE_DECODER::PORT_MEMO& output_ports)
+               LINE_DECODER::PORT_MEMO& input_ports, LINE_DECODER::PORT_MEMO& output_ports,
+               LINE_DECODER::TYPE_MEMO& types)
       : CURSOR(at, end), m_batch(batch), m_param_keys(param_keys), m_input_lists(input_lists), m_sorted(sorted),
-        m_inputs(inputs), m_outputs(outputs), m_input_ports(input_ports), m_output_ports(output_ports) {}
+        m_inputs(inputs), m_outputs(outputs), m_input_ports(input_ports), m_output_ports(output_ports),
+        m_types(types) {}
 
   // An atom record, made in place in the batch: where it ends, or null. Its members are
   // tried in the writer's order, each by its key: the atom's number and its type first,
@@ -386,7 +397,7 @@ class LINE_SCANNER : CURSOR {
     bool is = false;
     switch (member) {
       case M_ATOM: return this->number<NATURAL>(number) && atom_id(number, a);
-      case M_TYPE: return text(word) && atom_type(word, a);
+      case M_TYPE: return text(word) && type_named(word, a);
       case M_NAME: return text(word) && atom_name(word, a, m_batch);
       case M_HIDDEN:
         if (!flag(is)) return false;
@@ -398,6 +409,24 @@ class LINE_SCANNER : CURSOR {
                atom_location(number, second, a);
       default: return false;
     }
+  }
+
+  // The atom's type, found in the memo by the bytes of its name when they are 32 or fewer
+  // (readable: the record's rest, the next lines or the padding follow a type).
+  bool type_named(std::string_view word, DECODED_ATOM& a) {
+    using MEMO = LINE_DECODER::TYPE_MEMO;
+    if (word.size() > MEMO::MOST) return atom_type(word, a);
+    MEMO::NAME name;
+    std::memcpy(name.data(), word.data(), sizeof name);
+    for (std::size_t i = 0; i < MEMO::WORDS; ++i) name[i] &= TYPE_MASKS[word.size()][i];
+    MEMO::PLACE& place = m_types.place_of(name);
+    if (place.size == word.size() && place.name == name) {
+      a.primitive = place.primitive;
+      return true;
+    }
+    if (!atom_type(word, a)) return false;
+    place = {name, static_cast<std::uint32_t>(word.size()), a.primitive};
+    return true;
   }
 
   bool params(DECODED_ATOM& a) {
@@ -527,13 +556,14 @@ class LINE_SCANNER : CURSOR {
   PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& m_outputs;
   LINE_DECODER::PORT_MEMO& m_input_ports;
   LINE_DECODER::PORT_MEMO& m_output_ports;
+  LINE_DECODER::TYPE_MEMO& m_types;
 };
 
 }  // namespace
 
 char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
   LINE_SCANNER scanner(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs, m_input_ports,
-                       m_output_ports);
+                       m_output_ports, m_types);
   char const* const stop = scanner.record();
   bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
   return parsable ? stop : nullptr;
