@@ -398,7 +398,7 @@ class LINE_SCANNER : CURSOR {
     switch (member) {
       case M_ATOM: return this->number<NATURAL>(number) && atom_id(number, a);
       case M_TYPE: return text(word) && type_named(word, a);
-      case M_NAME: return text(word) && atom_name(word, a, m_batch);
+      case M_NAME: return text(word) && atom_name(word, a, m_batch, true);
       case M_HIDDEN:
         if (!flag(is)) return false;
         a.hidden = is ? 1 : 0;

@@ -297,7 +297,8 @@ TEST(DesignLineScan, ANameIsSplitAtItsLastSeparator) {
                                "a|b|c",      "abcdefg|h",
                                "abcdefgh|i", "top|m39|in_ibuf_999",
                                "abcdefghijklmnopq", "aaaaaaaaaaaaaaa|b|cccccccccccccccc",
-                               "a|bcdefghijklmnopqrstuvw"};
+                               "a|bcdefghijklmnopqrstuvw", "abcdefghijklmnop|q",
+                               "abcdefghijklmnopqrstuvwxyz0123|4", "abcdefghijklmnopqrstuvwxyz01234|5"};
   for (std::string_view const name : names) {
     SCOPED_TRACE(name);
     std::string const line = R"({"atom": 1, "type": "duskavel_lutram", "name": ")" + std::string(name) + R"("})";
@@ -310,6 +311,26 @@ TEST(DesignLineScan, ANameIsSplitAtItsLastSeparator) {
     EXPECT_EQ(atom.parent_hash, cut == std::string_view::npos ? 0 : HDB_NAME_TABLE::hash_text(name.substr(0, cut)));
     EXPECT_EQ(atom.short_name_hash,
               HDB_NAME_TABLE::hash_text(cut == std::string_view::npos ? name : name.substr(cut + 1)));
+  }
+}
+
+// A name with an empty part is left to the reader however long it is and wherever the
+// empty part falls: first, last, or between separators in a row across the first 16 and
+// 32 bytes.
+TEST(DesignLineScan, ANameWithAnEmptyPartIsLeftToTheReader) {
+  char const* const names[] = {"|top",
+                               "top|",
+                               "a||b",
+                               "abcdefghijklmno||p",
+                               "abcdefghijklmnopqrstuvwxyz01234|",
+                               "abcdefghijklmnopqrstuvwxyz0123||",
+                               "abcdefghijklmnopqrstuvwxyz01234||b",
+                               "|bcdefghijklmnopqrstuvwxyz012345"};
+  for (std::string_view const name : names) {
+    SCOPED_TRACE(name);
+    std::string const line = R"({"atom": 1, "type": "duskavel_lutram", "name": ")" + std::string(name) + R"("})";
+    EXPECT_EQ(DECODED_TEXT(line, LINE_DECODER::SCAN_ONLY).decoded_lines(), 0u);
+    EXPECT_EQ(DECODED_TEXT(line, LINE_DECODER::PARSE_ONLY).decoded_lines(), 0u);
   }
 }
 
