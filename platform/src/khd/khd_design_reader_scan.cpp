@@ -249,7 +249,8 @@ class CURSOR {
   // everywhere: a call costs as much as a number of one digit. A NATURAL number has no
   // sign: where none may be negative, a sign leaves the record to the parser, as a
   // number out of range would. What follows a number is the caller's to test: a
-  // separator or a closing bracket, which no part of a number (".", "e") is.
+  // separator or a closing bracket, which no part of a number (".", "e") is. Nor is the
+  // end tested: digits stop at the line end or the padding before it.
   enum SIGN { SIGNED, NATURAL };
   template <SIGN SIGNS = SIGNED>
   [[gnu::always_inline]] bool number(std::int64_t& value) {
@@ -261,7 +262,7 @@ class CURSOR {
     if (count - 1 >= 7) return count == 8 && long_number(negative, digits, value);
     std::uint64_t const n = count == 1 ? (word & 0xFF) - '0' : value_of_digits(word, count);
     char const* const p = digits + count;
-    if ((count > 1 && *digits == '0') || (negative && n == 0) || p >= m_end) return false;
+    if ((count > 1 && *digits == '0') || (negative && n == 0)) return false;
     value = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
     m_at = p;
     return true;

@@ -290,6 +290,21 @@ TEST(DesignLineScan, ALineLeftToTheParserLeavesTheNextLinesAsTheyWould) {
   EXPECT_TRUE(both.batch == parsed.batch);
 }
 
+// A text ending within a record, in a number, a text or between tokens, leaves the
+// record to the parser, which refuses it too.
+TEST(DesignLineScan, ARecordCutShortByTheTextsEndIsRefused) {
+  std::string const text = FULL + "\n" + changed(R"("atom": 7)", R"("atom": 8)");
+  for (std::string_view const cut_after : {"[4294967295", "976536", "[-3, 6", R"("top|me)", R"("DB_DATA_F")", "[8, "}) {
+    SCOPED_TRACE(cut_after);
+    std::string const cut = text.substr(0, text.find(cut_after, FULL.size()) + cut_after.size());
+    DECODED_TEXT const both(cut, LINE_DECODER::SCAN_THEN_PARSE);
+    ASSERT_EQ(both.batch.records.size(), 2u);
+    EXPECT_TRUE(both.batch.records[0].decoded);
+    EXPECT_FALSE(both.batch.records[1].decoded);
+    EXPECT_TRUE(both.batch == DECODED_TEXT(cut, LINE_DECODER::PARSE_ONLY).batch);
+  }
+}
+
 // A decoded name is split at its last separator, wherever it falls in the name's words,
 // and both parts hashed as the name table hashes them.
 TEST(DesignLineScan, ANameIsSplitAtItsLastSeparator) {
