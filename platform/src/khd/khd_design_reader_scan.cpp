@@ -267,6 +267,18 @@ class CURSOR {
     m_at = p;
     return true;
   }
+  // ", ", a digit and `close`, as a list whose last item is a small number ends: the
+  // digit's number.
+  bool last_digit(char close, std::int64_t& value) {
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, m_at, sizeof bytes);
+    std::uint32_t const digit = ((bytes >> 16) & 0xFF) - '0';
+    if ((bytes & 0xFF00FFFF) != (',' | ' ' << 8 | std::uint32_t(static_cast<unsigned char>(close)) << 24) || digit > 9)
+      return false;
+    value = digit;
+    m_at += sizeof bytes;
+    return true;
+  }
   // A number of eight digits or more, read eight digits a step.
   bool long_number(bool negative, char const* digits, std::int64_t& value) {
     constexpr std::size_t MOST = 18;
@@ -540,8 +552,9 @@ class LINE_SCANNER : CURSOR {
           std::int64_t target = 0, index = 0;
           std::uint16_t port = 0;
           return in.take('[') && in.number<NATURAL>(target) && in.separator(',') &&
-                 in.port_name(m_input_ports, m_inputs, port) && in.separator(',') && in.number<NATURAL>(index) &&
-                 in.take(']') && fanout_ref(target, port, index, m_batch);
+                 in.port_name(m_input_ports, m_inputs, port) &&
+                 (in.last_digit(']', index) || (in.separator(',') && in.number<NATURAL>(index) && in.take(']'))) &&
+                 fanout_ref(target, port, index, m_batch);
         }))
       return false;
     cursor() = in;
