@@ -130,7 +130,10 @@ bool hex_number(std::string_view digits, std::uint64_t& value) {
   }
   static_assert(std::endian::native == std::endian::little);
   std::uint64_t words[2] = {};
-  std::memcpy(words, digits.data(), digits.size());
+  if (digits.size() == sizeof words)  // a whole mask of 64 bits, copied without a call
+    std::memcpy(words, digits.data(), sizeof words);
+  else
+    std::memcpy(words, digits.data(), digits.size());
   std::size_t const size = digits.size();
   auto const bytes_given = [](std::size_t bytes) {
     return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
