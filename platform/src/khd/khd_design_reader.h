@@ -476,6 +476,14 @@ class LINE_DECODER {
     }
     PLACE places[std::size_t{1} << PLACE_BITS];
   };
+  // What the scanner keeps from line to line.
+  struct SCAN_MEMOS {
+    PORT_NAMES<DB_INPUT_PORT_TYPE> const* inputs = &PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
+    PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
+    INPUT_LISTS input_lists;
+    PORT_MEMO input_ports, output_ports;
+    TYPE_MEMO types;
+  };
   // `bulk`: batches are marked for building in bulk (builds_in_bulk).
   explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE, bool bulk = false) : m_ways(ways), m_bulk(bulk) {}
   void decode(std::string_view text, LINE_BATCH& batch);
@@ -498,12 +506,8 @@ class LINE_DECODER {
   WAYS m_ways;
   bool m_bulk;
   simdjson::dom::parser m_parser;
-  PORT_NAMES<DB_INPUT_PORT_TYPE> const* m_inputs = &PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
-  PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* m_outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
   PARAM_KEY_CACHE m_param_keys;
-  INPUT_LISTS m_input_lists;
-  PORT_MEMO m_input_ports, m_output_ports;
-  TYPE_MEMO m_types;
+  SCAN_MEMOS m_memos;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 

@@ -351,13 +351,8 @@ class CURSOR {
 class LINE_SCANNER : CURSOR {
  public:
   LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
-               LINE_DECODER::INPUT_LISTS& input_lists, std::vector<std::uint32_t>& sorted,
-               PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs,
-               LINE_DECODER::PORT_MEMO& input_ports, LINE_DECODER::PORT_MEMO& output_ports,
-               LINE_DECODER::TYPE_MEMO& types)
-      : CURSOR(at, end), m_batch(batch), m_param_keys(param_keys), m_input_lists(input_lists), m_sorted(sorted),
-        m_inputs(inputs), m_outputs(outputs), m_input_ports(input_ports), m_output_ports(output_ports),
-        m_types(types) {}
+               LINE_DECODER::SCAN_MEMOS& memos, std::vector<std::uint32_t>& sorted)
+      : CURSOR(at, end), m_batch(batch), m_param_keys(param_keys), m_memos(memos), m_sorted(sorted) {}
 
   // An atom record, made in place in the batch: where it ends, or null. Its members are
   // tried in the writer's order, each by its key: the atom's number and its type first,
@@ -397,7 +392,7 @@ class LINE_SCANNER : CURSOR {
       case M_PARAMS: return params(a);
       case M_IN: return inputs(a);
       case M_OUT:
-        return terms(m_output_ports, m_outputs, *a.primitive, a.first_oterm, a.oterms,
+        return terms(m_memos.output_ports, *m_memos.outputs, *a.primitive, a.first_oterm, a.oterms,
                      [&](DECODED_TERM& t) { return oterm_attributes(t); });
       default: return scalar_member(member, a);
     }
@@ -432,7 +427,7 @@ class LINE_SCANNER : CURSOR {
     MEMO::NAME name;
     std::memcpy(name.data(), word.data(), sizeof name);
     for (std::size_t i = 0; i < MEMO::WORDS; ++i) name[i] &= TYPE_MASKS[word.size()][i];
-    MEMO::PLACE& place = m_types.place_of(name);
+    MEMO::PLACE& place = m_memos.types.place_of(name);
     if (place.size == word.size() && place.name == name) {
       a.primitive = place.primitive;
       return true;
@@ -459,7 +454,7 @@ class LINE_SCANNER : CURSOR {
   // taken least lately.
   bool inputs(DECODED_ATOM& a) {
     using LISTS = LINE_DECODER::INPUT_LISTS;
-    LISTS::PLACE& place = m_input_lists.place_of(a.primitive);
+    LISTS::PLACE& place = m_memos.input_lists.place_of(a.primitive);
     a.first_iterm = static_cast<std::uint32_t>(m_batch.terms.size());
     for (unsigned tried = 0; tried < LISTS::WAYS; ++tried) {
       unsigned const way = (place.last + tried) % LISTS::WAYS;
@@ -469,7 +464,7 @@ class LINE_SCANNER : CURSOR {
       }
     }
     char const* const start = at();
-    if (!terms(m_input_ports, m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](DECODED_TERM& t) {
+    if (!terms(m_memos.input_ports, *m_memos.inputs, *a.primitive, a.first_iterm, a.iterms, [&](DECODED_TERM& t) {
           return object([&](std::string_view key) {
             READ_VALUE v;
             return value(v) && iterm_attribute(key, v, t);
@@ -552,7 +547,7 @@ class LINE_SCANNER : CURSOR {
           std::int64_t target = 0, index = 0;
           std::uint16_t port = 0;
           return in.take('[') && in.number<NATURAL>(target) && in.separator(',') &&
-                 in.port_name(m_input_ports, m_inputs, port) &&
+                 in.port_name(m_memos.input_ports, *m_memos.inputs, port) &&
                  (in.last_digit(']', index) || (in.separator(',') && in.number<NATURAL>(index) && in.take(']'))) &&
                  fanout_ref(target, port, index, m_batch);
         }))
@@ -564,20 +559,14 @@ class LINE_SCANNER : CURSOR {
 
   LINE_BATCH& m_batch;
   LINE_DECODER::PARAM_KEY_CACHE& m_param_keys;
-  LINE_DECODER::INPUT_LISTS& m_input_lists;
+  LINE_DECODER::SCAN_MEMOS& m_memos;
   std::vector<std::uint32_t>& m_sorted;
-  PORT_NAMES<DB_INPUT_PORT_TYPE> const& m_inputs;
-  PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& m_outputs;
-  LINE_DECODER::PORT_MEMO& m_input_ports;
-  LINE_DECODER::PORT_MEMO& m_output_ports;
-  LINE_DECODER::TYPE_MEMO& m_types;
 };
 
 }  // namespace
 
 char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
-  LINE_SCANNER scanner(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs, m_input_ports,
-                       m_output_ports, m_types);
+  LINE_SCANNER scanner(at, end, batch, m_param_keys, m_memos, m_keys);
   char const* const stop = scanner.record();
   bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
   return parsable ? stop : nullptr;
