@@ -162,7 +162,6 @@ class CURSOR {
     std::memcpy(&tail, m_at + sizeof head, sizeof tail);
     return {head, tail};
   }
-  void skip(unsigned bytes) { m_at += bytes; }
   // The bytes given, when they come next and the text goes on after them.
   bool take_bytes(std::string_view bytes) {
     if (static_cast<std::size_t>(m_end - m_at) <= bytes.size() || std::memcmp(m_at, bytes.data(), bytes.size()) != 0)
@@ -192,7 +191,7 @@ class CURSOR {
     return true;
   }
   // A quoted port name's port type. A name that ends within the first step is looked up
-  // in the memo by its bytes (the step's 16 bytes are readable, as text_stop reads them).
+  // in the memo by its bytes (the step's 16 bytes are readable, as quote_stop reads them).
   // The memo is tried at the first quote: its names were read as plain text, so bytes
   // equal to one of them up to a quote are the whole text.
   template <class E>
@@ -222,6 +221,7 @@ class CURSOR {
     char const* after;
     std::uint16_t port;
   };
+  // A port name not in the memo read in full, found by name and kept in the memo.
   template <class E>
   [[gnu::noinline]] static PORT_READ port_name_missed(CURSOR in, LINE_DECODER::PORT_MEMO& memo,
                                                       PORT_NAMES<E> const& names) {
@@ -370,6 +370,7 @@ class LINE_SCANNER : CURSOR {
  private:
   CURSOR& cursor() { return *this; }
 
+  // The member, whose key must come next.
   template <MEMBER M>
   [[gnu::always_inline]] bool given(DECODED_ATOM& a, bool& more) {
     return take_key(MEMBER_TEXTS[M]) && value_of<M>(a, more);

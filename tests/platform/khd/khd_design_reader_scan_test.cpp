@@ -226,6 +226,23 @@ TEST(DesignLineScan, AnInputListRepeatedDecodesAsParsed) {
   EXPECT_NE(scanned.batch.terms[lutram.first_iterm + 1].slot, scanned.batch.terms[scanned.batch.atoms[1].first_iterm + 1].slot);
 }
 
+// Types named again, in turn, by number, or by a name that runs a known one on: each line
+// decodes as parsed, to the type its name gives.
+TEST(DesignLineScan, TypesNamedAgainDecodeAsParsed) {
+  char const* const types[] = {"duskavel_lcell_comb", "duskavel_ff",          "duskavel_lutram",
+                               "duskavel_io_ibuf",    "duskavel_io_obuf",     "3",
+                               "duskavel_lcell_comb", "duskavel_lcell_combs", "duskavel_io_ibuf",
+                               "duskavel_ff"};
+  std::string text;
+  for (std::size_t i = 0; i < std::size(types); ++i)
+    text += R"({"atom": )" + std::to_string(i + 1) + R"(, "type": ")" + types[i] + "\"}\n";
+  expect_scanned_as_parsed(text);
+  DECODED_TEXT const scanned(text, LINE_DECODER::SCAN_ONLY);
+  EXPECT_EQ(scanned.decoded_lines(), std::size(types) - 1);  // all but the name run on
+  for (khd_reader::DECODED_ATOM const& atom : scanned.batch.atoms)
+    EXPECT_EQ(atom.primitive, khd_format::primitive_by_name(types[atom.id - 1])) << types[atom.id - 1];
+}
+
 // A LUT mask's digits read as the number they spell, whatever their case and leading zeros.
 TEST(DesignLineScan, ALutMaskIsTheNumberItsDigitsSpell) {
   struct MASK_CASE {
