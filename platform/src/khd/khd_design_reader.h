@@ -489,6 +489,32 @@ class LINE_DECODER {
     }
     PLACE places[std::size_t{1} << PLACE_BITS];
   };
+  // Atom type names of up to 32 bytes as scanned, by a hash of their bytes: each place holds
+  // the name last found there and its type's entry (a netlist names few types).
+  struct TYPE_MEMO {
+    static constexpr int PLACE_BITS = 4;
+    static constexpr std::size_t WORDS = 4, MOST = 8 * WORDS;
+    using NAME = std::array<std::uint64_t, WORDS>;  // the name's bytes, zero-filled
+    struct PLACE {
+      NAME name{};
+      std::uint32_t size = ~std::uint32_t{0};
+      WYS_ATOM_TYPE_INFO const* primitive = nullptr;
+    };
+    PLACE& place_of(NAME const& name) {
+      constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15u;
+      std::uint64_t const mixed = ((name[1] * MIX) ^ name[0] ^ (name[2] << 1) ^ (name[3] << 2)) * MIX;
+      return places[mixed >> (64 - PLACE_BITS)];
+    }
+    PLACE places[std::size_t{1} << PLACE_BITS];
+  };
+  // What the scanner keeps from line to line.
+  struct SCAN_MEMOS {
+    PORT_NAMES<DB_INPUT_PORT_TYPE> const* inputs = &PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
+    PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
+    INPUT_LISTS input_lists;
+    PORT_MEMO input_ports, output_ports;
+    TYPE_MEMO types;
+  };
   // `bulk`: batches are marked for building in bulk (builds_in_bulk).
   explicit LINE_DECODER(WAYS ways = SCAN_THEN_PARSE, bool bulk = false) : m_ways(ways), m_bulk(bulk) {}
   void decode(std::string_view text, LINE_BATCH& batch);
@@ -511,11 +537,8 @@ class LINE_DECODER {
   WAYS m_ways;
   bool m_bulk;
   simdjson::dom::parser m_parser;
-  PORT_NAMES<DB_INPUT_PORT_TYPE> const* m_inputs = &PORT_NAMES<DB_INPUT_PORT_TYPE>::table();
-  PORT_NAMES<DB_OUTPUT_PORT_TYPE> const* m_outputs = &PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table();
   PARAM_KEY_CACHE m_param_keys;
-  INPUT_LISTS m_input_lists;
-  PORT_MEMO m_input_ports, m_output_ports;
+  SCAN_MEMOS m_memos;
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 

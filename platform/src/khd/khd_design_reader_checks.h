@@ -77,7 +77,8 @@ inline bool atom_type(std::string_view word, DECODED_ATOM& a) {
   a.primitive = khd_format::primitive_by_name(word);
   return a.primitive != nullptr;
 }
-bool atom_name(std::string_view path, DECODED_ATOM& a, LINE_BATCH& batch);
+// `padded`: 32 bytes from the path's start are readable, as those of a scanned text are.
+bool atom_name(std::string_view path, DECODED_ATOM& a, LINE_BATCH& batch, bool padded = false);
 inline bool atom_location(std::int64_t element, std::int64_t index, DECODED_ATOM& a) {
   constexpr std::int64_t LOW = std::numeric_limits<std::int32_t>::min(), HIGH = std::numeric_limits<std::int32_t>::max();
   a.located = true;

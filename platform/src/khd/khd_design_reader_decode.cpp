@@ -8,6 +8,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "khd_design_reader_checks.h"
 
@@ -44,11 +47,11 @@ std::uint64_t separator_marks(std::uint64_t word) {
   return ~(((x & LOWS) + LOWS) | x | LOWS);
 }
 
-// A path name_of takes (no empty name in it), split at its last separator and both parts
-// hashed as the name table hashes them, which building then need not read. One pass a
-// word at a time finds two separators in a row and the last one.
-bool split_path(std::string_view path, DECODED_ATOM& a) {
-  std::size_t last = std::string_view::npos;
+// The place of the path's last separator (npos when none), or false when the path is
+// not one name_of takes: an empty name in it. One pass a word at a time finds two
+// separators in a row and the last one.
+bool last_separator(std::string_view path, std::size_t& last) {
+  last = std::string_view::npos;
   std::uint64_t before = 0;  // the mark of the byte before the word, in its first byte's place
   for (std::size_t at = 0; at < path.size(); at += 8) {
     std::uint64_t const marks = separator_marks(path_word(path, at));
@@ -56,7 +59,39 @@ bool split_path(std::string_view path, DECODED_ATOM& a) {
     before = marks >> 56;
     if (marks) last = at + static_cast<std::size_t>(63 - std::countl_zero(marks)) / 8;
   }
-  if (!path.empty() && (path.front() == HDB_INSTANCE_NAME::SEPARATOR || last == path.size() - 1)) return false;
+  return path.empty() || (path.front() != HDB_INSTANCE_NAME::SEPARATOR && last != path.size() - 1);
+}
+
+#if defined(__SSE2__)
+constexpr std::size_t PADDED_PATH = 32;
+// As last_separator, for a path of up to PADDED_PATH bytes with as many readable from its
+// start: its separators a bit a byte, from two steps of 16 bytes.
+bool last_separator_padded(std::string_view path, std::size_t& last) {
+  auto const marks = [](char const* p) {
+    __m128i const bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
+    __m128i const separators = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(HDB_INSTANCE_NAME::SEPARATOR));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(separators)));
+  };
+  std::uint64_t const in_path = (std::uint64_t{1} << path.size()) - 1;
+  std::uint64_t const bits = (marks(path.data()) | marks(path.data() + 16) << 16) & in_path;
+  // No separator first, last or after another.
+  if ((bits & ((bits << 1) | 1 | (in_path ^ (in_path >> 1)))) != 0) return false;
+  last = bits ? static_cast<std::size_t>(63 - std::countl_zero(bits)) : std::string_view::npos;
+  return true;
+}
+#endif
+
+// A path name_of takes, split at its last separator and both parts hashed as the name
+// table hashes them, which building then need not read. `padded`: 32 bytes from the
+// path's start are readable.
+bool split_path(std::string_view path, bool padded, DECODED_ATOM& a) {
+  std::size_t last = std::string_view::npos;
+#if defined(__SSE2__)
+  bool const split = padded && path.size() <= PADDED_PATH ? last_separator_padded(path, last) : last_separator(path, last);
+#else
+  bool const split = last_separator(path, last);
+#endif
+  if (!split) return false;
   std::string_view short_name = path;
   if (last != std::string_view::npos) {
     a.parent_size = static_cast<std::uint32_t>(last);
@@ -95,7 +130,10 @@ bool hex_number(std::string_view digits, std::uint64_t& value) {
   }
   static_assert(std::endian::native == std::endian::little);
   std::uint64_t words[2] = {};
-  std::memcpy(words, digits.data(), digits.size());
+  if (digits.size() == sizeof words)  // a whole mask of 64 bits, copied without a call
+    std::memcpy(words, digits.data(), sizeof words);
+  else
+    std::memcpy(words, digits.data(), digits.size());
   std::size_t const size = digits.size();
   auto const bytes_given = [](std::size_t bytes) {
     return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
@@ -209,8 +247,8 @@ MEMBER member_of(std::string_view key) {
   return found == std::end(MEMBER_NAMES) ? M_OTHER : MEMBER(found - std::begin(MEMBER_NAMES));
 }
 
-bool atom_name(std::string_view path, DECODED_ATOM& a, LINE_BATCH& batch) {
-  if (!split_path(path, a)) return false;
+bool atom_name(std::string_view path, DECODED_ATOM& a, LINE_BATCH& batch, bool padded) {
+  if (!split_path(path, padded, a)) return false;
   a.named = true;
   a.name = keep(path, batch);
   a.name_size = static_cast<std::uint32_t>(path.size());

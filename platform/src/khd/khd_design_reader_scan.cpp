@@ -40,6 +40,12 @@ unsigned text_stop(char const* p) {
   auto const stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quotes, others)));
   return stops ? static_cast<unsigned>(std::countr_zero(stops)) : TEXT_STEP;
 }
+// The place of the first quote in the step at `p`, or the step when there is none.
+unsigned quote_stop(char const* p) {
+  __m128i const bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
+  auto const quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+  return quotes ? static_cast<unsigned>(std::countr_zero(quotes)) : TEXT_STEP;
+}
 #else
 constexpr std::size_t TEXT_STEP = 8;
 unsigned text_stop(char const* p) {
@@ -51,6 +57,12 @@ unsigned text_stop(char const* p) {
   std::uint64_t const stops =
       zero_bytes(word ^ (ONES * '"')) | zero_bytes(word ^ (ONES * '\\')) | (((word - ONES * 0x20) | word) & HIGH);
   return stops ? static_cast<unsigned>(std::countr_zero(stops)) / 8 : TEXT_STEP;
+}
+unsigned quote_stop(char const* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  std::uint64_t const quotes = zero_bytes(word ^ (ONES * '"'));
+  return quotes ? static_cast<unsigned>(std::countr_zero(quotes)) / 8 : TEXT_STEP;
 }
 #endif
 
@@ -73,6 +85,15 @@ std::uint64_t value_of_digits(std::uint64_t word, unsigned count) {
 constexpr auto NAME_MASKS = [] {
   std::array<std::array<std::uint64_t, 2>, 17> masks{};
   for (unsigned size = 0; size <= 16; ++size)
+    for (unsigned i = 0; i < size; ++i) masks[size][i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
+  return masks;
+}();
+
+// The bytes of a type name of 0 to 32 bytes in the four words read from its start.
+constexpr auto TYPE_MASKS = [] {
+  using MEMO = LINE_DECODER::TYPE_MEMO;
+  std::array<MEMO::NAME, MEMO::MOST + 1> masks{};
+  for (unsigned size = 0; size <= MEMO::MOST; ++size)
     for (unsigned i = 0; i < size; ++i) masks[size][i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
   return masks;
 }();
@@ -108,47 +129,14 @@ static_assert(std::all_of(MEMBER_TEXTS.begin(), MEMBER_TEXTS.end(), [](KEY_TEXT 
 constexpr KEY_TEXT ROUTING_TEXT = key_text(khd_member::ROUTING), FANOUT_TEXT = key_text(khd_member::FANOUT);
 static_assert(ROUTING_TEXT.size <= 16 && FANOUT_TEXT.size <= 16);
 
-// The first member whose name starts with a letter, by the letter's low five bits; members
-// sharing a first letter are neighbours in the writer's order.
-constexpr auto MEMBER_BY_LETTER = [] {
-  std::array<MEMBER, 32> members{};
-  members.fill(M_OTHER);
-  for (std::size_t m = M_COUNT; m-- > 0;) members[MEMBER_NAMES[m][0] & 31] = MEMBER(m);
-  return members;
-}();
-constexpr bool shares_letter_with_next(std::size_t m) {
-  return m + 1 < M_COUNT && MEMBER_NAMES[m][0] == MEMBER_NAMES[m + 1][0];
-}
-static_assert([] {
-  for (std::size_t m = 0; m < M_COUNT; ++m)
-    for (std::size_t n = m + 2; n < M_COUNT; ++n)
-      if ((MEMBER_NAMES[m][0] & 31) == (MEMBER_NAMES[n][0] & 31)) return false;
-  return true;
-}());
-
-class LINE_SCANNER {
+// A place in a record's text and the text's end, and the reading of the writer's tokens
+// from there. A list read in a tight loop copies its cursor to a local, which stays in a
+// register where the scanner's own is written back at each step.
+class CURSOR {
  public:
-  LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
-               LINE_DECODER::INPUT_LISTS& input_lists, std::vector<std::uint32_t>& sorted,
-               PORT_NAMES<DB_INPUT_PORT_TYPE> const& inputs, PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& outputs,
-               LINE_DECODER::PORT_MEMO& input_ports, LINE_DECODER::PORT_MEMO& output_ports)
-      : m_at(at), m_end(end), m_batch(batch), m_param_keys(param_keys), m_input_lists(input_lists), m_sorted(sorted),
-        m_inputs(inputs), m_outputs(outputs), m_input_ports(input_ports), m_output_ports(output_ports) {}
+  CURSOR(char const* at, char const* end) : m_at(at), m_end(end) {}
+  char const* at() const { return m_at; }
 
-  // An atom record, made in place in the batch: where it ends, or null.
-  char const* record() {
-    DECODED_ATOM& a = m_batch.atoms.emplace_back();
-    if (!take('{')) return nullptr;
-    int last = -1;
-    do {
-      MEMBER const member = member_after(last);
-      if (member == M_OTHER || !this->member(member, a)) return nullptr;
-      last = member;
-    } while (separator(','));
-    return take('}') && last >= M_TYPE ? m_at : nullptr;
-  }
-
- private:
   // The byte after the text is the next batch's or the text's zero padding, and a line
   // end is a byte no record's structure holds, so a byte may be compared with no test of
   // the end.
@@ -166,30 +154,24 @@ class LINE_SCANNER {
     m_at += 2;
     return true;
   }
-
-  // The member named next, its name and the ": " after it taken: one after `last` in the
-  // writer's order (the atom's number and its type first), else M_OTHER. The sixteen bytes
-  // read are readable, as the member's value and the line's end or the padding follow.
-  MEMBER member_after(int last) {
+  // The sixteen bytes from here as two words; readable, as a member's value and the
+  // line's end or the padding follow any key.
+  std::pair<std::uint64_t, std::uint64_t> next_words() const {
     std::uint64_t head = 0, tail = 0;
     std::memcpy(&head, m_at, sizeof head);
     std::memcpy(&tail, m_at + sizeof head, sizeof tail);
-    MEMBER member = MEMBER_BY_LETTER[(head >> 8) & 31];
-    if (member == M_OTHER) return M_OTHER;
-    if (!MEMBER_TEXTS[member].starts(head, tail)) {
-      if (!shares_letter_with_next(member)) return M_OTHER;
-      member = MEMBER(member + 1);
-      if (!MEMBER_TEXTS[member].starts(head, tail)) return M_OTHER;
-    }
-    if (member <= last || (last < M_TYPE && member != last + 1)) return M_OTHER;
-    m_at += MEMBER_TEXTS[member].size;
-    return member;
+    return {head, tail};
+  }
+  // The bytes given, when they come next and the text goes on after them.
+  bool take_bytes(std::string_view bytes) {
+    if (static_cast<std::size_t>(m_end - m_at) <= bytes.size() || std::memcmp(m_at, bytes.data(), bytes.size()) != 0)
+      return false;
+    m_at += bytes.size();
+    return true;
   }
   // The key, its name and the ": " after it, when it comes next.
-  bool take_key(KEY_TEXT const& key) {
-    std::uint64_t head = 0, tail = 0;
-    std::memcpy(&head, m_at, sizeof head);
-    std::memcpy(&tail, m_at + sizeof head, sizeof tail);
+  [[gnu::always_inline]] bool take_key(KEY_TEXT const& key) {
+    auto const [head, tail] = next_words();
     if (!key.starts(head, tail)) return false;
     m_at += key.size;
     return true;
@@ -209,37 +191,66 @@ class LINE_SCANNER {
     return true;
   }
   // A quoted port name's port type. A name that ends within the first step is looked up
-  // in the memo by its bytes (the step's 16 bytes are readable, as text_stop read them).
+  // in the memo by its bytes (the step's 16 bytes are readable, as quote_stop reads them).
+  // The memo is tried at the first quote: its names were read as plain text, so bytes
+  // equal to one of them up to a quote are the whole text.
   template <class E>
-  bool port_name(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names, std::uint16_t& port) {
+  [[gnu::always_inline]] bool port_name(LINE_DECODER::PORT_MEMO& memo, PORT_NAMES<E> const& names,
+                                        std::uint16_t& port) {
     if (!next_is('"')) return false;
     char const* const start = m_at + 1;
-    unsigned const size = text_stop(start);
-    if (size == TEXT_STEP || start[size] != '"' || start + size >= m_end) {
-      std::string_view name;
-      return text(name) && khd_reader::port(names, name, port);
+    unsigned const size = quote_stop(start);
+    PORT_READ read{nullptr, 0};
+    if (size < TEXT_STEP && start + size < m_end) {
+      auto [head, tail] = CURSOR(start, m_end).next_words();
+      head &= NAME_MASKS[size][0];
+      tail &= NAME_MASKS[size][1];
+      LINE_DECODER::PORT_MEMO::PLACE const& place = memo.place_of(head, tail);
+      if (place.size == size && place.head == head && place.tail == tail) read = {start + size + 1, place.port};
     }
-    std::uint64_t head = 0, tail = 0;
-    std::memcpy(&head, start, sizeof head);
-    std::memcpy(&tail, start + sizeof head, sizeof tail);
-    head &= NAME_MASKS[size][0];
-    tail &= NAME_MASKS[size][1];
-    LINE_DECODER::PORT_MEMO::PLACE& place = memo.place_of(head, tail);
-    if (place.size != size || place.head != head || place.tail != tail) {
-      E const found = names.find(std::string_view(start, size));
-      if (found == names.none()) return false;
-      place = {head, tail, size, static_cast<std::uint16_t>(found)};
-    }
-    port = place.port;
-    m_at = start + size + 1;
+    if (!read.after) read = port_name_missed(*this, memo, names);  // the cursor copied: this one's stays local
+    if (!read.after) return false;
+    port = read.port;
+    m_at = read.after;
     return true;
   }
+
+ private:
+  // Where a port name read ends (null when none is read) and its port type.
+  struct PORT_READ {
+    char const* after;
+    std::uint16_t port;
+  };
+  // A port name not in the memo read in full, found by name and kept in the memo.
+  template <class E>
+  [[gnu::noinline]] static PORT_READ port_name_missed(CURSOR in, LINE_DECODER::PORT_MEMO& memo,
+                                                      PORT_NAMES<E> const& names) {
+    char const* const start = in.m_at + 1;
+    unsigned const size = text_stop(start);
+    std::uint16_t port = 0;
+    if (size == TEXT_STEP || start[size] != '"' || start + size >= in.m_end) {
+      std::string_view name;
+      bool const found = in.text(name) && khd_reader::port(names, name, port);
+      return {found ? in.m_at : nullptr, port};
+    }
+    auto [head, tail] = CURSOR(start, in.m_end).next_words();
+    head &= NAME_MASKS[size][0];
+    tail &= NAME_MASKS[size][1];
+    E const found = names.find(std::string_view(start, size));
+    if (found == names.none()) return {nullptr, 0};
+    port = static_cast<std::uint16_t>(found);
+    memo.place_of(head, tail) = {head, tail, size, port};
+    return {start + size + 1, port};
+  }
+
+ public:
   // -?(0|[1-9][0-9]*) of at most 18 digits; -0 is left to the parser, which classes
   // numbers its own way. A number of up to seven digits is read from one word. Inlined
   // everywhere: a call costs as much as a number of one digit. A NATURAL number has no
   // sign: where none may be negative, a sign leaves the record to the parser, as a
   // number out of range would. What follows a number is the caller's to test: a
-  // separator or a closing bracket, which no part of a number (".", "e") is.
+  // separator or a closing bracket, which no part of a number (".", "e") is. Nor is the
+  // end tested: digits stop at the line end or the padding before it.
   enum SIGN { SIGNED, NATURAL };
   template <SIGN SIGNS = SIGNED>
   [[gnu::always_inline]] bool number(std::int64_t& value) {
@@ -251,9 +262,21 @@ class LINE_SCANNER {
     if (count - 1 >= 7) return count == 8 && long_number(negative, digits, value);
     std::uint64_t const n = count == 1 ? (word & 0xFF) - '0' : value_of_digits(word, count);
     char const* const p = digits + count;
-    if ((count > 1 && *digits == '0') || (negative && n == 0) || p >= m_end) return false;
+    if ((count > 1 && *digits == '0') || (negative && n == 0)) return false;
     value = negative ? -static_cast<std::int64_t>(n) : static_cast<std::int64_t>(n);
     m_at = p;
+    return true;
+  }
+  // ", ", a digit and `close`, as a list whose last item is a small number ends: the
+  // digit's number.
+  bool last_digit(char close, std::int64_t& value) {
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, m_at, sizeof bytes);
+    std::uint32_t const digit = ((bytes >> 16) & 0xFF) - '0';
+    if ((bytes & 0xFF00FFFF) != (',' | ' ' << 8 | std::uint32_t(static_cast<unsigned char>(close)) << 24) || digit > 9)
+      return false;
+    value = digit;
+    m_at += sizeof bytes;
     return true;
   }
   // A number of eight digits or more, read eight digits a step.
@@ -311,7 +334,7 @@ class LINE_SCANNER {
   }
   // [item, ...], each read by `item()`.
   template <class ITEM>
-  bool list(ITEM const& item) {
+  [[gnu::always_inline]] bool list(ITEM const& item) {
     if (!take('[')) return false;
     if (take(']')) return true;
     do {
@@ -320,12 +343,57 @@ class LINE_SCANNER {
     return take(']');
   }
 
-  bool member(MEMBER member, DECODED_ATOM& a) {
+ private:
+  char const* m_at;
+  char const* m_end;
+};
+
+class LINE_SCANNER : CURSOR {
+ public:
+  LINE_SCANNER(char const* at, char const* end, LINE_BATCH& batch, LINE_DECODER::PARAM_KEY_CACHE& param_keys,
+               LINE_DECODER::SCAN_MEMOS& memos, std::vector<std::uint32_t>& sorted)
+      : CURSOR(at, end), m_batch(batch), m_param_keys(param_keys), m_memos(memos), m_sorted(sorted) {}
+
+  // An atom record, made in place in the batch: where it ends, or null. Its members are
+  // tried in the writer's order, each by its key: the atom's number and its type first,
+  // then any of the others, each once.
+  char const* record() {
+    DECODED_ATOM& a = m_batch.atoms.emplace_back();
+    bool more = true;
+    if (!take('{') || !given<M_ATOM>(a, more) || !more || !given<M_TYPE>(a, more)) return nullptr;
+    bool const read = more_given<M_NAME>(a, more) && more_given<M_HIDDEN>(a, more) &&
+                      more_given<M_LOCKED>(a, more) && more_given<M_LOCATION>(a, more) &&
+                      more_given<M_PARAMS>(a, more) && more_given<M_IN>(a, more) && more_given<M_OUT>(a, more);
+    return read && !more && take('}') ? at() : nullptr;
+  }
+
+ private:
+  CURSOR& cursor() { return *this; }
+
+  // The member, whose key must come next.
+  template <MEMBER M>
+  [[gnu::always_inline]] bool given(DECODED_ATOM& a, bool& more) {
+    return take_key(MEMBER_TEXTS[M]) && value_of<M>(a, more);
+  }
+  // The member when more are given and its key comes next; true when it is absent.
+  template <MEMBER M>
+  [[gnu::always_inline]] bool more_given(DECODED_ATOM& a, bool& more) {
+    return !more || !take_key(MEMBER_TEXTS[M]) || value_of<M>(a, more);
+  }
+  // The member's value, and `more` whether ", " follows it.
+  template <MEMBER M>
+  [[gnu::always_inline]] bool value_of(DECODED_ATOM& a, bool& more) {
+    if (!member(M, a)) return false;
+    more = separator(',');
+    return true;
+  }
+
+  [[gnu::always_inline]] bool member(MEMBER member, DECODED_ATOM& a) {
     switch (member) {
       case M_PARAMS: return params(a);
       case M_IN: return inputs(a);
       case M_OUT:
-        return terms(m_output_ports, m_outputs, *a.primitive, a.first_oterm, a.oterms,
+        return terms(m_memos.output_ports, *m_memos.outputs, *a.primitive, a.first_oterm, a.oterms,
                      [&](DECODED_TERM& t) { return oterm_attributes(t); });
       default: return scalar_member(member, a);
     }
@@ -338,8 +406,8 @@ class LINE_SCANNER {
     bool is = false;
     switch (member) {
       case M_ATOM: return this->number<NATURAL>(number) && atom_id(number, a);
-      case M_TYPE: return text(word) && atom_type(word, a);
-      case M_NAME: return text(word) && atom_name(word, a, m_batch);
+      case M_TYPE: return text(word) && type_named(word, a);
+      case M_NAME: return text(word) && atom_name(word, a, m_batch, true);
       case M_HIDDEN:
         if (!flag(is)) return false;
         a.hidden = is ? 1 : 0;
@@ -350,6 +418,24 @@ class LINE_SCANNER {
                atom_location(number, second, a);
       default: return false;
     }
+  }
+
+  // The atom's type, found in the memo by the bytes of its name when they are 32 or fewer
+  // (readable: the record's rest, the next lines or the padding follow a type).
+  bool type_named(std::string_view word, DECODED_ATOM& a) {
+    using MEMO = LINE_DECODER::TYPE_MEMO;
+    if (word.size() > MEMO::MOST) return atom_type(word, a);
+    MEMO::NAME name;
+    std::memcpy(name.data(), word.data(), sizeof name);
+    for (std::size_t i = 0; i < MEMO::WORDS; ++i) name[i] &= TYPE_MASKS[word.size()][i];
+    MEMO::PLACE& place = m_memos.types.place_of(name);
+    if (place.size == word.size() && place.name == name) {
+      a.primitive = place.primitive;
+      return true;
+    }
+    if (!atom_type(word, a)) return false;
+    place = {name, static_cast<std::uint32_t>(word.size()), a.primitive};
+    return true;
   }
 
   bool params(DECODED_ATOM& a) {
@@ -369,7 +455,7 @@ class LINE_SCANNER {
   // taken least lately.
   bool inputs(DECODED_ATOM& a) {
     using LISTS = LINE_DECODER::INPUT_LISTS;
-    LISTS::PLACE& place = m_input_lists.place_of(a.primitive);
+    LISTS::PLACE& place = m_memos.input_lists.place_of(a.primitive);
     a.first_iterm = static_cast<std::uint32_t>(m_batch.terms.size());
     for (unsigned tried = 0; tried < LISTS::WAYS; ++tried) {
       unsigned const way = (place.last + tried) % LISTS::WAYS;
@@ -378,8 +464,8 @@ class LINE_SCANNER {
         return true;
       }
     }
-    char const* const start = m_at;
-    if (!terms(m_input_ports, m_inputs, *a.primitive, a.first_iterm, a.iterms, [&](DECODED_TERM& t) {
+    char const* const start = at();
+    if (!terms(m_memos.input_ports, *m_memos.inputs, *a.primitive, a.first_iterm, a.iterms, [&](DECODED_TERM& t) {
           return object([&](std::string_view key) {
             READ_VALUE v;
             return value(v) && iterm_attribute(key, v, t);
@@ -389,19 +475,15 @@ class LINE_SCANNER {
     place.last = (place.last + 1) % LISTS::WAYS;
     LISTS::LIST& kept = place.lists[place.last];
     kept.type = a.primitive;
-    kept.text.assign(start, m_at);
+    kept.text.assign(start, at());
     auto const first = m_batch.terms.begin() + a.first_iterm;
     kept.terms.assign(first, first + a.iterms);
     return true;
   }
   bool take_list(LINE_DECODER::INPUT_LISTS::LIST const& list, DECODED_ATOM& a) {
-    std::size_t const size = list.text.size();
-    if (list.type != a.primitive || static_cast<std::size_t>(m_end - m_at) <= size ||
-        std::memcmp(m_at, list.text.data(), size) != 0)
-      return false;
+    if (list.type != a.primitive || !take_bytes(list.text)) return false;
     m_batch.terms.insert(m_batch.terms.end(), list.terms.begin(), list.terms.end());
     a.iterms = static_cast<std::uint32_t>(list.terms.size());
-    m_at += size;
     return true;
   }
 
@@ -448,45 +530,44 @@ class LINE_SCANNER {
   }
   bool routing(DECODED_TERM& t) {
     t.first_routing = static_cast<std::uint32_t>(m_batch.routing.size());
-    if (!list([&] {
+    CURSOR in = cursor();
+    if (!in.list([&] {
           std::int64_t n = 0;
-          return number<NATURAL>(n) && routing_element(n, m_batch);
+          return in.number<NATURAL>(n) && routing_element(n, m_batch);
         }))
       return false;
+    cursor() = in;
     t.routing = static_cast<std::uint32_t>(m_batch.routing.size()) - t.first_routing;
     return true;
   }
   // [atom, input port type, index] each.
   [[gnu::noinline]] bool fanout(DECODED_TERM& t) {
     t.first_fanout = static_cast<std::uint32_t>(m_batch.fanouts.size());
-    if (!list([&] {
+    CURSOR in = cursor();
+    if (!in.list([&] {
           std::int64_t target = 0, index = 0;
           std::uint16_t port = 0;
-          return take('[') && number<NATURAL>(target) && separator(',') && port_name(m_input_ports, m_inputs, port) && separator(',') &&
-                 number<NATURAL>(index) && take(']') && fanout_ref(target, port, index, m_batch);
+          return in.take('[') && in.number<NATURAL>(target) && in.separator(',') &&
+                 in.port_name(m_memos.input_ports, *m_memos.inputs, port) &&
+                 (in.last_digit(']', index) || (in.separator(',') && in.number<NATURAL>(index) && in.take(']'))) &&
+                 fanout_ref(target, port, index, m_batch);
         }))
       return false;
+    cursor() = in;
     t.fanouts = static_cast<std::uint32_t>(m_batch.fanouts.size()) - t.first_fanout;
     return true;
   }
 
-  char const* m_at;
-  char const* const m_end;
   LINE_BATCH& m_batch;
   LINE_DECODER::PARAM_KEY_CACHE& m_param_keys;
-  LINE_DECODER::INPUT_LISTS& m_input_lists;
+  LINE_DECODER::SCAN_MEMOS& m_memos;
   std::vector<std::uint32_t>& m_sorted;
-  PORT_NAMES<DB_INPUT_PORT_TYPE> const& m_inputs;
-  PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& m_outputs;
-  LINE_DECODER::PORT_MEMO& m_input_ports;
-  LINE_DECODER::PORT_MEMO& m_output_ports;
 };
 
 }  // namespace
 
 char const* LINE_DECODER::scan(char const* at, char const* end, LINE_BATCH& batch) {
-  LINE_SCANNER scanner(at, end, batch, m_param_keys, m_input_lists, m_keys, *m_inputs, *m_outputs, m_input_ports,
-                       m_output_ports);
+  LINE_SCANNER scanner(at, end, batch, m_param_keys, m_memos, m_keys);
   char const* const stop = scanner.record();
   bool const parsable = stop && static_cast<std::size_t>(stop - at) < simdjson::SIMDJSON_MAXSIZE_BYTES;
   return parsable ? stop : nullptr;

@@ -147,6 +147,11 @@ TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
       {"a negative routing element", changed("976536", "-976536"), false, false},
       {"a negative fan-out target", changed(R"([8, "DB_DATA_F", 0])", R"([-8, "DB_DATA_F", 0])"), false, false},
       {"a fan-out index of minus zero", changed(R"([8, "DB_DATA_F", 0])", R"([8, "DB_DATA_F", -0])"), false, true},
+      {"a fan-out index of another digit", changed(R"([8, "DB_DATA_F", 0])", R"([8, "DB_DATA_F", 7])"), true, true},
+      {"a fan-out index of two digits", changed(R"([8, "DB_DATA_F", 0])", R"([8, "DB_DATA_F", 17])"), true, true},
+      {"a fan-out index with a leading zero", changed(R"([8, "DB_DATA_F", 0])", R"([8, "DB_DATA_F", 07])"), false, false},
+      {"a fan-out index and a fourth item", changed(R"([8, "DB_DATA_F", 0])", R"([8, "DB_DATA_F", 0, 1])"), false, false},
+      {"a fan-out index as text", changed(R"([8, "DB_DATA_F", 0])", R"([8, "DB_DATA_F", "0"])"), false, false},
       {"a number as text", changed(R"("logical_ram_depth": 4)", R"("logical_ram_depth": "4")"), false, false},
       {"an escape", changed("top|mem|lut_6", R"(top|mem|lut\u005f6)"), false, true},
       {"an escaped quote", changed("top|mem|lut_6", R"(top|mem|lut\"6)"), false, true},
@@ -221,6 +226,23 @@ TEST(DesignLineScan, AnInputListRepeatedDecodesAsParsed) {
   EXPECT_NE(scanned.batch.terms[lutram.first_iterm + 1].slot, scanned.batch.terms[scanned.batch.atoms[1].first_iterm + 1].slot);
 }
 
+// Types named again, in turn, by number, or by a name that runs a known one on: each line
+// decodes as parsed, to the type its name gives.
+TEST(DesignLineScan, TypesNamedAgainDecodeAsParsed) {
+  char const* const types[] = {"duskavel_lcell_comb", "duskavel_ff",          "duskavel_lutram",
+                               "duskavel_io_ibuf",    "duskavel_io_obuf",     "3",
+                               "duskavel_lcell_comb", "duskavel_lcell_combs", "duskavel_io_ibuf",
+                               "duskavel_ff"};
+  std::string text;
+  for (std::size_t i = 0; i < std::size(types); ++i)
+    text += R"({"atom": )" + std::to_string(i + 1) + R"(, "type": ")" + types[i] + "\"}\n";
+  expect_scanned_as_parsed(text);
+  DECODED_TEXT const scanned(text, LINE_DECODER::SCAN_ONLY);
+  EXPECT_EQ(scanned.decoded_lines(), std::size(types) - 1);  // all but the name run on
+  for (khd_reader::DECODED_ATOM const& atom : scanned.batch.atoms)
+    EXPECT_EQ(atom.primitive, khd_format::primitive_by_name(types[atom.id - 1])) << types[atom.id - 1];
+}
+
 // A LUT mask's digits read as the number they spell, whatever their case and leading zeros.
 TEST(DesignLineScan, ALutMaskIsTheNumberItsDigitsSpell) {
   struct MASK_CASE {
@@ -290,6 +312,21 @@ TEST(DesignLineScan, ALineLeftToTheParserLeavesTheNextLinesAsTheyWould) {
   EXPECT_TRUE(both.batch == parsed.batch);
 }
 
+// A text ending within a record, in a number, a text or between tokens, leaves the
+// record to the parser, which refuses it too.
+TEST(DesignLineScan, ARecordCutShortByTheTextsEndIsRefused) {
+  std::string const text = FULL + "\n" + changed(R"("atom": 7)", R"("atom": 8)");
+  for (std::string_view const cut_after : {"[4294967295", "976536", "[-3, 6", R"("top|me)", R"("DB_DATA_F")", "[8, "}) {
+    SCOPED_TRACE(cut_after);
+    std::string const cut = text.substr(0, text.find(cut_after, FULL.size()) + cut_after.size());
+    DECODED_TEXT const both(cut, LINE_DECODER::SCAN_THEN_PARSE);
+    ASSERT_EQ(both.batch.records.size(), 2u);
+    EXPECT_TRUE(both.batch.records[0].decoded);
+    EXPECT_FALSE(both.batch.records[1].decoded);
+    EXPECT_TRUE(both.batch == DECODED_TEXT(cut, LINE_DECODER::PARSE_ONLY).batch);
+  }
+}
+
 // A decoded name is split at its last separator, wherever it falls in the name's words,
 // and both parts hashed as the name table hashes them.
 TEST(DesignLineScan, ANameIsSplitAtItsLastSeparator) {
@@ -297,7 +334,8 @@ TEST(DesignLineScan, ANameIsSplitAtItsLastSeparator) {
                                "a|b|c",      "abcdefg|h",
                                "abcdefgh|i", "top|m39|in_ibuf_999",
                                "abcdefghijklmnopq", "aaaaaaaaaaaaaaa|b|cccccccccccccccc",
-                               "a|bcdefghijklmnopqrstuvw"};
+                               "a|bcdefghijklmnopqrstuvw", "abcdefghijklmnop|q",
+                               "abcdefghijklmnopqrstuvwxyz0123|4", "abcdefghijklmnopqrstuvwxyz01234|5"};
   for (std::string_view const name : names) {
     SCOPED_TRACE(name);
     std::string const line = R"({"atom": 1, "type": "duskavel_lutram", "name": ")" + std::string(name) + R"("})";
@@ -310,6 +348,26 @@ TEST(DesignLineScan, ANameIsSplitAtItsLastSeparator) {
     EXPECT_EQ(atom.parent_hash, cut == std::string_view::npos ? 0 : HDB_NAME_TABLE::hash_text(name.substr(0, cut)));
     EXPECT_EQ(atom.short_name_hash,
               HDB_NAME_TABLE::hash_text(cut == std::string_view::npos ? name : name.substr(cut + 1)));
+  }
+}
+
+// A name with an empty part is left to the reader however long it is and wherever the
+// empty part falls: first, last, or between separators in a row across the first 16 and
+// 32 bytes.
+TEST(DesignLineScan, ANameWithAnEmptyPartIsLeftToTheReader) {
+  char const* const names[] = {"|top",
+                               "top|",
+                               "a||b",
+                               "abcdefghijklmno||p",
+                               "abcdefghijklmnopqrstuvwxyz01234|",
+                               "abcdefghijklmnopqrstuvwxyz0123||",
+                               "abcdefghijklmnopqrstuvwxyz01234||b",
+                               "|bcdefghijklmnopqrstuvwxyz012345"};
+  for (std::string_view const name : names) {
+    SCOPED_TRACE(name);
+    std::string const line = R"({"atom": 1, "type": "duskavel_lutram", "name": ")" + std::string(name) + R"("})";
+    EXPECT_EQ(DECODED_TEXT(line, LINE_DECODER::SCAN_ONLY).decoded_lines(), 0u);
+    EXPECT_EQ(DECODED_TEXT(line, LINE_DECODER::PARSE_ONLY).decoded_lines(), 0u);
   }
 }
 
