@@ -109,6 +109,8 @@ class CDB_ATOM_ROUTING_STORE {
   // The bytes of a field's chunk, and its index there.
   unsigned char* chunk_of(std::uint32_t field) const { return m_chunk_at[field >> CHUNK_BITS]; }
   static std::uint32_t index_in_chunk(std::uint32_t field) { return field & (CHUNK_FIELDS - 1); }
+  // Widens the fields to the elements' and stores them in the slot.
+  std::uint32_t set_wider(std::uint32_t slot, std::span<std::uint32_t const> elements);
   // Records the routing's first field and size in the slot.
   void record(std::uint32_t slot, std::uint32_t first, std::uint32_t size);
   std::uint32_t new_slot();

@@ -20,13 +20,17 @@ void or_into(unsigned char* at, std::uint64_t bits) {
 }
 
 // ORs the elements into the fields from `index` on, which are zero: gathered in a word
-// and written 32 bits at a time.
-void or_fields(unsigned char* bytes, std::uint64_t index, unsigned width, std::span<std::uint32_t const> elements) {
+// and written 32 bits at a time. Answers the OR of the elements: when one is wider than
+// a field, it spilled into the fields after it.
+std::uint32_t or_fields(unsigned char* bytes, std::uint64_t index, unsigned width,
+                        std::span<std::uint32_t const> elements) {
   std::uint64_t const bit = index * width;
   unsigned char* at = bytes + (bit >> 3);
   unsigned used = bit & 7;
   std::uint64_t gathered = 0;
+  std::uint32_t any = 0;
   for (std::uint32_t const element : elements) {
+    any |= element;
     gathered |= std::uint64_t{element} << used;
     used += width;
     if (used >= 32) {
@@ -37,6 +41,7 @@ void or_fields(unsigned char* bytes, std::uint64_t index, unsigned width, std::s
     }
   }
   or_into<std::uint64_t>(at, gathered);
+  return any;
 }
 
 void clear_fields(unsigned char* bytes, std::uint64_t index, unsigned width, std::uint32_t count) {
@@ -126,27 +131,40 @@ inline void CDB_ATOM_ROUTING_STORE::record(std::uint32_t slot, std::uint32_t fir
   block.sizes[index] = static_cast<std::uint8_t>(std::min<std::uint32_t>(size, LONG));
 }
 
+// A routing that outgrows its room goes to fresh fields, which are zero. An element wider
+// than the fields widens them, and the routing is stored again: fresh fields it spilled
+// into go with the old chunks.
 std::uint32_t CDB_ATOM_ROUTING_STORE::set(std::uint32_t slot, std::span<std::uint32_t const> elements) {
   if (elements.size() >= UINT32_MAX) KINTERNAL_ERROR("A routing has too many elements");
-  if (wider_than_fields(elements)) [[unlikely]]
-    repack(width_for(elements));
   if (slot == 0) slot = new_slot();
   std::uint32_t const had = size_of(slot);
   auto const needs = static_cast<std::uint32_t>(elements.size());
-  std::uint32_t first = block_of(slot).firsts[index_of(slot)];
   if (needs > had) {
+    std::uint32_t const first = take(needs);
+    if (or_fields(chunk_of(first), index_in_chunk(first), m_width, elements) > m_field_max) [[unlikely]]
+      return set_wider(slot, elements);
     m_dead_fields += had;
     m_live_fields += needs - had;
-    first = take(needs);
+    record(slot, first, needs);
   } else {
+    if (wider_than_fields(elements)) [[unlikely]]
+      return set_wider(slot, elements);
+    std::uint32_t const first = block_of(slot).firsts[index_of(slot)];
     m_dead_fields += had - needs;
     m_live_fields -= had - needs;
-    if (needs > 0) clear_fields(chunk_of(first), index_in_chunk(first), m_width, needs);
+    if (needs > 0) {
+      clear_fields(chunk_of(first), index_in_chunk(first), m_width, needs);
+      or_fields(chunk_of(first), index_in_chunk(first), m_width, elements);
+    }
+    record(slot, first, needs);
   }
-  record(slot, first, needs);
-  if (needs > 0) or_fields(chunk_of(first), index_in_chunk(first), m_width, elements);
   compact_if_sparse();
   return slot;
+}
+
+std::uint32_t CDB_ATOM_ROUTING_STORE::set_wider(std::uint32_t slot, std::span<std::uint32_t const> elements) {
+  repack(width_for(elements));
+  return set(slot, elements);
 }
 
 void CDB_ATOM_ROUTING_STORE::clear(std::uint32_t slot) {

@@ -127,6 +127,22 @@ TEST(AtomRouting, AWiderElementWidensTheFieldsOfEveryRouting) {
   }
 }
 
+// A wider element given to a routing replaced in its room, or moved to a larger one.
+TEST(AtomRouting, AWiderReplacementKeepsItsNeighbours) {
+  CDB_ATOM_ROUTING_STORE store;
+  std::uint32_t const a = store.set(0, WORDS{1, 2, 3});
+  std::uint32_t const b = store.set(0, WORDS{3});
+  std::uint32_t const c = store.set(0, WORDS{2, 1});
+  store.set(a, WORDS{1u << 20});
+  EXPECT_EQ(store.width(), 21u);
+  store.set(b, WORDS{5, 1u << 30, 6});
+  EXPECT_EQ(store.width(), 31u);
+  EXPECT_EQ(store.get(a).to_vector(), WORDS{1u << 20});
+  EXPECT_EQ(store.get(b).to_vector(), (WORDS{5, 1u << 30, 6}));
+  EXPECT_EQ(store.get(c).to_vector(), (WORDS{2, 1}));
+  EXPECT_EQ(store.get(store.set(0, WORDS{4})).to_vector(), WORDS{4});
+}
+
 // A design's worth of short routings fills its chunks end to end: the room held is the
 // elements and the part of the last chunk not used yet.
 TEST(AtomRouting, ManyShortRoutingsTakeLittleMoreThanTheirElements) {
