@@ -2,31 +2,72 @@
 // Routing of output terms: each routed term's elements in order, kept by its netlist.
 //
 // A netlist keeps the elements of all its routed terms in large chunks and one small
-// record per routed term, so millions of routed signals cost a few words each and no
-// allocation of their own. A routing view stays valid until the routing of that
-// netlist changes.
+// record per routed term, so millions of routed signals cost a few bytes each and no
+// allocation of their own. Elements are packed in fields of the store's width, the bits
+// of its largest element so far: a larger one widens every field once. A routing view
+// stays valid until the routing of that netlist changes.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 // The routing elements of an output term in order; false when the term has none (a
 // term may be given an empty routing).
 class CDB_ATOM_ROUTING {
  public:
+  // Field `index` of fields of `width` bits packed low bits first from the start of
+  // `bytes`, which has 8 bytes readable past its last field.
+  static std::uint32_t field(unsigned char const* bytes, std::uint64_t index, unsigned width) {
+    std::uint64_t const bit = index * width;
+    std::uint64_t word;
+    std::memcpy(&word, bytes + (bit >> 3), sizeof word);
+    return static_cast<std::uint32_t>((word >> (bit & 7)) & ((std::uint64_t{1} << width) - 1));
+  }
+
+  class iterator {
+   public:
+    using iterator_concept = std::forward_iterator_tag;
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::uint32_t;
+    using reference = std::uint32_t;
+    using pointer = void;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    iterator(unsigned char const* bytes, std::uint64_t index, unsigned width)
+        : m_bytes(bytes), m_index(index), m_width(width) {}
+    std::uint32_t operator*() const { return field(m_bytes, m_index, m_width); }
+    iterator& operator++() { return ++m_index, *this; }
+    iterator operator++(int) { return iterator(m_bytes, m_index++, m_width); }
+    bool operator==(iterator const& other) const { return m_index == other.m_index; }
+
+   private:
+    unsigned char const* m_bytes = nullptr;
+    std::uint64_t m_index = 0;
+    unsigned m_width = 0;
+  };
+
   CDB_ATOM_ROUTING() = default;
-  CDB_ATOM_ROUTING(std::uint32_t const* elements, std::uint32_t size) : m_elements(elements, size), m_set(true) {}
+  // The `size` fields of `width` bits from field `first` of `bytes`.
+  CDB_ATOM_ROUTING(unsigned char const* bytes, std::uint32_t first, std::uint32_t size, unsigned width)
+      : m_bytes(bytes), m_first(first), m_size(size), m_width(static_cast<std::uint8_t>(width)), m_set(true) {}
 
   explicit operator bool() const { return m_set; }
-  std::size_t size() const { return m_elements.size(); }
-  bool empty() const { return m_elements.empty(); }
-  std::uint32_t operator[](std::size_t i) const { return m_elements[i]; }
-  auto begin() const { return m_elements.begin(); }
-  auto end() const { return m_elements.end(); }
-  std::vector<std::uint32_t> to_vector() const { return {m_elements.begin(), m_elements.end()}; }
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  std::uint32_t operator[](std::size_t i) const { return field(m_bytes, std::uint64_t{m_first} + i, m_width); }
+  iterator begin() const { return iterator(m_bytes, m_first, m_width); }
+  iterator end() const { return iterator(m_bytes, std::uint64_t{m_first} + m_size, m_width); }
+  std::vector<std::uint32_t> to_vector() const { return {begin(), end()}; }
 
  private:
-  std::span<std::uint32_t const> m_elements;
+  unsigned char const* m_bytes = nullptr;
+  std::uint32_t m_first = 0;
+  std::uint32_t m_size = 0;
+  std::uint8_t m_width = 0;
   bool m_set = false;
 };
 
@@ -38,57 +79,66 @@ class CDB_ATOM_ROUTING_STORE {
   std::uint32_t set(std::uint32_t slot, std::span<std::uint32_t const> elements);
   // Frees the slot for the next routing.
   void clear(std::uint32_t slot);
-  // Element words the chunks hold, in use or not.
-  std::uint64_t words_held() const { return m_live_words + m_dead_words + m_chunk_left; }
+  // Element fields the chunks hold, in use or not.
+  std::uint64_t fields_held() const { return m_live_fields + m_dead_fields + m_chunk_left; }
+  // The bits of an element's field.
+  unsigned width() const { return m_width; }
 
  private:
-  // Elements lie in chunks of CHUNK_WORDS words, numbered on from one chunk to the next;
-  // a routing larger than a chunk takes several chunks made as one.
+  // Fields lie in chunks of CHUNK_FIELDS, numbered on from one chunk to the next; a
+  // routing larger than a chunk takes several chunks made as one.
   static constexpr unsigned CHUNK_BITS = 14;
-  static constexpr std::uint32_t CHUNK_WORDS = 1u << CHUNK_BITS;
+  static constexpr std::uint32_t CHUNK_FIELDS = 1u << CHUNK_BITS;
   // Records lie in blocks of BLOCK_ROUTES (the first grows up to that), so a netlist
   // with millions of routings holds hardly more records than it has routings.
   static constexpr unsigned BLOCK_BITS = 12;
   static constexpr std::uint32_t BLOCK_ROUTES = 1u << BLOCK_BITS;
-  // A block's routings: the number of each one's first word and its size, which is also
+  // A block's routings: the number of each one's first field and its size, which is also
   // the room it has (a larger routing moves, a smaller one leaves the rest dead). A
-  // size of LONG or more reads LONG here and is held in the first word, before the
-  // elements.
+  // size of LONG or more reads LONG here and is held in m_long_sizes.
   static constexpr std::uint8_t LONG = UINT8_MAX;
   struct BLOCK {
-    std::vector<std::uint32_t> words;
+    std::vector<std::uint32_t> firsts;
     std::vector<std::uint8_t> sizes;
   };
-  // A routing's block and its index there.
   BLOCK const& block_of(std::uint32_t slot) const { return m_blocks[(slot - 1) >> BLOCK_BITS]; }
   BLOCK& block_of(std::uint32_t slot) { return m_blocks[(slot - 1) >> BLOCK_BITS]; }
   static std::uint32_t index_of(std::uint32_t slot) { return (slot - 1) & (BLOCK_ROUTES - 1); }
-  // The words a routing of `size` elements takes.
-  static std::uint32_t words_for(std::uint32_t size) { return size < LONG ? size : size + 1; }
-  // The words the routing of a block's index takes.
-  std::uint32_t words_at(BLOCK const& block, std::uint32_t index) const {
-    std::uint8_t const size = block.sizes[index];
-    return size < LONG ? size : *at(block.words[index]) + 1;
-  }
-  std::uint32_t* at(std::uint32_t word) const { return m_chunk_at[word >> CHUNK_BITS] + (word & (CHUNK_WORDS - 1)); }
-  // Writes the elements into the words from `word` on and records them at the index.
-  void write(BLOCK& block, std::uint32_t index, std::uint32_t word, std::span<std::uint32_t const> elements);
+  std::uint32_t size_of(std::uint32_t slot) const;
+  std::uint32_t long_size(std::uint32_t slot) const;
+  // The bytes of a field's chunk, and its index there.
+  unsigned char* chunk_of(std::uint32_t field) const { return m_chunk_at[field >> CHUNK_BITS]; }
+  static std::uint32_t index_in_chunk(std::uint32_t field) { return field & (CHUNK_FIELDS - 1); }
+  // Widens the fields to the elements' and stores them in the slot.
+  std::uint32_t set_wider(std::uint32_t slot, std::span<std::uint32_t const> elements);
+  // Records the routing's first field and size in the slot.
+  void record(std::uint32_t slot, std::uint32_t first, std::uint32_t size);
   std::uint32_t new_slot();
-  // The number of the first of `words` fresh element words.
-  std::uint32_t take(std::uint32_t words);
-  // Copies every routing into fresh chunks once most stored words are dead.
-  void compact_if_sparse() {
-    if (m_dead_words > CHUNK_WORDS && m_dead_words > m_live_words) compact();
+  // The number of the first of `fields` fresh fields.
+  std::uint32_t take(std::uint32_t fields);
+  // Copies every routing into fresh chunks of `width`-bit fields.
+  void repack(unsigned width);
+  // True when an element takes more bits than a field has.
+  bool wider_than_fields(std::span<std::uint32_t const> elements) const {
+    for (std::uint32_t const element : elements)
+      if (element > m_field_max) return true;
+    return false;
   }
-  void compact();
+  // Repacks once most stored fields are dead.
+  void compact_if_sparse() {
+    if (m_dead_fields > CHUNK_FIELDS && m_dead_fields > m_live_fields) repack(m_width);
+  }
 
   std::vector<BLOCK> m_blocks;  // by (slot - 1) / BLOCK_ROUTES
-  std::uint32_t m_routes = 0;                // slots handed out
+  std::uint32_t m_routes = 0;   // slots handed out
   std::vector<std::uint32_t> m_free_slots;
-  std::vector<std::unique_ptr<std::uint32_t[]>> m_chunks;
-  std::vector<std::uint32_t*> m_chunk_at;  // the words of chunk number n
-  std::uint64_t m_next_word = 0;
+  std::unordered_map<std::uint32_t, std::uint32_t> m_long_sizes;  // by slot
+  unsigned m_width = 1;
+  std::uint32_t m_field_max = 1;  // the largest element a field holds
+  std::vector<std::unique_ptr<unsigned char[]>> m_chunks;
+  std::vector<unsigned char*> m_chunk_at;  // the bytes of chunk number n
+  std::uint64_t m_next_field = 0;
   std::uint32_t m_chunk_left = 0;
-  std::uint64_t m_live_words = 0;  // the words of the routes in use
-  std::uint64_t m_dead_words = 0;  // taken from chunks and no longer any route's
+  std::uint64_t m_live_fields = 0;  // the fields of the routes in use
+  std::uint64_t m_dead_fields = 0;  // taken from chunks and no longer any route's
 };

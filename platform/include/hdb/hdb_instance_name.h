@@ -8,23 +8,23 @@
 // root has the path "a" and its child "a|b". Ids are dense, from 1; id 0 means no name.
 // Names are created by one thread at a time; reading them needs no lock.
 //
-// A name takes 16 bytes: its text as a handle of the table's text blocks, its parent by
-// id, its children as a ring of ids (each child's next sibling, the last one's the first;
-// a parent's last child is an entry of the table's child index, so a name without
-// children pays nothing for them); the rarely set partner and groups live in side
-// tables of the table. Names live in the table's pages in id order, each page headed
-// by its table and its first id, so a name finds its table and its id from its own
-// address.
+// A name takes 8 bytes: its text as a handle of the table's text blocks and its parent
+// by id. The rest lives in side tables of the table, made when first needed: the flag
+// words in pages of ids (a page only where a name has flags), the partner and groups,
+// and the children of each parent in creation order, listed on the first walk over
+// children (finding a child by its short name goes through the table's child index).
+// Names live in the table's pages in id order, each page headed by its table and its
+// first id, so a name finds its table and its id from its own address.
 //
 // A synthesized name is one the compiler derives from a base name and a text: it is
 // the base's child whose short name is "~" followed by the text, flagged SYNTHESIZED,
 // so it never meets an ordinary child of the same text. A group is a name that
 // stands for a list of member names.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -89,11 +89,11 @@ class HDB_INSTANCE_NAME {
   char const* get_short_name() const;
   std::string_view get_short_name_view() const { return get_short_name(); }
 
-  HDB_INSTANCE_NAME_FLAG get_flags() const { return m_flags; }
-  void set_flags(HDB_INSTANCE_NAME_FLAG flags) { m_flags = flags; }
-  void add_flags(HDB_INSTANCE_NAME_FLAG flags) { m_flags.set_flag(flags); }
+  HDB_INSTANCE_NAME_FLAG get_flags() const;
+  void set_flags(HDB_INSTANCE_NAME_FLAG flags);
+  void add_flags(HDB_INSTANCE_NAME_FLAG flags) { set_flags(get_flags().get_bits() | flags.get_bits()); }
   // True when any of the flags is set.
-  bool check_flag(HDB_INSTANCE_NAME_FLAG flags) const { return m_flags.test_flag(flags); }
+  bool check_flag(HDB_INSTANCE_NAME_FLAG flags) const { return get_flags().test_flag(flags); }
   bool is_synthesized() const { return check_flag(HDB_INSTANCE_NAME_FLAG_SYNTHESIZED); }
 
   // The second name the naming database links to this one (null when none).
@@ -174,8 +174,6 @@ class HDB_INSTANCE_NAME {
 
   std::uint32_t m_text;    // the short name's handle in the table's text blocks
   std::uint32_t m_parent;  // id, 0 for the root
-  HDB_INSTANCE_NAME_FLAG m_flags = 0;
-  std::uint32_t m_next_sibling = 0;  // id; the last child's is the first child
 };
 
 // The owner of one instance-name tree: names keep their addresses while the table lives.
@@ -232,8 +230,7 @@ class HDB_NAME_TABLE {
   // short name's hash mixed with the parent id; scaled to the bucket count it gives the
   // home bucket. An entry goes in its home bucket or, when that is full, the next one
   // not full, marking each full bucket it passes: a search ends at a bucket no entry
-  // passed. A parent's last child is an entry of its own, keyed by the parent alone
-  // with the key's low bit set (a child's is clear), so the two kinds never meet.
+  // passed.
   static constexpr unsigned BUCKET_SLOTS = 12;
   struct alignas(64) CHILD_BUCKET {
     std::uint8_t tags[BUCKET_SLOTS];
@@ -249,7 +246,6 @@ class HDB_NAME_TABLE {
     std::size_t bucket;
   };
   static std::uint32_t child_key(std::uint32_t parent, std::uint64_t short_name_hash);
-  static std::uint32_t last_child_key(std::uint32_t parent);
   // The most entries, in eighths of the slots: searches then rarely leave the home bucket.
   static constexpr std::size_t CHILD_LOAD_EIGHTHS = 7;
   std::size_t home_bucket(std::uint32_t key) const { return (std::uint64_t{key} * m_bucket_count) >> 32; }
@@ -261,13 +257,20 @@ class HDB_NAME_TABLE {
   template <class MATCH>
   CHILD_PLACE find_entry(std::uint32_t key, MATCH const& match) const;
   CHILD_PLACE find_child_entry(std::uint32_t parent, std::string_view short_name, std::uint32_t key) const;
-  CHILD_PLACE find_last_child_entry(std::uint32_t parent) const;
-  // Adds the entry at the bucket a search for its key stopped at, or past it; answers its id's slot.
-  std::uint32_t* add_entry(std::size_t bucket, std::uint32_t key, std::uint32_t id);
-  // The id of the parent's last child, 0 when it has none.
-  std::uint32_t last_child(std::uint32_t parent) const;
-  void link_child(std::uint32_t parent, HDB_INSTANCE_NAME* child, std::uint32_t id);
+  // Adds the entry at the bucket a search for its key stopped at, or past it.
+  void add_entry(std::size_t bucket, std::uint32_t key, std::uint32_t id);
   void grow_children(std::size_t count);
+  // The ids of the parent's children in creation order, null when it has none. The
+  // lists are made on the first call and kept up to date by create from then on.
+  std::vector<std::uint32_t> const* children_of(std::uint32_t parent) const;
+  // Flag words by id, in pages of FLAG_PAGE ids made for the ids that have flags.
+  static constexpr unsigned FLAG_PAGE_BITS = 10;
+  static constexpr std::size_t FLAG_PAGE = std::size_t{1} << FLAG_PAGE_BITS;
+  std::uint32_t flags_of(std::uint32_t id) const {
+    std::size_t const page = id >> FLAG_PAGE_BITS;
+    return page < m_flag_pages.size() && m_flag_pages[page] ? m_flag_pages[page][id & (FLAG_PAGE - 1)] : 0;
+  }
+  void set_flags_of(std::uint32_t id, std::uint32_t flags);
   HDB_INSTANCE_NAME* place_name(std::uint32_t parent, std::string_view short_name);
   void open_page();
   void add_slab(std::size_t pages);
@@ -292,17 +295,15 @@ class HDB_NAME_TABLE {
   std::size_t m_bucket_count = 0;
   std::size_t m_child_entries = 0;  // children and parents' last children
   std::size_t m_child_limit = 0;    // the entries the table takes before it grows
-  // Recent parents' last-child entries, by a hash of the parent id (parent 0: none).
-  static constexpr unsigned LINKED_BITS = 8;
-  struct LINKED {
-    std::uint32_t parent = 0;
-    std::uint32_t* last = nullptr;
-  };
-  std::array<LINKED, std::size_t{1} << LINKED_BITS> m_linked{};
   std::vector<std::unique_ptr<char[]>> m_text_blocks;
   char* m_text_next = nullptr;  // the next text's room in the last block
   char* m_text_end = nullptr;
   std::uint32_t m_text_handle = 0;  // the next text's handle
+  std::vector<std::unique_ptr<std::uint32_t[]>> m_flag_pages;
+  // Each parent's children, by parent id: made on the first walk over children.
+  using CHILD_LISTS = std::unordered_map<std::uint32_t, std::vector<std::uint32_t>>;
+  mutable std::unique_ptr<CHILD_LISTS> m_child_lists;
+  mutable std::once_flag m_child_lists_made;
   std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_partners;              // by name id
   std::unordered_map<std::uint32_t, std::vector<HDB_INSTANCE_NAME*>> m_groups;  // by name id
   HDB_NAMESPACE* m_owner = nullptr;
@@ -363,24 +364,21 @@ inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::name_at(std::uint32_t id) const {
   return first + index % NAMES_PER_PAGE;
 }
 
+inline HDB_INSTANCE_NAME_FLAG HDB_INSTANCE_NAME::get_flags() const { return get_table()->flags_of(get_id()); }
+
+inline void HDB_INSTANCE_NAME::set_flags(HDB_INSTANCE_NAME_FLAG flags) { get_table()->set_flags_of(get_id(), flags); }
+
 inline HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::get_parent() const {
   if (m_parent == 0) return nullptr;
   HDB_INSTANCE_NAME* parent = get_table()->name_at(m_parent);
   return parent->is_unnamed_root() ? nullptr : parent;
 }
 
-// Children made during the walk are visited too: the walk ends where the ring comes
-// back to the first child, and a new child goes in before it.
+// Children made during the walk are visited too: they join the end of the list.
 template <class VISIT>
 void HDB_INSTANCE_NAME::for_each_child(VISIT&& visit) const {
   HDB_NAME_TABLE const* table = get_table();
-  std::uint32_t const last = table->last_child(get_id());
-  if (last == 0) return;
-  std::uint32_t const first = table->name_at(last)->m_next_sibling;
-  for (std::uint32_t id = first;;) {
-    HDB_INSTANCE_NAME* child = table->name_at(id);
-    visit(child);
-    id = child->m_next_sibling;
-    if (id == first) return;
-  }
+  std::vector<std::uint32_t> const* children = table->children_of(get_id());
+  if (!children) return;
+  for (std::size_t i = 0; i < children->size(); ++i) visit(table->name_at((*children)[i]));
 }

@@ -229,7 +229,7 @@ KSYM HDB_INSTANCE_NAME::get_short_name_symbol() const {
   return KSYM::use(ksym_namespace(HDB_INSTANCE_NAME_NAMESPACE), get_short_name());
 }
 
-static_assert(sizeof(HDB_INSTANCE_NAME) == 16);
+static_assert(sizeof(HDB_INSTANCE_NAME) == 8);
 static_assert(std::is_trivially_destructible_v<HDB_INSTANCE_NAME>);
 
 namespace {
@@ -339,10 +339,8 @@ inline std::uint32_t HDB_NAME_TABLE::store_text(std::string_view text) {
 // One folded multiply spreads the parent id over the key, so the same short name under
 // many parents, or many short names under one parent, find homes far apart.
 inline std::uint32_t HDB_NAME_TABLE::child_key(std::uint32_t parent, std::uint64_t short_name_hash) {
-  return static_cast<std::uint32_t>(fold_multiply(short_name_hash ^ parent, HASH_K0) >> 32) & ~std::uint32_t{1};
+  return static_cast<std::uint32_t>(fold_multiply(short_name_hash ^ parent, HASH_K0) >> 32);
 }
-
-inline std::uint32_t HDB_NAME_TABLE::last_child_key(std::uint32_t parent) { return child_key(parent, HASH_K1) | 1; }
 
 namespace {
 
@@ -403,12 +401,12 @@ inline HDB_NAME_TABLE::CHILD_PLACE HDB_NAME_TABLE::find_entry(std::uint32_t key,
   }
 }
 
-inline std::uint32_t* HDB_NAME_TABLE::add_entry(std::size_t bucket, std::uint32_t key, std::uint32_t id) {
+inline void HDB_NAME_TABLE::add_entry(std::size_t bucket, std::uint32_t key, std::uint32_t id) {
   for (; m_children[bucket].count == BUCKET_SLOTS; bucket = next_bucket(bucket)) m_children[bucket].passed = 1;
   CHILD_BUCKET& room = m_children[bucket];
   room.tags[room.count] = static_cast<std::uint8_t>(key);
+  room.ids[room.count++] = id;
   ++m_child_entries;
-  return &(room.ids[room.count++] = id);
 }
 
 // The child's entry, or where its search stopped.
@@ -421,60 +419,43 @@ inline HDB_NAME_TABLE::CHILD_PLACE HDB_NAME_TABLE::find_child_entry(std::uint32_
   });
 }
 
-inline HDB_NAME_TABLE::CHILD_PLACE HDB_NAME_TABLE::find_last_child_entry(std::uint32_t parent) const {
-  return find_entry(last_child_key(parent), [&](std::uint32_t id) { return name_at(id)->m_parent == parent; });
+std::vector<std::uint32_t> const* HDB_NAME_TABLE::children_of(std::uint32_t parent) const {
+  std::call_once(m_child_lists_made, [this] {
+    auto lists = std::make_unique<CHILD_LISTS>();
+    for (std::uint32_t id = 2; id < m_size; ++id) (*lists)[name_at(id)->m_parent].push_back(id);
+    m_child_lists = std::move(lists);
+  });
+  auto const found = m_child_lists->find(parent);
+  return found == m_child_lists->end() ? nullptr : &found->second;
 }
 
-std::uint32_t HDB_NAME_TABLE::last_child(std::uint32_t parent) const {
-  std::uint32_t const* id = find_last_child_entry(parent).id;
-  return id ? *id : 0;
-}
-
-// Puts the new child last in its parent's ring.
-// The last-child entries of recent parents are kept by a hash of the parent id, so a child of a parent
-// named lately (a run of one parent's children, or a few parents in turn) costs no second
-// search.
-inline void HDB_NAME_TABLE::link_child(std::uint32_t parent, HDB_INSTANCE_NAME* child, std::uint32_t id) {
-  LINKED& linked = m_linked[(parent * 0x9E3779B9u) >> (32 - LINKED_BITS)];
-  if (linked.parent != parent) {
-    CHILD_PLACE const last = find_last_child_entry(parent);
-    linked.parent = parent;
-    if (!last.id) {
-      child->m_next_sibling = id;
-      linked.last = add_entry(last.bucket, last_child_key(parent), id);
-      return;
-    }
-    linked.last = last.id;
+void HDB_NAME_TABLE::set_flags_of(std::uint32_t id, std::uint32_t flags) {
+  std::size_t const page = id >> FLAG_PAGE_BITS;
+  if (page >= m_flag_pages.size()) {
+    if (flags == 0) return;
+    m_flag_pages.resize(page + 1);
   }
-  HDB_INSTANCE_NAME* previous = name_at(*linked.last);
-  child->m_next_sibling = previous->m_next_sibling;
-  previous->m_next_sibling = id;
-  *linked.last = id;
+  if (!m_flag_pages[page]) {
+    if (flags == 0) return;
+    m_flag_pages[page] = std::make_unique<std::uint32_t[]>(FLAG_PAGE);
+  }
+  m_flag_pages[page][id & (FLAG_PAGE - 1)] = flags;
 }
 
 // Room for `count` entries, and for more when the block's huge pages have it. Tags hold
 // a byte of a key alone, so keys are made again: every name but the root is a child,
-// its key made from its record and text read in id order; the few last-child entries
-// are taken from the old buckets.
+// its key made from its record and text read in id order.
 void HDB_NAME_TABLE::grow_children(std::size_t count) {
   std::size_t const slots = count * 8 / CHILD_LOAD_EIGHTHS + 1;
   std::size_t const wanted = std::max<std::size_t>(2, (slots + BUCKET_SLOTS - 1) / BUCKET_SLOTS);
   std::size_t const size = mem_large_capacity(wanted * sizeof(CHILD_BUCKET)) / sizeof(CHILD_BUCKET);
   if (size <= m_bucket_count) return;
   KASSERT(size <= (std::size_t{1} << 32));
-  m_linked.fill(LINKED{});  // the entries move
-  CHILD_BUCKET* const old = std::exchange(m_children, allocate_buckets(size));
-  std::size_t const old_count = std::exchange(m_bucket_count, size);
+  free_buckets(m_children, m_bucket_count);
+  m_children = allocate_buckets(size);
+  m_bucket_count = size;
   m_child_limit = size * BUCKET_SLOTS * CHILD_LOAD_EIGHTHS / 8;
   m_child_entries = 0;
-  for (CHILD_BUCKET const& bucket : std::span(old, old_count)) {
-    for (unsigned i = 0; i < bucket.count; ++i) {
-      if ((bucket.tags[i] & 1) == 0) continue;
-      std::uint32_t const key = last_child_key(name_at(bucket.ids[i])->m_parent);
-      add_entry(home_bucket(key), key, bucket.ids[i]);
-    }
-  }
-  free_buckets(old, old_count);
   // A batch's keys are made and their buckets asked for before any is filled, so the
   // buckets' cache misses overlap.
   constexpr std::uint32_t BATCH = 32;
@@ -500,7 +481,7 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
     KINTERNAL_ERROR("parent && parent->get_table() == this");
   if (short_name.empty() || short_name.find(HDB_INSTANCE_NAME::SEPARATOR) != std::string_view::npos) [[unlikely]]
     invalid_short_name(short_name);
-  if (m_child_entries + 2 > m_child_limit) grow_children(2 * (m_child_entries + 2));
+  if (m_child_entries + 1 > m_child_limit) grow_children(2 * (m_child_entries + 1));
   std::uint32_t const parent_id = parent->get_id();
   std::uint32_t const key = child_key(parent_id, short_name_hash);
   CHILD_PLACE const place = find_child_entry(parent_id, short_name, key);
@@ -508,7 +489,8 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
   std::uint32_t const id = m_size;
   HDB_INSTANCE_NAME* name = place_name(parent_id, short_name);
   add_entry(place.bucket, key, id);
-  link_child(parent_id, name, id);
+  if (m_child_lists) [[unlikely]]
+    (*m_child_lists)[parent_id].push_back(id);
   return name;
 }
 
@@ -548,9 +530,7 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::find_path(std::string_view path) const {
 }
 
 void HDB_NAME_TABLE::reserve(std::size_t count) {
-  // Room for the parents' last-child entries too: one name in 64 at least may have
-  // children, more when the table's huge pages have room.
-  grow_children(count + count / 64 + 16);
+  grow_children(count + 16);
   // Names the open page and the slab's unopened pages take; a slab for the rest
   // leaves those unopened pages unused.
   std::size_t const pages_left = static_cast<std::size_t>(m_slab_end - m_next_page) / PAGE_BYTES;

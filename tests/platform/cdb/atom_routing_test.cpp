@@ -56,12 +56,13 @@ TEST(AtomRouting, ChurnKeepsEveryRoutingRight) {
     ASSERT_EQ(store.get(slots[i]).to_vector(), counting(1 + (i + 50) % 9, 50 * i)) << i;
     live += store.get(slots[i]).size();
   }
-  EXPECT_LE(store.words_held(), 2 * live + 2 * 16384);
+  EXPECT_LE(store.fields_held(), 2 * live + 2 * 16384);
 }
 
 // Routings of every size next to each other, across chunk ends and larger than
-// several chunks, on both sides of the size held beside the elements: replacing each by a smaller or a larger one, clearing half (which
-// compacts the rest) and reusing their slots keep every routing right.
+// several chunks, on both sides of the size held apart from the record: replacing each
+// by a smaller or a larger one, clearing half (which compacts the rest) and reusing
+// their slots keep every routing right.
 TEST(AtomRouting, RoutingsOfEverySizeSurviveTheirNeighboursAndCompaction) {
   CDB_ATOM_ROUTING_STORE store;
   std::vector<std::uint32_t> const sizes{0, 1, 2, 16383, 16384, 16385, 40000, 5, 49151, 3, 254, 255, 256};
@@ -75,7 +76,7 @@ TEST(AtomRouting, RoutingsOfEverySizeSurviveTheirNeighboursAndCompaction) {
       EXPECT_EQ(store.get(slots[i]).to_vector(), expected[i]) << step << " " << i;
       live += expected[i].size();
     }
-    EXPECT_LE(store.words_held(), 2 * live + 2 * 16384) << step;
+    EXPECT_LE(store.fields_held(), 2 * live + 2 * 16384) << step;
   };
   for (std::uint32_t i = 0; i < sizes.size(); ++i) {
     expected.push_back(counting(sizes[i], 1000 * i));
@@ -103,6 +104,45 @@ TEST(AtomRouting, RoutingsOfEverySizeSurviveTheirNeighboursAndCompaction) {
   check("slots reused");
 }
 
+// Fields are as wide as the largest element so far: a wider element repacks the
+// routings stored before it, and each reads back what was stored, whole or element by
+// element.
+TEST(AtomRouting, AWiderElementWidensTheFieldsOfEveryRouting) {
+  struct CASE {
+    WORDS elements;
+    unsigned width;
+  };
+  std::vector<CASE> const cases{{{0}, 1},          {{0, 1, 1}, 1},           {{2, 3}, 2},
+                                {{1000000, 5}, 20}, {{(1u << 24) - 1, 9}, 24}, {{0xFFFFFFFFu, 0, 7}, 32}};
+  CDB_ATOM_ROUTING_STORE store;
+  std::vector<std::uint32_t> slots;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    slots.push_back(store.set(0, cases[i].elements));
+    EXPECT_EQ(store.width(), cases[i].width) << i;
+    for (std::size_t k = 0; k <= i; ++k) {
+      CDB_ATOM_ROUTING const routing = store.get(slots[k]);
+      EXPECT_EQ(routing.to_vector(), cases[k].elements) << i << " " << k;
+      for (std::size_t e = 0; e < routing.size(); ++e) EXPECT_EQ(routing[e], cases[k].elements[e]) << i << " " << k;
+    }
+  }
+}
+
+// A wider element given to a routing replaced in its room, or moved to a larger one.
+TEST(AtomRouting, AWiderReplacementKeepsItsNeighbours) {
+  CDB_ATOM_ROUTING_STORE store;
+  std::uint32_t const a = store.set(0, WORDS{1, 2, 3});
+  std::uint32_t const b = store.set(0, WORDS{3});
+  std::uint32_t const c = store.set(0, WORDS{2, 1});
+  store.set(a, WORDS{1u << 20});
+  EXPECT_EQ(store.width(), 21u);
+  store.set(b, WORDS{5, 1u << 30, 6});
+  EXPECT_EQ(store.width(), 31u);
+  EXPECT_EQ(store.get(a).to_vector(), WORDS{1u << 20});
+  EXPECT_EQ(store.get(b).to_vector(), (WORDS{5, 1u << 30, 6}));
+  EXPECT_EQ(store.get(c).to_vector(), (WORDS{2, 1}));
+  EXPECT_EQ(store.get(store.set(0, WORDS{4})).to_vector(), WORDS{4});
+}
+
 // A design's worth of short routings fills its chunks end to end: the room held is the
 // elements and the part of the last chunk not used yet.
 TEST(AtomRouting, ManyShortRoutingsTakeLittleMoreThanTheirElements) {
@@ -116,7 +156,7 @@ TEST(AtomRouting, ManyShortRoutingsTakeLittleMoreThanTheirElements) {
   for (std::uint32_t i = 0; i < slots.size(); ++i) {
     ASSERT_EQ(store.get(slots[i]).to_vector(), counting(1 + i % 13, i)) << i;
   }
-  EXPECT_LT(store.words_held(), live + live / 100 + 16384);
+  EXPECT_LT(store.fields_held(), live + live / 100 + 16384);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "hdb/hdb_instance_name.h"
 #include "internal_error_catcher.h"
@@ -157,6 +159,51 @@ TEST(InstanceName, FlagsAndPartner) {
 
 // Two tables filled in turns, one reserved for part of its names, so both grow their
 // child tables and name storage many times over.
+// Flag words kept apart from the names: a name's word is its own whichever ids near it
+// have words, and a word set back to zero reads zero.
+TEST(InstanceName, FlagWordsAreEachNamesOwnAcrossTheTable) {
+  HDB_NAME_TABLE table;
+  HDB_INSTANCE_NAME* top = table.create_path("top");
+  std::vector<HDB_INSTANCE_NAME*> names;
+  for (int i = 0; i < 5000; ++i) names.push_back(top->create_child("n" + std::to_string(i)));
+  struct CASE {
+    std::size_t index;
+    std::uint32_t flags;
+  };
+  CASE const cases[] = {{0, 0x1u}, {1, 0xFFFFFFFFu}, {1022, 0x40000000u}, {1023, 0x4000u}, {4999, 0x80000000u}};
+  for (CASE const& c : cases) names[c.index]->set_flags(c.flags);
+  for (CASE const& c : cases) EXPECT_EQ(names[c.index]->get_flags().get_bits(), c.flags) << c.index;
+  for (std::size_t i : {2u, 1021u, 1024u, 3000u, 4998u}) EXPECT_EQ(names[i]->get_flags().get_bits(), 0u) << i;
+  EXPECT_EQ(top->get_flags().get_bits(), 0u);
+  names[1]->set_flags(0);
+  names[3000]->set_flags(0);
+  EXPECT_EQ(names[1]->get_flags().get_bits(), 0u);
+  EXPECT_EQ(names[3000]->get_flags().get_bits(), 0u);
+  EXPECT_EQ(names[0]->get_flags().get_bits(), 0x1u);
+}
+
+// The children lists made by a first walk follow every name made after it.
+TEST(InstanceName, ChildrenMadeAfterAWalkAreInTheNextWalk) {
+  HDB_NAME_TABLE table;
+  HDB_INSTANCE_NAME* a = table.create_path("a");
+  HDB_INSTANCE_NAME* b = table.create_path("b");
+  a->create_child("a0");
+  auto children = [](HDB_INSTANCE_NAME const* parent) {
+    std::vector<std::string> texts;
+    parent->for_each_child([&](HDB_INSTANCE_NAME* child) { texts.emplace_back(child->get_short_name()); });
+    return texts;
+  };
+  EXPECT_EQ(children(b), std::vector<std::string>{});
+  a->create_child("a1");
+  b->create_child("b0");
+  HDB_INSTANCE_NAME* b0 = b->find_child("b0");
+  b0->create_child("c");
+  EXPECT_EQ(children(a), (std::vector<std::string>{"a0", "a1"}));
+  EXPECT_EQ(children(b), std::vector<std::string>{"b0"});
+  EXPECT_EQ(children(b0), std::vector<std::string>{"c"});
+  EXPECT_EQ(children(table.get_root()), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(InstanceName, TreeAndLookupsHoldAcrossGrowth) {
   constexpr int COUNT = 20000;
   HDB_NAME_TABLE tables[2];
@@ -218,8 +265,8 @@ TEST(InstanceName, ChildrenMadeDuringAWalkAreVisited) {
   EXPECT_EQ(seen, (std::vector<std::string>{"x", "y1", "y2"}));
 }
 
-// Each parent's last child lives in the child index: trees where most names are
-// parents outgrow a table reserved for the names alone.
+// Trees where most names are parents: each parent's children in creation order, and
+// found by their short names.
 TEST(InstanceName, TreesOfManyParentsKeepEachParentsChildren) {
   for (unsigned fan : {1u, 2u, 5u}) {
     SCOPED_TRACE(fan);
