@@ -50,11 +50,25 @@ struct FANOUT_REF {
   std::int32_t port;
   std::uint16_t index;
 };
+// An output term's gathered fan-outs; a long list (a clock's) is gathered none of and
+// is read again in windows as it is written, so a batch never holds its references.
 struct OTERM_FANOUTS {
   CDB_ATOM_OTERM const* oterm;
   std::uint32_t first;
   std::uint32_t count;
+  bool is_long;
 };
+
+// Fan-outs a batch gathers of one list at most, and a long list's window.
+constexpr std::size_t LONG_FANOUT = std::size_t{1} << 14;
+
+// Appends the references of up to limit fan-outs from f on; answers where it stopped
+// (null at the list's end).
+CDB_ATOM_ITERM const* append_fanouts(CDB_ATOM_ITERM const* f, std::size_t limit, std::vector<FANOUT_REF>& refs) {
+  for (; f && limit != 0; f = f->get_next_raw_fanout(), --limit)
+    refs.push_back(FANOUT_REF{f->get_atom(), 0, f->get_port_type(), f->get_port_index()});
+  return f;
+}
 
 // Whether the atom's line lists the term: a black box's terms that stand for port
 // atoms are written with those.
@@ -173,6 +187,9 @@ class ATOM_WRITER : public LINE_WRITER {
   void iterm_attributes(CDB_ATOM_ITERM const& term);
   void oterm(CDB_ATOM_OTERM const& term);
   void oterm_attributes(CDB_ATOM_OTERM const& term);
+  void long_fanouts(CDB_ATOM_OTERM const& term);
+  void fanout(FANOUT_REF const& ref);
+  void look_up_file_ids(std::vector<FANOUT_REF>& refs) const;
   TYPE_TEXTS const& type_texts(WYS_ATOM_TYPE_INFO const& info);
   // A port type's name as JSON text, made once per port type.
   template <class PORT>
@@ -203,6 +220,7 @@ class ATOM_WRITER : public LINE_WRITER {
   JSON_TEXT m_value;  // the parameter value being written
   std::string m_port_scratch;
   std::vector<FANOUT_REF> m_refs;
+  std::vector<FANOUT_REF> m_long_window;  // a long list's fan-outs being written
   std::vector<OTERM_FANOUTS> m_oterm_fanouts;
   std::size_t m_next_oterm = 0;
   std::vector<std::string> m_input_port_texts;   // by port type
@@ -757,22 +775,32 @@ void ATOM_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
   }
   OTERM_FANOUTS const& fanouts = m_oterm_fanouts[m_next_oterm++];
   KASSERT(fanouts.oterm == &t);
-  if (fanouts.count != 0) {
+  if (fanouts.count != 0 || fanouts.is_long) {
     key(khd_member::FANOUT);
     m_json.begin_array();
-    for (std::uint32_t i = fanouts.first; i < fanouts.first + fanouts.count; ++i) {
-      FANOUT_REF const& f = m_refs[i];
-      if (f.file_id == 0)
-        fail("atom " + std::to_string(m_current) + ": an output drives an atom outside the design's netlist");
-      m_json.begin_array();
-      m_json.integer(f.file_id);
-      m_json.raw(port_text(static_cast<DB_INPUT_PORT_TYPE>(f.port)));
-      m_json.integer(f.index);
-      m_json.end_array();
-    }
+    if (fanouts.is_long) long_fanouts(t);
+    for (std::uint32_t i = fanouts.first; i < fanouts.first + fanouts.count; ++i) fanout(m_refs[i]);
     m_json.end_array();
   }
   if (any) m_json.end_object();
+}
+
+void ATOM_WRITER::long_fanouts(CDB_ATOM_OTERM const& t) {
+  for (CDB_ATOM_ITERM const* f = t.get_first_raw_fanout(); f;) {
+    m_long_window.clear();
+    f = append_fanouts(f, LONG_FANOUT, m_long_window);
+    look_up_file_ids(m_long_window);
+    for (FANOUT_REF const& ref : m_long_window) fanout(ref);
+  }
+}
+
+void ATOM_WRITER::fanout(FANOUT_REF const& f) {
+  if (f.file_id == 0) fail("atom " + std::to_string(m_current) + ": an output drives an atom outside the design's netlist");
+  m_json.begin_array();
+  m_json.integer(f.file_id);
+  m_json.raw(port_text(static_cast<DB_INPUT_PORT_TYPE>(f.port)));
+  m_json.integer(f.index);
+  m_json.end_array();
 }
 
 void ATOM_WRITER::take_atoms(FILE_ORDER_CURSOR& cursor, std::size_t count) {
@@ -814,14 +842,19 @@ void ATOM_WRITER::gather_fanouts() {
   for (CDB_ATOM_NODE const* a : m_atoms)
     for_each_written_oterm(*a, [&](CDB_ATOM_OTERM const& term) {
       auto const start = static_cast<std::uint32_t>(m_refs.size());
-      for (CDB_ATOM_ITERM const* f = term.get_first_raw_fanout(); f; f = f->get_next_raw_fanout())
-        m_refs.push_back(FANOUT_REF{f->get_atom(), 0, f->get_port_type(), f->get_port_index()});
-      m_oterm_fanouts.push_back(OTERM_FANOUTS{&term, start, static_cast<std::uint32_t>(m_refs.size()) - start});
+      bool const is_long = append_fanouts(term.get_first_raw_fanout(), LONG_FANOUT, m_refs) != nullptr;
+      if (is_long) m_refs.resize(start);
+      auto const count = static_cast<std::uint32_t>(m_refs.size()) - start;
+      m_oterm_fanouts.push_back(OTERM_FANOUTS{&term, start, count, is_long});
     });
+  look_up_file_ids(m_refs);
+}
+
+void ATOM_WRITER::look_up_file_ids(std::vector<FANOUT_REF>& refs) const {
   constexpr std::size_t AHEAD = 16;
-  for (std::size_t i = 0; i < m_refs.size(); ++i) {
-    if (i + AHEAD < m_refs.size()) __builtin_prefetch(m_refs[i + AHEAD].atom);
-    m_refs[i].file_id = file_id(m_refs[i].atom);
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    if (i + AHEAD < refs.size()) __builtin_prefetch(refs[i + AHEAD].atom);
+    refs[i].file_id = file_id(refs[i].atom);
   }
 }
 
