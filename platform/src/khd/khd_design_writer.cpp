@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -188,7 +189,7 @@ class ATOM_WRITER : public LINE_WRITER {
   void oterm(CDB_ATOM_OTERM const& term);
   void oterm_attributes(CDB_ATOM_OTERM const& term);
   void long_fanouts(CDB_ATOM_OTERM const& term);
-  void fanout(FANOUT_REF const& ref);
+  void fanouts(std::span<FANOUT_REF const> refs);
   void look_up_file_ids(std::vector<FANOUT_REF>& refs) const;
   TYPE_TEXTS const& type_texts(WYS_ATOM_TYPE_INFO const& info);
   // A port type's name as JSON text, made once per port type.
@@ -779,7 +780,7 @@ void ATOM_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
     key(khd_member::FANOUT);
     m_json.begin_array();
     if (fanouts.is_long) long_fanouts(t);
-    for (std::uint32_t i = fanouts.first; i < fanouts.first + fanouts.count; ++i) fanout(m_refs[i]);
+    this->fanouts(std::span<FANOUT_REF const>(m_refs).subspan(fanouts.first, fanouts.count));
     m_json.end_array();
   }
   if (any) m_json.end_object();
@@ -790,17 +791,20 @@ void ATOM_WRITER::long_fanouts(CDB_ATOM_OTERM const& t) {
     m_long_window.clear();
     f = append_fanouts(f, LONG_FANOUT, m_long_window);
     look_up_file_ids(m_long_window);
-    for (FANOUT_REF const& ref : m_long_window) fanout(ref);
+    fanouts(m_long_window);
   }
 }
 
-void ATOM_WRITER::fanout(FANOUT_REF const& f) {
-  if (f.file_id == 0) fail("atom " + std::to_string(m_current) + ": an output drives an atom outside the design's netlist");
-  m_json.begin_array();
-  m_json.integer(f.file_id);
-  m_json.raw(port_text(static_cast<DB_INPUT_PORT_TYPE>(f.port)));
-  m_json.integer(f.index);
-  m_json.end_array();
+void ATOM_WRITER::fanouts(std::span<FANOUT_REF const> refs) {
+  for (FANOUT_REF const& f : refs) {
+    if (f.file_id == 0)
+      fail("atom " + std::to_string(m_current) + ": an output drives an atom outside the design's netlist");
+    m_json.begin_array();
+    m_json.integer(f.file_id);
+    m_json.raw(port_text(static_cast<DB_INPUT_PORT_TYPE>(f.port)));
+    m_json.integer(f.index);
+    m_json.end_array();
+  }
 }
 
 void ATOM_WRITER::take_atoms(FILE_ORDER_CURSOR& cursor, std::size_t count) {
