@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -50,11 +51,25 @@ struct FANOUT_REF {
   std::int32_t port;
   std::uint16_t index;
 };
+// An output term's gathered fan-outs; a long list (a clock's) is gathered none of and
+// is read again in windows as it is written, so a batch never holds its references.
 struct OTERM_FANOUTS {
   CDB_ATOM_OTERM const* oterm;
   std::uint32_t first;
   std::uint32_t count;
+  bool is_long;
 };
+
+// Fan-outs a batch gathers of one list at most, and a long list's window.
+constexpr std::size_t LONG_FANOUT = std::size_t{1} << 14;
+
+// Appends the references of up to limit fan-outs from f on; answers where it stopped
+// (null at the list's end).
+CDB_ATOM_ITERM const* append_fanouts(CDB_ATOM_ITERM const* f, std::size_t limit, std::vector<FANOUT_REF>& refs) {
+  for (; f && limit != 0; f = f->get_next_raw_fanout(), --limit)
+    refs.push_back(FANOUT_REF{f->get_atom(), 0, f->get_port_type(), f->get_port_index()});
+  return f;
+}
 
 // Whether the atom's line lists the term: a black box's terms that stand for port
 // atoms are written with those.
@@ -76,10 +91,35 @@ void for_each_written_oterm(CDB_ATOM_NODE const& atom, VISIT&& visit) {
     if (CDB_ATOM_OTERM const* term = atom.get_oterm_slot(s); is_listed(atom, term)) visit(*term);
 }
 
+// The atoms in file order: each black box is followed by its child netlist's atoms.
+class FILE_ORDER_CURSOR {
+ public:
+  explicit FILE_ORDER_CURSOR(CDB_ATOM_NETLIST const& netlist) : m_atom(netlist.get_first_atom()) {}
+  CDB_ATOM_NODE const* atom() const { return m_atom; }
+  void next() {
+    CDB_ATOM_NODE const* const child = first_child_atom(*m_atom);
+    if (child) m_after_children.push_back(m_atom->get_next_in_netlist());
+    m_atom = child ? child : m_atom->get_next_in_netlist();
+    while (!m_atom && !m_after_children.empty()) m_atom = m_after_children.back(), m_after_children.pop_back();
+  }
+
+ private:
+  static CDB_ATOM_NODE const* first_child_atom(CDB_ATOM_NODE const& atom) {
+    if (!atom.is_blackbox()) return nullptr;
+    CDB_ATOM_NETLIST const* child = atom.as_blackbox()->get_child_netlist();
+    return child ? child->get_first_atom() : nullptr;
+  }
+
+  CDB_ATOM_NODE const* m_atom;
+  std::vector<CDB_ATOM_NODE const*> m_after_children;  // where each open box's netlist goes on
+};
+
 // What every atom line needs of the whole design, fixed before the lines are written.
+// No table of the atoms themselves: the lines take them from a walk in file order.
 struct DESIGN_NUMBERS {
-  std::vector<CDB_ATOM_NODE const*> atoms;  // in file order
-  std::vector<std::uint32_t> file_ids;      // by atom id
+  std::vector<std::uint32_t> file_ids;        // by atom id, 0 for an atom not written
+  std::vector<CDB_ATOM_NODE const*> boxes;    // black boxes with a child netlist, in file order
+  std::size_t atoms = 0;
   std::size_t iterms = 0;
   std::size_t oterms = 0;
 
@@ -122,14 +162,13 @@ class ATOM_WRITER : public LINE_WRITER {
   ATOM_WRITER(DESIGN_NUMBERS const& numbers, CGA_INTERFACE const* store)
       : m_numbers(numbers), m_store(store), m_own_store(store == cga_atom_store()) {}
 
-  // Formats the lines of the atoms from first up to last (positions in file order) in
-  // place of the text before.
+  // Takes the batch's atoms from the walk: up to count atoms from its position on.
+  void take_atoms(FILE_ORDER_CURSOR& cursor, std::size_t count);
+  // Formats the lines of the batch's atoms in place of the text before.
   void format();
   // Gives back the room a batch with a very long line (a clock's fan-out) made, so the
   // rest of the lines are written without it.
   void give_back_large_room();
-  std::size_t first = 0;
-  std::size_t last = 0;
 
  private:
   // An atom type's texts, made on its first atom: its name, its parameters' keys.
@@ -138,7 +177,7 @@ class ATOM_WRITER : public LINE_WRITER {
     std::vector<std::string> param_keys;
   };
 
-  void gather_fanouts(std::size_t first, std::size_t last);
+  void gather_fanouts();
   void atom(CDB_ATOM_NODE const& atom);
   void boundary(CDB_ATOM_BOUNDARY_PORT const& port);
   void params(CDB_ATOM_NODE const& atom);
@@ -149,6 +188,9 @@ class ATOM_WRITER : public LINE_WRITER {
   void iterm_attributes(CDB_ATOM_ITERM const& term);
   void oterm(CDB_ATOM_OTERM const& term);
   void oterm_attributes(CDB_ATOM_OTERM const& term);
+  void long_fanouts(CDB_ATOM_OTERM const& term);
+  void fanouts(std::span<FANOUT_REF const> refs);
+  void look_up_file_ids(std::vector<FANOUT_REF>& refs) const;
   TYPE_TEXTS const& type_texts(WYS_ATOM_TYPE_INFO const& info);
   // A port type's name as JSON text, made once per port type.
   template <class PORT>
@@ -174,10 +216,12 @@ class ATOM_WRITER : public LINE_WRITER {
   DESIGN_NUMBERS const& m_numbers;
   CGA_INTERFACE const* m_store;
   bool m_own_store;
+  std::vector<CDB_ATOM_NODE const*> m_atoms;  // the batch's, in file order
   std::uint32_t m_current = 0;  // file id of the atom being written
   JSON_TEXT m_value;  // the parameter value being written
   std::string m_port_scratch;
   std::vector<FANOUT_REF> m_refs;
+  std::vector<FANOUT_REF> m_long_window;  // a long list's fan-outs being written
   std::vector<OTERM_FANOUTS> m_oterm_fanouts;
   std::size_t m_next_oterm = 0;
   std::vector<std::string> m_input_port_texts;   // by port type
@@ -242,11 +286,11 @@ bool DESIGN_WRITER::write(std::string* error) {
   flush();
   atom_lines();
   khd_format::write_constraint_records(
-      m_json, *netlist, m_numbers.atoms, [this](CDB_ATOM_NODE const* a) { return m_numbers.file_id(a); },
+      m_json, *netlist, m_numbers.boxes, [this](CDB_ATOM_NODE const* a) { return m_numbers.file_id(a); },
       [this] { end_line(); }, m_error);
   m_json.begin_object();
   m_json.key(khd_member::END);
-  m_json.integer(m_numbers.atoms.size());
+  m_json.integer(m_numbers.atoms);
   m_json.end_object();
   end_line();
   flush();
@@ -263,17 +307,16 @@ bool DESIGN_WRITER::write(std::string* error) {
 // Another parameter store than the platform's own is read on the calling thread only.
 void DESIGN_WRITER::atom_lines() {
   auto const threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
-  if (threads == 1 || m_store != cga_atom_store() || m_numbers.atoms.size() <= ATOMS_PER_BATCH)
+  if (threads == 1 || m_store != cga_atom_store() || m_numbers.atoms <= ATOMS_PER_BATCH)
     return atom_lines_in_turn();
   std::vector<std::unique_ptr<ATOM_WRITER>> writers;
   tbb::concurrent_queue<ATOM_WRITER*> idle;
-  std::size_t next = 0;
+  FILE_ORDER_CURSOR cursor(*m_state.get_atom_netlist());
   auto const cut = [&](tbb::flow_control& control) -> ATOM_WRITER* {
-    if (next >= m_numbers.atoms.size()) return control.stop(), nullptr;
+    if (!cursor.atom()) return control.stop(), nullptr;
     ATOM_WRITER* writer = nullptr;
     if (!idle.try_pop(writer)) writer = writers.emplace_back(std::make_unique<ATOM_WRITER>(m_numbers, m_store)).get();
-    writer->first = next;
-    writer->last = next = std::min(next + ATOMS_PER_BATCH, m_numbers.atoms.size());
+    writer->take_atoms(cursor, ATOMS_PER_BATCH);
     return writer;
   };
   auto const format = [](ATOM_WRITER* writer) {
@@ -293,8 +336,8 @@ void DESIGN_WRITER::atom_lines() {
 
 void DESIGN_WRITER::atom_lines_in_turn() {
   ATOM_WRITER writer(m_numbers, m_store);
-  for (writer.first = 0; writer.first < m_numbers.atoms.size(); writer.first = writer.last) {
-    writer.last = std::min(writer.first + ATOMS_PER_BATCH, m_numbers.atoms.size());
+  for (FILE_ORDER_CURSOR cursor(*m_state.get_atom_netlist()); cursor.atom();) {
+    writer.take_atoms(cursor, ATOMS_PER_BATCH);
     writer.format();
     emit(writer);
     writer.give_back_large_room();
@@ -308,12 +351,14 @@ void DESIGN_WRITER::emit(ATOM_WRITER const& atoms) {
   m_bad_text |= atoms.bad_text();
 }
 
-// The atoms' terms, counted on several threads.
+// The written atoms' terms, counted on several threads over the ids.
 void DESIGN_WRITER::count_terms() {
   using COUNTS = std::pair<std::size_t, std::size_t>;
+  auto const& ids = m_numbers.file_ids;
   auto const count = [&](tbb::blocked_range<std::size_t> const& range, COUNTS counts) {
-    for (std::size_t i = range.begin(); i < range.end(); ++i) {
-      CDB_ATOM_NODE const& a = *m_numbers.atoms[i];
+    for (std::size_t id = range.begin(); id < range.end(); ++id) {
+      if (ids[id] == 0) continue;
+      CDB_ATOM_NODE const& a = *CDB_ATOM_FACTORY::get_atom_by_id(static_cast<std::uint32_t>(id));
       for (unsigned s = 0; s < a.get_num_iterm_slots(); ++s) counts.first += a.get_iterm_slot(s) != nullptr;
       for (unsigned s = 0; s < a.get_num_oterm_slots(); ++s) counts.second += a.get_oterm_slot(s) != nullptr;
     }
@@ -321,19 +366,18 @@ void DESIGN_WRITER::count_terms() {
   };
   auto const add = [](COUNTS x, COUNTS y) { return COUNTS{x.first + y.first, x.second + y.second}; };
   std::tie(m_numbers.iterms, m_numbers.oterms) = tbb::parallel_reduce(
-      tbb::blocked_range<std::size_t>(0, m_numbers.atoms.size(), ATOMS_PER_BATCH), COUNTS{}, count, add);
+      tbb::blocked_range<std::size_t>(0, ids.size(), ATOMS_PER_BATCH), COUNTS{}, count, add);
 }
 
-// File ids in writing order: each black box is followed by its child netlist's atoms.
+// File ids in file order, in a table made once at its whole size: every atom's id is
+// below the next id to hand out.
 void DESIGN_WRITER::number_atoms(CDB_ATOM_NETLIST const& netlist) {
-  auto& atoms = m_numbers.atoms;
   auto& ids = m_numbers.file_ids;
-  for (CDB_ATOM_NODE const* a = netlist.get_first_atom(); a; a = a->get_next_in_netlist()) {
-    atoms.push_back(a);
-    if (a->get_id() >= ids.size()) ids.resize(std::max<std::size_t>(a->get_id() + 1, ids.size() * 2));
-    ids[a->get_id()] = static_cast<std::uint32_t>(atoms.size());
-    if (a->is_blackbox())
-      if (CDB_ATOM_NETLIST const* child = a->as_blackbox()->get_child_netlist()) number_atoms(*child);
+  ids.assign(CDB_ATOM_NODE::s_next_id.load(std::memory_order_acquire), 0);
+  for (FILE_ORDER_CURSOR cursor(netlist); CDB_ATOM_NODE const* a = cursor.atom(); cursor.next()) {
+    KASSERT(a->get_id() < ids.size());
+    ids[a->get_id()] = static_cast<std::uint32_t>(++m_numbers.atoms);
+    if (a->is_blackbox() && a->as_blackbox()->get_child_netlist()) m_numbers.boxes.push_back(a);
   }
 }
 
@@ -473,7 +517,7 @@ void DESIGN_WRITER::netlist_record() {
   m_json.key(khd_member::NETLIST);
   name(netlist.get_instance_name());
   m_json.key(khd_member::ATOMS);
-  m_json.integer(m_numbers.atoms.size());
+  m_json.integer(m_numbers.atoms);
   m_json.key(khd_member::ITERMS);
   m_json.integer(m_numbers.iterms);
   m_json.key(khd_member::OTERMS);
@@ -732,29 +776,47 @@ void ATOM_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
   }
   OTERM_FANOUTS const& fanouts = m_oterm_fanouts[m_next_oterm++];
   KASSERT(fanouts.oterm == &t);
-  if (fanouts.count != 0) {
+  if (fanouts.count != 0 || fanouts.is_long) {
     key(khd_member::FANOUT);
     m_json.begin_array();
-    for (std::uint32_t i = fanouts.first; i < fanouts.first + fanouts.count; ++i) {
-      FANOUT_REF const& f = m_refs[i];
-      if (f.file_id == 0)
-        fail("atom " + std::to_string(m_current) + ": an output drives an atom outside the design's netlist");
-      m_json.begin_array();
-      m_json.integer(f.file_id);
-      m_json.raw(port_text(static_cast<DB_INPUT_PORT_TYPE>(f.port)));
-      m_json.integer(f.index);
-      m_json.end_array();
-    }
+    if (fanouts.is_long) long_fanouts(t);
+    this->fanouts(std::span<FANOUT_REF const>(m_refs).subspan(fanouts.first, fanouts.count));
     m_json.end_array();
   }
   if (any) m_json.end_object();
 }
 
+void ATOM_WRITER::long_fanouts(CDB_ATOM_OTERM const& t) {
+  for (CDB_ATOM_ITERM const* f = t.get_first_raw_fanout(); f;) {
+    m_long_window.clear();
+    f = append_fanouts(f, LONG_FANOUT, m_long_window);
+    look_up_file_ids(m_long_window);
+    fanouts(m_long_window);
+  }
+}
+
+void ATOM_WRITER::fanouts(std::span<FANOUT_REF const> refs) {
+  for (FANOUT_REF const& f : refs) {
+    if (f.file_id == 0)
+      fail("atom " + std::to_string(m_current) + ": an output drives an atom outside the design's netlist");
+    m_json.begin_array();
+    m_json.integer(f.file_id);
+    m_json.raw(port_text(static_cast<DB_INPUT_PORT_TYPE>(f.port)));
+    m_json.integer(f.index);
+    m_json.end_array();
+  }
+}
+
+void ATOM_WRITER::take_atoms(FILE_ORDER_CURSOR& cursor, std::size_t count) {
+  m_atoms.clear();
+  for (; cursor.atom() && m_atoms.size() < count; cursor.next()) m_atoms.push_back(cursor.atom());
+}
+
 void ATOM_WRITER::format() {
   m_json.clear();
   m_error.clear();
-  gather_fanouts(first, last);
-  for (std::size_t i = first; i < last; ++i) atom(*m_numbers.atoms[i]);
+  gather_fanouts();
+  for (CDB_ATOM_NODE const* a : m_atoms) atom(*a);
 }
 
 void ATOM_WRITER::give_back_large_room() {
@@ -777,21 +839,26 @@ ATOM_WRITER::TYPE_TEXTS const& ATOM_WRITER::type_texts(WYS_ATOM_TYPE_INFO const&
 
 // Collects the fan-out lists of a run of atoms, then finds the driven atoms' file
 // ids with the memory loads overlapped, which a walk list by list cannot do.
-void ATOM_WRITER::gather_fanouts(std::size_t first, std::size_t last) {
+void ATOM_WRITER::gather_fanouts() {
   m_refs.clear();
   m_oterm_fanouts.clear();
   m_next_oterm = 0;
-  for (std::size_t i = first; i < last; ++i)
-    for_each_written_oterm(*m_numbers.atoms[i], [&](CDB_ATOM_OTERM const& term) {
+  for (CDB_ATOM_NODE const* a : m_atoms)
+    for_each_written_oterm(*a, [&](CDB_ATOM_OTERM const& term) {
       auto const start = static_cast<std::uint32_t>(m_refs.size());
-      for (CDB_ATOM_ITERM const* f = term.get_first_raw_fanout(); f; f = f->get_next_raw_fanout())
-        m_refs.push_back(FANOUT_REF{f->get_atom(), 0, f->get_port_type(), f->get_port_index()});
-      m_oterm_fanouts.push_back(OTERM_FANOUTS{&term, start, static_cast<std::uint32_t>(m_refs.size()) - start});
+      bool const is_long = append_fanouts(term.get_first_raw_fanout(), LONG_FANOUT, m_refs) != nullptr;
+      if (is_long) m_refs.resize(start);
+      auto const count = static_cast<std::uint32_t>(m_refs.size()) - start;
+      m_oterm_fanouts.push_back(OTERM_FANOUTS{&term, start, count, is_long});
     });
+  look_up_file_ids(m_refs);
+}
+
+void ATOM_WRITER::look_up_file_ids(std::vector<FANOUT_REF>& refs) const {
   constexpr std::size_t AHEAD = 16;
-  for (std::size_t i = 0; i < m_refs.size(); ++i) {
-    if (i + AHEAD < m_refs.size()) __builtin_prefetch(m_refs[i + AHEAD].atom);
-    m_refs[i].file_id = file_id(m_refs[i].atom);
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    if (i + AHEAD < refs.size()) __builtin_prefetch(refs[i + AHEAD].atom);
+    refs[i].file_id = file_id(refs[i].atom);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <regex>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include <tbb/task_arena.h>
@@ -593,6 +594,31 @@ TEST(DesignText, AFanOutOfTensOfThousandsKeepsItsOrderOnEveryThreadCount) {
     auto const copy = parse_on(threads, text, error);
     ASSERT_NE(copy, nullptr) << error;
     EXPECT_TRUE(khd_test_format(*copy) == text);
+  }
+}
+
+// A list longer than a batch gathers is written in windows: it still names its loads
+// in their stored order, by their file ids.
+TEST(DesignText, ALongFanOutIsWrittenInItsStoredOrderOnEveryThreadCount) {
+  auto const state = with_clock_fanout(40000);
+  CDB_ATOM_NETLIST const& netlist = *state->get_atom_netlist();
+  std::unordered_map<CDB_ATOM_NODE const*, std::size_t> file_ids;
+  for (CDB_ATOM_NODE const* a = netlist.get_first_atom(); a; a = a->get_next_in_netlist())
+    file_ids.emplace(a, file_ids.size() + 1);
+  std::vector<std::size_t> stored;
+  CDB_ATOM_OTERM const* clock = netlist.get_first_atom()->get_next_in_netlist()->get_output_term_by_type(DB_OPORT_BUF_DATAOUT);
+  for (CDB_ATOM_ITERM const* f = clock->get_first_raw_fanout(); f; f = f->get_next_raw_fanout())
+    stored.push_back(file_ids.at(f->get_atom()));
+  for (int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    std::string const text = format_on(threads, *state);
+    std::string const key = "\"fanout\": [";
+    std::size_t at = text.find(key, text.find("{\"atom\": " + std::to_string(file_ids.at(clock->get_atom()))));
+    std::size_t const end = text.find("]]", at);
+    std::vector<std::size_t> written;
+    for (at = text.find('[', at + key.size()); at < end; at = text.find('[', at + 1))
+      written.push_back(std::stoul(text.substr(at + 1, 12)));
+    EXPECT_EQ(written, stored);
   }
 }
 
