@@ -179,6 +179,9 @@ std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + HUGE_PAGE - 1)
 // proportion as far ahead.
 constexpr std::size_t WORDS_AHEAD = POPULATE_AHEAD / 4;
 constexpr std::uintptr_t PAGE = 4096;
+// The range's first bytes sit on small pages: a small design's words then take little
+// more than they hold, also when a later load of it takes a few more.
+constexpr std::size_t SMALL_PAGE_WORDS = std::size_t{8} << 20;
 // Runs of this many words or more give their pages back when freed, as the heap does.
 constexpr std::uint32_t GIVE_BACK_WORDS = std::uint32_t{1} << 16;
 
@@ -1395,7 +1398,7 @@ std::uint64_t* CDB_ATOM_STORE::take_words_locked(std::size_t count) {
   commit_words_locked(used + ahead);
   if (m_bulk)
     populate_to(reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words), m_words_populated,
-                std::min(whole_huge_pages(used + ahead), m_words_committed));
+                std::min((used + ahead + PAGE - 1) / PAGE * PAGE, m_words_committed));
   return run;
 }
 
@@ -1405,7 +1408,10 @@ void CDB_ATOM_STORE::commit_words_locked(std::size_t bytes) {
   char* const start = reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words) + m_words_committed;
   if (::mprotect(start, end - m_words_committed, PROT_READ | PROT_WRITE) != 0)
     KINTERNAL_ERROR("The atom store is out of memory");
-  ::madvise(start, end - m_words_committed, MADV_HUGEPAGE);
+  if (end > SMALL_PAGE_WORDS) {
+    std::size_t const huge = std::max(m_words_committed, SMALL_PAGE_WORDS);
+    ::madvise(reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words) + huge, end - huge, MADV_HUGEPAGE);
+  }
 #ifdef CDB_STORE_LEAK_CHECKED
   __lsan_register_root_region(start, end - m_words_committed);
 #endif
