@@ -179,6 +179,7 @@ std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + HUGE_PAGE - 1)
 // proportion as far ahead.
 constexpr std::size_t WORDS_AHEAD = POPULATE_AHEAD / 4;
 constexpr std::uintptr_t PAGE = 4096;
+constexpr std::size_t POPULATE_STEP = std::size_t{64} << 10;
 // The range's first bytes sit on small pages: a small design's words then take little
 // more than they hold, also when a later load of it takes a few more.
 constexpr std::size_t SMALL_PAGE_WORDS = std::size_t{8} << 20;
@@ -224,6 +225,7 @@ std::uint64_t* CDB_ATOM_SLOTS::s_words = nullptr;
 CDB_ATOM_STORE::CDB_ATOM_STORE() {
   CDB_ATOM_SLOTS::s_words = reserve_word_range(RANGE_WORDS * sizeof(std::uint64_t));
   commit_words_locked(CDB_ATOM_SLOTS::FIRST_WORD * sizeof(std::uint64_t));
+  m_words_ready = m_words_committed / sizeof(std::uint64_t);
 }
 
 // Chunks are cut from large blocks that the system may back with huge pages: a walk
@@ -1389,17 +1391,27 @@ void CDB_ATOM_STORE::free_words_locked(void* run, std::uint32_t capacity) {
   ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
-std::uint64_t* CDB_ATOM_STORE::take_words_locked(std::size_t count) {
-  if (count > RANGE_WORDS - m_words_used) KINTERNAL_ERROR("The atom store's words are used up");
+inline std::uint64_t* CDB_ATOM_STORE::take_words_locked(std::size_t count) {
   std::uint64_t* const run = CDB_ATOM_SLOTS::s_words + m_words_used;
   m_words_used += count;
+  if (m_words_used > m_words_ready) ready_words_locked();
+  return run;
+}
+
+// Past the words ready, the range is made usable further and, in a bulk build, backed
+// ahead in steps.
+void CDB_ATOM_STORE::ready_words_locked() {
+  if (m_words_used > RANGE_WORDS) KINTERNAL_ERROR("The atom store's words are used up");
   std::size_t const used = m_words_used * sizeof(std::uint64_t);
   std::size_t const ahead = m_bulk ? WORDS_AHEAD : 0;
   commit_words_locked(used + ahead);
-  if (m_bulk)
-    populate_to(reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words), m_words_populated,
-                std::min((used + ahead + PAGE - 1) / PAGE * PAGE, m_words_committed));
-  return run;
+  std::size_t ready = m_words_committed;
+  if (m_bulk) {
+    std::size_t const end = std::min((used + ahead + POPULATE_STEP - 1) / POPULATE_STEP * POPULATE_STEP, ready);
+    populate_to(reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words), m_words_populated, end);
+    ready = std::min(ready, m_words_populated - ahead);
+  }
+  m_words_ready = ready / sizeof(std::uint64_t);
 }
 
 void CDB_ATOM_STORE::commit_words_locked(std::size_t bytes) {

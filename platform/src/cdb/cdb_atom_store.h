@@ -207,6 +207,7 @@ class CDB_ATOM_STORE {
   // Fresh words cut from the range in address order, zero; and making the range usable
   // up to `bytes` from its start, a huge page at a time.
   std::uint64_t* take_words_locked(std::size_t count);
+  void ready_words_locked();
   void commit_words_locked(std::size_t bytes);
   void refill(MAGAZINE& magazine, unsigned cls);
   void release_terms(CDB_ATOM_NODE* atom);
@@ -367,6 +368,7 @@ class CDB_ATOM_STORE {
   std::size_t m_words_used = CDB_ATOM_SLOTS::FIRST_WORD;  // taken from the range
   std::size_t m_words_committed = 0;  // bytes from the range's start, readable and writable
   std::size_t m_words_populated = 0;  // bytes asked to be backed
+  std::size_t m_words_ready = 0;  // words that may be taken before the range needs more done
   void* m_free_runs[WORD_CLASSES] = {};
 
   mutable std::mutex m_link_mutex;
