@@ -182,7 +182,7 @@ constexpr std::uintptr_t PAGE = 4096;
 constexpr std::size_t POPULATE_STEP = std::size_t{64} << 10;
 // The range's first bytes sit on small pages: a small design's words then take little
 // more than they hold, also when a later load of it takes a few more.
-constexpr std::size_t SMALL_PAGE_WORDS = std::size_t{8} << 20;
+constexpr std::size_t SMALL_PAGE_BYTES = std::size_t{8} << 20;
 // Runs of this many words or more give their pages back when freed, as the heap does.
 constexpr std::uint32_t GIVE_BACK_WORDS = std::uint32_t{1} << 16;
 
@@ -382,7 +382,8 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   if (!chunk) chunk = make_chunk_locked(id);
   std::uint32_t const index = id & (ATOM_CHUNK_SIZE - 1);
   CDB_ATOM_NODE* atom = construct_at(chunk, id, info);
-  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots())) atom->set_slot_run(alloc_slots_locked((atom->num_slots() + 1) / 2));
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots()))
+    atom->set_slot_run(alloc_slots_locked((atom->num_slots() + 1) / 2));
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
   std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   chunk->state[index].store(generation << 1 | LIVE, std::memory_order_release);
@@ -1420,8 +1421,8 @@ void CDB_ATOM_STORE::commit_words_locked(std::size_t bytes) {
   char* const start = reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words) + m_words_committed;
   if (::mprotect(start, end - m_words_committed, PROT_READ | PROT_WRITE) != 0)
     KINTERNAL_ERROR("The atom store is out of memory");
-  if (end > SMALL_PAGE_WORDS) {
-    std::size_t const huge = std::max(m_words_committed, SMALL_PAGE_WORDS);
+  if (end > SMALL_PAGE_BYTES) {
+    std::size_t const huge = std::max(m_words_committed, SMALL_PAGE_BYTES);
     ::madvise(reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words) + huge, end - huge, MADV_HUGEPAGE);
   }
 #ifdef CDB_STORE_LEAK_CHECKED
