@@ -1380,16 +1380,23 @@ inline void* CDB_ATOM_STORE::alloc_words_locked(std::uint32_t count, std::uint32
   return run;
 }
 
+namespace {
+
 // A large run freed gives its pages back, all but the one holding the free list's link.
-void CDB_ATOM_STORE::free_words_locked(void* run, std::uint32_t capacity) {
-  unsigned const cls = word_class(capacity);
-  std::memcpy(run, &m_free_runs[cls], sizeof(void*));
-  m_free_runs[cls] = run;
-  if (capacity < GIVE_BACK_WORDS) return;
+[[gnu::cold, gnu::noinline]] void give_back_pages(void* run, std::uint32_t capacity) {
   auto const start = reinterpret_cast<std::uintptr_t>(run);
   std::uintptr_t const first = (start + sizeof(void*) + PAGE - 1) / PAGE * PAGE;
   std::uintptr_t const end = (start + std::size_t{capacity} * sizeof(std::uint64_t)) / PAGE * PAGE;
   ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
+
+}  // namespace
+
+void CDB_ATOM_STORE::free_words_locked(void* run, std::uint32_t capacity) {
+  unsigned const cls = word_class(capacity);
+  std::memcpy(run, &m_free_runs[cls], sizeof(void*));
+  m_free_runs[cls] = run;
+  if (capacity >= GIVE_BACK_WORDS) [[unlikely]] give_back_pages(run, capacity);
 }
 
 inline std::uint64_t* CDB_ATOM_STORE::take_words_locked(std::size_t count) {
