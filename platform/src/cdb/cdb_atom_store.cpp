@@ -183,6 +183,11 @@ constexpr std::size_t POPULATE_STEP = std::size_t{64} << 10;
 // The range's first bytes sit on small pages: a small design's words then take little
 // more than they hold, also when a later load of it takes a few more.
 constexpr std::size_t SMALL_PAGE_BYTES = std::size_t{8} << 20;
+// The range is made usable in large steps: each step changes the process's mappings, which
+// stalls the threads that fault pages in meanwhile. What is usable and not written costs no
+// memory.
+constexpr std::size_t COMMIT_STEP = std::size_t{32} << 20;
+std::size_t whole_commit_steps(std::size_t bytes) { return (bytes + COMMIT_STEP - 1) / COMMIT_STEP * COMMIT_STEP; }
 // Runs of this many words or more give their pages back when freed, as the heap does.
 constexpr std::uint32_t GIVE_BACK_WORDS = std::uint32_t{1} << 16;
 
@@ -214,6 +219,7 @@ std::uint64_t* reserve_word_range(std::size_t bytes) {
   std::uintptr_t const aligned = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
   if (aligned > start) ::munmap(area, aligned - start);
   ::munmap(reinterpret_cast<void*>(aligned + bytes), start + HUGE_PAGE - aligned);
+  ::madvise(reinterpret_cast<char*>(aligned) + SMALL_PAGE_BYTES, bytes - SMALL_PAGE_BYTES, MADV_HUGEPAGE);
   return reinterpret_cast<std::uint64_t*>(aligned);
 }
 
@@ -1424,14 +1430,10 @@ void CDB_ATOM_STORE::ready_words_locked() {
 
 void CDB_ATOM_STORE::commit_words_locked(std::size_t bytes) {
   if (bytes <= m_words_committed) return;
-  std::size_t const end = std::min(whole_huge_pages(bytes), RANGE_WORDS * sizeof(std::uint64_t));
+  std::size_t const end = std::min(whole_commit_steps(bytes), RANGE_WORDS * sizeof(std::uint64_t));
   char* const start = reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words) + m_words_committed;
   if (::mprotect(start, end - m_words_committed, PROT_READ | PROT_WRITE) != 0)
     KINTERNAL_ERROR("The atom store is out of memory");
-  if (end > SMALL_PAGE_BYTES) {
-    std::size_t const huge = std::max(m_words_committed, SMALL_PAGE_BYTES);
-    ::madvise(reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words) + huge, end - huge, MADV_HUGEPAGE);
-  }
 #ifdef CDB_STORE_LEAK_CHECKED
   __lsan_register_root_region(start, end - m_words_committed);
 #endif
