@@ -231,7 +231,6 @@ std::uint64_t* CDB_ATOM_SLOTS::s_words = nullptr;
 CDB_ATOM_STORE::CDB_ATOM_STORE() {
   CDB_ATOM_SLOTS::s_words = reserve_word_range(RANGE_WORDS * sizeof(std::uint64_t));
   commit_words_locked(CDB_ATOM_SLOTS::FIRST_WORD * sizeof(std::uint64_t));
-  m_words_ready = m_words_committed / sizeof(std::uint64_t);
 }
 
 // Chunks are cut from large blocks that the system may back with huge pages: a walk
@@ -1412,20 +1411,18 @@ inline std::uint64_t* CDB_ATOM_STORE::take_words_locked(std::size_t count) {
   return run;
 }
 
-// Past the words ready, the range is made usable further and, in a bulk build, backed
-// ahead in steps.
+// Words are ready a step at a time: the range is made usable further when needed and, in a
+// bulk build, backed ahead to the step's end. The check comes again a step on also outside
+// a bulk build, so that backing starts soon after a build turns bulk.
 void CDB_ATOM_STORE::ready_words_locked() {
   if (m_words_used > RANGE_WORDS) KINTERNAL_ERROR("The atom store's words are used up");
   std::size_t const used = m_words_used * sizeof(std::uint64_t);
   std::size_t const ahead = m_bulk ? WORDS_AHEAD : 0;
   commit_words_locked(used + ahead);
-  std::size_t ready = m_words_committed;
-  if (m_bulk) {
-    std::size_t const end = std::min((used + ahead + POPULATE_STEP - 1) / POPULATE_STEP * POPULATE_STEP, ready);
-    populate_to(reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words), m_words_populated, end);
-    ready = std::min(ready, m_words_populated - ahead);
-  }
-  m_words_ready = ready / sizeof(std::uint64_t);
+  std::size_t const step_end = (used + ahead + POPULATE_STEP - 1) / POPULATE_STEP * POPULATE_STEP;
+  std::size_t const end = std::min(step_end, m_words_committed);
+  if (m_bulk) populate_to(reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words), m_words_populated, end);
+  m_words_ready = (end - ahead) / sizeof(std::uint64_t);
 }
 
 void CDB_ATOM_STORE::commit_words_locked(std::size_t bytes) {

@@ -368,7 +368,7 @@ class CDB_ATOM_STORE {
   std::size_t m_words_used = CDB_ATOM_SLOTS::FIRST_WORD;  // taken from the range
   std::size_t m_words_committed = 0;  // bytes from the range's start, readable and writable
   std::size_t m_words_populated = 0;  // bytes asked to be backed
-  std::size_t m_words_ready = 0;  // words that may be taken before the range needs more done
+  std::size_t m_words_ready = 0;  // words that may be taken before the range needs a look
   void* m_free_runs[WORD_CLASSES] = {};
 
   mutable std::mutex m_link_mutex;
