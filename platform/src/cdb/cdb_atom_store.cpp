@@ -175,8 +175,9 @@ constexpr std::size_t POPULATE_AHEAD = HUGE_PAGE / 2;
 
 std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE; }
 
-// Word runs take about a seventh of what a load takes from the store: backed a
-// proportion as far ahead.
+// Word runs take about a seventh of what a load takes from the store: on small pages they
+// are backed a proportion as far ahead; on huge pages as far as the store, so that the next
+// huge page is backed before a builder reaches it.
 constexpr std::size_t WORDS_AHEAD = POPULATE_AHEAD / 4;
 constexpr std::uintptr_t PAGE = 4096;
 constexpr std::size_t POPULATE_STEP = std::size_t{64} << 10;
@@ -1417,7 +1418,7 @@ inline std::uint64_t* CDB_ATOM_STORE::take_words_locked(std::size_t count) {
 void CDB_ATOM_STORE::ready_words_locked() {
   if (m_words_used > RANGE_WORDS) KINTERNAL_ERROR("The atom store's words are used up");
   std::size_t const used = m_words_used * sizeof(std::uint64_t);
-  std::size_t const ahead = m_bulk ? WORDS_AHEAD : 0;
+  std::size_t const ahead = !m_bulk ? 0 : used < SMALL_PAGE_BYTES ? WORDS_AHEAD : POPULATE_AHEAD;
   commit_words_locked(used + ahead);
   std::size_t const step_end = (used + ahead + POPULATE_STEP - 1) / POPULATE_STEP * POPULATE_STEP;
   std::size_t const end = std::min(step_end, m_words_committed);
