@@ -122,7 +122,11 @@ class CDB_ATOM_NETLIST {
   static void count_link(CDB_ATOM_NETLIST* driver, CDB_ATOM_NETLIST* load, int delta);
   // Counts the connections of an atom joining (+1) or leaving (-1) this netlist.
   void count_links_of(CDB_ATOM_NODE* atom, int joining);
+  // A free number of CDB_ATOM_NODE::s_netlists, naming the netlist there; and its release.
+  static std::uint32_t take_number(CDB_ATOM_NETLIST* netlist);
+  static void free_number(std::uint32_t number);
 
+  std::uint32_t const m_number;  // the number its atoms name it by
   CDB_ATOM_NODE* m_first = nullptr;
   CDB_ATOM_NODE* m_last = nullptr;
   unsigned m_count = 0;

@@ -205,7 +205,7 @@ class CDB_ATOM_NODE {
   // carries the same name. False without a name.
   bool is_instance_name_unique() const;
 
-  CDB_ATOM_NETLIST* get_parent_netlist() const { return m_netlist; }
+  CDB_ATOM_NETLIST* get_parent_netlist() const { return s_netlists[m_netlist].load(std::memory_order_relaxed); }
   // The chip entry of the atom's top netlist; null outside a netlist or an entry.
   CDB_CHIP_DB_ENTRY* get_chip_db_entry() const;
   CDB_ATOM_NODE* get_next_in_netlist() const { return m_next ? at_id(m_next) : nullptr; }
@@ -215,20 +215,22 @@ class CDB_ATOM_NODE {
   unsigned get_num_iterm_slots() const { return m_num_iterms; }
   unsigned get_num_oterm_slots() const { return m_num_oterms; }
   CDB_ATOM_ITERM* get_iterm_slot(unsigned slot) const {
-    return CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_slot_map, m_slots, num_slots(), slot));
+    return CDB_ATOM_TERMS::iterm(CDB_ATOM_SLOTS::number(m_slot_map, CDB_ATOM_SLOTS::run(m_slots), num_slots(), slot));
   }
   CDB_ATOM_OTERM* get_oterm_slot(unsigned slot) const {
-    return CDB_ATOM_TERMS::oterm(CDB_ATOM_SLOTS::number(m_slot_map, m_slots, num_slots(), m_num_iterms + slot));
+    return CDB_ATOM_TERMS::oterm(
+        CDB_ATOM_SLOTS::number(m_slot_map, CDB_ATOM_SLOTS::run(m_slots), num_slots(), m_num_iterms + slot));
   }
   // Asks the processor to fetch the slot run now: walks over atoms call it on an atom
   // ahead, so reading its terms does not wait on memory. A run of a few terms may
   // cross into the next cache line.
   void prefetch_slots() const {
     if (!m_slots) return;
-    __builtin_prefetch(m_slots);
-    __builtin_prefetch(m_slots + 7);
+    std::uint32_t const* const run = CDB_ATOM_SLOTS::run(m_slots);
+    __builtin_prefetch(run);
+    __builtin_prefetch(run + 7);
   }
-  // The same for the netlist the atom is in: connecting many terms reads it for each.
+  // The same for the atom's netlist number: connecting many terms reads it for each.
   void prefetch_netlist() const { __builtin_prefetch(&m_netlist); }
   CDB_ATOM_ITERM_RANGE iterms() const;
   CDB_ATOM_OTERM_RANGE oterms() const;
@@ -417,6 +419,11 @@ class CDB_ATOM_NODE {
   static constexpr unsigned TYPE_NUMBERS = 1u << 16;
   static std::atomic<WYS_ATOM_TYPE_INFO const*> s_type_infos[TYPE_NUMBERS];
   static std::uint16_t type_number(WYS_ATOM_TYPE_INFO const& info);
+  // Netlists by number (from 1; 0 is none), so that an atom names its netlist in 32
+  // bits. A netlist takes its number when made and frees it when destroyed
+  // (CDB_ATOM_NETLIST); entry 0 stays null.
+  static constexpr unsigned NETLIST_NUMBERS = 1u << 22;
+  static std::atomic<CDB_ATOM_NETLIST*> s_netlists[NETLIST_NUMBERS];
   // Gives a new atom its catalogue entry and kind; the entry of its own type numbered
   // already is read straight from the table.
   void set_type(WYS_ATOM_TYPE_INFO const& info) {
@@ -453,6 +460,9 @@ class CDB_ATOM_NODE {
   void set_primary_oterm_slot(std::uint32_t slot);
   // The slots of both sides, which the slot run's layout follows.
   std::uint32_t num_slots() const { return std::uint32_t{m_num_iterms} + m_num_oterms; }
+  // The slot run by address, null for none, and its setter.
+  std::uint32_t* slot_run() const { return CDB_ATOM_SLOTS::run_or_null(m_slots); }
+  void set_slot_run(std::uint32_t* run) { m_slots = CDB_ATOM_SLOTS::number_of(run); }
 
   // The generation of the id is the store's (its slot's state word), and the primary
   // output term's slot is kept in the extension: few atoms have one set.
@@ -466,17 +476,18 @@ class CDB_ATOM_NODE {
   std::int32_t m_location_element = 0;
   std::int32_t m_location_index = -1;
   std::uint64_t m_bits = 0;
-  CDB_ATOM_NETLIST* m_netlist = nullptr;
   HDB_INSTANCE_NAME* m_name = nullptr;
-  // The input and output slots in one run of the store (CDB_ATOM_SLOTS), with the
-  // bitmap of the filled slots here up to CDB_ATOM_SLOTS::MAP_BITS slots in all (else 0);
-  // no run means no terms, up to CDB_ATOM_SLOTS::MAP_LIMIT slots in all.
-  std::uint32_t* m_slots = nullptr;
+  std::uint64_t* m_params = nullptr;
+  std::uint32_t m_netlist = 0;  // the netlist's number in s_netlists
+  // The input and output slots in one run of the store (CDB_ATOM_SLOTS) by its number
+  // (0: none), with the bitmap of the filled slots here up to CDB_ATOM_SLOTS::MAP_BITS
+  // slots in all (else 0); no run means no terms, up to CDB_ATOM_SLOTS::MAP_LIMIT slots
+  // in all.
+  std::uint32_t m_slots = 0;
   static constexpr std::uint32_t MAX_SLOTS = UINT16_MAX;  // on each side
   std::uint16_t m_num_iterms = 0;
   std::uint16_t m_num_oterms = 0;
   std::uint32_t m_slot_map = 0;
-  std::uint64_t* m_params = nullptr;
 
   // Data few atoms have, kept by the store by atom id: what the atom is implemented as,
   // the primary output term set, a black box's child netlist and ports, a port atom's
@@ -486,6 +497,8 @@ class CDB_ATOM_NODE {
   EXTENSION* ext() const { return m_state & STATE_EXTENDED ? find_ext() : nullptr; }
   EXTENSION* find_ext() const;
 };
+
+static_assert(sizeof(CDB_ATOM_NODE) == 64, "an atom record is one cache line");
 
 inline CDB_ATOM_NODE* CDB_ATOM_ITERM::get_atom() const { return m_atom_id ? CDB_ATOM_NODE::at_id(m_atom_id) : nullptr; }
 inline CDB_ATOM_NODE* CDB_ATOM_OTERM::get_atom() const { return CDB_ATOM_NODE::at_id(m_atom_id); }

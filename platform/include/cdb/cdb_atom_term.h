@@ -406,10 +406,23 @@ inline CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_raw_fanout() const {
 // run means no terms. Up to MAP_BITS slots the bitmap is a word of the atom and the run
 // holds only the numbers; past that the run holds the bitmap first. Over MAP_LIMIT
 // slots, the run holds a number for every place.
+//
+// An atom names its run by number: the run's first word in the store's range of 8-byte
+// words, which starts at s_words. The range's first FIRST_WORD words are zero and never
+// handed out, so that run 0 (none) reads as an empty bitmap.
 class CDB_ATOM_SLOTS {
  public:
   static constexpr std::uint32_t MAP_LIMIT = 512;
   static constexpr unsigned MAP_BITS = 32;
+  static constexpr std::uint32_t FIRST_WORD = 64;
+
+  // The run of a number, pointing at zero words for none; and with null for none.
+  static std::uint32_t* run(std::uint32_t number) { return reinterpret_cast<std::uint32_t*>(s_words + number); }
+  static std::uint32_t* run_or_null(std::uint32_t number) { return number ? run(number) : nullptr; }
+  // The number of a run taken from the range (of null: 0).
+  static std::uint32_t number_of(void const* run) {
+    return run ? static_cast<std::uint32_t>(static_cast<std::uint64_t const*>(run) - s_words) : 0;
+  }
 
   static bool is_mapped(std::uint32_t total) { return total <= MAP_LIMIT; }
   // The number at a place of an atom of `total` slots, with the atom's bitmap word.
@@ -460,6 +473,8 @@ class CDB_ATOM_SLOTS {
     if (unsigned const rest = place % MAP_BITS) count += ktl_popcount32(map[place / MAP_BITS] << (MAP_BITS - rest));
     return count;
   }
+  // The start of the store's range of words (set once, before any atom is made).
+  static std::uint64_t* s_words;
 };
 
 // Whether a possibly null input term is connected (is_connected(raw)).

@@ -1,4 +1,6 @@
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "cdb_atom_netlist_sys.h"
 #include "cdb_atom_store.h"
@@ -8,12 +10,53 @@
 #include "hdb/hdb_namespace.h"
 #include "msg/msg_internal_error.h"
 
-CDB_ATOM_NETLIST::CDB_ATOM_NETLIST() = default;
+std::atomic<CDB_ATOM_NETLIST*> CDB_ATOM_NODE::s_netlists[CDB_ATOM_NODE::NETLIST_NUMBERS];
+
+namespace {
+
+// The netlist numbers handed out: freed ones are handed out again first.
+struct NETLIST_NUMBERS {
+  std::mutex mutex;
+  std::vector<std::uint32_t> free;
+  std::uint32_t next = 1;
+};
+
+NETLIST_NUMBERS& netlist_numbers() {
+  static NETLIST_NUMBERS* const numbers = new NETLIST_NUMBERS;  // outlives netlists destroyed at exit
+  return *numbers;
+}
+
+}  // namespace
+
+std::uint32_t CDB_ATOM_NETLIST::take_number(CDB_ATOM_NETLIST* netlist) {
+  NETLIST_NUMBERS& numbers = netlist_numbers();
+  std::lock_guard lock(numbers.mutex);
+  std::uint32_t number;
+  if (!numbers.free.empty()) {
+    number = numbers.free.back();
+    numbers.free.pop_back();
+  } else {
+    if (numbers.next == CDB_ATOM_NODE::NETLIST_NUMBERS) KINTERNAL_ERROR("Too many atom netlists");
+    number = numbers.next++;
+  }
+  CDB_ATOM_NODE::s_netlists[number].store(netlist, std::memory_order_release);
+  return number;
+}
+
+void CDB_ATOM_NETLIST::free_number(std::uint32_t number) {
+  NETLIST_NUMBERS& numbers = netlist_numbers();
+  std::lock_guard lock(numbers.mutex);
+  CDB_ATOM_NODE::s_netlists[number].store(nullptr, std::memory_order_relaxed);
+  numbers.free.push_back(number);
+}
+
+CDB_ATOM_NETLIST::CDB_ATOM_NETLIST() : m_number(take_number(this)) {}
 
 CDB_ATOM_NETLIST::~CDB_ATOM_NETLIST() {
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   if (m_external_links == 0) store.destroy_closed(this);
   while (m_first) store.destroy(m_first);
+  free_number(m_number);
 }
 
 void CDB_ATOM_NETLIST::count_link(CDB_ATOM_NETLIST* driver, CDB_ATOM_NETLIST* load, int delta) {
@@ -27,7 +70,7 @@ void CDB_ATOM_NETLIST::count_link(CDB_ATOM_NETLIST* driver, CDB_ATOM_NETLIST* lo
 void CDB_ATOM_NETLIST::count_links_of(CDB_ATOM_NODE* atom, int joining) {
   if (!atom->m_slots) return;  // no terms (a new atom)
   auto count = [&](CDB_ATOM_NODE const* other) {
-    if (other != atom) m_external_links += other->m_netlist == this ? -joining : joining;
+    if (other != atom) m_external_links += other->m_netlist == m_number ? -joining : joining;
   };
   for (unsigned slot = 0; slot < atom->m_num_iterms; ++slot)
     if (CDB_ATOM_ITERM const* term = atom->get_iterm_slot(slot))
@@ -68,7 +111,7 @@ CDB_ATOM_NODE* CDB_ATOM_NETLIST::create_node(CDB_WYSIWYG_TYPE type) {
 void CDB_ATOM_NETLIST::add_node(CDB_ATOM_NODE* atom, bool) {
   if (!atom) KINTERNAL_ERROR("atom != nullptr");
   if (atom->m_netlist) KINTERNAL_ERROR("The atom is in a netlist already");
-  atom->m_netlist = this;
+  atom->m_netlist = m_number;
   count_links_of(atom, 1);
   atom->set_prev(m_last);
   atom->set_next(nullptr);
@@ -101,12 +144,12 @@ void CDB_ATOM_NETLIST::unlink(CDB_ATOM_NODE* atom) {
   atom->set_prev(nullptr);
   atom->set_next(nullptr);
   count_links_of(atom, -1);
-  atom->m_netlist = nullptr;
+  atom->m_netlist = 0;
   --m_count;
 }
 
 void CDB_ATOM_NETLIST::remove_node(CDB_ATOM_NODE* atom) {
-  if (!atom || atom->m_netlist != this) KINTERNAL_ERROR("atom && atom->get_parent_netlist() == this");
+  if (!atom || atom->m_netlist != m_number) KINTERNAL_ERROR("atom && atom->get_parent_netlist() == this");
   unlink(atom);
 }
 
@@ -125,13 +168,13 @@ unsigned CDB_ATOM_NETLIST::remove_flagged_nodes() {
 }
 
 void CDB_ATOM_NETLIST::destroy_node(CDB_ATOM_NODE* atom) {
-  if (!atom || atom->m_netlist != this) KINTERNAL_ERROR("atom && atom->get_parent_netlist() == this");
+  if (!atom || atom->m_netlist != m_number) KINTERNAL_ERROR("atom && atom->get_parent_netlist() == this");
   CDB_ATOM_STORE::instance().destroy(atom);
 }
 
 CDB_ATOM_NODE* CDB_ATOM_NETLIST::get_atom_by_id(std::uint32_t id) const {
   CDB_ATOM_NODE* atom = CDB_ATOM_STORE::instance().by_id(id);
-  for (CDB_ATOM_NETLIST const* netlist = atom ? atom->m_netlist : nullptr; netlist;
+  for (CDB_ATOM_NETLIST const* netlist = atom ? atom->get_parent_netlist() : nullptr; netlist;
        netlist = netlist->get_parent_netlist()) {
     if (netlist == this) return atom;
   }

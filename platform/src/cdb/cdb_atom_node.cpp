@@ -128,7 +128,7 @@ void CDB_ATOM_NODE::set_bit(CDB_ATOM_BITS_ENUM bit, bool value) {
 }
 
 bool CDB_ATOM_NODE::is_modifiable() const {
-  return !(m_state & STATE_LOCKED) && (!m_netlist || m_netlist->is_modifiable());
+  return !(m_state & STATE_LOCKED) && (!m_netlist || get_parent_netlist()->is_modifiable());
 }
 
 CDB_DEVICE_ELEMENT CDB_ATOM_NODE::get_device_element() const { return {CDB_ATOM_STORE::implementation(this).element}; }
@@ -155,7 +155,10 @@ void CDB_ATOM_NODE::set_mode_sym(KSYM symbol) {
 
 std::string CDB_ATOM_NODE::get_string_hpath() const { return m_name ? m_name->get_hierarchy_path() : std::string(); }
 
-CDB_CHIP_DB_ENTRY* CDB_ATOM_NODE::get_chip_db_entry() const { return m_netlist ? m_netlist->get_chip_entry() : nullptr; }
+CDB_CHIP_DB_ENTRY* CDB_ATOM_NODE::get_chip_db_entry() const {
+  CDB_ATOM_NETLIST const* netlist = get_parent_netlist();
+  return netlist ? netlist->get_chip_entry() : nullptr;
+}
 
 bool CDB_ATOM_NODE::is_instance_name_unique() const {
   if (!m_name) return false;
@@ -240,7 +243,7 @@ std::span<std::uint32_t const> CDB_ATOM_NODE::ITERM_FINDER::places_of(WYS_ATOM_T
 CDB_ATOM_NODE::ITERM_FINDER::ITERM_FINDER(CDB_ATOM_NODE const& atom)
     : m_atom(atom),
       m_map(atom.m_slot_map),
-      m_run(atom.m_slots),
+      m_run(CDB_ATOM_SLOTS::run(atom.m_slots)),
       m_count(atom.m_num_iterms),
       m_total(atom.num_slots()) {
   std::span<std::uint32_t const> const places = places_of(atom.get_type_info());

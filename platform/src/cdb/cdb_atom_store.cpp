@@ -175,6 +175,23 @@ constexpr std::size_t POPULATE_AHEAD = HUGE_PAGE / 2;
 
 std::size_t whole_huge_pages(std::size_t bytes) { return (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE; }
 
+// Word runs take about a seventh of what a load takes from the store: on small pages they
+// are backed a proportion as far ahead; on huge pages as far as the store, so that the next
+// huge page is backed before a builder reaches it.
+constexpr std::size_t WORDS_AHEAD = POPULATE_AHEAD / 4;
+constexpr std::uintptr_t PAGE = 4096;
+constexpr std::size_t POPULATE_STEP = std::size_t{64} << 10;
+// The range's first bytes sit on small pages: a small design's words then take little
+// more than they hold, also when a later load of it takes a few more.
+constexpr std::size_t SMALL_PAGE_BYTES = std::size_t{8} << 20;
+// The range is made usable in large steps: each step changes the process's mappings, which
+// stalls the threads that fault pages in meanwhile. What is usable and not written costs no
+// memory.
+constexpr std::size_t COMMIT_STEP = std::size_t{32} << 20;
+std::size_t whole_commit_steps(std::size_t bytes) { return (bytes + COMMIT_STEP - 1) / COMMIT_STEP * COMMIT_STEP; }
+// Runs of this many words or more give their pages back when freed, as the heap does.
+constexpr std::uint32_t GIVE_BACK_WORDS = std::uint32_t{1} << 16;
+
 std::size_t take_size(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
 
 // A block of whole huge pages on a huge-page boundary, asked to sit on huge pages:
@@ -195,7 +212,27 @@ char* map_store_block(std::size_t size) {
   return block;
 }
 
+// The range of word runs, reserved whole on a huge-page boundary and not yet usable.
+std::uint64_t* reserve_word_range(std::size_t bytes) {
+  void* const area = ::mmap(nullptr, bytes + HUGE_PAGE, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (area == MAP_FAILED) KINTERNAL_ERROR("The atom store cannot reserve its word range");
+  auto const start = reinterpret_cast<std::uintptr_t>(area);
+  std::uintptr_t const aligned = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+  if (aligned > start) ::munmap(area, aligned - start);
+  ::munmap(reinterpret_cast<void*>(aligned + bytes), start + HUGE_PAGE - aligned);
+  ::madvise(reinterpret_cast<char*>(aligned) + SMALL_PAGE_BYTES, bytes - SMALL_PAGE_BYTES, MADV_HUGEPAGE);
+  return reinterpret_cast<std::uint64_t*>(aligned);
+}
+
 }  // namespace
+
+std::uint64_t* CDB_ATOM_SLOTS::s_words = nullptr;
+
+// The range's first words stay zero: they are what run number 0 reads.
+CDB_ATOM_STORE::CDB_ATOM_STORE() {
+  CDB_ATOM_SLOTS::s_words = reserve_word_range(RANGE_WORDS * sizeof(std::uint64_t));
+  commit_words_locked(CDB_ATOM_SLOTS::FIRST_WORD * sizeof(std::uint64_t));
+}
 
 // Chunks are cut from large blocks that the system may back with huge pages: a walk
 // over millions of terms in 4 KB pages misses the address cache on nearly every term.
@@ -351,7 +388,8 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::create(WYS_ATOM_TYPE_INFO const& info) {
   if (!chunk) chunk = make_chunk_locked(id);
   std::uint32_t const index = id & (ATOM_CHUNK_SIZE - 1);
   CDB_ATOM_NODE* atom = construct_at(chunk, id, info);
-  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots())) atom->m_slots = alloc_slots_locked((atom->num_slots() + 1) / 2);
+  if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots()))
+    atom->set_slot_run(alloc_slots_locked((atom->num_slots() + 1) / 2));
   if (info.kind == CDB_ATOM_KIND_BLACKBOX || info.kind == CDB_ATOM_KIND_BOUNDARY_PORT) extension(atom);
   std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   chunk->state[index].store(generation << 1 | LIVE, std::memory_order_release);
@@ -422,7 +460,7 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() +
                  sizeof(CDB_ATOM_ITERM) * TERM_CHUNK_SIZE * m_iterm_chunks +
                  sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE * m_oterm_chunks +
-                 sizeof(std::uint64_t) * WORD_BLOCK * m_word_storage.size() +
+                 sizeof(std::uint64_t) * m_words_used +
                  sizeof(CDB_ATOM_LINK) * CDB_ATOM_LINKS::CHUNK_SIZE * m_link_chunks.load(std::memory_order_relaxed) +
                  sizeof(std::uint32_t) * m_free_ids.capacity();
   return result;
@@ -444,7 +482,7 @@ void CDB_ATOM_STORE::release_terms(CDB_ATOM_NODE* atom) {
 
 void CDB_ATOM_STORE::destroy(CDB_ATOM_NODE* atom) {
   KASSERT(atom != nullptr && atom->m_id != 0);
-  if (CDB_ATOM_NETLIST* netlist = atom->m_netlist) netlist->unlink(atom);
+  if (CDB_ATOM_NETLIST* netlist = atom->get_parent_netlist()) netlist->unlink(atom);
   release_extension(atom);
   release_terms(atom);
   cga_release_atom_values(atom);
@@ -565,7 +603,7 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   // Lookups refuse the id from here on; the next atom to get it has the next generation.
   std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   chunk->state[index].store((generation + 1) << 1, std::memory_order_release);
-  free_slots_locked(atom->m_slots, slot_run_words(atom));
+  free_slots_locked(atom->slot_run(), slot_run_words(atom));
   if (atom->m_params) free_words_locked(atom->m_params, param_run_capacity(atom->m_params));
   delete_extension_locked(atom);
   m_free_ids.push_back(atom->m_id);
@@ -768,17 +806,18 @@ void CDB_ATOM_STORE::free_slots_locked(std::uint32_t* run, std::uint32_t words) 
 void CDB_ATOM_STORE::read_map(CDB_ATOM_NODE const* atom, SLOT_MAP& map) {
   std::uint32_t const total = atom->num_slots();
   KASSERT(CDB_ATOM_SLOTS::is_mapped(total));
-  if (!atom->m_slots) return;
+  std::uint32_t const* const run = atom->slot_run();
+  if (!run) return;
   unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(total);
-  if (map_words) std::copy(atom->m_slots, atom->m_slots + map_words, map.bits);
+  if (map_words) std::copy(run, run + map_words, map.bits);
   else map.bits[0] = atom->m_slot_map;
   map.filled = CDB_ATOM_SLOTS::filled_before(map.bits, total);
-  std::copy(atom->m_slots + map_words, atom->m_slots + map_words + map.filled, map.numbers);
+  std::copy(run + map_words, run + map_words + map.filled, map.numbers);
 }
 
 void CDB_ATOM_STORE::write_map_locked(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uint32_t inputs,
                                       std::uint32_t outputs) {
-  std::uint32_t* const old_run = atom->m_slots;
+  std::uint32_t* const old_run = atom->slot_run();
   std::uint32_t const old_words = slot_run_words(atom);
   unsigned const map_words = CDB_ATOM_SLOTS::run_map_words(inputs + outputs);
   std::uint32_t const words = map.filled ? (map_words + map.filled + 1) / 2 : 0;  // none when no place is filled
@@ -795,7 +834,7 @@ void CDB_ATOM_STORE::fill_run(CDB_ATOM_NODE* atom, SLOT_MAP const& map, std::uin
     std::copy(map.bits, map.bits + map_words, run);
     std::copy(map.numbers, map.numbers + map.filled, run + map_words);
   }
-  atom->m_slots = run;
+  atom->set_slot_run(run);
   atom->m_slot_map = map_words ? 0 : map.bits[0];
 }
 
@@ -803,7 +842,7 @@ void CDB_ATOM_STORE::write_full_locked(CDB_ATOM_NODE* atom, std::uint32_t inputs
                                        unsigned empty) {
   std::uint32_t const total = inputs + outputs, old_total = atom->num_slots();
   KASSERT(!CDB_ATOM_SLOTS::is_mapped(total) && empty < total && total == old_total + 1);
-  std::uint32_t* const old_run = atom->m_slots;
+  std::uint32_t* const old_run = atom->slot_run();
   std::uint32_t const old_words = slot_run_words(atom);
   std::uint32_t const words = (total + 1) / 2;
   if (!CDB_ATOM_SLOTS::is_mapped(old_total) && capacity_for(words) == capacity_for(old_words)) {
@@ -814,7 +853,7 @@ void CDB_ATOM_STORE::write_full_locked(CDB_ATOM_NODE* atom, std::uint32_t inputs
     for (unsigned place = 0; place < old_total; ++place)
       run[place < empty ? place : place + 1] = CDB_ATOM_SLOTS::number(atom->m_slot_map, old_run, old_total, place);
     free_slots_locked(old_run, old_words);
-    atom->m_slots = run;
+    atom->set_slot_run(run);
     atom->m_slot_map = 0;
   }
   atom->m_num_iterms = static_cast<std::uint16_t>(inputs);
@@ -825,7 +864,7 @@ void CDB_ATOM_STORE::set_slot(CDB_ATOM_NODE* atom, SIDE side, unsigned slot, std
   KASSERT(slot < slot_count(atom, side));
   unsigned const place = place_of(atom, side, slot);
   if (!CDB_ATOM_SLOTS::is_mapped(atom->num_slots())) {
-    atom->m_slots[place] = number;
+    CDB_ATOM_SLOTS::run(atom->m_slots)[place] = number;
     return;
   }
   LOCK lock(m_mutex);
@@ -842,7 +881,7 @@ void CDB_ATOM_STORE::set_mapped_slot_locked(CDB_ATOM_NODE* atom, unsigned place,
   std::uint32_t* const end = map.numbers + map.filled;
   if (word & bit) {
     if (number) {  // the run keeps its layout
-      atom->m_slots[CDB_ATOM_SLOTS::run_map_words(atom->num_slots()) + rank] = number;
+      CDB_ATOM_SLOTS::run(atom->m_slots)[CDB_ATOM_SLOTS::run_map_words(atom->num_slots()) + rank] = number;
       return;
     }
     std::copy(at + 1, end, at);
@@ -1001,7 +1040,7 @@ void CDB_ATOM_BULK_BUILD::chain(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NO
 
 void CDB_ATOM_STORE::chain(CDB_ATOM_NETLIST& netlist, std::span<CDB_ATOM_NODE* const> atoms) {
   for (std::size_t i = 0; i < atoms.size(); ++i) {
-    atoms[i]->m_netlist = &netlist;
+    atoms[i]->m_netlist = netlist.m_number;
     atoms[i]->set_prev(i > 0 ? atoms[i - 1] : nullptr);
     atoms[i]->set_next(i + 1 < atoms.size() ? atoms[i + 1] : nullptr);
   }
@@ -1108,7 +1147,7 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::u
     for (std::uint64_t bits = fresh.filled; bits; bits &= bits - 1) *number++ = by_place[std::countr_zero(bits)];
   }
   atom->m_slot_map = map_words ? 0 : static_cast<std::uint32_t>(fresh.filled);
-  atom->m_slots = run;
+  atom->set_slot_run(run);
 }
 
 // As create_mapped_terms writes them into a new atom, into the run taken for them.
@@ -1342,33 +1381,64 @@ inline void* CDB_ATOM_STORE::alloc_words_locked(std::uint32_t count, std::uint32
   unsigned const cls = word_class(count);
   auto const size = static_cast<std::uint32_t>(class_size(cls));
   *capacity = size;
-  std::uint64_t* run;
-  if (cls >= WORD_CLASSES) {
-    run = new std::uint64_t[size]();
-  } else if (m_free_runs[cls]) {
-    run = static_cast<std::uint64_t*>(m_free_runs[cls]);
-    std::memcpy(&m_free_runs[cls], run, sizeof(void*));
-    std::memset(run, 0, size * sizeof(std::uint64_t));
-  } else {  // fresh store memory, zero already
-    if (m_word_block_used + size > WORD_BLOCK) {
-      m_word_storage.push_back(static_cast<std::uint64_t*>(take_locked(WORD_BLOCK * sizeof(std::uint64_t))));
-      m_word_block = m_word_storage.back();
-      m_word_block_used = 0;
-    }
-    run = m_word_block + m_word_block_used;
-    m_word_block_used += size;
-  }
+  if (cls >= WORD_CLASSES) KINTERNAL_ERROR("A run of too many words");
+  if (!m_free_runs[cls]) return take_words_locked(size);
+  auto* const run = static_cast<std::uint64_t*>(m_free_runs[cls]);
+  std::memcpy(&m_free_runs[cls], run, sizeof(void*));
+  std::memset(run, 0, size * sizeof(std::uint64_t));
   return run;
 }
 
+namespace {
+
+// A large run freed gives its pages back, all but the one holding the free list's link.
+[[gnu::cold, gnu::noinline]] void give_back_pages(void* run, std::uint32_t capacity) {
+  auto const start = reinterpret_cast<std::uintptr_t>(run);
+  std::uintptr_t const first = (start + sizeof(void*) + PAGE - 1) / PAGE * PAGE;
+  std::uintptr_t const end = (start + std::size_t{capacity} * sizeof(std::uint64_t)) / PAGE * PAGE;
+  ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
+
+}  // namespace
+
 void CDB_ATOM_STORE::free_words_locked(void* run, std::uint32_t capacity) {
   unsigned const cls = word_class(capacity);
-  if (cls >= WORD_CLASSES) {
-    delete[] static_cast<std::uint64_t*>(run);
-    return;
-  }
   std::memcpy(run, &m_free_runs[cls], sizeof(void*));
   m_free_runs[cls] = run;
+  if (capacity >= GIVE_BACK_WORDS) [[unlikely]] give_back_pages(run, capacity);
+}
+
+inline std::uint64_t* CDB_ATOM_STORE::take_words_locked(std::size_t count) {
+  std::uint64_t* const run = CDB_ATOM_SLOTS::s_words + m_words_used;
+  m_words_used += count;
+  if (m_words_used > m_words_ready) ready_words_locked();
+  return run;
+}
+
+// Words are ready a step at a time: the range is made usable further when needed and, in a
+// bulk build, backed ahead to the step's end. The check comes again a step on also outside
+// a bulk build, so that backing starts soon after a build turns bulk.
+void CDB_ATOM_STORE::ready_words_locked() {
+  if (m_words_used > RANGE_WORDS) KINTERNAL_ERROR("The atom store's words are used up");
+  std::size_t const used = m_words_used * sizeof(std::uint64_t);
+  std::size_t const ahead = !m_bulk ? 0 : used < SMALL_PAGE_BYTES ? WORDS_AHEAD : POPULATE_AHEAD;
+  commit_words_locked(used + ahead);
+  std::size_t const step_end = (used + ahead + POPULATE_STEP - 1) / POPULATE_STEP * POPULATE_STEP;
+  std::size_t const end = std::min(step_end, m_words_committed);
+  if (m_bulk) populate_to(reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words), m_words_populated, end);
+  m_words_ready = (end - ahead) / sizeof(std::uint64_t);
+}
+
+void CDB_ATOM_STORE::commit_words_locked(std::size_t bytes) {
+  if (bytes <= m_words_committed) return;
+  std::size_t const end = std::min(whole_commit_steps(bytes), RANGE_WORDS * sizeof(std::uint64_t));
+  char* const start = reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words) + m_words_committed;
+  if (::mprotect(start, end - m_words_committed, PROT_READ | PROT_WRITE) != 0)
+    KINTERNAL_ERROR("The atom store is out of memory");
+#ifdef CDB_STORE_LEAK_CHECKED
+  __lsan_register_root_region(start, end - m_words_committed);
+#endif
+  m_words_committed = end;
 }
 
 std::uint64_t* CDB_ATOM_STORE::grow_params(CDB_ATOM_NODE* atom, std::uint32_t words) {

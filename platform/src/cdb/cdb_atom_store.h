@@ -11,7 +11,8 @@
 // its pool; the attributes few terms have sit in side tables by term number, which a
 // mutex of their own guards (a leaf: no other lock is taken while holding it). Term
 // slot runs (CDB_ATOM_SLOTS, both sides of an atom in one) and parameter words come from a
-// pool of runs of 8-byte words in size classes. Allocation and release take one mutex;
+// pool of runs of 8-byte words in size classes, cut from one reserved range of words so
+// that an atom names its slot run by a 32-bit number. Allocation and release take one mutex;
 // outside a scope, runs of the exact sizes pass through a per-thread magazine that takes
 // it once for many runs.
 // Fan-out link nodes come from
@@ -104,18 +105,21 @@ class CDB_ATOM_STORE {
   unsigned add_slot(CDB_ATOM_NODE* atom, SIDE side);
   // The term number in a slot of that side (0: none).
   static std::uint32_t slot_number(CDB_ATOM_NODE const* atom, SIDE side, unsigned slot) {
-    return CDB_ATOM_SLOTS::number(atom->m_slot_map, atom->m_slots, atom->num_slots(), place_of(atom, side, slot));
+    return CDB_ATOM_SLOTS::number(atom->m_slot_map, CDB_ATOM_SLOTS::run(atom->m_slots), atom->num_slots(),
+                                  place_of(atom, side, slot));
   }
   // The numbers the atom's slot run holds for that side (empty slots hold 0).
   static std::span<std::uint32_t const> side_numbers(CDB_ATOM_NODE const* atom, SIDE side) {
     unsigned const first = side == INPUTS ? 0 : atom->m_num_iterms;
     unsigned const end = side == INPUTS ? atom->m_num_iterms : atom->num_slots();
-    return CDB_ATOM_SLOTS::entries(atom->m_slot_map, atom->m_slots, atom->num_slots(), first, end);
+    return CDB_ATOM_SLOTS::entries(atom->m_slot_map, CDB_ATOM_SLOTS::run(atom->m_slots), atom->num_slots(), first,
+                                   end);
   }
   // The numbers of the atom's filled input slots, to write (empty slots hold 0).
   static std::span<std::uint32_t> input_numbers(CDB_ATOM_NODE* atom) {
     std::span<std::uint32_t const> const entries = side_numbers(atom, INPUTS);
-    return {atom->m_slots + (entries.data() - atom->m_slots), entries.size()};
+    std::uint32_t* const run = CDB_ATOM_SLOTS::run(atom->m_slots);
+    return {run + (entries.data() - run), entries.size()};
   }
   // A link node, which its list fills in (CDB_ATOM_OTERM::append_link).
   std::uint32_t new_link();
@@ -186,7 +190,7 @@ class CDB_ATOM_STORE {
   }
 
  private:
-  CDB_ATOM_STORE() = default;
+  CDB_ATOM_STORE();
   struct ATOM_CHUNK;
   class LOCK;
   ATOM_CHUNK* chunk_of(std::uint32_t id) const;
@@ -200,6 +204,11 @@ class CDB_ATOM_STORE {
   void note_id_taken_locked(std::uint32_t id);
   void* alloc_words_locked(std::uint32_t count, std::uint32_t* capacity);
   void free_words_locked(void* run, std::uint32_t capacity);
+  // Fresh words cut from the range in address order, zero; and making the range usable
+  // up to `bytes` from its start, a huge page at a time.
+  std::uint64_t* take_words_locked(std::size_t count);
+  void ready_words_locked();
+  void commit_words_locked(std::size_t bytes);
   void refill(MAGAZINE& magazine, unsigned cls);
   void release_terms(CDB_ATOM_NODE* atom);
   void free_terms_locked(CDB_ATOM_NODE* atom, bool inputs);
@@ -248,7 +257,7 @@ class CDB_ATOM_STORE {
     return side == INPUTS ? atom->m_num_iterms : atom->m_num_oterms;
   }
   static std::uint32_t slot_run_words(CDB_ATOM_NODE const* atom) {
-    return CDB_ATOM_SLOTS::words(atom->m_slot_map, atom->m_slots, atom->num_slots());
+    return CDB_ATOM_SLOTS::words(atom->m_slot_map, atom->slot_run(), atom->num_slots());
   }
   // The slots of an atom of up to MAP_LIMIT slots as a buffer to change: the bitmap
   // (zero past the atom's slots) and the numbers of the filled places.
@@ -329,8 +338,8 @@ class CDB_ATOM_STORE {
 
   static constexpr unsigned ATOM_CHUNK_SIZE = CDB_ATOM_NODE::CHUNK_SIZE;
   static constexpr unsigned TERM_CHUNK_SIZE = CDB_ATOM_TERMS::CHUNK_SIZE;
-  static constexpr unsigned WORD_CLASSES = 42;  // runs of 1 to 2^15 words (see word_class)
-  static constexpr std::size_t WORD_BLOCK = std::size_t{1} << 16;
+  static constexpr unsigned WORD_CLASSES = 58;  // runs of 1 to 2^31 words (see word_class)
+  static constexpr std::size_t RANGE_WORDS = std::size_t{1} << 32;  // what a 32-bit number reaches
 
   struct alignas(CDB_ATOM_NODE) ATOM_SLOT {
     unsigned char bytes[sizeof(CDB_ATOM_NODE)];
@@ -362,9 +371,10 @@ class CDB_ATOM_STORE {
   std::unordered_map<std::uint32_t, std::uint32_t> m_oterm_name_ids;
   std::unordered_map<std::uint32_t, std::uint16_t> m_oterm_usages;
 
-  std::vector<std::uint64_t*> m_word_storage;
-  std::uint64_t* m_word_block = nullptr;
-  std::size_t m_word_block_used = WORD_BLOCK;
+  std::size_t m_words_used = CDB_ATOM_SLOTS::FIRST_WORD;  // taken from the range
+  std::size_t m_words_committed = 0;  // bytes from the range's start, readable and writable
+  std::size_t m_words_populated = 0;  // bytes asked to be backed
+  std::size_t m_words_ready = 0;  // words that may be taken before the range needs a look
   void* m_free_runs[WORD_CLASSES] = {};
 
   mutable std::mutex m_link_mutex;

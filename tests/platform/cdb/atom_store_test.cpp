@@ -389,6 +389,32 @@ TEST(AtomStore, InputAndOutputSlotsKeepEachOthersTerms) {
   }
 }
 
+// An atom of tens of thousands of slots holds a run far past the largest small one: its
+// terms read back from their slots, and the same atom made again after it is destroyed
+// takes its freed run, no more room.
+TEST(AtomStore, AnAtomOfTensOfThousandsOfSlotsTakesItsFreedRunAgain) {
+  constexpr unsigned short TERMS = 40000;  // a side: a run of 2^16 words in all
+  CDB_ATOM_TYPE const bare = type_without_port_map();
+  auto run = [&] {
+    CDB_ATOM_NODE* atom = CDB_ATOM_FACTORY::create_node(bare);
+    for (unsigned short i = 0; i < TERMS; ++i) INPUT_SIDE::make(atom, INPUT_SIDE::OUTSIDE, i);
+    for (unsigned short i = 0; i < TERMS; ++i) OUTPUT_SIDE::make(atom, OUTPUT_SIDE::OUTSIDE, i);
+    ASSERT_EQ(atom->get_num_iterm_slots(), TERMS);
+    ASSERT_EQ(atom->get_num_oterm_slots(), TERMS);
+    for (unsigned short i = 0; i < TERMS; i += 997) {
+      ASSERT_NE(atom->get_iterm_slot(i), nullptr);
+      EXPECT_EQ(atom->get_iterm_slot(i)->get_port_index(), i);
+      EXPECT_EQ(INPUT_SIDE::find(atom, INPUT_SIDE::OUTSIDE, i), atom->get_iterm_slot(i));
+      EXPECT_EQ(OUTPUT_SIDE::find(atom, OUTPUT_SIDE::OUTSIDE, i), atom->get_oterm_slot(i));
+    }
+    CDB_ATOM_FACTORY::destroy_node(atom);
+  };
+  run();  // may grow the pools
+  std::uint64_t const held = CDB_ATOM_FACTORY::get_store_usage().bytes;
+  run();
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().bytes, held);
+}
+
 // The places of an atom type's port map, in map order: every index of every row.
 std::vector<CDB_ATOM_TERM_PLACE> map_places(std::span<CDB_WYSIWYG_PORT_MAP const> rows) {
   std::vector<CDB_ATOM_TERM_PLACE> places;

@@ -30,6 +30,31 @@ TEST(AtomNetlist, IdsAreDenseAndFindTheirAtoms) {
   EXPECT_EQ(walk(fixture.top(), CDB_TRAVERSE::RAW), NAMES{"second"});
 }
 
+// An atom names the netlist it is in, and none once taken out; a netlist made after one
+// is destroyed (which may take the number it named it by) is named by its own atoms
+// only, beside a netlist that lives on.
+TEST(AtomNetlist, AtomsNameTheirOwnNetlistAsNetlistsComeAndGo) {
+  auto kept = std::make_unique<CDB_ATOM_NETLIST>();
+  CDB_ATOM_NODE* in_kept = kept->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  auto gone = std::make_unique<CDB_ATOM_NETLIST>();
+  CDB_ATOM_NODE* taken_out = gone->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  EXPECT_EQ(taken_out->get_parent_netlist(), gone.get());
+  gone->remove_node(taken_out);
+  EXPECT_EQ(taken_out->get_parent_netlist(), nullptr);
+  gone.reset();
+
+  for (int round = 0; round < 3; ++round) {
+    CDB_ATOM_NETLIST fresh;
+    CDB_ATOM_NODE* in_fresh = fresh.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+    EXPECT_EQ(in_fresh->get_parent_netlist(), &fresh);
+    EXPECT_EQ(in_kept->get_parent_netlist(), kept.get());
+    EXPECT_EQ(taken_out->get_parent_netlist(), nullptr);
+  }
+  kept->add_node(taken_out);
+  EXPECT_EQ(taken_out->get_parent_netlist(), kept.get());
+  EXPECT_EQ(kept->size(), 2u);
+}
+
 // An atom made from a catalogue entry, a further primitive's too, has that entry and
 // comes last in the list.
 TEST(AtomNetlist, AnAtomMadeFromAnEntryHasIt) {
