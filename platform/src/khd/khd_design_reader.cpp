@@ -137,7 +137,6 @@ std::unique_ptr<KHD_PARTITION_STATE> DESIGN_READER::read(std::string* error) {
     ok = after_end();
   } else {
     ok = ok && netlist_lines() && connect();
-    m_giving_back.wait();
   }
   if (!ok) {
     if (error) *error = m_error;

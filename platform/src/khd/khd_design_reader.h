@@ -19,7 +19,6 @@
 #include <vector>
 
 #include <simdjson.h>
-#include <tbb/enumerable_thread_specific.h>
 #include <tbb/task_group.h>
 
 #include "cdb/cdb_atom_bulk_build.h"
@@ -543,14 +542,6 @@ class LINE_DECODER {
   std::vector<std::uint32_t> m_keys;  // a long term list's ports and indexes, sorted
 };
 
-// The batches decoded into, a few groups of them reused in turn, and the decoders, one a
-// thread: what decoding the lines holds until they are all built.
-struct DECODING_ROOM {
-  static constexpr std::size_t GROUPS = 4;
-  std::array<std::vector<std::unique_ptr<LINE_BATCH>>, GROUPS> groups;
-  tbb::enumerable_thread_specific<LINE_DECODER> decoders{LINE_DECODER::SCAN_THEN_PARSE, true};
-};
-
 // Names that are parents of others, by their paths below the root; a path is found by
 // its hash (HDB_NAME_TABLE::hash_text), then compared.
 class PARENT_NAMES {
@@ -633,9 +624,6 @@ class DESIGN_READER {
   // the first batches are decoded).
   void reserve_tables();
   bool netlist_lines_in_turn();
-  // Frees the room on another thread, then hands the free heap back to the system
-  // (m_giving_back).
-  void give_back(std::unique_ptr<DECODING_ROOM> room);
   bool netlist_end();
   bool cut(LINE_BATCH& batch);
   // A batch built in bulk or, once the batches before it are made, in turn.
@@ -838,7 +826,6 @@ class DESIGN_READER {
   std::vector<LINE_BATCH*> m_unfinished;
   tbb::task_group m_finishing;
   tbb::task_group m_releasing;  // of read text, while finishing trails building
-  tbb::task_group m_giving_back;  // of the decoding's room, while connecting starts
   // The batches being built in bulk, in file order, and their making. Of those and of
   // the batches unfinished, the first m_*_earlier are of the groups before the group
   // being checked; a store's refusal is reported once, the first in file order.

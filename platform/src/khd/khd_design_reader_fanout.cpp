@@ -407,6 +407,7 @@ void DESIGN_READER::link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t 
 // terms are looked up in atom order and then linked in file order, so the lists keep
 // their order; faults are the first in file order, as if connecting one by one.
 bool DESIGN_READER::connect() {
+  mem_release_free_heap();  // the decoding's batches, before the tables below
   std::size_t const count = m_fanouts.size();
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> const order = loads_order();
   LOADS_BEFORE loads_before;
@@ -423,7 +424,6 @@ bool DESIGN_READER::connect() {
   // terms move. Handing the freed tables back to the system before the link nodes are
   // made keeps the load's peak down.
   if (order) decltype(m_fanouts)().swap(m_fanouts);
-  m_giving_back.wait();  // the decoding's batches, given back while the terms were found
   mem_release_free_heap();
   if (order) order->apply();
   link_fanouts(order.get(), count);

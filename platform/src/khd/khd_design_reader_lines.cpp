@@ -16,7 +16,6 @@
 #include <thread>
 
 #include "khd_design_reader_checks.h"
-#include "mem/mem_heap.h"
 
 namespace khd_reader {
 
@@ -316,13 +315,12 @@ bool DESIGN_READER::netlist_lines() {
   m_built_lines = m_line;
   std::size_t const threads = usable_threads();
   if (threads == 1) return netlist_lines_in_turn();
-  constexpr std::size_t GROUPS = DECODING_ROOM::GROUPS;
+  constexpr std::size_t GROUPS = 4;
   std::size_t const group_size = 2 * threads;
-  auto room = std::make_unique<DECODING_ROOM>();
-  auto& groups = room->groups;
+  std::vector<std::unique_ptr<LINE_BATCH>> groups[GROUPS];
   for (auto& group : groups)
     for (std::size_t i = 0; i < group_size; ++i) group.push_back(std::make_unique<LINE_BATCH>());
-  auto& decoders = room->decoders;
+  tbb::enumerable_thread_specific<LINE_DECODER> decoders(LINE_DECODER::SCAN_THEN_PARSE, true);
   tbb::task_group decoding[GROUPS];  // by group
   std::size_t counts[GROUPS] = {};   // the batches cut into each group
   auto decode_next = [&](std::size_t g) {
@@ -352,33 +350,19 @@ bool DESIGN_READER::netlist_lines() {
   m_releasing.wait();
   m_unfinished.clear();
   finish_later(false);
-  give_back(std::move(room));
   return netlist_end();
-}
-
-// Freeing the batches and decoders and handing the free heap back to the system takes
-// some 1.5 ms at 100k atoms; it is done on another thread while connecting starts.
-void DESIGN_READER::give_back(std::unique_ptr<DECODING_ROOM> room) {
-  m_giving_back.run([room = std::shared_ptr<DECODING_ROOM>(std::move(room))] {
-    for (auto& group : room->groups) group.clear();
-    room->decoders.clear();
-    mem_release_free_heap();
-  });
 }
 
 // On one thread each batch is built as soon as it is decoded, while its records are in
 // the cache.
 bool DESIGN_READER::netlist_lines_in_turn() {
   reserve_tables();
-  {
-    LINE_DECODER decoder;
-    LINE_BATCH batch;
-    while (cut(batch)) {
-      decoder.decode(m_text, batch);
-      build(batch);
-    }
+  LINE_DECODER decoder;
+  LINE_BATCH batch;
+  while (cut(batch)) {
+    decoder.decode(m_text, batch);
+    build(batch);
   }
-  mem_release_free_heap();  // the decoding's scratch, before connecting's tables
   return netlist_end();
 }
 
