@@ -121,7 +121,7 @@ class CDB_ATOM_ITERM {
   void set_global_type(int type);
 
   bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
-  void set_hidden(bool hidden);
+  void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
   bool is_special_asm_iterm() const { return m_flags & FLAG_SPECIAL_ASM; }
   // A term of a black box or of a port atom, which may continue across a boundary.
   bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }

@@ -39,8 +39,6 @@ CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_fanout(CDB_TRAVERSE mode) const {
   return *walk;
 }
 
-void CDB_ATOM_ITERM::set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
-
 void CDB_ATOM_ITERM::disconnect_from_source() {
   if (m_source) source()->unlink(this);
 }
