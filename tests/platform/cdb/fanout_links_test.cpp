@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +83,32 @@ TEST(FanoutLinks, LoadsLeaveFromAnyPlaceAndNewOnesGoLast) {
       f.source->insert_fanout(load);
       expected.push_back(load);
       expect_list(f.source, expected);
+    }
+  }
+}
+
+// Loads move between three drivers at random, leaving from any place and joining at the
+// end; every list reads as a model of it does after each move.
+TEST(FanoutLinks, LoadsMovingAtRandomBetweenDriversKeepEveryListWhole) {
+  LOADS f(12);
+  std::vector<CDB_ATOM_OTERM*> drivers{f.source};
+  for (char const* name : {"second", "third"}) drivers.push_back(NETLIST_FIXTURE::out(f.lcell(f.top(), name)));
+  std::vector<TERMS> model(drivers.size());
+  std::minstd_rand random(7);
+  for (int move = 0; move < 400; ++move) {
+    CDB_ATOM_ITERM* const load = f.loads[random() % f.loads.size()];
+    for (TERMS& list : model) std::erase(list, load);
+    std::size_t const to = random() % (drivers.size() + 1);  // the last choice: none
+    // To another driver, connecting leaves the old list on the way; to its own, the
+    // load leaves first.
+    if (to == drivers.size() || load->get_source(CDB_TRAVERSE::RAW) == drivers[to]) load->disconnect_from_source();
+    if (to < drivers.size()) {
+      drivers[to]->insert_fanout(load);
+      model[to].push_back(load);
+    }
+    for (std::size_t d = 0; d < drivers.size(); ++d) {
+      SCOPED_TRACE(testing::Message() << "move " << move << ", driver " << d);
+      expect_list(drivers[d], model[d]);
     }
   }
 }
