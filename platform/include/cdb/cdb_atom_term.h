@@ -3,9 +3,11 @@
 //
 // A term belongs to one atom and sits in one of its slots, addressed by (port type,
 // index). An input term has at most one source output term; an output term keeps the
-// input terms it drives in a list of link nodes (cdb_atom_link.h) in the order they were
-// connected (the raw order), so connecting and disconnecting cost O(1) and walking
-// allocates nothing.
+// input terms it drives in a list in the order they were connected (the raw order). The
+// list runs through the input terms themselves: the output term keeps the first, each
+// input term the next (0 after the last) and the one before (the first keeps the last),
+// so connecting and disconnecting cost O(1), walking allocates nothing, and a walk reads
+// the hidden and boundary marks from the term it stands on.
 // Terms are created and destroyed through their atom (cdb_atom_node.h). They live in the
 // atom store in fixed chunks and have numbers (from 1, their place there) that
 // CDB_ATOM_TERMS turns back into terms in constant time without a lock; an input term
@@ -21,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "cdb/cdb_atom_link.h"
 #include "cdb/cdb_atom_routing.h"
 #include "cdb/cdb_pll_enums.h"
 #include "cdb/cdb_traverse.h"
@@ -120,7 +121,7 @@ class CDB_ATOM_ITERM {
   void set_global_type(int type);
 
   bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
-  void set_hidden(bool hidden);
+  void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
   bool is_special_asm_iterm() const { return m_flags & FLAG_SPECIAL_ASM; }
   // A term of a black box or of a port atom, which may continue across a boundary.
   bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }
@@ -162,15 +163,6 @@ class CDB_ATOM_ITERM {
     FLAG_RARE = 32,  // the term has an entry in the side table
   };
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
-  // The walk marks its link node keeps.
-  std::uint32_t link_marks() const {
-    return (is_hidden() ? CDB_ATOM_LINK::HIDDEN : 0) | (is_on_hierarchy_boundary() ? CDB_ATOM_LINK::BOUNDARY : 0);
-  }
-  // The word of a link node for the term, which has no source: its number and marks.
-  std::uint32_t link_word() const { return m_link << CDB_ATOM_LINK::MARK_BITS | link_marks(); }
-  // Its node in its source's list; 0 without a source.
-  std::uint32_t own_link() const;
-
   CDB_ATOM_OTERM* source() const;
   // The term's number: its atom's slot holds it.
   std::uint32_t number() const;
@@ -189,16 +181,18 @@ class CDB_ATOM_ITERM {
     std::uint32_t m_source = 0;  // the driving output term's number; 0 is none
     std::uint32_t m_next_free;   // while the term is free: the next free term's number
   };
-  // With a source: the node before its own in the source's list (0 for the first).
-  // Without: its own number, which its node keeps while it has a source.
-  std::uint32_t m_link = 0;
+  // With a source: the numbers of the next input term of the source's list (0 after the
+  // last) and of the one before (the first keeps the last's). Without a source, m_next is
+  // 0 and m_prev keeps the term's own number, which its neighbours keep once it has one.
+  std::uint32_t m_next = 0;
+  std::uint32_t m_prev = 0;
   std::uint16_t m_slot = 0;  // below CDB_ATOM_NODE::MAX_SLOTS
   std::uint16_t m_port_type = 0;
   std::uint16_t m_index = 0;
   std::uint8_t m_flags = 0;
 };
 
-static_assert(sizeof(CDB_ATOM_ITERM) == 20);
+static_assert(sizeof(CDB_ATOM_ITERM) == 24);
 
 class CDB_ATOM_OTERM {
  public:
@@ -225,7 +219,7 @@ class CDB_ATOM_OTERM {
   void clear_usage_as() { set_usage_as(get_port_type()); }
 
   // The raw fan-out list: every driven input term in connection order.
-  CDB_ATOM_ITERM* get_first_raw_fanout() const { return CDB_ATOM_LINKS::term_of(first_link()); }
+  CDB_ATOM_ITERM* get_first_raw_fanout() const;
   CDB_ATOM_ITERM* end_raw_iterm_fanout() const { return nullptr; }
   unsigned get_number_of_raw_fanouts() const { return m_fanout_count; }
   // Fan-outs in the term's own list; unless raw, hidden ones do not count.
@@ -320,19 +314,8 @@ class CDB_ATOM_OTERM {
     FLAG_NAME_ID = 64,
   };
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
-  // The first node of the fan-out list: the last node's next; 0 for none.
-  std::uint32_t first_link() const { return m_last ? CDB_ATOM_LINKS::at(m_last).next : 0; }
-  // Puts the node, which keeps nothing yet, at the end of the list for the input term,
-  // which has no source.
-  void append_link(CDB_ATOM_ITERM& load, std::uint32_t link) {
-    std::uint32_t const first = m_last ? CDB_ATOM_LINKS::at(m_last).next : link;
-    CDB_ATOM_LINKS::at(link) = CDB_ATOM_LINK{load.link_word(), first};
-    if (m_last) CDB_ATOM_LINKS::at(m_last).next = link;
-    load.m_source = m_id;
-    load.m_link = m_last;
-    m_last = link;
-    ++m_fanout_count;
-  }
+  // Puts the input term, which has no source, at the end of the list.
+  inline void append(CDB_ATOM_ITERM& load);
   void unlink(CDB_ATOM_ITERM* iterm);
   HDB_INSTANCE_NAME* named_instance() const;
   std::uint32_t instance_name_id() const;
@@ -344,7 +327,7 @@ class CDB_ATOM_OTERM {
     std::uint32_t m_atom_id = 0;
     std::uint32_t m_next_free;  // while the term is free: the next free term's id; 0 is none
   };
-  std::uint32_t m_last = 0;  // the last node of the fan-out list; 0 for none
+  std::uint32_t m_first = 0;  // the number of the first input term of the fan-out list; 0 for none
   std::uint32_t m_id = 0;
   std::uint32_t m_fanout_count = 0;
   std::uint32_t m_routing_slot = 0;  // in its netlist's routing, from 1; 0 is none
@@ -382,20 +365,23 @@ class CDB_ATOM_TERMS {
 
 inline CDB_ATOM_OTERM* CDB_ATOM_ITERM::source() const { return CDB_ATOM_TERMS::oterm(m_source); }
 
-inline CDB_ATOM_ITERM* CDB_ATOM_LINKS::term_of(std::uint32_t link) {
-  return link ? CDB_ATOM_TERMS::iterm(at(link).term()) : nullptr;
-}
+inline CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_raw_fanout() const { return CDB_ATOM_TERMS::iterm(m_next); }
 
-inline std::uint32_t CDB_ATOM_ITERM::own_link() const {
-  if (!m_source) return 0;
-  return CDB_ATOM_LINKS::at(m_link ? m_link : source()->m_last).next;
-}
+inline CDB_ATOM_ITERM* CDB_ATOM_OTERM::get_first_raw_fanout() const { return CDB_ATOM_TERMS::iterm(m_first); }
 
-inline CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_raw_fanout() const {
-  if (!m_source) return nullptr;
-  std::uint32_t const last = source()->m_last;
-  std::uint32_t const link = CDB_ATOM_LINKS::at(m_link ? m_link : last).next;
-  return link == last ? nullptr : CDB_ATOM_LINKS::term_of(CDB_ATOM_LINKS::at(link).next);
+// The last term's next and the first's one before take the load's number.
+inline void CDB_ATOM_OTERM::append(CDB_ATOM_ITERM& load) {
+  std::uint32_t const number = load.m_prev;
+  if (m_first) {
+    CDB_ATOM_ITERM& first = *CDB_ATOM_TERMS::iterm(m_first);
+    load.m_prev = first.m_prev;
+    CDB_ATOM_TERMS::iterm(first.m_prev)->m_next = number;
+    first.m_prev = number;
+  } else {
+    m_first = number;
+  }
+  load.m_source = m_id;
+  ++m_fanout_count;
 }
 
 // An atom's term slots, as term numbers in one run of the atom store (0 is an empty

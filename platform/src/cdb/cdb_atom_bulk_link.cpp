@@ -1,5 +1,5 @@
-// Linking input terms in bulk: link nodes a run at a time, no lock while linking; and
-// numbering the loads again in linking order first.
+// Linking input terms in bulk, no lock while linking; and numbering the loads again in
+// linking order first.
 #include "cdb/cdb_atom_bulk_link.h"
 
 #include <algorithm>
@@ -33,47 +33,31 @@ void CDB_ATOM_ITERM_ORDER::NUMBERING::each(std::uint32_t from, std::uint32_t to,
   }
 }
 
-CDB_ATOM_BULK_LINKER::~CDB_ATOM_BULK_LINKER() {
-  if (m_used < m_size) CDB_ATOM_STORE::instance().give_back_links(m_run + m_used, m_size - m_used);
-}
-
-std::uint32_t CDB_ATOM_BULK_LINKER::next_link() {
-  if (m_used == m_size) {
-    CDB_ATOM_STORE::instance().take_links(m_run, RUN);
-    m_used = 0;
-    m_size = RUN;
-  }
-  return m_run[m_used++];
-}
-
 void CDB_ATOM_BULK_LINKER::append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) {
   KASSERT(load.m_source == 0);
-  source.append_link(load, next_link());
+  source.append(load);
 }
 
-// append_within for each, with the list's ends held here: each node is written once,
-// and the circle is closed at the end.
+// append_within for each, with the list's last term held here: each term is written
+// once, and the first takes the last's number at the end.
 void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_ORDER const& order, std::uint32_t first,
                                          std::uint32_t last) {
   if (first == last) return;
   std::uint32_t const id = source.m_id;
-  std::uint32_t previous = source.m_last;
-  CDB_ATOM_LINK* tail = previous ? &CDB_ATOM_LINKS::at(previous) : nullptr;
-  std::uint32_t head = tail ? tail->next : 0;
+  CDB_ATOM_ITERM* const head = CDB_ATOM_TERMS::iterm(source.m_first);
+  std::uint32_t previous = head ? head->m_prev : 0;
+  CDB_ATOM_ITERM* tail = CDB_ATOM_TERMS::iterm(previous);
   order.numbering().each(first, last, [&](std::uint32_t, CDB_ATOM_ITERM& load) {
     KASSERT(load.m_source == 0);
-    std::uint32_t const link = next_link();
-    CDB_ATOM_LINK& node = CDB_ATOM_LINKS::at(link);
-    node.term_and_marks = load.link_word();
-    if (tail) tail->next = link;
-    else head = link;
+    std::uint32_t const number = load.m_prev;
+    if (tail) tail->m_next = number;
+    else source.m_first = number;
     load.m_source = id;
-    load.m_link = previous;
-    previous = link;
-    tail = &node;
+    load.m_prev = previous;
+    previous = number;
+    tail = &load;
   });
-  tail->next = head;
-  source.m_last = previous;
+  CDB_ATOM_TERMS::iterm(source.m_first)->m_prev = previous;
   source.m_fanout_count += last - first;
 }
 
@@ -127,7 +111,7 @@ CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms
         ++part.count;
         CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
         if (term.m_source) part.usable = false;
-        else term.m_link = 0;  // no place yet
+        else term.m_prev = 0;  // no place yet
       });
       m_first_rank[b + 1] = part.count - before;
     }
@@ -136,7 +120,7 @@ CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms
   });
   m_usable = survey.usable && survey.count > 0;
   if (!m_usable) {
-    restore_links();
+    restore_numbers();
     return;
   }
   m_low = survey.low;
@@ -148,12 +132,12 @@ CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms
   }
 }
 
-// A term without a source keeps its own number in its link field.
-void CDB_ATOM_ITERM_ORDER::restore_links() {
+// A term without a source keeps its own number.
+void CDB_ATOM_ITERM_ORDER::restore_numbers() {
   m_parallel(m_atoms.size(), [&](std::size_t first, std::size_t last) {
     for_each_input(m_atoms, first, last, [](std::uint32_t number) {
       CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
-      if (!term.m_source) term.m_link = number;
+      if (!term.m_source) term.m_prev = number;
     });
   });
 }
@@ -182,7 +166,7 @@ CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return &num
 // cache.
 void CDB_ATOM_ITERM_ORDER::take(CDB_ATOM_ITERM const& term, std::byte* slot, std::uint32_t now) {
   std::memcpy(slot, static_cast<void const*>(&term), sizeof(CDB_ATOM_ITERM));
-  std::memcpy(slot + offsetof(CDB_ATOM_ITERM, m_link), &now, sizeof now);
+  std::memcpy(slot + offsetof(CDB_ATOM_ITERM, m_prev), &now, sizeof now);
 }
 
 // The terms not placed take the places after the loads, in atom order; each atom's slots
@@ -198,8 +182,8 @@ void CDB_ATOM_ITERM_ORDER::place_the_rest() {
       std::uint32_t rank = m_first_rank[b];
       for_each_input(m_atoms, low, high, [&, numbers](std::uint32_t& number) {
         CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
-        if (term.m_link == 0) term.m_link = ++rank;
-        std::uint32_t const place = term.m_link - 1;
+        if (term.m_prev == 0) term.m_prev = ++rank;
+        std::uint32_t const place = term.m_prev - 1;
         std::uint32_t const now = numbers(place);
         if (term.has_rare()) {
           std::lock_guard const lock(renaming);
@@ -228,13 +212,13 @@ void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::u
 void CDB_ATOM_ITERM_ORDER::take_out_part(std::byte* moved, std::uint32_t low, std::uint32_t high) {
   NUMBERING const numbers = numbering();
   auto const take_in_part = [moved, low, high, numbers](CDB_ATOM_ITERM const& term) {
-    std::uint32_t const place = term.m_link - 1;
+    std::uint32_t const place = term.m_prev - 1;
     if (place >= high) return false;
     take(term, moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM), numbers(place));
     return true;
   };
   auto const fetch_in_part = [moved, low, high](CDB_ATOM_ITERM const& term) {
-    if (std::uint32_t const place = term.m_link - 1; place < high)
+    if (std::uint32_t const place = term.m_prev - 1; place < high)
       __builtin_prefetch(moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM), 1);
   };
   std::size_t const bytes = std::size_t{std::min(high - low, m_count - high)} * sizeof(std::uint32_t);
@@ -300,11 +284,11 @@ void CDB_ATOM_ITERM_ORDER::take_out_last_part(std::byte* moved, std::uint32_t lo
   for_places(
       low, m_count,
       [moved, low, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
-        std::uint32_t const place = term.m_link - 1;
+        std::uint32_t const place = term.m_prev - 1;
         take(term, moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM), numbers(place));
       },
       [moved, low](CDB_ATOM_ITERM const& term) {
-        __builtin_prefetch(moved + std::size_t{term.m_link - 1 - low} * sizeof(CDB_ATOM_ITERM), 1);
+        __builtin_prefetch(moved + std::size_t{term.m_prev - 1 - low} * sizeof(CDB_ATOM_ITERM), 1);
       });
 }
 
