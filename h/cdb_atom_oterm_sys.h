@@ -10,6 +10,7 @@
 // term has no fan-outs; the hidden mark of an entered equivalent output term is not
 // consulted.
 #include <algorithm>
+#include <cstdint>
 #include <type_traits>
 
 #include "cdb/cdb_atom_node.h"
@@ -24,6 +25,7 @@ class CDB_ATOM_FANOUT_ITERATOR {
   struct RANGE {
     ITERM* it;     // the current fan-out; null when the list is exhausted
     OTERM* oterm;  // the output term whose raw list holds it
+    std::uint32_t number = 0;  // the current fan-out's number; 0 with it
   };
 
   // The end of any walk.
@@ -42,12 +44,12 @@ class CDB_ATOM_FANOUT_ITERATOR {
   static CDB_ATOM_FANOUT_ITERATOR at(ITERM* iterm, CDB_TRAVERSE mode) {
     CDB_ATOM_FANOUT_ITERATOR walk;
     walk.m_mode = mode;
-    walk.m_current = RANGE{iterm, iterm->get_source(CDB_TRAVERSE::RAW)};
+    walk.m_current = RANGE{iterm, iterm->get_source(CDB_TRAVERSE::RAW), iterm->number()};
     if (mode == CDB_TRAVERSE::LOCAL || mode == CDB_TRAVERSE::RAW) return walk;
     for (OTERM* list = walk.m_current.oterm; list;) {
       ITERM* boundary = cdb_hier_get_equivalent_iterm(list);
       if (!boundary || !boundary->get_source(CDB_TRAVERSE::RAW)) break;
-      walk.m_stack.push_back(RANGE{boundary, boundary->get_source(CDB_TRAVERSE::RAW)});
+      walk.m_stack.push_back(RANGE{boundary, boundary->get_source(CDB_TRAVERSE::RAW), boundary->number()});
       list = walk.m_stack.back().oterm;
     }
     std::reverse(walk.m_stack.begin(), walk.m_stack.end());
@@ -111,9 +113,13 @@ class CDB_ATOM_FANOUT_ITERATOR {
   CDB_TRAVERSE mode() const { return m_mode; }
 
  private:
-  static RANGE start_of(OTERM* oterm) { return RANGE{oterm->get_first_raw_fanout(), oterm}; }
+  static RANGE start_of(OTERM* oterm) { return RANGE{oterm->get_first_raw_fanout(), oterm, oterm->m_first}; }
   // The next term of the current list (none after its last or a term without a source).
-  void step() { m_current.it = m_current.it ? m_current.it->get_next_raw_fanout() : nullptr; }
+  void step() {
+    if (!m_current.it) return;
+    m_current.number = CDB_ATOM_TERMS::link(m_current.number).next;
+    m_current.it = CDB_ATOM_TERMS::iterm(m_current.number);
+  }
   void check_position() const {
     if (m_current.it == m_current.oterm->end_raw_iterm_fanout()) {
       KINTERNAL_ERROR("m_current.it != m_current.oterm->end_raw_iterm_fanout()");

@@ -4,10 +4,10 @@
 // A term belongs to one atom and sits in one of its slots, addressed by (port type,
 // index). An input term has at most one source output term; an output term keeps the
 // input terms it drives in a list in the order they were connected (the raw order). The
-// list runs through the input terms themselves: the output term keeps the first, each
-// input term the next (0 after the last) and the one before (the first keeps the last),
-// so connecting and disconnecting cost O(1), walking allocates nothing, and a walk reads
-// the hidden and boundary marks from the term it stands on.
+// list runs through the input terms' links (CDB_ATOM_ITERM_LINK, kept beside the terms
+// by number): the output term keeps the first, each link the next (0 after the last)
+// and the one before (the first keeps the last), so connecting and disconnecting cost
+// O(1) and walking allocates nothing.
 // Terms are created and destroyed through their atom (cdb_atom_node.h). They live in the
 // atom store in fixed chunks and have numbers (from 1, their place there) that
 // CDB_ATOM_TERMS turns back into terms in constant time without a lock; an input term
@@ -164,7 +164,7 @@ class CDB_ATOM_ITERM {
   };
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
   CDB_ATOM_OTERM* source() const;
-  // The term's number: its atom's slot holds it.
+  // The term's number: its atom's slot holds it (callers that know it pass it on).
   std::uint32_t number() const;
   bool has_rare() const { return m_flags & FLAG_RARE; }
   DB_INPUT_PORT_TYPE own_usage() const;
@@ -180,19 +180,23 @@ class CDB_ATOM_ITERM {
   union {
     std::uint32_t m_source = 0;  // the driving output term's number; 0 is none
     std::uint32_t m_next_free;   // while the term is free: the next free term's number
+    std::uint32_t m_place;       // while CDB_ATOM_ITERM_ORDER numbers it: its place + 1; 0 is none
   };
-  // With a source: the numbers of the next input term of the source's list (0 after the
-  // last) and of the one before (the first keeps the last's). Without a source, m_next is
-  // 0 and m_prev keeps the term's own number, which its neighbours keep once it has one.
-  std::uint32_t m_next = 0;
-  std::uint32_t m_prev = 0;
   std::uint16_t m_slot = 0;  // below CDB_ATOM_NODE::MAX_SLOTS
   std::uint16_t m_port_type = 0;
   std::uint16_t m_index = 0;
   std::uint8_t m_flags = 0;
 };
 
-static_assert(sizeof(CDB_ATOM_ITERM) == 24);
+static_assert(sizeof(CDB_ATOM_ITERM) == 16);
+
+// An input term's place in its source's fan-out list, by the term's number: the numbers
+// of the next input term (0 after the last) and of the one before (the first keeps the
+// last's). Both are 0 while the term has no source.
+struct CDB_ATOM_ITERM_LINK {
+  std::uint32_t next = 0;
+  std::uint32_t prev = 0;
+};
 
 class CDB_ATOM_OTERM {
  public:
@@ -314,9 +318,9 @@ class CDB_ATOM_OTERM {
     FLAG_NAME_ID = 64,
   };
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
-  // Puts the input term, which has no source, at the end of the list.
-  inline void append(CDB_ATOM_ITERM& load);
-  void unlink(CDB_ATOM_ITERM* iterm);
+  // Puts the input term of that number, which has no source, at the end of the list.
+  inline void append(CDB_ATOM_ITERM& load, std::uint32_t number);
+  void unlink(CDB_ATOM_ITERM* iterm, std::uint32_t number);
   HDB_INSTANCE_NAME* named_instance() const;
   std::uint32_t instance_name_id() const;
   DB_OUTPUT_PORT_TYPE own_usage() const;
@@ -348,6 +352,9 @@ class CDB_ATOM_TERMS {
   // How many terms from the number on lie one after another in memory (the rest of its
   // chunk), for walks over a run of numbers.
   static std::uint32_t terms_in_row(std::uint32_t number) { return CHUNK_SIZE - (number & (CHUNK_SIZE - 1)); }
+  // The fan-out link of an input term's number: one reserved range for every number,
+  // whose pages the system backs only once linking writes them.
+  static CDB_ATOM_ITERM_LINK& link(std::uint32_t number) { return s_links[number]; }
 
  private:
   friend class CDB_ATOM_STORE;
@@ -361,24 +368,27 @@ class CDB_ATOM_TERMS {
   }
   static std::atomic<CDB_ATOM_ITERM*> s_iterm_chunks[CHUNKS];
   static std::atomic<CDB_ATOM_OTERM*> s_oterm_chunks[CHUNKS];
+  static CDB_ATOM_ITERM_LINK* s_links;  // set before the store makes its first term
 };
 
 inline CDB_ATOM_OTERM* CDB_ATOM_ITERM::source() const { return CDB_ATOM_TERMS::oterm(m_source); }
 
-inline CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_raw_fanout() const { return CDB_ATOM_TERMS::iterm(m_next); }
+inline CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_raw_fanout() const {
+  return m_source ? CDB_ATOM_TERMS::iterm(CDB_ATOM_TERMS::link(number()).next) : nullptr;
+}
 
 inline CDB_ATOM_ITERM* CDB_ATOM_OTERM::get_first_raw_fanout() const { return CDB_ATOM_TERMS::iterm(m_first); }
 
 // The last term's next and the first's one before take the load's number.
-inline void CDB_ATOM_OTERM::append(CDB_ATOM_ITERM& load) {
-  std::uint32_t const number = load.m_prev;
+inline void CDB_ATOM_OTERM::append(CDB_ATOM_ITERM& load, std::uint32_t number) {
   if (m_first) {
-    CDB_ATOM_ITERM& first = *CDB_ATOM_TERMS::iterm(m_first);
-    load.m_prev = first.m_prev;
-    CDB_ATOM_TERMS::iterm(first.m_prev)->m_next = number;
-    first.m_prev = number;
+    CDB_ATOM_ITERM_LINK& first = CDB_ATOM_TERMS::link(m_first);
+    CDB_ATOM_TERMS::link(number).prev = first.prev;
+    CDB_ATOM_TERMS::link(first.prev).next = number;
+    first.prev = number;
   } else {
     m_first = number;
+    CDB_ATOM_TERMS::link(number).prev = number;
   }
   load.m_source = m_id;
   ++m_fanout_count;

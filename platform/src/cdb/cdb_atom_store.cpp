@@ -100,7 +100,7 @@ void insert_empty_place(std::uint32_t* map, unsigned words, unsigned place) {
 
 CDB_ATOM_STORE& CDB_ATOM_STORE::instance() {
   // Never destroyed: netlists that live until exit (loaded designs) keep their atoms here.
-  static CDB_ATOM_STORE* const store = new CDB_ATOM_STORE;
+  static CDB_ATOM_STORE* const store = (reserve_links(), new CDB_ATOM_STORE);
   return *store;
 }
 
@@ -413,7 +413,7 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   }
   result.atom_slots = std::uint64_t{ATOM_CHUNK_SIZE} * m_atom_storage.size();
   result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() +
-                 sizeof(CDB_ATOM_ITERM) * TERM_CHUNK_SIZE * m_iterm_chunks +
+                 (sizeof(CDB_ATOM_ITERM) + sizeof(CDB_ATOM_ITERM_LINK)) * TERM_CHUNK_SIZE * m_iterm_chunks +
                  sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE * m_oterm_chunks +
                  sizeof(std::uint64_t) * WORD_BLOCK * m_word_storage.size() +
                  sizeof(std::uint32_t) * m_free_ids.capacity();
@@ -423,7 +423,8 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
 void CDB_ATOM_STORE::release_terms(CDB_ATOM_NODE* atom) {
   for (std::uint32_t number : side_numbers(atom, INPUTS)) {
     if (!number) continue;
-    CDB_ATOM_TERMS::iterm(number)->disconnect_from_source();
+    CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number);
+    if (term->m_source) term->source()->unlink(term, number);
     free_iterm(number);
   }
   for (std::uint32_t number : side_numbers(atom, OUTPUTS)) {
@@ -494,14 +495,21 @@ bool CDB_ATOM_STORE::free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist) {
   for (std::size_t w = words; w-- > 0;) {
     for (std::uint64_t bits = freed[w]; bits; bits &= ~(std::uint64_t{1} << (63 - std::countl_zero(bits)))) {
       auto const number = static_cast<std::uint32_t>(w * 64 + 63 - std::countl_zero(bits));
-      CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(number);
-      drop_side_entries(term, number);
-      term->m_atom_id = 0;
-      term->m_next_free = m_free_iterms;
-      m_free_iterms = number;
+      free_linked_iterm_locked(number);
     }
   }
   return true;
+}
+
+// A term freed with its connection: its link goes, so that the number is taken again
+// without one (the links of terms without a source are never written).
+void CDB_ATOM_STORE::free_linked_iterm_locked(std::uint32_t number) {
+  CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(number);
+  drop_side_entries(term, number);
+  if (term->m_source) CDB_ATOM_TERMS::link(number) = {};
+  term->m_atom_id = 0;
+  term->m_next_free = m_free_iterms;
+  m_free_iterms = number;
 }
 
 // Puts the terms on the free lists as they are, connections and all; the input terms
@@ -511,11 +519,7 @@ void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom, bool inputs) {
       inputs ? side_numbers(atom, INPUTS) : std::span<std::uint32_t const>();
   for (auto number = iterms.rbegin(); number != iterms.rend(); ++number) {
     if (!*number) continue;
-    CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(*number);
-    drop_side_entries(term, *number);
-    term->m_atom_id = 0;
-    term->m_next_free = m_free_iterms;
-    m_free_iterms = *number;
+    free_linked_iterm_locked(*number);
   }
   std::span<std::uint32_t const> const oterms = side_numbers(atom, OUTPUTS);
   for (auto number = oterms.rbegin(); number != oterms.rend(); ++number) {
@@ -560,9 +564,7 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
 
 [[gnu::always_inline]] inline CDB_ATOM_ITERM* CDB_ATOM_STORE::make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom,
                                                                         int port, unsigned index, unsigned slot) {
-  CDB_ATOM_ITERM* term = new_term(CDB_ATOM_TERMS::iterm(number), atom, port, index, slot);
-  term->m_prev = number;  // its own number until it has a source
-  return term;
+  return new_term(CDB_ATOM_TERMS::iterm(number), atom, port, index, slot);
 }
 
 template <class TERM>
@@ -598,9 +600,7 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
   return term;
 }
 
-inline void CDB_ATOM_STORE::set_number(CDB_ATOM_ITERM& term, std::uint32_t number) {
-  term.m_prev = number;  // its own number until it has a source
-}
+inline void CDB_ATOM_STORE::set_number(CDB_ATOM_ITERM&, std::uint32_t) {}
 
 inline void CDB_ATOM_STORE::set_number(CDB_ATOM_OTERM& term, std::uint32_t number) { term.m_id = number; }
 
@@ -720,6 +720,19 @@ void CDB_ATOM_STORE::set_oterm_usage(std::uint32_t number, std::uint16_t usage, 
 }
 
 std::atomic<CDB_ATOM_ITERM*> CDB_ATOM_TERMS::s_iterm_chunks[CDB_ATOM_TERMS::CHUNKS];
+CDB_ATOM_ITERM_LINK* CDB_ATOM_TERMS::s_links = nullptr;
+
+// Address room for the link of every input term number, none of it backed ahead: a page
+// is backed when linking first writes it, once the load's decoding tables are given
+// back, and read as zeros (no source) before. On huge pages where the system gives them,
+// as the terms are, for walks.
+void CDB_ATOM_STORE::reserve_links() {
+  std::size_t const size = sizeof(CDB_ATOM_ITERM_LINK) * (std::size_t{1} << 32);
+  void* const area = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (area == MAP_FAILED) KINTERNAL_ERROR("No address room for the fan-out links");
+  ::madvise(area, size, MADV_HUGEPAGE);
+  CDB_ATOM_TERMS::s_links = static_cast<CDB_ATOM_ITERM_LINK*>(area);
+}
 std::atomic<CDB_ATOM_OTERM*> CDB_ATOM_TERMS::s_oterm_chunks[CDB_ATOM_TERMS::CHUNKS];
 
 std::uint32_t* CDB_ATOM_STORE::alloc_slots_locked(std::uint32_t words) {

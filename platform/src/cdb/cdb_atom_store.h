@@ -177,6 +177,7 @@ class CDB_ATOM_STORE {
   struct ATOM_CHUNK;
   class LOCK;
   ATOM_CHUNK* chunk_of(std::uint32_t id) const;
+  static void reserve_links();
   // The slot of an id handed out so far, with its state word; null for other ids.
   CDB_ATOM_NODE* slot_of(std::uint32_t id, std::uint32_t* state) const;
   ATOM_CHUNK* make_chunk_locked(std::uint32_t id);
@@ -191,6 +192,7 @@ class CDB_ATOM_STORE {
   void release_terms(CDB_ATOM_NODE* atom);
   void free_terms_locked(CDB_ATOM_NODE* atom, bool inputs);
   bool free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist);
+  void free_linked_iterm_locked(std::uint32_t number);
   void release_extension(CDB_ATOM_NODE* atom);
   void delete_extension_locked(CDB_ATOM_NODE* atom);
   void release_locked(CDB_ATOM_NODE* atom);

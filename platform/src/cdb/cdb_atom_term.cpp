@@ -40,7 +40,7 @@ CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_fanout(CDB_TRAVERSE mode) const {
 }
 
 void CDB_ATOM_ITERM::disconnect_from_source() {
-  if (m_source) source()->unlink(this);
+  if (m_source) source()->unlink(this, number());
 }
 
 void CDB_ATOM_ITERM::disconnect_from_source(int connect_state) {
@@ -182,8 +182,8 @@ KSYM CDB_ATOM_OTERM::get_any_usage_as_symbol() const { return dsym_enum_to_symbo
 unsigned CDB_ATOM_OTERM::get_number_of_local_fanouts(bool raw) const {
   if (raw) return m_fanout_count;
   unsigned count = 0;
-  for (CDB_ATOM_ITERM const* load = get_first_raw_fanout(); load; load = load->get_next_raw_fanout())
-    count += load->is_hidden() ? 0 : 1;
+  for (std::uint32_t number = m_first; number; number = CDB_ATOM_TERMS::link(number).next)
+    count += CDB_ATOM_TERMS::iterm(number)->is_hidden() ? 0 : 1;
   return count;
 }
 
@@ -226,28 +226,20 @@ void CDB_ATOM_OTERM::insert_fanout(CDB_ATOM_ITERM* iterm) {
   KASSERT(iterm != nullptr);
   if (iterm->m_source == m_id) KINTERNAL_ERROR("The input term is already a fan-out of this output term");
   iterm->disconnect_from_source();
-  append(*iterm);
+  append(*iterm, iterm->number());
   CDB_ATOM_NETLIST::count_link(get_atom()->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), 1);
 }
 
 // The term before (none for the first: the list then starts after it) takes the term
 // after as its next; the term after (the first when the term was last) takes the term
-// before. The term's own number is the next of the term before, or the list's first.
-void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
-  std::uint32_t const before = iterm->m_prev;
-  std::uint32_t const after = iterm->m_next;
-  std::uint32_t number = m_first;
-  if (CDB_ATOM_TERMS::iterm(m_first) == iterm) {
-    m_first = after;
-  } else {
-    CDB_ATOM_ITERM& previous = *CDB_ATOM_TERMS::iterm(before);
-    number = previous.m_next;
-    previous.m_next = after;
-  }
-  if (m_first) CDB_ATOM_TERMS::iterm(after ? after : m_first)->m_prev = before;
+// before.
+void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm, std::uint32_t number) {
+  CDB_ATOM_ITERM_LINK& link = CDB_ATOM_TERMS::link(number);
+  if (m_first == number) m_first = link.next;
+  else CDB_ATOM_TERMS::link(link.prev).next = link.next;
+  if (m_first) CDB_ATOM_TERMS::link(link.next ? link.next : m_first).prev = link.prev;
+  link = {};
   iterm->m_source = 0;
-  iterm->m_next = 0;
-  iterm->m_prev = number;
   --m_fanout_count;
   CDB_ATOM_NETLIST::count_link(get_atom()->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), -1);
 }
@@ -259,7 +251,7 @@ void CDB_ATOM_OTERM::adopt_fanouts(CDB_ATOM_OTERM* other) {
 }
 
 void CDB_ATOM_OTERM::disconnect_all_fanouts() {
-  while (m_first) unlink(get_first_raw_fanout());
+  while (m_first) unlink(get_first_raw_fanout(), m_first);
 }
 
 HDB_INSTANCE_NAME* CDB_ATOM_OTERM::named_instance() const { return CDB_ATOM_STORE::instance().oterm_name(m_id); }
