@@ -200,6 +200,27 @@ TEST(FanoutLinks, BulkLinkedListsTakeRemovalsAndConnections) {
   expect_list(b.source, {b.loads[0], a.loads[1], b.loads[2]});
 }
 
+// A netlist torn down frees its terms with their connections; the next one's terms,
+// which take the same numbers, start with no links and keep the order they are linked in.
+TEST(FanoutLinks, TermsOfATornDownNetlistComeBackUnlinked) {
+  for (int size : {4, 40}) {
+    SCOPED_TRACE(size);
+    {
+      LOADS old(size);
+      for (CDB_ATOM_ITERM* load : old.loads) old.source->insert_fanout(load);
+    }
+    LOADS f(size);
+    for (CDB_ATOM_ITERM* load : f.loads) EXPECT_EQ(load->get_next_raw_fanout(), nullptr);
+    f.source->insert_fanout(f.loads[1]);
+    expect_list(f.source, {f.loads[1]});
+    TERMS reversed(f.loads.rbegin(), f.loads.rend());
+    std::erase(reversed, f.loads[1]);
+    for (CDB_ATOM_ITERM* load : reversed) f.source->insert_fanout(load);
+    reversed.insert(reversed.begin(), f.loads[1]);
+    expect_list(f.source, reversed);
+  }
+}
+
 // Runs the parts of a range one after another, in parts of `part` (0: one part).
 CDB_PARALLEL_RANGES in_parts_of(std::size_t part) {
   return [part](std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
@@ -327,6 +348,25 @@ TEST(FanoutLinks, LoadsLinkedInPlaceOrderAreWalkedInMemoryOrder) {
   }
   EXPECT_EQ(walked, f.loads.size());
   EXPECT_LE(steps_back, 1);
+}
+
+// An order whose places were given but that was never applied (the load failed) leaves
+// every term as it was: without a source, and linked as any other once connected.
+TEST(FanoutLinks, AnOrderLeftUnappliedLeavesItsTermsWithoutASource) {
+  ORDERED_LOADS f;
+  {
+    CDB_ATOM_ITERM_ORDER const order(f.cells, in_parts_of(0));
+    ASSERT_TRUE(order.is_usable());
+    for (std::size_t j = 0; j < f.loads.size(); ++j) CDB_ATOM_ITERM_ORDER::place(*f.loads[j], static_cast<std::uint32_t>(j));
+  }
+  for (CDB_ATOM_ITERM* load : f.loads) {
+    EXPECT_EQ(load->get_source(CDB_TRAVERSE::RAW), nullptr);
+    EXPECT_FALSE(load->is_connected(true));
+  }
+  CDB_ATOM_OTERM* source = NETLIST_FIXTURE::out(f.lcell(f.top(), "driver"));
+  TERMS const linked(f.loads.begin(), f.loads.begin() + 3);
+  for (CDB_ATOM_ITERM* load : linked) source->insert_fanout(load);
+  expect_list(source, linked);
 }
 
 // A connected input holds its place in a list: nothing moves.
