@@ -16,6 +16,7 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_pll_parameters.h"
+#include "cdb_atom_oterm_sys.h"
 #include "cga/cga_interface.h"
 #include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
@@ -784,7 +785,7 @@ void ATOM_WRITER::gather_fanouts(std::size_t first, std::size_t last) {
   for (std::size_t i = first; i < last; ++i)
     for_each_written_oterm(*m_numbers.atoms[i], [&](CDB_ATOM_OTERM const& term) {
       auto const start = static_cast<std::uint32_t>(m_refs.size());
-      for (CDB_ATOM_ITERM const* f = term.get_first_raw_fanout(); f; f = f->get_next_raw_fanout())
+      for (CDB_ATOM_ITERM const* f : term.fanout(CDB_TRAVERSE::RAW))
         m_refs.push_back(FANOUT_REF{f->get_atom(), 0, f->get_port_type(), f->get_port_index()});
       m_oterm_fanouts.push_back(OTERM_FANOUTS{&term, start, static_cast<std::uint32_t>(m_refs.size()) - start});
     });
