@@ -25,7 +25,7 @@ class CDB_ATOM_FANOUT_ITERATOR {
   struct RANGE {
     ITERM* it;     // the current fan-out; null when the list is exhausted
     OTERM* oterm;  // the output term whose raw list holds it
-    std::uint32_t number = 0;  // the current fan-out's number; 0 with it
+    std::uint32_t number = 0;  // the current fan-out's number; 0 when there is none
   };
 
   // The end of any walk.
