@@ -10,6 +10,7 @@
 // term has no fan-outs; the hidden mark of an entered equivalent output term is not
 // consulted.
 #include <algorithm>
+#include <cstdint>
 #include <type_traits>
 
 #include "cdb/cdb_atom_node.h"
@@ -22,9 +23,9 @@ class CDB_ATOM_FANOUT_ITERATOR {
   using OTERM = std::conditional_t<READ_ONLY, CDB_ATOM_OTERM const, CDB_ATOM_OTERM>;
   using ITERM = std::conditional_t<READ_ONLY, CDB_ATOM_ITERM const, CDB_ATOM_ITERM>;
   struct RANGE {
-    ITERM* it;              // the current fan-out; null when the list is exhausted
-    OTERM* oterm;           // the output term whose raw list holds it
-    std::uint32_t link = 0;  // the link node of `it` in that list
+    ITERM* it;     // the current fan-out; null when the list is exhausted
+    OTERM* oterm;  // the output term whose raw list holds it
+    std::uint32_t number = 0;  // the current fan-out's number; 0 when there is none
   };
 
   // The end of any walk.
@@ -43,12 +44,12 @@ class CDB_ATOM_FANOUT_ITERATOR {
   static CDB_ATOM_FANOUT_ITERATOR at(ITERM* iterm, CDB_TRAVERSE mode) {
     CDB_ATOM_FANOUT_ITERATOR walk;
     walk.m_mode = mode;
-    walk.m_current = RANGE{iterm, iterm->get_source(CDB_TRAVERSE::RAW), iterm->own_link()};
+    walk.m_current = RANGE{iterm, iterm->get_source(CDB_TRAVERSE::RAW), iterm->number()};
     if (mode == CDB_TRAVERSE::LOCAL || mode == CDB_TRAVERSE::RAW) return walk;
     for (OTERM* list = walk.m_current.oterm; list;) {
       ITERM* boundary = cdb_hier_get_equivalent_iterm(list);
       if (!boundary || !boundary->get_source(CDB_TRAVERSE::RAW)) break;
-      walk.m_stack.push_back(RANGE{boundary, boundary->get_source(CDB_TRAVERSE::RAW), boundary->own_link()});
+      walk.m_stack.push_back(RANGE{boundary, boundary->get_source(CDB_TRAVERSE::RAW), boundary->number()});
       list = walk.m_stack.back().oterm;
     }
     std::reverse(walk.m_stack.begin(), walk.m_stack.end());
@@ -82,9 +83,9 @@ class CDB_ATOM_FANOUT_ITERATOR {
       return;
     }
     for (;;) {
-      if (!CDB_ATOM_LINKS::at(m_current.link).is_on_boundary()) return;
+      if (!m_current.it->is_on_hierarchy_boundary()) return;
       OTERM* equivalent = cdb_hier_get_equivalent_oterm(m_current.it);
-      if (!equivalent || !equivalent->m_last) return;
+      if (!equivalent || !equivalent->m_first) return;
       m_stack.push_back(m_current);
       m_current = start_of(equivalent);
       check_position();
@@ -96,9 +97,9 @@ class CDB_ATOM_FANOUT_ITERATOR {
     for (;;) {
       if (m_current.it == nullptr && m_stack.empty()) return;
       if (m_mode == CDB_TRAVERSE::RAW) return;
-      CDB_ATOM_LINK const& node = CDB_ATOM_LINKS::at(m_current.link);
-      bool const skip = node.is_hidden() || (m_mode == CDB_TRAVERSE::FLATTEN && node.is_on_boundary() &&
-                                             cdb_hier_get_equivalent_oterm(m_current.it));
+      ITERM* const load = m_current.it;
+      bool const skip = load->is_hidden() || (m_mode == CDB_TRAVERSE::FLATTEN && load->is_on_hierarchy_boundary() &&
+                                              cdb_hier_get_equivalent_oterm(load));
       if (!skip) return;
       step();
       traverse();
@@ -112,16 +113,12 @@ class CDB_ATOM_FANOUT_ITERATOR {
   CDB_TRAVERSE mode() const { return m_mode; }
 
  private:
-  static RANGE start_of(OTERM* oterm) {
-    std::uint32_t const first = oterm->first_link();
-    return RANGE{CDB_ATOM_LINKS::term_of(first), oterm, first};
-  }
-  // The next node of the current list (none after its last node or a term without a
-  // source).
+  static RANGE start_of(OTERM* oterm) { return RANGE{oterm->get_first_raw_fanout(), oterm, oterm->m_first}; }
+  // The next term of the current list (none after its last or a term without a source).
   void step() {
-    bool const more = m_current.link && m_current.link != m_current.oterm->m_last;
-    m_current.link = more ? CDB_ATOM_LINKS::at(m_current.link).next : 0;
-    m_current.it = CDB_ATOM_LINKS::term_of(m_current.link);
+    if (!m_current.it) return;
+    m_current.number = CDB_ATOM_TERMS::link(m_current.number).next;
+    m_current.it = CDB_ATOM_TERMS::iterm(m_current.number);
   }
   void check_position() const {
     if (m_current.it == m_current.oterm->end_raw_iterm_fanout()) {

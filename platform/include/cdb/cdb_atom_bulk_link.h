@@ -1,8 +1,8 @@
 #pragma once
 // Connecting many input terms on several threads at once (a design being loaded). Each
-// thread links through a linker of its own, which takes link nodes from the store a run
-// at a time, so linking takes no lock; the caller gives each output term's fan-outs to
-// one linker, in the order its list keeps.
+// thread links through a linker of its own, without a lock: a list runs through its
+// input terms' links, so linking writes only the terms and their links; the caller
+// gives each output term's fan-outs to one linker, in the order its list keeps.
 //
 // Before linking, CDB_ATOM_ITERM_ORDER may number the loads again in the order they
 // are linked, so that a walk over the fan-outs of output terms in that order reads the
@@ -24,8 +24,6 @@ class CDB_ATOM_BULK_LINKER {
   CDB_ATOM_BULK_LINKER() = default;
   CDB_ATOM_BULK_LINKER(CDB_ATOM_BULK_LINKER const&) = delete;
   CDB_ATOM_BULK_LINKER& operator=(CDB_ATOM_BULK_LINKER const&) = delete;
-  // Gives the nodes of its run not used back to the store.
-  ~CDB_ATOM_BULK_LINKER();
 
   // Links the input term, which has no source, at the end of the output term's list:
   // what source.insert_fanout(&load) does, without the lock. No other thread may link to
@@ -36,14 +34,6 @@ class CDB_ATOM_BULK_LINKER {
   void append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load);
   // append_within for the order's terms at places [first, last), in place order.
   void append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_ORDER const& order, std::uint32_t first, std::uint32_t last);
-
- private:
-  std::uint32_t next_link();
-
-  static constexpr std::uint32_t RUN = 1024;
-  std::uint32_t m_run[RUN];
-  std::uint32_t m_used = 0;
-  std::uint32_t m_size = 0;
 };
 
 // Runs body(first, last) over parts of [0, count), possibly on several threads at once.
@@ -66,10 +56,10 @@ class CDB_ATOM_ITERM_ORDER {
   // Whether every input term of the atoms is free to move.
   bool is_usable() const { return m_usable; }
   // Gives one of the atoms' input terms the place `rank`. The loads take places 0 to
-  // their count less one, each once; any thread, a term once. The place is kept in the
-  // link field, which a term without a source does not need (apply() gives it back its
-  // own number); 0 is no place yet.
-  static void place(CDB_ATOM_ITERM& load, std::uint32_t rank) { load.m_link = rank + 1; }
+  // their count less one, each once; any thread, a term once. Until apply() (or the
+  // order's end) the term keeps the place where its source goes, and is not to be read
+  // as connected.
+  static void place(CDB_ATOM_ITERM& load, std::uint32_t rank) { load.m_place = rank + 1; }
   // Once the places are given: loads_before[a] is the count of loads among the input
   // terms of the atoms before atom a, for a from 0 to the atom count.
   void count_loads(std::span<std::uint32_t const> loads_before);
@@ -97,7 +87,7 @@ class CDB_ATOM_ITERM_ORDER {
     void each(std::uint32_t from, std::uint32_t to, BODY const& body, FETCH const& ahead = {}) const;
   };
   NUMBERING numbering() const { return {m_low, m_sorted.empty() ? nullptr : m_sorted.data()}; }
-  void restore_links();
+  void clear_places();
   // Atoms go in blocks, each block's terms not placed taking places in a run.
   static constexpr std::size_t ATOMS_A_BLOCK = 16;
   std::size_t blocks() const { return (m_atoms.size() + ATOMS_A_BLOCK - 1) / ATOMS_A_BLOCK; }
@@ -113,7 +103,7 @@ class CDB_ATOM_ITERM_ORDER {
   template <class PICK, class HAND, class FETCH>
   std::uint32_t gather(std::uint32_t from, std::uint32_t to, PICK const& pick, HAND const& hand, FETCH const& ahead) const;
   // Copies the term to its slot of the buffer.
-  static void take(CDB_ATOM_ITERM const& term, std::byte* slot, std::uint32_t now);
+  static void take(CDB_ATOM_ITERM const& term, std::byte* slot);
   void take_out_last_part(std::byte* moved, std::uint32_t low);
   void put_back(std::byte const* moved, std::uint32_t low, std::uint32_t high);
 
@@ -124,4 +114,5 @@ class CDB_ATOM_ITERM_ORDER {
   std::vector<std::uint32_t> m_sorted;  // the numbers in order, when they are not one run
   std::vector<std::uint32_t> m_first_rank;  // by block: its terms' count, then (count_loads) its first place
   bool m_usable = false;
+  bool m_applied = false;
 };

@@ -26,12 +26,12 @@ template <bool READ_ONLY>
 struct CDB_ATOM_ITERATOR_RANGE;
 
 // Holds the atom store for the thread that makes it, for building many atoms at once:
-// while a scope lives, making and destroying atoms, terms, fan-out links, term slots
-// and parameter values on that thread takes no lock, and other threads that do any of
-// these wait until the scope ends (lookups by id and reading atoms never wait). Scopes
-// nest on a thread: only the outermost one takes and gives back the store. A scope
-// ends on the thread that made it. While holding one, a thread must not wait for other
-// threads that make or destroy atoms, terms or links: they wait for the scope.
+// while a scope lives, making and destroying atoms, terms, term slots and parameter
+// values on that thread takes no lock, and other threads that do any of these wait
+// until the scope ends (lookups by id, reading atoms and connecting terms never wait).
+// Scopes nest on a thread: only the outermost one takes and gives back the store. A
+// scope ends on the thread that made it. While holding one, a thread must not wait for
+// other threads that make or destroy atoms or terms: they wait for the scope.
 class CDB_ATOM_BUILD_SCOPE {
  public:
   CDB_ATOM_BUILD_SCOPE();

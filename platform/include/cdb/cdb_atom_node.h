@@ -594,7 +594,6 @@ struct CDB_ATOM_STORE_USAGE {
   std::uint64_t atom_slots = 0;
   std::uint64_t bytes = 0;
   std::uint64_t side_entries = 0;  // terms with entries in the store's side tables
-  std::uint64_t live_links = 0;    // fan-out link nodes in use
 };
 
 // Makes and destroys atoms outside any netlist and finds atoms by id.

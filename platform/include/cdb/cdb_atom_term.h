@@ -3,9 +3,11 @@
 //
 // A term belongs to one atom and sits in one of its slots, addressed by (port type,
 // index). An input term has at most one source output term; an output term keeps the
-// input terms it drives in a list of link nodes (cdb_atom_link.h) in the order they were
-// connected (the raw order), so connecting and disconnecting cost O(1) and walking
-// allocates nothing.
+// input terms it drives in a list in the order they were connected (the raw order). The
+// list runs through the input terms' links (CDB_ATOM_ITERM_LINK, kept beside the terms
+// by number): the output term keeps the first, each link the next (0 after the last)
+// and the one before (the first keeps the last), so connecting and disconnecting cost
+// O(1) and walking allocates nothing.
 // Terms are created and destroyed through their atom (cdb_atom_node.h). They live in the
 // atom store in fixed chunks and have numbers (from 1, their place there) that
 // CDB_ATOM_TERMS turns back into terms in constant time without a lock; an input term
@@ -21,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "cdb/cdb_atom_link.h"
 #include "cdb/cdb_atom_routing.h"
 #include "cdb/cdb_pll_enums.h"
 #include "cdb/cdb_traverse.h"
@@ -120,7 +121,7 @@ class CDB_ATOM_ITERM {
   void set_global_type(int type);
 
   bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
-  void set_hidden(bool hidden);
+  void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
   bool is_special_asm_iterm() const { return m_flags & FLAG_SPECIAL_ASM; }
   // A term of a black box or of a port atom, which may continue across a boundary.
   bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }
@@ -162,17 +163,8 @@ class CDB_ATOM_ITERM {
     FLAG_RARE = 32,  // the term has an entry in the side table
   };
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
-  // The walk marks its link node keeps.
-  std::uint32_t link_marks() const {
-    return (is_hidden() ? CDB_ATOM_LINK::HIDDEN : 0) | (is_on_hierarchy_boundary() ? CDB_ATOM_LINK::BOUNDARY : 0);
-  }
-  // The word of a link node for the term, which has no source: its number and marks.
-  std::uint32_t link_word() const { return m_link << CDB_ATOM_LINK::MARK_BITS | link_marks(); }
-  // Its node in its source's list; 0 without a source.
-  std::uint32_t own_link() const;
-
   CDB_ATOM_OTERM* source() const;
-  // The term's number: its atom's slot holds it.
+  // The term's number: its atom's slot holds it (callers that know it pass it on).
   std::uint32_t number() const;
   bool has_rare() const { return m_flags & FLAG_RARE; }
   DB_INPUT_PORT_TYPE own_usage() const;
@@ -188,17 +180,23 @@ class CDB_ATOM_ITERM {
   union {
     std::uint32_t m_source = 0;  // the driving output term's number; 0 is none
     std::uint32_t m_next_free;   // while the term is free: the next free term's number
+    std::uint32_t m_place;       // while CDB_ATOM_ITERM_ORDER numbers it: its place + 1; 0 is none
   };
-  // With a source: the node before its own in the source's list (0 for the first).
-  // Without: its own number, which its node keeps while it has a source.
-  std::uint32_t m_link = 0;
   std::uint16_t m_slot = 0;  // below CDB_ATOM_NODE::MAX_SLOTS
   std::uint16_t m_port_type = 0;
   std::uint16_t m_index = 0;
   std::uint8_t m_flags = 0;
 };
 
-static_assert(sizeof(CDB_ATOM_ITERM) == 20);
+static_assert(sizeof(CDB_ATOM_ITERM) == 16);
+
+// An input term's place in its source's fan-out list, by the term's number: the numbers
+// of the next input term (0 after the last) and of the one before (the first keeps the
+// last's). Both are 0 while the term has no source.
+struct CDB_ATOM_ITERM_LINK {
+  std::uint32_t next = 0;
+  std::uint32_t prev = 0;
+};
 
 class CDB_ATOM_OTERM {
  public:
@@ -225,7 +223,7 @@ class CDB_ATOM_OTERM {
   void clear_usage_as() { set_usage_as(get_port_type()); }
 
   // The raw fan-out list: every driven input term in connection order.
-  CDB_ATOM_ITERM* get_first_raw_fanout() const { return CDB_ATOM_LINKS::term_of(first_link()); }
+  CDB_ATOM_ITERM* get_first_raw_fanout() const;
   CDB_ATOM_ITERM* end_raw_iterm_fanout() const { return nullptr; }
   unsigned get_number_of_raw_fanouts() const { return m_fanout_count; }
   // Fan-outs in the term's own list; unless raw, hidden ones do not count.
@@ -320,20 +318,9 @@ class CDB_ATOM_OTERM {
     FLAG_NAME_ID = 64,
   };
   void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
-  // The first node of the fan-out list: the last node's next; 0 for none.
-  std::uint32_t first_link() const { return m_last ? CDB_ATOM_LINKS::at(m_last).next : 0; }
-  // Puts the node, which keeps nothing yet, at the end of the list for the input term,
-  // which has no source.
-  void append_link(CDB_ATOM_ITERM& load, std::uint32_t link) {
-    std::uint32_t const first = m_last ? CDB_ATOM_LINKS::at(m_last).next : link;
-    CDB_ATOM_LINKS::at(link) = CDB_ATOM_LINK{load.link_word(), first};
-    if (m_last) CDB_ATOM_LINKS::at(m_last).next = link;
-    load.m_source = m_id;
-    load.m_link = m_last;
-    m_last = link;
-    ++m_fanout_count;
-  }
-  void unlink(CDB_ATOM_ITERM* iterm);
+  // Puts the input term of that number, which has no source, at the end of the list.
+  inline void append(CDB_ATOM_ITERM& load, std::uint32_t number);
+  void unlink(CDB_ATOM_ITERM* iterm, std::uint32_t number);
   HDB_INSTANCE_NAME* named_instance() const;
   std::uint32_t instance_name_id() const;
   DB_OUTPUT_PORT_TYPE own_usage() const;
@@ -344,7 +331,7 @@ class CDB_ATOM_OTERM {
     std::uint32_t m_atom_id = 0;
     std::uint32_t m_next_free;  // while the term is free: the next free term's id; 0 is none
   };
-  std::uint32_t m_last = 0;  // the last node of the fan-out list; 0 for none
+  std::uint32_t m_first = 0;  // the number of the first input term of the fan-out list; 0 for none
   std::uint32_t m_id = 0;
   std::uint32_t m_fanout_count = 0;
   std::uint32_t m_routing_slot = 0;  // in its netlist's routing, from 1; 0 is none
@@ -365,6 +352,9 @@ class CDB_ATOM_TERMS {
   // How many terms from the number on lie one after another in memory (the rest of its
   // chunk), for walks over a run of numbers.
   static std::uint32_t terms_in_row(std::uint32_t number) { return CHUNK_SIZE - (number & (CHUNK_SIZE - 1)); }
+  // The fan-out link of an input term's number: one reserved range for every number,
+  // whose pages the system backs only once linking writes them.
+  static CDB_ATOM_ITERM_LINK& link(std::uint32_t number) { return s_links[number]; }
 
  private:
   friend class CDB_ATOM_STORE;
@@ -378,24 +368,30 @@ class CDB_ATOM_TERMS {
   }
   static std::atomic<CDB_ATOM_ITERM*> s_iterm_chunks[CHUNKS];
   static std::atomic<CDB_ATOM_OTERM*> s_oterm_chunks[CHUNKS];
+  static CDB_ATOM_ITERM_LINK* s_links;  // set before the store makes its first term
 };
 
 inline CDB_ATOM_OTERM* CDB_ATOM_ITERM::source() const { return CDB_ATOM_TERMS::oterm(m_source); }
 
-inline CDB_ATOM_ITERM* CDB_ATOM_LINKS::term_of(std::uint32_t link) {
-  return link ? CDB_ATOM_TERMS::iterm(at(link).term()) : nullptr;
-}
-
-inline std::uint32_t CDB_ATOM_ITERM::own_link() const {
-  if (!m_source) return 0;
-  return CDB_ATOM_LINKS::at(m_link ? m_link : source()->m_last).next;
-}
-
 inline CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_raw_fanout() const {
-  if (!m_source) return nullptr;
-  std::uint32_t const last = source()->m_last;
-  std::uint32_t const link = CDB_ATOM_LINKS::at(m_link ? m_link : last).next;
-  return link == last ? nullptr : CDB_ATOM_LINKS::term_of(CDB_ATOM_LINKS::at(link).next);
+  return m_source ? CDB_ATOM_TERMS::iterm(CDB_ATOM_TERMS::link(number()).next) : nullptr;
+}
+
+inline CDB_ATOM_ITERM* CDB_ATOM_OTERM::get_first_raw_fanout() const { return CDB_ATOM_TERMS::iterm(m_first); }
+
+// The last term's next and the first's one before take the load's number.
+inline void CDB_ATOM_OTERM::append(CDB_ATOM_ITERM& load, std::uint32_t number) {
+  if (m_first) {
+    CDB_ATOM_ITERM_LINK& first = CDB_ATOM_TERMS::link(m_first);
+    CDB_ATOM_TERMS::link(number).prev = first.prev;
+    CDB_ATOM_TERMS::link(first.prev).next = number;
+    first.prev = number;
+  } else {
+    m_first = number;
+    CDB_ATOM_TERMS::link(number).prev = number;
+  }
+  load.m_source = m_id;
+  ++m_fanout_count;
 }
 
 // An atom's term slots, as term numbers in one run of the atom store (0 is an empty

@@ -1,5 +1,5 @@
-// Linking input terms in bulk: link nodes a run at a time, no lock while linking; and
-// numbering the loads again in linking order first.
+// Linking input terms in bulk, no lock while linking; and numbering the loads again in
+// linking order first.
 #include "cdb/cdb_atom_bulk_link.h"
 
 #include <algorithm>
@@ -33,47 +33,29 @@ void CDB_ATOM_ITERM_ORDER::NUMBERING::each(std::uint32_t from, std::uint32_t to,
   }
 }
 
-CDB_ATOM_BULK_LINKER::~CDB_ATOM_BULK_LINKER() {
-  if (m_used < m_size) CDB_ATOM_STORE::instance().give_back_links(m_run + m_used, m_size - m_used);
-}
-
-std::uint32_t CDB_ATOM_BULK_LINKER::next_link() {
-  if (m_used == m_size) {
-    CDB_ATOM_STORE::instance().take_links(m_run, RUN);
-    m_used = 0;
-    m_size = RUN;
-  }
-  return m_run[m_used++];
-}
-
 void CDB_ATOM_BULK_LINKER::append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) {
   KASSERT(load.m_source == 0);
-  source.append_link(load, next_link());
+  source.append(load, load.number());
 }
 
-// append_within for each, with the list's ends held here: each node is written once,
-// and the circle is closed at the end.
+// append_within for each, with the list's last number held here: each link is written
+// once, and the first's takes the last's number at the end.
 void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_ORDER const& order, std::uint32_t first,
                                          std::uint32_t last) {
   if (first == last) return;
   std::uint32_t const id = source.m_id;
-  std::uint32_t previous = source.m_last;
-  CDB_ATOM_LINK* tail = previous ? &CDB_ATOM_LINKS::at(previous) : nullptr;
-  std::uint32_t head = tail ? tail->next : 0;
-  order.numbering().each(first, last, [&](std::uint32_t, CDB_ATOM_ITERM& load) {
+  std::uint32_t previous = source.m_first ? CDB_ATOM_TERMS::link(source.m_first).prev : 0;
+  CDB_ATOM_ITERM_ORDER::NUMBERING const numbers = order.numbering();
+  numbers.each(first, last, [&](std::uint32_t place, CDB_ATOM_ITERM& load) {
     KASSERT(load.m_source == 0);
-    std::uint32_t const link = next_link();
-    CDB_ATOM_LINK& node = CDB_ATOM_LINKS::at(link);
-    node.term_and_marks = load.link_word();
-    if (tail) tail->next = link;
-    else head = link;
+    std::uint32_t const number = numbers(place);
+    if (previous) CDB_ATOM_TERMS::link(previous).next = number;
+    else source.m_first = number;
     load.m_source = id;
-    load.m_link = previous;
-    previous = link;
-    tail = &node;
+    CDB_ATOM_TERMS::link(number).prev = previous;
+    previous = number;
   });
-  tail->next = head;
-  source.m_last = previous;
+  CDB_ATOM_TERMS::link(source.m_first).prev = previous;
   source.m_fanout_count += last - first;
 }
 
@@ -125,9 +107,7 @@ CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms
         part.low = std::min(part.low, number);
         part.high = std::max(part.high, number);
         ++part.count;
-        CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
-        if (term.m_source) part.usable = false;
-        else term.m_link = 0;  // no place yet
+        if (CDB_ATOM_TERMS::iterm(number)->m_source) part.usable = false;
       });
       m_first_rank[b + 1] = part.count - before;
     }
@@ -135,10 +115,7 @@ CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms
     survey.add(part);
   });
   m_usable = survey.usable && survey.count > 0;
-  if (!m_usable) {
-    restore_links();
-    return;
-  }
+  if (!m_usable) return;
   m_low = survey.low;
   m_count = survey.count;
   if (survey.high - survey.low + 1 != survey.count) {  // numbers are distinct: a run unless there are gaps
@@ -148,17 +125,16 @@ CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms
   }
 }
 
-// A term without a source keeps its own number in its link field.
-void CDB_ATOM_ITERM_ORDER::restore_links() {
+// Places given and not applied go: the terms are left without a source.
+void CDB_ATOM_ITERM_ORDER::clear_places() {
   m_parallel(m_atoms.size(), [&](std::size_t first, std::size_t last) {
-    for_each_input(m_atoms, first, last, [](std::uint32_t number) {
-      CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
-      if (!term.m_source) term.m_link = number;
-    });
+    for_each_input(m_atoms, first, last, [](std::uint32_t number) { CDB_ATOM_TERMS::iterm(number)->m_place = 0; });
   });
 }
 
-CDB_ATOM_ITERM_ORDER::~CDB_ATOM_ITERM_ORDER() = default;
+CDB_ATOM_ITERM_ORDER::~CDB_ATOM_ITERM_ORDER() {
+  if (m_usable && !m_applied) clear_places();
+}
 
 std::pair<std::size_t, std::size_t> CDB_ATOM_ITERM_ORDER::atoms_of(std::size_t block) const {
   return {block * ATOMS_A_BLOCK, std::min(m_atoms.size(), (block + 1) * ATOMS_A_BLOCK)};
@@ -177,12 +153,13 @@ void CDB_ATOM_ITERM_ORDER::count_loads(std::span<std::uint32_t const> loads_befo
 
 CDB_ATOM_ITERM* CDB_ATOM_ITERM_ORDER::at(std::uint32_t rank) const { return &numbering().term(rank); }
 
-// The copy holds the number the term takes at its place. Only stores follow the term's
+// The copy is of a term at its place, so without a source. Only stores follow the term's
 // load: a load of bytes just stored waits for the stores before it, which here miss the
 // cache.
-void CDB_ATOM_ITERM_ORDER::take(CDB_ATOM_ITERM const& term, std::byte* slot, std::uint32_t now) {
+void CDB_ATOM_ITERM_ORDER::take(CDB_ATOM_ITERM const& term, std::byte* slot) {
+  constexpr std::uint32_t NO_SOURCE = 0;
   std::memcpy(slot, static_cast<void const*>(&term), sizeof(CDB_ATOM_ITERM));
-  std::memcpy(slot + offsetof(CDB_ATOM_ITERM, m_link), &now, sizeof now);
+  std::memcpy(slot + offsetof(CDB_ATOM_ITERM, m_source), &NO_SOURCE, sizeof NO_SOURCE);
 }
 
 // The terms not placed take the places after the loads, in atom order; each atom's slots
@@ -198,8 +175,8 @@ void CDB_ATOM_ITERM_ORDER::place_the_rest() {
       std::uint32_t rank = m_first_rank[b];
       for_each_input(m_atoms, low, high, [&, numbers](std::uint32_t& number) {
         CDB_ATOM_ITERM& term = *CDB_ATOM_TERMS::iterm(number);
-        if (term.m_link == 0) term.m_link = ++rank;
-        std::uint32_t const place = term.m_link - 1;
+        if (term.m_place == 0) term.m_place = ++rank;
+        std::uint32_t const place = term.m_place - 1;
         std::uint32_t const now = numbers(place);
         if (term.has_rare()) {
           std::lock_guard const lock(renaming);
@@ -227,14 +204,14 @@ void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::u
 // below `low` hold their terms already.
 void CDB_ATOM_ITERM_ORDER::take_out_part(std::byte* moved, std::uint32_t low, std::uint32_t high) {
   NUMBERING const numbers = numbering();
-  auto const take_in_part = [moved, low, high, numbers](CDB_ATOM_ITERM const& term) {
-    std::uint32_t const place = term.m_link - 1;
+  auto const take_in_part = [moved, low, high](CDB_ATOM_ITERM const& term) {
+    std::uint32_t const place = term.m_place - 1;
     if (place >= high) return false;
-    take(term, moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM), numbers(place));
+    take(term, moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM));
     return true;
   };
   auto const fetch_in_part = [moved, low, high](CDB_ATOM_ITERM const& term) {
-    if (std::uint32_t const place = term.m_link - 1; place < high)
+    if (std::uint32_t const place = term.m_place - 1; place < high)
       __builtin_prefetch(moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM), 1);
   };
   std::size_t const bytes = std::size_t{std::min(high - low, m_count - high)} * sizeof(std::uint32_t);
@@ -299,12 +276,11 @@ std::uint32_t CDB_ATOM_ITERM_ORDER::gather(std::uint32_t from, std::uint32_t to,
 void CDB_ATOM_ITERM_ORDER::take_out_last_part(std::byte* moved, std::uint32_t low) {
   for_places(
       low, m_count,
-      [moved, low, numbers = numbering()](std::uint32_t, CDB_ATOM_ITERM& term) {
-        std::uint32_t const place = term.m_link - 1;
-        take(term, moved + std::size_t{place - low} * sizeof(CDB_ATOM_ITERM), numbers(place));
+      [moved, low](std::uint32_t, CDB_ATOM_ITERM& term) {
+        take(term, moved + std::size_t{term.m_place - 1 - low} * sizeof(CDB_ATOM_ITERM));
       },
       [moved, low](CDB_ATOM_ITERM const& term) {
-        __builtin_prefetch(moved + std::size_t{term.m_link - 1 - low} * sizeof(CDB_ATOM_ITERM), 1);
+        __builtin_prefetch(moved + std::size_t{term.m_place - 1 - low} * sizeof(CDB_ATOM_ITERM), 1);
       });
 }
 
@@ -332,4 +308,5 @@ void CDB_ATOM_ITERM_ORDER::apply() {
   take_out_last_part(moved, low);
   put_back(moved, low, m_count);
   mem_large_deallocate(moved, bytes);
+  m_applied = true;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cdb_atom_netlist_sys.h"
+#include "cdb_atom_oterm_sys.h"
 #include "cdb_atom_store.h"
 #include "cdb/cdb_chip_db_entry.h"
 #include "dev/dev_part_manager.h"
@@ -77,8 +78,7 @@ void CDB_ATOM_NETLIST::count_links_of(CDB_ATOM_NODE* atom, int joining) {
       if (CDB_ATOM_OTERM const* source = term->get_source(CDB_TRAVERSE::RAW)) count(source->get_atom());
   for (unsigned slot = 0; slot < atom->m_num_oterms; ++slot)
     if (CDB_ATOM_OTERM const* term = atom->get_oterm_slot(slot))
-      for (CDB_ATOM_ITERM const* load = term->get_first_raw_fanout(); load; load = load->get_next_raw_fanout())
-        count(load->get_atom());
+      for (CDB_ATOM_ITERM const* load : term->fanout(CDB_TRAVERSE::RAW)) count(load->get_atom());
 }
 
 unsigned CDB_ATOM_NETLIST::size(CDB_TRAVERSE mode) const {

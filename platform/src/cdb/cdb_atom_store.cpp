@@ -56,10 +56,8 @@ class CDB_ATOM_STORE::LOCK {
   std::mutex* m_mutex;
 };
 
-// The link mutex first: making a link chunk takes the other while holding it.
 void CDB_ATOM_STORE::enter_scope() {
   if (t_scope_depth++ > 0) return;
-  m_link_mutex.lock();
   m_mutex.lock();
 }
 
@@ -67,7 +65,6 @@ void CDB_ATOM_STORE::leave_scope() {
   KASSERT(t_scope_depth > 0);
   if (--t_scope_depth > 0) return;
   m_mutex.unlock();
-  m_link_mutex.unlock();
 }
 
 CDB_ATOM_BUILD_SCOPE::CDB_ATOM_BUILD_SCOPE() { CDB_ATOM_STORE::instance().enter_scope(); }
@@ -103,7 +100,7 @@ void insert_empty_place(std::uint32_t* map, unsigned words, unsigned place) {
 
 CDB_ATOM_STORE& CDB_ATOM_STORE::instance() {
   // Never destroyed: netlists that live until exit (loaded designs) keep their atoms here.
-  static CDB_ATOM_STORE* const store = new CDB_ATOM_STORE;
+  static CDB_ATOM_STORE* const store = (reserve_links(), new CDB_ATOM_STORE);
   return *store;
 }
 
@@ -446,10 +443,6 @@ CDB_ATOM_HANDLE CDB_ATOM_NODE::get_handle() const { return {m_id, CDB_ATOM_STORE
 
 CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   CDB_ATOM_STORE_USAGE result;
-  {
-    LOCK links(m_link_mutex);  // before the other, as everywhere
-    result.live_links = m_links_made - 1 - m_links_free;
-  }
   LOCK lock(m_mutex);
   result.live_atoms = m_live_atoms;
   {
@@ -458,10 +451,9 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   }
   result.atom_slots = std::uint64_t{ATOM_CHUNK_SIZE} * m_atom_storage.size();
   result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() +
-                 sizeof(CDB_ATOM_ITERM) * TERM_CHUNK_SIZE * m_iterm_chunks +
+                 (sizeof(CDB_ATOM_ITERM) + sizeof(CDB_ATOM_ITERM_LINK)) * TERM_CHUNK_SIZE * m_iterm_chunks +
                  sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE * m_oterm_chunks +
                  sizeof(std::uint64_t) * m_words_used +
-                 sizeof(CDB_ATOM_LINK) * CDB_ATOM_LINKS::CHUNK_SIZE * m_link_chunks.load(std::memory_order_relaxed) +
                  sizeof(std::uint32_t) * m_free_ids.capacity();
   return result;
 }
@@ -469,7 +461,8 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
 void CDB_ATOM_STORE::release_terms(CDB_ATOM_NODE* atom) {
   for (std::uint32_t number : side_numbers(atom, INPUTS)) {
     if (!number) continue;
-    CDB_ATOM_TERMS::iterm(number)->disconnect_from_source();
+    CDB_ATOM_ITERM* const term = CDB_ATOM_TERMS::iterm(number);
+    if (term->m_source) term->source()->unlink(term, number);
     free_iterm(number);
   }
   for (std::uint32_t number : side_numbers(atom, OUTPUTS)) {
@@ -491,7 +484,6 @@ void CDB_ATOM_STORE::destroy(CDB_ATOM_NODE* atom) {
 }
 
 void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
-  free_fanout_lists(netlist);
   bool const inputs_freed = free_iterms_in_number_order(netlist);
   // Last atom first: the free lists then hand ids, terms and word runs to the next
   // design in the order this one had them, so its walks read memory in order too.
@@ -508,29 +500,6 @@ void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
   }
   netlist->m_first = netlist->m_last = nullptr;
   netlist->m_count = 0;
-}
-
-void CDB_ATOM_STORE::free_fanout_lists(CDB_ATOM_NETLIST* netlist) {
-  std::uint32_t first = 0, last = 0;
-  std::uint64_t freed = 0;
-  for (CDB_ATOM_NODE* atom = netlist->m_first; atom; atom = atom->get_next_in_netlist()) {
-    for (std::uint32_t number : side_numbers(atom, OUTPUTS)) {
-      CDB_ATOM_OTERM const* term = CDB_ATOM_TERMS::oterm(number);
-      if (!term || !term->m_last) continue;
-      freed += term->m_fanout_count;
-      if (last) {
-        CDB_ATOM_LINKS::at(last).next = term->first_link();
-      } else {
-        first = term->first_link();
-      }
-      last = term->m_last;
-    }
-  }
-  if (!first) return;
-  LOCK lock(m_link_mutex);
-  CDB_ATOM_LINKS::at(last).next = m_free_links;
-  m_free_links = first;
-  note_links_freed_locked(freed);
 }
 
 // A black box's child netlist goes with it; a port atom leaves its box's tables.
@@ -564,14 +533,21 @@ bool CDB_ATOM_STORE::free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist) {
   for (std::size_t w = words; w-- > 0;) {
     for (std::uint64_t bits = freed[w]; bits; bits &= ~(std::uint64_t{1} << (63 - std::countl_zero(bits)))) {
       auto const number = static_cast<std::uint32_t>(w * 64 + 63 - std::countl_zero(bits));
-      CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(number);
-      drop_side_entries(term, number);
-      term->m_atom_id = 0;
-      term->m_next_free = m_free_iterms;
-      m_free_iterms = number;
+      free_linked_iterm_locked(number);
     }
   }
   return true;
+}
+
+// A term freed with its connection: its link goes, so that the number is taken again
+// without one (the links of terms without a source are never written).
+void CDB_ATOM_STORE::free_linked_iterm_locked(std::uint32_t number) {
+  CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(number);
+  drop_side_entries(term, number);
+  if (term->m_source) CDB_ATOM_TERMS::link(number) = {};
+  term->m_atom_id = 0;
+  term->m_next_free = m_free_iterms;
+  m_free_iterms = number;
 }
 
 // Puts the terms on the free lists as they are, connections and all; the input terms
@@ -581,11 +557,7 @@ void CDB_ATOM_STORE::free_terms_locked(CDB_ATOM_NODE* atom, bool inputs) {
       inputs ? side_numbers(atom, INPUTS) : std::span<std::uint32_t const>();
   for (auto number = iterms.rbegin(); number != iterms.rend(); ++number) {
     if (!*number) continue;
-    CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(*number);
-    drop_side_entries(term, *number);
-    term->m_atom_id = 0;
-    term->m_next_free = m_free_iterms;
-    m_free_iterms = *number;
+    free_linked_iterm_locked(*number);
   }
   std::span<std::uint32_t const> const oterms = side_numbers(atom, OUTPUTS);
   for (auto number = oterms.rbegin(); number != oterms.rend(); ++number) {
@@ -630,10 +602,7 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
 
 [[gnu::always_inline]] inline CDB_ATOM_ITERM* CDB_ATOM_STORE::make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom,
                                                                         int port, unsigned index, unsigned slot) {
-  if (number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
-  CDB_ATOM_ITERM* term = new_term(CDB_ATOM_TERMS::iterm(number), atom, port, index, slot);
-  term->m_link = number;  // its own number until it has a source
-  return term;
+  return new_term(CDB_ATOM_TERMS::iterm(number), atom, port, index, slot);
 }
 
 template <class TERM>
@@ -669,10 +638,7 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
   return term;
 }
 
-inline void CDB_ATOM_STORE::set_number(CDB_ATOM_ITERM& term, std::uint32_t number) {
-  if (number > CDB_ATOM_LINK::MAX_TERM) KINTERNAL_ERROR("The input term store is full");
-  term.m_link = number;  // its own number until it has a source
-}
+inline void CDB_ATOM_STORE::set_number(CDB_ATOM_ITERM&, std::uint32_t) {}
 
 inline void CDB_ATOM_STORE::set_number(CDB_ATOM_OTERM& term, std::uint32_t number) { term.m_id = number; }
 
@@ -792,6 +758,19 @@ void CDB_ATOM_STORE::set_oterm_usage(std::uint32_t number, std::uint16_t usage, 
 }
 
 std::atomic<CDB_ATOM_ITERM*> CDB_ATOM_TERMS::s_iterm_chunks[CDB_ATOM_TERMS::CHUNKS];
+CDB_ATOM_ITERM_LINK* CDB_ATOM_TERMS::s_links = nullptr;
+
+// Address room for the link of every input term number, none of it backed ahead: a page
+// is backed when linking first writes it, once the load's decoding tables are given
+// back, and read as zeros (no source) before. On huge pages where the system gives them,
+// as the terms are, for walks.
+void CDB_ATOM_STORE::reserve_links() {
+  std::size_t const size = sizeof(CDB_ATOM_ITERM_LINK) * (std::size_t{1} << 32);
+  void* const area = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (area == MAP_FAILED) KINTERNAL_ERROR("No address room for the fan-out links");
+  ::madvise(area, size, MADV_HUGEPAGE);
+  CDB_ATOM_TERMS::s_links = static_cast<CDB_ATOM_ITERM_LINK*>(area);
+}
 std::atomic<CDB_ATOM_OTERM*> CDB_ATOM_TERMS::s_oterm_chunks[CDB_ATOM_TERMS::CHUNKS];
 
 std::uint32_t* CDB_ATOM_STORE::alloc_slots_locked(std::uint32_t words) {
@@ -1229,65 +1208,6 @@ unsigned CDB_ATOM_STORE::add_slot(CDB_ATOM_NODE* atom, SIDE side) {
   insert_empty_place(map.bits, SLOT_MAP::MOST_WORDS, place);
   write_map_locked(atom, map, inputs, outputs);
   return count;
-}
-
-std::atomic<CDB_ATOM_LINK*> CDB_ATOM_LINKS::s_chunks[1u << (32 - CDB_ATOM_LINKS::CHUNK_BITS)];
-
-void CDB_ATOM_STORE::make_link_chunk() {
-  std::uint32_t const chunk = m_link_chunks.load(std::memory_order_relaxed);
-  if (chunk == std::size(CDB_ATOM_LINKS::s_chunks)) KINTERNAL_ERROR("The fan-out link store is full");
-  void* memory;
-  {
-    LOCK lock(m_mutex);
-    memory = take_locked(sizeof(CDB_ATOM_LINK) * CDB_ATOM_LINKS::CHUNK_SIZE);
-  }
-  CDB_ATOM_LINKS::s_chunks[chunk].store(static_cast<CDB_ATOM_LINK*>(memory), std::memory_order_release);
-  m_link_chunks.store(chunk + 1, std::memory_order_relaxed);
-}
-
-std::uint32_t CDB_ATOM_STORE::new_link() {
-  std::uint32_t link;
-  take_links(&link, 1);
-  return link;
-}
-
-void CDB_ATOM_STORE::take_links(std::uint32_t* links, std::uint32_t count) {
-  LOCK lock(m_link_mutex);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (m_free_links) {
-      links[i] = m_free_links;
-      m_free_links = CDB_ATOM_LINKS::at(m_free_links).next;
-      --m_links_free;
-    } else {
-      if (m_links_made >= std::uint64_t{m_link_chunks} * CDB_ATOM_LINKS::CHUNK_SIZE) make_link_chunk();
-      links[i] = static_cast<std::uint32_t>(m_links_made++);
-    }
-  }
-}
-
-void CDB_ATOM_STORE::give_back_links(std::uint32_t const* links, std::uint32_t count) {
-  LOCK lock(m_link_mutex);
-  for (std::uint32_t i = count; i-- > 0;) {
-    CDB_ATOM_LINKS::at(links[i]).next = m_free_links;
-    m_free_links = links[i];
-  }
-  note_links_freed_locked(count);
-}
-
-void CDB_ATOM_STORE::free_link(std::uint32_t link) {
-  LOCK lock(m_link_mutex);
-  CDB_ATOM_LINKS::at(link).next = m_free_links;
-  m_free_links = link;
-  note_links_freed_locked(1);
-}
-
-void CDB_ATOM_STORE::note_links_freed_locked(std::uint64_t count) {
-  m_links_free += count;
-  KASSERT(m_links_free < m_links_made);
-  if (m_links_free + 1 < m_links_made) return;
-  m_free_links = 0;
-  m_links_free = 0;
-  m_links_made = 1;
 }
 
 // A thread's spare runs of the exact sizes, each class a list linked through word 0.

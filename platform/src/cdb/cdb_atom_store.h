@@ -14,11 +14,8 @@
 // pool of runs of 8-byte words in size classes, cut from one reserved range of words so
 // that an atom names its slot run by a 32-bit number. Allocation and release take one mutex;
 // outside a scope, runs of the exact sizes pass through a per-thread magazine that takes
-// it once for many runs.
-// Fan-out link nodes come from
-// chunks of their own, named through CDB_ATOM_LINKS, with a free list and a mutex of
-// their own. A thread in a CDB_ATOM_BUILD_SCOPE holds both mutexes for the scope's
-// life, and its operations take neither. Chunks are cut from large mapped blocks, which the system may back with
+// it once for many runs. A thread in a CDB_ATOM_BUILD_SCOPE holds the mutex for the
+// scope's life, and its operations do not take it. Chunks are cut from large mapped blocks, which the system may back with
 // huge pages; usage() counts them.
 #include <atomic>
 #include <cstdint>
@@ -121,16 +118,6 @@ class CDB_ATOM_STORE {
     std::uint32_t* const run = CDB_ATOM_SLOTS::run(atom->m_slots);
     return {run + (entries.data() - run), entries.size()};
   }
-  // A link node, which its list fills in (CDB_ATOM_OTERM::append_link).
-  std::uint32_t new_link();
-  void free_link(std::uint32_t link);
-  // Takes `count` link nodes, in the order new_link would hand them out, for a bulk
-  // linker; and gives back ones it did not use, so they are handed out next in that order.
-  void take_links(std::uint32_t* links, std::uint32_t count);
-  void give_back_links(std::uint32_t const* links, std::uint32_t count);
-  // Notes nodes put on the free list. Once every node made is free, nodes are handed
-  // out fresh from the first chunk again: in memory order, with no walk of the list.
-  void note_links_freed_locked(std::uint64_t count);
 
   // What CDB_ATOM_BULK_BUILD takes in order, and makes with on any thread.
   void take_ids(std::span<std::uint32_t> ids);
@@ -194,6 +181,7 @@ class CDB_ATOM_STORE {
   struct ATOM_CHUNK;
   class LOCK;
   ATOM_CHUNK* chunk_of(std::uint32_t id) const;
+  static void reserve_links();
   // The slot of an id handed out so far, with its state word; null for other ids.
   CDB_ATOM_NODE* slot_of(std::uint32_t id, std::uint32_t* state) const;
   ATOM_CHUNK* make_chunk_locked(std::uint32_t id);
@@ -213,6 +201,7 @@ class CDB_ATOM_STORE {
   void release_terms(CDB_ATOM_NODE* atom);
   void free_terms_locked(CDB_ATOM_NODE* atom, bool inputs);
   bool free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist);
+  void free_linked_iterm_locked(std::uint32_t number);
   void release_extension(CDB_ATOM_NODE* atom);
   void delete_extension_locked(CDB_ATOM_NODE* atom);
   void release_locked(CDB_ATOM_NODE* atom);
@@ -228,9 +217,6 @@ class CDB_ATOM_STORE {
     if (term->m_flags & CDB_ATOM_OTERM::FLAG_USAGE) set_oterm_usage(term->m_id, 0, false);
     term->set_flag(CDB_ATOM_OTERM::FLAG_NAMED | CDB_ATOM_OTERM::FLAG_NAME_ID | CDB_ATOM_OTERM::FLAG_USAGE, false);
   }
-  // Gives back every fan-out list of the netlist's output terms, in list order.
-  void free_fanout_lists(CDB_ATOM_NETLIST* netlist);
-  void make_link_chunk();
   // Store memory, never given back (the store lives as long as the process).
   void* take_locked(std::size_t bytes);
   void start_block_locked(std::size_t bytes);
@@ -376,12 +362,6 @@ class CDB_ATOM_STORE {
   std::size_t m_words_populated = 0;  // bytes asked to be backed
   std::size_t m_words_ready = 0;  // words that may be taken before the range needs a look
   void* m_free_runs[WORD_CLASSES] = {};
-
-  mutable std::mutex m_link_mutex;
-  std::uint32_t m_free_links = 0;
-  std::uint64_t m_links_free = 0;  // the nodes on that list
-  std::uint64_t m_links_made = 1;  // the next fresh node; node 0 is none
-  std::atomic<std::uint32_t> m_link_chunks = 0;
 
   char* m_block = nullptr;  // mapped, not from the heap
   std::size_t m_block_used = 0;

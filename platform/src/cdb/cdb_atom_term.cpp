@@ -39,16 +39,8 @@ CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_fanout(CDB_TRAVERSE mode) const {
   return *walk;
 }
 
-void CDB_ATOM_ITERM::set_hidden(bool hidden) {
-  set_flag(FLAG_HIDDEN, hidden);
-  if (std::uint32_t const link = own_link()) {
-    std::uint32_t& word = CDB_ATOM_LINKS::at(link).term_and_marks;
-    word = (word & ~(CDB_ATOM_LINK::HIDDEN | CDB_ATOM_LINK::BOUNDARY)) | link_marks();
-  }
-}
-
 void CDB_ATOM_ITERM::disconnect_from_source() {
-  if (m_source) source()->unlink(this);
+  if (m_source) source()->unlink(this, number());
 }
 
 void CDB_ATOM_ITERM::disconnect_from_source(int connect_state) {
@@ -188,13 +180,10 @@ KSYM CDB_ATOM_OTERM::get_port_symbol() const { return dsym_enum_to_symbol(get_po
 KSYM CDB_ATOM_OTERM::get_any_usage_as_symbol() const { return dsym_enum_to_symbol(get_any_usage_as()); }
 
 unsigned CDB_ATOM_OTERM::get_number_of_local_fanouts(bool raw) const {
-  if (raw || !m_last) return m_fanout_count;
+  if (raw) return m_fanout_count;
   unsigned count = 0;
-  std::uint32_t link = m_last;
-  do {
-    link = CDB_ATOM_LINKS::at(link).next;
-    count += CDB_ATOM_LINKS::at(link).is_hidden() ? 0 : 1;
-  } while (link != m_last);
+  for (std::uint32_t number = m_first; number; number = CDB_ATOM_TERMS::link(number).next)
+    count += CDB_ATOM_TERMS::iterm(number)->is_hidden() ? 0 : 1;
   return count;
 }
 
@@ -237,26 +226,20 @@ void CDB_ATOM_OTERM::insert_fanout(CDB_ATOM_ITERM* iterm) {
   KASSERT(iterm != nullptr);
   if (iterm->m_source == m_id) KINTERNAL_ERROR("The input term is already a fan-out of this output term");
   iterm->disconnect_from_source();
-  append_link(*iterm, CDB_ATOM_STORE::instance().new_link());
+  append(*iterm, iterm->number());
   CDB_ATOM_NETLIST::count_link(get_atom()->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), 1);
 }
 
-// The node before the term's (the last node when it is the first) takes the node after;
-// that one's term takes the term's node before, unless it is the first again (the term
-// was last, and the node before becomes the last).
-void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
-  std::uint32_t const before = iterm->m_link;
-  std::uint32_t const link = iterm->own_link();
-  std::uint32_t const after = CDB_ATOM_LINKS::at(link).next;
-  if (link == m_last) {
-    m_last = before;
-  } else {
-    CDB_ATOM_LINKS::term_of(after)->m_link = before;
-  }
-  if (m_last) CDB_ATOM_LINKS::at(before ? before : m_last).next = after;
+// The term before (none for the first: the list then starts after it) takes the term
+// after as its next; the term after (the first when the term was last) takes the term
+// before.
+void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm, std::uint32_t number) {
+  CDB_ATOM_ITERM_LINK& link = CDB_ATOM_TERMS::link(number);
+  if (m_first == number) m_first = link.next;
+  else CDB_ATOM_TERMS::link(link.prev).next = link.next;
+  if (m_first) CDB_ATOM_TERMS::link(link.next ? link.next : m_first).prev = link.prev;
+  link = {};
   iterm->m_source = 0;
-  iterm->m_link = CDB_ATOM_LINKS::at(link).term();
-  CDB_ATOM_STORE::instance().free_link(link);
   --m_fanout_count;
   CDB_ATOM_NETLIST::count_link(get_atom()->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), -1);
 }
@@ -264,11 +247,11 @@ void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm) {
 void CDB_ATOM_OTERM::adopt_fanouts(CDB_ATOM_OTERM* other) {
   KASSERT(other != nullptr);
   if (other == this) return;
-  while (other->m_last) insert_fanout(other->get_first_raw_fanout());
+  while (other->m_first) insert_fanout(other->get_first_raw_fanout());
 }
 
 void CDB_ATOM_OTERM::disconnect_all_fanouts() {
-  while (m_last) unlink(get_first_raw_fanout());
+  while (m_first) unlink(get_first_raw_fanout(), m_first);
 }
 
 HDB_INSTANCE_NAME* CDB_ATOM_OTERM::named_instance() const { return CDB_ATOM_STORE::instance().oterm_name(m_id); }

@@ -17,6 +17,7 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_pll_parameters.h"
+#include "cdb_atom_oterm_sys.h"
 #include "cga/cga_interface.h"
 #include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
@@ -63,12 +64,13 @@ struct OTERM_FANOUTS {
 // Fan-outs a batch gathers of one list at most, and a long list's window.
 constexpr std::size_t LONG_FANOUT = std::size_t{1} << 14;
 
-// Appends the references of up to limit fan-outs from f on; answers where it stopped
-// (null at the list's end).
-CDB_ATOM_ITERM const* append_fanouts(CDB_ATOM_ITERM const* f, std::size_t limit, std::vector<FANOUT_REF>& refs) {
-  for (; f && limit != 0; f = f->get_next_raw_fanout(), --limit)
+// Appends the references of up to limit fan-outs from the walk's place on; the walk
+// stops on the first fan-out left (the end of the list when none is).
+void append_fanouts(CDB_ATOM_FANOUT_ITERATOR<true>& walk, std::size_t limit, std::vector<FANOUT_REF>& refs) {
+  for (; *walk && limit != 0; ++walk, --limit) {
+    CDB_ATOM_ITERM const* f = *walk;
     refs.push_back(FANOUT_REF{f->get_atom(), 0, f->get_port_type(), f->get_port_index()});
-  return f;
+  }
 }
 
 // Whether the atom's line lists the term: a black box's terms that stand for port
@@ -787,9 +789,9 @@ void ATOM_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
 }
 
 void ATOM_WRITER::long_fanouts(CDB_ATOM_OTERM const& t) {
-  for (CDB_ATOM_ITERM const* f = t.get_first_raw_fanout(); f;) {
+  for (CDB_ATOM_FANOUT_ITERATOR<true> walk(&t, CDB_TRAVERSE::RAW); *walk;) {
     m_long_window.clear();
-    f = append_fanouts(f, LONG_FANOUT, m_long_window);
+    append_fanouts(walk, LONG_FANOUT, m_long_window);
     look_up_file_ids(m_long_window);
     fanouts(m_long_window);
   }
@@ -846,7 +848,9 @@ void ATOM_WRITER::gather_fanouts() {
   for (CDB_ATOM_NODE const* a : m_atoms)
     for_each_written_oterm(*a, [&](CDB_ATOM_OTERM const& term) {
       auto const start = static_cast<std::uint32_t>(m_refs.size());
-      bool const is_long = append_fanouts(term.get_first_raw_fanout(), LONG_FANOUT, m_refs) != nullptr;
+      CDB_ATOM_FANOUT_ITERATOR<true> walk(&term, CDB_TRAVERSE::RAW);
+      append_fanouts(walk, LONG_FANOUT, m_refs);
+      bool const is_long = *walk != nullptr;
       if (is_long) m_refs.resize(start);
       auto const count = static_cast<std::uint32_t>(m_refs.size()) - start;
       m_oterm_fanouts.push_back(OTERM_FANOUTS{&term, start, count, is_long});

@@ -124,9 +124,9 @@ TEST(AtomStore, AMillionHelperAtomsKeepTheStoreFlat) {
   EXPECT_EQ(CDB_ATOM_NODE::s_next_id, next_id);
 }
 
-// A netlist destroyed whole gives back its atoms, terms and fan-out links so that the
-// same netlist built again takes no more room and lies in memory in the order it is
-// built, as the first did.
+// A netlist destroyed whole gives back its atoms and terms so that the same netlist
+// built again takes no more room and lies in memory in the order it is built, as the
+// first did.
 TEST(AtomStore, NetlistBuiltAgainAfterATeardownReusesItsRoomInOrder) {
   auto build = [] {
     auto netlist = std::make_unique<CDB_ATOM_NETLIST>();
@@ -159,27 +159,7 @@ TEST(AtomStore, NetlistBuiltAgainAfterATeardownReusesItsRoomInOrder) {
     EXPECT_EQ(first->get_number_of_raw_fanouts(), 2u);
     netlist.reset();
     EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().bytes, before.bytes) << "round " << round;
-    EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().live_links, before.live_links) << "round " << round;
   }
-}
-
-// Once every fan-out link node is free again, nodes are handed out fresh from the first,
-// in order, however they were freed (no walk of the free list).
-TEST(AtomStore, LinksAllFreeAreHandedOutFreshInOrder) {
-  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
-  if (store.usage().live_links != 0) GTEST_SKIP() << "another test holds links";
-  std::uint32_t links[3];
-  store.take_links(links, 3);
-  store.free_link(links[0]);
-  store.free_link(links[2]);
-  EXPECT_EQ(store.usage().live_links, 1u);
-  store.free_link(links[1]);
-  EXPECT_EQ(store.usage().live_links, 0u);
-  std::uint32_t again[3];
-  store.take_links(again, 3);
-  EXPECT_EQ(std::vector<std::uint32_t>(again, again + 3), (std::vector<std::uint32_t>{1, 2, 3}));
-  store.give_back_links(again, 3);
-  EXPECT_EQ(store.usage().live_links, 0u);
 }
 
 TEST(AtomStore, OutputTermIdsAreDistinctAndReused) {
@@ -856,7 +836,7 @@ TEST(AtomStore, ParameterRunsTakenOnManyThreadsAreZeroedAndTheirOwn) {
   EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().bytes, bytes);
 }
 
-// A thread in a build scope makes atoms, terms, links and parameters without a lock,
+// A thread in a build scope makes atoms, terms, connections and parameters without a lock,
 // while another thread that makes an atom waits until the scope ends.
 TEST(AtomBuildScope, AnotherThreadWaitsUntilTheScopeEnds) {
   NETLIST_FIXTURE fixture;
@@ -905,8 +885,8 @@ TEST(AtomBuildScope, NestedScopesAndOperationsInsideThem) {
   EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().live_atoms, before.live_atoms);
 }
 
-// A netlist destroyed whole inside a scope gives back its atoms, terms and links as
-// outside one: built again, it takes no more room.
+// A netlist destroyed whole inside a scope gives back its atoms and terms as outside
+// one: built again, it takes no more room.
 TEST(AtomBuildScope, NetlistDestroyedInsideAScopeGivesItsRoomBack) {
   auto build_and_destroy = [] {
     CDB_ATOM_BUILD_SCOPE const scope;

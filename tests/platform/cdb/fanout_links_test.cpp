@@ -1,11 +1,12 @@
-// Fan-out lists: connecting and disconnecting anywhere in a list, moving lists, marks
-// kept in the nodes, bulk linking, loads numbered in linking order first, and the reuse
-// of nodes after a netlist is destroyed.
+// Fan-out lists: connecting and disconnecting anywhere in a list, moving lists, the
+// walk's marks read from the terms, bulk linking, and loads numbered in linking order
+// first, which a walk then reads in memory order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -86,6 +87,32 @@ TEST(FanoutLinks, LoadsLeaveFromAnyPlaceAndNewOnesGoLast) {
   }
 }
 
+// Loads move between three drivers at random, leaving from any place and joining at the
+// end; every list reads as a model of it does after each move.
+TEST(FanoutLinks, LoadsMovingAtRandomBetweenDriversKeepEveryListWhole) {
+  LOADS f(12);
+  std::vector<CDB_ATOM_OTERM*> drivers{f.source};
+  for (char const* name : {"second", "third"}) drivers.push_back(NETLIST_FIXTURE::out(f.lcell(f.top(), name)));
+  std::vector<TERMS> model(drivers.size());
+  std::minstd_rand random(7);
+  for (int move = 0; move < 400; ++move) {
+    CDB_ATOM_ITERM* const load = f.loads[random() % f.loads.size()];
+    for (TERMS& list : model) std::erase(list, load);
+    std::size_t const to = random() % (drivers.size() + 1);  // the last choice: none
+    // To another driver, connecting leaves the old list on the way; to its own, the
+    // load leaves first.
+    if (to == drivers.size() || load->get_source(CDB_TRAVERSE::RAW) == drivers[to]) load->disconnect_from_source();
+    if (to < drivers.size()) {
+      drivers[to]->insert_fanout(load);
+      model[to].push_back(load);
+    }
+    for (std::size_t d = 0; d < drivers.size(); ++d) {
+      SCOPED_TRACE(testing::Message() << "move " << move << ", driver " << d);
+      expect_list(drivers[d], model[d]);
+    }
+  }
+}
+
 // Adopting moves every fan-out in order behind the adopter's own; both lists work on.
 TEST(FanoutLinks, AdoptedFanoutsFollowTheAdoptersOwn) {
   LOADS f(5);
@@ -107,8 +134,8 @@ TEST(FanoutLinks, AdoptedFanoutsFollowTheAdoptersOwn) {
   expect_list(f.source, {f.loads[4], f.loads[1], f.loads[3], f.loads[0], f.loads[2]});
 }
 
-// A node follows its term's hidden mark wherever the node stands, and a boundary term
-// keeps its boundary mark through it: the walk still crosses into the box.
+// The walk follows a term's hidden mark wherever the term stands in its list, and a
+// boundary term's hidden mark set and cleared leaves it crossing into the box.
 TEST(FanoutLinks, HiddenMarksFollowTheTermAndBoundaryMarksStay) {
   LOADS f(4);
   for (int i = 0; i < 3; ++i) f.source->insert_fanout(f.loads[i]);
@@ -127,7 +154,7 @@ TEST(FanoutLinks, HiddenMarksFollowTheTermAndBoundaryMarksStay) {
     f.loads[hidden]->set_hidden(false);
     EXPECT_EQ(local(), TERMS(f.loads.begin(), f.loads.begin() + 3));
   }
-  // Its neighbours leave, so the term's node is first and last; the mark still finds it.
+  // Its neighbours leave, so the term is first and last; the mark still hides it.
   f.loads[0]->disconnect_from_source();
   f.loads[2]->disconnect_from_source();
   f.loads[1]->set_hidden(true);
@@ -173,44 +200,24 @@ TEST(FanoutLinks, BulkLinkedListsTakeRemovalsAndConnections) {
   expect_list(b.source, {b.loads[0], a.loads[1], b.loads[2]});
 }
 
-// The link nodes of every fan-out of a netlist, output term by output term in atom
-// order, each list in its order.
-std::vector<std::uint32_t> nodes_of(CDB_ATOM_NETLIST const& netlist) {
-  std::vector<std::uint32_t> nodes;
-  for (CDB_ATOM_NODE const* atom : netlist.nodes(CDB_TRAVERSE::RAW)) {
-    for (CDB_ATOM_OTERM const* term : atom->coterms()) {
-      for (CDB_ATOM_FANOUT_ITERATOR walk(term, CDB_TRAVERSE::RAW); *walk; walk.incr()) nodes.push_back(walk.current().link);
+// A netlist torn down frees its terms with their connections; the next one's terms,
+// which take the same numbers, start with no links and keep the order they are linked in.
+TEST(FanoutLinks, TermsOfATornDownNetlistComeBackUnlinked) {
+  for (int size : {4, 40}) {
+    SCOPED_TRACE(size);
+    {
+      LOADS old(size);
+      for (CDB_ATOM_ITERM* load : old.loads) old.source->insert_fanout(load);
     }
-  }
-  return nodes;
-}
-
-// A netlist destroyed whole gives its nodes back in list order, so the same netlist
-// built again, one connection at a time or in bulk, takes the same nodes for the same
-// fan-outs.
-TEST(FanoutLinks, NodesOfADestroyedNetlistAreReusedInListOrder) {
-  auto build = [](bool bulk) {
-    auto netlist = std::make_unique<CDB_ATOM_NETLIST>();
-    std::vector<CDB_ATOM_NODE*> cells;
-    for (int i = 0; i < 3000; ++i) cells.push_back(netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM));
-    CDB_ATOM_BULK_LINKER linker;
-    for (std::size_t i = 0; i + 3 < cells.size(); ++i) {
-      for (int k = 0; k < 3; ++k) {
-        CDB_ATOM_ITERM* load = NETLIST_FIXTURE::in(cells[i + 1 + k], k);
-        if (bulk) linker.append(*NETLIST_FIXTURE::out(cells[i]), *load);
-        else NETLIST_FIXTURE::out(cells[i])->insert_fanout(load);
-      }
-    }
-    return netlist;
-  };
-  build(false).reset();
-  auto netlist = build(false);
-  std::vector<std::uint32_t> const first = nodes_of(*netlist);
-  ASSERT_EQ(first.size(), 3 * 2997u);
-  for (bool bulk : {false, true, false}) {
-    netlist.reset();
-    netlist = build(bulk);
-    EXPECT_EQ(nodes_of(*netlist), first) << (bulk ? "in bulk" : "one by one");
+    LOADS f(size);
+    for (CDB_ATOM_ITERM* load : f.loads) EXPECT_EQ(load->get_next_raw_fanout(), nullptr);
+    f.source->insert_fanout(f.loads[1]);
+    expect_list(f.source, {f.loads[1]});
+    TERMS reversed(f.loads.rbegin(), f.loads.rend());
+    std::erase(reversed, f.loads[1]);
+    for (CDB_ATOM_ITERM* load : reversed) f.source->insert_fanout(load);
+    reversed.insert(reversed.begin(), f.loads[1]);
+    expect_list(f.source, reversed);
   }
 }
 
@@ -249,6 +256,17 @@ struct ORDERED_LOADS : NETLIST_FIXTURE {
     return std::to_string(term->get_atom_id()) + " " + std::to_string(term->get_port_type()) + " " +
            std::to_string(term->is_inverted()) + " " + std::to_string(term->get_delay_chain_index(1 + term->get_port_type() - DB_DATA_A));
   }
+  // An order over the cells with the loads placed in turn, applied; null when refused.
+  std::unique_ptr<CDB_ATOM_ITERM_ORDER> applied_order(std::size_t part) const {
+    auto order = std::make_unique<CDB_ATOM_ITERM_ORDER>(cells, in_parts_of(part));
+    if (!order->is_usable()) return nullptr;
+    for (std::size_t j = 0; j < loads.size(); ++j) CDB_ATOM_ITERM_ORDER::place(*loads[j], static_cast<std::uint32_t>(j));
+    std::vector<std::uint32_t> loads_before(cells.size() + 1);
+    for (std::size_t a = 0; a < loads_before.size(); ++a) loads_before[a] = static_cast<std::uint32_t>(a * DRIVEN);
+    order->count_loads(loads_before);
+    order->apply();
+    return order;
+  }
 };
 
 // The placed loads take the order's first places and the other inputs follow in atom
@@ -270,13 +288,9 @@ TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
     std::vector<std::string> expected;
     for (CDB_ATOM_ITERM* load : f.loads) expected.push_back(ORDERED_LOADS::attributes(load));
     for (CDB_ATOM_NODE* cell : f.cells) expected.push_back(ORDERED_LOADS::attributes(NETLIST_FIXTURE::in(cell, 2)));
-    CDB_ATOM_ITERM_ORDER order(f.cells, in_parts_of(static_cast<std::size_t>(part)));
-    ASSERT_TRUE(order.is_usable());
-    for (std::size_t j = 0; j < f.loads.size(); ++j) CDB_ATOM_ITERM_ORDER::place(*f.loads[j], static_cast<std::uint32_t>(j));
-    std::vector<std::uint32_t> loads_before(f.cells.size() + 1);
-    for (std::size_t a = 0; a < loads_before.size(); ++a) loads_before[a] = static_cast<std::uint32_t>(a * ORDERED_LOADS::DRIVEN);
-    order.count_loads(loads_before);
-    order.apply();
+    std::unique_ptr<CDB_ATOM_ITERM_ORDER> const applied = f.applied_order(static_cast<std::size_t>(part));
+    ASSERT_NE(applied, nullptr);
+    CDB_ATOM_ITERM_ORDER const& order = *applied;
     std::set<CDB_ATOM_ITERM*> seen;
     for (std::uint32_t rank = 0; rank < expected.size(); ++rank) {
       CDB_ATOM_ITERM* term = order.at(rank);
@@ -304,6 +318,55 @@ TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
     linked.erase(linked.begin());
     expect_list(source, linked);
   }
+}
+
+// Loads linked in the order's places, each driver a run of them, lie in memory in the
+// order a walk over the drivers reads them: a step back at most where two of the store's
+// chunks meet.
+TEST(FanoutLinks, LoadsLinkedInPlaceOrderAreWalkedInMemoryOrder) {
+  ORDERED_LOADS f(true, 400);
+  std::unique_ptr<CDB_ATOM_ITERM_ORDER> const order = f.applied_order(0);
+  ASSERT_NE(order, nullptr);
+  constexpr std::uint32_t DRIVERS = 8;
+  auto const each = static_cast<std::uint32_t>(f.loads.size()) / DRIVERS;
+  std::vector<CDB_ATOM_OTERM*> drivers;
+  for (std::uint32_t d = 0; d < DRIVERS; ++d) drivers.push_back(NETLIST_FIXTURE::out(f.lcell(f.top(), "d" + std::to_string(d))));
+  {
+    CDB_ATOM_BULK_LINKER linker;
+    for (std::uint32_t d = 0; d < DRIVERS; ++d) linker.append_places(*drivers[d], *order, d * each, (d + 1) * each);
+  }
+  std::uintptr_t last = 0;
+  int steps_back = 0;
+  std::size_t walked = 0;
+  for (CDB_ATOM_OTERM* driver : drivers) {
+    for (CDB_ATOM_ITERM* load : driver->fanout(CDB_TRAVERSE::RAW)) {
+      auto const here = reinterpret_cast<std::uintptr_t>(load);
+      steps_back += here < last;
+      last = here;
+      EXPECT_EQ(load, order->at(static_cast<std::uint32_t>(walked++)));
+    }
+  }
+  EXPECT_EQ(walked, f.loads.size());
+  EXPECT_LE(steps_back, 1);
+}
+
+// An order whose places were given but that was never applied (the load failed) leaves
+// every term as it was: without a source, and linked as any other once connected.
+TEST(FanoutLinks, AnOrderLeftUnappliedLeavesItsTermsWithoutASource) {
+  ORDERED_LOADS f;
+  {
+    CDB_ATOM_ITERM_ORDER const order(f.cells, in_parts_of(0));
+    ASSERT_TRUE(order.is_usable());
+    for (std::size_t j = 0; j < f.loads.size(); ++j) CDB_ATOM_ITERM_ORDER::place(*f.loads[j], static_cast<std::uint32_t>(j));
+  }
+  for (CDB_ATOM_ITERM* load : f.loads) {
+    EXPECT_EQ(load->get_source(CDB_TRAVERSE::RAW), nullptr);
+    EXPECT_FALSE(load->is_connected(true));
+  }
+  CDB_ATOM_OTERM* source = NETLIST_FIXTURE::out(f.lcell(f.top(), "driver"));
+  TERMS const linked(f.loads.begin(), f.loads.begin() + 3);
+  for (CDB_ATOM_ITERM* load : linked) source->insert_fanout(load);
+  expect_list(source, linked);
 }
 
 // A connected input holds its place in a list: nothing moves.
