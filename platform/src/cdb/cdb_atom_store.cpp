@@ -315,6 +315,7 @@ template <class TERM>
     if (chunk_count == CDB_ATOM_TERMS::CHUNKS) KINTERNAL_ERROR("The term store is full");
     chunks[chunk_count].store(make_terms_locked<TERM>(), std::memory_order_release);
     used = chunk_count++ == 0 ? 1 : 0;  // number 0 is none
+    if constexpr (std::is_same_v<TERM, CDB_ATOM_ITERM>) commit_links_locked(std::size_t{chunk_count} * TERM_CHUNK_SIZE);
   }
   return (chunk_count - 1) << CDB_ATOM_TERMS::CHUNK_BITS | used++;
 }
@@ -351,6 +352,8 @@ std::uint32_t CDB_ATOM_STORE::take_id_locked() {
   if (!m_free_ids.empty()) {
     std::uint32_t const id = m_free_ids.back();
     m_free_ids.pop_back();
+    // A torn-down design's ids all taken again: the list's room goes back with it.
+    if (m_free_ids.empty()) std::vector<std::uint32_t>().swap(m_free_ids);
     return id;
   }
   std::uint32_t const id = CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed);
@@ -760,16 +763,27 @@ void CDB_ATOM_STORE::set_oterm_usage(std::uint32_t number, std::uint16_t usage, 
 std::atomic<CDB_ATOM_ITERM*> CDB_ATOM_TERMS::s_iterm_chunks[CDB_ATOM_TERMS::CHUNKS];
 CDB_ATOM_ITERM_LINK* CDB_ATOM_TERMS::s_links = nullptr;
 
-// Address room for the link of every input term number, none of it backed ahead: a page
-// is backed when linking first writes it, once the load's decoding tables are given
-// back, and read as zeros (no source) before. On huge pages where the system gives them,
-// as the terms are, for walks.
+// Address room for the link of every input term number, made usable as term chunks are
+// made and none of it backed ahead: a page is backed when linking first writes it, once
+// the load's decoding tables are given back, and read as zeros (no source) before. On
+// huge pages where the system gives them, as the terms are, for walks.
+constexpr std::size_t LINK_RANGE = sizeof(CDB_ATOM_ITERM_LINK) * (std::size_t{1} << 32);
+
 void CDB_ATOM_STORE::reserve_links() {
-  std::size_t const size = sizeof(CDB_ATOM_ITERM_LINK) * (std::size_t{1} << 32);
-  void* const area = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* const area = ::mmap(nullptr, LINK_RANGE, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (area == MAP_FAILED) KINTERNAL_ERROR("No address room for the fan-out links");
-  ::madvise(area, size, MADV_HUGEPAGE);
+  ::madvise(area, LINK_RANGE, MADV_HUGEPAGE);
   CDB_ATOM_TERMS::s_links = static_cast<CDB_ATOM_ITERM_LINK*>(area);
+}
+
+void CDB_ATOM_STORE::commit_links_locked(std::size_t terms) {
+  std::size_t const bytes = sizeof(CDB_ATOM_ITERM_LINK) * terms;
+  if (bytes <= m_links_committed) return;
+  std::size_t const end = std::min(whole_commit_steps(bytes), LINK_RANGE);
+  char* const start = reinterpret_cast<char*>(CDB_ATOM_TERMS::s_links) + m_links_committed;
+  if (::mprotect(start, end - m_links_committed, PROT_READ | PROT_WRITE) != 0)
+    KINTERNAL_ERROR("The atom store is out of memory");
+  m_links_committed = end;
 }
 std::atomic<CDB_ATOM_OTERM*> CDB_ATOM_TERMS::s_oterm_chunks[CDB_ATOM_TERMS::CHUNKS];
 

@@ -182,6 +182,8 @@ class CDB_ATOM_STORE {
   class LOCK;
   ATOM_CHUNK* chunk_of(std::uint32_t id) const;
   static void reserve_links();
+  // Makes the links of the first terms numbers usable.
+  void commit_links_locked(std::size_t terms);
   // The slot of an id handed out so far, with its state word; null for other ids.
   CDB_ATOM_NODE* slot_of(std::uint32_t id, std::uint32_t* state) const;
   ATOM_CHUNK* make_chunk_locked(std::uint32_t id);
@@ -341,6 +343,7 @@ class CDB_ATOM_STORE {
   std::uint32_t m_live_atoms = 0;
 
   std::uint32_t m_iterm_chunks = 0;  // chunks of TERM_CHUNK_SIZE terms made
+  std::size_t m_links_committed = 0;  // bytes of the link range made usable
   std::uint32_t m_oterm_chunks = 0;
   std::uint32_t m_free_iterms = 0;
   std::uint32_t m_free_oterms = 0;
