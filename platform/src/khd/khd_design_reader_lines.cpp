@@ -10,6 +10,7 @@
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -316,7 +317,10 @@ bool DESIGN_READER::netlist_lines() {
   std::size_t const threads = usable_threads();
   if (threads == 1) return netlist_lines_in_turn();
   constexpr std::size_t GROUPS = 4;
-  std::size_t const group_size = 2 * threads;
+  // Two batches a thread, up to eight threads: more batches in flight raised the load's
+  // peak and were measured slower, as the calling thread checks and joins them in turn.
+  constexpr std::size_t MOST_IN_GROUP = 16;
+  std::size_t const group_size = std::min(2 * threads, MOST_IN_GROUP);
   std::vector<std::unique_ptr<LINE_BATCH>> groups[GROUPS];
   for (auto& group : groups)
     for (std::size_t i = 0; i < group_size; ++i) group.push_back(std::make_unique<LINE_BATCH>());
