@@ -209,16 +209,26 @@ char* map_store_block(std::size_t size) {
   return block;
 }
 
-// The range of word runs, reserved whole on a huge-page boundary and not yet usable.
-std::uint64_t* reserve_word_range(std::size_t bytes) {
+// A range reserved whole on a huge-page boundary and not yet usable, asked to sit on huge
+// pages past its first small_bytes.
+char* reserve_range(std::size_t bytes, std::size_t small_bytes, char const* refusal) {
   void* const area = ::mmap(nullptr, bytes + HUGE_PAGE, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (area == MAP_FAILED) KINTERNAL_ERROR("The atom store cannot reserve its word range");
+  if (area == MAP_FAILED) KINTERNAL_ERROR(refusal);
   auto const start = reinterpret_cast<std::uintptr_t>(area);
   std::uintptr_t const aligned = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
   if (aligned > start) ::munmap(area, aligned - start);
   ::munmap(reinterpret_cast<void*>(aligned + bytes), start + HUGE_PAGE - aligned);
-  ::madvise(reinterpret_cast<char*>(aligned) + SMALL_PAGE_BYTES, bytes - SMALL_PAGE_BYTES, MADV_HUGEPAGE);
-  return reinterpret_cast<std::uint64_t*>(aligned);
+  ::madvise(reinterpret_cast<char*>(aligned) + small_bytes, bytes - small_bytes, MADV_HUGEPAGE);
+  return reinterpret_cast<char*>(aligned);
+}
+
+// Makes a reserved range usable from `committed` to whole commit steps past `bytes`
+// (at most its end); answers the new end.
+std::size_t commit_range(char* range, std::size_t range_bytes, std::size_t committed, std::size_t bytes) {
+  std::size_t const end = std::min(whole_commit_steps(bytes), range_bytes);
+  if (::mprotect(range + committed, end - committed, PROT_READ | PROT_WRITE) != 0)
+    KINTERNAL_ERROR("The atom store is out of memory");
+  return end;
 }
 
 }  // namespace
@@ -227,7 +237,8 @@ std::uint64_t* CDB_ATOM_SLOTS::s_words = nullptr;
 
 // The range's first words stay zero: they are what run number 0 reads.
 CDB_ATOM_STORE::CDB_ATOM_STORE() {
-  CDB_ATOM_SLOTS::s_words = reserve_word_range(RANGE_WORDS * sizeof(std::uint64_t));
+  CDB_ATOM_SLOTS::s_words = reinterpret_cast<std::uint64_t*>(reserve_range(
+      RANGE_WORDS * sizeof(std::uint64_t), SMALL_PAGE_BYTES, "The atom store cannot reserve its word range"));
   commit_words_locked(CDB_ATOM_SLOTS::FIRST_WORD * sizeof(std::uint64_t));
 }
 
@@ -770,20 +781,14 @@ CDB_ATOM_ITERM_LINK* CDB_ATOM_TERMS::s_links = nullptr;
 constexpr std::size_t LINK_RANGE = sizeof(CDB_ATOM_ITERM_LINK) * (std::size_t{1} << 32);
 
 void CDB_ATOM_STORE::reserve_links() {
-  void* const area = ::mmap(nullptr, LINK_RANGE, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (area == MAP_FAILED) KINTERNAL_ERROR("No address room for the fan-out links");
-  ::madvise(area, LINK_RANGE, MADV_HUGEPAGE);
-  CDB_ATOM_TERMS::s_links = static_cast<CDB_ATOM_ITERM_LINK*>(area);
+  CDB_ATOM_TERMS::s_links =
+      reinterpret_cast<CDB_ATOM_ITERM_LINK*>(reserve_range(LINK_RANGE, 0, "No address room for the fan-out links"));
 }
 
 void CDB_ATOM_STORE::commit_links_locked(std::size_t terms) {
   std::size_t const bytes = sizeof(CDB_ATOM_ITERM_LINK) * terms;
   if (bytes <= m_links_committed) return;
-  std::size_t const end = std::min(whole_commit_steps(bytes), LINK_RANGE);
-  char* const start = reinterpret_cast<char*>(CDB_ATOM_TERMS::s_links) + m_links_committed;
-  if (::mprotect(start, end - m_links_committed, PROT_READ | PROT_WRITE) != 0)
-    KINTERNAL_ERROR("The atom store is out of memory");
-  m_links_committed = end;
+  m_links_committed = commit_range(reinterpret_cast<char*>(CDB_ATOM_TERMS::s_links), LINK_RANGE, m_links_committed, bytes);
 }
 std::atomic<CDB_ATOM_OTERM*> CDB_ATOM_TERMS::s_oterm_chunks[CDB_ATOM_TERMS::CHUNKS];
 
@@ -1365,12 +1370,10 @@ void CDB_ATOM_STORE::ready_words_locked() {
 
 void CDB_ATOM_STORE::commit_words_locked(std::size_t bytes) {
   if (bytes <= m_words_committed) return;
-  std::size_t const end = std::min(whole_commit_steps(bytes), RANGE_WORDS * sizeof(std::uint64_t));
-  char* const start = reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words) + m_words_committed;
-  if (::mprotect(start, end - m_words_committed, PROT_READ | PROT_WRITE) != 0)
-    KINTERNAL_ERROR("The atom store is out of memory");
+  char* const range = reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words);
+  std::size_t const end = commit_range(range, RANGE_WORDS * sizeof(std::uint64_t), m_words_committed, bytes);
 #ifdef CDB_STORE_LEAK_CHECKED
-  __lsan_register_root_region(start, end - m_words_committed);
+  __lsan_register_root_region(range + m_words_committed, end - m_words_committed);
 #endif
   m_words_committed = end;
 }
