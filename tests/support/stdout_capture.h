@@ -5,10 +5,18 @@
 
 #include <string>
 
+// The capture ends also when the statement unwinds (a caught internal error).
 template <class STATEMENT>
 std::string stdout_of(STATEMENT statement) {
-  testing::internal::CaptureStdout();
+  struct CAPTURE {
+    CAPTURE() { testing::internal::CaptureStdout(); }
+    ~CAPTURE() {
+      if (open) testing::internal::GetCapturedStdout();
+    }
+    bool open = true;
+  } capture;
   statement();
+  capture.open = false;
   return testing::internal::GetCapturedStdout();
 }
 

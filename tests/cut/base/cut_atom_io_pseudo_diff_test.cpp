@@ -5,6 +5,7 @@
 
 #include "cfg_test_value.h"
 #include "cut_atom_io_sys.h"
+#include "cut_debug_output.h"
 #include "dev/dev_device.h"
 #include "dmgr/dmgr_utility.h"
 #include "internal_error_catcher.h"
@@ -278,7 +279,7 @@ TEST(CutAtomIoPseudoDiff, CreateTheComplementWithBufferAndAtom) {
 
 TEST(CutAtomIoPseudoDiff, CreateNamesTheBufferAfterTheExistingOneOnRequest) {
   CFG_TEST_VALUE const old_name("fsac_lvds_mgr_create_old_name", "on");
-  CFG_TEST_VALUE const debug("debug_msg_modules", "CUT:2");
+  CUT_DEBUG_OUTPUT const debug;
   LONE_PAD design(WYVREL);
   std::string const out = stdout_of([&] { design.create(); });
   EXPECT_EQ(occurrences(out, "orig_obuf_atom " + std::to_string(design.buf->get_id()) + "'s name is top|buf"), 1) << out;
@@ -359,7 +360,7 @@ TEST(CutAtomIoPseudoDiff, ATerminationControlMovesOnlyFromAPositiveBufferThatHas
   CDB_ATOM_NODE* atom = design.pseudo_diff("pd");
   CDB_ATOM_NODE* pos = design.obuf("pos");
   CDB_ATOM_NODE* neg = design.obuf("neg");
-  CFG_TEST_VALUE const debug("debug_msg_modules", "CUT:2");
+  CUT_DEBUG_OUTPUT const debug;
   std::string const out = stdout_of([&] { CUT_ATOM_IO::move_dtc_connection_from_obuf_to_pseudo_diff_out(atom, pos, neg); });
   EXPECT_EQ(occurrences(out, "No DTC connection to move on top|pos"), 1) << out;
   EXPECT_EQ(atom->get_output_term_by_type(DB_OPORT_DTC), nullptr);

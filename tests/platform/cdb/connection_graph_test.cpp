@@ -96,12 +96,14 @@ TEST(ConnectionGraph, FilteredExportListsKeptNodesAndEdgesInIdOrder) {
   filtered.keep_node(id(f.d));
   filtered.keep_node(id(f.b));
   filtered.keep_edge(1);
-  std::string const b = std::to_string(id(f.b)), d = std::to_string(id(f.d));
+  // Ids freed by earlier atoms come back in any order: the export lists the lower first.
+  std::string const lower = std::to_string(std::min(id(f.b), id(f.d)));
+  std::string const higher = std::to_string(std::max(id(f.b), id(f.d)));
   std::string const a = std::to_string(id(f.a)), c = std::to_string(id(f.c));
   EXPECT_EQ(write(KGL::json_object_export(filtered)),
             "{\n\t\"node-info\" : [\n"
-            "\t\t{\n\t\t\t\"id\" : " + b + ",\n\t\t\t\"data\" : \"CDB_ATOM_LCELL_COMB_ENUM\"\n\t\t},\n"
-            "\t\t{\n\t\t\t\"id\" : " + d + ",\n\t\t\t\"data\" : \"CDB_ATOM_LCELL_COMB_ENUM\"\n\t\t}\n"
+            "\t\t{\n\t\t\t\"id\" : " + lower + ",\n\t\t\t\"data\" : \"CDB_ATOM_LCELL_COMB_ENUM\"\n\t\t},\n"
+            "\t\t{\n\t\t\t\"id\" : " + higher + ",\n\t\t\t\"data\" : \"CDB_ATOM_LCELL_COMB_ENUM\"\n\t\t}\n"
             "\t],\n\t\"edge-info\" : [\n"
             "\t\t{\n\t\t\t\"id\" : 1,\n\t\t\t\"source-id\" : " + a + ",\n\t\t\t\"target-id\" : " + c + ",\n"
             "\t\t\t\"data\" : \"DB_COMB_OUT 0 DB_DATA_B 0 DB_DATA_B\"\n\t\t}\n"
