@@ -22,6 +22,7 @@
 #include <mutex>
 #include <span>
 #include <shared_mutex>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -184,6 +185,9 @@ class CDB_ATOM_STORE {
   static void reserve_links();
   // Makes the links of the first terms numbers usable.
   void commit_links_locked(std::size_t terms);
+  static void reserve_oterms();
+  // Makes the places of the first terms output term numbers usable.
+  void commit_oterms_locked(std::size_t terms);
   // The slot of an id handed out so far, with its state word; null for other ids.
   CDB_ATOM_NODE* slot_of(std::uint32_t id, std::uint32_t* state) const;
   ATOM_CHUNK* make_chunk_locked(std::uint32_t id);
@@ -214,9 +218,9 @@ class CDB_ATOM_STORE {
     term->set_flag(CDB_ATOM_ITERM::FLAG_RARE, false);
   }
   void drop_side_entries(CDB_ATOM_OTERM* term) {
-    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->m_id, nullptr);
-    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAME_ID) set_oterm_name_id(term->m_id, 0);
-    if (term->m_flags & CDB_ATOM_OTERM::FLAG_USAGE) set_oterm_usage(term->m_id, 0, false);
+    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->get_id(), nullptr);
+    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAME_ID) set_oterm_name_id(term->get_id(), 0);
+    if (term->m_flags & CDB_ATOM_OTERM::FLAG_USAGE) set_oterm_usage(term->get_id(), 0, false);
     term->set_flag(CDB_ATOM_OTERM::FLAG_NAMED | CDB_ATOM_OTERM::FLAG_NAME_ID | CDB_ATOM_OTERM::FLAG_USAGE, false);
   }
   // Store memory, never given back (the store lives as long as the process).
@@ -232,8 +236,7 @@ class CDB_ATOM_STORE {
   // A term's number from its side's free list, else one never handed out, making a
   // chunk when the last is full.
   template <class TERM>
-  std::uint32_t take_term_locked(std::uint32_t& free, std::atomic<TERM*>* chunks, std::uint32_t& chunk_count,
-                                 unsigned& used);
+  std::uint32_t take_term_locked(std::uint32_t& free, std::uint32_t& chunk_count, unsigned& used);
   // A slot array run of `words` words (none for 0), and its release.
   std::uint32_t* alloc_slots_locked(std::uint32_t words);
   void free_slots_locked(std::uint32_t* run, std::uint32_t words);
@@ -279,8 +282,13 @@ class CDB_ATOM_STORE {
   // Term numbers as calls of take_term_locked would give them: the first of a row, or 0
   // with each in `numbers`.
   template <class TERM>
-  std::uint32_t take_terms_locked(std::uint32_t& free, std::atomic<TERM*>* chunks, std::uint32_t& chunk_count,
-                                  unsigned& used, std::span<std::uint32_t> numbers);
+  std::uint32_t take_terms_locked(std::uint32_t& free, std::uint32_t& chunk_count, unsigned& used,
+                                  std::span<std::uint32_t> numbers);
+  template <class TERM>
+  static TERM* term_at(std::uint32_t number) {
+    if constexpr (std::is_same_v<TERM, CDB_ATOM_ITERM>) return CDB_ATOM_TERMS::iterm(number);
+    else return CDB_ATOM_TERMS::oterm(number);
+  }
   // A new atom's terms of one side, at the places (inputs, then outputs) with the numbers
   // take_terms_locked gave.
   template <class TERM>
@@ -345,6 +353,7 @@ class CDB_ATOM_STORE {
   std::uint32_t m_iterm_chunks = 0;  // chunks of TERM_CHUNK_SIZE terms made
   std::size_t m_links_committed = 0;  // bytes of the link range made usable
   std::uint32_t m_oterm_chunks = 0;
+  std::size_t m_oterms_committed = 0;  // bytes of the output term range made usable
   std::uint32_t m_free_iterms = 0;
   std::uint32_t m_free_oterms = 0;
   unsigned m_iterms_used_in_chunk = TERM_CHUNK_SIZE;
