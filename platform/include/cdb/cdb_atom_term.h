@@ -362,6 +362,8 @@ class CDB_ATOM_TERMS {
   static constexpr unsigned CHUNK_BITS = 12;
   static constexpr unsigned CHUNK_SIZE = 1u << CHUNK_BITS;
   static constexpr unsigned CHUNKS = 1u << (32 - CHUNK_BITS);
+  // Output terms' numbers stop below 2^30: their range then takes 24 GB of address room.
+  static constexpr unsigned OTERM_CHUNKS = 1u << (30 - CHUNK_BITS);
   template <class TERM>
   static TERM* at(std::atomic<TERM*> const* chunks, std::uint32_t number) {
     // Number 0 is the first chunk's first place, which is never handed out.

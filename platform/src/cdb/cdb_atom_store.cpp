@@ -321,8 +321,10 @@ template <class TERM>
     return number;
   }
   if (used == TERM_CHUNK_SIZE) {
-    if (chunk_count == CDB_ATOM_TERMS::CHUNKS) KINTERNAL_ERROR("The term store is full");
-    if constexpr (std::is_same_v<TERM, CDB_ATOM_ITERM>) {
+    constexpr bool INPUT = std::is_same_v<TERM, CDB_ATOM_ITERM>;
+    if (chunk_count == (INPUT ? CDB_ATOM_TERMS::CHUNKS : CDB_ATOM_TERMS::OTERM_CHUNKS))
+      KINTERNAL_ERROR("The term store is full");
+    if constexpr (INPUT) {
       CDB_ATOM_TERMS::s_iterm_chunks[chunk_count].store(make_terms_locked<TERM>(), std::memory_order_release);
       commit_links_locked(std::size_t{chunk_count + 1} * TERM_CHUNK_SIZE);
     } else {
@@ -794,7 +796,6 @@ CDB_ATOM_OTERM* CDB_ATOM_TERMS::s_oterms = nullptr;
 // Address room for every output term number, a term's place being its number, made
 // usable as chunks of terms are taken and backed as they are written. The first bytes
 // sit on small pages: a small design's terms then take little more than they hold.
-constexpr std::size_t OTERM_RANGE = sizeof(CDB_ATOM_OTERM) * (std::size_t{1} << 32);
 constexpr std::size_t OTERM_SMALL_PAGE_BYTES = std::size_t{4} << 20;
 
 void CDB_ATOM_STORE::reserve_oterms() {

@@ -334,6 +334,7 @@ class CDB_ATOM_STORE {
 
   static constexpr unsigned ATOM_CHUNK_SIZE = CDB_ATOM_NODE::CHUNK_SIZE;
   static constexpr unsigned TERM_CHUNK_SIZE = CDB_ATOM_TERMS::CHUNK_SIZE;
+  static constexpr std::size_t OTERM_RANGE = sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE * CDB_ATOM_TERMS::OTERM_CHUNKS;
   static constexpr unsigned WORD_CLASSES = 58;  // runs of 1 to 2^31 words (see word_class)
   static constexpr std::size_t RANGE_WORDS = std::size_t{1} << 32;  // what a 32-bit number reaches
 
