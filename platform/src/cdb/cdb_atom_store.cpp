@@ -296,9 +296,10 @@ void CDB_ATOM_STORE::make_room_locked(std::size_t bytes) {
 }
 
 // Not constructed: store memory is fresh from the system, zero already, and a default
-// term built on zero bytes leaves them zero.
+// term built on zero bytes leaves them zero. Output terms take their chunk's place in
+// their range; input terms a chunk of the store's blocks.
 template <class TERM>
-TERM* CDB_ATOM_STORE::make_terms_locked() {
+TERM* CDB_ATOM_STORE::make_terms_locked(std::uint32_t chunk) {
   static_assert(std::is_trivially_copyable_v<TERM> && std::is_trivially_destructible_v<TERM>);
   auto const default_is_zero_bytes = [] {
     alignas(TERM) unsigned char bytes[sizeof(TERM)] = {};
@@ -306,7 +307,12 @@ TERM* CDB_ATOM_STORE::make_terms_locked() {
     return std::all_of(bytes, bytes + sizeof(TERM), [](unsigned char byte) { return byte == 0; });
   };
   KASSERT(default_is_zero_bytes());
-  return static_cast<TERM*>(take_locked(sizeof(TERM) * TERM_CHUNK_SIZE));
+  if constexpr (std::is_same_v<TERM, CDB_ATOM_OTERM>) {
+    commit_oterms_locked(std::size_t{chunk + 1} * TERM_CHUNK_SIZE);
+    return CDB_ATOM_TERMS::s_oterms + std::size_t{chunk} * TERM_CHUNK_SIZE;
+  } else {
+    return static_cast<TERM*>(take_locked(sizeof(TERM) * TERM_CHUNK_SIZE));
+  }
 }
 
 // Inline, as are the other steps of making a term: a load makes most of its terms in
@@ -324,11 +330,10 @@ template <class TERM>
     constexpr bool INPUT = std::is_same_v<TERM, CDB_ATOM_ITERM>;
     if (chunk_count == (INPUT ? CDB_ATOM_TERMS::CHUNKS : CDB_ATOM_TERMS::OTERM_CHUNKS))
       KINTERNAL_ERROR("The term store is full");
+    TERM* const chunk = make_terms_locked<TERM>(chunk_count);
     if constexpr (INPUT) {
-      CDB_ATOM_TERMS::s_iterm_chunks[chunk_count].store(make_terms_locked<TERM>(), std::memory_order_release);
+      CDB_ATOM_TERMS::s_iterm_chunks[chunk_count].store(chunk, std::memory_order_release);
       commit_links_locked(std::size_t{chunk_count + 1} * TERM_CHUNK_SIZE);
-    } else {
-      commit_oterms_locked(std::size_t{chunk_count + 1} * TERM_CHUNK_SIZE);
     }
     used = chunk_count++ == 0 ? 1 : 0;  // number 0 is none
   }
@@ -791,6 +796,7 @@ void CDB_ATOM_STORE::commit_links_locked(std::size_t terms) {
   if (bytes <= m_links_committed) return;
   m_links_committed = commit_range(reinterpret_cast<char*>(CDB_ATOM_TERMS::s_links), LINK_RANGE, m_links_committed, bytes);
 }
+
 CDB_ATOM_OTERM* CDB_ATOM_TERMS::s_oterms = nullptr;
 
 // Address room for every output term number, a term's place being its number, made

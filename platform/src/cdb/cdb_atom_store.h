@@ -16,7 +16,8 @@
 // outside a scope, runs of the exact sizes pass through a per-thread magazine that takes
 // it once for many runs. A thread in a CDB_ATOM_BUILD_SCOPE holds the mutex for the
 // scope's life, and its operations do not take it. Chunks are cut from large mapped blocks, which the system may back with
-// huge pages; usage() counts them.
+// huge pages, but for output terms': those are places in a reserved range of their own, so
+// that a term's address gives its number. usage() counts them.
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -232,7 +233,7 @@ class CDB_ATOM_STORE {
   // Makes `bytes` of room to be taken next, backed ahead of the caller.
   void make_room_locked(std::size_t bytes);
   template <class TERM>
-  TERM* make_terms_locked();
+  TERM* make_terms_locked(std::uint32_t chunk);
   // A term's number from its side's free list, else one never handed out, making a
   // chunk when the last is full.
   template <class TERM>
