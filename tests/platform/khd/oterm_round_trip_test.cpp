@@ -40,18 +40,14 @@ std::vector<OTERM_FACTS> oterm_facts(CDB_ATOM_NETLIST const& netlist, std::unord
 }  // namespace
 
 TEST(OutputTermRoundTrip, LoadedTermsAreFoundByTheirIdsAndKeepFanOutsAndRouting) {
-  KHD_SYNTHETIC_DESIGN_OPTIONS options;
-  options.atoms = 3000;
-  options.seed = 5;
-  auto const original = khd_make_synthetic_design(options);
+  auto const original = khd_make_synthetic_design({.atoms = 3000, .seed = 5});
   std::string const text = khd_test_format(*original);
   std::string error;
   auto const copy = khd_test_parse(text, &error);
   ASSERT_NE(copy, nullptr) << error;
+  EXPECT_EQ(khd_test_format(*copy), text);
   std::unordered_set<std::uint32_t> ids;  // both designs' terms are live at once
   std::vector<OTERM_FACTS> const before = oterm_facts(*original->get_atom_netlist(), ids);
-  std::vector<OTERM_FACTS> const after = oterm_facts(*copy->get_atom_netlist(), ids);
   EXPECT_GT(before.size(), 3000u);
-  EXPECT_TRUE(after == before);
-  EXPECT_EQ(khd_test_format(*copy), text);
+  EXPECT_TRUE(oterm_facts(*copy->get_atom_netlist(), ids) == before);
 }
