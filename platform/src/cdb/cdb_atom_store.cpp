@@ -658,10 +658,6 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
   return new_term(CDB_ATOM_TERMS::oterm(number), atom, port, index, slot);
 }
 
-inline void CDB_ATOM_STORE::set_number(CDB_ATOM_ITERM&, std::uint32_t) {}
-
-inline void CDB_ATOM_STORE::set_number(CDB_ATOM_OTERM&, std::uint32_t) {}
-
 inline CDB_ATOM_ITERM* CDB_ATOM_STORE::term_place(CDB_ATOM_ITERM const&, std::uint32_t number) {
   return CDB_ATOM_TERMS::iterm(number);
 }
@@ -689,7 +685,6 @@ template <class TERM>
   for (std::size_t i = 0; i < terms.size(); ++i) {
     std::uint32_t const number = row ? first + static_cast<std::uint32_t>(i) : numbers[i];
     numbers[i] = number;
-    set_number(model, number);
     model.m_port_type = static_cast<std::uint16_t>(terms[i].port);
     model.m_index = static_cast<std::uint16_t>(terms[i].index);
     model.m_slot = static_cast<std::uint16_t>(places[i] - first_slot);

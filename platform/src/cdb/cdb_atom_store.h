@@ -296,9 +296,7 @@ class CDB_ATOM_STORE {
   static void write_fresh_terms(CDB_ATOM_NODE const* atom, std::span<CDB_ATOM_TERM_PLACE const> terms,
                                 std::uint32_t const* places, std::uint32_t first, std::uint32_t* numbers,
                                 TERM** made);
-  // A term's number in its fields, and the place of the term of a number.
-  static void set_number(CDB_ATOM_ITERM& term, std::uint32_t number);
-  static void set_number(CDB_ATOM_OTERM& term, std::uint32_t number);
+  // The place of the term of a number.
   static CDB_ATOM_ITERM* term_place(CDB_ATOM_ITERM const&, std::uint32_t number);
   static CDB_ATOM_OTERM* term_place(CDB_ATOM_OTERM const&, std::uint32_t number);
   // The slot given, or found in the side's port map.
