@@ -205,9 +205,9 @@ class CDB_ATOM_OTERM {
 
   // Defined after CDB_ATOM_NODE (cdb_atom_node.h), whose chunk table it reads.
   inline CDB_ATOM_NODE* get_atom() const;
-  // The term's process-wide id (from 1): unique among live output terms; a destroyed
-  // term's id goes to a later term. Not kept across a save and a load.
-  std::uint32_t get_id() const { return m_id; }
+  // The term's process-wide id (from 1), its number: unique among live output terms; a
+  // destroyed term's id goes to a later term. Not kept across a save and a load.
+  inline std::uint32_t get_id() const;
   DB_OUTPUT_PORT_TYPE get_port_type() const { return static_cast<DB_OUTPUT_PORT_TYPE>(m_port_type); }
   unsigned short get_port_index() const { return m_index; }
   KSYM get_port_symbol() const;
@@ -332,7 +332,6 @@ class CDB_ATOM_OTERM {
     std::uint32_t m_next_free;  // while the term is free: the next free term's id; 0 is none
   };
   std::uint32_t m_first = 0;  // the number of the first input term of the fan-out list; 0 for none
-  std::uint32_t m_id = 0;
   std::uint32_t m_fanout_count = 0;
   std::uint32_t m_routing_slot = 0;  // in its netlist's routing, from 1; 0 is none
   std::uint16_t m_slot = 0;          // below CDB_ATOM_NODE::MAX_SLOTS
@@ -341,14 +340,15 @@ class CDB_ATOM_OTERM {
   std::uint8_t m_flags = 0;
 };
 
-static_assert(sizeof(CDB_ATOM_OTERM) == 28);
+static_assert(sizeof(CDB_ATOM_OTERM) == 24);
 
-// Terms by number: the store's term chunks, read without a lock by any thread.
+// Terms by number, read without a lock by any thread: input terms in the store's term
+// chunks, output terms in one reserved range where a term's place is its number.
 class CDB_ATOM_TERMS {
  public:
   // The term of a number the store handed out; 0 gives null.
   static CDB_ATOM_ITERM* iterm(std::uint32_t number) { return at(s_iterm_chunks, number); }
-  static CDB_ATOM_OTERM* oterm(std::uint32_t number) { return at(s_oterm_chunks, number); }
+  static CDB_ATOM_OTERM* oterm(std::uint32_t number) { return number ? s_oterms + number : nullptr; }
   // How many terms from the number on lie one after another in memory (the rest of its
   // chunk), for walks over a run of numbers.
   static std::uint32_t terms_in_row(std::uint32_t number) { return CHUNK_SIZE - (number & (CHUNK_SIZE - 1)); }
@@ -358,18 +358,25 @@ class CDB_ATOM_TERMS {
 
  private:
   friend class CDB_ATOM_STORE;
+  friend class CDB_ATOM_OTERM;
   static constexpr unsigned CHUNK_BITS = 12;
   static constexpr unsigned CHUNK_SIZE = 1u << CHUNK_BITS;
   static constexpr unsigned CHUNKS = 1u << (32 - CHUNK_BITS);
+  // Output terms' numbers stop below 2^30: their range then takes 24 GB of address room.
+  static constexpr unsigned OTERM_CHUNKS = 1u << (30 - CHUNK_BITS);
   template <class TERM>
   static TERM* at(std::atomic<TERM*> const* chunks, std::uint32_t number) {
     // Number 0 is the first chunk's first place, which is never handed out.
     return number ? chunks[number >> CHUNK_BITS].load(std::memory_order_acquire) + (number & (CHUNK_SIZE - 1)) : nullptr;
   }
   static std::atomic<CDB_ATOM_ITERM*> s_iterm_chunks[CHUNKS];
-  static std::atomic<CDB_ATOM_OTERM*> s_oterm_chunks[CHUNKS];
-  static CDB_ATOM_ITERM_LINK* s_links;  // set before the store makes its first term
+  static CDB_ATOM_OTERM* s_oterms;       // set before the store makes its first term
+  static CDB_ATOM_ITERM_LINK* s_links;  // likewise
 };
+
+inline std::uint32_t CDB_ATOM_OTERM::get_id() const {
+  return static_cast<std::uint32_t>(this - CDB_ATOM_TERMS::s_oterms);
+}
 
 inline CDB_ATOM_OTERM* CDB_ATOM_ITERM::source() const { return CDB_ATOM_TERMS::oterm(m_source); }
 
@@ -390,7 +397,7 @@ inline void CDB_ATOM_OTERM::append(CDB_ATOM_ITERM& load, std::uint32_t number) {
     m_first = number;
     CDB_ATOM_TERMS::link(number).prev = number;
   }
-  load.m_source = m_id;
+  load.m_source = get_id();
   ++m_fanout_count;
 }
 

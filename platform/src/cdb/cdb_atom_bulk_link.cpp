@@ -43,7 +43,7 @@ void CDB_ATOM_BULK_LINKER::append_within(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM&
 void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_ORDER const& order, std::uint32_t first,
                                          std::uint32_t last) {
   if (first == last) return;
-  std::uint32_t const id = source.m_id;
+  std::uint32_t const id = source.get_id();
   std::uint32_t previous = source.m_first ? CDB_ATOM_TERMS::link(source.m_first).prev : 0;
   CDB_ATOM_ITERM_ORDER::NUMBERING const numbers = order.numbering();
   numbers.each(first, last, [&](std::uint32_t place, CDB_ATOM_ITERM& load) {

@@ -304,7 +304,7 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::create_output_term(DB_OUTPUT_PORT_TYPE port, unsi
   unsigned const slot = slot_for_new_oterm(port, index);
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   CDB_ATOM_OTERM* term = store.new_oterm(this, port, index, slot);
-  store.set_slot(this, CDB_ATOM_STORE::OUTPUTS, slot, term->m_id);
+  store.set_slot(this, CDB_ATOM_STORE::OUTPUTS, slot, term->get_id());
   if (slot >= get_type_info().output_slots) {
     CDB_ATOM_NODE::EXTENSION& ext = CDB_ATOM_STORE::extension(this);
     if (!ext.oterm_index.empty()) ext.oterm_index.emplace(CDB_ATOM_STORE::term_key(port, index), slot);

@@ -100,7 +100,7 @@ void insert_empty_place(std::uint32_t* map, unsigned words, unsigned place) {
 
 CDB_ATOM_STORE& CDB_ATOM_STORE::instance() {
   // Never destroyed: netlists that live until exit (loaded designs) keep their atoms here.
-  static CDB_ATOM_STORE* const store = (reserve_links(), new CDB_ATOM_STORE);
+  static CDB_ATOM_STORE* const store = (reserve_links(), reserve_oterms(), new CDB_ATOM_STORE);
   return *store;
 }
 
@@ -296,9 +296,10 @@ void CDB_ATOM_STORE::make_room_locked(std::size_t bytes) {
 }
 
 // Not constructed: store memory is fresh from the system, zero already, and a default
-// term built on zero bytes leaves them zero.
+// term built on zero bytes leaves them zero. Output terms take their chunk's place in
+// their range; input terms a chunk of the store's blocks.
 template <class TERM>
-TERM* CDB_ATOM_STORE::make_terms_locked() {
+TERM* CDB_ATOM_STORE::make_terms_locked(std::uint32_t chunk) {
   static_assert(std::is_trivially_copyable_v<TERM> && std::is_trivially_destructible_v<TERM>);
   auto const default_is_zero_bytes = [] {
     alignas(TERM) unsigned char bytes[sizeof(TERM)] = {};
@@ -306,27 +307,35 @@ TERM* CDB_ATOM_STORE::make_terms_locked() {
     return std::all_of(bytes, bytes + sizeof(TERM), [](unsigned char byte) { return byte == 0; });
   };
   KASSERT(default_is_zero_bytes());
-  return static_cast<TERM*>(take_locked(sizeof(TERM) * TERM_CHUNK_SIZE));
+  if constexpr (std::is_same_v<TERM, CDB_ATOM_OTERM>) {
+    commit_oterms_locked(std::size_t{chunk + 1} * TERM_CHUNK_SIZE);
+    return CDB_ATOM_TERMS::s_oterms + std::size_t{chunk} * TERM_CHUNK_SIZE;
+  } else {
+    return static_cast<TERM*>(take_locked(sizeof(TERM) * TERM_CHUNK_SIZE));
+  }
 }
 
 // Inline, as are the other steps of making a term: a load makes most of its terms in
 // create_mapped_terms' and make_taken_terms' loops.
 template <class TERM>
 [[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_term_locked(std::uint32_t& free,
-                                                                             std::atomic<TERM*>* chunks,
                                                                              std::uint32_t& chunk_count,
                                                                              unsigned& used) {
   if (free) {
     std::uint32_t const number = free;
-    TERM const* chunk = chunks[number >> CDB_ATOM_TERMS::CHUNK_BITS].load(std::memory_order_relaxed);
-    free = chunk[number & (TERM_CHUNK_SIZE - 1)].m_next_free;
+    free = term_at<TERM>(number)->m_next_free;
     return number;
   }
   if (used == TERM_CHUNK_SIZE) {
-    if (chunk_count == CDB_ATOM_TERMS::CHUNKS) KINTERNAL_ERROR("The term store is full");
-    chunks[chunk_count].store(make_terms_locked<TERM>(), std::memory_order_release);
+    constexpr bool INPUT = std::is_same_v<TERM, CDB_ATOM_ITERM>;
+    if (chunk_count == (INPUT ? CDB_ATOM_TERMS::CHUNKS : CDB_ATOM_TERMS::OTERM_CHUNKS))
+      KINTERNAL_ERROR("The term store is full");
+    TERM* const chunk = make_terms_locked<TERM>(chunk_count);
+    if constexpr (INPUT) {
+      CDB_ATOM_TERMS::s_iterm_chunks[chunk_count].store(chunk, std::memory_order_release);
+      commit_links_locked(std::size_t{chunk_count + 1} * TERM_CHUNK_SIZE);
+    }
     used = chunk_count++ == 0 ? 1 : 0;  // number 0 is none
-    if constexpr (std::is_same_v<TERM, CDB_ATOM_ITERM>) commit_links_locked(std::size_t{chunk_count} * TERM_CHUNK_SIZE);
   }
   return (chunk_count - 1) << CDB_ATOM_TERMS::CHUNK_BITS | used++;
 }
@@ -336,7 +345,6 @@ template <class TERM>
 // fill); else each in `numbers`, answering 0.
 template <class TERM>
 [[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_terms_locked(std::uint32_t& free,
-                                                                              std::atomic<TERM*>* chunks,
                                                                               std::uint32_t& chunk_count,
                                                                               unsigned& used,
                                                                               std::span<std::uint32_t> numbers) {
@@ -345,7 +353,7 @@ template <class TERM>
     used += static_cast<unsigned>(numbers.size());
     return first;
   }
-  for (std::uint32_t& number : numbers) number = take_term_locked(free, chunks, chunk_count, used);
+  for (std::uint32_t& number : numbers) number = take_term_locked<TERM>(free, chunk_count, used);
   return 0;
 }
 
@@ -611,7 +619,7 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
 }
 
 [[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_iterm_locked() {
-  return take_term_locked(m_free_iterms, CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks, m_iterms_used_in_chunk);
+  return take_term_locked<CDB_ATOM_ITERM>(m_free_iterms, m_iterm_chunks, m_iterms_used_in_chunk);
 }
 
 [[gnu::always_inline]] inline CDB_ATOM_ITERM* CDB_ATOM_STORE::make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom,
@@ -642,19 +650,13 @@ CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigne
 }
 
 [[gnu::always_inline]] inline std::uint32_t CDB_ATOM_STORE::take_oterm_locked() {
-  return take_term_locked(m_free_oterms, CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk);
+  return take_term_locked<CDB_ATOM_OTERM>(m_free_oterms, m_oterm_chunks, m_oterms_used_in_chunk);
 }
 
 [[gnu::always_inline]] inline CDB_ATOM_OTERM* CDB_ATOM_STORE::make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom,
                                                                         int port, unsigned index, unsigned slot) {
-  CDB_ATOM_OTERM* term = new_term(CDB_ATOM_TERMS::oterm(number), atom, port, index, slot);
-  term->m_id = number;
-  return term;
+  return new_term(CDB_ATOM_TERMS::oterm(number), atom, port, index, slot);
 }
-
-inline void CDB_ATOM_STORE::set_number(CDB_ATOM_ITERM&, std::uint32_t) {}
-
-inline void CDB_ATOM_STORE::set_number(CDB_ATOM_OTERM& term, std::uint32_t number) { term.m_id = number; }
 
 inline CDB_ATOM_ITERM* CDB_ATOM_STORE::term_place(CDB_ATOM_ITERM const&, std::uint32_t number) {
   return CDB_ATOM_TERMS::iterm(number);
@@ -683,7 +685,6 @@ template <class TERM>
   for (std::size_t i = 0; i < terms.size(); ++i) {
     std::uint32_t const number = row ? first + static_cast<std::uint32_t>(i) : numbers[i];
     numbers[i] = number;
-    set_number(model, number);
     model.m_port_type = static_cast<std::uint16_t>(terms[i].port);
     model.m_index = static_cast<std::uint16_t>(terms[i].index);
     model.m_slot = static_cast<std::uint16_t>(places[i] - first_slot);
@@ -706,7 +707,7 @@ void CDB_ATOM_STORE::free_oterm(CDB_ATOM_OTERM* term) {
   drop_side_entries(term);
   LOCK lock(m_mutex);
   term->m_next_free = m_free_oterms;
-  m_free_oterms = term->m_id;
+  m_free_oterms = term->get_id();
 }
 
 // Readers test the term's flag first, so only terms with an entry come here.
@@ -790,7 +791,26 @@ void CDB_ATOM_STORE::commit_links_locked(std::size_t terms) {
   if (bytes <= m_links_committed) return;
   m_links_committed = commit_range(reinterpret_cast<char*>(CDB_ATOM_TERMS::s_links), LINK_RANGE, m_links_committed, bytes);
 }
-std::atomic<CDB_ATOM_OTERM*> CDB_ATOM_TERMS::s_oterm_chunks[CDB_ATOM_TERMS::CHUNKS];
+
+CDB_ATOM_OTERM* CDB_ATOM_TERMS::s_oterms = nullptr;
+
+// Address room for every output term number, a term's place being its number, made
+// usable as chunks of terms are taken and backed as they are written. The first bytes
+// sit on small pages: a small design's terms then take little more than they hold.
+constexpr std::size_t OTERM_SMALL_PAGE_BYTES = std::size_t{4} << 20;
+
+void CDB_ATOM_STORE::reserve_oterms() {
+  CDB_ATOM_TERMS::s_oterms = reinterpret_cast<CDB_ATOM_OTERM*>(
+      reserve_range(OTERM_RANGE, OTERM_SMALL_PAGE_BYTES, "No address room for the output terms"));
+}
+
+void CDB_ATOM_STORE::commit_oterms_locked(std::size_t terms) {
+  static_assert(sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE % PAGE == 0, "a chunk of terms is whole pages");
+  std::size_t const bytes = sizeof(CDB_ATOM_OTERM) * terms;
+  if (bytes <= m_oterms_committed) return;
+  m_oterms_committed =
+      commit_range(reinterpret_cast<char*>(CDB_ATOM_TERMS::s_oterms), OTERM_RANGE, m_oterms_committed, bytes);
+}
 
 std::uint32_t* CDB_ATOM_STORE::alloc_slots_locked(std::uint32_t words) {
   std::uint32_t capacity = 0;
@@ -943,7 +963,7 @@ void CDB_ATOM_STORE::merge_into_map(SLOT_MAP& map, std::uint32_t total, std::uin
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
     made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, slot);
-    numbers[inputs.size() + o] = made_outputs[o]->m_id;
+    numbers[inputs.size() + o] = made_outputs[o]->get_id();
   }
 }
 
@@ -1079,9 +1099,7 @@ void CDB_ATOM_STORE::give_back(std::span<std::uint32_t const> ids, std::span<std
     m_free_iterms = *number;
   }
   for (auto number = oterms.rbegin(); number != oterms.rend(); ++number) {
-    CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(*number);
-    term->m_id = *number;
-    term->m_next_free = m_free_oterms;
+    CDB_ATOM_TERMS::oterm(*number)->m_next_free = m_free_oterms;
     m_free_oterms = *number;
   }
 }
@@ -1193,11 +1211,10 @@ bool CDB_ATOM_STORE::create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_
   FRESH_PLACES const fresh = fresh_places(atom, inputs, outputs, places);
   if (!fresh.filled) return false;
   LOCK lock(m_mutex);
-  std::uint32_t const first_input = take_terms_locked(m_free_iterms, CDB_ATOM_TERMS::s_iterm_chunks, m_iterm_chunks,
-                                                     m_iterms_used_in_chunk, std::span(numbers, inputs.size()));
-  std::uint32_t const first_output =
-      take_terms_locked(m_free_oterms, CDB_ATOM_TERMS::s_oterm_chunks, m_oterm_chunks, m_oterms_used_in_chunk,
-                        std::span(numbers + inputs.size(), outputs.size()));
+  std::uint32_t const first_input = take_terms_locked<CDB_ATOM_ITERM>(m_free_iterms, m_iterm_chunks,
+                                                                     m_iterms_used_in_chunk, std::span(numbers, inputs.size()));
+  std::uint32_t const first_output = take_terms_locked<CDB_ATOM_OTERM>(
+      m_free_oterms, m_oterm_chunks, m_oterms_used_in_chunk, std::span(numbers + inputs.size(), outputs.size()));
   write_fresh_terms(atom, inputs, places, first_input, numbers, made_inputs);
   write_fresh_terms(atom, outputs, places + inputs.size(), first_output, numbers + inputs.size(), made_outputs);
   std::uint32_t const terms = static_cast<std::uint32_t>(inputs.size() + outputs.size());

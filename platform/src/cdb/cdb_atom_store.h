@@ -16,12 +16,14 @@
 // outside a scope, runs of the exact sizes pass through a per-thread magazine that takes
 // it once for many runs. A thread in a CDB_ATOM_BUILD_SCOPE holds the mutex for the
 // scope's life, and its operations do not take it. Chunks are cut from large mapped blocks, which the system may back with
-// huge pages; usage() counts them.
+// huge pages, but for output terms': those are places in a reserved range of their own, so
+// that a term's address gives its number. usage() counts them.
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <span>
 #include <shared_mutex>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -184,6 +186,9 @@ class CDB_ATOM_STORE {
   static void reserve_links();
   // Makes the links of the first terms numbers usable.
   void commit_links_locked(std::size_t terms);
+  static void reserve_oterms();
+  // Makes the places of the first terms output term numbers usable.
+  void commit_oterms_locked(std::size_t terms);
   // The slot of an id handed out so far, with its state word; null for other ids.
   CDB_ATOM_NODE* slot_of(std::uint32_t id, std::uint32_t* state) const;
   ATOM_CHUNK* make_chunk_locked(std::uint32_t id);
@@ -214,9 +219,9 @@ class CDB_ATOM_STORE {
     term->set_flag(CDB_ATOM_ITERM::FLAG_RARE, false);
   }
   void drop_side_entries(CDB_ATOM_OTERM* term) {
-    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->m_id, nullptr);
-    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAME_ID) set_oterm_name_id(term->m_id, 0);
-    if (term->m_flags & CDB_ATOM_OTERM::FLAG_USAGE) set_oterm_usage(term->m_id, 0, false);
+    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->get_id(), nullptr);
+    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAME_ID) set_oterm_name_id(term->get_id(), 0);
+    if (term->m_flags & CDB_ATOM_OTERM::FLAG_USAGE) set_oterm_usage(term->get_id(), 0, false);
     term->set_flag(CDB_ATOM_OTERM::FLAG_NAMED | CDB_ATOM_OTERM::FLAG_NAME_ID | CDB_ATOM_OTERM::FLAG_USAGE, false);
   }
   // Store memory, never given back (the store lives as long as the process).
@@ -228,12 +233,11 @@ class CDB_ATOM_STORE {
   // Makes `bytes` of room to be taken next, backed ahead of the caller.
   void make_room_locked(std::size_t bytes);
   template <class TERM>
-  TERM* make_terms_locked();
+  TERM* make_terms_locked(std::uint32_t chunk);
   // A term's number from its side's free list, else one never handed out, making a
   // chunk when the last is full.
   template <class TERM>
-  std::uint32_t take_term_locked(std::uint32_t& free, std::atomic<TERM*>* chunks, std::uint32_t& chunk_count,
-                                 unsigned& used);
+  std::uint32_t take_term_locked(std::uint32_t& free, std::uint32_t& chunk_count, unsigned& used);
   // A slot array run of `words` words (none for 0), and its release.
   std::uint32_t* alloc_slots_locked(std::uint32_t words);
   void free_slots_locked(std::uint32_t* run, std::uint32_t words);
@@ -279,17 +283,20 @@ class CDB_ATOM_STORE {
   // Term numbers as calls of take_term_locked would give them: the first of a row, or 0
   // with each in `numbers`.
   template <class TERM>
-  std::uint32_t take_terms_locked(std::uint32_t& free, std::atomic<TERM*>* chunks, std::uint32_t& chunk_count,
-                                  unsigned& used, std::span<std::uint32_t> numbers);
+  std::uint32_t take_terms_locked(std::uint32_t& free, std::uint32_t& chunk_count, unsigned& used,
+                                  std::span<std::uint32_t> numbers);
+  template <class TERM>
+  static TERM* term_at(std::uint32_t number) {
+    if constexpr (std::is_same_v<TERM, CDB_ATOM_ITERM>) return CDB_ATOM_TERMS::iterm(number);
+    else return CDB_ATOM_TERMS::oterm(number);
+  }
   // A new atom's terms of one side, at the places (inputs, then outputs) with the numbers
   // take_terms_locked gave.
   template <class TERM>
   static void write_fresh_terms(CDB_ATOM_NODE const* atom, std::span<CDB_ATOM_TERM_PLACE const> terms,
                                 std::uint32_t const* places, std::uint32_t first, std::uint32_t* numbers,
                                 TERM** made);
-  // A term's number in its fields, and the place of the term of a number.
-  static void set_number(CDB_ATOM_ITERM& term, std::uint32_t number);
-  static void set_number(CDB_ATOM_OTERM& term, std::uint32_t number);
+  // The place of the term of a number.
   static CDB_ATOM_ITERM* term_place(CDB_ATOM_ITERM const&, std::uint32_t number);
   static CDB_ATOM_OTERM* term_place(CDB_ATOM_OTERM const&, std::uint32_t number);
   // The slot given, or found in the side's port map.
@@ -326,6 +333,7 @@ class CDB_ATOM_STORE {
 
   static constexpr unsigned ATOM_CHUNK_SIZE = CDB_ATOM_NODE::CHUNK_SIZE;
   static constexpr unsigned TERM_CHUNK_SIZE = CDB_ATOM_TERMS::CHUNK_SIZE;
+  static constexpr std::size_t OTERM_RANGE = sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE * CDB_ATOM_TERMS::OTERM_CHUNKS;
   static constexpr unsigned WORD_CLASSES = 58;  // runs of 1 to 2^31 words (see word_class)
   static constexpr std::size_t RANGE_WORDS = std::size_t{1} << 32;  // what a 32-bit number reaches
 
@@ -345,6 +353,7 @@ class CDB_ATOM_STORE {
   std::uint32_t m_iterm_chunks = 0;  // chunks of TERM_CHUNK_SIZE terms made
   std::size_t m_links_committed = 0;  // bytes of the link range made usable
   std::uint32_t m_oterm_chunks = 0;
+  std::size_t m_oterms_committed = 0;  // bytes of the output term range made usable
   std::uint32_t m_free_iterms = 0;
   std::uint32_t m_free_oterms = 0;
   unsigned m_iterms_used_in_chunk = TERM_CHUNK_SIZE;

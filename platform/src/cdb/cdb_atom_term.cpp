@@ -123,13 +123,13 @@ void CDB_ATOM_OTERM::set_port_type(DB_OUTPUT_PORT_TYPE port) {
 }
 
 DB_OUTPUT_PORT_TYPE CDB_ATOM_OTERM::own_usage() const {
-  return static_cast<DB_OUTPUT_PORT_TYPE>(CDB_ATOM_STORE::instance().oterm_usage(m_id));
+  return static_cast<DB_OUTPUT_PORT_TYPE>(CDB_ATOM_STORE::instance().oterm_usage(get_id()));
 }
 
 void CDB_ATOM_OTERM::set_usage_as(DB_OUTPUT_PORT_TYPE port) {
   bool const own = port != m_port_type;
   if (!own && !(m_flags & FLAG_USAGE)) return;
-  CDB_ATOM_STORE::instance().set_oterm_usage(m_id, own ? static_cast<std::uint16_t>(port) : 0, own);
+  CDB_ATOM_STORE::instance().set_oterm_usage(get_id(), own ? static_cast<std::uint16_t>(port) : 0, own);
   set_flag(FLAG_USAGE, own);
 }
 
@@ -139,7 +139,7 @@ void CDB_ATOM_OTERM::set_port_index(unsigned short index) {
 }
 
 void CDB_ATOM_OTERM::delete_fanout(CDB_ATOM_ITERM* iterm, int connect_state) {
-  if (!iterm || iterm->m_source != m_id) KINTERNAL_ERROR("iterm && iterm->get_source() == this");
+  if (!iterm || iterm->m_source != get_id()) KINTERNAL_ERROR("iterm && iterm->get_source() == this");
   iterm->disconnect_from_source(connect_state);
 }
 
@@ -224,7 +224,7 @@ CDB_ATOM_ITERM* CDB_ATOM_OTERM::get_only_fanout_or_die(CDB_TRAVERSE mode) const 
 
 void CDB_ATOM_OTERM::insert_fanout(CDB_ATOM_ITERM* iterm) {
   KASSERT(iterm != nullptr);
-  if (iterm->m_source == m_id) KINTERNAL_ERROR("The input term is already a fan-out of this output term");
+  if (iterm->m_source == get_id()) KINTERNAL_ERROR("The input term is already a fan-out of this output term");
   iterm->disconnect_from_source();
   append(*iterm, iterm->number());
   CDB_ATOM_NETLIST::count_link(get_atom()->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), 1);
@@ -254,19 +254,19 @@ void CDB_ATOM_OTERM::disconnect_all_fanouts() {
   while (m_first) unlink(get_first_raw_fanout(), m_first);
 }
 
-HDB_INSTANCE_NAME* CDB_ATOM_OTERM::named_instance() const { return CDB_ATOM_STORE::instance().oterm_name(m_id); }
+HDB_INSTANCE_NAME* CDB_ATOM_OTERM::named_instance() const { return CDB_ATOM_STORE::instance().oterm_name(get_id()); }
 
 void CDB_ATOM_OTERM::set_instance_name(HDB_INSTANCE_NAME* name) {
   if (!name && !(m_flags & FLAG_NAMED)) return;
-  CDB_ATOM_STORE::instance().set_oterm_name(m_id, name);
+  CDB_ATOM_STORE::instance().set_oterm_name(get_id(), name);
   set_flag(FLAG_NAMED, name != nullptr);
 }
 
-std::uint32_t CDB_ATOM_OTERM::instance_name_id() const { return CDB_ATOM_STORE::instance().oterm_name_id(m_id); }
+std::uint32_t CDB_ATOM_OTERM::instance_name_id() const { return CDB_ATOM_STORE::instance().oterm_name_id(get_id()); }
 
 void CDB_ATOM_OTERM::set_instance_name_id(std::uint32_t id) {
   if (!id && !(m_flags & FLAG_NAME_ID)) return;
-  CDB_ATOM_STORE::instance().set_oterm_name_id(m_id, id);
+  CDB_ATOM_STORE::instance().set_oterm_name_id(get_id(), id);
   set_flag(FLAG_NAME_ID, id != 0);
 }
 
