@@ -70,10 +70,12 @@ std::uint8_t const* group_sizes(std::uint8_t const* sizes, std::uint32_t index) 
 // The sum of the first `count` of a group's sizes.
 std::uint32_t sum_sizes(std::uint8_t const* sizes, std::uint32_t count) {
 #if defined(__SSE2__)
+  // From `16 - count` on: `count` bytes of ones, then zeros.
+  alignas(32) static constexpr std::uint8_t KEEP[2 * GROUP_SLOTS] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   __m128i const line = _mm_loadu_si128(reinterpret_cast<__m128i const*>(sizes));
-  __m128i const first = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(count)),
-                                       _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-  __m128i const sums = _mm_sad_epu8(_mm_and_si128(line, first), _mm_setzero_si128());
+  __m128i const keep = _mm_loadu_si128(reinterpret_cast<__m128i const*>(KEEP + GROUP_SLOTS - count));
+  __m128i const sums = _mm_sad_epu8(_mm_and_si128(line, keep), _mm_setzero_si128());
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
 #else
   std::uint32_t sum = 0;
@@ -213,7 +215,8 @@ inline void CDB_ATOM_ROUTING_STORE::record(std::uint32_t slot, std::uint32_t fir
     std::uint32_t const before = sum_sizes(sizes, at);
     std::uint32_t const had = sizes[at];
     bool const in_place = size == had && (size == 0 || first == base + before);
-    bool const last = size < LONG && sum_sizes(sizes, GROUP) == before + had;
+    // The slot handed out last has no slot after it yet.
+    bool const last = size < LONG && (slot == m_routes || sum_sizes(sizes, GROUP) == before + had);
     if (in_place || (last && (size == 0 || before == 0 || first == base + before))) {
       if (size != 0 && before == 0) base = first;
       set_size(slot, size);
@@ -225,6 +228,14 @@ inline void CDB_ATOM_ROUTING_STORE::record(std::uint32_t slot, std::uint32_t fir
   }
   m_loose_firsts[group_of(slot)][at] = first;
   set_size(slot, size);
+}
+
+inline void CDB_ATOM_ROUTING_STORE::compact_if_sparse() {
+  bool const dead = m_dead_fields > CHUNK_FIELDS && m_dead_fields > m_live_fields;
+  std::size_t const loose = m_loose_firsts.size();
+  bool const loosened = loose > 2 * m_loose_after_repack + CHUNK_FIELDS / GROUP && loose * 2 * GROUP > m_routes;
+  if (dead || loosened) [[unlikely]]
+    repack(m_width);
 }
 
 // A routing that outgrows its room goes to fresh fields, which are zero. An element wider
@@ -270,14 +281,6 @@ void CDB_ATOM_ROUTING_STORE::clear(std::uint32_t slot) {
   record(slot, 0, 0);
   m_free_slots.push_back(slot);
   compact_if_sparse();
-}
-
-void CDB_ATOM_ROUTING_STORE::compact_if_sparse() {
-  bool const dead = m_dead_fields > CHUNK_FIELDS && m_dead_fields > m_live_fields;
-  std::size_t const loose = m_loose_firsts.size();
-  bool const loosened = loose > 2 * m_loose_after_repack + CHUNK_FIELDS / GROUP && loose * 2 * GROUP > m_routes;
-  if (dead || loosened) [[unlikely]]
-    repack(m_width);
 }
 
 // Group by group: the old first fields are read before the group's records change.
