@@ -159,7 +159,7 @@ void CDB_ATOM_ROUTING_STORE::store_group(std::uint32_t group, GROUP_FIRSTS const
   if (fields == 0) return 0;
   if (fields > m_chunk_left) {
     std::size_t const chunks = (std::size_t{fields} + CHUNK_FIELDS - 1) / CHUNK_FIELDS;
-    if (m_chunk_at.size() + chunks >= (std::size_t{1} << (32 - CHUNK_BITS)))  // keeps LOOSE no field
+    if (m_chunk_at.size() + chunks >= (std::size_t{1} << (32 - CHUNK_BITS)))  // fields stay below LOOSE
       KINTERNAL_ERROR("The routing of a netlist has too many elements");
     m_dead_fields += m_chunk_left;  // the tail of the chunk left behind
     std::size_t const chunk_bytes = std::size_t{CHUNK_FIELDS} * m_width / 8;
@@ -230,10 +230,13 @@ inline void CDB_ATOM_ROUTING_STORE::record(std::uint32_t slot, std::uint32_t fir
   set_size(slot, size);
 }
 
+// A repack for loose groups waits for at least that many more than it leaves, so each
+// costs the edits that loosened them little.
 inline void CDB_ATOM_ROUTING_STORE::compact_if_sparse() {
+  constexpr std::size_t FEWEST_LOOSENED = 1024;
   bool const dead = m_dead_fields > CHUNK_FIELDS && m_dead_fields > m_live_fields;
   std::size_t const loose = m_loose_firsts.size();
-  bool const loosened = loose > 2 * m_loose_after_repack + CHUNK_FIELDS / GROUP && loose * 2 * GROUP > m_routes;
+  bool const loosened = loose > 2 * m_loose_after_repack + FEWEST_LOOSENED && loose * 2 * GROUP > m_routes;
   if (dead || loosened) [[unlikely]]
     repack(m_width);
 }
