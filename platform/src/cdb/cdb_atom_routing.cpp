@@ -214,7 +214,7 @@ inline void CDB_ATOM_ROUTING_STORE::record(std::uint32_t slot, std::uint32_t fir
     std::uint8_t const* const sizes = group_sizes(block.sizes.data(), index);
     std::uint32_t const before = sum_sizes(sizes, at);
     std::uint32_t const had = sizes[at];
-    bool const in_place = size == had && (size == 0 || first == base + before);
+    bool const in_place = size == had;  // set keeps a routing of the same size where it was
     // The slot handed out last has no slot after it yet.
     bool const last = size < LONG && (slot == m_routes || sum_sizes(sizes, GROUP) == before + had);
     if (in_place || (last && (size == 0 || before == 0 || first == base + before))) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -229,6 +231,34 @@ TEST(AtomRouting, ReroutingEveryRoutingKeepsEveryRoutingRight) {
   for (std::uint32_t i = 0; i < slots.size(); ++i) store.set(slots[i], counting(5 + i % 3, 2 * i));
   for (std::uint32_t i = 0; i < slots.size(); ++i)
     ASSERT_EQ(store.get(slots[i]).to_vector(), counting(5 + i % 3, 2 * i)) << i;
+}
+
+// Random edits of every kind checked against plain vectors of elements: new routings,
+// replacements smaller, larger, empty, long and wider, clears and slot reuse.
+TEST(AtomRouting, RandomEditsReadBackAsPlainVectors) {
+  std::mt19937 random(7);
+  auto below = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+  CDB_ATOM_ROUTING_STORE store;
+  std::map<std::uint32_t, WORDS> model;  // by slot
+  for (std::uint32_t step = 0; step < 30000; ++step) {
+    std::uint32_t const choice = below(10);
+    if (choice < 2 && !model.empty()) {
+      auto const victim = std::next(model.begin(), below(static_cast<std::uint32_t>(model.size())));
+      store.clear(victim->first);
+      model.erase(victim);
+      continue;
+    }
+    std::uint32_t const size = below(50) == 0 ? 250 + below(20) : below(9);
+    std::uint32_t const top = below(100) == 0 ? 1u << (10 + below(20)) : 1000;
+    WORDS elements(size);
+    for (std::uint32_t& element : elements) element = below(top);
+    std::uint32_t slot = 0;
+    if (choice < 6 && !model.empty()) slot = std::next(model.begin(), below(static_cast<std::uint32_t>(model.size())))->first;
+    slot = store.set(slot, elements);
+    model[slot] = elements;
+    if (step % 1000 == 999)
+      for (auto const& [kept, words] : model) ASSERT_EQ(store.get(kept).to_vector(), words) << step << " " << kept;
+  }
 }
 
 }  // namespace
