@@ -6,6 +6,7 @@
 // allocation of their own. Elements are packed in fields of the store's width, the bits
 // of its largest element so far: a larger one widens every field once. A routing view
 // stays valid until the routing of that netlist changes.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -93,17 +94,36 @@ class CDB_ATOM_ROUTING_STORE {
   // with millions of routings holds hardly more records than it has routings.
   static constexpr unsigned BLOCK_BITS = 12;
   static constexpr std::uint32_t BLOCK_ROUTES = 1u << BLOCK_BITS;
-  // A block's routings: the number of each one's first field and its size, which is also
-  // the room it has (a larger routing moves, a smaller one leaves the rest dead). A
-  // size of LONG or more reads LONG here and is held in m_long_sizes.
+  // A routing's record is its size, which is also the room it has (a larger routing
+  // moves, a smaller one leaves the rest dead). A size of LONG or more reads LONG here
+  // and is held in m_long_sizes. Records go in groups of GROUP slots. A packed group's
+  // routings lie end to end from its base, the field of its first one: a routing's first
+  // field is the base plus the sizes before it, so a load's routings, stored in slot
+  // order, cost a byte and a quarter each. A routing that moves or leaves room behind
+  // under a later one makes its group loose: the first fields of its slots are then held
+  // in m_loose_firsts, until a repack lays the routings end to end again.
   static constexpr std::uint8_t LONG = UINT8_MAX;
+  static constexpr unsigned GROUP_BITS = 4;
+  static constexpr std::uint32_t GROUP = 1u << GROUP_BITS;
+  static constexpr std::uint32_t LOOSE = UINT32_MAX;  // the base of a loose group
+  using GROUP_FIRSTS = std::array<std::uint32_t, GROUP>;
   struct BLOCK {
-    std::vector<std::uint32_t> firsts;
-    std::vector<std::uint8_t> sizes;
+    std::vector<std::uint32_t> bases;  // by group
+    std::vector<std::uint8_t> sizes;   // by slot, in whole groups
   };
   BLOCK const& block_of(std::uint32_t slot) const { return m_blocks[(slot - 1) >> BLOCK_BITS]; }
   BLOCK& block_of(std::uint32_t slot) { return m_blocks[(slot - 1) >> BLOCK_BITS]; }
   static std::uint32_t index_of(std::uint32_t slot) { return (slot - 1) & (BLOCK_ROUTES - 1); }
+  static std::uint32_t group_of(std::uint32_t slot) { return (slot - 1) >> GROUP_BITS; }
+  // The first field of a routing that has elements.
+  std::uint32_t first_of(std::uint32_t slot) const;
+  // The first fields of the group's routings (0 for those without elements).
+  GROUP_FIRSTS firsts_of_group(std::uint32_t group) const;
+  // Keeps the group packed when the routings' first fields allow it, else loose.
+  void store_group(std::uint32_t group, GROUP_FIRSTS const& firsts);
+  // True when the slot's routing may take that first field and size in its packed group.
+  bool fits_packed(std::uint32_t slot, std::uint32_t first, std::uint32_t size) const;
+  void set_size(std::uint32_t slot, std::uint32_t size);
   std::uint32_t size_of(std::uint32_t slot) const;
   std::uint32_t long_size(std::uint32_t slot) const;
   // The bytes of a field's chunk, and its index there.
@@ -124,15 +144,16 @@ class CDB_ATOM_ROUTING_STORE {
       if (element > m_field_max) return true;
     return false;
   }
-  // Repacks once most stored fields are dead.
-  void compact_if_sparse() {
-    if (m_dead_fields > CHUNK_FIELDS && m_dead_fields > m_live_fields) repack(m_width);
-  }
+  // Repacks once most stored fields are dead, or most groups have turned loose since
+  // the last repack.
+  void compact_if_sparse();
 
   std::vector<BLOCK> m_blocks;  // by (slot - 1) / BLOCK_ROUTES
   std::uint32_t m_routes = 0;   // slots handed out
   std::vector<std::uint32_t> m_free_slots;
   std::unordered_map<std::uint32_t, std::uint32_t> m_long_sizes;  // by slot
+  std::unordered_map<std::uint32_t, GROUP_FIRSTS> m_loose_firsts;  // by group
+  std::size_t m_loose_after_repack = 0;  // the groups a repack left loose
   unsigned m_width = 1;
   std::uint32_t m_field_max = 1;  // the largest element a field holds
   std::vector<std::unique_ptr<unsigned char[]>> m_chunks;

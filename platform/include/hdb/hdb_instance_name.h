@@ -225,30 +225,32 @@ class HDB_NAME_TABLE {
   static constexpr std::size_t NAMES_PER_PAGE = (PAGE_BYTES - sizeof(PAGE_HEADER)) / sizeof(HDB_INSTANCE_NAME);
   static PAGE_HEADER const& page_of(HDB_INSTANCE_NAME const* name);
   // Children by (parent, short name) in buckets of one cache line, each with up to
-  // BUCKET_SLOTS ids, filled in order, and a byte of each entry's key (its tag), so a
+  // BUCKET_SLOTS entries, filled in order. An entry is a child's id in the low bits and
+  // the low bits of its key (its tag) in the bits above those the table's ids need, so a
   // probe reads one line and touches a name only when its tag matches. A key is the
   // short name's hash mixed with the parent id; scaled to the bucket count it gives the
   // home bucket. An entry goes in its home bucket or, when that is full, the next one
   // not full, marking each full bucket it passes: a search ends at a bucket no entry
   // passed.
-  static constexpr unsigned BUCKET_SLOTS = 12;
+  static constexpr unsigned BUCKET_SLOTS = 15;
   struct alignas(64) CHILD_BUCKET {
-    std::uint8_t tags[BUCKET_SLOTS];
+    std::uint32_t entries[BUCKET_SLOTS];
     std::uint8_t count;
     std::uint8_t passed;  // 1 when an entry went on past the bucket
     std::uint16_t unused;
-    std::uint32_t ids[BUCKET_SLOTS];
   };
   static_assert(sizeof(CHILD_BUCKET) == 64);
-  // Where a search ended: the entry found, or null and the bucket it stopped at.
+  // Where a search ended: the id found (0 for none) and the bucket it stopped at.
   struct CHILD_PLACE {
-    std::uint32_t* id;
+    std::uint32_t id;
     std::size_t bucket;
   };
   static std::uint32_t child_key(std::uint32_t parent, std::uint64_t short_name_hash);
   // The most entries, in eighths of the slots: searches then rarely leave the home bucket.
   static constexpr std::size_t CHILD_LOAD_EIGHTHS = 7;
   std::size_t home_bucket(std::uint32_t key) const { return (std::uint64_t{key} * m_bucket_count) >> 32; }
+  // The key's tag, in the bits of an entry above the ids'.
+  std::uint32_t tag_of(std::uint32_t key) const { return static_cast<std::uint32_t>(std::uint64_t{key} << m_id_bits); }
   std::size_t next_bucket(std::size_t bucket) const { return bucket + 1 == m_bucket_count ? 0 : bucket + 1; }
   // Zeroed buckets, each on a cache line of its own.
   static CHILD_BUCKET* allocate_buckets(std::size_t count);
@@ -274,8 +276,8 @@ class HDB_NAME_TABLE {
   HDB_INSTANCE_NAME* place_name(std::uint32_t parent, std::string_view short_name);
   void open_page();
   void add_slab(std::size_t pages);
-  // Texts live in blocks of TEXT_BLOCK bytes (a longer text in a block of its own); a
-  // handle is the block's index above TEXT_OFFSET_BITS bits of offset.
+  // Texts live in blocks of TEXT_BLOCK bytes (the first ones smaller; a longer text in a
+  // block of its own); a handle is the block's index above TEXT_OFFSET_BITS bits of offset.
   static constexpr unsigned TEXT_OFFSET_BITS = 16;
   static constexpr std::size_t TEXT_BLOCK = std::size_t{1} << TEXT_OFFSET_BITS;
   void open_text_block(std::size_t need);
@@ -295,6 +297,8 @@ class HDB_NAME_TABLE {
   std::size_t m_bucket_count = 0;
   std::size_t m_child_entries = 0;  // children and parents' last children
   std::size_t m_child_limit = 0;    // the entries the table takes before it grows
+  unsigned m_id_bits = 32;          // the bits of an entry an id takes, the tag the rest
+  std::uint32_t m_tag_mask = 0;     // the bits of an entry its tag takes
   std::vector<std::unique_ptr<char[]>> m_text_blocks;
   char* m_text_next = nullptr;  // the next text's room in the last block
   char* m_text_end = nullptr;

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "msg/msg_internal_error.h"
 
@@ -54,6 +59,31 @@ void clear_fields(unsigned char* bytes, std::uint64_t index, unsigned width, std
   }
 }
 
+// Routing records go in groups of 16 slots.
+constexpr std::uint32_t GROUP_SLOTS = 16;
+
+// The sizes of the group of the slot at `index` of a block's sizes.
+std::uint8_t const* group_sizes(std::uint8_t const* sizes, std::uint32_t index) {
+  return sizes + (index & ~(GROUP_SLOTS - 1));
+}
+
+// The sum of the first `count` of a group's sizes.
+std::uint32_t sum_sizes(std::uint8_t const* sizes, std::uint32_t count) {
+#if defined(__SSE2__)
+  // From `16 - count` on: `count` bytes of ones, then zeros.
+  alignas(32) static constexpr std::uint8_t KEEP[2 * GROUP_SLOTS] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  __m128i const line = _mm_loadu_si128(reinterpret_cast<__m128i const*>(sizes));
+  __m128i const keep = _mm_loadu_si128(reinterpret_cast<__m128i const*>(KEEP + GROUP_SLOTS - count));
+  __m128i const sums = _mm_sad_epu8(_mm_and_si128(line, keep), _mm_setzero_si128());
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+#else
+  std::uint32_t sum = 0;
+  for (std::uint32_t i = 0; i < count; ++i) sum += sizes[i];
+  return sum;
+#endif
+}
+
 // The bits of the largest element, one at least.
 unsigned width_for(std::span<std::uint32_t const> elements) {
   std::uint32_t any = 0;
@@ -74,12 +104,52 @@ std::uint32_t CDB_ATOM_ROUTING_STORE::long_size(std::uint32_t slot) const {
   return found->second;
 }
 
+inline std::uint32_t CDB_ATOM_ROUTING_STORE::first_of(std::uint32_t slot) const {
+  static_assert(GROUP == GROUP_SLOTS);
+  BLOCK const& block = block_of(slot);
+  std::uint32_t const index = index_of(slot);
+  std::uint32_t const base = block.bases[index >> GROUP_BITS];
+  if (base == LOOSE) [[unlikely]]
+    return m_loose_firsts.find(group_of(slot))->second[index % GROUP];
+  return base + sum_sizes(group_sizes(block.sizes.data(), index), index % GROUP);
+}
+
 CDB_ATOM_ROUTING CDB_ATOM_ROUTING_STORE::get(std::uint32_t slot) const {
   if (slot == 0) return {};
   std::uint32_t const size = size_of(slot);
   if (size == 0) return {g_no_elements, 0, 0, m_width};
-  std::uint32_t const first = block_of(slot).firsts[index_of(slot)];
+  std::uint32_t const first = first_of(slot);
   return {chunk_of(first), index_in_chunk(first), size, m_width};
+}
+
+CDB_ATOM_ROUTING_STORE::GROUP_FIRSTS CDB_ATOM_ROUTING_STORE::firsts_of_group(std::uint32_t group) const {
+  GROUP_FIRSTS firsts{};
+  for (std::uint32_t at = 0, slot = group * GROUP + 1; at < GROUP && slot <= m_routes; ++at, ++slot)
+    if (size_of(slot) != 0) firsts[at] = first_of(slot);
+  return firsts;
+}
+
+void CDB_ATOM_ROUTING_STORE::store_group(std::uint32_t group, GROUP_FIRSTS const& firsts) {
+  std::uint32_t const slot = group * GROUP + 1;
+  BLOCK& block = block_of(slot);
+  std::uint8_t const* const sizes = group_sizes(block.sizes.data(), index_of(slot));
+  std::optional<std::uint32_t> base;
+  std::uint32_t end = 0;
+  bool packed = true;
+  for (std::uint32_t at = 0; at < GROUP && packed; ++at) {
+    if (sizes[at] == 0) continue;
+    if (!base) base = end = firsts[at];
+    packed = sizes[at] != LONG && firsts[at] == end;
+    end += sizes[at];
+  }
+  std::uint32_t& group_base = block.bases[index_of(slot) >> GROUP_BITS];
+  if (packed) {
+    group_base = base.value_or(0);
+    m_loose_firsts.erase(group);
+  } else {
+    group_base = LOOSE;
+    m_loose_firsts[group] = firsts;
+  }
 }
 
 // Inline, as is new_slot: set binds them in this file rather than through the shared
@@ -89,7 +159,7 @@ CDB_ATOM_ROUTING CDB_ATOM_ROUTING_STORE::get(std::uint32_t slot) const {
   if (fields == 0) return 0;
   if (fields > m_chunk_left) {
     std::size_t const chunks = (std::size_t{fields} + CHUNK_FIELDS - 1) / CHUNK_FIELDS;
-    if (m_chunk_at.size() + chunks > (std::size_t{1} << (32 - CHUNK_BITS)))
+    if (m_chunk_at.size() + chunks >= (std::size_t{1} << (32 - CHUNK_BITS)))  // fields stay below LOOSE
       KINTERNAL_ERROR("The routing of a netlist has too many elements");
     m_dead_fields += m_chunk_left;  // the tail of the chunk left behind
     std::size_t const chunk_bytes = std::size_t{CHUNK_FIELDS} * m_width / 8;
@@ -113,22 +183,62 @@ inline std::uint32_t CDB_ATOM_ROUTING_STORE::new_slot() {
   if (m_routes == UINT32_MAX) KINTERNAL_ERROR("The routing of a netlist has too many routed terms");
   if (m_routes % BLOCK_ROUTES == 0) {
     m_blocks.emplace_back();
-    if (m_routes > 0) m_blocks.back().firsts.reserve(BLOCK_ROUTES), m_blocks.back().sizes.reserve(BLOCK_ROUTES);
+    if (m_routes > 0) m_blocks.back().bases.reserve(BLOCK_ROUTES / GROUP), m_blocks.back().sizes.reserve(BLOCK_ROUTES);
   }
-  m_blocks.back().firsts.push_back(0);
-  m_blocks.back().sizes.push_back(0);
+  if (m_routes % GROUP == 0) {
+    BLOCK& block = m_blocks.back();
+    block.bases.push_back(0);
+    block.sizes.resize(block.sizes.size() + GROUP);
+  }
   return ++m_routes;
 }
 
+inline void CDB_ATOM_ROUTING_STORE::set_size(std::uint32_t slot, std::uint32_t size) {
+  std::uint8_t& byte = block_of(slot).sizes[index_of(slot)];
+  if (size >= LONG) [[unlikely]]
+    m_long_sizes[slot] = size;
+  else if (byte == LONG) [[unlikely]]
+    m_long_sizes.erase(slot);
+  byte = static_cast<std::uint8_t>(std::min<std::uint32_t>(size, LONG));
+}
+
+// A packed group keeps a routing that stays where it was at the same size, or one that
+// starts where the routings before it end (the group's first one starts anywhere) and
+// has none with elements after it.
 inline void CDB_ATOM_ROUTING_STORE::record(std::uint32_t slot, std::uint32_t first, std::uint32_t size) {
   BLOCK& block = block_of(slot);
   std::uint32_t const index = index_of(slot);
-  if (size >= LONG) [[unlikely]]
-    m_long_sizes[slot] = size;
-  else if (block.sizes[index] == LONG) [[unlikely]]
-    m_long_sizes.erase(slot);
-  block.firsts[index] = first;
-  block.sizes[index] = static_cast<std::uint8_t>(std::min<std::uint32_t>(size, LONG));
+  std::uint32_t const at = index % GROUP;
+  std::uint32_t& base = block.bases[index >> GROUP_BITS];
+  if (base != LOOSE) [[likely]] {
+    std::uint8_t const* const sizes = group_sizes(block.sizes.data(), index);
+    std::uint32_t const before = sum_sizes(sizes, at);
+    std::uint32_t const had = sizes[at];
+    bool const in_place = size == had;  // set keeps a routing of the same size where it was
+    // The slot handed out last has no slot after it yet.
+    bool const last = size < LONG && (slot == m_routes || sum_sizes(sizes, GROUP) == before + had);
+    if (in_place || (last && (size == 0 || before == 0 || first == base + before))) {
+      if (size != 0 && before == 0) base = first;
+      set_size(slot, size);
+      return;
+    }
+    GROUP_FIRSTS const firsts = firsts_of_group(group_of(slot));
+    base = LOOSE;
+    m_loose_firsts[group_of(slot)] = firsts;
+  }
+  m_loose_firsts[group_of(slot)][at] = first;
+  set_size(slot, size);
+}
+
+// A repack for loose groups waits for at least that many more than it leaves, so each
+// costs the edits that loosened them little.
+inline void CDB_ATOM_ROUTING_STORE::compact_if_sparse() {
+  constexpr std::size_t FEWEST_LOOSENED = 1024;
+  bool const dead = m_dead_fields > CHUNK_FIELDS && m_dead_fields > m_live_fields;
+  std::size_t const loose = m_loose_firsts.size();
+  bool const loosened = loose > 2 * m_loose_after_repack + FEWEST_LOOSENED && loose * 2 * GROUP > m_routes;
+  if (dead || loosened) [[unlikely]]
+    repack(m_width);
 }
 
 // A routing that outgrows its room goes to fresh fields, which are zero. An element wider
@@ -149,7 +259,7 @@ std::uint32_t CDB_ATOM_ROUTING_STORE::set(std::uint32_t slot, std::span<std::uin
   } else {
     if (wider_than_fields(elements)) [[unlikely]]
       return set_wider(slot, elements);
-    std::uint32_t const first = block_of(slot).firsts[index_of(slot)];
+    std::uint32_t const first = needs > 0 ? first_of(slot) : 0;
     m_dead_fields += had - needs;
     m_live_fields -= had - needs;
     if (needs > 0) {
@@ -176,6 +286,7 @@ void CDB_ATOM_ROUTING_STORE::clear(std::uint32_t slot) {
   compact_if_sparse();
 }
 
+// Group by group: the old first fields are read before the group's records change.
 void CDB_ATOM_ROUTING_STORE::repack(unsigned width) {
   std::vector<std::unique_ptr<unsigned char[]>> const old_chunks = std::move(m_chunks);
   std::vector<unsigned char*> const old_at = std::move(m_chunk_at);
@@ -186,17 +297,22 @@ void CDB_ATOM_ROUTING_STORE::repack(unsigned width) {
   m_chunk_left = 0;
   m_dead_fields = m_live_fields = 0;
   std::vector<std::uint32_t> elements;
-  for (std::uint32_t slot = 1; slot <= m_routes; ++slot) {
-    std::uint32_t const size = size_of(slot);
-    if (size == 0) continue;
-    std::uint32_t const first = block_of(slot).firsts[index_of(slot)];
-    unsigned char const* const from = old_at[first >> CHUNK_BITS];
-    elements.resize(size);
-    for (std::uint32_t i = 0; i < size; ++i)
-      elements[i] = CDB_ATOM_ROUTING::field(from, std::uint64_t{index_in_chunk(first)} + i, old_width);
-    std::uint32_t const moved = take(size);
-    record(slot, moved, size);
-    or_fields(chunk_of(moved), index_in_chunk(moved), width, elements);
-    m_live_fields += size;
+  for (std::uint32_t group = 0; group * GROUP < m_routes; ++group) {
+    GROUP_FIRSTS const old_firsts = firsts_of_group(group);
+    GROUP_FIRSTS moved{};
+    for (std::uint32_t at = 0, slot = group * GROUP + 1; at < GROUP && slot <= m_routes; ++at, ++slot) {
+      std::uint32_t const size = size_of(slot);
+      if (size == 0) continue;
+      std::uint32_t const first = old_firsts[at];
+      unsigned char const* const from = old_at[first >> CHUNK_BITS];
+      elements.resize(size);
+      for (std::uint32_t i = 0; i < size; ++i)
+        elements[i] = CDB_ATOM_ROUTING::field(from, std::uint64_t{index_in_chunk(first)} + i, old_width);
+      moved[at] = take(size);
+      or_fields(chunk_of(moved[at]), index_in_chunk(moved[at]), width, elements);
+      m_live_fields += size;
+    }
+    store_group(group, moved);
   }
+  m_loose_after_repack = m_loose_firsts.size();
 }

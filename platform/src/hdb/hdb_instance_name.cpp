@@ -317,10 +317,13 @@ inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::place_name(std::uint32_t parent, std::
 }
 
 // A text longer than a block fills a block of its own, so every text starts within an
-// offset's reach.
+// offset's reach. The first blocks are smaller, doubling up to TEXT_BLOCK, so a table of
+// a few names holds little.
 void HDB_NAME_TABLE::open_text_block(std::size_t need) {
+  constexpr unsigned FIRST_BLOCK_BITS = 12;
   KASSERT(m_text_blocks.size() < (std::size_t{1} << (32 - TEXT_OFFSET_BITS)));
-  std::size_t const size = std::max(TEXT_BLOCK, need);
+  std::size_t const doubling = std::size_t{1} << std::min<std::size_t>(FIRST_BLOCK_BITS + m_text_blocks.size(), TEXT_OFFSET_BITS);
+  std::size_t const size = std::max(doubling, need);
   m_text_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
   m_text_next = m_text_blocks.back().get();
   m_text_end = m_text_next + size;
@@ -344,16 +347,24 @@ inline std::uint32_t HDB_NAME_TABLE::child_key(std::uint32_t parent, std::uint64
 
 namespace {
 
-// Bit i set when tags[i] is the tag, for the first `count` of the 16 bytes at `tags`.
-unsigned matching_tags(std::uint8_t const* tags, unsigned count, std::uint8_t tag) {
+// Bit i set when entry i of the first `count` holds the tag (the entry's bits under
+// `tag_mask`).
+unsigned matching_tags(std::uint32_t const* entries, unsigned count, std::uint32_t tag, std::uint32_t tag_mask) {
 #if defined(__SSE2__)
-  __m128i const line = _mm_load_si128(reinterpret_cast<__m128i const*>(tags));
-  auto const equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(line, _mm_set1_epi8(static_cast<char>(tag)))));
+  __m128i const want = _mm_set1_epi32(static_cast<int>(tag));
+  __m128i const mask = _mm_set1_epi32(static_cast<int>(tag_mask));
+  auto const equal = [&](int quarter) {
+    __m128i const words = _mm_load_si128(reinterpret_cast<__m128i const*>(entries) + quarter);
+    return _mm_cmpeq_epi32(_mm_and_si128(words, mask), want);
+  };
+  __m128i const low = _mm_packs_epi32(equal(0), equal(1));
+  __m128i const high = _mm_packs_epi32(equal(2), equal(3));
+  auto const matches = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
 #else
-  unsigned equal = 0;
-  for (unsigned i = 0; i < count; ++i) equal |= unsigned{tags[i] == tag} << i;
+  unsigned matches = 0;
+  for (unsigned i = 0; i < count; ++i) matches |= unsigned{(entries[i] & tag_mask) == tag} << i;
 #endif
-  return equal & ((1u << count) - 1);
+  return matches & ((1u << count) - 1);
 }
 
 // A block the large allocator rounds up to huge pages is aligned to them.
@@ -390,22 +401,21 @@ void HDB_NAME_TABLE::free_buckets(CHILD_BUCKET* buckets, std::size_t count) {
 // accepts, or the first bucket no entry passed.
 template <class MATCH>
 inline HDB_NAME_TABLE::CHILD_PLACE HDB_NAME_TABLE::find_entry(std::uint32_t key, MATCH const& match) const {
-  auto const tag = static_cast<std::uint8_t>(key);
+  std::uint32_t const tag = tag_of(key);
   for (std::size_t b = home_bucket(key);; b = next_bucket(b)) {
-    CHILD_BUCKET& bucket = m_children[b];
-    for (unsigned found = matching_tags(bucket.tags, bucket.count, tag); found; found &= found - 1) {
-      std::uint32_t* id = &bucket.ids[std::countr_zero(found)];
-      if (match(*id)) return CHILD_PLACE{id, b};
+    CHILD_BUCKET const& bucket = m_children[b];
+    for (unsigned found = matching_tags(bucket.entries, bucket.count, tag, m_tag_mask); found; found &= found - 1) {
+      std::uint32_t const id = bucket.entries[std::countr_zero(found)] & ~m_tag_mask;
+      if (match(id)) return CHILD_PLACE{id, b};
     }
-    if (!bucket.passed) return CHILD_PLACE{nullptr, b};
+    if (!bucket.passed) return CHILD_PLACE{0, b};
   }
 }
 
 inline void HDB_NAME_TABLE::add_entry(std::size_t bucket, std::uint32_t key, std::uint32_t id) {
   for (; m_children[bucket].count == BUCKET_SLOTS; bucket = next_bucket(bucket)) m_children[bucket].passed = 1;
   CHILD_BUCKET& room = m_children[bucket];
-  room.tags[room.count] = static_cast<std::uint8_t>(key);
-  room.ids[room.count++] = id;
+  room.entries[room.count++] = tag_of(key) | id;
   ++m_child_entries;
 }
 
@@ -443,7 +453,7 @@ void HDB_NAME_TABLE::set_flags_of(std::uint32_t id, std::uint32_t flags) {
 }
 
 // Room for `count` entries, and for more when the block's huge pages have it. Tags hold
-// a byte of a key alone, so keys are made again: every name but the root is a child,
+// some bits of a key alone, so keys are made again: every name but the root is a child,
 // its key made from its record and text read in id order.
 void HDB_NAME_TABLE::grow_children(std::size_t count) {
   std::size_t const slots = count * 8 / CHILD_LOAD_EIGHTHS + 1;
@@ -456,6 +466,10 @@ void HDB_NAME_TABLE::grow_children(std::size_t count) {
   m_bucket_count = size;
   m_child_limit = size * BUCKET_SLOTS * CHILD_LOAD_EIGHTHS / 8;
   m_child_entries = 0;
+  // Every id the table takes before it grows again: those of the names but the root,
+  // each an entry, and the next one.
+  m_id_bits = static_cast<unsigned>(std::bit_width(m_child_limit + 2));
+  m_tag_mask = static_cast<std::uint32_t>(~std::uint64_t{0} << m_id_bits);
   // A batch's keys are made and their buckets asked for before any is filled, so the
   // buckets' cache misses overlap.
   constexpr std::uint32_t BATCH = 32;
@@ -485,7 +499,7 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
   std::uint32_t const parent_id = parent->get_id();
   std::uint32_t const key = child_key(parent_id, short_name_hash);
   CHILD_PLACE const place = find_child_entry(parent_id, short_name, key);
-  if (place.id) return name_at(*place.id);
+  if (place.id) return name_at(place.id);
   std::uint32_t const id = m_size;
   HDB_INSTANCE_NAME* name = place_name(parent_id, short_name);
   add_entry(place.bucket, key, id);
@@ -497,8 +511,8 @@ HDB_INSTANCE_NAME* HDB_NAME_TABLE::create(HDB_INSTANCE_NAME* parent, std::string
 HDB_INSTANCE_NAME* HDB_NAME_TABLE::find(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {
   if (!parent) return nullptr;
   std::uint32_t const parent_id = parent->get_id();
-  std::uint32_t const* id = find_child_entry(parent_id, short_name, child_key(parent_id, hash_text(short_name))).id;
-  return id ? name_at(*id) : nullptr;
+  std::uint32_t const id = find_child_entry(parent_id, short_name, child_key(parent_id, hash_text(short_name))).id;
+  return id ? name_at(id) : nullptr;
 }
 
 void HDB_NAME_TABLE::prefetch_child(HDB_INSTANCE_NAME const* parent, std::string_view short_name) const {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -157,6 +159,106 @@ TEST(AtomRouting, ManyShortRoutingsTakeLittleMoreThanTheirElements) {
     ASSERT_EQ(store.get(slots[i]).to_vector(), counting(1 + i % 13, i)) << i;
   }
   EXPECT_LT(store.fields_held(), live + live / 100 + 16384);
+}
+
+// Routings stored in slot order lie end to end; each edit below, in the middle of such a
+// run, at its ends or across it, keeps every routing right, before and after the
+// compaction that lays them end to end again.
+TEST(AtomRouting, EditsAmongRoutingsStoredInOrderKeepEveryRoutingRight) {
+  struct EDIT {
+    std::uint32_t index;  // of the routing, in the order stored; past them a new one
+    std::uint32_t size;   // its new size; UINT32_MAX clears it
+  };
+  struct CASE {
+    char const* what;
+    std::vector<EDIT> edits;
+  };
+  constexpr std::uint32_t CLEAR = UINT32_MAX;
+  std::vector<CASE> const cases{
+      {"grown, first of its run", {{0, 9}}},
+      {"grown, in the middle", {{7, 12}}},
+      {"shrunk, in the middle", {{7, 1}}},
+      {"shrunk, then grown into its room", {{7, 1}, {7, 3}}},
+      {"emptied, then given elements", {{5, 0}, {5, 4}}},
+      {"the same size again", {{9, 3}}},
+      {"the last one grown and shrunk", {{39, 8}, {39, 2}}},
+      {"long, in the middle", {{20, 300}}},
+      {"long, then short again", {{20, 300}, {20, 2}}},
+      {"cleared and its slot reused", {{3, CLEAR}, {40, 5}}},
+      {"every one grown", {}},
+  };
+  for (CASE const& c : cases) {
+    CDB_ATOM_ROUTING_STORE store;
+    std::vector<std::uint32_t> slots;
+    std::vector<WORDS> expected;
+    for (std::uint32_t i = 0; i < 40; ++i) {
+      expected.push_back(counting(1 + i % 5, 100 * i));
+      slots.push_back(store.set(0, expected.back()));
+    }
+    std::vector<EDIT> edits = c.edits;
+    if (edits.empty())
+      for (std::uint32_t i = 0; i < 40; ++i) edits.push_back({i, 6 + i % 3});
+    for (EDIT const& edit : edits) {
+      if (edit.size == CLEAR) {
+        store.clear(slots[edit.index]);
+        expected[edit.index].clear();
+        continue;
+      }
+      WORDS const elements = counting(edit.size, 7 * edit.index + edit.size);
+      if (edit.index < slots.size()) {
+        store.set(slots[edit.index], elements);
+        expected[edit.index] = elements;
+      } else {  // a new routing, in the slot freed last
+        std::uint32_t const slot = store.set(0, elements);
+        expected[std::find(slots.begin(), slots.end(), slot) - slots.begin()] = elements;
+      }
+    }
+    for (std::size_t i = 0; i < slots.size(); ++i)
+      EXPECT_EQ(store.get(slots[i]).to_vector(), expected[i]) << c.what << " " << i;
+    store.set(slots[1], WORDS{1u << 25});  // widens and so repacks every routing
+    expected[1] = WORDS{1u << 25};
+    for (std::size_t i = 0; i < slots.size(); ++i)
+      EXPECT_EQ(store.get(slots[i]).to_vector(), expected[i]) << c.what << " repacked " << i;
+  }
+}
+
+// A router giving each of a design's routings a longer one, in turn: most runs of
+// routings stored end to end break up on the way, and are laid end to end again.
+TEST(AtomRouting, ReroutingEveryRoutingKeepsEveryRoutingRight) {
+  CDB_ATOM_ROUTING_STORE store;
+  std::vector<std::uint32_t> slots;
+  for (std::uint32_t i = 0; i < 40000; ++i) slots.push_back(store.set(0, counting(1 + i % 4, i)));
+  for (std::uint32_t i = 0; i < slots.size(); ++i) store.set(slots[i], counting(5 + i % 3, 2 * i));
+  for (std::uint32_t i = 0; i < slots.size(); ++i)
+    ASSERT_EQ(store.get(slots[i]).to_vector(), counting(5 + i % 3, 2 * i)) << i;
+}
+
+// Random edits of every kind checked against plain vectors of elements: new routings,
+// replacements smaller, larger, empty, long and wider, clears and slot reuse.
+TEST(AtomRouting, RandomEditsReadBackAsPlainVectors) {
+  std::mt19937 random(7);
+  auto below = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+  CDB_ATOM_ROUTING_STORE store;
+  std::map<std::uint32_t, WORDS> model;  // by slot
+  for (std::uint32_t step = 0; step < 30000; ++step) {
+    std::uint32_t const choice = below(10);
+    if (choice < 2 && !model.empty()) {
+      auto const victim = std::next(model.begin(), below(static_cast<std::uint32_t>(model.size())));
+      store.clear(victim->first);
+      model.erase(victim);
+      continue;
+    }
+    std::uint32_t const size = below(50) == 0 ? 250 + below(20) : below(9);
+    std::uint32_t const top = below(100) == 0 ? 1u << (10 + below(20)) : 1000;
+    WORDS elements(size);
+    for (std::uint32_t& element : elements) element = below(top);
+    std::uint32_t slot = 0;
+    if (choice < 6 && !model.empty()) slot = std::next(model.begin(), below(static_cast<std::uint32_t>(model.size())))->first;
+    slot = store.set(slot, elements);
+    model[slot] = elements;
+    if (step % 1000 == 999)
+      for (auto const& [kept, words] : model) ASSERT_EQ(store.get(kept).to_vector(), words) << step << " " << kept;
+  }
 }
 
 }  // namespace

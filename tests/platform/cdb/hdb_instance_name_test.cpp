@@ -253,6 +253,29 @@ TEST(InstanceName, LookupsHoldAsTheChildIndexFills) {
   EXPECT_EQ(visited, made.size());
 }
 
+// The same short names under many parents, the table growing past several powers of two
+// of names (the child index keeps fewer bits of each key as ids need more): at each
+// such size every name is found under its parent, and names not made are missed.
+TEST(InstanceName, SameShortNamesUnderManyParentsAreFoundAsTheTableGrows) {
+  constexpr std::uint32_t PARENTS = 97;
+  HDB_NAME_TABLE table;
+  std::vector<HDB_INSTANCE_NAME*> parents;
+  for (std::uint32_t p = 0; p < PARENTS; ++p) parents.push_back(table.create_path("p" + std::to_string(p)));
+  std::vector<HDB_INSTANCE_NAME*> made;
+  auto text = [](std::size_t i) { return "s" + std::to_string(i / PARENTS); };
+  for (std::uint32_t bits = 10; bits <= 17; ++bits) {
+    while (table.size() <= (1u << bits)) {
+      std::size_t const i = made.size();
+      made.push_back(parents[i % PARENTS]->create_child(text(i)));
+    }
+    for (std::size_t i = 0; i < made.size(); i += 7) {
+      ASSERT_EQ(parents[i % PARENTS]->find_child(text(i)), made[i]) << bits << " " << i;
+      ASSERT_EQ(table.get_root()->find_child(text(i)), nullptr) << bits << " " << i;
+      ASSERT_EQ(parents[i % PARENTS]->find_child(text(made.size() + PARENTS)), nullptr) << bits << " " << i;
+    }
+  }
+}
+
 TEST(InstanceName, ChildrenMadeDuringAWalkAreVisited) {
   HDB_NAME_TABLE table;
   HDB_INSTANCE_NAME* top = table.create_path("top");
