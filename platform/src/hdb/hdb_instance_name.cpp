@@ -279,6 +279,51 @@ std::uint64_t HDB_NAME_TABLE::hash_text(std::string_view text) {
   return fold_multiply(fold_multiply(a ^ HASH_K1, b ^ seed) ^ HASH_K0, text.size() ^ HASH_K1);
 }
 
+namespace {
+
+// Page numbers given back by tables destroyed, and the next one never taken; the
+// mutex guards both (a leaf: taken once a page of names).
+struct PAGE_NUMBERS {
+  std::mutex mutex;
+  std::vector<std::uint32_t> free;
+  std::uint32_t next = 1;
+};
+
+// Never destroyed: tables may go at any point of the process's exit.
+PAGE_NUMBERS& page_numbers() {
+  static PAGE_NUMBERS& numbers = *new PAGE_NUMBERS;
+  return numbers;
+}
+
+}  // namespace
+
+std::atomic<std::byte*> HDB_NAME_TABLE::s_numbered_pages[std::size_t{1} << (32 - NUMBER_PAGE_BITS)];
+
+std::uint32_t HDB_NAME_TABLE::take_page_number(std::byte* page) {
+  PAGE_NUMBERS& numbers = page_numbers();
+  std::lock_guard lock(numbers.mutex);
+  std::uint32_t number = 0;
+  if (!numbers.free.empty()) {
+    number = numbers.free.back();
+    numbers.free.pop_back();
+  } else {
+    if (numbers.next == std::size(s_numbered_pages)) KINTERNAL_ERROR("Instance names are out of page numbers");
+    number = numbers.next++;
+  }
+  s_numbered_pages[number].store(page, std::memory_order_release);
+  return number;
+}
+
+void HDB_NAME_TABLE::give_back_page_numbers() {
+  PAGE_NUMBERS& numbers = page_numbers();
+  std::lock_guard lock(numbers.mutex);
+  for (std::byte* page : m_pages) {
+    std::uint32_t const number = reinterpret_cast<PAGE_HEADER const*>(page)->number;
+    s_numbered_pages[number].store(nullptr, std::memory_order_relaxed);
+    numbers.free.push_back(number);
+  }
+}
+
 HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name) {
   static_assert(sizeof(PAGE_HEADER) + NAMES_PER_PAGE * sizeof(HDB_INSTANCE_NAME) == PAGE_BYTES);
   place_name(0, root_name);
@@ -287,6 +332,7 @@ HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name) {
 
 HDB_NAME_TABLE::~HDB_NAME_TABLE() {
   free_buckets(m_children, m_bucket_count);
+  give_back_page_numbers();
   for (std::byte* slab : m_slabs) ::operator delete(slab, std::align_val_t{PAGE_BYTES});
 }
 
@@ -299,7 +345,8 @@ void HDB_NAME_TABLE::add_slab(std::size_t pages) {
 
 void HDB_NAME_TABLE::open_page() {
   if (m_next_page == m_slab_end) add_slab(std::clamp<std::size_t>(m_pages.size(), 1, MAX_SLAB_PAGES));
-  new (m_next_page) PAGE_HEADER{this, static_cast<std::uint32_t>(1 + m_pages.size() * NAMES_PER_PAGE)};
+  new (m_next_page) PAGE_HEADER{this, static_cast<std::uint32_t>(1 + m_pages.size() * NAMES_PER_PAGE),
+                                take_page_number(m_next_page)};
   m_pages.push_back(m_next_page);
   m_next_page += PAGE_BYTES;
   m_page_room = NAMES_PER_PAGE;
