@@ -76,6 +76,8 @@ enum HDB_HPATH_FORMAT_TYPE : int { HDB_HPATH_FORMAT_FULL = 0, HDB_HPATH_FORMAT_L
 
 class HDB_NAME_TABLE;
 class HDB_NAMESPACE;
+template <class T>
+class KTL_NUMBER_POOL;
 
 class HDB_INSTANCE_NAME {
  public:
@@ -238,6 +240,7 @@ class HDB_NAME_TABLE {
   static constexpr unsigned NUMBER_PAGE_BITS = 9;
   static_assert(NAMES_PER_PAGE <= 1u << NUMBER_PAGE_BITS);
   static std::atomic<std::byte*> s_numbered_pages[std::size_t{1} << (32 - NUMBER_PAGE_BITS)];
+  static KTL_NUMBER_POOL<std::byte>& page_numbers();
   static std::uint32_t take_page_number(std::byte* page);
   void give_back_page_numbers();
   // Children by (parent, short name) in buckets of one cache line, each with up to

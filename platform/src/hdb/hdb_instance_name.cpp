@@ -14,6 +14,7 @@
 
 #include "hdb/hdb_asgn_container.h"
 #include "hdb/hdb_namespace.h"
+#include "ktl/ktl_number_pool.h"
 #include "mem/mem_large_allocator.h"
 #include "msg/msg_internal_error.h"
 
@@ -279,49 +280,22 @@ std::uint64_t HDB_NAME_TABLE::hash_text(std::string_view text) {
   return fold_multiply(fold_multiply(a ^ HASH_K1, b ^ seed) ^ HASH_K0, text.size() ^ HASH_K1);
 }
 
-namespace {
-
-// Page numbers given back by tables destroyed, and the next one never taken; the
-// mutex guards both (a leaf: taken once a page of names).
-struct PAGE_NUMBERS {
-  std::mutex mutex;
-  std::vector<std::uint32_t> free;
-  std::uint32_t next = 1;
-};
+std::atomic<std::byte*> HDB_NAME_TABLE::s_numbered_pages[std::size_t{1} << (32 - NUMBER_PAGE_BITS)];
 
 // Never destroyed: tables may go at any point of the process's exit.
-PAGE_NUMBERS& page_numbers() {
-  static PAGE_NUMBERS& numbers = *new PAGE_NUMBERS;
+KTL_NUMBER_POOL<std::byte>& HDB_NAME_TABLE::page_numbers() {
+  static auto& numbers = *new KTL_NUMBER_POOL<std::byte>(s_numbered_pages);
   return numbers;
 }
 
-}  // namespace
-
-std::atomic<std::byte*> HDB_NAME_TABLE::s_numbered_pages[std::size_t{1} << (32 - NUMBER_PAGE_BITS)];
-
 std::uint32_t HDB_NAME_TABLE::take_page_number(std::byte* page) {
-  PAGE_NUMBERS& numbers = page_numbers();
-  std::lock_guard lock(numbers.mutex);
-  std::uint32_t number = 0;
-  if (!numbers.free.empty()) {
-    number = numbers.free.back();
-    numbers.free.pop_back();
-  } else {
-    if (numbers.next == std::size(s_numbered_pages)) KINTERNAL_ERROR("Instance names are out of page numbers");
-    number = numbers.next++;
-  }
-  s_numbered_pages[number].store(page, std::memory_order_release);
+  std::uint32_t const number = page_numbers().take(page);
+  if (number == 0) KINTERNAL_ERROR("Instance names are out of page numbers");
   return number;
 }
 
 void HDB_NAME_TABLE::give_back_page_numbers() {
-  PAGE_NUMBERS& numbers = page_numbers();
-  std::lock_guard lock(numbers.mutex);
-  for (std::byte* page : m_pages) {
-    std::uint32_t const number = reinterpret_cast<PAGE_HEADER const*>(page)->number;
-    s_numbered_pages[number].store(nullptr, std::memory_order_relaxed);
-    numbers.free.push_back(number);
-  }
+  for (std::byte* page : m_pages) page_numbers().give_back(reinterpret_cast<PAGE_HEADER const*>(page)->number);
 }
 
 HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name) {
