@@ -471,20 +471,15 @@ class CDB_ATOM_NODE {
   void set_param_run(std::uint64_t* run) { m_params = CDB_ATOM_SLOTS::number_of(run); }
 
   // The generation of the id is the store's (its slot's state word), and the primary
-  // output term's slot is kept in the extension: few atoms have one set.
+  // output term's slot is kept in the extension: few atoms have one set. What walks read
+  // (kind, next atom, slots) comes first: in 56-byte records, the first 24 bytes of
+  // three records in four lie in one cache line.
   std::uint32_t m_id = 0;
   std::uint16_t m_type = 0;  // the catalogue entry's number in s_type_infos
   std::uint8_t m_flags = 0;
   std::uint8_t m_state = 0;
   // The neighbours in the netlist's list by id; 0 is none.
-  std::uint32_t m_prev = 0;
   std::uint32_t m_next = 0;
-  std::int32_t m_location_element = 0;
-  std::int32_t m_location_index = -1;
-  std::uint64_t m_bits = 0;
-  std::uint32_t m_name = 0;    // the instance name's number (HDB_INSTANCE_NAME::get_number), 0: none
-  std::uint32_t m_params = 0;  // the parameter run's first word in the store's word range, 0: none
-  std::uint32_t m_netlist = 0;  // the netlist's number in s_netlists
   // The input and output slots in one run of the store (CDB_ATOM_SLOTS) by its number
   // (0: none), with the bitmap of the filled slots here up to CDB_ATOM_SLOTS::MAP_BITS
   // slots in all (else 0); no run means no terms, up to CDB_ATOM_SLOTS::MAP_LIMIT slots
@@ -494,6 +489,13 @@ class CDB_ATOM_NODE {
   std::uint16_t m_num_iterms = 0;
   std::uint16_t m_num_oterms = 0;
   std::uint32_t m_slot_map = 0;
+  std::uint32_t m_netlist = 0;  // the netlist's number in s_netlists
+  std::uint32_t m_prev = 0;
+  std::int32_t m_location_element = 0;
+  std::int32_t m_location_index = -1;
+  std::uint64_t m_bits = 0;
+  std::uint32_t m_name = 0;    // the instance name's number (HDB_INSTANCE_NAME::get_number), 0: none
+  std::uint32_t m_params = 0;  // the parameter run's first word in the store's word range, 0: none
 
   // Data few atoms have, kept by the store by atom id: what the atom is implemented as,
   // the primary output term set, a black box's child netlist and ports, a port atom's
