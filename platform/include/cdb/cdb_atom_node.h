@@ -27,7 +27,7 @@
 // - CDB_ATOM_FACTORY::get_atom_by_id, get_atom and s_next_id may be read by any thread
 //   at any time without a lock, also while another thread creates or destroys atoms.
 //   Reading an atom needs only that no thread changes or destroys that atom meanwhile.
-// - An atom holds its instance name by pointer and does not own it: the names' owner
+// - An atom holds its instance name by number and does not own it: the names' owner
 //   (the design's namespace or the test that made them) must outlive the atoms.
 #include <atomic>
 #include <cstdint>
@@ -41,6 +41,7 @@
 #include "cga/cga_interface.h"
 #include "cdb/cdb_traverse.h"
 #include "dsym/dsym_enums.h"
+#include "hdb/hdb_instance_name.h"
 #include "wys/wys_catalogue.h"
 
 class CDB_ATOM_NETLIST;
@@ -54,7 +55,6 @@ class CDB_ATOM_VISITOR;
 // only null.
 class CDB_ATOM_HIERARCHY;
 class CDB_LUTMASK;
-class HDB_INSTANCE_NAME;
 struct CDB_ATOM_ITERM_RANGE;
 struct CDB_ATOM_OTERM_RANGE;
 
@@ -197,8 +197,8 @@ class CDB_ATOM_NODE {
   bool has_unconnected_vcc(KSYM port) const;
   bool has_programmable_constant(KSYM port) const;
 
-  HDB_INSTANCE_NAME* get_instance_name() const { return m_name; }
-  void set_instance_name(HDB_INSTANCE_NAME* name) { m_name = name; }
+  HDB_INSTANCE_NAME* get_instance_name() const { return HDB_INSTANCE_NAME::from_number(m_name); }
+  void set_instance_name(HDB_INSTANCE_NAME* name) { m_name = name ? name->get_number() : 0; }
   // The path of the atom's instance name; "" without one.
   std::string get_string_hpath() const;
   // Whether the atom's instance name names only the atom: no output term of it
@@ -366,8 +366,8 @@ class CDB_ATOM_NODE {
 
   // The atom's parameter values (for the parameter store): a run of words holding the
   // parameters written so far, null before the first; cga_store.cpp gives its layout.
-  std::uint64_t* param_words() { return m_params; }
-  std::uint64_t const* param_words() const { return m_params; }
+  std::uint64_t* param_words() { return param_run(); }
+  std::uint64_t const* param_words() const { return param_run(); }
   // The value words of a parameter of the atom's type as stored, or null when it was
   // never written (it then reads as its kind's empty value).
   std::uint64_t const* find_param_value_words(CGA_PARAM_DEF const& def) const;
@@ -446,7 +446,7 @@ class CDB_ATOM_NODE {
   // The atom of an id handed out and not freed since, without a check: the netlist
   // links name atoms by id. Atoms lie in chunks of CHUNK_SIZE slots; the store fills in
   // the table of chunks before an id of a chunk is handed out. Chunks are small (about
-  // 370 KB) so that the last, partly used one weighs little in a small design.
+  // 240 KB) so that the last, partly used one weighs little in a small design.
   static constexpr unsigned CHUNK_BITS = 12;
   static constexpr unsigned CHUNK_SIZE = 1u << CHUNK_BITS;
   static std::atomic<unsigned char*> s_chunks[1u << (32 - CHUNK_BITS)];
@@ -463,22 +463,23 @@ class CDB_ATOM_NODE {
   // The slot run by address, null for none, and its setter.
   std::uint32_t* slot_run() const { return CDB_ATOM_SLOTS::run_or_null(m_slots); }
   void set_slot_run(std::uint32_t* run) { m_slots = CDB_ATOM_SLOTS::number_of(run); }
+  // The parameter run by address, null for none, and its setter: runs of both kinds are
+  // numbered by their first word in the store's word range.
+  std::uint64_t* param_run() const {
+    return reinterpret_cast<std::uint64_t*>(CDB_ATOM_SLOTS::run_or_null(m_params));
+  }
+  void set_param_run(std::uint64_t* run) { m_params = CDB_ATOM_SLOTS::number_of(run); }
 
   // The generation of the id is the store's (its slot's state word), and the primary
-  // output term's slot is kept in the extension: few atoms have one set.
+  // output term's slot is kept in the extension: few atoms have one set. What walks read
+  // (kind, next atom, slots) comes first: in 56-byte records, the first 24 bytes of
+  // three records in four lie in one cache line.
   std::uint32_t m_id = 0;
   std::uint16_t m_type = 0;  // the catalogue entry's number in s_type_infos
   std::uint8_t m_flags = 0;
   std::uint8_t m_state = 0;
   // The neighbours in the netlist's list by id; 0 is none.
-  std::uint32_t m_prev = 0;
   std::uint32_t m_next = 0;
-  std::int32_t m_location_element = 0;
-  std::int32_t m_location_index = -1;
-  std::uint64_t m_bits = 0;
-  HDB_INSTANCE_NAME* m_name = nullptr;
-  std::uint64_t* m_params = nullptr;
-  std::uint32_t m_netlist = 0;  // the netlist's number in s_netlists
   // The input and output slots in one run of the store (CDB_ATOM_SLOTS) by its number
   // (0: none), with the bitmap of the filled slots here up to CDB_ATOM_SLOTS::MAP_BITS
   // slots in all (else 0); no run means no terms, up to CDB_ATOM_SLOTS::MAP_LIMIT slots
@@ -488,6 +489,13 @@ class CDB_ATOM_NODE {
   std::uint16_t m_num_iterms = 0;
   std::uint16_t m_num_oterms = 0;
   std::uint32_t m_slot_map = 0;
+  std::uint32_t m_netlist = 0;  // the netlist's number in s_netlists
+  std::uint32_t m_prev = 0;
+  std::int32_t m_location_element = 0;
+  std::int32_t m_location_index = -1;
+  std::uint64_t m_bits = 0;
+  std::uint32_t m_name = 0;    // the instance name's number (HDB_INSTANCE_NAME::get_number), 0: none
+  std::uint32_t m_params = 0;  // the parameter run's first word in the store's word range, 0: none
 
   // Data few atoms have, kept by the store by atom id: what the atom is implemented as,
   // the primary output term set, a black box's child netlist and ports, a port atom's
@@ -498,7 +506,7 @@ class CDB_ATOM_NODE {
   EXTENSION* find_ext() const;
 };
 
-static_assert(sizeof(CDB_ATOM_NODE) == 64, "an atom record is one cache line");
+static_assert(sizeof(CDB_ATOM_NODE) == 56, "an atom record takes 56 bytes");
 
 inline CDB_ATOM_NODE* CDB_ATOM_ITERM::get_atom() const { return m_atom_id ? CDB_ATOM_NODE::at_id(m_atom_id) : nullptr; }
 inline CDB_ATOM_NODE* CDB_ATOM_OTERM::get_atom() const { return CDB_ATOM_NODE::at_id(m_atom_id); }

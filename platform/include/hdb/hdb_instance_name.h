@@ -14,12 +14,15 @@
 // and the children of each parent in creation order, listed on the first walk over
 // children (finding a child by its short name goes through the table's child index).
 // Names live in the table's pages in id order, each page headed by its table and its
-// first id, so a name finds its table and its id from its own address.
+// first id, so a name finds its table and its id from its own address. Each page also
+// has a process-wide number, so a name has a 32-bit number that finds it in constant
+// time from any table (get_number, from_number): atoms hold their names so.
 //
 // A synthesized name is one the compiler derives from a base name and a text: it is
 // the base's child whose short name is "~" followed by the text, flagged SYNTHESIZED,
 // so it never meets an ordinary child of the same text. A group is a name that
 // stands for a list of member names.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -73,6 +76,8 @@ enum HDB_HPATH_FORMAT_TYPE : int { HDB_HPATH_FORMAT_FULL = 0, HDB_HPATH_FORMAT_L
 
 class HDB_NAME_TABLE;
 class HDB_NAMESPACE;
+template <class T>
+class KTL_NUMBER_POOL;
 
 class HDB_INSTANCE_NAME {
  public:
@@ -80,6 +85,10 @@ class HDB_INSTANCE_NAME {
 
   HDB_NAME_TABLE* get_table() const;
   std::uint32_t get_id() const;
+  // The name's process-wide number, never 0: it names the name while its table lives
+  // (a later table may reuse it); from_number answers the name of a number, null for 0.
+  std::uint32_t get_number() const;
+  static HDB_INSTANCE_NAME* from_number(std::uint32_t number);
   // The parent instance; null at the top, where the parent is the table's unnamed
   // root, which paths leave out and which is no design instance.
   HDB_INSTANCE_NAME* get_parent() const;
@@ -221,9 +230,19 @@ class HDB_NAME_TABLE {
   struct PAGE_HEADER {
     HDB_NAME_TABLE* table;
     std::uint32_t first_id;
+    std::uint32_t number;  // the page's place in s_numbered_pages
   };
   static constexpr std::size_t NAMES_PER_PAGE = (PAGE_BYTES - sizeof(PAGE_HEADER)) / sizeof(HDB_INSTANCE_NAME);
   static PAGE_HEADER const& page_of(HDB_INSTANCE_NAME const* name);
+  // A name's number is its page's number above NUMBER_PAGE_BITS bits of its place in
+  // the page. Pages of all tables by number (from 1; 0 is none), taken when a page opens
+  // and given back with the table.
+  static constexpr unsigned NUMBER_PAGE_BITS = 9;
+  static_assert(NAMES_PER_PAGE <= 1u << NUMBER_PAGE_BITS);
+  static std::atomic<std::byte*> s_numbered_pages[std::size_t{1} << (32 - NUMBER_PAGE_BITS)];
+  static KTL_NUMBER_POOL<std::byte>& page_numbers();
+  static std::uint32_t take_page_number(std::byte* page);
+  void give_back_page_numbers();
   // Children by (parent, short name) in buckets of one cache line, each with up to
   // BUCKET_SLOTS entries, filled in order. An entry is a child's id in the low bits and
   // the low bits of its key (its tag) in the bits above those the table's ids need, so a
@@ -360,6 +379,21 @@ inline std::uint32_t HDB_INSTANCE_NAME::get_id() const {
   HDB_NAME_TABLE::PAGE_HEADER const& page = HDB_NAME_TABLE::page_of(this);
   auto const offset = reinterpret_cast<std::uintptr_t>(this) - reinterpret_cast<std::uintptr_t>(&page);
   return page.first_id + static_cast<std::uint32_t>((offset - sizeof(page)) / sizeof(HDB_INSTANCE_NAME));
+}
+
+inline std::uint32_t HDB_INSTANCE_NAME::get_number() const {
+  HDB_NAME_TABLE::PAGE_HEADER const& page = HDB_NAME_TABLE::page_of(this);
+  auto const offset = reinterpret_cast<std::uintptr_t>(this) - reinterpret_cast<std::uintptr_t>(&page);
+  auto const place = static_cast<std::uint32_t>((offset - sizeof(page)) / sizeof(HDB_INSTANCE_NAME));
+  return page.number << HDB_NAME_TABLE::NUMBER_PAGE_BITS | place;
+}
+
+inline HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::from_number(std::uint32_t number) {
+  if (number == 0) return nullptr;
+  unsigned const bits = HDB_NAME_TABLE::NUMBER_PAGE_BITS;
+  std::byte* const page = HDB_NAME_TABLE::s_numbered_pages[number >> bits].load(std::memory_order_acquire);
+  auto* const first = reinterpret_cast<HDB_INSTANCE_NAME*>(page + sizeof(HDB_NAME_TABLE::PAGE_HEADER));
+  return first + (number & ((1u << bits) - 1));
 }
 
 inline HDB_INSTANCE_NAME* HDB_NAME_TABLE::name_at(std::uint32_t id) const {

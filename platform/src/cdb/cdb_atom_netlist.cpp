@@ -9,46 +9,30 @@
 #include "dev/dev_part_manager.h"
 #include "cdb/cdb_constraints_mgr.h"
 #include "hdb/hdb_namespace.h"
+#include "ktl/ktl_number_pool.h"
 #include "msg/msg_internal_error.h"
 
 std::atomic<CDB_ATOM_NETLIST*> CDB_ATOM_NODE::s_netlists[CDB_ATOM_NODE::NETLIST_NUMBERS];
 
 namespace {
 
-// The netlist numbers handed out: freed ones are handed out again first.
-struct NETLIST_NUMBERS {
-  std::mutex mutex;
-  std::vector<std::uint32_t> free;
-  std::uint32_t next = 1;
-};
-
-NETLIST_NUMBERS& netlist_numbers() {
-  static NETLIST_NUMBERS* const numbers = new NETLIST_NUMBERS;  // outlives netlists destroyed at exit
-  return *numbers;
+// The numbers of CDB_ATOM_NODE::s_netlists, which the callers may name. Never destroyed:
+// netlists may go at any point of the process's exit.
+KTL_NUMBER_POOL<CDB_ATOM_NETLIST>& netlist_numbers(std::span<std::atomic<CDB_ATOM_NETLIST*>> directory) {
+  static auto& numbers = *new KTL_NUMBER_POOL<CDB_ATOM_NETLIST>(directory);
+  return numbers;
 }
 
 }  // namespace
 
 std::uint32_t CDB_ATOM_NETLIST::take_number(CDB_ATOM_NETLIST* netlist) {
-  NETLIST_NUMBERS& numbers = netlist_numbers();
-  std::lock_guard lock(numbers.mutex);
-  std::uint32_t number;
-  if (!numbers.free.empty()) {
-    number = numbers.free.back();
-    numbers.free.pop_back();
-  } else {
-    if (numbers.next == CDB_ATOM_NODE::NETLIST_NUMBERS) KINTERNAL_ERROR("Too many atom netlists");
-    number = numbers.next++;
-  }
-  CDB_ATOM_NODE::s_netlists[number].store(netlist, std::memory_order_release);
+  std::uint32_t const number = netlist_numbers(CDB_ATOM_NODE::s_netlists).take(netlist);
+  if (number == 0) KINTERNAL_ERROR("Too many atom netlists");
   return number;
 }
 
 void CDB_ATOM_NETLIST::free_number(std::uint32_t number) {
-  NETLIST_NUMBERS& numbers = netlist_numbers();
-  std::lock_guard lock(numbers.mutex);
-  CDB_ATOM_NODE::s_netlists[number].store(nullptr, std::memory_order_relaxed);
-  numbers.free.push_back(number);
+  netlist_numbers(CDB_ATOM_NODE::s_netlists).give_back(number);
 }
 
 CDB_ATOM_NETLIST::CDB_ATOM_NETLIST() : m_number(take_number(this)) {}

@@ -153,7 +153,10 @@ void CDB_ATOM_NODE::set_mode_sym(KSYM symbol) {
   if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, symbol.is_null())) impl->mode_sym = symbol;
 }
 
-std::string CDB_ATOM_NODE::get_string_hpath() const { return m_name ? m_name->get_hierarchy_path() : std::string(); }
+std::string CDB_ATOM_NODE::get_string_hpath() const {
+  HDB_INSTANCE_NAME const* const name = get_instance_name();
+  return name ? name->get_hierarchy_path() : std::string();
+}
 
 CDB_CHIP_DB_ENTRY* CDB_ATOM_NODE::get_chip_db_entry() const {
   CDB_ATOM_NETLIST const* netlist = get_parent_netlist();
@@ -161,9 +164,10 @@ CDB_CHIP_DB_ENTRY* CDB_ATOM_NODE::get_chip_db_entry() const {
 }
 
 bool CDB_ATOM_NODE::is_instance_name_unique() const {
-  if (!m_name) return false;
+  HDB_INSTANCE_NAME const* const name = get_instance_name();
+  if (!name) return false;
   for (unsigned slot = 0; slot < m_num_oterms; ++slot)
-    if (CDB_ATOM_OTERM const* term = get_oterm_slot(slot); term && term->get_instance_name() == m_name) return false;
+    if (CDB_ATOM_OTERM const* term = get_oterm_slot(slot); term && term->get_instance_name() == name) return false;
   return true;
 }
 

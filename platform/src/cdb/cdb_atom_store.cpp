@@ -598,7 +598,7 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   std::uint32_t const generation = chunk->state[index].load(std::memory_order_relaxed) >> 1;
   chunk->state[index].store((generation + 1) << 1, std::memory_order_release);
   free_slots_locked(atom->slot_run(), slot_run_words(atom));
-  if (atom->m_params) free_words_locked(atom->m_params, param_run_capacity(atom->m_params));
+  if (std::uint64_t* const params = atom->param_run()) free_words_locked(params, param_run_capacity(params));
   delete_extension_locked(atom);
   m_free_ids.push_back(atom->m_id);
   --m_live_atoms;
@@ -1113,7 +1113,7 @@ CDB_ATOM_NODE* CDB_ATOM_STORE::make_taken(WYS_ATOM_TYPE_INFO const& info, std::u
   KASSERT(CDB_ATOM_BULK_BUILD::is_plain_type(info));
   ATOM_CHUNK* chunk = chunk_of(id);
   CDB_ATOM_NODE* atom = construct_at(chunk, id, info);
-  atom->m_params = params;
+  atom->set_param_run(params);
   std::atomic<std::uint32_t>& state = chunk->state[id & (ATOM_CHUNK_SIZE - 1)];
   state.store((state.load(std::memory_order_relaxed) >> 1) << 1 | LIVE, std::memory_order_release);
   return atom;
@@ -1396,7 +1396,7 @@ void CDB_ATOM_STORE::commit_words_locked(std::size_t bytes) {
 }
 
 std::uint64_t* CDB_ATOM_STORE::grow_params(CDB_ATOM_NODE* atom, std::uint32_t words) {
-  std::uint64_t* const old = atom->m_params;
+  std::uint64_t* const old = atom->param_run();
   std::uint32_t const used = old ? param_run_used(old) : 1;
   std::uint32_t const old_capacity = old ? param_run_capacity(old) : 0;
   std::uint32_t capacity = 0;
@@ -1406,7 +1406,7 @@ std::uint64_t* CDB_ATOM_STORE::grow_params(CDB_ATOM_NODE* atom, std::uint32_t wo
     free_words(old, old_capacity);
   }
   run[0] = std::uint64_t{capacity} << 32 | used;
-  atom->m_params = run;
+  atom->set_param_run(run);
   return run;
 }
 

@@ -140,7 +140,7 @@ std::uint64_t* stored_words(std::uint64_t* run, std::size_t index) {
 
 // An atom's run, for sharing it and taking it back.
 struct CGA_PARAM_RUNS {
-  static std::uint64_t*& run(CDB_ATOM_NODE* atom) { return atom->m_params; }
+  static void set(CDB_ATOM_NODE* atom, std::uint64_t* run) { atom->set_param_run(run); }
 };
 
 namespace {
@@ -261,7 +261,8 @@ SHARED_RUNS& shared_runs() { return t_shared_runs ? *t_shared_runs : make_shared
 
 // Gives an atom holding a shared run a copy of its own, with room for `extra` words more.
 std::uint64_t* own_run(CDB_ATOM_NODE* atom, std::uint32_t extra) {
-  std::uint64_t* const shared = std::exchange(CGA_PARAM_RUNS::run(atom), nullptr);
+  std::uint64_t* const shared = atom->param_words();
+  CGA_PARAM_RUNS::set(atom, nullptr);
   std::uint32_t const used = CDB_ATOM_STORE::param_run_used(shared);
   std::uint64_t* const run = CDB_ATOM_STORE::instance().grow_params(atom, used + extra);
   std::memcpy(run + 1, shared + 1, (used - 1) * sizeof(std::uint64_t));
@@ -320,7 +321,7 @@ void write_first(CDB_ATOM_NODE* atom, std::uint32_t index, T const& value) {
   std::uint64_t entry[USED] = {USED, index, 0};
   SLOT_CODEC<T>::write(entry + 2, value);
   if (std::uint64_t* shared = shared_runs().hold(entry)) {
-    CGA_PARAM_RUNS::run(atom) = shared;
+    CGA_PARAM_RUNS::set(atom, shared);
     return;
   }
   std::uint64_t* const run = CDB_ATOM_STORE::instance().grow_params(atom, USED);
@@ -662,7 +663,7 @@ CGA_INTERFACE* cga_atom_store() { return &platform_store(); }
 
 std::uint64_t const* CDB_ATOM_NODE::find_param_value_words(CGA_PARAM_DEF const& def) const {
   WYS_ATOM_TYPE_INFO const& info = get_type_info();
-  return stored_words(m_params, static_cast<std::size_t>(&def - info.params.data()));
+  return stored_words(param_run(), static_cast<std::size_t>(&def - info.params.data()));
 }
 
 void CDB_ATOM_NODE::reserve_params(std::uint32_t count, std::uint32_t value_words) {
@@ -682,20 +683,22 @@ bool CDB_ATOM_NODE::write_param(CGA_PARAM_DEF const& def, std::string const& val
 
 // A run of one entry was offered to the cache when written.
 void CDB_ATOM_NODE::share_params() {
-  if (!m_params || CDB_ATOM_STORE::param_run_used(m_params) <= 1 + ENTRY_WORDS || is_shared(m_params) ||
-      !plain_values(m_params, get_type_info()))
+  std::uint64_t* const run = param_run();
+  if (!run || CDB_ATOM_STORE::param_run_used(run) <= 1 + ENTRY_WORDS || is_shared(run) ||
+      !plain_values(run, get_type_info()))
     return;
-  std::uint64_t* const shared = shared_runs().hold(m_params);
+  std::uint64_t* const shared = shared_runs().hold(run);
   if (!shared) return;
-  CDB_ATOM_STORE::instance().free_words(m_params, CDB_ATOM_STORE::param_run_capacity(m_params));
-  m_params = shared;
+  CDB_ATOM_STORE::instance().free_words(run, CDB_ATOM_STORE::param_run_capacity(run));
+  set_param_run(shared);
 }
 
 void cga_release_atom_values(CDB_ATOM_NODE* atom) {
-  std::uint64_t*& run = CGA_PARAM_RUNS::run(atom);
+  std::uint64_t* const run = atom->param_words();
   if (!run) return;
   if (is_shared(run)) {
-    release_shared(std::exchange(run, nullptr));
+    CGA_PARAM_RUNS::set(atom, nullptr);
+    release_shared(run);
     return;
   }
   WYS_ATOM_TYPE_INFO const& info = atom->get_type_info();

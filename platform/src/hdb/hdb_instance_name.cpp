@@ -14,6 +14,7 @@
 
 #include "hdb/hdb_asgn_container.h"
 #include "hdb/hdb_namespace.h"
+#include "ktl/ktl_number_pool.h"
 #include "mem/mem_large_allocator.h"
 #include "msg/msg_internal_error.h"
 
@@ -279,6 +280,24 @@ std::uint64_t HDB_NAME_TABLE::hash_text(std::string_view text) {
   return fold_multiply(fold_multiply(a ^ HASH_K1, b ^ seed) ^ HASH_K0, text.size() ^ HASH_K1);
 }
 
+std::atomic<std::byte*> HDB_NAME_TABLE::s_numbered_pages[std::size_t{1} << (32 - NUMBER_PAGE_BITS)];
+
+// Never destroyed: tables may go at any point of the process's exit.
+KTL_NUMBER_POOL<std::byte>& HDB_NAME_TABLE::page_numbers() {
+  static auto& numbers = *new KTL_NUMBER_POOL<std::byte>(s_numbered_pages);
+  return numbers;
+}
+
+std::uint32_t HDB_NAME_TABLE::take_page_number(std::byte* page) {
+  std::uint32_t const number = page_numbers().take(page);
+  if (number == 0) KINTERNAL_ERROR("Instance names are out of page numbers");
+  return number;
+}
+
+void HDB_NAME_TABLE::give_back_page_numbers() {
+  for (std::byte* page : m_pages) page_numbers().give_back(reinterpret_cast<PAGE_HEADER const*>(page)->number);
+}
+
 HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name) {
   static_assert(sizeof(PAGE_HEADER) + NAMES_PER_PAGE * sizeof(HDB_INSTANCE_NAME) == PAGE_BYTES);
   place_name(0, root_name);
@@ -287,6 +306,7 @@ HDB_NAME_TABLE::HDB_NAME_TABLE(std::string_view root_name) {
 
 HDB_NAME_TABLE::~HDB_NAME_TABLE() {
   free_buckets(m_children, m_bucket_count);
+  give_back_page_numbers();
   for (std::byte* slab : m_slabs) ::operator delete(slab, std::align_val_t{PAGE_BYTES});
 }
 
@@ -299,7 +319,8 @@ void HDB_NAME_TABLE::add_slab(std::size_t pages) {
 
 void HDB_NAME_TABLE::open_page() {
   if (m_next_page == m_slab_end) add_slab(std::clamp<std::size_t>(m_pages.size(), 1, MAX_SLAB_PAGES));
-  new (m_next_page) PAGE_HEADER{this, static_cast<std::uint32_t>(1 + m_pages.size() * NAMES_PER_PAGE)};
+  new (m_next_page) PAGE_HEADER{this, static_cast<std::uint32_t>(1 + m_pages.size() * NAMES_PER_PAGE),
+                                take_page_number(m_next_page)};
   m_pages.push_back(m_next_page);
   m_next_page += PAGE_BYTES;
   m_page_room = NAMES_PER_PAGE;
