@@ -503,6 +503,14 @@ static_assert(sizeof(CDB_ATOM_NODE) == 64, "an atom record is one cache line");
 inline CDB_ATOM_NODE* CDB_ATOM_ITERM::get_atom() const { return m_atom_id ? CDB_ATOM_NODE::at_id(m_atom_id) : nullptr; }
 inline CDB_ATOM_NODE* CDB_ATOM_OTERM::get_atom() const { return CDB_ATOM_NODE::at_id(m_atom_id); }
 
+// Without an index of its own, the term sits at its port's first slot plus its index.
+inline unsigned short CDB_ATOM_ITERM::get_port_index(CDB_ATOM_NODE const& atom) const {
+  if (m_bits & FLAG_OWN_INDEX) [[unlikely]]
+    return held_place().index;
+  return static_cast<unsigned short>(get_slot() - atom.get_type_info().find_input_port(m_port_type)->first_slot);
+}
+inline unsigned short CDB_ATOM_ITERM::get_port_index() const { return get_port_index(*get_atom()); }
+
 // An atom of a dynamically defined primitive.
 class CDB_ATOM_DYNAMIC : public CDB_ATOM_NODE {
  public:
@@ -594,6 +602,7 @@ struct CDB_ATOM_STORE_USAGE {
   std::uint64_t atom_slots = 0;
   std::uint64_t bytes = 0;
   std::uint64_t side_entries = 0;  // terms with entries in the store's side tables
+  std::uint64_t place_entries = 0;  // input terms whose slot or index the table of places holds
 };
 
 // Makes and destroys atoms outside any netlist and finds atoms by id.
