@@ -419,6 +419,14 @@ class CDB_ATOM_NODE {
   static constexpr unsigned TYPE_NUMBERS = 1u << 16;
   static std::atomic<WYS_ATOM_TYPE_INFO const*> s_type_infos[TYPE_NUMBERS];
   static std::uint16_t type_number(WYS_ATOM_TYPE_INFO const& info);
+  // By type number, the index in its port of each input slot of the port map: an input
+  // term at its port map's place reads its index here. Made when first read.
+  static std::atomic<std::uint16_t const*> s_slot_indexes[TYPE_NUMBERS];
+  static std::uint16_t const* make_slot_indexes(std::uint16_t type);
+  std::uint16_t const* slot_indexes() const {
+    std::uint16_t const* indexes = s_slot_indexes[m_type].load(std::memory_order_acquire);
+    return indexes ? indexes : make_slot_indexes(m_type);
+  }
   // Netlists by number (from 1; 0 is none), so that an atom names its netlist in 32
   // bits. A netlist takes its number when made and frees it when destroyed
   // (CDB_ATOM_NETLIST); entry 0 stays null.
@@ -503,11 +511,12 @@ static_assert(sizeof(CDB_ATOM_NODE) == 64, "an atom record is one cache line");
 inline CDB_ATOM_NODE* CDB_ATOM_ITERM::get_atom() const { return m_atom_id ? CDB_ATOM_NODE::at_id(m_atom_id) : nullptr; }
 inline CDB_ATOM_NODE* CDB_ATOM_OTERM::get_atom() const { return CDB_ATOM_NODE::at_id(m_atom_id); }
 
-// Without an index of its own, the term sits at its port's first slot plus its index.
+// Without an entry in the table of places, the term is at its port map's place, whose
+// slot gives the index.
 inline unsigned short CDB_ATOM_ITERM::get_port_index(CDB_ATOM_NODE const& atom) const {
-  if (m_bits & FLAG_OWN_INDEX) [[unlikely]]
+  if (m_bits & FLAG_PLACE) [[unlikely]]
     return held_place().index;
-  return static_cast<unsigned short>(get_slot() - atom.get_type_info().find_input_port(m_port_type)->first_slot);
+  return atom.slot_indexes()[slot_field()];
 }
 inline unsigned short CDB_ATOM_ITERM::get_port_index() const { return get_port_index(*get_atom()); }
 

@@ -174,27 +174,28 @@ class CDB_ATOM_ITERM {
     FLAG_CONSTANT = 4,
     FLAG_SPECIAL_ASM = 8,
     FLAG_BOUNDARY = 16,
-    FLAG_RARE = 32,       // the term has an entry in the side table
-    FLAG_OWN_INDEX = 64,  // the index is in the table of places, not given by the slot
+    FLAG_RARE = 32,   // the term has an entry in the side table
+    FLAG_PLACE = 64,  // the table of places holds its index (and slot): the record does not give them
     FLAGS = 127,
   };
   static constexpr unsigned SLOT_SHIFT = 7;
   static constexpr unsigned SLOT_HELD = 0xFFFFu >> SLOT_SHIFT;
   void set_flag(std::uint16_t flag, bool on) { m_bits = static_cast<std::uint16_t>(on ? m_bits | flag : m_bits & ~flag); }
   unsigned slot_field() const { return m_bits >> SLOT_SHIFT; }
-  bool has_place_entry() const { return (m_bits & FLAG_OWN_INDEX) || slot_field() == SLOT_HELD; }
+  bool has_place_entry() const { return m_bits & FLAG_PLACE; }
   PLACE held_place() const;
   // Records the term's slot, port type and index, holding in the table of places what
   // the port map of the atom's type does not give.
   void set_place(CDB_ATOM_NODE const& atom, unsigned port, unsigned index, unsigned slot);
   // The record of a new term of a place of its atom's port map below SLOT_HELD.
   void set_mapped_slot(unsigned slot) {
-    m_bits = static_cast<std::uint16_t>((m_bits & FLAGS & ~FLAG_OWN_INDEX) | slot << SLOT_SHIFT);
+    m_bits = static_cast<std::uint16_t>((m_bits & FLAGS & ~FLAG_PLACE) | slot << SLOT_SHIFT);
   }
   CDB_ATOM_OTERM* source() const;
   // The term's number: its atom's slot holds it (callers that know it pass it on).
   std::uint32_t number() const;
   bool has_rare() const { return m_bits & FLAG_RARE; }
+  bool has_side_entries() const { return m_bits & (FLAG_RARE | FLAG_PLACE); }
   DB_INPUT_PORT_TYPE own_usage() const;
   // Gives the term a new port type; the port type it is used as stays.
   void retype(DB_INPUT_PORT_TYPE port);

@@ -178,7 +178,7 @@ void CDB_ATOM_ITERM_ORDER::place_the_rest() {
         if (term.m_place == 0) term.m_place = ++rank;
         std::uint32_t const place = term.m_place - 1;
         std::uint32_t const now = numbers(place);
-        if (term.has_rare() || term.has_place_entry()) {
+        if (term.has_side_entries()) {
           std::lock_guard const lock(renaming);
           renamed.emplace_back(number, now);
         }

@@ -72,6 +72,23 @@ std::uint16_t number_type_locked(WYS_ATOM_TYPE_INFO const& info, std::atomic<WYS
 }  // namespace
 
 std::atomic<WYS_ATOM_TYPE_INFO const*> CDB_ATOM_NODE::s_type_infos[CDB_ATOM_NODE::TYPE_NUMBERS];
+std::atomic<std::uint16_t const*> CDB_ATOM_NODE::s_slot_indexes[CDB_ATOM_NODE::TYPE_NUMBERS];
+
+// Each port's slots as find_input_port finds its row. Whichever thread gets there first
+// makes the table; never freed, like the catalogue.
+std::uint16_t const* CDB_ATOM_NODE::make_slot_indexes(std::uint16_t type) {
+  WYS_ATOM_TYPE_INFO const& info = *s_type_infos[type].load(std::memory_order_relaxed);
+  auto* const made = new std::uint16_t[std::max(info.input_slots, 1u)]();
+  for (CDB_WYSIWYG_PORT_MAP const& port : info.input_ports()) {
+    CDB_WYSIWYG_PORT_MAP const* row = info.find_input_port(port.port_type_index);
+    for (int index = 0; index < row->size && row->first_slot + index < info.input_slots; ++index)
+      made[row->first_slot + index] = static_cast<std::uint16_t>(index);
+  }
+  std::uint16_t const* earlier = nullptr;
+  if (s_slot_indexes[type].compare_exchange_strong(earlier, made, std::memory_order_acq_rel)) return made;
+  delete[] made;
+  return earlier;
+}
 
 std::uint16_t CDB_ATOM_NODE::type_number(WYS_ATOM_TYPE_INFO const& info) {
   static_assert(ATOM_TYPE_BOUND < TYPE_NUMBERS);

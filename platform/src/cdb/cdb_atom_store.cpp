@@ -986,8 +986,14 @@ void CDB_ATOM_STORE::merge_into_map(SLOT_MAP& map, std::uint32_t total, std::uin
 [[gnu::always_inline]] inline void CDB_ATOM_STORE::make_placed_terms_locked(
     CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs, std::span<CDB_ATOM_TERM_PLACE const> outputs,
     std::uint32_t const* places, std::uint32_t* numbers, CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs) {
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, places[i], &numbers[i]);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (places[i] >= CDB_ATOM_ITERM::SLOT_HELD) {
+      made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, places[i], &numbers[i]);
+      continue;
+    }
+    numbers[i] = take_iterm_locked();
+    made_inputs[i] = make_mapped_iterm(numbers[i], atom, inputs[i].port, places[i]);
+  }
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
     made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, slot);

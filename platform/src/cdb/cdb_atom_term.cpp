@@ -59,12 +59,12 @@ void CDB_ATOM_ITERM::set_place(CDB_ATOM_NODE const& atom, unsigned port, unsigne
   bool const had_entry = has_place_entry();
   bool const mapped = CDB_ATOM_NODE::port_map_slot(atom.get_type_info(), true, static_cast<int>(port), index) == slot;
   unsigned const field = slot < SLOT_HELD ? slot : SLOT_HELD;
+  bool const held = !mapped || field == SLOT_HELD;
   m_port_type = static_cast<std::uint16_t>(port);
-  m_bits = static_cast<std::uint16_t>((m_bits & FLAGS & ~FLAG_OWN_INDEX) | (mapped ? 0 : FLAG_OWN_INDEX) |
-                                      field << SLOT_SHIFT);
+  m_bits = static_cast<std::uint16_t>((m_bits & FLAGS & ~FLAG_PLACE) | (held ? FLAG_PLACE : 0) | field << SLOT_SHIFT);
   if (!had_entry && !has_place_entry()) return;
-  PLACE const held{static_cast<std::uint16_t>(slot), static_cast<std::uint16_t>(index)};
-  CDB_ATOM_STORE::instance().set_iterm_place(this, has_place_entry() ? &held : nullptr);
+  PLACE const place{static_cast<std::uint16_t>(slot), static_cast<std::uint16_t>(index)};
+  CDB_ATOM_STORE::instance().set_iterm_place(this, held ? &place : nullptr);
 }
 
 CDB_ATOM_ITERM::RARE CDB_ATOM_ITERM::rare() const {
@@ -97,7 +97,7 @@ void CDB_ATOM_ITERM::insert_fanin(CDB_ATOM_OTERM* source) {
 
 void CDB_ATOM_ITERM::initialize_clone(CDB_ATOM_ITERM const& other) {
   disconnect_from_source();
-  constexpr std::uint16_t OWN = FLAG_BOUNDARY | FLAG_RARE | FLAG_OWN_INDEX | static_cast<std::uint16_t>(~FLAGS);
+  constexpr std::uint16_t OWN = FLAG_BOUNDARY | FLAG_RARE | FLAG_PLACE | static_cast<std::uint16_t>(~FLAGS);
   m_bits = static_cast<std::uint16_t>((m_bits & OWN) | (other.m_bits & ~OWN));
   RARE copied = other.rare();
   change_rare([&](RARE& rare) { copied.usage = rare.usage, rare = copied; });
