@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "netlist_fixture.h"
@@ -32,6 +33,11 @@ struct PLACE_CASE {
 
 CDB_ATOM_ITERM* moved(CDB_ATOM_ITERM* term, DB_INPUT_PORT_TYPE port, unsigned short index = 0) {
   term->get_atom()->replace_input_term_by_type(term, port, index);
+  return term;
+}
+
+CDB_ATOM_ITERM* reindexed(CDB_ATOM_ITERM* term, std::initializer_list<unsigned short> indexes) {
+  for (unsigned short index : indexes) term->set_port_index(index);
   return term;
 }
 
@@ -63,21 +69,11 @@ std::vector<PLACE_CASE> place_cases() {
          return term;
        },
        DB_DATA_C, 0, at_map(DB_DATA_A)},
-      {"given another index",
-       [=](NETLIST_FIXTURE& f) {
-         CDB_ATOM_ITERM* term = NETLIST_FIXTURE::in(cell(f), DB_DATA_B);
-         term->set_port_index(3);
-         return term;
-       },
+      {"given another index", [=](NETLIST_FIXTURE& f) { return reindexed(NETLIST_FIXTURE::in(cell(f), DB_DATA_B), {3}); },
        DB_DATA_B, 3, at_map(DB_DATA_B)},
       {"given its index back",
-       [=](NETLIST_FIXTURE& f) {
-         CDB_ATOM_ITERM* term = NETLIST_FIXTURE::in(cell(f), DB_DATA_B);
-         term->set_port_index(3);
-         term->set_port_index(0);
-         return term;
-       },
-       DB_DATA_B, 0, at_map(DB_DATA_B)},
+       [=](NETLIST_FIXTURE& f) { return reindexed(NETLIST_FIXTURE::in(cell(f), DB_DATA_B), {3, 0}); }, DB_DATA_B, 0,
+       at_map(DB_DATA_B)},
       {"moved to another port's place",
        [=](NETLIST_FIXTURE& f) { return moved(NETLIST_FIXTURE::in(cell(f), DB_DATA_A), DB_DATA_D); }, DB_DATA_D, 0,
        at_map(DB_DATA_D)},
