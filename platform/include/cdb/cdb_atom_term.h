@@ -160,14 +160,15 @@ class CDB_ATOM_ITERM {
     bool operator==(RARE const&) const = default;
   };
 
-  // A slot or index the record does not hold is in the store's table of places, by term.
+  // A term's slot and index where its record does not give them, in the store's table
+  // of places by term address (the loads' renumbering moves the entries with the terms).
   struct PLACE {
     std::uint16_t slot = 0;
     std::uint16_t index = 0;
   };
 
-  // m_bits holds the flags below SLOT_SHIFT and the slot above; SLOT_HELD there says
-  // the slot is in the table of places.
+  // m_bits holds the flags below SLOT_SHIFT and the slot above (SLOT_HELD for a slot
+  // past it, which the table of places then holds).
   enum : std::uint16_t {
     FLAG_HIDDEN = 1,
     FLAG_INVERTED = 2,
