@@ -93,7 +93,7 @@ class CDB_ATOM_ITERM_ORDER {
   std::size_t blocks() const { return (m_atoms.size() + ATOMS_A_BLOCK - 1) / ATOMS_A_BLOCK; }
   std::pair<std::size_t, std::size_t> atoms_of(std::size_t block) const;
   void place_the_rest();
-  static void move_rare(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
+  static void move_side_entries(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
   // The terms move a part at a time: the fewer the parts, the fewer the passes over
   // them, the more the buffer holds.
   static constexpr std::uint32_t PARTS = 3;

@@ -419,6 +419,14 @@ class CDB_ATOM_NODE {
   static constexpr unsigned TYPE_NUMBERS = 1u << 16;
   static std::atomic<WYS_ATOM_TYPE_INFO const*> s_type_infos[TYPE_NUMBERS];
   static std::uint16_t type_number(WYS_ATOM_TYPE_INFO const& info);
+  // By type number, the index in its port of each input slot of the port map: an input
+  // term at its port map's place reads its index here. Made when first read.
+  static std::atomic<std::uint16_t const*> s_slot_indexes[TYPE_NUMBERS];
+  static std::uint16_t const* make_slot_indexes(std::uint16_t type);
+  std::uint16_t const* slot_indexes() const {
+    std::uint16_t const* indexes = s_slot_indexes[m_type].load(std::memory_order_acquire);
+    return indexes ? indexes : make_slot_indexes(m_type);
+  }
   // Netlists by number (from 1; 0 is none), so that an atom names its netlist in 32
   // bits. A netlist takes its number when made and frees it when destroyed
   // (CDB_ATOM_NETLIST); entry 0 stays null.
@@ -511,6 +519,15 @@ static_assert(sizeof(CDB_ATOM_NODE) == 56, "an atom record takes 56 bytes");
 inline CDB_ATOM_NODE* CDB_ATOM_ITERM::get_atom() const { return m_atom_id ? CDB_ATOM_NODE::at_id(m_atom_id) : nullptr; }
 inline CDB_ATOM_NODE* CDB_ATOM_OTERM::get_atom() const { return CDB_ATOM_NODE::at_id(m_atom_id); }
 
+// Without an entry in the table of places, the term is at its port map's place, whose
+// slot gives the index.
+inline unsigned short CDB_ATOM_ITERM::get_port_index(CDB_ATOM_NODE const& atom) const {
+  if (m_bits & FLAG_PLACE) [[unlikely]]
+    return held_place().index;
+  return atom.slot_indexes()[slot_field()];
+}
+inline unsigned short CDB_ATOM_ITERM::get_port_index() const { return get_port_index(*get_atom()); }
+
 // An atom of a dynamically defined primitive.
 class CDB_ATOM_DYNAMIC : public CDB_ATOM_NODE {
  public:
@@ -602,6 +619,7 @@ struct CDB_ATOM_STORE_USAGE {
   std::uint64_t atom_slots = 0;
   std::uint64_t bytes = 0;
   std::uint64_t side_entries = 0;  // terms with entries in the store's side tables
+  std::uint64_t place_entries = 0;  // input terms whose slot or index the table of places holds
 };
 
 // Makes and destroys atoms outside any netlist and finds atoms by id.

@@ -12,7 +12,9 @@
 // atom store in fixed chunks and have numbers (from 1, their place there) that
 // CDB_ATOM_TERMS turns back into terms in constant time without a lock; an input term
 // names its source by number, and its atom by id. Port types, usages and indexes take
-// 16 bits each. Attributes few terms have (an input term's delay chain, global type,
+// 16 bits each. An input term holds its slot, and its index only when the port map of
+// its atom's type does not put (port type, index) at that slot: the slot then gives
+// the index. Attributes few terms have (an input term's delay chain, global type,
 // connect state and usage, an output term's usage and instance name) live in side tables
 // of the atom store keyed by term number; a flag bit of the term says whether it has an
 // entry there.
@@ -48,7 +50,11 @@ class CDB_ATOM_ITERM {
   // Its atom's id (CDB_ATOM_NODE::get_id), read without the atom.
   std::uint32_t get_atom_id() const { return m_atom_id; }
   DB_INPUT_PORT_TYPE get_port_type() const { return static_cast<DB_INPUT_PORT_TYPE>(m_port_type); }
-  unsigned short get_port_index() const { return m_index; }
+  // Defined after CDB_ATOM_NODE; callers that hold the term's atom pass it.
+  inline unsigned short get_port_index() const;
+  inline unsigned short get_port_index(CDB_ATOM_NODE const& atom) const;
+  // The term's slot among its atom's input slots.
+  unsigned get_slot() const { return slot_field() != SLOT_HELD ? slot_field() : held_place().slot; }
   KSYM get_port_symbol() const;
 
   // The port type the term is used as; its own port type unless set otherwise (a usage
@@ -89,15 +95,15 @@ class CDB_ATOM_ITERM {
   // Constant ties: a tied term without a source is VCC, or GND when it is inverted.
   void set_vcc();
   void set_gnd();
-  void clear_constant() { m_flags &= static_cast<std::uint8_t>(~FLAG_CONSTANT); }
-  bool is_tied_to_constant() const { return m_flags & FLAG_CONSTANT; }
+  void clear_constant() { set_flag(FLAG_CONSTANT, false); }
+  bool is_tied_to_constant() const { return m_bits & FLAG_CONSTANT; }
   bool is_vcc_or_gnd() const { return is_tied_to_constant() && m_source == 0; }
   bool is_logical_vcc() const { return is_vcc_or_gnd() && !is_inverted(); }
   bool is_logical_gnd() const { return is_vcc_or_gnd() && is_inverted(); }
 
-  bool is_inverted() const { return m_flags & FLAG_INVERTED; }
+  bool is_inverted() const { return m_bits & FLAG_INVERTED; }
   void set_invert(bool inverted) { set_flag(FLAG_INVERTED, inverted); }
-  void invert() { m_flags ^= FLAG_INVERTED; }
+  void invert() { m_bits ^= FLAG_INVERTED; }
   void clear_invert() { set_invert(false); }
   // Whether an equation reads the term's signal inverted: its inversion flag, flipped
   // for an active-low port of its atom when `with_port_polarity` is set.
@@ -120,11 +126,11 @@ class CDB_ATOM_ITERM {
   }
   void set_global_type(int type);
 
-  bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
+  bool is_hidden() const { return m_bits & FLAG_HIDDEN; }
   void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
-  bool is_special_asm_iterm() const { return m_flags & FLAG_SPECIAL_ASM; }
+  bool is_special_asm_iterm() const { return m_bits & FLAG_SPECIAL_ASM; }
   // A term of a black box or of a port atom, which may continue across a boundary.
-  bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }
+  bool is_on_hierarchy_boundary() const { return m_bits & FLAG_BOUNDARY; }
   void set_special_asm_iterm(bool special) { set_flag(FLAG_SPECIAL_ASM, special); }
 
   // Internal error unless the term's atom may be changed.
@@ -154,19 +160,43 @@ class CDB_ATOM_ITERM {
     bool operator==(RARE const&) const = default;
   };
 
-  enum : std::uint8_t {
+  // A term's slot and index where its record does not give them, in the store's table
+  // of places by term address (the loads' renumbering moves the entries with the terms).
+  struct PLACE {
+    std::uint16_t slot = 0;
+    std::uint16_t index = 0;
+  };
+
+  // m_bits holds the flags below SLOT_SHIFT and the slot above (SLOT_HELD for a slot
+  // past it, which the table of places then holds).
+  enum : std::uint16_t {
     FLAG_HIDDEN = 1,
     FLAG_INVERTED = 2,
     FLAG_CONSTANT = 4,
     FLAG_SPECIAL_ASM = 8,
     FLAG_BOUNDARY = 16,
-    FLAG_RARE = 32,  // the term has an entry in the side table
+    FLAG_RARE = 32,   // the term has an entry in the side table
+    FLAG_PLACE = 64,  // the table of places holds its index (and slot): the record does not give them
+    FLAGS = 127,
   };
-  void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
+  static constexpr unsigned SLOT_SHIFT = 7;
+  static constexpr unsigned SLOT_HELD = 0xFFFFu >> SLOT_SHIFT;
+  void set_flag(std::uint16_t flag, bool on) { m_bits = static_cast<std::uint16_t>(on ? m_bits | flag : m_bits & ~flag); }
+  unsigned slot_field() const { return m_bits >> SLOT_SHIFT; }
+  bool has_place_entry() const { return m_bits & FLAG_PLACE; }
+  PLACE held_place() const;
+  // Records the term's slot, port type and index, holding in the table of places what
+  // the port map of the atom's type does not give.
+  void set_place(CDB_ATOM_NODE const& atom, unsigned port, unsigned index, unsigned slot);
+  // The record of a new term of a place of its atom's port map below SLOT_HELD.
+  void set_mapped_slot(unsigned slot) {
+    m_bits = static_cast<std::uint16_t>((m_bits & FLAGS & ~FLAG_PLACE) | slot << SLOT_SHIFT);
+  }
   CDB_ATOM_OTERM* source() const;
   // The term's number: its atom's slot holds it (callers that know it pass it on).
   std::uint32_t number() const;
-  bool has_rare() const { return m_flags & FLAG_RARE; }
+  bool has_rare() const { return m_bits & FLAG_RARE; }
+  bool has_side_entries() const { return m_bits & (FLAG_RARE | FLAG_PLACE); }
   DB_INPUT_PORT_TYPE own_usage() const;
   // Gives the term a new port type; the port type it is used as stays.
   void retype(DB_INPUT_PORT_TYPE port);
@@ -182,13 +212,11 @@ class CDB_ATOM_ITERM {
     std::uint32_t m_next_free;   // while the term is free: the next free term's number
     std::uint32_t m_place;       // while CDB_ATOM_ITERM_ORDER numbers it: its place + 1; 0 is none
   };
-  std::uint16_t m_slot = 0;  // below CDB_ATOM_NODE::MAX_SLOTS
   std::uint16_t m_port_type = 0;
-  std::uint16_t m_index = 0;
-  std::uint8_t m_flags = 0;
+  std::uint16_t m_bits = 0;
 };
 
-static_assert(sizeof(CDB_ATOM_ITERM) == 16);
+static_assert(sizeof(CDB_ATOM_ITERM) == 12);
 
 // An input term's place in its source's fan-out list, by the term's number: the numbers
 // of the next input term (0 after the last) and of the one before (the first keeps the

@@ -163,10 +163,10 @@ void CDB_ATOM_ITERM_ORDER::take(CDB_ATOM_ITERM const& term, std::byte* slot) {
 }
 
 // The terms not placed take the places after the loads, in atom order; each atom's slots
-// take the numbers of their terms' places, and the side table's entries follow them (all
+// take the numbers of their terms' places, and the side tables' entries follow them (all
 // taken out, then put back).
 void CDB_ATOM_ITERM_ORDER::place_the_rest() {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // the rare terms' old and new numbers
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // old and new numbers of terms with side entries
   std::mutex renaming;
   NUMBERING const numbers = numbering();
   m_parallel(blocks(), [&](std::size_t first, std::size_t last) {
@@ -178,7 +178,7 @@ void CDB_ATOM_ITERM_ORDER::place_the_rest() {
         if (term.m_place == 0) term.m_place = ++rank;
         std::uint32_t const place = term.m_place - 1;
         std::uint32_t const now = numbers(place);
-        if (term.has_rare()) {
+        if (term.has_side_entries()) {
           std::lock_guard const lock(renaming);
           renamed.emplace_back(number, now);
         }
@@ -186,15 +186,21 @@ void CDB_ATOM_ITERM_ORDER::place_the_rest() {
       });
     }
   });
-  move_rare(renamed);
+  move_side_entries(renamed);
 }
 
-void CDB_ATOM_ITERM_ORDER::move_rare(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed) {
+// The terms are at their old numbers still; the table of places is by term, so by number too.
+void CDB_ATOM_ITERM_ORDER::move_side_entries(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed) {
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
-  std::vector<CDB_ATOM_ITERM::RARE> values;
-  values.reserve(renamed.size());
-  for (auto const& [old, now] : renamed) values.push_back(store.iterm_rare(old)), store.set_iterm_rare(old, {});
-  for (std::size_t i = 0; i < renamed.size(); ++i) store.set_iterm_rare(renamed[i].second, values[i]);
+  std::vector<std::pair<std::uint32_t, CDB_ATOM_ITERM::RARE>> rares;
+  std::vector<std::pair<std::uint32_t, CDB_ATOM_ITERM::PLACE>> places;
+  for (auto const& [old, now] : renamed) {
+    CDB_ATOM_ITERM const* const term = CDB_ATOM_TERMS::iterm(old);
+    if (term->has_rare()) rares.emplace_back(now, store.iterm_rare(old)), store.set_iterm_rare(old, {});
+    if (term->has_place_entry()) places.emplace_back(now, store.iterm_place(term)), store.set_iterm_place(term, nullptr);
+  }
+  for (auto const& [now, rare] : rares) store.set_iterm_rare(now, rare);
+  for (auto const& [now, place] : places) store.set_iterm_place(CDB_ATOM_TERMS::iterm(now), &place);
 }
 
 // Copies the terms whose place to go is in [low, high) to `moved`, and moves the terms

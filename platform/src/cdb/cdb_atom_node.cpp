@@ -72,6 +72,23 @@ std::uint16_t number_type_locked(WYS_ATOM_TYPE_INFO const& info, std::atomic<WYS
 }  // namespace
 
 std::atomic<WYS_ATOM_TYPE_INFO const*> CDB_ATOM_NODE::s_type_infos[CDB_ATOM_NODE::TYPE_NUMBERS];
+std::atomic<std::uint16_t const*> CDB_ATOM_NODE::s_slot_indexes[CDB_ATOM_NODE::TYPE_NUMBERS];
+
+// Each port's slots as find_input_port finds its row. Whichever thread gets there first
+// makes the table; never freed, like the catalogue.
+std::uint16_t const* CDB_ATOM_NODE::make_slot_indexes(std::uint16_t type) {
+  WYS_ATOM_TYPE_INFO const& info = *s_type_infos[type].load(std::memory_order_relaxed);
+  auto* const made = new std::uint16_t[std::max(info.input_slots, 1u)]();
+  for (CDB_WYSIWYG_PORT_MAP const& port : info.input_ports()) {
+    CDB_WYSIWYG_PORT_MAP const* row = info.find_input_port(port.port_type_index);
+    for (int index = 0; index < row->size && row->first_slot + index < info.input_slots; ++index)
+      made[row->first_slot + index] = static_cast<std::uint16_t>(index);
+  }
+  std::uint16_t const* earlier = nullptr;
+  if (s_slot_indexes[type].compare_exchange_strong(earlier, made, std::memory_order_acq_rel)) return made;
+  delete[] made;
+  return earlier;
+}
 
 std::uint16_t CDB_ATOM_NODE::type_number(WYS_ATOM_TYPE_INFO const& info) {
   static_assert(ATOM_TYPE_BOUND < TYPE_NUMBERS);
@@ -345,6 +362,19 @@ TERM* swap_into_slot(CDB_ATOM_NODE* atom, CDB_ATOM_STORE::SIDE side, TERM* term,
   return other;
 }
 
+// As swap_into_slot for input terms, whose indexes their slots may give: each term is
+// placed again with the index it had.
+void move_iterm(CDB_ATOM_NODE* atom, CDB_ATOM_ITERM* term, unsigned target) {
+  unsigned const from = term->get_slot();
+  if (from == target) return;
+  std::uint32_t const other_number = CDB_ATOM_STORE::slot_number(atom, CDB_ATOM_STORE::INPUTS, target);
+  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
+  store.set_slot(atom, CDB_ATOM_STORE::INPUTS, target, CDB_ATOM_STORE::slot_number(atom, CDB_ATOM_STORE::INPUTS, from));
+  store.set_slot(atom, CDB_ATOM_STORE::INPUTS, from, other_number);
+  CDB_ATOM_STORE::place_iterm(*atom, *term, target);
+  if (CDB_ATOM_ITERM* const other = CDB_ATOM_TERMS::iterm(other_number)) CDB_ATOM_STORE::place_iterm(*atom, *other, from);
+}
+
 }  // namespace
 
 void CDB_ATOM_NODE::check_movable(void const* term_atom) const {
@@ -355,11 +385,10 @@ void CDB_ATOM_NODE::check_movable(void const* term_atom) const {
 void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PORT_TYPE port, unsigned short index) {
   check_movable(term ? term->get_atom() : nullptr);
   term->retype(port);
-  term->m_index = index;
-  CDB_ATOM_STORE::forget_term_index(this);
+  term->set_port_index(index);
   unsigned target = find_iterm_slot(port, index);
   if (target >= m_num_iterms) target = CDB_ATOM_STORE::instance().add_slot(this, CDB_ATOM_STORE::INPUTS);
-  swap_into_slot(this, CDB_ATOM_STORE::INPUTS, term, target, &CDB_ATOM_ITERM::m_slot);
+  move_iterm(this, term, target);
 }
 
 void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port, unsigned short index) {
@@ -389,8 +418,9 @@ void CDB_ATOM_NODE::delete_input_term(CDB_ATOM_ITERM* term) {
   if (EXTENSION* extension = ext())
     extension->iterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
-  std::uint32_t const number = CDB_ATOM_STORE::slot_number(this, CDB_ATOM_STORE::INPUTS, term->m_slot);
-  store.set_slot(this, CDB_ATOM_STORE::INPUTS, term->m_slot, 0);
+  unsigned const slot = term->get_slot();
+  std::uint32_t const number = CDB_ATOM_STORE::slot_number(this, CDB_ATOM_STORE::INPUTS, slot);
+  store.set_slot(this, CDB_ATOM_STORE::INPUTS, slot, 0);
   store.free_iterm(number);
 }
 
@@ -654,7 +684,7 @@ CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::create_input_port(DB_INPUT_PORT_TYPE 
   atom->set_state(STATE_INPUT_PORT, true);
   atom->ext()->box_iterm = box_term;
   atom->create_output_term(CDB_ATOM_BOUNDARY_PORT::INSIDE_OUTPUT_PORT, 0);
-  remember_port(ext()->input_ports, atom, box_term->m_slot);
+  remember_port(ext()->input_ports, atom, box_term->get_slot());
   return atom;
 }
 
@@ -671,7 +701,8 @@ CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::create_output_port(DB_OUTPUT_PORT_TYP
 CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::get_port_atom(CDB_ATOM_ITERM const* box_term) const {
   if (!box_term || box_term->get_atom() != this) return nullptr;
   std::vector<CDB_ATOM_BOUNDARY_PORT*> const& ports = ext()->input_ports;
-  return box_term->m_slot < ports.size() ? ports[box_term->m_slot] : nullptr;
+  unsigned const slot = box_term->get_slot();
+  return slot < ports.size() ? ports[slot] : nullptr;
 }
 
 CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::get_port_atom(CDB_ATOM_OTERM const* box_term) const {

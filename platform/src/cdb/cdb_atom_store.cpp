@@ -469,6 +469,7 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   result.live_atoms = m_live_atoms;
   {
     std::shared_lock side(m_side_mutex);
+    result.place_entries = m_iterm_places.size();
     result.side_entries = m_iterm_rare.size() + m_oterm_names.size() + m_oterm_name_ids.size() + m_oterm_usages.size();
   }
   result.atom_slots = std::uint64_t{ATOM_CHUNK_SIZE} * m_atom_storage.size();
@@ -533,7 +534,7 @@ void CDB_ATOM_STORE::release_extension(CDB_ATOM_NODE* atom) {
   if (ext->box_iterm || ext->box_oterm) {
     CDB_ATOM_NODE* box = ext->box_iterm ? ext->box_iterm->get_atom() : ext->box_oterm->get_atom();
     CDB_ATOM_NODE::EXTENSION& box_ext = *box->ext();
-    if (ext->box_iterm) box_ext.input_ports[ext->box_iterm->m_slot] = nullptr;
+    if (ext->box_iterm) box_ext.input_ports[ext->box_iterm->get_slot()] = nullptr;
     if (ext->box_oterm) box_ext.output_ports[ext->box_oterm->m_slot] = nullptr;
   }
 }
@@ -627,16 +628,49 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
   return new_term(CDB_ATOM_TERMS::iterm(number), atom, port, index, slot);
 }
 
+[[gnu::always_inline]] inline CDB_ATOM_ITERM* CDB_ATOM_STORE::make_mapped_iterm(std::uint32_t number,
+                                                                               CDB_ATOM_NODE* atom, int port,
+                                                                               unsigned slot) {
+  auto* term = new (CDB_ATOM_TERMS::iterm(number)) CDB_ATOM_ITERM();
+  term->m_atom_id = atom->m_id;
+  if (atom->is_blackbox() || atom->is_boundary_port()) mark_boundary(*term);
+  record_mapped_place(*term, port, 0, slot);
+  return term;
+}
+
 template <class TERM>
 [[gnu::always_inline]] inline TERM* CDB_ATOM_STORE::new_term(TERM* place, CDB_ATOM_NODE* atom, int port,
                                                             unsigned index, unsigned slot) {
   TERM* term = new (place) TERM();
   term->m_atom_id = atom->m_id;
-  term->m_port_type = static_cast<std::uint16_t>(port);
-  term->m_index = static_cast<std::uint16_t>(index);
-  term->m_slot = static_cast<std::uint16_t>(slot);
-  if (atom->is_blackbox() || atom->is_boundary_port()) term->m_flags |= TERM::FLAG_BOUNDARY;
+  if (atom->is_blackbox() || atom->is_boundary_port()) mark_boundary(*term);
+  record_place(*term, *atom, port, index, slot);
   return term;
+}
+
+inline void CDB_ATOM_STORE::mark_boundary(CDB_ATOM_ITERM& term) { term.m_bits |= CDB_ATOM_ITERM::FLAG_BOUNDARY; }
+
+inline void CDB_ATOM_STORE::mark_boundary(CDB_ATOM_OTERM& term) { term.m_flags |= CDB_ATOM_OTERM::FLAG_BOUNDARY; }
+
+inline void CDB_ATOM_STORE::record_place(CDB_ATOM_ITERM& term, CDB_ATOM_NODE const& atom, int port, unsigned index,
+                                         unsigned slot) {
+  term.set_place(atom, static_cast<unsigned>(port), index, slot);
+}
+
+inline void CDB_ATOM_STORE::record_place(CDB_ATOM_OTERM& term, CDB_ATOM_NODE const&, int port, unsigned index,
+                                         unsigned slot) {
+  record_mapped_place(term, port, index, slot);
+}
+
+inline void CDB_ATOM_STORE::record_mapped_place(CDB_ATOM_ITERM& term, int port, unsigned, unsigned slot) {
+  term.m_port_type = static_cast<std::uint16_t>(port);
+  term.set_mapped_slot(slot);
+}
+
+inline void CDB_ATOM_STORE::record_mapped_place(CDB_ATOM_OTERM& term, int port, unsigned index, unsigned slot) {
+  term.m_port_type = static_cast<std::uint16_t>(port);
+  term.m_index = static_cast<std::uint16_t>(index);
+  term.m_slot = static_cast<std::uint16_t>(slot);
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
@@ -679,15 +713,13 @@ template <class TERM>
   alignas(TERM) unsigned char image[sizeof(TERM)];
   TERM& model = *new (image) TERM();
   model.m_atom_id = atom->m_id;
-  if (atom->is_blackbox() || atom->is_boundary_port()) model.m_flags |= TERM::FLAG_BOUNDARY;
+  if (atom->is_blackbox() || atom->is_boundary_port()) mark_boundary(model);
   unsigned const first_slot = std::is_same_v<TERM, CDB_ATOM_ITERM> ? 0 : atom->m_num_iterms;
   TERM* const row = first ? term_place(model, first) : nullptr;  // a row lies in one chunk
   for (std::size_t i = 0; i < terms.size(); ++i) {
     std::uint32_t const number = row ? first + static_cast<std::uint32_t>(i) : numbers[i];
     numbers[i] = number;
-    model.m_port_type = static_cast<std::uint16_t>(terms[i].port);
-    model.m_index = static_cast<std::uint16_t>(terms[i].index);
-    model.m_slot = static_cast<std::uint16_t>(places[i] - first_slot);
+    record_mapped_place(model, terms[i].port, terms[i].index, places[i] - first_slot);
     TERM* const place = row ? row + i : term_place(model, number);
     std::memcpy(static_cast<void*>(place), image, sizeof(TERM));
     made[i] = std::launder(place);
@@ -723,6 +755,22 @@ void CDB_ATOM_STORE::set_iterm_rare(std::uint32_t number, CDB_ATOM_ITERM::RARE c
     m_iterm_rare.erase(number);
   } else {
     m_iterm_rare[number] = rare;
+  }
+}
+
+CDB_ATOM_ITERM::PLACE CDB_ATOM_STORE::iterm_place(CDB_ATOM_ITERM const* term) const {
+  std::shared_lock lock(m_side_mutex);
+  auto const found = m_iterm_places.find(term);
+  if (found == m_iterm_places.end()) KINTERNAL_ERROR("An input term's place is missing from the table of places");
+  return found->second;
+}
+
+void CDB_ATOM_STORE::set_iterm_place(CDB_ATOM_ITERM const* term, CDB_ATOM_ITERM::PLACE const* place) {
+  std::unique_lock lock(m_side_mutex);
+  if (place) {
+    m_iterm_places[term] = *place;
+  } else {
+    m_iterm_places.erase(term);
   }
 }
 
@@ -958,8 +1006,14 @@ void CDB_ATOM_STORE::merge_into_map(SLOT_MAP& map, std::uint32_t total, std::uin
 [[gnu::always_inline]] inline void CDB_ATOM_STORE::make_placed_terms_locked(
     CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs, std::span<CDB_ATOM_TERM_PLACE const> outputs,
     std::uint32_t const* places, std::uint32_t* numbers, CDB_ATOM_ITERM** made_inputs, CDB_ATOM_OTERM** made_outputs) {
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, places[i], &numbers[i]);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (places[i] >= CDB_ATOM_ITERM::SLOT_HELD) {
+      made_inputs[i] = new_iterm_locked(atom, inputs[i].port, inputs[i].index, places[i], &numbers[i]);
+      continue;
+    }
+    numbers[i] = take_iterm_locked();
+    made_inputs[i] = make_mapped_iterm(numbers[i], atom, inputs[i].port, places[i]);
+  }
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
     made_outputs[o] = new_oterm_locked(atom, outputs[o].port, outputs[o].index, slot);
@@ -1177,7 +1231,7 @@ void CDB_ATOM_STORE::make_taken_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TE
   FRESH_PLACES const fresh = fresh_places(atom, inputs, outputs, places);
   if (!fresh.filled) KINTERNAL_ERROR("A term made in bulk is not at a free place of its atom's port map");
   for (std::size_t i = 0; i < inputs.size(); ++i)
-    made_inputs[i] = make_iterm(input_numbers[i], atom, inputs[i].port, inputs[i].index, places[i]);
+    made_inputs[i] = make_mapped_iterm(input_numbers[i], atom, inputs[i].port, places[i]);
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     std::uint32_t const slot = places[inputs.size() + o] - atom->m_num_iterms;
     made_outputs[o] = make_oterm(output_numbers[o], atom, outputs[o].port, outputs[o].index, slot);

@@ -90,6 +90,9 @@ class CDB_ATOM_STORE {
   // by term number. Writing the defaults (or null) drops the entry.
   CDB_ATOM_ITERM::RARE iterm_rare(std::uint32_t number) const;
   void set_iterm_rare(std::uint32_t number, CDB_ATOM_ITERM::RARE const& rare);
+  // An input term's slot and index its record does not hold; null drops the entry.
+  CDB_ATOM_ITERM::PLACE iterm_place(CDB_ATOM_ITERM const* term) const;
+  void set_iterm_place(CDB_ATOM_ITERM const* term, CDB_ATOM_ITERM::PLACE const* place);
   HDB_INSTANCE_NAME* oterm_name(std::uint32_t number) const;
   void set_oterm_name(std::uint32_t number, HDB_INSTANCE_NAME* name);
   std::uint32_t oterm_name_id(std::uint32_t number) const;
@@ -154,6 +157,11 @@ class CDB_ATOM_STORE {
   static std::uint32_t param_run_capacity(std::uint64_t const* run) { return static_cast<std::uint32_t>(run[0] >> 32); }
   std::uint64_t* grow_params(CDB_ATOM_NODE* atom, std::uint32_t words);
 
+  // Records that the input term, of that atom, now sits in `slot`, keeping its port
+  // type and index.
+  static void place_iterm(CDB_ATOM_NODE const& atom, CDB_ATOM_ITERM& term, unsigned slot) {
+    term.set_place(atom, term.m_port_type, term.get_port_index(atom), slot);
+  }
   static std::uint64_t term_key(int port, unsigned index) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(port)) << 16) | index;
   }
@@ -214,6 +222,10 @@ class CDB_ATOM_STORE {
   void release_locked(CDB_ATOM_NODE* atom);
   // Drops what the side tables hold for a term being freed; most have nothing there.
   void drop_side_entries(CDB_ATOM_ITERM* term, std::uint32_t number) {
+    if (term->has_place_entry()) {
+      set_iterm_place(term, nullptr);
+      term->set_mapped_slot(0);
+    }
     if (!term->has_rare()) return;
     set_iterm_rare(number, {});
     term->set_flag(CDB_ATOM_ITERM::FLAG_RARE, false);
@@ -278,8 +290,18 @@ class CDB_ATOM_STORE {
   std::uint32_t take_oterm_locked();
   static CDB_ATOM_ITERM* make_iterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
   static CDB_ATOM_OTERM* make_oterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  // An input term at a slot of its atom's port map below CDB_ATOM_ITERM::SLOT_HELD.
+  static CDB_ATOM_ITERM* make_mapped_iterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned slot);
   template <class TERM>
   static TERM* new_term(TERM* place, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
+  static void mark_boundary(CDB_ATOM_ITERM& term);
+  static void mark_boundary(CDB_ATOM_OTERM& term);
+  // A term's port type, index and slot; the mapped form takes a place of the port map of
+  // the term's atom's type, below CDB_ATOM_ITERM::SLOT_HELD for an input term.
+  static void record_place(CDB_ATOM_ITERM& term, CDB_ATOM_NODE const& atom, int port, unsigned index, unsigned slot);
+  static void record_place(CDB_ATOM_OTERM& term, CDB_ATOM_NODE const& atom, int port, unsigned index, unsigned slot);
+  static void record_mapped_place(CDB_ATOM_ITERM& term, int port, unsigned index, unsigned slot);
+  static void record_mapped_place(CDB_ATOM_OTERM& term, int port, unsigned index, unsigned slot);
   // Term numbers as calls of take_term_locked would give them: the first of a row, or 0
   // with each in `numbers`.
   template <class TERM>
@@ -315,6 +337,7 @@ class CDB_ATOM_STORE {
                         CDB_ATOM_OTERM** made_outputs);
   // Terms of an atom with no term yet, of up to FRESH_MOST slots.
   static constexpr unsigned FRESH_MOST = 64;
+  static_assert(FRESH_MOST <= CDB_ATOM_ITERM::SLOT_HELD, "a fresh atom's input slots fit in its terms' records");
   bool create_fresh_terms(CDB_ATOM_NODE* atom, std::span<CDB_ATOM_TERM_PLACE const> inputs,
                           std::span<CDB_ATOM_TERM_PLACE const> outputs, CDB_ATOM_ITERM** made_inputs,
                           CDB_ATOM_OTERM** made_outputs);
@@ -365,6 +388,7 @@ class CDB_ATOM_STORE {
 
   mutable std::shared_mutex m_side_mutex;
   std::unordered_map<std::uint32_t, CDB_ATOM_ITERM::RARE> m_iterm_rare;
+  std::unordered_map<CDB_ATOM_ITERM const*, CDB_ATOM_ITERM::PLACE> m_iterm_places;
   std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_oterm_names;
   std::unordered_map<std::uint32_t, std::uint32_t> m_oterm_name_ids;
   std::unordered_map<std::uint32_t, std::uint16_t> m_oterm_usages;

@@ -50,7 +50,21 @@ void CDB_ATOM_ITERM::disconnect_from_source(int connect_state) {
 }
 
 std::uint32_t CDB_ATOM_ITERM::number() const {
-  return CDB_ATOM_STORE::slot_number(get_atom(), CDB_ATOM_STORE::INPUTS, m_slot);
+  return CDB_ATOM_STORE::slot_number(get_atom(), CDB_ATOM_STORE::INPUTS, get_slot());
+}
+
+CDB_ATOM_ITERM::PLACE CDB_ATOM_ITERM::held_place() const { return CDB_ATOM_STORE::instance().iterm_place(this); }
+
+void CDB_ATOM_ITERM::set_place(CDB_ATOM_NODE const& atom, unsigned port, unsigned index, unsigned slot) {
+  bool const had_entry = has_place_entry();
+  bool const mapped = CDB_ATOM_NODE::port_map_slot(atom.get_type_info(), true, static_cast<int>(port), index) == slot;
+  unsigned const field = slot < SLOT_HELD ? slot : SLOT_HELD;
+  bool const held = !mapped || field == SLOT_HELD;
+  m_port_type = static_cast<std::uint16_t>(port);
+  m_bits = static_cast<std::uint16_t>((m_bits & FLAGS & ~FLAG_PLACE) | (held ? FLAG_PLACE : 0) | field << SLOT_SHIFT);
+  if (!had_entry && !has_place_entry()) return;
+  PLACE const place{static_cast<std::uint16_t>(slot), static_cast<std::uint16_t>(index)};
+  CDB_ATOM_STORE::instance().set_iterm_place(this, held ? &place : nullptr);
 }
 
 CDB_ATOM_ITERM::RARE CDB_ATOM_ITERM::rare() const {
@@ -83,8 +97,8 @@ void CDB_ATOM_ITERM::insert_fanin(CDB_ATOM_OTERM* source) {
 
 void CDB_ATOM_ITERM::initialize_clone(CDB_ATOM_ITERM const& other) {
   disconnect_from_source();
-  constexpr std::uint8_t OWN = FLAG_BOUNDARY | FLAG_RARE;
-  m_flags = static_cast<std::uint8_t>((m_flags & OWN) | (other.m_flags & ~OWN));
+  constexpr std::uint16_t OWN = FLAG_BOUNDARY | FLAG_RARE | FLAG_PLACE | static_cast<std::uint16_t>(~FLAGS);
+  m_bits = static_cast<std::uint16_t>((m_bits & OWN) | (other.m_bits & ~OWN));
   RARE copied = other.rare();
   change_rare([&](RARE& rare) { copied.usage = rare.usage, rare = copied; });
   if (other.m_source) other.source()->insert_fanout(this);
@@ -97,7 +111,8 @@ bool CDB_ATOM_ITERM::invert_for_eqn(bool with_port_polarity) const {
 
 void CDB_ATOM_ITERM::retype(DB_INPUT_PORT_TYPE port) {
   DB_INPUT_PORT_TYPE const usage = get_any_usage_as();
-  m_port_type = static_cast<std::uint16_t>(port);
+  CDB_ATOM_NODE const& atom = *get_atom();
+  set_place(atom, port, get_port_index(atom), get_slot());
   set_usage_as(usage);
 }
 
@@ -107,8 +122,9 @@ void CDB_ATOM_ITERM::set_port_type(DB_INPUT_PORT_TYPE port) {
 }
 
 void CDB_ATOM_ITERM::set_port_index(unsigned short index) {
-  m_index = index;
-  CDB_ATOM_STORE::forget_term_index(get_atom());
+  CDB_ATOM_NODE* const atom = get_atom();
+  set_place(*atom, m_port_type, index, get_slot());
+  CDB_ATOM_STORE::forget_term_index(atom);
 }
 
 void CDB_ATOM_OTERM::retype(DB_OUTPUT_PORT_TYPE port) {
@@ -145,12 +161,12 @@ void CDB_ATOM_OTERM::delete_fanout(CDB_ATOM_ITERM* iterm, int connect_state) {
 
 void CDB_ATOM_ITERM::set_vcc() {
   disconnect_from_source();
-  m_flags = static_cast<std::uint8_t>((m_flags | FLAG_CONSTANT) & ~FLAG_INVERTED);
+  m_bits = static_cast<std::uint16_t>((m_bits | FLAG_CONSTANT) & ~FLAG_INVERTED);
 }
 
 void CDB_ATOM_ITERM::set_gnd() {
   disconnect_from_source();
-  m_flags |= FLAG_CONSTANT | FLAG_INVERTED;
+  m_bits |= FLAG_CONSTANT | FLAG_INVERTED;
 }
 
 void CDB_ATOM_ITERM::set_delay_chain(int type, int index) {

@@ -80,13 +80,15 @@ void lower(std::atomic<std::size_t>& first, std::size_t found) {
 
 // Whether two of a group's input terms (all of one atom, in file order) are one; if so,
 // marks in `driven` each term an earlier one of the group is too. An atom's input terms
-// lie side by side, so each marks a bit of a word first, and only when two mark the
-// same bit are they compared.
+// lie side by side, three 4-byte words apart, so each marks the bit of its address in
+// words (64 terms in a row mark 64 bits), and only when two mark the same bit are they
+// compared.
 bool find_repeats(CDB_ATOM_ITERM* const* terms, std::size_t size, std::vector<bool>& driven) {
+  static_assert(sizeof(CDB_ATOM_ITERM) == 3 * alignof(CDB_ATOM_ITERM) && alignof(CDB_ATOM_ITERM) == 4);
   std::uint64_t marked = 0;
   bool shared = false;
   for (std::size_t k = 0; k < size; ++k) {
-    auto const place = reinterpret_cast<std::uintptr_t>(terms[k]) / sizeof(CDB_ATOM_ITERM);
+    auto const place = reinterpret_cast<std::uintptr_t>(terms[k]) / alignof(CDB_ATOM_ITERM);
     std::uint64_t const bit = std::uint64_t{1} << (place & 63);
     shared |= (marked & bit) != 0;
     marked |= bit;

@@ -45,8 +45,10 @@ std::filesystem::path normal_directory(std::string const& directory) {
   return path;
 }
 
-// An input term a fan-out list names, looked up ahead of writing.
+// An input term a fan-out list names, looked up ahead of writing: its atom's file id,
+// and its index, which the atom's port map may give.
 struct FANOUT_REF {
+  CDB_ATOM_ITERM const* term;
   CDB_ATOM_NODE const* atom;
   std::uint32_t file_id;
   std::int32_t port;
@@ -69,7 +71,7 @@ constexpr std::size_t LONG_FANOUT = std::size_t{1} << 14;
 void append_fanouts(CDB_ATOM_FANOUT_ITERATOR<true>& walk, std::size_t limit, std::vector<FANOUT_REF>& refs) {
   for (; *walk && limit != 0; ++walk, --limit) {
     CDB_ATOM_ITERM const* f = *walk;
-    refs.push_back(FANOUT_REF{f->get_atom(), 0, f->get_port_type(), f->get_port_index()});
+    refs.push_back(FANOUT_REF{f, f->get_atom(), 0, f->get_port_type(), 0});
   }
 }
 
@@ -186,7 +188,7 @@ class ATOM_WRITER : public LINE_WRITER {
   void named_params(CDB_ATOM_NODE const& atom);
   void implementation(CDB_ATOM_NODE const& atom);
   bool encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def, bool keep_empty);
-  void iterm(CDB_ATOM_ITERM const& term);
+  void iterm(CDB_ATOM_NODE const& atom, CDB_ATOM_ITERM const& term);
   void iterm_attributes(CDB_ATOM_ITERM const& term);
   void oterm(CDB_ATOM_OTERM const& term);
   void oterm_attributes(CDB_ATOM_OTERM const& term);
@@ -576,7 +578,7 @@ void ATOM_WRITER::atom(CDB_ATOM_NODE const& a) {
     CDB_ATOM_ITERM const* t = a.get_iterm_slot(s);
     if (!is_listed(a, t)) continue;
     if (!any) m_json.key(khd_member::IN), m_json.begin_array(), any = true;
-    iterm(*t);
+    iterm(a, *t);
   }
   if (any) m_json.end_array();
   any = false;
@@ -614,7 +616,7 @@ void ATOM_WRITER::boundary(CDB_ATOM_BOUNDARY_PORT const& port) {
   if (!port.get_blackbox()) return;
   if (port.is_input_port()) {
     m_json.key(khd_member::BOX_INPUT);
-    iterm(*port.get_box_iterm());
+    iterm(*port.get_blackbox(), *port.get_box_iterm());
   } else {
     m_json.key(khd_member::BOX_OUTPUT);
     oterm(*port.get_box_oterm());
@@ -719,10 +721,10 @@ bool ATOM_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PARA
   }
 }
 
-void ATOM_WRITER::iterm(CDB_ATOM_ITERM const& t) {
+void ATOM_WRITER::iterm(CDB_ATOM_NODE const& a, CDB_ATOM_ITERM const& t) {
   m_json.begin_array();
   m_json.raw(port_text(t.get_port_type()));
-  m_json.integer(t.get_port_index());
+  m_json.integer(t.get_port_index(a));
   iterm_attributes(t);
   m_json.end_array();
 }
@@ -863,6 +865,7 @@ void ATOM_WRITER::look_up_file_ids(std::vector<FANOUT_REF>& refs) const {
   for (std::size_t i = 0; i < refs.size(); ++i) {
     if (i + AHEAD < refs.size()) __builtin_prefetch(refs[i + AHEAD].atom);
     refs[i].file_id = file_id(refs[i].atom);
+    refs[i].index = refs[i].term->get_port_index(*refs[i].atom);
   }
 }
 
