@@ -25,6 +25,7 @@
 
 #include "dsym/dsym.h"
 #include "ktl/ktl_bits.h"
+#include "mem/mem_heap.h"
 #include "mem/mem_populate.h"
 #include "msg/msg_internal_error.h"
 
@@ -209,6 +210,16 @@ std::size_t populate_end(char const* block, std::size_t bytes, std::size_t size)
   return std::min(whole_huge_pages(bytes + POPULATE_AHEAD), size);
 }
 
+// Gives back the backed pages of a range past the page holding its `used` bytes (past
+// the huge page beyond `small`); answers where backing ends now.
+std::size_t give_back_past(char* start, std::size_t used, std::size_t populated, std::size_t small) {
+  std::size_t const page = used <= small ? PAGE : HUGE_PAGE;
+  std::size_t const kept = (used + page - 1) / page * page;
+  if (kept >= populated) return populated;
+  ::madvise(start + kept, populated - kept, MADV_DONTNEED);
+  return kept;
+}
+
 // Small pages for the first small_bytes also where the system gives huge pages unasked;
 // huge pages for the rest.
 void ask_page_sizes(char* start, std::size_t bytes, std::size_t small_bytes) {
@@ -265,6 +276,7 @@ CDB_ATOM_STORE::CDB_ATOM_STORE() {
   CDB_ATOM_SLOTS::s_words = reinterpret_cast<std::uint64_t*>(reserve_range(
       RANGE_WORDS * sizeof(std::uint64_t), SMALL_PAGE_BYTES, "The atom store cannot reserve its word range"));
   commit_words_locked(CDB_ATOM_SLOTS::FIRST_WORD * sizeof(std::uint64_t));
+  mem_add_heap_release([] { instance().give_back_untaken(); });
 }
 
 // Chunks are cut from large blocks that the system may back with huge pages: a walk
@@ -313,6 +325,19 @@ void CDB_ATOM_STORE::populate_to(char* block, std::size_t& populated, std::size_
   if (end <= populated) return;
   mem_populate_later(block + populated, end - populated);
   populated = end;
+}
+
+// A load's end would otherwise keep backed what the populating threads backed ahead of
+// it: up to a huge page and the margin past it, in the block and in the word range, and
+// the block mapped ahead. The next take backs ahead again.
+void CDB_ATOM_STORE::give_back_untaken() {
+  LOCK lock(m_mutex);
+  mem_populate_wait();  // a populating thread would back again what is given back
+  if (m_block) m_populated = give_back_past(m_block, m_block_used, m_populated, small_bytes_of(m_block, m_block_size));
+  if (m_next_block) m_next_populated = give_back_past(m_next_block, 0, m_next_populated, 0);
+  char* const words = reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words);
+  m_words_populated = give_back_past(words, m_words_used * sizeof(std::uint64_t), m_words_populated, SMALL_PAGE_BYTES);
+  m_words_ready = std::min(m_words_ready, m_words_used);
 }
 
 // Room for `bytes` taken next in a row: a block of its own when this one lacks it, and

@@ -21,6 +21,7 @@
 #include "cdb_atom_store.h"
 #include "dsym/dsym.h"
 #include "internal_error_catcher.h"
+#include "mem/mem_heap.h"
 #include "mem/mem_populate.h"
 #include "netlist_fixture.h"
 
@@ -130,19 +131,25 @@ std::pair<long, long> backed_kb(void const* address) {
   return {rss, -1};
 }
 
-// A small design built in bulk backs little more than it takes: its atoms, terms and
-// links sit on small pages, where a huge page would be backed whole for its first byte.
-bool small_design_stays_on_small_pages() {
-  CDB_ATOM_NETLIST netlist;
-  netlist.reserve(10000, 10000, 10000);
+// A chain of logic cells built in bulk, each driving the next; answers the last.
+CDB_ATOM_NODE* build_chain(CDB_ATOM_NETLIST& netlist, int cells) {
+  netlist.reserve(cells, cells, cells);
   CDB_ATOM_NODE* previous = nullptr;
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < cells; ++i) {
     CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
     if (previous) NETLIST_FIXTURE::out(previous)->insert_fanout(NETLIST_FIXTURE::in(cell));
     previous = cell;
   }
   mem_populate_wait();
-  auto const [atoms_rss, atoms_huge] = backed_kb(previous);
+  return previous;
+}
+
+// A small design built in bulk backs little more than it takes: its atoms, terms and
+// links sit on small pages, where a huge page would be backed whole for its first byte.
+bool small_design_stays_on_small_pages() {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE const* last = build_chain(netlist, 10000);
+  auto const [atoms_rss, atoms_huge] = backed_kb(last);
   auto const [links_rss, links_huge] = backed_kb(&CDB_ATOM_TERMS::link(1));
   return atoms_huge == 0 && atoms_rss > 0 && atoms_rss < 2048 && links_huge == 0 && links_rss < 512;
 }
@@ -150,6 +157,26 @@ bool small_design_stays_on_small_pages() {
 TEST(AtomStoreDeathTest, SmallDesignBuiltInBulkStaysOnSmallPages) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, stores not yet used
   EXPECT_EXIT(std::exit(small_design_stays_on_small_pages() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// What was backed ahead of a bulk build and not taken goes back with the heap's free
+// pages, and the store builds on from there.
+bool release_gives_back_what_was_backed_ahead() {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* last = build_chain(netlist, 10000);
+  long const before = backed_kb(last).first;
+  mem_release_free_heap();
+  long const after = backed_kb(last).first;
+  CDB_ATOM_NODE* next = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  CDB_ATOM_ITERM* input = NETLIST_FIXTURE::in(next);
+  NETLIST_FIXTURE::out(last)->insert_fanout(input);
+  return after + 128 <= before && input->get_source() == NETLIST_FIXTURE::out(last) &&
+         NETLIST_FIXTURE::out(last)->get_number_of_raw_fanouts() == 1;
+}
+
+TEST(AtomStoreDeathTest, ReleaseGivesBackWhatWasBackedAheadOfABulkBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, stores not yet used
+  EXPECT_EXIT(std::exit(release_gives_back_what_was_backed_ahead() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(AtomStore, HandlesOfIdsNeverHandedOutAreRefused) {
