@@ -192,14 +192,16 @@ constexpr std::uint32_t GIVE_BACK_WORDS = std::uint32_t{1} << 16;
 
 std::size_t take_size(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
 
-// The store's first block keeps its first bytes on small pages, as the word range does:
-// a small design then takes little more than it holds, where a huge page would be backed
-// whole for its first byte. On small pages it is backed ahead a little at a time.
+// The store's first huge page is made of small pages: a small design then takes little
+// more than it holds, where a huge page would be backed whole for its first byte (more
+// of them cost a large design's walks more than they save). On small pages it is backed
+// ahead a little at a time.
 char* l_first_block = nullptr;
+constexpr std::size_t SMALL_BLOCK_BYTES = HUGE_PAGE;
 constexpr std::size_t SMALL_AHEAD = POPULATE_AHEAD / 4;
 
 std::size_t small_bytes_of(char const* block, std::size_t size) {
-  return block == l_first_block ? std::min(SMALL_PAGE_BYTES, size) : 0;
+  return block == l_first_block ? std::min(SMALL_BLOCK_BYTES, size) : 0;
 }
 
 // Where backing should reach for `bytes` of a block of `size` taken: a little past them
@@ -300,7 +302,7 @@ void CDB_ATOM_STORE::start_block_locked(std::size_t bytes) {
   } else {
     m_block_size = std::max(STORE_BLOCK, whole_huge_pages(bytes));
     bool const first = !m_block;  // blocks are kept for good: only the first finds none
-    m_block = map_store_block(m_block_size, first ? SMALL_PAGE_BYTES : 0);
+    m_block = map_store_block(m_block_size, first ? SMALL_BLOCK_BYTES : 0);
     if (first) l_first_block = m_block;
     m_populated = 0;
   }
@@ -833,7 +835,7 @@ CDB_ATOM_ITERM_LINK* CDB_ATOM_TERMS::s_links = nullptr;
 // huge pages where the system gives them, as the terms are, for walks, past the links of
 // a small design's terms.
 constexpr std::size_t LINK_RANGE = sizeof(CDB_ATOM_ITERM_LINK) * (std::size_t{1} << 32);
-constexpr std::size_t LINK_SMALL_PAGE_BYTES = std::size_t{4} << 20;
+constexpr std::size_t LINK_SMALL_PAGE_BYTES = HUGE_PAGE;
 
 void CDB_ATOM_STORE::reserve_links() {
   CDB_ATOM_TERMS::s_links = reinterpret_cast<CDB_ATOM_ITERM_LINK*>(

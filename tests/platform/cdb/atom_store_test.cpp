@@ -148,7 +148,7 @@ CDB_ATOM_NODE* build_chain(CDB_ATOM_NETLIST& netlist, int cells) {
 // links sit on small pages, where a huge page would be backed whole for its first byte.
 bool small_design_stays_on_small_pages() {
   CDB_ATOM_NETLIST netlist;
-  CDB_ATOM_NODE const* last = build_chain(netlist, 10000);
+  CDB_ATOM_NODE const* last = build_chain(netlist, 5000);
   auto const [atoms_rss, atoms_huge] = backed_kb(last);
   auto const [links_rss, links_huge] = backed_kb(&CDB_ATOM_TERMS::link(1));
   return atoms_huge == 0 && atoms_rss > 0 && atoms_rss < 2048 && links_huge == 0 && links_rss < 512;
@@ -163,7 +163,7 @@ TEST(AtomStoreDeathTest, SmallDesignBuiltInBulkStaysOnSmallPages) {
 // pages, and the store builds on from there.
 bool release_gives_back_what_was_backed_ahead() {
   CDB_ATOM_NETLIST netlist;
-  CDB_ATOM_NODE* last = build_chain(netlist, 10000);
+  CDB_ATOM_NODE* last = build_chain(netlist, 5000);
   long const before = backed_kb(last).first;
   mem_release_free_heap();
   long const after = backed_kb(last).first;
