@@ -835,7 +835,7 @@ CDB_ATOM_ITERM_LINK* CDB_ATOM_TERMS::s_links = nullptr;
 // huge pages where the system gives them, as the terms are, for walks, past the links of
 // a small design's terms.
 constexpr std::size_t LINK_RANGE = sizeof(CDB_ATOM_ITERM_LINK) * (std::size_t{1} << 32);
-constexpr std::size_t LINK_SMALL_PAGE_BYTES = HUGE_PAGE;
+constexpr std::size_t LINK_SMALL_PAGE_BYTES = 2 * HUGE_PAGE;
 
 void CDB_ATOM_STORE::reserve_links() {
   CDB_ATOM_TERMS::s_links = reinterpret_cast<CDB_ATOM_ITERM_LINK*>(
