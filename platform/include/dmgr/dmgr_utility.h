@@ -6,7 +6,7 @@
 
 class DMGR_UTILITY {
  public:
-  // Null when no device was made current.
+  // Null when no device was made current; the device is built on the first call.
   static DEV_DEVICE* get_current_device();
   // Makes a device of the part current, replacing any current one. False, and
   // the current device left as it was, for a part that is not in the catalogue

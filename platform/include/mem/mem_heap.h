@@ -23,3 +23,6 @@ void mem_fix_heap_thresholds();
 // blocks in use. For the end of work that freed much on many threads (a design load's
 // scratch tables), whose holes the next small blocks would otherwise keep resident.
 void mem_release_free_heap();
+// Has mem_release_free_heap also run `release`: for an allocator above this layer that
+// backs pages ahead of its takers, to give back those nothing took.
+void mem_add_heap_release(void (*release)());

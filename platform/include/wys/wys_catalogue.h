@@ -1,7 +1,8 @@
 #pragma once
 // The primitive catalogue: what each atom type is, which ports it has and which
-// parameters it defines, built once from the catalogue tables (cdb_atom_type.def,
-// cdb_atom_basic_type.def, wys_port_map.def, cdb_atom_param.def).
+// parameters it defines, each entry made on first use from its rows of the catalogue
+// tables (cdb_atom_type.def, cdb_atom_basic_type.def, wys_port_map.def,
+// cdb_atom_param.def) and kept for good.
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -123,6 +124,18 @@ WYS_ATOM_TYPE_INFO const* wys_atom_type_info_by_family(int family, CDB_ATOM_BASI
 std::span<CDB_ATOM_TYPE const> wys_catalogued_atom_types();
 // The further primitives of atom types (cdb_wysiwyg_type.def), in table order.
 std::span<CDB_WYSIWYG_TYPE const> wys_further_wysiwyg_types();
+
+// A catalogued primitive's word, and what finds its entry: its atom type, or for a
+// further primitive its WYSIWYG type.
+struct WYS_PRIMITIVE_WORD {
+  char const* word;
+  bool further;
+  int number;
+};
+// The words of the catalogued types, then of the further primitives, those without a
+// word left out; read from the rows, without making the entries.
+std::span<WYS_PRIMITIVE_WORD const> wys_primitive_words();
+WYS_ATOM_TYPE_INFO const& wys_primitive_info(WYS_PRIMITIVE_WORD const& primitive);
 
 // Parameter words a value of the kind takes in an atom.
 std::uint32_t cga_kind_words(CGA_KIND kind);

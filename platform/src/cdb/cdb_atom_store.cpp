@@ -25,6 +25,7 @@
 
 #include "dsym/dsym.h"
 #include "ktl/ktl_bits.h"
+#include "mem/mem_heap.h"
 #include "mem/mem_populate.h"
 #include "msg/msg_internal_error.h"
 
@@ -191,9 +192,46 @@ constexpr std::uint32_t GIVE_BACK_WORDS = std::uint32_t{1} << 16;
 
 std::size_t take_size(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
 
-// A block of whole huge pages on a huge-page boundary, asked to sit on huge pages:
-// mapped a huge page larger, then trimmed at both ends.
-char* map_store_block(std::size_t size) {
+// The store's first huge page is made of small pages: a small design then takes little
+// more than it holds, where a huge page would be backed whole for its first byte (more
+// of them cost a large design's walks more than they save). On small pages it is backed
+// ahead a little at a time.
+char* l_first_block = nullptr;
+constexpr std::size_t SMALL_BLOCK_BYTES = HUGE_PAGE;
+constexpr std::size_t SMALL_AHEAD = POPULATE_AHEAD / 4;
+
+std::size_t small_bytes_of(char const* block, std::size_t size) {
+  return block == l_first_block ? std::min(SMALL_BLOCK_BYTES, size) : 0;
+}
+
+// Where backing should reach for `bytes` of a block of `size` taken: a little past them
+// on its small pages, else whole huge pages a huge page's part past them.
+std::size_t populate_end(char const* block, std::size_t bytes, std::size_t size) {
+  std::size_t const small = small_bytes_of(block, size);
+  if (bytes + SMALL_AHEAD <= small) return (bytes + SMALL_AHEAD + POPULATE_STEP - 1) / POPULATE_STEP * POPULATE_STEP;
+  return std::min(whole_huge_pages(bytes + POPULATE_AHEAD), size);
+}
+
+// Gives back the backed pages of a range past the page holding its `used` bytes (past
+// the huge page beyond `small`); answers where backing ends now.
+std::size_t give_back_past(char* start, std::size_t used, std::size_t populated, std::size_t small) {
+  std::size_t const page = used <= small ? PAGE : HUGE_PAGE;
+  std::size_t const kept = (used + page - 1) / page * page;
+  if (kept >= populated) return populated;
+  ::madvise(start + kept, populated - kept, MADV_DONTNEED);
+  return kept;
+}
+
+// Small pages for the first small_bytes also where the system gives huge pages unasked;
+// huge pages for the rest.
+void ask_page_sizes(char* start, std::size_t bytes, std::size_t small_bytes) {
+  if (small_bytes) ::madvise(start, small_bytes, MADV_NOHUGEPAGE);
+  if (small_bytes < bytes) ::madvise(start + small_bytes, bytes - small_bytes, MADV_HUGEPAGE);
+}
+
+// A block of whole huge pages on a huge-page boundary, asked to sit on huge pages past
+// its first small_bytes: mapped a huge page larger, then trimmed at both ends.
+char* map_store_block(std::size_t size, std::size_t small_bytes) {
   void* const area = ::mmap(nullptr, size + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (area == MAP_FAILED) KINTERNAL_ERROR("The atom store is out of memory");
   auto const start = reinterpret_cast<std::uintptr_t>(area);
@@ -201,7 +239,7 @@ char* map_store_block(std::size_t size) {
   if (aligned > start) ::munmap(area, aligned - start);
   if (aligned + size < start + size + HUGE_PAGE) ::munmap(reinterpret_cast<void*>(aligned + size), start + HUGE_PAGE - aligned);
   auto* const block = reinterpret_cast<char*>(aligned);
-  ::madvise(block, size, MADV_HUGEPAGE);
+  ask_page_sizes(block, size, small_bytes);
 #ifdef CDB_STORE_LEAK_CHECKED
   // The leak checker scans the heap, not mapped blocks: atoms point at their values.
   __lsan_register_root_region(block, size);
@@ -218,7 +256,7 @@ char* reserve_range(std::size_t bytes, std::size_t small_bytes, char const* refu
   std::uintptr_t const aligned = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
   if (aligned > start) ::munmap(area, aligned - start);
   ::munmap(reinterpret_cast<void*>(aligned + bytes), start + HUGE_PAGE - aligned);
-  ::madvise(reinterpret_cast<char*>(aligned) + small_bytes, bytes - small_bytes, MADV_HUGEPAGE);
+  ask_page_sizes(reinterpret_cast<char*>(aligned), bytes, small_bytes);
   return reinterpret_cast<char*>(aligned);
 }
 
@@ -240,6 +278,7 @@ CDB_ATOM_STORE::CDB_ATOM_STORE() {
   CDB_ATOM_SLOTS::s_words = reinterpret_cast<std::uint64_t*>(reserve_range(
       RANGE_WORDS * sizeof(std::uint64_t), SMALL_PAGE_BYTES, "The atom store cannot reserve its word range"));
   commit_words_locked(CDB_ATOM_SLOTS::FIRST_WORD * sizeof(std::uint64_t));
+  mem_add_heap_release([] { instance().give_back_untaken(); });
 }
 
 // Chunks are cut from large blocks that the system may back with huge pages: a walk
@@ -249,7 +288,7 @@ void* CDB_ATOM_STORE::take_locked(std::size_t bytes) {
   if (m_block_used + bytes > m_block_size) start_block_locked(bytes);
   void* const memory = m_block + m_block_used;
   m_block_used += bytes;
-  if (m_bulk) populate_ahead_locked(POPULATE_AHEAD);
+  if (m_bulk) populate_ahead_locked(0);
   return memory;
 }
 
@@ -262,23 +301,26 @@ void CDB_ATOM_STORE::start_block_locked(std::size_t bytes) {
     m_populated = m_next_populated;
   } else {
     m_block_size = std::max(STORE_BLOCK, whole_huge_pages(bytes));
-    m_block = map_store_block(m_block_size);
+    bool const first = !m_block;  // blocks are kept for good: only the first finds none
+    m_block = map_store_block(m_block_size, first ? SMALL_BLOCK_BYTES : 0);
+    if (first) l_first_block = m_block;
     m_populated = 0;
   }
   m_block_used = 0;
 }
 
-// Page faults on fresh memory would otherwise clear every page on the building thread.
-// Past the end of this block, the next is mapped ahead and populated from its start.
-void CDB_ATOM_STORE::populate_ahead_locked(std::size_t ahead) {
-  std::size_t const wanted = m_block_used + ahead;
-  populate_to(m_block, m_populated, std::min(whole_huge_pages(wanted), m_block_size));
-  if (wanted <= m_block_size) return;
+// Page faults on fresh memory would otherwise clear every page on the building thread:
+// what is taken and the next `bytes` are backed ahead. Past the end of this block, the
+// next is mapped ahead and populated from its start.
+void CDB_ATOM_STORE::populate_ahead_locked(std::size_t bytes) {
+  std::size_t const wanted = m_block_used + bytes;
+  populate_to(m_block, m_populated, populate_end(m_block, wanted, m_block_size));
+  if (wanted + POPULATE_AHEAD <= m_block_size) return;
   if (!m_next_block) {
-    m_next_block = map_store_block(STORE_BLOCK);
+    m_next_block = map_store_block(STORE_BLOCK, 0);
     m_next_populated = 0;
   }
-  populate_to(m_next_block, m_next_populated, std::min(whole_huge_pages(wanted - m_block_size), STORE_BLOCK));
+  populate_to(m_next_block, m_next_populated, std::min(whole_huge_pages(wanted + POPULATE_AHEAD - m_block_size), STORE_BLOCK));
 }
 
 void CDB_ATOM_STORE::populate_to(char* block, std::size_t& populated, std::size_t end) {
@@ -287,12 +329,25 @@ void CDB_ATOM_STORE::populate_to(char* block, std::size_t& populated, std::size_
   populated = end;
 }
 
+// A load's end would otherwise keep backed what the populating threads backed ahead of
+// it: up to a huge page and the margin past it, in the block and in the word range, and
+// the block mapped ahead. The next take backs ahead again.
+void CDB_ATOM_STORE::give_back_untaken() {
+  LOCK lock(m_mutex);
+  mem_populate_wait();  // a populating thread would back again what is given back
+  if (m_block) m_populated = give_back_past(m_block, m_block_used, m_populated, small_bytes_of(m_block, m_block_size));
+  if (m_next_block) m_next_populated = give_back_past(m_next_block, 0, m_next_populated, 0);
+  char* const words = reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words);
+  m_words_populated = give_back_past(words, m_words_used * sizeof(std::uint64_t), m_words_populated, SMALL_PAGE_BYTES);
+  m_words_ready = std::min(m_words_ready, m_words_used);
+}
+
 // Room for `bytes` taken next in a row: a block of its own when this one lacks it, and
 // populating threads backing all of it ahead of the caller.
 void CDB_ATOM_STORE::make_room_locked(std::size_t bytes) {
   if (m_block_used + bytes > m_block_size) start_block_locked(bytes);
   m_bulk = true;
-  populate_ahead_locked(bytes + POPULATE_AHEAD);
+  populate_ahead_locked(bytes);
 }
 
 // Not constructed: store memory is fresh from the system, zero already, and a default
@@ -826,12 +881,14 @@ CDB_ATOM_ITERM_LINK* CDB_ATOM_TERMS::s_links = nullptr;
 // Address room for the link of every input term number, made usable as term chunks are
 // made and none of it backed ahead: a page is backed when linking first writes it, once
 // the load's decoding tables are given back, and read as zeros (no source) before. On
-// huge pages where the system gives them, as the terms are, for walks.
+// huge pages where the system gives them, as the terms are, for walks, past the links of
+// a small design's terms.
 constexpr std::size_t LINK_RANGE = sizeof(CDB_ATOM_ITERM_LINK) * (std::size_t{1} << 32);
+constexpr std::size_t LINK_SMALL_PAGE_BYTES = 2 * HUGE_PAGE;
 
 void CDB_ATOM_STORE::reserve_links() {
-  CDB_ATOM_TERMS::s_links =
-      reinterpret_cast<CDB_ATOM_ITERM_LINK*>(reserve_range(LINK_RANGE, 0, "No address room for the fan-out links"));
+  CDB_ATOM_TERMS::s_links = reinterpret_cast<CDB_ATOM_ITERM_LINK*>(
+      reserve_range(LINK_RANGE, LINK_SMALL_PAGE_BYTES, "No address room for the fan-out links"));
 }
 
 void CDB_ATOM_STORE::commit_links_locked(std::size_t terms) {

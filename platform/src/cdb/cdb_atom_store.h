@@ -239,9 +239,11 @@ class CDB_ATOM_STORE {
   // Store memory, never given back (the store lives as long as the process).
   void* take_locked(std::size_t bytes);
   void start_block_locked(std::size_t bytes);
-  // Has the populating threads back the store up to `ahead` bytes past what is taken.
-  void populate_ahead_locked(std::size_t ahead);
+  // Has the populating threads back the store past what is taken and the `bytes` after it.
+  void populate_ahead_locked(std::size_t bytes);
   static void populate_to(char* block, std::size_t& populated, std::size_t end);
+  // Gives back what was backed ahead and not taken (a load's end).
+  void give_back_untaken();
   // Makes `bytes` of room to be taken next, backed ahead of the caller.
   void make_room_locked(std::size_t bytes);
   template <class TERM>

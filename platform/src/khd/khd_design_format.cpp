@@ -27,17 +27,12 @@ std::unique_ptr<PARAM_KEYS> build_keys(WYS_ATOM_TYPE_INFO const& info) {
   return keys;
 }
 
+// The primitives by word; an entry is looked up (and made) only once a name finds it.
 struct TYPE_NAMES {
-  NAME_INDEX by_word;  // into `types`
-  std::vector<WYS_ATOM_TYPE_INFO const*> types;
+  NAME_INDEX by_word;  // into wys_primitive_words()
   TYPE_NAMES() {
-    for (CDB_ATOM_TYPE type : wys_catalogued_atom_types()) add(wys_atom_type_info(type));
-    for (CDB_WYSIWYG_TYPE type : wys_further_wysiwyg_types()) add(*wys_atom_type_info_by_wysiwyg(type));
-  }
-  void add(WYS_ATOM_TYPE_INFO const& info) {
-    if (!info.word || !*info.word) return;
-    by_word.add(info.word, static_cast<std::uint32_t>(types.size()));
-    types.push_back(&info);
+    std::span<WYS_PRIMITIVE_WORD const> const words = wys_primitive_words();
+    for (std::uint32_t i = 0; i < words.size(); ++i) by_word.add(words[i].word, i);
   }
 };
 
@@ -73,7 +68,8 @@ PARAM_KEYS const& param_keys(WYS_ATOM_TYPE_INFO const& info) {
 
 WYS_ATOM_TYPE_INFO const* primitive_by_name(std::string_view name) {
   static TYPE_NAMES const names;
-  if (std::uint32_t const found = names.by_word.find(name); found != NAME_INDEX::NONE) return names.types[found];
+  if (std::uint32_t const found = names.by_word.find(name); found != NAME_INDEX::NONE)
+    return &wys_primitive_info(wys_primitive_words()[found]);
   int number = 0;
   auto const [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
   if (error != std::errc() || end != name.data() + name.size() || number < 0 ||

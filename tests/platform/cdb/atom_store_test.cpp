@@ -6,7 +6,9 @@
 #include <chrono>
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <span>
@@ -19,6 +21,8 @@
 #include "cdb_atom_store.h"
 #include "dsym/dsym.h"
 #include "internal_error_catcher.h"
+#include "mem/mem_heap.h"
+#include "mem/mem_populate.h"
 #include "netlist_fixture.h"
 
 namespace {
@@ -105,6 +109,74 @@ TEST(AtomStoreDeathTest, StoreIsPopulatedAheadOnlyWhenBuiltInBulk) {
         std::exit(thread_count() > threads ? 0 : 2);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Resident and huge-page kB of the mapping that holds `address`.
+std::pair<long, long> backed_kb(void const* address) {
+  auto const at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  bool inside = false;
+  long rss = -1;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t first = 0, end = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &first, &end) == 2) {  // a mapping's first line
+      inside = first <= at && at < end;
+      continue;
+    }
+    if (!inside) continue;
+    long kb = 0;
+    if (std::sscanf(line.c_str(), "Rss: %ld kB", &kb) == 1) rss = kb;
+    if (std::sscanf(line.c_str(), "AnonHugePages: %ld kB", &kb) == 1) return {rss, kb};
+  }
+  return {rss, -1};
+}
+
+// A chain of logic cells built in bulk, each driving the next; answers the last.
+CDB_ATOM_NODE* build_chain(CDB_ATOM_NETLIST& netlist, int cells) {
+  netlist.reserve(cells, cells, cells);
+  CDB_ATOM_NODE* previous = nullptr;
+  for (int i = 0; i < cells; ++i) {
+    CDB_ATOM_NODE* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+    if (previous) NETLIST_FIXTURE::out(previous)->insert_fanout(NETLIST_FIXTURE::in(cell));
+    previous = cell;
+  }
+  mem_populate_wait();
+  return previous;
+}
+
+// A small design built in bulk backs little more than it takes: its atoms, terms and
+// links sit on small pages, where a huge page would be backed whole for its first byte.
+bool small_design_stays_on_small_pages() {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE const* last = build_chain(netlist, 5000);
+  auto const [atoms_rss, atoms_huge] = backed_kb(last);
+  auto const [links_rss, links_huge] = backed_kb(&CDB_ATOM_TERMS::link(1));
+  return atoms_huge == 0 && atoms_rss > 0 && atoms_rss < 2048 && links_huge == 0 && links_rss < 512;
+}
+
+TEST(AtomStoreDeathTest, SmallDesignBuiltInBulkStaysOnSmallPages) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, stores not yet used
+  EXPECT_EXIT(std::exit(small_design_stays_on_small_pages() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// What was backed ahead of a bulk build and not taken goes back with the heap's free
+// pages, and the store builds on from there.
+bool release_gives_back_what_was_backed_ahead() {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* last = build_chain(netlist, 5000);
+  long const before = backed_kb(last).first;
+  mem_release_free_heap();
+  long const after = backed_kb(last).first;
+  CDB_ATOM_NODE* next = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  CDB_ATOM_ITERM* input = NETLIST_FIXTURE::in(next);
+  NETLIST_FIXTURE::out(last)->insert_fanout(input);
+  return after + 128 <= before && input->get_source() == NETLIST_FIXTURE::out(last) &&
+         NETLIST_FIXTURE::out(last)->get_number_of_raw_fanouts() == 1;
+}
+
+TEST(AtomStoreDeathTest, ReleaseGivesBackWhatWasBackedAheadOfABulkBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, stores not yet used
+  EXPECT_EXIT(std::exit(release_gives_back_what_was_backed_ahead() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(AtomStore, HandlesOfIdsNeverHandedOutAreRefused) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -227,6 +229,28 @@ TEST_F(DmgrUtility, CreateDeviceMakesThePartCurrent) {
   EXPECT_EQ(info->get_base_family_enum(), DEV_FAMILY_KESTRAMO);
   EXPECT_EQ(info->get_package_enum(), DEV_PACKAGE_F780);
   EXPECT_EQ(info->get_speed_grade(), 6);
+}
+
+// The device made current is built when first asked for: threads asking at once share
+// one, and a device made current after it replaces it.
+TEST_F(DmgrUtility, ADeviceMadeCurrentIsBuiltOnceForThreadsAskingAtOnce) {
+  ASSERT_TRUE(DMGR_UTILITY::create_device(DEV_PART_KES_K5_F780_I6));
+  constexpr int THREADS = 8;
+  DEV_DEVICE const* seen[THREADS] = {};
+  std::barrier start(THREADS);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < THREADS; ++t)
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      seen[t] = DMGR_UTILITY::get_current_device();
+    });
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_NE(seen[0], nullptr);
+  EXPECT_EQ(seen[0]->get_basic_info()->get_part_enum(), DEV_PART_KES_K5_F780_I6);
+  for (DEV_DEVICE const* device : seen) EXPECT_EQ(device, seen[0]);
+  ASSERT_TRUE(DMGR_UTILITY::create_device(DEV_PART_DUS_D4_F484_C6));
+  EXPECT_EQ(DMGR_UTILITY::get_current_device()->get_basic_info()->get_part_enum(), DEV_PART_DUS_D4_F484_C6);
+  EXPECT_EQ(DMGR_UTILITY::get_current_device(), DMGR_UTILITY::get_current_device());
 }
 
 TEST_F(DmgrUtility, RefusedCreationsLeaveTheCurrentDevice) {

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <barrier>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cdb/cdb_atom_node.h"
@@ -249,6 +252,52 @@ TEST(Catalogue, FurtherPrimitivesOfAnAtomType) {
   EXPECT_EQ(atom->get_atom_type(), CDB_ATOM_DUSKAVEL_LUTRAM_ENUM);
   EXPECT_EQ(atom->get_wysiwyg_type(), CDB_PGX_LUTRAM_ENUM);
   EXPECT_TRUE(atom->is_lutram());
+}
+
+// Every primitive word leads to the entry that carries it; the first of a word is a
+// type's, so that a further primitive sharing a type's word does not hide it.
+TEST(Catalogue, PrimitiveWordsLeadToTheirEntries) {
+  std::span<WYS_PRIMITIVE_WORD const> const words = wys_primitive_words();
+  ASSERT_FALSE(words.empty());
+  std::size_t further = 0;
+  for (WYS_PRIMITIVE_WORD const& primitive : words) {
+    WYS_ATOM_TYPE_INFO const& info = wys_primitive_info(primitive);
+    EXPECT_STREQ(info.word, primitive.word);
+    EXPECT_EQ(primitive.further ? static_cast<int>(info.wysiwyg) : static_cast<int>(info.type), primitive.number);
+    further += primitive.further;
+  }
+  EXPECT_FALSE(words.front().further);
+  EXPECT_EQ(further, wys_further_wysiwyg_types().size());
+}
+
+// Entries are made on first use: threads asking for the same entries at once, in
+// different orders, get one entry each, complete.
+bool entries_made_at_once_are_one() {
+  std::span<CDB_ATOM_TYPE const> const types = wys_catalogued_atom_types();
+  std::span<CDB_WYSIWYG_TYPE const> const further = wys_further_wysiwyg_types();
+  constexpr int THREADS = 8;
+  std::vector<std::vector<WYS_ATOM_TYPE_INFO const*>> seen(THREADS);
+  std::barrier start(THREADS);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < THREADS; ++t)
+    threads.emplace_back([&, t] {
+      start.arrive_and_wait();
+      for (std::size_t i = 0; i < further.size(); ++i)
+        seen[t].push_back(wys_atom_type_info_by_wysiwyg(further[(i + t) % further.size()]));
+      for (std::size_t i = 0; i < types.size(); ++i) seen[t].push_back(&wys_atom_type_info(types[(i * (t + 1) + t) % types.size()]));
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 1; t < THREADS; ++t)
+    for (std::size_t i = 0; i < further.size(); ++i)
+      if (seen[t][i] != seen[0][(i + t) % further.size()]) return false;
+  for (WYS_ATOM_TYPE_INFO const* info : seen[0])
+    if (!info || !info->has_row || info->has_port_map() != !info->port_map.empty()) return false;
+  return std::all_of(types.begin(), types.end(), [](CDB_ATOM_TYPE type) { return wys_atom_type_info(type).type == type; });
+}
+
+TEST(CatalogueDeathTest, EntriesMadeOnManyThreadsAtOnceAreOneEach) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, no entry made yet
+  EXPECT_EXIT(std::exit(entries_made_at_once_are_one() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Translator, NamesBothWays) {
