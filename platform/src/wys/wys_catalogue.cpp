@@ -6,7 +6,6 @@
 #include <bit>
 #include <memory>
 #include <mutex>
-#include <ranges>
 #include <string>
 #include <unordered_map>
 
@@ -117,12 +116,35 @@ constexpr ROWS_BY_KEY<N, KEYS> rows_by_key(ROW const (&table)[N], auto key_of) {
   return index;
 }
 
+// The rows of one key, in table order.
+template <class ROW>
+class KEYED_ROWS {
+ public:
+  struct ITERATOR {
+    ROW const* table;
+    std::uint16_t const* at;
+    ROW const& operator*() const { return table[*at]; }
+    ITERATOR& operator++() { return ++at, *this; }
+    bool operator==(ITERATOR const&) const = default;
+  };
+  KEYED_ROWS(ROW const* table, std::span<std::uint16_t const> numbers) : m_table(table), m_numbers(numbers) {}
+  ITERATOR begin() const { return {m_table, m_numbers.data()}; }
+  ITERATOR end() const { return {m_table, m_numbers.data() + m_numbers.size()}; }
+  std::size_t size() const { return m_numbers.size(); }
+  bool empty() const { return m_numbers.empty(); }
+  ROW const& front() const { return m_table[m_numbers.front()]; }
+
+ private:
+  ROW const* m_table;
+  std::span<std::uint16_t const> m_numbers;
+};
+
 template <class ROW, std::size_t N, std::size_t KEYS>
-auto rows_of(ROW const (&table)[N], ROWS_BY_KEY<N, KEYS> const& index, int key) {
+KEYED_ROWS<ROW> rows_of(ROW const (&table)[N], ROWS_BY_KEY<N, KEYS> const& index, int key) {
   std::span<std::uint16_t const> numbers;
   if (key >= 0 && static_cast<std::size_t>(key) < KEYS)
     numbers = std::span(index.rows).subspan(index.first[key], index.first[key + 1] - index.first[key]);
-  return std::views::transform(numbers, [&table](std::uint16_t row) -> ROW const& { return table[row]; });
+  return {table, numbers};
 }
 
 template <class ROW, std::size_t N>
