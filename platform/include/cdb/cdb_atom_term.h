@@ -335,6 +335,7 @@ class CDB_ATOM_OTERM {
   friend class CDB_ATOM_STORE;
   friend class CDB_ATOM_BULK_LINKER;
   friend class CDB_ATOM_NETLIST;
+  friend struct CDB_ATOM_OTERM_TEST_ACCESS;
   template <bool>
   friend class CDB_ATOM_FANOUT_ITERATOR;
   CDB_ATOM_OTERM() = default;
