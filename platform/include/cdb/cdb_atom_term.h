@@ -14,9 +14,11 @@
 // names its source by number, and its atom by id. Port types, usages and indexes take
 // 16 bits each. An input term holds its slot, and its index only when the port map of
 // its atom's type does not put (port type, index) at that slot: the slot then gives
-// the index. Attributes few terms have (an input term's delay chain, global type,
-// connect state and usage, an output term's usage and instance name) live in side tables
-// of the atom store keyed by term number; a flag bit of the term says whether it has an
+// the index. An output term holds its index, and its slot only when the port map does
+// not put (port type, index) at that slot. Attributes few terms have (an input term's
+// delay chain, global type, connect state and usage, an output term's usage, instance
+// name and a fan-out count past 2^24 - 2) live in side tables of the atom store keyed
+// by term number; a flag bit of the term (or its count field) says whether it has an
 // entry there.
 #include <atomic>
 #include <cstdint>

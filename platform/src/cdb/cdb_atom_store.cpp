@@ -875,36 +875,45 @@ void CDB_ATOM_STORE::set_oterm_usage(std::uint32_t number, std::uint16_t usage, 
   }
 }
 
+namespace {
+
+// An entry of a side table the term's record says it has.
+template <class VALUE>
+VALUE held_entry(std::unordered_map<std::uint32_t, VALUE> const& table, std::uint32_t number, char const* missing) {
+  auto const found = table.find(number);
+  if (found == table.end()) KINTERNAL_ERROR(missing);
+  return found->second;
+}
+
+template <class VALUE>
+void hold_entry(std::unordered_map<std::uint32_t, VALUE>& table, std::uint32_t number, VALUE value, bool held) {
+  if (held) {
+    table[number] = value;
+  } else {
+    table.erase(number);
+  }
+}
+
+}  // namespace
+
 std::uint16_t CDB_ATOM_STORE::oterm_slot(std::uint32_t number) const {
   std::shared_lock lock(m_side_mutex);
-  auto const found = m_oterm_slots.find(number);
-  if (found == m_oterm_slots.end()) KINTERNAL_ERROR("An output term's slot is missing from the table of slots");
-  return found->second;
+  return held_entry(m_oterm_slots, number, "An output term's slot is missing from the table of slots");
 }
 
 void CDB_ATOM_STORE::set_oterm_slot(std::uint32_t number, std::uint16_t slot, bool held) {
   std::unique_lock lock(m_side_mutex);
-  if (held) {
-    m_oterm_slots[number] = slot;
-  } else {
-    m_oterm_slots.erase(number);
-  }
+  hold_entry(m_oterm_slots, number, slot, held);
 }
 
 std::uint32_t CDB_ATOM_STORE::oterm_fanouts(std::uint32_t number) const {
   std::shared_lock lock(m_side_mutex);
-  auto const found = m_oterm_fanouts.find(number);
-  if (found == m_oterm_fanouts.end()) KINTERNAL_ERROR("An output term's fan-out count is missing from its table");
-  return found->second;
+  return held_entry(m_oterm_fanouts, number, "An output term's fan-out count is missing from its table");
 }
 
 void CDB_ATOM_STORE::set_oterm_fanouts(std::uint32_t number, std::uint32_t count) {
   std::unique_lock lock(m_side_mutex);
-  if (count) {
-    m_oterm_fanouts[number] = count;
-  } else {
-    m_oterm_fanouts.erase(number);
-  }
+  hold_entry(m_oterm_fanouts, number, count, count != 0);
 }
 
 std::atomic<CDB_ATOM_ITERM*> CDB_ATOM_TERMS::s_iterm_chunks[CDB_ATOM_TERMS::CHUNKS];
