@@ -14,9 +14,11 @@
 // names its source by number, and its atom by id. Port types, usages and indexes take
 // 16 bits each. An input term holds its slot, and its index only when the port map of
 // its atom's type does not put (port type, index) at that slot: the slot then gives
-// the index. Attributes few terms have (an input term's delay chain, global type,
-// connect state and usage, an output term's usage and instance name) live in side tables
-// of the atom store keyed by term number; a flag bit of the term says whether it has an
+// the index. An output term holds its index, and its slot only when the port map does
+// not put (port type, index) at that slot. Attributes few terms have (an input term's
+// delay chain, global type, connect state and usage, an output term's usage, instance
+// name and a fan-out count past 2^24 - 2) live in side tables of the atom store keyed
+// by term number; a flag bit of the term (or its count field) says whether it has an
 // entry there.
 #include <atomic>
 #include <cstdint>
@@ -238,13 +240,15 @@ class CDB_ATOM_OTERM {
   inline std::uint32_t get_id() const;
   DB_OUTPUT_PORT_TYPE get_port_type() const { return static_cast<DB_OUTPUT_PORT_TYPE>(m_port_type); }
   unsigned short get_port_index() const { return m_index; }
+  // The term's slot among its atom's output slots.
+  unsigned get_slot() const;
   KSYM get_port_symbol() const;
 
   // The port type the term is used as; its own port type unless set otherwise (kept in
   // the store's side table, as few terms have one). A new port type leaves it as it is.
   bool is_used_as(DB_OUTPUT_PORT_TYPE port) const { return get_any_usage_as() == port; }
   DB_OUTPUT_PORT_TYPE get_any_usage_as() const {
-    return m_flags & FLAG_USAGE ? own_usage() : static_cast<DB_OUTPUT_PORT_TYPE>(m_port_type);
+    return m_bits & FLAG_USAGE ? own_usage() : static_cast<DB_OUTPUT_PORT_TYPE>(m_port_type);
   }
   KSYM get_any_usage_as_symbol() const;
   void set_usage_as(DB_OUTPUT_PORT_TYPE port);
@@ -253,7 +257,10 @@ class CDB_ATOM_OTERM {
   // The raw fan-out list: every driven input term in connection order.
   CDB_ATOM_ITERM* get_first_raw_fanout() const;
   CDB_ATOM_ITERM* end_raw_iterm_fanout() const { return nullptr; }
-  unsigned get_number_of_raw_fanouts() const { return m_fanout_count; }
+  unsigned get_number_of_raw_fanouts() const {
+    std::uint32_t const count = m_bits & COUNT_MASK;
+    return count != COUNT_HELD ? count : held_fanout_count();
+  }
   // Fan-outs in the term's own list; unless raw, hidden ones do not count.
   unsigned get_number_of_local_fanouts(bool raw) const;
 
@@ -287,10 +294,10 @@ class CDB_ATOM_OTERM {
   void set_port_type(DB_OUTPUT_PORT_TYPE port);
   void set_port_index(unsigned short index);
 
-  HDB_INSTANCE_NAME* get_instance_name() const { return m_flags & FLAG_NAMED ? named_instance() : nullptr; }
+  HDB_INSTANCE_NAME* get_instance_name() const { return m_bits & FLAG_NAMED ? named_instance() : nullptr; }
   void set_instance_name(HDB_INSTANCE_NAME* name);
   // The id of the term's instance name in its design's name numbering; 0 is none.
-  std::uint32_t get_instance_name_id() const { return m_flags & FLAG_NAME_ID ? instance_name_id() : 0; }
+  std::uint32_t get_instance_name_id() const { return m_bits & FLAG_NAME_ID ? instance_name_id() : 0; }
   void set_instance_name_id(std::uint32_t id);
   // The path of the term's instance name; "" without one.
   std::string get_string_hpath() const;
@@ -298,16 +305,16 @@ class CDB_ATOM_OTERM {
   // The output of a register: a flip-flop's output, or any term used as DB_REG_OUT.
   bool is_registered() const;
 
-  bool is_hidden() const { return m_flags & FLAG_HIDDEN; }
+  bool is_hidden() const { return m_bits & FLAG_HIDDEN; }
   void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
   // The signal is inverted on its way out of the atom.
-  bool is_inverted() const { return m_flags & FLAG_INVERTED; }
+  bool is_inverted() const { return m_bits & FLAG_INVERTED; }
   void set_invert(bool inverted) { set_flag(FLAG_INVERTED, inverted); }
   void clear_invert() { set_invert(false); }
-  bool is_on_hierarchy_boundary() const { return m_flags & FLAG_BOUNDARY; }
+  bool is_on_hierarchy_boundary() const { return m_bits & FLAG_BOUNDARY; }
   // The observable mark: the term was made so that tools can watch an internal signal
   // of its atom. Saved with the design.
-  bool is_observable() const { return m_flags & FLAG_OBSERVABLE; }
+  bool is_observable() const { return m_bits & FLAG_OBSERVABLE; }
   void set_observable(bool observable) { set_flag(FLAG_OBSERVABLE, observable); }
   // Whether the term was set as its atom's primary output term
   // (CDB_ATOM_NODE::set_primary_oterm), not merely chosen by default.
@@ -330,22 +337,52 @@ class CDB_ATOM_OTERM {
   friend class CDB_ATOM_STORE;
   friend class CDB_ATOM_BULK_LINKER;
   friend class CDB_ATOM_NETLIST;
+  friend struct CDB_ATOM_OTERM_TEST_ACCESS;
   template <bool>
   friend class CDB_ATOM_FANOUT_ITERATOR;
   CDB_ATOM_OTERM() = default;
 
+  // m_bits holds the fan-out count below COUNT_BITS (COUNT_HELD for a count past it,
+  // which the store's side table then holds) and the flags above.
   // FLAG_USAGE, FLAG_NAMED, FLAG_NAME_ID: the term has a usage of its own, an instance
-  // name, or a name id, in the store's side tables.
-  enum : std::uint8_t {
-    FLAG_HIDDEN = 1,
-    FLAG_USAGE = 2,
-    FLAG_BOUNDARY = 4,
-    FLAG_OBSERVABLE = 8,
-    FLAG_INVERTED = 16,
-    FLAG_NAMED = 32,
-    FLAG_NAME_ID = 64,
+  // name, or a name id, in the store's side tables. FLAG_PLACE: the store's table of
+  // slots holds its slot, as the port map of its atom's type does not put (port type,
+  // index) there.
+  static constexpr unsigned COUNT_BITS = 24;
+  static constexpr std::uint32_t COUNT_MASK = (std::uint32_t{1} << COUNT_BITS) - 1;
+  static constexpr std::uint32_t COUNT_HELD = COUNT_MASK;
+  enum : std::uint32_t {
+    FLAG_HIDDEN = 1u << COUNT_BITS,
+    FLAG_USAGE = 2u << COUNT_BITS,
+    FLAG_BOUNDARY = 4u << COUNT_BITS,
+    FLAG_OBSERVABLE = 8u << COUNT_BITS,
+    FLAG_INVERTED = 16u << COUNT_BITS,
+    FLAG_NAMED = 32u << COUNT_BITS,
+    FLAG_NAME_ID = 64u << COUNT_BITS,
+    FLAG_PLACE = 128u << COUNT_BITS,
   };
-  void set_flag(std::uint8_t flag, bool on) { m_flags = static_cast<std::uint8_t>(on ? m_flags | flag : m_flags & ~flag); }
+  void set_flag(std::uint32_t flag, bool on) { m_bits = on ? m_bits | flag : m_bits & ~flag; }
+  std::uint32_t held_fanout_count() const;
+  // Counts fan-outs added or one removed; a count from COUNT_HELD on goes to the side table.
+  void add_fanouts(std::uint32_t added) {
+    std::uint32_t const count = m_bits & COUNT_MASK;
+    if (added < COUNT_HELD - count) [[likely]]
+      m_bits += added;
+    else
+      set_fanout_count(get_number_of_raw_fanouts() + added);
+  }
+  void remove_fanout() {
+    if ((m_bits & COUNT_MASK) != COUNT_HELD) [[likely]]
+      --m_bits;
+    else
+      set_fanout_count(held_fanout_count() - 1);
+  }
+  void set_fanout_count(std::uint32_t count);
+  // Records the term's slot, holding it in the table of slots unless the port map of the
+  // atom's type puts the term's (port type, index) there.
+  void place(CDB_ATOM_NODE const& atom, unsigned slot);
+  // Gives the term a new index; its slot stays.
+  void reindex(unsigned short index);
   // Puts the input term of that number, which has no source, at the end of the list.
   inline void append(CDB_ATOM_ITERM& load, std::uint32_t number);
   void unlink(CDB_ATOM_ITERM* iterm, std::uint32_t number);
@@ -360,15 +397,13 @@ class CDB_ATOM_OTERM {
     std::uint32_t m_next_free;  // while the term is free: the next free term's id; 0 is none
   };
   std::uint32_t m_first = 0;  // the number of the first input term of the fan-out list; 0 for none
-  std::uint32_t m_fanout_count = 0;
+  std::uint32_t m_bits = 0;          // the fan-out count and the flags
   std::uint32_t m_routing_slot = 0;  // in its netlist's routing, from 1; 0 is none
-  std::uint16_t m_slot = 0;          // below CDB_ATOM_NODE::MAX_SLOTS
   std::uint16_t m_port_type = 0;
   std::uint16_t m_index = 0;
-  std::uint8_t m_flags = 0;
 };
 
-static_assert(sizeof(CDB_ATOM_OTERM) == 24);
+static_assert(sizeof(CDB_ATOM_OTERM) == 20);
 
 // Terms by number, read without a lock by any thread: input terms in the store's term
 // chunks, output terms in one reserved range where a term's place is its number.
@@ -426,7 +461,7 @@ inline void CDB_ATOM_OTERM::append(CDB_ATOM_ITERM& load, std::uint32_t number) {
     CDB_ATOM_TERMS::link(number).prev = number;
   }
   load.m_source = get_id();
-  ++m_fanout_count;
+  add_fanouts(1);
 }
 
 // An atom's term slots, as term numbers in one run of the atom store (0 is an empty

@@ -56,7 +56,7 @@ void CDB_ATOM_BULK_LINKER::append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_
     previous = number;
   });
   CDB_ATOM_TERMS::link(source.m_first).prev = previous;
-  source.m_fanout_count += last - first;
+  source.add_fanouts(static_cast<std::uint32_t>(last - first));
 }
 
 void CDB_ATOM_BULK_LINKER::append(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM& load) {

@@ -346,33 +346,20 @@ void CDB_ATOM_NODE::create_terms(std::span<CDB_ATOM_TERM_PLACE const> inputs,
 
 namespace {
 
-// Moves term into slot target, the term there (if any) into the term's old slot; both
-// terms' recorded slots follow. Answers the term that was at target.
-template <class TERM, class SLOT>
-TERM* swap_into_slot(CDB_ATOM_NODE* atom, CDB_ATOM_STORE::SIDE side, TERM* term, unsigned target, SLOT TERM::*slot) {
+// Moves the term into slot target, the term there (if any) into the term's old slot; each
+// is placed again with the port type and index it had. Answers the term that was at target.
+template <class TERM>
+TERM* move_term(CDB_ATOM_NODE* atom, CDB_ATOM_STORE::SIDE side, TERM* term, unsigned target) {
+  unsigned const from = term->get_slot();
   std::uint32_t const other_number = CDB_ATOM_STORE::slot_number(atom, side, target);
-  unsigned const from = term->*slot;
   TERM* const other = term_of(other_number, term);
   if (from == target) return other;
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
   store.set_slot(atom, side, target, CDB_ATOM_STORE::slot_number(atom, side, from));
   store.set_slot(atom, side, from, other_number);
-  term->*slot = static_cast<SLOT>(target);
-  if (other) other->*slot = static_cast<SLOT>(from);
+  CDB_ATOM_STORE::place_term(*atom, *term, target);
+  if (other) CDB_ATOM_STORE::place_term(*atom, *other, from);
   return other;
-}
-
-// As swap_into_slot for input terms, whose indexes their slots may give: each term is
-// placed again with the index it had.
-void move_iterm(CDB_ATOM_NODE* atom, CDB_ATOM_ITERM* term, unsigned target) {
-  unsigned const from = term->get_slot();
-  if (from == target) return;
-  std::uint32_t const other_number = CDB_ATOM_STORE::slot_number(atom, CDB_ATOM_STORE::INPUTS, target);
-  CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
-  store.set_slot(atom, CDB_ATOM_STORE::INPUTS, target, CDB_ATOM_STORE::slot_number(atom, CDB_ATOM_STORE::INPUTS, from));
-  store.set_slot(atom, CDB_ATOM_STORE::INPUTS, from, other_number);
-  CDB_ATOM_STORE::place_iterm(*atom, *term, target);
-  if (CDB_ATOM_ITERM* const other = CDB_ATOM_TERMS::iterm(other_number)) CDB_ATOM_STORE::place_iterm(*atom, *other, from);
 }
 
 }  // namespace
@@ -388,18 +375,18 @@ void CDB_ATOM_NODE::replace_input_term_by_type(CDB_ATOM_ITERM* term, DB_INPUT_PO
   term->set_port_index(index);
   unsigned target = find_iterm_slot(port, index);
   if (target >= m_num_iterms) target = CDB_ATOM_STORE::instance().add_slot(this, CDB_ATOM_STORE::INPUTS);
-  move_iterm(this, term, target);
+  move_term(this, CDB_ATOM_STORE::INPUTS, term, target);
 }
 
 void CDB_ATOM_NODE::replace_output_term_by_type(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port, unsigned short index) {
   check_movable(term ? term->get_atom() : nullptr);
   term->retype(port);
-  term->m_index = index;
+  term->reindex(index);
   CDB_ATOM_STORE::forget_term_index(this);
   unsigned target = find_oterm_slot(port, index);
   if (target >= m_num_oterms) target = CDB_ATOM_STORE::instance().add_slot(this, CDB_ATOM_STORE::OUTPUTS);
-  std::uint32_t const from = term->m_slot;
-  CDB_ATOM_OTERM const* other = swap_into_slot(this, CDB_ATOM_STORE::OUTPUTS, term, target, &CDB_ATOM_OTERM::m_slot);
+  std::uint32_t const from = term->get_slot();
+  CDB_ATOM_OTERM const* other = move_term(this, CDB_ATOM_STORE::OUTPUTS, term, target);
   // The primary mark follows its term.
   std::uint32_t const primary = get_primary_oterm_slot();
   if (primary == from)
@@ -434,9 +421,10 @@ void CDB_ATOM_NODE::delete_output_term(CDB_ATOM_OTERM* term) {
   CDB_CONSTRAINTS_MGR::forget(term);
   if (EXTENSION* extension = ext())
     extension->oterm_index.erase(CDB_ATOM_STORE::term_key(term->get_port_type(), term->get_port_index()));
-  if (get_primary_oterm_slot() == term->m_slot) set_primary_oterm_slot(NO_SLOT);
+  unsigned const slot = term->get_slot();
+  if (get_primary_oterm_slot() == slot) set_primary_oterm_slot(NO_SLOT);
   CDB_ATOM_STORE& store = CDB_ATOM_STORE::instance();
-  store.set_slot(this, CDB_ATOM_STORE::OUTPUTS, term->m_slot, 0);
+  store.set_slot(this, CDB_ATOM_STORE::OUTPUTS, slot, 0);
   store.free_oterm(term);
 }
 
@@ -451,11 +439,11 @@ CDB_ATOM_OTERM* CDB_ATOM_NODE::get_primary_oterm() const {
   return first;
 }
 
-bool CDB_ATOM_OTERM::is_set_as_primary() const { return get_atom()->get_primary_oterm_slot() == m_slot; }
+bool CDB_ATOM_OTERM::is_set_as_primary() const { return get_atom()->get_primary_oterm_slot() == get_slot(); }
 
 void CDB_ATOM_NODE::set_primary_oterm(CDB_ATOM_OTERM* term) {
   if (term && term->get_atom() != this) KINTERNAL_ERROR("term == nullptr || term->get_atom() == this");
-  set_primary_oterm_slot(term ? term->m_slot : NO_SLOT);
+  set_primary_oterm_slot(term ? term->get_slot() : NO_SLOT);
 }
 
 std::uint32_t CDB_ATOM_NODE::get_primary_oterm_slot() const {
@@ -694,7 +682,7 @@ CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::create_output_port(DB_OUTPUT_PORT_TYP
   CDB_ATOM_BOUNDARY_PORT* atom = child->create_node(CDB_ATOM_HIER_BOUNDARY_PORT_ENUM)->as_boundary_port();
   atom->ext()->box_oterm = box_term;
   atom->create_input_term(CDB_ATOM_BOUNDARY_PORT::INSIDE_INPUT_PORT, 0);
-  remember_port(ext()->output_ports, atom, box_term->m_slot);
+  remember_port(ext()->output_ports, atom, box_term->get_slot());
   return atom;
 }
 
@@ -708,7 +696,8 @@ CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::get_port_atom(CDB_ATOM_ITERM const* b
 CDB_ATOM_BOUNDARY_PORT* CDB_ATOM_BLACKBOX::get_port_atom(CDB_ATOM_OTERM const* box_term) const {
   if (!box_term || box_term->get_atom() != this) return nullptr;
   std::vector<CDB_ATOM_BOUNDARY_PORT*> const& ports = ext()->output_ports;
-  return box_term->m_slot < ports.size() ? ports[box_term->m_slot] : nullptr;
+  unsigned const slot = box_term->get_slot();
+  return slot < ports.size() ? ports[slot] : nullptr;
 }
 
 unsigned CDB_ATOM_BLACKBOX::num_ports() const {

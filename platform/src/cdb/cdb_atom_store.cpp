@@ -590,7 +590,7 @@ void CDB_ATOM_STORE::release_extension(CDB_ATOM_NODE* atom) {
     CDB_ATOM_NODE* box = ext->box_iterm ? ext->box_iterm->get_atom() : ext->box_oterm->get_atom();
     CDB_ATOM_NODE::EXTENSION& box_ext = *box->ext();
     if (ext->box_iterm) box_ext.input_ports[ext->box_iterm->get_slot()] = nullptr;
-    if (ext->box_oterm) box_ext.output_ports[ext->box_oterm->m_slot] = nullptr;
+    if (ext->box_oterm) box_ext.output_ports[ext->box_oterm->get_slot()] = nullptr;
   }
 }
 
@@ -705,16 +705,17 @@ template <class TERM>
 
 inline void CDB_ATOM_STORE::mark_boundary(CDB_ATOM_ITERM& term) { term.m_bits |= CDB_ATOM_ITERM::FLAG_BOUNDARY; }
 
-inline void CDB_ATOM_STORE::mark_boundary(CDB_ATOM_OTERM& term) { term.m_flags |= CDB_ATOM_OTERM::FLAG_BOUNDARY; }
+inline void CDB_ATOM_STORE::mark_boundary(CDB_ATOM_OTERM& term) { term.m_bits |= CDB_ATOM_OTERM::FLAG_BOUNDARY; }
 
 inline void CDB_ATOM_STORE::record_place(CDB_ATOM_ITERM& term, CDB_ATOM_NODE const& atom, int port, unsigned index,
                                          unsigned slot) {
   term.set_place(atom, static_cast<unsigned>(port), index, slot);
 }
 
-inline void CDB_ATOM_STORE::record_place(CDB_ATOM_OTERM& term, CDB_ATOM_NODE const&, int port, unsigned index,
+inline void CDB_ATOM_STORE::record_place(CDB_ATOM_OTERM& term, CDB_ATOM_NODE const& atom, int port, unsigned index,
                                          unsigned slot) {
   record_mapped_place(term, port, index, slot);
+  term.place(atom, slot);
 }
 
 inline void CDB_ATOM_STORE::record_mapped_place(CDB_ATOM_ITERM& term, int port, unsigned, unsigned slot) {
@@ -722,10 +723,9 @@ inline void CDB_ATOM_STORE::record_mapped_place(CDB_ATOM_ITERM& term, int port, 
   term.set_mapped_slot(slot);
 }
 
-inline void CDB_ATOM_STORE::record_mapped_place(CDB_ATOM_OTERM& term, int port, unsigned index, unsigned slot) {
+inline void CDB_ATOM_STORE::record_mapped_place(CDB_ATOM_OTERM& term, int port, unsigned index, unsigned) {
   term.m_port_type = static_cast<std::uint16_t>(port);
   term.m_index = static_cast<std::uint16_t>(index);
-  term.m_slot = static_cast<std::uint16_t>(slot);
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_STORE::new_oterm(CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot) {
@@ -873,6 +873,47 @@ void CDB_ATOM_STORE::set_oterm_usage(std::uint32_t number, std::uint16_t usage, 
   } else {
     m_oterm_usages.erase(number);
   }
+}
+
+namespace {
+
+// An entry of a side table the term's record says it has.
+template <class VALUE>
+VALUE held_entry(std::unordered_map<std::uint32_t, VALUE> const& table, std::uint32_t number, char const* missing) {
+  auto const found = table.find(number);
+  if (found == table.end()) KINTERNAL_ERROR(missing);
+  return found->second;
+}
+
+template <class VALUE>
+void hold_entry(std::unordered_map<std::uint32_t, VALUE>& table, std::uint32_t number, VALUE value, bool held) {
+  if (held) {
+    table[number] = value;
+  } else {
+    table.erase(number);
+  }
+}
+
+}  // namespace
+
+std::uint16_t CDB_ATOM_STORE::oterm_slot(std::uint32_t number) const {
+  std::shared_lock lock(m_side_mutex);
+  return held_entry(m_oterm_slots, number, "An output term's slot is missing from the table of slots");
+}
+
+void CDB_ATOM_STORE::set_oterm_slot(std::uint32_t number, std::uint16_t slot, bool held) {
+  std::unique_lock lock(m_side_mutex);
+  hold_entry(m_oterm_slots, number, slot, held);
+}
+
+std::uint32_t CDB_ATOM_STORE::oterm_fanouts(std::uint32_t number) const {
+  std::shared_lock lock(m_side_mutex);
+  return held_entry(m_oterm_fanouts, number, "An output term's fan-out count is missing from its table");
+}
+
+void CDB_ATOM_STORE::set_oterm_fanouts(std::uint32_t number, std::uint32_t count) {
+  std::unique_lock lock(m_side_mutex);
+  hold_entry(m_oterm_fanouts, number, count, count != 0);
 }
 
 std::atomic<CDB_ATOM_ITERM*> CDB_ATOM_TERMS::s_iterm_chunks[CDB_ATOM_TERMS::CHUNKS];

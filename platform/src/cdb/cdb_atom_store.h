@@ -100,6 +100,12 @@ class CDB_ATOM_STORE {
   // An output term's usage of its own; `own` false drops the entry.
   std::uint16_t oterm_usage(std::uint32_t number) const;
   void set_oterm_usage(std::uint32_t number, std::uint16_t usage, bool own);
+  // An output term's slot its port map does not give, and its fan-out count from
+  // CDB_ATOM_OTERM::COUNT_HELD on; `held` false (a count of 0) drops the entry.
+  std::uint16_t oterm_slot(std::uint32_t number) const;
+  void set_oterm_slot(std::uint32_t number, std::uint16_t slot, bool held);
+  std::uint32_t oterm_fanouts(std::uint32_t number) const;
+  void set_oterm_fanouts(std::uint32_t number, std::uint32_t count);
   // Slot arrays, one side of an atom's slot run: puts a term number (0: none) in a
   // slot, and appends an empty slot, answering its slot. Either may move the run.
   enum SIDE : unsigned char { INPUTS, OUTPUTS };
@@ -157,11 +163,12 @@ class CDB_ATOM_STORE {
   static std::uint32_t param_run_capacity(std::uint64_t const* run) { return static_cast<std::uint32_t>(run[0] >> 32); }
   std::uint64_t* grow_params(CDB_ATOM_NODE* atom, std::uint32_t words);
 
-  // Records that the input term, of that atom, now sits in `slot`, keeping its port
-  // type and index.
-  static void place_iterm(CDB_ATOM_NODE const& atom, CDB_ATOM_ITERM& term, unsigned slot) {
+  // Records that the term, of that atom, now sits in `slot`, keeping its port type and
+  // index.
+  static void place_term(CDB_ATOM_NODE const& atom, CDB_ATOM_ITERM& term, unsigned slot) {
     term.set_place(atom, term.m_port_type, term.get_port_index(atom), slot);
   }
+  static void place_term(CDB_ATOM_NODE const& atom, CDB_ATOM_OTERM& term, unsigned slot) { term.place(atom, slot); }
   static std::uint64_t term_key(int port, unsigned index) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(port)) << 16) | index;
   }
@@ -231,10 +238,16 @@ class CDB_ATOM_STORE {
     term->set_flag(CDB_ATOM_ITERM::FLAG_RARE, false);
   }
   void drop_side_entries(CDB_ATOM_OTERM* term) {
-    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->get_id(), nullptr);
-    if (term->m_flags & CDB_ATOM_OTERM::FLAG_NAME_ID) set_oterm_name_id(term->get_id(), 0);
-    if (term->m_flags & CDB_ATOM_OTERM::FLAG_USAGE) set_oterm_usage(term->get_id(), 0, false);
-    term->set_flag(CDB_ATOM_OTERM::FLAG_NAMED | CDB_ATOM_OTERM::FLAG_NAME_ID | CDB_ATOM_OTERM::FLAG_USAGE, false);
+    std::uint32_t const bits = term->m_bits;
+    if (bits & CDB_ATOM_OTERM::FLAG_NAMED) set_oterm_name(term->get_id(), nullptr);
+    if (bits & CDB_ATOM_OTERM::FLAG_NAME_ID) set_oterm_name_id(term->get_id(), 0);
+    if (bits & CDB_ATOM_OTERM::FLAG_USAGE) set_oterm_usage(term->get_id(), 0, false);
+    if (bits & CDB_ATOM_OTERM::FLAG_PLACE) set_oterm_slot(term->get_id(), 0, false);
+    if ((bits & CDB_ATOM_OTERM::COUNT_MASK) == CDB_ATOM_OTERM::COUNT_HELD) set_oterm_fanouts(term->get_id(), 0);
+    constexpr std::uint32_t SIDE_FLAGS = CDB_ATOM_OTERM::FLAG_NAMED | CDB_ATOM_OTERM::FLAG_NAME_ID |
+                                         CDB_ATOM_OTERM::FLAG_USAGE | CDB_ATOM_OTERM::FLAG_PLACE;
+    term->m_bits = bits & ~SIDE_FLAGS;
+    if ((bits & CDB_ATOM_OTERM::COUNT_MASK) == CDB_ATOM_OTERM::COUNT_HELD) term->m_bits &= ~CDB_ATOM_OTERM::COUNT_MASK;
   }
   // Store memory, never given back (the store lives as long as the process).
   void* take_locked(std::size_t bytes);
@@ -394,6 +407,8 @@ class CDB_ATOM_STORE {
   std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_oterm_names;
   std::unordered_map<std::uint32_t, std::uint32_t> m_oterm_name_ids;
   std::unordered_map<std::uint32_t, std::uint16_t> m_oterm_usages;
+  std::unordered_map<std::uint32_t, std::uint16_t> m_oterm_slots;
+  std::unordered_map<std::uint32_t, std::uint32_t> m_oterm_fanouts;
 
   std::size_t m_words_used = CDB_ATOM_SLOTS::FIRST_WORD;  // taken from the range
   std::size_t m_words_committed = 0;  // bytes from the range's start, readable and writable

@@ -127,10 +127,39 @@ void CDB_ATOM_ITERM::set_port_index(unsigned short index) {
   CDB_ATOM_STORE::forget_term_index(atom);
 }
 
+unsigned CDB_ATOM_OTERM::get_slot() const {
+  if (m_bits & FLAG_PLACE) [[unlikely]]
+    return CDB_ATOM_STORE::instance().oterm_slot(get_id());
+  return CDB_ATOM_NODE::port_map_slot(get_atom()->get_type_info(), false, m_port_type, m_index);
+}
+
+void CDB_ATOM_OTERM::place(CDB_ATOM_NODE const& atom, unsigned slot) {
+  bool const held = CDB_ATOM_NODE::port_map_slot(atom.get_type_info(), false, m_port_type, m_index) != slot;
+  if (!held && !(m_bits & FLAG_PLACE)) return;
+  CDB_ATOM_STORE::instance().set_oterm_slot(get_id(), static_cast<std::uint16_t>(slot), held);
+  set_flag(FLAG_PLACE, held);
+}
+
 void CDB_ATOM_OTERM::retype(DB_OUTPUT_PORT_TYPE port) {
   DB_OUTPUT_PORT_TYPE const usage = get_any_usage_as();
+  unsigned const slot = get_slot();
   m_port_type = static_cast<std::uint16_t>(port);
+  place(*get_atom(), slot);
   set_usage_as(usage);
+}
+
+void CDB_ATOM_OTERM::reindex(unsigned short index) {
+  unsigned const slot = get_slot();
+  m_index = index;
+  place(*get_atom(), slot);
+}
+
+std::uint32_t CDB_ATOM_OTERM::held_fanout_count() const { return CDB_ATOM_STORE::instance().oterm_fanouts(get_id()); }
+
+void CDB_ATOM_OTERM::set_fanout_count(std::uint32_t count) {
+  bool const held = count >= COUNT_HELD;
+  if (held || (m_bits & COUNT_MASK) == COUNT_HELD) CDB_ATOM_STORE::instance().set_oterm_fanouts(get_id(), held ? count : 0);
+  m_bits = (m_bits & ~COUNT_MASK) | (held ? COUNT_HELD : count);
 }
 
 void CDB_ATOM_OTERM::set_port_type(DB_OUTPUT_PORT_TYPE port) {
@@ -144,13 +173,13 @@ DB_OUTPUT_PORT_TYPE CDB_ATOM_OTERM::own_usage() const {
 
 void CDB_ATOM_OTERM::set_usage_as(DB_OUTPUT_PORT_TYPE port) {
   bool const own = port != m_port_type;
-  if (!own && !(m_flags & FLAG_USAGE)) return;
+  if (!own && !(m_bits & FLAG_USAGE)) return;
   CDB_ATOM_STORE::instance().set_oterm_usage(get_id(), own ? static_cast<std::uint16_t>(port) : 0, own);
   set_flag(FLAG_USAGE, own);
 }
 
 void CDB_ATOM_OTERM::set_port_index(unsigned short index) {
-  m_index = index;
+  reindex(index);
   CDB_ATOM_STORE::forget_term_index(get_atom());
 }
 
@@ -196,7 +225,7 @@ KSYM CDB_ATOM_OTERM::get_port_symbol() const { return dsym_enum_to_symbol(get_po
 KSYM CDB_ATOM_OTERM::get_any_usage_as_symbol() const { return dsym_enum_to_symbol(get_any_usage_as()); }
 
 unsigned CDB_ATOM_OTERM::get_number_of_local_fanouts(bool raw) const {
-  if (raw) return m_fanout_count;
+  if (raw) return get_number_of_raw_fanouts();
   unsigned count = 0;
   for (std::uint32_t number = m_first; number; number = CDB_ATOM_TERMS::link(number).next)
     count += CDB_ATOM_TERMS::iterm(number)->is_hidden() ? 0 : 1;
@@ -256,7 +285,7 @@ void CDB_ATOM_OTERM::unlink(CDB_ATOM_ITERM* iterm, std::uint32_t number) {
   if (m_first) CDB_ATOM_TERMS::link(link.next ? link.next : m_first).prev = link.prev;
   link = {};
   iterm->m_source = 0;
-  --m_fanout_count;
+  remove_fanout();
   CDB_ATOM_NETLIST::count_link(get_atom()->get_parent_netlist(), iterm->get_atom()->get_parent_netlist(), -1);
 }
 
@@ -273,7 +302,7 @@ void CDB_ATOM_OTERM::disconnect_all_fanouts() {
 HDB_INSTANCE_NAME* CDB_ATOM_OTERM::named_instance() const { return CDB_ATOM_STORE::instance().oterm_name(get_id()); }
 
 void CDB_ATOM_OTERM::set_instance_name(HDB_INSTANCE_NAME* name) {
-  if (!name && !(m_flags & FLAG_NAMED)) return;
+  if (!name && !(m_bits & FLAG_NAMED)) return;
   CDB_ATOM_STORE::instance().set_oterm_name(get_id(), name);
   set_flag(FLAG_NAMED, name != nullptr);
 }
@@ -281,7 +310,7 @@ void CDB_ATOM_OTERM::set_instance_name(HDB_INSTANCE_NAME* name) {
 std::uint32_t CDB_ATOM_OTERM::instance_name_id() const { return CDB_ATOM_STORE::instance().oterm_name_id(get_id()); }
 
 void CDB_ATOM_OTERM::set_instance_name_id(std::uint32_t id) {
-  if (!id && !(m_flags & FLAG_NAME_ID)) return;
+  if (!id && !(m_bits & FLAG_NAME_ID)) return;
   CDB_ATOM_STORE::instance().set_oterm_name_id(get_id(), id);
   set_flag(FLAG_NAME_ID, id != 0);
 }

@@ -1,8 +1,10 @@
-// Input terms whose indexes their slots do not give (outside the port map, retyped, given
-// another index, moved, of black boxes and port atoms) read back with their port types
-// and indexes, at the slots a load gives them, and write the same bytes again.
+// Terms whose port maps do not tie their slots to their indexes (outside the port map,
+// retyped, given another index, moved, of black boxes and port atoms), inputs and
+// outputs, read back with their port types, indexes and flags, at the slots a load
+// gives them, and write the same bytes again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr auto OUTSIDE = static_cast<DB_INPUT_PORT_TYPE>(9999);  // in no port map
+constexpr auto OUTSIDE_OUT = static_cast<DB_OUTPUT_PORT_TYPE>(9999);
 
 CDB_ATOM_NODE* atom_at(CDB_ATOM_NETLIST* netlist, std::string const& path) {
   for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::RAW))
@@ -24,13 +27,25 @@ CDB_ATOM_NODE* atom_at(CDB_ATOM_NETLIST* netlist, std::string const& path) {
 
 using TERM_PLACES = std::vector<std::tuple<int, unsigned, unsigned>>;  // port type, index, slot
 
-TERM_PLACES places_of(CDB_ATOM_NODE const* atom) {
+// The places of an atom's input terms, or of its output terms; each term found again by
+// (port type, index).
+TERM_PLACES places_of(CDB_ATOM_NODE const* atom, bool outputs) {
   TERM_PLACES places;
-  for (unsigned s = 0; s < atom->get_num_iterm_slots(); ++s)
-    if (CDB_ATOM_ITERM const* term = atom->get_iterm_slot(s)) {
-      EXPECT_EQ(term->get_slot(), s);
-      places.emplace_back(term->get_port_type(), term->get_port_index(), s);
-    }
+  auto const add = [&](auto const* term, unsigned s, void const* found) {
+    if (!term) return;
+    EXPECT_EQ(term->get_slot(), s);
+    EXPECT_EQ(found, term);
+    places.emplace_back(term->get_port_type(), term->get_port_index(), s);
+  };
+  for (unsigned s = 0; !outputs && s < atom->get_num_iterm_slots(); ++s)
+    if (CDB_ATOM_ITERM const* t = atom->get_iterm_slot(s)) add(t, s, atom->get_input_term_by_type(t->get_port_type(), t->get_port_index()));
+  for (unsigned s = 0; outputs && s < atom->get_num_oterm_slots(); ++s)
+    if (CDB_ATOM_OTERM const* t = atom->get_oterm_slot(s)) add(t, s, atom->get_output_term_by_type(t->get_port_type(), t->get_port_index()));
+  return places;
+}
+
+TERM_PLACES by_slot(TERM_PLACES places) {
+  std::sort(places.begin(), places.end(), [](auto const& a, auto const& b) { return std::get<2>(a) < std::get<2>(b); });
   return places;
 }
 
@@ -40,10 +55,14 @@ struct SAVED_CASE {
   char const* name;
   std::function<void(NETLIST_BUILDER&, char const*)> make;
   std::function<TERM_PLACES(CDB_ATOM_NODE const*)> loaded;
+  bool outputs = false;
 };
 
 unsigned map_slot(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port, unsigned index = 0) {
   return CDB_ATOM_NODE::port_map_slot(atom->get_type_info(), true, port, index);
+}
+unsigned map_slot(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) {
+  return CDB_ATOM_NODE::port_map_slot(atom->get_type_info(), false, port, 0);
 }
 
 std::vector<SAVED_CASE> saved_cases() {
@@ -89,6 +108,46 @@ std::vector<SAVED_CASE> saved_cases() {
        },
        // A load makes the box's own terms first, then those of its port atoms.
        [](CDB_ATOM_NODE const*) { return TERM_PLACES{{DB_DATA_A, 9, 0}, {DB_DATA_IN, 5, 1}}; }},
+      {"outside_out",
+       [=](NETLIST_BUILDER& b, char const* name) {
+         CDB_ATOM_NODE* atom = cell(b, name);
+         NETLIST_BUILDER::out(atom, OUTSIDE_OUT, 7);
+         NETLIST_BUILDER::out(atom, OUTSIDE_OUT, 2);
+       },
+       [](CDB_ATOM_NODE const* atom) {
+         unsigned const first = atom->get_type_info().output_slots;
+         return TERM_PLACES{{OUTSIDE_OUT, 7, first}, {OUTSIDE_OUT, 2, first + 1}};
+       },
+       true},
+      {"retyped_out",
+       [=](NETLIST_BUILDER& b, char const* name) {
+         NETLIST_BUILDER::out(cell(b, name), DB_COMB_OUT)->set_port_type(DB_SUM_OUT);
+       },
+       [](CDB_ATOM_NODE const* atom) { return TERM_PLACES{{DB_SUM_OUT, 0, map_slot(atom, DB_SUM_OUT)}}; }, true},
+      {"reindexed_out",
+       [=](NETLIST_BUILDER& b, char const* name) { NETLIST_BUILDER::out(cell(b, name), DB_COMB_OUT)->set_port_index(4); },
+       [](CDB_ATOM_NODE const* atom) { return TERM_PLACES{{DB_COMB_OUT, 4, atom->get_type_info().output_slots}}; },
+       true},
+      {"moved_out",
+       [=](NETLIST_BUILDER& b, char const* name) {
+         CDB_ATOM_NODE* atom = cell(b, name);
+         CDB_ATOM_OTERM* first = NETLIST_BUILDER::out(atom, DB_COMB_OUT);
+         atom->replace_output_term_by_type(first, DB_SUM_OUT);
+         atom->replace_output_term_by_type(NETLIST_BUILDER::out(atom, OUTSIDE_OUT, 1), DB_CARRY_OUT);
+         first->set_observable(true);
+       },
+       [](CDB_ATOM_NODE const* atom) {
+         return by_slot({{DB_SUM_OUT, 0, map_slot(atom, DB_SUM_OUT)}, {DB_CARRY_OUT, 0, map_slot(atom, DB_CARRY_OUT)}});
+       },
+       true},
+      {"box_out",
+       [](NETLIST_BUILDER& b, char const* name) {
+         CDB_ATOM_BLACKBOX* box = b.atom(CDB_ATOM_HIER_BLACKBOX_ENUM, name)->as_blackbox();
+         box->create_child_netlist();
+         box->create_output_port(DB_DATA_OUT, 5)->set_instance_name(b.names().create_path("box_out|out5"));
+         box->create_output_term(DB_COMB_OUT, 9);
+       },
+       [](CDB_ATOM_NODE const*) { return TERM_PLACES{{DB_COMB_OUT, 9, 0}, {DB_DATA_OUT, 5, 1}}; }, true},
   };
 }
 
@@ -105,11 +164,10 @@ TEST(DesignTermPlaces, TermsWhoseSlotsDoNotGiveTheirIndexesReadBack) {
     SCOPED_TRACE(c.name);
     CDB_ATOM_NODE const* read = atom_at(copy->get_atom_netlist(), c.name);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(places_of(read), c.loaded(read));
-    for (auto const& [port, index, slot] : places_of(read))
-      EXPECT_EQ(read->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), index), read->get_iterm_slot(slot));
+    EXPECT_EQ(places_of(read, c.outputs), c.loaded(read));
   }
   EXPECT_TRUE(atom_at(copy->get_atom_netlist(), "moved")->get_input_term_by_type(DB_DATA_D)->is_inverted());
+  EXPECT_TRUE(atom_at(copy->get_atom_netlist(), "moved_out")->get_output_term_by_type(DB_SUM_OUT)->is_observable());
   EXPECT_EQ(khd_test_format(*copy), text);
 }
 
