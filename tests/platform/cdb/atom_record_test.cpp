@@ -120,7 +120,9 @@ TEST(AtomRecord, NameAndParametersOfEveryKindHoldThroughChurnAndReusedIds) {
     CDB_ATOM_NODE* const kept = make_of_kind(kept_netlist, c.kind);
     ASSERT_NE(kept, nullptr);
     ASSERT_EQ(kept->get_kind(), c.kind);
-    if (c.has_params) ASSERT_FALSE(int_params(kept).empty());
+    if (c.has_params) {
+      ASSERT_FALSE(int_params(kept).empty());
+    }
     kept->set_instance_name(kept_names->get(PAGES_OF_NAMES));
     write_ints(kept, 100);
     for (int round = 1; round <= 3; ++round) {

@@ -161,7 +161,9 @@ TEST(AtomTermPlace, TheTermMadeInAFreedPlaceHasItsOwnSlotAndIndex) {
     EXPECT_EQ(next->get_port_index(), 0u);
     EXPECT_EQ(next->get_slot(), map_slot(next->get_atom(), DB_DATA_B));
     EXPECT_LE(place_entries(), made);
-    if (!atom->is_blackbox()) EXPECT_EQ(place_entries(), before);
+    if (!atom->is_blackbox()) {
+      EXPECT_EQ(place_entries(), before);
+    }
   }
 }
 
