@@ -683,12 +683,17 @@ CDB_ATOM_ITERM* CDB_ATOM_STORE::new_iterm(CDB_ATOM_NODE* atom, int port, unsigne
   return new_term(CDB_ATOM_TERMS::iterm(number), atom, port, index, slot);
 }
 
+template <class TERM>
+inline void CDB_ATOM_STORE::mark_if_boundary(TERM& term, CDB_ATOM_NODE const& atom) {
+  if (atom.is_blackbox() || atom.is_boundary_port()) term.m_bits |= TERM::FLAG_BOUNDARY;
+}
+
 [[gnu::always_inline]] inline CDB_ATOM_ITERM* CDB_ATOM_STORE::make_mapped_iterm(std::uint32_t number,
                                                                                CDB_ATOM_NODE* atom, int port,
                                                                                unsigned slot) {
   auto* term = new (CDB_ATOM_TERMS::iterm(number)) CDB_ATOM_ITERM();
   term->m_atom_id = atom->m_id;
-  if (atom->is_blackbox() || atom->is_boundary_port()) mark_boundary(*term);
+  mark_if_boundary(*term, *atom);
   record_mapped_place(*term, port, 0, slot);
   return term;
 }
@@ -698,14 +703,10 @@ template <class TERM>
                                                             unsigned index, unsigned slot) {
   TERM* term = new (place) TERM();
   term->m_atom_id = atom->m_id;
-  if (atom->is_blackbox() || atom->is_boundary_port()) mark_boundary(*term);
+  mark_if_boundary(*term, *atom);
   record_place(*term, *atom, port, index, slot);
   return term;
 }
-
-inline void CDB_ATOM_STORE::mark_boundary(CDB_ATOM_ITERM& term) { term.m_bits |= CDB_ATOM_ITERM::FLAG_BOUNDARY; }
-
-inline void CDB_ATOM_STORE::mark_boundary(CDB_ATOM_OTERM& term) { term.m_bits |= CDB_ATOM_OTERM::FLAG_BOUNDARY; }
 
 inline void CDB_ATOM_STORE::record_place(CDB_ATOM_ITERM& term, CDB_ATOM_NODE const& atom, int port, unsigned index,
                                          unsigned slot) {
@@ -768,7 +769,7 @@ template <class TERM>
   alignas(TERM) unsigned char image[sizeof(TERM)];
   TERM& model = *new (image) TERM();
   model.m_atom_id = atom->m_id;
-  if (atom->is_blackbox() || atom->is_boundary_port()) mark_boundary(model);
+  mark_if_boundary(model, *atom);
   unsigned const first_slot = std::is_same_v<TERM, CDB_ATOM_ITERM> ? 0 : atom->m_num_iterms;
   TERM* const row = first ? term_place(model, first) : nullptr;  // a row lies in one chunk
   for (std::size_t i = 0; i < terms.size(); ++i) {

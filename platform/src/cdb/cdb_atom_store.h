@@ -309,8 +309,9 @@ class CDB_ATOM_STORE {
   static CDB_ATOM_ITERM* make_mapped_iterm(std::uint32_t number, CDB_ATOM_NODE* atom, int port, unsigned slot);
   template <class TERM>
   static TERM* new_term(TERM* place, CDB_ATOM_NODE* atom, int port, unsigned index, unsigned slot);
-  static void mark_boundary(CDB_ATOM_ITERM& term);
-  static void mark_boundary(CDB_ATOM_OTERM& term);
+  // Marks a term of a black box or a port atom as on the hierarchy boundary.
+  template <class TERM>
+  static void mark_if_boundary(TERM& term, CDB_ATOM_NODE const& atom);
   // A term's port type, index and slot; the mapped form takes a place of the port map of
   // the term's atom's type, below CDB_ATOM_ITERM::SLOT_HELD for an input term.
   static void record_place(CDB_ATOM_ITERM& term, CDB_ATOM_NODE const& atom, int port, unsigned index, unsigned slot);
