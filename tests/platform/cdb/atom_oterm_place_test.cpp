@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "netlist_fixture.h"
+#include "term_place_cases.h"
 
 // Reaches the fan-out count's room in the term's record, which real fan-outs would take
 // 2^24 input terms to fill.
@@ -24,27 +25,7 @@ namespace {
 using ACCESS = CDB_ATOM_OTERM_TEST_ACCESS;
 constexpr auto OUTSIDE = static_cast<DB_OUTPUT_PORT_TYPE>(9999);  // in no port map
 
-unsigned map_slot(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port, unsigned index = 0) {
-  return CDB_ATOM_NODE::port_map_slot(atom->get_type_info(), false, port, index);
-}
-
-struct PLACE_CASE {
-  char const* what;
-  std::function<CDB_ATOM_OTERM*(NETLIST_FIXTURE&)> make;
-  DB_OUTPUT_PORT_TYPE port;
-  unsigned index;
-  std::function<unsigned(CDB_ATOM_NODE const*)> slot;
-};
-
-CDB_ATOM_OTERM* moved(CDB_ATOM_OTERM* term, DB_OUTPUT_PORT_TYPE port, unsigned short index = 0) {
-  term->get_atom()->replace_output_term_by_type(term, port, index);
-  return term;
-}
-
-CDB_ATOM_OTERM* reindexed(CDB_ATOM_OTERM* term, std::initializer_list<unsigned short> indexes) {
-  for (unsigned short index : indexes) term->set_port_index(index);
-  return term;
-}
+using PLACE_CASE = TERM_PLACE_CASE<CDB_ATOM_OTERM>;
 
 std::vector<PLACE_CASE> place_cases() {
   auto const cell = [](NETLIST_FIXTURE& f) { return f.lcell(f.top(), "cell"); };

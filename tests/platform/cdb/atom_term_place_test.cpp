@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "netlist_fixture.h"
+#include "term_place_cases.h"
 
 namespace {
 
@@ -17,29 +18,7 @@ std::uint64_t place_entries() { return CDB_ATOM_FACTORY::get_store_usage().place
 constexpr auto OUTSIDE = static_cast<DB_INPUT_PORT_TYPE>(9999);  // in no port map
 constexpr unsigned MANY = 600;                                   // more slots than a record holds
 
-unsigned map_slot(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port, unsigned index = 0) {
-  return CDB_ATOM_NODE::port_map_slot(atom->get_type_info(), true, port, index);
-}
-
-// A term made and changed through the atom's interface, and the slot, port type and
-// index it answers.
-struct PLACE_CASE {
-  char const* what;
-  std::function<CDB_ATOM_ITERM*(NETLIST_FIXTURE&)> make;
-  DB_INPUT_PORT_TYPE port;
-  unsigned index;
-  std::function<unsigned(CDB_ATOM_NODE const*)> slot;
-};
-
-CDB_ATOM_ITERM* moved(CDB_ATOM_ITERM* term, DB_INPUT_PORT_TYPE port, unsigned short index = 0) {
-  term->get_atom()->replace_input_term_by_type(term, port, index);
-  return term;
-}
-
-CDB_ATOM_ITERM* reindexed(CDB_ATOM_ITERM* term, std::initializer_list<unsigned short> indexes) {
-  for (unsigned short index : indexes) term->set_port_index(index);
-  return term;
-}
+using PLACE_CASE = TERM_PLACE_CASE<CDB_ATOM_ITERM>;
 
 CDB_ATOM_ITERM* box_input(NETLIST_FIXTURE& f, unsigned count) {
   CDB_ATOM_BLACKBOX* box = f.box(f.top(), "box");
