@@ -212,11 +212,12 @@ std::size_t populate_end(char const* block, std::size_t bytes, std::size_t size)
   return std::min(whole_huge_pages(bytes + POPULATE_AHEAD), size);
 }
 
-// Gives back the backed pages of a range past the page holding its `used` bytes (past
-// the huge page beyond `small`); answers where backing ends now.
-std::size_t give_back_past(char* start, std::size_t used, std::size_t populated, std::size_t small) {
-  std::size_t const page = used <= small ? PAGE : HUGE_PAGE;
-  std::size_t const kept = (used + page - 1) / page * page;
+// Gives back the backed pages of a range past the small page holding its `used` bytes;
+// answers where backing ends now. A huge page partly used is split: its unused part goes
+// back too, which for a small design is a large share of what it holds. Only that one
+// huge page is left on small pages; the next take backs whole huge pages past it again.
+std::size_t give_back_past(char* start, std::size_t used, std::size_t populated) {
+  std::size_t const kept = (used + PAGE - 1) / PAGE * PAGE;
   if (kept >= populated) return populated;
   ::madvise(start + kept, populated - kept, MADV_DONTNEED);
   return kept;
@@ -330,15 +331,15 @@ void CDB_ATOM_STORE::populate_to(char* block, std::size_t& populated, std::size_
 }
 
 // A load's end would otherwise keep backed what the populating threads backed ahead of
-// it: up to a huge page and the margin past it, in the block and in the word range, and
-// the block mapped ahead. The next take backs ahead again.
+// it: the rest of the huge page in use and the margin past it, in the block and in the
+// word range, and the block mapped ahead. The next take backs ahead again.
 void CDB_ATOM_STORE::give_back_untaken() {
   LOCK lock(m_mutex);
   mem_populate_wait();  // a populating thread would back again what is given back
-  if (m_block) m_populated = give_back_past(m_block, m_block_used, m_populated, small_bytes_of(m_block, m_block_size));
-  if (m_next_block) m_next_populated = give_back_past(m_next_block, 0, m_next_populated, 0);
+  if (m_block) m_populated = give_back_past(m_block, m_block_used, m_populated);
+  if (m_next_block) m_next_populated = give_back_past(m_next_block, 0, m_next_populated);
   char* const words = reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words);
-  m_words_populated = give_back_past(words, m_words_used * sizeof(std::uint64_t), m_words_populated, SMALL_PAGE_BYTES);
+  m_words_populated = give_back_past(words, m_words_used * sizeof(std::uint64_t), m_words_populated);
   m_words_ready = std::min(m_words_ready, m_words_used);
 }
 

@@ -179,6 +179,27 @@ TEST(AtomStoreDeathTest, ReleaseGivesBackWhatWasBackedAheadOfABulkBuild) {
   EXPECT_EXIT(std::exit(release_gives_back_what_was_backed_ahead() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
+// The huge page a bulk build ends in goes back past the small page it ends in: a design
+// of a few MB would otherwise hold up to a huge page more than it takes.
+bool release_gives_back_the_rest_of_the_last_huge_page() {
+  constexpr int CELLS = 20000;
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* last = build_chain(netlist, CELLS);
+  unsigned chains = 1;
+  for (; backed_kb(last).second <= 0 && chains < 20; ++chains) last = build_chain(netlist, CELLS);
+  auto const [rss_before, huge_before] = backed_kb(last);
+  mem_release_free_heap();
+  long const rss_after = backed_kb(last).first;
+  CDB_ATOM_NODE* const next = build_chain(netlist, CELLS);
+  return huge_before >= 2048 && rss_after + 512 <= rss_before && next->get_id() > last->get_id() &&
+         NETLIST_FIXTURE::out(next)->get_number_of_raw_fanouts() == 0 && netlist.size() == (chains + 1) * CELLS;
+}
+
+TEST(AtomStoreDeathTest, ReleaseGivesBackTheRestOfTheLastHugePage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, stores not yet used
+  EXPECT_EXIT(std::exit(release_gives_back_the_rest_of_the_last_huge_page() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(AtomStore, HandlesOfIdsNeverHandedOutAreRefused) {
   EXPECT_EQ(CDB_ATOM_FACTORY::get_atom(CDB_ATOM_HANDLE{}), nullptr);
   EXPECT_EQ(CDB_ATOM_FACTORY::get_atom(CDB_ATOM_HANDLE{CDB_ATOM_NODE::s_next_id, 0}), nullptr);
