@@ -393,9 +393,38 @@ void DESIGN_READER::reserve_tables() {
   // The owners of the ids the names will take, sized once.
   m_name_owners.resize(std::max<std::size_t>(m_name_owners.size(), names.size() + std::min(m_name_count, limit)), 0);
   m_atoms.reserve(atoms + 1);
-  m_atom_lines.reserve(atoms + 1);
+  m_atom_lines.reserve(atoms);
   m_fanouts.reserve(iterms);  // each input has one driver at most
   m_fanout_runs.reserve(std::min(m_oterm_count, limit), iterms);
+}
+
+void ATOM_LINES::add(std::uint32_t line) {
+  std::size_t const at = m_steps.size();
+  if (at % BLOCK == 0) {
+    m_firsts.push_back(line);
+    m_steps.push_back(0);
+  } else if (line >= m_last && line - m_last < WHOLE) {
+    m_steps.push_back(static_cast<std::uint8_t>(line - m_last));
+  } else {
+    m_steps.push_back(WHOLE);
+    m_whole.emplace_back(static_cast<std::uint32_t>(at), line);
+  }
+  m_last = line;
+}
+
+// Summed from the block's first line: only a fault asks.
+std::uint32_t ATOM_LINES::line_of(std::uint32_t atom) const {
+  std::size_t const at = atom - std::size_t{1};
+  std::uint32_t line = m_firsts[at / BLOCK];
+  for (std::size_t i = at / BLOCK * BLOCK + 1; i <= at; ++i) {
+    if (m_steps[i] != WHOLE) {
+      line += m_steps[i];
+      continue;
+    }
+    auto const whole = std::lower_bound(m_whole.begin(), m_whole.end(), std::pair{static_cast<std::uint32_t>(i), 0u});
+    line = whole->second;
+  }
+  return line;
 }
 
 HDB_INSTANCE_NAME* PARENT_NAMES::find_or_make(HDB_NAME_TABLE& names, std::string_view path, std::uint64_t hash) {

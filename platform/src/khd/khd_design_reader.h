@@ -581,6 +581,29 @@ class PARENT_NAMES {
   }
 };
 
+// The line of each atom record, by file id (from 1), for placing a fault found after the
+// atoms are read: a byte an atom, its line's step from the atom before; a block's first
+// line, and a step that does not fit a byte, are kept whole.
+class ATOM_LINES {
+ public:
+  void reserve(std::size_t atoms) {
+    m_steps.reserve(atoms);
+    m_firsts.reserve(atoms / BLOCK + 1);
+  }
+  // The line of the next file id.
+  void add(std::uint32_t line);
+  std::uint32_t line_of(std::uint32_t atom) const;
+  void release() { *this = ATOM_LINES(); }
+
+ private:
+  static constexpr std::size_t BLOCK = 256;
+  static constexpr std::uint8_t WHOLE = UINT8_MAX;
+  std::vector<std::uint8_t> m_steps;  // by file id - 1
+  std::vector<std::uint32_t> m_firsts;  // by block
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_whole;  // (file id - 1, line), in id order
+  std::uint32_t m_last = 0;
+};
+
 // Whether an atom type's entry is a further primitive of its type (made by its wysiwyg
 // type), remembered by entry: a design uses few entries, again and again.
 class PRIMITIVE_KINDS {
@@ -811,8 +834,7 @@ class DESIGN_READER {
   alignas(APART) std::vector<PENDING_FANOUT, MEM_LARGE_ALLOCATOR<PENDING_FANOUT>> m_fanouts;  // read in target order
   FANOUT_RUNS m_fanout_runs;
   alignas(APART) bool m_child_netlists = false;  // whether the design has netlists below the top one
-  // By file id: the line of each atom record and the place of its first fan-out.
-  std::vector<std::uint32_t> m_atom_lines{0};
+  ATOM_LINES m_atom_lines;
   std::vector<std::uint32_t> m_name_owners;  // the file id of the atom of each instance name id
   PARENT_NAMES m_parents;
   HDB_INSTANCE_NAME* m_known_parent = nullptr;  // of the decoded atom being built, when found ahead

@@ -33,7 +33,7 @@ bool DESIGN_READER::atom_fields(object record, ATOM_FIELDS& f) {
 bool DESIGN_READER::atom(object record) {
   ATOM_FIELDS fields;
   ++m_atom_id;
-  m_atom_lines.push_back(m_line);
+  m_atom_lines.add(m_line);
   if (!atom_fields(record, fields)) return false;
   std::int64_t id = 0;
   if (!integer(fields.atom.e, "atom", 1, std::numeric_limits<std::uint32_t>::max(), id) ||
@@ -68,7 +68,7 @@ bool PRIMITIVE_KINDS::is_further(WYS_ATOM_TYPE_INFO const& primitive) {
 // Builds a decoded atom record as atom() builds its JSON, but for what finish_atom does.
 bool DESIGN_READER::build_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   ++m_atom_id;
-  m_atom_lines.push_back(m_line);
+  m_atom_lines.add(m_line);
   if (!start_atom(a.id)) return false;
   CDB_ATOM_NODE& node = *new_atom(*a.primitive, *m_state->get_atom_netlist());
   m_atoms.push_back(&node);
@@ -260,7 +260,7 @@ bool builds_in_bulk(LINE_BATCH const& batch) {
 // leaves the atom to be made bare, as build_atom leaves it.
 bool DESIGN_READER::check_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   ++m_atom_id;
-  m_atom_lines.push_back(m_line);
+  m_atom_lines.add(m_line);
   if (!start_atom(a.id)) return false;
   ++batch.taken;
   batch.names.push_back(a.named ? name_of(batch, a) : nullptr);
@@ -425,7 +425,7 @@ bool DESIGN_READER::claim_owned_name(HDB_INSTANCE_NAME* name, std::uint32_t id) 
 
 bool DESIGN_READER::name_taken(HDB_INSTANCE_NAME const* name, std::uint32_t owner) {
   return fail_atom("instance name " + khd_quoted(name->get_hierarchy_path()) + " is also the name of atom " +
-                   std::to_string(owner) + " (line " + std::to_string(m_atom_lines[owner]) + ")");
+                   std::to_string(owner) + " (line " + std::to_string(m_atom_lines.line_of(owner)) + ")");
 }
 
 bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {

@@ -61,7 +61,7 @@ std::uint32_t DESIGN_READER::driver_of(std::size_t fanout) const {
 
 bool DESIGN_READER::fail_fanout(std::size_t fanout, FANOUT_REF const& f, std::string const& what) {
   m_atom_id = driver_of(fanout);
-  m_line = m_atom_lines[m_atom_id];
+  m_line = m_atom_lines.line_of(m_atom_id);
   std::string const input = std::string(dsym_enum_to_string(static_cast<DB_INPUT_PORT_TYPE>(f.port))) + "[" +
                             std::to_string(f.index) + "] of atom " + std::to_string(f.target);
   if (what == "missing atom")
@@ -421,7 +421,7 @@ bool DESIGN_READER::connect() {
                        conflict.key % 2 ? "is tied to a constant and driven" : "is driven twice");
   if (order) order->count_loads(loads_before);
   LOADS_BEFORE().swap(loads_before);
-  decltype(m_atom_lines)().swap(m_atom_lines);  // no fault is left to place
+  m_atom_lines.release();  // no fault is left to place
   // The load of fan-out i is the order's term i: the pending fan-outs go before the
   // terms move. Handing the freed tables back to the system before the link nodes are
   // made keeps the load's peak down.

@@ -1265,6 +1265,12 @@ std::vector<BAD_TEXT> bad_texts() {
   return {
       {"two atoms with one name", replace("\"name\": \"dout[1]\"", "\"name\": \"dout[0]\""),
        "f.kdb:25: atom 16: instance name \"dout[0]\" is also the name of atom 14 (line 23)"},
+      {"two atoms with one name, far apart",
+       [](std::string t) {
+         t = replace("\"name\": \"dout[1]\"", "\"name\": \"dout[0]\"")(t);
+         return replace("{\"atom\": 14,", std::string(300, '\n') + "{\"atom\": 14,")(t);
+       },
+       "f.kdb:325: atom 16: instance name \"dout[0]\" is also the name of atom 14 (line 323)"},
       {"NUL in what an atom is implemented as",
        replace("\"type\": \"duskavel_ff\"", "\"type\": \"duskavel_ff\", \"implementation\": {\"type\": \"FF\\u0000X\"}"),
        "f.kdb:18: implementation type holds a NUL character"},
@@ -1289,6 +1295,12 @@ std::vector<BAD_TEXT> bad_texts() {
       {"empty file", [](std::string) { return std::string(); }, "f.kdb:1: the file is empty"},
       {"fan-out to an atom the design lacks", replace("[[2, \"DB_IPORT_IBUF_DATAIN\", 0]]", "[[99, \"DB_IPORT_IBUF_DATAIN\", 0]]"),
        "f.kdb:10: atom 1: an output drives atom 99, which the design does not have"},
+      {"fan-out to an atom the design lacks, after blank lines",
+       [](std::string t) {
+         t = replace("[[4, \"DB_IPORT_IBUF_DATAIN\", 0]]", "[[99, \"DB_IPORT_IBUF_DATAIN\", 0]]")(t);
+         return replace("{\"atom\": 3,", std::string(1000, '\n') + "{\"atom\": 3,")(t);
+       },
+       "f.kdb:1012: atom 3: an output drives atom 99, which the design does not have"},
       {"fan-out to an input the atom lacks", replace("[[2, \"DB_IPORT_IBUF_DATAIN\", 0]]", "[[2, \"DB_DATA_A\", 0]]"),
        "f.kdb:10: atom 1: an output drives input DB_DATA_A[0] of atom 2, which that atom does not have"},
       {"input driven twice", replace("[[4, \"DB_IPORT_IBUF_DATAIN\", 0]]", "[[4, \"DB_IPORT_IBUF_DATAIN\", 0], [2, \"DB_IPORT_IBUF_DATAIN\", 0]]"),
