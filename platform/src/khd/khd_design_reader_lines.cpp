@@ -65,25 +65,37 @@ void LINE_BATCH::clear() {
   made_all = false;
 }
 
-// The next batch of whole lines from where cutting stands; false at the text's end.
+// The next batch's part of the text from where cutting stands: the lines that start in
+// it, found when the batch is decoded, so that cutting does not read the text ahead of
+// the decoding threads; false at the text's end.
 bool DESIGN_READER::cut(LINE_BATCH& batch) {
   if (m_cut >= m_text.size() || m_netlist_done) return false;
-  std::size_t stop = std::min(m_text.size(), m_cut + BATCH_BYTES);
-  if (stop < m_text.size()) {
-    std::size_t const end = m_text.find('\n', stop);
-    stop = end == std::string_view::npos ? m_text.size() : end + 1;
-  }
   batch.begin = m_cut;
-  batch.end = m_cut = stop;
+  batch.end = m_cut = std::min(m_text.size(), m_cut + BATCH_BYTES);
   return true;
 }
+
+namespace {
+
+// Where the first line starting at or after `at` starts (the text's size when none does):
+// lines start after a line end, and the netlist's first line where cutting began.
+std::size_t line_start_from(std::string_view text, std::size_t at) {
+  if (at == 0) return 0;
+  std::size_t const end = text.find('\n', at - 1);
+  return end == std::string_view::npos ? text.size() : end + 1;
+}
+
+}  // namespace
 
 // Cuts the batch's lines (a batch ends at a line end or at the text's end) and decodes
 // them. A record of the writer's shape is scanned from where its line starts, which finds
 // the line's end too; any other line is cut first. The text of a line stays readable
-// behind it (the next lines or the buffer's zero padding), as the parser needs.
+// behind it (the next lines or the buffer's zero padding), as the parser needs. A line
+// longer than a batch's part leaves the batches of the parts after its start empty.
 void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
   batch.clear();
+  batch.begin = line_start_from(text, batch.begin);
+  batch.end = std::max(batch.begin, line_start_from(text, batch.end));
   char const* const end = text.data() + batch.end;
   for (std::size_t at = batch.begin; at < batch.end;) {
     DECODED_LINE line;
