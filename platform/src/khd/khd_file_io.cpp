@@ -140,11 +140,12 @@ bool KHD_FILE_BUFFER::map(int fd, std::size_t size) {
   return true;
 }
 
-void KHD_FILE_BUFFER::release_before(std::size_t offset) const {
+void KHD_FILE_BUFFER::release_before(std::size_t offset, std::size_t from) const {
   if (m_mapped == 0) return;
   std::size_t const page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::size_t const first = std::min(from, m_size) / page * page;
   std::size_t const whole = std::min(offset, m_size) / page * page;
-  if (whole > 0) ::madvise(m_data, whole, MADV_DONTNEED);
+  if (whole > first) ::madvise(m_data + first, whole - first, MADV_DONTNEED);
 }
 
 void KHD_FILE_BUFFER::reset() {
