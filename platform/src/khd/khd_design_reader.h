@@ -616,8 +616,6 @@ class DESIGN_READER {
   bool malformed(std::string_view line, simdjson::error_code error);
   bool as_record(element value, object& record, std::string_view& kind);
   void release_read_text();
-  void give_back_read_text();
-  void give_back_read_text_later();
   bool truncated();
   // The netlist's lines: cut in batches and built in file order, decoded in between on
   // several threads (and with several, the atoms of plain batches made on them too).
@@ -778,8 +776,7 @@ class DESIGN_READER {
   KHD_FILE_BUFFER const& m_buffer;
   std::string_view m_text;
   std::size_t m_position = 0;
-  std::size_t m_released = 0;    // text before this is done with
-  std::size_t m_given_back = 0;  // text before this went back to the system
+  std::size_t m_released = 0;  // text before this went back to the system
   std::uint32_t m_line = 0;
   std::uint64_t m_records = 0;
   std::vector<std::pair<HDB_INSTANCE_NAME*, std::string>> m_partners;

@@ -311,7 +311,6 @@ void DESIGN_READER::finish_earlier() {
     m_unfinished.erase(m_unfinished.begin(), earlier);
   }
   m_unfinished_earlier = m_unfinished.size();
-  give_back_read_text_later();
 }
 
 // Batches are decoded a group at a time on oneTBB threads while the calling thread
