@@ -65,16 +65,6 @@ void LINE_BATCH::clear() {
   made_all = false;
 }
 
-// The next batch's part of the text from where cutting stands: the lines that start in
-// it, found when the batch is decoded, so that cutting does not read the text ahead of
-// the decoding threads; false at the text's end.
-bool DESIGN_READER::cut(LINE_BATCH& batch) {
-  if (m_cut >= m_text.size() || m_netlist_done) return false;
-  batch.begin = m_cut;
-  batch.end = m_cut = std::min(m_text.size(), m_cut + BATCH_BYTES);
-  return true;
-}
-
 namespace {
 
 // Where the first line starting at or after `at` starts (the text's size when none does):
@@ -87,15 +77,31 @@ std::size_t line_start_from(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+// The next batch's part of the text from where cutting stands, to the end of its last
+// line when `to_line_end`; else the thread decoding the batch finds its lines
+// (find_lines), so that cutting does not read the text ahead of the decoding threads.
+// False at the text's end.
+bool DESIGN_READER::cut(LINE_BATCH& batch, bool to_line_end) {
+  if (m_cut >= m_text.size() || m_netlist_done) return false;
+  batch.begin = m_cut;
+  batch.end = m_cut = std::min(m_text.size(), m_cut + BATCH_BYTES);
+  if (to_line_end) batch.end = m_cut = line_start_from(m_text, m_cut);
+  return true;
+}
+
+// A part cut without finding its line ends becomes the lines that start in it. A line
+// longer than a part leaves the batches of the parts after its start empty.
+void LINE_BATCH::find_lines(std::string_view text) {
+  begin = line_start_from(text, begin);
+  end = std::max(begin, line_start_from(text, end));
+}
+
 // Cuts the batch's lines (a batch ends at a line end or at the text's end) and decodes
 // them. A record of the writer's shape is scanned from where its line starts, which finds
 // the line's end too; any other line is cut first. The text of a line stays readable
-// behind it (the next lines or the buffer's zero padding), as the parser needs. A line
-// longer than a batch's part leaves the batches of the parts after its start empty.
+// behind it (the next lines or the buffer's zero padding), as the parser needs.
 void LINE_DECODER::decode(std::string_view text, LINE_BATCH& batch) {
   batch.clear();
-  batch.begin = line_start_from(text, batch.begin);
-  batch.end = std::max(batch.begin, line_start_from(text, batch.end));
   char const* const end = text.data() + batch.end;
   for (std::size_t at = batch.begin; at < batch.end;) {
     DECODED_LINE line;
@@ -342,8 +348,11 @@ bool DESIGN_READER::netlist_lines() {
   auto decode_next = [&](std::size_t g) {
     std::vector<std::unique_ptr<LINE_BATCH>> const& group = groups[g];
     std::size_t& cut_count = counts[g] = 0;
-    for (; cut_count < group_size && cut(*group[cut_count]); ++cut_count)
-      decoding[g].run([this, &decoders, batch = group[cut_count].get()] { decoders.local().decode(m_text, *batch); });
+    for (; cut_count < group_size && cut(*group[cut_count], false); ++cut_count)
+      decoding[g].run([this, &decoders, batch = group[cut_count].get()] {
+        batch->find_lines(m_text);
+        decoders.local().decode(m_text, *batch);
+      });
   };
   for (std::size_t g = 0; g < GROUPS; ++g) decode_next(g);
   reserve_tables();
@@ -375,7 +384,7 @@ bool DESIGN_READER::netlist_lines_in_turn() {
   reserve_tables();
   LINE_DECODER decoder;
   LINE_BATCH batch;
-  while (cut(batch)) {
+  while (cut(batch, true)) {
     decoder.decode(m_text, batch);
     build(batch);
   }
