@@ -27,9 +27,8 @@ class KHD_FILE_BUFFER {
   bool read(std::string const& path, std::string* error);
   void assign(std::string_view text);
   // Gives back the memory of the text before `offset`, which the reader is done
-  // with; the text stays readable (a mapped file reads its pages again). The text
-  // before `from` is left as it is.
-  void release_before(std::size_t offset, std::size_t from = 0) const;
+  // with; the text stays readable (a mapped file reads its pages again).
+  void release_before(std::size_t offset) const;
 
  private:
   bool map(int fd, std::size_t size);

@@ -80,18 +80,15 @@ bool DESIGN_READER::as_record(element value, object& record, std::string_view& k
 
 // Read text is given back in steps, so a file's pages are not held all at once; while
 // the lines are built on several threads, on another thread (giving back a step's pages
-// takes some 25 us, which would hold up building). A step goes back over the text of
-// the batches in flight before the last step's end, which finishing may have read
-// again, not over the whole text before it.
+// takes some 25 us, which would hold up building).
 void DESIGN_READER::release_read_text() {
-  constexpr std::size_t RELEASE_STEP = std::size_t{1} << 20, READ_AGAIN = std::size_t{8} << 20;
+  constexpr std::size_t RELEASE_STEP = std::size_t{1} << 20;
   if (m_position - m_released < 2 * RELEASE_STEP) return;
-  std::size_t const last = std::exchange(m_released, m_position - RELEASE_STEP);
-  std::size_t const from = last > READ_AGAIN ? last - READ_AGAIN : 0;
+  m_released = m_position - RELEASE_STEP;
   if (m_finish_later)
-    m_releasing.run([&buffer = m_buffer, before = m_released, from] { buffer.release_before(before, from); });
+    m_releasing.run([&buffer = m_buffer, before = m_released] { buffer.release_before(before); });
   else
-    m_buffer.release_before(m_released, from);
+    m_buffer.release_before(m_released);
 }
 
 bool DESIGN_READER::truncated() {

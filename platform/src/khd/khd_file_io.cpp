@@ -140,12 +140,11 @@ bool KHD_FILE_BUFFER::map(int fd, std::size_t size) {
   return true;
 }
 
-void KHD_FILE_BUFFER::release_before(std::size_t offset, std::size_t from) const {
+void KHD_FILE_BUFFER::release_before(std::size_t offset) const {
   if (m_mapped == 0) return;
   std::size_t const page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  std::size_t const first = std::min(from, m_size) / page * page;
   std::size_t const whole = std::min(offset, m_size) / page * page;
-  if (whole > first) ::madvise(m_data + first, whole - first, MADV_DONTNEED);
+  if (whole > 0) ::madvise(m_data, whole, MADV_DONTNEED);
 }
 
 void KHD_FILE_BUFFER::reset() {

@@ -108,7 +108,7 @@ TEST(AtomicFileDeathTest, KilledBetweenTemporaryFileAndRenameLeavesTheOldFile) {
 }
 
 // Sizes around page ends: the padding falls in the file's last page or in the page
-// mapped after it. Text the reader released, at once or in steps, reads the same again.
+// mapped after it. Text the reader released reads the same again.
 TEST(FileBuffer, ReadsTheWholeFileFollowedByZeroPadding) {
   for (std::size_t size : {0u, 3u, 4096u - 64u, 4096u - 63u, 4096u, 3u * 4096u + 1u}) {
     SCOPED_TRACE(size);
@@ -121,9 +121,7 @@ TEST(FileBuffer, ReadsTheWholeFileFollowedByZeroPadding) {
     ASSERT_TRUE(buffer.read(dir.file("f"), &error)) << error;
     EXPECT_EQ(buffer.view(), text);
     for (std::size_t i = 0; i < KHD_FILE_BUFFER::PADDING; ++i) EXPECT_EQ(buffer.data()[size + i], '\0');
-    buffer.release_before(size / 2 + 1);
-    EXPECT_EQ(buffer.view(), text);
-    buffer.release_before(size, size / 2 + 1);
+    buffer.release_before(size);
     EXPECT_EQ(buffer.view(), text);
   }
 }
