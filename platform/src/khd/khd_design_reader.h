@@ -389,6 +389,7 @@ struct DECODED_LINE {
 // A run of the netlist's lines, cut at line ends, and what decoding made of them.
 struct LINE_BATCH {
   std::size_t begin = 0, end = 0;
+  void find_lines(std::string_view text);
   std::uint32_t lines = 0;  // blank ones included
   std::vector<DECODED_LINE> records;
   std::vector<DECODED_ATOM> atoms;
@@ -648,7 +649,7 @@ class DESIGN_READER {
   void reserve_tables();
   bool netlist_lines_in_turn();
   bool netlist_end();
-  bool cut(LINE_BATCH& batch);
+  bool cut(LINE_BATCH& batch, bool to_line_end);
   // A batch built in bulk or, once the batches before it are made, in turn.
   void build_batch(LINE_BATCH& batch);
   void build(LINE_BATCH& batch);

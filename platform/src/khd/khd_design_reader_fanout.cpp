@@ -362,8 +362,11 @@ std::pair<FANOUT_FAULT, FANOUT_FAULT> DESIGN_READER::resolve_targets(LOADS_BEFOR
 // either keep the numbers they were built with; null then.
 std::unique_ptr<CDB_ATOM_ITERM_ORDER> DESIGN_READER::loads_order() const {
   if (m_child_netlists || m_constraints_begun || m_fanouts.empty()) return nullptr;
+  // The ranges count blocks of atoms as well as terms: parts of a 64th of the range
+  // (of 1024 to 4096) keep the threads busy on a small design, not woken for a tiny one.
   auto order = std::make_unique<CDB_ATOM_ITERM_ORDER>(m_atoms, [](std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1 << 12),
+    std::size_t const grain = std::clamp<std::size_t>(count / 64, 1024, std::size_t{1} << 12);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, grain),
                       [&](tbb::blocked_range<std::size_t> const& part) { body(part.begin(), part.end()); });
   });
   return order->is_usable() ? std::move(order) : nullptr;
@@ -409,11 +412,19 @@ void DESIGN_READER::link_fanouts(CDB_ATOM_ITERM_ORDER const* order, std::size_t 
 // terms are looked up in atom order and then linked in file order, so the lists keep
 // their order; faults are the first in file order, as if connecting one by one.
 bool DESIGN_READER::connect() {
-  mem_release_free_heap();  // the decoding's batches, before the tables below
+  // The decoding's batches go back to the system on another thread while the loads are
+  // found (some 2 ms of a 100k-atom load; handing it on costs a tiny design more than it
+  // saves): the tables below are mapped apart from the heap, and the terms move once it
+  // is done.
+  constexpr std::size_t RELEASED_ALONGSIDE = std::size_t{1} << 16;  // fan-outs
+  tbb::task_group releasing;
+  if (m_fanouts.size() < RELEASED_ALONGSIDE) mem_release_free_heap();
+  else releasing.run(mem_release_free_heap);
   std::size_t const count = m_fanouts.size();
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> const order = loads_order();
   LOADS_BEFORE loads_before;
   auto const [missing, conflict] = resolve_targets(loads_before, order.get());
+  releasing.wait();
   if (missing.is_found())
     return fail_fanout(missing.key, missing.ref, missing.ref.target >= m_atoms.size() ? "missing atom" : "missing input");
   if (conflict.is_found())

@@ -65,17 +65,35 @@ void LINE_BATCH::clear() {
   made_all = false;
 }
 
-// The next batch of whole lines from where cutting stands; false at the text's end.
-bool DESIGN_READER::cut(LINE_BATCH& batch) {
+namespace {
+
+// Where the first line starting at or after `at` starts (the text's size when none does):
+// lines start after a line end, and the netlist's first line where cutting began.
+std::size_t line_start_from(std::string_view text, std::size_t at) {
+  if (at == 0) return 0;
+  std::size_t const end = text.find('\n', at - 1);
+  return end == std::string_view::npos ? text.size() : end + 1;
+}
+
+}  // namespace
+
+// The next batch's part of the text from where cutting stands, to the end of its last
+// line when `to_line_end`; else the thread decoding the batch finds its lines
+// (find_lines), so that cutting does not read the text ahead of the decoding threads.
+// False at the text's end.
+bool DESIGN_READER::cut(LINE_BATCH& batch, bool to_line_end) {
   if (m_cut >= m_text.size() || m_netlist_done) return false;
-  std::size_t stop = std::min(m_text.size(), m_cut + BATCH_BYTES);
-  if (stop < m_text.size()) {
-    std::size_t const end = m_text.find('\n', stop);
-    stop = end == std::string_view::npos ? m_text.size() : end + 1;
-  }
   batch.begin = m_cut;
-  batch.end = m_cut = stop;
+  batch.end = m_cut = std::min(m_text.size(), m_cut + BATCH_BYTES);
+  if (to_line_end) batch.end = m_cut = line_start_from(m_text, m_cut);
   return true;
+}
+
+// A part cut without finding its line ends becomes the lines that start in it. A line
+// longer than a part leaves the batches of the parts after its start empty.
+void LINE_BATCH::find_lines(std::string_view text) {
+  begin = line_start_from(text, begin);
+  end = std::max(begin, line_start_from(text, end));
 }
 
 // Cuts the batch's lines (a batch ends at a line end or at the text's end) and decodes
@@ -330,8 +348,11 @@ bool DESIGN_READER::netlist_lines() {
   auto decode_next = [&](std::size_t g) {
     std::vector<std::unique_ptr<LINE_BATCH>> const& group = groups[g];
     std::size_t& cut_count = counts[g] = 0;
-    for (; cut_count < group_size && cut(*group[cut_count]); ++cut_count)
-      decoding[g].run([this, &decoders, batch = group[cut_count].get()] { decoders.local().decode(m_text, *batch); });
+    for (; cut_count < group_size && cut(*group[cut_count], false); ++cut_count)
+      decoding[g].run([this, &decoders, batch = group[cut_count].get()] {
+        batch->find_lines(m_text);
+        decoders.local().decode(m_text, *batch);
+      });
   };
   for (std::size_t g = 0; g < GROUPS; ++g) decode_next(g);
   reserve_tables();
@@ -363,7 +384,7 @@ bool DESIGN_READER::netlist_lines_in_turn() {
   reserve_tables();
   LINE_DECODER decoder;
   LINE_BATCH batch;
-  while (cut(batch)) {
+  while (cut(batch, true)) {
     decoder.decode(m_text, batch);
     build(batch);
   }

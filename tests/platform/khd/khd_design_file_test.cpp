@@ -184,6 +184,23 @@ TEST(DesignText, ALongTextReadsBackToItsBytesOnOneThreadAndOnSeveral) {
   }
 }
 
+// Batches are cut at line starts found by the threads decoding them: a blank line of 0
+// to 63 spaces ahead of the atoms moves every cut to each place near a line end in turn
+// (onto a line end, just before it, just after it), and the text reads the same.
+TEST(DesignText, ALongTextReadsTheSameWhereverItsBatchesAreCut) {
+  std::string const& text = long_text();
+  std::size_t const atoms = text.find('\n', text.find("{\"netlist\"")) + 1;
+  for (std::size_t spaces = 0; spaces < 64; ++spaces) {
+    SCOPED_TRACE(spaces);
+    std::string moved = text;
+    moved.insert(atoms, std::string(spaces, ' ') + "\n");
+    std::string error;
+    auto const copy = parse_on(8, moved, error);
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_TRUE(khd_test_format(*copy) == text);
+  }
+}
+
 // Formats the state with `threads` threads allowed.
 std::string format_on(int threads, KHD_PARTITION_STATE const& state) {
   std::string text;
