@@ -389,7 +389,6 @@ struct DECODED_LINE {
 // A run of the netlist's lines, cut at line ends, and what decoding made of them.
 struct LINE_BATCH {
   std::size_t begin = 0, end = 0;
-  void find_lines(std::string_view text);
   std::uint32_t lines = 0;  // blank ones included
   std::vector<DECODED_LINE> records;
   std::vector<DECODED_ATOM> atoms;
@@ -421,6 +420,8 @@ struct LINE_BATCH {
   bool made_all = false;  // set by the making thread once `made` is chained (std::atomic_ref)
 
   std::string_view text_at(std::uint32_t at, std::uint32_t size) const { return {texts.data() + at, size}; }
+  // Makes a part of the text cut anywhere the lines that start in it.
+  void find_lines(std::string_view text);
   void clear();
   bool operator==(LINE_BATCH const&) const = default;
 };
