@@ -46,9 +46,13 @@ using CDB_PARALLEL_RANGES =
 // source, and no pointer to one may be kept across apply().
 class CDB_ATOM_ITERM_ORDER {
  public:
+  // The terms move a part at a time, a third of them but at least this many: the fewer
+  // the parts, the fewer the passes over them, the more the buffer holds.
+  static constexpr std::uint32_t LEAST_PART = std::uint32_t{1} << 20;
   // Surveys the atoms' input terms (null atoms are skipped); nothing changes unless
   // usable.
-  CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms, CDB_PARALLEL_RANGES parallel);
+  CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms, CDB_PARALLEL_RANGES parallel,
+                       std::uint32_t least_part = LEAST_PART);
   ~CDB_ATOM_ITERM_ORDER();
   CDB_ATOM_ITERM_ORDER(CDB_ATOM_ITERM_ORDER const&) = delete;
   CDB_ATOM_ITERM_ORDER& operator=(CDB_ATOM_ITERM_ORDER const&) = delete;
@@ -94,8 +98,6 @@ class CDB_ATOM_ITERM_ORDER {
   std::pair<std::size_t, std::size_t> atoms_of(std::size_t block) const;
   void place_the_rest();
   static void move_side_entries(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
-  // The terms move a part at a time: the fewer the parts, the fewer the passes over
-  // them, the more the buffer holds.
   static constexpr std::uint32_t PARTS = 3;
   void take_out_part(std::byte* moved, std::uint32_t low, std::uint32_t high);
   template <class BODY, class FETCH = NUMBERING::NOTHING_AHEAD>
@@ -111,6 +113,7 @@ class CDB_ATOM_ITERM_ORDER {
   CDB_PARALLEL_RANGES m_parallel;
   std::uint32_t m_low = 0;
   std::uint32_t m_count = 0;
+  std::uint32_t m_least_part;
   std::vector<std::uint32_t> m_sorted;  // the numbers in order, when they are not one run
   std::vector<std::uint32_t> m_first_rank;  // by block: its terms' count, then (count_loads) its first place
   bool m_usable = false;

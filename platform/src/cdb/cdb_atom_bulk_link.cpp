@@ -94,8 +94,9 @@ struct CDB_ATOM_ITERM_ORDER::SURVEY {
   }
 };
 
-CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms, CDB_PARALLEL_RANGES parallel)
-    : m_atoms(atoms), m_parallel(std::move(parallel)), m_first_rank(blocks() + 1, 0) {
+CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms, CDB_PARALLEL_RANGES parallel,
+                                           std::uint32_t least_part)
+    : m_atoms(atoms), m_parallel(std::move(parallel)), m_least_part(std::max(least_part, 1u)), m_first_rank(blocks() + 1, 0) {
   SURVEY survey;
   std::mutex merging;
   m_parallel(blocks(), [&](std::size_t first, std::size_t last) {
@@ -297,12 +298,14 @@ void CDB_ATOM_ITERM_ORDER::put_back(std::byte const* moved, std::uint32_t low, s
   });
 }
 
-// The terms move through a buffer of a part of them, which keeps a design load's peak
-// down: a part's terms are taken out, the others left in its places go to the holes
-// above, and the part is put back; the last part's terms all go within it.
+// The terms move through a buffer of a part of them, which keeps a large design's load
+// peak down: a part's terms are taken out, the others left in its places go to the
+// holes above, and the part is put back; the last part's terms all go within it. A
+// small design's terms move in one part: two passes over them instead of three, and no
+// scattered moves to the holes.
 void CDB_ATOM_ITERM_ORDER::apply() {
   KASSERT(m_usable);
-  std::uint32_t const part = (m_count + PARTS - 1) / PARTS;
+  std::uint32_t const part = std::max((m_count + PARTS - 1) / PARTS, std::min(m_count, m_least_part));
   std::size_t const bytes = std::size_t{part} * sizeof(CDB_ATOM_ITERM);
   auto* const moved = static_cast<std::byte*>(mem_large_allocate(bytes));
   place_the_rest();

@@ -4,6 +4,7 @@
 #include "khd_design_reader.h"
 
 #include <nlohmann/json.hpp>
+#include <tbb/task_arena.h>
 
 #include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
@@ -80,13 +81,15 @@ bool DESIGN_READER::as_record(element value, object& record, std::string_view& k
 
 // Read text is given back in steps, so a file's pages are not held all at once; while
 // the lines are built on several threads, on another thread (giving back a step's pages
-// takes some 25 us, which would hold up building).
+// takes some 80 us, which would hold up building). The step is queued to the arena,
+// not to the building thread's own tasks, which that thread runs while it waits.
 void DESIGN_READER::release_read_text() {
   constexpr std::size_t RELEASE_STEP = std::size_t{1} << 20;
   if (m_position - m_released < 2 * RELEASE_STEP) return;
   m_released = m_position - RELEASE_STEP;
   if (m_finish_later)
-    m_releasing.run([&buffer = m_buffer, before = m_released] { buffer.release_before(before); });
+    tbb::this_task_arena::enqueue(
+        m_releasing.defer([&buffer = m_buffer, before = m_released] { buffer.release_before(before); }));
   else
     m_buffer.release_before(m_released);
 }

@@ -256,9 +256,10 @@ struct ORDERED_LOADS : NETLIST_FIXTURE {
     return std::to_string(term->get_atom_id()) + " " + std::to_string(term->get_port_type()) + " " +
            std::to_string(term->is_inverted()) + " " + std::to_string(term->get_delay_chain_index(1 + term->get_port_type() - DB_DATA_A));
   }
-  // An order over the cells with the loads placed in turn, applied; null when refused.
-  std::unique_ptr<CDB_ATOM_ITERM_ORDER> applied_order(std::size_t part) const {
-    auto order = std::make_unique<CDB_ATOM_ITERM_ORDER>(cells, in_parts_of(part));
+  // An order over the cells with the loads placed in turn, applied, its terms moved in
+  // parts of a third of them (or all at once); null when refused.
+  std::unique_ptr<CDB_ATOM_ITERM_ORDER> applied_order(std::size_t part, bool at_once = false) const {
+    auto order = std::make_unique<CDB_ATOM_ITERM_ORDER>(cells, in_parts_of(part), at_once ? CDB_ATOM_ITERM_ORDER::LEAST_PART : 1);
     if (!order->is_usable()) return nullptr;
     for (std::size_t j = 0; j < loads.size(); ++j) CDB_ATOM_ITERM_ORDER::place(*loads[j], static_cast<std::uint32_t>(j));
     std::vector<std::uint32_t> loads_before(cells.size() + 1);
@@ -271,24 +272,26 @@ struct ORDERED_LOADS : NETLIST_FIXTURE {
 
 // The placed loads take the order's first places and the other inputs follow in atom
 // order; every term keeps its attributes and its atom finds it at its new place; lists
-// linked afterwards are lists like any other. The terms move a part at a time: the
-// smallest cases have parts of a term or two; the larger ones move terms by the
-// hundred, past a thread's batch of places.
+// linked afterwards are lists like any other. The terms move a third at a time (the
+// smallest cases a term or two, the larger ones by the hundred, past a thread's batch
+// of places) or all at once.
 TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
   struct CASE {
     bool gaps;
     int part, cells;
-  } const cases[] = {{false, 0, 1}, {true, 1, 2}, {false, 0, 40}, {false, 7, 40}, {true, 0, 40}, {true, 5, 40}, {false, 0, 400}, {false, 97, 400},
-                     {true, 61, 400}};
-  for (auto const& [gaps, part, cells] : cases) {
-    SCOPED_TRACE(testing::Message() << "gaps " << gaps << ", parts of " << part << ", cells " << cells);
+    bool at_once;
+  } const cases[] = {{false, 0, 1, false},  {true, 1, 2, false},    {false, 0, 40, false}, {false, 7, 40, false},
+                     {true, 0, 40, false},  {true, 5, 40, false},   {false, 0, 400, false}, {false, 97, 400, false},
+                     {true, 61, 400, false}, {false, 0, 1, true},   {false, 7, 40, true},  {true, 61, 400, true}};
+  for (auto const& [gaps, part, cells, at_once] : cases) {
+    SCOPED_TRACE(testing::Message() << "gaps " << gaps << ", parts of " << part << ", cells " << cells << ", at once " << at_once);
     ORDERED_LOADS f(gaps, cells);
     std::vector<std::string> outside;
     for (CDB_ATOM_ITERM* term : f.outside) outside.push_back(ORDERED_LOADS::attributes(term));
     std::vector<std::string> expected;
     for (CDB_ATOM_ITERM* load : f.loads) expected.push_back(ORDERED_LOADS::attributes(load));
     for (CDB_ATOM_NODE* cell : f.cells) expected.push_back(ORDERED_LOADS::attributes(NETLIST_FIXTURE::in(cell, 2)));
-    std::unique_ptr<CDB_ATOM_ITERM_ORDER> const applied = f.applied_order(static_cast<std::size_t>(part));
+    std::unique_ptr<CDB_ATOM_ITERM_ORDER> const applied = f.applied_order(static_cast<std::size_t>(part), at_once);
     ASSERT_NE(applied, nullptr);
     CDB_ATOM_ITERM_ORDER const& order = *applied;
     std::set<CDB_ATOM_ITERM*> seen;
