@@ -331,6 +331,8 @@ TEST(DesignText, AFaultFarIntoALongTextIsReportedAtItsLine) {
        "test.kdb:4000: atom ", " is also the name of atom "},
       {"a fault before a name given twice", with_line(with_line(text, 4000, wrong_atom), 4500, named_as(text, 4500, 3000)),
        "test.kdb:4000: ", "atoms are numbered 1, 2 ... in file order"},
+      {"two names given twice", with_line(with_line(text, 4000, named_as(text, 4000, 3000)), 4500, named_as(text, 4500, 3500)),
+       "test.kdb:4000: atom ", " is also the name of atom "},
       {"cut inside a line", text.substr(0, line_start(text, 5000) + 20), "test.kdb:5000:",
        "(the file ends inside this line: it is truncated)"},
       {"cut before the end record", text.substr(0, line_start(text, 5000)), "test.kdb:5000: ",
@@ -572,6 +574,8 @@ TEST(DesignText, AParameterRefusedFarIntoALongTextIsReportedInFileOrder) {
        "atoms are numbered 1, 2 ... in file order"},
       {"refused before a name given twice", with_line(text, refused + 1, named_as(text, refused + 1, 100)), {375},
        refused, ": the parameter store refused the value"},
+      {"a name given twice before a refusal", with_line(text, refused - 1, named_as(text, refused - 1, 100)), {375},
+       refused - 1, " is also the name of atom "},
   };
   std::uint64_t const live = CDB_ATOM_FACTORY::get_store_usage().live_atoms;
   for (int threads : {1, 2, 8}) {
