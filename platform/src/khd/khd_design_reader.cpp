@@ -81,8 +81,8 @@ bool DESIGN_READER::as_record(element value, object& record, std::string_view& k
 
 // Read text is given back in steps, so a file's pages are not held all at once; while
 // the lines are built on several threads, on another thread (giving back a step's pages
-// takes some 80 us, which would hold up building). The step is queued to the arena,
-// not to the building thread's own tasks, which that thread runs while it waits.
+// takes tens of microseconds, which would hold up building). The step is queued to the
+// arena, not to the building thread's own tasks, which that thread runs while it waits.
 void DESIGN_READER::release_read_text() {
   constexpr std::size_t RELEASE_STEP = std::size_t{1} << 20;
   if (m_position - m_released < 2 * RELEASE_STEP) return;
