@@ -46,8 +46,9 @@ using CDB_PARALLEL_RANGES =
 // source, and no pointer to one may be kept across apply().
 class CDB_ATOM_ITERM_ORDER {
  public:
-  // The terms move a part at a time, a third of them but at least this many: the fewer
-  // the parts, the fewer the passes over them, the more the buffer holds.
+  // The terms move a part at a time, half of them but at least this many: the fewer the
+  // parts, the fewer the passes over them, the more the buffer holds. A buffer of half
+  // the terms is the size of the fan-out links, which are written after the move.
   static constexpr std::uint32_t LEAST_PART = std::uint32_t{1} << 20;
   // Surveys the atoms' input terms (null atoms are skipped); nothing changes unless
   // usable.
@@ -98,7 +99,7 @@ class CDB_ATOM_ITERM_ORDER {
   std::pair<std::size_t, std::size_t> atoms_of(std::size_t block) const;
   void place_the_rest();
   static void move_side_entries(std::vector<std::pair<std::uint32_t, std::uint32_t>> const& renamed);
-  static constexpr std::uint32_t PARTS = 3;
+  static constexpr std::uint32_t PARTS = 2;
   void take_out_part(std::byte* moved, std::uint32_t low, std::uint32_t high);
   template <class BODY, class FETCH = NUMBERING::NOTHING_AHEAD>
   void for_places(std::uint32_t from, std::uint32_t to, BODY const& body, FETCH const& ahead = {}) const;

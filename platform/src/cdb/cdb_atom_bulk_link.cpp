@@ -301,8 +301,7 @@ void CDB_ATOM_ITERM_ORDER::put_back(std::byte const* moved, std::uint32_t low, s
 // The terms move through a buffer of a part of them, which keeps a large design's load
 // peak down: a part's terms are taken out, the others left in its places go to the
 // holes above, and the part is put back; the last part's terms all go within it. A
-// small design's terms move in one part: two passes over them instead of three, and no
-// scattered moves to the holes.
+// small design's terms move in one part, with no scattered moves to the holes.
 void CDB_ATOM_ITERM_ORDER::apply() {
   KASSERT(m_usable);
   std::uint32_t const part = std::max((m_count + PARTS - 1) / PARTS, std::min(m_count, m_least_part));

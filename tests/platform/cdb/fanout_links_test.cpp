@@ -257,7 +257,7 @@ struct ORDERED_LOADS : NETLIST_FIXTURE {
            std::to_string(term->is_inverted()) + " " + std::to_string(term->get_delay_chain_index(1 + term->get_port_type() - DB_DATA_A));
   }
   // An order over the cells with the loads placed in turn, applied, its terms moved in
-  // parts of a third of them (or all at once); null when refused.
+  // parts of half of them (or all at once); null when refused.
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> applied_order(std::size_t part, bool at_once = false) const {
     auto order = std::make_unique<CDB_ATOM_ITERM_ORDER>(cells, in_parts_of(part), at_once ? CDB_ATOM_ITERM_ORDER::LEAST_PART : 1);
     if (!order->is_usable()) return nullptr;
@@ -272,9 +272,9 @@ struct ORDERED_LOADS : NETLIST_FIXTURE {
 
 // The placed loads take the order's first places and the other inputs follow in atom
 // order; every term keeps its attributes and its atom finds it at its new place; lists
-// linked afterwards are lists like any other. The terms move a third at a time (the
-// smallest cases a term or two, the larger ones by the hundred, past a thread's batch
-// of places) or all at once.
+// linked afterwards are lists like any other. The terms move half at a time (the
+// smallest cases a few terms, the larger ones by the hundred, past a thread's batch of
+// places) or all at once.
 TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
   struct CASE {
     bool gaps;
