@@ -48,7 +48,7 @@ class CDB_ATOM_ITERM_ORDER {
  public:
   // The terms move a part at a time, half of them but at least this many: the fewer the
   // parts, the fewer the passes over them, the more the buffer holds. A buffer of half
-  // the terms is the size of the fan-out links, which are written after the move.
+  // the terms is smaller than their fan-out links, which are written after the move.
   static constexpr std::uint32_t LEAST_PART = std::uint32_t{1} << 20;
   // Surveys the atoms' input terms (null atoms are skipped); nothing changes unless
   // usable.
