@@ -96,7 +96,10 @@ struct CDB_ATOM_ITERM_ORDER::SURVEY {
 
 CDB_ATOM_ITERM_ORDER::CDB_ATOM_ITERM_ORDER(std::span<CDB_ATOM_NODE* const> atoms, CDB_PARALLEL_RANGES parallel,
                                            std::uint32_t least_part)
-    : m_atoms(atoms), m_parallel(std::move(parallel)), m_least_part(std::max(least_part, 1u)), m_first_rank(blocks() + 1, 0) {
+    : m_atoms(atoms),
+      m_parallel(std::move(parallel)),
+      m_least_part(std::max(least_part, 1u)),
+      m_first_rank(blocks() + 1, 0) {
   SURVEY survey;
   std::mutex merging;
   m_parallel(blocks(), [&](std::size_t first, std::size_t last) {
