@@ -418,6 +418,8 @@ struct LINE_BATCH {
   std::vector<CDB_ATOM_NODE*> made;
   std::uint32_t refused_param = NONE;
   bool made_all = false;  // set by the making thread once `made` is chained (std::atomic_ref)
+  // Decoding: claimed by the one thread that decodes it, then decoded (std::atomic_ref).
+  bool claimed = false, decoded = false;
 
   std::string_view text_at(std::uint32_t at, std::uint32_t size) const { return {texts.data() + at, size}; }
   // Makes a part of the text cut anywhere the lines that start in it.

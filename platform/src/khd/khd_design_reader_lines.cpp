@@ -327,8 +327,10 @@ void DESIGN_READER::finish_earlier() {
 // on another thread, once the next group is checked and the one after it decoded, so
 // the calling thread seldom waits for the making. A group is decoded into the batches
 // of the group four before, whose finishing is done. The first four groups are decoded
-// at once, while the calling thread sizes the tables, so that the threads have work
-// while the first group waits for a long line.
+// at once, so that the threads have work while the first group waits for a long line;
+// meanwhile another thread sizes the tables and the calling thread decodes the batches
+// of the first group no thread has taken (waiting in the task group would run the
+// newest tasks of its queue, the last group's).
 bool DESIGN_READER::netlist_lines() {
   m_cut = m_position;
   m_built_lines = m_line;
@@ -345,18 +347,30 @@ bool DESIGN_READER::netlist_lines() {
   tbb::enumerable_thread_specific<LINE_DECODER> decoders(LINE_DECODER::SCAN_THEN_PARSE, true);
   tbb::task_group decoding[GROUPS];  // by group
   std::size_t counts[GROUPS] = {};   // the batches cut into each group
+  auto decode = [this, &decoders](LINE_BATCH& batch) {
+    if (std::atomic_ref(batch.claimed).exchange(true, std::memory_order_acq_rel)) return;
+    batch.find_lines(m_text);
+    decoders.local().decode(m_text, batch);
+    std::atomic_ref(batch.decoded).store(true, std::memory_order_release);
+  };
+  // Once the group's earlier decoding is done (the first group's tasks may not have run).
   auto decode_next = [&](std::size_t g) {
+    decoding[g].wait();
     std::vector<std::unique_ptr<LINE_BATCH>> const& group = groups[g];
     std::size_t& cut_count = counts[g] = 0;
-    for (; cut_count < group_size && cut(*group[cut_count], false); ++cut_count)
-      decoding[g].run([this, &decoders, batch = group[cut_count].get()] {
-        batch->find_lines(m_text);
-        decoders.local().decode(m_text, *batch);
-      });
+    for (; cut_count < group_size && cut(*group[cut_count], false); ++cut_count) {
+      LINE_BATCH& batch = *group[cut_count];
+      batch.claimed = batch.decoded = false;
+      decoding[g].run([&decode, &batch] { decode(batch); });
+    }
   };
+  tbb::task_group sizing;
+  sizing.run([this] { reserve_tables(); });
   for (std::size_t g = 0; g < GROUPS; ++g) decode_next(g);
-  reserve_tables();
-  decoding[0].wait();
+  for (std::size_t i = 0; i < counts[0]; ++i) decode(*groups[0][i]);
+  for (std::size_t i = 0; i < counts[0]; ++i)
+    while (!std::atomic_ref(groups[0][i]->decoded).load(std::memory_order_acquire)) std::this_thread::yield();
+  sizing.wait();
   finish_later(true);
   for (std::size_t round = 0, g = 0; counts[g] > 0; ++round, g = (g + 1) % GROUPS) {
     std::size_t const next = (g + 1) % GROUPS;
@@ -368,6 +382,7 @@ bool DESIGN_READER::netlist_lines() {
     join_earlier_bulk();
     finish_earlier();
   }
+  for (tbb::task_group& group : decoding) group.wait();
   join_bulk();
   m_unfinished_earlier = m_unfinished.size();
   finish_earlier();
