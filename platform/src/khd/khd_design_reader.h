@@ -296,7 +296,7 @@ class PORT_NAMES {
     std::string_view name;
     E value{};
   };
-  explicit PORT_NAMES(std::vector<std::string_view> const& names);
+  explicit PORT_NAMES(std::vector<std::pair<E, std::string_view>> const& rows);
 
   std::vector<SLOT> m_slots;
   std::size_t m_mask = 0;

@@ -61,27 +61,26 @@ bool DESIGN_READER::tuple(element e, std::size_t count, std::string const& shape
   return true;
 }
 
+// Built from the rows themselves: the enumeration's own names need not be made first.
 template <class E>
-PORT_NAMES<E>::PORT_NAMES(std::vector<std::string_view> const& names) {
+PORT_NAMES<E>::PORT_NAMES(std::vector<std::pair<E, std::string_view>> const& rows) {
   std::size_t size = 16;
-  while (size < 2 * names.size()) size *= 2;
+  while (size < 2 * rows.size()) size *= 2;
   m_slots.resize(size);
   m_mask = size - 1;
-  for (std::string_view name : names) {
-    std::optional<E> const value = dsym_string_to_enum<E>(name);
-    if (!value || name.empty()) continue;
+  for (auto const& [value, name] : rows) {
     KEY const key(name);
     std::size_t slot = key.hash() & m_mask;
     while (!m_slots[slot].name.empty() && !key.names(m_slots[slot].key, m_slots[slot].name, name)) slot = (slot + 1) & m_mask;
-    m_slots[slot] = SLOT{key, name, *value};
+    m_slots[slot] = SLOT{key, name, value};
   }
 }
 
 template <>
 PORT_NAMES<DB_INPUT_PORT_TYPE> const& PORT_NAMES<DB_INPUT_PORT_TYPE>::table() {
   static PORT_NAMES const names({
-#define DB_INPUT_PORT_TYPE_ROW(number, name) #name,
-#define DB_INPUT_PORT_TYPE_ALIAS(number, name) #name,
+#define DB_INPUT_PORT_TYPE_ROW(number, name) {static_cast<DB_INPUT_PORT_TYPE>(number), #name},
+#define DB_INPUT_PORT_TYPE_ALIAS(number, name) {static_cast<DB_INPUT_PORT_TYPE>(number), #name},
 #include "db_input_port_type.def"
   });
   return names;
@@ -90,13 +89,12 @@ PORT_NAMES<DB_INPUT_PORT_TYPE> const& PORT_NAMES<DB_INPUT_PORT_TYPE>::table() {
 template <>
 PORT_NAMES<DB_OUTPUT_PORT_TYPE> const& PORT_NAMES<DB_OUTPUT_PORT_TYPE>::table() {
   static PORT_NAMES const names({
-#define DB_OUTPUT_PORT_TYPE_ROW(number, name) #name,
-#define DB_OUTPUT_PORT_TYPE_ALIAS(number, name) #name,
+#define DB_OUTPUT_PORT_TYPE_ROW(number, name) {static_cast<DB_OUTPUT_PORT_TYPE>(number), #name},
+#define DB_OUTPUT_PORT_TYPE_ALIAS(number, name) {static_cast<DB_OUTPUT_PORT_TYPE>(number), #name},
 #include "db_output_port_type.def"
   });
   return names;
 }
-
 
 bool DESIGN_READER::port_name(element e, std::string_view what, DB_INPUT_PORT_TYPE& port) {
   std::string_view name;
