@@ -67,7 +67,10 @@ class POPULATOR {
       m_pieces.pop_front();
       ++m_busy;
       lock.unlock();
-      mem_populate(piece.start, piece.bytes);
+      // Not the kernel's populate advice: that holds the process's map lock over the whole
+      // piece, and every thread mapping or protecting memory meanwhile (a heap growing)
+      // waits, then the threads faulting behind it. A touch's fault locks one mapping.
+      mem_touch_pages(piece.start, piece.bytes);
       lock.lock();
       if (--m_busy == 0 && m_pieces.empty()) m_idle.notify_all();
     }
