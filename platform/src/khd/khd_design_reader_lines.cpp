@@ -344,7 +344,10 @@ bool DESIGN_READER::netlist_lines() {
   std::vector<std::unique_ptr<LINE_BATCH>> groups[GROUPS];
   for (auto& group : groups)
     for (std::size_t i = 0; i < group_size; ++i) group.push_back(std::make_unique<LINE_BATCH>());
-  tbb::enumerable_thread_specific<LINE_DECODER> decoders(LINE_DECODER::SCAN_THEN_PARSE, true);
+  // The decoders come from the heap, not from oneTBB's scalable allocator: that one kept
+  // what each load's decoders freed, and the process grew by it from load to load.
+  using DECODERS = tbb::enumerable_thread_specific<LINE_DECODER, std::allocator<LINE_DECODER>>;
+  DECODERS decoders(LINE_DECODER::SCAN_THEN_PARSE, true);
   tbb::task_group decoding[GROUPS];  // by group
   std::size_t counts[GROUPS] = {};   // the batches cut into each group
   auto decode = [this, &decoders](LINE_BATCH& batch) {
