@@ -215,10 +215,14 @@ std::size_t populate_end(char const* block, std::size_t bytes, std::size_t size)
 // Gives back the backed pages of a range past the small page holding its `used` bytes;
 // answers where backing ends now. A huge page partly used is split: its unused part goes
 // back too, which for a small design is a large share of what it holds. Only that one
-// huge page is left on small pages; the next take backs whole huge pages past it again.
+// huge page is left on small pages, its unused part asked to stay on them: the kernel's
+// background collapsing would otherwise back it whole again, seconds later. The next
+// take backs whole huge pages past it again.
 std::size_t give_back_past(char* start, std::size_t used, std::size_t populated) {
   std::size_t const kept = (used + PAGE - 1) / PAGE * PAGE;
   if (kept >= populated) return populated;
+  if (std::size_t const split_end = whole_huge_pages(kept); split_end > kept)
+    ::madvise(start + kept, split_end - kept, MADV_NOHUGEPAGE);
   ::madvise(start + kept, populated - kept, MADV_DONTNEED);
   return kept;
 }

@@ -1,5 +1,6 @@
 // The atom store: id reuse, stale handles, flat memory under churn and lock-free lookups.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <barrier>
@@ -179,8 +180,20 @@ TEST(AtomStoreDeathTest, ReleaseGivesBackWhatWasBackedAheadOfABulkBuild) {
   EXPECT_EXIT(std::exit(release_gives_back_what_was_backed_ahead() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
-// The huge page a bulk build ends in goes back past the small page it ends in: a design
-// of a few MB would otherwise hold up to a huge page more than it takes.
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25
+#endif
+
+// Collapses the huge page holding the address as the kernel's background collapsing may
+// at any time, filling what is not backed of it (where the kernel cannot, nothing).
+void collapse_huge_page_of(void const* address) {
+  constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
+  auto const start = reinterpret_cast<std::uintptr_t>(address) & ~(HUGE_PAGE - 1);
+  ::madvise(reinterpret_cast<void*>(start), HUGE_PAGE, MADV_COLLAPSE);
+}
+
+// The huge page a bulk build ends in goes back past the small page it ends in, and stays
+// back: a design of a few MB would otherwise hold up to a huge page more than it takes.
 bool release_gives_back_the_rest_of_the_last_huge_page() {
   constexpr int CELLS = 20000;
   CDB_ATOM_NETLIST netlist;
@@ -190,9 +203,12 @@ bool release_gives_back_the_rest_of_the_last_huge_page() {
   auto const [rss_before, huge_before] = backed_kb(last);
   mem_release_free_heap();
   long const rss_after = backed_kb(last).first;
+  collapse_huge_page_of(last);
+  long const rss_collapsed = backed_kb(last).first;
   CDB_ATOM_NODE* const next = build_chain(netlist, CELLS);
-  return huge_before >= 2048 && rss_after + 512 <= rss_before && next->get_id() > last->get_id() &&
-         NETLIST_FIXTURE::out(next)->get_number_of_raw_fanouts() == 0 && netlist.size() == (chains + 1) * CELLS;
+  return huge_before >= 2048 && rss_after + 512 <= rss_before && rss_collapsed <= rss_after &&
+         next->get_id() > last->get_id() && NETLIST_FIXTURE::out(next)->get_number_of_raw_fanouts() == 0 &&
+         netlist.size() == (chains + 1) * CELLS;
 }
 
 TEST(AtomStoreDeathTest, ReleaseGivesBackTheRestOfTheLastHugePage) {
