@@ -259,7 +259,8 @@ struct ORDERED_LOADS : NETLIST_FIXTURE {
   // An order over the cells with the loads placed in turn, applied, its terms moved in
   // parts of half of them (or all at once); null when refused.
   std::unique_ptr<CDB_ATOM_ITERM_ORDER> applied_order(std::size_t part, bool at_once = false) const {
-    auto order = std::make_unique<CDB_ATOM_ITERM_ORDER>(cells, in_parts_of(part), at_once ? CDB_ATOM_ITERM_ORDER::LEAST_PART : 1);
+    std::uint32_t const least_part = at_once ? CDB_ATOM_ITERM_ORDER::LEAST_PART : 1;
+    auto order = std::make_unique<CDB_ATOM_ITERM_ORDER>(cells, in_parts_of(part), least_part);
     if (!order->is_usable()) return nullptr;
     for (std::size_t j = 0; j < loads.size(); ++j) CDB_ATOM_ITERM_ORDER::place(*loads[j], static_cast<std::uint32_t>(j));
     std::vector<std::uint32_t> loads_before(cells.size() + 1);
@@ -284,7 +285,8 @@ TEST(FanoutLinks, OrderedLoadsTakeThePlacesGivenAndKeepWhatTheyCarry) {
                      {true, 0, 40, false},  {true, 5, 40, false},   {false, 0, 400, false}, {false, 97, 400, false},
                      {true, 61, 400, false}, {false, 0, 1, true},   {false, 7, 40, true},  {true, 61, 400, true}};
   for (auto const& [gaps, part, cells, at_once] : cases) {
-    SCOPED_TRACE(testing::Message() << "gaps " << gaps << ", parts of " << part << ", cells " << cells << ", at once " << at_once);
+    SCOPED_TRACE(testing::Message() << "gaps " << gaps << ", parts of " << part << ", cells " << cells
+                                    << ", at once " << at_once);
     ORDERED_LOADS f(gaps, cells);
     std::vector<std::string> outside;
     for (CDB_ATOM_ITERM* term : f.outside) outside.push_back(ORDERED_LOADS::attributes(term));
