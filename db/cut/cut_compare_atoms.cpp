@@ -8,7 +8,6 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -425,13 +424,15 @@ bool sources_differ(CUT_COMPARE_ATOMS const& compare, CUT_COMPARE_CHECK_TYPE che
 // The note that the partition name of the boundary messages is not looked up, written
 // once per flag and process at debug level 2; the flag is spent also when that level
 // is off.
-void write_partition_name_banner_once(std::atomic<bool>& written,
-                                      std::source_location const where = std::source_location::current()) {
+// The caller's file and line come from the compilers' builtins, which both the GNU and
+// the clang toolchain have (clang 14 with libstdc++ 12 has no std::source_location).
+void write_partition_name_banner_once(std::atomic<bool>& written, char const* file = __builtin_FILE(),
+                                      int line = __builtin_LINE()) {
   if (written.exchange(true) || !msg_vdebug_is_enabled(2)) return;
   msg_vdebug_impl(2, "%s", "****** HACK WARNING ******");
   msg_vdebug_impl(2, "%s",
                   BREVANT::fmt_format_checked("\t{}({}) contains a hack by {} and is tracked by case {}",
-                                              where.file_name(), where.line(), "the CUT maintainers", 248764)
+                                              file, line, "the CUT maintainers", 248764)
                       .c_str());
   msg_vdebug_impl(2, "%s",
                   BREVANT::fmt_format_checked("\tDescription: {}.", "get partition name from KHD or netlist").c_str());
