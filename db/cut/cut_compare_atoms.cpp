@@ -423,9 +423,8 @@ bool sources_differ(CUT_COMPARE_ATOMS const& compare, CUT_COMPARE_CHECK_TYPE che
 
 // The note that the partition name of the boundary messages is not looked up, written
 // once per flag and process at debug level 2; the flag is spent also when that level
-// is off.
-// The caller's file and line come from the compilers' builtins, which both the GNU and
-// the clang toolchain have (clang 14 with libstdc++ 12 has no std::source_location).
+// is off. It names its caller's file and line by the compilers' builtins, which both
+// toolchains have (clang 14 with libstdc++ 12 has no std::source_location).
 void write_partition_name_banner_once(std::atomic<bool>& written, char const* file = __builtin_FILE(),
                                       int line = __builtin_LINE()) {
   if (written.exchange(true) || !msg_vdebug_is_enabled(2)) return;
