@@ -5,10 +5,8 @@
 
 #include "dsym/dsym.h"
 
-char const* const WYS_TRUE = "true";
-char const* const WYS_FALSE = "false";
-char const* const WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE = "mixed_port_feed_through_mode";
-char const* const WYS_ZEM_EC_MIXED_PORT_FEED_OLD = "old_data";
+#define WYS_WORD(name, text) char const* const name = text;
+#include "wys_words.def"
 #define WYS_PLL_PARAM_NAME(name, text) char const* const name = text;
 #include "wys_pll_param_names.def"
 

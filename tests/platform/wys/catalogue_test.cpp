@@ -209,6 +209,33 @@ TEST(Catalogue, MixedPortFeedThroughTexts) {
   EXPECT_STREQ(WYS_ZEM_EC_MIXED_PORT_FEED_OLD, "old_data");
 }
 
+TEST(Catalogue, EveryWordIsADistinctNonEmptyText) {
+  struct WORD {
+    char const* name;
+    char const* text;
+  };
+  WORD const words[] = {
+#define WYS_WORD(name, text) {#name, name},
+#include "wys_words.def"
+  };
+  std::map<std::string, char const*> by_text;
+  for (WORD const& word : words) {
+    ASSERT_NE(word.text, nullptr) << word.name;
+    EXPECT_NE(*word.text, '\0') << word.name;
+    auto const [earlier, added] = by_text.emplace(word.text, word.name);
+    EXPECT_TRUE(added) << word.name << " has the text of " << earlier->second;
+  }
+}
+
+TEST(Catalogue, WordsThatMessagesPrintKeepTheirTexts) {
+  struct CASE {
+    char const* word;
+    char const* text;
+  };
+  CASE const cases[] = {{WYS_TRUE, "true"}, {WYS_FALSE, "false"}, {WYS_DV_ON, "On"}, {WYS_DV_OFF, "Off"}};
+  for (CASE const& c : cases) EXPECT_STREQ(c.word, c.text);
+}
+
 TEST(Catalogue, ParameterListsKeepTheirOrder) {
   WYS_ATOM_TYPE_INFO const& ff = wys_atom_type_info(CDB_ATOM_DUSKAVEL_FF_ENUM);
   ASSERT_FALSE(ff.params.empty());
