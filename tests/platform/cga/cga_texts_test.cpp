@@ -7,6 +7,9 @@
 #include "cga/cga_astr.h"
 #include "cga/cga_interface.h"
 #include "dsym/cdb_dsp_enums.h"
+#include "dsym/cdb_hssi_enums.h"
+#include "dsym/dsym.h"
+#include "gen/gen_util.h"
 #include "ksym_sys.h"
 
 namespace {
@@ -73,6 +76,46 @@ TEST(ParameterTexts, EnumeratedValuesAreNamedForDebugLinesAndForUsers) {
   EXPECT_FALSE(astr_get_enum_data_user_string(CGA_ENUM_OPERATION_MODE, 99, &text));
   EXPECT_FALSE(astr_get_enum_data_debug_string(CGA_OBJECT_ENUM_0, -12345, &text));
   EXPECT_EQ(text, "kept");
+}
+
+// Every debug text reads back as its value: the shared texts under a parameter that takes
+// them, and each enumeration's names under the parameters its rows give it.
+TEST(ParameterTexts, ADebugTextReadsBackAsItsValue) {
+  struct SHARED {
+    int value;
+    char const* text;
+  };
+  SHARED const shared[] = {
+#define CGA_ENUM_VALUE_ROW(value, text) {value, text},
+#include "cga_enum_value.def"
+  };
+  std::string text;
+  for (SHARED const& row : shared) {
+    ASSERT_TRUE(astr_get_enum_data_debug_string(CGA_ENUM_SHARED_ARITH, row.value, &text)) << row.text;
+    EXPECT_EQ(astr_get_enum_data_by_string(CGA_ENUM_SHARED_ARITH, text), row.value) << text;
+  }
+  struct TYPED {
+    CGA_ENUM_DATA_ENUM id;
+    void (*check)(CGA_ENUM_DATA_ENUM id);
+  };
+  TYPED const typed[] = {
+#define CGA_ENUM_PARAM_TYPE_ROW(id, enumeration)                                             \
+  {static_cast<CGA_ENUM_DATA_ENUM>(id), [](CGA_ENUM_DATA_ENUM param) {                       \
+     for (auto const& row : ktl_get_translator<enumeration>().rows()) {                      \
+       std::string debug;                                                                     \
+       ASSERT_TRUE(astr_get_enum_data_debug_string(param, row.value, &debug)) << row.debug_name; \
+       EXPECT_EQ(astr_get_enum_data_by_string(param, debug), static_cast<int>(row.value)) << debug; \
+     }                                                                                        \
+   }},
+#include "cga_enum_param_type.def"
+  };
+  for (TYPED const& row : typed) row.check(row.id);
+}
+
+TEST(ParameterTexts, ATextThatNamesNoValueReadsAsMinusOne) {
+  EXPECT_EQ(astr_get_enum_data_by_string(CGA_ENUM_SHARED_ARITH, "no_such_value_text"), -1);
+  EXPECT_EQ(astr_get_enum_data_by_string(CGA_ENUM_OPERATION_MODE, ""), -1);
+  EXPECT_EQ(astr_get_enum_data_by_string(CGA_ENUM_OPERATION_MODE, "sp_mult_acc"), CDB_MAC_MODE_SP_MULT_ACC);
 }
 
 TEST(ParameterTexts, FlagsOfTheRamFlagSetsTakeTheRamFlagNames) {
