@@ -375,6 +375,21 @@ TEST(EnumSymbols, RowsAndNumbersRoundTrip) {
   EXPECT_EQ(static_cast<int>(CDB_ATOM_BITS_VIRTUAL_IO), 41);
 }
 
+TEST(EnumSymbols, TheAtomBitsTranslatorNamesBitsAsTheirSymbols) {
+  auto const& bits = ktl_get_translator<CDB_ATOM_BITS_ENUM>();
+  static_assert(CDB_ATOM_BITS_SHARED_ARITH == 43);
+  EXPECT_STREQ(bits.get_debug_string(CDB_ATOM_BITS_SHARED_ARITH), dsym_enum_to_string(CDB_ATOM_BITS_SHARED_ARITH));
+  EXPECT_STREQ(bits.get_user_string(CDB_ATOM_BITS_SHARED_ARITH), "CDB_ATOM_BITS_SHARED_ARITH");
+  auto const bound = dsym_get_max_enum<CDB_ATOM_BITS_ENUM>();
+  for (int bit = 0; bit < bound; ++bit) {
+    auto const value = static_cast<CDB_ATOM_BITS_ENUM>(bit);
+    CDB_ATOM_BITS_ENUM read = bound;
+    ASSERT_TRUE(bits.get_value(dsym_enum_to_string(value), &read)) << bit;
+    EXPECT_EQ(read, value);
+  }
+  EXPECT_FALSE(bits.is_valid(bound));
+}
+
 TEST(WysCatalogue, AtomTypeAliasesReadAsTheirRows) {
   EXPECT_EQ(dsym_string_to_enum<CDB_ATOM_TYPE>("TENNM_PH2_IOPLL"), CDB_ATOM_DUSKAVEL_IOPLL_ENUM);
   EXPECT_EQ(dsym_string_to_enum<CDB_ATOM_TYPE>("TARNEXSIXTEEN_IOPLL"), CDB_ATOM_KESTRAMO_IOPLL_ENUM);
