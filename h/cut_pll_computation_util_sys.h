@@ -14,9 +14,6 @@ class CDB_ATOM_NODE;
 class CUT_PLL_COMPUTATION_UTIL_IMPL;
 class LOGDB_DATABASE_INTERFACE;
 
-// The text of a parameter's "on" value in messages.
-CUT_EXPORT extern char const* const WYS_DV_ON;
-
 class CUT_EXPORT CUT_PLL_COMPUTATION_UTIL {
  public:
   // A family that is_family_supported refuses is the internal error "Caller is using

@@ -17,8 +17,7 @@
 #include "ktl/ktl_enum_translator.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
-
-char const* const WYS_DV_ON = "On";
+#include "wys/wys_words.h"
 
 namespace {
 

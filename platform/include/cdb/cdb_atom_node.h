@@ -48,6 +48,7 @@ class CDB_ATOM_NETLIST;
 class CDB_CHIP_DB_ENTRY;
 class CDB_ATOM_BLACKBOX;
 class CDB_ATOM_BOUNDARY_PORT;
+class CDB_ATOM_DEFINITION;
 class CDB_ATOM_DYNAMIC;
 class CDB_ATOM_VISITOR;
 // A place in the design's hierarchy to make new atoms under. Atoms carry their place in
@@ -537,6 +538,8 @@ class CDB_ATOM_DYNAMIC : public CDB_ATOM_NODE {
   CGA_PARAM_DEF const* find_param(char const* name) const;
   // The same by the name's symbol (CGA_PARAM_NAMESPACE).
   CGA_PARAM_DEF const* find_param(KSYM name) const;
+  // The parameters the atom is read and written by here (cdb/cdb_atom_definition.h).
+  CDB_ATOM_DEFINITION get_definition() const;
 
   // Named parameters through the current parameter store. A read gives the kind's
   // empty value when the type has no parameter of that name and kind or the store

@@ -60,6 +60,10 @@ DSYM_DECLARE_ENUM(CDB_ATOM_BITS_ENUM)
 // type word ("wyvrel_logical_pll").
 template <>
 KTL_ENUM_TRANSLATOR<CDB_ATOM_TYPE> const& ktl_get_translator<CDB_ATOM_TYPE>();
+// The atom bits' translator: every bit below the bound is named, for debugging and for
+// users, as dsym_enum_to_string names it.
+template <>
+KTL_ENUM_TRANSLATOR<CDB_ATOM_BITS_ENUM> const& ktl_get_translator<CDB_ATOM_BITS_ENUM>();
 
 inline CDB_ATOM_TYPE dsym_get_max_cdb_atom_type() { return dsym_get_max_enum<CDB_ATOM_TYPE>(); }
 inline CDB_ATOM_BASIC_TYPE dsym_get_max_cdb_atom_basic_type() { return dsym_get_max_enum<CDB_ATOM_BASIC_TYPE>(); }

@@ -54,6 +54,11 @@ class BIG_TIME {
 
   // "10 ns": the amount as the shortest text that reads back, a blank, the unit.
   std::string to_string() const;
+  // A text that BIG_TIME(text, true) reads back as this amount and unit: the amount's
+  // exact decimal digits, a blank, the unit ("2.5 ns"); "" for an invalid value, which
+  // reads back as invalid. An amount without a decimal of at most 18 places (a third)
+  // reads back as the nearest one, and a plain number reads back in nanoseconds.
+  std::string to_raw_string() const;
   // The value in its own unit with that many decimals: "6250.00 Mbps".
   std::string to_string(int decimals) const;
   // The value in `unit` (a time in a frequency unit, or the reverse, through its

@@ -6,18 +6,12 @@
 
 #include "dsym/dsym_enums.h"
 #include "wys/wys_catalogue.h"
+#include "wys/wys_words.h"
 
 // Parameter types of the primitive tables (wys_param_type.def), WYS_PARAM_<NAME> for a
 // row; WYS_MAX_PARAM_TYPE is their bound, which also stands for "no parameter".
 #include "wys_param_types.h"
 
-// The texts of a true and a false primitive setting.
-extern char const* const WYS_TRUE;
-extern char const* const WYS_FALSE;
-// The RAM primitives' setting of the read-during-write behaviour across ports, and its
-// value that reads the old data.
-extern char const* const WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE;
-extern char const* const WYS_ZEM_EC_MIXED_PORT_FEED_OLD;
 // The PLL primitives' parameter names by output clock and counter (wys_pll_param_names.def).
 #define WYS_PLL_PARAM_NAME(name, text) extern char const* const name;
 #include "wys_pll_param_names.def"

@@ -136,6 +136,13 @@ bool astr_get_enum_data_user_string(CGA_ENUM_DATA_ENUM id, int value, std::strin
   return cga_enum_value_to_string(id, value, text);
 }
 
+int astr_get_enum_data_by_string(CGA_ENUM_DATA_ENUM id, std::string_view text) {
+  int value = 0;
+  return cga_string_to_enum_value(id, text, &value) ? value : -1;
+}
+
+int astr_get_param_setting_int_value_from_cga_enum(CDB_ATOM_TYPE, CGA_ENUM_DATA_ENUM, int value) { return value; }
+
 bool astr_get_enum_data_debug_string(CGA_OBJECT_ENUM_DATA_ENUM, int value, std::string* text) {
   return symbol_text(cga_enum_value_to_symbol(value), text);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ktl/ktl_ascii.h"
 #include "ktl/ktl_table_index.h"
 #include "msg/msg_internal_error.h"
 
@@ -14,9 +15,10 @@ namespace {
 struct KIND_ROW {
   int count;
   char const* name;
+  char const* symbol;  // the kind's part of its enumerators ("UINT")
 };
 constexpr KIND_ROW KIND_ROWS[] = {
-#define CGA_KIND_ROW(kind, enumeration, count, text) {count, text},
+#define CGA_KIND_ROW(kind, enumeration, count, text) {count, text, #kind},
 #include "cga_kind.def"
 };
 
@@ -24,9 +26,11 @@ struct NAME_ROW {
   CGA_KIND kind;
   int id;
   char const* name;
+  char const* alias;  // the enumerator's own name, null when it is the name's
 };
 constexpr NAME_ROW NAME_ROWS[] = {
-#define CGA_PARAM_NAME(kind, id, name) {CGA_KIND_##kind, id, name},
+#define CGA_PARAM_NAME(kind, id, name) {CGA_KIND_##kind, id, name, nullptr},
+#define CGA_PARAM_NAME_ALIAS(kind, id, name, alias) {CGA_KIND_##kind, id, name, #alias},
 #include "cga_param_name.def"
 };
 
@@ -36,9 +40,10 @@ class PARAM_NAMES {
     static PARAM_NAMES const names;
     return names;
   }
+  NAME_ROW const* row(CGA_KIND kind, int id) const { return m_index[kind].row(id); }
   char const* name(CGA_KIND kind, int id) const {
-    NAME_ROW const* row = m_index[kind].row(id);
-    return row ? row->name : "";
+    NAME_ROW const* found = row(kind, id);
+    return found ? found->name : "";
   }
   int id(CGA_KIND kind, std::string_view name) const {
     NAME_ROW const* row = m_index[kind].find(name);
@@ -105,6 +110,31 @@ KIND_ROW const& kind_row(CGA_KIND kind) {
   return KIND_ROWS[kind];
 }
 
+std::string upper_case(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = ktl_ascii_upper(c);
+  return upper;
+}
+
+// The enumerator names of the named ids without "CGA_", by row, made on first use and
+// never destroyed, as the translators.
+class SYMBOLIC_NAMES {
+ public:
+  static SYMBOLIC_NAMES const& instance() {
+    static SYMBOLIC_NAMES const* const names = new SYMBOLIC_NAMES;
+    return *names;
+  }
+  char const* of(NAME_ROW const& row) const { return m_names[&row - NAME_ROWS].c_str(); }
+
+ private:
+  SYMBOLIC_NAMES() {
+    m_names.reserve(std::size(NAME_ROWS));
+    for (NAME_ROW const& row : NAME_ROWS)
+      m_names.push_back(std::string(KIND_ROWS[row.kind].symbol) + "_" + (row.alias ? row.alias : upper_case(row.name)));
+  }
+  std::vector<std::string> m_names;
+};
+
 }  // namespace
 
 int cga_kind_id_count(CGA_KIND kind) { return kind_row(kind).count; }
@@ -119,6 +149,11 @@ int cga_find_param_id(CGA_KIND kind, char const* name) {
 
 std::span<int const> cga_find_param_ids(CGA_KIND kind, std::string_view name) {
   return PARAM_NAMES::instance().ids(kind, name);
+}
+
+char const* cga_get_param_symbolic_name(CGA_KIND kind, int id) {
+  NAME_ROW const* row = kind < CGA_KIND_COUNT ? PARAM_NAMES::instance().row(kind, id) : nullptr;
+  return row ? SYMBOLIC_NAMES::instance().of(*row) : nullptr;
 }
 
 #define CGA_KIND_ROW(kind, enumeration, count, text)                            \

@@ -215,3 +215,22 @@ KTL_ENUM_TRANSLATOR<CDB_ATOM_TYPE> const& ktl_get_translator<CDB_ATOM_TYPE>() {
   static KTL_ENUM_TRANSLATOR<CDB_ATOM_TYPE> const translator(rows);
   return translator;
 }
+
+template <>
+KTL_ENUM_TRANSLATOR<CDB_ATOM_BITS_ENUM> const& ktl_get_translator<CDB_ATOM_BITS_ENUM>() {
+  using ROW = KTL_ENUM_TRANSLATOR<CDB_ATOM_BITS_ENUM>::ROW;
+  struct HELD {
+    std::vector<ROW> rows;
+    std::optional<KTL_ENUM_TRANSLATOR<CDB_ATOM_BITS_ENUM>> translator;
+  };
+  static HELD const* const held = [] {
+    auto* made = new HELD;  // never destroyed: names are read while the process's statics go
+    for (int bit = 0; bit < BOUND_CDB_ATOM_BITS_ENUM; ++bit) {
+      auto const value = static_cast<CDB_ATOM_BITS_ENUM>(bit);
+      made->rows.push_back({value, dsym_enum_to_string(value), nullptr});
+    }
+    made->translator.emplace(made->rows);
+    return made;
+  }();
+  return *held->translator;
+}

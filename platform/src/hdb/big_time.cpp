@@ -363,6 +363,27 @@ std::string BIG_TIME::to_string() const {
   return text;
 }
 
+namespace {
+
+// The fewest decimals that show the fraction exactly, at most MAX_DECIMALS.
+int exact_decimals(std::int64_t denominator) {
+  int decimals = 0;
+  while (decimals < MAX_DECIMALS && power_of_ten(decimals) % denominator != 0) ++decimals;
+  return decimals;
+}
+
+}  // namespace
+
+std::string BIG_TIME::to_raw_string() const {
+  if (!m_valid) return {};
+  std::string text = decimal_text({m_numerator, m_denominator}, exact_decimals(m_denominator), true);
+  if (UNIT_ROW const* row = find_unit(m_unit)) {
+    text += ' ';
+    text += row->text;
+  }
+  return text;
+}
+
 std::string BIG_TIME::to_string(int decimals) const { return to_string(m_unit, decimals, true); }
 
 std::string BIG_TIME::to_string(TIME_UNIT unit, int precision, bool fixed) const {

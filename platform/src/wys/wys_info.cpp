@@ -5,10 +5,8 @@
 
 #include "dsym/dsym.h"
 
-char const* const WYS_TRUE = "true";
-char const* const WYS_FALSE = "false";
-char const* const WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE = "mixed_port_feed_through_mode";
-char const* const WYS_ZEM_EC_MIXED_PORT_FEED_OLD = "old_data";
+#define WYS_WORD(name, text) char const* const name = text;
+#include "wys_words.def"
 #define WYS_PLL_PARAM_NAME(name, text) char const* const name = text;
 #include "wys_pll_param_names.def"
 
@@ -17,13 +15,16 @@ namespace {
 struct PARAM_TYPE_ROW {
   int number;
   char const* name;
-  CGA_KIND kind;
-  int id;
+  bool has_store_key = false;
+  CGA_KIND kind = CGA_KIND_COUNT;
+  int id = -1;
 };
+#define STORE_KEY(kind, id) true, CGA_KIND_##kind, id
 constexpr PARAM_TYPE_ROW PARAM_TYPE_ROWS[] = {
-#define WYS_PARAM_TYPE_ROW(number, name, kind, id) {number, name, CGA_KIND_##kind, id},
+#define WYS_PARAM_TYPE_ROW(number, name, ...) {number, name __VA_OPT__(, STORE_KEY(__VA_ARGS__))},
 #include "wys_param_type.def"
 };
+#undef STORE_KEY
 
 struct SUPPORT_ROW {
   int wysiwyg;
@@ -127,7 +128,7 @@ unsigned WYS_INFO::get_atom_param_count(CDB_WYSIWYG_TYPE type, int impl) {
 
 bool WYS_INFO::get_param_store_key(WYS_PARAM_TYPE param, CGA_KIND* kind, int* id) {
   PARAM_TYPE_ROW const* row = PARAM_TABLES::instance().type(param);
-  if (!row) return false;
+  if (!row || !row->has_store_key) return false;
   *kind = row->kind;
   *id = row->id;
   return true;

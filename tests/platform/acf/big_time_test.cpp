@@ -109,6 +109,35 @@ TEST(BigTimeExact, ConversionThroughTextInAnotherUnitRoundTrips) {
   EXPECT_EQ(BIG_TIME("10", false), BIG_TIME(10, 0));
 }
 
+TEST(BigTimeExact, ARawStringReadsBackAsTheSameAmountAndUnit) {
+  UNIT const units[] = {
+#define ACF_TIME_UNIT(number, NAME, text, scale) ACF_TIME_UNIT_##NAME,
+#define ACF_RATE_UNIT(number, NAME, text, bits_per_second) ACF_TIME_UNIT_##NAME,
+#include "acf_time_units.def"
+  };
+  double const amounts[] = {2.5, 0, -7, 0.000001, 123456789.125, 1e-9, 3e20};
+  for (UNIT const unit : units) {
+    for (double const amount : amounts) {
+      BIG_TIME const value(amount, unit);
+      BIG_TIME const read(value.to_raw_string(), true);
+      EXPECT_EQ(read.get_unit(), unit) << value.to_raw_string();
+      EXPECT_EQ(read, value) << value.to_raw_string();
+    }
+  }
+  BIG_TIME const eighth = mhz(100) / 8;
+  EXPECT_EQ(eighth.to_raw_string(), "12.5 MHz");
+  EXPECT_EQ(BIG_TIME(eighth.to_raw_string(), true), eighth);
+  EXPECT_EQ(BIG_TIME().to_raw_string(), "");
+  EXPECT_FALSE(BIG_TIME(BIG_TIME().to_raw_string(), true).is_valid());
+}
+
+TEST(BigTimeExact, ATimeAtItsUnitsMaximumPrecisionReadsBack) {
+  std::string const text = ns(2.5).to_string(ACF_TIME_UNIT_NS, BIG_TIME::get_max_precision_for(ACF_TIME_UNIT_NS), true);
+  BIG_TIME const read(text, true);
+  EXPECT_EQ(read.get_unit(), ACF_TIME_UNIT_NS);
+  EXPECT_EQ(read, ns(2.5)) << text;
+}
+
 TEST(BigTimeExact, MisuseIsAnInternalError) {
   EXPECT_NE(INTERNAL_ERROR_TEXT(ns(1) + mhz(1)), "");
   EXPECT_NE(INTERNAL_ERROR_TEXT(ns(1) / 0), "");

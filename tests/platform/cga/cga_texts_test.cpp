@@ -7,6 +7,9 @@
 #include "cga/cga_astr.h"
 #include "cga/cga_interface.h"
 #include "dsym/cdb_dsp_enums.h"
+#include "dsym/cdb_hssi_enums.h"
+#include "dsym/dsym.h"
+#include "gen/gen_util.h"
 #include "ksym_sys.h"
 
 namespace {
@@ -38,6 +41,67 @@ TEST(ParameterTexts, AnIdIsNamedByItsPrintableNameOrElseByItsNumber) {
   for (CASE const& c : cases) EXPECT_STREQ(c.debug, c.expected);
   EXPECT_EQ(ktl_get_translator<CGA_BOOL_DATA_ENUM>().get_debug_string(static_cast<CGA_BOOL_DATA_ENUM>(1261)), nullptr)
       << "past the kind's ids";
+}
+
+TEST(ParameterTexts, ASymbolicNameIsTheGeneratedEnumeratorWithoutItsPrefix) {
+  static_assert(CGA_UINT_BYTE_ENABLE_MASK_WIDTH == 132);
+  EXPECT_STREQ(cga_get_param_symbolic_name(CGA_KIND_UINT, CGA_UINT_BYTE_ENABLE_MASK_WIDTH),
+               "UINT_BYTE_ENABLE_MASK_WIDTH");
+  EXPECT_STREQ(cga_get_param_symbolic_name(CGA_KIND_BITVEC, CGA_BITVEC_CMU_FPLL_POWER_RAIL_ET),
+               "BITVEC_CMU_FPLL_POWER_RAIL_ET")
+      << "an aliased id";
+  static_assert(CGA_BOOL_SHIFT_SERIES_TERMINATION_CONTROL == 257);
+  char const* bool_name = cga_get_param_symbolic_name(CGA_KIND_BOOL, CGA_BOOL_SHIFT_SERIES_TERMINATION_CONTROL);
+  ASSERT_NE(bool_name, nullptr);
+  EXPECT_EQ(gen_stricmp(bool_name + 5, "shift_series_termination_control"), 0);
+  EXPECT_EQ(cga_get_param_symbolic_name(CGA_KIND_ENUM, 57320), nullptr) << "an id without a name";
+  EXPECT_EQ(cga_get_param_symbolic_name(CGA_KIND_BOOL, CGA_BOOL_DATA_ENUM_COUNT), nullptr);
+}
+
+// A scanner skips a fixed number of characters of each kind's symbolic names and
+// compares the rest with the primitive tables' names, ignoring case.
+TEST(ParameterTexts, EveryNamedIdOfAScannedKindHasItsKindPrefix) {
+  struct CASE {
+    CGA_KIND kind;
+    std::size_t skipped;
+  };
+  CASE const cases[] = {{CGA_KIND_BOOL, 5}, {CGA_KIND_INT, 4},    {CGA_KIND_UINT, 5},
+                        {CGA_KIND_ENUM, 5}, {CGA_KIND_STRING, 7}, {CGA_KIND_BITVEC, 7}};
+  struct ALIAS {
+    CGA_KIND kind;
+    int id;
+    char const* alias;
+  };
+  ALIAS const aliases[] = {
+#define CGA_PARAM_NAME_ALIAS(kind, id, name, alias) {CGA_KIND_##kind, id, #alias},
+#include "cga_param_name.def"
+  };
+  auto const alias_of = [&](CGA_KIND kind, int id) -> char const* {
+    for (ALIAS const& row : aliases)
+      if (row.kind == kind && row.id == id) return row.alias;
+    return nullptr;
+  };
+  for (CASE const& c : cases) {
+    int named = 0;
+    for (int id = 0; id < cga_kind_id_count(c.kind); ++id) {
+      char const* name = cga_get_param_name(c.kind, id);
+      if (!*name) continue;
+      ++named;
+      std::string const symbolic = cga_get_param_symbolic_name(c.kind, id);
+      ASSERT_GT(symbolic.size(), c.skipped) << symbolic;
+      EXPECT_EQ(gen_stricmp(symbolic.substr(0, c.skipped).c_str(), (std::string(cga_kind_name(c.kind)) + "_").c_str()), 0)
+          << symbolic;
+      char const* alias = alias_of(c.kind, id);
+      EXPECT_EQ(gen_stricmp(symbolic.c_str() + c.skipped, alias ? alias : name), 0) << symbolic;
+    }
+    EXPECT_GT(named, 0) << cga_kind_name(c.kind);
+  }
+}
+
+TEST(ParameterTexts, DesignFilesKeepEveryParameterOfTheValueKinds) {
+  static_assert(cga_is_uint_persistent(CGA_UINT_BYTE_ENABLE_MASK_WIDTH));
+  static_assert(cga_is_bool_persistent(CGA_BOOL_SHIFT_SERIES_TERMINATION_CONTROL));
+  EXPECT_TRUE(cga_is_enum_persistent(static_cast<CGA_ENUM_DATA_ENUM>(CGA_ENUM_DATA_ENUM_COUNT - 1)));
 }
 
 TEST(ParameterTexts, MemberIdEnumerationsHaveTheirCounts) {
@@ -73,6 +137,46 @@ TEST(ParameterTexts, EnumeratedValuesAreNamedForDebugLinesAndForUsers) {
   EXPECT_FALSE(astr_get_enum_data_user_string(CGA_ENUM_OPERATION_MODE, 99, &text));
   EXPECT_FALSE(astr_get_enum_data_debug_string(CGA_OBJECT_ENUM_0, -12345, &text));
   EXPECT_EQ(text, "kept");
+}
+
+// Every debug text reads back as its value: the shared texts under a parameter that takes
+// them, and each enumeration's names under the parameters its rows give it.
+TEST(ParameterTexts, ADebugTextReadsBackAsItsValue) {
+  struct SHARED {
+    int value;
+    char const* text;
+  };
+  SHARED const shared[] = {
+#define CGA_ENUM_VALUE_ROW(value, text) {value, text},
+#include "cga_enum_value.def"
+  };
+  std::string text;
+  for (SHARED const& row : shared) {
+    ASSERT_TRUE(astr_get_enum_data_debug_string(CGA_ENUM_SHARED_ARITH, row.value, &text)) << row.text;
+    EXPECT_EQ(astr_get_enum_data_by_string(CGA_ENUM_SHARED_ARITH, text), row.value) << text;
+  }
+  struct TYPED {
+    CGA_ENUM_DATA_ENUM id;
+    void (*check)(CGA_ENUM_DATA_ENUM id);
+  };
+  TYPED const typed[] = {
+#define CGA_ENUM_PARAM_TYPE_ROW(id, enumeration)                                             \
+  {static_cast<CGA_ENUM_DATA_ENUM>(id), [](CGA_ENUM_DATA_ENUM param) {                       \
+     for (auto const& row : ktl_get_translator<enumeration>().rows()) {                      \
+       std::string debug;                                                                     \
+       ASSERT_TRUE(astr_get_enum_data_debug_string(param, row.value, &debug)) << row.debug_name; \
+       EXPECT_EQ(astr_get_enum_data_by_string(param, debug), static_cast<int>(row.value)) << debug; \
+     }                                                                                        \
+   }},
+#include "cga_enum_param_type.def"
+  };
+  for (TYPED const& row : typed) row.check(row.id);
+}
+
+TEST(ParameterTexts, ATextThatNamesNoValueReadsAsMinusOne) {
+  EXPECT_EQ(astr_get_enum_data_by_string(CGA_ENUM_SHARED_ARITH, "no_such_value_text"), -1);
+  EXPECT_EQ(astr_get_enum_data_by_string(CGA_ENUM_OPERATION_MODE, ""), -1);
+  EXPECT_EQ(astr_get_enum_data_by_string(CGA_ENUM_OPERATION_MODE, "sp_mult_acc"), CDB_MAC_MODE_SP_MULT_ACC);
 }
 
 TEST(ParameterTexts, FlagsOfTheRamFlagSetsTakeTheRamFlagNames) {

@@ -209,6 +209,33 @@ TEST(Catalogue, MixedPortFeedThroughTexts) {
   EXPECT_STREQ(WYS_ZEM_EC_MIXED_PORT_FEED_OLD, "old_data");
 }
 
+TEST(Catalogue, EveryWordIsADistinctNonEmptyText) {
+  struct WORD {
+    char const* name;
+    char const* text;
+  };
+  WORD const words[] = {
+#define WYS_WORD(name, text) {#name, name},
+#include "wys_words.def"
+  };
+  std::map<std::string, char const*> by_text;
+  for (WORD const& word : words) {
+    ASSERT_NE(word.text, nullptr) << word.name;
+    EXPECT_NE(*word.text, '\0') << word.name;
+    auto const [earlier, added] = by_text.emplace(word.text, word.name);
+    EXPECT_TRUE(added) << word.name << " has the text of " << earlier->second;
+  }
+}
+
+TEST(Catalogue, WordsThatMessagesPrintKeepTheirTexts) {
+  struct CASE {
+    char const* word;
+    char const* text;
+  };
+  CASE const cases[] = {{WYS_TRUE, "true"}, {WYS_FALSE, "false"}, {WYS_DV_ON, "On"}, {WYS_DV_OFF, "Off"}};
+  for (CASE const& c : cases) EXPECT_STREQ(c.word, c.text);
+}
+
 TEST(Catalogue, ParameterListsKeepTheirOrder) {
   WYS_ATOM_TYPE_INFO const& ff = wys_atom_type_info(CDB_ATOM_DUSKAVEL_FF_ENUM);
   ASSERT_FALSE(ff.params.empty());
@@ -346,6 +373,21 @@ TEST(EnumSymbols, RowsAndNumbersRoundTrip) {
   EXPECT_EQ(dsym_symbol_to_enum<DB_INPUT_PORT_TYPE>(KSYM()), bound);
   EXPECT_STREQ(dsym_enum_to_string(CDB_ATOM_BITS_VIRTUAL_IO), "CDB_ATOM_BITS_VIRTUAL_IO");
   EXPECT_EQ(static_cast<int>(CDB_ATOM_BITS_VIRTUAL_IO), 41);
+}
+
+TEST(EnumSymbols, TheAtomBitsTranslatorNamesBitsAsTheirSymbols) {
+  auto const& bits = ktl_get_translator<CDB_ATOM_BITS_ENUM>();
+  static_assert(CDB_ATOM_BITS_SHARED_ARITH == 43);
+  EXPECT_STREQ(bits.get_debug_string(CDB_ATOM_BITS_SHARED_ARITH), dsym_enum_to_string(CDB_ATOM_BITS_SHARED_ARITH));
+  EXPECT_STREQ(bits.get_user_string(CDB_ATOM_BITS_SHARED_ARITH), "CDB_ATOM_BITS_SHARED_ARITH");
+  auto const bound = dsym_get_max_enum<CDB_ATOM_BITS_ENUM>();
+  for (int bit = 0; bit < bound; ++bit) {
+    auto const value = static_cast<CDB_ATOM_BITS_ENUM>(bit);
+    CDB_ATOM_BITS_ENUM read = bound;
+    ASSERT_TRUE(bits.get_value(dsym_enum_to_string(value), &read)) << bit;
+    EXPECT_EQ(read, value);
+  }
+  EXPECT_FALSE(bits.is_valid(bound));
 }
 
 TEST(WysCatalogue, AtomTypeAliasesReadAsTheirRows) {

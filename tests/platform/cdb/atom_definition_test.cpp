@@ -1,0 +1,96 @@
+// Definitions of dynamic atoms: their parameters by name symbol, with kind codes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cdb/cdb_atom_definition.h"
+#include "cdb/cdb_atom_netlist.h"
+#include "ksym_sys.h"
+
+namespace {
+
+KSYM param(char const* name) { return KSYM_SCOPED_SYMBOL<CGA_PARAM_NAMESPACE>(name).get_symbol(); }
+KSYM value(char const* text) { return KSYM_SCOPED_SYMBOL<CGA_ENUM_DATA_VALUE_NAMESPACE>(text).get_symbol(); }
+
+struct EXPECTED {
+  char const* name;
+  CDB_ATOM_DEFINITION_KIND kind;
+};
+
+void expect_definitions(CDB_ATOM_DEFINITION const& definition, std::vector<EXPECTED> const& expected) {
+  auto const params = definition.get_param_definitions();
+  ASSERT_EQ(params.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_STREQ(params[i].get_name(), expected[i].name) << i;
+    EXPECT_EQ(params[i].get_symbol(), param(expected[i].name)) << i;
+    EXPECT_EQ(params[i].get_kind(), expected[i].kind) << expected[i].name;
+  }
+}
+
+TEST(AtomDefinition, APureDynamicAtomListsItsTypeThenItsNamedEnumerations) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_DYNAMIC* pad = netlist.create_node(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM)->as_dynamic();
+  ASSERT_TRUE(pad->is_pure_dynamic());
+  std::vector<EXPECTED> expected = {
+      {"pll_compensated", CDB_ATOM_DEFINITION_KIND_BOOL},  {"hssi_pos", CDB_ATOM_DEFINITION_KIND_BOOL},
+      {"hssi_neg", CDB_ATOM_DEFINITION_KIND_BOOL},         {"is_dq", CDB_ATOM_DEFINITION_KIND_BOOL},
+      {"is_dqs", CDB_ATOM_DEFINITION_KIND_BOOL},           {"complement_via_ibuf", CDB_ATOM_DEFINITION_KIND_BOOL},
+      {"io_standard", CDB_ATOM_DEFINITION_KIND_ENUM},      {"io_reserved_type", CDB_ATOM_DEFINITION_KIND_ENUM},
+      {"current_strength", CDB_ATOM_DEFINITION_KIND_ENUM}, {"complement_io", CDB_ATOM_DEFINITION_KIND_INT},
+  };
+  expect_definitions(pad->get_definition(), expected);
+
+  ASSERT_TRUE(pad->set_enum_parameter_value(param("TERMINATION"), value("TERMINATION_SERIES_OFF")));
+  ASSERT_TRUE(pad->set_enum_parameter_value(param("io_standard"), value("none")));
+  ASSERT_TRUE(pad->set_enum_parameter_value(param("SLEW_RATE"), value("SLEW_RATE_FAST")));
+  expected.push_back({"TERMINATION", CDB_ATOM_DEFINITION_KIND_ENUM});
+  expected.push_back({"SLEW_RATE", CDB_ATOM_DEFINITION_KIND_ENUM});
+  expect_definitions(pad->get_definition(), expected);  // io_standard once, as the type's
+}
+
+TEST(AtomDefinition, LutMasksHaveTheirOwnKindAndOtherAtomsNoNamedEnumerations) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_DYNAMIC* cell = netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM)->as_dynamic();
+  ASSERT_FALSE(cell->is_pure_dynamic());
+  std::vector<std::string> masks;
+  for (CDB_ATOM_DEFINITION_PARAM const& def : cell->get_definition().get_param_definitions())
+    if (def.get_kind() == CDB_ATOM_DEFINITION_KIND_LUTMASK) masks.push_back(def.get_name());
+  EXPECT_EQ(masks, (std::vector<std::string>{"lut_mask", "adder_lut_mask", "share_lut_mask"}));
+}
+
+// Every definition of every dynamic type reads through the type's parameter of its name,
+// whose kind has the definition's code; vectors, objects and pointers are left out.
+TEST(AtomDefinition, EveryDefinitionIsATypeParameterOfAKindWithACode) {
+  CDB_ATOM_NETLIST netlist;
+  struct TYPE {
+    CDB_ATOM_TYPE type;
+    CDB_ATOM_KIND kind;
+  };
+  TYPE const types[] = {
+#define CDB_ATOM_TYPE_ROW(number, name, word, wysiwyg, basic, kind, ...) {name, kind},
+#include "cdb_atom_type.def"
+  };
+  int defined = 0;
+  for (TYPE const& type : types) {
+    if (type.kind != CDB_ATOM_KIND_DYNAMIC) continue;
+    CDB_ATOM_DYNAMIC* atom = netlist.create_node(type.type)->as_dynamic();
+    ASSERT_NE(atom, nullptr) << type.type;
+    for (CDB_ATOM_DEFINITION_PARAM const& def : atom->get_definition().get_param_definitions()) {
+      CGA_PARAM_DEF const* found = atom->find_param(def.get_symbol());
+      ASSERT_NE(found, nullptr) << def.get_name();
+      EXPECT_EQ(cdb_atom_definition_kind_of(found->kind), def.get_kind()) << def.get_name();
+      ++defined;
+    }
+  }
+  EXPECT_GT(defined, 0);
+  CDB_ATOM_DYNAMIC* pll = netlist.create_node(CDB_ATOM_WYVREL_LOGICAL_PLL_ENUM)->as_dynamic();
+  for (CDB_ATOM_DEFINITION_PARAM const& def : pll->get_definition().get_param_definitions()) {
+    EXPECT_STRNE(def.get_name(), "inclk_input_period") << "an int vector";
+    EXPECT_STRNE(def.get_name(), "internal_parameters") << "an object";
+  }
+  for (CGA_KIND kind : {CGA_KIND_QWORD, CGA_KIND_INT_VEC, CGA_KIND_STRING_VEC, CGA_KIND_OBJECT, CGA_KIND_POINTER})
+    EXPECT_EQ(cdb_atom_definition_kind_of(kind), std::nullopt) << cga_kind_name(kind);
+}
+
+}  // namespace
