@@ -97,7 +97,10 @@ class CDB_ATOM_NETLIST {
   // The id of the netlist's instance name in its design's name numbering; 0 is none.
   std::uint32_t get_instance_name_id() const { return m_name_id; }
   void set_instance_name_id(std::uint32_t id) { m_name_id = id; }
+  // The design namespace; null when it has none.
   HDB_NAMESPACE* get_namespace() const { return m_namespace; }
+  // The same for callers that need one: none is an internal error.
+  HDB_NAMESPACE& get_namespace_checked() const;
   void set_namespace(HDB_NAMESPACE* name_space) { m_namespace = name_space; }
 
   // The chip entry that owns the top netlist above this one (set by the entry), or null.

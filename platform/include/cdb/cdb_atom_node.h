@@ -37,6 +37,7 @@
 #include <string>
 
 #include "cdb/cdb_atom_term.h"
+#include "cdb/cdb_delay_value.h"
 #include "cdb/cdb_ram_slice_info.h"
 #include "cga/cga_interface.h"
 #include "cdb/cdb_traverse.h"
@@ -143,6 +144,8 @@ class CDB_ATOM_NODE {
     FLAG_POWERS_UP = 0x04,
     FLAG_WIREPEEK_SINK = 0x08,
     FLAG_WYSIWYG = 0x10,  // the user instantiated the atom as a device primitive
+    FLAG_LCELL_WRAPPER = 0x20,  // its equation is written inside "LCELL(" ... ")"
+    FLAG_VIRTUAL = 0x40,  // it stands for a signal no device pin or resource carries
   };
   std::uint8_t get_node_flags() const { return m_flags; }
   void set_node_flags(std::uint8_t flags) { m_flags = flags; }
@@ -156,6 +159,10 @@ class CDB_ATOM_NODE {
   void set_wirepeek_sink(bool on) { set_node_flag(FLAG_WIREPEEK_SINK, on); }
   bool is_wysiwyg() const { return m_flags & FLAG_WYSIWYG; }
   void set_wysiwyg(bool on) { set_node_flag(FLAG_WYSIWYG, on); }
+  bool wants_lcell_wrapper() const { return m_flags & FLAG_LCELL_WRAPPER; }
+  void set_lcell_wrapper(bool on) { set_node_flag(FLAG_LCELL_WRAPPER, on); }
+  bool is_virtual() const { return m_flags & FLAG_VIRTUAL; }
+  void set_virtual(bool on) { set_node_flag(FLAG_VIRTUAL, on); }
 
   // The mark that CDB_ATOM_NETLIST::remove_flagged_nodes acts on.
   bool is_flagged_for_removal() const { return m_state & STATE_REMOVE; }
@@ -190,6 +197,18 @@ class CDB_ATOM_NODE {
   KSYM get_mode_sym() const;
   void set_mode_sym(KSYM symbol);
 
+  // Where the placer put the atom on the die, negative until set.
+  double get_placement_x() const;
+  double get_placement_y() const;
+  void set_placement_coordinates(double x, double y);
+  // A pin's settings: its PCI clamp diode, and the delay value of each delay-chain type
+  // from CDB_PIN_DELAY_CHAIN_FIRST to CDB_PIN_DELAY_CHAIN_LAST (OFF until set; another
+  // type reads OFF, and writing one is an internal error).
+  bool has_pci_diode() const;
+  void set_pci_diode(bool on);
+  DB_DELAY_VALUE_TYPE get_delay_value(int chain_type) const;
+  void set_delay_value(int chain_type, DB_DELAY_VALUE_TYPE value);
+
   // Per input port (a symbol of DB_INPUT_PORT_TYPE_NAMESPACE, as a term's usage reads),
   // from the basic type's rows of cdb_port_absorb.def: whether the port inverts its
   // input itself, whether an unconnected port reads VCC (the port map's default, or
@@ -205,6 +224,8 @@ class CDB_ATOM_NODE {
   // Whether the atom's instance name names only the atom: no output term of it
   // carries the same name. False without a name.
   bool is_instance_name_unique() const;
+  // Whether an output term of the atom is registered (CDB_ATOM_OTERM::is_registered).
+  bool has_registered_oterm() const;
 
   CDB_ATOM_NETLIST* get_parent_netlist() const { return s_netlists[m_netlist].load(std::memory_order_relaxed); }
   // The chip entry of the atom's top netlist; null outside a netlist or an entry.

@@ -121,6 +121,18 @@ class CDB_ATOM_ITERM {
   int get_delay_chain_index(int type) const { return use_delay_chain(type) ? rare().delay_chain_index : -1; }
   void set_delay_chain(int type, int index);
   void clear_delay_chain();
+  // The delay chain the user asked for, kept beside the one the fitter gave: one
+  // (type, index) pair; type 0 is none.
+  bool has_user_delay_chain(int type) const { return type != 0 && has_rare() && rare().user_delay_chain_type == type; }
+  int get_user_delay_chain_index(int type) const { return has_user_delay_chain(type) ? rare().user_delay_chain_index : -1; }
+  int get_user_delay_chain_type() const { return has_rare() ? rare().user_delay_chain_type : 0; }
+  void set_user_delay_chain(int type, int index);
+  void clear_user_delay_chain();
+  // Whether a delay chain of that type, the user's or the fitter's, feeds the term.
+  bool is_connected_to_delay_chain(int type) const { return use_delay_chain(type) || has_user_delay_chain(type); }
+  // The virtual mark: the term stands for a signal no device resource carries.
+  bool is_virtual() const { return has_rare() && rare().is_virtual; }
+  void set_virtual(bool is_virtual);
 
   // The global-routing type (CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM), a 5-bit signed field; 0 is none.
   CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM get_global_type() const {
@@ -159,6 +171,9 @@ class CDB_ATOM_ITERM {
     std::int8_t global_type = 0;
     std::uint8_t connect_state = 0;
     std::int32_t usage = -1;  // the port type the term is used as; -1: its own
+    std::uint8_t user_delay_chain_type = 0;
+    std::int16_t user_delay_chain_index = -1;
+    bool is_virtual = false;
     bool operator==(RARE const&) const = default;
   };
 
@@ -316,6 +331,19 @@ class CDB_ATOM_OTERM {
   // of its atom. Saved with the design.
   bool is_observable() const { return m_bits & FLAG_OBSERVABLE; }
   void set_observable(bool observable) { set_flag(FLAG_OBSERVABLE, observable); }
+  // The virtual mark (as an input term's), and the registered-inversion mark: the
+  // register behind the term holds its signal inverted. Both saved with the design.
+  bool is_virtual() const { return marks() & MARK_VIRTUAL; }
+  void set_virtual(bool is_virtual) { set_mark(MARK_VIRTUAL, is_virtual); }
+  bool has_registered_inversion() const { return marks() & MARK_REGISTERED_INVERSION; }
+  void set_registered_inversion(bool inverted) { set_mark(MARK_REGISTERED_INVERSION, inverted); }
+  // Whether the signal runs on a global network: a term it drives has a global type.
+  bool is_global() const;
+  // The leaf of the term's instance name; for a term without one, its atom's leaf name
+  // when it is the atom's primary term, else that leaf, '~', the port's name and, past
+  // index 0, the index in brackets ("r~regout[1]"). An atom without a name shows as
+  // "atom<id>".
+  std::string get_very_short_string_name() const;
   // Whether the term was set as its atom's primary output term
   // (CDB_ATOM_NODE::set_primary_oterm), not merely chosen by default.
   bool is_set_as_primary() const;
@@ -362,6 +390,10 @@ class CDB_ATOM_OTERM {
     FLAG_PLACE = 128u << COUNT_BITS,
   };
   void set_flag(std::uint32_t flag, bool on) { m_bits = on ? m_bits | flag : m_bits & ~flag; }
+  // Marks few terms carry, in a side table of the store (CDB_ATOM_STORE::oterm_marks).
+  enum MARK : std::uint8_t { MARK_VIRTUAL = 1, MARK_REGISTERED_INVERSION = 2 };
+  std::uint8_t marks() const;
+  void set_mark(MARK mark, bool on);
   std::uint32_t held_fanout_count() const;
   // Counts fan-outs added or one removed; a count from COUNT_HELD on goes to the side table.
   void add_fanouts(std::uint32_t added) {

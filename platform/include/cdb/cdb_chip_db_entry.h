@@ -3,6 +3,7 @@
 // netlist, its routing and its floorplan result, which the entry owns, the voltages
 // placed on package pins, and the operating conditions and supply voltages the
 // compilation chose.
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ class CDB_CHIP_DB_ENTRY {
   CDB_CHIP_DB_ENTRY& operator=(CDB_CHIP_DB_ENTRY const&) = delete;
 
   CDB_ATOM_NETLIST* get_atom_netlist() const { return m_netlist.get(); }
+  // The device options for the head of a netlist dump: a line each for the family,
+  // the part and the device, as "\t<what>: <name>\n".
+  void dump_chip_device_options(std::ostream& out) const;
   // Replaces the netlist (the old one is destroyed).
   void set_atom_netlist(std::unique_ptr<CDB_ATOM_NETLIST> netlist) {
     m_netlist = std::move(netlist);

@@ -65,6 +65,8 @@ class DYGR_PLACE_BLOCK_PDB {
   DEV_LOCATION const& get_location() const { return m_location; }
   // DEV_ILLEGAL_GLOBAL_ID for a top-level block.
   unsigned get_parent_gid() const { return m_parent; }
+  // What the block is built as: the catalogue's dies build every block the one way.
+  DEV_PHYS_IMPL_ENUM get_physical_implementation() const { return DEV_PHYS_IMPL_DEFAULT; }
 
  private:
   DEV_LOCATION m_location;
@@ -77,6 +79,7 @@ class DYGR_PLACE_BLOCK_UDM {
   explicit DYGR_PLACE_BLOCK_UDM(DYGR_PLACE_BLOCK_PDB const& block) : m_block(block) {}
   DEV_ELEMENT_ENUM get_element_enum() const { return m_block.get_element_enum(); }
   DEV_LOCATION const& get_location() const { return m_block.get_location(); }
+  DEV_PHYS_IMPL_ENUM get_physical_implementation() const { return m_block.get_physical_implementation(); }
 
  private:
   DYGR_PLACE_BLOCK_PDB const& m_block;

@@ -47,6 +47,9 @@ DEV_OCT_IMPEDANCE_MATCHING_ENUM dstr_get_dev_oct_impedance_matching_enum_by_stri
 char const* dstr_get_debug_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM setting);
 char const* dstr_get_user_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM setting);
 
+// The debug name ("LAB_FF"); "" for a value without a row.
+char const* dstr_get_debug_string(DEV_PHYS_IMPL_ENUM implementation);
+
 bool dstr_is_valid_dev_current_strength_enum(int value);
 bool dstr_exists_dev_current_strength_enum_by_string(char const* name);
 DEV_CURRENT_STRENGTH_ENUM dstr_get_dev_current_strength_enum_by_string(char const* name);

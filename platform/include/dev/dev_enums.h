@@ -92,6 +92,11 @@ enum DEV_OCT_IMPEDANCE_MATCHING_ENUM : int {
   DEV_OCT_IMPEDANCE_MATCHING_MAX = 56
 };
 
+enum DEV_PHYS_IMPL_ENUM : int {
+#define DEV_PHYS_IMPL(number, NAME) DEV_PHYS_IMPL_##NAME = number,
+#include "dev_phys_impl.def"
+};
+
 enum DEV_CURRENT_STRENGTH_ENUM : int {
 #define DEV_CURRENT_STRENGTH(number, NAME, user_name) DEV_CURRENT_STRENGTH_##NAME = number,
 #include "dev_current_strength.def"

@@ -18,6 +18,10 @@ enum LAB_VLRG_TYPE : int {
   LAB_VLRG_TYPE_READ_ADDRESS = 3,
 };
 
+// Whether the family's core registers may be VLRG registers (its family trait
+// SUPPORTS_CORE_VLRG).
+bool is_core_vlrg_support_family(int family);
+
 class UTIL {
  public:
   // Whether the location index (a site index of the die's logic array blocks) names

@@ -1,9 +1,13 @@
 #pragma once
 // Location texts of a part's settings ("PIN_A3") turned into device locations.
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "dev/dev_enums.h"
 #include "dloc/dloc_location.h"
+
+class DEV_DEVICE;
 
 // What DLOC_TRANSLATOR::translate answers.
 enum DLOC_TRANSLATE_RESULT : int {
@@ -23,8 +27,16 @@ class DLOC_TRANSLATOR {
   // and leaves `location` as it was.
   int translate(std::string_view text, DLOC_LOCATION* location) const;
 
+  // The text of an atom's location, the element's site of that index on the part's die:
+  // the element's word, '_' and the site's DEV_LOCATION::to_string() ("LAB_X3_Y5_N1", N
+  // the sublocation). False, leaving `text` alone, for a site the die has not. The last
+  // two arguments are accepted for callers, who pass 0.
+  bool get_location_string(DEV_ELEMENT_ENUM element, int index, std::string* text, int, int) const;
+
  private:
   DEV_PART_ENUM m_part;
+  // The part's device, made on the first location query and shared by copies.
+  mutable std::shared_ptr<DEV_DEVICE const> m_device;
 };
 
 // The translator of the part's location texts.

@@ -1,5 +1,6 @@
 #pragma once
 // Whole files: reading one into memory, and replacing one's contents at once.
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -15,3 +16,20 @@ bool fio_read_file(std::string const& path, std::string& text, std::string* erro
 // link or named pipe at a temporary's name is never followed. On failure the file is as
 // it was and the reason goes to `error`.
 bool fio_write_file_atomically(std::string const& path, std::string_view text, std::string* error = nullptr);
+
+// Files and directories as the report and dump writers open them.
+class FIO_FILE_SYSTEM {
+ public:
+  // Opens a regular file as the C library's fopen does for modes "r", "w" and "a"
+  // (with or without "b" or "+"): never through a link at the name, never waiting on a
+  // named pipe, and refusing anything that is not a regular file; "w" truncates only
+  // once the file is known to be one. Null on failure (an unknown mode too), errno set.
+  static std::FILE* fopen(std::string const& path, char const* mode);
+  // Closes a file fopen gave; 0 on success, EOF on failure (null included).
+  static int fclose(std::FILE* file);
+  // Whether something exists at the path; a link counts as itself, not its target.
+  static bool exists(std::string const& path);
+  // Makes the directory with the missing directories above it; true when the path is a
+  // directory afterwards.
+  static bool create(std::string const& directory);
+};

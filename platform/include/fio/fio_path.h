@@ -23,6 +23,20 @@ class FIO_PATH {
   // Directory, '/', file name; just the file name when there is no directory.
   std::string fullpath() const;
 
+  // The same under the names the equation and netlist writers use: cd sets the
+  // directory, base sets or reads the base name, extension sets the extension text
+  // (with `second`, when not empty, after a further dot), filename is get_file_name.
+  void cd(std::string directory) { change_directory(std::move(directory)); }
+  void base(std::string name) { set_base_name(std::move(name)); }
+  std::string const& base() const { return get_base_name(); }
+  void extension(std::string text, std::string const& second);
+  std::string filename() const { return get_file_name(); }
+  // The directory as an absolute path (relative to the working directory when it is
+  // not one; the working directory when empty), without a trailing '/'.
+  std::string full_directory() const;
+  // The path as text: fullpath().
+  operator std::string() const { return fullpath(); }
+
   // Joins a directory and a file name as paths; an absolute name stays as it is.
   static std::string join(std::string const& directory, std::string const& name);
 

@@ -52,6 +52,11 @@ class HDB_ASSIGNMENT {
   std::string const& get_target() const { return m_target; }
   std::string const& get_source() const { return m_source; }
   char const* get_target_str() const { return m_target.c_str(); }
+  char const* get_source_str() const { return m_source.c_str(); }
+  // The target under the name point-to-point readers use (a "-to" target).
+  char const* get_destination_str() const { return m_target.c_str(); }
+  // The settings variable's name ("LOCATION").
+  char const* get_name() const;
   bool is_global() const { return m_target.empty(); }
   bool has_wildcard_target() const { return m_wildcard; }
   // A point-to-point assignment made from a source pattern: it names no one

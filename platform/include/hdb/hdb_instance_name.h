@@ -104,6 +104,8 @@ class HDB_INSTANCE_NAME {
   // True when any of the flags is set.
   bool check_flag(HDB_INSTANCE_NAME_FLAG flags) const { return get_flags().test_flag(flags); }
   bool is_synthesized() const { return check_flag(HDB_INSTANCE_NAME_FLAG_SYNTHESIZED); }
+  // The name came from a design file whose text was encrypted.
+  bool is_from_encrypted_file() const { return check_flag(HDB_INSTANCE_NAME_FLAG_FROM_ENCRYPTED_FILE); }
 
   // The second name the naming database links to this one (null when none).
   HDB_INSTANCE_NAME* get_partner() const;

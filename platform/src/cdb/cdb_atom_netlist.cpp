@@ -1,3 +1,4 @@
+#include <ostream>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "cdb_atom_oterm_sys.h"
 #include "cdb_atom_store.h"
 #include "cdb/cdb_chip_db_entry.h"
+#include "dev/dev_dstr.h"
 #include "dev/dev_part_manager.h"
 #include "cdb/cdb_constraints_mgr.h"
 #include "hdb/hdb_namespace.h"
@@ -205,4 +207,16 @@ DEV_FAMILY_ENUM CDB_CHIP_DB_ENTRY_INTERNAL_FAMILY_VIEW::get_internal_family_enum
   if (!m_entry) return DEV_FAMILY_INVALID;
   DEV_FAMILY_ENUM const family = DEV_PART_MANAGER::get_family_of(static_cast<DEV_PART_ENUM>(m_entry->get_part_enum()));
   return family != DEV_FAMILY_INVALID ? family : static_cast<DEV_FAMILY_ENUM>(m_entry->get_user_family_enum());
+}
+
+HDB_NAMESPACE& CDB_ATOM_NETLIST::get_namespace_checked() const {
+  KASSERT(m_namespace != nullptr);
+  return *m_namespace;
+}
+
+void CDB_CHIP_DB_ENTRY::dump_chip_device_options(std::ostream& out) const {
+  DEV_FAMILY_ENUM const family = CDB_CHIP_DB_ENTRY_INTERNAL_FAMILY_VIEW(this).get_internal_family_enum();
+  out << "\tFamily: " << dstr_get_debug_string(family) << "\n"
+      << "\tPart: " << dstr_get_debug_string(static_cast<DEV_PART_ENUM>(m_part)) << "\n"
+      << "\tDevice: " << (m_device_name.empty() ? "(none)" : m_device_name) << "\n";
 }

@@ -170,6 +170,35 @@ void CDB_ATOM_NODE::set_mode_sym(KSYM symbol) {
   if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, symbol.is_null())) impl->mode_sym = symbol;
 }
 
+double CDB_ATOM_NODE::get_placement_x() const { return CDB_ATOM_STORE::implementation(this).placement_x; }
+double CDB_ATOM_NODE::get_placement_y() const { return CDB_ATOM_STORE::implementation(this).placement_y; }
+void CDB_ATOM_NODE::set_placement_coordinates(double x, double y) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, x < 0 && y < 0)) impl->placement_x = x, impl->placement_y = y;
+}
+
+bool CDB_ATOM_NODE::has_pci_diode() const { return CDB_ATOM_STORE::implementation(this).pci_diode; }
+void CDB_ATOM_NODE::set_pci_diode(bool on) {
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, !on)) impl->pci_diode = on;
+}
+
+DB_DELAY_VALUE_TYPE CDB_ATOM_NODE::get_delay_value(int chain_type) const {
+  if (chain_type < CDB_PIN_DELAY_CHAIN_FIRST || chain_type > CDB_PIN_DELAY_CHAIN_LAST) return DB_DELAY_VALUE_OFF;
+  return DB_DELAY_VALUE_TYPE(CDB_ATOM_STORE::implementation(this).delay_values[chain_type - CDB_PIN_DELAY_CHAIN_FIRST]);
+}
+void CDB_ATOM_NODE::set_delay_value(int chain_type, DB_DELAY_VALUE_TYPE value) {
+  if (chain_type < CDB_PIN_DELAY_CHAIN_FIRST || chain_type > CDB_PIN_DELAY_CHAIN_LAST)
+    KINTERNAL_ERROR("Delay-chain type " + std::to_string(chain_type) + " has no delay value");
+  if (value < DB_DELAY_VALUE_OFF || value > DB_DELAY_VALUE_MEDIUM) KINTERNAL_ERROR("Illegal delay value");
+  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, value == DB_DELAY_VALUE_OFF))
+    impl->delay_values[chain_type - CDB_PIN_DELAY_CHAIN_FIRST] = static_cast<std::uint8_t>(value);
+}
+
+bool CDB_ATOM_NODE::has_registered_oterm() const {
+  for (unsigned slot = 0; slot < m_num_oterms; ++slot)
+    if (CDB_ATOM_OTERM const* term = get_oterm_slot(slot); term && term->is_registered()) return true;
+  return false;
+}
+
 std::string CDB_ATOM_NODE::get_string_hpath() const {
   HDB_INSTANCE_NAME const* const name = get_instance_name();
   return name ? name->get_hierarchy_path() : std::string();

@@ -530,7 +530,8 @@ CDB_ATOM_STORE_USAGE CDB_ATOM_STORE::usage() const {
   {
     std::shared_lock side(m_side_mutex);
     result.place_entries = m_iterm_places.size();
-    result.side_entries = m_iterm_rare.size() + m_oterm_names.size() + m_oterm_name_ids.size() + m_oterm_usages.size();
+    result.side_entries = m_iterm_rare.size() + m_oterm_names.size() + m_oterm_name_ids.size() + m_oterm_usages.size() +
+                          m_oterm_marks.size();
   }
   result.atom_slots = std::uint64_t{ATOM_CHUNK_SIZE} * m_atom_storage.size();
   result.bytes = sizeof(ATOM_CHUNK) * m_atom_storage.size() +
@@ -870,6 +871,22 @@ std::uint16_t CDB_ATOM_STORE::oterm_usage(std::uint32_t number) const {
   auto const found = m_oterm_usages.find(number);
   KASSERT(found != m_oterm_usages.end());
   return found->second;
+}
+
+std::uint8_t CDB_ATOM_STORE::held_oterm_marks(std::uint32_t number) const {
+  std::shared_lock lock(m_side_mutex);
+  auto const found = m_oterm_marks.find(number);
+  return found != m_oterm_marks.end() ? found->second : 0;
+}
+
+void CDB_ATOM_STORE::set_oterm_marks(std::uint32_t number, std::uint8_t marks) {
+  std::unique_lock lock(m_side_mutex);
+  if (marks) {
+    m_oterm_marks[number] = marks;
+    m_any_oterm_marks.store(true, std::memory_order_release);
+  } else {
+    m_oterm_marks.erase(number);
+  }
 }
 
 void CDB_ATOM_STORE::set_oterm_usage(std::uint32_t number, std::uint16_t usage, bool own) {

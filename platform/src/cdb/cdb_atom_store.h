@@ -18,6 +18,7 @@
 // scope's life, and its operations do not take it. Chunks are cut from large mapped blocks, which the system may back with
 // huge pages, but for output terms': those are places in a reserved range of their own, so
 // that a term's address gives its number. usage() counts them.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -38,6 +39,11 @@ struct CDB_ATOM_NODE::EXTENSION {
     std::int32_t physical = 0;
     KSYM type_sym;
     KSYM mode_sym;
+    // Where the placer put it, and a pin's settings.
+    double placement_x = -1;
+    double placement_y = -1;
+    bool pci_diode = false;
+    std::array<std::uint8_t, CDB_PIN_DELAY_CHAIN_LAST - CDB_PIN_DELAY_CHAIN_FIRST + 1> delay_values{};
   };
   IMPLEMENTATION implementation;
   std::uint32_t primary_oterm_slot = CDB_ATOM_NODE::NO_SLOT;  // set_primary_oterm's
@@ -104,6 +110,12 @@ class CDB_ATOM_STORE {
   // CDB_ATOM_OTERM::COUNT_HELD on; `held` false (a count of 0) drops the entry.
   std::uint16_t oterm_slot(std::uint32_t number) const;
   void set_oterm_slot(std::uint32_t number, std::uint16_t slot, bool held);
+  // An output term's marks (CDB_ATOM_OTERM::MARK); 0 drops the entry. Few terms have
+  // any, so until the first is set neither a read nor a term's freeing looks them up.
+  std::uint8_t oterm_marks(std::uint32_t number) const {
+    return m_any_oterm_marks.load(std::memory_order_acquire) ? held_oterm_marks(number) : 0;
+  }
+  void set_oterm_marks(std::uint32_t number, std::uint8_t marks);
   std::uint32_t oterm_fanouts(std::uint32_t number) const;
   void set_oterm_fanouts(std::uint32_t number, std::uint32_t count);
   // Slot arrays, one side of an atom's slot run: puts a term number (0: none) in a
@@ -222,6 +234,7 @@ class CDB_ATOM_STORE {
   void refill(MAGAZINE& magazine, unsigned cls);
   void release_terms(CDB_ATOM_NODE* atom);
   void free_terms_locked(CDB_ATOM_NODE* atom, bool inputs);
+  std::uint8_t held_oterm_marks(std::uint32_t number) const;
   bool free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist);
   void free_linked_iterm_locked(std::uint32_t number);
   void release_extension(CDB_ATOM_NODE* atom);
@@ -244,6 +257,7 @@ class CDB_ATOM_STORE {
     if (bits & CDB_ATOM_OTERM::FLAG_USAGE) set_oterm_usage(term->get_id(), 0, false);
     if (bits & CDB_ATOM_OTERM::FLAG_PLACE) set_oterm_slot(term->get_id(), 0, false);
     if ((bits & CDB_ATOM_OTERM::COUNT_MASK) == CDB_ATOM_OTERM::COUNT_HELD) set_oterm_fanouts(term->get_id(), 0);
+    if (m_any_oterm_marks.load(std::memory_order_relaxed)) set_oterm_marks(term->get_id(), 0);
     constexpr std::uint32_t SIDE_FLAGS = CDB_ATOM_OTERM::FLAG_NAMED | CDB_ATOM_OTERM::FLAG_NAME_ID |
                                          CDB_ATOM_OTERM::FLAG_USAGE | CDB_ATOM_OTERM::FLAG_PLACE;
     term->m_bits = bits & ~SIDE_FLAGS;
@@ -408,6 +422,8 @@ class CDB_ATOM_STORE {
   std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_oterm_names;
   std::unordered_map<std::uint32_t, std::uint32_t> m_oterm_name_ids;
   std::unordered_map<std::uint32_t, std::uint16_t> m_oterm_usages;
+  std::unordered_map<std::uint32_t, std::uint8_t> m_oterm_marks;
+  std::atomic<bool> m_any_oterm_marks{false};  // set with the first mark, never cleared
   std::unordered_map<std::uint32_t, std::uint16_t> m_oterm_slots;
   std::unordered_map<std::uint32_t, std::uint32_t> m_oterm_fanouts;
 

@@ -198,9 +198,31 @@ void CDB_ATOM_ITERM::set_gnd() {
   m_bits |= FLAG_CONSTANT | FLAG_INVERTED;
 }
 
-void CDB_ATOM_ITERM::set_delay_chain(int type, int index) {
+namespace {
+void check_delay_chain(int type, int index) {
   if (type <= 0 || type > 255) KINTERNAL_ERROR("Delay-chain type " + std::to_string(type) + " is out of range");
   if (index < -1 || index > INT16_MAX) KINTERNAL_ERROR("Delay-chain index " + std::to_string(index) + " is out of range");
+}
+}  // namespace
+
+void CDB_ATOM_ITERM::set_user_delay_chain(int type, int index) {
+  check_delay_chain(type, index);
+  change_rare([&](RARE& rare) {
+    rare.user_delay_chain_type = static_cast<std::uint8_t>(type);
+    rare.user_delay_chain_index = static_cast<std::int16_t>(index);
+  });
+}
+
+void CDB_ATOM_ITERM::clear_user_delay_chain() {
+  change_rare([](RARE& rare) { rare.user_delay_chain_type = 0, rare.user_delay_chain_index = -1; });
+}
+
+void CDB_ATOM_ITERM::set_virtual(bool is_virtual) {
+  change_rare([&](RARE& rare) { rare.is_virtual = is_virtual; });
+}
+
+void CDB_ATOM_ITERM::set_delay_chain(int type, int index) {
+  check_delay_chain(type, index);
   change_rare([&](RARE& rare) {
     rare.delay_chain_type = static_cast<std::uint8_t>(type);
     rare.delay_chain_index = static_cast<std::int16_t>(index);
@@ -321,6 +343,31 @@ std::string CDB_ATOM_OTERM::get_string_hpath() const {
 }
 
 bool CDB_ATOM_OTERM::is_registered() const { return is_used_as(DB_REG_OUT) || get_atom()->is_ff(); }
+
+std::uint8_t CDB_ATOM_OTERM::marks() const { return CDB_ATOM_STORE::instance().oterm_marks(get_id()); }
+
+void CDB_ATOM_OTERM::set_mark(MARK mark, bool on) {
+  std::uint8_t const now = marks();
+  std::uint8_t const next = static_cast<std::uint8_t>(on ? now | mark : now & ~mark);
+  if (next != now) CDB_ATOM_STORE::instance().set_oterm_marks(get_id(), next);
+}
+
+bool CDB_ATOM_OTERM::is_global() const {
+  for (CDB_ATOM_ITERM const* load = get_first_raw_fanout(); load; load = load->get_next_raw_fanout())
+    if (load->get_global_type() != 0) return true;
+  return false;
+}
+
+std::string CDB_ATOM_OTERM::get_very_short_string_name() const {
+  if (HDB_INSTANCE_NAME const* own = get_instance_name()) return own->get_short_hpath(HDB_HPATH_FORMAT_LEAF);
+  CDB_ATOM_NODE const* atom = get_atom();
+  HDB_INSTANCE_NAME const* atom_name = atom->get_instance_name();
+  std::string leaf = atom_name ? atom_name->get_short_hpath(HDB_HPATH_FORMAT_LEAF) : "atom" + std::to_string(atom->get_id());
+  if (atom_name && atom->get_primary_oterm() == this) return leaf;
+  leaf += "~" + std::string(get_port_symbol().view());
+  if (m_index != 0) leaf += "[" + std::to_string(m_index) + "]";
+  return leaf;
+}
 
 CDB_ATOM_ROUTING CDB_ATOM_OTERM::get_routing() const {
   CDB_ATOM_NETLIST const* netlist = get_atom()->get_parent_netlist();

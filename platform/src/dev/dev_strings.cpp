@@ -57,6 +57,10 @@ constexpr NAME_ROW l_strengths[] = {
 #define DEV_CURRENT_STRENGTH(number, NAME, user_name) {number, #NAME, user_name, "", 0},
 #include "dev_current_strength.def"
 };
+constexpr NAME_ROW l_phys_impls[] = {
+#define DEV_PHYS_IMPL(number, NAME) {number, #NAME, #NAME, "", 0},
+#include "dev_phys_impl.def"
+};
 constexpr NAME_ROW l_voltages[] = {
 #define DEV_VOLTAGE(number, NAME, user_name, millivolts) {number, #NAME, user_name, "", millivolts},
 #include "dev_voltages.def"
@@ -135,6 +139,10 @@ NAME_TABLE const& strengths() {
   static NAME_TABLE const table(l_strengths);
   return table;
 }
+NAME_TABLE const& phys_impls() {
+  static NAME_TABLE const table(l_phys_impls);
+  return table;
+}
 NAME_TABLE const& voltages() {
   static NAME_TABLE const table(l_voltages);
   return table;
@@ -178,6 +186,8 @@ DEV_OCT_IMPEDANCE_MATCHING_ENUM dstr_get_dev_oct_impedance_matching_enum_by_stri
 }
 char const* dstr_get_debug_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM setting) { return octs().debug_name(setting); }
 char const* dstr_get_user_string(DEV_OCT_IMPEDANCE_MATCHING_ENUM setting) { return octs().user_name(setting); }
+
+char const* dstr_get_debug_string(DEV_PHYS_IMPL_ENUM implementation) { return phys_impls().debug_name(implementation); }
 
 bool dstr_is_valid_dev_current_strength_enum(int value) { return strengths().row(value) != nullptr; }
 bool dstr_exists_dev_current_strength_enum_by_string(char const* name) { return strengths().find(name) >= 0; }

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "dev/dev_device.h"
+#include "dev/dev_family_manager.h"
 #include "dev/dev_die_info.h"
 
 namespace VLRG {
@@ -26,6 +27,10 @@ std::shared_ptr<UTIL> UTIL::obtain(DEV_DEVICE const* device) {
     last = util;
   }
   return util;
+}
+
+bool is_core_vlrg_support_family(int family) {
+  return DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_ENUM(family), DEV_FAMILY_TRAIT_SUPPORTS_CORE_VLRG);
 }
 
 int UTIL::get_lab_vlrg_type(unsigned location_index) const {

@@ -120,3 +120,58 @@ bool fio_write_file_atomically(std::string const& path, std::string_view text, s
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename the temporary file over it");
   return true;
 }
+
+namespace {
+
+// The open flags of a C library mode, or -1 for a mode it does not know.
+int open_flags_of(char const* mode) {
+  if (!mode) return -1;
+  bool const update = std::strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'r': return update ? O_RDWR : O_RDONLY;
+    case 'w': return (update ? O_RDWR : O_WRONLY) | O_CREAT;
+    case 'a': return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+std::FILE* FIO_FILE_SYSTEM::fopen(std::string const& path, char const* mode) {
+  int const flags = open_flags_of(mode);
+  if (flags < 0) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  int const fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat file {};
+  bool const regular = ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode);
+  bool const ready = regular && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
+                     (mode[0] != 'w' || ::ftruncate(fd, 0) == 0);
+  std::FILE* const stream = ready ? ::fdopen(fd, mode) : nullptr;
+  if (!stream) {
+    int const why = regular ? errno : EINVAL;
+    ::close(fd);
+    errno = why;
+  }
+  return stream;
+}
+
+int FIO_FILE_SYSTEM::fclose(std::FILE* file) { return file ? std::fclose(file) : EOF; }
+
+bool FIO_FILE_SYSTEM::exists(std::string const& path) {
+  struct stat entry {};
+  return ::lstat(path.c_str(), &entry) == 0;
+}
+
+bool FIO_FILE_SYSTEM::create(std::string const& directory) {
+  if (directory.empty()) return false;
+  for (std::size_t slash = directory.find('/', 1); ; slash = directory.find('/', slash + 1)) {
+    std::string const part = directory.substr(0, slash);
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat entry {};
+  return ::stat(directory.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
+}

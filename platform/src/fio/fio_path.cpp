@@ -55,6 +55,22 @@ void FIO_PATH::set_extension(int kind, int second_kind) {
   if (second_kind != -1) m_extension.append(".").append(fio_extension_of_kind(second_kind));
 }
 
+void FIO_PATH::extension(std::string text, std::string const& second) {
+  m_extension = std::move(text);
+  if (!second.empty()) m_extension.append(".").append(second);
+}
+
+std::string FIO_PATH::full_directory() const {
+  std::string directory = m_directory;
+  if (directory.empty() || directory.front() != '/') {
+    char buffer[4096];
+    std::string const cwd = ::getcwd(buffer, sizeof buffer) ? buffer : ".";
+    directory = directory.empty() ? cwd : join(cwd, directory);
+  }
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  return directory;
+}
+
 std::string FIO_PATH::get_file_name() const {
   return m_extension.empty() ? m_base : m_base + "." + m_extension;
 }

@@ -137,3 +137,5 @@ void HDB_LOCATION_OPTION::get_all_location_opt(std::span<HDB_INSTANCE_NAME const
     if (OPTION* option = get_option(names[i], false)) options.push_back(option);
   }
 }
+
+char const* HDB_ASSIGNMENT::get_name() const { return acf_variable_type_to_string(m_variable); }

@@ -93,6 +93,8 @@ inline constexpr NODE_FLAG_NAME NODE_FLAGS[] = {
     {CDB_ATOM_NODE::FLAG_POWERS_UP, "powers_up"},
     {CDB_ATOM_NODE::FLAG_WIREPEEK_SINK, "wirepeek_sink"},
     {CDB_ATOM_NODE::FLAG_WYSIWYG, "wysiwyg"},
+    {CDB_ATOM_NODE::FLAG_LCELL_WRAPPER, "lcell_wrapper"},
+    {CDB_ATOM_NODE::FLAG_VIRTUAL, "virtual"},
 };
 
 // The member names of one atom type's parameters, in the type's order: the

@@ -254,7 +254,7 @@ struct FIELD {
 // The members of an atom record, looked up once.
 struct ATOM_FIELDS {
   FIELD atom, type, in_box, box_input, box_output, name, child, flags, hidden, locked, bits, location,
-      implementation, params, named_params, in, out;
+      implementation, marks, params, named_params, in, out;
 };
 
 constexpr int hex_value(char c) {
@@ -773,6 +773,10 @@ class DESIGN_READER {
   bool params(element e, CDB_ATOM_NODE& atom);
   bool named_params(element e, CDB_ATOM_NODE& atom);
   bool implementation(element e, CDB_ATOM_NODE& atom);
+  bool marks(element e, CDB_ATOM_NODE& atom);
+  bool placement(element e, CDB_ATOM_NODE& atom);
+  bool delay_values(element e, CDB_ATOM_NODE& atom);
+  bool delay_chain(element e, std::string const& what, int& type, int& index);
   bool param(element e, std::string_view key, CGA_PARAM_DEF const& def, CDB_ATOM_NODE& atom);
   bool iterms(element e, CDB_ATOM_NODE& atom);
   bool oterms(element e, CDB_ATOM_NODE& atom);

@@ -15,7 +15,7 @@ bool DESIGN_READER::atom_fields(object record, ATOM_FIELDS& f) {
       {khd_member::CHILD, &ATOM_FIELDS::child},       {khd_member::FLAGS, &ATOM_FIELDS::flags},
       {khd_member::HIDDEN, &ATOM_FIELDS::hidden},     {khd_member::LOCKED, &ATOM_FIELDS::locked},
       {khd_member::BITS, &ATOM_FIELDS::bits},         {khd_member::LOCATION, &ATOM_FIELDS::location},
-      {khd_member::IMPLEMENTATION, &ATOM_FIELDS::implementation},
+      {khd_member::IMPLEMENTATION, &ATOM_FIELDS::implementation}, {khd_member::MARKS, &ATOM_FIELDS::marks},
       {khd_member::PARAMS, &ATOM_FIELDS::params},     {khd_member::NAMED_PARAMS, &ATOM_FIELDS::named_params},
       {khd_member::IN, &ATOM_FIELDS::in},             {khd_member::OUT, &ATOM_FIELDS::out},
   };
@@ -491,6 +491,7 @@ bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
     node.set_location(static_cast<int>(element_kind), static_cast<int>(index));
   }
   if (f.implementation.is_valid() && !implementation(f.implementation.e, node)) return false;
+  if (f.marks.is_valid() && !marks(f.marks.e, node)) return false;
   return (!f.params.is_valid() || params(f.params.e, node)) &&
          (!f.named_params.is_valid() || named_params(f.named_params.e, node)) && (!f.in.is_valid() || iterms(f.in.e, node)) &&
          (!f.out.is_valid() || oterms(f.out.e, node));
@@ -520,6 +521,48 @@ bool DESIGN_READER::implementation(element e, CDB_ATOM_NODE& node) {
     else if (name == khd_member::REGISTER_KIND) node.set_register_kind(n);
     else if (name == khd_member::PHYSICAL) node.set_physical_implementation(n);
     else return fail_atom(khd_quoted(name) + " is not a member of implementation");
+  }
+  return true;
+}
+
+bool DESIGN_READER::marks(element e, CDB_ATOM_NODE& node) {
+  object members;
+  if (e.get_object().get(members)) return fail_atom("marks must be an object");
+  for (auto [key, value] : members) {
+    bool on = false;
+    if (key == khd_member::PLACEMENT) {
+      if (!placement(value, node)) return false;
+    } else if (key == khd_member::PCI_DIODE) {
+      if (!is_true(value, "pci_diode", on)) return false;
+      node.set_pci_diode(on);
+    } else if (key == khd_member::DELAY_VALUES) {
+      if (!delay_values(value, node)) return false;
+    } else {
+      return fail_atom(khd_quoted(key) + " is not a member of marks");
+    }
+  }
+  return true;
+}
+
+bool DESIGN_READER::placement(element e, CDB_ATOM_NODE& node) {
+  array xy;
+  double x = 0, y = 0;
+  if (!tuple(e, 2, "placement must be [x, y]", xy) || !real(ITEMS(xy).at[0], "placement x", x) ||
+      !real(ITEMS(xy).at[1], "placement y", y))
+    return false;
+  node.set_placement_coordinates(x, y);
+  return true;
+}
+
+bool DESIGN_READER::delay_values(element e, CDB_ATOM_NODE& node) {
+  constexpr int COUNT = CDB_PIN_DELAY_CHAIN_LAST - CDB_PIN_DELAY_CHAIN_FIRST + 1;
+  array values;
+  if (!tuple(e, COUNT, "delay_values must hold a value per delay-chain type 5 to 8", values)) return false;
+  int type = CDB_PIN_DELAY_CHAIN_FIRST;
+  for (element v : values) {
+    std::int64_t value = 0;
+    if (!integer(v, "a delay value", DB_DELAY_VALUE_OFF, DB_DELAY_VALUE_MEDIUM, value)) return false;
+    node.set_delay_value(type++, DB_DELAY_VALUE_TYPE(value));
   }
   return true;
 }
@@ -610,6 +653,18 @@ bool DESIGN_READER::oterms(element e, CDB_ATOM_NODE& node) {
   return true;
 }
 
+// A delay chain as [type, index].
+bool DESIGN_READER::delay_chain(element e, std::string const& what, int& type, int& index) {
+  array chain;
+  std::int64_t number = 0, place = 0;
+  if (!tuple(e, 2, what + " must be [type, index]", chain) ||
+      !integer(ITEMS(chain).at[0], what + " type", 1, 255, number) ||
+      !integer(ITEMS(chain).at[1], what + " index", -1, 32767, place))
+    return false;
+  type = static_cast<int>(number), index = static_cast<int>(place);
+  return true;
+}
+
 bool DESIGN_READER::iterm_attributes(element e, CDB_ATOM_ITERM& term) {
   object attributes;
   if (e.get_object().get(attributes)) return fail_atom("a term's attributes must be an object");
@@ -625,13 +680,9 @@ bool DESIGN_READER::iterm_attributes(element e, CDB_ATOM_ITERM& term) {
     } else if (key == khd_member::CONSTANT) {
       if (!is_true(value, "constant", constant)) return false;
     } else if (key == khd_member::DELAY_CHAIN) {
-      array chain;
-      std::int64_t index = 0;
-      if (!tuple(value, 2, "delay_chain must be [type, index]", chain)) return false;
-      if (!integer(ITEMS(chain).at[0], "delay_chain type", 1, 255, number) ||
-          !integer(ITEMS(chain).at[1], "delay_chain index", -1, 32767, index))
-        return false;
-      term.set_delay_chain(static_cast<int>(number), static_cast<int>(index));
+      int type = 0, index = 0;
+      if (!delay_chain(value, "delay_chain", type, index)) return false;
+      term.set_delay_chain(type, index);
     } else if (key == khd_member::GLOBAL) {
       if (!integer(value, "global", -16, 15, number)) return false;
       term.set_global_type(static_cast<int>(number));
@@ -641,6 +692,13 @@ bool DESIGN_READER::iterm_attributes(element e, CDB_ATOM_ITERM& term) {
     } else if (key == khd_member::SPECIAL) {
       if (!is_true(value, "special", flag)) return false;
       term.set_special_asm_iterm(flag);
+    } else if (key == khd_member::USER_DELAY_CHAIN) {
+      int type = 0, index = 0;
+      if (!delay_chain(value, "user_delay_chain", type, index)) return false;
+      term.set_user_delay_chain(type, index);
+    } else if (key == khd_member::VIRTUAL) {
+      if (!is_true(value, "virtual", flag)) return false;
+      term.set_virtual(flag);
     } else {
       return fail_atom("unknown input attribute \"" + std::string(key) + "\"");
     }
@@ -680,6 +738,12 @@ bool DESIGN_READER::oterm_attributes(element e, CDB_ATOM_OTERM& term) {
     } else if (key == khd_member::OBSERVABLE) {
       if (!is_true(value, "observable", flag)) return false;
       term.set_observable(flag);
+    } else if (key == khd_member::VIRTUAL) {
+      if (!is_true(value, "virtual", flag)) return false;
+      term.set_virtual(flag);
+    } else if (key == khd_member::REGISTERED_INVERSION) {
+      if (!is_true(value, "registered_inversion", flag)) return false;
+      term.set_registered_inversion(flag);
     } else if (key == khd_member::ROUTING) {
       array elements;
       std::vector<std::uint32_t> routing;

@@ -187,6 +187,7 @@ class ATOM_WRITER : public LINE_WRITER {
   void params(CDB_ATOM_NODE const& atom);
   void named_params(CDB_ATOM_NODE const& atom);
   void implementation(CDB_ATOM_NODE const& atom);
+  void marks(CDB_ATOM_NODE const& atom);
   bool encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def, bool keep_empty);
   void iterm(CDB_ATOM_NODE const& atom, CDB_ATOM_ITERM const& term);
   void iterm_attributes(CDB_ATOM_ITERM const& term);
@@ -571,6 +572,7 @@ void ATOM_WRITER::atom(CDB_ATOM_NODE const& a) {
     m_json.end_array();
   }
   implementation(a);
+  marks(a);
   params(a);
   named_params(a);
   bool any = false;
@@ -608,6 +610,32 @@ void ATOM_WRITER::implementation(CDB_ATOM_NODE const& a) {
     if (number != 0) m_json.key(key), m_json.integer(number);
   for (auto const& [key, symbol] : symbols)
     if (!symbol.is_null()) m_json.key(key), m_json.string(symbol.cname());
+  m_json.end_object();
+}
+
+// Where the placer put the atom and its pin settings, with only the members that are set.
+void ATOM_WRITER::marks(CDB_ATOM_NODE const& a) {
+  bool const placed = a.get_placement_x() >= 0 || a.get_placement_y() >= 0;
+  std::vector<int> delays;
+  for (int type = CDB_PIN_DELAY_CHAIN_FIRST; type <= CDB_PIN_DELAY_CHAIN_LAST; ++type) delays.push_back(a.get_delay_value(type));
+  bool const delayed = std::any_of(delays.begin(), delays.end(), [](int v) { return v != DB_DELAY_VALUE_OFF; });
+  if (!placed && !a.has_pci_diode() && !delayed) return;
+  m_json.key(khd_member::MARKS);
+  m_json.begin_object();
+  if (placed) {
+    m_json.key(khd_member::PLACEMENT);
+    m_json.begin_array();
+    m_json.real(a.get_placement_x());
+    m_json.real(a.get_placement_y());
+    m_json.end_array();
+  }
+  if (a.has_pci_diode()) m_json.key(khd_member::PCI_DIODE), m_json.boolean(true);
+  if (delayed) {
+    m_json.key(khd_member::DELAY_VALUES);
+    m_json.begin_array();
+    for (int v : delays) m_json.integer(v);
+    m_json.end_array();
+  }
   m_json.end_object();
 }
 
@@ -748,6 +776,14 @@ void ATOM_WRITER::iterm_attributes(CDB_ATOM_ITERM const& t) {
   if (t.get_global_type() != 0) key(khd_member::GLOBAL), m_json.integer(t.get_global_type());
   if (t.is_hidden()) key(khd_member::HIDDEN), m_json.boolean(true);
   if (t.is_special_asm_iterm()) key(khd_member::SPECIAL), m_json.boolean(true);
+  if (int const chain = t.get_user_delay_chain_type()) {
+    key(khd_member::USER_DELAY_CHAIN);
+    m_json.begin_array();
+    m_json.integer(chain);
+    m_json.integer(t.get_user_delay_chain_index(chain));
+    m_json.end_array();
+  }
+  if (t.is_virtual()) key(khd_member::VIRTUAL), m_json.boolean(true);
   if (any) m_json.end_object();
 }
 
@@ -772,6 +808,8 @@ void ATOM_WRITER::oterm_attributes(CDB_ATOM_OTERM const& t) {
   if (t.is_inverted()) key(khd_member::INVERTED), m_json.boolean(true);
   if (t.is_set_as_primary()) key(khd_member::PRIMARY), m_json.boolean(true);
   if (t.is_observable()) key(khd_member::OBSERVABLE), m_json.boolean(true);
+  if (t.is_virtual()) key(khd_member::VIRTUAL), m_json.boolean(true);
+  if (t.has_registered_inversion()) key(khd_member::REGISTERED_INVERSION), m_json.boolean(true);
   if (CDB_ATOM_ROUTING const routing = t.get_routing()) {
     key(khd_member::ROUTING);
     m_json.begin_array();

@@ -1,6 +1,7 @@
 #include "ver/ver_version.h"
 
 #include <iterator>
+#include <string>
 
 namespace {
 struct VERSION {
@@ -19,4 +20,21 @@ char const* ver_get_version_name(int index) {
   for (auto const& version : l_versions)
     if (version.index == index) return version.name;
   return nullptr;
+}
+
+namespace {
+constexpr char const* l_program = "Korvane back end";
+// The version of this software is the name of the database version it writes.
+std::string const& full_version(bool with_platform) {
+  static std::string const plain = std::string(l_program) + " version " +
+                                   ver_get_version_name(ver_get_current_version_index_number());
+  static std::string const with = plain + " for Linux x86-64";
+  return with_platform ? with : plain;
+}
+}  // namespace
+
+char const* ver_get_full_version_for_reports(bool with_platform) { return full_version(with_platform).c_str(); }
+
+char const* ver_get_copyright_string() {
+  return "Copyright (C) the Korvane project's contributors. Made available under the terms of its licence.";
 }

@@ -335,3 +335,24 @@ TEST(DevEnumNames, IoStandardsTerminationsStrengthsAndVoltages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DevPhysImpl, RegisterImplementationsReadByTheirWords) {
+  struct CASE {
+    DEV_PHYS_IMPL_ENUM value;
+    char const* word;
+  };
+  for (CASE const c : {CASE{DEV_PHYS_IMPL_LAB_FF, "LAB_FF"}, {DEV_PHYS_IMPL_HLE, "HLE"},
+                       {DEV_PHYS_IMPL_HLE_FLIP_X_ROT_180, "HLE_FLIP_X_ROT_180"}, {DEV_PHYS_IMPL_IO_RESYNC_FF, "IO_RESYNC_FF"},
+                       {DEV_PHYS_IMPL_ENUM(395), ""}})
+    EXPECT_STREQ(dstr_get_debug_string(c.value), c.word) << c.value;
+  EXPECT_EQ(DEV_PHYS_IMPL_LAB_FF, 394);
+  DEV_DEVICE const device(DEV_PART_DUS_D6_F1152_I7);
+  DYGR_PLACE_INFO const& place = *device.get_die_info()->get_place_info();
+  DYGR_PLACE_BLOCK_PDB const& lab = *place.get_block(place.get_gid_of_site(DEV_ELEMENT_LAB, 0));
+  EXPECT_EQ(lab.get_physical_implementation(), DEV_PHYS_IMPL_DEFAULT);
+  EXPECT_EQ(DYGR_PLACE_BLOCK_UDM(lab).get_physical_implementation(), DEV_PHYS_IMPL_DEFAULT);
+}
+
+}  // namespace

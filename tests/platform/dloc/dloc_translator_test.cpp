@@ -1,6 +1,7 @@
 // Location texts of a part turn into the sites of the pads their pins are bonded to.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,32 @@ TEST(DlocTranslator, ATransceiverPinNamesItsTransceiverPad) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+TEST(DlocTranslator, ALocationTextNamesTheSiteWithItsSublocation) {
+  DEV_PART_ENUM const part = DEV_PART_DUS_D6_F1152_I7;
+  DEV_DEVICE const device(part);
+  DYGR_PLACE_INFO const& place = *device.get_die_info()->get_place_info();
+  std::size_t const labs = place.get_gids_of(DEV_ELEMENT_LAB).size();
+  ASSERT_GT(labs, 2u);
+  DLOC_TRANSLATOR const translator = dloc_get_translator(part);
+  for (std::size_t index : {std::size_t{0}, labs / 2, labs - 1}) {
+    DEV_LOCATION const& site = place.get_block(place.get_gid_of_site(DEV_ELEMENT_LAB, index))->get_location();
+    std::string text;
+    ASSERT_TRUE(translator.get_location_string(DEV_ELEMENT_LAB, static_cast<int>(index), &text, 0, 0));
+    EXPECT_EQ(text, "LAB_" + site.to_string());
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, std::regex(R"(_X\d+_Y\d+_N(\d+))"))) << text;
+    EXPECT_EQ(std::stoul(match[1].str()), site[DEV_LOCATION_Z]);
+  }
+  std::string text = "unchanged";
+  EXPECT_FALSE(translator.get_location_string(DEV_ELEMENT_LAB, static_cast<int>(labs), &text, 0, 0));
+  EXPECT_FALSE(translator.get_location_string(DEV_ELEMENT_LAB, -1, &text, 0, 0));
+  EXPECT_FALSE(dloc_get_translator(DEV_PART_INVALID).get_location_string(DEV_ELEMENT_LAB, 0, &text, 0, 0));
+  EXPECT_EQ(text, "unchanged");
+  // The pin texts translate as before.
+  DLOC_LOCATION location;
+  EXPECT_EQ(translator.translate(DEV_PART_MANAGER::get_pad_pin_name(part, 5), &location), DLOC_TRANSLATE_OK);
 }
 
 }  // namespace

@@ -112,4 +112,50 @@ TEST(FioWriteFileAtomically, AFailureLeavesTheFileAsItWas) {
       << error;
 }
 
+TEST(FioFileSystem, WritesAndReadsRegularFiles) {
+  TEMP_DIR dir;
+  std::string const path = dir.file("dump.txt");
+  std::ofstream(path) << "old contents\n";
+  std::FILE* out = FIO_FILE_SYSTEM::fopen(path, "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs("new\n", out);
+  EXPECT_EQ(FIO_FILE_SYSTEM::fclose(out), 0);
+  std::FILE* more = FIO_FILE_SYSTEM::fopen(path, "a");
+  ASSERT_NE(more, nullptr);
+  std::fputs("more\n", more);
+  FIO_FILE_SYSTEM::fclose(more);
+  EXPECT_EQ(read_file_text(path), "new\nmore\n");
+  std::FILE* in = FIO_FILE_SYSTEM::fopen(path, "r");
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(std::fgetc(in), 'n');
+  FIO_FILE_SYSTEM::fclose(in);
+  EXPECT_EQ(FIO_FILE_SYSTEM::fclose(nullptr), EOF);
+  EXPECT_EQ(FIO_FILE_SYSTEM::fopen(path, "x"), nullptr);
+}
+
+TEST(FioFileSystem, RefusesLinksPipesAndDirectoriesLeavingThemAlone) {
+  TEMP_DIR dir;
+  std::string const outside = dir.file("outside.txt");
+  std::ofstream(outside) << "kept\n";
+  std::filesystem::create_symlink(outside, dir.file("link"));
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
+  for (char const* name : {"link", "pipe", "."})
+    for (char const* mode : {"r", "w", "a"}) EXPECT_EQ(FIO_FILE_SYSTEM::fopen(dir.file(name), mode), nullptr) << name << mode;
+  EXPECT_EQ(read_file_text(outside), "kept\n");
+}
+
+TEST(FioFileSystem, CreatesDirectoriesAndTellsWhatExists) {
+  TEMP_DIR dir;
+  std::string const deep = dir.file("a/b/c");
+  EXPECT_FALSE(FIO_FILE_SYSTEM::exists(deep));
+  EXPECT_TRUE(FIO_FILE_SYSTEM::create(deep));
+  EXPECT_TRUE(FIO_FILE_SYSTEM::create(deep + "/"));
+  EXPECT_TRUE(FIO_FILE_SYSTEM::exists(deep));
+  std::filesystem::create_symlink(dir.file("nowhere"), dir.file("dangling"));
+  EXPECT_TRUE(FIO_FILE_SYSTEM::exists(dir.file("dangling")));
+  std::ofstream(dir.file("plain")) << "x";
+  EXPECT_FALSE(FIO_FILE_SYSTEM::create(dir.file("plain")));
+  EXPECT_FALSE(FIO_FILE_SYSTEM::create(""));
+}
+
 }  // namespace

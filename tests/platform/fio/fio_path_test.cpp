@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -28,6 +30,41 @@ TEST(FioPath, SplitsAndJoins) {
   EXPECT_EQ(FIO_PATH::join("/work/proj/", "out.rcf"), "/work/proj/out.rcf");
   EXPECT_EQ(FIO_PATH::join("/work/proj", "/tmp/out.rcf"), "/tmp/out.rcf");
   EXPECT_EQ(FIO_PATH::join("", "out.rcf"), "out.rcf");
+}
+
+TEST(FioPath, TheWritersNamesSetAndReadTheSameParts) {
+  FIO_PATH text;
+  text.cd("/work/out");
+  text.base("top");
+  text.base(text.base() + ".map");
+  text.set_extension(147, -1);
+  EXPECT_EQ(text.fullpath(), "/work/out/top.map.eqn");
+  FIO_PATH html = text;
+  html.base(text.filename());
+  html.extension(fio_extension_of_kind(2), "");
+  EXPECT_EQ(html.fullpath(), "/work/out/top.map.eqn.htm");
+  EXPECT_EQ(std::string(html), html.fullpath());
+  html.extension("tar", "gz");
+  EXPECT_EQ(html.filename(), "top.map.eqn.tar.gz");
+}
+
+TEST(FioPath, TheFullDirectoryAgreesWithTheFullPath) {
+  char buffer[4096];
+  std::string const cwd = ::getcwd(buffer, sizeof buffer);
+  struct CASE {
+    char const* directory;
+    std::string full;
+  };
+  for (CASE const& c : {CASE{"/work/out", "/work/out"}, {"/work/out/", "/work/out"}, {"/", "/"}, {"out", cwd + "/out"},
+                        {"", cwd}}) {
+    FIO_PATH path;
+    path.cd(c.directory);
+    path.base("top");
+    EXPECT_EQ(path.full_directory(), c.full) << c.directory;
+    EXPECT_EQ(FIO_PATH::join(path.full_directory(), path.filename()),
+              FIO_PATH::join(c.directory[0] == '/' ? "" : cwd, path.fullpath()))
+        << c.directory;
+  }
 }
 
 TEST(FioPlainFileName, RefusesNamesThatLeaveTheDirectory) {
