@@ -362,10 +362,12 @@ std::string CDB_ATOM_OTERM::get_very_short_string_name() const {
   if (HDB_INSTANCE_NAME const* own = get_instance_name()) return own->get_short_hpath(HDB_HPATH_FORMAT_LEAF);
   CDB_ATOM_NODE const* atom = get_atom();
   HDB_INSTANCE_NAME const* atom_name = atom->get_instance_name();
-  std::string leaf = atom_name ? atom_name->get_short_hpath(HDB_HPATH_FORMAT_LEAF) : "atom" + std::to_string(atom->get_id());
-  if (atom_name && atom->get_primary_oterm() == this) return leaf;
-  leaf += "~" + std::string(get_port_symbol().view());
-  if (m_index != 0) leaf += "[" + std::to_string(m_index) + "]";
+  if (atom_name && atom->get_primary_oterm() == this) return atom_name->get_short_hpath(HDB_HPATH_FORMAT_LEAF);
+  // Appended piece by piece, without temporaries.
+  std::string leaf = atom_name ? atom_name->get_short_hpath(HDB_HPATH_FORMAT_LEAF) : "atom";
+  if (!atom_name) leaf.append(std::to_string(atom->get_id()));
+  leaf.append("~").append(get_port_symbol().view());
+  if (m_index != 0) leaf.append("[").append(std::to_string(m_index)).append("]");
   return leaf;
 }
 

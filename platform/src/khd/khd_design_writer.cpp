@@ -6,6 +6,7 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -616,8 +617,9 @@ void ATOM_WRITER::implementation(CDB_ATOM_NODE const& a) {
 // Where the placer put the atom and its pin settings, with only the members that are set.
 void ATOM_WRITER::marks(CDB_ATOM_NODE const& a) {
   bool const placed = a.get_placement_x() >= 0 || a.get_placement_y() >= 0;
-  std::vector<int> delays;
-  for (int type = CDB_PIN_DELAY_CHAIN_FIRST; type <= CDB_PIN_DELAY_CHAIN_LAST; ++type) delays.push_back(a.get_delay_value(type));
+  std::array<int, CDB_PIN_DELAY_CHAIN_LAST - CDB_PIN_DELAY_CHAIN_FIRST + 1> delays{};  // no allocation an atom
+  for (int type = CDB_PIN_DELAY_CHAIN_FIRST; type <= CDB_PIN_DELAY_CHAIN_LAST; ++type)
+    delays[type - CDB_PIN_DELAY_CHAIN_FIRST] = a.get_delay_value(type);
   bool const delayed = std::any_of(delays.begin(), delays.end(), [](int v) { return v != DB_DELAY_VALUE_OFF; });
   if (!placed && !a.has_pci_diode() && !delayed) return;
   m_json.key(khd_member::MARKS);
