@@ -17,6 +17,11 @@ bool fio_read_file(std::string const& path, std::string& text, std::string* erro
 // it was and the reason goes to `error`.
 bool fio_write_file_atomically(std::string const& path, std::string_view text, std::string* error = nullptr);
 
+// What stands at the path when it is no regular file, as a phrase for a message: "a
+// directory", "a symbolic link", "a named pipe", "a device" or "not a regular file";
+// empty when nothing or a regular file is there. A link counts as itself.
+std::string fio_describe_non_regular_file(std::string const& path);
+
 // Files and directories as the report and dump writers open them.
 class FIO_FILE_SYSTEM {
  public:

@@ -1,5 +1,5 @@
 #pragma once
-// The text form of report tables and folders.
+// The text form of report tables, summaries and folders.
 //
 //   Table: Pin Checks
 //   Types: string int
@@ -12,17 +12,40 @@
 //
 // Columns are padded to their widest cell: text to the left, numbers to the right.
 // In cell texts '|' and '\' are escaped with '\' and line feeds are written "\n". A
-// blank row is a line holding "|". A folder is "Folder: name", its objects, "End
-// folder". Names and footers keep their text to the end of the line.
+// blank row is a line holding "|". A table of uneven rows has the line
+// "Rows: uneven" after its "Types:" line, as many columns as its longest row, and
+// each row with its own cells.
+//
+// A summary has no heading and no types; its gauges follow its footer, one line a
+// filled slot:
+//
+//   Summary: Fitter Summary
+//   +------------+----------+
+//   | Total pins | 12 / 100 |
+//   +------------+----------+
+//   Gauges: Testing Gauges
+//   Gauge 0: Total pins = 12 (0 to 100) false false
+//
+// A gauge set reads back with RDB_MAX_GAUGES slots.
+//
+// A folder is "Folder: name", its objects, "End folder". A child kept out of the
+// text report is left out, or, when it has a note, written as its "Table: name"
+// (or "Summary:", "Folder:") line and "Note: note" in place of its contents; it reads
+// back as an object of that kind without contents, not written to ASCII, with the
+// note. Names, footers and notes keep their text to the end of the line (line feeds
+// written "\n"). Location and instance-group cells are written as their text and read
+// back as text cells.
 #include <iosfwd>
 #include <memory>
 #include <string>
 
 #include "rdb/rdb_table.h"
 
+// An object is written whole, even when it is kept out of its folder's text.
 void rdb_write_text(std::ostream& out, RDB_OBJECT const& object);
 std::string rdb_to_text(RDB_OBJECT const& object);
 
-// Reads one table or folder; null on malformed text, with "line N: reason" in error.
+// Reads one table, summary or folder; null on malformed text, with "line N: reason"
+// in error.
 std::unique_ptr<RDB_OBJECT> rdb_read_text(std::istream& in, std::string* error);
 std::unique_ptr<RDB_OBJECT> rdb_from_text(std::string const& text, std::string* error);

@@ -160,6 +160,16 @@ std::FILE* FIO_FILE_SYSTEM::fopen(std::string const& path, char const* mode) {
 
 int FIO_FILE_SYSTEM::fclose(std::FILE* file) { return file ? std::fclose(file) : EOF; }
 
+std::string fio_describe_non_regular_file(std::string const& path) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0 || S_ISREG(entry.st_mode)) return {};
+  if (S_ISDIR(entry.st_mode)) return "a directory";
+  if (S_ISLNK(entry.st_mode)) return "a symbolic link";
+  if (S_ISFIFO(entry.st_mode)) return "a named pipe";
+  if (S_ISCHR(entry.st_mode) || S_ISBLK(entry.st_mode)) return "a device";
+  return "not a regular file";
+}
+
 bool FIO_FILE_SYSTEM::exists(std::string const& path) {
   struct stat entry {};
   return ::lstat(path.c_str(), &entry) == 0;

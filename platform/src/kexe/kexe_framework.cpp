@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "fio/fio_file.h"
 #include "kexe/kexe_framework_impl.h"
 #include "ktl/ktl_ascii.h"
 #include "msg/msg_post.h"
 #include "msg/msg_system.h"
+#include "rdb/rdb_text.h"
 
 namespace {
 
@@ -212,10 +214,32 @@ void print_help(KEXE_FRAMEWORK const& framework, KEXE_OPTION_DEFINITION const* c
   std::fflush(stdout);
 }
 
-void set_message_file_for_project(KEXE_FRAMEWORK const& framework) {
+// "<project>.<short app name>.<extension>"; empty for a run that writes no message file.
+std::string run_file_name(KEXE_FRAMEWORK const& framework, char const* extension) {
   std::string const project = framework.get_message_file_project();
-  if (project.empty()) return;
-  msg_set_message_file(project + "." + framework.get_short_app_name() + ".kmsg");
+  if (project.empty()) return {};
+  return project + "." + framework.get_short_app_name() + "." + extension;
+}
+
+void set_message_file_for_project(KEXE_FRAMEWORK const& framework) {
+  std::string const path = run_file_name(framework, "kmsg");
+  if (!path.empty()) msg_set_message_file(path);
+}
+
+// The report the run filed, written whole so that a reader sees the old file or the
+// new one; anything but a regular file at its name is left alone.
+void write_report_file(KEXE_FRAMEWORK const& framework) {
+  std::string const path = run_file_name(framework, "rpt");
+  if (path.empty() || rdb_get_report().get_objects().empty()) return;
+  std::string problem = fio_describe_non_regular_file(path);
+  if (problem.empty()) {
+    if (fio_write_file_atomically(path, rdb_to_text(rdb_get_report()), &problem)) return;
+  } else {
+    problem = "it is " + problem;
+  }
+  MSG_W warning;
+  warning.set_text("Cannot write the report file \"" + path + "\": " + problem, {});
+  warning.post();
 }
 
 bool table_holds(KEXE_OPTION_DEFINITION const* table, KEXE_OPTION_DEFINITION const* row) {
@@ -260,20 +284,13 @@ int run_stages(KEXE_FRAMEWORK& fw) {
 
 }  // namespace kexe_detail
 
-int kexe_standard_main(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* const* tables,
-                       int argc, char** argv) {
-  using namespace kexe_detail;
-  l_framework = framework;
-  l_tables = tables;
-  kexe_set_command_line(argc, argv);
+namespace {
 
-  PARSED_COMMAND_LINE parsed;
-  if (!parse_command_line(*framework, tables, argc, argv, parsed)) return EXIT_BAD_COMMAND_LINE;
-  if (parsed.help) {
-    print_help(*framework, tables);
-    return EXIT_OK;
-  }
-  set_message_file_for_project(*framework);
+// The run after its message file is set: handlers, argument check, then a script or
+// the stages.
+int run_after_parsing(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* const* tables,
+                      kexe_detail::PARSED_COMMAND_LINE const& parsed) {
+  using namespace kexe_detail;
   if (!run_handlers(tables, parsed)) return EXIT_FAILED;
 
   if (!framework->post_check_arguments()) return EXIT_FAILED;
@@ -289,4 +306,25 @@ int kexe_standard_main(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* 
     return ok && msg_error_count() == 0 ? EXIT_OK : EXIT_FAILED;
   }
   return run_stages(*framework);
+}
+
+}  // namespace
+
+int kexe_standard_main(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* const* tables,
+                       int argc, char** argv) {
+  using namespace kexe_detail;
+  l_framework = framework;
+  l_tables = tables;
+  kexe_set_command_line(argc, argv);
+
+  PARSED_COMMAND_LINE parsed;
+  if (!parse_command_line(*framework, tables, argc, argv, parsed)) return EXIT_BAD_COMMAND_LINE;
+  if (parsed.help) {
+    print_help(*framework, tables);
+    return EXIT_OK;
+  }
+  set_message_file_for_project(*framework);
+  int const status = run_after_parsing(framework, tables, parsed);
+  write_report_file(*framework);
+  return status;
 }

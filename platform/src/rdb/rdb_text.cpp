@@ -1,9 +1,12 @@
 #include "rdb/rdb_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "gen/gen_util.h"
 #include "rdb_parse.h"
@@ -11,6 +14,15 @@
 namespace {
 
 char const* const TYPE_NAMES[] = {"string", "int", "double"};
+
+enum class OBJECT_KIND { TABLE, SUMMARY, FOLDER };
+struct KIND_WORD {
+  char const* word;
+  OBJECT_KIND kind;
+};
+constexpr KIND_WORD KINDS[] = {
+    {"Table: ", OBJECT_KIND::TABLE}, {"Summary: ", OBJECT_KIND::SUMMARY}, {"Folder: ", OBJECT_KIND::FOLDER}};
+constexpr char const OBJECT_EXPECTED[] = "a table, summary or folder expected";
 
 // Cells escape '|' too, and blanks at either end, which padding would hide.
 std::string escaped_cell(std::string const& text) {
@@ -22,6 +34,28 @@ std::string escaped_cell(std::string const& text) {
 
 bool is_number_column(RDB_COLUMN_TYPE type) { return type != RDB_COLUMN_STRING; }
 
+OBJECT_KIND kind_of(RDB_OBJECT const& object) {
+  if (dynamic_cast<RDB_SUMMARY_TABLE_OBJECT const*>(&object)) return OBJECT_KIND::SUMMARY;
+  if (dynamic_cast<RDB_TABLE_OBJECT const*>(&object)) return OBJECT_KIND::TABLE;
+  return OBJECT_KIND::FOLDER;
+}
+
+void write_footer(std::ostream& out, RDB_OBJECT const& object) {
+  if (!object.get_footer().empty()) out << "Footer: " << gen_escape_line(object.get_footer()) << '\n';
+}
+
+char const* flag_text(bool on) { return on ? "true" : "false"; }
+
+void write_gauges(std::ostream& out, RDB_GAUGES_OBJECT const& gauges) {
+  out << "Gauges: " << gen_escape_line(gauges.get_name()) << '\n';
+  for (int slot = 0; slot < gauges.get_slot_count(); ++slot)
+    if (RDB_GAUGES_DATA_ELEMENT const* gauge = gauges.get_data_at(slot))
+      out << "Gauge " << slot << ": " << gen_escape_line(gauge->get_name()) << " = " << gauge->get_value() << " ("
+          << gauge->get_minimum() << " to " << gauge->get_maximum() << ") " << flag_text(gauge->get_first_flag())
+          << ' ' << flag_text(gauge->get_second_flag()) << '\n';
+}
+
+// A table's or a summary's rows boxed, columns as wide as their widest cell.
 class TABLE_WRITER {
  public:
   TABLE_WRITER(std::ostream& out, RDB_TABLE_OBJECT const& table) : m_out(out), m_table(table) {
@@ -29,17 +63,18 @@ class TABLE_WRITER {
       auto& cells = m_cells.emplace_back();
       for (std::string const& text : row) cells.push_back(escaped_cell(text));
     }
-    m_widths.assign(table.get_column_count(), 0);
+    m_widths.assign(table.get_widest_row(), 0);
     for (auto const& row : m_cells)
-      for (std::size_t column = 0; column < row.size() && column < m_widths.size(); ++column)
+      for (std::size_t column = 0; column < row.size(); ++column)
         m_widths[column] = std::max(m_widths[column], row[column].size());
   }
 
-  void write() {
+  void write_table() {
     m_out << "Table: " << gen_escape_line(m_table.get_name()) << "\nTypes:";
     for (unsigned column = 0; column < m_widths.size(); ++column)
       m_out << ' ' << TYPE_NAMES[m_table.get_column_type(column)];
     m_out << '\n';
+    if (m_table.get_uneven_rows()) m_out << "Rows: uneven\n";
     if (!m_cells.empty()) {
       border();
       row(0, false);
@@ -47,7 +82,18 @@ class TABLE_WRITER {
       for (std::size_t index = 1; index < m_cells.size(); ++index) row(index, true);
       if (m_cells.size() > 1) border();
     }
-    if (!m_table.get_footer().empty()) m_out << "Footer: " << gen_escape_line(m_table.get_footer()) << '\n';
+    write_footer(m_out, m_table);
+  }
+
+  void write_summary(RDB_SUMMARY_TABLE_OBJECT const& summary) {
+    m_out << "Summary: " << gen_escape_line(summary.get_name()) << '\n';
+    if (!m_cells.empty()) {
+      border();
+      for (std::size_t index = 0; index < m_cells.size(); ++index) row(index, false);
+      border();
+    }
+    write_footer(m_out, summary);
+    if (summary.get_gauges()) write_gauges(m_out, *summary.get_gauges());
   }
 
  private:
@@ -73,11 +119,18 @@ class TABLE_WRITER {
   std::vector<std::size_t> m_widths;
 };
 
+// A child kept out of the text report shows its kind, name and note, or nothing
+// when it has no note.
 void write_folder(std::ostream& out, RDB_FOLDER_OBJECT const& folder) {
   out << "Folder: " << gen_escape_line(folder.get_name()) << '\n';
-  for (auto const& object : folder.get_objects())
-    if (object->get_write_to_ascii()) rdb_write_text(out, *object);
-  if (!folder.get_footer().empty()) out << "Footer: " << gen_escape_line(folder.get_footer()) << '\n';
+  for (auto const& object : folder.get_objects()) {
+    if (object->get_write_to_ascii())
+      rdb_write_text(out, *object);
+    else if (!object->get_not_ascii_note().empty())
+      out << KINDS[static_cast<int>(kind_of(*object))].word << gen_escape_line(object->get_name()) << "\nNote: "
+          << gen_escape_line(object->get_not_ascii_note()) << '\n';
+  }
+  write_footer(out, folder);
   out << "End folder\n";
 }
 
@@ -86,10 +139,10 @@ class TEXT_READER {
   explicit TEXT_READER(std::istream& in) : m_in(in) {}
 
   std::unique_ptr<RDB_OBJECT> read_object() {
-    if (!next_line()) return fail("a table or folder expected");
-    if (starts_with("Table: ")) return read_table(gen_unescape_line(m_line.substr(7)));
-    if (starts_with("Folder: ")) return read_folder(gen_unescape_line(m_line.substr(8)));
-    return fail("a table or folder expected");
+    if (!next_line()) return fail(OBJECT_EXPECTED);
+    for (auto const& [word, kind] : KINDS)
+      if (starts_with(word)) return read_object_of(kind, gen_unescape_line(m_line.substr(std::strlen(word))));
+    return fail(OBJECT_EXPECTED);
   }
 
   bool at_end() {
@@ -106,6 +159,31 @@ class TEXT_READER {
     std::string text;
     bool ok;
   };
+
+  // An object kept out of the text report is its kind's line and its note.
+  std::unique_ptr<RDB_OBJECT> read_object_of(OBJECT_KIND kind, std::string name) {
+    if (next_line()) {
+      if (starts_with("Note: ")) {
+        std::unique_ptr<RDB_OBJECT> object = new_object(kind, std::move(name));
+        object->set_not_ascii_writable(gen_unescape_line(m_line.substr(6)));
+        return object;
+      }
+      m_pushed_back = true;
+    }
+    switch (kind) {
+      case OBJECT_KIND::TABLE: return read_table(std::move(name));
+      case OBJECT_KIND::SUMMARY: return read_summary(std::move(name));
+      default: return read_folder(std::move(name));
+    }
+  }
+
+  static std::unique_ptr<RDB_OBJECT> new_object(OBJECT_KIND kind, std::string name) {
+    switch (kind) {
+      case OBJECT_KIND::TABLE: return std::make_unique<RDB_TABLE_OBJECT>(std::move(name));
+      case OBJECT_KIND::SUMMARY: return std::make_unique<RDB_SUMMARY_TABLE_OBJECT>(std::move(name));
+      default: return std::make_unique<RDB_FOLDER_OBJECT>(std::move(name));
+    }
+  }
 
   std::unique_ptr<RDB_OBJECT> read_folder(std::string name) {
     auto folder = std::make_unique<RDB_FOLDER_OBJECT>(std::move(name));
@@ -133,32 +211,126 @@ class TEXT_READER {
       if (found == std::end(TYPE_NAMES)) return fail("unknown column type " + word);
       types.push_back(static_cast<RDB_COLUMN_TYPE>(found - std::begin(TYPE_NAMES)));
     }
-    for (unsigned column = 0; column < types.size(); ++column) table->set_column_type(column, types[column]);
-    if (!read_rows(*table, types.size())) return nullptr;
     if (next_line()) {
-      if (starts_with("Footer: "))
-        table->set_footer(gen_unescape_line(m_line.substr(8)));
+      if (m_line == "Rows: uneven")
+        table->set_uneven_rows(true);
       else
         m_pushed_back = true;
     }
+    for (unsigned column = 0; column < types.size(); ++column) {
+      if (table->get_uneven_rows() && types[column] != RDB_COLUMN_STRING)
+        return fail("a table of uneven rows has text columns only");
+      table->set_column_type(column, types[column]);
+    }
+    if (!read_rows(*table, types.size()) || !read_footer(*table)) return nullptr;
     return table;
+  }
+
+  std::unique_ptr<RDB_OBJECT> read_summary(std::string name) {
+    auto summary = std::make_unique<RDB_SUMMARY_TABLE_OBJECT>(std::move(name));
+    if (!next_line()) return summary;
+    m_pushed_back = true;
+    if (is_border() && !read_boxed_rows(*summary, 2, false)) return nullptr;
+    if (!read_footer(*summary)) return nullptr;
+    if (!next_line()) return summary;
+    if (!starts_with("Gauges: ")) {
+      m_pushed_back = true;
+      return summary;
+    }
+    auto gauges = std::make_unique<RDB_GAUGES_OBJECT>(gen_unescape_line(m_line.substr(8)), RDB_MAX_GAUGES);
+    while (next_line()) {
+      if (!starts_with("Gauge ")) {
+        m_pushed_back = true;
+        break;
+      }
+      if (!read_gauge(*gauges)) return nullptr;
+    }
+    summary->set_gauges(gauges.release());
+    return summary;
+  }
+
+  bool read_footer(RDB_OBJECT& object) {
+    if (!next_line()) return true;
+    if (starts_with("Footer: "))
+      object.set_footer(gen_unescape_line(m_line.substr(8)));
+    else
+      m_pushed_back = true;
+    return true;
+  }
+
+  // "Gauge <slot>: <name> = <value> (<minimum> to <maximum>) <flag> <flag>", read
+  // from the right, as the name may hold anything.
+  bool read_gauge(RDB_GAUGES_OBJECT& gauges) {
+    std::string_view line = m_line;
+    line.remove_prefix(6);
+    std::size_t const colon = line.find(": ");
+    long long slot = 0, value = 0, minimum = 0, maximum = 0;
+    bool first = false, second = false;
+    if (colon == std::string_view::npos || !rdb_parse_int(std::string(line.substr(0, colon)), slot))
+      return fail("a gauge's slot expected"), false;
+    if (slot < 0 || slot >= gauges.get_slot_count())
+      return fail("gauge slot " + std::to_string(slot) + " is not below " + std::to_string(gauges.get_slot_count())),
+             false;
+    if (gauges.get_data_at(static_cast<int>(slot))) return fail("gauge slot " + std::to_string(slot) + " twice"), false;
+    line.remove_prefix(colon + 2);
+    if (!take_flag(line, second) || !take_flag(line, first) || !line.ends_with(')'))
+      return fail("a gauge ends in \"(<minimum> to <maximum>) <flag> <flag>\""), false;
+    line.remove_suffix(1);
+    std::size_t const open = line.rfind(" (");
+    std::size_t const to = line.rfind(" to ");
+    std::size_t const equals = open == std::string_view::npos ? open : line.rfind(" = ", open);
+    if (to == std::string_view::npos || equals == std::string_view::npos || to < open ||
+        !take_int(line.substr(open + 2, to - open - 2), minimum) || !take_int(line.substr(to + 4), maximum) ||
+        !take_int(line.substr(equals + 3, open - equals - 3), value))
+      return fail("a gauge reads \"<name> = <value> (<minimum> to <maximum>)\""), false;
+    gauges.set_data_at(static_cast<int>(slot),
+                       new RDB_GAUGES_DATA_ELEMENT(gen_unescape_line(line.substr(0, equals)), first,
+                                                   static_cast<int>(minimum), static_cast<int>(maximum),
+                                                   static_cast<int>(value), second));
+    return true;
+  }
+
+  // The last word of the line, "true" or "false", taken off with its blank.
+  static bool take_flag(std::string_view& line, bool& on) {
+    std::size_t const blank = line.rfind(' ');
+    if (blank == std::string_view::npos) return false;
+    std::string_view const word = line.substr(blank + 1);
+    if (word != "true" && word != "false") return false;
+    on = word == "true";
+    line.remove_suffix(line.size() - blank);
+    return true;
+  }
+
+  static bool take_int(std::string_view text, long long& value) {
+    return rdb_parse_int(std::string(text), value) && value >= std::numeric_limits<int>::min() &&
+           value <= std::numeric_limits<int>::max();
   }
 
   bool read_rows(RDB_TABLE_OBJECT& table, std::size_t columns) {
     if (!next_line()) return true;
-    if (!is_border()) return m_pushed_back = true, true;
-    if (!next_line() || !read_row(table, columns, false) || !next_line() || !is_border()) return fail_row();
+    m_pushed_back = true;
+    return !is_border() || read_boxed_rows(table, columns, true);
+  }
+
+  // Rows between borders; with a heading, its row and a border come first.
+  bool read_boxed_rows(RDB_TABLE_OBJECT& table, std::size_t columns, bool heading) {
+    next_line();
+    if (heading && (!next_line() || !read_row(table, columns, false) || !next_line() || !is_border()))
+      return fail_row();
     for (;;) {
       if (!next_line()) return fail("closing border expected"), false;
       if (is_border()) return true;
-      if (!read_row(table, columns, true)) return fail_row();
+      if (!read_row(table, columns, heading)) return fail_row();
     }
   }
 
   bool read_row(RDB_TABLE_OBJECT& table, std::size_t columns, bool typed) {
-    if (m_line == "|") return table.add_mixed_row(new RDB_TABLE_ROW), true;
+    bool const any_length = table.get_uneven_rows();
+    if (m_line == "|" && (any_length || columns == 0 || table.get_row_count() > 0))
+      return table.add_mixed_row(new RDB_TABLE_ROW), true;
     std::vector<CELL_TEXT> cells = split_cells();
-    if (cells.size() != columns) return m_reason = "the row has " + std::to_string(cells.size()) + " cells", false;
+    if (cells.size() != columns && !any_length)
+      return m_reason = "the row has " + std::to_string(cells.size()) + " cells", false;
     auto row = std::make_unique<RDB_TABLE_ROW>();
     for (std::size_t column = 0; column < cells.size(); ++column) {
       RDB_COLUMN_TYPE const type = typed ? table.get_column_type(static_cast<unsigned>(column)) : RDB_COLUMN_STRING;
@@ -252,8 +424,10 @@ class TEXT_READER {
 }  // namespace
 
 void rdb_write_text(std::ostream& out, RDB_OBJECT const& object) {
-  if (auto const* table = dynamic_cast<RDB_TABLE_OBJECT const*>(&object)) {
-    TABLE_WRITER(out, *table).write();
+  if (auto const* summary = dynamic_cast<RDB_SUMMARY_TABLE_OBJECT const*>(&object)) {
+    TABLE_WRITER(out, *summary).write_summary(*summary);
+  } else if (auto const* table = dynamic_cast<RDB_TABLE_OBJECT const*>(&object)) {
+    TABLE_WRITER(out, *table).write_table();
   } else if (auto const* folder = dynamic_cast<RDB_FOLDER_OBJECT const*>(&object)) {
     write_folder(out, *folder);
   }

@@ -102,7 +102,7 @@ TEST(RdbTable, MalformedTextIsRefusedWithItsLine) {
     char const* error;
   };
   std::vector<CASE> const cases = {
-      {"Chart: x\n", "line 1: a table or folder expected"},
+      {"Chart: x\n", "line 1: a table, summary or folder expected"},
       {"Table: x\nTypes: string colour\n", "line 2: unknown column type colour"},
       {"Table: x\nTypes: string int\n+--+--+\n| a | b |\n+--+--+\n| c | 1x |\n+--+--+\n",
        "line 6: cell 2 is not of type int"},
