@@ -3,7 +3,8 @@
 // tables to kexe_standard_main, which parses the command line (calling each
 // option's handler), then runs the object's stages in order while each answers
 // true. The exit status is 0 when every stage answered true and no error was
-// posted, 1 otherwise (2 for a bad command line).
+// posted, 1 otherwise (2 for a bad command line). A run that filed anything in the
+// report (rdb_get_report) leaves its text form in "<project>.<short app name>.rpt".
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ class KEXE_FRAMEWORK {
   // Text that --help shows below the option's usage line, each of its lines
   // indented; empty for none.
   virtual std::string get_option_help(char const* /*option_name*/) const { return {}; }
-  // The project as the run's message file "<project>.<short app name>.kmsg" names
-  // it; empty when the run writes no message file.
+  // The project as the run's message file "<project>.<short app name>.kmsg" and
+  // report file "<project>.<short app name>.rpt" name it; empty when the run writes
+  // neither.
   virtual std::string get_message_file_project() const { return m_project; }
 
   FSTR_EXECUTABLE_ENUM get_executable() const { return m_exe; }

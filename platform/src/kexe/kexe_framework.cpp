@@ -214,6 +214,8 @@ void print_help(KEXE_FRAMEWORK const& framework, KEXE_OPTION_DEFINITION const* c
   std::fflush(stdout);
 }
 
+namespace {
+
 // "<project>.<short app name>.<extension>"; empty for a run that writes no message file.
 std::string run_file_name(KEXE_FRAMEWORK const& framework, char const* extension) {
   std::string const project = framework.get_message_file_project();
@@ -221,10 +223,14 @@ std::string run_file_name(KEXE_FRAMEWORK const& framework, char const* extension
   return project + "." + framework.get_short_app_name() + "." + extension;
 }
 
+}  // namespace
+
 void set_message_file_for_project(KEXE_FRAMEWORK const& framework) {
   std::string const path = run_file_name(framework, "kmsg");
   if (!path.empty()) msg_set_message_file(path);
 }
+
+namespace {
 
 // The report the run filed, written whole so that a reader sees the old file or the
 // new one; anything but a regular file at its name is left alone.
@@ -241,6 +247,8 @@ void write_report_file(KEXE_FRAMEWORK const& framework) {
   warning.set_text("Cannot write the report file \"" + path + "\": " + problem, {});
   warning.post();
 }
+
+}  // namespace
 
 bool table_holds(KEXE_OPTION_DEFINITION const* table, KEXE_OPTION_DEFINITION const* row) {
   for (auto entry = table; entry->name; ++entry)

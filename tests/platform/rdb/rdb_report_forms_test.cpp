@@ -200,16 +200,18 @@ TEST(RdbTableRows, UnevenRowsKeepTheirLengthsThroughText) {
 
 TEST(RdbTableRows, MalformedUnevenAndSummaryTextIsRefusedWithItsLine) {
   struct CASE {
-    char const* text;
-    char const* error;
+    std::string text;
+    std::string error;
   };
+  std::string const past_the_slots = std::to_string(RDB_MAX_GAUGES);
   std::vector<CASE> const cases = {
       {"Table: x\nTypes: string int\nRows: uneven\n", "line 3: a table of uneven rows has text columns only"},
       {"Table: x\nTypes: string string\n+--+\n|\n+--+\n", "line 4: the row has 0 cells"},
       {"Summary: s\n+--+\n| a | b | c |\n+--+\n", "line 3: the row has 3 cells"},
       {"Summary: s\n+--+\n| a | b |\n", "line 3: closing border expected"},
       {"Summary: s\nGauges: g\nGauge 1x: a = 1 (0 to 2) false false\n", "line 3: a gauge's slot expected"},
-      {"Summary: s\nGauges: g\nGauge 64: a = 1 (0 to 2) false false\n", "line 3: gauge slot 64 is not below 64"},
+      {"Summary: s\nGauges: g\nGauge " + past_the_slots + ": a = 1 (0 to 2) false false\n",
+       "line 3: gauge slot " + past_the_slots + " is not below " + past_the_slots},
       {"Summary: s\nGauges: g\nGauge 0: a = 1 (0 to 2) false false\nGauge 0: b = 1 (0 to 2) false false\n",
        "line 4: gauge slot 0 twice"},
       {"Summary: s\nGauges: g\nGauge 0: a = 1 (0 to 2) false maybe\n",
