@@ -1,0 +1,12 @@
+// The parameter lister's members for Duskavel atoms.
+#include "cut_parameter_util.h"
+
+#include "mem/mem_initializer.h"
+#include "snaw/cdb_snaw.h"
+
+namespace {
+
+MEM_INITIALIZER const l_mem_initializer("CUT");
+int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
+
+}  // namespace
