@@ -35,6 +35,7 @@
 #include <new>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cdb/cdb_atom_term.h"
 #include "cdb/cdb_delay_value.h"
@@ -609,6 +610,9 @@ class CDB_ATOM_BLACKBOX : public CDB_ATOM_NODE {
   CDB_ATOM_BOUNDARY_PORT* get_port_atom(CDB_ATOM_ITERM const* box_term) const;
   CDB_ATOM_BOUNDARY_PORT* get_port_atom(CDB_ATOM_OTERM const* box_term) const;
   unsigned num_ports() const;
+  // The port atoms: those of the box's inputs in box-term slot order, then those of its
+  // outputs.
+  std::vector<CDB_ATOM_BOUNDARY_PORT*> get_ports() const;
 
  private:
   friend class CDB_ATOM_STORE;
@@ -625,6 +629,15 @@ class CDB_ATOM_BOUNDARY_PORT : public CDB_ATOM_NODE {
   CDB_ATOM_BLACKBOX* get_blackbox() const;
   // True when the port stands for an input of the box.
   bool is_input_port() const;
+  // A port of a box input that the inside drives too, through a data input term
+  // (INSIDE_INPUT_PORT) of the port atom's own, is bidirectional.
+  bool is_bidir() const { return is_input_port() && get_input_term_by_type(INSIDE_INPUT_PORT) != nullptr; }
+  // A port the inside drives: one of a box output, or a bidirectional one. A port atom
+  // of no box is an output port.
+  bool is_output() const { return !is_input_port() || is_bidir(); }
+  // The port's name: the port atom's short instance name, else the name of the box
+  // term's port type. Never null.
+  char const* get_port_name() const;
   // The box term it stands for (the other one is null).
   CDB_ATOM_ITERM* get_box_iterm() const;
   CDB_ATOM_OTERM* get_box_oterm() const;

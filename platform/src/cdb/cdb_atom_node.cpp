@@ -737,6 +737,28 @@ unsigned CDB_ATOM_BLACKBOX::num_ports() const {
   return count;
 }
 
+std::vector<CDB_ATOM_BOUNDARY_PORT*> CDB_ATOM_BLACKBOX::get_ports() const {
+  std::vector<CDB_ATOM_BOUNDARY_PORT*> ports;
+  EXTENSION const& extension = *ext();
+  ports.reserve(extension.input_ports.size() + extension.output_ports.size());
+  for (auto const* list : {&extension.input_ports, &extension.output_ports})
+    for (CDB_ATOM_BOUNDARY_PORT* port : *list)
+      if (port) ports.push_back(port);
+  return ports;
+}
+
+char const* CDB_ATOM_BOUNDARY_PORT::get_port_name() const {
+  if (HDB_INSTANCE_NAME const* name = get_instance_name()) return name->get_short_name();
+  EXTENSION const* extension = ext();
+  if (extension && extension->box_iterm)
+    return static_get_input_port_string(extension->box_iterm->get_atom()->get_atom_type(),
+                                        extension->box_iterm->get_port_type());
+  if (extension && extension->box_oterm)
+    return static_get_output_port_string(extension->box_oterm->get_atom()->get_atom_type(),
+                                         extension->box_oterm->get_port_type());
+  return "";
+}
+
 CDB_ATOM_BLACKBOX* CDB_ATOM_BOUNDARY_PORT::get_blackbox() const {
   EXTENSION const& extension = *ext();
   CDB_ATOM_NODE* box = extension.box_iterm   ? extension.box_iterm->get_atom()

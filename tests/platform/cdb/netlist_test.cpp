@@ -6,6 +6,7 @@
 
 #include "cdb/cdb_atom_visitor.h"
 #include "cdb/cdb_chip_db_entry.h"
+#include "dsym/dsym.h"
 #include "cfg_test_value.h"
 #include "internal_error_catcher.h"
 #include "netlist_fixture.h"
@@ -199,6 +200,33 @@ TEST(AtomNetlist, ManyTermsOutsideAPortMapAreFoundByPortAndIndex) {
   b->delete_input_term(b->get_input_term_by_type(DB_DATA_IN, 17));
   EXPECT_EQ(b->get_input_term_by_type(DB_DATA_IN, 17), nullptr);
   EXPECT_EQ(b->get_child_netlist()->size(), 39u);
+}
+
+TEST(AtomNetlist, PortAtomsListTheirBoxsPortsWithNamesAndDirections) {
+  NETLIST_FIXTURE fixture;
+  CDB_ATOM_BLACKBOX* b = fixture.box(fixture.top(), "B");
+  CDB_ATOM_BOUNDARY_PORT* out = b->create_output_port(DB_DATA_OUT);
+  CDB_ATOM_BOUNDARY_PORT* in = fixture.named(b->create_input_port(DB_DATA_A), "a");
+  CDB_ATOM_BOUNDARY_PORT* bidir = b->create_input_port(DB_DATA_B);
+  bidir->create_input_term(CDB_ATOM_BOUNDARY_PORT::INSIDE_INPUT_PORT);
+  CDB_ATOM_BOUNDARY_PORT* boxless = fixture.top()->create_node(CDB_ATOM_HIER_BOUNDARY_PORT_ENUM)->as_boundary_port();
+
+  EXPECT_EQ(b->get_ports(), (std::vector<CDB_ATOM_BOUNDARY_PORT*>{in, bidir, out}));
+  EXPECT_STREQ(in->get_port_name(), "a");
+  EXPECT_STREQ(bidir->get_port_name(), dsym_enum_to_string(DB_DATA_B));
+  EXPECT_STREQ(out->get_port_name(), dsym_enum_to_string(DB_DATA_OUT));
+  EXPECT_STREQ(boxless->get_port_name(), "");
+  struct CASE {
+    CDB_ATOM_BOUNDARY_PORT* port;
+    bool bidir;
+    bool output;
+  } const cases[] = {{in, false, false}, {bidir, true, true}, {out, false, true}, {boxless, false, true}};
+  for (CASE const& c : cases) {
+    EXPECT_EQ(c.port->is_bidir(), c.bidir) << c.port->get_port_name();
+    EXPECT_EQ(c.port->is_output(), c.output) << c.port->get_port_name();
+  }
+  b->delete_input_term(b->get_input_term_by_type(DB_DATA_A));
+  EXPECT_EQ(b->get_ports(), (std::vector<CDB_ATOM_BOUNDARY_PORT*>{bidir, out}));
 }
 
 TEST(AtomNetlist, InputTermStates) {

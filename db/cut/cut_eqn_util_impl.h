@@ -1,0 +1,37 @@
+#pragma once
+// The equation visitor: one stack object per output term, filling its equation. Black
+// boxes, boundary ports and atoms without a member of their own get the visitor's own
+// forms; dynamic atoms go by their atom type to the members cut_eqn_util_visits.def names.
+#include "cdb/cdb_atom_visitor.h"
+#include "cut_export_sys.h"
+
+class CDB_ATOM_OTERM;
+class CDB_EQN_INFO;
+
+class CUT_INTERNAL_API CUT_EQN_UTIL_IMPL : public CDB_ATOM_VISITOR {
+ public:
+  CUT_EQN_UTIL_IMPL(CDB_ATOM_OTERM* oterm, CDB_EQN_INFO* eq, unsigned int port_type, int index)
+      : m_oterm(oterm), m_eq(eq), m_port_type(port_type), m_index(index) {}
+  ~CUT_EQN_UTIL_IMPL() override = default;
+
+  // The instance name followed by the ports as .port(operand), for port index 0 only.
+  void visit_atom_blackbox(CDB_ATOM_BLACKBOX* box) override;
+  // INPUT(), OUTPUT(data) or BIDIR(data), for a term used as a data output only.
+  void visit_atom_boundary_port(CDB_ATOM_BOUNDARY_PORT* port) override;
+  void visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) override;
+  // "EQUATION NOT SUPPORTED".
+  void default_visit(CDB_ATOM_NODE* atom) override;
+
+ private:
+  // The members the dispatch reaches (cut_eqn_util_visits.def) are declared here.
+
+  CDB_ATOM_OTERM* m_oterm;
+  CDB_EQN_INFO* m_eq;
+  // Kept for the members.
+  unsigned int m_port_type;
+  int m_index;
+};
+
+// The censored form of an output term of an instance from an encrypted design file:
+// "ZORP_FUNCTION(" the sources it depends on ")".
+CUT_INTERNAL_API void cut_write_censored_eqn(CDB_ATOM_OTERM* oterm, CDB_EQN_INFO* eq);
