@@ -14,3 +14,5 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 void cut_dump_re_network(char const* file_name, KGL::FOREST<int, int> const& network) {
   cdb_re_dump_network(std::string(file_name), network);
 }
+
+void cut_dump_re_network(std::ostream& out, KGL::FOREST<int, int> const& network) { cdb_re_dump_network(out, network); }

@@ -340,4 +340,18 @@ TEST(CutDumpReNetwork, WritesTheForestToTheNamedFile) {
   EXPECT_THROW(cut_dump_re_network(nullptr, forest), std::logic_error);
 }
 
+TEST(CutDumpReNetwork, WritesTheForestToTheStreamAsToAFile) {
+  TEMP_DIR const dir;
+  KGL::FOREST<int, int> forest;
+  auto const root = forest.append_root(11);
+  forest.append_child(forest.append_child(root, 20), 30);
+  forest.append_root(12);
+  std::ostringstream out;
+  out << "before\n";
+  cut_dump_re_network(out, forest);
+  cut_dump_re_network(dir.file("n.fcd").c_str(), forest);
+  EXPECT_EQ(out.str(), "before\n" + dir.read("n.fcd"));
+  EXPECT_NE(dir.read("n.fcd").find("30"), std::string::npos);
+}
+
 }  // namespace

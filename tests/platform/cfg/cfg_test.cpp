@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "cfg/cfg.h"
+#include "cfg/cfg_user_ini_id.h"
 #include "cfg_test_value.h"
 #include "internal_error_catcher.h"
 #include "run_program.h"
@@ -78,6 +79,16 @@ TEST(Cfg, KeysBeginningWithAPrefixRowPassTheKeyCheck) {
 bool probe_switch_read_once() {
   static CFG_READ_ONCE_SWITCH const probe("read_once_probe", true);
   return probe.is_on();
+}
+
+// A switch named by its key reads that key; each key has its own id.
+TEST(Cfg, AUserSwitchNamedByItsKeyReadsThatKey) {
+  constexpr CFG_USER_INI_ENUMS text_dump = cfg_user_ini_id("dump_text_netlist_of_store_families");
+  constexpr CFG_USER_INI_ENUMS equations = cfg_user_ini_id("generate_equation_files");
+  static_assert(text_dump != equations);
+  CFG_TEST_VALUE const on("dump_text_netlist_of_store_families", "on");
+  EXPECT_TRUE(cfg_user_ini_is_on(text_dump, false));
+  EXPECT_FALSE(cfg_user_ini_is_on(equations, false));
 }
 
 TEST(CfgReadOnceSwitch, KeepsItsFirstAnswerUntilTestsAskForANewRead) {
