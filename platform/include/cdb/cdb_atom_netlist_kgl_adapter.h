@@ -17,6 +17,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -130,11 +131,20 @@ std::unique_ptr<CDB_ATOM_CONNECTION_GRAPH> cdb_atom_make_connection_graph(CDB_AT
                                                                           CDB_TRAVERSE mode);
 
 // A netlist made from a graph: for each node, in increasing id order, an atom of the
-// family's lowest atom type of the node's basic type; for each edge, the output and
-// input terms its data names (made when missing) connected. `atoms_by_node`, when
-// given, receives the atom made for each node id (null for a freed id). A basic type
-// without an atom type, an edge whose ends name no node, or an input term driven by two
-// edges: null, with the reason in `error`.
+// type `atom_types` gives at the node's id when that is a type of the node's basic type,
+// else of the family's lowest atom type of the node's basic type; for each edge, the
+// output and input terms its data names (made when missing) connected. The netlist's
+// design namespace is the current one (hdb_get_current_namespace). `atoms_by_node`,
+// when given, receives the atom made for each node id (null for a freed id). A basic
+// type without an atom type, an edge whose ends name no node, or an input term driven
+// by two edges: null, with the reason in `error`.
 std::unique_ptr<CDB_ATOM_NETLIST> cdb_atom_factory_create_test_atom_netlist(
     CDB_ATOM_TEST_GRAPH const& graph, int family, std::vector<CDB_ATOM_NODE*>* atoms_by_node = nullptr,
-    std::string* error = nullptr);
+    std::string* error = nullptr, std::span<CDB_ATOM_TYPE const> atom_types = {});
+// The same atoms made in the caller's netlist, at the end of its list; a netlist without
+// a design namespace gets the current one. On failure (false) the atoms made are
+// destroyed again, `atoms_by_node` is empty and the netlist holds what it held.
+bool cdb_atom_factory_create_test_atom_netlist(CDB_ATOM_NETLIST& netlist, CDB_ATOM_TEST_GRAPH const& graph,
+                                               int family, std::vector<CDB_ATOM_NODE*>* atoms_by_node = nullptr,
+                                               std::string* error = nullptr,
+                                               std::span<CDB_ATOM_TYPE const> atom_types = {});

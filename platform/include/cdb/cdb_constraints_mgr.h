@@ -6,6 +6,14 @@
 
 class CDB_ATOM_NETLIST;
 
+// The constraint types the platform's own utilities add (rows of cdb_constraint_types.def).
+enum CDB_CONSTRAINT_TYPE_ENUM : int {
+#define CDB_CONSTRAINT_TYPE_ROW(NAME, text) CDB_CONSTRAINT_TYPE_##NAME,
+#include "cdb_constraint_types.def"
+};
+// The type's symbol, in CDB_CONSTRAINT_TYPE_NAMESPACE; an unknown type is an internal error.
+KSYM cdb_get_constraint_type(CDB_CONSTRAINT_TYPE_ENUM type);
+
 class CDB_CONSTRAINTS_MGR {
  public:
   static CDB_NETLIST_CONSTRAINTS const& get(CDB_ATOM_NETLIST const* netlist);

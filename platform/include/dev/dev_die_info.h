@@ -5,6 +5,7 @@
 // A die's data are loaded by kind (DEV_DIE_INFO_KIND) before use.
 #include <array>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -131,7 +132,8 @@ class DYGR_PLACE_INFO {
   DYGR_PLACE_BLOCK_PDB const* get_block(unsigned gid) const;
   // DEV_ELEMENT_INVALID for an unknown GID.
   DEV_ELEMENT_ENUM get_element_enum(unsigned gid) const;
-  // DEV_ILLEGAL_GLOBAL_ID when no block is there.
+  // DEV_ILLEGAL_GLOBAL_ID when no block is there. The first lookup of an element orders
+  // its blocks by location, so later ones take logarithmic time.
   unsigned find_gid(DEV_LOCATION const& location) const;
   // The GID of the element's site of that index (an atom's location index);
   // DEV_ILLEGAL_GLOBAL_ID beyond the element's sites.
@@ -149,9 +151,18 @@ class DYGR_PLACE_INFO {
   void set_size(int columns, int rows) { m_columns = columns, m_rows = rows; }
 
  private:
+  // One element's blocks by (x, y, z, GID), for find_gid; remade when blocks were added.
+  struct LOCATION_INDEX {
+    std::size_t blocks = 0;  // how many of the element's blocks it holds
+    std::vector<std::array<unsigned, 4>> entries;
+  };
+  LOCATION_INDEX const& location_index(DEV_ELEMENT_ENUM element) const;
+
   std::vector<DYGR_PLACE_BLOCK_PDB> m_blocks;
   std::vector<std::pair<DEV_ELEMENT_ENUM, std::vector<unsigned>>> m_by_element;
   DYGR_PLACE_BLOCK_HIERARCHY_INFO m_hierarchy;
+  mutable std::mutex m_index_lock;
+  mutable std::map<DEV_ELEMENT_ENUM, LOCATION_INDEX> m_location_index;
   int m_columns = 0;
   int m_rows = 0;
 };
@@ -296,6 +307,17 @@ class DYGR_DIE_INFO : public DEV_DIE_INFO {
   void set_basic_info(DEV_BASIC_INFO const* info) { m_basic_info = info; }
   DYGR_GID_INFO_DATABASE const* get_gid_info_database() const { return &m_gid_info; }
   DYGR_GID_INFO_DATABASE* get_gid_info_database() { return &m_gid_info; }
+
+  // Location names, the form DLOC_TRANSLATOR::get_location_string gives a site: the
+  // element's word, '_' and the site's DEV_LOCATION::to_string() ("LAB_X3_Y5_N1").
+  // The description of the element of the site the name gives, with `location` (when
+  // given) set to the site's location; null, leaving `location` alone, for a text that
+  // names no site of the die (coordinates in decimal without leading zeros). The last
+  // argument is accepted for callers, who pass 0.
+  DEV_ELEMENT_DESC const* parse_location_name(std::string_view text, DEV_LOCATION* location, int) const;
+  // The location number of a site of the element (its index among the element's
+  // sites, an atom's location index); -1 when the die has no such site of the element.
+  int get_location_index(DEV_LOCATION const& location, DEV_ELEMENT_DESC const* element) const;
 
  private:
   DYGR_PLACE_INFO m_place;

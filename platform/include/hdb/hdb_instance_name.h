@@ -71,8 +71,15 @@ enum HDB_NAME_SCOPE : int { HDB_NAME_SCOPE_ALL = 0, HDB_NAME_SCOPE_ORDINARY = 1 
 class HDB_SOURCE_COMPONENT;
 using HDB_SOURCE_COMPONENTS = std::vector<HDB_SOURCE_COMPONENT*>;
 
-// What a short hierarchy path holds: the whole path below the root, or the last name.
-enum HDB_HPATH_FORMAT_TYPE : int { HDB_HPATH_FORMAT_FULL = 0, HDB_HPATH_FORMAT_LEAF = 1 };
+// What a short hierarchy path holds: the whole path below the root ("a|b|c"), the last
+// name ("c"), or the whole path from the root, the root's own short name first when it
+// has one ("top|a|b|c" in a table whose root is "top", else "a|b|c", as
+// get_hpath_to_root): the form exported netlist subgraphs name atoms and terms in.
+enum HDB_HPATH_FORMAT_TYPE : int {
+  HDB_HPATH_FORMAT_FULL = 0,
+  HDB_HPATH_FORMAT_LEAF = 1,
+  HDB_HPATH_FORMAT_FROM_ROOT = 3
+};
 
 class HDB_NAME_TABLE;
 class HDB_NAMESPACE;

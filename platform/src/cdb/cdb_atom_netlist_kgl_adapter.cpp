@@ -1,11 +1,15 @@
 #include "cdb/cdb_atom_netlist_kgl_adapter.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
+#include <span>
 
 #include "cdb_atom_netlist_sys.h"
 #include "dsym/dsym.h"
+#include "hdb/hdb_option.h"
 #include "wys/dbs_translator.h"
+#include "wys/wys_catalogue.h"
 
 std::ostream& operator<<(std::ostream& out, CDB_ATOM_BASIC_TYPE type) {
   return out << DBS_TRANSLATOR::get_debug_string_name(type);
@@ -79,30 +83,61 @@ std::unique_ptr<CDB_ATOM_CONNECTION_GRAPH> cdb_atom_make_connection_graph(CDB_AT
 }
 
 namespace {
+// Whether the atom type has a catalogue row and is of the basic type.
+bool is_atom_type_of(CDB_ATOM_TYPE type, CDB_ATOM_BASIC_TYPE basic_type) {
+  std::span<CDB_ATOM_TYPE const> const catalogued = wys_catalogued_atom_types();
+  return std::binary_search(catalogued.begin(), catalogued.end(), type) &&
+         wys_atom_type_info(type).basic_type == basic_type;
+}
+
 class TEST_NETLIST_BUILDER {
  public:
-  TEST_NETLIST_BUILDER(CDB_ATOM_TEST_GRAPH const& graph, std::string* error) : m_graph(graph), m_error(error) {}
+  TEST_NETLIST_BUILDER(CDB_ATOM_TEST_GRAPH const& graph, std::span<CDB_ATOM_TYPE const> atom_types,
+                       std::string* error)
+      : m_graph(graph), m_atom_types(atom_types), m_error(error) {}
 
-  std::unique_ptr<CDB_ATOM_NETLIST> build(int family, std::vector<CDB_ATOM_NODE*>& atoms) {
-    auto netlist = std::make_unique<CDB_ATOM_NETLIST>();
+  // Makes the atoms at the end of the netlist's list and connects them; on failure the
+  // atoms made are destroyed again.
+  bool build(CDB_ATOM_NETLIST& netlist, int family, std::vector<CDB_ATOM_NODE*>& atoms) {
     atoms.assign(static_cast<std::size_t>(m_graph.node_count()), nullptr);
-    for (int node = 0; node < m_graph.node_count(); ++node) {
-      if (!m_graph.is_node(node)) continue;
-      CDB_ATOM_BASIC_TYPE const type = m_graph.get_node_data(node);
-      atoms[node] = CDB_ATOM_FACTORY::create_node(family, type);
-      if (!atoms[node]) {
-        fail("node " + std::to_string(node) + ": the family has no atom of basic type " +
-             DBS_TRANSLATOR::get_debug_string_name(type));
-        return nullptr;
-      }
-      netlist->add_node(atoms[node]);
+    if (make_atoms(netlist, family, atoms) && connect_all(atoms)) {
+      if (!netlist.get_namespace()) netlist.set_namespace(hdb_get_current_namespace());
+      return true;
     }
-    for (int edge = 0; edge < m_graph.edge_count(); ++edge)
-      if (!connect(edge, atoms)) return nullptr;
-    return netlist;
+    for (auto atom = atoms.rbegin(); atom != atoms.rend(); ++atom)
+      if (*atom) CDB_ATOM_FACTORY::destroy_node(*atom);
+    atoms.clear();
+    return false;
   }
 
  private:
+  bool make_atoms(CDB_ATOM_NETLIST& netlist, int family, std::vector<CDB_ATOM_NODE*>& atoms) {
+    for (int node = 0; node < m_graph.node_count(); ++node) {
+      if (!m_graph.is_node(node)) continue;
+      CDB_ATOM_BASIC_TYPE const type = m_graph.get_node_data(node);
+      atoms[node] = make_atom(node, family, type);
+      if (!atoms[node])
+        return fail("node " + std::to_string(node) + ": the family has no atom of basic type " +
+                    DBS_TRANSLATOR::get_debug_string_name(type));
+      netlist.add_node(atoms[node]);
+    }
+    return true;
+  }
+
+  // An atom of the type asked for the node when it is of the node's basic type, else of
+  // the factory's choice.
+  CDB_ATOM_NODE* make_atom(int node, int family, CDB_ATOM_BASIC_TYPE type) const {
+    if (static_cast<std::size_t>(node) < m_atom_types.size() && is_atom_type_of(m_atom_types[node], type))
+      return CDB_ATOM_FACTORY::create_node(m_atom_types[node]);
+    return CDB_ATOM_FACTORY::create_node(family, type);
+  }
+
+  bool connect_all(std::vector<CDB_ATOM_NODE*> const& atoms) {
+    for (int edge = 0; edge < m_graph.edge_count(); ++edge)
+      if (!connect(edge, atoms)) return false;
+    return true;
+  }
+
   bool connect(int edge, std::vector<CDB_ATOM_NODE*> const& atoms) {
     auto const& [source, target, data] = m_graph.get_edge(edge);
     if (!m_graph.is_node(source) || !m_graph.is_node(target))
@@ -125,16 +160,27 @@ class TEST_NETLIST_BUILDER {
   }
 
   CDB_ATOM_TEST_GRAPH const& m_graph;
+  std::span<CDB_ATOM_TYPE const> m_atom_types;
   std::string* m_error;
 };
 }  // namespace
 
+bool cdb_atom_factory_create_test_atom_netlist(CDB_ATOM_NETLIST& netlist, CDB_ATOM_TEST_GRAPH const& graph,
+                                               int family, std::vector<CDB_ATOM_NODE*>* atoms_by_node,
+                                               std::string* error, std::span<CDB_ATOM_TYPE const> atom_types) {
+  std::vector<CDB_ATOM_NODE*> atoms;
+  bool const built = TEST_NETLIST_BUILDER(graph, atom_types, error).build(netlist, family, atoms);
+  if (atoms_by_node) *atoms_by_node = std::move(atoms);
+  return built;
+}
+
 std::unique_ptr<CDB_ATOM_NETLIST> cdb_atom_factory_create_test_atom_netlist(CDB_ATOM_TEST_GRAPH const& graph,
                                                                             int family,
                                                                             std::vector<CDB_ATOM_NODE*>* atoms_by_node,
-                                                                            std::string* error) {
-  std::vector<CDB_ATOM_NODE*> atoms;
-  std::unique_ptr<CDB_ATOM_NETLIST> netlist = TEST_NETLIST_BUILDER(graph, error).build(family, atoms);
-  if (atoms_by_node) *atoms_by_node = netlist ? std::move(atoms) : std::vector<CDB_ATOM_NODE*>{};
+                                                                            std::string* error,
+                                                                            std::span<CDB_ATOM_TYPE const> atom_types) {
+  auto netlist = std::make_unique<CDB_ATOM_NETLIST>();
+  if (!cdb_atom_factory_create_test_atom_netlist(*netlist, graph, family, atoms_by_node, error, atom_types))
+    return nullptr;
   return netlist;
 }

@@ -1,6 +1,17 @@
 #include "cdb/cdb_constraints_mgr.h"
 
+#include <iterator>
+
 #include "cdb/cdb_atom_netlist.h"
+
+KSYM cdb_get_constraint_type(CDB_CONSTRAINT_TYPE_ENUM type) {
+  static char const* const texts[] = {
+#define CDB_CONSTRAINT_TYPE_ROW(NAME, text) text,
+#include "cdb_constraint_types.def"
+  };
+  if (type < 0 || type >= static_cast<int>(std::size(texts))) KINTERNAL_ERROR("Unknown constraint type " + std::to_string(type));
+  return KSYM::use(ksym_namespace(CDB_CONSTRAINT_TYPE_NAMESPACE), texts[type]);
+}
 
 CDB_NETLIST_CONSTRAINTS const& CDB_CONSTRAINTS_MGR::get(CDB_ATOM_NETLIST const* netlist) {
   static CDB_NETLIST_CONSTRAINTS const none;

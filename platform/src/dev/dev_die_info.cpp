@@ -58,9 +58,30 @@ DEV_ELEMENT_ENUM DYGR_PLACE_INFO::get_element_enum(unsigned gid) const {
 }
 
 unsigned DYGR_PLACE_INFO::find_gid(DEV_LOCATION const& location) const {
-  for (unsigned gid : get_gids_of(DEV_ELEMENT_ENUM(location[DEV_LOCATION_ELEMENT])))
-    if (m_blocks[gid].get_location() == location) return gid;
+  auto const element = DEV_ELEMENT_ENUM(location[DEV_LOCATION_ELEMENT]);
+  if (get_gids_of(element).empty()) return DEV_ILLEGAL_GLOBAL_ID;
+  std::array<unsigned, 4> const first{location[DEV_LOCATION_X], location[DEV_LOCATION_Y], location[DEV_LOCATION_Z], 0};
+  std::lock_guard<std::mutex> guard(m_index_lock);
+  std::vector<std::array<unsigned, 4>> const& entries = location_index(element).entries;
+  for (auto it = std::lower_bound(entries.begin(), entries.end(), first);
+       it != entries.end() && std::equal(first.begin(), first.begin() + 3, it->begin()); ++it)
+    if (m_blocks[(*it)[3]].get_location() == location) return (*it)[3];
   return DEV_ILLEGAL_GLOBAL_ID;
+}
+
+DYGR_PLACE_INFO::LOCATION_INDEX const& DYGR_PLACE_INFO::location_index(DEV_ELEMENT_ENUM element) const {
+  std::vector<unsigned> const& gids = get_gids_of(element);
+  LOCATION_INDEX& index = m_location_index[element];
+  if (index.blocks == gids.size()) return index;
+  index.entries.clear();
+  index.entries.reserve(gids.size());
+  for (unsigned gid : gids) {
+    DEV_LOCATION const& at = m_blocks[gid].get_location();
+    index.entries.push_back({at[DEV_LOCATION_X], at[DEV_LOCATION_Y], at[DEV_LOCATION_Z], gid});
+  }
+  std::sort(index.entries.begin(), index.entries.end());
+  index.blocks = gids.size();
+  return index;
 }
 
 unsigned DYGR_DIE_INFO::get_related_location(int index, int selector) const {

@@ -84,14 +84,12 @@ void HDB_INSTANCE_NAME::get_short_hpath(std::string* out, HDB_HPATH_FORMAT_TYPE 
     out->assign(get_short_name());
     return;
   }
+  if (format == HDB_HPATH_FORMAT_FROM_ROOT) out->assign(get_table()->get_root()->get_short_name());
   append_chain_below_root(out, this);
 }
 
 void HDB_INSTANCE_NAME::get_hpath_to_root(std::string* out) const {
-  KASSERT(out != nullptr);
-  out->clear();
-  out->assign(get_table()->get_root()->get_short_name());
-  append_chain_below_root(out, this);
+  get_short_hpath(out, HDB_HPATH_FORMAT_FROM_ROOT);
 }
 
 HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::create_child(std::string_view short_name) {

@@ -151,7 +151,7 @@ TEST_F(CutAtomPredicatesTest, PeripheryAndCoplacedRegisters) {
   EXPECT_TRUE(CUT_ATOM_UTIL::is_coplaced_reg(ff));
   EXPECT_FALSE(CUT_ATOM_UTIL::is_placeable_by_fitter(ff));
   EXPECT_FALSE(CUT_ATOM_UTIL::is_coplaced_reg(nullptr));
-  metadata->set_atom_metadata(ff, qfb, KSYM());
+  metadata->delete_atom_metadata(ff, qfb);
   EXPECT_TRUE(CUT_ATOM_UTIL::is_placeable_by_fitter(ff));
 }
 

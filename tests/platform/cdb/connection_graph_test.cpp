@@ -7,11 +7,14 @@
 
 #include "cdb/cdb_atom_netlist_kgl_adapter.h"
 #include "dsym/dsym.h"
+#include "hdb/hdb_namespace.h"
+#include "hdb/hdb_option.h"
 #include "internal_error_catcher.h"
 #include "json/json_writer.h"
 #include "kgl_io_functions_sys.h"
 #include "kgl_static_filtered_graph_sys.h"
 #include "netlist_fixture.h"
+#include "wys/wys_catalogue.h"
 
 namespace {
 
@@ -164,6 +167,107 @@ TEST(TestAtomNetlist, FaultyGraphsMakeNoNetlist) {
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(atoms.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Three nodes whose basic types have several atom types each in the family: two
+// registers and a periphery atom, the first register driving the second.
+struct TYPED_GRAPH {
+  int const family = wys_atom_type_info(CDB_ATOM_WYVREL_FF_ENUM).family;
+  CDB_ATOM_TEST_GRAPH graph;
+  TYPED_GRAPH() {
+    graph.add_node(CDB_ATOM_FF_ENUM);
+    graph.add_node(CDB_ATOM_FF_ENUM);
+    graph.add_node(CDB_ATOM_PERIPHERY_ENUM);
+    graph.add_edge(0, 1, CDB_ATOM_CONN_EDGE_DATA{DB_REG_OUT, DB_DATA_IN, DB_DATA_IN, 0, 0});
+  }
+  static std::vector<CDB_ATOM_TYPE> types_of(std::vector<CDB_ATOM_NODE*> const& atoms) {
+    std::vector<CDB_ATOM_TYPE> types;
+    for (CDB_ATOM_NODE const* atom : atoms) types.push_back(atom->get_atom_type());
+    return types;
+  }
+};
+
+TEST(TestAtomNetlist, NodesAreMadeOfTheAtomTypesAskedWhenTheyAreOfTheirBasicTypes) {
+  TYPED_GRAPH f;
+  CDB_ATOM_TYPE const lowest_ff = wys_atom_type_info_by_family(f.family, CDB_ATOM_FF_ENUM)->type;
+  CDB_ATOM_TYPE const lowest_periphery = wys_atom_type_info_by_family(f.family, CDB_ATOM_PERIPHERY_ENUM)->type;
+  std::vector<CDB_ATOM_TYPE> const asked{CDB_ATOM_WYVREL_FF_ENUM, CDB_ATOM_WYVREL_FF_VLRG_ENUM,
+                                         CDB_ATOM_WYVREL_IO_AUX_ENUM};
+  ASSERT_NE(lowest_ff, CDB_ATOM_WYVREL_FF_VLRG_ENUM);
+  ASSERT_NE(lowest_periphery, CDB_ATOM_WYVREL_IO_AUX_ENUM);
+  struct CASE {
+    std::vector<CDB_ATOM_TYPE> asked;
+    std::vector<CDB_ATOM_TYPE> made;
+  };
+  for (CASE const& c : {CASE{asked, asked},
+                        CASE{{}, {lowest_ff, lowest_ff, lowest_periphery}},
+                        CASE{{CDB_ATOM_WYVREL_IO_AUX_ENUM, dsym_get_max_cdb_atom_type()}, {lowest_ff, lowest_ff, lowest_periphery}},
+                        CASE{{CDB_ATOM_TYPE(-1), CDB_ATOM_WYVREL_FF_VLRG_ENUM},
+                             {lowest_ff, CDB_ATOM_WYVREL_FF_VLRG_ENUM, lowest_periphery}}}) {
+    std::vector<CDB_ATOM_NODE*> atoms;
+    std::unique_ptr<CDB_ATOM_NETLIST> made =
+        cdb_atom_factory_create_test_atom_netlist(f.graph, f.family, &atoms, nullptr, c.asked);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(TYPED_GRAPH::types_of(atoms), c.made);
+    EXPECT_EQ(atoms[1]->get_input_term_by_type(DB_DATA_IN)->get_source(), atoms[0]->get_output_term_by_type(DB_REG_OUT));
+  }
+}
+
+// The namespace is the current one for the life of the object.
+struct CURRENT_NAMESPACE : HDB_NAMESPACE {
+  CURRENT_NAMESPACE() : HDB_NAMESPACE("current_design") { hdb_set_current_namespace(this); }
+  ~CURRENT_NAMESPACE() { hdb_set_current_namespace(nullptr); }
+};
+
+TEST(TestAtomNetlist, TheNetlistHasTheCurrentDesignNamespaceUnlessItHasOne) {
+  TYPED_GRAPH f;
+  CURRENT_NAMESPACE current;
+  HDB_NAMESPACE own("own_design");
+  std::unique_ptr<CDB_ATOM_NETLIST> fresh = cdb_atom_factory_create_test_atom_netlist(f.graph, f.family);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->get_namespace(), &current);
+  CDB_ATOM_NETLIST given;
+  given.set_namespace(&own);
+  EXPECT_TRUE(cdb_atom_factory_create_test_atom_netlist(given, f.graph, f.family));
+  EXPECT_EQ(given.get_namespace(), &own);
+  CDB_ATOM_NETLIST bare;
+  EXPECT_TRUE(cdb_atom_factory_create_test_atom_netlist(bare, f.graph, f.family));
+  EXPECT_EQ(bare.get_namespace(), &current);
+}
+
+TEST(TestAtomNetlist, AGivenNetlistGetsTheAtomsAfterItsOwn) {
+  TYPED_GRAPH f;
+  NETLIST_FIXTURE n;
+  CDB_ATOM_NODE* own = n.lcell(n.top(), "own");
+  std::vector<CDB_ATOM_TYPE> const asked{CDB_ATOM_WYVREL_FF_ENUM, CDB_ATOM_WYVREL_FF_VLRG_ENUM,
+                                         CDB_ATOM_WYVREL_IO_AUX_ENUM};
+  std::vector<CDB_ATOM_NODE*> atoms;
+  ASSERT_TRUE(cdb_atom_factory_create_test_atom_netlist(*n.top(), f.graph, f.family, &atoms, nullptr, asked));
+  EXPECT_EQ(n.top()->size(), 4u);
+  EXPECT_EQ(n.top()->get_first_atom(), own);
+  EXPECT_EQ(TYPED_GRAPH::types_of(atoms), asked);
+  for (CDB_ATOM_NODE const* atom : atoms) EXPECT_EQ(atom->get_parent_netlist(), n.top());
+  EXPECT_EQ(atoms[1]->get_input_term_by_type(DB_DATA_IN)->get_source(), atoms[0]->get_output_term_by_type(DB_REG_OUT));
+}
+
+TEST(TestAtomNetlist, AFaultyGraphLeavesAGivenNetlistAsItWas) {
+  TYPED_GRAPH f;
+  f.graph.add_node(CDB_ATOM_FF_ENUM);
+  f.graph.remove_node(3);
+  f.graph.add_edge(0, 3, CDB_ATOM_CONN_EDGE_DATA{DB_REG_OUT, DB_DATA_IN, DB_DATA_IN, 0, 0});
+  NETLIST_FIXTURE n;
+  CDB_ATOM_NODE* own = n.lcell(n.top(), "own");
+  std::vector<CDB_ATOM_NODE*> atoms{nullptr};
+  std::string error;
+  EXPECT_FALSE(cdb_atom_factory_create_test_atom_netlist(*n.top(), f.graph, f.family, &atoms, &error));
+  EXPECT_EQ(error, "edge 1 names no node at one of its ends");
+  EXPECT_TRUE(atoms.empty());
+  EXPECT_EQ(n.top()->size(), 1u);
+  EXPECT_EQ(n.top()->get_first_atom(), own);
 }
 
 }  // namespace

@@ -24,6 +24,24 @@ TEST(InstanceName, PathsAreBuiltFromTheTree) {
   EXPECT_EQ(table.get_root()->get_short_hpath(), "");
 }
 
+TEST(InstanceName, PathsFromTheRootStartWithTheRootsOwnName) {
+  struct CASE {
+    char const* root;
+    char const* from_root;
+  };
+  for (CASE const c : {CASE{"top", "top|cpu|alu|add0"}, CASE{"", "cpu|alu|add0"}}) {
+    HDB_NAME_TABLE table(c.root);
+    HDB_INSTANCE_NAME const* leaf = table.create_path("cpu|alu|add0");
+    EXPECT_EQ(leaf->get_short_hpath(HDB_HPATH_FORMAT_FROM_ROOT), c.from_root);
+    EXPECT_EQ(leaf->get_short_hpath(HDB_HPATH_FORMAT_FULL), "cpu|alu|add0");
+    std::string to_root;
+    leaf->get_hpath_to_root(&to_root);
+    EXPECT_EQ(to_root, c.from_root);
+    EXPECT_EQ(table.get_root()->get_short_hpath(HDB_HPATH_FORMAT_FROM_ROOT), c.root);
+  }
+  EXPECT_EQ(HDB_HPATH_FORMAT_FROM_ROOT, 3) << "the number exported subgraphs are written with";
+}
+
 // An unnamed root is no instance of the design: below it, a name is at the top.
 TEST(InstanceName, TheParentOfATopNameIsTheNamedRootOnly) {
   HDB_NAME_TABLE unnamed;

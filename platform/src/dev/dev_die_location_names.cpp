@@ -1,0 +1,52 @@
+// Location names of the die's sites read back into sites.
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "dev/dev_die_info.h"
+#include "dev/dev_dstr.h"
+
+namespace {
+
+// Takes "_<axis><decimal>" off the end of the text; false when the text does not end so.
+bool take_coordinate(std::string_view& text, char axis, unsigned& value) {
+  std::size_t const cut = text.rfind('_');
+  if (cut == std::string_view::npos) return false;
+  std::string_view const digits = text.substr(cut + 1);
+  if (digits.size() < 2 || digits[0] != axis || (digits[1] == '0' && digits.size() > 2)) return false;
+  char const* const end = digits.data() + digits.size();
+  auto const [stop, error] = std::from_chars(digits.data() + 1, end, value);
+  if (error != std::errc() || stop != end) return false;
+  text = text.substr(0, cut);
+  return true;
+}
+
+// The location the name gives; a bad location when it gives none.
+DEV_LOCATION location_of_name(std::string_view text) {
+  unsigned x = 0, y = 0, n = 0;
+  if (!take_coordinate(text, 'N', n) || !take_coordinate(text, 'Y', y) || !take_coordinate(text, 'X', x) ||
+      text.empty())
+    return {};
+  DEV_ELEMENT_ENUM const element = dstr_get_dev_element_enum_by_string(std::string(text).c_str());
+  if (element == dsym_get_generic_dev_element_enum()) return {};
+  return DEV_LOCATION(element, x, y, n);
+}
+
+}  // namespace
+
+DEV_ELEMENT_DESC const* DYGR_DIE_INFO::parse_location_name(std::string_view text, DEV_LOCATION* location,
+                                                           int) const {
+  DEV_LOCATION const named = location_of_name(text);
+  if (!named.is_valid()) return nullptr;
+  DEV_ELEMENT_DESC const* desc = get_element_desc(m_place.find_gid(named));
+  if (desc && location) *location = named;
+  return desc;
+}
+
+int DYGR_DIE_INFO::get_location_index(DEV_LOCATION const& location, DEV_ELEMENT_DESC const* element) const {
+  if (!element || location[DEV_LOCATION_ELEMENT] != static_cast<unsigned>(element->get_element_enum())) return -1;
+  unsigned const gid = m_place.find_gid(location);
+  if (gid == DEV_ILLEGAL_GLOBAL_ID) return -1;
+  std::vector<unsigned> const& sites = m_place.get_gids_of(element->get_element_enum());
+  return static_cast<int>(std::lower_bound(sites.begin(), sites.end(), gid) - sites.begin());
+}
