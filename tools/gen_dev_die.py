@@ -25,7 +25,7 @@ import sys
 ROW_LETTERS = "ABCDEFGHJKLMNPRTUVWY"
 CHANNEL_PADS = ("TX_P", "TX_N", "RX_P", "RX_N")
 CHANNELS_PER_HSSI_BANK = 4
-BLOCK_ELEMENTS = {"L": "LAB", "M": "MEDIUM_EAB", "D": "DSP", "T": "TENSOR_DSP", "I": "IO_SITE",
+BLOCK_ELEMENTS = {"L": "LAB", "M": "MEDIUM_EAB", "D": "MAC", "T": "DSP_PRIME", "I": "IO_SITE",
                   "H": "HSSI_CHANNEL"}
 TRAIT_HAS_UNOC = 64
 

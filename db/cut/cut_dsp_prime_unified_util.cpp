@@ -41,7 +41,7 @@ CUT_DSP_PRIME_UTIL* create_family_util(bool dont_post_error_messages) {
   if (family == DEV_FAMILY_KESTRAMO_TX || family == DEV_FAMILY_FREYAMO)
     return new CUT_DSP_PRIME_KE_UTIL(dont_post_error_messages);
   if (base_family == DEV_FAMILY_WYVREL) {
-    if (!basic_info->get_element_by_enum(DEV_ELEMENT_TENSOR_DSP)) return nullptr;
+    if (!basic_info->get_element_by_enum(DEV_ELEMENT_DSP_PRIME)) return nullptr;
     return new CUT_DSP_PRIME_WY_UTIL(dont_post_error_messages);
   }
   KINTERNAL_ERROR("Unsupported device family requested for CUT_DSP_PRIME_UNIFIED_UTIL");

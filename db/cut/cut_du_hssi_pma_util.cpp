@@ -835,7 +835,7 @@ BIG_TIME CUT_DU_HSSI_PMA_UTIL::get_data_rate_from_hssi_buffer(CDB_ATOM_NODE cons
   if (type == CDB_ATOM_HSSI_PMA_RX_BUF_ENUM) {
     CUT_HSSI_CLUSTER const* channel = get_rx_channel(atom);
     CDB_ATOM_NODE const* cdr = cdr_pll_in(channel);
-    if (cdr && channel->find_atom(DEV_ELEMENT_HSSI_RX_PMA)) rate = get_data_rate_from_hssi_pll(cdr);
+    if (cdr && channel->find_atom(DEV_ELEMENT_HSSI_PMA_RX_DESER)) rate = get_data_rate_from_hssi_pll(cdr);
   } else if (!bool_param(atom, CGA_BOOL_ENABLE_IDLE_TX_CHANNEL_SUPPORT)) {
     if (CDB_ATOM_NODE const* cgb = get_cgb_from_tx_buffer(atom))
       rate = as_mbps(time_param(cgb, CGA_TIME_PM_CGB_DATARATE,

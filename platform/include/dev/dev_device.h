@@ -70,6 +70,9 @@ class DEV_DEVICE {
   DEV_BASIC_INFO const* get_basic_info() const { return &m_basic_info; }
   DEV_PAD_INFO const* get_pad_info() const { return &m_pad_info; }
   DEV_PKG_INFO const* get_pkg_info() const { return &m_pkg_info; }
+  // Changeable pads and pins, for tests that give a device other items.
+  DEV_PAD_INFO* get_pad_info() { return &m_pad_info; }
+  DEV_PKG_INFO* get_pkg_info() { return &m_pkg_info; }
   DYGR_DIE_INFO* get_die_info() { return m_die_info.get(); }
   DYGR_DIE_INFO const* get_die_info() const { return m_die_info.get(); }
   // Null when the part has no migration target.

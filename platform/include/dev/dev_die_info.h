@@ -14,13 +14,15 @@
 #include "dev/dev_data.h"
 #include "dev/dev_enums.h"
 
-// Coordinates of a location, by DEV_LOCATION_ENUM.
+// Coordinates of a location, by DEV_LOCATION_ENUM. A logic site's Z and FRAGMENT are
+// its fragment position in its LAB; other locations have no FRAGMENT.
 enum DEV_LOCATION_ENUM : int {
   DEV_LOCATION_ELEMENT = 0,
   DEV_LOCATION_X = 13,
   DEV_LOCATION_Y = 14,
   DEV_LOCATION_Z = 15,
-  DEV_LOCATION_MAX = 16
+  DEV_LOCATION_FRAGMENT = 17,
+  DEV_LOCATION_MAX = 18
 };
 
 class DEV_LOCATION {
@@ -29,6 +31,7 @@ class DEV_LOCATION {
   DEV_LOCATION() { m_values.fill(BAD_LOCATION_VALUE); }
   DEV_LOCATION(DEV_ELEMENT_ENUM element, unsigned x, unsigned y, unsigned z);
   unsigned operator[](DEV_LOCATION_ENUM coordinate) const { return m_values[coordinate]; }
+  void set(DEV_LOCATION_ENUM coordinate, unsigned value) { m_values[coordinate] = value; }
   bool is_valid() const { return m_values[DEV_LOCATION_X] != BAD_LOCATION_VALUE; }
   // "X3_Y5_N1"; "" for a bad location.
   std::string to_string() const;
@@ -81,24 +84,33 @@ class DYGR_PLACE_BLOCK_UDM {
   DEV_ELEMENT_ENUM get_element_enum() const { return m_block.get_element_enum(); }
   DEV_LOCATION const& get_location() const { return m_block.get_location(); }
   DEV_PHYS_IMPL_ENUM get_physical_implementation() const { return m_block.get_physical_implementation(); }
+  // The block's coordinates, read through the active implementation: the internal
+  // error "m_active.is_valid()" when none is active, "Unhandled" for one not known here.
+  int get_x() const { return coordinate(DEV_LOCATION_X); }
+  int get_y() const { return coordinate(DEV_LOCATION_Y); }
+  int get_z() const { return coordinate(DEV_LOCATION_Z); }
 
  private:
+  int coordinate(DEV_LOCATION_ENUM which) const;
   DYGR_PLACE_BLOCK_PDB const& m_block;
 };
 
-// Which place-info implementation is active: PDB unless a test selects UDM. Both
-// answer over the same blocks; callers read a block's element kind through the active one.
+// Which place-info implementation is active: PDB unless a test selects UDM (or none).
+// Both answer over the same blocks; callers read a block through the active one.
 class DYGR_PLACE_INFO_SINGLETON_MANAGER {
  public:
   enum IMPLEMENTATION : int { PDB = 0, UDM = 1 };
   static DYGR_PLACE_INFO_SINGLETON_MANAGER& get();
   IMPLEMENTATION get_active_implementation() const { return m_active; }
-  // Test hook.
-  void set_active_implementation(IMPLEMENTATION active) { m_active = active; }
+  bool has_active_implementation() const { return m_has_active; }
+  // Test hooks: select an implementation, or leave none active.
+  void set_active_implementation(IMPLEMENTATION active) { m_active = active, m_has_active = true; }
+  void clear_active_implementation() { m_has_active = false; }
 
  private:
   DYGR_PLACE_INFO_SINGLETON_MANAGER() = default;
   IMPLEMENTATION m_active = PDB;
+  bool m_has_active = true;
 };
 
 class DYGR_PLACE_INFO;
@@ -299,6 +311,19 @@ class DYGR_DIE_INFO : public DEV_DIE_INFO {
   unsigned get_related_location(int index, int selector) const;
   DYGR_PLACE_INFO const* get_place_info() const { return &m_place; }
   DYGR_ROUTE_INFO const* get_route_info() const { return &m_route; }
+  // Logic sites: LUTs and LUT-RAMs are placed at element LCELL, registers at element FF,
+  // sites without blocks of their own. A logic site's index is its LAB's ordinal among
+  // the LABs times the fragments of a LAB, plus its fragment position; a LAB has
+  // ALMS_PER_LAB x FRAGMENTS_PER_ALM fragments (basic items 24 and 32, read at each
+  // call). 0 without basic information or either item.
+  unsigned get_fragments_per_lab() const;
+  // The LAB holding the site: a LAB site itself, or a logic site's LAB;
+  // DEV_ILLEGAL_GLOBAL_ID for another element or an index beyond the sites.
+  unsigned get_lab_gid_of_site(DEV_ELEMENT_ENUM element, unsigned index) const;
+  // The location of the element's site of that index (an atom's location): its block's,
+  // or for a logic site its LAB's x and y with the fragment position as Z and FRAGMENT.
+  // An invalid location beyond the sites.
+  DEV_LOCATION get_site_location(DEV_ELEMENT_ENUM element, unsigned index) const;
   DYGR_PLACE_INFO& place() { return m_place; }
   DYGR_ROUTE_INFO& route() { return m_route; }
   // The description of the element kind of the element id (a place block's GID) in

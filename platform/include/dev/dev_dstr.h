@@ -26,6 +26,9 @@ char const* dstr_get_debug_string(DEV_DEVICE_ENUM device);
 // element not in the catalogue or not below the generic one is an internal error.
 DEV_ELEMENT_ENUM dstr_get_dev_element_enum_by_string(char const* name);
 DEV_ELEMENT_ENUM dsym_get_generic_dev_element_enum();
+// The largest element number, the generic element's: a table by element has this many
+// columns and one more.
+DEV_ELEMENT_ENUM dsym_get_max_dev_element_enum();
 char const* dstr_get_debug_string(DEV_ELEMENT_ENUM element);
 // The marketing name and the description; "" for an element not in the catalogue.
 char const* dstr_get_user_string(DEV_ELEMENT_ENUM element);
@@ -96,6 +99,9 @@ bool dstr_exists_dev_power_type_name_enum_by_string(char const* name);
 DEV_POWER_TYPE_NAME_ENUM dstr_get_dev_power_type_name_enum_by_string(char const* name);
 char const* dstr_get_debug_string(DEV_POWER_TYPE_NAME_ENUM name);
 char const* dstr_get_user_string(DEV_POWER_TYPE_NAME_ENUM name);
+
+// "Final", "Preliminary" ...; "" for INVALID or a value without a row.
+char const* dstr_get_user_string(DEV_POWER_MODEL_STATUS_ENUM status);
 
 // Speed grades: "" for a grade not in the catalogue.
 char const* dstr_get_user_string(DEV_SPEED_ENUM speed);

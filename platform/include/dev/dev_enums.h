@@ -25,7 +25,8 @@ enum DEV_DEVICE_ENUM : int {
 // Real parts lie strictly between INVALID and GENERIC.
 enum DEV_PART_ENUM : int {
   DEV_PART_INVALID = 0,
-#define DEV_PART(number, ENUM, name, device, package, speed, temperature, installed) \
+#define DEV_PART(number, ENUM, name, device, package, speed, temperature, installed, timing_status, \
+                 device_status, power_status)                                                   \
   DEV_PART_##ENUM = number,
 #include "dev_parts.def"
   DEV_PART_GENERIC = 100000,
@@ -76,6 +77,12 @@ enum DEV_ELEMENT_ENUM : std::uint16_t {
   DEV_ELEMENT_INVALID = 0,
 #define DEV_ELEMENT(number, ENUM, description, marketing_name) DEV_ELEMENT_##ENUM = number,
 #include "dev_elements.def"
+};
+
+// How final a part's power model is; INVALID for a part without a status.
+enum DEV_POWER_MODEL_STATUS_ENUM : int {
+#define DEV_POWER_MODEL_STATUS(number, NAME, user_text) DEV_POWER_MODEL_STATUS_##NAME = number,
+#include "dev_power_model_statuses.def"
 };
 
 enum DEV_IO_STANDARD_ENUM : int {

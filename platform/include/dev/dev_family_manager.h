@@ -17,6 +17,8 @@ class DEV_FAMILY_MANAGER {
   static char const* get_name(DEV_FAMILY_ENUM family);
   static char const* get_user_string_name(DEV_FAMILY_ENUM family);
   static bool test_trait_of(DEV_FAMILY_ENUM family, DEV_FAMILY_TRAIT_ENUM trait);
+  // Whether the newer device-database reports describe the (base) family's devices.
+  static bool has_new_ddb_support(DEV_FAMILY_ENUM family);
   // The catalogue's families in ascending order.
   static std::vector<DEV_FAMILY_ENUM> const& get_all_families();
   // Parts of the family in catalogue order; empty for an unknown family.

@@ -52,6 +52,7 @@ class DEV_PAD_INFO : public DEV_DATA {
   DEV_IO_STANDARD_DESC const* get_default_desc_for_io_standard(DEV_IO_STANDARD_ENUM standard) const;
 
   std::vector<DEV_PAD>& pads() { return m_pads; }
+  std::vector<DEV_PAD> const& pads() const { return m_pads; }
   std::vector<DEV_IO_STANDARD_DESC>& descs() { return m_desc_store; }
   void index_descs();
 

@@ -29,6 +29,11 @@ class DEV_PART_MANAGER {
   static int get_family_variant_of(DEV_PART_ENUM part);
   static DEV_TEMPERATURE_ENUM get_temperature_grade_of(DEV_PART_ENUM part);
   static bool test_part_trait_of(DEV_PART_ENUM part, DEV_PART_TRAIT_ENUM trait);
+  // How final the part's timing and device models are ("Final", "Preliminary" ...).
+  static char const* get_timing_model_status_of(DEV_PART_ENUM part);
+  static char const* get_device_model_status_of(DEV_PART_ENUM part);
+  // DEV_POWER_MODEL_STATUS_INVALID for a part without a power model status.
+  static DEV_POWER_MODEL_STATUS_ENUM get_power_model_status(DEV_PART_ENUM part);
   static bool is_installed(DEV_PART_ENUM part);
   // The part's pexo types ("k2600a"), those of its family; empty for none.
   static std::vector<std::string> const& get_all_pexo_types(DEV_PART_ENUM part);
@@ -60,6 +65,8 @@ class DEV_PART_MANAGER {
   // The device this one is derived from; DEV_DEVICE_INVALID (0) when none.
   static DEV_DEVICE_ENUM get_base_device_of(DEV_DEVICE_ENUM device);
   static bool test_device_trait_of(DEV_DEVICE_ENUM device, DEV_DEVICE_TRAIT_ENUM trait);
+  // Test hook: the device holds the trait, or not, from now on.
+  static void set_device_trait_of(DEV_DEVICE_ENUM device, DEV_DEVICE_TRAIT_ENUM trait, bool held);
 
   // Packages.
   static char const* get_user_string_name(DEV_PACKAGE_ENUM package);

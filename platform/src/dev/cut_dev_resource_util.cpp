@@ -47,3 +47,9 @@ int CUT_DEV_RESOURCE_UTIL::pgm_mode_to_acf_value(CDB_MGR_PROGRAMMING_MODE_ENUM m
     if (row.mode == mode) return row.acf_value;
   return 0;
 }
+
+std::string CUT_DEV_RESOURCE_UTIL::get_user_io_bank_name(DEV_PAD_INFO const* pad_info, int bank) {
+  if (!pad_info || bank < 0) return {};
+  std::vector<std::string> const& names = pad_info->get_vec_string_data(DEV_PAD_INFO_VEC_STRING_IOBANK_NAMES);
+  return static_cast<std::size_t>(bank) < names.size() ? names[static_cast<std::size_t>(bank)] : std::string();
+}

@@ -31,9 +31,9 @@ class NUMBER_INDEX {
 
 class TRAITS {
  public:
-  void set(int trait) {
+  void set(int trait, bool held = true) {
     if (trait >= static_cast<int>(m_bits.size())) m_bits.resize(trait + 1, false);
-    m_bits[trait] = true;
+    m_bits[trait] = held;
   }
   bool test(int trait) const {
     return trait >= 0 && trait < static_cast<int>(m_bits.size()) && m_bits[trait];
@@ -76,6 +76,9 @@ struct PART_ROW {
   TRAITS traits;
   int hssi_speed_grade = 0;
   int family_variant = 0;
+  char const* timing_model_status;
+  char const* device_model_status;
+  DEV_POWER_MODEL_STATUS_ENUM power_model_status;
 };
 
 // A family's text datum.
@@ -102,9 +105,14 @@ struct PACKAGE_ROW {
 
 class CATALOGUE {
  public:
-  static CATALOGUE const& get() {
-    static CATALOGUE const catalogue;
+  static CATALOGUE const& get() { return changeable(); }
+  // The catalogue that test hooks change.
+  static CATALOGUE& changeable() {
+    static CATALOGUE catalogue;
     return catalogue;
+  }
+  void set_device_trait(int device, int trait, bool held) {
+    if (int const at = m_device_index.find(device); at >= 0) m_devices[at].traits.set(trait, held);
   }
 
   FAMILY_ROW const* family(int number) const { return row(m_families, m_family_index, number); }
@@ -182,10 +190,12 @@ class CATALOGUE {
   }
 
   void add_parts() {
-#define DEV_PART(number, ENUM, name, device, package, speed, temperature, installed)        \
-  m_parts.push_back({DEV_PART_ENUM(number), "DEV_PART_" #ENUM, name, DEV_DEVICE_ENUM(device), \
-                     DEV_PACKAGE_ENUM(package), speed, DEV_TEMPERATURE_ENUM(temperature),     \
-                     installed != 0, {}});
+#define DEV_PART(number, ENUM, name, device, package, speed, temperature, installed, timing_status,   \
+                 device_status, power_status)                                                      \
+  m_parts.push_back({DEV_PART_ENUM(number), "DEV_PART_" #ENUM, name, DEV_DEVICE_ENUM(device),      \
+                     DEV_PACKAGE_ENUM(package), speed, DEV_TEMPERATURE_ENUM(temperature),          \
+                     installed != 0, {}, 0, 0, timing_status, device_status,                        \
+                     DEV_POWER_MODEL_STATUS_ENUM(power_status)});
 #include "dev_parts.def"
     for (size_t i = 0; i < m_parts.size(); ++i) {
       PART_ROW const& p = m_parts[i];
@@ -258,6 +268,14 @@ char const* DEV_FAMILY_MANAGER::get_user_string_name(DEV_FAMILY_ENUM family) {
 bool DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_ENUM family, DEV_FAMILY_TRAIT_ENUM trait) {
   FAMILY_ROW const* f = cat().family(family);
   return f && f->traits.test(trait);
+}
+
+bool DEV_FAMILY_MANAGER::has_new_ddb_support(DEV_FAMILY_ENUM family) {
+  static constexpr int FAMILIES[] = {
+#define DEV_FAMILY_NEW_DDB_SUPPORT(family) family,
+#include "dev_family_data.def"
+  };
+  return std::find(std::begin(FAMILIES), std::end(FAMILIES), family) != std::end(FAMILIES);
 }
 
 std::vector<DEV_FAMILY_ENUM> const& DEV_FAMILY_MANAGER::get_all_families() {
@@ -335,6 +353,27 @@ DEV_TEMPERATURE_ENUM DEV_PART_MANAGER::get_temperature_grade_of(DEV_PART_ENUM pa
 bool DEV_PART_MANAGER::test_part_trait_of(DEV_PART_ENUM part, DEV_PART_TRAIT_ENUM trait) {
   PART_ROW const* p = cat().part(part);
   return p && p->traits.test(trait);
+}
+
+namespace {
+// A field of the part's row; `none` for a part not in the catalogue.
+template <class T>
+T part_field(DEV_PART_ENUM part, T PART_ROW::*field, T none) {
+  PART_ROW const* p = cat().part(part);
+  return p ? p->*field : none;
+}
+}  // namespace
+
+char const* DEV_PART_MANAGER::get_timing_model_status_of(DEV_PART_ENUM part) {
+  return part_field(part, &PART_ROW::timing_model_status, "");
+}
+
+char const* DEV_PART_MANAGER::get_device_model_status_of(DEV_PART_ENUM part) {
+  return part_field(part, &PART_ROW::device_model_status, "");
+}
+
+DEV_POWER_MODEL_STATUS_ENUM DEV_PART_MANAGER::get_power_model_status(DEV_PART_ENUM part) {
+  return part_field(part, &PART_ROW::power_model_status, DEV_POWER_MODEL_STATUS_INVALID);
 }
 
 bool DEV_PART_MANAGER::is_installed(DEV_PART_ENUM part) {
@@ -418,6 +457,10 @@ DEV_DEVICE_ENUM DEV_PART_MANAGER::get_base_device_of(DEV_DEVICE_ENUM device) {
 bool DEV_PART_MANAGER::test_device_trait_of(DEV_DEVICE_ENUM device, DEV_DEVICE_TRAIT_ENUM trait) {
   DEVICE_ROW const* d = cat().device(device);
   return d && d->traits.test(trait);
+}
+
+void DEV_PART_MANAGER::set_device_trait_of(DEV_DEVICE_ENUM device, DEV_DEVICE_TRAIT_ENUM trait, bool held) {
+  CATALOGUE::changeable().set_device_trait(device, trait, held);
 }
 
 char const* DEV_PART_MANAGER::get_user_string_name(DEV_PACKAGE_ENUM package) {

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int LCELLS_PER_LAB = 10;
-
 struct IO_STANDARD_ROW {
   DEV_IO_STANDARD_ENUM standard;
   bool differential;
@@ -45,6 +43,27 @@ struct FAMILY_INT_ROW {
 constexpr FAMILY_INT_ROW l_family_ints[] = {
 #define DEV_FAMILY_BASIC_INT(family, item, value) {family, item, value},
 #include "dev_family_data.def"
+};
+
+struct ITEM_ROW {
+  int item;
+  int value;
+};
+
+constexpr ITEM_ROW l_every_family_ints[] = {
+#define DEV_EVERY_FAMILY_BASIC_INT(item, value) {item, value},
+#include "dev_family_data.def"
+};
+
+struct ELEMENT_INT_ROW {
+  DEV_ELEMENT_ENUM element;
+  int item;
+  int value;
+};
+
+constexpr ELEMENT_INT_ROW l_element_ints[] = {
+#define DEV_ELEMENT_INT(element, item, value) {DEV_ELEMENT_ENUM(element), item, value},
+#include "dev_element_data.def"
 };
 
 struct DEVICE_BOOL_ROW {
@@ -145,7 +164,10 @@ void fill_pad(DEV_PAD& pad, DEV_DIE_PAD_ROW const& row, DEV_DIE_BANK_ROW const& 
     bool const tx = row.kind == DEV_PAD_KIND::TX_P || row.kind == DEV_PAD_KIND::TX_N;
     pad.set_bool_data(DEV_PAD_BOOL_IS_HSSI_TX, tx);
     pad.set_bool_data(DEV_PAD_BOOL_IS_HSSI_RX, !tx);
+    pad.set_bool_data(DEV_PAD_BOOL_IS_HSSI_DATA, true);
+    pad.set_bool_data(DEV_PAD_BOOL_IS_DEDICATED_CLOCK, false);
   } else {
+    pad.set_bool_data(DEV_PAD_BOOL_IS_GENERAL_PURPOSE_IO, true);
     pad.set_string_data(DEV_PAD_STRING_NAME, fmt::format("IO_X{}_Y{}_N{}", row.x, row.y, row.z));
     pad.set_string_data(DEV_PAD_STRING_UID, fmt::format("IO_X{}Y{}N{}", row.x, row.y, row.z));
   }
@@ -173,6 +195,7 @@ DEV_BASIC_INFO::DEV_BASIC_INFO(DEV_PART_ENUM part)
       m_base_family(DEV_FAMILY_MANAGER::get_base_family_enum(m_family)),
       m_speed_grade(DEV_PART_MANAGER::get_speed_of(part)) {
   KASSERT(DEV_PART_MANAGER::is_valid_part(part));
+  for (ITEM_ROW const& row : l_every_family_ints) set_int_data(row.item, row.value);
   for (FAMILY_INT_ROW const& row : l_family_ints)
     if (row.family == m_family) set_int_data(row.item, row.value);
   for (DEVICE_BOOL_ROW const& row : l_device_bools)
@@ -188,6 +211,10 @@ DEV_ELEMENT_DESC const* DEV_BASIC_INFO::get_element_by_enum(DEV_ELEMENT_ENUM ele
 void DEV_BASIC_INFO::add_element(DEV_ELEMENT_DESC desc) {
   DEV_ELEMENT_ENUM const element = desc.get_element_enum();
   auto const at = std::lower_bound(m_elements.begin(), m_elements.end(), element) - m_elements.begin();
+  if (at < static_cast<long>(m_elements.size()) && m_elements[at] == element) {
+    m_element_descs[at] = std::move(desc);
+    return;
+  }
   m_elements.insert(m_elements.begin() + at, element);
   m_element_descs.insert(m_element_descs.begin() + at, std::move(desc));
 }
@@ -237,10 +264,15 @@ void add_pll_element(DEV_BASIC_INFO& info) {
   info.add_element(std::move(desc));
 }
 
+// Elements with place blocks count their blocks; the logic elements of the LABs
+// (ALMs, logic cells, registers) count from the LABs and the basic information's items.
 void add_element_descs(DEV_BASIC_INFO& info, DYGR_PLACE_INFO const& place) {
   auto const add = [&](DEV_ELEMENT_ENUM element, int count) {
     DEV_ELEMENT_DESC desc = named_element_desc(element);
     desc.set_int_data(DEV_ELEMENT_INT_COUNT, count);
+    desc.set_int_data(DEV_ELEMENT_INT_AVAILABLE_COUNT, count);
+    for (ELEMENT_INT_ROW const& row : l_element_ints)
+      if (row.element == element) desc.set_int_data(row.item, row.value);
     if (DEV_2D_INT supplies = dev_element_power_supplies(info.get_family_enum(), element); !supplies.empty())
       desc.set_2d_int_data(DEV_ELEMENT_2D_INT_POWER_SUPPLIES, std::move(supplies));
     info.add_element(std::move(desc));
@@ -250,8 +282,41 @@ void add_element_descs(DEV_BASIC_INFO& info, DYGR_PLACE_INFO const& place) {
     if (int const count = static_cast<int>(place.get_gids_of(element).size())) add(element, count);
   }
   if (int const labs = static_cast<int>(place.get_gids_of(DEV_ELEMENT_LAB).size())) {
-    add(DEV_ELEMENT_LCELL, labs * LCELLS_PER_LAB);
-    add(DEV_ELEMENT_FF, labs * LCELLS_PER_LAB * 2);
+    int const alms = labs * info.get_int_data(DEV_BASIC_INT_ALMS_PER_LAB);
+    add(DEV_ELEMENT_ALM, alms);
+    add(DEV_ELEMENT_LCELL, alms);
+    add(DEV_ELEMENT_FF, alms * info.get_int_data(DEV_BASIC_INT_REGISTERS_PER_ALM));
+  }
+}
+
+// The die model's dual-purpose configuration pads: the first pads of bank 0, when it
+// is a general-purpose bank; the first of those also serve as user I/O.
+constexpr int DUAL_PURPOSE_PADS = 4;
+constexpr int DUAL_PURPOSE_USER_IO_PADS = 2;
+
+// Bonded pads (pad bool 0), the pads of banks with a bonded pad (13), and the
+// dual-purpose pads (18, 8) with their configuration-only pins (pin bool 30).
+void mark_bonding(DEV_PAD_INFO& pads, DEV_PKG_INFO& pkg) {
+  std::vector<bool> bonded_banks;
+  for (DEV_PAD const& pad : pads.pads()) {
+    auto const bank = static_cast<std::size_t>(pad.get_int_data(DEV_PAD_INT_IO_BANK_ID));
+    if (bank >= bonded_banks.size()) bonded_banks.resize(bank + 1);
+    if (pad.get_int_data(DEV_PAD_INT_PACKAGE_PIN) >= 0) bonded_banks[bank] = true;
+  }
+  int dual_purpose = 0;
+  for (DEV_PAD& pad : pads.pads()) {
+    int const pin = pad.get_int_data(DEV_PAD_INT_PACKAGE_PIN);
+    if (pin >= 0) pad.set_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE, true);
+    if (bonded_banks[static_cast<std::size_t>(pad.get_int_data(DEV_PAD_INT_IO_BANK_ID))])
+      pad.set_bool_data(DEV_PAD_BOOL_IS_IN_BONDED_BANK, true);
+    if (dual_purpose == DUAL_PURPOSE_PADS || pad.get_int_data(DEV_PAD_INT_IO_BANK_ID) != 0 ||
+        !pad.get_bool_data(DEV_PAD_BOOL_IS_GENERAL_PURPOSE_IO))
+      continue;
+    bool const user_io = dual_purpose++ < DUAL_PURPOSE_USER_IO_PADS;
+    pad.set_bool_data(DEV_PAD_BOOL_IS_DUAL_PURPOSE_CONFIGURATION, true);
+    pad.set_bool_data(DEV_PAD_BOOL_IS_USER_IO_WHEN_DUAL_PURPOSE, user_io);
+    if (!user_io && pkg.is_valid_pin(static_cast<unsigned>(pin)))
+      pkg.pins()[static_cast<std::size_t>(pin)].set_bool_data(DEV_PIN_BOOL_IS_CONFIGURATION_ONLY, true);
   }
 }
 
@@ -318,6 +383,7 @@ DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part)
   auto const banks = dev_die_banks(device);
   std::vector<std::string> bank_names;
   for (DEV_DIE_BANK_ROW const& bank : banks) bank_names.emplace_back(bank.name);
+  m_pad_info.set_int_data(DEV_PAD_INFO_INT_IO_BANK_COUNT, static_cast<int>(bank_names.size()));
   m_pad_info.set_vec_string_data(DEV_PAD_INFO_VEC_STRING_IOBANK_NAMES, std::move(bank_names));
   m_pad_info.set_bool_data(DEV_PAD_INFO_BOOL_VREFS_ARE_POWER_BONDED, false);
   add_descs(m_pad_info);
@@ -340,11 +406,10 @@ DEV_DEVICE::DEV_DEVICE(DEV_PART_ENUM part)
     if (row.pad >= 0) m_pad_info.pads()[row.pad].set_int_data(DEV_PAD_INT_PACKAGE_PIN, row.pin);
   }
   add_power_tables(m_pkg_info, m_basic_info.get_family_enum());
+  mark_bonding(m_pad_info, m_pkg_info);
 
   std::vector<DEV_PART_ENUM> targets = migration_targets(part);
   if (!targets.empty()) {
-    for (DEV_PAD& pad : m_pad_info.pads())
-      if (pad.get_int_data(DEV_PAD_INT_PACKAGE_PIN) >= 0) pad.set_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE, true);
     m_migration_info = std::make_unique<DEV_MIGRATION_INFO>(std::move(targets));
     mark_migration(m_pad_info, m_pkg_info, *m_migration_info);
   }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "dev/dev_device.h"
+#include "msg/msg_internal_error.h"
 
 DEV_LOCATION::DEV_LOCATION(DEV_ELEMENT_ENUM element, unsigned x, unsigned y, unsigned z) : DEV_LOCATION() {
   m_values[DEV_LOCATION_ELEMENT] = element;
@@ -41,6 +42,17 @@ unsigned DYGR_PLACE_BLOCK_HIERARCHY_INFO::get_block_gid_of_element(unsigned gid,
 
 DYGR_PLACE_BLOCK_PDB const* DYGR_PLACE_BLOCK_HIERARCHY_INFO::get_parent_block(unsigned gid) const {
   return m_place.get_block(get_parent_gid(gid));
+}
+
+int DYGR_PLACE_BLOCK_UDM::coordinate(DEV_LOCATION_ENUM which) const {
+  DYGR_PLACE_INFO_SINGLETON_MANAGER const& manager = DYGR_PLACE_INFO_SINGLETON_MANAGER::get();
+  if (!manager.has_active_implementation()) KINTERNAL_ERROR("m_active.is_valid()");
+  switch (manager.get_active_implementation()) {
+    case DYGR_PLACE_INFO_SINGLETON_MANAGER::PDB:
+    case DYGR_PLACE_INFO_SINGLETON_MANAGER::UDM:
+      return static_cast<int>(m_block.get_location()[which]);
+  }
+  KINTERNAL_ERROR("Unhandled");
 }
 
 DYGR_PLACE_INFO_SINGLETON_MANAGER& DYGR_PLACE_INFO_SINGLETON_MANAGER::get() {
@@ -87,6 +99,38 @@ DYGR_PLACE_INFO::LOCATION_INDEX const& DYGR_PLACE_INFO::location_index(DEV_ELEME
 unsigned DYGR_DIE_INFO::get_related_location(int index, int selector) const {
   if (selector != DEV_RELATED_LOCATION_RAM_UID || index < 0) return DEV_ILLEGAL_GLOBAL_ID;
   return m_place.get_gid_of_site(DEV_ELEMENT_MEDIUM_EAB, static_cast<unsigned>(index));
+}
+
+unsigned DYGR_DIE_INFO::get_fragments_per_lab() const {
+  if (!m_basic_info || !m_basic_info->is_valid_int_enum(DEV_BASIC_INT_ALMS_PER_LAB) ||
+      !m_basic_info->is_valid_int_enum(DEV_BASIC_INT_FRAGMENTS_PER_ALM))
+    return 0;
+  int const alms = m_basic_info->get_int_data(DEV_BASIC_INT_ALMS_PER_LAB);
+  int const fragments = m_basic_info->get_int_data(DEV_BASIC_INT_FRAGMENTS_PER_ALM);
+  return alms > 0 && fragments > 0 ? static_cast<unsigned>(alms * fragments) : 0;
+}
+
+namespace {
+bool is_logic_site(DEV_ELEMENT_ENUM element) { return element == DEV_ELEMENT_LCELL || element == DEV_ELEMENT_FF; }
+}  // namespace
+
+unsigned DYGR_DIE_INFO::get_lab_gid_of_site(DEV_ELEMENT_ENUM element, unsigned index) const {
+  if (element == DEV_ELEMENT_LAB) return m_place.get_gid_of_site(DEV_ELEMENT_LAB, index);
+  unsigned const per_lab = is_logic_site(element) ? get_fragments_per_lab() : 0;
+  return per_lab ? m_place.get_gid_of_site(DEV_ELEMENT_LAB, index / per_lab) : DEV_ILLEGAL_GLOBAL_ID;
+}
+
+DEV_LOCATION DYGR_DIE_INFO::get_site_location(DEV_ELEMENT_ENUM element, unsigned index) const {
+  if (!is_logic_site(element)) {
+    DYGR_PLACE_BLOCK_PDB const* block = m_place.get_block(m_place.get_gid_of_site(element, index));
+    return block ? block->get_location() : DEV_LOCATION();
+  }
+  DYGR_PLACE_BLOCK_PDB const* lab = m_place.get_block(get_lab_gid_of_site(element, index));
+  if (!lab) return {};
+  unsigned const fragment = index % get_fragments_per_lab();
+  DEV_LOCATION location(element, lab->get_location()[DEV_LOCATION_X], lab->get_location()[DEV_LOCATION_Y], fragment);
+  location.set(DEV_LOCATION_FRAGMENT, fragment);
+  return location;
 }
 
 unsigned DYGR_PLACE_INFO::get_gid_of_site(DEV_ELEMENT_ENUM element, unsigned index) const {

@@ -86,6 +86,10 @@ constexpr NAME_ROW l_rail_names[] = {
 #define DEV_POWER_TYPE_NAME(number, NAME, user_text) {number, #NAME, user_text, "", 0},
 #include "dev_power_type_names.def"
 };
+constexpr NAME_ROW l_power_model_statuses[] = {
+#define DEV_POWER_MODEL_STATUS(number, NAME, user_text) {number, #NAME, user_text, "", 0},
+#include "dev_power_model_statuses.def"
+};
 constexpr NAME_ROW l_speeds[] = {
 #define DEV_SPEED(number, user_text) {number, "SPEED_" #number, user_text, "", 0},
 #include "dev_speed_grades.def"
@@ -151,6 +155,11 @@ NAME_TABLE const& voltages() {
 }  // namespace
 
 DEV_ELEMENT_ENUM dsym_get_generic_dev_element_enum() { return DEV_ELEMENT_GENERIC; }
+DEV_ELEMENT_ENUM dsym_get_max_dev_element_enum() { return DEV_ELEMENT_GENERIC; }
+
+char const* dstr_get_user_string(DEV_POWER_MODEL_STATUS_ENUM status) {
+  return table_of<l_power_model_statuses>().user_name(status);
+}
 
 DEV_ELEMENT_ENUM dstr_get_dev_element_enum_by_string(char const* name) {
   int const element = elements().find(name);

@@ -26,7 +26,7 @@ class PortChecks : public testing::Test {
     CDB_ATOM_OTERM* result = NETLIST_BUILDER::out(m_mac, DB_OPORT_RESULTA);
     result->set_instance_name(m_n.names().get_root()->create_child("mac~result"));
     NETLIST_BUILDER::out(m_pll, DB_DATA_OUT);
-    m_mac->set_device_element({DEV_ELEMENT_DSP});
+    m_mac->set_device_element({DEV_ELEMENT_MAC});
     m_pll->set_device_element({DEV_ELEMENT_PLL});
   }
   template <class CHECK>

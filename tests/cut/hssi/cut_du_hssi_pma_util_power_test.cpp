@@ -283,7 +283,7 @@ class CutDuHssiPmaRates : public testing::Test {
   CHANNELS net;
   CDB_ATOM_NODE* rx = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "rx");
   CDB_ATOM_NODE* cdr = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_CDR_PLL_ENUM, "cdr", DEV_ELEMENT_HSSI_PMA_CDR_PLL);
-  CDB_ATOM_NODE* rx_pma = net.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "rx_pma", DEV_ELEMENT_HSSI_RX_PMA);
+  CDB_ATOM_NODE* rx_pma = net.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "rx_pma", DEV_ELEMENT_HSSI_PMA_RX_DESER);
   CDB_ATOM_NODE* tx = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_TX_BUF_ENUM, "tx", DEV_ELEMENT_HSSI_PMA_TX_BUF);
   CDB_ATOM_NODE* cgb = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_TX_CGB_ENUM, "cgb", DEV_ELEMENT_HSSI_PMA_TX_CGB);
   CUT_DU_HSSI_PMA_UTIL const util{&net.clusters};
@@ -339,7 +339,7 @@ TEST_F(CutDuHssiPmaRates, BufferRatesFromTheirChannels) {
   // The CDR PLL of the other element kind; a channel without a receive PMA; no channel.
   CDB_ATOM_NODE* older = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "older");
   CDB_ATOM_NODE* older_cdr = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_CDR_PLL_ENUM, "older_cdr", DEV_ELEMENT_HSSI_CDR_PLL);
-  CDB_ATOM_NODE* older_pma = net.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "older_pma", DEV_ELEMENT_HSSI_RX_PMA);
+  CDB_ATOM_NODE* older_pma = net.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "older_pma", DEV_ELEMENT_HSSI_PMA_RX_DESER);
   set_time(older_cdr, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, "1250 MHz");
   net.clusters.cluster(HINF_CLUSTER_TYPE_RX_CHANNEL, {older, older_cdr, older_pma});
   CDB_ATOM_NODE* pmaless = net.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_RX_BUF_ENUM, "pmaless");

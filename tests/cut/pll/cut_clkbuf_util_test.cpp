@@ -318,7 +318,7 @@ TEST_F(CutClkbufUtilDevice, ClockTypesOfDeviceResources) {
     EXPECT_EQ(U::find_clock_type_for_gid(add_block(element)), clock_type) << element;
   DYGR_PLACE_INFO const& place = *m_device.device().get_die_info()->get_place_info();
   EXPECT_EQ(U::find_clock_type_for_gid(place.get_gid_of_site(DEV_ELEMENT_LAB, 0)), CDB_CLKBUF_CLOCK_TYPE_REGIONAL_CLOCK);
-  for (DEV_ELEMENT_ENUM other : {DEV_ELEMENT_DSP, DEV_ELEMENT_MEDIUM_EAB})
+  for (DEV_ELEMENT_ENUM other : {DEV_ELEMENT_MAC, DEV_ELEMENT_MEDIUM_EAB})
     EXPECT_EQ(INTERNAL_ERROR_TEXT(U::find_clock_type_for_gid(place.get_gid_of_site(other, 0))),
               "Unknown CLKBUF physical implementation")
         << other;

@@ -294,8 +294,8 @@ TEST_F(DmgrUtility, OnlyTheTensorVariantHasTensorDspBlocks) {
     SCOPED_TRACE(DEV_PART_MANAGER::get_user_string_name(c.part));
     ASSERT_TRUE(DMGR_UTILITY::create_device(c.part));
     DEV_BASIC_INFO const* info = DMGR_UTILITY::get_current_device()->get_basic_info();
-    EXPECT_EQ(info->get_element_by_enum(DEV_ELEMENT_TENSOR_DSP) != nullptr, c.tensor);
-    EXPECT_NE(info->get_element_by_enum(DEV_ELEMENT_DSP), nullptr);
+    EXPECT_EQ(info->get_element_by_enum(DEV_ELEMENT_DSP_PRIME) != nullptr, c.tensor);
+    EXPECT_NE(info->get_element_by_enum(DEV_ELEMENT_MAC), nullptr);
   }
 }
 

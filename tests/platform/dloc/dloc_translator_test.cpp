@@ -97,4 +97,73 @@ TEST(DlocTranslator, ALocationTextNamesTheSiteWithItsSublocation) {
   EXPECT_EQ(translator.translate(DEV_PART_MANAGER::get_pad_pin_name(part, 5), &location), DLOC_TRANSLATE_OK);
 }
 
+TEST(DlocTranslator, ALogicSiteTextCarriesItsFragmentPosition) {
+  DEV_PART_ENUM const part = DEV_PART_DUS_D6_F1152_I7;
+  DEV_DEVICE const device(part);
+  DYGR_PLACE_INFO const& place = *device.get_die_info()->get_place_info();
+  DEV_LOCATION const& second_lab = place.get_block(place.get_gid_of_site(DEV_ELEMENT_LAB, 1))->get_location();
+  std::string text;
+  ASSERT_TRUE(dloc_get_translator(part).get_location_string(DEV_ELEMENT_FF, 40 + 23, &text, 0, 0));
+  EXPECT_EQ(text, "FF_X" + std::to_string(second_lab[DEV_LOCATION_X]) + "_Y" +
+                      std::to_string(second_lab[DEV_LOCATION_Y]) + "_N23");
+  ASSERT_TRUE(dloc_get_translator(part).get_location_string(DEV_ELEMENT_LCELL, 1, &text, 0, 0));
+  EXPECT_TRUE(text.starts_with("LCELL_X")) << text;
+  EXPECT_TRUE(text.ends_with("_N1")) << text;
+}
+
+TEST(DlocLocationNames, AnIoSiteTextWithoutItsSublocation) {
+  struct CASE {
+    char const* text;
+    char const* name;
+  } const cases[] = {
+      {"IOC_X0_Y3_N2", "IOC_X0_Y3"}, {"ioc_x12_y30_N117", "ioc_x12_y30"}, {"IOC_X0_Y3", "IOC_X0_Y3"},
+      {"IOC_X0_Y3_N", "IOC_X0_Y3_N"}, {"IOC_X0_Y3_N2a", "IOC_X0_Y3_N2a"}, {"", ""},
+  };
+  for (CASE const& c : cases) EXPECT_EQ(dloc_extract_ioc_name_from_location_string(c.text), c.name) << c.text;
+}
+
+TEST(DlocLocationNames, ABondedPadsTextNamesItsPin) {
+  DEV_PART_ENUM const part = DEV_PART_KTX_T4_F484_C5;
+  DEV_DEVICE const device(part);
+  DEV_PAD_INFO const& pads = *device.get_pad_info();
+  DLOC_TRANSLATOR const translator = dloc_get_translator(part);
+  int bonded = 0, unbonded = 0;
+  for (int id : {0, 5, pads.get_pad_count() - 1}) {
+    DEV_ELEMENT_ENUM element = DEV_ELEMENT_INVALID;
+    unsigned index = 0;
+    ASSERT_TRUE(DEV_PART_MANAGER::get_pad_site(part, id, &element, &index));
+    std::string text;
+    ASSERT_TRUE(translator.get_location_string(element, static_cast<int>(index), &text, 0, 0));
+    std::string const pin = DEV_PART_MANAGER::get_pad_pin_name(part, id);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(dloc_extract_pin_name_from_location_string(text, part), pin.empty() ? text : pin);
+    (pin.empty() ? unbonded : bonded) += 1;
+  }
+  EXPECT_EQ(bonded, 2);
+  EXPECT_EQ(unbonded, 1) << "the last transceiver pad has no ball in this package";
+  for (char const* other : {"LAB_X1_Y2_N0", "IO_PAD_X99_Y99_N0", "IO_PAD_X1_Y2", "PIN_A1", "IO_PAD_X1_Y2_N0_W3", ""})
+    EXPECT_EQ(dloc_extract_pin_name_from_location_string(other, part), other);
+  EXPECT_EQ(dloc_extract_pin_name_from_location_string("IO_PAD_X0_Y0_N0", DEV_PART_INVALID), "IO_PAD_X0_Y0_N0");
+}
+
+// A test gives a site a text of its own, as the other location forms look.
+TEST(DlocTranslator, ATestHookGivesASiteItsOwnText) {
+  DEV_PART_ENUM const part = DEV_PART_DUS_D6_F1152_I7;
+  DLOC_TRANSLATOR const translator = dloc_get_translator(part);
+  std::string before;
+  ASSERT_TRUE(translator.get_location_string(DEV_ELEMENT_IO_PAD, 3, &before, 0, 0));
+  DLOC_TRANSLATOR::set_location_string(part, DEV_ELEMENT_IO_PAD, 3, "IOC_X9_Y9_N1");
+  DLOC_TRANSLATOR::set_location_string(part, DEV_ELEMENT_IO_PAD, 4, "iopad_X1Y2");
+  std::string text;
+  ASSERT_TRUE(translator.get_location_string(DEV_ELEMENT_IO_PAD, 3, &text, 0, 0));
+  EXPECT_EQ(dloc_extract_ioc_name_from_location_string(text), "IOC_X9_Y9");
+  ASSERT_TRUE(dloc_get_translator(part).get_location_string(DEV_ELEMENT_IO_PAD, 4, &text, 0, 0));
+  EXPECT_EQ(text, "iopad_X1Y2");
+  ASSERT_TRUE(dloc_get_translator(DEV_PART_DUS_D4_F484_C6).get_location_string(DEV_ELEMENT_IO_PAD, 4, &text, 0, 0));
+  EXPECT_NE(text, "iopad_X1Y2") << "another part keeps its text";
+  DLOC_TRANSLATOR::clear_location_strings();
+  ASSERT_TRUE(translator.get_location_string(DEV_ELEMENT_IO_PAD, 3, &text, 0, 0));
+  EXPECT_EQ(text, before);
+}
+
 }  // namespace
