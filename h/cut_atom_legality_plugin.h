@@ -3,7 +3,8 @@
 // core. Plug-ins live in the legality plug-in library, which registers each through
 // CUT_ATOM_LEGALITY::add_plugin; the registry owns them from then on and deletes them
 // at process exit, when the plug-in library's own statics may already be gone: a
-// plug-in's destructor must not touch them.
+// plug-in's destructor must not touch them. A plug-in reaches the front end's verdict
+// and posting calls through get_impl() (h/cut_atom_legality_impl_sys.h).
 #include <cstdint>
 
 #include "cut_export_sys.h"

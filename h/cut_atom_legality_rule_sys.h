@@ -4,7 +4,8 @@
 // (or its implementation) and the atom. A violated rule builds one message with its
 // explaining sub-messages, posts it itself unless its type is switched off, and clears
 // the checker's legality flag for an error. Rules post without the checker's duplicate
-// suppression.
+// suppression. A rule of a plug-in's own builds its message from what
+// h/cut_atom_legality_impl_sys.h gives of the front end's implementation.
 #include <bitset>
 #include <cstdint>
 #include <string>

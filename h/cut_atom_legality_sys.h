@@ -7,9 +7,12 @@
 // front end of a process loads the legality plug-in library, libperiph_kfam.so, from
 // libatomkit's own directory unless the host set the run-time loader's search
 // directory; the library registers its plug-ins through add_plugin. A library that
-// cannot be loaded, or lacks its entry, is an internal error.
+// cannot be loaded, or lacks its entry, is an internal error; where the host's
+// internal-error handler unwinds, no front end is left current and the next one tries
+// the load again.
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 #include <boost/optional.hpp>
 
@@ -39,11 +42,13 @@ class CUT_EXPORT CUT_ATOM_LEGALITY {
 
   bool check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow);
   // The answer for the most recent atom the visitor core checked (true before any);
-  // plug-in answers leave it as it was.
+  // plug-in answers leave it as it was. A plug-in sees it true when asked, and the
+  // rules it processes clear it for their errors; check_atom then puts back the visitor
+  // core's.
   bool is_legal() const;
   DEV_FAMILY_ENUM get_family() const;
   boost::optional<int> get_message_limit() const;
-  CUT_ATOM_LEGALITY_IMPL* get_impl() { return m_impl; }
+  CUT_ATOM_LEGALITY_IMPL* get_impl() { return m_impl.get(); }
 
   // What the checks post: warnings even where a rule posts them only once, and no
   // error messages at all (an atom still fails).
@@ -78,7 +83,7 @@ class CUT_EXPORT CUT_ATOM_LEGALITY {
   static CUT_ATOM_LEGALITY_CHECKER set_checker(CUT_ATOM_LEGALITY_CHECKER checker);
 
  private:
-  CUT_ATOM_LEGALITY_IMPL* m_impl;
+  std::unique_ptr<CUT_ATOM_LEGALITY_IMPL> m_impl;
 };
 
 // The design's limit of detailed legality messages: its integer setting 1667, when set.

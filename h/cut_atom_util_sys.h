@@ -301,3 +301,11 @@ class CUT_EXPORT CUT_ATOM_UTIL {
   // namespace. Debug lines with the INI switch "hssi_debug_msg".
   static bool rk_get_info_for_hssi_powered_down_quads(std::unordered_map<std::string, _QUAD_DOWN_BOND_INFO_>& quads);
 };
+
+// Appends to atom_vec each atom whose input term of kind iport is fed, across hierarchy
+// levels, by the start atom's output (oport, index), once per such term and in fan-out
+// order; basic_type limits them to atoms of that basic type unless it is the bound.
+// The legality checks' walk, beside CUT_ATOM_UTIL's members of the same name.
+CUT_EXPORT void get_atoms_via_atom_oterm_iterm_type(CDB_ATOM_NODE* start_atom, DB_OUTPUT_PORT_TYPE oport,
+                                                    DB_INPUT_PORT_TYPE iport, CDB_ATOM_BASIC_TYPE basic_type,
+                                                    std::vector<CDB_ATOM_NODE*>* atom_vec, unsigned short index);

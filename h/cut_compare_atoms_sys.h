@@ -5,6 +5,9 @@
 // becomes one error with info lines for atom 0 and each differing atom, queued in the
 // caller's collector; without a collector the first difference answers false.
 //
+// Only the parameters of the atom type's catalogue list are compared; an id the type
+// does not list is never read, so it never makes a difference.
+//
 // The object reads its INI switches once, when made, and is not changed afterwards:
 // several threads may compare with one object at once, each with its own collector.
 #include <iosfwd>

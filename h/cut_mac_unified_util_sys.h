@@ -1,10 +1,16 @@
 #pragma once
 // CUT_MAC_UNIFIED_UTIL: how the rest of the system reads, changes and checks a
 // fixed-point DSP block without knowing its family. It chooses the family whose DSP
-// behaviour applies (device trait 39 gives family 52), has the factory make the family's
+// behaviour applies, has the factory make the family's
 // basic, pre-adder, common and chain-out utilities, and forwards each query to the one
 // that owns it. Every node query has an atom form and a synthesis-gate form; each passes
 // its node and a null pointer for the other kind.
+//
+// Which family's utilities a block gets is decided by the part the compiler facade
+// compiles, not by the family passed in or the current device alone: when that part's
+// device has device trait 39, both constructors make family 52's utilities; without a
+// compiler facade, or with no part or the generic part, the given (or the current
+// device's) family serves.
 //
 // CUT_MAC_ATOM_PARAM_MOD_INTERFACE: how the DSP utilities write enumeration and
 // Boolean parameters of an atom; an empty pointer selects writing straight to the
@@ -41,9 +47,10 @@ class CUT_EXPORT CUT_MAC_ATOM_PARAM_MOD_INTERFACE {
 
 class CUT_EXPORT CUT_MAC_UNIFIED_UTIL {
  public:
-  // A family the factory does not serve is the internal error "Family Not supported".
+  // The family's utilities, or family 52's when the compiled part says so (above). A
+  // family the factory does not serve is the internal error "Family Not supported".
   explicit CUT_MAC_UNIFIED_UTIL(DEV_FAMILY_ENUM family);
-  // For the current device's family.
+  // For the current device's family, chosen as above.
   explicit CUT_MAC_UNIFIED_UTIL(std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE> param_mod);
   ~CUT_MAC_UNIFIED_UTIL();
   CUT_MAC_UNIFIED_UTIL(CUT_MAC_UNIFIED_UTIL const&) = delete;

@@ -5,6 +5,12 @@
 // Every failure is an internal error. In this system a PLL has no known PLL type
 // (get_pll_type answers -1), its enumerated settings are not kept, and most feature
 // queries answer false: the answers below are what the PLL computation relies on.
+//
+// A PLL atom's real internal record is its object parameter CGA_OBJECT_INTERNAL_PARAMETERS,
+// written with the parameter store's set_object_data (a CDB_ATOM_PLL_INTERNAL_PARAMETERS
+// object); until then the atom reads the shared empty record. The PLL messages name the
+// atom's type by the user name of its atom-type parameter (CGA_ENUM_ATOM_TYPE), so a
+// PLL atom whose messages name its type has that parameter written.
 #include <cstdint>
 #include <list>
 #include <set>

@@ -10,10 +10,10 @@
 #include "cut_atom_legality_impl.h"
 #include "cut_dsp_prime_unified_util_sys.h"
 #include "cut_fp_mac_unified_util_sys.h"
-#include "cut_mac_basic_util.h"
-#include "cut_mac_chainout_util.h"
+#include "cut_mac_basic_util_sys.h"
+#include "cut_mac_chainout_util_sys.h"
 #include "cut_mac_common_util.h"
-#include "cut_mac_preadder_util.h"
+#include "cut_mac_preadder_util_sys.h"
 #include "cut_mac_unified_util_sys.h"
 #include "gen/gen_util.h"
 #include "msg/msg_internal_error.h"
@@ -56,7 +56,7 @@ std::optional<bool> facade_verdict(CDB_ATOM_NODE const* atom, char const* skip_s
 
 }  // namespace
 
-void CUT_ATOM_LEGALITY_IMPL::visit_fixed_point_mac(CDB_ATOM_DYNAMIC* atom, DEV_FAMILY_ENUM hook_family) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_fixed_point_mac(CDB_ATOM_DYNAMIC* atom, DEV_FAMILY_ENUM hook_family) {
   if (!atom) KINTERNAL_ERROR("atom != 0");
   if (!cfg_is_on("skip_mac_legality_checks", false)) {
     CUT_MAC_UNIFIED_UTIL facade{std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE>()};
@@ -70,34 +70,34 @@ void CUT_ATOM_LEGALITY_IMPL::visit_fixed_point_mac(CDB_ATOM_DYNAMIC* atom, DEV_F
   if (test_hook_is_on("MAC_UNIFIED_PREADDER_UTIL_TEST", value) && m_is_legal) run_preadder_util_hook(gen, atom);
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_mac(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_duskavel_mac(CDB_ATOM_DYNAMIC* atom) {
   visit_fixed_point_mac(atom, DEV_FAMILY_DUSKAVEL);
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_wyvrel_mac(CDB_ATOM_DYNAMIC* atom) { visit_fixed_point_mac(atom, DEV_FAMILY_WYVREL); }
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_wyvrel_mac(CDB_ATOM_DYNAMIC* atom) { visit_fixed_point_mac(atom, DEV_FAMILY_WYVREL); }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_kestramo_mac(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_kestramo_mac(CDB_ATOM_DYNAMIC* atom) {
   visit_fixed_point_mac(atom, DEV_FAMILY_KESTRAMO);
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_fp_mac(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_fp_mac(CDB_ATOM_DYNAMIC* atom) {
   auto const verdict =
       facade_verdict<CUT_FP_MAC_UNIFIED_UTIL>(atom, "skip_fp_mac_legality_checks", is_dont_post_error_messages());
   if (verdict) m_is_legal = *verdict;
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_fp_mac(CDB_ATOM_DYNAMIC* atom) { visit_fp_mac(atom); }
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_duskavel_fp_mac(CDB_ATOM_DYNAMIC* atom) { visit_fp_mac(atom); }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_wyvrel_fp_mac(CDB_ATOM_DYNAMIC* atom) { visit_fp_mac(atom); }
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_wyvrel_fp_mac(CDB_ATOM_DYNAMIC* atom) { visit_fp_mac(atom); }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_kestramo_fp_mac(CDB_ATOM_DYNAMIC* atom) { visit_fp_mac(atom); }
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_kestramo_fp_mac(CDB_ATOM_DYNAMIC* atom) { visit_fp_mac(atom); }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_dsp_prime(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_dsp_prime(CDB_ATOM_DYNAMIC* atom) {
   auto const verdict =
       facade_verdict<CUT_DSP_PRIME_UNIFIED_UTIL>(atom, "skip_dsp_prime_legality_checks", is_dont_post_error_messages());
   if (verdict) m_is_legal = *verdict;
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_wyvrel_dsp_prime(CDB_ATOM_DYNAMIC* atom) { visit_dsp_prime(atom); }
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_wyvrel_dsp_prime(CDB_ATOM_DYNAMIC* atom) { visit_dsp_prime(atom); }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_kestramo_dsp_prime(CDB_ATOM_DYNAMIC* atom) { visit_dsp_prime(atom); }
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_kestramo_dsp_prime(CDB_ATOM_DYNAMIC* atom) { visit_dsp_prime(atom); }

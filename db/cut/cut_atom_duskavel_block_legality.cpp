@@ -51,16 +51,16 @@ bool is_supported_width(unsigned short width) { return width == 1 || width == 8 
 
 }  // namespace
 
-void CUT_ATOM_LEGALITY_IMPL::report_uib_not_supported(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::report_uib_not_supported(CDB_ATOM_DYNAMIC* atom) {
   std::string const name = short_name_of(atom);
   report_error(MSG_CUT::E::CUT_UIB_NOT_SUPPORTED(name, DEV_FAMILY_MANAGER::get_user_string_name(m_family)), atom);
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_uib_wdrc(CDB_ATOM_DYNAMIC* atom) { report_uib_not_supported(atom); }
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_duskavel_uib_wdrc(CDB_ATOM_DYNAMIC* atom) { report_uib_not_supported(atom); }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_uib_rdrc(CDB_ATOM_DYNAMIC* atom) { report_uib_not_supported(atom); }
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_duskavel_uib_rdrc(CDB_ATOM_DYNAMIC* atom) { report_uib_not_supported(atom); }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_prblock(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_duskavel_prblock(CDB_ATOM_DYNAMIC* atom) {
   if (!atom) KINTERNAL_ERROR("atom != 0");
   static CFG_READ_ONCE_SWITCH const ignore_check("cut_skip_du_prblock_check", false);
   if (ignore_check.is_on()) return;
@@ -75,7 +75,7 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_prblock(CDB_ATOM_DYNAMIC* atom)
   }
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_vsblock(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_duskavel_vsblock(CDB_ATOM_DYNAMIC* atom) {
   if (!atom) KINTERNAL_ERROR("atom != 0");
   static CFG_READ_ONCE_SWITCH const ignore_check("cut_skip_du_vsblock_check", false);
   if (ignore_check.is_on()) return;

@@ -69,7 +69,7 @@ std::string short_name(CDB_ATOM_NODE const* atom) {
 
 }  // namespace
 
-bool CUT_ATOM_LEGALITY_IMPL::report_device_ip_incompatibility(CDB_ATOM_NODE* atom) {
+bool CUT_ATOM_LEGALITY_VISITOR_CORE::report_device_ip_incompatibility(CDB_ATOM_NODE* atom) {
   if (m_device_ip_reported) return false;
   DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
   if (!device) return false;
@@ -90,7 +90,7 @@ bool CUT_ATOM_LEGALITY_IMPL::report_device_ip_incompatibility(CDB_ATOM_NODE* ato
   return true;
 }
 
-void CUT_ATOM_LEGALITY_IMPL::check_silicon_revision(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::check_silicon_revision(CDB_ATOM_DYNAMIC* atom) {
   if (cfg_is_on("skip_d10_silicon_revision_legality", false)) return;
   // The atom type is asked first, so atoms of other types need no instance name.
   if (!CUT_DU_HSSI_PMA_UTIL::is_in_check_atom_type(atom->get_atom_type())) return;
@@ -111,7 +111,7 @@ void CUT_ATOM_LEGALITY_IMPL::check_silicon_revision(CDB_ATOM_DYNAMIC* atom) {
   report_error(MSG_CUT::E::CUT_DU_SICICON_REV_DEVICE_CHECK_FAILED(dstr_get_user_string(part)), atom);
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_ff(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_duskavel_ff(CDB_ATOM_DYNAMIC* atom) {
   static CFG_READ_ONCE_SWITCH const dont_run("cut_dont_run_vv_ff_check", false);
   if (!dont_run.is_on()) visit_atom_pellor_pgx_ff_common(atom);
 }

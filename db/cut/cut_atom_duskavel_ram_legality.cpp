@@ -157,7 +157,7 @@ void check_read_before_write(CUT_RAM_CHECK const& ram, bool tdp_allowed, bool sp
 
 }  // namespace
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_ram(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_duskavel_ram(CDB_ATOM_DYNAMIC* atom) {
   CUT_RAM_CHECK ram(*this, atom, duskavel_ram());
   static CFG_READ_ONCE_SWITCH const skip_all_legality_checks("du_m20k_skip_all_legality_checks", false);
   static CFG_READ_ONCE_SWITCH const du_enable_all_read_before_write_modes("du_enable_all_read_before_write_modes",

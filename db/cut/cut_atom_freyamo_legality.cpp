@@ -114,7 +114,7 @@ void check_clears(CUT_RAM_CHECK const& ram) {
 
 }  // namespace
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_freyamo_ram(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_freyamo_ram(CDB_ATOM_DYNAMIC* atom) {
   CUT_RAM_CHECK ram(*this, atom, freyamo_ram());
   static CFG_READ_ONCE_SWITCH const skip_all_legality_checks("fym_m20k_skip_cut_legality_checks", false);
   static CFG_READ_ONCE_SWITCH const m20k_cut_legality_entry_msg("m20k_cut_legality_entry_msg", true);

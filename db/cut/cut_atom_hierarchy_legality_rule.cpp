@@ -5,7 +5,7 @@
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_oterm_sys.h"
-#include "cut_atom_legality_impl.h"
+#include "cut_atom_legality_impl_sys.h"
 #include "cut_atom_legality_rule_msgs.h"
 #include "cut_atom_legality_rule_names.h"
 #include "cut_atom_legality_rule_sys.h"

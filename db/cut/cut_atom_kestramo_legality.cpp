@@ -10,7 +10,7 @@
 #include "msg/msg_internal_error.h"
 #include "msg/msg_post.h"
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_kestramo_ff(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_kestramo_ff(CDB_ATOM_DYNAMIC* atom) {
   if (!atom) KINTERNAL_ERROR("atom != 0");
   // An unreadable bypass flag counts as clear.
   if (!cut_cga_get_bool_data(atom, CGA_BOOL_FF_IS_BYPASSED, true)) return;

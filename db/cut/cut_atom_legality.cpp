@@ -68,12 +68,13 @@ std::string own_directory() {
 
 // Loads the legality plug-in library once per process; it registers its plug-ins
 // through add_plugin. Without a search directory from the host, the loader looks
-// beside this library.
+// beside this library. The library counts as loaded once its entry has run, so after
+// a failed load (a host whose internal-error handler unwinds) the next front end
+// tries again.
 void ensure_plugins_are_loaded() {
   std::lock_guard const hold(s_plugin_lock);
   static bool s_loaded_plugins = false;
   if (s_loaded_plugins) return;
-  s_loaded_plugins = true;
   std::string const library = std::string("periph") + "_" + "kfam";
   std::string const entry = std::string("kfam") + "_load_cut_atom_legality_plugins";
   if (thr_drl_get_search_directory().empty()) thr_drl_set_search_directory(own_directory());
@@ -82,28 +83,37 @@ void ensure_plugins_are_loaded() {
   THR_DRL_FUNCTION const load = thr_drl_find_function(handle, entry.c_str());
   if (!load) KINTERNAL_ERROR(thr_drl_get_error());
   load();
+  s_loaded_plugins = true;
 }
 
 }  // namespace
 
+// The plug-in library is loaded before this front end becomes current: a failed load
+// leaves no front end current, and the owned implementation is freed.
 CUT_ATOM_LEGALITY::CUT_ATOM_LEGALITY(DEV_FAMILY_ENUM family, boost::optional<int> message_limit)
-    : m_impl(new CUT_ATOM_LEGALITY_IMPL(family, message_limit)) {
-  s_current = this;
-  s_impl = m_impl;
+    : m_impl(std::make_unique<CUT_ATOM_LEGALITY_VISITOR_CORE>(family, message_limit)) {
   ensure_plugins_are_loaded();
+  s_current = this;
+  s_impl = m_impl.get();
 }
 
 CUT_ATOM_LEGALITY::~CUT_ATOM_LEGALITY() {
-  delete m_impl;
   s_current = nullptr;
   s_impl = nullptr;
 }
 
+// The plug-in starts from a legal verdict, and the visitor core's verdict is put back
+// after it: the rules a plug-in processes clear the verdict.
 bool CUT_ATOM_LEGALITY::check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow) {
-  CUT_ATOM_LEGALITY_PLUGIN* const plugin = s_atom_plugin[atom->get_atom_type()];
-  if (!plugin) return m_impl->check_atom(atom, flow);
-  bool const buses_fit = !m_impl->is_bus_width_check_on() || m_impl->check_wysiwyg_bus_width(atom);
-  return plugin->evaluate_atom(this, atom) && buses_fit;
+  CUT_ATOM_LEGALITY_VISITOR_CORE& core = cut_visitor_core(*this);
+  CUT_ATOM_LEGALITY_PLUGIN* const plugin = get_plugin(atom->get_atom_type());
+  if (!plugin) return core.check_atom(atom, flow);
+  bool const buses_fit = !core.is_bus_width_check_on() || core.check_wysiwyg_bus_width(atom);
+  bool const visitor_verdict = m_impl->is_legal();
+  m_impl->set_legal(true);
+  bool const legal = plugin->evaluate_atom(this, atom);
+  m_impl->set_legal(visitor_verdict);
+  return legal && buses_fit;
 }
 
 bool CUT_ATOM_LEGALITY::is_legal() const { return m_impl->is_legal(); }

@@ -2,7 +2,9 @@
 #include "cut_atom_legality_impl.h"
 
 #include <climits>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "cal/cal_atom_checker.h"
@@ -14,6 +16,7 @@
 #include "dsym/dsym.h"
 #include "hdb/hdb_instance_name.h"
 #include "hut/cdb_msg_location.h"
+#include "ktl_hash_lite_sys.h"
 #include "wys/wys_catalogue.h"
 #include "wys/wys_info.h"
 #include "msg/msg_internal_error.h"
@@ -27,19 +30,28 @@ std::uint64_t key_of(CDB_ATOM_NODE const* atom) {
   return (std::uint64_t{handle.id} << 32) | handle.generation;
 }
 
-}  // namespace
+// The atoms a message id was posted for, by handle: an atom id handed out again after
+// its atom was destroyed names another atom.
+using ATOM_KEYS = std::set<std::uint64_t>;
+KTL_HASH_LITE<unsigned, ATOM_KEYS> s_message_map(60);
 
-KTL_HASH_LITE<unsigned, CUT_ATOM_LEGALITY_IMPL::ATOM_KEYS> CUT_ATOM_LEGALITY_IMPL::s_message_map(60);
+}  // namespace
 
 CUT_ATOM_LEGALITY_IMPL::CUT_ATOM_LEGALITY_IMPL(DEV_FAMILY_ENUM family, boost::optional<int> message_limit)
     : m_always_post_warnings(cfg_is_on("cut_atom_legality_always_post_warnings", false)),
       m_post_fit_mode(cfg_is_on("cut_atom_legality_post_fit_mode", false)),
       m_family(family),
-      m_message_limit(message_limit),
+      m_message_limit(message_limit) {}
+
+CUT_ATOM_LEGALITY_IMPL::~CUT_ATOM_LEGALITY_IMPL() = default;
+
+CUT_ATOM_LEGALITY_VISITOR_CORE::CUT_ATOM_LEGALITY_VISITOR_CORE(DEV_FAMILY_ENUM family,
+                                                               boost::optional<int> message_limit)
+    : CUT_ATOM_LEGALITY_IMPL(family, message_limit),
       m_bus_width_check(!cfg_is_on("disable_wysiwyg_bus_width_check", false) &&
                         DEV_FAMILY_MANAGER::test_trait_of(family, DEV_FAMILY_TRAIT_CHECKS_WYSIWYG_BUS_WIDTH)) {}
 
-bool CUT_ATOM_LEGALITY_IMPL::check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow) {
+bool CUT_ATOM_LEGALITY_VISITOR_CORE::check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM flow) {
   // The PLL conversion checks the generic PLL before it replaces it.
   if (atom->is_generic() && atom->get_atom_type() != CDB_ATOM_VELTRONAV_PLL_ENUM)
     KINTERNAL_ERROR("generic atoms are removed");
@@ -54,7 +66,7 @@ bool CUT_ATOM_LEGALITY_IMPL::check_atom(CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_EN
   return m_is_legal;
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) {
   switch (atom->get_atom_type()) {
 #define CUT_LEGALITY_REGISTER_VISIT(type, check) \
   case type:                                     \
@@ -68,7 +80,7 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) {
   }
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_dynamic_hssi_things(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_dynamic_hssi_things(CDB_ATOM_DYNAMIC* atom) {
   switch (atom->get_atom_type()) {
 #define CUT_LEGALITY_VISIT(type, check) \
   case type:                            \
@@ -81,7 +93,7 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_dynamic_hssi_things(CDB_ATOM_DYNAMIC* at
   }
 }
 
-void CUT_ATOM_LEGALITY_IMPL::default_visit(CDB_ATOM_NODE* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::default_visit(CDB_ATOM_NODE* atom) {
   if (!atom) KINTERNAL_ERROR("atom != 0");
   static std::vector<bool> type_seen(static_cast<std::size_t>(dsym_get_max_cdb_atom_type()));
   CDB_ATOM_TYPE const type = atom->get_atom_type();
@@ -93,7 +105,7 @@ void CUT_ATOM_LEGALITY_IMPL::default_visit(CDB_ATOM_NODE* atom) {
 // The bus-width check's physical implementation of the primitives.
 constexpr int BUS_WIDTH_PHYS_IMPL = 1;
 
-bool CUT_ATOM_LEGALITY_IMPL::check_wysiwyg_bus_width(CDB_ATOM_NODE* atom) const {
+bool CUT_ATOM_LEGALITY_VISITOR_CORE::check_wysiwyg_bus_width(CDB_ATOM_NODE* atom) const {
   if (!atom) KINTERNAL_ERROR("atom != NULL");
   if (atom->is_boundary_port() || atom->is_blackbox()) return true;
   CDB_WYSIWYG_TYPE const wysiwyg = atom->get_wysiwyg_type();
@@ -114,7 +126,7 @@ bool CUT_ATOM_LEGALITY_IMPL::check_wysiwyg_bus_width(CDB_ATOM_NODE* atom) const 
 }
 
 template <class TERM_OF>
-bool CUT_ATOM_LEGALITY_IMPL::check_bus_ports(CDB_ATOM_NODE* atom, std::string const& primitive,
+bool CUT_ATOM_LEGALITY_VISITOR_CORE::check_bus_ports(CDB_ATOM_NODE* atom, std::string const& primitive,
                                              CDB_WYSIWYG_PORT_MAP const* ports, unsigned count,
                                              TERM_OF term_of) const {
   HDB_INSTANCE_NAME const* iname = atom->get_instance_name();
@@ -136,7 +148,7 @@ bool CUT_ATOM_LEGALITY_IMPL::check_bus_ports(CDB_ATOM_NODE* atom, std::string co
   return fits;
 }
 
-void CUT_ATOM_LEGALITY_IMPL::report_error(MSG_POST* error, CDB_ATOM_NODE* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::report_error(MSG_POST* error, CDB_ATOM_NODE* atom) {
   std::unique_ptr<MSG_POST> const owned(error);
   cdb_add_msg_location(error, atom, false);
   process_error_msg(error);

@@ -1,17 +1,17 @@
 #pragma once
-// The legality visitor core of one front end: its family, message limit, flags, the
-// verdict of the most recent atom it checked, the per-type dispatch to the family
-// checks and the message routines every check posts through.
+// The legality visitor core of one front end: the per-type dispatch to the family
+// checks and the port checks they share. Its family, message limit, modes, verdict
+// and posting calls are those of CUT_ATOM_LEGALITY_IMPL (h/cut_atom_legality_impl_sys.h).
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <boost/optional.hpp>
 
 #include "cdb/cdb_atom_visitor.h"
+#include "cut_atom_legality_impl_sys.h"
 #include "cut_atom_legality_sys.h"
-#include "ktl_hash_lite_sys.h"
+#include "cut_atom_util_sys.h"
 
 class CDB_ATOM_ITERM;
 class CDB_ATOM_OTERM;
@@ -19,19 +19,10 @@ class MSG_E;
 class MSG_POST;
 struct CDB_WYSIWYG_PORT_MAP;
 
-// Exported: legality rules and plug-ins read its family and flags and clear its legality
-// flag.
-class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
+// The visitor core of a front end: checks an atom that has no plug-in.
+class CUT_ATOM_LEGALITY_VISITOR_CORE final : public CUT_ATOM_LEGALITY_IMPL, private CDB_ATOM_VISITOR {
  public:
-  // The post-fit and always-post-warnings modes start as the INI switches
-  // "cut_atom_legality_post_fit_mode" and "cut_atom_legality_always_post_warnings" say.
-  CUT_ATOM_LEGALITY_IMPL(DEV_FAMILY_ENUM family, boost::optional<int> message_limit);
-
-  DEV_FAMILY_ENUM get_family() const { return m_family; }
-  boost::optional<int> get_message_limit() const { return m_message_limit; }
-  bool is_legal() const { return m_is_legal; }
-  void set_legal(bool legal) { m_is_legal = legal; }
-  bool is_dont_post_error_messages() const { return m_dont_post_error_messages; }
+  CUT_ATOM_LEGALITY_VISITOR_CORE(DEV_FAMILY_ENUM family, boost::optional<int> message_limit);
 
   // Checks one atom that has no plug-in: its family check, then the suite's own atom
   // checker (unless "fast_mif_generation" is on). A black box is legal unchecked.
@@ -42,15 +33,6 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   // False when a bus port of the atom has terms beyond the width its primitive's port
   // map declares, posting one error per such port (inputs first, in map order).
   bool check_wysiwyg_bus_width(CDB_ATOM_NODE* atom) const;
-
-  // Posts the message, or writes the debug line "atom check failure: <text>" when this
-  // front end posts no errors. The caller keeps the message.
-  void process_error_msg(MSG_POST* error_msg) const;
-  // Posts the message at most once per atom and message id for the life of the
-  // process (a warning every time while always-post is on), and not for a further
-  // atom once limit atoms (limit > 0) have it. True when it was posted or handed to
-  // process_error_msg. The caller keeps the message.
-  bool post_msg_without_duplicates(MSG_POST* msg, CDB_ATOM_NODE* atom, int limit);
 
   // Port presence checks: each reports a violation with the reason text as the
   // message's last placeholder. Errors clear the legality flag; warnings are posted
@@ -95,10 +77,6 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   bool kestramo_lutram_check_vlrg_legality(CDB_ATOM_DYNAMIC* atom, std::string name, DB_INPUT_PORT_TYPE port,
                                            CDB_ATOM_ITERM* write_clock, CDB_ATOM_ITERM* read_clock, MSG_E** msg);
 
-  bool m_always_post_warnings;
-  bool m_dont_post_error_messages = false;
-  bool m_post_fit_mode;
-  bool m_post_clkbuf_merge_mode = false;
   // The device/IP incompatibility error has been posted by this front end.
   bool m_device_ip_reported = false;
 
@@ -158,24 +136,14 @@ class CUT_EXPORT CUT_ATOM_LEGALITY_IMPL : private CDB_ATOM_VISITOR {
   void visit_atom_kestramo_lutram(CDB_ATOM_DYNAMIC* atom);
   void visit_atom_freyamo_lutram(CDB_ATOM_DYNAMIC* atom);
 
-  // The atoms a message id was posted for, by handle: an atom id handed out again
-  // after its atom was destroyed names another atom.
-  using ATOM_KEYS = std::set<std::uint64_t>;
-  static KTL_HASH_LITE<unsigned, ATOM_KEYS> s_message_map;
-
-  DEV_FAMILY_ENUM m_family;
-  boost::optional<int> m_message_limit;
-  bool m_is_legal = true;
   bool m_bus_width_check;
 };
 
-// Appends to atom_vec each atom whose input term of kind iport is fed, across hierarchy
-// levels, by the start atom's output (oport, index), once per such term and in fan-out
-// order; basic_type limits them to atoms of that basic type unless it is the bound.
-// Exported beside the public member of CUT_ATOM_UTIL of the same name.
-CUT_EXPORT void get_atoms_via_atom_oterm_iterm_type(CDB_ATOM_NODE* start_atom, DB_OUTPUT_PORT_TYPE oport,
-                                                    DB_INPUT_PORT_TYPE iport, CDB_ATOM_BASIC_TYPE basic_type,
-                                                    std::vector<CDB_ATOM_NODE*>* atom_vec, unsigned short index);
+// The visitor core of the front end.
+inline CUT_ATOM_LEGALITY_VISITOR_CORE& cut_visitor_core(CUT_ATOM_LEGALITY& legality) {
+  return static_cast<CUT_ATOM_LEGALITY_VISITOR_CORE&>(*legality.get_impl());
+}
+
 // An output pin that drives nothing on its outputs 9 and 10, whose output enable is
 // unconnected or tied to VCC and whose inputs 68 to 74 are unconnected.
 CUT_INTERNAL_API bool cut_is_simple_zem_style_opin(CDB_ATOM_NODE* atom);

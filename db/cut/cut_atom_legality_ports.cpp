@@ -78,13 +78,13 @@ void post_warning(MSG_POST* warning, CDB_ATOM_NODE const* atom) {
 
 }  // namespace
 
-std::string CUT_ATOM_LEGALITY_IMPL::input_check_atom_name(CDB_ATOM_NODE const* atom, bool name_by_output) const {
+std::string CUT_ATOM_LEGALITY_VISITOR_CORE::input_check_atom_name(CDB_ATOM_NODE const* atom, bool name_by_output) const {
   CDB_ATOM_OTERM const* primary = primary_oterm_of(atom);
   if (name_by_output && !atom->is_hssi_refclk_divider()) return oterm_name(primary);
   return atom->get_string_hpath();
 }
 
-void CUT_ATOM_LEGALITY_IMPL::check_extra_input_port(CDB_ATOM_NODE* atom, char const* reason, DB_INPUT_PORT_TYPE type,
+void CUT_ATOM_LEGALITY_VISITOR_CORE::check_extra_input_port(CDB_ATOM_NODE* atom, char const* reason, DB_INPUT_PORT_TYPE type,
                                                     unsigned short index, bool name_bus_bit, bool is_error,
                                                     bool name_by_output, bool allow_default_constant) {
   CDB_ATOM_ITERM const* iterm = atom->get_input_term_by_type(type, index);
@@ -99,7 +99,7 @@ void CUT_ATOM_LEGALITY_IMPL::check_extra_input_port(CDB_ATOM_NODE* atom, char co
   }
 }
 
-void CUT_ATOM_LEGALITY_IMPL::check_extra_bus_input_port(CDB_ATOM_NODE* atom, char const* reason,
+void CUT_ATOM_LEGALITY_VISITOR_CORE::check_extra_bus_input_port(CDB_ATOM_NODE* atom, char const* reason,
                                                         DB_INPUT_PORT_TYPE type, unsigned short end,
                                                         unsigned short start, bool per_bit, bool is_error,
                                                         bool name_by_output) {
@@ -110,7 +110,7 @@ void CUT_ATOM_LEGALITY_IMPL::check_extra_bus_input_port(CDB_ATOM_NODE* atom, cha
   }
 }
 
-void CUT_ATOM_LEGALITY_IMPL::check_required_input_port(CDB_ATOM_NODE* atom, char const* reason,
+void CUT_ATOM_LEGALITY_VISITOR_CORE::check_required_input_port(CDB_ATOM_NODE* atom, char const* reason,
                                                        DB_INPUT_PORT_TYPE type, unsigned short index,
                                                        bool name_by_output, bool constant_is_unconnected) {
   CDB_ATOM_ITERM const* iterm = atom->get_input_term_by_type(type, index);
@@ -121,7 +121,7 @@ void CUT_ATOM_LEGALITY_IMPL::check_required_input_port(CDB_ATOM_NODE* atom, char
                atom);
 }
 
-void CUT_ATOM_LEGALITY_IMPL::check_required_bus_input_port(CDB_ATOM_NODE* atom, char const* reason,
+void CUT_ATOM_LEGALITY_VISITOR_CORE::check_required_bus_input_port(CDB_ATOM_NODE* atom, char const* reason,
                                                            DB_INPUT_PORT_TYPE type, unsigned short end,
                                                            unsigned short start, bool per_bit,
                                                            bool constant_is_unconnected) {
@@ -132,7 +132,7 @@ void CUT_ATOM_LEGALITY_IMPL::check_required_bus_input_port(CDB_ATOM_NODE* atom, 
   }
 }
 
-void CUT_ATOM_LEGALITY_IMPL::check_extra_output_port(CDB_ATOM_NODE* atom, char const* reason,
+void CUT_ATOM_LEGALITY_VISITOR_CORE::check_extra_output_port(CDB_ATOM_NODE* atom, char const* reason,
                                                      DB_OUTPUT_PORT_TYPE type, unsigned short index) {
   CDB_ATOM_OTERM const* oterm = atom->get_output_term_by_type(type, index);
   if (!is_connected_output(oterm)) return;
@@ -141,7 +141,7 @@ void CUT_ATOM_LEGALITY_IMPL::check_extra_output_port(CDB_ATOM_NODE* atom, char c
                atom);
 }
 
-void CUT_ATOM_LEGALITY_IMPL::check_extra_bus_output_port(CDB_ATOM_NODE* atom, char const* reason,
+void CUT_ATOM_LEGALITY_VISITOR_CORE::check_extra_bus_output_port(CDB_ATOM_NODE* atom, char const* reason,
                                                          DB_OUTPUT_PORT_TYPE type, unsigned short end,
                                                          unsigned short start) {
   if (end == 0 && start == 0) end = output_width(atom, type);
@@ -151,7 +151,7 @@ void CUT_ATOM_LEGALITY_IMPL::check_extra_bus_output_port(CDB_ATOM_NODE* atom, ch
   }
 }
 
-void CUT_ATOM_LEGALITY_IMPL::check_required_output_port(CDB_ATOM_NODE* atom, char const* reason,
+void CUT_ATOM_LEGALITY_VISITOR_CORE::check_required_output_port(CDB_ATOM_NODE* atom, char const* reason,
                                                         DB_OUTPUT_PORT_TYPE type, unsigned short index) {
   CDB_ATOM_OTERM const* oterm = atom->get_output_term_by_type(type, index);
   if (is_connected_output(oterm)) return;
@@ -161,7 +161,7 @@ void CUT_ATOM_LEGALITY_IMPL::check_required_output_port(CDB_ATOM_NODE* atom, cha
                atom);
 }
 
-void CUT_ATOM_LEGALITY_IMPL::check_warn_required_output_port(CDB_ATOM_NODE* atom, char const* reason,
+void CUT_ATOM_LEGALITY_VISITOR_CORE::check_warn_required_output_port(CDB_ATOM_NODE* atom, char const* reason,
                                                              DB_OUTPUT_PORT_TYPE type, unsigned short index) {
   CDB_ATOM_OTERM const* oterm = atom->get_output_term_by_type(type, index);
   if (is_connected_output(oterm)) return;

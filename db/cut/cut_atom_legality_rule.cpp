@@ -2,7 +2,8 @@
 #include "cut_atom_legality_rule_sys.h"
 
 #include "cdb/cdb_atom_node.h"
-#include "cut_atom_legality_impl.h"
+#include "cut_atom_legality_impl_sys.h"
+#include "cut_atom_legality_sys.h"
 #include "cut_atom_legality_rule_names.h"
 #include "dev/dev_family_manager.h"
 #include "msg/msg_internal_error.h"

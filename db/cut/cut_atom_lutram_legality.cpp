@@ -61,7 +61,7 @@ void debug_line(char const* text) { msg_vdebug_impl(2, "%s", text); }
 
 class LUTRAM_CHECK {
  public:
-  LUTRAM_CHECK(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_DYNAMIC* atom, LUTRAM_FAMILY family,
+  LUTRAM_CHECK(CUT_ATOM_LEGALITY_VISITOR_CORE& impl, CDB_ATOM_DYNAMIC* atom, LUTRAM_FAMILY family,
                LUTRAM_SWITCHES const& switches)
       : m_impl(impl), m_atom(atom), m_family(family), m_switches(switches) {}
 
@@ -338,7 +338,7 @@ class LUTRAM_CHECK {
     return dest->get_atom();
   }
 
-  CUT_ATOM_LEGALITY_IMPL& m_impl;
+  CUT_ATOM_LEGALITY_VISITOR_CORE& m_impl;
   CDB_ATOM_DYNAMIC* const m_atom;
   LUTRAM_FAMILY const m_family;
   LUTRAM_SWITCHES const m_switches;
@@ -354,14 +354,14 @@ class LUTRAM_CHECK {
   bool m_writable = false;
 };
 
-void check_lutram(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_DYNAMIC* atom, LUTRAM_FAMILY family,
+void check_lutram(CUT_ATOM_LEGALITY_VISITOR_CORE& impl, CDB_ATOM_DYNAMIC* atom, LUTRAM_FAMILY family,
                   LUTRAM_SWITCHES const& switches) {
   LUTRAM_CHECK(impl, atom, family, switches).run();
 }
 
 }  // namespace
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_lutram(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_duskavel_lutram(CDB_ATOM_DYNAMIC* atom) {
   if (!atom) KINTERNAL_ERROR("atom != 0");
   static CFG_READ_ONCE_SWITCH const ignore_check("cut_dont_run_du_lutram_check", false);
   static CFG_READ_ONCE_SWITCH const rom_input_ok("cut_lutrom_dont_error_on_input_port", false);
@@ -375,7 +375,7 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_lutram(CDB_ATOM_DYNAMIC* atom) 
 
 // The Wyvrel, Kestramo and Freyamo visits: each keeps statics of its own.
 #define CUT_LUTRAM_VISIT(member, family)                                                                    \
-  void CUT_ATOM_LEGALITY_IMPL::member(CDB_ATOM_DYNAMIC* atom) {                                            \
+  void CUT_ATOM_LEGALITY_VISITOR_CORE::member(CDB_ATOM_DYNAMIC* atom) {                                            \
     if (!atom) KINTERNAL_ERROR("atom != 0");                                                                \
     static CFG_READ_ONCE_SWITCH const ignore_check("cut_dont_run_wy_lutram_check", false);                  \
     static CFG_READ_ONCE_SWITCH const rom_input_ok("cut_lutrom_dont_error_on_input_port", true);            \

@@ -146,13 +146,13 @@ class VLRG_CHECK {
 
 }  // namespace
 
-bool CUT_ATOM_LEGALITY_IMPL::wyvrel_lutram_check_vlrg_legality(CDB_ATOM_DYNAMIC* atom, std::string name,
+bool CUT_ATOM_LEGALITY_VISITOR_CORE::wyvrel_lutram_check_vlrg_legality(CDB_ATOM_DYNAMIC* atom, std::string name,
                                                                 DB_INPUT_PORT_TYPE port, CDB_ATOM_ITERM* write_clock,
                                                                 CDB_ATOM_ITERM* read_clock, MSG_E** msg) {
   return VLRG_CHECK(k_wyvrel, atom, name, port, write_clock, read_clock, msg).run();
 }
 
-bool CUT_ATOM_LEGALITY_IMPL::kestramo_lutram_check_vlrg_legality(CDB_ATOM_DYNAMIC* atom, std::string name,
+bool CUT_ATOM_LEGALITY_VISITOR_CORE::kestramo_lutram_check_vlrg_legality(CDB_ATOM_DYNAMIC* atom, std::string name,
                                                                   DB_INPUT_PORT_TYPE port, CDB_ATOM_ITERM* write_clock,
                                                                   CDB_ATOM_ITERM* read_clock, MSG_E** msg) {
   return VLRG_CHECK(k_kestramo, atom, name, port, write_clock, read_clock, msg).run();

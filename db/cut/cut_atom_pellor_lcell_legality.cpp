@@ -56,8 +56,8 @@ struct LUT_FUNCTION {
 
 // The rules of one logic cell, in their order; each violation is one error and the
 // rules after it still run.
-struct CUT_ATOM_LEGALITY_IMPL::PELLOR_LCELL_RULES {
-  CUT_ATOM_LEGALITY_IMPL& impl;
+struct CUT_ATOM_LEGALITY_VISITOR_CORE::PELLOR_LCELL_RULES {
+  CUT_ATOM_LEGALITY_VISITOR_CORE& impl;
   CDB_ATOM_NODE* atom;
   std::string unit;
 
@@ -231,7 +231,7 @@ struct CUT_ATOM_LEGALITY_IMPL::PELLOR_LCELL_RULES {
   }
 };
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_pellor_pgx_lcell_comb_common(CDB_ATOM_NODE* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_pellor_pgx_lcell_comb_common(CDB_ATOM_NODE* atom) {
   if (!atom) KINTERNAL_ERROR("atom!=0");
   if (!atom->is_lcell_comb()) KINTERNAL_ERROR("atom->is_lcell_comb()");
   HDB_INSTANCE_NAME const* iname = atom->get_instance_name();
@@ -253,7 +253,7 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_pellor_pgx_lcell_comb_common(CDB_ATOM_NO
   rules.check_inversions();
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_duskavel_lcell_comb(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_duskavel_lcell_comb(CDB_ATOM_DYNAMIC* atom) {
   static CFG_READ_ONCE_SWITCH const dont_run("cut_dont_run_vv_lcell_check", false);
   if (!dont_run.is_on()) visit_atom_pellor_pgx_lcell_comb_common(atom);
 }

@@ -110,8 +110,8 @@ char const* debug_format_of(FF_KIND kind) {
 
 // The rules of one register, in their order; each violation is one error and the
 // rules after it still run.
-struct CUT_ATOM_LEGALITY_IMPL::PELLOR_FF_RULES {
-  CUT_ATOM_LEGALITY_IMPL& impl;
+struct CUT_ATOM_LEGALITY_VISITOR_CORE::PELLOR_FF_RULES {
+  CUT_ATOM_LEGALITY_VISITOR_CORE& impl;
   CDB_ATOM_NODE* atom;
   std::string unit;
   FF_TERMS terms;
@@ -215,7 +215,7 @@ struct CUT_ATOM_LEGALITY_IMPL::PELLOR_FF_RULES {
   }
 };
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_pellor_pgx_ff_common(CDB_ATOM_NODE* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_pellor_pgx_ff_common(CDB_ATOM_NODE* atom) {
   if (!atom) KINTERNAL_ERROR("atom!=0");
   // A register not yet mapped onto a register mode has no mode's rules to break.
   if (atom->get_physical_implementation() == 0) return;

@@ -73,7 +73,7 @@ void suppressed_note(unsigned id) {
 
 }  // namespace
 
-CUT_RAM_CHECK::CUT_RAM_CHECK(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_DYNAMIC* atom, CUT_RAM_FAMILY const& family)
+CUT_RAM_CHECK::CUT_RAM_CHECK(CUT_ATOM_LEGALITY_VISITOR_CORE& impl, CDB_ATOM_DYNAMIC* atom, CUT_RAM_FAMILY const& family)
     : m_impl(impl),
       m_atom(atom),
       m_family(family),
@@ -108,14 +108,14 @@ void CUT_RAM_CHECK::read_connections() {
   m_ctx = ctx;
 }
 
-void cut_post_ram_error(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_NODE* atom, MSG_E* error) {
+void cut_post_ram_error(CUT_ATOM_LEGALITY_VISITOR_CORE& impl, CDB_ATOM_NODE* atom, MSG_E* error) {
   std::unique_ptr<MSG_E> const owned(error);
   impl.set_legal(false);
   cdb_add_msg_location(error, atom, false);
   impl.process_error_msg(error);
 }
 
-void cut_post_ram_warning(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_NODE* atom, MSG_W* warning) {
+void cut_post_ram_warning(CUT_ATOM_LEGALITY_VISITOR_CORE& impl, CDB_ATOM_NODE* atom, MSG_W* warning) {
   std::unique_ptr<MSG_W> const owned(warning);
   cdb_add_msg_location(warning, atom, false);
   impl.post_msg_without_duplicates(warning, atom, -1);
@@ -285,7 +285,7 @@ void CUT_RAM_CHECK::check_ecc(bool allow_x40_ecc, bool status_rules) const {
     post_warning(MSG_CUT::W::CUT_RAM_NO_ENABLE_ECC_STATUS(m_iname, m_name, "eccstatus"));
 }
 
-void CUT_ATOM_LEGALITY_IMPL::check_buried_ports(CDB_ATOM_NODE* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::check_buried_ports(CDB_ATOM_NODE* atom) {
   std::string const name = instance_name_of(atom)->get_short_hpath();
   for (CDB_ATOM_OTERM const* term : atom->oterms()) {
     DB_OUTPUT_PORT_TYPE const port = term->get_any_usage_as();

@@ -44,8 +44,8 @@ std::ptrdiff_t cut_count_ram_oterms(CDB_ATOM_NODE const* atom, CUT_ATOM_OTERM_IS
 
 // Posting for the RAM and LUT-RAM checks, each taking the message and deleting it: an
 // error, located at the atom, clears the verdict; a warning is posted once per atom.
-void cut_post_ram_error(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_NODE* atom, MSG_E* error);
-void cut_post_ram_warning(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_NODE* atom, MSG_W* warning);
+void cut_post_ram_error(CUT_ATOM_LEGALITY_VISITOR_CORE& impl, CDB_ATOM_NODE* atom, MSG_E* error);
+void cut_post_ram_warning(CUT_ATOM_LEGALITY_VISITOR_CORE& impl, CDB_ATOM_NODE* atom, MSG_W* warning);
 
 // What differs between the families' frames.
 struct CUT_RAM_FAMILY {
@@ -64,7 +64,7 @@ struct CUT_RAM_FAMILY {
 // modes; read_connections() the rest of the notation, once the check is known to run.
 class CUT_RAM_CHECK {
  public:
-  CUT_RAM_CHECK(CUT_ATOM_LEGALITY_IMPL& impl, CDB_ATOM_DYNAMIC* atom, CUT_RAM_FAMILY const& family);
+  CUT_RAM_CHECK(CUT_ATOM_LEGALITY_VISITOR_CORE& impl, CDB_ATOM_DYNAMIC* atom, CUT_RAM_FAMILY const& family);
   CUT_RAM_CHECK(CUT_RAM_CHECK const&) = delete;
   CUT_RAM_CHECK& operator=(CUT_RAM_CHECK const&) = delete;
 
@@ -109,7 +109,7 @@ class CUT_RAM_CHECK {
   // The connected input terms of the port type, special terms not admitted.
   std::ptrdiff_t count(DB_INPUT_PORT_TYPE port) const;
 
-  CUT_ATOM_LEGALITY_IMPL& m_impl;
+  CUT_ATOM_LEGALITY_VISITOR_CORE& m_impl;
   CDB_ATOM_DYNAMIC* const m_atom;
   CUT_RAM_FAMILY const& m_family;
   HDB_INSTANCE_NAME const* const m_iname;

@@ -7,7 +7,7 @@
 #include "cga/cga_astr.h"
 #include "cga/cga_interface.h"
 #include "cut_atom_io_sys.h"
-#include "cut_atom_legality_impl.h"
+#include "cut_atom_legality_impl_sys.h"
 #include "cut_atom_legality_rule_msgs.h"
 #include "cut_atom_legality_rule_names.h"
 #include "cut_atom_legality_rule_sys.h"

@@ -371,7 +371,7 @@ void check_unoc(CUT_RAM_CHECK const& ram) {
 }
 
 // Steps 1 to 7 of both checks.
-void check_ports_and_clocks(CUT_ATOM_LEGALITY_IMPL& impl, CUT_RAM_CHECK const& ram) {
+void check_ports_and_clocks(CUT_ATOM_LEGALITY_VISITOR_CORE& impl, CUT_RAM_CHECK const& ram) {
   ram.check_data_ports();
   if (ram.is_kind(CDB_RAM_BIDIR_DUAL_PORT)) check_bidir_mixed_widths(ram);
   if (ram.is_kind(CDB_RAM_DUAL_PORT)) check_simple_dual_ratio(ram);
@@ -395,7 +395,7 @@ void check_ecc_and_read_features(CUT_RAM_CHECK const& ram, bool allow_x40_ecc) {
 
 }  // namespace
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_wyvrel_ram(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_wyvrel_ram(CDB_ATOM_DYNAMIC* atom) {
   CUT_RAM_CHECK ram(*this, atom, m20k_ram(DEV_FAMILY_WYVREL));
   static CFG_READ_ONCE_SWITCH const skip_all_legality_checks("wy_m20k_skip_cut_legality_checks", false);
   static CFG_READ_ONCE_SWITCH const m20k_cut_legality_entry_msg("m20k_cut_legality_entry_msg", false);
@@ -416,7 +416,7 @@ void CUT_ATOM_LEGALITY_IMPL::visit_atom_wyvrel_ram(CDB_ATOM_DYNAMIC* atom) {
   check_quad_port(ram, "port B address2 num_portaaddr2=%td, cut::get_addr2_width=%u");
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_kestramo_ram(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_kestramo_ram(CDB_ATOM_DYNAMIC* atom) {
   CUT_RAM_CHECK ram(*this, atom, m20k_ram(DEV_FAMILY_KESTRAMO));
   static CFG_READ_ONCE_SWITCH const skip_all_legality_checks("ke_m20k_skip_cut_legality_checks", false);
   static CFG_READ_ONCE_SWITCH const m20k_cut_legality_entry_msg("m20k_cut_legality_entry_msg", false);

@@ -46,13 +46,13 @@ bool feedback_is_enabled(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM parameter
 
 }  // namespace
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_wyvrel_lcell_comb(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_wyvrel_lcell_comb(CDB_ATOM_DYNAMIC* atom) {
   static CFG_READ_ONCE_SWITCH const physical_arith_lutmask_check("physical_arith_lutmask_check", true);
   if (physical_arith_lutmask_check.is_on() && !CUT_LCELL_UTIL::physical_arith_lutmask_check(atom))
     m_is_legal = false;
 }
 
-void CUT_ATOM_LEGALITY_IMPL::visit_atom_wyvrel_logic_module(CDB_ATOM_DYNAMIC* atom) {
+void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_wyvrel_logic_module(CDB_ATOM_DYNAMIC* atom) {
   static CFG_READ_ONCE_SWITCH const ignore_check("cut_dont_run_wy_lm_check", false);
   if (!atom || ignore_check.is_on()) return;
   std::string const name = short_name_of(atom);

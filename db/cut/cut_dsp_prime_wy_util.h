@@ -4,7 +4,7 @@
 // broken rule whatever the don't-post flag says.
 #include "cut_dsp_prime_util_sys.h"
 
-class CUT_EXPORT CUT_DSP_PRIME_WY_UTIL : public CUT_DSP_PRIME_UTIL {
+class CUT_DSP_PRIME_WY_UTIL : public CUT_DSP_PRIME_UTIL {
  public:
   explicit CUT_DSP_PRIME_WY_UTIL(bool dont_post_error_messages) : CUT_DSP_PRIME_UTIL(dont_post_error_messages) {}
 

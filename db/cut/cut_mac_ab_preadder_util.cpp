@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -8,7 +9,7 @@
 #include "cga/cga_interface.h"
 #include "cut_cga_util_sys.h"
 #include "cut_mac_msg_util.h"
-#include "cut_mac_preadder_util.h"
+#include "cut_mac_preadder_util_sys.h"
 #include "dev/dev_device.h"
 #include "dev/dev_family_manager.h"
 #include "dmgr/dmgr_utility.h"
@@ -17,6 +18,20 @@
 #include "wys/dbs_translator.h"
 
 namespace {
+
+// Whether the blocks support the operand pair: x from the inputs or the coefficients,
+// y from the inputs or the pre-adder.
+bool is_supported_combination(int x, int y) {
+  return (x == CDB_MAC_OP_SRC_INPUT || x == CDB_MAC_OP_SRC_COEF) &&
+         (y == CDB_MAC_OP_SRC_INPUT || y == CDB_MAC_OP_SRC_PREADDER);
+}
+
+// The operand source the parameter holds; an unset one reads as "coef" (0).
+int stored_source(CDB_ATOM_NODE const* atom, std::uint32_t id) {
+  int value = 0;
+  cut_get_cga()->get_enum_data(atom, static_cast<CGA_ENUM_DATA_ENUM>(id), &value);
+  return value;
+}
 
 // The debug line of the operand combination; a pair the blocks do not support is an
 // internal error.
@@ -122,9 +137,16 @@ bool CUT_MAC_AB_PREADDER_UTIL::check_simultaneous_clk_used(CDB_ATOM_NODE* atom, 
   return report(atom, MSG_CUT::E::CUT_MAC_REDUNDANT_CLK(cut_mac_atom_name(atom), first, second));
 }
 
+bool CUT_MAC_AB_PREADDER_UTIL::is_z_operand_signed(CDB_ATOM_NODE* atom, unsigned mul_elem, DB_INPUT_PORT_TYPE z) {
+  CUT_MAC_PREADDER_PARAM_ELEMENT const& row = atom_row(mul_elem);
+  if (!is_supported_combination(stored_source(atom, row.operand_source_x), stored_source(atom, row.operand_source_y)))
+    return false;
+  return is_signed_input_port(atom, nullptr, z);
+}
+
 bool CUT_MAC_AB_PREADDER_UTIL::check_preadder_sub_signedness(CDB_ATOM_NODE* atom) {
-  bool az_signed = is_signed_input_port(atom, nullptr, DB_IPORT_AZ);
-  bool bz_signed = is_signed_input_port(atom, nullptr, DB_IPORT_BZ);
+  bool az_signed = is_z_operand_signed(atom, 0, DB_IPORT_AZ);
+  bool bz_signed = is_z_operand_signed(atom, 1, DB_IPORT_BZ);
   if (!is_preadder_subtract(atom, nullptr, 0)) az_signed = true;
   if (!is_preadder_subtract(atom, nullptr, 1)) bz_signed = true;
   if (cfg_is_on("cut_skip_is_preaader_sub_legal_check", false)) return true;

@@ -4,12 +4,13 @@
 // located at the checked atom.
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
 #include "cdb_atom_node_sys.h"
 #include "cut_cga_util_sys.h"
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 #include "cut_mac_msg_util.h"
 #include "cut_msgs.h"
 #include "msg/msg_internal_error.h"
@@ -48,6 +49,35 @@ REGISTER_USE register_use(CDB_ATOM_NODE const* atom, std::vector<CUT_MAC_IPORT_T
     (row.port == DB_OPORT_SCANOUT ? use.inputs : use.outputs) = true;
   }
   return use;
+}
+
+// The first register setting, at any stage, that names no clock (or clock enable) 0 to 3
+// and is not "none" (0); 0 when every setting is one of those.
+int first_unnamed_setting(CDB_ATOM_NODE const* atom, std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> const& inputs,
+                          std::vector<CUT_MAC_OPORT_TO_CLK_PARAM_ELEMENT> const& outputs) {
+  auto const unnamed = [&](CGA_ENUM_DATA_ENUM id) {
+    int const setting = stored_enum_value(atom, id);
+    return setting < 0 || setting > 4 ? setting : 0;
+  };
+  for (CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT const& row : inputs)
+    for (CGA_ENUM_DATA_ENUM id : row.cga_clk_param)
+      if (int const setting = unnamed(id)) return setting;
+  for (CUT_MAC_OPORT_TO_CLK_PARAM_ELEMENT const& row : outputs)
+    if (int const setting = unnamed(row.cga_clk_param)) return setting;
+  return 0;
+}
+
+bool is_fixed_point_18x18_mode(CDB_MAC_MODE_ENUM mode) {
+  switch (mode) {
+    case CDB_MAC_MODE_M18X18_FULL:
+    case CDB_MAC_MODE_M18X18_PLUS36:
+    case CDB_MAC_MODE_M18X18_SYSTOLIC:
+    case CDB_MAC_MODE_M18X18_SUMOF2:
+    case CDB_MAC_MODE_M27X27:
+      return true;
+    default:
+      return false;
+  }
 }
 
 unsigned short clock_index(int setting) {
@@ -91,6 +121,14 @@ bool CUT_MAC_BASIC_UTIL::is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) {
 // register parameter type.
 bool CUT_MAC_BASIC_UTIL::mac_internal_register_check(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) {
   if (sgate) KINTERNAL_ERROR("Unhandled");
+  // A setting beyond clock 3 selects a bit of the clock (or enable) port the block
+  // does not have.
+  if (int const unnamed = first_unnamed_setting(atom, m_iport_to_clk_param_tbl, m_oport_to_clk_param_tbl)) {
+    DB_INPUT_PORT_TYPE const port = m_clk_param_type == CUT_MAC_CLK_PARAM_TYPE_CLKEN ? DB_IPORT_8 : DB_CLOCK;
+    return cut_mac_report_error(*this, atom,
+                                MSG_CUT::E::CUT_MAC_REG_PORT_OFFSET_MUST_BE_CONNECTED(
+                                    cut_mac_atom_name(atom), cut_mac_input_port_name(atom, port), unnamed - 1));
+  }
   REGISTER_USE const use = register_use(atom, m_iport_to_clk_param_tbl, m_oport_to_clk_param_tbl);
   std::set<unsigned short> indexes;
   for (int setting : use.settings) indexes.insert(clock_index(setting));
@@ -171,9 +209,11 @@ bool CUT_MAC_BASIC_UTIL::is_used_not_gnd(CDB_ATOM_NODE const* atom, DB_INPUT_POR
   return term && term->is_connected(false) && !term->is_logical_gnd();
 }
 
+// Mode 0 and any mode these blocks have no multipliers for (another family's, a
+// floating-point one) fail here, before a later check counts the block's multipliers.
 bool CUT_MAC_BASIC_UTIL::is_supported_basic_mode(CDB_ATOM_NODE* atom) {
   CDB_MAC_MODE_ENUM const mode = get_basic_mode(atom, nullptr);
-  if (mode == CDB_MAC_MODE_MODE_0)
+  if (!is_fixed_point_18x18_mode(mode))
     return cut_mac_report_unlocated_error(*this, MSG_CUT::E::CUT_MAC_UNSUPPORTED_MODE(cut_mac_atom_name(atom)));
   bool const delayed_scan_out = cut_cga_get_bool_data(atom, CGA_BOOL_DELAY_SCAN_OUT_AY, true) ||
                                 cut_cga_get_bool_data(atom, CGA_BOOL_DELAY_SCAN_OUT_BY, true);

@@ -3,7 +3,7 @@
 // and 28/29/42/44/67, read from cut_mac_basic_util_tables.def.
 #include <vector>
 
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 
 std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> cut_mac_du_iport_clk_tbl();
 std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> cut_mac_wy_iport_clk_tbl();

@@ -8,7 +8,7 @@
 #include "cut_dsp_port_bits.h"
 #include "cut_dsp_port_tests_sys.h"
 #include "cut_mac_msg_util.h"
-#include "cut_mac_preadder_util.h"
+#include "cut_mac_preadder_util_sys.h"
 #include "msg/msg_internal_error.h"
 
 namespace {

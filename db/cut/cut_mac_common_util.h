@@ -6,7 +6,7 @@
 // port by one of its terms (callers pass bit 0's); a bit of -1 means every used bit.
 #include <memory>
 
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 
 class CUT_MAC_PREADDER_UTIL;
 class CUT_MAC_RULE_BOOK;

@@ -5,7 +5,7 @@
 #include "cga/cga_interface.h"
 #include "cut_cga_util_sys.h"
 #include "cut_mac_msg_util.h"
-#include "cut_mac_preadder_util.h"
+#include "cut_mac_preadder_util_sys.h"
 #include "msg/msg_internal_error.h"
 #include "wys/dbs_translator.h"
 

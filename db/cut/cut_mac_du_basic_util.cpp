@@ -9,7 +9,7 @@
 #include "cut_dsp_port_bits.h"
 #include "cut_dsp_port_tests.h"
 #include "cut_dsp_port_tests_sys.h"
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 #include "cut_mac_basic_util_tables.h"
 #include "cut_mac_msg_util.h"
 #include "dev/dev_device.h"

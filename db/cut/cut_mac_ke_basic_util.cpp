@@ -1,4 +1,4 @@
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 #include "cut_mac_basic_util_tables.h"
 #include "msg/msg_internal_error.h"
 

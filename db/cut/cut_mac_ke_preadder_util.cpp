@@ -1,7 +1,7 @@
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
 #include "cut_cga_util_sys.h"
-#include "cut_mac_preadder_util.h"
+#include "cut_mac_preadder_util_sys.h"
 #include "msg/msg_internal_error.h"
 
 namespace {

@@ -13,6 +13,14 @@
 #include "hut/cdb_msg_location.h"
 #include "msg/msg_post.h"
 
+class CDB_SGATE_NODE;
+class CDB_SGATE_WYSIWYG_GENERIC;
+
+// Exactly one node, and a gate is a WYSIWYG gate, as the pre-adder and chain-out
+// utilities ask: the gate's parameters, null for an atom; anything else is an internal
+// error.
+CDB_SGATE_WYSIWYG_GENERIC const* cut_mac_checked_node(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate);
+
 // The hierarchy path of the atom's instance name.
 std::string cut_mac_atom_name(CDB_ATOM_NODE const* atom);
 // The port's name for the atom's type.

@@ -1,4 +1,4 @@
-#include "cut_mac_preadder_util.h"
+#include "cut_mac_preadder_util_sys.h"
 
 #include <cstdarg>
 #include <tuple>

@@ -1,10 +1,10 @@
 #include "cut_mac_unified_util_sys.h"
 
 #include "cmp/cmp_facade.h"
-#include "cut_mac_basic_util.h"
-#include "cut_mac_chainout_util.h"
+#include "cut_mac_basic_util_sys.h"
+#include "cut_mac_chainout_util_sys.h"
 #include "cut_mac_common_util.h"
-#include "cut_mac_preadder_util.h"
+#include "cut_mac_preadder_util_sys.h"
 #include "dev/dev_device.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"

@@ -1,4 +1,4 @@
-#include "cut_mac_chainout_util.h"
+#include "cut_mac_chainout_util_sys.h"
 
 #include <string>
 

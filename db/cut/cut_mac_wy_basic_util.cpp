@@ -5,7 +5,7 @@
 #include "cfg/cfg.h"
 #include "cut_cga_util_sys.h"
 #include "cut_dsp_port_tests.h"
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 #include "cut_mac_basic_util_tables.h"
 #include "cut_mac_msg_util.h"
 #include "msg/msg_internal_error.h"

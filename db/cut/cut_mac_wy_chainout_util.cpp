@@ -1,4 +1,4 @@
-#include "cut_mac_chainout_util.h"
+#include "cut_mac_chainout_util_sys.h"
 
 #include "msg/msg_internal_error.h"
 

@@ -1,6 +1,6 @@
 #include "cdb/cdb_atom_node.h"
 #include "cut_cga_util_sys.h"
-#include "cut_mac_preadder_util.h"
+#include "cut_mac_preadder_util_sys.h"
 #include "msg/msg_internal_error.h"
 
 unsigned CUT_MAC_WY_PREADDER_UTIL::get_input_port_natural_width(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,

@@ -1,7 +1,7 @@
 // The plug-in library's legality plug-in and its entry.
 #include "kfam_legality_plugin.h"
 
-#include "cut_atom_legality_impl.h"
+#include "cut_atom_legality_impl_sys.h"
 #include "cut_atom_legality_rule_sys.h"
 #include "cut_atom_legality_sys.h"
 
@@ -25,16 +25,11 @@ void KFAM_LEGALITY_PLUGIN::check_jtag(CUT_ATOM_LEGALITY_IMPL* impl, CDB_ATOM_NOD
   CUT_ATOM_MUST_HAVE_FANOUT_LEGALITY_RULE(MSG_POST_WARNING).process(impl, atom);
 }
 
-// The rules clear the front end's legality flag: it is read around them and put back,
-// so the front end keeps the visitor path's answer.
+// The front end hands over a legal verdict, which the rules clear for their errors.
 bool KFAM_LEGALITY_PLUGIN::evaluate_atom(CUT_ATOM_LEGALITY* legality, CDB_ATOM_NODE* atom) {
   CUT_ATOM_LEGALITY_IMPL* const impl = legality->get_impl();
-  bool const visitor_answer = impl->is_legal();
-  impl->set_legal(true);
   check_jtag(impl, atom);
-  bool const legal = impl->is_legal();
-  impl->set_legal(visitor_answer);
-  return legal;
+  return impl->is_legal();
 }
 
 void kfam_load_cut_atom_legality_plugins() { CUT_ATOM_LEGALITY::add_plugin(new KFAM_LEGALITY_PLUGIN()); }

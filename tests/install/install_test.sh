@@ -4,7 +4,8 @@
 # tree, runs the sample's main job with the installed program, then builds a small
 # program against the installed libraries twice (with the CMake package and with
 # pkg-config) and runs both on the sample's design; its legality front end loads the
-# installed plug-in library.
+# installed plug-in library. Last, a program and a legality plug-in of a user's own,
+# built against the installed tree only: the program's front end loads that plug-in.
 set -euo pipefail
 build="$1" sample="$2" flags="${3:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -45,3 +46,12 @@ echo "find_package: $by_package; pkg-config: $by_pkg_config"
 [[ $by_package == *", legality plug-ins loaded: 1" ]] || { echo "the plug-in library beside libatomkit was not loaded"; exit 1; }
 [[ -f $libdir/libperiph_kfam.so ]] || { echo "libperiph_kfam.so is not installed beside libatomkit"; exit 1; }
 [[ $by_package == "$by_pkg_config" ]] || { echo "the two builds disagree"; exit 1; }
+
+# The user's program and plug-in: the register keeps the visitor core's verdict though
+# the plug-in rejects the pad; both DSP blocks are illegal and differ.
+cmake -S "$here/plugin_consumer" -B "$scratch/plugin" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_FLAGS="$flags" >"$scratch/plugin-configure.log" 2>&1 || { cat "$scratch/plugin-configure.log"; exit 1; }
+cmake --build "$scratch/plugin" >"$scratch/plugin-build.log" 2>&1 || { cat "$scratch/plugin-build.log"; exit 1; }
+answers="$("$scratch/plugin/checker" "$scratch/plugin/plugins" | tail -n 1)"
+echo "user plug-in: $answers"
+[[ $answers == "register 1, pad 0, verdict 1, plug-ins 1, dsp 0, same 0" ]] || { echo "unexpected answers"; exit 1; }

@@ -5,8 +5,8 @@ Checks what the shared libraries export: every namespace-scope function a public
 header (h/) declares and a library defines is in that library's dynamic symbol
 table, and so is every member of a public class that libatomkit's objects define
 out of line; no function or class of the library's own headers (db/cut/) is, but for
-those a private header marks CUT_EXPORT (classes the suite's tools use, declared
-beside the library's internals)."""
+those a private header marks CUT_EXPORT; and every class libatomkit exports a symbol
+of is declared by an installed header (h/, kcore/h/, platform/include/)."""
 import re
 import subprocess
 import sys
@@ -58,6 +58,20 @@ def function_names(names):
     return found
 
 
+# A symbol of a class: its member, or its vtable, type information or VTT.
+CLASS_SYMBOL = re.compile(r"^(?:(?:vtable|typeinfo|typeinfo name|VTT) for )?([A-Z_][A-Z0-9_]*)(?:<[^>]*>)?::|"
+                          r"^(?:vtable|typeinfo|typeinfo name|VTT) for ([A-Z_][A-Z0-9_]*)$")
+
+
+def exported_classes(names):
+    found = set()
+    for name in names:
+        match = CLASS_SYMBOL.match(name)
+        if match:
+            found.add(match.group(1) or match.group(2))
+    return found
+
+
 def main():
     source = Path(sys.argv[1])
     public, public_classes = declared(sorted((source / "h").glob("*.h")))
@@ -76,6 +90,13 @@ def main():
         for cls in sorted(internal_classes):
             if any(name.startswith(cls + "::") for name in exported_names):
                 failures.append(f"{library.name} exports members of {cls}, which is internal to the library")
+    # Every class libatomkit exports a symbol of is a class of an installed header.
+    installed_classes = set(public_classes)
+    for headers in [sorted((source / "kcore" / "h").glob("*.h")),
+                    sorted((source / "platform" / "include").rglob("*.h"))]:
+        installed_classes |= declared(headers)[1]
+    for cls in sorted(exported_classes(symbols([libraries[0]], dynamic=True)) - installed_classes):
+        failures.append(f"{libraries[0].name} exports members of {cls}, which no installed header declares")
     # Out-of-line members are the strong text symbols of the objects; inline ones are weak.
     exported = set(symbols([libraries[0]], dynamic=True))
     for name in sorted(set(symbols(sys.argv[4:], kinds="T") if sys.argv[4:] else []) - exported):

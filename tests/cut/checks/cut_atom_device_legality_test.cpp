@@ -35,7 +35,7 @@ class DeviceIp : public testing::Test {
   NETLIST_BUILDER m_n;
   CDB_ATOM_NODE* m_first = m_n.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "first");
   CDB_ATOM_NODE* m_second = m_n.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "second");
-  CUT_ATOM_LEGALITY_IMPL m_impl{DEV_FAMILY_WYVREL, boost::none};
+  CUT_ATOM_LEGALITY_VISITOR_CORE m_impl{DEV_FAMILY_WYVREL, boost::none};
 };
 
 TEST_F(DeviceIp, TheFirstAtomOfAMissingResourceIsReportedOnceAlsoWithErrorPostingOff) {
@@ -87,7 +87,7 @@ class SiliconRevision : public testing::Test {
   }
 
   NETLIST_BUILDER m_n;
-  CUT_ATOM_LEGALITY_IMPL m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
+  CUT_ATOM_LEGALITY_VISITOR_CORE m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
   bool m_legal = false;
 };
 

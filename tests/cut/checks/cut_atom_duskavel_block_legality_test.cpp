@@ -25,7 +25,7 @@ class DuskavelBlock : public testing::Test {
   }
 
   NETLIST_BUILDER m_n;
-  CUT_ATOM_LEGALITY_IMPL m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
+  CUT_ATOM_LEGALITY_VISITOR_CORE m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
   bool m_legal = false;
 };
 

@@ -41,7 +41,7 @@ constexpr CASE CASES[] = {
 };
 
 std::string internal_error_of(CDB_ATOM_NODE* atom) {
-  CUT_ATOM_LEGALITY_IMPL impl{DEV_FAMILY_DUSKAVEL, boost::none};
+  CUT_ATOM_LEGALITY_VISITOR_CORE impl{DEV_FAMILY_DUSKAVEL, boost::none};
   std::string error;
   stdout_of([&] { error = INTERNAL_ERROR_TEXT(impl.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER)); });
   return error;

@@ -50,7 +50,7 @@ class PortChecks : public testing::Test {
   CDB_ATOM_NODE* m_mac = m_n.atom(CDB_ATOM_DUSKAVEL_MAC_ENUM, "mac");
   CDB_ATOM_NODE* m_pll = m_n.atom(CDB_ATOM_DUSKAVEL_HSSI_PMA_CDR_PLL_ENUM, "pll");
   CDB_ATOM_NODE* m_source = m_n.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "src");
-  CUT_ATOM_LEGALITY_IMPL m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
+  CUT_ATOM_LEGALITY_VISITOR_CORE m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
   int m_loads = 0;
 };
 

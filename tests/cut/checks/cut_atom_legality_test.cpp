@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,12 +13,16 @@
 #include <vector>
 
 #include <boost/optional/optional_io.hpp>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cfg_test_value.h"
 #include "child_process.h"
 #include "cut_atom_legality_impl.h"
 #include "cut_atom_legality_plugin.h"
+#include "cut_atom_legality_rule_sys.h"
 #include "cut_debug_output.h"
 #include "cut_msgs.h"
 #include "dsym/dsym.h"
@@ -94,6 +99,78 @@ TEST(AtomLegality, APluginAnswersForItsTypesAndATypeHasOnePlugin) {
   EXPECT_EQ(child.status, 0) << child.output;
 }
 
+// A plug-in of the user's kind: the must-have-fan-out rule of the rule library decides.
+class FANOUT_RULE_PLUGIN : public CUT_ATOM_LEGALITY_PLUGIN {
+ public:
+  FANOUT_RULE_PLUGIN() {
+    supported_atom_types = m_types;
+    num_supported_atom_types = 1;
+  }
+  bool evaluate_atom(CUT_ATOM_LEGALITY* legality, CDB_ATOM_NODE* atom) override {
+    CUT_ATOM_MUST_HAVE_FANOUT_LEGALITY_RULE(MSG_POST_ERROR).process(legality->get_impl(), atom);
+    return legality->get_impl()->is_legal();
+  }
+
+ private:
+  std::uint16_t const m_types[1] = {CDB_ATOM_WYVREL_IO_PAD_ENUM};
+};
+
+void plugin_rules_leave_the_visitor_verdict() {
+  CUT_ATOM_LEGALITY::add_plugin(new FANOUT_RULE_PLUGIN());
+  NETLIST_BUILDER n;
+  CDB_ATOM_NODE* cell = n.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "cell");
+  CDB_ATOM_NODE* pad = n.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "pad");
+  CHECKER_SCOPE scope([&](CUT_ATOM_LEGALITY&, CDB_ATOM_NODE* atom, RBCGEN_FLOW_TYPE_ENUM) { return atom == cell; });
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_TRUE(legality.check_atom(cell, RBCGEN_FLOW_TYPE_MAPPER));
+  std::string const output = stdout_of([&] { EXPECT_FALSE(legality.check_atom(pad, RBCGEN_FLOW_TYPE_MAPPER)); });
+  EXPECT_NE(output.find("Error ("), std::string::npos) << output;
+  EXPECT_TRUE(legality.is_legal()) << "the register's verdict, which the rule's error does not clear";
+  EXPECT_TRUE(legality.check_atom(cell, RBCGEN_FLOW_TYPE_MAPPER));
+  EXPECT_FALSE(legality.check_atom(pad, RBCGEN_FLOW_TYPE_MAPPER)) << "the plug-in starts from a legal verdict";
+}
+testing::Environment* const l_plugin_rules =
+    register_child_process_body("plugin_rules", &plugin_rules_leave_the_visitor_verdict);
+
+TEST(AtomLegality, APluginsRulesLeaveTheVerdictOfTheVisitorCore) {
+  PROGRAM_RESULT const child = run_child_process("plugin_rules");
+  EXPECT_EQ(child.status, 0) << child.output;
+}
+
+// A front end whose load fails is not current and frees its implementation; the next
+// front end tries the load again.
+void failed_loads_leave_no_front_end() {
+  thr_drl_set_search_directory("/nonexistent");
+  std::string const missing = "cannot find libperiph_kfam.so in /nonexistent";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(INTERNAL_ERROR_TEXT((void)CUT_ATOM_LEGALITY(DEV_FAMILY_WYVREL, boost::none)), missing) << attempt;
+    EXPECT_EQ(CUT_ATOM_LEGALITY::get_current(), nullptr);
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the failed front ends' implementations are freed";
+#endif
+}
+testing::Environment* const l_failed_loads =
+    register_child_process_body("failed_loads", &failed_loads_leave_no_front_end);
+
+TEST(AtomLegalityLoad, AFailedLoadLeavesNoFrontEndAndIsTriedAgain) {
+  PROGRAM_RESULT const child = run_child_process("failed_loads");
+  EXPECT_EQ(child.status, 0) << child.output;
+}
+
+// Checking atoms while no plug-in is registered enters no type into the registry.
+void checks_without_plugins() {
+  thr_drl_set_search_directory(std::getenv("LEGALITY_SEARCH_DIRECTORY"));
+  NETLIST_BUILDER n;
+  CDB_ATOM_NODE* cell = n.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "cell");
+  CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  EXPECT_TRUE(legality.check_atom(cell, RBCGEN_FLOW_TYPE_MAPPER));
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin(CDB_ATOM_WYVREL_LCELL_COMB_ENUM), nullptr);
+  EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin_type_count(), 0u);
+}
+testing::Environment* const l_without_plugins =
+    register_child_process_body("without_plugins", &checks_without_plugins);
+
 // The plug-in library is loaded by the first front end of a process, once.
 void first_front_end_loads_the_plugin_library() {
   ASSERT_EQ(thr_drl_get_search_directory(), "");
@@ -146,6 +223,15 @@ TEST(AtomLegalityLoad, ALibraryWithoutTheEntryIsAnInternalErrorWithTheLoadersTex
   std::string const loader_text = (dir.path() / "libperiph_kfam.so").string() +
                                   ": undefined symbol: kfam_load_cut_atom_legality_plugins\n";
   EXPECT_NE(child.output.find(loader_text), std::string::npos) << child.output;
+}
+
+TEST(AtomLegalityLoad, CheckingAtomsWithoutPluginsAddsNoRegistryEntries) {
+  TEMP_DIR const dir;
+  std::filesystem::copy_file(KORVANE_NO_PLUGINS, dir.path() / "libperiph_kfam.so");
+  ::setenv("LEGALITY_SEARCH_DIRECTORY", dir.path().c_str(), 1);
+  PROGRAM_RESULT const child = run_child_process("without_plugins");
+  ::unsetenv("LEGALITY_SEARCH_DIRECTORY");
+  EXPECT_EQ(child.status, 0) << child.output;
 }
 
 TEST(AtomLegalityLoad, TheHostsDirectoryHoldingTheLibraryIsKept) {
@@ -411,7 +497,7 @@ TEST_F(AtomLegalityBusWidth, ABusWiderThanItsPortIsAnError) {
   CDB_ATOM_NODE* const atom = ram("r");
   input_bits(atom, DB_IPORT_ECC_ENCODER_PARITY, bits_to(9));
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
-  ASSERT_TRUE(legality.get_impl()->is_bus_width_check_on());
+  ASSERT_TRUE(cut_visitor_core(legality).is_bus_width_check_on());
   std::string const out = stdout_of([&] { EXPECT_FALSE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER)); });
   EXPECT_NE(out.find(too_many("r", "eccencparity", 10, 8)), std::string::npos) << out;
   EXPECT_NE(out.find("Error (15332): Port eccencparity of "), std::string::npos) << out;
@@ -423,7 +509,7 @@ TEST_F(AtomLegalityBusWidth, CountingStopsAtTheFirstMissingBitAndSingleBitPortsA
   input_bits(atom, DB_IPORT_ECC_ENCODER_PARITY, {0, 9});
   input_bits(atom, DB_IPORT_PORT_A_WRITE_ENABLE, {0, 1});
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
-  EXPECT_TRUE(legality.get_impl()->check_wysiwyg_bus_width(atom));
+  EXPECT_TRUE(cut_visitor_core(legality).check_wysiwyg_bus_width(atom));
 }
 
 TEST_F(AtomLegalityBusWidth, TwoWidePortsGiveTwoErrorsInputsFirst) {
@@ -434,7 +520,7 @@ TEST_F(AtomLegalityBusWidth, TwoWidePortsGiveTwoErrorsInputsFirst) {
   CUT_DEBUG_OUTPUT const debug;
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
   legality.set_dont_post_error_messages(true);
-  EXPECT_EQ(stdout_of([&] { EXPECT_FALSE(legality.get_impl()->check_wysiwyg_bus_width(atom)); }),
+  EXPECT_EQ(stdout_of([&] { EXPECT_FALSE(cut_visitor_core(legality).check_wysiwyg_bus_width(atom)); }),
             "Debug (CUT): Too many connections found for port portabyteenamasks of atom two\n"
             "Debug (CUT): atom check failure: " + too_many("two", "portabyteenamasks", 5, 4) + "\n"
             "Debug (CUT): Too many connections found for port eccstatus of atom two\n"
@@ -450,7 +536,7 @@ TEST_F(AtomLegalityBusWidth, TheSwitchOrAFamilyWithoutTheTraitTurnsTheCheckOff) 
     EXPECT_TRUE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER));
   }
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_KESTRAMO_GX, boost::none);
-  EXPECT_FALSE(legality.get_impl()->is_bus_width_check_on());
+  EXPECT_FALSE(cut_visitor_core(legality).is_bus_width_check_on());
   EXPECT_TRUE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER));
 }
 
@@ -458,9 +544,9 @@ TEST_F(AtomLegalityBusWidth, PortAtomsAndBlackBoxesPassAndANullAtomIsAnInternalE
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
   CDB_ATOM_NODE* const box = m_builder.atom(CDB_ATOM_HIER_BLACKBOX_ENUM, "box");
   CDB_ATOM_NODE* const port = m_builder.atom(CDB_ATOM_HIER_BOUNDARY_PORT_ENUM, "port");
-  EXPECT_TRUE(legality.get_impl()->check_wysiwyg_bus_width(box));
-  EXPECT_TRUE(legality.get_impl()->check_wysiwyg_bus_width(port));
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(legality.get_impl()->check_wysiwyg_bus_width(nullptr)), "atom != NULL");
+  EXPECT_TRUE(cut_visitor_core(legality).check_wysiwyg_bus_width(box));
+  EXPECT_TRUE(cut_visitor_core(legality).check_wysiwyg_bus_width(port));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_visitor_core(legality).check_wysiwyg_bus_width(nullptr)), "atom != NULL");
 }
 
 // In a fresh process: a plug-in for the RAM block that answers true, writing a marker.

@@ -48,7 +48,7 @@ class PellorLcell : public testing::Test {
   CDB_ATOM_NODE* m_source = m_n.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "src");
   CDB_ATOM_NODE* m_prev = m_n.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "prev");
   CDB_ATOM_NODE* m_cell = cell();
-  CUT_ATOM_LEGALITY_IMPL m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
+  CUT_ATOM_LEGALITY_VISITOR_CORE m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
   bool m_legal = false;
   int m_loads = 0;
 };

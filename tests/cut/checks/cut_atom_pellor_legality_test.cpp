@@ -49,7 +49,7 @@ class PellorRegister : public testing::Test {
   NETLIST_BUILDER m_n;
   CDB_ATOM_NODE* m_source = m_n.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "src");
   CDB_ATOM_NODE* m_ff = nullptr;
-  CUT_ATOM_LEGALITY_IMPL m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
+  CUT_ATOM_LEGALITY_VISITOR_CORE m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
   bool m_legal = false;
   int m_loads = 0;
 };

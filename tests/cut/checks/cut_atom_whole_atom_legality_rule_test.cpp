@@ -158,7 +158,9 @@ TEST(EnumParamRule, OnlyTheRequiredValueOfADynamicAtom) {
       {"TERMINATION_RT_DIFF",
        "Illegal value \"TERMINATION_RT_DIFF\" set for parameter \"TERMINATION\" on ATOM \"obuf\". The valid value "
        "for this parameter is \"TERMINATION_SERIES_OFF\""},
-      {nullptr, "Illegal value \"\" set for parameter \"TERMINATION\""},
+      {nullptr,
+       "Illegal value \"\" set for parameter \"TERMINATION\" on ATOM \"obuf\". The valid value for this parameter "
+       "is \"TERMINATION_SERIES_OFF\""},
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.set ? c.set : "unset");
@@ -172,7 +174,9 @@ TEST(EnumParamRule, OnlyTheRequiredValueOfADynamicAtom) {
     std::string const text = stdout_of([&] { rule.process(&legality, atom); });
     EXPECT_EQ(legality.is_legal(), c.text == nullptr);
     if (c.text) {
-      EXPECT_NE(text.find(c.text), std::string::npos) << text;
+      // The whole message line: the text and nothing after it.
+      std::string const line = "Error (22848): " + std::string(c.text) + "\n";
+      EXPECT_NE(text.find(line), std::string::npos) << text;
     }
   }
 }

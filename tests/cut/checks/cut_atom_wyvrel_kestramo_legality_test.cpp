@@ -28,7 +28,7 @@ class WyvrelKestramoLogic : public testing::Test {
   }
 
   NETLIST_BUILDER m_n;
-  CUT_ATOM_LEGALITY_IMPL m_impl{DEV_FAMILY_WYVREL, boost::none};
+  CUT_ATOM_LEGALITY_VISITOR_CORE m_impl{DEV_FAMILY_WYVREL, boost::none};
   bool m_legal = false;
 };
 

@@ -240,7 +240,7 @@ TEST_P(M20kRam, QuadPortOnAPartWithoutTheTraitIsRefusedOrWarned) {
 TEST_P(M20kRam, AsicPrototypingMessagesLeaveTheRamLegal) {
   if (is_kestramo()) GTEST_SKIP() << "Wyvrel's rules";
   CFG_TEST_VALUE const asic("legality_check_for_asic_prototype", "on");
-  CUT_ATOM_LEGALITY_IMPL limited{DEV_FAMILY_WYVREL, 1};
+  CUT_ATOM_LEGALITY_VISITOR_CORE limited{DEV_FAMILY_WYVREL, 1};
   std::string const warning = "This Error has been downgraded to Warning: Block \"";
   std::string texts[2];
   for (std::string& text : texts) {

@@ -32,7 +32,7 @@ class LUTRAM_ATOMS {
 
   // A fresh writable cell of the family, with a check front end of that family.
   void make(DEV_FAMILY_ENUM family) {
-    m_impl = std::make_unique<CUT_ATOM_LEGALITY_IMPL>(family, boost::none);
+    m_impl = std::make_unique<CUT_ATOM_LEGALITY_VISITOR_CORE>(family, boost::none);
     m_clock = source();
     m_ram = chip.atom(type_of(family), "top|mlab" + std::to_string(++m_rams));
     set(CGA_UINT_LOGICAL_RAM_DEPTH, 32);
@@ -83,7 +83,7 @@ class LUTRAM_ATOMS {
   }
 
   CHIP chip;
-  std::unique_ptr<CUT_ATOM_LEGALITY_IMPL> m_impl;
+  std::unique_ptr<CUT_ATOM_LEGALITY_VISITOR_CORE> m_impl;
   CDB_ATOM_NODE* m_ram = nullptr;
   CDB_ATOM_OTERM* m_clock = nullptr;
   bool m_legal = false;

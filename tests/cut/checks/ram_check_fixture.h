@@ -58,7 +58,7 @@ class RAM_ATOMS {
 
   CHIP chip;
   CDB_ATOM_NODE* m_ram = nullptr;
-  CUT_ATOM_LEGALITY_IMPL m_impl;
+  CUT_ATOM_LEGALITY_VISITOR_CORE m_impl;
   bool m_legal = false;
   int m_rams = 0;
   int m_sources = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "basic_mac_fixture.h"
-#include "cut_mac_chainout_util.h"
+#include "cut_mac_chainout_util_sys.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
 

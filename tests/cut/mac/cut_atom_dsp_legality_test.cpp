@@ -36,7 +36,7 @@ class TensorDspVisitor : public testing::Test {
   CURRENT_DEVICE const m_device{"WYV-B7-F1152-I6"};
   DSP_PRIME_NETLIST m_net;
   CDB_ATOM_NODE* m_atom = m_net.wy_block("t", CDB_DSP_PRIME_DSP_MODE_SCALAR_FP32);
-  CUT_ATOM_LEGALITY_IMPL m_impl{DEV_FAMILY_WYVREL, boost::none};
+  CUT_ATOM_LEGALITY_VISITOR_CORE m_impl{DEV_FAMILY_WYVREL, boost::none};
   bool m_legal = false;
 };
 
@@ -71,7 +71,7 @@ TEST(FloatingPointDspVisitor, ASkippedBlockKeepsTheVisitorCoresVerdict) {
   CURRENT_DEVICE const device{"DUS-D4-F484-C6"};
   NETLIST_BUILDER n;
   CDB_ATOM_NODE* atom = n.atom(CDB_ATOM_DUSKAVEL_FP_MAC_ENUM, "fp");
-  CUT_ATOM_LEGALITY_IMPL impl{DEV_FAMILY_DUSKAVEL, boost::none};
+  CUT_ATOM_LEGALITY_VISITOR_CORE impl{DEV_FAMILY_DUSKAVEL, boost::none};
   CFG_TEST_VALUE const skip("skip_fp_mac_legality_checks", "on");
   EXPECT_EQ(stdout_of([&] { EXPECT_TRUE(impl.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER)); }), "");
 }
@@ -94,7 +94,7 @@ class FixedPointDspVisitor : public testing::Test {
   CURRENT_DEVICE const m_device{"DUS-D4-F484-C6"};
   basic_mac_fixture::BASIC_MAC_NETLIST m_net{CDB_ATOM_DUSKAVEL_MAC_ENUM};
   CDB_ATOM_NODE* m_atom = m_net.block("m", CDB_MAC_MODE_MODE_0);
-  CUT_ATOM_LEGALITY_IMPL m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
+  CUT_ATOM_LEGALITY_VISITOR_CORE m_impl{DEV_FAMILY_DUSKAVEL, boost::none};
   bool m_legal = false;
 };
 

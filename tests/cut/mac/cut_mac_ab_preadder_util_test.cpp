@@ -209,6 +209,17 @@ TEST_P(CutMacAbPreadderUtil, ASubtractingPreadderBOfAOneMultiplierBlockFails) {
   EXPECT_EQ(message_ids(stdout_of([&] { EXPECT_TRUE(util.is_legal(single, nullptr)); })), IDS{});
 }
 
+// A multiplier whose y operand comes from the coefficients has no signed pre-adder
+// operand: subtracting fails with the subtraction error, and without subtraction the
+// block passes, the signedness query unasked either way.
+TEST_P(CutMacAbPreadderUtil, AnUnsupportedOperandPairIsNoSignedPreadderOperand) {
+  blocks.net.set(atom, CGA_ENUM_OPERAND_SOURCE_MAY, CDB_MAC_OP_SRC_COEF);
+  blocks.net.set(atom, CGA_BOOL_SIGNED_MAY, true);
+  EXPECT_EQ(message_ids(stdout_of([&] { EXPECT_TRUE(util.is_legal(atom, nullptr)); })), IDS{});
+  blocks.net.set(atom, CGA_BOOL_PREADDER_SUBTRACT_A, true);
+  EXPECT_EQ(message_ids(stdout_of([&] { EXPECT_FALSE(util.is_legal(atom, nullptr)); })), IDS{12401});
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, CutMacAbPreadderUtil,
                          testing::Values(preadder_fixture::DUSKAVEL, preadder_fixture::WYVREL),
                          [](testing::TestParamInfo<preadder_fixture::FAMILY> const& info) {

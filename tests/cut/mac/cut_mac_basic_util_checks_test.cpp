@@ -11,7 +11,7 @@
 #include "cfg_test_value.h"
 #include "cut_cga_util_sys.h"
 #include "cut_debug_output.h"
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 #include "gen/gen_log.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
@@ -241,8 +241,18 @@ TEST_F(CutMacBasicChecks, AnUnconnectedClockEnableEndsTheCheck) {
   NETLIST_BUILDER::in(atom, DB_IPORT_CLEAR, 0)->set_gnd();
   EXPECT_EQ(output_of(false, [&] { return util.mac_internal_register_check(atom, nullptr); }),
             unconnected("CLK[0]") + unconnected("ENA[0]"));
-  set(atom, CGA_ENUM_BX_CLOCK, 5);
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(util.mac_internal_register_check(atom, nullptr)), "unhandled clock");
+}
+
+// A setting beyond clock 3 (a value a design file may hold) names the clock bit the
+// block lacks, before any other register rule.
+TEST_F(CutMacBasicChecks, AClockBeyondClock3IsAMissingClockBit) {
+  CDB_ATOM_NODE* atom = mac();
+  set(atom, CGA_ENUM_AX_CLOCK, CDB_MAC_CLK_0);
+  for (int setting : {5, 6}) {
+    set(atom, CGA_ENUM_BX_CLOCK, setting);
+    EXPECT_EQ(output_of(false, [&] { return util.mac_internal_register_check(atom, nullptr); }),
+              unconnected("CLK[" + std::to_string(setting - 1) + "]"));
+  }
 }
 
 TEST_F(CutMacBasicChecks, InputWidthInDontPostAndPostMode) {

@@ -8,7 +8,7 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_sgate.h"
 #include "cut_cga_util_sys.h"
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 #include "counting_param_writer.h"
 #include "internal_error_catcher.h"
 

@@ -11,7 +11,7 @@
 #include "basic_mac_fixture.h"
 #include "cdb/cdb_sgate.h"
 #include "current_device.h"
-#include "cut_mac_preadder_util.h"
+#include "cut_mac_preadder_util_sys.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"

@@ -12,7 +12,7 @@
 #include "cfg_test_value.h"
 #include "current_device.h"
 #include "cut_cga_util_sys.h"
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 #include "internal_error_catcher.h"
 
 namespace {

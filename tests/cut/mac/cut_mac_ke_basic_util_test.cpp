@@ -11,7 +11,7 @@
 #include "cdb/cdb_sgate.h"
 #include "counting_param_writer.h"
 #include "cut_cga_util_sys.h"
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"

@@ -12,7 +12,7 @@
 #include "basic_mac_fixture.h"
 #include "cfg_test_value.h"
 #include "cut_cga_util_sys.h"
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 #include "cut_mac_msg_util.h"
 #include "ke_rule_book_fixture.h"
 #include "netlist_builder.h"

@@ -1,6 +1,6 @@
 // The pre-adder utility base: operand sources, coefficients and subtraction read and
 // written from the multiplier rows, the multiplier bounds, and its debug file.
-#include "cut_mac_preadder_util.h"
+#include "cut_mac_preadder_util_sys.h"
 
 #include <gtest/gtest.h>
 

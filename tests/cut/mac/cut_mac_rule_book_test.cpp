@@ -12,7 +12,7 @@
 #include "cfg_test_value.h"
 #include "current_device.h"
 #include "cut_debug_output.h"
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 #include "cut_mac_common_util.h"
 #include "cut_mac_rule_book.h"
 #include "cut_msgs.h"

@@ -149,4 +149,127 @@ TEST_F(CutMacUnifiedUtilLegality, DontPostModeReachesTheCommonUtilitysCheck) {
   EXPECT_EQ(output.rfind("Debug (CUT): atom check failure: ", 0), 0u) << output;
 }
 
+// Values a netlist may hold end no check in an internal error: every operation mode with
+// every combination of the four operand sources, and every register parameter set to a
+// clock beyond clock 3, on blocks without connections of the families with fixed-point
+// DSP utilities.
+struct SWEPT_FAMILY {
+  DEV_FAMILY_ENUM family;
+  CDB_ATOM_TYPE type;
+};
+constexpr SWEPT_FAMILY l_swept_families[] = {
+    {DEV_FAMILY_OMBRISK10GX, CDB_ATOM_DUSKAVEL_MAC_ENUM}, {DEV_FAMILY_DUSKAVEL, CDB_ATOM_DUSKAVEL_MAC_ENUM},
+    {DEV_FAMILY_WYVREL, CDB_ATOM_WYVREL_MAC_ENUM},        {DEV_FAMILY_KESTRAMO_LX, CDB_ATOM_KESTRAMO_MAC_ENUM},
+    {DEV_FAMILY_KESTRAMO, CDB_ATOM_KESTRAMO_MAC_ENUM},    {DEV_FAMILY_KESTRAMO_GX, CDB_ATOM_KESTRAMO_MAC_ENUM},
+    {DEV_FAMILY_FREYAMO, CDB_ATOM_KESTRAMO_MAC_ENUM},     {DEV_FAMILY_KESTRAMO_TX, CDB_ATOM_KESTRAMO_MAC_ENUM},
+};
+constexpr CGA_ENUM_DATA_ENUM l_operand_sources[] = {CGA_ENUM_OPERAND_SOURCE_MAX, CGA_ENUM_OPERAND_SOURCE_MAY,
+                                                    CGA_ENUM_OPERAND_SOURCE_MBX, CGA_ENUM_OPERAND_SOURCE_MBY};
+
+// The family's typical part's device is current for the life of the object.
+struct TYPICAL_DEVICE {
+  explicit TYPICAL_DEVICE(DEV_FAMILY_ENUM family) { EXPECT_TRUE(DMGR_UTILITY::create_typical_device(family)); }
+  ~TYPICAL_DEVICE() { DMGR_UTILITY::destroy_device(); }
+  TYPICAL_DEVICE(TYPICAL_DEVICE const&) = delete;
+  TYPICAL_DEVICE& operator=(TYPICAL_DEVICE const&) = delete;
+};
+
+// The internal errors of the facade's check on each block, as "<case>: <text>".
+class CutMacUnifiedUtilValues : public testing::Test {
+ protected:
+  void check(CUT_MAC_UNIFIED_UTIL& facade, CDB_ATOM_NODE* atom, std::string const& what) {
+    std::string const error = INTERNAL_ERROR_TEXT(facade.is_legal(atom));
+    if (!error.empty()) errors.push_back(what + ": " + error);
+  }
+  std::vector<std::string> errors;
+};
+
+TEST_F(CutMacUnifiedUtilValues, EveryModeAndOperandSourcePair) {
+  for (SWEPT_FAMILY const& swept : l_swept_families) {
+    TYPICAL_DEVICE const device(swept.family);
+    basic_mac_fixture::BASIC_MAC_NETLIST net{swept.type};
+    CUT_MAC_UNIFIED_UTIL facade(swept.family);
+    stdout_of([&] {
+      for (int mode = 0; mode <= CDB_MAC_MODE_COMPLEX_MULT; ++mode) {
+        for (int sources = 0; sources < 81; ++sources) {
+          std::string const what = std::to_string(swept.family) + " mode " + std::to_string(mode) + " sources " +
+                                   std::to_string(sources);
+          CDB_ATOM_NODE* atom = net.block("m" + std::to_string(mode) + "_" + std::to_string(sources),
+                                          static_cast<CDB_MAC_MODE_ENUM>(mode));
+          for (int i = 0, rest = sources; i < 4; ++i, rest /= 3) net.set(atom, l_operand_sources[i], rest % 3);
+          check(facade, atom, what);
+        }
+      }
+    });
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+bool is_register_parameter(int id) {
+  std::string const name = cga_get_param_name(CGA_KIND_ENUM, id);
+  auto const ends_with = [&](std::string const& tail) {
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  return ends_with("_clock") || ends_with("_clken");
+}
+
+TEST_F(CutMacUnifiedUtilValues, EveryRegisterParameterBeyondTheLastClock) {
+  for (SWEPT_FAMILY const& swept : l_swept_families) {
+    TYPICAL_DEVICE const device(swept.family);
+    basic_mac_fixture::BASIC_MAC_NETLIST net{swept.type};
+    CUT_MAC_UNIFIED_UTIL facade(swept.family);
+    stdout_of([&] {
+      for (int id = 0; id < cga_kind_id_count(CGA_KIND_ENUM); ++id) {
+        if (!is_register_parameter(id)) continue;
+        for (int value : {5, 6}) {
+          CDB_ATOM_NODE* atom = net.block(std::to_string(id) + "_" + std::to_string(value), CDB_MAC_MODE_M18X18_FULL);
+          if (!cut_get_cga()->set_enum_data(atom, static_cast<CGA_ENUM_DATA_ENUM>(id), value)) continue;
+          check(facade, atom, std::to_string(swept.family) + " " + cga_get_param_name(CGA_KIND_ENUM, id) + " = " +
+                                  std::to_string(value));
+        }
+      }
+    });
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+TEST_F(CutMacUnifiedUtilLegality, AClockBeyondClock3NamesTheMissingClockBit) {
+  CDB_ATOM_NODE* atom = block(CDB_MAC_MODE_M18X18_FULL);
+  net.set(atom, CGA_ENUM_INPUT_PIPELINE_CLOCK, 6);  // a pipeline register's clock
+  std::string const output = stdout_of([&] { EXPECT_FALSE(facade.is_legal(atom)); });
+  EXPECT_EQ(message_ids(output), IDS{15360}) << output;
+  EXPECT_NE(output.find("DSP block WYSIWYG primitive \"top|m\" has unconnected port CLK[5] -- port must be "
+                        "connected because corresponding register is used"),
+            std::string::npos)
+      << output;
+}
+
+// Family 52 blocks: another family's mode is unsupported, and with multiplier a's y
+// operand from the coefficients the rule book reports a connected AZ.
+class CutMacUnifiedUtilWyvrel : public testing::Test {
+ protected:
+  CURRENT_DEVICE device;
+  basic_mac_fixture::BASIC_MAC_NETLIST net{CDB_ATOM_WYVREL_MAC_ENUM};
+  CUT_MAC_UNIFIED_UTIL facade{DEV_FAMILY_WYVREL};
+};
+
+TEST_F(CutMacUnifiedUtilWyvrel, AKestramoModeIsUnsupported) {
+  CDB_ATOM_NODE* atom = net.block("m", CDB_MAC_MODE_M9X9_SUMOF4);
+  std::string const output = stdout_of([&] { EXPECT_FALSE(facade.is_legal(atom)); });
+  EXPECT_EQ(message_ids(output), IDS{11944}) << output;
+}
+
+TEST_F(CutMacUnifiedUtilWyvrel, ACoefficientOnMayWithAzConnectedReachesTheRuleBook) {
+  CDB_ATOM_NODE* atom = net.block("m", CDB_MAC_MODE_M18X18_FULL);
+  net.set(atom, CGA_ENUM_OPERAND_SOURCE_MAX, CDB_MAC_OP_SRC_INPUT);
+  net.set(atom, CGA_ENUM_OPERAND_SOURCE_MAY, CDB_MAC_OP_SRC_COEF);
+  net.set(atom, CGA_UINT_AZ_WIDTH, 1u);
+  net.drive(atom, DB_IPORT_AZ);
+  std::string const output = stdout_of([&] { EXPECT_FALSE(facade.is_legal(atom)); });
+  EXPECT_NE(output.find("Error (17857): Port(s) AZ for DSP block WYSIWYG primitive \"top|m\" should not be connected "
+                        "when parameter operand_source_may is set to \"input\"."),
+            std::string::npos)
+      << output;
+}
+
 }  // namespace

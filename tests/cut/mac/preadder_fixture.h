@@ -11,7 +11,7 @@
 #include "basic_mac_fixture.h"
 #include "counting_param_writer.h"
 #include "current_device.h"
-#include "cut_mac_preadder_util.h"
+#include "cut_mac_preadder_util_sys.h"
 #include "gen/gen_log.h"
 #include "temp_dir.h"
 

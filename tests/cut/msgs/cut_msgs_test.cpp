@@ -85,13 +85,13 @@ std::vector<CONSTRUCTOR_CASE> const l_constructor_cases = {
     {"slash inside the text", [] { return MSG_CUT::E::CUT_JTAG_UNCONNECTED_PORT("tck"); },
      MSG_POST_ERROR, 15276, 0, "ECUT_CUT_JTAG_UNCONNECTED_PORT",
      "JTAG port tck must connect to an I/O pin"},
-    {"text ending in its own key",
+    {"text without the catalogue key its entry once carried",
      [] {
        return MSG_CUT_LEGALITY_RULE::E::CUT_ATOM_ENUM_DATA_PARAM_RULE_E("x", "MODE", "ram|a", "y");
      },
      MSG_POST_ERROR, 22848, 0, "ECUT_LEGALITY_RULE_CUT_ATOM_ENUM_DATA_PARAM_RULE_E",
      "Illegal value \"x\" set for parameter \"MODE\" on ATOM \"ram|a\". The valid value for this "
-     "parameter is \"y\" /ECUT_LEGALITY_RULE_CUT_ATOM_ENUM_DATA_PARAM_RULE_E"},
+     "parameter is \"y\""},
     {"percent signs that begin no placeholder",
      [] { return MSG_CUT::W::CUT_ZEM_PLL_DOWNSPREAD_ILLEGAL("0.6", "0.5"); }, MSG_POST_WARNING,
      15530, 1, "WCUT_CUT_ZEM_PLL_DOWNSPREAD_ILLEGAL",

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 
 struct CUT_MAC_PREADDER_PARAM_ELEMENT {
   std::uint32_t operand_source_y;
@@ -177,6 +177,9 @@ class CUT_EXPORT CUT_MAC_AB_PREADDER_UTIL : public CUT_MAC_PREADDER_UTIL {
   // combination the blocks do not support is an internal error.
   MULTIPLIER_STATE read_classified_state(CDB_ATOM_NODE const* atom, unsigned mul_elem, char const* flags_prefix);
   static SIGNED_TARGET signed_target(DB_INPUT_PORT_TYPE port, MULTIPLIER_STATE const& state);
+  // The signedness of the multiplier's second pre-adder input z (AZ, BZ); false, without
+  // the query, when the multiplier's operand pair is not one the blocks support.
+  bool is_z_operand_signed(CDB_ATOM_NODE* atom, unsigned mul_elem, DB_INPUT_PORT_TYPE z);
 };
 
 // Families 8, 12, 15, 19 and 54 (made by the factory for 15 and 54, which have a basic

@@ -1,6 +1,6 @@
 #pragma once
 // The per-family basic DSP utilities behind CUT_MAC_UNIFIED_UTIL, made by
-// CUT_MAC_UTIL_CLASS_GEN. The base answers modes, port widths, register clocks and clock
+// CUT_MAC_UTIL_CLASS_GEN, exported with the factory for the suite's tools. The base answers modes, port widths, register clocks and clock
 // enables from five port tables that each family constructor fills; a family overrides
 // only what differs. Each object holds a share of the facade's parameter writer.
 #include <memory>
@@ -339,17 +339,13 @@ class CUT_EXPORT CUT_MAC_KE_BASIC_UTIL : public CUT_MAC_BASIC_UTIL {
   static std::vector<std::vector<CGA_ENUM_DATA_ENUM>> const s_clear_to_clk_groupings;
 };
 
-// Exactly one node, and a gate is a WYSIWYG gate, as the pre-adder and chain-out
-// utilities ask: the gate's parameters, null for an atom; anything else is an internal
-// error.
-CDB_SGATE_WYSIWYG_GENERIC const* cut_mac_checked_node(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate);
-
 class CUT_MAC_PREADDER_UTIL;
 class CUT_MAC_COMMON_UTIL;
 class CUT_MAC_CHAINOUT_UTIL;
 
 // Chooses and makes the family classes of the DSP utilities; each request makes a new
-// object that the caller owns.
+// object that the caller owns. The common utility's class is the library's own (no
+// installed header declares it): only the library's facade asks for one.
 class CUT_EXPORT CUT_MAC_UTIL_CLASS_GEN {
  public:
   // An empty writer is replaced by the one that writes to the parameter store.

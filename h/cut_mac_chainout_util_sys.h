@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "cut_mac_basic_util.h"
+#include "cut_mac_basic_util_sys.h"
 
 class CUT_EXPORT CUT_MAC_CHAINOUT_UTIL {
  public:
