@@ -1419,6 +1419,22 @@ std::vector<BAD_TEXT> bad_texts() {
   };
 }
 
+// A hierarchy design with atoms after its boxes, refused at its last fan-out: the reader
+// tears down what it built (box terms freed before the ports in the boxes) and reports.
+TEST(DesignText, ARefusedHierarchyWithAtomsAfterItsBoxesIsTornDownWithTheError) {
+  std::string text = khd_test_read(khd_design_file_path(khd_fixture_project("hierarchy"), "hierarchy", KHD_SNAPSHOT_FINAL));
+  text = replace("\"atoms\": 12,", "\"atoms\": 32,")(text);
+  std::string after;
+  for (int id = 13; id <= 32; ++id)
+    after += "{\"atom\": " + std::to_string(id) + ", \"type\": \"wyvrel_lcell_comb\", \"name\": \"after" +
+             std::to_string(id) + "\", \"in\": [[\"DB_DATA_A\", 0]]" +
+             (id == 32 ? ", \"out\": [[\"DB_COMB_OUT\", 0, {\"fanout\": [[40, \"DB_DATA_A\", 0]]}]]" : "") + "}\n";
+  text = replace("{\"end\": 12}", after + "{\"end\": 32}")(text);
+  std::string error;
+  EXPECT_EQ(khd_test_parse(text, &error, {}, "f.kdb"), nullptr);
+  EXPECT_EQ(error.rfind("f.kdb:38: ", 0), 0u) << error;
+}
+
 TEST(DesignText, BadTextIsRefusedNamingFileLineAndFault) {
   std::string const good = khd_test_read(khd_design_file_path(khd_fixture_project("small"), "small", KHD_SNAPSHOT_FINAL));
   ASSERT_NE(khd_test_parse(good), nullptr);
