@@ -905,7 +905,12 @@ void CUT_GENERIC_PLL_GROUP::set_vco_clock_frequency(CDB_ATOM_NODE const* master,
   cal_get_pll_output_clock_frequency_generic_pll_legal_values(
       CAL_PLL_VCO_MODE, master, nullptr, slots[0], slots[1], slots[2], slots[3], slots[4], slots[5], slots[6], slots[7],
       slots[8], nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &time_legal_values);
-  if (time_legal_values.empty()) return;
+  if (time_legal_values.empty()) {
+    // No VCO frequency within the family's range is a multiple of every frequency.
+    std::unique_ptr<MSG_POST> const msg(MSG_CUT::E::CUT_ZEM_PLL_CANNOT_ACHIEVE_RATIO(master->get_string_hpath()));
+    msg->post();
+    return;
+  }
   if (!cga_current_interface()->set_time_data(family_pll_atom_node, CGA_TIME_VCO_FREQUENCY,
                                               time_legal_values.begin()->to_cga_time_value())) {
     KINTERNAL_ERROR(refused_write_text);
