@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -1493,6 +1494,9 @@ bool write_port_rows(CUT_COMPARE_ATOMS const& compare, std::ostream& fout, CUT_D
 }  // namespace
 
 bool CUT_COMPARE_ATOMS::debug_output_csv_row(std::ostream& fout, CUT_DEBUG_CSV_INFO& info) const {
+  // The rows go to a text first; a file stream handed in must be open.
+  if (auto const* file = dynamic_cast<std::ofstream const*>(&fout); file && !file->is_open())
+    KINTERNAL_ERROR("fout.is_open()");
   char const* const cells[] = {info.atom_type_user_name, info.atom_type_debug_name, info.kind,
                                info.item_user_name,      info.item_debug_name,      info.valid_for_compare};
   bool complete = true;
