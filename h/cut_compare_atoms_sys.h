@@ -127,7 +127,7 @@ class CUT_EXPORT CUT_COMPARE_ATOMS {
   // the name is not a plain file name (nothing written) or a row lacked a column.
   bool debug_output_csv(CDB_ATOM_TYPE atom_type, char const* filename) const;
   // One row, cells joined by ","; true when no column was null.
-  bool debug_output_csv_row(std::ofstream& fout, CUT_DEBUG_CSV_INFO& info) const;
+  bool debug_output_csv_row(std::ostream& fout, CUT_DEBUG_CSV_INFO& info) const;
 
   // The parameter comparators, one per kind: true when no compared parameter of any
   // atom differs from atom 0.

@@ -165,13 +165,13 @@ class CUT_EXPORT CUT_PLL_UTIL {
   static void set_scan_chain(CDB_ATOM_NODE* pll, CDB_PLL_SCAN_CHAIN_ENUM value);
 
   // --- Parameter records. The real internal record is the atom's object parameter 0
-  // when written (a copy in the store's shared object, valid until the next record
-  // read), else the shared empty record; the user internal record and both external
-  // records are always the shared empty ones. The setters store nothing.
+  // when written, else an empty record: a copy of the caller's own, so that the records
+  // of two atoms never alias. The user internal record and both external records are
+  // always the shared empty ones. The setters store nothing.
   static CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* get_user_external_parameters(CDB_ATOM_NODE const* pll);
   static CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* get_real_external_parameters(CDB_ATOM_NODE const* pll);
   static CDB_ATOM_PLL_INTERNAL_PARAMETERS const* get_user_internal_parameters(CDB_ATOM_NODE const* pll);
-  static CDB_ATOM_PLL_INTERNAL_PARAMETERS const* get_real_internal_parameters(CDB_ATOM_NODE const* pll);
+  static CDB_ATOM_PLL_INTERNAL_PARAMETERS get_real_internal_parameters(CDB_ATOM_NODE const* pll);
   static void set_user_external_parameters(CDB_ATOM_NODE* pll, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const& record);
   static void set_real_external_parameters(CDB_ATOM_NODE* pll, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const& record);
   static void set_user_internal_parameters(CDB_ATOM_NODE* pll, CDB_ATOM_PLL_INTERNAL_PARAMETERS const& record);

@@ -30,8 +30,6 @@ constexpr KHD_SNAPSHOT REREAD_SNAPSHOT = 12;
 
 void post_without_report(MSG_POST* msg) { msg_post(msg, nullptr); }
 
-bool found_errors() { return msg_error_count() > 0; }
-
 FIO_PATH project_dir_path() {
   CMP_FACADE const* facade = KHD_ROOT::get()->get_facade();
   return facade ? facade->get_project_directory() : FIO_PATH();
@@ -176,7 +174,9 @@ void katm_load_die_info_for_mif_update(DEV_DEVICE* device) {
     if (!device->get_die_info()->load(kind, "")) KINTERNAL_ERROR("loaded");
 }
 
+// Judged by the errors of this update alone: a script may have caught others before it.
 bool katm_update_mif_files_khd() {
+  int const errors_before = msg_error_count();
   katm_load_die_info_for_mif_update(DMGR_UTILITY::get_current_device());
   KHD_ROOT* root = KHD_ROOT::get();
   if (!root->has_design()) KINTERNAL_ERROR("root.has_design()");
@@ -199,7 +199,7 @@ bool katm_update_mif_files_khd() {
     msg_post(MSG_KATM::E::NO_MIFS_PROCESSED(), nullptr);
   else
     report_processed_files(processed);
-  return !found_errors();
+  return msg_error_count() == errors_before;
 }
 
 bool KATM_FRAMEWORK::execute_update_mif_vantor() {

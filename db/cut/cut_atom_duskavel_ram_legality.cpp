@@ -167,7 +167,7 @@ void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_duskavel_ram(CDB_ATOM_DYNAMIC* a
   static CFG_READ_ONCE_SWITCH const du_enable_tdp_read_before_write_modes("du_enable_tdp_read_before_write_modes",
                                                                           false);
   if (ram.is_skipped(skip_all_legality_checks.is_on())) return;
-  ram.read_connections();
+  if (!ram.read_connections()) return;
 
   ram.check_extra_ports(check_single_port_addresses);
   ram.check_data_widths();

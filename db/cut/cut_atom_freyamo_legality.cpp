@@ -124,7 +124,7 @@ void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_freyamo_ram(CDB_ATOM_DYNAMIC* at
   if (ram.is_skipped(skip_all_legality_checks.is_on())) return;
   if (m20k_cut_legality_entry_msg.is_on())
     msg_vdebug_impl(2, "Entering Cut Legality Check for FYM M20K. ATOM - %s", ram.m_name.c_str());
-  ram.read_connections();
+  if (!ram.read_connections()) return;
 
   ram.check_data_ports();
   if (ram.is_kind(CDB_RAM_DUAL_PORT) || ram.is_kind(CDB_RAM_BIDIR_DUAL_PORT)) check_mixed_widths(ram);

@@ -14,6 +14,7 @@
 #include "cdb/cdb_atom_node.h"
 #include "cut_atom_legality_impl.h"
 #include "cut_atom_legality_plugin.h"
+#include "cut_msgs.h"
 #include "dsym/dsym.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_namespace.h"
@@ -66,6 +67,14 @@ std::string own_directory() {
   return (error ? std::filesystem::path(info.dli_fname) : file).parent_path().string();
 }
 
+// A damaged installation (the library missing, unreadable or without its entry) is an
+// error the caller sees in the error count; the front ends then check without plug-ins.
+void post_unloadable(std::string const& library) {
+  std::unique_ptr<MSG_POST> const error(
+      MSG_CUT::E::CUT_LEGALITY_PLUGIN_LIBRARY_NOT_LOADED(library.c_str(), thr_drl_get_error()));
+  error->post();
+}
+
 // Loads the legality plug-in library once per process; it registers its plug-ins
 // through add_plugin. Without a search directory from the host, the loader looks
 // beside this library. The library counts as loaded once its entry has run, so after
@@ -79,9 +88,8 @@ void ensure_plugins_are_loaded() {
   std::string const entry = std::string("kfam") + "_load_cut_atom_legality_plugins";
   if (thr_drl_get_search_directory().empty()) thr_drl_set_search_directory(own_directory());
   THR_DRL_HANDLE const handle = thr_drl_load(library.c_str());
-  if (!handle) KINTERNAL_ERROR(thr_drl_get_error());
-  THR_DRL_FUNCTION const load = thr_drl_find_function(handle, entry.c_str());
-  if (!load) KINTERNAL_ERROR(thr_drl_get_error());
+  THR_DRL_FUNCTION const load = handle ? thr_drl_find_function(handle, entry.c_str()) : nullptr;
+  if (!load) return post_unloadable(library);
   load();
   s_loaded_plugins = true;
 }

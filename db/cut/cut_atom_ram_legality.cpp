@@ -90,7 +90,7 @@ std::ptrdiff_t CUT_RAM_CHECK::count(DB_INPUT_PORT_TYPE port) const {
   return cut_count_ram_iterms(m_atom, CUT_ATOM_ITERM_IS_PORT_AND_CONNECTED(port, m_family.family, false));
 }
 
-void CUT_RAM_CHECK::read_connections() {
+bool CUT_RAM_CHECK::read_connections() {
   m_data_a = count(DB_IPORT_PORT_A_DATA_IN);
   m_data_b = count(DB_IPORT_PORT_B_DATA_IN);
   m_address_a = count(DB_IPORT_PORT_A_ADDRESS);
@@ -100,12 +100,16 @@ void CUT_RAM_CHECK::read_connections() {
   m_fitted_inputs_may_differ = fitted_inputs_may_differ();
   auto const kind = std::find_if(m_family.kinds.begin(), m_family.kinds.end(),
                                  [this](CDB_RAM_FLAG_ENUM flag) { return m_ma.test(flag); });
-  if (kind == m_family.kinds.end()) KINTERNAL_ERROR("Unknown operation mode for RAM");
+  if (kind == m_family.kinds.end()) {
+    post_error(MSG_CUT::E::CUT_ASTR_INVALID_VALUE("operation_mode", m_name));
+    return false;
+  }
   m_kind = *kind;
   char ctx[96];
   std::snprintf(ctx, sizeof ctx, "when RAM is in %s mode",
                 ktl_get_translator<CDB_RAM_FLAG_ENUM>().get_user_string(m_kind));
   m_ctx = ctx;
+  return true;
 }
 
 void cut_post_ram_error(CUT_ATOM_LEGALITY_VISITOR_CORE& impl, CDB_ATOM_NODE* atom, MSG_E* error) {

@@ -71,8 +71,9 @@ class CUT_RAM_CHECK {
   // Whether no rule runs: the family's skip switch is on or the atom is not modifiable.
   bool is_skipped(bool skip_switch) const { return skip_switch || !m_atom->is_modifiable(); }
   // The connected-port counts, the device's fitted-inputs flag, the operation mode and
-  // its context text; a mode without an operation-mode flag is an internal error.
-  void read_connections();
+  // its context text. A mode without an operation-mode flag is illegal: false, the error
+  // posted, and the check goes no further.
+  bool read_connections();
 
   // Posting: an error clears the verdict; a warning is posted once per atom, and a
   // suppressible one not at all when the instance disables its id. Each takes the

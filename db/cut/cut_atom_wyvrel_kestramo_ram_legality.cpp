@@ -405,7 +405,7 @@ void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_wyvrel_ram(CDB_ATOM_DYNAMIC* ato
   static CFG_READ_ONCE_SWITCH const allow_x40_ecc("wyvrel_allow_x40_ecc", false);
   if (ram.is_skipped(skip_all_legality_checks.is_on())) return;
   if (m20k_cut_legality_entry_msg.is_on()) msg_vdebug_impl(2, "Entering Cut Legality Check for M20K");
-  ram.read_connections();
+  if (!ram.read_connections()) return;
 
   check_ports_and_clocks(*this, ram);
   if (legality_check_for_asic_prototype.is_on())
@@ -423,7 +423,7 @@ void CUT_ATOM_LEGALITY_VISITOR_CORE::visit_atom_kestramo_ram(CDB_ATOM_DYNAMIC* a
   static CFG_READ_ONCE_SWITCH const allow_x40_ecc("kestramo_allow_x40_ecc", false);
   if (ram.is_skipped(skip_all_legality_checks.is_on())) return;
   if (m20k_cut_legality_entry_msg.is_on()) msg_vdebug_impl(2, "Entering Cut Legality Check for M20K");
-  ram.read_connections();
+  if (!ram.read_connections()) return;
 
   check_ports_and_clocks(*this, ram);
   check_ecc_and_read_features(ram, allow_x40_ecc.is_on());

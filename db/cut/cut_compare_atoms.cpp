@@ -8,6 +8,7 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -27,6 +28,7 @@
 #include "cut_msgs.h"
 #include "cut_util_sys.h"
 #include "fio/fio_path.h"
+#include "gen/gen_debug_file.h"
 #include "gen/gen_log.h"
 #include "gen/gen_profile.h"
 #include "hdb/big_time.h"
@@ -1450,7 +1452,7 @@ std::string project_file_path(char const* filename) {
 // Writes the parameter rows of one kind: every id the prototype atom has, asked with
 // `has(id)`.
 template <class E, class HAS>
-bool write_param_rows(CUT_COMPARE_ATOMS const& compare, std::ofstream& fout, CUT_DEBUG_CSV_INFO row,
+bool write_param_rows(CUT_COMPARE_ATOMS const& compare, std::ostream& fout, CUT_DEBUG_CSV_INFO row,
                       CDB_ATOM_TYPE type, char const* true_text, char const* false_text, HAS has) {
   bool result = true;
   row.kind = "parameter";
@@ -1467,7 +1469,7 @@ bool write_param_rows(CUT_COMPARE_ATOMS const& compare, std::ofstream& fout, CUT
 }
 
 // Writes three rows per input bit of the prototype atom, one per port check.
-bool write_port_rows(CUT_COMPARE_ATOMS const& compare, std::ofstream& fout, CUT_DEBUG_CSV_INFO row,
+bool write_port_rows(CUT_COMPARE_ATOMS const& compare, std::ostream& fout, CUT_DEBUG_CSV_INFO row,
                      CDB_ATOM_NODE const* prototype, char const* true_text, char const* false_text) {
   static constexpr std::pair<CUT_COMPARE_CHECK_TYPE, char const*> checks[] = {
       {CUT_COMPARE_CHECK_CONSISTENT_SOURCE, "consistent source"},
@@ -1491,8 +1493,10 @@ bool write_port_rows(CUT_COMPARE_ATOMS const& compare, std::ofstream& fout, CUT_
 
 }  // namespace
 
-bool CUT_COMPARE_ATOMS::debug_output_csv_row(std::ofstream& fout, CUT_DEBUG_CSV_INFO& info) const {
-  if (!fout.is_open()) KINTERNAL_ERROR("fout.is_open()");
+bool CUT_COMPARE_ATOMS::debug_output_csv_row(std::ostream& fout, CUT_DEBUG_CSV_INFO& info) const {
+  // The rows go to a text first; a file stream handed in must be open.
+  if (auto const* file = dynamic_cast<std::ofstream const*>(&fout); file && !file->is_open())
+    KINTERNAL_ERROR("fout.is_open()");
   char const* const cells[] = {info.atom_type_user_name, info.atom_type_debug_name, info.kind,
                                info.item_user_name,      info.item_debug_name,      info.valid_for_compare};
   bool complete = true;
@@ -1513,8 +1517,7 @@ bool CUT_COMPARE_ATOMS::debug_output_csv(CDB_ATOM_TYPE atom_type, char const* fi
   if (!m_enable_output_csv) return false;
   std::string const path = project_file_path(filename);
   if (path.empty()) return false;
-  std::ofstream fout(path, std::ios::out | std::ios::trunc);
-  if (!fout.is_open()) return true;
+  std::ostringstream fout;
   CUT_DEBUG_CSV_INFO header{"atom type (user name)",
                             "atom type (debug name)",
                             "parameter/same source/consistent source",
@@ -1524,7 +1527,10 @@ bool CUT_COMPARE_ATOMS::debug_output_csv(CDB_ATOM_TYPE atom_type, char const* fi
   bool result = debug_output_csv_row(fout, header);
   CGA_INTERFACE& store = *current_store();
   CDB_ATOM_NODE* const prototype = store.create_cdb_atom_node(atom_type);
-  if (!prototype) return result;
+  if (!prototype) {
+    gen_write_debug_file(path, fout.view());
+    return result;
+  }
   CUT_DEBUG_CSV_INFO row;
   row.atom_type_user_name = m_translator.get_user_string_name(atom_type);
   row.atom_type_debug_name = m_translator.get_debug_string_name(atom_type);
@@ -1575,6 +1581,6 @@ bool CUT_COMPARE_ATOMS::debug_output_csv(CDB_ATOM_TYPE atom_type, char const* fi
 #undef CSV_BY_VALUE
   result = write_port_rows(*this, fout, row, prototype, m_true_string, m_false_string) && result;
   CDB_ATOM_FACTORY::destroy_node(prototype);
-  fout.close();
+  gen_write_debug_file(path, fout.view());
   return result;
 }

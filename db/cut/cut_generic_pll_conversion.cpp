@@ -3,7 +3,7 @@
 #include "cut_generic_pll_conversion_sys.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -15,6 +15,7 @@
 #include "dev/dev_device.h"
 #include "dmgr/dmgr_utility.h"
 #include "fio/fio_path.h"
+#include "gen/gen_debug_file.h"
 #include "gen/gen_log.h"
 #include "hdb/hdb_derived_option.h"
 #include "msg/msg_internal_error.h"
@@ -94,6 +95,7 @@ void CUT_GENERIC_PLL_CONVERSION::debug_dump(CDB_CHIP_DB_ENTRY* chip, char const*
     dumper.dump_current_atom_netlist(FIO_PATH(path), true, true);
     return;
   }
-  std::ofstream out(path, std::ios::trunc);
+  std::ostringstream out;
   dumper.dump_atom(out, atom);
+  gen_write_debug_file(path, out.view());
 }

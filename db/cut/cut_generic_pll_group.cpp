@@ -365,8 +365,10 @@ CUT_GENERIC_PLL_GROUP::CUT_GENERIC_PLL_GROUP(CDB_ATOM_NODE* generic_pll_atom_nod
   trace("CUT_GENERIC_PLL_GROUP::CUT_GENERIC_PLL_GROUP...");
 
   if (!m_atom_legality->check_atom(generic_pll_atom_node, RBCGEN_FLOW_TYPE_MAPPER)) return;
-  if (!is_port_connected(generic_pll_atom_node, DB_IPORT_FBCLK, 0))
-    KINTERNAL_ERROR("is_port_connected(generic_pll_atom_node, DB_IPORT_FBCLK, 0)");
+  if (!is_port_connected(generic_pll_atom_node, DB_IPORT_FBCLK, 0)) {
+    post_port_not_connected("fbclk", generic_pll_atom_node);
+    return;
+  }
   CDB_ATOM_OTERM* feedback_source =
       generic_pll_atom_node->get_input_term_by_type(DB_IPORT_FBCLK, 0)->get_source(CDB_TRAVERSE::FLATTEN);
   if (!collect_group(feedback_source, generic_pll_atom_node)) return;
@@ -385,17 +387,24 @@ CDB_ATOM_NODE* CUT_GENERIC_PLL_GROUP::find_master(CDB_ATOM_OTERM* feedback_sourc
   return nullptr;
 }
 
+// The error that a port the conversion needs is not connected, naming the generic PLL by
+// its path to the root (an atom of a design file may have no name).
+void CUT_GENERIC_PLL_GROUP::post_port_not_connected(char const* port, CDB_ATOM_NODE const* generic_pll_atom_node) {
+  std::string path;
+  if (HDB_INSTANCE_NAME const* instance_name = generic_pll_atom_node->get_instance_name())
+    instance_name->get_hpath_to_root(&path);
+  else
+    path = generic_pll_atom_node->get_string_hpath();
+  std::unique_ptr<MSG_POST> const msg(MSG_CUT::E::CUT_PORT_NOT_CONNECTED(port, path.c_str()));
+  msg->post();
+}
+
 // Finds the master and the other generic PLLs on the feedback net and fixes their
 // frequency units; false, with the error posted, when there is no master.
 bool CUT_GENERIC_PLL_GROUP::collect_group(CDB_ATOM_OTERM* feedback_source, CDB_ATOM_NODE* generic_pll_atom_node) {
   CDB_ATOM_NODE* master = find_master(feedback_source, generic_pll_atom_node);
   if (!master) {
-    HDB_INSTANCE_NAME const* instance_name = generic_pll_atom_node->get_instance_name();
-    KASSERT(instance_name != NULL);
-    std::string path;
-    instance_name->get_hpath_to_root(&path);
-    std::unique_ptr<MSG_POST> const msg(MSG_CUT::E::CUT_PORT_NOT_CONNECTED("fboutclk", path.c_str()));
-    msg->post();
+    post_port_not_connected("fboutclk", generic_pll_atom_node);
     return false;
   }
   m_master_generic_pll_atom_node = master;
@@ -896,7 +905,12 @@ void CUT_GENERIC_PLL_GROUP::set_vco_clock_frequency(CDB_ATOM_NODE const* master,
   cal_get_pll_output_clock_frequency_generic_pll_legal_values(
       CAL_PLL_VCO_MODE, master, nullptr, slots[0], slots[1], slots[2], slots[3], slots[4], slots[5], slots[6], slots[7],
       slots[8], nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &time_legal_values);
-  if (time_legal_values.empty()) return;
+  if (time_legal_values.empty()) {
+    // No VCO frequency within the family's range is a multiple of every frequency.
+    std::unique_ptr<MSG_POST> const msg(MSG_CUT::E::CUT_ZEM_PLL_CANNOT_ACHIEVE_RATIO(master->get_string_hpath()));
+    msg->post();
+    return;
+  }
   if (!cga_current_interface()->set_time_data(family_pll_atom_node, CGA_TIME_VCO_FREQUENCY,
                                               time_legal_values.begin()->to_cga_time_value())) {
     KINTERNAL_ERROR(refused_write_text);

@@ -164,5 +164,6 @@ class CUT_GENERIC_PLL_GROUP {
  private:
   CDB_ATOM_NODE* find_master(CDB_ATOM_OTERM* feedback_source, CDB_ATOM_NODE* generic_pll_atom_node) const;
   bool collect_group(CDB_ATOM_OTERM* feedback_source, CDB_ATOM_NODE* generic_pll_atom_node);
+  static void post_port_not_connected(char const* port, CDB_ATOM_NODE const* generic_pll_atom_node);
   void debug_master_inputs() const;
 };

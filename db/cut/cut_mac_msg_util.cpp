@@ -5,6 +5,7 @@
 
 #include "cdb/cdb_atom_node.h"
 #include "cfg/cfg.h"
+#include "gen/gen_debug_file.h"
 #include "gen/gen_log.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
@@ -22,7 +23,7 @@ void cut_mac_vdump_debug_file(char const* file_name, bool debug_dump, bool* star
                               va_list args) {
   if (!dump_switch_on() && !debug_dump) return;
   std::string const path = (std::filesystem::path(gen_get_project_dir_path()) / file_name).string();
-  std::FILE* file = std::fopen(path.c_str(), *started ? "a" : "w");
+  std::FILE* file = gen_open_debug_file(path, *started);
   *started = true;
   if (!file) return;
   std::vfprintf(file, format, args);

@@ -58,7 +58,7 @@ void CUT_PLL_COMPUTATION_UTIL_IMPL::fix_lvds_pll(CDB_ATOM_NODE* pll_atom) {
   }
   if (CUT_PLL_UTIL::is_separate_enableout_supported(pll_atom)) {
     CDB_ATOM_PLL_INTERNAL_PARAMETERS user = *CUT_PLL_UTIL::get_user_internal_parameters(pll_atom);
-    CDB_ATOM_PLL_INTERNAL_PARAMETERS real = *CUT_PLL_UTIL::get_real_internal_parameters(pll_atom);
+    CDB_ATOM_PLL_INTERNAL_PARAMETERS real = CUT_PLL_UTIL::get_real_internal_parameters(pll_atom);
     for (DB_OUTPUT_PORT_TYPE port : {DB_OPORT_PLL_ENABLE0, DB_OPORT_PLL_ENABLE1}) {
       user.set_clk_counter(port, 0, CDB_PLL_COUNTER_TYPE_INVALID);
       real.set_clk_counter(port, 0, CDB_PLL_COUNTER_TYPE_INVALID);
@@ -262,7 +262,7 @@ void CUT_PLL_COMPUTATION_UTIL_IMPL::set_default_internal_params(CDB_ATOM_PLL_INT
 void CUT_PLL_COMPUTATION_UTIL_IMPL::fix_sim_delay_params(CDB_ATOM_NODE* pll_atom, CUT_PLL_CONFIG const* config) {
   CUT_PLL_UTIL::set_min_pfd_period(pll_atom, config->m_info.pfd_min_period);
   CUT_PLL_UTIL::set_max_pfd_period(pll_atom, config->m_info.pfd_max_period);
-  int const post_scale = std::max(1, CUT_PLL_UTIL::get_real_internal_parameters(pll_atom)->get_vco_post_scale());
+  int const post_scale = std::max(1, CUT_PLL_UTIL::get_real_internal_parameters(pll_atom).get_vco_post_scale());
   PLLC_PLL_TIMING_INFO const& timing = config->m_info.timing_info();
   CUT_PLL_UTIL::set_min_vco_period(pll_atom, timing.get_vco_min_period(post_scale));
   CUT_PLL_UTIL::set_max_vco_period(pll_atom, timing.get_vco_max_period(post_scale));

@@ -75,7 +75,7 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::calculate_real_external_parameters(CDB_ATOM_
   KASSERT(pll_atom != 0);
   CUT_MSGR collector(CUT_MSGR::POST_MESSAGES);
   CUT_PLL_CONFIG* config = own_config(pll_atom);
-  CDB_ATOM_PLL_INTERNAL_PARAMETERS const internal = *CUT_PLL_UTIL::get_real_internal_parameters(pll_atom);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const internal = CUT_PLL_UTIL::get_real_internal_parameters(pll_atom);
   CDB_ATOM_PLL_EXTERNAL_PARAMETERS external;
   bool const ok = calculate_external_from_internal_params(pll_atom, config, &internal, &external, &collector);
   bool const bandwidth = check_bandwidth(pll_atom, &external, config, &collector);
@@ -93,8 +93,8 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_real_internal_parameters(CDB_ATOM_NODE
   KASSERT(pll_atom != 0);
   CUT_MSGR collector(CUT_MSGR::POST_MESSAGES);
   CUT_PLL_CONFIG const* config = own_config(pll_atom);
-  bool const ok =
-      check_internal_parameters(pll_atom, CUT_PLL_UTIL::get_real_internal_parameters(pll_atom), config, &collector);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const internal = CUT_PLL_UTIL::get_real_internal_parameters(pll_atom);
+  bool const ok = check_internal_parameters(pll_atom, &internal, config, &collector);
   if (!ok) msg_vdebug_impl(2, "Error: PLL internal parameter ranges are illegal");
   return ok;
 }

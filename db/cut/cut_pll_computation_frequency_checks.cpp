@@ -74,7 +74,8 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_generic_parameters(CDB_ATOM_NODE const
                                                              CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const {
   KASSERT(pll_atom != 0);
   KASSERT(pll_config != 0);
-  CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip = CUT_PLL_UTIL::get_real_internal_parameters(pll_atom);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const internal = CUT_PLL_UTIL::get_real_internal_parameters(pll_atom);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip = &internal;
   CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* ep = CUT_PLL_UTIL::get_real_external_parameters(pll_atom);
   PLLC_PLL_BASIC_INFO const& info = pll_config->description();
   auto exactly = [&](char const* name, int value, int legal) {
@@ -216,7 +217,7 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_spread_spectrum(CDB_ATOM_NODE const* p
                                                           CDB_ATOM_PLL_EXTERNAL_PARAMETERS const* ep,
                                                           CUT_PLL_CONFIG const* pll_config, CUT_MSGR* msgr) const {
   KASSERT(pll_config != 0);
-  if (CUT_PLL_UTIL::get_real_internal_parameters(pll_atom)->get_ss() <= 0) return true;
+  if (CUT_PLL_UTIL::get_real_internal_parameters(pll_atom).get_ss() <= 0) return true;
   PLLC_PLL_INFO const& limits = pll_config->m_info;
   int const spread = ep->get_spread_period();
   if (!within(spread, limits.ss_spread_min_period, limits.ss_spread_max_period))

@@ -298,7 +298,8 @@ bool CUT_PLL_COMPUTATION_UTIL_IMPL::check_tap_params_satisfied(CDB_ATOM_NODE con
     differs("duty cycle", cut_get_formatted_str("%d%%", u.duty_cycle), cut_get_formatted_str("%d%%", a.duty_cycle),
             true);
   if (a.use_even_counter_mode || a.use_even_counter_value) {
-    CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip = CUT_PLL_UTIL::get_real_internal_parameters(pll_atom);
+    CDB_ATOM_PLL_INTERNAL_PARAMETERS const internal = CUT_PLL_UTIL::get_real_internal_parameters(pll_atom);
+    CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip = &internal;
     CDB_PLL_COUNTER_TYPE_ENUM const counter = ip->get_clk_counter(port, index);
     KASSERT(counter != CDB_PLL_COUNTER_TYPE_INVALID);
     CDB_PLL_CLOCK_TYPE_ENUM const type = CUT_PLL_UTIL::get_output_clock_type(pll_atom, port, index);

@@ -1,7 +1,7 @@
 #include "cut_pll_computation_util_sys.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "cdb/cdb_atom_node.h"
@@ -14,6 +14,7 @@
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
+#include "gen/gen_debug_file.h"
 #include "gen/gen_util.h"
 #include "hdb/hdb_derived_option.h"
 #include "msg/msg_internal_error.h"
@@ -250,10 +251,10 @@ void CUT_PLL_COMPUTATION_UTIL_IMPL::dump_pll_config(CUT_PLL_CONFIG const* pll_co
   KASSERT(pll_config != 0);
   static int dump_number = 0;
   int const number = dump_number++;
-  std::ofstream out("pll_config." + std::to_string(number) + ".txt", std::ios::trunc);
-  if (!out) return;
+  std::ostringstream out;
   out << "# Dump of PLL_CONFIG\n#   Dump Number: " << number << "\n\n";
   pll_config->dump(out);
+  gen_write_debug_file("pll_config." + std::to_string(number) + ".txt", out.view());
 }
 
 std::string CUT_PLL_COMPUTATION_UTIL_IMPL::get_pll_type_name(CDB_ATOM_NODE const* atom, CDB_PLL_TYPE_ENUM type) const {

@@ -185,7 +185,7 @@ void CUT_PLL_COMPUTATION_UTIL_IMPL::build_scan_chain_image(CDB_ATOM_PLL_INTERNAL
 
 bool CUT_PLL_COMPUTATION_UTIL_IMPL::generate_scan_chain_mif_file(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config) {
   if (atom == nullptr) KINTERNAL_ERROR("pll_atom != 0");
-  CDB_ATOM_PLL_INTERNAL_PARAMETERS const record = *CUT_PLL_UTIL::get_real_internal_parameters(atom);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const record = CUT_PLL_UTIL::get_real_internal_parameters(atom);
   TEXTS bits, comments;
   build_scan_chain_image(&record, config, &bits, &comments);
   unsigned const total = static_cast<unsigned>(bits.size());
@@ -264,7 +264,7 @@ std::unique_ptr<PLLC_PLL> internal_view(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG cons
   CUT_PLL_VIEW_MAPPER mapper(atom, config, force_order);
   std::unique_ptr<PLLC_PLL> view(mapper.create_internal_view());
   if (!view) KINTERNAL_ERROR("pll_internal_view != 0");
-  CDB_ATOM_PLL_INTERNAL_PARAMETERS const record = *CUT_PLL_UTIL::get_real_internal_parameters(atom);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const record = CUT_PLL_UTIL::get_real_internal_parameters(atom);
   mapper.get_internal_view_from_internal_parameters(view.get(), &record);
   return view;
 }
@@ -492,7 +492,7 @@ class SCAN_CHAIN_COMPARISON {
 std::set<CDB_PLL_COUNTER_TYPE_ENUM> used_output_counters(CDB_ATOM_NODE const* atom) {
   std::list<CUT_PLL_OUTPUT_CLOCK> clocks;
   CUT_PLL_UTIL::get_used_output_clocks_list(atom, &clocks);
-  CDB_ATOM_PLL_INTERNAL_PARAMETERS const record = *CUT_PLL_UTIL::get_real_internal_parameters(atom);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const record = CUT_PLL_UTIL::get_real_internal_parameters(atom);
   std::set<CDB_PLL_COUNTER_TYPE_ENUM> counters;
   for (CUT_PLL_OUTPUT_CLOCK const& clock : clocks) counters.insert(record.get_clk_counter(clock.port_type, clock.index));
   return counters;

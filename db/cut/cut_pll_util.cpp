@@ -258,12 +258,11 @@ CDB_ATOM_PLL_INTERNAL_PARAMETERS const* CUT_PLL_UTIL::get_user_internal_paramete
   return &l_empty_internal_parameters;
 }
 
-CDB_ATOM_PLL_INTERNAL_PARAMETERS const* CUT_PLL_UTIL::get_real_internal_parameters(CDB_ATOM_NODE const* pll) {
+CDB_ATOM_PLL_INTERNAL_PARAMETERS CUT_PLL_UTIL::get_real_internal_parameters(CDB_ATOM_NODE const* pll) {
   KASSERT(pll != 0);
-  CGA_OBJECT* const shared = cga_static_object(CDB_ATOM_PLL_INTERNAL_PARAMETERS::TYPE);
-  if (!shared || !cut_get_cga()->get_object_data(pll, CGA_OBJECT_INTERNAL_PARAMETERS, shared))
-    return &l_empty_internal_parameters;
-  return static_cast<CDB_ATOM_PLL_INTERNAL_PARAMETERS const*>(shared);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS record;
+  if (!cut_get_cga()->get_object_data(pll, CGA_OBJECT_INTERNAL_PARAMETERS, &record)) return {};
+  return record;
 }
 
 void CUT_PLL_UTIL::set_user_external_parameters(CDB_ATOM_NODE* pll, CDB_ATOM_PLL_EXTERNAL_PARAMETERS const&) {

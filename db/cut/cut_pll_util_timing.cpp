@@ -20,7 +20,7 @@ constexpr double NO_SPE_CONSTANT = std::numeric_limits<double>::max();
 constexpr int SPE_CONSTANTS = 7;
 
 // A copy of the PLL's real internal record, which later reads may overwrite.
-RECORD real_record(CDB_ATOM_NODE const* pll) { return *CUT_PLL_UTIL::get_real_internal_parameters(pll); }
+RECORD real_record(CDB_ATOM_NODE const* pll) { return CUT_PLL_UTIL::get_real_internal_parameters(pll); }
 
 int cut_pll_get_input_period(CDB_ATOM_NODE const* pll, int period) {
   KASSERT(pll != 0);

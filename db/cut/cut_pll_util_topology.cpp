@@ -404,7 +404,7 @@ bool CUT_PLL_UTIL::is_output_path_simple(CDB_ATOM_ITERM const* iterm) {
 
 bool CUT_PLL_UTIL::is_vco_bypass_gpll(CDB_ATOM_NODE const* pll) {
   if (!pll->is_pll()) return false;
-  CDB_ATOM_PLL_INTERNAL_PARAMETERS const record = *get_real_internal_parameters(pll);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const record = get_real_internal_parameters(pll);
   int const clocks = get_num_of_clk(pll);
   int used = -1;
   for (int index = 0; index < clocks; ++index) {

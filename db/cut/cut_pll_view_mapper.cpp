@@ -80,9 +80,9 @@ void CUT_PLL_VIEW_MAPPER::init() {
 void CUT_PLL_VIEW_MAPPER::set_tap_infos_from_clock_outs() {
   std::list<CUT_PLL_OUTPUT_CLOCK> clocks;
   CUT_PLL_UTIL::get_used_output_clocks_list(m_atom, &clocks);
-  CDB_ATOM_PLL_INTERNAL_PARAMETERS const* ip = CUT_PLL_UTIL::get_real_internal_parameters(m_atom);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const internal = CUT_PLL_UTIL::get_real_internal_parameters(m_atom);
   for (CUT_PLL_OUTPUT_CLOCK const& clock : clocks) {
-    TAP_INFO const tap_info{clock, ip->get_clk_counter(clock.port_type, clock.index)};
+    TAP_INFO const tap_info{clock, internal.get_clk_counter(clock.port_type, clock.index)};
     if (tap_info.m_output_clock.port_type == dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>())
       KINTERNAL_ERROR("tap_info.m_output_clock.m_port_type != dsym_get_max_enum<DB_OUTPUT_PORT_TYPE>()");
     KASSERT(tap_info.m_counter != CDB_PLL_COUNTER_TYPE_INVALID);

@@ -4,7 +4,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
 
-#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -20,6 +20,7 @@
 #include "dev/dev_die_info.h"
 #include "dev/vlrg_util.h"
 #include "dmgr/dmgr_utility.h"
+#include "gen/gen_debug_file.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
@@ -133,12 +134,13 @@ DYGR_PLACE_INFO const* current_place_info() {
 }
 
 // Under the INI switch, writes the routing database's debug dump to the file, or the
-// route forest to "<network name>.fcd". A file that cannot be opened is not written.
+// route forest to "<network name>.fcd". A file that cannot be written is warned of and skipped.
 void dump_when_asked(CUT_SIMPLE_FCD_ROUTER& router, char const* routing_file, char const* network_name) {
   if (!cfg_is_on(k_dump_switch)) return;
   if (!CDB_RE_ROUTING_INI::use_cdb_re_routing()) return router.dump_fcd_network(network_name);
-  std::ofstream out(routing_file, std::ios::out | std::ios::trunc);
-  if (out) router.m_chip_db->get_routing()->debug_dump(out, CDB_RE_ROUTING_VLRG_SKIP{});
+  std::ostringstream out;
+  router.m_chip_db->get_routing()->debug_dump(out, CDB_RE_ROUTING_VLRG_SKIP{});
+  gen_write_debug_file(routing_file, out.view());
 }
 
 }  // namespace

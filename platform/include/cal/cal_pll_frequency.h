@@ -3,6 +3,7 @@
 // the I/O PLL VCO limits of the device PLL table (pll_get_device_limits) for the family,
 // every speed grade alike. Frequencies are whole hertz; a value that is not gives no
 // candidate. Answers are in MHz. Each call is counted (cal/cal_call_counts.h).
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <optional>
@@ -58,10 +59,16 @@ void cal_get_pll_output_clock_frequency_generic_pll_legal_values(
     CDB_ATOM_NODE const* counter_13, CDB_ATOM_NODE const* counter_14, CDB_ATOM_NODE const* counter_15,
     CDB_ATOM_NODE const* counter_16, CDB_ATOM_NODE const* counter_17, std::list<BIG_TIME>* values);
 
+// The most VCO candidates an answer holds: frequencies of a hertz or so would otherwise
+// make every hertz of the range one.
+inline constexpr std::size_t CAL_PLL_MOST_VCO_CANDIDATES = 1024;
+
 // The VCO frequencies in hertz, ascending, that every frequency given divides: the
-// multiples of their least common multiple within the range.
+// multiples of their least common multiple within the range, the lowest `most` of them.
+// None when a frequency is not positive or the multiple lies beyond the range.
 std::vector<std::int64_t> cal_pll_vco_candidates(std::span<std::int64_t const> frequencies_hertz,
-                                                 CAL_PLL_VCO_RANGE const& range);
+                                                 CAL_PLL_VCO_RANGE const& range,
+                                                 std::size_t most = CAL_PLL_MOST_VCO_CANDIDATES);
 
 // Adds the atom's frequency parameter in whole hertz to the frequencies when it is
 // positive; false when it is positive but no whole number of hertz.

@@ -37,6 +37,10 @@ class BIG_TIME {
   // number (unit 0).
   BIG_TIME(std::string_view text, bool unit_in_text);
   explicit BIG_TIME(CGA_TIME_VALUE const& value) : BIG_TIME(value.amount, value.unit) {}
+  // Whether an amount of a unit (0 or a unit of acf_time_units.def) is a value that the
+  // arithmetic and comparisons hold exactly: its decimal, in its kind's base unit, has a
+  // numerator and a denominator of at most 63 bits.
+  static bool holds_exactly(double amount, int unit);
 
   bool is_valid() const { return m_valid; }
   bool is_frequency() const;

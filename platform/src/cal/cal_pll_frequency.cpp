@@ -1,5 +1,6 @@
 #include "cal/cal_pll_frequency.h"
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 
@@ -69,14 +70,17 @@ BIG_TIME cal_pll_megahertz(std::int64_t hertz) {
 }
 
 std::vector<std::int64_t> cal_pll_vco_candidates(std::span<std::int64_t const> frequencies_hertz,
-                                                 CAL_PLL_VCO_RANGE const& range) {
+                                                 CAL_PLL_VCO_RANGE const& range, std::size_t most) {
   std::int64_t multiple = 1;
   for (std::int64_t const frequency : frequencies_hertz) {
-    multiple = std::lcm(multiple, frequency);
-    if (multiple > range.max_hertz) return {};
+    // The least common multiple, its product checked before it is formed.
+    if (frequency <= 0 || __builtin_mul_overflow(multiple / std::gcd(multiple, frequency), frequency, &multiple) ||
+        multiple > range.max_hertz)
+      return {};
   }
   std::vector<std::int64_t> candidates;
-  for (std::int64_t vco = (range.min_hertz + multiple - 1) / multiple * multiple; vco <= range.max_hertz;
+  std::int64_t const lowest = std::max<std::int64_t>(range.min_hertz, 0);
+  for (std::int64_t vco = (lowest + multiple - 1) / multiple * multiple; vco <= range.max_hertz && candidates.size() < most;
        vco += multiple) {
     candidates.push_back(vco);
   }

@@ -23,7 +23,7 @@ std::optional<std::int64_t> iopll_vco_hertz(CDB_ATOM_NODE const* iopll, DEV_FAMI
   for (CGA_TIME_DATA_ENUM const id : CAL_PLL_IOPLL_OUTPUT_FREQUENCY) {
     if (!cal_pll_add_frequency(&frequencies, iopll, id)) return std::nullopt;
   }
-  std::vector<std::int64_t> const candidates = cal_pll_vco_candidates(frequencies, *range);
+  std::vector<std::int64_t> const candidates = cal_pll_vco_candidates(frequencies, *range, 1);
   if (candidates.empty()) return std::nullopt;
   return candidates.front();
 }

@@ -22,6 +22,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "dsym/dsym.h"
 #include "ktl/ktl_bits.h"
@@ -586,12 +587,17 @@ void CDB_ATOM_STORE::destroy_closed(CDB_ATOM_NETLIST* netlist) {
   netlist->m_count = 0;
 }
 
-// A black box's child netlist goes with it; a port atom leaves its box's tables.
+// A black box's child netlist goes with it; a port atom of a box that stays leaves its
+// box's tables.
 void CDB_ATOM_STORE::release_extension(CDB_ATOM_NODE* atom) {
   CDB_ATOM_NODE::EXTENSION* ext = atom->ext();
   if (!ext) return;
-  delete ext->child;  // destroys the port atoms, which leave the tables below
-  ext->child = nullptr;
+  if (CDB_ATOM_NETLIST* const child = std::exchange(ext->child, nullptr)) {
+    // The box's terms may be freed already (a whole netlist going): its ports forget them.
+    for (CDB_ATOM_NODE* inner = child->get_first_atom(); inner; inner = inner->get_next_in_netlist())
+      if (CDB_ATOM_NODE::EXTENSION* port = inner->ext()) port->box_iterm = nullptr, port->box_oterm = nullptr;
+    delete child;
+  }
   if (ext->box_iterm || ext->box_oterm) {
     CDB_ATOM_NODE* box = ext->box_iterm ? ext->box_iterm->get_atom() : ext->box_oterm->get_atom();
     CDB_ATOM_NODE::EXTENSION& box_ext = *box->ext();

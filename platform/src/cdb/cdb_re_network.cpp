@@ -1,8 +1,10 @@
 #include "cdb/cdb_re_network.h"
 
-#include <fstream>
+#include <sstream>
 #include <utility>
 #include <vector>
+
+#include "gen/gen_debug_file.h"
 
 void cdb_re_dump_network(std::ostream& out, KGL::FOREST<int, int> const& network) {
   using FOREST = KGL::FOREST<int, int>;
@@ -18,9 +20,9 @@ void cdb_re_dump_network(std::ostream& out, KGL::FOREST<int, int> const& network
 }
 
 bool cdb_re_dump_network(std::string const& file_name, KGL::FOREST<int, int> const& network, std::string* error) {
-  std::ofstream out(file_name, std::ios::binary | std::ios::trunc);
-  if (out) cdb_re_dump_network(out, network);
-  if (out.flush()) return true;
+  std::ostringstream out;
+  cdb_re_dump_network(out, network);
+  if (gen_write_debug_file(file_name, out.view())) return true;
   if (error) *error = "cannot write the route forest to \"" + file_name + "\"";
   return false;
 }

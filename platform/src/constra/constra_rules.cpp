@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "cfg/cfg.h"
 #include "dev/dev_part_manager.h"
+#include "fio/fio_file.h"
 
 namespace CONSTRA {
 
@@ -77,8 +78,10 @@ class RULES_READER {
   RULES_READER(std::string file, std::vector<RULE_SET>& sets) : m_file(std::move(file)), m_sets(sets) {}
 
   bool read(std::string* error) {
-    std::ifstream in(m_file);
-    if (!in) return fail(error, "cannot read the rules file \"" + m_file + "\"");
+    std::string text, reason;
+    if (!fio_read_file(m_file, text, &reason))
+      return fail(error, "cannot read the rules file \"" + m_file + "\": " + reason);
+    std::istringstream in(std::move(text));
     std::string line;
     for (m_line = 1; std::getline(in, line); ++m_line) {
       std::vector<std::string> const words = words_of(line);

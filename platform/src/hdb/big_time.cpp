@@ -278,6 +278,22 @@ BIG_TIME::BIG_TIME(double amount, int unit) {
   *this = BIG_TIME(value.numerator, value.denominator, unit);
 }
 
+bool BIG_TIME::holds_exactly(double amount, int unit) {
+  if (!std::isfinite(amount) || (unit != ACF_TIME_UNIT_NONE && !find_unit(unit))) return false;
+  char buffer[64];
+  auto const end = std::to_chars(buffer, buffer + sizeof buffer, amount).ptr;
+  FRACTION value;
+  if (!read_decimal(std::string_view(buffer, end - buffer), value)) return false;
+  FRACTION const factor = base_factor(unit);
+  INT128 numerator = 0, denominator = 0;
+  if (__builtin_mul_overflow(value.numerator, factor.numerator, &numerator) ||
+      __builtin_mul_overflow(value.denominator, factor.denominator, &denominator))
+    return false;
+  INT128 const divisor = gcd(numerator, denominator);
+  INT128 constexpr LIMIT = std::numeric_limits<std::int64_t>::max();
+  return absolute(numerator / divisor) <= LIMIT && denominator / divisor <= LIMIT;
+}
+
 BIG_TIME::BIG_TIME(std::string_view text, bool unit_in_text) {
   FRACTION amount;
   std::string_view unit_text;

@@ -1,7 +1,11 @@
 // Values of the design file: texts, numbers, flags, lists, bit strings and parameters.
 #include <cstring>
 
+#include <fmt/format.h>
+
+#include "hdb/big_time.h"
 #include "khd_design_reader.h"
+#include "khd_enum_domain.h"
 
 namespace khd_reader {
 
@@ -227,6 +231,10 @@ bool DESIGN_READER::decode(element e, std::string const& what, CGA_TIME_VALUE& v
       !integer(ITEMS(parts).at[1], what + " unit", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), unit))
     return false;
   value.unit = static_cast<int>(unit);
+  if (unit != ACF_TIME_UNIT_NONE && !BIG_TIME::holds_exactly(1, value.unit))
+    return fail_atom(what + ": " + std::to_string(unit) + " is not a unit of time, frequency or data rate");
+  if (!BIG_TIME::holds_exactly(value.amount, value.unit))
+    return fail_atom(what + ": the amount " + fmt::format("{}", value.amount) + " cannot be held exactly");
   return true;
 }
 
@@ -304,6 +312,8 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
           return fail_atom(what + ": \"" + std::string(t) + "\" is not an enumerated value");
       } else if (!decode(e, what, v)) {
         return false;
+      } else if (!khd_enum_value_is_in_domain(CGA_ENUM_DATA_ENUM(id), v)) {
+        return fail_atom(what + ": " + std::to_string(v) + " is not one of its enumerated values");
       }
       written = store.set_enum_data(&node, CGA_ENUM_DATA_ENUM(id), v);
       break;

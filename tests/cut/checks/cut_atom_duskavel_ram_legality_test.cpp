@@ -81,10 +81,12 @@ TEST_F(DuskavelRam, LegalRamsOfEachKindPostNothing) {
   }
 }
 
-TEST_F(DuskavelRam, AQuadPortModeIsNotAnOperationMode) {
+// A design file may hold a RAM without an operation mode: it is illegal, not impossible.
+TEST_F(DuskavelRam, AQuadPortModeIsNotAnOperationModeAndTheRamIsIllegal) {
   RAM::copy_ram_mode(m_ram, CDB_RAM_PORT_A, CUT_RAM_MODE{CDB_RAM_QUAD_PORT});
-  INTERNAL_ERROR_CATCHER const catcher;
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(m_impl.check_atom(m_ram, RBCGEN_FLOW_TYPE_MAPPER)), "Unknown operation mode for RAM");
+  std::string const text = check();
+  EXPECT_NE(text.find("The value set for parameter \"operation_mode\" on cell "), std::string::npos) << text;
+  EXPECT_FALSE(m_legal);
 }
 
 TEST_F(DuskavelRam, SkipSwitchRunsNoRule) {

@@ -418,10 +418,11 @@ TEST_F(FreyamoRam, ABusWidthViolationBeforeTheCheckDoesNotCount) {
   EXPECT_TRUE(m_legal);
 }
 
-TEST_F(FreyamoRam, AModeWithoutOperationModeIsAnInternalError) {
+TEST_F(FreyamoRam, AModeWithoutOperationModeIsIllegal) {
   RAM::copy_ram_mode(m_ram, CDB_RAM_PORT_A, CUT_RAM_MODE{CDB_RAM_REG_DATA_OUT});
-  INTERNAL_ERROR_CATCHER const catcher;
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(m_impl.check_atom(m_ram, RBCGEN_FLOW_TYPE_MAPPER)), "Unknown operation mode for RAM");
+  std::string const text = check();
+  EXPECT_TRUE(has(text, "The value set for parameter \"operation_mode\" on cell ")) << text;
+  EXPECT_FALSE(m_legal);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include "cut_atom_legality_sys.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "cut_msgs.h"
 #include "dsym/dsym.h"
 #include "hdb/hdb_namespace.h"
+#include "msg/msg_system.h"
 #include "internal_error_catcher.h"
 #include "legality_checker_scope.h"
 #include "netlist_builder.h"
@@ -186,10 +189,15 @@ void first_front_end_loads_the_plugin_library() {
 testing::Environment* const l_first_load =
     register_child_process_body("first_load", &first_front_end_loads_the_plugin_library);
 
-// With the directory the parent names as the host's search directory.
+// With the directory the parent names as the host's search directory; the front end then
+// checks an atom, and the child's status is the process's error count.
 void front_end_loads_from_the_hosts_directory() {
   thr_drl_set_search_directory(std::getenv("LEGALITY_SEARCH_DIRECTORY"));
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_WYVREL, boost::none);
+  CDB_ATOM_NETLIST netlist;
+  legality.check_atom(netlist.create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM), RBCGEN_FLOW_TYPE_MAPPER);
+  std::printf("checked; %zu plug-ins\n", CUT_ATOM_LEGALITY::get_plugin_count());
+  std::exit(msg_error_count());
 }
 testing::Environment* const l_host_load =
     register_child_process_body("host_load", &front_end_loads_from_the_hosts_directory);
@@ -207,22 +215,38 @@ TEST(AtomLegalityLoad, TheFirstFrontEndLoadsThePluginLibraryBesideTheLibrary) {
   EXPECT_EQ(child.status, 0) << child.output;
 }
 
-TEST(AtomLegalityLoad, ALibraryMissingFromTheHostsDirectoryIsAnInternalError) {
-  TEMP_DIR const empty;
-  PROGRAM_RESULT const child = load_from(empty);
-  EXPECT_EQ(child.status, 70) << child.output;
-  EXPECT_NE(child.output.find("\ncannot find libperiph_kfam.so in " + empty.path().string() + "\n"), std::string::npos)
-      << child.output;
-}
-
-TEST(AtomLegalityLoad, ALibraryWithoutTheEntryIsAnInternalErrorWithTheLoadersText) {
-  TEMP_DIR const dir;
-  std::filesystem::copy_file(KORVANE_DRL_PROBE, dir.path() / "libperiph_kfam.so");
-  PROGRAM_RESULT const child = load_from(dir);
-  EXPECT_EQ(child.status, 70) << child.output;
-  std::string const loader_text = (dir.path() / "libperiph_kfam.so").string() +
-                                  ": undefined symbol: kfam_load_cut_atom_legality_plugins\n";
-  EXPECT_NE(child.output.find(loader_text), std::string::npos) << child.output;
+// A damaged installation is one error naming the library and the loader's reason; the
+// front end goes on checking without plug-ins.
+TEST(AtomLegalityLoad, ALibraryThatCannotBeLoadedIsAnErrorAndTheFrontEndChecksWithoutPlugins) {
+  struct CASE {
+    char const* what;
+    void (*make)(std::filesystem::path const& library);
+    char const* reason;  // a part of the loader's reason
+  } const cases[] = {
+      {"missing", [](std::filesystem::path const&) {}, "cannot find libperiph_kfam.so in "},
+      {"random bytes", [](std::filesystem::path const& library) { std::ofstream(library) << "\x7f" "ELF junk"; },
+       "libperiph_kfam.so"},
+      {"without the entry",
+       [](std::filesystem::path const& library) { std::filesystem::copy_file(KORVANE_DRL_PROBE, library); },
+       ": undefined symbol: kfam_load_cut_atom_legality_plugins"},
+      {"a directory", [](std::filesystem::path const& library) { std::filesystem::create_directory(library); },
+       "libperiph_kfam.so"},
+      {"a named pipe", [](std::filesystem::path const& library) { ASSERT_EQ(::mkfifo(library.c_str(), 0644), 0); },
+       "libperiph_kfam.so"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEMP_DIR const dir;
+    c.make(dir.path() / "libperiph_kfam.so");
+    PROGRAM_RESULT const child = load_from(dir);
+    EXPECT_EQ(child.status, 1) << child.output;
+    EXPECT_NE(child.output.find("The legality plug-in library \"periph_kfam\" cannot be loaded: "), std::string::npos)
+        << child.output;
+    EXPECT_NE(child.output.find(c.reason), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("Atom legality checks run without plug-in checks"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("checked; 0 plug-ins"), std::string::npos) << child.output;
+    EXPECT_EQ(child.output.find("nternal"), std::string::npos) << child.output;
+  }
 }
 
 TEST(AtomLegalityLoad, CheckingAtomsWithoutPluginsAddsNoRegistryEntries) {

@@ -78,10 +78,11 @@ TEST_P(M20kRam, ABusWidthViolationBeforeTheCheckCounts) {
   EXPECT_FALSE(m_legal);
 }
 
-TEST_P(M20kRam, ASinglePortModeIsNotAnOperationMode) {
+TEST_P(M20kRam, ASinglePortModeIsNotAnOperationModeAndTheRamIsIllegal) {
   RAM::copy_ram_mode(m_ram, CDB_RAM_PORT_A, CUT_RAM_MODE{CDB_RAM_SINGLE_PORT});
-  INTERNAL_ERROR_CATCHER const catcher;
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(m_impl.check_atom(m_ram, RBCGEN_FLOW_TYPE_MAPPER)), "Unknown operation mode for RAM");
+  std::string const text = check();
+  EXPECT_TRUE(has(text, "The value set for parameter \"operation_mode\" on cell ")) << text;
+  EXPECT_FALSE(m_legal);
 }
 
 TEST_P(M20kRam, SimpleDualPortWidthRatioIsAtMostFourEitherWay) {

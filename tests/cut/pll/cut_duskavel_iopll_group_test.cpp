@@ -363,4 +363,26 @@ TEST_F(DuskavelIopllGroupFeedback, TheVcoFrequencyIsTheCalculatorsFirstAnswer) {
             "master_generic_pll_atom_node != NULL");
 }
 
+// Clocks of a hertz make every hertz of the range a multiple: the lowest is taken at
+// once. Clocks whose least common multiple lies beyond the range give no VCO, an error.
+TEST_F(DuskavelIopllGroupFeedback, TheVcoSearchIsBoundedAndNoWorkableVcoIsAnError) {
+  CGA_INTERFACE* store = cga_current_interface();
+  ASSERT_TRUE(store->set_time_data(m_generic, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, {100, ACF_TIME_UNIT_MHZ}));
+  ASSERT_TRUE(store->set_time_data(m_generic, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, {125, ACF_TIME_UNIT_MHZ}));
+  CDB_ATOM_NODE* iopll = convert_with("");
+  ASSERT_TRUE(store->set_time_data(m_generic, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, {1, ACF_TIME_UNIT_HZ}));
+  ASSERT_TRUE(store->set_time_data(m_generic, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, {1, ACF_TIME_UNIT_HZ}));
+  EXPECT_EQ(stdout_of([&] { m_group->set_iopll_vco_clock_frequency(m_generic, iopll); }), "");
+  std::optional<CAL_PLL_VCO_RANGE> const range = cal_pll_vco_range(CAL_PLL_FREQUENCY_FAMILY);
+  ASSERT_TRUE(range);
+  EXPECT_EQ(BIG_TIME(time_of(iopll, CGA_TIME_VCO_FREQUENCY)), cal_pll_megahertz(range->min_hertz));
+
+  ASSERT_TRUE(store->set_time_data(m_generic, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, {1000, ACF_TIME_UNIT_MHZ}));
+  ASSERT_TRUE(store->set_time_data(m_generic, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, {999, ACF_TIME_UNIT_MHZ}));
+  std::string const out = stdout_of([&] { m_group->set_iopll_vco_clock_frequency(m_generic, iopll); });
+  EXPECT_EQ(occurrences(out, "Error (15093): Can't implement clock multiplication and clock division parameter values"),
+            1)
+      << out;
+}
+
 }  // namespace

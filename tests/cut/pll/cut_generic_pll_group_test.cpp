@@ -206,11 +206,19 @@ TEST_F(GenericPllGroup, AnIllegalPllStopsTheGroupBeforeItsFeedbackNetIsRead) {
   EXPECT_TRUE(is_alive(handle));
 }
 
-TEST_F(GenericPllGroup, AnUnconnectedFeedbackInputIsAnInternalError) {
+// A design file may hold a generic PLL whose feedback input is unconnected: refused with
+// the error, the group not usable, every atom kept.
+TEST_F(GenericPllGroup, AnUnconnectedFeedbackInputIsRefusedWithAnError) {
   CDB_ATOM_NODE* g = pll("g");
   fbclk(g);
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(TEST_GROUP group(g)), "is_port_connected(generic_pll_atom_node, DB_IPORT_FBCLK, 0)");
-  EXPECT_EQ(CUT_ATOM_LEGALITY::get_current(), nullptr) << "the front end goes with the unfinished group";
+  CDB_ATOM_HANDLE const handle = g->get_handle();
+  std::string const out = stdout_of([&] {
+    TEST_GROUP group(g);
+    EXPECT_EQ(group.m_master_generic_pll_atom_node, nullptr);
+    EXPECT_TRUE(group.m_nodes_to_remove.empty());
+  });
+  EXPECT_EQ(out, "Error (15019): Port \"fbclk\" on atom \"" + path_to_root(g) + "\" must be connected\n");
+  EXPECT_TRUE(is_alive(handle));
 }
 
 TEST_F(GenericPllGroup, MainRunsTheFamilyStepsInOrder) {

@@ -224,12 +224,12 @@ TEST_F(CutPllAccess, AdvancedUserSettingFallsBackOnTheUserRecord) {
   EXPECT_FALSE(U::is_user_specified_as_advanced(lcell)) << "without bool 114: the empty user record's m";
 }
 
-TEST_F(CutPllAccess, RecordsWithoutObjectParameterZeroAreTheSharedEmptyOnes) {
+TEST_F(CutPllAccess, RecordsWithoutObjectParameterZeroAreEmptyOnes) {
   CDB_ATOM_NODE* other = one_output_pll();
   CDB_ATOM_PLL_INTERNAL_PARAMETERS const* empty = U::get_user_internal_parameters(pll);
   EXPECT_EQ(U::get_user_internal_parameters(other), empty);
-  EXPECT_EQ(U::get_real_internal_parameters(pll), empty);
-  EXPECT_EQ(U::get_real_internal_parameters(other), empty);
+  EXPECT_EQ(U::get_real_internal_parameters(pll).get_m(), 0);
+  EXPECT_EQ(U::get_real_internal_parameters(other).get_m(), 0);
   EXPECT_EQ(empty->get_m(), 0);
   EXPECT_EQ(U::get_user_external_parameters(pll), U::get_real_external_parameters(other));
 
@@ -237,16 +237,28 @@ TEST_F(CutPllAccess, RecordsWithoutObjectParameterZeroAreTheSharedEmptyOnes) {
   U::set_real_internal_parameters(pll, record);
   U::set_user_internal_parameters(pll, record);
   U::set_real_external_parameters(pll, CDB_ATOM_PLL_EXTERNAL_PARAMETERS());
-  EXPECT_EQ(U::get_real_internal_parameters(pll), empty) << "the setters store nothing";
+  EXPECT_EQ(U::get_real_internal_parameters(pll).get_m(), 0) << "the setters store nothing";
 
   store();
-  CDB_ATOM_PLL_INTERNAL_PARAMETERS const* real = U::get_real_internal_parameters(pll);
-  EXPECT_NE(real, empty);
-  EXPECT_EQ(real->get_m(), 4);
+  EXPECT_EQ(U::get_real_internal_parameters(pll).get_m(), 4);
   EXPECT_EQ(U::get_user_internal_parameters(pll), empty);
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(U::get_real_internal_parameters(nullptr)), "pll != 0");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(U::get_real_internal_parameters(nullptr).get_m()), "pll != 0");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(U::set_user_external_parameters(nullptr, CDB_ATOM_PLL_EXTERNAL_PARAMETERS())),
             "pll != 0");
+}
+
+// Two atoms' records are two records: a caller comparing two PLLs compares both.
+TEST_F(CutPllAccess, TheRealRecordsOfTwoAtomsNeverAlias) {
+  CDB_ATOM_NODE* other = one_output_pll("other");
+  record.scalars().m = 4;
+  store();
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS second = record;
+  second.scalars().m = 9;
+  store(other, second);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const first_read = U::get_real_internal_parameters(pll);
+  CDB_ATOM_PLL_INTERNAL_PARAMETERS const second_read = U::get_real_internal_parameters(other);
+  EXPECT_EQ(first_read.get_m(), 4);
+  EXPECT_EQ(second_read.get_m(), 9);
 }
 
 TEST_F(CutPllAccess, RecordMembersById) {

@@ -157,7 +157,7 @@ std::vector<std::string> constraint_targets_of(std::string const& design) {
   std::istringstream lines(design);
   for (std::string line; std::getline(lines, line);) {
     nlohmann::json const record = nlohmann::json::parse(line);
-    if (record.contains("atom")) names[record["atom"].get<int>()] = record["name"].get<std::string>();
+    if (record.contains("atom")) names[record["atom"].get<int>()] = record.value("name", std::string("?"));
     if (!record.contains("constraints")) continue;
     for (nlohmann::json const& constraint : record["list"])
       for (nlohmann::json const& group : constraint["targets"])
@@ -198,6 +198,29 @@ TEST_F(HANDOFF, ABlocksConstraintTargetsComeBackWithTheBlock) {
   EXPECT_EQ(constraint_targets_of(read_file_text(design_file("r"))),
             (std::vector<std::string>{"to: atom mem|ram_block", "to: iterm mem|ram_block DB_CLOCK0 0",
                                       "to: oterm mem|ram_block DB_PORT_A_DATA_OUT 0"}));
+}
+
+// Targets on the atoms and terms inside a block's boxes come back too, and the design's
+// constraint forgets those the old block held when it goes.
+TEST_F(HANDOFF, ConstraintTargetsInsideTheBlocksBoxesComeBackWithTheBlock) {
+  fs::copy(fs::path(KORVANE_TEST_DATA) / "projects" / "hierarchy", m_dir.path() / "hierarchy",
+           fs::copy_options::recursive);
+  fs::path const design = m_dir.path() / "hierarchy" / "db" / "hierarchy.final.kdb";
+  std::string text = read_file_text(design);
+  text.insert(text.find("{\"end\""),
+              "{\"constraints\": 0, \"list\": [{\"type\": [\"TEST_BLOCK_CONSTRAINT\", \"keep\"], \"label\": \"k\", "
+              "\"targets\": [[\"to\", [[\"atom\", 6, \"CELL\"], [\"iterm\", 5, \"DB_DATA_A\", 0, \"PIN\"], "
+              "[\"oterm\", 9, \"DB_COMB_OUT\", 0, \"NET\"], [\"atom\", 2, \"CELL\"]]]]}]}\n");
+  write_file(design, text);
+  std::vector<std::string> const expected = {"to: atom u1", "to: atom u1|u2", "to: iterm u1|b DB_DATA_A 0",
+                                             "to: oterm u1|u2|c DB_COMB_OUT 0"};
+  ASSERT_EQ(constraint_targets_of(text), expected);
+  std::string const project = (m_dir.path() / "hierarchy" / "hierarchy").string();
+  PROGRAM_RESULT const exported = cdb({project, "--export_block=u1"});
+  ASSERT_EQ(exported.status, 0) << exported.output;
+  PROGRAM_RESULT const imported = cdb({project, "--import_block=u1"});
+  ASSERT_EQ(imported.status, 0) << imported.output;
+  EXPECT_EQ(constraint_targets_of(read_file_text(design)), expected);
 }
 
 TEST_F(HANDOFF, NameObfuscationRenamesTheBlocksAtomsAndTheImportStillConnects) {

@@ -238,7 +238,9 @@ TEST_F(MIF_UPDATE, AMalformedFileIsReportedWithItsLineAndNothingIsRecordedOrComm
   EXPECT_EQ(loaded_source("a.mif")->get_time_stamp(), 0);
 }
 
-TEST_F(MIF_UPDATE, AnEarlierErrorMakesTheUpdateFailWithoutCommitting) {
+// An error posted before the update (one a script caught, a refused load) is not the
+// update's: the update succeeds and commits.
+TEST_F(MIF_UPDATE, AnEarlierErrorDoesNotSpoilTheUpdate) {
   write("a.mif", A_MIF);
   ram("ram_a", "a.mif", 8, 2);
   source(HDB_SOURCE_FILE_TYPE_MIF, "a.mif");
@@ -249,10 +251,10 @@ TEST_F(MIF_UPDATE, AnEarlierErrorMakesTheUpdateFailWithoutCommitting) {
   earlier->post();
   delete earlier;
 
-  EXPECT_FALSE(fw().execute_update_mif_vantor());
+  EXPECT_TRUE(fw().execute_update_mif_vantor());
 
-  EXPECT_EQ(posted().back().id, 39024u) << "the files are still processed and reported";
-  EXPECT_EQ(read_file_text(design_file()), before);
+  EXPECT_EQ(posted().back().id, 39024u) << "the files are processed and reported";
+  EXPECT_NE(read_file_text(design_file()), before);
 }
 
 TEST_F(MIF_UPDATE, HexFilesAreCollectedToo) {

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <list>
 #include <string>
 #include <vector>
@@ -81,6 +82,21 @@ TEST(CalPllFrequency, VcoIsEveryMultipleOfTheFrequenciesWithinTheRange) {
                                     generic_pll(build, CGA_TIME_OUTPUT_CLOCK_FREQUENCY, 33.3333333), nullptr)
                   .empty());
   EXPECT_TRUE(legal_vco_frequencies(CAL_PLL_OUTPUT_FREQUENCY_MODE, master, nullptr, nullptr).empty());
+}
+
+// Frequencies of a hertz would make every hertz of the range a candidate: the answer
+// holds the lowest ones only. A multiple beyond 64 bits is none within the range.
+TEST(CalPllFrequency, VcoCandidatesAreBoundedAndTheMultipleNeverOverflows) {
+  CAL_PLL_VCO_RANGE const range{600'000'000, 1'600'000'000};
+  std::vector<std::int64_t> const hertz = cal_pll_vco_candidates(std::vector<std::int64_t>{1, 1}, range);
+  ASSERT_EQ(hertz.size(), CAL_PLL_MOST_VCO_CANDIDATES);
+  EXPECT_EQ(hertz.front(), 600'000'000);
+  EXPECT_EQ(hertz.back(), 600'000'000 + std::int64_t{CAL_PLL_MOST_VCO_CANDIDATES} - 1);
+  EXPECT_EQ(cal_pll_vco_candidates(std::vector<std::int64_t>{1}, range, 1), std::vector<std::int64_t>{600'000'000});
+  std::int64_t const big_primes[] = {4'294'967'291, 4'294'967'279, 4'294'967'231};
+  CAL_PLL_VCO_RANGE const everything{0, std::numeric_limits<std::int64_t>::max()};
+  EXPECT_TRUE(cal_pll_vco_candidates(big_primes, everything).empty());
+  EXPECT_TRUE(cal_pll_vco_candidates(std::vector<std::int64_t>{0}, range).empty());
 }
 
 TEST(CalPllFrequency, TheVcoRangeIsTheDevicesIoPllLimits) {

@@ -233,6 +233,31 @@ TEST(AtomStore, AMillionHelperAtomsKeepTheStoreFlat) {
   EXPECT_EQ(CDB_ATOM_NODE::s_next_id, next_id);
 }
 
+// A netlist going whole frees its input terms in number order before its atoms go: a
+// black box's terms are gone when its child netlist's port atoms are destroyed. Enough
+// atoms after the box make that order pay, as a refused hierarchical design has them.
+TEST(AtomStore, ANetlistGoingWholeTakesItsBoxesAndTheirPortsWithIt) {
+  auto netlist = std::make_unique<CDB_ATOM_NETLIST>();
+  CDB_ATOM_NODE* driver = netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  CDB_ATOM_BLACKBOX* box = netlist->create_node(CDB_ATOM_HIER_BLACKBOX_ENUM)->as_blackbox();
+  CDB_ATOM_BOUNDARY_PORT* in = box->create_input_port(DB_DATA_IN, 0);
+  CDB_ATOM_BOUNDARY_PORT* out = box->create_output_port(DB_DATA_OUT, 0);
+  CDB_ATOM_NODE* inner = box->get_child_netlist()->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+  NETLIST_FIXTURE::connect(NETLIST_FIXTURE::out(driver), box->get_input_term_by_type(DB_DATA_IN, 0));
+  NETLIST_FIXTURE::connect(in->get_inside_oterm(), NETLIST_FIXTURE::in(inner));
+  NETLIST_FIXTURE::connect(NETLIST_FIXTURE::out(inner), out->get_inside_iterm());
+  for (int i = 0; i < 5000; ++i) {
+    CDB_ATOM_NODE* after = netlist->create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
+    NETLIST_FIXTURE::connect(box->get_output_term_by_type(DB_DATA_OUT, 0), NETLIST_FIXTURE::in(after));
+  }
+  std::vector<CDB_ATOM_HANDLE> const handles{box->get_handle(), in->get_handle(), out->get_handle(),
+                                             inner->get_handle()};
+  std::uint64_t const live = CDB_ATOM_FACTORY::get_store_usage().live_atoms;
+  netlist.reset();
+  for (CDB_ATOM_HANDLE const handle : handles) EXPECT_EQ(CDB_ATOM_FACTORY::get_atom(handle), nullptr);
+  EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().live_atoms, live - 5005);
+}
+
 // A netlist destroyed whole gives back its atoms and terms so that the same netlist
 // built again takes no more room and lies in memory in the order it is built, as the
 // first did.

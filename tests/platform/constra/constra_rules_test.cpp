@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -138,6 +139,22 @@ TEST(ConstraRules, DevicesWithoutRulesAndBadFilesGiveNoRuleSpace) {
     RULES_FILE const broken(c.text);
     EXPECT_EQ(load({broken.path}, "DUS-D4", &error), nullptr);
     EXPECT_EQ(error, broken.path + c.reason);
+  }
+}
+
+// A named pipe or a directory given as the rules file (by a caller or the INI key) is
+// refused at once, not waited on.
+TEST(ConstraRules, ARulesFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  TEMP_DIR const dir;
+  std::string const fifo = dir.file("pipe.rules");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (std::string const& path : {fifo, dir.path().string()}) {
+    SCOPED_TRACE(path);
+    std::string error;
+    EXPECT_EQ(load({path}, "DUS-D4", &error), nullptr);
+    EXPECT_EQ(error.rfind("cannot read the rules file \"" + path + "\": ", 0), 0u) << error;
+    CFG_TEST_VALUE const key("constra_rules_file", path);
+    EXPECT_EQ(load({""}, "DUS-D4", &error), nullptr);
   }
 }
 

@@ -1283,6 +1283,15 @@ std::string many_terms(char const* port, unsigned count) {
   return list + "]";
 }
 
+// The small design with one more atom (line 26) of the type, holding the parameters.
+std::function<std::string(std::string)> with_atom_17(std::string type, std::string params) {
+  return [=](std::string text) {
+    text = replace("\"atoms\": 16,", "\"atoms\": 17,")(text);
+    return replace("{\"end\": 16}", "{\"atom\": 17, \"type\": \"" + type + "\", \"name\": \"x\", \"params\": {" +
+                                        params + "}}\n{\"end\": 17}")(text);
+  };
+}
+
 std::vector<BAD_TEXT> bad_texts() {
   return {
       {"two atoms with one name", replace("\"name\": \"dout[1]\"", "\"name\": \"dout[0]\""),
@@ -1416,7 +1425,52 @@ std::vector<BAD_TEXT> bad_texts() {
        "f.kdb:12: \"din||0\" is not an instance path: it has an empty name in it"},
       {"in_box that is no box", replace("{\"atom\": 2, ", "{\"atom\": 2, \"in_box\": 1, "),
        "f.kdb:11: atom 2: in_box 1 is not a black box"},
+      // Values the writer never writes: refused at load, so that no check meets them.
+      {"a clock outside its enumeration", with_atom_17("duskavel_mac", "\"ax_clock\": 9"),
+       "f.kdb:26: atom 17: parameter ax_clock: 9 is not one of its enumerated values"},
+      {"an operation mode outside its enumeration", with_atom_17("duskavel_mac", "\"operation_mode\": 9999"),
+       "f.kdb:26: atom 17: parameter operation_mode: 9999 is not one of its enumerated values"},
+      {"a clock type outside its enumeration", with_atom_17("duskavel_clkbuf", "\"clock_type\": 1000"),
+       "f.kdb:26: atom 17: parameter clock_type: 1000 is not one of its enumerated values"},
+      {"a silicon revision no device has", with_atom_17("duskavel_hssi_pma_cdr_pll", "\"silicon_rev\": 255"),
+       "f.kdb:26: atom 17: parameter silicon_rev: 255 is not one of its enumerated values"},
+      {"a time finer than the exact type holds",
+       with_atom_17("veltronav_pll", "\"reference_clock_frequency\": [1e-18, 1]"),
+       "f.kdb:26: atom 17: parameter reference_clock_frequency: the amount 1e-18 cannot be held exactly"},
+      {"a unit that is no unit", with_atom_17("veltronav_pll", "\"phase_shift\": [1, 99]"),
+       "f.kdb:26: atom 17: parameter phase_shift: 99 is not a unit of time, frequency or data rate"},
+      {"the smallest unit number", with_atom_17("veltronav_pll", "\"phase_shift\": [1, -2147483648]"),
+       "f.kdb:26: atom 17: parameter phase_shift: -2147483648 is not a unit of time, frequency or data rate"},
   };
+}
+
+// A hierarchy design with atoms after its boxes, refused at its last fan-out: the reader
+// tears down what it built (box terms freed before the ports in the boxes) and reports.
+TEST(DesignText, ARefusedHierarchyWithAtomsAfterItsBoxesIsTornDownWithTheError) {
+  std::string text = khd_test_read(khd_design_file_path(khd_fixture_project("hierarchy"), "hierarchy", KHD_SNAPSHOT_FINAL));
+  text = replace("\"atoms\": 12,", "\"atoms\": 32,")(text);
+  std::string after;
+  for (int id = 13; id <= 32; ++id)
+    after += "{\"atom\": " + std::to_string(id) + ", \"type\": \"wyvrel_lcell_comb\", \"name\": \"after" +
+             std::to_string(id) + "\", \"in\": [[\"DB_DATA_A\", 0]]" +
+             (id == 32 ? ", \"out\": [[\"DB_COMB_OUT\", 0, {\"fanout\": [[40, \"DB_DATA_A\", 0]]}]]" : "") + "}\n";
+  text = replace("{\"end\": 12}", after + "{\"end\": 32}")(text);
+  std::string error;
+  EXPECT_EQ(khd_test_parse(text, &error, {}, "f.kdb"), nullptr);
+  EXPECT_EQ(error.rfind("f.kdb:38: ", 0), 0u) << error;
+}
+
+// Values of their enumerations and times the exact type holds read, in both shapes.
+TEST(DesignText, ValuesWithinTheirEnumerationAndExactTimesRead) {
+  std::string const good = khd_test_read(khd_design_file_path(khd_fixture_project("small"), "small", KHD_SNAPSHOT_FINAL));
+  std::string error;
+  EXPECT_NE(khd_test_parse(with_atom_17("duskavel_mac", "\"ax_clock\": 4, \"operation_mode\": 2")(good), &error), nullptr)
+      << error;
+  EXPECT_NE(khd_test_parse(with_atom_17("veltronav_pll", "\"reference_clock_frequency\": [33.333333333333336, 9], "
+                                                         "\"phase_shift\": [0.001, 1]")(good),
+                           &error),
+            nullptr)
+      << error;
 }
 
 TEST(DesignText, BadTextIsRefusedNamingFileLineAndFault) {
