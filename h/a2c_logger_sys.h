@@ -6,5 +6,5 @@
 class A2C_LOGGER {
  public:
   virtual ~A2C_LOGGER() = default;
-  virtual KSYM get_a2c_log(unsigned int atom_id, KSYM symbol) { return KSYM(KSYM::NULL_VALUE); }
+  virtual KSYM get_a2c_log(unsigned int /*atom_id*/, KSYM /*symbol*/) { return KSYM(KSYM::NULL_VALUE); }
 };
