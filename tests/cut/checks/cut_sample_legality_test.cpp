@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cmp/cmp_facade.h"
@@ -29,16 +30,19 @@ TEST(BundledSample, EveryAtomPassesTheLegalityFrontEnd) {
       << design->get_last_error();
   CDB_ATOM_NETLIST* netlist = design->get_top_partition()->get_current_state()->get_atom_netlist();
   CUT_ATOM_LEGALITY legality(DEV_FAMILY_DUSKAVEL, boost::none);
+  std::vector<std::string> refused;  // each atom the check refused, with its internal error if any
   int checked = 0;
   std::string const posted = stdout_of([&] {
     for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
       ++checked;
+      bool legal = false;
       std::string const internal_error =
-          INTERNAL_ERROR_TEXT(EXPECT_TRUE(legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER)) << atom->get_string_hpath());
-      EXPECT_EQ(internal_error, "") << atom->get_string_hpath();
+          INTERNAL_ERROR_TEXT(legal = legality.check_atom(atom, RBCGEN_FLOW_TYPE_MAPPER));
+      if (!legal || !internal_error.empty()) refused.push_back(atom->get_string_hpath() + " " + internal_error);
     }
   });
   EXPECT_EQ(checked, 22);
+  EXPECT_EQ(refused, std::vector<std::string>{});
   EXPECT_EQ(posted, "");
   root->reset();
 }

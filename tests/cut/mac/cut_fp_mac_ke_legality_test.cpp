@@ -8,7 +8,6 @@
 #include "cfg_test_value.h"
 #include "ke_fp_mac_fixture.h"
 #include "stdout_capture.h"
-#include "numbered_name.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ std::string invalid_in_mode(std::string const& port, std::string const& mode) {
 }
 std::string not_full(std::string const& port, int width) {
   return "Error (15896): " + BLOCK + " has incorrect port connection for " + port + "  -- port must be \"32\" width "
-         "where \numbered("", width) + "\" is detected\n";
+         "where \"" + std::to_string(width) + "\" is detected\n";
 }
 std::string must_connect(std::string const& port) {
   return "Error (17856): The " + BLOCK + " requires that the " + port +

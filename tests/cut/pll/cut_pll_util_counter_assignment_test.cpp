@@ -21,12 +21,12 @@ using TEXTS = std::vector<std::string>;
 constexpr DB_OUTPUT_PORT_TYPE CLK = DB_OPORT_PLL_IO_CLOCK0;
 
 std::string forced(int clock, char const* counter) {
-  return "PLL output clock \numbered("pll_clk", clock) +
+  return "PLL output clock \"pll_clk" + std::to_string(clock) +
          "\" has PLL_FORCE_OUTPUT_COUNTER assignment forcing use of counter \"" + counter + "\" for this output clock";
 }
 std::string ignored(int clock, char const* value) {
   return std::string("Ignored PLL_FORCE_OUTPUT_COUNTER assignment forcing use of counter \"") + value +
-         "\" for PLL output clock \numbered("pll_clk", clock) + "\"";
+         "\" for PLL output clock \"pll_clk" + std::to_string(clock) + "\"";
 }
 
 // A PLL in a design with settings; its clock outputs are connected and named
