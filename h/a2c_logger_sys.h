@@ -6,7 +6,7 @@
 class A2C_LOGGER {
  public:
   virtual ~A2C_LOGGER() = default;
-  virtual KSYM get_a2c_log(unsigned int atom_id, KSYM symbol) { return KSYM(KSYM::NULL_VALUE); }
+  virtual KSYM get_a2c_log(unsigned int /*atom_id*/, KSYM /*symbol*/) { return KSYM(KSYM::NULL_VALUE); }
 
   // The installed logger; the base logger while none is.
   static A2C_LOGGER* get_instance();

@@ -75,9 +75,9 @@ class CUT_EXPORT CUT_UTIL {
   // The package pin's name; "Unknown" when the package names none.
   static void find_pin_user_name(unsigned pin, std::string* user_name);
   // What the device calls the atom's element: "Generic PLL", "Boundary Port", "N/A"
-  // for the generic element. Without a current device one of the running
-  // compilation's family is made current (unless INI
-  // cut_util_dont_create_device_when_null forbids it).
+  // for the generic element, "<name not available>" for an atom without an element.
+  // Without a current device one of the running compilation's family is made current
+  // (unless INI cut_util_dont_create_device_when_null forbids it).
   static std::string get_marketing_name(CDB_ATOM_NODE const* atom);
   // The element's marketing name, else its name; "" without a device.
   static std::string get_marketing_name(DEV_ELEMENT_ENUM const& element);

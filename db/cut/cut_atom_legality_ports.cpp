@@ -42,8 +42,11 @@ std::string output_check_name(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* o
 std::string input_port_name(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE type, unsigned short index,
                             bool with_bit) {
   std::string name = CDB_ATOM_NODE::static_get_input_port_string(atom->get_atom_type(), type);
-  if (with_bit && atom->get_port_map_index(type) == CDB_ATOM_NODE::NO_PORT)
-    name += "[" + std::to_string(index) + "]";
+  if (with_bit && atom->get_port_map_index(type) == CDB_ATOM_NODE::NO_PORT) {
+    name += '[';
+    name += std::to_string(index);
+    name += ']';
+  }
   return name;
 }
 

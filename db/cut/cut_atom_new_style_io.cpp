@@ -143,7 +143,7 @@ DEV_CURRENT_STRENGTH_ENUM CUT_ATOM_NEW_STYLE_IO::get_current_strength_type(CDB_A
   int strength = 0;
   return cga_current_interface()->get_enum_data(atom, CGA_ENUM_CURRENT_STRENGTH, &strength)
              ? static_cast<DEV_CURRENT_STRENGTH_ENUM>(strength)
-             : static_cast<DEV_CURRENT_STRENGTH_ENUM>(0);
+             : DEV_CURRENT_STRENGTH_INVALID;
 }
 
 void CUT_ATOM_NEW_STYLE_IO::set_current_strength_type(CDB_ATOM_NODE* atom, DEV_CURRENT_STRENGTH_ENUM strength) {

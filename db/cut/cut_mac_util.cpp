@@ -11,7 +11,6 @@
 #include "cdb/cdb_chip_db_entry.h"
 #include "cga/cga_interface.h"
 #include "cut_cga_util_sys.h"
-#include "cut_mac_util_legacy_ports.h"
 #include "dev/dev_device.h"
 #include "dev/dev_family_manager.h"
 #include "dmgr/dmgr_utility.h"
@@ -206,8 +205,8 @@ DB_OUTPUT_PORT_TYPE CUT_MAC_UTIL::get_observable_port_type(DB_INPUT_PORT_TYPE po
 }
 
 DB_OUTPUT_PORT_TYPE CUT_MAC_UTIL::get_scan_out_port_type_for_input_port(DB_INPUT_PORT_TYPE port) {
-  if (port == DB_DATA_A || port == CUT_MAC_SCAN_IN_A) return CUT_MAC_SCAN_OUT_A;
-  if (port == DB_DATA_B || port == CUT_MAC_SCAN_IN_B) return CUT_MAC_SCAN_OUT_B;
+  if (port == DB_DATA_A || port == DB_SCAN_IN_A) return DB_OPORT_SCAN_OUT_A;
+  if (port == DB_DATA_B || port == DB_SCAN_IN_B) return DB_OPORT_SCAN_OUT_B;
   KINTERNAL_ERROR("Cannot get a scan out port type for this port");
 }
 

@@ -6,7 +6,6 @@
 #include "cdb/cdb_atom_node.h"
 #include "cga/cga_interface.h"
 #include "cut_cga_util_sys.h"
-#include "cut_mac_util_legacy_ports.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -26,15 +25,15 @@ struct WIDTH_PARAMS {
 
 WIDTH_PARAMS output_width_params(DB_OUTPUT_PORT_TYPE port) {
   if (port == DB_DATA_OUT) return {24, 31};
-  if (port == CUT_MAC_SCAN_OUT_A) return {25, 32};
-  if (port == CUT_MAC_SCAN_OUT_B) return {26, 33};
+  if (port == DB_OPORT_SCAN_OUT_A) return {25, 32};
+  if (port == DB_OPORT_SCAN_OUT_B) return {26, 33};
   return {k_no_param, k_no_param};
 }
 
 // Data inputs; the scan-in ports share their data input's parameters.
 WIDTH_PARAMS data_input_width_params(DB_INPUT_PORT_TYPE port) {
-  if (port == DB_DATA_A || port == CUT_MAC_SCAN_IN_A) return {20, 27};
-  if (port == DB_DATA_B || port == CUT_MAC_SCAN_IN_B) return {21, 28};
+  if (port == DB_DATA_A || port == DB_SCAN_IN_A) return {20, 27};
+  if (port == DB_DATA_B || port == DB_SCAN_IN_B) return {21, 28};
   if (port == DB_DATA_C) return {34, 36};
   if (port == DB_DATA_D) return {35, 37};
   return {k_no_param, k_no_param};
@@ -51,7 +50,7 @@ int control_input_width_param(DB_INPUT_PORT_TYPE port) {
 }
 
 bool is_control_input(DB_INPUT_PORT_TYPE port) { return control_input_width_param(port) != k_no_param; }
-bool is_scan_in(DB_INPUT_PORT_TYPE port) { return port == CUT_MAC_SCAN_IN_A || port == CUT_MAC_SCAN_IN_B; }
+bool is_scan_in(DB_INPUT_PORT_TYPE port) { return port == DB_SCAN_IN_A || port == DB_SCAN_IN_B; }
 
 unsigned read_width(CDB_ATOM_NODE const* atom, int id) { return cut_cga_get_uint_data(atom, uint_id(id), false); }
 void write_width(CDB_ATOM_NODE* atom, int id, unsigned width) { cut_cga_set_uint_data(atom, uint_id(id), width); }
@@ -146,7 +145,7 @@ void CUT_MAC_UTIL::set_input_port_adjusted_width(CDB_ATOM_NODE* atom, DB_INPUT_P
 }
 
 unsigned CUT_MAC_UTIL::get_output_port_width(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) {
-  if (!atom->implements(port) || port == CUT_MAC_UNSIZED_OUTPUT) return 0;
+  if (!atom->implements(port) || port == DB_OPORT_UNSIZED_OUT) return 0;
   WIDTH_PARAMS const params = output_width_params(port);
   return params.adjusted == k_no_param ? 1 : read_width(atom, params.adjusted);
 }

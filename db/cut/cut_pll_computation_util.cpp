@@ -22,8 +22,8 @@
 
 namespace {
 
-// A device whose parts the calculator is not asked about.
-constexpr auto DEVICE_WITHOUT_PLL_QUERY = static_cast<DEV_DEVICE_ENUM>(1345);
+// The device enumeration's bound, which names no die: the calculator is not asked about its parts.
+constexpr auto DEVICE_WITHOUT_PLL_QUERY = DEV_DEVICE_MAX;
 // Whose restrictions a military-temperature device takes.
 constexpr DEV_SPEED_ENUM MILITARY_SPEED_GRADE = DEV_SPEED_21;
 // A minimum input and PFD frequency of 25 MHz, and of 2 MHz.

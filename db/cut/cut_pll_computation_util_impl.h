@@ -124,12 +124,12 @@ class CUT_PLL_COMPUTATION_UTIL_IMPL {
       CDB_PLL_TYPE_ENHANCED,
       CDB_PLL_TYPE_FAST,
       CDB_PLL_TYPE_FAST_HIGH_SPEED,
-      static_cast<CDB_PLL_TYPE_ENUM>(9),
-      static_cast<CDB_PLL_TYPE_ENUM>(10),
-      static_cast<CDB_PLL_TYPE_ENUM>(11),
-      static_cast<CDB_PLL_TYPE_ENUM>(12),
-      static_cast<CDB_PLL_TYPE_ENUM>(13),
-      static_cast<CDB_PLL_TYPE_ENUM>(14),
+      CDB_PLL_TYPE_CONFIG_9,
+      CDB_PLL_TYPE_CONFIG_10,
+      CDB_PLL_TYPE_CONFIG_11,
+      CDB_PLL_TYPE_CONFIG_12,
+      CDB_PLL_TYPE_CONFIG_13,
+      CDB_PLL_TYPE_CONFIG_14,
       CDB_PLL_TYPE_GPLL,
       CDB_PLL_TYPE_MPLL};
 

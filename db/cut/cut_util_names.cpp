@@ -97,6 +97,8 @@ MIGRATION_PINS migration_pins(DEV_PAD_INFO const* pad_info, DEV_PKG_INFO const* 
   return pins;
 }
 
+char const NAME_NOT_AVAILABLE[] = "<name not available>";
+
 void post_pin_list(CUT_MSGR& msgr, MSG_POST* msg, std::vector<unsigned> const& pins) {
   for (unsigned pin : pins) {
     std::string name;
@@ -125,7 +127,8 @@ std::string CUT_UTIL::get_marketing_name(CDB_ATOM_NODE const* atom) {
   DEV_BASIC_INFO const* basic_info = current_or_typical_device()->get_basic_info();
   KASSERT(basic_info != NULL);
   auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_device_element().number);
-  KASSERT(element != DEV_ELEMENT_INVALID);
+  // An atom not yet given an element (a design file may hold one) has no name to show.
+  if (element == DEV_ELEMENT_INVALID) return NAME_NOT_AVAILABLE;
   if (element == dsym_get_generic_dev_element_enum()) return "N/A";
   DEV_ELEMENT_DESC const* element_desc = basic_info->get_element_by_enum(element);
   KASSERT(element_desc != NULL);
@@ -139,7 +142,7 @@ std::string CUT_UTIL::get_marketing_name(DEV_ELEMENT_ENUM const& element) {
   if (desc && desc->is_valid_string_enum(DEV_ELEMENT_STRING_MARKETING_NAME))
     return desc->get_string_data(DEV_ELEMENT_STRING_MARKETING_NAME);
   if (desc && desc->is_valid_string_enum(DEV_ELEMENT_STRING_NAME)) return desc->get_string_data(DEV_ELEMENT_STRING_NAME);
-  return "<name not available>";
+  return NAME_NOT_AVAILABLE;
 }
 
 void cut_get_source_user_string(std::string* user_name, CDB_ATOM_ITERM const* term, bool verbose) {

@@ -33,8 +33,13 @@ echo "the installed program ran the main job"
 cmake -S "$here/consumer" -B "$scratch/with-package" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_CXX_FLAGS="$flags" >"$scratch/configure.log" 2>&1 || { cat "$scratch/configure.log"; exit 1; }
 cmake --build "$scratch/with-package" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; exit 1; }
-# The same program built with the flags pkg-config gives.
+# The same program built with the flags pkg-config gives. The package files name what
+# they need by package (Tcl as tcl8.6), never by a path of the machine that built them.
 export PKG_CONFIG_PATH="$libdir/pkgconfig"
+if grep -hE '^(Cflags|Libs)' "$libdir"/pkgconfig/*.pc | grep -qE '(^|[ :])(-[IL])?/'; then
+  echo "a pkg-config file writes a path of the build machine:"; grep -hE '^(Cflags|Libs)' "$libdir"/pkgconfig/*.pc; exit 1
+fi
+[[ $(pkg-config --print-requires-private kplatform) == *tcl8.6* ]] || { echo "kplatform.pc does not require tcl8.6"; exit 1; }
 # shellcheck disable=SC2046,SC2086
 "${CXX:-c++}" -std=c++20 $flags "$here/consumer/consumer.cpp" -o "$scratch/with-pkg-config" \
   $(pkg-config --cflags --libs atomkit) -Wl,-rpath,"$libdir"

@@ -12,7 +12,7 @@ cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 # The sibling gets the build's compilers and flags, so only the tests' switch differs.
 type="$(cache CMAKE_BUILD_TYPE)"
 settings=(-DKORVANE_TESTS=OFF -DCMAKE_BUILD_TYPE="$type")
-for var in KORVANE_SANITIZE CMAKE_CXX_COMPILER CMAKE_C_COMPILER CMAKE_CXX_FLAGS CMAKE_C_FLAGS \
+for var in KORVANE_SANITIZE CMAKE_COMPILE_WARNING_AS_ERROR CMAKE_CXX_COMPILER CMAKE_C_COMPILER CMAKE_CXX_FLAGS CMAKE_C_FLAGS \
            "CMAKE_CXX_FLAGS_${type^^}" "CMAKE_C_FLAGS_${type^^}" CMAKE_EXE_LINKER_FLAGS \
            CMAKE_SHARED_LINKER_FLAGS CMAKE_MODULE_LINKER_FLAGS; do
   settings+=("-D$var=$(cache "$var")")

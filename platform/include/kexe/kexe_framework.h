@@ -32,8 +32,8 @@ class KEXE_FRAMEWORK {
   virtual bool initialize_databases() { return true; }
   virtual bool initialize_talkback() { return true; }
   virtual bool execute() { return true; }
-  virtual bool write_reports(bool success, char const* report_name) { return true; }
-  virtual bool write_databases(bool success) { return true; }
+  virtual bool write_reports(bool /*success*/, char const* /*report_name*/) { return true; }
+  virtual bool write_databases(bool /*success*/) { return true; }
   virtual bool cleanup_talkback() { return true; }
   virtual bool release_databases() { return true; }
   virtual bool parallel_publicly_supported() const { return false; }

@@ -152,7 +152,11 @@ bool parse_command_line(KEXE_FRAMEWORK& framework, KEXE_OPTION_DEFINITION const*
       msg_post_plain_error("Option " + option_word(name) + " needs a value");
       return false;
     }
-    if (row->argument_kind == KEXE_ARG_NONE && !inline_value) value = "on";
+    if (row->argument_kind == KEXE_ARG_NONE && inline_value) {
+      msg_post_plain_error("Option " + option_word(name) + " takes no value");
+      return false;
+    }
+    if (row->argument_kind == KEXE_ARG_NONE) value = "on";
     if (row->argument_kind == KEXE_ARG_ON_OFF && !ktl_ascii_equal_ignoring_case(value, "on") &&
         !ktl_ascii_equal_ignoring_case(value, "off")) {
       msg_post_plain_error("Option " + option_word(name) + " takes the value on or off, not \"" +

@@ -18,6 +18,7 @@
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
 #include "test_compilation.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST(CutAtomIoBanks, VrefVoltageOfAPowerBondedVrefGroup) {
   NETLIST_BUILDER netlist;
   auto const place = [&](int gid, CDB_ATOM_BITS_ENUM direction, DEV_IO_STANDARD_ENUM standard) {
     pad_info().pads()[gid].set_string_data(DEV_PAD_STRING_TYPE_NAME, "VREF_GROUP");
-    CDB_ATOM_NODE* atom = netlist.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "p" + std::to_string(gid));
+    CDB_ATOM_NODE* atom = netlist.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, numbered("p", gid));
     atom->set_bit(direction);
     atom->set_location(1, gid);
     EXPECT_TRUE(cga_current_interface()->set_enum_data(atom, CGA_ENUM_IO_STANDARD, standard));

@@ -9,6 +9,7 @@
 #include "cut_atom_io_sys.h"
 #include "cut_lcell_util_sys.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct PIN {
     link(obuf, DB_OPORT_BUF_DATAOUT, pad, DB_IPORT_PAD_DATAIN);
     link(pad, DB_OPORT_PAD_DATAOUT, ibuf, DB_IPORT_IBUF_DATAIN);
   }
-  CDB_ATOM_NODE* make(CDB_ATOM_TYPE type) { return netlist.atom(type, "a" + std::to_string(made++)); }
+  CDB_ATOM_NODE* make(CDB_ATOM_TYPE type) { return netlist.atom(type, numbered("a", made++)); }
   CDB_ATOM_NODE* reg(int kind) {
     CDB_ATOM_NODE* ff = make(FF);
     ff->set_register_kind(kind);
@@ -53,7 +54,7 @@ struct PIN {
     link(from, out, to, in);
   }
   CDB_ATOM_NODE* wire(CDB_ATOM_OTERM* source, CDB_ATOM_ITERM* fanout) {
-    HDB_INSTANCE_NAME* name = netlist.names().get_root()->create_child("w" + std::to_string(made++));
+    HDB_INSTANCE_NAME* name = netlist.names().get_root()->create_child(numbered("w", made++));
     return CUT_LCELL_UTIL::create_wire_lcell_atom(DEV_FAMILY_WYVREL, name, nullptr, source, fanout, netlist.get());
   }
 };

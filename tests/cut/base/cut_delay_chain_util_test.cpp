@@ -17,6 +17,7 @@
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
 #include "test_compilation.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ struct PIN {
 
   PIN() { NETLIST::connect(NETLIST::out(pad, DB_OPORT_PAD_DATAOUT), NETLIST::in(ibuf, DB_IPORT_IBUF_DATAIN)); }
   CDB_ATOM_NODE* load(CDB_ATOM_TYPE type, DB_INPUT_PORT_TYPE port) {
-    CDB_ATOM_NODE* atom = netlist.atom(type, "load" + std::to_string(made++));
+    CDB_ATOM_NODE* atom = netlist.atom(type, numbered("load", made++));
     NETLIST::connect(NETLIST::out(ibuf, DB_OPORT_BUF_DATAOUT), NETLIST::in(atom, port));
     return atom;
   }

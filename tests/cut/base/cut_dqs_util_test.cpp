@@ -12,6 +12,7 @@
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
 #include "test_compilation.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct WIRED {
     CDB_ATOM_ITERM* sink = NETLIST::in(load, DB_DATA_A);
     NETLIST::connect(q, sink);
     for (int i = 0; i < count; ++i) {
-      HDB_INSTANCE_NAME* name = netlist.names().get_root()->create_child("w" + std::to_string(i));
+      HDB_INSTANCE_NAME* name = netlist.names().get_root()->create_child(numbered("w", i));
       wires.push_back(CUT_LCELL_UTIL::create_wire_lcell_atom(DEV_FAMILY_WYVREL, name, nullptr, q, sink, netlist.get()));
       sink = CUT_LCELL_UTIL::get_wire_lut_iterm(wires.back());
     }

@@ -22,7 +22,7 @@ class JTAG_NETLIST {
     atom->set_type_sym(KSYM_SCOPED_SYMBOL<ATOM_REGISTER_TYPE_NAMESPACE>("CB_CORE"));
     return atom;
   }
-  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type) { return m_netlist.atom(type, "x" + next()); }
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type) { return m_netlist.atom(type, std::string("x").append(next())); }
 
   // The pad's output through an input buffer to each of the inputs.
   template <class... ITERMS>

@@ -115,7 +115,7 @@ TEST(CutUtilNames, MarketingNames) {
   cell->set_device_element({dsym_get_generic_dev_element_enum()});
   EXPECT_EQ(CUT_UTIL::get_marketing_name(cell), "N/A");
   cell->set_device_element({});
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_UTIL::get_marketing_name(cell)), "element != DEV_ELEMENT_INVALID");
+  EXPECT_EQ(CUT_UTIL::get_marketing_name(cell), "<name not available>");  // not given an element
 }
 
 TEST(CutUtilNames, WithoutADeviceTheCompilationsFamilyMakesOne) {
@@ -172,12 +172,12 @@ TEST(CutUtilNames, FanoutDumpAndPinNames) {
   comb_out(driver)->set_instance_name(design.name("drv"));
   std::ostringstream alone;
   debug_dump_oterm_fanouts(comb_out(driver), alone);
-  EXPECT_EQ(alone.str(), std::string(56, '-') + "\n\tOTERM_NAME: drv\n\n");
+  EXPECT_EQ(alone.str(), std::string(56, '-').append("\n\tOTERM_NAME: drv\n\n"));
   design.lcell("s0")->create_input_term(DB_DATA_A)->insert_fanin(comb_out(driver));
   design.lcell("s1")->create_input_term(DB_DATA_B)->insert_fanin(comb_out(driver));
   std::ostringstream both;
   debug_dump_oterm_fanouts(comb_out(driver), both);
-  EXPECT_EQ(both.str(), std::string(56, '-') + "\n\tOTERM_NAME: drv\n\tFANOUT #0: s0\n\tFANOUT #1: s1\n\n");
+  EXPECT_EQ(both.str(), std::string(56, '-').append("\n\tOTERM_NAME: drv\n\tFANOUT #0: s0\n\tFANOUT #1: s1\n\n"));
 
   CURRENT_DEVICE const device("WYV-A5-F484-C6");
   std::string name;

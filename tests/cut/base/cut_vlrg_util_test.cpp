@@ -11,6 +11,7 @@
 #include "cut_ram_util_sys.h"
 #include "cut_vlrg_util_sys.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class CutVlrgUtil : public testing::Test {
  protected:
   // The port's bit 0 driven by a logic cell of its own.
   CDB_ATOM_ITERM* drive(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port) {
-    CDB_ATOM_NODE* logic = net.atom(LCELL, "d" + std::to_string(++m_drivers));
+    CDB_ATOM_NODE* logic = net.atom(LCELL, numbered("d", ++m_drivers));
     CDB_ATOM_ITERM* iterm = NETLIST::in(atom, port);
     NETLIST::connect(NETLIST::out(logic, DB_DATA_OUT), iterm);
     return iterm;

@@ -9,6 +9,7 @@
 #include "lutmask/cdb_lutmask.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(PrBlock, TheSkipSwitchLetsAnUndrivenBlockPass) {
 class VsBlock : public DuskavelBlock {
  protected:
   void fan_out(unsigned short bit) {
-    CDB_ATOM_NODE* load = m_n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "load" + std::to_string(bit));
+    CDB_ATOM_NODE* load = m_n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, numbered("load", bit));
     NETLIST_BUILDER::connect(NETLIST_BUILDER::out(m_vs, DB_OPORT_PMA_TX_BUF_DATA_OUT, bit),
                              NETLIST_BUILDER::in(load, DB_DATA_IN));
   }

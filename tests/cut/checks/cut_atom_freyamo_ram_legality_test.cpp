@@ -18,6 +18,7 @@
 #include "internal_error_catcher.h"
 #include "ram_check_fixture.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class FreyamoRam : public testing::Test, protected checks_fixture::RAM_ATOMS {
   void load_bus(DB_OUTPUT_PORT_TYPE port, unsigned width) {
     for (unsigned i = 0; i < width; ++i)
       BUILD::connect(BUILD::out(m_ram, port, static_cast<unsigned short>(i)),
-                     BUILD::in(chip.lcell("load" + std::to_string(++m_loads)), DB_DATA_IN));
+                     BUILD::in(chip.lcell(numbered("load", ++m_loads)), DB_DATA_IN));
   }
   void disconnect(DB_INPUT_PORT_TYPE port) { m_ram->delete_input_term(in(port)); }
   std::string debug_check() {

@@ -13,6 +13,7 @@
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class PortChecks : public testing::Test {
   }
   // The output drives a logic cell of its own.
   void drive_from(CDB_ATOM_OTERM* source) {
-    NETLIST_BUILDER::connect(source, NETLIST_BUILDER::in(m_n.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "load" + std::to_string(++m_loads)), DB_DATA_A));
+    NETLIST_BUILDER::connect(source, NETLIST_BUILDER::in(m_n.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, numbered("load", ++m_loads)), DB_DATA_A));
   }
 
   CURRENT_DEVICE m_device{"DUS-D4-F484-C6"};  // names the atoms' kinds in required-port messages

@@ -11,6 +11,7 @@
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class PellorRegister : public testing::Test {
   }
   // Q feeds the port of a new atom of the type.
   void feed(CDB_ATOM_TYPE type, DB_INPUT_PORT_TYPE port) {
-    CDB_ATOM_NODE* load = m_n.atom(type, "load" + std::to_string(++m_loads));
+    CDB_ATOM_NODE* load = m_n.atom(type, numbered("load", ++m_loads));
     NETLIST_BUILDER::connect(m_ff->get_output_term_by_type(DB_REG_OUT), NETLIST_BUILDER::in(load, port));
   }
   std::string check() {

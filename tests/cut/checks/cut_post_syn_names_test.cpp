@@ -11,6 +11,7 @@
 #include "cut_post_syn_util_sys.h"
 #include "hdb/hdb_instance_name.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST(SanityCheckAtomNames, TermsWithoutFanoutAreCheckedOnlyOnNonInputAtoms) {
   for (CASE const& c : cases) {
     CHIP chip;
     CFG_TEST_VALUE const fanout_only("scl_dont_sanity_check_all_names", c.fanout_only ? "on" : "off");
-    std::string const prefix = "gate" + std::to_string(n++);
+    std::string const prefix = numbered("gate", n++);
     chip.lcell(prefix + "|owner");
     CDB_ATOM_NODE* atom = chip.atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, prefix + "|pad");
     if (c.input_atom) atom->set_bit(CDB_ATOM_BITS_INPUT);

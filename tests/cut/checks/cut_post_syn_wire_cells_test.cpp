@@ -16,6 +16,7 @@
 #include "internal_error_catcher.h"
 #include "mem/mem_segment.h"
 #include "post_syn_fixture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(WIRE_CELLS, TheNamingSwitchesChooseTheBase) {
   };
   int n = 0;
   for (CASE const& c : cases) {
-    std::string const prefix = "base" + std::to_string(n++);
+    std::string const prefix = numbered("base", n++);
     CFG_TEST_VALUE const value(c.key, c.constant ? "off" : "on");
     CDB_ATOM_NODE* load = lcell(prefix + "|load");
     CDB_ATOM_OTERM* s = c.constant ? nullptr : source(prefix + "|s");

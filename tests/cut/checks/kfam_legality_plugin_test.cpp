@@ -9,6 +9,7 @@
 #include "legality_checker_scope.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class KfamJtagCheck : public testing::Test {
  protected:
   KfamJtagCheck() {
     for (DB_INPUT_PORT_TYPE const port : {DB_IPORT_TMS, DB_IPORT_TCK, DB_IPORT_TDI}) {
-      feed_from(m_n.atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "ibuf" + std::to_string(port)), DB_OPORT_BUF_DATAOUT, port);
+      feed_from(m_n.atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, numbered("ibuf", port)), DB_OPORT_BUF_DATAOUT, port);
     }
     CDB_ATOM_NODE* const obuf = m_n.atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "obuf");
     NETLIST_BUILDER::connect(NETLIST_BUILDER::out(m_jtag, DB_OPORT_TDO), NETLIST_BUILDER::in(obuf, DB_IPORT_OBUF_DATAIN));
@@ -84,7 +85,7 @@ TEST_F(KfamJtagCheck, ABlockDrivingNothingIsWarnedAbout) {
   m_jtag = m_n.atom(CDB_ATOM_DUSKAVEL_JTAG_ENUM, "idle");
   NETLIST_BUILDER::out(m_jtag, DB_OPORT_TDO);
   for (DB_INPUT_PORT_TYPE const port : {DB_IPORT_TMS, DB_IPORT_TCK, DB_IPORT_TDI}) {
-    feed_from(m_n.atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "in" + std::to_string(port)), DB_OPORT_BUF_DATAOUT, port);
+    feed_from(m_n.atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, numbered("in", port)), DB_OPORT_BUF_DATAOUT, port);
   }
   auto const [legal, text] = check();
   EXPECT_FALSE(legal) << "TDO must still drive a buffer";
@@ -100,10 +101,10 @@ TEST_F(KfamJtagCheck, TheFrontEndKeepsTheVisitorPathsAnswer) {
     EXPECT_EQ(m_legality.check_atom(cell, RBCGEN_FLOW_TYPE_MAPPER), visitor_answer);
     EXPECT_TRUE(check().first);
     EXPECT_EQ(m_legality.is_legal(), visitor_answer);
-    feed_from(m_n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "reg" + std::to_string(visitor_answer)), DB_REG_OUT, DB_IPORT_TDI);
+    feed_from(m_n.atom(CDB_ATOM_DUSKAVEL_FF_ENUM, numbered("reg", visitor_answer)), DB_REG_OUT, DB_IPORT_TDI);
     EXPECT_FALSE(check().first);
     EXPECT_EQ(m_legality.is_legal(), visitor_answer);
-    feed_from(m_n.atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "back" + std::to_string(visitor_answer)), DB_OPORT_BUF_DATAOUT,
+    feed_from(m_n.atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, numbered("back", visitor_answer)), DB_OPORT_BUF_DATAOUT,
               DB_IPORT_TDI);
   }
 }

@@ -11,6 +11,7 @@
 #include "hut/hut_util.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace checks_fixture {
 
@@ -48,7 +49,7 @@ class RAM_ATOMS {
     for (unsigned i = 0; i < width; ++i) drive(port, static_cast<unsigned short>(i));
   }
   CDB_ATOM_OTERM* source() {
-    return NETLIST_BUILDER::out(chip.lcell("src" + std::to_string(++m_sources)), DB_COMB_OUT);
+    return NETLIST_BUILDER::out(chip.lcell(numbered("src", ++m_sources)), DB_COMB_OUT);
   }
   std::string name() const { return m_ram->get_instance_name()->get_short_hpath(); }
   // The check's output; the verdict goes to m_legal.

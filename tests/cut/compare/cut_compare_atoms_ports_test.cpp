@@ -20,6 +20,7 @@
 #include "lutmask/cdb_lutmask.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class BUFFERS {
  public:
   explicit BUFFERS(int count) {
     for (int i = 0; i < count; ++i)
-      atoms.push_back(m_netlist.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "b" + std::to_string(i)));
+      atoms.push_back(m_netlist.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, numbered("b", i)));
   }
   CDB_ATOM_NODE* operator[](std::size_t i) const { return atoms[i]; }
   std::string path(std::size_t i) const { return atoms[i]->get_string_hpath(); }

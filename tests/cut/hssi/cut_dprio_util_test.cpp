@@ -8,6 +8,7 @@
 #include "internal_error_catcher.h"
 #include "lutmask/cdb_lutmask.h"
 #include "netlist_builder.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class DPRIO_DESIGN : public hssi_fixture::SETTINGS_DESIGN {
 
   // A cell passing its data a input through to `to`.
   CDB_ATOM_NODE* cell(CDB_ATOM_ITERM* to, bool router_created = false) {
-    CDB_ATOM_NODE* c = atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, "cell" + std::to_string(++m_cells));
+    CDB_ATOM_NODE* c = atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, numbered("cell", ++m_cells));
     EXPECT_TRUE(c->set_lutmask(CDB_LUTMASK(6, 0xAAAAAAAAAAAAAAAAull), false));
     if (router_created) c->set_bit(CDB_ATOM_BITS_ROUTER_CREATED);
     NB::connect(NB::out(c, DB_COMB_OUT), to);

@@ -17,6 +17,7 @@
 #include "pma_fixture.h"
 #include "stdout_capture.h"
 #include "temp_dir.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(CutDuHssiPmaWyvrel, AbstractPowerModesByKind) {
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.type);
-    CDB_ATOM_NODE* atom = net.atom(c.type, "atom" + std::to_string(c.type));
+    CDB_ATOM_NODE* atom = net.atom(c.type, numbered("atom", c.type));
     EXPECT_TRUE(util.set_power_mode_param_for_hssi_atom(atom, DEV_POWER_SUPPLY_VCCET, 1030));
     EXPECT_TRUE(util.set_abstract_power_mode_param_for_hssi_atom(atom, DEV_POWER_SUPPLY_VCCET, 1030));
     EXPECT_EQ(written(atom, c.param), 1);

@@ -12,6 +12,7 @@
 #include "internal_error_catcher.h"
 #include "pma_fixture.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(CutWyHssiPmaVoltages, LevelsByKind) {
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.type);
-    CDB_ATOM_NODE* atom = net.atom(c.type, "atom" + std::to_string(c.type));
+    CDB_ATOM_NODE* atom = net.atom(c.type, numbered("atom", c.type));
     set_enum(atom, c.param, c.value);
     bool result = false;
     EXPECT_EQ(chosen(atom, result), c.expected);

@@ -12,6 +12,7 @@
 #include "internal_error_catcher.h"
 #include "lutmask/cdb_lutmask.h"
 #include "netlist_builder.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(CarryChain, CellsAndPairsHaveTheirSignalLimits) {
       {"five on one cell", 5, 0, 0, false, "has 5 unique input signals"},
   };
   std::vector<CDB_ATOM_NODE*> sources;
-  for (int i = 0; i < 8; ++i) sources.push_back(cell("s" + std::to_string(i)));
+  for (int i = 0; i < 8; ++i) sources.push_back(cell(numbered("s", i)));
   constexpr DB_INPUT_PORT_TYPE data[] = {DB_DATA_A, DB_DATA_B, DB_DATA_C, DB_DATA_D, DB_DATA_E};
   for (SIGNAL_CASE const& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include "dmgr/dmgr_utility.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(LogicModules, PropagateChainSettingsFollowThePositions) {
     SCOPED_TRACE(c.name);
     NETLIST_BUILDER b;
     CHAIN chain;
-    for (int i = 0; i < 7; ++i) chain.push_back(b.atom(CDB_ATOM_WYVREL_LOGIC_MODULE_ENUM, "m" + std::to_string(i)));
+    for (int i = 0; i < 7; ++i) chain.push_back(b.atom(CDB_ATOM_WYVREL_LOGIC_MODULE_ENUM, numbered("m", i)));
     int const tie_offs[] = {0, 1, 0, 1, 0, 0, 1};
     for (int i = 0; i < 7; ++i) set_enum(chain[i], CGA_ENUM_PROPAGATE_TIE_OFF, tie_offs[i]);
     for (int i = 0; i < 6; ++i)

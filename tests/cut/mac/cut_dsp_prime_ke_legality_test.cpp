@@ -11,6 +11,7 @@
 #include "cut_dsp_prime_ke_util.h"
 #include "cut_dsp_prime_unified_util_sys.h"
 #include "dsp_prime_fixture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(CutDspPrimeKeLegality, RulesBrokenByEachFixture) {
   };
   int number = 0;
   for (CASE const& c : cases) {
-    CDB_ATOM_NODE* atom = legal_block("case" + std::to_string(++number), c.mode);
+    CDB_ATOM_NODE* atom = legal_block(numbered("case", ++number), c.mode);
     c.build(netlist, atom);
     EXPECT_EQ(error_ids(output_of(atom, c.errors.empty())), c.errors) << c.what;
   }
@@ -141,7 +142,7 @@ TEST_F(CutDspPrimeKeLegality, RulesBrokenByEachFixture) {
 
 TEST_F(CutDspPrimeKeLegality, SharedExponentTiedToGroundPassesInEveryMode) {
   for (CDB_RK_DSP_PRIME_DSP_MODE_ENUM mode : {FP, FXP, FP_ACC}) {
-    CDB_ATOM_NODE* atom = legal_block("m" + std::to_string(mode), mode);
+    CDB_ATOM_NODE* atom = legal_block(numbered("m", mode), mode);
     for (unsigned short bit = 0; bit < 8; ++bit) NETLIST_BUILDER::in(atom, DB_IPORT_SHARED_EXPONENT, bit)->set_gnd();
     EXPECT_EQ(output_of(atom, true), "") << mode;
   }

@@ -9,6 +9,7 @@
 #include "cfg_test_value.h"
 #include "cut_dsp_prime_wy_util.h"
 #include "dsp_prime_fixture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(CutDspPrimeWyLegality, RulesBrokenByEachFixture) {
   };
   int number = 0;
   for (CASE const& c : cases) {
-    CDB_ATOM_NODE* atom = legal_block("case" + std::to_string(++number), c.mode, c.data_in);
+    CDB_ATOM_NODE* atom = legal_block(numbered("case", ++number), c.mode, c.data_in);
     c.build(netlist, atom);
     EXPECT_EQ(error_ids(output_of(atom, c.errors.empty())), c.errors) << c.what;
   }

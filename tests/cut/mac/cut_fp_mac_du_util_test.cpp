@@ -8,6 +8,7 @@
 #include "fp_mac_fixture.h"
 #include "internal_error_catcher.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST_F(CutFpMacDuUtil, ACleanAtomOfEveryModePassesSilently) {
        {CASE{CDB_MAC_MODE_SP_MULT, false}, CASE{CDB_MAC_MODE_SP_ADD, false}, CASE{CDB_MAC_MODE_SP_MULT_ADD, false},
         CASE{CDB_MAC_MODE_SP_MULT_ADD, true}, CASE{CDB_MAC_MODE_SP_MULT_ACC, false},
         CASE{CDB_MAC_MODE_SP_VECTOR1, true}, CASE{CDB_MAC_MODE_SP_VECTOR2, true}}) {
-    CDB_ATOM_NODE* atom = netlist.clean("fp" + std::to_string(c.mode) + (c.chain_in ? "c" : ""), c.mode, c.chain_in);
+    CDB_ATOM_NODE* atom = netlist.clean(numbered("fp", c.mode) + (c.chain_in ? "c" : ""), c.mode, c.chain_in);
     EXPECT_EQ(stdout_of([&] { EXPECT_TRUE(util.legality_check(atom)); }), "") << "mode " << c.mode;
   }
 }

@@ -8,6 +8,7 @@
 #include "cut_fp_mac_wy_util_sys.h"
 #include "fp_mac_fixture.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(CutFpMacWyLegality, CleanAtomsOfEveryModeAreLegal) {
   for (CASE const c :
        {CASE{CDB_MAC_MODE_SP_MULT, false}, CASE{CDB_MAC_MODE_SP_ADD, false}, CASE{CDB_MAC_MODE_SP_MULT_ADD, true},
         CASE{CDB_MAC_MODE_SP_VECTOR1, false}, CASE{CDB_MAC_MODE_SP_VECTOR2, true}}) {
-    CDB_ATOM_NODE* atom = netlist.clean("fp" + std::to_string(c.mode), c.mode, c.chain_in);
+    CDB_ATOM_NODE* atom = netlist.clean(numbered("fp", c.mode), c.mode, c.chain_in);
     EXPECT_EQ(book(atom, true), "") << "mode " << c.mode;
   }
   CDB_ATOM_NODE* accumulating = netlist.clean("acc", CDB_MAC_MODE_SP_MULT_ACC);

@@ -9,6 +9,7 @@
 #include "cut_fp_mac_wy_util_sys.h"
 #include "fp_mac_fixture.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string const CYCLE_ERROR_TAIL =
 
 TEST_F(CutFpMacWyUtil, ACleanAtomPassesEveryPart) {
   for (CDB_MAC_MODE_ENUM const mode : {CDB_MAC_MODE_SP_MULT, CDB_MAC_MODE_SP_ADD, CDB_MAC_MODE_SP_VECTOR1}) {
-    CDB_ATOM_NODE* atom = netlist.clean("fp" + std::to_string(mode), mode);
+    CDB_ATOM_NODE* atom = netlist.clean(numbered("fp", mode), mode);
     EXPECT_EQ(stdout_of([&] { EXPECT_TRUE(util.legality_check(atom)); }), "") << "mode " << mode;
   }
 }

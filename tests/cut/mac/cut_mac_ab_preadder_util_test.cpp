@@ -10,6 +10,7 @@
 #include "internal_error_catcher.h"
 #include "preadder_fixture.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_P(CutMacAbPreadderUtil, SignednessIsWrittenWhereThePortsOperandIsGoverned) 
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.what);
-    CDB_ATOM_NODE* block = blocks.block(CDB_MAC_MODE_M18X18_SUMOF2, "m" + std::to_string(&c - cases));
+    CDB_ATOM_NODE* block = blocks.block(CDB_MAC_MODE_M18X18_SUMOF2, numbered("m", &c - cases));
     for (CGA_ENUM_DATA_ENUM source : {CGA_ENUM_OPERAND_SOURCE_MAX, CGA_ENUM_OPERAND_SOURCE_MBX})
       blocks.net.set(block, source, c.x);
     for (CGA_ENUM_DATA_ENUM source : {CGA_ENUM_OPERAND_SOURCE_MAY, CGA_ENUM_OPERAND_SOURCE_MBY})

@@ -10,6 +10,7 @@
 #include "cdb/cdb_sgate.h"
 #include "chainout_fixture.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(CutMacDkChainoutUtil, ChainInFaults) {
   };
   for (CASE const& fault : cases) {
     SCOPED_TRACE(&fault - cases);
-    CDB_ATOM_NODE* sink = blocks.block("s" + std::to_string(&fault - cases), CDB_MAC_MODE_M18X18_SUMOF2);
+    CDB_ATOM_NODE* sink = blocks.block(numbered("s", &fault - cases), CDB_MAC_MODE_M18X18_SUMOF2);
     fault.wire(sink);
     std::string output;
     EXPECT_EQ(legal_ids(false, sink, &output), IDS{fault.id});
@@ -111,7 +112,7 @@ TEST_F(CutMacDkChainoutUtil, ModeRuleComesFirst) {
       << output;
   for (CDB_MAC_MODE_ENUM mode : {CDB_MAC_MODE_M18X18_PLUS36, CDB_MAC_MODE_M18X18_SYSTOLIC, CDB_MAC_MODE_M18X18_SUMOF2,
                                  CDB_MAC_MODE_M27X27}) {
-    CDB_ATOM_NODE* atom = blocks.block("m" + std::to_string(mode), mode, true);
+    CDB_ATOM_NODE* atom = blocks.block(numbered("m", mode), mode, true);
     EXPECT_TRUE(util->can_feed_chainout_adder(atom, nullptr)) << mode;
     EXPECT_TRUE(util->can_have_chainout_accum(atom, nullptr)) << mode;
     EXPECT_EQ(ids_of(true, [&] { return util->chainadder_mac_mode_check(atom, nullptr); }), IDS{});
@@ -168,7 +169,7 @@ TEST_F(CutMacDkChainoutUtil, AccumulatorOfAnAtom) {
       {ACCUMULATE::LOGIC, 7, true},
   };
   for (CASE const& c : cases) {
-    CDB_ATOM_NODE* atom = blocks.block("acc" + std::to_string(&c - cases), CDB_MAC_MODE_M18X18_SUMOF2);
+    CDB_ATOM_NODE* atom = blocks.block(numbered("acc", &c - cases), CDB_MAC_MODE_M18X18_SUMOF2);
     blocks.net.set(atom, CGA_UINT_LOAD_CONST_VALUE, c.load_const);
     if (c.accumulate == ACCUMULATE::LOGIC) blocks.net.drive(atom, DB_IPORT_ACCUMULATE);
     if (c.accumulate == ACCUMULATE::GND || c.accumulate == ACCUMULATE::VCC)

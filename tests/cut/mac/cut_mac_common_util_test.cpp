@@ -15,6 +15,7 @@
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(CutMacCommonUtilPorts, OutputFanouts) {
   auto const fan_out = [&](unsigned short bit, int count) {
     NETLIST_BUILDER::out(dsp, DB_OPORT_RESULTA, bit);
     for (int i = 0; i < count; ++i) {
-      sinks.push_back(logic("s" + std::to_string(sinks.size())));
+      sinks.push_back(logic(numbered("s", sinks.size())));
       NETLIST_BUILDER::connect(NETLIST_BUILDER::out(dsp, DB_OPORT_RESULTA, bit),
                                NETLIST_BUILDER::in(sinks.back(), DB_DATA_IN));
     }

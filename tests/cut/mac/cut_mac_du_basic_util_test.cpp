@@ -14,6 +14,7 @@
 #include "cut_cga_util_sys.h"
 #include "cut_mac_basic_util_sys.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST_F(CutMacDuLegality, ScanChainRules) {
     SCOPED_TRACE(c.what);
     std::vector<std::unique_ptr<CFG_TEST_VALUE>> skips;
     for (char const* key : c.skips) skips.push_back(std::make_unique<CFG_TEST_VALUE>(key, "on"));
-    CDB_ATOM_NODE* atom = block(c.mode, "m" + std::to_string(&c - cases));
+    CDB_ATOM_NODE* atom = block(c.mode, numbered("m", &c - cases));
     net.set(atom, CGA_BOOL_AY_USE_SCAN_IN, true);
     if (c.own_loop) net.chain(atom, DB_OPORT_SCANOUT, atom, DB_IPORT_SCANIN);
     EXPECT_EQ(ids_of(c.ids.empty(), atom), c.ids);
@@ -200,7 +201,7 @@ TEST_F(CutMacDuLegality, NegateOnDevicesWithoutIt) {
     DMGR_UTILITY::destroy_device();
     ASSERT_TRUE(DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(c.part)));
     CFG_TEST_VALUE const skip("skip_negate_port_legality_check", c.skip ? "on" : "off");
-    CDB_ATOM_NODE* atom = block(CDB_MAC_MODE_M18X18_SUMOF2, "m" + std::to_string(&c - cases));
+    CDB_ATOM_NODE* atom = block(CDB_MAC_MODE_M18X18_SUMOF2, numbered("m", &c - cases));
     if (c.negate == 0)
       net.drive(atom, DB_IPORT_NEGATE);
     else
@@ -243,7 +244,7 @@ TEST_F(CutMacDuLegality, RegisterSettings) {
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.what);
-    CDB_ATOM_NODE* atom = block(CDB_MAC_MODE_M18X18_SUMOF2, "m" + std::to_string(&c - cases));
+    CDB_ATOM_NODE* atom = block(CDB_MAC_MODE_M18X18_SUMOF2, numbered("m", &c - cases));
     net.set(atom, c.source, CDB_MAC_OP_SRC_PREADDER);
     for (CGA_ENUM_DATA_ENUM clock : c.clocked) net.set(atom, clock, CDB_MAC_CLK_0);
     EXPECT_EQ(message_ids(stdout_of([&] { EXPECT_EQ(util.is_register_settings_valid(atom), c.ids.empty()); })),

@@ -9,6 +9,7 @@
 #include "cdb/cdb_sgate.h"
 #include "internal_error_catcher.h"
 #include "preadder_fixture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class CutMacKePreadderUtil : public testing::Test {
   // A block taking a's (and so c to f's) sources as given, b's from the inputs.
   CDB_ATOM_NODE* block(CDB_MAC_MODE_ENUM mode, CDB_MAC_OP_SRC_ENUM x, CDB_MAC_OP_SRC_ENUM y, bool ay_use_scan_in,
                        bool by_use_scan_in = false) {
-    CDB_ATOM_NODE* atom = blocks.block(mode, "m" + std::to_string(++m_blocks));
+    CDB_ATOM_NODE* atom = blocks.block(mode, numbered("m", ++m_blocks));
     blocks.net.set(atom, CGA_ENUM_OPERAND_SOURCE_MAX, x);
     blocks.net.set(atom, CGA_ENUM_OPERAND_SOURCE_MAY, y);
     blocks.net.set(atom, CGA_BOOL_AY_USE_SCAN_IN, ay_use_scan_in);

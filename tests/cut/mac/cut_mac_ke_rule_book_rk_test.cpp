@@ -16,6 +16,7 @@
 #include "ke_rule_book_fixture.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ class CutMacKeRuleBookCases : public CutMacKeRuleBookEnd {
     for (CASE const& c : cases) {
       SCOPED_TRACE(c.what);
       on(c.part);
-      new_atom("c" + std::to_string(&c - cases.data()));
+      new_atom(numbered("c", &c - cases.data()));
       c.build();
       bool const has_error = std::string(c.names).rfind("Warning", 0) != 0 && !c.ids.empty();
       std::string const output = output_of(!has_error);
@@ -446,16 +447,17 @@ TEST_F(CutMacKeRuleBookCases, RkRulesByFamilyAndMode) {
 TEST_F(CutMacKeRuleBookEnd, SignedOperandWidthsOfSumOfSixRunFrom2To9) {
   for (auto [width, ids] : {std::pair{1u, IDS{17865}}, {2u, IDS{}}, {9u, IDS{}}, {10u, IDS{17865}}}) {
     SCOPED_TRACE(width);
-    new_atom("w" + std::to_string(width));
+    new_atom(numbered("w", width));
     sumof6(width);
     std::string const output = output_of(ids.empty());
     EXPECT_EQ(message_ids(output), ids) << output;
-    if (!ids.empty())
+    if (!ids.empty()) {
       EXPECT_NE(output.find("Parameter(s) ax_width for DSP block WYSIWYG primitive \"top|w" + std::to_string(width) +
                             "\" must be between 2 and 9 when parameter operation_mode is set to \"m9x9_sumof6\" and "
                             "signed_max is set to \"true\"."),
                 std::string::npos)
           << output;
+    }
   }
   set(CGA_BOOL_SIGNED_MAX, false);
   set(CGA_BOOL_SIGNED_MBX, false);
@@ -467,7 +469,7 @@ TEST_F(CutMacKeRuleBookEnd, Family29CannotImplementSumOfSixWhateverTheKeys) {
   sumof6();
   std::vector<std::unique_ptr<CFG_TEST_VALUE>> skips;
   for (int rule = 1; rule <= 73; ++rule)
-    skips.push_back(std::make_unique<CFG_TEST_VALUE>("cut_skip_legality_dsp_leg_rk_" + std::to_string(rule), "on"));
+    skips.push_back(std::make_unique<CFG_TEST_VALUE>(numbered("cut_skip_legality_dsp_leg_rk_", rule), "on"));
   std::string const output = output_of(false);
   EXPECT_EQ(message_ids(output), (IDS{17857, 17865, 17865, 11944})) << "after ke_23, ke_67 and ke_70" << output;
   EXPECT_NE(output.find("Error (11944): operation_mode of atom \"top|m\" is invalid. Can't implement the selected "

@@ -16,6 +16,7 @@
 #include "cut_mac_msg_util.h"
 #include "ke_rule_book_fixture.h"
 #include "netlist_builder.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(CutMacKeRuleBook, CleanAtomsOfEveryModePassSilently) {
   for (CDB_MAC_MODE_ENUM mode : {CDB_MAC_MODE_M18X18_FULL, CDB_MAC_MODE_M18X18_PLUS36, CDB_MAC_MODE_M18X18_SYSTOLIC,
                                  CDB_MAC_MODE_M18X18_SUMOF2, CDB_MAC_MODE_M27X27, CDB_MAC_MODE_M9X9_SUMOF4}) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
-    new_atom("m" + std::to_string(mode));
+    new_atom(numbered("m", mode));
     clean(mode);
     EXPECT_EQ(output_of(true), "");
   }
@@ -230,13 +231,15 @@ TEST_F(CutMacKeRuleBook, GatesOfModeFamilyAndIdleMultipliers) {
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.what);
     on(KES_29);
-    new_atom("c" + std::to_string(&c - cases));
+    new_atom(numbered("c", &c - cases));
     if (c.mode != CDB_MAC_MODE_MODE_0) clean(c.mode);
     sources(CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT);
     c.change();
     std::string const output = output_of(c.ids.empty());
     EXPECT_EQ(message_ids(output), c.ids) << output;
-    if (!c.ids.empty()) EXPECT_NE(output.find(c.names), std::string::npos) << output;
+    if (!c.ids.empty()) {
+      EXPECT_NE(output.find(c.names), std::string::npos) << output;
+    }
   }
 }
 
@@ -332,7 +335,7 @@ TEST_F(CutMacKeRuleBook, CoefficientRangesOfUnsignedNegatedProducts) {
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.what);
-    new_atom("c" + std::to_string(&c - cases));
+    new_atom(numbered("c", &c - cases));
     if (c.mode == CDB_MAC_MODE_M27X27) {
       set(CGA_ENUM_OPERATION_MODE, c.mode);
       sources(CDB_MAC_OP_SRC_COEF, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT, CDB_MAC_OP_SRC_INPUT);
@@ -345,7 +348,9 @@ TEST_F(CutMacKeRuleBook, CoefficientRangesOfUnsignedNegatedProducts) {
     ASSERT_TRUE(cut_get_cga()->set_int_data(atom, c.coefficient, c.value));
     std::string const output = output_of(!c.names);
     EXPECT_EQ(message_ids(output), c.names ? IDS{17865} : IDS{}) << output;
-    if (c.names) EXPECT_NE(output.find(named(c.names, atom_path())), std::string::npos) << output;
+    if (c.names) {
+      EXPECT_NE(output.find(named(c.names, atom_path())), std::string::npos) << output;
+    }
   }
 }
 
@@ -516,7 +521,7 @@ TEST_F(CutMacKeRuleBook, ControlClearAndRegisterEnableRules) {
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.what);
     on(c.part);
-    new_atom("c" + std::to_string(&c - cases));
+    new_atom(numbered("c", &c - cases));
     clean(c.mode);
     c.change();
     std::string const output = output_of(c.legal);
@@ -575,7 +580,7 @@ TEST_F(CutMacKeRuleBook, ScanChainSwitchesOutsideAChain) {
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.what);
     on(c.part);
-    new_atom("c" + std::to_string(&c - cases));
+    new_atom(numbered("c", &c - cases));
     clean(c.mode);
     c.change();
     EXPECT_EQ(ids_of(c.ids.empty()), c.ids);
@@ -652,7 +657,7 @@ TEST_F(CutMacKeChainRules, ChainFaults) {
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.what);
     on(KES_29);
-    chain("c" + std::to_string(&c - cases), c.chain_width);
+    chain(numbered("c", &c - cases), c.chain_width);
     c.change();
     std::string const output = output_of(c.ids.empty());
     EXPECT_EQ(message_ids(output), c.ids) << output;

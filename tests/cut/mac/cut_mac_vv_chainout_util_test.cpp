@@ -9,6 +9,7 @@
 #include "cdb/cdb_sgate.h"
 #include "chainout_fixture.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(CutMacVvChainoutUtil, ModeSets) {
       {CDB_MAC_MODE_M18X18_PLUS36, 1, true, true},    {CDB_MAC_MODE_MODE_1, 1, false, false},
   };
   for (CASE const& c : cases) {
-    CDB_ATOM_NODE* atom = block("m" + std::to_string(&c - cases), c.mode, c.sub_location);
+    CDB_ATOM_NODE* atom = block(numbered("m", &c - cases), c.mode, c.sub_location);
     EXPECT_EQ(util.can_feed_chainout_adder(atom, nullptr), c.feeds) << &c - cases;
     EXPECT_EQ(util.can_have_chainout_adder(atom, nullptr), c.holds) << &c - cases;
   }

@@ -15,6 +15,7 @@
 #include "cut_mac_basic_util_sys.h"
 #include "counting_param_writer.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST_F(CutMacWyLegality, AccumulatorNeedsTheOutputRegister) {
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.what);
-    CDB_ATOM_NODE* dsp = net.block("m" + std::to_string(&c - cases), CDB_MAC_MODE_M18X18_SUMOF2);
+    CDB_ATOM_NODE* dsp = net.block(numbered("m", &c - cases), CDB_MAC_MODE_M18X18_SUMOF2);
     if (c.tied_to_gnd)
       net.tie(dsp, DB_IPORT_ACCUMULATE, true);
     else
@@ -187,7 +188,7 @@ TEST_F(CutMacWyLegality, InternalTestPorts) {
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.what);
     CFG_TEST_VALUE const enable("cut_enable_mac_dfx_ports", c.enabled ? "on" : "off");
-    CDB_ATOM_NODE* dsp = net.block("m" + std::to_string(&c - cases), CDB_MAC_MODE_M18X18_SUMOF2);
+    CDB_ATOM_NODE* dsp = net.block(numbered("m", &c - cases), CDB_MAC_MODE_M18X18_SUMOF2);
     if (c.use == 0)
       net.drive(dsp, c.port);
     else

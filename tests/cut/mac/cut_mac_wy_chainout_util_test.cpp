@@ -11,6 +11,7 @@
 #include "cfg_test_value.h"
 #include "chainout_fixture.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -102,13 +103,13 @@ TEST_P(CutMacOpenChainoutUtil, ModeRuleComesFirst) {
   EXPECT_EQ(ids_of(false, [&] { return util->is_chainadder_legal_for_mac_mode(full); }), IDS{21183});
   bool const kestramo = GetParam().type == CDB_ATOM_KESTRAMO_MAC_ENUM;
   for (CDB_MAC_MODE_ENUM mode : {CDB_MAC_MODE_M9X9_SUMOF4, CDB_MAC_MODE_M9X9_SUMOF6}) {
-    CDB_ATOM_NODE* atom = block("m" + std::to_string(mode), true, mode);
+    CDB_ATOM_NODE* atom = block(numbered("m", mode), true, mode);
     EXPECT_EQ(util->can_have_chainout_adder(atom, nullptr), kestramo) << mode;
     EXPECT_EQ(legal_ids(kestramo, atom), kestramo ? IDS{} : IDS{21183}) << mode;
   }
   for (CDB_MAC_MODE_ENUM mode : {CDB_MAC_MODE_M18X18_PLUS36, CDB_MAC_MODE_M18X18_SYSTOLIC, CDB_MAC_MODE_M18X18_SUMOF2,
                                  CDB_MAC_MODE_M27X27}) {
-    EXPECT_TRUE(util->can_feed_chainout_adder(block("n" + std::to_string(mode), true, mode), nullptr)) << mode;
+    EXPECT_TRUE(util->can_feed_chainout_adder(block(numbered("n", mode), true, mode), nullptr)) << mode;
   }
   CDB_SGATE_TEST_BUILDER gates;
   CDB_SGATE_NODE* gate = gates.add_wysiwyg(CDB_WYVREL_MAC_ENUM);

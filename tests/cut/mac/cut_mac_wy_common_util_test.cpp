@@ -17,6 +17,7 @@
 #include "cut_mac_unified_util_sys.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ class CutMacWyCommonUtil : public testing::Test {
 TEST_F(CutMacWyCommonUtil, CleanBlockOfEveryModePassesTheFacadeSilently) {
   CUT_MAC_UNIFIED_UTIL facade(DEV_FAMILY_WYVREL);
   for (CDB_MAC_MODE_ENUM mode : {FULL, CDB_MAC_MODE_M18X18_PLUS36, SYSTOLIC, SUMOF2, M27X27}) {
-    CDB_ATOM_NODE* atom = blocks.clean("m" + std::to_string(mode), mode);
+    CDB_ATOM_NODE* atom = blocks.clean(numbered("m", mode), mode);
     EXPECT_EQ(stdout_of([&] { EXPECT_TRUE(facade.is_legal(atom)) << mode; }), "") << mode;
   }
 }
@@ -217,7 +218,7 @@ TEST_F(CutMacWyCommonUtil, ScanAndAdderChainsMustComeFromOneBlock) {
   CDB_ATOM_NODE* chain_source = blocks.clean("chain", SUMOF2);
   CFG_TEST_VALUE const full_mode_rule("cut_skip_legality_dsp_leg_wy_83", "on");
   for (CDB_MAC_MODE_ENUM mode : {SUMOF2, FULL}) {
-    CDB_ATOM_NODE* atom = blocks.clean("m" + std::to_string(mode), mode, true);
+    CDB_ATOM_NODE* atom = blocks.clean(numbered("m", mode), mode, true);
     BASIC_MAC_NETLIST::set(atom, CGA_BOOL_USE_CHAINADDER, true);
     WY_BLOCKS::link(scan_source, DB_OPORT_SCANOUT, atom, DB_IPORT_SCANIN, 18);
     WY_BLOCKS::link(chain_source, DB_OPORT_CHAINOUT, atom, DB_IPORT_CHAININ, 64);

@@ -14,6 +14,7 @@
 #include "cut_mac_preadder_util_sys.h"
 #include "gen/gen_log.h"
 #include "temp_dir.h"
+#include "numbered_name.h"
 
 namespace preadder_fixture {
 
@@ -58,7 +59,7 @@ class PREADDER_BLOCKS_OF {
     for (std::size_t at = 0; at < cases.size(); ++at) {
       WIDTH_CASE const& c = cases[at];
       SCOPED_TRACE(testing::Message() << "case " << at);
-      CDB_ATOM_NODE* atom = block(c.mode, "w" + std::to_string(at));
+      CDB_ATOM_NODE* atom = block(c.mode, numbered("w", at));
       net.set(atom, CGA_ENUM_OPERAND_SOURCE_MAX, c.ax);
       net.set(atom, CGA_ENUM_OPERAND_SOURCE_MAY, c.ay);
       net.set(atom, CGA_ENUM_OPERAND_SOURCE_MBX, c.bx);

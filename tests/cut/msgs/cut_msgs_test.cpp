@@ -181,7 +181,7 @@ TEST(CutMsgsConstructors, KeepCopiesOfTheirStringArguments) {
     port.assign(40, 'x');
   }
   EXPECT_EQ(msg->get_msg_text(),
-            "JTAG port " + std::string(40, 'p') + " must connect to an I/O pin");
+            std::string("JTAG port ").append(40, 'p').append(" must connect to an I/O pin"));
 }
 
 // Suppresses an id for the scope.

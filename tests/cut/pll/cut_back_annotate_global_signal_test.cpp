@@ -15,6 +15,7 @@
 #include "internal_error_catcher.h"
 #include "lutmask/cdb_lutmask.h"
 #include "netlist_builder.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(BackAnnotateGlobalSignal, OutputsWithoutGlobalDestinationsAreSkipped) {
   CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM const local[] = {CDB_ATOM_ITERM_GLOBAL_TYPE_NONE,
                                                    CDB_ATOM_ITERM_GLOBAL_TYPE_NON_GLOBAL_CLOCK,
                                                    CDB_ATOM_ITERM_GLOBAL_TYPE_4, CDB_ATOM_ITERM_GLOBAL_TYPE_8};
-  for (auto const type : local) drive_register(source, "d" + std::to_string(type), type);
+  for (auto const type : local) drive_register(source, numbered("d", type), type);
   NB::connect(source, NB::in(clkbuf("idle", CDB_CLKBUF_CLOCK_TYPE_GLOBAL_CLOCK, false), DB_IN_CLK, 0));
   EXPECT_EQ(work(source->get_atom()), CALLS{});
 }
@@ -128,7 +129,7 @@ TEST_F(BackAnnotateGlobalSignal, TwoClockBuffersOfTwoTypes) {
 TEST_F(BackAnnotateGlobalSignal, TheTypeWithMostDestinationsIsDominant) {
   CDB_ATOM_OTERM* source = reg("r");
   NB::connect(source, NB::in(clkbuf("g", CDB_CLKBUF_CLOCK_TYPE_GLOBAL_CLOCK), DB_IN_CLK, 0));
-  for (int i = 0; i < 10; ++i) drive_register(source, "d" + std::to_string(i));
+  for (int i = 0; i < 10; ++i) drive_register(source, numbered("d", i));
   EXPECT_EQ(work(source->get_atom()), (CALLS{"p2p r g_out 5", "single r 3"}));
 }
 

@@ -14,6 +14,7 @@
 #include "hdb/hdb_instance_name.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class CutClkbufRemap : public ::testing::Test {
   CDB_ATOM_ITERM* inclk(CDB_ATOM_NODE* atom, unsigned short i) { return atom->get_input_term_by_type(DB_IN_CLK, i); }
   // Clock inputs 0 to 3 driven by clocks c0 to c3.
   void drive_inclks(CDB_ATOM_NODE* atom) {
-    for (unsigned short i = 0; i < 4; ++i) NB::connect(signal("c" + std::to_string(i)), NB::in(atom, DB_IN_CLK, i));
+    for (unsigned short i = 0; i < 4; ++i) NB::connect(signal(numbered("c", i)), NB::in(atom, DB_IN_CLK, i));
   }
   CDB_ATOM_OTERM* source_of(CDB_ATOM_ITERM const* term) { return term ? term->get_source() : nullptr; }
   // The cells a remapping made, into the netlist that owns the rest.
@@ -77,7 +78,7 @@ TEST_F(CutClkbufRemap, TheIdentityKeepsEachLineOnItsOwnSignal) {
   EXPECT_EQ(source_of(line(buf, 0)), a);
   EXPECT_EQ(source_of(line(buf, 1)), b);
   EXPECT_FALSE(line(buf, 0)->is_inverted());
-  for (unsigned short i = 0; i < 4; ++i) EXPECT_EQ(source_of(inclk(buf, i))->get_atom()->get_string_hpath(), "c" + std::to_string(i));
+  for (unsigned short i = 0; i < 4; ++i) EXPECT_EQ(source_of(inclk(buf, i))->get_atom()->get_string_hpath(), numbered("c", i));
 }
 
 TEST_F(CutClkbufRemap, SwappingTwoInputsInvertsTheLineOrTakesATable) {

@@ -22,6 +22,7 @@
 #include "msg/msg_system.h"
 #include "netlist_builder.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ class DuskavelCmuFpllGroup : public GENERIC_PLL_GROUP_FIXTURE {
   // with their output clocks' loads.
   ATOMS used_plls(int count, std::vector<CDB_ATOM_ITERM*>* loads) {
     ATOMS atoms;
-    for (int i = 0; i < count; ++i) atoms.push_back(pll("p" + std::to_string(i)));
+    for (int i = 0; i < count; ++i) atoms.push_back(pll(numbered("p", i)));
     feed(atoms.front(), atoms);
     for (std::size_t i = 0; i < atoms.size(); ++i) loads->push_back(used_outclk(atoms[i], "top|clk" + std::to_string(i)));
     return atoms;

@@ -23,6 +23,7 @@
 #include "netlist_builder.h"
 #include "stdout_capture.h"
 #include "wys/dbs_translator.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -189,12 +190,12 @@ TEST_F(DuskavelIopllGroup, ANonPllOnTheFeedbackNetIsPassedOver) {
 TEST_F(DuskavelIopllGroup, TenPllsMoveNineCountersOfParametersAndTenOutputClocks) {
   CDB_ATOM_NODE* master = pll("p0");
   ATOMS atoms{master};
-  for (int i = 1; i < 10; ++i) atoms.push_back(pll("p" + std::to_string(i)));
+  for (int i = 1; i < 10; ++i) atoms.push_back(pll(numbered("p", i)));
   feed(master, atoms);
   std::vector<CDB_ATOM_ITERM*> loads;
   for (std::size_t i = 0; i < atoms.size(); ++i) {
     loads.push_back(used_outclk(atoms[i], "top|clk" + std::to_string(i)));
-    set_counter_parameters(atoms[i], 10.0 * static_cast<double>(i + 1), "c" + std::to_string(i));
+    set_counter_parameters(atoms[i], 10.0 * static_cast<double>(i + 1), numbered("c", i));
   }
   TEST_IOPLL_GROUP group(master);
   CDB_ATOM_NODE* iopll = convert(group);

@@ -20,6 +20,7 @@
 #include "netlist_builder.h"
 #include "stdout_capture.h"
 #include "temp_dir.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class GenericPllConversion : public testing::Test, protected GENERIC_PLL_DESIGN 
   // `count` PLLs on the first one's feedback clock, each with a used output clock.
   ATOMS group_of(int count, std::vector<CDB_ATOM_ITERM*>* loads) {
     ATOMS atoms;
-    for (int i = 0; i < count; ++i) atoms.push_back(pll("p" + std::to_string(i)));
+    for (int i = 0; i < count; ++i) atoms.push_back(pll(numbered("p", i)));
     feed(atoms.front(), atoms);
     for (CDB_ATOM_NODE* atom : atoms) loads->push_back(used_outclk(atom));
     return atoms;
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Families, GenericPllSupportedTypes,
                                          SUPPORT_CASE{DEV_FAMILY_OMBRISK10GX, false},
                                          SUPPORT_CASE{DEV_FAMILY_OMBRISK10GX, true}),
                          [](testing::TestParamInfo<SUPPORT_CASE> const& info) {
-                           return "family" + std::to_string(info.param.family) +
+                           return numbered("family", info.param.family) +
                                   (info.param.pll_type_assignment ? "WithPllType" : "WithoutPllType");
                          });
 

@@ -24,6 +24,7 @@
 #include "stdout_capture.h"
 #include "test_compilation.h"
 #include "wys/dbs_translator.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ class GenericPllGroup : public testing::Test {
   static CDB_ATOM_ITERM* fbclk(CDB_ATOM_NODE* atom) { return B::in(atom, DB_IPORT_FBCLK); }
   // A clock source whose output drives the atoms' feedback inputs.
   CDB_ATOM_OTERM* clock_to(ATOMS const& atoms) {
-    CDB_ATOM_OTERM* clock = B::out(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "clk" + std::to_string(++m_clocks)),
+    CDB_ATOM_OTERM* clock = B::out(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, numbered("clk", ++m_clocks)),
                                    DB_OPORT_PLL_OUTCLK);
     for (CDB_ATOM_NODE* atom : atoms) B::connect(clock, fbclk(atom));
     return clock;
@@ -639,7 +640,7 @@ TEST_F(GenericPllGroupFrequencies, AChangeBeyondOneThousandthLeavesEveryFrequenc
   std::vector<double> const outputs{14.2857145, 9.0909095, 7.6923075, 5.8823535, 5.2631585, 4.3478265};
   ATOMS atoms;
   for (double output : outputs) {
-    atoms.push_back(pll("p" + std::to_string(atoms.size())));
+    atoms.push_back(pll(numbered("p", atoms.size())));
     set_frequencies(atoms.back(), {10, ACF_TIME_UNIT_NS}, {output, ACF_TIME_UNIT_MHZ});
   }
   for (CDB_ATOM_NODE* atom : atoms) B::connect(fboutclk(atoms.front()), fbclk(atom));

@@ -12,6 +12,7 @@
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class CutPllCounterAssignment : public ::testing::Test {
  protected:
   void use_clock(unsigned short index) {
     CDB_ATOM_OTERM* clock = NETLIST_BUILDER::out(pll, CLK, index);
-    clock->set_instance_name(m_ns.get_name_table()->create_path("pll_clk" + std::to_string(index)));
+    clock->set_instance_name(m_ns.get_name_table()->create_path(numbered("pll_clk", index)));
     NETLIST_BUILDER::connect(clock, NETLIST_BUILDER::in(m_build.atom(CDB_ATOM_WYVREL_FF_ENUM, "load"), DB_CLOCK));
   }
   HDB_OPTION* assign(ACF_VARIABLE_TYPE_ENUM variable, std::string const& value, std::string const& target) {
@@ -45,7 +46,7 @@ class CutPllCounterAssignment : public ::testing::Test {
   }
   HDB_OPTION* force(unsigned short clock, std::string const& value) {
     use_clock(clock);
-    return assign(ACF_VARIABLE_PLL_FORCE_OUTPUT_COUNTER, value, "pll_clk" + std::to_string(clock));
+    return assign(ACF_VARIABLE_PLL_FORCE_OUTPUT_COUNTER, value, numbered("pll_clk", clock));
   }
   void preserve() { assign(ACF_VARIABLE_PRESERVE_PLL_COUNTER_ORDER, "on", "pll"); }
 

@@ -14,6 +14,7 @@
 #include "netlist_builder.h"
 #include "stdout_capture.h"
 #include "wys/dbs_translator.h"
+#include "numbered_name.h"
 
 class GENERIC_PLL_GROUP_FIXTURE : public testing::Test, protected GENERIC_PLL_DESIGN {
  public:
@@ -31,7 +32,7 @@ class GENERIC_PLL_GROUP_FIXTURE : public testing::Test, protected GENERIC_PLL_DE
   // A clock buffer driven by the output; answers its input.
   CDB_ATOM_ITERM* load(CDB_ATOM_OTERM* source) {
     CDB_ATOM_ITERM* input =
-        B::in(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "load" + std::to_string(++m_loads)), DB_IPORT_FBCLK);
+        B::in(m_build.atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, numbered("load", ++m_loads)), DB_IPORT_FBCLK);
     B::connect(source, input);
     return input;
   }

@@ -3,6 +3,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "cfg_test_value.h"
 #include "cut_atom_io_sys.h"
@@ -22,13 +25,18 @@ char const SUMMARY[] =
     "Info (21057): Implemented %d device resources after synthesis - the final resource count might be different\n";
 
 std::string summary_line(int resources) {
-  std::string line = SUMMARY;
-  return line.replace(line.find("%d"), 2, std::to_string(resources));
+  std::string_view const line = SUMMARY;
+  std::size_t const at = line.find("%d");
+  std::string text(line.substr(0, at));
+  text += std::to_string(resources);
+  text += line.substr(at + 2);
+  return text;
 }
 
 std::string pins_lines(int inputs, int outputs) {
-  return "    Info (21058): Implemented " + std::to_string(inputs) + " input pins\n" +
-         "    Info (21059): Implemented " + std::to_string(outputs) + " output pins\n";
+  return fmt::format("    Info (21058): Implemented {} input pins\n"
+                     "    Info (21059): Implemented {} output pins\n",
+                     inputs, outputs);
 }
 
 std::string report(CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENUM family = DEV_FAMILY_DUSKAVEL) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "current_device.h"
 #include "cut_extra_voltage_validation_rules_sys.h"
 #include "internal_error_catcher.h"
@@ -31,10 +33,10 @@ RAIL const k_rails[] = {
 };
 
 std::string wrt_core(char const* voltage, char const* rail, char const* core) {
-  return std::string("Error (16717): Supply voltage ") + voltage + " set to the '" + rail +
-         "' power rail is illegal with respect to core voltage " + core +
-         ". Change the supply voltage to a legal value. Refer to the Pin Connection Guidelines for the target device "
-         "family for legal values.\n";
+  return fmt::format("Error (16717): Supply voltage {} set to the '{}' power rail is illegal with respect to core "
+                     "voltage {}. Change the supply voltage to a legal value. Refer to the Pin Connection Guidelines "
+                     "for the target device family for legal values.\n",
+                     voltage, rail, core);
 }
 
 TEST(CutExtraVoltageRules, TheRuleTableHoldsOnAnyDevice) {

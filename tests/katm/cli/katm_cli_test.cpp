@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         CASE{{"proj", "--write_atom_file"}, 2, "Error: Option --write_atom_file needs a value"},
         CASE{{"proj", "--split_demo=maybe"}, 2,
              "Error: Option --split_demo takes the value on or off, not \"maybe\""},
+        CASE{{"proj", "--update_mif=off"}, 2, "Error: Option --update_mif takes no value"},
+        CASE{{"proj", "--export_design=x"}, 2, "Error: Option --export_design takes no value"},
         CASE{{"one", "two", "--update_mif"}, 2,
              "Error: Unexpected argument \"two\": only one project can be given"},
         CASE{{"-t"}, 2, "Error: Option -t needs a value"},

@@ -163,7 +163,12 @@ std::vector<std::string> constraint_targets_of(std::string const& design) {
       for (nlohmann::json const& group : constraint["targets"])
         for (nlohmann::json const& t : group[1]) {
           std::string text = group[0].get<std::string>() + ": " + t[0].get<std::string>() + " " + names[t[1].get<int>()];
-          if (t.size() == 5) text += " " + t[2].get<std::string>() + " " + t[3].dump();
+          if (t.size() == 5) {
+            text += ' ';
+            text += t[2].get<std::string>();
+            text += ' ';
+            text += t[3].dump();
+          }
           targets.push_back(text);
         }
   }

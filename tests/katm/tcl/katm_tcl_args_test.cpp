@@ -3,6 +3,7 @@
 
 #include "internal_error_catcher.h"
 #include "katm_tcl_args_auto.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         LOOKUP_CASE{"compatible", COMPATIBLE, "long_hel", 3},
         LOOKUP_CASE{"compatible", COMPATIBLE, "d", 0}),
     [](auto const& info) {
-      return std::string(info.param.lookup_name) + "_" + std::to_string(info.index);
+      return std::string(info.param.lookup_name) + numbered("_", info.index);
     });
 
 TEST(ArgumentNames, EveryValueHasItsNameAndOthersAreInternalErrors) {

@@ -159,9 +159,9 @@ TEST(KtlHashLite, OwnedKeysAndNestedValuesAreReleased) {
   EXPECT_TRUE(fanouts[42].exists(5042));
   EXPECT_TRUE(fanouts.erase(3));
   KTL_HASH_SET_LITE<std::string> names;
-  for (int i = 0; i < 100; ++i) names.insert(std::string(40, 'a') + std::to_string(i));
-  EXPECT_TRUE(names.exists(std::string(40, 'a') + "99"));
-  names.erase(std::string(40, 'a') + "0");
+  for (int i = 0; i < 100; ++i) names.insert(std::string(40, 'a').append(std::to_string(i)));
+  EXPECT_TRUE(names.exists(std::string(40, 'a').append("99")));
+  names.erase(std::string(40, 'a').append("0"));
   EXPECT_EQ(names.size(), 99u);
 }
 

@@ -7,6 +7,7 @@
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -132,14 +133,14 @@ TEST(HdbAsgnContainer, ManyRemovalsKeepOrderAndLookups) {
   HDB_ASGN_CONTAINER settings;
   std::vector<HDB_OPTION*> added;
   for (int i = 0; i < 500; ++i)
-    added.push_back(settings.add_assignment(ACF_VARIABLE_LOCATION, "PIN_" + std::to_string(i),
+    added.push_back(settings.add_assignment(ACF_VARIABLE_LOCATION, numbered("PIN_", i),
                                             "|p" + std::to_string(i)));
   for (int i = 0; i < 500; ++i)
     if (i % 5 != 0) settings.remove_assignment(added[i]);
   EXPECT_EQ(settings.size(), 100u);
   int expected = 0;
   settings.for_each_assignment([&](HDB_OPTION& option) {
-    EXPECT_EQ(option.get_value_text(), "PIN_" + std::to_string(expected));
+    EXPECT_EQ(option.get_value_text(), numbered("PIN_", expected));
     expected += 5;
   });
   EXPECT_EQ(expected, 500);

@@ -12,12 +12,13 @@
 #include "cga/cga_interface.h"
 #include "netlist_builder.h"
 #include "rbc/rbc_device_utility.h"
+#include "numbered_name.h"
 
 namespace {
 
 CDB_ATOM_NODE* generic_pll(NETLIST_BUILDER& build, CGA_TIME_DATA_ENUM id, double megahertz) {
   static int count = 0;
-  CDB_ATOM_NODE* const atom = build.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, "pll_" + std::to_string(++count));
+  CDB_ATOM_NODE* const atom = build.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, numbered("pll_", ++count));
   EXPECT_TRUE(cga_current_interface()->set_time_data(atom, id, CGA_TIME_VALUE{megahertz, ACF_TIME_UNIT_MHZ}));
   return atom;
 }

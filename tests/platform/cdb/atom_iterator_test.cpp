@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "netlist_fixture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST(AtomIterator, NetlistSizeCountsTheWalk) {
 CDB_ATOM_NETLIST* nest(NETLIST_FIXTURE& fixture, int depth) {
   CDB_ATOM_NETLIST* netlist = fixture.top();
   for (int level = 0; level < depth; ++level)
-    netlist = fixture.box(netlist, "B" + std::to_string(level))->create_child_netlist();
+    netlist = fixture.box(netlist, numbered("B", level))->create_child_netlist();
   fixture.lcell(netlist, "leaf");
   return netlist;
 }

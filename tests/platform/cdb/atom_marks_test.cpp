@@ -8,6 +8,7 @@
 #include "internal_error_catcher.h"
 #include "netlist_fixture.h"
 #include "temp_dir.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(AtomMarks, AnOutputTermsVeryShortNameIsItsLeaf) {
   std::string const sum_port(sum->get_port_symbol().view());
   EXPECT_EQ(comb->get_very_short_string_name(), "c");
   EXPECT_EQ(sum->get_very_short_string_name(), "c~" + sum_port);
-  EXPECT_EQ(other->get_very_short_string_name(), "atom" + std::to_string(unnamed->get_id()) + "~" + sum_port);
+  EXPECT_EQ(other->get_very_short_string_name(), numbered("atom", unnamed->get_id()) + "~" + sum_port);
   sum->set_instance_name(netlist.names().create_path("u|core|c~sum"));
   EXPECT_EQ(sum->get_very_short_string_name(), "c~sum");
 }

@@ -8,6 +8,7 @@
 #include "lutmask/cdb_lutmask.h"
 #include "ksym_sys.h"
 #include "netlist_fixture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -154,17 +155,17 @@ TEST(AtomQueries, PureDynamicAtomsKeepThousandsOfNamedParametersInTheirOrder) {
   auto const symbol = [](KSYM_NAMESPACE_ENUM space, std::string const& text) { return KSYM::use(ksym_namespace(space), text); };
   constexpr int COUNT = 3000;
   for (int i = 0; i < COUNT; ++i)
-    ASSERT_TRUE(dynamic->set_enum_parameter_value(symbol(CGA_PARAM_NAMESPACE, "P" + std::to_string(i)),
-                                                  symbol(CGA_ENUM_DATA_VALUE_NAMESPACE, "V" + std::to_string(i))));
+    ASSERT_TRUE(dynamic->set_enum_parameter_value(symbol(CGA_PARAM_NAMESPACE, numbered("P", i)),
+                                                  symbol(CGA_ENUM_DATA_VALUE_NAMESPACE, numbered("V", i))));
   for (int i : {0, 7, 15, 16, 2999})
-    dynamic->set_enum_parameter_value(symbol(CGA_PARAM_NAMESPACE, "P" + std::to_string(i)),
+    dynamic->set_enum_parameter_value(symbol(CGA_PARAM_NAMESPACE, numbered("P", i)),
                                       symbol(CGA_ENUM_DATA_VALUE_NAMESPACE, "again"));
   auto const named = dynamic->get_named_enum_parameters();
   ASSERT_EQ(named.size(), std::size_t{COUNT});
   for (int i = 0; i < COUNT; ++i) {
-    std::string const name = "P" + std::to_string(i);
+    std::string const name = numbered("P", i);
     bool const again = i == 0 || i == 7 || i == 15 || i == 16 || i == 2999;
-    KSYM const expected = symbol(CGA_ENUM_DATA_VALUE_NAMESPACE, again ? "again" : "V" + std::to_string(i));
+    KSYM const expected = symbol(CGA_ENUM_DATA_VALUE_NAMESPACE, again ? "again" : numbered("V", i));
     EXPECT_EQ(named[static_cast<std::size_t>(i)].name, symbol(CGA_PARAM_NAMESPACE, name));
     EXPECT_EQ(dynamic->get_enum_parameter_value(symbol(CGA_PARAM_NAMESPACE, name)), expected) << name;
   }

@@ -12,6 +12,7 @@
 #include "cga/cga_interface.h"
 #include "hdb/hdb_instance_name.h"
 #include "wys/wys_catalogue.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ CGA_INTERFACE& store() { return *cga_current_interface(); }
 // A table of `count` names below its root, "n0" ... in id order.
 std::unique_ptr<HDB_NAME_TABLE> table_of(unsigned count) {
   auto table = std::make_unique<HDB_NAME_TABLE>();
-  for (unsigned i = 0; i < count; ++i) table->create(table->get_root(), "n" + std::to_string(i));
+  for (unsigned i = 0; i < count; ++i) table->create(table->get_root(), numbered("n", i));
   return table;
 }
 
@@ -133,7 +134,7 @@ TEST(AtomRecord, NameAndParametersOfEveryKindHoldThroughChurnAndReusedIds) {
         CDB_ATOM_NODE* const atom = make_of_kind(doomed, c.kind);
         atom->set_instance_name(names->get(static_cast<std::uint32_t>(round * 500)));
         write_ints(atom, 10 * round);
-        EXPECT_EQ(path_of(atom), "n" + std::to_string(round * 500 - 2));
+        EXPECT_EQ(path_of(atom), numbered("n", round * 500 - 2));
         EXPECT_TRUE(reads_ints(atom, 10 * round));
         freed.insert(atom->get_id());
         if (CDB_ATOM_BOUNDARY_PORT const* port = atom->as_boundary_port()) freed.insert(port->get_blackbox()->get_id());
@@ -151,7 +152,7 @@ TEST(AtomRecord, NameAndParametersOfEveryKindHoldThroughChurnAndReusedIds) {
       EXPECT_TRUE(reads_ints(fresh, 50));
     }
     EXPECT_EQ(kept->get_instance_name(), kept_names->get(PAGES_OF_NAMES));
-    EXPECT_EQ(path_of(kept), "n" + std::to_string(PAGES_OF_NAMES - 2));
+    EXPECT_EQ(path_of(kept), numbered("n", PAGES_OF_NAMES - 2));
     EXPECT_TRUE(reads_ints(kept, 100));
     kept->set_instance_name(nullptr);
     EXPECT_EQ(kept->get_instance_name(), nullptr);

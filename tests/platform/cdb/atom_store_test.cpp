@@ -25,6 +25,7 @@
 #include "mem/mem_heap.h"
 #include "mem/mem_populate.h"
 #include "netlist_fixture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -853,7 +854,7 @@ TEST(AtomStore, LookupsAndWalksRaceFreeWithChurn) {
   NETLIST_FIXTURE fixture;
   std::vector<CDB_ATOM_HANDLE> handles;
   for (int i = 0; i < 64; ++i) {
-    CDB_ATOM_NODE* atom = fixture.lcell(fixture.top(), "a" + std::to_string(i));
+    CDB_ATOM_NODE* atom = fixture.lcell(fixture.top(), numbered("a", i));
     atom->set_device_element({i + 1});
     handles.push_back(atom->get_handle());
   }
@@ -899,9 +900,9 @@ TEST(AtomStore, BulkLinkersOnSeveralThreadsGiveTheListsOfConnectingOneByOne) {
   std::vector<CDB_ATOM_NODE*> drivers;
   std::vector<std::vector<CDB_ATOM_ITERM*>> loads(THREADS);
   for (int t = 0; t < THREADS; ++t) {
-    drivers.push_back(fixture.lcell(fixture.top(), "d" + std::to_string(t)));
+    drivers.push_back(fixture.lcell(fixture.top(), numbered("d", t)));
     for (int i = 0; i < LOADS; ++i)
-      loads[t].push_back(NETLIST_FIXTURE::in(fixture.lcell(fixture.top(), "l" + std::to_string(t) + "_" + std::to_string(i))));
+      loads[t].push_back(NETLIST_FIXTURE::in(fixture.lcell(fixture.top(), numbered("l", t) + numbered("_", i))));
   }
   CDB_ATOM_NETLIST* child = fixture.box(fixture.top(), "box")->create_child_netlist();
   CDB_ATOM_ITERM* inside = NETLIST_FIXTURE::in(fixture.lcell(child, "inside"));

@@ -14,6 +14,7 @@
 #include "cdb/cdb_atom_bulk_link.h"
 #include "cdb_atom_oterm_sys.h"
 #include "netlist_fixture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -240,9 +241,9 @@ struct ORDERED_LOADS : NETLIST_FIXTURE {
   TERMS loads;  // in the order they are placed
   explicit ORDERED_LOADS(bool gaps = false, int count = 40) {
     for (int i = 0; i < count; ++i) {
-      cells.push_back(lcell(top(), "c" + std::to_string(i)));
+      cells.push_back(lcell(top(), numbered("c", i)));
       if (gaps)
-        for (int k = 0; k < INPUTS; ++k) outside.push_back(in(lcell(top(), "o" + std::to_string(i)), k));
+        for (int k = 0; k < INPUTS; ++k) outside.push_back(in(lcell(top(), numbered("o", i)), k));
       for (int k = 0; k < INPUTS; ++k) {
         CDB_ATOM_ITERM* term = in(cells.back(), k);
         term->set_invert((i + k) % 3 == 0);
@@ -335,7 +336,7 @@ TEST(FanoutLinks, LoadsLinkedInPlaceOrderAreWalkedInMemoryOrder) {
   constexpr std::uint32_t DRIVERS = 8;
   auto const each = static_cast<std::uint32_t>(f.loads.size()) / DRIVERS;
   std::vector<CDB_ATOM_OTERM*> drivers;
-  for (std::uint32_t d = 0; d < DRIVERS; ++d) drivers.push_back(NETLIST_FIXTURE::out(f.lcell(f.top(), "d" + std::to_string(d))));
+  for (std::uint32_t d = 0; d < DRIVERS; ++d) drivers.push_back(NETLIST_FIXTURE::out(f.lcell(f.top(), numbered("d", d))));
   {
     CDB_ATOM_BULK_LINKER linker;
     for (std::uint32_t d = 0; d < DRIVERS; ++d) linker.append_places(*drivers[d], *order, d * each, (d + 1) * each);

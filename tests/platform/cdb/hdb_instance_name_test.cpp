@@ -7,6 +7,7 @@
 
 #include "hdb/hdb_instance_name.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(InstanceName, IdsAreDenseFromOne) {
 TEST(InstanceName, NamesAreFoundByIdAcrossPages) {
   HDB_NAME_TABLE table;
   std::vector<HDB_INSTANCE_NAME*> made{nullptr, table.get_root()};
-  for (int i = 0; i < 1000; ++i) made.push_back(table.get_root()->create_child("n" + std::to_string(i)));
+  for (int i = 0; i < 1000; ++i) made.push_back(table.get_root()->create_child(numbered("n", i)));
   std::uint32_t const last = table.size() - 1;
   ASSERT_EQ(last, 1001u);
   struct {
@@ -116,7 +117,7 @@ TEST(InstanceName, ParentsAndTablesHoldAcrossPages) {
   for (int i = 0; i < COUNT; ++i) {
     for (int t : {0, 1}) {
       HDB_INSTANCE_NAME* parent = i == 0 ? tables[t].get_root() : names[t][(i - 1) / 2];
-      names[t].push_back(parent->create_child("n" + std::to_string(i)));
+      names[t].push_back(parent->create_child(numbered("n", i)));
     }
   }
   for (int t : {0, 1}) {
@@ -140,7 +141,7 @@ TEST(InstanceName, ParentsAndTablesHoldAcrossPages) {
 TEST(InstanceName, ManyNamesAreFoundByPath) {
   constexpr int COUNT = 300000;
   constexpr int PER_UNIT = 600;
-  auto const path = [](int i) { return "u" + std::to_string(i / PER_UNIT) + "|c" + std::to_string(i % PER_UNIT); };
+  auto const path = [](int i) { return numbered("u", i / PER_UNIT) + "|c" + std::to_string(i % PER_UNIT); };
   HDB_NAME_TABLE table;
   std::vector<HDB_INSTANCE_NAME*> leaves;
   for (int i = 0; i < COUNT; ++i) leaves.push_back(table.create_path(path(i)));
@@ -183,7 +184,7 @@ TEST(InstanceName, FlagWordsAreEachNamesOwnAcrossTheTable) {
   HDB_NAME_TABLE table;
   HDB_INSTANCE_NAME* top = table.create_path("top");
   std::vector<HDB_INSTANCE_NAME*> names;
-  for (int i = 0; i < 5000; ++i) names.push_back(top->create_child("n" + std::to_string(i)));
+  for (int i = 0; i < 5000; ++i) names.push_back(top->create_child(numbered("n", i)));
   struct CASE {
     std::size_t index;
     std::uint32_t flags;
@@ -231,7 +232,7 @@ TEST(InstanceName, TreeAndLookupsHoldAcrossGrowth) {
     for (HDB_NAME_TABLE& table : tables) {
       int const side = i % 3 == 0;
       HDB_INSTANCE_NAME* parent = table.create_path(side ? "a" : "b");
-      std::string const text = "cell_" + std::to_string(i);
+      std::string const text = numbered("cell_", i);
       HDB_INSTANCE_NAME* name = parent->create_child(text);
       ASSERT_EQ(name->get_id(), table.size() - 1);
       made[&table - tables][side].push_back(text);
@@ -261,10 +262,10 @@ TEST(InstanceName, LookupsHoldAsTheChildIndexFills) {
   HDB_INSTANCE_NAME* top = table.create_path("top");
   std::vector<HDB_INSTANCE_NAME*> made;
   for (int i = 0; i < 3000; ++i) {
-    made.push_back(top->create_child("n" + std::to_string(i)));
-    for (int k : {0, i / 2, i}) ASSERT_EQ(top->find_child("n" + std::to_string(k)), made[k]) << i << " " << k;
-    ASSERT_EQ(top->find_child("n" + std::to_string(i + 1)), nullptr) << i;
-    ASSERT_EQ(table.get_root()->find_child("n" + std::to_string(i)), nullptr) << i;
+    made.push_back(top->create_child(numbered("n", i)));
+    for (int k : {0, i / 2, i}) ASSERT_EQ(top->find_child(numbered("n", k)), made[k]) << i << " " << k;
+    ASSERT_EQ(top->find_child(numbered("n", i + 1)), nullptr) << i;
+    ASSERT_EQ(table.get_root()->find_child(numbered("n", i)), nullptr) << i;
   }
   std::size_t visited = 0;
   top->for_each_child([&](HDB_INSTANCE_NAME* child) { EXPECT_EQ(child, made[visited++]); });
@@ -278,9 +279,9 @@ TEST(InstanceName, SameShortNamesUnderManyParentsAreFoundAsTheTableGrows) {
   constexpr std::uint32_t PARENTS = 97;
   HDB_NAME_TABLE table;
   std::vector<HDB_INSTANCE_NAME*> parents;
-  for (std::uint32_t p = 0; p < PARENTS; ++p) parents.push_back(table.create_path("p" + std::to_string(p)));
+  for (std::uint32_t p = 0; p < PARENTS; ++p) parents.push_back(table.create_path(numbered("p", p)));
   std::vector<HDB_INSTANCE_NAME*> made;
-  auto text = [](std::size_t i) { return "s" + std::to_string(i / PARENTS); };
+  auto text = [](std::size_t i) { return numbered("s", i / PARENTS); };
   for (std::uint32_t bits = 10; bits <= 17; ++bits) {
     while (table.size() <= (1u << bits)) {
       std::size_t const i = made.size();
@@ -301,7 +302,7 @@ TEST(InstanceName, ChildrenMadeDuringAWalkAreVisited) {
   std::vector<std::string> seen;
   top->for_each_child([&](HDB_INSTANCE_NAME* child) {
     seen.emplace_back(child->get_short_name());
-    if (seen.size() < 3) top->create_child("y" + std::to_string(seen.size()));
+    if (seen.size() < 3) top->create_child(numbered("y", seen.size()));
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"x", "y1", "y2"}));
 }
@@ -316,7 +317,7 @@ TEST(InstanceName, TreesOfManyParentsKeepEachParentsChildren) {
     table.reserve(NAMES);
     HDB_INSTANCE_NAME* top = table.create_path("top");
     for (std::uint32_t i = 0; table.size() <= NAMES; ++i)
-      table.get(top->get_id() + i / fan)->create_child("n" + std::to_string(i % fan));
+      table.get(top->get_id() + i / fan)->create_child(numbered("n", i % fan));
     for (std::uint32_t id = top->get_id(); id < table.size(); ++id) {
       HDB_INSTANCE_NAME* parent = table.get(id);
       std::vector<std::uint32_t> children;
@@ -326,7 +327,7 @@ TEST(InstanceName, TreesOfManyParentsKeepEachParentsChildren) {
       ASSERT_EQ(children.size(), expected);
       for (std::size_t k = 0; k < expected; ++k) {
         EXPECT_EQ(children[k], first + k);
-        EXPECT_EQ(parent->find_child("n" + std::to_string(k))->get_id(), first + k);
+        EXPECT_EQ(parent->find_child(numbered("n", k))->get_id(), first + k);
       }
     }
   }
@@ -347,7 +348,7 @@ TEST(InstanceName, RunsOfChildrenUnderOneParentKeepTheirOrder) {
     std::vector<std::vector<std::uint32_t>> made(c.parents);
     for (unsigned i = 0; i < 4000; ++i) {
       unsigned const p = i / c.run % c.parents;
-      made[p].push_back(parents[p]->create_child("n" + std::to_string(i))->get_id());
+      made[p].push_back(parents[p]->create_child(numbered("n", i))->get_id());
     }
     for (unsigned p = 0; p < c.parents; ++p) {
       std::vector<std::uint32_t> children;

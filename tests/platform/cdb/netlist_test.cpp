@@ -10,6 +10,7 @@
 #include "cfg_test_value.h"
 #include "internal_error_catcher.h"
 #include "netlist_fixture.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -410,7 +411,7 @@ TEST(AtomNetlist, ParallelReadersSeeTheSameNetlist) {
   NETLIST_FIXTURE fixture;
   CDB_ATOM_OTERM* source = NETLIST_FIXTURE::out(fixture.lcell(fixture.top(), "driver"));
   for (int i = 0; i < 2000; ++i) {
-    CDB_ATOM_NODE* cell = fixture.lcell(fixture.top(), "c" + std::to_string(i));
+    CDB_ATOM_NODE* cell = fixture.lcell(fixture.top(), numbered("c", i));
     NETLIST_FIXTURE::connect(source, NETLIST_FIXTURE::in(cell));
   }
   std::vector<unsigned> counts(4);

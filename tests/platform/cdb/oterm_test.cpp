@@ -8,6 +8,7 @@
 
 #include "netlist_fixture.h"
 #include "wys/wys_catalogue.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ KIND_CASE const KIND_CASES[] = {
 std::vector<CDB_ATOM_ITERM*> loads_beside(NETLIST_FIXTURE& f, CDB_ATOM_OTERM* source, int count) {
   std::vector<CDB_ATOM_ITERM*> loads;
   for (int k = 0; k < count; ++k) {
-    CDB_ATOM_NODE* load = f.lcell(source->get_atom()->get_parent_netlist(), "load" + std::to_string(k));
+    CDB_ATOM_NODE* load = f.lcell(source->get_atom()->get_parent_netlist(), numbered("load", k));
     loads.push_back(NETLIST_FIXTURE::in(load));
     NETLIST_FIXTURE::connect(source, loads.back());
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "json/cajun_json.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -52,11 +53,11 @@ TEST(JsonObject, ReportsMissingAndRepeatedNames) {
 TEST(JsonObject, FindsErasesAndReinsertsMembersAtAnySize) {
   for (int const size : {5, 16, 100}) {
     json::Object object;
-    for (int i = 0; i < size; ++i) object["k" + std::to_string(i)] = json::Number(i);
-    for (int i = 0; i < size; i += 2) object.Erase(object.Find("k" + std::to_string(i)));
+    for (int i = 0; i < size; ++i) object[numbered("k", i)] = json::Number(i);
+    for (int i = 0; i < size; i += 2) object.Erase(object.Find(numbered("k", i)));
     for (int i = 0; i < size; ++i) {
       bool const kept = i % 2 == 1;
-      json::Object::const_iterator found = std::as_const(object).Find("k" + std::to_string(i));
+      json::Object::const_iterator found = std::as_const(object).Find(numbered("k", i));
       ASSERT_EQ(found != object.End(), kept) << size << " k" << i;
       if (kept) {
         EXPECT_EQ(static_cast<json::Number const&>(found->element).Value(), i);
@@ -75,7 +76,7 @@ TEST(JsonObject, FindsErasesAndReinsertsMembersAtAnySize) {
 TEST(JsonObject, CopiesAreDeepAndMovesLeaveAnEmptyObject) {
   for (int const size : {3, 40}) {
     json::Object original;
-    for (int i = 0; i < size; ++i) original["m" + std::to_string(i)]["inner"] = json::Number(i);
+    for (int i = 0; i < size; ++i) original[numbered("m", i)]["inner"] = json::Number(i);
     json::Object copy = original;
     copy["m1"]["inner"] = json::Number(-1);
     copy.Erase(copy.Find("m2"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_ram_enums.h"
 #include "cga/cga_interface.h"
 #include "dev/dev_part_manager.h"
 #include "khd/khd_file_io.h"
@@ -246,6 +247,24 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_hierarchy_design() {
   return b.take();
 }
 
+namespace {
+
+// The next value of counter bit k on a LUT whose input A is the bit, B the enable and
+// C onwards the k bits below it: the bit toggles when the enable and every lower bit are high.
+std::uint64_t counter_bit_mask(int k) {
+  unsigned const lower_bits = (1u << k) - 1;
+  std::uint64_t mask = 0;
+  for (unsigned index = 0; index < 64; ++index) {
+    bool const toggle = (index & 2) != 0 && ((index >> 2) & lower_bits) == lower_bits;
+    if (((index & 1) != 0) != toggle) mask |= std::uint64_t{1} << index;
+  }
+  return mask;
+}
+
+constexpr DB_INPUT_PORT_TYPE LOWER_BIT_INPUTS[] = {DB_DATA_C, DB_DATA_D, DB_DATA_E};
+
+}  // namespace
+
 std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& project_directory) {
   BUILDER b("sample", "DUS-D4-F484-C6", DEV_FAMILY_DUSKAVEL);
   b.settings("Duskavel", "DUS-D4-F484-C6");
@@ -260,13 +279,14 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
   std::vector<CDB_ATOM_NODE*> next;
   for (int k = 0; k < 4; ++k) {
     std::string const bit = "cnt[" + std::to_string(k) + "]";
-    next.push_back(b.lcell(bit + "~comb", 0x6a6a6a6a6a6a6a6aULL >> k, k / 2));
+    next.push_back(b.lcell(bit + "~comb", counter_bit_mask(k), k / 2));
     counter.push_back(b.reg(bit, clock, BUILDER::out(next.back(), DB_COMB_OUT), k / 2));
   }
   for (int k = 0; k < 4; ++k) {
     BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(next[k], DB_DATA_A));
     BUILDER::connect(enable, BUILDER::in(next[k], DB_DATA_B));
-    if (k > 0) BUILDER::connect(BUILDER::out(counter[k - 1], DB_REG_OUT), BUILDER::in(next[k], DB_DATA_C));
+    for (int lower = 0; lower < k; ++lower)
+      BUILDER::connect(BUILDER::out(counter[lower], DB_REG_OUT), BUILDER::in(next[k], LOWER_BIT_INPUTS[lower]));
   }
   CDB_ATOM_NODE* rom = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "rom|mlab", 3, 0);
   b.store().set_string_data(rom, CGA_STRING_INIT_FILE, "sample_ram.mif");
@@ -282,14 +302,24 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
   for (unsigned word = 0; word < 32; ++word)
     for (unsigned bit = 0; bit < 4; ++bit) compiled.set(word * 4 + bit, image.get_bit(word, bit));
   b.store().set_bitvec_data(rom, CGA_BITVEC_CONTENT, compiled);
-  BUILDER::connect(clock, BUILDER::in(rom, DB_CLOCK0));
+  // A ROM: read through port B, its data registered on clk1; no write clock.
+  KTL_BOOL_VECTOR registered_output(CDB_RAM_FLAG_COUNT);
+  registered_output.set(CDB_RAM_REG_DATA_OUT);
+  b.store().set_flag_data(rom, CGA_FLAG_RAM_FLAGS, registered_output);
+  BUILDER::connect(clock, BUILDER::in(rom, DB_CLOCK1));
   for (unsigned short k = 0; k < 4; ++k)
-    BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(rom, DB_IPORT_PORT_A_ADDRESS, k));
-  BUILDER::in(rom, DB_IPORT_PORT_A_ADDRESS, 4)->set_gnd();
+    BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(rom, DB_IPORT_PORT_B_ADDRESS, k));
+  BUILDER::in(rom, DB_IPORT_PORT_B_ADDRESS, 4)->set_gnd();
   CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "buffer|ram_block", 3, 1);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 16);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 4);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_ADDRESS_WIDTH, 4);
+  KTL_BOOL_VECTOR single_port(CDB_RAM_FLAG_COUNT);
+  single_port.set(CDB_RAM_SINGLE_PORT);
+  b.store().set_flag_data(ram, CGA_FLAG_RAM_FLAGS, single_port);
+  b.store().set_enum_data(ram, CGA_ENUM_MIXED_PORT_FEED_THROUGH_MODE, CDB_RAM_FEED_THROUGH_MODE_DONT_CARE);
+  b.store().set_uint_data(ram, CGA_UINT_DATA_WIDTH, 4);
+  b.store().set_enum_data(ram, CGA_ENUM_ECC_PIPELINE_STAGE_ENABLED, CDB_ECC_PIPELINE_STAGE_ENABLED_FALSE);
   BUILDER::connect(clock, BUILDER::in(ram, DB_CLOCK0));
   BUILDER::connect(enable, BUILDER::in(ram, DB_IPORT_PORT_A_WRITE_ENABLE));
   for (unsigned short k = 0; k < 4; ++k) {

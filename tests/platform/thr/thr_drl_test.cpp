@@ -6,6 +6,7 @@
 #include <string>
 
 #include "thr/thr_drl.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr char const* PROBE = "drl_probe";
 class ThrDrl : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("thr_drl_" + std::to_string(::getpid()) + "_" +
+    m_dir = fs::temp_directory_path() / (numbered("thr_drl_", ::getpid()) + "_" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(m_dir);
     m_saved = thr_drl_get_search_directory();

@@ -6,6 +6,7 @@
 
 #include "internal_error_catcher.h"
 #include "ksym/ksym.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(Symbol, ConcurrentInterningGivesOneSymbolPerText) {
   std::vector<std::thread> threads;
   for (std::size_t t = 0; t < seen.size(); ++t) {
     threads.emplace_back([&, t] {
-      for (int i = 0; i < TEXTS; ++i) seen[t][static_cast<std::size_t>(i)] = KSYM::use(ns, "text" + std::to_string(i));
+      for (int i = 0; i < TEXTS; ++i) seen[t][static_cast<std::size_t>(i)] = KSYM::use(ns, numbered("text", i));
     });
   }
   for (std::thread& thread : threads) thread.join();
