@@ -2,7 +2,6 @@
 // logic cells feeding virtual inputs) leave the netlist, a pad and buffer connected as
 // the cell was take their place, and restoration undoes it. Optional text dumps record
 // the netlist before, between and after.
-#include <fstream>
 #include <string>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -11,6 +10,7 @@
 #include "cut_atom_io_sys.h"
 #include "cut_lcell_util_sys.h"
 #include "cut_virtual_io_util_impl.h"
+#include "fio/fio_ostream.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_instance_name.h"
 #include "lutmask/cdb_lutmask.h"
@@ -449,7 +449,7 @@ CDB_ATOM_NODE* CUT_VIRTUAL_IO_UTIL_IMPL::get_real_io(CDB_ATOM_NODE* lcell) const
 
 // Each atom's path to the root on a line of its own, then the atom's dump.
 void CUT_VIRTUAL_IO_UTIL_IMPL::dump_netlist(CDB_ATOM_NETLIST* netlist, char const* file_name) const {
-  std::ofstream out(file_name, std::ios::trunc);
+  FIO_OFSTREAM out(file_name);
   for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
     out << root_path(atom) << '\n';
     atom->dump(out);

@@ -1,9 +1,10 @@
 #include "gen/gen_log.h"
 
-#include <fstream>
+#include <cstdio>
 #include <mutex>
 
 #include "cfg/cfg.h"
+#include "fio/fio_file.h"
 
 namespace {
 
@@ -25,7 +26,11 @@ void gen_log_cookie(char const* name, std::uint64_t value) {
   std::string const file = cfg_get_value("gen_cookie_log");
   std::lock_guard lock(state().mutex);
   state().cookies.emplace_back(text, value);
-  if (!file.empty()) std::ofstream(file, std::ios::app) << text << " = " << value << '\n';
+  if (file.empty()) return;
+  if (std::FILE* log = FIO_FILE_SYSTEM::fopen(file, "a")) {
+    std::fprintf(log, "%s = %llu\n", text.c_str(), static_cast<unsigned long long>(value));
+    FIO_FILE_SYSTEM::fclose(log);
+  }
 }
 
 std::vector<std::pair<std::string, std::uint64_t>> gen_get_logged_cookies() {

@@ -1,7 +1,7 @@
 #include "tst/tst.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -66,7 +66,9 @@ class TST_STORE {
 
   static SECTIONS read(std::string const& file) {
     SECTIONS sections;
-    std::ifstream in(file);
+    std::string content;
+    if (!fio_read_file(file, content)) return sections;
+    std::istringstream in(content);
     std::string current;
     for (std::string line; std::getline(in, line);) {
       std::string_view const text = trimmed(line);

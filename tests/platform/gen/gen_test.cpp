@@ -87,6 +87,19 @@ TEST(GenLogCookie, KeepsCookiesAndAppendsThemToTheNamedLog) {
   gen_clear_logged_cookies();
 }
 
+// The log named by a setting a project may bring is written as the message file is:
+// a link planted at its name is not followed.
+TEST(GenLogCookie, DoesNotWriteThroughALinkAtTheLogsName) {
+  TEMP_DIR dir;
+  std::filesystem::create_symlink(dir.file("target"), dir.file("cookies.log"));
+  {
+    CFG_TEST_VALUE const log("gen_cookie_log", dir.file("cookies.log"));
+    gen_log_cookie("Atom Netlist (pre)", 1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("target")));
+  gen_clear_logged_cookies();
+}
+
 TEST(GenAseFilename, IsTheCurrentRevisionsSettingsFile) {
   gen_set_current_revision("/work/proj", "rev_b");
   EXPECT_EQ(gen_get_ase_filename().fullpath(), "/work/proj/rev_b.ksf");
