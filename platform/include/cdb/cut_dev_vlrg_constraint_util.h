@@ -15,7 +15,7 @@ class CUT_DEV_VLRG_CONSTRAINT_UTIL {
  public:
   // The utility for the part (DEV_PART_INVALID when it is not known); the flag is
   // accepted for callers and selects nothing.
-  CUT_DEV_VLRG_CONSTRAINT_UTIL(DEV_PART_ENUM part, bool flag) : m_part(part) {}
+  CUT_DEV_VLRG_CONSTRAINT_UTIL(DEV_PART_ENUM part, bool /*flag*/) : m_part(part) {}
   DEV_PART_ENUM get_part() const { return m_part; }
 
   // Adds the constraint holding the atom of the netlist to the location text; answers

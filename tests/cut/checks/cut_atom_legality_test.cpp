@@ -140,14 +140,17 @@ TEST(AtomLegality, APluginsRulesLeaveTheVerdictOfTheVisitorCore) {
   EXPECT_EQ(child.status, 0) << child.output;
 }
 
-// A front end whose load fails is not current and frees its implementation; the next
-// front end tries the load again.
+// A front end whose plug-in library cannot be loaded says why and checks without
+// plug-ins; none stays current once it ends, and the next front end tries the load again.
 void failed_loads_leave_no_front_end() {
   thr_drl_set_search_directory("/nonexistent");
   std::string const missing = "cannot find libperiph_kfam.so in /nonexistent";
   for (int attempt = 0; attempt < 2; ++attempt) {
-    EXPECT_EQ(INTERNAL_ERROR_TEXT((void)CUT_ATOM_LEGALITY(DEV_FAMILY_WYVREL, boost::none)), missing) << attempt;
+    std::string const output = stdout_of([] { (void)CUT_ATOM_LEGALITY(DEV_FAMILY_WYVREL, boost::none); });
+    EXPECT_NE(output.find("Error (25100): "), std::string::npos) << attempt << output;
+    EXPECT_NE(output.find(missing), std::string::npos) << attempt << output;
     EXPECT_EQ(CUT_ATOM_LEGALITY::get_current(), nullptr);
+    EXPECT_EQ(CUT_ATOM_LEGALITY::get_plugin_count(), 0u);
   }
 #if defined(__SANITIZE_ADDRESS__)
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the failed front ends' implementations are freed";

@@ -16,6 +16,7 @@
 #include "gen/gen_log.h"
 #include "internal_error_catcher.h"
 #include "stdout_capture.h"
+#include "numbered_name.h"
 #include "temp_dir.h"
 #include "test_compilation.h"
 
@@ -194,7 +195,7 @@ TEST_F(CutMacUnifiedUtilValues, EveryModeAndOperandSourcePair) {
         for (int sources = 0; sources < 81; ++sources) {
           std::string const what = std::to_string(swept.family) + " mode " + std::to_string(mode) + " sources " +
                                    std::to_string(sources);
-          CDB_ATOM_NODE* atom = net.block("m" + std::to_string(mode) + "_" + std::to_string(sources),
+          CDB_ATOM_NODE* atom = net.block(numbered("m", mode) + numbered("_", sources),
                                           static_cast<CDB_MAC_MODE_ENUM>(mode));
           for (int i = 0, rest = sources; i < 4; ++i, rest /= 3) net.set(atom, l_operand_sources[i], rest % 3);
           check(facade, atom, what);

@@ -40,7 +40,7 @@ struct READINGS {
 // "=" and the getter's answer, or its internal error.
 std::string reading(std::function<std::string()> const& get) {
   std::string answer;
-  std::string const error = INTERNAL_ERROR_TEXT(answer = "=" + get());
+  std::string const error = INTERNAL_ERROR_TEXT(answer = std::string("=").append(get()));
   return error.empty() ? answer : error;
 }
 
