@@ -251,7 +251,8 @@ TEST_F(MIF_UPDATE, AnEarlierErrorMakesTheUpdateFailWithoutCommitting) {
 
   EXPECT_FALSE(fw().execute_update_mif_vantor());
 
-  EXPECT_EQ(posted().back().id, 39024u) << "the files are still processed and reported";
+  for (auto const& message : posted())
+    EXPECT_NE(message.id, 39024u) << "no file is reported processed when the update is not saved";
   EXPECT_EQ(read_file_text(design_file()), before);
 }
 
