@@ -73,13 +73,13 @@ MSG_E* not_supported_message(char const* file_name) {
                     : MSG_KATM::E::BACK_ANNOTATION_NOT_SUPPORTED();
 }
 
-// Runs the library; answers whether the settings were back-annotated.
+// Runs the library; answers whether the settings were back-annotated (in memory:
+// the success is posted once they are saved).
 bool run_back_annotation(ASL_DESIGN const& design, unsigned mask, char const* demotion_type,
                          char const* file_name) {
   switch (asl_back_annotate(design.directory, design.revision, design.project, design.design,
                             mask)) {
     case ASL_SUCCESS:
-      post(MSG_KATM::I::SUCCESSFUL_BACK_ANNOTATION(demotion_type));
       return true;
     case ASL_NODE_LOCATIONS_NOT_SUPPORTED:
       post(MSG_KATM::E::NODE_LOCATION_BA_NOT_SUPPORTED());
@@ -194,7 +194,9 @@ bool katm_back_annotate(CMP_FACADE* facade, char const* demotion_type, char cons
   }
   if (!run_back_annotation(design, mask, demotion_type, file_name)) return false;
   if (routing) write_routing_constraints(facade, file_name, for_vkm);
-  return save_settings();
+  if (!save_settings()) return false;
+  post(MSG_KATM::I::SUCCESSFUL_BACK_ANNOTATION(demotion_type));
+  return true;
 }
 
 bool KATM_FRAMEWORK::execute_pin_backannotation_vantor(CMP_FACADE* facade) {

@@ -125,6 +125,12 @@ bool KATM_FRAMEWORK::post_check_arguments() {
     }
   } else if (!is_tcl_mode() || m_script_handoff) {
     post(MSG_KATM::E::PROJECT_NAME_REQUIRED());
+    refuse_command_line();
+    return false;
+  }
+  if (!m_block_given && !m_block_refusal.empty()) {
+    msg_post_plain_error(m_block_refusal);
+    refuse_command_line();
     return false;
   }
   if (m_update_mif) setup_exe_info(UPDATE_MIF_FLOW);

@@ -62,6 +62,10 @@ class KATM_FRAMEWORK : public KCU_FRAMEWORK {
   std::list<std::pair<std::string, HDB_SOURCE_FILE*>> m_processed_mif_files;
   KHD_DESIGN* m_design = nullptr;
   bool m_script_handoff = false;
+  // Whether a block option of the run named its block, and the refusal of the
+  // first option that needed one ("--export_block needs a block: --export_block=B").
+  bool m_block_given = false;
+  std::string m_block_refusal;
 
  private:
   KATM_FRAMEWORK();

@@ -5,6 +5,7 @@
 #include "gen/gen_util.h"
 #include "katm_cmd.h"
 #include "katm_msgs.h"
+#include "kexe/kexe_framework_impl.h"
 #include "kexe/kexe_tcl.h"
 #include "msg_helpers_sys.h"
 
@@ -46,7 +47,21 @@ bool source_bypassing(std::string const& path) {
 bool project_given() {
   if (*fw().get_project() != '\0') return true;
   msg_post(MSG_KATM::E::PROJECT_NAME_REQUIRED(), nullptr);
+  fw().refuse_command_line();
   return false;
+}
+
+// Records whether the running option names its block. One that cannot (an export
+// variant) or whose value was left out is refused by the argument check, with the
+// option that names it, unless another option of the run names the block.
+void note_block(std::string const& naming_option) {
+  KATM_FRAMEWORK& framework = fw();
+  if (!kexe_get_script_option_value().empty()) {
+    framework.m_block_given = true;
+    return;
+  }
+  if (framework.m_block_refusal.empty())
+    framework.m_block_refusal = kexe_get_option_word() + " needs a block: " + naming_option + "=B";
 }
 
 // A member that needs the project: sets the hand-off flag and the project words.
@@ -68,9 +83,11 @@ bool katm_process_import_design_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
   return project_script("katm_import_design", false);
 }
 bool katm_process_export_block_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
+  note_block(kexe_get_option_word());
   return project_script("katm_export_block", true);
 }
 bool katm_process_import_block_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
+  note_block(kexe_get_option_word());
   return project_script("katm_import_block", true);
 }
 
@@ -96,6 +113,7 @@ bool katm_process_extract_metadata_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
 bool katm_process_name_obfuscation_option(ACF_VARIABLE_TYPE_ENUM variable, char const* value) {
   msg_vdebug_impl(2, "Turn on NAME OBFUSCATION mode.");
   kexe_tcl_add_to_args_list("--name_obfuscation");
+  note_block("--export_block");
   return katm_process_export_block_option(variable, value);
 }
 
@@ -103,6 +121,7 @@ bool katm_process_export_pr_static_block_option(ACF_VARIABLE_TYPE_ENUM variable,
                                                 char const* value) {
   msg_vdebug_impl(2, "Exporting PR block.");
   kexe_tcl_add_to_args_list("--exclude_pr_subblocks");
+  note_block("--export_block");
   return katm_process_export_block_option(variable, value);
 }
 

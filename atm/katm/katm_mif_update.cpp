@@ -100,8 +100,9 @@ bool record_files_of_atom(CDB_ATOM_NODE const* atom, FIO_PATH const& project_dir
   return recorded;
 }
 
-// Stamps each processed file, records its digest and reports it under one info.
-void report_processed_files(KATM_MIF_FILE_LIST& processed) {
+// Stamps each processed file, records its digest and answers the info that reports
+// them, to be posted once the update has been kept.
+std::unique_ptr<MSG_I> stamp_processed_files(KATM_MIF_FILE_LIST& processed) {
   std::unique_ptr<MSG_I> info(MSG_KATM::I::MIFS_PROCESSED());
   processed.sort(katm_mif_file_sort_fn);
   processed.unique();
@@ -118,7 +119,7 @@ void report_processed_files(KATM_MIF_FILE_LIST& processed) {
     sub->add_location(name, MSG_TEXT_LOCATION_SCHEMA(name, 0, 0), "", "");
     info->add_sub_msg(sub);
   }
-  msg_post(info.release(), nullptr);
+  return info;
 }
 // Re-reads the settings' instance assignments into the state's namespace; a
 // failure is posted with its reason.
@@ -174,8 +175,12 @@ void katm_load_die_info_for_mif_update(DEV_DEVICE* device) {
     if (!device->get_die_info()->load(kind, "")) KINTERNAL_ERROR("loaded");
 }
 
-// Judged by the errors of this update alone: a script may have caught others before it.
-bool katm_update_mif_files_khd() {
+namespace {
+
+// The update of katm_update_mif_files_khd, judged by its own errors alone (a script may
+// have caught others before it); the report of the processed files is handed back
+// (null when it posted the error that none was processed).
+bool update_mif_files(std::unique_ptr<MSG_I>& report) {
   int const errors_before = msg_error_count();
   katm_load_die_info_for_mif_update(DMGR_UTILITY::get_current_device());
   KHD_ROOT* root = KHD_ROOT::get();
@@ -198,8 +203,21 @@ bool katm_update_mif_files_khd() {
   if (processed.empty())
     msg_post(MSG_KATM::E::NO_MIFS_PROCESSED(), nullptr);
   else
-    report_processed_files(processed);
+    report = stamp_processed_files(processed);
   return msg_error_count() == errors_before;
+}
+
+void post_report(std::unique_ptr<MSG_I>& report) {
+  if (report) msg_post(report.release(), nullptr);
+}
+
+}  // namespace
+
+bool katm_update_mif_files_khd() {
+  std::unique_ptr<MSG_I> report;
+  bool const updated = update_mif_files(report);
+  post_report(report);
+  return updated;
 }
 
 bool KATM_FRAMEWORK::execute_update_mif_vantor() {
@@ -209,8 +227,13 @@ bool KATM_FRAMEWORK::execute_update_mif_vantor() {
     msg_post_plain_error("Can't load the latest snapshot of the design: " + utils->get_last_error());
     return false;
   }
-  if (!katm_update_mif_files_khd()) return false;
-  if (utils->commit_design(true, std::nullopt)) return true;
-  msg_post_plain_error("Can't save the updated design: " + utils->get_last_error());
-  return false;
+  // The files are reported as processed only once the updated design is saved.
+  std::unique_ptr<MSG_I> report;
+  if (!update_mif_files(report)) return false;
+  if (!utils->commit_design(true, std::nullopt)) {
+    msg_post_plain_error("Can't save the updated design: " + utils->get_last_error());
+    return false;
+  }
+  post_report(report);
+  return true;
 }

@@ -7,6 +7,7 @@
 
 #include "btcl/btcl.h"
 #include "dbm/dbm_info.h"
+#include "fio/fio_file.h"
 #include "gen/gen_util.h"
 #include "katm_mif_update.h"
 #include "katm_tcl_args_auto.h"
@@ -180,6 +181,11 @@ int katm_is_database_compatible(ClientData, Tcl_Interp* interp, int argc, char c
       code != TCL_OK || help)
     return code;
   char const* file = args.get_value(KATM_AUTO_ARG_DB_INFO);
+  // A file that is not there is no database of another version.
+  if (!FIO_FILE_SYSTEM::exists(file != nullptr ? file : "")) {
+    btcl_error_msg_impl("ERROR: The database information file %s does not exist.", file != nullptr ? file : "");
+    return TCL_ERROR;
+  }
   bool const compatible =
       DBM_INFO::is_version_consistent(file, false, false) &&
       DBM_INFO::get_version_index(file) == ver_get_current_version_index_number();

@@ -69,8 +69,9 @@ proc ::katm::script::describe {options} {
   return $text
 }
 
+# Posted as an info message, so the run's message file holds it as well.
 proc ::katm::script::report {text} {
-  puts "Info: $text"
+  ::korvane::design::post_info $text
 }
 
 load {} Kdesign

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -123,6 +124,9 @@ class ACF_MANAGER : public ACF_REVISION_MANAGER {
 
  private:
   bool fail(std::string reason);
+  // Posts the file's warnings that this run has not posted yet (a run reads a
+  // settings file more than once).
+  void post_settings_warnings(ACF_SETTINGS_FILE const& settings);
   bool read_project(std::string const& path, bool create_if_missing, bool& create,
                     PROJECT_FILE& file);
   void apply_command_line_assignments();
@@ -135,6 +139,7 @@ class ACF_MANAGER : public ACF_REVISION_MANAGER {
   int m_end_open_count = 0;
   std::string m_last_error;
   ACF_SETTINGS_FILE m_settings;
+  std::set<std::string> m_warned;  // the settings files' warnings posted so far, each once a run
   std::vector<std::pair<ACF_VARIABLE_TYPE_ENUM, std::string>> m_command_line;
 
   mutable std::mutex m_lock_mutex;

@@ -82,6 +82,9 @@ class ACF_SETTINGS_FILE {
   // Whether assignments were changed, removed or added (transient ones aside)
   // since the file was read or last written.
   bool is_modified() const;
+  // The lines of the last parse that are no setting (not "NAME = value" of a known
+  // name), each as "<file_name>:<line>: ...": they are kept as they are.
+  std::vector<std::string> const& get_warnings() const { return m_warnings; }
 
  private:
   struct LINE {
@@ -102,4 +105,5 @@ class ACF_SETTINGS_FILE {
   std::uint64_t m_base_order = 0;   // assignments of a higher order are new
   std::uint64_t m_base_clears = 0;  // a clear() since makes every line's assignment gone
   bool m_final_line_end = true;
+  std::vector<std::string> m_warnings;
 };

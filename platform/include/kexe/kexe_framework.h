@@ -3,8 +3,10 @@
 // tables to kexe_standard_main, which parses the command line (calling each
 // option's handler), then runs the object's stages in order while each answers
 // true. The exit status is 0 when every stage answered true and no error was
-// posted, 1 otherwise (2 for a bad command line). A run that filed anything in the
-// report (rdb_get_report) leaves its text form in "<project>.<short app name>.rpt".
+// posted, 1 otherwise, and 2 for a malformed command line: one the parser refuses,
+// or one a handler or the argument check refuses with refuse_command_line(). A run
+// that filed anything in the report (rdb_get_report) leaves its text form in
+// "<project>.<short app name>.rpt".
 #include <string>
 #include <vector>
 
@@ -63,6 +65,12 @@ class KEXE_FRAMEWORK {
   bool has_script_result() const { return m_has_script_result; }
   bool get_script_result() const { return m_script_result; }
 
+  // Marks the command line as malformed (an option without the word it needs, two
+  // actions that exclude each other): the handler or check that calls it answers
+  // false, and the run ends with status 2 before anything ran.
+  void refuse_command_line() { m_command_line_refused = true; }
+  bool is_command_line_refused() const { return m_command_line_refused; }
+
  protected:
   std::string m_project;
 
@@ -73,6 +81,7 @@ class KEXE_FRAMEWORK {
   std::string m_tcl_script;
   bool m_has_script_result = false;
   bool m_script_result = true;
+  bool m_command_line_refused = false;
 };
 
 // The framework's command line: the program name and arguments joined by blanks.

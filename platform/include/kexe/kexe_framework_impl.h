@@ -12,6 +12,9 @@ void kexe_set_command_line(int argc, char** argv);
 // (script flags set); empty otherwise. Scripts sourced by that handler get it as
 // their last word.
 std::string const& kexe_get_script_option_value();
+// The option whose handler is running, as the user typed it ("--export_block");
+// empty outside a handler.
+std::string const& kexe_get_option_word();
 
 // While deferring (the driver does while the options' handlers run), sourcing a
 // script only records it as the run's hand-off, with the running option's value

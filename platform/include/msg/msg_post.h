@@ -287,6 +287,8 @@ MSG_W* msg_build_warning(unsigned id, int level, char const* literal, ...);
 // Posts an error the catalogue has no message for (no id), such as a reason a
 // platform library gives.
 void msg_post_plain_error(std::string const& text);
+// Posts an info the catalogue has no message for (no id), such as a script's report.
+void msg_post_plain_info(std::string const& text);
 // What users see of a type: "Error", "Info", "Warning", "Critical Warning" ...
 char const* msg_type_name(MSG_POST_TYPE type);
 // The printf-style formatting of the arguments.

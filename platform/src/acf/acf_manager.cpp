@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 
 namespace {
 
@@ -22,6 +23,15 @@ bool lists(std::vector<std::string> const& names, std::string const& name) {
 ACF_MANAGER* ACF_MANAGER::get_acf_manager() {
   static ACF_MANAGER manager;
   return &manager;
+}
+
+void ACF_MANAGER::post_settings_warnings(ACF_SETTINGS_FILE const& settings) {
+  for (std::string const& text : settings.get_warnings()) {
+    if (!m_warned.insert(text).second) continue;
+    MSG_W warning(nullptr);
+    warning.set_text(text, {});
+    warning.post();
+  }
 }
 
 bool ACF_MANAGER::fail(std::string reason) {
@@ -73,6 +83,7 @@ bool ACF_MANAGER::open_project(std::string const& project_directory,
   if (read_settings_file) {
     if (file_exists(settings_path)) {
       if (!settings.read(settings_path, &error)) return fail(error);
+      post_settings_warnings(settings);
     } else if (!allow_missing_settings_file) {
       return fail(settings_path + ": settings file not found");
     }

@@ -181,18 +181,19 @@ bool acf_write_file_atomically(std::string const& path, std::string_view text,
   fio_remove_stale_temporaries(path);
   std::string const temporary = path + ".tmp." + std::to_string(::getpid());
   int const fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return fail("cannot write " + temporary);
+  // The reasons name the file the user knows, never the temporary beside it.
+  if (fd < 0) return fail("cannot write " + path);
   bool const written = write_all(fd, text) && ::fsync(fd) == 0;
   int const saved_errno = errno;
   bool const closed = ::close(fd) == 0;
   if (!written || !closed) {
     errno = written ? errno : saved_errno;
-    fail("cannot write " + temporary);
+    fail("cannot write " + path);
     ::unlink(temporary.c_str());
     return false;
   }
   if (exists && ::chmod(temporary.c_str(), old_file.st_mode & 07777) != 0) {
-    fail("cannot set the mode of " + temporary);
+    fail("cannot keep the mode of " + path);
     ::unlink(temporary.c_str());
     return false;
   }
@@ -225,6 +226,7 @@ bool ACF_SETTINGS_FILE::parse(std::string_view text, std::string const& file_nam
   lines.reserve(line_count);
   HDB_ASGN_CONTAINER assignments;
   assignments.reserve(std::min<std::size_t>(line_count, std::size_t{1} << 22));
+  std::vector<std::string> warnings;
   int number = 0;
   for (std::size_t first = 0; first < text.size();) {
     std::size_t end = text.find('\n', first);
@@ -236,9 +238,15 @@ bool ACF_SETTINGS_FILE::parse(std::string_view text, std::string const& file_nam
     LINE& line = lines.emplace_back();
     line.text.assign(raw);
     ACF_SETTINGS_LINE const parsed = acf_parse_settings_line(raw);
-    if (parsed.kind == ACF_SETTINGS_LINE::COMMENT || parsed.name.empty()) continue;
-    ACF_VARIABLE_TYPE_ENUM const variable = acf_string_to_variable_type_enum(parsed.name);
-    if (variable == ACF_VARIABLE_NONE) continue;  // kept as it is
+    if (parsed.kind == ACF_SETTINGS_LINE::COMMENT) continue;
+    ACF_VARIABLE_TYPE_ENUM const variable =
+        parsed.name.empty() ? ACF_VARIABLE_NONE : acf_string_to_variable_type_enum(parsed.name);
+    if (variable == ACF_VARIABLE_NONE) {  // kept as it is; "NAME = ..." of another tool silently
+      if (parsed.kind == ACF_SETTINGS_LINE::NOT_ASSIGNMENT)
+        warnings.push_back(file_name + ":" + std::to_string(number) +
+                           ": the line is no setting (NAME = value) and is kept as it is");
+      continue;
+    }
 
     std::string why = parsed.kind == ACF_SETTINGS_LINE::MALFORMED ? parsed.why
                       : parsed.kind == ACF_SETTINGS_LINE::NOT_ASSIGNMENT
@@ -259,6 +267,7 @@ bool ACF_SETTINGS_FILE::parse(std::string_view text, std::string const& file_nam
   m_base_order = m_assignments.get_last_order();
   m_base_clears = m_assignments.get_clear_count();
   m_final_line_end = text.empty() || text.back() == '\n';
+  m_warnings = std::move(warnings);
   return true;
 }
 
@@ -269,6 +278,7 @@ bool ACF_SETTINGS_FILE::read(std::string const& path, std::string* error) {
 
 void ACF_SETTINGS_FILE::clear() {
   m_lines.clear();
+  m_warnings.clear();
   m_assignments.clear();
   m_base_order = m_assignments.get_last_order();
   m_base_clears = m_assignments.get_clear_count();

@@ -11,6 +11,7 @@
 //   design_metadata -project P ?-revision R?        answers a dictionary of facts
 //   back_annotate_pins -project P ?-revision R?
 //   place_registers -project P ?-revision R?        answers how many were placed
+//   post_info text                                  posts the text as an info message
 //
 // The import flow's check is a global command of every interpreter of the glue:
 //   _internal_check_netlist_for_import_database_internal_ revision project
@@ -24,6 +25,7 @@
 
 #include "btcl/btcl.h"
 #include "btcl/btcl_design.h"
+#include "msg/msg_post.h"
 #include "xfer/xfer_design_transfer.h"
 
 namespace {
@@ -195,6 +197,16 @@ int check_netlist_for_import(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* 
   return answer(interp, 1L);
 }
 
+// A script's report, posted so that the run's message file holds it too.
+int post_info(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+  if (objc != 2) {
+    Tcl_WrongNumArgs(interp, 1, objv, "text");
+    return TCL_ERROR;
+  }
+  msg_post_plain_info(Tcl_GetString(objv[1]));
+  return TCL_OK;
+}
+
 struct COMMAND {
   char const* name;
   Tcl_ObjCmdProc* function;
@@ -205,6 +217,7 @@ constexpr COMMAND l_commands[] = {
     {"export_block", &export_block},     {"import_block", &import_block},
     {"convert_design", &convert_design}, {"design_metadata", &design_metadata},
     {"back_annotate_pins", &back_annotate_pins}, {"place_registers", &place_registers},
+    {"post_info", &post_info},
 };
 
 }  // namespace

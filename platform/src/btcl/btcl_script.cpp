@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "btcl/btcl.h"
+#include "kcu/kcu_framework.h"
 #include "kexe/kexe_framework.h"
 #include "msg/msg_post.h"
 #include "msg/msg_system.h"
@@ -23,6 +24,20 @@ void set_script_argv(Tcl_Interp* interp, std::string const& script,
   Tcl_SetVar2Ex(interp, "argc", nullptr, Tcl_NewIntObj(static_cast<int>(args.size())),
                 TCL_GLOBAL_ONLY);
   Tcl_SetVar2Ex(interp, "argv0", nullptr, Tcl_NewStringObj(script.c_str(), -1), TCL_GLOBAL_ONLY);
+}
+
+// The project and revision the command line names (empty when it names none), as
+// ::korvane::project and ::korvane::revision: scripts that get no project among
+// their words, such as the metadata script, read them there.
+void set_command_line_project(Tcl_Interp* interp, KEXE_FRAMEWORK const* framework) {
+  if (Tcl_FindNamespace(interp, "::korvane", nullptr, 0) == nullptr &&
+      Tcl_CreateNamespace(interp, "::korvane", nullptr, nullptr) == nullptr)
+    return;
+  auto const* kcu = dynamic_cast<KCU_FRAMEWORK const*>(framework);
+  std::string const project = framework ? framework->get_project() : "";
+  std::string const revision = kcu ? kcu->get_cap() : "";
+  Tcl_SetVar2Ex(interp, "::korvane::project", nullptr, Tcl_NewStringObj(project.c_str(), -1), TCL_GLOBAL_ONLY);
+  Tcl_SetVar2Ex(interp, "::korvane::revision", nullptr, Tcl_NewStringObj(revision.c_str(), -1), TCL_GLOBAL_ONLY);
 }
 
 void flush_tcl_output() {
@@ -45,13 +60,14 @@ std::string without_error_prefixes(std::string_view text) {
   return out;
 }
 
-bool run_script(KEXE_FRAMEWORK*, std::string const& script, std::vector<std::string> const& args) {
+bool run_script(KEXE_FRAMEWORK* framework, std::string const& script, std::vector<std::string> const& args) {
   if (!std::filesystem::is_regular_file(script)) {
     msg_post_plain_error("Tcl script \"" + script + "\" does not exist");
     return false;
   }
   Tcl_Interp* interp = btcl_initialize_interpreter();
   set_script_argv(interp, script, args);
+  set_command_line_project(interp, framework);
   int const code = Tcl_EvalFile(interp, script.c_str());
   flush_tcl_output();
   if (code == TCL_OK) return true;

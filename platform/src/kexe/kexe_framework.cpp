@@ -20,6 +20,7 @@ KEXE_OPTION_DEFINITION const* const* l_tables = nullptr;
 KEXE_FRAMEWORK* l_framework = nullptr;
 KEXE_TCL_SCRIPT_RUNNER l_tcl_runner = nullptr;
 std::string l_script_option_value;
+std::string l_option_word;
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
@@ -55,6 +56,7 @@ void kexe_set_command_line(int argc, char** argv) {
 KEXE_OPTION_DEFINITION const* const* kexe_get_option_tables() { return l_tables; }
 KEXE_FRAMEWORK* kexe_get_framework() { return l_framework; }
 std::string const& kexe_get_script_option_value() { return l_script_option_value; }
+std::string const& kexe_get_option_word() { return l_option_word; }
 void kexe_set_tcl_script_runner(KEXE_TCL_SCRIPT_RUNNER runner) { l_tcl_runner = runner; }
 KEXE_TCL_SCRIPT_RUNNER kexe_get_tcl_script_runner() { return l_tcl_runner; }
 
@@ -269,8 +271,10 @@ bool run_each_handler(KEXE_OPTION_DEFINITION const* const* tables,
     for (auto const& [row, value] : parsed.options) {
       if (!table_holds(*table, row)) continue;
       l_script_option_value = row->script_flags.runs_script ? value : std::string();
+      l_option_word = option_word(row->name);
       bool const ok = row->handler(row->variable, value.c_str());
       l_script_option_value.clear();
+      l_option_word.clear();
       if (!ok) return false;
     }
   return true;
@@ -294,6 +298,11 @@ int run_stages(KEXE_FRAMEWORK& fw) {
   return ok && msg_error_count() == 0 ? EXIT_OK : EXIT_FAILED;
 }
 
+// The status of a run that a handler or the argument check ended.
+int refused_status(KEXE_FRAMEWORK const& framework) {
+  return framework.is_command_line_refused() ? EXIT_BAD_COMMAND_LINE : EXIT_FAILED;
+}
+
 }  // namespace kexe_detail
 
 namespace {
@@ -303,9 +312,9 @@ namespace {
 int run_after_parsing(KEXE_FRAMEWORK* framework, KEXE_OPTION_DEFINITION const* const* tables,
                       kexe_detail::PARSED_COMMAND_LINE const& parsed) {
   using namespace kexe_detail;
-  if (!run_handlers(tables, parsed)) return EXIT_FAILED;
+  if (!run_handlers(tables, parsed)) return refused_status(*framework);
 
-  if (!framework->post_check_arguments()) return EXIT_FAILED;
+  if (!framework->post_check_arguments()) return refused_status(*framework);
   if (kexe_tcl_has_pending_handoff()) kexe_tcl_run_pending_handoff();
   if (framework->has_script_result())
     return framework->get_script_result() && msg_error_count() == 0 ? EXIT_OK : EXIT_FAILED;

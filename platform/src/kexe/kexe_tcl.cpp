@@ -32,12 +32,16 @@ std::string file_name(std::string const& path) {
 // While the options' handlers run, a hand-off only records its script (and the
 // option's value among the words): a later option may still add words, and the
 // script must see all of them before it writes anything.
+// A run handed to a script is a Tcl run, as one of "-t" is.
 bool defer(std::string const& script) {
+  KEXE_FRAMEWORK* framework = kexe_get_framework();
   if (!l_pending_handoff.empty() && l_pending_handoff != script) {
     msg_post_plain_error("The options hand the run to two scripts, " + file_name(l_pending_handoff) +
                          " and " + file_name(script) + ": give one action per run");
+    if (framework) framework->refuse_command_line();
     return false;
   }
+  if (framework) framework->set_tcl_mode(true);
   l_pending_handoff = script;
   if (std::string const& value = kexe_get_script_option_value(); !value.empty())
     args_list().push_back(value);

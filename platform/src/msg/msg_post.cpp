@@ -133,6 +133,12 @@ void msg_post_plain_error(std::string const& text) {
   msg.post();
 }
 
+void msg_post_plain_info(std::string const& text) {
+  MSG_I msg(nullptr);
+  msg.set_text(text, {});
+  msg.post();
+}
+
 std::string MSG_POST::get_label() const {
   return get_key().empty() ? msg_type_name(get_effective_type()) : get_key();
 }

@@ -34,6 +34,7 @@ unsigned long l_stack_size = 0;
 struct MESSAGE_FILE {
   std::string path;
   std::FILE* out = nullptr;
+  std::string refused_path;  // the last path that could not be opened, warned about once
 };
 MESSAGE_FILE& message_file() {
   static MESSAGE_FILE file;
@@ -199,14 +200,17 @@ void msg_initialize() { msg_initialized = true; }
 
 void msg_set_message_file(std::string const& path) {
   std::string problem;
+  bool warned_before = false;
   {
     std::lock_guard lock(l_output_mutex);
     auto& file = message_file();
     if (file.out) std::fclose(file.out);
     file.out = path.empty() ? nullptr : open_message_file(path, problem);
     file.path = file.out ? path : std::string();
+    warned_before = !problem.empty() && file.refused_path == path;
+    file.refused_path = problem.empty() ? std::string() : path;
   }
-  if (problem.empty()) return;
+  if (problem.empty() || warned_before) return;
   MSG_W warning;
   warning.set_text("Cannot write the message file \"" + path + "\": " + problem + "; the run goes on without it", {});
   warning.post();

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "run_program.h"
 
 namespace {
@@ -54,7 +56,7 @@ TEST(KorvaneCdb, HandOffsWithoutAProjectRunNoScript) {
   for (char const* option : {"--export_design", "--import_design", "--convert_partition",
                              "--export_block=b", "--import_block=b", "--back_annotate"}) {
     auto const result = cdb({option}, dir);
-    EXPECT_EQ(result.status, 1) << option;
+    EXPECT_EQ(result.status, 2) << option;
     EXPECT_EQ(result.output,
               "Error (39005): Specify a project for Compiler Database Interface (korvane_cdb)\n")
         << option;
@@ -105,6 +107,10 @@ struct CASE {
 
 class CommandLine : public testing::TestWithParam<CASE> {};
 
+char const NO_PROJECT[] = "Error (39005): Specify a project for Compiler Database Interface (korvane_cdb)";
+char const NOT_SUPPORTED[] =
+    "Critical Warning (16579): This option is not supported in Korvane Solen Vantor Edition (VE) software";
+
 TEST_P(CommandLine, PostsTheExpectedMessageAndStatus) {
   TEMP_DIR dir;
   auto const result = cdb(GetParam().args, dir);
@@ -116,14 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
     testing::Values(
         CASE{{"proj"}, 1, "Error (39100): You must specify an option or an action to perform."},
-        CASE{{"--update_mif"}, 1,
-             "Error (39005): Specify a project for Compiler Database Interface (korvane_cdb)"},
-        CASE{{"proj", "--read_settings_files=off"}, 0,
-             "Critical Warning (16579): This option is not supported in Korvane Solen Vantor "
-             "Edition (VE) software"},
-        CASE{{"proj", "--read_settings_files", "OFF"}, 0,
-             "Critical Warning (16579): This option is not supported in Korvane Solen Vantor "
-             "Edition (VE) software"},
+        CASE{{"--update_mif"}, 2, NO_PROJECT},
+        CASE{{}, 2, NO_PROJECT},
+        CASE{{"proj", "--rev=proj"}, 0, NOT_SUPPORTED},
+        CASE{{"proj", "--export_design", "--import_design"}, 2,
+             "Error: The options hand the run to two scripts, katm_export_design.tcl and "
+             "katm_import_design.tcl: give one action per run"},
+        CASE{{"proj", "--export_block="}, 2, "Error: --export_block needs a block: --export_block=B"},
+        CASE{{"proj", "--import_block"}, 2, "Error: --import_block needs a block: --import_block=B"},
+        CASE{{"proj", "--import_partition="}, 2,
+             "Error: --import_partition needs a block: --import_partition=B"},
+        CASE{{"proj", "--name_obfuscation"}, 2, "Error: --name_obfuscation needs a block: --export_block=B"},
+        CASE{{"proj", "--exclude_core_blocks", "--export_partition="}, 2,
+             "Error: --exclude_core_blocks needs a block: --export_block=B"},
+        CASE{{"proj", "--read_settings_files=off"}, 0, NOT_SUPPORTED},
+        CASE{{"proj", "--read_settings_files", "OFF"}, 0, NOT_SUPPORTED},
         CASE{{"bad$name", "--update_mif"}, 1,
              "Error (39004): Project name \"bad$name\" specified for Compiler Database Interface "
              "(korvane_cdb) contains invalid characters"},
@@ -195,7 +208,7 @@ TEST(Readme, TheScriptExampleRunsAsWrittenOnTheSample) {
     last = cdb(args, dir);
     ASSERT_EQ(last.status, 0) << command << "\n" << last.output;
   }
-  EXPECT_NE(last.output.find("\n1\n1\n0 0 0 0 0\n"), std::string::npos) << last.output;
+  EXPECT_NE(last.output.find("\n1\n1\n1 0 0 0 0\n"), std::string::npos) << last.output;
 }
 
 // The compiled ROM holds the words of the sample's own memory file, so updating it
@@ -212,6 +225,111 @@ TEST(BundledSample, ItsRomHoldsTheWordsOfItsOwnMemoryFile) {
   std::string const compiled = rom_content();
   ASSERT_EQ(cdb({"sample", "--update_mif"}, dir).status, 0);
   EXPECT_EQ(rom_content(), compiled);
+}
+
+std::filesystem::path copy_of_the_sample(TEMP_DIR const& dir) {
+  std::filesystem::path const project = dir.path() / "sample";
+  std::filesystem::copy(std::filesystem::path(KORVANE_SOURCE_DIR) / "examples/sample", project,
+                        std::filesystem::copy_options::recursive);
+  return project;
+}
+
+std::size_t count_of(std::string const& text, std::string const& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// Runs the program in the project whose directories (the project's and db/) deny
+// writing: as an unprivileged user when the tests run as root, whom no mode bit stops.
+PROGRAM_RESULT cdb_in_unwritable_project(std::vector<std::string> const& args,
+                                         std::filesystem::path const& project) {
+  namespace fs = std::filesystem;
+  fs::perms const read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(project.parent_path(), read_only | fs::perms::owner_write);
+  fs::permissions(project / "db", read_only);
+  fs::permissions(project, read_only);
+  PROGRAM_RESULT result;
+  if (::geteuid() != 0) {
+    result = run_program(korvane_cdb_path(), args, project);
+  } else {
+    std::vector<std::string> words{"--reuid=65534", "--regid=65534", "--clear-groups", "--", korvane_cdb_path()};
+    words.insert(words.end(), args.begin(), args.end());
+    result = run_program("/usr/bin/setpriv", words, project);
+  }
+  fs::permissions(project, fs::perms::owner_write, fs::perm_options::add);
+  fs::permissions(project / "db", fs::perms::owner_write, fs::perm_options::add);
+  return result;
+}
+
+struct UNSAVED_CASE {
+  std::vector<std::string> args;
+  std::string failure;  // the line that says what could not be saved
+  std::string success;  // what the run would post had it saved
+};
+
+class UnwritableProject : public testing::TestWithParam<UNSAVED_CASE> {};
+
+// A run that cannot save what it did posts no success, names the user's file (never
+// its temporary) and warns once that the message file cannot be written.
+TEST_P(UnwritableProject, PostsTheFailureAndNoSuccess) {
+  TEMP_DIR dir;
+  std::filesystem::path const project = copy_of_the_sample(dir);
+  PROGRAM_RESULT const result = cdb_in_unwritable_project(GetParam().args, project);
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(result.output.find(GetParam().failure), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find(GetParam().success), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find(".tmp"), std::string::npos) << result.output;
+  EXPECT_EQ(count_of(result.output, "Cannot write the message file"), 1u) << result.output;
+  EXPECT_EQ(read_file_text(project / "sample.ksf"), read_file_text(std::filesystem::path(KORVANE_SOURCE_DIR) /
+                                                                   "examples/sample/sample.ksf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableProject,
+    testing::Values(UNSAVED_CASE{{"sample", "--back_annotate=pin_device"},
+                                 "Error (39081): Can't write file ./sample.ksf\n",
+                                 "Successfully back-annotated"},
+                    UNSAVED_CASE{{"sample", "--update_mif"}, "Error: Can't save the updated design",
+                                 "Processed Memory Initialization File"},
+                    UNSAVED_CASE{{"sample", "--back_annotate"}, "cannot write ./sample.ksf: ",
+                                 "Back-annotated the pin locations"}));
+
+// A settings line that is no setting is kept, with one warning naming the file and
+// the line however often the run reads the file.
+TEST(KorvaneCdb, WarnsOfASettingsLineThatIsNoSettingAndKeepsIt) {
+  TEMP_DIR dir;
+  std::filesystem::path const project = copy_of_the_sample(dir);
+  std::string const odd_lines = "this is not a setting\n\x01\xfe\x80\x7f=?\xff\n";
+  std::ofstream(project / "sample.ksf", std::ios::app | std::ios::binary) << odd_lines;
+  PROGRAM_RESULT const result = run_program(korvane_cdb_path(), {"sample", "--back_annotate=pin_device"}, project);
+  ASSERT_EQ(result.status, 0) << result.output;
+  for (char const* line : {"4", "5"}) {
+    std::string const warning = std::string("Warning: ./sample.ksf:") + line +
+                                ": the line is no setting (NAME = value) and is kept as it is\n";
+    EXPECT_EQ(count_of(result.output, warning), 1u) << warning << result.output;
+  }
+  std::string const settings = read_file_text(project / "sample.ksf");
+  EXPECT_NE(settings.find(odd_lines), std::string::npos) << settings;
+  EXPECT_NE(settings.find("LOCATION = "), std::string::npos) << settings;
+}
+
+// A -t run after a project writes the project's message file, and the script finds the
+// project; one without a project writes none.
+TEST(KorvaneCdb, AScriptRunWritesTheMessageFileOfTheProjectBeforeIt) {
+  TEMP_DIR dir;
+  dir.write("proj.kpf", "REVISION = \"proj\"\n");
+  dir.write("show.tcl", "puts \"<$::korvane::project> <$::korvane::revision>\"\n");
+  PROGRAM_RESULT const with_project = cdb({"proj", "--rev=proj", "-t", "show.tcl"}, dir);
+  EXPECT_EQ(with_project.status, 0) << with_project.output;
+  EXPECT_EQ(with_project.output, "<proj> <proj>\n");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "proj.cdb.kmsg"));
+
+  std::filesystem::remove(dir.path() / "proj.cdb.kmsg");
+  PROGRAM_RESULT const without = cdb({"-t", "show.tcl"}, dir);
+  EXPECT_EQ(without.output, "<> <>\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "proj.cdb.kmsg"));
 }
 
 TEST(KorvaneCdb, RecordsPostedMessagesInTheRunsMessageFile) {

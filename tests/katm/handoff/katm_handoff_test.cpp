@@ -96,6 +96,14 @@ TEST_F(HANDOFF, AnExportedDesignImportsBackAsItWas) {
                                  (m_dir.path() / "small" / "small.kexp").string()),
             std::string::npos)
       << exported.output;
+  // The report is a message of the run's message file too: an info without a number.
+  std::string const messages = read_file_text(file("small.cdb.kmsg"));
+  ASSERT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+  nlohmann::json const report = nlohmann::json::parse(messages);
+  EXPECT_EQ(report["type"], 1);
+  EXPECT_EQ(report["id"], 0);
+  EXPECT_EQ(report["key"], "");
+  EXPECT_EQ(report["text"], "Exported the design of project " + project() + " to " + file("small.kexp").string());
   nlohmann::json const header = nlohmann::json::parse(read_file_text(file("small.kexp")).substr(0, read_file_text(file("small.kexp")).find('\n')));
   EXPECT_EQ(header["format"], "korvane design export");
   EXPECT_EQ(header["revision"], "small");
@@ -268,8 +276,11 @@ TEST_F(HANDOFF, HandOffsWhoseWordsDoNotAddUpWriteNothing) {
     std::string reason;
   };
   CASE const cases[] = {
-      {"obfuscation without a block", {"--name_obfuscation"}, "No value was given to --block_name"},
-      {"static block without a block", {"--export_pr_static_block"}, "No value was given to --block_name"},
+      {"obfuscation without a block", {"--name_obfuscation"}, "--name_obfuscation needs a block: --export_block=B"},
+      {"static block without a block", {"--export_pr_static_block"},
+       "--export_pr_static_block needs a block: --export_block=B"},
+      {"an empty block beside obfuscation", {"--name_obfuscation", "--export_block="},
+       "--name_obfuscation needs a block: --export_block=B"},
       {"two actions", {"--export_design", "--export_block=mem"}, "give one action per run"},
       {"two actions, block first", {"--export_block=mem", "--name_obfuscation", "--export_design"},
        "give one action per run"},
@@ -279,7 +290,7 @@ TEST_F(HANDOFF, HandOffsWhoseWordsDoNotAddUpWriteNothing) {
     std::vector<std::string> args{project()};
     args.insert(args.end(), c.options.begin(), c.options.end());
     PROGRAM_RESULT const result = cdb(args);
-    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_EQ(result.status, 2) << result.output;
     EXPECT_NE(result.output.find("Error: "), std::string::npos) << result.output;
     EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
     EXPECT_FALSE(fs::exists(file("mem.kblk")));
@@ -410,7 +421,7 @@ TEST_F(HANDOFF, ConvertPartitionRewritesAnOlderDatabaseOnce) {
 }
 
 TEST_F(HANDOFF, ExtractMetadataFindsTheProjectOfTheWorkingDirectory) {
-  PROGRAM_RESULT const result = run_program(korvane_cdb_path(), {"small", "--extract_metadata"}, m_dir.path() / "small");
+  PROGRAM_RESULT const result = run_program(korvane_cdb_path(), {"--extract_metadata"}, m_dir.path() / "small");
   ASSERT_EQ(result.status, 0) << result.output;
   for (char const* line : {"Info: revision = small\n", "Info: family = Duskavel\n", "Info: device = DUS-D4-F484-C6\n",
                            "Info: snapshots = final\n", "Info: database_version = 2.0\n", "Info: atoms = 16\n",
@@ -418,9 +429,23 @@ TEST_F(HANDOFF, ExtractMetadataFindsTheProjectOfTheWorkingDirectory) {
     EXPECT_NE(result.output.find(line), std::string::npos) << line << result.output;
 
   write_file(file("other.kpf"), "REVISION = \"other\"\n");
-  PROGRAM_RESULT const two = run_program(korvane_cdb_path(), {"small", "--extract_metadata"}, m_dir.path() / "small");
+  PROGRAM_RESULT const two = run_program(korvane_cdb_path(), {"--extract_metadata"}, m_dir.path() / "small");
   EXPECT_EQ(two.status, 1);
-  EXPECT_NE(two.output.find("holds 2 project files instead of one"), std::string::npos) << two.output;
+  EXPECT_NE(two.output.find("No project was named, and " + file("").parent_path().string() +
+                            " holds 2 project files instead of one"),
+            std::string::npos)
+      << two.output;
+}
+
+// A project and revision named on the command line are the ones described, whatever
+// the working directory holds.
+TEST_F(HANDOFF, ExtractMetadataDescribesTheProjectAndRevisionNamed) {
+  add_revision_r();
+  write_file(file("other.kpf"), "REVISION = \"other\"\n");
+  PROGRAM_RESULT const result = cdb({project(), "--rev=r", "--extract_metadata"});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Info: revision = r\n"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("Info: atoms = 16\n"), std::string::npos) << result.output;
 }
 
 TEST_F(HANDOFF, BackAnnotateWithoutATypeWritesThePinLocationsOnce) {

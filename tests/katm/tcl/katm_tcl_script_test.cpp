@@ -178,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "ERROR: No design is loaded: load one with ::korvane::load_design first.\n"
                    "ERROR: The update of memory-initialisation files failed."},
         ERROR_CASE{"::korvane::load_design", "ERROR: Command load_design needs <project>."},
-        ERROR_CASE{"is_database_compatible", "ERROR: Command is_database_compatible needs <file.db_info>."}));
+        ERROR_CASE{"is_database_compatible", "ERROR: Command is_database_compatible needs <file.db_info>."},
+        ERROR_CASE{"is_database_compatible nosuch.db_info",
+                   "ERROR: The database information file nosuch.db_info does not exist."}));
 
 TEST(KatmTclScript, ADirectoryIsNoMessageFile) {
   TEMP_DIR dir;
@@ -216,11 +218,11 @@ TEST(KatmTclScript, IsDatabaseCompatibleOnlyForTheCurrentVersion) {
   auto const result =
       run_script(dir,
                  "set answers {}\n"
-                 "foreach f {current older garbled absent} {\n"
+                 "foreach f {current older garbled} {\n"
                  "  lappend answers [is_database_compatible $f.db_info]\n"
                  "}\n"
                  "puts \"$answers [expr {[is_database_compatible current.db_info] + 1}]\"");
-  EXPECT_EQ(result.output, "1 0 0 0 2\n");
+  EXPECT_EQ(result.output, "1 0 0 2\n");
   EXPECT_EQ(result.status, 0);
 }
 

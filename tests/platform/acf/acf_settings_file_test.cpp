@@ -89,6 +89,26 @@ TEST(AcfSettingsFile, ReadsAssignmentsAndKeepsOtherLines) {
   EXPECT_EQ(settings.find_option(ACF_VARIABLE_LOCATION, "|top|d[0]")->get_value_text(), "PIN_A3");
   EXPECT_FALSE(file.is_modified());
   EXPECT_EQ(file.render(), text);
+  EXPECT_TRUE(file.get_warnings().empty());
+}
+
+// Lines that are no setting at all are kept too, each with a warning naming the line.
+TEST(AcfSettingsFile, WarnsOfLinesThatAreNoSettingAndKeepsThem) {
+  ACF_SETTINGS_FILE file;
+  std::string const text =
+      "this is not a setting\n"
+      "FAMILY = Wyvrel\n"
+      "\x01\xfe\x80 ?\n"
+      "  # a comment\n";
+  std::string error;
+  ASSERT_TRUE(file.parse(text, "top.ksf", &error)) << error;
+  EXPECT_EQ(file.get_warnings(),
+            (std::vector<std::string>{"top.ksf:1: the line is no setting (NAME = value) and is kept as it is",
+                                      "top.ksf:3: the line is no setting (NAME = value) and is kept as it is"}));
+  EXPECT_EQ(file.render(), text);
+  EXPECT_FALSE(file.parse("FAMILY\n", "top.ksf", &error)) << "a known setting that does not read is refused";
+  ASSERT_TRUE(file.parse("FAMILY = Wyvrel\n", "top.ksf", &error)) << error;
+  EXPECT_TRUE(file.get_warnings().empty());
 }
 
 TEST(AcfSettingsFile, UnchangedTextRoundTripsByteForByte) {
@@ -226,6 +246,7 @@ TEST(AcfWriteFileAtomically, ReplacesKeepingTheModeAndReportsFailures) {
 
   EXPECT_FALSE(acf_write_file_atomically(dir.file("no_dir/s.ksf"), "x", &error));
   EXPECT_NE(error.find("cannot write " + dir.file("no_dir/s.ksf")), std::string::npos) << error;
+  EXPECT_EQ(error.find(".tmp"), std::string::npos) << "the reason names the user's file: " << error;
 
   std::string const stale = "s.ksf.tmp." + std::to_string(ended_process_id());
   dir.write(stale, "partial");

@@ -11,6 +11,7 @@
 #include "cfg/cfg.h"
 #include "gen/gen_util.h"
 #include "kexe/kexe_framework.h"
+#include "kexe/kexe_framework_impl.h"
 #include "msg/msg_system.h"
 #include "run_program.h"
 #include "tcl_fixture.h"
@@ -138,7 +139,18 @@ std::string l_other_script;
 bool hand_off_other(ACF_VARIABLE_TYPE_ENUM, char const*) {
   return kexe_tcl_source_tcl_script_bypass_incompatible_args_check(l_other_script.c_str()) != 0;
 }
+std::string l_refusing_option;
+bool refuse(ACF_VARIABLE_TYPE_ENUM, char const*) {
+  l_refusing_option = kexe_get_option_word();
+  kexe_get_framework()->refuse_command_line();
+  return false;
+}
+bool fail(ACF_VARIABLE_TYPE_ENUM, char const*) { return false; }
 KEXE_OPTION_DEFINITION const l_options[] = {
+    {ACF_VARIABLE_NONE, "refuse", nullptr, nullptr, nullptr, KEXE_ARG_NONE, 0, &refuse, "REFUSE", "probe.hlp",
+     {0, 0}, nullptr, nullptr},
+    {ACF_VARIABLE_NONE, "fail", nullptr, nullptr, nullptr, KEXE_ARG_NONE, 0, &fail, "FAIL", "probe.hlp",
+     {0, 0}, nullptr, nullptr},
     {ACF_VARIABLE_NONE,
      "hand_off",
      nullptr,
@@ -243,11 +255,22 @@ TEST_F(KexeDriver, AHandOffSeesTheWordsOfLaterOptionsToo) {
   EXPECT_EQ(seen(), l_handoff_script + " 2 {--from_option --added_later}");
 }
 
+// A handler that fails ends the run as failed (1); one that refuses the command line
+// as malformed (2), and it knows the option as the user typed it.
+TEST_F(KexeDriver, AHandlerThatRefusesTheCommandLineEndsTheRunWithStatus2) {
+  EXPECT_EQ(run({"--fail"}), 1);
+  EXPECT_FALSE(m_framework.executed);
+  EXPECT_EQ(run({"-refuse"}), 2);
+  EXPECT_EQ(l_refusing_option, "--refuse");
+  EXPECT_EQ(kexe_get_option_word(), "");
+  EXPECT_FALSE(m_framework.executed);
+}
+
 TEST_F(KexeDriver, HandOffsToTwoScriptsRunNeither) {
   l_handoff_script = script("handoff.tcl", RECORD_ARGV);
   l_other_script = script("other.tcl", RECORD_ARGV);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(run({"--hand_off", "--hand_off_other"}), 1);
+  EXPECT_EQ(run({"--hand_off", "--hand_off_other"}), 2);
   std::string const output = testing::internal::GetCapturedStdout();
   EXPECT_NE(output.find("Error: The options hand the run to two scripts, handoff.tcl and other.tcl: give one "
                         "action per run\n"),

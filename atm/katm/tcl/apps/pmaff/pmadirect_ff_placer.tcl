@@ -21,4 +21,4 @@ if {$revision ne ""} {
   lappend words -revision $revision
 }
 set placed [::korvane::design::place_registers {*}$words]
-puts "Info: Placed $placed register(s) of project $project with the logic cells that drive them"
+::korvane::design::post_info "Placed $placed register(s) of project $project with the logic cells that drive them"
