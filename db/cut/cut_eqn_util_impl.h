@@ -3,10 +3,12 @@
 // boxes, boundary ports and atoms without a member of their own get the visitor's own
 // forms; dynamic atoms go by their atom type to the members cut_eqn_util_visits.def names.
 #include "cdb/cdb_atom_visitor.h"
+#include "cdb/cdb_eqn_info.h"
 #include "cut_export_sys.h"
+#include "lutmask/cdb_lutmask.h"
 
 class CDB_ATOM_OTERM;
-class CDB_EQN_INFO;
+struct CUT_EQN_COMB_CELL_STRUCT;
 
 class CUT_INTERNAL_API CUT_EQN_UTIL_IMPL : public CDB_ATOM_VISITOR {
  public:
@@ -22,8 +24,25 @@ class CUT_INTERNAL_API CUT_EQN_UTIL_IMPL : public CDB_ATOM_VISITOR {
   // "EQUATION NOT SUPPORTED".
   void default_visit(CDB_ATOM_NODE* atom) override;
 
+  // The equation of a Pellor-style logic cell's output term: its LUT function at the
+  // combinational output, "SUM(", "CARRY(" or "SHARE(" a named sub-equation ")" at the
+  // others. The logic-cell members of the families forward to it.
+  void visit_atom_pellor_pgx_lcell_comb_common(CDB_ATOM_NODE* atom);
+
  private:
   // The members the dispatch reaches (cut_eqn_util_visits.def) are declared here.
+
+  // Logic cells (cut_eqn_util_pellor.cpp).
+  void cut_set_comb_input_cells(CDB_ATOM_NODE* atom, CUT_EQN_COMB_CELL_STRUCT& cells,
+                                CDB_EQN_INFO::SOURCE_RESOLVER source);
+  void cut_create_bel_cout_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK a, CDB_LUTMASK b, CUT_EQN_COMB_CELL_STRUCT& cells,
+                               CDB_ATOM_NODE* atom, CDB_ATOM_OTERM* oterm);
+  void cut_create_bel_sumout_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK a, CDB_LUTMASK b, CUT_EQN_COMB_CELL_STRUCT& cells,
+                                 CDB_ATOM_NODE* atom, CDB_ATOM_OTERM* oterm);
+  void cut_create_bel_shareout_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK share, CUT_EQN_COMB_CELL_STRUCT& cells,
+                                   CDB_ATOM_NODE* atom, CDB_ATOM_OTERM* oterm);
+  void cut_create_bel_combout_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK mask, CUT_EQN_COMB_CELL_STRUCT& cells,
+                                  CDB_ATOM_NODE* atom, CDB_ATOM_OTERM* oterm);
 
   CDB_ATOM_OTERM* m_oterm;
   CDB_EQN_INFO* m_eq;

@@ -1,11 +1,14 @@
 #pragma once
 // Writers that turn one input term, one port or one I/O structure into cells of an
-// equation, for the equation visitor and its members.
+// equation, for the equation visitor and its members, and the writer of a LUT mask as
+// an equation over the cells of its inputs.
 #include <string>
+#include <vector>
 
 #include "cdb/cdb_eqn_info.h"
 #include "cut_export_sys.h"
 #include "dsym/dsym_enums.h"
+#include "lutmask/cdb_lutmask.h"
 
 class CDB_ATOM_ITERM;
 class CDB_ATOM_NODE;
@@ -56,3 +59,40 @@ CUT_INTERNAL_API void cut_splice_in_bidir_eqn(CDB_EQN_INFO* eq, CDB_EQN_INFO** d
 // The operands of a JTAG block, TMS, TCK, TDI, NTRST, TDOUTAP and TDOUSER, separated by
 // ", " and closed by ")"; the caller writes the head.
 CUT_INTERNAL_API void cut_generate_jtagb_eqn(CDB_ATOM_NODE* atom, CDB_EQN_INFO* eq);
+
+// LUT masks as equations. The domain holds one cell per mask input in input order; the
+// two mark vectors beside it say whether each input is read inverted and whether it is
+// a global signal. A plain literal is the cell with its marks; its complement is the
+// cell after a "!" (none when the cell is marked inverted; "VCC" and "GND" swap).
+//
+// Appends the mask's equation, expanded one input at a time on the input that gives the
+// fewest literals, with AND-only and XOR functions written short.
+CUT_INTERNAL_API void cut_create_lut_eqn_helper(CDB_LUTMASK mask, std::vector<CDB_EQN_CELL*> domain,
+                                                std::vector<bool> inverted, std::vector<bool> global,
+                                                CDB_EQN_INFO* eq);
+// One expansion step on `pivot`.
+CUT_INTERNAL_API void cut_create_lut_eqn_recurse(CDB_LUTMASK mask, CDB_LUTMASK::INPUT_ID pivot,
+                                                 std::vector<CDB_EQN_CELL*> domain, std::vector<bool> inverted,
+                                                 std::vector<bool> global, CDB_EQN_INFO* eq);
+// Removes the inputs the mask does not depend on; kept[i] tells whether input i (as
+// numbered on entry) stayed. `kept` holds one entry per input.
+CUT_INTERNAL_API void reduce_lutmask_to_dependents(CDB_LUTMASK& mask, bool* kept);
+// The literals the equation has when expanded on input i first.
+CUT_INTERNAL_API unsigned cut_find_overall_lit(CDB_LUTMASK mask, unsigned int i);
+// The input with the fewest literals, the lowest on equal counts.
+CUT_INTERNAL_API CDB_LUTMASK::INPUT_ID cut_calculate_best_pivot(CDB_LUTMASK mask);
+// One cofactor of input i is GND: the mask is input i (or its complement) AND the rest.
+CUT_INTERNAL_API bool cut_is_lut_mask_only_and(CDB_LUTMASK mask, unsigned int i);
+// Neither cofactor of input i is GND and each is the complement of the other.
+CUT_INTERNAL_API bool cut_is_xor(CDB_LUTMASK const& mask, unsigned int const& i);
+// Whether the regression-test run asks for the expansion to start on the input named
+// "F" (read once per process).
+CUT_INTERNAL_API bool cut_eqn_lutmask_remap_test_on();
+
+// Appends the product of two or more literals, joined by " & "; a literal without
+// input term stands as "VCC" ("GND" when inverted).
+CUT_INTERNAL_API void cut_create_product_eqn(std::vector<CDB_PTERM_LITERAL_USAGE>& literals, CDB_EQN_INFO* eq);
+// Appends the literals' product, complemented when `invert`: nothing for no literal, one
+// literal as its source or constant, two or more as a sub-equation named `name`.
+CUT_INTERNAL_API void cut_push_back_literal_set(std::vector<CDB_PTERM_LITERAL_USAGE>& literals, CDB_EQN_INFO* eq,
+                                                bool invert, std::string name);

@@ -1,0 +1,376 @@
+// Equations of Pellor-style logic cells: the LUT function at the combinational output as
+// a sum of products over the 4-LUTs datae and dataf choose (or the two halves of the
+// extended mode), and the adder and share functions as named sub-equations.
+#include "cut_eqn_util_pellor.h"
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_atom_term.h"
+#include "cut_eqn_util_impl.h"
+#include "cut_eqn_util_misc.h"
+#include "cut_lcell_util_sys.h"
+#include "mem/mem_initializer.h"
+#include "msg/msg_internal_error.h"
+#include "snaw/cdb_snaw.h"
+
+namespace {
+
+MEM_INITIALIZER const l_mem_initializer("CUT");
+int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
+
+constexpr unsigned NUM_6LUT_INPUTS = 6;
+constexpr CDB_LUTMASK::INPUT_ID DATAC_INPUT = 2, DATAE_INPUT = 4, DATAF_INPUT = 5;
+
+// The punctuation of logic-cell equations; every blank is part of a text.
+struct COMB_PUNCTUATION {
+  CDB_EQN_CELL const open{"( "}, close{" )"}, close_head{")"}, and_op{" & "}, or_op{" # "}, and_open{" & ( "},
+      close_or{" ) # "}, plus{" ) + ( "}, lcell{"LCELL("}, sum{"SUM("}, carry{"CARRY("}, share{"SHARE("};
+};
+
+COMB_PUNCTUATION const& punct() {
+  static COMB_PUNCTUATION const cells;
+  return cells;
+}
+
+// One candidate input of an operand list: its cell and term in the cell structure.
+struct COMB_INPUT {
+  CDB_EQN_CELL CUT_EQN_COMB_CELL_STRUCT::*cell;
+  CDB_ATOM_ITERM* CUT_EQN_COMB_CELL_STRUCT::*term;
+};
+
+#define COMB_INPUT_OF(name) COMB_INPUT{&CUT_EQN_COMB_CELL_STRUCT::name, &CUT_EQN_COMB_CELL_STRUCT::p_##name}
+constexpr std::array FOUR_LUT_INPUTS{COMB_INPUT_OF(dataa), COMB_INPUT_OF(datab), COMB_INPUT_OF(datac),
+                                     COMB_INPUT_OF(datad)};
+constexpr std::array SECOND_ADDER_INPUTS{COMB_INPUT_OF(dataa), COMB_INPUT_OF(datab), COMB_INPUT_OF(datac),
+                                         COMB_INPUT_OF(dataf)};
+constexpr std::array SIX_LUT_INPUTS{COMB_INPUT_OF(dataa), COMB_INPUT_OF(datab), COMB_INPUT_OF(datac),
+                                    COMB_INPUT_OF(datad), COMB_INPUT_OF(datae), COMB_INPUT_OF(dataf)};
+constexpr std::array EXTENDED_HIGH_INPUTS{COMB_INPUT_OF(dataa), COMB_INPUT_OF(datab), COMB_INPUT_OF(datag),
+                                          COMB_INPUT_OF(datad), COMB_INPUT_OF(dataf)};
+constexpr std::array EXTENDED_LOW_INPUTS{COMB_INPUT_OF(dataa), COMB_INPUT_OF(datab), COMB_INPUT_OF(datac),
+                                         COMB_INPUT_OF(datad), COMB_INPUT_OF(dataf)};
+#undef COMB_INPUT_OF
+
+bool is_live(CDB_ATOM_ITERM const* term) { return term && cdb_is_connected(term, false); }
+
+bool global_mark(CDB_ATOM_ITERM const* term) { return is_live(term) && cut_iterm_is_global_for_eqn(term); }
+
+// A constant input's cell already reads its level, so only a driven input is marked.
+bool inversion_mark(CDB_ATOM_ITERM const* term) {
+  return is_live(term) && !term->is_vcc_or_gnd() && term->invert_for_eqn(true);
+}
+
+// The input's operand, complemented when `complement`.
+void push_operand(CDB_EQN_INFO* eq, CDB_EQN_CELL const& cell, CDB_ATOM_ITERM const* term, bool complement) {
+  eq->push_back_global(cell, global_mark(term), inversion_mark(term) != complement);
+}
+
+bool tied_high(CDB_ATOM_ITERM const* term) { return term && term->is_logical_vcc(); }
+bool tied_low(CDB_ATOM_ITERM const* term) { return term && term->is_logical_gnd(); }
+
+// Reduces the mask over the candidates, one per mask input, and lists those it depends on.
+void setup_operands(CDB_LUTMASK& mask, std::span<COMB_INPUT const> candidates, std::vector<CDB_EQN_CELL*>& operands,
+                    std::vector<bool>& inverted, std::vector<bool>& global, bool* depends_on,
+                    CUT_EQN_COMB_CELL_STRUCT& cells) {
+  operands.clear();
+  inverted.clear();
+  global.clear();
+  reduce_lutmask_to_dependents(mask, depends_on);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!depends_on[i]) continue;
+    CDB_ATOM_ITERM const* term = cells.*candidates[i].term;
+    operands.push_back(&(cells.*candidates[i].cell));
+    inverted.push_back(inversion_mark(term));
+    global.push_back(global_mark(term));
+  }
+}
+
+// The expression of the mask reduced over the candidates.
+void push_reduced_expression(CDB_EQN_INFO* eq, CDB_LUTMASK mask, std::span<COMB_INPUT const> candidates,
+                             CUT_EQN_COMB_CELL_STRUCT& cells) {
+  std::array<bool, CDB_LUTMASK::MAX_INPUTS> depends_on{};
+  std::vector<CDB_EQN_CELL*> operands;
+  std::vector<bool> inverted, global;
+  setup_operands(mask, candidates, operands, inverted, global, depends_on.data(), cells);
+  cut_create_lut_eqn_helper(mask, operands, inverted, global, eq);
+}
+
+// The vcc or gnd cell for a constant mask, else its reduced expression.
+void push_function(CDB_EQN_INFO* eq, CDB_LUTMASK const& mask, std::span<COMB_INPUT const> candidates,
+                   CUT_EQN_COMB_CELL_STRUCT& cells) {
+  if (mask.is_vcc())
+    eq->push_back(cells.vcc);
+  else if (mask.is_gnd())
+    eq->push_back(cells.gnd);
+  else
+    push_reduced_expression(eq, mask, candidates, cells);
+}
+
+// A half of the extended mode over all five of its inputs, none left out.
+void push_extended_half(CDB_EQN_INFO* eq, CDB_LUTMASK const& half, std::span<COMB_INPUT const> inputs,
+                        CUT_EQN_COMB_CELL_STRUCT& cells) {
+  if (half.is_vcc() || half.is_gnd()) {
+    eq->push_back(half.is_vcc() ? cells.vcc : cells.gnd);
+    return;
+  }
+  std::vector<CDB_EQN_CELL*> operands;
+  std::vector<bool> inverted, global;
+  for (COMB_INPUT const& input : inputs) {
+    operands.push_back(&(cells.*input.cell));
+    inverted.push_back(inversion_mark(cells.*input.term));
+    global.push_back(global_mark(cells.*input.term));
+  }
+  cut_create_lut_eqn_helper(half, operands, inverted, global, eq);
+}
+
+// "( " the datae literal " & ( " the half " )", left open for the caller's closing text.
+void push_extended_product(CDB_EQN_INFO* eq, CDB_LUTMASK const& half, std::span<COMB_INPUT const> inputs,
+                           bool complement, CUT_EQN_COMB_CELL_STRUCT& cells) {
+  eq->push_back(punct().open);
+  push_operand(eq, cells.datae, cells.p_datae, complement);
+  eq->push_back(punct().and_open);
+  push_extended_half(eq, half, inputs, cells);
+  eq->push_back(punct().close);
+}
+
+// datae selects between the half of datae = 1 (datag in place of datac) and that of datae = 0.
+void push_extended_form(CDB_EQN_INFO* eq, CDB_LUTMASK const& mask, CUT_EQN_COMB_CELL_STRUCT& cells) {
+  if (!cdb_is_connected(cells.p_datae, false)) KINTERNAL_ERROR("::cdb_is_connected(eqn_cells.p_datae)");
+  CDB_LUTMASK const high = mask.get_sub_lutmask_from_4luts(false, true, false, true);
+  CDB_LUTMASK const low = mask.get_sub_lutmask_from_4luts(true, false, true, false);
+  if ((mask.is_independent_of(DATAE_INPUT) && mask.is_independent_of(DATAC_INPUT)) || tied_high(cells.p_datae)) {
+    push_extended_half(eq, high, EXTENDED_HIGH_INPUTS, cells);
+  } else if (tied_low(cells.p_datae)) {
+    push_extended_half(eq, low, EXTENDED_LOW_INPUTS, cells);
+  } else {
+    push_extended_product(eq, high, EXTENDED_HIGH_INPUTS, false, cells);
+    eq->push_back(punct().close_or);
+    push_extended_product(eq, low, EXTENDED_LOW_INPUTS, true, cells);
+    eq->push_back(punct().close);
+  }
+}
+
+// How the mask and its terminal treat one of the selects datae and dataf.
+struct SELECT_INPUT {
+  CDB_EQN_CELL const& cell;
+  CDB_ATOM_ITERM const* term;
+  char const* unconnected_error;
+  bool independent;
+  bool high;  // tied to VCC
+  bool low;   // tied to ground
+
+  // Whether products with the select at `value` are written.
+  bool allows(bool value) const { return value ? !independent && !low : independent || !high; }
+  // Whether such a product writes the select's literal.
+  bool writes_literal(bool value) const { return value ? !high : !independent; }
+};
+
+SELECT_INPUT select_input(CDB_EQN_CELL const& cell, CDB_ATOM_ITERM const* term, char const* unconnected_error,
+                          CDB_LUTMASK const& mask, CDB_LUTMASK::INPUT_ID input) {
+  return {cell, term, unconnected_error, mask.is_independent_of(input), tied_high(term), tied_low(term)};
+}
+
+// One product: "( " literal " & " for each literal written, the 4-LUT in "( " ... " )"
+// unless it is VCC, then one " )" per literal.
+void push_product(CDB_EQN_INFO* eq, std::span<SELECT_INPUT const* const> literals, std::span<bool const> values,
+                  CDB_LUTMASK const& lut, CUT_EQN_COMB_CELL_STRUCT& cells) {
+  COMB_PUNCTUATION const& p = punct();
+  for (std::size_t i = 0; i < literals.size(); ++i) {
+    SELECT_INPUT const& select = *literals[i];
+    if (!cdb_is_connected(select.term, false)) KINTERNAL_ERROR(select.unconnected_error);
+    eq->push_back(p.open);
+    push_operand(eq, select.cell, select.term, !values[i]);
+    if (i + 1 < literals.size() || !lut.is_vcc()) eq->push_back(p.and_op);
+  }
+  if (!lut.is_vcc()) {
+    eq->push_back(p.open);
+    push_reduced_expression(eq, lut, FOUR_LUT_INPUTS, cells);
+    eq->push_back(p.close);
+  }
+  for (std::size_t i = 0; i < literals.size(); ++i) eq->push_back(p.close);
+}
+
+// The products of the four 4-LUTs at (datae, dataf) = (0, 0), (1, 0), (0, 1), (1, 1)
+// that the selects' ties and the mask allow, joined by " # ".
+void push_sum_of_products(CDB_EQN_INFO* eq, CDB_LUTMASK const& mask, CUT_EQN_COMB_CELL_STRUCT& cells) {
+  SELECT_INPUT const e =
+      select_input(cells.datae, cells.p_datae, "::cdb_is_connected(eqn_cells.p_datae)", mask, DATAE_INPUT);
+  SELECT_INPUT const f =
+      select_input(cells.dataf, cells.p_dataf, "::cdb_is_connected(eqn_cells.p_dataf)", mask, DATAF_INPUT);
+  bool written = false;
+  for (unsigned lut_index = 0; lut_index < 4; ++lut_index) {
+    bool const e_value = lut_index & 1u;
+    bool const f_value = lut_index & 2u;
+    CDB_LUTMASK const lut =
+        mask.get_sub_lutmask_from_4luts(lut_index == 0, lut_index == 1, lut_index == 2, lut_index == 3);
+    if (!e.allows(e_value) || !f.allows(f_value) || lut.is_gnd()) continue;
+    std::array<SELECT_INPUT const*, 2> literals{};
+    std::array<bool, 2> values{};
+    std::size_t count = 0;
+    if (e.writes_literal(e_value)) {
+      literals[count] = &e;
+      values[count++] = e_value;
+    }
+    if (f.writes_literal(f_value)) {
+      literals[count] = &f;
+      values[count++] = f_value;
+    }
+    if (written) eq->push_back(punct().or_op);
+    if (count == 0 && lut.is_vcc())
+      eq->push_back(cells.vcc);  // the ties leave the one 4-LUT, which is VCC
+    else
+      push_product(eq, std::span(literals).first(count), std::span(values).first(count), lut, cells);
+    written = true;
+  }
+  if (!written) eq->push_back(cells.gnd);  // the ties leave only 4-LUTs that are GND
+}
+
+void push_comb_body(CDB_EQN_INFO* eq, CDB_LUTMASK const& mask, CUT_EQN_COMB_CELL_STRUCT& cells,
+                    CDB_ATOM_NODE const* atom) {
+  if (mask.is_vcc() || mask.is_gnd()) {
+    eq->push_back(mask.is_vcc() ? cells.vcc : cells.gnd);
+  } else if (atom->test_bit(CDB_ATOM_BITS_EXTENDED_LUT)) {
+    push_extended_form(eq, mask, cells);
+  } else if (mask.is_independent_of(DATAE_INPUT) && mask.is_independent_of(DATAF_INPUT)) {
+    push_function(eq, mask.get_sub_lutmask_from_4luts(true, false, false, false), FOUR_LUT_INPUTS, cells);
+  } else if (cut_eqn_lutmask_remap_test_on()) {
+    push_reduced_expression(eq, mask, SIX_LUT_INPUTS, cells);
+  } else {
+    push_sum_of_products(eq, mask, cells);
+  }
+}
+
+// head, a cell that refers to `sub` under `name`, ")".
+void push_named_sub_eqn(CDB_EQN_INFO* eq, CDB_EQN_CELL const& head, std::unique_ptr<CDB_EQN_INFO> sub,
+                        std::string name) {
+  CDB_EQN_CELL cell;
+  cell.replace_with_sub_equation(sub.release(), std::move(name));
+  eq->push_back(head);
+  eq->push_back(std::move(cell));
+  eq->push_back(punct().close_head);
+}
+
+void check_output(CDB_EQN_INFO const* eq, CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm,
+                  DB_OUTPUT_PORT_TYPE usage, char const* usage_error) {
+  if (!eq || !atom || !oterm) KINTERNAL_ERROR("eq!=0 && atom!=0 && oterm!=0");
+  if (!oterm->is_used_as(usage)) KINTERNAL_ERROR(usage_error);
+}
+
+// The adder at a sum or carry output, as a sub-equation named after the output term.
+void push_adder_output(CDB_EQN_INFO* eq, CDB_LUTMASK const& a, CDB_LUTMASK const& b,
+                       CUT_EQN_COMB_CELL_STRUCT& cells, CDB_ATOM_NODE* atom, CDB_ATOM_OTERM const* oterm,
+                       CDB_EQN_CELL const& head) {
+  auto sub = std::make_unique<CDB_EQN_INFO>();
+  cut_create_adder_eqn(sub.get(), a, b, cells, atom);
+  push_named_sub_eqn(eq, head, std::move(sub), oterm->get_very_short_string_name() + "_adder_eqn");
+}
+
+}  // namespace
+
+void setup_4lut_arrays(CDB_LUTMASK& mask, std::vector<CDB_EQN_CELL*>& operands, std::vector<bool>& inverted,
+                       std::vector<bool>& global, bool* depends_on, CUT_EQN_COMB_CELL_STRUCT& cells) {
+  setup_operands(mask, FOUR_LUT_INPUTS, operands, inverted, global, depends_on, cells);
+}
+
+void cut_create_adder_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK a, CDB_LUTMASK b, CUT_EQN_COMB_CELL_STRUCT& cells,
+                          CDB_ATOM_NODE* atom) {
+  if (!eq || !atom) KINTERNAL_ERROR("eq!=0 && atom!=0");
+  COMB_PUNCTUATION const& p = punct();
+  eq->push_back(p.open);
+  push_function(eq, a, FOUR_LUT_INPUTS, cells);
+  eq->push_back(p.plus);
+  if (atom->test_bit(CDB_ATOM_BITS_SHARED_ARITH))
+    push_operand(eq, cells.sharein, cells.p_sharein, false);
+  else
+    push_function(eq, ~b, SECOND_ADDER_INPUTS, cells);
+  if (cdb_is_connected(cells.p_cin, false)) {
+    eq->push_back(p.plus);
+    push_operand(eq, cells.cin, cells.p_cin, false);
+  }
+  eq->push_back(p.close);
+}
+
+void cut_create_share_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK share, CUT_EQN_COMB_CELL_STRUCT& cells,
+                          CDB_ATOM_NODE* atom) {
+  if (!eq || !atom) KINTERNAL_ERROR("eq!=0 && atom!=0");
+  push_function(eq, share, FOUR_LUT_INPUTS, cells);
+}
+
+void CUT_EQN_UTIL_IMPL::visit_atom_pellor_pgx_lcell_comb_common(CDB_ATOM_NODE* atom) {
+  if (!m_eq || !atom || !m_oterm) KINTERNAL_ERROR("m_eq!=0 && atom!=0 && m_oterm!=0");
+  DB_OUTPUT_PORT_TYPE const usage = m_oterm->get_any_usage_as();
+  // Rewritten whole on every call: nothing carries from one cell to the next.
+  CUT_EQN_COMB_CELL_STRUCT eqn_cells;
+  cut_set_comb_input_cells(atom, eqn_cells, m_eq->get_source_resolver());
+  switch (usage) {
+    case DB_COMB_OUT:
+      cut_create_bel_combout_eqn(m_eq, CDB_LUTMASK(NUM_6LUT_INPUTS, CUT_LCELL_UTIL::get_lutmask(atom)), eqn_cells,
+                                 atom, m_oterm);
+      return;
+    case DB_SUM_OUT:
+    case DB_CARRY_OUT: {
+      CDB_LUTMASK const adder(5, CUT_LCELL_UTIL::get_adder_lutmask(atom, true));
+      CDB_LUTMASK const a = adder.get_sub_lutmask_from_4luts(true, false, false, false);
+      CDB_LUTMASK const b = adder.get_sub_lutmask_from_4luts(false, true, false, false);
+      if (usage == DB_SUM_OUT)
+        cut_create_bel_sumout_eqn(m_eq, a, b, eqn_cells, atom, m_oterm);
+      else
+        cut_create_bel_cout_eqn(m_eq, a, b, eqn_cells, atom, m_oterm);
+      return;
+    }
+    case DB_SHARE_OUT:
+      cut_create_bel_shareout_eqn(m_eq, CDB_LUTMASK(4, CUT_LCELL_UTIL::get_share_lutmask(atom)), eqn_cells, atom,
+                                  m_oterm);
+      return;
+    default:
+      KINTERNAL_ERROR("Invalid Pellor oterm type");
+  }
+}
+
+void CUT_EQN_UTIL_IMPL::cut_set_comb_input_cells(CDB_ATOM_NODE* atom, CUT_EQN_COMB_CELL_STRUCT& cells,
+                                                 CDB_EQN_INFO::SOURCE_RESOLVER source) {
+#define CUT_EQN_COMB_INPUT(cell, term, port, unconnected, letter)                                    \
+  cells.term = atom->get_input_term_by_type(port, 0);                                                \
+  populate_cell(cells.term, cells.cell, cells.gnd, cells.vcc, unconnected, letter, atom->port_defaults_to_vcc(port), \
+                source);
+#include "cut_eqn_comb_inputs.def"
+}
+
+void CUT_EQN_UTIL_IMPL::cut_create_bel_cout_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK a, CDB_LUTMASK b,
+                                                CUT_EQN_COMB_CELL_STRUCT& cells, CDB_ATOM_NODE* atom,
+                                                CDB_ATOM_OTERM* oterm) {
+  check_output(eq, atom, oterm, DB_CARRY_OUT, "oterm->is_used_as(::DB_CARRY_OUT)");
+  push_adder_output(eq, a, b, cells, atom, oterm, punct().carry);
+}
+
+void CUT_EQN_UTIL_IMPL::cut_create_bel_sumout_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK a, CDB_LUTMASK b,
+                                                  CUT_EQN_COMB_CELL_STRUCT& cells, CDB_ATOM_NODE* atom,
+                                                  CDB_ATOM_OTERM* oterm) {
+  check_output(eq, atom, oterm, DB_SUM_OUT, "oterm->is_used_as(::DB_SUM_OUT)");
+  push_adder_output(eq, a, b, cells, atom, oterm, punct().sum);
+}
+
+void CUT_EQN_UTIL_IMPL::cut_create_bel_shareout_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK share,
+                                                    CUT_EQN_COMB_CELL_STRUCT& cells, CDB_ATOM_NODE* atom,
+                                                    CDB_ATOM_OTERM* oterm) {
+  check_output(eq, atom, oterm, DB_SHARE_OUT, "oterm->is_used_as(::DB_SHARE_OUT)");
+  auto sub = std::make_unique<CDB_EQN_INFO>();
+  cut_create_share_eqn(sub.get(), share, cells, atom);
+  push_named_sub_eqn(eq, punct().share, std::move(sub), oterm->get_very_short_string_name() + "_share_eqn");
+}
+
+void CUT_EQN_UTIL_IMPL::cut_create_bel_combout_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK mask,
+                                                   CUT_EQN_COMB_CELL_STRUCT& cells, CDB_ATOM_NODE* atom,
+                                                   CDB_ATOM_OTERM* oterm) {
+  check_output(eq, atom, oterm, DB_COMB_OUT, "oterm->is_used_as(::DB_COMB_OUT)");
+  if (mask.get_num_inputs() != NUM_6LUT_INPUTS)
+    KINTERNAL_ERROR("lutmask.get_num_inputs() == static_cast<unsigned int>(NUM_6LUT_INPUTS)");
+  bool const wrapped = atom->wants_lcell_wrapper();
+  if (wrapped) eq->push_back(punct().lcell);
+  push_comb_body(eq, mask, cells, atom);
+  if (wrapped) eq->push_back(punct().close_head);
+}
