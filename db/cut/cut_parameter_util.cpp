@@ -1,12 +1,24 @@
-// Atom parameter listing: the records, the facade, the dispatch by atom type and the
-// generic listing of dynamic atoms from their parameter definitions.
+// Atom parameter listing: the records, the facade, the dispatch by atom type, the
+// generic listing of dynamic atoms from their parameter definitions, the typed readers
+// of the parameter store and the lists named from the primitive tables.
 #include "cut_parameter_util.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
 
 #include "brevant_fmt_sys.h"
 #include "cdb/cdb_atom_definition.h"
 #include "cdb/cdb_atom_node.h"
+#include "cga/cga_astr.h"
+#include "cga/cga_interface.h"
+#include "cut_cga_util_sys.h"
+#include "cut_msgr_sys.h"
+#include "cut_msgs.h"
 #include "gen/big_64.h"
+#include "gen/gen_util.h"
 #include "hdb/big_time.h"
+#include "hdb/hdb_instance_name.h"
 #include "ksym_sys.h"
 #include "ktl_bool_vector_sys.h"
 #include "mem/mem_initializer.h"
@@ -138,12 +150,21 @@ void CUT_PARAMETER_UTIL_IMPL::get_parameter_list(CDB_ATOM_NODE* atom, std::vecto
                                                  bool ignored_flag, bool extended_output) {
   KASSERT(atom != 0);
   KASSERT(param_list != 0 && param_list->empty());
-  m_param_list = param_list;
-  m_ignored_flag = ignored_flag;
-  m_extended_output = extended_output;
-  atom->accept(*this);
-  m_param_list = nullptr;
-  m_ignored_flag = false;
+  run_listing(param_list, ignored_flag, extended_output, [this, atom] { atom->accept(*this); });
+}
+
+CUT_PARAMETER_UTIL_IMPL::LISTING::LISTING(CUT_PARAMETER_UTIL_IMPL& lister, std::vector<CUT_ATOM_PARAMETER>* param_list,
+                                          bool ignored_flag, bool extended_output)
+    : m_lister(lister) {
+  KASSERT(param_list != 0 && param_list->empty());
+  m_lister.m_param_list = param_list;
+  m_lister.m_ignored_flag = ignored_flag;
+  m_lister.m_extended_output = extended_output;
+}
+
+CUT_PARAMETER_UTIL_IMPL::LISTING::~LISTING() {
+  m_lister.m_param_list = nullptr;
+  m_lister.m_ignored_flag = false;
 }
 
 namespace {
@@ -245,4 +266,288 @@ std::optional<CUT_ATOM_PARAMETER> cut_parameter_of_definition(CDB_ATOM_DYNAMIC c
       return std::nullopt;
   }
   KINTERNAL_ERROR(BREVANT::fmt_sprintf("Unsupported param type: %s", name));
+}
+
+// The typed readers.
+
+namespace {
+
+// Every primitive-table name the listing gives is that of physical implementation 1.
+constexpr int NAMING_IMPLEMENTATION = 1;
+
+char const* param_type_name(CDB_ATOM_NODE const* atom, WYS_PARAM_TYPE type) {
+  return WYS_INFO::get_string_for_param_type(atom->get_wysiwyg_type(), type, NAMING_IMPLEMENTATION);
+}
+
+// The value's user text, empty for a value without one.
+std::string enum_user_text(CGA_ENUM_DATA_ENUM id, int value) {
+  std::string text;
+  astr_get_enum_data_user_string(id, value, &text);
+  return text;
+}
+
+// The reads of the readers with both forms, in their listed forms; a refused read stops.
+std::string read_bool_text(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM cga_enum_name) {
+  bool bool_value = false;
+  KASSERT(::cga_current_interface()->get_bool_data(atom, cga_enum_name, &bool_value));
+  return cut_parameter_bool_text(bool_value);
+}
+
+int read_int(CDB_ATOM_NODE const* atom, CGA_INT_DATA_ENUM int_enum) {
+  int int_value = 0;
+  KASSERT(::cga_current_interface()->get_int_data(atom, int_enum, &int_value));
+  return int_value;
+}
+
+int read_uint(CDB_ATOM_NODE const* atom, CGA_UINT_DATA_ENUM uint_enum) {
+  unsigned uint_value = 0;
+  KASSERT(::cga_current_interface()->get_uint_data(atom, uint_enum, &uint_value));
+  return cut_parameter_uint_value(uint_value);
+}
+
+// A refused read leaves value 0, which is listed.
+std::string read_enum_text(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM cga_enum_name) {
+  KTL_ENUM_BASE enum_value;
+  ::cga_current_interface()->get_enum_data(atom, cga_enum_name, &enum_value);
+  return enum_user_text(cga_enum_name, enum_value.get_int_value());
+}
+
+}  // namespace
+
+void CUT_PARAMETER_UTIL_IMPL::check_reader(CDB_ATOM_NODE const* atom) const {
+  KASSERT(atom != NULL);
+  KASSERT(this->m_param_list != NULL);
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_bool_parameter(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM cga_enum_name,
+                                                            char const* name) {
+  check_reader(atom);
+  m_param_list->push_back(CUT_ATOM_PARAMETER(name, read_bool_text(atom, cga_enum_name)));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_int_parameter(CDB_ATOM_NODE const* atom, CGA_INT_DATA_ENUM int_enum,
+                                                           char const* name) {
+  check_reader(atom);
+  m_param_list->push_back(integer_record(name, read_int(atom, int_enum)));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_uint_parameter(CDB_ATOM_NODE const* atom, CGA_UINT_DATA_ENUM uint_enum,
+                                                            char const* name) {
+  check_reader(atom);
+  m_param_list->push_back(integer_record(name, read_uint(atom, uint_enum)));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_string_parameter(CDB_ATOM_NODE const* atom,
+                                                              CGA_STRING_DATA_ENUM cga_enum_name, char const* name) {
+  check_reader(atom);
+  std::string str_value;
+  KASSERT(::cga_current_interface()->get_string_data(atom, cga_enum_name, &str_value));
+  m_param_list->push_back(CUT_ATOM_PARAMETER(name, str_value));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_time_parameter(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM cga_enum_name,
+                                                            char const* name) {
+  check_reader(atom);
+  CGA_TIME_VALUE time;
+  KASSERT(::cga_current_interface()->get_time_data(atom, cga_enum_name, &time));
+  m_param_list->push_back(CUT_ATOM_PARAMETER(name, cut_parameter_time_text(BIG_TIME(time))));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_enum_parameter(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM cga_enum_name,
+                                                            char const* name) {
+  check_reader(atom);
+  m_param_list->push_back(CUT_ATOM_PARAMETER(name, read_enum_text(atom, cga_enum_name)));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_bitvec_parameter(CDB_ATOM_NODE const* atom,
+                                                              CGA_BITVEC_DATA_ENUM cga_enum_name, char const* name) {
+  check_reader(atom);
+  KTL_BOOL_VECTOR bitvec_value;
+  KASSERT(::cga_current_interface()->get_bitvec_data(atom, cga_enum_name, &bitvec_value));
+  m_param_list->push_back(bit_vector_record(name, bitvec_value));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_flag_parameter(CDB_ATOM_NODE const* atom, CGA_FLAG_DATA_ENUM cga_enum_name,
+                                                            char const* name) {
+  check_reader(atom);
+  KTL_BOOL_VECTOR flag_value;
+  KASSERT(::cga_current_interface()->get_flag_data(atom, cga_enum_name, &flag_value));
+  m_param_list->push_back(bit_vector_record(name, flag_value));
+}
+
+// The parameter-type forms look the name up after the read.
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_bool_parameter(CDB_ATOM_NODE* atom, CGA_BOOL_DATA_ENUM cga_enum_name,
+                                                            WYS_PARAM_TYPE type) {
+  check_reader(atom);
+  std::string const text = read_bool_text(atom, cga_enum_name);
+  m_param_list->push_back(CUT_ATOM_PARAMETER(param_type_name(atom, type), text));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_int_parameter(CDB_ATOM_NODE* atom, CGA_INT_DATA_ENUM int_enum,
+                                                           WYS_PARAM_TYPE type) {
+  check_reader(atom);
+  int const value = read_int(atom, int_enum);
+  m_param_list->push_back(integer_record(param_type_name(atom, type), value));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_uint_parameter(CDB_ATOM_NODE* atom, CGA_UINT_DATA_ENUM uint_enum,
+                                                            WYS_PARAM_TYPE type) {
+  check_reader(atom);
+  int const value = read_uint(atom, uint_enum);
+  m_param_list->push_back(integer_record(param_type_name(atom, type), value));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_enum_parameter(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM cga_enum_name,
+                                                            WYS_PARAM_TYPE type) {
+  check_reader(atom);
+  std::string const text = read_enum_text(atom, cga_enum_name);
+  m_param_list->push_back(CUT_ATOM_PARAMETER(param_type_name(atom, type), text));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_bcm_atom_cga_enum_parameter(CDB_ATOM_NODE const* atom,
+                                                                CGA_ENUM_DATA_ENUM cga_enum_name, char const* name) {
+  check_reader(atom);
+  KTL_ENUM_BASE enum_value;
+  KASSERT(::cga_current_interface()->get_enum_data(atom, cga_enum_name, &enum_value));
+  int const value = enum_value.get_int_value();
+  int const setting = astr_get_param_setting_int_value_from_cga_enum(atom->get_atom_type(), cga_enum_name, value);
+  m_param_list->push_back(CUT_ATOM_PARAMETER(name, setting, enum_user_text(cga_enum_name, value)));
+}
+
+void CUT_PARAMETER_UTIL_IMPL::parameter_enum_bounds_error(CUT_MSGR* collector, char const* parameter,
+                                                          CDB_ATOM_NODE* atom) {
+  std::string path;
+  atom->get_instance_name()->get_short_hpath(&path, HDB_HPATH_FORMAT_FULL);
+  collector->add(MSG_CUT::E::CUT_ASTR_INVALID_VALUE(parameter, path));
+}
+
+// The lists named from the primitive tables.
+
+void CUT_PARAMETER_UTIL_IMPL::cut_parameter_util_dump_bool_params(CDB_ATOM_NODE* atom, int count,
+                                                                  std::vector<CUT_ATOM_PARAMETER>* list,
+                                                                  WYS_PARAM_TYPE const* types,
+                                                                  CGA_BOOL_DATA_ENUM const* ids,
+                                                                  char const* const (*words)[2]) {
+  for (int i = 0; i < count; ++i) {
+    bool const value = cut_cga_get_bool_data(atom, ids[i], false);
+    std::string const text = words != nullptr ? words[i][value ? 1 : 0] : cut_parameter_bool_text(value);
+    list->push_back(CUT_ATOM_PARAMETER(param_type_name(atom, types[i]), text));
+  }
+}
+
+// Each record carries its own value's text: a value without one lists the empty text,
+// never the text of the entry before.
+void CUT_PARAMETER_UTIL_IMPL::cut_parameter_util_dump_enum_params(CDB_ATOM_NODE* atom, int count,
+                                                                  std::vector<CUT_ATOM_PARAMETER>* list,
+                                                                  WYS_PARAM_TYPE const* types,
+                                                                  CGA_ENUM_DATA_ENUM const* ids,
+                                                                  KTL_ENUM_BASE* const* holders) {
+  CGA_INTERFACE const& store = *cga_current_interface();
+  for (int i = 0; i < count; ++i) {
+    if (!store.get_enum_data(atom, ids[i], holders[i])) continue;
+    std::string const text = enum_user_text(ids[i], holders[i]->get_int_value());
+    list->push_back(CUT_ATOM_PARAMETER(param_type_name(atom, types[i]), text));
+  }
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_parameters(CDB_ATOM_NODE* atom) {
+  check_reader(atom);
+  visit_atom_cga_bool_parameters(atom);
+  visit_atom_cga_int_parameters(atom);
+  visit_atom_cga_uint_parameters(atom);
+  visit_atom_cga_enum_parameters(atom);
+  visit_atom_cga_string_parameters(atom);
+  visit_atom_cga_bitvec_parameters(atom);
+}
+
+// The support list is a modal atom's own implementation's; its names are those of
+// implementation 1, looked up once per scan.
+std::vector<char const*> CUT_PARAMETER_UTIL_IMPL::support_names(CDB_ATOM_NODE const* atom) {
+  CDB_WYSIWYG_TYPE const wysiwyg = atom->get_wysiwyg_type();
+  int const implementation = atom->is_modal() ? atom->get_physical_implementation() : NAMING_IMPLEMENTATION;
+  std::span<WYS_PARAM_TYPE const> const entries = WYS_INFO::get_param_support_list(wysiwyg, implementation);
+  std::size_t const count =
+      std::min<std::size_t>(entries.size(), WYS_INFO::get_atom_param_count(wysiwyg, implementation));
+  std::vector<char const*> names;
+  names.reserve(count);
+  for (WYS_PARAM_TYPE const entry : entries.first(count)) names.push_back(param_type_name(atom, entry));
+  return names;
+}
+
+// Reads every id of the kind; an id the store answers for is listed under each support
+// entry whose name is the id's symbolic name after its first `skipped` characters,
+// ignoring case: under the first such entry alone unless `every_match`.
+template <class ID, class READ, class RECORD>
+void CUT_PARAMETER_UTIL_IMPL::scan_kind(CDB_ATOM_NODE const* atom, std::size_t skipped, bool every_match,
+                                        READ const& read, RECORD const& record) {
+  check_reader(atom);
+  std::vector<char const*> const names = support_names(atom);
+  CGA_KIND const kind = CGA_KIND_OF<ID>;
+  int const id_count = cga_kind_id_count(kind);
+  for (int number = 0; number < id_count; ++number) {
+    ID const id = static_cast<ID>(number);
+    if (!read(id) || names.empty()) continue;
+    char const* const symbolic = cga_get_param_symbolic_name(kind, number);
+    if (symbolic == nullptr || std::strlen(symbolic) < skipped) continue;
+    for (char const* const name : names) {
+      if (gen_stricmp(symbolic + skipped, name) != 0) continue;
+      m_param_list->push_back(record(id, name));
+      if (!every_match) break;
+    }
+  }
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_bool_parameters(CDB_ATOM_NODE* atom) {
+  bool value = false;
+  scan_kind<CGA_BOOL_DATA_ENUM>(
+      atom, 5, false, [&](CGA_BOOL_DATA_ENUM id) { return cga_current_interface()->get_bool_data(atom, id, &value); },
+      [&](CGA_BOOL_DATA_ENUM, char const* name) { return CUT_ATOM_PARAMETER(name, cut_parameter_bool_text(value)); });
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_int_parameters(CDB_ATOM_NODE* atom) {
+  int value = 0;
+  scan_kind<CGA_INT_DATA_ENUM>(
+      atom, 4, false, [&](CGA_INT_DATA_ENUM id) { return cga_current_interface()->get_int_data(atom, id, &value); },
+      [&](CGA_INT_DATA_ENUM, char const* name) { return integer_record(name, value); });
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_uint_parameters(CDB_ATOM_NODE* atom) {
+  unsigned value = 0;
+  scan_kind<CGA_UINT_DATA_ENUM>(
+      atom, 5, true, [&](CGA_UINT_DATA_ENUM id) { return cga_current_interface()->get_uint_data(atom, id, &value); },
+      [&](CGA_UINT_DATA_ENUM, char const* name) { return integer_record(name, cut_parameter_uint_value(value)); });
+}
+
+// Each match converts anew into an empty text, so a value without a user text lists
+// the empty text rather than an earlier id's.
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_enum_parameters(CDB_ATOM_NODE* atom) {
+  KTL_ENUM_BASE holder;
+  scan_kind<CGA_ENUM_DATA_ENUM>(
+      atom, 5, true, [&](CGA_ENUM_DATA_ENUM id) { return cga_current_interface()->get_enum_data(atom, id, &holder); },
+      [&](CGA_ENUM_DATA_ENUM id, char const* name) {
+        return CUT_ATOM_PARAMETER(name, enum_user_text(id, holder.get_int_value()));
+      });
+}
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_string_parameters(CDB_ATOM_NODE* atom) {
+  std::string value;
+  scan_kind<CGA_STRING_DATA_ENUM>(
+      atom, 7, false,
+      [&](CGA_STRING_DATA_ENUM id) { return cga_current_interface()->get_string_data(atom, id, &value); },
+      [&](CGA_STRING_DATA_ENUM, char const* name) { return CUT_ATOM_PARAMETER(name, value); });
+}
+
+// A STRING record of the bit-vector text; each id reads into a fresh empty vector.
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_cga_bitvec_parameters(CDB_ATOM_NODE* atom) {
+  KTL_BOOL_VECTOR value;
+  scan_kind<CGA_BITVEC_DATA_ENUM>(
+      atom, 7, false,
+      [&](CGA_BITVEC_DATA_ENUM id) {
+        value = KTL_BOOL_VECTOR();
+        return cga_current_interface()->get_bitvec_data(atom, id, &value);
+      },
+      [&](CGA_BITVEC_DATA_ENUM, char const* name) {
+        return CUT_ATOM_PARAMETER(name, cut_parameter_bit_vector_text(value));
+      });
 }

@@ -2,18 +2,23 @@
 // The parameter lister behind CUT_PARAMETER_UTIL: a visitor over the atom netlist that
 // appends one atom's parameters to the caller's list, with the text forms of listed
 // values that every listing member shares.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cdb/cdb_atom_visitor.h"
+#include "cga/cga_kind.h"
 #include "cut_export_sys.h"
 #include "cut_parameter_util_sys.h"
+#include "wys/wys_info.h"
 
 class BIG_TIME;
 class CDB_ATOM_DEFINITION_PARAM;
+class CUT_MSGR;
 class KTL_BOOL_VECTOR;
+class KTL_ENUM_BASE;
 
 class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
  public:
@@ -28,7 +33,82 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void get_parameter_list(CDB_ATOM_NODE* atom, std::vector<CUT_ATOM_PARAMETER>* param_list, bool ignored_flag,
                           bool extended_output);
 
+  // Runs the body as one listing into the empty list: the readers below append to it
+  // while the body runs, and stop with an internal error at any other time.
+  template <class BODY>
+  void run_listing(std::vector<CUT_ATOM_PARAMETER>* param_list, bool ignored_flag, bool extended_output,
+                   BODY const& body) {
+    LISTING const listing(*this, param_list, ignored_flag, extended_output);
+    body();
+  }
+
+  // The typed readers: each reads one parameter of the atom from the parameter store and
+  // appends one record of the kind's text form. A null atom, no listing running or a
+  // read the store refuses is an internal error, and nothing is appended; a refused
+  // enum read lists the text of value 0.
+  void visit_atom_cga_bool_parameter(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM cga_enum_name, char const* name);
+  void visit_atom_cga_int_parameter(CDB_ATOM_NODE const* atom, CGA_INT_DATA_ENUM int_enum, char const* name);
+  void visit_atom_cga_uint_parameter(CDB_ATOM_NODE const* atom, CGA_UINT_DATA_ENUM uint_enum, char const* name);
+  void visit_atom_cga_string_parameter(CDB_ATOM_NODE const* atom, CGA_STRING_DATA_ENUM cga_enum_name, char const* name);
+  void visit_atom_cga_time_parameter(CDB_ATOM_NODE const* atom, CGA_TIME_DATA_ENUM cga_enum_name, char const* name);
+  void visit_atom_cga_enum_parameter(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM cga_enum_name, char const* name);
+  void visit_atom_cga_bitvec_parameter(CDB_ATOM_NODE const* atom, CGA_BITVEC_DATA_ENUM cga_enum_name, char const* name);
+  void visit_atom_cga_flag_parameter(CDB_ATOM_NODE const* atom, CGA_FLAG_DATA_ENUM cga_enum_name, char const* name);
+  // The same, the record named by the primitive table's name of the parameter type
+  // (physical implementation 1, whatever the atom's).
+  void visit_atom_cga_bool_parameter(CDB_ATOM_NODE* atom, CGA_BOOL_DATA_ENUM cga_enum_name, WYS_PARAM_TYPE type);
+  void visit_atom_cga_int_parameter(CDB_ATOM_NODE* atom, CGA_INT_DATA_ENUM int_enum, WYS_PARAM_TYPE type);
+  void visit_atom_cga_uint_parameter(CDB_ATOM_NODE* atom, CGA_UINT_DATA_ENUM uint_enum, WYS_PARAM_TYPE type);
+  void visit_atom_cga_enum_parameter(CDB_ATOM_NODE* atom, CGA_ENUM_DATA_ENUM cga_enum_name, WYS_PARAM_TYPE type);
+  // An ENUM record of the value's user text and the atom type's setting for it; a
+  // refused read is an internal error.
+  void visit_bcm_atom_cga_enum_parameter(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM cga_enum_name, char const* name);
+  // Hands the collector the error that the parameter's value on the atom is invalid.
+  void parameter_enum_bounds_error(CUT_MSGR* collector, char const* parameter, CDB_ATOM_NODE* atom);
+
+  // Parallel arrays of count entries, each record named by its entry's parameter type.
+  // Bools: every entry read, a refused read an internal error; the text is word 1 of the
+  // entry's pair for true and word 0 for false, or the truth word without pairs.
+  void cut_parameter_util_dump_bool_params(CDB_ATOM_NODE* atom, int count, std::vector<CUT_ATOM_PARAMETER>* list,
+                                           WYS_PARAM_TYPE const* types, CGA_BOOL_DATA_ENUM const* ids,
+                                           char const* const (*words)[2]);
+  // Enums: read into the caller's holders; an entry the store refuses is skipped.
+  void cut_parameter_util_dump_enum_params(CDB_ATOM_NODE* atom, int count, std::vector<CUT_ATOM_PARAMETER>* list,
+                                           WYS_PARAM_TYPE const* types, CGA_ENUM_DATA_ENUM const* ids,
+                                           KTL_ENUM_BASE* const* holders);
+
+  // Every parameter of a kind that the store answers for and the support list of the
+  // atom's WYSIWYG type names, in ascending id order; then all six kinds in turn.
+  void visit_atom_cga_parameters(CDB_ATOM_NODE* atom);
+  void visit_atom_cga_bool_parameters(CDB_ATOM_NODE* atom);
+  void visit_atom_cga_int_parameters(CDB_ATOM_NODE* atom);
+  void visit_atom_cga_uint_parameters(CDB_ATOM_NODE* atom);
+  void visit_atom_cga_enum_parameters(CDB_ATOM_NODE* atom);
+  void visit_atom_cga_string_parameters(CDB_ATOM_NODE* atom);
+  void visit_atom_cga_bitvec_parameters(CDB_ATOM_NODE* atom);
+
  private:
+  // The list and the flags of one listing, cleared when it ends, also by an internal error.
+  class LISTING {
+   public:
+    LISTING(CUT_PARAMETER_UTIL_IMPL& lister, std::vector<CUT_ATOM_PARAMETER>* param_list, bool ignored_flag,
+            bool extended_output);
+    ~LISTING();
+    LISTING(LISTING const&) = delete;
+    LISTING& operator=(LISTING const&) = delete;
+
+   private:
+    CUT_PARAMETER_UTIL_IMPL& m_lister;
+  };
+
+  // The guards every reader and scanner passes first: the atom, then the listing.
+  void check_reader(CDB_ATOM_NODE const* atom) const;
+  // The support list's entry names (implementation 1) for a scan of the atom.
+  static std::vector<char const*> support_names(CDB_ATOM_NODE const* atom);
+  template <class ID, class READ, class RECORD>
+  void scan_kind(CDB_ATOM_NODE const* atom, std::size_t skipped, bool every_match, READ const& read,
+                 RECORD const& record);
+
   // The dispatch by atom type (cut_parameter_util_visits.def), else the generic listing.
   void visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) override;
   void default_visit(CDB_ATOM_NODE* atom) override;

@@ -18,6 +18,7 @@
 #include "internal_error_catcher.h"
 #include "ksym_sys.h"
 #include "ktl_bool_vector_sys.h"
+#include "parameter_record_text.h"
 #include "wys/wys_words.h"
 
 namespace {
@@ -139,19 +140,6 @@ struct CutParameterUtilTest : testing::Test {
     return records;
   }
 };
-
-// A record as "name type text-or-number", for comparing whole lists.
-std::string shown(PARAM const& record) {
-  std::string const value =
-      record.get_type() == PARAM::INTEGER ? std::to_string(record.get_int_value()) : record.get_string_value();
-  return record.get_name() + " " + std::to_string(record.get_type()) + " " + value;
-}
-
-std::vector<std::string> shown(std::vector<PARAM> const& records) {
-  std::vector<std::string> rows;
-  for (PARAM const& record : records) rows.push_back(shown(record));
-  return rows;
-}
 
 TEST_F(CutParameterUtilTest, TheFacadeRefusesANullContextAtomOrListAndAListNotEmpty) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_PARAMETER_UTIL(nullptr)), "cut_util != 0");
