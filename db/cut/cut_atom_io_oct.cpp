@@ -1,7 +1,12 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+// GCC 12 at -O1 with the sanitizers sees the regex compiler's std::function members as
+// maybe uninitialised, a false alarm inside the standard library.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <string_view>
 
