@@ -65,7 +65,9 @@ TEST_F(RuvexLibrary, ALibraryWithoutTheEntryFailsWithTheLoadersText) {
 TEST_F(RuvexLibrary, CountsTheBlocksTheRamBitsFill) {
   ESTIMATE const estimate = estimate_entry();
   ASSERT_NE(estimate, nullptr) << thr_drl_get_error();
-  DEV_BASIC_INFO const info(DEV_PART_WYV_A5_F484_C6);
+  DEV_DEVICE const device(DEV_PART_WYV_A5_F484_C6);
+  DEV_BASIC_INFO const& info = *device.get_basic_info();
+  ASSERT_NE(info.get_element_by_enum(DEV_ELEMENT_MEDIUM_EAB), nullptr);
   ASSERT_EQ(info.get_element_by_enum(DEV_ELEMENT_MEDIUM_EAB)->get_int_data(DEV_ELEMENT_INT_BITS_PER_BLOCK), 20480);
   std::string const revision = "top";
 
@@ -89,7 +91,8 @@ TEST_F(RuvexLibrary, WithoutBlockBitsOrInputsTheEstimateIsZero) {
   ASSERT_NE(estimate, nullptr) << thr_drl_get_error();
   CDB_ATOM_NETLIST netlist;
   ram(netlist, CDB_ATOM_WYVREL_RAM_ENUM, 32, 9);
-  DEV_BASIC_INFO info(DEV_PART_WYV_A5_F484_C6);
+  DEV_DEVICE device(DEV_PART_WYV_A5_F484_C6);
+  DEV_BASIC_INFO& info = *device.get_basic_info();
   for (int bits : {0, -20480}) {
     DEV_ELEMENT_DESC block(DEV_ELEMENT_MEDIUM_EAB);
     block.set_int_data(DEV_ELEMENT_INT_BITS_PER_BLOCK, bits);
@@ -104,11 +107,11 @@ TEST_F(RuvexLibrary, WithoutBlockBitsOrInputsTheEstimateIsZero) {
 TEST_F(RuvexLibrary, HugeRamsSaturate) {
   ESTIMATE const estimate = estimate_entry();
   ASSERT_NE(estimate, nullptr) << thr_drl_get_error();
-  DEV_BASIC_INFO const info(DEV_PART_WYV_A5_F484_C6);
+  DEV_DEVICE const device(DEV_PART_WYV_A5_F484_C6);
   CDB_ATOM_NETLIST netlist;
   ram(netlist, CDB_ATOM_WYVREL_RAM_ENUM, 4000000000u, 100);
   ram(netlist, CDB_ATOM_WYVREL_RAM_ENUM, 4000000000u, 40);
-  EXPECT_EQ(estimate(&info, &netlist, "top"), 2147483647);
+  EXPECT_EQ(estimate(device.get_basic_info(), &netlist, "top"), 2147483647);
 }
 
 }  // namespace
