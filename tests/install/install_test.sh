@@ -50,6 +50,7 @@ echo "find_package: $by_package; pkg-config: $by_pkg_config"
 [[ $by_package =~ ^[1-9][0-9]*\ atoms,\ [1-9][0-9]*\ registered, ]] || { echo "the design's atoms were not walked"; exit 1; }
 [[ $by_package == *", legality plug-ins loaded: 1" ]] || { echo "the plug-in library beside libatomkit was not loaded"; exit 1; }
 [[ -f $libdir/libperiph_kfam.so ]] || { echo "libperiph_kfam.so is not installed beside libatomkit"; exit 1; }
+[[ -f $libdir/libcomp_ruvex.so ]] || { echo "libcomp_ruvex.so is not installed beside libatomkit"; exit 1; }
 [[ $by_package == "$by_pkg_config" ]] || { echo "the two builds disagree"; exit 1; }
 
 # The user's program and plug-in: the register keeps the visitor core's verdict though

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # same_exports_test.sh <build dir> <source dir>
 # Configures the project again without the tests, beside the build, and checks that
-# every command that makes the shared libraries and the plug-in (generators, compiles,
+# every command that makes the shared libraries and the plug-ins (generators, compiles,
 # links) is the same in both trees but for the tree's own path. The same commands on
 # the same sources make the same libraries, so what they export cannot depend on
 # whether the tests are built; nothing needs building twice to show it.
@@ -22,7 +22,7 @@ cmake -S "$source" -B "$other" -G Ninja "${settings[@]}" >"$other.configure.log"
 ninja="$(cache CMAKE_MAKE_PROGRAM)"
 # commands_of <tree>: the commands that make the libraries, the tree's path as @BUILD@.
 commands_of() {
-  "$ninja" -C "$1" -t commands kplatform atomkit periph_kfam | sed "s|$1|@BUILD@|g" | sort
+  "$ninja" -C "$1" -t commands kplatform atomkit periph_kfam comp_ruvex | sed "s|$1|@BUILD@|g" | sort
 }
 commands_of "$build" >"$other.with-tests.commands"
 commands_of "$other" >"$other.without-tests.commands"

@@ -120,6 +120,7 @@ class CDB_ATOM_NETLIST {
   friend class CDB_ATOM_BULK_LINKER;
   friend class CDB_CONSTRAINTS_MGR;
   friend class CDB_ATOM_OTERM;
+  friend std::uint32_t cdb_get_atom_netlist_cookie(CDB_ATOM_NETLIST const* netlist);
   void unlink(CDB_ATOM_NODE* atom);
   // Counts a connection made (+1) or cut (-1) between atoms of these netlists.
   static void count_link(CDB_ATOM_NETLIST* driver, CDB_ATOM_NETLIST* load, int delta);
@@ -145,6 +146,12 @@ class CDB_ATOM_NETLIST {
   CDB_ATOM_ROUTING_STORE m_routing;
   std::unique_ptr<CDB_NETLIST_CONSTRAINTS> m_constraints;  // made on first change (CDB_CONSTRAINTS_MGR)
 };
+
+// The netlist's identity among the live netlists: no two alive at once share one, a
+// number freed with its netlist may name a later one; 0 for no netlist.
+inline std::uint32_t cdb_get_atom_netlist_cookie(CDB_ATOM_NETLIST const* netlist) {
+  return netlist ? netlist->m_number : 0;
+}
 
 // The ranges nodes() returns, so that a program including this header alone can walk
 // the netlist.

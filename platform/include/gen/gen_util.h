@@ -1,5 +1,7 @@
 #pragma once
-// General helpers: string comparison and the suite's installation directories.
+// General helpers: string comparison, number and date texts, and the suite's
+// installation directories.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,17 @@ std::string gen_escape_line(std::string_view text, std::string_view extra = {});
 std::string gen_unescape_line(std::string_view text);
 // Upper-cases the ASCII letters of the text in place.
 void gen_toupper(std::string& text);
+
+// The value's digits in the base (2 to 36; lower-case letters above 9), with a leading
+// '-' when negative: gen_itoa(-255, 16) is "-ff". Another base is an internal error.
+std::string gen_itoa(long long value, int base);
+
+// The local time now as "Sat Dec 27 17:31:00 2025": English day and month names, the
+// day of the month padded with a blank to two places ("Dec  7"), then hours, minutes,
+// seconds and the year.
+std::string gen_get_current_date_and_time();
+// Test hook: fixes the answer of gen_get_current_date_and_time; none gives the time again.
+void gen_set_current_date_and_time_for_test(std::optional<std::string> text);
 
 // The running program's own file (its absolute path) and the directory holding it;
 // "" when the system does not tell.

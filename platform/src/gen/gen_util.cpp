@@ -1,10 +1,12 @@
 #include "gen/gen_util.h"
 
-
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 
+#include "kerr/kerr_internal_error.h"
 #include "ktl/ktl_ascii.h"
 
 int gen_strcmp(char const* a, char const* b) { return std::strcmp(a ? a : "", b ? b : ""); }
@@ -93,4 +95,45 @@ std::string gen_get_tcl_internal_fullpath() {
 
 std::string gen_get_tcl_apps_fullpath() {
   return gen_get_install_prefix() + "/share/korvane/common/tcl/apps";
+}
+
+std::string gen_itoa(long long value, int base) {
+  KASSERT(base >= 2 && base <= 36);
+  // Digits of the magnitude, taken unsigned so that the most negative value has one.
+  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : value;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[magnitude % base]);
+    magnitude /= base;
+  } while (magnitude != 0);
+  return value < 0 ? "-" + digits : digits;
+}
+
+namespace {
+
+std::mutex g_fixed_date_lock;
+std::optional<std::string> g_fixed_date;
+
+}  // namespace
+
+std::string gen_get_current_date_and_time() {
+  {
+    std::lock_guard const hold(g_fixed_date_lock);
+    if (g_fixed_date) return *g_fixed_date;
+  }
+  static constexpr char const* DAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr char const* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::time_t const now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[96];
+  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %d", DAYS[local.tm_wday], MONTHS[local.tm_mon],
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, local.tm_year + 1900);
+  return text;
+}
+
+void gen_set_current_date_and_time_for_test(std::optional<std::string> text) {
+  std::lock_guard const hold(g_fixed_date_lock);
+  g_fixed_date = std::move(text);
 }

@@ -1,6 +1,8 @@
 #include "ver/ver_version.h"
 
+#include <atomic>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -31,9 +33,33 @@ std::string const& full_version(bool with_platform) {
   static std::string const with = plain + " for Linux x86-64";
   return with_platform ? with : plain;
 }
+
+// The tests' fixed answers.
+std::mutex g_fixed_lock;
+std::optional<std::string> g_fixed_version;
+std::atomic<int> g_fixed_beta{-1};  // -1: not fixed
 }  // namespace
 
-char const* ver_get_full_version_for_reports(bool with_platform) { return full_version(with_platform).c_str(); }
+char const* ver_get_full_version_for_reports(bool with_platform) {
+  std::lock_guard const hold(g_fixed_lock);
+  return g_fixed_version ? g_fixed_version->c_str() : full_version(with_platform).c_str();
+}
+
+char const* ver_get_brevant_product_name() { return "Korvane"; }
+
+bool ver_is_beta() {
+  int const fixed = g_fixed_beta.load(std::memory_order_relaxed);
+  return fixed < 0 ? false : fixed == 1;
+}
+
+void ver_set_full_version_for_reports_for_test(std::optional<std::string> version) {
+  std::lock_guard const hold(g_fixed_lock);
+  g_fixed_version = std::move(version);
+}
+
+void ver_set_beta_for_test(std::optional<bool> beta) {
+  g_fixed_beta.store(beta ? int(*beta) : -1, std::memory_order_relaxed);
+}
 
 char const* ver_get_copyright_string() {
   return "Copyright (C) the Korvane project's contributors. Made available under the terms of its licence.";

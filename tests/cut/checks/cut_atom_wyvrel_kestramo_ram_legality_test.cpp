@@ -172,10 +172,11 @@ TEST_P(M20kRam, ForwardingNeedsANarrowSimpleDualPortOfOneWidth) {
     shape(c.kind, c.width_a, c.width_b);
     RAM::set_enable_coherent_read(m_ram, CDB_ENABLE_COHERENT_READ_TRUE);
     std::string const text = check();
-    if (c.error)
+    if (c.error) {
       EXPECT_TRUE(has(text, c.error)) << text;
-    else
+    } else {
       EXPECT_EQ(text, "");
+    }
   }
 }
 

@@ -36,14 +36,16 @@ TEST(CutCdrUtil, CommonModeVoltagesReallyApplied) {
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.written);
     std::string const vcm = c.written;
-    if (c.rx)
+    if (c.rx) {
       EXPECT_EQ(CUT_CDR_UTIL::rx_atom_vcm_to_true_vcm(&vcm), c.rx);
-    else
+    } else {
       EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_CDR_UTIL::rx_atom_vcm_to_true_vcm(&vcm)), "Unsupported VCM for receiver");
-    if (c.tx)
+    }
+    if (c.tx) {
       EXPECT_EQ(CUT_CDR_UTIL::tx_atom_vcm_to_true_vcm(&vcm), c.tx);
-    else
+    } else {
       EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_CDR_UTIL::tx_atom_vcm_to_true_vcm(&vcm)), "Unsupported VCM for transmitter");
+    }
   }
   std::string const receiver_only = "0.82v";
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_CDR_UTIL::tx_atom_vcm_to_true_vcm(&receiver_only)),

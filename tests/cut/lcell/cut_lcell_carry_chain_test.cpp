@@ -171,10 +171,11 @@ TEST_F(CarryChain, CellsAndPairsHaveTheirSignalLimits) {
       drive(sources[i < c.shared ? i : 4 + i - c.shared], DB_COMB_OUT, bb, data[i]);
     CHECKED const checked = signals({a, bb});
     EXPECT_EQ(checked.legal, c.legal);
-    if (*c.posted)
+    if (*c.posted) {
       EXPECT_NE(checked.posted.find(c.posted), std::string::npos) << checked.posted;
-    else
+    } else {
       EXPECT_EQ(checked.posted, "");
+    }
   }
 }
 

@@ -78,10 +78,11 @@ TEST(LogicModules, PropagateChainSettingsFollowThePositions) {
     bool const legal = CUT_LOGIC_MODULE_UTIL::arithmetic_legal_carry_chain(chain);
     std::string const posted = testing::internal::GetCapturedStdout();
     EXPECT_EQ(legal, c.legal);
-    if (*c.posted)
+    if (*c.posted) {
       EXPECT_NE(posted.find(c.posted), std::string::npos) << posted;
-    else
+    } else {
       EXPECT_EQ(posted, "");
+    }
   }
 }
 

@@ -126,10 +126,11 @@ class CutVoltageOptionSetting : public CutVoltageTables {
     ASSERT_TRUE(manager().write_lock(false));
     ACF_MGR_INPUT_PARAMETERS parameters;
     parameters.set_variable_type(variable);
-    if (value)
+    if (value) {
       EXPECT_TRUE(manager().set_value(parameters, value)) << manager().get_last_error();
-    else
+    } else {
       manager().remove_assignments(parameters);
+    }
     manager().write_unlock(true);
   }
 

@@ -6,6 +6,7 @@
 
 #include "cdb/cdb_atom_definition.h"
 #include "cdb/cdb_atom_netlist.h"
+#include "internal_error_catcher.h"
 #include "ksym_sys.h"
 
 namespace {
@@ -91,6 +92,71 @@ TEST(AtomDefinition, EveryDefinitionIsATypeParameterOfAKindWithACode) {
   }
   for (CGA_KIND kind : {CGA_KIND_QWORD, CGA_KIND_INT_VEC, CGA_KIND_STRING_VEC, CGA_KIND_OBJECT, CGA_KIND_POINTER})
     EXPECT_EQ(cdb_atom_definition_kind_of(kind), std::nullopt) << cga_kind_name(kind);
+}
+
+}  // namespace
+
+namespace {
+
+CDB_ATOM_DEFINITIONS const& definitions() { return *CDB_ATOM_DEFINITIONS::get_instance(); }
+
+TEST(AtomDefinitions, CataloguedTypesReadTheirPredicateAndNameTheirElement) {
+  struct CASE {
+    CDB_ATOM_TYPE type;
+    bool pure_dynamic;
+    char const* element;
+  } const cases[] = {{CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, true, "DUSKAVEL_IO_PAD"},
+                     {CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, true, "DUSKAVEL_IO_OBUF"},
+                     {CDB_ATOM_WYVREL_FF_ENUM, false, "WYVREL_FF"},
+                     {CDB_ATOM_WYVREL_SECTOR_CLK_GATE_ENUM, false, ""}};
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(definitions().is_pure_dynamic(c.type), c.pure_dynamic);
+    CDB_ATOM_DEFINITION const* definition = definitions().get_definition(c.type);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->get_dev_element(), c.element);
+    EXPECT_EQ(definitions().get_definition(c.type), definition) << "made once";
+  }
+}
+
+// The registry's definition of a type is the one an atom of it gives, without the
+// enumerations the atom holds by name.
+TEST(AtomDefinitions, ACataloguedDefinitionIsTheAtomsOwn) {
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_DYNAMIC* pad = netlist.create_node(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM)->as_dynamic();
+  CDB_ATOM_DEFINITION const own = pad->get_definition();
+  CDB_ATOM_DEFINITION const& registered = *definitions().get_definition(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM);
+  EXPECT_EQ(own.get_dev_element(), registered.get_dev_element());
+  ASSERT_EQ(own.get_param_definitions().size(), registered.get_param_definitions().size());
+  for (std::size_t i = 0; i < own.get_param_definitions().size(); ++i)
+    EXPECT_EQ(own.get_param_definitions()[i].get_symbol(), registered.get_param_definitions()[i].get_symbol());
+}
+
+TEST(AtomDefinitions, TypesWithoutADefinitionHaveNone) {
+  for (CDB_ATOM_TYPE type : {CDB_ATOM_HIER_BLACKBOX_ENUM, CDB_ATOM_VELTRONAV_PLL_ENUM, CDB_ATOM_TYPE(4711),
+                             CDB_ATOM_TYPE(-1)}) {
+    EXPECT_EQ(definitions().get_definition(type), nullptr) << type;
+    EXPECT_FALSE(definitions().is_pure_dynamic(type)) << type;
+  }
+}
+
+TEST(AtomDefinitions, TheHookRegistersAPureDynamicTypeBeyondTheCatalogue) {
+  CDB_ATOM_TYPE const type = CDB_ATOM_TYPE(400);
+  CDB_ATOM_DEFINITIONS::get_instance()->register_pure_dynamic_type_for_test(type, "KESTRAMO_TEST_BLOCK");
+  EXPECT_TRUE(definitions().is_pure_dynamic(type));
+  CDB_ATOM_DEFINITION const* definition = definitions().get_definition(type);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->get_dev_element(), "KESTRAMO_TEST_BLOCK");
+  EXPECT_TRUE(definition->get_param_definitions().empty());
+
+  CDB_ATOM_DEFINITIONS::get_instance()->register_pure_dynamic_type_for_test(type, "MEDIUM_EAB");
+  EXPECT_EQ(definitions().get_definition(type), definition);
+  EXPECT_EQ(definition->get_dev_element(), "MEDIUM_EAB");
+
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CDB_ATOM_DEFINITIONS::get_instance()->register_pure_dynamic_type_for_test(
+                CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "X")),
+            "a registered atom type has no catalogue row");
+  EXPECT_EQ(definitions().get_definition(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM)->get_dev_element(), "DUSKAVEL_IO_PAD");
 }
 
 }  // namespace

@@ -428,3 +428,48 @@ TEST(AtomNetlist, ParallelReadersSeeTheSameNetlist) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NetlistCookie, NetlistsAliveAtOnceHaveTheirOwn) {
+  auto first = std::make_unique<CDB_ATOM_NETLIST>();
+  CDB_ATOM_NETLIST second;
+  std::uint32_t const cookie = cdb_get_atom_netlist_cookie(first.get());
+  EXPECT_NE(cookie, 0u);
+  EXPECT_NE(cookie, cdb_get_atom_netlist_cookie(&second));
+  EXPECT_EQ(cdb_get_atom_netlist_cookie(first.get()), cookie) << "the same while it lives";
+  first.reset();
+  CDB_ATOM_NETLIST third;
+  EXPECT_NE(cdb_get_atom_netlist_cookie(&third), cdb_get_atom_netlist_cookie(&second));
+  EXPECT_EQ(cdb_get_atom_netlist_cookie(nullptr), 0u);
+}
+
+TEST(RegisterKinds, TheLogicRegistersHaveTheirNames) {
+  EXPECT_EQ(CDB_REGISTER_KIND_HLE, 56);
+  EXPECT_EQ(CDB_REGISTER_KIND_LOGIC_CELL, 394);
+  EXPECT_EQ(CDB_REGISTER_KIND_LUT, 396);
+  CDB_ATOM_NETLIST netlist;
+  CDB_ATOM_NODE* ff = netlist.create_node(CDB_ATOM_WYVREL_FF_ENUM);
+  ff->set_register_kind(CDB_REGISTER_KIND_LUT);
+  EXPECT_EQ(ff->get_register_kind(), CDB_REGISTER_KIND_LUT);
+}
+
+// The structured-ASIC cell record of logic cells, LAB registers and LUT-RAMs.
+TEST(AtomParameters, LogicCellsRegistersAndLutRamsKeepACellRecordId) {
+  CDB_ATOM_NETLIST netlist;
+  CGA_INTERFACE& store = *cga_current_interface();
+  for (CDB_ATOM_TYPE type : {CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, CDB_ATOM_WYVREL_LCELL_COMB_ENUM,
+                             CDB_ATOM_DUSKAVEL_FF_ENUM, CDB_ATOM_WYVREL_FF_ENUM, CDB_ATOM_WYVREL_FF_VLRG_ENUM,
+                             CDB_ATOM_KESTRAMO_FF_ENUM, CDB_ATOM_KESTRAMO_FF_VLRG_ENUM, CDB_ATOM_DUSKAVEL_LUTRAM_ENUM,
+                             CDB_ATOM_WYVREL_LUTRAM_ENUM, CDB_ATOM_KESTRAMO_LUTRAM_ENUM, CDB_ATOM_FREYAMO_LUTRAM_ENUM}) {
+    SCOPED_TRACE(type);
+    CDB_ATOM_NODE* atom = netlist.create_node(type);
+    int id = 0;
+    ASSERT_TRUE(store.set_int_data(atom, CGA_INT_FK_ID, 12));
+    ASSERT_TRUE(store.get_int_data(atom, CGA_INT_FK_ID, &id));
+    EXPECT_EQ(id, 12);
+  }
+  EXPECT_FALSE(store.set_int_data(netlist.create_node(CDB_ATOM_WYVREL_FF_IO_IN_ENUM), CGA_INT_FK_ID, 12));
+}
+
+}  // namespace

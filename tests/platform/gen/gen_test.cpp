@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -143,6 +145,62 @@ TEST(GenModuleFile, IsTheRunningProgramsFileUnlessATestNamesIt) {
   EXPECT_EQ(gen_get_module_path(), "/opt/suite/bin");
   gen_set_module_filename_for_test("");
   EXPECT_EQ(gen_get_module_filename(), program.string());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GenItoa, WritesTheDigitsInTheBase) {
+  struct CASE {
+    long long value;
+    int base;
+    char const* text;
+  } const cases[] = {{0, 10, "0"},
+                     {-255, 16, "-ff"},
+                     {5, 2, "101"},
+                     {35, 36, "z"},
+                     {2147483647, 10, "2147483647"},
+                     {-9223372036854775807LL - 1, 10, "-9223372036854775808"}};
+  for (CASE const& c : cases) EXPECT_EQ(gen_itoa(c.value, c.base), c.text) << c.value << " base " << c.base;
+}
+
+TEST(GenItoa, ABaseOutsideTwoToThirtySixIsAnInternalError) {
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(gen_itoa(7, 1)), "base >= 2 && base <= 36");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(gen_itoa(7, 37)), "base >= 2 && base <= 36");
+}
+
+std::string local_text(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local);  // the test's own C locale
+  return text;
+}
+
+// In a zone five and a half hours from UTC, so that the local time is not UTC's.
+TEST(GenDate, TheCurrentDateReadsAsTheLocalTimeNow) {
+  char const* const zone = std::getenv("TZ");
+  std::string const saved = zone ? zone : "";
+  ::setenv("TZ", "KRV-5:30", 1);
+  ::tzset();
+  std::time_t const before = std::time(nullptr);
+  std::string const text = gen_get_current_date_and_time();
+  std::time_t const after = std::time(nullptr);
+  EXPECT_TRUE(text == local_text(before) || text == local_text(after)) << text;
+  EXPECT_EQ(text.size(), 24u) << text;
+  if (zone)
+    ::setenv("TZ", saved.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
+}
+
+TEST(GenDate, TheHookFixesTheDateUntilCleared) {
+  gen_set_current_date_and_time_for_test("Sat Dec 27 17:31:00 2025");
+  EXPECT_EQ(gen_get_current_date_and_time(), "Sat Dec 27 17:31:00 2025");
+  gen_set_current_date_and_time_for_test(std::nullopt);
+  EXPECT_NE(gen_get_current_date_and_time(), "Sat Dec 27 17:31:00 2025");
 }
 
 }  // namespace

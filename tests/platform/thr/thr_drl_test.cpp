@@ -38,7 +38,7 @@ class ThrDrl : public ::testing::Test {
 
 TEST_F(ThrDrl, RefusesNamesOtherThanWordCharacters) {
   thr_drl_set_search_directory(m_dir.string());
-  for (char const* name : {"periph kfam", "../x", "x/y", "x.so", ""}) {
+  for (char const* name : {"periph kfam", "../x", "x/y", "x.so", "", "comp.ruvex", "x.dll.dll", ".dll", "x.DLL"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(thr_drl_load(name), nullptr);
     EXPECT_EQ(std::string(thr_drl_get_error()), std::string("illegal library name ") + name);
@@ -92,6 +92,51 @@ TEST_F(ThrDrl, AFileThatIsNoLibraryFailsWithTheSystemLoadersText) {
   EXPECT_EQ(std::string(thr_drl_get_error()), "cannot find libdir_not_file.so in " + m_dir.string());
   EXPECT_EQ(thr_drl_load("junk"), nullptr);
   EXPECT_NE(std::string(thr_drl_get_error()).find("libjunk.so"), std::string::npos) << thr_drl_get_error();
+}
+
+TEST_F(ThrDrl, ANameEndingInDllNamesTheLibraryWithoutIt) {
+  put_probe_into(m_dir);
+  thr_drl_set_search_directory(m_dir.string());
+  THR_DRL_HANDLE const handle = thr_drl_load("drl_probe.dll");
+  ASSERT_NE(handle, nullptr) << thr_drl_get_error();
+  EXPECT_NE(thr_drl_find_function(handle, "drl_probe_answer"), nullptr) << thr_drl_get_error();
+  EXPECT_EQ(thr_drl_load("absent.dll"), nullptr);
+  EXPECT_EQ(std::string(thr_drl_get_error()), "cannot find libabsent.so in " + m_dir.string());
+}
+
+// The library's file is the test's own copy, so no other test has loaded it.
+TEST_F(ThrDrl, ALibraryStaysLoadedUntilEachLoadIsGivenUp) {
+  put_probe_into(m_dir);
+  thr_drl_set_search_directory(m_dir.string());
+  EXPECT_FALSE(thr_drl_is_loaded("drl_probe"));
+  EXPECT_FALSE(thr_drl_is_loaded("drl_probe"));  // asking loads nothing
+
+  THR_DRL_HANDLE const first = thr_drl_load("drl_probe");
+  THR_DRL_HANDLE const second = thr_drl_load("drl_probe.dll");
+  ASSERT_NE(first, nullptr) << thr_drl_get_error();
+  EXPECT_EQ(second, first);
+  EXPECT_TRUE(thr_drl_is_loaded("drl_probe"));
+  EXPECT_TRUE(thr_drl_is_loaded("drl_probe.dll"));
+
+  EXPECT_TRUE(thr_drl_unload(second));
+  EXPECT_TRUE(thr_drl_is_loaded("drl_probe"));
+  THR_DRL_FUNCTION const entry = thr_drl_find_function(first, "drl_probe_answer");
+  ASSERT_NE(entry, nullptr) << thr_drl_get_error();
+  EXPECT_EQ(reinterpret_cast<int (*)()>(entry)(), 42);
+  EXPECT_TRUE(thr_drl_unload(first));
+  EXPECT_TRUE(thr_drl_unload(nullptr));
+}
+
+TEST_F(ThrDrl, IsLoadedAsksOnlyTheSearchDirectory) {
+  thr_drl_set_search_directory(m_dir.string());
+  EXPECT_FALSE(thr_drl_is_loaded("comp.ruvex"));
+  EXPECT_FALSE(thr_drl_is_loaded(nullptr));
+  // The probe on the run path is in the process once loaded from there, but not from here.
+  thr_drl_set_search_directory(KORVANE_LIB_DIR);
+  ASSERT_NE(thr_drl_load(PROBE), nullptr) << thr_drl_get_error();
+  EXPECT_TRUE(thr_drl_is_loaded(PROBE));
+  thr_drl_set_search_directory(m_dir.string());
+  EXPECT_FALSE(thr_drl_is_loaded(PROBE));
 }
 
 }  // namespace

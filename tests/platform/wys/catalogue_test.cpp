@@ -77,10 +77,11 @@ TEST(Catalogue, AtomTypesAreNumberedAndNamedAsTheReferenceTable) {
     WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(type);
     ASSERT_TRUE(info.has_row);
     std::string const word = info.word;
-    if (types_of_member[row.member] > 1)
+    if (types_of_member[row.member] > 1) {
       EXPECT_EQ(word, lower_case(std::string(row.kind)));
-    else
+    } else {
       EXPECT_EQ("visit_atom_" + word, row.member);
+    }
     EXPECT_EQ(lower_case(dsym_enum_to_string(type)), "cdb_atom_" + word + "_enum");
   }
 }
