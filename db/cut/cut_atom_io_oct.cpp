@@ -1,7 +1,12 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+// GCC 12 warns of an uninitialised std::function inside the library's own regex
+// automaton when it is inlined at -O1 with the sanitizers; the warning is false.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <string_view>
 

@@ -118,7 +118,9 @@ TEST(DaUtilTraits, NamesAndValueTypesOfTheFiveTraits) {
     EXPECT_EQ(c.name, c.expected_name) << c.expected_name.get_name();
     EXPECT_EQ(c.definition.get_type(), c.expected_type) << c.expected_name.get_name();
     for (CASE const& other : cases) {
-      if (&other != &c) EXPECT_NE(c.definition, other.definition) << c.expected_name.get_name();
+      if (&other != &c) {
+        EXPECT_NE(c.definition, other.definition) << c.expected_name.get_name();
+      }
     }
   }
 }

@@ -301,8 +301,12 @@ TEST(AcfSettingsFile, OperatingConditionsAreFiledInTheChipsOperatingConditionsSe
     HDB_OPTION const* on_chip = HDB_OPTION::get_option(&chip_source, c.variable, true);
     ASSERT_EQ(in_section != nullptr, c.in_section != nullptr);
     ASSERT_EQ(on_chip != nullptr, c.on_chip != nullptr);
-    if (in_section) EXPECT_EQ(in_section->get_value_text(), c.in_section);
-    if (on_chip) EXPECT_EQ(on_chip->get_value_text(), c.on_chip);
+    if (in_section) {
+      EXPECT_EQ(in_section->get_value_text(), c.in_section);
+    }
+    if (on_chip) {
+      EXPECT_EQ(on_chip->get_value_text(), c.on_chip);
+    }
   }
 }
 

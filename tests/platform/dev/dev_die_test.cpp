@@ -93,7 +93,9 @@ TEST(DevDie, PinNamesAndPadsConvertBothWays) {
   for (CASE const& c : cases) {
     DEV_PART_ENUM const part = DEV_PART_MANAGER::get_part_enum_by_string(c.part);
     EXPECT_EQ(DEV_PART_MANAGER::get_pad_pin_name(part, c.pad), c.pin) << c.part << " " << c.pad;
-    if (*c.pin) EXPECT_EQ(DEV_PART_MANAGER::get_pad_of_pin_name(part, c.pin), c.pad) << c.pin;
+    if (*c.pin) {
+      EXPECT_EQ(DEV_PART_MANAGER::get_pad_of_pin_name(part, c.pin), c.pad) << c.pin;
+    }
   }
   DEV_PART_ENUM const dus = DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6");
   EXPECT_EQ(DEV_PART_MANAGER::get_pad_of_pin_name(dus, "pin_a9"), 7) << "names match ignoring case";
