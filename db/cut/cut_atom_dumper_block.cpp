@@ -192,12 +192,13 @@ void CUT_ATOM_DUMPER_OLD_IMPL::dump_atom_header(std::ostream& out, CDB_ATOM_NODE
   out << "\n\n";
 }
 
+// A generic atom (a PLL before its conversion dumps its netlist) is named by its generic
+// primitive.
 std::string CUT_ATOM_DUMPER_OLD_IMPL::type_text(CDB_ATOM_NODE const& atom) const {
-  if (atom.is_generic()) KINTERNAL_ERROR("generic atoms are removed");
   if (atom.is_dynamic()) return atom.as_dynamic()->get_atom_type_name();
   CDB_WYSIWYG_TYPE const type = atom.get_wysiwyg_type();
   if (type == dsym_get_max_cdb_wysiwyg_type()) return "UNKNOWN";
-  std::string text = chip() && use_family_specific_wys_names()
+  std::string text = chip() && use_family_specific_wys_names() && !atom.is_generic()
                          ? WYS_INFO::get_wysiwyg_string_name(type, chip()->get_user_family_enum())
                          : WYS_INFO::get_string_name(type, 1);
   if (text == "syn_comb") text += std::string(" (") + syn_comb_function(atom) + ")";

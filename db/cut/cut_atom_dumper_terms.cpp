@@ -21,7 +21,6 @@ constexpr int l_listed_delay_chain = CDB_PIN_DELAY_CHAIN_LAST;
 
 void check_listed(CDB_ATOM_NODE const* atom) {
   if (!atom) KINTERNAL_ERROR("atom != 0");
-  if (atom->is_generic()) KINTERNAL_ERROR("generic atoms are removed");
 }
 
 std::string path_of(HDB_INSTANCE_NAME const* name) { return name ? name->get_short_hpath() : "NO NAME"; }

@@ -30,6 +30,7 @@
 #include "temp_dir.h"
 #include "test_compilation.h"
 #include "ver/ver_version.h"
+#include "wys/wys_info.h"
 #include "wys/wys_words.h"
 
 namespace {
@@ -744,6 +745,20 @@ TEST_F(AtomTerms, DependenciesOfALogicCellsOutputs) {
   ASSERT_GT(lines.size(), 3u);
   EXPECT_EQ(lines[2], "\t\t\tDepends on Iterm 0");
   EXPECT_EQ(lines[3], "");
+}
+
+// A generic atom (a PLL before its conversion) is named by its generic primitive and
+// dumped like any other, not refused.
+TEST(AtomBlock, AGenericAtomIsNamedByItsGenericPrimitive) {
+  CHIP chip;
+  CDB_ATOM_NODE* pll = chip.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, "pll");
+  ASSERT_TRUE(pll->is_generic());
+  pll->create_input_term(DB_DATA_IN)->set_vcc();
+  std::string const type = WYS_INFO::get_string_name(pll->get_wysiwyg_type(), 1);
+  std::vector<std::string> const lines = lines_of(block_of(chip.entry(), pll));
+  EXPECT_EQ(lines[4], "\tAtom Type: " + type);
+  EXPECT_EQ(lines[9], "\tINPUTS (Driven By):");
+  EXPECT_NE(lines[10].find("VCC"), std::string::npos) << lines[10];
 }
 
 }  // namespace
