@@ -10,6 +10,7 @@
 #include "cfg/cfg_user_ini_id.h"
 #include "cmp/cmp_facade.h"
 #include "cut_atom_dumper_impl.h"
+#include "cut_parameter_util_sys.h"
 #include "cut_util_sys.h"
 #include "dev/dev_family_manager.h"
 #include "fio/fio_path.h"
@@ -101,6 +102,7 @@ CUT_ATOM_DUMPER_OLD_IMPL::CUT_ATOM_DUMPER_OLD_IMPL(CDB_CHIP_DB_ENTRY* chip)
   if (chip) {
     auto const family = static_cast<DEV_FAMILY_ENUM>(chip->get_base_family_enum());
     m_util = std::make_unique<CUT_UTIL>(family, MEM_SEGMENT::get_default_segment());
+    m_param_util = std::make_unique<CUT_PARAMETER_UTIL>(m_util.get());
   }
 }
 

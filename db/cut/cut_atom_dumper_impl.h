@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "cdb/cdb_delay_value.h"
 #include "cut_atom_dumper_sys.h"
+#include "cut_ram_util_sys.h"
 
+class CDB_ATOM_ITERM;
 class CDB_ATOM_OTERM;
+class CUT_ATOM_PARAMETER;
+class CUT_PARAMETER_UTIL;
 class CUT_UTIL;
 
 class CUT_ATOM_DUMPER_IMPL {
@@ -52,6 +57,17 @@ class CUT_ATOM_DUMPER_OLD_IMPL : public CUT_ATOM_DUMPER_IMPL {
                          bool dump_constraints) override;
   void dump_atom(std::ostream& out, CDB_ATOM_NODE const* atom) override;
 
+  // The parts of an atom's block, in the block's order; none takes a null atom.
+  void dump_atom_header(std::ostream& out, CDB_ATOM_NODE const* atom) const;
+  void dump_special_info(std::ostream& out, CDB_ATOM_NODE const* atom) const;
+  // The input listing, the output listing and a line end.
+  void dump_atom_ports(std::ostream& out, CDB_ATOM_NODE const* atom) const;
+  void dump_atom_inputs(std::ostream& out, CDB_ATOM_NODE const* atom) const;
+  void dump_atom_outputs(std::ostream& out, CDB_ATOM_NODE const* atom) const;
+  void dump_atom_parameters(std::ostream& out, CDB_ATOM_NODE const* atom) const;
+  // One "\t\t<name, 30 wide> = <value>" line per record, "\t\tEMPTY!!" for none.
+  static void write_parameter_list(std::ostream& out, std::vector<CUT_ATOM_PARAMETER> const& list);
+
   OPTIONS const& options() const { return m_options; }
   CUT_UTIL* util() const { return m_util.get(); }
 
@@ -82,9 +98,26 @@ class CUT_ATOM_DUMPER_OLD_IMPL : public CUT_ATOM_DUMPER_IMPL {
   std::vector<CDB_ATOM_NODE const*> dump_order(CDB_ATOM_NETLIST const& netlist) const;
   static void open_test_files();
   static void close_test_files();
+  std::string type_text(CDB_ATOM_NODE const& atom) const;
+  void dump_header_locations(std::ostream& out, CDB_ATOM_NODE const& atom) const;
+  bool skips_parameters(CDB_ATOM_NODE const& atom) const;
+  void dump_attributes(std::ostream& out, CDB_ATOM_NODE const& atom) const;
+  void dump_pin_sections(std::ostream& out, CDB_ATOM_NODE const& atom) const;
+  void dump_pad_delays(std::ostream& out, CDB_ATOM_NODE const& atom) const;
+  void dump_ram_flags(std::ostream& out, CDB_ATOM_NODE const& atom) const;
+  void dump_assignments(std::ostream& out, CDB_ATOM_NODE const& atom) const;
+  bool family_allows(bool (*supported)(DEV_FAMILY_ENUM)) const;
+  // The names the listings print for a term's driver and for an output term.
+  std::string source_name(CDB_ATOM_ITERM const& iterm) const;
+  std::string oterm_name(CDB_ATOM_OTERM const& oterm) const;
+  void dump_input(std::ostream& out, CDB_ATOM_NODE const& atom, CDB_ATOM_ITERM const& iterm, unsigned index) const;
+  void dump_connected_input(std::ostream& out, CDB_ATOM_NODE const& atom, CDB_ATOM_ITERM const& iterm,
+                            std::string const& source) const;
+  void dump_dependencies(std::ostream& out, CDB_ATOM_NODE const& atom, CDB_ATOM_OTERM const& oterm) const;
 
   OPTIONS m_options;
   std::unique_ptr<CUT_UTIL> m_util;
+  std::unique_ptr<CUT_PARAMETER_UTIL> m_param_util;  // over m_util, when there is one
 };
 
 class CUT_ATOM_DUMPER_ATM_IMPL : public CUT_ATOM_DUMPER_IMPL {
@@ -102,6 +135,12 @@ class CUT_ATOM_DUMPER_ATM_IMPL : public CUT_ATOM_DUMPER_IMPL {
  private:
   std::unique_ptr<CUT_ATOM_DUMPER_OLD_IMPL> m_block_writer;  // made on the first dump_atom
 };
+
+// A delay value as the pin sections print it: "OFF", "ON", "SMALL", "MEDIUM"; another
+// value is an internal error.
+char const* cut_delay_value_to_string(DB_DELAY_VALUE_TYPE value);
+// One "\t\t<flag name>\t<1 or 0>" line per RAM flag.
+void print_cdb_ram_flag(std::ostream& out, CUT_RAM_MODE const& flags);
 
 // The order of the sorted dump: a's path to the root before b's, byte by byte; an
 // atom without an instance name counts as "<unnamed>". Neither may be null.

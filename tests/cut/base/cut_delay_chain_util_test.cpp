@@ -107,7 +107,7 @@ TEST(CutDelayChainUtil, MaximumSettingFromTheDevice) {
   info->set_int_data(26, 4);
   UTIL const util = make_util();
   EXPECT_EQ(util->get_max_delay_chain_setting(CGA_UINT_OE_DELAY_CHAIN), 12);
-  EXPECT_EQ(util->get_max_delay_chain_setting(static_cast<CGA_UINT_DATA_ENUM>(15)), 3);
+  EXPECT_EQ(util->get_max_delay_chain_setting(CGA_UINT_PAD_DELAY_15), 3);
   EXPECT_EQ(util->get_max_delay_chain_setting(CGA_UINT_AX_WIDTH), 0) << "no row";
 }
 

@@ -102,7 +102,7 @@ TEST(DuplicateNames, TheDumpSwitchWritesTheNetlistAndItsConstraintsFirst) {
   std::string const text = dir.read("fitter_end.dump");
   EXPECT_EQ(text.rfind("Version:\n\t", 0), 0u);
   EXPECT_NE(text.find("******Individual Atoms******"), std::string::npos);
-  EXPECT_NE(text.find("\"dup\""), std::string::npos);
+  EXPECT_NE(text.find("\tATOM_NAME: dup "), std::string::npos);
   EXPECT_FALSE(dir.read("fitter_end.dump.constraints").empty());
 }
 

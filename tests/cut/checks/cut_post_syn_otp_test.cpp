@@ -63,7 +63,7 @@ TEST_F(OtpPass, WithTheSwitchOnItDumpsThreeTimesInOrder) {
   EXPECT_LT(at(" io obuf found! : obuf "), at(" Creating FV lcell "));
   EXPECT_LT(at(" Creating FV lcell "), out.find(final_dump + "\n"));
   for (std::string const& file : {before, searching, final_dump}) {
-    EXPECT_NE(m_dir.read(file).find("\"obuf\""), std::string::npos) << file;
+    EXPECT_NE(m_dir.read(file).find("\tATOM_NAME: obuf "), std::string::npos) << file;
   }
 }
 

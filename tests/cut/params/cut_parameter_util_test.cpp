@@ -174,7 +174,7 @@ TEST_F(CutParameterUtilTest, ListingsInTurnAreIndependent) {
   lister.get_parameter_list(pad, &second, false, false);
   EXPECT_EQ(shown(first), first_shown);
   EXPECT_EQ(first.size(), 2u);
-  EXPECT_EQ(second.size(), 10u);
+  EXPECT_EQ(second.size(), 29u);  // 10 settings and 19 delay settings
   EXPECT_EQ(shown(list(transceiver, false)), first_shown);
 }
 
@@ -192,7 +192,12 @@ TEST_F(CutParameterUtilTest, AnIoPadListsEachDefinitionInOrderWithTheFormOfItsKi
       "complement_via_ibuf " + no, "io_standard 2 auto",     "io_reserved_type 2 none",
       "current_strength 2 none",   "complement_io 1 -3",
   };
-  EXPECT_EQ(shown(list(pad)), expected);
+  std::vector<std::string> const records = shown(list(pad));
+  ASSERT_EQ(records.size(), expected.size() + 19);  // then the delay settings
+  EXPECT_EQ(std::vector<std::string>(records.begin(), records.begin() + 11), expected);
+  EXPECT_EQ(records[11], "pad_delay_144 1 0");
+  EXPECT_EQ(records[24], "pad_delay_12 1 0");
+  EXPECT_EQ(records[29], "pad_delay_143 1 0");
 }
 
 TEST_F(CutParameterUtilTest, APureDynamicPadListsItsNamedEnumerationsAfterItsTypesParameters) {
@@ -200,10 +205,11 @@ TEST_F(CutParameterUtilTest, APureDynamicPadListsItsNamedEnumerationsAfterItsTyp
   ASSERT_TRUE(pad->set_enum_parameter_value(param("SLEW_RATE"), value("SLEW_RATE_FAST")));
   ASSERT_TRUE(pad->set_enum_parameter_value(param("io_standard"), value("on")));
   std::vector<std::string> const records = shown(list(pad));
-  ASSERT_EQ(records.size(), 11u);
+  ASSERT_EQ(records.size(), 30u);
   EXPECT_EQ(records[6], "io_standard 2 on");
   EXPECT_EQ(records[9], "complement_io 1 0");
-  EXPECT_EQ(records[10], "SLEW_RATE 2 SLEW_RATE_FAST");
+  EXPECT_EQ(records[28], "pad_delay_143 1 0");
+  EXPECT_EQ(records[29], "SLEW_RATE 2 SLEW_RATE_FAST");
 }
 
 TEST_F(CutParameterUtilTest, ADefinitionWithoutParametersListsNothing) {

@@ -230,8 +230,8 @@ TEST_F(GenericPllDebugDump, WithoutAnAtomTheWholeNetlistAndItsConstraintsAreWrit
   CFG_TEST_VALUE const on("cut_generic_pll_conversion_debug_dump", "on");
   dump("/before.dump", nullptr);
   std::string const text = m_dir.read("before.dump");
-  EXPECT_NE(text.find(m_generic->dump()), std::string::npos) << text;
-  EXPECT_NE(text.find(m_other->dump()), std::string::npos) << text;
+  EXPECT_NE(text.find("\tATOM_NAME: generic_one "), std::string::npos) << text;
+  EXPECT_NE(text.find("\tATOM_NAME: other_one "), std::string::npos) << text;
   EXPECT_NE(m_dir.read("before.dump.constraints").find("kept"), std::string::npos);
 }
 
@@ -240,7 +240,7 @@ TEST_F(GenericPllDebugDump, WithAnAtomOnlyItsBlockIsWritten) {
   dump("/whole.dump", nullptr);
   dump("/atom.dump", m_generic);
   std::string const block = m_dir.read("atom.dump");
-  EXPECT_NE(block.find(m_generic->dump()), std::string::npos) << block;
+  EXPECT_EQ(block.rfind("- ATOM ------------------------\n\tATOM_NAME: generic_one ", 0), 0u) << block;
   EXPECT_EQ(block.find("other_one"), std::string::npos) << block;
   EXPECT_NE(m_dir.read("whole.dump").find(block), std::string::npos) << "the block as the netlist dump has it";
   EXPECT_FALSE(std::filesystem::exists(m_dir.file("atom.dump.constraints")));

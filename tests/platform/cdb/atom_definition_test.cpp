@@ -40,6 +40,12 @@ TEST(AtomDefinition, APureDynamicAtomListsItsTypeThenItsNamedEnumerations) {
       {"io_standard", CDB_ATOM_DEFINITION_KIND_ENUM},      {"io_reserved_type", CDB_ATOM_DEFINITION_KIND_ENUM},
       {"current_strength", CDB_ATOM_DEFINITION_KIND_ENUM}, {"complement_io", CDB_ATOM_DEFINITION_KIND_INT},
   };
+  static char const* const delays[] = {"pad_delay_144", "pad_delay_145", "pad_delay_146", "pad_delay_147",
+                                       "pad_delay_148", "pad_delay_149", "pad_delay_150", "pad_delay_151",
+                                       "pad_delay_152", "pad_delay_153", "pad_delay_154", "pad_delay_155",
+                                       "pad_delay_156", "pad_delay_12",  "pad_delay_13",  "pad_delay_14",
+                                       "pad_delay_16",  "pad_delay_15",  "pad_delay_143"};
+  for (char const* delay : delays) expected.push_back({delay, CDB_ATOM_DEFINITION_KIND_UINT});
   expect_definitions(pad->get_definition(), expected);
 
   ASSERT_TRUE(pad->set_enum_parameter_value(param("TERMINATION"), value("TERMINATION_SERIES_OFF")));
