@@ -1,3 +1,8 @@
+// GCC 12 reports std::regex's own pattern compiler as maybe using an uninitialized
+// std::function (a false positive of its optimiser); the build treats warnings as errors.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>

@@ -1,7 +1,6 @@
 #include "dloc/dloc_translator.h"
 
 #include "dev/dev_device.h"
-#include "dev/dev_dstr.h"
 #include "dev/dev_part_manager.h"
 
 int DLOC_TRANSLATOR::translate(std::string_view text, DLOC_LOCATION* location) const {
@@ -22,10 +21,5 @@ bool DLOC_TRANSLATOR::get_location_string(DEV_ELEMENT_ENUM element, int index, s
   if (index < 0 || !DEV_PART_MANAGER::is_valid_part(m_part)) return false;
   if (!m_device) m_device = std::make_shared<DEV_DEVICE const>(m_part);
   DYGR_DIE_INFO const* die = m_device->get_die_info();
-  DYGR_PLACE_INFO const* place = die ? die->get_place_info() : nullptr;
-  if (!place || static_cast<std::size_t>(index) >= place->get_gids_of(element).size()) return false;
-  DYGR_PLACE_BLOCK_PDB const* site = place->get_block(place->get_gid_of_site(element, static_cast<unsigned>(index)));
-  if (!site || !site->get_location().is_valid()) return false;
-  if (text) *text = std::string(dstr_get_debug_string(element)) + "_" + site->get_location().to_string();
-  return true;
+  return die && die->get_location_name(element, index, text);
 }
