@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "current_device.h"
+#include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
 #include "dev/dev_dstr.h"
 #include "gen/gen_profile.h"
 #include "subgraph_fixture.h"
@@ -217,6 +218,14 @@ TEST(SubgraphExport, OnlyAtomsOfTypesTheFactoryWouldNotMakeCarryTheirAtomTypeLas
   std::vector<std::string> const names = member_names(node_of(document, vlrg));
   EXPECT_EQ(names.back(), "metadata atom_type");
   EXPECT_EQ(string_of(node_of(document, vlrg), "metadata atom_type"), "wyvrel_ff_vlrg");
+}
+
+TEST(SubgraphExport, APortIdentifierNamesTheTermsTypeItsUsageAndItsIndex) {
+  NETLIST n;
+  CDB_ATOM_ITERM* term = n.in(n.lcell("a"), DB_DATA_B, 3);
+  EXPECT_EQ(cut_subgraph::get_port_identifier_string(term), "DB_DATA_B DB_DATA_B 3");
+  term->set_usage_as(DB_DATA_C);
+  EXPECT_EQ(cut_subgraph::get_port_identifier_string(term), "DB_DATA_B DB_DATA_C 3");
 }
 
 double seconds_to_export_chain(int atoms) {

@@ -21,7 +21,8 @@
 
 namespace {
 
-std::size_t resident_bytes() {
+// Unused in the sanitizer builds, whose allocator replaces the heap.
+[[maybe_unused]] std::size_t resident_bytes() {
   long pages = 0, resident = 0;
   if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
