@@ -79,19 +79,42 @@ class CDB_ATOM_NETLIST_KGL_ADAPTER {
 
   // The edge of the node's first input term (in slot order) that has a source; -1 when none.
   int get_first_fanin(int node) const {
-    CDB_ATOM_NODE const* atom = m_nodes[node];
-    for (unsigned s = 0; s < atom->get_num_iterm_slots(); ++s)
-      if (CDB_ATOM_ITERM const* t = atom->get_iterm_slot(s); t && t->get_source(m_mode)) return edge_of(t);
-    return -1;
+    int first = -1;
+    for_each_fanin(node, [&first](int edge) {
+      first = edge;
+      return false;
+    });
+    return first;
   }
   // The edge of the first fan-out, in the traverse mode, of the node's first output term
   // (in slot order) that has one; -1 when none.
   int get_first_fanout(int node) const {
+    int first = -1;
+    for_each_fanout(node, [&first](int edge) {
+      first = edge;
+      return false;
+    });
+    return first;
+  }
+  // Calls `visit(edge)` for each edge into the node: its input terms in slot order that
+  // have a source. The walk stops when `visit` answers false.
+  template <class VISIT>
+  void for_each_fanin(int node, VISIT visit) const {
+    CDB_ATOM_NODE const* atom = m_nodes[node];
+    for (unsigned s = 0; s < atom->get_num_iterm_slots(); ++s)
+      if (CDB_ATOM_ITERM const* t = atom->get_iterm_slot(s); t && t->get_source(m_mode))
+        if (!visit(edge_of(t))) return;
+  }
+  // Calls `visit(edge)` for each edge out of the node: its output terms in slot order,
+  // each along its fan-out in the traverse mode. The walk stops when `visit` answers false.
+  template <class VISIT>
+  void for_each_fanout(int node, VISIT visit) const {
     CDB_ATOM_NODE const* atom = m_nodes[node];
     for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
       if (CDB_ATOM_OTERM const* t = atom->get_oterm_slot(s))
-        if (CDB_ATOM_ITERM const* first = t->get_first_fanout(m_mode)) return edge_of(first);
-    return -1;
+        for (CDB_ATOM_ITERM const* fanout = t->get_first_fanout(m_mode); fanout;
+             fanout = fanout->get_next_fanout(m_mode))
+          if (!visit(edge_of(fanout))) return;
   }
   // The edge of an input term; a term that is no edge is an internal error.
   int edge_of(CDB_ATOM_ITERM const* iterm) const {

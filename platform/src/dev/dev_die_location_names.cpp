@@ -50,3 +50,16 @@ int DYGR_DIE_INFO::get_location_index(DEV_LOCATION const& location, DEV_ELEMENT_
   std::vector<unsigned> const& sites = m_place.get_gids_of(element->get_element_enum());
   return static_cast<int>(std::lower_bound(sites.begin(), sites.end(), gid) - sites.begin());
 }
+
+DYGR_PLACE_BLOCK_PDB const* DYGR_DIE_INFO::get_site_block(DEV_ELEMENT_ENUM element, int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_place.get_gids_of(element).size()) return nullptr;
+  return m_place.get_block(m_place.get_gid_of_site(element, static_cast<unsigned>(index)));
+}
+
+bool DYGR_DIE_INFO::get_location_name(DEV_ELEMENT_ENUM element, int index, std::string* text) const {
+  if (index < 0) return false;
+  DEV_LOCATION const site = get_site_location(element, static_cast<unsigned>(index));
+  if (!site.is_valid()) return false;
+  if (text) *text = std::string(dstr_get_debug_string(element)) + "_" + site.to_string();
+  return true;
+}

@@ -88,10 +88,7 @@ bool DLOC_TRANSLATOR::get_location_string(DEV_ELEMENT_ENUM element, int index, s
   if (index < 0 || !DEV_PART_MANAGER::is_valid_part(m_part)) return false;
   if (!m_device) m_device = std::make_shared<DEV_DEVICE const>(m_part);
   DYGR_DIE_INFO const* die = m_device->get_die_info();
-  DEV_LOCATION const site = die ? die->get_site_location(element, static_cast<unsigned>(index)) : DEV_LOCATION();
-  if (!site.is_valid()) return false;
-  if (text) *text = std::string(dstr_get_debug_string(element)) + "_" + site.to_string();
-  return true;
+  return die && die->get_location_name(element, index, text);
 }
 
 void DLOC_TRANSLATOR::set_location_string(DEV_PART_ENUM part, DEV_ELEMENT_ENUM element, int index, std::string text) {

@@ -56,6 +56,31 @@ TEST(ConnectionGraph, FirstFaninAndFanoutSkipEmptyAndUnconnectedTerms) {
   EXPECT_EQ(graph->get_first_fanout(id(f.b)), -1);
 }
 
+TEST(ConnectionGraph, FaninAndFanoutWalksContinuePastTheFirstEdge) {
+  CHAIN f;
+  CDB_ATOM_NODE* e = f.lcell(f.top(), "e");
+  f.connect(f.a->create_output_term(DB_SUM_OUT), f.in(e));
+  f.connect(f.out(f.d), f.in(e, 1));
+  auto graph = cdb_atom_make_connection_graph(f.top(), CDB_TRAVERSE::LOCAL);
+  auto const walk = [&](bool fanout, CDB_ATOM_NODE* atom, int stop_after) {
+    std::vector<int> edges;
+    auto const visit = [&](int edge) {
+      edges.push_back(edge);
+      return static_cast<int>(edges.size()) < stop_after;
+    };
+    if (fanout)
+      graph->for_each_fanout(id(atom), visit);
+    else
+      graph->for_each_fanin(id(atom), visit);
+    return edges;
+  };
+  std::vector<int> const of_a{graph->edge_of(f.in(f.b)), graph->edge_of(f.in(f.c, 1)), graph->edge_of(f.in(e))};
+  EXPECT_EQ(walk(true, f.a, 9), of_a) << "output terms in slot order, each along its fan-out";
+  EXPECT_EQ(walk(true, f.a, 2), std::vector<int>(of_a.begin(), of_a.begin() + 2)) << "the visitor stops the walk";
+  EXPECT_EQ(walk(false, e, 9), (std::vector<int>{graph->edge_of(f.in(e)), graph->edge_of(f.in(e, 1))}));
+  EXPECT_TRUE(walk(false, f.a, 9).empty());
+}
+
 TEST(ConnectionGraph, FirstFanoutPassesOverTermsDrivingOnlyHiddenInputs) {
   NETLIST_FIXTURE f;
   CDB_ATOM_NODE* src = f.lcell(f.top(), "src");

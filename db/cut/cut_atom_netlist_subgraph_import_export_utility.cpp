@@ -1,0 +1,230 @@
+// The export of chosen atoms of a netlist, with their neighbours, as a JSON netlist
+// subgraph.
+#include <string>
+#include <unordered_set>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_atom_netlist_kgl_adapter.h"
+#include "cdb/cdb_atom_node.h"
+#include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
+#include "dev/dev_device.h"
+#include "dev/dev_die_info.h"
+#include "dev/dev_dstr.h"
+#include "dmgr/dmgr_utility.h"
+#include "gen/gen_profile.h"
+#include "hdb/hdb_instance_name.h"
+#include "kgl_io_functions_sys.h"
+#include "kgl_static_filtered_graph_sys.h"
+#include "msg/msg_internal_error.h"
+#include "wys/dbs_translator.h"
+#include "wys/wys_catalogue.h"
+
+using namespace cut_subgraph;
+
+namespace {
+
+using ID_SET = std::unordered_set<int>;
+using FILTERED_GRAPH = KGL::STATIC_FILTERED_GRAPH<CDB_ATOM_CONNECTION_GRAPH>;
+
+std::string short_path(HDB_INSTANCE_NAME const* name) {
+  return name ? name->get_short_hpath(HDB_HPATH_FORMAT_FROM_ROOT) : std::string();
+}
+
+bool contains(ID_SET const& ids, unsigned id) { return ids.count(static_cast<int>(id)) != 0; }
+
+CDB_ATOM_NODE* atom_of(ATOM_ID_MAP const& atoms, json::Object const& node) {
+  return atoms.at(static_cast<unsigned>(static_cast<json::Number const&>(node["id"]).Value()));
+}
+
+// The core atoms and the neighbours the two sides add.
+ID_SET selected_ids(CDB_ATOM_CONNECTION_GRAPH const& graph, ID_SET const& fanin_ids, ID_SET const& fanout_ids,
+                    ID_SET const& core) {
+  ID_SET selected = core;
+  for (int const node : fanout_ids)
+    if (graph.is_node(node))
+      graph.for_each_fanout(node, [&](int edge) {
+        selected.insert(graph.get_edge(edge).target);
+        return true;
+      });
+  for (int const node : fanin_ids)
+    if (graph.is_node(node))
+      graph.for_each_fanin(node, [&](int edge) {
+        selected.insert(graph.get_edge(edge).source);
+        return true;
+      });
+  return selected;
+}
+
+// Selected nodes, and the connections between them that leave a fan-out atom or enter
+// a fan-in atom.
+void select(FILTERED_GRAPH& filtered, ID_SET const& selected, ID_SET const& fanin_ids, ID_SET const& fanout_ids) {
+  CDB_ATOM_CONNECTION_GRAPH const& graph = filtered.graph();
+  for (int const node : selected)
+    if (graph.is_node(node)) filtered.keep_node(node);
+  for (int edge = 0; edge < graph.edge_count(); ++edge) {
+    CDB_ATOM_ITERM const* iterm = graph.get_iterm(edge);
+    int const source = static_cast<int>(iterm->get_source(graph.get_traverse_mode())->get_atom()->get_id());
+    int const target = static_cast<int>(iterm->get_atom()->get_id());
+    if (filtered.is_node(source) && filtered.is_node(target) &&
+        (fanout_ids.count(source) != 0 || fanin_ids.count(target) != 0))
+      filtered.keep_edge(edge);
+  }
+}
+
+// The core atom's output terms that drive nothing, in slot order.
+void annotate_dangling_oterms(CDB_ATOM_NODE const* atom, json::Object& node, CDB_TRAVERSE traverse) {
+  json::Array dangling;
+  for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
+    if (CDB_ATOM_OTERM const* oterm = atom->get_oterm_slot(s); oterm && !oterm->has_fanout(traverse))
+      dangling.Insert(make_oterm_entry(oterm));
+  if (!dangling.Empty()) node["metadata dangling-oterms"] = std::move(dangling);
+}
+
+// What only core atoms carry.
+void annotate_core_atom(CDB_ATOM_NODE const* atom, json::Object& node, CDB_TRAVERSE traverse) {
+  annotate_dangling_oterms(atom, node, traverse);
+}
+
+// A neighbour's primary output is cut when it drives nothing or drives an atom outside
+// the core set.
+bool is_cut(CDB_ATOM_OTERM const* oterm, ID_SET const& core, CDB_TRAVERSE traverse) {
+  if (!oterm->has_fanout(traverse)) return true;
+  for (CDB_ATOM_ITERM const* fanout = oterm->get_first_fanout(traverse); fanout;
+       fanout = fanout->get_next_fanout(traverse))
+    if (!contains(core, fanout->get_atom()->get_id())) return true;
+  return false;
+}
+
+// A neighbour without a primary output term lists none.
+void annotate_neighbour_atom(CDB_ATOM_NODE const* atom, json::Object& node, ID_SET const& core,
+                             CDB_TRAVERSE traverse) {
+  node["metadata"] = json::String("expanded");
+  CDB_ATOM_OTERM const* primary = atom->get_primary_oterm();
+  if (!primary || !is_cut(primary, core, traverse)) return;
+  json::Array& dangling = node["metadata dangling-oterms"];
+  dangling.Insert(make_oterm_entry(primary));
+}
+
+void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ID_SET const& core, json::Object& document,
+                                CDB_TRAVERSE traverse) {
+  ATOM_ID_MAP const atoms = build_atom_id_to_node_ptr_map(netlist, traverse);
+  json::Array& nodes = document["node-info"];
+  for (json::UnknownElement& element : nodes) {
+    json::Object& node = element;
+    CDB_ATOM_NODE const* atom = atom_of(atoms, node);
+    CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::annotate_cga_data_on_node(atom, node, traverse);
+    netlist->get_namespace_checked();  // names are paths of the netlist's design namespace
+    node["metadata name"] = json::String(short_path(atom->get_instance_name()));
+    if (contains(core, atom->get_id()))
+      annotate_core_atom(atom, node, traverse);
+    else
+      annotate_neighbour_atom(atom, node, core, traverse);
+  }
+}
+
+DEV_ELEMENT_ENUM element_of(DYGR_PLACE_BLOCK_PDB const& block) {
+  switch (DYGR_PLACE_INFO_SINGLETON_MANAGER::get().get_active_implementation()) {
+    case DYGR_PLACE_INFO_SINGLETON_MANAGER::PDB:
+      return block.get_element_enum();
+    case DYGR_PLACE_INFO_SINGLETON_MANAGER::UDM:
+      return DYGR_PLACE_BLOCK_UDM(block).get_element_enum();
+  }
+  KINTERNAL_ERROR("Unhandled");
+}
+
+// The location's name and its block's element and physical implementation.
+void annotate_placement(CDB_ATOM_NODE const* atom, DYGR_DIE_INFO const& die, json::Object& node) {
+  auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_location_element());
+  std::string location;
+  if (!die.get_location_name(element, atom->get_location_index(), &location)) return;
+  node["metadata location"] = json::String(location);
+  DYGR_PLACE_BLOCK_PDB const* block = die.get_site_block(element, atom->get_location_index());
+  node["metadata element"] = json::String(dstr_get_debug_string(element_of(*block)));
+  node["metadata phys_impl"] = json::String(dstr_get_debug_string(block->get_physical_implementation()));
+}
+
+void annotate_device_specific_metadata(json::Object& document, CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENUM family,
+                                       DEV_PART_ENUM part, CDB_TRAVERSE traverse) {
+  if (family != 0) document["metadata family"] = json::String(dstr_get_debug_string(family));
+  if (part != DEV_PART_INVALID) document["metadata part"] = json::String(dstr_get_debug_string(part));
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  if (!netlist || !device || !device->get_die_info()) return;
+  ATOM_ID_MAP const atoms = build_atom_id_to_node_ptr_map(netlist, traverse);
+  json::Array& nodes = document["node-info"];
+  for (json::UnknownElement& element : nodes) {
+    json::Object& node = element;
+    if (auto const mark = node.Find("metadata");
+        mark != node.End() && mark->element.Is<json::String>() &&
+        static_cast<json::String const&>(mark->element).Value() == "expanded")
+      continue;
+    CDB_ATOM_NODE const* atom = atom_of(atoms, node);
+    if (atom->get_location_index() != -1) annotate_placement(atom, *device->get_die_info(), node);
+  }
+}
+
+// The atom type of an atom the test-netlist factory would not make of its basic type
+// by itself, written last so that the import can make the same atom again.
+void annotate_atom_types(json::Object& document, CDB_ATOM_NETLIST* netlist, CDB_TRAVERSE traverse) {
+  ATOM_ID_MAP const atoms = build_atom_id_to_node_ptr_map(netlist, traverse);
+  json::Array& nodes = document["node-info"];
+  for (json::UnknownElement& element : nodes) {
+    json::Object& node = element;
+    CDB_ATOM_NODE const* atom = atom_of(atoms, node);
+    WYS_ATOM_TYPE_INFO const* made = wys_atom_type_info_by_family(atom->get_device_family(), atom->get_basic_type());
+    if (!made || made->type != atom->get_atom_type())
+      node["metadata atom_type"] = json::String(wys_atom_type_info(atom->get_atom_type()).word);
+  }
+}
+
+}  // namespace
+
+namespace cut_subgraph {
+
+ATOM_ID_MAP build_atom_id_to_node_ptr_map(CDB_ATOM_NETLIST* netlist, CDB_TRAVERSE traverse) {
+  ATOM_ID_MAP atoms;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(traverse)) {
+    if (!atom) KINTERNAL_ERROR("atom");
+    atoms.emplace(atom->get_id(), atom);
+  }
+  return atoms;
+}
+
+std::string get_port_identifier_string(CDB_ATOM_ITERM const* iterm) {
+  return std::string(DBS_TRANSLATOR::get_debug_string_name(iterm->get_port_type())) + " " +
+         DBS_TRANSLATOR::get_debug_string_name(iterm->get_any_usage_as()) + " " +
+         std::to_string(iterm->get_port_index());
+}
+
+json::Object make_oterm_entry(CDB_ATOM_OTERM const* oterm) {
+  json::Object entry;
+  entry["name"] = json::String(short_path(oterm->get_instance_name()));
+  entry["type"] = json::String(DBS_TRANSLATOR::get_debug_string_name(oterm->get_port_type()));
+  entry["literal_index"] = json::Number(oterm->get_port_index());
+  return entry;
+}
+
+}  // namespace cut_subgraph
+
+json::Object CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::filter_and_export_subgraph(ID_SET const& fanin_ids,
+                                                                                 ID_SET const& fanout_ids,
+                                                                                 CDB_ATOM_NETLIST* netlist,
+                                                                                 CDB_TRAVERSE traverse) {
+  GEN_PROFILE_SCOPE const profile("CUT", "CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::filter_and_export_subgraph",
+                                  2147483647);
+  std::unique_ptr<CDB_ATOM_CONNECTION_GRAPH> const graph = cdb_atom_make_connection_graph(netlist, traverse);
+  ID_SET core = fanout_ids;
+  core.insert(fanin_ids.begin(), fanin_ids.end());
+  FILTERED_GRAPH filtered(graph.get(), false);
+  select(filtered, selected_ids(*graph, fanin_ids, fanout_ids, core), fanin_ids, fanout_ids);
+  json::Object document = KGL::json_object_export(filtered);
+  annotate_per_node_metadata(netlist, core, document, traverse);
+  document["origin"] = json::String(ORIGIN_TEXT);
+  if (DEV_DEVICE const* device = DMGR_UTILITY::get_current_device()) {
+    DEV_BASIC_INFO const* basic_info = device->get_basic_info();
+    KASSERT(basic_info != nullptr);
+    annotate_device_specific_metadata(document, netlist, basic_info->get_family_enum(), basic_info->get_part_enum(),
+                                      traverse);
+  }
+  annotate_atom_types(document, netlist, traverse);
+  return document;
+}
