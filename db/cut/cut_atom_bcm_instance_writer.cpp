@@ -65,7 +65,10 @@ std::optional<LINE> string_line(CUT_ATOM_PARAMETER const& parameter, std::string
   }
   if (name == WYS_DV_LCELL_LUT_MASK) return LINE{true, hex_setting(text)};
   if (text.empty()) return std::nullopt;
-  return LINE{true, "\"" + lower(text) + "\""};
+  std::string quoted(1, '"');
+  quoted += lower(text);
+  quoted += '"';
+  return LINE{true, quoted};
 }
 
 std::optional<LINE> line_of(CUT_ATOM_PARAMETER const& parameter, std::string const& name, bool bcm_atom) {

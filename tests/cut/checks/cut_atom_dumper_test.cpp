@@ -27,6 +27,7 @@
 #include "internal_error_catcher.h"
 #include "ksym/ksym.h"
 #include "lutmask/cdb_lutmask.h"
+#include "numbered_name.h"
 #include "temp_dir.h"
 #include "test_compilation.h"
 #include "ver/ver_version.h"
@@ -250,11 +251,11 @@ TEST(AtomDumper, DebugNamesComeFromTheHookElseFromTheIds) {
             "top|cell_[" + std::string(oterm->get_port_symbol().cname()) + "]_2");
 
   std::function<std::string(unsigned int)> const hook = [](unsigned int name_id) {
-    return "hooked_" + std::to_string(name_id);
+    return numbered("hooked_", name_id);
   };
   cut_dump_atom_set_debug_name_fn(&hook);
   EXPECT_EQ(CUT_ATOM_DUMPER_OLD_IMPL::get_debug_name(*atom),
-            "hooked_" + std::to_string(atom->get_instance_name()->get_id()));
+            numbered("hooked_", atom->get_instance_name()->get_id()));
   EXPECT_EQ(CUT_ATOM_DUMPER_OLD_IMPL::get_debug_name(*oterm), "hooked_0");  // the term has no name
   std::function<std::string(unsigned int)> const empty;
   cut_dump_atom_set_debug_name_fn(&empty);

@@ -6,6 +6,7 @@
 #include "cut_eqn_util_misc.h"
 #include "eqn_fixture.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST(EqnJtag, AConnectedInputWithoutALeafDriverNamesItsPort) {
                      {DB_IPORT_TDOUTAP, "tdoutap_src != 0"}, {DB_IPORT_TDOUSER, "tdouser_src != 0"}};
   unsigned short index = 0;
   for (CASE const& c : cases) {
-    CDB_ATOM_NODE* jtag = n.atom(CDB_ATOM_DUSKAVEL_JTAG_ENUM, "jtag" + std::to_string(index));
+    CDB_ATOM_NODE* jtag = n.atom(CDB_ATOM_DUSKAVEL_JTAG_ENUM, numbered("jtag", index));
     n.driven(jtag, c.port, box->create_input_port(DB_DATA_A, index++)->get_inside_oterm());
     CDB_EQN_INFO eq;
     EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_generate_jtagb_eqn(jtag, &eq)), c.expected);

@@ -10,6 +10,7 @@
 #include "eqn_fixture.h"
 #include "internal_error_catcher.h"
 #include "lutmask/cdb_lutmask.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(EqnDispatch, TypesWithoutAMemberAreNotSupported) {
         CDB_ATOM_KESTRAMO_FF_VLRG_ENUM, CDB_ATOM_KESTRAMO_FF_IO_IN_ENUM, CDB_ATOM_KESTRAMO_FF_IO_OUT_ENUM,
         CDB_ATOM_KESTRAMO_FF_IO_OE_ENUM, CDB_ATOM_KESTRAMO_FF_IO_OCT_ENUM, CDB_ATOM_WYVREL_LOGICAL_PLL_ENUM,
         CDB_ATOM_KESTRAMO_DSP_PRIME_ENUM}) {
-    std::string const name = "atom" + std::to_string(static_cast<int>(type));
+    std::string const name = numbered("atom", static_cast<int>(type));
     CDB_ATOM_OTERM* oterm = n.named_out(n.atom(type, name), DB_DATA_OUT, name + "_out");
     CDB_EQN_INFO eq;
     CUT_EQN_UTIL::fill_in_eqn(oterm, &eq, ANY_PORT, -1, false);

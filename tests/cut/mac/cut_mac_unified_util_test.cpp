@@ -223,7 +223,7 @@ TEST_F(CutMacUnifiedUtilValues, EveryRegisterParameterBeyondTheLastClock) {
       for (int id = 0; id < cga_kind_id_count(CGA_KIND_ENUM); ++id) {
         if (!is_register_parameter(id)) continue;
         for (int value : {5, 6}) {
-          CDB_ATOM_NODE* atom = net.block(std::to_string(id) + "_" + std::to_string(value), CDB_MAC_MODE_M18X18_FULL);
+          CDB_ATOM_NODE* atom = net.block(std::to_string(id) + numbered("_", value), CDB_MAC_MODE_M18X18_FULL);
           if (!cut_get_cga()->set_enum_data(atom, static_cast<CGA_ENUM_DATA_ENUM>(id), value)) continue;
           check(facade, atom, std::to_string(swept.family) + " " + cga_get_param_name(CGA_KIND_ENUM, id) + " = " +
                                   std::to_string(value));

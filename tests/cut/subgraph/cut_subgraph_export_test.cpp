@@ -12,6 +12,7 @@
 #include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
 #include "dev/dev_dstr.h"
 #include "gen/gen_profile.h"
+#include "numbered_name.h"
 #include "subgraph_fixture.h"
 
 namespace {
@@ -131,7 +132,7 @@ TEST(SubgraphExport, ACoreAtomListsItsUnconnectedOutputsInOutputOrder) {
 TEST(SubgraphExport, EdgeIdsKeepTheNetlistsNumbering) {
   NETLIST n;
   CDB_ATOM_NODE* source = n.lcell("source");
-  for (int i = 0; i < 517; ++i) n.drive(source, n.lcell("load" + std::to_string(i)));
+  for (int i = 0; i < 517; ++i) n.drive(source, n.lcell(numbered("load", i)));
   CDB_ATOM_NODE* last = n.lcell("last");
   n.drive(source, last);
   json::Object const document = n.export_of({id_of(last)}, {});
@@ -233,7 +234,7 @@ double seconds_to_export_chain(int atoms) {
   IDS all;
   CDB_ATOM_NODE* previous = nullptr;
   for (int i = 0; i < atoms; ++i) {
-    CDB_ATOM_NODE* atom = n.lcell("c" + std::to_string(i));
+    CDB_ATOM_NODE* atom = n.lcell(numbered("c", i));
     if (previous) n.drive(previous, atom);
     all.insert(id_of(atom));
     previous = atom;

@@ -8,6 +8,7 @@
 #include "dev/dev_device.h"
 #include "dev/dev_die_info.h"
 #include "dloc/dloc_translator.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ TEST(DieLocationNames, TextsThatNameNoSiteParseToNull) {
   DYGR_DIE_INFO const& die = *device.get_die_info();
   DYGR_PLACE_INFO const& place = *die.get_place_info();
   DEV_LOCATION const lab = place.get_block(place.get_gid_of_site(DEV_ELEMENT_LAB, 0))->get_location();
-  std::string const at = "_X" + std::to_string(lab[DEV_LOCATION_X]) + "_Y" + std::to_string(lab[DEV_LOCATION_Y]) +
-                         "_N" + std::to_string(lab[DEV_LOCATION_Z]);
+  std::string const at = numbered("_X", lab[DEV_LOCATION_X]) + numbered("_Y", lab[DEV_LOCATION_Y]) +
+                         numbered("_N", lab[DEV_LOCATION_Z]);
   ASSERT_NE(die.parse_location_name("LAB" + at, nullptr, 0), nullptr);
   EXPECT_NE(die.parse_location_name("lab" + at, nullptr, 0), nullptr) << "element words match ignoring case";
   for (std::string const& text : std::vector<std::string>{"NO_SUCH", "", "LAB", at, "NO_SUCH" + at, "LAB" + at + " ", "LAB" + at + "_N0", "MEDIUM_EAB" + at,

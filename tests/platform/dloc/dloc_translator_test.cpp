@@ -8,6 +8,7 @@
 #include "dev/dev_device.h"
 #include "dev/dev_part_manager.h"
 #include "dloc/dloc_translator.h"
+#include "numbered_name.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST(DlocTranslator, ALogicSiteTextCarriesItsFragmentPosition) {
   DEV_LOCATION const& second_lab = place.get_block(place.get_gid_of_site(DEV_ELEMENT_LAB, 1))->get_location();
   std::string text;
   ASSERT_TRUE(dloc_get_translator(part).get_location_string(DEV_ELEMENT_FF, 40 + 23, &text, 0, 0));
-  EXPECT_EQ(text, "FF_X" + std::to_string(second_lab[DEV_LOCATION_X]) + "_Y" +
+  EXPECT_EQ(text, numbered("FF_X", second_lab[DEV_LOCATION_X]) + "_Y" +
                       std::to_string(second_lab[DEV_LOCATION_Y]) + "_N23");
   ASSERT_TRUE(dloc_get_translator(part).get_location_string(DEV_ELEMENT_LCELL, 1, &text, 0, 0));
   EXPECT_TRUE(text.starts_with("LCELL_X")) << text;
