@@ -1,7 +1,11 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+// GCC 12's regex automaton trips its own uninitialised-use analysis when optimised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <string_view>
 

@@ -29,7 +29,9 @@ struct CURRENT_NAMESPACE {
   // A design instance named as the pad, with the BTI mitigation assignment when given.
   void add_pin(std::string const& pad_name, char const* bti = nullptr) {
     ns.get_name_table()->create_path(pad_name);
-    if (bti) ASSERT_NE(ns.get_assignments().add_assignment(ACF_VARIABLE_TXRX_BTI_MITIGATION, bti, pad_name), nullptr);
+    if (bti) {
+      ASSERT_NE(ns.get_assignments().add_assignment(ACF_VARIABLE_TXRX_BTI_MITIGATION, bti, pad_name), nullptr);
+    }
   }
 };
 

@@ -113,7 +113,7 @@ TEST(CutCompareAtomsCsv, TheTableStaysInTheProjectDirectory) {
   EXPECT_EQ(project.table("x.csv").size(), 1 + clock_buffer_rows(false).size()) << "leading separators dropped";
   TEMP_DIR const elsewhere;
   std::string const outside = elsewhere.file("y.csv");
-  for (std::string const name : {outside, std::string("../y.csv"), std::string("sub/y.csv"), std::string(""),
+  for (std::string const& name : {outside, std::string("../y.csv"), std::string("sub/y.csv"), std::string(""),
                                  std::string("..")}) {
     EXPECT_FALSE(table_compare().debug_output_csv(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, name.c_str())) << name;
   }

@@ -450,12 +450,13 @@ TEST_F(CutMacKeRuleBookEnd, SignedOperandWidthsOfSumOfSixRunFrom2To9) {
     sumof6(width);
     std::string const output = output_of(ids.empty());
     EXPECT_EQ(message_ids(output), ids) << output;
-    if (!ids.empty())
+    if (!ids.empty()) {
       EXPECT_NE(output.find("Parameter(s) ax_width for DSP block WYSIWYG primitive \"top|w" + std::to_string(width) +
                             "\" must be between 2 and 9 when parameter operation_mode is set to \"m9x9_sumof6\" and "
                             "signed_max is set to \"true\"."),
                 std::string::npos)
           << output;
+    }
   }
   set(CGA_BOOL_SIGNED_MAX, false);
   set(CGA_BOOL_SIGNED_MBX, false);

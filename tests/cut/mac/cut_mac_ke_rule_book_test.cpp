@@ -236,7 +236,9 @@ TEST_F(CutMacKeRuleBook, GatesOfModeFamilyAndIdleMultipliers) {
     c.change();
     std::string const output = output_of(c.ids.empty());
     EXPECT_EQ(message_ids(output), c.ids) << output;
-    if (!c.ids.empty()) EXPECT_NE(output.find(c.names), std::string::npos) << output;
+    if (!c.ids.empty()) {
+      EXPECT_NE(output.find(c.names), std::string::npos) << output;
+    }
   }
 }
 
@@ -345,7 +347,9 @@ TEST_F(CutMacKeRuleBook, CoefficientRangesOfUnsignedNegatedProducts) {
     ASSERT_TRUE(cut_get_cga()->set_int_data(atom, c.coefficient, c.value));
     std::string const output = output_of(!c.names);
     EXPECT_EQ(message_ids(output), c.names ? IDS{17865} : IDS{}) << output;
-    if (c.names) EXPECT_NE(output.find(named(c.names, atom_path())), std::string::npos) << output;
+    if (c.names) {
+      EXPECT_NE(output.find(named(c.names, atom_path())), std::string::npos) << output;
+    }
   }
 }
 

@@ -96,8 +96,9 @@ TEST_F(CutPllFixups, VcoControlTurnsManualOnlyWithBothVcoFactors) {
     fake.user_external.scalars().vco_divide_by = c.divide_by;
     impl.fix_vco_frequency_control_enum(pll);
     ASSERT_EQ(fake.written_user_external.has_value(), c.written) << c.multiply_by << "/" << c.divide_by;
-    if (c.written)
+    if (c.written) {
       EXPECT_EQ(fake.written_user_external->get_vco_frequency_control(), CDB_PLL_VCO_FREQUENCY_CONTROL_MANUAL_FREQUENCY);
+    }
   }
 }
 

@@ -166,7 +166,9 @@ TEST_F(CutPllCompensation, TheOptionIsReadOnThePinsOutputBeforeThePinItself) {
   for (CASE const& c : cases) {
     HDB_NAMESPACE ns("top");
     hdb_set_current_namespace(&ns);
-    if (c.assigned) ASSERT_NE(ns.get_assignments().add_assignment(ACF_VARIABLE_PLL_COMPENSATE, "ON", c.assigned), nullptr);
+    if (c.assigned) {
+      ASSERT_NE(ns.get_assignments().add_assignment(ACF_VARIABLE_PLL_COMPENSATE, "ON", c.assigned), nullptr);
+    }
     CDB_ATOM_NODE* pin = atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "t");
     named(out(pin, DB_OPORT_PAD_DATAOUT), "t_out");
     io->set_pll_compensated(pin, c.compensated_before);

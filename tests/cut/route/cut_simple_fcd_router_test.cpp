@@ -298,8 +298,12 @@ TEST_F(FCD_ROUTER, TheSwitchDumpsBeforeAndAfter) {
     for (auto const& entry : std::filesystem::directory_iterator(dir.path())) files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, c.files) << "database " << c.database << ", switch " << c.dump_switch;
-    if (files.size() == 2) EXPECT_TRUE(dir.read(files[1]).empty()) << "the pre-dump precedes the connections";
-    if (files.size() == 2) EXPECT_FALSE(dir.read(files[0]).empty()) << "the post-dump holds them";
+    if (files.size() == 2) {
+      EXPECT_TRUE(dir.read(files[1]).empty()) << "the pre-dump precedes the connections";
+    }
+    if (files.size() == 2) {
+      EXPECT_FALSE(dir.read(files[0]).empty()) << "the post-dump holds them";
+    }
   }
 }
 

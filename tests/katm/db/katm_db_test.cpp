@@ -413,7 +413,9 @@ TEST_P(BrokenProject, IsAnErrorNamingTheFileAndNothingIsWritten) {
     EXPECT_EQ(result.output.find("Internal Error"), std::string::npos) << result.output;
     EXPECT_EQ(read(design), before);
   }
-  if (c.settings) EXPECT_EQ(dir.read("R.ksf"), c.settings);
+  if (c.settings) {
+    EXPECT_EQ(dir.read("R.ksf"), c.settings);
+  }
 }
 
 char const* const SETTINGS = "FAMILY = \"Duskavel\"\nDEVICE = \"DUS-D4-F484-C6\"\n";

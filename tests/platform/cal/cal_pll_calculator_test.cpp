@@ -220,7 +220,9 @@ TEST(CalPllCalculator, EveryRowAnswersWhatItsRuleGivesAndWritesNothing) {
   EXPECT_EQ(cal_get_call_log().back(), "cal_get_cmu_fpll_refclk_select_pll_clk_sw_dly_duskavel_pll_config_legal_values");
   for (std::size_t i = 0; i < cal_pll_settings().size(); ++i) {
     CAL_PLL_SETTING const& row = cal_pll_settings()[i];
-    if (atom_of(row)) EXPECT_EQ(stored_value(atom_of(row), row), before[i]) << row.parameter_text;
+    if (atom_of(row)) {
+      EXPECT_EQ(stored_value(atom_of(row), row), before[i]) << row.parameter_text;
+    }
   }
 }
 

@@ -256,8 +256,9 @@ TEST(AtomRouting, RandomEditsReadBackAsPlainVectors) {
     if (choice < 6 && !model.empty()) slot = std::next(model.begin(), below(static_cast<std::uint32_t>(model.size())))->first;
     slot = store.set(slot, elements);
     model[slot] = elements;
-    if (step % 1000 == 999)
+    if (step % 1000 == 999) {
       for (auto const& [kept, words] : model) ASSERT_EQ(store.get(kept).to_vector(), words) << step << " " << kept;
+    }
   }
 }
 

@@ -360,8 +360,9 @@ TEST(ParameterStore, ManyValuesWrittenInAnyOrderKeepTheirOwn) {
   auto const text = [](std::size_t i) { return "value " + std::to_string(i); };
   for (std::size_t i = strings.size(); i-- > 1;) {
     ASSERT_TRUE(store().set_string_data(cell, static_cast<CGA_STRING_DATA_ENUM>(strings[i]), text(i)));
-    if (i < masks.size())
+    if (i < masks.size()) {
       ASSERT_TRUE(store().set_lutmask_data(cell, static_cast<CGA_LUTMASK_DATA_ENUM>(masks[i]), CDB_LUTMASK(6, i)));
+    }
   }
   for (std::size_t i = 0; i < strings.size(); ++i) {
     std::string value = "?";
@@ -374,7 +375,9 @@ TEST(ParameterStore, ManyValuesWrittenInAnyOrderKeepTheirOwn) {
     CDB_LUTMASK mask;
     ASSERT_TRUE(store().get_lutmask_data(cell, static_cast<CGA_LUTMASK_DATA_ENUM>(masks[i]), &mask));
     EXPECT_EQ(mask.get_value(), i == 0 ? 0 : i);
-    if (i != 0) EXPECT_EQ(mask.get_num_inputs(), 6u);
+    if (i != 0) {
+      EXPECT_EQ(mask.get_num_inputs(), 6u);
+    }
   }
 }
 
@@ -391,7 +394,9 @@ struct SHARING_RAMS {
     for (std::size_t i = 0; i < count; ++i) {
       CDB_ATOM_NODE* ram = netlist.create_node(CDB_ATOM_DUSKAVEL_RAM_ENUM);
       EXPECT_TRUE(store().set_uint_data(ram, DEPTH, depth));
-      if (both) EXPECT_TRUE(store().set_uint_data(ram, WIDTH, 8));
+      if (both) {
+        EXPECT_TRUE(store().set_uint_data(ram, WIDTH, 8));
+      }
       ram->share_params();
       rams.push_back(ram);
     }
@@ -442,7 +447,9 @@ TEST(ParameterStore, AWriteToASharedRunIsTheWritingAtomsOwn) {
     EXPECT_EQ(SHARING_RAMS::read(rams[1], SHARING_RAMS::WIDTH), 8u);
     EXPECT_EQ(SHARING_RAMS::read(rams[2], SHARING_RAMS::DEPTH), depth);
     EXPECT_EQ(SHARING_RAMS::read(rams[2], SHARING_RAMS::RAM_WIDTH), 0u);
-    if (c.id == SHARING_RAMS::RAM_WIDTH) EXPECT_EQ(SHARING_RAMS::read(rams[1], SHARING_RAMS::DEPTH), depth);
+    if (c.id == SHARING_RAMS::RAM_WIDTH) {
+      EXPECT_EQ(SHARING_RAMS::read(rams[1], SHARING_RAMS::DEPTH), depth);
+    }
   }
 }
 

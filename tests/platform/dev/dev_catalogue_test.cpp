@@ -160,7 +160,9 @@ TEST(DevBasicInfo, RamFittedDataInputsFlagPerDevice) {
     SCOPED_TRACE(c.part);
     DEV_BASIC_INFO const info(c.part);
     EXPECT_EQ(info.is_valid_bool_enum(DEV_BASIC_BOOL_RAM_FITTED_DATA_INPUTS_MAY_DIFFER), c.valid);
-    if (c.valid) EXPECT_EQ(info.get_bool_data(DEV_BASIC_BOOL_RAM_FITTED_DATA_INPUTS_MAY_DIFFER), c.value);
+    if (c.valid) {
+      EXPECT_EQ(info.get_bool_data(DEV_BASIC_BOOL_RAM_FITTED_DATA_INPUTS_MAY_DIFFER), c.value);
+    }
   }
 }
 

@@ -93,7 +93,9 @@ TEST(DevDie, PinNamesAndPadsConvertBothWays) {
   for (CASE const& c : cases) {
     DEV_PART_ENUM const part = DEV_PART_MANAGER::get_part_enum_by_string(c.part);
     EXPECT_EQ(DEV_PART_MANAGER::get_pad_pin_name(part, c.pad), c.pin) << c.part << " " << c.pad;
-    if (*c.pin) EXPECT_EQ(DEV_PART_MANAGER::get_pad_of_pin_name(part, c.pin), c.pad) << c.pin;
+    if (*c.pin) {
+      EXPECT_EQ(DEV_PART_MANAGER::get_pad_of_pin_name(part, c.pin), c.pad) << c.pin;
+    }
   }
   DEV_PART_ENUM const dus = DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6");
   EXPECT_EQ(DEV_PART_MANAGER::get_pad_of_pin_name(dus, "pin_a9"), 7) << "names match ignoring case";
@@ -353,6 +355,20 @@ TEST(DevPhysImpl, RegisterImplementationsReadByTheirWords) {
   DYGR_PLACE_BLOCK_PDB const& lab = *place.get_block(place.get_gid_of_site(DEV_ELEMENT_LAB, 0));
   EXPECT_EQ(lab.get_physical_implementation(), DEV_PHYS_IMPL_DEFAULT);
   EXPECT_EQ(DYGR_PLACE_BLOCK_UDM(lab).get_physical_implementation(), DEV_PHYS_IMPL_DEFAULT);
+}
+
+TEST(DevFkInfo, CellRecordsAreAnsweredOnlyWhileATestGivesThem) {
+  DEV_DEVICE const device(DEV_PART_MANAGER::get_part_enum_by_string("WYV-A5-F484-C6"));
+  EXPECT_EQ(device.get_fk_info(), nullptr);
+  DEV_FK_INFO::set_test_cell_records({{5, 2}, {9, 4}});
+  DEV_FK_INFO const* info = device.get_fk_info();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->get_cell_record_type(1), 9);
+  EXPECT_EQ(info->get_building_block_count(1), 4);
+  EXPECT_EQ(info->get_cell_record_type(2), -1);
+  EXPECT_EQ(info->get_building_block_count(-1), 0);
+  DEV_FK_INFO::set_test_cell_records({});
+  EXPECT_EQ(device.get_fk_info(), nullptr);
 }
 
 }  // namespace

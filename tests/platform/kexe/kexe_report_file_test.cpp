@@ -118,7 +118,9 @@ TEST_P(KexeReportFileLeavesAlone, WhatIsNoRegularFileWithAWarning) {
             std::string::npos)
       << out;
   EXPECT_EQ(fs::symlink_status(path).type(), planted);
-  if (planted == fs::file_type::symlink) EXPECT_EQ(read_file_text(m_dir.path() / "target"), "the link's target\n");
+  if (planted == fs::file_type::symlink) {
+    EXPECT_EQ(read_file_text(m_dir.path() / "target"), "the link's target\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -227,8 +227,9 @@ TEST(DesignText, TheFirstFaultInFileOrderIsReportedOnEveryThreadCount) {
   std::uint32_t const spoiled[] = {1500, 2900};
   for (std::uint32_t file_id = 1; file_id <= 3000; ++file_id) {
     CDB_ATOM_NODE* atom = state.get_atom_netlist()->create_node(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM);
-    if (file_id == spoiled[0] || file_id == spoiled[1])
+    if (file_id == spoiled[0] || file_id == spoiled[1]) {
       ASSERT_TRUE(cga_atom_store()->set_string_data(atom, CGA_STRING_INIT_FILE, std::string("caf\xe9")));
+    }
   }
   for (int threads : {1, 2, 8}) {
     SCOPED_TRACE(threads);
