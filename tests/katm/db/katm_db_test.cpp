@@ -283,7 +283,7 @@ namespace {
 // The sample recompiled, as far as its files say, for a family without routing
 // constraints files.
 void move_to_family_without_rcf(fs::path const& dir) {
-  for (fs::path const file : {dir / "db/sample.final.kdb", dir / "sample.ksf"}) {
+  for (fs::path const& file : {dir / "db/sample.final.kdb", dir / "sample.ksf"}) {
     std::string content = read_file_text(file);
     for (auto [from, to] : {std::pair{std::string("\"Duskavel\""), std::string("\"Freyamo\"")},
                             std::pair{std::string("DUS-D4-F484-C6"), std::string("FRE-F1-U484-C7")}})
