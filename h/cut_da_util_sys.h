@@ -38,6 +38,10 @@ class CUT_EXPORT CUT_DA_UTIL {
   static DCL_TRAIT_NAME get_route_heap_op_trait_name();
   static DTRAIT::DETAIL::DEFINITION get_route_heap_op_trait_def();
   static boost::optional<DTRAIT::DETAIL::DEFINITION> get_route_heap_op_trait_def_if_exists();
+  // Deepest LUT chain through the atom (float), which the entity tables report.
+  static DCL_TRAIT_NAME get_max_lut_depth_trait_name();
+  static DTRAIT::DETAIL::DEFINITION get_max_lut_depth_trait_def();
+  static boost::optional<DTRAIT::DETAIL::DEFINITION> get_max_lut_depth_trait_def_if_exists();
 
   // The user's ignore-power-up setting on the instance; false for a null name or none set.
   static bool has_ignore_power_up_assignment(HDB_INSTANCE_NAME const* name);

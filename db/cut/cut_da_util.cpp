@@ -48,6 +48,7 @@ NETLIST_TRAIT<CDB_ATOM_ITERM, DTRAIT::TYPE_INT> const k_place_effective_slack{"e
 NETLIST_TRAIT<CDB_ATOM_NODE, DTRAIT::TYPE_BOOL> const k_rtm_dont_touch{"dont_touch", "rtm"};
 NETLIST_TRAIT<CDB_ATOM_ITERM, DTRAIT::TYPE_BYTES> const k_route_delay{"delay_info", "route"};
 NETLIST_TRAIT<CDB_ATOM_OTERM, DTRAIT::TYPE_INT> const k_route_heap_op{"heap_op", "route"};
+NETLIST_TRAIT<CDB_ATOM_NODE, DTRAIT::TYPE_FLOAT> const k_max_lut_depth{"max_lut_depth", "synth"};
 
 }  // namespace
 
@@ -83,6 +84,12 @@ DCL_TRAIT_NAME CUT_DA_UTIL::get_route_heap_op_trait_name() { return k_route_heap
 DTRAIT::DETAIL::DEFINITION CUT_DA_UTIL::get_route_heap_op_trait_def() { return k_route_heap_op.definition(); }
 boost::optional<DTRAIT::DETAIL::DEFINITION> CUT_DA_UTIL::get_route_heap_op_trait_def_if_exists() {
   return k_route_heap_op.definition_if_exists();
+}
+
+DCL_TRAIT_NAME CUT_DA_UTIL::get_max_lut_depth_trait_name() { return k_max_lut_depth.trait_name(); }
+DTRAIT::DETAIL::DEFINITION CUT_DA_UTIL::get_max_lut_depth_trait_def() { return k_max_lut_depth.definition(); }
+boost::optional<DTRAIT::DETAIL::DEFINITION> CUT_DA_UTIL::get_max_lut_depth_trait_def_if_exists() {
+  return k_max_lut_depth.definition_if_exists();
 }
 
 bool CUT_DA_UTIL::has_ignore_power_up_assignment(HDB_INSTANCE_NAME const* name) {

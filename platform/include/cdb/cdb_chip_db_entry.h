@@ -1,6 +1,7 @@
 #pragma once
 // The chip entry of a compiled design: the device it was compiled for and its atom
-// netlist, its routing and its floorplan result, which the entry owns, the voltages
+// netlist, its routing, its routing-element networks and its floorplan result, which
+// the entry owns, the voltages
 // placed on package pins, and the operating conditions and supply voltages the
 // compilation chose.
 #include <iosfwd>
@@ -14,6 +15,7 @@
 #include "cdb/cdb_dfp_result.h"
 #include "cdb/cdb_re_routing.h"
 #include "dev/dev_enums.h"
+#include "kgl_forest_detail_sys.h"
 
 class HDB_CHIP;
 
@@ -62,6 +64,16 @@ class CDB_CHIP_DB_ENTRY {
   }
 
   CDB_RE_ROUTING* get_routing() const { return m_routing.get(); }
+  // The routing-element networks of the chip's clock (CRF), block (BLC) and
+  // fabric (FCD) routing: empty until a tool fills them. A node's data is a routing
+  // element id (its full id is the id with bit 31 set).
+  using RE_NETWORK = KGL::FOREST<int, int>;
+  RE_NETWORK* get_crf_re_network() { return &m_crf_network; }
+  RE_NETWORK* get_blc_re_network() { return &m_blc_network; }
+  RE_NETWORK* get_fcd_re_network() { return &m_fcd_network; }
+  RE_NETWORK const* get_crf_re_network() const { return &m_crf_network; }
+  RE_NETWORK const* get_blc_re_network() const { return &m_blc_network; }
+  RE_NETWORK const* get_fcd_re_network() const { return &m_fcd_network; }
   // The design floorplan's result; null until a tool sets one.
   CDB_DFP_RESULT* get_dfp_result() const { return m_dfp_result.get(); }
   void set_dfp_result(std::unique_ptr<CDB_DFP_RESULT> result) { m_dfp_result = std::move(result); }
@@ -102,6 +114,9 @@ class CDB_CHIP_DB_ENTRY {
   std::unique_ptr<CDB_ATOM_NETLIST> m_netlist;
   std::unique_ptr<CDB_RE_ROUTING> m_routing = std::make_unique<CDB_RE_ROUTING>();
   std::unique_ptr<CDB_DFP_RESULT> m_dfp_result;
+  RE_NETWORK m_crf_network;
+  RE_NETWORK m_blc_network;
+  RE_NETWORK m_fcd_network;
   std::string m_device_name;
   int m_part = 0;
   int m_user_family = 0;

@@ -42,6 +42,11 @@ class CMP_FACADE {
   void set_family(DEV_FAMILY_ENUM family) { m_family = family; }
   // The family a netlist of this compilation is built for: the compilation's own.
   DEV_FAMILY_ENUM get_family(CDB_ATOM_NETLIST const* netlist) const;
+  // The family the user chose (get_family), its base family, and the family of the
+  // compilation's part (get_family without a valid part).
+  DEV_FAMILY_ENUM get_user_family() const { return m_family; }
+  DEV_FAMILY_ENUM get_base_family() const;
+  DEV_FAMILY_ENUM get_device_family() const;
   // The optimisation technique (an OPTIMIZATION_TECHNIQUE enumeration value) set for
   // the instance; node_only leaves the enclosing instances' settings out; with
   // with_default, an instance without one takes the design's global setting and

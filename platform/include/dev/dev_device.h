@@ -46,16 +46,36 @@ class DEV_BASIC_INFO : public DEV_DATA {
   std::vector<DEV_ELEMENT_DESC> m_element_descs;
 };
 
-// Structured-ASIC memory records: the rows of dev_fk_records.def, each a record kind
-// and its name (string field 17). None of the catalogue's families has any, so a
-// device has no DEV_FK_INFO; callers that hold one ask it.
+// Structured-ASIC records: the memory records of dev_fk_records.def, each a record
+// kind and its name (string field 17), and the cell records, each a cell type and the
+// number of building blocks the cell takes. None of the catalogue's families has any,
+// so a device has no DEV_FK_INFO unless a test gives cell records (set_test_cell_records).
 class DEV_FK_INFO {
  public:
   static constexpr int FIELD_NAME = 17;
+  struct CELL_RECORD {
+    int type;
+    int building_blocks;
+  };
+
   // Appends the ids of the records of `kind` whose string field is `value` (ignoring
   // case unless `exact`); true when any matched. Only the name field is kept.
   bool get_matching_records(int kind, int field, std::string const& value, std::vector<int>& ids,
                             bool exact) const;
+  // The cell record's type and building-block count; -1 and 0 for an index that
+  // names no record.
+  int get_cell_record_type(int index) const;
+  int get_building_block_count(int index) const;
+
+  // Test hook: every device answers these cell records from now on; an empty list
+  // takes them away again (get_fk_info answers null).
+  static void set_test_cell_records(std::vector<CELL_RECORD> records);
+  // The records' holder while a test has given some, else null.
+  static DEV_FK_INFO const* get_test_info();
+
+ private:
+  CELL_RECORD const* cell_record(int index) const;
+  std::vector<CELL_RECORD> m_cell_records;
 };
 
 class DEV_DEVICE {
@@ -77,7 +97,8 @@ class DEV_DEVICE {
   DYGR_DIE_INFO const* get_die_info() const { return m_die_info.get(); }
   // Null when the part has no migration target.
   DEV_MIGRATION_INFO const* get_migration_info() const { return m_migration_info.get(); }
-  DEV_FK_INFO const* get_fk_info() const { return nullptr; }
+  // Null unless a test gave cell records (DEV_FK_INFO::set_test_cell_records).
+  DEV_FK_INFO const* get_fk_info() const { return DEV_FK_INFO::get_test_info(); }
   DTM_NODE const* get_timing_model() const { return &m_timing_model; }
   DEV_POWER_SUPPLY_INFO const* get_power_supply_info() const { return &m_power_supply_info; }
   DEV_POWER_SUPPLY_INFO* get_power_supply_info() { return &m_power_supply_info; }

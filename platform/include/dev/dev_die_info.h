@@ -215,6 +215,13 @@ class DYGR_ROUTE_ELEMENT_UDM_TG {
 // to the column's NoC initiator. Wire ids may carry bit 31, which names no element: a
 // full id's element is its low 31 bits. Lookups take no lock; the graph is safe for
 // concurrent reads while no test hook changes it.
+//
+// Each wire has an element kind and an index. The wires of a LAB block are, by wire
+// number, of kinds LAB_LINE (279), LEIM (281), LOCAL_INTERCONNECT (43), H2 (271), H4
+// (273), V2 (292), V4 (294) and LAB_INPUT_MUX (282); those of every other block H3
+// (272), H6 (274), H10 (276), H24 (278), V3 (293), V12 (298), V14 (299) and V16 (300).
+// A wire's index is its block's GID modulo 160, so the die has LAB_INPUT_MUX wires of
+// indexes on both sides of 80 (those below 80 are LEIM inputs).
 class DYGR_ROUTE_INFO {
  public:
   static constexpr unsigned WIRES_PER_BLOCK = 8;
@@ -222,6 +229,14 @@ class DYGR_ROUTE_INFO {
   static constexpr int BLOCK_INPUT_PORT = 1;
   explicit DYGR_ROUTE_INFO(DYGR_PLACE_INFO const& place) : m_place(place) {}
   unsigned get_element_count() const { return m_place.get_block_count() * WIRES_PER_BLOCK; }
+  // The number of routing elements of the kind.
+  unsigned get_element_count(DEV_ELEMENT_ENUM kind) const;
+  // The kind and index of the element of a full wire id; DEV_ELEMENT_INVALID and -1
+  // for an unknown element.
+  DEV_ELEMENT_ENUM get_element_kind(unsigned full_id) const;
+  int get_element_index(unsigned full_id) const;
+  // Gives the element of a full wire id another kind and index than the die model's.
+  void set_element_kind(unsigned full_id, DEV_ELEMENT_ENUM kind, int index);
   bool is_valid_element(unsigned id) const { return id < get_element_count(); }
   // The place block a routing element belongs to; DEV_ILLEGAL_GLOBAL_ID for an unknown id.
   unsigned get_blc_place_block_gid(unsigned id) const;
@@ -254,6 +269,8 @@ class DYGR_ROUTE_INFO {
   DYGR_PLACE_INFO const& m_place;
   std::map<unsigned, std::vector<unsigned>> m_fanins_set;
   std::map<unsigned, std::vector<DYGR_ROUTE_FANOUT>> m_fanouts_set;
+  std::map<unsigned, std::pair<DEV_ELEMENT_ENUM, int>> m_kinds_set;
+  DEV_ELEMENT_ENUM get_model_kind(unsigned id) const;
 };
 
 class DEV_DIE_INFO {

@@ -1,14 +1,19 @@
 #pragma once
 // The process's trait table: definitions of typed values (traits) that tools attach
-// to netlist objects. A definition's key is the trait's name record together with the
-// type identity of the object type it attaches to; its value type is fixed when it
-// is first defined. The table is locked, so any thread may define and look up.
+// to netlist objects, and the values themselves. A definition's key is the trait's
+// name record together with the type identity of the object type it attaches to; its
+// value type is fixed when it is first defined. A definition may have a default
+// value; each object (by address) has at most one value of a definition. The table
+// is locked, so any thread may define, set and look up.
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include <boost/optional.hpp>
 
@@ -46,6 +51,10 @@ class DEFINITION {
 
 }  // namespace DETAIL
 
+// A trait value; its alternative must be the definition's value type (bool for
+// TYPE_BOOL, float, std::int32_t, bytes for TYPE_BYTES).
+using VALUE = std::variant<bool, float, std::int32_t, std::vector<std::uint8_t>>;
+
 class TRAIT_TABLE {
  public:
   // The definition of the trait on objects of that type, made with the value type
@@ -61,7 +70,27 @@ class TRAIT_TABLE {
   boost::optional<DETAIL::DEFINITION> find_definition_impl(KTL::CTTI::TYPE_INFO const& object_type,
                                                            DCL_TRAIT_NAME const& name) const;
 
+  // A value of another type than the definition's is an internal error.
+  void set_default_value(DETAIL::DEFINITION definition, VALUE value);
+  // None unless a default was given.
+  boost::optional<VALUE> get_default_value(DETAIL::DEFINITION definition) const;
+  // The object's value, replacing one it had.
+  void set_value(DETAIL::DEFINITION definition, void const* object, VALUE value);
+  // None when the object has no value of the definition.
+  boost::optional<VALUE> get_value(DETAIL::DEFINITION definition, void const* object) const;
+  // False when the object had no value.
+  bool remove_value(DETAIL::DEFINITION definition, void const* object);
+
  private:
+  struct OBJECT_KEY {
+    std::uint32_t definition;
+    void const* object;
+    bool operator==(OBJECT_KEY const&) const = default;
+  };
+  struct OBJECT_KEY_HASH {
+    std::size_t operator()(OBJECT_KEY const& key) const;
+  };
+
   using KEY = std::tuple<std::string, std::string, std::string, int>;
   static KEY key_of(KTL::CTTI::TYPE_INFO const& object_type, DCL_TRAIT_NAME const& name);
   std::pair<DETAIL::DEFINITION, bool> find_or_create(TYPE_ENUM type, KTL::CTTI::TYPE_INFO const& object_type,
@@ -69,6 +98,8 @@ class TRAIT_TABLE {
 
   mutable std::mutex m_mutex;
   std::map<KEY, DETAIL::DEFINITION> m_definitions;
+  std::unordered_map<std::uint32_t, VALUE> m_defaults;
+  std::unordered_map<OBJECT_KEY, VALUE, OBJECT_KEY_HASH> m_values;
 };
 
 class GLOBAL_TRAIT_TABLE_ACCESSOR {

@@ -23,6 +23,8 @@ bool hdb_matches_pattern(std::string_view pattern, std::string_view text);
 // Whether a target text is a pattern (holds * or ?).
 bool hdb_is_pattern(std::string_view target);
 
+class HDB_SECTION;
+
 class HDB_ASGN_CONTAINER {
  public:
   HDB_ASGN_CONTAINER() = default;
@@ -53,6 +55,8 @@ class HDB_ASGN_CONTAINER {
   void clear();
   // Makes room for this many assignments in all.
   void reserve(std::size_t count);
+  // The section assignments made from now on belong to (see HDB_ASSIGNMENT::get_section).
+  void set_section(HDB_SECTION* section) { m_section = section; }
 
   // The latest assignment of the variable made from exactly this source to
   // exactly this target ("" for none: a global assignment has neither).
@@ -94,6 +98,7 @@ class HDB_ASGN_CONTAINER {
   using OPTIONS = boost::container::small_vector<HDB_OPTION*, 1>;
 
   HDB_OPTION* make(ACF_VALUE_TYPE_ENUM type);
+  HDB_OPTION* make_option(ACF_VALUE_TYPE_ENUM type);
   HDB_OPTION* add(ACF_VARIABLE_TYPE_ENUM variable, std::string_view value, std::string_view target,
                   std::string_view source, bool transient, std::string* error);
   static bool parse_into(HDB_ASSIGNMENT& assignment, std::string_view value, std::string* error);
@@ -112,4 +117,5 @@ class HDB_ASGN_CONTAINER {
   std::uint64_t m_clears = 0;
   std::unordered_map<KEY, OPTIONS, KEY_HASH> m_by_target;
   std::unordered_map<int, std::vector<HDB_OPTION*>> m_patterns;  // by variable
+  HDB_SECTION* m_section = nullptr;
 };

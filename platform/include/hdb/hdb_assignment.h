@@ -16,6 +16,7 @@
 
 class HDB_NAMESPACE;
 class HDB_ASGN_CONTAINER;
+class HDB_SECTION;
 
 class HDB_ASSIGNMENT {
  public:
@@ -89,6 +90,9 @@ class HDB_ASSIGNMENT {
   // Position in the container's order: a later assignment has a larger number.
   std::uint64_t get_order() const { return m_order; }
   bool is_removed() const { return m_removed; }
+  // The section holding the assignment (a chip's own assignments belong to its top
+  // section); null for one of a container no section holds (the settings manager's).
+  HDB_SECTION* get_section() const { return m_section; }
 
  private:
   friend class HDB_ASGN_CONTAINER;
@@ -107,6 +111,7 @@ class HDB_ASSIGNMENT {
   std::string m_target;
   std::string m_source;
   std::vector<std::pair<ACF_ARGUMENT_ENUM, std::string>> m_arguments;
+  HDB_SECTION* m_section = nullptr;
   mutable std::atomic<std::uint64_t> m_flags{0};
 };
 

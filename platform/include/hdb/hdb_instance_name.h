@@ -99,6 +99,9 @@ class HDB_INSTANCE_NAME {
   // The parent instance; null at the top, where the parent is the table's unnamed
   // root, which paths leave out and which is no design instance.
   HDB_INSTANCE_NAME* get_parent() const;
+  // With `to_root`, a name just below the unnamed root answers the root, so that a walk
+  // up the ancestors ends at the root; without, as get_parent().
+  HDB_INSTANCE_NAME* get_parent(bool to_root) const;
   bool is_root() const { return m_parent == 0; }
   // The short name as a process-wide symbol (interned on the call).
   KSYM get_short_name_symbol() const;
@@ -132,6 +135,9 @@ class HDB_INSTANCE_NAME {
   bool is_descendant_of(HDB_INSTANCE_NAME const* ancestor) const;
   // The last component of the name: its short name.
   char const* get_unit_name() const { return get_short_name(); }
+  std::string get_unit_name_str() const { return get_short_name(); }
+  // The short name holds * or ?.
+  bool is_wildcard() const;
   // The child of that short name in the scope, or null.
   HDB_INSTANCE_NAME* find_in_children(std::string_view short_name,
                                       HDB_NAME_SCOPE scope = HDB_NAME_SCOPE_ALL) const;
@@ -415,11 +421,13 @@ inline HDB_INSTANCE_NAME_FLAG HDB_INSTANCE_NAME::get_flags() const { return get_
 
 inline void HDB_INSTANCE_NAME::set_flags(HDB_INSTANCE_NAME_FLAG flags) { get_table()->set_flags_of(get_id(), flags); }
 
-inline HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::get_parent() const {
+inline HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::get_parent(bool to_root) const {
   if (m_parent == 0) return nullptr;
   HDB_INSTANCE_NAME* parent = get_table()->name_at(m_parent);
-  return parent->is_unnamed_root() ? nullptr : parent;
+  return to_root || !parent->is_unnamed_root() ? parent : nullptr;
 }
+
+inline HDB_INSTANCE_NAME* HDB_INSTANCE_NAME::get_parent() const { return get_parent(false); }
 
 // Children made during the walk are visited too: they join the end of the list.
 template <class VISIT>

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hdb/hdb_asgn_container.h"
+#include "hdb/hdb_design_unit.h"
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_ip_basic_info.h"
 #include "hdb/hdb_section.h"
@@ -38,6 +39,9 @@ class HDB_NAME_MGR {
   static HDB_INSTANCE_NAME* get_iname(std::uint32_t id);
   // The id that names the name in its table's numbering; 0 for null.
   static std::uint32_t get_iname_id(HDB_INSTANCE_NAME const* name) { return name ? name->get_id() : 0; }
+  // The library of the design unit the name is linked to; "" without one (also for
+  // null and for a name whose table no namespace owns).
+  static std::string get_iname_library(HDB_INSTANCE_NAME const* name);
 
  private:
   HDB_NAMESPACE* m_namespace;
@@ -91,6 +95,22 @@ class HDB_NAMESPACE : public HDB_OPTION_INTERFACE {
   HDB_INSTANCE_NAME* get_action_pt_tree() { return m_names.get_root(); }
   // The name at the path below the root, or null.
   HDB_INSTANCE_NAME* find_name(std::string_view path) const { return m_names.find_path(path); }
+  // As find_name, for a path that may start with "||" or "|"; "" and "|" name the root.
+  HDB_INSTANCE_NAME* get_instance_name(std::string_view path);
+
+  // The design units of the design, in the order they were added; they live as long
+  // as the namespace.
+  HDB_DESIGN_UNIT* add_design_unit(std::string entity, std::string library, HDB_SOURCE_FILE const* file,
+                                   int line);
+  // Links the instance name to the unit it instantiates (null unlinks it).
+  void link_design_unit(HDB_INSTANCE_NAME const* name, HDB_DESIGN_UNIT const* unit);
+  // The unit the name is linked to, or null.
+  HDB_DESIGN_UNIT const* get_design_unit(HDB_INSTANCE_NAME const* name) const;
+  // With a library: the unit of that entity name in it. Without: the first unit of the
+  // name, every unit of the name appended to `candidates` when given. Names are
+  // compared ignoring case when asked; libraries always exactly. Null when none.
+  HDB_DESIGN_UNIT const* find_entity(std::string_view name, bool case_insensitive, char const* library,
+                                     std::vector<HDB_DESIGN_UNIT const*>* candidates) const;
 
   // The IP records of the namespace's instance names (see HDB_IP); null for a name without one.
   HDB_IP_BASIC_INFO const* find_ip_info(HDB_INSTANCE_NAME const* name) const;
@@ -126,8 +146,15 @@ class HDB_NAMESPACE : public HDB_OPTION_INTERFACE {
   HDB_SOURCE_COMPONENTS m_components;
   HDB_NAME_MGR m_manager{this};
   std::unordered_map<std::uint32_t, HDB_IP_BASIC_INFO> m_ip_infos;
+  std::deque<HDB_DESIGN_UNIT> m_units;
+  std::unordered_map<std::uint32_t, HDB_DESIGN_UNIT const*> m_unit_of_name;  // by name id
   friend HDB_NAME_MGR* hdb_get_current_name_mgr();
 };
 
 // The manager of the current namespace; null when none is set.
 HDB_NAME_MGR* hdb_get_current_name_mgr();
+
+// The name that keys the name in tables made case-blind: the name itself, since the
+// name table keeps one form of each name.
+inline HDB_INSTANCE_NAME* hdb_get_lower_equivalent_name(HDB_INSTANCE_NAME* name) { return name; }
+inline HDB_INSTANCE_NAME const* hdb_get_lower_equivalent_name(HDB_INSTANCE_NAME const* name) { return name; }

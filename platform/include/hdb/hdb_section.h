@@ -19,10 +19,14 @@ enum HDB_SECTION_TYPE : int {
 };
 
 struct HDB_CREATE_ASGN_INFO;
+class HDB_SOURCE_COMPONENT;
 
 class HDB_SECTION : public HDB_OPTION_INTERFACE {
  public:
-  HDB_SECTION(HDB_SECTION_TYPE type, std::string name) : m_type(type), m_name(std::move(name)) {}
+  HDB_SECTION(HDB_SECTION_TYPE type, std::string name, HDB_SOURCE_COMPONENT* component = nullptr)
+      : m_type(type), m_name(std::move(name)), m_component(component) {
+    m_assignments.set_section(this);
+  }
   HDB_SECTION(HDB_SECTION const&) = delete;
   HDB_SECTION& operator=(HDB_SECTION const&) = delete;
 
@@ -30,6 +34,8 @@ class HDB_SECTION : public HDB_OPTION_INTERFACE {
   std::string const& get_name() const { return m_name; }
   HDB_ASGN_CONTAINER& get_assignments() { return m_assignments; }
   HDB_ASGN_CONTAINER const& get_assignments() const { return m_assignments; }
+  // The source component whose sections hold this one; null for a chip's sections.
+  HDB_SOURCE_COMPONENT* get_source_component() const { return m_component; }
 
   // The child section of the kind and name, made when missing; children keep
   // their address and creation order.
@@ -61,6 +67,7 @@ class HDB_SECTION : public HDB_OPTION_INTERFACE {
  private:
   HDB_SECTION_TYPE m_type;
   std::string m_name;
+  HDB_SOURCE_COMPONENT* m_component;
   HDB_ASGN_CONTAINER m_assignments;
   std::deque<HDB_SECTION> m_store;
   std::vector<HDB_SECTION*> m_children;
@@ -71,13 +78,17 @@ class HDB_SECTION : public HDB_OPTION_INTERFACE {
 class HDB_SOURCE_COMPONENT {
  public:
   explicit HDB_SOURCE_COMPONENT(std::string name)
-      : m_name(std::move(name)), m_top(HDB_SECTION_TYPE_TOP, {}) {}
+      : m_name(std::move(name)), m_top(HDB_SECTION_TYPE_TOP, {}, this) {}
   std::string const& get_name() const { return m_name; }
   HDB_SECTION* get_top_section() { return &m_top; }
   HDB_SECTION const* get_top_section() const { return &m_top; }
+  // A hidden name stays out of the tables that name an assignment's entity.
+  bool is_name_hidden() const { return m_name_hidden; }
+  void set_name_hidden(bool hidden) { m_name_hidden = hidden; }
 
  private:
   std::string m_name;
+  bool m_name_hidden = false;
   HDB_SECTION m_top;
 };
 
@@ -85,7 +96,9 @@ class HDB_SOURCE_COMPONENT {
 class HDB_CHIP {
  public:
   explicit HDB_CHIP(std::string name = {})
-      : m_name(std::move(name)), m_top(HDB_SECTION_TYPE_TOP, {}) {}
+      : m_name(std::move(name)), m_top(HDB_SECTION_TYPE_TOP, {}) {
+    m_assignments.set_section(&m_top);
+  }
   HDB_CHIP(HDB_CHIP const&) = delete;
   HDB_CHIP& operator=(HDB_CHIP const&) = delete;
 
@@ -96,8 +109,9 @@ class HDB_CHIP {
   HDB_SECTION const* get_top_section() const { return &m_top; }
   // Files a copy of a settings assignment where the chip keeps its kind: the operating
   // conditions (core supply voltage, junction temperatures) in the top section's
-  // operating-conditions section, made when missing; every other one in the chip's
-  // own assignments.
+  // operating-conditions section and the SEU settings (report switch, neutron-flux
+  // multiplier) in its SEU section, each with the empty name and made when missing;
+  // every other one in the chip's own assignments.
   HDB_OPTION* file_assignment(HDB_ASSIGNMENT const& assignment);
   // Clears every flag of the chip's own assignments (its sections keep theirs;
   // the argument is accepted for the callers' sake).

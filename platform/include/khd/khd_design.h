@@ -3,6 +3,7 @@
 // top partition and the partition's state loaded from a snapshot (the design
 // namespace with its settings and source-file records, the instance names, and the
 // chip entry with the atom netlist).
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,15 +49,22 @@ class KHD_PARTITION_STATE {
   KHD_SNAPSHOT m_snapshot = 0;
 };
 
-// A partition of the design; a compiled design here has only the top one, "|".
+// A partition of the design: the top one, "|" (id 0), and those added below it,
+// numbered in the order they were added.
 class KHD_PARTITION {
  public:
   static constexpr char const* TOP_NAME = "|";
   // The snapshot argument that asks for the current state.
   static constexpr KHD_SNAPSHOT s_unspecified = KHD_SNAPSHOT_UNSPECIFIED;
 
-  explicit KHD_PARTITION(std::string name) : m_name(std::move(name)) {}
+  explicit KHD_PARTITION(std::string name, int id = 0, KHD_PARTITION* parent = nullptr)
+      : m_name(std::move(name)), m_id(id), m_parent(parent) {}
+  KHD_PARTITION(KHD_PARTITION const&) = delete;
+  KHD_PARTITION& operator=(KHD_PARTITION const&) = delete;
   std::string const& get_name() const { return m_name; }
+  int get_id() const { return m_id; }
+  // Null for the top partition.
+  KHD_PARTITION* get_parent() const { return m_parent; }
 
   // The state for the snapshot: for s_unspecified the current one; for a snapshot
   // (or KHD_SNAPSHOT_LATEST) the current one when it was loaded from that snapshot.
@@ -71,6 +79,8 @@ class KHD_PARTITION {
  private:
   friend class KHD_DATABASE_UTILS;
   std::string m_name;
+  int m_id;
+  KHD_PARTITION* m_parent;
   std::unique_ptr<KHD_PARTITION_STATE> m_state;
   KHD_SNAPSHOT m_latest = 0;  // the design's latest snapshot when the state was loaded
 };
@@ -145,6 +155,10 @@ class KHD_DESIGN {
   KHD_PARTITION* get_top_partition() { return &m_top; }
   // The partition of that name ("|" is the top one); null for another name.
   KHD_PARTITION* get_partition(std::string_view name);
+  // The partition of the id (0 is the top one); null for an unknown id.
+  KHD_PARTITION* get_partition(int id);
+  // A new partition below the parent (the top one when null), numbered next.
+  KHD_PARTITION* add_partition(std::string name, KHD_PARTITION* parent);
   std::string const& get_last_error() const { return m_utils.get_last_error(); }
 
  private:
@@ -154,6 +168,7 @@ class KHD_DESIGN {
   std::string m_project_directory;
   KHD_DATABASE_UTILS m_utils;
   KHD_PARTITION m_top;
+  std::deque<KHD_PARTITION> m_partitions;  // id i + 1 at index i
 };
 
 // Re-reads the instance assignments (those made to a target) of the revision's

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "acf/acf_revision_manager.h"
+#include "dev/dev_family_manager.h"
+#include "dev/dev_part_manager.h"
 #include "hdb/acf_variables.h"
 #include "gen/gen_log.h"
 #include "hdb/hdb_derived_option.h"
@@ -54,4 +56,11 @@ int CMP_FACADE::get_optimization_technique(HDB_INSTANCE_NAME const* iname, bool 
       return global->get_value();
   }
   return acf_string_to_enum_type_enum("BALANCED");
+}
+
+DEV_FAMILY_ENUM CMP_FACADE::get_base_family() const { return DEV_FAMILY_MANAGER::get_base_family_enum(m_family); }
+
+DEV_FAMILY_ENUM CMP_FACADE::get_device_family() const {
+  DEV_FAMILY_ENUM const of_part = DEV_PART_MANAGER::get_family_of(m_part);
+  return of_part != DEV_FAMILY_INVALID ? of_part : m_family;
 }

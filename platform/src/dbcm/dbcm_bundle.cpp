@@ -18,6 +18,13 @@ std::uint64_t DBCM_TREE::coordinate_key(unsigned x, unsigned y, unsigned z) {
 }
 
 DBCM_DEVICE::DBCM_DEVICE(DEV_DEVICE const& device) {
+  add_ram_instances(device);
+  std::size_t const labs = device.get_die_info()->get_place_info()->get_gids_of(DEV_ELEMENT_LAB).size();
+  m_entries.reserve(labs);
+  for (std::size_t k = 1; k <= labs; ++k) m_entries.emplace_back(k % MLAB_EVERY == 0 ? MLAB_ENTRY : LAB_ENTRY);
+}
+
+void DBCM_DEVICE::add_ram_instances(DEV_DEVICE const& device) {
   bool const unoc = DEV_PART_MANAGER::test_device_trait_of(device.get_basic_info()->get_device_enum(),
                                                            DEV_DEVICE_TRAIT_HAS_UNOC);
   DYGR_PLACE_INFO const& place = *device.get_die_info()->get_place_info();
@@ -59,4 +66,44 @@ DBCM_BUNDLE const* DBCM_BUNDLE_SINGLETON::get_bundle() {
     made_for_part = part;
   }
   return bundle.get();
+}
+
+void DBCM_CONFIG_INSTANCE::set_setting(std::string_view setting, std::string value) {
+  m_settings.insert_or_assign(std::string(setting), std::move(value));
+}
+
+std::string const& DBCM_CONFIG_INSTANCE::get_setting(std::string_view setting) const {
+  static std::string const none;
+  auto const it = m_settings.find(setting);
+  return it == m_settings.end() ? none : it->second;
+}
+
+DBCM_CONFIG_INSTANCE* DBCM_CHIP::add_instance(std::string element) {
+  return m_instances.emplace_back(std::make_unique<DBCM_CONFIG_INSTANCE>(std::move(element))).get();
+}
+
+int DBCM_CHIP::count_instances(std::string_view element, std::string_view setting, std::string_view value) const {
+  int count = 0;
+  for (auto const& instance : m_instances)
+    if (instance->get_element_name() == element && instance->get_setting(setting) == value) ++count;
+  return count;
+}
+
+namespace {
+std::unique_ptr<DBCM_DB_MANAGER> l_db_manager;
+}  // namespace
+
+DBCM_DB_MANAGER* DBCM_DB_MANAGER::get_instance() { return l_db_manager.get(); }
+
+DBCM_DB_MANAGER* DBCM_DB_MANAGER::create_instance(int chip_count) {
+  l_db_manager = std::make_unique<DBCM_DB_MANAGER>();
+  for (int k = 0; k < chip_count; ++k) l_db_manager->m_chips.push_back(std::make_unique<DBCM_CHIP>());
+  return l_db_manager.get();
+}
+
+void DBCM_DB_MANAGER::destroy_instance() { l_db_manager.reset(); }
+
+DBCM_CHIP* DBCM_DB_MANAGER::get_chip(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_chips.size()) return nullptr;
+  return m_chips[static_cast<std::size_t>(index)].get();
 }

@@ -232,6 +232,33 @@ constexpr FK_RECORD FK_RECORDS[] = {
 };
 }  // namespace
 
+namespace {
+DEV_FK_INFO l_test_fk_info;
+bool l_test_fk_info_set = false;
+}  // namespace
+
+void DEV_FK_INFO::set_test_cell_records(std::vector<CELL_RECORD> records) {
+  l_test_fk_info_set = !records.empty();
+  l_test_fk_info.m_cell_records = std::move(records);
+}
+
+DEV_FK_INFO const* DEV_FK_INFO::get_test_info() { return l_test_fk_info_set ? &l_test_fk_info : nullptr; }
+
+DEV_FK_INFO::CELL_RECORD const* DEV_FK_INFO::cell_record(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_cell_records.size()) return nullptr;
+  return &m_cell_records[static_cast<std::size_t>(index)];
+}
+
+int DEV_FK_INFO::get_cell_record_type(int index) const {
+  CELL_RECORD const* record = cell_record(index);
+  return record ? record->type : -1;
+}
+
+int DEV_FK_INFO::get_building_block_count(int index) const {
+  CELL_RECORD const* record = cell_record(index);
+  return record ? record->building_blocks : 0;
+}
+
 bool DEV_FK_INFO::get_matching_records(int kind, int field, std::string const& value, std::vector<int>& ids,
                                        bool exact) const {
   if (field != FIELD_NAME) return false;

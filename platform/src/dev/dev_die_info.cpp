@@ -167,6 +167,57 @@ std::string DYGR_ROUTE_INFO::get_element_name(unsigned id) const {
 }
 
 namespace {
+// The element kinds of a block's wires by wire number (see DYGR_ROUTE_INFO).
+constexpr DEV_ELEMENT_ENUM LAB_WIRE_KINDS[DYGR_ROUTE_INFO::WIRES_PER_BLOCK] = {
+    DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_LEIM, DEV_ELEMENT_LOCAL_INTERCONNECT, DEV_ELEMENT_H2,
+    DEV_ELEMENT_H4,       DEV_ELEMENT_V2,   DEV_ELEMENT_V4,                 DEV_ELEMENT_LAB_INPUT_MUX};
+constexpr DEV_ELEMENT_ENUM OTHER_WIRE_KINDS[DYGR_ROUTE_INFO::WIRES_PER_BLOCK] = {
+    DEV_ELEMENT_H3, DEV_ELEMENT_H6, DEV_ELEMENT_H10, DEV_ELEMENT_H24,
+    DEV_ELEMENT_V3, DEV_ELEMENT_V12, DEV_ELEMENT_V14, DEV_ELEMENT_V16};
+constexpr unsigned WIRE_INDEX_MODULUS = 160;
+
+unsigned count_of(DEV_ELEMENT_ENUM const (&kinds)[DYGR_ROUTE_INFO::WIRES_PER_BLOCK], DEV_ELEMENT_ENUM kind) {
+  return static_cast<unsigned>(std::count(std::begin(kinds), std::end(kinds), kind));
+}
+}  // namespace
+
+DEV_ELEMENT_ENUM DYGR_ROUTE_INFO::get_model_kind(unsigned id) const {
+  unsigned const wire = id % WIRES_PER_BLOCK;
+  if (m_place.get_element_enum(id / WIRES_PER_BLOCK) == DEV_ELEMENT_LAB) return LAB_WIRE_KINDS[wire];
+  return OTHER_WIRE_KINDS[wire];
+}
+
+DEV_ELEMENT_ENUM DYGR_ROUTE_INFO::get_element_kind(unsigned full_id) const {
+  unsigned const id = full_id & WIRE_INDEX_MASK;
+  if (!is_valid_element(id)) return DEV_ELEMENT_INVALID;
+  if (auto const set = m_kinds_set.find(id); set != m_kinds_set.end()) return set->second.first;
+  return get_model_kind(id);
+}
+
+int DYGR_ROUTE_INFO::get_element_index(unsigned full_id) const {
+  unsigned const id = full_id & WIRE_INDEX_MASK;
+  if (!is_valid_element(id)) return -1;
+  if (auto const set = m_kinds_set.find(id); set != m_kinds_set.end()) return set->second.second;
+  return static_cast<int>(get_blc_place_block_gid(id) % WIRE_INDEX_MODULUS);
+}
+
+unsigned DYGR_ROUTE_INFO::get_element_count(DEV_ELEMENT_ENUM kind) const {
+  auto const labs = static_cast<unsigned>(m_place.get_gids_of(DEV_ELEMENT_LAB).size());
+  unsigned count = labs * count_of(LAB_WIRE_KINDS, kind) + (m_place.get_block_count() - labs) * count_of(OTHER_WIRE_KINDS, kind);
+  for (auto const& entry : m_kinds_set) {
+    if (get_model_kind(entry.first) == kind) --count;
+    if (entry.second.first == kind) ++count;
+  }
+  return count;
+}
+
+void DYGR_ROUTE_INFO::set_element_kind(unsigned full_id, DEV_ELEMENT_ENUM kind, int index) {
+  unsigned const id = full_id & WIRE_INDEX_MASK;
+  KASSERT(is_valid_element(id));
+  m_kinds_set[id] = {kind, index};
+}
+
+namespace {
 constexpr unsigned UNOC_CLOCK_WIRE = 0;
 constexpr std::string_view UNOC_CLOCK_PORT = "unoc_virtual_clk";
 }  // namespace

@@ -65,6 +65,12 @@ bool HDB_ASGN_CONTAINER::parse_into(HDB_ASSIGNMENT& assignment, std::string_view
 }
 
 HDB_OPTION* HDB_ASGN_CONTAINER::make(ACF_VALUE_TYPE_ENUM type) {
+  HDB_OPTION* made = make_option(type);
+  made->m_section = m_section;
+  return made;
+}
+
+HDB_OPTION* HDB_ASGN_CONTAINER::make_option(ACF_VALUE_TYPE_ENUM type) {
   HDB_ASSIGNMENT::KEY const key{};
   switch (type) {
     case ACF_VALUE_BOOL: return &m_bools.emplace_back(key);

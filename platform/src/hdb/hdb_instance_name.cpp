@@ -572,6 +572,8 @@ void HDB_NAME_TABLE::reserve(std::size_t count) {
   if (wanted > room) add_slab((wanted - m_page_room + NAMES_PER_PAGE - 1) / NAMES_PER_PAGE);
 }
 
+bool HDB_INSTANCE_NAME::is_wildcard() const { return hdb_is_pattern(get_short_name_view()); }
+
 HDB_SOURCE_COMPONENT* HDB_INSTANCE_NAME::get_source_component() const {
   HDB_NAMESPACE* ns = get_table()->get_namespace();
   if (!ns) return nullptr;

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "hdb/hdb_option.h"
+#include "ktl/ktl_ascii.h"
 #include "msg/msg_internal_error.h"
 
 namespace {
@@ -46,6 +47,58 @@ void HDB_NAMESPACE::remove_source_file(HDB_SOURCE_FILE* file) {
 HDB_NAMESPACE::HDB_NAMESPACE(std::string name, std::string_view root_name)
     : m_name(std::move(name)), m_serial(l_next_serial.fetch_add(1, std::memory_order_relaxed)), m_names(root_name) {
   m_names.set_namespace(this);
+}
+
+HDB_INSTANCE_NAME* HDB_NAMESPACE::get_instance_name(std::string_view path) {
+  if (path.starts_with("||"))
+    path.remove_prefix(2);
+  else if (path.starts_with(HDB_INSTANCE_NAME::SEPARATOR))
+    path.remove_prefix(1);
+  return path.empty() ? get_rooted_at() : find_name(path);
+}
+
+HDB_DESIGN_UNIT* HDB_NAMESPACE::add_design_unit(std::string entity, std::string library,
+                                                HDB_SOURCE_FILE const* file, int line) {
+  return &m_units.emplace_back(std::move(entity), std::move(library), file, line);
+}
+
+void HDB_NAMESPACE::link_design_unit(HDB_INSTANCE_NAME const* name, HDB_DESIGN_UNIT const* unit) {
+  KASSERT(name && name->get_table() == &m_names);
+  if (unit)
+    m_unit_of_name.insert_or_assign(name->get_id(), unit);
+  else
+    m_unit_of_name.erase(name->get_id());
+}
+
+HDB_DESIGN_UNIT const* HDB_NAMESPACE::get_design_unit(HDB_INSTANCE_NAME const* name) const {
+  if (!name || name->get_table() != &m_names) return nullptr;
+  auto const it = m_unit_of_name.find(name->get_id());
+  return it == m_unit_of_name.end() ? nullptr : it->second;
+}
+
+HDB_DESIGN_UNIT const* HDB_NAMESPACE::find_entity(std::string_view name, bool case_insensitive,
+                                                  char const* library,
+                                                  std::vector<HDB_DESIGN_UNIT const*>* candidates) const {
+  HDB_DESIGN_UNIT const* first = nullptr;
+  for (HDB_DESIGN_UNIT const& unit : m_units) {
+    bool const same_name = case_insensitive ? ktl_ascii_equal_ignoring_case(unit.get_entity_name(), name)
+                                            : unit.get_entity_name() == name;
+    if (!same_name) continue;
+    if (library) {
+      if (unit.get_library() == library) return &unit;
+      continue;
+    }
+    if (!first) first = &unit;
+    if (!candidates) break;
+    candidates->push_back(&unit);
+  }
+  return first;
+}
+
+std::string HDB_NAME_MGR::get_iname_library(HDB_INSTANCE_NAME const* name) {
+  HDB_NAMESPACE const* ns = name ? name->get_table()->get_namespace() : nullptr;
+  HDB_DESIGN_UNIT const* unit = ns ? ns->get_design_unit(name) : nullptr;
+  return unit ? unit->get_library() : std::string();
 }
 
 HDB_SOURCE_COMPONENT* HDB_NAMESPACE::add_source_component(std::string name) {

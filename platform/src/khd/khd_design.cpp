@@ -167,7 +167,21 @@ KHD_DESIGN::KHD_DESIGN(CMP_FACADE* facade, std::string name)
       m_top(KHD_PARTITION::TOP_NAME) {}
 
 KHD_PARTITION* KHD_DESIGN::get_partition(std::string_view name) {
-  return name == KHD_PARTITION::TOP_NAME ? &m_top : nullptr;
+  if (name == KHD_PARTITION::TOP_NAME) return &m_top;
+  for (KHD_PARTITION& partition : m_partitions)
+    if (partition.get_name() == name) return &partition;
+  return nullptr;
+}
+
+KHD_PARTITION* KHD_DESIGN::get_partition(int id) {
+  if (id == 0) return &m_top;
+  if (id < 0 || static_cast<std::size_t>(id) > m_partitions.size()) return nullptr;
+  return &m_partitions[static_cast<std::size_t>(id) - 1];
+}
+
+KHD_PARTITION* KHD_DESIGN::add_partition(std::string name, KHD_PARTITION* parent) {
+  int const id = static_cast<int>(m_partitions.size()) + 1;
+  return &m_partitions.emplace_back(std::move(name), id, parent ? parent : &m_top);
 }
 
 bool khd_reread_instance_asgns_from_ksf(char const* tool, KHD_SNAPSHOT, HDB_NAMESPACE* name_space,

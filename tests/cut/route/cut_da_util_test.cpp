@@ -96,7 +96,7 @@ TEST(DaUtilTraits, ALookupFindsOnlyWhatADefinitionMade) {
   EXPECT_NE(CUT_DA_UTIL::get_route_heap_op_trait_def(), defined);
 }
 
-TEST(DaUtilTraits, NamesAndValueTypesOfTheFiveTraits) {
+TEST(DaUtilTraits, NamesAndValueTypesOfTheSixTraits) {
   struct CASE {
     DCL_TRAIT_NAME name;
     DTRAIT::DETAIL::DEFINITION definition;
@@ -113,6 +113,8 @@ TEST(DaUtilTraits, NamesAndValueTypesOfTheFiveTraits) {
        {"delay_info", "route", 7}, DTRAIT::TYPE_BYTES},
       {CUT_DA_UTIL::get_route_heap_op_trait_name(), CUT_DA_UTIL::get_route_heap_op_trait_def(),
        {"heap_op", "route", 7}, DTRAIT::TYPE_INT},
+      {CUT_DA_UTIL::get_max_lut_depth_trait_name(), CUT_DA_UTIL::get_max_lut_depth_trait_def(),
+       {"max_lut_depth", "synth", 7}, DTRAIT::TYPE_FLOAT},
   };
   for (CASE const& c : cases) {
     EXPECT_EQ(c.name, c.expected_name) << c.expected_name.get_name();
@@ -123,6 +125,25 @@ TEST(DaUtilTraits, NamesAndValueTypesOfTheFiveTraits) {
       }
     }
   }
+}
+
+// The tables read an atom's depth once: the value is removed, and the default read after it.
+TEST(DaUtilTraits, AMaxLutDepthSetOnAnAtomReadsBackUntilRemovedThenTheDefault) {
+  DTRAIT::TRAIT_TABLE& table = DTRAIT::GLOBAL_TRAIT_TABLE_ACCESSOR::get();
+  DTRAIT::DETAIL::DEFINITION const depth = CUT_DA_UTIL::get_max_lut_depth_trait_def();
+  int atom = 0;
+  int other_atom = 0;
+  table.set_default_value(depth, 1.5f);
+  table.set_value(depth, &atom, 4.0f);
+
+  ASSERT_TRUE(table.get_value(depth, &atom));
+  EXPECT_EQ(std::get<float>(*table.get_value(depth, &atom)), 4.0f);
+  EXPECT_FALSE(table.get_value(depth, &other_atom));
+  EXPECT_TRUE(table.remove_value(depth, &atom));
+  EXPECT_FALSE(table.get_value(depth, &atom));
+  EXPECT_FALSE(table.remove_value(depth, &atom));
+  ASSERT_TRUE(table.get_default_value(depth));
+  EXPECT_EQ(std::get<float>(*table.get_default_value(depth)), 1.5f);
 }
 
 }  // namespace

@@ -331,4 +331,26 @@ TEST(AcfSettingsFile, OperatingConditionsAreFiledInTheChipsOperatingConditionsSe
   }
 }
 
+// The SEU panels read both settings through the chip's SEU section with the empty name.
+TEST(AcfSettingsFile, SeuSettingsAreFiledInTheChipsSeuSection) {
+  ACF_SETTINGS_FILE file;
+  std::string error;
+  ASSERT_TRUE(file.parse("SEU_REPORT = ON\nSEU_NEUTRON_FLUX_MULTIPLIER = 2.5\n", "top.ksf", &error)) << error;
+  HDB_CHIP chip;
+  file.file_into(chip);
+
+  HDB_SECTION const* section = HDB_SECTION::find_section(chip.get_top_section(), HDB_SECTION_TYPE_SEU, "");
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->get_type(), 6);
+  auto const* report = HDB_DERIVED_OPTION<ACF_VALUE_BOOL>::get_single_option(section, ACF_VARIABLE_SEU_REPORT, true);
+  auto const* flux =
+      HDB_DERIVED_OPTION<ACF_VALUE_DOUBLE>::get_single_option(section, ACF_VARIABLE_SEU_NEUTRON_FLUX_MULTIPLIER, true);
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(flux, nullptr);
+  EXPECT_TRUE(report->get_value());
+  EXPECT_DOUBLE_EQ(flux->get_value(), 2.5);
+  EXPECT_TRUE(chip.get_assignments().empty());
+  EXPECT_EQ(report->get_section(), section);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "hdb/acf_variables.h"
 #include "cmp/cmp_facade.h"
+#include "dev/dev_part_manager.h"
 #include "gen/gen_log.h"
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
@@ -37,6 +38,17 @@ TEST(CmpFacade, NetlistsTakeTheCompilationsFamilyAndTheSettingsFileIsCurrent) {
   EXPECT_EQ(facade.get_family(nullptr), DEV_FAMILY_ENUM(3));
   EXPECT_EQ(gen_get_ase_filename().fullpath(), "/work/designs/rev2.ksf");
   EXPECT_EQ(gen_get_project_dir_path(), "/work/designs") << "debug files go beside the project";
+}
+
+TEST(CmpFacade, UserBaseAndDeviceFamilies) {
+  CMP_FACADE facade("/work/designs/chip.kpf", "rev");
+  facade.set_family(DEV_FAMILY_DESSALY_V_GX);
+  EXPECT_EQ(facade.get_user_family(), DEV_FAMILY_DESSALY_V_GX);
+  EXPECT_EQ(facade.get_base_family(), DEV_FAMILY_DESSALY_V);
+  EXPECT_EQ(facade.get_device_family(), DEV_FAMILY_DESSALY_V_GX) << "no part: the user's family";
+  facade.set_part(DEV_PART_WYV_A5_F484_C6);
+  EXPECT_EQ(facade.get_device_family(), DEV_PART_MANAGER::get_family_of(DEV_PART_WYV_A5_F484_C6));
+  EXPECT_NE(facade.get_device_family(), DEV_FAMILY_DESSALY_V_GX);
 }
 
 }  // namespace

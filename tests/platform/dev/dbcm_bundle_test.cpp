@@ -83,4 +83,42 @@ TEST_F(UNOC, ConfigurationTreeInstancesOfRamBlocks) {
   EXPECT_EQ(DBCM_BUNDLE_SINGLETON::get_bundle(), nullptr);
 }
 
+TEST_F(UNOC, TheBundleHasALabOrMlabEntryPerLabBlockAndAPortMap) {
+  ASSERT_NO_FATAL_FAILURE(make("WYV-A5-F484-C6"));
+  DBCM_BUNDLE const* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_NE(bundle->get_port_map_db(), nullptr);
+  ASSERT_EQ(bundle->get_device(), bundle->get_chip()->get_device());
+  std::size_t labs = 0;
+  std::size_t mlabs = 0;
+  for (DBCM_INTENT_INSTANCE const& entry : bundle->get_device()->get_entries()) {
+    labs += entry.get_name() == "la_lab";
+    mlabs += entry.get_name() == "la_mlab";
+  }
+  std::size_t const lab_blocks = place().get_gids_of(DEV_ELEMENT_LAB).size();
+  EXPECT_EQ(labs + mlabs, lab_blocks);
+  EXPECT_EQ(bundle->get_device()->get_entries().size(), lab_blocks);
+  EXPECT_EQ(mlabs, lab_blocks / 10);
+}
+
+TEST(DbcmDbManager, InstancesAreCountedByElementAndSettingValue) {
+  EXPECT_EQ(DBCM_DB_MANAGER::get_instance(), nullptr);
+  DBCM_DB_MANAGER* manager = DBCM_DB_MANAGER::create_instance();
+  ASSERT_EQ(DBCM_DB_MANAGER::get_instance(), manager);
+  DBCM_CHIP* chip = manager->get_chip(0);
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(manager->get_chip(1), nullptr);
+  EXPECT_EQ(chip->get_device(), nullptr);
+  char const* const values[] = {"POWERUP_DC_WIRE", "POWERUP_DC_WIRE", "POWERUP_DC_HIGH"};
+  for (char const* value : values) chip->add_instance("cw_la_le_reg_ble")->set_setting("powermode_dc", value);
+  chip->add_instance("cw_la_le_reg_ble2")->set_setting("powermode_dc", "POWERUP_DC_WIRE");
+  chip->add_instance("cw_la_le_reg_ble");  // no setting
+
+  EXPECT_EQ(chip->count_instances("cw_la_le_reg_ble", "powermode_dc", "POWERUP_DC_WIRE"), 2);
+  EXPECT_EQ(chip->count_instances("cw_la_le_reg_ble2", "powermode_dc", "POWERUP_DC_WIRE"), 1);
+  EXPECT_EQ(chip->count_instances("cw_la_le_reg_ble", "other", "POWERUP_DC_WIRE"), 0);
+  DBCM_DB_MANAGER::destroy_instance();
+  EXPECT_EQ(DBCM_DB_MANAGER::get_instance(), nullptr);
+}
+
 }  // namespace

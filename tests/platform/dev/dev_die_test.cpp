@@ -357,4 +357,18 @@ TEST(DevPhysImpl, RegisterImplementationsReadByTheirWords) {
   EXPECT_EQ(DYGR_PLACE_BLOCK_UDM(lab).get_physical_implementation(), DEV_PHYS_IMPL_DEFAULT);
 }
 
+TEST(DevFkInfo, CellRecordsAreAnsweredOnlyWhileATestGivesThem) {
+  DEV_DEVICE const device(DEV_PART_MANAGER::get_part_enum_by_string("WYV-A5-F484-C6"));
+  EXPECT_EQ(device.get_fk_info(), nullptr);
+  DEV_FK_INFO::set_test_cell_records({{5, 2}, {9, 4}});
+  DEV_FK_INFO const* info = device.get_fk_info();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->get_cell_record_type(1), 9);
+  EXPECT_EQ(info->get_building_block_count(1), 4);
+  EXPECT_EQ(info->get_cell_record_type(2), -1);
+  EXPECT_EQ(info->get_building_block_count(-1), 0);
+  DEV_FK_INFO::set_test_cell_records({});
+  EXPECT_EQ(device.get_fk_info(), nullptr);
+}
+
 }  // namespace

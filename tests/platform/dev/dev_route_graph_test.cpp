@@ -129,4 +129,50 @@ TEST(VlrgUtil, KindsOfRegisterLocationsFollowTheLabRows) {
   EXPECT_EQ(VLRG::UTIL::obtain(&device)->get_lab_vlrg_type(0), other);
 }
 
+// Every LAB block's eight wires have the LAB wire kinds, and kind-282 wires lie on both
+// sides of index 80.
+TEST(DygrRouteGraph, LabWiresHaveTheirKindsAndTheCountsFollowThem) {
+  DEV_DEVICE const device(part("WYV-A5-F484-C6"));
+  DYGR_ROUTE_INFO const& route = *device.get_die_info()->get_route_info();
+  DYGR_PLACE_INFO const& place = *device.get_die_info()->get_place_info();
+  DEV_ELEMENT_ENUM const lab_kinds[] = {DEV_ELEMENT_LAB_LINE, DEV_ELEMENT_LEIM, DEV_ELEMENT_LOCAL_INTERCONNECT,
+                                        DEV_ELEMENT_H2,       DEV_ELEMENT_H4,   DEV_ELEMENT_V2,
+                                        DEV_ELEMENT_V4,       DEV_ELEMENT_LAB_INPUT_MUX};
+  std::vector<unsigned> const& labs = place.get_gids_of(DEV_ELEMENT_LAB);
+  ASSERT_FALSE(labs.empty());
+  bool below_80 = false;
+  bool from_80 = false;
+  for (unsigned gid : labs) {
+    for (unsigned wire = 0; wire < DYGR_ROUTE_INFO::WIRES_PER_BLOCK; ++wire) {
+      unsigned const id = gid * DYGR_ROUTE_INFO::WIRES_PER_BLOCK + wire;
+      ASSERT_EQ(route.get_element_kind(id | BIT_31), lab_kinds[wire]) << "LAB " << gid << " wire " << wire;
+    }
+    int const index = route.get_element_index(gid * DYGR_ROUTE_INFO::WIRES_PER_BLOCK + 7);
+    (index < 80 ? below_80 : from_80) = true;
+  }
+  EXPECT_TRUE(below_80);
+  EXPECT_TRUE(from_80);
+  EXPECT_EQ(route.get_element_count(DEV_ELEMENT_H2), labs.size());
+  EXPECT_EQ(route.get_element_count(DEV_ELEMENT_H3), place.get_block_count() - labs.size());
+  EXPECT_EQ(route.get_element_count(DEV_ELEMENT_LAB), 0u) << "no wire is a LAB";
+  unsigned const ram_wire = clock_wire(place.get_gids_of(DEV_ELEMENT_MEDIUM_EAB)[0]);
+  EXPECT_EQ(route.get_element_kind(ram_wire), DEV_ELEMENT_H3);
+  EXPECT_EQ(route.get_element_kind(route.get_element_count()), DEV_ELEMENT_INVALID);
+  EXPECT_EQ(route.get_element_index(route.get_element_count()), -1);
+}
+
+TEST(DygrRouteGraph, ASetKindAndIndexReplaceTheModelsAndMoveTheCounts) {
+  DEV_DEVICE device(part("WYV-A5-F484-C6"));
+  DYGR_ROUTE_INFO& route = device.get_die_info()->route();
+  unsigned const lab = device.get_die_info()->get_place_info()->get_gids_of(DEV_ELEMENT_LAB)[0];
+  unsigned const h2 = lab * DYGR_ROUTE_INFO::WIRES_PER_BLOCK + 3;
+  unsigned const h2_count = route.get_element_count(DEV_ELEMENT_H2);
+  unsigned const mux_count = route.get_element_count(DEV_ELEMENT_LAB_INPUT_MUX);
+  route.set_element_kind(h2 | BIT_31, DEV_ELEMENT_LAB_INPUT_MUX, 79);
+  EXPECT_EQ(route.get_element_kind(h2), DEV_ELEMENT_LAB_INPUT_MUX);
+  EXPECT_EQ(route.get_element_index(h2), 79);
+  EXPECT_EQ(route.get_element_count(DEV_ELEMENT_H2), h2_count - 1);
+  EXPECT_EQ(route.get_element_count(DEV_ELEMENT_LAB_INPUT_MUX), mux_count + 1);
+}
+
 }  // namespace

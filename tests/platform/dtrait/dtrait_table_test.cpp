@@ -64,6 +64,34 @@ TEST(DtraitTable, RedefiningWithAnotherValueTypeIsAnInternalError) {
             "trait defined again with another value type");
 }
 
+TEST(DtraitTable, ValuesAreKeptPerObjectAndDefinitionWithoutADefaultUnlessGiven) {
+  auto const type = KTL::CTTI::type_id<OUTPUT_TERM>();
+  auto const slack = table().find_or_create_definition_impl<DTRAIT::TYPE_INT>(type, {"slack", "value_test", 7}, {}).first;
+  auto const mark = table().find_or_create_definition_impl<DTRAIT::TYPE_BOOL>(type, {"mark", "value_test", 7}, {}).first;
+  OUTPUT_TERM first;
+  OUTPUT_TERM second;
+  EXPECT_FALSE(table().get_default_value(slack));
+  table().set_value(slack, &first, std::int32_t{3});
+  table().set_value(slack, &first, std::int32_t{5});
+  table().set_value(mark, &second, true);
+
+  ASSERT_TRUE(table().get_value(slack, &first));
+  EXPECT_EQ(std::get<std::int32_t>(*table().get_value(slack, &first)), 5);
+  EXPECT_FALSE(table().get_value(slack, &second));
+  EXPECT_FALSE(table().get_value(mark, &first));
+  EXPECT_TRUE(std::get<bool>(*table().get_value(mark, &second)));
+}
+
+TEST(DtraitTable, AValueOfAnotherTypeThanItsDefinitionIsAnInternalError) {
+  auto const type = KTL::CTTI::type_id<OUTPUT_TERM>();
+  auto const depth = table().find_or_create_definition_impl<DTRAIT::TYPE_FLOAT>(type, {"depth", "value_test", 7}, {}).first;
+  OUTPUT_TERM term;
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(table().set_value(depth, &term, std::int32_t{1})),
+            "trait value of another type than its definition");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(table().set_default_value(depth, true)),
+            "trait value of another type than its definition");
+}
+
 TEST(DtraitTable, ThreadsDefiningTheSameTraitGetOneDefinition) {
   DCL_TRAIT_NAME const name("effective_slack", "thread_test", 7);
   auto const type = KTL::CTTI::type_id<INPUT_TERM>();
