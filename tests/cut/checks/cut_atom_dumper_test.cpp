@@ -432,8 +432,9 @@ TEST(AtomBlock, WithoutAChipTheBlockHasGenericNamesAndSkipsTheParameters) {
   CDB_ATOM_NODE* ff = chip.atom(CDB_ATOM_WYVREL_FF_ENUM, "top|ff");
   connect(out, ff);
   std::string const port = out->get_port_symbol().cname();
+  // A logic cell carries its FK id, which the block shows before its terms.
   std::string const expected = header_lines(*cell, "\tATOM_NAME: top|cell -- UNIQUE", "wyvrel_lcell_comb") +
-                               "\tINPUTS (Driven By):\n\tOUTPUTS (Int. Connections):\n\t\t0: [" + port +
+                               "\tFK ID = 0\n\n\tINPUTS (Driven By):\n\tOUTPUTS (Int. Connections):\n\t\t0: [" + port +
                                "]\tNO NAME\tLIT INDEX 0 FANOUTS 1 (LOCAL FANOUTS 1)\n\n\tPARAMETER LIST:\n" + skip_line +
                                "\n\n\n";
   EXPECT_EQ(lines_of(block_of(nullptr, cell)), lines_of(expected));
@@ -471,7 +472,8 @@ TEST(AtomBlock, TheHeaderNamesTheAtomAndItsUniqueness) {
   CFG_TEST_VALUE const hide("cut_atom_dumper_hide_atom_id", "on");
   CFG_TEST_VALUE const no_gid("asm_dump_netlist_with_gid", "off");
   EXPECT_EQ(block_of(nullptr, unnamed).rfind(
-                "- ATOM ------------------------\n***** NO NAME *****\n\tAtom Type: wyvrel_lcell_comb\n\n\tINPUTS", 0),
+                "- ATOM ------------------------\n***** NO NAME *****\n\tAtom Type: wyvrel_lcell_comb\n\n\tFK ID = 0\n\n\tINPUTS",
+                0),
             0u);
 }
 
@@ -483,7 +485,7 @@ TEST(AtomBlock, APlacedAtomShowsItsLocations) {
   cell->set_device_element(CDB_DEVICE_ELEMENT{7});
   CFG_TEST_VALUE const element("asm_dump_netlist_with_element", "on");
   std::vector<std::string> const lines = lines_of(block_of(nullptr, cell));
-  ASSERT_GT(lines.size(), 12u);
+  ASSERT_GT(lines.size(), 14u);
   EXPECT_EQ(lines[5], "\tATOM GID: 3");
   EXPECT_EQ(lines[6].rfind("\tATOM LOCATION: ", 0), 0u);
   EXPECT_EQ(lines[7], "\tATOM HDB_ID: " + std::to_string(cell->get_instance_name()->get_id()));
@@ -491,7 +493,8 @@ TEST(AtomBlock, APlacedAtomShowsItsLocations) {
   EXPECT_EQ(lines[9], "");
   EXPECT_EQ(lines[10], "\tATOM DEV ELEMENT: 7");
   EXPECT_EQ(lines[11], "");
-  EXPECT_EQ(lines[12], "\tINPUTS (Driven By):");
+  EXPECT_EQ(lines[12], "\tFK ID = 0");
+  EXPECT_EQ(lines[14], "\tINPUTS (Driven By):");
 }
 
 TEST(AtomBlock, ARegisterShowsItsImplementationAndPowerUp) {
