@@ -133,7 +133,7 @@ void annotate_singular_cga_data_on_node(CGA_INTERFACE const& cga, CDB_ATOM_NODE 
       cga, atom, node, ENUM_STR,
       [&](CGA_ENUM_DATA_ENUM id) {
         std::optional<std::string> text;
-        if (auto const value = CUT_SUBGRAPH_READ(enum, CGA_ENUM_DATA_ENUM, int)(id)) text = enum_text(id, *value);
+        if (auto const setting = CUT_SUBGRAPH_READ(enum, CGA_ENUM_DATA_ENUM, int)(id)) text = enum_text(id, *setting);
         return text;
       },
       [](std::string const& text) { return text; });
