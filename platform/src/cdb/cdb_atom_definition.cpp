@@ -33,7 +33,7 @@ std::vector<CDB_ATOM_DEFINITION_PARAM> type_params(WYS_ATOM_TYPE_INFO const& inf
   return params;
 }
 
-bool is_defined(std::vector<CDB_ATOM_DEFINITION_PARAM> const& params, KSYM symbol) {
+bool is_defined(std::span<CDB_ATOM_DEFINITION_PARAM const> params, KSYM symbol) {
   return std::any_of(params.begin(), params.end(),
                      [symbol](CDB_ATOM_DEFINITION_PARAM const& param) { return param.get_symbol() == symbol; });
 }
@@ -41,13 +41,18 @@ bool is_defined(std::vector<CDB_ATOM_DEFINITION_PARAM> const& params, KSYM symbo
 }  // namespace
 
 // A named enumerated parameter that has the name of a type parameter reads as it (a
-// pure dynamic atom reads its enumerated parameters by name alone), so it is left out.
+// pure dynamic atom reads its enumerated parameters by name alone), so it is left out;
+// named parameters are distinct by name. The type's part is the registry's, made once.
 CDB_ATOM_DEFINITION CDB_ATOM_DYNAMIC::get_definition() const {
-  std::vector<CDB_ATOM_DEFINITION_PARAM> params = type_params(get_type_info());
+  CDB_ATOM_DEFINITION const* const type_definition =
+      CDB_ATOM_DEFINITIONS::get_instance()->get_definition(get_atom_type());
+  if (!type_definition) KINTERNAL_ERROR("a dynamic atom's type has a definition");
+  std::span<CDB_ATOM_DEFINITION_PARAM const> const type_params = type_definition->get_param_definitions();
+  std::vector<CDB_ATOM_DEFINITION_PARAM> params(type_params.begin(), type_params.end());
   if (is_pure_dynamic())
     for (CDB_NAMED_ENUM_PARAMETER const& named : get_named_enum_parameters())
-      if (!is_defined(params, named.name)) params.emplace_back(named.name, CDB_ATOM_DEFINITION_KIND_ENUM);
-  return CDB_ATOM_DEFINITION(std::move(params), get_type_info().element);
+      if (!is_defined(type_params, named.name)) params.emplace_back(named.name, CDB_ATOM_DEFINITION_KIND_ENUM);
+  return CDB_ATOM_DEFINITION(std::move(params), type_definition->get_dev_element());
 }
 
 struct CDB_ATOM_DEFINITIONS::REGISTERED {
