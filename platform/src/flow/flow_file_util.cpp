@@ -1,13 +1,12 @@
 #include "flow/flow_file_util.h"
 
+#include "fio/fio_file.h"
 #include "hdb/hdb_source_file.h"
 
 #include <nettle/md5.h>
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -48,19 +47,11 @@ std::string FLOW_FILE_UTIL::md5_digest_of(std::string_view bytes) {
   return hash.hex_digest();
 }
 
+// Read whole through fio: a named pipe is refused, not waited on.
 std::string FLOW_FILE_UTIL::get_md5_digest_on_disk(std::string const& path) const {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  MD5 hash;
-  std::array<char, 1 << 16> buffer;
-  while (in) {
-    in.read(buffer.data(), buffer.size());
-    hash.process_bytes(buffer.data(), static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) return {};
-  return hash.hex_digest();
+  std::string bytes;
+  if (!fio_read_file(path, bytes)) return {};
+  return md5_digest_of(bytes);
 }
 
 std::string FLOW_FILE_UTIL::get_md5_digest_on_disk(HDB_SOURCE_FILE const* file, bool use_fullpath) const {

@@ -1,8 +1,10 @@
 #include "msg/msg_report_file.h"
 
+#include "fio/fio_file.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -98,11 +100,15 @@ bool MSG_REPORT_FILE::read_messages(std::string* error) {
   };
   std::error_code ec;
   if (!std::filesystem::is_regular_file(m_file_name, ec)) return fail(m_file_name + ": not a file");
-  std::ifstream in(m_file_name, std::ios::binary);
-  if (!in) return fail(m_file_name + ": cannot be opened");
-  std::string line;
-  for (unsigned number = 1; std::getline(in, line); ++number) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+  std::string text;
+  std::string why_not_read;
+  if (!fio_read_file(m_file_name, text, &why_not_read)) return fail(m_file_name + ": cannot be read: " + why_not_read);
+  std::string_view rest = text;
+  for (unsigned number = 1; !rest.empty(); ++number) {
+    std::size_t const end = std::min(rest.find('\n'), rest.size());
+    std::string_view const line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
     std::string why;
     if (nests_deeper_than(line, MAX_NESTING))
       return fail(m_file_name + ":" + std::to_string(number) + ": nested deeper than " + std::to_string(MAX_NESTING) +
@@ -114,6 +120,5 @@ bool MSG_REPORT_FILE::read_messages(std::string* error) {
     if (!msg) return fail(m_file_name + ":" + std::to_string(number) + ": " + why);
     m_messages.push_back(std::move(msg));
   }
-  if (in.bad()) return fail(m_file_name + ": read error");
   return true;
 }

@@ -1,6 +1,8 @@
 // MD5 digests of bytes and of files on disk.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 
@@ -40,6 +42,9 @@ TEST(Md5Digest, OfFilesOnDisk) {
   EXPECT_EQ(util->get_md5_digest_on_disk(large), "7707d6ae4e027c70eea2a935c2296f21");
   EXPECT_EQ(util->get_md5_digest_on_disk((dir.path() / "missing").string()), "");
   EXPECT_EQ(util->get_md5_digest_on_disk(dir.path().string()), "") << "a directory has no digest";
+  auto const pipe = (dir.path() / "pipe.mif").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(util->get_md5_digest_on_disk(pipe), "") << "a named pipe is refused, not waited on";
 }
 TEST(Md5Digest, OfDesignSourceFiles) {
   TEMP_DIR dir;
