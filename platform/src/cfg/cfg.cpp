@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -12,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "fio/fio_file.h"
 #include "ktl/ktl_ascii.h"
 #ifdef CFG_CHECK_KEYS
 #include "kerr/kerr_internal_error.h"
@@ -105,24 +104,26 @@ class CFG_STORE {
     return values;
   }
 
+  // Read through fio: a named pipe or a directory at the name is passed over, not waited on.
   static void read_file(char const* path, CFG_VALUES& values) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;  // a named pipe would be waited on
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-      std::string_view text = line;
-      if (auto const hash = text.find_first_of("#;"); hash != std::string_view::npos)
-        text = text.substr(0, hash);
-      auto const eq = text.find('=');
-      if (eq == std::string_view::npos) continue;
-      auto const key = trimmed(text.substr(0, eq));
-      if (key.empty()) continue;
-      auto value = trimmed(text.substr(eq + 1));
-      if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        value = value.substr(1, value.size() - 2);
-      values.insert_or_assign(std::string(key), std::string(value));
+    std::string text;
+    if (!fio_read_file(path, text)) return;
+    for (std::string_view rest = text; !rest.empty();) {
+      std::size_t const end = std::min(rest.find('\n'), rest.size());
+      read_line(rest.substr(0, end), values);
+      rest.remove_prefix(std::min(end + 1, rest.size()));
     }
+  }
+
+  static void read_line(std::string_view text, CFG_VALUES& values) {
+    if (auto const hash = text.find_first_of("#;"); hash != std::string_view::npos) text = text.substr(0, hash);
+    auto const eq = text.find('=');
+    if (eq == std::string_view::npos) return;
+    auto const key = trimmed(text.substr(0, eq));
+    if (key.empty()) return;
+    auto value = trimmed(text.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    values.insert_or_assign(std::string(key), std::string(value));
   }
 
   std::mutex m_writer;

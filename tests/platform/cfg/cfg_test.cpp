@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -34,6 +36,33 @@ TEST(Cfg, ReadsTheFileNamedByTheEnvironmentAndParsesValues) {
   unsetenv("KORVANE_INI");
   cfg_reload();
   EXPECT_FALSE(cfg_is_on("cut_switch"));
+}
+
+// A last line without its end and lines ended by CR LF read as any other.
+TEST(Cfg, ReadsLinesEndedAnyWayTheFileEnds) {
+  TEMP_DIR dir;
+  auto const ini = (dir.path() / "test.ini").string();
+  std::ofstream(ini, std::ios::binary) << "cut_switch = on\r\nnumber = 42";
+  setenv("KORVANE_INI", ini.c_str(), 1);
+  cfg_reload();
+  EXPECT_TRUE(cfg_is_on("cut_switch"));
+  EXPECT_EQ(cfg_get_int_value("number", 1), 42);
+  unsetenv("KORVANE_INI");
+  cfg_reload();
+}
+
+// A named pipe at the file's name is passed over at once, as a directory is.
+TEST(Cfg, WhatIsNoRegularFileIsPassedOverWithoutWaiting) {
+  TEMP_DIR dir;
+  auto const pipe = (dir.path() / "pipe.ini").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (std::string const& path : {pipe, dir.path().string()}) {
+    setenv("KORVANE_INI", path.c_str(), 1);
+    cfg_reload();
+    EXPECT_FALSE(cfg_is_on("cut_switch")) << path;
+  }
+  unsetenv("KORVANE_INI");
+  cfg_reload();
 }
 
 TEST(Cfg, ValuesSetInTheProcessOverride) {
