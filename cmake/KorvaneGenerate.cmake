@@ -47,3 +47,27 @@ function(korvane_gen_catalogue_names out header what)
     COMMENT "Generating ${header} from the catalogue tables" VERBATIM)
   set(${out} ${${out}} ${dir}/${header} PARENT_SCOPE)
 endfunction()
+
+# korvane_gen_param_lists(<out-var> <lists dir> [--option table]...)
+# Generates the parameter lister's generated lists from the data directory (INDEX.tsv
+# and one file per member) into the directory's generated/atmgen folder: the member
+# declarations cut_parameter_util_impl_auto.h and their definitions, whose source is
+# appended to <out-var>. The tables given as options are checked against and are inputs.
+function(korvane_gen_param_lists out lists)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/generated/atmgen)
+  set(header ${dir}/cut_parameter_util_impl_auto.h)
+  set(source ${dir}/cut_parameter_util_impl_auto.cpp)
+  set(tool ${PROJECT_SOURCE_DIR}/tools/gen_param_lists.py)
+  file(GLOB inputs CONFIGURE_DEPENDS ${lists}/*)
+  foreach(arg ${ARGN})
+    if(NOT arg MATCHES "^--")
+      list(APPEND inputs ${arg})
+    endif()
+  endforeach()
+  add_custom_command(OUTPUT ${header} ${source}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND Python3::Interpreter ${tool} --lists ${lists} ${ARGN} --header ${header} --source ${source}
+    DEPENDS ${tool} ${inputs}
+    COMMENT "Generating the parameter lister's generated lists" VERBATIM)
+  set(${out} ${${out}} ${header} ${source} PARENT_SCOPE)
+endfunction()

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ class CDB_ATOM_DEFINITION_PARAM;
 class CUT_MSGR;
 class KTL_BOOL_VECTOR;
 class KTL_ENUM_BASE;
+
+// One read of a generated list: the kind, the id in the kind's id enumeration, and the
+// name of the record.
+struct CUT_PARAMETER_LIST_ROW {
+  CGA_KIND kind;
+  int id;
+  char const* name;
+};
 
 class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
  public:
@@ -87,6 +96,16 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void visit_atom_cga_string_parameters(CDB_ATOM_NODE* atom);
   void visit_atom_cga_bitvec_parameters(CDB_ATOM_NODE* atom);
 
+  // The generated lists (db/cut/param_lists): each member makes its list's reads in the
+  // list's order, one record each.
+#include "atmgen/cut_parameter_util_impl_auto.h"
+  // A generated list's reads: every row in turn through the reader of its kind, an hdbid
+  // row read from the store directly (a refused read is an internal error).
+  void visit_generated_list(CDB_ATOM_NODE const* atom, std::span<CUT_PARAMETER_LIST_ROW const> rows);
+  // The family wrappers of the dispatch's list rows, each running its generated list.
+#define CUT_PARAMETER_VISIT_LIST(type, family, atom) void visit_atom_##family##_##atom(CDB_ATOM_DYNAMIC*);
+#include "cut_parameter_util_visits.def"
+
  private:
   // The list and the flags of one listing, cleared when it ends, also by an internal error.
   class LISTING {
@@ -114,12 +133,25 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void default_visit(CDB_ATOM_NODE* atom) override;
   // One record per parameter definition of the atom, in the definitions' order.
   void list_by_definition(CDB_ATOM_DYNAMIC const* atom);
+  void visit_generated_row(CDB_ATOM_NODE const* atom, CUT_PARAMETER_LIST_ROW const& row);
+  void visit_generated_hdbid(CDB_ATOM_NODE const* atom, CUT_PARAMETER_LIST_ROW const& row);
 
   std::vector<CUT_ATOM_PARAMETER>* m_param_list = nullptr;  // the caller's, while a listing runs
   CUT_UTIL* m_cut_util;
   bool m_ignored_flag = false;
   bool m_extended_output = false;  // of the latest listing
 };
+
+// The generated lists in their data's order, so that one test runs every one: the
+// member's name, its dispatched atom type (0 for none), its group, its rows and the member.
+struct CUT_PARAMETER_GENERATED_LIST {
+  char const* member;
+  int atom_type;
+  char const* group;
+  std::span<CUT_PARAMETER_LIST_ROW const> rows;
+  void (CUT_PARAMETER_UTIL_IMPL::*visit)(CDB_ATOM_NODE*);
+};
+CUT_INTERNAL_API std::span<CUT_PARAMETER_GENERATED_LIST const> cut_parameter_util_generated_lists();
 
 // The text forms of listed values.
 // A truth value: the primitive library's true or false word.

@@ -10,3 +10,7 @@ MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
 }  // namespace
+
+// The family's wrappers of its generated lists.
+#define CUT_PARAMETER_WRAPPERS_wyvrel CUT_PARAMETER_WRAPPER
+#include "cut_parameter_util_wrappers.inc"

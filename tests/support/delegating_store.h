@@ -45,3 +45,15 @@ class DELEGATING_STORE : public CGA_INTERFACE {
  private:
   CGA_INTERFACE& m_base;
 };
+
+// A delegating store that is the current store for its lifetime.
+class INSTALLED_STORE : public DELEGATING_STORE {
+ public:
+  INSTALLED_STORE() : m_previous(cga_set_current_interface(this)) {}
+  ~INSTALLED_STORE() override { cga_set_current_interface(m_previous); }
+  INSTALLED_STORE(INSTALLED_STORE const&) = delete;
+  INSTALLED_STORE& operator=(INSTALLED_STORE const&) = delete;
+
+ private:
+  CGA_INTERFACE* m_previous;
+};
