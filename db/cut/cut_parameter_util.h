@@ -16,6 +16,8 @@
 
 class BIG_TIME;
 class CDB_ATOM_DEFINITION_PARAM;
+class CFG_READ_ONCE_SWITCH;
+struct CUT_RAM_LISTING_STYLE;
 class CUT_MSGR;
 class KTL_BOOL_VECTOR;
 class KTL_ENUM_BASE;
@@ -87,6 +89,18 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void visit_atom_cga_string_parameters(CDB_ATOM_NODE* atom);
   void visit_atom_cga_bitvec_parameters(CDB_ATOM_NODE* atom);
 
+  // RAM blocks (the family files): the block's settings from its ports' mode flags, the
+  // block type and the ports' geometry, closed by a few store settings. The wrappers
+  // are the dispatch's; the members list a RAM atom of any type.
+  void visit_atom_duskavel_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_freyamo_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_duskavel_ram_common(CDB_ATOM_NODE* atom);
+  void visit_atom_wyvrel_ram_common(CDB_ATOM_NODE* atom);
+  void visit_atom_kestramo_ram_common(CDB_ATOM_NODE* atom);
+  void visit_atom_freyamo_ram_common(CDB_ATOM_NODE* atom);
+
  private:
   // The list and the flags of one listing, cleared when it ends, also by an internal error.
   class LISTING {
@@ -114,6 +128,10 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void default_visit(CDB_ATOM_NODE* atom) override;
   // One record per parameter definition of the atom, in the definitions' order.
   void list_by_definition(CDB_ATOM_DYNAMIC const* atom);
+  // The RAM block listing in the family's style (cut_parameter_util_ram.cpp); the switch
+  // is the member's own, asked when the listing reaches the BIST record.
+  void list_ram_block(CDB_ATOM_NODE* atom, CUT_RAM_LISTING_STYLE const& style,
+                      CFG_READ_ONCE_SWITCH const& bist_switch);
 
   std::vector<CUT_ATOM_PARAMETER>* m_param_list = nullptr;  // the caller's, while a listing runs
   CUT_UTIL* m_cut_util;
