@@ -17,6 +17,8 @@
 
 class BIG_TIME;
 class CDB_ATOM_DEFINITION_PARAM;
+class CFG_READ_ONCE_SWITCH;
+struct CUT_RAM_LISTING_STYLE;
 class CUT_MSGR;
 class KTL_BOOL_VECTOR;
 class KTL_ENUM_BASE;
@@ -106,6 +108,18 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
 #define CUT_PARAMETER_VISIT_LIST(type, family, atom) void visit_atom_##family##_##atom(CDB_ATOM_DYNAMIC*);
 #include "cut_parameter_util_visits.def"
 
+  // RAM blocks (the family files): the block's settings from its ports' mode flags, the
+  // block type and the ports' geometry, closed by a few store settings. The wrappers
+  // are the dispatch's; the members list a RAM atom of any type.
+  void visit_atom_duskavel_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_freyamo_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_duskavel_ram_common(CDB_ATOM_NODE* atom);
+  void visit_atom_wyvrel_ram_common(CDB_ATOM_NODE* atom);
+  void visit_atom_kestramo_ram_common(CDB_ATOM_NODE* atom);
+  void visit_atom_freyamo_ram_common(CDB_ATOM_NODE* atom);
+
  private:
   // The list and the flags of one listing, cleared when it ends, also by an internal error.
   class LISTING {
@@ -135,6 +149,11 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void list_by_definition(CDB_ATOM_DYNAMIC const* atom);
   void visit_generated_row(CDB_ATOM_NODE const* atom, CUT_PARAMETER_LIST_ROW const& row);
   void visit_generated_hdbid(CDB_ATOM_NODE const* atom, CUT_PARAMETER_LIST_ROW const& row);
+
+  // The RAM block listing in the family's style (cut_parameter_util_ram.cpp); the switch
+  // is the member's own, asked when the listing reaches the BIST record.
+  void list_ram_block(CDB_ATOM_NODE* atom, CUT_RAM_LISTING_STYLE const& style,
+                      CFG_READ_ONCE_SWITCH const& bist_switch);
 
   std::vector<CUT_ATOM_PARAMETER>* m_param_list = nullptr;  // the caller's, while a listing runs
   CUT_UTIL* m_cut_util;

@@ -1,6 +1,9 @@
 // The parameter lister's members for Duskavel atoms.
 #include "cut_parameter_util.h"
 
+#include "cdb/cdb_atom_node.h"
+#include "cfg/cfg.h"
+#include "cut_parameter_util_ram.h"
 #include "mem/mem_initializer.h"
 #include "snaw/cdb_snaw.h"
 
@@ -14,3 +17,41 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 // The family's wrappers of its generated lists.
 #define CUT_PARAMETER_WRAPPERS_duskavel CUT_PARAMETER_WRAPPER
 #include "cut_parameter_util_wrappers.inc"
+
+// RAM blocks.
+
+namespace {
+
+using enum CUT_RAM_PORT_B_ROW;
+constexpr CUT_RAM_PORT_B_ROW DUSKAVEL_RAM_PORT_B_ROWS[] = {
+    DEPTH_AND_WIDTH, DATA_IN_CLOCK_WHEN_REGISTERED, ADDRESS_CLOCK, ADDRESS_CLEAR,
+    WRITE_ENABLE_CLOCK_WHEN_REGISTERED, READ_ENABLE_CLOCK_WHEN_REGISTERED, BYTE_ENABLE_CLOCK_WHEN_REGISTERED,
+    DATA_OUT_CLOCK, DATA_OUT_CLEAR, GEOMETRY, BYTE_ENABLE, READ_DURING_WRITE};
+
+CUT_RAM_LISTING_STYLE const DUSKAVEL_RAM_STYLE{
+    .unknown_mode_error = "Unknown Duskavel RAM operation mode.",
+    .small_block_error = "No small RAM blocks in Duskavel",
+    .large_block_error = "No large RAM blocks in Duskavel",
+    .single_port_mode = true,
+    .quad_port_mode = false,
+    .medium_block_word = WYS_DUSKAVEL_RAM_BLOCK,
+    .feed_through_by_port_b_flags_only = true,
+    .placeholder_clocks = true,
+    .address_clears = true,
+    .data_out_clears = CUT_RAM_CLEAR_WORDS::CLEAR0_OR_CLEAR1,
+    .second_address_widths = false,
+    .read_during_write = CUT_RAM_READ_DURING_WRITE::BOTH_PORTS,
+    .port_b_rows = DUSKAVEL_RAM_PORT_B_ROWS,
+    .clock_enables = CUT_RAM_CLOCK_ENABLES::SIX_WHEN_VALUED,
+    .untested_reads = {},
+    .micro_noc = false,
+};
+
+}  // namespace
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_duskavel_ram(CDB_ATOM_DYNAMIC* atom) { visit_atom_duskavel_ram_common(atom); }
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_duskavel_ram_common(CDB_ATOM_NODE* atom) {
+  static CFG_READ_ONCE_SWITCH const s_m20k_allow_use_of_bist_feature("m20k_allow_use_of_bist_feature", false);
+  list_ram_block(atom, DUSKAVEL_RAM_STYLE, s_m20k_allow_use_of_bist_feature);
+}

@@ -1,6 +1,9 @@
 // The parameter lister's members for Kestramo atoms.
 #include "cut_parameter_util.h"
 
+#include "cdb/cdb_atom_node.h"
+#include "cfg/cfg.h"
+#include "cut_parameter_util_ram.h"
 #include "mem/mem_initializer.h"
 #include "snaw/cdb_snaw.h"
 
@@ -14,3 +17,31 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 // The family's wrappers of its generated lists.
 #define CUT_PARAMETER_WRAPPERS_kestramo CUT_PARAMETER_WRAPPER
 #include "cut_parameter_util_wrappers.inc"
+
+// RAM blocks.
+
+namespace {
+
+constexpr CUT_RAM_UNTESTED_READ KESTRAMO_RAM_UNTESTED_READS[] = {
+    {CGA_ENUM_ENABLE_ECC_ENCODER_BYPASS, WYS_PARAM_ENABLE_ECC_ENCODER_BYPASS},
+    {CGA_ENUM_ENABLE_FORCE_TO_ZERO, WYS_PARAM_ENABLE_FORCE_TO_ZERO},
+    {CGA_ENUM_ENABLE_COHERENT_READ, WYS_PARAM_ENABLE_COHERENT_READ},
+    {CGA_ENUM_PORT_A_RDADDRESS_CLEAR, WYS_PARAM_PORT_A_RDADDRESS_CLEAR},
+    {CGA_ENUM_PORT_B_RDADDRESS_CLEAR, WYS_PARAM_PORT_B_RDADDRESS_CLEAR},
+    {CGA_ENUM_OPTIMIZATION_OPTION, WYS_PARAM_OPTIMIZATION_OPTION},
+    {CGA_ENUM_ENABLE_UNOC, WYS_PARAM_ENABLE_UNOC},
+    {CGA_ENUM_ENABLE_UNOC_PLACE_CONTIGUOUS, WYS_PARAM_ENABLE_UNOC_PLACE_CONTIGUOUS},
+};
+
+CUT_RAM_LISTING_STYLE const KESTRAMO_RAM_STYLE = cut_ram_wyvrel_listing_style(
+    "Unknown Kestramo RAM operation mode.", "No small RAM blocks in Kestramo", "No large RAM blocks in Kestramo",
+    KESTRAMO_RAM_UNTESTED_READS, true);
+
+}  // namespace
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_ram(CDB_ATOM_DYNAMIC* atom) { visit_atom_kestramo_ram_common(atom); }
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_ram_common(CDB_ATOM_NODE* atom) {
+  static CFG_READ_ONCE_SWITCH const s_m20k_allow_use_of_bist_feature("m20k_allow_use_of_bist_feature", false);
+  list_ram_block(atom, KESTRAMO_RAM_STYLE, s_m20k_allow_use_of_bist_feature);
+}

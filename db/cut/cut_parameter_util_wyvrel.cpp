@@ -1,6 +1,9 @@
 // The parameter lister's members for Wyvrel atoms.
 #include "cut_parameter_util.h"
 
+#include "cdb/cdb_atom_node.h"
+#include "cfg/cfg.h"
+#include "cut_parameter_util_ram.h"
 #include "mem/mem_initializer.h"
 #include "snaw/cdb_snaw.h"
 
@@ -14,3 +17,26 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 // The family's wrappers of its generated lists.
 #define CUT_PARAMETER_WRAPPERS_wyvrel CUT_PARAMETER_WRAPPER
 #include "cut_parameter_util_wrappers.inc"
+
+// RAM blocks.
+
+namespace {
+
+constexpr CUT_RAM_UNTESTED_READ WYVREL_RAM_UNTESTED_READS[] = {
+    {CGA_ENUM_ENABLE_ECC_ENCODER_BYPASS, WYS_PARAM_ENABLE_ECC_ENCODER_BYPASS},
+    {CGA_ENUM_ENABLE_FORCE_TO_ZERO, WYS_PARAM_ENABLE_FORCE_TO_ZERO},
+    {CGA_ENUM_ENABLE_COHERENT_READ, WYS_PARAM_ENABLE_COHERENT_READ},
+};
+
+CUT_RAM_LISTING_STYLE const WYVREL_RAM_STYLE = cut_ram_wyvrel_listing_style(
+    "Unknown Wyvrel RAM operation mode.", "No small RAM blocks in Wyvrel", "No large RAM blocks in Wyvrel",
+    WYVREL_RAM_UNTESTED_READS, false);
+
+}  // namespace
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_wyvrel_ram(CDB_ATOM_DYNAMIC* atom) { visit_atom_wyvrel_ram_common(atom); }
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_wyvrel_ram_common(CDB_ATOM_NODE* atom) {
+  static CFG_READ_ONCE_SWITCH const s_m20k_allow_use_of_bist_feature("m20k_allow_use_of_bist_feature", false);
+  list_ram_block(atom, WYVREL_RAM_STYLE, s_m20k_allow_use_of_bist_feature);
+}

@@ -37,6 +37,8 @@ enum CDB_RAM_FEED_THROUGH_MODE_ENUM : unsigned {
   CDB_RAM_FEED_THROUGH_MODE_OLD_DATA = 0,
   CDB_RAM_FEED_THROUGH_MODE_NEW_DATA = 1,
   CDB_RAM_FEED_THROUGH_MODE_DONT_CARE = 2,
+  // Port A reads new data, port B old data.
+  CDB_RAM_FEED_THROUGH_MODE_NEW_A_OLD_B = 4,
 };
 
 // Two-valued RAM settings hold 0 for true and 1 for false.
