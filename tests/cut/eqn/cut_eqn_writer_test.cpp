@@ -2,6 +2,9 @@
 // through the compiler facade against their checked-in copies, and the two faults of
 // files that fail to be written and of names that carry markup.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <regex>
@@ -210,6 +213,24 @@ TEST(EqnWriterFaults, AFileThatDoesNotOpenGivesBackNoPath) {
     if (std::string(blocked) == "equations.map.eqn.htm")
       EXPECT_EQ(read_file_text(fixture.file("equations.map.eqn")), "");
   }
+}
+
+// A file the system takes only part of (a file-size limit stops its flush at the close)
+// gives back no path either.
+TEST(EqnWriterFaults, AFileThatDoesNotCloseWholeGivesBackNoPath) {
+  LOADED_FIXTURE fixture;
+  SWITCHES_SET const on(SWITCHES{.generate = "on"});
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  auto const previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  FIO_PATH const path = cut_write_equation_files(fixture.facade(), false);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previous_handler);
+  EXPECT_EQ(path.fullpath(), "");
+  EXPECT_LE(fs::file_size(fixture.file("equations.map.eqn")), 64u);
 }
 
 }  // namespace
