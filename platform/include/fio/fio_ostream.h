@@ -1,6 +1,7 @@
 #pragma once
 // An output stream over a file that FIO_FILE_SYSTEM opens, for writers that print
 // through std::ostream (dumps whose parts are printed by other libraries' writers).
+#include <cstddef>
 #include <cstdio>
 #include <ostream>
 #include <streambuf>
@@ -10,8 +11,9 @@ class FIO_OFSTREAM : public std::ostream {
  public:
   // Opens the file as FIO_FILE_SYSTEM::fopen(path, "w") does: a regular file only,
   // never through a link, never waiting on a named pipe. When it does not open,
-  // is_open() is false and the stream is bad, so nothing is written.
-  explicit FIO_OFSTREAM(std::string const& path);
+  // is_open() is false and the stream is bad, so nothing is written. A buffer size
+  // other than 0 gives the file a buffer of that many bytes before anything is written.
+  explicit FIO_OFSTREAM(std::string const& path, std::size_t buffer_size = 0);
   // Closes the file when it is still open.
   ~FIO_OFSTREAM() override;
   FIO_OFSTREAM(FIO_OFSTREAM const&) = delete;

@@ -16,10 +16,14 @@ std::streamsize FIO_OFSTREAM::BUFFER::xsputn(char const* text, std::streamsize c
 
 int FIO_OFSTREAM::BUFFER::sync() { return m_file && std::fflush(m_file) == 0 ? 0 : -1; }
 
-FIO_OFSTREAM::FIO_OFSTREAM(std::string const& path)
+FIO_OFSTREAM::FIO_OFSTREAM(std::string const& path, std::size_t buffer_size)
     : std::ostream(nullptr), m_buffer(FIO_FILE_SYSTEM::fopen(path, "w")) {
   rdbuf(&m_buffer);
-  if (!is_open()) setstate(std::ios::badbit);
+  if (!is_open()) {
+    setstate(std::ios::badbit);
+    return;
+  }
+  if (buffer_size != 0) std::setvbuf(m_buffer.file(), nullptr, _IOFBF, buffer_size);
 }
 
 FIO_OFSTREAM::~FIO_OFSTREAM() { close(); }
