@@ -9,6 +9,7 @@
 
 class CDB_ATOM_OTERM;
 struct CUT_EQN_COMB_CELL_STRUCT;
+struct CUT_EQN_FF_CELL_STRUCT;
 
 class CUT_INTERNAL_API CUT_EQN_UTIL_IMPL : public CDB_ATOM_VISITOR {
  public:
@@ -28,6 +29,18 @@ class CUT_INTERNAL_API CUT_EQN_UTIL_IMPL : public CDB_ATOM_VISITOR {
   // combinational output, "SUM(", "CARRY(" or "SHARE(" a named sub-equation ")" at the
   // others. The logic-cell members of the families forward to it.
   void visit_atom_pellor_pgx_lcell_comb_common(CDB_ATOM_NODE* atom);
+  // A register's output: "DFFEAS(" din, clk, aclr, a blank, ena, adata (sdata without
+  // an adata term), aload, sclr, sload ")", " " for each unconnected input.
+  void visit_atom_pellor_pgx_ff_common(CDB_ATOM_NODE* atom);
+  // An I/O pad: "INPUT()", "BIDIR()" or "OUTPUT()" by its direction bits, else nothing.
+  void visit_atom_io_pad_common(CDB_ATOM_NODE* atom);
+  // "INPUT_BUFFER(" ("LVDS_INPUT_BUFFER(" with a connected ndata) the port groups of i
+  // and ibar ")".
+  void visit_atom_io_ibuf_common(CDB_ATOM_NODE* atom);
+  // "OUTPUT_BUFFER." ("LVDS_OUTPUT_BUFFER." when obar drives something), the name of the
+  // output the term is used as, "(" the port groups of its data, enable and termination
+  // control inputs ")".
+  void visit_atom_pellor_pgx_io_obuf_common(CDB_ATOM_NODE* atom);
 
  private:
   // The members the dispatch reaches (cut_eqn_util_visits.def) are declared here.
@@ -43,6 +56,10 @@ class CUT_INTERNAL_API CUT_EQN_UTIL_IMPL : public CDB_ATOM_VISITOR {
                                    CDB_ATOM_NODE* atom, CDB_ATOM_OTERM* oterm);
   void cut_create_bel_combout_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK mask, CUT_EQN_COMB_CELL_STRUCT& cells,
                                   CDB_ATOM_NODE* atom, CDB_ATOM_OTERM* oterm);
+
+  // Registers (cut_eqn_util_pellor.cpp).
+  void cut_set_ff_input_cells(CDB_ATOM_NODE* atom, CUT_EQN_FF_CELL_STRUCT& cells,
+                              CDB_EQN_INFO::SOURCE_RESOLVER source);
 
   CDB_ATOM_OTERM* m_oterm;
   CDB_EQN_INFO* m_eq;

@@ -1,9 +1,12 @@
-// Equations of Pellor-style logic cells: the LUT function at the combinational output as
-// a sum of products over the 4-LUTs datae and dataf choose (or the two halves of the
-// extended mode), and the adder and share functions as named sub-equations.
+// Equations of Pellor-style atoms. Logic cells: the LUT function at the combinational
+// output as a sum of products over the 4-LUTs datae and dataf choose (or the two halves
+// of the extended mode), and the adder and share functions as named sub-equations.
+// Registers, with the register generator the bus and RAM equations wrap data in; I/O
+// pads and buffers; the control and bus sub-equations.
 #include "cut_eqn_util_pellor.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,9 +16,11 @@
 #include "cut_eqn_util_impl.h"
 #include "cut_eqn_util_misc.h"
 #include "cut_lcell_util_sys.h"
+#include "dsym/dsym.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
+#include "wys/wys_info.h"
 
 namespace {
 
@@ -373,4 +378,264 @@ void CUT_EQN_UTIL_IMPL::cut_create_bel_combout_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK
   if (wrapped) eq->push_back(punct().lcell);
   push_comb_body(eq, mask, cells, atom);
   if (wrapped) eq->push_back(punct().close_head);
+}
+
+// Registers.
+
+namespace {
+
+// The punctuation of a register's equation; ",  , " stands around the blank fourth position.
+struct FF_PUNCTUATION {
+  CDB_EQN_CELL const dff{"DFFEAS("}, c{", "}, cc{",  , "}, pe{")"};
+};
+
+FF_PUNCTUATION const& ff_punct() {
+  static FF_PUNCTUATION const cells;
+  return cells;
+}
+
+// A register input with the marks of its term when it has one, connected or not. A
+// constant input's cell already reads its level, so it is not marked inverted.
+void push_ff_input(CDB_EQN_INFO* eq, CDB_EQN_CELL const& cell, CDB_ATOM_ITERM const* term) {
+  bool const global = term && cut_iterm_is_global_for_eqn(term);
+  bool const inverted = term && !term->is_vcc_or_gnd() && term->invert_for_eqn(true);
+  eq->push_back_global(cell, global, inverted);
+}
+
+// One argument position of a register: an input's cell and term.
+struct FF_ARGUMENT {
+  CDB_EQN_CELL const& cell;
+  CDB_ATOM_ITERM const* term;
+};
+
+// The inputs, joined by ", ".
+void push_ff_inputs(CDB_EQN_INFO* eq, std::initializer_list<FF_ARGUMENT> arguments) {
+  bool first = true;
+  for (FF_ARGUMENT const& argument : arguments) {
+    if (!first) eq->push_back(ff_punct().c);
+    push_ff_input(eq, argument.cell, argument.term);
+    first = false;
+  }
+}
+
+// The clear is marked only when connected, its inversion read without the port's polarity.
+void push_ff_clear(CDB_EQN_INFO* eq, CDB_EQN_CELL const& cell, CDB_ATOM_ITERM const* term) {
+  bool const connected = cdb_is_connected(term, false);
+  bool const global = connected && cut_iterm_is_global_for_eqn(term);
+  bool const inverted = connected && !term->is_vcc_or_gnd() && term->invert_for_eqn(false);
+  eq->push_back_global(cell, global, inverted);
+}
+
+bool is_text(CDB_EQN_CELL const* cell, char const* text) {
+  return cell && cell->get_mode() == CDB_EQN_CELL::TEXT && cell->get_string() == text;
+}
+
+// ", " and the cell, which is left out when null or, with `vcc_is_empty`, VCC.
+void push_reg_argument(CDB_EQN_INFO& reg, CDB_EQN_CELL* cell, bool vcc_is_empty) {
+  reg.push_back(CDB_EQN_CELL(", "));
+  if (cell && !(vcc_is_empty && cut_eqn_cell_is_vcc(cell))) reg.push_back(*cell);
+}
+
+}  // namespace
+
+void CUT_EQN_UTIL_IMPL::visit_atom_pellor_pgx_ff_common(CDB_ATOM_NODE* atom) {
+  if (!m_eq || !atom || !m_oterm) KINTERNAL_ERROR("eq!=0 && atom!=0 && m_oterm!=0");
+  if (!m_oterm->is_used_as(DB_REG_OUT)) KINTERNAL_ERROR("m_oterm->is_used_as(::DB_REG_OUT)");
+  // Rewritten whole on every call: nothing carries from one register to the next.
+  CUT_EQN_FF_CELL_STRUCT cells;
+  cut_set_ff_input_cells(atom, cells, m_eq->get_source_resolver());
+  FF_PUNCTUATION const& p = ff_punct();
+  m_eq->push_back(p.dff);
+  push_ff_inputs(m_eq, {{cells.din, cells.p_din}, {cells.clk, cells.p_clk}});
+  m_eq->push_back(p.c);
+  push_ff_clear(m_eq, cells.aclr, cells.p_aclr);
+  m_eq->push_back(p.cc);
+  FF_ARGUMENT const load_data = cells.p_adata ? FF_ARGUMENT{cells.adata, cells.p_adata}
+                                              : FF_ARGUMENT{cells.sdata, cells.p_sdata};
+  push_ff_inputs(m_eq, {{cells.ena, cells.p_ena},
+                        load_data,
+                        {cells.aload, cells.p_aload},
+                        {cells.sclr, cells.p_sclr},
+                        {cells.sload, cells.p_sload}});
+  m_eq->push_back(p.pe);
+}
+
+void CUT_EQN_UTIL_IMPL::cut_set_ff_input_cells(CDB_ATOM_NODE* atom, CUT_EQN_FF_CELL_STRUCT& cells,
+                                               CDB_EQN_INFO::SOURCE_RESOLVER source) {
+#define CUT_EQN_FF_INPUT(cell, term, port, letter)                                                            \
+  cells.term = atom->get_input_term_by_type(port, 0);                                                        \
+  populate_cell(cells.term, cells.cell, cells.gnd, cells.vcc, " ", letter, atom->port_defaults_to_vcc(port), \
+                source);
+#include "cut_eqn_ff_inputs.def"
+}
+
+bool cut_eqn_cell_is_vcc(CDB_EQN_CELL* cell) { return is_text(cell, "VCC"); }
+
+bool cut_eqn_cell_is_gnd(CDB_EQN_CELL* cell) { return !cell || is_text(cell, "GND"); }
+
+void cut_eqn_gen_reg(CDB_EQN_CELL* out, CDB_EQN_CELL* d, CDB_EQN_CELL* clk, CDB_EQN_CELL* ena, CDB_EQN_CELL* clr,
+                     CDB_EQN_CELL* slot4, CDB_EQN_CELL* slot6, CDB_EQN_CELL* slot7) {
+  if (!out) KINTERNAL_ERROR("eqn_cell != 0");
+  if (!d) KINTERNAL_ERROR("d_input != 0");
+  // Without a clock, or with data that is always low, the data is the register's value.
+  if (!clk || (is_text(d, "GND") && !slot4)) {
+    *out = *d;
+    return;
+  }
+  bool const with_slots = slot6 || slot7;
+  auto reg = std::make_unique<CDB_EQN_INFO>();
+  reg->push_back(CDB_EQN_CELL(with_slots ? "DFFEA" : "DFFE"));
+  reg->push_back(CDB_EQN_CELL("("));
+  reg->push_back(*d);
+  push_reg_argument(*reg, clk, false);
+  push_reg_argument(*reg, clr, true);
+  push_reg_argument(*reg, slot4, true);
+  push_reg_argument(*reg, ena, true);
+  if (with_slots) {
+    push_reg_argument(*reg, slot6, false);
+    push_reg_argument(*reg, slot7, false);
+  }
+  reg->push_back(CDB_EQN_CELL(")"));
+  std::string name = out->get_string();
+  if (name.empty()) KINTERNAL_ERROR("eqn_name != \"\"");
+  out->replace_with_sub_equation(reg.release(), std::move(name));
+}
+
+// I/O pads and buffers, control and bus sub-equations.
+
+namespace {
+
+DB_INPUT_PORT_TYPE port_bound() { return dsym_get_max_enum<DB_INPUT_PORT_TYPE>(); }
+
+// The ports whose groups an input buffer's equation lists, then an output buffer's.
+DB_INPUT_PORT_TYPE* ibuf_ports() {
+  static DB_INPUT_PORT_TYPE ports[] = {DB_IPORT_IBUF_DATAIN, DB_NDATA, port_bound()};
+  return ports;
+}
+
+DB_INPUT_PORT_TYPE* obuf_ports() {
+  static DB_INPUT_PORT_TYPE ports[] = {DB_IPORT_OBUF_DATAIN, DB_OUTPUT_ENABLE, DB_DYNAMIC_TERMINATION_CONTROL_IN,
+                                       DB_IPORT_392, DB_IPORT_578, port_bound()};
+  return ports;
+}
+
+// "." name, "[" index "]" for a bit of a wide port, "(" operand ")".
+void push_port_group(CDB_EQN_INFO* eq, CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port, CDB_ATOM_ITERM* term,
+                     int wide_index) {
+  eq->push_back(CDB_EQN_CELL("."));
+  eq->push_back(CDB_EQN_CELL(CDB_ATOM_NODE::static_get_input_port_string(atom->get_atom_type(), port)));
+  if (wide_index >= 0) eq->push_back(CDB_EQN_CELL("[" + std::to_string(wide_index) + "]"));
+  eq->push_back(CDB_EQN_CELL("("));
+  cut_push_back_connected_operand(eq, term, atom->port_defaults_to_vcc(port), "iterm_src != NULL");
+  eq->push_back(CDB_EQN_CELL(")"));
+}
+
+void push_port_groups(CDB_EQN_INFO* eq, CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port) {
+  int const width = WYS_INFO::get_input_port_map_value(atom->get_wysiwyg_type(), port, 1).size;
+  if (width < 1) KINTERNAL_ERROR("port_width > 0");
+  if (width == 1) {
+    CDB_ATOM_ITERM* term = atom->get_input_term_by_type(port, 0);
+    if (cdb_is_connected(term, false)) push_port_group(eq, atom, port, term, -1);
+    return;
+  }
+  for (int i = 0; i < width; ++i) {
+    CDB_ATOM_ITERM* term = atom->get_input_term_by_type(port, static_cast<unsigned short>(i));
+    if (term && (term->is_connected(false) || term->is_vcc_or_gnd())) push_port_group(eq, atom, port, term, i);
+  }
+}
+
+// A cell reading `text`, or none for an empty text.
+std::unique_ptr<CDB_EQN_CELL> optional_cell(std::string const& text) {
+  return text.empty() ? nullptr : std::make_unique<CDB_EQN_CELL>(text);
+}
+
+}  // namespace
+
+void CUT_EQN_UTIL_IMPL::visit_atom_io_pad_common(CDB_ATOM_NODE* atom) {
+  if (!m_eq || !atom) KINTERNAL_ERROR("m_eq!=0 && atom!=0");
+  if (atom->test_bit(CDB_ATOM_BITS_INPUT))
+    m_eq->push_back(CDB_EQN_CELL("INPUT()"));
+  else if (atom->test_bit(CDB_ATOM_BITS_BIDIR))
+    m_eq->push_back(CDB_EQN_CELL("BIDIR()"));
+  else if (atom->test_bit(CDB_ATOM_BITS_OUTPUT))
+    m_eq->push_back(CDB_EQN_CELL("OUTPUT()"));
+}
+
+void CUT_EQN_UTIL_IMPL::visit_atom_io_ibuf_common(CDB_ATOM_NODE* atom) {
+  if (!m_eq || !atom) KINTERNAL_ERROR("m_eq!=0 && atom!=0");
+  CDB_ATOM_ITERM const* ndata = atom->get_input_term_by_type(DB_NDATA, 0);
+  m_eq->push_back(CDB_EQN_CELL(ndata && ndata->is_connected(false) ? "LVDS_INPUT_BUFFER(" : "INPUT_BUFFER("));
+  cut_eqn_generate_input_port_names(ibuf_ports(), atom, m_eq);
+  m_eq->push_back(CDB_EQN_CELL(")"));
+}
+
+void CUT_EQN_UTIL_IMPL::visit_atom_pellor_pgx_io_obuf_common(CDB_ATOM_NODE* atom) {
+  if (!m_eq || !atom || !m_oterm) KINTERNAL_ERROR("m_eq!=0 && atom!=0 && m_oterm!=0");
+  bool const differential =
+      cdb_is_connected(atom->get_output_term_by_type(DB_OPORT_BUF_DATAOUT_BAR, 0), CDB_TRAVERSE::FLATTEN);
+  m_eq->push_back(CDB_EQN_CELL(differential ? "LVDS_OUTPUT_BUFFER." : "OUTPUT_BUFFER."));
+  m_eq->push_back(
+      CDB_EQN_CELL(CDB_ATOM_NODE::static_get_output_port_string(atom->get_atom_type(), m_oterm->get_any_usage_as())));
+  m_eq->push_back(CDB_EQN_CELL("("));
+  cut_eqn_generate_input_port_names(obuf_ports(), atom, m_eq);
+  m_eq->push_back(CDB_EQN_CELL(")"));
+}
+
+void cut_eqn_generate_input_port_names(DB_INPUT_PORT_TYPE* input_port_types, CDB_ATOM_NODE* atom,
+                                       CDB_EQN_INFO* eq) {
+  if (!input_port_types) KINTERNAL_ERROR("input_port_types");
+  if (!atom) KINTERNAL_ERROR("atom != NULL");
+  if (!eq) KINTERNAL_ERROR("eq != NULL");
+  DB_INPUT_PORT_TYPE const bound = port_bound();
+  for (DB_INPUT_PORT_TYPE const* port = input_port_types; *port != bound; ++port) {
+    if (*port > bound) KINTERNAL_ERROR("port_type < ::dsym_get_max_enum<DB_INPUT_PORT_TYPE>()");
+    if (atom->implements(*port)) push_port_groups(eq, atom, *port);
+  }
+}
+
+void cut_eqn_generate_zem_ec_control(CDB_ATOM_ITERM* iterm, CDB_EQN_INFO* parent, CDB_EQN_CELL* cell) {
+  if (!parent || !cell) KINTERNAL_ERROR("parent != 0 && cell != 0");
+  if (!iterm || !(iterm->is_connected(false) || iterm->is_vcc_or_gnd())) {
+    cell->set_string("");
+    return;
+  }
+  auto control = std::make_unique<CDB_EQN_INFO>();
+  if (iterm->is_vcc_or_gnd()) {
+    // The terminal's own constant: the port's default does not change what it is tied to.
+    control->push_back(CDB_EQN_CELL(iterm->is_logical_vcc() ? "VCC" : "GND"));
+  } else {
+    CDB_ATOM_OTERM const* source = iterm->get_source(CDB_TRAVERSE::FLATTEN);
+    if (!source) KINTERNAL_ERROR("iterm_src != 0");
+    cut_push_back_source_literal(control.get(), iterm, source);
+  }
+  std::string name = cell->get_string();
+  cell->replace_with_sub_equation(control.release(), std::move(name));
+  parent->push_back(*cell);
+}
+
+void cut_eqn_generate_zem_ec_input_bus(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, int width, CDB_EQN_INFO* parent,
+                                       std::string& name, bool registered, std::string& clk, std::string& ena,
+                                       std::string& clr) {
+  if (!atom || !parent) KINTERNAL_ERROR("atom != 0 && parent != 0");
+  if (width < 1 || !cdb_is_connected(atom->get_input_term_by_type(port, 0), false)) return;
+  auto bus = std::make_unique<CDB_EQN_INFO>();
+  if (width != 1) bus->push_back(CDB_EQN_CELL("BUS("));
+  for (int i = 0; i < width; ++i) {
+    CDB_ATOM_ITERM* term = atom->get_input_term_by_type(port, static_cast<unsigned short>(i));
+    if (term && term->is_connected(false))
+      cut_push_back_connected_operand(bus.get(), term, atom->port_defaults_to_vcc(port), "src_oterm != 0");
+    if (i + 1 < width) bus->push_back(CDB_EQN_CELL(", "));
+  }
+  if (width != 1) bus->push_back(CDB_EQN_CELL(")"));
+  CDB_EQN_CELL bus_cell(name);
+  bus_cell.replace_with_sub_equation(bus.release(), name);
+  if (!registered) {
+    parent->push_back(std::move(bus_cell));
+    return;
+  }
+  CDB_EQN_CELL reg_cell(name + "_reg");
+  std::unique_ptr<CDB_EQN_CELL> const clock = optional_cell(clk), enable = optional_cell(ena),
+                                      clear = optional_cell(clr);
+  cut_eqn_gen_reg(&reg_cell, &bus_cell, clock.get(), enable.get(), clear.get(), nullptr, nullptr, nullptr);
+  parent->push_back(std::move(reg_cell));
 }
