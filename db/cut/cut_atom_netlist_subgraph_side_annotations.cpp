@@ -1,6 +1,7 @@
 // Side annotations of a subgraph node: the connection properties of the atom's input
 // terms, its set atom bits, and the reading back of those and of dangling terms.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -66,6 +67,12 @@ void annotate_connection_property_data_on_node(CDB_ATOM_NODE* atom, json::Object
   node[GLOBAL_TYPE_STR] = json::String(joined(names));
 }
 
+std::string string_member(json::Object const& node, char const* key) {
+  return static_cast<json::String const&>(node[key]).Value();
+}
+
+bool has(json::Object const& node, char const* key) { return node.Find(key) != node.End(); }
+
 template <class PORT>
 PORT port_of_name(std::string const& name) {
   std::optional<PORT> const port = dsym_string_to_enum<PORT>(name);
@@ -73,43 +80,47 @@ PORT port_of_name(std::string const& name) {
   return *port;
 }
 
-// Calls `apply(term)` for each port identifier of the list (port type, usage and
-// index), the term made when missing, until the text is used up; an empty list reads
-// one identifier of empty names.
+// A port index of an identifier list: a decimal number from 0 to 65535; another text is
+// refused, naming the list's key.
+unsigned short listed_index(std::string const& text, char const* key) {
+  unsigned short index = 0;
+  auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    throw json::Exception("\"" + std::string(key) + "\": port index \"" + text + "\" is no number from 0 to 65535");
+  return index;
+}
+
+// Calls `apply(term)` for each port identifier of the list under the key (port type,
+// usage and index), the term made when missing, until the text is used up; an empty
+// list reads one identifier of empty names.
 template <class APPLY>
-void for_each_listed_iterm(std::string const& text, CDB_ATOM_NODE* atom, APPLY apply) {
-  std::istringstream list(text);
+void for_each_listed_iterm(json::Object const& node, char const* key, CDB_ATOM_NODE* atom, APPLY apply) {
+  std::istringstream list(string_member(node, key));
   do {
-    std::string port_name, usage_name;
-    unsigned short index = 0;
-    list >> port_name >> usage_name >> index;
+    std::string port_name, usage_name, index_text;
+    list >> port_name >> usage_name >> index_text;
     DB_INPUT_PORT_TYPE const usage = port_of_name<DB_INPUT_PORT_TYPE>(usage_name);
     DB_INPUT_PORT_TYPE const port = port_of_name<DB_INPUT_PORT_TYPE>(port_name);
-    apply(get_or_create_iterm_for_port(atom, index, port, usage));
+    apply(get_or_create_iterm_for_port(atom, listed_index(index_text, key), port, usage));
   } while (!(list >> std::ws).eof());
 }
 
-std::string string_member(json::Object const& node, char const* key) {
-  return static_cast<json::String const&>(node[key]).Value();
-}
-
-bool has(json::Object const& node, char const* key) { return node.Find(key) != node.End(); }
-
-// The global type of the next name; 2 when the node names none.
+// The global type of the next name (a missing or unknown one is refused); 2 when the
+// node names none.
 int next_global_type(std::istringstream* names) {
   if (!names) return CDB_ATOM_ITERM_GLOBAL_TYPE_2;
   std::string name;
   *names >> name;
   CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM type{};
   if (!ktl_get_translator<CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM>().get_value(name, &type))
-    KINTERNAL_ERROR("Unknown global type \"" + name + "\" in " + GLOBAL_TYPE_STR);
+    throw json::Exception("\"" + std::string(GLOBAL_TYPE_STR) + "\": \"" + name + "\" names no global type");
   return static_cast<int>(type) & 0x1F;
 }
 
 void load_global_types(json::Object const& node, CDB_ATOM_NODE* atom) {
   std::optional<std::istringstream> names;
   if (has(node, GLOBAL_TYPE_STR)) names.emplace(string_member(node, GLOBAL_TYPE_STR));
-  for_each_listed_iterm(string_member(node, IS_GLOBAL_STR), atom, [&](CDB_ATOM_ITERM* iterm) {
+  for_each_listed_iterm(node, IS_GLOBAL_STR, atom, [&](CDB_ATOM_ITERM* iterm) {
     int const type = next_global_type(names ? &*names : nullptr);
     iterm->check_is_modifiable_or_die();
     iterm->set_global_type(type);
@@ -124,7 +135,7 @@ void load_connection_property_data_on_node(json::Object const& node, CDB_ATOM_NO
       {IS_INV_STR, [](CDB_ATOM_ITERM* t) { t->set_invert(true); }},
   };
   for (auto const& [key, apply] : properties)
-    if (has(node, key)) for_each_listed_iterm(string_member(node, key), atom, apply);
+    if (has(node, key)) for_each_listed_iterm(node, key, atom, apply);
   if (has(node, IS_GLOBAL_STR)) load_global_types(node, atom);
 }
 

@@ -132,10 +132,30 @@ TEST(SubgraphSideAnnotations, NamesTheEnumerationsLackAreInternalErrors) {
               c.error)
         << c.key << " \"" << c.list << "\"";
   }
-  NETLIST n;
-  json::Object node = node_with("metadata is_global", json::String("DB_DATA_A DB_DATA_A 0"));
-  node["metadata global_type"] = json::String("no_such_type");
-  EXPECT_NE(INTERNAL_ERROR_TEXT(SUBGRAPH::load_connection_property_data_on_node(node, n.lcell("a"))), "");
+}
+
+TEST(SubgraphSideAnnotations, AMissingOrUnknownGlobalTypeNameIsRefused) {
+  for (char const* names : {"no_such_type", "global_clock"}) {
+    NETLIST n;
+    json::Object node = node_with("metadata is_global", json::String("DB_DATA_A DB_DATA_A 0 DB_DATA_B DB_DATA_B 0"));
+    node["metadata global_type"] = json::String(names);
+    EXPECT_THROW(SUBGRAPH::load_connection_property_data_on_node(node, n.lcell("a")), json::Exception) << names;
+  }
+}
+
+TEST(SubgraphSideAnnotations, APortIndexThatIsNoSixteenBitNumberIsRefusedNamingTheKey) {
+  for (char const* index : {"x", "65536", "-1", "", "2.5"}) {
+    NETLIST n;
+    CDB_ATOM_NODE* a = n.lcell("a");
+    std::string const list = std::string("DB_DATA_A DB_DATA_A ") + index;
+    try {
+      SUBGRAPH::load_connection_property_data_on_node(node_with("metadata is_gnd", json::String(list)), a);
+      ADD_FAILURE() << "read \"" << list << "\"";
+    } catch (json::Exception const& e) {
+      EXPECT_NE(std::string(e.what()).find("\"metadata is_gnd\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(a->get_input_term_by_type(DB_DATA_A), nullptr) << "no term is made for \"" << list << "\"";
+  }
 }
 
 TEST(SubgraphSideAnnotations, TheTermFinderRefusesNoAtomAndPortTypesBeyondTheEnumeration) {
