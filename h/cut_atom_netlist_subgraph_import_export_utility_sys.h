@@ -1,11 +1,15 @@
 #pragma once
 // JSON netlist subgraphs: chosen atoms of a netlist with their direct neighbours, the
 // connections among them and, per atom, its basic type, parameters, names, unconnected
-// outputs and placement, as one JSON object.
+// terms, side annotations, a2c data and placement, as one JSON object; and the readers
+// that put a node's side annotations and a2c data back on an atom.
 //
 // The operations catch nothing: exceptions of the JSON layer and of the standard
 // library reach the caller.
 #include <unordered_set>
+#include <vector>
+
+#include <gsl/span>
 
 #include "cdb/cdb_traverse.h"
 #include "cut_export_sys.h"
@@ -31,4 +35,43 @@ class CUT_EXPORT CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT {
   // its store data; a key already present keeps its place and takes the new text. The
   // traversal is accepted for callers; every datum is written as stored.
   static void annotate_cga_data_on_node(CDB_ATOM_NODE const* atom, json::Object& node, CDB_TRAVERSE traverse);
+
+  // The named atoms alone: each connection between a core atom and an atom the plain
+  // export would add as its neighbour becomes a dangling term of the core atom, named
+  // "CUT_GENERATED_NAME_<n>" with n counting such connections in ascending edge id.
+  static json::Object filter_and_export_subgraph_with_minimal_closure(std::unordered_set<int> const& fanin_ids,
+                                                                      std::unordered_set<int> const& fanout_ids,
+                                                                      CDB_ATOM_NETLIST* netlist,
+                                                                      CDB_TRAVERSE traverse);
+  // The listed atoms (null entries are skipped) and the clock buffers that drive them,
+  // each listed atom marked with its position in its group ("metadata sublocation") and
+  // its group's ("metadata group"); an atom listed twice keeps its first place.
+  static json::Object filter_and_export_subgraph_with_implied_groups(std::vector<std::vector<CDB_ATOM_NODE*>> groups,
+                                                                     CDB_ATOM_NETLIST* netlist,
+                                                                     CDB_TRAVERSE traverse);
+  // The same for one list, without "metadata group".
+  static json::Object filter_and_export_subgraph_with_implied_sublocations(gsl::span<CDB_ATOM_NODE const*> atoms,
+                                                                           CDB_ATOM_NETLIST* netlist,
+                                                                           CDB_TRAVERSE traverse);
+
+  // Connection properties of the atom's input terms: "metadata is_vcc", "metadata
+  // is_gnd", "metadata is_inverted", "metadata is_global" (lists of port identifiers,
+  // sorted) and "metadata global_type" (the global types' names in the same order);
+  // each only when not empty.
+  static void annotate_connection_property_data_on_node(CDB_ATOM_NODE const* atom, json::Object& node);
+  // Ties, inversions and global types of those keys applied to the atom's input terms,
+  // made when missing.
+  static void load_connection_property_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom);
+  // "cdb_atom_bits": the atom's set bits by name, each true; none when no bit is set.
+  static void write_atom_bit_data_on_node(CDB_ATOM_NODE const* atom, json::Object& node);
+  // Sets each bit the atom allows that "cdb_atom_bits" names as true; clears none.
+  static void load_atom_bit_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom);
+
+  // The atom's share of the a2c store: "metadata a2c" (its metadata), "metadata
+  // a2c_mapping" (the symbols mapped to its terms, one member per port) and "metadata
+  // a2c logs" (the logger's symbol for each of those symbols); nothing without a store.
+  static void write_a2c_data_on_node(CDB_ATOM_NODE const* atom, json::Object& node);
+  // Replaces the atom's metadata under each key of "metadata a2c" and the mappings of
+  // index 0 of each port of "metadata a2c_mapping"; "metadata a2c logs" is not read.
+  static void load_a2c_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom);
 };

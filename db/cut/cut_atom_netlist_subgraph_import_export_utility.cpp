@@ -23,7 +23,6 @@ using namespace cut_subgraph;
 
 namespace {
 
-using ID_SET = std::unordered_set<int>;
 using FILTERED_GRAPH = KGL::STATIC_FILTERED_GRAPH<CDB_ATOM_CONNECTION_GRAPH>;
 
 std::string short_path(HDB_INSTANCE_NAME const* name) {
@@ -55,34 +54,21 @@ ID_SET selected_ids(CDB_ATOM_CONNECTION_GRAPH const& graph, ID_SET const& fanin_
   return selected;
 }
 
-// Selected nodes, and the connections between them that leave a fan-out atom or enter
-// a fan-in atom.
-void select(FILTERED_GRAPH& filtered, ID_SET const& selected, ID_SET const& fanin_ids, ID_SET const& fanout_ids) {
-  CDB_ATOM_CONNECTION_GRAPH const& graph = filtered.graph();
-  for (int const node : selected)
-    if (graph.is_node(node)) filtered.keep_node(node);
-  for (int edge = 0; edge < graph.edge_count(); ++edge) {
-    CDB_ATOM_ITERM const* iterm = graph.get_iterm(edge);
-    int const source = static_cast<int>(iterm->get_source(graph.get_traverse_mode())->get_atom()->get_id());
-    int const target = static_cast<int>(iterm->get_atom()->get_id());
-    if (filtered.is_node(source) && filtered.is_node(target) &&
-        (fanout_ids.count(source) != 0 || fanin_ids.count(target) != 0))
-      filtered.keep_edge(edge);
-  }
-}
-
 // The core atom's output terms that drive nothing, in slot order.
 void annotate_dangling_oterms(CDB_ATOM_NODE const* atom, json::Object& node, CDB_TRAVERSE traverse) {
   json::Array dangling;
   for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
     if (CDB_ATOM_OTERM const* oterm = atom->get_oterm_slot(s); oterm && !oterm->has_fanout(traverse))
       dangling.Insert(make_oterm_entry(oterm));
-  if (!dangling.Empty()) node["metadata dangling-oterms"] = std::move(dangling);
+  if (!dangling.Empty()) node[DANGLING_OTERMS_STR] = std::move(dangling);
 }
 
 // What only core atoms carry.
 void annotate_core_atom(CDB_ATOM_NODE const* atom, json::Object& node, CDB_TRAVERSE traverse) {
   annotate_dangling_oterms(atom, node, traverse);
+  CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::annotate_connection_property_data_on_node(atom, node);
+  CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::write_a2c_data_on_node(atom, node);
+  CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::write_atom_bit_data_on_node(atom, node);
 }
 
 // A neighbour's primary output is cut when it drives nothing or drives an atom outside
@@ -101,25 +87,8 @@ void annotate_neighbour_atom(CDB_ATOM_NODE const* atom, json::Object& node, ID_S
   node["metadata"] = json::String("expanded");
   CDB_ATOM_OTERM const* primary = atom->get_primary_oterm();
   if (!primary || !is_cut(primary, core, traverse)) return;
-  json::Array& dangling = node["metadata dangling-oterms"];
+  json::Array& dangling = node[DANGLING_OTERMS_STR];
   dangling.Insert(make_oterm_entry(primary));
-}
-
-void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ID_SET const& core, json::Object& document,
-                                CDB_TRAVERSE traverse) {
-  ATOM_ID_MAP const atoms = build_atom_id_to_node_ptr_map(netlist, traverse);
-  json::Array& nodes = document["node-info"];
-  for (json::UnknownElement& element : nodes) {
-    json::Object& node = element;
-    CDB_ATOM_NODE const* atom = atom_of(atoms, node);
-    CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::annotate_cga_data_on_node(atom, node, traverse);
-    netlist->get_namespace_checked();  // names are paths of the netlist's design namespace
-    node["metadata name"] = json::String(short_path(atom->get_instance_name()));
-    if (contains(core, atom->get_id()))
-      annotate_core_atom(atom, node, traverse);
-    else
-      annotate_neighbour_atom(atom, node, core, traverse);
-  }
 }
 
 DEV_ELEMENT_ENUM element_of(DYGR_PLACE_BLOCK_PDB const& block) {
@@ -180,6 +149,52 @@ void annotate_atom_types(json::Object& document, CDB_ATOM_NETLIST* netlist, CDB_
 
 namespace cut_subgraph {
 
+// Selected nodes, and the connections between them that leave a fan-out atom or enter
+// a fan-in atom.
+json::Object export_filtered(CDB_ATOM_CONNECTION_GRAPH const& graph, ID_SET const& selected, ID_SET const& fanin_ids,
+                             ID_SET const& fanout_ids) {
+  FILTERED_GRAPH filtered(&graph, false);
+  for (int const node : selected)
+    if (graph.is_node(node)) filtered.keep_node(node);
+  for (int edge = 0; edge < graph.edge_count(); ++edge) {
+    CDB_ATOM_ITERM const* iterm = graph.get_iterm(edge);
+    int const source = static_cast<int>(iterm->get_source(graph.get_traverse_mode())->get_atom()->get_id());
+    int const target = static_cast<int>(iterm->get_atom()->get_id());
+    if (filtered.is_node(source) && filtered.is_node(target) &&
+        (fanout_ids.count(source) != 0 || fanin_ids.count(target) != 0))
+      filtered.keep_edge(edge);
+  }
+  return KGL::json_object_export(filtered);
+}
+
+void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ID_SET const& core, json::Object& document,
+                                CDB_TRAVERSE traverse) {
+  ATOM_ID_MAP const atoms = build_atom_id_to_node_ptr_map(netlist, traverse);
+  json::Array& nodes = document["node-info"];
+  for (json::UnknownElement& element : nodes) {
+    json::Object& node = element;
+    CDB_ATOM_NODE const* atom = atom_of(atoms, node);
+    CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::annotate_cga_data_on_node(atom, node, traverse);
+    netlist->get_namespace_checked();  // names are paths of the netlist's design namespace
+    node["metadata name"] = json::String(short_path(atom->get_instance_name()));
+    if (contains(core, atom->get_id()))
+      annotate_core_atom(atom, node, traverse);
+    else
+      annotate_neighbour_atom(atom, node, core, traverse);
+  }
+}
+
+void finish_export(json::Object& document, CDB_ATOM_NETLIST* netlist, CDB_TRAVERSE traverse) {
+  document["origin"] = json::String(ORIGIN_TEXT);
+  if (DEV_DEVICE const* device = DMGR_UTILITY::get_current_device()) {
+    DEV_BASIC_INFO const* basic_info = device->get_basic_info();
+    KASSERT(basic_info != nullptr);
+    annotate_device_specific_metadata(document, netlist, basic_info->get_family_enum(), basic_info->get_part_enum(),
+                                      traverse);
+  }
+  annotate_atom_types(document, netlist, traverse);
+}
+
 ATOM_ID_MAP build_atom_id_to_node_ptr_map(CDB_ATOM_NETLIST* netlist, CDB_TRAVERSE traverse) {
   ATOM_ID_MAP atoms;
   for (CDB_ATOM_NODE* atom : netlist->nodes(traverse)) {
@@ -214,17 +229,9 @@ json::Object CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::filter_and_export_subgraph
   std::unique_ptr<CDB_ATOM_CONNECTION_GRAPH> const graph = cdb_atom_make_connection_graph(netlist, traverse);
   ID_SET core = fanout_ids;
   core.insert(fanin_ids.begin(), fanin_ids.end());
-  FILTERED_GRAPH filtered(graph.get(), false);
-  select(filtered, selected_ids(*graph, fanin_ids, fanout_ids, core), fanin_ids, fanout_ids);
-  json::Object document = KGL::json_object_export(filtered);
+  json::Object document = export_filtered(*graph, selected_ids(*graph, fanin_ids, fanout_ids, core), fanin_ids,
+                                          fanout_ids);
   annotate_per_node_metadata(netlist, core, document, traverse);
-  document["origin"] = json::String(ORIGIN_TEXT);
-  if (DEV_DEVICE const* device = DMGR_UTILITY::get_current_device()) {
-    DEV_BASIC_INFO const* basic_info = device->get_basic_info();
-    KASSERT(basic_info != nullptr);
-    annotate_device_specific_metadata(document, netlist, basic_info->get_family_enum(), basic_info->get_part_enum(),
-                                      traverse);
-  }
-  annotate_atom_types(document, netlist, traverse);
+  finish_export(document, netlist, traverse);
   return document;
 }

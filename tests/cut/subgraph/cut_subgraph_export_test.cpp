@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "a2c/a2c_interface.h"
 #include "current_device.h"
 #include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
 #include "dev/dev_dstr.h"
+#include "dsym/dsym.h"
 #include "gen/gen_profile.h"
 #include "numbered_name.h"
 #include "subgraph_fixture.h"
@@ -227,6 +229,31 @@ TEST(SubgraphExport, APortIdentifierNamesTheTermsTypeItsUsageAndItsIndex) {
   EXPECT_EQ(cut_subgraph::get_port_identifier_string(term), "DB_DATA_B DB_DATA_B 3");
   term->set_usage_as(DB_DATA_C);
   EXPECT_EQ(cut_subgraph::get_port_identifier_string(term), "DB_DATA_B DB_DATA_C 3");
+}
+
+TEST(SubgraphExport, ACoreNodeCarriesItsConnectionPropertiesA2cDataAndBitsInThisOrder) {
+  NETLIST n;
+  CDB_ATOM_NODE* core = n.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "core");
+  CDB_ATOM_NODE* neighbour = n.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "neighbour");
+  for (CDB_ATOM_NODE* atom : {core, neighbour}) {
+    n.in(atom, DB_DATA_B)->set_gnd();
+    A2C_INTERFACE::get_or_create_instance()->set_atom_metadata(
+        atom, KSYM::use(KSYM::use_namespace("A2C_SUBGRAPH_TEST"), "key"), KSYM());
+    for (int b = 0; b < dsym_get_max_enum<CDB_ATOM_BITS_ENUM>(); ++b)
+      if (atom->bit_is_legal(CDB_ATOM_BITS_ENUM(b))) {
+        atom->set_bit(CDB_ATOM_BITS_ENUM(b));
+        break;
+      }
+  }
+  n.connect(n.out(neighbour, DB_COMB_OUT), n.in(core, DB_DATA_A));
+  json::Object const document = n.export_of({id_of(core)}, {});
+  std::vector<std::string> names = member_names(node_of(document, core));
+  std::vector<std::string> const side{"metadata is_gnd", "metadata is_inverted", "metadata a2c", "metadata a2c logs",
+                                      "cdb_atom_bits"};
+  auto const first = std::find(names.begin(), names.end(), side.front());
+  ASSERT_NE(first, names.end());
+  EXPECT_EQ(std::vector<std::string>(first, first + std::min<std::ptrdiff_t>(names.end() - first, 5)), side);
+  for (std::string const& key : side) EXPECT_FALSE(has(node_of(document, neighbour), key.c_str())) << key;
 }
 
 double seconds_to_export_chain(int atoms) {

@@ -1,0 +1,244 @@
+// Side annotations of a subgraph node: the connection properties of the atom's input
+// terms, its set atom bits, and the reading back of those and of dangling terms.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cdb/cdb_atom_node.h"
+#include "cdb_atom_node_sys.h"
+#include "cdb/cdb_pll_enums.h"
+#include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
+#include "dsym/dsym.h"
+#include "msg/msg_internal_error.h"
+
+using namespace cut_subgraph;
+
+namespace {
+
+inline constexpr char ATOM_BITS_STR[] = "cdb_atom_bits";
+
+// Global types 0, 1, 3 and 4 are not global routing and are not listed.
+bool is_listed_global_type(CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM type) {
+  return type != CDB_ATOM_ITERM_GLOBAL_TYPE_NONE && type != CDB_ATOM_ITERM_GLOBAL_TYPE_1 &&
+         type != CDB_ATOM_ITERM_GLOBAL_TYPE_NON_GLOBAL_CLOCK && type != CDB_ATOM_ITERM_GLOBAL_TYPE_4;
+}
+
+char const* global_type_name(CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM type) {
+  char const* name = ktl_get_translator<CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM>().get_debug_string(type);
+  return name ? name : "";
+}
+
+std::string joined(std::vector<std::string> const& texts) {
+  std::string text;
+  for (std::string const& t : texts) text += (text.empty() ? "" : " ") + t;
+  return text;
+}
+
+void set_sorted_list(json::Object& node, char const* key, std::vector<std::string> identifiers) {
+  if (identifiers.empty()) return;
+  std::sort(identifiers.begin(), identifiers.end());
+  node[key] = json::String(joined(identifiers));
+}
+
+void annotate_connection_property_data_on_node(CDB_ATOM_NODE* atom, json::Object& node) {
+  std::vector<std::string> vcc, gnd, inverted;
+  std::vector<std::pair<std::string, std::string>> global;
+  for (CDB_ATOM_ITERM const* iterm : atom->citerms()) {
+    std::string identifier = get_port_identifier_string(iterm);
+    if (iterm->is_vcc_or_gnd()) (iterm->is_inverted() ? gnd : vcc).push_back(identifier);
+    if (iterm->is_inverted()) inverted.push_back(identifier);
+    if (is_listed_global_type(iterm->get_global_type()))
+      global.emplace_back(std::move(identifier), global_type_name(iterm->get_global_type()));
+  }
+  set_sorted_list(node, IS_VCC_STR, std::move(vcc));
+  set_sorted_list(node, IS_GND_STR, std::move(gnd));
+  set_sorted_list(node, IS_INV_STR, std::move(inverted));
+  if (global.empty()) return;
+  std::sort(global.begin(), global.end());
+  std::vector<std::string> identifiers, names;
+  for (auto& [identifier, name] : global) identifiers.push_back(std::move(identifier)), names.push_back(std::move(name));
+  node[IS_GLOBAL_STR] = json::String(joined(identifiers));
+  node[GLOBAL_TYPE_STR] = json::String(joined(names));
+}
+
+std::string string_member(json::Object const& node, char const* key) {
+  return static_cast<json::String const&>(node[key]).Value();
+}
+
+bool has(json::Object const& node, char const* key) { return node.Find(key) != node.End(); }
+
+template <class PORT>
+PORT port_of_name(std::string const& name) {
+  std::optional<PORT> const port = dsym_string_to_enum<PORT>(name);
+  if (!port) KINTERNAL_ERROR("this->is_initialized()");
+  return *port;
+}
+
+// A port index of an identifier list: a decimal number from 0 to 65535; another text is
+// refused, naming the list's key.
+unsigned short listed_index(std::string const& text, char const* key) {
+  unsigned short index = 0;
+  auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    throw json::Exception("\"" + std::string(key) + "\": port index \"" + text + "\" is no number from 0 to 65535");
+  return index;
+}
+
+// Calls `apply(term)` for each port identifier of the list under the key (port type,
+// usage and index), the term made when missing, until the text is used up; an empty
+// list reads one identifier of empty names.
+template <class APPLY>
+void for_each_listed_iterm(json::Object const& node, char const* key, CDB_ATOM_NODE* atom, APPLY apply) {
+  std::istringstream list(string_member(node, key));
+  do {
+    std::string port_name, usage_name, index_text;
+    list >> port_name >> usage_name >> index_text;
+    DB_INPUT_PORT_TYPE const usage = port_of_name<DB_INPUT_PORT_TYPE>(usage_name);
+    DB_INPUT_PORT_TYPE const port = port_of_name<DB_INPUT_PORT_TYPE>(port_name);
+    apply(get_or_create_iterm_for_port(atom, listed_index(index_text, key), port, usage));
+  } while (!(list >> std::ws).eof());
+}
+
+// The global type of the next name (a missing or unknown one is refused); 2 when the
+// node names none.
+int next_global_type(std::istringstream* names) {
+  if (!names) return CDB_ATOM_ITERM_GLOBAL_TYPE_2;
+  std::string name;
+  *names >> name;
+  CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM type{};
+  if (!ktl_get_translator<CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM>().get_value(name, &type))
+    throw json::Exception("\"" + std::string(GLOBAL_TYPE_STR) + "\": \"" + name + "\" names no global type");
+  return static_cast<int>(type) & 0x1F;
+}
+
+void load_global_types(json::Object const& node, CDB_ATOM_NODE* atom) {
+  std::optional<std::istringstream> names;
+  if (has(node, GLOBAL_TYPE_STR)) names.emplace(string_member(node, GLOBAL_TYPE_STR));
+  for_each_listed_iterm(node, IS_GLOBAL_STR, atom, [&](CDB_ATOM_ITERM* iterm) {
+    int const type = next_global_type(names ? &*names : nullptr);
+    iterm->check_is_modifiable_or_die();
+    iterm->set_global_type(type);
+  });
+}
+
+void load_connection_property_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom) {
+  using APPLY = void (*)(CDB_ATOM_ITERM*);
+  static std::pair<char const*, APPLY> const properties[] = {
+      {IS_VCC_STR, [](CDB_ATOM_ITERM* t) { t->set_vcc(); }},
+      {IS_GND_STR, [](CDB_ATOM_ITERM* t) { t->set_gnd(); }},
+      {IS_INV_STR, [](CDB_ATOM_ITERM* t) { t->set_invert(true); }},
+  };
+  for (auto const& [key, apply] : properties)
+    if (has(node, key)) for_each_listed_iterm(node, key, atom, apply);
+  if (has(node, IS_GLOBAL_STR)) load_global_types(node, atom);
+}
+
+CDB_ATOM_BITS_ENUM bit_of(int number) { return static_cast<CDB_ATOM_BITS_ENUM>(number); }
+
+char const* bit_name(CDB_ATOM_BITS_ENUM bit) { return ktl_get_translator<CDB_ATOM_BITS_ENUM>().get_debug_string(bit); }
+
+void write_atom_bit_data_on_node(CDB_ATOM_NODE* atom, json::Object& node) {
+  for (int b = 0; b < dsym_get_max_enum<CDB_ATOM_BITS_ENUM>(); ++b)
+    if (atom->bit_is_legal(bit_of(b)) && atom->test_bit(bit_of(b)))
+      static_cast<json::Object&>(node[ATOM_BITS_STR])[bit_name(bit_of(b))] = json::Boolean(true);
+}
+
+void load_atom_bit_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom) {
+  auto const found = node.Find(ATOM_BITS_STR);
+  if (found == node.End()) return;
+  json::Object const& bits = found->element;
+  for (int b = 0; b < dsym_get_max_enum<CDB_ATOM_BITS_ENUM>(); ++b) {
+    if (!atom->bit_is_legal(bit_of(b))) continue;
+    auto const member = bits.Find(bit_name(bit_of(b)));
+    if (member != bits.End() && member->element == json::Boolean(true)) atom->set_bit(bit_of(b));
+  }
+}
+
+// "literal_index" truncated toward zero to a 32-bit integer, of which the low 16 bits
+// are the index; a value without such an integer is refused.
+unsigned short literal_index_of(json::Object const& entry, char const* key, std::size_t position) {
+  auto const found = entry.Find("literal_index");
+  if (found == entry.End()) return 0;
+  double const value = static_cast<json::Number const&>(found->element).Value();
+  if (!std::isfinite(value) || value <= -2147483649.0 || value >= 2147483648.0)
+    throw json::Exception(std::string(key) + " entry " + std::to_string(position) +
+                          ": \"literal_index\" is no integer from -2147483648 to 2147483647");
+  return static_cast<unsigned short>(static_cast<std::uint32_t>(static_cast<std::int32_t>(value)) & 0xFFFFu);
+}
+
+void load_dangling_iterm(json::Object const& entry, CDB_ATOM_NODE* atom, unsigned short index) {
+  DB_INPUT_PORT_TYPE const port = port_of_name<DB_INPUT_PORT_TYPE>(string_member(entry, "type"));
+  if (!has(entry, "usage")) KINTERNAL_ERROR("dangling_term.Exists(\"usage\")");
+  DB_INPUT_PORT_TYPE const usage = port_of_name<DB_INPUT_PORT_TYPE>(string_member(entry, "usage"));
+  get_or_create_iterm_for_port(atom, index, port, usage);
+}
+
+void load_dangling_oterm(json::Object const& entry, CDB_ATOM_NODE* atom, unsigned short index) {
+  DB_OUTPUT_PORT_TYPE const port = port_of_name<DB_OUTPUT_PORT_TYPE>(string_member(entry, "type"));
+  if (atom->get_output_term_by_type(port, index)) return;
+  CDB_ATOM_OTERM* bp_oterm = atom->create_output_term(port, index);
+  if (bp_oterm == nullptr) KINTERNAL_ERROR("bp_oterm != nullptr");
+  bp_oterm->set_usage_as(port);
+  bp_oterm->check_is_modifiable_or_die_header();
+}
+
+}  // namespace
+
+namespace cut_subgraph {
+
+void load_dangling_term_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom, bool outputs) {
+  char const* key = outputs ? DANGLING_OTERMS_STR : DANGLING_ITERMS_STR;
+  auto const found = node.Find(key);
+  if (found == node.End()) return;
+  json::Array const& entries = found->element;
+  for (std::size_t i = 0; i < entries.Size(); ++i) {
+    json::Object const& entry = entries[i];
+    unsigned short const index = literal_index_of(entry, key, i);
+    if (outputs)
+      load_dangling_oterm(entry, atom, index);
+    else
+      load_dangling_iterm(entry, atom, index);
+  }
+}
+
+// The term is made where its port type and index place it and is used as the usage.
+CDB_ATOM_ITERM* get_or_create_iterm_for_port(CDB_ATOM_NODE* atom_node, unsigned short index,
+                                             DB_INPUT_PORT_TYPE port_type, DB_INPUT_PORT_TYPE port_usage) {
+  if (atom_node == nullptr) KINTERNAL_ERROR("atom_node != nullptr");
+  if (!(port_type < dsym_get_max_enum<DB_INPUT_PORT_TYPE>()))
+    KINTERNAL_ERROR("port_type < dsym_get_max_enum<DB_INPUT_PORT_TYPE>()");
+  if (!(port_usage < dsym_get_max_enum<DB_INPUT_PORT_TYPE>()))
+    KINTERNAL_ERROR("port_usage < dsym_get_max_enum<DB_INPUT_PORT_TYPE>()");
+  if (CDB_ATOM_ITERM* found = atom_node->get_input_term_by_type(port_type, index)) return found;
+  CDB_ATOM_ITERM* made = atom_node->create_input_term(port_type, index);
+  made->set_usage_as(port_usage);
+  return made;
+}
+
+}  // namespace cut_subgraph
+
+void CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::annotate_connection_property_data_on_node(CDB_ATOM_NODE const* atom,
+                                                                                        json::Object& node) {
+  ::annotate_connection_property_data_on_node(const_cast<CDB_ATOM_NODE*>(atom), node);
+}
+
+void CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::load_connection_property_data_on_node(json::Object const& node,
+                                                                                    CDB_ATOM_NODE* atom) {
+  ::load_connection_property_data_on_node(node, atom);
+}
+
+void CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::write_atom_bit_data_on_node(CDB_ATOM_NODE const* atom,
+                                                                          json::Object& node) {
+  ::write_atom_bit_data_on_node(const_cast<CDB_ATOM_NODE*>(atom), node);
+}
+
+void CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::load_atom_bit_data_on_node(json::Object const& node,
+                                                                         CDB_ATOM_NODE* atom) {
+  ::load_atom_bit_data_on_node(node, atom);
+}
