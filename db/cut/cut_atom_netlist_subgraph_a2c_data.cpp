@@ -31,7 +31,8 @@ void write_term_mapping(A2C_INTERFACE const& a2c, TERM const* term, json::Object
   std::string names;
   for (KSYM const symbol : mapped) {
     collected.push_back(symbol);
-    names += (names.empty() ? "" : " ") + symbol.get_full_name();
+    if (!names.empty()) names += ' ';
+    names += symbol.get_full_name();
   }
   static_cast<json::Object&>(node[A2C_MAPPING_STR])[term->get_any_usage_as_symbol().get_full_name()] =
       json::String(names);

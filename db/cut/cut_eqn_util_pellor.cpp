@@ -5,6 +5,8 @@
 // pads and buffers; the control and bus sub-equations.
 #include "cut_eqn_util_pellor.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <initializer_list>
 #include <memory>
@@ -524,7 +526,7 @@ void push_port_group(CDB_EQN_INFO* eq, CDB_ATOM_NODE const* atom, DB_INPUT_PORT_
                      int wide_index) {
   eq->push_back(CDB_EQN_CELL("."));
   eq->push_back(CDB_EQN_CELL(CDB_ATOM_NODE::static_get_input_port_string(atom->get_atom_type(), port)));
-  if (wide_index >= 0) eq->push_back(CDB_EQN_CELL("[" + std::to_string(wide_index) + "]"));
+  if (wide_index >= 0) eq->push_back(CDB_EQN_CELL(fmt::format("[{}]", wide_index)));
   eq->push_back(CDB_EQN_CELL("("));
   cut_push_back_connected_operand(eq, term, atom->port_defaults_to_vcc(port), "iterm_src != NULL");
   eq->push_back(CDB_EQN_CELL(")"));

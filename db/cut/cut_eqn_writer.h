@@ -20,15 +20,9 @@ class CMP_FACADE;
 class CUT_ATOM_PARAMETER;
 class CUT_PARAMETER_UTIL;
 
-// Output port types the selection of terms and the notes test that have no enumerator of
-// the port-type table: a pin's register outputs (output register at index 21,
-// output-enable register at 24, input register at 17) and five further outputs of a pin
-// whose equations are written without fan-out.
-inline constexpr DB_OUTPUT_PORT_TYPE CUT_EQN_PIN_REG_OUT = static_cast<DB_OUTPUT_PORT_TYPE>(43);
-inline constexpr DB_OUTPUT_PORT_TYPE CUT_EQN_PIN_OUTPUTS_WRITTEN[] = {
-    static_cast<DB_OUTPUT_PORT_TYPE>(257), static_cast<DB_OUTPUT_PORT_TYPE>(258),
-    static_cast<DB_OUTPUT_PORT_TYPE>(259), static_cast<DB_OUTPUT_PORT_TYPE>(267),
-    static_cast<DB_OUTPUT_PORT_TYPE>(268)};
+// Outputs of a pin whose equations are written though they drive nothing.
+inline constexpr DB_OUTPUT_PORT_TYPE CUT_EQN_PIN_OUTPUTS_WRITTEN[] = {DB_OPORT_257, DB_OPORT_258, DB_OPORT_259,
+                                                                      DB_OPORT_267, DB_OPORT_268};
 
 class CUT_INTERNAL_API CUT_EQN_STREAM {
  public:

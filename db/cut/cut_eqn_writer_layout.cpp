@@ -116,7 +116,7 @@ std::optional<bool> pin_term_chosen(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM co
   if (is_used_as_any(oterm, {DB_OPORT_PIN_PAD_OUT, DB_OPORT_PAD_DATAOUT})) {
     if (atom->is_io_pad() || !pad_output_shadowed(atom)) return true;
   }
-  if (oterm->is_used_as(CUT_EQN_PIN_REG_OUT)) {
+  if (oterm->is_used_as(DB_OPORT_PIN_REG_OUT)) {
     unsigned short const index = oterm->get_port_index();
     return std::find(std::begin(PIN_REGISTER_OUTPUTS), std::end(PIN_REGISTER_OUTPUTS), index) !=
            std::end(PIN_REGISTER_OUTPUTS);

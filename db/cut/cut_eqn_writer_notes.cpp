@@ -34,10 +34,10 @@ struct REGISTER_MARKS {
 REGISTER_MARKS register_marks_of(CDB_ATOM_NODE const* atom) {
   REGISTER_MARKS marks;
   marks.any = atom->has_registered_oterm();
-  if (atom->is_pin() && atom->implements(CUT_EQN_PIN_REG_OUT)) {
-    marks.output = atom->get_output_term_by_type(CUT_EQN_PIN_REG_OUT, PIN_OUTPUT_REGISTER) != nullptr;
-    marks.oe = atom->get_output_term_by_type(CUT_EQN_PIN_REG_OUT, PIN_OE_REGISTER) != nullptr;
-    marks.input = atom->get_output_term_by_type(CUT_EQN_PIN_REG_OUT, PIN_INPUT_REGISTER) != nullptr;
+  if (atom->is_pin() && atom->implements(DB_OPORT_PIN_REG_OUT)) {
+    marks.output = atom->get_output_term_by_type(DB_OPORT_PIN_REG_OUT, PIN_OUTPUT_REGISTER) != nullptr;
+    marks.oe = atom->get_output_term_by_type(DB_OPORT_PIN_REG_OUT, PIN_OE_REGISTER) != nullptr;
+    marks.input = atom->get_output_term_by_type(DB_OPORT_PIN_REG_OUT, PIN_INPUT_REGISTER) != nullptr;
   }
   return marks;
 }

@@ -210,8 +210,9 @@ TEST(EqnWriterFaults, AFileThatDoesNotOpenGivesBackNoPath) {
     EXPECT_EQ(occurrences(out, "Open failed: " + fixture.file(blocked).string()), 1) << out;
     EXPECT_EQ(occurrences(out, "End of equations.map.eqn generation"), 1) << out;
     EXPECT_EQ(occurrences(out, "End of equations.map.eqn.htm generation"), 1) << out;
-    if (std::string(blocked) == "equations.map.eqn.htm")
+    if (std::string(blocked) == "equations.map.eqn.htm") {
       EXPECT_EQ(read_file_text(fixture.file("equations.map.eqn")), "");
+    }
   }
 }
 
