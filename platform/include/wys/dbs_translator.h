@@ -18,4 +18,8 @@ class DBS_TRANSLATOR {
   static CDB_ATOM_BASIC_TYPE get_atom_basic_type_by_string(std::string_view name);
   // The atom type of a WYSIWYG type; the enumeration's bound when none has it.
   static CDB_ATOM_TYPE get_atom_type_by_wysiwyg_type(CDB_WYSIWYG_TYPE type);
+  // Test hook: a WYSIWYG type without a catalogue row translates to the atom type (one
+  // registered beyond the catalogue); registering it again replaces the type. A
+  // catalogued WYSIWYG type is an internal error.
+  static void register_wysiwyg_type_for_test(CDB_WYSIWYG_TYPE wysiwyg, CDB_ATOM_TYPE type);
 };

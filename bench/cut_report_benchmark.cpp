@@ -1,0 +1,175 @@
+// Measures the report counters of libatomkit on synthetic designs, each figure as its
+// ratio to `atom_walk` (a FLATTEN walk reading each atom's WYSIWYG type) on the same
+// netlist: the median time of the repetitions over the median walk. Sizes come from
+// --atoms=N[,N...] (default 100000,1000000), repetitions from --repetitions=R (default 7).
+//
+//   cut_report_benchmark --atoms=100000,1000000 --repetitions=7
+//
+// The designs are made from one seed. Before measuring, their registers are given the
+// logic-cell register kind, their block RAMs' port-A outputs slices of 256 addresses and
+// their pins an I/O reservation of none, so that every count does its full work; the
+// Duskavel device of the design is current.
+#include <tbb/global_control.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb_atom_netlist_sys.h"
+#include "cga/cga_interface.h"
+#include "cut_atom_counter_sys.h"
+#include "cut_ram_util_sys.h"
+#include "cut_rpt_utility_sys.h"
+#include "dev/dev_part_manager.h"
+#include "dmgr/dmgr_utility.h"
+#include "khd/khd_synthetic_design.h"
+
+namespace {
+
+struct OPTIONS {
+  std::vector<std::size_t> sizes;
+  int repetitions = 7;
+};
+
+bool parse_number(std::string_view text, std::size_t& value) {
+  auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+OPTIONS parse(int argc, char** argv) {
+  OPTIONS options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg(argv[i]);
+    std::size_t n = 0;
+    if (arg.rfind("--repetitions=", 0) == 0 && parse_number(arg.substr(14), n) && n >= 1) {
+      options.repetitions = static_cast<int>(n);
+      continue;
+    }
+    if (arg.rfind("--atoms=", 0) != 0) std::fprintf(stderr, "unknown argument %s\n", argv[i]), std::exit(2);
+    for (arg.remove_prefix(8); !arg.empty();) {
+      std::size_t const comma = std::min(arg.find(','), arg.size());
+      if (!parse_number(arg.substr(0, comma), n) || n < 8) std::fprintf(stderr, "bad --atoms value\n"), std::exit(2);
+      options.sizes.push_back(n);
+      arg.remove_prefix(std::min(comma + 1, arg.size()));
+    }
+  }
+  if (options.sizes.empty()) options.sizes = {100000, 1000000};
+  return options;
+}
+
+// Readies every atom for its count.
+void prepare(CDB_ATOM_NETLIST& netlist) {
+  CGA_INTERFACE& store = *cga_current_interface();
+  for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
+    if (atom->is_ff()) atom->set_register_kind(CDB_REGISTER_KIND_LOGIC_CELL);
+    if (atom->is_pin()) store.set_enum_data(atom, CGA_ENUM_IO_RESERVED_TYPE, 0);
+    if (!atom->is_ram() || atom->is_lutram()) continue;
+    for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
+      if (CDB_ATOM_OTERM* out = atom->get_oterm_slot(s); out && out->is_used_as(DB_PORT_A_DATA_OUT))
+        CUT_RAM_UTIL::set_slice_info(atom, out, CDB_RAM_SLICE_INFO(nullptr, s, 0, 255));
+  }
+}
+
+// Seconds of one run of the body, repeated until a run takes some 20 ms.
+double seconds_of(std::function<std::int64_t()> const& body, std::int64_t& sink) {
+  using CLOCK = std::chrono::steady_clock;
+  for (int runs = 1;; runs *= 2) {
+    auto const start = CLOCK::now();
+    for (int r = 0; r < runs; ++r) sink += body();
+    double const seconds = std::chrono::duration<double>(CLOCK::now() - start).count();
+    if (seconds > 0.02 || runs >= 1 << 16) return seconds / runs;
+  }
+}
+
+double median_seconds(std::function<std::int64_t()> const& body, int repetitions, std::int64_t& sink) {
+  std::vector<double> times;
+  for (int r = 0; r < repetitions; ++r) times.push_back(seconds_of(body, sink));
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+struct FIGURE {
+  std::string name;
+  std::function<std::int64_t()> body;
+  std::size_t threads = 0;  // 0: no limit set
+};
+
+std::vector<FIGURE> figures(CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& atoms) {
+  std::vector<FIGURE> list;
+  list.push_back({"atom_walk", [netlist] {
+                    std::int64_t sum = 0;
+                    for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) sum += atom->get_wysiwyg_type();
+                    return sum;
+                  }});
+  list.push_back({"atom_counter", [netlist] {
+                    CUT_ATOM_COUNTER counter;
+                    counter.count_used_resources(netlist);
+                    return std::int64_t{counter.get_count_of(DEV_ELEMENT_FF)};
+                  }});
+  for (std::size_t threads : {1, 2, 4, 8}) {
+    list.push_back({"registers_used", [&atoms] { return std::int64_t{CUT_RPT_UTILITY::get_registers_used(atoms)}; },
+                    threads});
+    list.push_back({"ram_bits_used", [&atoms] {
+                      std::string heading;
+                      return std::int64_t{CUT_RPT_UTILITY::get_ram_bits_used(atoms, heading)};
+                    },
+                    threads});
+  }
+  list.push_back({"memory_block_counts", [netlist] {
+                    int blocks[3];
+                    CUT_RPT_UTILITY::get_memory_block_counts(netlist, nullptr, &blocks[0], &blocks[1], &blocks[2]);
+                    return std::int64_t{blocks[0] + blocks[1] + blocks[2]};
+                  }});
+  list.push_back({"user_pins_used", [netlist] { return std::int64_t{CUT_RPT_UTILITY::get_user_pins_used(netlist)}; }});
+  return list;
+}
+
+void measure(std::size_t atoms_wanted, int repetitions) {
+  KHD_SYNTHETIC_DESIGN_OPTIONS options;
+  options.atoms = atoms_wanted;
+  auto const design = khd_make_synthetic_design(options);
+  CDB_ATOM_NETLIST* netlist = design->get_atom_netlist();
+  prepare(*netlist);
+  // The list the stage summary shares between its parallel counts.
+  std::vector<CDB_ATOM_NODE*> atoms;
+  atoms.reserve(netlist->size());
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
+
+  std::int64_t sink = 0;
+  double walk = 0;
+  for (FIGURE const& figure : figures(netlist, atoms)) {
+    std::unique_ptr<tbb::global_control> limit;
+    if (figure.threads)
+      limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, figure.threads);
+    double const seconds = median_seconds(figure.body, repetitions, sink);
+    if (figure.name == "atom_walk") walk = seconds;
+    std::string const label = figure.name + (figure.threads ? "/" + std::to_string(figure.threads) + "_threads" : "");
+    std::printf("%-28s %9zu atoms  median %10.3f ms  ratio to atom_walk %6.2f\n", label.c_str(), atoms.size(),
+                seconds * 1e3, seconds / walk);
+  }
+  std::printf("(checksum %lld)\n", static_cast<long long>(sink));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OPTIONS const options = parse(argc, argv);
+  double load[3] = {-1, -1, -1};
+  getloadavg(load, 3);
+  std::printf("cores %ld, load average %.2f %.2f %.2f, %d repetitions\n", sysconf(_SC_NPROCESSORS_ONLN), load[0],
+              load[1], load[2], options.repetitions);
+  DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6"));
+  for (std::size_t n : options.sizes) measure(n, options.repetitions);
+  DMGR_UTILITY::destroy_device();
+  return 0;
+}
