@@ -106,4 +106,36 @@ TEST(AddressLimit, TheSamplesMainJobRunsInOneGigabyteOfRoom) {
   }
 }
 
+// A script's load of a million atoms (`korvane_cdb -t`) under `ulimit -v`: in 2 GB more than
+// the design holds it loads; in 1 GB the run ends with an error naming what it lacked.
+TEST(AddressLimit, AScriptLoadsAMillionAtomsInTwoGigabytesMoreThanTheyHoldAndEndsWithAnErrorInOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory takes more room than the limit";
+#endif
+  TEMP_DIR dir;
+  {
+    KHD_SYNTHETIC_DESIGN_OPTIONS options;
+    options.atoms = MILLION;
+    options.revision = "million";
+    std::string error;
+    ASSERT_TRUE(khd_save_compiled_design(dir.path().string(), "million", *khd_make_synthetic_design(options), true,
+                                         &error))
+        << error;
+  }
+  dir.write("million.kpf", "REVISION = \"million\"\n");
+  dir.write("load.tcl", "::korvane::load_design -revision million [lindex $argv 0]\n");
+  struct CASE {
+    std::size_t kilobytes;
+    int status;
+  };
+  CASE const cases[] = {{(2048 * MEBIBYTE + MILLION * HELD_PER_ATOM) >> 10, 0}, {1024 * MEBIBYTE >> 10, 1}};
+  for (CASE const& c : cases) {
+    std::string const limited = "ulimit -v " + std::to_string(c.kilobytes) + " && exec \"$0\" -t load.tcl million";
+    PROGRAM_RESULT const run = run_program("/bin/sh", {"-c", limited, korvane_cdb_path()}, dir.path());
+    EXPECT_EQ(run.status, c.status) << c.kilobytes << " kB\n" << run.output;
+    bool const short_of_memory = run.output.find("Error: The run ends: there is not enough memory for ") == 0;
+    EXPECT_EQ(short_of_memory, c.status != 0) << run.output;
+  }
+}
+
 }  // namespace
