@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "dbm/dbm_info.h"
+#include "fio/fio_file.h"
 #include "khd/khd_design_file.h"
 #include "khd_design_format.h"
-#include "fio/fio_file.h"
 #include "khd/khd_file_io.h"
 #include "ver/ver_version.h"
 
