@@ -56,7 +56,8 @@ std::string acf_format_assignment(HDB_ASSIGNMENT const& assignment);
 // the old file is then untouched.
 bool acf_write_file_atomically(std::string const& path, std::string_view text,
                                std::string* error);
-// Reads a whole file; false, with the reason, when it cannot.
+// Reads a whole project or settings file (at most FIO_SMALL_FILE_MOST bytes); false, with
+// the reason, when it cannot.
 bool acf_read_file(std::string const& path, std::string& text, std::string* error);
 // Whether the file exists and its mode bits deny the owner writing.
 bool acf_is_read_only_file(std::string const& path);

@@ -1,5 +1,6 @@
 #pragma once
 // Whole files: reading one into memory, and replacing one's contents at once.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -9,6 +10,15 @@
 // hold is refused before any of it is read; the reason of a failure (a read error too)
 // goes to `error`.
 bool fio_read_file(std::string const& path, std::string& text, std::string* error = nullptr);
+
+// The most bytes one of the system's small files (a project, settings, snapshot list or
+// version file) holds.
+inline constexpr std::size_t FIO_SMALL_FILE_MOST = std::size_t{64} << 20;
+
+// Reads as fio_read_file, refusing a file of more than `most` bytes before anything is
+// allocated for it (and one that grows past them while read).
+bool fio_read_small_file(std::string const& path, std::string& text, std::string* error = nullptr,
+                         std::size_t most = FIO_SMALL_FILE_MOST);
 
 // Writes the text to a fresh temporary "<path>.tmp.<pid>.<n>" beside the file (created
 // exclusively, after removing those of writers that died), syncs it and renames it over

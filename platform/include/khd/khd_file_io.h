@@ -3,6 +3,7 @@
 // that replace a file atomically (a temporary file beside it, flushed to disk, then
 // renamed over it), so a crash at any moment leaves either the old file or the new.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,9 +23,10 @@ class KHD_FILE_BUFFER {
   // The text without its padding.
   std::string_view view() const { return {m_data, m_size}; }
 
-  // Reads the whole file; false, with "<path>: reason" in `error`, when it cannot. A
-  // file is mapped, not copied, and its padding is a page of zeros mapped after it.
-  bool read(std::string const& path, std::string* error);
+  // Reads the whole file; false, with "<path>: reason" in `error`, when it cannot (a file
+  // of more than `most` bytes is refused before it is mapped). A file is mapped, not
+  // copied, and its padding is a page of zeros mapped after it.
+  bool read(std::string const& path, std::string* error, std::size_t most = SIZE_MAX);
   void assign(std::string_view text);
   // Gives back the memory of the text before `offset`, which the reader is done
   // with; the text stays readable (a mapped file reads its pages again).

@@ -11,6 +11,8 @@
 // its free top back, so loads and destroys in one process stay at the memory of one.
 // No heap keeps free room on its top either (the default keeps 128 kB in each thread's
 // heap, which a design load's decoding threads would each hold after the load).
+// Under an address-space limit the threads share as many heaps as the limit has whole
+// gigabytes (each heap reserves 64 MB of address room).
 #include <cstddef>
 
 inline constexpr std::size_t MEM_HEAP_MAP_THRESHOLD = std::size_t{128} << 10;

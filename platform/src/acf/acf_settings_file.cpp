@@ -207,7 +207,7 @@ bool acf_write_file_atomically(std::string const& path, std::string_view text,
 
 bool acf_read_file(std::string const& path, std::string& text, std::string* error) {
   std::string why;
-  if (fio_read_file(path, text, &why)) return true;
+  if (fio_read_small_file(path, text, &why)) return true;
   if (error) *error = "cannot read " + path + ": " + why;
   return false;
 }

@@ -2,9 +2,12 @@
 // loader the design database installs.
 #include "btcl/btcl_design.h"
 
+#include <new>
+#include <string>
 #include <string_view>
 
 #include "btcl/btcl.h"
+#include "msg/msg_short_of_memory.h"
 
 namespace {
 
@@ -52,7 +55,13 @@ int load_design(ClientData, Tcl_Interp*, int argc, char const** argv) {
     btcl_error_msg_impl("ERROR: No design database is available to load project %s.", project);
     return TCL_ERROR;
   }
-  if (!l_loader(project, revision != nullptr ? revision : "")) {
+  bool loaded = false;
+  try {
+    loaded = l_loader(project, revision != nullptr ? revision : "");
+  } catch (std::bad_alloc const&) {  // not through Tcl's frames, which would be left torn
+    msg_end_run_short_of_memory(std::string("the design of project ") + project);
+  }
+  if (!loaded) {
     btcl_error_msg_impl("ERROR: Cannot load the design of project %s.", project);
     return TCL_ERROR;
   }

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <string_view>
 
 #include "btcl/btcl.h"
 #include "kcu/kcu_framework.h"
 #include "kexe/kexe_framework.h"
 #include "msg/msg_post.h"
+#include "msg/msg_short_of_memory.h"
 #include "msg/msg_system.h"
 
 namespace {
@@ -68,7 +70,15 @@ bool run_script(KEXE_FRAMEWORK* framework, std::string const& script, std::vecto
   Tcl_Interp* interp = btcl_initialize_interpreter();
   set_script_argv(interp, script, args);
   set_command_line_project(interp, framework);
-  int const code = Tcl_EvalFile(interp, script.c_str());
+  int code = TCL_ERROR;
+  try {
+    code = Tcl_EvalFile(interp, script.c_str());
+  } catch (std::bad_alloc const&) {
+    // Out of a command through Tcl's frames: the interpreter is left as it was torn and
+    // never deleted (which would end the process in Tcl's panic).
+    flush_tcl_output();
+    msg_end_run_short_of_memory("the Tcl script " + script);
+  }
   flush_tcl_output();
   if (code == TCL_OK) return true;
   // The user sees the error's message; where in the suite's scripts it happened is

@@ -3,6 +3,7 @@
 #include "cdb/cdb_atom_bulk_build.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CDB_STORE_LEAK_CHECKED 1
@@ -29,6 +30,7 @@
 #include "mem/mem_heap.h"
 #include "mem/mem_populate.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_short_of_memory.h"
 
 std::atomic<std::uint32_t> CDB_ATOM_NODE::s_next_id{1};
 std::atomic<unsigned char*> CDB_ATOM_NODE::s_chunks[1u << (32 - CDB_ATOM_NODE::CHUNK_BITS)];
@@ -235,11 +237,17 @@ void ask_page_sizes(char* start, std::size_t bytes, std::size_t small_bytes) {
   if (small_bytes < bytes) ::madvise(start + small_bytes, bytes - small_bytes, MADV_HUGEPAGE);
 }
 
+// Ends the run with an error naming what the store could not have (the process's
+// memory, or its address room under a limit), with the bytes asked for.
+[[noreturn]] void end_run_short_of(char const* what, std::size_t bytes) {
+  msg_end_run_short_of_memory(std::string(what) + " (" + std::to_string(bytes) + " bytes more)");
+}
+
 // A block of whole huge pages on a huge-page boundary, asked to sit on huge pages past
 // its first small_bytes: mapped a huge page larger, then trimmed at both ends.
 char* map_store_block(std::size_t size, std::size_t small_bytes) {
   void* const area = ::mmap(nullptr, size + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (area == MAP_FAILED) KINTERNAL_ERROR("The atom store is out of memory");
+  if (area == MAP_FAILED) end_run_short_of("the atom store's atoms and terms", size);
   auto const start = reinterpret_cast<std::uintptr_t>(area);
   std::uintptr_t const aligned = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
   if (aligned > start) ::munmap(area, aligned - start);
@@ -253,25 +261,88 @@ char* map_store_block(std::size_t size, std::size_t small_bytes) {
   return block;
 }
 
-// A range reserved whole on a huge-page boundary and not yet usable, asked to sit on huge
-// pages past its first small_bytes.
-char* reserve_range(std::size_t bytes, std::size_t small_bytes, char const* refusal) {
-  void* const area = ::mmap(nullptr, bytes + HUGE_PAGE, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (area == MAP_FAILED) KINTERNAL_ERROR(refusal);
+// A range of address room the store indexes by number from its start, which stays put:
+// terms and runs are held by address. Reserved whole (`most`) where the process's address
+// room is not limited; under a limit (which reservations count against) a part at first,
+// grown in place at its end as it is made usable.
+struct RESERVED_RANGE {
+  std::size_t small_bytes;  // the first bytes, on small pages
+  char const* what;         // what the range holds, for the message when memory is short
+  char* start = nullptr;
+  std::size_t reserved = 0;
+  std::size_t most = 0;
+};
+
+RESERVED_RANGE l_word_range{SMALL_PAGE_BYTES, "the atom store's slot and parameter words"};
+
+bool address_room_is_limited() {
+  rlimit limit{};
+  return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
+// Under a limit a range first reserves this much, and grows by what it has at least.
+constexpr std::size_t FIRST_RESERVATION = COMMIT_STEP;
+// Under a limit the ranges sit low in the address room, a terabyte apart, each with room
+// to grow past its end: the system places mappings from the top of the room down, the
+// program and its heap lie above them, and a limited process cannot map that far.
+constexpr std::uintptr_t LIMITED_RANGES_START = std::uintptr_t{0x2000} << 32;
+constexpr std::uintptr_t LIMITED_RANGES_APART = std::uintptr_t{1} << 40;
+
+// Maps `bytes` of reserved room at `at` (anywhere for null) on a huge-page boundary; null
+// when it cannot. At a given place nothing mapped there is replaced.
+char* map_reserved(char* at, std::size_t bytes) {
+  int const flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | (at ? MAP_FIXED_NOREPLACE : 0);
+  std::size_t const margin = at ? 0 : HUGE_PAGE;
+  void* const area = ::mmap(at, bytes + margin, PROT_NONE, flags, -1, 0);
+  if (area == MAP_FAILED) return nullptr;
+  if (at && area != at) {  // a system that takes the place as a hint only
+    ::munmap(area, bytes);
+    return nullptr;
+  }
   auto const start = reinterpret_cast<std::uintptr_t>(area);
   std::uintptr_t const aligned = (start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
   if (aligned > start) ::munmap(area, aligned - start);
-  ::munmap(reinterpret_cast<void*>(aligned + bytes), start + HUGE_PAGE - aligned);
-  ask_page_sizes(reinterpret_cast<char*>(aligned), bytes, small_bytes);
+  if (margin) ::munmap(reinterpret_cast<void*>(aligned + bytes), start + margin - aligned);
   return reinterpret_cast<char*>(aligned);
+}
+
+// Reserves the first part of a range of `most` bytes: at the `place`th of the limited
+// ranges' places, or wherever the system has room.
+char* reserve_range(RESERVED_RANGE& range, std::size_t most, unsigned place) {
+  range.most = most;
+  bool const limited = address_room_is_limited();
+  std::size_t const bytes = limited ? std::min(most, FIRST_RESERVATION) : most;
+  char* start = nullptr;
+  if (limited) start = map_reserved(reinterpret_cast<char*>(LIMITED_RANGES_START + place * LIMITED_RANGES_APART), bytes);
+  if (!start) start = map_reserved(nullptr, bytes);
+  if (!start) end_run_short_of(range.what, bytes);
+  ask_page_sizes(start, bytes, range.small_bytes);
+  range.start = start;
+  range.reserved = bytes;
+  return start;
+}
+
+// Reserves the range at least to `end`, in place past what it has: twice that when it
+// can, else `end` (at most the range's whole size).
+void grow_range(RESERVED_RANGE& range, std::size_t end) {
+  if (end <= range.reserved) return;
+  for (std::size_t const wanted : {std::max(end, 2 * range.reserved), end}) {
+    std::size_t const grown = std::min(wanted, range.most);
+    if (!map_reserved(range.start + range.reserved, grown - range.reserved)) continue;
+    ask_page_sizes(range.start + range.reserved, grown - range.reserved, 0);
+    range.reserved = grown;
+    return;
+  }
+  end_run_short_of(range.what, end - range.reserved);
 }
 
 // Makes a reserved range usable from `committed` to whole commit steps past `bytes`
 // (at most its end); answers the new end.
-std::size_t commit_range(char* range, std::size_t range_bytes, std::size_t committed, std::size_t bytes) {
-  std::size_t const end = std::min(whole_commit_steps(bytes), range_bytes);
-  if (::mprotect(range + committed, end - committed, PROT_READ | PROT_WRITE) != 0)
-    KINTERNAL_ERROR("The atom store is out of memory");
+std::size_t commit_range(RESERVED_RANGE& range, std::size_t committed, std::size_t bytes) {
+  std::size_t const end = std::min(whole_commit_steps(bytes), range.most);
+  grow_range(range, end);
+  if (::mprotect(range.start + committed, end - committed, PROT_READ | PROT_WRITE) != 0)
+    end_run_short_of(range.what, end - committed);
   return end;
 }
 
@@ -281,8 +352,8 @@ std::uint64_t* CDB_ATOM_SLOTS::s_words = nullptr;
 
 // The range's first words stay zero: they are what run number 0 reads.
 CDB_ATOM_STORE::CDB_ATOM_STORE() {
-  CDB_ATOM_SLOTS::s_words = reinterpret_cast<std::uint64_t*>(reserve_range(
-      RANGE_WORDS * sizeof(std::uint64_t), SMALL_PAGE_BYTES, "The atom store cannot reserve its word range"));
+  CDB_ATOM_SLOTS::s_words =
+      reinterpret_cast<std::uint64_t*>(reserve_range(l_word_range, RANGE_WORDS * sizeof(std::uint64_t), 0));
   commit_words_locked(CDB_ATOM_SLOTS::FIRST_WORD * sizeof(std::uint64_t));
   mem_add_heap_release([] { instance().give_back_untaken(); });
 }
@@ -953,18 +1024,19 @@ CDB_ATOM_ITERM_LINK* CDB_ATOM_TERMS::s_links = nullptr;
 // the load's decoding tables are given back, and read as zeros (no source) before. On
 // huge pages where the system gives them, as the terms are, for walks, past the links of
 // a small design's terms.
-constexpr std::size_t LINK_RANGE = sizeof(CDB_ATOM_ITERM_LINK) * (std::size_t{1} << 32);
-constexpr std::size_t LINK_SMALL_PAGE_BYTES = 2 * HUGE_PAGE;
+namespace {
+RESERVED_RANGE l_link_range{2 * HUGE_PAGE, "the fan-out links of the input terms"};
+}  // namespace
 
 void CDB_ATOM_STORE::reserve_links() {
-  CDB_ATOM_TERMS::s_links = reinterpret_cast<CDB_ATOM_ITERM_LINK*>(
-      reserve_range(LINK_RANGE, LINK_SMALL_PAGE_BYTES, "No address room for the fan-out links"));
+  std::size_t const every_number = sizeof(CDB_ATOM_ITERM_LINK) * (std::size_t{1} << 32);
+  CDB_ATOM_TERMS::s_links = reinterpret_cast<CDB_ATOM_ITERM_LINK*>(reserve_range(l_link_range, every_number, 1));
 }
 
 void CDB_ATOM_STORE::commit_links_locked(std::size_t terms) {
   std::size_t const bytes = sizeof(CDB_ATOM_ITERM_LINK) * terms;
   if (bytes <= m_links_committed) return;
-  m_links_committed = commit_range(reinterpret_cast<char*>(CDB_ATOM_TERMS::s_links), LINK_RANGE, m_links_committed, bytes);
+  m_links_committed = commit_range(l_link_range, m_links_committed, bytes);
 }
 
 CDB_ATOM_OTERM* CDB_ATOM_TERMS::s_oterms = nullptr;
@@ -972,19 +1044,19 @@ CDB_ATOM_OTERM* CDB_ATOM_TERMS::s_oterms = nullptr;
 // Address room for every output term number, a term's place being its number, made
 // usable as chunks of terms are taken and backed as they are written. The first bytes
 // sit on small pages: a small design's terms then take little more than they hold.
-constexpr std::size_t OTERM_SMALL_PAGE_BYTES = std::size_t{4} << 20;
+namespace {
+RESERVED_RANGE l_oterm_range{std::size_t{4} << 20, "the output terms"};
+}  // namespace
 
 void CDB_ATOM_STORE::reserve_oterms() {
-  CDB_ATOM_TERMS::s_oterms = reinterpret_cast<CDB_ATOM_OTERM*>(
-      reserve_range(OTERM_RANGE, OTERM_SMALL_PAGE_BYTES, "No address room for the output terms"));
+  CDB_ATOM_TERMS::s_oterms = reinterpret_cast<CDB_ATOM_OTERM*>(reserve_range(l_oterm_range, OTERM_RANGE, 2));
 }
 
 void CDB_ATOM_STORE::commit_oterms_locked(std::size_t terms) {
   static_assert(sizeof(CDB_ATOM_OTERM) * TERM_CHUNK_SIZE % PAGE == 0, "a chunk of terms is whole pages");
   std::size_t const bytes = sizeof(CDB_ATOM_OTERM) * terms;
   if (bytes <= m_oterms_committed) return;
-  m_oterms_committed =
-      commit_range(reinterpret_cast<char*>(CDB_ATOM_TERMS::s_oterms), OTERM_RANGE, m_oterms_committed, bytes);
+  m_oterms_committed = commit_range(l_oterm_range, m_oterms_committed, bytes);
 }
 
 std::uint32_t* CDB_ATOM_STORE::alloc_slots_locked(std::uint32_t words) {
@@ -1569,7 +1641,7 @@ void CDB_ATOM_STORE::ready_words_locked() {
 void CDB_ATOM_STORE::commit_words_locked(std::size_t bytes) {
   if (bytes <= m_words_committed) return;
   char* const range = reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words);
-  std::size_t const end = commit_range(range, RANGE_WORDS * sizeof(std::uint64_t), m_words_committed, bytes);
+  std::size_t const end = commit_range(l_word_range, m_words_committed, bytes);
 #ifdef CDB_STORE_LEAK_CHECKED
   __lsan_register_root_region(range + m_words_committed, end - m_words_committed);
 #endif

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "fio/fio_file.h"
 #include "msg/msg_post.h"
@@ -32,10 +32,11 @@ std::optional<int> parse_index(std::string const& text) {
 
 VERSION_RECORD read_record(char const* file) {
   VERSION_RECORD record;
-  std::error_code ec;
-  std::ifstream in;
-  if (file != nullptr && std::filesystem::is_regular_file(file, ec)) in.open(file);
-  if (!in) return record.problem = "cannot be read", record;
+  std::string text;
+  std::string why;
+  if (file == nullptr || !fio_read_small_file(file, text, &why))
+    return record.problem = why.empty() ? "cannot be read" : "cannot be read: " + why, record;
+  std::istringstream in(std::move(text));
   std::string line;
   while (std::getline(in, line)) {
     line = trim(line);

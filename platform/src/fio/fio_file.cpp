@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -52,9 +53,8 @@ bool make_room(std::string& text, std::size_t size) {
   return true;
 }
 
-}  // namespace
-
-bool fio_read_file(std::string const& path, std::string& text, std::string* error) {
+// Reads the file, refusing one of more than `most` bytes.
+bool read_file_of_at_most(std::string const& path, std::string& text, std::string* error, std::size_t most) {
   auto fail = [&](std::string const& why) {
     if (error) *error = why;
     return false;
@@ -68,15 +68,22 @@ bool fio_read_file(std::string const& path, std::string& text, std::string* erro
     ::close(fd);
     return fail(why);
   }
-  std::string read;
-  if (!make_room(read, static_cast<std::size_t>(file.st_size))) {
+  auto const size = static_cast<std::size_t>(file.st_size);
+  std::string const too_large = "it is too large to read (" + std::to_string(file.st_size) + " bytes)";
+  if (size > most) {
     ::close(fd);
-    return fail("it is too large to read (" + std::to_string(file.st_size) + " bytes)");
+    return fail(too_large + ": no such file holds more than " + std::to_string(most));
+  }
+  std::string read;
+  if (!make_room(read, size)) {
+    ::close(fd);
+    return fail(too_large);
   }
   std::size_t filled = 0;
   for (;;) {
-    // A file may be longer than it said (or say nothing, as files of /proc do).
-    if (filled == read.size() && !make_room(read, read.size() + 4096)) {
+    // A file may be longer than it said (or say nothing, as files of /proc do); a byte
+    // past `most` tells one too long.
+    if (filled == read.size() && !make_room(read, std::min(read.size() + 4096, most + 1))) {
       ::close(fd);
       return fail("it is too large to read");
     }
@@ -91,9 +98,20 @@ bool fio_read_file(std::string const& path, std::string& text, std::string* erro
     filled += static_cast<std::size_t>(got);
   }
   ::close(fd);
+  if (filled > most) return fail("it grew past " + std::to_string(most) + " bytes while read");
   read.resize(filled);
   text = std::move(read);
   return true;
+}
+
+}  // namespace
+
+bool fio_read_file(std::string const& path, std::string& text, std::string* error) {
+  return read_file_of_at_most(path, text, error, std::string().max_size());
+}
+
+bool fio_read_small_file(std::string const& path, std::string& text, std::string* error, std::size_t most) {
+  return read_file_of_at_most(path, text, error, most);
 }
 
 bool fio_write_file_atomically(std::string const& path, std::string_view text, std::string* error) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "dbm/dbm_info.h"
+#include "fio/fio_file.h"
 #include "khd/khd_design_file.h"
 #include "khd_design_format.h"
 #include "khd/khd_file_io.h"
@@ -33,7 +34,7 @@ std::string khd_design_file_path(std::string const& project_directory, std::stri
 
 bool khd_read_snapshot_list(std::string const& path, std::vector<KHD_SNAPSHOT>& snapshots, std::string* error) {
   KHD_FILE_BUFFER buffer;
-  if (!buffer.read(path, error)) return false;
+  if (!buffer.read(path, error, FIO_SMALL_FILE_MOST)) return false;
   std::vector<KHD_SNAPSHOT> found;
   std::string_view rest = buffer.view();
   for (int line = 1; !rest.empty(); ++line) {

@@ -74,7 +74,7 @@ void sync_directory(std::string const& directory) {
 
 }  // namespace
 
-bool KHD_FILE_BUFFER::read(std::string const& path, std::string* error) {
+bool KHD_FILE_BUFFER::read(std::string const& path, std::string* error, std::size_t most) {
   // Non-blocking, so that a named pipe is refused below instead of waited on.
   int const fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -90,6 +90,13 @@ bool KHD_FILE_BUFFER::read(std::string const& path, std::string* error) {
     return false;
   }
   std::size_t const expected = static_cast<std::size_t>(status.st_size);
+  if (expected > most) {
+    ::close(fd);
+    if (error)
+      *error = path + ": it is too large to read (" + std::to_string(expected) +
+               " bytes): no such file holds more than " + std::to_string(most);
+    return false;
+  }
   reset();
   if (expected > 0 && map(fd, expected)) {
     ::close(fd);

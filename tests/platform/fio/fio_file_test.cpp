@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +57,40 @@ TEST(FioReadFile, RefusesAFileLargerThanTheProcessCanHoldBeforeReadingIt) {
   std::string text, error;
   EXPECT_FALSE(fio_read_file(path, text, &error));
   EXPECT_EQ(error, "it is too large to read (4398046511104 bytes)");
+}
+
+// A small file's reader takes up to its most bytes and refuses a larger file from its
+// size alone (a 5 GB sparse file is refused at once, under the sanitizers too).
+TEST(FioReadSmallFile, TakesUpToItsMostBytesAndRefusesALargerSizeBeforeAllocating) {
+  TEMP_DIR dir;
+  struct CASE {
+    std::int64_t size;
+    std::size_t most;
+    char const* error;  // empty when the file is read
+  };
+  CASE const cases[] = {
+      {10, 10, ""},
+      {11, 10, "it is too large to read (11 bytes): no such file holds more than 10"},
+      {std::int64_t{5} << 30, FIO_SMALL_FILE_MOST,
+       "it is too large to read (5368709120 bytes): no such file holds more than 67108864"},
+  };
+  for (CASE const& c : cases) {
+    std::string const path = dir.file("small");
+    std::ofstream(path).close();
+    ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
+    std::string text = "unchanged", error;
+    EXPECT_EQ(fio_read_small_file(path, text, &error, c.most), !*c.error) << c.size;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(text, *c.error ? "unchanged" : std::string(static_cast<std::size_t>(c.size), '\0'));
+  }
+}
+
+// A file that says nothing of its size (as files of /proc do) is read up to the most.
+TEST(FioReadSmallFile, RefusesAFileThatGrowsPastItsMostWhileRead) {
+  std::string text, error;
+  EXPECT_TRUE(fio_read_small_file("/proc/self/status", text, &error)) << error;
+  EXPECT_FALSE(fio_read_small_file("/proc/self/status", text, &error, 16));
+  EXPECT_EQ(error, "it grew past 16 bytes while read");
 }
 
 TEST(FioWriteFileAtomically, ReplacesTheFileKeepingItsModeAndRemovesStaleTemporaries) {
