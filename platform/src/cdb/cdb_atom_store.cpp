@@ -1640,10 +1640,10 @@ void CDB_ATOM_STORE::ready_words_locked() {
 
 void CDB_ATOM_STORE::commit_words_locked(std::size_t bytes) {
   if (bytes <= m_words_committed) return;
-  char* const range = reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words);
   std::size_t const end = commit_range(l_word_range, m_words_committed, bytes);
 #ifdef CDB_STORE_LEAK_CHECKED
-  __lsan_register_root_region(range + m_words_committed, end - m_words_committed);
+  __lsan_register_root_region(reinterpret_cast<char*>(CDB_ATOM_SLOTS::s_words) + m_words_committed,
+                              end - m_words_committed);
 #endif
   m_words_committed = end;
 }
