@@ -96,7 +96,7 @@ CDB_ATOM_NODE* BACK_END_BUILDER::atom(CDB_ATOM_TYPE type, std::string const& nam
 // logic cells' outputs.
 void BACK_END_BUILDER::find_base_terms() {
   HDB_INSTANCE_NAME* top = m_netlist->get_instance_name();
-  for (unsigned m = 0; m < MODULES; ++m) m_modules.push_back(top->find_child("m" + std::to_string(m)));
+  for (unsigned m = 0; m < MODULES; ++m) m_modules.push_back(top->find_child(std::string("m") + std::to_string(m)));
   for (CDB_ATOM_NODE* node : m_netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
     if (node->get_atom_type() == CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM)
       m_logic.push_back(node->get_output_term_by_type(DB_COMB_OUT, 0));
@@ -110,7 +110,7 @@ void BACK_END_BUILDER::find_base_terms() {
 void BACK_END_BUILDER::dsp_block(std::size_t n) {
   DSP_KIND const& kind = DSP_KINDS[n % std::size(DSP_KINDS)];
   bool const broken = m_options.broken_every != 0 && m_random() % m_options.broken_every == 0;
-  CDB_ATOM_NODE* block = atom(kind.type, "dsp_" + std::to_string(n), 5);
+  CDB_ATOM_NODE* block = atom(kind.type, std::string("dsp_") + std::to_string(n), 5);
   m_store.set_enum_data(block, CGA_ENUM_OPERATION_MODE, kind.mode);
   if (kind.floating) {
     m_store.set_uint_data(block, CGA_UINT_FP16_INPUT_WIDTH, FP16_INPUT_WIDTH);
