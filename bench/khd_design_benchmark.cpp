@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb_atom_netlist_sys.h"
 #include "khd/khd_design_file.h"
@@ -30,23 +31,7 @@
 
 namespace {
 
-// Kilobytes from a "Name:   123 kB" line of /proc/self/status.
-long status_kb(char const* name) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(name, 0) == 0) return std::strtol(line.c_str() + std::strlen(name), nullptr, 10);
-  return -1;
-}
-
-// Starts a new peak for VmHWM.
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// The heap in use and the atom store's chunks, which it maps outside the heap.
-std::size_t heap_in_use() {
-  struct mallinfo2 const info = mallinfo2();
-  return info.uordblks + info.hblkhd + CDB_ATOM_FACTORY::get_store_usage().bytes;
-}
+using namespace bench_process;
 
 struct SIZE_DATA {
   std::size_t atoms = 0;
@@ -213,44 +198,6 @@ void save_design(benchmark::State& state, SIZE_DATA* data) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data->file_bytes));
 }
 
-std::vector<std::size_t> parse_sizes(int& argc, char** argv) {
-  std::vector<std::size_t> result;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg(argv[i]);
-    if (arg.rfind("--atoms=", 0) != 0) {
-      argv[kept++] = argv[i];
-      continue;
-    }
-    arg.remove_prefix(8);
-    while (!arg.empty()) {
-      std::size_t n = 0;
-      auto const [end, error] = std::from_chars(arg.data(), arg.data() + arg.size(), n);
-      if (error != std::errc() || n < 8) std::fprintf(stderr, "bad --atoms value\n"), std::exit(2);
-      result.push_back(n);
-      arg.remove_prefix(static_cast<std::size_t>(end - arg.data()));
-      if (!arg.empty() && arg.front() == ',') arg.remove_prefix(1);
-    }
-  }
-  argc = kept;
-  if (result.empty()) result.push_back(100000);
-  return result;
-}
-
-// Runs `body` in a child process and waits for it; false when the child failed.
-template <class BODY>
-bool in_child(BODY const& body) {
-  std::fflush(nullptr);
-  pid_t const child = ::fork();
-  if (child == 0) {
-    int const code = body();
-    std::fflush(nullptr);
-    ::_exit(code);
-  }
-  int status = 0;
-  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Writes the design file of a size in a child process.
 void prepare(SIZE_DATA& data) {
   char pattern[] = "/tmp/khd_bench_XXXXXX";
@@ -287,7 +234,7 @@ bool run_figure(char const* name, FIGURE figure, SIZE_DATA& data, int iterations
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::size_t> const counts = parse_sizes(argc, argv);
+  std::vector<std::size_t> const counts = parse_sizes(argc, argv, 8, 100000);
   benchmark::Initialize(&argc, argv);
   struct {
     char const* name;

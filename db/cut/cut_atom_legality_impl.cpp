@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "cal/cal_atom_checker.h"
@@ -102,35 +103,72 @@ void CUT_ATOM_LEGALITY_VISITOR_CORE::default_visit(CDB_ATOM_NODE* atom) {
   type_seen[type] = true;
 }
 
+namespace {
+
 // The bus-width check's physical implementation of the primitives.
 constexpr int BUS_WIDTH_PHYS_IMPL = 1;
+
+// What the bus-width check reads of a primitive: its ports of two bits or more, inputs
+// and outputs in port-map order, and its name; none without a port map.
+struct BUS_PORTS {
+  bool has_port_map = false;
+  std::vector<CDB_WYSIWYG_PORT_MAP const*> inputs, outputs;
+  std::string primitive;
+};
+
+BUS_PORTS bus_ports_made(CDB_WYSIWYG_TYPE wysiwyg, DEV_FAMILY_ENUM family) {
+  BUS_PORTS made;
+  CDB_WYSIWYG_PORT_MAP const* ports = WYS_INFO::get_port_map(wysiwyg, BUS_WIDTH_PHYS_IMPL);
+  if (!ports) return made;
+  unsigned const inputs = WYS_INFO::get_maximum_input(wysiwyg, BUS_WIDTH_PHYS_IMPL);
+  unsigned const outputs = WYS_INFO::get_max_add_output(wysiwyg, BUS_WIDTH_PHYS_IMPL);
+  made.has_port_map = true;
+  for (unsigned i = 0; i < inputs + outputs; ++i)
+    if (ports[i].size >= 2) (i < inputs ? made.inputs : made.outputs).push_back(&ports[i]);
+  made.primitive = WYS_INFO::get_wysiwyg_string_name(wysiwyg, family);
+  return made;
+}
+
+// The bus ports of every primitive, found once a process: they depend on the primitive
+// alone (the name does not depend on the family).
+BUS_PORTS const& bus_ports_of(CDB_WYSIWYG_TYPE wysiwyg, DEV_FAMILY_ENUM family) {
+  static std::vector<BUS_PORTS> const table = [family] {
+    std::vector<BUS_PORTS> made(static_cast<std::size_t>(dsym_get_max_cdb_wysiwyg_type()) + 1);
+    for (std::size_t type = 0; type < made.size(); ++type)
+      made[type] = bus_ports_made(static_cast<CDB_WYSIWYG_TYPE>(type), family);
+    return made;
+  }();
+  if (static_cast<std::size_t>(wysiwyg) < table.size()) return table[wysiwyg];
+  thread_local BUS_PORTS outside;
+  return outside = bus_ports_made(wysiwyg, family);
+}
+
+}  // namespace
 
 bool CUT_ATOM_LEGALITY_VISITOR_CORE::check_wysiwyg_bus_width(CDB_ATOM_NODE* atom) const {
   if (!atom) KINTERNAL_ERROR("atom != NULL");
   if (atom->is_boundary_port() || atom->is_blackbox()) return true;
-  CDB_WYSIWYG_TYPE const wysiwyg = atom->get_wysiwyg_type();
-  CDB_WYSIWYG_PORT_MAP const* ports = WYS_INFO::get_port_map(wysiwyg, BUS_WIDTH_PHYS_IMPL);
-  unsigned const inputs = WYS_INFO::get_maximum_input(wysiwyg, BUS_WIDTH_PHYS_IMPL);
-  unsigned const outputs = WYS_INFO::get_max_add_output(wysiwyg, BUS_WIDTH_PHYS_IMPL);
-  if (!ports) return true;
-  std::string const primitive = WYS_INFO::get_wysiwyg_string_name(wysiwyg, m_family);
-  bool const inputs_fit = check_bus_ports(atom, primitive, ports, inputs, [atom](int port, int bit) {
-    return atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(port), static_cast<unsigned short>(bit)) !=
-           nullptr;
-  });
-  bool const outputs_fit = check_bus_ports(atom, primitive, ports + inputs, outputs, [atom](int port, int bit) {
-    return atom->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(port), static_cast<unsigned short>(bit)) !=
-           nullptr;
-  });
-  return inputs_fit && outputs_fit;
+  BUS_PORTS const& buses = bus_ports_of(atom->get_wysiwyg_type(), m_family);
+  if (!buses.has_port_map) return true;
+  bool fits = true;
+  for (CDB_WYSIWYG_PORT_MAP const* port : buses.inputs)
+    fits = check_bus_ports(atom, buses.primitive, port, 1, [atom](int type, int bit) {
+             return atom->get_input_term_by_type(static_cast<DB_INPUT_PORT_TYPE>(type),
+                                                 static_cast<unsigned short>(bit)) != nullptr;
+           }) && fits;
+  for (CDB_WYSIWYG_PORT_MAP const* port : buses.outputs)
+    fits = check_bus_ports(atom, buses.primitive, port, 1, [atom](int type, int bit) {
+             return atom->get_output_term_by_type(static_cast<DB_OUTPUT_PORT_TYPE>(type),
+                                                  static_cast<unsigned short>(bit)) != nullptr;
+           }) && fits;
+  return fits;
 }
 
+// The atom's name is made only for a port that has too many connections.
 template <class TERM_OF>
 bool CUT_ATOM_LEGALITY_VISITOR_CORE::check_bus_ports(CDB_ATOM_NODE* atom, std::string const& primitive,
                                              CDB_WYSIWYG_PORT_MAP const* ports, unsigned count,
                                              TERM_OF term_of) const {
-  HDB_INSTANCE_NAME const* iname = atom->get_instance_name();
-  std::string const name = iname ? iname->get_short_hpath() : std::string();
   bool fits = true;
   for (unsigned i = 0; i < count; ++i) {
     CDB_WYSIWYG_PORT_MAP const& port = ports[i];
@@ -138,6 +176,8 @@ bool CUT_ATOM_LEGALITY_VISITOR_CORE::check_bus_ports(CDB_ATOM_NODE* atom, std::s
     int connections = port.size;
     while (connections < USHRT_MAX && term_of(port.port_type_index, connections)) ++connections;
     if (connections == port.size) continue;
+    HDB_INSTANCE_NAME const* iname = atom->get_instance_name();
+    std::string const name = iname ? iname->get_short_hpath() : std::string();
     msg_vdebug_impl(2, "Too many connections found for port %s of atom %s", port.port_name, name.c_str());
     std::unique_ptr<MSG_E> const error(MSG_CUT::E::CUT_ATOM_BUS_WIDTH_TOO_MANY_CONNECTIONS(
         name, port.port_name, primitive, connections, port.size));
