@@ -14,3 +14,6 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 // The family's wrappers of its generated lists.
 #define CUT_PARAMETER_WRAPPERS_duskavel CUT_PARAMETER_WRAPPER
 #include "cut_parameter_util_wrappers.inc"
+
+// The registers: no latch mark.
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_duskavel_ff(CDB_ATOM_DYNAMIC* atom) { list_register(atom, true, false); }

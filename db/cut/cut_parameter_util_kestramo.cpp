@@ -1,6 +1,7 @@
 // The parameter lister's members for Kestramo atoms.
 #include "cut_parameter_util.h"
 
+#include "cfg/cfg.h"
 #include "mem/mem_initializer.h"
 #include "snaw/cdb_snaw.h"
 
@@ -14,3 +15,15 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 // The family's wrappers of its generated lists.
 #define CUT_PARAMETER_WRAPPERS_kestramo CUT_PARAMETER_WRAPPER
 #include "cut_parameter_util_wrappers.inc"
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_ff(CDB_ATOM_DYNAMIC* atom) { list_register(atom, true, true); }
+
+// The register feedbacks and the propagate chain's three settings.
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_logic_module(CDB_ATOM_DYNAMIC* atom) { list_logic_module(atom, 5); }
+
+// The switch is read once, on the first sequencer listed.
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_iossm(CDB_ATOM_DYNAMIC* atom) {
+  auto_visit_atom_kestramo_iossm(atom);
+  static CFG_READ_ONCE_SWITCH const fw_contents_kept("iossm_emable_fw_contents_param", false);
+  drop_fw_contents(fw_contents_kept.is_on());
+}
