@@ -37,13 +37,21 @@ TEXTS names_of(std::vector<PARAM> const& records) {
   return names;
 }
 
-// The platform's store, but refusing one enum read when asked to.
+// The platform's store, but refusing one enum read when asked to, and when asked
+// answering every bool read for any atom with false.
 class REFUSING_STORE : public INSTALLED_STORE {
  public:
   std::optional<CGA_ENUM_DATA_ENUM> refused;
+  bool every_bool_false = false;
+  using DELEGATING_STORE::get_bool_data;
   using DELEGATING_STORE::get_enum_data;
   bool get_enum_data(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id, KTL_ENUM_BASE* value) const override {
     return refused != id && DELEGATING_STORE::get_enum_data(atom, id, value);
+  }
+  bool get_bool_data(CDB_ATOM_NODE const* atom, CGA_BOOL_DATA_ENUM id, bool* value) const override {
+    if (!every_bool_false) return DELEGATING_STORE::get_bool_data(atom, id, value);
+    *value = false;
+    return true;
   }
 };
 
@@ -289,6 +297,16 @@ TEST_F(CutParameterNetlistListsTest, TheSimulateZRecordCarriesTheStoredValue) {
   CDB_ATOM_NODE* buffer = atom(CDB_ATOM_WYVREL_IO_IBUF_ENUM);
   set_enum(buffer, CGA_ENUM_SIMULATE_Z_AS, 1);
   EXPECT_EQ(listed(buffer, false)[1], row("simulate_z_as", simulate_z_text(1)));
+  REFUSING_STORE store;
+  store.refused = CGA_ENUM_SIMULATE_Z_AS;
+  EXPECT_EQ(listed(buffer, false)[1], row("simulate_z_as", simulate_z_text(0)));
+}
+
+TEST_F(CutParameterNetlistListsTest, TheDifferentialModeNeedsTheComplementaryInputInThePortMap) {
+  CDB_ATOM_NODE* output_buffer = atom(CDB_ATOM_WYVREL_IO_OBUF_ENUM);
+  EXPECT_EQ(run(&CUT_PARAMETER_UTIL_IMPL::visit_atom_io_ibuf_common, output_buffer, false).size(), 2u);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(run(&CUT_PARAMETER_UTIL_IMPL::visit_atom_io_ibuf_common, output_buffer, true)),
+            "atom->implements(DB_NDATA)");
 }
 
 TEST_F(CutParameterNetlistListsTest, AnOutputBufferListsSeriesTerminationShiftingOnlyWhereThePrimitiveHasIt) {
@@ -302,10 +320,15 @@ TEST_F(CutParameterNetlistListsTest, AnOutputBufferListsSeriesTerminationShiftin
     with_shift.push_back(row("shift_series_termination_control", WYS_TRUE));
     EXPECT_EQ(listed(buffer, false), with_shift);
     EXPECT_EQ(run(&CUT_PARAMETER_UTIL_IMPL::visit_atom_io_obuf_common, buffer, false), plain);
-    // A primitive without the parameter type: the pseudo-differential output's.
-    CDB_ATOM_NODE* other = atom(CDB_ATOM_WYVREL_PSEUDO_DIFF_OUT_ENUM);
-    EXPECT_FALSE(WYS_INFO::is_param_defined(other->get_wysiwyg_type(), WYS_PARAM_SHIFT_SERIES_TERMINATION_CONTROL, 1));
   }
+  // A primitive without the parameter type (the pseudo-differential output's), its bools
+  // answered by the store.
+  REFUSING_STORE store;
+  store.every_bool_false = true;
+  CDB_ATOM_NODE* other = atom(CDB_ATOM_WYVREL_PSEUDO_DIFF_OUT_ENUM);
+  ASSERT_FALSE(WYS_INFO::is_param_defined(other->get_wysiwyg_type(), WYS_PARAM_SHIFT_SERIES_TERMINATION_CONTROL, 1));
+  EXPECT_EQ(run(&CUT_PARAMETER_UTIL_IMPL::visit_atom_pellor_pgx_io_obuf_common, other, true),
+            (TEXTS{row("open_drain_output", WYS_FALSE), row("bus_hold", WYS_FALSE)}));
 }
 
 // --- DDIO registers.
