@@ -21,6 +21,9 @@ namespace {
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
+// The shared members' own check that a listing runs.
+void require_list(std::vector<CUT_ATOM_PARAMETER> const* param_list) { KASSERT(param_list != 0); }
+
 CUT_ATOM_PARAMETER on_off_record(char const* name, bool on) { return CUT_ATOM_PARAMETER(name, on ? WYS_DV_ON : WYS_DV_OFF); }
 
 // A shown output: one with fan-out in the flattened netlist; an absent one is not.
@@ -85,7 +88,7 @@ void CUT_PARAMETER_UTIL_IMPL::append_lutmask(std::uint64_t mask) {
 }
 
 void CUT_PARAMETER_UTIL_IMPL::visit_atom_pellor_pgx_lcell_comb_common(CDB_ATOM_NODE* atom) {
-  KASSERT(m_param_list != 0);
+  require_list(m_param_list);
   m_param_list->push_back(on_off_record(WYS_BEL_SHARED_ARITH, atom->test_bit(CDB_ATOM_BITS_SHARED_ARITH)));
   m_param_list->push_back(on_off_record(WYS_BEL_EXTENDED_LUT, atom->test_bit(CDB_ATOM_BITS_EXTENDED_LUT)));
   append_lutmask(shown_lutmask(atom));
@@ -105,7 +108,7 @@ void CUT_PARAMETER_UTIL_IMPL::list_register(CDB_ATOM_NODE* atom, bool lists_bypa
 }
 
 void CUT_PARAMETER_UTIL_IMPL::visit_atom_pellor_pgx_ff_common(CDB_ATOM_NODE* atom) {
-  KASSERT(m_param_list != 0);
+  require_list(m_param_list);
   list_register(atom, false, false);
 }
 
@@ -124,7 +127,7 @@ void CUT_PARAMETER_UTIL_IMPL::list_logic_module(CDB_ATOM_NODE* atom, int enum_co
 // The I/O buffers.
 
 void CUT_PARAMETER_UTIL_IMPL::visit_atom_io_ibuf_common(CDB_ATOM_NODE* atom) {
-  KASSERT(m_param_list != 0);
+  require_list(m_param_list);
   WYS_PARAM_TYPE const bus_hold_type = WYS_PARAM_BUS_HOLD;
   CGA_BOOL_DATA_ENUM const bus_hold_id = CGA_BOOL_BUS_HOLD;
   cut_parameter_util_dump_bool_params(atom, 1, m_param_list, &bus_hold_type, &bus_hold_id, &TRUTH_WORDS);

@@ -149,11 +149,11 @@ TEST_F(CutParameterNetlistListsTest, TheExtendedOutputFlagMakesTheSameDigitsAHex
 
 TEST_F(CutParameterNetlistListsTest, TheSharedLogicCellAndRegisterMembersNeedAListing) {
   CDB_ATOM_NODE* cell = atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM);
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(lister.visit_atom_pellor_pgx_lcell_comb_common(cell)), "m_param_list != 0");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(lister.visit_atom_pellor_pgx_lcell_comb_common(cell)), "param_list != 0");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(lister.visit_atom_pellor_pgx_ff_common(atom(CDB_ATOM_WYVREL_FF_ENUM))),
-            "m_param_list != 0");
+            "param_list != 0");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(lister.visit_atom_io_ibuf_common(atom(CDB_ATOM_WYVREL_IO_IBUF_ENUM))),
-            "m_param_list != 0");
+            "param_list != 0");
 }
 
 // --- Registers.
