@@ -184,6 +184,8 @@ void CUT_PARAMETER_UTIL_IMPL::visit_atom_dynamic(CDB_ATOM_DYNAMIC* atom) {
     member(atom);                                                                        \
     return;
 #define CUT_PARAMETER_VISIT_LIST(type, family, atom_word) CUT_PARAMETER_VISIT(type, visit_atom_##family##_##atom_word)
+#define CUT_PARAMETER_VISIT_COMMON(type, family, atom_word, common) \
+  CUT_PARAMETER_VISIT(type, visit_atom_##family##_##atom_word)
 #include "cut_parameter_util_visits.def"
     default:
       list_by_definition(atom);

@@ -23,6 +23,10 @@ class CUT_MSGR;
 class KTL_BOOL_VECTOR;
 class KTL_ENUM_BASE;
 
+// The holders of the logic modules' propagate-chain settings (values as the store keeps them).
+enum CDB_ATOM_TIE_OFF_ENUM : int { CDB_ATOM_TIE_OFF_NONE = 0, CDB_ATOM_TIE_OFF_LOW = 1, CDB_ATOM_TIE_OFF_HIGH = 2 };
+enum CDB_ATOM_ON_OFF_ENUM : int { CDB_ATOM_OFF = 0, CDB_ATOM_ON = 1 };
+
 // One read of a generated list: the kind, the id in the kind's id enumeration, and the
 // name of the record.
 struct CUT_PARAMETER_LIST_ROW {
@@ -106,6 +110,8 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void visit_generated_list(CDB_ATOM_NODE const* atom, std::span<CUT_PARAMETER_LIST_ROW const> rows);
   // The family wrappers of the dispatch's list rows, each running its generated list.
 #define CUT_PARAMETER_VISIT_LIST(type, family, atom) void visit_atom_##family##_##atom(CDB_ATOM_DYNAMIC*);
+  // And of its rows of shared members, each handing the atom to its member.
+#define CUT_PARAMETER_VISIT_COMMON(type, family, atom, common) void visit_atom_##family##_##atom(CDB_ATOM_DYNAMIC*);
 #include "cut_parameter_util_visits.def"
 
   // RAM blocks (the family files): the block's settings from its ports' mode flags, the
@@ -119,6 +125,30 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void visit_atom_wyvrel_ram_common(CDB_ATOM_NODE* atom);
   void visit_atom_kestramo_ram_common(CDB_ATOM_NODE* atom);
   void visit_atom_freyamo_ram_common(CDB_ATOM_NODE* atom);
+
+  // The lists that the netlist gives: logic cells, registers, logic modules, I/O buffers,
+  // DDIO registers and I/O sequencers. Members several families share
+  // (cut_parameter_util_pellor); no dispatch row reaches the register one, the plain
+  // output buffer's or the DDIO ones.
+  void visit_atom_pellor_pgx_lcell_comb_common(CDB_ATOM_NODE* atom);
+  void visit_atom_pellor_pgx_ff_common(CDB_ATOM_NODE* atom);
+  void visit_atom_io_ibuf_common(CDB_ATOM_NODE* atom);
+  void visit_atom_pellor_pgx_io_obuf_common(CDB_ATOM_NODE* atom);
+  void visit_atom_io_obuf_common(CDB_ATOM_NODE* atom);
+  void visit_atom_ddio_in_common(CDB_ATOM_NODE* atom);
+  void visit_atom_ddio_oe_common(CDB_ATOM_NODE* atom);
+  void visit_atom_ddio_out_common(CDB_ATOM_NODE* atom);
+  // The members of one family each.
+  void visit_atom_duskavel_ff(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_ff(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_ff(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_logic_module(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_logic_module(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_iossm(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_iossm(CDB_ATOM_DYNAMIC* atom);
+  // The I/O sequencers' step after their generated list: unless kept, the first record
+  // named exactly "fw_contents" is erased, the later ones moving up.
+  void drop_fw_contents(bool kept);
 
  private:
   // The list and the flags of one listing, cleared when it ends, also by an internal error.
@@ -154,6 +184,17 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   // is the member's own, asked when the listing reaches the BIST record.
   void list_ram_block(CDB_ATOM_NODE* atom, CUT_RAM_LISTING_STYLE const& style,
                       CFG_READ_ONCE_SWITCH const& bist_switch);
+
+  // The shared steps of the netlist lists (cut_parameter_util_pellor).
+  // The LUT-mask record: HEX_STRING with the extended-output flag, else STRING.
+  void append_lutmask(std::uint64_t mask);
+  // A register: the X-on-violation record (extended output only), power-up and
+  // "is_wysiwyg", then "bypassed" and "is_latch" where the family lists them.
+  void list_register(CDB_ATOM_NODE* atom, bool lists_bypass, bool lists_latch);
+  // A logic module: the first `enum_count` entries of its enum table, then its mask.
+  void list_logic_module(CDB_ATOM_NODE* atom, int enum_count);
+  // A DDIO register: its first `bool_count` bool entries, then its enums.
+  void list_ddio(CDB_ATOM_NODE* atom, int bool_count);
 
   std::vector<CUT_ATOM_PARAMETER>* m_param_list = nullptr;  // the caller's, while a listing runs
   CUT_UTIL* m_cut_util;

@@ -55,3 +55,6 @@ void CUT_PARAMETER_UTIL_IMPL::visit_atom_duskavel_ram_common(CDB_ATOM_NODE* atom
   static CFG_READ_ONCE_SWITCH const s_m20k_allow_use_of_bist_feature("m20k_allow_use_of_bist_feature", false);
   list_ram_block(atom, DUSKAVEL_RAM_STYLE, s_m20k_allow_use_of_bist_feature);
 }
+
+// The registers: no latch mark.
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_duskavel_ff(CDB_ATOM_DYNAMIC* atom) { list_register(atom, true, false); }

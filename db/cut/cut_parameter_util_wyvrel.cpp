@@ -40,3 +40,15 @@ void CUT_PARAMETER_UTIL_IMPL::visit_atom_wyvrel_ram_common(CDB_ATOM_NODE* atom) 
   static CFG_READ_ONCE_SWITCH const s_m20k_allow_use_of_bist_feature("m20k_allow_use_of_bist_feature", false);
   list_ram_block(atom, WYVREL_RAM_STYLE, s_m20k_allow_use_of_bist_feature);
 }
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_wyvrel_ff(CDB_ATOM_DYNAMIC* atom) { list_register(atom, true, true); }
+
+// The register feedbacks alone.
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_wyvrel_logic_module(CDB_ATOM_DYNAMIC* atom) { list_logic_module(atom, 2); }
+
+// The switch is read once, on the first sequencer listed.
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_wyvrel_iossm(CDB_ATOM_DYNAMIC* atom) {
+  auto_visit_atom_wyvrel_iossm(atom);
+  static CFG_READ_ONCE_SWITCH const fw_contents_kept("iossm_emable_fw_contents_param", false);
+  drop_fw_contents(fw_contents_kept.is_on());
+}
