@@ -251,4 +251,15 @@ TEST(SubgraphImport, AFileThatDoesNotReadOrParseThrowsTheReadersException) {
   }
 }
 
+// The fuzz target's seed: a whole netlist's dump.
+TEST(SubgraphImport, TheCheckedInRoundTripFileReadsBack) {
+  NETLIST n;
+  CURRENT_DEVICE const device;
+  std::unique_ptr<CDB_ATOM_NETLIST> const read(
+      SUBGRAPH::read_subgraph_for_test(KORVANE_TEST_DATA "/subgraph/round_trip.json", family()));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(all_ids(read.get()).size(), 7u);
+  EXPECT_NE(atom_named(read.get(), "vlrg"), nullptr);
+}
+
 }  // namespace
