@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "json/json_elements.h"
+
 std::string const& fuzz_scratch_directory() {
   // Never destroyed, so that the exit handler that removes it can still name it.
   static std::string const* const directory = [] {
@@ -37,4 +39,12 @@ std::string fuzz_read_file(std::string const& path) {
 
 void fuzz_copy_tree(std::string const& from, std::string const& to) {
   std::filesystem::copy(from, to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+bool fuzz_is_graph_document(json::Object const& root) {
+  for (char const* key : {"node-info", "edge-info"}) {
+    auto const member = root.Find(key);
+    if (member != root.End() && member->element == json::Null()) return false;
+  }
+  return true;
 }

@@ -20,6 +20,13 @@ void fuzz_copy_tree(std::string const& from, std::string const& to);
   std::abort();
 }
 
+// Whether the graph import may be given the object: a null "node-info" or "edge-info"
+// is the caller's fault, an internal error by design.
+namespace json {
+class Object;
+}
+bool fuzz_is_graph_document(json::Object const& root);
+
 inline std::string_view fuzz_text(std::uint8_t const* data, std::size_t size) {
   return {reinterpret_cast<char const*>(data), size};
 }

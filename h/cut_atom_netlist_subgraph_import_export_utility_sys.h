@@ -6,6 +6,7 @@
 //
 // The operations catch nothing: exceptions of the JSON layer and of the standard
 // library reach the caller.
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "cdb/cdb_traverse.h"
 #include "cut_export_sys.h"
+#include "dev/dev_enums.h"
 #include "json/json_elements.h"
 
 class CDB_ATOM_NETLIST;
@@ -74,4 +76,33 @@ class CUT_EXPORT CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT {
   // Replaces the atom's metadata under each key of "metadata a2c" and the mappings of
   // index 0 of each port of "metadata a2c_mapping"; "metadata a2c logs" is not read.
   static void load_a2c_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom);
+
+  // One file per group of atom ids of the INI value "atom_netlist_subgraph_dump_atom_ids"
+  // (groups split at '|', ids at ',', each read by std::stoi): the export of the group
+  // on both sides within the netlist, written by the JSON writer to the path (one
+  // group) or to "<path>.<i>" for group i. A malformed id ends the dump with the
+  // standard library's exception; files of earlier groups stay written.
+  static void dump_subgraph(CDB_ATOM_NETLIST* netlist, std::string const& path);
+  // The number after "_N" of the first "_X<digits>_Y<digits>_N<digits>" in a location
+  // name ("LAB_X10_Y22_N3" gives 3); a name without one is an internal error.
+  static int get_subloc_from_string(std::string const& location);
+
+  // Sets the atom's parameters from the parameter members of the node ("<tag> <name>":
+  // text); every other member is passed over. A parameter name the atom's type has
+  // not gets one debug line per process.
+  static void load_annotated_cga_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom);
+
+  // The netlist of the subgraph file: its atoms, connections and what their nodes
+  // carry, with the family's atoms. The file is read whole; one that cannot be read,
+  // or is no regular file, throws json::Exception "cannot open <path>". The caller
+  // owns the netlist.
+  static CDB_ATOM_NETLIST* read_subgraph_for_test(std::string const& path, DEV_FAMILY_ENUM family);
+  // The same from a parsed subgraph; its atoms are made in `netlist`, or in a new
+  // netlist when null.
+  static CDB_ATOM_NETLIST* import_subgraph_for_test(json::Object const& root, DEV_FAMILY_ENUM family,
+                                                    CDB_ATOM_NETLIST* netlist);
+  // The part of "metadata part" (DEV_PART_INVALID without it), the family of "metadata
+  // family" (0 without it).
+  static DEV_PART_ENUM get_part_enum_from_metadata(json::Object const& root);
+  static DEV_FAMILY_ENUM get_family_enum_from_metadata(json::Object const& root);
 };

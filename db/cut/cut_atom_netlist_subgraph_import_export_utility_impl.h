@@ -78,4 +78,18 @@ CDB_ATOM_ITERM* get_or_create_iterm_for_port(CDB_ATOM_NODE* atom, unsigned short
 // The a2c member's key symbol and its list of value symbols (cut_atom_netlist_subgraph_a2c_data.cpp).
 std::pair<KSYM, std::vector<KSYM>> get_ksym_pair_from_json_node(json::Object::Member const& member);
 
+// Parameter texts read back (cut_atom_netlist_subgraph_cga_reader.cpp).
+
+// The pieces of the text up to each delimiter, as std::getline reads them: none for the
+// empty text, none after a delimiter at the end, an empty piece before a delimiter at
+// the start or between two in a row.
+std::vector<std::string> split(std::string const& text, char delimiter);
+// A decimal text as std::stoul reads it, to 32 bits: a negative one modulo 2^32 ("-1"
+// is 4294967295) while its magnitude fits 32 bits; beyond, std::out_of_range "stoul".
+unsigned parse_uint(std::string const& text);
+// Rows cut at '|', each row's numbers at blanks, as std::stoi reads them.
+std::vector<std::vector<int>> parse_int_2d(std::string const& text);
+// The text with '_' for every character that is no ASCII letter or digit.
+std::string name_text_of(std::string text);
+
 }  // namespace cut_subgraph

@@ -1,0 +1,60 @@
+// Subgraphs named in the INI configuration dumped to JSON files, and the sublocation
+// number of a location name.
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cfg/cfg.h"
+#include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
+#include "fio/fio_ostream.h"
+#include "gen/gen_profile.h"
+#include "json/json_writer.h"
+#include "msg/msg_internal_error.h"
+
+using namespace cut_subgraph;
+
+namespace {
+
+// The ids of one group; a piece std::stoi cannot read (an empty one too) throws.
+ID_SET ids_of_group(std::string const& group) {
+  ID_SET ids;
+  for (std::string const& piece : split(group, ',')) ids.insert(std::stoi(piece));
+  return ids;
+}
+
+std::string file_of_group(std::string const& path, std::size_t group, std::size_t groups) {
+  if (groups == 1) return path;
+  std::string file = path;
+  file += '.';
+  file += std::to_string(group);
+  return file;
+}
+
+// A file that does not open is passed over.
+void write_document(json::Object const& document, std::string const& file) {
+  FIO_OFSTREAM out(file);
+  if (!out.is_open()) return;
+  json::Writer::Write(document, out);
+  out.close();
+}
+
+}  // namespace
+
+void CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::dump_subgraph(CDB_ATOM_NETLIST* netlist, std::string const& path) {
+  GEN_PROFILE_SCOPE const profile("CUT", "CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::dump_subgraph", 2147483647);
+  std::vector<std::string> const groups = split(cfg_get_value("atom_netlist_subgraph_dump_atom_ids"), '|');
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    ID_SET const ids = ids_of_group(groups[i]);
+    write_document(filter_and_export_subgraph(ids, ids, netlist, CDB_TRAVERSE::LOCAL),
+                   file_of_group(path, i, groups.size()));
+  }
+}
+
+int CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::get_subloc_from_string(std::string const& location) {
+  std::regex const expression("_X\\d+_Y\\d+_N(\\d+)");
+  std::smatch match;
+  int const subloc = std::regex_search(location, match, expression) ? std::stoi(match[1].str()) : -1;
+  if (subloc == -1) KINTERNAL_ERROR("Location string did not match regex expression");
+  return subloc;
+}

@@ -1,0 +1,211 @@
+// A JSON netlist subgraph turned back into an atom netlist, for tests: the factory's
+// atoms and connections, then per node its side annotations, parameters, names, a2c
+// data and placement.
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_atom_netlist_kgl_adapter.h"
+#include "cdb/cdb_atom_node.h"
+#include "cdb/cut_dev_vlrg_constraint_util.h"
+#include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
+#include "dev/dev_device.h"
+#include "dev/dev_die_info.h"
+#include "dev/dev_dstr.h"
+#include "dmgr/dmgr_utility.h"
+#include "fio/fio_file.h"
+#include "gen/gen_profile.h"
+#include "hdb/hdb_instance_name.h"
+#include "hdb/hdb_namespace.h"
+#include "json/json_reader.h"
+#include "kgl_io_functions_sys.h"
+#include "msg/msg_internal_error.h"
+#include "wys/wys_catalogue.h"
+
+using namespace cut_subgraph;
+
+namespace {
+
+inline constexpr char NAME_STR[] = "metadata name";
+inline constexpr char LOCATION_STR[] = "metadata location";
+inline constexpr char ATOM_TYPE_STR[] = "metadata atom_type";
+
+bool has(json::Object const& object, char const* key) { return object.Find(key) != object.End(); }
+std::string const& string_member(json::Object const& object, char const* key) {
+  return static_cast<json::String const&>(object[key]).Value();
+}
+int node_id(json::Object const& node) { return static_cast<int>(static_cast<json::Number const&>(node["id"]).Value()); }
+
+// The catalogued atom type of a primitive word.
+CDB_ATOM_TYPE atom_type_of_word(std::string const& word) {
+  static std::unordered_map<std::string, CDB_ATOM_TYPE> const types = [] {
+    std::unordered_map<std::string, CDB_ATOM_TYPE> by_word;
+    for (WYS_PRIMITIVE_WORD const& primitive : wys_primitive_words())
+      if (!primitive.further) by_word.emplace(primitive.word, static_cast<CDB_ATOM_TYPE>(primitive.number));
+    return by_word;
+  }();
+  auto const found = types.find(word);
+  if (found == types.end())
+    throw json::Exception(fmt::format("\"{}\": \"{}\" names no atom type", ATOM_TYPE_STR, word));
+  return found->second;
+}
+
+// Per node id the atom type to make: its "metadata atom_type", else the type the factory
+// makes of the basic type anyway.
+std::vector<CDB_ATOM_TYPE> atom_types_of(json::Array const& nodes, CDB_ATOM_TEST_GRAPH const& graph, int family) {
+  std::vector<CDB_ATOM_TYPE> types(static_cast<std::size_t>(graph.node_count()), CDB_ATOM_TYPE{});
+  for (json::UnknownElement const& element : nodes) {
+    json::Object const& node = element;
+    auto const id = static_cast<std::size_t>(node_id(node));
+    if (has(node, ATOM_TYPE_STR))
+      types[id] = atom_type_of_word(string_member(node, ATOM_TYPE_STR));
+    else if (WYS_ATOM_TYPE_INFO const* made = wys_atom_type_info_by_family(family, graph.get_node_data(node_id(node))))
+      types[id] = made->type;
+  }
+  return types;
+}
+
+CDB_ATOM_NODE* atom_of(std::vector<CDB_ATOM_NODE*> const& atoms, json::Object const& node) {
+  CDB_ATOM_NODE* atom = atoms.at(static_cast<std::size_t>(node_id(node)));
+  if (!atom) KINTERNAL_ERROR("atom");
+  return atom;
+}
+
+bool has_fanout(CDB_ATOM_NODE const* atom) {
+  for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
+    if (CDB_ATOM_OTERM const* oterm = atom->get_oterm_slot(s); oterm && oterm->has_fanout(CDB_TRAVERSE::FLATTEN))
+      return true;
+  return false;
+}
+
+// Output terms without a name get "CUT_GENERATED_NAME_<k>" below the atom's name, k
+// counting them in slot order from 0. A name that is there already (two nodes of one
+// name in a file) is a fault of the file.
+void name_unnamed_oterms(CDB_ATOM_NODE* atom, int id) {
+  unsigned generated = 0;
+  for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s) {
+    CDB_ATOM_OTERM* oterm = atom->get_oterm_slot(s);
+    if (!oterm || oterm->get_instance_name()) continue;
+    std::string text = "CUT_GENERATED_NAME_";
+    text += std::to_string(generated++);
+    HDB_INSTANCE_NAME* name =
+        HDB_INSTANCE_NAME::create_synthesized_name(atom->get_instance_name(), text, true, false, nullptr);
+    if (!name)
+      throw json::Exception(fmt::format("node-info: node {}: the output name {} is there already below {}", id, text,
+                                        atom->get_string_hpath()));
+    oterm->set_instance_name(name);
+  }
+}
+
+void name_atom(json::Object const& node, CDB_ATOM_NODE* atom, HDB_NAMESPACE& ns) {
+  HDB_INSTANCE_NAME* name = HDB_INSTANCE_NAME::create_name(
+      ns.get_rooted_at(), name_text_of(string_member(node, NAME_STR)), 0, 0, ns.get_source_components(), false);
+  atom->set_instance_name(name);
+  if (has_fanout(atom))
+    if (CDB_ATOM_OTERM* primary = atom->get_primary_oterm()) primary->set_instance_name(name);
+  load_dangling_term_data_on_node(node, atom, true);
+  load_dangling_term_data_on_node(node, atom, false);
+  name_unnamed_oterms(atom, node_id(node));
+}
+
+void restore_node(json::Object const& node, CDB_ATOM_NODE* atom, CDB_ATOM_NETLIST& netlist) {
+  CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::load_connection_property_data_on_node(node, atom);
+  CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::load_atom_bit_data_on_node(node, atom);
+  CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::load_annotated_cga_data_on_node(node, atom);
+  atom->post_create();
+  HDB_NAMESPACE& ns = netlist.get_namespace_checked();
+  if (has(node, NAME_STR)) name_atom(node, atom, ns);
+  CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::load_a2c_data_on_node(node, atom);
+}
+
+// A location the die names an element site of places the atom there; any other text is
+// held as a register constraint.
+void place(json::Object const& node, CDB_ATOM_NODE* atom, DYGR_DIE_INFO const& die,
+           CUT_DEV_VLRG_CONSTRAINT_UTIL const& constraints, CDB_ATOM_NETLIST* netlist) {
+  std::string const& text = string_member(node, LOCATION_STR);
+  DEV_LOCATION location;
+  DEV_ELEMENT_DESC const* element = die.parse_location_name(text, &location, 0);
+  int const index = element ? die.get_location_index(location, element) : -1;
+  if (index >= 0)
+    atom->set_location(element->get_element_enum(), index);
+  else
+    constraints.add_vlrg_atom_constraint(text, atom, netlist);
+}
+
+void place_atoms(json::Array const& nodes, std::vector<CDB_ATOM_NODE*> const& atoms, DEV_PART_ENUM part,
+                 CDB_ATOM_NETLIST* netlist) {
+  CUT_DEV_VLRG_CONSTRAINT_UTIL const constraints(part, false);
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  DYGR_DIE_INFO const* die = device ? device->get_die_info() : nullptr;
+  for (json::UnknownElement const& element : nodes) {
+    json::Object const& node = element;
+    CDB_ATOM_NODE* atom = atom_of(atoms, node);
+    if (die && has(node, LOCATION_STR)) place(node, atom, *die, constraints, netlist);
+  }
+}
+
+// The factory's netlist: a new one, or the atoms added to the caller's.
+std::unique_ptr<CDB_ATOM_NETLIST> make_netlist(CDB_ATOM_TEST_GRAPH const& graph, int family,
+                                               std::vector<CDB_ATOM_TYPE> const& types, CDB_ATOM_NETLIST* given,
+                                               std::vector<CDB_ATOM_NODE*>& atoms) {
+  std::string error;
+  if (given) {
+    if (!cdb_atom_factory_create_test_atom_netlist(*given, graph, family, &atoms, &error, types))
+      throw json::Exception(error);
+    return nullptr;
+  }
+  std::unique_ptr<CDB_ATOM_NETLIST> made =
+      cdb_atom_factory_create_test_atom_netlist(graph, family, &atoms, &error, types);
+  if (!made) throw json::Exception(error);
+  return made;
+}
+
+}  // namespace
+
+CDB_ATOM_NETLIST* CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::read_subgraph_for_test(std::string const& path,
+                                                                               DEV_FAMILY_ENUM family) {
+  // A file that cannot be read would reach the reader as a failed stream and read as a
+  // parse error; a named pipe would block it.
+  std::string text;
+  if (!fio_read_file(path, text)) throw json::Exception(fmt::format("cannot open {}", path));
+  std::istringstream stream(text);
+  json::Object root;
+  json::Reader::Read(root, stream);
+  return import_subgraph_for_test(root, family, nullptr);
+}
+
+CDB_ATOM_NETLIST* CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::import_subgraph_for_test(json::Object const& root,
+                                                                                 DEV_FAMILY_ENUM family,
+                                                                                 CDB_ATOM_NETLIST* netlist) {
+  GEN_PROFILE_SCOPE const profile("CUT", "CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::import_subgraph_for_test",
+                                  2147483647);
+  CDB_ATOM_TEST_GRAPH graph;
+  KGL::json_object_import(root, graph);
+  json::Array const& nodes = root["node-info"];
+  std::vector<CDB_ATOM_NODE*> atoms;
+  // A netlist made here is freed again when the import fails part-way.
+  std::unique_ptr<CDB_ATOM_NETLIST> made =
+      make_netlist(graph, family, atom_types_of(nodes, graph, family), netlist, atoms);
+  CDB_ATOM_NETLIST* target = made ? made.get() : netlist;
+  for (json::UnknownElement const& element : nodes) {
+    json::Object const& node = element;
+    restore_node(node, atom_of(atoms, node), *target);
+  }
+  place_atoms(nodes, atoms, get_part_enum_from_metadata(root), target);
+  return made ? made.release() : netlist;
+}
+
+DEV_PART_ENUM CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::get_part_enum_from_metadata(json::Object const& root) {
+  if (!has(root, "metadata part")) return DEV_PART_INVALID;
+  return dstr_get_dev_part_enum_by_string(string_member(root, "metadata part"));
+}
+
+DEV_FAMILY_ENUM CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::get_family_enum_from_metadata(json::Object const& root) {
+  if (!has(root, "metadata family")) return static_cast<DEV_FAMILY_ENUM>(0);
+  return dstr_get_dev_family_enum_by_string(string_member(root, "metadata family"));
+}
