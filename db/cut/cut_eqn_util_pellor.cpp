@@ -2,7 +2,8 @@
 // output as a sum of products over the 4-LUTs datae and dataf choose (or the two halves
 // of the extended mode), and the adder and share functions as named sub-equations.
 // Registers, with the register generator the bus and RAM equations wrap data in; I/O
-// pads and buffers; the control and bus sub-equations.
+// pads and buffers; the control and bus sub-equations; LUT-RAMs, and the parts of the
+// RAM-block equations the families share.
 #include "cut_eqn_util_pellor.h"
 
 #include <fmt/format.h>
@@ -744,9 +745,7 @@ void CUT_EQN_UTIL_IMPL::visit_atom_generate_hram_eqn_common(CDB_ATOM_NODE* /*ato
 void cut_generate_hram_eqn_common(CDB_ATOM_OTERM* oterm, CDB_EQN_INFO* eq) {
   CDB_ATOM_NODE* atom = oterm->get_atom();
   if (!is_hram_type(atom->get_atom_type())) KINTERNAL_ERROR("Found non-HRAM structure atom call to HRAM eqn writer.");
-  CDB_ATOM_OTERM const* base_term = atom->get_output_term_by_type(oterm->get_any_usage_as(), 0);
-  if (!base_term) KINTERNAL_ERROR("oterm != 0");
-  std::string const base = base_term->get_very_short_string_name();
+  std::string const base = cut_eqn_ram_base_name(oterm);
   HRAM_NAMES names = hram_names(atom, base);
   std::string const index = fmt::format("[{}]", oterm->get_port_index());
   msg_vdebug_impl(2, "EQN, Base name: %s", base.c_str());

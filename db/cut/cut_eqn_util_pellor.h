@@ -2,7 +2,9 @@
 // Equations of the Pellor style. Logic cells: four 4-LUTs chosen by datae and dataf,
 // datag in place of datac in one half in extended mode, an adder with carry in and
 // shared arithmetic. Registers: "DFFEAS(" with nine argument positions. I/O pads and
-// buffers, and the control and bus sub-equations the RAM equations share. The visitor's
+// buffers, and the control and bus sub-equations the RAM equations share. LUT-RAMs:
+// "MLAB_CELL(" over the write and read buses. What the families' RAM-block equations
+// share: their output names, controls and output register. The visitor's
 // members are declared in CUT_EQN_UTIL_IMPL; these are the cell structures and the
 // builders that need no visitor.
 #include <memory>
