@@ -41,6 +41,30 @@ class CUT_INTERNAL_API CUT_EQN_UTIL_IMPL : public CDB_ATOM_VISITOR {
   // output the term is used as, "(" the port groups of its data, enable and termination
   // control inputs ")".
   void visit_atom_pellor_pgx_io_obuf_common(CDB_ATOM_NODE* atom);
+  // A LUT-RAM's port B data out: its "MLAB_CELL(" sub-equation, registered when the
+  // output is; other outputs get nothing.
+  void visit_atom_generate_hram_eqn_common(CDB_ATOM_NODE* atom);
+
+  // The family members (cut_eqn_util_duskavel.cpp, cut_eqn_util_wyvrel.cpp): most forward
+  // to the members above; the RAM blocks get their family's "MEMORY(" equation.
+  void visit_atom_duskavel_io_pad(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_duskavel_io_ibuf(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_duskavel_io_obuf(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_duskavel_lcell_comb(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_duskavel_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_duskavel_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_duskavel_ff(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_io_pad(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_io_ibuf(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_io_obuf(CDB_ATOM_DYNAMIC* atom);
+  // No equation: Wyvrel logic cells are left out, said once per process on the debug
+  // channel.
+  void visit_atom_wyvrel_lcell_comb(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_ff(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_ram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_ff(CDB_ATOM_DYNAMIC* atom);
 
  private:
   // The members the dispatch reaches (cut_eqn_util_visits.def) are declared here.

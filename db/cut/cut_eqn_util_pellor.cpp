@@ -2,7 +2,8 @@
 // output as a sum of products over the 4-LUTs datae and dataf choose (or the two halves
 // of the extended mode), and the adder and share functions as named sub-equations.
 // Registers, with the register generator the bus and RAM equations wrap data in; I/O
-// pads and buffers; the control and bus sub-equations.
+// pads and buffers; the control and bus sub-equations; LUT-RAMs, and the parts of the
+// RAM-block equations the families share.
 #include "cut_eqn_util_pellor.h"
 
 #include <fmt/format.h>
@@ -15,12 +16,16 @@
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
+#include "cga/cga_interface.h"
+#include "cut_cga_util_sys.h"
 #include "cut_eqn_util_impl.h"
 #include "cut_eqn_util_misc.h"
 #include "cut_lcell_util_sys.h"
+#include "cut_ram_util_sys.h"
 #include "dsym/dsym.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
+#include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
 #include "wys/wys_info.h"
 
@@ -640,4 +645,226 @@ void cut_eqn_generate_zem_ec_input_bus(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE p
                                       clear = optional_cell(clr);
   cut_eqn_gen_reg(&reg_cell, &bus_cell, clock.get(), enable.get(), clear.get(), nullptr, nullptr, nullptr);
   parent->push_back(std::move(reg_cell));
+}
+
+namespace {
+
+// The controls of a LUT-RAM, at index 0 where the atom implements the port.
+struct HRAM_CONTROL {
+  DB_INPUT_PORT_TYPE port;
+  char const* suffix;
+};
+// In the order of the MLAB_CELL arguments.
+enum HRAM_CONTROL_ID { HRAM_CLK0, HRAM_CLK1, HRAM_ENA0, HRAM_ENA1, HRAM_ENA2, HRAM_ENA3, HRAM_CLR, HRAM_CLR0, HRAM_CLR1,
+                       HRAM_CONTROL_COUNT };
+constexpr std::array<HRAM_CONTROL, HRAM_CONTROL_COUNT> HRAM_CONTROLS{{
+    {DB_CLOCK0, "_clk0"},
+    {DB_CLOCK1, "_clk1"},
+    {DB_IPORT_CLOCK_ENABLE0, "_ena0"},
+    {DB_IPORT_CLOCK_ENABLE1, "_ena1"},
+    {DB_IPORT_CLOCK_ENABLE2, "_ena2"},
+    {DB_IPORT_CLOCK_ENABLE3, "_ena3"},
+    {DB_IPORT_CLEAR, "_clr"},
+    {DB_IPORT_39, "_clr0"},
+    {DB_IPORT_40, "_clr1"},
+}};
+
+struct HRAM_NAMES {
+  std::array<CDB_ATOM_ITERM*, HRAM_CONTROL_COUNT> terms{};
+  std::array<std::string, HRAM_CONTROL_COUNT> controls;
+  std::string none;
+  std::string const& operator[](HRAM_CONTROL_ID id) const { return controls[id]; }
+};
+
+HRAM_NAMES hram_names(CDB_ATOM_NODE* atom, std::string const& base) {
+  HRAM_NAMES names;
+  for (std::size_t i = 0; i < HRAM_CONTROL_COUNT; ++i) {
+    DB_INPUT_PORT_TYPE const port = HRAM_CONTROLS[i].port;
+    CDB_ATOM_ITERM* term = atom->implements(port) ? atom->get_input_term_by_type(port, 0) : nullptr;
+    names.terms[i] = term;
+    if (i == HRAM_CLK0 || cdb_is_connected(term, false)) names.controls[i] = base + HRAM_CONTROLS[i].suffix;
+  }
+  return names;
+}
+
+CUT_RAM_MODE hram_flags(CDB_ATOM_NODE const* atom) {
+  KTL_BOOL_VECTOR bits(CDB_RAM_FLAG_COUNT);
+  if (!cga_current_interface()->get_flag_data(atom, CGA_FLAG_RAM_FLAGS, &bits)) bits = KTL_BOOL_VECTOR(CDB_RAM_FLAG_COUNT);
+  return CUT_RAM_MODE(std::move(bits));
+}
+
+int hram_width(CDB_ATOM_NODE const* atom, CGA_UINT_DATA_ENUM id) {
+  return static_cast<int>(cut_cga_get_uint_data(atom, id, false));
+}
+
+bool is_hram_type(CDB_ATOM_TYPE type) {
+  return type == CDB_ATOM_DUSKAVEL_LUTRAM_ENUM || type == CDB_ATOM_WYVREL_LUTRAM_ENUM ||
+         type == CDB_ATOM_KESTRAMO_LUTRAM_ENUM;
+}
+
+// The port B address: unregistered unless flag 11 is set.
+void push_hram_read_address(CDB_ATOM_NODE* atom, CDB_EQN_INFO* mlab, CUT_RAM_MODE const& flags, std::string base,
+                            HRAM_NAMES& names) {
+  std::string name = base + "_portbaddr";
+  int const width = hram_width(atom, CGA_UINT_ADDRESS_WIDTH);
+  if (!flags.test(CDB_RAM_REG_ADDRESS)) {
+    std::string none;
+    cut_eqn_generate_zem_ec_input_bus(atom, DB_IPORT_PORT_B_ADDRESS, width, mlab, name, false, none, none, none);
+    return;
+  }
+  if (atom->get_atom_type() == CDB_ATOM_DUSKAVEL_LUTRAM_ENUM)
+    KINTERNAL_ERROR("Found instance of DU lutram with internal read address register.");
+  bool const clock1 = flags.test(CDB_RAM_INPUT_CLOCK1);
+  std::string clk = names[clock1 ? HRAM_CLK1 : HRAM_CLK0];
+  std::string ena = names[clock1 ? HRAM_ENA3 : HRAM_ENA2];
+  std::string clr = flags.test(CDB_RAM_CLEAR_INPUT) ? names[HRAM_CLR0] : std::string();
+  cut_eqn_generate_zem_ec_input_bus(atom, DB_IPORT_PORT_B_ADDRESS, width, mlab, name, true, clk, ena, clr);
+}
+
+// A registered write-side bus on clock 0 and enable 2.
+void push_hram_write_bus(CDB_ATOM_NODE* atom, CDB_EQN_INFO* mlab, DB_INPUT_PORT_TYPE port, CGA_UINT_DATA_ENUM width,
+                         std::string name, HRAM_NAMES& names) {
+  std::string clk = names[HRAM_CLK0], ena = names[HRAM_ENA2];
+  cut_eqn_generate_zem_ec_input_bus(atom, port, hram_width(atom, width), mlab, name, true, clk, ena, names.none);
+}
+
+// The output register's clear: clear 1 where the atom has it, else the clear.
+std::unique_ptr<CDB_EQN_CELL> hram_output_clear(CDB_ATOM_NODE const* atom, HRAM_NAMES const& names) {
+  if (atom->implements(DB_IPORT_40)) return optional_cell(names[HRAM_CLR1]);
+  if (atom->implements(DB_IPORT_CLEAR)) return optional_cell(names[HRAM_CLR]);
+  return nullptr;
+}
+
+}  // namespace
+
+void CUT_EQN_UTIL_IMPL::visit_atom_generate_hram_eqn_common(CDB_ATOM_NODE* /*atom*/) {
+  if (!m_oterm) KINTERNAL_ERROR("CUT_EQN_UTIL_IMP::visit_atom_generate_hram_eqn_common expects non-null oterm");
+  if (m_oterm->is_used_as(DB_PORT_B_DATA_OUT)) cut_generate_hram_eqn_common(m_oterm, m_eq);
+}
+
+void cut_generate_hram_eqn_common(CDB_ATOM_OTERM* oterm, CDB_EQN_INFO* eq) {
+  CDB_ATOM_NODE* atom = oterm->get_atom();
+  if (!is_hram_type(atom->get_atom_type())) KINTERNAL_ERROR("Found non-HRAM structure atom call to HRAM eqn writer.");
+  std::string const base = cut_eqn_ram_base_name(oterm);
+  HRAM_NAMES names = hram_names(atom, base);
+  std::string const index = fmt::format("[{}]", oterm->get_port_index());
+  msg_vdebug_impl(2, "EQN, Base name: %s", base.c_str());
+  msg_vdebug_impl(2, "EQN, Index: %s", index.c_str());
+
+  std::array<CDB_EQN_CELL, HRAM_CONTROL_COUNT> control_cells;
+  for (std::size_t i = 0; i < HRAM_CONTROL_COUNT; ++i) control_cells[i] = CDB_EQN_CELL(names.controls[i]);
+  auto mlab = std::make_unique<CDB_EQN_INFO>();
+  mlab->push_back(CDB_EQN_CELL("MLAB_CELL("));
+  push_hram_write_bus(atom, mlab.get(), DB_IPORT_PORT_A_DATA_IN, CGA_UINT_DATA_WIDTH, base + "_portadatain", names);
+  mlab->push_back(CDB_EQN_CELL(", "));
+  push_hram_write_bus(atom, mlab.get(), DB_IPORT_PORT_A_ADDRESS, CGA_UINT_ADDRESS_WIDTH, base + "_portaaddr", names);
+  mlab->push_back(CDB_EQN_CELL(", "));
+  CUT_RAM_MODE const flags = hram_flags(atom);
+  push_hram_read_address(atom, mlab.get(), flags, base, names);
+  mlab->push_back(CDB_EQN_CELL(", "));
+  push_hram_write_bus(atom, mlab.get(), DB_IPORT_PORT_A_BYTE_ENABLE, CGA_UINT_BYTE_ENABLE_MASK_WIDTH,
+                      base + "_portabyteenamasks", names);
+  for (std::size_t i = 0; i < HRAM_CONTROL_COUNT; ++i) {
+    if (!atom->implements(HRAM_CONTROLS[i].port)) continue;
+    mlab->push_back(CDB_EQN_CELL(", "));
+    cut_eqn_generate_zem_ec_control(names.terms[i], mlab.get(), &control_cells[i]);
+  }
+  mlab->push_back(CDB_EQN_CELL(")"));
+  std::string const out_name = base + "_portbdataout";
+  CDB_EQN_CELL output;
+  output.replace_with_sub_equation(mlab.release(), out_name);
+  if (flags.test(CDB_RAM_REG_DATA_OUT)) {
+    CDB_EQN_CELL reg(out_name + "_reg");
+    std::unique_ptr<CDB_EQN_CELL> const clock = optional_cell(names[HRAM_CLK1]),
+                                        enable = optional_cell(names[HRAM_ENA1]), clear = hram_output_clear(atom, names);
+    cut_eqn_gen_reg(&reg, &output, clock.get(), enable.get(), clear.get(), nullptr, nullptr, nullptr);
+    output = std::move(reg);
+  }
+  eq->push_back(oterm->get_port_index() == 0 ? output : cut_eqn_get_collapsed_eqn_cell(&output));
+  if (hram_width(atom, CGA_UINT_DATA_WIDTH) > 1) eq->push_back(CDB_EQN_CELL(index));
+}
+
+CDB_EQN_CELL cut_eqn_get_collapsed_eqn_cell(CDB_EQN_CELL* cell) {
+  if (!cell) KINTERNAL_ERROR("cell != 0");
+  if (cell->get_mode() == CDB_EQN_CELL::SUB_EQUATION) return CDB_EQN_CELL(cell->get_collapsed_name());
+  return *cell;
+}
+
+bool cut_eqn_is_ram_equation_output(CDB_ATOM_OTERM const* oterm) {
+  return oterm->is_used_as(DB_PORT_A_DATA_OUT) || oterm->is_used_as(DB_PORT_B_DATA_OUT) ||
+         oterm->is_used_as(DB_ECCSTATUS);
+}
+
+CDB_RAM_PORT_ENUM cut_eqn_ram_read_port(DB_OUTPUT_PORT_TYPE usage) {
+  return usage == DB_PORT_A_DATA_OUT ? CDB_RAM_PORT_A : CDB_RAM_PORT_B;
+}
+
+std::string cut_eqn_ram_output_name(std::string const& base, DB_OUTPUT_PORT_TYPE usage) {
+  std::string name = base;
+  if (usage == DB_PORT_A_DATA_OUT)
+    name.append("_PORT_A_data_out");
+  else if (usage == DB_PORT_B_DATA_OUT)
+    name.append("_PORT_B_data_out");
+  else
+    name.append("_PORT_B_ecc_status");
+  return name;
+}
+
+void cut_eqn_push_ram_output(CDB_ATOM_OTERM const* oterm, CDB_EQN_INFO* eqn, std::unique_ptr<CDB_EQN_INFO> args,
+                             std::string const& base, CUT_EQN_RAM_CLOCKS const& clocks, std::string const& clear) {
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  DB_OUTPUT_PORT_TYPE const usage = oterm->get_any_usage_as();
+  CDB_RAM_PORT_ENUM const read_port = cut_eqn_ram_read_port(usage);
+  std::string const out_name = cut_eqn_ram_output_name(base, usage);
+  std::string const index = fmt::format("[{}]", oterm->get_port_index());
+  CDB_EQN_CELL main;
+  main.replace_with_sub_equation(args.release(), out_name);
+  if (!CUT_RAM_UTIL::ram_mode_is(atom, read_port, CDB_RAM_REG_DATA_OUT)) {
+    eqn->push_back(main);
+    eqn->push_back(CDB_EQN_CELL(index));
+    return;
+  }
+  CDB_EQN_CELL reg(out_name + "_reg");
+  bool const clock1 = CUT_RAM_UTIL::ram_mode_is(atom, read_port, CDB_RAM_OUTPUT_CLOCK1);
+  CDB_EQN_CELL clock(clock1 ? clocks.clock1 : clocks.clock0);
+  std::unique_ptr<CDB_EQN_CELL> enable;
+  if (clock1 && !clocks.enable1.empty() && CUT_RAM_UTIL::ram_mode_is(atom, read_port, CDB_RAM_OUTPUT_CE1))
+    enable = std::make_unique<CDB_EQN_CELL>(clocks.enable1);
+  else if (!clock1 && !clocks.enable0.empty() && CUT_RAM_UTIL::ram_mode_is(atom, CDB_RAM_PORT_B, CDB_RAM_OUTPUT_CE0))
+    enable = std::make_unique<CDB_EQN_CELL>(clocks.enable0);
+  std::unique_ptr<CDB_EQN_CELL> const clear_cell = optional_cell(clear);
+  cut_eqn_gen_reg(&reg, &main, &clock, enable.get(), clear_cell.get(), nullptr, nullptr, nullptr);
+  eqn->push_back(reg);
+  eqn->push_back(CDB_EQN_CELL(index));
+}
+
+std::string cut_eqn_connected_name(CDB_ATOM_ITERM const* term, std::string const& base, char const* suffix) {
+  if (!cdb_is_connected(term, false)) return {};
+  std::string name = base;
+  name.append(suffix);
+  return name;
+}
+
+CUT_EQN_RAM_CONTROLS::CUT_EQN_RAM_CONTROLS(CDB_ATOM_NODE* atom, std::string const& base,
+                                           std::span<CUT_EQN_RAM_CONTROL const> controls) {
+  for (CUT_EQN_RAM_CONTROL const& control : controls) {
+    CDB_ATOM_ITERM* term = atom->get_input_term_by_type(control.port, 0);
+    terms.push_back(term);
+    names.push_back(control.named_when_unconnected ? base + control.suffix
+                                                   : cut_eqn_connected_name(term, base, control.suffix));
+    cells.emplace_back(names.back());
+  }
+}
+
+void CUT_EQN_RAM_CONTROLS::push_back_to(CDB_EQN_INFO* args) {
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    cut_eqn_generate_zem_ec_control(terms[i], args, &cells[i]);
+    args->push_back(CDB_EQN_CELL(i + 1 < terms.size() ? ", " : ")"));
+  }
+}
+
+std::string cut_eqn_ram_base_name(CDB_ATOM_OTERM const* oterm) {
+  CDB_ATOM_OTERM const* base_term = oterm->get_atom()->get_output_term_by_type(oterm->get_any_usage_as(), 0);
+  if (!base_term) KINTERNAL_ERROR("oterm != 0");
+  return base_term->get_very_short_string_name();
 }

@@ -69,8 +69,8 @@ WRITTEN write_cell_driving_another(std::string const& name) {
 
 TEST(EqnLayout, TermsWithoutFanOutOfLogicCellsAreLeftOutButTheirAtomsKeepTheirLineFeed) {
   WRITTEN const w = write_cell_driving_another("src");
-  EXPECT_EQ(w.body(), "\n--src is src\nsrc = EQUATION NOT SUPPORTED;\n\n\n");
-  EXPECT_TRUE(w.html.ends_with("<P> --src is src\n<P><A NAME=\"src\">src</A> = EQUATION NOT SUPPORTED;\n\n\n</body></html>"))
+  EXPECT_EQ(w.body(), "\n--src is src\nsrc = GND;\n\n\n");
+  EXPECT_TRUE(w.html.ends_with("<P> --src is src\n<P><A NAME=\"src\">src</A> = GND;\n\n\n</body></html>"))
       << w.html;
 }
 
@@ -109,10 +109,10 @@ TEST(EqnLayout, LocationsOnlyAtTheFittingStageAndForAPartThatHasThem) {
 // written as they are in the text file.
 TEST(EqnLayout, NamesWithMarkupAreEscapedInTheHtmlFileOnly) {
   WRITTEN const w = write_cell_driving_another("a<b>&\"c\"");
-  EXPECT_NE(w.text.find("--a<b>&\"c\" is a<b>&\"c\"\na<b>&\"c\" = EQUATION NOT SUPPORTED;\n"), std::string::npos) << w.text;
+  EXPECT_NE(w.text.find("--a<b>&\"c\" is a<b>&\"c\"\na<b>&\"c\" = GND;\n"), std::string::npos) << w.text;
   std::string const escaped = "a&lt;b&gt;&amp;&quot;c&quot;";
   EXPECT_NE(w.html.find("<P> --" + escaped + " is " + escaped + "\n<P><A NAME=\"" + escaped + "\">" + escaped +
-                        "</A> = EQUATION NOT SUPPORTED;\n"),
+                        "</A> = GND;\n"),
             std::string::npos)
       << w.html;
 

@@ -22,6 +22,24 @@ inline CDB_EQN_INFO* sub_of(CDB_EQN_CELL const& cell) {
   return cell.get_ptr(&sub) ? sub : nullptr;
 }
 
+// The cells joined, each sub-equation reference followed by its own cells joined in braces.
+inline std::string expanded(CDB_EQN_INFO const& eq) {
+  std::string text;
+  for (CDB_EQN_CELL const& cell : eq) {
+    if (cell.get_mode() == CDB_EQN_CELL::TEXT) {
+      text += cell.get_string();
+      continue;
+    }
+    text += cell.get_collapsed_name();
+    if (CDB_EQN_INFO* sub = sub_of(cell)) {
+      text += "{";
+      text += joined(*sub);
+      text += "}";
+    }
+  }
+  return text;
+}
+
 class NETLIST : public NETLIST_BUILDER {
  public:
   // A named output term of a clock gate (a type without a port map) named after it.
