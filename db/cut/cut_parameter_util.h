@@ -120,6 +120,19 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void visit_atom_kestramo_ram_common(CDB_ATOM_NODE* atom);
   void visit_atom_freyamo_ram_common(CDB_ATOM_NODE* atom);
 
+  // LUT-RAM blocks (the family files): the generated list, its byte-enable records moved
+  // behind it, the clock, clear and logical-name records added and the feed-through mode
+  // as the user's setting asks. Duskavel tests no synchronous clear.
+  void visit_atom_duskavel_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_freyamo_lutram(CDB_ATOM_DYNAMIC* atom);
+  // Fixed-point DSP blocks (the family files): the generated list without the port
+  // widths of the family's set whose value is 0.
+  void visit_atom_duskavel_mac(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_mac(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_mac(CDB_ATOM_DYNAMIC* atom);
+
  private:
   // The list and the flags of one listing, cleared when it ends, also by an internal error.
   class LISTING {
@@ -154,6 +167,16 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   // is the member's own, asked when the listing reaches the BIST record.
   void list_ram_block(CDB_ATOM_NODE* atom, CUT_RAM_LISTING_STYLE const& style,
                       CFG_READ_ONCE_SWITCH const& bist_switch);
+
+  // The LUT-RAM correction of the generated list (cut_parameter_util_lutram.cpp): the
+  // synchronous clear is tested when asked; the switch is the member's own, asked when
+  // the correction reaches the content dump.
+  void correct_lutram_list(CDB_ATOM_NODE* atom, bool tests_sclear, CFG_READ_ONCE_SWITCH const& dump_switch);
+  // Removes the first record of the name; none of it leaves the list as it is.
+  void erase_record_named(char const* name);
+  // Removes every record named by one of the parameter types whose integer value is 0
+  // (cut_parameter_util_mac.cpp).
+  void drop_zero_widths(CDB_ATOM_NODE const* atom, std::span<WYS_PARAM_TYPE const> widths);
 
   std::vector<CUT_ATOM_PARAMETER>* m_param_list = nullptr;  // the caller's, while a listing runs
   CUT_UTIL* m_cut_util;

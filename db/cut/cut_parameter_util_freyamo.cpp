@@ -56,3 +56,11 @@ void CUT_PARAMETER_UTIL_IMPL::visit_atom_freyamo_ram_common(CDB_ATOM_NODE* atom)
   static CFG_READ_ONCE_SWITCH const s_m20k_allow_use_of_bist_feature("m20k_allow_use_of_bist_feature", false);
   list_ram_block(atom, FREYAMO_RAM_STYLE, s_m20k_allow_use_of_bist_feature);
 }
+
+// LUT-RAM blocks.
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_freyamo_lutram(CDB_ATOM_DYNAMIC* atom) {
+  static CFG_READ_ONCE_SWITCH const s_dump_ram_mif("cut_dump_ram_mif", false);
+  auto_visit_atom_freyamo_lutram(atom);
+  correct_lutram_list(atom, true, s_dump_ram_mif);
+}

@@ -3,6 +3,7 @@
 
 #include "cdb/cdb_atom_node.h"
 #include "cfg/cfg.h"
+#include "cut_parameter_util_mac.h"
 #include "cut_parameter_util_ram.h"
 #include "mem/mem_initializer.h"
 #include "snaw/cdb_snaw.h"
@@ -44,4 +45,19 @@ void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_ram(CDB_ATOM_DYNAMIC* atom) { 
 void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_ram_common(CDB_ATOM_NODE* atom) {
   static CFG_READ_ONCE_SWITCH const s_m20k_allow_use_of_bist_feature("m20k_allow_use_of_bist_feature", false);
   list_ram_block(atom, KESTRAMO_RAM_STYLE, s_m20k_allow_use_of_bist_feature);
+}
+
+// LUT-RAM blocks.
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_lutram(CDB_ATOM_DYNAMIC* atom) {
+  static CFG_READ_ONCE_SWITCH const s_dump_ram_mif("cut_dump_ram_mif", false);
+  auto_visit_atom_kestramo_lutram(atom);
+  correct_lutram_list(atom, true, s_dump_ram_mif);
+}
+
+// Fixed-point DSP blocks.
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_mac(CDB_ATOM_DYNAMIC* atom) {
+  auto_visit_atom_kestramo_mac(atom);
+  drop_zero_widths(atom, CUT_KESTRAMO_MAC_ZERO_DROPPED_WIDTHS);
 }
