@@ -18,6 +18,7 @@
 class BIG_TIME;
 class CDB_ATOM_DEFINITION_PARAM;
 class CFG_READ_ONCE_SWITCH;
+struct CUT_LUTRAM_RECORD_NAMES;
 struct CUT_RAM_LISTING_STYLE;
 class CUT_MSGR;
 class KTL_BOOL_VECTOR;
@@ -168,15 +169,16 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void list_ram_block(CDB_ATOM_NODE* atom, CUT_RAM_LISTING_STYLE const& style,
                       CFG_READ_ONCE_SWITCH const& bist_switch);
 
-  // The LUT-RAM correction of the generated list (cut_parameter_util_lutram.cpp): the
-  // synchronous clear is tested when asked; the switch is the member's own, asked when
-  // the correction reaches the content dump.
-  void correct_lutram_list(CDB_ATOM_NODE* atom, bool tests_sclear, CFG_READ_ONCE_SWITCH const& dump_switch);
+  // The LUT-RAM correction of the generated list (cut_parameter_util_lutram.cpp) under
+  // the member's names: the synchronous clear is tested when asked; the switch is the
+  // member's own, asked when the correction reaches the content dump.
+  void correct_lutram_list(CDB_ATOM_NODE* atom, CUT_LUTRAM_RECORD_NAMES const& names, bool tests_sclear,
+                           CFG_READ_ONCE_SWITCH const& dump_switch);
   // Removes the first record of the name; none of it leaves the list as it is.
   void erase_record_named(char const* name);
-  // Removes every record named by one of the parameter types whose integer value is 0
+  // Removes every record of one of the names whose integer value is 0
   // (cut_parameter_util_mac.cpp).
-  void drop_zero_widths(CDB_ATOM_NODE const* atom, std::span<WYS_PARAM_TYPE const> widths);
+  void drop_zero_widths(std::span<std::string const> names);
 
   std::vector<CUT_ATOM_PARAMETER>* m_param_list = nullptr;  // the caller's, while a listing runs
   CUT_UTIL* m_cut_util;

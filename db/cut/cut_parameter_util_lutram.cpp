@@ -13,6 +13,7 @@
 #include "cga/cga_interface.h"
 #include "cut_msgs.h"
 #include "cut_parameter_util.h"
+#include "cut_parameter_util_lutram.h"
 #include "hdb/hdb_derived_option.h"
 #include "hdb/hdb_instance_name.h"
 #include "hut/cdb_msg_location.h"
@@ -92,53 +93,56 @@ void CUT_PARAMETER_UTIL_IMPL::erase_record_named(char const* name) {
   if (found != m_param_list->end()) m_param_list->erase(found);
 }
 
-void CUT_PARAMETER_UTIL_IMPL::correct_lutram_list(CDB_ATOM_NODE* atom, bool tests_sclear,
-                                                  CFG_READ_ONCE_SWITCH const& dump_switch) {
-  char const* const byte_enable_name = type_name(atom, WYS_PARAM_BYTE_ENABLE_MASK_WIDTH);
-  char const* const byte_size_name = type_name(atom, WYS_PARAM_BYTE_SIZE);
-  erase_record_named(byte_enable_name);
-  erase_record_named(byte_size_name);
+CUT_LUTRAM_RECORD_NAMES cut_lutram_record_names(CDB_ATOM_NODE const* atom) {
+  return {type_name(atom, WYS_PARAM_BYTE_ENABLE_MASK_WIDTH), type_name(atom, WYS_PARAM_BYTE_SIZE),
+          type_name(atom, WYS_PARAM_PORT_B_DATA_OUT_CLOCK),  type_name(atom, WYS_PARAM_PORT_B_DATA_OUT_CLEAR),
+          type_name(atom, WYS_PARAM_LOGICAL_RAM_NAME),       type_name(atom, WYS_PARAM_MIXED_PORT_FEED_THROUGH_MODE)};
+}
+
+void CUT_PARAMETER_UTIL_IMPL::correct_lutram_list(CDB_ATOM_NODE* atom, CUT_LUTRAM_RECORD_NAMES const& names,
+                                                  bool tests_sclear, CFG_READ_ONCE_SWITCH const& dump_switch) {
+  erase_record_named(names.byte_enable_mask_width);
+  erase_record_named(names.byte_size);
 
   CGA_INTERFACE const* store = ::cga_current_interface();
   unsigned uint_value = 0;
   if (!store->get_uint_data(atom, CGA_UINT_BYTE_ENABLE_MASK_WIDTH, &uint_value))
     KINTERNAL_ERROR("::cga_current_interface()->get_uint_data(atom, CGA_UINT_BYTE_ENA_MASK_WIDTH, &uint_value)");
   if (uint_value != 0) {
-    m_param_list->emplace_back(byte_enable_name, cut_parameter_uint_value(uint_value), CUT_ATOM_PARAMETER::INTEGER);
+    m_param_list->emplace_back(names.byte_enable_mask_width, cut_parameter_uint_value(uint_value), CUT_ATOM_PARAMETER::INTEGER);
     if (!store->get_uint_data(atom, CGA_UINT_BYTE_SIZE, &uint_value))
       KINTERNAL_ERROR("::cga_current_interface()->get_uint_data(atom, CGA_UINT_BYTE_SIZE, &uint_value)");
-    m_param_list->emplace_back(byte_size_name, cut_parameter_uint_value(uint_value), CUT_ATOM_PARAMETER::INTEGER);
+    m_param_list->emplace_back(names.byte_size, cut_parameter_uint_value(uint_value), CUT_ATOM_PARAMETER::INTEGER);
   }
 
   KTL_BOOL_VECTOR flags(RAM_FLAG_COUNT);
   store->get_flag_data(atom, CGA_FLAG_RAM_FLAGS, &flags);
   if (has_flag(flags, CDB_RAM_REG_DATA_OUT))
-    m_param_list->emplace_back(type_name(atom, WYS_PARAM_PORT_B_DATA_OUT_CLOCK), WYS_DV_CLOCK1);
+    m_param_list->emplace_back(names.clock, WYS_DV_CLOCK1);
   if (has_flag(flags, CDB_RAM_CLEAR_OUTPUT))
-    m_param_list->emplace_back(type_name(atom, WYS_PARAM_PORT_B_DATA_OUT_CLEAR), "clear");
+    m_param_list->emplace_back(names.clear, "clear");
   else if (tests_sclear && has_flag(flags, CDB_RAM_SCLEAR_OUTPUT))
-    m_param_list->emplace_back(type_name(atom, WYS_PARAM_PORT_B_DATA_OUT_CLEAR), "sclear");
+    m_param_list->emplace_back(names.clear, "sclear");
 
   HDB_INSTANCE_NAME const* name = atom->get_instance_name();
   if (!name) KINTERNAL_ERROR("logical_name");
   std::string path;
   name->get_short_hpath(&path, HDB_HPATH_FORMAT_FULL);
-  m_param_list->emplace_back(type_name(atom, WYS_PARAM_LOGICAL_RAM_NAME), path);
+  m_param_list->emplace_back(names.logical_name, path);
 
   if (feed_through_setting_on(atom, name)) {
-    char const* const feed_through_name = type_name(atom, WYS_PARAM_MIXED_PORT_FEED_THROUGH_MODE);
     KTL_ENUM_BASE mode;
     store->get_enum_data(atom, CGA_ENUM_MIXED_PORT_FEED_THROUGH_MODE, &mode);
     std::string current;
     astr_get_enum_data_user_string(CGA_ENUM_MIXED_PORT_FEED_THROUGH_MODE, mode.get_int_value(), &current);
     if (current != WYS_ZEM_EC_MIXED_PORT_FEED_CONSTRAINED_DONT_CARE && current != WYS_ZEM_EC_MIXED_PORT_FEED_DONT_CARE) {
       std::unique_ptr<MSG_W> const warning(MSG_CUT::W::CUT_LUTRAM_CHANGING_MIXED_PORT_FEED_THROUGH_MODE_SETTING(
-          feed_through_name, atom->get_string_hpath(), current, WYS_ZEM_EC_MIXED_PORT_FEED_CONSTRAINED_DONT_CARE));
+          names.feed_through_mode, atom->get_string_hpath(), current, WYS_ZEM_EC_MIXED_PORT_FEED_CONSTRAINED_DONT_CARE));
       cdb_add_msg_location(warning.get(), atom, false);
       warning->post();
     }
-    erase_record_named(feed_through_name);
-    m_param_list->emplace_back(feed_through_name, WYS_ZEM_EC_MIXED_PORT_FEED_CONSTRAINED_DONT_CARE);
+    erase_record_named(names.feed_through_mode);
+    m_param_list->emplace_back(names.feed_through_mode, WYS_ZEM_EC_MIXED_PORT_FEED_CONSTRAINED_DONT_CARE);
   }
 
   if (dump_switch.is_on()) dump_content(atom);

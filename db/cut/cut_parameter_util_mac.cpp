@@ -5,6 +5,7 @@
 
 #include "cdb/cdb_atom_node.h"
 #include "cut_parameter_util.h"
+#include "cut_parameter_util_mac.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
@@ -18,16 +19,19 @@ constexpr int NAMING_IMPLEMENTATION = 1;
 
 }  // namespace
 
-void CUT_PARAMETER_UTIL_IMPL::drop_zero_widths(CDB_ATOM_NODE const* atom, std::span<WYS_PARAM_TYPE const> widths) {
-  // The names once per listing, not once per record.
+std::vector<std::string> cut_parameter_type_names(CDB_ATOM_NODE const* atom, std::span<WYS_PARAM_TYPE const> types) {
   std::vector<std::string> names;
-  names.reserve(widths.size());
-  for (WYS_PARAM_TYPE type : widths) {
+  names.reserve(types.size());
+  for (WYS_PARAM_TYPE type : types) {
     char const* name = WYS_INFO::get_string_for_param_type(atom->get_wysiwyg_type(), type, NAMING_IMPLEMENTATION);
     KASSERT(name != 0);
     names.emplace_back(name);
   }
-  std::erase_if(*m_param_list, [&names](CUT_ATOM_PARAMETER const& record) {
+  return names;
+}
+
+void CUT_PARAMETER_UTIL_IMPL::drop_zero_widths(std::span<std::string const> names) {
+  std::erase_if(*m_param_list, [names](CUT_ATOM_PARAMETER const& record) {
     return std::find(names.begin(), names.end(), record.get_name()) != names.end() && record.get_int_value() == 0;
   });
 }

@@ -1,7 +1,17 @@
 #pragma once
 // The port widths a fixed-point DSP block's listing drops when 0, by the parameter types
 // that name them, in the order they are compared.
+#include <span>
+#include <string>
+#include <vector>
+
 #include "wys/wys_info.h"
+
+class CDB_ATOM_NODE;
+
+// The primitive table's names of the parameter types for the atom's WYSIWYG type, which
+// its atom type fixes: a member takes them once.
+std::vector<std::string> cut_parameter_type_names(CDB_ATOM_NODE const* atom, std::span<WYS_PARAM_TYPE const> types);
 
 // Duskavel and Wyvrel: the six inputs, then result A, result B and scan-out.
 inline constexpr WYS_PARAM_TYPE CUT_MAC_ZERO_DROPPED_WIDTHS[] = {

@@ -1,6 +1,7 @@
 // Atom parameter listing: the LUT-RAM blocks of the Duskavel, Wyvrel, Kestramo and
 // Freyamo families, their generated list corrected from store values, mode flags and
 // the user's feed-through setting.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,7 +141,7 @@ TEST_F(CutParameterUtilLutramTest, ByteEnableRecordsStandBehindTheListOnlyWithAN
 }
 
 TEST_F(CutParameterUtilLutramTest, ClockAndClearRecordsFollowTheModeFlagsBeforeTheLogicalName) {
-  std::string const clock = std::string("port_b_data_out_clock=") + WYS_DV_CLOCK1;
+  std::string const clock = fmt::format("port_b_data_out_clock={}", WYS_DV_CLOCK1);
   struct CASE {
     std::vector<CDB_RAM_FLAG_ENUM> flags;
     std::vector<std::string> with_sclear, without_sclear;
@@ -155,7 +156,7 @@ TEST_F(CutParameterUtilLutramTest, ClockAndClearRecordsFollowTheModeFlagsBeforeT
   for (FAMILY const& family : FAMILIES) {
     CDB_ATOM_NODE* atom = lutram(family);
     for (CASE const& c : cases) {
-      SCOPED_TRACE(std::string(family.name) + " flags " + std::to_string(c.flags.size()));
+      SCOPED_TRACE(fmt::format("{} flags {}", family.name, c.flags.size()));
       store.ram_flags = ram_flags(c.flags);
       ASSERT_EQ(list(atom), "");
       std::vector<std::string> expected = family.tests_sclear ? c.with_sclear : c.without_sclear;
@@ -214,7 +215,7 @@ TEST_F(CutParameterUtilLutramTest, TheFeedThroughSettingListsConstrainedDontCare
   };
   for (FAMILY const& family : FAMILIES) {
     for (CASE const& c : cases) {
-      SCOPED_TRACE(std::string(family.name) + ", " + c.what);
+      SCOPED_TRACE(fmt::format("{}, {}", family.name, c.what));
       design.get_assignments().clear();
       CDB_ATOM_NODE* atom = lutram(family);
       name_output(atom, "top|mem|lutram_out");
@@ -225,9 +226,10 @@ TEST_F(CutParameterUtilLutramTest, TheFeedThroughSettingListsConstrainedDontCare
       std::string const output = stdout_of([&] { error = list(atom); });
       ASSERT_EQ(error, "");
       std::string const current = user_text(c.mode);
-      std::string const warning = "The setting of parameter \"mixed_port_feed_through_mode\" on MLAB " +
-                                  atom->get_string_hpath() + " is being changed from \"" + current + "\" to \"" +
-                                  constrained + "\". This might change the behavior of the MLAB.";
+      std::string const warning = fmt::format(
+          "The setting of parameter \"mixed_port_feed_through_mode\" on MLAB {} is being changed from \"{}\" to "
+          "\"{}\". This might change the behavior of the MLAB.",
+          atom->get_string_hpath(), current, constrained);
       EXPECT_EQ(occurrences(output, warning), c.warned ? 1 : 0) << output;
       EXPECT_EQ(occurrences(output, "21206"), c.warned ? 1 : 0) << output;
       EXPECT_EQ(records.front().get_name() == "mixed_port_feed_through_mode", !c.moved);
@@ -270,7 +272,7 @@ TEST_F(CutParameterUtilLutramTest, TheContentDumpWritesASliceALineUnderItsSwitch
   for (FAMILY const& family : FAMILIES) {
     CDB_ATOM_NODE* atom = lutram(family);
     for (CASE const& c : cases) {
-      SCOPED_TRACE(std::string(family.name) + " " + c.header);
+      SCOPED_TRACE(fmt::format("{} {}", family.name, c.header));
       store.uints[CGA_UINT_FIRST_ADDRESS] = c.first;
       store.uints[CGA_UINT_LAST_ADDRESS] = c.last;
       store.content = KTL_BOOL_VECTOR(static_cast<unsigned>(c.bits.size()));
@@ -278,7 +280,7 @@ TEST_F(CutParameterUtilLutramTest, TheContentDumpWritesASliceALineUnderItsSwitch
       std::string error;
       std::string const output = stdout_of([&] { error = list(atom); });
       ASSERT_EQ(error, "");
-      EXPECT_EQ(output, "Debug (CUT): " + c.header + "\nDebug (CUT): LUTRAM content vec = \n" + c.text + "\n");
+      EXPECT_EQ(output, fmt::format("Debug (CUT): {}\nDebug (CUT): LUTRAM content vec = \n{}\n", c.header, c.text));
       EXPECT_EQ(names().size(), WITHOUT_BYTE_ENABLES.size() + 1) << "the content is never listed";
     }
   }

@@ -1,5 +1,6 @@
 // Atom parameter listing: the fixed-point DSP blocks of the Duskavel, Wyvrel and
 // Kestramo families, their generated lists without the port widths that are 0.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,7 +107,7 @@ TEST_F(CutParameterUtilMacTest, ZeroWidthsOfTheFamilysSetAreDroppedAndOtherZeros
       {"Duskavel's CX width is no record of its list", DUSKAVEL, {CGA_UINT_CX_WIDTH}, {}, 62},
   };
   for (CASE const& c : cases) {
-    SCOPED_TRACE(std::string(c.family.name) + ", " + c.what);
+    SCOPED_TRACE(fmt::format("{}, {}", c.family.name, c.what));
     store.uints.clear();
     for (CGA_UINT_DATA_ENUM id : c.zero) store.uints[id] = 0;
     CDB_ATOM_NODE* atom = netlist.create_node(c.family.type);
