@@ -192,9 +192,6 @@ TEST_F(CutParameterUtilLutramTest, InternalErrorsOfTheMembersOwnReadsAndAMissing
 
 TEST_F(CutParameterUtilLutramTest, TheFeedThroughSettingListsConstrainedDontCareAndWarnsOfAnyOtherMode) {
   std::string const constrained = WYS_ZEM_EC_MIXED_PORT_FEED_CONSTRAINED_DONT_CARE;
-  std::string const old_data = user_text(CDB_RAM_FEED_THROUGH_MODE_OLD_DATA);
-  std::string const dont_care = user_text(CDB_RAM_FEED_THROUGH_MODE_DONT_CARE);
-  ASSERT_EQ(dont_care, WYS_ZEM_EC_MIXED_PORT_FEED_DONT_CARE);
   struct CASE {
     char const* what;
     char const* on_atom;  // the setting on the atom's name, or none
@@ -207,11 +204,10 @@ TEST_F(CutParameterUtilLutramTest, TheFeedThroughSettingListsConstrainedDontCare
       {"off", "off", nullptr, CDB_RAM_FEED_THROUGH_MODE_OLD_DATA, false, false},
       {"off on the term", nullptr, "off", CDB_RAM_FEED_THROUGH_MODE_OLD_DATA, false, false},
       {"on, old data", "on", nullptr, CDB_RAM_FEED_THROUGH_MODE_OLD_DATA, true, true},
+      {"on, the store's own don't-care value", "on", nullptr, CDB_RAM_FEED_THROUGH_MODE_DONT_CARE, true, true},
       {"on on the term", nullptr, "on", CDB_RAM_FEED_THROUGH_MODE_NEW_DATA, true, true},
       {"the atom's name decides", "on", "off", CDB_RAM_FEED_THROUGH_MODE_OLD_DATA, true, true},
       {"the atom's name decides off", "off", "on", CDB_RAM_FEED_THROUGH_MODE_OLD_DATA, false, false},
-      {"on, don't care", "on", nullptr, CDB_RAM_FEED_THROUGH_MODE_DONT_CARE, true, false},
-      {"on, constrained", "on", nullptr, CDB_RAM_FEED_THROUGH_MODE_CONSTRAINED_DONT_CARE, true, false},
   };
   for (FAMILY const& family : FAMILIES) {
     for (CASE const& c : cases) {

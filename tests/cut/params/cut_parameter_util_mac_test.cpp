@@ -87,6 +87,7 @@ TEST_F(CutParameterUtilMacTest, ZeroWidthsOfTheFamilysSetAreDroppedAndOtherZeros
     std::vector<CGA_UINT_DATA_ENUM> zero;
     std::vector<std::string> dropped;
     std::size_t records;
+    std::string last = "result_b_width";
   };
   std::vector<CASE> const cases = {
       {"neighbours", DUSKAVEL, {CGA_UINT_AY_SCAN_IN_WIDTH, CGA_UINT_AZ_WIDTH}, {"ay_scan_in_width", "az_width"}, 60},
@@ -95,7 +96,8 @@ TEST_F(CutParameterUtilMacTest, ZeroWidthsOfTheFamilysSetAreDroppedAndOtherZeros
         CGA_UINT_BZ_WIDTH, CGA_UINT_SCAN_OUT_WIDTH, CGA_UINT_RESULT_A_WIDTH, CGA_UINT_RESULT_B_WIDTH},
        {"ax_width", "ay_scan_in_width", "az_width", "bx_width", "by_width", "bz_width", "scan_out_width",
         "result_a_width", "result_b_width"},
-       56},
+       56,
+       "load_const_value"},
       {"CX to FY and the chain", KESTRAMO,
        {CGA_UINT_CX_WIDTH, CGA_UINT_CY_WIDTH, CGA_UINT_DX_WIDTH, CGA_UINT_DY_WIDTH, CGA_UINT_EX_WIDTH,
         CGA_UINT_EY_WIDTH, CGA_UINT_FX_WIDTH, CGA_UINT_FY_WIDTH, CGA_UINT_CHAIN_INOUT_WIDTH},
@@ -104,6 +106,7 @@ TEST_F(CutParameterUtilMacTest, ZeroWidthsOfTheFamilysSetAreDroppedAndOtherZeros
        82},
       // Outside the filter set: kept whatever their value.
       {"constant and location", DUSKAVEL, {CGA_UINT_LOAD_CONST_VALUE, CGA_UINT_MODE_SUB_LOCATION}, {}, 62},
+      {"Kestramo's chain kept", KESTRAMO, {CGA_UINT_CX_WIDTH}, {"cx_width"}, 90, "chain_inout_width"},
       {"Duskavel's CX width is no record of its list", DUSKAVEL, {CGA_UINT_CX_WIDTH}, {}, 62},
   };
   for (CASE const& c : cases) {
@@ -115,8 +118,8 @@ TEST_F(CutParameterUtilMacTest, ZeroWidthsOfTheFamilysSetAreDroppedAndOtherZeros
     EXPECT_EQ(listed(atom), without(all, c.dropped));
     EXPECT_EQ(records.size(), c.records);
     EXPECT_EQ(listed(atom, true), without(all, c.dropped)) << "the flags change nothing";
+    EXPECT_EQ(listed_names.back(), c.last);
   }
-  EXPECT_EQ(listed_names.back(), "result_b_width");
 }
 
 TEST_F(CutParameterUtilMacTest, ZeroCoefficientsAndWidthsBeyondThirtyOneBitsStay) {
