@@ -18,6 +18,7 @@
 class BIG_TIME;
 class CDB_ATOM_DEFINITION_PARAM;
 class CFG_READ_ONCE_SWITCH;
+struct CUT_LUTRAM_RECORD_NAMES;
 struct CUT_RAM_LISTING_STYLE;
 class CUT_MSGR;
 class KTL_BOOL_VECTOR;
@@ -150,6 +151,19 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   // named exactly "fw_contents" is erased, the later ones moving up.
   void drop_fw_contents(bool kept);
 
+  // LUT-RAM blocks (the family files): the generated list, its byte-enable records moved
+  // behind it, the clock, clear and logical-name records added and the feed-through mode
+  // as the user's setting asks. Duskavel tests no synchronous clear.
+  void visit_atom_duskavel_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_lutram(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_freyamo_lutram(CDB_ATOM_DYNAMIC* atom);
+  // Fixed-point DSP blocks (the family files): the generated list without the port
+  // widths of the family's set whose value is 0.
+  void visit_atom_duskavel_mac(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_wyvrel_mac(CDB_ATOM_DYNAMIC* atom);
+  void visit_atom_kestramo_mac(CDB_ATOM_DYNAMIC* atom);
+
  private:
   // The list and the flags of one listing, cleared when it ends, also by an internal error.
   class LISTING {
@@ -195,6 +209,17 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void list_logic_module(CDB_ATOM_NODE* atom, int enum_count);
   // A DDIO register: its first `bool_count` bool entries, then its enums.
   void list_ddio(CDB_ATOM_NODE* atom, int bool_count);
+
+  // The LUT-RAM correction of the generated list (cut_parameter_util_lutram.cpp) under
+  // the member's names: the synchronous clear is tested when asked; the switch is the
+  // member's own, asked when the correction reaches the content dump.
+  void correct_lutram_list(CDB_ATOM_NODE* atom, CUT_LUTRAM_RECORD_NAMES const& names, bool tests_sclear,
+                           CFG_READ_ONCE_SWITCH const& dump_switch);
+  // Removes the first record of the name; none of it leaves the list as it is.
+  void erase_record_named(char const* name);
+  // Removes every record of one of the names whose integer value is 0
+  // (cut_parameter_util_mac.cpp).
+  void drop_zero_widths(std::span<std::string const> names);
 
   std::vector<CUT_ATOM_PARAMETER>* m_param_list = nullptr;  // the caller's, while a listing runs
   CUT_UTIL* m_cut_util;

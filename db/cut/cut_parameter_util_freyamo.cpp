@@ -3,6 +3,7 @@
 
 #include "cdb/cdb_atom_node.h"
 #include "cfg/cfg.h"
+#include "cut_parameter_util_lutram.h"
 #include "cut_parameter_util_ram.h"
 #include "mem/mem_initializer.h"
 #include "snaw/cdb_snaw.h"
@@ -55,4 +56,13 @@ void CUT_PARAMETER_UTIL_IMPL::visit_atom_freyamo_ram(CDB_ATOM_DYNAMIC* atom) { v
 void CUT_PARAMETER_UTIL_IMPL::visit_atom_freyamo_ram_common(CDB_ATOM_NODE* atom) {
   static CFG_READ_ONCE_SWITCH const s_m20k_allow_use_of_bist_feature("m20k_allow_use_of_bist_feature", false);
   list_ram_block(atom, FREYAMO_RAM_STYLE, s_m20k_allow_use_of_bist_feature);
+}
+
+// LUT-RAM blocks.
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_freyamo_lutram(CDB_ATOM_DYNAMIC* atom) {
+  static CFG_READ_ONCE_SWITCH const s_dump_ram_mif("cut_dump_ram_mif", false);
+  auto_visit_atom_freyamo_lutram(atom);
+  static CUT_LUTRAM_RECORD_NAMES const s_names = cut_lutram_record_names(atom);
+  correct_lutram_list(atom, s_names, true, s_dump_ram_mif);
 }

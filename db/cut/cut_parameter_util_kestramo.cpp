@@ -3,6 +3,8 @@
 
 #include "cdb/cdb_atom_node.h"
 #include "cfg/cfg.h"
+#include "cut_parameter_util_mac.h"
+#include "cut_parameter_util_lutram.h"
 #include "cut_parameter_util_ram.h"
 #include "mem/mem_initializer.h"
 #include "snaw/cdb_snaw.h"
@@ -56,4 +58,21 @@ void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_iossm(CDB_ATOM_DYNAMIC* atom) 
   auto_visit_atom_kestramo_iossm(atom);
   static CFG_READ_ONCE_SWITCH const fw_contents_kept("iossm_emable_fw_contents_param", false);
   drop_fw_contents(fw_contents_kept.is_on());
+}
+
+// LUT-RAM blocks.
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_lutram(CDB_ATOM_DYNAMIC* atom) {
+  static CFG_READ_ONCE_SWITCH const s_dump_ram_mif("cut_dump_ram_mif", false);
+  auto_visit_atom_kestramo_lutram(atom);
+  static CUT_LUTRAM_RECORD_NAMES const s_names = cut_lutram_record_names(atom);
+  correct_lutram_list(atom, s_names, true, s_dump_ram_mif);
+}
+
+// Fixed-point DSP blocks.
+
+void CUT_PARAMETER_UTIL_IMPL::visit_atom_kestramo_mac(CDB_ATOM_DYNAMIC* atom) {
+  auto_visit_atom_kestramo_mac(atom);
+  static std::vector<std::string> const s_widths = cut_parameter_type_names(atom, CUT_KESTRAMO_MAC_ZERO_DROPPED_WIDTHS);
+  drop_zero_widths(s_widths);
 }

@@ -2,6 +2,7 @@
 // The netlist's enumerations of RAM atoms: ports, mode flags, block types and the values
 // of the enumerated RAM parameters. Each "unknown" value (all 32 bits set) is what a
 // query answers when the atom holds none of the values it looks for.
+#include "dsym/cdb_ram_feed_through_enums.h"
 #include "ktl/ktl_enum_translator.h"
 
 // A RAM port. To the flag setters and clearers, CDB_RAM_PORT_BOTH means port A, then port B.
@@ -32,14 +33,8 @@ enum CDB_RAM_BLOCK_TYPE_ENUM : unsigned {
   CDB_RAM_BLOCK_TYPE_AUTO = 3,
 };
 
-// What a read of one port returns while the other port writes the same address.
-enum CDB_RAM_FEED_THROUGH_MODE_ENUM : unsigned {
-  CDB_RAM_FEED_THROUGH_MODE_OLD_DATA = 0,
-  CDB_RAM_FEED_THROUGH_MODE_NEW_DATA = 1,
-  CDB_RAM_FEED_THROUGH_MODE_DONT_CARE = 2,
-  // Port A reads new data, port B old data.
-  CDB_RAM_FEED_THROUGH_MODE_NEW_A_OLD_B = 4,
-};
+// What a read of one port returns while the other port writes the same address:
+// CDB_RAM_FEED_THROUGH_MODE_ENUM (dsym/cdb_ram_feed_through_enums.h).
 
 // Two-valued RAM settings hold 0 for true and 1 for false.
 #define CDB_RAM_TWO_VALUED_ENUMS(X)                                                                 \
