@@ -95,10 +95,9 @@ TEST(EqnWriterFixture, WritesTheCheckedInTextAndHtmlFiles) {
             read_file_text(FIXTURE / "expected/equations.map.eqn.htm"));
 }
 
-// Every link of the HTML file names an anchor of it, except the design's input pins,
-// whose pads have no equation; each term's anchor is there once, a sub-equation's once
-// per term that writes it (every bit of a RAM block writes its own). The text file is
-// the HTML file without its HTML-only items.
+// Every link of the HTML file names an anchor of it; each term's anchor is there once, a
+// sub-equation's once per term that writes it (every bit of a RAM block writes its own).
+// The text file is the HTML file without its HTML-only items.
 TEST(EqnWriterFixture, HtmlLinksNameItsAnchorsAndTheTextIsTheHtmlWithoutMarkup) {
   std::string const html = read_file_text(FIXTURE / "expected/equations.map.eqn.htm");
   std::string const text = read_file_text(FIXTURE / "expected/equations.map.eqn");
@@ -111,11 +110,10 @@ TEST(EqnWriterFixture, HtmlLinksNameItsAnchorsAndTheTextIsTheHtmlWithoutMarkup) 
   std::regex const anchor("<A NAME=\"([^\"]*)\">");
   for (std::sregex_iterator it(html.begin(), html.end(), anchor), end; it != end; ++it)
     EXPECT_TRUE(anchors.insert((*it)[1]).second || !terms.count((*it)[1])) << "term anchor twice: " << (*it)[1];
-  std::set<std::string> const input_pins{"clk", "din"};
   std::regex const link("<A HREF=\"#([^\"]*)\">");
   int links = 0;
   for (std::sregex_iterator it(html.begin(), html.end(), link), end; it != end; ++it, ++links)
-    EXPECT_EQ(anchors.count((*it)[1]) + input_pins.count((*it)[1]), 1u) << "no anchor for " << (*it)[1];
+    EXPECT_EQ(anchors.count((*it)[1]), 1u) << "no anchor for " << (*it)[1];
   EXPECT_GT(links, 0);
 
   std::string const head = "<html>\n<head>\n<TITLE>HTML file for equations </TITLE>\n</head>\n<body>\n<p>\n";

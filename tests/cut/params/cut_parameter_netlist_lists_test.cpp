@@ -16,6 +16,7 @@
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
+#include "numbered_name.h"
 #include "parameter_record_text.h"
 #include "wys/wys_words.h"
 
@@ -178,10 +179,12 @@ TEST_F(CutParameterNetlistListsTest, TheXOnViolationRecordNeedsTheFlagAndAnAssig
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(std::to_string(&c - cases));
-    std::string const name = "q" + std::to_string(&c - cases);
+    std::string const name = numbered("q", &c - cases);
     CDB_ATOM_NODE* reg = atom(CDB_ATOM_WYVREL_FF_ENUM);
     if (c.named_output) net.out(reg, DB_REG_OUT)->set_instance_name(net.names().create_path(name));
-    if (c.assignment) ASSERT_NE(ns.get_assignments().add_assignment(ACF_VARIABLE_X_ON_VIOLATION, c.assignment, name), nullptr);
+    if (c.assignment) {
+      ASSERT_NE(ns.get_assignments().add_assignment(ACF_VARIABLE_X_ON_VIOLATION, c.assignment, name), nullptr);
+    }
     TEXTS expected{POWER_LOW, WYSIWYG};
     if (c.listed) expected.insert(expected.begin(), X_OFF);
     EXPECT_EQ(listed(reg, c.extended), expected);

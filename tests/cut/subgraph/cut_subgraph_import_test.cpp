@@ -252,9 +252,13 @@ TEST(SubgraphImport, AFileThatDoesNotReadOrParseThrowsTheReadersException) {
 }
 
 // The fuzz target's seed: a whole netlist's dump.
+// The reading process knows the a2c symbols the file names, as the writing one did.
 TEST(SubgraphImport, TheCheckedInRoundTripFileReadsBack) {
   NETLIST n;
   CURRENT_DEVICE const device;
+  A2C_INTERFACE::get_or_create_instance();
+  KSYM const space = KSYM::use_namespace("A2C_ROUND_TRIP_TEST");
+  for (char const* name : {"key", "value", "mapped"}) KSYM::use(space, name);
   std::unique_ptr<CDB_ATOM_NETLIST> const read(
       SUBGRAPH::read_subgraph_for_test(KORVANE_TEST_DATA "/subgraph/round_trip.json", family()));
   ASSERT_NE(read, nullptr);
