@@ -1,6 +1,5 @@
 // Subgraphs named in the INI configuration dumped to JSON files, and the sublocation
 // number of a location name.
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +14,29 @@
 using namespace cut_subgraph;
 
 namespace {
+
+// The number after "_N" of the first "_X<digits>_Y<digits>_N<digits>" of the text, as
+// the search for "_X\\d+_Y\\d+_N(\\d+)" finds it; -1 for none. A number std::stoi cannot
+// hold throws.
+int first_subloc_of(std::string const& text) {
+  auto const digits_end = [&text](std::size_t from) {
+    while (from < text.size() && text[from] >= '0' && text[from] <= '9') ++from;
+    return from;
+  };
+  // The end of "<digits><tag>" from `from`, or npos.
+  auto const field_end = [&](std::size_t from, char const* tag) {
+    std::size_t const end = digits_end(from);
+    return end == from || text.compare(end, 2, tag) != 0 ? std::string::npos : end + 2;
+  };
+  for (std::size_t at = text.find("_X"); at != std::string::npos; at = text.find("_X", at + 1)) {
+    std::size_t const y = field_end(at + 2, "_Y");
+    std::size_t const n = y == std::string::npos ? y : field_end(y, "_N");
+    if (n == std::string::npos) continue;
+    std::size_t const end = digits_end(n);
+    if (end != n) return std::stoi(text.substr(n, end - n));
+  }
+  return -1;
+}
 
 // The ids of one group; a piece std::stoi cannot read (an empty one too) throws.
 ID_SET ids_of_group(std::string const& group) {
@@ -52,9 +74,7 @@ void CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::dump_subgraph(CDB_ATOM_NETLIST* ne
 }
 
 int CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::get_subloc_from_string(std::string const& location) {
-  std::regex const expression("_X\\d+_Y\\d+_N(\\d+)");
-  std::smatch match;
-  int const subloc = std::regex_search(location, match, expression) ? std::stoi(match[1].str()) : -1;
+  int const subloc = first_subloc_of(location);
   if (subloc == -1) KINTERNAL_ERROR("Location string did not match regex expression");
   return subloc;
 }

@@ -110,7 +110,8 @@ TEST(SubgraphDump, AFileThatDoesNotOpenIsPassedOver) {
 TEST(SubgraphSublocation, TheNumberAfterNOfTheFirstMatchAnywhereInTheName) {
   EXPECT_EQ(SUBGRAPH::get_subloc_from_string("LAB_X10_Y22_N3"), 3);
   EXPECT_EQ(SUBGRAPH::get_subloc_from_string("A_X1_Y2_N3_B_X4_Y5_N6"), 3);
-  for (char const* name : {"X10_Y22_N3", "LAB_X10_Y22"})
+  EXPECT_EQ(SUBGRAPH::get_subloc_from_string("A_X_Y2_N3_X1_Y_N4_X5_Y6_N07"), 7) << "the first whole match";
+  for (char const* name : {"X10_Y22_N3", "LAB_X10_Y22", "LAB_X1_Y2_N", "LAB_X1_Y2N3", ""})
     EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBGRAPH::get_subloc_from_string(name)),
               "Location string did not match regex expression")
         << name;
