@@ -78,12 +78,7 @@ TEST_F(EqnDuskavelRam, BusEnableAndClear) {
 }
 
 TEST_F(EqnDuskavelRam, OutputRegister) {
-  struct CASE {
-    DB_OUTPUT_PORT_TYPE output;
-    CDB_RAM_PORT_ENUM read_port;
-    std::initializer_list<CDB_RAM_FLAG_ENUM> read_flags, port_b_flags;
-    char const* expected;
-  } const cases[] = {
+  OUTPUT_CASE const cases[] = {
       {DB_PORT_B_DATA_OUT, CDB_RAM_PORT_B, {}, {},
        "qb_PORT_B_data_out{MEMORY(, , , , , , , , , , qb_clock_0, qb_clock_1, qb_clock_enable_0, qb_clock_enable_1, "
        ", , , )}[0]"},
@@ -102,14 +97,8 @@ TEST_F(EqnDuskavelRam, OutputRegister) {
       {DB_ECCSTATUS, CDB_RAM_PORT_B, {CDB_RAM_REG_DATA_OUT}, {},
        "es_PORT_B_ecc_status_reg{DFFE(es_PORT_B_ecc_status, es_clock_0, , , )}[0]"},
   };
-  for (CASE const& c : cases) {
-    renew(CDB_ATOM_DUSKAVEL_RAM_ENUM);
-    drive(DB_IPORT_CLOCK_ENABLE0, "e0");
-    drive(DB_IPORT_CLOCK_ENABLE1, "e1");
-    set(c.read_port, c.read_flags);
-    set(CDB_RAM_PORT_B, c.port_b_flags);
-    EXPECT_EQ(equation(c.output), c.expected);
-  }
+  expect_output_equations(CDB_ATOM_DUSKAVEL_RAM_ENUM, cases, {DB_IPORT_CLOCK_ENABLE0, DB_IPORT_CLOCK_ENABLE1}, 0);
+
 }
 
 TEST_F(EqnDuskavelRam, BitsShareTheirSubEquations) {

@@ -87,12 +87,7 @@ TEST_F(EqnWyvrelRam, BusEnablesAndClocks) {
 }
 
 TEST_F(EqnWyvrelRam, OutputRegister) {
-  struct CASE {
-    DB_OUTPUT_PORT_TYPE output;
-    CDB_RAM_PORT_ENUM read_port;
-    std::initializer_list<CDB_RAM_FLAG_ENUM> read_flags, port_b_flags;
-    char const* expected;
-  } const cases[] = {
+  OUTPUT_CASE const cases[] = {
       {DB_PORT_A_DATA_OUT, CDB_RAM_PORT_A, {CDB_RAM_REG_DATA_OUT, CDB_RAM_OUTPUT_CE0}, {},
        "qa_PORT_A_data_out_reg{DFFE(qa_PORT_A_data_out, qa_clock_0, , , )}[3]"},
       {DB_PORT_A_DATA_OUT, CDB_RAM_PORT_A, {CDB_RAM_REG_DATA_OUT}, {CDB_RAM_OUTPUT_CE0},
@@ -104,13 +99,8 @@ TEST_F(EqnWyvrelRam, OutputRegister) {
       {DB_ECCSTATUS, CDB_RAM_PORT_B, {CDB_RAM_REG_DATA_OUT, CDB_RAM_OUTPUT_CE0}, {},
        "es_PORT_B_ecc_status_reg{DFFE(es_PORT_B_ecc_status, es_clock_0, , , es_clock_enable_0)}[3]"},
   };
-  for (CASE const& c : cases) {
-    renew(CDB_ATOM_WYVREL_RAM_ENUM);
-    drive(DB_IPORT_CLOCK_ENABLE0, "e0");
-    set(c.read_port, c.read_flags);
-    set(CDB_RAM_PORT_B, c.port_b_flags);
-    EXPECT_EQ(equation(c.output, 3), c.expected);
-  }
+  expect_output_equations(CDB_ATOM_WYVREL_RAM_ENUM, cases, {DB_IPORT_CLOCK_ENABLE0}, 3);
+
   // Without clock enable 0 connected nothing is enabled by it.
   renew(CDB_ATOM_WYVREL_RAM_ENUM);
   set(CDB_RAM_PORT_B, {CDB_RAM_REG_DATA_OUT, CDB_RAM_OUTPUT_CE0, CDB_RAM_REG_INPUT, CDB_RAM_INPUT_CE0});

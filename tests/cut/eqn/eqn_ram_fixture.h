@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "cut_eqn_util_sys.h"
@@ -56,6 +57,31 @@ class RAM_BLOCK : public testing::Test {
     CDB_EQN_INFO* sub = eq.empty() ? nullptr : sub_of(*eq.begin());
     if (sub && !sub->empty() && sub->begin()->get_string() != "MEMORY(") sub = sub_of(*sub->begin());
     return sub ? expanded(*sub) : std::string("(none)");
+  }
+
+  // An output's register case: the flags of the port it reads and of port B, and the
+  // output's equation expected.
+  struct OUTPUT_CASE {
+    DB_OUTPUT_PORT_TYPE output;
+    CDB_RAM_PORT_ENUM read_port;
+    std::initializer_list<CDB_RAM_FLAG_ENUM> read_flags, port_b_flags;
+    char const* expected;
+  };
+  // Each case on a fresh block of the type with the clock enables given driven.
+  void expect_output_equations(CDB_ATOM_TYPE type, std::span<OUTPUT_CASE const> cases,
+                               std::initializer_list<DB_INPUT_PORT_TYPE> enables, unsigned short bit) {
+    for (OUTPUT_CASE const& c : cases) {
+      SCOPED_TRACE(c.expected);
+      renew(type);
+      char source[] = "e0";
+      for (DB_INPUT_PORT_TYPE port : enables) {
+        drive(port, source);
+        ++source[1];
+      }
+      set(c.read_port, c.read_flags);
+      set(CDB_RAM_PORT_B, c.port_b_flags);
+      EXPECT_EQ(equation(c.output, bit), c.expected);
+    }
   }
 
   std::unique_ptr<NETLIST> m_n;
