@@ -5,6 +5,7 @@
 #include "cga/cga_interface.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "dsym/cdb_hssi_enums.h"
+#include "dsym/cdb_ram_feed_through_enums.h"
 #include "dsym/dsym.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "cdb/cdb_silicon_rev.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "dsym/cdb_hssi_enums.h"
+#include "dsym/cdb_ram_feed_through_enums.h"
 #include "dsym/dsym.h"
 
 namespace {

@@ -179,6 +179,30 @@ TEST(ParameterTexts, ATextThatNamesNoValueReadsAsMinusOne) {
   EXPECT_EQ(astr_get_enum_data_by_string(CGA_ENUM_OPERATION_MODE, "sp_mult_acc"), CDB_MAC_MODE_SP_MULT_ACC);
 }
 
+// Feed-through modes are named by the primitive words, while the shared texts that design
+// files written before held still read back to the same values.
+TEST(ParameterTexts, FeedThroughModesTakeTheirOwnTextsAndReadTheSharedOnes) {
+  struct CASE {
+    CDB_RAM_FEED_THROUGH_MODE_ENUM mode;
+    char const *user, *shared;
+  } const cases[] = {
+      {CDB_RAM_FEED_THROUGH_MODE_OLD_DATA, "old_data", nullptr},
+      {CDB_RAM_FEED_THROUGH_MODE_NEW_DATA, "new_data", "off"},
+      {CDB_RAM_FEED_THROUGH_MODE_DONT_CARE, "any_data", "on"},
+      {CDB_RAM_FEED_THROUGH_MODE_CONSTRAINED_DONT_CARE, "constrained_any_data", "false"},
+      {CDB_RAM_FEED_THROUGH_MODE_NEW_A_OLD_B, "new_a_old_b", "true"},
+  };
+  for (CASE const& c : cases) {
+    std::string user;
+    ASSERT_TRUE(astr_get_enum_data_user_string(CGA_ENUM_MIXED_PORT_FEED_THROUGH_MODE, c.mode, &user));
+    EXPECT_EQ(user, c.user);
+    EXPECT_EQ(astr_get_enum_data_by_string(CGA_ENUM_MIXED_PORT_FEED_THROUGH_MODE, c.user), c.mode);
+    if (c.shared) {
+      EXPECT_EQ(astr_get_enum_data_by_string(CGA_ENUM_MIXED_PORT_FEED_THROUGH_MODE, c.shared), c.mode);
+    }
+  }
+}
+
 TEST(ParameterTexts, FlagsOfTheRamFlagSetsTakeTheRamFlagNames) {
   auto const& flags = ktl_get_translator<CDB_RAM_FLAG_ENUM>();
   for (CGA_FLAG_DATA_ENUM id : {CGA_FLAG_RAM_FLAGS, CGA_FLAG_PORT_A_RAM_FLAGS, CGA_FLAG_PORT_B_RAM_FLAGS}) {
