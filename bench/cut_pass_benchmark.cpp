@@ -7,8 +7,8 @@
 // Each case runs in a child process of its own that loads the design and then, on the
 // same atoms, takes the case's baseline (reading the parameters of what the pass
 // reads, through the store) before the pass itself, so each ratio is to a baseline of
-// the same process. A case reports ns an element (an atom, a DSP block, a PLL, a
-// grouped atom), the ratio to its baseline, the peak resident growth over the loaded
+// the same process. A case reports ns an element (an atom, a DSP block, a PLL, a pin,
+// a grouped atom, a message), the ratio to its baseline, the peak resident growth over the loaded
 // design's held memory, and heap allocations an element. What the passes post goes to
 // an unlinked temporary file, whose size is reported as bytes posted.
 #include <benchmark/benchmark.h>
