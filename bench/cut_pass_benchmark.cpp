@@ -7,14 +7,15 @@
 // Each case runs in a child process of its own that loads the design and then, on the
 // same atoms, takes the case's baseline (reading the parameters of what the pass
 // reads, through the store) before the pass itself, so each ratio is to a baseline of
-// the same process. A case reports ns an element (an atom, a DSP block, a PLL, a
-// grouped atom), the ratio to its baseline, the peak resident growth over the loaded
+// the same process. A case reports ns an element (an atom, a DSP block, a PLL, a pin,
+// a grouped atom, a message), the ratio to its baseline, the peak resident growth over the loaded
 // design's held memory, and heap allocations an element. What the passes post goes to
 // an unlinked temporary file, whose size is reported as bytes posted.
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -58,6 +59,7 @@ using namespace bench_process;
 struct SIZE_DATA {
   std::size_t atoms = 0;
   unsigned broken_every = 16;
+  unsigned dsp_every = 200;
   std::string directory;
   std::string path;
 };
@@ -91,7 +93,7 @@ class POSTED_OUTPUT {
 // What a case runs: the pass, and its baseline on the same elements.
 struct PASS {
   std::function<RESULT(DESIGN_VIEW&, CDB_ATOM_NETLIST&)> run;
-  std::function<RESULT(DESIGN_VIEW&)> baseline;
+  std::function<RESULT(DESIGN_VIEW&, CDB_ATOM_NETLIST&)> baseline;
 };
 
 std::vector<CDB_ATOM_NODE*> dsp_blocks(DESIGN_VIEW const& view, bool floating) {
@@ -110,6 +112,13 @@ std::vector<CDB_ATOM_NODE*> grouped(DESIGN_VIEW const& view) {
 }
 
 RESULT all_parameters(DESIGN_VIEW& view) { return read_parameters(view.atoms); }
+
+// The parameters of the netlist's atoms as they are now (for a pass that replaces atoms).
+RESULT netlist_parameters(CDB_ATOM_NETLIST& netlist) {
+  std::vector<CDB_ATOM_NODE*> atoms;
+  for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
+  return read_parameters(atoms);
+}
 
 RESULT params_and_walk(DESIGN_VIEW& view) {
   RESULT result = read_parameters(view.atoms);
@@ -135,11 +144,14 @@ void run_case(benchmark::State& state, SIZE_DATA const* data, PASS const* pass) 
   DESIGN_VIEW view(compilation.netlist());
   double const held = static_cast<double>(heap_in_use() - heap_before);
   POSTED_OUTPUT posted;
-  pass->run(view, compilation.netlist());  // first run: what is made once a process
+  RESULT first;
+  // first run: what is made once a process
+  double const first_seconds = seconds_of([&] { first = pass->run(view, compilation.netlist()); });
   std::size_t const posted_once = posted.bytes();
   constexpr int BASELINE_RUNS = 3;
   double const base_seconds = seconds_of([&] {
-                                for (int i = 0; i < BASELINE_RUNS; ++i) benchmark::DoNotOptimize(pass->baseline(view));
+                                for (int i = 0; i < BASELINE_RUNS; ++i)
+                                  benchmark::DoNotOptimize(pass->baseline(view, compilation.netlist()));
                               }) / BASELINE_RUNS;
   long const rss_before = status_kb("VmRSS:");
   reset_peak();
@@ -160,7 +172,10 @@ void run_case(benchmark::State& state, SIZE_DATA const* data, PASS const* pass) 
       static_cast<double>(g_allocations.load() - allocations_before) / elements;
   state.counters["peak_over_held_percent"] = 100.0 * peak / held;
   state.counters["posted_bytes"] = static_cast<double>(posted_once);
+  state.counters["first_run_ns_per_element"] = first_seconds * 1e9 / static_cast<double>(std::max<std::size_t>(1, first.elements));
   state.counters["answers"] = static_cast<double>(result.answers);
+  state.counters["held_bytes_per_element"] =
+      static_cast<double>(result.held_bytes) / static_cast<double>(std::max<std::size_t>(1, result.elements));
   // The pass's time over its baseline's, both on the pass's elements.
   state.counters["ratio_to_baseline"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * base_seconds,
@@ -174,6 +189,7 @@ void prepare(SIZE_DATA& data) {
   options.base.atoms = data.atoms;
   options.base.revision = "bench";
   options.broken_every = data.broken_every;
+  options.dsp_every = data.dsp_every;
   bool const written = in_child([&] {
     auto const design = khd_make_back_end_design(options);
     std::string error;
@@ -185,38 +201,59 @@ void prepare(SIZE_DATA& data) {
   data.path = khd_design_file_path(data.directory, options.base.revision, options.base.snapshot);
 }
 
+// The designs of one size the cases run on.
+enum DESIGN_KIND : unsigned {
+  ORDINARY,
+  ALL_BROKEN,  // every DSP block breaks a rule
+  MESSAGES,    // one atom in MESSAGES_DSP_EVERY a DSP block, every one breaking a rule
+  DESIGN_KINDS
+};
+constexpr unsigned MESSAGES_DSP_EVERY = 2;
+
 struct CASE {
   char const* name;
   PASS pass;
-  bool all_broken = false;  // on the design whose every DSP block breaks a rule
+  DESIGN_KIND design = ORDINARY;
 };
 
 std::vector<CASE> cases() {
-  auto dsp = [](bool floating) { return [floating](DESIGN_VIEW& v) { return read_parameters(dsp_blocks(v, floating)); }; };
+  auto dsp = [](bool floating) {
+    return [floating](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return read_parameters(dsp_blocks(v, floating)); };
+  };
   auto fixed = [](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return fixed_point_dsps(v); };
   auto floating = [](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return floating_point_dsps(v); };
-  auto groups = [](DESIGN_VIEW& v) { return read_parameters(grouped(v)); };
+  auto groups = [](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return read_parameters(grouped(v)); };
+  auto parameters = [](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return all_parameters(v); };
+  auto blocks = [](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return read_parameters(v.dsp_blocks()); };
   return {
-      {"baseline", {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return params_and_walk(v); }, params_and_walk}},
+      {"baseline",
+       {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return params_and_walk(v); },
+        [](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return params_and_walk(v); }}},
       {"legality_mapper",
-       {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return legality(v.atoms, RBCGEN_FLOW_TYPE_MAPPER); }, all_parameters}},
+       {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return legality(v.atoms, RBCGEN_FLOW_TYPE_MAPPER); }, parameters}},
       {"legality_post_fit",
        {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return legality(v.atoms, RBCGEN_FLOW_TYPE_POST_FIT_RBC); },
-        all_parameters}},
+        parameters}},
       {"fixed_point_dsp", {fixed, dsp(false)}},
       {"floating_point_dsp", {floating, dsp(true)}},
       {"pll_checks",
        {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return pll_checks(v); },
-        [](DESIGN_VIEW& v) { return read_parameters(v.plls); }}},
+        [](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return read_parameters(v.plls); }}},
       {"compare_groups", {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return compare_groups(v, false); }, groups}},
       {"compare_groups_collected",
        {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return compare_groups(v, true); }, groups}},
       {"name_clean_up",
-       {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST& n) { return name_clean_up(n, v.atoms.size()); }, all_parameters}},
-      {"latches", {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST& n) { return latches(n, v.atoms); }, all_parameters}},
-      {"unateness", {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return unateness(v.atoms); }, all_parameters}},
-      {"all_broken_fixed_point_dsp", {fixed, dsp(false)}, true},
-      {"all_broken_floating_point_dsp", {floating, dsp(true)}, true},
+       {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST& n) { return name_clean_up(n, v.atoms.size()); }, parameters}},
+      {"latches", {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST& n) { return latches(n, v.atoms); }, parameters}},
+      {"unateness", {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return unateness(v.atoms); }, parameters}},
+      {"virtual_io",
+       {virtual_io, [](DESIGN_VIEW&, CDB_ATOM_NETLIST& n) { return netlist_parameters(n); }}},
+      {"all_broken_fixed_point_dsp", {fixed, dsp(false)}, ALL_BROKEN},
+      {"all_broken_floating_point_dsp", {floating, dsp(true)}, ALL_BROKEN},
+      {"messages_posted", {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return dsp_messages_posted(v); }, blocks},
+       MESSAGES},
+      {"messages_collected", {[](DESIGN_VIEW& v, CDB_ATOM_NETLIST&) { return dsp_messages_collected(v); }, blocks},
+       MESSAGES},
   };
 }
 
@@ -240,11 +277,12 @@ int main(int argc, char** argv) {
   std::vector<CASE> const all = cases();
   bool ok = true;
   for (std::size_t n : counts) {
-    SIZE_DATA designs[2];
-    designs[0].atoms = designs[1].atoms = n;
-    designs[1].broken_every = 1;
+    SIZE_DATA designs[DESIGN_KINDS];
+    for (SIZE_DATA& data : designs) data.atoms = n;
+    designs[ALL_BROKEN].broken_every = designs[MESSAGES].broken_every = 1;
+    designs[MESSAGES].dsp_every = MESSAGES_DSP_EVERY;
     for (SIZE_DATA& data : designs) prepare(data);
-    for (CASE const& c : all) ok = run(c, designs[c.all_broken]) && ok;
+    for (CASE const& c : all) ok = run(c, designs[c.design]) && ok;
     for (SIZE_DATA const& data : designs) std::filesystem::remove_all(data.directory);
   }
   benchmark::Shutdown();

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,9 @@ std::uint64_t key_of(CDB_ATOM_NODE const* atom) {
 }
 
 // The atoms a message id was posted for, by handle: an atom id handed out again after
-// its atom was destroyed names another atom.
-using ATOM_KEYS = std::set<std::uint64_t>;
+// its atom was destroyed names another atom. A hash set, so that a million atoms with
+// a message cost a constant time each to remember.
+using ATOM_KEYS = KTL_HASH_SET_LITE<std::uint64_t>;
 KTL_HASH_LITE<unsigned, ATOM_KEYS> s_message_map(60);
 
 }  // namespace

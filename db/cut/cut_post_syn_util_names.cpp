@@ -1,8 +1,11 @@
 // Unique synthesized names, and the check that gives every atom, and every output term
 // of another atom, a name of its own after synthesis.
+#include <cstdint>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb_atom_netlist_sys.h"
@@ -10,7 +13,6 @@
 #include "cut_post_syn_util.h"
 #include "cut_post_syn_util_sys.h"
 #include "hdb/hdb_instance_name.h"
-#include "ktl_hash_lite_sys.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
@@ -54,13 +56,44 @@ HDB_INSTANCE_NAME* next_numbered_name(HDB_INSTANCE_NAME* base, char const* text,
   }
 }
 
-// Which atom owns each name seen so far.
-using NAME_OWNERS = KTL_HASH_LITE<HDB_INSTANCE_NAME*, CDB_ATOM_NODE*>;
+// Which atom owns each name seen so far, by the name's number: pages of PAGE slots,
+// made where the numbers of the names met lie, each slot the owning atom's id (0 for
+// none). A name takes 4 bytes, and a lookup neither hashes nor allocates.
+class NAME_OWNERS {
+ public:
+  struct OWNER {
+    std::uint32_t atom_id;
+    bool inserted;
+  };
+  // The name's owner; the atom becomes it when the name had none (inserted).
+  OWNER try_emplace(HDB_INSTANCE_NAME const* name, CDB_ATOM_NODE const* atom) {
+    std::uint32_t& slot = slot_of(name->get_number());
+    if (slot != 0) return {slot, false};
+    slot = atom->get_id();
+    ++m_size;
+    return {slot, true};
+  }
+  std::size_t size() const { return m_size; }
+
+ private:
+  static constexpr unsigned PAGE_BITS = 10;
+  static constexpr std::size_t PAGE = std::size_t{1} << PAGE_BITS;
+  std::uint32_t& slot_of(std::uint32_t number) {
+    std::size_t const page = number >> PAGE_BITS;
+    if (page >= m_pages.size()) m_pages.resize(page + 1);
+    std::unique_ptr<std::uint32_t[]>& slots = m_pages[page];
+    if (!slots) slots = std::make_unique<std::uint32_t[]>(PAGE);
+    return slots[number & (PAGE - 1)];
+  }
+
+  std::vector<std::unique_ptr<std::uint32_t[]>> m_pages;
+  std::size_t m_size = 0;
+};
 
 // A fresh name in place of one another atom owns, owned by the atom.
 HDB_INSTANCE_NAME* fresh_name(NAME_OWNERS& owners, HDB_INSTANCE_NAME* old_name, CDB_ATOM_NODE* owner, bool paranoid) {
   HDB_INSTANCE_NAME* iname = cut_create_unique_synthesized_name(old_name, "d");
-  if (!owners.try_emplace(iname, owner).second) KINTERNAL_ERROR("name_to_atom_map[iname] == 0");
+  if (!owners.try_emplace(iname, owner).inserted) KINTERNAL_ERROR("name_to_atom_map[iname] == 0");
   if (paranoid) {
     msg_vdebug_impl(2, "WARNING : the name %s is used on multiple atoms.  Created %s", short_path(old_name).c_str(),
                     short_path(iname).c_str());
@@ -75,7 +108,7 @@ int rename_atoms_sharing_names(CDB_ATOM_NETLIST* netlist, NAME_OWNERS& owners, b
     HDB_INSTANCE_NAME* name = node->get_instance_name();
     if (!name) continue;
     auto const [owner, inserted] = owners.try_emplace(name, node);
-    if (inserted || owner->second == node) continue;
+    if (inserted || owner == node->get_id()) continue;
     node->set_instance_name(fresh_name(owners, name, node, paranoid));
     ++changed;
   }
@@ -98,7 +131,7 @@ int rename_oterms_sharing_names(CDB_ATOM_NETLIST* netlist, NAME_OWNERS& owners, 
       if (!name || !oterm_is_checked(oterm, node, fanout_only)) continue;
       auto const [owner, inserted] = owners.try_emplace(name, node);
       if (inserted) continue;
-      if (owner->second == node && name == node->get_instance_name() && !own_name_taken) {
+      if (owner == node->get_id() && name == node->get_instance_name() && !own_name_taken) {
         own_name_taken = true;
         continue;
       }

@@ -3,6 +3,8 @@
 // khd_make_back_end_design, shared by the benchmark of the passes and the test that
 // keeps their messages: each pass answers how many elements it walked and a sum of
 // its answers (so that a change of result shows, and the work is not optimised away).
+#include <malloc.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -13,6 +15,7 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cga/cga_interface.h"
 #include "cmp/cmp_facade.h"
+#include "cut_atom_legality_impl_sys.h"
 #include "cut_atom_legality_sys.h"
 #include "cut_compare_atoms_sys.h"
 #include "cut_fp_mac_unified_util_sys.h"
@@ -23,12 +26,17 @@
 #include "cut_pll_computation_util_sys.h"
 #include "cut_post_syn_util_sys.h"
 #include "cut_unateness_sys.h"
+#include "cut_virtual_io_util_sys.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
+#include "hdb/hdb_namespace.h"
+#include "hdb/hdb_section.h"
 #include "khd/khd_back_end_design.h"
 #include "khd/khd_design.h"
 #include "khd/khd_root.h"
+#include "msg/msg_internal_error.h"
 #include "msg/msg_post.h"
+#include "msg/msg_system.h"
 
 namespace back_end_passes {
 
@@ -59,6 +67,7 @@ class COMPILATION {
 struct RESULT {
   std::size_t elements = 0;
   std::uint64_t answers = 0;
+  std::size_t held_bytes = 0;  // what the pass held at its fullest, when it tells
 };
 
 struct DSP_FAMILY {
@@ -90,6 +99,14 @@ struct DESIGN_VIEW {
     for (std::size_t f = 0; f < FAMILIES; ++f) n += fixed[f].size() + floating[f].size();
     return n;
   }
+  std::vector<CDB_ATOM_NODE*> dsp_blocks() const {
+    std::vector<CDB_ATOM_NODE*> blocks;
+    for (std::size_t f = 0; f < FAMILIES; ++f) {
+      blocks.insert(blocks.end(), fixed[f].begin(), fixed[f].end());
+      blocks.insert(blocks.end(), floating[f].begin(), floating[f].end());
+    }
+    return blocks;
+  }
   std::size_t grouped_atoms() const {
     std::size_t n = 0;
     for (auto const& group : groups) n += group.size();
@@ -99,6 +116,7 @@ struct DESIGN_VIEW {
   std::vector<CDB_ATOM_NODE*> atoms, plls;
   std::vector<CDB_ATOM_NODE*> fixed[FAMILIES], floating[FAMILIES];
   std::vector<std::vector<CDB_ATOM_NODE*>> groups;
+  std::size_t virtual_pins = 0;  // the pads marked virtual pins, once virtual_io has run
 };
 
 // Every parameter of every atom read once through the store; answers the values read.
@@ -163,12 +181,73 @@ inline RESULT floating_point_dsps(DESIGN_VIEW const& view) {
   return result;
 }
 
+// The PLL computation over every PLL: the trial for each of the two PLL types (its
+// fix-ups, its checks and its summary, which goes to the debug channel), and the
+// user-assignment step. The flows that need a PLL's own type end in "Unknown PLL type"
+// whatever the atom holds, as the type accessor answers no type for any atom.
 inline RESULT pll_checks(DESIGN_VIEW const& view) {
   CUT_PLL_COMPUTATION_UTIL util(DEV_FAMILY_DUSKAVEL);
   RESULT result;
   for (CDB_ATOM_NODE* pll : view.plls) {
-    result.answers += util.check_real_internal_parameters(pll) + 2 * util.do_post_pll_placement_checks(pll, true);
+    result.answers += util.can_be_configured_as(pll, CDB_PLL_TYPE_ENHANCED) +
+                      2 * util.can_be_configured_as(pll, CDB_PLL_TYPE_FAST);
+    util.process_user_asg(pll, nullptr);
     ++result.elements;
+  }
+  return result;
+}
+
+// Both DSP facades over every block, posting as they find: the elements are the errors
+// posted, the answers the verdicts.
+inline RESULT dsp_messages_posted(DESIGN_VIEW const& view) {
+  int const errors_before = msg_error_count();
+  RESULT const fixed = fixed_point_dsps(view);
+  RESULT const floating = floating_point_dsps(view);
+  return {static_cast<std::size_t>(msg_error_count() - errors_before), fixed.answers + floating.answers};
+}
+
+// The bytes of the heap in use (blocks taken by malloc and not freed).
+inline std::size_t heap_bytes() { return mallinfo2().uordblks; }
+
+// An input-width error about a port of an atom, as the library's rules word it.
+inline MSG_POST* input_width_error(char const* port, std::string const& atom) {
+  auto* msg = new MSG_E;
+  msg->fill_args(
+      "Input port %1!s! of atom \"%2!s!\" has illegal width value -- width value cannot exceed %3!d! with atom's "
+      "current configuration./CUT_ATOM_BEL_BAD_INPUT_WIDTH",
+      port, atom.c_str(), 18);
+  msg->set_id(15649);
+  return msg;
+}
+
+// A check's messages about every DSP block collected and de-duplicated, as a front end
+// collects them: the input-width error of each of a block's two first input ports,
+// located at the block and queued in a collector; then taken from the collector and
+// each posted twice without duplicates (the second, and every one of a later run, is
+// dropped). Elements: the messages queued; held bytes: the heap the queue held.
+inline RESULT dsp_messages_collected(DESIGN_VIEW const& view) {
+  CUT_ATOM_LEGALITY front_end(DEV_FAMILY_DUSKAVEL, boost::none);
+  CUT_ATOM_LEGALITY_IMPL& impl = *front_end.get_impl();
+  std::vector<CDB_ATOM_NODE*> const blocks = view.dsp_blocks();
+  std::size_t const heap_before = heap_bytes();
+  CUT_MSGR collector(CUT_MSGR::QUEUE_MESSAGES);
+  RESULT result;
+  for (CDB_ATOM_NODE* block : blocks) {
+    std::string const name = block->get_string_hpath();
+    for (char const* port : {"AX", "AY"}) {
+      collector.add(input_width_error(port, name), block);
+      ++result.elements;
+    }
+  }
+  result.held_bytes = heap_bytes() - heap_before;
+  std::list<MSG_POST*> queued;
+  collector.transfer_to(queued);
+  auto block = blocks.begin();
+  std::size_t port = 0;
+  for (MSG_POST* msg : queued) {
+    for (int twice = 0; twice < 2; ++twice) result.answers += impl.post_msg_without_duplicates(msg, *block, -1);
+    delete msg;
+    if (++port == 2) port = 0, ++block;
   }
   return result;
 }
@@ -233,6 +312,44 @@ inline RESULT latches(CDB_ATOM_NETLIST& netlist, std::vector<CDB_ATOM_NODE*> con
     ++result.elements;
   }
   result.answers += 2 * cut_sanity_check_latch_info(&netlist, true);
+  return result;
+}
+
+// Every pad of the netlist marked a virtual pin, by an assignment of an instance section
+// of a settings source of the namespace; answers how many. The synthetic design's pads
+// carry no direction and their buffers' outputs no name, which a compiled design's
+// pins have and the conversion reads: a pad that drives a buffer gets its input bit,
+// one a buffer drives its output bit, and a buffer's output its buffer's name.
+inline std::size_t assign_virtual_pins(CDB_ATOM_NETLIST& netlist, HDB_NAMESPACE& ns) {
+  HDB_SECTION* section =
+      ns.add_source_component("virtual_pins.ksf")->get_top_section()->add_section(HDB_SECTION_TYPE_INSTANCE, "");
+  std::size_t pins = 0;
+  for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
+    if (atom->is_io_ibuf() || atom->is_io_obuf())
+      for (CDB_ATOM_OTERM* out : atom->oterms())
+        if (!out->get_instance_name()) out->set_instance_name(atom->get_instance_name());
+    if (!atom->is_io_pad()) continue;
+    atom->set_bit(atom->get_input_term_by_type(DB_IPORT_PAD_DATAIN) ? CDB_ATOM_BITS_OUTPUT : CDB_ATOM_BITS_INPUT);
+    std::string error;
+    if (!section->get_assignments().add_assignment(ACF_VARIABLE_VIRTUAL_PIN, "ON", atom->get_string_hpath(), {}, &error))
+      KINTERNAL_ERROR(error.c_str());
+    ++pins;
+  }
+  return pins;
+}
+
+// Virtual-I/O conversion and restore of every pin: the first run marks every pad a
+// virtual pin. Each run converts the marked pins (all of them on the first run; later
+// runs find them converted), then puts real pads and buffers in place of the virtual
+// logic cells and the logic cells back. The atoms of the view are gone after the first.
+inline RESULT virtual_io(DESIGN_VIEW& view, CDB_ATOM_NETLIST& netlist) {
+  HDB_NAMESPACE& ns = netlist.get_namespace_checked();
+  if (view.virtual_pins == 0) view.virtual_pins = assign_virtual_pins(netlist, ns);
+  CUT_VIRTUAL_IO_UTIL facade(DEV_FAMILY_DUSKAVEL);
+  RESULT result{view.virtual_pins, 0};
+  result.answers += static_cast<std::uint64_t>(facade.create_virtual_ios(DEV_FAMILY_DUSKAVEL, &netlist, &ns, nullptr, nullptr));
+  result.answers += 2 * facade.remove_virtual_ios(&netlist);
+  facade.add_back_virtual_ios(&netlist);
   return result;
 }
 

@@ -3,7 +3,7 @@
 // whole-netlist passes: the synthetic Duskavel design of khd_make_synthetic_design,
 // with what a fitter's passes walk added in the proportions of a compiled design:
 //
-// - DSP blocks (one atom in 200): fixed- and floating-point blocks of the Wyvrel,
+// - DSP blocks (one atom in `dsp_every`, 200 by default): fixed- and floating-point blocks of the Wyvrel,
 //   Kestramo and Duskavel families in turn, their multiplier inputs driven by logic
 //   and their results driving registers; one block in `broken_every` (every one when
 //   1) breaks one rule: a floating-point block has its accumulate input driven, a
@@ -28,6 +28,7 @@ class CDB_ATOM_NODE;
 struct KHD_BACK_END_DESIGN_OPTIONS {
   KHD_SYNTHETIC_DESIGN_OPTIONS base;  // atoms: the whole design's, added ones included
   unsigned broken_every = 16;         // one DSP block in this many breaks a rule; 0: none
+  unsigned dsp_every = 200;           // one atom in this many is a DSP block (2 or more)
 };
 
 struct KHD_BACK_END_DESIGN {

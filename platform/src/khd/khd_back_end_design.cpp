@@ -14,7 +14,6 @@
 namespace {
 
 constexpr unsigned MODULES = 64;  // the base design's modules m0 ... m63
-constexpr unsigned DSP_SHARE = 200;
 constexpr unsigned DIFFERENTIAL_SHARE = 400;
 constexpr unsigned PLL_SHARE = 5000;
 constexpr unsigned MERGE_SHARE = 25;
@@ -45,8 +44,8 @@ constexpr unsigned DIFFERING_GROUP_SHARE = 8;  // one merge group in 8 has a mem
 
 // How many atoms of each added kind a design of `atoms` atoms holds.
 struct SHARES {
-  explicit SHARES(std::size_t atoms)
-      : dsp(atoms / DSP_SHARE), differential(atoms / DIFFERENTIAL_SHARE),
+  SHARES(std::size_t atoms, unsigned dsp_every)
+      : dsp(atoms / std::max(2u, dsp_every)), differential(atoms / DIFFERENTIAL_SHARE),
         plls(std::max<std::size_t>(1, atoms / PLL_SHARE)), merged(atoms / MERGE_SHARE) {}
   std::size_t added() const { return dsp + 4 * differential + 2 * plls + merged; }
   std::size_t dsp, differential, plls, merged;
@@ -55,7 +54,7 @@ struct SHARES {
 class BACK_END_BUILDER {
  public:
   explicit BACK_END_BUILDER(KHD_BACK_END_DESIGN_OPTIONS const& options)
-      : m_options(options), m_shares(options.base.atoms), m_random(options.base.seed ^ 0x9e3779b97f4a7c15ULL),
+      : m_options(options), m_shares(options.base.atoms, options.dsp_every), m_random(options.base.seed ^ 0x9e3779b97f4a7c15ULL),
         m_store(*cga_current_interface()) {}
 
   KHD_BACK_END_DESIGN build();

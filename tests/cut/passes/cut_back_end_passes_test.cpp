@@ -60,6 +60,11 @@ TEST_F(BACK_END_PASSES, EachPassPostsAndAnswersAsBefore) {
       {"latches", [](DESIGN_VIEW& v) { return latches(s_compilation->netlist(), v.atoms); }, 100000, 2, 0, NOTHING},
       {"name clean-up", [](DESIGN_VIEW& v) { return name_clean_up(s_compilation->netlist(), v.atoms.size()); },
        100000, 0, 0, NOTHING},
+      {"PLL computation", pll_checks, 20, 0, 0, NOTHING},
+      {"DSP messages, collected", dsp_messages_collected, 1000, 500, 72810, 961275601469409393ULL},
+      // Last: it replaces the design's pins, and with them atoms of the view.
+      {"virtual I/O", [](DESIGN_VIEW& v) { return virtual_io(v, s_compilation->netlist()); }, 1444, 946, 310660,
+       7022096992413704497ULL},
   };
   for (CASE const& c : cases) {
     RESULT result;
