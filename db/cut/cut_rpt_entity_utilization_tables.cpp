@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -15,12 +17,17 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 using INAMES = std::vector<HDB_INSTANCE_NAME const*>;
 
 // The instances a wildcard name stands for: the names below its parent that match it
-// and are no wildcards themselves.
+// and are no wildcards themselves. The search matches paths below the parent, so the
+// pattern is the wildcard's path below it.
 void append_wildcard_matches(HDB_INSTANCE_NAME const* wildcard, INAMES& expanded) {
   HDB_INSTANCE_NAME const* parent = wildcard->get_parent(false);
   if (!parent) KINTERNAL_ERROR("parent");
+  std::string const path = wildcard->get_short_hpath(HDB_HPATH_FORMAT_FULL);
+  std::string_view pattern = path;
+  std::string const prefix = parent->get_short_hpath(HDB_HPATH_FORMAT_FULL);
+  if (pattern.starts_with(prefix) && pattern.size() > prefix.size()) pattern.remove_prefix(prefix.size() + 1);
   std::vector<HDB_INSTANCE_NAME*> found;
-  parent->find_descendants_matching_wildcard(wildcard->get_short_hpath(HDB_HPATH_FORMAT_FULL), found);
+  parent->find_descendants_matching_wildcard(pattern, found);
   for (HDB_INSTANCE_NAME const* match : found)
     if (!match->is_wildcard()) expanded.push_back(match);
 }

@@ -62,15 +62,14 @@ TEST(CutRptRegionArgs, AWildcardNeedsAParent) {
 TEST(CutRptRegionArgs, AWildcardBringsTheMatchesBelowItsParentThatAreNoWildcards) {
   HDB_NAME_TABLE names;
   HDB_INSTANCE_NAME* parent = names.create_path("top");
+  HDB_INSTANCE_NAME* first = names.create_path("top|u1");
   HDB_INSTANCE_NAME* wildcard = names.create_path("top|u*");
-  // The search below the parent matches the wildcard's path, "top|u*", against the
-  // paths below the parent.
-  HDB_INSTANCE_NAME* first = names.create_path("top|top|u1");
-  HDB_INSTANCE_NAME* nested_wildcard = names.create_path("top|top|u*");
-  HDB_INSTANCE_NAME* second = names.create_path("top|top|u2");
-  names.create_path("top|top|v1");
+  HDB_INSTANCE_NAME* second = names.create_path("top|u2");
+  names.create_path("top|u2|leaf");  // matches too, below the root top|u2
+  names.create_path("top|v1");
+  names.create_path("other|u3");
   ASSERT_EQ(wildcard->get_parent(false), parent);
-  ASSERT_TRUE(nested_wildcard->is_wildcard());
+  ASSERT_TRUE(wildcard->is_wildcard());
   REGION region;
   region.populate_from_hdb_instance_names({wildcard});
   EXPECT_EQ(region.m_root_instances, (INAMES{first, second}));
