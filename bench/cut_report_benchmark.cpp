@@ -7,8 +7,9 @@
 //
 // The designs are made from one seed. Before measuring, their registers are given the
 // logic-cell register kind, their block RAMs' port-A outputs slices of 256 addresses and
-// their pins an I/O reservation of none, so that every count does its full work; the
-// Duskavel device of the design is current.
+// their pins an I/O reservation of none, so that every count does its full work, and
+// the chip's clock routing network is filled from the design's routing; the Duskavel
+// device of the design is current.
 #include <tbb/global_control.h>
 #include <unistd.h>
 
@@ -25,14 +26,17 @@
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_chip_db_entry.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cga/cga_interface.h"
 #include "cut_atom_counter_sys.h"
 #include "cut_ram_util_sys.h"
+#include "cut_rpt_pr_xtalk_utility_sys.h"
 #include "cut_rpt_utility_sys.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
 #include "khd/khd_synthetic_design.h"
+#include "u2b2/u2b2_port_map_interface.h"
 
 namespace {
 
@@ -104,7 +108,33 @@ struct FIGURE {
   std::size_t threads = 0;  // 0: no limit set
 };
 
-std::vector<FIGURE> figures(CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& atoms) {
+// Fills the chip's clock routing network from the design's routing: per routed output
+// term a chain of its elements.
+void fill_crf_network(CDB_CHIP_DB_ENTRY& chip) {
+  KGL::FOREST<int, int>& crf = *chip.get_crf_re_network();
+  for (CDB_ATOM_NODE* atom : chip.get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN))
+    for (CDB_ATOM_OTERM* term : atom->oterms()) {
+      int last = crf.NONE;
+      for (std::uint32_t element : term->get_routing()) {
+        int const data = static_cast<int>(element & 0x7FFFFFFFu);
+        last = last == crf.NONE ? crf.append_root(data) : crf.append_child(last, data);
+      }
+    }
+}
+
+std::int64_t collect_pr_xtalk(KHD_DESIGN& design) {
+  static U2B2_PORT_MAP_INTERFACE port_map;
+  CDB_ATOM_NETLIST* netlist = design.get_top_partition()->get_current_state()->get_atom_netlist();
+  CDB_RE_STITCHED_NETWORK* network = nullptr;
+  KTL_HASH_LITE<unsigned, bool> crf_node_keys;
+  KTL_HASH_LITE<unsigned, CDB_ATOM_NODE*> atom_by_id;
+  collect_pr_xtalk_data(design, netlist, &port_map, network, crf_node_keys, atom_by_id);
+  std::int64_t const size = network->size() + crf_node_keys.size() + atom_by_id.size();
+  delete network;
+  return size;
+}
+
+std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& atoms) {
   std::vector<FIGURE> list;
   list.push_back({"atom_walk", [netlist] {
                     std::int64_t sum = 0;
@@ -131,15 +161,19 @@ std::vector<FIGURE> figures(CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE
                     return std::int64_t{blocks[0] + blocks[1] + blocks[2]};
                   }});
   list.push_back({"user_pins_used", [netlist] { return std::int64_t{CUT_RPT_UTILITY::get_user_pins_used(netlist)}; }});
+  list.push_back({"pr_xtalk_collect", [&design] { return collect_pr_xtalk(design); }});
   return list;
 }
 
 void measure(std::size_t atoms_wanted, int repetitions) {
   KHD_SYNTHETIC_DESIGN_OPTIONS options;
   options.atoms = atoms_wanted;
-  auto const design = khd_make_synthetic_design(options);
-  CDB_ATOM_NETLIST* netlist = design->get_atom_netlist();
+  KHD_DESIGN design(nullptr, options.revision);
+  design.get_top_partition()->set_state(khd_make_synthetic_design(options));
+  KHD_PARTITION_STATE const& state = *design.get_top_partition()->get_current_state();
+  CDB_ATOM_NETLIST* netlist = state.get_atom_netlist();
   prepare(*netlist);
+  fill_crf_network(*state.get_chip_entry());
   // The list the stage summary shares between its parallel counts.
   std::vector<CDB_ATOM_NODE*> atoms;
   atoms.reserve(netlist->size());
@@ -147,13 +181,14 @@ void measure(std::size_t atoms_wanted, int repetitions) {
 
   std::int64_t sink = 0;
   double walk = 0;
-  for (FIGURE const& figure : figures(netlist, atoms)) {
+  for (FIGURE const& figure : figures(design, netlist, atoms)) {
     std::unique_ptr<tbb::global_control> limit;
     if (figure.threads)
       limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, figure.threads);
     double const seconds = median_seconds(figure.body, repetitions, sink);
     if (figure.name == "atom_walk") walk = seconds;
-    std::string const label = figure.name + (figure.threads ? "/" + std::to_string(figure.threads) + "_threads" : "");
+    std::string label = figure.name;
+    if (figure.threads) label.append("/").append(std::to_string(figure.threads)).append("_threads");
     std::printf("%-28s %9zu atoms  median %10.3f ms  ratio to atom_walk %6.2f\n", label.c_str(), atoms.size(),
                 seconds * 1e3, seconds / walk);
   }

@@ -34,6 +34,12 @@ class FOREST {
   ID get_next_sibling(ID id) const { return m_nodes[id].next_sibling; }
   ID get_parent(ID id) const { return m_nodes[id].parent; }
   ID get_free_count() const { return m_free_count; }
+  // Whether the node is linked into the forest (a root, or below one); a slot on the
+  // free chain is not.
+  bool is_in_use(ID id) const {
+    NODE const& n = m_nodes[id];
+    return n.parent != NONE || n.prev_sibling != NONE || id == m_first_root;
+  }
 
   // A new node, not yet linked. A reused node keeps its parent and child fields,
   // which release_node leaves at none.

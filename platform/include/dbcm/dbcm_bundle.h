@@ -106,7 +106,8 @@ class DBCM_BUNDLE {
   explicit DBCM_BUNDLE(DEV_DEVICE const& device) : m_chip(device) {}
   DBCM_CHIP const* get_chip() const { return &m_chip; }
   DBCM_DEVICE const* get_device() const { return m_chip.get_device(); }
-  DBCM_PORT_MAP_DB const* get_port_map_db() const { return &m_port_map_db; }
+  // Null while a test withholds it (DBCM_BUNDLE_SINGLETON::set_port_map_db_withheld).
+  DBCM_PORT_MAP_DB const* get_port_map_db() const;
 
  private:
   DBCM_CHIP m_chip;
@@ -135,4 +136,6 @@ class DBCM_BUNDLE_SINGLETON {
   // The bundle of the current device, made on first ask for it; null without a
   // current device. Valid until the current device changes.
   static DBCM_BUNDLE const* get_bundle();
+  // Test hook: every bundle answers no port-map database while withheld.
+  static void set_port_map_db_withheld(bool withheld);
 };

@@ -327,7 +327,10 @@ class DYGR_DIE_INFO : public DEV_DIE_INFO {
   // selector; DEV_ILLEGAL_GLOBAL_ID for another selector or an index beyond the sites.
   unsigned get_related_location(int index, int selector) const;
   DYGR_PLACE_INFO const* get_place_info() const { return &m_place; }
-  DYGR_ROUTE_INFO const* get_route_info() const { return &m_route; }
+  // Null while a test withholds it.
+  DYGR_ROUTE_INFO const* get_route_info() const { return m_route_withheld ? nullptr : &m_route; }
+  // Test hook: the die answers no routing information while withheld.
+  void set_route_info_withheld(bool withheld) { m_route_withheld = withheld; }
   // Logic sites: LUTs and LUT-RAMs are placed at element LCELL, registers at element FF,
   // sites without blocks of their own. A logic site's index is its LAB's ordinal among
   // the LABs times the fragments of a LAB, plus its fragment position; a LAB has
@@ -372,4 +375,5 @@ class DYGR_DIE_INFO : public DEV_DIE_INFO {
   DYGR_ROUTE_INFO m_route;
   DYGR_GID_INFO_DATABASE m_gid_info;
   DEV_BASIC_INFO const* m_basic_info = nullptr;
+  bool m_route_withheld = false;
 };

@@ -2,6 +2,7 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_node.h"
+#include "cdb_atom_oterm_sys.h"
 #include "dsym/dsym.h"
 
 namespace {
@@ -21,9 +22,8 @@ CDB_RE_STITCHED_NETWORK_NODE iterm_node(CDB_ATOM_ITERM const& term) {
 void stitch_term(CDB_RE_STITCHED_NETWORK& network, CDB_ATOM_OTERM const& term, CDB_ATOM_ROUTING const& routing) {
   int last = network.append_root(oterm_node(term));
   for (std::uint32_t element : routing) last = network.append_child(last, {element | FULL_ID_BIT, 0, 0});
-  for (CDB_ATOM_ITERM* sink = term.get_first_fanout(CDB_TRAVERSE::FLATTEN); sink;
-       sink = sink->get_next_fanout(CDB_TRAVERSE::FLATTEN))
-    network.append_child(last, iterm_node(*sink));
+  // One fan-out walk: stepping from a sink by itself finds its place in the list again.
+  for (CDB_ATOM_ITERM const* sink : term.fanout(CDB_TRAVERSE::FLATTEN)) network.append_child(last, iterm_node(*sink));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "dbcm/dbcm_bundle.h"
 
+#include <atomic>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 namespace {
 // RAM blocks share micro-NoC channels in groups of this many rows.
 constexpr unsigned UNOC_CHANNELS = 8;
+std::atomic<bool> l_port_map_db_withheld{false};
 }  // namespace
 
 std::uint64_t DBCM_TREE::coordinate_key(unsigned x, unsigned y, unsigned z) {
@@ -66,6 +68,14 @@ DBCM_BUNDLE const* DBCM_BUNDLE_SINGLETON::get_bundle() {
     made_for_part = part;
   }
   return bundle.get();
+}
+
+DBCM_PORT_MAP_DB const* DBCM_BUNDLE::get_port_map_db() const {
+  return l_port_map_db_withheld.load(std::memory_order_relaxed) ? nullptr : &m_port_map_db;
+}
+
+void DBCM_BUNDLE_SINGLETON::set_port_map_db_withheld(bool withheld) {
+  l_port_map_db_withheld.store(withheld, std::memory_order_relaxed);
 }
 
 void DBCM_CONFIG_INSTANCE::set_setting(std::string_view setting, std::string value) {

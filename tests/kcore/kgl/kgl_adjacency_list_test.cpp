@@ -131,4 +131,20 @@ TEST(KglForest, ReleasedNodeComesBackUnlinked) {
   EXPECT_EQ(f.get_free_count(), 0);
 }
 
+TEST(KglForest, LinkedNodesAreInUseAndFreeSlotsAreNot) {
+  FOREST f;
+  int const root = f.append_root(1);
+  int const first = f.append_child(root, 2);
+  int const second = f.append_child(root, 3);
+  int const other_root = f.append_root(4);
+  int const grandchild = f.append_child(second, 5);
+  f.release_node(first);
+  for (int id : {root, second, other_root, grandchild}) EXPECT_TRUE(f.is_in_use(id)) << id;
+  EXPECT_FALSE(f.is_in_use(first));
+  f.release_node(grandchild);
+  EXPECT_FALSE(f.is_in_use(grandchild)) << "a slot further down the free chain";
+  EXPECT_EQ(f.append_child(other_root, 6), grandchild);
+  EXPECT_TRUE(f.is_in_use(grandchild)) << "taken again";
+}
+
 }  // namespace

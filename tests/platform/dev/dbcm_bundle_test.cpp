@@ -101,6 +101,15 @@ TEST_F(UNOC, TheBundleHasALabOrMlabEntryPerLabBlockAndAPortMap) {
   EXPECT_EQ(mlabs, lab_blocks / 10);
 }
 
+TEST_F(UNOC, ATestMayWithholdThePortMapDatabase) {
+  ASSERT_NO_FATAL_FAILURE(make("WYV-A5-F484-C6"));
+  DBCM_BUNDLE const* bundle = DBCM_BUNDLE_SINGLETON::get_bundle();
+  DBCM_BUNDLE_SINGLETON::set_port_map_db_withheld(true);
+  EXPECT_EQ(bundle->get_port_map_db(), nullptr);
+  DBCM_BUNDLE_SINGLETON::set_port_map_db_withheld(false);
+  EXPECT_NE(bundle->get_port_map_db(), nullptr);
+}
+
 TEST(DbcmDbManager, InstancesAreCountedByElementAndSettingValue) {
   EXPECT_EQ(DBCM_DB_MANAGER::get_instance(), nullptr);
   DBCM_DB_MANAGER* manager = DBCM_DB_MANAGER::create_instance();

@@ -133,6 +133,16 @@ TEST(DevDie, RoutingElementsBelongToPlaceBlocks) {
   EXPECT_EQ(route.get_element_name(count), "");
 }
 
+TEST(DevDie, ATestMayWithholdTheRoutingInformation) {
+  DEV_DEVICE device(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6"));
+  DYGR_ROUTE_INFO const* route = device.get_die_info()->get_route_info();
+  ASSERT_NE(route, nullptr);
+  device.get_die_info()->set_route_info_withheld(true);
+  EXPECT_EQ(device.get_die_info()->get_route_info(), nullptr);
+  device.get_die_info()->set_route_info_withheld(false);
+  EXPECT_EQ(device.get_die_info()->get_route_info(), route);
+}
+
 TEST(DevDie, RamBlocksAndSitesOfElements) {
   DEV_DEVICE const device(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6"));
   DYGR_PLACE_INFO const& place = *device.get_die_info()->get_place_info();
