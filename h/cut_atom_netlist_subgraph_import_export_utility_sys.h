@@ -84,7 +84,7 @@ class CUT_EXPORT CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT {
   // standard library's exception; files of earlier groups stay written.
   static void dump_subgraph(CDB_ATOM_NETLIST* netlist, std::string const& path);
   // The number after "_N" of the first "_X<digits>_Y<digits>_N<digits>" in a location
-  // name ("LAB_X10_Y22_N3" gives 3); a name without one is an internal error.
+  // name ("LAB_X10_Y22_N3" gives 3); a name without one is refused with json::Exception.
   static int get_subloc_from_string(std::string const& location);
 
   // Sets the atom's parameters from the parameter members of the node ("<tag> <name>":
@@ -94,8 +94,9 @@ class CUT_EXPORT CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT {
 
   // The netlist of the subgraph file: its atoms, connections and what their nodes
   // carry, with the family's atoms. The file is read whole; one that cannot be read,
-  // or is no regular file, throws json::Exception "cannot open <path>". The caller
-  // owns the netlist.
+  // or is no regular file, throws json::Exception "cannot open <path>"; content the
+  // readers cannot take throws json::Exception naming what is wrong, or the standard
+  // library's exception of a number that does not read. The caller owns the netlist.
   static CDB_ATOM_NETLIST* read_subgraph_for_test(std::string const& path, DEV_FAMILY_ENUM family);
   // The same from a parsed subgraph; its atoms are made in `netlist`, or in a new
   // netlist when null.

@@ -54,11 +54,17 @@ void write_a2c_data_on_node(CDB_ATOM_NODE* atom_node, json::Object& node) {
         json::String(A2C_LOGGER::get_instance()->get_a2c_log(atom_node->get_id(), symbol).get_full_name());
 }
 
-// The namespace name before "::"; false at the end of the text.
-bool read_namespace_name(std::istringstream& text, std::string& name) {
+// A member the reader cannot take is refused, naming its object and its name.
+[[noreturn]] void refuse(char const* key, json::Object::Member const& member, std::string const& what) {
+  throw json::Exception(fmt::format("\"{}\" member \"{}\": {}", key, member.name, what));
+}
+
+// The namespace name before "::" of a full name; false at the end of the text. A name
+// whose namespace is not followed by "::" is refused.
+bool read_namespace_name(std::istringstream& text, std::string& name, char const* key,
+                         json::Object::Member const& member) {
   if (!std::getline(text, name, ':')) return false;
-  int const ignore_char = text.get();
-  if (ignore_char != ':') KINTERNAL_ERROR("ignore_char==':'");
+  if (text.get() != ':') refuse(key, member, fmt::format("\"{}\" is not followed by \"::\"", name));
   return true;
 }
 
@@ -73,25 +79,37 @@ void replace_mappings(A2C_INTERFACE& a2c, TERM const* term, std::vector<KSYM> co
   for (KSYM const value : values) a2c.set_atom_mapping(A2C_PORT(term), value, false);
 }
 
+// The atom's term of index 0 of the key's port; a missing one, or a symbol of the port
+// namespace that is no port type, is refused.
+template <class PORT, class TERM>
+TERM* mapped_term(json::Object const& node, json::Object::Member const& member, KSYM key, CDB_ATOM_NODE* atom,
+                  TERM* (CDB_ATOM_NODE::*term_of)(PORT, unsigned short) const, char const* kind) {
+  PORT const port = dsym_symbol_to_enum<PORT>(key);
+  TERM* term = port < dsym_get_max_enum<PORT>() ? (atom->*term_of)(port, 0) : nullptr;
+  if (!term)
+    refuse(A2C_MAPPING_STR, member,
+           fmt::format("Atom {} has a missing {} referenced by a2c symbol {}", node_name(node), kind,
+                       key.get_full_name()));
+  return term;
+}
+
 // A member of "metadata a2c_mapping": the key names a port, whose index 0 takes the
 // values.
 void load_mapping(A2C_INTERFACE& a2c, json::Object const& node, json::Object::Member const& member,
                   CDB_ATOM_NODE* atom) {
-  auto const [a2c_key_ksym, values] = get_ksym_pair_from_json_node(member);
+  auto const [a2c_key_ksym, values] = get_ksym_pair_from_json_node(member, A2C_MAPPING_STR);
   KSYM const name_space = a2c_key_ksym.get_namespace();
-  if (name_space == dsym_get_namespace<DB_INPUT_PORT_TYPE>()) {
-    CDB_ATOM_ITERM const* iterm = atom->get_input_term_by_type(dsym_symbol_to_enum<DB_INPUT_PORT_TYPE>(a2c_key_ksym));
-    if (!iterm)
-      KINTERNAL_ERROR(fmt::format("Atom {} has a missing iterm referenced by a2c symbol {}", node_name(node),
-                                  a2c_key_ksym.get_full_name()));
-    replace_mappings(a2c, iterm, values);
-    return;
-  }
+  if (name_space == dsym_get_namespace<DB_INPUT_PORT_TYPE>())
+    return replace_mappings(a2c,
+                            mapped_term<DB_INPUT_PORT_TYPE>(node, member, a2c_key_ksym, atom,
+                                                            &CDB_ATOM_NODE::get_input_term_by_type, "iterm"),
+                            values);
   if (name_space != dsym_get_namespace<DB_OUTPUT_PORT_TYPE>())
-    KINTERNAL_ERROR("a2c_key_ksym.get_namespace() == KSYM::get_namespace(\"DB_OUTPUT_PORT_TYPE\")");
-  CDB_ATOM_OTERM const* oterm = atom->get_output_term_by_type(dsym_symbol_to_enum<DB_OUTPUT_PORT_TYPE>(a2c_key_ksym));
-  if (!oterm) KINTERNAL_ERROR("oterm");
-  replace_mappings(a2c, oterm, values);
+    refuse(A2C_MAPPING_STR, member, "the name is of no input or output port type");
+  replace_mappings(a2c,
+                   mapped_term<DB_OUTPUT_PORT_TYPE>(node, member, a2c_key_ksym, atom,
+                                                    &CDB_ATOM_NODE::get_output_term_by_type, "oterm"),
+                   values);
 }
 
 void load_a2c_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom_node) {
@@ -103,7 +121,7 @@ void load_a2c_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom_node) {
       load_mapping(*a2c, node, member, atom_node);
   if (auto const found = node.Find(A2C_STR); found != node.End())
     for (json::Object::Member const& member : static_cast<json::Object const&>(found->element)) {
-      auto const [key, values] = get_ksym_pair_from_json_node(member);
+      auto const [key, values] = get_ksym_pair_from_json_node(member, A2C_STR);
       a2c->delete_atom_metadata(atom_node, key);
       for (KSYM const value : values) a2c->set_atom_metadata(atom_node, key, value);
     }
@@ -114,28 +132,34 @@ void load_a2c_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom_node) {
 namespace cut_subgraph {
 
 // Names are "namespace::name"; a value lists them separated by one blank. A value in a
-// namespace the symbol table lacks is the null symbol.
-std::pair<KSYM, std::vector<KSYM>> get_ksym_pair_from_json_node(json::Object::Member const& member) {
+// namespace the symbol table lacks is the null symbol. A key the symbol table does not
+// know, or a name without "::", is refused.
+std::pair<KSYM, std::vector<KSYM>> get_ksym_pair_from_json_node(json::Object::Member const& member, char const* key) {
   std::istringstream key_text(member.name);
   std::string namespace_name, symbol_name;
-  if (!read_namespace_name(key_text, namespace_name)) KINTERNAL_ERROR("ignore_char==':'");
+  if (!read_namespace_name(key_text, namespace_name, key, member)) refuse(key, member, "the name is empty");
   std::getline(key_text, symbol_name, ':');
   KSYM const a2c_namespace_ksym = KSYM::get_namespace_symbol(namespace_name);
-  if (a2c_namespace_ksym.is_null()) KINTERNAL_ERROR("a2c_namespace_ksym != KSYM_NULL");
+  if (a2c_namespace_ksym.is_null()) refuse(key, member, fmt::format("the namespace \"{}\" is unknown", namespace_name));
   KSYM const a2c_key_ksym = KSYM::get(a2c_namespace_ksym, symbol_name);
-  if (a2c_key_ksym.is_null()) KINTERNAL_ERROR("a2c_key_ksym != KSYM_NULL");
+  if (a2c_key_ksym.is_null())
+    refuse(key, member, fmt::format("the symbol \"{}\" of namespace \"{}\" is unknown", symbol_name, namespace_name));
 
   std::vector<KSYM> values;
   std::istringstream value_text(static_cast<json::String const&>(member.element).Value());
-  while (read_namespace_name(value_text, namespace_name)) {
+  while (read_namespace_name(value_text, namespace_name, key, member)) {
     std::getline(value_text, symbol_name, ' ');
     KSYM const value_namespace = KSYM::get_namespace_symbol(namespace_name);
     if (value_namespace.is_null()) {
       values.push_back(KSYM(KSYM::NULL_VALUE));
       continue;
     }
-    KSYM const a2c_val_ksym = KSYM::use(value_namespace, symbol_name);
-    if (a2c_val_ksym.is_null()) KINTERNAL_ERROR("a2c_val_ksym != KSYM_NULL");
+    // A namespace closed to new symbols gives only the ones it holds.
+    KSYM const a2c_val_ksym = KSYM::namespace_is_finalized(value_namespace) ? KSYM::get(value_namespace, symbol_name)
+                                                                            : KSYM::use(value_namespace, symbol_name);
+    if (a2c_val_ksym.is_null())
+      refuse(key, member,
+             fmt::format("the value \"{}::{}\" is no symbol of that closed namespace", namespace_name, symbol_name));
     values.push_back(a2c_val_ksym);
   }
   return {a2c_key_ksym, std::move(values)};

@@ -90,12 +90,16 @@ KTL_BOOL_VECTOR bits_of(std::string const& text, bool highest_first) {
   return bits;
 }
 
+// A field that does not read is 0; more inputs than a mask holds are refused.
 CDB_LUTMASK lutmask_of(std::string const& text) {
   std::istringstream fields(text);
   unsigned inputs = 0;
   std::uint64_t value = 0;
   if (!(fields >> std::dec >> inputs)) inputs = 0;
   if (!(fields >> std::hex >> value)) value = 0;
+  if (inputs > CDB_LUTMASK::MAX_INPUTS)
+    throw json::Exception(fmt::format("{} \"{}\": {} inputs, more than the {} a mask holds", LUTMASK_STR, text, inputs,
+                                      CDB_LUTMASK::MAX_INPUTS));
   return {inputs, value};
 }
 

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "cfg/cfg.h"
 #include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
 #include "fio/fio_ostream.h"
 #include "gen/gen_profile.h"
 #include "json/json_writer.h"
-#include "msg/msg_internal_error.h"
 
 using namespace cut_subgraph;
 
@@ -75,6 +76,7 @@ void CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::dump_subgraph(CDB_ATOM_NETLIST* ne
 
 int CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::get_subloc_from_string(std::string const& location) {
   int const subloc = first_subloc_of(location);
-  if (subloc == -1) KINTERNAL_ERROR("Location string did not match regex expression");
+  if (subloc == -1)
+    throw json::Exception(fmt::format("Location string did not match regex expression: \"{}\"", location));
   return subloc;
 }

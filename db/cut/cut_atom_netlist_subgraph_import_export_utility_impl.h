@@ -75,8 +75,10 @@ void load_dangling_term_data_on_node(json::Object const& node, CDB_ATOM_NODE* at
 CDB_ATOM_ITERM* get_or_create_iterm_for_port(CDB_ATOM_NODE* atom, unsigned short index, DB_INPUT_PORT_TYPE port_type,
                                              DB_INPUT_PORT_TYPE port_usage);
 
-// The a2c member's key symbol and its list of value symbols (cut_atom_netlist_subgraph_a2c_data.cpp).
-std::pair<KSYM, std::vector<KSYM>> get_ksym_pair_from_json_node(json::Object::Member const& member);
+// The a2c member's key symbol and its list of value symbols; a member the symbol table
+// cannot take is refused, naming the member of the object under key
+// (cut_atom_netlist_subgraph_a2c_data.cpp).
+std::pair<KSYM, std::vector<KSYM>> get_ksym_pair_from_json_node(json::Object::Member const& member, char const* key);
 
 // Parameter texts read back (cut_atom_netlist_subgraph_cga_reader.cpp).
 

@@ -7,8 +7,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_node_sys.h"
@@ -73,10 +76,14 @@ std::string string_member(json::Object const& node, char const* key) {
 
 bool has(json::Object const& node, char const* key) { return node.Find(key) != node.End(); }
 
+// The port type of the name; a name the enumeration does not know is refused, naming
+// where it stands.
 template <class PORT>
-PORT port_of_name(std::string const& name) {
+PORT port_of_name(std::string const& name, std::string const& where) {
   std::optional<PORT> const port = dsym_string_to_enum<PORT>(name);
-  if (!port) KINTERNAL_ERROR("this->is_initialized()");
+  if (!port)
+    throw json::Exception(fmt::format("{}: \"{}\" names no {} port type", where, name,
+                                      std::is_same_v<PORT, DB_INPUT_PORT_TYPE> ? "input" : "output"));
   return *port;
 }
 
@@ -99,8 +106,9 @@ void for_each_listed_iterm(json::Object const& node, char const* key, CDB_ATOM_N
   do {
     std::string port_name, usage_name, index_text;
     list >> port_name >> usage_name >> index_text;
-    DB_INPUT_PORT_TYPE const usage = port_of_name<DB_INPUT_PORT_TYPE>(usage_name);
-    DB_INPUT_PORT_TYPE const port = port_of_name<DB_INPUT_PORT_TYPE>(port_name);
+    std::string const where = fmt::format("\"{}\"", key);
+    DB_INPUT_PORT_TYPE const usage = port_of_name<DB_INPUT_PORT_TYPE>(usage_name, where);
+    DB_INPUT_PORT_TYPE const port = port_of_name<DB_INPUT_PORT_TYPE>(port_name, where);
     apply(get_or_create_iterm_for_port(atom, listed_index(index_text, key), port, usage));
   } while (!(list >> std::ws).eof());
 }
@@ -172,15 +180,23 @@ unsigned short literal_index_of(json::Object const& entry, char const* key, std:
   return static_cast<unsigned short>(static_cast<std::uint32_t>(static_cast<std::int32_t>(value)) & 0xFFFFu);
 }
 
-void load_dangling_iterm(json::Object const& entry, CDB_ATOM_NODE* atom, unsigned short index) {
-  DB_INPUT_PORT_TYPE const port = port_of_name<DB_INPUT_PORT_TYPE>(string_member(entry, "type"));
-  if (!has(entry, "usage")) KINTERNAL_ERROR("dangling_term.Exists(\"usage\")");
-  DB_INPUT_PORT_TYPE const usage = port_of_name<DB_INPUT_PORT_TYPE>(string_member(entry, "usage"));
+// The port type of an entry's member; `where` names the entry.
+template <class PORT>
+PORT entry_port(json::Object const& entry, char const* member, std::string const& where) {
+  return port_of_name<PORT>(string_member(entry, member), fmt::format("{}: \"{}\"", where, member));
+}
+
+void load_dangling_iterm(json::Object const& entry, CDB_ATOM_NODE* atom, unsigned short index,
+                         std::string const& where) {
+  DB_INPUT_PORT_TYPE const port = entry_port<DB_INPUT_PORT_TYPE>(entry, "type", where);
+  if (!has(entry, "usage")) throw json::Exception(fmt::format("{}: an input entry without \"usage\"", where));
+  DB_INPUT_PORT_TYPE const usage = entry_port<DB_INPUT_PORT_TYPE>(entry, "usage", where);
   get_or_create_iterm_for_port(atom, index, port, usage);
 }
 
-void load_dangling_oterm(json::Object const& entry, CDB_ATOM_NODE* atom, unsigned short index) {
-  DB_OUTPUT_PORT_TYPE const port = port_of_name<DB_OUTPUT_PORT_TYPE>(string_member(entry, "type"));
+void load_dangling_oterm(json::Object const& entry, CDB_ATOM_NODE* atom, unsigned short index,
+                         std::string const& where) {
+  DB_OUTPUT_PORT_TYPE const port = entry_port<DB_OUTPUT_PORT_TYPE>(entry, "type", where);
   if (atom->get_output_term_by_type(port, index)) return;
   CDB_ATOM_OTERM* bp_oterm = atom->create_output_term(port, index);
   if (bp_oterm == nullptr) KINTERNAL_ERROR("bp_oterm != nullptr");
@@ -200,10 +216,11 @@ void load_dangling_term_data_on_node(json::Object const& node, CDB_ATOM_NODE* at
   for (std::size_t i = 0; i < entries.Size(); ++i) {
     json::Object const& entry = entries[i];
     unsigned short const index = literal_index_of(entry, key, i);
+    std::string const where = fmt::format("{} entry {}", key, i);
     if (outputs)
-      load_dangling_oterm(entry, atom, index);
+      load_dangling_oterm(entry, atom, index, where);
     else
-      load_dangling_iterm(entry, atom, index);
+      load_dangling_iterm(entry, atom, index, where);
   }
 }
 

@@ -102,9 +102,12 @@ void name_unnamed_oterms(CDB_ATOM_NODE* atom, int id) {
   }
 }
 
+// An empty name would leave the atom without one.
 void name_atom(json::Object const& node, CDB_ATOM_NODE* atom, HDB_NAMESPACE& ns) {
-  HDB_INSTANCE_NAME* name = HDB_INSTANCE_NAME::create_name(
-      ns.get_rooted_at(), name_text_of(string_member(node, NAME_STR)), 0, 0, ns.get_source_components(), false);
+  std::string const& text = string_member(node, NAME_STR);
+  if (text.empty()) throw json::Exception(fmt::format("node-info: node {}: \"{}\" is empty", node_id(node), NAME_STR));
+  HDB_INSTANCE_NAME* name = HDB_INSTANCE_NAME::create_name(ns.get_rooted_at(), name_text_of(text), 0, 0,
+                                                           ns.get_source_components(), false);
   atom->set_instance_name(name);
   if (has_fanout(atom))
     if (CDB_ATOM_OTERM* primary = atom->get_primary_oterm()) primary->set_instance_name(name);
@@ -184,6 +187,9 @@ CDB_ATOM_NETLIST* CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::import_subgraph_for_t
                                                                                  CDB_ATOM_NETLIST* netlist) {
   GEN_PROFILE_SCOPE const profile("CUT", "CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::import_subgraph_for_test",
                                   2147483647);
+  // The graph import takes a null list for its caller's fault; here it is the file's.
+  for (char const* key : {"node-info", "edge-info"})
+    if (has(root, key) && root[key] == json::Null()) throw json::Exception(fmt::format("\"{}\" is null", key));
   CDB_ATOM_TEST_GRAPH graph;
   KGL::json_object_import(root, graph);
   json::Array const& nodes = root["node-info"];

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "a2c/a2c_interface.h"
 #include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
 #include "dsym/dsym.h"
@@ -117,7 +119,7 @@ TEST(SubgraphA2cData, MetadataIsWrittenInTheStoresOrderAndAKeyReadBackReplacesTh
       << "an empty value only removes its key";
 }
 
-TEST(SubgraphA2cData, AValueOfAnUnknownNamespaceIsTheNullSymbolAndAKeyOfOneIsAnInternalError) {
+TEST(SubgraphA2cData, AValueOfAnUnknownNamespaceIsTheNullSymbolAndAKeyOfOneIsRefused) {
   A2C_INTERFACE& a2c = *A2C_INTERFACE::get_or_create_instance();
   NETLIST n;
   CDB_ATOM_NODE* a = n.lcell("a");
@@ -126,41 +128,62 @@ TEST(SubgraphA2cData, AValueOfAnUnknownNamespaceIsTheNullSymbolAndAKeyOfOneIsAnI
       node_with("metadata a2c_mapping", member_object(port_name(DB_DATA_B), "NO_SUCH_A2C_NAMESPACE::x " + full("s"))),
       a);
   EXPECT_EQ(a2c.get_atom_mapping(term), (std::vector<KSYM>{KSYM(), symbol("s")}));
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBGRAPH::load_a2c_data_on_node(
-                node_with("metadata a2c", member_object("NO_SUCH_A2C_NAMESPACE::k", full("v"))), a)),
-            "a2c_namespace_ksym != KSYM_NULL");
+  EXPECT_EQ(refusal_of([&] {
+              SUBGRAPH::load_a2c_data_on_node(
+                  node_with("metadata a2c", member_object("NO_SUCH_A2C_NAMESPACE::k", full("v"))), a);
+            }),
+            "\"metadata a2c\" member \"NO_SUCH_A2C_NAMESPACE::k\": the namespace \"NO_SUCH_A2C_NAMESPACE\" is unknown");
 }
 
-TEST(SubgraphA2cData, MalformedMembersAreInternalErrors) {
+TEST(SubgraphA2cData, MalformedMembersAreRefusedNamingTheMember) {
   A2C_INTERFACE::get_or_create_instance();
+  // A symbol of the port namespace that is no port type, and a namespace closed to new
+  // symbols.
+  KSYM::use(dsym_get_namespace<DB_INPUT_PORT_TYPE>(), "NO_PORT_TYPE");
+  KSYM::finalize_namespace(KSYM::use_namespace("A2C_SUBGRAPH_TEST_CLOSED"));
+  std::string const no_port = dsym_get_namespace<DB_INPUT_PORT_TYPE>().get_full_name() + "::NO_PORT_TYPE";
+  std::string const reg_out = dsym_enum_to_symbol(DB_REG_OUT).get_full_name();
   struct CASE {
     char const* key;
     std::string name, value, error;
   };
   CASE const cases[] = {
-      {"metadata a2c", "A2C_SUBGRAPH_TEST:k", full("v"), "ignore_char==':'"},
-      {"metadata a2c", "no namespace", full("v"), "ignore_char==':'"},
-      {"metadata a2c", full("v"), "A2C_SUBGRAPH_TEST", "ignore_char==':'"},
-      {"metadata a2c", "A2C_SUBGRAPH_TEST::never_made", full("v"), "a2c_key_ksym != KSYM_NULL"},
-      {"metadata a2c_mapping", full("v"), full("v"),
-       "a2c_key_ksym.get_namespace() == KSYM::get_namespace(\"DB_OUTPUT_PORT_TYPE\")"},
-      {"metadata a2c_mapping", dsym_enum_to_symbol(DB_REG_OUT).get_full_name(), full("v"), "oterm"},
+      {"metadata a2c", "A2C_SUBGRAPH_TEST:k", full("v"), "\"A2C_SUBGRAPH_TEST\" is not followed by \"::\""},
+      {"metadata a2c", "no namespace", full("v"), "\"no namespace\" is not followed by \"::\""},
+      {"metadata a2c", "", full("v"), "the name is empty"},
+      {"metadata a2c", full("v"), "A2C_SUBGRAPH_TEST", "\"A2C_SUBGRAPH_TEST\" is not followed by \"::\""},
+      {"metadata a2c", "A2C_SUBGRAPH_TEST::never_made", full("v"),
+       "the symbol \"never_made\" of namespace \"A2C_SUBGRAPH_TEST\" is unknown"},
+      {"metadata a2c", full("v"), "A2C_SUBGRAPH_TEST_CLOSED::x",
+       "the value \"A2C_SUBGRAPH_TEST_CLOSED::x\" is no symbol of that closed namespace"},
+      {"metadata a2c_mapping", full("v"), full("v"), "the name is of no input or output port type"},
+      {"metadata a2c_mapping", reg_out, full("v"),
+       "Atom <unknown> has a missing oterm referenced by a2c symbol " + reg_out},
+      {"metadata a2c_mapping", no_port, full("v"),
+       "Atom <unknown> has a missing iterm referenced by a2c symbol " + no_port},
   };
   for (CASE const& c : cases) {
     NETLIST n;
-    EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBGRAPH::load_a2c_data_on_node(node_with(c.key, member_object(c.name, c.value)),
-                                                                  n.lcell("a"))),
-              c.error)
+    EXPECT_EQ(refusal_of([&] {
+                SUBGRAPH::load_a2c_data_on_node(node_with(c.key, member_object(c.name, c.value)), n.lcell("a"));
+              }),
+              fmt::format("\"{}\" member \"{}\": {}", c.key, c.name, c.error))
         << c.key << " " << c.name << ": " << c.value;
   }
   NETLIST n;
   CDB_ATOM_NODE* a = n.lcell("a");
   json::Object named = node_with("metadata a2c_mapping", member_object(port_name(DB_DATA_C), full("v")));
   named["metadata name"] = json::String("top|a");
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBGRAPH::load_a2c_data_on_node(named, a)),
-            "Atom top|a has a missing iterm referenced by a2c symbol " + port_name(DB_DATA_C));
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBGRAPH::load_a2c_data_on_node(named, nullptr)), "atom_node != nullptr");
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBGRAPH::write_a2c_data_on_node(nullptr, named)), "atom_node != nullptr");
+  EXPECT_EQ(refusal_of([&] { SUBGRAPH::load_a2c_data_on_node(named, a); }),
+            "\"metadata a2c_mapping\" member \"" + port_name(DB_DATA_C) +
+                "\": Atom top|a has a missing iterm referenced by a2c symbol " + port_name(DB_DATA_C));
+}
+
+TEST(SubgraphA2cData, NoAtomIsAnInternalError) {
+  json::Object const node = node_with("metadata a2c", member_object(full("k"), full("v")));
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBGRAPH::load_a2c_data_on_node(node, nullptr)), "atom_node != nullptr");
+  json::Object written;
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBGRAPH::write_a2c_data_on_node(nullptr, written)), "atom_node != nullptr");
 }
 
 TEST(SubgraphA2cData, TheLogsHoldOneMemberPerCollectedSymbolWithTheBaseLoggersNullSymbol) {

@@ -11,7 +11,6 @@
 
 #include "cfg/cfg.h"
 #include "cfg_test_value.h"
-#include "internal_error_catcher.h"
 #include "subgraph_fixture.h"
 #include "temp_dir.h"
 
@@ -112,9 +111,8 @@ TEST(SubgraphSublocation, TheNumberAfterNOfTheFirstMatchAnywhereInTheName) {
   EXPECT_EQ(SUBGRAPH::get_subloc_from_string("A_X1_Y2_N3_B_X4_Y5_N6"), 3);
   EXPECT_EQ(SUBGRAPH::get_subloc_from_string("A_X_Y2_N3_X1_Y_N4_X5_Y6_N07"), 7) << "the first whole match";
   for (char const* name : {"X10_Y22_N3", "LAB_X10_Y22", "LAB_X1_Y2_N", "LAB_X1_Y2N3", ""})
-    EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBGRAPH::get_subloc_from_string(name)),
-              "Location string did not match regex expression")
-        << name;
+    EXPECT_EQ(refusal_of([&] { SUBGRAPH::get_subloc_from_string(name); }),
+              fmt::format("Location string did not match regex expression: \"{}\"", name));
   EXPECT_THROW(SUBGRAPH::get_subloc_from_string("LAB_X1_Y2_N99999999999"), std::out_of_range);
 }
 

@@ -251,6 +251,67 @@ TEST(SubgraphImport, AFileThatDoesNotReadOrParseThrowsTheReadersException) {
   }
 }
 
+// One document per check of the readers on what a file holds: each is refused with the
+// JSON layer's exception naming what is wrong, and the process goes on to read the next.
+TEST(SubgraphImport, MalformedDocumentsAreRefusedNamingWhatIsWrong) {
+  NETLIST const design;  // the current namespace the new netlist takes
+  A2C_INTERFACE::get_or_create_instance();
+  KSYM::use(KSYM::use_namespace("A2C_IMPORT_TEST"), "k");
+  KSYM::finalize_namespace(KSYM::use_namespace("A2C_IMPORT_TEST_CLOSED"));
+  auto const document = [](std::string const& members) {
+    return fmt::format("{{\"node-info\" : [{{\"id\" : 0, \"data\" : \"CDB_ATOM_LCELL_COMB_ENUM\"{}}}], "
+                       "\"edge-info\" : []}}",
+                       members);
+  };
+  std::string const reg_out = dsym_enum_to_symbol(DB_REG_OUT).get_full_name();
+  std::string const clock = dsym_enum_to_symbol(DB_IN_CLK).get_full_name();
+  struct CASE {
+    std::string text, error;
+  };
+  CASE const cases[] = {
+      {"{\"node-info\" : null, \"edge-info\" : []}", "\"node-info\" is null"},
+      {"{\"node-info\" : [], \"edge-info\" : null}", "\"edge-info\" is null"},
+      {document(", \"metadata name\" : \"\""), "node-info: node 0: \"metadata name\" is empty"},
+      {document(", \"metadata a2c\" : {\"A2C_IMPORT_TEST:k\" : \"\"}"),
+       "\"metadata a2c\" member \"A2C_IMPORT_TEST:k\": \"A2C_IMPORT_TEST\" is not followed by \"::\""},
+      {document(", \"metadata a2c\" : {\"\" : \"\"}"), "\"metadata a2c\" member \"\": the name is empty"},
+      {document(", \"metadata a2c\" : {\"NO_SUCH_A2C_NAMESPACE::k\" : \"\"}"),
+       "\"metadata a2c\" member \"NO_SUCH_A2C_NAMESPACE::k\": the namespace \"NO_SUCH_A2C_NAMESPACE\" is unknown"},
+      {document(", \"metadata a2c\" : {\"A2C_IMPORT_TEST::never_made\" : \"\"}"),
+       "\"metadata a2c\" member \"A2C_IMPORT_TEST::never_made\": the symbol \"never_made\" of namespace "
+       "\"A2C_IMPORT_TEST\" is unknown"},
+      {document(", \"metadata a2c\" : {\"A2C_IMPORT_TEST::k\" : \"A2C_IMPORT_TEST_CLOSED::v\"}"),
+       "\"metadata a2c\" member \"A2C_IMPORT_TEST::k\": the value \"A2C_IMPORT_TEST_CLOSED::v\" is no symbol of "
+       "that closed namespace"},
+      {document(", \"metadata a2c_mapping\" : {\"A2C_IMPORT_TEST::k\" : \"\"}"),
+       "\"metadata a2c_mapping\" member \"A2C_IMPORT_TEST::k\": the name is of no input or output port type"},
+      {document(fmt::format(", \"metadata name\" : \"a\", \"metadata a2c_mapping\" : {{\"{}\" : \"\"}}", reg_out)),
+       fmt::format("\"metadata a2c_mapping\" member \"{0}\": Atom a has a missing oterm referenced by a2c symbol {0}",
+                   reg_out)},
+      {document(fmt::format(", \"metadata a2c_mapping\" : {{\"{}\" : \"\"}}", clock)),
+       fmt::format("\"metadata a2c_mapping\" member \"{0}\": Atom <unknown> has a missing iterm referenced by a2c "
+                   "symbol {0}",
+                   clock)},
+      {document(", \"metadata is_gnd\" : \"DB_NO_SUCH_PORT DB_DATA_A 0\""),
+       "\"metadata is_gnd\": \"DB_NO_SUCH_PORT\" names no input port type"},
+      {document(", \"metadata name\" : \"a\", \"metadata dangling-iterms\" : [{\"type\" : \"DB_DATA_A\"}]"),
+       "metadata dangling-iterms entry 0: an input entry without \"usage\""},
+      {document(", \"metadata name\" : \"a\", \"metadata dangling-oterms\" : [{\"type\" : \"DB_NO_SUCH_OUT\"}]"),
+       "metadata dangling-oterms entry 0: \"type\": \"DB_NO_SUCH_OUT\" names no output port type"},
+      {document(", \"lutmask any\" : \"7 ff\""), "lutmask \"7 ff\": 7 inputs, more than the 6 a mask holds"},
+  };
+  TEMP_DIR const dir;
+  for (CASE const& c : cases) {
+    dir.write("malformed.json", c.text);
+    EXPECT_EQ(refusal_of([&] { delete SUBGRAPH::read_subgraph_for_test(dir.file("malformed.json"), family()); }),
+              c.error)
+        << c.text;
+  }
+  dir.write("taken.json", document(", \"metadata name\" : \"a\""));
+  std::unique_ptr<CDB_ATOM_NETLIST> const netlist(SUBGRAPH::read_subgraph_for_test(dir.file("taken.json"), family()));
+  EXPECT_EQ(all_ids(netlist.get()).size(), 1u);
+}
+
 // The fuzz target's seed: a whole netlist's dump.
 // The reading process knows the a2c symbols the file names, as the writing one did.
 TEST(SubgraphImport, TheCheckedInRoundTripFileReadsBack) {

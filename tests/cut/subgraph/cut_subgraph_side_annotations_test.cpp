@@ -113,22 +113,25 @@ TEST(SubgraphSideAnnotations, AnIdentifierMakesAMissingTermWithItsUsageAndReuses
   EXPECT_TRUE(existing->is_logical_vcc());
 }
 
-TEST(SubgraphSideAnnotations, NamesTheEnumerationsLackAreInternalErrors) {
+TEST(SubgraphSideAnnotations, NamesTheEnumerationsLackAreRefusedNamingTheKey) {
   struct CASE {
     char const* key;
     char const* list;
     char const* error;
   };
   CASE const cases[] = {
-      {"metadata is_gnd", "DB_NO_SUCH_PORT DB_DATA_A 0", "this->is_initialized()"},
-      {"metadata is_inverted", "DB_DATA_A DB_NO_SUCH_USAGE 0", "this->is_initialized()"},
-      {"metadata is_vcc", "", "this->is_initialized()"},
+      {"metadata is_gnd", "DB_NO_SUCH_PORT DB_DATA_A 0",
+       "\"metadata is_gnd\": \"DB_NO_SUCH_PORT\" names no input port type"},
+      {"metadata is_inverted", "DB_DATA_A DB_NO_SUCH_USAGE 0",
+       "\"metadata is_inverted\": \"DB_NO_SUCH_USAGE\" names no input port type"},
+      {"metadata is_vcc", "", "\"metadata is_vcc\": \"\" names no input port type"},
   };
   for (CASE const& c : cases) {
     NETLIST n;
     CDB_ATOM_NODE* a = n.lcell("a");
-    EXPECT_EQ(INTERNAL_ERROR_TEXT(SUBGRAPH::load_connection_property_data_on_node(
-                  node_with(c.key, json::String(c.list)), a)),
+    EXPECT_EQ(refusal_of([&] {
+                SUBGRAPH::load_connection_property_data_on_node(node_with(c.key, json::String(c.list)), a);
+              }),
               c.error)
         << c.key << " \"" << c.list << "\"";
   }
@@ -296,12 +299,28 @@ TEST(SubgraphSideAnnotations, DanglingEntriesWithoutTypeOrUsageOrWithAnUnknownPo
   } catch (json::Exception const& e) {
     EXPECT_STREQ(e.what(), "Object member not found: type");
   }
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_subgraph::load_dangling_term_data_on_node(
-                dangling("metadata dangling-iterms", oterm_entry("DB_DATA_A")), a, false)),
-            "dangling_term.Exists(\"usage\")");
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_subgraph::load_dangling_term_data_on_node(
-                dangling("metadata dangling-oterms", oterm_entry("DB_NO_SUCH_OUT")), a, true)),
-            "this->is_initialized()");
+  json::Object unknown_usage = oterm_entry("DB_DATA_A");
+  unknown_usage["usage"] = json::String("DB_NO_SUCH_USAGE");
+  struct CASE {
+    char const* key;
+    json::Object entry;
+    char const* error;
+  };
+  CASE const cases[] = {
+      {"metadata dangling-iterms", oterm_entry("DB_DATA_A"),
+       "metadata dangling-iterms entry 0: an input entry without \"usage\""},
+      {"metadata dangling-iterms", oterm_entry("DB_COMB_OUT"),
+       "metadata dangling-iterms entry 0: \"type\": \"DB_COMB_OUT\" names no input port type"},
+      {"metadata dangling-iterms", unknown_usage,
+       "metadata dangling-iterms entry 0: \"usage\": \"DB_NO_SUCH_USAGE\" names no input port type"},
+      {"metadata dangling-oterms", oterm_entry("DB_NO_SUCH_OUT"),
+       "metadata dangling-oterms entry 0: \"type\": \"DB_NO_SUCH_OUT\" names no output port type"},
+  };
+  for (CASE const& c : cases) {
+    bool const outputs = std::string(c.key) == "metadata dangling-oterms";
+    EXPECT_EQ(refusal_of([&] { cut_subgraph::load_dangling_term_data_on_node(dangling(c.key, c.entry), a, outputs); }),
+              c.error);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cut_atom_netlist_subgraph_import_export_utility_sys.h"
 #include "hdb/hdb_namespace.h"
+#include "internal_error_catcher.h"
 #include "json/json_writer.h"
 #include "netlist_builder.h"
 #include "wys/wys_catalogue.h"
@@ -70,6 +71,22 @@ inline bool has(json::Object const& object, char const* key) { return object.Fin
 
 inline std::string string_of(json::Object const& object, char const* key) {
   return static_cast<json::String const&>(object[key]).Value();
+}
+
+// The text of the json::Exception the call refuses its input with, "" when it takes
+// it; an internal error comes back as "internal error: <text>", so that a case which
+// still ends the process fails on its own.
+template <class CALL>
+std::string refusal_of(CALL call) {
+  INTERNAL_ERROR_CATCHER const catcher;
+  try {
+    call();
+  } catch (json::Exception const& e) {
+    return e.what();
+  } catch (INTERNAL_ERROR_SEEN const& e) {
+    return std::string("internal error: ") + e.what();
+  }
+  return {};
 }
 
 }  // namespace subgraph_fixture
