@@ -112,13 +112,12 @@ void annotate_placement(CDB_ATOM_NODE const* atom, DYGR_DIE_INFO const& die, jso
   node["metadata phys_impl"] = json::String(dstr_get_debug_string(block->get_physical_implementation()));
 }
 
-void annotate_device_specific_metadata(json::Object& document, CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENUM family,
-                                       DEV_PART_ENUM part, CDB_TRAVERSE traverse) {
+void annotate_device_specific_metadata(json::Object& document, ATOM_ID_MAP const& atoms, DEV_FAMILY_ENUM family,
+                                       DEV_PART_ENUM part) {
   if (family != 0) document["metadata family"] = json::String(dstr_get_debug_string(family));
   if (part != DEV_PART_INVALID) document["metadata part"] = json::String(dstr_get_debug_string(part));
   DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
-  if (!netlist || !device || !device->get_die_info()) return;
-  ATOM_ID_MAP const atoms = build_atom_id_to_node_ptr_map(netlist, traverse);
+  if (!device || !device->get_die_info()) return;
   json::Array& nodes = document["node-info"];
   for (json::UnknownElement& element : nodes) {
     json::Object& node = element;
@@ -133,8 +132,7 @@ void annotate_device_specific_metadata(json::Object& document, CDB_ATOM_NETLIST*
 
 // The atom type of an atom the test-netlist factory would not make of its basic type
 // by itself, written last so that the import can make the same atom again.
-void annotate_atom_types(json::Object& document, CDB_ATOM_NETLIST* netlist, CDB_TRAVERSE traverse) {
-  ATOM_ID_MAP const atoms = build_atom_id_to_node_ptr_map(netlist, traverse);
+void annotate_atom_types(json::Object& document, ATOM_ID_MAP const& atoms) {
   json::Array& nodes = document["node-info"];
   for (json::UnknownElement& element : nodes) {
     json::Object& node = element;
@@ -167,9 +165,8 @@ json::Object export_filtered(CDB_ATOM_CONNECTION_GRAPH const& graph, ID_SET cons
   return KGL::json_object_export(filtered);
 }
 
-void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ID_SET const& core, json::Object& document,
-                                CDB_TRAVERSE traverse) {
-  ATOM_ID_MAP const atoms = build_atom_id_to_node_ptr_map(netlist, traverse);
+void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ATOM_ID_MAP const& atoms, ID_SET const& core,
+                                json::Object& document, CDB_TRAVERSE traverse) {
   json::Array& nodes = document["node-info"];
   for (json::UnknownElement& element : nodes) {
     json::Object& node = element;
@@ -184,15 +181,14 @@ void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ID_SET const& core, j
   }
 }
 
-void finish_export(json::Object& document, CDB_ATOM_NETLIST* netlist, CDB_TRAVERSE traverse) {
+void finish_export(json::Object& document, ATOM_ID_MAP const& atoms) {
   document["origin"] = json::String(ORIGIN_TEXT);
   if (DEV_DEVICE const* device = DMGR_UTILITY::get_current_device()) {
     DEV_BASIC_INFO const* basic_info = device->get_basic_info();
     KASSERT(basic_info != nullptr);
-    annotate_device_specific_metadata(document, netlist, basic_info->get_family_enum(), basic_info->get_part_enum(),
-                                      traverse);
+    annotate_device_specific_metadata(document, atoms, basic_info->get_family_enum(), basic_info->get_part_enum());
   }
-  annotate_atom_types(document, netlist, traverse);
+  annotate_atom_types(document, atoms);
 }
 
 ATOM_ID_MAP build_atom_id_to_node_ptr_map(CDB_ATOM_NETLIST* netlist, CDB_TRAVERSE traverse) {
@@ -231,7 +227,8 @@ json::Object CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::filter_and_export_subgraph
   core.insert(fanin_ids.begin(), fanin_ids.end());
   json::Object document = export_filtered(*graph, selected_ids(*graph, fanin_ids, fanout_ids, core), fanin_ids,
                                           fanout_ids);
-  annotate_per_node_metadata(netlist, core, document, traverse);
-  finish_export(document, netlist, traverse);
+  ATOM_ID_MAP const atoms = build_atom_id_to_node_ptr_map(netlist, traverse);
+  annotate_per_node_metadata(netlist, atoms, core, document, traverse);
+  finish_export(document, atoms);
   return document;
 }

@@ -58,12 +58,13 @@ void annotate_dynamic_param_on_node(CDB_ATOM_DYNAMIC const& atom, CDB_ATOM_DEFIN
 json::Object export_filtered(CDB_ATOM_CONNECTION_GRAPH const& graph, ID_SET const& selected, ID_SET const& fanin_ids,
                              ID_SET const& fanout_ids);
 
-// Per node of "node-info": parameters, name, and what core atoms or neighbours carry.
-void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ID_SET const& core, json::Object& document,
-                                CDB_TRAVERSE traverse);
+// Per node of "node-info": parameters, name, and what core atoms or neighbours carry;
+// `atoms` is the netlist's map of build_atom_id_to_node_ptr_map.
+void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ATOM_ID_MAP const& atoms, ID_SET const& core,
+                                json::Object& document, CDB_TRAVERSE traverse);
 
 // "origin", the device members and the atom types the import needs, last.
-void finish_export(json::Object& document, CDB_ATOM_NETLIST* netlist, CDB_TRAVERSE traverse);
+void finish_export(json::Object& document, ATOM_ID_MAP const& atoms);
 
 // Side annotations read back onto an atom (cut_atom_netlist_subgraph_side_annotations.cpp).
 
