@@ -413,7 +413,7 @@ void catch_with_file(char const* module, char const* file, int, std::string cons
 TEST_F(CutParameterGeneratedListsTest, AnHdbidRowIsReadDirectlyAndARefusalNamesTheGeneratedFile) {
   CDB_ATOM_NODE* atom = netlist.create_node(CDB_ATOM_KESTRAMO_RAM_ENUM);
   auto const read = [&] {
-    CUT_PARAMETER_LISTING_PROBE::read_hdbid(lister, records, atom, static_cast<CGA_HDBID_DATA_ENUM>(5), "logical_name_id");
+    CUT_PARAMETER_LISTING_PROBE::read_hdbid(lister, records, atom, CGA_HDBID_LOGICAL_NAME_ID, "logical_name_id");
   };
   for (unsigned const value : {4294967294u, 2147483648u, 7u}) {
     store.hdbid_value = value;

@@ -407,7 +407,7 @@ TEST_F(CutParameterNetlistListsTest, OnlyTheFirstRecordNamedExactlyFwContentsIsD
     records.clear();
     lister.run_listing(&records, false, false, [&] {
       for (std::string const& name : c.before)
-        lister.visit_atom_cga_int_parameter(sequencer, static_cast<CGA_INT_DATA_ENUM>(488), name.c_str());
+        lister.visit_atom_cga_int_parameter(sequencer, CGA_INT_IOSSM_SIM_CLK_PERIOD_PS, name.c_str());
       lister.drop_fw_contents(false);
     });
     EXPECT_EQ(names_of(records), c.after);
