@@ -48,15 +48,17 @@ function(korvane_gen_catalogue_names out header what)
   set(${out} ${${out}} ${dir}/${header} PARENT_SCOPE)
 endfunction()
 
-# korvane_gen_param_lists(<out-var> <lists dir> [--option table]...)
+# korvane_gen_param_lists(<out-var> <seam-var> <lists dir> [--option table]...)
 # Generates the parameter lister's generated lists from the data directory (INDEX.tsv
 # and one file per member) into the directory's generated/atmgen folder: the member
 # declarations cut_parameter_util_impl_auto.h and their definitions, whose source is
-# appended to <out-var>. The tables given as options are checked against and are inputs.
-function(korvane_gen_param_lists out lists)
+# appended to <out-var>, and the tests' table of all members, whose source is put in
+# <seam-var>. The tables given as options are checked against and are inputs.
+function(korvane_gen_param_lists out seam lists)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/generated/atmgen)
   set(header ${dir}/cut_parameter_util_impl_auto.h)
   set(source ${dir}/cut_parameter_util_impl_auto.cpp)
+  set(seam_source ${dir}/cut_parameter_util_generated_lists.cpp)
   set(tool ${PROJECT_SOURCE_DIR}/tools/gen_param_lists.py)
   file(GLOB inputs CONFIGURE_DEPENDS ${lists}/*)
   foreach(arg ${ARGN})
@@ -64,10 +66,12 @@ function(korvane_gen_param_lists out lists)
       list(APPEND inputs ${arg})
     endif()
   endforeach()
-  add_custom_command(OUTPUT ${header} ${source}
+  add_custom_command(OUTPUT ${header} ${source} ${seam_source}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     COMMAND Python3::Interpreter ${tool} --lists ${lists} ${ARGN} --header ${header} --source ${source}
+            --seam ${seam_source}
     DEPENDS ${tool} ${inputs}
     COMMENT "Generating the parameter lister's generated lists" VERBATIM)
   set(${out} ${${out}} ${header} ${source} PARENT_SCOPE)
+  set(${seam} ${seam_source} PARENT_SCOPE)
 endfunction()

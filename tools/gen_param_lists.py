@@ -4,23 +4,38 @@
 Usage:
   gen_param_lists.py --lists DIR --kinds cga_kind.def --atom-types cdb_atom_type.def
                      --params cdb_atom_param.def [--visits cut_parameter_util_visits.def]
-                     --header H --source CPP
+                     --header H --source CPP [--seam CPP]
 
 DIR holds INDEX.tsv, one row per member, and one file <member>.tsv per member of rows
 (position, kind, id, name, read). The header declares one member
-auto_visit_atom_<word>(CDB_ATOM_NODE*) of CUT_PARAMETER_UTIL_IMPL per INDEX row; the
-source holds each member's constant row table, the member running it, and the table of
-all members (cut_parameter_util_generated_lists) in INDEX order.
+auto_visit_atom_<word>(CDB_ATOM_NODE*) of CUT_PARAMETER_UTIL_IMPL per INDEX row, to be
+included inside the class body. The source defines each member in straight-line form:
+one call of its kind's reader per row, the name a string literal, an hdbid row read by
+the lister's direct read. The seam, which only the test programs compile, is the table
+of all members (cut_parameter_util_generated_lists) in INDEX order: no pointer to a
+member is part of the library.
+
+The form was chosen by compiling the largest list (19,472 rows) alone, one job, GCC 12:
+straight-line 13.8 s / 416 MB in Release, 5.3 s / 373 MB in Debug, 16.2 s / 380 MB with
+the sanitizers (without their dynamic-type check of the member calls, which alone took over
+222 s); a constant row table run by one loop 1.5 s / 125 MB, 1.6 s / 138 MB, 2.1 s /
+150 MB, but one load-time relocation a row. All 312 unreached members in straight-line form
+compile in 65 s in Release, and libatomkit grows by a projected 8.5 MB (table 10.3 MB).
+Straight-line code keeps within the budget (bench/README.md), so it is the one form. The
+readers are defined in the lister's own unit, so they stay out of line.
 
 The data is checked before anything is written, and the first breach stops the run
 naming the file and the row: the header rows; a file for every INDEX row and a row for
 every file; positions 0 to n - 1; each name and each (kind, id) once in a file; the kind
-groups in order; `direct` reads for hdbid rows only; the row count of INDEX; every id
-below its kind's count; for a member with an atom type, the type and each (kind, id) a
-parameter of it. With --visits, every CUT_PARAMETER_VISIT_LIST row must name a member of
-its own atom type. Rows are emitted as they stand: nothing is sorted, merged or dropped.
+groups in order; `direct` reads for hdbid rows only, never at position 0 (the direct read
+makes no atom or list check of its own); the row count of INDEX; every id below its
+kind's count; for a member with an atom type, the type and each (kind, id) a parameter of
+it. With --visits, every CUT_PARAMETER_VISIT_LIST row must name a member of its own atom
+type, and no dispatch row may name a member whose INDEX row says it is reached by nothing.
+Rows are emitted as they stand: nothing is sorted, merged or dropped.
 """
 import argparse
+import collections
 import os
 import re
 import sys
@@ -76,11 +91,11 @@ class CATALOGUE:
     """What the checks need of the platform's tables."""
 
     def __init__(self, a):
-        self.kind_enumerator = {}
+        self.id_enumeration = {}
         self.kind_count = {}
         for args, _ in def_rows(a.kinds, "CGA_KIND_ROW"):
             word = args[3].strip('"')
-            self.kind_enumerator[word] = f"CGA_KIND_{args[0]}"
+            self.id_enumeration[word] = args[1]
             self.kind_count[word] = int(args[2])
         missing = [kind for kind in KIND_ORDER if kind not in self.kind_count]
         if missing:
@@ -127,6 +142,8 @@ def check_member_row(where, fields, expected_position, catalogue, atom_type, see
     if read != ("direct" if kind in DIRECT_KINDS else "reader"):
         article = "an" if kind[0] in "aeiou" else "a"
         fail(where, f"{article} {kind} row read {read!r}; only hdbid rows are read direct")
+    if read == "direct" and expected_position == 0:
+        fail(where, "a direct read at position 0; it makes no atom or list check, so a reader row must come first")
     if not NUMBER.match(ident) or int(ident) >= catalogue.kind_count[kind]:
         fail(where, f"the {kind} id {ident} is not below the kind's count {catalogue.kind_count[kind]}")
     if not WORD.match(name):
@@ -144,12 +161,15 @@ def read_member(path, catalogue, atom_type):
     seen, last_kind, out = {}, KIND_ORDER[0], []
     for position, (number, fields) in enumerate(read_tsv(path, MEMBER_HEADER)):
         last_kind = check_member_row(f"{path}:{number}", fields, position, catalogue, atom_type, seen, last_kind)
-        out.append((catalogue.kind_enumerator[fields[1]], int(fields[2]), fields[3]))
+        out.append((fields[1], catalogue.id_enumeration[fields[1]], int(fields[2]), fields[3]))
     return out
 
 
+MEMBER = collections.namedtuple("MEMBER", "atom_type group reached rows")
+
+
 def read_lists(a, catalogue):
-    """The members in INDEX order: (name, atom type or 0, group, rows)."""
+    """The members in INDEX order, by name."""
     index = os.path.join(a.lists, "INDEX.tsv")
     members = {}
     for number, fields in read_tsv(index, INDEX_HEADER):
@@ -160,22 +180,30 @@ def read_lists(a, catalogue):
         rows = read_member(path, catalogue, atom_type)
         if len(rows) != int(fields[5]):
             fail(f"{index}:{number}", f"{fields[0]} has {len(rows)} rows, where entries gives {fields[5]}")
-        members[fields[0]] = (atom_type, fields[4], rows)
+        members[fields[0]] = MEMBER(atom_type, fields[4], fields[6] == "yes", rows)
     for name in sorted(os.listdir(a.lists)):
         if name != "INDEX.tsv" and name[:-len(".tsv")] not in members:
             fail(os.path.join(a.lists, name), f"the file has no row in {index}")
     return members
 
 
-def check_visits(path, members, catalogue):
+def check_reached(where, member, members, index):
+    if member in members and not members[member].reached:
+        fail(where, f"{member} is reached by nothing ({index} says reached no), so no dispatch row may name it")
+
+
+def check_visits(path, members, catalogue, index):
+    for args, where in def_rows(path, "CUT_PARAMETER_VISIT"):
+        check_reached(where, args[1], members, index)
     for args, where in def_rows(path, "CUT_PARAMETER_VISIT_LIST"):
         enumerator, family, atom = args
         member = f"{MEMBER_PREFIX}{family}_{atom}"
         if member not in members:
             fail(where, f"no generated list {member}")
-        atom_type = members[member][0]
+        atom_type = members[member].atom_type
         if atom_type == 0:
             fail(where, f"{member} has no atom type, so no wrapper and no dispatch row")
+        check_reached(where, member, members, index)
         if catalogue.type_number.get(enumerator) != atom_type:
             fail(where, f"{member} is the list of atom type {atom_type}, not of {enumerator}")
 
@@ -184,33 +212,40 @@ def c_text(text):
     return '"' + text + '"'  # names are of letters, digits and _ only (checked)
 
 
+GENERATED = "// Generated by tools/gen_param_lists.py from db/cut/param_lists: do not edit."
+
+
 def header_text(members):
-    lines = ["// Generated by tools/gen_param_lists.py from db/cut/param_lists: do not edit.",
-             "// Inside CUT_PARAMETER_UTIL_IMPL: one member per generated list."]
+    lines = [GENERATED, "// Inside CUT_PARAMETER_UTIL_IMPL: one member per generated list."]
     lines += [f"void {member}(CDB_ATOM_NODE* atom);" for member in members]
     return "\n".join(lines) + "\n"
 
 
+def read_call(kind, id_type, ident, name):
+    """The statement of one row: its kind's reader, or the lister's direct hdbid read."""
+    reader = "visit_generated_hdbid" if kind in DIRECT_KINDS else f"visit_atom_cga_{kind}_parameter"
+    return f"  {reader}(atom, static_cast<{id_type}>({ident}), {c_text(name)});"
+
+
 def source_text(members):
-    out = ["// Generated by tools/gen_param_lists.py from db/cut/param_lists: do not edit.",
-           '#include "cut_parameter_util.h"', "", "namespace {", ""]
-    for member, (_, _, rows) in members.items():
-        if rows:
-            out.append(f"constexpr CUT_PARAMETER_LIST_ROW l_{member}[] = {{")
-            out += [f"    {{{kind}, {ident}, {c_text(name)}}}," for kind, ident, name in rows]
-            out += ["};", ""]
-    out += ["}  // namespace", ""]
-    for member, (_, _, rows) in members.items():
-        if rows:
-            out.append(f"void CUT_PARAMETER_UTIL_IMPL::{member}(CDB_ATOM_NODE* atom) "
-                       f"{{ visit_generated_list(atom, l_{member}); }}")
-        else:
+    out = [GENERATED, '#include "cut_parameter_util.h"']
+    for member, list_ in members.items():
+        out.append("")
+        if not list_.rows:
             out.append(f"void CUT_PARAMETER_UTIL_IMPL::{member}(CDB_ATOM_NODE*) {{}}")
-    out += ["", "std::span<CUT_PARAMETER_GENERATED_LIST const> cut_parameter_util_generated_lists() {",
-            "  static CUT_PARAMETER_GENERATED_LIST const lists[] = {"]
-    for member, (atom_type, group, rows) in members.items():
-        table = f"l_{member}" if rows else "{}"
-        out.append(f"      {{{c_text(member)}, {atom_type}, {c_text(group)}, {table}, "
+            continue
+        out.append(f"void CUT_PARAMETER_UTIL_IMPL::{member}(CDB_ATOM_NODE* atom) {{")
+        out += [read_call(*row) for row in list_.rows]
+        out.append("}")
+    return "\n".join(out) + "\n"
+
+
+def seam_text(members):
+    out = [GENERATED, '#include "cut_parameter_generated_lists.h"', "",
+           "std::span<CUT_PARAMETER_GENERATED_LIST const> cut_parameter_util_generated_lists() {",
+           "  static CUT_PARAMETER_GENERATED_LIST const lists[] = {"]
+    for member, list_ in members.items():
+        out.append(f"      {{{c_text(member)}, {list_.atom_type}, {c_text(list_.group)}, {len(list_.rows)}, "
                    f"&CUT_PARAMETER_UTIL_IMPL::{member}}},")
     out += ["  };", "  return lists;", "}"]
     return "\n".join(out) + "\n"
@@ -230,16 +265,19 @@ def main():
     p.add_argument("--visits")
     p.add_argument("--header", required=True)
     p.add_argument("--source", required=True)
+    p.add_argument("--seam")
     a = p.parse_args()
     try:
         catalogue = CATALOGUE(a)
         members = read_lists(a, catalogue)
         if a.visits:
-            check_visits(a.visits, members, catalogue)
+            check_visits(a.visits, members, catalogue, os.path.join(a.lists, "INDEX.tsv"))
     except DataError as error:
         sys.exit(str(error))
     write(a.header, header_text(members))
     write(a.source, source_text(members))
+    if a.seam:
+        write(a.seam, seam_text(members))
 
 
 if __name__ == "__main__":

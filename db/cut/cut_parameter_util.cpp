@@ -564,39 +564,11 @@ char const* const GENERATED_LISTS_FILE = "h/atmgen/cut_parameter_util_impl_auto"
 
 }  // namespace
 
-void CUT_PARAMETER_UTIL_IMPL::visit_generated_list(CDB_ATOM_NODE const* atom,
-                                                   std::span<CUT_PARAMETER_LIST_ROW const> rows) {
-  for (CUT_PARAMETER_LIST_ROW const& row : rows) visit_generated_row(atom, row);
-}
-
-void CUT_PARAMETER_UTIL_IMPL::visit_generated_row(CDB_ATOM_NODE const* atom, CUT_PARAMETER_LIST_ROW const& row) {
-  switch (row.kind) {
-    case CGA_KIND_BITVEC:
-      return visit_atom_cga_bitvec_parameter(atom, static_cast<CGA_BITVEC_DATA_ENUM>(row.id), row.name);
-    case CGA_KIND_BOOL:
-      return visit_atom_cga_bool_parameter(atom, static_cast<CGA_BOOL_DATA_ENUM>(row.id), row.name);
-    case CGA_KIND_ENUM:
-      return visit_atom_cga_enum_parameter(atom, static_cast<CGA_ENUM_DATA_ENUM>(row.id), row.name);
-    case CGA_KIND_HDBID:
-      return visit_generated_hdbid(atom, row);
-    case CGA_KIND_INT:
-      return visit_atom_cga_int_parameter(atom, static_cast<CGA_INT_DATA_ENUM>(row.id), row.name);
-    case CGA_KIND_STRING:
-      return visit_atom_cga_string_parameter(atom, static_cast<CGA_STRING_DATA_ENUM>(row.id), row.name);
-    case CGA_KIND_TIME:
-      return visit_atom_cga_time_parameter(atom, static_cast<CGA_TIME_DATA_ENUM>(row.id), row.name);
-    case CGA_KIND_UINT:
-      return visit_atom_cga_uint_parameter(atom, static_cast<CGA_UINT_DATA_ENUM>(row.id), row.name);
-    default:
-      KINTERNAL_ERROR(BREVANT::fmt_sprintf("Generated list row %s of kind %s", row.name, cga_kind_name(row.kind)));
-  }
-}
-
-// The rows before it have checked the atom and the listing.
-void CUT_PARAMETER_UTIL_IMPL::visit_generated_hdbid(CDB_ATOM_NODE const* atom, CUT_PARAMETER_LIST_ROW const& row) {
+void CUT_PARAMETER_UTIL_IMPL::visit_generated_hdbid(CDB_ATOM_NODE const* atom, CGA_HDBID_DATA_ENUM id,
+                                                    char const* name) {
   unsigned hdbid_value = 0;
-  if (!::cga_current_interface()->get_hdbid_data(atom, static_cast<CGA_HDBID_DATA_ENUM>(row.id), &hdbid_value))
+  if (!::cga_current_interface()->get_hdbid_data(atom, id, &hdbid_value))
     ::msg_internal_error(KMODULE_NAME, GENERATED_LISTS_FILE, __LINE__,
                          "::cga_current_interface()->get_hdbid_data(atom, CGA_HDBID_LOGICAL_NAME_ID, &hdbid_value)");
-  m_param_list->push_back(integer_record(row.name, cut_parameter_uint_value(hdbid_value)));
+  m_param_list->push_back(integer_record(name, cut_parameter_uint_value(hdbid_value)));
 }

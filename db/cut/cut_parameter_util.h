@@ -28,14 +28,6 @@ class KTL_ENUM_BASE;
 enum CDB_ATOM_TIE_OFF_ENUM : int { CDB_ATOM_TIE_OFF_NONE = 0, CDB_ATOM_TIE_OFF_LOW = 1, CDB_ATOM_TIE_OFF_HIGH = 2 };
 enum CDB_ATOM_ON_OFF_ENUM : int { CDB_ATOM_OFF = 0, CDB_ATOM_ON = 1 };
 
-// One read of a generated list: the kind, the id in the kind's id enumeration, and the
-// name of the record.
-struct CUT_PARAMETER_LIST_ROW {
-  CGA_KIND kind;
-  int id;
-  char const* name;
-};
-
 class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
  public:
   // The context is never read by a listing; null is an internal error.
@@ -104,11 +96,8 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void visit_atom_cga_bitvec_parameters(CDB_ATOM_NODE* atom);
 
   // The generated lists (db/cut/param_lists): each member makes its list's reads in the
-  // list's order, one record each.
+  // list's order, one record each; most are reached by nothing.
 #include "atmgen/cut_parameter_util_impl_auto.h"
-  // A generated list's reads: every row in turn through the reader of its kind, an hdbid
-  // row read from the store directly (a refused read is an internal error).
-  void visit_generated_list(CDB_ATOM_NODE const* atom, std::span<CUT_PARAMETER_LIST_ROW const> rows);
   // The family wrappers of the dispatch's list rows, each running its generated list.
 #define CUT_PARAMETER_VISIT_LIST(type, family, atom) void visit_atom_##family##_##atom(CDB_ATOM_DYNAMIC*);
   // And of its rows of shared members, each handing the atom to its member.
@@ -165,6 +154,9 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void visit_atom_kestramo_mac(CDB_ATOM_DYNAMIC* atom);
 
  private:
+  // The tests' way to run a generated member inside a listing of their own.
+  friend struct CUT_PARAMETER_LISTING_PROBE;
+
   // The list and the flags of one listing, cleared when it ends, also by an internal error.
   class LISTING {
    public:
@@ -191,8 +183,10 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   void default_visit(CDB_ATOM_NODE* atom) override;
   // One record per parameter definition of the atom, in the definitions' order.
   void list_by_definition(CDB_ATOM_DYNAMIC const* atom);
-  void visit_generated_row(CDB_ATOM_NODE const* atom, CUT_PARAMETER_LIST_ROW const& row);
-  void visit_generated_hdbid(CDB_ATOM_NODE const* atom, CUT_PARAMETER_LIST_ROW const& row);
+  // A generated list's hdbid row, read from the store directly: the rows before it have
+  // checked the atom and the listing; a refused read is an internal error of the
+  // generated members' file.
+  void visit_generated_hdbid(CDB_ATOM_NODE const* atom, CGA_HDBID_DATA_ENUM id, char const* name);
 
   // The RAM block listing in the family's style (cut_parameter_util_ram.cpp); the switch
   // is the member's own, asked when the listing reaches the BIST record.
@@ -226,17 +220,6 @@ class CUT_INTERNAL_API CUT_PARAMETER_UTIL_IMPL : private CDB_ATOM_VISITOR {
   bool m_ignored_flag = false;
   bool m_extended_output = false;  // of the latest listing
 };
-
-// The generated lists in their data's order, so that one test runs every one: the
-// member's name, its dispatched atom type (0 for none), its group, its rows and the member.
-struct CUT_PARAMETER_GENERATED_LIST {
-  char const* member;
-  int atom_type;
-  char const* group;
-  std::span<CUT_PARAMETER_LIST_ROW const> rows;
-  void (CUT_PARAMETER_UTIL_IMPL::*visit)(CDB_ATOM_NODE*);
-};
-CUT_INTERNAL_API std::span<CUT_PARAMETER_GENERATED_LIST const> cut_parameter_util_generated_lists();
 
 // The text forms of listed values.
 // A truth value: the primitive library's true or false word.

@@ -26,7 +26,8 @@ def emit(lists, out, visits=None):
     command = [sys.executable, TOOL, "--lists", lists, "--kinds", os.path.join(DATA, "cga_kind.def"),
                "--atom-types", os.path.join(DATA, "cdb_atom_type.def"),
                "--params", os.path.join(DATA, "cdb_atom_param.def"),
-               "--header", os.path.join(out, "auto.h"), "--source", os.path.join(out, "auto.cpp")]
+               "--header", os.path.join(out, "auto.h"), "--source", os.path.join(out, "auto.cpp"),
+               "--seam", os.path.join(out, "seam.cpp")]
     if visits:
         command += ["--visits", visits]
     return subprocess.run(command, capture_output=True, text=True)
@@ -88,6 +89,9 @@ FAULTS = [
      lambda d: edit_line(os.path.join(d, UNNAMED), 3, set_field(4, "direct")), UNNAMED + r":3: an enum row read 'direct'; only hdbid rows are read direct"),
     ("an id at its kind's count", "fixture", lambda d: edit_line(os.path.join(d, UNNAMED), 2, set_field(2, "1261")),
      UNNAMED + r":2: the bool id 1261 is not below the kind's count 1261"),
+    ("a direct read at position 0", "fixture",
+     lambda d: edit_line(os.path.join(d, UNNAMED), 2, lambda f: [f[0], "hdbid", "5", "logical_name_id", "direct"]),
+     UNNAMED + r":2: a direct read at position 0; it makes no atom or list check, so a reader row must come first"),
     ("a name that is no identifier", "fixture", lambda d: edit_line(os.path.join(d, UNNAMED), 2, set_field(3, 'a"b')),
      UNNAMED + r":2: the name 'a\"b' is not"),
 ]
@@ -109,11 +113,38 @@ class GenParamListsTest(unittest.TestCase):
             self.assertIn("void auto_visit_atom_fixture_unnamed(CDB_ATOM_NODE* atom);", f.read())
         with open(os.path.join(work, "auto.cpp"), encoding="utf-8") as f:
             source = f.read()
-        self.assertIn('{"auto_visit_atom_fixture_unnamed", 0, "unreferenced-1", l_auto_visit_atom_fixture_unnamed,', source)
-        self.assertIn('{CGA_KIND_ENUM, 7, "x_first"},\n    {CGA_KIND_ENUM, 20, "x_second"},', source)
+        self.assertIn("void CUT_PARAMETER_UTIL_IMPL::auto_visit_atom_fixture_unnamed(CDB_ATOM_NODE* atom) {\n"
+                      '  visit_atom_cga_bool_parameter(atom, static_cast<CGA_BOOL_DATA_ENUM>(1260), "x_flag");\n'
+                      '  visit_atom_cga_enum_parameter(atom, static_cast<CGA_ENUM_DATA_ENUM>(7), "x_first");\n'
+                      '  visit_atom_cga_enum_parameter(atom, static_cast<CGA_ENUM_DATA_ENUM>(20), "x_second");\n}\n', source)
+        self.assertNotIn("auto_visit_atom_fixture_unnamed,", source)
+        with open(os.path.join(work, "seam.cpp"), encoding="utf-8") as f:
+            self.assertIn('{"auto_visit_atom_fixture_unnamed", 0, "unreferenced-1", 3, '
+                          '&CUT_PARAMETER_UTIL_IMPL::auto_visit_atom_fixture_unnamed},', f.read())
         refused = emit(lists, work, os.path.join(FIXTURE, "untyped_visits.def"))
         self.assertNotEqual(refused.returncode, 0)
         self.assertRegex(refused.stderr, r"untyped_visits.def:7: auto_visit_atom_fixture_unnamed has no atom type")
+
+    def test_a_dispatch_row_naming_an_unreached_member_stops_naming_the_row(self):
+        work, lists = self.copy("project")
+        index = os.path.join(lists, "INDEX.tsv")
+        with open(index, encoding="utf-8") as f:
+            number = next(n for n, line in enumerate(f, 1) if line.startswith("auto_visit_atom_wyvrel_clk_select\t"))
+        edit_line(index, number, set_field(6, "no"))
+        visits = os.path.join(SOURCE, "db", "cut", "cut_parameter_util_visits.def")
+        with open(visits, encoding="utf-8") as f:
+            row = next(n for n, line in enumerate(f, 1) if line.startswith("CUT_PARAMETER_VISIT_LIST(") and "clk_select)" in line
+                       and "wyvrel" in line)
+        result = emit(lists, work, visits)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertRegex(result.stderr, "^" + re.escape(f"{visits}:{row}: auto_visit_atom_wyvrel_clk_select is reached by nothing ({index} says reached no)"))
+        self.assertFalse(os.path.exists(os.path.join(work, "auto.cpp")))
+
+        work, lists = self.copy("fixture")
+        member_row = os.path.join(FIXTURE, "member_visits.def")
+        result = emit(lists, work, member_row)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertRegex(result.stderr, "^" + re.escape(f"{member_row}:6: auto_visit_atom_fixture_unnamed is reached by nothing"))
 
     def test_the_projects_data_passes(self):
         work, lists = self.copy("project")

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cga/cga_astr.h"
+#include "cut_parameter_generated_lists.h"
 #include "cut_parameter_util.h"
 #include "cut_util_sys.h"
-#include "delegating_store.h"
 #include "fio/fio_file.h"
 #include "hdb/big_time.h"
 #include "internal_error_catcher.h"
 #include "ktl_bool_vector_sys.h"
+#include "recording_store.h"
+#include "wys/wys_info.h"
 
 namespace {
 
@@ -81,7 +84,7 @@ DATA_MEMBER const& data_member(std::string const& member) {
   return *found;
 }
 
-std::string read_text(std::string const& kind, int id) { return kind + " " + std::to_string(id); }
+std::string read_text(std::string const& kind, int id) { return RECORDING_STORE::read_text(kind, id); }
 
 std::vector<std::string> data_reads(DATA_MEMBER const& member) {
   std::vector<std::string> reads;
@@ -108,6 +111,27 @@ std::vector<PARAM::VALUE_TYPE> data_types(DATA_MEMBER const& member) {
   return types;
 }
 
+// The store's value of a row in its kind's text form, or as the listed integer.
+std::string expected_text(DATA_ROW const& row) {
+  if (row.kind == "bitvec") {
+    KTL_BOOL_VECTOR const bits = RECORDING_STORE::bitvec_of(row.id);
+    std::string text;
+    for (unsigned i = bits.size(); i-- > 0;) text += bits.get(i) ? '1' : '0';
+    return text;
+  }
+  if (row.kind == "bool") return RECORDING_STORE::bool_of(row.id) ? WYS_TRUE : WYS_FALSE;
+  if (row.kind == "string") return RECORDING_STORE::string_of(row.id);
+  if (row.kind == "time") return cut_parameter_time_text(BIG_TIME(RECORDING_STORE::time_of(row.id)));
+  std::string text;
+  astr_get_enum_data_user_string(static_cast<CGA_ENUM_DATA_ENUM>(row.id), RECORDING_STORE::enum_of(row.id), &text);
+  return text;
+}
+
+int expected_integer(DATA_ROW const& row) {
+  if (row.kind == "int") return RECORDING_STORE::int_of(row.id);
+  return static_cast<int>(row.kind == "uint" ? RECORDING_STORE::uint_of(row.id) : RECORDING_STORE::hdbid_of(row.id));
+}
+
 std::vector<std::string> names(std::vector<PARAM> const& records) {
   std::vector<std::string> names;
   for (PARAM const& record : records) names.push_back(record.get_name());
@@ -119,52 +143,6 @@ std::vector<PARAM::VALUE_TYPE> types(std::vector<PARAM> const& records) {
   for (PARAM const& record : records) types.push_back(record.get_type());
   return types;
 }
-
-// The installed store: answers every read of the listed kinds with a fixed value (an
-// int its id, a uint `uint_value`, an hdbid `hdbid_value`), except the refused one, and
-// records each read as "kind id" in order.
-class RECORDING_STORE : public INSTALLED_STORE {
- public:
-  mutable std::vector<std::string> reads;
-  std::optional<std::string> refused;
-  unsigned uint_value = 7;
-  unsigned hdbid_value = 9;
-
-#define X(name, enumeration, type)                                                                \
-  using DELEGATING_STORE::get_##name##_data;                                                      \
-  bool get_##name##_data(CDB_ATOM_NODE const*, enumeration id, type* value) const override {     \
-    return answer(CGA_KIND_OF<enumeration>, id, [&] { fill(CGA_KIND_OF<enumeration>, id, *value); }); \
-  }
-  X(bitvec, CGA_BITVEC_DATA_ENUM, KTL_BOOL_VECTOR)
-  X(bool, CGA_BOOL_DATA_ENUM, bool)
-  X(hdbid, CGA_HDBID_DATA_ENUM, unsigned)
-  X(int, CGA_INT_DATA_ENUM, int)
-  X(string, CGA_STRING_DATA_ENUM, std::string)
-  X(time, CGA_TIME_DATA_ENUM, CGA_TIME_VALUE)
-  X(uint, CGA_UINT_DATA_ENUM, unsigned)
-  X(enum, CGA_ENUM_DATA_ENUM, KTL_ENUM_BASE)
-#undef X
-
- private:
-  template <class FILL>
-  bool answer(CGA_KIND kind, int id, FILL const& fill_value) const {
-    std::string const read = read_text(cga_kind_name(kind), id);
-    reads.push_back(read);
-    if (refused == read) return false;
-    fill_value();
-    return true;
-  }
-  static void fill(CGA_KIND, int, KTL_BOOL_VECTOR& value) {
-    value = KTL_BOOL_VECTOR(2);
-    value.set(0);
-  }
-  static void fill(CGA_KIND, int, bool& value) { value = true; }
-  static void fill(CGA_KIND, int id, int& value) { value = id; }
-  void fill(CGA_KIND kind, int, unsigned& value) const { value = kind == CGA_KIND_UINT ? uint_value : hdbid_value; }
-  static void fill(CGA_KIND, int, std::string& value) { value = "text"; }
-  static void fill(CGA_KIND, int, CGA_TIME_VALUE& value) { value = CGA_TIME_VALUE{2.5, ACF_TIME_UNIT_NS}; }
-  static void fill(CGA_KIND, int, KTL_ENUM_BASE&) {}
-};
 
 // The dispatch's list rows: the type and the generated list its wrapper runs.
 struct WRAPPED_LIST {
@@ -185,6 +163,7 @@ struct GROUP_COUNTS {
 std::map<std::string, GROUP_COUNTS> const EXPECTED_GROUPS = {
     {"reached",
      {72, 4, {{"bitvec", 2766}, {"bool", 636}, {"enum", 2437}, {"int", 223}, {"string", 80}, {"time", 106}, {"uint", 108}}}},
+    {"unreferenced-1", {104, 100, {{"bool", 6}}}},
 };
 
 struct CutParameterGeneratedListsTest : testing::Test {
@@ -202,35 +181,85 @@ struct CutParameterGeneratedListsTest : testing::Test {
     facade.get_parameter_list(netlist.create_node(type), &records, false, false);
     return records;
   }
-  // Runs one generated member as a listing.
+  // Runs one generated member through the tests' table into the list as it stands.
+  CUT_PARAMETER_GENERATED_LIST const& seam_entry(std::string const& member) {
+    auto const lists = cut_parameter_util_generated_lists();
+    auto const found = std::find_if(lists.begin(), lists.end(), [&](auto const& l) { return l.member == member; });
+    EXPECT_NE(found, lists.end()) << member;
+    return *found;
+  }
+  CDB_ATOM_NODE* atom_for(CUT_PARAMETER_GENERATED_LIST const& list) {
+    return netlist.create_node(list.atom_type ? static_cast<CDB_ATOM_TYPE>(list.atom_type) : CDB_ATOM_WYVREL_CPA_ENUM);
+  }
   std::vector<PARAM> const& run(CUT_PARAMETER_GENERATED_LIST const& list) {
     records.clear();
     store.reads.clear();
-    CDB_ATOM_TYPE const type = list.atom_type ? static_cast<CDB_ATOM_TYPE>(list.atom_type) : CDB_ATOM_WYVREL_CPA_ENUM;
-    CDB_ATOM_NODE* atom = netlist.create_node(type);
-    lister.run_listing(&records, false, false, [&] { (lister.*list.visit)(atom); });
+    CUT_PARAMETER_LISTING_PROBE::run(lister, records, list, atom_for(list));
     return records;
   }
-  void expect_lists_its_file(DATA_MEMBER const& member) {
-    EXPECT_EQ(store.reads, data_reads(member));
-    EXPECT_EQ(names(records), data_names(member));
-    EXPECT_EQ(types(records), data_types(member));
-  }
+  std::vector<PARAM> const& run(std::string const& member) { return run(seam_entry(member)); }
+  void expect_lists_its_file(DATA_MEMBER const& member);
 };
 
-TEST_F(CutParameterGeneratedListsTest, EveryMemberReadsExactlyItsFilesRowsInOrder) {
+// The records a run appended from `first` on: each named as its row, of its kind's value
+// type, holding the store's value; answers the zero-width bit vectors among them.
+int expect_records_of_rows(std::vector<PARAM> const& records, std::size_t first, DATA_MEMBER const& member) {
+  int empty_vectors = 0;
+  for (std::size_t i = 0; i < member.rows.size(); ++i) {
+    DATA_ROW const& row = member.rows[i];
+    PARAM const& record = records.at(first + i);
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(record.get_name(), row.name);
+    EXPECT_EQ(record.get_type(), record_type(row.kind));
+    if (record.get_type() != record_type(row.kind)) continue;
+    if (record.get_type() == PARAM::INTEGER) {
+      EXPECT_EQ(record.get_int_value(), expected_integer(row));
+    } else {
+      EXPECT_EQ(record.get_string_value(), expected_text(row));
+    }
+    empty_vectors += row.kind == "bitvec" && RECORDING_STORE::bitvec_of(row.id).size() == 0;
+  }
+  return empty_vectors;
+}
+
+void CutParameterGeneratedListsTest::expect_lists_its_file(DATA_MEMBER const& member) {
+  EXPECT_EQ(store.reads, data_reads(member));
+  EXPECT_EQ(names(records), data_names(member));
+  EXPECT_EQ(types(records), data_types(member));
+  if (records.size() == member.rows.size()) expect_records_of_rows(records, 0, member);
+}
+
+TEST_F(CutParameterGeneratedListsTest, EveryMemberAppendsOneRecordPerRowOfItsFileAfterTheListsRecords) {
   std::span<CUT_PARAMETER_GENERATED_LIST const> const lists = cut_parameter_util_generated_lists();
   ASSERT_EQ(lists.size(), data_members().size());
+  EXPECT_EQ(lists.size(), 176u);
+  PARAM const earlier("earlier_record", "kept");
+  int empty_vectors = 0;
   for (std::size_t i = 0; i < lists.size(); ++i) {
     DATA_MEMBER const& member = data_members()[i];
     SCOPED_TRACE(member.member);
     EXPECT_EQ(lists[i].member, member.member);
     EXPECT_EQ(lists[i].atom_type, member.atom_type);
     EXPECT_EQ(lists[i].group, member.group);
-    ASSERT_EQ(lists[i].rows.size(), member.rows.size());
-    run(lists[i]);
-    expect_lists_its_file(member);
+    ASSERT_EQ(lists[i].rows, member.rows.size());
+    records.assign(1, earlier);
+    store.reads.clear();
+    CDB_ATOM_NODE* atom = atom_for(lists[i]);
+    CUT_PARAMETER_LISTING_PROBE::run(lister, records, lists[i], atom);
+    EXPECT_EQ(CUT_PARAMETER_LISTING_PROBE::list_of(lister), nullptr);
+    ASSERT_EQ(records.size(), 1 + member.rows.size());
+    EXPECT_EQ(records[0].get_name(), "earlier_record");
+    EXPECT_EQ(records[0].get_string_value(), "kept");
+    empty_vectors += expect_records_of_rows(records, 1, member);
+    EXPECT_EQ(store.reads, data_reads(member));
+
+    store.reads.clear();
+    CUT_PARAMETER_LISTING_PROBE::run(lister, records, lists[i], atom);
+    ASSERT_EQ(records.size(), 1 + 2 * member.rows.size());
+    expect_records_of_rows(records, 1 + member.rows.size(), member);
+    EXPECT_EQ(store.reads, data_reads(member));
   }
+  EXPECT_GT(empty_vectors, 0);
 }
 
 TEST_F(CutParameterGeneratedListsTest, EachGroupHoldsItsMembersAndRowsByKind) {
@@ -238,8 +267,8 @@ TEST_F(CutParameterGeneratedListsTest, EachGroupHoldsItsMembersAndRowsByKind) {
   for (CUT_PARAMETER_GENERATED_LIST const& list : cut_parameter_util_generated_lists()) {
     GROUP_COUNTS& counts = groups[list.group];
     ++counts.members;
-    counts.empty += list.rows.empty();
-    for (CUT_PARAMETER_LIST_ROW const& row : list.rows) ++counts.rows[cga_kind_name(row.kind)];
+    counts.empty += list.rows == 0;
+    for (DATA_ROW const& row : data_member(list.member).rows) ++counts.rows[row.kind];
   }
   ASSERT_EQ(groups.size(), EXPECTED_GROUPS.size());
   for (auto const& [group, counts] : groups) {
@@ -382,21 +411,27 @@ void catch_with_file(char const* module, char const* file, int, std::string cons
 }
 
 TEST_F(CutParameterGeneratedListsTest, AnHdbidRowIsReadDirectlyAndARefusalNamesTheGeneratedFile) {
-  CUT_PARAMETER_LIST_ROW const rows[] = {{CGA_KIND_ENUM, 628, "silicon_rev"}, {CGA_KIND_HDBID, 5, "logical_name_id"}};
   CDB_ATOM_NODE* atom = netlist.create_node(CDB_ATOM_KESTRAMO_RAM_ENUM);
-  store.hdbid_value = 4294967294u;
-  lister.run_listing(&records, false, false, [&] { lister.visit_generated_list(atom, rows); });
-  ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[1].get_name(), "logical_name_id");
-  EXPECT_EQ(records[1].get_type(), PARAM::INTEGER);
-  EXPECT_EQ(records[1].get_int_value(), -2);
+  auto const read = [&] {
+    CUT_PARAMETER_LISTING_PROBE::read_hdbid(lister, records, atom, CGA_HDBID_LOGICAL_NAME_ID, "logical_name_id");
+  };
+  for (unsigned const value : {4294967294u, 2147483648u, 7u}) {
+    store.hdbid_value = value;
+    records.clear();
+    read();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].get_name(), "logical_name_id");
+    EXPECT_EQ(records[0].get_type(), PARAM::INTEGER);
+    EXPECT_EQ(static_cast<unsigned>(records[0].get_int_value()), value);
+  }
+  EXPECT_EQ(store.reads, std::vector<std::string>(3, "hdbid 5"));
 
   store.refused = "hdbid 5";
   records.clear();
   MSG_INTERNAL_ERROR_HANDLER const previous = msg_set_internal_error_handler(&catch_with_file);
   std::string error;
   try {
-    lister.run_listing(&records, false, false, [&] { lister.visit_generated_list(atom, rows); });
+    read();
   } catch (INTERNAL_ERROR_SEEN const& seen) {
     error = seen.what();
     EXPECT_EQ(seen.module, "CUT");
@@ -404,7 +439,79 @@ TEST_F(CutParameterGeneratedListsTest, AnHdbidRowIsReadDirectlyAndARefusalNamesT
   msg_set_internal_error_handler(previous);
   EXPECT_EQ(error, "::cga_current_interface()->get_hdbid_data(atom, CGA_HDBID_LOGICAL_NAME_ID, &hdbid_value)");
   EXPECT_EQ(g_error_file, "h/atmgen/cut_parameter_util_impl_auto");
-  EXPECT_EQ(names(records), std::vector<std::string>{"silicon_rev"});
+  EXPECT_TRUE(records.empty());
+  EXPECT_EQ(CUT_PARAMETER_LISTING_PROBE::list_of(lister), nullptr);
+}
+
+// The small members nothing reaches: their reads and records.
+TEST_F(CutParameterGeneratedListsTest, TheSmallUnreachedMembersListTheirBools) {
+  struct CASE {
+    char const* member;
+    std::vector<std::string> reads;
+    std::vector<std::string> names;
+  };
+  CASE const cases[] = {
+      {"auto_visit_atom_duskavel_io_obuf",
+       {"bool 25", "bool 33", "bool 257"},
+       {"open_drain_output", "bus_hold", "shift_series_termination_control"}},
+      {"auto_visit_atom_kestramo_pseudo_diff_out", {"bool 557"}, {"feedthrough"}},
+      {"auto_visit_atom_wyvrel_lvds_clock_tree", {"bool 1111"}, {"clock_export_compatible"}},
+      {"auto_visit_atom_duskavel_lvds_clock_tree", {"bool 1111"}, {"clock_export_compatible"}},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.member);
+    run(c.member);
+    EXPECT_EQ(store.reads, c.reads);
+    EXPECT_EQ(names(records), c.names);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      bool const value = RECORDING_STORE::bool_of(std::stoi(c.reads[i].substr(5)));
+      EXPECT_EQ(records[i].get_type(), PARAM::STRING);
+      EXPECT_EQ(records[i].get_string_value(), value ? WYS_TRUE : WYS_FALSE);
+    }
+  }
+  // The store's answers differ among these reads, so both texts are listed.
+  EXPECT_NE(RECORDING_STORE::bool_of(25), RECORDING_STORE::bool_of(33));
+}
+
+TEST_F(CutParameterGeneratedListsTest, TheTwoClockTreeMembersListEqualRecordsOfEqualData) {
+  std::vector<PARAM> const wyvrel = run("auto_visit_atom_wyvrel_lvds_clock_tree");
+  std::vector<PARAM> const duskavel = run("auto_visit_atom_duskavel_lvds_clock_tree");
+  ASSERT_EQ(wyvrel.size(), 1u);
+  ASSERT_EQ(duskavel.size(), 1u);
+  EXPECT_EQ(duskavel[0].get_name(), wyvrel[0].get_name());
+  EXPECT_EQ(duskavel[0].get_type(), wyvrel[0].get_type());
+  EXPECT_EQ(duskavel[0].get_string_value(), wyvrel[0].get_string_value());
+}
+
+TEST_F(CutParameterGeneratedListsTest, AnEmptyMemberAsksNothingInsideAListingOrWithoutOne) {
+  for (char const* member : {"auto_visit_atom_syn_lut", "auto_visit_atom_wyvrel_sdm_vsblock"}) {
+    SCOPED_TRACE(member);
+    CUT_PARAMETER_GENERATED_LIST const& list = seam_entry(member);
+    EXPECT_EQ(list.rows, 0u);
+    records.assign(1, PARAM("earlier_record", "kept"));
+    store.reads.clear();
+    CUT_PARAMETER_LISTING_PROBE::run(lister, records, list, atom_for(list));
+    EXPECT_EQ(names(records), std::vector<std::string>{"earlier_record"});
+    EXPECT_EQ(INTERNAL_ERROR_TEXT((lister.*list.visit)(atom_for(list))), "");
+    EXPECT_EQ(INTERNAL_ERROR_TEXT((lister.*list.visit)(nullptr)), "");
+    EXPECT_TRUE(store.reads.empty());
+  }
+}
+
+TEST_F(CutParameterGeneratedListsTest, AMemberStopsAtItsReadersGuardsAndAtARefusedRead) {
+  CUT_PARAMETER_GENERATED_LIST const& list = seam_entry("auto_visit_atom_duskavel_io_obuf");
+  CDB_ATOM_NODE* atom = atom_for(list);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT((lister.*list.visit)(atom)), "this->m_param_list != NULL");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_PARAMETER_LISTING_PROBE::run(lister, records, list, nullptr)), "atom != NULL");
+  EXPECT_TRUE(store.reads.empty());
+  EXPECT_TRUE(records.empty());
+
+  store.refused = "bool 33";
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_PARAMETER_LISTING_PROBE::run(lister, records, list, atom)),
+            "::cga_current_interface()->get_bool_data(atom, cga_enum_name, &bool_value)");
+  EXPECT_EQ(names(records), std::vector<std::string>{"open_drain_output"});
+  EXPECT_EQ(store.reads, (std::vector<std::string>{"bool 25", "bool 33"}));
+  EXPECT_EQ(CUT_PARAMETER_LISTING_PROBE::list_of(lister), nullptr);
 }
 
 }  // namespace

@@ -404,11 +404,10 @@ TEST_F(CutParameterNetlistListsTest, OnlyTheFirstRecordNamedExactlyFwContentsIsD
   };
   CDB_ATOM_NODE* sequencer = atom(CDB_ATOM_WYVREL_IOSSM_ENUM);
   for (CASE const& c : cases) {
-    std::vector<CUT_PARAMETER_LIST_ROW> rows;
-    for (std::string const& name : c.before) rows.push_back({CGA_KIND_INT, 488, name.c_str()});
     records.clear();
     lister.run_listing(&records, false, false, [&] {
-      lister.visit_generated_list(sequencer, rows);
+      for (std::string const& name : c.before)
+        lister.visit_atom_cga_int_parameter(sequencer, CGA_INT_IOSSM_SIM_CLK_PERIOD_PS, name.c_str());
       lister.drop_fw_contents(false);
     });
     EXPECT_EQ(names_of(records), c.after);
