@@ -2,6 +2,7 @@
 // name symbol.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "cga/cga_interface.h"
@@ -53,7 +54,9 @@ std::span<int const> ids_named(CGA_KIND kind, KSYM symbol) {
     std::span<int const> ids;
   };
   constexpr std::size_t SIZE = 512;
-  thread_local ENTRY t_entries[SIZE];
+  // On the heap: a library loaded into a running process has little static TLS to give.
+  thread_local std::unique_ptr<ENTRY[]> t_entries;
+  if (!t_entries) t_entries = std::make_unique<ENTRY[]>(SIZE);
   ENTRY& entry = t_entries[(symbol.get_value() * 31u + static_cast<unsigned>(kind)) % SIZE];
   if (entry.symbol != symbol.get_value() || entry.kind != kind) {
     entry = {symbol.get_value(), kind,
