@@ -158,4 +158,10 @@ class CUT_EXPORT CUT_COMPARE_ATOMS {
   char const* m_profiler_group;
   char const* m_profiler_name;
   AMM_ATOM_MOD_MANAGER* m_atom_mod_manager;  // not owned; may be null
+
+ private:
+  // The two halves of find_iterm_source_and_string: the source alone, and the text of a
+  // term whose source that is (made only where a debug line or a message shows it).
+  static CDB_ATOM_OTERM* iterm_source(CDB_ATOM_ITERM const* iterm);
+  void source_text(std::string* text, CDB_ATOM_ITERM const* iterm, CDB_ATOM_OTERM const* source) const;
 };

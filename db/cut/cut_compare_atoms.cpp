@@ -1174,17 +1174,24 @@ bool CUT_COMPARE_ATOMS::are_ports_equivalent(ATOMS& atoms, CUT_COMPARE_CHECK_TYP
     if (!is_valid_for_compare(type, port, bit, check)) return;
     std::string const name = cut_compare_atoms_port_bits::port_text(port, width, bit);
     if (m_debug_msg) write_debug_line("are_ports_equivalent: %s", name.c_str());
+    // The source texts are made only for the debug lines and the messages.
+    bool const texts = m_debug_msg || msgr;
     CDB_ATOM_ITERM* const iterm_a = through_router_created_wires(atom_a->get_input_term_by_type(port, bit));
-    CDB_ATOM_OTERM const* const source_a = find_iterm_source_and_string(&text_a, iterm_a);
+    CDB_ATOM_OTERM const* const source_a = iterm_source(iterm_a);
+    if (texts) source_text(&text_a, iterm_a, source_a);
     if (m_debug_msg) write_debug_line("     %s = %s", atom_a->get_string_hpath().c_str(), text_a.c_str());
     MSG_POST* error = nullptr;
     MSG_I* info_a = nullptr;
     for (std::size_t b = 1; b < atoms.size() && (result || msgr); ++b) {
       CDB_ATOM_NODE* const atom_b = atoms[b];
       CDB_ATOM_ITERM* const iterm_b = through_router_created_wires(atom_b->get_input_term_by_type(port, bit));
-      CDB_ATOM_OTERM const* const source_b = find_iterm_source_and_string(&text_b, iterm_b);
-      if (m_debug_msg) write_debug_line("     %s = %s", atom_b->get_string_hpath().c_str(), text_b.c_str());
+      CDB_ATOM_OTERM const* const source_b = iterm_source(iterm_b);
+      if (m_debug_msg) {
+        source_text(&text_b, iterm_b, source_b);
+        write_debug_line("     %s = %s", atom_b->get_string_hpath().c_str(), text_b.c_str());
+      }
       if (!sources_differ(*this, check, iterm_a, source_a, iterm_b, source_b)) continue;
+      if (msgr && !m_debug_msg) source_text(&text_b, iterm_b, source_b);
       port_error_msg(atom_a, atom_b, name.c_str(), text_a.c_str(), text_b.c_str(), check, error, info_a, msgr);
       result = false;
     }
@@ -1194,20 +1201,23 @@ bool CUT_COMPARE_ATOMS::are_ports_equivalent(ATOMS& atoms, CUT_COMPARE_CHECK_TYP
 }
 
 CDB_ATOM_OTERM* CUT_COMPARE_ATOMS::find_iterm_source_and_string(std::string* text, CDB_ATOM_ITERM const* iterm) const {
-  switch (state_of(iterm)) {
-    case TERM_STATE::MISSING:
-    case TERM_STATE::UNCONNECTED:
-      *text = m_not_connected_string;
-      return nullptr;
-    case TERM_STATE::TIED:
-      *text = iterm->is_inverted() ? m_gnd_string : m_vcc_string;
-      return nullptr;
-    case TERM_STATE::DRIVEN:
-      break;
-  }
-  CDB_ATOM_OTERM* const source = iterm->get_source_flatten_w_virtual();
-  *text = source->get_string_hpath();
+  CDB_ATOM_OTERM* const source = iterm_source(iterm);
+  source_text(text, iterm, source);
   return source;
+}
+
+CDB_ATOM_OTERM* CUT_COMPARE_ATOMS::iterm_source(CDB_ATOM_ITERM const* iterm) {
+  return iterm && iterm->is_connected(true) ? iterm->get_source_flatten_w_virtual() : nullptr;
+}
+
+void CUT_COMPARE_ATOMS::source_text(std::string* text, CDB_ATOM_ITERM const* iterm,
+                                    CDB_ATOM_OTERM const* source) const {
+  if (source)
+    *text = source->get_string_hpath();
+  else if (state_of(iterm) == TERM_STATE::TIED)
+    *text = iterm->is_inverted() ? m_gnd_string : m_vcc_string;
+  else
+    *text = m_not_connected_string;
 }
 
 bool CUT_COMPARE_ATOMS::are_kic_sources_equivalent(CDB_ATOM_ITERM*, CDB_ATOM_ITERM*) const { return true; }

@@ -8,6 +8,7 @@
 #include "cut_cga_util_sys.h"
 #include "cut_dsp_port_bits.h"
 #include "cut_dsp_port_tests.h"
+#include "cut_dsp_port_widths.h"
 
 namespace {
 
@@ -37,17 +38,11 @@ unsigned input_width(CDB_ATOM_ITERM const* iterm) {
 }  // namespace
 
 unsigned CUT_DSP_PORT_TESTS::get_port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
-  unsigned width = 0;
-  for (CDB_ATOM_ITERM const* iterm : atom->citerms())
-    if (iterm->get_port_type() == port) ++width;
-  return width;
+  return CUT_DSP_PORT_WIDTHS::input_terms(atom, port);
 }
 
 unsigned CUT_DSP_PORT_TESTS::get_port_width(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) {
-  unsigned width = 0;
-  for (CDB_ATOM_OTERM const* oterm : atom->coterms())
-    if (oterm->get_port_type() == port && cdb_is_connected(oterm, CDB_TRAVERSE::FLATTEN)) ++width;
-  return width;
+  return CUT_DSP_PORT_WIDTHS::connected_outputs(atom, port);
 }
 
 int CUT_DSP_PORT_TESTS::get_port_number_of_fanout(CDB_ATOM_OTERM const* oterm) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "cdb/cdb_atom_node.h"
@@ -61,7 +62,6 @@ struct KE_VIEW {
   CUT_FP_MAC_KE_UTIL const& util;
   CDB_ATOM_NODE const* atom;
   HDB_INSTANCE_NAME const* instance;
-  std::string name;
 
   CDB_MAC_MODE_ENUM mode = CDB_MAC_MODE_MODE_0;
   CDB_MAC_FP_MODE_ENUM fp16_mode = CDB_MAC_FP_MODE_NONE;
@@ -132,11 +132,19 @@ struct KE_VIEW {
     return text ? text : "";
   }
 
+  // The atom's path, made when a rule first posts.
+  std::string const& name() const {
+    if (!m_name) m_name = atom->get_string_hpath();
+    return *m_name;
+  }
+
   // Posts the message located at the atom and deletes it; an error fails the rule.
   bool error(MSG_E* message) const { return post(message), false; }
   bool warning(MSG_W* message) const { return post(message), true; }
 
  private:
+  mutable std::optional<std::string> m_name;
+
   void post(MSG_POST* message) const {
     cdb_add_msg_location(message, atom, false);
     msg_post(message, nullptr);
@@ -163,7 +171,7 @@ int read_enum(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM param) {
 }
 
 KE_VIEW::KE_VIEW(CUT_FP_MAC_KE_UTIL const& owner, CDB_ATOM_NODE const* checked)
-    : util(owner), atom(checked), instance(checked->get_instance_name()), name(checked->get_string_hpath()) {
+    : util(owner), atom(checked), instance(checked->get_instance_name()) {
   CGA_INTERFACE const* cga = cga_current_interface();
   mode = static_cast<CDB_MAC_MODE_ENUM>(read_enum(atom, CGA_ENUM_OPERATION_MODE));
   fp16_mode = static_cast<CDB_MAC_FP_MODE_ENUM>(read_enum(atom, CGA_ENUM_FP16_MODE));
@@ -210,33 +218,33 @@ CDB_MAC_CLKEN_ENUM KE_VIEW::clock_enable(CGA_ENUM_DATA_ENUM param) const {
 
 bool unused_in_mode(KE_VIEW const& v, DB_INPUT_PORT_TYPE port) {
   if (!v.connected(v.input(port).bit0)) return true;
-  return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_PORT_IN_MODE(v.name, v.port_name(port), v.mode_name()));
+  return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_PORT_IN_MODE(v.name(), v.port_name(port), v.mode_name()));
 }
 
 bool full_width(KE_VIEW const& v, DB_INPUT_PORT_TYPE port) {
   unsigned const width = v.input(port).width;
   if (width == FP32_WIDTH) return true;
-  return v.error(MSG_CUT::E::CUT_FP_MAC_FULL_PORTS_WIDTH(v.name, v.port_name(port), static_cast<int>(FP32_WIDTH),
+  return v.error(MSG_CUT::E::CUT_FP_MAC_FULL_PORTS_WIDTH(v.name(), v.port_name(port), static_cast<int>(FP32_WIDTH),
                                                         static_cast<int>(width)));
 }
 
 bool unused_with_chain_in(KE_VIEW const& v, DB_INPUT_PORT_TYPE port) {
   if (!v.connected(v.input(port).bit0)) return true;
-  return v.error(MSG_CUT::E::MAC_PORT_CONNECTED_W_PARAM(v.name, v.port_name(port),
+  return v.error(MSG_CUT::E::MAC_PORT_CONNECTED_W_PARAM(v.name(), v.port_name(port),
                                                         cga_get_param_name(CGA_KIND_BOOL, CGA_BOOL_USE_CHAININ),
                                                         "true"));
 }
 
 bool fp16_input_used(KE_VIEW const& v, DB_INPUT_PORT_TYPE port) {
   if (v.connected(v.input(port).bit0)) return true;
-  return v.error(MSG_CUT::E::MAC_ILLEGAL_DATA_CONNECTION(v.name, v.port_name(port)));
+  return v.error(MSG_CUT::E::MAC_ILLEGAL_DATA_CONNECTION(v.name(), v.port_name(port)));
 }
 
 bool fp16_width_matches(KE_VIEW const& v, DB_INPUT_PORT_TYPE port) {
   DATA_INPUT const& input = v.input(port);
   if (input.width == v.fp16_input_width || !v.connected(input.bit0)) return true;
   return v.error(MSG_CUT::E::MAC_PORT_WIDTH_MISMATCH_PARAM(
-      v.name, v.port_name(port), cga_get_param_name(CGA_KIND_UINT, CGA_UINT_FP16_INPUT_WIDTH)));
+      v.name(), v.port_name(port), cga_get_param_name(CGA_KIND_UINT, CGA_UINT_FP16_INPUT_WIDTH)));
 }
 
 // The INFINITE and ZERO flags exist only in the extended format, the OVERFLOW and
@@ -245,7 +253,7 @@ bool flag_of_format(KE_VIEW const& v, DB_OUTPUT_PORT_TYPE port, bool extended_on
   if (!v.connected(v.flag(port))) return true;
   if ((v.fp16_mode == CDB_MAC_FP_MODE_EXTENDED) == extended_only) return true;
   char const* format = ktl_get_translator<CDB_MAC_FP_MODE_ENUM>().get_user_string(v.fp16_mode);
-  return v.error(MSG_CUT::E::MAC_PORT_CONNECTED_W_PARAM(v.name, v.port_name(port),
+  return v.error(MSG_CUT::E::MAC_PORT_CONNECTED_W_PARAM(v.name(), v.port_name(port),
                                                         cga_get_param_name(CGA_KIND_ENUM, CGA_ENUM_FP16_MODE),
                                                         format ? format : ""));
 }
@@ -255,13 +263,13 @@ bool enable_not_gnd(KE_VIEW const& v, unsigned short bit) {
   if (!v.util.port_is_connected(enable, bit) || !v.connected(v.clk) || v.gnd(v.clk)) return true;
   if (!v.util.port_is_gnd(enable, bit)) return true;
   return v.warning(
-      MSG_CUT::W::CUT_MAC_PORT_CLOCK_ENABLE_IS_GND(v.instance, v.name, v.port_name(DB_IPORT_8), bit));
+      MSG_CUT::W::CUT_MAC_PORT_CLOCK_ENABLE_IS_GND(v.instance, v.name(), v.port_name(DB_IPORT_8), bit));
 }
 
 bool clear_not_vcc(KE_VIEW const& v, unsigned short bit) {
   CDB_ATOM_ITERM const* clear = v.clr_bits[bit];
   if (!v.util.port_is_connected(clear, bit) || !v.util.port_is_vcc(clear, bit)) return true;
-  return v.error(MSG_CUT::E::CUT_MAC_PORT_CLEAR_IS_VCC(v.name, v.port_name(DB_IPORT_CLEAR), bit));
+  return v.error(MSG_CUT::E::CUT_MAC_PORT_CLEAR_IS_VCC(v.name(), v.port_name(DB_IPORT_CLEAR), bit));
 }
 
 template <std::size_t N>
@@ -288,20 +296,20 @@ bool clear_serves_a_register(KE_VIEW const& v, unsigned short bit, bool register
   CDB_ATOM_ITERM const* clear = v.clr_bits[bit];
   if (!registers_unused || !v.util.port_is_connected(clear, bit) || v.util.port_is_gnd(clear, bit)) return true;
   std::string const port = v.port_name(DB_IPORT_CLEAR) + "[" + std::to_string(bit) + "]";
-  return v.warning(MSG_CUT::W::MAC_BAD_CLR_PORT_CONNECTION(v.name, port, registers));
+  return v.warning(MSG_CUT::W::MAC_BAD_CLR_PORT_CONNECTION(v.name(), port, registers));
 }
 
 bool clear_has_type(KE_VIEW const& v, unsigned short bit) {
   CDB_ATOM_ITERM const* clear = v.clr_bits[bit];
   if (v.clear_type != CDB_MAC_CLEAR_TYPE_NONE) return true;
   if (!v.util.port_is_connected(clear, bit) || v.util.port_is_constant(clear, bit)) return true;
-  return v.error(MSG_CUT::E::CUT_FP_MAC_CLEAR_TYPE_IS_NONE(v.name, bit));
+  return v.error(MSG_CUT::E::CUT_FP_MAC_CLEAR_TYPE_IS_NONE(v.name(), bit));
 }
 
 bool internal_port_unused(KE_VIEW const& v, CDB_ATOM_ITERM const* term, DB_INPUT_PORT_TYPE port) {
   if (cfg_is_on("cut_enable_mac_dfx_ports", false)) return true;
   if (!v.connected(term) || v.gnd(term)) return true;
-  return v.error(MSG_CUT::E::MAC_INTERNAL_PORT_CONNECTED(v.name, v.port_name(port)));
+  return v.error(MSG_CUT::E::MAC_INTERNAL_PORT_CONNECTED(v.name(), v.port_name(port)));
 }
 
 // Which branch of a data input's check a mode takes.
@@ -331,11 +339,11 @@ bool chain_in_from_previous_block(KE_VIEW const& v) {
   if (v.chain_in_width == FP32_WIDTH && v.chain_in_source && !v.constant(v.chain_in) &&
       v.chain_in_source->get_port_type() == DB_OPORT_CHAINOUT && v.same_block_type(v.chain_in_source->get_atom()))
     return true;
-  return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_CHAININ(v.name, v.port_name(DB_IPORT_CHAININ)));
+  return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_CHAININ(v.name(), v.port_name(DB_IPORT_CHAININ)));
 }
 
 bool chain_out_error(KE_VIEW const& v) {
-  return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_CHAINOUT(v.name, v.port_name(DB_OPORT_CHAINOUT)));
+  return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_CHAINOUT(v.name(), v.port_name(DB_OPORT_CHAINOUT)));
 }
 
 // The chain-out's first fan-out is the chain-in of a block of this type, and every bit
@@ -380,7 +388,7 @@ constexpr KE_RULE l_port_rules[] = {
      [](KE_VIEW const& v) {
        if (v.connected(v.chain_out) || v.result_width == FP32_WIDTH) return true;
        return v.warning(MSG_CUT::W::CUT_FP_MAC_INCORRECT_PORT_WIDTH(
-           v.name, v.port_name(DB_OPORT_FP32_RESULT), static_cast<int>(FP32_WIDTH), static_cast<int>(v.result_width)));
+           v.name(), v.port_name(DB_OPORT_FP32_RESULT), static_cast<int>(FP32_WIDTH), static_cast<int>(v.result_width)));
      }},
     {23, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_ADDER_INFINITE, true); }},
     {24, [](KE_VIEW const& v) { return flag_of_format(v, DB_OPORT_FP16_ADDER_ZERO, true); }},
@@ -399,14 +407,14 @@ constexpr KE_RULE l_port_rules[] = {
      [](KE_VIEW const& v) {
        if (v.use_chainin || !v.connected(v.chain_in) || v.gnd(v.chain_in)) return true;
        return v.error(MSG_CUT::E::MAC_PORT_CONNECTED_W_PARAM(
-           v.name, v.port_name(DB_IPORT_CHAININ), cga_get_param_name(CGA_KIND_BOOL, CGA_BOOL_USE_CHAININ), "false"));
+           v.name(), v.port_name(DB_IPORT_CHAININ), cga_get_param_name(CGA_KIND_BOOL, CGA_BOOL_USE_CHAININ), "false"));
      }},
     {37,
      [](KE_VIEW const& v) { return !v.connected(v.chain_out) || chain_out_feeds_next_block(v) || chain_out_error(v); }},
     {38,
      [](KE_VIEW const& v) {
        if (!v.connected(v.chain_out) || v.chain_out_fanouts == 1) return true;
-       return v.error(MSG_CUT::E::MAC_PORT_FANOUT_EXCEED_ONE(v.name, v.port_name(DB_OPORT_CHAINOUT)));
+       return v.error(MSG_CUT::E::MAC_PORT_FANOUT_EXCEED_ONE(v.name(), v.port_name(DB_OPORT_CHAINOUT)));
      }},
     {39,
      [](KE_VIEW const& v) {
@@ -421,13 +429,13 @@ constexpr KE_RULE l_port_rules[] = {
     {41,
      [](KE_VIEW const& v) {
        if (accumulates(v) || !v.connected(v.accumulate) || v.gnd(v.accumulate)) return true;
-       return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_ACC(v.name));
+       return v.error(MSG_CUT::E::CUT_FP_MAC_INVALID_ACC(v.name()));
      }},
     {42,
      [](KE_VIEW const& v) {
        if (all_none(v.input_enables) && all_none(v.pipeline_enables)) return true;
        if (v.connected(v.clk) && !v.constant(v.clk)) return true;
-       return v.error(MSG_CUT::E::CUT_FP_MAC_CLK_MUST_BE_CONNECTED_NOT_CONSTANT(v.name, 0));
+       return v.error(MSG_CUT::E::CUT_FP_MAC_CLK_MUST_BE_CONNECTED_NOT_CONSTANT(v.name(), 0));
      }},
     {43, [](KE_VIEW const& v) { return enable_not_gnd(v, 0); }},
     {44, [](KE_VIEW const& v) { return enable_not_gnd(v, 1); }},
@@ -445,7 +453,7 @@ constexpr KE_RULE l_port_rules[] = {
     {52,
      [](KE_VIEW const& v) {
        if (v.clear_type == CDB_MAC_CLEAR_TYPE_NONE || (v.connected(v.clr) && !v.gnd(v.clr))) return true;
-       return v.warning(MSG_CUT::W::CUT_FP_MAC_CLEAR_TYPE_SHOULD_BE_NONE(v.instance, v.name));
+       return v.warning(MSG_CUT::W::CUT_FP_MAC_CLEAR_TYPE_SHOULD_BE_NONE(v.instance, v.name()));
      }},
     {53, [](KE_VIEW const& v) { return internal_port_unused(v, v.dfx_lfsr, DB_IPORT_DFXLFSRENA); }},
     {54, [](KE_VIEW const& v) { return internal_port_unused(v, v.dfx_misr, DB_IPORT_DFXMISRENA); }},
@@ -494,12 +502,12 @@ std::string param_name(CGA_ENUM_DATA_ENUM param) { return cga_get_param_name(CGA
 
 bool admitted_or_unused(KE_VIEW const& v, CGA_ENUM_DATA_ENUM param) {
   if (!v.used(param) || admits(v, param)) return true;
-  return v.error(MSG_CUT::E::CUT_FP_MAC_CLOCK_NOT_NONE(v.name, param_name(param)));
+  return v.error(MSG_CUT::E::CUT_FP_MAC_CLOCK_NOT_NONE(v.name(), param_name(param)));
 }
 
 bool same_clock_enable(KE_VIEW const& v, CGA_ENUM_DATA_ENUM first, CGA_ENUM_DATA_ENUM second) {
   if (!v.used(first) || !v.used(second) || v.clock_enable(first) == v.clock_enable(second)) return true;
-  return v.error(MSG_CUT::E::CUT_FP_MAC_CLOCK_MUST_SAME(v.name, param_name(first), param_name(second)));
+  return v.error(MSG_CUT::E::CUT_FP_MAC_CLOCK_MUST_SAME(v.name(), param_name(first), param_name(second)));
 }
 
 bool accumulating_same_clock_enable(KE_VIEW const& v, CGA_ENUM_DATA_ENUM first, CGA_ENUM_DATA_ENUM second) {
@@ -507,7 +515,7 @@ bool accumulating_same_clock_enable(KE_VIEW const& v, CGA_ENUM_DATA_ENUM first, 
 }
 
 bool parameter_refused(KE_VIEW const& v, std::string const& param, std::string const& value) {
-  return v.error(MSG_CUT::E::CUT_FP_MAC_PARAMETER_MUST_NOT_BE(v.name, param, value, v.mode_name()));
+  return v.error(MSG_CUT::E::CUT_FP_MAC_PARAMETER_MUST_NOT_BE(v.name(), param, value, v.mode_name()));
 }
 
 bool bool_refused(KE_VIEW const& v, bool on, CGA_BOOL_DATA_ENUM param) {
@@ -522,14 +530,14 @@ bool format_refused(KE_VIEW const& v, CDB_MAC_FP_MODE_ENUM format) {
 
 bool input_width_of_format(KE_VIEW const& v, bool width_ok, char const* widths, char const* condition) {
   if (width_ok) return true;
-  return v.error(MSG_CUT::E::MAC_BAD_PARAM_W_COND(v.name, cga_get_param_name(CGA_KIND_UINT, CGA_UINT_FP16_INPUT_WIDTH),
+  return v.error(MSG_CUT::E::MAC_BAD_PARAM_W_COND(v.name(), cga_get_param_name(CGA_KIND_UINT, CGA_UINT_FP16_INPUT_WIDTH),
                                                   widths, condition));
 }
 
 // `requiring` is used, so `required` must be: `missing` says it is not.
 bool required_register(KE_VIEW const& v, CGA_ENUM_DATA_ENUM requiring, bool missing, std::string const& required) {
   if (!v.used(requiring) || !missing) return true;
-  return v.error(MSG_CUT::E::MAC_ENABLE_REG_BEFORE_REG(v.name, required, param_name(requiring)));
+  return v.error(MSG_CUT::E::MAC_ENABLE_REG_BEFORE_REG(v.name(), required, param_name(requiring)));
 }
 
 bool requires_register(KE_VIEW const& v, CGA_ENUM_DATA_ENUM requiring, CGA_ENUM_DATA_ENUM required) {
@@ -571,7 +579,7 @@ bool input_registers_alike(KE_VIEW const& v) {
     bool const first_used = v.used(first);
     alike = alike && (v.constant(v.accumulate) ? !accumulate_used || first_used : accumulate_used == first_used);
   }
-  return alike || v.error(MSG_CUT::E::MAC_INPUT_REG_TIMING_LEVEL(v.name));
+  return alike || v.error(MSG_CUT::E::MAC_INPUT_REG_TIMING_LEVEL(v.name()));
 }
 
 bool accumulator_level3(KE_VIEW const& v) {
@@ -583,7 +591,7 @@ bool accumulator_level3(KE_VIEW const& v) {
        {CGA_ENUM_MULT_PIPELINE_CLKEN, CGA_ENUM_MULT_2ND_PIPELINE_CLKEN, CGA_ENUM_ADDER_PL_CLKEN})
     if (v.used(param)) return true;
   return v.error(MSG_CUT::E::MAC_DISABLE_REG_BEFORE_REG(
-      v.name, param_name(CGA_ENUM_ACCUMULATE_CLKEN), param_name(CGA_ENUM_FP16_MULT_INPUT_CLKEN),
+      v.name(), param_name(CGA_ENUM_ACCUMULATE_CLKEN), param_name(CGA_ENUM_FP16_MULT_INPUT_CLKEN),
       param_name(CGA_ENUM_ADDER_INPUT_CLKEN), param_name(CGA_ENUM_OUTPUT_CLKEN), param_name(CGA_ENUM_ACCUM_ADDER_CLKEN)));
 }
 
@@ -617,7 +625,7 @@ constexpr KE_RULE l_register_rules[] = {
      [](KE_VIEW const& v) {
        if (!fp32_adder_a_is_input(v)) return true;
        if (v.clock_enable(CGA_ENUM_FP32_ADDER_A_CLKEN) == v.clock_enable(CGA_ENUM_FP16_MULT_INPUT_CLKEN)) return true;
-       return v.error(MSG_CUT::E::CUT_FP_MAC_CLOCK_MUST_SAME(v.name, param_name(CGA_ENUM_FP32_ADDER_A_CLKEN),
+       return v.error(MSG_CUT::E::CUT_FP_MAC_CLOCK_MUST_SAME(v.name(), param_name(CGA_ENUM_FP32_ADDER_A_CLKEN),
                                                              param_name(CGA_ENUM_FP16_MULT_INPUT_CLKEN)));
      }},
     {74, [](KE_VIEW const& v) { return chain_in_allowed(v) || bool_refused(v, v.use_chainin, CGA_BOOL_USE_CHAININ); }},
@@ -633,7 +641,7 @@ constexpr KE_RULE l_register_rules[] = {
     {77,
      [](KE_VIEW const& v) {
        if (!accumulates(v) || v.used(CGA_ENUM_OUTPUT_CLKEN)) return true;
-       return v.error(MSG_CUT::E::CUT_FP_MAC_ACC_OUTPUT_CLOCK(v.name));
+       return v.error(MSG_CUT::E::CUT_FP_MAC_ACC_OUTPUT_CLOCK(v.name()));
      }},
     {78, [](KE_VIEW const& v) { return format_refused(v, CDB_MAC_FP_MODE_EXTENDED); }},
     {79, [](KE_VIEW const& v) { return format_refused(v, CDB_MAC_FP_MODE_BFLOAT16); }},

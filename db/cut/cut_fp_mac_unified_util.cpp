@@ -1,5 +1,6 @@
 #include "cut_fp_mac_unified_util_sys.h"
 
+#include "cut_dsp_port_widths.h"
 #include "cut_fp_mac_du_util_sys.h"
 #include "cut_fp_mac_ke_util_sys.h"
 #include "cut_fp_mac_wy_util_sys.h"
@@ -58,7 +59,10 @@ CUT_FP_MAC_UNIFIED_UTIL::CUT_FP_MAC_UNIFIED_UTIL(bool dont_post_error_messages, 
 
 CUT_FP_MAC_UNIFIED_UTIL::~CUT_FP_MAC_UNIFIED_UTIL() { delete m_util; }
 
-bool CUT_FP_MAC_UNIFIED_UTIL::is_legal(CDB_ATOM_NODE const* atom) const { return m_util->legality_check(atom); }
+bool CUT_FP_MAC_UNIFIED_UTIL::is_legal(CDB_ATOM_NODE const* atom) const {
+  CUT_DSP_PORT_WIDTHS const widths(atom);
+  return m_util->legality_check(atom);
+}
 
 bool CUT_FP_MAC_UNIFIED_UTIL::is_port_registered(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port,
                                                  short stage) const {

@@ -3,13 +3,13 @@
 // warnings are posted at once; the messages of the first checks, and the warnings, are
 // located at the checked atom.
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
 #include "cdb_atom_node_sys.h"
 #include "cut_cga_util_sys.h"
+#include "cut_dsp_port_widths.h"
 #include "cut_mac_basic_util_sys.h"
 #include "cut_mac_msg_util.h"
 #include "cut_msgs.h"
@@ -96,12 +96,12 @@ unsigned allowed_width(CDB_ATOM_NODE const* atom, ROW const& row) {
 }
 
 // The first row whose port has more counted terms than it allows.
-template <class ROW, class COUNTS>
-ROW const* first_too_wide(CDB_ATOM_NODE const* atom, std::vector<ROW> const& table, COUNTS const& counts) {
+template <class ROW, class COUNT>
+ROW const* first_too_wide(CDB_ATOM_NODE const* atom, std::vector<ROW> const& table, COUNT count) {
+  CUT_DSP_PORT_WIDTHS const widths(atom);
   for (ROW const& row : table) {
-    auto const found = counts.find(row.port);
-    if (found == counts.end() || found->second == 0) continue;
-    if (allowed_width(atom, row) < found->second) return &row;
+    unsigned const terms = count(atom, row.port);
+    if (terms != 0 && allowed_width(atom, row) < terms) return &row;
   }
   return nullptr;
 }
@@ -175,10 +175,8 @@ bool CUT_MAC_BASIC_UTIL::is_mac_clr_port_connected(CDB_ATOM_NODE* atom, unsigned
 // The connected bits of every port are counted in one walk over the atom's terms.
 bool CUT_MAC_BASIC_UTIL::input_ports_to_parameters_check(CDB_ATOM_NODE* atom) {
   if (m_iport_to_width_param_tbl.empty()) return true;
-  std::unordered_map<DB_INPUT_PORT_TYPE, unsigned> connected;
-  for (CDB_ATOM_ITERM const* iterm : atom->iterms())
-    if (iterm->is_connected(false)) ++connected[iterm->get_port_type()];
-  CUT_MAC_IPORT_TO_CGA_WIDTH_PARAM_ELEMENT const* row = first_too_wide(atom, m_iport_to_width_param_tbl, connected);
+  CUT_MAC_IPORT_TO_CGA_WIDTH_PARAM_ELEMENT const* row =
+      first_too_wide(atom, m_iport_to_width_param_tbl, CUT_DSP_PORT_WIDTHS::connected_inputs);
   if (!row) return true;
   return cut_mac_report_error(*this, atom,
                               MSG_CUT::E::CUT_ATOM_BEL_BAD_INPUT_WIDTH(cut_mac_input_port_name(atom, row->port),
@@ -189,9 +187,8 @@ bool CUT_MAC_BASIC_UTIL::input_ports_to_parameters_check(CDB_ATOM_NODE* atom) {
 // Output terms count whether or not they drive anything.
 bool CUT_MAC_BASIC_UTIL::output_ports_to_parameters_check(CDB_ATOM_NODE* atom) {
   if (m_oport_to_width_param_tbl.empty()) return true;
-  std::unordered_map<DB_OUTPUT_PORT_TYPE, unsigned> terms;
-  for (CDB_ATOM_OTERM const* oterm : atom->oterms()) ++terms[oterm->get_port_type()];
-  CUT_MAC_OPORT_TO_CGA_WIDTH_PARAM_ELEMENT const* row = first_too_wide(atom, m_oport_to_width_param_tbl, terms);
+  CUT_MAC_OPORT_TO_CGA_WIDTH_PARAM_ELEMENT const* row =
+      first_too_wide(atom, m_oport_to_width_param_tbl, CUT_DSP_PORT_WIDTHS::output_terms);
   if (!row) return true;
   return cut_mac_report_error(*this, atom,
                               MSG_CUT::E::CUT_ATOM_BEL_BAD_OUTPUT_WIDTH(cut_mac_atom_name(atom),

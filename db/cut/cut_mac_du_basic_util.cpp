@@ -9,6 +9,7 @@
 #include "cut_dsp_port_bits.h"
 #include "cut_dsp_port_tests.h"
 #include "cut_dsp_port_tests_sys.h"
+#include "cut_dsp_port_widths.h"
 #include "cut_mac_basic_util_sys.h"
 #include "cut_mac_basic_util_tables.h"
 #include "cut_mac_msg_util.h"
@@ -71,10 +72,7 @@ bool CUT_MAC_DU_BASIC_UTIL::is_clear_bit_used(CDB_ATOM_NODE const* atom, unsigne
 }
 
 unsigned CUT_MAC_DU_BASIC_UTIL::get_port_width(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port) {
-  unsigned width = 0;
-  for (CDB_ATOM_ITERM const* iterm : atom->citerms())
-    if (iterm->get_port_type() == port && iterm->is_connected(false)) ++width;
-  return width;
+  return CUT_DSP_PORT_WIDTHS::connected_inputs(atom, port);
 }
 
 unsigned CUT_MAC_DU_BASIC_UTIL::get_port_width(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port) {

@@ -53,7 +53,7 @@ void check_operand_widths(CUT_MAC_KE_SNAPSHOT const& f, CUT_MAC_RULE_BOOK& book)
     book.error(is_signed ? operand.signed_key : operand.unsigned_key, [&] {
       std::string const condition = std::string("parameter operation_mode is set to \"m9x9_sumof4\" and ") +
                                     operand.sign_name + " is set to \"" + (is_signed ? "true" : "false") + "\"";
-      return MSG_CUT::E::MAC_BAD_PARAM_W_COND(f.name, operand.width_name,
+      return MSG_CUT::E::MAC_BAD_PARAM_W_COND(f.name(), operand.width_name,
                                               is_signed ? "between 2 and 9" : "between 2 and 8", condition);
     });
   }

@@ -45,6 +45,8 @@ DEV_FAMILY_ENUM current_family() {
 
 }  // namespace
 
+std::string CUT_MAC_KE_SNAPSHOT::name() const { return cut_mac_atom_name(atom); }
+
 CUT_MAC_KE_SNAPSHOT::CUT_MAC_KE_SNAPSHOT(CDB_ATOM_NODE const* atom) : atom(atom) {
 #define CUT_MAC_KE_INPUT(member, port, type) member = atom->get_input_term_by_type(DB_IPORT_##port, 0);
 #define CUT_MAC_KE_INPUT_BIT(member, port, type, bit) member = atom->get_input_term_by_type(DB_IPORT_##port, bit);
@@ -55,7 +57,6 @@ CUT_MAC_KE_SNAPSHOT::CUT_MAC_KE_SNAPSHOT(CDB_ATOM_NODE const* atom) : atom(atom)
 #define CUT_MAC_KE_PARAM(kind, member, parameter, id) read_param(store, atom, CGA_##kind##_##parameter, member);
 #include "cut_mac_ke_snapshot.def"
 
-  name = cut_mac_atom_name(atom);
   width_ax = CUT_MAC_COMMON_UTIL::get_port_width(atom, DB_IPORT_AX);
   width_ay = CUT_MAC_COMMON_UTIL::get_port_width(atom, DB_IPORT_AY);
   width_az = CUT_MAC_COMMON_UTIL::get_port_width(atom, DB_IPORT_AZ);

@@ -32,7 +32,8 @@ struct CUT_MAC_KE_SNAPSHOT {
 #undef CUT_MAC_KE_PARAM_TYPE_ENUM
 #undef CUT_MAC_KE_PARAM_TYPE_BOOL
 
-  std::string name;
+  // The atom's path, made for a message.
+  std::string name() const;
   unsigned width_ax = 0, width_ay = 0, width_az = 0, width_bx = 0, width_by = 0, width_bz = 0;
   unsigned width_coefsela = 0, width_coefselb = 0, width_scanin = 0, width_chainin = 0;
   CDB_ATOM_OTERM const* scanin_driver = nullptr;

@@ -11,11 +11,13 @@ bool CUT_MAC_RULE_BOOK::is_enabled(CDB_SGATE_NODE const* sgate) {
 }
 
 CUT_MAC_RULE_BOOK::CUT_MAC_RULE_BOOK(CUT_MAC_COMMON_UTIL const& util, CDB_ATOM_NODE const* atom,
-                                     std::string key_prefix)
-    : m_util(util), m_atom(atom), m_key_prefix(std::move(key_prefix)) {}
+                                     std::string_view key_prefix)
+    : m_util(util), m_atom(atom), m_key_prefix(key_prefix) {}
 
 bool CUT_MAC_RULE_BOOK::is_skipped(std::string_view suffix) const {
-  return cfg_is_on(m_key_prefix + std::string(suffix), false);
+  std::string key(m_key_prefix);
+  key += suffix;
+  return cfg_is_on(key, false);
 }
 
 void CUT_MAC_RULE_BOOK::report_error(MSG_E* error) {

@@ -20,9 +20,10 @@ class CUT_MAC_RULE_BOOK {
   // gate is the internal error "Unhandled" (the books check atoms only).
   static bool is_enabled(CDB_SGATE_NODE const* sgate);
 
-  CUT_MAC_RULE_BOOK(CUT_MAC_COMMON_UTIL const& util, CDB_ATOM_NODE const* atom, std::string key_prefix);
+  // The key prefixes are texts that outlive the book.
+  CUT_MAC_RULE_BOOK(CUT_MAC_COMMON_UTIL const& util, CDB_ATOM_NODE const* atom, std::string_view key_prefix);
   // The prefix of the keys of the rules that follow.
-  void set_key_prefix(std::string key_prefix) { m_key_prefix = std::move(key_prefix); }
+  void set_key_prefix(std::string_view key_prefix) { m_key_prefix = key_prefix; }
 
   // BUILD makes the rule's message; it is called only when the rule is not skipped.
   template <class BUILD>
@@ -48,6 +49,6 @@ class CUT_MAC_RULE_BOOK {
 
   CUT_MAC_COMMON_UTIL const& m_util;
   CDB_ATOM_NODE const* m_atom;
-  std::string m_key_prefix;
+  std::string_view m_key_prefix;
   bool m_legal = true;
 };

@@ -3,6 +3,7 @@
 #include "cmp/cmp_facade.h"
 #include "cut_mac_basic_util_sys.h"
 #include "cut_mac_chainout_util_sys.h"
+#include "cut_dsp_port_widths.h"
 #include "cut_mac_common_util.h"
 #include "cut_mac_preadder_util_sys.h"
 #include "dev/dev_device.h"
@@ -362,6 +363,7 @@ bool CUT_MAC_UNIFIED_UTIL::systolic_mode_dsps_require_packed_input_registers() c
 }
 
 bool CUT_MAC_UNIFIED_UTIL::is_legal(CDB_ATOM_NODE* atom) {
+  CUT_DSP_PORT_WIDTHS const widths(atom);
   return m_basic_util->is_legal(atom, nullptr) && m_preadder_util->is_legal(atom, nullptr) &&
          m_chainout_util->is_legal(atom, nullptr) && m_common_util->is_legal(atom, nullptr);
 }

@@ -84,7 +84,8 @@ struct WY_SNAPSHOT {
   int input_systolic_clock = 0;
   unsigned scan_out_width = 0, result_a_width = 0, result_b_width = 0;
 
-  std::string name;
+  // The atom's path, made for a message.
+  std::string name() const { return cut_mac_atom_name(atom); }
   unsigned ax_used = 0, ay_used = 0, az_used = 0, bx_used = 0, by_used = 0, bz_used = 0;
   unsigned coefsela_used = 0, coefselb_used = 0;
   IN_PORT clr1, clr0;
@@ -256,7 +257,6 @@ WY_SNAPSHOT read_snapshot(CDB_ATOM_NODE const* atom) {
   read_terms(atom, s);
   s.atom_id = atom->get_id();
   read_parameters(atom, s);
-  s.name = cut_mac_atom_name(atom);
   read_connections(atom, s);
   return s;
 }
@@ -270,7 +270,7 @@ void check_coefficient_ranges(WY_SNAPSHOT const& s, CUT_MAC_RULE_BOOK& book) {
   for (std::size_t k = 0; bottom && k < s.coef_b.size(); ++k) {
     if (!s.negate.driven() || static_cast<unsigned>(s.coef_b[k]) <= bottom_limit) continue;
     book.unkeyed_error([&] {
-      return MSG_CUT::E::MAC_BAD_PARAM_W_COND(s.name, "coef_b_" + std::to_string(k),
+      return MSG_CUT::E::MAC_BAD_PARAM_W_COND(s.name(), "coef_b_" + std::to_string(k),
                                               "unsigned and at most 17 bits wide",
                                               "signed_mbx is set to \"false\" and port negate is used");
     });
@@ -280,7 +280,7 @@ void check_coefficient_ranges(WY_SNAPSHOT const& s, CUT_MAC_RULE_BOOK& book) {
     if (!s.negate.driven() || static_cast<unsigned>(s.coef_a[k]) <= top_limit) continue;
     book.unkeyed_error([&] {
       return MSG_CUT::E::MAC_BAD_PARAM_W_COND(
-          s.name, "coef_a_" + std::to_string(k), "unsigned and at most 26 bits wide",
+          s.name(), "coef_a_" + std::to_string(k), "unsigned and at most 26 bits wide",
           "operation_mode is set to \"m27x27\", signed_max is set to \"false\" and port negate is used");
     });
   }
@@ -288,13 +288,13 @@ void check_coefficient_ranges(WY_SNAPSHOT const& s, CUT_MAC_RULE_BOOK& book) {
 
 void run_book(WY_SNAPSHOT const& s, CUT_MAC_RULE_BOOK& book) {
 #define CUT_MAC_WY_ERROR(suffix, message, condition, ...) \
-  if (condition) book.error(#suffix, [&] { return MSG_CUT::E::message(s.name __VA_OPT__(, ) __VA_ARGS__); });
+  if (condition) book.error(#suffix, [&] { return MSG_CUT::E::message(s.name() __VA_OPT__(, ) __VA_ARGS__); });
 #define CUT_MAC_WY_WARNING(suffix, message, condition, ...) \
-  if (condition) book.warning(#suffix, [&] { return MSG_CUT::W::message(s.name __VA_OPT__(, ) __VA_ARGS__); });
+  if (condition) book.warning(#suffix, [&] { return MSG_CUT::W::message(s.name() __VA_OPT__(, ) __VA_ARGS__); });
 #define CUT_MAC_WY_INSTANCE_WARNING(suffix, message, condition) \
-  if (condition) book.warning(#suffix, [&] { return MSG_CUT::W::message(s.atom->get_instance_name(), s.name); });
+  if (condition) book.warning(#suffix, [&] { return MSG_CUT::W::message(s.atom->get_instance_name(), s.name()); });
 #define CUT_MAC_WY_UNKEYED(message, condition, ...) \
-  if (condition) book.unkeyed_error([&] { return MSG_CUT::E::message(s.name __VA_OPT__(, ) __VA_ARGS__); });
+  if (condition) book.unkeyed_error([&] { return MSG_CUT::E::message(s.name() __VA_OPT__(, ) __VA_ARGS__); });
 #define CUT_MAC_WY_GROUP(function) function(s, book);
 #include "cut_mac_wy_rules.def"
 }

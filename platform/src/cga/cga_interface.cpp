@@ -1,6 +1,9 @@
 // The parameter store interface's defaults over the whole-value reads, and its reads by
 // name symbol.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
 
 #include "cga/cga_interface.h"
 #include "ksym_sys.h"
@@ -41,11 +44,32 @@ bool in_param_namespace(KSYM symbol) {
   return !symbol.is_null() && symbol.get_namespace() == space;
 }
 
+// The ids of the kind a symbol names (none outside the parameter namespace). Neither
+// changes once a symbol exists, so each thread keeps the answers of recent symbols in
+// a small table by symbol and kind, in place of a search by name each read.
+std::span<int const> ids_named(CGA_KIND kind, KSYM symbol) {
+  struct ENTRY {
+    std::uint32_t symbol = KSYM().get_value();
+    CGA_KIND kind{};
+    std::span<int const> ids;
+  };
+  constexpr std::size_t SIZE = 512;
+  // On the heap: a library loaded into a running process has little static TLS to give.
+  thread_local std::unique_ptr<ENTRY[]> t_entries;
+  if (!t_entries) t_entries = std::make_unique<ENTRY[]>(SIZE);
+  ENTRY& entry = t_entries[(symbol.get_value() * 31u + static_cast<unsigned>(kind)) % SIZE];
+  if (entry.symbol != symbol.get_value() || entry.kind != kind) {
+    entry = {symbol.get_value(), kind,
+             in_param_namespace(symbol) ? cga_find_param_ids(kind, symbol.view()) : std::span<int const>()};
+  }
+  return entry.ids;
+}
+
 // The first read that succeeds of the ids of the kind the symbol names.
 template <class READ>
 bool read_by_symbol(CGA_KIND kind, KSYM symbol, READ read) {
-  if (!in_param_namespace(symbol)) return false;
-  for (int id : cga_find_param_ids(kind, symbol.view()))
+  if (symbol.is_null()) return false;
+  for (int id : ids_named(kind, symbol))
     if (read(id)) return true;
   return false;
 }
