@@ -57,6 +57,9 @@ void for_each_atom(CDB_ATOM_NETLIST const* netlist, VISIT visit) {
 
 bool is_lab_register(CDB_ATOM_NODE const* atom) { return atom->is_ff() && atom->get_register_kind() == k_lab_register; }
 
+// Register marks are kept for registers only: other atoms need not be looked up.
+bool is_vlrg_register(CDB_ATOM_NODE const* atom) { return atom->is_ff() && CUT_ATOM_UTIL::is_vlrg_marked_reg(atom); }
+
 bool is_wire_lut(CDB_ATOM_NODE const* atom, bool invertors_are_routing_wires) {
   return atom->is_lcell_comb() && CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, invertors_are_routing_wires);
 }
@@ -207,7 +210,7 @@ void CUT_RPT_ATOM_LOCATIONS::get_locations_from_clustered_netlist() {
   KASSERT(m_netlist != NULL);
   bool const kinds_follow_fragments = fragments_per_ale_or_default() == 4;
   for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
-    if (CUT_ATOM_UTIL::is_vlrg_marked_reg(atom)) return;
+    if (is_vlrg_register(atom)) return;
     CUT_RPT_ATOM_LOCATION const* stored = atom_locations_from_vpr.found_record(atom);
     if (!stored) return;
     record_of(atom) = *stored;
@@ -241,8 +244,7 @@ void CUT_RPT_ATOM_LOCATIONS::get_locations_from_placed_netlist() {
   DYGR_DIE_INFO const* dev_die_info = dev_device->get_die_info();
   KASSERT(dev_die_info != 0);
   for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
-    if (static_cast<std::uint32_t>(atom->get_location_index()) == k_unplaced_location ||
-        CUT_ATOM_UTIL::is_vlrg_marked_reg(atom))
+    if (static_cast<std::uint32_t>(atom->get_location_index()) == k_unplaced_location || is_vlrg_register(atom))
       return;
     auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_location_element());
     DEV_LOCATION const site = dev_die_info->get_site_location(element, static_cast<unsigned>(atom->get_location_index()));
@@ -530,13 +532,14 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
   m_placement_faked = true;
 
   // Phase 3: whitespace of wide LUTs and what denser register packing could recover.
-  std::vector<S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM> whitespace(static_cast<std::size_t>(max_atom_id));
-  for (int i = 0; i < max_atom_id; ++i) whitespace[i].atom_id = i, whitespace[i].clustering_difficulty = 3;
+  // The data inputs of each LUT are counted once (-1 for the other atoms).
+  std::vector<signed char> lut_inputs(static_cast<std::size_t>(max_atom_id), -1);
   NIMBLE_COUNTS counts;
   for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
     int const atom_id = atom_id_of(atom);
     if (atom->is_lcell_comb()) {
       int const inputs = data_inputs_of(atom);
+      lut_inputs[atom_id] = static_cast<signed char>(inputs);
       counts.six_input_luts += inputs == 6;
       if (inputs <= 4 && atom_is_fake_packed_with[atom_id] == -1) pairing.nimble[atom_id] = true, ++counts.nimble_luts;
     }
@@ -555,25 +558,16 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
                   recoverable);
   float const per_nimble = counts.nimble_atoms ? static_cast<float>(recoverable) / counts.nimble_atoms : 0.0f;
   msg_vdebug_impl(2, "cut_rpt_atom_locations - Distributing %g recoverable per nimble atom\n", per_nimble);
-  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
-    S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM& account = whitespace[atom_id_of(atom)];
-    if (atom->is_lcell_comb()) {
-      switch (data_inputs_of(atom)) {
-        case 8:
-          account.eight_lut_whitespace = 1.0f;
-          break;
-        case 7:
-          account.seven_lut_whitespace = 1.0f;
-          break;
-        case 6:
-          account.six_lut_whitespace = share6;
-          break;
-        default:
-          break;
-      }
-    }
-    if (pairing.nimble[atom_id_of(atom)]) account.regpack_recoverable += per_nimble;
-  });
+  std::vector<S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM> whitespace(static_cast<std::size_t>(max_atom_id));
+  for (int i = 0; i < max_atom_id; ++i) {
+    S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM& account = whitespace[i];
+    account.atom_id = i;
+    account.clustering_difficulty = 3;
+    if (lut_inputs[i] == 8) account.eight_lut_whitespace = 1.0f;
+    if (lut_inputs[i] == 7) account.seven_lut_whitespace = 1.0f;
+    if (lut_inputs[i] == 6) account.six_lut_whitespace = share6;
+    if (pairing.nimble[i]) account.regpack_recoverable += per_nimble;
+  }
 
   // Phase 4: the post-greedy figures, and the accounts for the tracker.
   int const lab_count = placer.lab_count();

@@ -98,17 +98,31 @@ void count_lutram(CDB_ATOM_NODE const* atom, COUNT_SETTINGS const& settings, TAL
   ++tally.lutram_depth[std::min(width, 6u)];
 }
 
+// The utilisation rule, with the wire-LUT test (its costly part) asked only when needed.
+template <class IS_WIRE_LUT>
+bool counts_towards_utilization(CDB_ATOM_NODE const* atom, IS_WIRE_LUT is_wire_lut) {
+  if (bit_is_set(atom, CDB_ATOM_BITS_VIRTUAL_IO)) return false;
+  if (atom->is_lcell_comb()) return atom->is_user_lcell() || atom->is_user_inserted() || !is_wire_lut();
+  if (atom->is_ff())
+    return CUT_ATOM_UTIL::is_lab_marked_reg(atom) || CUT_ATOM_UTIL::is_lut_marked_reg(atom) ||
+           CUT_ATOM_UTIL::is_vlrg_marked_reg(atom);
+  if (atom->is_lutram()) return true;
+  return atom->is_logic_module();
+}
+
 void count_atom(CDB_ATOM_NODE* atom, COUNT_SETTINGS const& settings, TALLY& tally) {
   if (bit_is_set(atom, CDB_ATOM_BITS_VIRTUAL_IO)) {
     ++tally.virtual_io;
-  } else {
-    if (atom->is_lcell_comb() && !settings.no_wire_lut_count &&
-        CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, settings.invertors_are_routing_wires))
-      ++tally.wire_lut;
-    if (atom->is_pin()) tally.io_dff += static_cast<int>(CUT_ATOM_IO::get_number_of_io_registers(atom));
-  }
-  if (!CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, settings.invertors_are_routing_wires))
     return;
+  }
+  int wire_lut = -1;  // not asked yet
+  auto const is_wire_lut = [&] {
+    if (wire_lut < 0) wire_lut = CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, settings.invertors_are_routing_wires);
+    return wire_lut == 1;
+  };
+  if (atom->is_lcell_comb() && !settings.no_wire_lut_count && is_wire_lut()) ++tally.wire_lut;
+  if (atom->is_pin()) tally.io_dff += static_cast<int>(CUT_ATOM_IO::get_number_of_io_registers(atom));
+  if (!counts_towards_utilization(atom, is_wire_lut)) return;
   if (atom->is_lcell_comb())
     count_lut(atom, tally);
   else if (atom->is_ff())
@@ -201,15 +215,8 @@ int CUT_RPT_ATOM_STATS::get_virtual_io_count() const {
 
 bool CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(CDB_ATOM_NODE const* atom,
                                                                      bool invertors_are_routing_wires) {
-  if (bit_is_set(atom, CDB_ATOM_BITS_VIRTUAL_IO)) return false;
-  if (atom->is_lcell_comb())
-    return atom->is_user_lcell() || atom->is_user_inserted() ||
-           !CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, invertors_are_routing_wires);
-  if (atom->is_ff())
-    return CUT_ATOM_UTIL::is_lab_marked_reg(atom) || CUT_ATOM_UTIL::is_lut_marked_reg(atom) ||
-           CUT_ATOM_UTIL::is_vlrg_marked_reg(atom);
-  if (atom->is_lutram()) return true;
-  return atom->is_logic_module();
+  return counts_towards_utilization(
+      atom, [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, invertors_are_routing_wires); });
 }
 
 bool CUT_RPT_ATOM_STATS::should_virtual_ios_be_ignored_for_all_reporting() {
