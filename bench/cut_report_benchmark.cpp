@@ -31,6 +31,8 @@
 #include "cga/cga_interface.h"
 #include "cut_atom_counter_sys.h"
 #include "cut_ram_util_sys.h"
+#include "cut_rpt_atom_locations_sys.h"
+#include "cut_rpt_atom_stats_sys.h"
 #include "cut_rpt_pr_xtalk_utility_sys.h"
 #include "cut_rpt_utility_sys.h"
 #include "dev/dev_part_manager.h"
@@ -39,6 +41,8 @@
 #include "u2b2/u2b2_port_map_interface.h"
 
 namespace {
+
+char const* const k_part = "DUS-D4-F484-C6";
 
 struct OPTIONS {
   std::vector<std::size_t> sizes;
@@ -77,6 +81,10 @@ void prepare(CDB_ATOM_NETLIST& netlist) {
   for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
     if (atom->is_ff()) atom->set_register_kind(CDB_REGISTER_KIND_LOGIC_CELL);
     if (atom->is_pin()) store.set_enum_data(atom, CGA_ENUM_IO_RESERVED_TYPE, 0);
+    if (atom->is_lutram()) {
+      store.set_uint_data(atom, CGA_UINT_ADDRESS_WIDTH, 5);
+      store.set_uint_data(atom, CGA_UINT_DATA_WIDTH, 4);
+    }
     if (!atom->is_ram() || atom->is_lutram()) continue;
     for (unsigned s = 0; s < atom->get_num_oterm_slots(); ++s)
       if (CDB_ATOM_OTERM* out = atom->get_oterm_slot(s); out && out->is_used_as(DB_PORT_A_DATA_OUT))
@@ -106,6 +114,7 @@ struct FIGURE {
   std::string name;
   std::function<std::int64_t()> body;
   std::size_t threads = 0;  // 0: no limit set
+  bool without_device = false;  // measured with no current device
 };
 
 // Fills the chip's clock routing network from the design's routing: per routed output
@@ -162,6 +171,22 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                   }});
   list.push_back({"user_pins_used", [netlist] { return std::int64_t{CUT_RPT_UTILITY::get_user_pins_used(netlist)}; }});
   list.push_back({"pr_xtalk_collect", [&design] { return collect_pr_xtalk(design); }});
+  for (std::size_t threads : {1, 2, 4, 8})
+    list.push_back({"atom_stats", [netlist] {
+                      return std::int64_t{CUT_RPT_ATOM_STATS(netlist, DEV_FAMILY_DUSKAVEL).get_total_used_alut_count()};
+                    },
+                    threads});
+  list.push_back({"locations_from_placed_netlist", [netlist] {
+                    CUT_RPT_ATOM_LOCATIONS locations(netlist);
+                    locations.get_locations_from_placed_netlist();
+                    return std::int64_t{locations.is_placement_based_on_real_locations()};
+                  }});
+  list.push_back({"locations_estimate", [netlist] {
+                    CUT_RPT_ATOM_LOCATIONS locations(netlist);
+                    locations.generate_fake_locations_for_estimation(false);
+                    return std::int64_t{cut_rpt_greedy_stats.get_alut_ff_count()};
+                  },
+                  0, true});
   return list;
 }
 
@@ -185,7 +210,9 @@ void measure(std::size_t atoms_wanted, int repetitions) {
     std::unique_ptr<tbb::global_control> limit;
     if (figure.threads)
       limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, figure.threads);
+    if (figure.without_device) DMGR_UTILITY::destroy_device();
     double const seconds = median_seconds(figure.body, repetitions, sink);
+    if (figure.without_device) DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(k_part));
     if (figure.name == "atom_walk") walk = seconds;
     std::string label = figure.name;
     if (figure.threads) label.append("/").append(std::to_string(figure.threads)).append("_threads");
@@ -203,7 +230,7 @@ int main(int argc, char** argv) {
   getloadavg(load, 3);
   std::printf("cores %ld, load average %.2f %.2f %.2f, %d repetitions\n", sysconf(_SC_NPROCESSORS_ONLN), load[0],
               load[1], load[2], options.repetitions);
-  DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6"));
+  DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(k_part));
   for (std::size_t n : options.sizes) measure(n, options.repetitions);
   DMGR_UTILITY::destroy_device();
   return 0;

@@ -1,0 +1,225 @@
+#include "cut_rpt_atom_stats_sys.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/combinable.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb_atom_netlist_sys.h"
+#include "cfg/cfg.h"
+#include "cga/cga_interface.h"
+#include "cut_atom_io_sys.h"
+#include "cut_atom_util_sys.h"
+#include "cut_rpt_utility_sys.h"
+#include "dev/dev_family_manager.h"
+#include "mem/mem_initializer.h"
+#include "msg/msg_internal_error.h"
+#include "snaw/cdb_snaw.h"
+
+namespace {
+MEM_INITIALIZER const l_mem_initializer("CUT");
+int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
+
+constexpr int k_lutram_depth_buckets = CUT_RPT_MAX_LUTRAM_ADDR_DEPTH;
+
+bool bit_is_set(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) {
+  return atom->bit_is_legal(bit) && atom->test_bit(bit);
+}
+
+// What one thread has counted; added into the object's counters once at the end, so
+// the threads share no counter while they count.
+struct TALLY {
+  int nlut[CUT_RPT_MAX_SUPPORTED_LUT_PINS + 1] = {};
+  int virtual_io = 0, wire_lut = 0;
+  int normal_mode = 0, extended_mode = 0, arithmetic_mode = 0, shared_arithmetic_mode = 0;
+  int dff = 0, lab_dff = 0, lutreg_dff = 0, io_dff = 0, router_duplicated_lab_ff = 0;
+  int lutram = 0;
+  int lutram_depth[k_lutram_depth_buckets] = {};
+};
+
+// What the count reads besides the atom, fixed for the whole netlist.
+struct COUNT_SETTINGS {
+  bool no_wire_lut_count;
+  bool invertors_are_routing_wires;
+  bool lutram_widths_are_read;
+};
+
+bool family_reads_lutram_widths(DEV_FAMILY_ENUM family) {
+  return family == DEV_FAMILY_OMBRISK10GX || family == DEV_FAMILY_WYVREL || family == DEV_FAMILY_DUSKAVEL;
+}
+
+void count_lut(CDB_ATOM_NODE* atom, TALLY& tally) {
+  int const num_inputs = CUT_RPT_UTILITY::count_num_data_inputs(atom);
+  KASSERT(num_inputs >=0 && num_inputs <= CUT_RPT_MAX_SUPPORTED_LUT_PINS);
+  ++tally.nlut[num_inputs];
+  if (bit_is_set(atom, CDB_ATOM_BITS_SHARED_ARITH))
+    ++tally.shared_arithmetic_mode;
+  else if (bit_is_set(atom, CDB_ATOM_BITS_EXTENDED_LUT))
+    ++tally.extended_mode;
+  else if (CUT_RPT_UTILITY::atom_is_arithmetic(atom))
+    ++tally.arithmetic_mode;
+  else
+    ++tally.normal_mode;
+}
+
+void count_register(CDB_ATOM_NODE const* atom, TALLY& tally) {
+  ++tally.dff;
+  switch (atom->get_physical_implementation()) {
+    case DEV_PHYS_IMPL_LAB_FF:
+      ++tally.lab_dff;
+      if (bit_is_set(atom, CDB_ATOM_BITS_ROUTER_CREATED)) ++tally.router_duplicated_lab_ff;
+      break;
+    case DEV_PHYS_IMPL_LUT_FF:
+      ++tally.lutreg_dff;
+      break;
+    default:
+      break;
+  }
+}
+
+// The address width of a LUT-RAM of a family that keeps it in the parameter store.
+unsigned lutram_address_width(CDB_ATOM_NODE const* atom) {
+  CGA_INTERFACE const* iface = cga_current_interface();
+  KASSERT(iface != nullptr);
+  unsigned addr_width = 0, data_width = 0;
+  KASSERT(iface->get_uint_data(atom, CGA_UINT_ADDRESS_WIDTH, &addr_width));
+  KASSERT(iface->get_uint_data(atom, CGA_UINT_DATA_WIDTH, &data_width));
+  KASSERT(addr_width <= 5);
+  KASSERT(data_width <= 20);
+  return addr_width;
+}
+
+void count_lutram(CDB_ATOM_NODE const* atom, COUNT_SETTINGS const& settings, TALLY& tally) {
+  ++tally.lutram;
+  unsigned const width = settings.lutram_widths_are_read ? lutram_address_width(atom) : 0;
+  ++tally.lutram_depth[std::min(width, 6u)];
+}
+
+// The utilisation rule, with the wire-LUT test (its costly part) asked only when needed.
+template <class IS_WIRE_LUT>
+bool counts_towards_utilization(CDB_ATOM_NODE const* atom, IS_WIRE_LUT is_wire_lut) {
+  if (bit_is_set(atom, CDB_ATOM_BITS_VIRTUAL_IO)) return false;
+  if (atom->is_lcell_comb()) return atom->is_user_lcell() || atom->is_user_inserted() || !is_wire_lut();
+  if (atom->is_ff())
+    return CUT_ATOM_UTIL::is_lab_marked_reg(atom) || CUT_ATOM_UTIL::is_lut_marked_reg(atom) ||
+           CUT_ATOM_UTIL::is_vlrg_marked_reg(atom);
+  if (atom->is_lutram()) return true;
+  return atom->is_logic_module();
+}
+
+void count_atom(CDB_ATOM_NODE* atom, COUNT_SETTINGS const& settings, TALLY& tally) {
+  if (bit_is_set(atom, CDB_ATOM_BITS_VIRTUAL_IO)) {
+    ++tally.virtual_io;
+    return;
+  }
+  int wire_lut = -1;  // not asked yet
+  auto const is_wire_lut = [&] {
+    if (wire_lut < 0) wire_lut = CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, settings.invertors_are_routing_wires);
+    return wire_lut == 1;
+  };
+  if (atom->is_lcell_comb() && !settings.no_wire_lut_count && is_wire_lut()) ++tally.wire_lut;
+  if (atom->is_pin()) tally.io_dff += static_cast<int>(CUT_ATOM_IO::get_number_of_io_registers(atom));
+  if (!counts_towards_utilization(atom, is_wire_lut)) return;
+  if (atom->is_lcell_comb())
+    count_lut(atom, tally);
+  else if (atom->is_ff())
+    count_register(atom, tally);
+  else if (atom->is_lutram())
+    count_lutram(atom, settings, tally);
+}
+
+template <class COUNTERS>
+void add_each(COUNTERS& counters, int const* amounts) {
+  for (std::size_t i = 0; i < std::size(counters); ++i) counters[i] += amounts[i];
+}
+}  // namespace
+
+CUT_RPT_ATOM_STATS::CUT_RPT_ATOM_STATS(CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENUM family)
+    : m_nlut_count{},
+      m_virtual_io_count(0),
+      m_wire_lut_count(0),
+      m_normal_mode_lut_count(0),
+      m_extended_mode_lut_count(0),
+      m_arithmetic_mode_lut_count(0),
+      m_shared_arithmetic_mode_lut_count(0),
+      m_dff_count(0),
+      m_lab_dff_count(0),
+      m_lutreg_dff_count(0),
+      m_io_dff_count(0),
+      m_router_duplicated_lab_ff(0),
+      m_lutram_count(0),
+      m_lutram_depth_count{} {
+  COUNT_SETTINGS const settings{DEV_FAMILY_MANAGER::test_trait_of(family, DEV_FAMILY_TRAIT_NO_WIRE_LUT_COUNT),
+                                cfg_is_on("cut_invertors_are_routing_wires", false),
+                                family_reads_lutram_widths(family)};
+  std::vector<CDB_ATOM_NODE*> atoms;
+  atoms.reserve(netlist->size(CDB_TRAVERSE::LOCAL));
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
+  if (atoms.empty()) return;
+
+  tbb::combinable<TALLY> tallies;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, atoms.size(), 1),
+                    [&](tbb::blocked_range<std::size_t> const& range) {
+                      TALLY& tally = tallies.local();
+                      for (std::size_t i = range.begin(); i != range.end(); ++i) count_atom(atoms[i], settings, tally);
+                    });
+  tallies.combine_each([this](TALLY const& t) {
+    add_each(m_nlut_count, t.nlut);
+    m_virtual_io_count += t.virtual_io;
+    m_wire_lut_count += t.wire_lut;
+    m_normal_mode_lut_count += t.normal_mode;
+    m_extended_mode_lut_count += t.extended_mode;
+    m_arithmetic_mode_lut_count += t.arithmetic_mode;
+    m_shared_arithmetic_mode_lut_count += t.shared_arithmetic_mode;
+    m_dff_count += t.dff;
+    m_lab_dff_count += t.lab_dff;
+    m_lutreg_dff_count += t.lutreg_dff;
+    m_io_dff_count += t.io_dff;
+    m_router_duplicated_lab_ff += t.router_duplicated_lab_ff;
+    m_lutram_count += t.lutram;
+    add_each(m_lutram_depth_count, t.lutram_depth);
+  });
+}
+
+int CUT_RPT_ATOM_STATS::get_nlut_count(int i) const {
+  KASSERT(i >= 0 && i <= CUT_RPT_MAX_SUPPORTED_LUT_PINS);
+  return m_nlut_count[i];
+}
+
+int CUT_RPT_ATOM_STATS::get_lut_count() const {
+  int total = 0;
+  for (COUNTER const& count : m_nlut_count) total += count;
+  return total;
+}
+
+int CUT_RPT_ATOM_STATS::get_lutram_depth_count(int depth) const {
+  KASSERT(depth >= 0 && depth < CUT_RPT_MAX_LUTRAM_ADDR_DEPTH);
+  return m_lutram_depth_count[depth];
+}
+
+int CUT_RPT_ATOM_STATS::get_total_used_alut_count() const {
+  return get_lut_count() + get_lutreg_dff_count() + get_lutram_count();
+}
+
+int CUT_RPT_ATOM_STATS::get_design_lab_ff_count() const {
+  KASSERT(m_router_duplicated_lab_ff <= m_lab_dff_count);
+  return m_lab_dff_count - m_router_duplicated_lab_ff;
+}
+
+int CUT_RPT_ATOM_STATS::get_virtual_io_count() const {
+  return should_virtual_ios_be_ignored_for_all_reporting() ? 0 : m_virtual_io_count.load();
+}
+
+bool CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(CDB_ATOM_NODE const* atom,
+                                                                     bool invertors_are_routing_wires) {
+  return counts_towards_utilization(
+      atom, [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, invertors_are_routing_wires); });
+}
+
+bool CUT_RPT_ATOM_STATS::should_virtual_ios_be_ignored_for_all_reporting() {
+  static CFG_READ_ONCE_SWITCH const hide("cut_rpt_hide_virtual_io", false);
+  return hide.is_on();
+}
