@@ -6,16 +6,27 @@
 // has counted the netlist, and one over the netlist, which counts it for the call.
 // The register and RAM-bit counts of an atom list run in parallel (oneTBB). Every
 // failure is an internal error.
+//
+// What the device offers is that of the current device (DMGR_UTILITY), 0 without one.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cut_export_sys.h"
+#include "cut_rpt_summary_panel_sys.h"
+#include "dev/dev_enums.h"
+#include "ktl_2d_array_sys.h"
+#include "ktl_bbox_sys.h"
 
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
+class CMP_FACADE;
 class CUT_ATOM_COUNTER;
 class DEV_DEVICE;
+class HDB_INSTANCE_NAME;
+class HDB_NAMESPACE;
+class RDB_SUMMARY_TABLE_OBJECT;
 
 // The clusterer's figures after its greedy ALM packing; -1 until it sets them.
 class CUT_EXPORT CUT_RPT_GREEDY_STATS {
@@ -37,6 +48,87 @@ CUT_EXPORT extern CUT_RPT_GREEDY_STATS cut_rpt_greedy_stats;
 
 class CUT_EXPORT CUT_RPT_UTILITY {
  public:
+  // A group of hierarchy instances (a partition) with an optional placement area.
+  struct REGION_UTILIZATION_ARGS {
+    REGION_UTILIZATION_ARGS() = default;
+    REGION_UTILIZATION_ARGS(REGION_UTILIZATION_ARGS const& other);
+    REGION_UTILIZATION_ARGS& operator=(REGION_UTILIZATION_ARGS const& other) = default;
+    ~REGION_UTILIZATION_ARGS();
+
+    // Appends the names' root instances (wildcards and buses expanded, descendants of
+    // another listed name left out), ordered by id, with their paths as entity texts.
+    void populate_from_hdb_instance_names(std::vector<HDB_INSTANCE_NAME const*> const& names);
+
+    std::string m_region_name;  // the column heading; "|" is the root region
+    bool m_count_as_preserved = false;
+    bool m_discount_from_preserved = false;
+    std::vector<std::string> m_entity_names;  // one per root instance
+    std::vector<HDB_INSTANCE_NAME const*> m_root_instances;
+    std::vector<KTL::BBOX<2, int>> m_rectangles;  // inclusive; empty is the whole device
+    CDB_ATOM_NETLIST* m_netlist = nullptr;
+  };
+
+  // The facade must not be null; a loaded design must have a chip entry.
+  explicit CUT_RPT_UTILITY(CMP_FACADE* facade);
+  ~CUT_RPT_UTILITY();
+
+  // The process's "meet timing requirements" text, "N/A" until set; the caller owns it.
+  static void set_meet_timing_requirements(char const* text);
+  static char const* get_meet_timing_requirements();
+
+  // What the device offers. An element counts its available-count item, or its
+  // fallback count when the available count is below 1.
+  static int get_dev_elements_available(DEV_ELEMENT_ENUM element);
+  static int get_element_available(DEV_ELEMENT_ENUM element);
+  static int get_logic_elements_available();
+  static int get_ram_bits_available();
+  static int get_ufm_blocks_available();
+  static int get_user_pins_available();
+  static int get_gxb_rxs_available();
+  static int get_gxb_txs_available();
+  static int get_dlls_available();
+  static int get_dsp_mac_elements_available();
+  // With "cut_report_bonded_hssi_channels" (default on), no more than the bonded
+  // transceiver data pads allow.
+  static int get_user_hssi_channels_available(DEV_ELEMENT_ENUM element);
+  static int get_vv_rx_pma_available();
+  static int get_vv_tx_pma_available();
+  // I/O banks with a bonded pad, at most the IOPLL count.
+  static int count_num_bonded_banks();
+  // The element's blocks inside any of the boxes.
+  static int get_dev_elements_available_in_region(DEV_ELEMENT_ENUM element,
+                                                  std::vector<KTL::BBOX<2, int>> const& boxes);
+  // A row per region, a column per element up to the largest: the blocks of the kinds
+  // inside each region's rectangles, each at most the device's count.
+  static KTL_2D_ARRAY<int> get_dev_elements_available_for_regions(
+      std::vector<REGION_UTILIZATION_ARGS> const& regions, std::unordered_set<DEV_ELEMENT_ENUM> const& kinds);
+
+  // Atom predicates of the logic accounting.
+  static int count_num_data_inputs(CDB_ATOM_NODE* atom);
+  static bool atom_is_arithmetic(CDB_ATOM_NODE* atom);
+  static bool atom_is_a_wire_lut(CDB_ATOM_NODE const* atom, bool invertors_are_wires);
+  static bool atom_is_lab_ff(CDB_ATOM_NODE const* atom);
+  static bool atom_is_lut_ff(CDB_ATOM_NODE const* atom);
+
+  // A place as one number, ((x << 12 | y) << 8) | sub, and as its decimal text; y must
+  // lie in 0 to 4095 and sub in 0 to 255.
+  static unsigned long long cut_create_key_int_from_location(unsigned long long const& x, int const& y,
+                                                             int const& sub);
+  static void cut_create_key_string_from_location(int const& x, int const& y, int const& sub, std::string& out);
+  static void cut_get_location_from_key_string(std::string const& key, int& x, int& y, int& sub);
+
+  // The names of atoms and their places in report cells.
+  static HDB_INSTANCE_NAME* get_pin_iname(CDB_ATOM_NODE const* atom);
+  static std::string get_atom_name(CDB_ATOM_NODE const* atom);
+  // "Unassigned" when no better name is found.
+  static std::string get_atom_location_name(CDB_ATOM_NODE const* atom, bool pins_by_location, bool rams_by_uid);
+
+  // The summary's device row and, but for the power-estimate and timing summaries, its
+  // timing-model, power-model and device-status rows.
+  static void set_summary_panel_timing_power_device_status(RDB_SUMMARY_TABLE_OBJECT* summary, DEV_PART_ENUM part,
+                                                           DEV_FAMILY_ENUM user_family,
+                                                           CUT_SUMMARY_TYPE summary_type);
+
   // Combinational logic elements and macrocells.
   static int get_logic_elements_used(CUT_ATOM_COUNTER const& counter);
   static int get_logic_elements_used(CDB_ATOM_NETLIST* netlist);
@@ -89,4 +181,10 @@ class CUT_EXPORT CUT_RPT_UTILITY {
   static bool atom_is_iopll(CDB_ATOM_NODE const* atom);
   static bool atom_is_fabric_iopll(CDB_ATOM_NODE const* atom);
   static bool atom_is_io_bank_iopll(CDB_ATOM_NODE const* atom);
+
+ private:
+  CMP_FACADE* m_facade;
+  HDB_NAMESPACE* m_cap;  // the facade's design namespace; null before a design is loaded
+  CDB_ATOM_NETLIST* m_atom_netlist;  // null without a design
+  DEV_FAMILY_ENUM m_family;
 };

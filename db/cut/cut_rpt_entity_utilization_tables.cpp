@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "cut_rpt_utility_sys.h"
+#include "hdb/hdb_instance_name.h"
+#include "mem/mem_initializer.h"
+#include "msg/msg_internal_error.h"
+#include "snaw/cdb_snaw.h"
+
+namespace {
+MEM_INITIALIZER const l_mem_initializer("CUT");
+int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
+
+using INAMES = std::vector<HDB_INSTANCE_NAME const*>;
+
+// The instances a wildcard name stands for: the names below its parent that match it
+// and are no wildcards themselves.
+void append_wildcard_matches(HDB_INSTANCE_NAME const* wildcard, INAMES& expanded) {
+  HDB_INSTANCE_NAME const* parent = wildcard->get_parent(false);
+  if (!parent) KINTERNAL_ERROR("parent");
+  std::vector<HDB_INSTANCE_NAME*> found;
+  parent->find_descendants_matching_wildcard(wildcard->get_short_hpath(HDB_HPATH_FORMAT_FULL), found);
+  for (HDB_INSTANCE_NAME const* match : found)
+    if (!match->is_wildcard()) expanded.push_back(match);
+}
+
+// Each name, a wildcard's matches in its place, and the bits of a bus after it.
+INAMES expand_wildcards_and_buses_from_hdb_instance_names(INAMES const& names) {
+  INAMES expanded;
+  for (HDB_INSTANCE_NAME const* name : names) {
+    if (name->is_wildcard()) {
+      append_wildcard_matches(name, expanded);
+      continue;
+    }
+    expanded.push_back(name);
+    std::vector<HDB_INSTANCE_NAME*> members;
+    name->get_members(members);
+    expanded.insert(expanded.end(), members.begin(), members.end());
+  }
+  return expanded;
+}
+
+bool has_ancestor_in(HDB_INSTANCE_NAME const* name, std::unordered_set<HDB_INSTANCE_NAME const*> const& names) {
+  for (HDB_INSTANCE_NAME const* up = name->get_parent(true); up; up = up->get_parent(true))
+    if (names.count(up)) return true;
+  return false;
+}
+
+// The names without an ancestor among them, once each, ordered by id so that the
+// regions' columns come out the same in every run.
+INAMES remove_descendants_of_existing_instance_names(INAMES& names) {
+  std::unordered_set<HDB_INSTANCE_NAME const*> const listed(names.begin(), names.end());
+  INAMES kept;
+  for (HDB_INSTANCE_NAME const* name : listed)
+    if (!has_ancestor_in(name, listed)) kept.push_back(name);
+  std::sort(kept.begin(), kept.end(),
+            [](HDB_INSTANCE_NAME const* a, HDB_INSTANCE_NAME const* b) { return a->get_id() < b->get_id(); });
+  return kept;
+}
+}  // namespace
+
+CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS::REGION_UTILIZATION_ARGS(REGION_UTILIZATION_ARGS const& other) = default;
+
+CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS::~REGION_UTILIZATION_ARGS() = default;
+
+void CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS::populate_from_hdb_instance_names(INAMES const& names) {
+  INAMES expanded = expand_wildcards_and_buses_from_hdb_instance_names(names);
+  for (HDB_INSTANCE_NAME const* root : remove_descendants_of_existing_instance_names(expanded)) {
+    m_root_instances.push_back(root);
+    m_entity_names.push_back(root->get_short_hpath(HDB_HPATH_FORMAT_FULL));
+  }
+}
