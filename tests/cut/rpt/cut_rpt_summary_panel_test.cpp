@@ -233,7 +233,7 @@ TEST(CutStatusRows, APartWithoutPowerModelStatus) {
 }
 
 std::string checked_in(char const* name) {
-  std::ifstream in(std::string(KORVANE_TEST_DATA) + "/rdb/" + name);
+  std::ifstream in(fmt::format("{}/rdb/{}", KORVANE_TEST_DATA, name));
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
