@@ -195,7 +195,8 @@ void measure(std::size_t atoms_wanted, int repetitions) {
       limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, figure.threads);
     double const seconds = median_seconds(figure.body, repetitions, sink);
     if (figure.name == "atom_walk") walk = seconds;
-    std::string const label = figure.name + (figure.threads ? "/" + std::to_string(figure.threads) + "_threads" : "");
+    std::string label = figure.name;
+    if (figure.threads) label.append("/").append(std::to_string(figure.threads)).append("_threads");
     std::printf("%-28s %9zu atoms  median %10.3f ms  ratio to atom_walk %6.2f\n", label.c_str(), atoms.size(),
                 seconds * 1e3, seconds / walk);
   }
