@@ -8,8 +8,10 @@
 // The designs are made from one seed. Before measuring, their registers are given the
 // logic-cell register kind, their block RAMs' port-A outputs slices of 256 addresses and
 // their pins an I/O reservation of none, so that every count does its full work, and
-// the chip's clock routing network is filled from the design's routing; the Duskavel
-// device of the design is current.
+// the chip's clock routing network is filled from the design's routing; one atom in a
+// hundred is a fixed-point DSP block of the design's family added for the DSP tables;
+// the Duskavel device of the design is current and a report utility reads the design
+// through a compiler facade.
 #include <tbb/global_control.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@
 #include "cdb/cdb_chip_db_entry.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cga/cga_interface.h"
+#include "cmp/cmp_facade.h"
 #include "cut_atom_counter_sys.h"
 #include "cut_ram_util_sys.h"
 #include "cut_rpt_atom_locations_sys.h"
@@ -37,7 +40,11 @@
 #include "cut_rpt_utility_sys.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
+#include "dsym/cdb_dsp_enums.h"
+#include "hdb/hdb_instance_name.h"
+#include "khd/khd_root.h"
 #include "khd/khd_synthetic_design.h"
+#include "rdb/rdb_table.h"
 #include "u2b2/u2b2_port_map_interface.h"
 
 namespace {
@@ -92,6 +99,23 @@ void prepare(CDB_ATOM_NETLIST& netlist) {
   }
 }
 
+// One 27x27 multiplier of the design's family per hundred atoms, its operands from its
+// inputs, so that the DSP tables have one row per hundred atoms.
+void add_dsp_blocks(CDB_ATOM_NETLIST& netlist, HDB_NAME_TABLE& names) {
+  CGA_INTERFACE& store = *cga_current_interface();
+  std::size_t const blocks = netlist.size() / 100;
+  for (std::size_t i = 0; i < blocks; ++i) {
+    CDB_ATOM_NODE* dsp = netlist.create_node(CDB_ATOM_DUSKAVEL_MAC_ENUM);
+    std::string name = "dsp_";
+    name.append(std::to_string(i));
+    dsp->set_instance_name(names.get_root()->create_child(name));
+    store.set_enum_data(dsp, CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_M27X27);
+    store.set_enum_data(dsp, CGA_ENUM_OPERAND_SOURCE_MAX, CDB_MAC_OP_SRC_INPUT);
+    store.set_enum_data(dsp, CGA_ENUM_OPERAND_SOURCE_MAY, CDB_MAC_OP_SRC_INPUT);
+    store.set_bool_data(dsp, CGA_BOOL_SIGNED_MAX, i % 2 == 0);
+  }
+}
+
 // Seconds of one run of the body, repeated until a run takes some 20 ms.
 double seconds_of(std::function<std::int64_t()> const& body, std::int64_t& sink) {
   using CLOCK = std::chrono::steady_clock;
@@ -143,7 +167,14 @@ std::int64_t collect_pr_xtalk(KHD_DESIGN& design) {
   return size;
 }
 
-std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& atoms) {
+// The rows of a table the report database made, and the table freed.
+std::int64_t rows_of(RDB_TABLE_OBJECT* table) {
+  std::unique_ptr<RDB_TABLE_OBJECT> const owned(table);
+  return table ? table->get_row_count() : 0;
+}
+
+std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& atoms,
+                            CUT_RPT_UTILITY& report) {
   std::vector<FIGURE> list;
   list.push_back({"atom_walk", [netlist] {
                     std::int64_t sum = 0;
@@ -187,18 +218,27 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                     return std::int64_t{cut_rpt_greedy_stats.get_alut_ff_count()};
                   },
                   0, true});
+  list.push_back({"dsp_block_detail", [&report] { return rows_of(report.collect_dsp_block_detail()); }});
+  list.push_back(
+      {"dsp_block_summary", [&report] { return rows_of(report.collect_dsp_block_summary("Fitter", false)); }});
   return list;
 }
 
 void measure(std::size_t atoms_wanted, int repetitions) {
   KHD_SYNTHETIC_DESIGN_OPTIONS options;
   options.atoms = atoms_wanted;
-  KHD_DESIGN design(nullptr, options.revision);
-  design.get_top_partition()->set_state(khd_make_synthetic_design(options));
-  KHD_PARTITION_STATE const& state = *design.get_top_partition()->get_current_state();
-  CDB_ATOM_NETLIST* netlist = state.get_atom_netlist();
+  std::unique_ptr<KHD_PARTITION_STATE> design = khd_make_synthetic_design(options);
+  KHD_PARTITION_STATE* state = design.get();
+  CDB_ATOM_NETLIST* netlist = state->get_atom_netlist();
   prepare(*netlist);
-  fill_crf_network(*state.get_chip_entry());
+  add_dsp_blocks(*netlist, *state->get_name_table());
+  // The design loaded as a compilation's, which the report utility reads.
+  CMP_FACADE facade{"/nonexistent/chip", ""};
+  KHD_ROOT::get()->set_facade(&facade);
+  KHD_ROOT::get()->get_design()->get_top_partition()->set_state(std::move(design));
+  facade.set_revision_namespace(state->get_namespace(), false);
+  CUT_RPT_UTILITY report(&facade);
+  fill_crf_network(*state->get_chip_entry());
   // The list the stage summary shares between its parallel counts.
   std::vector<CDB_ATOM_NODE*> atoms;
   atoms.reserve(netlist->size());
@@ -206,7 +246,7 @@ void measure(std::size_t atoms_wanted, int repetitions) {
 
   std::int64_t sink = 0;
   double walk = 0;
-  for (FIGURE const& figure : figures(design, netlist, atoms)) {
+  for (FIGURE const& figure : figures(*KHD_ROOT::get()->get_design(), netlist, atoms, report)) {
     std::unique_ptr<tbb::global_control> limit;
     if (figure.threads)
       limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, figure.threads);
@@ -220,6 +260,7 @@ void measure(std::size_t atoms_wanted, int repetitions) {
                 seconds * 1e3, seconds / walk);
   }
   std::printf("(checksum %lld)\n", static_cast<long long>(sink));
+  KHD_ROOT::get()->reset();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cut_export_sys.h"
+#include "cut_rpt_dsp_block_tables_sys.h"
 #include "cut_rpt_summary_panel_sys.h"
 #include "dev/dev_enums.h"
 #include "ktl_2d_array_sys.h"
@@ -27,6 +28,7 @@ class DEV_DEVICE;
 class HDB_INSTANCE_NAME;
 class HDB_NAMESPACE;
 class RDB_SUMMARY_TABLE_OBJECT;
+class RDB_TABLE_OBJECT;
 
 // The clusterer's figures after its greedy ALM packing; -1 until it sets them.
 class CUT_EXPORT CUT_RPT_GREEDY_STATS {
@@ -181,6 +183,25 @@ class CUT_EXPORT CUT_RPT_UTILITY {
   static bool atom_is_iopll(CDB_ATOM_NODE const* atom);
   static bool atom_is_fabric_iopll(CDB_ATOM_NODE const* atom);
   static bool atom_is_io_bank_iopll(CDB_ATOM_NODE const* atom);
+
+  // DSP block tables of the object's netlist, each null when the netlist has no DSP
+  // atom of its kind: the fixed-point detail table (rows as long as each atom's own
+  // inputs and pipeline stages make them), the floating-point one, and the stage's
+  // summary table named "<stage> DSP Block Usage Summary" (the flag is not read). The
+  // caller files the table.
+  RDB_TABLE_OBJECT* collect_dsp_block_detail();
+  RDB_TABLE_OBJECT* collect_dsp_block_detail_new_fam();
+  RDB_TABLE_OBJECT* collect_fp_dsp_block_detail();
+  RDB_TABLE_OBJECT* collect_dsp_block_summary(std::string const& name, bool);
+  RDB_TABLE_OBJECT* collect_dsp_block_summary_new_fam(std::string const& name, bool);
+  // DSP counts. One register-packing record per fixed-point DSP atom, in walk order
+  // (none for a null netlist); 1 for a fixed-point DSP atom, else 0; always 0; the DSP
+  // blocks dense merging could give back: half the fixed-point DSP atoms that use less
+  // than a whole block, rounded down.
+  static std::vector<s_cut_rpt_dsp_atoms_reg_pack_stats> get_dsp_atoms_reg_pack_stats(CDB_ATOM_NETLIST* netlist);
+  static int get_dsp_mac_elements_used_in_atom(CDB_ATOM_NODE* atom);
+  static int get_dsp_mac_elements_used(CDB_ATOM_NETLIST* netlist);
+  static int get_recoverable_dsp_count_by_dense_merging(CDB_ATOM_NETLIST* netlist);
 
  private:
   CMP_FACADE* m_facade;
