@@ -51,27 +51,45 @@ endfunction()
 # korvane_gen_param_lists(<out-var> <seam-var> <lists dir> [--option table]...)
 # Generates the parameter lister's generated lists from the data directory (INDEX.tsv
 # and one file per member) into the directory's generated/atmgen folder: the member
-# declarations cut_parameter_util_impl_auto.h and their definitions, whose source is
-# appended to <out-var>, and the tests' table of all members, whose source is put in
-# <seam-var>. The tables given as options are checked against and are inputs.
+# declarations cut_parameter_util_impl_auto.h and their definitions, one unit
+# cut_parameter_util_impl_auto_<group>.cpp per group of INDEX.tsv, whose sources are
+# appended to <out-var> (the units alone also to <out-var>_GENERATED_UNITS), and the
+# tests' table of all members, whose source is put in <seam-var>. The groups are read
+# when the build is configured, which a change of INDEX.tsv triggers. The tables given
+# as options are checked against and are inputs.
 function(korvane_gen_param_lists out seam lists)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/generated/atmgen)
   set(header ${dir}/cut_parameter_util_impl_auto.h)
-  set(source ${dir}/cut_parameter_util_impl_auto.cpp)
   set(seam_source ${dir}/cut_parameter_util_generated_lists.cpp)
   set(tool ${PROJECT_SOURCE_DIR}/tools/gen_param_lists.py)
   file(GLOB inputs CONFIGURE_DEPENDS ${lists}/*)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${lists}/INDEX.tsv)
+  file(STRINGS ${lists}/INDEX.tsv rows)
+  list(REMOVE_AT rows 0)
+  set(groups)
+  foreach(row ${rows})
+    if(row MATCHES "^[^\t]*\t[^\t]*\t[^\t]*\t[^\t]*\t([^\t]+)\t")
+      list(APPEND groups ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES groups)
+  set(sources)
+  foreach(group ${groups})
+    string(REPLACE "-" "_" word ${group})
+    list(APPEND sources ${dir}/cut_parameter_util_impl_auto_${word}.cpp)
+  endforeach()
   foreach(arg ${ARGN})
     if(NOT arg MATCHES "^--")
       list(APPEND inputs ${arg})
     endif()
   endforeach()
-  add_custom_command(OUTPUT ${header} ${source} ${seam_source}
+  add_custom_command(OUTPUT ${header} ${sources} ${seam_source}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND Python3::Interpreter ${tool} --lists ${lists} ${ARGN} --header ${header} --source ${source}
-            --seam ${seam_source}
+    COMMAND Python3::Interpreter ${tool} --lists ${lists} ${ARGN} --header ${header}
+            --source ${dir}/cut_parameter_util_impl_auto_{group}.cpp --groups ${groups} --seam ${seam_source}
     DEPENDS ${tool} ${inputs}
     COMMENT "Generating the parameter lister's generated lists" VERBATIM)
-  set(${out} ${${out}} ${header} ${source} PARENT_SCOPE)
+  set(${out} ${${out}} ${header} ${sources} PARENT_SCOPE)
   set(${seam} ${seam_source} PARENT_SCOPE)
+  set(${out}_GENERATED_UNITS ${sources} PARENT_SCOPE)
 endfunction()

@@ -4,7 +4,7 @@
 Usage:
   gen_param_lists.py --lists DIR --kinds cga_kind.def --atom-types cdb_atom_type.def
                      --params cdb_atom_param.def [--visits cut_parameter_util_visits.def]
-                     --header H --source CPP [--seam CPP]
+                     --header H --source CPP [--groups GROUP...] [--seam CPP]
 
 DIR holds INDEX.tsv, one row per member, and one file <member>.tsv per member of rows
 (position, kind, id, name, read). The header declares one member
@@ -15,14 +15,19 @@ the lister's direct read. The seam, which only the test programs compile, is the
 of all members (cut_parameter_util_generated_lists) in INDEX order: no pointer to a
 member is part of the library.
 
+With --groups, the definitions are split into one unit per data group, the group's word
+(`-` read as `_`) put for {group} in the source's path; every member's group must be one
+of them. The units compile in parallel, and none holds more than one group's share.
+
 The form was chosen by compiling the largest list (19,472 rows) alone, one job, GCC 12:
 straight-line 13.8 s / 416 MB in Release, 5.3 s / 373 MB in Debug, 16.2 s / 380 MB with
 the sanitizers (without their dynamic-type check of the member calls, which alone took over
 222 s); a constant row table run by one loop 1.5 s / 125 MB, 1.6 s / 138 MB, 2.1 s /
 150 MB, but one load-time relocation a row. All 312 unreached members in straight-line form
 compile in 65 s in Release, and libatomkit grows by a projected 8.5 MB (table 10.3 MB).
-Straight-line code keeps within the budget (bench/README.md), so it is the one form. The
-readers are defined in the lister's own unit, so they stay out of line.
+Straight-line code keeps within the budget (bench/README.md), so it is the one form; one
+unit of all members would take more than the 60 s one unit may, so the build splits them by
+group. The readers are defined in the lister's own unit, so they stay out of line.
 
 The data is checked before anything is written, and the first breach stops the run
 naming the file and the row: the header rows; a file for every INDEX row and a row for
@@ -251,6 +256,26 @@ def seam_text(members):
     return "\n".join(out) + "\n"
 
 
+def group_word(group):
+    return group.replace("-", "_")
+
+
+def check_groups(members, groups, index):
+    for member, list_ in members.items():
+        if list_.group not in groups:
+            fail(index, f"{member} is of the group {list_.group}, which no unit holds (--groups " + " ".join(groups) + ")")
+
+
+def write_sources(pattern, members, groups):
+    """One unit for all members, or with groups one unit per group."""
+    if not groups:
+        write(pattern, source_text(members))
+        return
+    for group in groups:
+        share = {member: list_ for member, list_ in members.items() if list_.group == group}
+        write(pattern.replace("{group}", group_word(group)), source_text(share))
+
+
 def write(path, text):
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
@@ -265,6 +290,7 @@ def main():
     p.add_argument("--visits")
     p.add_argument("--header", required=True)
     p.add_argument("--source", required=True)
+    p.add_argument("--groups", nargs="+", default=[])
     p.add_argument("--seam")
     a = p.parse_args()
     try:
@@ -272,10 +298,12 @@ def main():
         members = read_lists(a, catalogue)
         if a.visits:
             check_visits(a.visits, members, catalogue, os.path.join(a.lists, "INDEX.tsv"))
+        if a.groups:
+            check_groups(members, a.groups, os.path.join(a.lists, "INDEX.tsv"))
     except DataError as error:
         sys.exit(str(error))
     write(a.header, header_text(members))
-    write(a.source, source_text(members))
+    write_sources(a.source, members, a.groups)
     if a.seam:
         write(a.seam, seam_text(members))
 

@@ -22,14 +22,16 @@ DDIO = "auto_visit_atom_kestramo_ddio_in.tsv"
 UNNAMED = "auto_visit_atom_fixture_unnamed.tsv"
 
 
-def emit(lists, out, visits=None):
+def emit(lists, out, visits=None, groups=None, source="auto.cpp"):
     command = [sys.executable, TOOL, "--lists", lists, "--kinds", os.path.join(DATA, "cga_kind.def"),
                "--atom-types", os.path.join(DATA, "cdb_atom_type.def"),
                "--params", os.path.join(DATA, "cdb_atom_param.def"),
-               "--header", os.path.join(out, "auto.h"), "--source", os.path.join(out, "auto.cpp"),
+               "--header", os.path.join(out, "auto.h"), "--source", os.path.join(out, source),
                "--seam", os.path.join(out, "seam.cpp")]
     if visits:
         command += ["--visits", visits]
+    if groups:
+        command += ["--groups"] + groups
     return subprocess.run(command, capture_output=True, text=True)
 
 
@@ -151,6 +153,25 @@ class GenParamListsTest(unittest.TestCase):
         visits = os.path.join(SOURCE, "db", "cut", "cut_parameter_util_visits.def")
         result = emit(lists, work, visits)
         self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_the_groups_split_the_members_into_one_unit_each(self):
+        work, lists = self.copy("project")
+        result = emit(lists, work, groups=["reached", "unreferenced-1"], source="auto_{group}.cpp")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        units = {}
+        for word in ("reached", "unreferenced_1"):
+            with open(os.path.join(work, f"auto_{word}.cpp"), encoding="utf-8") as f:
+                units[word] = f.read()
+        self.assertIn("CUT_PARAMETER_UTIL_IMPL::auto_visit_atom_kestramo_ddio_in(", units["reached"])
+        self.assertNotIn("auto_visit_atom_kestramo_ddio_in(", units["unreferenced_1"])
+        self.assertIn("CUT_PARAMETER_UTIL_IMPL::auto_visit_atom_duskavel_io_obuf(", units["unreferenced_1"])
+        self.assertNotIn("auto_visit_atom_duskavel_io_obuf(", units["reached"])
+
+        refused = emit(lists, work, groups=["reached"], source="other_{group}.cpp")
+        self.assertNotEqual(refused.returncode, 0)
+        self.assertRegex(refused.stderr, re.escape(os.path.join(lists, "INDEX.tsv")) +
+                         r": auto_visit_atom_\w+ is of the group unreferenced-1, which no unit holds")
+        self.assertFalse(os.path.exists(os.path.join(work, "other_reached.cpp")))
 
     def test_each_breach_stops_naming_the_file_and_the_row(self):
         for what, which, edit, message in FAULTS:
