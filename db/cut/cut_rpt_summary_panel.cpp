@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "brevant_fmt_sys.h"
-#include "cfg/cfg.h"
+#include "cut_rpt_atom_stats_sys.h"
 #include "cut_rpt_utility_sys.h"
 #include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
@@ -41,12 +41,6 @@ SUMMARY_KIND const& kind_of(CUT_SUMMARY_TYPE type) {
   for (SUMMARY_KIND const& kind : k_summary_kinds)
     if (kind.type == type) return kind;
   KINTERNAL_ERROR("unsupported type");
-}
-
-// Whether virtual I/O pins are left out of every report.
-bool virtual_ios_are_hidden() {
-  static CFG_READ_ONCE_SWITCH const hidden("cut_rpt_hide_virtual_io", false);
-  return hidden.is_on();
 }
 
 void empty_row_if_present(RDB_SUMMARY_TABLE_OBJECT* summary, char const* key) {
@@ -122,7 +116,8 @@ std::string cut_create_usage_text(int used, int available, bool percent_only) {
 void append_warnings_when_virtual_pin_count_is_large(RDB_SUMMARY_TABLE_OBJECT* summary, int vpin_count,
                                                      int alm_capacity) {
   if (!(summary != 0)) KINTERNAL_ERROR("summary != 0");
-  if (vpin_count >= k_large_vpin_count && alm_capacity > 0 && !virtual_ios_are_hidden()) {
+  if (vpin_count >= k_large_vpin_count && alm_capacity > 0 &&
+      !CUT_RPT_ATOM_STATS::should_virtual_ios_be_ignored_for_all_reporting()) {
     rdb_set_summary_data(summary, RDB_LOGIC_UTILIZATION_WARNING, k_vpin_warning);
     // Two virtual pins share an ALM.
     rdb_set_summary_data(summary, RDB_NUM_ALMS_CONTAINING_VPINS,
