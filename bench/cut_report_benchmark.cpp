@@ -11,7 +11,9 @@
 // the chip's clock routing network is filled from the design's routing; one atom in a
 // hundred is a fixed-point DSP block of the design's family added for the DSP tables;
 // the Duskavel device of the design is current and a report utility reads the design
-// through a compiler facade.
+// through a compiler facade. The ALE count and its baseline, the sort of the same
+// atoms' (cluster id, sub-location) pairs, run last, on the logic placed into a
+// locations store with every register LAB-marked.
 #include <tbb/global_control.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -34,16 +37,19 @@
 #include "cmp/cmp_facade.h"
 #include "cut_atom_counter_sys.h"
 #include "cut_ram_util_sys.h"
+#include "cut_rpt_ale_count_sys.h"
 #include "cut_rpt_atom_locations_sys.h"
 #include "cut_rpt_atom_stats_sys.h"
 #include "cut_rpt_pr_xtalk_utility_sys.h"
 #include "cut_rpt_utility_sys.h"
+#include "dev/dev_device.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "hdb/hdb_instance_name.h"
 #include "khd/khd_root.h"
 #include "khd/khd_synthetic_design.h"
+#include "ksym/ksym.h"
 #include "rdb/rdb_table.h"
 #include "u2b2/u2b2_port_map_interface.h"
 
@@ -139,7 +145,50 @@ struct FIGURE {
   std::function<std::int64_t()> body;
   std::size_t threads = 0;  // 0: no limit set
   bool without_device = false;  // measured with no current device
+  std::function<void()> before = nullptr;  // run once before the figure is measured
 };
+
+// A placement of the design's logic for the ALM counts: every register LAB-marked, LUTs
+// and LUT-RAMs at the LUT positions of successive half ALMs, registers at the register
+// positions of successive halves, ALMs of the device's fragments (4 when it says
+// nothing) in LABs of its ALMs (10 when it says nothing).
+struct LOGIC_PLACEMENT {
+  explicit LOGIC_PLACEMENT(CDB_ATOM_NETLIST* netlist) : locations(netlist) {}
+  CUT_RPT_ATOM_LOCATIONS locations;
+  std::vector<std::pair<unsigned long long, int>> keys;  // of the placed atoms, in netlist order
+};
+
+int basic_item_or(int item, int fallback) {
+  DEV_BASIC_INFO const* info = DMGR_UTILITY::get_current_device()->get_basic_info();
+  return info->is_valid_int_enum(item) ? info->get_int_data(item) : fallback;
+}
+
+void place_logic(CDB_ATOM_NETLIST* netlist, LOGIC_PLACEMENT& placement) {
+  KSYM const ff_type = KSYM::use(ksym_namespace(ATOM_REGISTER_TYPE_NAMESPACE), "FF");
+  KSYM const lab_mode = KSYM::use(ksym_namespace(ATOM_REGISTER_MODE_NAMESPACE), "LAB");
+  int const fragments = basic_item_or(DEV_BASIC_INT_FRAGMENTS_PER_ALM, 4);
+  int const half = fragments == 6 ? 3 : 2;
+  int const halves_per_lab = 2 * basic_item_or(DEV_BASIC_INT_ALMS_PER_LAB, 10);
+  int next_lut_half = 0, next_register_half = 0;
+  std::vector<CUT_RPT_BLOCK_LOCATION_FROM_VPR> blocks;
+  auto place = [&](CDB_ATOM_NODE* atom, int& next_half, int position) {
+    int const h = next_half++;
+    int const cluster = h / halves_per_lab;
+    int const sub_location = (h % halves_per_lab) / 2 * fragments + h % 2 * half + position;
+    blocks.push_back({static_cast<std::int32_t>(atom->get_id()), cluster, sub_location});
+    placement.keys.emplace_back(cluster, sub_location);
+  };
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    if (atom->is_ff()) {
+      atom->set_type_sym(ff_type);
+      atom->set_mode_sym(lab_mode);
+      place(atom, next_register_half, 1);
+    } else if (atom->is_lcell_comb() || atom->is_lutram()) {
+      place(atom, next_lut_half, 0);
+    }
+  }
+  placement.locations.store_locations_from_vpr(static_cast<int>(blocks.size()), blocks.data());
+}
 
 // Fills the chip's clock routing network from the design's routing: per routed output
 // term a chain of its elements.
@@ -174,7 +223,7 @@ std::int64_t rows_of(RDB_TABLE_OBJECT* table) {
 }
 
 std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& atoms,
-                            CUT_RPT_UTILITY& report) {
+                            CUT_RPT_UTILITY& report, LOGIC_PLACEMENT& placement) {
   std::vector<FIGURE> list;
   list.push_back({"atom_walk", [netlist] {
                     std::int64_t sum = 0;
@@ -221,6 +270,19 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
   list.push_back({"dsp_block_detail", [&report] { return rows_of(report.collect_dsp_block_detail()); }});
   list.push_back(
       {"dsp_block_summary", [&report] { return rows_of(report.collect_dsp_block_summary("Fitter", false)); }});
+  // Last: placing the logic marks every register.
+  list.push_back({"sort_locations",
+                  [&placement] {
+                    std::vector<std::pair<unsigned long long, int>> keys = placement.keys;
+                    std::sort(keys.begin(), keys.end());
+                    return static_cast<std::int64_t>(keys.front().first + keys.back().first);
+                  },
+                  0, false, [netlist, &placement] { place_logic(netlist, placement); }});
+  list.push_back({"ale_count_from_placement", [netlist, &placement] {
+                    CUT_RPT_ALE_COUNT count;
+                    count.update_ale_counts_from_placement(netlist, &placement.locations, DEV_FAMILY_DUSKAVEL, nullptr);
+                    return std::int64_t{count.m_half_ale_count};
+                  }});
   return list;
 }
 
@@ -246,7 +308,9 @@ void measure(std::size_t atoms_wanted, int repetitions) {
 
   std::int64_t sink = 0;
   double walk = 0;
-  for (FIGURE const& figure : figures(*KHD_ROOT::get()->get_design(), netlist, atoms, report)) {
+  LOGIC_PLACEMENT placement(netlist);
+  for (FIGURE const& figure : figures(*KHD_ROOT::get()->get_design(), netlist, atoms, report, placement)) {
+    if (figure.before) figure.before();
     std::unique_ptr<tbb::global_control> limit;
     if (figure.threads)
       limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, figure.threads);

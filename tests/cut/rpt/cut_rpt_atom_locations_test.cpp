@@ -21,6 +21,7 @@
 
 using rpt_logic_fixture::k_vlrg_mark;
 using rpt_logic_fixture::LOGIC;
+using rpt_logic_fixture::site_in_lab_at_4_5;
 
 namespace {
 
@@ -89,18 +90,6 @@ TEST(CutRptAtomLocations, StoredBlockLocationsByAtomId) {
 
   CUT_RPT_BLOCK_LOCATION_FROM_VPR const negative[] = {{-3, 1, 1}};
   EXPECT_EQ(INTERNAL_ERROR_TEXT(store.store_locations_from_vpr(1, negative)), "atom_id >= 0");
-}
-
-// A fragment site of the LAB at x 4, y 5, by its index.
-unsigned site_in_lab_at_4_5(DYGR_DIE_INFO const& die, unsigned fragment) {
-  DYGR_PLACE_INFO const& place = *die.get_place_info();
-  std::vector<unsigned> const& labs = place.get_gids_of(DEV_ELEMENT_LAB);
-  for (unsigned ordinal = 0; ordinal < labs.size(); ++ordinal) {
-    DEV_LOCATION const& at = place.get_block(labs[ordinal])->get_location();
-    if (at[DEV_LOCATION_X] == 4 && at[DEV_LOCATION_Y] == 5) return ordinal * die.get_fragments_per_lab() + fragment;
-  }
-  ADD_FAILURE() << "no LAB at x 4, y 5";
-  return 0;
 }
 
 TEST(CutRptAtomLocations, ThePlacedNetlistGivesPlaceBlocksYAboveX) {

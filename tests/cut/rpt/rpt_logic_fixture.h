@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "dev/dev_die_info.h"
 #include "ksym/ksym.h"
 #include "lutmask/cdb_lutmask.h"
 #include "netlist_builder.h"
@@ -23,7 +25,12 @@ class LOGIC {
   explicit LOGIC(CDB_ATOM_TYPE lut_type = CDB_ATOM_WYVREL_LCELL_COMB_ENUM,
                  CDB_ATOM_TYPE ff_type = CDB_ATOM_WYVREL_FF_ENUM)
       : m_lut_type(lut_type), m_ff_type(ff_type) {
-    m_source = NETLIST_BUILDER::out(m_n.atom(CDB_ATOM_KESTRAMO_RAM_ENUM, "source"), DB_COMB_OUT);
+    make_source();
+  }
+  // Atoms made in a netlist of a compilation, named in its table.
+  LOGIC(CDB_ATOM_NETLIST* top, HDB_NAME_TABLE* names)
+      : m_n(top, names), m_lut_type(CDB_ATOM_WYVREL_LCELL_COMB_ENUM), m_ff_type(CDB_ATOM_WYVREL_FF_ENUM) {
+    make_source();
   }
 
   NETLIST_BUILDER& builder() { return m_n; }
@@ -63,6 +70,7 @@ class LOGIC {
   CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type) { return m_n.atom(type, next_name("a")); }
 
  private:
+  void make_source() { m_source = NETLIST_BUILDER::out(m_n.atom(CDB_ATOM_KESTRAMO_RAM_ENUM, "source"), DB_COMB_OUT); }
   CDB_ATOM_NODE* cell_with_mask(std::uint64_t mask) {
     CDB_ATOM_NODE* cell = m_n.atom(m_lut_type, next_name("lut"));
     EXPECT_TRUE(cell->set_lutmask(CDB_LUTMASK(6, mask), false));
@@ -80,5 +88,17 @@ class LOGIC {
   CDB_ATOM_OTERM* m_source = nullptr;
   int m_names = 0;
 };
+
+// A fragment site of the LAB at x 4, y 5, by its index.
+inline unsigned site_in_lab_at_4_5(DYGR_DIE_INFO const& die, unsigned fragment) {
+  DYGR_PLACE_INFO const& place = *die.get_place_info();
+  std::vector<unsigned> const& labs = place.get_gids_of(DEV_ELEMENT_LAB);
+  for (unsigned ordinal = 0; ordinal < labs.size(); ++ordinal) {
+    DEV_LOCATION const& at = place.get_block(labs[ordinal])->get_location();
+    if (at[DEV_LOCATION_X] == 4 && at[DEV_LOCATION_Y] == 5) return ordinal * die.get_fragments_per_lab() + fragment;
+  }
+  ADD_FAILURE() << "no LAB at x 4, y 5";
+  return 0;
+}
 
 }  // namespace rpt_logic_fixture
