@@ -35,6 +35,7 @@ std::map<std::string, GROUP_COUNTS> const EXPECTED_GROUPS = {
      {72, 4, {{"bitvec", 2766}, {"bool", 636}, {"enum", 2437}, {"int", 223}, {"string", 80}, {"time", 106}, {"uint", 108}}}},
     {"unreferenced-1", {104, 100, {{"bool", 6}}}},
     {"unreferenced-7", {1, 0, {{"bitvec", 5072}, {"enum", 14398}, {"string", 2}}}},
+    {"unreferenced-6", {1, 0, {{"bitvec", 4951}, {"enum", 13822}, {"string", 2}}}},
 };
 
 std::size_t expected_members() {
