@@ -34,6 +34,8 @@ std::map<std::string, GROUP_COUNTS> const EXPECTED_GROUPS = {
     {"reached",
      {72, 4, {{"bitvec", 2766}, {"bool", 636}, {"enum", 2437}, {"int", 223}, {"string", 80}, {"time", 106}, {"uint", 108}}}},
     {"unreferenced-1", {104, 100, {{"bool", 6}}}},
+    {"unreferenced-2",
+     {86, 0, {{"bitvec", 4435}, {"bool", 301}, {"enum", 7082}, {"int", 191}, {"string", 31}, {"time", 145}, {"uint", 37}}}},
 };
 
 std::size_t expected_members() {
