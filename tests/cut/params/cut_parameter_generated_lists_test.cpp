@@ -36,6 +36,8 @@ std::map<std::string, GROUP_COUNTS> const EXPECTED_GROUPS = {
     {"unreferenced-1", {104, 100, {{"bool", 6}}}},
     {"unreferenced-7", {1, 0, {{"bitvec", 5072}, {"enum", 14398}, {"string", 2}}}},
     {"unreferenced-6", {1, 0, {{"bitvec", 4951}, {"enum", 13822}, {"string", 2}}}},
+    {"unreferenced-2",
+     {86, 0, {{"bitvec", 4435}, {"bool", 301}, {"enum", 7082}, {"int", 191}, {"string", 31}, {"time", 145}, {"uint", 37}}}},
 };
 
 std::size_t expected_members() {
