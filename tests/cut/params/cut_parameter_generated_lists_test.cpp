@@ -38,6 +38,7 @@ std::map<std::string, GROUP_COUNTS> const EXPECTED_GROUPS = {
     {"unreferenced-6", {1, 0, {{"bitvec", 4951}, {"enum", 13822}, {"string", 2}}}},
     {"unreferenced-2",
      {86, 0, {{"bitvec", 4435}, {"bool", 301}, {"enum", 7082}, {"int", 191}, {"string", 31}, {"time", 145}, {"uint", 37}}}},
+    {"unreferenced-3", {4, 0, {{"bitvec", 3}, {"enum", 817}, {"hdbid", 2}, {"string", 2}, {"uint", 2077}}}},
 };
 
 std::size_t expected_members() {
