@@ -156,21 +156,23 @@ class GenParamListsTest(unittest.TestCase):
 
     def test_the_groups_split_the_members_into_one_unit_each(self):
         work, lists = self.copy("project")
-        result = emit(lists, work, groups=["reached", "unreferenced-1"], source="auto_{group}.cpp")
+        with open(os.path.join(lists, "INDEX.tsv"), encoding="utf-8") as f:
+            groups = list(dict.fromkeys(line.split("\t")[4] for line in f.read().splitlines()[1:]))
+        result = emit(lists, work, groups=groups, source="auto_{group}.cpp")
         self.assertEqual(result.returncode, 0, result.stderr)
         units = {}
-        for word in ("reached", "unreferenced_1"):
-            with open(os.path.join(work, f"auto_{word}.cpp"), encoding="utf-8") as f:
-                units[word] = f.read()
-        self.assertIn("CUT_PARAMETER_UTIL_IMPL::auto_visit_atom_kestramo_ddio_in(", units["reached"])
-        self.assertNotIn("auto_visit_atom_kestramo_ddio_in(", units["unreferenced_1"])
-        self.assertIn("CUT_PARAMETER_UTIL_IMPL::auto_visit_atom_duskavel_io_obuf(", units["unreferenced_1"])
-        self.assertNotIn("auto_visit_atom_duskavel_io_obuf(", units["reached"])
+        for group in groups:
+            with open(os.path.join(work, "auto_" + group.replace("-", "_") + ".cpp"), encoding="utf-8") as f:
+                units[group] = f.read()
+        for member, group in (("auto_visit_atom_kestramo_ddio_in", "reached"),
+                              ("auto_visit_atom_duskavel_io_obuf", "unreferenced-1")):
+            holders = [g for g, text in units.items() if f"CUT_PARAMETER_UTIL_IMPL::{member}(" in text]
+            self.assertEqual(holders, [group], member)
 
-        refused = emit(lists, work, groups=["reached"], source="other_{group}.cpp")
+        refused = emit(lists, work, groups=groups[:-1], source="other_{group}.cpp")
         self.assertNotEqual(refused.returncode, 0)
         self.assertRegex(refused.stderr, re.escape(os.path.join(lists, "INDEX.tsv")) +
-                         r": auto_visit_atom_\w+ is of the group unreferenced-1, which no unit holds")
+                         r": auto_visit_atom_\w+ is of the group " + re.escape(groups[-1]) + ", which no unit holds")
         self.assertFalse(os.path.exists(os.path.join(work, "other_reached.cpp")))
 
     def test_each_breach_stops_naming_the_file_and_the_row(self):
