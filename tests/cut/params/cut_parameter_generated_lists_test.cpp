@@ -33,7 +33,7 @@ struct GROUP_COUNTS {
 std::map<std::string, GROUP_COUNTS> const EXPECTED_GROUPS = {
     {"reached",
      {72, 4, {{"bitvec", 2766}, {"bool", 636}, {"enum", 2437}, {"int", 223}, {"string", 80}, {"time", 106}, {"uint", 108}}}},
-    {"unreferenced-1", {104, 100, {{"bool", 6}}}},
+    {"unreferenced-1", {218, 100, {{"bitvec", 3294}, {"bool", 18}, {"enum", 13990}, {"string", 20}, {"time", 2}}}},
 };
 
 std::size_t expected_members() {
