@@ -39,6 +39,8 @@ std::map<std::string, GROUP_COUNTS> const EXPECTED_GROUPS = {
      {86, 0, {{"bitvec", 4435}, {"bool", 301}, {"enum", 7082}, {"int", 191}, {"string", 31}, {"time", 145}, {"uint", 37}}}},
     {"unreferenced-3", {4, 0, {{"bitvec", 3}, {"enum", 817}, {"hdbid", 2}, {"string", 2}, {"uint", 2077}}}},
     {"unreferenced-1", {218, 100, {{"bitvec", 3294}, {"bool", 18}, {"enum", 13990}, {"string", 20}, {"time", 2}}}},
+    {"unreferenced-1", {104, 100, {{"bool", 6}}}},
+    {"unreferenced-4", {1, 0, {{"bitvec", 3917}, {"enum", 13740}, {"string", 1}}}},
 };
 
 std::size_t expected_members() {
