@@ -34,6 +34,7 @@ std::map<std::string, GROUP_COUNTS> const EXPECTED_GROUPS = {
     {"reached",
      {72, 4, {{"bitvec", 2766}, {"bool", 636}, {"enum", 2437}, {"int", 223}, {"string", 80}, {"time", 106}, {"uint", 108}}}},
     {"unreferenced-1", {104, 100, {{"bool", 6}}}},
+    {"unreferenced-5", {1, 0, {{"bitvec", 10909}, {"enum", 7199}}}},
 };
 
 std::size_t expected_members() {
