@@ -41,6 +41,7 @@ std::map<std::string, GROUP_COUNTS> const EXPECTED_GROUPS = {
     {"unreferenced-1", {218, 100, {{"bitvec", 3294}, {"bool", 18}, {"enum", 13990}, {"string", 20}, {"time", 2}}}},
     {"unreferenced-1", {104, 100, {{"bool", 6}}}},
     {"unreferenced-4", {1, 0, {{"bitvec", 3917}, {"enum", 13740}, {"string", 1}}}},
+    {"unreferenced-5", {1, 0, {{"bitvec", 10909}, {"enum", 7199}}}},
 };
 
 std::size_t expected_members() {
