@@ -33,15 +33,14 @@ struct GROUP_COUNTS {
 std::map<std::string, GROUP_COUNTS> const EXPECTED_GROUPS = {
     {"reached",
      {72, 4, {{"bitvec", 2766}, {"bool", 636}, {"enum", 2437}, {"int", 223}, {"string", 80}, {"time", 106}, {"uint", 108}}}},
-    {"unreferenced-7", {1, 0, {{"bitvec", 5072}, {"enum", 14398}, {"string", 2}}}},
-    {"unreferenced-6", {1, 0, {{"bitvec", 4951}, {"enum", 13822}, {"string", 2}}}},
+    {"unreferenced-1", {218, 100, {{"bitvec", 3294}, {"bool", 18}, {"enum", 13990}, {"string", 20}, {"time", 2}}}},
     {"unreferenced-2",
      {86, 0, {{"bitvec", 4435}, {"bool", 301}, {"enum", 7082}, {"int", 191}, {"string", 31}, {"time", 145}, {"uint", 37}}}},
     {"unreferenced-3", {4, 0, {{"bitvec", 3}, {"enum", 817}, {"hdbid", 2}, {"string", 2}, {"uint", 2077}}}},
-    {"unreferenced-1", {218, 100, {{"bitvec", 3294}, {"bool", 18}, {"enum", 13990}, {"string", 20}, {"time", 2}}}},
-    {"unreferenced-1", {104, 100, {{"bool", 6}}}},
     {"unreferenced-4", {1, 0, {{"bitvec", 3917}, {"enum", 13740}, {"string", 1}}}},
     {"unreferenced-5", {1, 0, {{"bitvec", 10909}, {"enum", 7199}}}},
+    {"unreferenced-6", {1, 0, {{"bitvec", 4951}, {"enum", 13822}, {"string", 2}}}},
+    {"unreferenced-7", {1, 0, {{"bitvec", 5072}, {"enum", 14398}, {"string", 2}}}},
 };
 
 std::size_t expected_members() {
