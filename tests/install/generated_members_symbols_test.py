@@ -4,7 +4,11 @@
 The generated lists' members in the shared library: every member of INDEX.tsv is
 defined as a local text symbol and none is in the dynamic symbol table; the tests'
 table of all members is not in the library; and the lister's virtual table has its
-fixed number of slots, so no member became virtual."""
+fixed number of slots, so no member became virtual.
+
+Nothing calls or points to the members nothing reaches, so a link option that drops
+unreferenced hidden functions (per-function sections with section garbage collection,
+link-time optimisation) would remove them without a word; this check is what notices."""
 import subprocess
 import sys
 from pathlib import Path
