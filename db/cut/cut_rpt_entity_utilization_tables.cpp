@@ -16,7 +16,8 @@ namespace {
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
-// The column headings that are report-database strings.
+// The column headings that are report-database strings. The column table is constant
+// data, so it is in place before any initialiser runs.
 int fill_report_database_headings() {
 #define CUT_RESOURCE_TYPE_RDB_ROW(value, NAME, string) CUT_RESOURCE_USAGE::m_usage_and_names_array[value].name = string;
 #include "cut_rpt_resource_types.def"
