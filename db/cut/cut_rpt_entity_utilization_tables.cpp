@@ -4,15 +4,26 @@
 #include <unordered_set>
 #include <vector>
 
+#include "cut_rpt_entity_utilization_collectors_sys.h"
 #include "cut_rpt_utility_sys.h"
 #include "hdb/hdb_instance_name.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
+#include "rdb/rdb_strings.h"
 #include "snaw/cdb_snaw.h"
 
 namespace {
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
+
+// The column headings that are report-database strings. The column table is constant
+// data, so it is in place before any initialiser runs.
+int fill_report_database_headings() {
+#define CUT_RESOURCE_TYPE_RDB_ROW(value, NAME, string) CUT_RESOURCE_USAGE::m_usage_and_names_array[value].name = string;
+#include "cut_rpt_resource_types.def"
+  return 0;
+}
+int const l_headings_filled = fill_report_database_headings();
 
 using INAMES = std::vector<HDB_INSTANCE_NAME const*>;
 
