@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include "cfg/cfg.h"
@@ -25,15 +24,13 @@ using RESOURCE_TYPES = CUT_RESOURCE_USAGE::RESOURCE_TYPES;
 using NODE = CUT_HIERARCHY_RESOURCE_MANAGER::NODE;
 constexpr int MAX_DEPTH = CUT_RESOURCE_USAGE::CUT_MAX_DEPTH;
 
-// Opened for appending as the run's other files are: never through a link, never
-// waiting on a named pipe, regular files only; a file that cannot be opened is skipped.
+// Appended as the run's other files are: never through a link, never waiting on a named
+// pipe, regular files only; a file that cannot be had is skipped.
 void append_clearing_lines_to_dump() {
-  std::FILE* dump = FIO_FILE_SYSTEM::fopen("utilization_collectors.dump", "a");
-  if (!dump) return;
-  std::fputs("CLEARING OUT RESROUCE MANAGER\n", dump);
-  std::fputs("Whichever module was using it (by entity, usage summary) is now done!\n", dump);
-  std::fputs("\n", dump);
-  FIO_FILE_SYSTEM::fclose(dump);
+  fio_append_file("utilization_collectors.dump",
+                  "CLEARING OUT RESROUCE MANAGER\n"
+                  "Whichever module was using it (by entity, usage summary) is now done!\n"
+                  "\n");
 }
 
 // Every column added, the max depth taken as the larger one.

@@ -27,6 +27,11 @@ bool fio_read_small_file(std::string const& path, std::string& text, std::string
 // it was and the reason goes to `error`.
 bool fio_write_file_atomically(std::string const& path, std::string_view text, std::string* error = nullptr);
 
+// Appends the text to the regular file at one write's end, making the file when it is
+// missing: never through a link at the name, never waiting on a named pipe, refusing
+// anything that is not a regular file. On failure the reason goes to `error`.
+bool fio_append_file(std::string const& path, std::string_view text, std::string* error = nullptr);
+
 // What stands at the path when it is no regular file, as a phrase for a message: "a
 // directory", "a symbolic link", "a named pipe", "a device" or "not a regular file";
 // empty when nothing or a regular file is there. A link counts as itself.

@@ -153,7 +153,39 @@ int open_flags_of(char const* mode) {
   }
 }
 
+// Opens a regular file with the flags: never through a link at the name, never waiting
+// on a named pipe; `truncate` empties it once it is known to be one. -1 on failure,
+// errno set (EINVAL for what is not a regular file).
+int open_regular_file(std::string const& path, int flags, bool truncate) {
+  int const fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat file {};
+  bool const regular = ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode);
+  if (regular && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
+      (!truncate || ::ftruncate(fd, 0) == 0))
+    return fd;
+  int const why = regular ? errno : EINVAL;
+  ::close(fd);
+  errno = why;
+  return -1;
+}
+
 }  // namespace
+
+bool fio_append_file(std::string const& path, std::string_view text, std::string* error) {
+  int const fd = open_regular_file(path, O_WRONLY | O_CREAT | O_APPEND, false);
+  if (fd < 0) {
+    int const open_errno = errno;
+    std::string const what = fio_describe_non_regular_file(path);
+    if (error) *error = path + ": cannot open it: " + (what.empty() ? errno_text(open_errno) : "it is " + what);
+    return false;
+  }
+  bool const written = write_all(fd, text);
+  int const write_errno = errno;
+  if (::close(fd) == 0 && written) return true;
+  if (error) *error = path + ": cannot write: " + std::strerror(written ? errno : write_errno);
+  return false;
+}
 
 std::FILE* FIO_FILE_SYSTEM::fopen(std::string const& path, char const* mode) {
   int const flags = open_flags_of(mode);
@@ -161,15 +193,10 @@ std::FILE* FIO_FILE_SYSTEM::fopen(std::string const& path, char const* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  int const fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  struct stat file {};
-  bool const regular = ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode);
-  bool const ready = regular && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
-                     (mode[0] != 'w' || ::ftruncate(fd, 0) == 0);
-  std::FILE* const stream = ready ? ::fdopen(fd, mode) : nullptr;
-  if (!stream) {
-    int const why = regular ? errno : EINVAL;
+  int const fd = open_regular_file(path, flags, mode[0] == 'w');
+  std::FILE* const stream = fd >= 0 ? ::fdopen(fd, mode) : nullptr;
+  if (fd >= 0 && !stream) {
+    int const why = errno;
     ::close(fd);
     errno = why;
   }

@@ -179,6 +179,34 @@ TEST(FioFileSystem, RefusesLinksPipesAndDirectoriesLeavingThemAlone) {
   EXPECT_EQ(read_file_text(outside), "kept\n");
 }
 
+TEST(FioAppendFile, MakesTheFileThenAppendsEachTextWhole) {
+  TEMP_DIR dir;
+  std::string const path = dir.file("dump.txt");
+  std::string error;
+  ASSERT_TRUE(fio_append_file(path, "first\n", &error)) << error;
+  ASSERT_TRUE(fio_append_file(path, "second\n", &error)) << error;
+  EXPECT_EQ(read_file_text(path), "first\nsecond\n");
+}
+
+TEST(FioAppendFile, RefusesLinksPipesAndDirectoriesLeavingThemAlone) {
+  TEMP_DIR dir;
+  std::string const outside = dir.file("outside.txt");
+  std::ofstream(outside) << "kept\n";
+  std::filesystem::create_symlink(outside, dir.file("link"));
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
+  struct CASE {
+    char const* name;
+    char const* reason;
+  };
+  CASE const cases[] = {{"link", "it is a symbolic link"}, {"pipe", "it is a named pipe"}, {".", "it is a directory"}};
+  for (CASE const& c : cases) {
+    std::string error;
+    EXPECT_FALSE(fio_append_file(dir.file(c.name), "x", &error)) << c.name;
+    EXPECT_EQ(error, dir.file(c.name) + ": cannot open it: " + c.reason);
+  }
+  EXPECT_EQ(read_file_text(outside), "kept\n");
+}
+
 TEST(FioFileSystem, CreatesDirectoriesAndTellsWhatExists) {
   TEMP_DIR dir;
   std::string const deep = dir.file("a/b/c");
