@@ -22,12 +22,6 @@ std::string text_of_enum_value(int id, int value) {
   return text;
 }
 
-struct PLACED_READ {
-  char const* member;
-  std::size_t position;  // 1-based place of the read in the member
-  DATA_ROW row;
-};
-
 // Reads whose place the lists fix: orders that neither names nor ids give, the kind
 // boundaries, and the ends of the long lists.
 PLACED_READ const PLACED_READS[] = {
@@ -129,17 +123,7 @@ PLACED_READ const PLACED_READS[] = {
 };
 
 TEST_F(CutParameterGeneratedCoreIoListsTest, EachPlacedReadIsMadeAndListedAtItsPlace) {
-  for (PLACED_READ const& placed : PLACED_READS) {
-    SCOPED_TRACE(std::string(placed.member) + " " + placed.row.name);
-    run(placed.member);
-    ASSERT_GE(records.size(), placed.position);
-    ASSERT_EQ(store.reads.size(), records.size());
-    PARAM const& record = records[placed.position - 1];
-    EXPECT_EQ(store.reads[placed.position - 1], read_text(placed.row.kind, placed.row.id));
-    EXPECT_EQ(record.get_name(), placed.row.name);
-    EXPECT_EQ(record.get_type(), record_type(placed.row.kind));
-    EXPECT_EQ(record.get_string_value(), expected_text(placed.row));
-  }
+  expect_placed_reads(PLACED_READS);
 }
 
 // The kinds of a run's reads in order, each with the number of its consecutive reads.

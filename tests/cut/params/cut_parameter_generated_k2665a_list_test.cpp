@@ -30,54 +30,48 @@ std::vector<std::string> names_in(std::vector<PARAM> const& records, std::size_t
   return names;
 }
 
-// Records at their places: position in the run, kind and id read, name listed.
-struct FACT {
-  std::size_t position;
-  char const* kind;
-  int id;
-  char const* name;
-};
-FACT const FACTS[] = {
-    {0, "bitvec", 11136, "u_wraib_top_u_wraibadapt_wrap_ch0_powermode_freq_hz"},
-    {1, "bitvec", 11137, "u_wraib_top_u_wraibadapt_wrap_ch10_powermode_freq_hz"},
-    {11, "bitvec", 11147, "u_wraib_top_u_wraibadapt_wrap_ch1_powermode_freq_hz"},
-    {103, "bitvec", 11239, "u_wrpcie_top_powermode_freq_hz"},
-    {104, "bitvec", 11240, "u_wrpcie_top_u_core16_cfg_dbi_pf0_table_size"},
-    {269, "bitvec", 11405, "u_wrpcie_top_u_core16_gpio_irq"},
-    {270, "bitvec", 11406, "u_wrpcie_top_u_core16_tarnex_marker"},
-    {271, "bitvec", 11407, "u_wrpcie_top_u_core16_irq_misc_ctrl"},
-    {4150, "bitvec", 15286, "u_wrpcie_top_u_core16_scratch_pad0_31_1"},
-    {4151, "bitvec", 15287, "u_wrpcie_top_u_core16_test_in_high"},
-    {4351, "bitvec", 15487, "u_wrpcie_top_u_core4_0_gpio_irq"},
-    {4352, "bitvec", 15488, "u_wrpcie_top_u_core4_0_tarnex_marker"},
-    {4353, "bitvec", 15489, "u_wrpcie_top_u_core4_0_irq_misc_ctrl"},
-    {5110, "bitvec", 16246, "u_wrpcie_top_u_core4_0_scratch_pad0_31_1"},
-    {5111, "bitvec", 16247, "u_wrpcie_top_u_core4_0_test_in_high"},
-    {5304, "bitvec", 16440, "u_wrpcie_top_u_core4_1_gpio_irq"},
-    {5305, "bitvec", 16441, "u_wrpcie_top_u_core4_1_tarnex_marker"},
-    {5306, "bitvec", 16442, "u_wrpcie_top_u_core4_1_irq_misc_ctrl"},
-    {6063, "bitvec", 17199, "u_wrpcie_top_u_core4_1_scratch_pad0_31_1"},
-    {6064, "bitvec", 17200, "u_wrpcie_top_u_core4_1_test_in_high"},
-    {6257, "bitvec", 17393, "u_wrpcie_top_u_core8_gpio_irq"},
-    {6258, "bitvec", 17394, "u_wrpcie_top_u_core8_tarnex_marker"},
-    {6259, "bitvec", 17395, "u_wrpcie_top_u_core8_irq_misc_ctrl"},
-    {10138, "bitvec", 21274, "u_wrpcie_top_u_core8_scratch_pad0_31_1"},
-    {10139, "bitvec", 21275, "u_wrpcie_top_u_core8_test_in_high"},
-    {298, "bitvec", 11434, "u_wrpcie_top_u_core16_pf0_aux_clk_freq"},
-    {4380, "bitvec", 15516, "u_wrpcie_top_u_core4_0_pf0_aux_clk_freq"},
-    {622, "bitvec", 11758, "u_wrpcie_top_u_core16_pf0_port_logic_misc_control_1_off_addr_byte0"},
-    {1201, "bitvec", 12337, "u_wrpcie_top_u_core16_pf1_pf0_port_logic_misc_control_1_off_addr_byte0"},
-    {6076, "bitvec", 17212, "u_wrpcie_top_u_core4_1_virtual_pf1_sriov_num_vf_non_ari"},
-    {6077, "bitvec", 17213, "u_wrpcie_top_u_core4_1_virtual_pf2_sriov_num_vf_ari"},
-    {10908, "bitvec", 22044, "u_wrvzl_top_u_vzl_core_u_vzlphy_agent_whr_ttlmon_ctr_maxbin_limit"},
-    {10909, "enum", 30797, "bti_protected"},
-    {12287, "enum", 32175, "u_wrpcie_top_u_core16_cvp_enable"},
-    {12375, "enum", 32263, "u_wrpcie_top_u_core16_pf0_bar0_mem_io"},
-    {14090, "enum", 33978, "u_wrpcie_top_u_core4_0_pf0_bar0_mem_io"},
-    {15276, "enum", 35164, "u_wrpcie_top_u_core8_cvp_data_encrypted"},
-    {15277, "enum", 35165, "u_wrpcie_top_u_core8_cvp_hard_reset_bypass"},
-    {18106, "enum", 37994, "u_wrvzl_top_u_vzl_core_u_vzlphy_agent_whr_ue_int_txfifo_ovrwr"},
-    {18107, "enum", 628, "silicon_rev"},
+// Records at their places (counted from 1): the read made, the name listed.
+PLACED_READ const FACTS[] = {
+    {MEMBER, 1, {"bitvec", 11136, "u_wraib_top_u_wraibadapt_wrap_ch0_powermode_freq_hz"}},
+    {MEMBER, 2, {"bitvec", 11137, "u_wraib_top_u_wraibadapt_wrap_ch10_powermode_freq_hz"}},
+    {MEMBER, 12, {"bitvec", 11147, "u_wraib_top_u_wraibadapt_wrap_ch1_powermode_freq_hz"}},
+    {MEMBER, 104, {"bitvec", 11239, "u_wrpcie_top_powermode_freq_hz"}},
+    {MEMBER, 105, {"bitvec", 11240, "u_wrpcie_top_u_core16_cfg_dbi_pf0_table_size"}},
+    {MEMBER, 270, {"bitvec", 11405, "u_wrpcie_top_u_core16_gpio_irq"}},
+    {MEMBER, 271, {"bitvec", 11406, "u_wrpcie_top_u_core16_tarnex_marker"}},
+    {MEMBER, 272, {"bitvec", 11407, "u_wrpcie_top_u_core16_irq_misc_ctrl"}},
+    {MEMBER, 4151, {"bitvec", 15286, "u_wrpcie_top_u_core16_scratch_pad0_31_1"}},
+    {MEMBER, 4152, {"bitvec", 15287, "u_wrpcie_top_u_core16_test_in_high"}},
+    {MEMBER, 4352, {"bitvec", 15487, "u_wrpcie_top_u_core4_0_gpio_irq"}},
+    {MEMBER, 4353, {"bitvec", 15488, "u_wrpcie_top_u_core4_0_tarnex_marker"}},
+    {MEMBER, 4354, {"bitvec", 15489, "u_wrpcie_top_u_core4_0_irq_misc_ctrl"}},
+    {MEMBER, 5111, {"bitvec", 16246, "u_wrpcie_top_u_core4_0_scratch_pad0_31_1"}},
+    {MEMBER, 5112, {"bitvec", 16247, "u_wrpcie_top_u_core4_0_test_in_high"}},
+    {MEMBER, 5305, {"bitvec", 16440, "u_wrpcie_top_u_core4_1_gpio_irq"}},
+    {MEMBER, 5306, {"bitvec", 16441, "u_wrpcie_top_u_core4_1_tarnex_marker"}},
+    {MEMBER, 5307, {"bitvec", 16442, "u_wrpcie_top_u_core4_1_irq_misc_ctrl"}},
+    {MEMBER, 6064, {"bitvec", 17199, "u_wrpcie_top_u_core4_1_scratch_pad0_31_1"}},
+    {MEMBER, 6065, {"bitvec", 17200, "u_wrpcie_top_u_core4_1_test_in_high"}},
+    {MEMBER, 6258, {"bitvec", 17393, "u_wrpcie_top_u_core8_gpio_irq"}},
+    {MEMBER, 6259, {"bitvec", 17394, "u_wrpcie_top_u_core8_tarnex_marker"}},
+    {MEMBER, 6260, {"bitvec", 17395, "u_wrpcie_top_u_core8_irq_misc_ctrl"}},
+    {MEMBER, 10139, {"bitvec", 21274, "u_wrpcie_top_u_core8_scratch_pad0_31_1"}},
+    {MEMBER, 10140, {"bitvec", 21275, "u_wrpcie_top_u_core8_test_in_high"}},
+    {MEMBER, 299, {"bitvec", 11434, "u_wrpcie_top_u_core16_pf0_aux_clk_freq"}},
+    {MEMBER, 4381, {"bitvec", 15516, "u_wrpcie_top_u_core4_0_pf0_aux_clk_freq"}},
+    {MEMBER, 623, {"bitvec", 11758, "u_wrpcie_top_u_core16_pf0_port_logic_misc_control_1_off_addr_byte0"}},
+    {MEMBER, 1202, {"bitvec", 12337, "u_wrpcie_top_u_core16_pf1_pf0_port_logic_misc_control_1_off_addr_byte0"}},
+    {MEMBER, 6077, {"bitvec", 17212, "u_wrpcie_top_u_core4_1_virtual_pf1_sriov_num_vf_non_ari"}},
+    {MEMBER, 6078, {"bitvec", 17213, "u_wrpcie_top_u_core4_1_virtual_pf2_sriov_num_vf_ari"}},
+    {MEMBER, 10909, {"bitvec", 22044, "u_wrvzl_top_u_vzl_core_u_vzlphy_agent_whr_ttlmon_ctr_maxbin_limit"}},
+    {MEMBER, 10910, {"enum", 30797, "bti_protected"}},
+    {MEMBER, 12288, {"enum", 32175, "u_wrpcie_top_u_core16_cvp_enable"}},
+    {MEMBER, 12376, {"enum", 32263, "u_wrpcie_top_u_core16_pf0_bar0_mem_io"}},
+    {MEMBER, 14091, {"enum", 33978, "u_wrpcie_top_u_core4_0_pf0_bar0_mem_io"}},
+    {MEMBER, 15277, {"enum", 35164, "u_wrpcie_top_u_core8_cvp_data_encrypted"}},
+    {MEMBER, 15278, {"enum", 35165, "u_wrpcie_top_u_core8_cvp_hard_reset_bypass"}},
+    {MEMBER, 18107, {"enum", 37994, "u_wrvzl_top_u_vzl_core_u_vzlphy_agent_whr_ue_int_txfifo_ovrwr"}},
+    {MEMBER, 18108, {"enum", 628, "silicon_rev"}},
 };
 
 TEST_F(CutParameterGeneratedK2665aListTest, OneRunMakesItsBitVectorReadsThenItsEnumerationReadsAndNothingElse) {
@@ -105,16 +99,8 @@ TEST_F(CutParameterGeneratedK2665aListTest, IdsCountUpOnePerReadInEachRunAndTheL
 }
 
 TEST_F(CutParameterGeneratedK2665aListTest, RecordsStandAtTheirPlacesWithTheStoresValues) {
-  run(MEMBER);
-  ASSERT_EQ(records.size(), READS);
-  for (FACT const& fact : FACTS) {
-    SCOPED_TRACE(fact.name);
-    PARAM const& record = records.at(fact.position);
-    EXPECT_EQ(record.get_name(), fact.name);
-    EXPECT_EQ(record.get_type(), record_type(fact.kind));
-    EXPECT_EQ(store.reads.at(fact.position), read_text(fact.kind, fact.id));
-    EXPECT_EQ(record.get_string_value(), expected_text({fact.kind, fact.id, fact.name}));
-  }
+  ASSERT_EQ(run(MEMBER).size(), READS);
+  expect_placed_reads(FACTS);
   // The store answers ch10's bit vector with no bits: its record holds the empty text.
   EXPECT_EQ(RECORDING_STORE::bitvec_of(11137).size(), 0u);
   EXPECT_EQ(records[1].get_string_value(), "");

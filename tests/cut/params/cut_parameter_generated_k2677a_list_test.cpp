@@ -71,79 +71,66 @@ std::vector<RUN> runs_of(std::vector<PARAM> const& records, std::vector<std::str
   return runs;
 }
 
-// A record of the run by its 1-based place, with the read it was made from.
-struct STATED_RECORD {
-  std::size_t place;
-  char const* kind;
-  int id;
-  char const* name;
-};
-
-STATED_RECORD const STATED_RECORDS[] = {
-    {1, "bitvec", 22045, "u_aibadapt_wrap_0__gdr_aibadapter__adapt_avmm__dfd_cntr_inc_value"},
-    {120, "bitvec", 22164, "u_aibadapt_wrap_9__gdr_aibadapter__aib_tx_user_clk_hz"},
-    {121, "bitvec", 22165, "u_tessik_quad__tk0_tx_line_rate"},
-    {276, "bitvec", 22320, "u_tessik_quad__tk_tx_usr_data_ln3_3"},
-    {277, "bitvec", 22321, "u_tessik_quad__refclk1_freq"},
-    {287, "bitvec", 22331, "u_ctrl__mailbox_out_outgoing_attr"},
-    {340, "bitvec", 22384, "u_ctrl__ssm_mmem_ext_ctrl_attr"},
-    {2995, "bitvec", 25039, "u_pcie_ss__u_ctop__ub_core16__vsec_next_offset"},
-    {2996, "bitvec", 25040, "u_pcie_ss__u_ctop__ub_core4_0__cvp_jtag0"},
-    {3939, "bitvec", 25983, "u_ux_quad_0__f_top_refclk_hz"},
-    {3940, "bitvec", 25984, "u_ux_quad_0__flux_top__ux0_synth_lc_0_f_ref_hz"},
-    {3941, "bitvec", 25985, "u_ux_quad_0__top_f_fastest_reconfig_refclk_hz"},
-    {4951, "bitvec", 26995, "u_ux_quad_3__ux3_txeq_pre_tap_2"},
-    {4952, "enum", 37995, "tessik_es_limit"},
-    {4953, "enum", 37996, "force_sup_mode_to_usermode_for_all"},
-    {4960, "enum", 38003, "topology"},
-    {6425, "enum", 39468, "u_tessik_quad__tessik_es_limit"},
-    {6426, "enum", 39469, "u_tessik_quad__tk0_an_mode"},
-    {6663, "enum", 39706, "u_tessik_quad__tk_speed_grade"},
-    {6664, "enum", 39707, "u_tessik_quad__channel_type"},
-    {6672, "enum", 39715, "u_ctrl__dts_ctrl_f_en_attr"},
-    {6727, "enum", 39770, "u_ctrl__u_aibaux__redundancy_en"},
-    {6897, "enum", 39940, "u_e200g_top__e200g_150g_1_xcvr_type"},
-    {6898, "enum", 39941, "u_e200g_top__e200g_200g_aib2_rx_st_clk_en"},
-    {7884, "enum", 40927, "u_e200g_top__sup_mode"},
-    {7885, "enum", 40928, "u_e200g_top__topo_supports_tessik"},
-    {7886, "enum", 40929, "u_e200g_top__topo_supports_pcie"},
-    {10760, "enum", 43803, "u_e400g_top__e400g_50g_7_xcvr_type"},
-    {10761, "enum", 43804, "u_e400g_top__e400g_tk0_duplex_mode"},
-    {10792, "enum", 43835, "u_e400g_top__e400g_tk3_txrx_line_encoding_type"},
-    {10793, "enum", 43836, "u_e400g_top__e400g_ptp0_aib2_div2_clk"},
-    {11283, "enum", 44326, "u_e400g_top__map_ux1"},
-    {11284, "enum", 44327, "u_e400g_top__map_ux10"},
-    {11290, "enum", 44333, "u_e400g_top__map_ux2"},
-    {11299, "enum", 44342, "u_e400g_top__sup_mode"},
-    {11300, "enum", 44343, "u_e400g_top__topo_supports_tessik"},
-    {11301, "enum", 44344, "u_e400g_top__topo_supports_pcie"},
-    {11304, "enum", 44347,
-     "u_e400g_top__u_gdr_e400g_lphy__gdr_lphy_e100g_reg_ch0__gdr_lphy_e25g_reg_base_s0__tk_tx_rtrn_clk_sel"},
-    {11305, "enum", 44348,
-     "u_e400g_top__u_gdr_e400g_lphy__gdr_lphy_e100g_reg_ch0__gdr_lphy_e25g_reg_base_s0__error_correction_bypass"},
-    {11321, "enum", 44364,
-     "u_e400g_top__u_gdr_e400g_lphy__gdr_lphy_e100g_reg_ch0__gdr_lphy_e25g_reg_base_s1__tk_tx_rtrn_clk_sel"},
-    {11334, "enum", 44377,
-     "u_e400g_top__u_gdr_e400g_lphy__gdr_lphy_e100g_reg_ch0__gdr_lphy_e25g_reg_base_s2__tk_tx_rtrn_clk_sel"},
-    {11347, "enum", 44390,
-     "u_e400g_top__u_gdr_e400g_lphy__gdr_lphy_e100g_reg_ch0__gdr_lphy_e25g_reg_base_s3__tk_tx_rtrn_clk_sel"},
-    {18772, "enum", 51815, "u_ux_quad_3__ux_speed_grade"},
-    {18773, "enum", 628, "silicon_rev"},
-    {18774, "string", 65, "bcm_settings_file_pathname"},
-    {18775, "string", 66, "bcm_settings_prefix"},
+// Records of the run by their places (counted from 1), with the reads they were made from.
+PLACED_READ const STATED_RECORDS[] = {
+    {MEMBER, 1, {"bitvec", 22045, "u_aibadapt_wrap_0__gdr_aibadapter__adapt_avmm__dfd_cntr_inc_value"}},
+    {MEMBER, 120, {"bitvec", 22164, "u_aibadapt_wrap_9__gdr_aibadapter__aib_tx_user_clk_hz"}},
+    {MEMBER, 121, {"bitvec", 22165, "u_tessik_quad__tk0_tx_line_rate"}},
+    {MEMBER, 276, {"bitvec", 22320, "u_tessik_quad__tk_tx_usr_data_ln3_3"}},
+    {MEMBER, 277, {"bitvec", 22321, "u_tessik_quad__refclk1_freq"}},
+    {MEMBER, 287, {"bitvec", 22331, "u_ctrl__mailbox_out_outgoing_attr"}},
+    {MEMBER, 340, {"bitvec", 22384, "u_ctrl__ssm_mmem_ext_ctrl_attr"}},
+    {MEMBER, 2995, {"bitvec", 25039, "u_pcie_ss__u_ctop__ub_core16__vsec_next_offset"}},
+    {MEMBER, 2996, {"bitvec", 25040, "u_pcie_ss__u_ctop__ub_core4_0__cvp_jtag0"}},
+    {MEMBER, 3939, {"bitvec", 25983, "u_ux_quad_0__f_top_refclk_hz"}},
+    {MEMBER, 3940, {"bitvec", 25984, "u_ux_quad_0__flux_top__ux0_synth_lc_0_f_ref_hz"}},
+    {MEMBER, 3941, {"bitvec", 25985, "u_ux_quad_0__top_f_fastest_reconfig_refclk_hz"}},
+    {MEMBER, 4951, {"bitvec", 26995, "u_ux_quad_3__ux3_txeq_pre_tap_2"}},
+    {MEMBER, 4952, {"enum", 37995, "tessik_es_limit"}},
+    {MEMBER, 4953, {"enum", 37996, "force_sup_mode_to_usermode_for_all"}},
+    {MEMBER, 4960, {"enum", 38003, "topology"}},
+    {MEMBER, 6425, {"enum", 39468, "u_tessik_quad__tessik_es_limit"}},
+    {MEMBER, 6426, {"enum", 39469, "u_tessik_quad__tk0_an_mode"}},
+    {MEMBER, 6663, {"enum", 39706, "u_tessik_quad__tk_speed_grade"}},
+    {MEMBER, 6664, {"enum", 39707, "u_tessik_quad__channel_type"}},
+    {MEMBER, 6672, {"enum", 39715, "u_ctrl__dts_ctrl_f_en_attr"}},
+    {MEMBER, 6727, {"enum", 39770, "u_ctrl__u_aibaux__redundancy_en"}},
+    {MEMBER, 6897, {"enum", 39940, "u_e200g_top__e200g_150g_1_xcvr_type"}},
+    {MEMBER, 6898, {"enum", 39941, "u_e200g_top__e200g_200g_aib2_rx_st_clk_en"}},
+    {MEMBER, 7884, {"enum", 40927, "u_e200g_top__sup_mode"}},
+    {MEMBER, 7885, {"enum", 40928, "u_e200g_top__topo_supports_tessik"}},
+    {MEMBER, 7886, {"enum", 40929, "u_e200g_top__topo_supports_pcie"}},
+    {MEMBER, 10760, {"enum", 43803, "u_e400g_top__e400g_50g_7_xcvr_type"}},
+    {MEMBER, 10761, {"enum", 43804, "u_e400g_top__e400g_tk0_duplex_mode"}},
+    {MEMBER, 10792, {"enum", 43835, "u_e400g_top__e400g_tk3_txrx_line_encoding_type"}},
+    {MEMBER, 10793, {"enum", 43836, "u_e400g_top__e400g_ptp0_aib2_div2_clk"}},
+    {MEMBER, 11283, {"enum", 44326, "u_e400g_top__map_ux1"}},
+    {MEMBER, 11284, {"enum", 44327, "u_e400g_top__map_ux10"}},
+    {MEMBER, 11290, {"enum", 44333, "u_e400g_top__map_ux2"}},
+    {MEMBER, 11299, {"enum", 44342, "u_e400g_top__sup_mode"}},
+    {MEMBER, 11300, {"enum", 44343, "u_e400g_top__topo_supports_tessik"}},
+    {MEMBER, 11301, {"enum", 44344, "u_e400g_top__topo_supports_pcie"}},
+    {MEMBER, 11304, {"enum", 44347,
+     "u_e400g_top__u_gdr_e400g_lphy__gdr_lphy_e100g_reg_ch0__gdr_lphy_e25g_reg_base_s0__tk_tx_rtrn_clk_sel"}},
+    {MEMBER, 11305, {"enum", 44348,
+     "u_e400g_top__u_gdr_e400g_lphy__gdr_lphy_e100g_reg_ch0__gdr_lphy_e25g_reg_base_s0__error_correction_bypass"}},
+    {MEMBER, 11321, {"enum", 44364,
+     "u_e400g_top__u_gdr_e400g_lphy__gdr_lphy_e100g_reg_ch0__gdr_lphy_e25g_reg_base_s1__tk_tx_rtrn_clk_sel"}},
+    {MEMBER, 11334, {"enum", 44377,
+     "u_e400g_top__u_gdr_e400g_lphy__gdr_lphy_e100g_reg_ch0__gdr_lphy_e25g_reg_base_s2__tk_tx_rtrn_clk_sel"}},
+    {MEMBER, 11347, {"enum", 44390,
+     "u_e400g_top__u_gdr_e400g_lphy__gdr_lphy_e100g_reg_ch0__gdr_lphy_e25g_reg_base_s3__tk_tx_rtrn_clk_sel"}},
+    {MEMBER, 18772, {"enum", 51815, "u_ux_quad_3__ux_speed_grade"}},
+    {MEMBER, 18773, {"enum", 628, "silicon_rev"}},
+    {MEMBER, 18774, {"string", 65, "bcm_settings_file_pathname"}},
+    {MEMBER, 18775, {"string", 66, "bcm_settings_prefix"}},
 };
 
 TEST_F(CutParameterK2677aListTest, TheStatedRecordsStandAtTheirPlacesWithTheirReadsAndTypes) {
   run(MEMBER);
   ASSERT_EQ(records.size(), RECORDS);
   ASSERT_EQ(store.reads.size(), RECORDS);
-  for (STATED_RECORD const& stated : STATED_RECORDS) {
-    SCOPED_TRACE(stated.name);
-    PARAM const& record = records.at(stated.place - 1);
-    EXPECT_EQ(record.get_name(), stated.name);
-    EXPECT_EQ(record.get_type(), record_type(stated.kind));
-    EXPECT_EQ(store.reads.at(stated.place - 1), read_text(stated.kind, stated.id));
-  }
+  expect_placed_reads(STATED_RECORDS);
 }
 
 TEST_F(CutParameterK2677aListTest, ARunKeepsTheListsRecordsAndAppendsBitVectorsThenTexts) {

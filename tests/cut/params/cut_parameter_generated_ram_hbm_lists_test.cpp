@@ -101,64 +101,41 @@ TEST_F(CutParameterGeneratedRamHbmListsTest, EachMemberReadsItsRowsByKindInKindB
 }
 
 TEST_F(CutParameterGeneratedRamHbmListsTest, RowsStandAtTheirPlaces) {
-  struct FACT {
-    char const* member;
-    std::size_t row;  // counted from 1
-    char const* kind;
-    int id;
-    char const* name;
+  PLACED_READ const facts[] = {
+      {WYVREL_RAM, 1, {"enum", 244, "clk0_input_clock_enable"}},
+      {WYVREL_RAM, 9, {"enum", 210, "bist_ena"}},
+      {WYVREL_RAM, 10, {"uint", 461, "port_a_address_width"}},
+      {WYVREL_RAM, 14, {"uint", 468, "port_a_first_bit_number"}},
+      {WYVREL_RAM, 15, {"uint", 479, "port_b_first_bit_number"}},
+      {WYVREL_RAM, 16, {"uint", 469, "port_a_last_address"}},
+      {WYVREL_RAM, 22, {"uint", 463, "port_a_byte_enable_mask_width"}},
+      {WYVREL_RAM, 29, {"uint", 477, "port_b_data_width_mode"}},
+      {FREYAMO_RAM, 1, {"bitvec", 0, "content"}},
+      {FREYAMO_RAM, 2, {"enum", 329, "clk0_core_clock_enable"}},
+      {FREYAMO_RAM, 15, {"hdbid", 5, "logical_name_id"}},
+      {FREYAMO_RAM, 16, {"string", 18, "init_file"}},
+      {FREYAMO_RAM, 23, {"uint", 468, "port_a_first_bit_number"}},
+      {FREYAMO_RAM, 31, {"uint", 479, "port_b_first_bit_number"}},
+      {FREYAMO_RAM, 36, {"uint", 477, "port_b_data_width_mode"}},
+      {KESTRAMO_RAM, 1, {"bitvec", 0, "content"}},
+      {KESTRAMO_RAM, 2, {"bitvec", 7, "unoc_beats_value"}},
+      {KESTRAMO_RAM, 19, {"enum", 208, "enable_unoc_place_contiguous"}},
+      {KESTRAMO_RAM, 20, {"hdbid", 5, "logical_name_id"}},
+      {KESTRAMO_RAM, 21, {"string", 18, "init_file"}},
+      {KESTRAMO_RAM, 46, {"uint", 486, "unoc_index_within_group"}},
+      {WYVREL_HBMC, 1, {"enum", 628, "silicon_rev"}},
+      {WYVREL_HBMC, 7, {"enum", 634, "hbmc_2xtop_cha_chb_inst_calib_mmr_inst0_u_a_cfg_hbmc_pc0_scr_en"}},
+      {WYVREL_HBMC, 98, {"enum", 725, "hbmc_2xtop_cha_chb_inst_calib_mmr_inst0_u_va_cfg_hbmc_modes"}},
+      {WYVREL_HBMC, 99, {"enum", 727, "hbmc_2xtop_cha_chb_inst_calib_mmr_inst1_u_a_cfg_hbmc_pc0_scr_en"}},
+      {WYVREL_HBMC, 191, {"enum", 820, "hbmc_2xtop_cha_chb_inst_hbmc_cfgdec_cfgdecbeadbus_a_cfg_dec_type0"}},
+      {WYVREL_HBMC, 200, {"enum", 829, "hbmc_2xtop_chc_chd_inst_calib_mmr_inst0_u_a_cfg_hbmc_pc0_scr_en"}},
+      {WYVREL_HBMC, 778, {"enum", 1413, "hbmc_2xtop_chg_chh_inst_hbmc_cfgdec_cfgdecbeadbus_a_cfg_hbmc_timemod"}},
+      {WYVREL_HBMC, 779, {"uint", 490, "hbmc_2xtop_cha_chb_inst_calib_mmr_inst0_u_a_cfg_hbmc_pc0_scr_seedsel"}},
+      {WYVREL_HBMC, 1025, {"uint", 736, "hbmc_2xtop_cha_chb_inst_calib_mmr_inst1_u_a_cfg_hbmc_pc0_scr_seedsel"}},
+      {WYVREL_HBMC, 1271, {"uint", 982, "hbmc_2xtop_cha_chb_inst_hbmc_cfgdec_cfgdecbeadbus_cfg_dec_addr0"}},
+      {WYVREL_HBMC, 2790, {"uint", 2501, "hbmc_2xtop_chg_chh_inst_hbmc_cfgdec_cfgdecbeadbus_cfg_dec_sync_dly"}},
   };
-  FACT const facts[] = {
-      {WYVREL_RAM, 1, "enum", 244, "clk0_input_clock_enable"},
-      {WYVREL_RAM, 9, "enum", 210, "bist_ena"},
-      {WYVREL_RAM, 10, "uint", 461, "port_a_address_width"},
-      {WYVREL_RAM, 14, "uint", 468, "port_a_first_bit_number"},
-      {WYVREL_RAM, 15, "uint", 479, "port_b_first_bit_number"},
-      {WYVREL_RAM, 16, "uint", 469, "port_a_last_address"},
-      {WYVREL_RAM, 22, "uint", 463, "port_a_byte_enable_mask_width"},
-      {WYVREL_RAM, 29, "uint", 477, "port_b_data_width_mode"},
-      {FREYAMO_RAM, 1, "bitvec", 0, "content"},
-      {FREYAMO_RAM, 2, "enum", 329, "clk0_core_clock_enable"},
-      {FREYAMO_RAM, 15, "hdbid", 5, "logical_name_id"},
-      {FREYAMO_RAM, 16, "string", 18, "init_file"},
-      {FREYAMO_RAM, 23, "uint", 468, "port_a_first_bit_number"},
-      {FREYAMO_RAM, 31, "uint", 479, "port_b_first_bit_number"},
-      {FREYAMO_RAM, 36, "uint", 477, "port_b_data_width_mode"},
-      {KESTRAMO_RAM, 1, "bitvec", 0, "content"},
-      {KESTRAMO_RAM, 2, "bitvec", 7, "unoc_beats_value"},
-      {KESTRAMO_RAM, 19, "enum", 208, "enable_unoc_place_contiguous"},
-      {KESTRAMO_RAM, 20, "hdbid", 5, "logical_name_id"},
-      {KESTRAMO_RAM, 21, "string", 18, "init_file"},
-      {KESTRAMO_RAM, 46, "uint", 486, "unoc_index_within_group"},
-      {WYVREL_HBMC, 1, "enum", 628, "silicon_rev"},
-      {WYVREL_HBMC, 7, "enum", 634, "hbmc_2xtop_cha_chb_inst_calib_mmr_inst0_u_a_cfg_hbmc_pc0_scr_en"},
-      {WYVREL_HBMC, 98, "enum", 725, "hbmc_2xtop_cha_chb_inst_calib_mmr_inst0_u_va_cfg_hbmc_modes"},
-      {WYVREL_HBMC, 99, "enum", 727, "hbmc_2xtop_cha_chb_inst_calib_mmr_inst1_u_a_cfg_hbmc_pc0_scr_en"},
-      {WYVREL_HBMC, 191, "enum", 820, "hbmc_2xtop_cha_chb_inst_hbmc_cfgdec_cfgdecbeadbus_a_cfg_dec_type0"},
-      {WYVREL_HBMC, 200, "enum", 829, "hbmc_2xtop_chc_chd_inst_calib_mmr_inst0_u_a_cfg_hbmc_pc0_scr_en"},
-      {WYVREL_HBMC, 778, "enum", 1413, "hbmc_2xtop_chg_chh_inst_hbmc_cfgdec_cfgdecbeadbus_a_cfg_hbmc_timemod"},
-      {WYVREL_HBMC, 779, "uint", 490, "hbmc_2xtop_cha_chb_inst_calib_mmr_inst0_u_a_cfg_hbmc_pc0_scr_seedsel"},
-      {WYVREL_HBMC, 1025, "uint", 736, "hbmc_2xtop_cha_chb_inst_calib_mmr_inst1_u_a_cfg_hbmc_pc0_scr_seedsel"},
-      {WYVREL_HBMC, 1271, "uint", 982, "hbmc_2xtop_cha_chb_inst_hbmc_cfgdec_cfgdecbeadbus_cfg_dec_addr0"},
-      {WYVREL_HBMC, 2790, "uint", 2501, "hbmc_2xtop_chg_chh_inst_hbmc_cfgdec_cfgdecbeadbus_cfg_dec_sync_dly"},
-  };
-  std::map<std::string, std::pair<std::vector<PARAM>, std::vector<std::string>>> runs;
-  for (FACT const& fact : facts) {
-    SCOPED_TRACE(testing::Message() << fact.member << " row " << fact.row);
-    if (!runs.count(fact.member)) runs[fact.member] = {run(fact.member), store.reads};
-    auto const& [listed, reads] = runs.at(fact.member);
-    ASSERT_LE(fact.row, listed.size());
-    PARAM const& record = listed[fact.row - 1];
-    EXPECT_EQ(record.get_name(), fact.name);
-    EXPECT_EQ(record.get_type(), record_type(fact.kind));
-    EXPECT_EQ(reads[fact.row - 1], read_text(fact.kind, fact.id));
-    DATA_ROW const row{fact.kind, fact.id, fact.name};
-    if (record.get_type() == PARAM::INTEGER) {
-      EXPECT_EQ(record.get_int_value(), expected_integer(row));
-    } else {
-      EXPECT_EQ(record.get_string_value(), expected_text(row));
-    }
-  }
+  expect_placed_reads(facts);
 }
 
 TEST_F(CutParameterGeneratedRamHbmListsTest, TheRamMembersGiveEachNameOneReadAndEachReadOneName) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,13 @@ inline std::vector<PARAM::VALUE_TYPE> types(std::vector<PARAM> const& records) {
   return types;
 }
 
+// A read a member must make at a place (counted from 1), and the record it appends there.
+struct PLACED_READ {
+  char const* member;
+  std::size_t place;
+  DATA_ROW row;
+};
+
 struct LISTS_FIXTURE : testing::Test {
   CUT_UTIL context{DEV_FAMILY_WYVREL, nullptr};
   CUT_PARAMETER_UTIL_IMPL lister{&context};
@@ -177,6 +185,7 @@ struct LISTS_FIXTURE : testing::Test {
   }
   std::vector<PARAM> const& run(std::string const& member) { return run(seam_entry(member)); }
   void expect_lists_its_file(DATA_MEMBER const& member);
+  void expect_placed_reads(std::span<PLACED_READ const> placed);
 };
 
 // The records a run appended from `first` on: each named as its row, of its kind's value
@@ -205,6 +214,30 @@ inline void LISTS_FIXTURE::expect_lists_its_file(DATA_MEMBER const& member) {
   EXPECT_EQ(names(records), data_names(member));
   EXPECT_EQ(types(records), data_types(member));
   if (records.size() == member.rows.size()) expect_records_of_rows(records, 0, member);
+}
+
+// Runs each member named once; at each place the store saw the row's read, and the
+// record is named as the row, of its kind's type, holding the store's value.
+inline void LISTS_FIXTURE::expect_placed_reads(std::span<PLACED_READ const> placed) {
+  std::map<std::string, std::pair<std::vector<PARAM>, std::vector<std::string>>> runs;
+  for (PLACED_READ const& read : placed) {
+    SCOPED_TRACE(testing::Message() << read.member << " #" << read.place << " " << read.row.name);
+    auto found = runs.find(read.member);
+    if (found == runs.end()) found = runs.emplace(read.member, std::pair(run(read.member), store.reads)).first;
+    auto const& [listed, reads] = found->second;
+    ASSERT_EQ(reads.size(), listed.size());
+    ASSERT_GE(read.place, 1u);
+    ASSERT_LE(read.place, listed.size());
+    PARAM const& record = listed[read.place - 1];
+    EXPECT_EQ(reads[read.place - 1], read_text(read.row.kind, read.row.id));
+    EXPECT_EQ(record.get_name(), read.row.name);
+    EXPECT_EQ(record.get_type(), record_type(read.row.kind));
+    if (record.get_type() == PARAM::INTEGER) {
+      EXPECT_EQ(record.get_int_value(), expected_integer(read.row));
+    } else {
+      EXPECT_EQ(record.get_string_value(), expected_text(read.row));
+    }
+  }
 }
 
 // The record at a name's place, or records.size() without it.
