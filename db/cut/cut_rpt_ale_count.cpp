@@ -41,10 +41,6 @@ constexpr int k_status_fit_done = 4;
 // The register elements of the device configuration that bypassed wire registers set.
 constexpr char const* k_wire_register_elements[] = {"cw_la_le_reg_ble", "cw_la_le_reg_ble2"};
 
-bool is_virtual_io(CDB_ATOM_NODE const* atom) {
-  return atom->bit_is_legal(CDB_ATOM_BITS_VIRTUAL_IO) && atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO);
-}
-
 bool is_supported_family(DEV_FAMILY_ENUM base_family) {
   return base_family == DEV_FAMILY_WYVREL || base_family == DEV_FAMILY_KESTRAMO || base_family == DEV_FAMILY_DUSKAVEL ||
          base_family == DEV_FAMILY_OMBRISK10GX || base_family == DEV_FAMILY_FREYAMO;
@@ -225,7 +221,7 @@ bool CUT_RPT_ALE_COUNT::count_physical_ales(CDB_ATOM_NETLIST const*, CUT_RPT_ATO
 
   for (auto it = ordered.begin() + 1; it != ordered.end(); ++it) {
     CDB_ATOM_NODE* atom = (*lcell_list)[it->index];
-    if (is_virtual_io(atom)) continue;
+    if (atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO)) continue;
     if (atom->is_ff()) {
       if (CUT_VLRG_UTIL::is_ff_bypassed(atom)) {
         ++m_bypassed_register_count;

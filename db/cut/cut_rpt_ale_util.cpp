@@ -30,10 +30,6 @@ bool is_unplaced(CDB_ATOM_NODE const* atom) {
   return static_cast<unsigned>(atom->get_location_index()) == k_unplaced_location;
 }
 
-bool is_virtual_io(CDB_ATOM_NODE const* atom) {
-  return atom->bit_is_legal(CDB_ATOM_BITS_VIRTUAL_IO) && atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO);
-}
-
 ENUM_LUT_TYPES arithmetic_lut_type(unsigned inputs) {
   if (inputs <= 3) return LUT_TYPE_ARITH_UP_TO_3_INPUT;
   if (inputs == 4) return LUT_TYPE_ARITH_4_INPUT;
@@ -130,7 +126,7 @@ void CUT_RPT_ALE_UTIL::prepare_inputs_for_alm_fragment_counting(CDB_ATOM_NODE co
   }
   bool const wire_is_allowed =
       !CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, false) || atom->is_user_lcell() || atom->is_user_inserted();
-  if (!wire_is_allowed || is_virtual_io(atom))
+  if (!wire_is_allowed || atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO))
     KINTERNAL_ERROR(
         "(!CUT_RPT_UTILITY::atom_is_a_wire_lut(atom) || atom->is_user_lcell() || atom->is_user_inserted()) && "
         "!(atom->bit_is_legal(CDB_ATOM_BITS_VIRTUAL_IO) && atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO))");

@@ -46,10 +46,6 @@ constexpr DB_INPUT_PORT_TYPE k_sdata_port = DB_IPORT_32;
 
 int atom_id_of(CDB_ATOM_NODE const* atom) { return static_cast<int>(atom->get_id()); }
 
-bool bit_is_set(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) {
-  return atom->bit_is_legal(bit) && atom->test_bit(bit);
-}
-
 template <class VISIT>
 void for_each_atom(CDB_ATOM_NETLIST const* netlist, VISIT visit) {
   for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) visit(atom);
@@ -290,7 +286,7 @@ class LONELY_PACKER {
     if (m_occupied.count(second)) return;
     if (atom->is_lcell_comb() && !is_wire_lut(atom, m_invertors))
       m_lonely_luts.emplace(at.cluster_id, at.sub_location);
-    else if (is_lab_register(atom) && !bit_is_set(atom, CDB_ATOM_BITS_ROUTER_CREATED))
+    else if (is_lab_register(atom) && !atom->test_bit(CDB_ATOM_BITS_ROUTER_CREATED))
       m_lonely_ffs.emplace(at.cluster_id, at.sub_location);
   }
   std::set<SLOT>& lonely_luts() { return m_lonely_luts; }

@@ -25,10 +25,6 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
 constexpr int k_lutram_depth_buckets = CUT_RPT_MAX_LUTRAM_ADDR_DEPTH;
 
-bool bit_is_set(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) {
-  return atom->bit_is_legal(bit) && atom->test_bit(bit);
-}
-
 // What one thread has counted; added into the object's counters once at the end, so
 // the threads share no counter while they count.
 struct TALLY {
@@ -55,9 +51,9 @@ void count_lut(CDB_ATOM_NODE* atom, TALLY& tally) {
   int const num_inputs = CUT_RPT_UTILITY::count_num_data_inputs(atom);
   KASSERT(num_inputs >=0 && num_inputs <= CUT_RPT_MAX_SUPPORTED_LUT_PINS);
   ++tally.nlut[num_inputs];
-  if (bit_is_set(atom, CDB_ATOM_BITS_SHARED_ARITH))
+  if (atom->test_bit(CDB_ATOM_BITS_SHARED_ARITH))
     ++tally.shared_arithmetic_mode;
-  else if (bit_is_set(atom, CDB_ATOM_BITS_EXTENDED_LUT))
+  else if (atom->test_bit(CDB_ATOM_BITS_EXTENDED_LUT))
     ++tally.extended_mode;
   else if (CUT_RPT_UTILITY::atom_is_arithmetic(atom))
     ++tally.arithmetic_mode;
@@ -70,7 +66,7 @@ void count_register(CDB_ATOM_NODE const* atom, TALLY& tally) {
   switch (atom->get_physical_implementation()) {
     case DEV_PHYS_IMPL_LAB_FF:
       ++tally.lab_dff;
-      if (bit_is_set(atom, CDB_ATOM_BITS_ROUTER_CREATED)) ++tally.router_duplicated_lab_ff;
+      if (atom->test_bit(CDB_ATOM_BITS_ROUTER_CREATED)) ++tally.router_duplicated_lab_ff;
       break;
     case DEV_PHYS_IMPL_LUT_FF:
       ++tally.lutreg_dff;
@@ -101,7 +97,7 @@ void count_lutram(CDB_ATOM_NODE const* atom, COUNT_SETTINGS const& settings, TAL
 // The utilisation rule, with the wire-LUT test (its costly part) asked only when needed.
 template <class IS_WIRE_LUT>
 bool counts_towards_utilization(CDB_ATOM_NODE const* atom, IS_WIRE_LUT is_wire_lut) {
-  if (bit_is_set(atom, CDB_ATOM_BITS_VIRTUAL_IO)) return false;
+  if (atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO)) return false;
   if (atom->is_lcell_comb()) return atom->is_user_lcell() || atom->is_user_inserted() || !is_wire_lut();
   if (atom->is_ff())
     return CUT_ATOM_UTIL::is_lab_marked_reg(atom) || CUT_ATOM_UTIL::is_lut_marked_reg(atom) ||
@@ -111,7 +107,7 @@ bool counts_towards_utilization(CDB_ATOM_NODE const* atom, IS_WIRE_LUT is_wire_l
 }
 
 void count_atom(CDB_ATOM_NODE* atom, COUNT_SETTINGS const& settings, TALLY& tally) {
-  if (bit_is_set(atom, CDB_ATOM_BITS_VIRTUAL_IO)) {
+  if (atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO)) {
     ++tally.virtual_io;
     return;
   }
