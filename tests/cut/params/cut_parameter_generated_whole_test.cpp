@@ -19,14 +19,16 @@ using CutParameterGeneratedWholeTest = LISTS_FIXTURE;
 std::string const LISTS_DIR = std::string(KORVANE_SOURCE_DIR) + "/db/cut/param_lists/";
 
 TEST(CutParameterGeneratedData, EveryMemberOnceWithTheRowsItsIndexRowCounts) {
+  std::vector<std::vector<std::string>> const index = tsv_rows(LISTS_DIR + "INDEX.tsv");
+  ASSERT_EQ(index.size(), data_members().size());
   std::set<std::string> names;
   std::size_t rows = 0;
-  for (std::vector<std::string> const& index : tsv_rows(LISTS_DIR + "INDEX.tsv")) {
-    SCOPED_TRACE(index.at(0));
-    EXPECT_TRUE(names.insert(index.at(0)).second);
-    std::size_t const member_rows = tsv_rows(LISTS_DIR + index.at(0) + ".tsv").size();
-    EXPECT_EQ(member_rows, std::stoul(index.at(5)));
-    rows += member_rows;
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    DATA_MEMBER const& member = data_members()[i];
+    SCOPED_TRACE(member.member);
+    EXPECT_TRUE(names.insert(member.member).second);
+    EXPECT_EQ(member.rows.size(), std::stoul(index[i].at(5)));
+    rows += member.rows.size();
   }
   EXPECT_EQ(names.size(), 384u);
   EXPECT_EQ(rows, 112816u);
