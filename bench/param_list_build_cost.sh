@@ -22,11 +22,8 @@ if [ $# -ge 6 ]; then
   emitters[other]=$(realpath "$5")
   mkdir -p "$work/other" && cp "$6" "$work/other/cut_parameter_util.h"
 fi
-common="-DCUT_BUILD -DFMT_SHARED -DKMODULE_NAME=\"CUT\" -I$src/h -I$src/db/cut -I$src/platform/include
-        -I$src/platform/data -I$tree/platform/generated -I$src/kcore/h -isystem /usr/include/tcl8.6 -fPIC
-        -fvisibility=hidden -fvisibility-inlines-hidden -Wall -Wextra -Wno-unused-parameter -std=c++20"
-declare -A configs=([release]="-O3 -DNDEBUG" [debug]="-g"
-  [sanitize]="-O1 -g1 -DNDEBUG -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -fno-sanitize=vptr -flifetime-dse=1")
+# shellcheck source=param_list_flags.sh
+source "$src/bench/param_list_flags.sh"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for form in "${!emitters[@]}"; do
   dir=$work/$form; mkdir -p "$dir/atmgen"

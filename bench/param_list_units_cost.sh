@@ -17,11 +17,9 @@ mkdir -p "$work/atmgen"
 python3 "$src/tools/gen_param_lists.py" --lists "$lists" --kinds "$src/platform/data/cga_kind.def" \
   --atom-types "$src/platform/data/cdb_atom_type.def" --params "$src/platform/data/cdb_atom_param.def" \
   --header "$work/atmgen/cut_parameter_util_impl_auto.h" --source "$work/unit_{group}.cpp" --groups $groups
-common="-DCUT_BUILD -DFMT_SHARED -DKMODULE_NAME=\"CUT\" -I$work -I$src/h -I$src/db/cut -I$src/platform/include
-        -I$src/platform/data -I$tree/platform/generated -I$src/kcore/h -isystem /usr/include/tcl8.6 -fPIC
-        -fvisibility=hidden -fvisibility-inlines-hidden -Wall -Wextra -Wno-unused-parameter -std=c++20"
-declare -A configs=([release]="-O3 -DNDEBUG" [debug]="-g"
-  [sanitize]="-O1 -g1 -DNDEBUG -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -fno-sanitize=vptr -flifetime-dse=1")
+# shellcheck source=param_list_flags.sh
+source "$src/bench/param_list_flags.sh"
+common="-I$work $common"
 compile() {  # <config> <unit word>
   local flags=${configs[$1]}
   # shellcheck disable=SC2086
