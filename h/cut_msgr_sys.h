@@ -3,7 +3,17 @@
 // its owner posts, clears, counts or transfers them, or posts each one as it
 // arrives. It owns every message handed to it. On the way in it can locate a
 // message at atoms. With a debug prefix set, posting prints debug lines instead.
+//
+// A queued plain catalogue message (an error, info or warning filled from its
+// literal, with no sub-message, tag, hierarchy path or location of its own but the
+// atoms it is added at) is kept as what rebuilds it: its literal, values, id, level
+// and atom locations. The message handed in is deleted at once and an equal one is
+// made when the queue is posted or handed over, so a check queuing a million
+// messages holds a small record for each.
+#include <deque>
+#include <initializer_list>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "cut_export_sys.h"
@@ -62,7 +72,41 @@ class CUT_EXPORT CUT_MSGR {
   static void add_locations(MSG_POST* msg, CDB_ATOM_OTERM const* oterm);
 
  private:
-  std::list<MSG_POST*> m_queue;
+  // A node a message is located at: its instance name (may be null) and id.
+  struct NODE_PLACE {
+    HDB_INSTANCE_NAME const* iname;
+    unsigned id;
+  };
+  // A place as the message will show it: the instance's own location schema, if any.
+  struct QUEUED_PLACE {
+    std::shared_ptr<MSG_LOCATION_SCHEMA const> own_schema;
+    unsigned id;
+  };
+  struct QUEUED {
+    std::unique_ptr<MSG_POST> whole;  // null for a rebuilt-on-demand record
+    char const* literal = nullptr;
+    std::unique_ptr<char[]> values;  // each placeholder value ended by '\0'
+    MSG_REPORT* report = nullptr;
+    unsigned id = 0;
+    int level = 0;
+    MSG_POST_TYPE type = MSG_POST_ERROR;
+    unsigned num_values = 0;
+    std::vector<QUEUED_PLACE> places;
+  };
+
+  static NODE_PLACE place_of(CDB_ATOM_NODE const* atom);
+  static NODE_PLACE place_of(CDB_ATOM_OTERM const* oterm);
+  void add_at(MSG_POST* msg, NODE_PLACE const* places, std::size_t count);
+  void add_at(MSG_POST* msg, std::initializer_list<NODE_PLACE> places) {
+    add_at(msg, places.begin(), places.size());
+  }
+  static QUEUED compact(MSG_POST* msg, NODE_PLACE const* places, std::size_t count);
+  static MSG_POST* rebuild(QUEUED& queued);
+  void delete_queue();
+  // Empties the queue, answering its messages in order, each whole.
+  std::vector<MSG_POST*> take_queue();
+
+  std::deque<QUEUED> m_queue;
 
  public:
   // Not owned; null for normal posting.

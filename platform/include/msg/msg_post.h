@@ -154,9 +154,16 @@ class MSG_BASE {
   MSG_BASE& operator=(MSG_BASE const&) = delete;
 
   // Splits the literal at its last '/' into text and key and fills the text's
-  // %N!c! placeholders (c: s, d, u, llu) from the values, in position order.
+  // %N!c! placeholders (c: s, d, u, llu) from the values, in position order. The
+  // literal is a catalogue text, which lives as long as the process: the message
+  // keeps a pointer to it.
   void fill_args(char const* literal, ...);
   void fill_args(char const* literal, va_list args);
+  // The same from values already written as texts (the copies get_args answers).
+  void fill_texts(char const* literal, std::vector<std::string> args);
+  // The literal the message was filled from; null when it was not, or when its
+  // text was set since.
+  char const* get_literal() const { return m_literal; }
 
   virtual void set_id(unsigned id) { m_id = id; }
   virtual unsigned get_id() const { return m_id; }
@@ -171,9 +178,11 @@ class MSG_BASE {
   void set_text(std::string text, std::string key) {
     m_text = std::move(text);
     m_key = std::move(key);
+    m_literal = nullptr;
   }
 
  private:
+  char const* m_literal = nullptr;
   std::string m_text;
   std::string m_key;
   std::vector<std::string> m_args;

@@ -1,5 +1,6 @@
 #include "msg/msg_post.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,12 @@ std::string value_text(std::string_view conversion, va_list& args) {
   return std::to_string(va_arg(args, int));
 }
 
+// The literal's text: what comes before its last '/'.
+std::string_view literal_text(char const* literal) {
+  std::string_view const whole = literal ? literal : "";
+  return whole.substr(0, std::min(whole.rfind('/'), whole.size()));
+}
+
 }  // namespace
 
 std::string msg_fill_placeholders(std::string const& text, std::vector<std::string> const& args) {
@@ -72,11 +79,7 @@ void MSG_BASE::fill_args(char const* literal, ...) {
 }
 
 void MSG_BASE::fill_args(char const* literal, va_list args) {
-  std::string_view const whole = literal ? literal : "";
-  auto const slash = whole.rfind('/');
-  std::string_view const text = slash == std::string_view::npos ? whole : whole.substr(0, slash);
-  m_key = slash == std::string_view::npos ? std::string() : std::string(whole.substr(slash + 1));
-
+  std::string_view const text = literal_text(literal);
   // The conversion of each position decides how its value is read.
   std::vector<std::string_view> conversions;
   for_each_placeholder(text, [&](PLACEHOLDER const& ph) {
@@ -85,11 +88,21 @@ void MSG_BASE::fill_args(char const* literal, va_list args) {
   });
   va_list copy;
   va_copy(copy, args);
-  m_args.clear();
+  std::vector<std::string> values;
+  values.reserve(conversions.size());
   for (auto const conversion : conversions)
-    m_args.push_back(value_text(conversion.empty() ? "d" : conversion, copy));
+    values.push_back(value_text(conversion.empty() ? "d" : conversion, copy));
   va_end(copy);
+  fill_texts(literal, std::move(values));
+}
+
+void MSG_BASE::fill_texts(char const* literal, std::vector<std::string> args) {
+  std::string_view const whole = literal ? literal : "";
+  std::string_view const text = literal_text(literal);
+  m_key = text.size() == whole.size() ? std::string() : std::string(whole.substr(text.size() + 1));
+  m_args = std::move(args);
   m_text = msg_fill_placeholders(std::string(text), m_args);
+  m_literal = literal;
 }
 
 MSG_GEN_LOCATION_SCHEMA::MSG_GEN_LOCATION_SCHEMA(MSG_GEN_LOCATION_SCHEMA const& other)

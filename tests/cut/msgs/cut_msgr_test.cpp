@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -361,6 +363,124 @@ TEST_F(CutMsgrAtoms, AddingANullMessageFailsBeforeAnyLocation) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(msgr.add(nullptr, first)), "msg != 0");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(msgr.add(nullptr, first, second)), "msg != 0");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(msgr.add(nullptr, std::vector<CDB_ATOM_NODE*>{first})), "msg != 0");
+}
+
+// What a message shows and records: kind, fields, texts, values, locations with their
+// schemas' kinds and sources and their nodes, tags and sub-messages.
+std::string describe(MSG_POST const& msg) {
+  std::string out = std::string(typeid(msg).name()) + " type " + std::to_string(msg.get_type()) + " id " +
+                    std::to_string(msg.get_id()) + " level " + std::to_string(msg.get_severity_level()) +
+                    " null " + std::to_string(msg.is_null()) + " [" + msg.get_msg_text() + "] key " +
+                    msg.get_key() + " path " + msg.get_hierarchy_path();
+  for (std::string const& value : msg.get_args()) out += " arg " + value;
+  for (auto const& location : msg.get_locations()) {
+    out += " at " + location.source + "/" + std::to_string(location.schema->get_kind()) + "/" +
+           location.schema->get_unmodified_source().get_string();
+    if (location.schema->get_kind() == MSG_LOCATION_SCHEMA::GENERIC_KIND)
+      for (auto const& object : static_cast<MSG_GEN_LOCATION_SCHEMA const&>(*location.schema).get_objects())
+        out += " node " + std::to_string(dynamic_cast<MSG_GEN_LOC_NODE const&>(*object).m_id);
+  }
+  for (auto const& [tag, value] : msg.get_tags()) out += " tag " + std::to_string(tag) + "=" + value;
+  for (auto const& sub : msg.get_sub_msgs()) out += " {" + describe(*sub) + "}";
+  return out;
+}
+
+char const* const LITERAL = "Port %1!s! of \"%2!s!\" is %3!d! bits wide/CUT_TEST_WIDTH";
+
+struct QUEUE_CASE {
+  char const* name;
+  std::function<MSG_POST*()> make;
+};
+
+// Every kind of message comes out of the queue as it would have been queued whole,
+// located at the same atoms in the same order, and in arrival order among the others.
+TEST_F(CutMsgrAtoms, EveryMessageLeavesTheQueueAsItWouldHaveBeenQueuedWhole) {
+  MSG_REPORT* const report = reinterpret_cast<MSG_REPORT*>(0x10);  // only carried, never used
+  std::vector<QUEUE_CASE> const cases = {
+      {"error", [] { return msg_build_error(15649, -1, LITERAL, "AX", "top|a", 18); }},
+      {"critical warning", [] { return msg_build_warning(15650, 1, LITERAL, "AY", "top|b", 27); }},
+      {"info with a report", [report] {
+         auto* msg = new MSG_I(report);
+         msg->fill_args("Done/CUT_TEST_DONE");
+         return msg;
+       }},
+      {"text set after filling", [] {
+         MSG_POST* msg = msg_build_error(1, -1, LITERAL, "A", "b", 3);
+         msg->set_text("own text", "OWN");
+         return msg;
+       }},
+      {"tagged", [] {
+         MSG_POST* msg = msg_build_error(2, -1, LITERAL, "A", "b", 3);
+         msg->add_tag(MSG_TAG_LIBRARY, "work");
+         return msg;
+       }},
+      {"with a sub-message", [] {
+         MSG_POST* msg = msg_build_error(3, -1, LITERAL, "A", "b", 3);
+         msg->add_sub_msg(msg_build_info(4, -1, "Sub %1!d!/CUT_TEST_SUB", 9));
+         return msg;
+       }},
+      {"already located", [] {
+         MSG_POST* msg = msg_build_error(5, -1, LITERAL, "A", "b", 3);
+         CUT_MSGR::add_locations(msg, nullptr, 77);
+         return msg;
+       }},
+      {"retyped", [] {
+         MSG_POST* msg = msg_build_error(6, -1, LITERAL, "A", "b", 3);
+         msg->set_type(MSG_POST_WARNING);
+         return msg;
+       }},
+      {"null", [] { return new MSG_W_NULL(); }},
+  };
+  using PLACES = std::function<void(CUT_MSGR&, MSG_POST*)>;
+  std::vector<std::pair<PLACES, PLACES>> const placements = {
+      {[](CUT_MSGR& m, MSG_POST* msg) { m.add(msg); }, [](CUT_MSGR&, MSG_POST*) {}},
+      {[this](CUT_MSGR& m, MSG_POST* msg) { m.add(msg, first); },
+       [this](CUT_MSGR&, MSG_POST* msg) { CUT_MSGR::add_locations(msg, first); }},
+      {[this](CUT_MSGR& m, MSG_POST* msg) { m.add(msg, second, first); },
+       [this](CUT_MSGR&, MSG_POST* msg) {
+         CUT_MSGR::add_locations(msg, second);
+         CUT_MSGR::add_locations(msg, first);
+       }},
+      {[this](CUT_MSGR& m, MSG_POST* msg) { m.add(msg, std::vector<CDB_ATOM_NODE*>{first, second, first}); },
+       [this](CUT_MSGR&, MSG_POST* msg) {
+         for (CDB_ATOM_NODE const* atom : {first, second, first}) CUT_MSGR::add_locations(msg, atom);
+       }},
+  };
+  CUT_MSGR msgr(CUT_MSGR::QUEUE_MESSAGES);
+  NAMES expected;
+  for (auto const& [place, locate] : placements)
+    for (QUEUE_CASE const& c : cases) {
+      std::unique_ptr<MSG_POST> const reference(c.make());
+      locate(msgr, reference.get());
+      expected.push_back(c.name + std::string(": ") + describe(*reference));
+      place(msgr, c.make());
+    }
+  EXPECT_EQ(msgr.count(MSG_POST_ERROR, CUT_MSGR::ANY_LEVEL), 4 * 5);
+  EXPECT_EQ(msgr.count(MSG_POST_WARNING, 1), 4);
+  EXPECT_EQ(msgr.count(MSG_POST_INFO, CUT_MSGR::ANY_LEVEL), 4 * 2);
+
+  std::list<MSG_POST*> out;
+  msgr.transfer_to(out);
+  ASSERT_EQ(out.size(), expected.size());
+  auto want = expected.begin();
+  for (MSG_POST* msg : out) {
+    std::string const name = want->substr(0, want->find(':'));
+    EXPECT_EQ(name + ": " + describe(*msg), *want++);
+    delete msg;
+  }
+}
+
+// Handing the queue to a parent or posting it rebuilds the records in arrival order
+// among the messages kept whole.
+TEST_F(CutMsgrAtoms, RecordsAndWholeMessagesKeepTheirOrderWhenHandedOver) {
+  CUT_MSGR msgr(CUT_MSGR::QUEUE_MESSAGES);
+  msgr.add(msg_build_error(1, -1, LITERAL, "A", "one", 1), first);
+  msgr.add(new PROBE(log, "two"));
+  msgr.add(msg_build_warning(3, -1, LITERAL, "C", "three", 3));
+  PROBE parent(log, "parent");
+  msgr.transfer_to(&parent);
+  EXPECT_EQ(sub_texts_of(parent), (NAMES{"Port A of \"one\" is 1 bits wide", "two", "Port C of \"three\" is 3 bits wide"}));
+  EXPECT_EQ(msgr.count(CUT_MSGR::ANY_TYPE, CUT_MSGR::ANY_LEVEL), 0);
 }
 
 }  // namespace

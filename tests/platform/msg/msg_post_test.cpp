@@ -44,6 +44,23 @@ TEST(MsgFillArgs, PlaceholdersByPositionRepeatedAndOfEachKind) {
   EXPECT_EQ(copies->get_args(), std::vector<std::string>{"kept"});
 }
 
+// Filling from the values' texts gives what filling from the values gave, and the
+// message keeps the literal until its text is set some other way.
+TEST(MsgFillArgs, FillingFromTextsRepeatsFillingFromValues) {
+  static char const literal[] = "%2!d! of %1!s! (%3!u!)/EX_KEY";
+  auto const from_values = filled(literal, "a", -7, 9u);
+  MSG_E from_texts;
+  from_texts.fill_texts(literal, from_values->get_args());
+  EXPECT_EQ(from_texts.get_msg_text(), "-7 of a (9)");
+  EXPECT_EQ(from_texts.get_key(), "EX_KEY");
+  EXPECT_EQ(from_texts.get_args(), (std::vector<std::string>{"a", "-7", "9"}));
+  EXPECT_EQ(from_values->get_literal(), literal);
+  EXPECT_EQ(from_texts.get_literal(), literal);
+  from_texts.set_text("own", "OWN");
+  EXPECT_EQ(from_texts.get_literal(), nullptr);
+  EXPECT_EQ(MSG_E().get_literal(), nullptr);
+}
+
 TEST(MsgBuilders, SuppressionAndLevels) {
   auto* index = MSG_INDEX::get_default_index();
   index->set_suppressed(900001, true);
