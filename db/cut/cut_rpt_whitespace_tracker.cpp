@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cut_rpt_logic_utilization_sys.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
@@ -39,3 +40,35 @@ void CUT_RPT_WHITESPACE::register_whitespace_for_atoms(int count1, RECORD const*
   // them compressed meanwhile saves memory only.
   static_cast<void>(source);
 }
+
+void CUT_RPT_WHITESPACE::compress_whitespace_for_atoms() {}
+
+void CUT_RPT_WHITESPACE::uncompress_whitespace_for_atoms() {}
+
+void CUT_RPT_WHITESPACE::index_whitespace_for_atoms() {}
+
+void CUT_RPT_WHITESPACE::make_sure_all_data_is_live() {}
+
+bool CUT_RPT_WHITESPACE::get_whitespace_account_for_atom(CDB_ATOM_NODE const*, RECORD*& account) {
+  account = nullptr;
+  return false;
+}
+
+void CUT_RPT_WHITESPACE::get_whitespace_account_for_netlist(RECORD& account, CDB_ATOM_NETLIST const*) {
+  account = RECORD{};
+}
+
+void CUT_RPT_WHITESPACE::fake_whitespace_account_for_netlist(RECORD& account, CUT_RPT_ATOM_STATS*) {
+  account = RECORD{};
+}
+
+bool CUT_RPT_WHITESPACE::is_netlist_real_partition(CDB_ATOM_NETLIST const* netlist) { return netlist != nullptr; }
+
+int CUT_RPT_WHITESPACE::get_clustering_difficulty_of_atoms(CDB_ATOM_NETLIST*) { return 0; }
+
+int CUT_RPT_WHITESPACE::get_post_greedy_count_from_netlist_using_saved_clustering_locations(CDB_ATOM_NETLIST const*) {
+  return -1;
+}
+
+void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS&, CDB_ATOM_NETLIST const*,
+                                                     CUT_RPT_ATOM_STATS*, CUT_RPT_ALE_COUNT*, bool, bool) {}
