@@ -100,6 +100,10 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
   std::unique_ptr<unsigned char[]> m_compressed_whitespace_records;
   std::int32_t m_num_indexed_atom_ids;
   std::unique_ptr<RECORD*[]> m_whitespace_record_by_atom_id;
+
+  // Frees the live records and the index into them.
+  void drop_live_records();
+  std::size_t live_record_bytes() const;
 };
 
 // The process's tracker, built when the library is loaded.
