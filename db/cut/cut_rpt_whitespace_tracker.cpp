@@ -142,6 +142,9 @@ void CUT_RPT_WHITESPACE::register_whitespace_for_atoms(int count1, RECORD const*
   KASSERT((count1 == 0 || records1 != nullptr) && (count2 == 0 || records2 != nullptr));
   drop_live_records();
   m_num_whitespace_records = -1;
+  // A compressed form of earlier records would unpack into these.
+  m_compressed_whitespace_records.reset();
+  m_num_bytes_in_compressed_whitespace_records = 0;
 
   m_whitespace_records = std::make_unique<RECORD[]>(static_cast<std::size_t>(count1) + count2);
   std::copy_n(records1, count1, m_whitespace_records.get());
@@ -161,6 +164,7 @@ std::size_t CUT_RPT_WHITESPACE::live_record_bytes() const {
 }
 
 void CUT_RPT_WHITESPACE::compress_whitespace_for_atoms() {
+  if (!m_whitespace_records) KINTERNAL_ERROR("m_whitespace_records != NULL");
   ZLIB_STREAM_SCOPE stream(&zlib_deflateEnd);
   ZLIB_STREAM& strm = *stream;
   int ret = zlib_deflateInit(&strm, ZLIB_DEFAULT_COMPRESSION);
@@ -196,6 +200,7 @@ void CUT_RPT_WHITESPACE::compress_whitespace_for_atoms() {
 void CUT_RPT_WHITESPACE::uncompress_whitespace_for_atoms() {
   msg_vdebug_impl(2, "cut_rpt_whitespace_tracker is unpacking data");
   KASSERT(m_num_whitespace_records != -1);
+  if (!m_compressed_whitespace_records) KINTERNAL_ERROR("m_compressed_whitespace_records != NULL");
   ZLIB_STREAM_SCOPE stream(&zlib_inflateEnd);
   ZLIB_STREAM& strm = *stream;
   int ret = zlib_inflateInit(&strm);
