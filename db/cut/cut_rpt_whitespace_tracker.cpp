@@ -125,6 +125,7 @@ int post_greedy_count(CUT_ALE_UTILIZATION_STATISTICS& st, CUT_RPT_ALE_COUNT cons
   }
   return post_greedy;
 }
+
 // The rounded whitespace amounts of the netlist's account and their total with the
 // virtual I/O pins.
 void take_rounded_whitespace(CUT_ALE_UTILIZATION_STATISTICS& st, RECORD const& account) {
