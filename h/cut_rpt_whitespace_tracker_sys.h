@@ -4,10 +4,17 @@
 // and how hard it was to cluster. Outside callers and the estimate of the atom
 // locations register the accounts; there is one tracker per process,
 // `cut_rpt_whitespace_tracker`, used by one thread at a time.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "cut_export_sys.h"
+
+class CDB_ATOM_NETLIST;
+class CDB_ATOM_NODE;
+class CUT_RPT_ALE_COUNT;
+class CUT_RPT_ATOM_STATS;
+struct CUT_ALE_UTILIZATION_STATISTICS;
 
 // One atom's account: thirteen 32-bit fields, in this order.
 struct S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM {
@@ -39,11 +46,45 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
   CUT_RPT_WHITESPACE(CUT_RPT_WHITESPACE const&) = delete;
   CUT_RPT_WHITESPACE& operator=(CUT_RPT_WHITESPACE const&) = delete;
 
-  // Replaces what is registered by a copy of the first list followed by the second;
-  // drops the index.
+  // Replaces what is registered (live, indexed and compressed) by a copy of the first
+  // list followed by the second. The compressed source is compressed at once.
   void register_whitespace_for_atoms(int count1, S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM const* records1,
                                      int count2, S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM const* records2,
                                      WHITESPACE_SOURCE source);
+
+  // Replaces the compressed form by the live records, compressed, and frees the records
+  // with their index; the count stays. The records must be live.
+  void compress_whitespace_for_atoms();
+  // Unpacks the compressed form into fresh live records; the compressed form stays.
+  // Something must have been registered and compressed.
+  void uncompress_whitespace_for_atoms();
+  // Builds the index from atom id to the live record (the later of two with one id).
+  void index_whitespace_for_atoms();
+  // Unpacks and indexes what is registered, where not done yet. Callers that read single
+  // accounts call it first.
+  void make_sure_all_data_is_live();
+
+  // The atom's indexed account; false for a null atom or one without an account.
+  bool get_whitespace_account_for_atom(CDB_ATOM_NODE const* atom,
+                                       S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM*& account);
+  // The summed amounts of the netlist's atoms, child netlists included; zeros without
+  // a netlist or records.
+  void get_whitespace_account_for_netlist(S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM& account,
+                                          CDB_ATOM_NETLIST const* netlist);
+  // Sets the account's eleven amounts to 0.
+  void fake_whitespace_account_for_netlist(S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM& account,
+                                           CUT_RPT_ATOM_STATS* atom_stats);
+  bool is_netlist_real_partition(CDB_ATOM_NETLIST const* netlist);
+  // The mean clustering difficulty of the netlist's accounted atoms, rounded half up;
+  // 3 for a clustering from the pre-checker, 0 without a netlist, records or accounts.
+  int get_clustering_difficulty_of_atoms(CDB_ATOM_NETLIST* netlist);
+  // Half ALMs of the netlist's counted logic in the saved clustering; -1 when the
+  // clustering stored no block locations or took them from the pre-checker.
+  int get_post_greedy_count_from_netlist_using_saved_clustering_locations(CDB_ATOM_NETLIST const* netlist);
+  // Fills the statistics from the ALE count, the accounts and the post-greedy figures.
+  void get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS& st, CDB_ATOM_NETLIST const* netlist,
+                                   CUT_RPT_ATOM_STATS* atom_stats, CUT_RPT_ALE_COUNT* ale_count,
+                                   bool charge_whole_labs, bool netlist_is_subsection_of_design);
 
   // The number of registered records, -1 when nothing is registered; the live records,
   // null while none are live.
@@ -56,10 +97,14 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
   using RECORD = S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM;
   std::int32_t m_num_whitespace_records;
   std::unique_ptr<RECORD[]> m_whitespace_records;
-  std::int32_t m_num_bytes_in_compressed_whitespace_records;
+  std::size_t m_num_bytes_in_compressed_whitespace_records;
   std::unique_ptr<unsigned char[]> m_compressed_whitespace_records;
   std::int32_t m_num_indexed_atom_ids;
   std::unique_ptr<RECORD*[]> m_whitespace_record_by_atom_id;
+
+  // Frees the live records and the index into them.
+  void drop_live_records();
+  std::size_t live_record_bytes() const;
 };
 
 // The process's tracker, built when the library is loaded.
