@@ -21,6 +21,7 @@
 #include "dev/dev_device.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
+#include "gen/gen_profile.h"
 #include "gen/gen_util.h"
 #include "internal_error_catcher.h"
 #include "netlist_builder.h"
@@ -155,8 +156,11 @@ TEST_F(Summaries, InProgressWritesTheHeaderRowsAlone) {
 TEST_F(Summaries, WithoutANetlistTheDeviceRowsFollow) {
   CURRENT_DEVICE const device;
   CUT_DEBUG_OUTPUT const debug;
+  unsigned const profiled = GEN_PROFILE_BINS::get_bin("CUT", "CUT_RPT_UTILITY::update_summary").count;
   RDB_SUMMARY_TABLE_OBJECT* summary = nullptr;
   std::string const output = stdout_of([&] { summary = write(CUT_SUMMARY_FIT, nullptr); });
+  EXPECT_EQ(GEN_PROFILE_BINS::get_bin("CUT", "CUT_RPT_UTILITY::update_summary").count, profiled + 1);
+  EXPECT_EQ(GEN_PROFILE_BINS::get_open_count(), 0u);
   EXPECT_NE(output.find("Updating fields on (Fitter Summary) panel"), std::string::npos) << output;
   std::vector<std::string> expected = k_header_keys;
   expected.insert(expected.end(), {RDB_DEVICE, RDB_TIMING_MODELS, RDB_POWER_MODELS, RDB_DEVICE_STATUS});
