@@ -42,7 +42,9 @@
 #include "cut_rpt_atom_locations_sys.h"
 #include "cut_rpt_atom_stats_sys.h"
 #include "cut_rpt_pr_xtalk_utility_sys.h"
+#include "cut_rpt_summary_panel_sys.h"
 #include "cut_rpt_utility_sys.h"
+#include "cut_rpt_whitespace_tracker_sys.h"
 #include "dev/dev_device.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
@@ -225,6 +227,47 @@ std::int64_t rows_of(RDB_TABLE_OBJECT* table) {
   return table ? table->get_row_count() : 0;
 }
 
+// The stage summary end to end: the fitter's summary and the flow's, of the placed
+// design, whose placement is also the clustering store and whose every atom has a
+// whitespace account, registered to be kept compressed.
+void prepare_summaries(CDB_ATOM_NETLIST* netlist, LOGIC_PLACEMENT const& placement) {
+  std::vector<CUT_RPT_BLOCK_LOCATION_FROM_VPR> blocks;
+  std::vector<S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM> accounts;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    auto const id = static_cast<std::int32_t>(atom->get_id());
+    unsigned long long cluster = 0;
+    int sub_location = 0;
+    if (placement.locations.get_location_of_atom_for_reporting(atom, cluster, sub_location))
+      blocks.push_back({id, static_cast<std::int32_t>(cluster), sub_location});
+    S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM account{};
+    account.atom_id = id;
+    account.clustering_difficulty = 1 + id % 3;
+    account.six_lut_whitespace = 0.25f;
+    account.regpack_recoverable = 0.125f;
+    accounts.push_back(account);
+  }
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(static_cast<int>(blocks.size()), blocks.data(), false,
+                                                          false);
+  cut_rpt_whitespace_tracker.register_whitespace_for_atoms(static_cast<int>(accounts.size()), accounts.data(), 0,
+                                                           nullptr, CUT_RPT_WHITESPACE::WHITESPACE_SOURCE_COMPRESSED);
+  CMP_FACADE& facade = *KHD_ROOT::get()->get_facade();
+  facade.set_family(DEV_FAMILY_DUSKAVEL);
+  facade.set_part(DEV_PART_MANAGER::get_part_enum_by_string(k_part));
+}
+
+void add_summaries_figure(std::vector<FIGURE>& list, CDB_ATOM_NETLIST* netlist, CUT_RPT_UTILITY& report,
+                          LOGIC_PLACEMENT& placement) {
+  list.push_back({"update_summaries",
+                  [&report] {
+                    static RDB_FOLDER_OBJECT flow("Flow");
+                    static RDB_FOLDER_OBJECT fitter("Fitter");
+                    report.update_summaries(flow, fitter, CUT_SUMMARY_FIT, CUT_PROCESSING_SUCCESSFUL,
+                                            CUT_RPT_REPORT_MODE_ALMS_NEEDED, true);
+                    return std::int64_t{rdb_find_summary_by_name("Fitter Summary", fitter)->get_row_count()};
+                  },
+                  0, false, [netlist, &placement] { prepare_summaries(netlist, placement); }});
+}
+
 // The whitespace tracker's figures: a million accounts of atoms 0, 1, ... with random
 // amounts, registered to be kept compressed and made live again, beside a plain deflate
 // and inflate of the same bytes into buffers of the right size.
@@ -346,6 +389,7 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                     count.update_ale_counts_from_placement(netlist, &placement.locations, DEV_FAMILY_DUSKAVEL, nullptr);
                     return std::int64_t{count.m_half_ale_count};
                   }});
+  add_summaries_figure(list, netlist, report, placement);
   add_whitespace_figures(list);
   return list;
 }

@@ -24,9 +24,11 @@ class CDB_ATOM_NODE;
 class CDB_ATOM_OTERM;
 class CMP_FACADE;
 class CUT_ATOM_COUNTER;
+class CUT_RPT_ALE_COUNT;
 class DEV_DEVICE;
 class HDB_INSTANCE_NAME;
 class HDB_NAMESPACE;
+class RDB_FOLDER_OBJECT;
 class RDB_SUMMARY_TABLE_OBJECT;
 class RDB_TABLE_OBJECT;
 
@@ -202,6 +204,18 @@ class CUT_EXPORT CUT_RPT_UTILITY {
   static int get_dsp_mac_elements_used_in_atom(CDB_ATOM_NODE* atom);
   static int get_dsp_mac_elements_used(CDB_ATOM_NETLIST* netlist);
   static int get_recoverable_dsp_count_by_dense_merging(CDB_ATOM_NETLIST* netlist);
+
+  // The stage's summary in the stage folder, then the flow's summary ("Flow Summary")
+  // in the flow folder, of the object's netlist, with one status and one ALE count
+  // (computed once when asked for). The flow type is an internal error.
+  void update_summaries(RDB_FOLDER_OBJECT& flow_folder, RDB_FOLDER_OBJECT& stage_folder,
+                        CUT_SUMMARY_TYPE summary_type, CUT_PROCESSING_STATUS status, CUT_RPT_REPORT_MODE mode,
+                        bool compute_ale_count);
+  // One summary in the folder, with the facade's design; a null facade is an internal
+  // error, the netlist and the ALE count may be null.
+  static void update_summary(RDB_FOLDER_OBJECT& folder, CUT_SUMMARY_TYPE summary_type, CMP_FACADE* facade,
+                             CDB_ATOM_NETLIST* netlist, CUT_PROCESSING_STATUS status, CUT_RPT_REPORT_MODE mode,
+                             CUT_RPT_ALE_COUNT* ale_count);
 
  private:
   CMP_FACADE* m_facade;

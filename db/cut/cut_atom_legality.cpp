@@ -1,9 +1,6 @@
 // The legality front end, the process's current one and the plug-in registry.
 #include "cut_atom_legality_sys.h"
 
-#include <dlfcn.h>
-
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +11,7 @@
 #include "cdb/cdb_atom_node.h"
 #include "cut_atom_legality_impl.h"
 #include "cut_atom_legality_plugin.h"
+#include "cut_library_directory.h"
 #include "cut_msgs.h"
 #include "dsym/dsym.h"
 #include "hdb/hdb_derived_option.h"
@@ -55,18 +53,6 @@ void give_every_type_an_entry() {
   for (int type = 0; type < max_type; ++type) s_atom_plugin.emplace(static_cast<CDB_ATOM_TYPE>(type), nullptr);
 }
 
-// The directory of the file holding this library's code: libatomkit, or the program
-// it is linked into.
-std::string own_directory() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&cut_get_drc_detail_message_limit_from_global_namespace), &info) ||
-      !info.dli_fname)
-    return std::string();
-  std::error_code error;
-  std::filesystem::path const file = std::filesystem::canonical(info.dli_fname, error);
-  return (error ? std::filesystem::path(info.dli_fname) : file).parent_path().string();
-}
-
 // A damaged installation (the library missing, unreadable or without its entry) is an
 // error the caller sees in the error count; the front ends then check without plug-ins.
 void post_unloadable(std::string const& library) {
@@ -86,7 +72,7 @@ void ensure_plugins_are_loaded() {
   if (s_loaded_plugins) return;
   std::string const library = std::string("periph") + "_" + "kfam";
   std::string const entry = std::string("kfam") + "_load_cut_atom_legality_plugins";
-  if (thr_drl_get_search_directory().empty()) thr_drl_set_search_directory(own_directory());
+  cut_default_loader_search_directory();
   THR_DRL_HANDLE const handle = thr_drl_load(library.c_str());
   THR_DRL_FUNCTION const load = handle ? thr_drl_find_function(handle, entry.c_str()) : nullptr;
   if (!load) return post_unloadable(library);

@@ -1,11 +1,19 @@
 #pragma once
-// The summary writer's helpers: names of the summary kinds and stage states, usage
-// texts, the virtual-pin warning rows and the summary's gauge set.
+// The stage and flow summary writer and its helpers: names of the summary kinds and
+// stage states, usage texts, the virtual-pin warning rows and the summary's gauge set.
 #include <string>
 
 #include "cut_export_sys.h"
+#include "cut_rpt_ale_count_sys.h"
 #include "cut_rpt_summary_panel_sys.h"
+#include "dev/dev_enums.h"
 
+class CDB_ATOM_NETLIST;
+class CMP_FACADE;
+class CUT_RPT_LOGIC_UTILIZATION;
+class DEV_DEVICE;
+class HDB_NAMESPACE;
+class RDB_FOLDER_OBJECT;
 class RDB_GAUGES_DATA_ELEMENT;
 class RDB_SUMMARY_TABLE_OBJECT;
 
@@ -14,6 +22,43 @@ class CUT_INTERNAL_API CUT_RPT_SUMMARY_PANEL_DETAILS {
   // OFF leaves out the logic-utilisation lines, the register line and the block-memory
   // estimate.
   enum class DISPLAY_UNTESTED_LINES : int { OFF = 1, ON = 0 };
+
+  // Which groups of rows a summary gets.
+  struct CUT_RPT_SUMMARY_RPT_STATS {
+#define CUT_SUMMARY_STAT_ROW(NAME, label) bool NAME = false;
+#include "cut_rpt_summary_kinds.def"
+    // The labels of the set flags, separated by blanks.
+    std::string to_string() const;
+  };
+
+  struct SUMMARY_PANEL_INFO {
+    RDB_SUMMARY_TABLE_OBJECT* summary = nullptr;  // owned by its folder
+    bool is_stage = true;                         // false for the flow summary
+    std::string panel_name;
+    char const* stage_label = nullptr;
+  };
+
+  // Writes every row of one summary of the folder, found by name or filed anew. The
+  // namespace, netlist and ALE count may be null; a facade is needed unless
+  // `display_untested` is OFF. Without a current device a typical device of the user
+  // family is current while the summary is written.
+  static void update_summary(RDB_FOLDER_OBJECT& folder, CUT_SUMMARY_TYPE summary_type, DEV_FAMILY_ENUM base_family,
+                             DEV_FAMILY_ENUM user_family, DEV_PART_ENUM part, std::string const& revision_name,
+                             HDB_NAMESPACE const* design_namespace, DISPLAY_UNTESTED_LINES display_untested,
+                             CMP_FACADE* facade_for_alm_reporting, CDB_ATOM_NETLIST* netlist,
+                             CUT_PROCESSING_STATUS status, CUT_RPT_REPORT_MODE mode, CUT_RPT_ALE_COUNT* ale_count);
+  static SUMMARY_PANEL_INFO make_or_find_summary_report_panel(RDB_FOLDER_OBJECT& folder, CUT_SUMMARY_TYPE type);
+  // The device may be null; a device of a base family without summary rules is an
+  // internal error.
+  static CUT_RPT_SUMMARY_RPT_STATS get_stats_to_report(DEV_DEVICE const* device, CUT_SUMMARY_TYPE type,
+                                                       DEV_FAMILY_ENUM base_family);
+  // From the placer's locations, else the clustering's; all zero without either.
+  static CUT_RPT_ALE_COUNT get_ale_count(CDB_ATOM_NETLIST* netlist, CMP_FACADE* facade);
+  // The ALMs row: needed (or, in mode 1, used) ALMs of the capacity, capped at it unless
+  // the stage failed. An existing row keeps its value when `keep_existing_row`.
+  static void create_logic_utilization_text(RDB_SUMMARY_TABLE_OBJECT* summary,
+                                            CUT_RPT_LOGIC_UTILIZATION const& figures, int alm_capacity,
+                                            bool stage_failed, bool keep_existing_row, CUT_RPT_REPORT_MODE mode);
 };
 
 // The stage label ("Flow", "Fitter" ...), the summary's name and the debug line of
