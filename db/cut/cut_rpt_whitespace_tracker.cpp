@@ -30,7 +30,7 @@ using RECORD = S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM;
 // zlib counts the bytes of one call in 32 bits: larger buffers go in pieces.
 constexpr std::size_t k_zlib_piece = std::size_t{1} << 30;
 
-uInt zlib_piece(std::size_t remaining) { return static_cast<uInt>(std::min(remaining, k_zlib_piece)); }
+uInt piece_size(std::size_t remaining) { return static_cast<uInt>(std::min(remaining, k_zlib_piece)); }
 
 // A deflate or inflate stream, ended however the work on it ends.
 class ZLIB_STREAM_SCOPE {
@@ -57,9 +57,9 @@ template <class RUN>
 int run_on_pieces(ZLIB_STREAM& strm, unsigned char const* in, std::size_t in_size, std::size_t& in_done,
                   unsigned char* out, std::size_t out_size, std::size_t& out_done, RUN run) {
   strm.next_in = const_cast<unsigned char*>(in + in_done);
-  strm.avail_in = zlib_piece(in_size - in_done);
+  strm.avail_in = piece_size(in_size - in_done);
   strm.next_out = out + out_done;
-  strm.avail_out = zlib_piece(out_size - out_done);
+  strm.avail_out = piece_size(out_size - out_done);
   uInt const in_given = strm.avail_in;
   uInt const out_given = strm.avail_out;
   bool const last_input = in_done + in_given == in_size;
@@ -125,6 +125,34 @@ int post_greedy_count(CUT_ALE_UTILIZATION_STATISTICS& st, CUT_RPT_ALE_COUNT cons
   }
   return post_greedy;
 }
+
+// The rounded whitespace amounts of the netlist's account and their total with the
+// virtual I/O pins.
+void take_rounded_whitespace(CUT_ALE_UTILIZATION_STATISTICS& st, RECORD const& account) {
+  st.eight_lut_whitespace = rounded(account.eight_lut_whitespace);
+  st.seven_lut_whitespace = rounded(account.seven_lut_whitespace);
+  st.six_lut_whitespace = rounded(account.six_lut_whitespace);
+  st.other_whitespace_1 = rounded(account.other_whitespace_1);
+  st.other_whitespace_2 = rounded(account.other_whitespace_2);
+  st.other_whitespace_4 = rounded(account.other_whitespace_4);
+  st.other_whitespace_3 = rounded(account.other_whitespace_3);
+  st.other_whitespace_6 = rounded(account.other_whitespace_6);
+  st.whitespace_total = st.eight_lut_whitespace + st.seven_lut_whitespace + st.six_lut_whitespace +
+                        st.other_whitespace_1 + st.other_whitespace_2 + st.other_whitespace_4 +
+                        st.other_whitespace_3 + st.other_whitespace_6 + st.virtual_io_count;
+}
+
+void write_recoverable_lines(CUT_ALE_UTILIZATION_STATISTICS const& st, int by_lutreg, int by_regpack, int post_fit,
+                             int post_greedy) {
+  msg_vdebug_impl(2, "old reporting stats:");
+  msg_vdebug_impl(2, "alut recoverable due to lutreg: %d", by_lutreg);
+  msg_vdebug_impl(2, "alut recoverable due to regpack: %d", by_regpack);
+  msg_vdebug_impl(2, "alut recoverable due to clust total: %d", st.recoverable_by_clustering);
+  msg_vdebug_impl(2, "post fit logic count: %d ", post_fit);
+  msg_vdebug_impl(2, "post greedy logic count: %d ", post_greedy);
+  msg_vdebug_impl(2, "alut recoverable due to place total: %d", st.recoverable_by_placement);
+  msg_vdebug_impl(2, "alut recoverable : %d", st.recoverable_half_ales);
+}
 }  // namespace
 
 CUT_RPT_WHITESPACE::CUT_RPT_WHITESPACE()
@@ -142,6 +170,9 @@ void CUT_RPT_WHITESPACE::register_whitespace_for_atoms(int count1, RECORD const*
   KASSERT((count1 == 0 || records1 != nullptr) && (count2 == 0 || records2 != nullptr));
   drop_live_records();
   m_num_whitespace_records = -1;
+  // A compressed form of earlier records would unpack into these.
+  m_compressed_whitespace_records.reset();
+  m_num_bytes_in_compressed_whitespace_records = 0;
 
   m_whitespace_records = std::make_unique<RECORD[]>(static_cast<std::size_t>(count1) + count2);
   std::copy_n(records1, count1, m_whitespace_records.get());
@@ -161,6 +192,7 @@ std::size_t CUT_RPT_WHITESPACE::live_record_bytes() const {
 }
 
 void CUT_RPT_WHITESPACE::compress_whitespace_for_atoms() {
+  if (!m_whitespace_records) KINTERNAL_ERROR("m_whitespace_records != NULL");
   ZLIB_STREAM_SCOPE stream(&zlib_deflateEnd);
   ZLIB_STREAM& strm = *stream;
   int ret = zlib_deflateInit(&strm, ZLIB_DEFAULT_COMPRESSION);
@@ -196,6 +228,7 @@ void CUT_RPT_WHITESPACE::compress_whitespace_for_atoms() {
 void CUT_RPT_WHITESPACE::uncompress_whitespace_for_atoms() {
   msg_vdebug_impl(2, "cut_rpt_whitespace_tracker is unpacking data");
   KASSERT(m_num_whitespace_records != -1);
+  if (!m_compressed_whitespace_records) KINTERNAL_ERROR("m_compressed_whitespace_records != NULL");
   ZLIB_STREAM_SCOPE stream(&zlib_inflateEnd);
   ZLIB_STREAM& strm = *stream;
   int ret = zlib_inflateInit(&strm);
@@ -350,17 +383,7 @@ void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATIST
   st.mlab_unused_half_ales = half_ales_per_lab * ale_count->m_mlab_lab_count - ale_count->m_lutram_half_ales;
 
   st.virtual_io_count = atom_stats ? atom_stats->get_virtual_io_count() : 0;
-  st.eight_lut_whitespace = rounded(account.eight_lut_whitespace);
-  st.seven_lut_whitespace = rounded(account.seven_lut_whitespace);
-  st.six_lut_whitespace = rounded(account.six_lut_whitespace);
-  st.other_whitespace_1 = rounded(account.other_whitespace_1);
-  st.other_whitespace_2 = rounded(account.other_whitespace_2);
-  st.other_whitespace_4 = rounded(account.other_whitespace_4);
-  st.other_whitespace_3 = rounded(account.other_whitespace_3);
-  st.other_whitespace_6 = rounded(account.other_whitespace_6);
-  st.whitespace_total = st.eight_lut_whitespace + st.seven_lut_whitespace + st.six_lut_whitespace +
-                        st.other_whitespace_1 + st.other_whitespace_2 + st.other_whitespace_4 +
-                        st.other_whitespace_3 + st.other_whitespace_6 + st.virtual_io_count;
+  take_rounded_whitespace(st, account);
   st.half_ales_unavailable = st.whitespace_total + st.mlab_unused_half_ales;
 
   st.recoverable_by_placement = std::max(0, ale_count->m_logic_half_ales - post_greedy);
@@ -368,20 +391,12 @@ void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATIST
   int const by_regpack = rounded(account.regpack_recoverable);
   st.recoverable_by_clustering = by_lutreg + by_regpack;
   st.recoverable_half_ales = st.recoverable_by_placement + st.recoverable_by_clustering;
-  if (debug) {
-    msg_vdebug_impl(2, "old reporting stats:");
-    msg_vdebug_impl(2, "alut recoverable due to lutreg: %d", by_lutreg);
-    msg_vdebug_impl(2, "alut recoverable due to regpack: %d", by_regpack);
-    msg_vdebug_impl(2, "alut recoverable due to clust total: %d", st.recoverable_by_clustering);
-    msg_vdebug_impl(2, "post fit logic count: %d ", ale_count->m_logic_half_ales);
-    msg_vdebug_impl(2, "post greedy logic count: %d ", post_greedy);
-    msg_vdebug_impl(2, "alut recoverable due to place total: %d", st.recoverable_by_placement);
-    msg_vdebug_impl(2, "alut recoverable : %d", st.recoverable_half_ales);
-  }
+  if (debug) write_recoverable_lines(st, by_lutreg, by_regpack, ale_count->m_logic_half_ales, post_greedy);
 
   st.spare_count = 0;
   st.half_ales_needed = st.half_ales_unavailable + ale_count->m_half_ale_count - st.recoverable_half_ales;
   if (charge_whole_labs) {
+    // The used LABs are charged whole: their unused halves are unavailable to logic.
     int const lab_halves = (ale_count->m_logic_lab_count + ale_count->m_mlab_lab_count) * half_ales_per_lab;
     int const extra = std::max(0, lab_halves - st.half_ales_needed);
     st.half_ales_needed += extra;

@@ -174,13 +174,30 @@ TEST(CutRptWhitespace, NoRecordsCompressAndUnpackToNone) {
   EXPECT_NE(tracker.get_live_whitespace_records(), nullptr);
 }
 
-TEST(CutRptWhitespace, UnpackingOrIndexingWithoutRecordsIsAnInternalError) {
+TEST(CutRptWhitespace, PackingUnpackingOrIndexingWithoutTheirDataIsAnInternalError) {
   CUT_RPT_WHITESPACE tracker;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(tracker.uncompress_whitespace_for_atoms()), "m_num_whitespace_records != -1");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(tracker.index_whitespace_for_atoms()), "m_whitespace_records != NULL");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(tracker.compress_whitespace_for_atoms()), "m_whitespace_records != NULL");
   std::vector<RECORD> const records = {record(1, 0)};
   tracker.register_whitespace_for_atoms(1, records.data(), 0, nullptr, k_compressed);
   EXPECT_EQ(INTERNAL_ERROR_TEXT(tracker.index_whitespace_for_atoms()), "m_whitespace_records != NULL");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(tracker.compress_whitespace_for_atoms()), "m_whitespace_records != NULL");
+}
+
+// Records registered to stay live have no compressed form, not even one of earlier records.
+TEST(CutRptWhitespace, LiveRecordsReplaceAnEarlierCompressedForm) {
+  std::vector<RECORD> const first = {record(1, 1), record(2, 2)};
+  std::vector<RECORD> const second = {record(3, 3)};
+  CUT_RPT_WHITESPACE tracker;
+  tracker.register_whitespace_for_atoms(2, first.data(), 0, nullptr, k_compressed);
+  tracker.register_whitespace_for_atoms(1, second.data(), 0, nullptr, k_estimate);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(tracker.uncompress_whitespace_for_atoms()), "m_compressed_whitespace_records != NULL");
+  EXPECT_TRUE(live_records_equal(tracker, second)) << "kept";
+
+  tracker.compress_whitespace_for_atoms();
+  tracker.make_sure_all_data_is_live();
+  EXPECT_TRUE(live_records_equal(tracker, second));
 }
 
 // ---------------------------------------------------------------- accounts
