@@ -30,15 +30,19 @@ struct FAMILY_TYPES {
   DEV_FAMILY_ENUM family;
   CDB_ATOM_TYPE ram;
   CDB_ATOM_TYPE mac;
+  CDB_ATOM_TYPE fp_mac;
 };
 
-constexpr FAMILY_TYPES k_wyvrel{DEV_FAMILY_WYVREL, CDB_ATOM_WYVREL_RAM_ENUM, CDB_ATOM_WYVREL_MAC_ENUM};
-constexpr FAMILY_TYPES k_duskavel{DEV_FAMILY_DUSKAVEL, CDB_ATOM_DUSKAVEL_RAM_ENUM, CDB_ATOM_DUSKAVEL_MAC_ENUM};
-constexpr FAMILY_TYPES k_kestramo{DEV_FAMILY_KESTRAMO, CDB_ATOM_KESTRAMO_RAM_ENUM, CDB_ATOM_KESTRAMO_MAC_ENUM};
+constexpr FAMILY_TYPES k_wyvrel{DEV_FAMILY_WYVREL, CDB_ATOM_WYVREL_RAM_ENUM, CDB_ATOM_WYVREL_MAC_ENUM,
+                                CDB_ATOM_WYVREL_FP_MAC_ENUM};
+constexpr FAMILY_TYPES k_duskavel{DEV_FAMILY_DUSKAVEL, CDB_ATOM_DUSKAVEL_RAM_ENUM, CDB_ATOM_DUSKAVEL_MAC_ENUM,
+                                  CDB_ATOM_DUSKAVEL_FP_MAC_ENUM};
+constexpr FAMILY_TYPES k_kestramo{DEV_FAMILY_KESTRAMO, CDB_ATOM_KESTRAMO_RAM_ENUM, CDB_ATOM_KESTRAMO_MAC_ENUM,
+                                  CDB_ATOM_KESTRAMO_FP_MAC_ENUM};
 
 // A small fitted design: LUTs of 6, 5 and 8 inputs and two registers in the LAB at x 4,
-// y 5, two RAM slices of one block, one of them with error correction, two DSP blocks
-// and a pin on pad 0.
+// y 5, two RAM slices of one block, one of them with error correction, two fixed-point
+// DSP blocks and a floating-point one, and a pin on pad 0.
 struct FITTED {
   explicit FITTED(FAMILY_TYPES const& types, char const* report = "ON") : design(types.family, report) {
     design.placed_lut(6, 0);
@@ -53,6 +57,7 @@ struct FITTED {
     }
     design.placed(types.mac, DEV_ELEMENT_MAC, 0);
     design.placed(types.mac, DEV_ELEMENT_MAC, 1);
+    design.placed(types.fp_mac, DEV_ELEMENT_MAC, 2);
     design.placed(CDB_ATOM_WYVREL_IO_PAD_ENUM, DEV_ELEMENT_IO_PAD, 0);
   }
   SEU_DESIGN design;
@@ -242,7 +247,7 @@ TEST(CutSeuPanels, PanelsBuiltOneAfterTheOtherAreEqual) {
     std::string lines;
     TABLE const first = panel_of(fitted, &lines);
     ASSERT_NE(first, nullptr) << types.family;
-    EXPECT_TRUE(contains(lines, "used DSP 2\n")) << "one per DSP atom on an ALM family\n" << lines;
+    EXPECT_TRUE(contains(lines, "used DSP 3\n")) << "one per DSP atom on an ALM family\n" << lines;
     EXPECT_TRUE(contains(lines, "used 7 luts 1\n")) << lines;
     EXPECT_TRUE(contains(lines, "used embs 2\n")) << lines;
     TABLE const second = panel_of(fitted);
