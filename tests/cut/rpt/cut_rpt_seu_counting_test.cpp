@@ -128,6 +128,24 @@ TEST(CutSeuCounting, RamsOfOneBlockCountTheBlockOnceAndCorrectedBitsAreNotExpose
   EXPECT_FALSE(PANEL::emb_count(design.logic().lut(2), &v, &blocks));
 }
 
+TEST(CutSeuCounting, LutRamsCountTheirPortAWords) {
+  CURRENT_DEVICE const device;
+  LOGIC logic;
+  CDB_ATOM_NODE* lutram = logic.atom(CDB_ATOM_WYVREL_LUTRAM_ENUM);
+  CUT_RAM_UTIL::set_address_width(lutram, CDB_RAM_PORT_A, 5);
+  CUT_RAM_UTIL::set_data_width(lutram, CDB_RAM_PORT_A, 4);
+  CFG_TEST_VALUE const show("cut_show_seu_debug_messages", "on");
+  CUT_DEBUG_OUTPUT const debug;
+  CUT_SEU_VALUES v = values_of(DEV_FAMILY_WYVREL);
+  bool taken = false;
+  std::string const lines = stdout_of([&] { taken = PANEL::lutram_count(lutram, &v, &current_device()); });
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(v.get_bit_count_utilization(CUT_SEU_BIT_LUTRAM, CUT_SEU_CAT_MLAB), 4u << 5);
+  EXPECT_EQ(v.get_bit_count_mitigation(CUT_SEU_BIT_LUTRAM, CUT_SEU_CAT_MLAB), 4u << 5);
+  EXPECT_TRUE(contains(lines, "lutram address width: 5, data width: 4")) << lines;
+  EXPECT_FALSE(PANEL::lutram_count(logic.lut(2), &v, &current_device()));
+}
+
 // Two banks of pads, each pad bonded to a pin of its own: bank 0 general-purpose pads,
 // one of them on a configuration-only pin; bank 1 transceiver pads.
 class TWO_BANKS {
