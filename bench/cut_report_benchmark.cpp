@@ -43,13 +43,17 @@
 #include "cut_rpt_atom_stats_sys.h"
 #include "cut_rpt_pr_xtalk_utility_sys.h"
 #include "cut_rpt_summary_panel_sys.h"
+#include "cut_rpt_seu_panel_sys.h"
 #include "cut_rpt_utility_sys.h"
 #include "cut_rpt_whitespace_tracker_sys.h"
 #include "dev/dev_device.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
 #include "dsym/cdb_dsp_enums.h"
+#include "hdb/hdb_create_asgn_info.h"
 #include "hdb/hdb_instance_name.h"
+#include "hdb/hdb_namespace.h"
+#include "hdb/hdb_section.h"
 #include "khd/khd_root.h"
 #include "khd/khd_synthetic_design.h"
 #include "ksym/ksym.h"
@@ -390,6 +394,17 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                     return std::int64_t{count.m_half_ale_count};
                   }});
   add_summaries_figure(list, netlist, report, placement);
+  // The soft-error panel of the placed design, compiled for its family with the SEU
+  // report switched on.
+  list.push_back(
+      {"seu_create_panel", [] { return rows_of(CUT_RPT_SEU_PANEL::create_panel(KHD_ROOT::get()->get_facade(), true)); },
+       0, false,
+       [] {
+         CMP_FACADE& facade = *KHD_ROOT::get()->get_facade();
+         facade.set_family(DEV_FAMILY_DUSKAVEL);
+         HDB_SECTION* section = facade.get_design_namespace()->get_top_section()->add_section(HDB_SECTION_TYPE_SEU, "");
+         HDB_SECTION::create_assignment(section, {HDB_SECTION_TYPE_SEU, ACF_VARIABLE_SEU_REPORT, "ON", ""});
+       }});
   add_whitespace_figures(list);
   return list;
 }

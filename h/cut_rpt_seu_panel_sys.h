@@ -9,9 +9,21 @@
 // checks its arguments; values must lie inside the ranges of their enumerations.
 #include <array>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
+#include "kgl_forest_detail_sys.h"
+
+class CDB_ATOM_NETLIST;
+class CDB_ATOM_NODE;
+class CDB_DB_ENTRIES;
+class CDB_RE_ROUTING;
+class CMP_FACADE;
+class DEV_DEVICE;
+class DYGR_ROUTE_INFO;
+class RDB_TABLE_OBJECT;
 
 enum CUT_SEU_FAMILIES : std::int32_t {
   CUT_SEU_FAMILY_0,
@@ -284,4 +296,44 @@ class CUT_EXPORT CUT_SEU_VALUES {
   CUT_SEU_TECH_OPTIONS m_tech_type;
   CUT_SEU_FAMILIES m_family;
   double m_neutron_flux;
+};
+
+// The soft-error report of a fitted design. The counters add what the design uses,
+// what of it stays exposed after error correction, and what the device has, into one
+// CUT_SEU_VALUES; the panels turn the counts into report tables. The per-atom counters
+// answer whether they took the atom. The DSP and LUT tallies are process-wide: each
+// panel starts them from zero. One panel at a time; nothing is locked.
+class CUT_EXPORT CUT_RPT_SEU_PANEL {
+ public:
+  // "Projected SEU FIT by Component Usage", or null when not enabled, when the design's
+  // SEU setting is off, when the design has no database entries, or when no current
+  // device of a tested family is there. The caller owns the table.
+  static RDB_TABLE_OBJECT* create_panel(CMP_FACADE* facade, bool enable);
+  // "SEU FIT Parameters", or null on the same conditions.
+  static RDB_TABLE_OBJECT* create_panel_seu_input(CMP_FACADE* facade, bool enable);
+  // The FIT table of the counts; computes the three FIT views of the values.
+  static RDB_TABLE_OBJECT* create_seu_table(CUT_SEU_VALUES* values);
+  // Whether the SEU panels exist for the family.
+  static bool is_tested_family(DEV_FAMILY_ENUM family);
+
+  static void hps_count(CDB_ATOM_NETLIST* netlist, CUT_SEU_VALUES* values);
+  static void ff_count(CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENUM family, CMP_FACADE* facade, CUT_SEU_VALUES* values);
+  static void alms_lab_count(CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENUM family, CMP_FACADE* facade,
+                             CUT_SEU_VALUES* values);
+  // alm_luts: the LUT inputs of the first LUT counted in each ALM (key -1: unplaced).
+  static bool lut_count(CDB_ATOM_NODE* atom, CUT_SEU_VALUES* values, std::map<long long, int>* alm_luts);
+  static bool dsp_count(CDB_ATOM_NODE* atom, CUT_SEU_VALUES* values, DEV_FAMILY_ENUM family);
+  static bool lutram_count(CDB_ATOM_NODE* atom, CUT_SEU_VALUES* values, DEV_DEVICE const* device);
+  // seen_blocks: the locations of the RAM blocks already counted, kept in order.
+  static bool emb_count(CDB_ATOM_NODE* atom, CUT_SEU_VALUES* values, std::vector<unsigned int>* seen_blocks);
+  // pads: the design's pin atom of each pad id.
+  static void gpio_count(DEV_DEVICE const* device, CUT_SEU_VALUES* values, std::map<unsigned int, CDB_ATOM_NODE*>* pads,
+                         DEV_FAMILY_ENUM family);
+  static void routing_mux_count(DEV_DEVICE const* device, CDB_DB_ENTRIES* entries, CUT_SEU_VALUES* values);
+  static void routing_network_traversal(KGL::FOREST<int, int> const* forest, DYGR_ROUTE_INFO const* route_info,
+                                        CUT_SEU_VALUES* values);
+  static void routing_netlist_traversal(CDB_RE_ROUTING const* netlist, DYGR_ROUTE_INFO const* route_info,
+                                        CUT_SEU_VALUES* values);
+  static void get_raw_count(DEV_DEVICE const* device, CUT_SEU_VALUES* values, CDB_ATOM_NETLIST* netlist,
+                            DEV_FAMILY_ENUM family, CMP_FACADE* facade);
 };
