@@ -40,6 +40,9 @@ constexpr int k_status_no_fit = 3;
 constexpr int k_status_fit_done = 4;
 // The register elements of the device configuration that bypassed wire registers set.
 constexpr char const* k_wire_register_elements[] = {"cw_la_le_reg_ble", "cw_la_le_reg_ble2"};
+// How many atoms ahead of the one counted, in placement order, its record and slots are
+// asked of memory.
+constexpr std::ptrdiff_t k_prefetch_distance = 8;
 
 bool is_supported_family(DEV_FAMILY_ENUM base_family) {
   return base_family == DEV_FAMILY_WYVREL || base_family == DEV_FAMILY_KESTRAMO || base_family == DEV_FAMILY_DUSKAVEL ||
@@ -220,6 +223,8 @@ bool CUT_RPT_ALE_COUNT::count_physical_ales(CDB_ATOM_NETLIST const*, CUT_RPT_ATO
   record(first, ordered.front().key.sub_location);
 
   for (auto it = ordered.begin() + 1; it != ordered.end(); ++it) {
+    // The order is the placement's, not memory's: the atom a few steps on is asked for now.
+    if (ordered.end() - it > k_prefetch_distance) (*lcell_list)[(it + k_prefetch_distance)->index]->prefetch_slots();
     CDB_ATOM_NODE* atom = (*lcell_list)[it->index];
     if (atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO)) continue;
     if (atom->is_ff()) {

@@ -60,6 +60,39 @@ bool is_wire_lut(CDB_ATOM_NODE const* atom, bool invertors_are_routing_wires) {
   return atom->is_lcell_comb() && CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, invertors_are_routing_wires);
 }
 
+// Visits each atom in flattening order with the atom driving its data input when
+// `follow(atom)` holds (else null), a batch of atoms at a time: the driving terms of a
+// batch and then their atoms are asked of memory before any is read, so that following
+// the connections of many atoms does not wait on memory once a connection.
+template <class FOLLOW, class VISIT>
+void for_each_atom_with_data_driver(CDB_ATOM_NETLIST const* netlist, FOLLOW follow, VISIT visit) {
+  constexpr std::size_t k_batch = 32;
+  CDB_ATOM_NODE const* atoms[k_batch];
+  CDB_ATOM_OTERM const* sources[k_batch];
+  bool followed[k_batch];
+  std::size_t count = 0;
+  auto const flush = [&] {
+    for (std::size_t i = 0; i < count; ++i) {
+      followed[i] = follow(atoms[i]);
+      CDB_ATOM_ITERM const* din = followed[i] ? atoms[i]->get_input_term_by_type(DB_DATA_IN, 0) : nullptr;
+      sources[i] = din ? din->get_source() : nullptr;
+      if (sources[i]) __builtin_prefetch(sources[i]);
+    }
+    CDB_ATOM_NODE const* drivers[k_batch];
+    for (std::size_t i = 0; i < count; ++i) {
+      drivers[i] = sources[i] ? sources[i]->get_atom() : nullptr;
+      if (drivers[i]) __builtin_prefetch(drivers[i]);
+    }
+    for (std::size_t i = 0; i < count; ++i) visit(atoms[i], followed[i], drivers[i]);
+    count = 0;
+  };
+  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    atoms[count++] = atom;
+    if (count == k_batch) flush();
+  }
+  flush();
+}
+
 int data_inputs_of(CDB_ATOM_NODE const* atom) {
   return CUT_RPT_UTILITY::count_num_data_inputs(const_cast<CDB_ATOM_NODE*>(atom));
 }
@@ -476,12 +509,12 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
   // Phase 1: a LAB register pairs with the still unpaired LUT driving its data input.
   FAKE_PAIRING pairing(max_atom_id);
   std::vector<int>& atom_is_fake_packed_with = pairing.atom_is_fake_packed_with;
-  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
+  auto const pairs = [](CDB_ATOM_NODE const* atom) {
+    return is_lab_register(atom) && !CUT_ATOM_UTIL::is_vlrg_marked_reg(atom);
+  };
+  for_each_atom_with_data_driver(m_netlist, pairs, [&](CDB_ATOM_NODE const* atom, bool paired, CDB_ATOM_NODE const* lut) {
     int const atom_id = checked_id(atom);
-    if (!is_lab_register(atom) || CUT_ATOM_UTIL::is_vlrg_marked_reg(atom)) return;
-    CDB_ATOM_ITERM const* din = atom->get_input_term_by_type(DB_DATA_IN, 0);
-    CDB_ATOM_OTERM const* source = din ? din->get_source() : nullptr;
-    CDB_ATOM_NODE const* lut = source ? source->get_atom() : nullptr;
+    if (!paired) return;
     int const lut_id = lut ? atom_id_of(lut) : -1;
     if (lut && lut->is_lcell_comb() && lut_id < max_atom_id && atom_is_fake_packed_with[lut_id] == -1) {
       KASSERT(atom_is_fake_packed_with[ atom_id ] == -1);

@@ -24,6 +24,8 @@ MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
 constexpr int k_lutram_depth_buckets = CUT_RPT_MAX_LUTRAM_ADDR_DEPTH;
+// How many atoms ahead of the one counted its terms' slots are asked of memory.
+constexpr std::size_t k_prefetch_distance = 8;
 
 // What one thread has counted; added into the object's counters once at the end, so
 // the threads share no counter while they count.
@@ -160,7 +162,10 @@ CUT_RPT_ATOM_STATS::CUT_RPT_ATOM_STATS(CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENU
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, atoms.size(), 1),
                     [&](tbb::blocked_range<std::size_t> const& range) {
                       TALLY& tally = tallies.local();
-                      for (std::size_t i = range.begin(); i != range.end(); ++i) count_atom(atoms[i], settings, tally);
+                      for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                        if (i + k_prefetch_distance < range.end()) atoms[i + k_prefetch_distance]->prefetch_slots();
+                        count_atom(atoms[i], settings, tally);
+                      }
                     });
   tallies.combine_each([this](TALLY const& t) {
     add_each(m_nlut_count, t.nlut);

@@ -25,6 +25,8 @@ class FOREST {
   };
 
   ID size() const { return static_cast<ID>(m_nodes.size()); }
+  // Room for `count` nodes in all, so that appending up to there moves no node.
+  void reserve(ID count) { m_nodes.reserve(static_cast<std::size_t>(count)); }
   NODE const& node(ID id) const { return m_nodes[id]; }
   DATA const& get_data(ID id) const { return m_nodes[id].data; }
   ID get_first_root() const { return m_first_root; }

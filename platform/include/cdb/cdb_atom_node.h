@@ -126,8 +126,12 @@ class CDB_ATOM_NODE {
 
   // Type predicates (cdb_atom_predicate.def).
   bool test_predicate(CDB_ATOM_PREDICATE predicate) const;
-#define CDB_ATOM_PREDICATE_ROW(name, bit) \
-  bool name() const { return test_predicate(CDB_PRED_##name); }
+  // Each named predicate reads its type's set, or its atom bit, inline.
+#define CDB_ATOM_PREDICATE_ROW(name, bit)                                                               \
+  bool name() const {                                                                                   \
+    if constexpr ((bit) >= 0) return test_bit(static_cast<CDB_ATOM_BITS_ENUM>(bit));                  \
+    else return get_type_info().predicates.test(CDB_PRED_##name);                                     \
+  }
 #include "cdb_atom_predicate.def"
 
   // Atom bits: a bit the atom's type does not allow reads as clear; setting one is an
@@ -261,8 +265,20 @@ class CDB_ATOM_NODE {
   CDB_ATOM_OTERM_RANGE coterms() const;
 
   // The term at (port type, index), or null.
-  CDB_ATOM_ITERM* get_input_term_by_type(DB_INPUT_PORT_TYPE port, unsigned short index = 0) const;
-  CDB_ATOM_OTERM* get_output_term_by_type(DB_OUTPUT_PORT_TYPE port, unsigned short index = 0) const;
+  // A place of the type's port map is found inline: report passes ask a few places of
+  // every atom.
+  CDB_ATOM_ITERM* get_input_term_by_type(DB_INPUT_PORT_TYPE port, unsigned short index = 0) const {
+    CDB_WYSIWYG_PORT_MAP const* row = get_type_info().find_input_port(port);
+    if (!row || index >= static_cast<unsigned>(row->size)) return get_input_term_off_map(port, index);
+    unsigned const slot = row->first_slot + index;
+    return slot < m_num_iterms ? get_iterm_slot(slot) : nullptr;
+  }
+  CDB_ATOM_OTERM* get_output_term_by_type(DB_OUTPUT_PORT_TYPE port, unsigned short index = 0) const {
+    CDB_WYSIWYG_PORT_MAP const* row = get_type_info().find_output_port(port);
+    if (!row || index >= static_cast<unsigned>(row->size)) return get_output_term_off_map(port, index);
+    unsigned const slot = row->first_slot + index;
+    return slot < m_num_oterms ? get_oterm_slot(slot) : nullptr;
+  }
   // Finds input terms of one atom as get_input_term_by_type does, for many lookups in
   // a row: a place of the port map is read from a table by port type, and the atom's
   // slot run straight; other places go the general way. The atom must not change
@@ -470,6 +486,9 @@ class CDB_ATOM_NODE {
   }
   unsigned find_iterm_slot(int port, unsigned index) const;
   unsigned find_oterm_slot(int port, unsigned index) const;
+  // get_input_term_by_type and get_output_term_by_type for a place outside the port map.
+  CDB_ATOM_ITERM* get_input_term_off_map(DB_INPUT_PORT_TYPE port, unsigned short index) const;
+  CDB_ATOM_OTERM* get_output_term_off_map(DB_OUTPUT_PORT_TYPE port, unsigned short index) const;
   unsigned slot_for_new_iterm(int port, unsigned index);
   unsigned slot_for_new_oterm(int port, unsigned index);
   void check_movable(void const* term_atom) const;

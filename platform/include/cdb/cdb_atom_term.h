@@ -321,7 +321,14 @@ class CDB_ATOM_OTERM {
   bool is_registered() const;
 
   bool is_hidden() const { return m_bits & FLAG_HIDDEN; }
-  void set_hidden(bool hidden) { set_flag(FLAG_HIDDEN, hidden); }
+  void set_hidden(bool hidden) {
+    if (hidden) s_any_hidden.store(true, std::memory_order_relaxed);
+    set_flag(FLAG_HIDDEN, hidden);
+  }
+  // Whether an output term of the process was ever hidden. Set before the term's flag and
+  // never cleared, so a thread that may read a hidden term's flag sees it set: until then
+  // an input term's connection needs no look at its source.
+  static bool any_hidden() { return s_any_hidden.load(std::memory_order_relaxed); }
   // The signal is inverted on its way out of the atom.
   bool is_inverted() const { return m_bits & FLAG_INVERTED; }
   void set_invert(bool inverted) { set_flag(FLAG_INVERTED, inverted); }
@@ -390,6 +397,7 @@ class CDB_ATOM_OTERM {
     FLAG_PLACE = 128u << COUNT_BITS,
   };
   void set_flag(std::uint32_t flag, bool on) { m_bits = on ? m_bits | flag : m_bits & ~flag; }
+  static std::atomic<bool> s_any_hidden;
   // Marks few terms carry, in a side table of the store (CDB_ATOM_STORE::oterm_marks).
   enum MARK : std::uint8_t { MARK_VIRTUAL = 1, MARK_REGISTERED_INVERSION = 2 };
   std::uint8_t marks() const;
@@ -474,6 +482,10 @@ inline std::uint32_t CDB_ATOM_OTERM::get_id() const {
 }
 
 inline CDB_ATOM_OTERM* CDB_ATOM_ITERM::source() const { return CDB_ATOM_TERMS::oterm(m_source); }
+
+inline bool CDB_ATOM_ITERM::is_connected(bool raw) const {
+  return (m_source && (raw || !CDB_ATOM_OTERM::any_hidden() || !source()->is_hidden())) || is_vcc_or_gnd();
+}
 
 inline CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_raw_fanout() const {
   return m_source ? CDB_ATOM_TERMS::iterm(CDB_ATOM_TERMS::link(number()).next) : nullptr;

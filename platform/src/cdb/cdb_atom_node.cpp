@@ -239,12 +239,12 @@ unsigned CDB_ATOM_NODE::find_oterm_slot(int port, unsigned index) const {
   return scan_slots(oterm_at(this), get_type_info().output_slots, m_num_oterms, port, index);
 }
 
-CDB_ATOM_ITERM* CDB_ATOM_NODE::get_input_term_by_type(DB_INPUT_PORT_TYPE port, unsigned short index) const {
+CDB_ATOM_ITERM* CDB_ATOM_NODE::get_input_term_off_map(DB_INPUT_PORT_TYPE port, unsigned short index) const {
   unsigned const slot = find_iterm_slot(port, index);
   return slot < m_num_iterms ? get_iterm_slot(slot) : nullptr;
 }
 
-CDB_ATOM_OTERM* CDB_ATOM_NODE::get_output_term_by_type(DB_OUTPUT_PORT_TYPE port, unsigned short index) const {
+CDB_ATOM_OTERM* CDB_ATOM_NODE::get_output_term_off_map(DB_OUTPUT_PORT_TYPE port, unsigned short index) const {
   unsigned const slot = find_oterm_slot(port, index);
   return slot < m_num_oterms ? get_oterm_slot(slot) : nullptr;
 }

@@ -112,23 +112,29 @@ std::uint32_t CDB_ATOM_STORE::capacity_for(std::uint32_t count) {
   return static_cast<std::uint32_t>(class_size(word_class(count)));
 }
 
+std::atomic<CDB_ATOM_STORE::EXTENSION_PAGE*>
+    CDB_ATOM_STORE::s_extension_pages[1u << (32 - CDB_ATOM_NODE::CHUNK_BITS)];
+
 CDB_ATOM_NODE::EXTENSION& CDB_ATOM_STORE::extension(CDB_ATOM_NODE* atom) {
   if (CDB_ATOM_NODE::EXTENSION* ext = atom->ext()) return *ext;
   auto* ext = new CDB_ATOM_NODE::EXTENSION();
   CDB_ATOM_STORE& store = instance();
   {
-    std::unique_lock lock(store.m_ext_mutex);
-    store.m_extensions.emplace(atom->m_id, ext);
+    std::lock_guard lock(store.m_ext_mutex);
+    std::atomic<EXTENSION_PAGE*>& page = s_extension_pages[atom->m_id >> CDB_ATOM_NODE::CHUNK_BITS];
+    if (!page.load(std::memory_order_relaxed)) page.store(new EXTENSION_PAGE{}, std::memory_order_release);
+    page.load(std::memory_order_relaxed)->entries[atom->m_id & (ATOM_CHUNK_SIZE - 1)].store(ext, std::memory_order_release);
   }
   atom->set_state(CDB_ATOM_NODE::STATE_EXTENDED, true);
   return *ext;
 }
 
 CDB_ATOM_NODE::EXTENSION* CDB_ATOM_STORE::find_extension(std::uint32_t id) const {
-  std::shared_lock lock(m_ext_mutex);
-  auto const found = m_extensions.find(id);
-  KASSERT(found != m_extensions.end());
-  return found->second;
+  EXTENSION_PAGE const* page = s_extension_pages[id >> CDB_ATOM_NODE::CHUNK_BITS].load(std::memory_order_acquire);
+  KASSERT(page != nullptr);
+  CDB_ATOM_NODE::EXTENSION* ext = page->entries[id & (ATOM_CHUNK_SIZE - 1)].load(std::memory_order_acquire);
+  KASSERT(ext != nullptr);
+  return ext;
 }
 
 CDB_ATOM_NODE::EXTENSION* CDB_ATOM_NODE::find_ext() const { return CDB_ATOM_STORE::instance().find_extension(m_id); }
@@ -137,10 +143,9 @@ void CDB_ATOM_STORE::delete_extension_locked(CDB_ATOM_NODE* atom) {
   if (!(atom->m_state & CDB_ATOM_NODE::STATE_EXTENDED)) return;
   CDB_ATOM_NODE::EXTENSION* ext;
   {
-    std::unique_lock lock(m_ext_mutex);
-    auto const found = m_extensions.find(atom->m_id);
-    ext = found->second;
-    m_extensions.erase(found);
+    std::lock_guard lock(m_ext_mutex);
+    EXTENSION_PAGE* page = s_extension_pages[atom->m_id >> CDB_ATOM_NODE::CHUNK_BITS].load(std::memory_order_relaxed);
+    ext = page->entries[atom->m_id & (ATOM_CHUNK_SIZE - 1)].exchange(nullptr, std::memory_order_relaxed);
   }
   atom->set_state(CDB_ATOM_NODE::STATE_EXTENDED, false);
   delete ext;

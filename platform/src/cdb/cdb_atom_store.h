@@ -412,9 +412,15 @@ class CDB_ATOM_STORE {
   unsigned m_iterms_used_in_chunk = TERM_CHUNK_SIZE;
   unsigned m_oterms_used_in_chunk = TERM_CHUNK_SIZE;
 
-  // Extensions by atom id, under a mutex of their own (a leaf, like the side mutex).
-  mutable std::shared_mutex m_ext_mutex;
-  std::unordered_map<std::uint32_t, CDB_ATOM_NODE::EXTENSION*> m_extensions;
+  // Extensions by atom id: a page of ATOM_CHUNK_SIZE entries for each chunk of ids, made
+  // when an atom of that chunk first gets one, and kept. Lookups read two atomic words and
+  // take no lock; making and dropping an extension take a mutex of its own (a leaf, like
+  // the side mutex).
+  struct EXTENSION_PAGE {
+    std::atomic<CDB_ATOM_NODE::EXTENSION*> entries[ATOM_CHUNK_SIZE] = {};
+  };
+  static std::atomic<EXTENSION_PAGE*> s_extension_pages[1u << (32 - CDB_ATOM_NODE::CHUNK_BITS)];
+  std::mutex m_ext_mutex;
 
   mutable std::shared_mutex m_side_mutex;
   std::unordered_map<std::uint32_t, CDB_ATOM_ITERM::RARE> m_iterm_rare;

@@ -28,9 +28,7 @@ CDB_ATOM_OTERM* CDB_ATOM_ITERM::get_source(CDB_TRAVERSE mode) const {
   return nullptr;
 }
 
-bool CDB_ATOM_ITERM::is_connected(bool raw) const {
-  return (m_source && (raw || !source()->is_hidden())) || is_vcc_or_gnd();
-}
+std::atomic<bool> CDB_ATOM_OTERM::s_any_hidden{false};
 
 CDB_ATOM_ITERM* CDB_ATOM_ITERM::get_next_fanout(CDB_TRAVERSE mode) const {
   if (mode == CDB_TRAVERSE::RAW) return get_next_raw_fanout();

@@ -16,6 +16,7 @@
 #include "cut_rpt_whitespace_tracker_sys.h"
 #include "dev/dev_die_info.h"
 #include "internal_error_catcher.h"
+#include "numbered_name.h"
 #include "rpt_logic_fixture.h"
 #include "stdout_capture.h"
 
@@ -229,6 +230,32 @@ TEST(CutRptAtomLocations, ALutPairsWithTheFirstRegisterItDrives) {
   EXPECT_EQ(location_of(store, other_kind), (LOCATION{max_atom_id(n.top()), 1})) << "a cluster of its own";
   EXPECT_EQ(cut_rpt_greedy_stats.get_lab_count(), 1);
   EXPECT_EQ(cut_rpt_greedy_stats.get_alut_ff_count(), 32 / 2 + 4 / 2);
+}
+
+// Pairs are found in netlist order however far apart the atoms are: a register made
+// before or after its LUT shares its half ALM, and a later register of a paired LUT is
+// placed alone.
+TEST(CutRptAtomLocations, PairsHoldAcrossALongNetlist) {
+  NETLIST_BUILDER n;
+  std::vector<std::pair<CDB_ATOM_NODE*, CDB_ATOM_NODE*>> pairs;  // (LUT, register)
+  for (int i = 0; i < 40; ++i) {
+    CDB_ATOM_NODE* reg = i % 2 ? n.atom(CDB_ATOM_WYVREL_FF_ENUM, numbered("r", i)) : nullptr;
+    CDB_ATOM_NODE* lut = n.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, numbered("l", i));
+    if (!reg) reg = n.atom(CDB_ATOM_WYVREL_FF_ENUM, numbered("r", i));
+    reg->set_register_kind(CDB_REGISTER_KIND_LOGIC_CELL);
+    LOGIC::feed(lut, reg);
+    pairs.emplace_back(lut, reg);
+  }
+  CDB_ATOM_NODE* late = n.atom(CDB_ATOM_WYVREL_FF_ENUM, "late");
+  late->set_register_kind(CDB_REGISTER_KIND_LOGIC_CELL);
+  LOGIC::feed(pairs.front().first, late);
+  CUT_RPT_ATOM_LOCATIONS store(n.top());
+  store.generate_fake_locations_for_estimation(false);
+  for (auto const& [lut, reg] : pairs) {
+    LOCATION const at = location_of(store, lut);
+    EXPECT_EQ(location_of(store, reg), (LOCATION{at.cluster, at.sub_location + 1})) << reg->get_string_hpath();
+  }
+  EXPECT_EQ(location_of(store, late), (LOCATION{2, 17})) << "after 40 halves, 16 a LAB: a half of its own";
 }
 
 TEST(CutRptAtomLocations, LutramsFillTheirOwnClusters) {

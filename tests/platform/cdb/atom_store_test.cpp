@@ -891,6 +891,36 @@ TEST(AtomStore, LookupsAndWalksRaceFreeWithChurn) {
   EXPECT_EQ(mismatches.load(), 0);
 }
 
+// Extensions are found by atom id without a lock: readers of atoms that have one go on
+// while another thread gives atoms of id chunks that had none their first.
+TEST(AtomStore, ExtensionsOfFreshIdChunksAreMadeWhileOthersAreRead) {
+  std::vector<CDB_ATOM_NODE*> read;
+  for (int i = 0; i < 64; ++i) {
+    read.push_back(helper_atom());
+    read.back()->set_register_kind(i + 1);
+  }
+  std::vector<CDB_ATOM_NODE*> fresh;
+  constexpr unsigned k_ids_a_chunk = 4096;
+  for (unsigned i = 0; i < 3 * k_ids_a_chunk; ++i) fresh.push_back(helper_atom());
+  std::atomic<bool> stop{false};
+  std::atomic<int> mismatches{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 4; ++r) {
+    readers.emplace_back([&] {
+      while (!stop.load(std::memory_order_relaxed))
+        for (std::size_t i = 0; i < read.size(); ++i)
+          if (read[i]->get_register_kind() != static_cast<int>(i) + 1) mismatches.fetch_add(1);
+    });
+  }
+  for (std::size_t i = 0; i < fresh.size(); i += 61) fresh[i]->set_register_kind(7);
+  stop = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(mismatches.load(), 0);
+  for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(fresh[i]->get_register_kind(), i % 61 ? 0 : 7) << i;
+  for (CDB_ATOM_NODE* atom : fresh) CDB_ATOM_FACTORY::destroy_node(atom);
+  for (CDB_ATOM_NODE* atom : read) CDB_ATOM_FACTORY::destroy_node(atom);
+}
+
 // Each thread links the loads of its own drivers through a linker of its own; the lists,
 // sources and counts are those connecting one by one gives; a load in another netlist
 // counts as both netlists' external link, as connecting does.

@@ -258,6 +258,7 @@ TEST(AtomNetlist, InputTermStates) {
 
   CDB_ATOM_OTERM* source = NETLIST_FIXTURE::out(fixture.lcell(fixture.top(), "driver"));
   source->insert_fanout(term);
+  EXPECT_TRUE(term->is_connected(false));
   source->set_hidden(true);
   EXPECT_FALSE(term->is_connected(false));
   EXPECT_TRUE(term->is_connected(true));
