@@ -1,15 +1,19 @@
+#include "cut_rpt_entity_utilization_tables.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "cut_rpt_entity_utilization_collectors.h"
 #include "cut_rpt_entity_utilization_collectors_sys.h"
 #include "cut_rpt_utility_sys.h"
 #include "hdb/hdb_instance_name.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "rdb/rdb_strings.h"
+#include "rdb/rdb_table.h"
 #include "snaw/cdb_snaw.h"
 
 namespace {
@@ -88,4 +92,73 @@ void CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS::populate_from_hdb_instance_names(
     m_root_instances.push_back(root);
     m_entity_names.push_back(root->get_short_hpath(HDB_HPATH_FORMAT_FULL));
   }
+}
+
+// ---- Charging atoms to entities ----
+
+void CUT_RPT_UTILITY::populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE_MANAGER& mgr, DEV_FAMILY_ENUM,
+                                                          bool, CDB_ATOM_NETLIST*) {
+  mgr.finalize_counts();
+}
+
+void cut_fill_in_the_usage_for_atom(CDB_ATOM_NODE*, CUT_RESOURCE_USAGE* usage, DEV_DEVICE*, DEV_BASIC_INFO*,
+                                    CUT_UTIL*, std::vector<unsigned>*, bool, bool, int*) {
+  *usage = CUT_RESOURCE_USAGE();
+}
+
+void update_lutram_data(CDB_ATOM_NODE*, DYGR_DIE_INFO const*, CUT_MLAB_RESOURCE_MANAGER&) {}
+
+int get_num_of_hles_used(DEV_DEVICE*, CDB_ATOM_NODE*) { return 0; }
+
+int cut_count_merrow_fcell_reserved(int) { return 0; }
+
+void cut_prepare_ram_slices_usage(std::list<CDB_ATOM_NODE*> const&, CUT_RAM_SLICE_CHARGES&, DEV_FAMILY_ENUM) {}
+
+void CUT_RPT_UTILITY::enable_entity_cells_for_family(DEV_FAMILY_ENUM, bool, bool, bool, bool) {}
+
+// ---- The entity utilisation table ----
+
+RDB_TABLE_OBJECT* CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(CDB_ATOM_NETLIST* netlist,
+                                                                              HDB_NAMESPACE* ns,
+                                                                              DEV_FAMILY_ENUM family, bool placed,
+                                                                              CUT_RPT_REPORT_MODE mode) {
+  if (!netlist) return nullptr;
+  if (!ns) KINTERNAL_ERROR("cap != nullptr");
+  CUT_HIERARCHY_RESOURCE_MANAGER mgr(false);
+  mgr.initialize(*ns);
+  populate_hierarchy_resource_manager(mgr, family, placed, netlist);
+  return print_entity_utilization_to_table(netlist, ns, &mgr, mode);
+}
+
+RDB_TABLE_OBJECT* CUT_RPT_UTILITY::print_entity_utilization_to_table(CDB_ATOM_NETLIST* netlist, HDB_NAMESPACE* ns,
+                                                                     CUT_HIERARCHY_RESOURCE_MANAGER* mgr,
+                                                                     CUT_RPT_REPORT_MODE mode) {
+  if (!netlist) KINTERNAL_ERROR("atom_netlist");
+  if (!ns) KINTERNAL_ERROR("cap");
+  RDB_TABLE_OBJECT* table = rdb_create_table(RDB_ENTITY_RESOURCE_UTILIZATION);
+  bool two_number_cells = false;
+  collect_table_rows(ns, two_number_cells, true, mgr, mgr->get_root_iname(), table, mode);
+  return table;
+}
+
+void CUT_RPT_UTILITY::collect_table_rows(HDB_NAMESPACE*, bool&, bool, CUT_HIERARCHY_RESOURCE_MANAGER*,
+                                         HDB_INSTANCE_NAME const*, RDB_TABLE_OBJECT*, CUT_RPT_REPORT_MODE) {}
+
+void cut_fill_row_with_node_data(std::vector<std::string>&, CUT_RESOURCE_USAGE const&, CUT_RESOURCE_USAGE const&,
+                                 bool&, bool, bool, CUT_RPT_REPORT_MODE) {}
+
+std::string cut_create_indented_name(std::string const& name) { return name; }
+
+std::string create_usage_text(int used, int available) {
+  return std::to_string(used) + " / " + std::to_string(available);
+}
+
+std::string create_usage_text_with_one_decimal_place(float used, int available) {
+  return std::to_string(used) + " / " + std::to_string(available);
+}
+
+void add_table_row(RDB_TABLE_OBJECT* table, std::vector<std::string>& cells) { table->add_row(rdb_create_row(cells)); }
+
+void add_table_rows(RDB_TABLE_OBJECT* table, std::vector<std::vector<RDB_TABLE_ELEMENT*>*> rows) {
+  for (RDB_TABLE_ROW* row : rows) table->add_row(row);
 }
