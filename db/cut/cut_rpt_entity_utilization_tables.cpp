@@ -479,9 +479,15 @@ std::vector<CDB_ATOM_OTERM const*> data_outputs_of_one_port(CDB_ATOM_NODE const*
   return outputs;
 }
 
+// A LUT-RAM keeps its slices apart from the block RAMs' port vectors.
+CDB_RAM_SLICE_INFO slice_of(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm) {
+  if (atom->is_lutram()) return CUT_LUTRAM_UTIL::get_slice_info(*atom, *oterm);
+  return CUT_RAM_UTIL::get_slice_info(atom, oterm);
+}
+
 HDB_INSTANCE_NAME const* ram_bits_owner(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, bool slices) {
   if (!slices) return atom->get_instance_name();
-  HDB_INSTANCE_NAME const* iname = CUT_RAM_UTIL::get_slice_info(atom, oterm).get_logical_name();
+  HDB_INSTANCE_NAME const* iname = slice_of(atom, oterm).get_logical_name();
   if (!(iname != nullptr)) KINTERNAL_ERROR("iname != nullptr");
   return iname;
 }
