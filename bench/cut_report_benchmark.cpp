@@ -234,6 +234,19 @@ void name_ram_slices_after_their_rams(CDB_ATOM_NETLIST& netlist) {
   }
 }
 
+// The clustering store filled with the placed logic's clusters, as a clusterer leaves it.
+void store_placement_as_clustering(CDB_ATOM_NETLIST* netlist, CUT_RPT_ATOM_LOCATIONS const& placed) {
+  std::vector<CUT_RPT_BLOCK_LOCATION_FROM_VPR> blocks;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    unsigned long long cluster = 0;
+    int sub_location = 0;
+    if (placed.get_location_of_atom_for_reporting(atom, cluster, sub_location))
+      blocks.push_back({static_cast<std::int32_t>(atom->get_id()), static_cast<std::int32_t>(cluster), sub_location});
+  }
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(static_cast<int>(blocks.size()), blocks.data(), false,
+                                                          false);
+}
+
 // The rows of a table the report database made, and the table freed.
 std::int64_t rows_of(RDB_TABLE_OBJECT* table) {
   std::unique_ptr<RDB_TABLE_OBJECT> const owned(table);
@@ -304,8 +317,9 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
   // The entity utilisation: the charge of every atom to the design's hierarchy, and the
   // fractional table end to end.
   HDB_NAMESPACE* ns = design.get_top_partition()->get_current_state()->get_namespace();
-  // Every RAM's data outputs are slices of the RAM itself, as the charge of its bits
-  // asks each slice for its logical RAM.
+  // As after a fitter's clustering and placement: the clusterer stored the logic's
+  // block locations, and every RAM's data outputs are slices of the RAM itself, as the
+  // charge of its bits asks each slice for its logical RAM.
   list.push_back({"charge_atoms",
                   [netlist, ns] {
                     CUT_HIERARCHY_RESOURCE_MANAGER mgr(false);
@@ -313,7 +327,11 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                     CUT_RPT_UTILITY::populate_hierarchy_resource_manager(mgr, DEV_FAMILY_DUSKAVEL, true, netlist);
                     return std::int64_t{mgr.locate_node(mgr.get_root_iname())->m_children.size()};
                   },
-                  0, false, [netlist] { name_ram_slices_after_their_rams(*netlist); }});
+                  0, false,
+                  [netlist, &placement] {
+                    name_ram_slices_after_their_rams(*netlist);
+                    store_placement_as_clustering(netlist, placement.locations);
+                  }});
   list.push_back({"entity_table_fractional", [netlist, ns] {
                     return rows_of(CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(
                         netlist, ns, DEV_FAMILY_DUSKAVEL, true, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
