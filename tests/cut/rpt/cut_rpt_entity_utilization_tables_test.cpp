@@ -337,16 +337,15 @@ TEST(CutChargeAtoms, AnAtomsMaxLutDepthIsTakenByTheFirstCharge) {
   traits.set_default_value(depth, 1.5f);
   traits.set_value(depth, lut, 7.0f);
 
-  std::vector<float> depths;
   for (int run = 0; run < 2; ++run) {
     COLUMN_FLAGS::show({USAGE::CUT_MAX_DEPTH});
     std::unique_ptr<RDB_TABLE_OBJECT> const table(CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(
         &d.netlist, &d.ns, DEV_FAMILY_WYVREL, true, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
     ASSERT_NE(table, nullptr);
-    std::vector<std::string> const& heading = table->get_texts()[0];
-    auto const column = std::find(heading.begin(), heading.end(), "Max Depth") - heading.begin();
-    ASSERT_LT(column, static_cast<long>(heading.size()));
-    EXPECT_EQ(table->get_texts()[2][column], run == 0 ? "7.0 (7.0)" : "1.5 (1.5)") << "the row of top";
+    std::vector<std::vector<std::string>> const texts = table->get_texts();
+    auto const column = std::find(texts[0].begin(), texts[0].end(), "Max Depth") - texts[0].begin();
+    ASSERT_LT(column, static_cast<long>(texts[0].size()));
+    EXPECT_EQ(texts[2][column], run == 0 ? "7.0 (7.0)" : "1.5 (1.5)") << "the row of top";
   }
   EXPECT_FALSE(traits.get_value(depth, lut));
   traits.set_default_value(depth, 0.0f);
@@ -567,7 +566,8 @@ TEST(CutEntityTable, TheRowAddersHandTheRowsToTheTable) {
   EXPECT_EQ(table.get_texts(), (std::vector<std::vector<std::string>>{{"a", "b"}, {"1", "2"}, {"3", "4"}}));
 }
 
-// The fixture design charged on the Wyvrel part and its table filed as a stage files it.
+// The fixture design charged on the Wyvrel part in report mode 1 and its table filed as
+// a stage files it.
 TEST(CutEntityTable, TheTableOfAPlacedDesignReadsAsCheckedIn) {
   COLUMN_FLAGS flags;
   CURRENT_DEVICE current;
@@ -587,8 +587,11 @@ TEST(CutEntityTable, TheTableOfAPlacedDesignReadsAsCheckedIn) {
   CDB_ATOM_NODE* ram = d.atom(CDB_ATOM_WYVREL_RAM_ENUM, "top|mem|ram");
   ram->set_location(DEV_ELEMENT_MEDIUM_EAB, 2);
   ASSERT_TRUE(store().set_enum_data(ram, CGA_ENUM_TARGET_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM));
-  CUT_RAM_UTIL::set_slice_info(ram, NETLIST_BUILDER::out(ram, DB_PORT_A_DATA_OUT, 0),
-                               CDB_RAM_SLICE_INFO(d.name("top|mem|ram"), 0, 0, 1023));
+  CDB_ATOM_OTERM* data = NETLIST_BUILDER::out(ram, DB_PORT_A_DATA_OUT, 0);
+  CUT_RAM_UTIL::set_slice_info(ram, data, CDB_RAM_SLICE_INFO(d.name("top|mem|ram"), 0, 0, 1023));
+  NETLIST_BUILDER::connect(data, NETLIST_BUILDER::in(reg, DB_DATA_IN, 1));
+  CDB_ATOM_NODE* dsp = d.atom(CDB_ATOM_WYVREL_MAC_ENUM, "top|core|mac");
+  ASSERT_TRUE(store().set_enum_data(dsp, CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_M18X18_FULL));
   d.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "top|pad");
   for (CDB_ATOM_NODE* atom : d.netlist.nodes(CDB_TRAVERSE::FLATTEN))
     if (atom->get_instance_name()->get_unit_name_str() == "source") {  // the fixture's driver, a RAM block
@@ -598,7 +601,7 @@ TEST(CutEntityTable, TheTableOfAPlacedDesignReadsAsCheckedIn) {
     }
 
   std::unique_ptr<RDB_TABLE_OBJECT> table(CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(
-      &d.netlist, &d.ns, DEV_FAMILY_WYVREL, true, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
+      &d.netlist, &d.ns, DEV_FAMILY_WYVREL, true, CUT_RPT_REPORT_MODE_ALMS_USED));
   ASSERT_NE(table, nullptr);
   rdb_clear_report();
   rdb_get_current_folder()->add_object(table.release());
