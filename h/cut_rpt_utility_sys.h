@@ -25,6 +25,7 @@ class CDB_ATOM_OTERM;
 class CMP_FACADE;
 class CUT_ATOM_COUNTER;
 class CUT_RPT_ALE_COUNT;
+class CUT_HIERARCHY_RESOURCE_MANAGER;
 class DEV_DEVICE;
 class HDB_INSTANCE_NAME;
 class HDB_NAMESPACE;
@@ -216,6 +217,28 @@ class CUT_EXPORT CUT_RPT_UTILITY {
   static void update_summary(RDB_FOLDER_OBJECT& folder, CUT_SUMMARY_TYPE summary_type, CMP_FACADE* facade,
                              CDB_ATOM_NETLIST* netlist, CUT_PROCESSING_STATUS status, CUT_RPT_REPORT_MODE mode,
                              CUT_RPT_ALE_COUNT* ale_count);
+  // The utilisation table by entity. Charges every atom of the netlist to mgr
+  // (initialised, not yet finalised) and finalises it; placed: the placement's
+  // locations give the final-placement ALMs.
+  static void populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE_MANAGER& mgr, DEV_FAMILY_ENUM family,
+                                                  bool placed, CDB_ATOM_NETLIST* netlist);
+  // Sets the shown flags of the columns for the family; flags it does not name keep
+  // their values.
+  static void enable_entity_cells_for_family(DEV_FAMILY_ENUM family, bool placed, bool fractional, bool show_pins,
+                                             bool allow_max_depth);
+  // A row per hierarchy node, depth first; null for a null netlist. The caller owns the
+  // table and files it.
+  static RDB_TABLE_OBJECT* collect_entity_utilization_table_fractional(CDB_ATOM_NETLIST* netlist, HDB_NAMESPACE* ns,
+                                                                      DEV_FAMILY_ENUM family, bool placed,
+                                                                      CUT_RPT_REPORT_MODE mode);
+  // The table of a finalised manager.
+  static RDB_TABLE_OBJECT* print_entity_utilization_to_table(CDB_ATOM_NETLIST* netlist, HDB_NAMESPACE* ns,
+                                                             CUT_HIERARCHY_RESOURCE_MANAGER* mgr,
+                                                             CUT_RPT_REPORT_MODE mode);
+  // Adds the rows of key's node and its subtree.
+  static void collect_table_rows(HDB_NAMESPACE* ns, bool& two_number_cells, bool rams_placed,
+                                 CUT_HIERARCHY_RESOURCE_MANAGER* mgr, HDB_INSTANCE_NAME const* key,
+                                 RDB_TABLE_OBJECT* table, CUT_RPT_REPORT_MODE mode);
 
  private:
   CMP_FACADE* m_facade;
