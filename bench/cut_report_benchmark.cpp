@@ -37,6 +37,7 @@
 #include "cmp/cmp_facade.h"
 #include "cut_atom_counter_sys.h"
 #include "cut_ram_util_sys.h"
+#include "cut_rpt_entity_utilization_collectors_sys.h"
 #include "cut_rpt_ale_count_sys.h"
 #include "cut_rpt_atom_locations_sys.h"
 #include "cut_rpt_atom_stats_sys.h"
@@ -282,6 +283,17 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                     CUT_RPT_ALE_COUNT count;
                     count.update_ale_counts_from_placement(netlist, &placement.locations, DEV_FAMILY_DUSKAVEL, nullptr);
                     return std::int64_t{count.m_half_ale_count};
+                  }});
+  // The partition statistics: the partial-reconfiguration table of the netlist as one
+  // partition region without root instances, so that its walk is the table's work.
+  auto const manager = std::make_shared<CUT_HIERARCHY_RESOURCE_MANAGER>(false);
+  manager->initialize(*design.get_top_partition()->get_current_state()->get_namespace());
+  CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS partition;
+  partition.m_region_name = "partition";
+  partition.m_netlist = netlist;
+  list.push_back({"partition_statistics", [manager, partition] {
+                    return rows_of(CUT_RPT_UTILITY::print_partial_reconfiguration_utilization_to_table(
+                        manager.get(), "Partition Statistics", {partition}, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
                   }});
   return list;
 }
