@@ -1101,8 +1101,6 @@ BLOCKS region_blocks(REGION const& region, int const* available) {
   return blocks;
 }
 
-int whole(float count) { return static_cast<int>(count); }
-
 std::string alm_text(float used, AVAILABLE const& available) {
   return create_usage_text_with_one_decimal_place(used, available.alms);
 }
