@@ -3,7 +3,6 @@
 // entry over a design's netlist.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,6 +23,7 @@
 #include "rdb/rdb_strings.h"
 #include "rdb/rdb_table.h"
 #include "rdb/rdb_text.h"
+#include "temp_dir.h"
 #include "test_compilation.h"
 
 namespace {
@@ -33,13 +33,6 @@ using MANAGER = CUT_HIERARCHY_RESOURCE_MANAGER;
 using REGION = CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS;
 using ROW = std::vector<std::string>;
 using TEXTS = std::vector<ROW>;
-
-std::string read_file_text(std::string const& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The table shows exactly the columns given while the object lives.
 class SHOWN_COLUMNS {
@@ -221,7 +214,7 @@ TEST(CutRptPrTable, TheWholeDeviceBoundsTheDspRowsByTheLargerKindAnAreaByBoth) {
   CURRENT_DEVICE const device;
   SHOWN_COLUMNS const shown({USAGE::CUT_DSP_BLOCKS});
   give_element(DEV_ELEMENT_MAC, 24);
-  give_element(DEV_ELEMENT_MAC_B, 6);
+  give_element(DEV_ELEMENT_MAC_B, 40);
   HIERARCHY h;
   h.enter({"top|p"});
   h.total("top|p")[USAGE::CUT_DSP_BLOCKS] = 3;
@@ -229,7 +222,7 @@ TEST(CutRptPrTable, TheWholeDeviceBoundsTheDspRowsByTheLargerKindAnAreaByBoth) {
   REGION area = whole_device;
   area.m_rectangles = {{0, 0, 10, 10}};
   AVAILABILITY const in_area(0, 0, 24, 6);
-  EXPECT_EQ(include_cells(h, whole_device, in_area), ROW{"3 / 24 ( 12 % )"}) << "the row is not read";
+  EXPECT_EQ(include_cells(h, whole_device, in_area), ROW{"3 / 40 ( 7 % )"}) << "the row is not read";
   EXPECT_EQ(include_cells(h, area, in_area), ROW{"3 / 30 ( 10 % )"});
 }
 
