@@ -919,7 +919,7 @@ void note_sub_block(CDB_ATOM_NODE* atom, std::vector<CDB_ATOM_NETLIST*>& sub_blo
 }
 
 // The counters of one partition netlist, its new sub-blocks appended to its list. A
-// black box is no core logic, nor a port.
+// port counts as a port first; a black box counts nothing and brings its sub-block.
 CUT_PARTITION_COUNTER_SET count_partition(CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NETLIST*>& sub_blocks) {
   COUNTS counts{};
   std::unordered_set<CDB_ATOM_NETLIST*> listed(sub_blocks.begin(), sub_blocks.end());
@@ -1165,7 +1165,8 @@ void fill_column(STRING_GRID& grid, int column, TOTALS const& totals, AVAILABLE 
   for (int type : shown_types()) grid(row++, column) = cell_text(type, totals, available, mode);
 }
 
-// The positions of the regions whose netlists are among the sub-blocks, once each.
+// The positions of the regions whose netlists are among the sub-blocks, once each: a
+// sub-block's area is taken off once, however many root instances it has.
 std::vector<int> sub_block_positions(std::vector<REGION> const& regions, std::vector<CDB_ATOM_NETLIST*> const& netlists) {
   std::unordered_set<CDB_ATOM_NETLIST const*> const wanted(netlists.begin(), netlists.end());
   std::vector<int> positions;

@@ -13,6 +13,7 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cmp/cmp_facade.h"
 #include "current_device.h"
+#include "cut_rpt_atom_locations_sys.h"
 #include "cut_rpt_entity_utilization_tables.h"
 #include "cut_rpt_entity_utilization_tables_pr.h"
 #include "dev/dev_device.h"
@@ -388,6 +389,11 @@ struct PR_DESIGN {
 };
 
 TEST(CutRptPrTable, TheTableAStageFilesReadsAsCheckedIn) {
+  // The clusterer stored no locations and the placer none: the table does not hang on
+  // what earlier tests of the process left in the stores.
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, false);
+  CUT_RPT_ATOM_LOCATIONS::unset_placer_stored_block_locations();
+  SHOWN_COLUMNS const from_none({});  // the family's column rules alone choose the columns
   PR_DESIGN design;
   CUT_RPT_UTILITY report(&design.compilation.facade());
   rdb_clear_report();
