@@ -1,5 +1,5 @@
 #pragma once
-// The partial-reconfiguration pieces of the utilisation tables: the partition
+// The partial-reconfiguration side of the utilisation tables: the partition
 // statistics (ports and core atoms by kind per partition netlist, the sub-blocks
 // found as the child netlists of its black boxes, and the preserved shares as cell
 // texts) and the column fillers of the partial-reconfiguration table, with and
