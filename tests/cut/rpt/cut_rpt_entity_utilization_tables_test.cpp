@@ -11,6 +11,7 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cga/cga_interface.h"
+#include "cfg_test_value.h"
 #include "current_device.h"
 #include "cut_da_util_sys.h"
 #include "cut_mac_unified_util_sys.h"
@@ -20,7 +21,6 @@
 #include "cut_rpt_utility_sys.h"
 #include "cut_rpt_whitespace_tracker_sys.h"
 #include "cut_util_sys.h"
-#include "dev/dev_family_manager.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "dtrait/dtrait_table.h"
 #include "hdb/hdb_design_unit.h"
@@ -337,16 +337,15 @@ TEST(CutChargeAtoms, AnAtomsMaxLutDepthIsTakenByTheFirstCharge) {
   traits.set_default_value(depth, 1.5f);
   traits.set_value(depth, lut, 7.0f);
 
-  std::vector<float> depths;
   for (int run = 0; run < 2; ++run) {
     COLUMN_FLAGS::show({USAGE::CUT_MAX_DEPTH});
     std::unique_ptr<RDB_TABLE_OBJECT> const table(CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(
         &d.netlist, &d.ns, DEV_FAMILY_WYVREL, true, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
     ASSERT_NE(table, nullptr);
-    std::vector<std::string> const& heading = table->get_texts()[0];
-    auto const column = std::find(heading.begin(), heading.end(), "Max Depth") - heading.begin();
-    ASSERT_LT(column, static_cast<long>(heading.size()));
-    EXPECT_EQ(table->get_texts()[2][column], run == 0 ? "7.0 (7.0)" : "1.5 (1.5)") << "the row of top";
+    std::vector<std::vector<std::string>> const texts = table->get_texts();
+    auto const column = std::find(texts[0].begin(), texts[0].end(), "Max Depth") - texts[0].begin();
+    ASSERT_LT(column, static_cast<long>(texts[0].size()));
+    EXPECT_EQ(texts[2][column], run == 0 ? "7.0 (7.0)" : "1.5 (1.5)") << "the row of top";
   }
   EXPECT_FALSE(traits.get_value(depth, lut));
   traits.set_default_value(depth, 0.0f);
@@ -369,8 +368,7 @@ TEST(CutColumnRules, APlacedFractionalTableOnTheWyvrelPart) {
                                        USAGE::CUT_BOUNDARY_PORTS, USAGE::CUT_DSP_BLOCKS, USAGE::CUT_MAX_DEPTH,
                                        USAGE::CUT_FAN_OUT})
     EXPECT_FALSE(USAGE::get_is_used(column)) << column;
-  EXPECT_EQ(USAGE::get_is_used(USAGE::CUT_VIRTUAL_PINS),
-            DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_WYVREL, static_cast<DEV_FAMILY_TRAIT_ENUM>(52)));
+  EXPECT_TRUE(USAGE::get_is_used(USAGE::CUT_VIRTUAL_PINS)) << "the family has virtual pins";
   EXPECT_STREQ(USAGE::m_usage_and_names_array[USAGE::CUT_COMB_ALUTS].name, "Combinational ALUTs");
 
   CUT_RPT_UTILITY::enable_entity_cells_for_family(DEV_FAMILY_WYVREL, false, true, false, true);
@@ -378,6 +376,31 @@ TEST(CutColumnRules, APlacedFractionalTableOnTheWyvrelPart) {
   EXPECT_TRUE(USAGE::get_is_used(USAGE::CUT_BOUNDARY_PORTS));
   EXPECT_FALSE(USAGE::get_is_used(USAGE::CUT_PINS));
   EXPECT_TRUE(USAGE::get_is_used(USAGE::CUT_MAX_DEPTH)) << "allowed, and the switch is on by default";
+
+  CUT_RPT_UTILITY::enable_entity_cells_for_family(DEV_FAMILY_FERMOLD, true, true, true, false);
+  EXPECT_FALSE(USAGE::get_is_used(USAGE::CUT_VIRTUAL_PINS)) << "a family without virtual pins";
+  EXPECT_TRUE(USAGE::get_is_used(USAGE::CUT_M20KS)) << "no device rules for the family: kept";
+}
+
+// The classic switch chooses between the two ALUT columns of a table that is not
+// fractional; the max depth switch can keep its column off.
+TEST(CutColumnRules, TheIniSwitchesOfTheRules) {
+  COLUMN_FLAGS flags;
+  CURRENT_DEVICE current;
+  struct CASE {
+    char const* classic;
+    bool aluts, comb_aluts;
+  };
+  for (CASE const& c : {CASE{"off", false, true}, CASE{"on", true, false}}) {
+    CFG_TEST_VALUE const classic("cut_show_classic_ale_rpt", c.classic);
+    CFG_TEST_VALUE const depth("cut_dump_max_lut_depth_per_entity", "off");
+    CUT_RPT_UTILITY::enable_entity_cells_for_family(DEV_FAMILY_WYVREL, true, false, true, true);
+    EXPECT_TRUE(USAGE::get_is_used(USAGE::CUT_ALMS)) << c.classic;
+    EXPECT_EQ(USAGE::get_is_used(USAGE::CUT_ALUTS), c.aluts) << c.classic;
+    EXPECT_EQ(USAGE::get_is_used(USAGE::CUT_COMB_ALUTS), c.comb_aluts) << c.classic;
+    EXPECT_EQ(USAGE::get_is_used(USAGE::CUT_CLASSIC_COMB_ALUTS), c.aluts) << c.classic;
+    EXPECT_FALSE(USAGE::get_is_used(USAGE::CUT_MAX_DEPTH)) << c.classic;
+  }
 }
 
 // ---- The entity table ----
@@ -567,7 +590,8 @@ TEST(CutEntityTable, TheRowAddersHandTheRowsToTheTable) {
   EXPECT_EQ(table.get_texts(), (std::vector<std::vector<std::string>>{{"a", "b"}, {"1", "2"}, {"3", "4"}}));
 }
 
-// The fixture design charged on the Wyvrel part and its table filed as a stage files it.
+// The fixture design charged on the Wyvrel part in report mode 1 and its table filed as
+// a stage files it.
 TEST(CutEntityTable, TheTableOfAPlacedDesignReadsAsCheckedIn) {
   COLUMN_FLAGS flags;
   CURRENT_DEVICE current;
@@ -587,8 +611,11 @@ TEST(CutEntityTable, TheTableOfAPlacedDesignReadsAsCheckedIn) {
   CDB_ATOM_NODE* ram = d.atom(CDB_ATOM_WYVREL_RAM_ENUM, "top|mem|ram");
   ram->set_location(DEV_ELEMENT_MEDIUM_EAB, 2);
   ASSERT_TRUE(store().set_enum_data(ram, CGA_ENUM_TARGET_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM));
-  CUT_RAM_UTIL::set_slice_info(ram, NETLIST_BUILDER::out(ram, DB_PORT_A_DATA_OUT, 0),
-                               CDB_RAM_SLICE_INFO(d.name("top|mem|ram"), 0, 0, 1023));
+  CDB_ATOM_OTERM* data = NETLIST_BUILDER::out(ram, DB_PORT_A_DATA_OUT, 0);
+  CUT_RAM_UTIL::set_slice_info(ram, data, CDB_RAM_SLICE_INFO(d.name("top|mem|ram"), 0, 0, 1023));
+  NETLIST_BUILDER::connect(data, NETLIST_BUILDER::in(reg, DB_DATA_IN, 1));
+  CDB_ATOM_NODE* dsp = d.atom(CDB_ATOM_WYVREL_MAC_ENUM, "top|core|mac");
+  ASSERT_TRUE(store().set_enum_data(dsp, CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_M18X18_FULL));
   d.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM, "top|pad");
   for (CDB_ATOM_NODE* atom : d.netlist.nodes(CDB_TRAVERSE::FLATTEN))
     if (atom->get_instance_name()->get_unit_name_str() == "source") {  // the fixture's driver, a RAM block
@@ -598,7 +625,7 @@ TEST(CutEntityTable, TheTableOfAPlacedDesignReadsAsCheckedIn) {
     }
 
   std::unique_ptr<RDB_TABLE_OBJECT> table(CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(
-      &d.netlist, &d.ns, DEV_FAMILY_WYVREL, true, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
+      &d.netlist, &d.ns, DEV_FAMILY_WYVREL, true, CUT_RPT_REPORT_MODE_ALMS_USED));
   ASSERT_NE(table, nullptr);
   rdb_clear_report();
   rdb_get_current_folder()->add_object(table.release());
