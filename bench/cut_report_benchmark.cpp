@@ -458,6 +458,17 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                     return rows_of(CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(
                         netlist, ns, DEV_FAMILY_DUSKAVEL, true, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
                   }});
+  // The partition statistics: the partial-reconfiguration table of the netlist as one
+  // partition region without root instances, so that its walk is the table's work.
+  auto const manager = std::make_shared<CUT_HIERARCHY_RESOURCE_MANAGER>(false);
+  manager->initialize(*ns);
+  CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS partition;
+  partition.m_region_name = "partition";
+  partition.m_netlist = netlist;
+  list.push_back({"partition_statistics", [manager, partition] {
+                    return rows_of(CUT_RPT_UTILITY::print_partial_reconfiguration_utilization_to_table(
+                        manager.get(), "Partition Statistics", {partition}, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
+                  }});
   return list;
 }
 

@@ -240,6 +240,20 @@ class CUT_EXPORT CUT_RPT_UTILITY {
                                  CUT_HIERARCHY_RESOURCE_MANAGER* mgr, HDB_INSTANCE_NAME const* key,
                                  RDB_TABLE_OBJECT* table, CUT_RPT_REPORT_MODE mode);
 
+  // The partial-reconfiguration utilisation table: a column per region (its boundary
+  // ports, its resources with and without the regions of its sub-blocks against what
+  // its area offers, its preserved core logic). The design's atoms are charged to a
+  // fresh manager (placed and atoms_are_nodes as the manager's charging takes them).
+  // Null without a design netlist or when the report database makes no table; the
+  // caller owns the table and files it.
+  RDB_TABLE_OBJECT* collect_partial_reconfiguration_utilization_table_fractional(
+      std::string const& table_name, std::vector<REGION_UTILIZATION_ARGS> const& regions, bool placed,
+      bool atoms_are_nodes, CUT_RPT_REPORT_MODE mode);
+  // The same table from a finalised manager.
+  static RDB_TABLE_OBJECT* print_partial_reconfiguration_utilization_to_table(
+      CUT_HIERARCHY_RESOURCE_MANAGER const* mgr, std::string const& table_name,
+      std::vector<REGION_UTILIZATION_ARGS> const& regions, CUT_RPT_REPORT_MODE mode);
+
  private:
   CMP_FACADE* m_facade;
   HDB_NAMESPACE* m_cap;  // the facade's design namespace; null before a design is loaded
