@@ -38,6 +38,7 @@
 #include "cut_atom_counter_sys.h"
 #include "cut_ram_util_sys.h"
 #include "cut_rpt_ale_count_sys.h"
+#include "cut_rpt_entity_utilization_collectors_sys.h"
 #include "cut_rpt_atom_locations_sys.h"
 #include "cut_rpt_atom_stats_sys.h"
 #include "cut_rpt_pr_xtalk_utility_sys.h"
@@ -47,6 +48,7 @@
 #include "dmgr/dmgr_utility.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "hdb/hdb_instance_name.h"
+#include "hdb/hdb_namespace.h"
 #include "khd/khd_root.h"
 #include "khd/khd_synthetic_design.h"
 #include "ksym/ksym.h"
@@ -216,6 +218,22 @@ std::int64_t collect_pr_xtalk(KHD_DESIGN& design) {
   return size;
 }
 
+// Each RAM's data outputs become slices of the RAM itself (a logical RAM of one atom),
+// for the charge of RAM bits to logical RAMs.
+void name_ram_slices_after_their_rams(CDB_ATOM_NETLIST& netlist) {
+  for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
+    if (!atom->is_ram()) continue;
+    for (CDB_ATOM_OTERM* out : atom->oterms())
+      if (out->is_used_as(DB_PORT_A_DATA_OUT) || out->is_used_as(DB_PORT_B_DATA_OUT)) {
+        CDB_RAM_SLICE_INFO const slice(atom->get_instance_name(), out->get_port_index(), 0, 255);
+        if (atom->is_lutram())
+          CUT_LUTRAM_UTIL::set_slice_info(*atom, *out, slice);
+        else
+          CUT_RAM_UTIL::set_slice_info(atom, out, slice);
+      }
+  }
+}
+
 // The rows of a table the report database made, and the table freed.
 std::int64_t rows_of(RDB_TABLE_OBJECT* table) {
   std::unique_ptr<RDB_TABLE_OBJECT> const owned(table);
@@ -282,6 +300,23 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                     CUT_RPT_ALE_COUNT count;
                     count.update_ale_counts_from_placement(netlist, &placement.locations, DEV_FAMILY_DUSKAVEL, nullptr);
                     return std::int64_t{count.m_half_ale_count};
+                  }});
+  // The entity utilisation: the charge of every atom to the design's hierarchy, and the
+  // fractional table end to end.
+  HDB_NAMESPACE* ns = design.get_top_partition()->get_current_state()->get_namespace();
+  // Every RAM's data outputs are slices of the RAM itself, as the charge of its bits
+  // asks each slice for its logical RAM.
+  list.push_back({"charge_atoms",
+                  [netlist, ns] {
+                    CUT_HIERARCHY_RESOURCE_MANAGER mgr(false);
+                    mgr.initialize(*ns);
+                    CUT_RPT_UTILITY::populate_hierarchy_resource_manager(mgr, DEV_FAMILY_DUSKAVEL, true, netlist);
+                    return std::int64_t{mgr.locate_node(mgr.get_root_iname())->m_children.size()};
+                  },
+                  0, false, [netlist] { name_ram_slices_after_their_rams(*netlist); }});
+  list.push_back({"entity_table_fractional", [netlist, ns] {
+                    return rows_of(CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(
+                        netlist, ns, DEV_FAMILY_DUSKAVEL, true, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
                   }});
   return list;
 }

@@ -1,17 +1,44 @@
 #include "cut_rpt_entity_utilization_tables.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_atom_term.h"
+#include "cfg/cfg.h"
+#include "cga/cga_interface.h"
+#include "cut_atom_io_sys.h"
+#include "cut_atom_util_sys.h"
+#include "cut_da_util_sys.h"
+#include "cut_mac_unified_util_sys.h"
+#include "cut_ram_util_sys.h"
+#include "cut_rpt_ale_util.h"
+#include "cut_rpt_atom_locations_sys.h"
+#include "cut_rpt_atom_stats_sys.h"
 #include "cut_rpt_entity_utilization_collectors.h"
 #include "cut_rpt_entity_utilization_collectors_sys.h"
 #include "cut_rpt_utility_sys.h"
+#include "cut_rpt_whitespace_tracker_sys.h"
+#include "cut_util_sys.h"
+#include "cut_vlrg_util_sys.h"
+#include "dev/dev_device.h"
+#include "dev/dev_family_manager.h"
+#include "dmgr/dmgr_utility.h"
+#include "dtrait/dtrait_table.h"
+#include "hdb/hdb_design_unit.h"
 #include "hdb/hdb_instance_name.h"
+#include "hdb/hdb_namespace.h"
+#include "hdb/hdb_section.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
+#include "msg_helpers_sys.h"
 #include "rdb/rdb_strings.h"
 #include "rdb/rdb_table.h"
 #include "snaw/cdb_snaw.h"
@@ -94,36 +121,512 @@ void CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS::populate_from_hdb_instance_names(
   }
 }
 
-// ---- Charging atoms to entities ----
+namespace {
+using USAGE = CUT_RESOURCE_USAGE;
+constexpr unsigned k_unplaced_location = 0xFFFFFFFFu;
+constexpr DEV_FAMILY_ENUM k_family_without_basic_info = static_cast<DEV_FAMILY_ENUM>(78);
+constexpr DEV_FAMILY_TRAIT_ENUM k_trait_has_virtual_pins = static_cast<DEV_FAMILY_TRAIT_ENUM>(52);
+constexpr int k_reserved_pin_kinds[] = {2, 4, 3, 6};
+constexpr int k_cell_record_types_taking_blocks[] = {5, 9, 8};
 
-void CUT_RPT_UTILITY::populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE_MANAGER& mgr, DEV_FAMILY_ENUM,
-                                                          bool, CDB_ATOM_NETLIST*) {
+// The current device, or a typical one of the family made for the holder's life.
+class DEVICE_FOR_CALL {
+ public:
+  explicit DEVICE_FOR_CALL(DEV_FAMILY_ENUM family) : m_device(DMGR_UTILITY::get_current_device()) {
+    if (m_device || !DMGR_UTILITY::create_typical_device(family)) return;
+    m_created = true;
+    m_device = DMGR_UTILITY::get_current_device();
+  }
+  ~DEVICE_FOR_CALL() {
+    if (m_created) DMGR_UTILITY::destroy_device();
+  }
+  DEVICE_FOR_CALL(DEVICE_FOR_CALL const&) = delete;
+  DEVICE_FOR_CALL& operator=(DEVICE_FOR_CALL const&) = delete;
+  DEV_DEVICE* get() const { return m_device; }
+
+ private:
+  DEV_DEVICE* m_device;
+  bool m_created = false;
+};
+
+// The collectors of one charge: F for the final placement's ALMs, G for the
+// post-greedy clustering's, the MLABs, and the two location stores they read.
+struct ALM_COLLECTORS {
+  explicit ALM_COLLECTORS(CDB_ATOM_NETLIST* netlist) : placed_locations(netlist), clustered_locations(netlist) {}
+  CUT_ALM_RESOURCE_MANAGER final_alms;
+  CUT_ALM_RESOURCE_MANAGER post_greedy_alms;
+  CUT_MLAB_RESOURCE_MANAGER mlabs;
+  CUT_RPT_ALE_UTIL ale_util{true};
+  CUT_RPT_ATOM_LOCATIONS placed_locations;
+  CUT_RPT_ATOM_LOCATIONS clustered_locations;
+};
+
+void fill_locations(ALM_COLLECTORS& c, bool placed) {
+  bool const clustered = CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations() &&
+                         CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_of_all_elements();
+  if (placed) {
+    if (clustered)
+      c.clustered_locations.get_locations_from_clustered_netlist();
+    else
+      c.clustered_locations.generate_fake_locations_for_estimation(false);
+    c.placed_locations.get_locations_from_placed_netlist();
+  } else if (clustered) {
+    c.placed_locations.get_locations_from_clustered_netlist();
+    c.clustered_locations.get_locations_from_clustered_netlist();
+    cut_rpt_whitespace_tracker.make_sure_all_data_is_live();
+  } else {
+    c.placed_locations.generate_fake_locations_for_estimation(false);
+    c.clustered_locations.generate_fake_locations_for_estimation(false);
+  }
+}
+
+void insert_fragment(CUT_ALM_RESOURCE_MANAGER& alms, CUT_RPT_ALE_UTIL const& ale_util, CDB_ATOM_NODE const* atom,
+                     long long alm_id, int sub_location, HDB_INSTANCE_NAME const* owner) {
+  ENUM_ALM_FRAGMENT_TYPES fragment = ALM_FRAGMENT_A_LUT;
+  ENUM_LUT_TYPES lut = LUT_TYPE_NOT_A_LUT;
+  ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, fragment, lut);
+  alms.insert_alm_fragment(alm_id, fragment, owner, lut);
+}
+
+// The atom's ALM fragments in both clusterings and its whitespace; a VLRG-marked
+// register takes no fragment of its own.
+void charge_alm_fragments(ALM_COLLECTORS& c, CUT_HIERARCHY_RESOURCE_MANAGER& mgr, CDB_ATOM_NODE const* atom,
+                          HDB_INSTANCE_NAME const* iname, HDB_INSTANCE_NAME const* owner) {
+  long long alm_id = 0;
+  int sub_location = 0;
+  if (!c.ale_util.get_atom_alm_id_and_alm_sublocation_from_atom_locations(atom, c.placed_locations, alm_id,
+                                                                          sub_location) ||
+      CUT_ATOM_UTIL::is_vlrg_marked_reg(atom))
+    return;
+  insert_fragment(c.final_alms, c.ale_util, atom, alm_id, sub_location, owner);
+  if (c.ale_util.get_atom_alm_id_and_alm_sublocation_from_atom_locations(atom, c.clustered_locations, alm_id,
+                                                                         sub_location))
+    insert_fragment(c.post_greedy_alms, c.ale_util, atom, alm_id, sub_location, owner);
+  S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM* account = nullptr;
+  if (!cut_rpt_whitespace_tracker.get_whitespace_account_for_atom(atom, account)) return;
+  mgr.update_hierarchy_node_with_a_specific_count(iname, USAGE::CUT_ALMS_RECOVERABLE,
+                                                  0.5f * account->regpack_recoverable);
+  mgr.update_hierarchy_node_with_a_specific_count(
+      iname, USAGE::CUT_ALMS_UNAVAILABLE,
+      0.5f * (account->other_whitespace_4 + account->other_whitespace_3 + account->other_whitespace_6));
+}
+
+void charge_ram_slices(CUT_HIERARCHY_RESOURCE_MANAGER& mgr, std::list<CDB_ATOM_NODE*> const& rams,
+                       DEV_FAMILY_ENUM family) {
+  CUT_RAM_SLICE_CHARGES charges;
+  cut_prepare_ram_slices_usage(rams, charges, family);
+  for (auto const& [owner, counts] : charges) mgr.update_hierarchy_resource_with_specific_counts(owner, counts);
+}
+}  // namespace
+
+void CUT_RPT_UTILITY::populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE_MANAGER& mgr, DEV_FAMILY_ENUM family,
+                                                          bool placed, CDB_ATOM_NETLIST* netlist) {
+  DEV_FAMILY_ENUM const base = DEV_FAMILY_MANAGER::get_base_family_enum(family);
+  DEVICE_FOR_CALL const device(family);
+  DEV_BASIC_INFO* basic_info = nullptr;
+  DYGR_DIE_INFO const* die = nullptr;
+  if (device.get()) {
+    basic_info = device.get()->get_basic_info();
+    if (!(basic_info != NULL)) KINTERNAL_ERROR("basic_info != NULL");
+    die = device.get()->get_die_info();
+  }
+  enable_entity_cells_for_family(base, placed, true, true, false);
+
+  ALM_COLLECTORS collectors(netlist);
+  fill_locations(collectors, placed);
+  bool const invertors = cfg_is_on("cut_invertors_are_routing_wires", false);
+  CUT_UTIL util(base, nullptr);
+
+  std::vector<unsigned> ram_locations;
+  std::list<CDB_ATOM_NODE*> rams;
+  CUT_RESOURCE_USAGE record;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
+    HDB_INSTANCE_NAME const* iname = atom->get_instance_name();
+    if (!(iname != NULL)) KINTERNAL_ERROR("atom->get_instance_name() != NULL");
+    HDB_INSTANCE_NAME const* owner = hdb_get_lower_equivalent_name(iname);
+    bool const lutram = atom->is_lutram();
+    if (!lutram && CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors))
+      charge_alm_fragments(collectors, mgr, atom, iname, owner);
+    if (lutram) update_lutram_data(atom, die, collectors.mlabs);
+    if (atom->is_ram()) rams.push_back(atom);
+    cut_fill_in_the_usage_for_atom(atom, &record, device.get(), basic_info, &util, &ram_locations, false, true);
+    mgr.update_hierarchy_resource_with_global_counts(iname, record);
+  }
+
+  collectors.final_alms.update_hierarchy_resource_manager_with_resource_counts(&mgr, USAGE::CUT_ALMS_FINAL);
+  collectors.post_greedy_alms.update_hierarchy_resource_manager_with_resource_counts(&mgr,
+                                                                                     USAGE::CUT_ALMS_POST_GREEDY);
+  collectors.mlabs.update_hierarchy_resource_manager_with_resource_counts(&mgr, USAGE::CUT_ALMS_MEM_SMEARED);
+  charge_ram_slices(mgr, rams, family);
   mgr.finalize_counts();
 }
 
-void cut_fill_in_the_usage_for_atom(CDB_ATOM_NODE*, CUT_RESOURCE_USAGE* usage, DEV_DEVICE*, DEV_BASIC_INFO*,
-                                    CUT_UTIL*, std::vector<unsigned>*, bool, bool, int*) {
-  *usage = CUT_RESOURCE_USAGE();
+namespace {
+// The atom's deepest LUT chain, taken off the atom: a later charge reads the default.
+float take_max_lut_depth(CDB_ATOM_NODE const* atom) {
+  static DTRAIT::DETAIL::DEFINITION const depth = CUT_DA_UTIL::get_max_lut_depth_trait_def();
+  DTRAIT::TRAIT_TABLE& traits = DTRAIT::GLOBAL_TRAIT_TABLE_ACCESSOR::get();
+  if (boost::optional<DTRAIT::VALUE> const value = traits.get_value(depth, atom)) {
+    traits.remove_value(depth, atom);
+    return std::get<float>(*value);
+  }
+  boost::optional<DTRAIT::VALUE> const fallback = traits.get_default_value(depth);
+  return fallback ? std::get<float>(*fallback) : 0.0f;
 }
 
-void update_lutram_data(CDB_ATOM_NODE*, DYGR_DIE_INFO const*, CUT_MLAB_RESOURCE_MANAGER&) {}
+bool is_carry_chain_lc(CDB_ATOM_NODE const* atom) {
+  for (CDB_ATOM_ITERM const* iterm : atom->iterms()) {
+    DB_INPUT_PORT_TYPE const use = iterm->get_any_usage_as();
+    if (use == DB_CARRY_IN || use == DB_IPORT_107 || use == DB_IPORT_108) return true;
+  }
+  for (CDB_ATOM_OTERM const* oterm : atom->oterms()) {
+    DB_OUTPUT_PORT_TYPE const use = oterm->get_any_usage_as();
+    if (use == DB_CARRY_OUT || use == DB_OPORT_44 || use == DB_OPORT_45) return true;
+  }
+  return false;
+}
 
-int get_num_of_hles_used(DEV_DEVICE*, CDB_ATOM_NODE*) { return 0; }
+bool is_reserved_pin(CUT_ATOM_IO const& io, CDB_ATOM_NODE const* atom) {
+  for (int const kind : k_reserved_pin_kinds)
+    if (io.is_reserved_as(atom, kind)) return true;
+  return false;
+}
 
-int cut_count_merrow_fcell_reserved(int) { return 0; }
+void count_pin(CDB_ATOM_NODE const* atom, CUT_ATOM_IO const* io, CUT_RESOURCE_USAGE& usage) {
+  if (!io) {
+    msg_vdebug_impl(2, "No I/O utility: the reserved-pin check of %s is skipped",
+                    atom->get_instance_name()->get_hierarchy_path().c_str());
+  } else if (is_reserved_pin(*io, atom)) {
+    return;
+  }
+  usage[USAGE::CUT_PINS] += 1.0f;
+}
 
-void cut_prepare_ram_slices_usage(std::list<CDB_ATOM_NODE*> const&, CUT_RAM_SLICE_CHARGES&, DEV_FAMILY_ENUM) {}
+// The block a RAM atom sits in; all ones for none.
+unsigned ram_block_location(DEV_DEVICE const* device, CDB_ATOM_NODE const* atom) {
+  int const element = atom->get_location_element();
+  if (element == DEV_ELEMENT_PER_PORT_EAB) return CUT_RAM_UTIL::get_ram_uid_location(device, atom);
+  if (element == DEV_ELEMENT_INVALID) return k_unplaced_location;
+  return static_cast<unsigned>(atom->get_location_index());
+}
 
-void CUT_RPT_UTILITY::enable_entity_cells_for_family(DEV_FAMILY_ENUM, bool, bool, bool, bool) {}
+// Whether the block is counted now: placed and not met before. The list is kept sorted.
+bool is_new_ram_block(unsigned location, std::vector<unsigned>& ram_locations) {
+  if (location == k_unplaced_location) return false;
+  auto const at = std::lower_bound(ram_locations.begin(), ram_locations.end(), location);
+  if (at != ram_locations.end() && *at == location) return false;
+  ram_locations.insert(at, location);
+  return true;
+}
+
+void count_ram_block(CDB_ATOM_NODE const* atom, DEV_DEVICE const* device, std::vector<unsigned>& ram_locations,
+                     bool skip_m_blocks, CUT_RESOURCE_USAGE& usage) {
+  switch (CUT_RAM_UTIL::get_target_block_type(atom)) {
+    case CDB_RAM_BLOCK_TYPE_SMALL:
+      usage[USAGE::CUT_M512S] += 1.0f;
+      break;
+    case CDB_RAM_BLOCK_TYPE_MEDIUM:
+      if (skip_m_blocks || !is_new_ram_block(ram_block_location(device, atom), ram_locations)) break;
+      for (int const column : {USAGE::CUT_M4KS, USAGE::CUT_M9KS, USAGE::CUT_M10KS, USAGE::CUT_M20KS})
+        usage[column] += 1.0f;
+      break;
+    case CDB_RAM_BLOCK_TYPE_LARGE:
+      if (!is_new_ram_block(ram_block_location(device, atom), ram_locations)) break;
+      usage[USAGE::CUT_MRAMS] += 1.0f;
+      usage[USAGE::CUT_M144KS] += 1.0f;
+      break;
+    default:
+      break;
+  }
+}
+
+void count_dsp_block(CDB_ATOM_NODE const* atom, CUT_RESOURCE_USAGE& usage) {
+  usage[USAGE::CUT_DSP_BLOCKS] += 1.0f;
+  usage[USAGE::CUT_DSP_BLOCKS_FINAL] += 1.0f;
+  if (!atom->is_mac()) return;
+  CUT_MAC_UNIFIED_UTIL const facade(std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE>{});
+  if (facade.get_usage_estimation(atom) < 1.0) usage[USAGE::CUT_DSP_BLOCKS_RECOVERABLE] += 1.0f;
+}
+
+// A LUT-RAM of fewer than six address bits takes half an ALM, a wider one a whole.
+bool is_narrow_lutram(CDB_ATOM_NODE const* atom) {
+  CGA_INTERFACE const* iface = cga_current_interface();
+  if (!(iface != NULL)) KINTERNAL_ERROR("iface != NULL");
+  unsigned width = 0;
+  iface->get_uint_data(atom, CGA_UINT_ADDRESS_WIDTH, &width);
+  return width < 6;
+}
+
+void count_lutram(CDB_ATOM_NODE const* atom, CUT_RESOURCE_USAGE& usage) {
+  bool const narrow = is_narrow_lutram(atom);
+  usage[USAGE::CUT_MEMORY_ALUTS] += narrow ? 1.0f : 2.0f;
+  usage[USAGE::CUT_ALMS_FOR_MEMORY] += narrow ? 0.5f : 1.0f;
+}
+
+void count_logic(CDB_ATOM_NODE const* atom, bool lcell, bool reg, CUT_RESOURCE_USAGE& usage) {
+  if (lcell && (!CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, false) || atom->is_user_lcell() ||
+                atom->is_user_inserted())) {
+    usage[USAGE::CUT_CLASSIC_COMB_ALUTS] += 1.0f;
+    usage[USAGE::CUT_COMB_MACROS] += 1.0f;
+  }
+  if (!reg) return;
+  usage[USAGE::CUT_CLASSIC_DEDICATED_LOGIC_REGS] += 1.0f;
+  usage[USAGE::CUT_DEDICATED_LOGIC_REGS] += 1.0f;
+  usage[USAGE::CUT_REG_MACROS] += 1.0f;
+}
+
+bool is_counted_register(CDB_ATOM_NODE const* atom) {
+  return atom->is_ff() && !CUT_VLRG_UTIL::is_ff_bypassed(atom) &&
+         (CUT_RPT_UTILITY::atom_is_lab_ff(atom) || CUT_ATOM_UTIL::is_vlrg_marked_reg(atom));
+}
+}  // namespace
+
+void cut_fill_in_the_usage_for_atom(CDB_ATOM_NODE* atom, CUT_RESOURCE_USAGE* usage, DEV_DEVICE* device,
+                                    DEV_BASIC_INFO* basic_info, CUT_UTIL* util, std::vector<unsigned>* ram_locations,
+                                    bool skip_m_blocks, bool ports_are_pins, int*) {
+  CUT_RESOURCE_USAGE& u = *usage;
+  u = CUT_RESOURCE_USAGE();
+  bool const lcell = atom->is_lcell_comb();
+  bool const reg = is_counted_register(atom);
+  int const hles = get_num_of_hles_used(device, atom);
+  DEV_FAMILY_ENUM const family = basic_info ? basic_info->get_base_family_enum() : k_family_without_basic_info;
+  if (!(util != 0)) KINTERNAL_ERROR("cut_util != 0");
+  CUT_ATOM_IO const* io = util->get_cut_io();
+
+  u[USAGE::CUT_MAX_DEPTH] = take_max_lut_depth(atom);
+  if (hles > 0) u[USAGE::CUT_FCELLS] += static_cast<float>(hles);
+  bool const virtual_pin = atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO);
+  if (virtual_pin)
+    u[USAGE::CUT_VIRTUAL_PINS] += 1.0f;
+  else
+    count_logic(atom, lcell, reg, u);
+  if (lcell && is_carry_chain_lc(atom)) u[USAGE::CUT_CARRY_CHAIN_LCS] += 1.0f;
+  if (atom->is_pin()) count_pin(atom, io, u);
+  if (atom->is_boundary_port()) u[ports_are_pins ? USAGE::CUT_PINS : USAGE::CUT_BOUNDARY_PORTS] += 1.0f;
+  if (atom->is_ram() && CUT_RAM_UTIL::family_uses_cut_ram_util(family))
+    count_ram_block(atom, device, *ram_locations, skip_m_blocks, u);
+  if (atom->is_mac() || atom->is_fp_mac() || atom->is_dsp_prime()) count_dsp_block(atom, u);
+  if (atom->is_lutram()) count_lutram(atom, u);
+  if (CUT_RPT_UTILITY::atom_is_lut_ff(atom)) u[USAGE::CUT_LUT_REGS] += 1.0f;
+  if (atom->is_pin() && !virtual_pin)
+    u[USAGE::CUT_IO_REGS] += static_cast<float>(CUT_ATOM_IO::get_number_of_io_registers(atom));
+  if (CUT_RPT_UTILITY::atom_is_iopll(atom)) u[USAGE::CUT_IOPLLS] += 1.0f;
+  if (atom->is_logic_module()) {
+    USAGE::m_usage_and_names_array[USAGE::CUT_LOGIC_MODULES].used = true;
+    u[USAGE::CUT_LOGIC_MODULES] += 1.0f;
+  }
+}
+
+void update_lutram_data(CDB_ATOM_NODE* atom, DYGR_DIE_INFO const* die, CUT_MLAB_RESOURCE_MANAGER& mlabs) {
+  HDB_INSTANCE_NAME const* owner = hdb_get_lower_equivalent_name(atom->get_instance_name());
+  if (!(owner != nullptr)) KINTERNAL_ERROR("node_iname != nullptr");
+  float const count = is_narrow_lutram(atom) ? 0.5f : 1.0f;
+  if (static_cast<unsigned>(atom->get_location_index()) == k_unplaced_location) return;
+  if (!die) KINTERNAL_ERROR("dev_die_info");
+  DEV_LOCATION const site = die->get_site_location(static_cast<DEV_ELEMENT_ENUM>(atom->get_location_element()),
+                                                   static_cast<unsigned>(atom->get_location_index()));
+  unsigned long long const mlab_id = CUT_RPT_UTILITY::cut_create_key_int_from_location(
+      site[DEV_LOCATION_X], static_cast<int>(site[DEV_LOCATION_Y]), 0);
+  mlabs.insert_lutram(mlab_id, owner, count);
+}
+
+int get_num_of_hles_used(DEV_DEVICE* device, CDB_ATOM_NODE* atom) {
+  if (!(device != NULL)) KINTERNAL_ERROR("device != NULL");
+  if (!(atom != NULL)) KINTERNAL_ERROR("node != NULL");
+  CGA_INTERFACE const* iface = cga_current_interface();
+  if (!(iface != NULL)) KINTERNAL_ERROR("iface != NULL");
+  // A device without structured-ASIC cell records has no building blocks to take.
+  DEV_FK_INFO const* cells = device->get_fk_info();
+  if (!cells) return 0;
+  int index = -1;
+  if (!iface->get_int_data(atom, CGA_INT_FK_ID, &index) || index < 0) return 0;
+  int const type = cells->get_cell_record_type(index);
+  bool const takes_blocks = std::find(std::begin(k_cell_record_types_taking_blocks),
+                                      std::end(k_cell_record_types_taking_blocks),
+                                      type) != std::end(k_cell_record_types_taking_blocks) ||
+                            atom->is_lcell_comb() || CUT_RPT_UTILITY::atom_is_lab_ff(atom) || atom->is_lutram();
+  return takes_blocks ? cells->get_building_block_count(index) : 0;
+}
+
+int cut_count_merrow_fcell_reserved(int used) {
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  if (!device) return 0;
+  DEV_BASIC_INFO const* basic_info = device->get_basic_info();
+  if (!(basic_info != NULL)) KINTERNAL_ERROR("basic_info != NULL");
+  if (!basic_info->is_valid_int_enum(DEV_BASIC_INFO_INT_HLE_USAGE_CONSTANT_FOR_REPORTING))
+    KINTERNAL_ERROR("basic_info->is_valid_int_enum(DEV_BASIC_INFO_INT_HLE_USAGE_CONSTANT_FOR_REPORTING)");
+  if (!basic_info->is_valid_int_enum(DEV_BASIC_INFO_INT_HLE_USAGE_MULTIPLIER_FOR_REPORTING))
+    KINTERNAL_ERROR("basic_info->is_valid_int_enum(DEV_BASIC_INFO_INT_HLE_USAGE_MULTIPLIER_FOR_REPORTING)");
+  int const constant = basic_info->get_int_data(DEV_BASIC_INFO_INT_HLE_USAGE_CONSTANT_FOR_REPORTING);
+  int const multiplier = basic_info->get_int_data(DEV_BASIC_INFO_INT_HLE_USAGE_MULTIPLIER_FOR_REPORTING);
+  int const reserved = constant + multiplier * used / 100;
+  int const available = CUT_RPT_UTILITY::get_dev_elements_available(DEV_ELEMENT_FCELL);
+  if (used > available || used + reserved <= available) return reserved;
+  return available - used;
+}
+
+namespace {
+// The data outputs of the port the first data output names, from that one on.
+std::vector<CDB_ATOM_OTERM const*> data_outputs_of_one_port(CDB_ATOM_NODE const* atom) {
+  std::vector<CDB_ATOM_OTERM const*> outputs;
+  DB_OUTPUT_PORT_TYPE port = DB_OUTPUT_PORT_TYPE(-1);
+  for (CDB_ATOM_OTERM const* oterm : atom->oterms()) {
+    DB_OUTPUT_PORT_TYPE const use = oterm->get_any_usage_as();
+    if (outputs.empty() && (use == DB_PORT_A_DATA_OUT || use == DB_PORT_B_DATA_OUT)) port = use;
+    if (use == port) outputs.push_back(oterm);
+  }
+  return outputs;
+}
+
+// A LUT-RAM keeps its slices apart from the block RAMs' port vectors.
+CDB_RAM_SLICE_INFO slice_of(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm) {
+  if (atom->is_lutram()) return CUT_LUTRAM_UTIL::get_slice_info(*atom, *oterm);
+  return CUT_RAM_UTIL::get_slice_info(atom, oterm);
+}
+
+HDB_INSTANCE_NAME const* ram_bits_owner(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, bool slices) {
+  if (!slices) return atom->get_instance_name();
+  HDB_INSTANCE_NAME const* iname = slice_of(atom, oterm).get_logical_name();
+  if (!(iname != nullptr)) KINTERNAL_ERROR("iname != nullptr");
+  return iname;
+}
+}  // namespace
+
+void cut_prepare_ram_slices_usage(std::list<CDB_ATOM_NODE*> const& rams, CUT_RAM_SLICE_CHARGES& out,
+                                  DEV_FAMILY_ENUM family) {
+  bool const slices = CUT_RAM_UTIL::family_uses_cut_ram_util(family);
+  for (CDB_ATOM_NODE const* atom : rams) {
+    if (!(atom != NULL)) KINTERNAL_ERROR("node != NULL");
+    for (CDB_ATOM_OTERM const* oterm : data_outputs_of_one_port(atom)) {
+      float const bits = static_cast<float>(CUT_RPT_UTILITY::get_ram_bits_used_in_atom(atom, oterm));
+      out.emplace(ram_bits_owner(atom, oterm, slices),
+                  std::vector<std::pair<USAGE::RESOURCE_TYPES, float>>{{USAGE::CUT_MEMORY_BITS, bits},
+                                                                       {USAGE::CUT_BLOCK_MEMORY_BITS, bits}});
+    }
+  }
+}
+
+namespace {
+void show(USAGE::RESOURCE_TYPES column, bool on) { USAGE::m_usage_and_names_array[column].used = on; }
+
+void show_all(std::initializer_list<USAGE::RESOURCE_TYPES> columns, bool on) {
+  for (USAGE::RESOURCE_TYPES const column : columns) show(column, on);
+}
+
+// The device-element rows of the column rules, in their order.
+void apply_device_element_rules(DEV_DEVICE const& device, bool placed, bool fractional, bool classic) {
+  DEV_BASIC_INFO const& info = *device.get_basic_info();
+  auto const has = [&](std::initializer_list<DEV_ELEMENT_ENUM> elements) {
+    for (DEV_ELEMENT_ENUM const element : elements)
+      if (info.get_element_by_enum(element)) return true;
+    return false;
+  };
+  bool const die = device.get_die_info() != nullptr;
+  if (has({DEV_ELEMENT_LE_COMB}))
+    show_all({USAGE::CUT_LCELLS, USAGE::CUT_LC_REGS, USAGE::CUT_LUT_ONLY_LCS, USAGE::CUT_REG_ONLY_LCS,
+              USAGE::CUT_LUT_REG_LCS, USAGE::CUT_CARRY_CHAIN_LCS},
+             true);
+  if (has({DEV_ELEMENT_SMALL_EAB, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_LARGE_EAB})) {
+    show(USAGE::CUT_BLOCK_MEMORY_BITS, true);
+    show(USAGE::CUT_MEMORY_BITS, false);
+  }
+  if (has({DEV_ELEMENT_SMALL_EAB}) && die && placed) show(USAGE::CUT_M512S, true);
+  if (has({DEV_ELEMENT_MEDIUM_EAB}) && die) show(USAGE::CUT_M20KS, true);
+  if (has({DEV_ELEMENT_LARGE_EAB}) && die && placed) show(USAGE::CUT_MRAMS, true);
+  if (has({DEV_ELEMENT_MAC, DEV_ELEMENT_FP_MAC, DEV_ELEMENT_DSP_PRIME})) {
+    if (placed)
+      show_all({USAGE::CUT_DSP_BLOCKS_NEEDED, USAGE::CUT_DSP_BLOCKS_FINAL, USAGE::CUT_DSP_BLOCKS_RECOVERABLE}, true);
+    else
+      show(USAGE::CUT_DSP_BLOCKS, true);
+  }
+  if (has({DEV_ELEMENT_MACROCELL})) show(USAGE::CUT_MACROCELLS, true);
+  if (has({DEV_ELEMENT_FCELL})) {
+    show(USAGE::CUT_FCELLS, true);
+    if (die) show(USAGE::CUT_FCELLS_RESERVED, true);
+  }
+  if (has({DEV_ELEMENT_ALM})) show(USAGE::CUT_CLASSIC_COMB_ALUTS, die ? classic : true);
+  if (has({DEV_ELEMENT_IO_DDIO_IN_FF, DEV_ELEMENT_LOGIC_REGISTER})) {
+    show(USAGE::CUT_CLASSIC_DEDICATED_LOGIC_REGS, die ? classic : true);
+    show_all({USAGE::CUT_DEDICATED_LOGIC_REGS, USAGE::CUT_IO_REGS}, die && !classic);
+  }
+  if (has({DEV_ELEMENT_UFM})) show(USAGE::CUT_UFM_BLOCKS, true);
+  std::pair<DEV_ELEMENT_ENUM, USAGE::RESOURCE_TYPES> const one_each[] = {
+      {DEV_ELEMENT_ADC, USAGE::CUT_ADCS},           {DEV_ELEMENT_IOPLL, USAGE::CUT_IOPLLS},
+      {DEV_ELEMENT_CMU_FPLL, USAGE::CUT_FPLLS},     {DEV_ELEMENT_GXB_RX_PCS, USAGE::CUT_HSSI_RX_PCS},
+      {DEV_ELEMENT_GXB_RX_PMA, USAGE::CUT_HSSI_RX_PMA}, {DEV_ELEMENT_GXB_TX_PCS, USAGE::CUT_HSSI_TX_PCS},
+      {DEV_ELEMENT_GXB_TX_PMA, USAGE::CUT_HSSI_TX_PMA}};
+  for (auto const& [element, column] : one_each)
+    if (has({element})) show(column, true);
+  if (die && fractional) {
+    show(USAGE::CUT_ALMS, false);
+    show_all({USAGE::CUT_ALMS_FINAL, USAGE::CUT_ALMS_NEEDED, USAGE::CUT_ALMS_FOR_MEMORY, USAGE::CUT_ALMS_RECOVERABLE,
+              USAGE::CUT_ALMS_UNAVAILABLE, USAGE::CUT_COMB_ALUTS},
+             true);
+  } else if (die) {
+    show(USAGE::CUT_ALMS, true);
+    show(USAGE::CUT_ALUTS, classic);
+    show(USAGE::CUT_COMB_ALUTS, !classic);
+  }
+}
+}  // namespace
+
+void CUT_RPT_UTILITY::enable_entity_cells_for_family(DEV_FAMILY_ENUM family, bool placed, bool fractional,
+                                                     bool show_pins, bool allow_max_depth) {
+  show(USAGE::CUT_PINS, show_pins);
+  show(USAGE::CUT_BOUNDARY_PORTS, !show_pins);
+  if (allow_max_depth && cfg_is_on("cut_dump_max_lut_depth_per_entity", true)) show(USAGE::CUT_MAX_DEPTH, true);
+  DEV_FAMILY_ENUM const base = DEV_FAMILY_MANAGER::get_base_family_enum(family);
+  show_all({USAGE::CUT_PACKED_LCS, USAGE::CUT_6_INPUTS, USAGE::CUT_7_INPUTS, USAGE::CUT_UNAVAILABLE_LUT_REG_ALUTS,
+            USAGE::CUT_PACKED_M4KS},
+           false);
+  if (DEV_FAMILY_MANAGER::has_new_ddb_support(base)) {
+    bool const classic = cfg_is_on("cut_show_classic_ale_rpt", false);
+    DEVICE_FOR_CALL const device(family);
+    if (device.get() && device.get()->get_basic_info())
+      apply_device_element_rules(*device.get(), placed, fractional, classic);
+  }
+  show(USAGE::CUT_VIRTUAL_PINS, DEV_FAMILY_MANAGER::test_trait_of(base, k_trait_has_virtual_pins));
+}
 
 // ---- The entity utilisation table ----
+
+namespace {
+char const* const k_two_number_footer =
+    "Note: For table entries with two numbers listed, the numbers in parentheses indicate the number of resources "
+    "of the given type used by the specific entity alone. The numbers listed outside of parentheses indicate the "
+    "total resources of the given type used by the specific entity and all of its sub-entities in the hierarchy.";
+
+std::vector<std::string> header_texts(CUT_RPT_REPORT_MODE mode) {
+  std::vector<std::string> texts{RDB_COMPILATION_HIERARCHY_NODE};
+  for (int column = 0; column < USAGE::CUT_MAX_RESOURCE_TYPES_ENUM; ++column) {
+    if (!USAGE::get_is_used(column)) continue;
+    std::string heading = USAGE::m_usage_and_names_array[column].name;
+    if (mode == CUT_RPT_REPORT_MODE_ALMS_USED &&
+        (column == USAGE::CUT_ALMS_RECOVERABLE || column == USAGE::CUT_ALMS_UNAVAILABLE))
+      heading.append("\n").append(RDB_BBIC_REPORT_SECTION_NOT_SHOWN);
+    texts.push_back(std::move(heading));
+  }
+  for (char const* text : {RDB_FULL_HIERARCHY_NAME, RDB_ENTITY_NAME, RDB_LIBRARY_NAME}) texts.emplace_back(text);
+  return texts;
+}
+
+// False when some RAM atom has no placement.
+bool are_rams_placed(CDB_ATOM_NETLIST* netlist) {
+  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN))
+    if (atom->is_ram() && (atom->get_location_element() == DEV_ELEMENT_INVALID ||
+                           static_cast<unsigned>(atom->get_location_index()) == k_unplaced_location))
+      return false;
+  return true;
+}
+}  // namespace
 
 RDB_TABLE_OBJECT* CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(CDB_ATOM_NETLIST* netlist,
                                                                               HDB_NAMESPACE* ns,
                                                                               DEV_FAMILY_ENUM family, bool placed,
                                                                               CUT_RPT_REPORT_MODE mode) {
   if (!netlist) return nullptr;
-  if (!ns) KINTERNAL_ERROR("cap != nullptr");
+  if (!(ns != nullptr)) KINTERNAL_ERROR("cap != nullptr");
   CUT_HIERARCHY_RESOURCE_MANAGER mgr(false);
   mgr.initialize(*ns);
   populate_hierarchy_resource_manager(mgr, family, placed, netlist);
@@ -136,25 +639,221 @@ RDB_TABLE_OBJECT* CUT_RPT_UTILITY::print_entity_utilization_to_table(CDB_ATOM_NE
   if (!netlist) KINTERNAL_ERROR("atom_netlist");
   if (!ns) KINTERNAL_ERROR("cap");
   RDB_TABLE_OBJECT* table = rdb_create_table(RDB_ENTITY_RESOURCE_UTILIZATION);
+  table->add_row(rdb_create_row(header_texts(mode)));
+  bool const rams_placed = are_rams_placed(netlist);
   bool two_number_cells = false;
-  collect_table_rows(ns, two_number_cells, true, mgr, mgr->get_root_iname(), table, mode);
+  collect_table_rows(ns, two_number_cells, rams_placed, mgr, mgr->get_root_iname(), table, mode);
+  if (two_number_cells) table->set_footer(k_two_number_footer);
   return table;
 }
 
-void CUT_RPT_UTILITY::collect_table_rows(HDB_NAMESPACE*, bool&, bool, CUT_HIERARCHY_RESOURCE_MANAGER*,
-                                         HDB_INSTANCE_NAME const*, RDB_TABLE_OBJECT*, CUT_RPT_REPORT_MODE) {}
+namespace {
+RDB_TABLE_ELEMENT* iname_element(HDB_INSTANCE_NAME const* iname, std::string const& text) {
+  RDB_TABLE_ELEMENT* element = rdb_create_table_element_from_iname(iname);
+  if (!element) KINTERNAL_ERROR("iname_element");
+  element->set_string(text);
+  return element;
+}
 
-void cut_fill_row_with_node_data(std::vector<std::string>&, CUT_RESOURCE_USAGE const&, CUT_RESOURCE_USAGE const&,
-                                 bool&, bool, bool, CUT_RPT_REPORT_MODE) {}
+// Among units of one name in no library: the one whose file names the instance's unit.
+HDB_DESIGN_UNIT const* unit_named_by_file(std::vector<HDB_DESIGN_UNIT const*> const& candidates,
+                                          std::string const& unit_name, HDB_DESIGN_UNIT const* found) {
+  if (candidates.size() == 1) return candidates.front();
+  if (unit_name.empty()) return candidates.empty() ? found : candidates.front();
+  for (HDB_DESIGN_UNIT const* unit : candidates)
+    if (unit->get_file() && unit->get_file()->get_unmodified_filename().find(unit_name) != std::string::npos)
+      return unit;
+  return found;
+}
 
-std::string cut_create_indented_name(std::string const& name) { return name; }
+HDB_DESIGN_UNIT const* design_unit_of(HDB_NAMESPACE const& ns, HDB_INSTANCE_NAME const* iname,
+                                      std::string const& entity_name, std::string const& library) {
+  if (!library.empty()) return ns.find_entity(entity_name, false, library.c_str(), nullptr);
+  std::vector<HDB_DESIGN_UNIT const*> candidates;
+  HDB_DESIGN_UNIT const* found = ns.find_entity(entity_name, false, nullptr, &candidates);
+  return unit_named_by_file(candidates, iname->get_unit_name_str(), found);
+}
 
+RDB_TABLE_ELEMENT* entity_element(HDB_NAMESPACE const& ns, HDB_INSTANCE_NAME const* iname,
+                                  std::string const& library) {
+  HDB_SOURCE_COMPONENT const* component = iname ? iname->get_source_component() : nullptr;
+  if (!component) return new RDB_TABLE_STRING_ELEMENT(RDB_NOT_APPLICABLE);
+  std::string const& entity_name = component->get_name();
+  HDB_DESIGN_UNIT const* unit = design_unit_of(ns, iname, entity_name, library);
+  std::optional<MSG_TEXT_LOCATION_SCHEMA> location = unit ? unit->get_location() : std::nullopt;
+  if (location) return new RDB_TABLE_LOCATION_SCHEMA_ELEMENT(entity_name, std::move(*location));
+  return new RDB_TABLE_STRING_ELEMENT(entity_name);
+}
+}  // namespace
+
+void CUT_RPT_UTILITY::collect_table_rows(HDB_NAMESPACE* ns, bool& two_number_cells, bool rams_placed,
+                                         CUT_HIERARCHY_RESOURCE_MANAGER* mgr, HDB_INSTANCE_NAME const* key,
+                                         RDB_TABLE_OBJECT* table, CUT_RPT_REPORT_MODE mode) {
+  CUT_HIERARCHY_RESOURCE_MANAGER::NODE const* node = mgr->locate_node(key);
+  if (!(node != nullptr)) KINTERNAL_ERROR("curr_counter != nullptr");
+  std::string const& name = node->m_name;
+  HDB_INSTANCE_NAME const* iname = ns->get_instance_name(name);
+
+  RDB_TABLE_ROW* row = new RDB_TABLE_ROW;
+  row->push_back(iname_element(iname, cut_create_indented_name(name + "|")));
+  std::vector<std::string> cells;
+  cut_fill_row_with_node_data(cells, node->m_usage, node->m_cumulative_usage, two_number_cells, rams_placed, false,
+                              mode);
+  for (std::string const& cell : cells) row->push_back(new RDB_TABLE_STRING_ELEMENT(cell));
+  row->push_back(iname_element(iname, name.starts_with("||") ? name.substr(2) : name));
+  std::string const library = HDB_NAME_MGR::get_iname_library(iname);
+  row->push_back(entity_element(*ns, iname, library));
+  row->push_back(new RDB_TABLE_STRING_ELEMENT(library.empty() ? std::string(RDB_NOT_APPLICABLE) : library));
+  table->add_row(row);
+
+  for (HDB_INSTANCE_NAME const* child : node->m_children)
+    collect_table_rows(ns, two_number_cells, rams_placed, mgr, child, table, mode);
+}
+
+namespace {
+std::string formatted(char const* format, auto... values) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+int whole(float count) { return static_cast<int>(count); }
+
+// "total (own)" of whole numbers or of one decimal.
+std::string pair_text(float total, float own) { return formatted("%d (%d)", whole(total), whole(own)); }
+std::string decimal_pair_text(float total, float own) {
+  return formatted("%.1f (%.1f)", static_cast<double>(total), static_cast<double>(own));
+}
+
+bool is_pair_column(int column) {
+  switch (column) {
+    case USAGE::CUT_LCELLS:
+    case USAGE::CUT_FCELLS:
+    case USAGE::CUT_COMB_MACROS:
+    case USAGE::CUT_REG_MACROS:
+    case USAGE::CUT_MEMORY_ALUTS:
+    case USAGE::CUT_DEDICATED_LOGIC_REGS:
+    case USAGE::CUT_IO_REGS:
+    case USAGE::CUT_CLASSIC_COMB_ALUTS:
+    case USAGE::CUT_CLASSIC_DEDICATED_LOGIC_REGS:
+    case USAGE::CUT_ALMS:
+      return true;
+    default:
+      return (column >= USAGE::CUT_LUT_ONLY_LCS && column <= USAGE::CUT_COMB_WITH_REG_PAIRS) ||
+             (column >= USAGE::CUT_IOPLLS && column <= USAGE::CUT_HSSI_TX_PMA);
+  }
+}
+
+// The text of a column that shows two numbers; sets two_number_cells.
+std::string two_number_text(int column, CUT_RESOURCE_USAGE const& own, CUT_RESOURCE_USAGE const& total,
+                            CUT_RPT_REPORT_MODE mode) {
+  switch (column) {
+    case USAGE::CUT_ALUTS:
+    case USAGE::CUT_COMB_ALUTS:
+      return pair_text(total[USAGE::CUT_CLASSIC_COMB_ALUTS], own[USAGE::CUT_CLASSIC_COMB_ALUTS]);
+    case USAGE::CUT_ALMS_NEEDED: {
+      int const shown = mode == CUT_RPT_REPORT_MODE_ALMS_USED ? USAGE::CUT_ALMS_FINAL : USAGE::CUT_ALMS_NEEDED;
+      return decimal_pair_text(total[shown], own[shown]);
+    }
+    case USAGE::CUT_ALMS_FINAL:
+    case USAGE::CUT_ALMS_FOR_MEMORY:
+      return decimal_pair_text(total[column], own[column]);
+    case USAGE::CUT_ALMS_RECOVERABLE:
+    case USAGE::CUT_ALMS_UNAVAILABLE:
+      return mode == CUT_RPT_REPORT_MODE_ALMS_NEEDED ? decimal_pair_text(total[column], own[column])
+                                                     : std::string(RDB_NOT_APPLICABLE);
+    case USAGE::CUT_LUT_REGS:
+      return formatted("%d (%d)", whole(total[column]) + whole(total[USAGE::CUT_UNAVAILABLE_LUT_REG_ALUTS]),
+                       whole(own[column]) + whole(own[USAGE::CUT_UNAVAILABLE_LUT_REG_ALUTS]));
+    default:
+      return pair_text(total[column], own[column]);
+  }
+}
+
+bool is_two_number_column(int column) {
+  switch (column) {
+    case USAGE::CUT_ALUTS:
+    case USAGE::CUT_COMB_ALUTS:
+    case USAGE::CUT_ALMS_NEEDED:
+    case USAGE::CUT_ALMS_FINAL:
+    case USAGE::CUT_ALMS_FOR_MEMORY:
+    case USAGE::CUT_ALMS_RECOVERABLE:
+    case USAGE::CUT_ALMS_UNAVAILABLE:
+    case USAGE::CUT_LUT_REGS:
+      return true;
+    default:
+      return is_pair_column(column);
+  }
+}
+
+// The text of a column that shows the total alone.
+std::string one_number_text(int column, CUT_RESOURCE_USAGE const& own, CUT_RESOURCE_USAGE const& total,
+                            bool rams_placed, bool with_fcell_reserve) {
+  switch (column) {
+    case USAGE::CUT_FCELLS_RESERVED:
+      return std::to_string(with_fcell_reserve ? cut_count_merrow_fcell_reserved(whole(total[USAGE::CUT_FCELLS])) : 0);
+    case USAGE::CUT_M4KS:
+    case USAGE::CUT_M9KS:
+    case USAGE::CUT_M10KS:
+    case USAGE::CUT_M20KS:
+      if (!rams_placed) return RDB_NOT_APPLICABLE;
+      return std::to_string(whole(total[column]) - whole(total[USAGE::CUT_PACKED_M4KS]) / 2);
+    case USAGE::CUT_DSP_BLOCKS_NEEDED:
+      return std::to_string(whole(total[USAGE::CUT_DSP_BLOCKS_FINAL]) -
+                            whole(total[USAGE::CUT_DSP_BLOCKS_RECOVERABLE]) / 2);
+    case USAGE::CUT_DSP_BLOCKS_RECOVERABLE:
+      return std::to_string(whole(total[column]) / 2);
+    case USAGE::CUT_MAX_DEPTH:
+      return decimal_pair_text(total[column], own[column]);
+    default:
+      return std::to_string(whole(total[column]));
+  }
+}
+}  // namespace
+
+void cut_fill_row_with_node_data(std::vector<std::string>& cells, CUT_RESOURCE_USAGE const& own,
+                                 CUT_RESOURCE_USAGE const& total, bool& two_number_cells, bool rams_placed,
+                                 bool with_fcell_reserve, CUT_RPT_REPORT_MODE mode) {
+  for (int column = 0; column < USAGE::CUT_MAX_RESOURCE_TYPES_ENUM; ++column) {
+    if (!USAGE::get_is_used(column)) continue;
+    if (is_two_number_column(column)) {
+      cells.push_back(two_number_text(column, own, total, mode));
+      two_number_cells = true;
+    } else {
+      cells.push_back(one_number_text(column, own, total, rams_placed, with_fcell_reserve));
+    }
+  }
+}
+
+std::string cut_create_indented_name(std::string const& name) {
+  if (name.empty()) return "|";
+  auto const bars = static_cast<int>(std::count(name.begin(), name.end(), '|'));
+  if (bars < 2) return name;
+  std::size_t const last_but_one = name.size() - 2;
+  std::size_t const from = name.rfind('|', last_but_one);
+  std::string text;
+  for (int level = 2; level < bars; ++level) text.append("   ");
+  text.append(name, from == std::string::npos ? 0 : from);
+  return text.empty() ? "|" : text;
+}
+
+// Percentages are taken in 64 bits: the bits of a large device's memory times 100 do
+// not fit in 32.
 std::string create_usage_text(int used, int available) {
-  return std::to_string(used) + " / " + std::to_string(available);
+  if (used == 0 && available == 0) return "0 / 0";
+  if (available == 0) return std::to_string(used);
+  long long const hundredfold = static_cast<long long>(used) * 100;
+  if (used != 0 && available > hundredfold) return formatted("%d / %d ( < 1 %% )", used, available);
+  return formatted("%d / %d ( %lld %% )", used, available, hundredfold / available);
 }
 
 std::string create_usage_text_with_one_decimal_place(float used, int available) {
-  return std::to_string(used) + " / " + std::to_string(available);
+  double const amount = used;
+  if (used == 0.0f && available == 0) return "0.0 / 0";
+  if (available == 0) return formatted("%.1f", amount);
+  if (used != 0.0f && static_cast<long>(amount * 100.0) < available)
+    return formatted("%.1f / %d ( < 1 %% )", amount, available);
+  return formatted("%.1f / %d ( %ld %% )", amount, available, static_cast<long>(amount * 100.0 / available));
 }
 
 void add_table_row(RDB_TABLE_OBJECT* table, std::vector<std::string>& cells) { table->add_row(rdb_create_row(cells)); }
