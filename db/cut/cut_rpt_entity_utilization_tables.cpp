@@ -866,19 +866,11 @@ void add_table_rows(RDB_TABLE_OBJECT* table, std::vector<std::vector<RDB_TABLE_E
 
 #include <ctime>
 #include <list>
-#include <optional>
 
 #include "brevant_fmt_sys.h"
-#include "cdb/cdb_atom_netlist.h"
-#include "cga/cga_interface.h"
 #include "cmp/cmp_facade.h"
-#include "cut_util_sys.h"
-#include "dev/dev_device.h"
 #include "dev/dev_die_info.h"
-#include "dmgr/dmgr_utility.h"
 #include "gen/gen_profile.h"
-#include "hdb/hdb_namespace.h"
-#include "msg_helpers_sys.h"
 
 namespace {
 
@@ -1255,15 +1247,11 @@ char const k_classic_not_ascii_note[] =
     "This panel is turned off to save disk space, but can still be viewed in GUI. \n"
     "To view it here, please add \"set_global_assignment -name REPORT_ENTITY_UTILIZATION_TO_ASCII_VANTOR ON\" in KSF "
     "and rerun synthesis.";
-char const k_classic_footer[] =
-    "Note: For table entries with two numbers listed, the numbers in parentheses indicate the number of resources of "
-    "the given type used by the specific entity alone. The numbers listed outside of parentheses indicate the total "
-    "resources of the given type used by the specific entity and all of its sub-entities in the hierarchy.";
 
 long whole_seconds_now() { return static_cast<long>(std::time(nullptr)); }
 
 template <class... ARGS>
-void classic_debug_line(char const* format, ARGS... args) {
+void classic_debug_line(char const* format, ARGS const&... args) {
   if (msg_vdebug_is_enabled(2)) msg_vdebug_impl(2, "%s", BREVANT::fmt_sprintf(format, args...).c_str());
 }
 
@@ -1279,39 +1267,6 @@ class SECONDS_LAP {
 
  private:
   long m_last = whole_seconds_now();
-};
-
-// The device the table counts on: the current one, else a typical one of the family
-// made for the call, destroyed with the object (or before, by destroy).
-class CLASSIC_TABLE_DEVICE {
- public:
-  explicit CLASSIC_TABLE_DEVICE(DEV_FAMILY_ENUM family) : m_device(DMGR_UTILITY::get_current_device()) {
-    if (!m_device && DMGR_UTILITY::create_typical_device(family)) {
-      m_device = DMGR_UTILITY::get_current_device();
-      m_created = m_device != nullptr;
-    }
-    if (!m_device) return;
-    m_basic_info = m_device->get_basic_info();
-    if (!(m_basic_info != NULL)) KINTERNAL_ERROR("basic_info != NULL");
-    m_die = m_device->get_die_info();
-  }
-  ~CLASSIC_TABLE_DEVICE() { destroy(); }
-  CLASSIC_TABLE_DEVICE(CLASSIC_TABLE_DEVICE const&) = delete;
-  CLASSIC_TABLE_DEVICE& operator=(CLASSIC_TABLE_DEVICE const&) = delete;
-
-  DEV_DEVICE* device() const { return m_device; }
-  DEV_BASIC_INFO* basic_info() const { return m_basic_info; }
-  DYGR_DIE_INFO const* die() const { return m_die; }
-  void destroy() {
-    if (m_created) DMGR_UTILITY::destroy_device();
-    m_created = false;
-  }
-
- private:
-  DEV_DEVICE* m_device;
-  DEV_BASIC_INFO* m_basic_info = nullptr;
-  DYGR_DIE_INFO const* m_die = nullptr;
-  bool m_created = false;
 };
 
 // The atoms the charges after the walk take, in netlist order.
@@ -1372,51 +1327,21 @@ void timed(bool timing, long& seconds, STEP const& step) {
   seconds += whole_seconds_now() - start;
 }
 
-void charge_rams_slices(std::list<CDB_ATOM_NODE*> const& rams, DEV_FAMILY_ENUM family,
-                        CUT_RESOURCE_USAGE_MAP& usage_map) {
-  CUT_RAM_SLICE_CHARGES slices;
-  cut_prepare_ram_slices_usage(rams, slices, family);
-  for (auto const& [iname, amounts] : slices)
-    if (iname) cut_update_entity_ram_slices_usage(iname->get_hierarchy_path(), usage_map, amounts);
-}
-
-bool all_rams_placed(std::list<CDB_ATOM_NODE*> const& rams) {
-  return std::all_of(rams.begin(), rams.end(), [](CDB_ATOM_NODE const* ram) {
-    return ram->get_location_element() != 0 && ram->get_location_index() != -1;
-  });
-}
-
-void add_classic_heading(RDB_TABLE_OBJECT* table) {
-  std::vector<std::string> texts{RDB_COMPILATION_HIERARCHY_NODE};
-  for (int type = 0; type < CUT_RESOURCE_USAGE::CUT_MAX_RESOURCE_TYPES_ENUM; ++type)
-    if (CUT_RESOURCE_USAGE::get_is_used(type)) texts.emplace_back(CUT_RESOURCE_USAGE::m_usage_and_names_array[type].name);
-  texts.insert(texts.end(), {RDB_FULL_HIERARCHY_NAME, RDB_ENTITY_NAME, RDB_LIBRARY_NAME});
-  table->add_row(rdb_create_row(texts));
-}
-
-// The path a key shows: without the "||" in front of a longer key, and without its
-// closing "|"; "||" shows "|".
-std::string path_of_key(std::string_view key) {
-  if (key.size() > 2 && key.starts_with("||")) key.remove_prefix(2);
-  key.remove_suffix(1);
-  return std::string(key);
-}
-
-// The walk of step 5: the location rules, the lists, and each atom's own usage to every
-// level of its name.
+// What the walk over the atoms reads.
 struct CLASSIC_WALK {
   CDB_ATOM_NETLIST* netlist;
   bool preserved;
   bool count_pins;
-  CLASSIC_TABLE_DEVICE const& device;
+  DEV_DEVICE* device;
+  DEV_BASIC_INFO* basic_info;
+  DYGR_DIE_INFO const* die;
   CUT_UTIL& util;
 };
 
+// The location rules, the lists, and each atom's own usage to every level of its name.
 void charge_classic_atoms(CLASSIC_WALK const& walk, CUT_RESOURCE_USAGE_MAP& usage_map, CUT_LOCATION_MAP& location_map,
                           CLASSIC_ATOM_LISTS& lists, SECONDS_LAP& seconds) {
   bool const timing = msg_vdebug_is_enabled(2);
-  DYGR_DIE_INFO const* die = walk.device.die();
-  DEV_BASIC_INFO* basic_info = walk.device.basic_info();
   WALK_SECONDS spent;
   CUT_RESOURCE_USAGE usage;
   std::vector<unsigned> ram_locations;
@@ -1425,13 +1350,14 @@ void charge_classic_atoms(CLASSIC_WALK const& walk, CUT_RESOURCE_USAGE_MAP& usag
   for (CDB_ATOM_NODE* atom : walk.netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
     if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
     timed(timing, spent.alut, [&] {
-      cut_fill_in_the_half_alut_usage_for_veltronaii(atom, die, basic_info, location_map, usage_map);
+      cut_fill_in_the_half_alut_usage_for_veltronaii(atom, walk.die, walk.basic_info, location_map, usage_map);
     });
-    timed(timing, spent.alm,
-          [&] { cut_fill_in_the_alm_usage_for_veltronav(atom, die, basic_info, location_map, usage_map); });
+    timed(timing, spent.alm, [&] {
+      cut_fill_in_the_alm_usage_for_veltronav(atom, walk.die, walk.basic_info, location_map, usage_map);
+    });
     lists.sort_in(atom);
     timed(timing, spent.atom, [&] {
-      cut_fill_in_the_usage_for_atom(atom, &usage, walk.device.device(), basic_info, &walk.util, &ram_locations,
+      cut_fill_in_the_usage_for_atom(atom, &usage, walk.device, walk.basic_info, &walk.util, &ram_locations,
                                      walk.preserved, walk.count_pins, &unread);
     });
     timed(timing, spent.parent, [&] {
@@ -1442,30 +1368,36 @@ void charge_classic_atoms(CLASSIC_WALK const& walk, CUT_RESOURCE_USAGE_MAP& usag
                      spent.alut, spent.alm, spent.atom, spent.parent);
 }
 
-// With several units of the name and no library, the one whose file name holds the
-// instance's unit name, else the one the search gives.
-HDB_DESIGN_UNIT const* find_classic_unit(HDB_NAMESPACE const& ns, std::string const& entity,
-                                         std::string const& unit_name, std::string const& library) {
-  if (!library.empty()) return ns.find_entity(entity, false, library.c_str(), nullptr);
-  std::vector<HDB_DESIGN_UNIT const*> candidates;
-  HDB_DESIGN_UNIT const* found = ns.find_entity(entity, false, nullptr, &candidates);
-  if (candidates.size() == 1) return candidates.front();
-  for (HDB_DESIGN_UNIT const* candidate : candidates)
-    if (candidate->get_file() && candidate->get_file()->get_unmodified_filename().find(unit_name) != std::string::npos)
-      return candidate;
-  return found;
+void charge_ram_slices_by_name(std::list<CDB_ATOM_NODE*> const& rams, DEV_FAMILY_ENUM family,
+                               CUT_RESOURCE_USAGE_MAP& usage_map) {
+  CUT_RAM_SLICE_CHARGES slices;
+  cut_prepare_ram_slices_usage(rams, slices, family);
+  for (auto const& [iname, amounts] : slices)
+    if (iname) cut_update_entity_ram_slices_usage(iname->get_hierarchy_path(), usage_map, amounts);
 }
 
-RDB_TABLE_ELEMENT* classic_entity_cell(HDB_NAMESPACE const& ns, HDB_INSTANCE_NAME const* instance,
-                                       std::string const& library) {
-  HDB_SOURCE_COMPONENT const* component = instance ? instance->get_source_component() : nullptr;
-  if (!component) return new RDB_TABLE_STRING_ELEMENT("N/A");
-  std::string const& entity = component->get_name();
-  HDB_DESIGN_UNIT const* unit = find_classic_unit(ns, entity, instance->get_unit_name_str(), library);
-  if (unit)
-    if (std::optional<MSG_TEXT_LOCATION_SCHEMA> location = unit->get_location())
-      return new RDB_TABLE_LOCATION_SCHEMA_ELEMENT(entity, std::move(*location));
-  return new RDB_TABLE_STRING_ELEMENT(entity);
+void charge_after_the_walk(CLASSIC_WALK const& walk, CLASSIC_ATOM_LISTS const& lists, DEV_FAMILY_ENUM device_family,
+                           CUT_RESOURCE_USAGE_MAP& usage_map, CUT_LOCATION_MAP& location_map) {
+  charge_ram_slices_by_name(lists.rams, device_family, usage_map);
+  cut_fill_in_the_partial_logic_used_for_veltronaii(lists.six_input_lcells, lists.seven_input_lcells, lists.lut_ffs,
+                                                    walk.die, walk.basic_info, location_map, usage_map);
+  for (RESOURCE_TYPES type : {CUT_RESOURCE_USAGE::CUT_COMB_NO_REG_PAIRS, CUT_RESOURCE_USAGE::CUT_REG_ONLY_PAIRS,
+                              CUT_RESOURCE_USAGE::CUT_COMB_WITH_REG_PAIRS})
+    cut_fill_in_the_partial_alut_used_for_veltronaii(location_map, usage_map, type, walk.basic_info);
+}
+
+bool all_rams_placed(std::list<CDB_ATOM_NODE*> const& rams) {
+  return std::all_of(rams.begin(), rams.end(), [](CDB_ATOM_NODE const* ram) {
+    return ram->get_location_element() != 0 && ram->get_location_index() != -1;
+  });
+}
+
+// The path a key shows: without the "||" in front of a longer key, and without its
+// closing "|"; "||" shows "|".
+std::string path_of_key(std::string_view key) {
+  if (key.size() > 2 && key.starts_with("||")) key.remove_prefix(2);
+  key.remove_suffix(1);
+  return std::string(key);
 }
 
 // One row per entity in key order, each entity followed by its sub-entities; true when
@@ -1478,18 +1410,15 @@ bool add_classic_rows(RDB_TABLE_OBJECT* table, HDB_NAMESPACE& ns, CUT_RESOURCE_U
   for (auto const& [key, usage] : usage_map) {
     std::string const path = path_of_key(key);
     HDB_INSTANCE_NAME const* instance = ns.get_instance_name(path);
-    RDB_TABLE_ELEMENT* node_cell = rdb_create_table_element_from_iname(instance);
-    if (!node_cell) KINTERNAL_ERROR("iname_element");
-    node_cell->set_string(cut_create_indented_name(key));
-    auto* row = new RDB_TABLE_ROW{node_cell};
+    auto* row = new RDB_TABLE_ROW{iname_element(instance, cut_create_indented_name(key))};
     cells.clear();
     cut_fill_row_with_node_data(cells, usage.m_self_usage, usage.m_total_usage, two_number_cells, rams_placed,
                                 first_row, CUT_RPT_REPORT_MODE_ALMS_NEEDED);
     for (std::string const& text : cells) row->push_back(new RDB_TABLE_STRING_ELEMENT(text));
     row->push_back(new RDB_TABLE_STRING_ELEMENT(path));
     std::string const library = HDB_NAME_MGR::get_iname_library(instance);
-    row->push_back(classic_entity_cell(ns, instance, library));
-    row->push_back(new RDB_TABLE_STRING_ELEMENT(library.empty() ? "N/A" : library));
+    row->push_back(entity_element(ns, instance, library));
+    row->push_back(new RDB_TABLE_STRING_ELEMENT(library.empty() ? std::string(RDB_NOT_APPLICABLE) : library));
     table->add_row(row);
     first_row = false;
   }
@@ -1512,31 +1441,32 @@ RDB_TABLE_OBJECT* CUT_RPT_UTILITY::collect_entity_utilization_table(bool preserv
   if (!m_atom_netlist) return nullptr;
   if (!(m_cap != nullptr)) KINTERNAL_ERROR("m_cap != nullptr");
   SECONDS_LAP seconds;
-  CLASSIC_TABLE_DEVICE device(m_facade->get_device_family());
-  enable_entity_cells_for_family(m_family, m_cap->test_compile_status(4), false, count_pins, true);
-  CUT_UTIL util(m_family, nullptr);
-  classic_debug_line("Spent %ld seconds seting upl", seconds.lap());
+  RDB_TABLE_OBJECT* table = nullptr;
+  {
+    DEVICE_FOR_CALL const device(m_facade->get_device_family());
+    DEV_BASIC_INFO* basic_info = device.get() ? device.get()->get_basic_info() : nullptr;
+    if (device.get() && !(basic_info != NULL)) KINTERNAL_ERROR("basic_info != NULL");
+    enable_entity_cells_for_family(m_family, m_cap->test_compile_status(4), false, count_pins, true);
+    CUT_UTIL util(m_family, nullptr);
+    classic_debug_line("Spent %ld seconds seting upl", seconds.lap());
 
-  CUT_RESOURCE_USAGE_MAP usage_map;
-  CUT_LOCATION_MAP location_map;
-  CLASSIC_ATOM_LISTS lists;
-  charge_classic_atoms({m_atom_netlist, preserved, count_pins, device, util}, usage_map, location_map, lists, seconds);
-  charge_rams_slices(lists.rams, m_facade->get_device_family(), usage_map);
-  cut_fill_in_the_partial_logic_used_for_veltronaii(lists.six_input_lcells, lists.seven_input_lcells, lists.lut_ffs,
-                                                    device.die(), device.basic_info(), location_map, usage_map);
-  for (RESOURCE_TYPES type : {CUT_RESOURCE_USAGE::CUT_COMB_NO_REG_PAIRS, CUT_RESOURCE_USAGE::CUT_REG_ONLY_PAIRS,
-                              CUT_RESOURCE_USAGE::CUT_COMB_WITH_REG_PAIRS})
-    cut_fill_in_the_partial_alut_used_for_veltronaii(location_map, usage_map, type, device.basic_info());
-  classic_debug_line("Spent %ld seconds updating resource count", seconds.lap());
+    CLASSIC_WALK const walk{m_atom_netlist, preserved, count_pins, device.get(), basic_info,
+                            device.get() ? device.get()->get_die_info() : nullptr, util};
+    CUT_RESOURCE_USAGE_MAP usage_map;
+    CUT_LOCATION_MAP location_map;
+    CLASSIC_ATOM_LISTS lists;
+    charge_classic_atoms(walk, usage_map, location_map, lists, seconds);
+    charge_after_the_walk(walk, lists, m_facade->get_device_family(), usage_map, location_map);
+    classic_debug_line("Spent %ld seconds updating resource count", seconds.lap());
 
-  RDB_TABLE_OBJECT* table = rdb_create_table(RDB_ENTITY_RESOURCE_UTILIZATION);
-  add_classic_heading(table);
-  classic_debug_line("Spent %ld seconds create_table", seconds.lap());
-  bool const two_number_cells = add_classic_rows(table, *m_cap, usage_map, all_rams_placed(lists.rams));
-  if (!write_to_ascii) table->set_not_ascii_writable(k_classic_not_ascii_note);
-  classic_debug_line("Spent %ld seconds filling table", seconds.lap());
-  if (two_number_cells) table->set_footer(k_classic_footer);
-  device.destroy();
+    table = rdb_create_table(RDB_ENTITY_RESOURCE_UTILIZATION);
+    table->add_row(rdb_create_row(header_texts(CUT_RPT_REPORT_MODE_ALMS_NEEDED)));
+    classic_debug_line("Spent %ld seconds create_table", seconds.lap());
+    bool const two_number_cells = add_classic_rows(table, *m_cap, usage_map, all_rams_placed(lists.rams));
+    if (!write_to_ascii) table->set_not_ascii_writable(k_classic_not_ascii_note);
+    classic_debug_line("Spent %ld seconds filling table", seconds.lap());
+    if (two_number_cells) table->set_footer(k_two_number_footer);
+  }  // a typical device made for the call goes here
   classic_debug_line("Spent %ld seconds destroy device", seconds.lap());
   return table;
 }
