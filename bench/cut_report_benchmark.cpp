@@ -29,6 +29,7 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#include <random>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_chip_db_entry.h"
@@ -54,6 +55,8 @@
 #include "ksym/ksym.h"
 #include "rdb/rdb_table.h"
 #include "u2b2/u2b2_port_map_interface.h"
+#include "cut_rpt_whitespace_tracker_sys.h"
+#include "ktl/ktl_zlib.h"
 
 namespace {
 
@@ -234,10 +237,83 @@ void name_ram_slices_after_their_rams(CDB_ATOM_NETLIST& netlist) {
   }
 }
 
+// The clustering store filled with the placed logic's clusters, as a clusterer leaves it.
+void store_placement_as_clustering(CDB_ATOM_NETLIST* netlist, CUT_RPT_ATOM_LOCATIONS const& placed) {
+  std::vector<CUT_RPT_BLOCK_LOCATION_FROM_VPR> blocks;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    unsigned long long cluster = 0;
+    int sub_location = 0;
+    if (placed.get_location_of_atom_for_reporting(atom, cluster, sub_location))
+      blocks.push_back({static_cast<std::int32_t>(atom->get_id()), static_cast<std::int32_t>(cluster), sub_location});
+  }
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(static_cast<int>(blocks.size()), blocks.data(), false,
+                                                          false);
+}
+
 // The rows of a table the report database made, and the table freed.
 std::int64_t rows_of(RDB_TABLE_OBJECT* table) {
   std::unique_ptr<RDB_TABLE_OBJECT> const owned(table);
   return table ? table->get_row_count() : 0;
+}
+
+// The whitespace tracker's figures: a million accounts of atoms 0, 1, ... with random
+// amounts, registered to be kept compressed and made live again, beside a plain deflate
+// and inflate of the same bytes into buffers of the right size.
+constexpr std::size_t k_whitespace_records = 1000000;
+using WHITESPACE_RECORD = S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM;
+
+std::shared_ptr<std::vector<WHITESPACE_RECORD> const> whitespace_records() {
+  auto records = std::make_shared<std::vector<WHITESPACE_RECORD>>(k_whitespace_records);
+  std::mt19937 random(1);
+  std::uniform_real_distribution<float> amount(0.0f, 2.0f);
+  for (std::size_t i = 0; i < records->size(); ++i) {
+    WHITESPACE_RECORD& r = (*records)[i];
+    r.atom_id = static_cast<std::int32_t>(i);
+    r.clustering_difficulty = static_cast<std::int32_t>(random() % 4);
+    for (float* f : {&r.other_whitespace_1, &r.six_lut_whitespace, &r.seven_lut_whitespace, &r.eight_lut_whitespace,
+                     &r.other_whitespace_2, &r.other_whitespace_3, &r.other_whitespace_4, &r.other_whitespace_5,
+                     &r.other_whitespace_6, &r.lutreg_recoverable, &r.regpack_recoverable})
+      *f = amount(random);
+  }
+  return records;
+}
+
+std::int64_t deflate_and_inflate(std::vector<WHITESPACE_RECORD> const& records) {
+  std::size_t const size = records.size() * sizeof(WHITESPACE_RECORD);
+  ZLIB_STREAM deflating{};
+  zlib_deflateInit(&deflating, ZLIB_DEFAULT_COMPRESSION);
+  std::vector<unsigned char> packed(zlib_deflateBound(&deflating, size));
+  deflating.next_in = const_cast<unsigned char*>(reinterpret_cast<unsigned char const*>(records.data()));
+  deflating.avail_in = static_cast<uInt>(size);
+  deflating.next_out = packed.data();
+  deflating.avail_out = static_cast<uInt>(packed.size());
+  zlib_deflate(&deflating, ZLIB_FINISH);
+  std::size_t const packed_size = packed.size() - deflating.avail_out;
+  zlib_deflateEnd(&deflating);
+
+  std::vector<WHITESPACE_RECORD> unpacked(records.size());
+  ZLIB_STREAM inflating{};
+  zlib_inflateInit(&inflating);
+  inflating.next_in = packed.data();
+  inflating.avail_in = static_cast<uInt>(packed_size);
+  inflating.next_out = reinterpret_cast<unsigned char*>(unpacked.data());
+  inflating.avail_out = static_cast<uInt>(size);
+  zlib_inflate(&inflating, ZLIB_NO_FLUSH);
+  zlib_inflateEnd(&inflating);
+  return static_cast<std::int64_t>(packed_size) + unpacked.back().atom_id;
+}
+
+void add_whitespace_figures(std::vector<FIGURE>& list) {
+  std::shared_ptr<std::vector<WHITESPACE_RECORD> const> records = whitespace_records();
+  list.push_back({"deflate_inflate", [records] { return deflate_and_inflate(*records); }});
+  list.push_back({"whitespace_register_compress_live", [records] {
+                    CUT_RPT_WHITESPACE tracker;
+                    tracker.register_whitespace_for_atoms(static_cast<int>(records->size()), records->data(), 0,
+                                                          nullptr, CUT_RPT_WHITESPACE::WHITESPACE_SOURCE_COMPRESSED);
+                    tracker.make_sure_all_data_is_live();
+                    return std::int64_t{tracker.get_num_whitespace_records()} +
+                           tracker.get_live_whitespace_records()[records->size() - 1].atom_id;
+                  }});
 }
 
 std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& atoms,
@@ -301,11 +377,13 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                     count.update_ale_counts_from_placement(netlist, &placement.locations, DEV_FAMILY_DUSKAVEL, nullptr);
                     return std::int64_t{count.m_half_ale_count};
                   }});
+  add_whitespace_figures(list);
   // The entity utilisation: the charge of every atom to the design's hierarchy, and the
   // fractional table end to end.
   HDB_NAMESPACE* ns = design.get_top_partition()->get_current_state()->get_namespace();
-  // Every RAM's data outputs are slices of the RAM itself, as the charge of its bits
-  // asks each slice for its logical RAM.
+  // As after a fitter's clustering and placement: the clusterer stored the logic's
+  // block locations, and every RAM's data outputs are slices of the RAM itself, as the
+  // charge of its bits asks each slice for its logical RAM.
   list.push_back({"charge_atoms",
                   [netlist, ns] {
                     CUT_HIERARCHY_RESOURCE_MANAGER mgr(false);
@@ -313,7 +391,11 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                     CUT_RPT_UTILITY::populate_hierarchy_resource_manager(mgr, DEV_FAMILY_DUSKAVEL, true, netlist);
                     return std::int64_t{mgr.locate_node(mgr.get_root_iname())->m_children.size()};
                   },
-                  0, false, [netlist] { name_ram_slices_after_their_rams(*netlist); }});
+                  0, false,
+                  [netlist, &placement] {
+                    name_ram_slices_after_their_rams(*netlist);
+                    store_placement_as_clustering(netlist, placement.locations);
+                  }});
   list.push_back({"entity_table_fractional", [netlist, ns] {
                     return rows_of(CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(
                         netlist, ns, DEV_FAMILY_DUSKAVEL, true, CUT_RPT_REPORT_MODE_ALMS_NEEDED));

@@ -46,16 +46,17 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
   CUT_RPT_WHITESPACE(CUT_RPT_WHITESPACE const&) = delete;
   CUT_RPT_WHITESPACE& operator=(CUT_RPT_WHITESPACE const&) = delete;
 
-  // Replaces what is registered by a copy of the first list followed by the second;
-  // drops the index. The compressed source is compressed at once.
+  // Replaces what is registered (live, indexed and compressed) by a copy of the first
+  // list followed by the second. The compressed source is compressed at once.
   void register_whitespace_for_atoms(int count1, S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM const* records1,
                                      int count2, S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM const* records2,
                                      WHITESPACE_SOURCE source);
 
   // Replaces the compressed form by the live records, compressed, and frees the records
-  // with their index; the count stays.
+  // with their index; the count stays. The records must be live.
   void compress_whitespace_for_atoms();
   // Unpacks the compressed form into fresh live records; the compressed form stays.
+  // Something must have been registered and compressed.
   void uncompress_whitespace_for_atoms();
   // Builds the index from atom id to the live record (the later of two with one id).
   void index_whitespace_for_atoms();
@@ -100,6 +101,10 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
   std::unique_ptr<unsigned char[]> m_compressed_whitespace_records;
   std::int32_t m_num_indexed_atom_ids;
   std::unique_ptr<RECORD*[]> m_whitespace_record_by_atom_id;
+
+  // Frees the live records and the index into them.
+  void drop_live_records();
+  std::size_t live_record_bytes() const;
 };
 
 // The process's tracker, built when the library is loaded.

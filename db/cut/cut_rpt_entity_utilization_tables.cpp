@@ -467,11 +467,12 @@ int cut_count_merrow_fcell_reserved(int used) {
 }
 
 namespace {
-// The data outputs of the port the first data output names, from that one on.
+// The connected data outputs of the port the first of them names, from that one on.
 std::vector<CDB_ATOM_OTERM const*> data_outputs_of_one_port(CDB_ATOM_NODE const* atom) {
   std::vector<CDB_ATOM_OTERM const*> outputs;
   DB_OUTPUT_PORT_TYPE port = DB_OUTPUT_PORT_TYPE(-1);
   for (CDB_ATOM_OTERM const* oterm : atom->oterms()) {
+    if (!cdb_is_connected(oterm)) continue;
     DB_OUTPUT_PORT_TYPE const use = oterm->get_any_usage_as();
     if (outputs.empty() && (use == DB_PORT_A_DATA_OUT || use == DB_PORT_B_DATA_OUT)) port = use;
     if (use == port) outputs.push_back(oterm);
