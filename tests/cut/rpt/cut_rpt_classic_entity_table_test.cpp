@@ -47,26 +47,33 @@ std::string read_file_text(std::string const& path) {
   return text.str();
 }
 
-// The column table's shown flags, all off but those given, and back as they were at the
-// end: the flags the column rules do not name stay from one table to the next.
-class SHOWN_COLUMNS {
+// The column table's shown flags back as they were at the end: each table leaves the
+// flags its column rules set for the next.
+class KEPT_COLUMNS {
  public:
-  explicit SHOWN_COLUMNS(std::initializer_list<CUT_RESOURCE_USAGE::RESOURCE_TYPES> shown) {
-    for (int type = 0; type < CUT_RESOURCE_USAGE::CUT_MAX_RESOURCE_TYPES_ENUM; ++type) {
+  KEPT_COLUMNS() {
+    for (int type = 0; type < CUT_RESOURCE_USAGE::CUT_MAX_RESOURCE_TYPES_ENUM; ++type)
       m_saved[type] = CUT_RESOURCE_USAGE::m_usage_and_names_array[type].used;
-      CUT_RESOURCE_USAGE::m_usage_and_names_array[type].used = false;
-    }
-    for (CUT_RESOURCE_USAGE::RESOURCE_TYPES type : shown) CUT_RESOURCE_USAGE::m_usage_and_names_array[type].used = true;
   }
-  ~SHOWN_COLUMNS() {
+  ~KEPT_COLUMNS() {
     for (int type = 0; type < CUT_RESOURCE_USAGE::CUT_MAX_RESOURCE_TYPES_ENUM; ++type)
       CUT_RESOURCE_USAGE::m_usage_and_names_array[type].used = m_saved[type];
   }
-  SHOWN_COLUMNS(SHOWN_COLUMNS const&) = delete;
-  SHOWN_COLUMNS& operator=(SHOWN_COLUMNS const&) = delete;
+  KEPT_COLUMNS(KEPT_COLUMNS const&) = delete;
+  KEPT_COLUMNS& operator=(KEPT_COLUMNS const&) = delete;
 
  private:
   bool m_saved[CUT_RESOURCE_USAGE::CUT_MAX_RESOURCE_TYPES_ENUM];
+};
+
+// All flags off but those given, so that the flags the column rules do not name are
+// the same in every run.
+class SHOWN_COLUMNS : public KEPT_COLUMNS {
+ public:
+  explicit SHOWN_COLUMNS(std::initializer_list<CUT_RESOURCE_USAGE::RESOURCE_TYPES> shown) {
+    for (auto& column : CUT_RESOURCE_USAGE::m_usage_and_names_array) column.used = false;
+    for (CUT_RESOURCE_USAGE::RESOURCE_TYPES type : shown) CUT_RESOURCE_USAGE::m_usage_and_names_array[type].used = true;
+  }
 };
 
 // The ALUT/register pair columns and the registers, which no column rule of the
@@ -139,6 +146,7 @@ class CutRptClassicTable : public ::testing::Test {
     return cells;
   }
 
+  KEPT_COLUMNS m_columns;
   TEST_COMPILATION m_compilation;
   CURRENT_DEVICE m_device;
   NETLIST_BUILDER m_atoms{m_compilation.netlist(), m_compilation.names()};
