@@ -999,29 +999,29 @@ int alut_partner(int sub_location) {
 
 int lcell_partner(int sub_location) { return sub_location % 2 == 0 ? sub_location + 1 : sub_location - 1; }
 
-// Records the atom's place; the first occupant of the pair charges its whole chain, the
-// second the levels the first does not share.
-void charge_pair(std::string const& full_name, CLASSIC_PLACE const& place, int partner_sub_location,
-                 CUT_LOCATION_MAP& location_map, CUT_RESOURCE_USAGE_MAP& usage_map,
-                 CUT_RESOURCE_AMOUNTS const& amounts) {
-  auto const partner = location_map.find(location_key(place.x, place.y, partner_sub_location));
-  if (partner == location_map.end()) {
-    cut_insert_entity_into_resource_counting_map(full_name, place.key, location_map, usage_map, amounts, true);
-    return;
-  }
-  location_map.emplace(place.key, entity_path_of(full_name));
-  cut_update_resource_counting_map(full_name, partner->second, usage_map, amounts);
-}
-
 CUT_RESOURCE_AMOUNTS amounts_of(RESOURCE_TYPES type) { return {{type, 1.0f}}; }
 
-// The place and full name of an atom a pair rule charges; false for one it skips.
-bool pair_rule_applies(CDB_ATOM_NODE* atom, DYGR_DIE_INFO const* die, DEV_BASIC_INFO const* basic_info,
-                       bool (*takes)(CDB_ATOM_NODE const*), CLASSIC_PLACE& place, std::string& full_name) {
+// The pair rules: the rule takes the atom (a null one is an internal error) when it is
+// placed and the die is there, and then needs the basic information. The atom's place
+// is recorded; the first occupant of a pair charges its whole chain, the second the
+// levels the first does not share. False for an atom the rule does not charge.
+bool charge_pair_rule(CDB_ATOM_NODE* atom, DYGR_DIE_INFO const* die, DEV_BASIC_INFO const* basic_info,
+                      bool (*takes)(CDB_ATOM_NODE const*), int (*partner_of)(int), RESOURCE_TYPES type,
+                      CUT_LOCATION_MAP& location_map, CUT_RESOURCE_USAGE_MAP& usage_map, CLASSIC_PLACE& place) {
   if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
   if (!takes(atom) || !is_placed(atom) || !die) return false;
   if (!(basic_info != NULL)) KINTERNAL_ERROR("basic_info != NULL");
-  return classic_full_name(atom, full_name) && place_of(atom, die, basic_info, place);
+  std::string full_name;
+  if (!classic_full_name(atom, full_name) || !place_of(atom, die, basic_info, place)) return false;
+  CUT_RESOURCE_AMOUNTS const amounts = amounts_of(type);
+  auto const partner = location_map.find(location_key(place.x, place.y, partner_of(place.sub_location)));
+  if (partner == location_map.end()) {
+    cut_insert_entity_into_resource_counting_map(full_name, place.key, location_map, usage_map, amounts, true);
+    return true;
+  }
+  location_map.emplace(place.key, entity_path_of(full_name));
+  cut_update_resource_counting_map(full_name, partner->second, usage_map, amounts);
+  return true;
 }
 
 // The other two places of a four-place group: after a place at a multiple of 4, before
@@ -1160,10 +1160,9 @@ void cut_fill_in_the_half_alut_usage_for_veltronaii(CDB_ATOM_NODE* atom, DYGR_DI
                                                     DEV_BASIC_INFO const* basic_info, CUT_LOCATION_MAP& location_map,
                                                     CUT_RESOURCE_USAGE_MAP& usage_map) {
   CLASSIC_PLACE place;
-  std::string full_name;
-  if (!pair_rule_applies(atom, die, basic_info, takes_alut_or_alm, place, full_name)) return;
-  charge_pair(full_name, place, alut_partner(place.sub_location), location_map, usage_map,
-              amounts_of(CUT_RESOURCE_USAGE::CUT_ALUTS));
+  if (!charge_pair_rule(atom, die, basic_info, takes_alut_or_alm, alut_partner, CUT_RESOURCE_USAGE::CUT_ALUTS,
+                        location_map, usage_map, place))
+    return;
   // A LUT-RAM of more than 32 addresses takes the pair after its own as well.
   if (place.sub_location % 4 == 0 && atom->is_lutram() && address_width_of(atom) > 5)
     location_map.emplace(location_key(place.x, place.y, place.fragment + 2), std::string());
@@ -1194,10 +1193,8 @@ void cut_fill_in_the_lcell_usage_for_ombriskii(CDB_ATOM_NODE* atom, DYGR_DIE_INF
                                                DEV_BASIC_INFO const* basic_info, CUT_LOCATION_MAP& location_map,
                                                CUT_RESOURCE_USAGE_MAP& usage_map) {
   CLASSIC_PLACE place;
-  std::string full_name;
-  if (!pair_rule_applies(atom, die, basic_info, takes_logic_cell, place, full_name)) return;
-  charge_pair(full_name, place, lcell_partner(place.sub_location), location_map, usage_map,
-              amounts_of(CUT_RESOURCE_USAGE::CUT_LCELLS));
+  charge_pair_rule(atom, die, basic_info, takes_logic_cell, lcell_partner, CUT_RESOURCE_USAGE::CUT_LCELLS, location_map,
+                   usage_map, place);
 }
 
 void cut_fill_in_the_partial_logic_used_for_veltronaii(std::list<CDB_ATOM_NODE*> const& six_input_lcells,

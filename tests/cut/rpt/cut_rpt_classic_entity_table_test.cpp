@@ -28,6 +28,7 @@
 #include "rdb/rdb_text.h"
 #include "rpt_logic_fixture.h"
 #include "stdout_capture.h"
+#include "temp_dir.h"
 #include "test_compilation.h"
 
 namespace {
@@ -39,13 +40,6 @@ char const k_note[] =
     "This panel is turned off to save disk space, but can still be viewed in GUI. \n"
     "To view it here, please add \"set_global_assignment -name REPORT_ENTITY_UTILIZATION_TO_ASCII_VANTOR ON\" in KSF "
     "and rerun synthesis.";
-
-std::string read_file_text(std::string const& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The column table's shown flags back as they were at the end: each table leaves the
 // flags its column rules set for the next.
