@@ -121,6 +121,8 @@ void CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS::populate_from_hdb_instance_names(
   }
 }
 
+// ---- Charging atoms to entities ----
+
 namespace {
 using USAGE = CUT_RESOURCE_USAGE;
 constexpr unsigned k_unplaced_location = 0xFFFFFFFFu;

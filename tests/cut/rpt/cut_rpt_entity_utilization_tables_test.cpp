@@ -11,6 +11,7 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cga/cga_interface.h"
+#include "cfg_test_value.h"
 #include "current_device.h"
 #include "cut_da_util_sys.h"
 #include "cut_mac_unified_util_sys.h"
@@ -20,7 +21,6 @@
 #include "cut_rpt_utility_sys.h"
 #include "cut_rpt_whitespace_tracker_sys.h"
 #include "cut_util_sys.h"
-#include "dev/dev_family_manager.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "dtrait/dtrait_table.h"
 #include "hdb/hdb_design_unit.h"
@@ -368,8 +368,7 @@ TEST(CutColumnRules, APlacedFractionalTableOnTheWyvrelPart) {
                                        USAGE::CUT_BOUNDARY_PORTS, USAGE::CUT_DSP_BLOCKS, USAGE::CUT_MAX_DEPTH,
                                        USAGE::CUT_FAN_OUT})
     EXPECT_FALSE(USAGE::get_is_used(column)) << column;
-  EXPECT_EQ(USAGE::get_is_used(USAGE::CUT_VIRTUAL_PINS),
-            DEV_FAMILY_MANAGER::test_trait_of(DEV_FAMILY_WYVREL, static_cast<DEV_FAMILY_TRAIT_ENUM>(52)));
+  EXPECT_TRUE(USAGE::get_is_used(USAGE::CUT_VIRTUAL_PINS)) << "the family has virtual pins";
   EXPECT_STREQ(USAGE::m_usage_and_names_array[USAGE::CUT_COMB_ALUTS].name, "Combinational ALUTs");
 
   CUT_RPT_UTILITY::enable_entity_cells_for_family(DEV_FAMILY_WYVREL, false, true, false, true);
@@ -377,6 +376,31 @@ TEST(CutColumnRules, APlacedFractionalTableOnTheWyvrelPart) {
   EXPECT_TRUE(USAGE::get_is_used(USAGE::CUT_BOUNDARY_PORTS));
   EXPECT_FALSE(USAGE::get_is_used(USAGE::CUT_PINS));
   EXPECT_TRUE(USAGE::get_is_used(USAGE::CUT_MAX_DEPTH)) << "allowed, and the switch is on by default";
+
+  CUT_RPT_UTILITY::enable_entity_cells_for_family(DEV_FAMILY_FERMOLD, true, true, true, false);
+  EXPECT_FALSE(USAGE::get_is_used(USAGE::CUT_VIRTUAL_PINS)) << "a family without virtual pins";
+  EXPECT_TRUE(USAGE::get_is_used(USAGE::CUT_M20KS)) << "no device rules for the family: kept";
+}
+
+// The classic switch chooses between the two ALUT columns of a table that is not
+// fractional; the max depth switch can keep its column off.
+TEST(CutColumnRules, TheIniSwitchesOfTheRules) {
+  COLUMN_FLAGS flags;
+  CURRENT_DEVICE current;
+  struct CASE {
+    char const* classic;
+    bool aluts, comb_aluts;
+  };
+  for (CASE const& c : {CASE{"off", false, true}, CASE{"on", true, false}}) {
+    CFG_TEST_VALUE const classic("cut_show_classic_ale_rpt", c.classic);
+    CFG_TEST_VALUE const depth("cut_dump_max_lut_depth_per_entity", "off");
+    CUT_RPT_UTILITY::enable_entity_cells_for_family(DEV_FAMILY_WYVREL, true, false, true, true);
+    EXPECT_TRUE(USAGE::get_is_used(USAGE::CUT_ALMS)) << c.classic;
+    EXPECT_EQ(USAGE::get_is_used(USAGE::CUT_ALUTS), c.aluts) << c.classic;
+    EXPECT_EQ(USAGE::get_is_used(USAGE::CUT_COMB_ALUTS), c.comb_aluts) << c.classic;
+    EXPECT_EQ(USAGE::get_is_used(USAGE::CUT_CLASSIC_COMB_ALUTS), c.aluts) << c.classic;
+    EXPECT_FALSE(USAGE::get_is_used(USAGE::CUT_MAX_DEPTH)) << c.classic;
+  }
 }
 
 // ---- The entity table ----
