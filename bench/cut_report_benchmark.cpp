@@ -469,6 +469,10 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                     return rows_of(CUT_RPT_UTILITY::print_partial_reconfiguration_utilization_to_table(
                         manager.get(), "Partition Statistics", {partition}, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
                   }});
+  // The classic entity table end to end: every atom charged to each level of its name
+  // in ordered maps, and its shared places once per entity.
+  list.push_back({"classic_entity_table",
+                  [&report] { return rows_of(report.collect_entity_utilization_table(false, true, true)); }});
   return list;
 }
 

@@ -32,6 +32,8 @@ class HDB_NAMESPACE;
 class RDB_FOLDER_OBJECT;
 class RDB_SUMMARY_TABLE_OBJECT;
 class RDB_TABLE_OBJECT;
+class IDU_PARTITION;
+class RDB_FOLDER_OBJECT;
 
 // The clusterer's figures after its greedy ALM packing; -1 until it sets them.
 class CUT_EXPORT CUT_RPT_GREEDY_STATS {
@@ -253,6 +255,21 @@ class CUT_EXPORT CUT_RPT_UTILITY {
   static RDB_TABLE_OBJECT* print_partial_reconfiguration_utilization_to_table(
       CUT_HIERARCHY_RESOURCE_MANAGER const* mgr, std::string const& table_name,
       std::vector<REGION_UTILIZATION_ARGS> const& regions, CUT_RPT_REPORT_MODE mode);
+  // The classic utilisation table by entity of the object's netlist: a row per entity
+  // in key order (each followed by its sub-entities), each cell the entity with its
+  // sub-entities and, in parentheses, alone; null without a netlist. preserved leaves
+  // out the RAM blocks of target type 1; write_to_ascii false keeps the table out of the
+  // text report with a note; count_pins shows and counts boundary ports as pins. The
+  // caller files the table. Without a current device a typical one of the facade's
+  // device family is made for the call.
+  RDB_TABLE_OBJECT* collect_entity_utilization_table(bool preserved, bool write_to_ascii, bool count_pins);
+  // The table named "<folder name> <table name>" and filed in the folder; nothing
+  // without a netlist. The partition and the first flag are not read.
+  void create_synthesis_entity_utilization_table(RDB_FOLDER_OBJECT& folder, IDU_PARTITION* partition, bool,
+                                                 bool write_to_ascii, bool count_pins);
+  // The same with preserved on and pins counted; the text is not read.
+  void create_preserved_synthesis_entity_utilization_table(RDB_FOLDER_OBJECT& partition_folder, std::string const&,
+                                                           bool write_to_ascii);
 
  private:
   CMP_FACADE* m_facade;
