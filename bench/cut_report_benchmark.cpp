@@ -447,7 +447,7 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
                     CUT_HIERARCHY_RESOURCE_MANAGER mgr(false);
                     mgr.initialize(*ns);
                     CUT_RPT_UTILITY::populate_hierarchy_resource_manager(mgr, DEV_FAMILY_DUSKAVEL, true, netlist);
-                    return std::int64_t{mgr.locate_node(mgr.get_root_iname())->m_children.size()};
+                    return static_cast<std::int64_t>(mgr.locate_node(mgr.get_root_iname())->m_children.size());
                   },
                   0, false,
                   [netlist, &placement] {
