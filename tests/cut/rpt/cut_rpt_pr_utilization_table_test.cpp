@@ -59,15 +59,7 @@ class SHOWN_COLUMNS {
 // finalised.
 struct HIERARCHY {
   HIERARCHY() { manager.initialize(ns); }
-  HDB_INSTANCE_NAME* name(std::string_view path) {
-    HDB_INSTANCE_NAME* name = ns.get_rooted_at();
-    for (std::size_t from = 0; from <= path.size();) {
-      std::size_t const bar = std::min(path.find('|', from), path.size());
-      name = name->create_child(path.substr(from, bar - from));
-      from = bar + 1;
-    }
-    return name;
-  }
+  HDB_INSTANCE_NAME* name(std::string_view path) { return ns.get_name_table()->create_path(path); }
   // Entities the manager knows, then finalised.
   void enter(std::vector<std::string_view> const& paths) {
     for (std::string_view path : paths) manager.update_hierarchy_node_with_a_specific_count(name(path), USAGE::CUT_ALUTS, 0);
