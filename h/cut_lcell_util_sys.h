@@ -110,6 +110,14 @@ class CUT_EXPORT CUT_LCELL_UTIL {
   // test also reads the Fermold cells (WYSIWYG types 10011 and 10401) as Duskavel cells.
   static CDB_ATOM_ITERM* get_wire_lut_iterm(CDB_ATOM_NODE const* atom);
   static bool atom_is_wire_lut(CDB_ATOM_NODE const* atom) { return get_wire_lut_iterm(atom) != nullptr; }
+  // The wire test and, with `with_inverter`, the inverter test of one cell, its terms
+  // and mask read once: the answers of atom_is_wire_lut and atom_is_inverter_lut (the
+  // inverter false when not asked), and the same internal errors.
+  struct WIRE_TESTS {
+    bool wire = false;
+    bool inverter = false;
+  };
+  static WIRE_TESTS test_wire_and_inverter(CDB_ATOM_NODE const* atom, bool with_inverter);
   // A wire cell that neither the user made nor a user tool inserted.
   static bool atom_is_wire_lut_used_for_routing(CDB_ATOM_NODE const* atom);
   static bool atom_is_wire_lut_used_for_routing(CDB_ATOM_OTERM const* oterm);

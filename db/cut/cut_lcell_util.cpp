@@ -1,6 +1,7 @@
 #include "cut_lcell_util_sys.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <unordered_set>
@@ -74,29 +75,6 @@ bool input_is_connected(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is
 
 bool bit_is_set(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) { return atom->bit_is_legal(bit) && atom->test_bit(bit); }
 
-CDB_LUTMASK main_mask(CDB_ATOM_NODE const* atom) {
-  return CDB_LUTMASK(k_main_mask_inputs, CUT_LCELL_UTIL::get_lutmask(atom));
-}
-
-// The first connected data input a to f whose own mask (or its complement) is M.
-CDB_ATOM_ITERM* data_input_with_mask(CDB_ATOM_NODE const* atom, bool inverted) {
-  CDB_LUTMASK const mask = main_mask(atom);
-  for (unsigned i = 0; i < k_main_mask_inputs; ++i) {
-    CDB_ATOM_ITERM* iterm = atom->get_input_term_by_type(CUT_LCELL_LUT_INPUT_PORT_TYPES[i], 0);
-    CDB_LUTMASK const input = CDB_LUTMASK::imask(k_main_mask_inputs, i);
-    if (input_is_connected(iterm) && mask == (inverted ? ~input : input)) return iterm;
-  }
-  return nullptr;
-}
-
-unsigned connected_main_mask_inputs(CDB_ATOM_NODE const* atom) {
-  unsigned count = 0;
-  for (unsigned i = 0; i < k_main_mask_inputs; ++i) {
-    count += input_is_connected(atom->get_input_term_by_type(CUT_LCELL_LUT_INPUT_PORT_TYPES[i], 0));
-  }
-  return count;
-}
-
 bool in_arithmetic_mode(CDB_ATOM_NODE const* atom) {
   return output_drives_something(atom, DB_CARRY_OUT) || output_drives_something(atom, DB_SUM_OUT);
 }
@@ -106,6 +84,86 @@ bool in_carry_chain(CDB_ATOM_NODE const* atom) {
 }
 
 bool is_tied_high(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_logical_vcc(); }
+
+// The terms the wire and inverter tests read, each looked up once: the combinational,
+// carry and sum outputs, the carry input and the connected data inputs a to f. The
+// main mask is read when first asked.
+class CELL_PORTS {
+ public:
+  explicit CELL_PORTS(CDB_ATOM_NODE const* atom)
+      : m_atom(atom),
+        m_comb_out(atom->get_output_term_by_type(DB_COMB_OUT, 0)),
+        m_sum_out(atom->get_output_term_by_type(DB_SUM_OUT, 0)),
+        m_carry_out_drives(output_drives_something(atom, DB_CARRY_OUT)),
+        m_carry_in_connected(input_is_connected(atom->get_input_term_by_type(DB_CARRY_IN, 0))) {
+    for (unsigned i = 0; i < k_main_mask_inputs; ++i) {
+      CDB_ATOM_ITERM* iterm = atom->get_input_term_by_type(CUT_LCELL_LUT_INPUT_PORT_TYPES[i], 0);
+      if (!input_is_connected(iterm)) continue;
+      m_data[i] = iterm;
+      ++m_num_connected;
+    }
+  }
+
+  CDB_ATOM_OTERM const* comb_out() const { return m_comb_out; }
+  bool in_carry_chain() const { return m_carry_out_drives || m_carry_in_connected; }
+  bool in_arithmetic_mode() const { return m_carry_out_drives || drives_something(m_sum_out); }
+  unsigned num_connected_data_inputs() const { return m_num_connected; }
+
+  // The first connected data input a to f whose own mask (or its complement) is the
+  // main mask. At most one input can match: the inputs' masks are distinct.
+  CDB_ATOM_ITERM* data_input_with_mask(bool inverted) {
+    if (m_num_connected == 0) return nullptr;
+    std::uint64_t const mask = main_mask_value();
+    for (unsigned i = 0; i < k_main_mask_inputs; ++i) {
+      if (m_data[i] && mask == input_mask_value(i, inverted)) return m_data[i];
+    }
+    return nullptr;
+  }
+
+ private:
+  std::uint64_t main_mask_value() {
+    if (!m_mask_read) m_mask = CDB_LUTMASK(k_main_mask_inputs, CUT_LCELL_UTIL::get_lutmask(m_atom)).get_value();
+    m_mask_read = true;
+    return m_mask;
+  }
+  // The six-input mask of input i itself, or of its complement, made once.
+  static std::uint64_t input_mask_value(unsigned i, bool inverted) {
+    static auto const table = [] {
+      std::array<std::array<std::uint64_t, 2>, k_main_mask_inputs> made{};
+      for (unsigned k = 0; k < k_main_mask_inputs; ++k) {
+        CDB_LUTMASK const input = CDB_LUTMASK::imask(k_main_mask_inputs, k);
+        made[k] = {input.get_value(), (~input).get_value()};
+      }
+      return made;
+    }();
+    return table[i][inverted];
+  }
+
+  CDB_ATOM_NODE const* m_atom;
+  CDB_ATOM_OTERM const* m_comb_out;
+  CDB_ATOM_OTERM const* m_sum_out;
+  bool m_carry_out_drives;
+  bool m_carry_in_connected;
+  CDB_ATOM_ITERM* m_data[k_main_mask_inputs] = {};
+  unsigned m_num_connected = 0;
+  bool m_mask_read = false;
+  std::uint64_t m_mask = 0;
+};
+
+// A combinational cell outside any carry chain with one connected data input (a to f)
+// whose mask is that input itself: that input.
+CDB_ATOM_ITERM* wire_input(CELL_PORTS& ports) {
+  if (!ports.comb_out() || ports.in_carry_chain() || ports.in_arithmetic_mode()) return nullptr;
+  if (ports.num_connected_data_inputs() >= 2) return nullptr;
+  return ports.data_input_with_mask(false);
+}
+
+// A driving combinational output outside any carry chain whose mask is the complement
+// of a connected data input (a to f): that input.
+CDB_ATOM_ITERM* inverter_input(CELL_PORTS& ports) {
+  if (!drives_something(ports.comb_out()) || ports.in_carry_chain()) return nullptr;
+  return ports.data_input_with_mask(true);
+}
 
 // A combinational output that drives something, and the value of its mask.
 bool driving_comb_output_mask(CDB_ATOM_OTERM const* oterm, std::uint64_t* value) {
@@ -186,8 +244,8 @@ std::uint32_t variable_mask(DB_INPUT_PORT_TYPE port) { return std::uint32_t{1} <
 
 bool is_a_lut_input(CDB_ATOM_ITERM const* iterm) {
   KASSERT(iterm!=0);
-  return std::any_of(std::begin(lcell_data_ports), std::end(lcell_data_ports),
-                     [iterm](DB_INPUT_PORT_TYPE port) { return iterm->is_used_as(port); });
+  DB_INPUT_PORT_TYPE const usage = iterm->get_any_usage_as();
+  return std::find(std::begin(lcell_data_ports), std::end(lcell_data_ports), usage) != std::end(lcell_data_ports);
 }
 
 std::uint32_t const c_dataa = variable_mask(DB_DATA_A);
@@ -282,7 +340,7 @@ unsigned CUT_LCELL_UTIL::get_num_lut_inputs(CDB_ATOM_NODE const* atom) {
   if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::get_num_lut_inputs(..) was passed a null atom pointer");
   if (!atom->is_lcell_comb()) return 0;
   unsigned count = 0;
-  for (CDB_ATOM_ITERM const* iterm : atom->iterms()) count += iterm->is_connected(false) && is_a_lut_input(iterm);
+  for (CDB_ATOM_ITERM const* iterm : atom->iterms()) count += is_a_lut_input(iterm) && iterm->is_connected(false);
   return count;
 }
 
@@ -357,10 +415,20 @@ CDB_ATOM_ITERM* CUT_LCELL_UTIL::get_wire_lut_iterm(CDB_ATOM_NODE const* atom) {
   if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::get_wire_lut_iterm(..) was passed a null atom pointer");
   if (!atom->is_lcell_comb()) return nullptr;
   check_wire_test_cell_type(atom);
-  if (!atom->get_output_term_by_type(DB_COMB_OUT, 0)) return nullptr;
-  if (in_carry_chain(atom) || in_arithmetic_mode(atom)) return nullptr;
-  if (connected_main_mask_inputs(atom) >= 2) return nullptr;
-  return data_input_with_mask(atom, false);
+  CELL_PORTS ports(atom);
+  return wire_input(ports);
+}
+
+CUT_LCELL_UTIL::WIRE_TESTS CUT_LCELL_UTIL::test_wire_and_inverter(CDB_ATOM_NODE const* atom, bool with_inverter) {
+  if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::get_wire_lut_iterm(..) was passed a null atom pointer");
+  WIRE_TESTS tests;
+  if (!atom->is_lcell_comb()) return tests;
+  check_wire_test_cell_type(atom);
+  if (with_inverter) check_supported_cell_type(atom);
+  CELL_PORTS ports(atom);
+  tests.wire = wire_input(ports) != nullptr;
+  tests.inverter = with_inverter && inverter_input(ports) != nullptr;
+  return tests;
 }
 
 bool CUT_LCELL_UTIL::atom_is_wire_lut_used_for_routing(CDB_ATOM_NODE const* atom) {
@@ -412,8 +480,8 @@ CDB_ATOM_ITERM* CUT_LCELL_UTIL::get_inverter_lut_iterm(CDB_ATOM_NODE const* atom
   if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_inverter_lut(..) was passed a null atom pointer");
   if (!atom->is_lcell_comb()) return nullptr;
   check_supported_cell_type(atom);
-  if (!output_drives_something(atom, DB_COMB_OUT) || atom_is_lcell_in_carry_chain(atom)) return nullptr;
-  return data_input_with_mask(atom, true);
+  CELL_PORTS ports(atom);
+  return inverter_input(ports);
 }
 
 bool CUT_LCELL_UTIL::atom_is_inverter_lut(CDB_ATOM_NODE const* atom) {

@@ -626,10 +626,9 @@ bool is_ff_of_kind(CDB_ATOM_NODE const* atom, std::initializer_list<int> kinds) 
 bool CUT_RPT_UTILITY::atom_is_a_wire_lut(CDB_ATOM_NODE const* atom, bool invertors_are_wires) {
   if (!(atom != 0)) KINTERNAL_ERROR("atom != 0");
   if (!atom->is_lcell_comb()) return false;
-  bool const wire = CUT_LCELL_UTIL::atom_is_wire_lut(atom);
-  bool const inverter = (invertors_are_wires || bit_is_set(atom, CDB_ATOM_BITS_ROUTER_CREATED)) &&
-                        CUT_LCELL_UTIL::atom_is_inverter_lut(atom);
-  if (!wire && !inverter) return false;
+  bool const test_inverter = invertors_are_wires || bit_is_set(atom, CDB_ATOM_BITS_ROUTER_CREATED);
+  CUT_LCELL_UTIL::WIRE_TESTS const tests = CUT_LCELL_UTIL::test_wire_and_inverter(atom, test_inverter);
+  if (!tests.wire && !tests.inverter) return false;
   return !bit_is_set(atom, CDB_ATOM_BITS_55);
 }
 

@@ -387,4 +387,111 @@ TEST(LcellSimpleOutput, PlainLutOutputs) {
   EXPECT_FALSE(cut_lcell_oterm_is_simple_lut_output(nullptr));
 }
 
+// The wire, inverter and input-count tests read each term once; they must answer as
+// the plain lookups of each port do, on cells of every mix of terms.
+namespace reference {
+
+constexpr DB_INPUT_PORT_TYPE k_main_inputs[] = {DB_DATA_A, DB_DATA_B, DB_DATA_C, DB_DATA_D, DB_DATA_E, DB_DATA_F};
+
+bool connected(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_connected(false); }
+bool drives(CDB_ATOM_NODE const* cell, DB_OUTPUT_PORT_TYPE port) {
+  return cdb_is_connected(cell->get_output_term_by_type(port, 0));
+}
+bool in_chain(CDB_ATOM_NODE const* cell) {
+  return drives(cell, DB_CARRY_OUT) || connected(cell->get_input_term_by_type(DB_CARRY_IN, 0));
+}
+
+CDB_ATOM_ITERM* input_with_mask(CDB_ATOM_NODE const* cell, bool inverted) {
+  CDB_LUTMASK const mask(6, cell->get_lutmask());
+  for (unsigned i = 0; i < 6; ++i) {
+    CDB_ATOM_ITERM* iterm = cell->get_input_term_by_type(k_main_inputs[i], 0);
+    CDB_LUTMASK const input = CDB_LUTMASK::imask(6, i);
+    if (connected(iterm) && mask == (inverted ? ~input : input)) return iterm;
+  }
+  return nullptr;
+}
+
+CDB_ATOM_ITERM* wire(CDB_ATOM_NODE const* cell) {
+  if (!cell->get_output_term_by_type(DB_COMB_OUT, 0) || in_chain(cell) || drives(cell, DB_SUM_OUT)) return nullptr;
+  unsigned used = 0;
+  for (DB_INPUT_PORT_TYPE port : k_main_inputs) used += connected(cell->get_input_term_by_type(port, 0));
+  return used >= 2 ? nullptr : input_with_mask(cell, false);
+}
+
+CDB_ATOM_ITERM* inverter(CDB_ATOM_NODE const* cell) {
+  return drives(cell, DB_COMB_OUT) && !in_chain(cell) ? input_with_mask(cell, true) : nullptr;
+}
+
+unsigned lut_inputs(CDB_ATOM_NODE const* cell) {
+  unsigned count = 0;
+  for (CDB_ATOM_ITERM const* iterm : cell->iterms()) {
+    for (DB_INPUT_PORT_TYPE port : {DB_DATA_A, DB_DATA_B, DB_DATA_C, DB_DATA_D, DB_DATA_E, DB_DATA_F, DB_DATA_G, DB_DATA_H})
+      count += iterm->is_used_as(port) && iterm->is_connected(false);
+  }
+  return count;
+}
+
+}  // namespace reference
+
+// A cell drawn from the generator: its type, mask, data inputs (absent, open, driven or
+// tied), carry input and its outputs (absent, idle or driving).
+CDB_ATOM_NODE* random_cell(CELLS& cells, std::uint32_t& seed) {
+  auto const draw = [&seed](unsigned n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 16) % n;
+  };
+  CDB_ATOM_TYPE const type = draw(2) ? CDB_ATOM_WYVREL_LCELL_COMB_ENUM : CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM;
+  unsigned const pick = draw(16);
+  std::uint64_t const mask = pick < 6    ? input_mask(pick)
+                             : pick < 12 ? ~input_mask(pick - 6)
+                             : pick == 12 ? 0
+                             : pick == 13 ? k_all
+                                          : 0x8888888888888888ull * (pick - 13);
+  CDB_ATOM_NODE* cell = cells.netlist().create_node(type);
+  EXPECT_TRUE(cell->set_lutmask(CDB_LUTMASK(6, mask), false));
+  for (DB_INPUT_PORT_TYPE port : {DB_DATA_A, DB_DATA_B, DB_DATA_C, DB_DATA_D, DB_DATA_E, DB_DATA_F, DB_DATA_G,
+                                  DB_CARRY_IN}) {
+    // Most data inputs stay absent, so that cells of one used input are common.
+    switch (draw(port == DB_CARRY_IN ? 6 : 10)) {
+      case 0: CELLS::input(cell, port); break;
+      case 1: cells.drive(cell, port); break;
+      case 2: CELLS::tie(cell, port, draw(2)); break;
+      default: break;
+    }
+  }
+  for (DB_OUTPUT_PORT_TYPE port : {DB_COMB_OUT, DB_SUM_OUT, DB_CARRY_OUT}) {
+    unsigned const shape = draw(port == DB_COMB_OUT ? 3 : 6);
+    if (shape == 0 || (port == DB_COMB_OUT && shape == 2)) CELLS::output(cell, port);
+    if (shape == 1) cells.load(cell, port);
+  }
+  return cell;
+}
+
+TEST(LcellWire, SharedReadingAnswersAsEachLookup) {
+  CELLS cells;
+  std::uint32_t seed = 12345;
+  unsigned wires = 0, inverters = 0;
+  for (int n = 0; n < 3000; ++n) {
+    CDB_ATOM_NODE* cell = random_cell(cells, seed);
+    CDB_ATOM_ITERM const* wire = reference::wire(cell);
+    CDB_ATOM_ITERM const* inverter = reference::inverter(cell);
+    wires += wire != nullptr;
+    inverters += inverter != nullptr;
+    EXPECT_EQ(CUT_LCELL_UTIL::get_wire_lut_iterm(cell), wire) << n;
+    EXPECT_EQ(CUT_LCELL_UTIL::get_inverter_lut_iterm(cell), inverter) << n;
+    for (bool with_inverter : {false, true}) {
+      CUT_LCELL_UTIL::WIRE_TESTS const tests = CUT_LCELL_UTIL::test_wire_and_inverter(cell, with_inverter);
+      EXPECT_EQ(tests.wire, wire != nullptr) << n;
+      EXPECT_EQ(tests.inverter, with_inverter && inverter != nullptr) << n;
+    }
+    EXPECT_EQ(CUT_LCELL_UTIL::get_num_lut_inputs(cell), reference::lut_inputs(cell)) << n;
+  }
+  // The draw reaches both answers.
+  EXPECT_GT(wires, 20u);
+  EXPECT_GT(inverters, 20u);
+  EXPECT_FALSE(CUT_LCELL_UTIL::test_wire_and_inverter(cells.netlist().create_node(CDB_ATOM_DUSKAVEL_FF_ENUM), true).wire);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::test_wire_and_inverter(nullptr, false)),
+            "CUT_LCELL_UTIL::get_wire_lut_iterm(..) was passed a null atom pointer");
+}
+
 }  // namespace
