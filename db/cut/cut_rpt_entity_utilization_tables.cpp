@@ -2067,17 +2067,44 @@ void count_connection(CONNECTION_COUNTS& c, int source, int sink, bool registere
   c.per_region[REGISTERED_OUTPUT][sink] += registered_sink;
 }
 
-void count_sink_connections(CDB_ATOM_NODE const* sink, int sink_region, REGION_OF_NETLIST& region_of,
-                            SINK_OUTPUTS& outputs, CONNECTION_COUNTS& counts) {
+// What the first walk learns of each output term, by the term's id, so that a
+// connection needs no visit to its source atom: the atom's region and whether the term
+// is registered.
+class SOURCE_FACTS {
+ public:
+  void note(CDB_ATOM_NODE const* atom, int region) {
+    for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot) {
+      CDB_ATOM_OTERM const* oterm = atom->get_oterm_slot(slot);
+      if (!oterm) continue;
+      std::uint32_t const id = oterm->get_id();
+      if (id >= m_codes.size()) m_codes.resize(std::max<std::size_t>(id + 1, 2 * m_codes.size()), UNKNOWN);
+      m_codes[id] = static_cast<std::uint32_t>(region + 2) << 1 | oterm->is_registered();
+    }
+  }
+  // The source's region (-1 for none) and whether it is registered.
+  std::pair<int, bool> source_of(CDB_ATOM_OTERM const* source, REGION_OF_NETLIST& region_of) const {
+    std::uint32_t const id = source->get_id();
+    std::uint32_t const code = id < m_codes.size() ? m_codes[id] : UNKNOWN;
+    if (code != UNKNOWN) return {static_cast<int>(code >> 1) - 2, (code & 1u) != 0};
+    CDB_ATOM_NODE const* src_atom = source->get_atom();
+    if (!src_atom) KINTERNAL_ERROR("src_atom");
+    return {region_of(src_atom->get_parent_netlist()), source->is_registered()};
+  }
+
+ private:
+  static constexpr std::uint32_t UNKNOWN = 0;
+  std::vector<std::uint32_t> m_codes;
+};
+
+void count_sink_connections(CDB_ATOM_NODE const* sink, int sink_region, SOURCE_FACTS const& facts,
+                            REGION_OF_NETLIST& region_of, SINK_OUTPUTS& outputs, CONNECTION_COUNTS& counts) {
   bool outputs_read = false;
   for (unsigned slot = 0; slot < sink->get_num_iterm_slots(); ++slot) {
     CDB_ATOM_ITERM const* iterm = sink->get_iterm_slot(slot);
     if (!iterm) continue;
     CDB_ATOM_OTERM const* source = iterm->get_source(CDB_TRAVERSE::FLATTEN);
     if (!source) continue;
-    CDB_ATOM_NODE const* src_atom = source->get_atom();
-    if (!src_atom) KINTERNAL_ERROR("src_atom");
-    int source_region = region_of(src_atom->get_parent_netlist());
+    auto [source_region, registered_source] = facts.source_of(source, region_of);
     if (source_region < 0) source_region = sink_region;
     bool registered_sink = false;
     if (source_region != sink_region) {
@@ -2085,17 +2112,21 @@ void count_sink_connections(CDB_ATOM_NODE const* sink, int sink_region, REGION_O
       outputs_read = true;
       registered_sink = outputs.register_input(sink, iterm);
     }
-    count_connection(counts, source_region, sink_region, source->is_registered(), registered_sink);
+    count_connection(counts, source_region, sink_region, registered_source, registered_sink);
   }
 }
 
+// Two walks: the first notes the facts of every output term, the second counts the
+// input terms of the atoms inside the regions.
 CONNECTION_COUNTS count_connections(CDB_ATOM_NETLIST* netlist, std::vector<REGION> const& regions) {
   CONNECTION_COUNTS counts(regions.size());
   REGION_OF_NETLIST region_of(regions);
+  SOURCE_FACTS facts;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) facts.note(atom, region_of(atom->get_parent_netlist()));
   SINK_OUTPUTS outputs;
   for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
     int const sink_region = region_of(atom->get_parent_netlist());
-    if (sink_region >= 0) count_sink_connections(atom, sink_region, region_of, outputs, counts);
+    if (sink_region >= 0) count_sink_connections(atom, sink_region, facts, region_of, outputs, counts);
   }
   return counts;
 }
