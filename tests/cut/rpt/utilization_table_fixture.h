@@ -92,12 +92,12 @@ struct HIERARCHY {
 
 // An atom of a type made for the test: the predicates and atom bits given.
 inline CDB_ATOM_NODE* atom_of_own_type(CDB_ATOM_NETLIST& netlist, std::vector<CDB_ATOM_PREDICATE> const& predicates,
-                                std::uint64_t legal_bits = 0) {
+                                       std::uint64_t legal_bits = 0) {
   static std::vector<std::unique_ptr<WYS_ATOM_TYPE_INFO>> infos;
   auto info = std::make_unique<WYS_ATOM_TYPE_INFO>();
   info->type = CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
-  info->enum_name = "partition statistics type (test)";
-  info->word = "partition_statistics_type";
+  info->enum_name = "utilisation table type (test)";
+  info->word = "utilisation_table_type";
   for (CDB_ATOM_PREDICATE p : predicates) info->predicates.words[p / 64] |= std::uint64_t{1} << (p % 64);
   info->legal_bits = legal_bits;
   CDB_ATOM_NODE* atom = CDB_ATOM_STORE::instance().create(*infos.emplace_back(std::move(info)));
