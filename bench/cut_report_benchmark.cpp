@@ -40,6 +40,7 @@
 #include "cut_ram_util_sys.h"
 #include "cut_rpt_ale_count_sys.h"
 #include "cut_rpt_entity_utilization_collectors_sys.h"
+#include "cut_rpt_entity_utilization_tables_pr.h"
 #include "cut_rpt_atom_locations_sys.h"
 #include "cut_rpt_atom_stats_sys.h"
 #include "cut_rpt_pr_xtalk_utility_sys.h"
@@ -473,6 +474,33 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
   // in ordered maps, and its shared places once per entity.
   list.push_back({"classic_entity_table",
                   [&report] { return rows_of(report.collect_entity_utilization_table(false, true, true)); }});
+  // The region table's closing rows over one region record holding the design's
+  // netlist: every connection is internal, and every input term is still visited.
+  // connections_rows is read against iterm_walk, the FLATTEN walk reading each input
+  // term's flattened source.
+  CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS region;
+  region.m_region_name = "region";
+  region.m_netlist = netlist;
+  list.push_back({"iterm_walk", [netlist] {
+                    std::int64_t sources = 0;
+                    for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN))
+                      for (unsigned slot = 0; slot < atom->get_num_iterm_slots(); ++slot)
+                        if (CDB_ATOM_ITERM const* iterm = atom->get_iterm_slot(slot))
+                          sources += iterm->get_source(CDB_TRAVERSE::FLATTEN) != nullptr;
+                    return sources;
+                  }});
+  list.push_back({"ports_rows", [region] {
+                    RDB_TABLE_OBJECT table("ports");
+                    table.set_uneven_rows(true);
+                    generate_ports_rows(table, {region});
+                    return static_cast<std::int64_t>(table.get_texts().size());
+                  }});
+  list.push_back({"connections_rows", [netlist, region] {
+                    RDB_TABLE_OBJECT table("connections");
+                    table.set_uneven_rows(true);
+                    generate_connections_rows(&table, netlist, {region});
+                    return static_cast<std::int64_t>(table.get_texts().size());
+                  }});
   return list;
 }
 

@@ -8,6 +8,8 @@
 // way and also yields each black box after the contents of its child netlist, and the
 // port atoms. RAW yields every entry of the one netlist as stored, hidden ones included.
 // Hidden atoms are skipped in every mode but RAW; a hidden black box is still entered.
+#include <cstddef>
+#include <iterator>
 #include <type_traits>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -24,6 +26,12 @@ class CDB_ATOM_ITERATOR {
  public:
   using NETLIST = std::conditional_t<READ_ONLY, CDB_ATOM_NETLIST const, CDB_ATOM_NETLIST>;
   using ATOM = std::conditional_t<READ_ONLY, CDB_ATOM_NODE const, CDB_ATOM_NODE>;
+  // A single-pass walk yielding atom pointers, so that iterator adaptors can sit on it.
+  using iterator_category = std::input_iterator_tag;
+  using value_type = ATOM*;
+  using difference_type = std::ptrdiff_t;
+  using pointer = ATOM* const*;
+  using reference = ATOM*;
   struct RANGE {
     ATOM* it;          // the position in the atom list (the end position when done)
     NETLIST* netlist;  // the netlist whose list it belongs to

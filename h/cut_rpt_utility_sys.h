@@ -270,6 +270,26 @@ class CUT_EXPORT CUT_RPT_UTILITY {
   // The same with preserved on and pins counted; the text is not read.
   void create_preserved_synthesis_entity_utilization_table(RDB_FOLDER_OBJECT& partition_folder, std::string const&,
                                                            bool write_to_ascii);
+  // The region utilisation table: a column per region of what its root instances use
+  // against what its area offers, its placement area and, when every region has a
+  // netlist, its boundary ports and connections. The design's atoms are charged to a
+  // fresh manager (placed and atoms_are_nodes as the manager's charging takes them).
+  // Null without a design netlist or when the report database makes no table; the
+  // caller owns the table and files it.
+  RDB_TABLE_OBJECT* collect_region_utilization_table_fractional(std::string const& table_name,
+                                                                std::vector<REGION_UTILIZATION_ARGS> const& regions,
+                                                                bool placed, bool atoms_are_nodes,
+                                                                CUT_RPT_REPORT_MODE mode);
+  // The same table from a finalised manager; the connections are counted over netlist.
+  static RDB_TABLE_OBJECT* print_region_utilization_to_table(CUT_HIERARCHY_RESOURCE_MANAGER const* mgr,
+                                                             std::string const& table_name,
+                                                             std::vector<REGION_UTILIZATION_ARGS> const& regions,
+                                                             CDB_ATOM_NETLIST* netlist, CUT_RPT_REPORT_MODE mode);
+  // A blank row and "Region Placement" with each region's description.
+  static void generate_region_placement_rows(RDB_TABLE_OBJECT* table,
+                                             std::vector<REGION_UTILIZATION_ARGS> const& regions);
+  // "(x1, y1) to (x2, y2)" per rectangle joined by "; ", or "-" without rectangles.
+  static std::string generate_region_description(REGION_UTILIZATION_ARGS const& region);
 
  private:
   CMP_FACADE* m_facade;

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdint>
 #include <ctime>
 #include <list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 #include <vector>
+
+#include <boost/iterator/filter_iterator.hpp>
 
 #include "brevant_fmt_sys.h"
 #include "cdb/cdb_atom_netlist.h"
@@ -1960,4 +1964,344 @@ void CUT_RPT_UTILITY::create_preserved_synthesis_entity_utilization_table(RDB_FO
   file_classic_table(partition_folder, object);
   if (!rdb_object_exists_in_folder(&partition_folder, object->get_name()))
     KINTERNAL_ERROR("rdb_object_exists_in_folder( &partition_folder, object->get_name())");
+}
+
+
+// ---------------------------------------------------------------- the region utilisation table
+
+namespace {
+// A port's direction from its boundary-port view; a port atom of another kind answers
+// from its own direction bits.
+template <class PORT>
+void count_port_direction(PORT const* port, std::uint64_t& inputs, std::uint64_t& outputs) {
+  if (port->is_input())
+    ++inputs;
+  else if (port->is_output())
+    ++outputs;
+}
+
+void add_heading_row(RDB_TABLE_OBJECT* table, char const* heading) {
+  table->add_row(rdb_create_row(std::vector<std::string>{heading}));
+}
+
+// A row of the label and one decimal cell per count.
+template <class COUNT>
+void add_count_row(RDB_TABLE_OBJECT* table, char const* label, std::vector<COUNT> const& counts) {
+  RDB_TABLE_ROW* row = rdb_create_row(std::vector<std::string>{label});
+  for (COUNT count : counts) row->push_back(new RDB_TABLE_STRING_ELEMENT(std::to_string(count)));
+  table->add_row(row);
+}
+
+// The region of each region netlist, the later record winning; answers -1 for other
+// netlists. Successive atoms mostly share a netlist, so the last answer is kept.
+class REGION_OF_NETLIST {
+ public:
+  explicit REGION_OF_NETLIST(std::vector<REGION> const& regions) {
+    for (int r = 0; r < static_cast<int>(regions.size()); ++r) m_regions[regions[r].m_netlist] = r;
+  }
+  int operator()(CDB_ATOM_NETLIST const* netlist) {
+    if (netlist != m_last_netlist) {
+      auto const found = m_regions.find(netlist);
+      m_last_netlist = netlist;
+      m_last_region = found == m_regions.end() ? -1 : found->second;
+    }
+    return m_last_region;
+  }
+
+ private:
+  std::unordered_map<CDB_ATOM_NETLIST const*, int> m_regions;
+  CDB_ATOM_NETLIST const* m_last_netlist = nullptr;
+  int m_last_region = -1;
+};
+
+// The connection counters: per region, rows of the kinds below; per pair of regions,
+// the connections between them either way.
+enum CONNECTION_KIND : int { TOTAL, REGISTERED, INPUT, REGISTERED_INPUT, OUTPUT, REGISTERED_OUTPUT, CONNECTION_KINDS };
+struct CONNECTION_COUNTS {
+  explicit CONNECTION_COUNTS(std::size_t regions) : between(regions, std::vector<int>(regions, 0)) {
+    for (std::vector<int>& row : per_region) row.assign(regions, 0);
+  }
+  std::array<std::vector<int>, CONNECTION_KINDS> per_region;
+  std::vector<std::vector<int>> between;
+};
+
+// The sink's output terms with fan-out: whether one is registered, and those that are not.
+struct SINK_OUTPUTS {
+  void read(CDB_ATOM_NODE const* sink) {
+    any_registered = false;
+    unregistered.clear();
+    for (unsigned slot = 0; slot < sink->get_num_oterm_slots(); ++slot) {
+      CDB_ATOM_OTERM const* oterm = sink->get_oterm_slot(slot);
+      if (!oterm || !oterm->has_fanout(CDB_TRAVERSE::FLATTEN)) continue;
+      if (oterm->is_registered())
+        any_registered = true;
+      else
+        unregistered.push_back(oterm);
+    }
+  }
+  // Registered at the sink: a registered output, and no unregistered one that the
+  // input term reaches.
+  bool register_input(CDB_ATOM_NODE const* sink, CDB_ATOM_ITERM const* iterm) const {
+    if (!any_registered) return false;
+    for (CDB_ATOM_OTERM const* oterm : unregistered) {
+      if (!oterm) KINTERNAL_ERROR("oterm");
+      if (sink->does_oterm_depend_on_iport(oterm, iterm->get_port_type(), iterm->get_port_index(*sink))) return false;
+    }
+    return true;
+  }
+  bool any_registered = false;
+  std::vector<CDB_ATOM_OTERM const*> unregistered;
+};
+
+void count_connection(CONNECTION_COUNTS& c, int source, int sink, bool registered_source, bool registered_sink) {
+  c.per_region[TOTAL][source] += 1;
+  c.per_region[REGISTERED][source] += registered_source;
+  if (source == sink) return;
+  c.per_region[INPUT][source] += 1;
+  c.per_region[REGISTERED_INPUT][source] += registered_source;
+  c.between[sink][source] += 1;
+  c.per_region[TOTAL][sink] += 1;
+  c.per_region[OUTPUT][sink] += 1;
+  c.between[source][sink] += 1;
+  c.per_region[REGISTERED][sink] += registered_sink;
+  c.per_region[REGISTERED_OUTPUT][sink] += registered_sink;
+}
+
+// What the first walk learns of each output term, by the term's id, so that a
+// connection needs no visit to its source atom: the atom's region and whether the term
+// is registered.
+class SOURCE_FACTS {
+ public:
+  void note(CDB_ATOM_NODE const* atom, int region) {
+    for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot) {
+      CDB_ATOM_OTERM const* oterm = atom->get_oterm_slot(slot);
+      if (!oterm) continue;
+      std::uint32_t const id = oterm->get_id();
+      if (id >= m_codes.size()) m_codes.resize(std::max<std::size_t>(id + 1, 2 * m_codes.size()), UNKNOWN);
+      m_codes[id] = static_cast<std::uint32_t>(region + 2) << 1 | oterm->is_registered();
+    }
+  }
+  // The source's region (-1 for none) and whether it is registered.
+  std::pair<int, bool> source_of(CDB_ATOM_OTERM const* source, REGION_OF_NETLIST& region_of) const {
+    std::uint32_t const id = source->get_id();
+    std::uint32_t const code = id < m_codes.size() ? m_codes[id] : UNKNOWN;
+    if (code != UNKNOWN) return {static_cast<int>(code >> 1) - 2, (code & 1u) != 0};
+    CDB_ATOM_NODE const* src_atom = source->get_atom();
+    if (!src_atom) KINTERNAL_ERROR("src_atom");
+    return {region_of(src_atom->get_parent_netlist()), source->is_registered()};
+  }
+
+ private:
+  static constexpr std::uint32_t UNKNOWN = 0;
+  std::vector<std::uint32_t> m_codes;
+};
+
+void count_sink_connections(CDB_ATOM_NODE const* sink, int sink_region, SOURCE_FACTS const& facts,
+                            REGION_OF_NETLIST& region_of, SINK_OUTPUTS& outputs, CONNECTION_COUNTS& counts) {
+  bool outputs_read = false;
+  for (unsigned slot = 0; slot < sink->get_num_iterm_slots(); ++slot) {
+    CDB_ATOM_ITERM const* iterm = sink->get_iterm_slot(slot);
+    if (!iterm) continue;
+    CDB_ATOM_OTERM const* source = iterm->get_source(CDB_TRAVERSE::FLATTEN);
+    if (!source) continue;
+    auto [source_region, registered_source] = facts.source_of(source, region_of);
+    if (source_region < 0) source_region = sink_region;
+    bool registered_sink = false;
+    if (source_region != sink_region) {
+      if (!outputs_read) outputs.read(sink);
+      outputs_read = true;
+      registered_sink = outputs.register_input(sink, iterm);
+    }
+    count_connection(counts, source_region, sink_region, registered_source, registered_sink);
+  }
+}
+
+// Two walks: the first notes the facts of every output term, the second counts the
+// input terms of the atoms inside the regions.
+CONNECTION_COUNTS count_connections(CDB_ATOM_NETLIST* netlist, std::vector<REGION> const& regions) {
+  CONNECTION_COUNTS counts(regions.size());
+  REGION_OF_NETLIST region_of(regions);
+  SOURCE_FACTS facts;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) facts.note(atom, region_of(atom->get_parent_netlist()));
+  SINK_OUTPUTS outputs;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    int const sink_region = region_of(atom->get_parent_netlist());
+    if (sink_region >= 0) count_sink_connections(atom, sink_region, facts, region_of, outputs, counts);
+  }
+  return counts;
+}
+
+void add_external_rows(RDB_TABLE_OBJECT* table, std::vector<REGION> const& regions,
+                       std::vector<std::vector<int>> const& between) {
+  for (std::size_t a = 0; a < regions.size(); ++a) {
+    RDB_TABLE_ELEMENT* iname_element = rdb_create_table_element_from_iname_vector(regions[a].m_root_instances, "");
+    if (!iname_element) KINTERNAL_ERROR("iname_element");
+    std::string label(RDB_TAB);
+    label.append("-- ").append(regions[a].m_region_name);
+    iname_element->set_string(label);
+    RDB_TABLE_ROW* row = new RDB_TABLE_ROW();
+    row->push_back(iname_element);
+    for (int count : between[a]) row->push_back(new RDB_TABLE_STRING_ELEMENT(std::to_string(count)));
+    table->add_row(row);
+  }
+}
+}  // namespace
+
+void generate_ports_rows(RDB_TABLE_OBJECT& table, std::vector<REGION> const& regions) {
+  auto const count_ports = [](CDB_ATOM_NETLIST const& netlist) {
+    using ATOMS = CDB_ATOM_ITERATOR<true>;
+    auto const holds_atom = [](CDB_ATOM_NODE const* atom) { return atom != nullptr; };
+    auto const is_port = [](CDB_ATOM_NODE const* atom) { return atom->is_port(); };
+    using PRESENT = boost::filter_iterator<decltype(holds_atom), ATOMS>;
+    using PORTS = boost::filter_iterator<decltype(is_port), PRESENT>;
+    ATOMS const first(&netlist, CDB_TRAVERSE::LOCAL);
+    ATOMS const last = ATOMS::end_of(&netlist);
+    PORTS port(is_port, PRESENT(holds_atom, first, last), PRESENT(holds_atom, last, last));
+    PORTS const end(is_port, PRESENT(holds_atom, last, last), PRESENT(holds_atom, last, last));
+    std::pair<std::uint64_t, std::uint64_t> counts{0, 0};
+    for (; port != end; ++port) {
+      if (CDB_ATOM_BOUNDARY_PORT const* view = (*port)->as_boundary_port())
+        count_port_direction(view, counts.first, counts.second);
+      else
+        count_port_direction(*port, counts.first, counts.second);
+    }
+    return counts;
+  };
+  std::vector<std::uint64_t> inputs, outputs;
+  for (REGION const& region : regions) {
+    auto const [in, out] = count_ports(*region.m_netlist);
+    inputs.push_back(in);
+    outputs.push_back(out);
+  }
+  add_blank_row(&table);
+  add_heading_row(&table, "Partition Ports");
+  add_count_row(&table, "    -- Input Ports", inputs);
+  add_count_row(&table, "    -- Output Ports", outputs);
+}
+
+void generate_connections_rows(RDB_TABLE_OBJECT* table, CDB_ATOM_NETLIST* netlist, std::vector<REGION> const& regions) {
+  CONNECTION_COUNTS const counts = count_connections(netlist, regions);
+  add_blank_row(table);
+  add_heading_row(table, "Connections");
+  add_count_row(table, "    -- Input Connections", counts.per_region[INPUT]);
+  add_count_row(table, "    -- Registered Input Connections", counts.per_region[REGISTERED_INPUT]);
+  add_count_row(table, "    -- Output Connections", counts.per_region[OUTPUT]);
+  add_count_row(table, "    -- Registered Output Connections", counts.per_region[REGISTERED_OUTPUT]);
+  add_blank_row(table);
+  add_heading_row(table, "Internal Connections");
+  add_count_row(table, "    -- Total Connections", counts.per_region[TOTAL]);
+  add_count_row(table, "    -- Registered Connections", counts.per_region[REGISTERED]);
+  add_blank_row(table);
+  add_heading_row(table, "External Connections");
+  add_external_rows(table, regions, counts.between);
+}
+
+namespace {
+bool is_alm_estimate(int type) {
+  return type == CUT_RESOURCE_USAGE::CUT_ALMS_RECOVERABLE || type == CUT_RESOURCE_USAGE::CUT_ALMS_UNAVAILABLE;
+}
+
+// A row per shown column type, its heading as the label, and in mode 1 the note row
+// after each ALM estimate; label_rows gets the positions of the label rows.
+std::vector<RDB_TABLE_ROW*> region_label_rows(CUT_RPT_REPORT_MODE mode, std::vector<RDB_TABLE_ROW*>& label_rows) {
+  std::vector<RDB_TABLE_ROW*> rows;
+  for (int type : shown_types()) {
+    char const* name = CUT_RESOURCE_USAGE::m_usage_and_names_array[type].name;
+    std::string label = name[0] == '[' ? std::string(RDB_TAB) : std::string();
+    label.append(name);
+    label_rows.push_back(rows.emplace_back(rdb_create_row(std::vector<std::string>{label})));
+    if (mode != CUT_RPT_REPORT_MODE_ALMS_USED || !is_alm_estimate(type)) continue;
+    std::string note(RDB_TAB);
+    note.append(RDB_TAB).append(RDB_BBIC_REPORT_SECTION_NOT_SHOWN);
+    rows.push_back(rdb_create_row(std::vector<std::string>{note, " ", " "}));
+  }
+  return rows;
+}
+
+// The preserved ALMs of the regions in final placement against the root region's.
+struct PRESERVED_ALMS {
+  void add(REGION const& region, TOTALS const& totals) {
+    float const alms = totals[CUT_RESOURCE_USAGE::CUT_ALMS_FINAL];
+    if (region.m_count_as_preserved) preserved += alms;
+    if (region.m_discount_from_preserved) preserved -= alms;
+    if (region.m_region_name == "|") root = static_cast<int>(alms);
+  }
+  std::string text() const {
+    if (preserved == 0 && root == 0) return "0.0 / 0.0";
+    if (root == 0) return BREVANT::fmt_sprintf("%.1f", preserved);
+    return BREVANT::fmt_sprintf("%.1f / %.1f ( %d %% )", preserved, static_cast<float>(root),
+                                static_cast<int>(preserved * 100 / root));
+  }
+  float preserved = 0;
+  int root = 0;
+};
+}  // namespace
+
+RDB_TABLE_OBJECT* CUT_RPT_UTILITY::collect_region_utilization_table_fractional(
+    std::string const& table_name, std::vector<REGION_UTILIZATION_ARGS> const& regions, bool placed,
+    bool atoms_are_nodes, CUT_RPT_REPORT_MODE mode) {
+  if (!m_atom_netlist) return nullptr;
+  if (!(m_cap != nullptr)) KINTERNAL_ERROR("m_cap != nullptr");
+  CUT_HIERARCHY_RESOURCE_MANAGER manager(atoms_are_nodes);
+  manager.initialize(*m_cap);
+  populate_hierarchy_resource_manager(manager, m_facade->get_device_family(), placed, m_atom_netlist);
+  return print_region_utilization_to_table(&manager, table_name, regions, m_atom_netlist, mode);
+}
+
+RDB_TABLE_OBJECT* CUT_RPT_UTILITY::print_region_utilization_to_table(
+    CUT_HIERARCHY_RESOURCE_MANAGER const* mgr, std::string const& table_name,
+    std::vector<REGION_UTILIZATION_ARGS> const& input_regions, CDB_ATOM_NETLIST* netlist, CUT_RPT_REPORT_MODE mode) {
+  RDB_TABLE_OBJECT* table = rdb_create_table(table_name);
+  if (!table) return nullptr;
+  table->set_uneven_rows(true);
+  std::vector<RDB_TABLE_ROW*> label_rows;
+  std::vector<RDB_TABLE_ROW*> const rows = region_label_rows(mode, label_rows);
+  std::vector<REGION> const regions = known_roots_only(mgr, input_regions);
+  std::vector<std::string> header{"Statistic"};
+  for (REGION const& region : regions) header.push_back(region.m_region_name);
+  add_table_row(table, header);
+
+  int const columns = static_cast<int>(regions.size());
+  KTL_2D_ARRAY<int> const available = get_dev_elements_available_for_regions(regions, utilization_element_filter());
+  STRING_GRID cells(static_cast<int>(label_rows.size()), columns, "");
+  PRESERVED_ALMS preserved;
+  for (int c = 0; c < columns; ++c) {
+    preserved.add(regions[c], region_totals(mgr, regions[c]));
+    generate_resource_usage(mgr, regions[c], cells, c, mode, available.begin_row(c));
+  }
+  if (table_name == "Fitter Partition Statistics")
+    classic_debug_line("total ALM preserved percentage is %s", preserved.text());
+  for (int r = 0; r < static_cast<int>(label_rows.size()); ++r)
+    for (int c = 0; c < columns; ++c) label_rows[r]->push_back(new RDB_TABLE_STRING_ELEMENT(cells(r, c)));
+  add_table_rows(table, rows);
+
+  generate_region_placement_rows(table, regions);
+  bool const all_have_netlists = std::all_of(input_regions.begin(), input_regions.end(),
+                                             [](REGION const& region) { return region.m_netlist != nullptr; });
+  if (all_have_netlists) {
+    generate_ports_rows(*table, input_regions);
+    generate_connections_rows(table, netlist, input_regions);
+  }
+  return table;
+}
+
+void CUT_RPT_UTILITY::generate_region_placement_rows(RDB_TABLE_OBJECT* table,
+                                                     std::vector<REGION_UTILIZATION_ARGS> const& regions) {
+  add_blank_row(table);
+  std::vector<std::string> cells{"Region Placement"};
+  for (REGION const& region : regions) {
+    std::string const& description = cells.emplace_back(generate_region_description(region));
+    classic_debug_line("Adding Zonemark placement region '%s' to partition '%s'.", description, region.m_region_name);
+  }
+  add_table_row(table, cells);
+}
+
+std::string CUT_RPT_UTILITY::generate_region_description(REGION_UTILIZATION_ARGS const& region) {
+  if (region.m_rectangles.empty()) return "-";
+  std::string description;
+  for (KTL::BBOX<2, int> const& box : region.m_rectangles) {
+    if (!description.empty()) description.append("; ");
+    description.append(BREVANT::fmt_sprintf("(%d, %d) to (%d, %d)", box.x0, box.y0, box.x1, box.y1));
+  }
+  return description;
 }

@@ -58,3 +58,17 @@ CUT_INTERNAL_API void generate_resource_usage_exclude_PR_sub_block(
     CUT_HIERARCHY_RESOURCE_MANAGER const* mgr, std::vector<CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS> const& regions,
     CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS const& region, CUT_PARTITION_SUB_BLOCKS const& sub_blocks,
     KTL_2D_ARRAY<std::string>& grid, int column, CUT_RPT_REPORT_MODE mode, KTL_2D_ARRAY<int> const& available);
+
+// The closing rows of the region table. The ports rows: a blank row, "Partition Ports"
+// and each region's input and output ports, the atoms of its netlist (not inside its
+// black boxes) that are ports, each counted once, input first. Every region must have
+// a netlist.
+CUT_INTERNAL_API void generate_ports_rows(RDB_TABLE_OBJECT& table,
+                                          std::vector<CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS> const& regions);
+// The connections rows: per region the connections leaving and entering it and its
+// totals, each with those registered, and per pair of regions the connections between
+// them. Every input term of the design netlist's atoms inside a region's netlist is a
+// connection from its flattened source; a source outside every region's netlist counts
+// as inside the sink's region. A netlist that two regions hold belongs to the later.
+CUT_INTERNAL_API void generate_connections_rows(RDB_TABLE_OBJECT* table, CDB_ATOM_NETLIST* netlist,
+                                                std::vector<CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS> const& regions);

@@ -651,6 +651,9 @@ class CDB_ATOM_BOUNDARY_PORT : public CDB_ATOM_NODE {
   // A port of a box input that the inside drives too, through a data input term
   // (INSIDE_INPUT_PORT) of the port atom's own, is bidirectional.
   bool is_bidir() const { return is_input_port() && get_input_term_by_type(INSIDE_INPUT_PORT) != nullptr; }
+  // A port the outside drives: one of a box input, a bidirectional one too. The port
+  // atom's type holds no direction bits, so the view answers from the port itself.
+  bool is_input() const { return is_input_port(); }
   // A port the inside drives: one of a box output, or a bidirectional one. A port atom
   // of no box is an output port.
   bool is_output() const { return !is_input_port() || is_bidir(); }

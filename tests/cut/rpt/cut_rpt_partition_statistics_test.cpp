@@ -11,11 +11,11 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb_atom_store.h"
 #include "cut_rpt_entity_utilization_tables_pr.h"
+#include "utilization_table_fixture.h"
 #include "wys/wys_catalogue.h"
 
 namespace {
 
-using REGION = CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS;
 using ROWS = CUT_PARTITION_ROWS;
 
 // The twelve preserved rows, include rows first.
@@ -24,29 +24,6 @@ std::vector<std::string> const k_preserved_rows = {
     "preserv_m20k_include_row",   "preserv_lutram_include_row", "preserv_dsp_include_row",
     "preserv_all_exclude_row",    "preserv_ff_exclude_row",     "preserv_comb_exclude_row",
     "preserv_m20k_exclude_row",   "preserv_lutram_exclude_row", "preserv_dsp_exclude_row"};
-
-// An atom of a type made for the test: the predicates and atom bits given.
-CDB_ATOM_NODE* atom_of_own_type(CDB_ATOM_NETLIST& netlist, std::vector<CDB_ATOM_PREDICATE> const& predicates,
-                                std::uint64_t legal_bits = 0) {
-  static std::vector<std::unique_ptr<WYS_ATOM_TYPE_INFO>> infos;
-  auto info = std::make_unique<WYS_ATOM_TYPE_INFO>();
-  info->type = CDB_ATOM_WYVREL_LCELL_COMB_ENUM;
-  info->enum_name = "partition statistics type (test)";
-  info->word = "partition_statistics_type";
-  for (CDB_ATOM_PREDICATE p : predicates) info->predicates.words[p / 64] |= std::uint64_t{1} << (p % 64);
-  info->legal_bits = legal_bits;
-  CDB_ATOM_NODE* atom = CDB_ATOM_STORE::instance().create(*infos.emplace_back(std::move(info)));
-  netlist.add_node(atom);
-  return atom;
-}
-
-// A port whose input and output tests answer as given.
-void port(CDB_ATOM_NETLIST& netlist, bool input, bool output) {
-  CDB_ATOM_NODE* atom = atom_of_own_type(netlist, {CDB_PRED_is_port},
-                                         std::uint64_t{1} << CDB_ATOM_BITS_INPUT | std::uint64_t{1} << CDB_ATOM_BITS_OUTPUT);
-  atom->set_bit(CDB_ATOM_BITS_INPUT, input);
-  atom->set_bit(CDB_ATOM_BITS_OUTPUT, output);
-}
 
 void add(CDB_ATOM_NETLIST& netlist, CDB_ATOM_TYPE type, int count) {
   for (int i = 0; i < count; ++i) netlist.create_node(type);

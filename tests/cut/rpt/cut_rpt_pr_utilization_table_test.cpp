@@ -26,67 +26,12 @@
 #include "rdb/rdb_text.h"
 #include "temp_dir.h"
 #include "test_compilation.h"
+#include "utilization_table_fixture.h"
 
 namespace {
 
-using USAGE = CUT_RESOURCE_USAGE;
-using MANAGER = CUT_HIERARCHY_RESOURCE_MANAGER;
-using REGION = CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS;
 using ROW = std::vector<std::string>;
 using TEXTS = std::vector<ROW>;
-
-// The table shows exactly the columns given while the object lives.
-class SHOWN_COLUMNS {
- public:
-  explicit SHOWN_COLUMNS(std::vector<USAGE::RESOURCE_TYPES> const& types) {
-    for (int t = 0; t < USAGE::CUT_MAX_RESOURCE_TYPES_ENUM; ++t) {
-      m_saved[t] = USAGE::m_usage_and_names_array[t].used;
-      USAGE::m_usage_and_names_array[t].used = false;
-    }
-    for (USAGE::RESOURCE_TYPES type : types) USAGE::m_usage_and_names_array[type].used = true;
-  }
-  ~SHOWN_COLUMNS() {
-    for (int t = 0; t < USAGE::CUT_MAX_RESOURCE_TYPES_ENUM; ++t) USAGE::m_usage_and_names_array[t].used = m_saved[t];
-  }
-  SHOWN_COLUMNS(SHOWN_COLUMNS const&) = delete;
-  SHOWN_COLUMNS& operator=(SHOWN_COLUMNS const&) = delete;
-
- private:
-  bool m_saved[USAGE::CUT_MAX_RESOURCE_TYPES_ENUM];
-};
-
-// A hierarchy whose entities' cumulative counts a test sets once the manager is
-// finalised.
-struct HIERARCHY {
-  HIERARCHY() { manager.initialize(ns); }
-  HDB_INSTANCE_NAME* name(std::string_view path) { return ns.get_name_table()->create_path(path); }
-  // Entities the manager knows, then finalised.
-  void enter(std::vector<std::string_view> const& paths) {
-    for (std::string_view path : paths) manager.update_hierarchy_node_with_a_specific_count(name(path), USAGE::CUT_ALUTS, 0);
-    manager.finalize_counts();
-  }
-  USAGE& total(std::string_view path) { return manager.locate_node(name(path))->m_cumulative_usage; }
-  REGION region(std::string const& region_name, std::vector<std::string_view> const& roots,
-                CDB_ATOM_NETLIST* netlist = nullptr) {
-    REGION region;
-    region.m_region_name = region_name;
-    for (std::string_view root : roots) {
-      region.m_root_instances.push_back(name(root));
-      region.m_entity_names.emplace_back(root);
-    }
-    region.m_netlist = netlist;
-    return region;
-  }
-  RDB_TABLE_OBJECT* table(std::vector<REGION> const& regions,
-                          CUT_RPT_REPORT_MODE mode = CUT_RPT_REPORT_MODE_ALMS_NEEDED) {
-    m_table.reset(CUT_RPT_UTILITY::print_partial_reconfiguration_utilization_to_table(&manager, "PR Table", regions, mode));
-    return m_table.get();
-  }
-
-  HDB_NAMESPACE ns{"design"};
-  MANAGER manager{true};
-  std::unique_ptr<RDB_TABLE_OBJECT> m_table;
-};
 
 // The row of the table whose first cell is the label, in the include section (the
 // first) or the exclude section (the second).
@@ -132,13 +77,6 @@ ROW include_cells(HIERARCHY& h, REGION const& region, AVAILABILITY const& availa
   return column_of([&](KTL_2D_ARRAY<std::string>& grid) {
     generate_resource_usage(&h.manager, region, grid, 0, mode, available.row.data());
   });
-}
-
-// Gives the current device the element with that available count.
-void give_element(DEV_ELEMENT_ENUM element, int available) {
-  DEV_ELEMENT_DESC desc(element);
-  desc.set_int_data(DEV_ELEMENT_INT_AVAILABLE_COUNT, available);
-  DMGR_UTILITY::get_current_device()->get_basic_info()->add_element(desc);
 }
 
 TEST(CutRptPrTable, WithoutRegionsEveryRowKeepsItsLabelAndPlace) {

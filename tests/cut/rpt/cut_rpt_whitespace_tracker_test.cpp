@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -204,11 +206,11 @@ TEST(CutRptWhitespace, LiveRecordsReplaceAnEarlierCompressedForm) {
 
 TEST(CutRptWhitespace, TheIndexPointsAtTheLaterOfTwoRecordsOfAnAtom) {
   LOGIC logic;
-  CDB_ATOM_NODE* unaccounted = logic.lut(1);
-  CDB_ATOM_NODE* twice = logic.lut(1);
-  CDB_ATOM_NODE* beyond = logic.lut(1);
-  ASSERT_LT(id_of(unaccounted), id_of(twice));
-  ASSERT_GT(id_of(beyond), id_of(twice));
+  // The store hands out freed ids again, so the atoms take their parts by id.
+  std::array<CDB_ATOM_NODE*, 3> luts = {logic.lut(1), logic.lut(1), logic.lut(1)};
+  std::sort(luts.begin(), luts.end(),
+            [](CDB_ATOM_NODE const* a, CDB_ATOM_NODE const* b) { return id_of(a) < id_of(b); });
+  auto const [unaccounted, twice, beyond] = luts;
   std::vector<RECORD> const records = {record(id_of(twice), 1), record(-4, 2), record(id_of(twice), 3)};
   CUT_RPT_WHITESPACE tracker;
   RECORD* account = nullptr;

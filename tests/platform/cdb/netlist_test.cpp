@@ -220,10 +220,13 @@ TEST(AtomNetlist, PortAtomsListTheirBoxsPortsWithNamesAndDirections) {
   struct CASE {
     CDB_ATOM_BOUNDARY_PORT* port;
     bool bidir;
+    bool input;
     bool output;
-  } const cases[] = {{in, false, false}, {bidir, true, true}, {out, false, true}, {boxless, false, true}};
+  } const cases[] = {{in, false, true, false}, {bidir, true, true, true}, {out, false, false, true},
+                     {boxless, false, false, true}};
   for (CASE const& c : cases) {
     EXPECT_EQ(c.port->is_bidir(), c.bidir) << c.port->get_port_name();
+    EXPECT_EQ(c.port->is_input(), c.input) << c.port->get_port_name();
     EXPECT_EQ(c.port->is_output(), c.output) << c.port->get_port_name();
   }
   b->delete_input_term(b->get_input_term_by_type(DB_DATA_A));
