@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -435,7 +436,7 @@ void cut_fill_in_the_usage_for_atom(CDB_ATOM_NODE* atom, CUT_RESOURCE_USAGE* usa
 
 void update_lutram_data(CDB_ATOM_NODE* atom, DYGR_DIE_INFO const* die, CUT_MLAB_RESOURCE_MANAGER& mlabs) {
   HDB_INSTANCE_NAME const* owner = hdb_get_lower_equivalent_name(atom->get_instance_name());
-  if (!(owner != nullptr)) KINTERNAL_ERROR("node_iname != nullptr");
+  if (owner == nullptr) KINTERNAL_ERROR("node_iname != nullptr");
   float const count = is_narrow_lutram(atom) ? 0.5f : 1.0f;
   if (static_cast<unsigned>(atom->get_location_index()) == k_unplaced_location) return;
   if (!die) KINTERNAL_ERROR("dev_die_info");
@@ -504,7 +505,7 @@ CDB_RAM_SLICE_INFO slice_of(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* ote
 HDB_INSTANCE_NAME const* ram_bits_owner(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, bool slices) {
   if (!slices) return atom->get_instance_name();
   HDB_INSTANCE_NAME const* iname = slice_of(atom, oterm).get_logical_name();
-  if (!(iname != nullptr)) KINTERNAL_ERROR("iname != nullptr");
+  if (iname == nullptr) KINTERNAL_ERROR("iname != nullptr");
   return iname;
 }
 }  // namespace
@@ -642,7 +643,7 @@ RDB_TABLE_OBJECT* CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(C
                                                                               DEV_FAMILY_ENUM family, bool placed,
                                                                               CUT_RPT_REPORT_MODE mode) {
   if (!netlist) return nullptr;
-  if (!(ns != nullptr)) KINTERNAL_ERROR("cap != nullptr");
+  if (ns == nullptr) KINTERNAL_ERROR("cap != nullptr");
   CUT_HIERARCHY_RESOURCE_MANAGER mgr(false);
   mgr.initialize(*ns);
   populate_hierarchy_resource_manager(mgr, family, placed, netlist);
@@ -706,7 +707,7 @@ void CUT_RPT_UTILITY::collect_table_rows(HDB_NAMESPACE* ns, bool& two_number_cel
                                          CUT_HIERARCHY_RESOURCE_MANAGER* mgr, HDB_INSTANCE_NAME const* key,
                                          RDB_TABLE_OBJECT* table, CUT_RPT_REPORT_MODE mode) {
   CUT_HIERARCHY_RESOURCE_MANAGER::NODE const* node = mgr->locate_node(key);
-  if (!(node != nullptr)) KINTERNAL_ERROR("curr_counter != nullptr");
+  if (node == nullptr) KINTERNAL_ERROR("curr_counter != nullptr");
   std::string const& name = node->m_name;
   HDB_INSTANCE_NAME const* iname = ns->get_instance_name(name);
 
@@ -1040,7 +1041,7 @@ std::vector<int> shown_types() {
 CUT_RESOURCE_USAGE const& cumulative_usage_of(CUT_HIERARCHY_RESOURCE_MANAGER const* mgr,
                                               HDB_INSTANCE_NAME const* root) {
   CUT_HIERARCHY_RESOURCE_MANAGER::NODE const* curr_node = mgr->locate_node(root);
-  if (!(curr_node != nullptr)) KINTERNAL_ERROR("curr_node != nullptr");
+  if (curr_node == nullptr) KINTERNAL_ERROR("curr_node != nullptr");
   return curr_node->m_cumulative_usage;
 }
 
@@ -1302,15 +1303,26 @@ void generate_resource_usage_exclude_PR_sub_block(CUT_HIERARCHY_RESOURCE_MANAGER
   fill_column(grid, column, totals, available_of(blocks_without(region, available, column, positions)), mode);
 }
 
+namespace {
+// The design's atoms charged to a fresh manager over its namespace, as the region
+// tables take them.
+std::unique_ptr<CUT_HIERARCHY_RESOURCE_MANAGER> charged_design_manager(HDB_NAMESPACE* cap, CMP_FACADE* facade,
+                                                                       CDB_ATOM_NETLIST* netlist, bool placed,
+                                                                       bool atoms_are_nodes) {
+  if (cap == nullptr) KINTERNAL_ERROR("m_cap != nullptr");
+  auto manager = std::make_unique<CUT_HIERARCHY_RESOURCE_MANAGER>(atoms_are_nodes);
+  manager->initialize(*cap);
+  CUT_RPT_UTILITY::populate_hierarchy_resource_manager(*manager, facade->get_device_family(), placed, netlist);
+  return manager;
+}
+}  // namespace
+
 RDB_TABLE_OBJECT* CUT_RPT_UTILITY::collect_partial_reconfiguration_utilization_table_fractional(
     std::string const& table_name, std::vector<REGION_UTILIZATION_ARGS> const& regions, bool placed,
     bool atoms_are_nodes, CUT_RPT_REPORT_MODE mode) {
   if (!m_atom_netlist) return nullptr;
-  if (!(m_cap != nullptr)) KINTERNAL_ERROR("m_cap != nullptr");
-  CUT_HIERARCHY_RESOURCE_MANAGER manager(atoms_are_nodes);
-  manager.initialize(*m_cap);
-  populate_hierarchy_resource_manager(manager, m_facade->get_device_family(), placed, m_atom_netlist);
-  return print_partial_reconfiguration_utilization_to_table(&manager, table_name, regions, mode);
+  auto const manager = charged_design_manager(m_cap, m_facade, m_atom_netlist, placed, atoms_are_nodes);
+  return print_partial_reconfiguration_utilization_to_table(manager.get(), table_name, regions, mode);
 }
 
 RDB_TABLE_OBJECT* CUT_RPT_UTILITY::print_partial_reconfiguration_utilization_to_table(
@@ -1919,7 +1931,7 @@ RDB_TABLE_OBJECT* CUT_RPT_UTILITY::collect_entity_utilization_table(bool preserv
                                                                     bool count_pins) {
   GEN_PROFILE_SCOPE const profile("CUT", "CUT_RPT_UTILITY::collect_entity_utilization_table", 0x7fffffff);
   if (!m_atom_netlist) return nullptr;
-  if (!(m_cap != nullptr)) KINTERNAL_ERROR("m_cap != nullptr");
+  if (m_cap == nullptr) KINTERNAL_ERROR("m_cap != nullptr");
   SECONDS_LAP seconds;
   RDB_TABLE_OBJECT* table = nullptr;
   {
@@ -2241,11 +2253,8 @@ RDB_TABLE_OBJECT* CUT_RPT_UTILITY::collect_region_utilization_table_fractional(
     std::string const& table_name, std::vector<REGION_UTILIZATION_ARGS> const& regions, bool placed,
     bool atoms_are_nodes, CUT_RPT_REPORT_MODE mode) {
   if (!m_atom_netlist) return nullptr;
-  if (!(m_cap != nullptr)) KINTERNAL_ERROR("m_cap != nullptr");
-  CUT_HIERARCHY_RESOURCE_MANAGER manager(atoms_are_nodes);
-  manager.initialize(*m_cap);
-  populate_hierarchy_resource_manager(manager, m_facade->get_device_family(), placed, m_atom_netlist);
-  return print_region_utilization_to_table(&manager, table_name, regions, m_atom_netlist, mode);
+  auto const manager = charged_design_manager(m_cap, m_facade, m_atom_netlist, placed, atoms_are_nodes);
+  return print_region_utilization_to_table(manager.get(), table_name, regions, m_atom_netlist, mode);
 }
 
 RDB_TABLE_OBJECT* CUT_RPT_UTILITY::print_region_utilization_to_table(
