@@ -2,6 +2,8 @@
 // ratio to `atom_walk` (a FLATTEN walk reading each atom's WYSIWYG type) on the same
 // netlist: the median time of the repetitions over the median walk. Sizes come from
 // --atoms=N[,N...] (default 100000,1000000), repetitions from --repetitions=R (default 7).
+// --figures=NAME[,NAME...] times only the figures named (and `atom_walk`); the others
+// still make their set-up, which later figures may read.
 //
 //   cut_report_benchmark --atoms=100000,1000000 --repetitions=7
 //
@@ -71,7 +73,22 @@ char const* const k_part = "DUS-D4-F484-C6";
 struct OPTIONS {
   std::vector<std::size_t> sizes;
   int repetitions = 7;
+  std::vector<std::string> figures;  // empty: all
+
+  bool times(std::string const& figure) const {
+    return figures.empty() || figure == "atom_walk" || std::find(figures.begin(), figures.end(), figure) != figures.end();
+  }
 };
+
+std::vector<std::string> split_names(std::string_view text) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t const comma = std::min(text.find(',', start), text.size());
+    if (comma > start) names.emplace_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return names;
+}
 
 bool parse_number(std::string_view text, std::size_t& value) {
   auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -85,6 +102,10 @@ OPTIONS parse(int argc, char** argv) {
     std::size_t n = 0;
     if (arg.rfind("--repetitions=", 0) == 0 && parse_number(arg.substr(14), n) && n >= 1) {
       options.repetitions = static_cast<int>(n);
+      continue;
+    }
+    if (arg.rfind("--figures=", 0) == 0) {
+      options.figures = split_names(arg.substr(10));
       continue;
     }
     if (arg.rfind("--atoms=", 0) != 0) std::fprintf(stderr, "unknown argument %s\n", argv[i]), std::exit(2);
@@ -504,7 +525,7 @@ std::vector<FIGURE> figures(KHD_DESIGN& design, CDB_ATOM_NETLIST* netlist, std::
   return list;
 }
 
-void measure(std::size_t atoms_wanted, int repetitions) {
+void measure(std::size_t atoms_wanted, OPTIONS const& run) {
   KHD_SYNTHETIC_DESIGN_OPTIONS options;
   options.atoms = atoms_wanted;
   std::unique_ptr<KHD_PARTITION_STATE> design = khd_make_synthetic_design(options);
@@ -529,11 +550,12 @@ void measure(std::size_t atoms_wanted, int repetitions) {
   LOGIC_PLACEMENT placement(netlist);
   for (FIGURE const& figure : figures(*KHD_ROOT::get()->get_design(), netlist, atoms, report, placement)) {
     if (figure.before) figure.before();
+    if (!run.times(figure.name)) continue;
     std::unique_ptr<tbb::global_control> limit;
     if (figure.threads)
       limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, figure.threads);
     if (figure.without_device) DMGR_UTILITY::destroy_device();
-    double const seconds = median_seconds(figure.body, repetitions, sink);
+    double const seconds = median_seconds(figure.body, run.repetitions, sink);
     if (figure.without_device) DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(k_part));
     if (figure.name == "atom_walk") walk = seconds;
     std::string label = figure.name;
@@ -554,7 +576,7 @@ int main(int argc, char** argv) {
   std::printf("cores %ld, load average %.2f %.2f %.2f, %d repetitions\n", sysconf(_SC_NPROCESSORS_ONLN), load[0],
               load[1], load[2], options.repetitions);
   DMGR_UTILITY::create_device(DEV_PART_MANAGER::get_part_enum_by_string(k_part));
-  for (std::size_t n : options.sizes) measure(n, options.repetitions);
+  for (std::size_t n : options.sizes) measure(n, options);
   DMGR_UTILITY::destroy_device();
   return 0;
 }
