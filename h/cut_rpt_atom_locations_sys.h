@@ -11,9 +11,10 @@
 // The clustering store, the placer's flag and the overuse-adjusted copy belong to the
 // process; nothing is locked. Every failure is an internal error.
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "cut_export_sys.h"
+#include "mem/mem_large_allocator.h"
 
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
@@ -76,7 +77,8 @@ class CUT_EXPORT CUT_RPT_ATOM_LOCATIONS {
 
  private:
   CDB_ATOM_NETLIST const* m_netlist;
-  std::unique_ptr<CUT_RPT_ATOM_LOCATION[]> m_atom_locations;
+  // By atom id; on huge pages when large, as the passes read it in any order.
+  std::vector<CUT_RPT_ATOM_LOCATION, MEM_LARGE_ALLOCATOR<CUT_RPT_ATOM_LOCATION>> m_atom_locations;
   std::int32_t m_max_atom_id;
   bool m_atom_locations_have_not_been_set;
   bool m_placement_based_on_real_locations;

@@ -1,6 +1,9 @@
 #include "cut_rpt_ale_count_sys.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -26,6 +29,7 @@
 #include "kcu/kcu_chip_entry.h"
 #include "khd/khd_db_entries.h"
 #include "mem/mem_initializer.h"
+#include "mem/mem_large_allocator.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
@@ -40,9 +44,6 @@ constexpr int k_status_no_fit = 3;
 constexpr int k_status_fit_done = 4;
 // The register elements of the device configuration that bypassed wire registers set.
 constexpr char const* k_wire_register_elements[] = {"cw_la_le_reg_ble", "cw_la_le_reg_ble2"};
-// How many atoms ahead of the one counted, in placement order, its record and slots are
-// asked of memory.
-constexpr std::ptrdiff_t k_prefetch_distance = 8;
 
 bool is_supported_family(DEV_FAMILY_ENUM base_family) {
   return base_family == DEV_FAMILY_WYVREL || base_family == DEV_FAMILY_KESTRAMO || base_family == DEV_FAMILY_DUSKAVEL ||
@@ -64,17 +65,169 @@ struct FRAGMENTS {
   bool bottom_lut_register = false, lutram = false;
 };
 
-// A counted atom by its key, its place in the caller's list breaking ties, so that atoms
-// of one key keep the list's order.
-struct ORDERED_ATOM {
-  CUT_ALE_COUNT_ATOM_SORTER::KEY key;
-  unsigned index;
-  bool operator<(ORDERED_ATOM const& other) const {
-    if (key.cluster_id != other.key.cluster_id) return key.cluster_id < other.key.cluster_id;
-    if (key.sub_location != other.key.sub_location) return key.sub_location < other.key.sub_location;
-    return index < other.index;
+// What the count asks of a listed atom at its fragment position, read once in the list's
+// order: its type, marks and flags, and at a LUT position its data inputs (a LUT-RAM's
+// width) and mode.
+enum ATOM_FACT : std::uint16_t {
+  FACT_LCELL = 1u << 0,
+  FACT_LOGIC_MODULE = 1u << 1,
+  FACT_LUTRAM = 1u << 2,
+  FACT_FF = 1u << 3,
+  FACT_VIRTUAL_IO = 1u << 4,
+  FACT_BYPASSED = 1u << 5,
+  FACT_LATCH = 1u << 6,
+  FACT_VLRG = 1u << 7,
+  FACT_LAB_MARK = 1u << 8,
+  FACT_LUT_MARK = 1u << 9,
+  FACT_ARITH = 1u << 10,
+};
+
+struct FRAGMENT_FACTS {
+  std::int32_t inputs;  // -1: none read
+  std::uint16_t facts;
+  bool has(ATOM_FACT fact) const { return (facts & fact) != 0; }
+  void set(ATOM_FACT fact, bool on) {
+    if (on) facts = static_cast<std::uint16_t>(facts | fact);
   }
 };
+
+// Where in its ALM a sub-location lies.
+struct POSITION {
+  int in_ale;
+  int in_half;
+  bool top;
+};
+
+POSITION position_of(int sub_location, int fragments_per_ale, int fragments_per_half) {
+  int const in_ale = sub_location % fragments_per_ale;
+  return {in_ale, sub_location % fragments_per_half, in_ale < fragments_per_half};
+}
+
+// The facts of an atom that recording it at that position reads.
+FRAGMENT_FACTS facts_of(CDB_ATOM_NODE const* atom, POSITION at) {
+  FRAGMENT_FACTS f{-1, 0};
+  f.set(FACT_LCELL, atom->is_lcell_comb());
+  f.set(FACT_LOGIC_MODULE, atom->is_logic_module());
+  f.set(FACT_LUTRAM, atom->is_lutram());
+  f.set(FACT_FF, atom->is_ff());
+  f.set(FACT_VIRTUAL_IO, atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO));
+  if (f.has(FACT_FF)) {
+    f.set(FACT_BYPASSED, CUT_VLRG_UTIL::is_ff_bypassed(atom));
+    f.set(FACT_LATCH, CUT_ATOM_UTIL::is_latch_marked_reg(atom));
+    f.set(FACT_VLRG, CUT_ATOM_UTIL::is_vlrg_marked_reg(atom));
+  }
+  if (at.in_half != 0) {
+    if (f.has(FACT_FF)) f.set(FACT_LAB_MARK, CUT_ATOM_UTIL::is_lab_marked_reg(atom));
+    return f;
+  }
+  CDB_ATOM_NODE* cell = const_cast<CDB_ATOM_NODE*>(atom);
+  if (f.has(FACT_LCELL)) {
+    f.inputs = CUT_RPT_UTILITY::count_num_data_inputs(cell);
+    f.set(FACT_ARITH, CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(atom));
+  } else if (at.top && f.has(FACT_LOGIC_MODULE)) {
+    f.inputs = CUT_RPT_UTILITY::count_num_data_inputs(cell);
+  } else if (f.has(FACT_LUTRAM)) {
+    f.inputs = static_cast<int>(lutram_width_of(atom));
+  } else if (!at.top && f.has(FACT_FF)) {
+    f.set(FACT_LUT_MARK, CUT_ATOM_UTIL::is_lut_marked_reg(atom));
+  }
+  return f;
+}
+
+// Records an atom of those facts in the state of the ALM being counted.
+void record_fragment(FRAGMENT_FACTS const& f, POSITION at, bool placement_was_faked, FRAGMENTS& s) {
+  if (at.in_half != 0) {
+    if (!placement_was_faked && !(f.has(FACT_FF) && f.has(FACT_LAB_MARK)))
+      KINTERNAL_ERROR("placement_was_faked || atom->is_lcell_ff() || CUT_ATOM_UTIL::is_lab_marked_reg(atom)");
+    if (at.in_half == 1)
+      (at.top ? s.top_ff1 : s.bottom_ff1) = true;
+    else if (at.in_half == 2)
+      (at.top ? s.top_ff2 : s.bottom_ff2) = true;
+    else
+      KINTERNAL_ERROR("half_sub_location == 2");
+    return;
+  }
+  if (at.top) {
+    if (!f.has(FACT_LOGIC_MODULE) && !f.has(FACT_LCELL) && !f.has(FACT_LUTRAM))
+      KINTERNAL_ERROR("atom->is_logic_module() || atom->is_lcell_comb() || atom->is_lutram()");
+    if (f.has(FACT_LCELL)) {
+      s.top_lut_inputs = f.inputs;
+      s.top_arith = f.has(FACT_ARITH);
+    } else if (f.has(FACT_LOGIC_MODULE)) {
+      s.logic_module_inputs = f.inputs;
+    } else {
+      s.top_lut_inputs = f.inputs;
+      s.lutram = true;
+    }
+    return;
+  }
+  if (!f.has(FACT_LCELL) && !f.has(FACT_LUTRAM) && !f.has(FACT_FF))
+    KINTERNAL_ERROR("atom->is_lcell_comb() || atom->is_lutram() || (atom->is_ff() )");
+  if (f.has(FACT_LCELL)) {
+    s.bottom_lut_inputs = f.inputs;
+    s.bottom_arith = f.has(FACT_ARITH);
+  } else if (f.has(FACT_LUTRAM)) {
+    s.bottom_lut_inputs = f.inputs;
+    s.lutram = true;
+  } else if (f.has(FACT_LUT_MARK)) {
+    s.bottom_lut_inputs = 0;
+    s.bottom_lut_register = true;
+  }
+}
+
+// A listed atom by its key and its place in the list, with the facts the count reads
+// of it (a virtual-I/O atom's only when it comes first).
+struct PLACED_ATOM {
+  CUT_ALE_COUNT_ATOM_SORTER::KEY key;
+  std::uint32_t index;
+  FRAGMENT_FACTS facts;
+};
+
+template <class T>
+using LARGE_VECTOR = std::vector<T, MEM_LARGE_ALLOCATOR<T>>;
+
+// The byte of a key a sorting pass orders by: bytes 0 to 3 of the sub-location (its sign
+// flipped, so negative ones come first), then bytes 0 to 7 of the cluster id.
+constexpr int k_key_bytes = 12;
+
+unsigned key_byte(CUT_ALE_COUNT_ATOM_SORTER::KEY const& key, int byte) {
+  if (byte < 4) return (static_cast<std::uint32_t>(key.sub_location) ^ 0x80000000u) >> (8 * byte) & 0xFFu;
+  return static_cast<unsigned>(key.cluster_id >> (8 * (byte - 4)) & 0xFFu);
+}
+
+// The key bytes in which some atoms differ, least significant first.
+std::vector<int> differing_key_bytes(LARGE_VECTOR<PLACED_ATOM> const& atoms) {
+  CUT_ALE_COUNT_ATOM_SORTER::KEY const first = atoms.front().key;
+  std::uint32_t sub_location_bits = 0;
+  unsigned long long cluster_bits = 0;
+  for (PLACED_ATOM const& p : atoms) {
+    sub_location_bits |= static_cast<std::uint32_t>(p.key.sub_location ^ first.sub_location);
+    cluster_bits |= p.key.cluster_id ^ first.cluster_id;
+  }
+  std::vector<int> bytes;
+  for (int byte = 0; byte < k_key_bytes; ++byte) {
+    unsigned long long const bits = byte < 4 ? sub_location_bits >> (8 * byte) : cluster_bits >> (8 * (byte - 4));
+    if (bits & 0xFFu) bytes.push_back(byte);
+  }
+  return bytes;
+}
+
+// Orders the atoms by key, atoms of one key in the list's order: a stable counting sort
+// a byte at a time, from the least significant byte in which keys differ.
+void sort_by_key(LARGE_VECTOR<PLACED_ATOM>& atoms) {
+  std::vector<int> const bytes = differing_key_bytes(atoms);
+  if (bytes.empty()) return;
+  std::vector<std::array<std::uint32_t, 256>> offsets(bytes.size());
+  for (PLACED_ATOM const& p : atoms)
+    for (std::size_t i = 0; i < bytes.size(); ++i) ++offsets[i][key_byte(p.key, bytes[i])];
+  LARGE_VECTOR<PLACED_ATOM> other(atoms.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::uint32_t next = 0;
+    for (std::uint32_t& offset : offsets[i]) next += std::exchange(offset, next);
+    for (PLACED_ATOM const& p : atoms) other[offsets[i][key_byte(p.key, bytes[i])]++] = p;
+    atoms.swap(other);
+  }
+}
 
 // The store the sorter reads, for the life of the object.
 class SORTER_DATA {
@@ -85,17 +238,26 @@ class SORTER_DATA {
   SORTER_DATA& operator=(SORTER_DATA const&) = delete;
 };
 
-// The listed atoms in (cluster, sub-location) order: one lookup an atom, one sort.
-std::vector<ORDERED_ATOM> in_sorter_order(CUT_RPT_ATOM_LOCATIONS const* placement,
-                                          std::vector<CDB_ATOM_NODE*> const& atoms) {
-  std::vector<ORDERED_ATOM> ordered;
-  ordered.reserve(atoms.size());
+// The listed atoms with their facts in (cluster, sub-location) order: one lookup and one
+// reading of each atom, in the list's order, and one sort.
+LARGE_VECTOR<PLACED_ATOM> in_sorter_order(CUT_RPT_ATOM_LOCATIONS const* placement,
+                                          std::vector<CDB_ATOM_NODE*> const& atoms, int fragments_per_ale,
+                                          int fragments_per_half) {
+  LARGE_VECTOR<PLACED_ATOM> placed;
+  placed.reserve(atoms.size());
   {
     SORTER_DATA const data(placement);
-    for (unsigned i = 0; i < atoms.size(); ++i) ordered.push_back({CUT_ALE_COUNT_ATOM_SORTER::key_of(atoms[i]), i});
+    for (std::uint32_t i = 0; i < atoms.size(); ++i) {
+      CUT_ALE_COUNT_ATOM_SORTER::KEY const key = CUT_ALE_COUNT_ATOM_SORTER::key_of(atoms[i]);
+      FRAGMENT_FACTS const facts =
+          atoms[i]->test_bit(CDB_ATOM_BITS_VIRTUAL_IO)
+              ? FRAGMENT_FACTS{-1, FACT_VIRTUAL_IO}
+              : facts_of(atoms[i], position_of(key.sub_location, fragments_per_ale, fragments_per_half));
+      placed.push_back({key, i, facts});
+    }
   }
-  std::sort(ordered.begin(), ordered.end());
-  return ordered;
+  sort_by_key(placed);
+  return placed;
 }
 
 int configured_wire_registers() {
@@ -196,16 +358,14 @@ bool CUT_RPT_ALE_COUNT::count_physical_ales(CDB_ATOM_NETLIST const*, CUT_RPT_ATO
   CUT_RPT_ALE_UTIL::ALE_ARCH_INFO const arch = CUT_RPT_ALE_UTIL(true).get_ale_size(false);
   int const fragments_per_ale = arch.fragments_per_ale;
   int const fragments_per_half = arch.fragments_per_half_ale;
-  std::vector<ORDERED_ATOM> const ordered = in_sorter_order(placement, *lcell_list);
+  LARGE_VECTOR<PLACED_ATOM> const ordered =
+      in_sorter_order(placement, *lcell_list, fragments_per_ale, fragments_per_half);
   bool const faked = placement->is_placement_faked();
 
   FRAGMENTS s;
-  auto record = [&](CDB_ATOM_NODE* atom, int sub_location) {
-    find_current_fragment(atom, sub_location % fragments_per_ale, sub_location % fragments_per_half, &s.top_ff1,
-                          &s.top_ff2, &s.bottom_ff1, &s.bottom_ff2, &s.top_lut_inputs, &s.bottom_lut_inputs,
-                          &s.top_arith, &s.bottom_arith, &s.logic_module_inputs, &s.bottom_lut_register, &s.lutram,
-                          faked, fragments_per_half);
-    if (atom->is_logic_module()) ++m_logic_module_count;
+  auto record = [&](FRAGMENT_FACTS const& facts, int sub_location) {
+    record_fragment(facts, position_of(sub_location, fragments_per_ale, fragments_per_half), faked, s);
+    if (facts.has(FACT_LOGIC_MODULE)) ++m_logic_module_count;
   };
   auto finish_ale = [&] {
     update_ale_fragment_counts(&s.top_ff1, &s.top_ff2, &s.bottom_ff1, &s.bottom_ff2, &s.top_lut_inputs,
@@ -216,24 +376,27 @@ bool CUT_RPT_ALE_COUNT::count_physical_ales(CDB_ATOM_NETLIST const*, CUT_RPT_ATO
   auto finish_lab = [&] { ++(s.lutram ? m_mlab_lab_count : m_logic_lab_count); };
 
   // The first atom is recorded whatever it is.
-  CDB_ATOM_NODE* first = (*lcell_list)[ordered.front().index];
-  unsigned long long current_cluster = ordered.front().key.cluster_id;
-  int current_ale = ordered.front().key.sub_location / fragments_per_ale;
-  if (first->is_ff() && CUT_ATOM_UTIL::is_latch_marked_reg(first)) ++m_latch_register_count;
-  record(first, ordered.front().key.sub_location);
+  PLACED_ATOM const& first = ordered.front();
+  FRAGMENT_FACTS const first_facts =
+      first.facts.has(FACT_VIRTUAL_IO)
+          ? facts_of((*lcell_list)[first.index],
+                     position_of(first.key.sub_location, fragments_per_ale, fragments_per_half))
+          : first.facts;
+  unsigned long long current_cluster = first.key.cluster_id;
+  int current_ale = first.key.sub_location / fragments_per_ale;
+  if (first_facts.has(FACT_FF) && first_facts.has(FACT_LATCH)) ++m_latch_register_count;
+  record(first_facts, first.key.sub_location);
 
   for (auto it = ordered.begin() + 1; it != ordered.end(); ++it) {
-    // The order is the placement's, not memory's: the atom a few steps on is asked for now.
-    if (ordered.end() - it > k_prefetch_distance) (*lcell_list)[(it + k_prefetch_distance)->index]->prefetch_slots();
-    CDB_ATOM_NODE* atom = (*lcell_list)[it->index];
-    if (atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO)) continue;
-    if (atom->is_ff()) {
-      if (CUT_VLRG_UTIL::is_ff_bypassed(atom)) {
+    FRAGMENT_FACTS const& facts = it->facts;
+    if (facts.has(FACT_VIRTUAL_IO)) continue;
+    if (facts.has(FACT_FF)) {
+      if (facts.has(FACT_BYPASSED)) {
         ++m_bypassed_register_count;
         continue;
       }
-      if (CUT_ATOM_UTIL::is_latch_marked_reg(atom)) ++m_latch_register_count;
-      if (CUT_ATOM_UTIL::is_vlrg_marked_reg(atom)) continue;
+      if (facts.has(FACT_LATCH)) ++m_latch_register_count;
+      if (facts.has(FACT_VLRG)) continue;
     }
     int const ale = it->key.sub_location / fragments_per_ale;
     if (it->key.cluster_id != current_cluster) {
@@ -245,7 +408,7 @@ bool CUT_RPT_ALE_COUNT::count_physical_ales(CDB_ATOM_NETLIST const*, CUT_RPT_ATO
       finish_ale();
       current_ale = ale;
     }
-    record(atom, it->key.sub_location);
+    record(facts, it->key.sub_location);
   }
 
   if (cfg_is_on("cut_update_bypassed_reg_count", true)) m_bypassed_register_count += configured_wire_registers();
@@ -262,43 +425,14 @@ void CUT_RPT_ALE_COUNT::find_current_fragment(CDB_ATOM_NODE* atom, int position_
                                               bool* bottom_arith, int* logic_module_inputs, bool* bottom_lut_register,
                                               bool* lutram, bool placement_was_faked, int fragments_per_half) {
   KASSERT(atom != 0);
-  int const half_sub_location = position_in_half;
-  bool const top = position_in_ale < fragments_per_half;
-  if (half_sub_location != 0) {
-    if (!placement_was_faked && !(atom->is_ff() && CUT_ATOM_UTIL::is_lab_marked_reg(atom)))
-      KINTERNAL_ERROR("placement_was_faked || atom->is_lcell_ff() || CUT_ATOM_UTIL::is_lab_marked_reg(atom)");
-    if (half_sub_location == 1)
-      *(top ? top_ff1 : bottom_ff1) = true;
-    else if (half_sub_location == 2)
-      *(top ? top_ff2 : bottom_ff2) = true;
-    else
-      KINTERNAL_ERROR("half_sub_location == 2");
-    return;
-  }
-  if (top) {
-    KASSERT(atom->is_logic_module() || atom->is_lcell_comb() || atom->is_lutram());
-    if (atom->is_lcell_comb()) {
-      *top_lut_inputs = CUT_RPT_UTILITY::count_num_data_inputs(atom);
-      *top_arith = CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(atom);
-    } else if (atom->is_logic_module()) {
-      *logic_module_inputs = CUT_RPT_UTILITY::count_num_data_inputs(atom);
-    } else {
-      *top_lut_inputs = static_cast<int>(lutram_width_of(atom));
-      *lutram = true;
-    }
-    return;
-  }
-  KASSERT(atom->is_lcell_comb() || atom->is_lutram() || (atom->is_ff() ));
-  if (atom->is_lcell_comb()) {
-    *bottom_lut_inputs = CUT_RPT_UTILITY::count_num_data_inputs(atom);
-    *bottom_arith = CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(atom);
-  } else if (atom->is_lutram()) {
-    *bottom_lut_inputs = static_cast<int>(lutram_width_of(atom));
-    *lutram = true;
-  } else if (CUT_ATOM_UTIL::is_lut_marked_reg(atom)) {
-    *bottom_lut_inputs = 0;
-    *bottom_lut_register = true;
-  }
+  POSITION const at{position_in_ale, position_in_half, position_in_ale < fragments_per_half};
+  FRAGMENTS s{*top_ff1,          *top_ff2,    *bottom_ff1,   *bottom_ff2,          *top_lut_inputs, *bottom_lut_inputs,
+              *top_arith,        *bottom_arith, *logic_module_inputs, *bottom_lut_register, *lutram};
+  record_fragment(facts_of(atom, at), at, placement_was_faked, s);
+  *top_ff1 = s.top_ff1, *top_ff2 = s.top_ff2, *bottom_ff1 = s.bottom_ff1, *bottom_ff2 = s.bottom_ff2;
+  *top_lut_inputs = s.top_lut_inputs, *bottom_lut_inputs = s.bottom_lut_inputs;
+  *top_arith = s.top_arith, *bottom_arith = s.bottom_arith, *logic_module_inputs = s.logic_module_inputs;
+  *bottom_lut_register = s.bottom_lut_register, *lutram = s.lutram;
 }
 
 namespace {

@@ -156,7 +156,7 @@ CUT_RPT_ATOM_LOCATIONS::CUT_RPT_ATOM_LOCATIONS(CDB_ATOM_NETLIST const* netlist)
 CUT_RPT_ATOM_LOCATIONS::~CUT_RPT_ATOM_LOCATIONS() = default;
 
 void CUT_RPT_ATOM_LOCATIONS::allocate_invalid_records(int count) {
-  m_atom_locations = std::make_unique<CUT_RPT_ATOM_LOCATION[]>(static_cast<std::size_t>(count));
+  m_atom_locations.assign(static_cast<std::size_t>(count), CUT_RPT_ATOM_LOCATION{});
   m_max_atom_id = count;
 }
 
@@ -290,8 +290,9 @@ void CUT_RPT_ATOM_LOCATIONS::adjust_placement_to_reduce_overuse(CDB_ATOM_NETLIST
   if (required_fragments_per_ale() <= 3) return;
   atom_locations_with_virtual_fixup_inited = true;
   atom_locations_with_virtual_fixup_max_id = m_max_atom_id;
+  // The copy only reads this store's records.
   atom_locations_with_virtual_fixup.store_locations_from_adjust_placement_to_reduce_overuse(
-      netlist, max_moves, m_atom_locations.get(), m_max_atom_id);
+      netlist, max_moves, const_cast<CUT_RPT_ATOM_LOCATION*>(m_atom_locations.data()), m_max_atom_id);
 }
 
 namespace {
@@ -356,7 +357,7 @@ void CUT_RPT_ATOM_LOCATIONS::store_locations_from_adjust_placement_to_reduce_ove
   KASSERT(netlist != NULL);
   KASSERT(source_count >= 0 && (source_count == 0 || source != NULL));
   allocate_invalid_records(source_count);
-  std::copy_n(source, source_count, m_atom_locations.get());
+  std::copy_n(source, source_count, m_atom_locations.data());
   m_atom_locations_have_not_been_set = false;
   m_placement_based_on_real_locations = true;
 
@@ -512,8 +513,11 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
   auto const pairs = [](CDB_ATOM_NODE const* atom) {
     return is_lab_register(atom) && !CUT_ATOM_UTIL::is_vlrg_marked_reg(atom);
   };
+  // The data inputs of each LUT are counted once, here (-1 for the other atoms).
+  std::vector<signed char> lut_inputs(static_cast<std::size_t>(max_atom_id), -1);
   for_each_atom_with_data_driver(m_netlist, pairs, [&](CDB_ATOM_NODE const* atom, bool paired, CDB_ATOM_NODE const* lut) {
     int const atom_id = checked_id(atom);
+    if (atom->is_lcell_comb()) lut_inputs[atom_id] = static_cast<signed char>(data_inputs_of(atom));
     if (!paired) return;
     int const lut_id = lut ? atom_id_of(lut) : -1;
     if (lut && lut->is_lcell_comb() && lut_id < max_atom_id && atom_is_fake_packed_with[lut_id] == -1) {
@@ -531,8 +535,7 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
   // Phase 2: LUTs with their registers in half ALMs, LAB by LAB.
   std::vector<int> atom_is_fake_packed_with_duplicate = atom_is_fake_packed_with;
   FAKE_PLACER placer(layout, max_atom_id);
-  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
-    int const atom_id = checked_id(atom);
+  auto const place = [&](CDB_ATOM_NODE const* atom, int atom_id) {
     if (atom->is_ff() && atom->get_register_kind() != k_lab_register) {
       m_atom_locations[atom_id] = placer.next_lone_register();
       return;
@@ -556,24 +559,26 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
     }
     atom_is_fake_packed_with_duplicate[atom_id] = -2;
     placer.advance(big);
-  });
-  m_atom_locations_have_not_been_set = false;
-  m_placement_faked = true;
-
-  // Phase 3: whitespace of wide LUTs and what denser register packing could recover.
-  // The data inputs of each LUT are counted once (-1 for the other atoms).
-  std::vector<signed char> lut_inputs(static_cast<std::size_t>(max_atom_id), -1);
+  };
+  // Phase 3, in the same walk: whitespace of wide LUTs and what denser register packing
+  // could recover. It reads the pairing of phase 1, which phase 2 leaves alone.
   NIMBLE_COUNTS counts;
-  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
-    int const atom_id = atom_id_of(atom);
+  auto const count_nimble = [&](CDB_ATOM_NODE const* atom, int atom_id) {
     if (atom->is_lcell_comb()) {
-      int const inputs = data_inputs_of(atom);
-      lut_inputs[atom_id] = static_cast<signed char>(inputs);
+      int const inputs = lut_inputs[atom_id];
       counts.six_input_luts += inputs == 6;
       if (inputs <= 4 && atom_is_fake_packed_with[atom_id] == -1) pairing.nimble[atom_id] = true, ++counts.nimble_luts;
     }
     counts.nimble_atoms += pairing.nimble[atom_id];
+  };
+  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
+    int const atom_id = checked_id(atom);
+    place(atom, atom_id);
+    count_nimble(atom, atom_id);
   });
+  m_atom_locations_have_not_been_set = false;
+  m_placement_faked = true;
+
   msg_vdebug_impl(2, "cut_rpt_atom_locations - fake_placement Nimble FFs %d Nimble LUTs %d Nimble atoms %d 6 LUTs %d",
                   pairing.nimble_ffs, counts.nimble_luts, counts.nimble_atoms, counts.six_input_luts);
   int const paired = std::min(counts.six_input_luts, 2 * pairing.nimble_ffs / 3);
@@ -587,6 +592,12 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
                   recoverable);
   float const per_nimble = counts.nimble_atoms ? static_cast<float>(recoverable) / counts.nimble_atoms : 0.0f;
   msg_vdebug_impl(2, "cut_rpt_atom_locations - Distributing %g recoverable per nimble atom\n", per_nimble);
+
+  // Phase 4: the post-greedy figures, and the accounts for the tracker when asked.
+  int const lab_count = placer.lab_count();
+  cut_rpt_greedy_stats.set_post_greedy_ale_stats(
+      lab_count, layout.fragments_per_lab * lab_count / 2 + placer.offset() / 2 + placer.ale_base() / 2);
+  if (!register_whitespace) return;
   std::vector<S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM> whitespace(static_cast<std::size_t>(max_atom_id));
   for (int i = 0; i < max_atom_id; ++i) {
     S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM& account = whitespace[i];
@@ -598,11 +609,6 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
     if (pairing.nimble[i]) account.regpack_recoverable += per_nimble;
   }
 
-  // Phase 4: the post-greedy figures, and the accounts for the tracker.
-  int const lab_count = placer.lab_count();
-  cut_rpt_greedy_stats.set_post_greedy_ale_stats(
-      lab_count, layout.fragments_per_lab * lab_count / 2 + placer.offset() / 2 + placer.ale_base() / 2);
-  if (register_whitespace)
-    cut_rpt_whitespace_tracker.register_whitespace_for_atoms(max_atom_id, whitespace.data(), 0, nullptr,
-                                                             CUT_RPT_WHITESPACE::WHITESPACE_SOURCE_ESTIMATE);
+  cut_rpt_whitespace_tracker.register_whitespace_for_atoms(max_atom_id, whitespace.data(), 0, nullptr,
+                                                           CUT_RPT_WHITESPACE::WHITESPACE_SOURCE_ESTIMATE);
 }
