@@ -1,5 +1,8 @@
 #include "cut_rpt_ale_count_sys.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include "cdb_atom_netlist_sys.h"
 #include "cfg/cfg.h"
 #include "cga/cga_interface.h"
+#include "cut_atom_util_symbols.h"
 #include "cut_atom_util_sys.h"
 #include "cut_cga_util_sys.h"
 #include "cut_lcell_util_sys.h"
@@ -44,6 +48,8 @@ constexpr int k_status_no_fit = 3;
 constexpr int k_status_fit_done = 4;
 // The register elements of the device configuration that bypassed wire registers set.
 constexpr char const* k_wire_register_elements[] = {"cw_la_le_reg_ble", "cw_la_le_reg_ble2"};
+// The listed atoms one task reads at least.
+constexpr std::uint32_t k_atoms_a_task = 4096;
 
 bool is_supported_family(DEV_FAMILY_ENUM base_family) {
   return base_family == DEV_FAMILY_WYVREL || base_family == DEV_FAMILY_KESTRAMO || base_family == DEV_FAMILY_DUSKAVEL ||
@@ -103,6 +109,16 @@ POSITION position_of(int sub_location, int fragments_per_ale, int fragments_per_
   return {in_ale, sub_location % fragments_per_half, in_ale < fragments_per_half};
 }
 
+// A register's LAB, LUT and VLRG marks (CUT_ATOM_UTIL's), its type and mode read once.
+void set_register_marks(CDB_ATOM_NODE const* atom, FRAGMENT_FACTS& f) {
+  CUT_ATOM_UTIL_SYMBOLS const& symbols = cut_atom_util_symbols();
+  if (atom->get_type_sym() != symbols.ff_type) return;
+  KSYM const mode = atom->get_mode_sym();
+  f.set(FACT_LAB_MARK, mode == symbols.lab_mode);
+  f.set(FACT_LUT_MARK, mode == symbols.lut_ff_mode);
+  f.set(FACT_VLRG, mode == symbols.vlrg_mode);
+}
+
 // The facts of an atom that recording it at that position reads.
 FRAGMENT_FACTS facts_of(CDB_ATOM_NODE const* atom, POSITION at) {
   FRAGMENT_FACTS f{-1, 0};
@@ -114,12 +130,9 @@ FRAGMENT_FACTS facts_of(CDB_ATOM_NODE const* atom, POSITION at) {
   if (f.has(FACT_FF)) {
     f.set(FACT_BYPASSED, CUT_VLRG_UTIL::is_ff_bypassed(atom));
     f.set(FACT_LATCH, CUT_ATOM_UTIL::is_latch_marked_reg(atom));
-    f.set(FACT_VLRG, CUT_ATOM_UTIL::is_vlrg_marked_reg(atom));
+    set_register_marks(atom, f);
   }
-  if (at.in_half != 0) {
-    if (f.has(FACT_FF)) f.set(FACT_LAB_MARK, CUT_ATOM_UTIL::is_lab_marked_reg(atom));
-    return f;
-  }
+  if (at.in_half != 0) return f;
   CDB_ATOM_NODE* cell = const_cast<CDB_ATOM_NODE*>(atom);
   if (f.has(FACT_LCELL)) {
     f.inputs = CUT_RPT_UTILITY::count_num_data_inputs(cell);
@@ -128,8 +141,6 @@ FRAGMENT_FACTS facts_of(CDB_ATOM_NODE const* atom, POSITION at) {
     f.inputs = CUT_RPT_UTILITY::count_num_data_inputs(cell);
   } else if (f.has(FACT_LUTRAM)) {
     f.inputs = static_cast<int>(lutram_width_of(atom));
-  } else if (!at.top && f.has(FACT_FF)) {
-    f.set(FACT_LUT_MARK, CUT_ATOM_UTIL::is_lut_marked_reg(atom));
   }
   return f;
 }
@@ -183,8 +194,32 @@ struct PLACED_ATOM {
   FRAGMENT_FACTS facts;
 };
 
-template <class T>
-using LARGE_VECTOR = std::vector<T, MEM_LARGE_ALLOCATOR<T>>;
+// An array of records left uninitialised, on huge pages when large: the passes write
+// every record before reading it.
+class PLACED_ATOMS {
+ public:
+  explicit PLACED_ATOMS(std::size_t size)
+      : m_size(size), m_data(static_cast<PLACED_ATOM*>(mem_large_allocate(size * sizeof(PLACED_ATOM)))) {}
+  ~PLACED_ATOMS() { mem_large_deallocate(m_data, m_size * sizeof(PLACED_ATOM)); }
+  PLACED_ATOMS(PLACED_ATOMS&& other) noexcept : m_size(std::exchange(other.m_size, 0)), m_data(std::exchange(other.m_data, nullptr)) {}
+  PLACED_ATOMS(PLACED_ATOMS const&) = delete;
+  PLACED_ATOMS& operator=(PLACED_ATOMS const&) = delete;
+  PLACED_ATOMS& operator=(PLACED_ATOMS&&) = delete;
+
+  void swap(PLACED_ATOMS& other) noexcept {
+    std::swap(m_size, other.m_size);
+    std::swap(m_data, other.m_data);
+  }
+  PLACED_ATOM& operator[](std::size_t i) { return m_data[i]; }
+  PLACED_ATOM const& front() const { return m_data[0]; }
+  PLACED_ATOM const* begin() const { return m_data; }
+  PLACED_ATOM const* end() const { return m_data + m_size; }
+  std::size_t size() const { return m_size; }
+
+ private:
+  std::size_t m_size;
+  PLACED_ATOM* m_data;
+};
 
 // The byte of a key a sorting pass orders by: bytes 0 to 3 of the sub-location (its sign
 // flipped, so negative ones come first), then bytes 0 to 7 of the cluster id.
@@ -196,7 +231,7 @@ unsigned key_byte(CUT_ALE_COUNT_ATOM_SORTER::KEY const& key, int byte) {
 }
 
 // The key bytes in which some atoms differ, least significant first.
-std::vector<int> differing_key_bytes(LARGE_VECTOR<PLACED_ATOM> const& atoms) {
+std::vector<int> differing_key_bytes(PLACED_ATOMS const& atoms) {
   CUT_ALE_COUNT_ATOM_SORTER::KEY const first = atoms.front().key;
   std::uint32_t sub_location_bits = 0;
   unsigned long long cluster_bits = 0;
@@ -214,13 +249,13 @@ std::vector<int> differing_key_bytes(LARGE_VECTOR<PLACED_ATOM> const& atoms) {
 
 // Orders the atoms by key, atoms of one key in the list's order: a stable counting sort
 // a byte at a time, from the least significant byte in which keys differ.
-void sort_by_key(LARGE_VECTOR<PLACED_ATOM>& atoms) {
+void sort_by_key(PLACED_ATOMS& atoms) {
   std::vector<int> const bytes = differing_key_bytes(atoms);
   if (bytes.empty()) return;
   std::vector<std::array<std::uint32_t, 256>> offsets(bytes.size());
   for (PLACED_ATOM const& p : atoms)
     for (std::size_t i = 0; i < bytes.size(); ++i) ++offsets[i][key_byte(p.key, bytes[i])];
-  LARGE_VECTOR<PLACED_ATOM> other(atoms.size());
+  PLACED_ATOMS other(atoms.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     std::uint32_t next = 0;
     for (std::uint32_t& offset : offsets[i]) next += std::exchange(offset, next);
@@ -238,23 +273,29 @@ class SORTER_DATA {
   SORTER_DATA& operator=(SORTER_DATA const&) = delete;
 };
 
+// The listed atom at that place with its key and facts.
+PLACED_ATOM placed_atom(CDB_ATOM_NODE const* atom, std::uint32_t index, int fragments_per_ale, int fragments_per_half) {
+  CUT_ALE_COUNT_ATOM_SORTER::KEY const key = CUT_ALE_COUNT_ATOM_SORTER::key_of(atom);
+  FRAGMENT_FACTS const facts = atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO)
+                                   ? FRAGMENT_FACTS{-1, FACT_VIRTUAL_IO}
+                                   : facts_of(atom, position_of(key.sub_location, fragments_per_ale, fragments_per_half));
+  return {key, index, facts};
+}
+
 // The listed atoms with their facts in (cluster, sub-location) order: one lookup and one
-// reading of each atom, in the list's order, and one sort.
-LARGE_VECTOR<PLACED_ATOM> in_sorter_order(CUT_RPT_ATOM_LOCATIONS const* placement,
+// reading of each atom, in the list's order (parts of a long list on several threads,
+// each atom's record in its own place), and one sort.
+PLACED_ATOMS in_sorter_order(CUT_RPT_ATOM_LOCATIONS const* placement,
                                           std::vector<CDB_ATOM_NODE*> const& atoms, int fragments_per_ale,
                                           int fragments_per_half) {
-  LARGE_VECTOR<PLACED_ATOM> placed;
-  placed.reserve(atoms.size());
+  PLACED_ATOMS placed(atoms.size());
   {
     SORTER_DATA const data(placement);
-    for (std::uint32_t i = 0; i < atoms.size(); ++i) {
-      CUT_ALE_COUNT_ATOM_SORTER::KEY const key = CUT_ALE_COUNT_ATOM_SORTER::key_of(atoms[i]);
-      FRAGMENT_FACTS const facts =
-          atoms[i]->test_bit(CDB_ATOM_BITS_VIRTUAL_IO)
-              ? FRAGMENT_FACTS{-1, FACT_VIRTUAL_IO}
-              : facts_of(atoms[i], position_of(key.sub_location, fragments_per_ale, fragments_per_half));
-      placed.push_back({key, i, facts});
-    }
+    tbb::parallel_for(tbb::blocked_range<std::uint32_t>(0, static_cast<std::uint32_t>(atoms.size()), k_atoms_a_task),
+                      [&](tbb::blocked_range<std::uint32_t> const& range) {
+                        for (std::uint32_t i = range.begin(); i != range.end(); ++i)
+                          placed[i] = placed_atom(atoms[i], i, fragments_per_ale, fragments_per_half);
+                      });
   }
   sort_by_key(placed);
   return placed;
@@ -310,6 +351,7 @@ void CUT_RPT_ALE_COUNT::update_ale_counts_from_placement(CDB_ATOM_NETLIST const*
   KASSERT(atom_netlist != NULL);
   cga_init_for(family);
   std::vector<CDB_ATOM_NODE*> lcells;
+  lcells.reserve(atom_netlist->size());
   find_bellcrest_pellor_lcells(atom_netlist, locations, &lcells);
   if (lcells.empty())
     clear_physical_ale_counts();
@@ -340,12 +382,26 @@ void CUT_RPT_ALE_COUNT::find_bellcrest_pellor_lcells(CDB_ATOM_NETLIST const* ato
                                                      CUT_RPT_ATOM_LOCATIONS const* locations,
                                                      std::vector<CDB_ATOM_NODE*>* lcell_list) {
   bool const invertors_are_routing_wires = cfg_is_on("cut_invertors_are_routing_wires", false);
+  // Every atom is listed, tested (parts of a long list on several threads, each answer in
+  // its own place) and the ones that count are kept in the netlist's order.
+  std::size_t const first = lcell_list->size();
   for (CDB_ATOM_NODE const* atom : atom_netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
     KASSERT(atom != NULL);
-    if (CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors_are_routing_wires) &&
-        locations && locations->does_location_of_atom_exist(atom))
-      lcell_list->push_back(const_cast<CDB_ATOM_NODE*>(atom));
+    lcell_list->push_back(const_cast<CDB_ATOM_NODE*>(atom));
   }
+  CDB_ATOM_NODE** const listed = lcell_list->data() + first;
+  std::vector<unsigned char> counted(lcell_list->size() - first);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, counted.size(), k_atoms_a_task),
+                    [&](tbb::blocked_range<std::size_t> const& range) {
+                      for (std::size_t i = range.begin(); i != range.end(); ++i)
+                        counted[i] = CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(
+                                         listed[i], invertors_are_routing_wires) &&
+                                     locations && locations->does_location_of_atom_exist(listed[i]);
+                    });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < counted.size(); ++i)
+    if (counted[i]) listed[kept++] = listed[i];
+  lcell_list->resize(first + kept);
 }
 
 // ---------------------------------------------------------------- the walk
@@ -358,7 +414,7 @@ bool CUT_RPT_ALE_COUNT::count_physical_ales(CDB_ATOM_NETLIST const*, CUT_RPT_ATO
   CUT_RPT_ALE_UTIL::ALE_ARCH_INFO const arch = CUT_RPT_ALE_UTIL(true).get_ale_size(false);
   int const fragments_per_ale = arch.fragments_per_ale;
   int const fragments_per_half = arch.fragments_per_half_ale;
-  LARGE_VECTOR<PLACED_ATOM> const ordered =
+  PLACED_ATOMS const ordered =
       in_sorter_order(placement, *lcell_list, fragments_per_ale, fragments_per_half);
   bool const faked = placement->is_placement_faked();
 
@@ -387,7 +443,7 @@ bool CUT_RPT_ALE_COUNT::count_physical_ales(CDB_ATOM_NETLIST const*, CUT_RPT_ATO
   if (first_facts.has(FACT_FF) && first_facts.has(FACT_LATCH)) ++m_latch_register_count;
   record(first_facts, first.key.sub_location);
 
-  for (auto it = ordered.begin() + 1; it != ordered.end(); ++it) {
+  for (PLACED_ATOM const* it = ordered.begin() + 1; it != ordered.end(); ++it) {
     FRAGMENT_FACTS const& facts = it->facts;
     if (facts.has(FACT_VIRTUAL_IO)) continue;
     if (facts.has(FACT_FF)) {

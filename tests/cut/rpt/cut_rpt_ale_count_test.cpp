@@ -3,8 +3,11 @@
 // register; ALM index = sub-location / 4.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -279,6 +282,35 @@ TEST(CutRptAleCount, NoCountedAtomAndRefusedInputs) {
             "atom_netlist != NULL");
   std::vector<CDB_ATOM_NODE*> const none;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(count.count_physical_ales(logic.top(), &store, &none)), "!lcell_list->empty()");
+}
+
+// The count orders the listed atoms itself, atoms of one place in the list's order: a
+// long list (read in parts on several threads) drawn in any order counts as the same
+// atoms listed in that order already.
+TEST(CutRptAleCount, AnyListOrderCountsAsTheListInPlacementOrder) {
+  CFG_TEST_VALUE const no_configuration("cut_update_bypassed_reg_count", "off");
+  LOGIC logic;
+  std::mt19937 random(7);
+  std::vector<PLACED> placed;
+  for (int i = 0; i < 12000; ++i) {
+    // Clusters 0 to 39 and three negative ones; a LUT position, or a register one.
+    int const cluster = static_cast<int>(random() % 43) - 3;
+    int const sub_location = static_cast<int>(random() % 8);
+    CDB_ATOM_NODE* atom = sub_location % 2 ? logic.ff(k_lab_mark)
+                          : random() % 8 == 0 ? lutram(logic, 4 + static_cast<unsigned>(random() % 3))
+                                              : logic.lut(1 + static_cast<unsigned>(random() % 6));
+    placed.push_back({atom, cluster, sub_location});
+  }
+  std::vector<PLACED> in_order = placed;
+  std::stable_sort(in_order.begin(), in_order.end(), [](PLACED const& a, PLACED const& b) {
+    auto const key = [](PLACED const& p) {
+      return std::pair(static_cast<unsigned long long>(static_cast<long long>(p.cluster)), p.sub_location);
+    };
+    return key(a) < key(b);
+  });
+  COUNTS const drawn = counts_of(count_listed(placed));
+  EXPECT_EQ(text_of(drawn), text_of(counts_of(count_listed(in_order))));
+  EXPECT_EQ(drawn.at("ale"), 43 * 2) << "both ALMs of every cluster used";
 }
 
 TEST(CutRptAleCount, ANoFitTakesTheClusterersLabCount) {
