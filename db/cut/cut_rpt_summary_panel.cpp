@@ -674,8 +674,10 @@ struct LOGIC_FIGURES {
   int registers = 0;
 };
 
+// The clustering's locations, when given, are those the ALE count was made from.
 LOGIC_FIGURES count_logic(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist,
-                          std::vector<CDB_ATOM_NODE*> const& atoms, CUT_RPT_ALE_COUNT const* ale_count) {
+                          std::vector<CDB_ATOM_NODE*> const& atoms, CUT_RPT_ALE_COUNT const* ale_count,
+                          CUT_RPT_ATOM_LOCATIONS const* clustered_locations) {
   if (!facade) KINTERNAL_ERROR("facade_for_alm_reporting");
   LOGIC_FIGURES logic;
   CUT_RPT_ATOM_STATS atom_stats(netlist, base_family);
@@ -692,7 +694,7 @@ LOGIC_FIGURES count_logic(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_A
         from_cluster && cut_rpt_whitespace_tracker.get_clustering_difficulty_of_atoms(netlist) == 3;
     CUT_ALE_UTILIZATION_STATISTICS statistics;
     cut_rpt_whitespace_tracker.get_logic_utilization_stats(statistics, netlist, &atom_stats, &count,
-                                                           charge_whole_labs, false);
+                                                           charge_whole_labs, false, clustered_locations);
     logic.figures.collect_counts(count, statistics);
     logic.alm_capacity = CUT_RPT_UTILITY::get_dev_elements_available(DEV_ELEMENT_LAB) * arch.ales_per_lab;
     logic.keep_existing_row = !clustered;
@@ -703,10 +705,14 @@ LOGIC_FIGURES count_logic(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_A
 
 // While update_summaries writes the stage and the flow summary of one netlist, the
 // second takes the counts and the logic figures of the first: nothing they are counted
-// from changes between the two.
+// from changes between the two. The clustering's locations, when given, are those the
+// shared ALE count was made from.
 class SHARED_SUMMARY_COUNTS {
  public:
-  explicit SHARED_SUMMARY_COUNTS(CDB_ATOM_NETLIST const* netlist) : m_netlist(netlist) { s_current = this; }
+  SHARED_SUMMARY_COUNTS(CDB_ATOM_NETLIST const* netlist, CUT_RPT_ATOM_LOCATIONS const* clustered_locations)
+      : m_netlist(netlist), m_clustered_locations(clustered_locations) {
+    s_current = this;
+  }
   ~SHARED_SUMMARY_COUNTS() { s_current = nullptr; }
   SHARED_SUMMARY_COUNTS(SHARED_SUMMARY_COUNTS const&) = delete;
   SHARED_SUMMARY_COUNTS& operator=(SHARED_SUMMARY_COUNTS const&) = delete;
@@ -725,7 +731,8 @@ class SHARED_SUMMARY_COUNTS {
     SHARED_SUMMARY_COUNTS* const shared = of_netlist(netlist);
     if (shared && shared->m_logic_counted) return shared->m_logic;
     LOGIC_FIGURES& figures = shared ? shared->m_logic : own;
-    figures = count_logic(base_family, facade, netlist, atoms, ale_count);
+    figures = count_logic(base_family, facade, netlist, atoms, ale_count,
+                          shared ? shared->m_clustered_locations : nullptr);
     if (shared) shared->m_logic_counted = true;
     return figures;
   }
@@ -737,6 +744,7 @@ class SHARED_SUMMARY_COUNTS {
 
   static inline SHARED_SUMMARY_COUNTS* s_current = nullptr;
   CDB_ATOM_NETLIST const* m_netlist;
+  CUT_RPT_ATOM_LOCATIONS const* m_clustered_locations;
   std::optional<RESOURCE_COUNTS> m_counts;
   bool m_logic_counted = false;
   LOGIC_FIGURES m_logic;
@@ -809,18 +817,32 @@ CUT_RPT_SUMMARY_PANEL_DETAILS::CUT_RPT_SUMMARY_RPT_STATS CUT_RPT_SUMMARY_PANEL_D
   return s;
 }
 
-CUT_RPT_ALE_COUNT CUT_RPT_SUMMARY_PANEL_DETAILS::get_ale_count(CDB_ATOM_NETLIST* netlist, CMP_FACADE* facade) {
-  CUT_RPT_ALE_COUNT count;
-  CUT_RPT_ATOM_LOCATIONS locations(netlist);
+namespace {
+// The locations the ALE count is made from: the placer's, else the clustering's; none
+// without either.
+std::unique_ptr<CUT_RPT_ATOM_LOCATIONS> read_stored_locations(CDB_ATOM_NETLIST* netlist) {
+  auto locations = std::make_unique<CUT_RPT_ATOM_LOCATIONS>(netlist);
   if (CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations())
-    locations.get_locations_from_placed_netlist();
+    locations->get_locations_from_placed_netlist();
   else if (CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations())
-    locations.get_locations_from_clustered_netlist();
+    locations->get_locations_from_clustered_netlist();
   else
-    return count;
-  count.update_ale_counts_from_placement(netlist, &locations, facade->get_base_family(),
-                                         facade->get_design_namespace());
+    return nullptr;
+  return locations;
+}
+
+CUT_RPT_ALE_COUNT ale_count_from(CDB_ATOM_NETLIST* netlist, CUT_RPT_ATOM_LOCATIONS const* locations,
+                                 CMP_FACADE* facade) {
+  CUT_RPT_ALE_COUNT count;
+  if (locations)
+    count.update_ale_counts_from_placement(netlist, locations, facade->get_base_family(),
+                                           facade->get_design_namespace());
   return count;
+}
+}  // namespace
+
+CUT_RPT_ALE_COUNT CUT_RPT_SUMMARY_PANEL_DETAILS::get_ale_count(CDB_ATOM_NETLIST* netlist, CMP_FACADE* facade) {
+  return ale_count_from(netlist, read_stored_locations(netlist).get(), facade);
 }
 
 void CUT_RPT_SUMMARY_PANEL_DETAILS::create_logic_utilization_text(RDB_SUMMARY_TABLE_OBJECT* summary,
@@ -890,11 +912,14 @@ void CUT_RPT_UTILITY::update_summaries(RDB_FOLDER_OBJECT& flow_folder, RDB_FOLDE
   if (!(summary_type != CUT_SUMMARY_FLOW)) KINTERNAL_ERROR("summary_type != CUT_SUMMARY_FLOW");
   CUT_RPT_ALE_COUNT count;
   CUT_RPT_ALE_COUNT* shared = nullptr;
+  std::unique_ptr<CUT_RPT_ATOM_LOCATIONS> locations;
   if (compute_ale_count) {
-    count = CUT_RPT_SUMMARY_PANEL_DETAILS::get_ale_count(m_atom_netlist, m_facade);
+    locations = read_stored_locations(m_atom_netlist);
+    count = ale_count_from(m_atom_netlist, locations.get(), m_facade);
     shared = &count;
   }
-  SHARED_SUMMARY_COUNTS const counts_of_both(m_atom_netlist);
+  bool const clustered = locations && !CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations();
+  SHARED_SUMMARY_COUNTS const counts_of_both(m_atom_netlist, clustered ? locations.get() : nullptr);
   update_summary(stage_folder, summary_type, m_facade, m_atom_netlist, status, mode, shared);
   update_summary(flow_folder, CUT_SUMMARY_FLOW, m_facade, m_atom_netlist, status, mode, shared);
 }

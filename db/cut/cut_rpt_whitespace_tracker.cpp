@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -426,7 +427,13 @@ int CUT_RPT_WHITESPACE::get_clustering_difficulty_of_atoms(CDB_ATOM_NETLIST* net
 
 int CUT_RPT_WHITESPACE::get_post_greedy_count_from_netlist_using_saved_clustering_locations(
     CDB_ATOM_NETLIST const* netlist) {
-  CUT_RPT_ATOM_LOCATIONS locations(netlist);
+  return post_greedy_count_from_clustering(netlist, nullptr);
+}
+
+int CUT_RPT_WHITESPACE::post_greedy_count_from_clustering(CDB_ATOM_NETLIST const* netlist,
+                                                          CUT_RPT_ATOM_LOCATIONS const* clustered_locations) {
+  std::optional<CUT_RPT_ATOM_LOCATIONS> own_locations;
+  if (!clustered_locations) own_locations.emplace(netlist);
   if (!CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations() ||
       !CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_of_all_elements()) {
     if (logic_util_debug())
@@ -435,7 +442,7 @@ int CUT_RPT_WHITESPACE::get_post_greedy_count_from_netlist_using_saved_clusterin
                       "because clustering did not store block locations\n");
     return -1;
   }
-  locations.get_locations_from_clustered_netlist();
+  if (own_locations) own_locations->get_locations_from_clustered_netlist();
   if (CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_come_from_pre_checker()) {
     if (logic_util_debug())
       msg_vdebug_impl(2,
@@ -443,20 +450,21 @@ int CUT_RPT_WHITESPACE::get_post_greedy_count_from_netlist_using_saved_clusterin
                       "because blocks came from pre-checker\n");
     return -1;
   }
-  return clustered_half_alms(netlist, locations);
+  return clustered_half_alms(netlist, own_locations ? *own_locations : *clustered_locations);
 }
 
 void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS& st,
                                                      CDB_ATOM_NETLIST const* netlist, CUT_RPT_ATOM_STATS* atom_stats,
                                                      CUT_RPT_ALE_COUNT* ale_count, bool charge_whole_labs,
-                                                     bool netlist_is_subsection_of_design) {
+                                                     bool netlist_is_subsection_of_design,
+                                                     CUT_RPT_ATOM_LOCATIONS const* clustered_locations) {
   KASSERT(ale_count != NULL);
   bool const debug = logic_util_debug();
   int const post_greedy =
       post_greedy_count(st, *ale_count, netlist_is_subsection_of_design && is_netlist_real_partition(netlist), debug);
 
   st.total_post_greedy_count_from_netlist_using_saved_clustering_locations =
-      get_post_greedy_count_from_netlist_using_saved_clustering_locations(netlist);
+      post_greedy_count_from_clustering(netlist, clustered_locations);
   if (debug)
     msg_vdebug_impl(2,
                     "utilization_stats.total_post_greedy_count_from_netlist_using_saved_clustering_locations = "
