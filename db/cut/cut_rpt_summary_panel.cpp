@@ -485,7 +485,9 @@ class RESOURCE_COUNTS {
       }));
     });
   }
-  int plls_with_feedback() { return once(m_plls_with_feedback, [this] { return plls_with_connected_feedback(m_atoms); }); }
+  int plls_with_feedback() {
+    return once(m_plls_with_feedback, [this] { return plls_with_connected_feedback(m_atoms); });
+  }
   // The blocks of target type 1 on the device.
   int memory_blocks(DEV_DEVICE* device) {
     if (!m_memory_blocks || m_memory_blocks_device != device) {
