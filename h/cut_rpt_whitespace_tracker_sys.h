@@ -13,6 +13,7 @@
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
 class CUT_RPT_ALE_COUNT;
+class CUT_RPT_ATOM_LOCATIONS;
 class CUT_RPT_ATOM_STATS;
 struct CUT_ALE_UTILIZATION_STATISTICS;
 
@@ -82,9 +83,12 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
   // clustering stored no block locations or took them from the pre-checker.
   int get_post_greedy_count_from_netlist_using_saved_clustering_locations(CDB_ATOM_NETLIST const* netlist);
   // Fills the statistics from the ALE count, the accounts and the post-greedy figures.
+  // A caller that has read the saved clustering's locations of the netlist may pass
+  // them, to be read rather than read again.
   void get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS& st, CDB_ATOM_NETLIST const* netlist,
                                    CUT_RPT_ATOM_STATS* atom_stats, CUT_RPT_ALE_COUNT* ale_count,
-                                   bool charge_whole_labs, bool netlist_is_subsection_of_design);
+                                   bool charge_whole_labs, bool netlist_is_subsection_of_design,
+                                   CUT_RPT_ATOM_LOCATIONS const* clustered_locations = nullptr);
 
   // The number of registered records, -1 when nothing is registered; the live records,
   // null while none are live.
@@ -102,6 +106,9 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
   std::int32_t m_num_indexed_atom_ids;
   std::unique_ptr<RECORD*[]> m_whitespace_record_by_atom_id;
 
+  // The post-greedy count, on the clustering's locations when given, else on its own.
+  int post_greedy_count_from_clustering(CDB_ATOM_NETLIST const* netlist,
+                                        CUT_RPT_ATOM_LOCATIONS const* clustered_locations);
   // Frees the live records and the index into them.
   void drop_live_records();
   std::size_t live_record_bytes() const;

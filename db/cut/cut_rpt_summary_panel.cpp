@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "brevant_fmt_sys.h"
@@ -441,42 +442,105 @@ void add_top_level_entity_row(RDB_SUMMARY_TABLE_OBJECT* summary, HDB_NAMESPACE c
   rdb_set_summary_data(summary, RDB_TOP_LEVEL_ENTITY_NAME, src_comp->get_name());
 }
 
-// The resource rows of one summary, over one walk of the netlist and one count of the
-// used resources.
-class RESOURCE_ROWS_WRITER {
+// The used counts of one netlist the rows read: the atom list with the virtual pins
+// (0 when they are not reported) at once, every other count when first asked.
+class RESOURCE_COUNTS {
  public:
-  RESOURCE_ROWS_WRITER(RDB_SUMMARY_TABLE_OBJECT* summary, STATS const& stats, SUMMARY_DEVICE const& device,
-                       CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENUM user_family, DISPLAY display,
-                       std::string const& revision_name)
-      : m_summary(summary),
-        m_stats(stats),
-        m_device(device),
-        m_netlist(netlist),
-        m_user_family(user_family),
-        m_display(display),
-        m_revision_name(revision_name) {}
-
-  // Collects the atom list and the virtual pins (0 when they are not reported).
-  void collect_atoms() {
+  explicit RESOURCE_COUNTS(CDB_ATOM_NETLIST* netlist) : m_netlist(netlist) {
     bool const count_vpins = !CUT_RPT_ATOM_STATS::should_virtual_ios_be_ignored_for_all_reporting();
-    m_atoms.reserve(m_netlist->size());
-    for (CDB_ATOM_NODE* atom : m_netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    m_atoms.reserve(netlist->size());
+    for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
       if (!(atom != 0)) KINTERNAL_ERROR("atom!=0");
       m_atoms.push_back(atom);
       if (count_vpins && atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO)) ++m_vpin_count;
     }
   }
-  int vpin_count() const { return m_vpin_count; }
+  RESOURCE_COUNTS(RESOURCE_COUNTS const&) = delete;
+  RESOURCE_COUNTS& operator=(RESOURCE_COUNTS const&) = delete;
+
+  CDB_ATOM_NETLIST* netlist() const { return m_netlist; }
   std::vector<CDB_ATOM_NODE*> const& atoms() const { return m_atoms; }
+  int vpin_count() const { return m_vpin_count; }
+
+  CUT_ATOM_COUNTER const& counter() {
+    if (!m_counted) m_counter.count_used_resources(m_netlist);
+    m_counted = true;
+    return m_counter;
+  }
+  int user_pins() { return once(m_user_pins, [this] { return U::get_user_pins_used(m_netlist); }); }
+  int ufm_blocks() { return once(m_ufm_blocks, [this] { return U::get_ufm_blocks_used(m_netlist); }); }
+  int ram_bits() {
+    return once(m_ram_bits, [this] {
+      std::string counted_heading;
+      return U::get_ram_bits_used(m_atoms, counted_heading);
+    });
+  }
+  int recoverable_dsps() {
+    return once(m_recoverable_dsps, [this] { return U::get_recoverable_dsp_count_by_dense_merging(m_netlist); });
+  }
+  int dib_channels() {
+    return once(m_dib_channels, [this] {
+      return static_cast<int>(std::count_if(m_atoms.begin(), m_atoms.end(), [](CDB_ATOM_NODE const* atom) {
+        return atom->get_atom_type() == k_dib_channel_atom_type;
+      }));
+    });
+  }
+  int plls_with_feedback() {
+    return once(m_plls_with_feedback, [this] { return plls_with_connected_feedback(m_atoms); });
+  }
+  // The blocks of target type 1 on the device.
+  int memory_blocks(DEV_DEVICE* device) {
+    if (!m_memory_blocks || m_memory_blocks_device != device) {
+      int blocks[3] = {0, 0, 0};
+      U::get_memory_block_counts(m_netlist, device, &blocks[0], &blocks[1], &blocks[2]);
+      m_memory_blocks = blocks[1];
+      m_memory_blocks_device = device;
+    }
+    return *m_memory_blocks;
+  }
+
+ private:
+  using U = CUT_RPT_UTILITY;
+  template <class COUNT>
+  static int once(std::optional<int>& slot, COUNT count) {
+    if (!slot) slot = count();
+    return *slot;
+  }
+
+  CDB_ATOM_NETLIST* m_netlist;
+  std::vector<CDB_ATOM_NODE*> m_atoms;
+  int m_vpin_count = 0;
+  bool m_counted = false;
+  CUT_ATOM_COUNTER m_counter;
+  std::optional<int> m_user_pins, m_ufm_blocks, m_ram_bits, m_recoverable_dsps, m_dib_channels, m_plls_with_feedback;
+  std::optional<int> m_memory_blocks;
+  DEV_DEVICE const* m_memory_blocks_device = nullptr;
+};
+
+// The resource rows of one summary, from the netlist's used counts.
+class RESOURCE_ROWS_WRITER {
+ public:
+  RESOURCE_ROWS_WRITER(RDB_SUMMARY_TABLE_OBJECT* summary, STATS const& stats, SUMMARY_DEVICE const& device,
+                       RESOURCE_COUNTS& counts, DEV_FAMILY_ENUM user_family, DISPLAY display,
+                       std::string const& revision_name)
+      : m_summary(summary),
+        m_stats(stats),
+        m_device(device),
+        m_counts(counts),
+        m_netlist(counts.netlist()),
+        m_user_family(user_family),
+        m_display(display),
+        m_revision_name(revision_name) {}
 
   void write_resource_rows() {
-    m_counter.count_used_resources(m_netlist);
     for (RESOURCE_ROW const& row : resource_rows())
       if (row.applies(m_stats)) write(row);
   }
 
  private:
   using U = CUT_RPT_UTILITY;
+
+  CUT_ATOM_COUNTER const& counter() const { return m_counts.counter(); }
 
   void add_usage_row(char const* heading, int used, int available) {
     cut_replace_gauge_summary_element(m_summary, heading, heading, cut_create_gauge_element(heading, available, used));
@@ -497,7 +561,7 @@ class RESOURCE_ROWS_WRITER {
   template <class ELEMENTS>
   int count_of(ELEMENTS const& elements) const {
     int used = 0;
-    for (ELEMENT_REF const& ref : elements) used += m_counter.get_count_of(element_of(ref));
+    for (ELEMENT_REF const& ref : elements) used += counter().get_count_of(element_of(ref));
     return used;
   }
 
@@ -516,13 +580,13 @@ class RESOURCE_ROWS_WRITER {
     char const* const heading = row.heading;
     switch (row.step) {
       case STEP::LOGIC_ELEMENTS:
-        return add_usage_row(heading, U::get_logic_elements_used(m_counter), U::get_logic_elements_available());
+        return add_usage_row(heading, U::get_logic_elements_used(counter()), U::get_logic_elements_available());
       case STEP::USER_PINS:
-        return add_usage_row(heading, U::get_user_pins_used(m_netlist), U::get_user_pins_available());
+        return add_usage_row(heading, m_counts.user_pins(), U::get_user_pins_available());
       case STEP::VIRTUAL_PINS:
         if (DEV_FAMILY_MANAGER::test_trait_of(m_user_family, DEV_FAMILY_TRAIT_HAS_VIRTUAL_PINS) &&
             !CUT_RPT_ATOM_STATS::should_virtual_ios_be_ignored_for_all_reporting())
-          add_usage_row(heading, m_vpin_count, 0);
+          add_usage_row(heading, m_counts.vpin_count(), 0);
         return;
       case STEP::MEMORY_BITS:
         return add_memory_bits_row(heading);
@@ -533,31 +597,31 @@ class RESOURCE_ROWS_WRITER {
       case STEP::ELEMENTS:
         return add_element_list_row(heading, row.elements);
       case STEP::DIB_CHANNELS:
-        if (m_device.get()) add_usage_row(heading, dib_channels_used(), U::get_dev_elements_available(DEV_ELEMENT_DIB_CHANNEL));
+        if (m_device.get())
+          add_usage_row(heading, m_counts.dib_channels(), U::get_dev_elements_available(DEV_ELEMENT_DIB_CHANNEL));
         return;
       case STEP::VV_RX_PMA:
-        return add_usage_row_when_offered(heading, U::get_vv_rx_pma_used(m_counter), U::get_vv_rx_pma_available());
+        return add_usage_row_when_offered(heading, U::get_vv_rx_pma_used(counter()), U::get_vv_rx_pma_available());
       case STEP::GXB_RXS:
-        return add_usage_row(heading, U::get_gxb_rxs_used(m_counter), U::get_gxb_rxs_available());
+        return add_usage_row(heading, U::get_gxb_rxs_used(counter()), U::get_gxb_rxs_available());
       case STEP::VV_TX_PMA:
-        return add_usage_row_when_offered(heading, U::get_vv_tx_pma_used(m_counter), U::get_vv_tx_pma_available());
+        return add_usage_row_when_offered(heading, U::get_vv_tx_pma_used(counter()), U::get_vv_tx_pma_available());
       case STEP::HPS_BLOCKS:
         return add_usage_row_when_offered(heading, std::min(1, count_of(k_HPS_BLOCKS)),
                                           U::get_element_available(DEV_ELEMENT_HPS_2860));
       case STEP::GXB_TXS:
-        return add_usage_row_when_offered(heading, U::get_gxb_txs_used(m_counter), U::get_gxb_txs_available());
+        return add_usage_row_when_offered(heading, U::get_gxb_txs_used(counter()), U::get_gxb_txs_available());
       case STEP::PLLS:
         return add_plls_row(heading);
       case STEP::UFMS:
-        return add_usage_row(heading, U::get_ufm_blocks_used(m_netlist), U::get_ufm_blocks_available());
+        return add_usage_row(heading, m_counts.ufm_blocks(), U::get_ufm_blocks_available());
     }
   }
 
   // Without a device made current by the caller, the bits are counted before packing:
   // more may be used than a block offers.
   void add_memory_bits_row(char const* heading) {
-    std::string counted_heading;
-    int const used = U::get_ram_bits_used(m_atoms, counted_heading);
+    int const used = m_counts.ram_bits();
     int const available = U::get_ram_bits_available();
     std::string value = cut_create_usage_text(used, available, false);
     int maximum = available;
@@ -572,29 +636,21 @@ class RESOURCE_ROWS_WRITER {
   void add_block_rams_row(char const* heading) {
     DEV_DEVICE* const device = m_device.get();
     if (!device) return;
-    int blocks[3] = {0, 0, 0};
-    U::get_memory_block_counts(m_netlist, device, &blocks[0], &blocks[1], &blocks[2]);
-    int used = blocks[1];
+    int used = m_counts.memory_blocks(device);
     if (used == 0 && m_display == DISPLAY::ON) used = block_memory_estimate(*device, m_netlist, m_revision_name);
     add_usage_row(heading, used, U::get_dev_elements_available(DEV_ELEMENT_MEDIUM_EAB));
   }
 
   int dsp_blocks_used() const {
-    int used = m_counter.get_count_of(DEV_ELEMENT_MAC) + m_counter.get_count_of(DEV_ELEMENT_FP_MAC) -
-               U::get_recoverable_dsp_count_by_dense_merging(m_netlist);
-    if (m_stats.DSP_PRIME) used += m_counter.get_count_of(DEV_ELEMENT_DSP_PRIME);
+    int used = counter().get_count_of(DEV_ELEMENT_MAC) + counter().get_count_of(DEV_ELEMENT_FP_MAC) -
+               m_counts.recoverable_dsps();
+    if (m_stats.DSP_PRIME) used += counter().get_count_of(DEV_ELEMENT_DSP_PRIME);
     return used;
-  }
-
-  int dib_channels_used() const {
-    return static_cast<int>(std::count_if(m_atoms.begin(), m_atoms.end(), [](CDB_ATOM_NODE const* atom) {
-      return atom->get_atom_type() == k_dib_channel_atom_type;
-    }));
   }
 
   void add_plls_row(char const* heading) {
     if (!m_stats.VV_STYLE_PLLS) return add_element_row(heading, ELEMENT_REF{DEV_ELEMENT_PLL, nullptr});
-    int const used = count_of(k_COUNTED_PLLS) + plls_with_connected_feedback(m_atoms);
+    int const used = count_of(k_COUNTED_PLLS) + m_counts.plls_with_feedback();
     int available = 0;
     for (ELEMENT_REF const& ref : k_OFFERED_PLLS) available += U::get_dev_elements_available(element_of(ref));
     add_usage_row_when_offered(heading, used, available);
@@ -603,13 +659,11 @@ class RESOURCE_ROWS_WRITER {
   RDB_SUMMARY_TABLE_OBJECT* m_summary;
   STATS const& m_stats;
   SUMMARY_DEVICE const& m_device;
+  RESOURCE_COUNTS& m_counts;
   CDB_ATOM_NETLIST* m_netlist;
   DEV_FAMILY_ENUM m_user_family;
   DISPLAY m_display;
   std::string const& m_revision_name;
-  std::vector<CDB_ATOM_NODE*> m_atoms;
-  int m_vpin_count = 0;
-  CUT_ATOM_COUNTER m_counter;
 };
 
 // The figures of the ALMs row (when the placer or the clustering stored locations) and
@@ -622,8 +676,10 @@ struct LOGIC_FIGURES {
   int registers = 0;
 };
 
+// The clustering's locations, when given, are those the ALE count was made from.
 LOGIC_FIGURES count_logic(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist,
-                          std::vector<CDB_ATOM_NODE*> const& atoms, CUT_RPT_ALE_COUNT const* ale_count) {
+                          std::vector<CDB_ATOM_NODE*> const& atoms, CUT_RPT_ALE_COUNT const* ale_count,
+                          CUT_RPT_ATOM_LOCATIONS const* clustered_locations) {
   if (!facade) KINTERNAL_ERROR("facade_for_alm_reporting");
   LOGIC_FIGURES logic;
   CUT_RPT_ATOM_STATS atom_stats(netlist, base_family);
@@ -640,7 +696,7 @@ LOGIC_FIGURES count_logic(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_A
         from_cluster && cut_rpt_whitespace_tracker.get_clustering_difficulty_of_atoms(netlist) == 3;
     CUT_ALE_UTILIZATION_STATISTICS statistics;
     cut_rpt_whitespace_tracker.get_logic_utilization_stats(statistics, netlist, &atom_stats, &count,
-                                                           charge_whole_labs, false);
+                                                           charge_whole_labs, false, clustered_locations);
     logic.figures.collect_counts(count, statistics);
     logic.alm_capacity = CUT_RPT_UTILITY::get_dev_elements_available(DEV_ELEMENT_LAB) * arch.ales_per_lab;
     logic.keep_existing_row = !clustered;
@@ -650,43 +706,64 @@ LOGIC_FIGURES count_logic(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_A
 }
 
 // While update_summaries writes the stage and the flow summary of one netlist, the
-// second takes the logic figures of the first: nothing they are counted from changes.
-class SHARED_LOGIC_FIGURES {
+// second takes the counts and the logic figures of the first: nothing they are counted
+// from changes between the two. The clustering's locations, when given, are those the
+// shared ALE count was made from.
+class SHARED_SUMMARY_COUNTS {
  public:
-  explicit SHARED_LOGIC_FIGURES(CDB_ATOM_NETLIST const* netlist) : m_netlist(netlist) { s_current = this; }
-  ~SHARED_LOGIC_FIGURES() { s_current = nullptr; }
-  SHARED_LOGIC_FIGURES(SHARED_LOGIC_FIGURES const&) = delete;
-  SHARED_LOGIC_FIGURES& operator=(SHARED_LOGIC_FIGURES const&) = delete;
+  SHARED_SUMMARY_COUNTS(CDB_ATOM_NETLIST const* netlist, CUT_RPT_ATOM_LOCATIONS const* clustered_locations)
+      : m_netlist(netlist), m_clustered_locations(clustered_locations) {
+    s_current = this;
+  }
+  ~SHARED_SUMMARY_COUNTS() { s_current = nullptr; }
+  SHARED_SUMMARY_COUNTS(SHARED_SUMMARY_COUNTS const&) = delete;
+  SHARED_SUMMARY_COUNTS& operator=(SHARED_SUMMARY_COUNTS const&) = delete;
 
-  static LOGIC_FIGURES const& of(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist,
-                                 std::vector<CDB_ATOM_NODE*> const& atoms, CUT_RPT_ALE_COUNT const* ale_count,
-                                 LOGIC_FIGURES& own) {
-    SHARED_LOGIC_FIGURES* const shared = s_current && s_current->m_netlist == netlist ? s_current : nullptr;
-    if (shared && shared->m_counted) return shared->m_figures;
-    LOGIC_FIGURES& figures = shared ? shared->m_figures : own;
-    figures = count_logic(base_family, facade, netlist, atoms, ale_count);
-    if (shared) shared->m_counted = true;
+  // The shared counts of the netlist, else the summary's own.
+  static RESOURCE_COUNTS& resource_counts(CDB_ATOM_NETLIST* netlist, std::optional<RESOURCE_COUNTS>& own) {
+    SHARED_SUMMARY_COUNTS* const shared = of_netlist(netlist);
+    std::optional<RESOURCE_COUNTS>& counts = shared ? shared->m_counts : own;
+    if (!counts) counts.emplace(netlist);
+    return *counts;
+  }
+
+  static LOGIC_FIGURES const& logic_figures(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade,
+                                            CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& atoms,
+                                            CUT_RPT_ALE_COUNT const* ale_count, LOGIC_FIGURES& own) {
+    SHARED_SUMMARY_COUNTS* const shared = of_netlist(netlist);
+    if (shared && shared->m_logic_counted) return shared->m_logic;
+    LOGIC_FIGURES& figures = shared ? shared->m_logic : own;
+    figures = count_logic(base_family, facade, netlist, atoms, ale_count,
+                          shared ? shared->m_clustered_locations : nullptr);
+    if (shared) shared->m_logic_counted = true;
     return figures;
   }
 
  private:
-  static inline SHARED_LOGIC_FIGURES* s_current = nullptr;
+  static SHARED_SUMMARY_COUNTS* of_netlist(CDB_ATOM_NETLIST const* netlist) {
+    return s_current && s_current->m_netlist == netlist ? s_current : nullptr;
+  }
+
+  static inline SHARED_SUMMARY_COUNTS* s_current = nullptr;
   CDB_ATOM_NETLIST const* m_netlist;
-  bool m_counted = false;
-  LOGIC_FIGURES m_figures;
+  CUT_RPT_ATOM_LOCATIONS const* m_clustered_locations;
+  std::optional<RESOURCE_COUNTS> m_counts;
+  bool m_logic_counted = false;
+  LOGIC_FIGURES m_logic;
 };
 
 void add_logic_and_register_rows(DETAILS::SUMMARY_PANEL_INFO const& info, CUT_SUMMARY_TYPE summary_type,
                                  DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist,
-                                 RESOURCE_ROWS_WRITER const& rows, CUT_PROCESSING_STATUS status,
+                                 RESOURCE_COUNTS const& counts, CUT_PROCESSING_STATUS status,
                                  CUT_RPT_REPORT_MODE mode, CUT_RPT_ALE_COUNT const* ale_count, bool vlrg_family) {
   LOGIC_FIGURES own;
-  LOGIC_FIGURES const& logic = SHARED_LOGIC_FIGURES::of(base_family, facade, netlist, rows.atoms(), ale_count, own);
+  LOGIC_FIGURES const& logic =
+      SHARED_SUMMARY_COUNTS::logic_figures(base_family, facade, netlist, counts.atoms(), ale_count, own);
   if (logic.has_locations) {
     DETAILS::create_logic_utilization_text(info.summary, logic.figures, logic.alm_capacity,
                                            status == CUT_PROCESSING_FAILED, logic.keep_existing_row, mode);
     if (summary_type == CUT_SUMMARY_FIT)
-      append_warnings_when_virtual_pin_count_is_large(info.summary, rows.vpin_count(), logic.alm_capacity);
+      append_warnings_when_virtual_pin_count_is_large(info.summary, counts.vpin_count(), logic.alm_capacity);
   }
   char const* const key = vlrg_family ? RDB_TOTAL_DEDICATED_LOGIC_REGISTERS : RDB_TOTAL_REGISTERS;
   rdb_set_summary_data(info.summary, key, std::to_string(logic.registers));
@@ -742,18 +819,32 @@ CUT_RPT_SUMMARY_PANEL_DETAILS::CUT_RPT_SUMMARY_RPT_STATS CUT_RPT_SUMMARY_PANEL_D
   return s;
 }
 
-CUT_RPT_ALE_COUNT CUT_RPT_SUMMARY_PANEL_DETAILS::get_ale_count(CDB_ATOM_NETLIST* netlist, CMP_FACADE* facade) {
-  CUT_RPT_ALE_COUNT count;
-  CUT_RPT_ATOM_LOCATIONS locations(netlist);
+namespace {
+// The locations the ALE count is made from: the placer's, else the clustering's; none
+// without either.
+std::unique_ptr<CUT_RPT_ATOM_LOCATIONS> read_stored_locations(CDB_ATOM_NETLIST* netlist) {
+  auto locations = std::make_unique<CUT_RPT_ATOM_LOCATIONS>(netlist);
   if (CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations())
-    locations.get_locations_from_placed_netlist();
+    locations->get_locations_from_placed_netlist();
   else if (CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations())
-    locations.get_locations_from_clustered_netlist();
+    locations->get_locations_from_clustered_netlist();
   else
-    return count;
-  count.update_ale_counts_from_placement(netlist, &locations, facade->get_base_family(),
-                                         facade->get_design_namespace());
+    return nullptr;
+  return locations;
+}
+
+CUT_RPT_ALE_COUNT ale_count_from(CDB_ATOM_NETLIST* netlist, CUT_RPT_ATOM_LOCATIONS const* locations,
+                                 CMP_FACADE* facade) {
+  CUT_RPT_ALE_COUNT count;
+  if (locations)
+    count.update_ale_counts_from_placement(netlist, locations, facade->get_base_family(),
+                                           facade->get_design_namespace());
   return count;
+}
+}  // namespace
+
+CUT_RPT_ALE_COUNT CUT_RPT_SUMMARY_PANEL_DETAILS::get_ale_count(CDB_ATOM_NETLIST* netlist, CMP_FACADE* facade) {
+  return ale_count_from(netlist, read_stored_locations(netlist).get(), facade);
 }
 
 void CUT_RPT_SUMMARY_PANEL_DETAILS::create_logic_utilization_text(RDB_SUMMARY_TABLE_OBJECT* summary,
@@ -798,13 +889,14 @@ void CUT_RPT_SUMMARY_PANEL_DETAILS::update_summary(
   CUT_RPT_UTILITY::set_summary_panel_timing_power_device_status(info.summary, part, user_family, summary_type);
   if (!netlist) return;
 
-  RESOURCE_ROWS_WRITER rows(info.summary, stats, device, netlist, user_family, display_untested, revision_name);
-  rows.collect_atoms();
+  std::optional<RESOURCE_COUNTS> own_counts;
+  RESOURCE_COUNTS& counts = SHARED_SUMMARY_COUNTS::resource_counts(netlist, own_counts);
   bool const vlrg_family = VLRG::is_core_or_periphery_vlrg_support_family(user_family);
   if (display_untested == DISPLAY_UNTESTED_LINES::ON && stats.ALE)
-    add_logic_and_register_rows(info, summary_type, base_family, facade_for_alm_reporting, netlist, rows, status,
+    add_logic_and_register_rows(info, summary_type, base_family, facade_for_alm_reporting, netlist, counts, status,
                                 mode, ale_count, vlrg_family);
-  rows.write_resource_rows();
+  RESOURCE_ROWS_WRITER(info.summary, stats, device, counts, user_family, display_untested, revision_name)
+      .write_resource_rows();
 }
 
 void CUT_RPT_UTILITY::update_summary(RDB_FOLDER_OBJECT& folder, CUT_SUMMARY_TYPE summary_type, CMP_FACADE* facade,
@@ -822,11 +914,14 @@ void CUT_RPT_UTILITY::update_summaries(RDB_FOLDER_OBJECT& flow_folder, RDB_FOLDE
   if (!(summary_type != CUT_SUMMARY_FLOW)) KINTERNAL_ERROR("summary_type != CUT_SUMMARY_FLOW");
   CUT_RPT_ALE_COUNT count;
   CUT_RPT_ALE_COUNT* shared = nullptr;
+  std::unique_ptr<CUT_RPT_ATOM_LOCATIONS> locations;
   if (compute_ale_count) {
-    count = CUT_RPT_SUMMARY_PANEL_DETAILS::get_ale_count(m_atom_netlist, m_facade);
+    locations = read_stored_locations(m_atom_netlist);
+    count = ale_count_from(m_atom_netlist, locations.get(), m_facade);
     shared = &count;
   }
-  SHARED_LOGIC_FIGURES const logic(m_atom_netlist);
+  bool const clustered = locations && !CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations();
+  SHARED_SUMMARY_COUNTS const counts_of_both(m_atom_netlist, clustered ? locations.get() : nullptr);
   update_summary(stage_folder, summary_type, m_facade, m_atom_netlist, status, mode, shared);
   update_summary(flow_folder, CUT_SUMMARY_FLOW, m_facade, m_atom_netlist, status, mode, shared);
 }

@@ -1,7 +1,12 @@
 #include "cut_rpt_whitespace_tracker_sys.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
+
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -140,6 +145,110 @@ void take_rounded_whitespace(CUT_ALE_UTILIZATION_STATISTICS& st, RECORD const& a
   st.whitespace_total = st.eight_lut_whitespace + st.seven_lut_whitespace + st.six_lut_whitespace +
                         st.other_whitespace_1 + st.other_whitespace_2 + st.other_whitespace_4 +
                         st.other_whitespace_3 + st.other_whitespace_6 + st.virtual_io_count;
+}
+
+// The fragments of one ALM as bits, bit f for fragment f.
+using FRAGMENT_BITS = std::uint8_t;
+constexpr int k_fragment_kinds = ALM_FRAGMENT_B_FF2 + 1;
+constexpr int k_lut_kinds = LUT_TYPE_NOT_A_LUT + 1;
+
+// The ALM manager's rules, asked once for each kind of entry: the fragments an entry
+// of a fragment and LUT kind takes (its own and, for a LUT using both halves' LUTs,
+// the other), and an ALM's share of an ALE by the fragments it holds. What an ALM
+// holds does not depend on the order of its entries, so an ALM's fragments are the
+// union of its entries'.
+class ALM_FRAGMENT_RULES {
+ public:
+  ALM_FRAGMENT_RULES() {
+    for (int fragment = 0; fragment < k_fragment_kinds; ++fragment)
+      for (int lut = 0; lut < k_lut_kinds; ++lut) {
+        CUT_ALM_INFO alm(0);
+        alm.insert_alm_fragment(static_cast<ENUM_ALM_FRAGMENT_TYPES>(fragment), nullptr,
+                                static_cast<ENUM_LUT_TYPES>(lut));
+        m_taken[fragment][lut] = bits_of(alm);
+      }
+    for (int bits = 1; bits < k_all_bits; ++bits) m_ale_share[bits] = ale_share_of(static_cast<FRAGMENT_BITS>(bits));
+  }
+
+  FRAGMENT_BITS taken_by(ENUM_ALM_FRAGMENT_TYPES fragment, ENUM_LUT_TYPES lut) const { return m_taken[fragment][lut]; }
+  float ale_share(FRAGMENT_BITS bits) const { return m_ale_share[bits]; }
+
+ private:
+  static constexpr int k_all_bits = 1 << k_fragment_kinds;
+
+  static FRAGMENT_BITS bits_of(CUT_ALM_INFO const& alm) {
+    FRAGMENT_BITS bits = 0;
+    for (auto const& entry : alm.get_fragments()) bits |= static_cast<FRAGMENT_BITS>(1u << entry.first);
+    return bits;
+  }
+  // An ALM holding exactly these fragments: entries that are no LUT take only their own.
+  static float ale_share_of(FRAGMENT_BITS bits) {
+    CUT_ALM_INFO alm(0);
+    for (int fragment = 0; fragment < k_fragment_kinds; ++fragment)
+      if (bits & (1u << fragment))
+        alm.insert_alm_fragment(static_cast<ENUM_ALM_FRAGMENT_TYPES>(fragment), nullptr, LUT_TYPE_NOT_A_LUT);
+    return alm.get_total_ale_count();
+  }
+
+  FRAGMENT_BITS m_taken[k_fragment_kinds][k_lut_kinds] = {};
+  float m_ale_share[k_all_bits] = {};
+};
+
+// A counted atom's ALM in the saved clustering and the fragments it takes there; no
+// fragments for an atom that is not counted or not clustered.
+struct CLUSTERED_ENTRY {
+  long long alm_id = 0;
+  FRAGMENT_BITS fragments = 0;
+};
+
+CLUSTERED_ENTRY clustered_entry_of(CDB_ATOM_NODE const* atom, CUT_RPT_ATOM_LOCATIONS const& locations,
+                                   CUT_RPT_ALE_UTIL const& ale_util, ALM_FRAGMENT_RULES const& rules,
+                                   bool invertors_are_routing_wires) {
+  CLUSTERED_ENTRY entry;
+  KASSERT(atom != NULL);
+  if (!CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors_are_routing_wires) ||
+      atom->is_lutram())
+    return entry;
+  int sub_location = 0;
+  if (!ale_util.get_atom_alm_id_and_alm_sublocation_from_atom_locations(atom, locations, entry.alm_id, sub_location))
+    return entry;
+  ENUM_ALM_FRAGMENT_TYPES fragment = ALM_FRAGMENT_A_LUT;
+  ENUM_LUT_TYPES lut = LUT_TYPE_NOT_A_LUT;
+  ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, fragment, lut);
+  entry.fragments = rules.taken_by(fragment, lut);
+  return entry;
+}
+
+// Twice the ALEs the netlist's counted logic takes in the saved clustering, as the ALM
+// manager counts them: the atoms are looked at in parallel, their entries sorted by
+// ALM and each ALM's share added in ALM order.
+int clustered_half_alms(CDB_ATOM_NETLIST const* netlist, CUT_RPT_ATOM_LOCATIONS const& locations) {
+  static ALM_FRAGMENT_RULES const rules;
+  bool const invertors_are_routing_wires = cfg_is_on("cut_invertors_are_routing_wires", false);
+  CUT_RPT_ALE_UTIL const ale_util(true);
+  std::vector<CDB_ATOM_NODE const*> atoms;
+  atoms.reserve(netlist->size());
+  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
+
+  std::vector<CLUSTERED_ENTRY> entries(atoms.size());
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, atoms.size()), [&](tbb::blocked_range<std::size_t> const& r) {
+    for (std::size_t i = r.begin(); i != r.end(); ++i)
+      entries[i] = clustered_entry_of(atoms[i], locations, ale_util, rules, invertors_are_routing_wires);
+  });
+  std::erase_if(entries, [](CLUSTERED_ENTRY const& e) { return e.fragments == 0; });
+  tbb::parallel_sort(entries.begin(), entries.end(),
+                     [](CLUSTERED_ENTRY const& a, CLUSTERED_ENTRY const& b) { return a.alm_id < b.alm_id; });
+
+  float total = 0.0f;
+  for (std::size_t first = 0; first < entries.size();) {
+    FRAGMENT_BITS held = 0;
+    std::size_t last = first;
+    for (; last < entries.size() && entries[last].alm_id == entries[first].alm_id; ++last)
+      held |= entries[last].fragments;
+    total += rules.ale_share(held);
+    first = last;
+  }
+  return static_cast<int>(2 * total);
 }
 
 void write_recoverable_lines(CUT_ALE_UTILIZATION_STATISTICS const& st, int by_lutreg, int by_regpack, int post_fit,
@@ -318,7 +427,13 @@ int CUT_RPT_WHITESPACE::get_clustering_difficulty_of_atoms(CDB_ATOM_NETLIST* net
 
 int CUT_RPT_WHITESPACE::get_post_greedy_count_from_netlist_using_saved_clustering_locations(
     CDB_ATOM_NETLIST const* netlist) {
-  CUT_RPT_ATOM_LOCATIONS locations(netlist);
+  return post_greedy_count_from_clustering(netlist, nullptr);
+}
+
+int CUT_RPT_WHITESPACE::post_greedy_count_from_clustering(CDB_ATOM_NETLIST const* netlist,
+                                                          CUT_RPT_ATOM_LOCATIONS const* clustered_locations) {
+  std::optional<CUT_RPT_ATOM_LOCATIONS> own_locations;
+  if (!clustered_locations) own_locations.emplace(netlist);
   if (!CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations() ||
       !CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_of_all_elements()) {
     if (logic_util_debug())
@@ -327,7 +442,7 @@ int CUT_RPT_WHITESPACE::get_post_greedy_count_from_netlist_using_saved_clusterin
                       "because clustering did not store block locations\n");
     return -1;
   }
-  locations.get_locations_from_clustered_netlist();
+  if (own_locations) own_locations->get_locations_from_clustered_netlist();
   if (CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_come_from_pre_checker()) {
     if (logic_util_debug())
       msg_vdebug_impl(2,
@@ -335,37 +450,21 @@ int CUT_RPT_WHITESPACE::get_post_greedy_count_from_netlist_using_saved_clusterin
                       "because blocks came from pre-checker\n");
     return -1;
   }
-  bool const invertors_are_routing_wires = cfg_is_on("cut_invertors_are_routing_wires", false);
-  CUT_ALM_RESOURCE_MANAGER alms;
-  CUT_RPT_ALE_UTIL const ale_util(true);
-  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
-    KASSERT(atom != NULL);
-    if (!CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors_are_routing_wires) ||
-        atom->is_lutram())
-      continue;
-    long long alm_id = 0;
-    int sub_location = 0;
-    if (!ale_util.get_atom_alm_id_and_alm_sublocation_from_atom_locations(atom, locations, alm_id, sub_location))
-      continue;
-    ENUM_ALM_FRAGMENT_TYPES fragment = ALM_FRAGMENT_A_LUT;
-    ENUM_LUT_TYPES lut = LUT_TYPE_NOT_A_LUT;
-    ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, fragment, lut);
-    alms.insert_alm_fragment(alm_id, fragment, nullptr, lut);
-  }
-  return static_cast<int>(2 * alms.get_total_ale_count());
+  return clustered_half_alms(netlist, own_locations ? *own_locations : *clustered_locations);
 }
 
 void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS& st,
                                                      CDB_ATOM_NETLIST const* netlist, CUT_RPT_ATOM_STATS* atom_stats,
                                                      CUT_RPT_ALE_COUNT* ale_count, bool charge_whole_labs,
-                                                     bool netlist_is_subsection_of_design) {
+                                                     bool netlist_is_subsection_of_design,
+                                                     CUT_RPT_ATOM_LOCATIONS const* clustered_locations) {
   KASSERT(ale_count != NULL);
   bool const debug = logic_util_debug();
   int const post_greedy =
       post_greedy_count(st, *ale_count, netlist_is_subsection_of_design && is_netlist_real_partition(netlist), debug);
 
   st.total_post_greedy_count_from_netlist_using_saved_clustering_locations =
-      get_post_greedy_count_from_netlist_using_saved_clustering_locations(netlist);
+      post_greedy_count_from_clustering(netlist, clustered_locations);
   if (debug)
     msg_vdebug_impl(2,
                     "utilization_stats.total_post_greedy_count_from_netlist_using_saved_clustering_locations = "

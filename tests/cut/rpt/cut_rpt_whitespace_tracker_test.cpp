@@ -13,7 +13,10 @@
 #include "child_process.h"
 #include "cut_debug_output.h"
 #include "cut_rpt_ale_count_sys.h"
+#include "cut_rpt_ale_util.h"
+#include "cut_rpt_atom_stats_sys.h"
 #include "cut_rpt_atom_locations_sys.h"
+#include "cut_rpt_entity_utilization_collectors.h"
 #include "cut_rpt_logic_utilization_sys.h"
 #include "cut_rpt_utility_sys.h"
 #include "cut_rpt_whitespace_tracker_sys.h"
@@ -380,6 +383,53 @@ TEST(CutRptWhitespace, ThePostGreedyCountIsTwiceTheClusteredAlmsOfCountedLogic) 
   CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(static_cast<int>(blocks.size()), blocks.data(), false,
                                                           false);
   EXPECT_EQ(CUT_RPT_WHITESPACE().get_post_greedy_count_from_netlist_using_saved_clustering_locations(logic.top()), 3);
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, false);
+}
+
+// The post-greedy count as the ALM manager makes it, entry by entry in netlist order.
+int post_greedy_count_by_the_alm_manager(CDB_ATOM_NETLIST const* netlist) {
+  CUT_RPT_ATOM_LOCATIONS locations(netlist);
+  locations.get_locations_from_clustered_netlist();
+  CUT_ALM_RESOURCE_MANAGER alms;
+  CUT_RPT_ALE_UTIL const ale_util(true);
+  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    long long alm_id = 0;
+    int sub_location = 0;
+    if (!CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, false) || atom->is_lutram() ||
+        !ale_util.get_atom_alm_id_and_alm_sublocation_from_atom_locations(atom, locations, alm_id, sub_location))
+      continue;
+    ENUM_ALM_FRAGMENT_TYPES fragment = ALM_FRAGMENT_A_LUT;
+    ENUM_LUT_TYPES lut = LUT_TYPE_NOT_A_LUT;
+    ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, fragment, lut);
+    alms.insert_alm_fragment(alm_id, fragment, nullptr, lut);
+  }
+  return static_cast<int>(2 * alms.get_total_ale_count());
+}
+
+// Drawn clusterings of LUTs of every width, registers, wire LUTs, LUT-RAMs and atoms
+// left out, crowded into few ALMs so that they share and overfill them.
+TEST(CutRptWhitespace, ThePostGreedyCountOfDrawnClusteringsIsTheAlmManagers) {
+  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    std::mt19937 random(seed);
+    LOGIC logic;
+    std::vector<CUT_RPT_BLOCK_LOCATION_FROM_VPR> blocks;
+    for (int i = 0; i < 400; ++i) {
+      unsigned const kind = random() % 10;
+      CDB_ATOM_NODE* atom = kind < 6   ? logic.lut(1 + kind)
+                            : kind < 8 ? logic.ff(k_lab_mark, CDB_REGISTER_KIND_LOGIC_CELL)
+                            : kind < 9 ? logic.wire_lut()
+                                       : logic.atom(CDB_ATOM_WYVREL_LUTRAM_ENUM);
+      if (random() % 8 != 0)
+        blocks.push_back({id_of(atom), static_cast<std::int32_t>(random() % 20), static_cast<int>(random() % 12)});
+    }
+    CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(static_cast<int>(blocks.size()), blocks.data(), false,
+                                                            false);
+    int const expected = post_greedy_count_by_the_alm_manager(logic.top());
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(CUT_RPT_WHITESPACE().get_post_greedy_count_from_netlist_using_saved_clustering_locations(logic.top()),
+              expected)
+        << "seed " << seed;
+  }
   CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, false);
 }
 
