@@ -47,10 +47,19 @@ void check_route_info() {
   if (!die || !die->get_route_info()) KINTERNAL_ERROR("dygr_route_info != NULL");
 }
 
+// The keys go in one by one in node order; the buckets of the keys some way ahead, and
+// then their chains' heads, are fetched meanwhile, as the keys fall anywhere in the table.
 void add_crf_node_keys(KGL::FOREST<int, int> const& crf, KTL_HASH_LITE<unsigned, bool>& crf_node_keys) {
+  constexpr std::size_t k_bucket_ahead = 16, k_chain_ahead = 8;
+  std::vector<unsigned> keys;
+  keys.reserve(static_cast<std::size_t>(crf.size()));
   for (int node = 0; node < crf.size(); ++node)
-    if (crf.is_in_use(node))
-      crf_node_keys.insert(static_cast<std::uint32_t>(crf.get_data(node)) | k_full_element_id_bit, true);
+    if (crf.is_in_use(node)) keys.push_back(static_cast<std::uint32_t>(crf.get_data(node)) | k_full_element_id_bit);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i + k_bucket_ahead < keys.size()) crf_node_keys.prefetch(keys[i + k_bucket_ahead]);
+    if (i + k_chain_ahead < keys.size()) crf_node_keys.prefetch_chain(keys[i + k_chain_ahead]);
+    crf_node_keys.insert(keys[i], true);
+  }
 }
 
 void add_atoms_by_id(CDB_ATOM_NETLIST& netlist, KTL_HASH_LITE<unsigned, CDB_ATOM_NODE*>& atom_by_id) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "mem/mem_large_allocator.h"
 #include "msg/msg_internal_error.h"
 
 namespace KGL {
@@ -107,7 +108,9 @@ class FOREST {
     else m_last_root = id;
   }
 
-  std::vector<NODE> m_nodes;
+  // Large forests (a netlist's routing) sit on huge pages, which a first write backs
+  // at a fraction of the cost of small ones.
+  std::vector<NODE, MEM_LARGE_ALLOCATOR<NODE>> m_nodes;
   ID m_first_root = NONE;
   ID m_last_root = NONE;
   ID m_free_head = NONE;

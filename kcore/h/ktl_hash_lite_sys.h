@@ -22,6 +22,7 @@
 #include "ktl_hash_iterator_sys.h"
 #include "ktl_hash_ops_sys.h"
 #include "ktl_mem_pool_sys.h"
+#include "mem/mem_large_allocator.h"
 
 namespace KTL_HASH_LITE_DETAIL {
 // First pool block of a set: 400 bytes for texts, 256 for pointers and numbers.
@@ -100,6 +101,15 @@ class TABLE {
   iterator find(K const& key) { return find_as<iterator>(key); }
   const_iterator find(K const& key) const { return find_as<const_iterator>(key); }
   bool exists(K const& key) const { return m_size != 0 && search(OPS::hash(key), key) != nullptr; }
+  // Asks the processor to fetch the key's bucket; a caller inserting or finding many keys
+  // calls it some keys ahead, so that the table's memory is read in parallel.
+  void prefetch(K const& key) const {
+    if (m_buckets != nullptr) __builtin_prefetch(&m_buckets[OPS::hash(key) % m_bucket_count]);
+  }
+  // The same for the head of the key's chain, once its bucket is at hand.
+  void prefetch_chain(K const& key) const {
+    if (m_buckets != nullptr) __builtin_prefetch(m_buckets[OPS::hash(key) % m_bucket_count]);
+  }
 
   bool erase(K const& key) {
     if (m_size == 0) return false;
@@ -203,8 +213,18 @@ class TABLE {
 
   // Allocates the zero-filled bucket array of the current count and the node pool.
   void create_bucket_array() {
-    m_buckets = new NODE*[m_bucket_count]();
+    m_buckets = new_buckets(m_bucket_count);
     if (m_pool == nullptr) m_pool = std::make_unique<KTL_MEM_POOL>(FIRST_BLOCK_SIZE);
+  }
+  // Bucket arrays of a large table sit on huge pages (mem_large_allocate), whose first
+  // writes cost a fraction of small pages' and whose scattered reads miss the page table less.
+  static NODE** new_buckets(unsigned count) {
+    auto** buckets = static_cast<NODE**>(mem_large_allocate(std::size_t{count} * sizeof(NODE*)));
+    std::uninitialized_fill_n(buckets, count, nullptr);
+    return buckets;
+  }
+  static void delete_buckets(NODE** buckets, unsigned count) noexcept {
+    if (buckets != nullptr) mem_large_deallocate(buckets, std::size_t{count} * sizeof(NODE*));
   }
 
   NODE* take_node() {
@@ -229,11 +249,13 @@ class TABLE {
   }
 
   // Moves every node, old buckets in index order and each chain from its head, to
-  // the head of its chain under the new count.
+  // the head of its chain under the new count. The heads of the buckets some way ahead
+  // are fetched meanwhile: chains are short, and their nodes lie anywhere in the pool.
   void rehash(unsigned new_count) {
-    std::unique_ptr<NODE*[]> fresh(new NODE*[new_count]());
-    std::unique_ptr<NODE*[]> old(std::exchange(m_buckets, fresh.release()));
+    static constexpr unsigned AHEAD = 8;
+    NODE** const old = std::exchange(m_buckets, new_buckets(new_count));
     for (unsigned b = 0; b < m_bucket_count; ++b) {
+      if (b + AHEAD < m_bucket_count) __builtin_prefetch(old[b + AHEAD]);
       for (NODE* node = old[b]; node != nullptr;) {
         NODE* next = node->next;
         NODE*& head = m_buckets[OPS::hash(key_of(node->entry())) % new_count];
@@ -242,6 +264,7 @@ class TABLE {
         node = next;
       }
     }
+    delete_buckets(old, m_bucket_count);
     m_bucket_count = new_count;
     m_growth_limit = limit_of(new_count);
   }
@@ -270,7 +293,7 @@ class TABLE {
     }
     m_free = nullptr;
     m_pool.reset();
-    delete[] m_buckets;
+    delete_buckets(m_buckets, m_bucket_count);
     m_buckets = nullptr;
     m_size = 0;
   }

@@ -260,6 +260,11 @@ class CDB_ATOM_NODE {
   // The same for the atom's netlist number: connecting many terms reads it for each.
   void prefetch_netlist() const { __builtin_prefetch(&m_netlist); }
   CDB_ATOM_ITERM_RANGE iterms() const;
+  // The numbers of the atom's input terms (CDB_ATOM_TERMS::iterm), in slot order; an
+  // atom of many slots lists its empty ones as 0.
+  std::span<std::uint32_t const> iterm_numbers() const {
+    return CDB_ATOM_SLOTS::entries(m_slot_map, CDB_ATOM_SLOTS::run(m_slots), num_slots(), 0, m_num_iterms);
+  }
   CDB_ATOM_OTERM_RANGE oterms() const;
   CDB_ATOM_ITERM_RANGE citerms() const;
   CDB_ATOM_OTERM_RANGE coterms() const;

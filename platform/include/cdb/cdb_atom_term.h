@@ -74,6 +74,8 @@ class CDB_ATOM_ITERM {
   // when a boundary on the way is not driven).
   CDB_ATOM_OTERM* get_source(CDB_TRAVERSE mode = CDB_TRAVERSE::LOCAL) const;
   CDB_ATOM_OTERM* get_source_flatten_w_virtual() const { return get_source(CDB_TRAVERSE::FLATTEN); }
+  // The id of the raw source (CDB_ATOM_OTERM::get_id); 0 for none.
+  std::uint32_t get_source_id() const { return m_source; }
   // Driven by a source or tied to a constant. Unless raw, a hidden source does not count.
   bool is_connected(bool raw) const;
   // The next input term in the fan-out walk of the driver in that mode (see

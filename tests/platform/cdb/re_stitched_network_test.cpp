@@ -1,12 +1,15 @@
 // The stitched routing network of a netlist and the chip entry's routing-element networks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "cdb/cdb_chip_db_entry.h"
 #include "cdb/cdb_re_stitched_network.h"
+#include "cdb_atom_oterm_sys.h"
 #include "dsym/dsym.h"
+#include "khd/khd_synthetic_design.h"
 #include "netlist_fixture.h"
 
 namespace {
@@ -58,6 +61,114 @@ TEST(StitchedNetwork, NoNetlistOrNoRoutingGivesAnEmptyNetwork) {
   EXPECT_EQ(unrouted->size(), 0);
   std::unique_ptr<CDB_RE_STITCHED_NETWORK> none(cdb_re_create_stitched_network({}, nullptr, nullptr));
   EXPECT_EQ(none->size(), 0);
+}
+
+// The network as the plain walk makes it: each routed term's flattened fan-out list
+// followed term by term.
+CDB_RE_STITCHED_NETWORK plain_network(CDB_ATOM_NETLIST* netlist) {
+  auto const input_types = static_cast<std::uint32_t>(dsym_get_max_enum<DB_INPUT_PORT_TYPE>());
+  CDB_RE_STITCHED_NETWORK network;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN))
+    for (CDB_ATOM_OTERM* term : atom->oterms()) {
+      CDB_ATOM_ROUTING const routing = term->get_routing();
+      if (!routing) continue;
+      int last = network.append_root(
+          {atom->get_id(), static_cast<std::uint32_t>(term->get_port_type()) + input_types, term->get_port_index()});
+      for (std::uint32_t element : routing) last = network.append_child(last, {element | 0x80000000u, 0, 0});
+      for (CDB_ATOM_ITERM const* sink : term->fanout(CDB_TRAVERSE::FLATTEN))
+        network.append_child(last, {sink->get_atom_id(), static_cast<std::uint32_t>(sink->get_port_type()),
+                                    sink->get_port_index()});
+    }
+  return network;
+}
+
+void expect_same_network(CDB_RE_STITCHED_NETWORK const& made, CDB_RE_STITCHED_NETWORK const& plain) {
+  ASSERT_EQ(made.size(), plain.size());
+  EXPECT_EQ(made.get_first_root(), plain.get_first_root());
+  EXPECT_EQ(made.get_last_root(), plain.get_last_root());
+  for (int id = 0; id < made.size(); ++id) {
+    auto const& a = made.node(id);
+    auto const& b = plain.node(id);
+    ASSERT_EQ(a.data, b.data) << "node " << id;
+    ASSERT_EQ(a.parent, b.parent) << "node " << id;
+    ASSERT_EQ(a.first_child, b.first_child) << "node " << id;
+    ASSERT_EQ(a.last_child, b.last_child) << "node " << id;
+    ASSERT_EQ(a.prev_sibling, b.prev_sibling) << "node " << id;
+    ASSERT_EQ(a.next_sibling, b.next_sibling) << "node " << id;
+  }
+}
+
+// Sinks are gathered in one walk over the netlist's input terms; a term whose fan-out
+// list runs in another order, or that the flattened walk treats otherwise (hidden terms,
+// boundaries), keeps the plain walk's answer.
+struct FAN_OUT_CASE {
+  char const* name;
+  std::function<void(NETLIST_FIXTURE&)> build;
+};
+
+TEST(StitchedNetwork, EachFanOutListIsStitchedAsThePlainWalkMakesIt) {
+  auto const routed_fan_out = [](NETLIST_FIXTURE& f, std::vector<int> const& order, auto&& mark) {
+    CDB_ATOM_NODE* driver = f.lcell(f.top(), "driver");
+    std::vector<CDB_ATOM_NODE*> sinks;
+    for (char const* name : {"s0", "s1", "s2", "s3"}) sinks.push_back(f.lcell(f.top(), name));
+    CDB_ATOM_OTERM* out = NETLIST_FIXTURE::out(driver);
+    for (int i : order) NETLIST_FIXTURE::connect(out, NETLIST_FIXTURE::in(sinks[i], i % 3));
+    out->set_routing({7, 8});
+    CDB_ATOM_OTERM* other = NETLIST_FIXTURE::out(sinks[0]);
+    NETLIST_FIXTURE::connect(other, NETLIST_FIXTURE::in(sinks[1], 3));
+    NETLIST_FIXTURE::connect(other, NETLIST_FIXTURE::in(driver, 0));
+    other->set_routing({});
+    mark(out, sinks);
+  };
+  auto const none = [](CDB_ATOM_OTERM*, std::vector<CDB_ATOM_NODE*> const&) {};
+  FAN_OUT_CASE const cases[] = {
+      {"list in term order", [&](NETLIST_FIXTURE& f) { routed_fan_out(f, {0, 1, 2, 3}, none); }},
+      {"list against term order", [&](NETLIST_FIXTURE& f) { routed_fan_out(f, {2, 0, 3, 1}, none); }},
+      {"a sink disconnected and connected again",
+       [&](NETLIST_FIXTURE& f) {
+         routed_fan_out(f, {0, 1, 2, 3}, [](CDB_ATOM_OTERM* out, std::vector<CDB_ATOM_NODE*> const& sinks) {
+           NETLIST_FIXTURE::in(sinks[1], 1)->disconnect_from_source();
+           NETLIST_FIXTURE::connect(out, NETLIST_FIXTURE::in(sinks[1], 1));
+         });
+       }},
+      {"a hidden sink",
+       [&](NETLIST_FIXTURE& f) {
+         routed_fan_out(f, {0, 1, 2, 3}, [](CDB_ATOM_OTERM*, std::vector<CDB_ATOM_NODE*> const& sinks) {
+           NETLIST_FIXTURE::in(sinks[2], 2)->set_hidden(true);
+         });
+       }},
+      {"a hidden routed term",
+       [&](NETLIST_FIXTURE& f) {
+         routed_fan_out(f, {0, 1, 2, 3}, [](CDB_ATOM_OTERM* out, std::vector<CDB_ATOM_NODE*> const&) {
+           out->set_hidden(true);
+         });
+       }},
+      {"a sink across a box boundary",
+       [&](NETLIST_FIXTURE& f) {
+         routed_fan_out(f, {0, 1, 2, 3}, [&f](CDB_ATOM_OTERM* out, std::vector<CDB_ATOM_NODE*> const&) {
+           CDB_ATOM_BLACKBOX* box = f.box(f.top(), "B");
+           CDB_ATOM_BOUNDARY_PORT* port = box->create_input_port(DB_DATA_A);
+           CDB_ATOM_NODE* inside = f.lcell(box->get_child_netlist(), "inside");
+           NETLIST_FIXTURE::connect(port->get_inside_oterm(), NETLIST_FIXTURE::in(inside));
+           NETLIST_FIXTURE::connect(out, box->get_input_term_by_type(DB_DATA_A));
+         });
+       }},
+  };
+  for (FAN_OUT_CASE const& c : cases) {
+    SCOPED_TRACE(c.name);
+    NETLIST_FIXTURE f;
+    c.build(f);
+    std::unique_ptr<CDB_RE_STITCHED_NETWORK> made(cdb_re_create_stitched_network({}, f.top(), nullptr));
+    expect_same_network(*made, plain_network(f.top()));
+  }
+}
+
+TEST(StitchedNetwork, ASyntheticDesignIsStitchedAsThePlainWalkMakesIt) {
+  std::unique_ptr<KHD_PARTITION_STATE> design = khd_make_synthetic_design({.atoms = 5000, .seed = 3});
+  CDB_ATOM_NETLIST* netlist = design->get_atom_netlist();
+  std::unique_ptr<CDB_RE_STITCHED_NETWORK> made(cdb_re_create_stitched_network({}, netlist, nullptr));
+  EXPECT_GT(made->size(), 5000);
+  expect_same_network(*made, plain_network(netlist));
 }
 
 TEST(ChipEntryNetworks, TheThreeNetworksAreTheEntrysOwnAndStartEmpty) {
