@@ -228,17 +228,13 @@ void charge_alm_fragments(ALM_COLLECTORS& c, CUT_HIERARCHY_RESOURCE_MANAGER& mgr
       0.5f * (account->other_whitespace_4 + account->other_whitespace_3 + account->other_whitespace_6));
 }
 
-// The max-LUT-depth trait, its default read once for a walk.
+// The max-LUT-depth trait, its default read at most once for a walk.
 class MAX_DEPTH_TRAIT {
  public:
-  MAX_DEPTH_TRAIT() : m_traits(DTRAIT::GLOBAL_TRAIT_TABLE_ACCESSOR::get()) {
-    boost::optional<DTRAIT::VALUE> const fallback = m_traits.get_default_value(definition());
-    m_default = fallback ? std::get<float>(*fallback) : 0.0f;
-  }
   // The atom's deepest LUT chain, taken off the atom: a later charge reads the default.
   float take(CDB_ATOM_NODE const* atom) const {
     boost::optional<DTRAIT::VALUE> const value = m_traits.get_value(definition(), atom);
-    if (!value) return m_default;
+    if (!value) return default_depth();
     m_traits.remove_value(definition(), atom);
     return std::get<float>(*value);
   }
@@ -248,8 +244,15 @@ class MAX_DEPTH_TRAIT {
     static DTRAIT::DETAIL::DEFINITION const depth = CUT_DA_UTIL::get_max_lut_depth_trait_def();
     return depth;
   }
-  DTRAIT::TRAIT_TABLE& m_traits;
-  float m_default;
+  float default_depth() const {
+    if (!m_default) {
+      boost::optional<DTRAIT::VALUE> const fallback = m_traits.get_default_value(definition());
+      m_default = fallback ? std::get<float>(*fallback) : 0.0f;
+    }
+    return *m_default;
+  }
+  DTRAIT::TRAIT_TABLE& m_traits = DTRAIT::GLOBAL_TRAIT_TABLE_ACCESSOR::get();
+  mutable std::optional<float> m_default;
 };
 
 // What the record of an atom reads of the device, the family and the utilities, read
@@ -268,7 +271,7 @@ class ATOM_RECORD_CONTEXT {
         m_skip_m_blocks(skip_m_blocks),
         m_ports_are_pins(ports_are_pins) {}
 
-  // The checks of a record, in the order the record makes them.
+  // The atom's structured-ASIC building blocks, with the record's checks in their order.
   int building_blocks_of(CDB_ATOM_NODE* atom) const {
     if (!(m_device != NULL)) KINTERNAL_ERROR("device != NULL");
     int const blocks = m_cell_records ? get_num_of_hles_used(m_device, atom) : 0;
@@ -562,24 +565,26 @@ void cut_prepare_ram_slices_usage(std::list<CDB_ATOM_NODE*> const& rams, CUT_RAM
 }
 
 namespace {
-// The manager's node of each charged name, the last one kept: the atoms of an entity
-// mostly come one after another.
+// The manager's nodes of the entities charged lately, in a small table by the address of
+// the entity's name: the atoms of an entity come in runs or among those of a few others.
 class ENTITY_NODES {
  public:
   explicit ENTITY_NODES(CUT_HIERARCHY_RESOURCE_MANAGER& mgr) : m_mgr(mgr) {}
   CUT_RESOURCE_USAGE& usage_of(HDB_INSTANCE_NAME const* name) {
     HDB_INSTANCE_NAME const* const entity = m_mgr.get_charged_name(name);
-    if (entity != m_entity || m_node == nullptr) {
-      m_node = m_mgr.locate_or_create_node_of_charged_name(entity);
-      m_entity = entity;
-    }
-    return m_node->m_usage;
+    SLOT& slot = m_slots[(reinterpret_cast<std::uintptr_t>(entity) >> 4) % k_slots];
+    if (slot.entity != entity) slot = {entity, m_mgr.locate_or_create_node_of_charged_name(entity)};
+    return slot.node->m_usage;
   }
 
  private:
+  static constexpr std::size_t k_slots = 256;
+  struct SLOT {
+    HDB_INSTANCE_NAME const* entity = nullptr;
+    CUT_HIERARCHY_RESOURCE_MANAGER::NODE* node = nullptr;
+  };
   CUT_HIERARCHY_RESOURCE_MANAGER& m_mgr;
-  HDB_INSTANCE_NAME const* m_entity = nullptr;
-  CUT_HIERARCHY_RESOURCE_MANAGER::NODE* m_node = nullptr;
+  std::array<SLOT, k_slots> m_slots{};
 };
 
 // The slices' bits in the order of `cut_prepare_ram_slices_usage`'s charges (by name in
