@@ -74,8 +74,12 @@ class CUT_EXPORT CUT_HIERARCHY_RESOURCE_MANAGER {
 
   // The node of the name's lower-equivalent name, or null; never creates one.
   NODE* locate_node(HDB_INSTANCE_NAME const* name) const;
+  // The name whose node a charge of the name goes to: the name itself or its parent.
+  HDB_INSTANCE_NAME const* get_charged_name(HDB_INSTANCE_NAME const* name) const;
   // The node a charge of the name goes to, made with its missing ancestors.
   NODE* locate_or_create_node(HDB_INSTANCE_NAME const* name);
+  // The same for a name `get_charged_name` gave.
+  NODE* locate_or_create_node_of_charged_name(HDB_INSTANCE_NAME const* charged);
 
   // The node is made even for a count of 0.
   void update_hierarchy_node_with_a_specific_count(HDB_INSTANCE_NAME const* name, RESOURCE_TYPES const& type,

@@ -126,10 +126,18 @@ CUT_HIERARCHY_RESOURCE_MANAGER::NODE* CUT_HIERARCHY_RESOURCE_MANAGER::create_nod
   return node;
 }
 
+HDB_INSTANCE_NAME const* CUT_HIERARCHY_RESOURCE_MANAGER::get_charged_name(HDB_INSTANCE_NAME const* name) const {
+  HDB_INSTANCE_NAME const* start = m_atoms_are_nodes ? name : name->get_parent(true);
+  return start == nullptr ? name : start;  // the root has no parent to charge
+}
+
 CUT_HIERARCHY_RESOURCE_MANAGER::NODE* CUT_HIERARCHY_RESOURCE_MANAGER::locate_or_create_node(
     HDB_INSTANCE_NAME const* name) {
-  HDB_INSTANCE_NAME const* start = m_atoms_are_nodes ? name : name->get_parent(true);
-  if (start == nullptr) start = name;  // the root has no parent to charge
+  return locate_or_create_node_of_charged_name(get_charged_name(name));
+}
+
+CUT_HIERARCHY_RESOURCE_MANAGER::NODE* CUT_HIERARCHY_RESOURCE_MANAGER::locate_or_create_node_of_charged_name(
+    HDB_INSTANCE_NAME const* start) {
   HDB_INSTANCE_NAME const* key = hdb_get_lower_equivalent_name(start);
   if (auto const found = m_nodes.find(key); found != m_nodes.end()) return found->second;
   NODE* const node = create_node(key, key);

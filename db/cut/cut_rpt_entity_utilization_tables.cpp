@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -227,69 +228,81 @@ void charge_alm_fragments(ALM_COLLECTORS& c, CUT_HIERARCHY_RESOURCE_MANAGER& mgr
       0.5f * (account->other_whitespace_4 + account->other_whitespace_3 + account->other_whitespace_6));
 }
 
-void charge_ram_slices(CUT_HIERARCHY_RESOURCE_MANAGER& mgr, std::list<CDB_ATOM_NODE*> const& rams,
-                       DEV_FAMILY_ENUM family) {
-  CUT_RAM_SLICE_CHARGES charges;
-  cut_prepare_ram_slices_usage(rams, charges, family);
-  for (auto const& [owner, counts] : charges) mgr.update_hierarchy_resource_with_specific_counts(owner, counts);
-}
-}  // namespace
-
-void CUT_RPT_UTILITY::populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE_MANAGER& mgr, DEV_FAMILY_ENUM family,
-                                                          bool placed, CDB_ATOM_NETLIST* netlist) {
-  DEV_FAMILY_ENUM const base = DEV_FAMILY_MANAGER::get_base_family_enum(family);
-  DEVICE_FOR_CALL const device(family);
-  DEV_BASIC_INFO* basic_info = nullptr;
-  DYGR_DIE_INFO const* die = nullptr;
-  if (device.get()) {
-    basic_info = device.get()->get_basic_info();
-    if (!(basic_info != NULL)) KINTERNAL_ERROR("basic_info != NULL");
-    die = device.get()->get_die_info();
-  }
-  enable_entity_cells_for_family(base, placed, true, true, false);
-
-  ALM_COLLECTORS collectors(netlist);
-  fill_locations(collectors, placed);
-  bool const invertors = cfg_is_on("cut_invertors_are_routing_wires", false);
-  CUT_UTIL util(base, nullptr);
-
-  std::vector<unsigned> ram_locations;
-  std::list<CDB_ATOM_NODE*> rams;
-  CUT_RESOURCE_USAGE record;
-  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
-    if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
-    HDB_INSTANCE_NAME const* iname = atom->get_instance_name();
-    if (!(iname != NULL)) KINTERNAL_ERROR("atom->get_instance_name() != NULL");
-    HDB_INSTANCE_NAME const* owner = hdb_get_lower_equivalent_name(iname);
-    bool const lutram = atom->is_lutram();
-    if (!lutram && CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors))
-      charge_alm_fragments(collectors, mgr, atom, iname, owner);
-    if (lutram) update_lutram_data(atom, die, collectors.mlabs);
-    if (atom->is_ram()) rams.push_back(atom);
-    cut_fill_in_the_usage_for_atom(atom, &record, device.get(), basic_info, &util, &ram_locations, false, true);
-    mgr.update_hierarchy_resource_with_global_counts(iname, record);
-  }
-
-  collectors.final_alms.update_hierarchy_resource_manager_with_resource_counts(&mgr, USAGE::CUT_ALMS_FINAL);
-  collectors.post_greedy_alms.update_hierarchy_resource_manager_with_resource_counts(&mgr,
-                                                                                     USAGE::CUT_ALMS_POST_GREEDY);
-  collectors.mlabs.update_hierarchy_resource_manager_with_resource_counts(&mgr, USAGE::CUT_ALMS_MEM_SMEARED);
-  charge_ram_slices(mgr, rams, family);
-  mgr.finalize_counts();
-}
-
-namespace {
-// The atom's deepest LUT chain, taken off the atom: a later charge reads the default.
-float take_max_lut_depth(CDB_ATOM_NODE const* atom) {
-  static DTRAIT::DETAIL::DEFINITION const depth = CUT_DA_UTIL::get_max_lut_depth_trait_def();
-  DTRAIT::TRAIT_TABLE& traits = DTRAIT::GLOBAL_TRAIT_TABLE_ACCESSOR::get();
-  if (boost::optional<DTRAIT::VALUE> const value = traits.get_value(depth, atom)) {
-    traits.remove_value(depth, atom);
+// The max-LUT-depth trait, its default read at most once for a walk.
+class MAX_DEPTH_TRAIT {
+ public:
+  // The atom's deepest LUT chain, taken off the atom: a later charge reads the default.
+  float take(CDB_ATOM_NODE const* atom) const {
+    boost::optional<DTRAIT::VALUE> const value = m_traits.get_value(definition(), atom);
+    if (!value) return default_depth();
+    m_traits.remove_value(definition(), atom);
     return std::get<float>(*value);
   }
-  boost::optional<DTRAIT::VALUE> const fallback = traits.get_default_value(depth);
-  return fallback ? std::get<float>(*fallback) : 0.0f;
-}
+
+ private:
+  static DTRAIT::DETAIL::DEFINITION definition() {
+    static DTRAIT::DETAIL::DEFINITION const depth = CUT_DA_UTIL::get_max_lut_depth_trait_def();
+    return depth;
+  }
+  float default_depth() const {
+    if (!m_default) {
+      boost::optional<DTRAIT::VALUE> const fallback = m_traits.get_default_value(definition());
+      m_default = fallback ? std::get<float>(*fallback) : 0.0f;
+    }
+    return *m_default;
+  }
+  DTRAIT::TRAIT_TABLE& m_traits = DTRAIT::GLOBAL_TRAIT_TABLE_ACCESSOR::get();
+  mutable std::optional<float> m_default;
+};
+
+// What the record of an atom reads of the device, the family and the utilities, read
+// once for a walk over many atoms.
+class ATOM_RECORD_CONTEXT {
+ public:
+  ATOM_RECORD_CONTEXT(DEV_DEVICE* device, DEV_BASIC_INFO* basic_info, CUT_UTIL* util,
+                      std::vector<unsigned>* ram_locations, bool skip_m_blocks, bool ports_are_pins)
+      : m_device(device),
+        m_cell_records(device ? device->get_fk_info() : nullptr),
+        m_util(util),
+        m_io(util ? util->get_cut_io() : nullptr),
+        m_counts_ram_blocks(CUT_RAM_UTIL::family_uses_cut_ram_util(
+            basic_info ? basic_info->get_base_family_enum() : k_family_without_basic_info)),
+        m_ram_locations(ram_locations),
+        m_skip_m_blocks(skip_m_blocks),
+        m_ports_are_pins(ports_are_pins) {}
+
+  // The atom's structured-ASIC building blocks, with the record's checks in their order.
+  int building_blocks_of(CDB_ATOM_NODE* atom) const {
+    if (!(m_device != NULL)) KINTERNAL_ERROR("device != NULL");
+    int const blocks = m_cell_records ? get_num_of_hles_used(m_device, atom) : 0;
+    if (!(m_util != 0)) KINTERNAL_ERROR("cut_util != 0");
+    return blocks;
+  }
+  DEV_DEVICE const* device() const { return m_device; }
+  CUT_ATOM_IO const* io() const { return m_io; }
+  bool counts_ram_blocks() const { return m_counts_ram_blocks; }
+  std::vector<unsigned>& ram_locations() const { return *m_ram_locations; }
+  bool skip_m_blocks() const { return m_skip_m_blocks; }
+  bool ports_are_pins() const { return m_ports_are_pins; }
+  float take_max_depth(CDB_ATOM_NODE const* atom) const { return m_max_depth.take(atom); }
+  // The DSP facade, made at the first block that asks.
+  CUT_MAC_UNIFIED_UTIL const& dsp_facade() const {
+    if (!m_dsp_facade) m_dsp_facade.emplace(std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE>{});
+    return *m_dsp_facade;
+  }
+
+ private:
+  DEV_DEVICE* m_device;
+  DEV_FK_INFO const* m_cell_records;
+  CUT_UTIL* m_util;
+  CUT_ATOM_IO const* m_io;
+  bool m_counts_ram_blocks;
+  std::vector<unsigned>* m_ram_locations;
+  bool m_skip_m_blocks;
+  bool m_ports_are_pins;
+  MAX_DEPTH_TRAIT m_max_depth;
+  mutable std::optional<CUT_MAC_UNIFIED_UTIL> m_dsp_facade;
+};
 
 bool is_carry_chain_lc(CDB_ATOM_NODE const* atom) {
   for (CDB_ATOM_ITERM const* iterm : atom->iterms()) {
@@ -309,14 +322,14 @@ bool is_reserved_pin(CUT_ATOM_IO const& io, CDB_ATOM_NODE const* atom) {
   return false;
 }
 
-void count_pin(CDB_ATOM_NODE const* atom, CUT_ATOM_IO const* io, CUT_RESOURCE_USAGE& usage) {
+float pin_count(CDB_ATOM_NODE const* atom, CUT_ATOM_IO const* io) {
   if (!io) {
     msg_vdebug_impl(2, "No I/O utility: the reserved-pin check of %s is skipped",
                     atom->get_instance_name()->get_hierarchy_path().c_str());
   } else if (is_reserved_pin(*io, atom)) {
-    return;
+    return 0.0f;
   }
-  usage[USAGE::CUT_PINS] += 1.0f;
+  return 1.0f;
 }
 
 // The block a RAM atom sits in; all ones for none.
@@ -336,19 +349,20 @@ bool is_new_ram_block(unsigned location, std::vector<unsigned>& ram_locations) {
   return true;
 }
 
-void count_ram_block(CDB_ATOM_NODE const* atom, DEV_DEVICE const* device, std::vector<unsigned>& ram_locations,
-                     bool skip_m_blocks, CUT_RESOURCE_USAGE& usage) {
+void count_ram_block(CDB_ATOM_NODE const* atom, ATOM_RECORD_CONTEXT const& context, CUT_RESOURCE_USAGE& usage) {
+  std::vector<unsigned>& ram_locations = context.ram_locations();
   switch (CUT_RAM_UTIL::get_target_block_type(atom)) {
     case CDB_RAM_BLOCK_TYPE_SMALL:
       usage[USAGE::CUT_M512S] += 1.0f;
       break;
     case CDB_RAM_BLOCK_TYPE_MEDIUM:
-      if (skip_m_blocks || !is_new_ram_block(ram_block_location(device, atom), ram_locations)) break;
+      if (context.skip_m_blocks() || !is_new_ram_block(ram_block_location(context.device(), atom), ram_locations))
+        break;
       for (int const column : {USAGE::CUT_M4KS, USAGE::CUT_M9KS, USAGE::CUT_M10KS, USAGE::CUT_M20KS})
         usage[column] += 1.0f;
       break;
     case CDB_RAM_BLOCK_TYPE_LARGE:
-      if (!is_new_ram_block(ram_block_location(device, atom), ram_locations)) break;
+      if (!is_new_ram_block(ram_block_location(context.device(), atom), ram_locations)) break;
       usage[USAGE::CUT_MRAMS] += 1.0f;
       usage[USAGE::CUT_M144KS] += 1.0f;
       break;
@@ -357,12 +371,11 @@ void count_ram_block(CDB_ATOM_NODE const* atom, DEV_DEVICE const* device, std::v
   }
 }
 
-void count_dsp_block(CDB_ATOM_NODE const* atom, CUT_RESOURCE_USAGE& usage) {
+void count_dsp_block(CDB_ATOM_NODE const* atom, ATOM_RECORD_CONTEXT const& context, CUT_RESOURCE_USAGE& usage) {
   usage[USAGE::CUT_DSP_BLOCKS] += 1.0f;
   usage[USAGE::CUT_DSP_BLOCKS_FINAL] += 1.0f;
   if (!atom->is_mac()) return;
-  CUT_MAC_UNIFIED_UTIL const facade(std::shared_ptr<CUT_MAC_ATOM_PARAM_MOD_INTERFACE>{});
-  if (facade.get_usage_estimation(atom) < 1.0) usage[USAGE::CUT_DSP_BLOCKS_RECOVERABLE] += 1.0f;
+  if (context.dsp_facade().get_usage_estimation(atom) < 1.0) usage[USAGE::CUT_DSP_BLOCKS_RECOVERABLE] += 1.0f;
 }
 
 // A LUT-RAM of fewer than six address bits takes half an ALM, a wider one a whole.
@@ -380,9 +393,8 @@ void count_lutram(CDB_ATOM_NODE const* atom, CUT_RESOURCE_USAGE& usage) {
   usage[USAGE::CUT_ALMS_FOR_MEMORY] += narrow ? 0.5f : 1.0f;
 }
 
-void count_logic(CDB_ATOM_NODE const* atom, bool lcell, bool reg, CUT_RESOURCE_USAGE& usage) {
-  if (lcell && (!CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, false) || atom->is_user_lcell() ||
-                atom->is_user_inserted())) {
+void count_logic(bool comb_counted, bool reg, CUT_RESOURCE_USAGE& usage) {
+  if (comb_counted) {
     usage[USAGE::CUT_CLASSIC_COMB_ALUTS] += 1.0f;
     usage[USAGE::CUT_COMB_MACROS] += 1.0f;
   }
@@ -396,6 +408,49 @@ bool is_counted_register(CDB_ATOM_NODE const* atom) {
   return atom->is_ff() && !CUT_VLRG_UTIL::is_ff_bypassed(atom) &&
          (CUT_RPT_UTILITY::atom_is_lab_ff(atom) || CUT_ATOM_UTIL::is_vlrg_marked_reg(atom));
 }
+
+// Whether a LUT counts in the combinational columns: not a wire, unless the user made it.
+bool counts_as_comb(CDB_ATOM_NODE const* atom) {
+  return atom->is_lcell_comb() &&
+         (!CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, false) || atom->is_user_lcell() || atom->is_user_inserted());
+}
+
+// Adds what the atom uses to every column of usage but the max depth, each column once
+// (the pins as one sum), so that adding to a zeroed record and adding to an entity's
+// counts give the same sums. comb_counted is the atom's `counts_as_comb`.
+void add_usage_of_atom(CDB_ATOM_NODE* atom, ATOM_RECORD_CONTEXT const& context, bool comb_counted,
+                       CUT_RESOURCE_USAGE& u) {
+  bool const lcell = atom->is_lcell_comb();
+  bool const reg = is_counted_register(atom);
+  int const hles = context.building_blocks_of(atom);
+
+  if (hles > 0) u[USAGE::CUT_FCELLS] += static_cast<float>(hles);
+  bool const virtual_pin = atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO);
+  if (virtual_pin)
+    u[USAGE::CUT_VIRTUAL_PINS] += 1.0f;
+  else
+    count_logic(comb_counted, reg, u);
+  if (lcell && is_carry_chain_lc(atom)) u[USAGE::CUT_CARRY_CHAIN_LCS] += 1.0f;
+  float pins = atom->is_pin() ? pin_count(atom, context.io()) : 0.0f;
+  if (atom->is_boundary_port()) {
+    if (context.ports_are_pins())
+      pins += 1.0f;
+    else
+      u[USAGE::CUT_BOUNDARY_PORTS] += 1.0f;
+  }
+  if (pins != 0.0f) u[USAGE::CUT_PINS] += pins;
+  if (atom->is_ram() && context.counts_ram_blocks()) count_ram_block(atom, context, u);
+  if (atom->is_mac() || atom->is_fp_mac() || atom->is_dsp_prime()) count_dsp_block(atom, context, u);
+  if (atom->is_lutram()) count_lutram(atom, u);
+  if (atom->is_ff() && CUT_RPT_UTILITY::atom_is_lut_ff(atom)) u[USAGE::CUT_LUT_REGS] += 1.0f;
+  if (atom->is_pin() && !virtual_pin)
+    u[USAGE::CUT_IO_REGS] += static_cast<float>(CUT_ATOM_IO::get_number_of_io_registers(atom));
+  if (atom->is_iopll() && CUT_RPT_UTILITY::atom_is_iopll(atom)) u[USAGE::CUT_IOPLLS] += 1.0f;
+  if (atom->is_logic_module()) {
+    USAGE::m_usage_and_names_array[USAGE::CUT_LOGIC_MODULES].used = true;
+    u[USAGE::CUT_LOGIC_MODULES] += 1.0f;
+  }
+}
 }  // namespace
 
 void cut_fill_in_the_usage_for_atom(CDB_ATOM_NODE* atom, CUT_RESOURCE_USAGE* usage, DEV_DEVICE* device,
@@ -403,35 +458,9 @@ void cut_fill_in_the_usage_for_atom(CDB_ATOM_NODE* atom, CUT_RESOURCE_USAGE* usa
                                     bool skip_m_blocks, bool ports_are_pins, int*) {
   CUT_RESOURCE_USAGE& u = *usage;
   u = CUT_RESOURCE_USAGE();
-  bool const lcell = atom->is_lcell_comb();
-  bool const reg = is_counted_register(atom);
-  int const hles = get_num_of_hles_used(device, atom);
-  DEV_FAMILY_ENUM const family = basic_info ? basic_info->get_base_family_enum() : k_family_without_basic_info;
-  if (!(util != 0)) KINTERNAL_ERROR("cut_util != 0");
-  CUT_ATOM_IO const* io = util->get_cut_io();
-
-  u[USAGE::CUT_MAX_DEPTH] = take_max_lut_depth(atom);
-  if (hles > 0) u[USAGE::CUT_FCELLS] += static_cast<float>(hles);
-  bool const virtual_pin = atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO);
-  if (virtual_pin)
-    u[USAGE::CUT_VIRTUAL_PINS] += 1.0f;
-  else
-    count_logic(atom, lcell, reg, u);
-  if (lcell && is_carry_chain_lc(atom)) u[USAGE::CUT_CARRY_CHAIN_LCS] += 1.0f;
-  if (atom->is_pin()) count_pin(atom, io, u);
-  if (atom->is_boundary_port()) u[ports_are_pins ? USAGE::CUT_PINS : USAGE::CUT_BOUNDARY_PORTS] += 1.0f;
-  if (atom->is_ram() && CUT_RAM_UTIL::family_uses_cut_ram_util(family))
-    count_ram_block(atom, device, *ram_locations, skip_m_blocks, u);
-  if (atom->is_mac() || atom->is_fp_mac() || atom->is_dsp_prime()) count_dsp_block(atom, u);
-  if (atom->is_lutram()) count_lutram(atom, u);
-  if (CUT_RPT_UTILITY::atom_is_lut_ff(atom)) u[USAGE::CUT_LUT_REGS] += 1.0f;
-  if (atom->is_pin() && !virtual_pin)
-    u[USAGE::CUT_IO_REGS] += static_cast<float>(CUT_ATOM_IO::get_number_of_io_registers(atom));
-  if (CUT_RPT_UTILITY::atom_is_iopll(atom)) u[USAGE::CUT_IOPLLS] += 1.0f;
-  if (atom->is_logic_module()) {
-    USAGE::m_usage_and_names_array[USAGE::CUT_LOGIC_MODULES].used = true;
-    u[USAGE::CUT_LOGIC_MODULES] += 1.0f;
-  }
+  ATOM_RECORD_CONTEXT const context(device, basic_info, util, ram_locations, skip_m_blocks, ports_are_pins);
+  add_usage_of_atom(atom, context, counts_as_comb(atom), u);
+  u[USAGE::CUT_MAX_DEPTH] = context.take_max_depth(atom);
 }
 
 void update_lutram_data(CDB_ATOM_NODE* atom, DYGR_DIE_INFO const* die, CUT_MLAB_RESOURCE_MANAGER& mlabs) {
@@ -483,17 +512,21 @@ int cut_count_merrow_fcell_reserved(int used) {
 }
 
 namespace {
-// The connected data outputs of the port the first of them names, from that one on.
-std::vector<CDB_ATOM_OTERM const*> data_outputs_of_one_port(CDB_ATOM_NODE const* atom) {
-  std::vector<CDB_ATOM_OTERM const*> outputs;
+// Visits the connected data outputs of the port the first of them names, from that one on.
+template <class VISIT>
+void for_each_data_output_of_one_port(CDB_ATOM_NODE const* atom, VISIT const& visit) {
+  bool any = false;
   DB_OUTPUT_PORT_TYPE port = DB_OUTPUT_PORT_TYPE(-1);
   for (CDB_ATOM_OTERM const* oterm : atom->oterms()) {
-    if (!cdb_is_connected(oterm)) continue;
     DB_OUTPUT_PORT_TYPE const use = oterm->get_any_usage_as();
-    if (outputs.empty() && (use == DB_PORT_A_DATA_OUT || use == DB_PORT_B_DATA_OUT)) port = use;
-    if (use == port) outputs.push_back(oterm);
+    bool const data_out = use == DB_PORT_A_DATA_OUT || use == DB_PORT_B_DATA_OUT;
+    // The connection is asked only of an output that could be taken.
+    if ((!data_out && use != port) || !cdb_is_connected(oterm)) continue;
+    if (!any && data_out) port = use;
+    if (use != port) continue;
+    any = true;
+    visit(oterm);
   }
-  return outputs;
 }
 
 // A LUT-RAM keeps its slices apart from the block RAMs' port vectors.
@@ -508,20 +541,120 @@ HDB_INSTANCE_NAME const* ram_bits_owner(CDB_ATOM_NODE const* atom, CDB_ATOM_OTER
   if (iname == nullptr) KINTERNAL_ERROR("iname != nullptr");
   return iname;
 }
+
+// Visits the bits of each slice of the RAM atoms with the name they are charged to.
+template <class VISIT>
+void for_each_ram_slice_bits(std::list<CDB_ATOM_NODE*> const& rams, DEV_FAMILY_ENUM family, VISIT const& visit) {
+  bool const slices = CUT_RAM_UTIL::family_uses_cut_ram_util(family);
+  for (CDB_ATOM_NODE const* atom : rams) {
+    if (!(atom != NULL)) KINTERNAL_ERROR("node != NULL");
+    for_each_data_output_of_one_port(atom, [&](CDB_ATOM_OTERM const* oterm) {
+      float const bits = static_cast<float>(CUT_RPT_UTILITY::get_ram_bits_used_in_atom(atom, oterm));
+      visit(ram_bits_owner(atom, oterm, slices), bits);
+    });
+  }
+}
 }  // namespace
 
 void cut_prepare_ram_slices_usage(std::list<CDB_ATOM_NODE*> const& rams, CUT_RAM_SLICE_CHARGES& out,
                                   DEV_FAMILY_ENUM family) {
-  bool const slices = CUT_RAM_UTIL::family_uses_cut_ram_util(family);
-  for (CDB_ATOM_NODE const* atom : rams) {
-    if (!(atom != NULL)) KINTERNAL_ERROR("node != NULL");
-    for (CDB_ATOM_OTERM const* oterm : data_outputs_of_one_port(atom)) {
-      float const bits = static_cast<float>(CUT_RPT_UTILITY::get_ram_bits_used_in_atom(atom, oterm));
-      out.emplace(ram_bits_owner(atom, oterm, slices),
-                  std::vector<std::pair<USAGE::RESOURCE_TYPES, float>>{{USAGE::CUT_MEMORY_BITS, bits},
-                                                                       {USAGE::CUT_BLOCK_MEMORY_BITS, bits}});
-    }
+  for_each_ram_slice_bits(rams, family, [&](HDB_INSTANCE_NAME const* owner, float bits) {
+    out.emplace(owner, std::vector<std::pair<USAGE::RESOURCE_TYPES, float>>{{USAGE::CUT_MEMORY_BITS, bits},
+                                                                          {USAGE::CUT_BLOCK_MEMORY_BITS, bits}});
+  });
+}
+
+namespace {
+// The manager's nodes of the entities charged lately, in a small table by the address of
+// the entity's name: the atoms of an entity come in runs or among those of a few others.
+class ENTITY_NODES {
+ public:
+  explicit ENTITY_NODES(CUT_HIERARCHY_RESOURCE_MANAGER& mgr) : m_mgr(mgr) {}
+  CUT_RESOURCE_USAGE& usage_of(HDB_INSTANCE_NAME const* name) {
+    HDB_INSTANCE_NAME const* const entity = m_mgr.get_charged_name(name);
+    SLOT& slot = m_slots[(reinterpret_cast<std::uintptr_t>(entity) >> 4) % k_slots];
+    if (slot.entity != entity) slot = {entity, m_mgr.locate_or_create_node_of_charged_name(entity)};
+    return slot.node->m_usage;
   }
+
+ private:
+  static constexpr std::size_t k_slots = 256;
+  struct SLOT {
+    HDB_INSTANCE_NAME const* entity = nullptr;
+    CUT_HIERARCHY_RESOURCE_MANAGER::NODE* node = nullptr;
+  };
+  CUT_HIERARCHY_RESOURCE_MANAGER& m_mgr;
+  std::array<SLOT, k_slots> m_slots{};
+};
+
+// The slices' bits in the order of `cut_prepare_ram_slices_usage`'s charges (by name in
+// pointer order, each name's in atom order), so that every sum is the same.
+void charge_ram_slices(ENTITY_NODES& nodes, std::list<CDB_ATOM_NODE*> const& rams, DEV_FAMILY_ENUM family) {
+  struct SLICE_BITS {
+    HDB_INSTANCE_NAME const* owner;
+    float bits;
+  };
+  std::vector<SLICE_BITS> charges;
+  for_each_ram_slice_bits(rams, family,
+                          [&](HDB_INSTANCE_NAME const* owner, float bits) { charges.push_back({owner, bits}); });
+  std::stable_sort(charges.begin(), charges.end(), [](SLICE_BITS const& a, SLICE_BITS const& b) {
+    return std::less<HDB_INSTANCE_NAME const*>()(a.owner, b.owner);
+  });
+  for (SLICE_BITS const& charge : charges) {
+    CUT_RESOURCE_USAGE& usage = nodes.usage_of(charge.owner);
+    usage[USAGE::CUT_MEMORY_BITS] += charge.bits;
+    usage[USAGE::CUT_BLOCK_MEMORY_BITS] += charge.bits;
+  }
+}
+}  // namespace
+
+void CUT_RPT_UTILITY::populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE_MANAGER& mgr, DEV_FAMILY_ENUM family,
+                                                          bool placed, CDB_ATOM_NETLIST* netlist) {
+  DEV_FAMILY_ENUM const base = DEV_FAMILY_MANAGER::get_base_family_enum(family);
+  DEVICE_FOR_CALL const device(family);
+  DEV_BASIC_INFO* basic_info = nullptr;
+  DYGR_DIE_INFO const* die = nullptr;
+  if (device.get()) {
+    basic_info = device.get()->get_basic_info();
+    if (!(basic_info != NULL)) KINTERNAL_ERROR("basic_info != NULL");
+    die = device.get()->get_die_info();
+  }
+  enable_entity_cells_for_family(base, placed, true, true, false);
+
+  ALM_COLLECTORS collectors(netlist);
+  fill_locations(collectors, placed);
+  bool const invertors = cfg_is_on("cut_invertors_are_routing_wires", false);
+  CUT_UTIL util(base, nullptr);
+
+  std::vector<unsigned> ram_locations;
+  ATOM_RECORD_CONTEXT const context(device.get(), basic_info, &util, &ram_locations, false, true);
+  ENTITY_NODES nodes(mgr);
+  std::list<CDB_ATOM_NODE*> rams;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
+    HDB_INSTANCE_NAME const* iname = atom->get_instance_name();
+    if (!(iname != NULL)) KINTERNAL_ERROR("atom->get_instance_name() != NULL");
+    HDB_INSTANCE_NAME const* owner = hdb_get_lower_equivalent_name(iname);
+    bool const lutram = atom->is_lutram();
+    bool const counted = !lutram && CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors);
+    if (counted) charge_alm_fragments(collectors, mgr, atom, iname, owner);
+    if (lutram) update_lutram_data(atom, die, collectors.mlabs);
+    if (atom->is_ram()) rams.push_back(atom);
+    // With inverters not taken for wires, a LUT's utilisation test is its combinational
+    // columns' test: the wire test runs once.
+    bool const comb = invertors ? counts_as_comb(atom) : atom->is_lcell_comb() && counted;
+    // The record added to the entity's counts as it is made.
+    CUT_RESOURCE_USAGE& own = nodes.usage_of(iname);
+    add_usage_of_atom(atom, context, comb, own);
+    own[USAGE::CUT_MAX_DEPTH] = std::max(own[USAGE::CUT_MAX_DEPTH], context.take_max_depth(atom));
+  }
+
+  collectors.final_alms.update_hierarchy_resource_manager_with_resource_counts(&mgr, USAGE::CUT_ALMS_FINAL);
+  collectors.post_greedy_alms.update_hierarchy_resource_manager_with_resource_counts(&mgr,
+                                                                                     USAGE::CUT_ALMS_POST_GREEDY);
+  collectors.mlabs.update_hierarchy_resource_manager_with_resource_counts(&mgr, USAGE::CUT_ALMS_MEM_SMEARED);
+  charge_ram_slices(nodes, rams, family);
+  mgr.finalize_counts();
 }
 
 namespace {

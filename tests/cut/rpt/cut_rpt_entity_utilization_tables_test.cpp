@@ -4,7 +4,9 @@
 
 #include <array>
 #include <list>
+#include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -349,6 +351,122 @@ TEST(CutChargeAtoms, AnAtomsMaxLutDepthIsTakenByTheFirstCharge) {
   }
   EXPECT_FALSE(traits.get_value(depth, lut));
   traits.set_default_value(depth, 0.0f);
+}
+
+// Drawn LUTs (wires, inverters, user-made, virtual, on carry chains), registers and RAMs
+// with slices in a small hierarchy.
+struct DRAWN_DESIGN {
+  explicit DRAWN_DESIGN(unsigned seed) : random(seed), logic(&d.netlist, d.ns.get_name_table()) {
+    for (int i = 0; i < 300; ++i) draw_atom(i);
+    for (int i = 0; i < 12; ++i) draw_ram(i);
+  }
+
+  bool coin() { return random() % 2 == 0; }
+  std::string entity() { return std::vector<std::string>{"top|e0", "top|e1", "top|e1|s", "top"}[random() % 4]; }
+
+  CDB_ATOM_NODE* drawn_lut() {
+    switch (random() % 3) {
+      case 0:
+        return logic.lut(1 + random() % 6);
+      case 1:
+        return logic.wire_lut();
+      default: {
+        CDB_ATOM_NODE* inverter = logic.wire_lut();
+        EXPECT_TRUE(inverter->set_lutmask(CDB_LUTMASK(6, ~CDB_LUTMASK::imask(6, 0).get_value()), false));
+        return inverter;
+      }
+    }
+  }
+  void draw_lut(std::string const& path) {
+    CDB_ATOM_NODE* lut = d.n.at_path(drawn_lut(), path);
+    lut->set_user_lcell(random() % 4 == 0);
+    lut->set_user_inserted(random() % 4 == 0);
+    if (coin()) lut->set_bit(CDB_ATOM_BITS_ROUTER_CREATED);
+    if (random() % 8 == 0) lut->set_bit(CDB_ATOM_BITS_VIRTUAL_IO);
+    if (random() % 6 == 0) NETLIST_BUILDER::in(lut, DB_CARRY_IN);
+    if (random() % 6 == 0) NETLIST_BUILDER::out(lut, DB_CARRY_OUT);
+    if (random() % 4 != 0) rpt_logic_fixture::LOGIC::feed(lut, d.n.at_path(logic.ff(), path + "_load"));
+  }
+  void draw_register(std::string const& path) {
+    char const* const marks[] = {nullptr, rpt_logic_fixture::k_lab_mark, rpt_logic_fixture::k_vlrg_mark};
+    int const kinds[] = {0, CDB_REGISTER_KIND_LOGIC_CELL, CDB_REGISTER_KIND_LUT};
+    CDB_ATOM_NODE* reg = d.n.at_path(logic.ff(marks[random() % 3], kinds[random() % 3]), path);
+    if (random() % 8 == 0) reg->set_bit(CDB_ATOM_BITS_VIRTUAL_IO);
+  }
+  void draw_atom(int i) {
+    std::string const path = entity() + "|a" + std::to_string(i);
+    if (random() % 3 == 0)
+      draw_register(path);
+    else
+      draw_lut(path);
+  }
+  // Slices of one port or both, of logical RAMs in any entity, some outputs unconnected.
+  void draw_ram(int i) {
+    std::string const path = entity() + "|ram" + std::to_string(i);
+    CDB_ATOM_NODE* ram = d.atom(CDB_ATOM_WYVREL_RAM_ENUM, path);
+    CDB_ATOM_NODE* load = d.atom(CDB_ATOM_WYVREL_FF_ENUM, path + "_load");
+    for (unsigned short index = 0; index < 4; ++index) {
+      DB_OUTPUT_PORT_TYPE const port = coin() ? DB_PORT_A_DATA_OUT : DB_PORT_B_DATA_OUT;
+      CDB_ATOM_OTERM* out = NETLIST_BUILDER::out(ram, port, index);
+      HDB_INSTANCE_NAME* logical = d.name(entity() + "|mem" + std::to_string(random() % 5));
+      CUT_RAM_UTIL::set_slice_info(ram, out, CDB_RAM_SLICE_INFO(logical, index, 0, 63 + 64 * (random() % 4)));
+      if (random() % 4 != 0) NETLIST_BUILDER::connect(out, NETLIST_BUILDER::in(load, DB_DATA_IN, index));
+    }
+    rams.push_back(ram);
+  }
+
+  // Each entity's sum of its atoms' records and of its RAM slices' bits.
+  std::map<HDB_INSTANCE_NAME const*, USAGE> summed_records(MANAGER const& mgr) {
+    std::map<HDB_INSTANCE_NAME const*, USAGE> sums;
+    DEV_DEVICE* device = DMGR_UTILITY::get_current_device();
+    CUT_UTIL util(DEV_FAMILY_WYVREL, nullptr);
+    std::vector<unsigned> ram_locations;
+    for (CDB_ATOM_NODE* atom : d.netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
+      USAGE record;
+      cut_fill_in_the_usage_for_atom(atom, &record, device, device->get_basic_info(), &util, &ram_locations, false,
+                                     true);
+      USAGE& sum = sums[mgr.get_charged_name(atom->get_instance_name())];
+      for (int column = 0; column < USAGE::CUT_MAX_RESOURCE_TYPES_ENUM; ++column) sum[column] += record[column];
+    }
+    CUT_RAM_SLICE_CHARGES charges;
+    cut_prepare_ram_slices_usage(rams, charges, DEV_FAMILY_WYVREL);
+    for (auto const& [owner, counts] : charges)
+      for (auto const& [column, bits] : counts) sums[mgr.get_charged_name(owner)][column] += bits;
+    return sums;
+  }
+
+  std::mt19937 random;
+  DESIGN d;
+  rpt_logic_fixture::LOGIC logic;
+  std::list<CDB_ATOM_NODE*> rams;
+};
+
+bool is_alm_column(int column) { return column >= USAGE::CUT_ALMS_NEEDED && column <= USAGE::CUT_ALMS_MEM_SMEARED; }
+
+// The charge takes a LUT's combinational columns from its utilisation test and adds each
+// record to its entity as it is made: every entity's counts are still its atoms' records
+// and slice bits summed (the ALM columns aside, which the collectors and finalising add).
+TEST(CutChargeAtoms, EachEntityGetsTheSumOfItsAtomsRecordsOnDrawnDesigns) {
+  for (char const* invertors : {"off", "on"}) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      COLUMN_FLAGS flags;
+      CURRENT_DEVICE current;
+      CFG_TEST_VALUE const setting("cut_invertors_are_routing_wires", invertors);
+      DRAWN_DESIGN drawn(seed);
+      std::unique_ptr<MANAGER> const mgr = charged(drawn.d);
+      std::map<HDB_INSTANCE_NAME const*, USAGE> const sums = drawn.summed_records(*mgr);
+      for (auto const& [entity, sum] : sums) {
+        MANAGER::NODE const* node = mgr->locate_node(entity);
+        ASSERT_NE(node, nullptr);
+        for (int column = 0; column < USAGE::CUT_MAX_RESOURCE_TYPES_ENUM; ++column) {
+          if (is_alm_column(column)) continue;
+          EXPECT_EQ(node->m_usage[column], sum[column])
+              << "inverters as wires " << invertors << ", seed " << seed << ", " << node->m_name << ", column "
+              << column;
+        }
+      }
+    }
+  }
 }
 
 TEST(CutColumnRules, APlacedFractionalTableOnTheWyvrelPart) {
