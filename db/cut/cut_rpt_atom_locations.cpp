@@ -143,9 +143,14 @@ CUT_RPT_ATOM_LOCATIONS::CUT_RPT_ATOM_LOCATIONS(CDB_ATOM_NETLIST const* netlist)
       m_atom_locations_have_not_been_set(true),
       m_placement_based_on_real_locations(false),
       m_placement_faked(false) {
-  if (!netlist) return;
+}
+
+// The records are made on first use: the load from the placed netlist finds the largest
+// atom id in its own walk.
+void CUT_RPT_ATOM_LOCATIONS::make_invalid_records_if_unmade() {
+  if (!m_netlist || m_max_atom_id >= 0) return;
   int largest = 0;
-  for_each_atom(netlist, [&](CDB_ATOM_NODE const* atom) {
+  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
     int const atom_id = atom_id_of(atom);
     KASSERT(atom_id >= 0);
     largest = std::max(largest, atom_id);
@@ -237,6 +242,7 @@ bool CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations() { return atom_lo
 void CUT_RPT_ATOM_LOCATIONS::get_locations_from_clustered_netlist() {
   KASSERT(did_clustering_store_block_locations());
   KASSERT(m_netlist != NULL);
+  make_invalid_records_if_unmade();
   bool const kinds_follow_fragments = fragments_per_ale_or_default() == 4;
   for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
     if (is_vlrg_register(atom)) return;
@@ -260,6 +266,7 @@ void CUT_RPT_ATOM_LOCATIONS::get_locations_from_placed_netlist() {
   KASSERT(m_netlist != NULL);
   m_atom_locations_have_not_been_set = false;
   m_placement_based_on_real_locations = true;
+  if (atom_locations_with_virtual_fixup_inited) make_invalid_records_if_unmade();
   if (atom_locations_with_virtual_fixup_inited && m_max_atom_id <= atom_locations_with_virtual_fixup_max_id) {
     for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
       CUT_RPT_ATOM_LOCATION const* adjusted = atom_locations_with_virtual_fixup.found_record(atom);
@@ -272,22 +279,54 @@ void CUT_RPT_ATOM_LOCATIONS::get_locations_from_placed_netlist() {
   KASSERT(dev_device != 0);
   DYGR_DIE_INFO const* dev_die_info = dev_device->get_die_info();
   KASSERT(dev_die_info != 0);
-  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
+  auto const placed_location = [dev_die_info](CDB_ATOM_NODE const* atom) -> CUT_RPT_ATOM_LOCATION {
     if (static_cast<std::uint32_t>(atom->get_location_index()) == k_unplaced_location || is_vlrg_register(atom))
-      return;
+      return {};
     auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_location_element());
     DEV_LOCATION const site = dev_die_info->get_site_location(element, static_cast<unsigned>(atom->get_location_index()));
-    if (!site.is_valid()) return;  // a location the die does not have
+    if (!site.is_valid()) return {};  // a location the die does not have
     DYGR_PLACE_BLOCK_PDB const place_block(site, DEV_ILLEGAL_GLOBAL_ID);
     DYGR_PLACE_BLOCK_UDM const block(place_block);
-    record_of(atom) = valid_location(cluster_of_place_block(block), block.get_z());
+    return valid_location(cluster_of_place_block(block), block.get_z());
+  };
+  if (m_max_atom_id < 0) {
+    make_records_in_one_walk(placed_location);
+  } else {
+    for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
+      CUT_RPT_ATOM_LOCATION const at = placed_location(atom);
+      if (at.valid) record_of(atom) = at;
+    });
+  }
+}
+
+// Makes the records of a store without any, each atom's from `location_of(atom)` (the
+// others invalid), in one walk that also finds the largest atom id. Every atom's id lies
+// below the process's next id, so room for that many records is taken first (untouched
+// until written) and the records never move.
+template <class LOCATION_OF>
+void CUT_RPT_ATOM_LOCATIONS::make_records_in_one_walk(LOCATION_OF location_of) {
+  m_atom_locations.clear();
+  m_atom_locations.reserve(CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed));
+  int largest = 0;
+  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
+    int const atom_id = atom_id_of(atom);
+    KASSERT(atom_id >= 0);
+    largest = std::max(largest, atom_id);
+    auto const index = static_cast<std::size_t>(atom_id);
+    KASSERT(index < m_atom_locations.capacity());
+    if (index >= m_atom_locations.size()) m_atom_locations.resize(index + 1);
+    m_atom_locations[index] = location_of(atom);
   });
+  m_atom_locations.resize(static_cast<std::size_t>(largest) + 1);
+  m_max_atom_id = largest + 1;
 }
 
 // ---------------------------------------------------------------- the overuse adjustment
 
 void CUT_RPT_ATOM_LOCATIONS::adjust_placement_to_reduce_overuse(CDB_ATOM_NETLIST const* netlist, int max_moves) const {
   if (required_fragments_per_ale() <= 3) return;
+  // Making the records leaves the store as it was to its readers.
+  const_cast<CUT_RPT_ATOM_LOCATIONS*>(this)->make_invalid_records_if_unmade();
   atom_locations_with_virtual_fixup_inited = true;
   atom_locations_with_virtual_fixup_max_id = m_max_atom_id;
   // The copy only reads this store's records.
@@ -499,6 +538,7 @@ struct NIMBLE_COUNTS {
 
 void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool register_whitespace) {
   KASSERT(m_netlist != NULL);
+  make_invalid_records_if_unmade();
   FAKE_LAYOUT const layout = fake_layout();
   int const max_atom_id = m_max_atom_id;
   auto const checked_id = [this](CDB_ATOM_NODE const* atom) {
