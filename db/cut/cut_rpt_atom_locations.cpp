@@ -62,10 +62,11 @@ bool is_wire_lut(CDB_ATOM_NODE const* atom, bool invertors_are_routing_wires) {
 
 // Visits each atom in flattening order with the atom driving its data input when
 // `follow(atom)` holds (else null), a batch of atoms at a time: the driving terms of a
-// batch and then their atoms are asked of memory before any is read, so that following
-// the connections of many atoms does not wait on memory once a connection.
-template <class FOLLOW, class VISIT>
-void for_each_atom_with_data_driver(CDB_ATOM_NETLIST const* netlist, FOLLOW follow, VISIT visit) {
+// batch, then their atoms and then what `prepare(driver)` asks for each driver are asked
+// of memory before any is read, so that following the connections of many atoms does
+// not wait on memory once a connection.
+template <class FOLLOW, class PREPARE, class VISIT>
+void for_each_atom_with_data_driver(CDB_ATOM_NETLIST const* netlist, FOLLOW follow, PREPARE prepare, VISIT visit) {
   constexpr std::size_t k_batch = 32;
   CDB_ATOM_NODE const* atoms[k_batch];
   CDB_ATOM_OTERM const* sources[k_batch];
@@ -83,6 +84,8 @@ void for_each_atom_with_data_driver(CDB_ATOM_NETLIST const* netlist, FOLLOW foll
       drivers[i] = sources[i] ? sources[i]->get_atom() : nullptr;
       if (drivers[i]) __builtin_prefetch(drivers[i]);
     }
+    for (std::size_t i = 0; i < count; ++i)
+      if (drivers[i]) prepare(drivers[i]);
     for (std::size_t i = 0; i < count; ++i) visit(atoms[i], followed[i], drivers[i]);
     count = 0;
   };
@@ -466,7 +469,8 @@ FAKE_LAYOUT fake_layout() {
 struct FAKE_PAIRING {
   explicit FAKE_PAIRING(int max_atom_id)
       : atom_is_fake_packed_with(max_atom_id, -1), nimble(max_atom_id, false), logic_module_lut(max_atom_id, false) {}
-  std::vector<int> atom_is_fake_packed_with;
+  // Read at the driving LUTs' ids, anywhere in the table: on huge pages when large.
+  std::vector<int, MEM_LARGE_ALLOCATOR<int>> atom_is_fake_packed_with;
   std::vector<bool> nimble;
   std::vector<bool> logic_module_lut;
   int nimble_ffs = 0;
@@ -549,13 +553,17 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
 
   // Phase 1: a LAB register pairs with the still unpaired LUT driving its data input.
   FAKE_PAIRING pairing(max_atom_id);
-  std::vector<int>& atom_is_fake_packed_with = pairing.atom_is_fake_packed_with;
+  auto& atom_is_fake_packed_with = pairing.atom_is_fake_packed_with;
   auto const pairs = [](CDB_ATOM_NODE const* atom) {
     return is_lab_register(atom) && !CUT_ATOM_UTIL::is_vlrg_marked_reg(atom);
   };
   // The data inputs of each LUT are counted once, here (-1 for the other atoms).
   std::vector<signed char> lut_inputs(static_cast<std::size_t>(max_atom_id), -1);
-  for_each_atom_with_data_driver(m_netlist, pairs, [&](CDB_ATOM_NODE const* atom, bool paired, CDB_ATOM_NODE const* lut) {
+  auto const prefetch_pairing = [&](CDB_ATOM_NODE const* lut) {
+    int const lut_id = atom_id_of(lut);
+    if (lut_id >= 0 && lut_id < max_atom_id) __builtin_prefetch(&atom_is_fake_packed_with[lut_id]);
+  };
+  auto const pair_with_driver = [&](CDB_ATOM_NODE const* atom, bool paired, CDB_ATOM_NODE const* lut) {
     int const atom_id = checked_id(atom);
     if (atom->is_lcell_comb()) lut_inputs[atom_id] = static_cast<signed char>(data_inputs_of(atom));
     if (!paired) return;
@@ -570,10 +578,11 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
       pairing.nimble[atom_id] = true;
       ++pairing.nimble_ffs;
     }
-  });
+  };
+  for_each_atom_with_data_driver(m_netlist, pairs, prefetch_pairing, pair_with_driver);
 
   // Phase 2: LUTs with their registers in half ALMs, LAB by LAB.
-  std::vector<int> atom_is_fake_packed_with_duplicate = atom_is_fake_packed_with;
+  auto atom_is_fake_packed_with_duplicate = atom_is_fake_packed_with;
   FAKE_PLACER placer(layout, max_atom_id);
   auto const place = [&](CDB_ATOM_NODE const* atom, int atom_id) {
     if (atom->is_ff() && atom->get_register_kind() != k_lab_register) {
