@@ -36,6 +36,8 @@ bool atom_locations_with_virtual_fixup_inited = false;
 int atom_locations_with_virtual_fixup_max_id = -1;
 
 constexpr std::uint32_t k_unplaced_location = 0xFFFFFFFFu;
+// The huge page of the large-table allocator, in records.
+constexpr std::size_t k_records_per_huge_page = (std::size_t{2} << 20) / sizeof(CUT_RPT_ATOM_LOCATION);
 constexpr int k_default_fragments_per_ale = 4;
 constexpr int k_default_fragments_per_lab = 32;
 // The register kinds of a LAB's logic-cell register and of a LUT register.
@@ -305,11 +307,14 @@ void CUT_RPT_ATOM_LOCATIONS::get_locations_from_placed_netlist() {
 // Makes the records of a store without any, each atom's from `location_of(atom)` (the
 // others invalid), in one walk that also finds the largest atom id. Every atom's id lies
 // below the process's next id, so room for that many records is taken first (untouched
-// until written) and the records never move.
+// until written) and the records never move. The room is at least a huge page: a table
+// just under one would be touched one small page at a time, which took longer than the
+// walk.
 template <class LOCATION_OF>
 void CUT_RPT_ATOM_LOCATIONS::make_records_in_one_walk(LOCATION_OF location_of) {
   m_atom_locations.clear();
-  m_atom_locations.reserve(CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed));
+  std::size_t const ids = CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed);
+  m_atom_locations.reserve(std::max(ids, k_records_per_huge_page));
   int largest = 0;
   for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
     int const atom_id = atom_id_of(atom);
