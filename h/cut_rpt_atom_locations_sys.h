@@ -79,7 +79,7 @@ class CUT_EXPORT CUT_RPT_ATOM_LOCATIONS {
   CDB_ATOM_NETLIST const* m_netlist;
   // By atom id; on huge pages when large, as the passes read it in any order.
   std::vector<CUT_RPT_ATOM_LOCATION, MEM_LARGE_ALLOCATOR<CUT_RPT_ATOM_LOCATION>> m_atom_locations;
-  std::int32_t m_max_atom_id;
+  std::int32_t m_max_atom_id;  // -1 until the records are made
   bool m_atom_locations_have_not_been_set;
   bool m_placement_based_on_real_locations;
   bool m_placement_faked;
@@ -88,4 +88,7 @@ class CUT_EXPORT CUT_RPT_ATOM_LOCATIONS {
   CUT_RPT_ATOM_LOCATION& record_of(CDB_ATOM_NODE const* atom);
   CUT_RPT_ATOM_LOCATION const* found_record(CDB_ATOM_NODE const* atom) const;
   void allocate_invalid_records(int count);
+  void make_invalid_records_if_unmade();
+  template <class LOCATION_OF>
+  void make_records_in_one_walk(LOCATION_OF location_of);
 };

@@ -36,6 +36,8 @@ bool atom_locations_with_virtual_fixup_inited = false;
 int atom_locations_with_virtual_fixup_max_id = -1;
 
 constexpr std::uint32_t k_unplaced_location = 0xFFFFFFFFu;
+// The huge page of the large-table allocator, in records.
+constexpr std::size_t k_records_per_huge_page = (std::size_t{2} << 20) / sizeof(CUT_RPT_ATOM_LOCATION);
 constexpr int k_default_fragments_per_ale = 4;
 constexpr int k_default_fragments_per_lab = 32;
 // The register kinds of a LAB's logic-cell register and of a LUT register.
@@ -62,10 +64,11 @@ bool is_wire_lut(CDB_ATOM_NODE const* atom, bool invertors_are_routing_wires) {
 
 // Visits each atom in flattening order with the atom driving its data input when
 // `follow(atom)` holds (else null), a batch of atoms at a time: the driving terms of a
-// batch and then their atoms are asked of memory before any is read, so that following
-// the connections of many atoms does not wait on memory once a connection.
-template <class FOLLOW, class VISIT>
-void for_each_atom_with_data_driver(CDB_ATOM_NETLIST const* netlist, FOLLOW follow, VISIT visit) {
+// batch, then their atoms and then what `prepare(driver)` asks for each driver are asked
+// of memory before any is read, so that following the connections of many atoms does
+// not wait on memory once a connection.
+template <class FOLLOW, class PREPARE, class VISIT>
+void for_each_atom_with_data_driver(CDB_ATOM_NETLIST const* netlist, FOLLOW follow, PREPARE prepare, VISIT visit) {
   constexpr std::size_t k_batch = 32;
   CDB_ATOM_NODE const* atoms[k_batch];
   CDB_ATOM_OTERM const* sources[k_batch];
@@ -83,6 +86,8 @@ void for_each_atom_with_data_driver(CDB_ATOM_NETLIST const* netlist, FOLLOW foll
       drivers[i] = sources[i] ? sources[i]->get_atom() : nullptr;
       if (drivers[i]) __builtin_prefetch(drivers[i]);
     }
+    for (std::size_t i = 0; i < count; ++i)
+      if (drivers[i]) prepare(drivers[i]);
     for (std::size_t i = 0; i < count; ++i) visit(atoms[i], followed[i], drivers[i]);
     count = 0;
   };
@@ -143,9 +148,14 @@ CUT_RPT_ATOM_LOCATIONS::CUT_RPT_ATOM_LOCATIONS(CDB_ATOM_NETLIST const* netlist)
       m_atom_locations_have_not_been_set(true),
       m_placement_based_on_real_locations(false),
       m_placement_faked(false) {
-  if (!netlist) return;
+}
+
+// The records are made on first use: the load from the placed netlist finds the largest
+// atom id in its own walk.
+void CUT_RPT_ATOM_LOCATIONS::make_invalid_records_if_unmade() {
+  if (!m_netlist || m_max_atom_id >= 0) return;
   int largest = 0;
-  for_each_atom(netlist, [&](CDB_ATOM_NODE const* atom) {
+  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
     int const atom_id = atom_id_of(atom);
     KASSERT(atom_id >= 0);
     largest = std::max(largest, atom_id);
@@ -237,6 +247,7 @@ bool CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations() { return atom_lo
 void CUT_RPT_ATOM_LOCATIONS::get_locations_from_clustered_netlist() {
   KASSERT(did_clustering_store_block_locations());
   KASSERT(m_netlist != NULL);
+  make_invalid_records_if_unmade();
   bool const kinds_follow_fragments = fragments_per_ale_or_default() == 4;
   for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
     if (is_vlrg_register(atom)) return;
@@ -260,6 +271,7 @@ void CUT_RPT_ATOM_LOCATIONS::get_locations_from_placed_netlist() {
   KASSERT(m_netlist != NULL);
   m_atom_locations_have_not_been_set = false;
   m_placement_based_on_real_locations = true;
+  if (atom_locations_with_virtual_fixup_inited) make_invalid_records_if_unmade();
   if (atom_locations_with_virtual_fixup_inited && m_max_atom_id <= atom_locations_with_virtual_fixup_max_id) {
     for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
       CUT_RPT_ATOM_LOCATION const* adjusted = atom_locations_with_virtual_fixup.found_record(atom);
@@ -272,22 +284,57 @@ void CUT_RPT_ATOM_LOCATIONS::get_locations_from_placed_netlist() {
   KASSERT(dev_device != 0);
   DYGR_DIE_INFO const* dev_die_info = dev_device->get_die_info();
   KASSERT(dev_die_info != 0);
-  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
+  auto const placed_location = [dev_die_info](CDB_ATOM_NODE const* atom) -> CUT_RPT_ATOM_LOCATION {
     if (static_cast<std::uint32_t>(atom->get_location_index()) == k_unplaced_location || is_vlrg_register(atom))
-      return;
+      return {};
     auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_location_element());
     DEV_LOCATION const site = dev_die_info->get_site_location(element, static_cast<unsigned>(atom->get_location_index()));
-    if (!site.is_valid()) return;  // a location the die does not have
+    if (!site.is_valid()) return {};  // a location the die does not have
     DYGR_PLACE_BLOCK_PDB const place_block(site, DEV_ILLEGAL_GLOBAL_ID);
     DYGR_PLACE_BLOCK_UDM const block(place_block);
-    record_of(atom) = valid_location(cluster_of_place_block(block), block.get_z());
+    return valid_location(cluster_of_place_block(block), block.get_z());
+  };
+  if (m_max_atom_id < 0) {
+    make_records_in_one_walk(placed_location);
+  } else {
+    for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
+      CUT_RPT_ATOM_LOCATION const at = placed_location(atom);
+      if (at.valid) record_of(atom) = at;
+    });
+  }
+}
+
+// Makes the records of a store without any, each atom's from `location_of(atom)` (the
+// others invalid), in one walk that also finds the largest atom id. Every atom's id lies
+// below the process's next id, so room for that many records is taken first (untouched
+// until written) and the records never move. The room is at least a huge page: a table
+// just under one would be touched one small page at a time, which took longer than the
+// walk.
+template <class LOCATION_OF>
+void CUT_RPT_ATOM_LOCATIONS::make_records_in_one_walk(LOCATION_OF location_of) {
+  m_atom_locations.clear();
+  std::size_t const ids = CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed);
+  m_atom_locations.reserve(std::max(ids, k_records_per_huge_page));
+  int largest = 0;
+  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
+    int const atom_id = atom_id_of(atom);
+    KASSERT(atom_id >= 0);
+    largest = std::max(largest, atom_id);
+    auto const index = static_cast<std::size_t>(atom_id);
+    KASSERT(index < m_atom_locations.capacity());
+    if (index >= m_atom_locations.size()) m_atom_locations.resize(index + 1);
+    m_atom_locations[index] = location_of(atom);
   });
+  m_atom_locations.resize(static_cast<std::size_t>(largest) + 1);
+  m_max_atom_id = largest + 1;
 }
 
 // ---------------------------------------------------------------- the overuse adjustment
 
 void CUT_RPT_ATOM_LOCATIONS::adjust_placement_to_reduce_overuse(CDB_ATOM_NETLIST const* netlist, int max_moves) const {
   if (required_fragments_per_ale() <= 3) return;
+  // Making the records leaves the store as it was to its readers.
+  const_cast<CUT_RPT_ATOM_LOCATIONS*>(this)->make_invalid_records_if_unmade();
   atom_locations_with_virtual_fixup_inited = true;
   atom_locations_with_virtual_fixup_max_id = m_max_atom_id;
   // The copy only reads this store's records.
@@ -427,7 +474,8 @@ FAKE_LAYOUT fake_layout() {
 struct FAKE_PAIRING {
   explicit FAKE_PAIRING(int max_atom_id)
       : atom_is_fake_packed_with(max_atom_id, -1), nimble(max_atom_id, false), logic_module_lut(max_atom_id, false) {}
-  std::vector<int> atom_is_fake_packed_with;
+  // Read at the driving LUTs' ids, anywhere in the table: on huge pages when large.
+  std::vector<int, MEM_LARGE_ALLOCATOR<int>> atom_is_fake_packed_with;
   std::vector<bool> nimble;
   std::vector<bool> logic_module_lut;
   int nimble_ffs = 0;
@@ -499,6 +547,7 @@ struct NIMBLE_COUNTS {
 
 void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool register_whitespace) {
   KASSERT(m_netlist != NULL);
+  make_invalid_records_if_unmade();
   FAKE_LAYOUT const layout = fake_layout();
   int const max_atom_id = m_max_atom_id;
   auto const checked_id = [this](CDB_ATOM_NODE const* atom) {
@@ -509,13 +558,17 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
 
   // Phase 1: a LAB register pairs with the still unpaired LUT driving its data input.
   FAKE_PAIRING pairing(max_atom_id);
-  std::vector<int>& atom_is_fake_packed_with = pairing.atom_is_fake_packed_with;
+  auto& atom_is_fake_packed_with = pairing.atom_is_fake_packed_with;
   auto const pairs = [](CDB_ATOM_NODE const* atom) {
     return is_lab_register(atom) && !CUT_ATOM_UTIL::is_vlrg_marked_reg(atom);
   };
   // The data inputs of each LUT are counted once, here (-1 for the other atoms).
   std::vector<signed char> lut_inputs(static_cast<std::size_t>(max_atom_id), -1);
-  for_each_atom_with_data_driver(m_netlist, pairs, [&](CDB_ATOM_NODE const* atom, bool paired, CDB_ATOM_NODE const* lut) {
+  auto const prefetch_pairing = [&](CDB_ATOM_NODE const* lut) {
+    int const lut_id = atom_id_of(lut);
+    if (lut_id >= 0 && lut_id < max_atom_id) __builtin_prefetch(&atom_is_fake_packed_with[lut_id]);
+  };
+  auto const pair_with_driver = [&](CDB_ATOM_NODE const* atom, bool paired, CDB_ATOM_NODE const* lut) {
     int const atom_id = checked_id(atom);
     if (atom->is_lcell_comb()) lut_inputs[atom_id] = static_cast<signed char>(data_inputs_of(atom));
     if (!paired) return;
@@ -530,10 +583,11 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
       pairing.nimble[atom_id] = true;
       ++pairing.nimble_ffs;
     }
-  });
+  };
+  for_each_atom_with_data_driver(m_netlist, pairs, prefetch_pairing, pair_with_driver);
 
   // Phase 2: LUTs with their registers in half ALMs, LAB by LAB.
-  std::vector<int> atom_is_fake_packed_with_duplicate = atom_is_fake_packed_with;
+  auto atom_is_fake_packed_with_duplicate = atom_is_fake_packed_with;
   FAKE_PLACER placer(layout, max_atom_id);
   auto const place = [&](CDB_ATOM_NODE const* atom, int atom_id) {
     if (atom->is_ff() && atom->get_register_kind() != k_lab_register) {

@@ -119,6 +119,33 @@ TEST(CutRptAtomLocations, ThePlacedNetlistGivesPlaceBlocksYAboveX) {
   DYGR_PLACE_INFO_SINGLETON_MANAGER::get().set_active_implementation(DYGR_PLACE_INFO_SINGLETON_MANAGER::PDB);
 }
 
+// The load finds the largest atom id in its own walk: the records end there though the
+// atom of that id is not the last one walked.
+TEST(CutRptAtomLocations, ThePlacedNetlistsRecordsEndAtItsLargestAtomId) {
+  CURRENT_DEVICE const device;
+  LOGIC logic;
+  CDB_ATOM_NODE* a = logic.lut(2);
+  CDB_ATOM_NODE* b = logic.lut(3);
+  CDB_ATOM_NODE* largest = a->get_id() > b->get_id() ? a : b;
+  CDB_ATOM_NODE* smaller = largest == a ? b : a;
+  logic.top()->remove_node(smaller);
+  logic.top()->add_node(smaller);
+  ASSERT_EQ(logic.top()->get_last_atom(), smaller);
+  DYGR_DIE_INFO const& die = *device.device().get_die_info();
+  largest->set_location(DEV_ELEMENT_LCELL, static_cast<int>(site_in_lab_at_4_5(die, 2)));
+  smaller->set_location(DEV_ELEMENT_LCELL, static_cast<int>(site_in_lab_at_4_5(die, 0)));
+
+  CUT_RPT_ATOM_LOCATIONS store(logic.top());
+  store.get_locations_from_placed_netlist();
+  EXPECT_EQ(location_of(store, largest), (LOCATION{5ull * (1ull << 32) + 4, 2}));
+  EXPECT_EQ(location_of(store, smaller), (LOCATION{5ull * (1ull << 32) + 4, 0}));
+  LOGIC other;
+  CDB_ATOM_NODE* beyond = other.lut(2);
+  while (beyond->get_id() < max_atom_id(logic.top())) beyond = other.lut(2);
+  EXPECT_EQ(location_of(store, beyond), k_none);
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(store.does_location_of_atom_exist(beyond)), "atom_id >=0 && atom_id < m_max_atom_id");
+}
+
 TEST(CutRptAtomLocations, ThePlacedNetlistNeedsACurrentDevice) {
   LOGIC logic;
   logic.lut(2);
