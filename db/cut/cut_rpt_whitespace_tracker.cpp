@@ -214,7 +214,9 @@ CLUSTERED_ENTRY clustered_entry_of(CDB_ATOM_NODE const* atom, CUT_RPT_ATOM_LOCAT
     return entry;
   ENUM_ALM_FRAGMENT_TYPES fragment = ALM_FRAGMENT_A_LUT;
   ENUM_LUT_TYPES lut = LUT_TYPE_NOT_A_LUT;
-  ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, fragment, lut);
+  // A counted LUT is the user's or fails the wire test, with inverters as wires or not.
+  bool const is_routing_wire = false;
+  ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, is_routing_wire, fragment, lut);
   entry.fragments = rules.taken_by(fragment, lut);
   return entry;
 }
