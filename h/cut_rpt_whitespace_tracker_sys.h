@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cut_export_sys.h"
 
@@ -79,16 +80,20 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
   // The mean clustering difficulty of the netlist's accounted atoms, rounded half up;
   // 3 for a clustering from the pre-checker, 0 without a netlist, records or accounts.
   int get_clustering_difficulty_of_atoms(CDB_ATOM_NETLIST* netlist);
+  // The same over the netlist's atoms as the caller listed them (its FLATTEN walk).
+  int get_clustering_difficulty_of_atoms(CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& atoms);
   // Half ALMs of the netlist's counted logic in the saved clustering; -1 when the
   // clustering stored no block locations or took them from the pre-checker.
   int get_post_greedy_count_from_netlist_using_saved_clustering_locations(CDB_ATOM_NETLIST const* netlist);
   // Fills the statistics from the ALE count, the accounts and the post-greedy figures.
   // A caller that has read the saved clustering's locations of the netlist may pass
-  // them, to be read rather than read again.
+  // them, to be read rather than read again, and the netlist's atoms as it listed them
+  // (its FLATTEN walk), to be walked rather than the netlist.
   void get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS& st, CDB_ATOM_NETLIST const* netlist,
                                    CUT_RPT_ATOM_STATS* atom_stats, CUT_RPT_ALE_COUNT* ale_count,
                                    bool charge_whole_labs, bool netlist_is_subsection_of_design,
-                                   CUT_RPT_ATOM_LOCATIONS const* clustered_locations = nullptr);
+                                   CUT_RPT_ATOM_LOCATIONS const* clustered_locations = nullptr,
+                                   std::vector<CDB_ATOM_NODE*> const* atoms = nullptr);
 
   // The number of registered records, -1 when nothing is registered; the live records,
   // null while none are live.
@@ -106,9 +111,13 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
   std::int32_t m_num_indexed_atom_ids;
   std::unique_ptr<RECORD*[]> m_whitespace_record_by_atom_id;
 
+  // The netlist's atoms: the caller's list when given, else its FLATTEN walk.
+  using ATOM_LIST = std::vector<CDB_ATOM_NODE*> const*;
   // The post-greedy count, on the clustering's locations when given, else on its own.
   int post_greedy_count_from_clustering(CDB_ATOM_NETLIST const* netlist,
-                                        CUT_RPT_ATOM_LOCATIONS const* clustered_locations);
+                                        CUT_RPT_ATOM_LOCATIONS const* clustered_locations, ATOM_LIST atoms);
+  void sum_whitespace_accounts(RECORD& account, CDB_ATOM_NETLIST const* netlist, ATOM_LIST atoms);
+  int clustering_difficulty(CDB_ATOM_NETLIST* netlist, ATOM_LIST atoms);
   // Frees the live records and the index into them.
   void drop_live_records();
   std::size_t live_record_bytes() const;

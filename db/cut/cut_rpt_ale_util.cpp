@@ -45,6 +45,17 @@ ENUM_LUT_TYPES normal_lut_type(unsigned inputs) {
   if (inputs <= 8) return LUT_TYPE_7_8_INPUT;
   KINTERNAL_ERROR("LUT has more than 8 inputs");
 }
+
+// A wire LUT the router may take, or a virtual pin, takes no fragment of its own.
+ENUM_LUT_TYPES lut_type_for_counting(CDB_ATOM_NODE const* atom, bool is_routing_wire) {
+  if (!atom->is_lcell_comb()) return LUT_TYPE_NOT_A_LUT;
+  if (is_routing_wire || atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO))
+    KINTERNAL_ERROR(
+        "(!CUT_RPT_UTILITY::atom_is_a_wire_lut(atom) || atom->is_user_lcell() || atom->is_user_inserted()) && "
+        "!(atom->bit_is_legal(CDB_ATOM_BITS_VIRTUAL_IO) && atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO))");
+  unsigned const inputs = CUT_LCELL_UTIL::get_num_lut_inputs(atom);
+  return CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(atom) ? arithmetic_lut_type(inputs) : normal_lut_type(inputs);
+}
 }  // namespace
 
 CUT_RPT_ALE_UTIL::CUT_RPT_ALE_UTIL(bool use_defaults)
@@ -120,16 +131,16 @@ void CUT_RPT_ALE_UTIL::prepare_inputs_for_alm_fragment_counting(CDB_ATOM_NODE co
                                                                 ENUM_LUT_TYPES& lut_type) const {
   frag_type = get_frag_type_from_location(sub_location);
   KASSERT(atom!=NULL);
-  if (!atom->is_lcell_comb()) {
-    lut_type = LUT_TYPE_NOT_A_LUT;
-    return;
-  }
-  bool const wire_is_allowed =
-      !CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, false) || atom->is_user_lcell() || atom->is_user_inserted();
-  if (!wire_is_allowed || atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO))
-    KINTERNAL_ERROR(
-        "(!CUT_RPT_UTILITY::atom_is_a_wire_lut(atom) || atom->is_user_lcell() || atom->is_user_inserted()) && "
-        "!(atom->bit_is_legal(CDB_ATOM_BITS_VIRTUAL_IO) && atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO))");
-  unsigned const inputs = CUT_LCELL_UTIL::get_num_lut_inputs(atom);
-  lut_type = CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(atom) ? arithmetic_lut_type(inputs) : normal_lut_type(inputs);
+  bool const is_routing_wire = atom->is_lcell_comb() && CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, false) &&
+                               !atom->is_user_lcell() && !atom->is_user_inserted();
+  lut_type = lut_type_for_counting(atom, is_routing_wire);
+}
+
+void CUT_RPT_ALE_UTIL::prepare_inputs_for_alm_fragment_counting(CDB_ATOM_NODE const* atom, int const& sub_location,
+                                                                bool is_routing_wire,
+                                                                ENUM_ALM_FRAGMENT_TYPES& frag_type,
+                                                                ENUM_LUT_TYPES& lut_type) const {
+  frag_type = get_frag_type_from_location(sub_location);
+  KASSERT(atom!=NULL);
+  lut_type = lut_type_for_counting(atom, is_routing_wire);
 }

@@ -60,6 +60,11 @@ class CUT_RPT_ALE_UTIL {
   ENUM_ALM_FRAGMENT_TYPES get_frag_type_from_location(int const& sub_location) const;
   void prepare_inputs_for_alm_fragment_counting(CDB_ATOM_NODE const* atom, int const& sub_location,
                                                 ENUM_ALM_FRAGMENT_TYPES& frag_type, ENUM_LUT_TYPES& lut_type) const;
+  // The same with the wire-LUT test already made: is_routing_wire is true for a wire LUT
+  // (without inverters) that is neither the user's cell nor inserted for the user.
+  void prepare_inputs_for_alm_fragment_counting(CDB_ATOM_NODE const* atom, int const& sub_location,
+                                                bool is_routing_wire, ENUM_ALM_FRAGMENT_TYPES& frag_type,
+                                                ENUM_LUT_TYPES& lut_type) const;
 
  private:
   std::int32_t m_sub_location_coordinate;

@@ -693,10 +693,10 @@ LOGIC_FIGURES count_logic(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_A
     CUT_RPT_ALE_UTIL::ALE_ARCH_INFO const arch = CUT_RPT_ALE_UTIL(true).get_ale_size(true);
     CUT_RPT_ALE_COUNT count = ale_count ? *ale_count : DETAILS::get_ale_count(netlist, facade);
     bool const charge_whole_labs =
-        from_cluster && cut_rpt_whitespace_tracker.get_clustering_difficulty_of_atoms(netlist) == 3;
+        from_cluster && cut_rpt_whitespace_tracker.get_clustering_difficulty_of_atoms(netlist, atoms) == 3;
     CUT_ALE_UTILIZATION_STATISTICS statistics;
     cut_rpt_whitespace_tracker.get_logic_utilization_stats(statistics, netlist, &atom_stats, &count,
-                                                           charge_whole_labs, false, clustered_locations);
+                                                           charge_whole_labs, false, clustered_locations, &atoms);
     logic.figures.collect_counts(count, statistics);
     logic.alm_capacity = CUT_RPT_UTILITY::get_dev_elements_available(DEV_ELEMENT_LAB) * arch.ales_per_lab;
     logic.keep_existing_row = !clustered;

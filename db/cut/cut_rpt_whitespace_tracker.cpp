@@ -194,6 +194,17 @@ class ALM_FRAGMENT_RULES {
   float m_ale_share[k_all_bits] = {};
 };
 
+// Calls f on each of the netlist's atoms: those of the list when given, else of its
+// FLATTEN walk.
+template <class F>
+void for_each_atom(CDB_ATOM_NETLIST const* netlist, std::vector<CDB_ATOM_NODE*> const* atoms, F f) {
+  if (atoms) {
+    for (CDB_ATOM_NODE const* atom : *atoms) f(atom);
+    return;
+  }
+  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) f(atom);
+}
+
 // A counted atom's ALM in the saved clustering and the fragments it takes there; no
 // fragments for an atom that is not counted or not clustered.
 struct CLUSTERED_ENTRY {
@@ -214,7 +225,9 @@ CLUSTERED_ENTRY clustered_entry_of(CDB_ATOM_NODE const* atom, CUT_RPT_ATOM_LOCAT
     return entry;
   ENUM_ALM_FRAGMENT_TYPES fragment = ALM_FRAGMENT_A_LUT;
   ENUM_LUT_TYPES lut = LUT_TYPE_NOT_A_LUT;
-  ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, fragment, lut);
+  // A counted LUT is the user's or fails the wire test, with inverters as wires or not.
+  bool const is_routing_wire = false;
+  ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, is_routing_wire, fragment, lut);
   entry.fragments = rules.taken_by(fragment, lut);
   return entry;
 }
@@ -222,14 +235,11 @@ CLUSTERED_ENTRY clustered_entry_of(CDB_ATOM_NODE const* atom, CUT_RPT_ATOM_LOCAT
 // Twice the ALEs the netlist's counted logic takes in the saved clustering, as the ALM
 // manager counts them: the atoms are looked at in parallel, their entries sorted by
 // ALM and each ALM's share added in ALM order.
-int clustered_half_alms(CDB_ATOM_NETLIST const* netlist, CUT_RPT_ATOM_LOCATIONS const& locations) {
+template <class ATOMS>
+int clustered_half_alms(ATOMS const& atoms, CUT_RPT_ATOM_LOCATIONS const& locations) {
   static ALM_FRAGMENT_RULES const rules;
   bool const invertors_are_routing_wires = cfg_is_on("cut_invertors_are_routing_wires", false);
   CUT_RPT_ALE_UTIL const ale_util(true);
-  std::vector<CDB_ATOM_NODE const*> atoms;
-  atoms.reserve(netlist->size());
-  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
-
   std::vector<CLUSTERED_ENTRY> entries(atoms.size());
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, atoms.size()), [&](tbb::blocked_range<std::size_t> const& r) {
     for (std::size_t i = r.begin(); i != r.end(); ++i)
@@ -249,6 +259,15 @@ int clustered_half_alms(CDB_ATOM_NETLIST const* netlist, CUT_RPT_ATOM_LOCATIONS 
     first = last;
   }
   return static_cast<int>(2 * total);
+}
+
+int clustered_half_alms(CDB_ATOM_NETLIST const* netlist, std::vector<CDB_ATOM_NODE*> const* listed,
+                        CUT_RPT_ATOM_LOCATIONS const& locations) {
+  if (listed) return clustered_half_alms(*listed, locations);
+  std::vector<CDB_ATOM_NODE const*> atoms;
+  atoms.reserve(netlist->size());
+  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
+  return clustered_half_alms(atoms, locations);
 }
 
 void write_recoverable_lines(CUT_ALE_UTILIZATION_STATISTICS const& st, int by_lutreg, int by_regpack, int post_fit,
@@ -393,13 +412,17 @@ bool CUT_RPT_WHITESPACE::get_whitespace_account_for_atom(CDB_ATOM_NODE const* at
 }
 
 void CUT_RPT_WHITESPACE::get_whitespace_account_for_netlist(RECORD& account, CDB_ATOM_NETLIST const* netlist) {
+  sum_whitespace_accounts(account, netlist, nullptr);
+}
+
+void CUT_RPT_WHITESPACE::sum_whitespace_accounts(RECORD& account, CDB_ATOM_NETLIST const* netlist, ATOM_LIST atoms) {
   zero_amounts(account);
   if (!netlist || m_num_whitespace_records == -1) return;
   make_sure_all_data_is_live();
-  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+  for_each_atom(netlist, atoms, [&](CDB_ATOM_NODE const* atom) {
     RECORD* atom_account = nullptr;
     if (get_whitespace_account_for_atom(atom, atom_account)) add_amounts(account, *atom_account);
-  }
+  });
 }
 
 void CUT_RPT_WHITESPACE::fake_whitespace_account_for_netlist(RECORD& account, CUT_RPT_ATOM_STATS*) {
@@ -409,29 +432,39 @@ void CUT_RPT_WHITESPACE::fake_whitespace_account_for_netlist(RECORD& account, CU
 bool CUT_RPT_WHITESPACE::is_netlist_real_partition(CDB_ATOM_NETLIST const* netlist) { return netlist != nullptr; }
 
 int CUT_RPT_WHITESPACE::get_clustering_difficulty_of_atoms(CDB_ATOM_NETLIST* netlist) {
+  return clustering_difficulty(netlist, nullptr);
+}
+
+int CUT_RPT_WHITESPACE::get_clustering_difficulty_of_atoms(CDB_ATOM_NETLIST* netlist,
+                                                           std::vector<CDB_ATOM_NODE*> const& atoms) {
+  return clustering_difficulty(netlist, &atoms);
+}
+
+int CUT_RPT_WHITESPACE::clustering_difficulty(CDB_ATOM_NETLIST* netlist, ATOM_LIST atoms) {
   if (!netlist) return 0;
   if (CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_come_from_pre_checker()) return 3;
   make_sure_all_data_is_live();
   if (m_num_whitespace_records == -1) return 0;
   long long accounted = 0;
   long long difficulty = 0;
-  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+  for_each_atom(netlist, atoms, [&](CDB_ATOM_NODE const* atom) {
     RECORD* account = nullptr;
-    if (!get_whitespace_account_for_atom(atom, account)) continue;
+    if (!get_whitespace_account_for_atom(atom, account)) return;
     ++accounted;
     difficulty += account->clustering_difficulty;
-  }
+  });
   if (accounted == 0) return 0;
   return static_cast<int>((accounted + 2 * difficulty) / (2 * accounted));
 }
 
 int CUT_RPT_WHITESPACE::get_post_greedy_count_from_netlist_using_saved_clustering_locations(
     CDB_ATOM_NETLIST const* netlist) {
-  return post_greedy_count_from_clustering(netlist, nullptr);
+  return post_greedy_count_from_clustering(netlist, nullptr, nullptr);
 }
 
 int CUT_RPT_WHITESPACE::post_greedy_count_from_clustering(CDB_ATOM_NETLIST const* netlist,
-                                                          CUT_RPT_ATOM_LOCATIONS const* clustered_locations) {
+                                                          CUT_RPT_ATOM_LOCATIONS const* clustered_locations,
+                                                          ATOM_LIST atoms) {
   std::optional<CUT_RPT_ATOM_LOCATIONS> own_locations;
   if (!clustered_locations) own_locations.emplace(netlist);
   if (!CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations() ||
@@ -450,21 +483,22 @@ int CUT_RPT_WHITESPACE::post_greedy_count_from_clustering(CDB_ATOM_NETLIST const
                       "because blocks came from pre-checker\n");
     return -1;
   }
-  return clustered_half_alms(netlist, own_locations ? *own_locations : *clustered_locations);
+  return clustered_half_alms(netlist, atoms, own_locations ? *own_locations : *clustered_locations);
 }
 
 void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS& st,
                                                      CDB_ATOM_NETLIST const* netlist, CUT_RPT_ATOM_STATS* atom_stats,
                                                      CUT_RPT_ALE_COUNT* ale_count, bool charge_whole_labs,
                                                      bool netlist_is_subsection_of_design,
-                                                     CUT_RPT_ATOM_LOCATIONS const* clustered_locations) {
+                                                     CUT_RPT_ATOM_LOCATIONS const* clustered_locations,
+                                                     ATOM_LIST atoms) {
   KASSERT(ale_count != NULL);
   bool const debug = logic_util_debug();
   int const post_greedy =
       post_greedy_count(st, *ale_count, netlist_is_subsection_of_design && is_netlist_real_partition(netlist), debug);
 
   st.total_post_greedy_count_from_netlist_using_saved_clustering_locations =
-      post_greedy_count_from_clustering(netlist, clustered_locations);
+      post_greedy_count_from_clustering(netlist, clustered_locations, atoms);
   if (debug)
     msg_vdebug_impl(2,
                     "utilization_stats.total_post_greedy_count_from_netlist_using_saved_clustering_locations = "
@@ -476,7 +510,7 @@ void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATIST
   if (m_num_whitespace_records == -1)
     fake_whitespace_account_for_netlist(account, atom_stats);
   else
-    get_whitespace_account_for_netlist(account, netlist);
+    sum_whitespace_accounts(account, netlist, atoms);
 
   int const half_ales_per_lab = CUT_RPT_ALE_UTIL(true).get_ale_size(false).half_ales_per_lab;
   st.mlab_unused_half_ales = half_ales_per_lab * ale_count->m_mlab_lab_count - ale_count->m_lutram_half_ales;

@@ -188,6 +188,32 @@ TEST(CutRptAleUtil, OnlyUserWireLutsAndNoVirtualIoAreClassified) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util.prepare_inputs_for_alm_fragment_counting(nullptr, 0, frag, type)), "atom!=NULL");
 }
 
+// With the wire answer given, the classification is the one the atom's own wire test makes.
+TEST(CutRptAleUtil, AGivenWireAnswerClassifiesAsTheAtomsOwnTest) {
+  LOGIC logic;
+  CDB_ATOM_NODE* wire = logic.wire_lut();
+  CDB_ATOM_NODE* user_wire = logic.wire_lut();
+  user_wire->set_user_lcell(true);
+  CDB_ATOM_NODE* virtual_io = logic.lut(2);
+  virtual_io->set_bit(CDB_ATOM_BITS_VIRTUAL_IO);
+  CUT_RPT_ALE_UTIL const util(true);
+  ENUM_ALM_FRAGMENT_TYPES frag = ALM_FRAGMENT_A_LUT;
+  ENUM_LUT_TYPES type = LUT_TYPE_6_INPUT;
+  for (CDB_ATOM_NODE* atom : {wire, virtual_io})
+    EXPECT_EQ(INTERNAL_ERROR_TEXT(util.prepare_inputs_for_alm_fragment_counting(atom, 0, atom == wire, frag, type)),
+              INTERNAL_ERROR_TEXT(util.prepare_inputs_for_alm_fragment_counting(atom, 0, frag, type)));
+  for (CDB_ATOM_NODE* atom : {user_wire, logic.lut(5), logic.ff()}) {
+    ENUM_ALM_FRAGMENT_TYPES plain_frag = ALM_FRAGMENT_A_LUT;
+    ENUM_LUT_TYPES plain_type = LUT_TYPE_6_INPUT;
+    util.prepare_inputs_for_alm_fragment_counting(atom, 1, plain_frag, plain_type);
+    util.prepare_inputs_for_alm_fragment_counting(atom, 1, false, frag, type);
+    EXPECT_EQ(frag, plain_frag);
+    EXPECT_EQ(type, plain_type);
+  }
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(util.prepare_inputs_for_alm_fragment_counting(nullptr, 0, false, frag, type)),
+            "atom!=NULL");
+}
+
 // ---------------------------------------------------------------- logic utilisation
 
 std::vector<int> figures_of(CUT_RPT_LOGIC_UTILIZATION const& u) {

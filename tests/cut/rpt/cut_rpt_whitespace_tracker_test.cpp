@@ -285,6 +285,13 @@ TEST(CutRptWhitespace, TheNetlistAccountSumsItsAtomsAccounts) {
 
 // ---------------------------------------------------------------- clustering difficulty
 
+// The netlist's atoms as a caller lists them.
+std::vector<CDB_ATOM_NODE*> listed_atoms(CDB_ATOM_NETLIST* netlist) {
+  std::vector<CDB_ATOM_NODE*> atoms;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
+  return atoms;
+}
+
 TEST(CutRptWhitespace, TheClusteringDifficultyIsTheMeanRoundedHalfUp) {
   struct CASE {
     std::vector<int> difficulties;
@@ -301,6 +308,8 @@ TEST(CutRptWhitespace, TheClusteringDifficultyIsTheMeanRoundedHalfUp) {
     CUT_RPT_WHITESPACE tracker;
     tracker.register_whitespace_for_atoms(static_cast<int>(records.size()), records.data(), 0, nullptr, k_compressed);
     EXPECT_EQ(tracker.get_clustering_difficulty_of_atoms(logic.top()), c.mean) << records.size();
+    EXPECT_EQ(tracker.get_clustering_difficulty_of_atoms(logic.top(), listed_atoms(logic.top())), c.mean)
+        << "from the listed atoms, " << records.size();
     EXPECT_EQ(tracker.get_clustering_difficulty_of_atoms(nullptr), 0);
   }
   LOGIC logic;
@@ -429,6 +438,12 @@ TEST(CutRptWhitespace, ThePostGreedyCountOfDrawnClusteringsIsTheAlmManagers) {
     EXPECT_EQ(CUT_RPT_WHITESPACE().get_post_greedy_count_from_netlist_using_saved_clustering_locations(logic.top()),
               expected)
         << "seed " << seed;
+    std::vector<CDB_ATOM_NODE*> const atoms = listed_atoms(logic.top());
+    CUT_RPT_ALE_COUNT ale_count;
+    CUT_ALE_UTILIZATION_STATISTICS st;
+    CUT_RPT_WHITESPACE().get_logic_utilization_stats(st, logic.top(), nullptr, &ale_count, false, true, nullptr, &atoms);
+    EXPECT_EQ(st.total_post_greedy_count_from_netlist_using_saved_clustering_locations, expected)
+        << "from the listed atoms, seed " << seed;
   }
   CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, false);
 }
