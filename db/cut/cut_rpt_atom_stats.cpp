@@ -266,6 +266,12 @@ bool CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(CDB_ATOM_NO
       atom, [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, invertors_are_routing_wires); });
 }
 
+bool CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(CUT_LCELL_READING& cell,
+                                                                     bool invertors_are_routing_wires) {
+  return counts_towards_utilization(
+      cell.get_atom(), [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(cell, invertors_are_routing_wires); });
+}
+
 bool CUT_RPT_ATOM_STATS::should_virtual_ios_be_ignored_for_all_reporting() {
   static CFG_READ_ONCE_SWITCH const hide("cut_rpt_hide_virtual_io", false);
   return hide.is_on();
