@@ -15,6 +15,7 @@
 
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
+class CUT_LCELL_READING;
 
 // The most data inputs a LUT has; the per-input counts run from 0 to this.
 inline constexpr int CUT_RPT_MAX_SUPPORTED_LUT_PINS = 8;
@@ -55,6 +56,9 @@ class CUT_EXPORT CUT_RPT_ATOM_STATS {
   // LUT-RAM; a logic module.
   static bool should_atom_be_counted_in_utilization_stats(CDB_ATOM_NODE const* atom,
                                                           bool invertors_are_routing_wires);
+  // The same of the atom a reading was made of (CUT_LCELL_READING, which reads any
+  // atom): a pass that also asks the cell tests of a LUT reads its terms once so.
+  static bool should_atom_be_counted_in_utilization_stats(CUT_LCELL_READING& cell, bool invertors_are_routing_wires);
   // INI "cut_rpt_hide_virtual_io", read once per process.
   static bool should_virtual_ios_be_ignored_for_all_reporting();
 

@@ -10,6 +10,7 @@
 #include "cfg_test_value.h"
 #include "cga/cga_interface.h"
 #include "cut_atom_io_sys.h"
+#include "cut_lcell_util_sys.h"
 #include "cut_rpt_atom_stats_sys.h"
 #include "cut_rpt_utility_sys.h"
 #include "internal_error_catcher.h"
@@ -265,6 +266,8 @@ TEST(CutRptAtomStats, WhichAtomsCountTowardsUtilisation) {
   };
   for (CASE const& c : cases) {
     EXPECT_EQ(CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(c.atom, false), c.counted) << c.name;
+    CUT_LCELL_READING reading(c.atom);
+    EXPECT_EQ(CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(reading, false), c.counted) << c.name;
     if (!c.atom->bit_is_legal(CDB_ATOM_BITS_VIRTUAL_IO)) continue;
     c.atom->set_bit(CDB_ATOM_BITS_VIRTUAL_IO);
     EXPECT_FALSE(CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(c.atom, false)) << c.name;
