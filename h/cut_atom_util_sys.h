@@ -240,6 +240,11 @@ class CUT_EXPORT CUT_ATOM_UTIL {
   static bool is_hle_marked_reg(CDB_ATOM_NODE const* atom);
   static bool is_vlrg_marked_reg(CDB_ATOM_NODE const* atom);
   static bool is_vlrg_marked_reg_with_place_check(CDB_ATOM_NODE const* atom, bool placed);
+  // Every mark above at once, the atom's type and mode read once.
+  struct REGISTER_MARKS {
+    bool lab = false, mlab = false, lut = false, hle = false, vlrg = false;
+  };
+  static REGISTER_MARKS get_register_marks(CDB_ATOM_NODE const* atom);
   static bool is_latch_marked_reg(CDB_ATOM_NODE const* atom);
   static bool is_latch_marked_reg_with_place_check(CDB_ATOM_NODE const* atom, bool placed);
   static bool is_coplaced_reg(CDB_ATOM_NODE const* atom);

@@ -167,6 +167,14 @@ bool CUT_ATOM_UTIL::is_vlrg_marked_reg(CDB_ATOM_NODE const* atom) {
   return has_register_mark(atom, cut_atom_util_symbols().vlrg_mode);
 }
 
+CUT_ATOM_UTIL::REGISTER_MARKS CUT_ATOM_UTIL::get_register_marks(CDB_ATOM_NODE const* atom) {
+  CUT_ATOM_UTIL_SYMBOLS const& symbols = cut_atom_util_symbols();
+  if (!atom || atom->get_type_sym() != symbols.ff_type) return {};
+  KSYM const mode = atom->get_mode_sym();
+  return {mode == symbols.lab_mode, mode == symbols.mlab_mode, mode == symbols.lut_ff_mode, mode == symbols.hle_mode,
+          mode == symbols.vlrg_mode};
+}
+
 bool CUT_ATOM_UTIL::is_vlrg_marked_reg_with_place_check(CDB_ATOM_NODE const* atom, bool placed) {
   return is_vlrg_marked_reg(atom) && placed_as_asked(atom, placed);
 }

@@ -14,7 +14,6 @@
 #include "cdb_atom_netlist_sys.h"
 #include "cfg/cfg.h"
 #include "cga/cga_interface.h"
-#include "cut_atom_util_symbols.h"
 #include "cut_atom_util_sys.h"
 #include "cut_cga_util_sys.h"
 #include "cut_lcell_util_sys.h"
@@ -109,14 +108,11 @@ POSITION position_of(int sub_location, int fragments_per_ale, int fragments_per_
   return {in_ale, sub_location % fragments_per_half, in_ale < fragments_per_half};
 }
 
-// A register's LAB, LUT and VLRG marks (CUT_ATOM_UTIL's), its type and mode read once.
 void set_register_marks(CDB_ATOM_NODE const* atom, FRAGMENT_FACTS& f) {
-  CUT_ATOM_UTIL_SYMBOLS const& symbols = cut_atom_util_symbols();
-  if (atom->get_type_sym() != symbols.ff_type) return;
-  KSYM const mode = atom->get_mode_sym();
-  f.set(FACT_LAB_MARK, mode == symbols.lab_mode);
-  f.set(FACT_LUT_MARK, mode == symbols.lut_ff_mode);
-  f.set(FACT_VLRG, mode == symbols.vlrg_mode);
+  CUT_ATOM_UTIL::REGISTER_MARKS const marks = CUT_ATOM_UTIL::get_register_marks(atom);
+  f.set(FACT_LAB_MARK, marks.lab);
+  f.set(FACT_LUT_MARK, marks.lut);
+  f.set(FACT_VLRG, marks.vlrg);
 }
 
 // The facts of an atom that recording it at that position reads.

@@ -109,6 +109,30 @@ TEST_F(CutAtomPredicatesTest, RegisterMarks) {
   EXPECT_TRUE(CUT_ATOM_UTIL::is_placeable_by_fitter(source));
 }
 
+// The marks read at once answer as each mark's own test, for every mode and non-register.
+TEST_F(CutAtomPredicatesTest, RegisterMarksAtOnceAnswerAsEachTest) {
+  auto expect_each = [](CDB_ATOM_NODE const* atom, char const* what) {
+    CUT_ATOM_UTIL::REGISTER_MARKS const marks = CUT_ATOM_UTIL::get_register_marks(atom);
+    EXPECT_EQ(marks.lab, CUT_ATOM_UTIL::is_lab_marked_reg(atom)) << what;
+    EXPECT_EQ(marks.mlab, CUT_ATOM_UTIL::is_mlab_marked_reg(atom)) << what;
+    EXPECT_EQ(marks.lut, CUT_ATOM_UTIL::is_lut_marked_reg(atom)) << what;
+    EXPECT_EQ(marks.hle, CUT_ATOM_UTIL::is_hle_marked_reg(atom)) << what;
+    EXPECT_EQ(marks.vlrg, CUT_ATOM_UTIL::is_vlrg_marked_reg(atom)) << what;
+    return marks.lab + marks.mlab + marks.lut + marks.hle + marks.vlrg;
+  };
+  EXPECT_EQ(expect_each(nullptr, "null"), 0);
+  EXPECT_EQ(expect_each(ff, "no type"), 0);
+  ff->set_type_sym(ff_symbol());
+  for (char const* mode : {"LAB", "MLAB", "LUT_FF", "HLE", "VLRG"}) {
+    ff->set_mode_sym(mode_symbol(mode));
+    dsp->set_mode_sym(mode_symbol(mode));
+    EXPECT_EQ(expect_each(ff, mode), 1);
+    EXPECT_EQ(expect_each(dsp, mode), 0);
+  }
+  ff->set_mode_sym(mode_symbol("NONE"));
+  EXPECT_EQ(expect_each(ff, "NONE"), 0);
+}
+
 TEST_F(CutAtomPredicatesTest, LatchesAndSimpleRegisters) {
   EXPECT_FALSE(CUT_ATOM_UTIL::is_latch_marked_reg(ff));
   EXPECT_FALSE(CUT_ATOM_UTIL::is_latch_marked_reg(dsp));  // no parameter 625
