@@ -37,7 +37,7 @@ int atom_locations_with_virtual_fixup_max_id = -1;
 
 constexpr std::uint32_t k_unplaced_location = 0xFFFFFFFFu;
 // The huge page of the large-table allocator, in records.
-constexpr std::size_t k_records_per_huge_page = (std::size_t{2} << 20) / sizeof(CUT_RPT_ATOM_LOCATION);
+constexpr std::size_t k_records_per_huge_page = MEM_HUGE_PAGE_BYTES / sizeof(CUT_RPT_ATOM_LOCATION);
 constexpr int k_default_fragments_per_ale = 4;
 constexpr int k_default_fragments_per_lab = 32;
 // The register kinds of a LAB's logic-cell register and of a LUT register.

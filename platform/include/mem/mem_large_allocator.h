@@ -4,6 +4,9 @@
 // sit on them, so scattered reads do not spend their time walking page tables.
 #include <cstddef>
 
+// The huge page the allocator aligns large blocks to.
+inline constexpr std::size_t MEM_HUGE_PAGE_BYTES = std::size_t{2} << 20;
+
 void* mem_large_allocate(std::size_t bytes);
 // The bytes a block of that size takes: up to whole huge pages for a large one, which
 // its owner may as well use.

@@ -13,9 +13,11 @@
 #include <mutex>
 #include <thread>
 
+#include "mem/mem_large_allocator.h"
+
 namespace {
 
-constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
+constexpr std::uintptr_t HUGE_PAGE = MEM_HUGE_PAGE_BYTES;
 // Enough to stay ahead of one building thread when it takes store blocks in a burst;
 // few enough not to crowd a load's decoding threads.
 constexpr unsigned POPULATING_THREADS = 3;
