@@ -30,6 +30,7 @@ class CDB_ATOM_OTERM;
 class CGA_INTERFACE;
 class DEV_FK_INFO;
 class HDB_INSTANCE_NAME;
+struct WYS_ATOM_TYPE_INFO;
 
 // The LUT data inputs a to g of a cell, in input order.
 inline constexpr DB_INPUT_PORT_TYPE CUT_LCELL_LUT_INPUT_PORT_TYPES[] = {
@@ -53,6 +54,57 @@ struct CUT_EXPORT CUT_LCELL_LATCH_INFO {
 
   DB_INPUT_PORT_TYPE m_preset_port, m_clear_port, m_enable_port;
   bool m_preset_polarity, m_clear_polarity, m_enable_polarity;
+};
+
+// One reading of a logic cell for the tests a pass asks of every LUT (the wire and
+// inverter tests, the LUT-input count, the arithmetic and carry-chain tests): the
+// combinational, sum and carry outputs, the carry input, the data inputs a to f and
+// every input used as a data input a to h, each term read once, in one pass over the
+// atom's input slots; the main mask when a test first needs it. The tests of
+// CUT_LCELL_UTIL that take a reading answer as those that take the atom, with the same
+// internal errors. Any atom may be read: one that is no lcell_comb answers as those
+// tests answer for it. Make one per atom visited; the atom must keep its terms, their
+// connections and its mask while the reading is used.
+class CUT_EXPORT CUT_LCELL_READING {
+ public:
+  explicit CUT_LCELL_READING(CDB_ATOM_NODE const* atom);
+
+  CDB_ATOM_NODE const* get_atom() const { return m_atom; }
+  bool is_lcell_comb() const { return m_is_lcell_comb; }
+  // What was read, without the tests' checks of the cell type.
+  CDB_ATOM_OTERM const* get_comb_out() const { return m_comb_out; }
+  // The carry output drives something or the carry input is connected.
+  bool in_carry_chain() const { return m_carry_out_drives || m_carry_in_connected; }
+  // The carry or sum output drives something.
+  bool in_arithmetic_mode() const { return m_carry_out_drives || m_sum_out_drives; }
+  // Connected inputs used as data inputs a to h.
+  unsigned get_num_lut_inputs() const { return m_num_lut_inputs; }
+  // Connected data inputs a to f, by port.
+  unsigned get_num_connected_main_inputs() const { return m_num_connected_main; }
+  // The first connected data input a to f whose own mask (or its complement) is the
+  // main mask, or null.
+  CDB_ATOM_ITERM* main_input_with_mask(bool inverted);
+
+ private:
+  static constexpr unsigned k_main_inputs = 6;
+  // Where the ports read sit in the port map of the cell's type (cut_lcell_util.cpp).
+  struct TYPE_SLOTS;
+  static TYPE_SLOTS const* known_type_slots(WYS_ATOM_TYPE_INFO const& type);
+  void read_inputs(TYPE_SLOTS const& slots);
+  void read_outputs(TYPE_SLOTS const& slots);
+  std::uint64_t main_mask();
+
+  CDB_ATOM_NODE const* m_atom;
+  bool m_is_lcell_comb = false;
+  bool m_carry_in_connected = false;
+  bool m_carry_out_drives = false;
+  bool m_sum_out_drives = false;
+  bool m_mask_read = false;
+  unsigned m_num_connected_main = 0;
+  unsigned m_num_lut_inputs = 0;
+  CDB_ATOM_OTERM const* m_comb_out = nullptr;
+  CDB_ATOM_ITERM* m_main_inputs[k_main_inputs] = {};  // the connected ones
+  std::uint64_t m_mask = 0;
 };
 
 class CUT_EXPORT CUT_LCELL_UTIL {
@@ -80,6 +132,10 @@ class CUT_EXPORT CUT_LCELL_UTIL {
   static bool atom_is_lcell_in_carry_chain(CDB_ATOM_NODE const* atom);
   // Connected inputs used as data inputs a to h.
   static unsigned get_num_lut_inputs(CDB_ATOM_NODE const* atom);
+  // The same three of a cell read once (CUT_LCELL_READING).
+  static bool atom_is_arithmetic_mode_lcell(CUT_LCELL_READING const& cell);
+  static bool atom_is_lcell_in_carry_chain(CUT_LCELL_READING const& cell);
+  static unsigned get_num_lut_inputs(CUT_LCELL_READING const& cell);
   // Every data input that some output's function depends on is connected.
   static bool all_lutmask_inputs_connected(CDB_ATOM_NODE const* atom);
 
@@ -118,6 +174,7 @@ class CUT_EXPORT CUT_LCELL_UTIL {
     bool inverter = false;
   };
   static WIRE_TESTS test_wire_and_inverter(CDB_ATOM_NODE const* atom, bool with_inverter);
+  static WIRE_TESTS test_wire_and_inverter(CUT_LCELL_READING& cell, bool with_inverter);
   // A wire cell that neither the user made nor a user tool inserted.
   static bool atom_is_wire_lut_used_for_routing(CDB_ATOM_NODE const* atom);
   static bool atom_is_wire_lut_used_for_routing(CDB_ATOM_OTERM const* oterm);

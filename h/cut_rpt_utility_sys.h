@@ -26,6 +26,7 @@ class CMP_FACADE;
 class CUT_ATOM_COUNTER;
 class CUT_RPT_ALE_COUNT;
 class CUT_HIERARCHY_RESOURCE_MANAGER;
+class CUT_LCELL_READING;
 class DEV_DEVICE;
 class HDB_INSTANCE_NAME;
 class HDB_NAMESPACE;
@@ -114,6 +115,12 @@ class CUT_EXPORT CUT_RPT_UTILITY {
   static int count_num_data_inputs(CDB_ATOM_NODE* atom);
   static bool atom_is_arithmetic(CDB_ATOM_NODE* atom);
   static bool atom_is_a_wire_lut(CDB_ATOM_NODE const* atom, bool invertors_are_wires);
+  // The same three of a cell read once (CUT_LCELL_READING, made by the caller for each
+  // LUT it visits), with the same answers and internal errors; a pass that asks more
+  // than one of them of a LUT reads its terms once so.
+  static int count_num_data_inputs(CUT_LCELL_READING const& cell);
+  static bool atom_is_arithmetic(CUT_LCELL_READING const& cell);
+  static bool atom_is_a_wire_lut(CUT_LCELL_READING& cell, bool invertors_are_wires);
   static bool atom_is_lab_ff(CDB_ATOM_NODE const* atom);
   static bool atom_is_lut_ff(CDB_ATOM_NODE const* atom);
 

@@ -62,6 +62,11 @@ CDB_ATOM_NODE* walk_back_to(CDB_ATOM_ITERM const* iterm, BACKWARD_RULES const& r
   return nullptr;
 }
 
+// How many links of a fan-out list ahead of the walk the record of an input term is
+// asked of memory: a clock buffer's list runs over half the design's registers, and the
+// walk would otherwise wait for each record in turn.
+constexpr int k_fanout_lookahead = 8;
+
 // The atoms at the data inputs fed by an input buffer's data output, then by the
 // first delay chain met among them, in iterator order, until the visit returns true.
 template <class VISIT>
@@ -71,7 +76,16 @@ void search_forward_from(CDB_ATOM_OTERM const* data_out, VISIT visit) {
   while (!pending.empty()) {
     CDB_ATOM_OTERM const* oterm = pending.back();
     pending.pop_back();
-    for (CDB_ATOM_ITERM const* fanout : oterm->fanout(CDB_TRAVERSE::FLATTEN)) {
+    CDB_ATOM_FANOUT_ITERATOR<true> it(oterm, CDB_TRAVERSE::FLATTEN);
+    // The hint follows the raw list; past a hierarchy boundary it only misses.
+    std::uint32_t ahead = it.current().number;
+    for (int i = 0; i < k_fanout_lookahead && ahead; ++i) ahead = CDB_ATOM_TERMS::link(ahead).next;
+    for (; *it; it.incr()) {
+      if (ahead) {
+        __builtin_prefetch(CDB_ATOM_TERMS::iterm(ahead));
+        ahead = CDB_ATOM_TERMS::link(ahead).next;
+      }
+      CDB_ATOM_ITERM const* fanout = *it;
       if (!fanout->is_used_as(DATA_IN)) continue;
       CDB_ATOM_NODE* atom = fanout->get_atom();
       if (visit(atom)) return;
@@ -272,12 +286,31 @@ unsigned old_layout_register_count(CDB_ATOM_NODE const* pin) {
   return common + (mode(CGA_ENUM_IO_REGISTER_MODE_5) ? 4 : 2 + flag);
 }
 
+// The input side of a pad's registers: 2 with a DDIO input (get_ddio_in_from_pad),
+// else 1 with an input register (get_in_ff_from_pad), else 0. The two searches go
+// forward over the same fan-outs in the same order, so one walk answers both: it
+// stops at a DDIO input, which only a buffer on the pad's positive side is searched
+// for, and otherwise visits every register as the register search does.
+unsigned input_register_count(CDB_ATOM_NODE const* pad) {
+  bool negative = false;
+  CDB_ATOM_NODE const* ibuf = CUT_ATOM_IO::get_input_buffer(pad, &negative);
+  CDB_ATOM_OTERM const* data_out = ibuf ? ibuf->get_output_term_by_type(POS_OUT) : nullptr;
+  if (!data_out) return 0;
+  bool ddio = false;
+  INPUT_REGISTER_CHOICE choice{!negative};
+  search_forward_from(data_out, [&](CDB_ATOM_NODE* atom) {
+    ddio = !negative && atom->is_ddio_in();
+    if (!ddio && is_ff_of_kind(atom, CDB_REGISTER_KIND_IO_INPUT)) choice.consider(atom);
+    return ddio;
+  });
+  return ddio ? 2 : choice.answer() ? 1 : 0;
+}
+
 unsigned pad_register_count(CDB_ATOM_NODE const* pad) {
   unsigned const oe = CUT_ATOM_IO::get_ddio_oe_from_pad(pad) ? 2 : CUT_ATOM_IO::get_oe_ff_from_pad(pad) ? 1 : 0;
   unsigned output = CUT_ATOM_IO::get_ddio_out_count_from_pad(pad);
   if (output == 0) output = CUT_ATOM_IO::get_out_ff_from_pad(pad) ? 1 : 0;
-  unsigned const input = CUT_ATOM_IO::get_ddio_in_from_pad(pad) ? 2 : CUT_ATOM_IO::get_in_ff_from_pad(pad) ? 1 : 0;
-  return oe + output + input;
+  return oe + output + input_register_count(pad);
 }
 
 }  // namespace

@@ -85,84 +85,47 @@ bool in_carry_chain(CDB_ATOM_NODE const* atom) {
 
 bool is_tied_high(CDB_ATOM_ITERM const* iterm) { return iterm && iterm->is_logical_vcc(); }
 
-// The terms the wire and inverter tests read, each looked up once: the combinational,
-// carry and sum outputs, the carry input and the connected data inputs a to f. The
-// main mask is read when first asked.
-class CELL_PORTS {
- public:
-  explicit CELL_PORTS(CDB_ATOM_NODE const* atom)
-      : m_atom(atom),
-        m_comb_out(atom->get_output_term_by_type(DB_COMB_OUT, 0)),
-        m_sum_out(atom->get_output_term_by_type(DB_SUM_OUT, 0)),
-        m_carry_out_drives(output_drives_something(atom, DB_CARRY_OUT)),
-        m_carry_in_connected(input_is_connected(atom->get_input_term_by_type(DB_CARRY_IN, 0))) {
-    for (unsigned i = 0; i < k_main_mask_inputs; ++i) {
-      CDB_ATOM_ITERM* iterm = atom->get_input_term_by_type(CUT_LCELL_LUT_INPUT_PORT_TYPES[i], 0);
-      if (!input_is_connected(iterm)) continue;
-      m_data[i] = iterm;
-      ++m_num_connected;
+// The six-input mask of input i itself, or of its complement, made once.
+std::uint64_t input_mask_value(unsigned i, bool inverted) {
+  static auto const table = [] {
+    std::array<std::array<std::uint64_t, 2>, k_main_mask_inputs> made{};
+    for (unsigned k = 0; k < k_main_mask_inputs; ++k) {
+      CDB_LUTMASK const input = CDB_LUTMASK::imask(k_main_mask_inputs, k);
+      made[k] = {input.get_value(), (~input).get_value()};
     }
-  }
+    return made;
+  }();
+  return table[i][inverted];
+}
 
-  CDB_ATOM_OTERM const* comb_out() const { return m_comb_out; }
-  bool in_carry_chain() const { return m_carry_out_drives || m_carry_in_connected; }
-  bool in_arithmetic_mode() const { return m_carry_out_drives || drives_something(m_sum_out); }
-  unsigned num_connected_data_inputs() const { return m_num_connected; }
+// An output that drives something; one without any load is told from its own record.
+bool drives_any_load(CDB_ATOM_OTERM const* oterm) {
+  return oterm && oterm->get_first_raw_fanout() && drives_something(oterm);
+}
 
-  // The first connected data input a to f whose own mask (or its complement) is the
-  // main mask. At most one input can match: the inputs' masks are distinct.
-  CDB_ATOM_ITERM* data_input_with_mask(bool inverted) {
-    if (m_num_connected == 0) return nullptr;
-    std::uint64_t const mask = main_mask_value();
-    for (unsigned i = 0; i < k_main_mask_inputs; ++i) {
-      if (m_data[i] && mask == input_mask_value(i, inverted)) return m_data[i];
-    }
-    return nullptr;
+// The data inputs a to h are consecutive port types, so a usage is one of them by range.
+constexpr bool data_ports_are_consecutive() {
+  for (unsigned i = 0; i < std::size(lcell_data_ports); ++i) {
+    if (lcell_data_ports[i] != DB_DATA_A + static_cast<int>(i)) return false;
   }
-
- private:
-  std::uint64_t main_mask_value() {
-    if (!m_mask_read) m_mask = CDB_LUTMASK(k_main_mask_inputs, CUT_LCELL_UTIL::get_lutmask(m_atom)).get_value();
-    m_mask_read = true;
-    return m_mask;
-  }
-  // The six-input mask of input i itself, or of its complement, made once.
-  static std::uint64_t input_mask_value(unsigned i, bool inverted) {
-    static auto const table = [] {
-      std::array<std::array<std::uint64_t, 2>, k_main_mask_inputs> made{};
-      for (unsigned k = 0; k < k_main_mask_inputs; ++k) {
-        CDB_LUTMASK const input = CDB_LUTMASK::imask(k_main_mask_inputs, k);
-        made[k] = {input.get_value(), (~input).get_value()};
-      }
-      return made;
-    }();
-    return table[i][inverted];
-  }
-
-  CDB_ATOM_NODE const* m_atom;
-  CDB_ATOM_OTERM const* m_comb_out;
-  CDB_ATOM_OTERM const* m_sum_out;
-  bool m_carry_out_drives;
-  bool m_carry_in_connected;
-  CDB_ATOM_ITERM* m_data[k_main_mask_inputs] = {};
-  unsigned m_num_connected = 0;
-  bool m_mask_read = false;
-  std::uint64_t m_mask = 0;
-};
+  return true;
+}
+static_assert(data_ports_are_consecutive());
+bool is_data_input_usage(DB_INPUT_PORT_TYPE usage) { return usage >= DB_DATA_A && usage <= DB_DATA_H; }
 
 // A combinational cell outside any carry chain with one connected data input (a to f)
 // whose mask is that input itself: that input.
-CDB_ATOM_ITERM* wire_input(CELL_PORTS& ports) {
-  if (!ports.comb_out() || ports.in_carry_chain() || ports.in_arithmetic_mode()) return nullptr;
-  if (ports.num_connected_data_inputs() >= 2) return nullptr;
-  return ports.data_input_with_mask(false);
+CDB_ATOM_ITERM* wire_input(CUT_LCELL_READING& cell) {
+  if (!cell.get_comb_out() || cell.in_carry_chain() || cell.in_arithmetic_mode()) return nullptr;
+  if (cell.get_num_connected_main_inputs() >= 2) return nullptr;
+  return cell.main_input_with_mask(false);
 }
 
 // A driving combinational output outside any carry chain whose mask is the complement
 // of a connected data input (a to f): that input.
-CDB_ATOM_ITERM* inverter_input(CELL_PORTS& ports) {
-  if (!drives_something(ports.comb_out()) || ports.in_carry_chain()) return nullptr;
-  return ports.data_input_with_mask(true);
+CDB_ATOM_ITERM* inverter_input(CUT_LCELL_READING& cell) {
+  if (!drives_something(cell.get_comb_out()) || cell.in_carry_chain()) return nullptr;
+  return cell.main_input_with_mask(true);
 }
 
 // A combinational output that drives something, and the value of its mask.
@@ -242,10 +205,142 @@ std::uint32_t variable_mask(DB_INPUT_PORT_TYPE port) { return std::uint32_t{1} <
 
 }  // namespace
 
+// The port-map places of the ports a cell reading reads, for one catalogue entry: the
+// slot of each at index 0 (NOT_MAPPED where the map has none, the term then being
+// looked up the general way), by input slot the data input a to f or the carry input
+// it holds, and by output slot the output it is.
+struct CUT_LCELL_READING::TYPE_SLOTS {
+  static constexpr std::uint16_t NOT_MAPPED = CDB_ATOM_TERM_PLACE::FIND;
+  static constexpr std::uint8_t NO_ROLE = 0xFF;
+  static constexpr std::uint8_t CARRY_IN_ROLE = k_main_inputs;
+  enum OUTPUT_ROLE : std::uint8_t { COMB_OUT_ROLE, SUM_OUT_ROLE, CARRY_OUT_ROLE };
+
+  explicit TYPE_SLOTS(WYS_ATOM_TYPE_INFO const& type) : info(&type) {
+    auto const input_slot = [&](DB_INPUT_PORT_TYPE port) { return CDB_ATOM_NODE::port_map_slot(type, true, port, 0); };
+    auto const output_slot = [&](DB_OUTPUT_PORT_TYPE port) { return CDB_ATOM_NODE::port_map_slot(type, false, port, 0); };
+    for (unsigned i = 0; i < k_main_inputs; ++i) main_inputs[i] = input_slot(CUT_LCELL_LUT_INPUT_PORT_TYPES[i]);
+    carry_in = input_slot(DB_CARRY_IN);
+    comb_out = output_slot(DB_COMB_OUT);
+    sum_out = output_slot(DB_SUM_OUT);
+    carry_out = output_slot(DB_CARRY_OUT);
+    for (unsigned i = 0; i < k_main_inputs; ++i) set_role(input_roles, main_inputs[i], i);
+    set_role(input_roles, carry_in, CARRY_IN_ROLE);
+    set_role(output_roles, comb_out, COMB_OUT_ROLE);
+    set_role(output_roles, sum_out, SUM_OUT_ROLE);
+    set_role(output_roles, carry_out, CARRY_OUT_ROLE);
+  }
+  static void set_role(std::vector<std::uint8_t>& roles, std::uint16_t slot, unsigned role) {
+    if (slot == NOT_MAPPED) return;
+    if (roles.size() <= slot) roles.resize(slot + 1u, NO_ROLE);
+    roles[slot] = static_cast<std::uint8_t>(role);
+  }
+  static std::uint8_t role_of(std::vector<std::uint8_t> const& roles, unsigned slot) {
+    return slot < roles.size() ? roles[slot] : NO_ROLE;
+  }
+  bool outputs_mapped() const { return comb_out != NOT_MAPPED && sum_out != NOT_MAPPED && carry_out != NOT_MAPPED; }
+
+  WYS_ATOM_TYPE_INFO const* info;
+  std::uint16_t main_inputs[k_main_inputs];
+  std::uint16_t carry_in, comb_out, sum_out, carry_out;
+  std::vector<std::uint8_t> input_roles, output_roles;
+};
+
+// The places of the cells the utility serves are made once: a reading finds its type's
+// among them, and makes its own for any other type.
+CUT_LCELL_READING::TYPE_SLOTS const* CUT_LCELL_READING::known_type_slots(WYS_ATOM_TYPE_INFO const& type) {
+  static std::vector<TYPE_SLOTS> const known = [] {
+    std::vector<TYPE_SLOTS> made;
+    for (CDB_ATOM_TYPE atom_type : {CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, CDB_ATOM_WYVREL_LCELL_COMB_ENUM}) {
+      made.emplace_back(wys_atom_type_info(atom_type));
+    }
+    for (CDB_WYSIWYG_TYPE cell : {CDB_FERMOLD_LCELL_COMB_ENUM, CDB_FERMOLD_II_LCELL_COMB_ENUM,
+                                  CDB_VELTRONA_LCELL_COMB_ENUM, CDB_VELTRONA_II_LCELL_COMB_ENUM}) {
+      if (WYS_ATOM_TYPE_INFO const* info = wys_atom_type_info_by_wysiwyg(cell)) made.emplace_back(*info);
+    }
+    return made;
+  }();
+  for (TYPE_SLOTS const& slots : known) {
+    if (slots.info == &type) return &slots;
+  }
+  return nullptr;
+}
+
+CUT_LCELL_READING::CUT_LCELL_READING(CDB_ATOM_NODE const* atom) : m_atom(atom) {
+  if (!atom) KINTERNAL_ERROR("CUT_LCELL_READING was passed a null atom pointer");
+  if (!atom->is_lcell_comb()) return;
+  m_is_lcell_comb = true;
+  WYS_ATOM_TYPE_INFO const& type = atom->get_type_info();
+  if (TYPE_SLOTS const* known = known_type_slots(type)) {
+    read_inputs(*known);
+    read_outputs(*known);
+    return;
+  }
+  TYPE_SLOTS const own(type);
+  read_inputs(own);
+  read_outputs(own);
+}
+
+void CUT_LCELL_READING::read_inputs(TYPE_SLOTS const& slots) {
+  m_atom->for_each_iterm_slot([&](unsigned slot, CDB_ATOM_ITERM* iterm) {
+    if (!iterm->is_connected(false)) return;
+    m_num_lut_inputs += is_data_input_usage(iterm->get_any_usage_as());
+    std::uint8_t const role = TYPE_SLOTS::role_of(slots.input_roles, slot);
+    if (role == TYPE_SLOTS::CARRY_IN_ROLE) {
+      m_carry_in_connected = true;
+    } else if (role < k_main_inputs) {
+      m_main_inputs[role] = iterm;
+      ++m_num_connected_main;
+    }
+  });
+  // Ports outside the type's map, looked up the general way.
+  for (unsigned i = 0; i < k_main_inputs; ++i) {
+    if (slots.main_inputs[i] != TYPE_SLOTS::NOT_MAPPED) continue;
+    CDB_ATOM_ITERM* iterm = m_atom->get_input_term_by_type(CUT_LCELL_LUT_INPUT_PORT_TYPES[i], 0);
+    if (!input_is_connected(iterm)) continue;
+    m_main_inputs[i] = iterm;
+    ++m_num_connected_main;
+  }
+  if (slots.carry_in == TYPE_SLOTS::NOT_MAPPED) {
+    m_carry_in_connected = input_is_connected(m_atom->get_input_term_by_type(DB_CARRY_IN, 0));
+  }
+}
+
+void CUT_LCELL_READING::read_outputs(TYPE_SLOTS const& slots) {
+  CDB_ATOM_OTERM const* by_role[3] = {};
+  if (slots.outputs_mapped()) {
+    m_atom->for_each_oterm_slot([&](unsigned slot, CDB_ATOM_OTERM const* oterm) {
+      std::uint8_t const role = TYPE_SLOTS::role_of(slots.output_roles, slot);
+      if (role != TYPE_SLOTS::NO_ROLE) by_role[role] = oterm;
+    });
+  } else {
+    by_role[TYPE_SLOTS::COMB_OUT_ROLE] = m_atom->get_output_term_by_type(DB_COMB_OUT, 0);
+    by_role[TYPE_SLOTS::SUM_OUT_ROLE] = m_atom->get_output_term_by_type(DB_SUM_OUT, 0);
+    by_role[TYPE_SLOTS::CARRY_OUT_ROLE] = m_atom->get_output_term_by_type(DB_CARRY_OUT, 0);
+  }
+  m_comb_out = by_role[TYPE_SLOTS::COMB_OUT_ROLE];
+  m_sum_out_drives = drives_any_load(by_role[TYPE_SLOTS::SUM_OUT_ROLE]);
+  m_carry_out_drives = drives_any_load(by_role[TYPE_SLOTS::CARRY_OUT_ROLE]);
+}
+
+std::uint64_t CUT_LCELL_READING::main_mask() {
+  if (!m_mask_read) m_mask = CDB_LUTMASK(k_main_mask_inputs, CUT_LCELL_UTIL::get_lutmask(m_atom)).get_value();
+  m_mask_read = true;
+  return m_mask;
+}
+
+// At most one input can match: the inputs' masks are distinct.
+CDB_ATOM_ITERM* CUT_LCELL_READING::main_input_with_mask(bool inverted) {
+  if (m_num_connected_main == 0) return nullptr;
+  std::uint64_t const mask = main_mask();
+  for (unsigned i = 0; i < k_main_inputs; ++i) {
+    if (m_main_inputs[i] && mask == input_mask_value(i, inverted)) return m_main_inputs[i];
+  }
+  return nullptr;
+}
+
 bool is_a_lut_input(CDB_ATOM_ITERM const* iterm) {
   KASSERT(iterm!=0);
-  DB_INPUT_PORT_TYPE const usage = iterm->get_any_usage_as();
-  return std::find(std::begin(lcell_data_ports), std::end(lcell_data_ports), usage) != std::end(lcell_data_ports);
+  return is_data_input_usage(iterm->get_any_usage_as());
 }
 
 std::uint32_t const c_dataa = variable_mask(DB_DATA_A);
@@ -340,9 +435,25 @@ unsigned CUT_LCELL_UTIL::get_num_lut_inputs(CDB_ATOM_NODE const* atom) {
   if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::get_num_lut_inputs(..) was passed a null atom pointer");
   if (!atom->is_lcell_comb()) return 0;
   unsigned count = 0;
-  for (CDB_ATOM_ITERM const* iterm : atom->iterms()) count += is_a_lut_input(iterm) && iterm->is_connected(false);
+  atom->for_each_iterm_slot([&count](unsigned, CDB_ATOM_ITERM const* iterm) {
+    count += is_data_input_usage(iterm->get_any_usage_as()) && iterm->is_connected(false);
+  });
   return count;
 }
+
+bool CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(CUT_LCELL_READING const& cell) {
+  if (!cell.is_lcell_comb()) return false;
+  check_supported_cell_type(cell.get_atom());
+  return cell.in_arithmetic_mode();
+}
+
+bool CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(CUT_LCELL_READING const& cell) {
+  if (!cell.is_lcell_comb()) return false;
+  check_supported_cell_type(cell.get_atom());
+  return cell.in_carry_chain();
+}
+
+unsigned CUT_LCELL_UTIL::get_num_lut_inputs(CUT_LCELL_READING const& cell) { return cell.get_num_lut_inputs(); }
 
 bool CUT_LCELL_UTIL::all_lutmask_inputs_connected(CDB_ATOM_NODE const* atom) {
   KASSERT(atom != nullptr);
@@ -415,19 +526,24 @@ CDB_ATOM_ITERM* CUT_LCELL_UTIL::get_wire_lut_iterm(CDB_ATOM_NODE const* atom) {
   if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::get_wire_lut_iterm(..) was passed a null atom pointer");
   if (!atom->is_lcell_comb()) return nullptr;
   check_wire_test_cell_type(atom);
-  CELL_PORTS ports(atom);
-  return wire_input(ports);
+  CUT_LCELL_READING cell(atom);
+  return wire_input(cell);
 }
 
 CUT_LCELL_UTIL::WIRE_TESTS CUT_LCELL_UTIL::test_wire_and_inverter(CDB_ATOM_NODE const* atom, bool with_inverter) {
   if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::get_wire_lut_iterm(..) was passed a null atom pointer");
+  if (!atom->is_lcell_comb()) return WIRE_TESTS{};
+  CUT_LCELL_READING cell(atom);
+  return test_wire_and_inverter(cell, with_inverter);
+}
+
+CUT_LCELL_UTIL::WIRE_TESTS CUT_LCELL_UTIL::test_wire_and_inverter(CUT_LCELL_READING& cell, bool with_inverter) {
   WIRE_TESTS tests;
-  if (!atom->is_lcell_comb()) return tests;
-  check_wire_test_cell_type(atom);
-  if (with_inverter) check_supported_cell_type(atom);
-  CELL_PORTS ports(atom);
-  tests.wire = wire_input(ports) != nullptr;
-  tests.inverter = with_inverter && inverter_input(ports) != nullptr;
+  if (!cell.is_lcell_comb()) return tests;
+  check_wire_test_cell_type(cell.get_atom());
+  if (with_inverter) check_supported_cell_type(cell.get_atom());
+  tests.wire = wire_input(cell) != nullptr;
+  tests.inverter = with_inverter && inverter_input(cell) != nullptr;
   return tests;
 }
 
@@ -480,8 +596,8 @@ CDB_ATOM_ITERM* CUT_LCELL_UTIL::get_inverter_lut_iterm(CDB_ATOM_NODE const* atom
   if (!atom) KINTERNAL_ERROR("CUT_LCELL_UTIL::atom_is_inverter_lut(..) was passed a null atom pointer");
   if (!atom->is_lcell_comb()) return nullptr;
   check_supported_cell_type(atom);
-  CELL_PORTS ports(atom);
-  return inverter_input(ports);
+  CUT_LCELL_READING cell(atom);
+  return inverter_input(cell);
 }
 
 bool CUT_LCELL_UTIL::atom_is_inverter_lut(CDB_ATOM_NODE const* atom) {

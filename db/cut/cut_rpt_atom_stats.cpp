@@ -1,10 +1,12 @@
 #include "cut_rpt_atom_stats_sys.h"
 
-#include <tbb/blocked_range.h>
 #include <tbb/combinable.h>
-#include <tbb/parallel_for.h>
+#include <tbb/concurrent_queue.h>
+#include <tbb/parallel_pipeline.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -12,7 +14,8 @@
 #include "cfg/cfg.h"
 #include "cga/cga_interface.h"
 #include "cut_atom_io_sys.h"
-#include "cut_atom_util_sys.h"
+#include "cut_atom_util_symbols.h"
+#include "cut_lcell_util_sys.h"
 #include "cut_rpt_utility_sys.h"
 #include "dev/dev_family_manager.h"
 #include "mem/mem_initializer.h"
@@ -26,6 +29,10 @@ int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 constexpr int k_lutram_depth_buckets = CUT_RPT_MAX_LUTRAM_ADDR_DEPTH;
 // How many atoms ahead of the one counted its terms' slots are asked of memory.
 constexpr std::size_t k_prefetch_distance = 8;
+// Atoms a block of the walk holds, and blocks in flight for each thread.
+constexpr std::size_t k_block_atoms = 4096;
+constexpr std::size_t k_live_blocks_per_thread = 2;
+using BLOCK = std::vector<CDB_ATOM_NODE*>;
 
 // What one thread has counted; added into the object's counters once at the end, so
 // the threads share no counter while they count.
@@ -49,15 +56,22 @@ bool family_reads_lutram_widths(DEV_FAMILY_ENUM family) {
   return family == DEV_FAMILY_OMBRISK10GX || family == DEV_FAMILY_WYVREL || family == DEV_FAMILY_DUSKAVEL;
 }
 
-void count_lut(CDB_ATOM_NODE* atom, TALLY& tally) {
-  int const num_inputs = CUT_RPT_UTILITY::count_num_data_inputs(atom);
+// test_bit, read from the type's legal bits without the call: the named bits lie below
+// the enumeration's bound.
+bool has_bit(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) {
+  return (atom->get_bits() & atom->get_type_info().legal_bits) >> bit & 1u;
+}
+
+void count_lut(CUT_LCELL_READING const& cell, TALLY& tally) {
+  int const num_inputs = CUT_RPT_UTILITY::count_num_data_inputs(cell);
   KASSERT(num_inputs >=0 && num_inputs <= CUT_RPT_MAX_SUPPORTED_LUT_PINS);
   ++tally.nlut[num_inputs];
-  if (atom->test_bit(CDB_ATOM_BITS_SHARED_ARITH))
+  CDB_ATOM_NODE const* atom = cell.get_atom();
+  if (has_bit(atom, CDB_ATOM_BITS_SHARED_ARITH))
     ++tally.shared_arithmetic_mode;
-  else if (atom->test_bit(CDB_ATOM_BITS_EXTENDED_LUT))
+  else if (has_bit(atom, CDB_ATOM_BITS_EXTENDED_LUT))
     ++tally.extended_mode;
-  else if (CUT_RPT_UTILITY::atom_is_arithmetic(atom))
+  else if (CUT_RPT_UTILITY::atom_is_arithmetic(cell))
     ++tally.arithmetic_mode;
   else
     ++tally.normal_mode;
@@ -68,7 +82,7 @@ void count_register(CDB_ATOM_NODE const* atom, TALLY& tally) {
   switch (atom->get_physical_implementation()) {
     case DEV_PHYS_IMPL_LAB_FF:
       ++tally.lab_dff;
-      if (atom->test_bit(CDB_ATOM_BITS_ROUTER_CREATED)) ++tally.router_duplicated_lab_ff;
+      if (has_bit(atom, CDB_ATOM_BITS_ROUTER_CREATED)) ++tally.router_duplicated_lab_ff;
       break;
     case DEV_PHYS_IMPL_LUT_FF:
       ++tally.lutreg_dff;
@@ -96,37 +110,60 @@ void count_lutram(CDB_ATOM_NODE const* atom, COUNT_SETTINGS const& settings, TAL
   ++tally.lutram_depth[std::min(width, 6u)];
 }
 
+// A LAB, LUT or VLRG mark (CUT_ATOM_UTIL::is_lab_marked_reg and the others), the
+// register's type and mode each read once.
+bool has_counted_register_mark(CDB_ATOM_NODE const* atom) {
+  CUT_ATOM_UTIL_SYMBOLS const& symbols = cut_atom_util_symbols();
+  if (atom->get_type_sym() != symbols.ff_type) return false;
+  KSYM const mode = atom->get_mode_sym();
+  return mode == symbols.lab_mode || mode == symbols.lut_ff_mode || mode == symbols.vlrg_mode;
+}
+
 // The utilisation rule, with the wire-LUT test (its costly part) asked only when needed.
 template <class IS_WIRE_LUT>
 bool counts_towards_utilization(CDB_ATOM_NODE const* atom, IS_WIRE_LUT is_wire_lut) {
-  if (atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO)) return false;
+  if (has_bit(atom, CDB_ATOM_BITS_VIRTUAL_IO)) return false;
   if (atom->is_lcell_comb()) return atom->is_user_lcell() || atom->is_user_inserted() || !is_wire_lut();
-  if (atom->is_ff())
-    return CUT_ATOM_UTIL::is_lab_marked_reg(atom) || CUT_ATOM_UTIL::is_lut_marked_reg(atom) ||
-           CUT_ATOM_UTIL::is_vlrg_marked_reg(atom);
+  if (atom->is_ff()) return has_counted_register_mark(atom);
   if (atom->is_lutram()) return true;
   return atom->is_logic_module();
 }
 
-void count_atom(CDB_ATOM_NODE* atom, COUNT_SETTINGS const& settings, TALLY& tally) {
-  if (atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO)) {
-    ++tally.virtual_io;
-    return;
-  }
+// The counts of an atom that is no virtual pin; `cell` is its reading when it is a
+// logic cell, null otherwise.
+void count_real_atom(CDB_ATOM_NODE* atom, CUT_LCELL_READING* cell, COUNT_SETTINGS const& settings, TALLY& tally) {
   int wire_lut = -1;  // not asked yet
   auto const is_wire_lut = [&] {
-    if (wire_lut < 0) wire_lut = CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, settings.invertors_are_routing_wires);
+    if (wire_lut < 0) wire_lut = CUT_RPT_UTILITY::atom_is_a_wire_lut(*cell, settings.invertors_are_routing_wires);
     return wire_lut == 1;
   };
-  if (atom->is_lcell_comb() && !settings.no_wire_lut_count && is_wire_lut()) ++tally.wire_lut;
+  if (cell && !settings.no_wire_lut_count && is_wire_lut()) ++tally.wire_lut;
   if (atom->is_pin()) tally.io_dff += static_cast<int>(CUT_ATOM_IO::get_number_of_io_registers(atom));
   if (!counts_towards_utilization(atom, is_wire_lut)) return;
-  if (atom->is_lcell_comb())
-    count_lut(atom, tally);
+  if (cell)
+    count_lut(*cell, tally);
   else if (atom->is_ff())
     count_register(atom, tally);
   else if (atom->is_lutram())
     count_lutram(atom, settings, tally);
+}
+
+// A logic cell's terms are read once, for the wire test, the input count and the mode.
+void count_atom(CDB_ATOM_NODE* atom, COUNT_SETTINGS const& settings, TALLY& tally) {
+  if (has_bit(atom, CDB_ATOM_BITS_VIRTUAL_IO)) {
+    ++tally.virtual_io;
+    return;
+  }
+  if (!atom->is_lcell_comb()) return count_real_atom(atom, nullptr, settings, tally);
+  CUT_LCELL_READING cell(atom);
+  count_real_atom(atom, &cell, settings, tally);
+}
+
+void count_block(BLOCK const& block, COUNT_SETTINGS const& settings, TALLY& tally) {
+  for (std::size_t i = 0; i != block.size(); ++i) {
+    if (i + k_prefetch_distance < block.size()) block[i + k_prefetch_distance]->prefetch_slots();
+    count_atom(block[i], settings, tally);
+  }
 }
 
 template <class COUNTERS>
@@ -153,20 +190,29 @@ CUT_RPT_ATOM_STATS::CUT_RPT_ATOM_STATS(CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENU
   COUNT_SETTINGS const settings{DEV_FAMILY_MANAGER::test_trait_of(family, DEV_FAMILY_TRAIT_NO_WIRE_LUT_COUNT),
                                 cfg_is_on("cut_invertors_are_routing_wires", false),
                                 family_reads_lutram_widths(family)};
-  std::vector<CDB_ATOM_NODE*> atoms;
-  atoms.reserve(netlist->size(CDB_TRAVERSE::LOCAL));
-  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
-  if (atoms.empty()) return;
-
+  // The walk cuts the atoms into blocks in flattening order; the threads count the
+  // blocks as they come, each while the walk has left its atoms' records in cache.
+  auto const walk = netlist->nodes(CDB_TRAVERSE::FLATTEN);
+  auto next = walk.begin();
+  if (next == walk.end()) return;
+  std::vector<std::unique_ptr<BLOCK>> blocks;
+  tbb::concurrent_queue<BLOCK*> idle;  // blocks counted, to be filled again
   tbb::combinable<TALLY> tallies;
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, atoms.size(), 1),
-                    [&](tbb::blocked_range<std::size_t> const& range) {
-                      TALLY& tally = tallies.local();
-                      for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                        if (i + k_prefetch_distance < range.end()) atoms[i + k_prefetch_distance]->prefetch_slots();
-                        count_atom(atoms[i], settings, tally);
-                      }
-                    });
+  auto const cut = [&](tbb::flow_control& control) -> BLOCK* {
+    if (next == walk.end()) return control.stop(), nullptr;
+    BLOCK* block = nullptr;
+    if (!idle.try_pop(block)) block = blocks.emplace_back(std::make_unique<BLOCK>()).get();
+    block->clear();
+    for (; next != walk.end() && block->size() < k_block_atoms; ++next) block->push_back(*next);
+    return block;
+  };
+  auto const count = [&](BLOCK* block) {
+    count_block(*block, settings, tallies.local());
+    idle.push(block);
+  };
+  tbb::parallel_pipeline(k_live_blocks_per_thread * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()),
+                         tbb::make_filter<void, BLOCK*>(tbb::filter_mode::serial_in_order, cut) &
+                             tbb::make_filter<BLOCK*, void>(tbb::filter_mode::parallel, count));
   tallies.combine_each([this](TALLY const& t) {
     add_each(m_nlut_count, t.nlut);
     m_virtual_io_count += t.virtual_io;

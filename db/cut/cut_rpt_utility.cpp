@@ -610,9 +610,21 @@ bool CUT_RPT_UTILITY::atom_is_arithmetic(CDB_ATOM_NODE* atom) {
   return CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(atom) || CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(atom);
 }
 
+int CUT_RPT_UTILITY::count_num_data_inputs(CUT_LCELL_READING const& cell) {
+  if (cell.is_lcell_comb()) return static_cast<int>(CUT_LCELL_UTIL::get_num_lut_inputs(cell));
+  return count_num_data_inputs(const_cast<CDB_ATOM_NODE*>(cell.get_atom()));
+}
+
+bool CUT_RPT_UTILITY::atom_is_arithmetic(CUT_LCELL_READING const& cell) {
+  if (!cell.is_lcell_comb()) KINTERNAL_ERROR("atom->is_lcell_comb()");
+  return CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(cell) || CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(cell);
+}
+
 namespace {
+// bit_is_legal and test_bit, read from the type's legal bits without the calls: the
+// named bits lie below the enumeration's bound.
 bool bit_is_set(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) {
-  return atom->bit_is_legal(bit) && atom->test_bit(bit);
+  return (atom->get_bits() & atom->get_type_info().legal_bits) >> bit & 1u;
 }
 
 bool is_ff_of_kind(CDB_ATOM_NODE const* atom, std::initializer_list<int> kinds) {
@@ -626,8 +638,15 @@ bool is_ff_of_kind(CDB_ATOM_NODE const* atom, std::initializer_list<int> kinds) 
 bool CUT_RPT_UTILITY::atom_is_a_wire_lut(CDB_ATOM_NODE const* atom, bool invertors_are_wires) {
   if (!(atom != 0)) KINTERNAL_ERROR("atom != 0");
   if (!atom->is_lcell_comb()) return false;
+  CUT_LCELL_READING cell(atom);
+  return atom_is_a_wire_lut(cell, invertors_are_wires);
+}
+
+bool CUT_RPT_UTILITY::atom_is_a_wire_lut(CUT_LCELL_READING& cell, bool invertors_are_wires) {
+  CDB_ATOM_NODE const* atom = cell.get_atom();
+  if (!cell.is_lcell_comb()) return false;
   bool const test_inverter = invertors_are_wires || bit_is_set(atom, CDB_ATOM_BITS_ROUTER_CREATED);
-  CUT_LCELL_UTIL::WIRE_TESTS const tests = CUT_LCELL_UTIL::test_wire_and_inverter(atom, test_inverter);
+  CUT_LCELL_UTIL::WIRE_TESTS const tests = CUT_LCELL_UTIL::test_wire_and_inverter(cell, test_inverter);
   if (!tests.wire && !tests.inverter) return false;
   return !bit_is_set(atom, CDB_ATOM_BITS_55);
 }

@@ -30,6 +30,7 @@
 // - An atom holds its instance name by number and does not own it: the names' owner
 //   (the design's namespace or the test that made them) must outlive the atoms.
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <iosfwd>
 #include <new>
@@ -314,6 +315,40 @@ class CDB_ATOM_NODE {
     unsigned m_count;
     unsigned m_total;  // the atom's slots of both sides
   };
+  // Calls visit(slot, term) for each input term in slot order, as a walk over the
+  // slots with get_iterm_slot would, reading the slot run straight: for passes that read
+  // every input term of many atoms. The atom must not change its terms meanwhile.
+  template <class VISIT>
+  void for_each_iterm_slot(VISIT&& visit) const {
+    if (num_slots() > CDB_ATOM_SLOTS::MAP_BITS) {
+      for (unsigned slot = 0; slot < m_num_iterms; ++slot)
+        if (CDB_ATOM_ITERM* term = get_iterm_slot(slot)) visit(slot, term);
+      return;
+    }
+    // The inputs' places come first, so the k-th filled one holds the run's k-th number.
+    std::uint32_t const* const run = CDB_ATOM_SLOTS::run(m_slots);
+    std::uint32_t filled = m_slot_map & static_cast<std::uint32_t>((std::uint64_t{1} << m_num_iterms) - 1);
+    for (unsigned k = 0; filled != 0; ++k, filled &= filled - 1) {
+      if (CDB_ATOM_ITERM* term = CDB_ATOM_TERMS::iterm(run[k])) visit(static_cast<unsigned>(std::countr_zero(filled)), term);
+    }
+  }
+  // The same for the output terms.
+  template <class VISIT>
+  void for_each_oterm_slot(VISIT&& visit) const {
+    if (num_slots() > CDB_ATOM_SLOTS::MAP_BITS) {
+      for (unsigned slot = 0; slot < m_num_oterms; ++slot)
+        if (CDB_ATOM_OTERM* term = get_oterm_slot(slot)) visit(slot, term);
+      return;
+    }
+    // The outputs' places follow the inputs'; their numbers follow the inputs' filled ones.
+    std::uint32_t const inputs = static_cast<std::uint32_t>((std::uint64_t{1} << m_num_iterms) - 1);
+    std::uint32_t const* const run = CDB_ATOM_SLOTS::run(m_slots) + std::popcount(m_slot_map & inputs);
+    std::uint32_t filled = m_slot_map & ~inputs;
+    for (unsigned k = 0; filled != 0; ++k, filled &= filled - 1) {
+      if (CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(run[k]))
+        visit(static_cast<unsigned>(std::countr_zero(filled)) - m_num_iterms, term);
+    }
+  }
   // Makes the term at (port type, index); one that exists is an internal error. The
   // term starts unconnected, used as its own port type.
   CDB_ATOM_ITERM* create_input_term(DB_INPUT_PORT_TYPE port, unsigned short index = 0);

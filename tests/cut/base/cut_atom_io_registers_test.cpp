@@ -321,3 +321,33 @@ TEST(CutAtomIoRegisters, WrongArgumentsAreInternalErrors) {
 }
 
 }  // namespace
+
+// The pad's register count reads its input side in one forward walk; it must answer as
+// the DDIO-input search and then the register search do, whatever the buffer's loads
+// and their order, on either side of a differential input.
+TEST(CutAtomIoRegisters, InputSideCountAnswersAsBothSearches) {
+  struct CASE {
+    char const* name;
+    std::vector<CDB_ATOM_TYPE> loads;  // in connection order; FF is an input register
+  };
+  CASE const cases[] = {
+      {"register then DDIO", {FF, DDIO_IN}},
+      {"DDIO then register", {DDIO_IN, FF}},
+      {"two registers", {FF, FF}},
+      {"a delay chain only", {DELAY_CHAIN}},
+      {"nothing", {}},
+  };
+  for (CASE const& c : cases) {
+    PIN pin;
+    CDB_ATOM_NODE* pad_n = pin.make(CDB_ATOM_WYVREL_IO_PAD_ENUM);
+    PIN::link(pad_n, DB_OPORT_PAD_DATAOUT, pin.ibuf, DB_NDATA);
+    for (CDB_ATOM_TYPE type : c.loads) {
+      CDB_ATOM_NODE* load = type == FF ? pin.reg(CDB_REGISTER_KIND_IO_INPUT) : pin.make(type);
+      PIN::link(pin.ibuf, DB_OPORT_BUF_DATAOUT, load, DB_DATA_IN);
+    }
+    for (CDB_ATOM_NODE* pad : {pin.pad, pad_n}) {
+      unsigned const input = CUT_ATOM_IO::get_ddio_in_from_pad(pad) ? 2 : CUT_ATOM_IO::get_in_ff_from_pad(pad) ? 1 : 0;
+      EXPECT_EQ(CUT_ATOM_IO::get_number_of_io_registers(pad), input) << c.name << (pad == pad_n ? ", negative" : "");
+    }
+  }
+}

@@ -434,8 +434,9 @@ unsigned lut_inputs(CDB_ATOM_NODE const* cell) {
 }  // namespace reference
 
 // A cell drawn from the generator: its type, mask, data inputs (absent, open, driven or
-// tied), carry input and its outputs (absent, idle or driving).
-CDB_ATOM_NODE* random_cell(CELLS& cells, std::uint32_t& seed) {
+// tied), carry input and its outputs (absent, idle or driving). With `hidden` given,
+// some inputs are driven from it (a hidden output) and some take another usage.
+CDB_ATOM_NODE* random_cell(CELLS& cells, std::uint32_t& seed, CDB_ATOM_OTERM* hidden = nullptr) {
   auto const draw = [&seed](unsigned n) {
     seed = seed * 1664525u + 1013904223u;
     return (seed >> 16) % n;
@@ -450,12 +451,18 @@ CDB_ATOM_NODE* random_cell(CELLS& cells, std::uint32_t& seed) {
   CDB_ATOM_NODE* cell = cells.netlist().create_node(type);
   EXPECT_TRUE(cell->set_lutmask(CDB_LUTMASK(6, mask), false));
   for (DB_INPUT_PORT_TYPE port : {DB_DATA_A, DB_DATA_B, DB_DATA_C, DB_DATA_D, DB_DATA_E, DB_DATA_F, DB_DATA_G,
-                                  DB_CARRY_IN}) {
+                                  DB_DATA_H, DB_CARRY_IN, DB_SHARE_IN}) {
     // Most data inputs stay absent, so that cells of one used input are common.
     switch (draw(port == DB_CARRY_IN ? 6 : 10)) {
       case 0: CELLS::input(cell, port); break;
       case 1: cells.drive(cell, port); break;
       case 2: CELLS::tie(cell, port, draw(2)); break;
+      case 3:
+        if (hidden) CELLS::drive_from(hidden, cell, port);
+        break;
+      case 4:
+        if (hidden) cells.drive(cell, port)->set_usage_as(draw(2) ? DB_DATA_H : DB_CARRY_IN);
+        break;
       default: break;
     }
   }
@@ -467,12 +474,30 @@ CDB_ATOM_NODE* random_cell(CELLS& cells, std::uint32_t& seed) {
   return cell;
 }
 
+// A reading made once per cell answers every test as the plain lookups do.
+void expect_reading_answers(CDB_ATOM_NODE* cell, CDB_ATOM_ITERM const* wire, CDB_ATOM_ITERM const* inverter, int n) {
+  for (bool with_inverter : {false, true}) {
+    CUT_LCELL_READING reading(cell);
+    CUT_LCELL_UTIL::WIRE_TESTS const tests = CUT_LCELL_UTIL::test_wire_and_inverter(reading, with_inverter);
+    EXPECT_EQ(tests.wire, wire != nullptr) << n;
+    EXPECT_EQ(tests.inverter, with_inverter && inverter != nullptr) << n;
+    EXPECT_EQ(CUT_LCELL_UTIL::get_num_lut_inputs(reading), reference::lut_inputs(cell)) << n;
+    EXPECT_EQ(CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(reading), reference::in_chain(cell)) << n;
+    EXPECT_EQ(CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(reading),
+              reference::drives(cell, DB_CARRY_OUT) || reference::drives(cell, DB_SUM_OUT))
+        << n;
+  }
+}
+
 TEST(LcellWire, SharedReadingAnswersAsEachLookup) {
   CELLS cells;
   std::uint32_t seed = 12345;
   unsigned wires = 0, inverters = 0;
-  for (int n = 0; n < 3000; ++n) {
-    CDB_ATOM_NODE* cell = random_cell(cells, seed);
+  // The second half drives inputs from a hidden output and gives some another usage.
+  CDB_ATOM_OTERM* hidden = CELLS::output(cells.netlist().create_node(CDB_ATOM_WYVREL_LCELL_COMB_ENUM), DB_COMB_OUT);
+  for (int n = 0; n < 4000; ++n) {
+    if (n == 2000) hidden->set_hidden(true);
+    CDB_ATOM_NODE* cell = random_cell(cells, seed, n < 2000 ? nullptr : hidden);
     CDB_ATOM_ITERM const* wire = reference::wire(cell);
     CDB_ATOM_ITERM const* inverter = reference::inverter(cell);
     wires += wire != nullptr;
@@ -485,11 +510,17 @@ TEST(LcellWire, SharedReadingAnswersAsEachLookup) {
       EXPECT_EQ(tests.inverter, with_inverter && inverter != nullptr) << n;
     }
     EXPECT_EQ(CUT_LCELL_UTIL::get_num_lut_inputs(cell), reference::lut_inputs(cell)) << n;
+    expect_reading_answers(cell, wire, inverter, n);
   }
   // The draw reaches both answers.
   EXPECT_GT(wires, 20u);
   EXPECT_GT(inverters, 20u);
-  EXPECT_FALSE(CUT_LCELL_UTIL::test_wire_and_inverter(cells.netlist().create_node(CDB_ATOM_DUSKAVEL_FF_ENUM), true).wire);
+  CDB_ATOM_NODE* ff = cells.netlist().create_node(CDB_ATOM_DUSKAVEL_FF_ENUM);
+  EXPECT_FALSE(CUT_LCELL_UTIL::test_wire_and_inverter(ff, true).wire);
+  CUT_LCELL_READING ff_reading(ff);
+  EXPECT_FALSE(CUT_LCELL_UTIL::test_wire_and_inverter(ff_reading, true).wire);
+  EXPECT_FALSE(CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(ff_reading));
+  EXPECT_EQ(CUT_LCELL_UTIL::get_num_lut_inputs(ff_reading), 0u);
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_LCELL_UTIL::test_wire_and_inverter(nullptr, false)),
             "CUT_LCELL_UTIL::get_wire_lut_iterm(..) was passed a null atom pointer");
 }
