@@ -310,16 +310,19 @@ class ATOM_RECORD_CONTEXT {
   mutable std::optional<CUT_MAC_UNIFIED_UTIL> m_dsp_facade;
 };
 
+// Some term is used as a carry input or output; the terms are read off the slot run.
 bool is_carry_chain_lc(CDB_ATOM_NODE const* atom) {
-  for (CDB_ATOM_ITERM const* iterm : atom->iterms()) {
+  bool carry = false;
+  atom->for_each_iterm_slot([&carry](unsigned, CDB_ATOM_ITERM const* iterm) {
     DB_INPUT_PORT_TYPE const use = iterm->get_any_usage_as();
-    if (use == DB_CARRY_IN || use == DB_IPORT_107 || use == DB_IPORT_108) return true;
-  }
-  for (CDB_ATOM_OTERM const* oterm : atom->oterms()) {
+    carry = carry || use == DB_CARRY_IN || use == DB_IPORT_107 || use == DB_IPORT_108;
+  });
+  if (carry) return true;
+  atom->for_each_oterm_slot([&carry](unsigned, CDB_ATOM_OTERM const* oterm) {
     DB_OUTPUT_PORT_TYPE const use = oterm->get_any_usage_as();
-    if (use == DB_CARRY_OUT || use == DB_OPORT_44 || use == DB_OPORT_45) return true;
-  }
-  return false;
+    carry = carry || use == DB_CARRY_OUT || use == DB_OPORT_44 || use == DB_OPORT_45;
+  });
+  return carry;
 }
 
 bool is_reserved_pin(CUT_ATOM_IO const& io, CDB_ATOM_NODE const* atom) {
@@ -518,21 +521,22 @@ int cut_count_merrow_fcell_reserved(int used) {
 }
 
 namespace {
-// Visits the connected data outputs of the port the first of them names, from that one on.
+// Visits the connected data outputs of the port the first of them names, from that one on,
+// in slot order.
 template <class VISIT>
 void for_each_data_output_of_one_port(CDB_ATOM_NODE const* atom, VISIT const& visit) {
   bool any = false;
   DB_OUTPUT_PORT_TYPE port = DB_OUTPUT_PORT_TYPE(-1);
-  for (CDB_ATOM_OTERM const* oterm : atom->oterms()) {
+  atom->for_each_oterm_slot([&](unsigned, CDB_ATOM_OTERM const* oterm) {
     DB_OUTPUT_PORT_TYPE const use = oterm->get_any_usage_as();
     bool const data_out = use == DB_PORT_A_DATA_OUT || use == DB_PORT_B_DATA_OUT;
     // The connection is asked only of an output that could be taken.
-    if ((!data_out && use != port) || !cdb_is_connected(oterm)) continue;
+    if ((!data_out && use != port) || !cdb_is_connected(oterm)) return;
     if (!any && data_out) port = use;
-    if (use != port) continue;
+    if (use != port) return;
     any = true;
     visit(oterm);
-  }
+  });
 }
 
 // A LUT-RAM keeps its slices apart from the block RAMs' port vectors.
