@@ -205,10 +205,15 @@ void insert_fragment(CUT_ALM_RESOURCE_MANAGER& alms, CUT_RPT_ALE_UTIL const& ale
   alms.insert_alm_fragment(alm_id, fragment, owner, lut);
 }
 
-// The atom's ALM fragments in both clusterings and its whitespace; a VLRG-marked
-// register takes no fragment of its own.
-void charge_alm_fragments(ALM_COLLECTORS& c, CUT_HIERARCHY_RESOURCE_MANAGER& mgr, CDB_ATOM_NODE const* atom,
-                          HDB_INSTANCE_NAME const* iname, HDB_INSTANCE_NAME const* owner) {
+// As the manager adds a count to a node: a zero is not added.
+void add_nonzero(CUT_RESOURCE_USAGE& usage, USAGE::RESOURCE_TYPES column, float count) {
+  if (count != 0.0f) usage[column] += count;
+}
+
+// The atom's ALM fragments in both clusterings and its whitespace, the whitespace added to
+// `entity` (the counts of the atom's entity); a VLRG-marked register takes no fragment.
+void charge_alm_fragments(ALM_COLLECTORS& c, CUT_RESOURCE_USAGE& entity, CDB_ATOM_NODE const* atom,
+                          HDB_INSTANCE_NAME const* owner) {
   long long alm_id = 0;
   int sub_location = 0;
   if (!c.ale_util.get_atom_alm_id_and_alm_sublocation_from_atom_locations(atom, c.placed_locations, alm_id,
@@ -221,18 +226,18 @@ void charge_alm_fragments(ALM_COLLECTORS& c, CUT_HIERARCHY_RESOURCE_MANAGER& mgr
     insert_fragment(c.post_greedy_alms, c.ale_util, atom, alm_id, sub_location, owner);
   S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM* account = nullptr;
   if (!cut_rpt_whitespace_tracker.get_whitespace_account_for_atom(atom, account)) return;
-  mgr.update_hierarchy_node_with_a_specific_count(iname, USAGE::CUT_ALMS_RECOVERABLE,
-                                                  0.5f * account->regpack_recoverable);
-  mgr.update_hierarchy_node_with_a_specific_count(
-      iname, USAGE::CUT_ALMS_UNAVAILABLE,
-      0.5f * (account->other_whitespace_4 + account->other_whitespace_3 + account->other_whitespace_6));
+  add_nonzero(entity, USAGE::CUT_ALMS_RECOVERABLE, 0.5f * account->regpack_recoverable);
+  add_nonzero(entity, USAGE::CUT_ALMS_UNAVAILABLE,
+              0.5f * (account->other_whitespace_4 + account->other_whitespace_3 + account->other_whitespace_6));
 }
 
-// The max-LUT-depth trait, its default read at most once for a walk.
+// The max-LUT-depth trait, its default read at most once for a walk. A walk only takes
+// values off its atoms, so when no atom has one at its start every atom reads the default.
 class MAX_DEPTH_TRAIT {
  public:
   // The atom's deepest LUT chain, taken off the atom: a later charge reads the default.
   float take(CDB_ATOM_NODE const* atom) const {
+    if (!m_any_value) return default_depth();
     boost::optional<DTRAIT::VALUE> const value = m_traits.get_value(definition(), atom);
     if (!value) return default_depth();
     m_traits.remove_value(definition(), atom);
@@ -252,6 +257,7 @@ class MAX_DEPTH_TRAIT {
     return *m_default;
   }
   DTRAIT::TRAIT_TABLE& m_traits = DTRAIT::GLOBAL_TRAIT_TABLE_ACCESSOR::get();
+  bool const m_any_value = m_traits.has_values(definition());
   mutable std::optional<float> m_default;
 };
 
@@ -304,16 +310,19 @@ class ATOM_RECORD_CONTEXT {
   mutable std::optional<CUT_MAC_UNIFIED_UTIL> m_dsp_facade;
 };
 
+// Some term is used as a carry input or output; the terms are read off the slot run.
 bool is_carry_chain_lc(CDB_ATOM_NODE const* atom) {
-  for (CDB_ATOM_ITERM const* iterm : atom->iterms()) {
+  bool carry = false;
+  atom->for_each_iterm_slot([&carry](unsigned, CDB_ATOM_ITERM const* iterm) {
     DB_INPUT_PORT_TYPE const use = iterm->get_any_usage_as();
-    if (use == DB_CARRY_IN || use == DB_IPORT_107 || use == DB_IPORT_108) return true;
-  }
-  for (CDB_ATOM_OTERM const* oterm : atom->oterms()) {
+    carry = carry || use == DB_CARRY_IN || use == DB_IPORT_107 || use == DB_IPORT_108;
+  });
+  if (carry) return true;
+  atom->for_each_oterm_slot([&carry](unsigned, CDB_ATOM_OTERM const* oterm) {
     DB_OUTPUT_PORT_TYPE const use = oterm->get_any_usage_as();
-    if (use == DB_CARRY_OUT || use == DB_OPORT_44 || use == DB_OPORT_45) return true;
-  }
-  return false;
+    carry = carry || use == DB_CARRY_OUT || use == DB_OPORT_44 || use == DB_OPORT_45;
+  });
+  return carry;
 }
 
 bool is_reserved_pin(CUT_ATOM_IO const& io, CDB_ATOM_NODE const* atom) {
@@ -512,21 +521,22 @@ int cut_count_merrow_fcell_reserved(int used) {
 }
 
 namespace {
-// Visits the connected data outputs of the port the first of them names, from that one on.
+// Visits the connected data outputs of the port the first of them names, from that one on,
+// in slot order.
 template <class VISIT>
 void for_each_data_output_of_one_port(CDB_ATOM_NODE const* atom, VISIT const& visit) {
   bool any = false;
   DB_OUTPUT_PORT_TYPE port = DB_OUTPUT_PORT_TYPE(-1);
-  for (CDB_ATOM_OTERM const* oterm : atom->oterms()) {
+  atom->for_each_oterm_slot([&](unsigned, CDB_ATOM_OTERM const* oterm) {
     DB_OUTPUT_PORT_TYPE const use = oterm->get_any_usage_as();
     bool const data_out = use == DB_PORT_A_DATA_OUT || use == DB_PORT_B_DATA_OUT;
     // The connection is asked only of an output that could be taken.
-    if ((!data_out && use != port) || !cdb_is_connected(oterm)) continue;
+    if ((!data_out && use != port) || !cdb_is_connected(oterm)) return;
     if (!any && data_out) port = use;
-    if (use != port) continue;
+    if (use != port) return;
     any = true;
     visit(oterm);
-  }
+  });
 }
 
 // A LUT-RAM keeps its slices apart from the block RAMs' port vectors.
@@ -637,14 +647,14 @@ void CUT_RPT_UTILITY::populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE
     HDB_INSTANCE_NAME const* owner = hdb_get_lower_equivalent_name(iname);
     bool const lutram = atom->is_lutram();
     bool const counted = !lutram && CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors);
-    if (counted) charge_alm_fragments(collectors, mgr, atom, iname, owner);
+    CUT_RESOURCE_USAGE& own = nodes.usage_of(iname);
+    if (counted) charge_alm_fragments(collectors, own, atom, owner);
     if (lutram) update_lutram_data(atom, die, collectors.mlabs);
     if (atom->is_ram()) rams.push_back(atom);
     // With inverters not taken for wires, a LUT's utilisation test is its combinational
     // columns' test: the wire test runs once.
     bool const comb = invertors ? counts_as_comb(atom) : atom->is_lcell_comb() && counted;
     // The record added to the entity's counts as it is made.
-    CUT_RESOURCE_USAGE& own = nodes.usage_of(iname);
     add_usage_of_atom(atom, context, comb, own);
     own[USAGE::CUT_MAX_DEPTH] = std::max(own[USAGE::CUT_MAX_DEPTH], context.take_max_depth(atom));
   }

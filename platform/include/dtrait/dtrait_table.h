@@ -80,6 +80,9 @@ class TRAIT_TABLE {
   boost::optional<VALUE> get_value(DETAIL::DEFINITION definition, void const* object) const;
   // False when the object had no value.
   bool remove_value(DETAIL::DEFINITION definition, void const* object);
+  // Whether some object has a value of the definition: a pass that reads the values of
+  // many objects and sets none reads the default for all when there is none.
+  bool has_values(DETAIL::DEFINITION definition) const;
 
  private:
   struct OBJECT_KEY {
@@ -100,6 +103,8 @@ class TRAIT_TABLE {
   std::map<KEY, DETAIL::DEFINITION> m_definitions;
   std::unordered_map<std::uint32_t, VALUE> m_defaults;
   std::unordered_map<OBJECT_KEY, VALUE, OBJECT_KEY_HASH> m_values;
+  // By definition, how many objects have a value of it.
+  std::unordered_map<std::uint32_t, std::size_t> m_value_counts;
 };
 
 class GLOBAL_TRAIT_TABLE_ACCESSOR {

@@ -38,7 +38,8 @@ boost::optional<VALUE> TRAIT_TABLE::get_default_value(DETAIL::DEFINITION definit
 void TRAIT_TABLE::set_value(DETAIL::DEFINITION definition, void const* object, VALUE value) {
   check_value_type(definition, value);
   std::lock_guard<std::mutex> const lock(m_mutex);
-  m_values.insert_or_assign(OBJECT_KEY{definition.get_index(), object}, std::move(value));
+  if (m_values.insert_or_assign(OBJECT_KEY{definition.get_index(), object}, std::move(value)).second)
+    ++m_value_counts[definition.get_index()];
 }
 
 boost::optional<VALUE> TRAIT_TABLE::get_value(DETAIL::DEFINITION definition, void const* object) const {
@@ -50,7 +51,15 @@ boost::optional<VALUE> TRAIT_TABLE::get_value(DETAIL::DEFINITION definition, voi
 
 bool TRAIT_TABLE::remove_value(DETAIL::DEFINITION definition, void const* object) {
   std::lock_guard<std::mutex> const lock(m_mutex);
-  return m_values.erase(OBJECT_KEY{definition.get_index(), object}) != 0;
+  if (m_values.erase(OBJECT_KEY{definition.get_index(), object}) == 0) return false;
+  --m_value_counts[definition.get_index()];
+  return true;
+}
+
+bool TRAIT_TABLE::has_values(DETAIL::DEFINITION definition) const {
+  std::lock_guard<std::mutex> const lock(m_mutex);
+  auto const it = m_value_counts.find(definition.get_index());
+  return it != m_value_counts.end() && it->second != 0;
 }
 
 TRAIT_TABLE::KEY TRAIT_TABLE::key_of(KTL::CTTI::TYPE_INFO const& object_type, DCL_TRAIT_NAME const& name) {

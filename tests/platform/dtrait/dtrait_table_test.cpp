@@ -82,6 +82,25 @@ TEST(DtraitTable, ValuesAreKeptPerObjectAndDefinitionWithoutADefaultUnlessGiven)
   EXPECT_TRUE(std::get<bool>(*table().get_value(mark, &second)));
 }
 
+TEST(DtraitTable, ADefinitionHasValuesWhileSomeObjectHoldsOne) {
+  auto const type = KTL::CTTI::type_id<OUTPUT_TERM>();
+  auto const depth = table().find_or_create_definition_impl<DTRAIT::TYPE_FLOAT>(type, {"depth", "count_test", 7}, {}).first;
+  auto const other = table().find_or_create_definition_impl<DTRAIT::TYPE_FLOAT>(type, {"other", "count_test", 7}, {}).first;
+  OUTPUT_TERM first;
+  OUTPUT_TERM second;
+  EXPECT_FALSE(table().has_values(depth));
+  table().set_value(depth, &first, 1.0f);
+  table().set_value(depth, &first, 2.0f);  // replaced, still one value
+  table().set_value(depth, &second, 3.0f);
+  EXPECT_TRUE(table().has_values(depth));
+  EXPECT_FALSE(table().has_values(other));
+  EXPECT_TRUE(table().remove_value(depth, &first));
+  EXPECT_FALSE(table().remove_value(depth, &first));
+  EXPECT_TRUE(table().has_values(depth));
+  EXPECT_TRUE(table().remove_value(depth, &second));
+  EXPECT_FALSE(table().has_values(depth));
+}
+
 TEST(DtraitTable, AValueOfAnotherTypeThanItsDefinitionIsAnInternalError) {
   auto const type = KTL::CTTI::type_id<OUTPUT_TERM>();
   auto const depth = table().find_or_create_definition_impl<DTRAIT::TYPE_FLOAT>(type, {"depth", "value_test", 7}, {}).first;
