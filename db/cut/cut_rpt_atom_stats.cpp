@@ -14,7 +14,7 @@
 #include "cfg/cfg.h"
 #include "cga/cga_interface.h"
 #include "cut_atom_io_sys.h"
-#include "cut_atom_util_sys.h"
+#include "cut_atom_util_symbols.h"
 #include "cut_lcell_util_sys.h"
 #include "cut_rpt_utility_sys.h"
 #include "dev/dev_family_manager.h"
@@ -110,9 +110,13 @@ void count_lutram(CDB_ATOM_NODE const* atom, COUNT_SETTINGS const& settings, TAL
   ++tally.lutram_depth[std::min(width, 6u)];
 }
 
+// A LAB, LUT or VLRG mark (CUT_ATOM_UTIL::is_lab_marked_reg and the others), the
+// register's type and mode each read once.
 bool has_counted_register_mark(CDB_ATOM_NODE const* atom) {
-  CUT_ATOM_UTIL::REGISTER_MARKS const marks = CUT_ATOM_UTIL::get_register_marks(atom);
-  return marks.lab || marks.lut || marks.vlrg;
+  CUT_ATOM_UTIL_SYMBOLS const& symbols = cut_atom_util_symbols();
+  if (atom->get_type_sym() != symbols.ff_type) return false;
+  KSYM const mode = atom->get_mode_sym();
+  return mode == symbols.lab_mode || mode == symbols.lut_ff_mode || mode == symbols.vlrg_mode;
 }
 
 // The utilisation rule, with the wire-LUT test (its costly part) asked only when needed.
