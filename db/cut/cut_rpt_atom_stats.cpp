@@ -56,11 +56,7 @@ bool family_reads_lutram_widths(DEV_FAMILY_ENUM family) {
   return family == DEV_FAMILY_OMBRISK10GX || family == DEV_FAMILY_WYVREL || family == DEV_FAMILY_DUSKAVEL;
 }
 
-// test_bit, read from the type's legal bits without the call: the named bits lie below
-// the enumeration's bound.
-bool has_bit(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) {
-  return (atom->get_bits() & atom->get_type_info().legal_bits) >> bit & 1u;
-}
+bool has_bit(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) { return atom->test_bit(bit); }
 
 void count_lut(CUT_LCELL_READING const& cell, TALLY& tally) {
   int const num_inputs = CUT_RPT_UTILITY::count_num_data_inputs(cell);

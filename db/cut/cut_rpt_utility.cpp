@@ -621,11 +621,7 @@ bool CUT_RPT_UTILITY::atom_is_arithmetic(CUT_LCELL_READING const& cell) {
 }
 
 namespace {
-// bit_is_legal and test_bit, read from the type's legal bits without the calls: the
-// named bits lie below the enumeration's bound.
-bool bit_is_set(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) {
-  return (atom->get_bits() & atom->get_type_info().legal_bits) >> bit & 1u;
-}
+bool bit_is_set(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) { return atom->test_bit(bit); }
 
 bool is_ff_of_kind(CDB_ATOM_NODE const* atom, std::initializer_list<int> kinds) {
   if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");

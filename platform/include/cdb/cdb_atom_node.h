@@ -137,8 +137,10 @@ class CDB_ATOM_NODE {
 
   // Atom bits: a bit the atom's type does not allow reads as clear; setting one is an
   // internal error.
-  bool bit_is_legal(CDB_ATOM_BITS_ENUM bit) const;
-  bool test_bit(CDB_ATOM_BITS_ENUM bit) const;
+  bool bit_is_legal(CDB_ATOM_BITS_ENUM bit) const {
+    return bit >= 0 && bit < CDB_ATOM_BITS_ENUM_BOUND && ((get_type_info().legal_bits >> bit) & 1u);
+  }
+  bool test_bit(CDB_ATOM_BITS_ENUM bit) const { return bit_is_legal(bit) && ((m_bits >> bit) & 1u); }
   void set_bit(CDB_ATOM_BITS_ENUM bit, bool value = true);
   void clear_bit(CDB_ATOM_BITS_ENUM bit) { set_bit(bit, false); }
   std::uint64_t get_bits() const { return m_bits; }

@@ -49,3 +49,8 @@ enum CDB_ATOM_BITS_ENUM : int {
 #define CDB_ATOM_BITS_ROW(number, name) name = number,
 #include "cdb_atom_bits.def"
 };
+// One past the last atom bit (dsym_get_max_enum<CDB_ATOM_BITS_ENUM>()), for inline tests.
+inline constexpr int CDB_ATOM_BITS_ENUM_BOUND =
+#define CDB_ATOM_BITS_BOUND(bound) bound
+#include "cdb_atom_bits.def"
+    ;

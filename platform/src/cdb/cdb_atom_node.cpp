@@ -130,12 +130,6 @@ bool CDB_ATOM_NODE::test_predicate(CDB_ATOM_PREDICATE predicate) const {
   return get_type_info().predicates.test(predicate);
 }
 
-bool CDB_ATOM_NODE::bit_is_legal(CDB_ATOM_BITS_ENUM bit) const {
-  return bit >= 0 && bit < dsym_get_max_enum<CDB_ATOM_BITS_ENUM>() && ((get_type_info().legal_bits >> bit) & 1u);
-}
-
-bool CDB_ATOM_NODE::test_bit(CDB_ATOM_BITS_ENUM bit) const { return bit_is_legal(bit) && ((m_bits >> bit) & 1u); }
-
 void CDB_ATOM_NODE::set_bit(CDB_ATOM_BITS_ENUM bit, bool value) {
   if (!bit_is_legal(bit)) {
     KINTERNAL_ERROR(std::string("Atom bit ") + dsym_enum_to_string(bit) + " is not legal for " + get_type_info().enum_name);
