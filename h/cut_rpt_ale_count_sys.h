@@ -37,8 +37,13 @@ class CUT_EXPORT CUT_ALE_COUNT_ATOM_SORTER {
 
 class CUT_EXPORT CUT_RPT_ALE_COUNT {
  public:
+  // `counted_atoms`, when given, receives the atoms counted: those
+  // find_bellcrest_pellor_lcells lists. The netlist's atoms as the caller listed them
+  // (its FLATTEN walk), when given, are read rather than walked.
   void update_ale_counts_from_placement(CDB_ATOM_NETLIST const* atom_netlist, CUT_RPT_ATOM_LOCATIONS const* locations,
-                                        DEV_FAMILY_ENUM family, HDB_NAMESPACE* design);
+                                        DEV_FAMILY_ENUM family, HDB_NAMESPACE* design,
+                                        std::vector<CDB_ATOM_NODE*>* counted_atoms = nullptr,
+                                        std::vector<CDB_ATOM_NODE*> const* listed_atoms = nullptr);
   // Appends the netlist's atoms that count towards logic utilisation and have a location.
   void find_bellcrest_pellor_lcells(CDB_ATOM_NETLIST const* atom_netlist, CUT_RPT_ATOM_LOCATIONS const* locations,
                                     std::vector<CDB_ATOM_NODE*>* lcell_list);

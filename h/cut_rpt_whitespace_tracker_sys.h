@@ -95,6 +95,23 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
                                    CUT_RPT_ATOM_LOCATIONS const* clustered_locations = nullptr,
                                    std::vector<CDB_ATOM_NODE*> const* atoms = nullptr);
 
+  // How the used LABs are charged: by the halves needed, whole, or whole when the
+  // netlist's clustering difficulty is 3.
+  enum class LAB_CHARGE : int { BY_HALVES_NEEDED, WHOLE, WHOLE_WHEN_HARD_TO_CLUSTER };
+  // What a caller that has walked the netlist and read its saved clustering hands on.
+  struct NETLIST_READING {
+    std::vector<CDB_ATOM_NODE*> const* atoms = nullptr;  // its FLATTEN walk; null: walked here
+    int virtual_io_count = 0;                            // as CUT_RPT_ATOM_STATS reports it
+    CUT_RPT_ATOM_LOCATIONS const* clustered_locations = nullptr;  // null: read here
+    // The atoms find_bellcrest_pellor_lcells lists from `clustered_locations`; null:
+    // found here.
+    std::vector<CDB_ATOM_NODE*> const* clustered_lcells = nullptr;
+  };
+  // The statistics as above, the accounts summed and their difficulty taken in one walk.
+  void get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS& st, CDB_ATOM_NETLIST const* netlist,
+                                   NETLIST_READING const& reading, CUT_RPT_ALE_COUNT* ale_count, LAB_CHARGE charge,
+                                   bool netlist_is_subsection_of_design);
+
   // The number of registered records, -1 when nothing is registered; the live records,
   // null while none are live.
   int get_num_whitespace_records() const { return m_num_whitespace_records; }
@@ -114,10 +131,12 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
   // The netlist's atoms: the caller's list when given, else its FLATTEN walk.
   using ATOM_LIST = std::vector<CDB_ATOM_NODE*> const*;
   // The post-greedy count, on the clustering's locations when given, else on its own.
-  int post_greedy_count_from_clustering(CDB_ATOM_NETLIST const* netlist,
-                                        CUT_RPT_ATOM_LOCATIONS const* clustered_locations, ATOM_LIST atoms);
+  int post_greedy_count_from_clustering(CDB_ATOM_NETLIST const* netlist, NETLIST_READING const& reading);
   void sum_whitespace_accounts(RECORD& account, CDB_ATOM_NETLIST const* netlist, ATOM_LIST atoms);
-  int clustering_difficulty(CDB_ATOM_NETLIST* netlist, ATOM_LIST atoms);
+  int clustering_difficulty(CDB_ATOM_NETLIST const* netlist, ATOM_LIST atoms);
+  // Calls f on the account of each of the netlist's accounted atoms; the data is live.
+  template <class F>
+  void for_each_account(CDB_ATOM_NETLIST const* netlist, ATOM_LIST atoms, F f);
   // Frees the live records and the index into them.
   void drop_live_records();
   std::size_t live_record_bytes() const;

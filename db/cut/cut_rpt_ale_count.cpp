@@ -297,6 +297,27 @@ PLACED_ATOMS in_sorter_order(CUT_RPT_ATOM_LOCATIONS const* placement,
   return placed;
 }
 
+// Of the atoms listed from `first` on, keeps those that count towards logic utilisation
+// and have a location, in the list's order; they are tested on several threads for a
+// long list, each answer in its own place.
+void keep_counted_atoms(std::vector<CDB_ATOM_NODE*>& list, std::size_t first,
+                        CUT_RPT_ATOM_LOCATIONS const* locations) {
+  bool const invertors_are_routing_wires = cfg_is_on("cut_invertors_are_routing_wires", false);
+  CDB_ATOM_NODE** const listed = list.data() + first;
+  std::vector<unsigned char> counted(list.size() - first);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, counted.size(), k_atoms_a_task),
+                    [&](tbb::blocked_range<std::size_t> const& range) {
+                      for (std::size_t i = range.begin(); i != range.end(); ++i)
+                        counted[i] = CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(
+                                         listed[i], invertors_are_routing_wires) &&
+                                     locations && locations->does_location_of_atom_exist(listed[i]);
+                    });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < counted.size(); ++i)
+    if (counted[i]) listed[kept++] = listed[i];
+  list.resize(first + kept);
+}
+
 int configured_wire_registers() {
   DBCM_DB_MANAGER* manager = DBCM_DB_MANAGER::get_instance();
   DBCM_CHIP const* chip = manager ? manager->get_chip(0) : nullptr;
@@ -339,7 +360,9 @@ bool CUT_ALE_COUNT_ATOM_SORTER::operator()(CDB_ATOM_NODE const* a, CDB_ATOM_NODE
 
 void CUT_RPT_ALE_COUNT::update_ale_counts_from_placement(CDB_ATOM_NETLIST const* atom_netlist,
                                                          CUT_RPT_ATOM_LOCATIONS const* locations,
-                                                         DEV_FAMILY_ENUM family, HDB_NAMESPACE* design) {
+                                                         DEV_FAMILY_ENUM family, HDB_NAMESPACE* design,
+                                                         std::vector<CDB_ATOM_NODE*>* counted_atoms,
+                                                         std::vector<CDB_ATOM_NODE*> const* listed_atoms) {
   if (!is_supported_family(DEV_FAMILY_MANAGER::get_base_family_enum(family)))
     KINTERNAL_ERROR(
         "base_family == DEV_FAMILY_WYVREL || base_family == DEV_FAMILY_KESTRAMO || base_family == DEV_FAMILY_DUSKAVEL "
@@ -347,12 +370,18 @@ void CUT_RPT_ALE_COUNT::update_ale_counts_from_placement(CDB_ATOM_NETLIST const*
   KASSERT(atom_netlist != NULL);
   cga_init_for(family);
   std::vector<CDB_ATOM_NODE*> lcells;
-  lcells.reserve(atom_netlist->size());
-  find_bellcrest_pellor_lcells(atom_netlist, locations, &lcells);
+  if (listed_atoms) {
+    lcells.assign(listed_atoms->begin(), listed_atoms->end());
+    keep_counted_atoms(lcells, 0, locations);
+  } else {
+    lcells.reserve(atom_netlist->size());
+    find_bellcrest_pellor_lcells(atom_netlist, locations, &lcells);
+  }
   if (lcells.empty())
     clear_physical_ale_counts();
   else
     count_physical_ales(atom_netlist, locations, &lcells);
+  if (counted_atoms) counted_atoms->swap(lcells);
 
   // A no-fit's LABs: when the placement shows fewer logic LABs than the clusterer
   // packed and the device has LABs to spare, the clusterer's count is taken.
@@ -377,27 +406,12 @@ void CUT_RPT_ALE_COUNT::update_ale_counts_from_placement(CDB_ATOM_NETLIST const*
 void CUT_RPT_ALE_COUNT::find_bellcrest_pellor_lcells(CDB_ATOM_NETLIST const* atom_netlist,
                                                      CUT_RPT_ATOM_LOCATIONS const* locations,
                                                      std::vector<CDB_ATOM_NODE*>* lcell_list) {
-  bool const invertors_are_routing_wires = cfg_is_on("cut_invertors_are_routing_wires", false);
-  // Every atom is listed, tested (parts of a long list on several threads, each answer in
-  // its own place) and the ones that count are kept in the netlist's order.
   std::size_t const first = lcell_list->size();
   for (CDB_ATOM_NODE const* atom : atom_netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
     KASSERT(atom != NULL);
     lcell_list->push_back(const_cast<CDB_ATOM_NODE*>(atom));
   }
-  CDB_ATOM_NODE** const listed = lcell_list->data() + first;
-  std::vector<unsigned char> counted(lcell_list->size() - first);
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, counted.size(), k_atoms_a_task),
-                    [&](tbb::blocked_range<std::size_t> const& range) {
-                      for (std::size_t i = range.begin(); i != range.end(); ++i)
-                        counted[i] = CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(
-                                         listed[i], invertors_are_routing_wires) &&
-                                     locations && locations->does_location_of_atom_exist(listed[i]);
-                    });
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < counted.size(); ++i)
-    if (counted[i]) listed[kept++] = listed[i];
-  lcell_list->resize(first + kept);
+  keep_counted_atoms(*lcell_list, first, locations);
 }
 
 // ---------------------------------------------------------------- the walk

@@ -676,13 +676,14 @@ struct LOGIC_FIGURES {
   int registers = 0;
 };
 
-// The clustering's locations, when given, are those the ALE count was made from.
-LOGIC_FIGURES count_logic(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist,
-                          std::vector<CDB_ATOM_NODE*> const& atoms, CUT_RPT_ALE_COUNT const* ale_count,
-                          CUT_RPT_ATOM_LOCATIONS const* clustered_locations) {
+// The clustering's locations, when given, are those the ALE count was made from, and
+// its listed atoms with them. The virtual pins are counted as the atom statistics count
+// them.
+LOGIC_FIGURES count_logic(CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist, RESOURCE_COUNTS const& counts,
+                          CUT_RPT_ALE_COUNT const* ale_count, CUT_RPT_ATOM_LOCATIONS const* clustered_locations,
+                          std::vector<CDB_ATOM_NODE*> const* clustered_lcells) {
   if (!facade) KINTERNAL_ERROR("facade_for_alm_reporting");
   LOGIC_FIGURES logic;
-  CUT_RPT_ATOM_STATS atom_stats(netlist, base_family);
   bool const placer = CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations();
   bool const clustered = CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations();
   logic.has_locations = placer || clustered;
@@ -692,32 +693,40 @@ LOGIC_FIGURES count_logic(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_A
     msg_vdebug_impl(2, "\tData from cluster: %d, Data faked: %d, Data from placer: %d", from_cluster, 0, placer);
     CUT_RPT_ALE_UTIL::ALE_ARCH_INFO const arch = CUT_RPT_ALE_UTIL(true).get_ale_size(true);
     CUT_RPT_ALE_COUNT count = ale_count ? *ale_count : DETAILS::get_ale_count(netlist, facade);
-    bool const charge_whole_labs =
-        from_cluster && cut_rpt_whitespace_tracker.get_clustering_difficulty_of_atoms(netlist, atoms) == 3;
+    using LAB_CHARGE = CUT_RPT_WHITESPACE::LAB_CHARGE;
+    CUT_RPT_WHITESPACE::NETLIST_READING reading;
+    reading.atoms = &counts.atoms();
+    reading.virtual_io_count = counts.vpin_count();
+    reading.clustered_locations = clustered_locations;
+    reading.clustered_lcells = clustered_locations ? clustered_lcells : nullptr;
     CUT_ALE_UTILIZATION_STATISTICS statistics;
-    cut_rpt_whitespace_tracker.get_logic_utilization_stats(statistics, netlist, &atom_stats, &count,
-                                                           charge_whole_labs, false, clustered_locations, &atoms);
+    cut_rpt_whitespace_tracker.get_logic_utilization_stats(
+        statistics, netlist, reading, &count,
+        from_cluster ? LAB_CHARGE::WHOLE_WHEN_HARD_TO_CLUSTER : LAB_CHARGE::BY_HALVES_NEEDED, false);
     logic.figures.collect_counts(count, statistics);
     logic.alm_capacity = CUT_RPT_UTILITY::get_dev_elements_available(DEV_ELEMENT_LAB) * arch.ales_per_lab;
     logic.keep_existing_row = !clustered;
   }
-  logic.registers = CUT_RPT_UTILITY::get_registers_used(atoms);
+  logic.registers = CUT_RPT_UTILITY::get_registers_used(counts.atoms());
   return logic;
 }
 
 // While update_summaries writes the stage and the flow summary of one netlist, the
 // second takes the counts and the logic figures of the first: nothing they are counted
 // from changes between the two. The clustering's locations, when given, are those the
-// shared ALE count was made from.
+// shared ALE count was made from, and its listed atoms with them.
 class SHARED_SUMMARY_COUNTS {
  public:
-  SHARED_SUMMARY_COUNTS(CDB_ATOM_NETLIST const* netlist, CUT_RPT_ATOM_LOCATIONS const* clustered_locations)
-      : m_netlist(netlist), m_clustered_locations(clustered_locations) {
-    s_current = this;
-  }
+  explicit SHARED_SUMMARY_COUNTS(CDB_ATOM_NETLIST* netlist) : m_netlist(netlist) { s_current = this; }
   ~SHARED_SUMMARY_COUNTS() { s_current = nullptr; }
   SHARED_SUMMARY_COUNTS(SHARED_SUMMARY_COUNTS const&) = delete;
   SHARED_SUMMARY_COUNTS& operator=(SHARED_SUMMARY_COUNTS const&) = delete;
+
+  RESOURCE_COUNTS& counts() { return resource_counts(m_netlist, m_counts); }
+  void share_clustering(CUT_RPT_ATOM_LOCATIONS const* locations, std::vector<CDB_ATOM_NODE*> const* lcells) {
+    m_clustered_locations = locations;
+    m_clustered_lcells = lcells;
+  }
 
   // The shared counts of the netlist, else the summary's own.
   static RESOURCE_COUNTS& resource_counts(CDB_ATOM_NETLIST* netlist, std::optional<RESOURCE_COUNTS>& own) {
@@ -727,14 +736,15 @@ class SHARED_SUMMARY_COUNTS {
     return *counts;
   }
 
-  static LOGIC_FIGURES const& logic_figures(DEV_FAMILY_ENUM base_family, CMP_FACADE* facade,
-                                            CDB_ATOM_NETLIST* netlist, std::vector<CDB_ATOM_NODE*> const& atoms,
-                                            CUT_RPT_ALE_COUNT const* ale_count, LOGIC_FIGURES& own) {
+  static LOGIC_FIGURES const& logic_figures(CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist,
+                                            RESOURCE_COUNTS const& counts, CUT_RPT_ALE_COUNT const* ale_count,
+                                            LOGIC_FIGURES& own) {
     SHARED_SUMMARY_COUNTS* const shared = of_netlist(netlist);
     if (shared && shared->m_logic_counted) return shared->m_logic;
     LOGIC_FIGURES& figures = shared ? shared->m_logic : own;
-    figures = count_logic(base_family, facade, netlist, atoms, ale_count,
-                          shared ? shared->m_clustered_locations : nullptr);
+    figures = shared ? count_logic(facade, netlist, counts, ale_count, shared->m_clustered_locations,
+                                   shared->m_clustered_lcells)
+                     : count_logic(facade, netlist, counts, ale_count, nullptr, nullptr);
     if (shared) shared->m_logic_counted = true;
     return figures;
   }
@@ -745,20 +755,21 @@ class SHARED_SUMMARY_COUNTS {
   }
 
   static inline SHARED_SUMMARY_COUNTS* s_current = nullptr;
-  CDB_ATOM_NETLIST const* m_netlist;
-  CUT_RPT_ATOM_LOCATIONS const* m_clustered_locations;
+  CDB_ATOM_NETLIST* m_netlist;
+  CUT_RPT_ATOM_LOCATIONS const* m_clustered_locations = nullptr;
+  std::vector<CDB_ATOM_NODE*> const* m_clustered_lcells = nullptr;
   std::optional<RESOURCE_COUNTS> m_counts;
   bool m_logic_counted = false;
   LOGIC_FIGURES m_logic;
 };
 
 void add_logic_and_register_rows(DETAILS::SUMMARY_PANEL_INFO const& info, CUT_SUMMARY_TYPE summary_type,
-                                 DEV_FAMILY_ENUM base_family, CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist,
+                                 CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist,
                                  RESOURCE_COUNTS const& counts, CUT_PROCESSING_STATUS status,
                                  CUT_RPT_REPORT_MODE mode, CUT_RPT_ALE_COUNT const* ale_count, bool vlrg_family) {
   LOGIC_FIGURES own;
   LOGIC_FIGURES const& logic =
-      SHARED_SUMMARY_COUNTS::logic_figures(base_family, facade, netlist, counts.atoms(), ale_count, own);
+      SHARED_SUMMARY_COUNTS::logic_figures(facade, netlist, counts, ale_count, own);
   if (logic.has_locations) {
     DETAILS::create_logic_utilization_text(info.summary, logic.figures, logic.alm_capacity,
                                            status == CUT_PROCESSING_FAILED, logic.keep_existing_row, mode);
@@ -893,7 +904,7 @@ void CUT_RPT_SUMMARY_PANEL_DETAILS::update_summary(
   RESOURCE_COUNTS& counts = SHARED_SUMMARY_COUNTS::resource_counts(netlist, own_counts);
   bool const vlrg_family = VLRG::is_core_or_periphery_vlrg_support_family(user_family);
   if (display_untested == DISPLAY_UNTESTED_LINES::ON && stats.ALE)
-    add_logic_and_register_rows(info, summary_type, base_family, facade_for_alm_reporting, netlist, counts, status,
+    add_logic_and_register_rows(info, summary_type, facade_for_alm_reporting, netlist, counts, status,
                                 mode, ale_count, vlrg_family);
   RESOURCE_ROWS_WRITER(info.summary, stats, device, counts, user_family, display_untested, revision_name)
       .write_resource_rows();
@@ -912,16 +923,22 @@ void CUT_RPT_UTILITY::update_summaries(RDB_FOLDER_OBJECT& flow_folder, RDB_FOLDE
                                        CUT_SUMMARY_TYPE summary_type, CUT_PROCESSING_STATUS status,
                                        CUT_RPT_REPORT_MODE mode, bool compute_ale_count) {
   if (!(summary_type != CUT_SUMMARY_FLOW)) KINTERNAL_ERROR("summary_type != CUT_SUMMARY_FLOW");
+  SHARED_SUMMARY_COUNTS counts_of_both(m_atom_netlist);
   CUT_RPT_ALE_COUNT count;
   CUT_RPT_ALE_COUNT* shared = nullptr;
   std::unique_ptr<CUT_RPT_ATOM_LOCATIONS> locations;
+  std::vector<CDB_ATOM_NODE*> lcells;
   if (compute_ale_count) {
     locations = read_stored_locations(m_atom_netlist);
-    count = ale_count_from(m_atom_netlist, locations.get(), m_facade);
+    // The count reads the summaries' atom list and hands on the atoms it counted.
+    if (locations)
+      count.update_ale_counts_from_placement(m_atom_netlist, locations.get(), m_facade->get_base_family(),
+                                             m_facade->get_design_namespace(), &lcells,
+                                             &counts_of_both.counts().atoms());
     shared = &count;
   }
-  bool const clustered = locations && !CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations();
-  SHARED_SUMMARY_COUNTS const counts_of_both(m_atom_netlist, clustered ? locations.get() : nullptr);
+  if (locations && !CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations())
+    counts_of_both.share_clustering(locations.get(), &lcells);
   update_summary(stage_folder, summary_type, m_facade, m_atom_netlist, status, mode, shared);
   update_summary(flow_folder, CUT_SUMMARY_FLOW, m_facade, m_atom_netlist, status, mode, shared);
 }

@@ -95,6 +95,24 @@ void zero_amounts(RECORD& account) {
   account.lutreg_recoverable = account.regpack_recoverable = 0;
 }
 
+// The summed amounts of accounted atoms (added to `amounts`, in the atoms' order) and
+// their clustering difficulties.
+struct ACCOUNT_SUM {
+  RECORD& amounts;
+  long long accounted = 0;
+  long long difficulty = 0;
+
+  void add(RECORD const& account) {
+    add_amounts(amounts, account);
+    ++accounted;
+    difficulty += account.clustering_difficulty;
+  }
+  // The mean difficulty rounded half up; 0 without accounts.
+  int mean_difficulty() const {
+    return accounted == 0 ? 0 : static_cast<int>((accounted + 2 * difficulty) / (2 * accounted));
+  }
+};
+
 // An amount in whole half ALMs: half up, truncated toward zero, in double precision.
 std::int32_t rounded(float amount) { return static_cast<std::int32_t>(static_cast<double>(amount) + 0.5); }
 
@@ -212,14 +230,10 @@ struct CLUSTERED_ENTRY {
   FRAGMENT_BITS fragments = 0;
 };
 
+// The entry of an atom that counts.
 CLUSTERED_ENTRY clustered_entry_of(CDB_ATOM_NODE const* atom, CUT_RPT_ATOM_LOCATIONS const& locations,
-                                   CUT_RPT_ALE_UTIL const& ale_util, ALM_FRAGMENT_RULES const& rules,
-                                   bool invertors_are_routing_wires) {
+                                   CUT_RPT_ALE_UTIL const& ale_util, ALM_FRAGMENT_RULES const& rules) {
   CLUSTERED_ENTRY entry;
-  KASSERT(atom != NULL);
-  if (!CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors_are_routing_wires) ||
-      atom->is_lutram())
-    return entry;
   int sub_location = 0;
   if (!ale_util.get_atom_alm_id_and_alm_sublocation_from_atom_locations(atom, locations, entry.alm_id, sub_location))
     return entry;
@@ -232,18 +246,17 @@ CLUSTERED_ENTRY clustered_entry_of(CDB_ATOM_NODE const* atom, CUT_RPT_ATOM_LOCAT
   return entry;
 }
 
-// Twice the ALEs the netlist's counted logic takes in the saved clustering, as the ALM
-// manager counts them: the atoms are looked at in parallel, their entries sorted by
-// ALM and each ALM's share added in ALM order.
-template <class ATOMS>
-int clustered_half_alms(ATOMS const& atoms, CUT_RPT_ATOM_LOCATIONS const& locations) {
+// Twice the ALEs the atoms that count take in the saved clustering, as the ALM manager
+// counts them: the atoms are looked at in parallel, their entries sorted by ALM and each
+// ALM's share added in ALM order.
+template <class ATOMS, class COUNTS>
+int clustered_half_alms(ATOMS const& atoms, CUT_RPT_ATOM_LOCATIONS const& locations, COUNTS counts) {
   static ALM_FRAGMENT_RULES const rules;
-  bool const invertors_are_routing_wires = cfg_is_on("cut_invertors_are_routing_wires", false);
   CUT_RPT_ALE_UTIL const ale_util(true);
   std::vector<CLUSTERED_ENTRY> entries(atoms.size());
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, atoms.size()), [&](tbb::blocked_range<std::size_t> const& r) {
     for (std::size_t i = r.begin(); i != r.end(); ++i)
-      entries[i] = clustered_entry_of(atoms[i], locations, ale_util, rules, invertors_are_routing_wires);
+      if (counts(atoms[i])) entries[i] = clustered_entry_of(atoms[i], locations, ale_util, rules);
   });
   std::erase_if(entries, [](CLUSTERED_ENTRY const& e) { return e.fragments == 0; });
   tbb::parallel_sort(entries.begin(), entries.end(),
@@ -261,13 +274,25 @@ int clustered_half_alms(ATOMS const& atoms, CUT_RPT_ATOM_LOCATIONS const& locati
   return static_cast<int>(2 * total);
 }
 
-int clustered_half_alms(CDB_ATOM_NETLIST const* netlist, std::vector<CDB_ATOM_NODE*> const* listed,
+// The post-greedy count's logic: of the netlist's atoms those counted in utilisation,
+// LUT-RAMs left out; of the ALE count's listed atoms, which are the counted ones, the
+// LUT-RAMs left out.
+int clustered_half_alms(CDB_ATOM_NETLIST const* netlist, CUT_RPT_WHITESPACE::NETLIST_READING const& reading,
                         CUT_RPT_ATOM_LOCATIONS const& locations) {
-  if (listed) return clustered_half_alms(*listed, locations);
+  if (reading.clustered_lcells)
+    return clustered_half_alms(*reading.clustered_lcells, locations,
+                               [](CDB_ATOM_NODE const* atom) { return !atom->is_lutram(); });
+  bool const invertors_are_routing_wires = cfg_is_on("cut_invertors_are_routing_wires", false);
+  auto const counts = [invertors_are_routing_wires](CDB_ATOM_NODE const* atom) {
+    KASSERT(atom != NULL);
+    return CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors_are_routing_wires) &&
+           !atom->is_lutram();
+  };
+  if (reading.atoms) return clustered_half_alms(*reading.atoms, locations, counts);
   std::vector<CDB_ATOM_NODE const*> atoms;
   atoms.reserve(netlist->size());
   for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
-  return clustered_half_alms(atoms, locations);
+  return clustered_half_alms(atoms, locations, counts);
 }
 
 void write_recoverable_lines(CUT_ALE_UTILIZATION_STATISTICS const& st, int by_lutreg, int by_regpack, int post_fit,
@@ -415,14 +440,19 @@ void CUT_RPT_WHITESPACE::get_whitespace_account_for_netlist(RECORD& account, CDB
   sum_whitespace_accounts(account, netlist, nullptr);
 }
 
+template <class F>
+void CUT_RPT_WHITESPACE::for_each_account(CDB_ATOM_NETLIST const* netlist, ATOM_LIST atoms, F f) {
+  for_each_atom(netlist, atoms, [&](CDB_ATOM_NODE const* atom) {
+    RECORD* account = nullptr;
+    if (get_whitespace_account_for_atom(atom, account)) f(*account);
+  });
+}
+
 void CUT_RPT_WHITESPACE::sum_whitespace_accounts(RECORD& account, CDB_ATOM_NETLIST const* netlist, ATOM_LIST atoms) {
   zero_amounts(account);
   if (!netlist || m_num_whitespace_records == -1) return;
   make_sure_all_data_is_live();
-  for_each_atom(netlist, atoms, [&](CDB_ATOM_NODE const* atom) {
-    RECORD* atom_account = nullptr;
-    if (get_whitespace_account_for_atom(atom, atom_account)) add_amounts(account, *atom_account);
-  });
+  for_each_account(netlist, atoms, [&account](RECORD const& r) { add_amounts(account, r); });
 }
 
 void CUT_RPT_WHITESPACE::fake_whitespace_account_for_netlist(RECORD& account, CUT_RPT_ATOM_STATS*) {
@@ -440,31 +470,28 @@ int CUT_RPT_WHITESPACE::get_clustering_difficulty_of_atoms(CDB_ATOM_NETLIST* net
   return clustering_difficulty(netlist, &atoms);
 }
 
-int CUT_RPT_WHITESPACE::clustering_difficulty(CDB_ATOM_NETLIST* netlist, ATOM_LIST atoms) {
+int CUT_RPT_WHITESPACE::clustering_difficulty(CDB_ATOM_NETLIST const* netlist, ATOM_LIST atoms) {
   if (!netlist) return 0;
   if (CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_come_from_pre_checker()) return 3;
   make_sure_all_data_is_live();
   if (m_num_whitespace_records == -1) return 0;
-  long long accounted = 0;
-  long long difficulty = 0;
-  for_each_atom(netlist, atoms, [&](CDB_ATOM_NODE const* atom) {
-    RECORD* account = nullptr;
-    if (!get_whitespace_account_for_atom(atom, account)) return;
-    ++accounted;
-    difficulty += account->clustering_difficulty;
+  RECORD amounts{};
+  ACCOUNT_SUM sum{amounts};
+  for_each_account(netlist, atoms, [&sum](RECORD const& r) {
+    ++sum.accounted;
+    sum.difficulty += r.clustering_difficulty;
   });
-  if (accounted == 0) return 0;
-  return static_cast<int>((accounted + 2 * difficulty) / (2 * accounted));
+  return sum.mean_difficulty();
 }
 
 int CUT_RPT_WHITESPACE::get_post_greedy_count_from_netlist_using_saved_clustering_locations(
     CDB_ATOM_NETLIST const* netlist) {
-  return post_greedy_count_from_clustering(netlist, nullptr, nullptr);
+  return post_greedy_count_from_clustering(netlist, NETLIST_READING{});
 }
 
 int CUT_RPT_WHITESPACE::post_greedy_count_from_clustering(CDB_ATOM_NETLIST const* netlist,
-                                                          CUT_RPT_ATOM_LOCATIONS const* clustered_locations,
-                                                          ATOM_LIST atoms) {
+                                                          NETLIST_READING const& reading) {
+  CUT_RPT_ATOM_LOCATIONS const* clustered_locations = reading.clustered_locations;
   std::optional<CUT_RPT_ATOM_LOCATIONS> own_locations;
   if (!clustered_locations) own_locations.emplace(netlist);
   if (!CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations() ||
@@ -483,7 +510,8 @@ int CUT_RPT_WHITESPACE::post_greedy_count_from_clustering(CDB_ATOM_NETLIST const
                       "because blocks came from pre-checker\n");
     return -1;
   }
-  return clustered_half_alms(netlist, atoms, own_locations ? *own_locations : *clustered_locations);
+  if (own_locations) return clustered_half_alms(netlist, NETLIST_READING{reading.atoms}, *own_locations);
+  return clustered_half_alms(netlist, reading, *clustered_locations);
 }
 
 void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS& st,
@@ -492,13 +520,30 @@ void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATIST
                                                      bool netlist_is_subsection_of_design,
                                                      CUT_RPT_ATOM_LOCATIONS const* clustered_locations,
                                                      ATOM_LIST atoms) {
+  NETLIST_READING reading;
+  reading.atoms = atoms;
+  reading.virtual_io_count = atom_stats ? atom_stats->get_virtual_io_count() : 0;
+  reading.clustered_locations = clustered_locations;
+  get_logic_utilization_stats(st, netlist, reading, ale_count,
+                              charge_whole_labs ? LAB_CHARGE::WHOLE : LAB_CHARGE::BY_HALVES_NEEDED,
+                              netlist_is_subsection_of_design);
+}
+
+void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS& st,
+                                                     CDB_ATOM_NETLIST const* netlist, NETLIST_READING const& reading,
+                                                     CUT_RPT_ALE_COUNT* ale_count, LAB_CHARGE charge,
+                                                     bool netlist_is_subsection_of_design) {
   KASSERT(ale_count != NULL);
+  bool const difficulty_decides = charge == LAB_CHARGE::WHOLE_WHEN_HARD_TO_CLUSTER && netlist;
+  bool const pre_checker = CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_come_from_pre_checker();
+  // The difficulty is read first, as get_clustering_difficulty_of_atoms would be.
+  if (difficulty_decides && !pre_checker) make_sure_all_data_is_live();
   bool const debug = logic_util_debug();
   int const post_greedy =
       post_greedy_count(st, *ale_count, netlist_is_subsection_of_design && is_netlist_real_partition(netlist), debug);
 
   st.total_post_greedy_count_from_netlist_using_saved_clustering_locations =
-      post_greedy_count_from_clustering(netlist, clustered_locations, atoms);
+      post_greedy_count_from_clustering(netlist, reading);
   if (debug)
     msg_vdebug_impl(2,
                     "utilization_stats.total_post_greedy_count_from_netlist_using_saved_clustering_locations = "
@@ -507,15 +552,18 @@ void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATIST
 
   make_sure_all_data_is_live();
   RECORD account{};
+  ACCOUNT_SUM sum{account};
   if (m_num_whitespace_records == -1)
-    fake_whitespace_account_for_netlist(account, atom_stats);
-  else
-    sum_whitespace_accounts(account, netlist, atoms);
+    fake_whitespace_account_for_netlist(account, nullptr);
+  else if (netlist)
+    for_each_account(netlist, reading.atoms, [&sum](RECORD const& r) { sum.add(r); });
+  bool const charge_whole_labs =
+      charge == LAB_CHARGE::WHOLE || (difficulty_decides && (pre_checker || sum.mean_difficulty() == 3));
 
   int const half_ales_per_lab = CUT_RPT_ALE_UTIL(true).get_ale_size(false).half_ales_per_lab;
   st.mlab_unused_half_ales = half_ales_per_lab * ale_count->m_mlab_lab_count - ale_count->m_lutram_half_ales;
 
-  st.virtual_io_count = atom_stats ? atom_stats->get_virtual_io_count() : 0;
+  st.virtual_io_count = reading.virtual_io_count;
   take_rounded_whitespace(st, account);
   st.half_ales_unavailable = st.whitespace_total + st.mlab_unused_half_ales;
 

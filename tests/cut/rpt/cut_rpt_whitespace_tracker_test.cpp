@@ -444,6 +444,19 @@ TEST(CutRptWhitespace, ThePostGreedyCountOfDrawnClusteringsIsTheAlmManagers) {
     CUT_RPT_WHITESPACE().get_logic_utilization_stats(st, logic.top(), nullptr, &ale_count, false, true, nullptr, &atoms);
     EXPECT_EQ(st.total_post_greedy_count_from_netlist_using_saved_clustering_locations, expected)
         << "from the listed atoms, seed " << seed;
+
+    CUT_RPT_ATOM_LOCATIONS locations(logic.top());
+    locations.get_locations_from_clustered_netlist();
+    std::vector<CDB_ATOM_NODE*> lcells;
+    ale_count.find_bellcrest_pellor_lcells(logic.top(), &locations, &lcells);
+    CUT_RPT_WHITESPACE::NETLIST_READING reading;
+    reading.atoms = &atoms;
+    reading.clustered_locations = &locations;
+    reading.clustered_lcells = &lcells;
+    CUT_RPT_WHITESPACE().get_logic_utilization_stats(st, logic.top(), reading, &ale_count,
+                                                     CUT_RPT_WHITESPACE::LAB_CHARGE::BY_HALVES_NEEDED, true);
+    EXPECT_EQ(st.total_post_greedy_count_from_netlist_using_saved_clustering_locations, expected)
+        << "from the ALE count's listed atoms, seed " << seed;
   }
   CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, false);
 }
@@ -542,6 +555,44 @@ TEST(CutRptWhitespace, PlacementRecoversWhatTheGreedyPackingSaved) {
   tracker.get_logic_utilization_stats(st, logic.top(), nullptr, &ale_count, false, true);
   EXPECT_EQ(st.recoverable_by_placement, 5) << "the partition's own count";
   cut_rpt_greedy_stats.set_post_greedy_ale_stats(-1, -1);
+}
+
+// Charging whole LABs when hard to cluster takes the clustering difficulty of the same
+// walk that sums the accounts: as charging them whole exactly when the difficulty is 3.
+TEST(CutRptWhitespace, LabsAreChargedWholeWhenTheAccountsWereHardToCluster) {
+  using LAB_CHARGE = CUT_RPT_WHITESPACE::LAB_CHARGE;
+  struct CASE {
+    std::vector<int> difficulties;
+    bool pre_checker;
+  } const cases[] = {{{3, 3, 2}, false}, {{3, 2, 2}, false}, {{}, false}, {{1}, true}};
+  for (CASE const& c : cases) {
+    LOGIC logic;
+    std::vector<RECORD> records;
+    for (int d : c.difficulties) {
+      records.push_back(record(id_of(logic.lut(2)), 0.75f));
+      records.back().clustering_difficulty = d;
+    }
+    CUT_RPT_WHITESPACE tracker;
+    tracker.register_whitespace_for_atoms(static_cast<int>(records.size()), records.data(), 0, nullptr, k_compressed);
+    CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, c.pre_checker, false);
+    CUT_RPT_ALE_COUNT ale_count;
+    ale_count.m_logic_lab_count = 2;
+    ale_count.m_half_ale_count = 6;
+    bool const hard = tracker.get_clustering_difficulty_of_atoms(logic.top()) == 3;
+    CUT_ALE_UTILIZATION_STATISTICS plain;
+    tracker.get_logic_utilization_stats(plain, logic.top(), nullptr, &ale_count, hard, false);
+    std::vector<CDB_ATOM_NODE*> const atoms = listed_atoms(logic.top());
+    CUT_RPT_WHITESPACE::NETLIST_READING reading;
+    reading.atoms = &atoms;
+    CUT_ALE_UTILIZATION_STATISTICS st;
+    tracker.get_logic_utilization_stats(st, logic.top(), reading, &ale_count, LAB_CHARGE::WHOLE_WHEN_HARD_TO_CLUSTER,
+                                        false);
+    EXPECT_EQ(st.half_ales_needed, plain.half_ales_needed) << c.difficulties.size() << " hard " << hard;
+    EXPECT_EQ(st.half_ales_unavailable, plain.half_ales_unavailable) << c.difficulties.size();
+    EXPECT_EQ(st.recoverable_by_clustering, plain.recoverable_by_clustering) << c.difficulties.size();
+    EXPECT_EQ(st.half_ales_needed > 6 + st.whitespace_total - st.recoverable_half_ales, hard) << c.difficulties.size();
+  }
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, false);
 }
 
 TEST(CutRptWhitespace, StatisticsNeedAnAleCount) {
