@@ -18,6 +18,7 @@
 
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
+class DYGR_DIE_INFO;
 
 // A block location as an outside clusterer hands it over.
 struct CUT_RPT_BLOCK_LOCATION_FROM_VPR {
@@ -74,6 +75,17 @@ class CUT_EXPORT CUT_RPT_ATOM_LOCATIONS {
   // A synthetic ALM packing of the netlist; sets the post-greedy figures and, when
   // asked, registers the estimated whitespace accounts with the tracker.
   void generate_fake_locations_for_estimation(bool register_whitespace);
+
+  // For a pass that reads each atom's locations once as it walks, in place of a store:
+  // each answers for one atom what the load named would record for it.
+  // An overuse-adjusted copy is made: the placed load reads it rather than the atoms.
+  static bool is_placement_adjusted_to_reduce_overuse();
+  // get_locations_from_placed_netlist without an overuse-adjusted copy.
+  static CUT_RPT_ATOM_LOCATION placed_location_of_atom(DYGR_DIE_INFO const* die, CDB_ATOM_NODE const* atom);
+  // get_locations_from_clustered_netlist, bringing the register's kind in line as it
+  // does; kinds_follow_fragments is do_register_kinds_follow_clustered_fragments().
+  static CUT_RPT_ATOM_LOCATION take_clustered_location_of_atom(CDB_ATOM_NODE const* atom, bool kinds_follow_fragments);
+  static bool do_register_kinds_follow_clustered_fragments();
 
  private:
   CDB_ATOM_NETLIST const* m_netlist;

@@ -107,11 +107,16 @@ bool CUT_RPT_ALE_UTIL::get_atom_alm_id_and_alm_sublocation(CDB_ATOM_NODE const* 
 bool CUT_RPT_ALE_UTIL::get_atom_alm_id_and_alm_sublocation_from_atom_locations(
     CDB_ATOM_NODE const* atom, CUT_RPT_ATOM_LOCATIONS const& locations, long long& alm_id, int& sub_location) const {
   if (m_ale_arch_info.fragments_per_ale < 1) return false;
-  unsigned long long cluster_id = 0;
-  int sub = 0;
-  if (!locations.get_location_of_atom_for_reporting(atom, cluster_id, sub)) return false;
-  sub_location = sub;
-  alm_id = alm_id_of(cluster_id, 0, sub);
+  CUT_RPT_ATOM_LOCATION at{0, 0, true};
+  if (!locations.get_location_of_atom_for_reporting(atom, at.cluster_id, at.sub_location)) return false;
+  return get_alm_id_and_alm_sublocation_from_location(at, alm_id, sub_location);
+}
+
+bool CUT_RPT_ALE_UTIL::get_alm_id_and_alm_sublocation_from_location(CUT_RPT_ATOM_LOCATION const& location,
+                                                                    long long& alm_id, int& sub_location) const {
+  if (m_ale_arch_info.fragments_per_ale < 1 || !location.valid) return false;
+  sub_location = location.sub_location;
+  alm_id = alm_id_of(location.cluster_id, 0, location.sub_location);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 class CDB_ATOM_NODE;
 class CUT_RPT_ATOM_LOCATIONS;
+struct CUT_RPT_ATOM_LOCATION;
 class DYGR_DIE_INFO;
 
 // A fragment's position in an ALM: 0 to 2 form half a, 3 to 5 half b.
@@ -56,6 +57,9 @@ class CUT_RPT_ALE_UTIL {
   bool get_atom_alm_id_and_alm_sublocation_from_atom_locations(CDB_ATOM_NODE const* atom,
                                                                CUT_RPT_ATOM_LOCATIONS const& locations,
                                                                long long& alm_id, int& sub_location) const;
+  // The same from an atom's location as a store records it: false for an invalid one.
+  bool get_alm_id_and_alm_sublocation_from_location(CUT_RPT_ATOM_LOCATION const& location, long long& alm_id,
+                                                    int& sub_location) const;
 
   ENUM_ALM_FRAGMENT_TYPES get_frag_type_from_location(int const& sub_location) const;
   void prepare_inputs_for_alm_fragment_counting(CDB_ATOM_NODE const* atom, int const& sub_location,

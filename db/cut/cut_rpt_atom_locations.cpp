@@ -666,3 +666,39 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
   cut_rpt_whitespace_tracker.register_whitespace_for_atoms(max_atom_id, whitespace.data(), 0, nullptr,
                                                            CUT_RPT_WHITESPACE::WHITESPACE_SOURCE_ESTIMATE);
 }
+
+// ---------------------------------------------------------------- one atom at a time
+
+bool CUT_RPT_ATOM_LOCATIONS::is_placement_adjusted_to_reduce_overuse() {
+  return atom_locations_with_virtual_fixup_inited;
+}
+
+CUT_RPT_ATOM_LOCATION CUT_RPT_ATOM_LOCATIONS::placed_location_of_atom(DYGR_DIE_INFO const* die,
+                                                                      CDB_ATOM_NODE const* atom) {
+  if (static_cast<std::uint32_t>(atom->get_location_index()) == k_unplaced_location || is_vlrg_register(atom))
+    return {};
+  auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_location_element());
+  DEV_LOCATION const site = die->get_site_location(element, static_cast<unsigned>(atom->get_location_index()));
+  if (!site.is_valid()) return {};
+  DYGR_PLACE_BLOCK_PDB const place_block(site, DEV_ILLEGAL_GLOBAL_ID);
+  DYGR_PLACE_BLOCK_UDM const block(place_block);
+  return valid_location(cluster_of_place_block(block), block.get_z());
+}
+
+bool CUT_RPT_ATOM_LOCATIONS::do_register_kinds_follow_clustered_fragments() {
+  return fragments_per_ale_or_default() == 4;
+}
+
+CUT_RPT_ATOM_LOCATION CUT_RPT_ATOM_LOCATIONS::take_clustered_location_of_atom(CDB_ATOM_NODE const* atom,
+                                                                              bool kinds_follow_fragments) {
+  if (is_vlrg_register(atom)) return {};
+  CUT_RPT_ATOM_LOCATION const* stored = atom_locations_from_vpr.found_record(atom);
+  if (!stored) return {};
+  if (!kinds_follow_fragments || !atom->is_ff()) return *stored;
+  int const kind = atom->get_register_kind();
+  // A LUT register sits at fragment 2 of its ALM's four, a LAB register elsewhere.
+  int const wanted = stored->sub_location % 4 == 2 ? k_lut_register : k_lab_register;
+  if ((kind == k_lab_register || kind == k_lut_register) && kind != wanted)
+    const_cast<CDB_ATOM_NODE*>(atom)->set_register_kind(wanted);
+  return *stored;
+}

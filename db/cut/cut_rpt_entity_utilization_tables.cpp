@@ -167,41 +167,110 @@ class DEVICE_FOR_CALL {
 };
 
 // The collectors of one charge: F for the final placement's ALMs, G for the
-// post-greedy clustering's, the MLABs, and the two location stores they read.
+// post-greedy clustering's, and the MLABs.
 struct ALM_COLLECTORS {
-  explicit ALM_COLLECTORS(CDB_ATOM_NETLIST* netlist) : placed_locations(netlist), clustered_locations(netlist) {}
   CUT_ALM_RESOURCE_MANAGER final_alms;
   CUT_ALM_RESOURCE_MANAGER post_greedy_alms;
   CUT_MLAB_RESOURCE_MANAGER mlabs;
   CUT_RPT_ALE_UTIL ale_util{true};
-  CUT_RPT_ATOM_LOCATIONS placed_locations;
-  CUT_RPT_ATOM_LOCATIONS clustered_locations;
 };
 
-void fill_locations(ALM_COLLECTORS& c, bool placed) {
-  bool const clustered = CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations() &&
-                         CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_of_all_elements();
-  if (placed) {
-    if (clustered)
-      c.clustered_locations.get_locations_from_clustered_netlist();
-    else
-      c.clustered_locations.generate_fake_locations_for_estimation(false);
-    c.placed_locations.get_locations_from_placed_netlist();
-  } else if (clustered) {
-    c.placed_locations.get_locations_from_clustered_netlist();
-    c.clustered_locations.get_locations_from_clustered_netlist();
-    cut_rpt_whitespace_tracker.make_sure_all_data_is_live();
-  } else {
-    c.placed_locations.generate_fake_locations_for_estimation(false);
-    c.clustered_locations.generate_fake_locations_for_estimation(false);
+// The placed (final) and clustered (post-greedy) location of each atom the charge
+// reads. Where both come from the clustering store and the atoms' places (no
+// overuse-adjusted copy), each atom's are read as the walk comes to it, as the two
+// stores would record them; otherwise the two stores are filled before the walk.
+class CHARGE_LOCATIONS {
+ public:
+  CHARGE_LOCATIONS(CDB_ATOM_NETLIST* netlist, DYGR_DIE_INFO const* die, bool placed)
+      : m_die(die), m_source(source_for(die, placed)) {
+    if (m_source != SOURCE::STORES) {
+      m_kinds_follow_fragments = CUT_RPT_ATOM_LOCATIONS::do_register_kinds_follow_clustered_fragments();
+      if (!placed) cut_rpt_whitespace_tracker.make_sure_all_data_is_live();
+      return;
+    }
+    m_placed_store.emplace(netlist);
+    m_clustered_store.emplace(netlist);
+    fill_stores(placed);
   }
-}
 
+  // Every atom of the walk is visited in its order before it is charged: reading a
+  // register's location in the clustering store brings its kind in line with its
+  // fragment, as the store's load does for every register. Other atoms' are read when
+  // asked.
+  void visit(CDB_ATOM_NODE const* atom) {
+    m_clustered_read = m_source != SOURCE::STORES && atom->is_ff();
+    if (m_clustered_read)
+      m_clustered = CUT_RPT_ATOM_LOCATIONS::take_clustered_location_of_atom(atom, m_kinds_follow_fragments);
+  }
+  // The locations of the atom visited last.
+  CUT_RPT_ATOM_LOCATION placed(CDB_ATOM_NODE const* atom) const {
+    if (m_source == SOURCE::CLUSTERING_AND_PLACES) return CUT_RPT_ATOM_LOCATIONS::placed_location_of_atom(m_die, atom);
+    if (m_source == SOURCE::CLUSTERING) return clustered(atom);
+    return stored(*m_placed_store, atom);
+  }
+  CUT_RPT_ATOM_LOCATION clustered(CDB_ATOM_NODE const* atom) const {
+    if (m_source == SOURCE::STORES) return stored(*m_clustered_store, atom);
+    if (m_clustered_read) return m_clustered;
+    return CUT_RPT_ATOM_LOCATIONS::take_clustered_location_of_atom(atom, m_kinds_follow_fragments);
+  }
+
+ private:
+  // CLUSTERING: both locations are the clustering store's.
+  enum class SOURCE { STORES, CLUSTERING_AND_PLACES, CLUSTERING };
+
+  static bool clustering_stored_all_locations() {
+    return CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations() &&
+           CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_of_all_elements();
+  }
+  // The placed store needs the die (its load fails without one) and reads the
+  // overuse-adjusted copy where one is made.
+  static SOURCE source_for(DYGR_DIE_INFO const* die, bool placed) {
+    if (!clustering_stored_all_locations()) return SOURCE::STORES;
+    if (!placed) return SOURCE::CLUSTERING;
+    if (!die || CUT_RPT_ATOM_LOCATIONS::is_placement_adjusted_to_reduce_overuse()) return SOURCE::STORES;
+    return SOURCE::CLUSTERING_AND_PLACES;
+  }
+  static CUT_RPT_ATOM_LOCATION stored(CUT_RPT_ATOM_LOCATIONS const& store, CDB_ATOM_NODE const* atom) {
+    CUT_RPT_ATOM_LOCATION at{0, 0, true};
+    at.valid = store.get_location_of_atom_for_reporting(atom, at.cluster_id, at.sub_location);
+    return at;
+  }
+  void fill_stores(bool placed) {
+    CUT_RPT_ATOM_LOCATIONS& clustered = *m_clustered_store;
+    CUT_RPT_ATOM_LOCATIONS& placement = *m_placed_store;
+    bool const from_clustering = clustering_stored_all_locations();
+    if (placed) {
+      if (from_clustering)
+        clustered.get_locations_from_clustered_netlist();
+      else
+        clustered.generate_fake_locations_for_estimation(false);
+      placement.get_locations_from_placed_netlist();
+    } else if (from_clustering) {
+      placement.get_locations_from_clustered_netlist();
+      clustered.get_locations_from_clustered_netlist();
+      cut_rpt_whitespace_tracker.make_sure_all_data_is_live();
+    } else {
+      placement.generate_fake_locations_for_estimation(false);
+      clustered.generate_fake_locations_for_estimation(false);
+    }
+  }
+
+  DYGR_DIE_INFO const* m_die;
+  SOURCE m_source;
+  bool m_kinds_follow_fragments = false;
+  bool m_clustered_read = false;
+  CUT_RPT_ATOM_LOCATION m_clustered{};
+  std::optional<CUT_RPT_ATOM_LOCATIONS> m_placed_store;
+  std::optional<CUT_RPT_ATOM_LOCATIONS> m_clustered_store;
+};
+
+// A counted atom is never a routing wire: the utilisation test leaves wire LUTs out
+// unless the user made them, with inverters taken as wires or not.
 void insert_fragment(CUT_ALM_RESOURCE_MANAGER& alms, CUT_RPT_ALE_UTIL const& ale_util, CDB_ATOM_NODE const* atom,
                      long long alm_id, int sub_location, HDB_INSTANCE_NAME const* owner) {
   ENUM_ALM_FRAGMENT_TYPES fragment = ALM_FRAGMENT_A_LUT;
   ENUM_LUT_TYPES lut = LUT_TYPE_NOT_A_LUT;
-  ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, fragment, lut);
+  ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, false, fragment, lut);
   alms.insert_alm_fragment(alm_id, fragment, owner, lut);
 }
 
@@ -210,19 +279,18 @@ void add_nonzero(CUT_RESOURCE_USAGE& usage, USAGE::RESOURCE_TYPES column, float 
   if (count != 0.0f) usage[column] += count;
 }
 
-// The atom's ALM fragments in both clusterings and its whitespace, the whitespace added to
-// `entity` (the counts of the atom's entity); a VLRG-marked register takes no fragment.
-void charge_alm_fragments(ALM_COLLECTORS& c, CUT_RESOURCE_USAGE& entity, CDB_ATOM_NODE const* atom,
-                          HDB_INSTANCE_NAME const* owner) {
+// The counted atom's ALM fragments in both clusterings and its whitespace, the
+// whitespace added to `entity` (the counts of the atom's entity); a VLRG-marked
+// register takes no fragment.
+void charge_alm_fragments(ALM_COLLECTORS& c, CHARGE_LOCATIONS const& locations, CUT_RESOURCE_USAGE& entity,
+                          CDB_ATOM_NODE const* atom, HDB_INSTANCE_NAME const* owner) {
   long long alm_id = 0;
   int sub_location = 0;
-  if (!c.ale_util.get_atom_alm_id_and_alm_sublocation_from_atom_locations(atom, c.placed_locations, alm_id,
-                                                                          sub_location) ||
+  if (!c.ale_util.get_alm_id_and_alm_sublocation_from_location(locations.placed(atom), alm_id, sub_location) ||
       CUT_ATOM_UTIL::is_vlrg_marked_reg(atom))
     return;
   insert_fragment(c.final_alms, c.ale_util, atom, alm_id, sub_location, owner);
-  if (c.ale_util.get_atom_alm_id_and_alm_sublocation_from_atom_locations(atom, c.clustered_locations, alm_id,
-                                                                         sub_location))
+  if (c.ale_util.get_alm_id_and_alm_sublocation_from_location(locations.clustered(atom), alm_id, sub_location))
     insert_fragment(c.post_greedy_alms, c.ale_util, atom, alm_id, sub_location, owner);
   S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM* account = nullptr;
   if (!cut_rpt_whitespace_tracker.get_whitespace_account_for_atom(atom, account)) return;
@@ -413,9 +481,10 @@ void count_logic(bool comb_counted, bool reg, CUT_RESOURCE_USAGE& usage) {
   usage[USAGE::CUT_REG_MACROS] += 1.0f;
 }
 
+// The bypass setting, a parameter lookup, is read last.
 bool is_counted_register(CDB_ATOM_NODE const* atom) {
-  return atom->is_ff() && !CUT_VLRG_UTIL::is_ff_bypassed(atom) &&
-         (CUT_RPT_UTILITY::atom_is_lab_ff(atom) || CUT_ATOM_UTIL::is_vlrg_marked_reg(atom));
+  return atom->is_ff() && (CUT_RPT_UTILITY::atom_is_lab_ff(atom) || CUT_ATOM_UTIL::is_vlrg_marked_reg(atom)) &&
+         !CUT_VLRG_UTIL::is_ff_bypassed(atom);
 }
 
 // Whether a LUT counts in the combinational columns: not a wire, unless the user made it.
@@ -525,13 +594,18 @@ namespace {
 // in slot order.
 template <class VISIT>
 void for_each_data_output_of_one_port(CDB_ATOM_NODE const* atom, VISIT const& visit) {
+  // The connection test reads each output's first load: they are asked of memory at once.
+  atom->for_each_oterm_slot(
+      [](unsigned, CDB_ATOM_OTERM const* oterm) { __builtin_prefetch(oterm->get_first_raw_fanout()); });
   bool any = false;
   DB_OUTPUT_PORT_TYPE port = DB_OUTPUT_PORT_TYPE(-1);
   atom->for_each_oterm_slot([&](unsigned, CDB_ATOM_OTERM const* oterm) {
     DB_OUTPUT_PORT_TYPE const use = oterm->get_any_usage_as();
     bool const data_out = use == DB_PORT_A_DATA_OUT || use == DB_PORT_B_DATA_OUT;
-    // The connection is asked only of an output that could be taken.
-    if ((!data_out && use != port) || !cdb_is_connected(oterm)) return;
+    // The connection is asked only of an output that could be taken: once the port is
+    // known, one of that port.
+    if (any ? use != port : !data_out && use != port) return;
+    if (!cdb_is_connected(oterm)) return;
     if (!any && data_out) port = use;
     if (use != port) return;
     any = true;
@@ -575,20 +649,24 @@ void cut_prepare_ram_slices_usage(std::list<CDB_ATOM_NODE*> const& rams, CUT_RAM
 }
 
 namespace {
-// The manager's nodes of the entities charged lately, in a small table by the address of
+// The manager's nodes of the entities charged lately, in a small table by the id of
 // the entity's name: the atoms of an entity come in runs or among those of a few others.
 class ENTITY_NODES {
  public:
   explicit ENTITY_NODES(CUT_HIERARCHY_RESOURCE_MANAGER& mgr) : m_mgr(mgr) {}
   CUT_RESOURCE_USAGE& usage_of(HDB_INSTANCE_NAME const* name) {
     HDB_INSTANCE_NAME const* const entity = m_mgr.get_charged_name(name);
-    SLOT& slot = m_slots[(reinterpret_cast<std::uintptr_t>(entity) >> 4) % k_slots];
+    SLOT& slot = m_slots[slot_of(entity)];
     if (slot.entity != entity) slot = {entity, m_mgr.locate_or_create_node_of_charged_name(entity)};
     return slot.node->m_usage;
   }
 
  private:
   static constexpr std::size_t k_slots = 256;
+  // By the name's id in its table: the entities made one after another (the modules of a
+  // level) take slots one after another. Their addresses lie a stride apart that
+  // left most slots unused.
+  static std::size_t slot_of(HDB_INSTANCE_NAME const* entity) { return entity->get_id() % k_slots; }
   struct SLOT {
     HDB_INSTANCE_NAME const* entity = nullptr;
     CUT_HIERARCHY_RESOURCE_MANAGER::NODE* node = nullptr;
@@ -631,8 +709,8 @@ void CUT_RPT_UTILITY::populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE
   }
   enable_entity_cells_for_family(base, placed, true, true, false);
 
-  ALM_COLLECTORS collectors(netlist);
-  fill_locations(collectors, placed);
+  ALM_COLLECTORS collectors;
+  CHARGE_LOCATIONS locations(netlist, die, placed);
   bool const invertors = cfg_is_on("cut_invertors_are_routing_wires", false);
   CUT_UTIL util(base, nullptr);
 
@@ -642,13 +720,14 @@ void CUT_RPT_UTILITY::populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE
   std::list<CDB_ATOM_NODE*> rams;
   for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
     if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
+    locations.visit(atom);
     HDB_INSTANCE_NAME const* iname = atom->get_instance_name();
     if (!(iname != NULL)) KINTERNAL_ERROR("atom->get_instance_name() != NULL");
     HDB_INSTANCE_NAME const* owner = hdb_get_lower_equivalent_name(iname);
     bool const lutram = atom->is_lutram();
     bool const counted = !lutram && CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors);
     CUT_RESOURCE_USAGE& own = nodes.usage_of(iname);
-    if (counted) charge_alm_fragments(collectors, own, atom, owner);
+    if (counted) charge_alm_fragments(collectors, locations, own, atom, owner);
     if (lutram) update_lutram_data(atom, die, collectors.mlabs);
     if (atom->is_ram()) rams.push_back(atom);
     // With inverters not taken for wires, a LUT's utilisation test is its combinational

@@ -18,11 +18,13 @@
 #include "cut_da_util_sys.h"
 #include "cut_mac_unified_util_sys.h"
 #include "cut_ram_util_sys.h"
+#include "cut_rpt_atom_locations_sys.h"
 #include "cut_rpt_entity_utilization_collectors.h"
 #include "cut_rpt_entity_utilization_tables.h"
 #include "cut_rpt_utility_sys.h"
 #include "cut_rpt_whitespace_tracker_sys.h"
 #include "cut_util_sys.h"
+#include "dev/dev_die_info.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "dtrait/dtrait_table.h"
 #include "hdb/hdb_design_unit.h"
@@ -467,6 +469,66 @@ TEST(CutChargeAtoms, EachEntityGetsTheSumOfItsAtomsRecordsOnDrawnDesigns) {
       }
     }
   }
+}
+
+// Two drawn designs alike, of registers (every mark and kind) and LUTs, some placed in
+// a LAB, some in the clustering store: what the charge reads of one atom at a time is
+// what the stores' loads record of its twin, and the registers' kinds end alike.
+TEST(CutChargeAtoms, TheLocationsReadAtomByAtomAreTheStoresRecords) {
+  CURRENT_DEVICE current;
+  DYGR_DIE_INFO const* die = DMGR_UTILITY::get_current_device()->get_die_info();
+  struct TWIN {
+    DESIGN d;
+    rpt_logic_fixture::LOGIC logic{&d.netlist, d.ns.get_name_table()};
+    std::vector<CDB_ATOM_NODE*> atoms;
+  };
+  std::array<TWIN, 2> twins;
+  std::vector<CUT_RPT_BLOCK_LOCATION_FROM_VPR> blocks;
+  for (TWIN& twin : twins) {
+    std::mt19937 random(7);
+    char const* const marks[] = {nullptr, rpt_logic_fixture::k_lab_mark, rpt_logic_fixture::k_vlrg_mark};
+    int const kinds[] = {CDB_REGISTER_KIND_LOGIC_CELL, CDB_REGISTER_KIND_LUT, CDB_REGISTER_KIND_IO_INPUT};
+    for (int i = 0; i < 400; ++i) {
+      bool const reg = random() % 2 == 0;
+      CDB_ATOM_NODE* atom = reg ? twin.logic.ff(marks[random() % 3], kinds[random() % 3])
+                                : twin.logic.lut(1 + random() % 6);
+      if (random() % 4 != 0)
+        atom->set_location(reg ? DEV_ELEMENT_FF : DEV_ELEMENT_LCELL,
+                           static_cast<int>(rpt_logic_fixture::site_in_lab_at_4_5(*die, random() % 20)));
+      if (random() % 4 != 0)
+        blocks.push_back({static_cast<int>(atom->get_id()), static_cast<int>(random() % 9),
+                          static_cast<int>(random() % 40)});
+      twin.atoms.push_back(atom);
+    }
+  }
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(static_cast<int>(blocks.size()), blocks.data(), false,
+                                                          false);
+  CUT_RPT_ATOM_LOCATIONS placed(&twins[0].d.netlist);
+  CUT_RPT_ATOM_LOCATIONS clustered(&twins[0].d.netlist);
+  clustered.get_locations_from_clustered_netlist();
+  placed.get_locations_from_placed_netlist();
+  ASSERT_FALSE(CUT_RPT_ATOM_LOCATIONS::is_placement_adjusted_to_reduce_overuse());
+  bool const kinds_follow = CUT_RPT_ATOM_LOCATIONS::do_register_kinds_follow_clustered_fragments();
+  auto const stored = [](CUT_RPT_ATOM_LOCATIONS const& store, CDB_ATOM_NODE const* atom) {
+    CUT_RPT_ATOM_LOCATION at{0, 0, true};
+    at.valid = store.get_location_of_atom_for_reporting(atom, at.cluster_id, at.sub_location);
+    return at;
+  };
+  auto const same = [](CUT_RPT_ATOM_LOCATION const& a, CUT_RPT_ATOM_LOCATION const& b) {
+    return a.valid == b.valid && (!a.valid || (a.cluster_id == b.cluster_id && a.sub_location == b.sub_location));
+  };
+  int placed_atoms = 0;
+  for (std::size_t i = 0; i < twins[0].atoms.size(); ++i) {
+    CDB_ATOM_NODE const* stored_atom = twins[0].atoms[i];
+    CDB_ATOM_NODE const* read_atom = twins[1].atoms[i];
+    CUT_RPT_ATOM_LOCATION const at = CUT_RPT_ATOM_LOCATIONS::take_clustered_location_of_atom(read_atom, kinds_follow);
+    EXPECT_TRUE(same(at, stored(clustered, stored_atom))) << i;
+    EXPECT_EQ(read_atom->get_register_kind(), stored_atom->get_register_kind()) << i;
+    CUT_RPT_ATOM_LOCATION const place = CUT_RPT_ATOM_LOCATIONS::placed_location_of_atom(die, read_atom);
+    EXPECT_TRUE(same(place, stored(placed, stored_atom))) << i;
+    placed_atoms += place.valid;
+  }
+  EXPECT_GT(placed_atoms, 100);
 }
 
 TEST(CutColumnRules, APlacedFractionalTableOnTheWyvrelPart) {
