@@ -86,6 +86,13 @@ class CUT_EXPORT CUT_LCELL_READING {
   CDB_ATOM_ITERM* main_input_with_mask(bool inverted);
 
  private:
+  friend class CUT_LCELL_UTIL;
+  // The internal error of the tests for a logic cell of a type they do not serve (a
+  // cell of the Wyvrel or Duskavel type is served).
+  void check_supported_cell_type() const {
+    if (!m_supported_cell_type) report_unsupported_cell_type();
+  }
+  static void report_unsupported_cell_type();
   static constexpr unsigned k_main_inputs = 6;
   // Where the ports read sit in the port map of the cell's type (cut_lcell_util.cpp).
   struct TYPE_SLOTS;
@@ -96,6 +103,7 @@ class CUT_EXPORT CUT_LCELL_READING {
 
   CDB_ATOM_NODE const* m_atom;
   bool m_is_lcell_comb = false;
+  bool m_supported_cell_type = false;
   bool m_carry_in_connected = false;
   bool m_carry_out_drives = false;
   bool m_sum_out_drives = false;
@@ -133,9 +141,18 @@ class CUT_EXPORT CUT_LCELL_UTIL {
   // Connected inputs used as data inputs a to h.
   static unsigned get_num_lut_inputs(CDB_ATOM_NODE const* atom);
   // The same three of a cell read once (CUT_LCELL_READING).
-  static bool atom_is_arithmetic_mode_lcell(CUT_LCELL_READING const& cell);
-  static bool atom_is_lcell_in_carry_chain(CUT_LCELL_READING const& cell);
-  static unsigned get_num_lut_inputs(CUT_LCELL_READING const& cell);
+  // Inline: a pass asks them of every logic cell.
+  static bool atom_is_arithmetic_mode_lcell(CUT_LCELL_READING const& cell) {
+    if (!cell.is_lcell_comb()) return false;
+    cell.check_supported_cell_type();
+    return cell.in_arithmetic_mode();
+  }
+  static bool atom_is_lcell_in_carry_chain(CUT_LCELL_READING const& cell) {
+    if (!cell.is_lcell_comb()) return false;
+    cell.check_supported_cell_type();
+    return cell.in_carry_chain();
+  }
+  static unsigned get_num_lut_inputs(CUT_LCELL_READING const& cell) { return cell.get_num_lut_inputs(); }
   // Every data input that some output's function depends on is connected.
   static bool all_lutmask_inputs_connected(CDB_ATOM_NODE const* atom);
 

@@ -51,11 +51,12 @@ unsigned lut_inputs_of(DEV_FAMILY_ENUM family) {
   }
 }
 
+bool is_supported_cell_type(CDB_WYSIWYG_TYPE type) {
+  return type == CDB_WYVREL_LCELL_COMB_ENUM || type == CDB_DUSKAVEL_LCELL_COMB_ENUM;
+}
+
 void check_supported_cell_type(CDB_ATOM_NODE const* atom) {
-  CDB_WYSIWYG_TYPE const type = atom->get_wysiwyg_type();
-  if (type != CDB_WYVREL_LCELL_COMB_ENUM && type != CDB_DUSKAVEL_LCELL_COMB_ENUM) {
-    KINTERNAL_ERROR(k_family_not_supported);
-  }
+  if (!is_supported_cell_type(atom->get_wysiwyg_type())) KINTERNAL_ERROR(k_family_not_supported);
 }
 
 // The wire test also reads the cells the Fermold flow inserts: made as Duskavel
@@ -216,6 +217,8 @@ struct CUT_LCELL_READING::TYPE_SLOTS {
   enum OUTPUT_ROLE : std::uint8_t { COMB_OUT_ROLE, SUM_OUT_ROLE, CARRY_OUT_ROLE };
 
   explicit TYPE_SLOTS(WYS_ATOM_TYPE_INFO const& type) : info(&type) {
+    input_roles.fill(NO_ROLE);
+    output_roles.fill(NO_ROLE);
     auto const input_slot = [&](DB_INPUT_PORT_TYPE port) { return CDB_ATOM_NODE::port_map_slot(type, true, port, 0); };
     auto const output_slot = [&](DB_OUTPUT_PORT_TYPE port) { return CDB_ATOM_NODE::port_map_slot(type, false, port, 0); };
     for (unsigned i = 0; i < k_main_inputs; ++i) main_inputs[i] = input_slot(CUT_LCELL_LUT_INPUT_PORT_TYPES[i]);
@@ -229,20 +232,22 @@ struct CUT_LCELL_READING::TYPE_SLOTS {
     set_role(output_roles, sum_out, SUM_OUT_ROLE);
     set_role(output_roles, carry_out, CARRY_OUT_ROLE);
   }
-  static void set_role(std::vector<std::uint8_t>& roles, std::uint16_t slot, unsigned role) {
+  // Roles by slot for the first ROLE_SLOTS slots of a side; a port the map places
+  // beyond them is looked up the general way (NOT_MAPPED).
+  static constexpr unsigned ROLE_SLOTS = 32;
+  using ROLES = std::array<std::uint8_t, ROLE_SLOTS>;
+  static void set_role(ROLES& roles, std::uint16_t& slot, unsigned role) {
+    if (slot >= ROLE_SLOTS) slot = NOT_MAPPED;
     if (slot == NOT_MAPPED) return;
-    if (roles.size() <= slot) roles.resize(slot + 1u, NO_ROLE);
     roles[slot] = static_cast<std::uint8_t>(role);
   }
-  static std::uint8_t role_of(std::vector<std::uint8_t> const& roles, unsigned slot) {
-    return slot < roles.size() ? roles[slot] : NO_ROLE;
-  }
+  static std::uint8_t role_of(ROLES const& roles, unsigned slot) { return slot < ROLE_SLOTS ? roles[slot] : NO_ROLE; }
   bool outputs_mapped() const { return comb_out != NOT_MAPPED && sum_out != NOT_MAPPED && carry_out != NOT_MAPPED; }
 
   WYS_ATOM_TYPE_INFO const* info;
   std::uint16_t main_inputs[k_main_inputs];
   std::uint16_t carry_in, comb_out, sum_out, carry_out;
-  std::vector<std::uint8_t> input_roles, output_roles;
+  ROLES input_roles, output_roles;
 };
 
 // The places of the cells the utility serves are made once: a reading finds its type's
@@ -270,6 +275,7 @@ CUT_LCELL_READING::CUT_LCELL_READING(CDB_ATOM_NODE const* atom) : m_atom(atom) {
   if (!atom->is_lcell_comb()) return;
   m_is_lcell_comb = true;
   WYS_ATOM_TYPE_INFO const& type = atom->get_type_info();
+  m_supported_cell_type = is_supported_cell_type(type.wysiwyg);
   if (TYPE_SLOTS const* known = known_type_slots(type)) {
     read_inputs(*known);
     read_outputs(*known);
@@ -281,17 +287,23 @@ CUT_LCELL_READING::CUT_LCELL_READING(CDB_ATOM_NODE const* atom) : m_atom(atom) {
 }
 
 void CUT_LCELL_READING::read_inputs(TYPE_SLOTS const& slots) {
+  // Counted in locals, which the writes of the terms read cannot alias.
+  unsigned lut_inputs = 0, connected_main = 0;
+  bool carry_in_connected = false;
   m_atom->for_each_iterm_slot([&](unsigned slot, CDB_ATOM_ITERM* iterm) {
     if (!iterm->is_connected(false)) return;
-    m_num_lut_inputs += is_data_input_usage(iterm->get_any_usage_as());
+    lut_inputs += is_data_input_usage(iterm->get_any_usage_as());
     std::uint8_t const role = TYPE_SLOTS::role_of(slots.input_roles, slot);
     if (role == TYPE_SLOTS::CARRY_IN_ROLE) {
-      m_carry_in_connected = true;
+      carry_in_connected = true;
     } else if (role < k_main_inputs) {
       m_main_inputs[role] = iterm;
-      ++m_num_connected_main;
+      ++connected_main;
     }
   });
+  m_num_lut_inputs = lut_inputs;
+  m_num_connected_main = connected_main;
+  m_carry_in_connected = carry_in_connected;
   // Ports outside the type's map, looked up the general way.
   for (unsigned i = 0; i < k_main_inputs; ++i) {
     if (slots.main_inputs[i] != TYPE_SLOTS::NOT_MAPPED) continue;
@@ -321,6 +333,8 @@ void CUT_LCELL_READING::read_outputs(TYPE_SLOTS const& slots) {
   m_sum_out_drives = drives_any_load(by_role[TYPE_SLOTS::SUM_OUT_ROLE]);
   m_carry_out_drives = drives_any_load(by_role[TYPE_SLOTS::CARRY_OUT_ROLE]);
 }
+
+void CUT_LCELL_READING::report_unsupported_cell_type() { KINTERNAL_ERROR(k_family_not_supported); }
 
 std::uint64_t CUT_LCELL_READING::main_mask() {
   if (!m_mask_read) m_mask = CDB_LUTMASK(k_main_mask_inputs, CUT_LCELL_UTIL::get_lutmask(m_atom)).get_value();
@@ -440,20 +454,6 @@ unsigned CUT_LCELL_UTIL::get_num_lut_inputs(CDB_ATOM_NODE const* atom) {
   });
   return count;
 }
-
-bool CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(CUT_LCELL_READING const& cell) {
-  if (!cell.is_lcell_comb()) return false;
-  check_supported_cell_type(cell.get_atom());
-  return cell.in_arithmetic_mode();
-}
-
-bool CUT_LCELL_UTIL::atom_is_lcell_in_carry_chain(CUT_LCELL_READING const& cell) {
-  if (!cell.is_lcell_comb()) return false;
-  check_supported_cell_type(cell.get_atom());
-  return cell.in_carry_chain();
-}
-
-unsigned CUT_LCELL_UTIL::get_num_lut_inputs(CUT_LCELL_READING const& cell) { return cell.get_num_lut_inputs(); }
 
 bool CUT_LCELL_UTIL::all_lutmask_inputs_connected(CDB_ATOM_NODE const* atom) {
   KASSERT(atom != nullptr);

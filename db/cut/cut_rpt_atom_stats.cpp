@@ -50,6 +50,7 @@ struct COUNT_SETTINGS {
   bool no_wire_lut_count;
   bool invertors_are_routing_wires;
   bool lutram_widths_are_read;
+  CUT_ATOM_UTIL_SYMBOLS const* register_symbols;
 };
 
 bool family_reads_lutram_widths(DEV_FAMILY_ENUM family) {
@@ -108,8 +109,7 @@ void count_lutram(CDB_ATOM_NODE const* atom, COUNT_SETTINGS const& settings, TAL
 
 // A LAB, LUT or VLRG mark (CUT_ATOM_UTIL::is_lab_marked_reg and the others), the
 // register's type and mode each read once.
-bool has_counted_register_mark(CDB_ATOM_NODE const* atom) {
-  CUT_ATOM_UTIL_SYMBOLS const& symbols = cut_atom_util_symbols();
+bool has_counted_register_mark(CDB_ATOM_NODE const* atom, CUT_ATOM_UTIL_SYMBOLS const& symbols) {
   if (atom->get_type_sym() != symbols.ff_type) return false;
   KSYM const mode = atom->get_mode_sym();
   return mode == symbols.lab_mode || mode == symbols.lut_ff_mode || mode == symbols.vlrg_mode;
@@ -117,10 +117,11 @@ bool has_counted_register_mark(CDB_ATOM_NODE const* atom) {
 
 // The utilisation rule, with the wire-LUT test (its costly part) asked only when needed.
 template <class IS_WIRE_LUT>
-bool counts_towards_utilization(CDB_ATOM_NODE const* atom, IS_WIRE_LUT is_wire_lut) {
+bool counts_towards_utilization(CDB_ATOM_NODE const* atom, IS_WIRE_LUT is_wire_lut,
+                                CUT_ATOM_UTIL_SYMBOLS const& symbols) {
   if (has_bit(atom, CDB_ATOM_BITS_VIRTUAL_IO)) return false;
   if (atom->is_lcell_comb()) return atom->is_user_lcell() || atom->is_user_inserted() || !is_wire_lut();
-  if (atom->is_ff()) return has_counted_register_mark(atom);
+  if (atom->is_ff()) return has_counted_register_mark(atom, symbols);
   if (atom->is_lutram()) return true;
   return atom->is_logic_module();
 }
@@ -135,7 +136,7 @@ void count_real_atom(CDB_ATOM_NODE* atom, CUT_LCELL_READING* cell, COUNT_SETTING
   };
   if (cell && !settings.no_wire_lut_count && is_wire_lut()) ++tally.wire_lut;
   if (atom->is_pin()) tally.io_dff += static_cast<int>(CUT_ATOM_IO::get_number_of_io_registers(atom));
-  if (!counts_towards_utilization(atom, is_wire_lut)) return;
+  if (!counts_towards_utilization(atom, is_wire_lut, *settings.register_symbols)) return;
   if (cell)
     count_lut(*cell, tally);
   else if (atom->is_ff())
@@ -185,7 +186,7 @@ CUT_RPT_ATOM_STATS::CUT_RPT_ATOM_STATS(CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENU
       m_lutram_depth_count{} {
   COUNT_SETTINGS const settings{DEV_FAMILY_MANAGER::test_trait_of(family, DEV_FAMILY_TRAIT_NO_WIRE_LUT_COUNT),
                                 cfg_is_on("cut_invertors_are_routing_wires", false),
-                                family_reads_lutram_widths(family)};
+                                family_reads_lutram_widths(family), &cut_atom_util_symbols()};
   // The walk cuts the atoms into blocks in flattening order; the threads count the
   // blocks as they come, each while the walk has left its atoms' records in cache.
   auto const walk = netlist->nodes(CDB_TRAVERSE::FLATTEN);
@@ -259,13 +260,15 @@ int CUT_RPT_ATOM_STATS::get_virtual_io_count() const {
 bool CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(CDB_ATOM_NODE const* atom,
                                                                      bool invertors_are_routing_wires) {
   return counts_towards_utilization(
-      atom, [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, invertors_are_routing_wires); });
+      atom, [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, invertors_are_routing_wires); },
+      cut_atom_util_symbols());
 }
 
 bool CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(CUT_LCELL_READING& cell,
                                                                      bool invertors_are_routing_wires) {
   return counts_towards_utilization(
-      cell.get_atom(), [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(cell, invertors_are_routing_wires); });
+      cell.get_atom(), [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(cell, invertors_are_routing_wires); },
+      cut_atom_util_symbols());
 }
 
 bool CUT_RPT_ATOM_STATS::should_virtual_ios_be_ignored_for_all_reporting() {

@@ -45,6 +45,8 @@
 #include "cdb/cdb_traverse.h"
 #include "dsym/dsym_enums.h"
 #include "hdb/hdb_instance_name.h"
+#include "ksym/ksym.h"
+#include "ktl/ktl_bits.h"
 #include "wys/wys_catalogue.h"
 
 class CDB_ATOM_NETLIST;
@@ -194,15 +196,16 @@ class CDB_ATOM_NODE {
   // only), the physical implementation, and for registers of a modal block the type
   // symbol (ATOM_REGISTER_TYPE_NAMESPACE, "FF") and the mode symbol
   // (ATOM_REGISTER_MODE_NAMESPACE: "LAB", "MLAB", "LUT_FF", "HLE", "VLRG").
-  CDB_DEVICE_ELEMENT get_device_element() const;
+  // The reads are inline: report passes ask them of every register.
+  CDB_DEVICE_ELEMENT get_device_element() const { return {implementation().element}; }
   void set_device_element(CDB_DEVICE_ELEMENT element);
-  int get_register_kind() const;
+  int get_register_kind() const { return implementation().register_kind; }
   void set_register_kind(int kind);
-  int get_physical_implementation() const;
+  int get_physical_implementation() const { return implementation().physical; }
   void set_physical_implementation(int implementation);
-  KSYM get_type_sym() const;
+  KSYM get_type_sym() const { return implementation().type_sym; }
   void set_type_sym(KSYM symbol);
-  KSYM get_mode_sym() const;
+  KSYM get_mode_sym() const { return implementation().mode_sym; }
   void set_mode_sym(KSYM symbol);
 
   // Where the placer put the atom on the die, negative until set.
@@ -344,7 +347,7 @@ class CDB_ATOM_NODE {
     }
     // The outputs' places follow the inputs'; their numbers follow the inputs' filled ones.
     std::uint32_t const inputs = static_cast<std::uint32_t>((std::uint64_t{1} << m_num_iterms) - 1);
-    std::uint32_t const* const run = CDB_ATOM_SLOTS::run(m_slots) + std::popcount(m_slot_map & inputs);
+    std::uint32_t const* const run = CDB_ATOM_SLOTS::run(m_slots) + ktl_popcount32(m_slot_map & inputs);
     std::uint32_t filled = m_slot_map & ~inputs;
     for (unsigned k = 0; filled != 0; ++k, filled &= filled - 1) {
       if (CDB_ATOM_OTERM* term = CDB_ATOM_TERMS::oterm(run[k]))
@@ -546,6 +549,29 @@ class CDB_ATOM_NODE {
     unsigned char* chunk = s_chunks[id >> CHUNK_BITS].load(std::memory_order_acquire);
     return std::launder(reinterpret_cast<CDB_ATOM_NODE*>(chunk + (id & (CHUNK_SIZE - 1)) * sizeof(CDB_ATOM_NODE)));
   }
+  // What the atom is implemented as (get_device_element and the others), kept by id
+  // beside the atoms: a page of CHUNK_SIZE records for each chunk of ids, made when an
+  // atom of the chunk first gets one and kept, so that a walk in id order reads them in
+  // memory order. All zero is none: the record of an atom without one, and of a chunk
+  // without a page. The store makes the pages and clears a destroyed atom's record;
+  // reads take no lock.
+  struct IMPLEMENTATION {
+    std::int32_t element;
+    std::int32_t register_kind;
+    std::int32_t physical;
+    KSYM type_sym;
+    KSYM mode_sym;
+  };
+  struct IMPLEMENTATION_PAGE {
+    IMPLEMENTATION records[CHUNK_SIZE];
+  };
+  static constexpr IMPLEMENTATION NO_IMPLEMENTATION{};
+  static std::atomic<IMPLEMENTATION_PAGE*> s_implementation_pages[1u << (32 - CHUNK_BITS)];
+  IMPLEMENTATION const& implementation() const {
+    IMPLEMENTATION_PAGE const* page = s_implementation_pages[m_id >> CHUNK_BITS].load(std::memory_order_acquire);
+    return page ? page->records[m_id & (CHUNK_SIZE - 1)] : NO_IMPLEMENTATION;
+  }
+
   void set_next(CDB_ATOM_NODE const* atom) { m_next = atom ? atom->m_id : 0; }
   void set_prev(CDB_ATOM_NODE const* atom) { m_prev = atom ? atom->m_id : 0; }
 
@@ -589,8 +615,8 @@ class CDB_ATOM_NODE {
   std::uint32_t m_name = 0;    // the instance name's number (HDB_INSTANCE_NAME::get_number), 0: none
   std::uint32_t m_params = 0;  // the parameter run's first word in the store's word range, 0: none
 
-  // Data few atoms have, kept by the store by atom id: what the atom is implemented as,
-  // the primary output term set, a black box's child netlist and ports, a port atom's
+  // Data few atoms have, kept by the store by atom id: where it was placed and a pin's
+  // settings, the primary output term set, a black box's child netlist and ports, a port atom's
   // box term, the term index of an atom with many terms outside its port map, and a
   // pure dynamic atom's named parameters. Null without one.
   struct EXTENSION;

@@ -142,12 +142,6 @@ bool CDB_ATOM_NODE::is_modifiable() const {
   return !(m_state & STATE_LOCKED) && (!m_netlist || get_parent_netlist()->is_modifiable());
 }
 
-CDB_DEVICE_ELEMENT CDB_ATOM_NODE::get_device_element() const { return {CDB_ATOM_STORE::implementation(this).element}; }
-int CDB_ATOM_NODE::get_register_kind() const { return CDB_ATOM_STORE::implementation(this).register_kind; }
-int CDB_ATOM_NODE::get_physical_implementation() const { return CDB_ATOM_STORE::implementation(this).physical; }
-KSYM CDB_ATOM_NODE::get_type_sym() const { return CDB_ATOM_STORE::implementation(this).type_sym; }
-KSYM CDB_ATOM_NODE::get_mode_sym() const { return CDB_ATOM_STORE::implementation(this).mode_sym; }
-
 void CDB_ATOM_NODE::set_device_element(CDB_DEVICE_ELEMENT element) {
   if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, element.is_none())) impl->element = element.number;
 }
@@ -164,27 +158,27 @@ void CDB_ATOM_NODE::set_mode_sym(KSYM symbol) {
   if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, symbol.is_null())) impl->mode_sym = symbol;
 }
 
-double CDB_ATOM_NODE::get_placement_x() const { return CDB_ATOM_STORE::implementation(this).placement_x; }
-double CDB_ATOM_NODE::get_placement_y() const { return CDB_ATOM_STORE::implementation(this).placement_y; }
+double CDB_ATOM_NODE::get_placement_x() const { return CDB_ATOM_STORE::placement(this).placement_x; }
+double CDB_ATOM_NODE::get_placement_y() const { return CDB_ATOM_STORE::placement(this).placement_y; }
 void CDB_ATOM_NODE::set_placement_coordinates(double x, double y) {
-  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, x < 0 && y < 0)) impl->placement_x = x, impl->placement_y = y;
+  if (auto* place = CDB_ATOM_STORE::placement_to_write(this, x < 0 && y < 0)) place->placement_x = x, place->placement_y = y;
 }
 
-bool CDB_ATOM_NODE::has_pci_diode() const { return CDB_ATOM_STORE::implementation(this).pci_diode; }
+bool CDB_ATOM_NODE::has_pci_diode() const { return CDB_ATOM_STORE::placement(this).pci_diode; }
 void CDB_ATOM_NODE::set_pci_diode(bool on) {
-  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, !on)) impl->pci_diode = on;
+  if (auto* place = CDB_ATOM_STORE::placement_to_write(this, !on)) place->pci_diode = on;
 }
 
 DB_DELAY_VALUE_TYPE CDB_ATOM_NODE::get_delay_value(int chain_type) const {
   if (chain_type < CDB_PIN_DELAY_CHAIN_FIRST || chain_type > CDB_PIN_DELAY_CHAIN_LAST) return DB_DELAY_VALUE_OFF;
-  return DB_DELAY_VALUE_TYPE(CDB_ATOM_STORE::implementation(this).delay_values[chain_type - CDB_PIN_DELAY_CHAIN_FIRST]);
+  return DB_DELAY_VALUE_TYPE(CDB_ATOM_STORE::placement(this).delay_values[chain_type - CDB_PIN_DELAY_CHAIN_FIRST]);
 }
 void CDB_ATOM_NODE::set_delay_value(int chain_type, DB_DELAY_VALUE_TYPE value) {
   if (chain_type < CDB_PIN_DELAY_CHAIN_FIRST || chain_type > CDB_PIN_DELAY_CHAIN_LAST)
     KINTERNAL_ERROR("Delay-chain type " + std::to_string(chain_type) + " has no delay value");
   if (value < DB_DELAY_VALUE_OFF || value > DB_DELAY_VALUE_MEDIUM) KINTERNAL_ERROR("Illegal delay value");
-  if (auto* impl = CDB_ATOM_STORE::implementation_to_write(this, value == DB_DELAY_VALUE_OFF))
-    impl->delay_values[chain_type - CDB_PIN_DELAY_CHAIN_FIRST] = static_cast<std::uint8_t>(value);
+  if (auto* place = CDB_ATOM_STORE::placement_to_write(this, value == DB_DELAY_VALUE_OFF))
+    place->delay_values[chain_type - CDB_PIN_DELAY_CHAIN_FIRST] = static_cast<std::uint8_t>(value);
 }
 
 bool CDB_ATOM_NODE::has_registered_oterm() const {

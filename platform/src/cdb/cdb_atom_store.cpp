@@ -151,10 +151,36 @@ void CDB_ATOM_STORE::delete_extension_locked(CDB_ATOM_NODE* atom) {
   delete ext;
 }
 
-CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION const& CDB_ATOM_STORE::implementation(CDB_ATOM_NODE const* atom) {
-  static constexpr CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION NONE{};
+CDB_ATOM_NODE::EXTENSION::PLACEMENT const& CDB_ATOM_STORE::placement(CDB_ATOM_NODE const* atom) {
+  static constexpr CDB_ATOM_NODE::EXTENSION::PLACEMENT NONE{};
   CDB_ATOM_NODE::EXTENSION const* ext = atom->ext();
-  return ext ? ext->implementation : NONE;
+  return ext ? ext->placement : NONE;
+}
+
+std::atomic<CDB_ATOM_NODE::IMPLEMENTATION_PAGE*>
+    CDB_ATOM_NODE::s_implementation_pages[1u << (32 - CDB_ATOM_NODE::CHUNK_BITS)];
+
+CDB_ATOM_NODE::IMPLEMENTATION* CDB_ATOM_STORE::implementation_to_write(CDB_ATOM_NODE* atom, bool none) {
+  std::atomic<CDB_ATOM_NODE::IMPLEMENTATION_PAGE*>& slot =
+      CDB_ATOM_NODE::s_implementation_pages[atom->m_id >> CDB_ATOM_NODE::CHUNK_BITS];
+  CDB_ATOM_NODE::IMPLEMENTATION_PAGE* page = slot.load(std::memory_order_acquire);
+  if (!page) {
+    if (none) return nullptr;
+    // Several threads may give atoms of one chunk their first record: one makes the page.
+    std::lock_guard lock(instance().m_ext_mutex);
+    page = slot.load(std::memory_order_relaxed);
+    if (!page) {
+      page = new CDB_ATOM_NODE::IMPLEMENTATION_PAGE{};
+      slot.store(page, std::memory_order_release);
+    }
+  }
+  return &page->records[atom->m_id & (ATOM_CHUNK_SIZE - 1)];
+}
+
+void CDB_ATOM_STORE::clear_implementation(CDB_ATOM_NODE const* atom) {
+  CDB_ATOM_NODE::IMPLEMENTATION_PAGE* page =
+      CDB_ATOM_NODE::s_implementation_pages[atom->m_id >> CDB_ATOM_NODE::CHUNK_BITS].load(std::memory_order_acquire);
+  if (page) page->records[atom->m_id & (ATOM_CHUNK_SIZE - 1)] = {};
 }
 
 namespace {
@@ -744,6 +770,7 @@ void CDB_ATOM_STORE::release_locked(CDB_ATOM_NODE* atom) {
   free_slots_locked(atom->slot_run(), slot_run_words(atom));
   if (std::uint64_t* const params = atom->param_run()) free_words_locked(params, param_run_capacity(params));
   delete_extension_locked(atom);
+  clear_implementation(atom);
   m_free_ids.push_back(atom->m_id);
   --m_live_atoms;
   atom->~CDB_ATOM_NODE();

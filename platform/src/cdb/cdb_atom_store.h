@@ -32,20 +32,15 @@
 #include "cdb/cdb_atom_node.h"
 
 struct CDB_ATOM_NODE::EXTENSION {
-  // What the atom is implemented as (the atom's implementation accessors).
-  struct IMPLEMENTATION {
-    std::int32_t element = 0;
-    std::int32_t register_kind = 0;
-    std::int32_t physical = 0;
-    KSYM type_sym;
-    KSYM mode_sym;
-    // Where the placer put it, and a pin's settings.
+  // Where the placer put it, and a pin's settings (what the atom is implemented as is
+  // kept in pages of its own: CDB_ATOM_NODE::IMPLEMENTATION).
+  struct PLACEMENT {
     double placement_x = -1;
     double placement_y = -1;
     bool pci_diode = false;
     std::array<std::uint8_t, CDB_PIN_DELAY_CHAIN_LAST - CDB_PIN_DELAY_CHAIN_FIRST + 1> delay_values{};
   };
-  IMPLEMENTATION implementation;
+  PLACEMENT placement;
   std::uint32_t primary_oterm_slot = CDB_ATOM_NODE::NO_SLOT;  // set_primary_oterm's
   // Black box: its child netlist (owned) and the port atom of each box term by slot.
   CDB_ATOM_NETLIST* child = nullptr;
@@ -187,13 +182,17 @@ class CDB_ATOM_STORE {
   static CDB_ATOM_NODE::EXTENSION& extension(CDB_ATOM_NODE* atom);
   // The extension of an atom whose STATE_EXTENDED is set.
   CDB_ATOM_NODE::EXTENSION* find_extension(std::uint32_t id) const;
-  // The atom's implementation, or all none without an extension.
-  static CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION const& implementation(CDB_ATOM_NODE const* atom);
-  // The atom's implementation to write to, made with its extension; null when the value
-  // to write is none and the atom has no extension (there is nothing to change).
-  static CDB_ATOM_NODE::EXTENSION::IMPLEMENTATION* implementation_to_write(CDB_ATOM_NODE* atom, bool none) {
-    return none && !atom->ext() ? nullptr : &extension(atom).implementation;
+  // The atom's placement and pin settings, or all none without an extension.
+  static CDB_ATOM_NODE::EXTENSION::PLACEMENT const& placement(CDB_ATOM_NODE const* atom);
+  // The atom's placement to write to, made with its extension; null when the value to
+  // write is none and the atom has no extension (there is nothing to change).
+  static CDB_ATOM_NODE::EXTENSION::PLACEMENT* placement_to_write(CDB_ATOM_NODE* atom, bool none) {
+    return none && !atom->ext() ? nullptr : &extension(atom).placement;
   }
+  // The atom's implementation record to write to, its id chunk's page made when missing;
+  // null when the value to write is none and the chunk has no page (the record reads
+  // none already).
+  static CDB_ATOM_NODE::IMPLEMENTATION* implementation_to_write(CDB_ATOM_NODE* atom, bool none);
 
   // The scope of CDB_ATOM_BUILD_SCOPE: the first on a thread takes the store's mutexes,
   // the last gives them back.
@@ -238,6 +237,8 @@ class CDB_ATOM_STORE {
   bool free_iterms_in_number_order(CDB_ATOM_NETLIST* netlist);
   void free_linked_iterm_locked(std::uint32_t number);
   void release_extension(CDB_ATOM_NODE* atom);
+  // Sets a destroyed atom's implementation record back to none, for the next atom of its id.
+  static void clear_implementation(CDB_ATOM_NODE const* atom);
   void delete_extension_locked(CDB_ATOM_NODE* atom);
   void release_locked(CDB_ATOM_NODE* atom);
   // Drops what the side tables hold for a term being freed; most have nothing there.
