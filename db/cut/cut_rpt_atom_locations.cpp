@@ -14,6 +14,7 @@
 #include "cut_rpt_whitespace_tracker_sys.h"
 #include "dev/dev_device.h"
 #include "dev/dev_die_info.h"
+#include "dev/dev_site_locator.h"
 #include "dmgr/dmgr_utility.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
@@ -38,6 +39,8 @@ int atom_locations_with_virtual_fixup_max_id = -1;
 constexpr std::uint32_t k_unplaced_location = 0xFFFFFFFFu;
 // The huge page of the large-table allocator, in records.
 constexpr std::size_t k_records_per_huge_page = MEM_HUGE_PAGE_BYTES / sizeof(CUT_RPT_ATOM_LOCATION);
+// Records made invalid at once ahead of the atom ids a walk meets.
+constexpr std::size_t k_records_grown_at_once = 4096;
 constexpr int k_default_fragments_per_ale = 4;
 constexpr int k_default_fragments_per_lab = 32;
 // The register kinds of a LAB's logic-cell register and of a LUT register.
@@ -60,42 +63,6 @@ bool is_vlrg_register(CDB_ATOM_NODE const* atom) { return atom->is_ff() && CUT_A
 
 bool is_wire_lut(CDB_ATOM_NODE const* atom, bool invertors_are_routing_wires) {
   return atom->is_lcell_comb() && CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, invertors_are_routing_wires);
-}
-
-// Visits each atom in flattening order with the atom driving its data input when
-// `follow(atom)` holds (else null), a batch of atoms at a time: the driving terms of a
-// batch, then their atoms and then what `prepare(driver)` asks for each driver are asked
-// of memory before any is read, so that following the connections of many atoms does
-// not wait on memory once a connection.
-template <class FOLLOW, class PREPARE, class VISIT>
-void for_each_atom_with_data_driver(CDB_ATOM_NETLIST const* netlist, FOLLOW follow, PREPARE prepare, VISIT visit) {
-  constexpr std::size_t k_batch = 32;
-  CDB_ATOM_NODE const* atoms[k_batch];
-  CDB_ATOM_OTERM const* sources[k_batch];
-  bool followed[k_batch];
-  std::size_t count = 0;
-  auto const flush = [&] {
-    for (std::size_t i = 0; i < count; ++i) {
-      followed[i] = follow(atoms[i]);
-      CDB_ATOM_ITERM const* din = followed[i] ? atoms[i]->get_input_term_by_type(DB_DATA_IN, 0) : nullptr;
-      sources[i] = din ? din->get_source() : nullptr;
-      if (sources[i]) __builtin_prefetch(sources[i]);
-    }
-    CDB_ATOM_NODE const* drivers[k_batch];
-    for (std::size_t i = 0; i < count; ++i) {
-      drivers[i] = sources[i] ? sources[i]->get_atom() : nullptr;
-      if (drivers[i]) __builtin_prefetch(drivers[i]);
-    }
-    for (std::size_t i = 0; i < count; ++i)
-      if (drivers[i]) prepare(drivers[i]);
-    for (std::size_t i = 0; i < count; ++i) visit(atoms[i], followed[i], drivers[i]);
-    count = 0;
-  };
-  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
-    atoms[count++] = atom;
-    if (count == k_batch) flush();
-  }
-  flush();
 }
 
 int data_inputs_of(CDB_ATOM_NODE const* atom) {
@@ -165,7 +132,11 @@ void CUT_RPT_ATOM_LOCATIONS::make_invalid_records_if_unmade() {
 
 CUT_RPT_ATOM_LOCATIONS::~CUT_RPT_ATOM_LOCATIONS() = default;
 
+// The room is at least a huge page: a table just under one would be touched one small
+// page at a time.
 void CUT_RPT_ATOM_LOCATIONS::allocate_invalid_records(int count) {
+  m_atom_locations.clear();
+  m_atom_locations.reserve(std::max(static_cast<std::size_t>(count), k_records_per_huge_page));
   m_atom_locations.assign(static_cast<std::size_t>(count), CUT_RPT_ATOM_LOCATION{});
   m_max_atom_id = count;
 }
@@ -284,11 +255,12 @@ void CUT_RPT_ATOM_LOCATIONS::get_locations_from_placed_netlist() {
   KASSERT(dev_device != 0);
   DYGR_DIE_INFO const* dev_die_info = dev_device->get_die_info();
   KASSERT(dev_die_info != 0);
-  auto const placed_location = [dev_die_info](CDB_ATOM_NODE const* atom) -> CUT_RPT_ATOM_LOCATION {
+  DYGR_SITE_LOCATOR sites(*dev_die_info);
+  auto const placed_location = [&sites](CDB_ATOM_NODE const* atom) -> CUT_RPT_ATOM_LOCATION {
     if (static_cast<std::uint32_t>(atom->get_location_index()) == k_unplaced_location || is_vlrg_register(atom))
       return {};
     auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_location_element());
-    DEV_LOCATION const site = dev_die_info->get_site_location(element, static_cast<unsigned>(atom->get_location_index()));
+    DEV_LOCATION const site = sites.get_site_location(element, static_cast<unsigned>(atom->get_location_index()));
     if (!site.is_valid()) return {};  // a location the die does not have
     DYGR_PLACE_BLOCK_PDB const place_block(site, DEV_ILLEGAL_GLOBAL_ID);
     DYGR_PLACE_BLOCK_UDM const block(place_block);
@@ -322,7 +294,8 @@ void CUT_RPT_ATOM_LOCATIONS::make_records_in_one_walk(LOCATION_OF location_of) {
     largest = std::max(largest, atom_id);
     auto const index = static_cast<std::size_t>(atom_id);
     KASSERT(index < m_atom_locations.capacity());
-    if (index >= m_atom_locations.size()) m_atom_locations.resize(index + 1);
+    if (index >= m_atom_locations.size())
+      m_atom_locations.resize(std::min(index + k_records_grown_at_once, m_atom_locations.capacity()));
     m_atom_locations[index] = location_of(atom);
   });
   m_atom_locations.resize(static_cast<std::size_t>(largest) + 1);
@@ -469,17 +442,154 @@ FAKE_LAYOUT fake_layout() {
   return {fragments_per_ale, fragments_per_ale * dev_basic_info->get_int_data(DEV_BASIC_INT_ALMS_PER_LAB)};
 }
 
-// Phase 1: which LUT each LAB register is packed with, which atoms are nimble (free to
-// pack densely) and which LUTs are logic modules, by atom id.
+// What the estimate's phases need of an atom, read once in flattening order into a
+// table by atom id: the phases then walk the atom ids in that order, not the netlist.
+enum FAKE_ROLE : std::uint8_t {
+  FAKE_NOT_WALKED,  // an id the walk did not meet
+  FAKE_LONE_REGISTER,  // a register of another kind than a LAB register: a cluster of its own
+  FAKE_LUTRAM,
+  FAKE_IN_ALM,  // every other atom: a fragment of the running ALM
+};
+
+enum FAKE_FACT : std::uint8_t {
+  FAKE_REGISTER = 1,
+  FAKE_LUT = 2,
+  FAKE_LOGIC_MODULE = 4,
+  FAKE_PAIRS = 8,  // a LAB register without the VLRG mark
+  FAKE_HAS_SDATA = 16,
+  FAKE_NIMBLE = 32,
+};
+
+struct FAKE_FACTS {
+  std::uint8_t role;
+  std::uint8_t facts;
+  std::int8_t lut_inputs;  // a LUT's data inputs
+};
+
+// The walk's answers: the atom ids in flattening order, each id's facts, and the atom
+// driving each pairing register's data input (null for none), in the same order.
+struct FAKE_ATOMS {
+  std::vector<std::int32_t, MEM_LARGE_ALLOCATOR<std::int32_t>> ids;
+  std::vector<FAKE_FACTS, MEM_LARGE_ALLOCATOR<FAKE_FACTS>> facts;
+  std::vector<CDB_ATOM_NODE const*, MEM_LARGE_ALLOCATOR<CDB_ATOM_NODE const*>> drivers;
+};
+
+FAKE_FACTS fake_facts_of(CDB_ATOM_NODE const* atom) {
+  FAKE_FACTS fake{FAKE_IN_ALM, 0, 0};
+  if (atom->is_ff()) {
+    fake.facts |= FAKE_REGISTER;
+    if (atom->get_register_kind() != k_lab_register) {
+      fake.role = FAKE_LONE_REGISTER;
+    } else if (!CUT_ATOM_UTIL::is_vlrg_marked_reg(atom)) {
+      fake.facts |= FAKE_PAIRS;
+      if (atom->get_input_term_by_type(k_sdata_port, 0)) fake.facts |= FAKE_HAS_SDATA;
+    }
+  } else if (atom->is_lutram()) {
+    fake.role = FAKE_LUTRAM;
+  }
+  if (atom->is_lcell_comb()) fake.facts |= FAKE_LUT, fake.lut_inputs = static_cast<std::int8_t>(data_inputs_of(atom));
+  if (atom->is_logic_module()) fake.facts |= FAKE_LOGIC_MODULE;
+  return fake;
+}
+
+// Reads every atom of the netlist into `atoms` in flattening order, a batch at a time:
+// the data-input terms of a batch's pairing registers, then their sources, are asked of
+// memory before any is read, so that following many connections does not wait on memory
+// once a step of a connection. A register's driver is kept unread (finding the atom of
+// a term reads the term only); phase 1 reads it. Every id lies below the process's next id, so
+// room for that many is taken first (untouched until written). Returns the largest
+// atom id (0 for none).
+int read_fake_atoms(CDB_ATOM_NETLIST const* netlist, FAKE_ATOMS& atoms) {
+  std::size_t const ids = CDB_ATOM_NODE::s_next_id.load(std::memory_order_relaxed);
+  atoms.ids.reserve(ids);
+  atoms.drivers.reserve(ids);
+  atoms.facts.reserve(std::max(ids, MEM_HUGE_PAGE_BYTES / sizeof(FAKE_FACTS)));
+  constexpr std::size_t k_batch = 128;
+  CDB_ATOM_NODE const* registers[k_batch];
+  CDB_ATOM_ITERM const* inputs[k_batch];
+  CDB_ATOM_OTERM const* sources[k_batch];
+  std::size_t count = 0;  // the batch's pairing registers
+  auto const follow_batch = [&] {
+    for (std::size_t i = 0; i < count; ++i)
+      if ((inputs[i] = registers[i]->get_input_term_by_type(DB_DATA_IN, 0))) __builtin_prefetch(inputs[i]);
+    for (std::size_t i = 0; i < count; ++i)
+      if ((sources[i] = inputs[i] ? inputs[i]->get_source() : nullptr)) __builtin_prefetch(sources[i]);
+    for (std::size_t i = 0; i < count; ++i)
+      atoms.drivers.push_back(sources[i] ? sources[i]->get_atom() : nullptr);
+    count = 0;
+  };
+  int largest = 0;
+  for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+    int const atom_id = atom_id_of(atom);
+    KASSERT(atom_id >= 0);
+    largest = std::max(largest, atom_id);
+    auto const index = static_cast<std::size_t>(atom_id);
+    KASSERT(index < atoms.facts.capacity());
+    if (index >= atoms.facts.size())
+      atoms.facts.resize(std::min(index + k_records_grown_at_once, atoms.facts.capacity()));
+    FAKE_FACTS const fake = fake_facts_of(atom);
+    atoms.facts[index] = fake;
+    atoms.ids.push_back(atom_id);
+    if (fake.facts & FAKE_PAIRS) registers[count++] = atom;
+    if (count == k_batch) follow_batch();
+  }
+  follow_batch();
+  return largest;
+}
+
+// Phase 1: which LUT each LAB register is packed with and which LUTs are logic modules,
+// by atom id.
 struct FAKE_PAIRING {
-  explicit FAKE_PAIRING(int max_atom_id)
-      : atom_is_fake_packed_with(max_atom_id, -1), nimble(max_atom_id, false), logic_module_lut(max_atom_id, false) {}
-  // Read at the driving LUTs' ids, anywhere in the table: on huge pages when large.
+  explicit FAKE_PAIRING(int max_atom_id) : logic_module_lut(max_atom_id) {
+    atom_is_fake_packed_with.reserve(
+        std::max(static_cast<std::size_t>(max_atom_id), MEM_HUGE_PAGE_BYTES / sizeof(int)));
+    atom_is_fake_packed_with.assign(static_cast<std::size_t>(max_atom_id), -1);
+  }
+  // Read at the driving LUTs' ids, anywhere in the table: on huge pages.
+  // Phase 2 marks an atom placed with its partner -2.
   std::vector<int, MEM_LARGE_ALLOCATOR<int>> atom_is_fake_packed_with;
-  std::vector<bool> nimble;
   std::vector<bool> logic_module_lut;
   int nimble_ffs = 0;
 };
+
+constexpr int k_placed_with_partner = -2;
+
+// The facts of the atom driving a data input: its own when the walk met it, else read
+// from the atom (a hidden one, or one of another netlist).
+std::uint8_t driver_facts(FAKE_ATOMS const& atoms, CDB_ATOM_NODE const* driver, int driver_id) {
+  FAKE_FACTS const& known = atoms.facts[driver_id];
+  if (known.role != FAKE_NOT_WALKED) return known.facts;
+  return (driver->is_lcell_comb() ? FAKE_LUT : 0) | (driver->is_logic_module() ? FAKE_LOGIC_MODULE : 0);
+}
+
+// A LAB register pairs with the still unpaired LUT driving its data input; one left
+// unpaired without a synchronous-data input is nimble.
+void pair_registers(FAKE_ATOMS& atoms, FAKE_PAIRING& pairing) {
+  auto& packed_with = pairing.atom_is_fake_packed_with;
+  int const max_atom_id = static_cast<int>(packed_with.size());
+  auto const& drivers = atoms.drivers;
+  // The drivers are asked of memory some registers ahead.
+  constexpr std::size_t k_ahead = 16;
+  std::size_t next = 0;
+  for (std::int32_t const atom_id : atoms.ids) {
+    FAKE_FACTS& atom = atoms.facts[atom_id];
+    if (!(atom.facts & FAKE_PAIRS)) continue;
+    if (next + k_ahead < drivers.size() && drivers[next + k_ahead]) __builtin_prefetch(drivers[next + k_ahead]);
+    CDB_ATOM_NODE const* driver = drivers[next++];
+    int const lut_id = driver ? atom_id_of(driver) : -1;
+    std::uint8_t const lut = lut_id >= 0 && lut_id < max_atom_id ? driver_facts(atoms, driver, lut_id) : 0;
+    if ((lut & FAKE_LUT) && packed_with[lut_id] == -1) {
+      KASSERT(packed_with[ atom_id ] == -1);
+      packed_with[atom_id] = lut_id;
+      packed_with[lut_id] = atom_id;
+      if (lut & FAKE_LOGIC_MODULE) pairing.logic_module_lut[lut_id] = true;
+    }
+    if (!(atom.facts & FAKE_HAS_SDATA) && packed_with[atom_id] == -1) {
+      atom.facts |= FAKE_NIMBLE;
+      ++pairing.nimble_ffs;
+    }
+  }
+}
 
 // Phase 2: the running position of the synthetic packing.
 class FAKE_PLACER {
@@ -547,89 +657,63 @@ struct NIMBLE_COUNTS {
 
 void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool register_whitespace) {
   KASSERT(m_netlist != NULL);
-  make_invalid_records_if_unmade();
+  FAKE_ATOMS atoms;
+  int const largest = read_fake_atoms(m_netlist, atoms);
+  if (m_max_atom_id < 0) {
+    allocate_invalid_records(largest + 1);
+  } else {
+    for (std::int32_t const atom_id : atoms.ids) KASSERT(atom_id >=0 && atom_id < m_max_atom_id);
+  }
   FAKE_LAYOUT const layout = fake_layout();
   int const max_atom_id = m_max_atom_id;
-  auto const checked_id = [this](CDB_ATOM_NODE const* atom) {
-    int const atom_id = atom_id_of(atom);
-    KASSERT(atom_id >=0 && atom_id < m_max_atom_id);
-    return atom_id;
-  };
+  atoms.facts.resize(static_cast<std::size_t>(max_atom_id));
 
-  // Phase 1: a LAB register pairs with the still unpaired LUT driving its data input.
   FAKE_PAIRING pairing(max_atom_id);
-  auto& atom_is_fake_packed_with = pairing.atom_is_fake_packed_with;
-  auto const pairs = [](CDB_ATOM_NODE const* atom) {
-    return is_lab_register(atom) && !CUT_ATOM_UTIL::is_vlrg_marked_reg(atom);
-  };
-  // The data inputs of each LUT are counted once, here (-1 for the other atoms).
-  std::vector<signed char> lut_inputs(static_cast<std::size_t>(max_atom_id), -1);
-  auto const prefetch_pairing = [&](CDB_ATOM_NODE const* lut) {
-    int const lut_id = atom_id_of(lut);
-    if (lut_id >= 0 && lut_id < max_atom_id) __builtin_prefetch(&atom_is_fake_packed_with[lut_id]);
-  };
-  auto const pair_with_driver = [&](CDB_ATOM_NODE const* atom, bool paired, CDB_ATOM_NODE const* lut) {
-    int const atom_id = checked_id(atom);
-    if (atom->is_lcell_comb()) lut_inputs[atom_id] = static_cast<signed char>(data_inputs_of(atom));
-    if (!paired) return;
-    int const lut_id = lut ? atom_id_of(lut) : -1;
-    if (lut && lut->is_lcell_comb() && lut_id < max_atom_id && atom_is_fake_packed_with[lut_id] == -1) {
-      KASSERT(atom_is_fake_packed_with[ atom_id ] == -1);
-      atom_is_fake_packed_with[atom_id] = lut_id;
-      atom_is_fake_packed_with[lut_id] = atom_id;
-      if (lut->is_logic_module()) pairing.logic_module_lut[lut_id] = true;
-    }
-    if (!atom->get_input_term_by_type(k_sdata_port, 0) && atom_is_fake_packed_with[atom_id] == -1) {
-      pairing.nimble[atom_id] = true;
-      ++pairing.nimble_ffs;
-    }
-  };
-  for_each_atom_with_data_driver(m_netlist, pairs, prefetch_pairing, pair_with_driver);
+  pair_registers(atoms, pairing);
+  auto& packed_with = pairing.atom_is_fake_packed_with;
 
   // Phase 2: LUTs with their registers in half ALMs, LAB by LAB.
-  auto atom_is_fake_packed_with_duplicate = atom_is_fake_packed_with;
   FAKE_PLACER placer(layout, max_atom_id);
-  auto const place = [&](CDB_ATOM_NODE const* atom, int atom_id) {
-    if (atom->is_ff() && atom->get_register_kind() != k_lab_register) {
+  auto const place = [&](int atom_id, FAKE_FACTS const& atom) {
+    if (atom.role == FAKE_LONE_REGISTER) {
       m_atom_locations[atom_id] = placer.next_lone_register();
       return;
     }
-    if (atom->is_lutram()) {
+    if (atom.role == FAKE_LUTRAM) {
       m_atom_locations[atom_id] = placer.next_lutram();
       return;
     }
-    int const f = atom->is_ff() ? 1 : 0;
-    int const partner_id = atom_is_fake_packed_with_duplicate[atom_id];
-    if (partner_id == -2) return;  // placed with its partner
-    bool const big = atom->is_logic_module() ||
+    int const f = atom.facts & FAKE_REGISTER ? 1 : 0;
+    int const partner_id = packed_with[atom_id];
+    if (partner_id == k_placed_with_partner) return;
+    bool const big = (atom.facts & FAKE_LOGIC_MODULE) ||
                      (partner_id >= 0 && partner_id < max_atom_id && pairing.logic_module_lut[partner_id]);
     placer.make_room(big);
     m_atom_locations[atom_id] = placer.at(f);
     if (partner_id != -1) {
       KASSERT(partner_id >=0 && partner_id < m_max_atom_id);
-      KASSERT(atom_is_fake_packed_with_duplicate[ partner_id ] == atom_id);
+      KASSERT(packed_with[ partner_id ] == atom_id);
       m_atom_locations[partner_id] = placer.at(1 - f);
-      atom_is_fake_packed_with_duplicate[partner_id] = -2;
+      packed_with[partner_id] = k_placed_with_partner;
     }
-    atom_is_fake_packed_with_duplicate[atom_id] = -2;
     placer.advance(big);
   };
   // Phase 3, in the same walk: whitespace of wide LUTs and what denser register packing
-  // could recover. It reads the pairing of phase 1, which phase 2 leaves alone.
+  // could recover. An atom's own pairing entry is as phase 1 left it, or marked placed
+  // with its partner, which it was paired with.
   NIMBLE_COUNTS counts;
-  auto const count_nimble = [&](CDB_ATOM_NODE const* atom, int atom_id) {
-    if (atom->is_lcell_comb()) {
-      int const inputs = lut_inputs[atom_id];
-      counts.six_input_luts += inputs == 6;
-      if (inputs <= 4 && atom_is_fake_packed_with[atom_id] == -1) pairing.nimble[atom_id] = true, ++counts.nimble_luts;
+  auto const count_nimble = [&](int atom_id, FAKE_FACTS& atom) {
+    if (atom.facts & FAKE_LUT) {
+      counts.six_input_luts += atom.lut_inputs == 6;
+      if (atom.lut_inputs <= 4 && packed_with[atom_id] == -1) atom.facts |= FAKE_NIMBLE, ++counts.nimble_luts;
     }
-    counts.nimble_atoms += pairing.nimble[atom_id];
+    counts.nimble_atoms += (atom.facts & FAKE_NIMBLE) != 0;
   };
-  for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
-    int const atom_id = checked_id(atom);
-    place(atom, atom_id);
-    count_nimble(atom, atom_id);
-  });
+  for (std::int32_t const atom_id : atoms.ids) {
+    FAKE_FACTS& atom = atoms.facts[atom_id];
+    place(atom_id, atom);
+    count_nimble(atom_id, atom);
+  }
   m_atom_locations_have_not_been_set = false;
   m_placement_faked = true;
 
@@ -655,12 +739,14 @@ void CUT_RPT_ATOM_LOCATIONS::generate_fake_locations_for_estimation(bool registe
   std::vector<S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM> whitespace(static_cast<std::size_t>(max_atom_id));
   for (int i = 0; i < max_atom_id; ++i) {
     S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM& account = whitespace[i];
+    FAKE_FACTS const& atom = atoms.facts[i];
+    int const lut_inputs = atom.facts & FAKE_LUT ? atom.lut_inputs : -1;
     account.atom_id = i;
     account.clustering_difficulty = 3;
-    if (lut_inputs[i] == 8) account.eight_lut_whitespace = 1.0f;
-    if (lut_inputs[i] == 7) account.seven_lut_whitespace = 1.0f;
-    if (lut_inputs[i] == 6) account.six_lut_whitespace = share6;
-    if (pairing.nimble[i]) account.regpack_recoverable += per_nimble;
+    if (lut_inputs == 8) account.eight_lut_whitespace = 1.0f;
+    if (lut_inputs == 7) account.seven_lut_whitespace = 1.0f;
+    if (lut_inputs == 6) account.six_lut_whitespace = share6;
+    if (atom.facts & FAKE_NIMBLE) account.regpack_recoverable += per_nimble;
   }
 
   cut_rpt_whitespace_tracker.register_whitespace_for_atoms(max_atom_id, whitespace.data(), 0, nullptr,

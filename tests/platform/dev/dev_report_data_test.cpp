@@ -11,6 +11,7 @@
 #include "dev/dev_dstr.h"
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
+#include "dev/dev_site_locator.h"
 #include "dev/vlrg_util.h"
 #include "internal_error_catcher.h"
 
@@ -316,6 +317,32 @@ TEST(VlrgFamilies, CoreOrPeripheryFamiliesAreTheCoreFamilies) {
   for (DEV_FAMILY_ENUM family : DEV_FAMILY_MANAGER::get_all_families())
     EXPECT_EQ(VLRG::is_core_or_periphery_vlrg_support_family(family), VLRG::is_core_vlrg_support_family(family))
         << family;
+}
+
+// A locator answers as the die for every kind of site, met in any order: logic sites
+// at 4 and 6 fragments per ALM, block sites of elements sharing the locator's place for
+// their sites (IO_PAD and IO_BANK, LAB and H6 ...), an element without sites, and
+// indices beyond the sites.
+TEST(DevLogicSites, ALocatorAnswersAsTheDie) {
+  DEV_DEVICE device(DEV_PART_DUS_D4_F484_C6);
+  DYGR_DIE_INFO const& die = *device.get_die_info();
+  auto const labs = static_cast<unsigned>(labs_of(device));
+  DEV_ELEMENT_ENUM const elements[] = {DEV_ELEMENT_LCELL, DEV_ELEMENT_IO_PAD, DEV_ELEMENT_FF,      DEV_ELEMENT_LAB,
+                                       DEV_ELEMENT_IO_BANK, DEV_ELEMENT_MEDIUM_EAB, DEV_ELEMENT_H6, DEV_ELEMENT_GENERIC};
+  for (int fragments_per_alm : {4, 6}) {
+    device.get_basic_info()->set_int_data(DEV_BASIC_INT_FRAGMENTS_PER_ALM, fragments_per_alm);
+    DYGR_SITE_LOCATOR locator(die);
+    int valid = 0;
+    for (unsigned index = 0; index < labs * 60 + 30; index += 7)
+      for (DEV_ELEMENT_ENUM element : elements) {
+        DEV_LOCATION const expected = die.get_site_location(element, index);
+        ASSERT_EQ(locator.get_site_location(element, index), expected)
+            << dstr_get_debug_string(element) << " " << index << ", " << fragments_per_alm << " fragments";
+        valid += expected.is_valid();
+      }
+    EXPECT_GT(valid, static_cast<int>(labs * 60 / 7)) << "the logic sites at least";
+  }
+  device.get_basic_info()->set_int_data(DEV_BASIC_INT_FRAGMENTS_PER_ALM, 4);
 }
 
 }  // namespace
