@@ -18,7 +18,7 @@
 
 class CDB_ATOM_NETLIST;
 class CDB_ATOM_NODE;
-class DYGR_DIE_INFO;
+class DYGR_SITE_LOCATOR;
 
 // A block location as an outside clusterer hands it over.
 struct CUT_RPT_BLOCK_LOCATION_FROM_VPR {
@@ -80,8 +80,9 @@ class CUT_EXPORT CUT_RPT_ATOM_LOCATIONS {
   // each answers for one atom what the load named would record for it.
   // An overuse-adjusted copy is made: the placed load reads it rather than the atoms.
   static bool is_placement_adjusted_to_reduce_overuse();
-  // get_locations_from_placed_netlist without an overuse-adjusted copy.
-  static CUT_RPT_ATOM_LOCATION placed_location_of_atom(DYGR_DIE_INFO const* die, CDB_ATOM_NODE const* atom);
+  // get_locations_from_placed_netlist without an overuse-adjusted copy; `sites` locates
+  // on the current device's die.
+  static CUT_RPT_ATOM_LOCATION placed_location_of_atom(DYGR_SITE_LOCATOR& sites, CDB_ATOM_NODE const* atom);
   // get_locations_from_clustered_netlist, bringing the register's kind in line as it
   // does; kinds_follow_fragments is do_register_kinds_follow_clustered_fragments().
   static CUT_RPT_ATOM_LOCATION take_clustered_location_of_atom(CDB_ATOM_NODE const* atom, bool kinds_follow_fragments);
@@ -99,6 +100,9 @@ class CUT_EXPORT CUT_RPT_ATOM_LOCATIONS {
   // The record of an atom of this store's netlist, checked against the records.
   CUT_RPT_ATOM_LOCATION& record_of(CDB_ATOM_NODE const* atom);
   CUT_RPT_ATOM_LOCATION const* found_record(CDB_ATOM_NODE const* atom) const;
+  // The clustering store's record of the atom (null for none or a VLRG register),
+  // bringing a register's kind in line with its fragment where kinds follow fragments.
+  static CUT_RPT_ATOM_LOCATION const* clustered_record_of(CDB_ATOM_NODE const* atom, bool kinds_follow_fragments);
   void allocate_invalid_records(int count);
   void make_invalid_records_if_unmade();
   template <class LOCATION_OF>

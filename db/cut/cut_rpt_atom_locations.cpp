@@ -219,19 +219,10 @@ void CUT_RPT_ATOM_LOCATIONS::get_locations_from_clustered_netlist() {
   KASSERT(did_clustering_store_block_locations());
   KASSERT(m_netlist != NULL);
   make_invalid_records_if_unmade();
-  bool const kinds_follow_fragments = fragments_per_ale_or_default() == 4;
+  bool const kinds_follow_fragments = do_register_kinds_follow_clustered_fragments();
   for_each_atom(m_netlist, [&](CDB_ATOM_NODE const* atom) {
-    if (is_vlrg_register(atom)) return;
-    CUT_RPT_ATOM_LOCATION const* stored = atom_locations_from_vpr.found_record(atom);
-    if (!stored) return;
-    record_of(atom) = *stored;
-    if (!kinds_follow_fragments || !atom->is_ff()) return;
-    // A LUT register sits at fragment 2 of its ALM's four, a LAB register elsewhere.
-    bool const at_lut_register_fragment = stored->sub_location % 4 == 2;
-    int const kind = atom->get_register_kind();
-    CDB_ATOM_NODE* changed = const_cast<CDB_ATOM_NODE*>(atom);
-    if (at_lut_register_fragment && kind == k_lab_register) changed->set_register_kind(k_lut_register);
-    if (!at_lut_register_fragment && kind == k_lut_register) changed->set_register_kind(k_lab_register);
+    if (CUT_RPT_ATOM_LOCATION const* stored = clustered_record_of(atom, kinds_follow_fragments))
+      record_of(atom) = *stored;
   });
   m_atom_locations_have_not_been_set = false;
 }
@@ -256,16 +247,7 @@ void CUT_RPT_ATOM_LOCATIONS::get_locations_from_placed_netlist() {
   DYGR_DIE_INFO const* dev_die_info = dev_device->get_die_info();
   KASSERT(dev_die_info != 0);
   DYGR_SITE_LOCATOR sites(*dev_die_info);
-  auto const placed_location = [&sites](CDB_ATOM_NODE const* atom) -> CUT_RPT_ATOM_LOCATION {
-    if (static_cast<std::uint32_t>(atom->get_location_index()) == k_unplaced_location || is_vlrg_register(atom))
-      return {};
-    auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_location_element());
-    DEV_LOCATION const site = sites.get_site_location(element, static_cast<unsigned>(atom->get_location_index()));
-    if (!site.is_valid()) return {};  // a location the die does not have
-    DYGR_PLACE_BLOCK_PDB const place_block(site, DEV_ILLEGAL_GLOBAL_ID);
-    DYGR_PLACE_BLOCK_UDM const block(place_block);
-    return valid_location(cluster_of_place_block(block), block.get_z());
-  };
+  auto const placed_location = [&sites](CDB_ATOM_NODE const* atom) { return placed_location_of_atom(sites, atom); };
   if (m_max_atom_id < 0) {
     make_records_in_one_walk(placed_location);
   } else {
@@ -466,12 +448,12 @@ struct FAKE_FACTS {
   std::int8_t lut_inputs;  // a LUT's data inputs
 };
 
-// The walk's answers: the atom ids in flattening order, each id's facts, and the atom
-// driving each pairing register's data input (null for none), in the same order.
+// The walk's answers: the atom ids in flattening order, each id's facts, and the output
+// term driving each pairing register's data input (null for none), in the same order.
 struct FAKE_ATOMS {
   std::vector<std::int32_t, MEM_LARGE_ALLOCATOR<std::int32_t>> ids;
   std::vector<FAKE_FACTS, MEM_LARGE_ALLOCATOR<FAKE_FACTS>> facts;
-  std::vector<CDB_ATOM_NODE const*, MEM_LARGE_ALLOCATOR<CDB_ATOM_NODE const*>> drivers;
+  std::vector<CDB_ATOM_OTERM const*, MEM_LARGE_ALLOCATOR<CDB_ATOM_OTERM const*>> drivers;
 };
 
 FAKE_FACTS fake_facts_of(CDB_ATOM_NODE const* atom) {
@@ -495,8 +477,8 @@ FAKE_FACTS fake_facts_of(CDB_ATOM_NODE const* atom) {
 // Reads every atom of the netlist into `atoms` in flattening order, a batch at a time:
 // the data-input terms of a batch's pairing registers, then their sources, are asked of
 // memory before any is read, so that following many connections does not wait on memory
-// once a step of a connection. A register's driver is kept unread (finding the atom of
-// a term reads the term only); phase 1 reads it. Every id lies below the process's next id, so
+// once a step of a connection. A register's driving term is kept; phase 1 reads its
+// atom's id from it. Every id lies below the process's next id, so
 // room for that many is taken first (untouched until written). Returns the largest
 // atom id (0 for none).
 int read_fake_atoms(CDB_ATOM_NETLIST const* netlist, FAKE_ATOMS& atoms) {
@@ -515,7 +497,7 @@ int read_fake_atoms(CDB_ATOM_NETLIST const* netlist, FAKE_ATOMS& atoms) {
     for (std::size_t i = 0; i < count; ++i)
       if ((sources[i] = inputs[i] ? inputs[i]->get_source() : nullptr)) __builtin_prefetch(sources[i]);
     for (std::size_t i = 0; i < count; ++i)
-      atoms.drivers.push_back(sources[i] ? sources[i]->get_atom() : nullptr);
+      atoms.drivers.push_back(sources[i]);
     count = 0;
   };
   int largest = 0;
@@ -556,9 +538,10 @@ constexpr int k_placed_with_partner = -2;
 
 // The facts of the atom driving a data input: its own when the walk met it, else read
 // from the atom (a hidden one, or one of another netlist).
-std::uint8_t driver_facts(FAKE_ATOMS const& atoms, CDB_ATOM_NODE const* driver, int driver_id) {
+std::uint8_t driver_facts(FAKE_ATOMS const& atoms, CDB_ATOM_OTERM const* source, int driver_id) {
   FAKE_FACTS const& known = atoms.facts[driver_id];
   if (known.role != FAKE_NOT_WALKED) return known.facts;
+  CDB_ATOM_NODE const* driver = source->get_atom();
   return (driver->is_lcell_comb() ? FAKE_LUT : 0) | (driver->is_logic_module() ? FAKE_LOGIC_MODULE : 0);
 }
 
@@ -568,16 +551,16 @@ void pair_registers(FAKE_ATOMS& atoms, FAKE_PAIRING& pairing) {
   auto& packed_with = pairing.atom_is_fake_packed_with;
   int const max_atom_id = static_cast<int>(packed_with.size());
   auto const& drivers = atoms.drivers;
-  // The drivers are asked of memory some registers ahead.
+  // The driving terms are asked of memory some registers ahead.
   constexpr std::size_t k_ahead = 16;
   std::size_t next = 0;
   for (std::int32_t const atom_id : atoms.ids) {
     FAKE_FACTS& atom = atoms.facts[atom_id];
     if (!(atom.facts & FAKE_PAIRS)) continue;
     if (next + k_ahead < drivers.size() && drivers[next + k_ahead]) __builtin_prefetch(drivers[next + k_ahead]);
-    CDB_ATOM_NODE const* driver = drivers[next++];
-    int const lut_id = driver ? atom_id_of(driver) : -1;
-    std::uint8_t const lut = lut_id >= 0 && lut_id < max_atom_id ? driver_facts(atoms, driver, lut_id) : 0;
+    CDB_ATOM_OTERM const* source = drivers[next++];
+    int const lut_id = source ? static_cast<int>(source->get_atom_id()) : -1;
+    std::uint8_t const lut = lut_id >= 0 && lut_id < max_atom_id ? driver_facts(atoms, source, lut_id) : 0;
     if ((lut & FAKE_LUT) && packed_with[lut_id] == -1) {
       KASSERT(packed_with[ atom_id ] == -1);
       packed_with[atom_id] = lut_id;
@@ -759,13 +742,13 @@ bool CUT_RPT_ATOM_LOCATIONS::is_placement_adjusted_to_reduce_overuse() {
   return atom_locations_with_virtual_fixup_inited;
 }
 
-CUT_RPT_ATOM_LOCATION CUT_RPT_ATOM_LOCATIONS::placed_location_of_atom(DYGR_DIE_INFO const* die,
+CUT_RPT_ATOM_LOCATION CUT_RPT_ATOM_LOCATIONS::placed_location_of_atom(DYGR_SITE_LOCATOR& sites,
                                                                       CDB_ATOM_NODE const* atom) {
   if (static_cast<std::uint32_t>(atom->get_location_index()) == k_unplaced_location || is_vlrg_register(atom))
     return {};
   auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_location_element());
-  DEV_LOCATION const site = die->get_site_location(element, static_cast<unsigned>(atom->get_location_index()));
-  if (!site.is_valid()) return {};
+  DEV_LOCATION const site = sites.get_site_location(element, static_cast<unsigned>(atom->get_location_index()));
+  if (!site.is_valid()) return {};  // a location the die does not have
   DYGR_PLACE_BLOCK_PDB const place_block(site, DEV_ILLEGAL_GLOBAL_ID);
   DYGR_PLACE_BLOCK_UDM const block(place_block);
   return valid_location(cluster_of_place_block(block), block.get_z());
@@ -777,14 +760,19 @@ bool CUT_RPT_ATOM_LOCATIONS::do_register_kinds_follow_clustered_fragments() {
 
 CUT_RPT_ATOM_LOCATION CUT_RPT_ATOM_LOCATIONS::take_clustered_location_of_atom(CDB_ATOM_NODE const* atom,
                                                                               bool kinds_follow_fragments) {
-  if (is_vlrg_register(atom)) return {};
+  CUT_RPT_ATOM_LOCATION const* stored = clustered_record_of(atom, kinds_follow_fragments);
+  return stored ? *stored : CUT_RPT_ATOM_LOCATION{};
+}
+
+CUT_RPT_ATOM_LOCATION const* CUT_RPT_ATOM_LOCATIONS::clustered_record_of(CDB_ATOM_NODE const* atom,
+                                                                         bool kinds_follow_fragments) {
+  if (is_vlrg_register(atom)) return nullptr;
   CUT_RPT_ATOM_LOCATION const* stored = atom_locations_from_vpr.found_record(atom);
-  if (!stored) return {};
-  if (!kinds_follow_fragments || !atom->is_ff()) return *stored;
+  if (!stored || !kinds_follow_fragments || !atom->is_ff()) return stored;
   int const kind = atom->get_register_kind();
   // A LUT register sits at fragment 2 of its ALM's four, a LAB register elsewhere.
   int const wanted = stored->sub_location % 4 == 2 ? k_lut_register : k_lab_register;
   if ((kind == k_lab_register || kind == k_lut_register) && kind != wanted)
     const_cast<CDB_ATOM_NODE*>(atom)->set_register_kind(wanted);
-  return *stored;
+  return stored;
 }

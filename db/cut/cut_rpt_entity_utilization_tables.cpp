@@ -43,6 +43,7 @@
 #include "cut_vlrg_util_sys.h"
 #include "dev/dev_device.h"
 #include "dev/dev_die_info.h"
+#include "dev/dev_site_locator.h"
 #include "dev/dev_family_manager.h"
 #include "dmgr/dmgr_utility.h"
 #include "dtrait/dtrait_table.h"
@@ -182,7 +183,8 @@ struct ALM_COLLECTORS {
 class CHARGE_LOCATIONS {
  public:
   CHARGE_LOCATIONS(CDB_ATOM_NETLIST* netlist, DYGR_DIE_INFO const* die, bool placed)
-      : m_die(die), m_source(source_for(die, placed)) {
+      : m_source(source_for(die, placed)) {
+    if (m_source == SOURCE::CLUSTERING_AND_PLACES) m_sites.emplace(*die);
     if (m_source != SOURCE::STORES) {
       m_kinds_follow_fragments = CUT_RPT_ATOM_LOCATIONS::do_register_kinds_follow_clustered_fragments();
       if (!placed) cut_rpt_whitespace_tracker.make_sure_all_data_is_live();
@@ -204,7 +206,7 @@ class CHARGE_LOCATIONS {
   }
   // The locations of the atom visited last.
   CUT_RPT_ATOM_LOCATION placed(CDB_ATOM_NODE const* atom) const {
-    if (m_source == SOURCE::CLUSTERING_AND_PLACES) return CUT_RPT_ATOM_LOCATIONS::placed_location_of_atom(m_die, atom);
+    if (m_source == SOURCE::CLUSTERING_AND_PLACES) return CUT_RPT_ATOM_LOCATIONS::placed_location_of_atom(*m_sites, atom);
     if (m_source == SOURCE::CLUSTERING) return clustered(atom);
     return stored(*m_placed_store, atom);
   }
@@ -255,8 +257,9 @@ class CHARGE_LOCATIONS {
     }
   }
 
-  DYGR_DIE_INFO const* m_die;
   SOURCE m_source;
+  // CLUSTERING_AND_PLACES: the die's sites, kept at hand as the walk locates atoms.
+  mutable std::optional<DYGR_SITE_LOCATOR> m_sites;
   bool m_kinds_follow_fragments = false;
   bool m_clustered_read = false;
   CUT_RPT_ATOM_LOCATION m_clustered{};

@@ -252,6 +252,8 @@ class CDB_ATOM_OTERM {
 
   // Defined after CDB_ATOM_NODE (cdb_atom_node.h), whose chunk table it reads.
   inline CDB_ATOM_NODE* get_atom() const;
+  // Its atom's id, read from the term alone.
+  std::uint32_t get_atom_id() const { return m_atom_id; }
   // The term's process-wide id (from 1), its number: unique among live output terms; a
   // destroyed term's id goes to a later term. Not kept across a save and a load.
   inline std::uint32_t get_id() const;

@@ -25,6 +25,7 @@
 #include "cut_rpt_whitespace_tracker_sys.h"
 #include "cut_util_sys.h"
 #include "dev/dev_die_info.h"
+#include "dev/dev_site_locator.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "dtrait/dtrait_table.h"
 #include "hdb/hdb_design_unit.h"
@@ -517,6 +518,7 @@ TEST(CutChargeAtoms, TheLocationsReadAtomByAtomAreTheStoresRecords) {
   auto const same = [](CUT_RPT_ATOM_LOCATION const& a, CUT_RPT_ATOM_LOCATION const& b) {
     return a.valid == b.valid && (!a.valid || (a.cluster_id == b.cluster_id && a.sub_location == b.sub_location));
   };
+  DYGR_SITE_LOCATOR sites(*die);
   int placed_atoms = 0;
   for (std::size_t i = 0; i < twins[0].atoms.size(); ++i) {
     CDB_ATOM_NODE const* stored_atom = twins[0].atoms[i];
@@ -524,7 +526,7 @@ TEST(CutChargeAtoms, TheLocationsReadAtomByAtomAreTheStoresRecords) {
     CUT_RPT_ATOM_LOCATION const at = CUT_RPT_ATOM_LOCATIONS::take_clustered_location_of_atom(read_atom, kinds_follow);
     EXPECT_TRUE(same(at, stored(clustered, stored_atom))) << i;
     EXPECT_EQ(read_atom->get_register_kind(), stored_atom->get_register_kind()) << i;
-    CUT_RPT_ATOM_LOCATION const place = CUT_RPT_ATOM_LOCATIONS::placed_location_of_atom(die, read_atom);
+    CUT_RPT_ATOM_LOCATION const place = CUT_RPT_ATOM_LOCATIONS::placed_location_of_atom(sites, read_atom);
     EXPECT_TRUE(same(place, stored(placed, stored_atom))) << i;
     placed_atoms += place.valid;
   }
