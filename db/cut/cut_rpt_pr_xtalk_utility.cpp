@@ -1,6 +1,11 @@
 #include "cut_rpt_pr_xtalk_utility_sys.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
+
 #include <algorithm>
+#include <functional>
 
 #include "brevant_fmt_sys.h"
 #include "cdb/cdb_atom_netlist.h"
@@ -47,6 +52,14 @@ void check_route_info() {
   if (!die || !die->get_route_info()) KINTERNAL_ERROR("dygr_route_info != NULL");
 }
 
+// Runs body over ranges of [0, count) on the process's threads: a 64th of the range, of
+// at most 4096, so that the threads share a small network and are not woken for a tiny one.
+void in_parallel(std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
+  std::size_t const grain = std::clamp<std::size_t>(count / 64, 1, 4096);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, grain),
+                    [&](tbb::blocked_range<std::size_t> const& range) { body(range.begin(), range.end()); });
+}
+
 // The keys go in one by one in node order; the buckets of the keys some way ahead, and
 // then their chains' heads, are fetched meanwhile, as the keys fall anywhere in the table.
 void add_crf_node_keys(KGL::FOREST<int, int> const& crf, KTL_HASH_LITE<unsigned, bool>& crf_node_keys) {
@@ -55,6 +68,7 @@ void add_crf_node_keys(KGL::FOREST<int, int> const& crf, KTL_HASH_LITE<unsigned,
   keys.reserve(static_cast<std::size_t>(crf.size()));
   for (int node = 0; node < crf.size(); ++node)
     if (crf.is_in_use(node)) keys.push_back(static_cast<std::uint32_t>(crf.get_data(node)) | k_full_element_id_bit);
+  crf_node_keys.reserve_nodes(static_cast<unsigned>(keys.size()));
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i + k_bucket_ahead < keys.size()) crf_node_keys.prefetch(keys[i + k_bucket_ahead]);
     if (i + k_chain_ahead < keys.size()) crf_node_keys.prefetch_chain(keys[i + k_chain_ahead]);
@@ -63,6 +77,7 @@ void add_crf_node_keys(KGL::FOREST<int, int> const& crf, KTL_HASH_LITE<unsigned,
 }
 
 void add_atoms_by_id(CDB_ATOM_NETLIST& netlist, KTL_HASH_LITE<unsigned, CDB_ATOM_NODE*>& atom_by_id) {
+  atom_by_id.reserve_nodes(netlist.size());
   for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) atom_by_id.insert(atom->get_id(), atom);
 }
 
@@ -125,10 +140,13 @@ void collect_pr_xtalk_data(KHD_DESIGN& design, CDB_ATOM_NETLIST* atom_netlist,
   std::vector<KGL::FOREST<int, int>*> const networks = {chip->get_crf_re_network(), chip->get_blc_re_network(),
                                                         chip->get_fcd_re_network()};
   check_configuration(port_map_interface, atom_netlist);
-  stitched_network = cdb_re_create_stitched_network(networks, atom_netlist, port_map_interface);
   check_route_info();
-  add_crf_node_keys(*networks.front(), crf_node_keys);
-  add_atoms_by_id(*atom_netlist, atom_by_id);
+  // Three structures of their own, each built as one thread would build it, read the
+  // netlist side by side.
+  tbb::parallel_invoke(
+      [&] { stitched_network = cdb_re_create_stitched_network(networks, atom_netlist, port_map_interface, in_parallel); },
+      [&] { add_crf_node_keys(*networks.front(), crf_node_keys); },
+      [&] { add_atoms_by_id(*atom_netlist, atom_by_id); });
 }
 
 CUT_RPT_PR_AVOIDANCE_LIST get_avoidance_pr_partitions(KHD_PARTITION const* partition,

@@ -5,6 +5,7 @@
 // insertion order. Freed nodes are chained through their next-sibling field from the
 // free head and are handed out again first.
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "mem/mem_large_allocator.h"
@@ -28,6 +29,17 @@ class FOREST {
   ID size() const { return static_cast<ID>(m_nodes.size()); }
   // Room for `count` nodes in all, so that appending up to there moves no node.
   void reserve(ID count) { m_nodes.reserve(static_cast<std::size_t>(count)); }
+  // Gives an empty forest `count` nodes, left unwritten, whose roots chain from
+  // `first_root` to `last_root`: the caller writes every node whole (data and links, as
+  // the appends would have linked them) through the answer, before any other call. For
+  // a builder that knows the forest's shape beforehand and writes its trees apart.
+  NODE* assign_unwritten(ID count, ID first_root, ID last_root) {
+    KASSERT(m_nodes.empty() && count >= 0);
+    m_nodes.resize(static_cast<std::size_t>(count));
+    m_first_root = first_root;
+    m_last_root = last_root;
+    return m_nodes.data();
+  }
   NODE const& node(ID id) const { return m_nodes[id]; }
   DATA const& get_data(ID id) const { return m_nodes[id].data; }
   ID get_first_root() const { return m_first_root; }
@@ -109,8 +121,26 @@ class FOREST {
   }
 
   // Large forests (a netlist's routing) sit on huge pages, which a first write backs
-  // at a fraction of the cost of small ones.
-  std::vector<NODE, MEM_LARGE_ALLOCATOR<NODE>> m_nodes;
+  // at a fraction of the cost of small ones. Nodes made without a value are left
+  // unwritten, for assign_unwritten's caller to write once.
+  template <class T>
+  struct STORAGE_ALLOCATOR : MEM_LARGE_ALLOCATOR<T> {
+    using value_type = T;
+    template <class U>
+    struct rebind {
+      using other = STORAGE_ALLOCATOR<U>;
+    };
+    STORAGE_ALLOCATOR() = default;
+    template <class U>
+    STORAGE_ALLOCATOR(STORAGE_ALLOCATOR<U> const&) noexcept {}
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... ARGS>
+    void construct(U* place, ARGS&&... args) {
+      ::new (static_cast<void*>(place)) U(std::forward<ARGS>(args)...);
+    }
+  };
+  std::vector<NODE, STORAGE_ALLOCATOR<NODE>> m_nodes;
   ID m_first_root = NONE;
   ID m_last_root = NONE;
   ID m_free_head = NONE;

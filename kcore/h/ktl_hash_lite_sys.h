@@ -48,6 +48,21 @@ constexpr unsigned map_first_block_size() {
   return IS_SET_LITE<V>::value ? 640 : 512;
 }
 
+// The remainder of a 32-bit number by a fixed divisor, from one multiplication by the
+// divisor's 64-bit reciprocal rather than a division: exact for every number and divisor.
+class KTL_REMAINDER {
+ public:
+  explicit KTL_REMAINDER(unsigned divisor) : m_reciprocal(UINT64_MAX / divisor + 1), m_divisor(divisor) {}
+  unsigned operator()(unsigned n) const {
+    std::uint64_t const fraction = m_reciprocal * n;
+    return static_cast<unsigned>((static_cast<unsigned __int128>(fraction) * m_divisor) >> 64);
+  }
+
+ private:
+  std::uint64_t m_reciprocal;
+  unsigned m_divisor;
+};
+
 // The table shared by the map and the set; ENTRY is the stored entry (the key for
 // a set, the key and value pair for a map).
 template <class K, class ENTRY, class OPS, unsigned FIRST_BLOCK_SIZE>
@@ -67,9 +82,12 @@ class TABLE {
   static constexpr unsigned FIRST_POOL_BLOCK_SIZE = FIRST_BLOCK_SIZE;
 
   explicit TABLE(unsigned initial_size = DEFAULT_INITIAL_SIZE)
-      : m_bucket_count(ktl_hash_lite_get_next_prime(initial_size)), m_growth_limit(limit_of(m_bucket_count)) {}
+      : m_bucket_count(ktl_hash_lite_get_next_prime(initial_size)),
+        m_growth_limit(limit_of(m_bucket_count)),
+        m_divider(m_bucket_count) {}
   ~TABLE() { release(); }
-  TABLE(TABLE const& other) : m_bucket_count(other.m_bucket_count), m_growth_limit(other.m_growth_limit) {
+  TABLE(TABLE const& other)
+      : m_bucket_count(other.m_bucket_count), m_growth_limit(other.m_growth_limit), m_divider(other.m_divider) {
     if (other.m_buckets == nullptr) return;
     try {
       copy_chains(other);
@@ -82,6 +100,7 @@ class TABLE {
       : m_size(std::exchange(other.m_size, 0)),
         m_bucket_count(other.m_bucket_count),
         m_growth_limit(other.m_growth_limit),
+        m_divider(other.m_divider),
         m_buckets(std::exchange(other.m_buckets, nullptr)),
         m_free(std::exchange(other.m_free, nullptr)),
         m_pool(std::move(other.m_pool)) {}
@@ -93,6 +112,7 @@ class TABLE {
     std::swap(m_size, other.m_size);
     std::swap(m_bucket_count, other.m_bucket_count);
     std::swap(m_growth_limit, other.m_growth_limit);
+    std::swap(m_divider, other.m_divider);
     std::swap(m_buckets, other.m_buckets);
     std::swap(m_free, other.m_free);
     std::swap(m_pool, other.m_pool);
@@ -104,16 +124,23 @@ class TABLE {
   // Asks the processor to fetch the key's bucket; a caller inserting or finding many keys
   // calls it some keys ahead, so that the table's memory is read in parallel.
   void prefetch(K const& key) const {
-    if (m_buckets != nullptr) __builtin_prefetch(&m_buckets[OPS::hash(key) % m_bucket_count]);
+    if (m_buckets != nullptr) __builtin_prefetch(&m_buckets[bucket_of(OPS::hash(key))]);
   }
   // The same for the head of the key's chain, once its bucket is at hand.
   void prefetch_chain(K const& key) const {
-    if (m_buckets != nullptr) __builtin_prefetch(m_buckets[OPS::hash(key) % m_bucket_count]);
+    if (m_buckets != nullptr) __builtin_prefetch(m_buckets[bucket_of(OPS::hash(key))]);
+  }
+
+  // Room for `count` more entries in one block of the node pool, so that inserting them
+  // takes no further block; the bucket count, and so the order of a walk, stay as they are.
+  void reserve_nodes(unsigned count) {
+    if (m_pool == nullptr) m_pool = std::make_unique<KTL_MEM_POOL>(FIRST_BLOCK_SIZE);
+    m_pool->reserve(std::uint64_t{count} * sizeof(NODE));
   }
 
   bool erase(K const& key) {
     if (m_size == 0) return false;
-    NODE** link = &m_buckets[OPS::hash(key) % m_bucket_count];
+    NODE** link = &m_buckets[bucket_of(OPS::hash(key))];
     while (*link != nullptr && !OPS::equal(key_of((*link)->entry()), key)) link = &(*link)->next;
     if (*link == nullptr) return false;
     recycle(std::exchange(*link, (*link)->next));
@@ -168,7 +195,7 @@ class TABLE {
       node->next = std::exchange(m_free, node);
       throw;
     }
-    NODE*& head = m_buckets[hash % m_bucket_count];
+    NODE*& head = m_buckets[bucket_of(hash)];
     node->next = head;
     head = node;
     if (++m_size > m_growth_limit) grow();
@@ -177,6 +204,8 @@ class TABLE {
 
  private:
   static_assert(alignof(NODE) <= 8, "pool pieces are aligned to 8 bytes");
+
+  unsigned bucket_of(unsigned hash) const { return m_divider(hash); }
 
   // Four fifths of the bucket count, in 64 bits so that huge counts cannot wrap.
   static unsigned limit_of(unsigned bucket_count) {
@@ -192,7 +221,7 @@ class TABLE {
   }
 
   NODE* search(unsigned hash, K const& key) const {
-    for (NODE* node = m_buckets[hash % m_bucket_count]; node != nullptr; node = node->next) {
+    for (NODE* node = m_buckets[bucket_of(hash)]; node != nullptr; node = node->next) {
       if (OPS::equal(key_of(node->entry()), key)) return node;
     }
     return nullptr;
@@ -202,14 +231,14 @@ class TABLE {
   IT find_as(K const& key) const {
     if (m_size == 0) return IT(this, m_bucket_count, m_bucket_count, nullptr);
     unsigned const hash = OPS::hash(key);
-    return IT(this, hash % m_bucket_count, m_bucket_count, search(hash, key));
+    return IT(this, bucket_of(hash), m_bucket_count, search(hash, key));
   }
   template <class IT>
   IT begin_as() const {
     if (m_size == 0) return IT(this, m_bucket_count, m_bucket_count, nullptr);
     return IT::first_from(this, 0, m_bucket_count);
   }
-  iterator at(unsigned hash, NODE* node) { return iterator(this, hash % m_bucket_count, m_bucket_count, node); }
+  iterator at(unsigned hash, NODE* node) { return iterator(this, bucket_of(hash), m_bucket_count, node); }
 
   // Allocates the zero-filled bucket array of the current count and the node pool.
   void create_bucket_array() {
@@ -254,11 +283,12 @@ class TABLE {
   void rehash(unsigned new_count) {
     static constexpr unsigned AHEAD = 8;
     NODE** const old = std::exchange(m_buckets, new_buckets(new_count));
+    KTL_REMAINDER const divider(new_count);
     for (unsigned b = 0; b < m_bucket_count; ++b) {
       if (b + AHEAD < m_bucket_count) __builtin_prefetch(old[b + AHEAD]);
       for (NODE* node = old[b]; node != nullptr;) {
         NODE* next = node->next;
-        NODE*& head = m_buckets[OPS::hash(key_of(node->entry())) % new_count];
+        NODE*& head = m_buckets[divider(OPS::hash(key_of(node->entry())))];
         node->next = head;
         head = node;
         node = next;
@@ -267,6 +297,7 @@ class TABLE {
     delete_buckets(old, m_bucket_count);
     m_bucket_count = new_count;
     m_growth_limit = limit_of(new_count);
+    m_divider = divider;
   }
 
   // Rebuilds each chain of the other container in the same order.
@@ -301,6 +332,7 @@ class TABLE {
   unsigned m_size = 0;
   unsigned m_bucket_count;
   unsigned m_growth_limit;
+  KTL_REMAINDER m_divider;  // by the bucket count
   NODE** m_buckets = nullptr;
   NODE* m_free = nullptr;
   std::unique_ptr<KTL_MEM_POOL> m_pool;

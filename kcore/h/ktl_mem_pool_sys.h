@@ -79,6 +79,15 @@ class KTL_MEM_POOL {
     return piece;
   }
 
+  // A block of its own with room for `bytes` more (as much as one block holds), put in
+  // front so that what is asked for next comes from it: for an owner that knows what it will take.
+  void reserve(std::uint64_t bytes) {
+    std::uint64_t const most = UINT_MAX - sizeof(KTL_MEM_BLOCK) - 7;
+    auto const n = static_cast<unsigned>((std::min(bytes, most) + 7) & ~std::uint64_t{7});
+    if (n == 0 || (m_first != nullptr && m_first->free_bytes >= n)) return;
+    place_new_block(create_block_of_size(n));
+  }
+
   KTL_MEM_BLOCK const* first_block() const { return m_first; }
   KTL_MEM_BLOCK const* last_block() const { return m_last; }
   unsigned next_block_size() const { return m_next_block_size; }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cdb/cdb_atom_bulk_link.h"
 #include "kgl_forest_detail_sys.h"
 
 class CDB_ATOM_NETLIST;
@@ -32,3 +33,8 @@ using CDB_RE_STITCHED_NETWORK = KGL::FOREST<int, CDB_RE_STITCHED_NETWORK_NODE>;
 CDB_RE_STITCHED_NETWORK* cdb_re_create_stitched_network(std::vector<KGL::FOREST<int, int>*> const& networks,
                                                         CDB_ATOM_NETLIST* netlist,
                                                         U2B2_PORT_MAP_INTERFACE* port_map_interface);
+// The same, the trees written on the ranges of the routed terms `parallel` hands out.
+CDB_RE_STITCHED_NETWORK* cdb_re_create_stitched_network(std::vector<KGL::FOREST<int, int>*> const& networks,
+                                                        CDB_ATOM_NETLIST* netlist,
+                                                        U2B2_PORT_MAP_INTERFACE* port_map_interface,
+                                                        CDB_PARALLEL_RANGES const& parallel);

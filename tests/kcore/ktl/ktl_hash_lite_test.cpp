@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,6 +206,34 @@ TEST(KtlHashLite, UsesTheGivenHashingPolicy) {
   EXPECT_TRUE(map.insert(SLICE_KEY{&ram, 0, 1}, 12).second);
   EXPECT_EQ(map.size(), 2u);
   EXPECT_EQ(map.find(SLICE_KEY{&ram, 1, 0}).bucket_index(), SLICE_KEY_OPS::hash(SLICE_KEY{&ram, 1, 0}) % 61);
+}
+
+// Buckets are found by a multiplication in place of a division: the same remainder for
+// any hash, also at the extremes of both.
+TEST(KtlHashLite, BucketRemainderEqualsTheDivisionsForAnyNumber) {
+  std::mt19937 draw(7);
+  std::vector<unsigned> divisors = {1, 2, 3, 61, 97, 509063, 1718131, 4294967291u, 4294967295u};
+  for (int i = 0; i < 40; ++i) divisors.push_back(draw() | 1u);
+  for (unsigned divisor : divisors) {
+    KTL_HASH_LITE_DETAIL::KTL_REMAINDER const remainder(divisor);
+    std::vector<unsigned> numbers = {0, 1, divisor - 1, divisor, 4294967295u, 4294967294u};
+    for (int i = 0; i < 2000; ++i) numbers.push_back(static_cast<unsigned>(draw()));
+    for (unsigned n : numbers) ASSERT_EQ(remainder(n), n % divisor) << n << " by " << divisor;
+  }
+}
+
+// Room reserved for the nodes changes where they lie, never the walk.
+TEST(KtlHashLite, ReservedNodesLeaveTheOrderAsItWas) {
+  KTL_HASH_LITE<unsigned, int> plain, reserved;
+  reserved.reserve_nodes(5000);
+  std::mt19937 draw(11);
+  for (int i = 0; i < 5000; ++i) {
+    unsigned const key = draw() % 20000;
+    plain[key] = i;
+    reserved[key] = i;
+  }
+  EXPECT_EQ(reserved.bucket_count(), plain.bucket_count());
+  EXPECT_EQ(walk(reserved), walk(plain));
 }
 
 }  // namespace

@@ -87,4 +87,16 @@ TEST(KtlMemPool, BlocksBehindTheFirstStayInOrderOfFreeSpace) {
   EXPECT_EQ(pool.last_block()->free_bytes, 40u);
 }
 
+TEST(KtlMemPool, ReservedRoomServesWhatIsAskedForNextInARow) {
+  KTL_MEM_POOL pool(512);
+  void* before = pool.allocate(8);
+  pool.reserve(8000);
+  EXPECT_EQ(pool.first_block()->size(), 8000u);
+  auto* first = static_cast<char*>(pool.allocate(16));
+  EXPECT_EQ(first, pool.first_block()->buffer);
+  for (int i = 1; i < 500; ++i) EXPECT_EQ(static_cast<char*>(pool.allocate(16)), first + 16 * i);
+  EXPECT_EQ(pool.first_block()->free_bytes, 0u);
+  EXPECT_EQ(static_cast<char*>(pool.allocate(8)), static_cast<char*>(before) + 8) << "the older block, behind it";
+}
+
 }  // namespace

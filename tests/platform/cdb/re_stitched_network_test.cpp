@@ -171,6 +171,18 @@ TEST(StitchedNetwork, ASyntheticDesignIsStitchedAsThePlainWalkMakesIt) {
   expect_same_network(*made, plain_network(netlist));
 }
 
+// The trees written range by range, the ranges in any order, make the same network.
+TEST(StitchedNetwork, RangesWrittenInAnyOrderGiveThePlainWalksNetwork) {
+  std::unique_ptr<KHD_PARTITION_STATE> design = khd_make_synthetic_design({.atoms = 3000, .seed = 5});
+  CDB_ATOM_NETLIST* netlist = design->get_atom_netlist();
+  auto const backwards_one_at_a_time = [](std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
+    for (std::size_t i = count; i-- > 0;) body(i, i + 1);
+  };
+  std::unique_ptr<CDB_RE_STITCHED_NETWORK> made(
+      cdb_re_create_stitched_network({}, netlist, nullptr, backwards_one_at_a_time));
+  expect_same_network(*made, plain_network(netlist));
+}
+
 TEST(ChipEntryNetworks, TheThreeNetworksAreTheEntrysOwnAndStartEmpty) {
   CDB_CHIP_DB_ENTRY chip;
   KGL::FOREST<int, int>* networks[] = {chip.get_crf_re_network(), chip.get_blc_re_network(),
