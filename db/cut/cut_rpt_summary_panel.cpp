@@ -383,10 +383,11 @@ class SUMMARY_DEVICE {
   bool m_typical = false;
 };
 
-// The block-memory estimate of the run-time loaded library; 0, with the loader's reason
-// posted as an error, when the library or its entry is missing. The first load is kept
-// for the life of the process.
-int block_memory_estimate(DEV_DEVICE const& device, CDB_ATOM_NETLIST const* netlist, std::string revision) {
+// The block-memory estimate of the run-time loaded library; none, with the loader's
+// reason posted as an error, when the library or its entry is missing. The first load is
+// kept for the life of the process.
+std::optional<int> block_memory_estimate(DEV_DEVICE const& device, CDB_ATOM_NETLIST const* netlist,
+                                         std::string revision) {
   cut_default_loader_search_directory();
   if (!thr_drl_is_loaded(k_estimate_library)) thr_drl_load(k_estimate_library);
   THR_DRL_HANDLE const handle = thr_drl_load(k_estimate_library);
@@ -394,7 +395,7 @@ int block_memory_estimate(DEV_DEVICE const& device, CDB_ATOM_NETLIST const* netl
   if (!entry) {
     msg_post_plain_error(thr_drl_get_error());
     thr_drl_unload(handle);
-    return 0;
+    return std::nullopt;
   }
   std::string const& revision_name = revision;
   int const blocks = reinterpret_cast<MEAB_ESTIMATE>(entry)(device.get_basic_info(), netlist, revision_name);
@@ -498,6 +499,16 @@ class RESOURCE_COUNTS {
     }
     return *m_memory_blocks;
   }
+  // The estimate library's block count for the device and revision; an answer is kept
+  // for the next summary, a missing library is asked (and reported) again.
+  int block_estimate(DEV_DEVICE const& device, std::string const& revision_name) {
+    if (!m_block_estimate || m_block_estimate_device != &device || m_block_estimate_revision != revision_name) {
+      m_block_estimate = block_memory_estimate(device, m_netlist, revision_name);
+      m_block_estimate_device = &device;
+      m_block_estimate_revision = revision_name;
+    }
+    return m_block_estimate.value_or(0);
+  }
 
  private:
   using U = CUT_RPT_UTILITY;
@@ -515,6 +526,9 @@ class RESOURCE_COUNTS {
   std::optional<int> m_user_pins, m_ufm_blocks, m_ram_bits, m_recoverable_dsps, m_dib_channels, m_plls_with_feedback;
   std::optional<int> m_memory_blocks;
   DEV_DEVICE const* m_memory_blocks_device = nullptr;
+  std::optional<int> m_block_estimate;
+  DEV_DEVICE const* m_block_estimate_device = nullptr;
+  std::string m_block_estimate_revision;
 };
 
 // The resource rows of one summary, from the netlist's used counts.
@@ -637,7 +651,7 @@ class RESOURCE_ROWS_WRITER {
     DEV_DEVICE* const device = m_device.get();
     if (!device) return;
     int used = m_counts.memory_blocks(device);
-    if (used == 0 && m_display == DISPLAY::ON) used = block_memory_estimate(*device, m_netlist, m_revision_name);
+    if (used == 0 && m_display == DISPLAY::ON) used = m_counts.block_estimate(*device, m_revision_name);
     add_usage_row(heading, used, U::get_dev_elements_available(DEV_ELEMENT_MEDIUM_EAB));
   }
 

@@ -2,10 +2,12 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
 #include <tbb/parallel_sort.h>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -246,23 +248,59 @@ CLUSTERED_ENTRY clustered_entry_of(CDB_ATOM_NODE const* atom, CUT_RPT_ATOM_LOCAT
   return entry;
 }
 
-// Twice the ALEs the atoms that count take in the saved clustering, as the ALM manager
-// counts them: the atoms are looked at in parallel, their entries sorted by ALM and each
-// ALM's share added in ALM order.
-template <class ATOMS, class COUNTS>
-int clustered_half_alms(ATOMS const& atoms, CUT_RPT_ATOM_LOCATIONS const& locations, COUNTS counts) {
-  static ALM_FRAGMENT_RULES const rules;
-  CUT_RPT_ALE_UTIL const ale_util(true);
-  std::vector<CLUSTERED_ENTRY> entries(atoms.size());
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, atoms.size()), [&](tbb::blocked_range<std::size_t> const& r) {
-    for (std::size_t i = r.begin(); i != r.end(); ++i)
-      if (counts(atoms[i])) entries[i] = clustered_entry_of(atoms[i], locations, ale_util, rules);
-  });
+// An ALM id as its cluster part (the id shifted right by k_alm_low_bits, sign kept) and
+// its low bits: the ids in ascending order are the pairs in ascending order.
+constexpr int k_alm_low_bits = 20;
+constexpr long long k_alm_low_mask = (1LL << k_alm_low_bits) - 1;
+
+// The range of the ALM ids' two parts among the entries that take fragments.
+struct ALM_ID_BOUNDS {
+  long long high_min = std::numeric_limits<long long>::max();
+  long long high_max = std::numeric_limits<long long>::min();
+  long long low_max = -1;
+
+  void add(long long alm_id) {
+    high_min = std::min(high_min, alm_id >> k_alm_low_bits);
+    high_max = std::max(high_max, alm_id >> k_alm_low_bits);
+    low_max = std::max(low_max, alm_id & k_alm_low_mask);
+  }
+  void join(ALM_ID_BOUNDS const& other) {
+    high_min = std::min(high_min, other.high_min);
+    high_max = std::max(high_max, other.high_max);
+    low_max = std::max(low_max, other.low_max);
+  }
+  bool empty() const { return low_max < 0; }
+  // The slots of a table with one per pair in range, when there are at most `limit`.
+  std::optional<std::size_t> slots_within(std::size_t limit) const {
+    auto const highs = static_cast<unsigned long long>(high_max - high_min) + 1;
+    auto const lows = static_cast<unsigned long long>(low_max) + 1;
+    if (lows > limit || highs > limit / lows) return std::nullopt;
+    return static_cast<std::size_t>(highs * lows);
+  }
+  std::size_t slot_of(long long alm_id) const {
+    auto const high = static_cast<std::size_t>((alm_id >> k_alm_low_bits) - high_min);
+    return high * static_cast<std::size_t>(low_max + 1) + static_cast<std::size_t>(alm_id & k_alm_low_mask);
+  }
+};
+
+// Each ALM's share of an ALE added in ascending ALM id order, the ALMs' fragments
+// gathered in a table with a slot for each id in range (slots in id order) when the
+// ids are dense enough, else by sorting the entries.
+float ale_total_in_alm_order(std::vector<CLUSTERED_ENTRY>& entries, ALM_ID_BOUNDS const& bounds,
+                             ALM_FRAGMENT_RULES const& rules) {
+  float total = 0.0f;
+  if (bounds.empty()) return total;
+  if (std::optional<std::size_t> const slots = bounds.slots_within(4 * entries.size() + 4096)) {
+    std::vector<FRAGMENT_BITS> held(*slots);
+    for (CLUSTERED_ENTRY const& e : entries)
+      if (e.fragments) held[bounds.slot_of(e.alm_id)] |= e.fragments;
+    for (FRAGMENT_BITS const bits : held)
+      if (bits) total += rules.ale_share(bits);
+    return total;
+  }
   std::erase_if(entries, [](CLUSTERED_ENTRY const& e) { return e.fragments == 0; });
   tbb::parallel_sort(entries.begin(), entries.end(),
                      [](CLUSTERED_ENTRY const& a, CLUSTERED_ENTRY const& b) { return a.alm_id < b.alm_id; });
-
-  float total = 0.0f;
   for (std::size_t first = 0; first < entries.size();) {
     FRAGMENT_BITS held = 0;
     std::size_t last = first;
@@ -271,7 +309,32 @@ int clustered_half_alms(ATOMS const& atoms, CUT_RPT_ATOM_LOCATIONS const& locati
     total += rules.ale_share(held);
     first = last;
   }
-  return static_cast<int>(2 * total);
+  return total;
+}
+
+// Twice the ALEs the atoms that count take in the saved clustering, as the ALM manager
+// counts them: the atoms are looked at in parallel, and each ALM's share added in ALM
+// order.
+template <class ATOMS, class COUNTS>
+int clustered_half_alms(ATOMS const& atoms, CUT_RPT_ATOM_LOCATIONS const& locations, COUNTS counts) {
+  static ALM_FRAGMENT_RULES const rules;
+  CUT_RPT_ALE_UTIL const ale_util(true);
+  std::vector<CLUSTERED_ENTRY> entries(atoms.size());
+  ALM_ID_BOUNDS const bounds = tbb::parallel_reduce(
+      tbb::blocked_range<std::size_t>(0, atoms.size()), ALM_ID_BOUNDS{},
+      [&](tbb::blocked_range<std::size_t> const& r, ALM_ID_BOUNDS bounds) {
+        for (std::size_t i = r.begin(); i != r.end(); ++i) {
+          if (!counts(atoms[i])) continue;
+          entries[i] = clustered_entry_of(atoms[i], locations, ale_util, rules);
+          if (entries[i].fragments) bounds.add(entries[i].alm_id);
+        }
+        return bounds;
+      },
+      [](ALM_ID_BOUNDS a, ALM_ID_BOUNDS const& b) {
+        a.join(b);
+        return a;
+      });
+  return static_cast<int>(2 * ale_total_in_alm_order(entries, bounds, rules));
 }
 
 // The post-greedy count's logic: of the netlist's atoms those counted in utilisation,

@@ -461,6 +461,38 @@ TEST(CutRptWhitespace, ThePostGreedyCountOfDrawnClusteringsIsTheAlmManagers) {
   CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, false);
 }
 
+// Cluster ids around zero (negative ones among them) and ids spread far apart, which
+// the count gathers in different ways, give the ALM manager's count as well.
+TEST(CutRptWhitespace, ThePostGreedyCountOfNegativeOrScatteredClusterIdsIsTheAlmManagers) {
+  struct CASE {
+    char const* name;
+    std::int32_t (*cluster)(std::mt19937&);
+  };
+  CASE const cases[] = {
+      {"around zero", [](std::mt19937& r) { return static_cast<std::int32_t>(r() % 20) - 10; }},
+      {"scattered", [](std::mt19937& r) { return static_cast<std::int32_t>(r() % 8) * 300000007 - 1200000000; }},
+      {"scattered and close", [](std::mt19937& r) { return static_cast<std::int32_t>(r() % 2 ? r() % 5 : r()); }},
+  };
+  for (CASE const& c : cases) {
+    std::mt19937 random(7);
+    LOGIC logic;
+    std::vector<CUT_RPT_BLOCK_LOCATION_FROM_VPR> blocks;
+    for (int i = 0; i < 400; ++i) {
+      unsigned const kind = random() % 8;
+      CDB_ATOM_NODE* atom = kind < 6 ? logic.lut(1 + kind) : logic.ff(k_lab_mark, CDB_REGISTER_KIND_LOGIC_CELL);
+      blocks.push_back({id_of(atom), c.cluster(random), static_cast<int>(random() % 12)});
+    }
+    CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(static_cast<int>(blocks.size()), blocks.data(), false,
+                                                            false);
+    int const expected = post_greedy_count_by_the_alm_manager(logic.top());
+    EXPECT_GT(expected, 0) << c.name;
+    EXPECT_EQ(CUT_RPT_WHITESPACE().get_post_greedy_count_from_netlist_using_saved_clustering_locations(logic.top()),
+              expected)
+        << c.name;
+  }
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, false);
+}
+
 // ---------------------------------------------------------------- logic statistics
 
 // The statistics of a netlist of one atom whose every amount is `amount`, with an empty
