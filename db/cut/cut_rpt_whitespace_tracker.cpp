@@ -97,15 +97,12 @@ void zero_amounts(RECORD& account) {
   account.lutreg_recoverable = account.regpack_recoverable = 0;
 }
 
-// The summed amounts of accounted atoms (added to `amounts`, in the atoms' order) and
-// their clustering difficulties.
-struct ACCOUNT_SUM {
-  RECORD& amounts;
+// The clustering difficulties of accounted atoms.
+struct DIFFICULTY_SUM {
   long long accounted = 0;
   long long difficulty = 0;
 
   void add(RECORD const& account) {
-    add_amounts(amounts, account);
     ++accounted;
     difficulty += account.clustering_difficulty;
   }
@@ -538,12 +535,8 @@ int CUT_RPT_WHITESPACE::clustering_difficulty(CDB_ATOM_NETLIST const* netlist, A
   if (CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_come_from_pre_checker()) return 3;
   make_sure_all_data_is_live();
   if (m_num_whitespace_records == -1) return 0;
-  RECORD amounts{};
-  ACCOUNT_SUM sum{amounts};
-  for_each_account(netlist, atoms, [&sum](RECORD const& r) {
-    ++sum.accounted;
-    sum.difficulty += r.clustering_difficulty;
-  });
+  DIFFICULTY_SUM sum;
+  for_each_account(netlist, atoms, [&sum](RECORD const& r) { sum.add(r); });
   return sum.mean_difficulty();
 }
 
@@ -615,11 +608,14 @@ void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATIST
 
   make_sure_all_data_is_live();
   RECORD account{};
-  ACCOUNT_SUM sum{account};
+  DIFFICULTY_SUM sum;
   if (m_num_whitespace_records == -1)
     fake_whitespace_account_for_netlist(account, nullptr);
   else if (netlist)
-    for_each_account(netlist, reading.atoms, [&sum](RECORD const& r) { sum.add(r); });
+    for_each_account(netlist, reading.atoms, [&](RECORD const& r) {
+      add_amounts(account, r);
+      sum.add(r);
+    });
   bool const charge_whole_labs =
       charge == LAB_CHARGE::WHOLE || (difficulty_decides && (pre_checker || sum.mean_difficulty() == 3));
 
