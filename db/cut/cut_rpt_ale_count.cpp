@@ -190,32 +190,7 @@ struct PLACED_ATOM {
   FRAGMENT_FACTS facts;
 };
 
-// An array of records left uninitialised, on huge pages when large: the passes write
-// every record before reading it.
-class PLACED_ATOMS {
- public:
-  explicit PLACED_ATOMS(std::size_t size)
-      : m_size(size), m_data(static_cast<PLACED_ATOM*>(mem_large_allocate(size * sizeof(PLACED_ATOM)))) {}
-  ~PLACED_ATOMS() { mem_large_deallocate(m_data, m_size * sizeof(PLACED_ATOM)); }
-  PLACED_ATOMS(PLACED_ATOMS&& other) noexcept : m_size(std::exchange(other.m_size, 0)), m_data(std::exchange(other.m_data, nullptr)) {}
-  PLACED_ATOMS(PLACED_ATOMS const&) = delete;
-  PLACED_ATOMS& operator=(PLACED_ATOMS const&) = delete;
-  PLACED_ATOMS& operator=(PLACED_ATOMS&&) = delete;
-
-  void swap(PLACED_ATOMS& other) noexcept {
-    std::swap(m_size, other.m_size);
-    std::swap(m_data, other.m_data);
-  }
-  PLACED_ATOM& operator[](std::size_t i) { return m_data[i]; }
-  PLACED_ATOM const& front() const { return m_data[0]; }
-  PLACED_ATOM const* begin() const { return m_data; }
-  PLACED_ATOM const* end() const { return m_data + m_size; }
-  std::size_t size() const { return m_size; }
-
- private:
-  std::size_t m_size;
-  PLACED_ATOM* m_data;
-};
+using PLACED_ATOMS = MEM_LARGE_ARRAY<PLACED_ATOM>;
 
 // The byte of a key a sorting pass orders by: bytes 0 to 3 of the sub-location (its sign
 // flipped, so negative ones come first), then bytes 0 to 7 of the cluster id.

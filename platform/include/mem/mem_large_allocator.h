@@ -3,6 +3,8 @@
 // another order): a block of a huge page or more is aligned to huge pages and asked to
 // sit on them, so scattered reads do not spend their time walking page tables.
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 
 // The huge page the allocator aligns large blocks to.
 inline constexpr std::size_t MEM_HUGE_PAGE_BYTES = std::size_t{2} << 20;
@@ -22,4 +24,37 @@ struct MEM_LARGE_ALLOCATOR {
   T* allocate(std::size_t count) { return static_cast<T*>(mem_large_allocate(count * sizeof(T))); }
   void deallocate(T* block, std::size_t count) noexcept { mem_large_deallocate(block, count * sizeof(T)); }
   friend bool operator==(MEM_LARGE_ALLOCATOR const&, MEM_LARGE_ALLOCATOR const&) { return true; }
+};
+
+// An array of `size` records left unwritten, through mem_large_allocate: for passes that
+// write every record before reading it, so that no time goes on clearing a large table.
+template <class T>
+class MEM_LARGE_ARRAY {
+  static_assert(std::is_trivially_destructible_v<T>, "the records are never destroyed one by one");
+
+ public:
+  explicit MEM_LARGE_ARRAY(std::size_t size)
+      : m_size(size), m_data(static_cast<T*>(mem_large_allocate(size * sizeof(T)))) {}
+  ~MEM_LARGE_ARRAY() { mem_large_deallocate(m_data, m_size * sizeof(T)); }
+  MEM_LARGE_ARRAY(MEM_LARGE_ARRAY&& other) noexcept
+      : m_size(std::exchange(other.m_size, 0)), m_data(std::exchange(other.m_data, nullptr)) {}
+  MEM_LARGE_ARRAY(MEM_LARGE_ARRAY const&) = delete;
+  MEM_LARGE_ARRAY& operator=(MEM_LARGE_ARRAY const&) = delete;
+  MEM_LARGE_ARRAY& operator=(MEM_LARGE_ARRAY&&) = delete;
+
+  void swap(MEM_LARGE_ARRAY& other) noexcept {
+    std::swap(m_size, other.m_size);
+    std::swap(m_data, other.m_data);
+  }
+  T& operator[](std::size_t i) { return m_data[i]; }
+  T const& operator[](std::size_t i) const { return m_data[i]; }
+  T* data() const { return m_data; }
+  T const& front() const { return m_data[0]; }
+  T const* begin() const { return m_data; }
+  T const* end() const { return m_data + m_size; }
+  std::size_t size() const { return m_size; }
+
+ private:
+  std::size_t m_size;
+  T* m_data;
 };

@@ -166,22 +166,6 @@ bool run_is_whole(CDB_ATOM_OTERM const& term, SINK_RUN const& run) {
   return run.found == term.get_number_of_raw_fanouts() && !term.is_hidden();
 }
 
-// Room for a table's entries, left unwritten, on huge pages when large.
-template <class T>
-class UNWRITTEN_TABLE {
- public:
-  explicit UNWRITTEN_TABLE(std::size_t count)
-      : m_count(count), m_entries(static_cast<T*>(mem_large_allocate(count * sizeof(T)))) {}
-  ~UNWRITTEN_TABLE() { mem_large_deallocate(m_entries, m_count * sizeof(T)); }
-  UNWRITTEN_TABLE(UNWRITTEN_TABLE const&) = delete;
-  UNWRITTEN_TABLE& operator=(UNWRITTEN_TABLE const&) = delete;
-  T* data() const { return m_entries; }
-
- private:
-  std::size_t m_count;
-  T* m_entries;
-};
-
 // Where each routed term's tree lies in the network: its root's id, then its elements,
 // then its sinks. The sinks of a term whose run is not whole come from the flattened
 // walk, gathered here.
@@ -284,7 +268,7 @@ CDB_RE_STITCHED_NETWORK* cdb_re_create_stitched_network(std::vector<KGL::FOREST<
   // flattened ones); then each term's place in the network, so that its trees are
   // written once, apart.
   ROUTED_TERMS routed(*netlist, parallel);
-  UNWRITTEN_TABLE<CDB_RE_STITCHED_NETWORK_NODE> sinks(routed.raw_sinks());
+  MEM_LARGE_ARRAY<CDB_RE_STITCHED_NETWORK_NODE> sinks(routed.raw_sinks());
   find_sinks(*netlist, routed, sinks.data());
   LAYOUT const layout(routed, sinks.data());
   auto const input_types = static_cast<std::uint32_t>(dsym_get_max_enum<DB_INPUT_PORT_TYPE>());
