@@ -33,7 +33,8 @@ using CDB_RE_STITCHED_NETWORK = KGL::FOREST<int, CDB_RE_STITCHED_NETWORK_NODE>;
 CDB_RE_STITCHED_NETWORK* cdb_re_create_stitched_network(std::vector<KGL::FOREST<int, int>*> const& networks,
                                                         CDB_ATOM_NETLIST* netlist,
                                                         U2B2_PORT_MAP_INTERFACE* port_map_interface);
-// The same, the trees written on the ranges of the routed terms `parallel` hands out.
+// The same, each pass (listing the routed terms, finding their sinks, writing their
+// trees) run on the ranges `parallel` hands out.
 CDB_RE_STITCHED_NETWORK* cdb_re_create_stitched_network(std::vector<KGL::FOREST<int, int>*> const& networks,
                                                         CDB_ATOM_NETLIST* netlist,
                                                         U2B2_PORT_MAP_INTERFACE* port_map_interface,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_node.h"
@@ -11,223 +12,329 @@
 
 namespace {
 
+using NODE = CDB_RE_STITCHED_NETWORK_NODE;
 constexpr std::uint32_t FULL_ID_BIT = 0x80000000u;
+constexpr int NONE = CDB_RE_STITCHED_NETWORK::NONE;
+constexpr std::uint64_t NO_ROOT = UINT64_MAX;
 
-template <class T>
-using LARGE_VECTOR = std::vector<T, MEM_LARGE_ALLOCATOR<T>>;
-
+// A routed output term, and the number of its sinks once they are found.
 struct ROUTED_TERM {
-  CDB_ATOM_OTERM const* term;
   CDB_ATOM_ROUTING routing;
+  std::uint32_t term_id;
+  std::uint32_t sinks;
+  CDB_ATOM_OTERM const& term() const { return *CDB_ATOM_TERMS::oterm(term_id); }
 };
 
-// A routed term's sinks as the walk over the netlist's input terms finds them: written
-// at `first` on in the order found, while that order is the order of the term's fan-out
-// list of `count` raw fan-outs; `found` is BROKEN once it is not.
-struct SINK_RUN {
-  static constexpr std::uint32_t BROKEN = UINT32_MAX;
-  CDB_ATOM_ITERM const* list_head = nullptr;  // the first of the term's fan-out list
-  std::uint32_t first = 0;
-  std::uint32_t count = 0;
-  std::uint32_t found = 0;
-  std::uint32_t last_number = 0;  // of the input term found last
+// A block of atoms in walk order, one thread's share of each pass. Its routed terms lie
+// in the table of routed terms from the output slots of the atoms before it (slots
+// outnumber terms); their sinks lie in the table of sinks, each term's after the raw
+// fan-outs of the terms before it (which bound the flattened ones); their trees lie in
+// the network from the nodes of the trees before them.
+struct TERM_BLOCK {
+  std::size_t first_atom = 0;
+  std::uint64_t first_slot = 0;
+  std::uint32_t terms = 0;
+  std::uint64_t raw_sinks = 0;
+  std::uint64_t first_sink = 0;
+  std::uint64_t nodes = 0;
+  std::uint64_t last_tree = 0;  // the nodes of its last term's tree
+  std::uint64_t first_node = 0;
+  std::uint64_t root_before = NO_ROOT;  // the root of the last tree of the blocks before it
+  // The numbers of its atoms' input terms: the lowest, the highest, how many.
+  std::uint32_t lowest_input = UINT32_MAX;
+  std::uint32_t highest_input = 0;
+  std::uint64_t inputs = 0;
+  // The terms whose sinks the flattened walk gave (by place in the block, in order), with
+  // the first of them in walked_sinks.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> walked;
+  std::vector<NODE> walked_sinks;
 };
 
-CDB_RE_STITCHED_NETWORK_NODE oterm_node(CDB_ATOM_OTERM const& term, std::uint32_t input_types) {
-  return {term.get_atom()->get_id(), static_cast<std::uint32_t>(term.get_port_type()) + input_types,
-          term.get_port_index()};
+NODE oterm_node(CDB_ATOM_OTERM const& term, std::uint32_t input_types) {
+  return {term.get_atom_id(), static_cast<std::uint32_t>(term.get_port_type()) + input_types, term.get_port_index()};
 }
 
-CDB_RE_STITCHED_NETWORK_NODE iterm_node(CDB_ATOM_ITERM const& term) {
+NODE iterm_node(CDB_ATOM_ITERM const& term) {
   return {term.get_atom_id(), static_cast<std::uint32_t>(term.get_port_type()), term.get_port_index()};
 }
 
-// The routed terms of the netlist (flattened, in iteration order) and the runs of their
-// sinks, by term id: a table over the span of the terms' ids, as a netlist's output
-// terms are made together. A term's sinks go after the raw fan-outs of the terms before
-// it, which bound the flattened ones.
+// What a walk of fan-out lists reads of an input term, by its number: the next in its
+// list and its sink node. A term the flattened walk does not yield as it is has atom id
+// 0 and its kind in place of its port type.
+struct LOAD {
+  enum KIND : std::uint16_t { HIDDEN, ACROSS, FREE };  // ACROSS: on a hierarchy boundary
+  std::uint32_t next;
+  std::uint32_t atom_id;
+  std::uint16_t port_type;
+  std::uint16_t index;
+};
+static_assert(sizeof(LOAD) == 12);
+
+LOAD load_of(std::uint32_t number) {
+  CDB_ATOM_ITERM const& iterm = *CDB_ATOM_TERMS::iterm(number);
+  CDB_ATOM_NODE const* atom = iterm.get_atom();
+  std::uint32_t const next = CDB_ATOM_TERMS::link(number).next;
+  if (!atom) return {next, 0, LOAD::FREE, 0};
+  if (iterm.is_on_hierarchy_boundary()) return {next, 0, LOAD::ACROSS, 0};
+  if (iterm.is_hidden()) return {next, 0, LOAD::HIDDEN, 0};
+  return {next, atom->get_id(), static_cast<std::uint16_t>(iterm.get_port_type()), iterm.get_port_index(*atom)};
+}
+
+// The loads of a run of numbers (the span of the netlist's input terms), read in number
+// order on the ranges `parallel` hands out, so that a walk of a list reads one record
+// of a table for each fan-out rather than its link, its term and its atom, which lie
+// anywhere. Numbers outside the run are read from their terms.
+class LOADS {
+ public:
+  static constexpr std::uint32_t PIECE = 4096;
+  LOADS(std::uint32_t first, std::uint32_t count, CDB_PARALLEL_RANGES const& parallel)
+      : m_first(first), m_count(count), m_table(count) {
+    parallel((count + PIECE - 1) / PIECE, [&](std::size_t begin, std::size_t end) {
+      std::uint32_t const last = static_cast<std::uint32_t>(std::min<std::size_t>(count, end * PIECE));
+      for (auto i = static_cast<std::uint32_t>(begin * PIECE); i < last; ++i) m_table[i] = load_of(first + i);
+    });
+  }
+  LOAD at(std::uint32_t number) const {
+    return number - m_first < m_count ? m_table[number - m_first] : load_of(number);
+  }
+  void ask_for(std::uint32_t number) const {
+    if (number - m_first < m_count) {
+      __builtin_prefetch(&m_table[number - m_first]);
+    } else {
+      __builtin_prefetch(&CDB_ATOM_TERMS::link(number));
+      __builtin_prefetch(CDB_ATOM_TERMS::iterm(number));
+    }
+  }
+
+ private:
+  std::uint32_t m_first;
+  std::uint32_t m_count;
+  MEM_LARGE_ARRAY<LOAD> m_table;
+};
+
+// The atoms of the netlist (flattened, in iteration order) in blocks, and the routed
+// terms of their output terms, listed block by block on the ranges `parallel` hands out.
 class ROUTED_TERMS {
  public:
-  // The atoms' terms are read in blocks of atoms on the ranges `parallel` hands out.
-  ROUTED_TERMS(CDB_ATOM_NETLIST& netlist, CDB_PARALLEL_RANGES const& parallel) {
-    static constexpr std::size_t BLOCK = 1024;
-    std::vector<CDB_ATOM_NODE*> atoms;
-    atoms.reserve(netlist.size());
-    for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
-    std::vector<std::vector<ROUTED_TERM>> blocks((atoms.size() + BLOCK - 1) / BLOCK);
-    parallel(blocks.size(), [&](std::size_t first, std::size_t last) {
-      for (std::size_t b = first; b < last; ++b)
-        for (std::size_t a = b * BLOCK; a < std::min(atoms.size(), (b + 1) * BLOCK); ++a)
-          for (CDB_ATOM_OTERM* term : atoms[a]->oterms())
-            if (CDB_ATOM_ROUTING const routing = term->get_routing()) blocks[b].push_back({term, routing});
+  static constexpr std::size_t BLOCK_ATOMS = 1024;
+
+  ROUTED_TERMS(CDB_ATOM_NETLIST& netlist, CDB_PARALLEL_RANGES const& parallel)
+      : m_terms(collect_atoms(netlist)) {
+    parallel(m_blocks.size(), [&](std::size_t first, std::size_t last) {
+      for (std::size_t b = first; b < last; ++b) list_block(m_blocks[b]);
     });
-    std::size_t count = 0;
-    for (std::vector<ROUTED_TERM> const& block : blocks) count += block.size();
-    m_terms.reserve(count);
-    for (std::vector<ROUTED_TERM> const& block : blocks) m_terms.insert(m_terms.end(), block.begin(), block.end());
-    make_runs();
+    std::uint32_t lowest = UINT32_MAX, highest = 0;
+    std::uint64_t inputs = 0;
+    for (TERM_BLOCK& block : m_blocks) {
+      block.first_sink = m_raw_sinks;
+      m_raw_sinks += block.raw_sinks;
+      lowest = std::min(lowest, block.lowest_input);
+      highest = std::max(highest, block.highest_input);
+      inputs += block.inputs;
+    }
+    // A span much wider than the terms in it (terms of other netlists between) is not
+    // worth reading whole.
+    if (inputs > 0 && highest - lowest < 2 * inputs + LOADS::PIECE) m_inputs = {lowest, highest - lowest + 1};
   }
 
-  std::vector<ROUTED_TERM> const& terms() const { return m_terms; }
-  std::uint32_t raw_sinks() const { return m_raw_sinks; }
-  // The place of the run of the term of that id (its count is 0 for a term without
-  // routing); null outside the terms' span.
-  SINK_RUN* run_of(std::uint32_t id) {
-    return id >= m_first_id && id - m_first_id < m_runs.size() ? &m_runs[id - m_first_id] : nullptr;
-  }
-  SINK_RUN const& run_of(ROUTED_TERM const& routed) const { return m_runs[routed.term->get_id() - m_first_id]; }
+  std::vector<TERM_BLOCK>& blocks() { return m_blocks; }
+  ROUTED_TERM* terms_of(TERM_BLOCK const& block) { return m_terms.data() + block.first_slot; }
+  // The raw fan-outs of every routed term.
+  std::uint64_t raw_sinks() const { return m_raw_sinks; }
+  // The first number and the count of a run of numbers that holds the atoms' input
+  // terms; none when they lie too far apart.
+  std::pair<std::uint32_t, std::uint32_t> input_numbers() const { return m_inputs; }
 
  private:
-  void make_runs() {
-    if (m_terms.empty()) return;
-    auto const [low, high] = std::minmax_element(m_terms.begin(), m_terms.end(), [](auto const& a, auto const& b) {
-      return a.term->get_id() < b.term->get_id();
-    });
-    m_first_id = low->term->get_id();
-    m_runs.resize(high->term->get_id() - m_first_id + 1);
-    for (ROUTED_TERM const& routed : m_terms) {
-      CDB_ATOM_OTERM const& term = *routed.term;
-      std::uint32_t const fanouts = term.get_number_of_raw_fanouts();
-      // Past the most nodes a network holds, the runs stay empty: the plain walk then
-      // meets the network's limit.
-      if (std::uint64_t{m_raw_sinks} + fanouts > INT_MAX) continue;
-      SINK_RUN& run = m_runs[term.get_id() - m_first_id];
-      run.list_head = term.get_first_raw_fanout();
-      run.first = m_raw_sinks;
-      run.count = fanouts;
-      m_raw_sinks += fanouts;
-    }
-  }
-
-  std::vector<ROUTED_TERM> m_terms;
-  LARGE_VECTOR<SINK_RUN> m_runs;  // by id from m_first_id
-  std::uint32_t m_first_id = 0;
-  std::uint32_t m_raw_sinks = 0;
-};
-
-// Whether the input term continues the run in the order of its source's fan-out list:
-// first the list's first, then the one after the last found.
-bool continues_list(SINK_RUN const& run, CDB_ATOM_ITERM const& iterm, std::uint32_t number) {
-  if (run.found == 0) return &iterm == run.list_head;
-  return CDB_ATOM_TERMS::link(number).prev == run.last_number;
-}
-
-// An input term driven from within the routed terms' span, on its way to its run.
-struct SINK_ON_ITS_WAY {
-  SINK_RUN* run;
-  CDB_ATOM_ITERM const* iterm;
-  CDB_ATOM_NODE const* atom;
-  std::uint32_t number;
-};
-
-// Adds the input term to its run, or breaks the run.
-void add_sink(SINK_ON_ITS_WAY const& sink, CDB_RE_STITCHED_NETWORK_NODE* sinks) {
-  SINK_RUN& run = *sink.run;
-  if (run.found >= run.count) return;
-  CDB_ATOM_ITERM const& iterm = *sink.iterm;
-  if (iterm.is_hidden() || iterm.is_on_hierarchy_boundary() || !continues_list(run, iterm, sink.number)) {
-    run.found = SINK_RUN::BROKEN;
-    return;
-  }
-  sinks[run.first + run.found++] = {iterm.get_atom_id(), static_cast<std::uint32_t>(iterm.get_port_type()),
-                                    iterm.get_port_index(*sink.atom)};
-  run.last_number = sink.number;
-}
-
-// Finds the sinks of every routed term in one walk over the netlist's input terms, in
-// memory order, rather than one fan-out list after another through terms that lie
-// anywhere. A run whose sinks come out of list order, or that meets a hidden or
-// boundary input term (which the flattened walk skips or crosses), is left to that walk.
-// The runs, which lie anywhere, are asked of memory a batch of input terms ahead.
-void find_sinks(CDB_ATOM_NETLIST& netlist, ROUTED_TERMS& routed, CDB_RE_STITCHED_NETWORK_NODE* sinks) {
-  static constexpr std::size_t BATCH = 64;
-  std::vector<SINK_ON_ITS_WAY> batch;
-  batch.reserve(BATCH);
-  auto const add_batch = [&] {
-    for (SINK_ON_ITS_WAY const& sink : batch) add_sink(sink, sinks);
-    batch.clear();
-  };
-  for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
-    for (std::uint32_t const number : atom->iterm_numbers()) {
-      CDB_ATOM_ITERM const* iterm = CDB_ATOM_TERMS::iterm(number);
-      SINK_RUN* run = iterm ? routed.run_of(iterm->get_source_id()) : nullptr;
-      if (!run) continue;
-      __builtin_prefetch(run);
-      batch.push_back({run, iterm, atom, number});
-    }
-    if (batch.size() >= BATCH) add_batch();
-  }
-  add_batch();
-}
-
-// The run holds the term's whole flattened fan-out: every raw fan-out found in list order
-// (the list then ends at the last found), and the term not hidden.
-bool run_is_whole(CDB_ATOM_OTERM const& term, SINK_RUN const& run) {
-  return run.found == term.get_number_of_raw_fanouts() && !term.is_hidden();
-}
-
-// Where each routed term's tree lies in the network: its root's id, then its elements,
-// then its sinks. The sinks of a term whose run is not whole come from the flattened
-// walk, gathered here.
-class LAYOUT {
- public:
-  LAYOUT(ROUTED_TERMS const& routed, CDB_RE_STITCHED_NETWORK_NODE const* found_sinks) : m_found_sinks(found_sinks) {
-    std::vector<ROUTED_TERM> const& terms = routed.terms();
-    m_roots.reserve(terms.size() + 1);
-    std::uint64_t next = 0;
-    for (ROUTED_TERM const& term : terms) {
-      m_roots.push_back(next);
-      SINK_RUN const& run = routed.run_of(term);
-      std::uint64_t sinks = run.found;
-      if (!run_is_whole(*term.term, run)) {
-        m_walked.emplace_back(m_roots.size() - 1, m_walked_sinks.size());
-        for (CDB_ATOM_ITERM const* sink : term.term->fanout(CDB_TRAVERSE::FLATTEN))
-          m_walked_sinks.push_back(iterm_node(*sink));
-        sinks = m_walked_sinks.size() - m_walked.back().second;
+  // Fills m_atoms and m_blocks (made before m_terms) and answers the atoms' output slots.
+  std::size_t collect_atoms(CDB_ATOM_NETLIST& netlist) {
+    m_atoms.reserve(netlist.size());
+    std::uint64_t slots = 0;
+    for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
+      if (m_atoms.size() % BLOCK_ATOMS == 0) {
+        m_blocks.emplace_back();
+        m_blocks.back().first_atom = m_atoms.size();
+        m_blocks.back().first_slot = slots;
       }
-      next += 1 + term.routing.size() + sinks;
+      m_atoms.push_back(atom);
+      slots += atom->get_num_oterm_slots();
     }
-    m_roots.push_back(next);
+    return slots;
   }
 
-  std::uint64_t nodes() const { return m_roots.back(); }
-  int root(std::size_t term) const { return static_cast<int>(m_roots[term]); }
-  int end(std::size_t term) const { return static_cast<int>(m_roots[term + 1]); }
-  // The term's sinks.
-  CDB_RE_STITCHED_NETWORK_NODE const* sinks(std::size_t term, SINK_RUN const& run) const {
-    auto const walked = std::lower_bound(m_walked.begin(), m_walked.end(), std::pair<std::size_t, std::size_t>(term, 0));
-    if (walked != m_walked.end() && walked->first == term) return m_walked_sinks.data() + walked->second;
-    return m_found_sinks + run.first;
+  void list_block(TERM_BLOCK& block) {
+    static constexpr std::size_t AHEAD = 8;
+    ROUTED_TERM* const terms = terms_of(block);
+    std::size_t const end = std::min(m_atoms.size(), block.first_atom + BLOCK_ATOMS);
+    for (std::size_t a = block.first_atom; a < end; ++a) {
+      if (a + AHEAD < end) m_atoms[a + AHEAD]->prefetch_slots();
+      for (std::uint32_t const number : m_atoms[a]->iterm_numbers())
+        if (number != 0) {
+          block.lowest_input = std::min(block.lowest_input, number);
+          block.highest_input = std::max(block.highest_input, number);
+          ++block.inputs;
+        }
+      for (CDB_ATOM_OTERM* term : m_atoms[a]->oterms())
+        if (CDB_ATOM_ROUTING const routing = term->get_routing()) {
+          terms[block.terms++] = {routing, term->get_id(), 0};
+          block.raw_sinks += term->get_number_of_raw_fanouts();
+        }
+    }
   }
-  // The number of the term's sinks.
-  std::size_t sink_count(std::size_t term, std::size_t elements) const {
-    return static_cast<std::size_t>(m_roots[term + 1] - m_roots[term]) - 1 - elements;
+
+  std::vector<CDB_ATOM_NODE*, MEM_LARGE_ALLOCATOR<CDB_ATOM_NODE*>> m_atoms;
+  std::vector<TERM_BLOCK> m_blocks;
+  MEM_LARGE_ARRAY<ROUTED_TERM> m_terms;  // by output slot; a block's first `terms` are written
+  std::uint64_t m_raw_sinks = 0;
+  std::pair<std::uint32_t, std::uint32_t> m_inputs{0, 0};
+};
+
+// Finds the sinks of a block's routed terms, each term's written at its place in the
+// table of sinks. A term's flattened fan-outs are its raw fan-out list without its
+// hidden input terms (none for a hidden term) while no input term of the list is on a
+// hierarchy boundary; a term whose list has one (or does not end where its count says)
+// is left to the flattened walk. The lists run anywhere, so LANES lists are walked side
+// by side, each step asking memory for the next load of its list, which the step of the
+// next round reads.
+class SINK_WALK {
+ public:
+  SINK_WALK(TERM_BLOCK& block, ROUTED_TERM* terms, NODE* sinks, LOADS const& loads)
+      : m_block(block), m_terms(terms), m_next_sink(sinks + block.first_sink), m_loads(loads) {}
+
+  void run() {
+    LANE lanes[LANES];
+    unsigned active = 0;
+    while (active < LANES && start(lanes[active])) ++active;
+    while (active > 0)
+      for (unsigned i = 0; i < active;) {
+        if (step(lanes[i]) || start(lanes[i]))
+          ++i;
+        else
+          lanes[i] = lanes[--active];
+      }
+    std::sort(m_block.walked.begin(), m_block.walked.end());
   }
 
  private:
-  std::vector<std::uint64_t> m_roots;  // by term, and the end
-  std::vector<std::pair<std::size_t, std::size_t>> m_walked;  // term, first of its walked sinks
-  std::vector<CDB_RE_STITCHED_NETWORK_NODE> m_walked_sinks;
-  CDB_RE_STITCHED_NETWORK_NODE const* m_found_sinks;
+  static constexpr unsigned LANES = 24;
+  struct LANE {
+    std::uint32_t term;    // its place in the block
+    std::uint32_t number;  // of the input term the next step reads
+    std::uint32_t left;    // the raw fan-outs from it on, by the term's count
+    NODE* first;           // the term's first sink
+    NODE* next;            // where the next sink goes
+  };
+
+  // Sets the lane on the next term that has raw fan-outs; false when none is left.
+  bool start(LANE& lane) {
+    while (m_next_term < m_block.terms) {
+      std::uint32_t const index = m_next_term++;
+      CDB_ATOM_OTERM const& term = m_terms[index].term();
+      std::uint32_t const count = term.get_number_of_raw_fanouts();
+      NODE* const first = m_next_sink;
+      m_next_sink += count;
+      m_terms[index].sinks = 0;
+      if (term.is_hidden()) continue;
+      std::uint32_t const number = CDB_ATOM_FANOUT_ITERATOR<true>(&term, CDB_TRAVERSE::RAW).current().number;
+      if (count == 0 || number == 0) {
+        if (count != 0 || number != 0) walk_flattened(index);
+        continue;
+      }
+      m_loads.ask_for(number);
+      lane = {index, number, count, first, first};
+      return true;
+    }
+    return false;
+  }
+
+  // Reads the lane's next fan-out; false once its term is done.
+  bool step(LANE& lane) {
+    LOAD const load = m_loads.at(lane.number);
+    if (load.atom_id != 0) {
+      *lane.next++ = {load.atom_id, load.port_type, load.index};
+    } else if (load.port_type != LOAD::HIDDEN) {
+      walk_flattened(lane.term);
+      return false;
+    }
+    if (--lane.left == 0 || load.next == 0) {
+      if (lane.left != 0 || load.next != 0)
+        walk_flattened(lane.term);
+      else
+        m_terms[lane.term].sinks = static_cast<std::uint32_t>(lane.next - lane.first);
+      return false;
+    }
+    lane.number = load.next;
+    m_loads.ask_for(load.next);
+    return true;
+  }
+
+  void walk_flattened(std::uint32_t index) {
+    m_block.walked.emplace_back(index, static_cast<std::uint32_t>(m_block.walked_sinks.size()));
+    for (CDB_ATOM_ITERM const* sink : m_terms[index].term().fanout(CDB_TRAVERSE::FLATTEN))
+      m_block.walked_sinks.push_back(iterm_node(*sink));
+    m_terms[index].sinks = static_cast<std::uint32_t>(m_block.walked_sinks.size() - m_block.walked.back().second);
+  }
+
+  TERM_BLOCK& m_block;
+  ROUTED_TERM* const m_terms;
+  NODE* m_next_sink;
+  LOADS const& m_loads;
+  std::uint32_t m_next_term = 0;
+};
+
+// The nodes of each block's trees.
+void count_nodes(TERM_BLOCK& block, ROUTED_TERM const* terms) {
+  for (std::uint32_t i = 0; i < block.terms; ++i) {
+    block.last_tree = 1 + terms[i].routing.size() + terms[i].sinks;
+    block.nodes += block.last_tree;
+  }
+}
+
+// Places the blocks' trees one after another; answers the network's nodes.
+std::uint64_t lay_out(std::vector<TERM_BLOCK>& blocks) {
+  std::uint64_t nodes = 0;
+  std::uint64_t last_root = NO_ROOT;
+  for (TERM_BLOCK& block : blocks) {
+    block.first_node = nodes;
+    block.root_before = last_root;
+    if (block.terms == 0) continue;
+    nodes += block.nodes;
+    last_root = nodes - block.last_tree;
+  }
+  return nodes;
+}
+
+// The sinks of a block's terms, term by term in order.
+class BLOCK_SINKS {
+ public:
+  BLOCK_SINKS(TERM_BLOCK const& block, NODE const* sinks) : m_block(block), m_found(sinks + block.first_sink) {}
+  NODE const* next(std::uint32_t index, CDB_ATOM_OTERM const& term) {
+    NODE const* const found = m_found;
+    m_found += term.get_number_of_raw_fanouts();
+    if (m_walked == m_block.walked.size() || m_block.walked[m_walked].first != index) return found;
+    return m_block.walked_sinks.data() + m_block.walked[m_walked++].second;
+  }
+
+ private:
+  TERM_BLOCK const& m_block;
+  NODE const* m_found;
+  std::size_t m_walked = 0;
 };
 
 // Writes one routed term's tree whole, linked as appending it would link it: the root in
 // the roots' chain, its elements a chain below it, its sinks children of the last one.
-void write_term(CDB_RE_STITCHED_NETWORK::NODE* nodes, LAYOUT const& layout, std::size_t index, std::size_t terms,
-                ROUTED_TERM const& term, CDB_RE_STITCHED_NETWORK_NODE const* sinks, std::uint32_t input_types) {
-  constexpr int NONE = CDB_RE_STITCHED_NETWORK::NONE;
-  int const root = layout.root(index);
-  int const end = layout.end(index);
-  int const last = root + static_cast<int>(term.routing.size());  // the sinks' parent
-  auto const write = [&](int id, CDB_RE_STITCHED_NETWORK_NODE const& data, int parent, int prev, int next) {
+void write_tree(CDB_RE_STITCHED_NETWORK::NODE* nodes, int root, int prev_root, int next_root, ROUTED_TERM const& routed,
+                NODE const* sinks, std::uint32_t input_types) {
+  int const last = root + static_cast<int>(routed.routing.size());  // the sinks' parent
+  int const end = last + 1 + static_cast<int>(routed.sinks);
+  auto const write = [&](int id, NODE const& data, int parent, int prev, int next) {
     int const first_child = id < last ? id + 1 : end > last + 1 && id == last ? last + 1 : NONE;
     int const last_child = id < last ? id + 1 : end > last + 1 && id == last ? end - 1 : NONE;
     nodes[id] = {data, first_child, last_child, prev, next, parent};
   };
-  write(root, oterm_node(*term.term, input_types), NONE, index == 0 ? NONE : layout.root(index - 1),
-        index + 1 == terms ? NONE : end);
+  write(root, oterm_node(routed.term(), input_types), NONE, prev_root, next_root);
   int id = root;
-  for (std::uint32_t element : term.routing) {
+  for (std::uint32_t element : routed.routing) {
     ++id;
     write(id, {element | FULL_ID_BIT, 0, 0}, id - 1, NONE, NONE);
   }
@@ -235,16 +342,32 @@ void write_term(CDB_RE_STITCHED_NETWORK::NODE* nodes, LAYOUT const& layout, std:
     write(sink, sinks[sink - last - 1], last, sink == last + 1 ? NONE : sink - 1, sink + 1 == end ? NONE : sink + 1);
 }
 
-// The network built by appending, for one too large to lay out (whose appends meet the
-// network's limit).
-void append_terms(CDB_RE_STITCHED_NETWORK& network, ROUTED_TERMS const& routed, LAYOUT const& layout,
-                  std::uint32_t input_types) {
-  std::vector<ROUTED_TERM> const& terms = routed.terms();
-  for (std::size_t i = 0; i < terms.size(); ++i) {
-    int last = network.append_root(oterm_node(*terms[i].term, input_types));
-    for (std::uint32_t element : terms[i].routing) last = network.append_child(last, {element | FULL_ID_BIT, 0, 0});
-    CDB_RE_STITCHED_NETWORK_NODE const* sinks = layout.sinks(i, routed.run_of(terms[i]));
-    for (std::size_t s = 0; s < layout.sink_count(i, terms[i].routing.size()); ++s) network.append_child(last, sinks[s]);
+void write_block(CDB_RE_STITCHED_NETWORK::NODE* nodes, TERM_BLOCK const& block, ROUTED_TERM const* terms,
+                 NODE const* sinks, int last_root, std::uint32_t input_types) {
+  BLOCK_SINKS block_sinks(block, sinks);
+  int root = static_cast<int>(block.first_node);
+  int prev_root = block.root_before == NO_ROOT ? NONE : static_cast<int>(block.root_before);
+  for (std::uint32_t i = 0; i < block.terms; ++i) {
+    ROUTED_TERM const& routed = terms[i];
+    int const end = root + 1 + static_cast<int>(routed.routing.size() + routed.sinks);
+    write_tree(nodes, root, prev_root, root == last_root ? NONE : end, routed, block_sinks.next(i, routed.term()),
+               input_types);
+    prev_root = root;
+    root = end;
+  }
+}
+
+// The network built by appending each routed term's tree as the flattened walk gives it,
+// for one too large to lay out (whose appends meet the network's limit).
+void append_trees(CDB_RE_STITCHED_NETWORK& network, ROUTED_TERMS& routed, std::uint32_t input_types) {
+  for (TERM_BLOCK const& block : routed.blocks()) {
+    ROUTED_TERM const* terms = routed.terms_of(block);
+    for (std::uint32_t i = 0; i < block.terms; ++i) {
+      CDB_ATOM_OTERM const& term = terms[i].term();
+      int last = network.append_root(oterm_node(term, input_types));
+      for (std::uint32_t element : terms[i].routing) last = network.append_child(last, {element | FULL_ID_BIT, 0, 0});
+      for (CDB_ATOM_ITERM const* sink : term.fanout(CDB_TRAVERSE::FLATTEN)) network.append_child(last, iterm_node(*sink));
+    }
   }
 }
 
@@ -264,25 +387,36 @@ CDB_RE_STITCHED_NETWORK* cdb_re_create_stitched_network(std::vector<KGL::FOREST<
                                                         CDB_PARALLEL_RANGES const& parallel) {
   auto* network = new CDB_RE_STITCHED_NETWORK();
   if (!netlist) return network;
-  // The routed terms first, with room for their sinks (the raw fan-outs stand for the
-  // flattened ones); then each term's place in the network, so that its trees are
-  // written once, apart.
-  ROUTED_TERMS routed(*netlist, parallel);
-  MEM_LARGE_ARRAY<CDB_RE_STITCHED_NETWORK_NODE> sinks(routed.raw_sinks());
-  find_sinks(*netlist, routed, sinks.data());
-  LAYOUT const layout(routed, sinks.data());
   auto const input_types = static_cast<std::uint32_t>(dsym_get_max_enum<DB_INPUT_PORT_TYPE>());
-  std::vector<ROUTED_TERM> const& terms = routed.terms();
-  if (layout.nodes() >= INT_MAX) {
-    append_terms(*network, routed, layout, input_types);
+  // Block by block on the ranges: the routed terms, with room for their sinks (the raw
+  // fan-outs stand for the flattened ones); their sinks; then, once each tree's place in
+  // the network is known, the trees, each written once.
+  ROUTED_TERMS routed(*netlist, parallel);
+  std::vector<TERM_BLOCK>& blocks = routed.blocks();
+  if (routed.raw_sinks() >= INT_MAX) {
+    append_trees(*network, routed, input_types);
     return network;
   }
-  if (terms.empty()) return network;
-  CDB_RE_STITCHED_NETWORK::NODE* nodes =
-      network->assign_unwritten(static_cast<int>(layout.nodes()), 0, layout.root(terms.size() - 1));
-  parallel(terms.size(), [&](std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last; ++i)
-      write_term(nodes, layout, i, terms.size(), terms[i], layout.sinks(i, routed.run_of(terms[i])), input_types);
+  LOADS const loads(routed.input_numbers().first, routed.input_numbers().second, parallel);
+  MEM_LARGE_ARRAY<NODE> sinks(routed.raw_sinks());
+  parallel(blocks.size(), [&](std::size_t first, std::size_t last) {
+    for (std::size_t b = first; b < last; ++b) {
+      SINK_WALK(blocks[b], routed.terms_of(blocks[b]), sinks.data(), loads).run();
+      count_nodes(blocks[b], routed.terms_of(blocks[b]));
+    }
+  });
+  std::uint64_t const nodes = lay_out(blocks);
+  if (nodes >= INT_MAX) {
+    append_trees(*network, routed, input_types);
+    return network;
+  }
+  if (nodes == 0) return network;
+  auto const last_block = std::find_if(blocks.rbegin(), blocks.rend(), [](TERM_BLOCK const& b) { return b.terms > 0; });
+  int const last_root = static_cast<int>(last_block->first_node + last_block->nodes - last_block->last_tree);
+  CDB_RE_STITCHED_NETWORK::NODE* tree_nodes = network->assign_unwritten(static_cast<int>(nodes), 0, last_root);
+  parallel(blocks.size(), [&](std::size_t first, std::size_t last) {
+    for (std::size_t b = first; b < last; ++b)
+      write_block(tree_nodes, blocks[b], routed.terms_of(blocks[b]), sinks.data(), last_root, input_types);
   });
   return network;
 }

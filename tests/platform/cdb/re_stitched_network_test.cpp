@@ -1,8 +1,12 @@
 // The stitched routing network of a netlist and the chip entry's routing-element networks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cdb/cdb_chip_db_entry.h"
@@ -158,6 +162,57 @@ TEST(StitchedNetwork, EachFanOutListIsStitchedAsThePlainWalkMakesIt) {
     SCOPED_TRACE(c.name);
     NETLIST_FIXTURE f;
     c.build(f);
+    std::unique_ptr<CDB_RE_STITCHED_NETWORK> made(cdb_re_create_stitched_network({}, f.top(), nullptr));
+    expect_same_network(*made, plain_network(f.top()));
+  }
+}
+
+// A name of a prefix and a number, built by appending.
+std::string numbered(char const* prefix, int number) {
+  std::string name(prefix);
+  name.append(std::to_string(number));
+  return name;
+}
+
+// Many fan-out lists walked side by side, their input terms made in drawn order so that
+// the lists cross each other, some with hidden sinks and some crossing a box boundary
+// (which the flattened walk crosses); and the same with sinks in another netlist whose
+// input terms, made between, lie among the netlist's own.
+TEST(StitchedNetwork, ManyListsWalkedSideBySideGiveThePlainWalksNetwork) {
+  for (bool const other_netlist_between : {false, true}) {
+    SCOPED_TRACE(other_netlist_between ? "another netlist's terms between" : "one netlist");
+    NETLIST_FIXTURE f;
+    CDB_ATOM_NETLIST other;
+    std::mt19937 draw(11);
+    std::vector<CDB_ATOM_OTERM*> drivers;
+    for (int d = 0; d < 100; ++d) {
+      drivers.push_back(NETLIST_FIXTURE::out(f.lcell(f.top(), numbered("d", d))));
+      drivers.back()->set_routing({static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(d) + 1});
+    }
+    std::vector<std::pair<CDB_ATOM_NODE*, int>> inputs;
+    for (int s = 0; s < 150; ++s) {
+      CDB_ATOM_NODE* cell = f.lcell(f.top(), numbered("s", s));
+      for (int k = 0; k < 4; ++k) inputs.emplace_back(cell, k);
+    }
+    std::shuffle(inputs.begin(), inputs.end(), draw);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      if (other_netlist_between && i == inputs.size() / 2)
+        for (int o = 0; o < 1200; ++o) {
+          CDB_ATOM_NODE* cell = f.lcell(&other, numbered("o", o));
+          for (int k = 0; k < 4; ++k) NETLIST_FIXTURE::in(cell, k);
+          if (o % 40 == 0) NETLIST_FIXTURE::connect(drivers[draw() % drivers.size()], NETLIST_FIXTURE::in(cell, 1));
+        }
+      CDB_ATOM_ITERM* sink = NETLIST_FIXTURE::in(inputs[i].first, inputs[i].second);
+      NETLIST_FIXTURE::connect(drivers[draw() % drivers.size()], sink);
+      if (draw() % 8 == 0) sink->set_hidden(true);
+    }
+    for (int d = 0; d < 100; d += 10) {
+      CDB_ATOM_BLACKBOX* box = f.box(f.top(), numbered("B", d));
+      CDB_ATOM_BOUNDARY_PORT* port = box->create_input_port(DB_DATA_A);
+      NETLIST_FIXTURE::connect(port->get_inside_oterm(),
+                               NETLIST_FIXTURE::in(f.lcell(box->get_child_netlist(), numbered("in", d))));
+      NETLIST_FIXTURE::connect(drivers[d], box->get_input_term_by_type(DB_DATA_A));
+    }
     std::unique_ptr<CDB_RE_STITCHED_NETWORK> made(cdb_re_create_stitched_network({}, f.top(), nullptr));
     expect_same_network(*made, plain_network(f.top()));
   }
