@@ -13,6 +13,7 @@
 #include "dev/dev_enums.h"
 
 class CDB_ATOM_NETLIST;
+class CDB_ATOM_NODE;
 
 class CUT_EXPORT CUT_ATOM_COUNTER {
  public:
@@ -21,11 +22,14 @@ class CUT_EXPORT CUT_ATOM_COUNTER {
 
   // Counts the netlist from zero: the counts describe the last netlist counted.
   void count_used_resources(CDB_ATOM_NETLIST* netlist);
+  // The same count of the netlist's atoms as its FLATTEN walk lists them.
+  void count_used_resources(std::vector<CDB_ATOM_NODE*> const& atoms);
   // The count of a real element (above DEV_ELEMENT_INVALID, below the generic one), once
   // a count has completed.
   std::int32_t get_count_of(DEV_ELEMENT_ENUM element) const;
-  // Adds 1 for each entry that is a real element; other entries are skipped.
-  void update_element_count_for(std::vector<DEV_ELEMENT_ENUM> const& elements);
+  // Adds `atoms` (1 unless told) for each entry that is a real element; other entries
+  // are skipped.
+  void update_element_count_for(std::vector<DEV_ELEMENT_ENUM> const& elements, std::int32_t atoms = 1);
 
  private:
   std::vector<std::int32_t> m_counts;  // by element, 0 to the generic element - 1

@@ -6,6 +6,7 @@
 // counting steps are public for the callers that run them on their own. Every failure
 // is an internal error.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cut_export_sys.h"
@@ -39,11 +40,15 @@ class CUT_EXPORT CUT_RPT_ALE_COUNT {
  public:
   // `counted_atoms`, when given, receives the atoms counted: those
   // find_bellcrest_pellor_lcells lists. The netlist's atoms as the caller listed them
-  // (its FLATTEN walk), when given, are read rather than walked.
+  // (its FLATTEN walk), when given, are read rather than walked. `beside_count`, when
+  // given, is called with the atoms counted while they are counted, on another thread:
+  // it may read them and the locations, and must change neither.
+  using COUNTED_ATOMS_READER = std::function<void(std::vector<CDB_ATOM_NODE*> const&)>;
   void update_ale_counts_from_placement(CDB_ATOM_NETLIST const* atom_netlist, CUT_RPT_ATOM_LOCATIONS const* locations,
                                         DEV_FAMILY_ENUM family, HDB_NAMESPACE* design,
                                         std::vector<CDB_ATOM_NODE*>* counted_atoms = nullptr,
-                                        std::vector<CDB_ATOM_NODE*> const* listed_atoms = nullptr);
+                                        std::vector<CDB_ATOM_NODE*> const* listed_atoms = nullptr,
+                                        COUNTED_ATOMS_READER const& beside_count = {});
   // Appends the netlist's atoms that count towards logic utilisation and have a location.
   void find_bellcrest_pellor_lcells(CDB_ATOM_NETLIST const* atom_netlist, CUT_RPT_ATOM_LOCATIONS const* locations,
                                     std::vector<CDB_ATOM_NODE*>* lcell_list);

@@ -3,7 +3,7 @@
 // unusable (in half ALMs, by cause), the space denser register packing could recover,
 // and how hard it was to cluster. Outside callers and the estimate of the atom
 // locations register the accounts; there is one tracker per process,
-// `cut_rpt_whitespace_tracker`, used by one thread at a time.
+// `cut_rpt_whitespace_tracker`, used by one caller at a time.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -106,7 +106,15 @@ class CUT_EXPORT CUT_RPT_WHITESPACE {
     // The atoms find_bellcrest_pellor_lcells lists from `clustered_locations`; null:
     // found here.
     std::vector<CDB_ATOM_NODE*> const* clustered_lcells = nullptr;
+    // The post-greedy count count_post_greedy_ahead gave for this reading; null: counted
+    // here.
+    int const* post_greedy_count = nullptr;
   };
+  // The post-greedy count of the saved clustering that get_logic_utilization_stats
+  // would make of the reading, for a caller to count beside other work and hand on;
+  // false, leaving it to be counted there, when its debug lines are asked for (they
+  // keep their place among the others). Reads only the reading and the clustering.
+  bool count_post_greedy_ahead(CDB_ATOM_NETLIST const* netlist, NETLIST_READING const& reading, int& count);
   // The statistics as above, the accounts summed and their difficulty taken in one walk.
   void get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS& st, CDB_ATOM_NETLIST const* netlist,
                                    NETLIST_READING const& reading, CUT_RPT_ALE_COUNT* ale_count, LAB_CHARGE charge,

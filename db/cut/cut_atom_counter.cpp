@@ -2,6 +2,7 @@
 
 #include "cut_atom_counter_table.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <unordered_map>
@@ -98,13 +99,39 @@ void CUT_ATOM_COUNTER::count_used_resources(CDB_ATOM_NETLIST* netlist) {
   m_counted = true;
 }
 
+void CUT_ATOM_COUNTER::count_used_resources(std::vector<CDB_ATOM_NODE*> const& atoms) {
+  m_counts.assign(dsym_get_generic_dev_element_enum(), 0);
+  int const type_bound = dsym_get_max_cdb_wysiwyg_type();
+  // The atoms of each type, then each type's elements counted that many times.
+  std::vector<std::int32_t> atoms_of_type(static_cast<std::size_t>(std::max(type_bound, k_table_types)), 0);
+  for (CDB_ATOM_NODE const* atom : atoms) {
+    KASSERT(atom);
+    int const atom_type = static_cast<std::int16_t>(atom->get_wysiwyg_type());
+    KASSERT(atom_type >= 0);
+    if (atom_type >= k_table_types && atom_type >= type_bound)
+      KINTERNAL_ERROR("atom_type < dsym_get_max_cdb_wysiwyg_type()");
+    ++atoms_of_type[static_cast<std::size_t>(atom_type)];
+  }
+  DYNAMIC_ELEMENTS dynamic;
+  for (int atom_type = 0; atom_type < static_cast<int>(atoms_of_type.size()); ++atom_type) {
+    std::int32_t const count = atoms_of_type[static_cast<std::size_t>(atom_type)];
+    if (count == 0) continue;
+    update_element_count_for(atom_type < k_table_types ? WYS_DEV_TABLE[atom_type]
+                                                       : dynamic.of(static_cast<CDB_WYSIWYG_TYPE>(atom_type)),
+                             count);
+  }
+  m_counted = true;
+}
+
 std::int32_t CUT_ATOM_COUNTER::get_count_of(DEV_ELEMENT_ENUM elem_enum) const {
   KASSERT(elem_enum > DEV_ELEMENT_INVALID && elem_enum < dsym_get_generic_dev_element_enum());
   if (!m_counted) KINTERNAL_ERROR("Must count_used_resources first!");
   return m_counts[elem_enum];
 }
 
-void CUT_ATOM_COUNTER::update_element_count_for(std::vector<DEV_ELEMENT_ENUM> const& elements) {
+void CUT_ATOM_COUNTER::update_element_count_for(std::vector<DEV_ELEMENT_ENUM> const& elements,
+                                                std::int32_t atoms) {
+  // The counts' size is the generic element.
   for (DEV_ELEMENT_ENUM const element : elements)
-    if (element != DEV_ELEMENT_INVALID && element < m_counts.size()) ++m_counts[element];  // size: the generic element
+    if (element != DEV_ELEMENT_INVALID && element < m_counts.size()) m_counts[element] += atoms;
 }

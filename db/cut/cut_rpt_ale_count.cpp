@@ -2,6 +2,8 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
+#include <tbb/parallel_reduce.h>
 
 #include <algorithm>
 #include <array>
@@ -201,36 +203,72 @@ unsigned key_byte(CUT_ALE_COUNT_ATOM_SORTER::KEY const& key, int byte) {
   return static_cast<unsigned>(key.cluster_id >> (8 * (byte - 4)) & 0xFFu);
 }
 
+// The atoms a sorting step takes as one chunk, counted or moved by one task in order.
+constexpr std::size_t k_atoms_a_chunk = std::size_t{1} << 14;
+
+std::size_t chunks_of(PLACED_ATOMS const& atoms) { return (atoms.size() + k_atoms_a_chunk - 1) / k_atoms_a_chunk; }
+
+// Calls f(chunk, first, last) on each chunk of the atoms, the chunks side by side.
+template <class F>
+void for_each_chunk(PLACED_ATOMS const& atoms, F f) {
+  tbb::parallel_for(std::size_t{0}, chunks_of(atoms), [&](std::size_t chunk) {
+    std::size_t const first = chunk * k_atoms_a_chunk;
+    f(chunk, first, std::min(atoms.size(), first + k_atoms_a_chunk));
+  });
+}
+
+// The bits in which some atoms' keys differ from the first atom's.
+struct KEY_BITS {
+  std::uint32_t sub_location = 0;
+  unsigned long long cluster = 0;
+};
+
 // The key bytes in which some atoms differ, least significant first.
 std::vector<int> differing_key_bytes(PLACED_ATOMS const& atoms) {
   CUT_ALE_COUNT_ATOM_SORTER::KEY const first = atoms.front().key;
-  std::uint32_t sub_location_bits = 0;
-  unsigned long long cluster_bits = 0;
-  for (PLACED_ATOM const& p : atoms) {
-    sub_location_bits |= static_cast<std::uint32_t>(p.key.sub_location ^ first.sub_location);
-    cluster_bits |= p.key.cluster_id ^ first.cluster_id;
-  }
+  KEY_BITS const differing = tbb::parallel_reduce(
+      tbb::blocked_range<std::size_t>(0, atoms.size(), k_atoms_a_chunk), KEY_BITS{},
+      [&](tbb::blocked_range<std::size_t> const& range, KEY_BITS bits) {
+        for (std::size_t i = range.begin(); i != range.end(); ++i) {
+          bits.sub_location |= static_cast<std::uint32_t>(atoms[i].key.sub_location ^ first.sub_location);
+          bits.cluster |= atoms[i].key.cluster_id ^ first.cluster_id;
+        }
+        return bits;
+      },
+      [](KEY_BITS a, KEY_BITS const& b) { return KEY_BITS{a.sub_location | b.sub_location, a.cluster | b.cluster}; });
   std::vector<int> bytes;
   for (int byte = 0; byte < k_key_bytes; ++byte) {
-    unsigned long long const bits = byte < 4 ? sub_location_bits >> (8 * byte) : cluster_bits >> (8 * (byte - 4));
+    unsigned long long const bits =
+        byte < 4 ? differing.sub_location >> (8 * byte) : differing.cluster >> (8 * (byte - 4));
     if (bits & 0xFFu) bytes.push_back(byte);
   }
   return bytes;
 }
 
+using BYTE_COUNTS = std::array<std::uint32_t, 256>;
+
 // Orders the atoms by key, atoms of one key in the list's order: a stable counting sort
-// a byte at a time, from the least significant byte in which keys differ.
+// a byte at a time, from the least significant byte in which keys differ. Each step
+// counts and moves the atoms chunk by chunk, the chunks side by side: a chunk's atoms of
+// one byte value go after those of the chunks before it, so each step keeps the order.
 void sort_by_key(PLACED_ATOMS& atoms) {
   std::vector<int> const bytes = differing_key_bytes(atoms);
   if (bytes.empty()) return;
-  std::vector<std::array<std::uint32_t, 256>> offsets(bytes.size());
-  for (PLACED_ATOM const& p : atoms)
-    for (std::size_t i = 0; i < bytes.size(); ++i) ++offsets[i][key_byte(p.key, bytes[i])];
+  std::vector<BYTE_COUNTS> offsets(chunks_of(atoms));
   PLACED_ATOMS other(atoms.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  for (int const byte : bytes) {
+    for_each_chunk(atoms, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+      BYTE_COUNTS& counts = offsets[chunk];
+      counts.fill(0);
+      for (std::size_t i = first; i != last; ++i) ++counts[key_byte(atoms[i].key, byte)];
+    });
     std::uint32_t next = 0;
-    for (std::uint32_t& offset : offsets[i]) next += std::exchange(offset, next);
-    for (PLACED_ATOM const& p : atoms) other[offsets[i][key_byte(p.key, bytes[i])]++] = p;
+    for (std::size_t value = 0; value < 256; ++value)
+      for (BYTE_COUNTS& counts : offsets) next += std::exchange(counts[value], next);
+    for_each_chunk(atoms, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+      BYTE_COUNTS& next_of = offsets[chunk];
+      for (std::size_t i = first; i != last; ++i) other[next_of[key_byte(atoms[i].key, byte)]++] = atoms[i];
+    });
     atoms.swap(other);
   }
 }
@@ -337,7 +375,8 @@ void CUT_RPT_ALE_COUNT::update_ale_counts_from_placement(CDB_ATOM_NETLIST const*
                                                          CUT_RPT_ATOM_LOCATIONS const* locations,
                                                          DEV_FAMILY_ENUM family, HDB_NAMESPACE* design,
                                                          std::vector<CDB_ATOM_NODE*>* counted_atoms,
-                                                         std::vector<CDB_ATOM_NODE*> const* listed_atoms) {
+                                                         std::vector<CDB_ATOM_NODE*> const* listed_atoms,
+                                                         COUNTED_ATOMS_READER const& beside_count) {
   if (!is_supported_family(DEV_FAMILY_MANAGER::get_base_family_enum(family)))
     KINTERNAL_ERROR(
         "base_family == DEV_FAMILY_WYVREL || base_family == DEV_FAMILY_KESTRAMO || base_family == DEV_FAMILY_DUSKAVEL "
@@ -352,10 +391,16 @@ void CUT_RPT_ALE_COUNT::update_ale_counts_from_placement(CDB_ATOM_NETLIST const*
     lcells.reserve(atom_netlist->size());
     find_bellcrest_pellor_lcells(atom_netlist, locations, &lcells);
   }
-  if (lcells.empty())
-    clear_physical_ale_counts();
+  auto count = [&] {
+    if (lcells.empty())
+      clear_physical_ale_counts();
+    else
+      count_physical_ales(atom_netlist, locations, &lcells);
+  };
+  if (beside_count)
+    tbb::parallel_invoke(count, [&] { beside_count(lcells); });
   else
-    count_physical_ales(atom_netlist, locations, &lcells);
+    count();
   if (counted_atoms) counted_atoms->swap(lcells);
 
   // A no-fit's LABs: when the placement shows fewer logic LABs than the clusterer

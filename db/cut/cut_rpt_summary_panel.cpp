@@ -1,6 +1,8 @@
 #include "cut_rpt_summary_panel.h"
 
 #include <tbb/parallel_for_each.h>
+#include <tbb/parallel_invoke.h>
+#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +36,7 @@
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
 #include "hdb/hdb_section.h"
+#include "kcu/kcu_chip_entry.h"
 #include "ksym/ksym.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
@@ -383,21 +386,23 @@ class SUMMARY_DEVICE {
   bool m_typical = false;
 };
 
-// The block-memory estimate of the run-time loaded library; none, with the loader's
-// reason posted as an error, when the library or its entry is missing. The first load is
-// kept for the life of the process.
+// The block-memory estimate of the run-time loaded library, loaded already or not as
+// asked; none when the library or its entry is missing, the loader's reason posted as an
+// error when asked. The first load is kept for the life of the process.
 std::optional<int> block_memory_estimate(DEV_DEVICE const& device, CDB_ATOM_NETLIST const* netlist,
-                                         std::string revision) {
+                                         std::string const& revision_name, bool loaded_only, bool post_missing) {
   cut_default_loader_search_directory();
-  if (!thr_drl_is_loaded(k_estimate_library)) thr_drl_load(k_estimate_library);
+  if (!thr_drl_is_loaded(k_estimate_library)) {
+    if (loaded_only) return std::nullopt;
+    thr_drl_load(k_estimate_library);
+  }
   THR_DRL_HANDLE const handle = thr_drl_load(k_estimate_library);
   THR_DRL_FUNCTION const entry = handle ? thr_drl_find_function(handle, k_estimate_entry) : nullptr;
   if (!entry) {
-    msg_post_plain_error(thr_drl_get_error());
+    if (post_missing) msg_post_plain_error(thr_drl_get_error());
     thr_drl_unload(handle);
     return std::nullopt;
   }
-  std::string const& revision_name = revision;
   int const blocks = reinterpret_cast<MEAB_ESTIMATE>(entry)(device.get_basic_info(), netlist, revision_name);
   thr_drl_unload(handle);
   return blocks;
@@ -443,8 +448,60 @@ void add_top_level_entity_row(RDB_SUMMARY_TABLE_OBJECT* summary, HDB_NAMESPACE c
   rdb_set_summary_data(summary, RDB_TOP_LEVEL_ENTITY_NAME, src_comp->get_name());
 }
 
+// The counts of the netlist a summary's rows and its register row ask.
+constexpr unsigned k_asked_counter = 1u << 0;
+constexpr unsigned k_asked_user_pins = 1u << 1;
+constexpr unsigned k_asked_ram_bits = 1u << 2;
+constexpr unsigned k_asked_memory_blocks = 1u << 3;
+constexpr unsigned k_asked_recoverable_dsps = 1u << 4;
+constexpr unsigned k_asked_dib_channels = 1u << 5;
+constexpr unsigned k_asked_plls_with_feedback = 1u << 6;
+constexpr unsigned k_asked_ufm_blocks = 1u << 7;
+constexpr unsigned k_asked_registers = 1u << 8;
+
+// What a row of that step asks, on a summary with those flags and with a device or not.
+unsigned counts_asked_by(STEP step, STATS const& s, bool has_device) {
+  switch (step) {
+    case STEP::USER_PINS:
+      return k_asked_user_pins;
+    case STEP::VIRTUAL_PINS:
+      return 0;
+    case STEP::MEMORY_BITS:
+      return k_asked_ram_bits;
+    case STEP::BLOCK_RAMS:
+      return has_device ? k_asked_memory_blocks : 0;
+    case STEP::DSP_BLOCKS:
+      return k_asked_counter | k_asked_recoverable_dsps;
+    case STEP::DIB_CHANNELS:
+      return has_device ? k_asked_dib_channels : 0;
+    case STEP::PLLS:
+      return s.VV_STYLE_PLLS ? k_asked_counter | k_asked_plls_with_feedback : k_asked_counter;
+    case STEP::UFMS:
+      return k_asked_ufm_blocks;
+    case STEP::LOGIC_ELEMENTS:
+    case STEP::ELEMENTS:
+    case STEP::VV_RX_PMA:
+    case STEP::GXB_RXS:
+    case STEP::VV_TX_PMA:
+    case STEP::HPS_BLOCKS:
+    case STEP::GXB_TXS:
+      return k_asked_counter;
+  }
+  return 0;
+}
+
+// What the rows of a summary with those flags ask, with the register count of the
+// logic rows (written where ALMs are offered).
+unsigned counts_asked_by_rows(STATS const& s, bool has_device) {
+  unsigned asked = s.ALE ? k_asked_registers : 0;
+  for (RESOURCE_ROW const& row : resource_rows())
+    if (row.applies(s)) asked |= counts_asked_by(row.step, s, has_device);
+  return asked;
+}
+
 // The used counts of one netlist the rows read: the atom list with the virtual pins
-// (0 when they are not reported) at once, every other count when first asked.
+// (0 when they are not reported) at once, every other count when first asked or
+// counted ahead.
 class RESOURCE_COUNTS {
  public:
   explicit RESOURCE_COUNTS(CDB_ATOM_NETLIST* netlist) : m_netlist(netlist) {
@@ -464,7 +521,7 @@ class RESOURCE_COUNTS {
   int vpin_count() const { return m_vpin_count; }
 
   CUT_ATOM_COUNTER const& counter() {
-    if (!m_counted) m_counter.count_used_resources(m_netlist);
+    if (!m_counted) m_counter.count_used_resources(m_atoms);
     m_counted = true;
     return m_counter;
   }
@@ -489,6 +546,9 @@ class RESOURCE_COUNTS {
   int plls_with_feedback() {
     return once(m_plls_with_feedback, [this] { return plls_with_connected_feedback(m_atoms); });
   }
+  // Counted after the stored locations are read: reading the clustering's brings the
+  // registers' kinds in line with their fragments.
+  int registers() { return once(m_registers, [this] { return U::get_registers_used(m_atoms); }); }
   // The blocks of target type 1 on the device.
   int memory_blocks(DEV_DEVICE* device) {
     if (!m_memory_blocks || m_memory_blocks_device != device) {
@@ -503,11 +563,40 @@ class RESOURCE_COUNTS {
   // for the next summary, a missing library is asked (and reported) again.
   int block_estimate(DEV_DEVICE const& device, std::string const& revision_name) {
     if (!m_block_estimate || m_block_estimate_device != &device || m_block_estimate_revision != revision_name) {
-      m_block_estimate = block_memory_estimate(device, m_netlist, revision_name);
+      m_block_estimate = block_memory_estimate(device, m_netlist, revision_name, false, true);
       m_block_estimate_device = &device;
       m_block_estimate_revision = revision_name;
     }
     return m_block_estimate.value_or(0);
+  }
+  // The estimate the block-RAM row would ask, when no blocks are counted and the library
+  // is loaded with its entry: then nothing is posted. Else the row asks it.
+  void block_estimate_ahead(DEV_DEVICE* device, std::string const& revision_name) {
+    if (memory_blocks(device) != 0) return;
+    if (std::optional<int> const blocks = block_memory_estimate(*device, m_netlist, revision_name, true, false)) {
+      m_block_estimate = blocks;
+      m_block_estimate_device = device;
+      m_block_estimate_revision = revision_name;
+    }
+  }
+
+  // Counts the asked counts side by side, each read only of the netlist (the memory
+  // blocks on that device, and the estimate of that revision where they are none).
+  void count_ahead(unsigned asked, DEV_DEVICE* device, std::string const& revision_name) {
+    tbb::task_group counting;
+    auto ahead = [&](unsigned count, auto run) {
+      if (asked & count) counting.run(run);
+    };
+    ahead(k_asked_counter, [this] { counter(); });
+    ahead(k_asked_user_pins, [this] { user_pins(); });
+    ahead(k_asked_ram_bits, [this] { ram_bits(); });
+    ahead(k_asked_memory_blocks, [this, device, &revision_name] { block_estimate_ahead(device, revision_name); });
+    ahead(k_asked_recoverable_dsps, [this] { recoverable_dsps(); });
+    ahead(k_asked_dib_channels, [this] { dib_channels(); });
+    ahead(k_asked_plls_with_feedback, [this] { plls_with_feedback(); });
+    ahead(k_asked_ufm_blocks, [this] { ufm_blocks(); });
+    ahead(k_asked_registers, [this] { registers(); });
+    counting.wait();
   }
 
  private:
@@ -523,7 +612,8 @@ class RESOURCE_COUNTS {
   int m_vpin_count = 0;
   bool m_counted = false;
   CUT_ATOM_COUNTER m_counter;
-  std::optional<int> m_user_pins, m_ufm_blocks, m_ram_bits, m_recoverable_dsps, m_dib_channels, m_plls_with_feedback;
+  std::optional<int> m_user_pins, m_ufm_blocks, m_ram_bits, m_recoverable_dsps, m_dib_channels, m_plls_with_feedback,
+      m_registers;
   std::optional<int> m_memory_blocks;
   DEV_DEVICE const* m_memory_blocks_device = nullptr;
   std::optional<int> m_block_estimate;
@@ -690,12 +780,18 @@ struct LOGIC_FIGURES {
   int registers = 0;
 };
 
-// The clustering's locations, when given, are those the ALE count was made from, and
-// its listed atoms with them. The virtual pins are counted as the atom statistics count
-// them.
-LOGIC_FIGURES count_logic(CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist, RESOURCE_COUNTS const& counts,
-                          CUT_RPT_ALE_COUNT const* ale_count, CUT_RPT_ATOM_LOCATIONS const* clustered_locations,
-                          std::vector<CDB_ATOM_NODE*> const* clustered_lcells) {
+// What the ALE count read of the clustering, when it was made from the clustering's
+// locations: those locations, the atoms it listed, and the post-greedy count of those
+// atoms when it was counted beside it.
+struct CLUSTERING_READ {
+  CUT_RPT_ATOM_LOCATIONS const* locations = nullptr;
+  std::vector<CDB_ATOM_NODE*> const* lcells = nullptr;
+  int const* post_greedy_count = nullptr;
+};
+
+// The virtual pins are counted as the atom statistics count them.
+LOGIC_FIGURES count_logic(CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist, RESOURCE_COUNTS& counts,
+                          CUT_RPT_ALE_COUNT const* ale_count, CLUSTERING_READ const& clustering) {
   if (!facade) KINTERNAL_ERROR("facade_for_alm_reporting");
   LOGIC_FIGURES logic;
   bool const placer = CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations();
@@ -711,8 +807,11 @@ LOGIC_FIGURES count_logic(CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist, RESOURC
     CUT_RPT_WHITESPACE::NETLIST_READING reading;
     reading.atoms = &counts.atoms();
     reading.virtual_io_count = counts.vpin_count();
-    reading.clustered_locations = clustered_locations;
-    reading.clustered_lcells = clustered_locations ? clustered_lcells : nullptr;
+    reading.clustered_locations = clustering.locations;
+    if (clustering.locations) {
+      reading.clustered_lcells = clustering.lcells;
+      reading.post_greedy_count = clustering.post_greedy_count;
+    }
     CUT_ALE_UTILIZATION_STATISTICS statistics;
     cut_rpt_whitespace_tracker.get_logic_utilization_stats(
         statistics, netlist, reading, &count,
@@ -721,14 +820,14 @@ LOGIC_FIGURES count_logic(CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist, RESOURC
     logic.alm_capacity = CUT_RPT_UTILITY::get_dev_elements_available(DEV_ELEMENT_LAB) * arch.ales_per_lab;
     logic.keep_existing_row = !clustered;
   }
-  logic.registers = CUT_RPT_UTILITY::get_registers_used(counts.atoms());
+  logic.registers = counts.registers();
   return logic;
 }
 
 // While update_summaries writes the stage and the flow summary of one netlist, the
 // second takes the counts and the logic figures of the first: nothing they are counted
-// from changes between the two. The clustering's locations, when given, are those the
-// shared ALE count was made from, and its listed atoms with them.
+// from changes between the two. What the shared ALE count read of the clustering, when
+// given, is handed to the logic figures.
 class SHARED_SUMMARY_COUNTS {
  public:
   explicit SHARED_SUMMARY_COUNTS(CDB_ATOM_NETLIST* netlist) : m_netlist(netlist) { s_current = this; }
@@ -737,10 +836,7 @@ class SHARED_SUMMARY_COUNTS {
   SHARED_SUMMARY_COUNTS& operator=(SHARED_SUMMARY_COUNTS const&) = delete;
 
   RESOURCE_COUNTS& counts() { return resource_counts(m_netlist, m_counts); }
-  void share_clustering(CUT_RPT_ATOM_LOCATIONS const* locations, std::vector<CDB_ATOM_NODE*> const* lcells) {
-    m_clustered_locations = locations;
-    m_clustered_lcells = lcells;
-  }
+  void share_clustering(CLUSTERING_READ const& clustering) { m_clustering = clustering; }
 
   // The shared counts of the netlist, else the summary's own.
   static RESOURCE_COUNTS& resource_counts(CDB_ATOM_NETLIST* netlist, std::optional<RESOURCE_COUNTS>& own) {
@@ -751,14 +847,12 @@ class SHARED_SUMMARY_COUNTS {
   }
 
   static LOGIC_FIGURES const& logic_figures(CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist,
-                                            RESOURCE_COUNTS const& counts, CUT_RPT_ALE_COUNT const* ale_count,
+                                            RESOURCE_COUNTS& counts, CUT_RPT_ALE_COUNT const* ale_count,
                                             LOGIC_FIGURES& own) {
     SHARED_SUMMARY_COUNTS* const shared = of_netlist(netlist);
     if (shared && shared->m_logic_counted) return shared->m_logic;
     LOGIC_FIGURES& figures = shared ? shared->m_logic : own;
-    figures = shared ? count_logic(facade, netlist, counts, ale_count, shared->m_clustered_locations,
-                                   shared->m_clustered_lcells)
-                     : count_logic(facade, netlist, counts, ale_count, nullptr, nullptr);
+    figures = count_logic(facade, netlist, counts, ale_count, shared ? shared->m_clustering : CLUSTERING_READ{});
     if (shared) shared->m_logic_counted = true;
     return figures;
   }
@@ -770,8 +864,7 @@ class SHARED_SUMMARY_COUNTS {
 
   static inline SHARED_SUMMARY_COUNTS* s_current = nullptr;
   CDB_ATOM_NETLIST* m_netlist;
-  CUT_RPT_ATOM_LOCATIONS const* m_clustered_locations = nullptr;
-  std::vector<CDB_ATOM_NODE*> const* m_clustered_lcells = nullptr;
+  CLUSTERING_READ m_clustering;
   std::optional<RESOURCE_COUNTS> m_counts;
   bool m_logic_counted = false;
   LOGIC_FIGURES m_logic;
@@ -779,7 +872,7 @@ class SHARED_SUMMARY_COUNTS {
 
 void add_logic_and_register_rows(DETAILS::SUMMARY_PANEL_INFO const& info, CUT_SUMMARY_TYPE summary_type,
                                  CMP_FACADE* facade, CDB_ATOM_NETLIST* netlist,
-                                 RESOURCE_COUNTS const& counts, CUT_PROCESSING_STATUS status,
+                                 RESOURCE_COUNTS& counts, CUT_PROCESSING_STATUS status,
                                  CUT_RPT_REPORT_MODE mode, CUT_RPT_ALE_COUNT const* ale_count, bool vlrg_family) {
   LOGIC_FIGURES own;
   LOGIC_FIGURES const& logic =
@@ -933,6 +1026,20 @@ void CUT_RPT_UTILITY::update_summary(RDB_FOLDER_OBJECT& folder, CUT_SUMMARY_TYPE
       facade->get_revision(), facade->get_design_namespace(), DISPLAY::ON, facade, netlist, status, mode, ale_count);
 }
 
+namespace {
+// What both summaries of a stage will count on the current device, to be counted ahead:
+// the flow summary's rows, which are the stage summary's or more. None without a current
+// device (the summaries make one of their own) or while the stage is in progress (its
+// summaries count nothing). The device's pad data is loaded first, as the summaries'
+// device loads it.
+unsigned counts_asked_of_both(CMP_FACADE const& facade, CUT_PROCESSING_STATUS status, DEV_DEVICE*& device) {
+  device = DMGR_UTILITY::get_current_device();
+  if (!device || status == CUT_PROCESSING_IN_PROGRESS) return 0;
+  SUMMARY_DEVICE const loaded(facade.get_user_family());
+  return counts_asked_by_rows(DETAILS::get_stats_to_report(device, CUT_SUMMARY_FLOW, facade.get_base_family()), true);
+}
+}  // namespace
+
 void CUT_RPT_UTILITY::update_summaries(RDB_FOLDER_OBJECT& flow_folder, RDB_FOLDER_OBJECT& stage_folder,
                                        CUT_SUMMARY_TYPE summary_type, CUT_PROCESSING_STATUS status,
                                        CUT_RPT_REPORT_MODE mode, bool compute_ale_count) {
@@ -941,18 +1048,50 @@ void CUT_RPT_UTILITY::update_summaries(RDB_FOLDER_OBJECT& flow_folder, RDB_FOLDE
   CUT_RPT_ALE_COUNT count;
   CUT_RPT_ALE_COUNT* shared = nullptr;
   std::unique_ptr<CUT_RPT_ATOM_LOCATIONS> locations;
-  std::vector<CDB_ATOM_NODE*> lcells;
   if (compute_ale_count) {
-    locations = read_stored_locations(m_atom_netlist);
-    // The count reads the summaries' atom list and hands on the atoms it counted.
+    // The summaries' atom list is made while the locations are read.
+    auto read_locations = [&] { locations = read_stored_locations(m_atom_netlist); };
+    if (m_atom_netlist)
+      tbb::parallel_invoke([&] { counts_of_both.counts(); }, read_locations);
+    else
+      read_locations();
+    shared = &count;
+  }
+  DEV_DEVICE* device = nullptr;
+  unsigned const asked = m_atom_netlist ? counts_asked_of_both(*m_facade, status, device) : 0;
+  bool const from_clustering = locations && !CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations();
+  std::vector<CDB_ATOM_NODE*> lcells;
+  int post_greedy = 0;
+  bool post_greedy_counted = false;
+  // The logic rows' post-greedy count reads the clustering's locations and the atoms the
+  // ALE count lists: it is counted beside the ALE count.
+  CUT_RPT_ALE_COUNT::COUNTED_ATOMS_READER count_post_greedy;
+  if (from_clustering && (asked & k_asked_registers))
+    count_post_greedy = [&](std::vector<CDB_ATOM_NODE*> const& counted) {
+      CUT_RPT_WHITESPACE::NETLIST_READING reading;
+      reading.atoms = &counts_of_both.counts().atoms();
+      reading.clustered_locations = locations.get();
+      reading.clustered_lcells = &counted;
+      post_greedy_counted = cut_rpt_whitespace_tracker.count_post_greedy_ahead(m_atom_netlist, reading, post_greedy);
+    };
+  // The count reads the summaries' atom list and hands on the atoms it counted; the
+  // rows' counts are counted beside it, with the parameter store readied for its family
+  // first, as the count readies it.
+  auto count_ales = [&] {
     if (locations)
       count.update_ale_counts_from_placement(m_atom_netlist, locations.get(), m_facade->get_base_family(),
                                              m_facade->get_design_namespace(), &lcells,
-                                             &counts_of_both.counts().atoms());
-    shared = &count;
+                                             &counts_of_both.counts().atoms(), count_post_greedy);
+  };
+  if (asked) {
+    if (locations) cga_init_for(m_facade->get_base_family());
+    tbb::parallel_invoke(count_ales,
+                         [&] { counts_of_both.counts().count_ahead(asked, device, m_facade->get_revision()); });
+  } else {
+    count_ales();
   }
-  if (locations && !CUT_RPT_ATOM_LOCATIONS::did_placer_store_block_locations())
-    counts_of_both.share_clustering(locations.get(), &lcells);
+  if (from_clustering)
+    counts_of_both.share_clustering({locations.get(), &lcells, post_greedy_counted ? &post_greedy : nullptr});
   update_summary(stage_folder, summary_type, m_facade, m_atom_netlist, status, mode, shared);
   update_summary(flow_folder, CUT_SUMMARY_FLOW, m_facade, m_atom_netlist, status, mode, shared);
 }

@@ -2,6 +2,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_invoke.h>
 #include <tbb/parallel_reduce.h>
 #include <tbb/parallel_sort.h>
 
@@ -570,6 +571,13 @@ int CUT_RPT_WHITESPACE::post_greedy_count_from_clustering(CDB_ATOM_NETLIST const
   return clustered_half_alms(netlist, reading, *clustered_locations);
 }
 
+bool CUT_RPT_WHITESPACE::count_post_greedy_ahead(CDB_ATOM_NETLIST const* netlist, NETLIST_READING const& reading,
+                                                 int& count) {
+  if (logic_util_debug()) return false;
+  count = post_greedy_count_from_clustering(netlist, reading);
+  return true;
+}
+
 void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATISTICS& st,
                                                      CDB_ATOM_NETLIST const* netlist, CUT_RPT_ATOM_STATS* atom_stats,
                                                      CUT_RPT_ALE_COUNT* ale_count, bool charge_whole_labs,
@@ -598,24 +606,36 @@ void CUT_RPT_WHITESPACE::get_logic_utilization_stats(CUT_ALE_UTILIZATION_STATIST
   int const post_greedy =
       post_greedy_count(st, *ale_count, netlist_is_subsection_of_design && is_netlist_real_partition(netlist), debug);
 
-  st.total_post_greedy_count_from_netlist_using_saved_clustering_locations =
-      post_greedy_count_from_clustering(netlist, reading);
-  if (debug)
-    msg_vdebug_impl(2,
-                    "utilization_stats.total_post_greedy_count_from_netlist_using_saved_clustering_locations = "
-                    "get_post_greedy_count_from_netlist_using_saved_clustering_locations(atom_netlist) = %d\n",
-                    st.total_post_greedy_count_from_netlist_using_saved_clustering_locations);
-
-  make_sure_all_data_is_live();
+  auto count_from_clustering = [&] {
+    st.total_post_greedy_count_from_netlist_using_saved_clustering_locations =
+        reading.post_greedy_count ? *reading.post_greedy_count : post_greedy_count_from_clustering(netlist, reading);
+    if (debug)
+      msg_vdebug_impl(2,
+                      "utilization_stats.total_post_greedy_count_from_netlist_using_saved_clustering_locations = "
+                      "get_post_greedy_count_from_netlist_using_saved_clustering_locations(atom_netlist) = %d\n",
+                      st.total_post_greedy_count_from_netlist_using_saved_clustering_locations);
+  };
   RECORD account{};
   DIFFICULTY_SUM sum;
-  if (m_num_whitespace_records == -1)
-    fake_whitespace_account_for_netlist(account, nullptr);
-  else if (netlist)
-    for_each_account(netlist, reading.atoms, [&](RECORD const& r) {
-      add_amounts(account, r);
-      sum.add(r);
-    });
+  auto sum_accounts = [&] {
+    if (m_num_whitespace_records == -1)
+      fake_whitespace_account_for_netlist(account, nullptr);
+    else if (netlist)
+      for_each_account(netlist, reading.atoms, [&](RECORD const& r) {
+        add_amounts(account, r);
+        sum.add(r);
+      });
+  };
+  // With the data live already and no debug lines to keep in order, the accounts are
+  // summed beside the count (reading neither what the other writes); else after it,
+  // the data made live between them as before.
+  if (difficulty_decides && !pre_checker && !debug) {
+    tbb::parallel_invoke(count_from_clustering, sum_accounts);
+  } else {
+    count_from_clustering();
+    make_sure_all_data_is_live();
+    sum_accounts();
+  }
   bool const charge_whole_labs =
       charge == LAB_CHARGE::WHOLE || (difficulty_decides && (pre_checker || sum.mean_difficulty() == 3));
 

@@ -24,10 +24,19 @@ std::vector<int> all_counts(CUT_ATOM_COUNTER const& counter) {
   return counts;
 }
 
+std::vector<CDB_ATOM_NODE*> flat_atoms(CDB_ATOM_NETLIST& netlist) {
+  std::vector<CDB_ATOM_NODE*> atoms;
+  for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
+  return atoms;
+}
+
+// The netlist's counts, the same when its atoms are counted as its walk lists them.
 std::vector<int> counts_of(CDB_ATOM_NETLIST& netlist) {
-  CUT_ATOM_COUNTER counter;
-  counter.count_used_resources(&netlist);
-  return all_counts(counter);
+  CUT_ATOM_COUNTER walked, listed;
+  walked.count_used_resources(&netlist);
+  listed.count_used_resources(flat_atoms(netlist));
+  EXPECT_EQ(all_counts(listed), all_counts(walked));
+  return all_counts(walked);
 }
 
 std::vector<int> only(DEV_ELEMENT_ENUM element, int count) {
@@ -203,6 +212,8 @@ TEST(CutAtomCounter, ATypeBeyondTheTableMustBePureDynamic) {
   netlist.create_node(CDB_ATOM_KESTRAMO_TX_HSSI_PMA_RX_ATT_ENUM);  // WYSIWYG 388, a catalogued type
   CUT_ATOM_COUNTER counter;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(counter.count_used_resources(&netlist)),
+            "CDB_ATOM_DEFINITIONS::get_instance()->is_pure_dynamic(type)");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(counter.count_used_resources(flat_atoms(netlist))),
             "CDB_ATOM_DEFINITIONS::get_instance()->is_pure_dynamic(type)");
 }
 

@@ -284,33 +284,52 @@ TEST(CutRptAleCount, NoCountedAtomAndRefusedInputs) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(count.count_physical_ales(logic.top(), &store, &none)), "!lcell_list->empty()");
 }
 
-// The count orders the listed atoms itself, atoms of one place in the list's order: a
-// long list (read in parts on several threads) drawn in any order counts as the same
-// atoms listed in that order already.
-TEST(CutRptAleCount, AnyListOrderCountsAsTheListInPlacementOrder) {
-  CFG_TEST_VALUE const no_configuration("cut_update_bypassed_reg_count", "off");
-  LOGIC logic;
+// Atoms drawn at random places: clusters 0 to `clusters` - 4 and three negative ones; a
+// LUT position, or a register one.
+std::vector<PLACED> draw_placement(LOGIC& logic, int atoms, int clusters) {
   std::mt19937 random(7);
   std::vector<PLACED> placed;
-  for (int i = 0; i < 12000; ++i) {
-    // Clusters 0 to 39 and three negative ones; a LUT position, or a register one.
-    int const cluster = static_cast<int>(random() % 43) - 3;
+  for (int i = 0; i < atoms; ++i) {
+    int const cluster = static_cast<int>(random() % static_cast<unsigned>(clusters)) - 3;
     int const sub_location = static_cast<int>(random() % 8);
     CDB_ATOM_NODE* atom = sub_location % 2 ? logic.ff(k_lab_mark)
                           : random() % 8 == 0 ? lutram(logic, 4 + static_cast<unsigned>(random() % 3))
                                               : logic.lut(1 + static_cast<unsigned>(random() % 6));
     placed.push_back({atom, cluster, sub_location});
   }
-  std::vector<PLACED> in_order = placed;
-  std::stable_sort(in_order.begin(), in_order.end(), [](PLACED const& a, PLACED const& b) {
+  return placed;
+}
+
+// The atoms ordered by (cluster as unsigned, sub-location), those of one place in their order.
+std::vector<PLACED> in_placement_order(std::vector<PLACED> placed) {
+  std::stable_sort(placed.begin(), placed.end(), [](PLACED const& a, PLACED const& b) {
     auto const key = [](PLACED const& p) {
       return std::pair(static_cast<unsigned long long>(static_cast<long long>(p.cluster)), p.sub_location);
     };
     return key(a) < key(b);
   });
-  COUNTS const drawn = counts_of(count_listed(placed));
-  EXPECT_EQ(text_of(drawn), text_of(counts_of(count_listed(in_order))));
-  EXPECT_EQ(drawn.at("ale"), 43 * 2) << "both ALMs of every cluster used";
+  return placed;
+}
+
+// The count orders the listed atoms itself, atoms of one place in the list's order: a
+// long list (read in parts on several threads) drawn in any order counts as the same
+// atoms listed in that order already; so does one longer than several of the chunks it
+// orders side by side, with many atoms to a place, whose atoms of one place keep the
+// list's order across chunks.
+TEST(CutRptAleCount, AnyListOrderCountsAsTheListInPlacementOrder) {
+  CFG_TEST_VALUE const no_configuration("cut_update_bypassed_reg_count", "off");
+  struct CASE {
+    int atoms;
+    int clusters;
+  };
+  for (CASE const c : {CASE{12000, 43}, CASE{300000, 2003}}) {
+    SCOPED_TRACE(c.atoms);
+    LOGIC logic;
+    std::vector<PLACED> const placed = draw_placement(logic, c.atoms, c.clusters);
+    COUNTS const drawn = counts_of(count_listed(placed));
+    EXPECT_EQ(text_of(drawn), text_of(counts_of(count_listed(in_placement_order(placed)))));
+    EXPECT_EQ(drawn.at("ale"), c.clusters * 2) << "both ALMs of every cluster used";
+  }
 }
 
 TEST(CutRptAleCount, ANoFitTakesTheClusterersLabCount) {

@@ -457,8 +457,21 @@ TEST(CutRptWhitespace, ThePostGreedyCountOfDrawnClusteringsIsTheAlmManagers) {
                                                      CUT_RPT_WHITESPACE::LAB_CHARGE::BY_HALVES_NEEDED, true);
     EXPECT_EQ(st.total_post_greedy_count_from_netlist_using_saved_clustering_locations, expected)
         << "from the ALE count's listed atoms, seed " << seed;
+    int ahead = -1;
+    EXPECT_TRUE(CUT_RPT_WHITESPACE().count_post_greedy_ahead(logic.top(), reading, ahead));
+    EXPECT_EQ(ahead, expected) << "counted ahead, seed " << seed;
   }
   CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, false);
+}
+
+// With the debug lines asked for, the count is left to the statistics, which write them
+// in their place.
+TEST(CutRptWhitespace, APostGreedyCountWithDebugLinesIsNotCountedAhead) {
+  CFG_TEST_VALUE const debug("logic_util_debug_msgs", "on");
+  LOGIC logic;
+  int count = -7;
+  EXPECT_FALSE(CUT_RPT_WHITESPACE().count_post_greedy_ahead(logic.top(), CUT_RPT_WHITESPACE::NETLIST_READING{}, count));
+  EXPECT_EQ(count, -7);
 }
 
 // Cluster ids around zero (negative ones among them) and ids spread far apart, which
