@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acf/acf_variable_type.h"
+#include "cdb/cdb_atom_node.h"
 #include "cga/cga_kind.h"
 #include "cut_export_sys.h"
 #include "dev/dev_enums.h"
@@ -329,6 +330,16 @@ class CUT_EXPORT CUT_ATOM_IO {
   static unsigned get_ddio_out_count_from_pad(CDB_ATOM_NODE const* pad, bool* neg = nullptr);
   // Registers of a pad, or of a pin of the older layout from its bits and parameters.
   static unsigned get_number_of_io_registers(CDB_ATOM_NODE const* atom);
+  // The same in two parts: a pad's input registers, which a search over the fan-outs of
+  // its input buffer finds (0 for any other atom), and all the others. A pass that has
+  // seen every atom of a netlist and no input register among them
+  // (is_input_side_register) may leave the search out.
+  static unsigned get_number_of_input_side_registers(CDB_ATOM_NODE const* atom);
+  static unsigned get_number_of_io_registers_but_input_side(CDB_ATOM_NODE const* atom);
+  // What that search counts: an input register or a DDIO input.
+  static bool is_input_side_register(CDB_ATOM_NODE const* atom) {
+    return atom->is_ddio_in() || (atom->is_ff() && atom->get_register_kind() == CDB_REGISTER_KIND_IO_INPUT);
+  }
   static CDB_ATOM_NODE* get_pad_from_io_ff(CDB_ATOM_NODE const* ff, bool positive);
   static CDB_ATOM_NODE* get_pad_from_ddio(CDB_ATOM_NODE const* ddio, bool positive);
 

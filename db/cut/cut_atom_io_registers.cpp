@@ -306,11 +306,12 @@ unsigned input_register_count(CDB_ATOM_NODE const* pad) {
   return ddio ? 2 : choice.answer() ? 1 : 0;
 }
 
-unsigned pad_register_count(CDB_ATOM_NODE const* pad) {
+// The output-enable and output sides of a pad's registers.
+unsigned output_side_register_count(CDB_ATOM_NODE const* pad) {
   unsigned const oe = CUT_ATOM_IO::get_ddio_oe_from_pad(pad) ? 2 : CUT_ATOM_IO::get_oe_ff_from_pad(pad) ? 1 : 0;
   unsigned output = CUT_ATOM_IO::get_ddio_out_count_from_pad(pad);
   if (output == 0) output = CUT_ATOM_IO::get_out_ff_from_pad(pad) ? 1 : 0;
-  return oe + output + input_register_count(pad);
+  return oe + output;
 }
 
 }  // namespace
@@ -421,10 +422,17 @@ unsigned CUT_ATOM_IO::get_ddio_out_count_from_pad(CDB_ATOM_NODE const* pad, bool
 }
 
 unsigned CUT_ATOM_IO::get_number_of_io_registers(CDB_ATOM_NODE const* atom) {
+  return get_number_of_io_registers_but_input_side(atom) + get_number_of_input_side_registers(atom);
+}
+
+unsigned CUT_ATOM_IO::get_number_of_input_side_registers(CDB_ATOM_NODE const* atom) {
+  return atom && atom->is_io_pad() ? input_register_count(atom) : 0;
+}
+
+unsigned CUT_ATOM_IO::get_number_of_io_registers_but_input_side(CDB_ATOM_NODE const* atom) {
   if (!atom) return 0;
-  if (has_bit(atom, CDB_ATOM_BITS_VIRTUAL_IO)) return atom->is_io_pad() ? pad_register_count(atom) : 0;
-  if (atom->is_pin() && !atom->is_io_pad()) return old_layout_register_count(atom);
-  return atom->is_io_pad() ? pad_register_count(atom) : 0;
+  if (atom->is_io_pad()) return output_side_register_count(atom);
+  return atom->is_pin() && !has_bit(atom, CDB_ATOM_BITS_VIRTUAL_IO) ? old_layout_register_count(atom) : 0;
 }
 
 CDB_ATOM_NODE* CUT_ATOM_IO::get_pad_from_io_ff(CDB_ATOM_NODE const* ff, bool positive) {

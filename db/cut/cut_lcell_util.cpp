@@ -208,8 +208,8 @@ std::uint32_t variable_mask(DB_INPUT_PORT_TYPE port) { return std::uint32_t{1} <
 
 // The port-map places of the ports a cell reading reads, for one catalogue entry: the
 // slot of each at index 0 (NOT_MAPPED where the map has none, the term then being
-// looked up the general way), by input slot the data input a to f or the carry input
-// it holds, and by output slot the output it is.
+// looked up the general way), and by input slot the data input a to f or the carry
+// input it holds; the outputs are read at their slots.
 struct CUT_LCELL_READING::TYPE_SLOTS {
   static constexpr std::uint16_t NOT_MAPPED = CDB_ATOM_TERM_PLACE::FIND;
   static constexpr std::uint8_t NO_ROLE = 0xFF;
@@ -218,7 +218,6 @@ struct CUT_LCELL_READING::TYPE_SLOTS {
 
   explicit TYPE_SLOTS(WYS_ATOM_TYPE_INFO const& type) : info(&type) {
     input_roles.fill(NO_ROLE);
-    output_roles.fill(NO_ROLE);
     auto const input_slot = [&](DB_INPUT_PORT_TYPE port) { return CDB_ATOM_NODE::port_map_slot(type, true, port, 0); };
     auto const output_slot = [&](DB_OUTPUT_PORT_TYPE port) { return CDB_ATOM_NODE::port_map_slot(type, false, port, 0); };
     for (unsigned i = 0; i < k_main_inputs; ++i) main_inputs[i] = input_slot(CUT_LCELL_LUT_INPUT_PORT_TYPES[i]);
@@ -228,12 +227,11 @@ struct CUT_LCELL_READING::TYPE_SLOTS {
     carry_out = output_slot(DB_CARRY_OUT);
     for (unsigned i = 0; i < k_main_inputs; ++i) set_role(input_roles, main_inputs[i], i);
     set_role(input_roles, carry_in, CARRY_IN_ROLE);
-    set_role(output_roles, comb_out, COMB_OUT_ROLE);
-    set_role(output_roles, sum_out, SUM_OUT_ROLE);
-    set_role(output_roles, carry_out, CARRY_OUT_ROLE);
+    inputs_mapped = carry_in != NOT_MAPPED;
+    for (std::uint16_t slot : main_inputs) inputs_mapped = inputs_mapped && slot != NOT_MAPPED;
   }
-  // Roles by slot for the first ROLE_SLOTS slots of a side; a port the map places
-  // beyond them is looked up the general way (NOT_MAPPED).
+  // Roles by slot for the first ROLE_SLOTS input slots; an input the map places beyond
+  // them is looked up the general way (NOT_MAPPED).
   static constexpr unsigned ROLE_SLOTS = 32;
   using ROLES = std::array<std::uint8_t, ROLE_SLOTS>;
   static void set_role(ROLES& roles, std::uint16_t& slot, unsigned role) {
@@ -247,7 +245,8 @@ struct CUT_LCELL_READING::TYPE_SLOTS {
   WYS_ATOM_TYPE_INFO const* info;
   std::uint16_t main_inputs[k_main_inputs];
   std::uint16_t carry_in, comb_out, sum_out, carry_out;
-  ROLES input_roles, output_roles;
+  bool inputs_mapped;  // every input read sits at a slot of the map
+  ROLES input_roles;
 };
 
 // The places of the cells the utility serves are made once: a reading finds its type's
@@ -304,6 +303,7 @@ void CUT_LCELL_READING::read_inputs(TYPE_SLOTS const& slots) {
   m_num_lut_inputs = lut_inputs;
   m_num_connected_main = connected_main;
   m_carry_in_connected = carry_in_connected;
+  if (slots.inputs_mapped) return;
   // Ports outside the type's map, looked up the general way.
   for (unsigned i = 0; i < k_main_inputs; ++i) {
     if (slots.main_inputs[i] != TYPE_SLOTS::NOT_MAPPED) continue;
@@ -320,10 +320,11 @@ void CUT_LCELL_READING::read_inputs(TYPE_SLOTS const& slots) {
 void CUT_LCELL_READING::read_outputs(TYPE_SLOTS const& slots) {
   CDB_ATOM_OTERM const* by_role[3] = {};
   if (slots.outputs_mapped()) {
-    m_atom->for_each_oterm_slot([&](unsigned slot, CDB_ATOM_OTERM const* oterm) {
-      std::uint8_t const role = TYPE_SLOTS::role_of(slots.output_roles, slot);
-      if (role != TYPE_SLOTS::NO_ROLE) by_role[role] = oterm;
-    });
+    unsigned const num_slots = m_atom->get_num_oterm_slots();
+    auto const at = [&](unsigned slot) { return slot < num_slots ? m_atom->get_oterm_slot(slot) : nullptr; };
+    by_role[TYPE_SLOTS::COMB_OUT_ROLE] = at(slots.comb_out);
+    by_role[TYPE_SLOTS::SUM_OUT_ROLE] = at(slots.sum_out);
+    by_role[TYPE_SLOTS::CARRY_OUT_ROLE] = at(slots.carry_out);
   } else {
     by_role[TYPE_SLOTS::COMB_OUT_ROLE] = m_atom->get_output_term_by_type(DB_COMB_OUT, 0);
     by_role[TYPE_SLOTS::SUM_OUT_ROLE] = m_atom->get_output_term_by_type(DB_SUM_OUT, 0);

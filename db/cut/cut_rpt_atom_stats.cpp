@@ -27,8 +27,6 @@ MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
 constexpr int k_lutram_depth_buckets = CUT_RPT_MAX_LUTRAM_ADDR_DEPTH;
-// How many atoms ahead of the one counted its terms' slots are asked of memory.
-constexpr std::size_t k_prefetch_distance = 8;
 // Atoms a block of the walk holds, and blocks in flight for each thread.
 constexpr std::size_t k_block_atoms = 4096;
 constexpr std::size_t k_live_blocks_per_thread = 2;
@@ -43,6 +41,11 @@ struct TALLY {
   int dff = 0, lab_dff = 0, lutreg_dff = 0, io_dff = 0, router_duplicated_lab_ff = 0;
   int lutram = 0;
   int lutram_depth[k_lutram_depth_buckets] = {};
+  // The pads, whose input registers are counted once the walk is done, and whether the
+  // walk met an input register, and how many atoms of the netlist's own list it met.
+  std::vector<CDB_ATOM_NODE const*> pads;
+  bool input_side_register = false;
+  unsigned top_list_atoms = 0;
 };
 
 // What the count reads besides the atom, fixed for the whole netlist.
@@ -57,16 +60,28 @@ bool family_reads_lutram_widths(DEV_FAMILY_ENUM family) {
   return family == DEV_FAMILY_OMBRISK10GX || family == DEV_FAMILY_WYVREL || family == DEV_FAMILY_DUSKAVEL;
 }
 
-bool has_bit(CDB_ATOM_NODE const* atom, CDB_ATOM_BITS_ENUM bit) { return atom->test_bit(bit); }
+// An atom as the counts read it: its catalogue entry is read once, for the type
+// predicates (those of no atom bit) and for the atom bits the type allows.
+class ATOM_FACTS {
+ public:
+  explicit ATOM_FACTS(CDB_ATOM_NODE const* atom) : m_atom(atom), m_type(atom->get_type_info()) {}
+  CDB_ATOM_NODE const* atom() const { return m_atom; }
+  bool is(CDB_ATOM_PREDICATE predicate) const { return m_type.predicates.test(predicate); }
+  // CDB_ATOM_NODE::test_bit.
+  bool has_bit(CDB_ATOM_BITS_ENUM bit) const { return (m_type.legal_bits & m_atom->get_bits()) >> bit & 1u; }
 
-void count_lut(CUT_LCELL_READING const& cell, TALLY& tally) {
+ private:
+  CDB_ATOM_NODE const* m_atom;
+  WYS_ATOM_TYPE_INFO const& m_type;
+};
+
+void count_lut(CUT_LCELL_READING const& cell, ATOM_FACTS const& atom, TALLY& tally) {
   int const num_inputs = CUT_RPT_UTILITY::count_num_data_inputs(cell);
   KASSERT(num_inputs >=0 && num_inputs <= CUT_RPT_MAX_SUPPORTED_LUT_PINS);
   ++tally.nlut[num_inputs];
-  CDB_ATOM_NODE const* atom = cell.get_atom();
-  if (has_bit(atom, CDB_ATOM_BITS_SHARED_ARITH))
+  if (atom.has_bit(CDB_ATOM_BITS_SHARED_ARITH))
     ++tally.shared_arithmetic_mode;
-  else if (has_bit(atom, CDB_ATOM_BITS_EXTENDED_LUT))
+  else if (atom.has_bit(CDB_ATOM_BITS_EXTENDED_LUT))
     ++tally.extended_mode;
   else if (CUT_RPT_UTILITY::atom_is_arithmetic(cell))
     ++tally.arithmetic_mode;
@@ -74,12 +89,12 @@ void count_lut(CUT_LCELL_READING const& cell, TALLY& tally) {
     ++tally.normal_mode;
 }
 
-void count_register(CDB_ATOM_NODE const* atom, TALLY& tally) {
+void count_register(ATOM_FACTS const& atom, TALLY& tally) {
   ++tally.dff;
-  switch (atom->get_physical_implementation()) {
+  switch (atom.atom()->get_physical_implementation()) {
     case DEV_PHYS_IMPL_LAB_FF:
       ++tally.lab_dff;
-      if (has_bit(atom, CDB_ATOM_BITS_ROUTER_CREATED)) ++tally.router_duplicated_lab_ff;
+      if (atom.has_bit(CDB_ATOM_BITS_ROUTER_CREATED)) ++tally.router_duplicated_lab_ff;
       break;
     case DEV_PHYS_IMPL_LUT_FF:
       ++tally.lutreg_dff;
@@ -117,50 +132,92 @@ bool has_counted_register_mark(CDB_ATOM_NODE const* atom, CUT_ATOM_UTIL_SYMBOLS 
 
 // The utilisation rule, with the wire-LUT test (its costly part) asked only when needed.
 template <class IS_WIRE_LUT>
-bool counts_towards_utilization(CDB_ATOM_NODE const* atom, IS_WIRE_LUT is_wire_lut,
-                                CUT_ATOM_UTIL_SYMBOLS const& symbols) {
-  if (has_bit(atom, CDB_ATOM_BITS_VIRTUAL_IO)) return false;
-  if (atom->is_lcell_comb()) return atom->is_user_lcell() || atom->is_user_inserted() || !is_wire_lut();
-  if (atom->is_ff()) return has_counted_register_mark(atom, symbols);
-  if (atom->is_lutram()) return true;
-  return atom->is_logic_module();
+bool counts_towards_utilization(ATOM_FACTS const& atom, IS_WIRE_LUT is_wire_lut, CUT_ATOM_UTIL_SYMBOLS const& symbols) {
+  if (atom.has_bit(CDB_ATOM_BITS_VIRTUAL_IO)) return false;
+  if (atom.is(CDB_PRED_is_lcell_comb)) {
+    return atom.atom()->is_user_lcell() || atom.atom()->is_user_inserted() || !is_wire_lut();
+  }
+  if (atom.is(CDB_PRED_is_ff)) return has_counted_register_mark(atom.atom(), symbols);
+  if (atom.is(CDB_PRED_is_lutram)) return true;
+  return atom.is(CDB_PRED_is_logic_module);
 }
 
 // The counts of an atom that is no virtual pin; `cell` is its reading when it is a
 // logic cell, null otherwise.
-void count_real_atom(CDB_ATOM_NODE* atom, CUT_LCELL_READING* cell, COUNT_SETTINGS const& settings, TALLY& tally) {
+void count_real_atom(ATOM_FACTS const& atom, CUT_LCELL_READING* cell, COUNT_SETTINGS const& settings,
+                     TALLY& tally) {
   int wire_lut = -1;  // not asked yet
   auto const is_wire_lut = [&] {
     if (wire_lut < 0) wire_lut = CUT_RPT_UTILITY::atom_is_a_wire_lut(*cell, settings.invertors_are_routing_wires);
     return wire_lut == 1;
   };
   if (cell && !settings.no_wire_lut_count && is_wire_lut()) ++tally.wire_lut;
-  if (atom->is_pin()) tally.io_dff += static_cast<int>(CUT_ATOM_IO::get_number_of_io_registers(atom));
+  if (atom.is(CDB_PRED_is_pin)) {
+    tally.io_dff += static_cast<int>(CUT_ATOM_IO::get_number_of_io_registers_but_input_side(atom.atom()));
+    if (atom.is(CDB_PRED_is_io_pad)) tally.pads.push_back(atom.atom());
+  }
   if (!counts_towards_utilization(atom, is_wire_lut, *settings.register_symbols)) return;
   if (cell)
-    count_lut(*cell, tally);
-  else if (atom->is_ff())
+    count_lut(*cell, atom, tally);
+  else if (atom.is(CDB_PRED_is_ff))
     count_register(atom, tally);
-  else if (atom->is_lutram())
-    count_lutram(atom, settings, tally);
+  else if (atom.is(CDB_PRED_is_lutram))
+    count_lutram(atom.atom(), settings, tally);
 }
 
 // A logic cell's terms are read once, for the wire test, the input count and the mode.
-void count_atom(CDB_ATOM_NODE* atom, COUNT_SETTINGS const& settings, TALLY& tally) {
-  if (has_bit(atom, CDB_ATOM_BITS_VIRTUAL_IO)) {
+void count_atom(CDB_ATOM_NODE const* node, COUNT_SETTINGS const& settings, TALLY& tally) {
+  ATOM_FACTS const atom(node);
+  if (atom.has_bit(CDB_ATOM_BITS_VIRTUAL_IO)) {
     ++tally.virtual_io;
     return;
   }
-  if (!atom->is_lcell_comb()) return count_real_atom(atom, nullptr, settings, tally);
-  CUT_LCELL_READING cell(atom);
+  if (!atom.is(CDB_PRED_is_lcell_comb)) return count_real_atom(atom, nullptr, settings, tally);
+  CUT_LCELL_READING cell(node);
   count_real_atom(atom, &cell, settings, tally);
 }
 
-void count_block(BLOCK const& block, COUNT_SETTINGS const& settings, TALLY& tally) {
+void count_block(BLOCK const& block, CDB_ATOM_NETLIST const* netlist, COUNT_SETTINGS const& settings,
+                 TALLY& tally) {
   for (std::size_t i = 0; i != block.size(); ++i) {
-    if (i + k_prefetch_distance < block.size()) block[i + k_prefetch_distance]->prefetch_slots();
-    count_atom(block[i], settings, tally);
+    CDB_ATOM_NODE* atom = block[i];
+    tally.input_side_register |= CUT_ATOM_IO::is_input_side_register(atom);
+    tally.top_list_atoms += atom->get_parent_netlist() == netlist;
+    count_atom(atom, settings, tally);
   }
+}
+
+// The pads' input registers. Their search runs over every fan-out of an input buffer,
+// a clock's over half the design; it finds nothing when no atom is an input register.
+// The walk has seen every atom when it met every atom of the netlist's list (no hidden
+// atom, no black box) of a netlist that is no child of another.
+int input_side_registers(CDB_ATOM_NETLIST const* netlist, tbb::combinable<TALLY>& tallies) {
+  bool must_search = netlist->get_owner() != nullptr;
+  unsigned top_list_atoms = 0;
+  tallies.combine_each([&](TALLY const& t) {
+    must_search |= t.input_side_register;
+    top_list_atoms += t.top_list_atoms;
+  });
+  if (!must_search && top_list_atoms == netlist->size()) return 0;
+  int count = 0;
+  tallies.combine_each([&](TALLY const& t) {
+    for (CDB_ATOM_NODE const* pad : t.pads) {
+      count += static_cast<int>(CUT_ATOM_IO::get_number_of_input_side_registers(pad));
+    }
+  });
+  return count;
+}
+
+// Moves the walk on by up to a block's atoms, into the block. The walk runs on a local
+// copy: the block's writes cannot change it, so it is not read again after each one.
+template <class WALK>
+void fill_block(WALK& next, WALK const& end, BLOCK& block) {
+  WALK walk = next;
+  block.resize(k_block_atoms);
+  std::size_t filled = 0;
+  for (; filled < k_block_atoms && walk != end; ++walk) block[filled++] = *walk;
+  block.resize(filled);
+  next = walk;
 }
 
 template <class COUNTERS>
@@ -199,12 +256,11 @@ CUT_RPT_ATOM_STATS::CUT_RPT_ATOM_STATS(CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENU
     if (next == walk.end()) return control.stop(), nullptr;
     BLOCK* block = nullptr;
     if (!idle.try_pop(block)) block = blocks.emplace_back(std::make_unique<BLOCK>()).get();
-    block->clear();
-    for (; next != walk.end() && block->size() < k_block_atoms; ++next) block->push_back(*next);
+    fill_block(next, walk.end(), *block);
     return block;
   };
   auto const count = [&](BLOCK* block) {
-    count_block(*block, settings, tallies.local());
+    count_block(*block, netlist, settings, tallies.local());
     idle.push(block);
   };
   tbb::parallel_pipeline(k_live_blocks_per_thread * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()),
@@ -226,6 +282,7 @@ CUT_RPT_ATOM_STATS::CUT_RPT_ATOM_STATS(CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENU
     m_lutram_count += t.lutram;
     add_each(m_lutram_depth_count, t.lutram_depth);
   });
+  m_io_dff_count += input_side_registers(netlist, tallies);
 }
 
 int CUT_RPT_ATOM_STATS::get_nlut_count(int i) const {
@@ -260,15 +317,15 @@ int CUT_RPT_ATOM_STATS::get_virtual_io_count() const {
 bool CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(CDB_ATOM_NODE const* atom,
                                                                      bool invertors_are_routing_wires) {
   return counts_towards_utilization(
-      atom, [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, invertors_are_routing_wires); },
+      ATOM_FACTS(atom), [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, invertors_are_routing_wires); },
       cut_atom_util_symbols());
 }
 
 bool CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(CUT_LCELL_READING& cell,
                                                                      bool invertors_are_routing_wires) {
   return counts_towards_utilization(
-      cell.get_atom(), [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(cell, invertors_are_routing_wires); },
-      cut_atom_util_symbols());
+      ATOM_FACTS(cell.get_atom()),
+      [&] { return CUT_RPT_UTILITY::atom_is_a_wire_lut(cell, invertors_are_routing_wires); }, cut_atom_util_symbols());
 }
 
 bool CUT_RPT_ATOM_STATS::should_virtual_ios_be_ignored_for_all_reporting() {

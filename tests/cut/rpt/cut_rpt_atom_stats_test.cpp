@@ -198,6 +198,44 @@ TEST(CutRptAtomStats, APinAddsItsIoRegisters) {
   EXPECT_EQ(stats.get_dff_count(), 0);
 }
 
+// A pad and its input buffer, whose data output drives loads of the listed kinds: the
+// pass counts the pad's input registers as the pad's own count does, also where the
+// register is hidden from the walk or none is there but a clock's loads are many.
+TEST(CutRptAtomStats, APadCountsItsInputRegistersAsItsOwnCountDoes) {
+  enum LOAD { CLOCKED_REGISTER, INPUT_REGISTER, HIDDEN_INPUT_REGISTER, DDIO_INPUT };
+  struct CASE {
+    char const* name;
+    std::vector<LOAD> loads;
+    int io_registers;
+  };
+  std::vector<LOAD> const clock_loads(100, CLOCKED_REGISTER);
+  CASE const cases[] = {
+      {"a clock of many registers", clock_loads, 0},
+      {"an input register", {CLOCKED_REGISTER, INPUT_REGISTER}, 1},
+      {"a hidden input register", {HIDDEN_INPUT_REGISTER}, 1},
+      {"a DDIO input", {DDIO_INPUT}, 2},
+      {"nothing", {}, 0},
+  };
+  for (CASE const& c : cases) {
+    LOGIC logic;
+    CDB_ATOM_NODE* pad = logic.atom(CDB_ATOM_WYVREL_IO_PAD_ENUM);
+    CDB_ATOM_NODE* ibuf = logic.atom(CDB_ATOM_WYVREL_IO_IBUF_ENUM);
+    NETLIST_BUILDER::connect(NETLIST_BUILDER::out(pad, DB_OPORT_PAD_DATAOUT),
+                             NETLIST_BUILDER::in(ibuf, DB_IPORT_IBUF_DATAIN));
+    CDB_ATOM_OTERM* data_out = NETLIST_BUILDER::out(ibuf, DB_OPORT_BUF_DATAOUT);
+    for (LOAD load : c.loads) {
+      CDB_ATOM_NODE* atom = load == DDIO_INPUT         ? logic.atom(CDB_ATOM_WYVREL_DDIO_IN_ENUM)
+                            : load == CLOCKED_REGISTER ? logic.ff()
+                                                       : logic.ff(nullptr, CDB_REGISTER_KIND_IO_INPUT);
+      NETLIST_BUILDER::connect(data_out, NETLIST_BUILDER::in(atom, load == CLOCKED_REGISTER ? DB_CLOCK : DB_DATA_IN));
+      atom->set_hidden(load == HIDDEN_INPUT_REGISTER);
+    }
+    ASSERT_EQ(CUT_ATOM_IO::get_number_of_io_registers(pad), static_cast<unsigned>(c.io_registers)) << c.name;
+    CUT_RPT_ATOM_STATS const stats(logic.top(), DEV_FAMILY_WYVREL);
+    EXPECT_EQ(stats.get_io_dff_count(), c.io_registers) << c.name;
+  }
+}
+
 CDB_ATOM_NODE* lutram_with_widths(LOGIC& logic, CDB_ATOM_TYPE type, unsigned address, unsigned data) {
   CDB_ATOM_NODE* ram = logic.atom(type);
   EXPECT_TRUE(store().set_uint_data(ram, CGA_UINT_ADDRESS_WIDTH, address));
