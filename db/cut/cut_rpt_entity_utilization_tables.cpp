@@ -17,6 +17,11 @@
 #include <vector>
 
 #include <boost/iterator/filter_iterator.hpp>
+#include <tbb/blocked_range.h>
+#include <tbb/concurrent_queue.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_pipeline.h>
+#include <tbb/task_arena.h>
 
 #include "brevant_fmt_sys.h"
 #include "cdb/cdb_atom_netlist.h"
@@ -180,11 +185,12 @@ struct ALM_COLLECTORS {
 // reads. Where both come from the clustering store and the atoms' places (no
 // overuse-adjusted copy), each atom's are read as the walk comes to it, as the two
 // stores would record them; otherwise the two stores are filled before the walk.
+// Nothing is written once the walk starts but the registers' kinds, each by the reading
+// of its own atom, so that the atoms are read on several threads.
 class CHARGE_LOCATIONS {
  public:
   CHARGE_LOCATIONS(CDB_ATOM_NETLIST* netlist, DYGR_DIE_INFO const* die, bool placed)
-      : m_source(source_for(die, placed)) {
-    if (m_source == SOURCE::CLUSTERING_AND_PLACES) m_sites.emplace(*die);
+      : m_source(source_for(die, placed)), m_die(die) {
     if (m_source != SOURCE::STORES) {
       m_kinds_follow_fragments = CUT_RPT_ATOM_LOCATIONS::do_register_kinds_follow_clustered_fragments();
       if (!placed) cut_rpt_whitespace_tracker.make_sure_all_data_is_live();
@@ -195,26 +201,52 @@ class CHARGE_LOCATIONS {
     fill_stores(placed);
   }
 
-  // Every atom of the walk is visited in its order before it is charged: reading a
-  // register's location in the clustering store brings its kind in line with its
-  // fragment, as the store's load does for every register. Other atoms' are read when
-  // asked.
-  void visit(CDB_ATOM_NODE const* atom) {
-    m_clustered_read = m_source != SOURCE::STORES && atom->is_ff();
-    if (m_clustered_read)
-      m_clustered = CUT_RPT_ATOM_LOCATIONS::take_clustered_location_of_atom(atom, m_kinds_follow_fragments);
+  // Reading a register's location in the clustering store brings its kind in line with
+  // its fragment, as the store's load does for every register. That is done for all the
+  // atoms before they are read, each register by one thread, so that no reading of one
+  // atom meets a kind another thread is writing (a pad's register count reads its
+  // registers' kinds; a kind moves only between the LAB and the LUT kinds, which no
+  // other atom's reading tells apart).
+  void align_register_kinds(std::vector<CDB_ATOM_NODE*> const& atoms) const {
+    if (m_source == SOURCE::STORES) return;
+    using RANGE = tbb::blocked_range<std::size_t>;
+    tbb::parallel_for(RANGE(0, atoms.size()), [&](RANGE const& range) {
+      for (std::size_t i = range.begin(); i != range.end(); ++i)
+        if (atoms[i] && atoms[i]->is_ff()) take_clustered(atoms[i]);
+    });
   }
-  // The locations of the atom visited last.
-  CUT_RPT_ATOM_LOCATION placed(CDB_ATOM_NODE const* atom) const {
-    if (m_source == SOURCE::CLUSTERING_AND_PLACES) return CUT_RPT_ATOM_LOCATIONS::placed_location_of_atom(*m_sites, atom);
-    if (m_source == SOURCE::CLUSTERING) return clustered(atom);
-    return stored(*m_placed_store, atom);
-  }
-  CUT_RPT_ATOM_LOCATION clustered(CDB_ATOM_NODE const* atom) const {
-    if (m_source == SOURCE::STORES) return stored(*m_clustered_store, atom);
-    if (m_clustered_read) return m_clustered;
-    return CUT_RPT_ATOM_LOCATIONS::take_clustered_location_of_atom(atom, m_kinds_follow_fragments);
-  }
+
+  // One thread's reading of the locations, atom after atom in walk order. A register's
+  // clustered location is read as it is visited; other atoms' are read when asked.
+  class READER {
+   public:
+    explicit READER(CHARGE_LOCATIONS const& locations) : m_locations(locations) {
+      if (locations.m_source == SOURCE::CLUSTERING_AND_PLACES) m_sites.emplace(*locations.m_die);
+    }
+    void visit(CDB_ATOM_NODE const* atom) {
+      m_clustered_read = m_locations.m_source != SOURCE::STORES && atom->is_ff();
+      if (m_clustered_read) m_clustered = m_locations.take_clustered(atom);
+    }
+    // The locations of the atom visited last.
+    CUT_RPT_ATOM_LOCATION placed(CDB_ATOM_NODE const* atom) {
+      if (m_locations.m_source == SOURCE::CLUSTERING_AND_PLACES)
+        return CUT_RPT_ATOM_LOCATIONS::placed_location_of_atom(*m_sites, atom);
+      if (m_locations.m_source == SOURCE::CLUSTERING) return clustered(atom);
+      return stored(*m_locations.m_placed_store, atom);
+    }
+    CUT_RPT_ATOM_LOCATION clustered(CDB_ATOM_NODE const* atom) const {
+      if (m_locations.m_source == SOURCE::STORES) return stored(*m_locations.m_clustered_store, atom);
+      if (m_clustered_read) return m_clustered;
+      return m_locations.take_clustered(atom);
+    }
+
+   private:
+    CHARGE_LOCATIONS const& m_locations;
+    // CLUSTERING_AND_PLACES: the die's sites, kept at hand as the thread locates atoms.
+    std::optional<DYGR_SITE_LOCATOR> m_sites;
+    bool m_clustered_read = false;
+    CUT_RPT_ATOM_LOCATION m_clustered{};
+  };
 
  private:
   // CLUSTERING: both locations are the clustering store's.
@@ -237,6 +269,9 @@ class CHARGE_LOCATIONS {
     at.valid = store.get_location_of_atom_for_reporting(atom, at.cluster_id, at.sub_location);
     return at;
   }
+  CUT_RPT_ATOM_LOCATION take_clustered(CDB_ATOM_NODE const* atom) const {
+    return CUT_RPT_ATOM_LOCATIONS::take_clustered_location_of_atom(atom, m_kinds_follow_fragments);
+  }
   void fill_stores(bool placed) {
     CUT_RPT_ATOM_LOCATIONS& clustered = *m_clustered_store;
     CUT_RPT_ATOM_LOCATIONS& placement = *m_placed_store;
@@ -258,23 +293,51 @@ class CHARGE_LOCATIONS {
   }
 
   SOURCE m_source;
-  // CLUSTERING_AND_PLACES: the die's sites, kept at hand as the walk locates atoms.
-  mutable std::optional<DYGR_SITE_LOCATOR> m_sites;
+  DYGR_DIE_INFO const* m_die;
   bool m_kinds_follow_fragments = false;
-  bool m_clustered_read = false;
-  CUT_RPT_ATOM_LOCATION m_clustered{};
   std::optional<CUT_RPT_ATOM_LOCATIONS> m_placed_store;
   std::optional<CUT_RPT_ATOM_LOCATIONS> m_clustered_store;
 };
 
-// A counted atom is never a routing wire: the utilisation test leaves wire LUTs out
-// unless the user made them, with inverters taken as wires or not.
-void insert_fragment(CUT_ALM_RESOURCE_MANAGER& alms, CUT_RPT_ALE_UTIL const& ale_util, CDB_ATOM_NODE const* atom,
-                     long long alm_id, int sub_location, HDB_INSTANCE_NAME const* owner) {
-  ENUM_ALM_FRAGMENT_TYPES fragment = ALM_FRAGMENT_A_LUT;
+// One ALM fragment a counted atom takes in a clustering.
+struct ALM_FRAGMENT {
+  long long alm_id = 0;
+  ENUM_ALM_FRAGMENT_TYPES type = ALM_FRAGMENT_A_LUT;
+  bool taken = false;
+};
+
+// A counted atom's fragments in both clusterings (the post-greedy one only with the
+// final one), its LUT type and its whitespace account.
+struct ATOM_FRAGMENTS {
+  ALM_FRAGMENT final_fragment;
+  ALM_FRAGMENT post_greedy_fragment;
   ENUM_LUT_TYPES lut = LUT_TYPE_NOT_A_LUT;
-  ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, false, fragment, lut);
-  alms.insert_alm_fragment(alm_id, fragment, owner, lut);
+  S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM const* account = nullptr;
+};
+
+// The ALM and sub-location of a location, if it is in an ALM.
+ALM_FRAGMENT alm_of(CUT_RPT_ALE_UTIL const& ale_util, CUT_RPT_ATOM_LOCATION const& location, int& sub_location) {
+  ALM_FRAGMENT fragment;
+  fragment.taken = ale_util.get_alm_id_and_alm_sublocation_from_location(location, fragment.alm_id, sub_location);
+  return fragment;
+}
+
+// A counted atom is never a routing wire: the utilisation test leaves wire LUTs out
+// unless the user made them, with inverters taken as wires or not. A VLRG-marked
+// register takes no fragment.
+ATOM_FRAGMENTS read_alm_fragments(CUT_RPT_ALE_UTIL const& ale_util, CHARGE_LOCATIONS::READER& locations,
+                                  CDB_ATOM_NODE const* atom) {
+  ATOM_FRAGMENTS read;
+  int sub_location = 0;
+  read.final_fragment = alm_of(ale_util, locations.placed(atom), sub_location);
+  if (!read.final_fragment.taken || CUT_ATOM_UTIL::is_vlrg_marked_reg(atom)) return {};
+  ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, false, read.final_fragment.type, read.lut);
+  read.post_greedy_fragment = alm_of(ale_util, locations.clustered(atom), sub_location);
+  if (read.post_greedy_fragment.taken)
+    read.post_greedy_fragment.type = ale_util.get_frag_type_from_location(sub_location);
+  S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM* account = nullptr;
+  if (cut_rpt_whitespace_tracker.get_whitespace_account_for_atom(atom, account)) read.account = account;
+  return read;
 }
 
 // As the manager adds a count to a node: a zero is not added.
@@ -282,21 +345,20 @@ void add_nonzero(CUT_RESOURCE_USAGE& usage, USAGE::RESOURCE_TYPES column, float 
   if (count != 0.0f) usage[column] += count;
 }
 
-// The counted atom's ALM fragments in both clusterings and its whitespace, the
-// whitespace added to `entity` (the counts of the atom's entity); a VLRG-marked
-// register takes no fragment.
-void charge_alm_fragments(ALM_COLLECTORS& c, CHARGE_LOCATIONS const& locations, CUT_RESOURCE_USAGE& entity,
-                          CDB_ATOM_NODE const* atom, HDB_INSTANCE_NAME const* owner) {
-  long long alm_id = 0;
-  int sub_location = 0;
-  if (!c.ale_util.get_alm_id_and_alm_sublocation_from_location(locations.placed(atom), alm_id, sub_location) ||
-      CUT_ATOM_UTIL::is_vlrg_marked_reg(atom))
-    return;
-  insert_fragment(c.final_alms, c.ale_util, atom, alm_id, sub_location, owner);
-  if (c.ale_util.get_alm_id_and_alm_sublocation_from_location(locations.clustered(atom), alm_id, sub_location))
-    insert_fragment(c.post_greedy_alms, c.ale_util, atom, alm_id, sub_location, owner);
-  S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM* account = nullptr;
-  if (!cut_rpt_whitespace_tracker.get_whitespace_account_for_atom(atom, account)) return;
+// The counted atom's ALM fragments in both clusterings.
+void take_alm_fragments(ALM_COLLECTORS& c, ATOM_FRAGMENTS const& read, HDB_INSTANCE_NAME const* owner) {
+  if (!read.final_fragment.taken) return;
+  c.final_alms.insert_alm_fragment(read.final_fragment.alm_id, read.final_fragment.type, owner, read.lut);
+  if (read.post_greedy_fragment.taken)
+    c.post_greedy_alms.insert_alm_fragment(read.post_greedy_fragment.alm_id, read.post_greedy_fragment.type, owner,
+                                           read.lut);
+}
+
+// The whitespace of the counted atom's fragments, added to `entity` (the counts of the
+// atom's entity).
+void charge_whitespace(ATOM_FRAGMENTS const& read, CUT_RESOURCE_USAGE& entity) {
+  S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM const* account = read.account;
+  if (!read.final_fragment.taken || !account) return;
   add_nonzero(entity, USAGE::CUT_ALMS_RECOVERABLE, 0.5f * account->regpack_recoverable);
   add_nonzero(entity, USAGE::CUT_ALMS_UNAVAILABLE,
               0.5f * (account->other_whitespace_4 + account->other_whitespace_3 + account->other_whitespace_6));
@@ -348,12 +410,14 @@ class ATOM_RECORD_CONTEXT {
         m_skip_m_blocks(skip_m_blocks),
         m_ports_are_pins(ports_are_pins) {}
 
-  // The atom's structured-ASIC building blocks, with the record's checks in their order.
+  // The atom's structured-ASIC building blocks; a device without cell records has none.
   int building_blocks_of(CDB_ATOM_NODE* atom) const {
+    return m_cell_records ? get_num_of_hles_used(m_device, atom) : 0;
+  }
+  // The record's checks, in their order.
+  void check_device_and_util() const {
     if (!(m_device != NULL)) KINTERNAL_ERROR("device != NULL");
-    int const blocks = m_cell_records ? get_num_of_hles_used(m_device, atom) : 0;
     if (!(m_util != 0)) KINTERNAL_ERROR("cut_util != 0");
-    return blocks;
   }
   DEV_DEVICE const* device() const { return m_device; }
   CUT_ATOM_IO const* io() const { return m_io; }
@@ -402,14 +466,12 @@ bool is_reserved_pin(CUT_ATOM_IO const& io, CDB_ATOM_NODE const* atom) {
   return false;
 }
 
-float pin_count(CDB_ATOM_NODE const* atom, CUT_ATOM_IO const* io) {
-  if (!io) {
+// A pin counts one unless it is reserved; without the I/O utility none is taken as reserved.
+float pin_count(CDB_ATOM_NODE const* atom, CUT_ATOM_IO const* io, bool reserved) {
+  if (!io)
     msg_vdebug_impl(2, "No I/O utility: the reserved-pin check of %s is skipped",
                     atom->get_instance_name()->get_hierarchy_path().c_str());
-  } else if (is_reserved_pin(*io, atom)) {
-    return 0.0f;
-  }
-  return 1.0f;
+  return reserved ? 0.0f : 1.0f;
 }
 
 // The block a RAM atom sits in; all ones for none.
@@ -496,38 +558,74 @@ bool counts_as_comb(CDB_ATOM_NODE const* atom) {
          (!CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, false) || atom->is_user_lcell() || atom->is_user_inserted());
 }
 
+// What the record of an atom reads of its parameters, terms and neighbours, apart from
+// the charge's writes, so that it may be read on any thread.
+struct ATOM_USAGE_READING {
+  int building_blocks = 0;
+  unsigned io_registers = 0;  // of a pin that is no virtual pin
+  bool virtual_pin = false;
+  bool counted_register = false;
+  bool carry_chain = false;
+  bool pin = false;
+  bool reserved_pin = false;
+  bool boundary_port = false;
+  bool ram = false;
+  bool dsp_block = false;
+  bool lutram = false;
+  bool lut_register = false;
+  bool iopll = false;
+  bool logic_module = false;
+};
+
+ATOM_USAGE_READING read_usage_of_atom(CDB_ATOM_NODE* atom, ATOM_RECORD_CONTEXT const& context) {
+  ATOM_USAGE_READING read;
+  read.building_blocks = context.building_blocks_of(atom);
+  read.virtual_pin = atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO);
+  read.counted_register = is_counted_register(atom);
+  read.carry_chain = atom->is_lcell_comb() && is_carry_chain_lc(atom);
+  read.pin = atom->is_pin();
+  if (read.pin) {
+    read.reserved_pin = context.io() && is_reserved_pin(*context.io(), atom);
+    if (!read.virtual_pin) read.io_registers = CUT_ATOM_IO::get_number_of_io_registers(atom);
+  }
+  read.boundary_port = atom->is_boundary_port();
+  read.ram = atom->is_ram();
+  read.dsp_block = atom->is_mac() || atom->is_fp_mac() || atom->is_dsp_prime();
+  read.lutram = atom->is_lutram();
+  read.lut_register = atom->is_ff() && CUT_RPT_UTILITY::atom_is_lut_ff(atom);
+  read.iopll = atom->is_iopll() && CUT_RPT_UTILITY::atom_is_iopll(atom);
+  read.logic_module = atom->is_logic_module();
+  return read;
+}
+
 // Adds what the atom uses to every column of usage but the max depth, each column once
 // (the pins as one sum), so that adding to a zeroed record and adding to an entity's
-// counts give the same sums. comb_counted is the atom's `counts_as_comb`.
-void add_usage_of_atom(CDB_ATOM_NODE* atom, ATOM_RECORD_CONTEXT const& context, bool comb_counted,
-                       CUT_RESOURCE_USAGE& u) {
-  bool const lcell = atom->is_lcell_comb();
-  bool const reg = is_counted_register(atom);
-  int const hles = context.building_blocks_of(atom);
-
-  if (hles > 0) u[USAGE::CUT_FCELLS] += static_cast<float>(hles);
-  bool const virtual_pin = atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO);
-  if (virtual_pin)
+// counts give the same sums. comb_counted is the atom's `counts_as_comb`, `read` its
+// reading; the atom itself is read only for the blocks it is placed in.
+void add_usage_of_atom(CDB_ATOM_NODE* atom, ATOM_USAGE_READING const& read, ATOM_RECORD_CONTEXT const& context,
+                       bool comb_counted, CUT_RESOURCE_USAGE& u) {
+  context.check_device_and_util();
+  if (read.building_blocks > 0) u[USAGE::CUT_FCELLS] += static_cast<float>(read.building_blocks);
+  if (read.virtual_pin)
     u[USAGE::CUT_VIRTUAL_PINS] += 1.0f;
   else
-    count_logic(comb_counted, reg, u);
-  if (lcell && is_carry_chain_lc(atom)) u[USAGE::CUT_CARRY_CHAIN_LCS] += 1.0f;
-  float pins = atom->is_pin() ? pin_count(atom, context.io()) : 0.0f;
-  if (atom->is_boundary_port()) {
+    count_logic(comb_counted, read.counted_register, u);
+  if (read.carry_chain) u[USAGE::CUT_CARRY_CHAIN_LCS] += 1.0f;
+  float pins = read.pin ? pin_count(atom, context.io(), read.reserved_pin) : 0.0f;
+  if (read.boundary_port) {
     if (context.ports_are_pins())
       pins += 1.0f;
     else
       u[USAGE::CUT_BOUNDARY_PORTS] += 1.0f;
   }
   if (pins != 0.0f) u[USAGE::CUT_PINS] += pins;
-  if (atom->is_ram() && context.counts_ram_blocks()) count_ram_block(atom, context, u);
-  if (atom->is_mac() || atom->is_fp_mac() || atom->is_dsp_prime()) count_dsp_block(atom, context, u);
-  if (atom->is_lutram()) count_lutram(atom, u);
-  if (atom->is_ff() && CUT_RPT_UTILITY::atom_is_lut_ff(atom)) u[USAGE::CUT_LUT_REGS] += 1.0f;
-  if (atom->is_pin() && !virtual_pin)
-    u[USAGE::CUT_IO_REGS] += static_cast<float>(CUT_ATOM_IO::get_number_of_io_registers(atom));
-  if (atom->is_iopll() && CUT_RPT_UTILITY::atom_is_iopll(atom)) u[USAGE::CUT_IOPLLS] += 1.0f;
-  if (atom->is_logic_module()) {
+  if (read.ram && context.counts_ram_blocks()) count_ram_block(atom, context, u);
+  if (read.dsp_block) count_dsp_block(atom, context, u);
+  if (read.lutram) count_lutram(atom, u);
+  if (read.lut_register) u[USAGE::CUT_LUT_REGS] += 1.0f;
+  if (read.pin && !read.virtual_pin) u[USAGE::CUT_IO_REGS] += static_cast<float>(read.io_registers);
+  if (read.iopll) u[USAGE::CUT_IOPLLS] += 1.0f;
+  if (read.logic_module) {
     USAGE::m_usage_and_names_array[USAGE::CUT_LOGIC_MODULES].used = true;
     u[USAGE::CUT_LOGIC_MODULES] += 1.0f;
   }
@@ -540,7 +638,7 @@ void cut_fill_in_the_usage_for_atom(CDB_ATOM_NODE* atom, CUT_RESOURCE_USAGE* usa
   CUT_RESOURCE_USAGE& u = *usage;
   u = CUT_RESOURCE_USAGE();
   ATOM_RECORD_CONTEXT const context(device, basic_info, util, ram_locations, skip_m_blocks, ports_are_pins);
-  add_usage_of_atom(atom, context, counts_as_comb(atom), u);
+  add_usage_of_atom(atom, read_usage_of_atom(atom, context), context, counts_as_comb(atom), u);
   u[USAGE::CUT_MAX_DEPTH] = context.take_max_depth(atom);
 }
 
@@ -622,33 +720,43 @@ CDB_RAM_SLICE_INFO slice_of(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* ote
   return CUT_RAM_UTIL::get_slice_info(atom, oterm);
 }
 
+// The name the bits of a RAM's output are charged to: the RAM's own, or with slices the
+// slice's logical RAM (null for none, which the charge reports).
 HDB_INSTANCE_NAME const* ram_bits_owner(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, bool slices) {
   if (!slices) return atom->get_instance_name();
-  HDB_INSTANCE_NAME const* iname = slice_of(atom, oterm).get_logical_name();
-  if (iname == nullptr) KINTERNAL_ERROR("iname != nullptr");
-  return iname;
+  return slice_of(atom, oterm).get_logical_name();
 }
 
-// Visits the bits of each slice of the RAM atoms with the name they are charged to.
+void check_ram_bits_owner(HDB_INSTANCE_NAME const* owner, bool slices) {
+  if (slices && owner == nullptr) KINTERNAL_ERROR("iname != nullptr");
+}
+
+// The bits of each slice of a RAM atom with the name they are charged to.
+struct SLICE_BITS {
+  HDB_INSTANCE_NAME const* owner;
+  float bits;
+};
+
 template <class VISIT>
-void for_each_ram_slice_bits(std::list<CDB_ATOM_NODE*> const& rams, DEV_FAMILY_ENUM family, VISIT const& visit) {
-  bool const slices = CUT_RAM_UTIL::family_uses_cut_ram_util(family);
-  for (CDB_ATOM_NODE const* atom : rams) {
-    if (!(atom != NULL)) KINTERNAL_ERROR("node != NULL");
-    for_each_data_output_of_one_port(atom, [&](CDB_ATOM_OTERM const* oterm) {
-      float const bits = static_cast<float>(CUT_RPT_UTILITY::get_ram_bits_used_in_atom(atom, oterm));
-      visit(ram_bits_owner(atom, oterm, slices), bits);
-    });
-  }
+void for_each_slice_bits_of_ram(CDB_ATOM_NODE const* atom, bool slices, VISIT const& visit) {
+  for_each_data_output_of_one_port(atom, [&](CDB_ATOM_OTERM const* oterm) {
+    float const bits = static_cast<float>(CUT_RPT_UTILITY::get_ram_bits_used_in_atom(atom, oterm));
+    visit(SLICE_BITS{ram_bits_owner(atom, oterm, slices), bits});
+  });
 }
 }  // namespace
 
 void cut_prepare_ram_slices_usage(std::list<CDB_ATOM_NODE*> const& rams, CUT_RAM_SLICE_CHARGES& out,
                                   DEV_FAMILY_ENUM family) {
-  for_each_ram_slice_bits(rams, family, [&](HDB_INSTANCE_NAME const* owner, float bits) {
-    out.emplace(owner, std::vector<std::pair<USAGE::RESOURCE_TYPES, float>>{{USAGE::CUT_MEMORY_BITS, bits},
-                                                                          {USAGE::CUT_BLOCK_MEMORY_BITS, bits}});
-  });
+  bool const slices = CUT_RAM_UTIL::family_uses_cut_ram_util(family);
+  for (CDB_ATOM_NODE const* atom : rams) {
+    if (!(atom != NULL)) KINTERNAL_ERROR("node != NULL");
+    for_each_slice_bits_of_ram(atom, slices, [&](SLICE_BITS const& slice) {
+      check_ram_bits_owner(slice.owner, slices);
+      out.emplace(slice.owner, std::vector<std::pair<USAGE::RESOURCE_TYPES, float>>{
+                                   {USAGE::CUT_MEMORY_BITS, slice.bits}, {USAGE::CUT_BLOCK_MEMORY_BITS, slice.bits}});
+    });
+  }
 }
 
 namespace {
@@ -657,8 +765,9 @@ namespace {
 class ENTITY_NODES {
  public:
   explicit ENTITY_NODES(CUT_HIERARCHY_RESOURCE_MANAGER& mgr) : m_mgr(mgr) {}
-  CUT_RESOURCE_USAGE& usage_of(HDB_INSTANCE_NAME const* name) {
-    HDB_INSTANCE_NAME const* const entity = m_mgr.get_charged_name(name);
+  CUT_RESOURCE_USAGE& usage_of(HDB_INSTANCE_NAME const* name) { return usage_of_charged(m_mgr.get_charged_name(name)); }
+  // The same of the name the atom is charged to.
+  CUT_RESOURCE_USAGE& usage_of_charged(HDB_INSTANCE_NAME const* entity) {
     SLOT& slot = m_slots[slot_of(entity)];
     if (slot.entity != entity) slot = {entity, m_mgr.locate_or_create_node_of_charged_name(entity)};
     return slot.node->m_usage;
@@ -678,16 +787,11 @@ class ENTITY_NODES {
   std::array<SLOT, k_slots> m_slots{};
 };
 
-// The slices' bits in the order of `cut_prepare_ram_slices_usage`'s charges (by name in
-// pointer order, each name's in atom order), so that every sum is the same.
-void charge_ram_slices(ENTITY_NODES& nodes, std::list<CDB_ATOM_NODE*> const& rams, DEV_FAMILY_ENUM family) {
-  struct SLICE_BITS {
-    HDB_INSTANCE_NAME const* owner;
-    float bits;
-  };
-  std::vector<SLICE_BITS> charges;
-  for_each_ram_slice_bits(rams, family,
-                          [&](HDB_INSTANCE_NAME const* owner, float bits) { charges.push_back({owner, bits}); });
+// The slices' bits, given in atom order, in the order of `cut_prepare_ram_slices_usage`'s
+// charges (by name in pointer order, each name's in atom order), so that every sum is the
+// same.
+void charge_ram_slices(ENTITY_NODES& nodes, std::vector<SLICE_BITS>& charges, bool slices) {
+  for (SLICE_BITS const& charge : charges) check_ram_bits_owner(charge.owner, slices);
   std::stable_sort(charges.begin(), charges.end(), [](SLICE_BITS const& a, SLICE_BITS const& b) {
     return std::less<HDB_INSTANCE_NAME const*>()(a.owner, b.owner);
   });
@@ -696,6 +800,112 @@ void charge_ram_slices(ENTITY_NODES& nodes, std::list<CDB_ATOM_NODE*> const& ram
     usage[USAGE::CUT_MEMORY_BITS] += charge.bits;
     usage[USAGE::CUT_BLOCK_MEMORY_BITS] += charge.bits;
   }
+}
+
+// What the charge reads of one atom: its own terms, parameters, marks and locations and
+// the registers of its pads, none of which the charge writes.
+struct ATOM_READING {
+  HDB_INSTANCE_NAME const* iname = nullptr;
+  HDB_INSTANCE_NAME const* entity = nullptr;  // the name the atom is charged to
+  ATOM_FRAGMENTS fragments;
+  ATOM_USAGE_READING usage;
+  bool counted = false;
+  bool comb = false;  // counted in the combinational columns
+};
+
+// What every reading of a charge reads besides the atom.
+struct CHARGE_READING_SETTINGS {
+  CUT_HIERARCHY_RESOURCE_MANAGER const& mgr;
+  CHARGE_LOCATIONS const& locations;
+  CUT_RPT_ALE_UTIL const& ale_util;
+  ATOM_RECORD_CONTEXT const& context;
+  bool invertors_are_wires;
+  bool ram_slices;  // the family charges a RAM's bits to its slices' logical RAMs
+};
+
+// The reads in the order a charge atom by atom makes them, the clustered location first.
+ATOM_READING read_atom(CDB_ATOM_NODE* atom, CHARGE_READING_SETTINGS const& settings,
+                       CHARGE_LOCATIONS::READER& locations) {
+  ATOM_READING read;
+  if (!atom) return read;  // reported as the charge comes to it
+  locations.visit(atom);
+  read.iname = atom->get_instance_name();
+  if (read.iname) read.entity = settings.mgr.get_charged_name(read.iname);
+  bool const invertors = settings.invertors_are_wires;
+  read.counted = !atom->is_lutram() && CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors);
+  if (read.counted) read.fragments = read_alm_fragments(settings.ale_util, locations, atom);
+  // With inverters not taken for wires, a LUT's utilisation test is its combinational
+  // columns' test: the wire test runs once.
+  read.comb = invertors ? counts_as_comb(atom) : atom->is_lcell_comb() && read.counted;
+  read.usage = read_usage_of_atom(atom, settings.context);
+  return read;
+}
+
+// A run of the walk's atoms with their readings and the slices' bits of its RAMs, which
+// its reading thread writes.
+struct CHARGE_BLOCK {
+  std::size_t first = 0;  // of the walk's atoms
+  std::size_t size = 0;
+  std::vector<ATOM_READING> readings;
+  std::vector<SLICE_BITS> ram_slices;  // of the block's RAMs, in atom order
+};
+// Atoms a block holds, and blocks in flight for each thread: small enough that the
+// readings in flight stay in cache between their reading and their charge.
+constexpr std::size_t k_block_atoms = 512;
+constexpr std::size_t k_live_blocks_per_thread = 2;
+
+void read_block(CHARGE_BLOCK& block, CDB_ATOM_NODE* const* atoms, CHARGE_READING_SETTINGS const& settings) {
+  CHARGE_LOCATIONS::READER locations(settings.locations);
+  block.readings.clear();
+  block.ram_slices.clear();
+  for (std::size_t i = 0; i != block.size; ++i) {
+    CDB_ATOM_NODE* atom = atoms[block.first + i];
+    if (i + 1 < block.size && atoms[block.first + i + 1]) atoms[block.first + i + 1]->prefetch_slots();
+    block.readings.push_back(read_atom(atom, settings, locations));
+    if (atom && atom->is_ram())
+      for_each_slice_bits_of_ram(atom, settings.ram_slices,
+                                 [&](SLICE_BITS const& slice) { block.ram_slices.push_back(slice); });
+  }
+}
+
+// The atoms of the walk, in blocks read on several threads; then
+// every atom given to `take_fragments` and after that to `charge`, each in walk order,
+// one at a time (the two working on different blocks at once).
+template <class TAKE_FRAGMENTS, class CHARGE>
+void read_and_charge_in_walk_order(std::vector<CDB_ATOM_NODE*> const& atoms, CHARGE_READING_SETTINGS const& settings,
+                                   TAKE_FRAGMENTS const& take_fragments, CHARGE const& charge,
+                                   std::vector<SLICE_BITS>& ram_slices) {
+  std::size_t next = 0;
+  std::vector<std::unique_ptr<CHARGE_BLOCK>> blocks;
+  tbb::concurrent_queue<CHARGE_BLOCK*> idle;  // blocks charged, to be filled again
+  auto const cut = [&](tbb::flow_control& control) -> CHARGE_BLOCK* {
+    if (next == atoms.size()) return control.stop(), nullptr;
+    CHARGE_BLOCK* block = nullptr;
+    if (!idle.try_pop(block)) block = blocks.emplace_back(std::make_unique<CHARGE_BLOCK>()).get();
+    block->first = next;
+    block->size = std::min(k_block_atoms, atoms.size() - next);
+    next += block->size;
+    return block;
+  };
+  auto const read = [&](CHARGE_BLOCK* block) {
+    read_block(*block, atoms.data(), settings);
+    return block;
+  };
+  auto const fragments = [&](CHARGE_BLOCK* block) {
+    for (std::size_t i = 0; i != block->size; ++i) take_fragments(atoms[block->first + i], block->readings[i]);
+    return block;
+  };
+  auto const charge_block = [&](CHARGE_BLOCK* block) {
+    for (std::size_t i = 0; i != block->size; ++i) charge(atoms[block->first + i], block->readings[i]);
+    ram_slices.insert(ram_slices.end(), block->ram_slices.begin(), block->ram_slices.end());
+    idle.push(block);
+  };
+  using tbb::filter_mode;
+  tbb::parallel_pipeline(k_live_blocks_per_thread * static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()),
+                         tbb::make_filter<void, CHARGE_BLOCK*>(filter_mode::serial_in_order, cut) &
+                             tbb::make_filter<CHARGE_BLOCK*, CHARGE_BLOCK*>(filter_mode::parallel, read) &
+                             tbb::make_filter<CHARGE_BLOCK*, CHARGE_BLOCK*>(filter_mode::serial_in_order, fragments) &
+                             tbb::make_filter<CHARGE_BLOCK*, void>(filter_mode::serial_in_order, charge_block));
 }
 }  // namespace
 
@@ -713,39 +923,41 @@ void CUT_RPT_UTILITY::populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE
   enable_entity_cells_for_family(base, placed, true, true, false);
 
   ALM_COLLECTORS collectors;
-  CHARGE_LOCATIONS locations(netlist, die, placed);
+  CHARGE_LOCATIONS const locations(netlist, die, placed);
   bool const invertors = cfg_is_on("cut_invertors_are_routing_wires", false);
   CUT_UTIL util(base, nullptr);
 
   std::vector<unsigned> ram_locations;
   ATOM_RECORD_CONTEXT const context(device.get(), basic_info, &util, &ram_locations, false, true);
   ENTITY_NODES nodes(mgr);
-  std::list<CDB_ATOM_NODE*> rams;
-  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
+  bool const ram_slices = CUT_RAM_UTIL::family_uses_cut_ram_util(family);
+  std::vector<SLICE_BITS> ram_slice_bits;
+  CHARGE_READING_SETTINGS const settings{mgr, locations, collectors.ale_util, context, invertors, ram_slices};
+  // A null atom or name is reported by the charge; the fragments before it are no answer.
+  auto const take_fragments = [&](CDB_ATOM_NODE const*, ATOM_READING const& read) {
+    if (read.counted) take_alm_fragments(collectors, read.fragments, hdb_get_lower_equivalent_name(read.iname));
+  };
+  auto const charge = [&](CDB_ATOM_NODE* atom, ATOM_READING const& read) {
     if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
-    locations.visit(atom);
-    HDB_INSTANCE_NAME const* iname = atom->get_instance_name();
-    if (!(iname != NULL)) KINTERNAL_ERROR("atom->get_instance_name() != NULL");
-    HDB_INSTANCE_NAME const* owner = hdb_get_lower_equivalent_name(iname);
-    bool const lutram = atom->is_lutram();
-    bool const counted = !lutram && CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors);
-    CUT_RESOURCE_USAGE& own = nodes.usage_of(iname);
-    if (counted) charge_alm_fragments(collectors, locations, own, atom, owner);
-    if (lutram) update_lutram_data(atom, die, collectors.mlabs);
-    if (atom->is_ram()) rams.push_back(atom);
-    // With inverters not taken for wires, a LUT's utilisation test is its combinational
-    // columns' test: the wire test runs once.
-    bool const comb = invertors ? counts_as_comb(atom) : atom->is_lcell_comb() && counted;
+    if (!(read.iname != NULL)) KINTERNAL_ERROR("atom->get_instance_name() != NULL");
+    CUT_RESOURCE_USAGE& own = nodes.usage_of_charged(read.entity);
+    if (read.counted) charge_whitespace(read.fragments, own);
+    if (read.usage.lutram) update_lutram_data(atom, die, collectors.mlabs);
     // The record added to the entity's counts as it is made.
-    add_usage_of_atom(atom, context, comb, own);
+    add_usage_of_atom(atom, read.usage, context, read.comb, own);
     own[USAGE::CUT_MAX_DEPTH] = std::max(own[USAGE::CUT_MAX_DEPTH], context.take_max_depth(atom));
-  }
+  };
+  std::vector<CDB_ATOM_NODE*> atoms;
+  atoms.reserve(netlist->size());
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) atoms.push_back(atom);
+  locations.align_register_kinds(atoms);
+  read_and_charge_in_walk_order(atoms, settings, take_fragments, charge, ram_slice_bits);
 
   collectors.final_alms.update_hierarchy_resource_manager_with_resource_counts(&mgr, USAGE::CUT_ALMS_FINAL);
   collectors.post_greedy_alms.update_hierarchy_resource_manager_with_resource_counts(&mgr,
                                                                                      USAGE::CUT_ALMS_POST_GREEDY);
   collectors.mlabs.update_hierarchy_resource_manager_with_resource_counts(&mgr, USAGE::CUT_ALMS_MEM_SMEARED);
-  charge_ram_slices(nodes, rams, family);
+  charge_ram_slices(nodes, ram_slice_bits, ram_slices);
   mgr.finalize_counts();
 }
 

@@ -2,6 +2,8 @@
 // fractional utilisation table by entity with its shared cell texts.
 #include <gtest/gtest.h>
 
+#include <tbb/global_control.h>
+
 #include <array>
 #include <list>
 #include <map>
@@ -359,8 +361,8 @@ TEST(CutChargeAtoms, AnAtomsMaxLutDepthIsTakenByTheFirstCharge) {
 // Drawn LUTs (wires, inverters, user-made, virtual, on carry chains), registers and RAMs
 // with slices in a small hierarchy.
 struct DRAWN_DESIGN {
-  explicit DRAWN_DESIGN(unsigned seed) : random(seed), logic(&d.netlist, d.ns.get_name_table()) {
-    for (int i = 0; i < 300; ++i) draw_atom(i);
+  explicit DRAWN_DESIGN(unsigned seed, int atoms = 300) : random(seed), logic(&d.netlist, d.ns.get_name_table()) {
+    for (int i = 0; i < atoms; ++i) draw_atom(i);
     for (int i = 0; i < 12; ++i) draw_ram(i);
   }
 
@@ -470,6 +472,82 @@ TEST(CutChargeAtoms, EachEntityGetsTheSumOfItsAtomsRecordsOnDrawnDesigns) {
       }
     }
   }
+}
+
+// Every node's own and cumulative counts, by the node's name.
+std::map<std::string, std::vector<float>> counts_by_node(MANAGER const& mgr) {
+  std::map<std::string, std::vector<float>> counts;
+  std::vector<HDB_INSTANCE_NAME const*> names{mgr.get_root_iname()};
+  while (!names.empty()) {
+    MANAGER::NODE const* node = mgr.locate_node(names.back());
+    names.pop_back();
+    std::vector<float>& row = counts[node->m_name];
+    for (int column = 0; column < USAGE::CUT_MAX_RESOURCE_TYPES_ENUM; ++column)
+      row.insert(row.end(), {node->m_usage[column], node->m_cumulative_usage[column]});
+    names.insert(names.end(), node->m_children.begin(), node->m_children.end());
+  }
+  return counts;
+}
+
+// Places the drawn design's logic at drawn sites of the die's first LABs, many
+// atoms to a site.
+void place_in_labs(DRAWN_DESIGN& drawn) {
+  DYGR_DIE_INFO const& die = *DMGR_UTILITY::get_current_device()->get_die_info();
+  unsigned const sites = 40 * die.get_fragments_per_lab();
+  for (CDB_ATOM_NODE* atom : drawn.d.netlist.nodes(CDB_TRAVERSE::FLATTEN))
+    if (atom->is_lcell_comb() || atom->is_ff())
+      atom->set_location(atom->is_ff() ? DEV_ELEMENT_FF : DEV_ELEMENT_LCELL, static_cast<int>(drawn.random() % sites));
+}
+
+// The atoms of a design of many blocks are read on several threads and charged in walk
+// order: every count, the ALM columns too, is the one a charge on one thread gives.
+TEST(CutChargeAtoms, AChargeOnSeveralThreadsCountsAsOneOnOneThread) {
+  COLUMN_FLAGS flags;
+  CURRENT_DEVICE current;
+  auto const counts = [](std::size_t threads) {
+    DRAWN_DESIGN drawn(5, 6000);
+    place_in_labs(drawn);
+    tbb::global_control const limit(tbb::global_control::max_allowed_parallelism, threads);
+    return counts_by_node(*charged(drawn.d));
+  };
+  std::map<std::string, std::vector<float>> const one_thread = counts(1);
+  ASSERT_EQ(one_thread.size(), 5u);
+  EXPECT_GT(one_thread.at("").at(2 * USAGE::CUT_ALMS_FINAL + 1), 50.0f) << "the root's cumulative final ALMs";
+  for (std::size_t threads : {2, 8}) EXPECT_EQ(counts(threads), one_thread) << threads << " threads";
+}
+
+// The same with most of the logic's block locations in the clustering store: the readings
+// take the placed sites and the clustered locations, and the registers' kinds follow
+// their fragments. Three designs alike, charged on 1, 2 and 8 threads, end with the same
+// counts and the same kinds.
+TEST(CutChargeAtoms, AChargeOfClusteredLogicOnSeveralThreadsCountsAsOneOnOneThread) {
+  COLUMN_FLAGS flags;
+  CURRENT_DEVICE current;
+  std::vector<std::unique_ptr<DRAWN_DESIGN>> designs;
+  std::vector<CUT_RPT_BLOCK_LOCATION_FROM_VPR> blocks;
+  for (int i = 0; i < 3; ++i) {
+    DRAWN_DESIGN& drawn = *designs.emplace_back(std::make_unique<DRAWN_DESIGN>(9, 6000));
+    place_in_labs(drawn);
+    for (CDB_ATOM_NODE* atom : drawn.d.netlist.nodes(CDB_TRAVERSE::FLATTEN))
+      if ((atom->is_lcell_comb() || atom->is_ff()) && drawn.random() % 4 != 0)
+        blocks.push_back({static_cast<int>(atom->get_id()), static_cast<int>(drawn.random() % 40),
+                          static_cast<int>(drawn.random() % 40)});
+  }
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(static_cast<int>(blocks.size()), blocks.data(), false,
+                                                          false);
+  auto const charge = [](DRAWN_DESIGN& drawn, std::size_t threads) {
+    tbb::global_control const limit(tbb::global_control::max_allowed_parallelism, threads);
+    std::map<std::string, std::vector<float>> const counts = counts_by_node(*charged(drawn.d));
+    std::vector<int> kinds;
+    for (CDB_ATOM_NODE const* atom : drawn.d.netlist.nodes(CDB_TRAVERSE::FLATTEN))
+      kinds.push_back(atom->get_register_kind());
+    return std::make_pair(counts, kinds);
+  };
+  auto const one_thread = charge(*designs[0], 1);
+  EXPECT_EQ(charge(*designs[1], 2), one_thread);
+  EXPECT_EQ(charge(*designs[2], 8), one_thread);
+  // Later charges take the logic's locations from the atoms' places again.
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, true);
 }
 
 // Two drawn designs alike, of registers (every mark and kind) and LUTs, some placed in
