@@ -189,10 +189,11 @@ void count_block(BLOCK const& block, CDB_ATOM_NETLIST const* netlist, COUNT_SETT
 
 // The pads' input registers. Their search runs over every fan-out of an input buffer,
 // a clock's over half the design; it finds nothing when no atom is an input register.
-// The walk has seen every atom when it met every atom of the netlist's list (no hidden
-// atom, no black box) of a netlist that is no child of another.
+// The walk has seen every atom a search could meet when it met every atom of the
+// netlist's list (no hidden atom, no black box) of a netlist that is no child of another
+// and whose atoms connect to none outside it.
 int input_side_registers(CDB_ATOM_NETLIST const* netlist, tbb::combinable<TALLY>& tallies) {
-  bool must_search = netlist->get_owner() != nullptr;
+  bool must_search = netlist->get_owner() != nullptr || netlist->has_external_links();
   unsigned top_list_atoms = 0;
   tallies.combine_each([&](TALLY const& t) {
     must_search |= t.input_side_register;

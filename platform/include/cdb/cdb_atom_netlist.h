@@ -54,6 +54,9 @@ class CDB_ATOM_NETLIST {
   CDB_ATOM_NODE* get_last_atom() const { return m_last; }
   // The number of atoms in the list.
   unsigned size() const { return m_count; }
+  // Whether an atom of the netlist is connected to one outside it (in another netlist,
+  // or taken out of every netlist while still connected).
+  bool has_external_links() const { return m_external_links != 0; }
   bool empty() const { return m_count == 0; }
   // The number of atoms a walk in that mode yields.
   unsigned size(CDB_TRAVERSE mode) const;

@@ -200,9 +200,10 @@ TEST(CutRptAtomStats, APinAddsItsIoRegisters) {
 
 // A pad and its input buffer, whose data output drives loads of the listed kinds: the
 // pass counts the pad's input registers as the pad's own count does, also where the
-// register is hidden from the walk or none is there but a clock's loads are many.
+// register is hidden from the walk or taken out of the netlist still connected, or none is
+// there but a clock's loads are many.
 TEST(CutRptAtomStats, APadCountsItsInputRegistersAsItsOwnCountDoes) {
-  enum LOAD { CLOCKED_REGISTER, INPUT_REGISTER, HIDDEN_INPUT_REGISTER, DDIO_INPUT };
+  enum LOAD { CLOCKED_REGISTER, INPUT_REGISTER, HIDDEN_INPUT_REGISTER, REMOVED_INPUT_REGISTER, DDIO_INPUT };
   struct CASE {
     char const* name;
     std::vector<LOAD> loads;
@@ -213,6 +214,7 @@ TEST(CutRptAtomStats, APadCountsItsInputRegistersAsItsOwnCountDoes) {
       {"a clock of many registers", clock_loads, 0},
       {"an input register", {CLOCKED_REGISTER, INPUT_REGISTER}, 1},
       {"a hidden input register", {HIDDEN_INPUT_REGISTER}, 1},
+      {"an input register out of the netlist", {REMOVED_INPUT_REGISTER}, 1},
       {"a DDIO input", {DDIO_INPUT}, 2},
       {"nothing", {}, 0},
   };
@@ -223,16 +225,20 @@ TEST(CutRptAtomStats, APadCountsItsInputRegistersAsItsOwnCountDoes) {
     NETLIST_BUILDER::connect(NETLIST_BUILDER::out(pad, DB_OPORT_PAD_DATAOUT),
                              NETLIST_BUILDER::in(ibuf, DB_IPORT_IBUF_DATAIN));
     CDB_ATOM_OTERM* data_out = NETLIST_BUILDER::out(ibuf, DB_OPORT_BUF_DATAOUT);
+    std::vector<CDB_ATOM_NODE*> removed;
     for (LOAD load : c.loads) {
       CDB_ATOM_NODE* atom = load == DDIO_INPUT         ? logic.atom(CDB_ATOM_WYVREL_DDIO_IN_ENUM)
                             : load == CLOCKED_REGISTER ? logic.ff()
                                                        : logic.ff(nullptr, CDB_REGISTER_KIND_IO_INPUT);
       NETLIST_BUILDER::connect(data_out, NETLIST_BUILDER::in(atom, load == CLOCKED_REGISTER ? DB_CLOCK : DB_DATA_IN));
       atom->set_hidden(load == HIDDEN_INPUT_REGISTER);
+      if (load == REMOVED_INPUT_REGISTER) removed.push_back(atom);
     }
+    for (CDB_ATOM_NODE* atom : removed) logic.top()->remove_node(atom);
     ASSERT_EQ(CUT_ATOM_IO::get_number_of_io_registers(pad), static_cast<unsigned>(c.io_registers)) << c.name;
     CUT_RPT_ATOM_STATS const stats(logic.top(), DEV_FAMILY_WYVREL);
     EXPECT_EQ(stats.get_io_dff_count(), c.io_registers) << c.name;
+    for (CDB_ATOM_NODE* atom : removed) logic.top()->add_node(atom);
   }
 }
 
