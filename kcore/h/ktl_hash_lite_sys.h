@@ -9,8 +9,8 @@
 // insertion makes the size exceed four fifths of it, the count becomes
 // ktl_hash_lite_50_percent_increase_size of itself. A new entry goes to the head
 // of its chain; walks visit buckets in index order and each chain from its head.
-// insert_in_turn fills an empty container from a whole list of keys at once, leaving
-// it as inserting them one after another would.
+// insert_in_turn takes a whole list of keys at once, and fills an empty container
+// whole, leaving it as inserting them one after another would.
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -443,12 +443,18 @@ class KTL_HASH_LITE : public KTL_HASH_LITE_DETAIL::TABLE<K, std::pair<K const, V
     return try_emplace(key, std::forward<VALUE>(value));
   }
 
-  // Fills the empty map with (keys[i], value_of(i)) for each i in turn, exactly as insert
-  // one by one would (insert_in_turn_impl); value_of is asked for first occurrences only.
+  // Inserts (keys[i], value_of(i)) for each i in turn, exactly as insert one by one would;
+  // value_of is asked for first occurrences only. An empty map is filled whole
+  // (insert_in_turn_impl), one holding entries one key after another.
   template <class VALUE_OF>
   void insert_in_turn(std::span<K const> keys, VALUE_OF const& value_of,
                       KTL_PARALLEL_RANGES const& parallel = KTL_HASH_LITE_DETAIL::run_in_one_range) {
     static_assert(std::is_nothrow_constructible_v<V, std::invoke_result_t<VALUE_OF const&, std::size_t>>);
+    if (!this->empty()) {
+      for (std::size_t i = 0; i < keys.size(); ++i)
+        if (!this->exists(keys[i])) try_emplace(keys[i], value_of(i));
+      return;
+    }
     this->insert_in_turn_impl(
         keys,
         [&](void* storage, K const& key, std::size_t i) {
@@ -471,10 +477,14 @@ class KTL_HASH_SET_LITE : public KTL_HASH_LITE_DETAIL::TABLE<K, K const, OPS, FI
   std::pair<iterator, bool> insert_impl(K const& key) { return this->emplace_entry(key, key); }
   std::pair<iterator, bool> insert(K const& key) { return insert_impl(key); }
 
-  // Fills the empty set with the keys in turn, exactly as insert one by one would
-  // (insert_in_turn_impl).
+  // Inserts the keys in turn, exactly as insert one by one would: into an empty set whole
+  // (insert_in_turn_impl), into one holding keys one after another.
   void insert_in_turn(std::span<K const> keys,
                       KTL_PARALLEL_RANGES const& parallel = KTL_HASH_LITE_DETAIL::run_in_one_range) {
+    if (!this->empty()) {
+      for (K const& key : keys) insert_impl(key);
+      return;
+    }
     this->insert_in_turn_impl(
         keys, [](void* storage, K const& key, std::size_t) { ::new (storage) K const(key); }, parallel);
   }

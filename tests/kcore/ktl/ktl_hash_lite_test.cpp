@@ -243,7 +243,7 @@ struct IN_TURN_CASE {
   char const* name;
   std::vector<unsigned> keys;
   unsigned initial_size = KTL_HASH_SET_LITE<unsigned>::DEFAULT_INITIAL_SIZE;
-  bool cleared_first = false;
+  enum { EMPTY, CLEARED, HOLDING } before = EMPTY;  // what the table holds before the keys
 };
 
 // The bucket count a default table ends with after `size` distinct keys.
@@ -288,7 +288,8 @@ std::vector<IN_TURN_CASE> in_turn_cases() {
       {"multiples of the first two counts", multiples(3000, 61 * 97)},
       {"a table of two buckets at first", drawn_keys(3000, 100000, 4), 1},
       {"a table of 1009 buckets at first", drawn_keys(3000, 100000, 6), 1000},
-      {"a cleared table", drawn_keys(3000, 100000, 7), 60, true},
+      {"a cleared table", drawn_keys(3000, 100000, 7), 60, IN_TURN_CASE::CLEARED},
+      {"a table holding entries", drawn_keys(3000, 20000, 8), 60, IN_TURN_CASE::HOLDING},
   };
 }
 
@@ -341,9 +342,9 @@ void expect_same_table(CONTAINER const& whole, CONTAINER const& one_by_one, std:
 template <class CONTAINER, class FILL>
 CONTAINER table_of(IN_TURN_CASE const& c, FILL const& fill) {
   CONTAINER container(c.initial_size);
-  if (c.cleared_first) {
-    for (unsigned k = 0; k < 5000; ++k) insert_one(container, k * 3, 0);
-    container.clear();
+  if (c.before != IN_TURN_CASE::EMPTY) {
+    for (unsigned k = 0; k < 5000; ++k) insert_one(container, k * 3, 7);
+    if (c.before == IN_TURN_CASE::CLEARED) container.clear();
   }
   fill(container);
   return container;
