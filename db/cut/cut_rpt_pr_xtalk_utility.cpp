@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include "brevant_fmt_sys.h"
 #include "cdb/cdb_atom_netlist.h"
@@ -60,25 +61,46 @@ void in_parallel(std::size_t count, std::function<void(std::size_t, std::size_t)
                     [&](tbb::blocked_range<std::size_t> const& range) { body(range.begin(), range.end()); });
 }
 
-// The keys go in one by one in node order; the buckets of the keys some way ahead, and
-// then their chains' heads, are fetched meanwhile, as the keys fall anywhere in the table.
-void add_crf_node_keys(KGL::FOREST<int, int> const& crf, KTL_HASH_LITE<unsigned, bool>& crf_node_keys) {
-  constexpr std::size_t k_bucket_ahead = 16, k_chain_ahead = 8;
-  std::vector<unsigned> keys;
-  keys.reserve(static_cast<std::size_t>(crf.size()));
-  for (int node = 0; node < crf.size(); ++node)
-    if (crf.is_in_use(node)) keys.push_back(static_cast<std::uint32_t>(crf.get_data(node)) | k_full_element_id_bit);
-  crf_node_keys.reserve_nodes(static_cast<unsigned>(keys.size()));
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (i + k_bucket_ahead < keys.size()) crf_node_keys.prefetch(keys[i + k_bucket_ahead]);
-    if (i + k_chain_ahead < keys.size()) crf_node_keys.prefetch_chain(keys[i + k_chain_ahead]);
-    crf_node_keys.insert(keys[i], true);
-  }
+// The keys of the network's nodes in use, in node order, read a range of nodes per thread.
+std::vector<unsigned> crf_node_key_list(KGL::FOREST<int, int> const& crf) {
+  auto const count = static_cast<std::size_t>(crf.size());
+  std::size_t const ranges = std::clamp<std::size_t>(count / 65536, 1, 64);
+  auto const first_of = [&](std::size_t range) { return static_cast<int>(count * range / ranges); };
+  std::vector<std::size_t> offsets(ranges + 1, 0);
+  in_parallel(ranges, [&](std::size_t first, std::size_t last) {
+    for (std::size_t r = first; r < last; ++r)
+      for (int node = first_of(r); node < first_of(r + 1); ++node) offsets[r + 1] += crf.is_in_use(node);
+  });
+  std::partial_sum(offsets.begin(), offsets.end(), offsets.begin());
+  std::vector<unsigned> keys(offsets.back());
+  in_parallel(ranges, [&](std::size_t first, std::size_t last) {
+    for (std::size_t r = first; r < last; ++r) {
+      unsigned* key = keys.data() + offsets[r];
+      for (int node = first_of(r); node < first_of(r + 1); ++node)
+        if (crf.is_in_use(node)) *key++ = static_cast<std::uint32_t>(crf.get_data(node)) | k_full_element_id_bit;
+    }
+  });
+  return keys;
 }
 
+// The keys go in as one by one in node order (the first occurrence of a key stays), the
+// table built whole on the process's threads.
+void add_crf_node_keys(KGL::FOREST<int, int> const& crf, KTL_HASH_LITE<unsigned, bool>& crf_node_keys) {
+  std::vector<unsigned> const keys = crf_node_key_list(crf);
+  crf_node_keys.insert_in_turn(keys, [](std::size_t) { return true; }, in_parallel);
+}
+
+// The atoms by id in flattened order, the first atom of an id kept, as one by one.
 void add_atoms_by_id(CDB_ATOM_NETLIST& netlist, KTL_HASH_LITE<unsigned, CDB_ATOM_NODE*>& atom_by_id) {
-  atom_by_id.reserve_nodes(netlist.size());
-  for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) atom_by_id.insert(atom->get_id(), atom);
+  std::vector<CDB_ATOM_NODE*> atoms;
+  std::vector<unsigned> ids;
+  atoms.reserve(netlist.size());
+  ids.reserve(netlist.size());
+  for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
+    atoms.push_back(atom);
+    ids.push_back(atom->get_id());
+  }
+  atom_by_id.insert_in_turn(ids, [&](std::size_t i) { return atoms[i]; }, in_parallel);
 }
 
 // The partition's name; "" for an id the design has no partition of.

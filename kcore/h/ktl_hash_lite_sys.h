@@ -9,19 +9,26 @@
 // insertion makes the size exceed four fifths of it, the count becomes
 // ktl_hash_lite_50_percent_increase_size of itself. A new entry goes to the head
 // of its chain; walks visit buckets in index order and each chain from its head.
+// insert_in_turn takes a whole list of keys at once, and fills an empty container
+// whole, leaving it as inserting them one after another would.
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "ktl/ktl_hash_sizing.h"
+#include "ktl_hash_lite_bulk_sys.h"
 #include "ktl_hash_iterator_sys.h"
 #include "ktl_hash_ops_sys.h"
 #include "ktl_mem_pool_sys.h"
+#include "ktl_remainder_sys.h"
 #include "mem/mem_large_allocator.h"
 
 namespace KTL_HASH_LITE_DETAIL {
@@ -47,21 +54,6 @@ template <class V>
 constexpr unsigned map_first_block_size() {
   return IS_SET_LITE<V>::value ? 640 : 512;
 }
-
-// The remainder of a 32-bit number by a fixed divisor, from one multiplication by the
-// divisor's 64-bit reciprocal rather than a division: exact for every number and divisor.
-class KTL_REMAINDER {
- public:
-  explicit KTL_REMAINDER(unsigned divisor) : m_reciprocal(UINT64_MAX / divisor + 1), m_divisor(divisor) {}
-  unsigned operator()(unsigned n) const {
-    std::uint64_t const fraction = m_reciprocal * n;
-    return static_cast<unsigned>((static_cast<unsigned __int128>(fraction) * m_divisor) >> 64);
-  }
-
- private:
-  std::uint64_t m_reciprocal;
-  unsigned m_divisor;
-};
 
 // The table shared by the map and the set; ENTRY is the stored entry (the key for
 // a set, the key and value pair for a map).
@@ -202,8 +194,91 @@ class TABLE {
     return {at(hash, node), true};
   }
 
+  // Fills the empty table with the entries of keys in turn, leaving it exactly as inserting
+  // them one by one would: a repeated key keeps its first entry; size, bucket count, growth
+  // limit, lookups and the order of a walk are the same (the nodes lie elsewhere, in walk
+  // order). construct(storage, key, i) makes the entry of key, keys[i], and throws nothing;
+  // it may be called on several threads at once.
+  template <class CONSTRUCT>
+  void insert_in_turn_impl(std::span<K const> keys, CONSTRUCT const& construct, KTL_PARALLEL_RANGES const& parallel) {
+    static_assert(std::is_trivially_copyable_v<K>, "keys inserted whole are plain values");
+    KASSERT(m_size == 0 && keys.size() <= UINT_MAX);
+    if (keys.empty()) return;
+    KTL_INDICES const kept = first_occurrences<K, OPS>(keys, parallel);
+    GROWTH growth = growth_in_turn(kept.size);
+    for (KTL_GROWTH_LEVEL& level : growth.levels)
+      level.first_index = level.first_index < kept.size ? kept.index[level.first_index] : kept.index[kept.size - 1] + 1;
+    NODE_RUN const nodes = take_nodes(kept.size);
+    unsigned const bucket_count = growth.levels.back().bucket_count;
+    auto** const buckets = static_cast<NODE**>(mem_large_allocate(std::size_t{bucket_count} * sizeof(NODE*)));
+    auto const write_part = [&](KTL_WALK_PART<K> const& part) {
+      for (std::size_t b = 0, start = 0; b < part.bucket_ends.size(); start = part.bucket_ends[b++]) {
+        std::size_t const end = part.bucket_ends[b];
+        buckets[part.first_bucket + b] = start == end ? nullptr : nodes[part.first_position + start];
+        for (std::size_t q = start; q < end; ++q) {
+          NODE* const node = nodes[part.first_position + q];
+          construct(static_cast<void*>(node->storage), part.steps[q].key, part.steps[q].index);
+          node->next = q + 1 < end ? nodes[part.first_position + q + 1] : nullptr;
+        }
+      }
+    };
+    try {
+      walk_in_turn<K, OPS>(keys, kept, growth.levels, write_part, parallel);
+    } catch (...) {
+      delete_buckets(buckets, bucket_count);
+      throw;
+    }
+    delete_buckets(std::exchange(m_buckets, buckets), m_bucket_count);
+    m_size = kept.size;
+    m_bucket_count = bucket_count;
+    m_growth_limit = growth.growth_limit;
+    m_divider = KTL_REMAINDER(bucket_count);
+  }
+
  private:
   static_assert(alignof(NODE) <= 8, "pool pieces are aligned to 8 bytes");
+
+  // The levels a table grows through while keys go in one by one, and its growth limit after them.
+  struct GROWTH {
+    std::vector<KTL_GROWTH_LEVEL> levels;
+    unsigned growth_limit;
+  };
+  // The growth of this empty table while `size` keys go in: as emplace_entry and grow
+  // would, a growth after each insertion that makes the size exceed the limit.
+  GROWTH growth_in_turn(unsigned size) const {
+    GROWTH growth{{{m_bucket_count, 0}}, m_growth_limit};
+    std::uint64_t last_growth_size = 0;
+    for (;;) {
+      std::uint64_t const growing_size = std::max(last_growth_size + 1, std::uint64_t{growth.growth_limit} + 1);
+      if (growing_size > size) return growth;
+      unsigned const count = growth.levels.back().bucket_count;
+      unsigned const new_count = ktl_hash_lite_50_percent_increase_size(count);
+      if (new_count <= count) {
+        growth.growth_limit = UINT_MAX;  // the count cannot grow any further
+        return growth;
+      }
+      growth.levels.push_back({new_count, static_cast<unsigned>(growing_size)});
+      growth.growth_limit = limit_of(new_count);
+      last_growth_size = growing_size;
+    }
+  }
+
+  // Nodes taken from the pool in pieces of at most 2 GB; run[p] is the p-th.
+  struct NODE_RUN {
+    static constexpr unsigned SHIFT = std::bit_width((std::size_t{1} << 31) / sizeof(NODE)) - 1;
+    std::vector<NODE*> pieces;
+    NODE* operator[](std::size_t p) const { return pieces[p >> SHIFT] + (p & ((std::size_t{1} << SHIFT) - 1)); }
+  };
+  NODE_RUN take_nodes(unsigned count) {
+    if (m_pool == nullptr) m_pool = std::make_unique<KTL_MEM_POOL>(FIRST_BLOCK_SIZE);
+    NODE_RUN run;
+    std::size_t const piece = std::size_t{1} << NODE_RUN::SHIFT;
+    for (std::size_t first = 0; first < count; first += piece) {
+      auto const bytes = static_cast<unsigned>(std::min(piece, count - first) * sizeof(NODE));
+      run.pieces.push_back(static_cast<NODE*>(m_pool->allocate(bytes)));
+    }
+    return run;
+  }
 
   unsigned bucket_of(unsigned hash) const { return m_divider(hash); }
 
@@ -367,6 +442,27 @@ class KTL_HASH_LITE : public KTL_HASH_LITE_DETAIL::TABLE<K, std::pair<K const, V
   std::pair<iterator, bool> insert(K const& key, VALUE&& value) {
     return try_emplace(key, std::forward<VALUE>(value));
   }
+
+  // Inserts (keys[i], value_of(i)) for each i in turn, exactly as insert one by one would;
+  // value_of is asked for first occurrences only. An empty map is filled whole
+  // (insert_in_turn_impl), one holding entries one key after another.
+  template <class VALUE_OF>
+  void insert_in_turn(std::span<K const> keys, VALUE_OF const& value_of,
+                      KTL_PARALLEL_RANGES const& parallel = KTL_HASH_LITE_DETAIL::run_in_one_range) {
+    static_assert(std::is_nothrow_constructible_v<V, std::invoke_result_t<VALUE_OF const&, std::size_t>>);
+    if (!this->empty()) {
+      for (std::size_t i = 0; i < keys.size(); ++i)
+        if (!this->exists(keys[i])) try_emplace(keys[i], value_of(i));
+      return;
+    }
+    this->insert_in_turn_impl(
+        keys,
+        [&](void* storage, K const& key, std::size_t i) {
+          ::new (storage) typename BASE::value_type(std::piecewise_construct, std::forward_as_tuple(key),
+                                                    std::forward_as_tuple(value_of(i)));
+        },
+        parallel);
+  }
 };
 
 template <class K, class OPS, unsigned FIRST_BLOCK_SIZE>
@@ -380,4 +476,16 @@ class KTL_HASH_SET_LITE : public KTL_HASH_LITE_DETAIL::TABLE<K, K const, OPS, FI
   // Inserts the key unless present; answers its entry and whether it was inserted.
   std::pair<iterator, bool> insert_impl(K const& key) { return this->emplace_entry(key, key); }
   std::pair<iterator, bool> insert(K const& key) { return insert_impl(key); }
+
+  // Inserts the keys in turn, exactly as insert one by one would: into an empty set whole
+  // (insert_in_turn_impl), into one holding keys one after another.
+  void insert_in_turn(std::span<K const> keys,
+                      KTL_PARALLEL_RANGES const& parallel = KTL_HASH_LITE_DETAIL::run_in_one_range) {
+    if (!this->empty()) {
+      for (K const& key : keys) insert_impl(key);
+      return;
+    }
+    this->insert_in_turn_impl(
+        keys, [](void* storage, K const& key, std::size_t) { ::new (storage) K const(key); }, parallel);
+  }
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,6 +236,150 @@ TEST(KtlHashLite, ReservedNodesLeaveTheOrderAsItWas) {
   }
   EXPECT_EQ(reserved.bucket_count(), plain.bucket_count());
   EXPECT_EQ(walk(reserved), walk(plain));
+}
+
+// Keys given whole leave a table as inserting them one by one does.
+struct IN_TURN_CASE {
+  char const* name;
+  std::vector<unsigned> keys;
+  unsigned initial_size = KTL_HASH_SET_LITE<unsigned>::DEFAULT_INITIAL_SIZE;
+  enum { EMPTY, CLEARED, HOLDING } before = EMPTY;  // what the table holds before the keys
+};
+
+// The bucket count a default table ends with after `size` distinct keys.
+unsigned final_bucket_count(unsigned size) {
+  KTL_HASH_SET_LITE<unsigned> set;
+  for (unsigned k = 0; k < size; ++k) set.insert(k);
+  return set.bucket_count();
+}
+
+std::vector<unsigned> drawn_keys(std::size_t count, unsigned range, unsigned seed) {
+  std::mt19937 draw(seed);
+  std::vector<unsigned> keys(count);
+  for (unsigned& key : keys) key = static_cast<unsigned>(draw() % range);
+  return keys;
+}
+
+std::vector<unsigned> multiples(unsigned count, unsigned factor) {
+  std::vector<unsigned> keys;
+  for (unsigned k = 0; k < count; ++k) keys.push_back(k * factor);
+  return keys;
+}
+
+std::vector<IN_TURN_CASE> in_turn_cases() {
+  std::vector<unsigned> up_to_50 = multiples(50, 1);
+  std::vector<unsigned> increasing_then_repeat = multiples(300000, 3);
+  increasing_then_repeat.push_back(3 * 1000);
+  std::vector<unsigned> high = drawn_keys(5000, 4000, 5);
+  for (unsigned& key : high) key = 4294967295u - key;
+  return {
+      {"no keys", {}},
+      {"one key", {7}},
+      {"48 keys, the growth limit", std::vector<unsigned>(up_to_50.begin(), up_to_50.begin() + 48)},
+      {"49 keys, one growth", std::vector<unsigned>(up_to_50.begin(), up_to_50.begin() + 49)},
+      {"50 keys", up_to_50},
+      {"one key many times", std::vector<unsigned>(1000, 42)},
+      {"thousands drawn with repeats", drawn_keys(5000, 3000, 1)},
+      {"mostly repeats", drawn_keys(40000, 700, 2)},
+      {"about 300k drawn with repeats", drawn_keys(400000, 1000000, 3)},
+      {"keys near the top of the range", high},
+      {"increasing keys, then a repeat", increasing_then_repeat},
+      {"all in one bucket of the last count", multiples(2000, final_bucket_count(2000))},
+      {"multiples of the first two counts", multiples(3000, 61 * 97)},
+      {"a table of two buckets at first", drawn_keys(3000, 100000, 4), 1},
+      {"a table of 1009 buckets at first", drawn_keys(3000, 100000, 6), 1000},
+      {"a cleared table", drawn_keys(3000, 100000, 7), 60, IN_TURN_CASE::CLEARED},
+      {"a table holding entries", drawn_keys(3000, 20000, 8), 60, IN_TURN_CASE::HOLDING},
+  };
+}
+
+// Runs the ranges on four threads at once.
+void run_on_four_threads(std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < 4; ++t) threads.emplace_back([&, t] { body(count * t / 4, count * (t + 1) / 4); });
+  for (std::thread& thread : threads) thread.join();
+}
+
+// The entries in walk order: (key, value) of a map, (key, 0) of a set.
+template <class CONTAINER>
+std::vector<std::pair<unsigned, unsigned>> entries(CONTAINER const& container) {
+  std::vector<std::pair<unsigned, unsigned>> found;
+  for (auto const& entry : container) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, unsigned>) {
+      found.emplace_back(entry, 0);
+    } else {
+      found.emplace_back(entry.first, entry.second);
+    }
+  }
+  return found;
+}
+
+// Inserts the key one by one: into a map with its index as the value.
+template <class CONTAINER>
+void insert_one(CONTAINER& container, unsigned key, unsigned index) {
+  if constexpr (requires { container.insert(key, index); }) {
+    container.insert(key, index);
+  } else {
+    container.insert(key);
+  }
+}
+
+template <class CONTAINER>
+void expect_same_table(CONTAINER const& whole, CONTAINER const& one_by_one, std::vector<unsigned> const& keys,
+                       std::string const& name) {
+  EXPECT_EQ(whole.size(), one_by_one.size()) << name;
+  EXPECT_EQ(whole.bucket_count(), one_by_one.bucket_count()) << name;
+  EXPECT_EQ(whole.growth_limit(), one_by_one.growth_limit()) << name;
+  EXPECT_EQ(entries(whole), entries(one_by_one)) << name;
+  std::vector<unsigned> probes = keys;
+  for (unsigned key : keys) probes.push_back(key + 1);
+  for (unsigned key : probes) {
+    ASSERT_EQ(whole.exists(key), one_by_one.exists(key)) << name << ": " << key;
+    ASSERT_EQ(whole.find(key).bucket_index(), one_by_one.find(key).bucket_index()) << name << ": " << key;
+  }
+}
+
+template <class CONTAINER, class FILL>
+CONTAINER table_of(IN_TURN_CASE const& c, FILL const& fill) {
+  CONTAINER container(c.initial_size);
+  if (c.before != IN_TURN_CASE::EMPTY) {
+    for (unsigned k = 0; k < 5000; ++k) insert_one(container, k * 3, 7);
+    if (c.before == IN_TURN_CASE::CLEARED) container.clear();
+  }
+  fill(container);
+  return container;
+}
+
+// Each case into a map and a set, serially and on threads.
+template <class CONTAINER, class INSERT_IN_TURN>
+void expect_in_turn_as_one_by_one(INSERT_IN_TURN const& insert_in_turn) {
+  for (KTL_PARALLEL_RANGES const& parallel : {KTL_PARALLEL_RANGES(KTL_HASH_LITE_DETAIL::run_in_one_range),
+                                              KTL_PARALLEL_RANGES(run_on_four_threads)}) {
+    for (IN_TURN_CASE const& c : in_turn_cases()) {
+      CONTAINER const one_by_one = table_of<CONTAINER>(c, [&](CONTAINER& container) {
+        for (unsigned i = 0; i < c.keys.size(); ++i) insert_one(container, c.keys[i], i);
+      });
+      CONTAINER const whole =
+          table_of<CONTAINER>(c, [&](CONTAINER& container) { insert_in_turn(container, c.keys, parallel); });
+      expect_same_table(whole, one_by_one, c.keys, c.name);
+    }
+  }
+}
+
+TEST(KtlHashLite, KeysInsertedInTurnLeaveTheMapAsOneByOne) {
+  using MAP = KTL_HASH_LITE<unsigned, unsigned>;
+  expect_in_turn_as_one_by_one<MAP>(
+      [](MAP& map, std::vector<unsigned> const& keys, KTL_PARALLEL_RANGES const& parallel) {
+        map.insert_in_turn(keys, [](std::size_t i) { return static_cast<unsigned>(i); }, parallel);
+      });
+}
+
+TEST(KtlHashLite, KeysInsertedInTurnLeaveTheSetAsOneByOne) {
+  using SET = KTL_HASH_SET_LITE<unsigned>;
+  expect_in_turn_as_one_by_one<SET>(
+      [](SET& set, std::vector<unsigned> const& keys, KTL_PARALLEL_RANGES const& parallel) {
+        set.insert_in_turn(keys, parallel);
+      });
 }
 
 }  // namespace
