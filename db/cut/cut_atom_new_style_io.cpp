@@ -29,17 +29,24 @@ void check_pad(CDB_ATOM_NODE const* atom, char const* operation) {
   if (!atom || !atom->is_io_pad()) KINTERNAL_ERROR(std::string(operation) + " is called on non PAD atom");
 }
 
-std::string failed_to_get(char const* verb, char const* property) {
-  return std::string("Failed to ") + verb + " the " + property + " property from the given atom through CGA";
+// The texts of a refused read or write, each made only when the refusal is reported.
+auto failed_to_get(char const* verb, char const* property) {
+  return [verb, property] {
+    return std::string("Failed to ") + verb + " the " + property + " property from the given atom through CGA";
+  };
 }
 
-std::string failed_to_set(char const* property) {
-  return std::string("Failed to set the ") + property + " property on the given atom through CGA";
+auto failed_to_set(char const* property) {
+  return [property] { return std::string("Failed to set the ") + property + " property on the given atom through CGA"; };
+}
+
+auto fixed_text(char const* text) {
+  return [text] { return std::string(text); };
 }
 
 // Strict reads and writes of the parameter store: a refusal is an internal error.
-template <class ID, class VALUE>
-VALUE read(CDB_ATOM_NODE const* atom, ID id, std::string const& refused) {
+template <class ID, class VALUE, class REFUSED>
+VALUE read(CDB_ATOM_NODE const* atom, ID id, REFUSED const& refused) {
   VALUE value{};
   bool ok = false;
   if constexpr (std::is_same_v<ID, CGA_ENUM_DATA_ENUM>) {
@@ -49,12 +56,12 @@ VALUE read(CDB_ATOM_NODE const* atom, ID id, std::string const& refused) {
   } else {
     ok = cga_current_interface()->get_int_data(atom, id, &value);
   }
-  if (!ok) KINTERNAL_ERROR(refused);
+  if (!ok) KINTERNAL_ERROR(refused());
   return value;
 }
 
-template <class ID, class VALUE>
-void write(CDB_ATOM_NODE* atom, ID id, VALUE value, std::string const& refused) {
+template <class ID, class VALUE, class REFUSED>
+void write(CDB_ATOM_NODE* atom, ID id, VALUE value, REFUSED const& refused) {
   bool ok = false;
   if constexpr (std::is_same_v<ID, CGA_ENUM_DATA_ENUM>) {
     ok = cga_current_interface()->set_enum_data(atom, id, value);
@@ -63,7 +70,7 @@ void write(CDB_ATOM_NODE* atom, ID id, VALUE value, std::string const& refused) 
   } else {
     ok = cga_current_interface()->set_int_data(atom, id, value);
   }
-  if (!ok) KINTERNAL_ERROR(refused);
+  if (!ok) KINTERNAL_ERROR(refused());
 }
 
 int reserved_type(CDB_ATOM_NODE const* atom) {
@@ -153,7 +160,7 @@ void CUT_ATOM_NEW_STYLE_IO::set_current_strength_type(CDB_ATOM_NODE* atom, DEV_C
 
 bool CUT_ATOM_NEW_STYLE_IO::is_pll_compensated(CDB_ATOM_NODE const* atom) const {
   check_atom(atom);
-  return read<CGA_BOOL_DATA_ENUM, bool>(atom, CGA_BOOL_PLL_COMPENSATED, "retrieve_ok");
+  return read<CGA_BOOL_DATA_ENUM, bool>(atom, CGA_BOOL_PLL_COMPENSATED, fixed_text("retrieve_ok"));
 }
 
 void CUT_ATOM_NEW_STYLE_IO::set_pll_compensated(CDB_ATOM_NODE* atom, bool on) {

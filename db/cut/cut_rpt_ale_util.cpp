@@ -47,14 +47,15 @@ ENUM_LUT_TYPES normal_lut_type(unsigned inputs) {
 }
 
 // A wire LUT the router may take, or a virtual pin, takes no fragment of its own.
-ENUM_LUT_TYPES lut_type_for_counting(CDB_ATOM_NODE const* atom, bool is_routing_wire) {
-  if (!atom->is_lcell_comb()) return LUT_TYPE_NOT_A_LUT;
+ENUM_LUT_TYPES lut_type_for_counting(CUT_LCELL_READING const& cell, bool is_routing_wire) {
+  CDB_ATOM_NODE const* atom = cell.get_atom();
+  if (!cell.is_lcell_comb()) return LUT_TYPE_NOT_A_LUT;
   if (is_routing_wire || atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO))
     KINTERNAL_ERROR(
         "(!CUT_RPT_UTILITY::atom_is_a_wire_lut(atom) || atom->is_user_lcell() || atom->is_user_inserted()) && "
         "!(atom->bit_is_legal(CDB_ATOM_BITS_VIRTUAL_IO) && atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO))");
-  unsigned const inputs = CUT_LCELL_UTIL::get_num_lut_inputs(atom);
-  return CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(atom) ? arithmetic_lut_type(inputs) : normal_lut_type(inputs);
+  unsigned const inputs = CUT_LCELL_UTIL::get_num_lut_inputs(cell);
+  return CUT_LCELL_UTIL::atom_is_arithmetic_mode_lcell(cell) ? arithmetic_lut_type(inputs) : normal_lut_type(inputs);
 }
 }  // namespace
 
@@ -136,9 +137,10 @@ void CUT_RPT_ALE_UTIL::prepare_inputs_for_alm_fragment_counting(CDB_ATOM_NODE co
                                                                 ENUM_LUT_TYPES& lut_type) const {
   frag_type = get_frag_type_from_location(sub_location);
   KASSERT(atom!=NULL);
-  bool const is_routing_wire = atom->is_lcell_comb() && CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, false) &&
+  CUT_LCELL_READING cell(atom);
+  bool const is_routing_wire = cell.is_lcell_comb() && CUT_RPT_UTILITY::atom_is_a_wire_lut(cell, false) &&
                                !atom->is_user_lcell() && !atom->is_user_inserted();
-  lut_type = lut_type_for_counting(atom, is_routing_wire);
+  lut_type = lut_type_for_counting(cell, is_routing_wire);
 }
 
 void CUT_RPT_ALE_UTIL::prepare_inputs_for_alm_fragment_counting(CDB_ATOM_NODE const* atom, int const& sub_location,
@@ -147,5 +149,13 @@ void CUT_RPT_ALE_UTIL::prepare_inputs_for_alm_fragment_counting(CDB_ATOM_NODE co
                                                                 ENUM_LUT_TYPES& lut_type) const {
   frag_type = get_frag_type_from_location(sub_location);
   KASSERT(atom!=NULL);
-  lut_type = lut_type_for_counting(atom, is_routing_wire);
+  lut_type = lut_type_for_counting(CUT_LCELL_READING(atom), is_routing_wire);
+}
+
+void CUT_RPT_ALE_UTIL::prepare_inputs_for_alm_fragment_counting(CUT_LCELL_READING const& cell,
+                                                                int const& sub_location, bool is_routing_wire,
+                                                                ENUM_ALM_FRAGMENT_TYPES& frag_type,
+                                                                ENUM_LUT_TYPES& lut_type) const {
+  frag_type = get_frag_type_from_location(sub_location);
+  lut_type = lut_type_for_counting(cell, is_routing_wire);
 }

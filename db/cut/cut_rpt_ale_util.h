@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CDB_ATOM_NODE;
+class CUT_LCELL_READING;
 class CUT_RPT_ATOM_LOCATIONS;
 struct CUT_RPT_ATOM_LOCATION;
 class DYGR_DIE_INFO;
@@ -67,6 +68,11 @@ class CUT_RPT_ALE_UTIL {
   // The same with the wire-LUT test already made: is_routing_wire is true for a wire LUT
   // (without inverters) that is neither the user's cell nor inserted for the user.
   void prepare_inputs_for_alm_fragment_counting(CDB_ATOM_NODE const* atom, int const& sub_location,
+                                                bool is_routing_wire, ENUM_ALM_FRAGMENT_TYPES& frag_type,
+                                                ENUM_LUT_TYPES& lut_type) const;
+  // The same of the atom a reading was made of (CUT_LCELL_READING): its terms are read
+  // no more.
+  void prepare_inputs_for_alm_fragment_counting(CUT_LCELL_READING const& cell, int const& sub_location,
                                                 bool is_routing_wire, ENUM_ALM_FRAGMENT_TYPES& frag_type,
                                                 ENUM_LUT_TYPES& lut_type) const;
 

@@ -34,6 +34,7 @@
 #include "cut_atom_io_sys.h"
 #include "cut_atom_util_sys.h"
 #include "cut_da_util_sys.h"
+#include "cut_lcell_util_sys.h"
 #include "cut_mac_unified_util_sys.h"
 #include "cut_ram_util_sys.h"
 #include "cut_rpt_ale_util.h"
@@ -307,12 +308,15 @@ struct ALM_FRAGMENT {
 };
 
 // A counted atom's fragments in both clusterings (the post-greedy one only with the
-// final one), its LUT type and its whitespace account.
+// final one), its LUT type and, where it has a whitespace account, the whitespace the
+// account charges to its entity.
 struct ATOM_FRAGMENTS {
   ALM_FRAGMENT final_fragment;
   ALM_FRAGMENT post_greedy_fragment;
   ENUM_LUT_TYPES lut = LUT_TYPE_NOT_A_LUT;
-  S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM const* account = nullptr;
+  bool has_account = false;
+  float recoverable = 0.0f;
+  float unavailable = 0.0f;
 };
 
 // The ALM and sub-location of a location, if it is in an ALM.
@@ -326,17 +330,22 @@ ALM_FRAGMENT alm_of(CUT_RPT_ALE_UTIL const& ale_util, CUT_RPT_ATOM_LOCATION cons
 // unless the user made them, with inverters taken as wires or not. A VLRG-marked
 // register takes no fragment.
 ATOM_FRAGMENTS read_alm_fragments(CUT_RPT_ALE_UTIL const& ale_util, CHARGE_LOCATIONS::READER& locations,
-                                  CDB_ATOM_NODE const* atom) {
+                                  CUT_LCELL_READING const& cell) {
+  CDB_ATOM_NODE const* atom = cell.get_atom();
   ATOM_FRAGMENTS read;
   int sub_location = 0;
   read.final_fragment = alm_of(ale_util, locations.placed(atom), sub_location);
   if (!read.final_fragment.taken || CUT_ATOM_UTIL::is_vlrg_marked_reg(atom)) return {};
-  ale_util.prepare_inputs_for_alm_fragment_counting(atom, sub_location, false, read.final_fragment.type, read.lut);
+  ale_util.prepare_inputs_for_alm_fragment_counting(cell, sub_location, false, read.final_fragment.type, read.lut);
   read.post_greedy_fragment = alm_of(ale_util, locations.clustered(atom), sub_location);
   if (read.post_greedy_fragment.taken)
     read.post_greedy_fragment.type = ale_util.get_frag_type_from_location(sub_location);
   S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM* account = nullptr;
-  if (cut_rpt_whitespace_tracker.get_whitespace_account_for_atom(atom, account)) read.account = account;
+  if (cut_rpt_whitespace_tracker.get_whitespace_account_for_atom(atom, account) && account) {
+    read.has_account = true;
+    read.recoverable = 0.5f * account->regpack_recoverable;
+    read.unavailable = 0.5f * (account->other_whitespace_4 + account->other_whitespace_3 + account->other_whitespace_6);
+  }
   return read;
 }
 
@@ -357,11 +366,9 @@ void take_alm_fragments(ALM_COLLECTORS& c, ATOM_FRAGMENTS const& read, HDB_INSTA
 // The whitespace of the counted atom's fragments, added to `entity` (the counts of the
 // atom's entity).
 void charge_whitespace(ATOM_FRAGMENTS const& read, CUT_RESOURCE_USAGE& entity) {
-  S_CUT_RPT_WHITESPACE_ACCOUNTING_BY_KORVANE_ATOM const* account = read.account;
-  if (!read.final_fragment.taken || !account) return;
-  add_nonzero(entity, USAGE::CUT_ALMS_RECOVERABLE, 0.5f * account->regpack_recoverable);
-  add_nonzero(entity, USAGE::CUT_ALMS_UNAVAILABLE,
-              0.5f * (account->other_whitespace_4 + account->other_whitespace_3 + account->other_whitespace_6));
+  if (!read.final_fragment.taken || !read.has_account) return;
+  add_nonzero(entity, USAGE::CUT_ALMS_RECOVERABLE, read.recoverable);
+  add_nonzero(entity, USAGE::CUT_ALMS_UNAVAILABLE, read.unavailable);
 }
 
 // The max-LUT-depth trait, its default read at most once for a walk. A walk only takes
@@ -553,9 +560,16 @@ bool is_counted_register(CDB_ATOM_NODE const* atom) {
 }
 
 // Whether a LUT counts in the combinational columns: not a wire, unless the user made it.
+bool counts_as_comb(CUT_LCELL_READING& cell) {
+  CDB_ATOM_NODE const* atom = cell.get_atom();
+  return cell.is_lcell_comb() &&
+         (!CUT_RPT_UTILITY::atom_is_a_wire_lut(cell, false) || atom->is_user_lcell() || atom->is_user_inserted());
+}
+
 bool counts_as_comb(CDB_ATOM_NODE const* atom) {
-  return atom->is_lcell_comb() &&
-         (!CUT_RPT_UTILITY::atom_is_a_wire_lut(atom, false) || atom->is_user_lcell() || atom->is_user_inserted());
+  if (!atom->is_lcell_comb()) return false;
+  CUT_LCELL_READING cell(atom);
+  return counts_as_comb(cell);
 }
 
 // What the record of an atom reads of its parameters, terms and neighbours, apart from
@@ -832,11 +846,13 @@ ATOM_READING read_atom(CDB_ATOM_NODE* atom, CHARGE_READING_SETTINGS const& setti
   read.iname = atom->get_instance_name();
   if (read.iname) read.entity = settings.mgr.get_charged_name(read.iname);
   bool const invertors = settings.invertors_are_wires;
-  read.counted = !atom->is_lutram() && CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(atom, invertors);
-  if (read.counted) read.fragments = read_alm_fragments(settings.ale_util, locations, atom);
+  // One reading of a LUT's cell for its utilisation test and its fragments' LUT type.
+  CUT_LCELL_READING cell(atom);
+  read.counted = !atom->is_lutram() && CUT_RPT_ATOM_STATS::should_atom_be_counted_in_utilization_stats(cell, invertors);
+  if (read.counted) read.fragments = read_alm_fragments(settings.ale_util, locations, cell);
   // With inverters not taken for wires, a LUT's utilisation test is its combinational
   // columns' test: the wire test runs once.
-  read.comb = invertors ? counts_as_comb(atom) : atom->is_lcell_comb() && read.counted;
+  read.comb = invertors ? counts_as_comb(cell) : atom->is_lcell_comb() && read.counted;
   read.usage = read_usage_of_atom(atom, settings.context);
   return read;
 }

@@ -7,6 +7,7 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cfg_test_value.h"
 #include "current_device.h"
+#include "cut_lcell_util_sys.h"
 #include "cut_debug_output.h"
 #include "cut_rpt_ale_count_sys.h"
 #include "cut_rpt_ale_util.h"
@@ -155,6 +156,15 @@ TEST(CutRptAleUtil, LutTypesByModeAndInputs) {
         << c.inputs << (c.arithmetic ? " arithmetic" : " normal");
     EXPECT_EQ(type, c.expected) << c.inputs << (c.arithmetic ? " arithmetic" : " normal");
     EXPECT_EQ(frag, ALM_FRAGMENT_B_LUT);
+    // A reading of the cell made beforehand gives the same type and the same error.
+    CUT_LCELL_READING const reading(cell);
+    ENUM_ALM_FRAGMENT_TYPES read_frag = ALM_FRAGMENT_A_LUT;
+    ENUM_LUT_TYPES read_type = LUT_TYPE_NOT_A_LUT;
+    EXPECT_EQ(INTERNAL_ERROR_TEXT(util.prepare_inputs_for_alm_fragment_counting(reading, 2, false, read_frag, read_type)),
+              c.error)
+        << c.inputs << (c.arithmetic ? " arithmetic" : " normal");
+    EXPECT_EQ(read_type, c.expected) << c.inputs << (c.arithmetic ? " arithmetic" : " normal");
+    EXPECT_EQ(read_frag, ALM_FRAGMENT_B_LUT);
   }
 }
 
@@ -199,14 +209,24 @@ TEST(CutRptAleUtil, AGivenWireAnswerClassifiesAsTheAtomsOwnTest) {
   CUT_RPT_ALE_UTIL const util(true);
   ENUM_ALM_FRAGMENT_TYPES frag = ALM_FRAGMENT_A_LUT;
   ENUM_LUT_TYPES type = LUT_TYPE_6_INPUT;
-  for (CDB_ATOM_NODE* atom : {wire, virtual_io})
+  for (CDB_ATOM_NODE* atom : {wire, virtual_io}) {
+    std::string const plain = INTERNAL_ERROR_TEXT(util.prepare_inputs_for_alm_fragment_counting(atom, 0, frag, type));
     EXPECT_EQ(INTERNAL_ERROR_TEXT(util.prepare_inputs_for_alm_fragment_counting(atom, 0, atom == wire, frag, type)),
-              INTERNAL_ERROR_TEXT(util.prepare_inputs_for_alm_fragment_counting(atom, 0, frag, type)));
+              plain);
+    CUT_LCELL_READING const reading(atom);
+    EXPECT_EQ(
+        INTERNAL_ERROR_TEXT(util.prepare_inputs_for_alm_fragment_counting(reading, 0, atom == wire, frag, type)),
+        plain);
+  }
   for (CDB_ATOM_NODE* atom : {user_wire, logic.lut(5), logic.ff()}) {
     ENUM_ALM_FRAGMENT_TYPES plain_frag = ALM_FRAGMENT_A_LUT;
     ENUM_LUT_TYPES plain_type = LUT_TYPE_6_INPUT;
     util.prepare_inputs_for_alm_fragment_counting(atom, 1, plain_frag, plain_type);
     util.prepare_inputs_for_alm_fragment_counting(atom, 1, false, frag, type);
+    EXPECT_EQ(frag, plain_frag);
+    EXPECT_EQ(type, plain_type);
+    CUT_LCELL_READING const reading(atom);
+    util.prepare_inputs_for_alm_fragment_counting(reading, 1, false, frag, type);
     EXPECT_EQ(frag, plain_frag);
     EXPECT_EQ(type, plain_type);
   }
