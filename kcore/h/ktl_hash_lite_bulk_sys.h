@@ -20,11 +20,8 @@
 #include <span>
 #include <vector>
 
+#include "ktl_parallel_ranges_sys.h"
 #include "ktl_remainder_sys.h"
-
-// Runs body(first, last) over parts of [0, count), possibly on several threads at once.
-using KTL_PARALLEL_RANGES =
-    std::function<void(std::size_t count, std::function<void(std::size_t, std::size_t)> const& body)>;
 
 namespace KTL_HASH_LITE_DETAIL {
 

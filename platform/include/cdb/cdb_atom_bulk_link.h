@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cdb/cdb_atom_term.h"
+#include "ktl_parallel_ranges_sys.h"
 
 class CDB_ATOM_ITERM_ORDER;
 
@@ -37,8 +38,7 @@ class CDB_ATOM_BULK_LINKER {
 };
 
 // Runs body(first, last) over parts of [0, count), possibly on several threads at once.
-using CDB_PARALLEL_RANGES =
-    std::function<void(std::size_t count, std::function<void(std::size_t, std::size_t)> const& body)>;
+using CDB_PARALLEL_RANGES = KTL_PARALLEL_RANGES;
 
 // Numbers the input terms of a set of atoms again, among the numbers they hold: the
 // loads given places take them in place order, the other terms follow in atom order.

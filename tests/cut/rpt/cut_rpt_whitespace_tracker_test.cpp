@@ -42,6 +42,17 @@ RECORD record(int atom_id, float regpack) {
 
 int id_of(CDB_ATOM_NODE const* atom) { return static_cast<int>(atom->get_id()); }
 
+// One record of that regpack amount per difficulty, each for a new LUT of that many inputs.
+std::vector<RECORD> records_with_difficulties(LOGIC& logic, unsigned lut_inputs, float regpack,
+                                              std::vector<int> const& difficulties) {
+  std::vector<RECORD> records;
+  for (int d : difficulties) {
+    records.push_back(record(id_of(logic.lut(lut_inputs)), regpack));
+    records.back().clustering_difficulty = d;
+  }
+  return records;
+}
+
 std::vector<int> ids_of(CUT_RPT_WHITESPACE const& tracker) {
   std::vector<int> ids;
   for (int i = 0; i < tracker.get_num_whitespace_records(); ++i)
@@ -300,11 +311,7 @@ TEST(CutRptWhitespace, TheClusteringDifficultyIsTheMeanRoundedHalfUp) {
   for (CASE const& c : cases) {
     LOGIC logic;
     logic.lut(1);  // without an account
-    std::vector<RECORD> records;
-    for (int d : c.difficulties) {
-      records.push_back(record(id_of(logic.lut(1)), 0));
-      records.back().clustering_difficulty = d;
-    }
+    std::vector<RECORD> const records = records_with_difficulties(logic, 1, 0, c.difficulties);
     CUT_RPT_WHITESPACE tracker;
     tracker.register_whitespace_for_atoms(static_cast<int>(records.size()), records.data(), 0, nullptr, k_compressed);
     EXPECT_EQ(tracker.get_clustering_difficulty_of_atoms(logic.top()), c.mean) << records.size();
@@ -612,11 +619,7 @@ TEST(CutRptWhitespace, LabsAreChargedWholeWhenTheAccountsWereHardToCluster) {
   } const cases[] = {{{3, 3, 2}, false}, {{3, 2, 2}, false}, {{}, false}, {{1}, true}};
   for (CASE const& c : cases) {
     LOGIC logic;
-    std::vector<RECORD> records;
-    for (int d : c.difficulties) {
-      records.push_back(record(id_of(logic.lut(2)), 0.75f));
-      records.back().clustering_difficulty = d;
-    }
+    std::vector<RECORD> const records = records_with_difficulties(logic, 2, 0.75f, c.difficulties);
     CUT_RPT_WHITESPACE tracker;
     tracker.register_whitespace_for_atoms(static_cast<int>(records.size()), records.data(), 0, nullptr, k_compressed);
     CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, c.pre_checker, false);
