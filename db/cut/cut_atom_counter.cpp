@@ -79,47 +79,48 @@ CUT_ATOM_COUNTER::CUT_ATOM_COUNTER() : m_counts(dsym_get_generic_dev_element_enu
 
 CUT_ATOM_COUNTER::~CUT_ATOM_COUNTER() = default;
 
-void CUT_ATOM_COUNTER::count_used_resources(CDB_ATOM_NETLIST* netlist) {
-  KASSERT(netlist);
-  m_counts.assign(dsym_get_generic_dev_element_enum(), 0);
-  DYNAMIC_ELEMENTS dynamic;
+namespace {
+// The number of atoms of each WYSIWYG type among the atoms, over the table's types and
+// every type the symbols know.
+template <class ATOMS>
+std::vector<std::int32_t> atoms_by_type(ATOMS const& atoms) {
   int const type_bound = dsym_get_max_cdb_wysiwyg_type();
-  for (CDB_ATOM_ITERATOR<false> iter(netlist, CDB_TRAVERSE::FLATTEN), end = CDB_ATOM_ITERATOR<false>::end_of(netlist);
-       iter != end; ++iter) {
-    KASSERT((*iter));
-    int const atom_type = static_cast<std::int16_t>((*iter)->get_wysiwyg_type());
-    KASSERT(atom_type >= 0);
-    if (atom_type < k_table_types) {
-      update_element_count_for(WYS_DEV_TABLE[atom_type]);
-      continue;
-    }
-    if (atom_type >= type_bound) KINTERNAL_ERROR("atom_type < dsym_get_max_cdb_wysiwyg_type()");
-    update_element_count_for(dynamic.of(static_cast<CDB_WYSIWYG_TYPE>(atom_type)));
-  }
-  m_counted = true;
-}
-
-void CUT_ATOM_COUNTER::count_used_resources(std::vector<CDB_ATOM_NODE*> const& atoms) {
-  m_counts.assign(dsym_get_generic_dev_element_enum(), 0);
-  int const type_bound = dsym_get_max_cdb_wysiwyg_type();
-  // The atoms of each type, then each type's elements counted that many times.
-  std::vector<std::int32_t> atoms_of_type(static_cast<std::size_t>(std::max(type_bound, k_table_types)), 0);
+  std::vector<std::int32_t> counts(static_cast<std::size_t>(std::max(type_bound, k_table_types)), 0);
   for (CDB_ATOM_NODE const* atom : atoms) {
     KASSERT(atom);
     int const atom_type = static_cast<std::int16_t>(atom->get_wysiwyg_type());
     KASSERT(atom_type >= 0);
     if (atom_type >= k_table_types && atom_type >= type_bound)
       KINTERNAL_ERROR("atom_type < dsym_get_max_cdb_wysiwyg_type()");
-    ++atoms_of_type[static_cast<std::size_t>(atom_type)];
+    ++counts[static_cast<std::size_t>(atom_type)];
   }
+  return counts;
+}
+
+// Each type's elements counted as many times as it has atoms.
+void add_elements_of_types(CUT_ATOM_COUNTER& counter, std::vector<std::int32_t> const& atoms_of_type) {
   DYNAMIC_ELEMENTS dynamic;
   for (int atom_type = 0; atom_type < static_cast<int>(atoms_of_type.size()); ++atom_type) {
     std::int32_t const count = atoms_of_type[static_cast<std::size_t>(atom_type)];
     if (count == 0) continue;
-    update_element_count_for(atom_type < k_table_types ? WYS_DEV_TABLE[atom_type]
-                                                       : dynamic.of(static_cast<CDB_WYSIWYG_TYPE>(atom_type)),
-                             count);
+    counter.update_element_count_for(atom_type < k_table_types
+                                         ? WYS_DEV_TABLE[atom_type]
+                                         : dynamic.of(static_cast<CDB_WYSIWYG_TYPE>(atom_type)),
+                                     count);
   }
+}
+}  // namespace
+
+void CUT_ATOM_COUNTER::count_used_resources(CDB_ATOM_NETLIST* netlist) {
+  KASSERT(netlist);
+  m_counts.assign(dsym_get_generic_dev_element_enum(), 0);
+  add_elements_of_types(*this, atoms_by_type(netlist->nodes(CDB_TRAVERSE::FLATTEN)));
+  m_counted = true;
+}
+
+void CUT_ATOM_COUNTER::count_used_resources(std::vector<CDB_ATOM_NODE*> const& atoms) {
+  m_counts.assign(dsym_get_generic_dev_element_enum(), 0);
+  add_elements_of_types(*this, atoms_by_type(atoms));
   m_counted = true;
 }
 
