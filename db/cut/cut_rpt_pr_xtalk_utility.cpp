@@ -20,6 +20,7 @@
 #include "hdb/hdb_instance_name.h"
 #include "khd/khd_design.h"
 #include "mem/mem_initializer.h"
+#include "mem/mem_large_allocator.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
@@ -62,7 +63,7 @@ void in_parallel(std::size_t count, std::function<void(std::size_t, std::size_t)
 }
 
 // The keys of the network's nodes in use, in node order, read a range of nodes per thread.
-std::vector<unsigned> crf_node_key_list(KGL::FOREST<int, int> const& crf) {
+MEM_LARGE_ARRAY<unsigned> crf_node_key_list(KGL::FOREST<int, int> const& crf) {
   auto const count = static_cast<std::size_t>(crf.size());
   std::size_t const ranges = std::clamp<std::size_t>(count / 65536, 1, 64);
   auto const first_of = [&](std::size_t range) { return static_cast<int>(count * range / ranges); };
@@ -72,7 +73,7 @@ std::vector<unsigned> crf_node_key_list(KGL::FOREST<int, int> const& crf) {
       for (int node = first_of(r); node < first_of(r + 1); ++node) offsets[r + 1] += crf.is_in_use(node);
   });
   std::partial_sum(offsets.begin(), offsets.end(), offsets.begin());
-  std::vector<unsigned> keys(offsets.back());
+  MEM_LARGE_ARRAY<unsigned> keys(offsets.back());
   in_parallel(ranges, [&](std::size_t first, std::size_t last) {
     for (std::size_t r = first; r < last; ++r) {
       unsigned* key = keys.data() + offsets[r];
@@ -86,14 +87,14 @@ std::vector<unsigned> crf_node_key_list(KGL::FOREST<int, int> const& crf) {
 // The keys go in as one by one in node order (the first occurrence of a key stays), the
 // table built whole on the process's threads.
 void add_crf_node_keys(KGL::FOREST<int, int> const& crf, KTL_HASH_LITE<unsigned, bool>& crf_node_keys) {
-  std::vector<unsigned> const keys = crf_node_key_list(crf);
-  crf_node_keys.insert_in_turn(keys, [](std::size_t) { return true; }, in_parallel);
+  MEM_LARGE_ARRAY<unsigned> const keys = crf_node_key_list(crf);
+  crf_node_keys.insert_in_turn({keys.data(), keys.size()}, [](std::size_t) { return true; }, in_parallel);
 }
 
 // The atoms by id in flattened order, the first atom of an id kept, as one by one.
 void add_atoms_by_id(CDB_ATOM_NETLIST& netlist, KTL_HASH_LITE<unsigned, CDB_ATOM_NODE*>& atom_by_id) {
-  std::vector<CDB_ATOM_NODE*> atoms;
-  std::vector<unsigned> ids;
+  std::vector<CDB_ATOM_NODE*, MEM_LARGE_ALLOCATOR<CDB_ATOM_NODE*>> atoms;
+  std::vector<unsigned, MEM_LARGE_ALLOCATOR<unsigned>> ids;
   atoms.reserve(netlist.size());
   ids.reserve(netlist.size());
   for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {

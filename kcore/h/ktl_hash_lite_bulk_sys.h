@@ -22,6 +22,7 @@
 
 #include "ktl_parallel_ranges_sys.h"
 #include "ktl_remainder_sys.h"
+#include "mem/mem_large_allocator.h"
 
 namespace KTL_HASH_LITE_DETAIL {
 
@@ -29,12 +30,13 @@ inline void run_in_one_range(std::size_t count, std::function<void(std::size_t, 
   if (count != 0) body(0, count);
 }
 
-// An array whose items are written before they are read.
+// An array whose items are written before they are read; a large one on huge pages,
+// whose first writes cost the kernel far less than small pages'.
 template <class T>
-using KTL_BUFFER = std::unique_ptr<T[]>;
+using KTL_BUFFER = MEM_LARGE_ARRAY<T>;
 template <class T>
 KTL_BUFFER<T> unwritten_buffer(std::size_t size) {
-  return std::make_unique_for_overwrite<T[]>(size);
+  return KTL_BUFFER<T>(size);
 }
 
 // [0, count) in up to 64 chunks of at least 16384 items: few enough for a count per part
@@ -56,7 +58,7 @@ struct KTL_PARTED {
   KTL_BUFFER<RECORD> records;
   std::vector<unsigned> offsets;
 
-  std::span<RECORD> part(std::size_t p) { return {records.get() + offsets[p], records.get() + offsets[p + 1]}; }
+  std::span<RECORD> part(std::size_t p) { return {records.data() + offsets[p], records.data() + offsets[p + 1]}; }
 };
 
 // The records record_of(i) of i in [0, count), sorted stably by part_of(record), below `parts`.
@@ -140,7 +142,7 @@ inline KTL_INDICES indices_set(unsigned char const* flags, unsigned count, KTL_P
   KTL_INDICES set{unwritten_buffer<unsigned>(offsets.back()), offsets.back()};
   parallel(chunks.size(), [&](std::size_t first, std::size_t last) {
     for (std::size_t c = first; c < last; ++c) {
-      unsigned* out = set.index.get() + offsets[c];
+      unsigned* out = set.index.data() + offsets[c];
       for (unsigned i = chunks.first(c); i < chunks.first(c + 1); ++i)
         if (flags[i] != 0) *out++ = i;
     }
@@ -186,9 +188,9 @@ KTL_INDICES first_occurrences(std::span<K const> keys, KTL_PARALLEL_RANGES const
   parallel(std::size_t{1} << bits, [&](std::size_t first_part, std::size_t last_part) {
     std::vector<unsigned> slots;
     for (std::size_t p = first_part; p < last_part; ++p)
-      mark_first_occurrences<K, OPS>(parted.part(p), slots, first.get());
+      mark_first_occurrences<K, OPS>(parted.part(p), slots, first.data());
   });
-  return indices_set(first.get(), count, parallel);
+  return indices_set(first.data(), count, parallel);
 }
 
 // A table between two growths: its bucket count and the index, among the keys given,

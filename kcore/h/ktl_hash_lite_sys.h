@@ -275,7 +275,7 @@ class TABLE {
     std::size_t const piece = std::size_t{1} << NODE_RUN::SHIFT;
     for (std::size_t first = 0; first < count; first += piece) {
       auto const bytes = static_cast<unsigned>(std::min(piece, count - first) * sizeof(NODE));
-      run.pieces.push_back(static_cast<NODE*>(m_pool->allocate(bytes)));
+      run.pieces.push_back(static_cast<NODE*>(m_pool->allocate_unwritten(bytes)));
     }
     return run;
   }

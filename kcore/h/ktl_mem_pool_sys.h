@@ -4,8 +4,9 @@
 // Memory is handed out zero-filled in multiples of 8 bytes from blocks whose size
 // starts at a per-owner value and doubles every KTL_MEM_POOL::PERIOD blocks up to
 // KTL_MEM_POOL::MAX_BLOCK_SIZE; a request of at least the next block size gets a
-// block of its own. Pieces are never given back one by one: the pool frees all
-// its blocks when it is destroyed.
+// block of its own, as does an unwritten request (allocate_unwritten), whose block is
+// left as the large-table allocator gives it. Pieces are never given back one by one:
+// the pool frees all its blocks when it is destroyed.
 #include <algorithm>
 #include <climits>
 #include <limits>
@@ -14,6 +15,7 @@
 #include <new>
 #include <utility>
 
+#include "mem/mem_large_allocator.h"
 #include "msg/msg_internal_error.h"
 
 // The size class of a block request of n bytes (ktl_mem_pool_size_classes.def).
@@ -37,12 +39,13 @@ constexpr T mem_optimal_pool_allocation_size(T n) {
   return n;
 }
 
-// One block of a pool: its zero-filled buffer follows the header in one allocation.
+// One block of a pool: its buffer follows the header in one allocation.
 struct KTL_MEM_BLOCK {
   KTL_MEM_BLOCK* next;
   char* buffer;
   char* free_ptr;
   unsigned free_bytes;
+  bool large;  // allocated by mem_large_allocate, left unwritten
 
   unsigned size() const { return static_cast<unsigned>(free_ptr - buffer) + free_bytes; }
 };
@@ -58,7 +61,10 @@ class KTL_MEM_POOL {
   ~KTL_MEM_POOL() {
     for (KTL_MEM_BLOCK* block = m_first; block != nullptr;) {
       KTL_MEM_BLOCK* next = block->next;
-      std::free(block);
+      if (block->large)
+        mem_large_deallocate(block, sizeof(KTL_MEM_BLOCK) + block->size());
+      else
+        std::free(block);
       block = next;
     }
   }
@@ -88,6 +94,19 @@ class KTL_MEM_POOL {
     place_new_block(create_block_of_size(n));
   }
 
+  // n bytes (rounded up to a multiple of 8) of a block of their own, left unwritten and,
+  // when large, on huge pages: for an owner that writes every byte before reading it.
+  void* allocate_unwritten(unsigned n) {
+    KASSERT(n <= UINT_MAX - sizeof(KTL_MEM_BLOCK) - 7);
+    n = (n + 7) & ~7u;
+    std::size_t const bytes = sizeof(KTL_MEM_BLOCK) + n;
+    auto* block = static_cast<KTL_MEM_BLOCK*>(mem_large_allocate(bytes));
+    *block = {nullptr, reinterpret_cast<char*>(block + 1), reinterpret_cast<char*>(block + 1), n, true};
+    void* piece = take(block, n);
+    place_new_block(block);
+    return piece;
+  }
+
   KTL_MEM_BLOCK const* first_block() const { return m_first; }
   KTL_MEM_BLOCK const* last_block() const { return m_last; }
   unsigned next_block_size() const { return m_next_block_size; }
@@ -102,6 +121,7 @@ class KTL_MEM_POOL {
     block->buffer = reinterpret_cast<char*>(block + 1);
     block->free_ptr = block->buffer;
     block->free_bytes = n;
+    block->large = false;
     return block;
   }
 

@@ -22,8 +22,9 @@ inline constexpr std::size_t MEM_HEAP_TOP_PAD = 0;
 // Fixes the thresholds and the top room; the load-time initialiser calls it, and calling it again is harmless.
 void mem_fix_heap_thresholds();
 // Gives the system back every free page of every thread's heap, also those between
-// blocks in use. For the end of work that freed much on many threads (a design load's
-// scratch tables), whose holes the next small blocks would otherwise keep resident.
+// blocks in use, and the blocks the large-table allocator keeps for reuse. For the end
+// of work that freed much on many threads (a design load's scratch tables), whose holes
+// the next small blocks would otherwise keep resident.
 void mem_release_free_heap();
 // Has mem_release_free_heap also run `release`: for an allocator above this layer that
 // backs pages ahead of its takers, to give back those nothing took.

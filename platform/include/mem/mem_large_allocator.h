@@ -1,7 +1,9 @@
 #pragma once
 // An allocator for large tables read out of order (hash tables, lists visited by
 // another order): a block of a huge page or more is aligned to huge pages and asked to
-// sit on them, so scattered reads do not spend their time walking page tables.
+// sit on them, so scattered reads do not spend their time walking page tables. Freed
+// blocks of sizes asked for again are kept for the next requests until
+// mem_large_release_free (which mem_release_free_heap runs) gives them back.
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -14,6 +16,8 @@ void* mem_large_allocate(std::size_t bytes);
 // its owner may as well use.
 std::size_t mem_large_capacity(std::size_t bytes);
 void mem_large_deallocate(void* block, std::size_t bytes) noexcept;
+// Gives the system back the freed blocks kept for reuse.
+void mem_large_release_free();
 
 template <class T>
 struct MEM_LARGE_ALLOCATOR {

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "mem/mem_large_allocator.h"
+
 namespace {
 
 // Each heap of a thread other than the main one reserves 64 MB of address room, and a
@@ -48,6 +50,7 @@ void mem_release_free_heap() {
     std::lock_guard lock(releases().mutex);
     for (void (*release)() : releases().list) release();
   }
+  mem_large_release_free();
   ::malloc_trim(0);
 }
 

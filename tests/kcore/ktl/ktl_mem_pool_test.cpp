@@ -69,6 +69,22 @@ TEST(KtlMemPool, LargeRequestGetsItsOwnBlockAtTheEnd) {
   EXPECT_EQ(static_cast<char*>(pool.allocate(8)), static_cast<char*>(small) + 8);
 }
 
+// An unwritten piece is a full block of its own at the end, small or on huge pages,
+// and the standard blocks go on as before.
+TEST(KtlMemPool, UnwrittenRequestGetsItsOwnFullBlockAtTheEnd) {
+  for (unsigned const bytes : {20u, 600u, 5u << 20}) {
+    KTL_MEM_POOL pool(512);
+    void* small = pool.allocate(8);
+    auto* unwritten = static_cast<unsigned char*>(pool.allocate_unwritten(bytes));
+    std::fill_n(unwritten, bytes, 0xA5);
+    EXPECT_EQ(pool.last_block()->buffer, reinterpret_cast<char*>(unwritten)) << bytes;
+    EXPECT_EQ(pool.last_block()->size(), (bytes + 7) & ~7u) << bytes;
+    EXPECT_EQ(pool.last_block()->free_bytes, 0u) << bytes;
+    EXPECT_EQ(pool.countdown(), 3u) << bytes;
+    EXPECT_EQ(static_cast<char*>(pool.allocate(8)), static_cast<char*>(small) + 8) << bytes;
+  }
+}
+
 TEST(KtlMemPool, BlocksBehindTheFirstStayInOrderOfFreeSpace) {
   KTL_MEM_POOL pool(256);
   pool.allocate(200);  // A: 56 free

@@ -1,6 +1,7 @@
 #include "mem/mem_heap.h"
 
 #include "mem/mem_initializer.h"
+#include "mem/mem_large_allocator.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -118,6 +119,33 @@ TEST(MemHeap, ReleaseGivesBackHolesBetweenBlocksInUse) {
   for (char* block : kept) std::free(block);
   EXPECT_LT(released + PAIRS * HOLE / 2, freed) << "resident after the frees " << freed << ", after the release "
                                                 << released;
+#endif
+}
+
+// A large table of a size asked for again is kept when freed, and the next request's
+// writes find its pages resident; the release gives them back.
+TEST(MemHeap, ReleaseGivesBackTheLargeTablesKeptForReuse) {
+#ifdef MEM_TEST_HEAP_REPLACED
+  GTEST_SKIP() << "the sanitizer's allocator replaces the heap";
+#else
+  constexpr std::size_t TABLE = std::size_t{16} << 20;
+  auto const write_and_free_a_table = [&] {
+    auto* table = static_cast<char*>(mem_large_allocate(TABLE));
+    for (std::size_t at = 0; at < TABLE; at += 4096) table[at] = 1;
+    mem_large_deallocate(table, TABLE);
+  };
+  mem_release_free_heap();
+  std::size_t const before = resident_bytes();
+  write_and_free_a_table();
+  write_and_free_a_table();
+  std::size_t const kept = resident_bytes();
+  write_and_free_a_table();
+  std::size_t const reused = resident_bytes();
+  mem_release_free_heap();
+  std::size_t const released = resident_bytes();
+  EXPECT_GT(kept, before + TABLE / 2) << "resident before " << before << ", with the tables freed " << kept;
+  EXPECT_LT(reused, kept + TABLE / 4) << "resident with the tables freed " << kept << ", after one more " << reused;
+  EXPECT_LT(released, before + TABLE / 4) << "resident before " << before << ", after the release " << released;
 #endif
 }
 
