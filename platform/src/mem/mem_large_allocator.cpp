@@ -8,13 +8,21 @@
 // Large tables come from oneTBB's scalable allocator, which keeps freed blocks of sizes
 // asked for again (below 64 MB) for the next requests: passes that build and drop big
 // tables reuse pages the kernel has cleared once instead of faulting in fresh ones (some
-// microseconds a small page). The
-// address-checking builds take them from operator new, so that the checker sees them.
+// microseconds a small page). The address-checking builds take them from operator new,
+// so that the checker sees them.
+#if defined(__SANITIZE_ADDRESS__)
+#define MEM_ADDRESS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MEM_ADDRESS_CHECKED 1
+#endif
+#endif
+
 namespace {
 
 constexpr std::size_t HUGE_PAGE = MEM_HUGE_PAGE_BYTES;
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef MEM_ADDRESS_CHECKED
 void* allocate_block(std::size_t bytes) { return ::operator new(bytes); }
 void* allocate_aligned_block(std::size_t bytes) { return ::operator new(bytes, std::align_val_t{HUGE_PAGE}); }
 void free_block(void* block) { ::operator delete(block); }
