@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -30,8 +29,9 @@ inline void run_in_one_range(std::size_t count, std::function<void(std::size_t, 
   if (count != 0) body(0, count);
 }
 
-// An array whose items are written before they are read; a large one on huge pages,
-// whose first writes cost the kernel far less than small pages'.
+// An array whose items are written before they are read, from the large-table
+// allocator: a large one on huge pages, and on pages already cleared where a block of its
+// size was freed before, so that its first writes cost the kernel little.
 template <class T>
 using KTL_BUFFER = MEM_LARGE_ARRAY<T>;
 template <class T>
