@@ -25,10 +25,6 @@
 
 namespace KTL_HASH_LITE_DETAIL {
 
-inline void run_in_one_range(std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
-  if (count != 0) body(0, count);
-}
-
 // An array whose items are written before they are read, from the large-table
 // allocator: a large one on huge pages, and on pages already cleared where a block of its
 // size was freed before, so that its first writes cost the kernel little.
@@ -126,7 +122,7 @@ void mark_first_occurrences(std::span<KTL_KEY_AT<K> const> part, std::vector<uns
 // Indices in increasing order.
 struct KTL_INDICES {
   KTL_BUFFER<unsigned> index;
-  unsigned size = 0;
+  unsigned size() const { return static_cast<unsigned>(index.size()); }
 };
 
 // The indices i of [0, count) whose flags[i] is set.
@@ -139,7 +135,7 @@ inline KTL_INDICES indices_set(unsigned char const* flags, unsigned count, KTL_P
     }
   });
   for (std::size_t c = 0; c < chunks.size(); ++c) offsets[c + 1] += offsets[c];
-  KTL_INDICES set{unwritten_buffer<unsigned>(offsets.back()), offsets.back()};
+  KTL_INDICES set{unwritten_buffer<unsigned>(offsets.back())};
   parallel(chunks.size(), [&](std::size_t first, std::size_t last) {
     for (std::size_t c = first; c < last; ++c) {
       unsigned* out = set.index.data() + offsets[c];
@@ -172,7 +168,7 @@ template <class K, class OPS>
 KTL_INDICES first_occurrences(std::span<K const> keys, KTL_PARALLEL_RANGES const& parallel) {
   auto const count = static_cast<unsigned>(keys.size());
   if (hashes_increase<K, OPS>(keys, parallel)) {
-    KTL_INDICES all{unwritten_buffer<unsigned>(count), count};
+    KTL_INDICES all{unwritten_buffer<unsigned>(count)};
     parallel(count, [&](std::size_t first, std::size_t last) {
       for (std::size_t i = first; i < last; ++i) all.index[i] = static_cast<unsigned>(i);
     });
@@ -257,7 +253,7 @@ void walk_in_turn(std::span<K const> keys, KTL_INDICES const& kept, std::span<KT
   using STEP = KTL_KEY_STEP<K>;
   unsigned const bucket_count = levels.back().bucket_count;
   KTL_REMAINDER const bucket_of(bucket_count);
-  unsigned const parts = std::clamp(kept.size / 2048, 1u, 4096u);
+  unsigned const parts = std::clamp(kept.size() / 2048, 1u, 4096u);
   auto const first_bucket = [&](std::size_t part) {
     return static_cast<unsigned>((part * bucket_count + parts - 1) / parts);
   };
@@ -268,7 +264,7 @@ void walk_in_turn(std::span<K const> keys, KTL_INDICES const& kept, std::span<KT
   auto const part_of = [&](STEP const& s) {
     return static_cast<unsigned>(std::uint64_t{bucket_of(s.hash)} * parts / bucket_count);
   };
-  KTL_PARTED<STEP> parted = part_stably<STEP>(kept.size, parts, step, part_of, parallel);
+  KTL_PARTED<STEP> parted = part_stably<STEP>(kept.size(), parts, step, part_of, parallel);
   KTL_CHAIN_ORDER const order(levels);
   auto const before = [&](STEP const& a, STEP const& b) { return order.before(a, b); };
   parallel(parts, [&](std::size_t first_part, std::size_t last_part) {

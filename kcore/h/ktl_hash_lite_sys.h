@@ -205,10 +205,10 @@ class TABLE {
     KASSERT(m_size == 0 && keys.size() <= UINT_MAX);
     if (keys.empty()) return;
     KTL_INDICES const kept = first_occurrences<K, OPS>(keys, parallel);
-    GROWTH growth = growth_in_turn(kept.size);
+    GROWTH growth = growth_in_turn(kept.size());
     for (KTL_GROWTH_LEVEL& level : growth.levels)
-      level.first_index = level.first_index < kept.size ? kept.index[level.first_index] : kept.index[kept.size - 1] + 1;
-    NODE_RUN const nodes = take_nodes(kept.size);
+      level.first_index = level.first_index < kept.size() ? kept.index[level.first_index] : kept.index[kept.size() - 1] + 1;
+    NODE_RUN const nodes = take_nodes(kept.size());
     unsigned const bucket_count = growth.levels.back().bucket_count;
     auto** const buckets = static_cast<NODE**>(mem_large_allocate(std::size_t{bucket_count} * sizeof(NODE*)));
     auto const write_part = [&](KTL_WALK_PART<K> const& part) {
@@ -229,7 +229,7 @@ class TABLE {
       throw;
     }
     delete_buckets(std::exchange(m_buckets, buckets), m_bucket_count);
-    m_size = kept.size;
+    m_size = kept.size();
     m_bucket_count = bucket_count;
     m_growth_limit = growth.growth_limit;
     m_divider = KTL_REMAINDER(bucket_count);
@@ -448,7 +448,7 @@ class KTL_HASH_LITE : public KTL_HASH_LITE_DETAIL::TABLE<K, std::pair<K const, V
   // (insert_in_turn_impl), one holding entries one key after another.
   template <class VALUE_OF>
   void insert_in_turn(std::span<K const> keys, VALUE_OF const& value_of,
-                      KTL_PARALLEL_RANGES const& parallel = KTL_HASH_LITE_DETAIL::run_in_one_range) {
+                      KTL_PARALLEL_RANGES const& parallel = ktl_run_in_one_range) {
     static_assert(std::is_nothrow_constructible_v<V, std::invoke_result_t<VALUE_OF const&, std::size_t>>);
     if (!this->empty()) {
       for (std::size_t i = 0; i < keys.size(); ++i)
@@ -480,7 +480,7 @@ class KTL_HASH_SET_LITE : public KTL_HASH_LITE_DETAIL::TABLE<K, K const, OPS, FI
   // Inserts the keys in turn, exactly as insert one by one would: into an empty set whole
   // (insert_in_turn_impl), into one holding keys one after another.
   void insert_in_turn(std::span<K const> keys,
-                      KTL_PARALLEL_RANGES const& parallel = KTL_HASH_LITE_DETAIL::run_in_one_range) {
+                      KTL_PARALLEL_RANGES const& parallel = ktl_run_in_one_range) {
     if (!this->empty()) {
       for (K const& key : keys) insert_impl(key);
       return;

@@ -37,7 +37,7 @@ class CDB_ATOM_BULK_LINKER {
   void append_places(CDB_ATOM_OTERM& source, CDB_ATOM_ITERM_ORDER const& order, std::uint32_t first, std::uint32_t last);
 };
 
-// Runs body(first, last) over parts of [0, count), possibly on several threads at once.
+// The ranges a caller lends its threads through, as kcore's bulk operations take them.
 using CDB_PARALLEL_RANGES = KTL_PARALLEL_RANGES;
 
 // Numbers the input terms of a set of atoms again, among the numbers they hold: the

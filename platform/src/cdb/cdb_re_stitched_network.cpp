@@ -376,10 +376,7 @@ void append_trees(CDB_RE_STITCHED_NETWORK& network, ROUTED_TERMS& routed, std::u
 CDB_RE_STITCHED_NETWORK* cdb_re_create_stitched_network(std::vector<KGL::FOREST<int, int>*> const& networks,
                                                         CDB_ATOM_NETLIST* netlist,
                                                         U2B2_PORT_MAP_INTERFACE* port_map_interface) {
-  return cdb_re_create_stitched_network(networks, netlist, port_map_interface,
-                                        [](std::size_t count, std::function<void(std::size_t, std::size_t)> const& body) {
-                                          body(0, count);
-                                        });
+  return cdb_re_create_stitched_network(networks, netlist, port_map_interface, ktl_run_in_one_range);
 }
 
 CDB_RE_STITCHED_NETWORK* cdb_re_create_stitched_network(std::vector<KGL::FOREST<int, int>*> const&,

@@ -353,7 +353,7 @@ CONTAINER table_of(IN_TURN_CASE const& c, FILL const& fill) {
 // Each case into a map and a set, serially and on threads.
 template <class CONTAINER, class INSERT_IN_TURN>
 void expect_in_turn_as_one_by_one(INSERT_IN_TURN const& insert_in_turn) {
-  for (KTL_PARALLEL_RANGES const& parallel : {KTL_PARALLEL_RANGES(KTL_HASH_LITE_DETAIL::run_in_one_range),
+  for (KTL_PARALLEL_RANGES const& parallel : {KTL_PARALLEL_RANGES(ktl_run_in_one_range),
                                               KTL_PARALLEL_RANGES(run_on_four_threads)}) {
     for (IN_TURN_CASE const& c : in_turn_cases()) {
       CONTAINER const one_by_one = table_of<CONTAINER>(c, [&](CONTAINER& container) {
