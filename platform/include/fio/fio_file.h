@@ -27,6 +27,31 @@ bool fio_read_small_file(std::string const& path, std::string& text, std::string
 // it was and the reason goes to `error`.
 bool fio_write_file_atomically(std::string const& path, std::string_view text, std::string* error = nullptr);
 
+// A temporary "<path>.tmp.<pid>.<n>" beside a file that replaces the file: created
+// exclusively (after removing those of writers that died), never through a link or
+// named pipe at its name, with the old file's mode bits. commit() renames it over the
+// file; one not committed is removed with the object, which leaves the file as it was.
+class FIO_REPLACEMENT_FILE {
+ public:
+  explicit FIO_REPLACEMENT_FILE(std::string path) : m_path(std::move(path)) {}
+  ~FIO_REPLACEMENT_FILE() { discard(); }
+  FIO_REPLACEMENT_FILE(FIO_REPLACEMENT_FILE const&) = delete;
+  FIO_REPLACEMENT_FILE& operator=(FIO_REPLACEMENT_FILE const&) = delete;
+
+  // Creates the temporary and answers its descriptor for writing, which the caller
+  // closes; -1 with errno set when it cannot.
+  int create();
+  // Renames the temporary, written whole and its descriptor closed, over the file;
+  // false with errno set (the temporary then removed) when it cannot.
+  bool commit();
+  // Removes the temporary.
+  void discard();
+
+ private:
+  std::string m_path;
+  std::string m_temporary;
+};
+
 // Appends the text to the regular file at one write's end, making the file when it is
 // missing: never through a link at the name, never waiting on a named pipe, refusing
 // anything that is not a regular file. On failure the reason goes to `error`.
@@ -45,6 +70,10 @@ class FIO_FILE_SYSTEM {
   // named pipe, and refusing anything that is not a regular file; "w" truncates only
   // once the file is known to be one. Null on failure (an unknown mode too), errno set.
   static std::FILE* fopen(std::string const& path, char const* mode);
+  // Whether fopen(path, "w") would take the path, without changing what is there:
+  // nothing is there, or a regular file the process may write. False with errno set
+  // as fopen sets it.
+  static bool is_writable(std::string const& path);
   // Closes a file fopen gave; 0 on success, EOF on failure (null included).
   static int fclose(std::FILE* file);
   // Whether something exists at the path; a link counts as itself, not its target.

@@ -27,16 +27,6 @@ bool write_all(int fd, std::string_view text) {
   return true;
 }
 
-// A new temporary beside the file, or -1.
-int create_temporary(std::string const& path, std::string& temporary) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(l_temporary_counter.fetch_add(1));
-    int const fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 std::string errno_text(int number) {
   return number == EISDIR ? "it is a directory" : std::strerror(number);
 }
@@ -114,28 +104,60 @@ bool fio_read_small_file(std::string const& path, std::string& text, std::string
   return read_file_of_at_most(path, text, error, most);
 }
 
+int FIO_REPLACEMENT_FILE::create() {
+  discard();
+  fio_remove_stale_temporaries(m_path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    m_temporary = m_path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(l_temporary_counter.fetch_add(1));
+    int const fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      struct stat old {};
+      if (::stat(m_path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  int const why = errno;
+  m_temporary.clear();
+  errno = why;
+  return -1;
+}
+
+bool FIO_REPLACEMENT_FILE::commit() {
+  if (m_temporary.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
+    int const why = errno;
+    discard();
+    errno = why;
+    return false;
+  }
+  m_temporary.clear();
+  return true;
+}
+
+void FIO_REPLACEMENT_FILE::discard() {
+  if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
+  m_temporary.clear();
+}
+
 bool fio_write_file_atomically(std::string const& path, std::string_view text, std::string* error) {
-  std::string temporary;
+  FIO_REPLACEMENT_FILE file(path);
   auto fail = [&](char const* what) {
     if (error) *error = path + ": " + what + ": " + std::strerror(errno);
-    if (!temporary.empty()) ::unlink(temporary.c_str());
     return false;
   };
-  fio_remove_stale_temporaries(path);
-  int const fd = create_temporary(path, temporary);
-  if (fd < 0) {
-    temporary.clear();
-    return fail("cannot create a temporary file beside it");
-  }
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  int const fd = file.create();
+  if (fd < 0) return fail("cannot create a temporary file beside it");
   bool const written = write_all(fd, text) && ::fsync(fd) == 0;
   int const write_errno = errno;
   if (::close(fd) != 0 || !written) {
     if (!written) errno = write_errno;
     return fail("cannot write");
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename the temporary file over it");
+  if (!file.commit()) return fail("cannot rename the temporary file over it");
   return true;
 }
 
@@ -201,6 +223,14 @@ std::FILE* FIO_FILE_SYSTEM::fopen(std::string const& path, char const* mode) {
     errno = why;
   }
   return stream;
+}
+
+bool FIO_FILE_SYSTEM::is_writable(std::string const& path) {
+  if (!exists(path)) return true;
+  int const fd = open_regular_file(path, O_WRONLY, false);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 int FIO_FILE_SYSTEM::fclose(std::FILE* file) { return file ? std::fclose(file) : EOF; }
