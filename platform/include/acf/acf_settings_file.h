@@ -51,8 +51,9 @@ ACF_SETTINGS_LINE acf_parse_settings_line(std::string_view line);
 // The text's line as a settings file writes it: NAME = "value" [-from "s"] [-to "t"].
 std::string acf_format_assignment(HDB_ASSIGNMENT const& assignment);
 
-// Writes the text to a temporary file beside the path and renames it over the
-// path, keeping an existing file's mode bits. False, with the reason, on failure;
+// Writes the text as fio_write_file_atomically does (a fresh temporary beside the path,
+// created exclusively, never through a link or named pipe, renamed over the path with
+// an existing file's mode bits). False, with the reason naming the path, on failure;
 // the old file is then untouched.
 bool acf_write_file_atomically(std::string const& path, std::string_view text,
                                std::string* error);

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "fio/fio_file.h"
-#include "fio/fio_path.h"
 
 namespace {
 
@@ -109,20 +104,6 @@ bool read_option(LINE_READER& reader, ACF_SETTINGS_LINE& line, std::string& why)
   return true;
 }
 
-std::string errno_text() { return std::strerror(errno); }
-
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t const written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 }  // namespace
 
 ACF_SETTINGS_LINE acf_parse_settings_line(std::string_view text) {
@@ -170,39 +151,13 @@ std::string acf_format_assignment(HDB_ASSIGNMENT const& assignment) {
   return text;
 }
 
+// The reasons name the file the user knows, never the temporary beside it.
 bool acf_write_file_atomically(std::string const& path, std::string_view text,
                                std::string* error) {
-  auto fail = [&](std::string const& what) {
-    if (error) *error = what + ": " + errno_text();
-    return false;
-  };
-  struct stat old_file {};
-  bool const exists = ::stat(path.c_str(), &old_file) == 0;
-  fio_remove_stale_temporaries(path);
-  std::string const temporary = path + ".tmp." + std::to_string(::getpid());
-  int const fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  // The reasons name the file the user knows, never the temporary beside it.
-  if (fd < 0) return fail("cannot write " + path);
-  bool const written = write_all(fd, text) && ::fsync(fd) == 0;
-  int const saved_errno = errno;
-  bool const closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    errno = written ? errno : saved_errno;
-    fail("cannot write " + path);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (exists && ::chmod(temporary.c_str(), old_file.st_mode & 07777) != 0) {
-    fail("cannot keep the mode of " + path);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    fail("cannot replace " + path);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  std::string why;
+  if (fio_write_file_atomically(path, text, &why)) return true;
+  if (error) *error = "cannot write " + why;
+  return false;
 }
 
 bool acf_read_file(std::string const& path, std::string& text, std::string* error) {

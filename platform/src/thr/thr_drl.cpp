@@ -74,14 +74,19 @@ std::optional<LIBRARY_FILE> file_of(char const* name) {
   return LIBRARY_FILE{std::move(directory), std::move(file), std::move(path)};
 }
 
+// The system loader opens a file it is given (a named pipe too, waiting on it), so
+// only a regular file reaches it.
+bool is_regular_file(LIBRARY_FILE const& library) {
+  struct stat status {};
+  return ::stat(library.path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
 THR_DRL_HANDLE thr_drl_load(char const* name) {
   std::optional<LIBRARY_FILE> const library = file_of(name);
   if (!library) return nullptr;
-  struct stat status {};
-  if (::stat(library->path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-    return fail("cannot find " + library->file + " in " + library->directory);
+  if (!is_regular_file(*library)) return fail("cannot find " + library->file + " in " + library->directory);
   void* handle = dlopen(library->path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) return fail(system_error());
   return handle;
@@ -98,7 +103,7 @@ bool thr_drl_unload(THR_DRL_HANDLE handle) {
 // more load of it, which is given back at once.
 bool thr_drl_is_loaded(char const* name) {
   std::optional<LIBRARY_FILE> const library = file_of(name);
-  if (!library) return false;
+  if (!library || !is_regular_file(*library)) return false;
   void* const handle = dlopen(library->path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
   if (!handle) return false;
   dlclose(handle);

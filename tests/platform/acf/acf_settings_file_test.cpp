@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -253,6 +254,37 @@ TEST(AcfWriteFileAtomically, ReplacesKeepingTheModeAndReportsFailures) {
   ASSERT_TRUE(acf_write_file_atomically(dir.file("s.ksf"), "newer\n", &error)) << error;
   EXPECT_FALSE(std::filesystem::exists(dir.file(stale))) << "a killed writer's temporary is removed";
 
+}
+
+// A link (to a file outside the project) or a named pipe planted at the temporary name
+// a writer of this process once used is neither written through nor waited on, and
+// the settings file stays a regular file. A hang ends the test program by its alarm.
+TEST(AcfWriteFileAtomically, NeverWritesThroughWhatIsPlantedAtATemporaryName) {
+  struct CASE {
+    char const* what;
+    void (*plant)(std::string const& name, std::string const& outside);
+  } const cases[] = {
+      {"link", [](std::string const& name, std::string const& outside) { std::filesystem::create_symlink(outside, name); }},
+      {"named pipe", [](std::string const& name, std::string const&) { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEMP_DIR outside_dir;
+    TEMP_DIR dir;
+    std::string const outside = outside_dir.file("elsewhere.ksf");
+    outside_dir.write("elsewhere.ksf", "kept\n");
+    dir.write("s.ksf", "old\n");
+    std::string const planted = dir.file("s.ksf.tmp." + std::to_string(::getpid()));
+    c.plant(planted, outside);
+    std::string error;
+    ::alarm(60);
+    ASSERT_TRUE(acf_write_file_atomically(dir.file("s.ksf"), "new\n", &error)) << error;
+    ::alarm(0);
+    EXPECT_EQ(dir.read("s.ksf"), "new\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file("s.ksf"))));
+    EXPECT_EQ(outside_dir.read("elsewhere.ksf"), "kept\n");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(planted))) << "what is planted is left alone";
+  }
 }
 
 TEST(AcfReadFile, ReadsWholeFilesAndRefusesWhatIsNotOne) {

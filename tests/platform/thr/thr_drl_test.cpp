@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -125,6 +126,20 @@ TEST_F(ThrDrl, ALibraryStaysLoadedUntilEachLoadIsGivenUp) {
   EXPECT_EQ(reinterpret_cast<int (*)()>(entry)(), 42);
   EXPECT_TRUE(thr_drl_unload(first));
   EXPECT_TRUE(thr_drl_unload(nullptr));
+}
+
+// A named pipe or a directory at the library's name is no library: asking is answered
+// at once, never waiting on the pipe. A hang ends the test program by its alarm.
+TEST_F(ThrDrl, IsLoadedAnswersAtOnceForWhatIsNoRegularFile) {
+  thr_drl_set_search_directory(m_dir.string());
+  ASSERT_EQ(::mkfifo((m_dir / "libcomp_ruvex.so").c_str(), 0644), 0);
+  fs::create_directory(m_dir / "libdir_probe.so");
+  ::alarm(60);
+  for (char const* name : {"comp_ruvex", "comp_ruvex.dll", "dir_probe"}) {
+    EXPECT_FALSE(thr_drl_is_loaded(name)) << name;
+    EXPECT_EQ(thr_drl_load(name), nullptr) << name;
+  }
+  ::alarm(0);
 }
 
 TEST_F(ThrDrl, IsLoadedAsksOnlyTheSearchDirectory) {
