@@ -136,7 +136,7 @@ bool CUT_ATOM_BCM_INSTANCE_WRITER_IMPL::write_bcm_instance_file(FIO_PATH const& 
   msg_vdebug_impl(2, "Dumping BCM-atom instance file to %s", file.c_str());
   std::string const directory = path.full_directory();
   if (!FIO_FILE_SYSTEM::exists(directory)) FIO_FILE_SYSTEM::create(directory);
-  FIO_OFSTREAM out(file);
+  FIO_OFSTREAM out(file, 0, FIO_OFSTREAM::MODE::REPLACE);
   if (!out.is_open()) {
     msg_vdebug_impl(2, "Atom dumper could not write to \"%s\".  Read-only?", file.c_str());
     return false;

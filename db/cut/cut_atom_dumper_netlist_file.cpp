@@ -1,6 +1,7 @@
 // The text dumper's netlist file: the version header, the device options, the atom
 // blocks in dump order, the test-mode term lists and the constraints side file.
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -13,7 +14,7 @@
 #include "fio/fio_file.h"
 #include "fio/fio_ostream.h"
 #include "fio/fio_path.h"
-#include "msg/msg_internal_error.h"
+#include "gen/gen_debug_file.h"
 #include "msg_helpers_sys.h"
 #include "ver/ver_version.h"
 
@@ -52,11 +53,9 @@ void CUT_ATOM_DUMPER_OLD_IMPL::dump_atom_netlist(FIO_PATH const& path, CDB_ATOM_
   if (m_options.test_mode_dump) open_test_files();
   std::string const file = path.fullpath();
   msg_vdebug_impl(2, "Dumping atom netlist to %s", file.c_str());
-  if (FIO_OFSTREAM out(file); out.is_open()) {
-    write_dump(out, netlist, dump_device_options);
-  } else {
-    msg_vdebug_impl(2, "Atom dumper could not write to \"%s\".  Read-only?", file.c_str());
-  }
+  FIO_OFSTREAM out(file, 0, FIO_OFSTREAM::MODE::REPLACE);
+  if (out.is_open()) write_dump(out, netlist, dump_device_options);
+  if (!out.close()) msg_vdebug_impl(2, "Atom dumper could not write to \"%s\".  Read-only?", file.c_str());
   if (m_options.test_mode_dump) close_test_files();
   if (dump_constraints && netlist) dump_constraints_file(file, *netlist);
 }
@@ -94,14 +93,22 @@ std::vector<CDB_ATOM_NODE const*> CUT_ATOM_DUMPER_OLD_IMPL::dump_order(CDB_ATOM_
 }
 
 // The term lists keep their fixed names in the working directory, where regression
-// scripts read them.
+// scripts read them. One that is refused (a link, a named pipe, a directory, a directory
+// not writable) gives one warning naming it, and the dump goes on without term lists:
+// those already opened are removed again.
 void CUT_ATOM_DUMPER_OLD_IMPL::open_test_files() {
-  test_file_i = FIO_FILE_SYSTEM::fopen("test_file_i.txt", "w");
-  test_file_o = FIO_FILE_SYSTEM::fopen("test_file_o.txt", "w");
-  test_file_pins = FIO_FILE_SYSTEM::fopen("test_file_pins.txt", "w");
-  if (test_file_i && test_file_o && test_file_pins) return;
-  close_test_files();
-  KINTERNAL_ERROR("test_file_i!=0 && test_file_o!=0 && test_file_pins!=0");
+  std::pair<std::FILE**, char const*> const lists[] = {
+      {&test_file_i, "test_file_i.txt"}, {&test_file_o, "test_file_o.txt"}, {&test_file_pins, "test_file_pins.txt"}};
+  for (auto const& [file, name] : lists) {
+    *file = gen_open_debug_file(name);
+    if (*file) continue;
+    close_test_files();
+    for (auto const& [opened, opened_name] : lists) {
+      if (opened == file) break;
+      std::remove(opened_name);
+    }
+    return;
+  }
 }
 
 void CUT_ATOM_DUMPER_OLD_IMPL::close_test_files() {
@@ -114,6 +121,7 @@ void CUT_ATOM_DUMPER_OLD_IMPL::close_test_files() {
 void CUT_ATOM_DUMPER_IMPL::dump_constraints_file(std::string const& dump_path, CDB_ATOM_NETLIST const& netlist) {
   CDB_NETLIST_CONSTRAINTS const constraints = CDB_CONSTRAINTS_MGR::get(&netlist);
   if (constraints.empty()) return;
-  FIO_OFSTREAM out(dump_path + ".constraints");
+  FIO_OFSTREAM out(dump_path + ".constraints", 0, FIO_OFSTREAM::MODE::REPLACE);
   constraints.dump(out);
+  out.close();
 }

@@ -1,7 +1,10 @@
 // Subgraphs named in the INI configuration dumped to JSON files, and the sublocation
 // number of a location name.
-#include <sstream>
+#include <cctype>
+#include <charconv>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,6 +14,7 @@
 #include "fio/fio_ostream.h"
 #include "gen/gen_profile.h"
 #include "json/json_writer.h"
+#include "msg/msg_post.h"
 
 using namespace cut_subgraph;
 
@@ -39,11 +43,42 @@ int first_subloc_of(std::string const& text) {
   return -1;
 }
 
-// The ids of one group; a piece std::stoi cannot read (an empty one too) throws.
-ID_SET ids_of_group(std::string const& group) {
-  ID_SET ids;
-  for (std::string const& piece : split(group, ',')) ids.insert(std::stoi(piece));
-  return ids;
+constexpr char const* IDS_KEY = "atom_netlist_subgraph_dump_atom_ids";
+
+// An id as std::stoi reads one: blanks, a sign, digits, whatever follows them ignored;
+// none for a piece without digits (an empty one too) or beyond an int.
+std::optional<int> id_of(std::string const& piece) {
+  char const* at = piece.data();
+  char const* const end = at + piece.size();
+  while (at != end && std::isspace(static_cast<unsigned char>(*at))) ++at;
+  if (at != end && *at == '+' && at + 1 != end && std::isdigit(static_cast<unsigned char>(at[1]))) ++at;
+  int id = 0;
+  if (std::from_chars(at, end, id).ec != std::errc{}) return std::nullopt;
+  return id;
+}
+
+// The id sets of the groups of the INI value; none, with a warning naming the value and
+// the piece, when a piece is no id.
+std::optional<std::vector<ID_SET>> groups_of(std::string const& value) {
+  std::vector<ID_SET> groups;
+  for (std::string const& group : split(value, '|')) {
+    ID_SET& ids = groups.emplace_back();
+    for (std::string const& piece : split(group, ',')) {
+      std::optional<int> const id = id_of(piece);
+      if (id) {
+        ids.insert(*id);
+        continue;
+      }
+      MSG_W warning;
+      warning.set_text(fmt::format("Cannot dump the subgraphs of the INI value {} = \"{}\": \"{}\" is no atom id; "
+                                   "the run goes on without them",
+                                   IDS_KEY, value, piece),
+                       {});
+      warning.post();
+      return std::nullopt;
+    }
+  }
+  return groups;
 }
 
 std::string file_of_group(std::string const& path, std::size_t group, std::size_t groups) {
@@ -56,7 +91,7 @@ std::string file_of_group(std::string const& path, std::size_t group, std::size_
 
 // A file that does not open is passed over.
 void write_document(json::Object const& document, std::string const& file) {
-  FIO_OFSTREAM out(file);
+  FIO_OFSTREAM out(file, 0, FIO_OFSTREAM::MODE::REPLACE);
   if (!out.is_open()) return;
   json::Writer::Write(document, out);
   out.close();
@@ -66,12 +101,11 @@ void write_document(json::Object const& document, std::string const& file) {
 
 void CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::dump_subgraph(CDB_ATOM_NETLIST* netlist, std::string const& path) {
   GEN_PROFILE_SCOPE const profile("CUT", "CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::dump_subgraph", 2147483647);
-  std::vector<std::string> const groups = split(cfg_get_value("atom_netlist_subgraph_dump_atom_ids"), '|');
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    ID_SET const ids = ids_of_group(groups[i]);
-    write_document(filter_and_export_subgraph(ids, ids, netlist, CDB_TRAVERSE::LOCAL),
-                   file_of_group(path, i, groups.size()));
-  }
+  std::optional<std::vector<ID_SET>> const groups = groups_of(cfg_get_value(IDS_KEY));
+  if (!groups) return;
+  for (std::size_t i = 0; i < groups->size(); ++i)
+    write_document(filter_and_export_subgraph((*groups)[i], (*groups)[i], netlist, CDB_TRAVERSE::LOCAL),
+                   file_of_group(path, i, groups->size()));
 }
 
 int CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::get_subloc_from_string(std::string const& location) {

@@ -177,16 +177,16 @@ FIO_PATH CUT_EQN_WRITER::write_cap_eqn_to_files(bool html, bool stage, FIO_PATH 
     debug_line("Skipping HTML equation file generation: %s", html_path.filename().c_str());
 
   std::optional<FIO_OFSTREAM> text_file, html_file;
-  text_file.emplace(text_path.fullpath(), STREAM_BUFFER_BYTES);
-  if (html) html_file.emplace(html_path.fullpath(), STREAM_BUFFER_BYTES);
-  // A file that did not open, or did not take every byte, leaves the caller no file to
-  // read: the path goes back only when both files were written whole.
+  text_file.emplace(text_path.fullpath(), STREAM_BUFFER_BYTES, FIO_OFSTREAM::MODE::REPLACE);
+  if (html) html_file.emplace(html_path.fullpath(), STREAM_BUFFER_BYTES, FIO_OFSTREAM::MODE::REPLACE);
+  // Each file is written to a temporary that replaces it once whole. A file that did
+  // not open, or did not take every byte, leaves both files as they were (a stream not
+  // closed removes its temporary), and the path goes back only when both were written.
   bool written = opened(text_file, text_path) && opened(html_file, html_path);
   if (written) {
     CUT_EQN_STREAM stream(&*text_file, html_file ? &*html_file : nullptr);
     write_equations(stream, netlist, stage);
-    written = closed(text_file);
-    written = closed(html_file) && written;
+    written = closed(text_file) && closed(html_file);
   }
   debug_line("End of %s generation", text_path.filename().c_str());
   debug_line("End of %s generation", html_path.filename().c_str());

@@ -449,11 +449,12 @@ CDB_ATOM_NODE* CUT_VIRTUAL_IO_UTIL_IMPL::get_real_io(CDB_ATOM_NODE* lcell) const
 
 // Each atom's path to the root on a line of its own, then the atom's dump.
 void CUT_VIRTUAL_IO_UTIL_IMPL::dump_netlist(CDB_ATOM_NETLIST* netlist, char const* file_name) const {
-  FIO_OFSTREAM out(file_name);
+  FIO_OFSTREAM out(file_name, 0, FIO_OFSTREAM::MODE::REPLACE);
   for (CDB_ATOM_NODE const* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
     out << root_path(atom) << '\n';
     atom->dump(out);
   }
+  out.close();
 }
 
 void CUT_VIRTUAL_IO_UTIL_IMPL::destroy_detached_cells() {

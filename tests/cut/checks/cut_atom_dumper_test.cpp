@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -28,6 +30,7 @@
 #include "ksym/ksym.h"
 #include "lutmask/cdb_lutmask.h"
 #include "numbered_name.h"
+#include "stdout_capture.h"
 #include "temp_dir.h"
 #include "test_compilation.h"
 #include "ver/ver_version.h"
@@ -239,6 +242,44 @@ TEST(AtomDumper, AnUnwritablePathGivesTheDebugLineAndStillTheSideFile) {
   EXPECT_NE(expected.str().find("kept"), std::string::npos);
 }
 
+// The dump and its side file replace files of an earlier dump whole and leave nothing
+// beside them; a link (out of the directory) or a named pipe at their names is left as
+// it is, never written through or waited on.
+TEST(AtomDumper, TheDumpAndItsSideFileReplaceOldFilesAndLeaveWhatIsNoRegularFileAlone) {
+  struct CASE {
+    char const* what;
+    void (*plant)(std::string const& path, std::string const& outside);
+    bool written;
+  } const cases[] = {
+      {"old files", [](std::string const& p, std::string const&) { std::ofstream(p) << "an older dump\n"; }, true},
+      {"links", [](std::string const& p, std::string const& o) { std::filesystem::create_symlink(o, p); }, false},
+      {"pipes", [](std::string const& p, std::string const&) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEMP_DIR outside;
+    outside.write("kept", "kept\n");
+    TEMP_DIR dir;
+    CHIP chip;
+    add_constraint(chip.netlist(), chip.lcell("cell"));
+    std::vector<std::string> const names = {"n.dump", "n.dump.constraints"};
+    for (std::string const& name : names) c.plant(dir.file(name), outside.file("kept"));
+    CUT_ATOM_DUMPER(chip.entry()).dump_current_atom_netlist(FIO_PATH(dir.file("n.dump")), false, true);
+    std::vector<std::string> left;
+    for (auto const& entry : std::filesystem::directory_iterator(dir.path())) {
+      left.push_back(entry.path().filename().string());
+      EXPECT_EQ(std::filesystem::is_regular_file(std::filesystem::symlink_status(entry.path())), c.written)
+          << left.back();
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, names);
+    EXPECT_EQ(outside.read("kept"), "kept\n");
+    if (!c.written) continue;
+    EXPECT_NE(dir.read("n.dump").find("Individual Atoms"), std::string::npos);
+    EXPECT_NE(dir.read("n.dump.constraints").find("kept"), std::string::npos);
+  }
+}
+
 TEST(AtomDumper, DebugNamesComeFromTheHookElseFromTheIds) {
   CHIP chip;
   CDB_ATOM_NODE* atom = chip.lcell("top|cell");
@@ -312,13 +353,42 @@ TEST_F(AtomDumperTestMode, TheThreeTermListsAppearInTheWorkingDirectory) {
   EXPECT_NE(m_dir.read("n.dump").find("Individual Atoms"), std::string::npos);
 }
 
-TEST_F(AtomDumperTestMode, ATermListThatCannotBeOpenedIsAnInternalError) {
-  std::filesystem::create_directory(m_dir.file("test_file_o.txt"));
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_ATOM_DUMPER(m_chip.entry())
-                                    .dump_current_atom_netlist(FIO_PATH(m_dir.file("n.dump")), false, false)),
-            "test_file_i!=0 && test_file_o!=0 && test_file_pins!=0");
-  EXPECT_EQ(CUT_ATOM_DUMPER_OLD_IMPL::test_file_i, nullptr);
-  EXPECT_FALSE(std::filesystem::exists(m_dir.file("n.dump")));
+// A term list that is refused gives one warning naming it, and the dump goes on without
+// term lists: none is left in the directory, the link's target is not written.
+TEST_F(AtomDumperTestMode, ARefusedTermListIsAWarningAndTheDumpGoesOnWithoutThem) {
+  m_dir.write("target", "kept\n");
+  struct CASE {
+    char const* name;
+    void (*make)(std::string const& path, std::string const& target);
+    char const* reason;
+  } const cases[] = {
+      {"test_file_i.txt", [](std::string const& p, std::string const& t) { std::filesystem::create_symlink(t, p); },
+       "it is a symbolic link"},
+      {"test_file_o.txt", [](std::string const& p, std::string const&) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "it is a named pipe"},
+      {"test_file_pins.txt", [](std::string const& p, std::string const&) { std::filesystem::create_directory(p); },
+       "it is a directory"},
+  };
+  m_chip.lcell("cell");
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(m_dir.file(c.name), m_dir.file("target"));
+    std::string const out = stdout_of([&] {
+      CUT_ATOM_DUMPER(m_chip.entry()).dump_current_atom_netlist(FIO_PATH(m_dir.file("n.dump")), false, false);
+    });
+    EXPECT_EQ(occurrences(out, "Warning"), 1) << out;
+    EXPECT_EQ(occurrences(out, std::string("Cannot write the debug file \"") + c.name + "\": " + c.reason), 1) << out;
+    EXPECT_EQ(CUT_ATOM_DUMPER_OLD_IMPL::test_file_i, nullptr);
+    EXPECT_EQ(CUT_ATOM_DUMPER_OLD_IMPL::test_file_pins, nullptr);
+    EXPECT_NE(m_dir.read("n.dump").find("Individual Atoms"), std::string::npos);
+    for (char const* name : {"test_file_i.txt", "test_file_o.txt", "test_file_pins.txt"}) {
+      if (name != std::string(c.name)) {
+        EXPECT_FALSE(std::filesystem::exists(m_dir.file(name))) << name;
+      }
+    }
+    std::filesystem::remove_all(m_dir.file(c.name));
+  }
+  EXPECT_EQ(m_dir.read("target"), "kept\n");
 }
 
 // A family whose atoms keep their parameters in the store: the store's own file,

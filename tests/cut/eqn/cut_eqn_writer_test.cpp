@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cfg_test_value.h"
@@ -200,8 +203,19 @@ TEST(EqnWriterPaths, APartitionNetlistNamesItsShortPathWithoutColonsOrBars) {
   fixture.netlist()->set_instance_name(previous);
 }
 
+// The files of the fixture's directory whose names hold the text.
+std::vector<std::string> files_named(LOADED_FIXTURE const& fixture, std::string const& part) {
+  std::vector<std::string> names;
+  for (auto const& entry : fs::directory_iterator(fixture.file("")))
+    if (entry.path().filename().string().find(part) != std::string::npos)
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // A file that cannot be opened (a directory stands at its path) gives back no path, so
-// the caller does not take a missing or empty file for the equations.
+// the caller does not take a missing or empty file for the equations; the other file
+// is not made either.
 TEST(EqnWriterFaults, AFileThatDoesNotOpenGivesBackNoPath) {
   for (char const* blocked : {"equations.map.eqn", "equations.map.eqn.htm"}) {
     SCOPED_TRACE(blocked);
@@ -215,17 +229,17 @@ TEST(EqnWriterFaults, AFileThatDoesNotOpenGivesBackNoPath) {
     EXPECT_EQ(occurrences(out, "Open failed: " + fixture.file(blocked).string()), 1) << out;
     EXPECT_EQ(occurrences(out, "End of equations.map.eqn generation"), 1) << out;
     EXPECT_EQ(occurrences(out, "End of equations.map.eqn.htm generation"), 1) << out;
-    if (std::string(blocked) == "equations.map.eqn.htm") {
-      EXPECT_EQ(read_file_text(fixture.file("equations.map.eqn")), "");
-    }
+    EXPECT_EQ(files_named(fixture, ".eqn"), std::vector<std::string>{blocked});
   }
 }
 
 // A file the system takes only part of (a file-size limit stops its flush at the close)
-// gives back no path either.
+// gives back no path either, and leaves the files of an earlier run as they were.
 TEST(EqnWriterFaults, AFileThatDoesNotCloseWholeGivesBackNoPath) {
   LOADED_FIXTURE fixture;
   SWITCHES_SET const on(SWITCHES{.generate = "on"});
+  std::ofstream(fixture.file("equations.map.eqn")) << "earlier text\n";
+  std::ofstream(fixture.file("equations.map.eqn.htm")) << "earlier html\n";
   rlimit previous{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
   auto const previous_handler = std::signal(SIGXFSZ, SIG_IGN);
@@ -236,7 +250,9 @@ TEST(EqnWriterFaults, AFileThatDoesNotCloseWholeGivesBackNoPath) {
   setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, previous_handler);
   EXPECT_EQ(path.fullpath(), "");
-  EXPECT_LE(fs::file_size(fixture.file("equations.map.eqn")), 64u);
+  EXPECT_EQ(read_file_text(fixture.file("equations.map.eqn")), "earlier text\n");
+  EXPECT_EQ(read_file_text(fixture.file("equations.map.eqn.htm")), "earlier html\n");
+  EXPECT_EQ(files_named(fixture, ".eqn"), (std::vector<std::string>{"equations.map.eqn", "equations.map.eqn.htm"}));
 }
 
 }  // namespace

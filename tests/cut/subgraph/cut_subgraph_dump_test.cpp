@@ -12,6 +12,7 @@
 #include "cfg/cfg.h"
 #include "cfg_test_value.h"
 #include "subgraph_fixture.h"
+#include "stdout_capture.h"
 #include "temp_dir.h"
 
 namespace {
@@ -84,16 +85,27 @@ TEST(SubgraphDump, GroupsAreCutAsGetlineCutsThem) {
   EXPECT_EQ(read.read("sub.json"), n.expected({n.id(12)}));
 }
 
-TEST(SubgraphDump, AMalformedIdEndsTheDumpWithFilesOfEarlierGroupsWritten) {
+// The INI value is outside input: a piece that is no id refuses the whole value with one
+// warning naming it and the piece, and no group is dumped.
+TEST(SubgraphDump, AValueWithAPieceThatIsNoIdIsRefusedWithAWarning) {
   DUMPED n;
-  TEMP_DIR const dir;
-  CFG_TEST_VALUE const empty_piece("atom_netlist_subgraph_dump_atom_ids", "1,,2");
-  EXPECT_THROW(SUBGRAPH::dump_subgraph(n.top(), dir.file("sub.json")), std::invalid_argument);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-  CFG_TEST_VALUE const late("atom_netlist_subgraph_dump_atom_ids", "1|x|2");
-  EXPECT_THROW(SUBGRAPH::dump_subgraph(n.top(), dir.file("sub.json")), std::invalid_argument);
-  EXPECT_TRUE(std::filesystem::exists(dir.file("sub.json.0")));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("sub.json.2")));
+  struct CASE {
+    char const* value;
+    char const* piece;
+  } const cases[] = {{"1,x", "x"}, {"99999999999", "99999999999"}, {"1,,2", ""}, {"1|x|2", "x"}, {"1,-", "-"},
+                     {"+-3", "+-3"}};
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.value);
+    TEMP_DIR const dir;
+    std::vector<std::string> files;
+    std::string const out = stdout_of([&] { files = n.dump(c.value, dir); });
+    EXPECT_EQ(files, std::vector<std::string>{});
+    EXPECT_EQ(occurrences(out, fmt::format("Cannot dump the subgraphs of the INI value "
+                                           "atom_netlist_subgraph_dump_atom_ids = \"{}\": \"{}\" is no atom id",
+                                           c.value, c.piece)),
+              1)
+        << out;
+  }
 }
 
 TEST(SubgraphDump, AFileThatDoesNotOpenIsPassedOver) {
