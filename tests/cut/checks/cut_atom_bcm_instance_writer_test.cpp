@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +165,37 @@ TEST(BcmInstanceWriter, AnUnwritablePathAnswersFalse) {
                                                         "\nDebug (CUT): Atom dumper could not write to \"" + path +
                                                         "\".  Read-only?\n");
   EXPECT_FALSE(written);
+}
+
+// An earlier file is replaced whole, nothing left beside it; a link (out of the
+// directory) or a named pipe at the path is left as it is and answers false.
+TEST(BcmInstanceWriter, AnOldFileIsReplacedAndALinkOrPipeIsLeftAlone) {
+  struct CASE {
+    char const* what;
+    void (*plant)(std::string const& path, std::string const& outside);
+    bool written;
+  } const cases[] = {
+      {"old file", [](std::string const& p, std::string const&) { std::ofstream(p) << "an older file\n"; }, true},
+      {"link", [](std::string const& p, std::string const& o) { std::filesystem::create_symlink(o, p); }, false},
+      {"pipe", [](std::string const& p, std::string const&) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+  };
+  CHIP chip;
+  CDB_ATOM_NODE* fifo = chip.atom(CDB_ATOM_WYVREL_BCM_FIFO_ENUM, "fifo");
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEMP_DIR outside;
+    outside.write("kept", "kept\n");
+    TEMP_DIR dir;
+    std::string const path = dir.file("fifo.inst");
+    c.plant(path, outside.file("kept"));
+    EXPECT_EQ(CUT_ATOM_BCM_INSTANCE_WRITER(DEV_FAMILY_WYVREL).write_bcm_instance_file(FIO_PATH(path), fifo), c.written);
+    EXPECT_EQ(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)), c.written);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(outside.read("kept"), "kept\n");
+    if (c.written) {
+      EXPECT_NE(dir.read("fifo.inst").find("bcm_name  = "), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
