@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -335,6 +336,29 @@ TEST(VirtualIoRestore, TheDumpsRecordEachState) {
   EXPECT_NE(real.find("\ntop|q|~output\n"), std::string::npos) << real;
   run.add_back();
   EXPECT_EQ(dir.read("output_restored_netlist.txt"), original);
+}
+
+// A dump replaces an earlier one whole and leaves nothing beside it; a link at a dump's
+// name (out of the directory) is left as it is.
+TEST(VirtualIoRestore, TheDumpsReplaceEarlierOnesAndLeaveALinkAlone) {
+  TEMP_DIR outside;
+  outside.write("kept", "kept\n");
+  TEMP_DIR dir;
+  CURRENT_DIRECTORY const here(dir.path());
+  dir.write("output_original_netlist.txt", "an earlier dump\n");
+  std::filesystem::create_symlink(outside.file("kept"), dir.file("output_restored_netlist.txt"));
+  CFG_TEST_VALUE const dump("cut_virtual_io_netlist_dump", "on");
+  RUN run(DEV_FAMILY_WYVREL);
+  run.design.output_pin("q");
+  run.design.assign("q");
+  run.convert();
+  ASSERT_TRUE(run.remove());
+  run.add_back();
+  EXPECT_EQ(dir.read("output_original_netlist.txt").rfind("top|q\n", 0), 0u);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("output_restored_netlist.txt")));
+  EXPECT_EQ(outside.read("kept"), "kept\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 3)
+      << "the original, real-I/O and restored dumps only";
 }
 
 }  // namespace
