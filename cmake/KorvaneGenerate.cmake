@@ -2,7 +2,7 @@
 # in the build tree, so editing one row rebuilds what depends on it.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-set(KORVANE_GEN_DIR ${CMAKE_BINARY_DIR}/generated)
+set(KORVANE_GEN_DIR ${PROJECT_BINARY_DIR}/generated)
 
 # korvane_gen_msg_catalogue(<out-var> <tsv> <module> <stem> <array> [generator options...])
 # Generates <stem>.h and <stem>.cpp for one module of a message catalogue into the

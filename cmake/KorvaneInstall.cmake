@@ -9,6 +9,9 @@ set(KORVANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Korvane)
 set(KORVANE_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 set_target_properties(korvane_tcl PROPERTIES EXPORT_NAME tcl)
+# The package's names also where a parent project builds this one as a subproject.
+add_library(Korvane::atomkit ALIAS atomkit)
+add_library(Korvane::kplatform ALIAS kplatform)
 install(TARGETS kplatform atomkit korvane_tcl EXPORT KorvaneTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 # The public headers: the library's (h/), the core containers (kcore/h/), the platform
@@ -21,10 +24,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/ DESTINATION ${KORVANE_
 
 install(EXPORT KorvaneTargets NAMESPACE Korvane:: DESTINATION ${KORVANE_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KorvaneConfig.cmake.in
-  ${CMAKE_BINARY_DIR}/KorvaneConfig.cmake INSTALL_DESTINATION ${KORVANE_CMAKE_DIR})
-write_basic_package_version_file(${CMAKE_BINARY_DIR}/KorvaneConfigVersion.cmake
+  ${PROJECT_BINARY_DIR}/KorvaneConfig.cmake INSTALL_DESTINATION ${KORVANE_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/KorvaneConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
-install(FILES ${CMAKE_BINARY_DIR}/KorvaneConfig.cmake ${CMAKE_BINARY_DIR}/KorvaneConfigVersion.cmake
+install(FILES ${PROJECT_BINARY_DIR}/KorvaneConfig.cmake ${PROJECT_BINARY_DIR}/KorvaneConfigVersion.cmake
   DESTINATION ${KORVANE_CMAKE_DIR})
 
 # pkg-config files: the prefix is found from the file's own place.
@@ -37,6 +40,6 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(KORVANE_PC_CXXFLAGS -flifetime-dse=1)
 endif()
 foreach(lib kplatform atomkit)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/${lib}.pc.in ${CMAKE_BINARY_DIR}/${lib}.pc @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/${lib}.pc DESTINATION ${KORVANE_PKGCONFIG_DIR})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${lib}.pc.in ${PROJECT_BINARY_DIR}/${lib}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${lib}.pc DESTINATION ${KORVANE_PKGCONFIG_DIR})
 endforeach()

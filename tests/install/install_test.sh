@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# install_test.sh <build dir> <sample project dir> [compiler flags of the build]
+# install_test.sh <build dir> <sample project dir> [compiler flags of the build] [source dir]
 # Installs the build into a scratch prefix and, from a directory outside the build
 # tree, runs the sample's main job with the installed program, then builds a small
 # program against the installed libraries twice (with the CMake package and with
 # pkg-config) and runs both on the sample's design; its legality front end loads the
-# installed plug-in library. Last, a program and a legality plug-in of a user's own,
+# installed plug-in library. Then a program and a legality plug-in of a user's own,
 # built against the installed tree only: the program's front end loads that plug-in.
+# Given the source dir, last builds the small program once more with the project as
+# its subproject (add_subdirectory), in <build dir>/consumer-as-subproject.
 set -euo pipefail
-build="$1" sample="$2" flags="${3:-}"
+build="$1" sample="$2" flags="${3:-}" source="${4:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -61,3 +63,27 @@ cmake --build "$scratch/plugin" >"$scratch/plugin-build.log" 2>&1 || { cat "$scr
 answers="$("$scratch/plugin/checker" "$scratch/plugin/plugins" | tail -n 1)"
 echo "user plug-in: $answers"
 [[ $answers == "register 1, pad 0, verdict 1, plug-ins 1, dsp 0, same 0" ]] || { echo "unexpected answers"; exit 1; }
+
+# The project as a parent's subproject: the small program built with the libraries of
+# the source tree, in a tree kept inside the build so that a later run rebuilds only
+# what changed. The libraries name their sources from the project's root there too:
+# no source path of theirs (the file names of their internal-error reports) leads to
+# the root from elsewhere.
+[[ -n $source ]] || exit 0
+sub="$build/consumer-as-subproject"
+type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
+cmake -S "$here/consumer" -B "$sub" -G Ninja -DKORVANE_SOURCE_DIR="$source" -DCMAKE_BUILD_TYPE="$type" \
+  >"$scratch/subproject-configure.log" 2>&1 || { cat "$scratch/subproject-configure.log"; exit 1; }
+start=$SECONDS
+cmake --build "$sub" --target consumer periph_kfam >"$scratch/subproject-build.log" 2>&1 ||
+  { cat "$scratch/subproject-build.log"; exit 1; }
+as_subproject="$("$sub/consumer" sample)"
+echo "as a subproject (built in $((SECONDS - start)) s): $as_subproject"
+[[ $as_subproject == "$by_package" ]] || { echo "the subproject's program answers otherwise than the installed one"; exit 1; }
+libraries=("$sub"/korvane/lib/lib{atomkit,kplatform,periph_kfam}.so)
+grep -aq 'db/cut/cut_parameter_util\.cpp' "$sub/korvane/lib/libatomkit.so" ||
+  { echo "libatomkit does not name db/cut/cut_parameter_util.cpp"; exit 1; }
+if grep -aoE '[A-Za-z0-9_.-]+/(db/cut|db/periph_kfam|platform/src|platform/include|kcore/h)/[A-Za-z0-9_/]+\.(cpp|h)' \
+     "${libraries[@]}" | sort -u | head -n 5 | grep .; then
+  echo "the subproject's libraries name their sources by paths from outside the project's root"; exit 1
+fi
