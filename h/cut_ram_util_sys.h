@@ -217,6 +217,9 @@ class CUT_EXPORT CUT_RAM_UTIL {
   static void set_slice_info(CDB_ATOM_NODE& atom, CDB_RAM_PORT_ENUM port, unsigned long index,
                              CDB_RAM_SLICE_INFO const& info);
   static unsigned long size_of_slice_info(CDB_ATOM_NODE const& atom, CDB_RAM_PORT_ENUM port);
+  // The output's slice information into `info`; false, leaving it alone, when the store
+  // has none (a design file may lack it).
+  static bool find_slice_info(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, CDB_RAM_SLICE_INFO* info);
 
   // Whether the RAM slice may be implemented as a LUT-RAM (cut_ram_lutram_conversion.cpp).
   // The tests run in a fixed order and the first that fails answers false, writing its
