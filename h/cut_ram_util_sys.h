@@ -2,7 +2,7 @@
 // CUT_RAM_UTIL: the one typed access layer to the parameters of RAM atoms.
 //
 // Every read goes to the current parameter store. An enumerated parameter the atom does
-// not have reads as its default; a width, depth or address the store refuses, and every
+// not have reads as its default, and so does a block type never written; a width, depth or address the store refuses, and every
 // refused write, is an internal error. An atom implemented as the per-port RAM element
 // (DEV_ELEMENT_PER_PORT_EAB) keeps its widths, depths and addresses per port; every
 // other RAM atom keeps one value for both ports.

@@ -1,7 +1,8 @@
 #pragma once
 // The pieces of the utilisation tables by entity that the tables share: what one atom
 // adds to which column, the LUT-RAM, FCell and RAM-bit charges, and the cell texts and
-// row adders of the printed tables. Every failure is an internal error.
+// row adders of the printed tables. A RAM without slice information is charged itself
+// with a warning; every other failure is an internal error.
 #include <list>
 #include <map>
 #include <string>

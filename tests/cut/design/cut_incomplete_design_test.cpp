@@ -12,7 +12,6 @@
 
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_chip_db_entry.h"
-#include "cdb/cdb_ram_enums.h"
 #include "cfg_test_value.h"
 #include "cmp/cmp_facade.h"
 #include "current_device.h"
