@@ -70,7 +70,8 @@ CUT_EXPORT void cut_add_unnecessary_pin_warning(std::list<MSG_POST*>* warnings, 
 
 // Posts what a synthesized netlist uses: a warning listing the input pins that drive no
 // logic, then the summary of device resources; in regression-test mode also stores the
-// resource figures the test variables ask for. The flag must be true.
+// resource figures the test variables ask for. A pin without direction bits counts by
+// its terms; one without terms is left out with a warning naming it. The flag must be true.
 CUT_EXPORT void cut_report_results(CDB_ATOM_NETLIST* netlist, DEV_FAMILY_ENUM family, bool flag);
 
 // A new one-input logic cell of the family in the netlist, named `name` (the cell and

@@ -2,7 +2,7 @@
 // CUT_RAM_UTIL: the one typed access layer to the parameters of RAM atoms.
 //
 // Every read goes to the current parameter store. An enumerated parameter the atom does
-// not have reads as its default; a width, depth or address the store refuses, and every
+// not have reads as its default, and so does a block type never written; a width, depth or address the store refuses, and every
 // refused write, is an internal error. An atom implemented as the per-port RAM element
 // (DEV_ELEMENT_PER_PORT_EAB) keeps its widths, depths and addresses per port; every
 // other RAM atom keeps one value for both ports.
@@ -217,6 +217,9 @@ class CUT_EXPORT CUT_RAM_UTIL {
   static void set_slice_info(CDB_ATOM_NODE& atom, CDB_RAM_PORT_ENUM port, unsigned long index,
                              CDB_RAM_SLICE_INFO const& info);
   static unsigned long size_of_slice_info(CDB_ATOM_NODE const& atom, CDB_RAM_PORT_ENUM port);
+  // The output's slice information into `info`; false, leaving it alone, when the store
+  // has none (a design file may lack it).
+  static bool find_slice_info(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, CDB_RAM_SLICE_INFO* info);
 
   // Whether the RAM slice may be implemented as a LUT-RAM (cut_ram_lutram_conversion.cpp).
   // The tests run in a fixed order and the first that fails answers false, writing its

@@ -4,8 +4,9 @@
 // Netlist walks descend into the non-empty child netlists of black boxes (FLATTEN).
 // Counts read from a used-resource counter come in two forms: one over a counter that
 // has counted the netlist, and one over the netlist, which counts it for the call.
-// The register and RAM-bit counts of an atom list run in parallel (oneTBB). Every
-// failure is an internal error.
+// The register and RAM-bit counts of an atom list run in parallel (oneTBB). A RAM output
+// without slice information counts its port's words, with a warning naming the RAM; every
+// other failure is an internal error.
 //
 // What the device offers is that of the current device (DMGR_UTILITY), 0 without one.
 #include <string>

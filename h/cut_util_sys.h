@@ -45,7 +45,8 @@ class CUT_EXPORT CUT_UTIL {
 
  // Atom predicates and small atom operations (cut_util_atom_ops.cpp).
   // Whether the assembler treats the term specially: its own mark, and on a RAM
-  // block an address bit beyond its port's address width. Uses nothing of the context.
+  // block an address bit beyond its port's address width and every term of its other
+  // assembler ports (write enables among them). Uses nothing of the context.
   bool is_special_iterm_for_asm(CDB_ATOM_ITERM const* term) const;
   // The timing model's maximum data rate of the standard at a horizontal or vertical
   // I/O pad (DTM_HPAD, DTM_VPAD): input rate when `input`, else output rate.

@@ -34,9 +34,10 @@ bool reads_polarity_in_censored_form(DB_INPUT_PORT_TYPE port) { return port != D
 void CUT_EQN_UTIL::fill_in_eqn(CDB_ATOM_OTERM* oterm, CDB_EQN_INFO* eq, DB_INPUT_PORT_TYPE port_type, int index,
                                bool allow_full) {
   if (!oterm || !eq) KINTERNAL_ERROR("oterm != 0 && eq != 0");
+  // A term without an instance name (a design file may lack them) is written in full,
+  // under its very short name.
   HDB_INSTANCE_NAME const* iname = oterm->get_instance_name();
-  if (!iname) KINTERNAL_ERROR("iname != 0");
-  if (!allow_full && iname->is_from_encrypted_file()) {
+  if (!allow_full && iname && iname->is_from_encrypted_file()) {
     cut_write_censored_eqn(oterm, eq);
     return;
   }

@@ -135,7 +135,7 @@ std::string CUT_EQN_WRITER::get_partition_extension() const {
   HDB_INSTANCE_NAME const* name = netlist->get_instance_name();
   if (!name || name == root) return "";
   std::string path;
-  name->get_short_hpath(&path, HDB_HPATH_FORMAT_LEAF);
+  name->get_short_hpath(&path, HDB_HPATH_FORMAT_FULL);  // the path: nested leaves may repeat
   std::replace_if(path.begin(), path.end(), [](char c) { return c == ':' || c == '|'; }, '_');
   return "." + path;
 }

@@ -42,9 +42,10 @@ constexpr int KEPT_RESERVED_PIN_KIND = 1;
 // output register, output-enable register and index 23.
 constexpr unsigned short PIN_REGISTER_OUTPUTS[] = {21, 23, 24};
 
+// A term without an instance name (a design file may lack them) goes by its very short name.
 std::string instance_path(CDB_ATOM_OTERM const* oterm) {
   HDB_INSTANCE_NAME const* name = oterm->get_instance_name();
-  return name ? name->get_short_hpath(HDB_HPATH_FORMAT_FULL) : std::string();
+  return name ? name->get_short_hpath(HDB_HPATH_FORMAT_FULL) : oterm->get_very_short_string_name();
 }
 
 // A banner line up to one blank after its last other character.

@@ -3,6 +3,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "brevant_fmt_sys.h"
@@ -16,6 +17,7 @@
 #include "mem/mem_initializer.h"
 #include "mem/mem_segment.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 #include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
 #include "tst/tst.h"
@@ -34,14 +36,21 @@ bool counts_packable_cells(DEV_FAMILY_ENUM family) { return family >= 38 && fami
 enum class PIN_DIRECTION { INPUT, OUTPUT, BIDIR };
 
 // By the first direction bit set. Port atoms carry no direction bits: theirs is the side
-// of the box they stand for.
-PIN_DIRECTION pin_direction(CDB_ATOM_NODE const* atom) {
+// of the box they stand for. A pin without them (a design file may lack them) goes by its
+// terms: output terms only make an input pin, input terms only an output pin, both a
+// bidirectional one; none, no direction.
+std::optional<PIN_DIRECTION> pin_direction(CDB_ATOM_NODE const* atom) {
   if (atom->test_bit(CDB_ATOM_BITS_INPUT)) return PIN_DIRECTION::INPUT;
   if (atom->test_bit(CDB_ATOM_BITS_OUTPUT)) return PIN_DIRECTION::OUTPUT;
   if (atom->test_bit(CDB_ATOM_BITS_BIDIR)) return PIN_DIRECTION::BIDIR;
   if (atom->is_boundary_port())
     return atom->as_boundary_port()->is_input_port() ? PIN_DIRECTION::INPUT : PIN_DIRECTION::OUTPUT;
-  KINTERNAL_ERROR("Unsupported atom pin type.");
+  bool const inputs = atom->iterms().begin() != atom->iterms().end();
+  bool const outputs = atom->oterms().begin() != atom->oterms().end();
+  if (inputs && outputs) return PIN_DIRECTION::BIDIR;
+  if (outputs) return PIN_DIRECTION::INPUT;
+  if (inputs) return PIN_DIRECTION::OUTPUT;
+  return std::nullopt;
 }
 
 bool has_fanout(CDB_ATOM_OTERM const* oterm) { return oterm && oterm->has_fanout(FLAT); }
@@ -87,7 +96,7 @@ class RESOURCE_COUNTS {
   // Counts the atom by its kind; true when it takes no device resource.
   bool count_without_resource(CDB_ATOM_NODE* atom);
   void count_pin(CDB_ATOM_NODE* pin);
-  PIN_DIRECTION count_direction(CDB_ATOM_NODE const* atom);
+  std::optional<PIN_DIRECTION> count_direction(CDB_ATOM_NODE const* atom);
   bool is_in_use(CDB_ATOM_NODE* input_pin) const;
   bool is_hssi_negative(CDB_ATOM_NODE* pin) const;
 
@@ -126,9 +135,14 @@ bool RESOURCE_COUNTS::count_without_resource(CDB_ATOM_NODE* atom) {
   return false;
 }
 
-PIN_DIRECTION RESOURCE_COUNTS::count_direction(CDB_ATOM_NODE const* atom) {
-  PIN_DIRECTION const direction = pin_direction(atom);
-  switch (direction) {
+std::optional<PIN_DIRECTION> RESOURCE_COUNTS::count_direction(CDB_ATOM_NODE const* atom) {
+  std::optional<PIN_DIRECTION> const direction = pin_direction(atom);
+  if (!direction) {
+    std::unique_ptr<MSG_POST> const warning(MSG_CUT::W::CUT_PIN_WITHOUT_DIRECTION(atom->get_string_hpath()));
+    warning->post();
+    return direction;
+  }
+  switch (*direction) {
     case PIN_DIRECTION::INPUT: ++m_inputs; break;
     case PIN_DIRECTION::OUTPUT: ++m_outputs; break;
     case PIN_DIRECTION::BIDIR: ++m_bidirs; break;

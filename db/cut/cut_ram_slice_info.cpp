@@ -48,6 +48,10 @@ CDB_RAM_SLICE_INFO CUT_RAM_UTIL::get_slice_info(CDB_ATOM_NODE const* atom, CDB_A
   return read(atom, id, oterm->get_port_index());
 }
 
+bool CUT_RAM_UTIL::find_slice_info(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, CDB_RAM_SLICE_INFO* info) {
+  return cga_current_interface()->get_slice_info_data(atom, vector_of(oterm), oterm->get_port_index(), info);
+}
+
 CDB_RAM_SLICE_INFO CUT_RAM_UTIL::get_slice_info(CDB_ATOM_NODE const& atom, CDB_RAM_PORT_ENUM port,
                                                 unsigned long index) {
   return read(&atom, vector_of(port), index);

@@ -9,6 +9,7 @@
 #include "cdb_atom_node_sys.h"
 #include "cfg/cfg.h"
 #include "cga/cga_interface.h"
+#include "cga/cga_kind.h"
 #include "cut_ram_util_impl.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
@@ -157,7 +158,6 @@ void change_ram_mode(CDB_ATOM_NODE* atom, CDB_RAM_PORT_ENUM port, CHANGE const& 
 
 // Enumerated parameters: (name, id, value when absent).
 #define CUT_RAM_ENUM_PARAMETER_ROWS(X)                                                              \
-  X(block_type, CGA_ENUM_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_AUTO)                                   \
   X(physical_port, CGA_ENUM_PHYSICAL_PORT, CDB_RAM_PORT_UNKNOWN)                                    \
   X(mixed_port_feed_through_mode, CGA_ENUM_MIXED_PORT_FEED_THROUGH_MODE,                            \
     CDB_RAM_FEED_THROUGH_MODE_DONT_CARE)                                                            \
@@ -182,6 +182,17 @@ void change_ram_mode(CDB_ATOM_NODE* atom, CDB_RAM_PORT_ENUM port, CHANGE const& 
   }
 CUT_RAM_ENUM_PARAMETER_ROWS(X)
 #undef X
+
+// A block type the store never had written reads as AUTO, as a refused read does: the
+// store answers an unwritten enumeration with 0, the small block.
+CDB_RAM_BLOCK_TYPE_ENUM CUT_RAM_UTIL::get_block_type(CDB_ATOM_NODE const* atom) {
+  if (!store()->is_written(atom, CGA_KIND_ENUM, CGA_ENUM_RAM_BLOCK_TYPE)) return CDB_RAM_BLOCK_TYPE_AUTO;
+  return read_enum(atom, CGA_ENUM_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_AUTO);
+}
+
+void CUT_RAM_UTIL::set_block_type(CDB_ATOM_NODE* atom, CDB_RAM_BLOCK_TYPE_ENUM value) {
+  write_enum(atom, CGA_ENUM_RAM_BLOCK_TYPE, value, SETTER_FAILURE(block_type));
+}
 
 CDB_RAM_BLOCK_TYPE_ENUM CUT_RAM_UTIL::get_target_block_type(CDB_ATOM_NODE const* atom) {
   return read_enum(atom, CGA_ENUM_TARGET_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_AUTO);

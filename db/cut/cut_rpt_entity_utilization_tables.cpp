@@ -728,17 +728,24 @@ void for_each_data_output_of_one_port(CDB_ATOM_NODE const* atom, VISIT const& vi
   });
 }
 
-// A LUT-RAM keeps its slices apart from the block RAMs' port vectors.
-CDB_RAM_SLICE_INFO slice_of(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm) {
-  if (atom->is_lutram()) return CUT_LUTRAM_UTIL::get_slice_info(*atom, *oterm);
-  return CUT_RAM_UTIL::get_slice_info(atom, oterm);
+// The output's slice information; a LUT-RAM keeps its slices apart from the block RAMs'
+// port vectors (an absent one reads as a slice without a logical name).
+bool find_slice_of(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, CDB_RAM_SLICE_INFO* slice) {
+  if (!atom->is_lutram()) return CUT_RAM_UTIL::find_slice_info(atom, oterm, slice);
+  *slice = CUT_LUTRAM_UTIL::get_slice_info(*atom, *oterm);
+  return true;
 }
 
 // The name the bits of a RAM's output are charged to: the RAM's own, or with slices the
-// slice's logical RAM (null for none, which the charge reports).
+// slice's logical RAM; a RAM without slice information (or its logical name) is charged
+// itself, and says so.
 HDB_INSTANCE_NAME const* ram_bits_owner(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, bool slices) {
   if (!slices) return atom->get_instance_name();
-  return slice_of(atom, oterm).get_logical_name();
+  CDB_RAM_SLICE_INFO slice;
+  HDB_INSTANCE_NAME const* logical = find_slice_of(atom, oterm, &slice) ? slice.get_logical_name() : nullptr;
+  if (logical) return logical;
+  cut_rpt_post_ram_without_slice_information(atom, oterm);
+  return atom->get_instance_name();
 }
 
 void check_ram_bits_owner(HDB_INSTANCE_NAME const* owner, bool slices) {
@@ -1359,8 +1366,10 @@ using COUNTS = std::array<int, PARTITION_COUNTER_COUNT>;
 void count_atom(CDB_ATOM_NODE const* atom, COUNTS& counts) {
   if (atom->is_port()) {
     ++counts[BP];
-    counts[IPORT] += atom->is_input();
-    counts[OPORT] += atom->is_output();
+    // A boundary port answers from its view, as the region table's port rows ask it.
+    CDB_ATOM_BOUNDARY_PORT const* view = atom->as_boundary_port();
+    counts[IPORT] += view ? view->is_input() : atom->is_input();
+    counts[OPORT] += view ? view->is_output() : atom->is_output();
     return;
   }
   PARTITION_COUNTER const kind = core_kind_of(atom);

@@ -1,7 +1,8 @@
 #pragma once
 // The pieces of the utilisation tables by entity that the tables share: what one atom
 // adds to which column, the LUT-RAM, FCell and RAM-bit charges, and the cell texts and
-// row adders of the printed tables. Every failure is an internal error.
+// row adders of the printed tables. A RAM without slice information is charged itself
+// with a warning; every other failure is an internal error.
 #include <list>
 #include <map>
 #include <string>
@@ -15,12 +16,16 @@
 #include "rdb/rdb_table.h"
 
 class CDB_ATOM_NODE;
+class CDB_ATOM_OTERM;
 class CUT_MLAB_RESOURCE_MANAGER;
 class CUT_UTIL;
 class DEV_BASIC_INFO;
 class DEV_DEVICE;
 class DYGR_DIE_INFO;
 class HDB_INSTANCE_NAME;
+
+// Posts that the RAM has no slice information, once a RAM (at its first data output).
+void cut_rpt_post_ram_without_slice_information(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm);
 
 // The memory-bit charges of RAM slices, by the slice's logical name (pointer order).
 using CUT_RAM_SLICE_CHARGES = std::multimap<HDB_INSTANCE_NAME const*,

@@ -26,7 +26,9 @@
 #include "cut_io_property_symbols.h"
 #include "cut_lcell_util_sys.h"
 #include "cut_logic_module_util_sys.h"
+#include "cut_msgs.h"
 #include "cut_ram_util_sys.h"
+#include "cut_rpt_entity_utilization_tables.h"
 #include "cut_vlrg_util_sys.h"
 #include "dev/dev_device.h"
 #include "dev/dev_dstr.h"
@@ -41,6 +43,7 @@
 #include "mem/mem_initializer.h"
 #include "mem/mem_segment.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 #include "msg_helpers_sys.h"
 #include "rdb/rdb_strings.h"
 #include "snaw/cdb_snaw.h"
@@ -285,8 +288,21 @@ int CUT_RPT_UTILITY::get_ram_bits_used_in_atom(CDB_ATOM_NODE const* atom, CDB_AT
     unsigned const last = cut_cga_get_uint_data(atom, CGA_UINT_LAST_ADDRESS, false);
     return static_cast<int>(last - first + 1);
   }
-  CDB_RAM_SLICE_INFO const slice = CUT_RAM_UTIL::get_slice_info(atom, oterm);
-  return static_cast<int>(slice.get_last_address() - slice.get_first_address() + 1);
+  CDB_RAM_SLICE_INFO slice;
+  if (CUT_RAM_UTIL::find_slice_info(atom, oterm, &slice))
+    return static_cast<int>(slice.get_last_address() - slice.get_first_address() + 1);
+  // Without its slice, an output holds a bit of every word of its port.
+  cut_rpt_post_ram_without_slice_information(atom, oterm);
+  return static_cast<int>(
+      CUT_RAM_UTIL::get_logical_depth(atom, oterm->is_used_as(DB_PORT_A_DATA_OUT) ? CDB_RAM_PORT_A : CDB_RAM_PORT_B));
+}
+
+void cut_rpt_post_ram_without_slice_information(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm) {
+  if (oterm->get_port_index() != 0) return;  // once a RAM: at its first data output
+  HDB_INSTANCE_NAME const* name = atom->get_instance_name();
+  std::unique_ptr<MSG_POST> const warning(
+      MSG_CUT::W::CUT_RAM_WITHOUT_SLICE_INFORMATION(name ? name->get_short_hpath() : std::string()));
+  warning->post();
 }
 
 int CUT_RPT_UTILITY::get_lutram_bits_used(CDB_ATOM_NETLIST* netlist, DEV_DEVICE*, bool, std::string* heading) {

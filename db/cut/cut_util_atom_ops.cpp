@@ -29,9 +29,10 @@ namespace {
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
-// The RAM ports the assembler may treat specially: the address ports beyond their width;
-// the others have no address width and are refused. Data and byte-enable inputs are not
-// among them.
+// The RAM ports the assembler treats specially: the address ports beyond their width, and
+// the other ports of the list always. Data and byte-enable inputs are not among them.
+constexpr DB_INPUT_PORT_TYPE RAM_ADDRESS_PORTS[] = {DB_IPORT_PORT_A_ADDRESS, DB_IPORT_PORT_B_ADDRESS,
+                                                    DB_IPORT_PORT_B_ADDRESS2, DB_IPORT_PORT_A_ADDRESS2};
 constexpr DB_INPUT_PORT_TYPE RAM_ASM_PORTS[] = {
     DB_IPORT_37, DB_IPORT_38, DB_IPORT_92, DB_IPORT_93, DB_IPORT_PORT_A_WRITE_ENABLE, DB_IPORT_PORT_B_WRITE_ENABLE,
     DB_IPORT_PORT_A_ADDRESS, DB_IPORT_PORT_B_ADDRESS, DB_IPORT_PORT_B_ADDRESS2, DB_IPORT_PORT_A_ADDRESS2};
@@ -96,6 +97,7 @@ bool CUT_UTIL::is_special_iterm_for_asm(CDB_ATOM_ITERM const* term) const {
   if (atom->is_blackbox() || std::find(std::begin(RAM_BLOCK_TYPES), std::end(RAM_BLOCK_TYPES),
                                        atom->get_atom_type()) == std::end(RAM_BLOCK_TYPES))
     KINTERNAL_ERROR(UNKNOWN_RAM);
+  if (!used_as_any(term, RAM_ADDRESS_PORTS)) return true;
   return term->get_port_index() >= ram_address_width(term) || special;
 }
 

@@ -38,6 +38,12 @@ class DELEGATING_STORE : public CGA_INTERFACE {
   bool set_object_data(CDB_ATOM_NODE* atom, CGA_OBJECT_DATA_ENUM id, CGA_OBJECT const* value) override {
     return m_base.set_object_data(atom, id, value);
   }
+  bool is_defined(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) const override {
+    return m_base.is_defined(atom, kind, id);
+  }
+  bool is_written(CDB_ATOM_NODE const* atom, CGA_KIND kind, int id) const override {
+    return m_base.is_written(atom, kind, id);
+  }
 
  protected:
   CGA_INTERFACE& base() const { return m_base; }

@@ -184,16 +184,24 @@ TEST(EqnBlackbox, ABoxWithoutInputPortsHasOnlyItsName) {
   EXPECT_EQ(equation_of(out), "u2()");
 }
 
-TEST(EqnEntry, RefusesMissingArgumentsAndUnnamedTerms) {
+TEST(EqnEntry, RefusesMissingArguments) {
   NETLIST n;
   CDB_ATOM_OTERM* named = n.source("x");
-  CDB_ATOM_OTERM* unnamed = n.out(n.atom(CDB_ATOM_DUSKAVEL_MAC_ENUM, "dsp"), DB_DATA_OUT);
   CDB_EQN_INFO eq;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_EQN_UTIL::fill_in_eqn(nullptr, &eq, ANY_PORT, -1, false)), "oterm != 0 && eq != 0");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_EQN_UTIL::fill_in_eqn(named, nullptr, ANY_PORT, -1, false)), "oterm != 0 && eq != 0");
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_EQN_UTIL::fill_in_eqn(unnamed, &eq, ANY_PORT, -1, false)), "iname != 0");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_write_censored_eqn(nullptr, &eq)), "oterm != 0");
   EXPECT_TRUE(eq.empty());
+}
+
+// A term without an instance name (a design file may lack them) gets its equation, as
+// a named term of the same atom does.
+TEST(EqnEntry, AnUnnamedTermGetsItsEquation) {
+  NETLIST n;
+  CDB_ATOM_OTERM* unnamed = n.out(n.atom(CDB_ATOM_DUSKAVEL_MAC_ENUM, "dsp"), DB_DATA_OUT);
+  CDB_EQN_INFO eq;
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_EQN_UTIL::fill_in_eqn(unnamed, &eq, ANY_PORT, -1, false)), "");
+  EXPECT_FALSE(eq.empty());
 }
 
 TEST(EqnCensored, AConnectedInputWithoutALeafDriverIsAnInternalError) {

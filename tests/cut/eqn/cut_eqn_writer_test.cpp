@@ -188,19 +188,29 @@ TEST(EqnWriterPaths, StageNamesTheFileAndAnEmptyTextPathMeansBothDefaults) {
   EXPECT_FALSE(fixture.has("chosen.htm"));
 }
 
-TEST(EqnWriterPaths, APartitionNetlistNamesItsShortPathWithoutColonsOrBars) {
+// A partition netlist's files carry its path, ':' and '|' as '_': nested partitions with
+// equal leaf names get files of their own.
+TEST(EqnWriterPaths, APartitionNetlistNamesItsPathWithoutColonsOrBars) {
+  struct CASE {
+    char const* path;
+    char const* extension;
+  } const cases[] = {{"top|a:b:c", ".top_a_b_c"}, {"u1|core", ".u1_core"}, {"u2|core", ".u2_core"}};
   LOADED_FIXTURE fixture;
+  SWITCHES_SET const on(SWITCHES{.generate = "on"});
   HDB_INSTANCE_NAME* const previous = fixture.netlist()->get_instance_name();
-  // A short name holds no '|' (the separator of paths), so the leaf path carries ':' only.
-  HDB_INSTANCE_NAME* partition =
-      fixture.facade()->get_design_namespace()->get_rooted_at()->create_child("top")->create_child("a:b:c");
-  ASSERT_EQ(partition->get_short_hpath(HDB_HPATH_FORMAT_LEAF), "a:b:c");
-  fixture.netlist()->set_instance_name(partition);
-  CUT_EQN_WRITER const writer(fixture.facade());
-  EXPECT_EQ(writer.get_partition_extension(), ".a_b_c");
-  EXPECT_EQ(writer.get_eqn_output_path(true).filename(), "equations.a_b_c.fit.eqn");
-  EXPECT_EQ(writer.get_eqn_htm_output_path(false).filename(), "equations.a_b_c.map.eqn.htm");
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.path);
+    fixture.netlist()->set_instance_name(
+        fixture.facade()->get_design_namespace()->get_name_table()->create_path(c.path));
+    CUT_EQN_WRITER const writer(fixture.facade());
+    EXPECT_EQ(writer.get_partition_extension(), c.extension);
+    EXPECT_EQ(writer.get_eqn_output_path(true).filename(), std::string("equations") + c.extension + ".fit.eqn");
+    EXPECT_EQ(writer.get_eqn_htm_output_path(false).filename(), std::string("equations") + c.extension + ".map.eqn.htm");
+    cut_write_equation_files(fixture.facade(), false);
+  }
   fixture.netlist()->set_instance_name(previous);
+  for (char const* written : {"equations.u1_core.map.eqn", "equations.u2_core.map.eqn"})
+    EXPECT_TRUE(fixture.has(written)) << written;
 }
 
 // The files of the fixture's directory whose names hold the text.

@@ -127,15 +127,39 @@ TEST(ReportResults, EachKindHasItsLineAndBuffersAndTerminationsOnlyTheirDebugLin
                                  "    Info (21071): Implemented 1 partitions\n");
 }
 
-TEST(ReportResults, PortAtomsAreCountedAsPinsByTheirSideAndPinsWithoutDirectionAreInternalErrors) {
+TEST(ReportResults, PortAtomsAreCountedAsPinsByTheirSide) {
   DESIGN d;
   CDB_ATOM_BLACKBOX* box = d.atom(CDB_ATOM_HIER_BLACKBOX_ENUM, "box")->as_blackbox();
   box->create_input_port(DB_DATA_A);
   box->create_output_port(DB_COMB_OUT);
   box->create_output_port(DB_COMB_OUT, 1);
   EXPECT_EQ(report(box->get_child_netlist()), summary_line(3) + pins_lines(1, 2));
-  d.atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "undirected");
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_report_results(d.top(), DEV_FAMILY_DUSKAVEL, true)), "Unsupported atom pin type.");
+}
+
+// A pin without direction bits goes by its terms; one without terms is refused by name.
+TEST(ReportResults, PinsWithoutDirectionBitsGoByTheirTerms) {
+  struct CASE {
+    char const* what;
+    bool input_term, output_term;
+    char const* expected;
+  } const cases[] = {
+      {"output term only", false, true, "Implemented 1 input pins\n"},
+      {"input term only", true, false, "Implemented 1 output pins\n"},
+      {"both", true, true, "Implemented 1 bidirectional pins\n"},
+      {"no terms", false, false,
+       "Warning (25102): Pin \"undirected\" has no direction and no terms that tell one: it is not counted among the "
+       "input, output or bidirectional pins\n"},
+  };
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.what);
+    DESIGN d;
+    CDB_ATOM_NODE* pad = d.atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "undirected");
+    if (c.input_term) pad->create_input_term(DB_IPORT_PAD_DATAIN);
+    if (c.output_term) DESIGN::feed(pad, DB_OPORT_PAD_DATAOUT, d.atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "buffer"),
+                                    DB_IPORT_IBUF_DATAIN);
+    std::string const text = report(d.top());
+    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+  }
 }
 
 // A regression run whose test variables each test switches on.

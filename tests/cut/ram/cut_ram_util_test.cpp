@@ -133,6 +133,18 @@ TEST_F(CutRamUtilTest, AbsentEnumeratedParametersReadAsTheirDefaults) {
   EXPECT_EQ(CUT_RAM_UTIL::get_data_interleave_offset_in_bits(dsp), 0u);
 }
 
+// A RAM's block type never written reads as AUTO, though the store answers an unwritten
+// enumeration with 0 (the small block); one written reads as written, small included.
+TEST_F(CutRamUtilTest, AnUnwrittenBlockTypeIsAuto) {
+  CDB_ATOM_NODE* unwritten = atom(CDB_ATOM_DUSKAVEL_RAM_ENUM);
+  EXPECT_EQ(CUT_RAM_UTIL::get_block_type(unwritten), CDB_RAM_BLOCK_TYPE_AUTO);
+  for (CDB_RAM_BLOCK_TYPE_ENUM type : {CDB_RAM_BLOCK_TYPE_SMALL, CDB_RAM_BLOCK_TYPE_MEDIUM, CDB_RAM_BLOCK_TYPE_AUTO}) {
+    CDB_ATOM_NODE* ram = atom(CDB_ATOM_DUSKAVEL_RAM_ENUM);
+    CUT_RAM_UTIL::set_block_type(ram, type);
+    EXPECT_EQ(CUT_RAM_UTIL::get_block_type(ram), type);
+  }
+}
+
 // Every enumerated setter writes its id (read back through its getter) and names
 // itself when the store refuses.
 TEST_F(CutRamUtilTest, EnumeratedSettersWriteTheirIdAndNameThemselvesWhenRefused) {

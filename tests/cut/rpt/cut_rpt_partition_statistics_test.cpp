@@ -78,9 +78,19 @@ TEST(CutRptPartitionStatistics, APartitionOfPortsOnlyShowsItsPortsAndNoShares) {
   port(*partition, true, false);
   STATISTICS const s({region_of(partition)});
   EXPECT_EQ(s.cell("bp_row", 0), "3") << "the box's port atoms are ports too";
-  EXPECT_EQ(s.cell("iport_row", 0), "1");
-  EXPECT_EQ(s.cell("oport_row", 0), "0");
+  EXPECT_EQ(s.cell("iport_row", 0), "2") << "the box's input port and the input port atom";
+  EXPECT_EQ(s.cell("oport_row", 0), "1") << "the box's output port";
   for (std::string const& row : k_preserved_rows) EXPECT_EQ(s.cell(row, 0), "-") << row;
+}
+
+// A box's boundary ports count by their own direction, as the region table's port rows do.
+TEST(CutRptPartitionStatistics, BoundaryPortsCountByTheirOwnDirection) {
+  CDB_ATOM_NETLIST top;
+  CDB_ATOM_BLACKBOX* box = top.create_node(CDB_ATOM_HIER_BLACKBOX_ENUM)->as_blackbox();
+  for (unsigned short bit = 0; bit < 4; ++bit) box->create_input_port(DB_DATA_IN, bit);
+  for (unsigned short bit = 0; bit < 2; ++bit) box->create_output_port(DB_DATA_OUT, bit);
+  STATISTICS const s({region_of(box->get_child_netlist())});
+  EXPECT_EQ(s.cell("bp_row", 0) + " " + s.cell("iport_row", 0) + " " + s.cell("oport_row", 0), "6 4 2");
 }
 
 TEST(CutRptPartitionStatistics, CountersOfEveryKindFirstMatchDeciding) {

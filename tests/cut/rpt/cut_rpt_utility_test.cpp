@@ -172,6 +172,23 @@ TEST(CutRptUtility, RamBitsBehindThePortAOutputs) {
   EXPECT_EQ(heading, "Total memory bits");
 }
 
+// An output without slice information (a design file may lack it) holds a bit of every
+// word of its port; the RAM is named once, at its first output.
+TEST(CutRptUtility, RamBitsWithoutSliceInformationAreThePortsWords) {
+  NETLIST_BUILDER n;
+  CDB_ATOM_NODE* ram = n.atom(CDB_ATOM_KESTRAMO_RAM_ENUM, "ram");
+  CUT_RAM_UTIL::set_logical_depth(ram, CDB_RAM_PORT_A, 256);
+  int bits = 0;
+  std::string const posted = stdout_of([&] {
+    for (unsigned short i = 0; i < 2; ++i)
+      bits += CUT_RPT_UTILITY::get_ram_bits_used_in_atom(ram, NETLIST_BUILDER::out(ram, DB_PORT_A_DATA_OUT, i));
+  });
+  EXPECT_EQ(bits, 512);
+  EXPECT_EQ(posted,
+            "Warning (25101): RAM \"ram\" has no slice information: its memory bits are charged to the RAM itself, "
+            "without a logical RAM name\n");
+}
+
 class MemoryBlocks : public testing::Test {
  protected:
   CDB_ATOM_NODE* ram(int element, int index, CDB_RAM_BLOCK_TYPE_ENUM block_type) {

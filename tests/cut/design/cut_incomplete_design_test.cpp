@@ -1,0 +1,279 @@
+// A design file the reader accepts but that lacks what the later subsystems read: output
+// terms without instance names, a RAM whose block type was never written, RAMs without
+// slice information, pins without direction bits. Loaded through the platform's loader,
+// every subsystem's entry writes what it can and posts what it could not, with no
+// internal error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_chip_db_entry.h"
+#include "cfg_test_value.h"
+#include "cmp/cmp_facade.h"
+#include "current_device.h"
+#include "cut_atom_dumper_sys.h"
+#include "cut_eqn_writer_sys.h"
+#include "cut_parameter_util_sys.h"
+#include "cut_post_syn_util_sys.h"
+#include "cut_rpt_atom_stats_sys.h"
+#include "cut_rpt_pr_xtalk_utility_sys.h"
+#include "cut_rpt_seu_panel_sys.h"
+#include "cut_rpt_utility_sys.h"
+#include "cut_util_sys.h"
+#include "dev/dev_part_manager.h"
+#include "fio/fio_path.h"
+#include "hdb/acf_variables.h"
+#include "hdb/hdb_create_asgn_info.h"
+#include "hdb/hdb_namespace.h"
+#include "hdb/hdb_option.h"
+#include "hdb/hdb_section.h"
+#include "internal_error_catcher.h"
+#include "khd/khd_db_entries.h"
+#include "khd/khd_design.h"
+#include "khd/khd_root.h"
+#include "rdb/rdb_strings.h"
+#include "rdb/rdb_table.h"
+#include "stdout_capture.h"
+#include "temp_dir.h"
+#include "u2b2/u2b2_port_map_interface.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path const FIXTURE = fs::path(KORVANE_TEST_DATA) / "projects/incomplete";
+char const* const PART = "DUS-D4-F484-C6";
+
+// The fixture project copied to a directory of its own and loaded through the platform's
+// loader, with the library's context set: the facade's namespace, part and family, and
+// the current namespace.
+class IncompleteDesign : public testing::Test {
+ protected:
+  IncompleteDesign() {
+    fs::copy(FIXTURE, m_dir.path(), fs::copy_options::recursive);
+    m_facade.set_family(DEV_FAMILY_DUSKAVEL);
+    m_facade.set_part(DEV_PART_MANAGER::get_part_enum_by_string(PART));
+    KHD_ROOT* root = KHD_ROOT::get();
+    EXPECT_TRUE(root->set_facade(&m_facade));
+    KHD_DESIGN* design = root->get_design();
+    m_loaded = design->get_database_utils()->load_design(KHD_DATABASE_UTILS::get_latest_snapshot(),
+                                                         KHD_LOAD_TYPE_FULL, {});
+    EXPECT_TRUE(m_loaded) << design->get_last_error();
+    if (!m_loaded) return;
+    HDB_NAMESPACE* name_space = design->get_top_partition()->get_current_state()->get_namespace();
+    m_facade.set_revision_namespace(name_space, false);
+    hdb_set_current_namespace(name_space);
+  }
+  ~IncompleteDesign() override {
+    hdb_set_current_namespace(nullptr);
+    KHD_ROOT::get()->reset();
+  }
+
+  void SetUp() override { ASSERT_TRUE(m_loaded); }
+
+  CMP_FACADE* facade() { return &m_facade; }
+  KHD_DESIGN& design() const { return *KHD_ROOT::get()->get_design(); }
+  CDB_ATOM_NETLIST* netlist() const {
+    return design().get_top_partition()->get_current_state()->get_atom_netlist();
+  }
+  CDB_CHIP_DB_ENTRY* chip() { return CDB_CMP_ENTRY::get_db_entries(m_facade.get_design_namespace())->get_chip_db_entry(); }
+  std::vector<CDB_ATOM_NODE*> atoms() const {
+    std::vector<CDB_ATOM_NODE*> all;
+    for (CDB_ATOM_NODE* atom : netlist()->nodes(CDB_TRAVERSE::FLATTEN)) all.push_back(atom);
+    return all;
+  }
+  CDB_ATOM_NODE* atom_named(std::string const& path) const {
+    for (CDB_ATOM_NODE* atom : atoms())
+      if (atom->get_string_hpath() == path) return atom;
+    ADD_FAILURE() << "no atom " << path;
+    return nullptr;
+  }
+  std::string file(std::string const& name) const { return m_dir.file(name); }
+  std::string read(std::string const& name) const { return m_dir.read(name); }
+
+ private:
+  TEMP_DIR m_dir;
+  CMP_FACADE m_facade{m_dir.file("sample"), ""};
+  bool m_loaded = false;
+};
+
+// What a run posted, and the internal error that ended it ("" for none).
+struct RUN {
+  std::string posted;
+  std::string internal_error;
+};
+
+template <class STATEMENT>
+RUN run(STATEMENT statement) {
+  RUN result;
+  result.posted = stdout_of([&] { result.internal_error = INTERNAL_ERROR_TEXT(statement()); });
+  return result;
+}
+
+bool contains(std::string const& text, std::string const& part) { return text.find(part) != std::string::npos; }
+
+// The sample's output terms have no instance names: each is written under its very short
+// name, in both files and both stages.
+TEST_F(IncompleteDesign, EquationFilesOfBothStagesNameUnnamedTermsByTheirShortNames) {
+  CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
+  CFG_TEST_VALUE const html("generate_html_equation_files", "on");
+  for (char const* stage : {"map", "fit"}) {
+    SCOPED_TRACE(stage);
+    RUN const r = run([&] { cut_write_equation_files(facade(), std::string(stage) == "fit"); });
+    EXPECT_EQ(r.internal_error, "");
+    std::string const text = read(std::string("sample.") + stage + ".eqn");
+    std::string const markup = read(std::string("sample.") + stage + ".eqn.htm");
+    for (std::string const term : {"cnt[0]~comb", "cnt[3]", "mlab", "mlab~DB_PORT_B_DATA_OUT[3]"}) {
+      EXPECT_TRUE(contains(text, "\n--" + term + " is " + term)) << term << "\n" << text;
+      EXPECT_TRUE(contains(markup, "<A NAME=\"" + term + "\">" + term + "</A> = ")) << term;
+    }
+  }
+}
+
+TEST_F(IncompleteDesign, TheTextDumpWritesEveryAtomAndTheStoreWritesItsFile) {
+  RUN const store = run([&] { CUT_ATOM_DUMPER(chip()).dump_current_atom_netlist(FIO_PATH(file("store.dump")), true, true); });
+  EXPECT_EQ(store.internal_error, "");
+  EXPECT_FALSE(read("store.dump").empty());
+
+  CFG_TEST_VALUE const text_dump("dump_text_netlist_of_store_families", "on");
+  RUN const text = run([&] { CUT_ATOM_DUMPER(chip()).dump_current_atom_netlist(FIO_PATH(file("text.dump")), true, true); });
+  EXPECT_EQ(text.internal_error, "");
+  std::string const dump = read("text.dump");
+  EXPECT_EQ(occurrences(dump, "- ATOM ---"), 22) << dump;
+  EXPECT_TRUE(contains(dump, "\tATOM_NAME: buffer|ram_block ")) << dump;
+}
+
+TEST_F(IncompleteDesign, EveryAtomListsItsParametersAndTheUnwrittenBlockTypeIsAuto) {
+  CUT_UTIL context{DEV_FAMILY_DUSKAVEL, nullptr};
+  CUT_PARAMETER_UTIL lister(&context);
+  for (CDB_ATOM_NODE* atom : atoms()) {
+    std::vector<CUT_ATOM_PARAMETER> records;
+    RUN const r = run([&] { lister.get_parameter_list(atom, &records, false, false); });
+    EXPECT_EQ(r.internal_error, "") << atom->get_string_hpath();
+  }
+  std::vector<CUT_ATOM_PARAMETER> records;
+  lister.get_parameter_list(atom_named("buffer|ram_block"), &records, false, false);
+  std::vector<std::string> block_types;
+  for (CUT_ATOM_PARAMETER const& record : records)
+    if (record.get_name() == "block_kind") block_types.push_back(record.get_string_value());
+  EXPECT_EQ(block_types, std::vector<std::string>{"auto"});
+}
+
+// Every located atom moved to a site of a catalogued element of the part's die, at its
+// own index (the sample's elements 1 to 4 are no catalogued elements): each is written
+// at its site's text, none unplaced.
+TEST_F(IncompleteDesign, LocatedAtomsAreWrittenAtTheirSites) {
+  for (CDB_ATOM_NODE* atom : atoms()) {
+    DEV_ELEMENT_ENUM const element = atom->is_lutram() ? DEV_ELEMENT_LCELL
+                                     : atom->is_ram()  ? DEV_ELEMENT_MEDIUM_EAB
+                                     : atom->is_ff()   ? DEV_ELEMENT_FF
+                                     : atom->get_location_element() == 4 ? DEV_ELEMENT_IO_PAD
+                                                                         : DEV_ELEMENT_LCELL;
+    atom->set_location(element, atom->get_location_index());
+  }
+  CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
+  RUN const r = run([&] { cut_write_equation_files(facade(), true); });
+  EXPECT_EQ(r.internal_error, "");
+  std::string const text = read("sample.fit.eqn");
+  EXPECT_FALSE(contains(text, " and unplaced")) << text;
+  for (char const* line : {"--cnt[0]~comb is cnt[0]~comb at LCELL_X1_Y0_N0\n", "--cnt[3] is cnt[3] at FF_X1_Y0_N1\n",
+                           "--dout[2]~output is dout[2]~output at IO_PAD_X0_Y1_N0\n"})
+    EXPECT_TRUE(contains(text, line)) << line << "\n" << text;
+}
+
+TEST_F(IncompleteDesign, TheResourceReportsChargeRamsWithoutSlicesAndSayWhatTheyCouldNot) {
+  CURRENT_DEVICE const device(PART);
+  rdb_clear_report();
+  auto* flow = new RDB_FOLDER_OBJECT("Flow");
+  auto* fitter = new RDB_FOLDER_OBJECT("Fitter");
+  rdb_get_report().add_object(flow);
+  rdb_get_report().add_object(fitter);
+  CUT_RPT_UTILITY report(facade());
+  RUN const summaries = run([&] {
+    report.update_summaries(*flow, *fitter, CUT_SUMMARY_FIT, CUT_PROCESSING_SUCCESSFUL, CUT_RPT_REPORT_MODE_ALMS_NEEDED,
+                            true);
+  });
+  EXPECT_EQ(summaries.internal_error, "");
+  EXPECT_NE(rdb_find_summary_by_name("Fitter Summary", *fitter), nullptr);
+
+  std::unique_ptr<RDB_TABLE_OBJECT> fractional, classic, regions, partitions;
+  RUN const tables = run([&] {
+    fractional.reset(CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(
+        netlist(), facade()->get_design_namespace(), DEV_FAMILY_DUSKAVEL, true, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
+    classic.reset(report.collect_entity_utilization_table(false, true, true));
+    CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS whole;
+    whole.m_region_name = "|";
+    whole.m_netlist = netlist();
+    regions.reset(report.collect_region_utilization_table_fractional("Regions", {whole}, true, false,
+                                                                     CUT_RPT_REPORT_MODE_ALMS_NEEDED));
+    partitions.reset(report.collect_partial_reconfiguration_utilization_table_fractional(
+        "Partitions", {whole}, true, false, CUT_RPT_REPORT_MODE_ALMS_NEEDED));
+  });
+  EXPECT_EQ(tables.internal_error, "");
+  EXPECT_NE(fractional, nullptr);
+  EXPECT_NE(classic, nullptr);
+  EXPECT_NE(regions, nullptr);
+  EXPECT_NE(partitions, nullptr);
+  std::string const posted = summaries.posted + tables.posted;
+  for (char const* ram : {"rom|mlab", "buffer|ram_block"})
+    EXPECT_TRUE(contains(posted, std::string("RAM \"") + ram + "\" has no slice information")) << ram << "\n" << posted;
+  rdb_clear_report();
+}
+
+TEST_F(IncompleteDesign, TheSeuPanelCountsTheDesign) {
+  CURRENT_DEVICE const device(PART);
+  chip()->set_device_name(PART);
+  HDB_SECTION* section = facade()->get_design_namespace()->get_top_section()->add_section(HDB_SECTION_TYPE_SEU, "");
+  ASSERT_NE(HDB_SECTION::create_assignment(section, {HDB_SECTION_TYPE_SEU, ACF_VARIABLE_SEU_REPORT, "ON", ""}),
+            nullptr);
+  std::unique_ptr<RDB_TABLE_OBJECT> panel, inputs;
+  RUN const r = run([&] {
+    panel.reset(CUT_RPT_SEU_PANEL::create_panel(facade(), true));
+    inputs.reset(CUT_RPT_SEU_PANEL::create_panel_seu_input(facade(), true));
+  });
+  EXPECT_EQ(r.internal_error, "");
+  EXPECT_NE(panel, nullptr);
+  EXPECT_NE(inputs, nullptr);
+}
+
+// The pads carry no direction bits: each counts by its terms, input pads having only
+// output terms and output pads only input terms.
+TEST_F(IncompleteDesign, TheResultsReportCountsPinsByTheirTerms) {
+  RUN const r = run([&] { cut_report_results(netlist(), DEV_FAMILY_DUSKAVEL, true); });
+  EXPECT_EQ(r.internal_error, "");
+  for (char const* line : {"Implemented 12 device resources", "Implemented 2 input pins", "Implemented 4 output pins",
+                           "Implemented 4 logic cells", "Implemented 2 RAM segments"})
+    EXPECT_TRUE(contains(r.posted, line)) << line << "\n" << r.posted;
+  EXPECT_FALSE(contains(r.posted, "bidirectional pins")) << r.posted;
+}
+
+TEST_F(IncompleteDesign, TheCrosstalkInputsAndReport) {
+  CURRENT_DEVICE const device(PART);
+  U2B2_PORT_MAP_INTERFACE port_map;
+  CDB_RE_STITCHED_NETWORK* network = nullptr;
+  KTL_HASH_LITE<unsigned, bool> keys;
+  KTL_HASH_LITE<unsigned, CDB_ATOM_NODE*> by_id;
+  RUN const collected = run([&] { collect_pr_xtalk_data(design(), netlist(), &port_map, network, keys, by_id); });
+  std::unique_ptr<CDB_RE_STITCHED_NETWORK> const owned(network);
+  EXPECT_EQ(collected.internal_error, "");
+  EXPECT_EQ(by_id.size(), 22u);
+  std::vector<CUT_RPT_PR_XTALK_PARTITION> none;
+  bool written = false;
+  RUN const reported = run([&] { written = dump_pr_xtalk_info(file("xtalk.rpt"), design(), {}, none, by_id); });
+  EXPECT_EQ(reported.internal_error, "");
+  EXPECT_TRUE(written);
+}
+
+TEST_F(IncompleteDesign, TheAtomStatisticsCountTheLogic) {
+  std::unique_ptr<CUT_RPT_ATOM_STATS> stats;
+  RUN const r = run([&] { stats = std::make_unique<CUT_RPT_ATOM_STATS>(netlist(), DEV_FAMILY_DUSKAVEL); });
+  ASSERT_EQ(r.internal_error, "");
+  EXPECT_EQ(stats->get_lut_count(), 4);
+  EXPECT_EQ(stats->get_lutram_count(), 1);
+}
+
+}  // namespace
