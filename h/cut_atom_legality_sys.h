@@ -7,9 +7,9 @@
 // front end of a process loads the legality plug-in library, libperiph_kfam.so, from
 // libatomkit's own directory unless the host set the run-time loader's search
 // directory; the library registers its plug-ins through add_plugin. A library that
-// cannot be loaded, or lacks its entry, is an internal error; where the host's
-// internal-error handler unwinds, no front end is left current and the next one tries
-// the load again.
+// cannot be loaded, or lacks its entry, posts error 25100 and the run goes on: the
+// front end is current and checks without plug-ins, and the next one tries the load
+// again.
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -124,8 +124,8 @@ class CUT_EXPORT CUT_RAM_UTIL {
   // Logical RAM names. A logical RAM is often built of several RAM atoms (slices),
   // each naming the logical RAM it belongs to (null when it names none).
   static HDB_INSTANCE_NAME* get_logical_name(CDB_ATOM_NODE const* atom);
-  // The logical name's path, or "".
-  static void get_logical_name_str(CDB_ATOM_NODE const* atom, std::string* name);
+  // Writes the logical name's path, or "", into the string and answers the string.
+  static std::string* get_logical_name_str(CDB_ATOM_NODE const* atom, std::string* name);
   // The process-wide map from each logical name to the instance names of its slices:
   // the first load builds it from the netlist (FLATTEN walk), later loads only count
   // a user; each load is matched by one destroy, and the last destroy frees the map.

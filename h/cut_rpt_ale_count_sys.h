@@ -38,9 +38,9 @@ class CUT_EXPORT CUT_ALE_COUNT_ATOM_SORTER {
 
 class CUT_EXPORT CUT_RPT_ALE_COUNT {
  public:
-  // `counted_atoms`, when given, receives the atoms counted: those
-  // find_bellcrest_pellor_lcells lists. The netlist's atoms as the caller listed them
-  // (its FLATTEN walk), when given, are read rather than walked. `beside_count`, when
+  // Counts from zero, whatever the object held. `counted_atoms`, when given, receives
+  // the atoms counted: those find_bellcrest_pellor_lcells lists. The netlist's atoms as
+  // the caller listed them (its FLATTEN walk), when given, are read rather than walked. `beside_count`, when
   // given, is called with the atoms counted while they are counted, on another thread:
   // it may read them and the locations, and must change neither.
   using COUNTED_ATOMS_READER = std::function<void(std::vector<CDB_ATOM_NODE*> const&)>;

@@ -180,6 +180,7 @@ void CUT_ATOM_DUMPER_OLD_IMPL::dump_atom_header(std::ostream& out, CDB_ATOM_NODE
     out << "\tPath to Root: " << path << "\n";
   }
   if (!m_options.hide_atom_id) out << "\tAtom Id: " << atom->get_id() << "\n";
+  if (m_options.abo_locations) dump_name_locations(out, *atom);
   out << "\tAtom Type: " << type_text(*atom);
   if (atom->is_wysiwyg()) out << " (WYSIWYG)";
   else if (atom->is_user_lcell()) out << " (USER_LCELL)";
@@ -204,6 +205,19 @@ std::string CUT_ATOM_DUMPER_OLD_IMPL::type_text(CDB_ATOM_NODE const& atom) const
   if (text == "syn_comb") text += std::string(" (") + syn_comb_function(atom) + ")";
   else if (text == "syn_lut") text += " (LUTMASK_VALUE)";
   return text;
+}
+
+// The location records of the chain that starts at the name of the atom's primary
+// output term, at most MAX_NAME_LOCATIONS of them.
+void CUT_ATOM_DUMPER_OLD_IMPL::dump_name_locations(std::ostream& out, CDB_ATOM_NODE const& atom) {
+  CDB_ATOM_OTERM const* term = atom.get_primary_oterm();
+  HDB_INSTANCE_NAME const* name = term ? term->get_instance_name() : nullptr;
+  for (int index = 0; index < MAX_NAME_LOCATIONS && name; ++index) {
+    HDB_NAME_LOCATION const* location = name->get_location();
+    if (!location) return;
+    out << "\tLocation " << index << " : " << location->text << "\n";
+    name = location->next;
+  }
 }
 
 void CUT_ATOM_DUMPER_OLD_IMPL::dump_header_locations(std::ostream& out, CDB_ATOM_NODE const& atom) const {

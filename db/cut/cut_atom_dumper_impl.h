@@ -100,6 +100,8 @@ class CUT_ATOM_DUMPER_OLD_IMPL : public CUT_ATOM_DUMPER_IMPL {
   static void close_test_files();
   std::string type_text(CDB_ATOM_NODE const& atom) const;
   void dump_header_locations(std::ostream& out, CDB_ATOM_NODE const& atom) const;
+  static constexpr int MAX_NAME_LOCATIONS = 5;
+  static void dump_name_locations(std::ostream& out, CDB_ATOM_NODE const& atom);
   bool skips_parameters(CDB_ATOM_NODE const& atom) const;
   void dump_attributes(std::ostream& out, CDB_ATOM_NODE const& atom) const;
   void dump_pin_sections(std::ostream& out, CDB_ATOM_NODE const& atom) const;

@@ -64,8 +64,7 @@ void post_unloadable(std::string const& library) {
 // Loads the legality plug-in library once per process; it registers its plug-ins
 // through add_plugin. Without a search directory from the host, the loader looks
 // beside this library. The library counts as loaded once its entry has run, so after
-// a failed load (a host whose internal-error handler unwinds) the next front end
-// tries again.
+// a failed load the next front end tries again.
 void ensure_plugins_are_loaded() {
   std::lock_guard const hold(s_plugin_lock);
   static bool s_loaded_plugins = false;
@@ -82,8 +81,8 @@ void ensure_plugins_are_loaded() {
 
 }  // namespace
 
-// The plug-in library is loaded before this front end becomes current: a failed load
-// leaves no front end current, and the owned implementation is freed.
+// The plug-in library is loaded before this front end becomes current; a failed load
+// posts its error and the front end still becomes current, checking without plug-ins.
 CUT_ATOM_LEGALITY::CUT_ATOM_LEGALITY(DEV_FAMILY_ENUM family, boost::optional<int> message_limit)
     : m_impl(std::make_unique<CUT_ATOM_LEGALITY_VISITOR_CORE>(family, message_limit)) {
   ensure_plugins_are_loaded();

@@ -1,6 +1,6 @@
 #pragma once
 // The explaining sub-messages about parameters that the atom and parameter rules' source
-// keeps to itself, reached from the tests only: no rule uses them yet.
+// keeps to itself. No rule builds them, so the tests reach them through this entry.
 #include "cut_atom_legality_rule_sys.h"
 
 struct CUT_ATOM_PARAMETER_SUBMSG_TEST_ENTRY {

@@ -58,6 +58,29 @@ int swapped_bandwidth_type(int type) {
   }
 }
 
+using LOOP_FIGURE = CDB_ATOM_PLL_EXTERNAL_PARAMETERS::LOOP_FIGURE;
+
+void view_figure_from_record(LOOP_FIGURE const& figure, double& value, double& range_high, double& range_low) {
+  if (figure.specified) value = figure.value;
+  if (!figure.range_specified) return;
+  range_high = figure.range_high;
+  range_low = figure.range_low;
+}
+
+// The view holds no flags: a figure counts as given when it is above 0, a range when
+// both its ends are.
+void record_figure_from_view(LOOP_FIGURE& figure, double value, double range_high, double range_low) {
+  if (value > 0) {
+    figure.specified = true;
+    figure.value = value;
+  }
+  if (range_high > 0 && range_low > 0) {
+    figure.range_specified = true;
+    figure.range_high = range_high;
+    figure.range_low = range_low;
+  }
+}
+
 }  // namespace
 
 CUT_PLL_VIEW_MAPPER::CUT_PLL_VIEW_MAPPER(CDB_ATOM_NODE* atom, CUT_PLL_CONFIG const* config,
@@ -466,6 +489,10 @@ void CUT_PLL_VIEW_MAPPER::get_external_view_from_external_parameters(
     pll_prop->m_zero_frequency = ep->get_f_zero();
     pll_prop->m_pole_frequency = ep->get_f_pole();
   }
+  view_figure_from_record(ep->get_phase_margin(), pll_prop->m_phase_margin, pll_prop->m_phase_margin_range_high,
+                          pll_prop->m_phase_margin_range_low);
+  view_figure_from_record(ep->get_jitter_peak(), pll_prop->m_jitter_peak, pll_prop->m_jitter_peak_range_high,
+                          pll_prop->m_jitter_peak_range_low);
   pll_prop->m_bandwidth_type = swapped_bandwidth_type(ep->get_bandwidth_type());
   pll_prop->m_down_spread = cut_convert_percent_string_to_double(ep->get_down_spread());
   pll_prop->m_up_spread = cut_convert_percent_string_to_double(ep->get_up_spread());
@@ -511,6 +538,10 @@ void CUT_PLL_VIEW_MAPPER::get_external_parameters_from_external_view(CDB_ATOM_PL
     s.f_zero = pll_prop->m_zero_frequency;
     s.f_pole = pll_prop->m_pole_frequency;
   }
+  record_figure_from_view(s.phase_margin, pll_prop->m_phase_margin, pll_prop->m_phase_margin_range_high,
+                          pll_prop->m_phase_margin_range_low);
+  record_figure_from_view(s.jitter_peak, pll_prop->m_jitter_peak, pll_prop->m_jitter_peak_range_high,
+                          pll_prop->m_jitter_peak_range_low);
   s.bandwidth_type = static_cast<CDB_PLL_BANDWIDTH_TYPE_ENUM>(swapped_bandwidth_type(pll_prop->m_bandwidth_type));
   s.down_spread = cut_convert_percent_double_to_string(pll_prop->m_down_spread);
   s.up_spread = cut_convert_percent_double_to_string(pll_prop->m_up_spread);

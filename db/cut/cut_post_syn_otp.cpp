@@ -40,7 +40,8 @@ CDB_CHIP_DB_ENTRY* compilation_chip_entry(CMP_FACADE const* facade) {
   return db_entries->get_chip_db_entry();
 }
 
-// No OTP atom is looked for yet: the walk only checks the chip netlist.
+// The search selects no atom: its walk over the chip netlist only checks that the
+// netlist holds no null atom.
 CDB_ATOM_NODE* cut_resolve_otp_search_atom(CDB_ATOM_NETLIST*, bool& found) {
   found = false;
   msg_vdebug_impl(2, "%s", " Dump this way ");

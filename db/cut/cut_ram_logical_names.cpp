@@ -33,12 +33,13 @@ HDB_INSTANCE_NAME* CUT_RAM_UTIL::get_logical_name(CDB_ATOM_NODE const* atom) {
   return design->get_name_table()->get(id);
 }
 
-void CUT_RAM_UTIL::get_logical_name_str(CDB_ATOM_NODE const* atom, std::string* name) {
+std::string* CUT_RAM_UTIL::get_logical_name_str(CDB_ATOM_NODE const* atom, std::string* name) {
   if (name == nullptr) KINTERNAL_ERROR("Name string cannot be null");
   if (HDB_INSTANCE_NAME const* logical_name = get_logical_name(atom))
     logical_name->get_short_hpath(name, HDB_HPATH_FORMAT_FULL);
   else
     name->clear();
+  return name;
 }
 
 void CUT_RAM_UTIL::load_logical_name_map(CDB_ATOM_NETLIST* netlist) {

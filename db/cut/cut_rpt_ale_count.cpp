@@ -391,11 +391,10 @@ void CUT_RPT_ALE_COUNT::update_ale_counts_from_placement(CDB_ATOM_NETLIST const*
     lcells.reserve(atom_netlist->size());
     find_bellcrest_pellor_lcells(atom_netlist, locations, &lcells);
   }
+  // Each call counts afresh: a second one on the same object does not add to the first.
   auto count = [&] {
-    if (lcells.empty())
-      clear_physical_ale_counts();
-    else
-      count_physical_ales(atom_netlist, locations, &lcells);
+    clear_physical_ale_counts();
+    if (!lcells.empty()) count_physical_ales(atom_netlist, locations, &lcells);
   };
   if (beside_count)
     tbb::parallel_invoke(count, [&] { beside_count(lcells); });

@@ -10,6 +10,7 @@
 #include "cdb_atom_netlist_sys.h"
 #include "cfg/cfg.h"
 #include "cut_atom_util_sys.h"
+#include "cut_rpt_atom_locations_test_entry.h"
 #include "cut_rpt_utility_sys.h"
 #include "cut_rpt_whitespace_tracker_sys.h"
 #include "dev/dev_device.h"
@@ -775,4 +776,15 @@ CUT_RPT_ATOM_LOCATION const* CUT_RPT_ATOM_LOCATIONS::clustered_record_of(CDB_ATO
   if ((kind == k_lab_register || kind == k_lut_register) && kind != wanted)
     const_cast<CDB_ATOM_NODE*>(atom)->set_register_kind(wanted);
   return stored;
+}
+
+void CUT_RPT_ATOM_LOCATIONS_TEST_ENTRY::forget_process_locations() {
+  atom_locations_from_vpr.store_locations_from_vpr(0, nullptr);
+  atom_locations_from_vpr_inited = false;
+  atom_locations_from_prechecker = false;
+  atom_locations_from_vpr_missing_hidden_netlist_elements = false;
+  atom_locations_from_vpr_placed = false;
+  atom_locations_with_virtual_fixup.store_locations_from_vpr(0, nullptr);
+  atom_locations_with_virtual_fixup_inited = false;
+  atom_locations_with_virtual_fixup_max_id = -1;
 }

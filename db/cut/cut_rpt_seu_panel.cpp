@@ -724,7 +724,7 @@ struct BANK_PINS {
 };
 
 bool pad_counts_for_its_bank(DEV_PAD const* pad) {
-  return pad_is_something(pad, DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE) &&
+  return pad_is_something(pad, DEV_PAD_BOOL_IS_BONDED) &&
          (pad_is_something(pad, DEV_PAD_BOOL_IS_GENERAL_PURPOSE_IO) || pad_is_something(pad, DEV_PAD_BOOL_IS_HSSI_TX) ||
           pad_is_something(pad, DEV_PAD_BOOL_IS_HSSI_RX)) &&
          pad->is_valid_int_enum(DEV_PAD_INT_IO_BANK_ID);

@@ -422,7 +422,7 @@ int sum_over_descriptions(DEV_ELEMENT_ENUM const (&kinds)[N], PER_ELEMENT per_el
 }
 
 bool is_user_pad(DEV_PAD const& pad, DEV_PKG_INFO const* pkg_info) {
-  if (!is_set(pad, DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE)) return false;
+  if (!is_set(pad, DEV_PAD_BOOL_IS_BONDED)) return false;
   if (!is_set(pad, DEV_PAD_BOOL_IS_GENERAL_PURPOSE_IO) && !is_set(pad, DEV_PAD_BOOL_IS_HSSI_TX) &&
       !is_set(pad, DEV_PAD_BOOL_IS_HSSI_RX) && !is_set(pad, DEV_PAD_BOOL_IS_DEDICATED_CLOCK_INPUT))
     return false;
@@ -436,7 +436,7 @@ bool is_user_pad(DEV_PAD const& pad, DEV_PKG_INFO const* pkg_info) {
 
 bool is_bonded_hssi_data_pad(DEV_PAD const& pad) {
   return pad.is_valid_int_enum(DEV_PAD_INT_GLOBAL_ID) && is_set(pad, DEV_PAD_BOOL_IS_HSSI_TX) &&
-         is_set(pad, DEV_PAD_BOOL_IS_HSSI_DATA) && is_set(pad, DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE) &&
+         is_set(pad, DEV_PAD_BOOL_IS_HSSI_DATA) && is_set(pad, DEV_PAD_BOOL_IS_BONDED) &&
          pad.is_valid_bool_enum(DEV_PAD_BOOL_IS_DEDICATED_CLOCK) && !pad.get_bool_data(DEV_PAD_BOOL_IS_DEDICATED_CLOCK);
 }
 
@@ -565,7 +565,7 @@ int CUT_RPT_UTILITY::count_num_bonded_banks() {
   if (!device) return 0;
   std::unordered_set<int> banks;
   for_each_pad(pad_info_of(device, "pad_info != nullptr"), "pad != nullptr", [&](DEV_PAD const& pad) {
-    if (is_set(pad, DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE) && is_set(pad, DEV_PAD_BOOL_IS_IN_BONDED_BANK) &&
+    if (is_set(pad, DEV_PAD_BOOL_IS_BONDED) && is_set(pad, DEV_PAD_BOOL_IS_IN_BONDED_BANK) &&
         pad.is_valid_int_enum(DEV_PAD_INT_IO_BANK_ID))
       banks.insert(pad.get_int_data(DEV_PAD_INT_IO_BANK_ID));
   });
@@ -729,7 +729,7 @@ bool pin_pad_is_bonded(DEV_DEVICE const* device, CDB_ATOM_NODE const* atom) {
   DEV_PAD_INFO const* pad_info = device->get_pad_info();
   if (!(pad_info != 0)) KINTERNAL_ERROR("pad_info != 0");
   DEV_PAD const* pad = pad_info->get_pad(pad_info->get_pad_id_by_global_id(static_cast<unsigned>(atom->get_location_index())));
-  return pad && is_set(*pad, DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE);
+  return pad && is_set(*pad, DEV_PAD_BOOL_IS_BONDED);
 }
 }  // namespace
 

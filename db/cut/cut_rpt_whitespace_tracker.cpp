@@ -434,8 +434,9 @@ void CUT_RPT_WHITESPACE::compress_whitespace_for_atoms() {
   m_num_bytes_in_compressed_whitespace_records = out_done;
   msg_vdebug_impl(2, "cut_rpt_whitespace_tracker data in  %zu", in_size);
   msg_vdebug_impl(2, "cut_rpt_whitespace_tracker data out %zu", out_done);
+  // No records compress to no records: the stream's own header bytes are no size of theirs.
   msg_vdebug_impl(2, "cut_rpt_whitespace_tracker compressed to %g%%",
-                  static_cast<double>(out_done) / static_cast<double>(in_size) * 100);
+                  in_size == 0 ? 100.0 : static_cast<double>(out_done) / static_cast<double>(in_size) * 100);
   drop_live_records();
 }
 
@@ -559,7 +560,8 @@ int CUT_RPT_WHITESPACE::post_greedy_count_from_clustering(CDB_ATOM_NETLIST const
                       "because clustering did not store block locations\n");
     return -1;
   }
-  if (own_locations) own_locations->get_locations_from_clustered_netlist();
+  // A null netlist has no atoms to load or count.
+  if (own_locations && netlist) own_locations->get_locations_from_clustered_netlist();
   if (CUT_RPT_ATOM_LOCATIONS::did_clustering_store_block_locations_come_from_pre_checker()) {
     if (logic_util_debug())
       msg_vdebug_impl(2,
@@ -567,6 +569,7 @@ int CUT_RPT_WHITESPACE::post_greedy_count_from_clustering(CDB_ATOM_NETLIST const
                       "because blocks came from pre-checker\n");
     return -1;
   }
+  if (!netlist) return 0;
   if (own_locations) return clustered_half_alms(netlist, NETLIST_READING{reading.atoms}, *own_locations);
   return clustered_half_alms(netlist, reading, *clustered_locations);
 }

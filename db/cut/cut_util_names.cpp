@@ -88,8 +88,8 @@ MIGRATION_PINS migration_pins(DEV_PAD_INFO const* pad_info, DEV_PKG_INFO const* 
       };
       bool const input = pin_flag(DEV_PIN_BOOL_IS_MIGRATION_INPUT) || pin_flag(DEV_PIN_BOOL_IS_MIGRATION_INPUT_ALL_BANKS);
       (input ? pins.tristated : pins.gnd).push_back(pin);
-    } else if (pad->is_valid_bool_enum(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE) &&
-               !pad->get_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE) &&
+    } else if (pad->is_valid_bool_enum(DEV_PAD_BOOL_IS_BONDED) &&
+               !pad->get_bool_data(DEV_PAD_BOOL_IS_BONDED) &&
                pad->get_int_data(DEV_PAD_INT_PACKAGE_PIN) != -1) {
       pins.nc.push_back(pin);
     }

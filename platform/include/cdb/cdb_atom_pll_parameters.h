@@ -149,6 +149,13 @@ class CDB_ATOM_PLL_INTERNAL_PARAMETERS : public CGA_OBJECT {
 
 class CDB_ATOM_PLL_EXTERNAL_PARAMETERS {
  public:
+  // A loop figure the user may ask for (the phase margin in degrees, the jitter peak in
+  // dB): its value when specified and its range when that is specified.
+  struct LOOP_FIGURE {
+    double value = 0, range_low = 0, range_high = 0;
+    bool specified = false, range_specified = false;
+    friend bool operator==(LOOP_FIGURE const&, LOOP_FIGURE const&) = default;
+  };
   struct SCALARS {
     CDB_PLL_BANDWIDTH_TYPE_ENUM bandwidth_type = CDB_PLL_BANDWIDTH_LOW;
     // Periods in ps.
@@ -156,6 +163,7 @@ class CDB_ATOM_PLL_EXTERNAL_PARAMETERS {
     // Frequencies in Hz.
     double f_bandwidth = 0, f_pole = 0, f_zero = 0, f_bandwidth_range_high = 0;
     bool bandwidth_range_specified = false;
+    LOOP_FIGURE phase_margin, jitter_peak;
     int spread_spectrum = 0;
     int spread_period = 0;  // ps
     // Percentages as the user wrote them, such as "0.50 %".
@@ -189,6 +197,8 @@ class CDB_ATOM_PLL_EXTERNAL_PARAMETERS {
   double get_f_zero() const { return m_scalars.f_zero; }
   bool is_bandwidth_range_specified() const { return m_scalars.bandwidth_range_specified; }
   double get_f_bandwidth_range_high() const { return m_scalars.f_bandwidth_range_high; }
+  LOOP_FIGURE const& get_phase_margin() const { return m_scalars.phase_margin; }
+  LOOP_FIGURE const& get_jitter_peak() const { return m_scalars.jitter_peak; }
   int get_spread_period() const { return m_scalars.spread_period; }
   std::string const& get_up_spread() const { return m_scalars.up_spread; }
   std::string const& get_down_spread() const { return m_scalars.down_spread; }

@@ -83,6 +83,17 @@ enum HDB_HPATH_FORMAT_TYPE : int {
 
 class HDB_NAME_TABLE;
 class HDB_NAMESPACE;
+class HDB_INSTANCE_NAME;
+
+// Where a name came from: a text of whoever gives the record (such as "file:line") and
+// the next name of the chain the name was derived through (the name it was made from,
+// which may have a record of its own), null at the chain's end. Dumps list a chain's
+// records from its first name on.
+struct HDB_NAME_LOCATION {
+  std::string text;
+  HDB_INSTANCE_NAME* next = nullptr;
+};
+
 template <class T>
 class KTL_NUMBER_POOL;
 
@@ -121,6 +132,11 @@ class HDB_INSTANCE_NAME {
   HDB_INSTANCE_NAME* get_partner() const;
   // Links the partner; null unlinks it.
   void set_partner(HDB_INSTANCE_NAME* partner);
+
+  // The name's location record, null when it has none.
+  HDB_NAME_LOCATION const* get_location() const;
+  // Gives the name its record, replacing the one it had.
+  void set_location(std::string_view text, HDB_INSTANCE_NAME* next = nullptr);
 
   std::string get_short_hpath(HDB_HPATH_FORMAT_TYPE format = HDB_HPATH_FORMAT_FULL) const;
   void get_short_hpath(std::string* out, HDB_HPATH_FORMAT_TYPE format = HDB_HPATH_FORMAT_FULL) const;
@@ -343,6 +359,7 @@ class HDB_NAME_TABLE {
   mutable std::unique_ptr<CHILD_LISTS> m_child_lists;
   mutable std::once_flag m_child_lists_made;
   std::unordered_map<std::uint32_t, HDB_INSTANCE_NAME*> m_partners;              // by name id
+  std::unordered_map<std::uint32_t, HDB_NAME_LOCATION> m_locations;             // by name id
   std::unordered_map<std::uint32_t, std::vector<HDB_INSTANCE_NAME*>> m_groups;  // by name id
   HDB_NAMESPACE* m_owner = nullptr;
 };

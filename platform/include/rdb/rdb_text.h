@@ -30,10 +30,11 @@
 //
 // A folder is "Folder: name", its objects, "End folder". A child kept out of the
 // text report is left out, or, when it has a note, written as its "Table: name"
-// (or "Summary:", "Folder:") line and "Note: note" in place of its contents; it reads
-// back as an object of that kind without contents, not written to ASCII, with the
-// note. Names, footers and notes keep their text to the end of the line (line feeds
-// written "\n"). Location and instance-group cells are written as their text and read
+// (or "Summary:", "Folder:") line and "Note: note" in place of its contents, each
+// further line of the note on a line of its own after six blanks; it reads back as an
+// object of that kind without contents, not written to ASCII, with the note. Names,
+// footers and each line of a note keep their text to the end of the line (line feeds
+// in names and footers written "\n"). Location and instance-group cells are written as their text and read
 // back as text cells.
 #include <iosfwd>
 #include <memory>

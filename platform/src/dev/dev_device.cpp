@@ -333,7 +333,7 @@ void mark_bonding(DEV_PAD_INFO& pads, DEV_PKG_INFO& pkg) {
   int dual_purpose = 0;
   for (DEV_PAD& pad : pads.pads()) {
     int const pin = pad.get_int_data(DEV_PAD_INT_PACKAGE_PIN);
-    if (pin >= 0) pad.set_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE, true);
+    if (pin >= 0) pad.set_bool_data(DEV_PAD_BOOL_IS_BONDED, true);
     if (bonded_banks[static_cast<std::size_t>(pad.get_int_data(DEV_PAD_INT_IO_BANK_ID))])
       pad.set_bool_data(DEV_PAD_BOOL_IS_IN_BONDED_BANK, true);
     if (dual_purpose == DUAL_PURPOSE_PADS || pad.get_int_data(DEV_PAD_INT_IO_BANK_ID) != 0 ||
@@ -348,7 +348,7 @@ void mark_bonding(DEV_PAD_INFO& pads, DEV_PKG_INFO& pkg) {
 }
 
 // Marks the pads whose balls the migration targets use otherwise: a ball that is
-// not a user pin of every target is not migration-compatible; a power ball of a
+// not a user pin of every target leaves its pad unbonded (NC); a power ball of a
 // target reserves the pad (implemented as an input under a VCCIO ball, else GND).
 void mark_migration(DEV_PAD_INFO& pads, DEV_PKG_INFO& pkg, DEV_MIGRATION_INFO const& migration) {
   for (DEV_PART_ENUM target : migration.get_migratable_parts()) {
@@ -358,7 +358,7 @@ void mark_migration(DEV_PAD_INFO& pads, DEV_PKG_INFO& pkg, DEV_MIGRATION_INFO co
       int const pin = pad.get_int_data(DEV_PAD_INT_PACKAGE_PIN);
       if (pin < 0 || pin >= static_cast<int>(target_pins.size())) continue;
       DEV_PIN_KIND const kind = target_pins[pin].kind;
-      if (kind != DEV_PIN_KIND::USER) pad.set_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE, false);
+      if (kind != DEV_PIN_KIND::USER) pad.set_bool_data(DEV_PAD_BOOL_IS_BONDED, false);
       if (kind == DEV_PIN_KIND::GND || kind == DEV_PIN_KIND::VCCIO)
         pad.set_bool_data(DEV_PAD_BOOL_IS_MIGRATION_RESERVED, true);
       if (kind == DEV_PIN_KIND::VCCIO) pkg.pins()[pin].set_bool_data(DEV_PIN_BOOL_IS_MIGRATION_INPUT, true);

@@ -160,6 +160,17 @@ void HDB_INSTANCE_NAME::set_partner(HDB_INSTANCE_NAME* partner) {
     partners.erase(get_id());
 }
 
+HDB_NAME_LOCATION const* HDB_INSTANCE_NAME::get_location() const {
+  auto const& locations = get_table()->m_locations;
+  if (locations.empty()) return nullptr;
+  auto const found = locations.find(get_id());
+  return found == locations.end() ? nullptr : &found->second;
+}
+
+void HDB_INSTANCE_NAME::set_location(std::string_view text, HDB_INSTANCE_NAME* next) {
+  get_table()->m_locations[get_id()] = HDB_NAME_LOCATION{std::string(text), next};
+}
+
 bool HDB_INSTANCE_NAME::get_members(std::vector<HDB_INSTANCE_NAME*>& members) const {
   auto const& groups = get_table()->m_groups;
   auto const group = groups.find(get_id());

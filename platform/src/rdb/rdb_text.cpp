@@ -119,6 +119,23 @@ class TABLE_WRITER {
   std::vector<std::size_t> m_widths;
 };
 
+// A note's later lines start with as many blanks as "Note: " has characters, so each
+// of its lines reads in the file as it does in the note.
+constexpr char const NOTE_WORD[] = "Note: ";
+constexpr char const NOTE_CONTINUATION[] = "      ";
+static_assert(sizeof NOTE_WORD == sizeof NOTE_CONTINUATION);
+
+void write_note(std::ostream& out, std::string_view note) {
+  out << NOTE_WORD;
+  for (;;) {
+    std::size_t const end = note.find('\n');
+    out << gen_escape_line(note.substr(0, end)) << '\n';
+    if (end == std::string_view::npos) return;
+    note.remove_prefix(end + 1);
+    out << NOTE_CONTINUATION;
+  }
+}
+
 // A child kept out of the text report shows its kind, name and note, or nothing
 // when it has no note.
 void write_folder(std::ostream& out, RDB_FOLDER_OBJECT const& folder) {
@@ -126,9 +143,10 @@ void write_folder(std::ostream& out, RDB_FOLDER_OBJECT const& folder) {
   for (auto const& object : folder.get_objects()) {
     if (object->get_write_to_ascii())
       rdb_write_text(out, *object);
-    else if (!object->get_not_ascii_note().empty())
-      out << KINDS[static_cast<int>(kind_of(*object))].word << gen_escape_line(object->get_name()) << "\nNote: "
-          << gen_escape_line(object->get_not_ascii_note()) << '\n';
+    else if (!object->get_not_ascii_note().empty()) {
+      out << KINDS[static_cast<int>(kind_of(*object))].word << gen_escape_line(object->get_name()) << '\n';
+      write_note(out, object->get_not_ascii_note());
+    }
   }
   write_footer(out, folder);
   out << "End folder\n";
@@ -163,9 +181,9 @@ class TEXT_READER {
   // An object kept out of the text report is its kind's line and its note.
   std::unique_ptr<RDB_OBJECT> read_object_of(OBJECT_KIND kind, std::string name) {
     if (next_line()) {
-      if (starts_with("Note: ")) {
+      if (starts_with(NOTE_WORD)) {
         std::unique_ptr<RDB_OBJECT> object = new_object(kind, std::move(name));
-        object->set_not_ascii_writable(gen_unescape_line(m_line.substr(6)));
+        object->set_not_ascii_writable(read_note());
         return object;
       }
       m_pushed_back = true;
@@ -175,6 +193,20 @@ class TEXT_READER {
       case OBJECT_KIND::SUMMARY: return read_summary(std::move(name));
       default: return read_folder(std::move(name));
     }
+  }
+
+  // The note whose first line is the current one.
+  std::string read_note() {
+    std::string note = gen_unescape_line(std::string_view(m_line).substr(std::strlen(NOTE_WORD)));
+    while (next_line()) {
+      if (!starts_with(NOTE_CONTINUATION)) {
+        m_pushed_back = true;
+        break;
+      }
+      note += '\n';
+      note += gen_unescape_line(std::string_view(m_line).substr(std::strlen(NOTE_CONTINUATION)));
+    }
+    return note;
   }
 
   static std::unique_ptr<RDB_OBJECT> new_object(OBJECT_KIND kind, std::string name) {

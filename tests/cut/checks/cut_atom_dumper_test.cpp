@@ -16,6 +16,7 @@
 #include "cdb/cga_atm_file.h"
 #include "cdb_netlist_sys.h"
 #include "hdb/acf_variables.h"
+#include "hdb/hdb_instance_name.h"
 #include "cfg_test_value.h"
 #include "checks_fixture.h"
 #include "cut_atom_dumper_impl.h"
@@ -545,6 +546,63 @@ TEST(AtomBlock, TheHeaderNamesTheAtomAndItsUniqueness) {
                 "- ATOM ------------------------\n***** NO NAME *****\n\tAtom Type: wyvrel_lcell_comb\n\n\tFK ID = 0\n\n\tINPUTS",
                 0),
             0u);
+}
+
+// The name records between the atom id and the type: `records` names get a record, each
+// pointing at the next name, and the chain goes on to `names` names in all.
+struct NAME_LOCATIONS_CASE {
+  char const* title;
+  int names;
+  int records;
+  std::vector<std::string> lines;
+};
+
+TEST(AtomBlock, TheNameLocationsFollowTheChainOfTheOutputTermsName) {
+  std::vector<NAME_LOCATIONS_CASE> const cases = {
+      {"no record", 1, 0, {}},
+      {"a record and no next name", 1, 1, {"\tLocation 0 : f0.v:10"}},
+      {"the next name without a record", 3, 1, {"\tLocation 0 : f0.v:10"}},
+      {"three records", 3, 3, {"\tLocation 0 : f0.v:10", "\tLocation 1 : f1.v:11", "\tLocation 2 : f2.v:12"}},
+      {"at most five",
+       7,
+       7,
+       {"\tLocation 0 : f0.v:10", "\tLocation 1 : f1.v:11", "\tLocation 2 : f2.v:12", "\tLocation 3 : f3.v:13",
+        "\tLocation 4 : f4.v:14"}},
+  };
+  auto const between_id_and_type = [](std::string const& block) {
+    std::vector<std::string> lines = lines_of(block);
+    auto const starting = [](char const* prefix) {
+      return [prefix](std::string const& line) { return line.rfind(prefix, 0) == 0; };
+    };
+    auto const id = std::find_if(lines.begin(), lines.end(), starting("\tAtom Id: "));
+    auto const type = std::find_if(id, lines.end(), starting("\tAtom Type: "));
+    return std::vector<std::string>(id + 1, type);
+  };
+  for (NAME_LOCATIONS_CASE const& test : cases) {
+    SCOPED_TRACE(test.title);
+    CHIP chip;
+    CDB_ATOM_NODE* cell = chip.lcell("cell");
+    // The atom's own name has a record too: the list starts at its output term's name.
+    cell->get_instance_name()->set_location("cell.v:1");
+    CDB_ATOM_OTERM* out = cell->create_output_term(DB_DATA_OUT);
+    char const* const names[] = {"n0", "n1", "n2", "n3", "n4", "n5", "n6"};
+    char const* const texts[] = {"f0.v:10", "f1.v:11", "f2.v:12", "f3.v:13", "f4.v:14", "f5.v:15", "f6.v:16"};
+    std::vector<HDB_INSTANCE_NAME*> chain;
+    for (int i = 0; i < test.names; ++i) chain.push_back(cell->get_instance_name()->create_child(names[i]));
+    for (int i = 0; i < test.records; ++i) chain[i]->set_location(texts[i], i + 1 < test.names ? chain[i + 1] : nullptr);
+    out->set_instance_name(chain[0]);
+    EXPECT_EQ(between_id_and_type(block_of(nullptr, cell)), std::vector<std::string>{});
+    CFG_TEST_VALUE const locations("abo_locations", "on");
+    EXPECT_EQ(between_id_and_type(block_of(nullptr, cell)), test.lines);
+  }
+}
+
+TEST(AtomBlock, WithoutAnOutputTermTheAtomHasNoNameLocations) {
+  CHIP chip;
+  CDB_ATOM_NODE* cell = chip.lcell("cell");
+  cell->get_instance_name()->set_location("cell.v:1");
+  CFG_TEST_VALUE const locations("abo_locations", "on");
+  EXPECT_EQ(block_of(nullptr, cell).find("\tLocation "), std::string::npos);
 }
 
 TEST(AtomBlock, APlacedAtomShowsItsLocations) {

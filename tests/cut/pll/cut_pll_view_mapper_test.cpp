@@ -328,4 +328,63 @@ TEST_F(CutPllExternalView, SpreadsAndLockPeriods) {
   EXPECT_EQ(CUT_PLL_UTIL::get_max_lock_period(pll), 4000);
 }
 
+// The phase margin and the jitter peak go to the view as far as the record specifies
+// them, and back as far as the view gives them above 0.
+TEST_F(CutPllExternalView, PhaseMarginAndJitterPeakMapAsFarAsTheyAreGiven) {
+  using FIGURE = CDB_ATOM_PLL_EXTERNAL_PARAMETERS::LOOP_FIGURE;
+  struct VIEW_FIELDS {
+    char const* name;
+    FIGURE CDB_ATOM_PLL_EXTERNAL_PARAMETERS::SCALARS::*record;
+    double PLLC_PLL_PROP::*value;
+    double PLLC_PLL_PROP::*high;
+    double PLLC_PLL_PROP::*low;
+  };
+  VIEW_FIELDS const figures[] = {
+      {"phase margin", &CDB_ATOM_PLL_EXTERNAL_PARAMETERS::SCALARS::phase_margin, &PLLC_PLL_PROP::m_phase_margin,
+       &PLLC_PLL_PROP::m_phase_margin_range_high, &PLLC_PLL_PROP::m_phase_margin_range_low},
+      {"jitter peak", &CDB_ATOM_PLL_EXTERNAL_PARAMETERS::SCALARS::jitter_peak, &PLLC_PLL_PROP::m_jitter_peak,
+       &PLLC_PLL_PROP::m_jitter_peak_range_high, &PLLC_PLL_PROP::m_jitter_peak_range_low},
+  };
+  struct TO_VIEW {
+    FIGURE record;
+    double value, high, low;
+  };
+  TO_VIEW const to_view[] = {
+      {{45, 40, 50, false, false}, 0, 0, 0},
+      {{45, 40, 50, true, false}, 45, 0, 0},
+      {{45, 40, 50, false, true}, 0, 50, 40},
+      {{45, 40, 50, true, true}, 45, 50, 40},
+  };
+  struct TO_RECORD {
+    double value, high, low;
+    FIGURE record;
+  };
+  TO_RECORD const to_record[] = {
+      {0, 50, 40, {0, 40, 50, false, true}},
+      {45, 50, 0, {45, 0, 0, true, false}},
+      {-1, 0, 40, {0, 0, 0, false, false}},
+      {45, 50, 40, {45, 40, 50, true, true}},
+  };
+  for (VIEW_FIELDS const& f : figures) {
+    SCOPED_TRACE(f.name);
+    for (TO_VIEW const& c : to_view) {
+      CDB_ATOM_PLL_EXTERNAL_PARAMETERS record;
+      record.scalars().*f.record = c.record;
+      auto const view = view_of(record);
+      EXPECT_DOUBLE_EQ((*view).*f.value, c.value);
+      EXPECT_DOUBLE_EQ((*view).*f.high, c.high);
+      EXPECT_DOUBLE_EQ((*view).*f.low, c.low);
+    }
+    for (TO_RECORD const& c : to_record) {
+      auto const view = view_of(ep);
+      (*view).*f.value = c.value;
+      (*view).*f.high = c.high;
+      (*view).*f.low = c.low;
+      CDB_ATOM_PLL_EXTERNAL_PARAMETERS written_back;
+      m->get_external_parameters_from_external_view(&written_back, view.get());
+      EXPECT_EQ(written_back.scalars().*f.record, c.record) << c.value << " " << c.high << " " << c.low;
+    }
+  }
+}
+
 }  // namespace

@@ -63,13 +63,13 @@ TEST(CutRamLogicalNamesTest, AtomsNameTheirLogicalRamThroughTheirNamespace) {
   EXPECT_EQ(CUT_RAM_UTIL::get_logical_name(d.slice_a), d.l1);
   EXPECT_EQ(CUT_RAM_UTIL::get_logical_name(d.child_slice), d.l2);
   std::string text = "old";
-  CUT_RAM_UTIL::get_logical_name_str(d.child_slice, &text);
+  EXPECT_EQ(CUT_RAM_UTIL::get_logical_name_str(d.child_slice, &text), &text);
   EXPECT_EQ(text, "mem|l2");
 
   // An id beyond the namespace's names names nothing.
   cga_current_interface()->set_hdbid_data(d.slice_b, CGA_HDBID_LOGICAL_NAME_ID, 100000);
   EXPECT_EQ(CUT_RAM_UTIL::get_logical_name(d.slice_b), nullptr);
-  CUT_RAM_UTIL::get_logical_name_str(d.slice_b, &text);
+  EXPECT_EQ(CUT_RAM_UTIL::get_logical_name_str(d.slice_b, &text), &text);
   EXPECT_EQ(text, "");
   EXPECT_EQ(INTERNAL_ERROR_TEXT(CUT_RAM_UTIL::get_logical_name_str(d.slice_a, nullptr)), "Name string cannot be null");
 

@@ -76,17 +76,18 @@ struct PLACED {
   int sub_location;
 };
 
+// The store's records must reach every atom of the netlist, and an atom made later may
+// take an id an earlier test freed below the others: the last record is for the id the
+// next new atom takes, which no atom has.
 void store_placed(CUT_RPT_ATOM_LOCATIONS& store, std::vector<PLACED> const& placed) {
   std::vector<CUT_RPT_BLOCK_LOCATION_FROM_VPR> blocks;
   for (PLACED const& p : placed) blocks.push_back({static_cast<int>(p.atom->get_id()), p.cluster, p.sub_location});
+  blocks.push_back({static_cast<int>(CDB_ATOM_NODE::s_next_id.load()), 0, 0});
   store.store_locations_from_vpr(static_cast<int>(blocks.size()), blocks.data());
 }
 
-// The counts of the placed atoms of the fixture's netlist through the entry point. The
-// store's records must reach every atom of the netlist: a block RAM, which no count
-// takes in, is made last and placed too.
+// The counts of the placed atoms of the fixture's netlist through the entry point.
 CUT_RPT_ALE_COUNT count_placed(LOGIC& logic, std::vector<PLACED> placed, HDB_NAMESPACE* design = nullptr) {
-  placed.push_back({logic.atom(CDB_ATOM_KESTRAMO_RAM_ENUM), 0, 0});
   CUT_RPT_ATOM_LOCATIONS store(nullptr);
   store_placed(store, placed);
   CUT_RPT_ALE_COUNT count;
@@ -263,6 +264,21 @@ TEST(CutRptAleCount, ConfiguredWireRegistersCountAsBypassed) {
     EXPECT_EQ(count_placed(logic, {{reg, 1, 1}}).m_bypassed_register_count, 0);
   }
   DBCM_DB_MANAGER::destroy_instance();
+}
+
+// The entry point counts the netlist as it is now, whatever the object held before.
+TEST(CutRptAleCount, ASecondCountOfTheSameObjectStartsAfresh) {
+  CFG_TEST_VALUE const no_configuration("cut_update_bypassed_reg_count", "off");
+  LOGIC logic;
+  std::vector<PLACED> const placed = {{logic.lut(4), 0, 0}, {logic.ff(k_lab_mark), 0, 1}, {logic.lut(2), 1, 0}};
+  CUT_RPT_ATOM_LOCATIONS store(nullptr);
+  store_placed(store, placed);
+  CUT_RPT_ALE_COUNT count;
+  count.update_ale_counts_from_placement(logic.top(), &store, DEV_FAMILY_WYVREL, nullptr);
+  std::string const once = text_of(counts_of(count));
+  ASSERT_NE(once, "");
+  count.update_ale_counts_from_placement(logic.top(), &store, DEV_FAMILY_WYVREL, nullptr);
+  EXPECT_EQ(text_of(counts_of(count)), once);
 }
 
 TEST(CutRptAleCount, NoCountedAtomAndRefusedInputs) {

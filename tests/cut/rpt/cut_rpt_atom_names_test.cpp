@@ -200,7 +200,7 @@ int bonded_pad() {
   for (int id = 0; id < pads.get_pad_count(); ++id) {
     DEV_PAD const& pad = *pads.get_pad(id);
     auto const is_set = [&](int item) { return pad.is_valid_bool_enum(item) && pad.get_bool_data(item); };
-    if (is_set(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE) && is_set(DEV_PAD_BOOL_IS_GENERAL_PURPOSE_IO)) return id;
+    if (is_set(DEV_PAD_BOOL_IS_BONDED) && is_set(DEV_PAD_BOOL_IS_GENERAL_PURPOSE_IO)) return id;
   }
   return -1;
 }
@@ -242,7 +242,7 @@ TEST(CutRptAtomNames, PinsAreNamedByTheirPadsLocation) {
     EXPECT_EQ(CUT_RPT_UTILITY::get_atom_location_name(pin, false, false), expected) << c.text;
   }
 
-  DMGR_UTILITY::get_current_device()->get_pad_info()->pads()[pad].set_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE,
+  DMGR_UTILITY::get_current_device()->get_pad_info()->pads()[pad].set_bool_data(DEV_PAD_BOOL_IS_BONDED,
                                                                                  false);
   EXPECT_EQ(CUT_RPT_UTILITY::get_atom_location_name(pin, false, false), "Unassigned");
 }

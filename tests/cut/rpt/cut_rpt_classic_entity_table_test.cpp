@@ -294,13 +294,13 @@ TEST_F(CutRptClassicTableText, TheFiledTableReadsAsCheckedIn) {
   rdb_write_text(text, folder);
   EXPECT_EQ(text.str(), read_file_text(std::string(KORVANE_TEST_DATA) + "/rpt/classic_entity_table.txt"));
 
-  // The note's line break reads as the text form writes one inside a line.
+  // The note's two lines are two lines of the text.
   RDB_FOLDER_OBJECT hidden("Analysis & Synthesis");
   report.create_synthesis_entity_utilization_table(hidden, nullptr, false, false, true);
   std::ostringstream hidden_text;
   rdb_write_text(hidden_text, hidden);
   std::string note = k_note;
-  note.replace(note.find('\n'), 1, "\\n");
+  note.replace(note.find('\n'), 1, "\n      ");
   EXPECT_EQ(hidden_text.str(), "Folder: Analysis & Synthesis\nTable: Analysis & Synthesis Resource Utilization by "
                                "Entity\nNote: " + note + "\nEnd folder\n");
 }

@@ -124,7 +124,7 @@ TEST(CutRptAvailability, UserPinsAreBondedUserPadsButConfigurationOnlyPins) {
   ASSERT_GE(pkg.get_pin_count(), 2);
   pkg.pins()[0].set_bool_data(DEV_PIN_BOOL_IS_CONFIGURATION_ONLY, true);
   pkg.pins()[1].set_bool_data(DEV_PIN_BOOL_IS_CONFIGURATION_ONLY, false);
-  int const bonded = DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE;
+  int const bonded = DEV_PAD_BOOL_IS_BONDED;
   use_pads({
       pad_with({bonded, DEV_PAD_BOOL_IS_GENERAL_PURPOSE_IO}),                                       // counts
       pad_with({bonded, DEV_PAD_BOOL_IS_HSSI_TX}),                                                  // counts
@@ -144,7 +144,7 @@ TEST(CutRptAvailability, UserPinsAreBondedUserPadsButConfigurationOnlyPins) {
 
 TEST(CutRptAvailability, TransceiverChannelsAreLimitedByBondedDataPadsUnlessSwitchedOff) {
   CURRENT_DEVICE const current;
-  int const bonded = DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE;
+  int const bonded = DEV_PAD_BOOL_IS_BONDED;
   DEV_PAD channel = pad_with({bonded, DEV_PAD_BOOL_IS_HSSI_TX, DEV_PAD_BOOL_IS_HSSI_DATA}, {{DEV_PAD_INT_GLOBAL_ID, 0}});
   channel.set_bool_data(DEV_PAD_BOOL_IS_DEDICATED_CLOCK, false);
   DEV_PAD clock = channel;
@@ -174,7 +174,7 @@ TEST(CutRptAvailability, TransceiverChannelsAreLimitedByBondedDataPadsUnlessSwit
 
 TEST(CutRptAvailability, BondedBanksAreAtMostTheIoPlls) {
   CURRENT_DEVICE const current;
-  int const bonded = DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE;
+  int const bonded = DEV_PAD_BOOL_IS_BONDED;
   std::vector<DEV_PAD> pads;
   for (int bank = 0; bank < 5; ++bank)
     for (int i = 0; i < 2; ++i)

@@ -554,10 +554,6 @@ TEST(CutChargeAtoms, AChargeOfClusteredLogicOnSeveralThreadsCountsAsOneOnOneThre
 // a LAB, some in the clustering store: what the charge reads of one atom at a time is
 // what the stores' loads record of its twin, and the registers' kinds end alike.
 TEST(CutChargeAtoms, TheLocationsReadAtomByAtomAreTheStoresRecords) {
-  // The placed reads stand for the placed load only while no overuse-adjusted copy is
-  // made, and a copy stays for the process once an earlier test has made one.
-  if (CUT_RPT_ATOM_LOCATIONS::is_placement_adjusted_to_reduce_overuse())
-    GTEST_SKIP() << "an earlier test of this process made the overuse-adjusted copy";
   CURRENT_DEVICE current;
   DYGR_DIE_INFO const* die = DMGR_UTILITY::get_current_device()->get_die_info();
   struct TWIN {

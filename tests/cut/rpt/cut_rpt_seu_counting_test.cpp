@@ -171,7 +171,7 @@ class TWO_BANKS {
  private:
   static DEV_PAD pad(int bank, int kind) {
     DEV_PAD pad;
-    pad.set_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE, true);
+    pad.set_bool_data(DEV_PAD_BOOL_IS_BONDED, true);
     pad.set_bool_data(kind, true);
     pad.set_int_data(DEV_PAD_INT_IO_BANK_ID, bank);
     return pad;

@@ -184,7 +184,11 @@ TEST(CutRptWhitespace, RandomRecordsOfAboutAMillionAtomsSurviveCompression) {
 
 TEST(CutRptWhitespace, NoRecordsCompressAndUnpackToNone) {
   CUT_RPT_WHITESPACE tracker;
-  tracker.register_whitespace_for_atoms(0, nullptr, 0, nullptr, k_compressed);
+  CUT_DEBUG_OUTPUT const debug;
+  std::string const packing =
+      stdout_of([&] { tracker.register_whitespace_for_atoms(0, nullptr, 0, nullptr, k_compressed); });
+  EXPECT_NE(packing.find(debug_line("cut_rpt_whitespace_tracker data in  0")), std::string::npos) << packing;
+  EXPECT_NE(packing.find(debug_line("cut_rpt_whitespace_tracker compressed to 100%")), std::string::npos) << packing;
   tracker.make_sure_all_data_is_live();
   EXPECT_EQ(tracker.get_num_whitespace_records(), 0);
   EXPECT_NE(tracker.get_live_whitespace_records(), nullptr);
@@ -399,6 +403,12 @@ TEST(CutRptWhitespace, ThePostGreedyCountIsTwiceTheClusteredAlmsOfCountedLogic) 
   CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(static_cast<int>(blocks.size()), blocks.data(), false,
                                                           false);
   EXPECT_EQ(CUT_RPT_WHITESPACE().get_post_greedy_count_from_netlist_using_saved_clustering_locations(logic.top()), 3);
+  // A null netlist has no logic: none of the store's atoms counts.
+  EXPECT_EQ(CUT_RPT_WHITESPACE().get_post_greedy_count_from_netlist_using_saved_clustering_locations(nullptr), 0);
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(static_cast<int>(blocks.size()), blocks.data(), true,
+                                                          false);
+  EXPECT_EQ(CUT_RPT_WHITESPACE().get_post_greedy_count_from_netlist_using_saved_clustering_locations(nullptr), -1)
+      << "from the pre-checker";
   CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, false);
 }
 

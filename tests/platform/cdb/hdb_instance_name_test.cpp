@@ -176,6 +176,22 @@ TEST(InstanceName, FlagsAndPartner) {
   EXPECT_EQ(a->get_partner(), nullptr);
 }
 
+// A location record is the name's own, and a second one replaces the first.
+TEST(InstanceName, ALocationRecordIsTheNamesOwnAndReplacedWhole) {
+  HDB_NAME_TABLE table;
+  HDB_INSTANCE_NAME* a = table.get_root()->create_child("a");
+  HDB_INSTANCE_NAME* b = table.get_root()->create_child("b");
+  EXPECT_EQ(a->get_location(), nullptr);
+  a->set_location("a.v:3", b);
+  ASSERT_NE(a->get_location(), nullptr);
+  EXPECT_EQ(a->get_location()->text, "a.v:3");
+  EXPECT_EQ(a->get_location()->next, b);
+  EXPECT_EQ(b->get_location(), nullptr);
+  a->set_location("a.v:4");
+  EXPECT_EQ(a->get_location()->text, "a.v:4");
+  EXPECT_EQ(a->get_location()->next, nullptr);
+}
+
 // Two tables filled in turns, one reserved for part of its names, so both grow their
 // child tables and name storage many times over.
 // Flag words kept apart from the names: a name's word is its own whichever ids near it

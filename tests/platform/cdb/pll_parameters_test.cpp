@@ -77,6 +77,8 @@ TEST(PllExternalParameters, ACopyKeepsEveryClockAndField) {
   record.scalars().f_pole = 2.5e6;
   record.scalars().bandwidth_range_specified = true;
   record.scalars().f_bandwidth_range_high = 1.25e6;
+  record.scalars().phase_margin = {45, 40, 50, true, true};
+  record.scalars().jitter_peak = {1.5, 0, 0, true, false};
   record.scalars().down_spread = "0.50 %";
   record.scalars().vco_frequency_control = CDB_PLL_VCO_FREQUENCY_CONTROL_MANUAL_PHASE;
   record.input_periods() = {10000, 8000};
@@ -91,6 +93,8 @@ TEST(PllExternalParameters, ACopyKeepsEveryClockAndField) {
   EXPECT_DOUBLE_EQ(copy.get_f_pole(), 2.5e6);
   EXPECT_TRUE(copy.is_bandwidth_range_specified());
   EXPECT_DOUBLE_EQ(copy.get_f_bandwidth_range_high(), 1.25e6);
+  EXPECT_EQ(copy.get_phase_margin(), record.get_phase_margin());
+  EXPECT_EQ(copy.get_jitter_peak(), record.get_jitter_peak());
   EXPECT_EQ(copy.get_down_spread(), "0.50 %");
   EXPECT_EQ(copy.get_vco_frequency_control(), CDB_PLL_VCO_FREQUENCY_CONTROL_MANUAL_PHASE);
   EXPECT_EQ(copy.input_periods(), (std::vector<int>{10000, 8000}));

@@ -269,10 +269,10 @@ TEST(DevDie, MigrationBetweenDiesInOnePackage) {
   DEV_PAD_INFO const& pads = *bigger.get_pad_info();
   int const smaller_pads = DEV_DEVICE(migration->get_migratable_parts()[0]).get_pad_info()->get_pad_count();
   ASSERT_LT(smaller_pads, pads.get_pad_count());
-  EXPECT_TRUE(pads.get_pad(0)->get_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE));
+  EXPECT_TRUE(pads.get_pad(0)->get_bool_data(DEV_PAD_BOOL_IS_BONDED));
   DEV_PAD const& beyond = *pads.get_pad(smaller_pads);
-  EXPECT_TRUE(beyond.is_valid_bool_enum(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE));
-  EXPECT_FALSE(beyond.get_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE)) << "its ball is NC on the smaller die";
+  EXPECT_TRUE(beyond.is_valid_bool_enum(DEV_PAD_BOOL_IS_BONDED));
+  EXPECT_FALSE(beyond.get_bool_data(DEV_PAD_BOOL_IS_BONDED)) << "its ball is NC on the smaller die";
   EXPECT_FALSE(beyond.get_bool_data(DEV_PAD_BOOL_IS_MIGRATION_RESERVED));
   EXPECT_EQ(DEV_DEVICE(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6")).get_migration_info(), nullptr);
 }

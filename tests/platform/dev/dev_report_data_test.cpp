@@ -218,7 +218,7 @@ TEST(DevPads, BondedIoPadsAreMarkedAndThePadInformationCountsItsBanks) {
     int const pin = pad.get_int_data(DEV_PAD_INT_PACKAGE_PIN);
     if (pin < 0) continue;
     ++bonded;
-    EXPECT_TRUE(pad.get_bool_data(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE)) << id;
+    EXPECT_TRUE(pad.get_bool_data(DEV_PAD_BOOL_IS_BONDED)) << id;
     EXPECT_TRUE(pad.get_bool_data(DEV_PAD_BOOL_IS_GENERAL_PURPOSE_IO)) << id;
     EXPECT_TRUE(pad.get_bool_data(DEV_PAD_BOOL_IS_IN_BONDED_BANK)) << id;
     EXPECT_FALSE(pad.is_valid_bool_enum(DEV_PAD_BOOL_IS_DEDICATED_CLOCK_INPUT)) << id;
@@ -266,7 +266,7 @@ TEST(DevPads, TransceiverDataPadsAndUnbondedBanks) {
     if (pad.get_bool_data(DEV_PAD_BOOL_IS_IN_BONDED_BANK)) banks_marked.insert(bank);
     else banks_unbonded.insert(bank);
     if (pad.get_int_data(DEV_PAD_INT_PACKAGE_PIN) < 0) {
-      EXPECT_FALSE(pad.is_valid_bool_enum(DEV_PAD_BOOL_IS_MIGRATION_COMPATIBLE));
+      EXPECT_FALSE(pad.is_valid_bool_enum(DEV_PAD_BOOL_IS_BONDED));
     }
   }
   EXPECT_FALSE(banks_unbonded.empty());

@@ -238,7 +238,8 @@ TEST(RdbNotAscii, AFolderShowsTheNoteInPlaceOfTheRows) {
   EXPECT_EQ(text,
             "Folder: Synthesis\n"
             "Table: Resource Utilization by Entity\n"
-            "Note: This panel is turned off to save disk space.\\nTo view it here, turn its report option on.\n"
+            "Note: This panel is turned off to save disk space.\n"
+            "      To view it here, turn its report option on.\n"
             "End folder\n");
 
   std::unique_ptr<RDB_OBJECT> back = read_back(folder);
@@ -251,6 +252,30 @@ TEST(RdbNotAscii, AFolderShowsTheNoteInPlaceOfTheRows) {
   table->set_write_to_ascii(true);
   EXPECT_EQ(table->get_not_ascii_note(), "");
   EXPECT_NE(rdb_to_text(folder).find("| \\|top\\| "), std::string::npos);
+}
+
+// Each line of a note is a line of the text, and the note reads back whole: empty
+// lines, lines that start with blanks and a line feed at the end included.
+TEST(RdbNotAscii, ANoteOfSeveralLinesReadsBackWhole) {
+  struct CASE {
+    std::string note;
+    std::string lines;
+  } const cases[] = {
+      {"one", "Note: one\n"},
+      {"one\n\nthree", "Note: one\n      \n      three\n"},
+      {"one\n  two", "Note: one\n        two\n"},
+      {"one\n", "Note: one\n      \n"},
+  };
+  for (CASE const& c : cases) {
+    RDB_FOLDER_OBJECT folder("Synthesis");
+    RDB_TABLE_OBJECT* table = rdb_create_table("Hidden");
+    table->set_not_ascii_writable(c.note);
+    folder.add_object(table);
+    EXPECT_EQ(rdb_to_text(folder), "Folder: Synthesis\nTable: Hidden\n" + c.lines + "End folder\n") << c.note;
+    std::unique_ptr<RDB_OBJECT> back = read_back(folder);
+    auto const& read = as<RDB_FOLDER_OBJECT>(back.get());
+    EXPECT_EQ(as<RDB_TABLE_OBJECT>(read.find_object("Hidden")).get_not_ascii_note(), c.note);
+  }
 }
 
 TEST(RdbCells, LocationAndGroupCellsAreTextCells) {
