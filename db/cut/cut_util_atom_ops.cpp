@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 #include "acf/acf_variables.h"
 #include "cdb/cdb_atom_netlist.h"
@@ -29,9 +30,9 @@ namespace {
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
-// The RAM ports the assembler may treat specially: the address ports beyond their width;
-// the others have no address width and are refused. Data and byte-enable inputs are not
-// among them.
+// The RAM ports the assembler may treat specially: the address ports beyond their width,
+// and every one of the others (write enables and the like). Data and byte-enable inputs
+// are not among them.
 constexpr DB_INPUT_PORT_TYPE RAM_ASM_PORTS[] = {
     DB_IPORT_37, DB_IPORT_38, DB_IPORT_92, DB_IPORT_93, DB_IPORT_PORT_A_WRITE_ENABLE, DB_IPORT_PORT_B_WRITE_ENABLE,
     DB_IPORT_PORT_A_ADDRESS, DB_IPORT_PORT_B_ADDRESS, DB_IPORT_PORT_B_ADDRESS2, DB_IPORT_PORT_A_ADDRESS2};
@@ -43,14 +44,15 @@ bool used_as_any(CDB_ATOM_ITERM const* term, auto const& ports) {
   return std::any_of(std::begin(ports), std::end(ports), [term](auto port) { return term->is_used_as(port); });
 }
 
-// The address width of the RAM port the term addresses.
-unsigned ram_address_width(CDB_ATOM_ITERM const* term) {
+// The address width of the RAM port the term addresses; none for a term that addresses
+// no port.
+std::optional<unsigned> ram_address_width(CDB_ATOM_ITERM const* term) {
   CDB_ATOM_NODE const* ram = term->get_atom();
   if (term->is_used_as(DB_IPORT_PORT_A_ADDRESS)) return CUT_RAM_UTIL::get_address_width(ram, CDB_RAM_PORT_A);
   if (term->is_used_as(DB_IPORT_PORT_A_ADDRESS2)) return CUT_RAM_UTIL::get_address2_width(ram, CDB_RAM_PORT_A);
   if (term->is_used_as(DB_IPORT_PORT_B_ADDRESS)) return CUT_RAM_UTIL::get_address_width(ram, CDB_RAM_PORT_B);
   if (term->is_used_as(DB_IPORT_PORT_B_ADDRESS2)) return CUT_RAM_UTIL::get_address2_width(ram, CDB_RAM_PORT_B);
-  KINTERNAL_ERROR(UNKNOWN_RAM);
+  return std::nullopt;
 }
 
 struct IO_RATE_KEY {
@@ -96,7 +98,8 @@ bool CUT_UTIL::is_special_iterm_for_asm(CDB_ATOM_ITERM const* term) const {
   if (atom->is_blackbox() || std::find(std::begin(RAM_BLOCK_TYPES), std::end(RAM_BLOCK_TYPES),
                                        atom->get_atom_type()) == std::end(RAM_BLOCK_TYPES))
     KINTERNAL_ERROR(UNKNOWN_RAM);
-  return term->get_port_index() >= ram_address_width(term) || special;
+  std::optional<unsigned> const width = ram_address_width(term);
+  return !width || term->get_port_index() >= *width || special;
 }
 
 double CUT_UTIL::get_max_io_rate(DEV_IO_STANDARD_ENUM standard, DTM_NODE_ENUM hio_vio_enum, bool input) {

@@ -52,7 +52,11 @@ int DYGR_DIE_INFO::get_location_index(DEV_LOCATION const& location, DEV_ELEMENT_
 }
 
 DYGR_PLACE_BLOCK_PDB const* DYGR_DIE_INFO::get_site_block(DEV_ELEMENT_ENUM element, int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= m_place.get_gids_of(element).size()) return nullptr;
+  if (index < 0) return nullptr;
+  // A logic site is a fragment of a logic array block, which is its block.
+  unsigned const lab = get_lab_gid_of_site(element, static_cast<unsigned>(index));
+  if (lab != DEV_ILLEGAL_GLOBAL_ID) return m_place.get_block(lab);
+  if (static_cast<std::size_t>(index) >= m_place.get_gids_of(element).size()) return nullptr;
   return m_place.get_block(m_place.get_gid_of_site(element, static_cast<unsigned>(index)));
 }
 

@@ -244,8 +244,9 @@ TEST(CutUtilOps, SpecialAssemblerTermsOfRamAddresses) {
   EXPECT_TRUE(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_PORT_A_ADDRESS, 10)));
   EXPECT_FALSE(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_PORT_A_ADDRESS, 9)));
   EXPECT_TRUE(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_PORT_A_ADDRESS2, 1)));
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(util.is_special_iterm_for_asm(ram->create_input_term(DB_IPORT_37, 0))),
-            "Unknown RAM or CAM atom type!");
+  // Write enables and the other RAM ports without an address width are special.
+  for (DB_INPUT_PORT_TYPE port : {DB_IPORT_37, DB_IPORT_PORT_A_WRITE_ENABLE, DB_IPORT_PORT_B_WRITE_ENABLE})
+    EXPECT_EQ(INTERNAL_ERROR_TEXT(EXPECT_TRUE(util.is_special_iterm_for_asm(ram->create_input_term(port, 0)))), "");
   // Data and byte-enable inputs keep their own mark, at any index.
   for (DB_INPUT_PORT_TYPE port : {DB_IPORT_PORT_A_DATA_IN, DB_IPORT_PORT_B_DATA_IN, DB_IPORT_PORT_A_BYTE_ENABLE,
                                   DB_IPORT_PORT_B_BYTE_ENABLE})
