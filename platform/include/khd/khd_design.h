@@ -113,9 +113,10 @@ class KHD_DATABASE_UTILS {
   // the design's chip entry. A failure (no compiled design, unreadable or malformed
   // files) answers false with the reason in get_last_error() and leaves the current
   // state as it was.
-  // What the load cannot know is the caller's: the INI switches of the calls it makes
-  // (tests/support/cfg_test_value.h in the tests), and a settings manager opened on
-  // the project where a call reads the revision's settings file.
+  // What the load cannot know is the caller's to set: the INI switches (korvane.ini)
+  // of the files a call writes, such as "cut_generate_equation_files", and the settings
+  // manager (ACF_MANAGER::open_project) for a call that reads or writes the revision's
+  // settings file rather than the compiled assignments.
   bool load_design(KHD_SNAPSHOT snapshot, KHD_LOAD_TYPE type, KHD_LOAD_SETTINGS const& settings);
   // Makes the snapshot the current one: true when it already is; otherwise loads
   // it when `load` is set, else false. `keep_device` as KHD_LOAD_SETTINGS.
