@@ -44,6 +44,7 @@ struct BACK_END_RUN {
   std::string equations_map, equations_fit, equations_fit_html;
   std::string text_dump, store_dump;
   std::size_t nodes_exported = 0, nodes_imported = 0, edges_exported = 0, edges_imported = 0;
+  std::size_t placed_exported = 0, placed_imported = 0;
   std::size_t atoms_without_parameters = 0;
   std::string report;  // the report file's text
   int luts = 0, registers = 0, ram_bits = 0, lutram_bits = 0, pins = 0;

@@ -95,6 +95,8 @@ class STEPS {
     std::unique_ptr<CDB_ATOM_NETLIST> const read(
         SUBGRAPH::read_subgraph_for_test(path.string(), SUBGRAPH::get_family_enum_from_metadata(exported)));
     m_run.nodes_imported = read->size();
+    for (CDB_ATOM_NODE* atom : read->nodes(CDB_TRAVERSE::FLATTEN)) m_run.placed_imported += atom->is_placed();
+    for (CDB_ATOM_NODE* atom : m_project.netlist()->nodes(CDB_TRAVERSE::FLATTEN)) m_run.placed_exported += atom->is_placed();
     m_run.edges_imported = edges_of(read.get());
   }
 

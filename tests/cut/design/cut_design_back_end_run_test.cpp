@@ -78,6 +78,8 @@ TEST_F(SampleBackEnd, ASubgraphReadBackLosesNothing) {
   EXPECT_EQ(run().nodes_exported, 22u);
   EXPECT_EQ(run().nodes_imported, run().nodes_exported);
   EXPECT_EQ(run().edges_imported, run().edges_exported);
+  EXPECT_EQ(run().placed_exported, 22u);
+  EXPECT_EQ(run().placed_imported, run().placed_exported);
 }
 
 TEST_F(SampleBackEnd, EveryAtomListsItsParameters) { EXPECT_EQ(run().atoms_without_parameters, 0u); }
