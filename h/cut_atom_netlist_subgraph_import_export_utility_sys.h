@@ -93,7 +93,12 @@ class CUT_EXPORT CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT {
   static void load_annotated_cga_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom);
 
   // The netlist of the subgraph file: its atoms, connections and what their nodes
-  // carry, with the family's atoms. The file is read whole; one that cannot be read,
+  // carry, with the family's atoms; the family the file names
+  // (get_family_enum_from_metadata) does as well as the one it was made for. The caller
+  // sets up first what a loaded design leaves set: a current namespace
+  // (hdb_set_current_namespace), in which the atoms are named, the parameter store that
+  // takes their parameters (cga_current_interface), and, for the atoms to be placed, the
+  // current device of the file's part (DMGR_UTILITY). The file is read whole; one that cannot be read,
   // or is no regular file, throws json::Exception "cannot open <path>"; content the
   // readers cannot take throws json::Exception naming what is wrong, or the standard
   // library's exception of a number that does not read. The caller owns the netlist.
@@ -103,7 +108,8 @@ class CUT_EXPORT CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT {
   static CDB_ATOM_NETLIST* import_subgraph_for_test(json::Object const& root, DEV_FAMILY_ENUM family,
                                                     CDB_ATOM_NETLIST* netlist);
   // The part of "metadata part" (DEV_PART_INVALID without it), the family of "metadata
-  // family" (0 without it).
+  // family" (0 without it): each named by its debug name, as the export writes it, or
+  // by a catalogue name.
   static DEV_PART_ENUM get_part_enum_from_metadata(json::Object const& root);
   static DEV_FAMILY_ENUM get_family_enum_from_metadata(json::Object const& root);
 };

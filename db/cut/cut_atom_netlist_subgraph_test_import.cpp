@@ -17,6 +17,7 @@
 #include "dev/dev_device.h"
 #include "dev/dev_die_info.h"
 #include "dev/dev_dstr.h"
+#include "dev/dev_family_manager.h"
 #include "dmgr/dmgr_utility.h"
 #include "fio/fio_file.h"
 #include "gen/gen_profile.h"
@@ -206,12 +207,21 @@ CDB_ATOM_NETLIST* CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::import_subgraph_for_t
   return made ? made.release() : netlist;
 }
 
+// The metadata names the family and part by their debug names, as the export writes
+// them; a catalogue name reads as well.
 DEV_PART_ENUM CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::get_part_enum_from_metadata(json::Object const& root) {
   if (!has(root, "metadata part")) return DEV_PART_INVALID;
-  return dstr_get_dev_part_enum_by_string(string_member(root, "metadata part"));
+  std::string const& text = string_member(root, "metadata part");
+  for (DEV_FAMILY_ENUM family : DEV_FAMILY_MANAGER::get_all_families())
+    for (DEV_PART_ENUM part : DEV_FAMILY_MANAGER::get_parts_of(family))
+      if (text == dstr_get_debug_string(part)) return part;
+  return dstr_get_dev_part_enum_by_string(text);
 }
 
 DEV_FAMILY_ENUM CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::get_family_enum_from_metadata(json::Object const& root) {
   if (!has(root, "metadata family")) return static_cast<DEV_FAMILY_ENUM>(0);
-  return dstr_get_dev_family_enum_by_string(string_member(root, "metadata family"));
+  std::string const& text = string_member(root, "metadata family");
+  for (DEV_FAMILY_ENUM family : DEV_FAMILY_MANAGER::get_all_families())
+    if (text == dstr_get_debug_string(family)) return family;
+  return dstr_get_dev_family_enum_by_string(text);
 }

@@ -3,11 +3,12 @@
 # Installs the build into a scratch prefix and, from a directory outside the build
 # tree, runs the sample's main job with the installed program, then builds a small
 # program against the installed libraries twice (with the CMake package and with
-# pkg-config) and runs both on the sample's design; its legality front end loads the
-# installed plug-in library. Then a program and a legality plug-in of a user's own,
-# built against the installed tree only: the program's front end loads that plug-in.
-# Given the source dir, last builds the small program once more with the project as
-# its subproject (add_subdirectory), in <build dir>/consumer-as-subproject.
+# pkg-config) and runs both on the sample's design, with the back end's calls of the
+# README; its legality front end loads the installed plug-in library. Then a program
+# and a legality plug-in of a user's own, built against the installed tree only: the
+# program's front end loads that plug-in. Given the source dir, last builds the small
+# program once more with the project as its subproject (add_subdirectory), in
+# <build dir>/consumer-as-subproject.
 set -euo pipefail
 build="$1" sample="$2" flags="${3:-}" source="${4:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -46,11 +47,23 @@ fi
 "${CXX:-c++}" -std=c++20 $flags "$here/consumer/consumer.cpp" -o "$scratch/with-pkg-config" \
   $(pkg-config --cflags --libs atomkit) -Wl,-rpath,"$libdir"
 
+# The switches of the back end's files, as the README's section on a compiled project gives them.
+printf '%s\n' "cut_generate_equation_files = on" "generate_html_equation_files = on" >korvane.ini
 by_package="$("$scratch/with-package/consumer" sample)"
 by_pkg_config="$("$scratch/with-pkg-config" sample)"
 echo "find_package: $by_package; pkg-config: $by_pkg_config"
-[[ $by_package =~ ^[1-9][0-9]*\ atoms,\ [1-9][0-9]*\ registered, ]] || { echo "the design's atoms were not walked"; exit 1; }
-[[ $by_package == *", legality plug-ins loaded: 1" ]] || { echo "the plug-in library beside libatomkit was not loaded"; exit 1; }
+walk="$(tail -n 1 <<<"$by_package")" back_end="$(head -n 1 <<<"$by_package")"
+[[ $walk =~ ^[1-9][0-9]*\ atoms,\ [1-9][0-9]*\ registered, ]] || { echo "the design's atoms were not walked"; exit 1; }
+[[ $walk == *", legality plug-ins loaded: 1" ]] || { echo "the plug-in library beside libatomkit was not loaded"; exit 1; }
+atoms="${walk%% atoms,*}"
+[[ $back_end == "equations: ./sample.map.eqn ./sample.fit.eqn; subgraph read back: $atoms atoms; parameter lists: $atoms atoms" ]] ||
+  { echo "the back end's calls did not run on the whole design: $back_end"; exit 1; }
+for file in sample.map.eqn.htm sample.fit.eqn.htm sample.netlist; do
+  [[ -s $file ]] || { echo "$file was not written"; exit 1; }
+done
+for table in "Summary: Fitter Summary" "Top-level Entity Name" "Table: Resource Utilization by Entity"; do
+  grep -q "$table" sample.consumer.rpt || { echo "the report file lacks \"$table\""; exit 1; }
+done
 [[ -f $libdir/libperiph_kfam.so ]] || { echo "libperiph_kfam.so is not installed beside libatomkit"; exit 1; }
 [[ -f $libdir/libcomp_ruvex.so ]] || { echo "libcomp_ruvex.so is not installed beside libatomkit"; exit 1; }
 [[ $by_package == "$by_pkg_config" ]] || { echo "the two builds disagree"; exit 1; }

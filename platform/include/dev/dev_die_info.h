@@ -361,10 +361,11 @@ class DYGR_DIE_INFO : public DEV_DIE_INFO {
   // argument is accepted for callers, who pass 0.
   DEV_ELEMENT_DESC const* parse_location_name(std::string_view text, DEV_LOCATION* location, int) const;
   // The location number of a site of the element (its index among the element's
-  // sites, an atom's location index); -1 when the die has no such site of the element.
+  // sites, an atom's location index; a logic site's from its LAB and fragment, as
+  // get_site_location gives it); -1 when the die has no such site of the element.
   int get_location_index(DEV_LOCATION const& location, DEV_ELEMENT_DESC const* element) const;
-  // The block of the element's site of that index (an atom's location index); null
-  // beyond the element's sites.
+  // The block of the element's site of that index (an atom's location index): for a
+  // logic cell or register site, its logic array block; null beyond the element's sites.
   DYGR_PLACE_BLOCK_PDB const* get_site_block(DEV_ELEMENT_ENUM element, int index) const;
   // The name of the element's site of that index; false, leaving `text` alone, for a
   // site the die has not.

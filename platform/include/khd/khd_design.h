@@ -20,11 +20,12 @@ class CMP_FACADE;
 class KHD_DESIGN;
 
 // What a partition holds for one snapshot. A state made by hand (tests, generators)
-// starts with an empty namespace of the given name, an empty name table and a chip
-// entry with an empty netlist.
+// starts with an empty namespace of the given name, an empty name table whose root
+// (the design's top-level entity) has the given name, and a chip entry with an empty
+// netlist.
 class KHD_PARTITION_STATE {
  public:
-  explicit KHD_PARTITION_STATE(std::string namespace_name);
+  explicit KHD_PARTITION_STATE(std::string namespace_name, std::string_view root_name = {});
   KHD_PARTITION_STATE(KHD_PARTITION_STATE const&) = delete;
   KHD_PARTITION_STATE& operator=(KHD_PARTITION_STATE const&) = delete;
   ~KHD_PARTITION_STATE();
@@ -106,9 +107,16 @@ class KHD_DATABASE_UTILS {
   static KHD_SNAPSHOT get_latest_snapshot() { return KHD_SNAPSHOT_LATEST; }
 
   // Reads the snapshot of the design from disk and makes it the top partition's
-  // current state. A failure (no compiled design, unreadable or malformed files)
-  // answers false with the reason in get_last_error() and leaves the current state
-  // as it was.
+  // current state, ready for the library as the suite leaves a compiled design open:
+  // its namespace becomes the facade's revision namespace and the process's current
+  // one (hdb_set_current_namespace), and the facade takes the part and user family of
+  // the design's chip entry. A failure (no compiled design, unreadable or malformed
+  // files) answers false with the reason in get_last_error() and leaves the current
+  // state as it was.
+  // What the load cannot know is the caller's to set: the INI switches (korvane.ini)
+  // of the files a call writes, such as "cut_generate_equation_files", and the settings
+  // manager (ACF_MANAGER::open_project) for a call that reads or writes the revision's
+  // settings file rather than the compiled assignments.
   bool load_design(KHD_SNAPSHOT snapshot, KHD_LOAD_TYPE type, KHD_LOAD_SETTINGS const& settings);
   // Makes the snapshot the current one: true when it already is; otherwise loads
   // it when `load` is set, else false. `keep_device` as KHD_LOAD_SETTINGS.

@@ -31,6 +31,7 @@ class KHD_ROOT {
 
  private:
   KHD_ROOT() = default;
+  void drop_designs();
   CMP_FACADE* m_facade = nullptr;
   std::map<std::string, std::unique_ptr<KHD_DESIGN>, std::less<>> m_designs;
 };

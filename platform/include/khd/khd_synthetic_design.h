@@ -9,6 +9,15 @@
 // outputs, registers their data from a random logic cell and their clock from the
 // clock pin, so fan-outs range from one to thousands. Atoms are placed and named in a
 // hierarchy of modules; most outputs carry routing.
+//
+// The design holds much of what a compiler leaves: atoms placed at the device
+// catalogue's element of their site (logic cell, register, I/O pad, RAM block, logic
+// array block for a LUT-RAM), the pads' direction bits, the RAM blocks' block type, the
+// memories' operation mode, port geometry, slice information (each output one bit of
+// the block's own logical memory) and output names ("<block>|q[<bit>]"), and a root
+// named after the revision, the design's top-level entity. The logic cells', registers'
+// and buffers' outputs carry no names and the registers no kind, so that their records
+// keep the shape the design reader decodes fastest.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -46,6 +46,15 @@
 void rdb_write_text(std::ostream& out, RDB_OBJECT const& object);
 std::string rdb_to_text(RDB_OBJECT const& object);
 
+// The report file of a run ("<project>.<short app name>.rpt" beside the project): the
+// text form of the running compilation's report (rdb_get_report), written whole
+// through fio_write_file_atomically when the report holds any object. True when written
+// or when there is nothing to write; false, the file as it was and the reason in
+// `problem`, when it cannot be written or anything but a regular file stands there.
+// The executable framework calls it when its run ends; a program of another kind
+// calls it at its end.
+bool rdb_write_report_file(std::string const& path, std::string* problem);
+
 // Reads one table, summary or folder; null on malformed text, with "line N: reason"
 // in error.
 std::unique_ptr<RDB_OBJECT> rdb_read_text(std::istream& in, std::string* error);

@@ -2,7 +2,10 @@
 
 #include <type_traits>
 
+#include <fmt/format.h>
+
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_ram_slice_info.h"
 #include "cga/cga_astr.h"
 #include "cga/cga_interface.h"
 #include "dev/dev_dstr.h"
@@ -12,37 +15,59 @@
 
 namespace {
 
+std::string text_of(std::string const& value) { return fmt::format("\"{}\"", value); }
+std::string text_of(bool value) { return value ? "true" : "false"; }
 template <class T>
-constexpr bool is_plain_v = std::is_arithmetic_v<T> || std::is_same_v<T, std::string>;
-
-template <class T>
-std::string text_of(T const& value) {
-  if constexpr (std::is_same_v<T, std::string>) {
-    return '"' + value + '"';
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return value ? "true" : "false";
-  } else {
-    return std::to_string(value);
-  }
+  requires std::is_arithmetic_v<T>
+std::string text_of(T value) {
+  return std::to_string(value);
 }
 
-// A value as one line's text: plain values and vectors of them as they are, other
-// kinds by their kind's name only.
-template <class T>
-std::string value_text(T const& value, CGA_KIND kind) {
-  if constexpr (is_plain_v<T>) {
-    return text_of(value);
-  } else if constexpr (requires { typename T::value_type; } && !std::is_same_v<T, std::string>) {
-    if constexpr (is_plain_v<typename T::value_type>) {
-      std::string text = "[";
-      for (auto const& element : value) text += (text.size() > 1 ? ", " : "") + text_of(element);
-      return text + "]";
-    } else {
-      return std::string("(") + cga_kind_name(kind) + ")";
-    }
-  } else {
-    return std::string("(") + cga_kind_name(kind) + ")";
+// As the design file writes them: a LUT mask as its input count and hex digits, bits
+// (bit vectors and flag sets) as "<width>'h<hex digits, most significant first>".
+std::string text_of(CDB_LUTMASK const& mask) {
+  return fmt::format("[{}, 0x{}]", mask.get_num_inputs(), mask.to_string());
+}
+
+std::string text_of(KTL_BOOL_VECTOR const& bits) {
+  static constexpr char HEX_DIGITS[] = "0123456789abcdef";
+  unsigned const width = bits.size();
+  std::string text = fmt::format("{}'h", width);
+  for (unsigned d = (width + 3) / 4; d-- > 0;) {
+    unsigned nibble = 0;
+    for (unsigned b = 0; b < 4; ++b)
+      if (d * 4 + b < width && bits.get(d * 4 + b)) nibble |= 1u << b;
+    text.push_back(HEX_DIGITS[nibble]);
   }
+  return text;
+}
+
+std::string text_of(CGA_TIME_VALUE const& time) {
+  return fmt::format("[{}, {}]", time.amount, time.unit);
+}
+
+std::string text_of(CDB_RAM_SLICE_INFO const& slice) {
+  std::string name;
+  slice.get_logical_name_str(&name);
+  return fmt::format("[{}, {}, {}, {}]", text_of(name), slice.get_bit_number(), slice.get_first_address(),
+                     slice.get_last_address());
+}
+
+template <class T>
+std::string list_text(T const& values) {
+  std::string text = "[";
+  for (auto const& element : values) text.append(text.size() > 1 ? ", " : "").append(text_of(element));
+  return text.append("]");
+}
+
+template <class T>
+std::string text_of(std::vector<T> const& values) {
+  return list_text(values);
+}
+
+// [rows, columns, [values row by row]]
+std::string text_of(KTL_2D_ARRAY<int> const& values) {
+  return fmt::format("[{}, {}, {}]", values.num_rows(), values.num_cols(), list_text(values.elements()));
 }
 
 // The parameter's value text; false when the store does not answer it.
@@ -52,7 +77,7 @@ bool param_text(CGA_INTERFACE const& store, CDB_ATOM_NODE const& atom, CGA_PARAM
   case CGA_KIND_OF<enumeration>: {                                             \
     type value{};                                                              \
     if (!store.get_##name##_data(&atom, enumeration(def.id), &value)) return false; \
-    text = value_text(value, def.kind);                                        \
+    text = text_of(value);                                                     \
     return true;                                                               \
   }
     CGA_VALUE_KINDS(X)

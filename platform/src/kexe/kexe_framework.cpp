@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "fio/fio_file.h"
 #include "kexe/kexe_framework_impl.h"
 #include "ktl/ktl_ascii.h"
 #include "msg/msg_post.h"
@@ -242,13 +241,8 @@ namespace {
 // new one; anything but a regular file at its name is left alone.
 void write_report_file(KEXE_FRAMEWORK const& framework) {
   std::string const path = run_file_name(framework, "rpt");
-  if (path.empty() || rdb_get_report().get_objects().empty()) return;
-  std::string problem = fio_describe_non_regular_file(path);
-  if (problem.empty()) {
-    if (fio_write_file_atomically(path, rdb_to_text(rdb_get_report()), &problem)) return;
-  } else {
-    problem = "it is " + problem;
-  }
+  std::string problem;
+  if (path.empty() || rdb_write_report_file(path, &problem)) return;
   MSG_W warning;
   warning.set_text("Cannot write the report file \"" + path + "\": " + problem, {});
   warning.post();

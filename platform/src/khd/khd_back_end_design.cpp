@@ -60,7 +60,7 @@ class BACK_END_BUILDER {
   KHD_BACK_END_DESIGN build();
 
  private:
-  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& name, int element);
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& name, DEV_ELEMENT_ENUM element);
   void find_base_terms();
   void dsp_block(std::size_t n);
   void differential_pin(std::size_t n);
@@ -83,7 +83,7 @@ class BACK_END_BUILDER {
   unsigned m_made = 0;
 };
 
-CDB_ATOM_NODE* BACK_END_BUILDER::atom(CDB_ATOM_TYPE type, std::string const& name, int element) {
+CDB_ATOM_NODE* BACK_END_BUILDER::atom(CDB_ATOM_TYPE type, std::string const& name, DEV_ELEMENT_ENUM element) {
   CDB_ATOM_NODE* node = m_netlist->create_node(type);
   unsigned const n = m_made++;
   node->set_instance_name(m_modules[n % MODULES]->create_child(name));
@@ -109,7 +109,7 @@ void BACK_END_BUILDER::find_base_terms() {
 void BACK_END_BUILDER::dsp_block(std::size_t n) {
   DSP_KIND const& kind = DSP_KINDS[n % std::size(DSP_KINDS)];
   bool const broken = m_options.broken_every != 0 && m_random() % m_options.broken_every == 0;
-  CDB_ATOM_NODE* block = atom(kind.type, std::string("dsp_") + std::to_string(n), 5);
+  CDB_ATOM_NODE* block = atom(kind.type, std::string("dsp_") + std::to_string(n), DEV_ELEMENT_MAC);
   m_store.set_enum_data(block, CGA_ENUM_OPERATION_MODE, kind.mode);
   if (kind.floating) {
     m_store.set_uint_data(block, CGA_UINT_FP16_INPUT_WIDTH, FP16_INPUT_WIDTH);
@@ -129,13 +129,15 @@ void BACK_END_BUILDER::dsp_block(std::size_t n) {
 
 void BACK_END_BUILDER::differential_pin(std::size_t n) {
   std::string const id = std::to_string(n);
-  CDB_ATOM_NODE* positive = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "diff_p_pad_" + id, 4);
-  CDB_ATOM_NODE* negative = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "diff_n_pad_" + id, 4);
-  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "diff_ibuf_" + id, 4);
+  CDB_ATOM_NODE* positive = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "diff_p_pad_" + id, DEV_ELEMENT_IO_PAD);
+  CDB_ATOM_NODE* negative = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "diff_n_pad_" + id, DEV_ELEMENT_IO_PAD);
+  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "diff_ibuf_" + id, DEV_ELEMENT_IO_PAD);
+  positive->set_bit(CDB_ATOM_BITS_INPUT);
+  negative->set_bit(CDB_ATOM_BITS_INPUT);
   positive->create_output_term(DB_OPORT_PAD_DATAOUT, 0)->insert_fanout(buffer->create_input_term(DB_IPORT_IBUF_DATAIN, 0));
   negative->create_output_term(DB_OPORT_PAD_DATAOUT, 0)->insert_fanout(buffer->create_input_term(DB_NDATA, 0));
   CDB_ATOM_OTERM* out = buffer->create_output_term(DB_OPORT_BUF_DATAOUT, 0);
-  CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "diff_ff_" + id, 2);
+  CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "diff_ff_" + id, DEV_ELEMENT_FF);
   out->insert_fanout(reg->create_input_term(DB_DATA_IN, 0));
   m_clock->insert_fanout(reg->create_input_term(DB_CLOCK, 0));
   reg->create_output_term(DB_REG_OUT, 0);
@@ -143,9 +145,9 @@ void BACK_END_BUILDER::differential_pin(std::size_t n) {
 
 void BACK_END_BUILDER::pll(std::size_t n) {
   std::string const id = std::to_string(n);
-  CDB_ATOM_NODE* pll = atom(CDB_ATOM_DUSKAVEL_IOPLL_ENUM, "pll_" + id, 6);
+  CDB_ATOM_NODE* pll = atom(CDB_ATOM_DUSKAVEL_IOPLL_ENUM, "pll_" + id, DEV_ELEMENT_PLL);
   m_clock->insert_fanout(pll->create_input_term(DB_IPORT_PLL_REFCLK, 0));
-  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "pll_clkbuf_" + id, 7);
+  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "pll_clkbuf_" + id, DEV_ELEMENT_GCLK_BUFFER);
   pll->create_output_term(DB_OPORT_PLL_OUTCLK, 0)->insert_fanout(buffer->create_input_term(DB_IN_CLK, 0));
 }
 
@@ -155,7 +157,7 @@ void BACK_END_BUILDER::merge_group(std::size_t group, unsigned members) {
   std::vector<CDB_ATOM_NODE*>& made = m_design.merge_groups.emplace_back();
   std::string const prefix = std::string(MERGE_PREFIX) + std::to_string(group) + "_";
   for (unsigned member = 0; member < members; ++member) {
-    CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, prefix + std::to_string(member), 2);
+    CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, prefix + std::to_string(member), DEV_ELEMENT_FF);
     m_clock->insert_fanout(reg->create_input_term(DB_CLOCK, 0));
     data->insert_fanout(reg->create_input_term(DB_DATA_IN, 0));
     bool const differs = member + 1 == members && group % DIFFERING_GROUP_SHARE == DIFFERING_GROUP_SHARE - 1;

@@ -9,6 +9,7 @@
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
 #include "dmgr/dmgr_utility.h"
+#include "hdb/hdb_option.h"
 #include "khd/khd_design_file.h"
 #include "khd_design_format.h"
 #include "khd/khd_root.h"
@@ -24,14 +25,26 @@ void make_compiled_device_current(CDB_CHIP_DB_ENTRY const& chip) {
   if (DEV_FAMILY_MANAGER::is_valid_family(family)) DMGR_UTILITY::create_typical_device(family);
 }
 
+// Leaves the facade and the process as the suite leaves them once a compiled design is
+// open: the design's namespace is the revision's and the current one, and the part and
+// family are those the design was compiled for.
+void make_state_current(KHD_PARTITION_STATE& state, CMP_FACADE* facade) {
+  hdb_set_current_namespace(state.get_namespace());
+  if (facade == nullptr) return;
+  CDB_CHIP_DB_ENTRY const& chip = *state.get_chip_entry();
+  facade->set_revision_namespace(state.get_namespace(), false);
+  facade->set_part(static_cast<DEV_PART_ENUM>(chip.get_part_enum()));
+  facade->set_family(static_cast<DEV_FAMILY_ENUM>(chip.get_user_family_enum()));
+}
+
 std::string project_directory_of(CMP_FACADE const* facade) {
   return facade ? facade->get_project_directory().get_directory() : std::string();
 }
 
 }  // namespace
 
-KHD_PARTITION_STATE::KHD_PARTITION_STATE(std::string namespace_name)
-    : m_namespace(std::make_unique<HDB_NAMESPACE>(std::move(namespace_name))),
+KHD_PARTITION_STATE::KHD_PARTITION_STATE(std::string namespace_name, std::string_view root_name)
+    : m_namespace(std::make_unique<HDB_NAMESPACE>(std::move(namespace_name), root_name)),
       m_chip(std::make_unique<CDB_CHIP_DB_ENTRY>()),
       m_entries(m_chip.get()) {
   m_chip->get_atom_netlist()->set_namespace(m_namespace.get());
@@ -103,12 +116,9 @@ bool KHD_DATABASE_UTILS::load_design(KHD_SNAPSHOT requested, KHD_LOAD_TYPE type,
   state->get_atom_netlist()->set_modifiable(!settings.read_only);
 
   KHD_PARTITION& top = *m_design->get_top_partition();
-  CMP_FACADE* facade = m_design->get_facade();
-  bool const facade_had_old = facade && top.get_current_state() &&
-                              facade->get_revision_namespace() == top.get_current_state()->get_namespace();
   top.m_latest = latest;
   top.set_state(std::move(state));
-  if (facade_had_old) facade->set_revision_namespace(top.get_current_state()->get_namespace(), false);
+  make_state_current(*top.get_current_state(), m_design->get_facade());
   m_last_error.clear();
   return true;
 }

@@ -186,9 +186,11 @@ bool DESIGN_READER::name_space(object record) {
   std::string_view name;
   element first;
   if (record[khd_member::NAMESPACE].get(first) || !text(first, "namespace", name)) return false;
-  m_state = std::make_unique<KHD_PARTITION_STATE>(std::string(name));
+  std::string_view root;
+  if (element given; !record[khd_member::ROOT].get(given) && !text(given, "root", root)) return false;
+  m_state = std::make_unique<KHD_PARTITION_STATE>(std::string(name), root);
   for (auto [key, value] : record) {
-    if (key == khd_member::NAMESPACE) continue;
+    if (key == khd_member::NAMESPACE || key == khd_member::ROOT) continue;
     if (key != "compile_status") return unknown_member("namespace", key);
     array status;
     if (!list(value, "compile_status", status)) return false;

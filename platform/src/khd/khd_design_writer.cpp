@@ -411,6 +411,8 @@ void DESIGN_WRITER::name_space() {
   m_json.begin_object();
   m_json.key(khd_member::NAMESPACE);
   m_json.string(ns.get_name());
+  if (std::string_view const root = ns.get_name_table()->get_root()->get_short_name_view(); !root.empty())
+    m_json.key(khd_member::ROOT), m_json.string(root);
   m_json.key(khd_member::COMPILE_STATUS);
   m_json.begin_array();
   for (int bit = 0; bit < 64; ++bit)

@@ -1,6 +1,7 @@
 #include "khd/khd_root.h"
 
 #include "cmp/cmp_facade.h"
+#include "hdb/hdb_option.h"
 
 KHD_ROOT* KHD_ROOT::get() {
   // Never destroyed: loaded designs hold atoms whose store must outlive them.
@@ -9,7 +10,7 @@ KHD_ROOT* KHD_ROOT::get() {
 }
 
 bool KHD_ROOT::set_facade(CMP_FACADE* facade) {
-  if (facade != m_facade) m_designs.clear();
+  if (facade != m_facade) drop_designs();
   m_facade = facade;
   return facade != nullptr;
 }
@@ -25,14 +26,21 @@ KHD_DESIGN* KHD_ROOT::get_design(std::string_view name) {
 }
 
 void KHD_ROOT::reset() {
-  // The facade is still alive here; it must not keep a namespace that goes now.
-  if (m_facade != nullptr)
-    for (auto const& [name, design] : m_designs)
-      if (KHD_PARTITION_STATE* state = design->get_top_partition()->get_current_state())
-        if (m_facade->get_revision_namespace() == state->get_namespace())
-          m_facade->set_revision_namespace(nullptr, false);
-  m_designs.clear();
+  drop_designs();
   m_facade = nullptr;
+}
+
+void KHD_ROOT::drop_designs() {
+  // The facade is still alive here; neither it nor the process may keep a namespace
+  // that goes now.
+  for (auto const& [name, design] : m_designs) {
+    KHD_PARTITION_STATE* state = design->get_top_partition()->get_current_state();
+    if (state == nullptr) continue;
+    if (hdb_get_current_namespace() == state->get_namespace()) hdb_set_current_namespace(nullptr);
+    if (m_facade != nullptr && m_facade->get_revision_namespace() == state->get_namespace())
+      m_facade->set_revision_namespace(nullptr, false);
+  }
+  m_designs.clear();
 }
 
 KHD_PARTITION_STATE* KHD_ROOT::find_state(HDB_NAMESPACE const* name_space) const {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_ram_enums.h"
+#include "cdb/cdb_ram_slice_info.h"
 #include "cga/cga_interface.h"
 #include "dev/dev_part_manager.h"
 
@@ -15,7 +17,9 @@ constexpr unsigned MODULES = 64;
 class SYNTHETIC_BUILDER {
  public:
   explicit SYNTHETIC_BUILDER(KHD_SYNTHETIC_DESIGN_OPTIONS const& options)
-      : m_options(options), m_random(options.seed), m_state(std::make_unique<KHD_PARTITION_STATE>(options.revision)),
+      : m_options(options),
+        m_random(options.seed),
+        m_state(std::make_unique<KHD_PARTITION_STATE>(options.revision, options.revision)),
         m_netlist(*m_state->get_atom_netlist()), m_store(*cga_current_interface()) {}
 
   std::unique_ptr<KHD_PARTITION_STATE> build();
@@ -26,7 +30,10 @@ class SYNTHETIC_BUILDER {
     enum { ANY, LOGIC, CLOCK } from;
   };
 
-  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, char const* prefix, int element);
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element);
+  void name_outputs(CDB_ATOM_NODE* atom);
+  void set_mode(CDB_ATOM_NODE* block, CDB_RAM_FLAG_ENUM mode);
+  void memory_slices(CDB_ATOM_NODE* block, CGA_SLICE_INFO_DATA_ENUM slices, unsigned width, unsigned last_address);
   void input_pin(bool clock);
   void output_pin();
   void logic_cell();
@@ -52,7 +59,7 @@ class SYNTHETIC_BUILDER {
   unsigned m_made = 0;
 };
 
-CDB_ATOM_NODE* SYNTHETIC_BUILDER::atom(CDB_ATOM_TYPE type, char const* prefix, int element) {
+CDB_ATOM_NODE* SYNTHETIC_BUILDER::atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element) {
   CDB_ATOM_NODE* node = m_netlist.create_node(type);
   unsigned const n = m_made++;
   node->set_instance_name(m_modules[n % MODULES]->create_child(prefix + std::to_string(n)));
@@ -74,8 +81,9 @@ void SYNTHETIC_BUILDER::drive(CDB_ATOM_NODE* node, DB_INPUT_PORT_TYPE port, unsi
 }
 
 void SYNTHETIC_BUILDER::input_pin(bool clock) {
-  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, clock ? "clk_pad_" : "in_pad_", 4);
-  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, clock ? "clk_ibuf_" : "in_ibuf_", 4);
+  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, clock ? "clk_pad_" : "in_pad_", DEV_ELEMENT_IO_PAD);
+  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, clock ? "clk_ibuf_" : "in_ibuf_", DEV_ELEMENT_IO_PAD);
+  pad->set_bit(CDB_ATOM_BITS_INPUT);
   pad->create_output_term(DB_OPORT_PAD_DATAOUT, 0)->insert_fanout(buffer->create_input_term(DB_IPORT_IBUF_DATAIN, 0));
   m_store.set_bool_data(buffer, CGA_BOOL_BUS_HOLD, below(2) == 0);
   CDB_ATOM_OTERM* out = buffer->create_output_term(DB_OPORT_BUF_DATAOUT, 0);
@@ -84,22 +92,23 @@ void SYNTHETIC_BUILDER::input_pin(bool clock) {
 }
 
 void SYNTHETIC_BUILDER::output_pin() {
-  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "out_obuf_", 4);
-  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "out_pad_", 4);
+  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "out_obuf_", DEV_ELEMENT_IO_PAD);
+  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "out_pad_", DEV_ELEMENT_IO_PAD);
+  pad->set_bit(CDB_ATOM_BITS_OUTPUT);
   drive(buffer, DB_IPORT_OBUF_DATAIN, 0, PENDING::LOGIC);
   buffer->create_output_term(DB_OPORT_BUF_DATAOUT, 0)->insert_fanout(pad->create_input_term(DB_IPORT_PAD_DATAIN, 0));
   m_store.set_bool_data(buffer, CGA_BOOL_OPEN_DRAIN_OUTPUT, below(4) == 0);
 }
 
 void SYNTHETIC_BUILDER::logic_cell() {
-  CDB_ATOM_NODE* cell = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "lc_", 1);
+  CDB_ATOM_NODE* cell = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "lc_", DEV_ELEMENT_LCELL);
   for (int port = DB_DATA_A; port <= DB_DATA_F; ++port) drive(cell, static_cast<DB_INPUT_PORT_TYPE>(port), 0, PENDING::ANY);
   m_store.set_lutmask_data(cell, CGA_LUTMASK_LUT_MASK, CDB_LUTMASK(6, m_random()));
   output(cell, DB_COMB_OUT, 0, true);
 }
 
 void SYNTHETIC_BUILDER::register_cell() {
-  CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "ff_", 2);
+  CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "ff_", DEV_ELEMENT_FF);
   drive(reg, DB_CLOCK, 0, PENDING::CLOCK);
   drive(reg, DB_DATA_IN, 0, PENDING::LOGIC);
   reg->create_input_term(DB_IPORT_CLEAR, 0)->set_vcc();
@@ -109,7 +118,7 @@ void SYNTHETIC_BUILDER::register_cell() {
 }
 
 void SYNTHETIC_BUILDER::ram() {
-  CDB_ATOM_NODE* block = atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "ram_", 3);
+  CDB_ATOM_NODE* block = atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "ram_", DEV_ELEMENT_MEDIUM_EAB);
   drive(block, DB_CLOCK0, 0, PENDING::CLOCK);
   for (unsigned short i = 0; i < 8; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
   for (unsigned short i = 0; i < 16; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
@@ -117,18 +126,53 @@ void SYNTHETIC_BUILDER::ram() {
   m_store.set_uint_data(block, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 256);
   m_store.set_uint_data(block, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 16);
   m_store.set_uint_data(block, CGA_UINT_PORT_A_ADDRESS_WIDTH, 8);
+  m_store.set_uint_data(block, CGA_UINT_PORT_A_DATA_WIDTH, 16);
+  m_store.set_uint_data(block, CGA_UINT_PORT_A_LAST_ADDRESS, 255);
+  m_store.set_enum_data(block, CGA_ENUM_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM);
+  m_store.set_enum_data(block, CGA_ENUM_TARGET_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM);
+  set_mode(block, CDB_RAM_SINGLE_PORT);
   for (unsigned short i = 0; i < 16; ++i) output(block, DB_PORT_A_DATA_OUT, i, false);
+  memory_slices(block, CGA_SLICE_INFO_PORT_A_SLICE_INFO, 16, 255);
 }
 
 void SYNTHETIC_BUILDER::lutram() {
-  CDB_ATOM_NODE* block = atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "mlab_", 3);
+  CDB_ATOM_NODE* block = atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "mlab_", DEV_ELEMENT_LAB);
   drive(block, DB_CLOCK0, 0, PENDING::CLOCK);
   for (unsigned short i = 0; i < 5; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
   for (unsigned short i = 0; i < 4; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
   m_store.set_string_data(block, CGA_STRING_INIT_FILE, std::string("mlab_") + std::to_string(m_made) + ".mif");
   m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_DEPTH, 32);
   m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_WIDTH, 4);
+  m_store.set_uint_data(block, CGA_UINT_ADDRESS_WIDTH, 5);
+  m_store.set_uint_data(block, CGA_UINT_DATA_WIDTH, 4);
+  m_store.set_uint_data(block, CGA_UINT_LAST_ADDRESS, 31);
+  set_mode(block, CDB_RAM_DUAL_PORT);
   for (unsigned short i = 0; i < 4; ++i) output(block, DB_PORT_B_DATA_OUT, i, false);
+  memory_slices(block, CGA_SLICE_INFO_SLICE_INFO, 4, 31);
+}
+
+// The memory's operation mode.
+void SYNTHETIC_BUILDER::set_mode(CDB_ATOM_NODE* block, CDB_RAM_FLAG_ENUM mode) {
+  KTL_BOOL_VECTOR flags(CDB_RAM_FLAG_COUNT);
+  flags.set(mode);
+  m_store.set_flag_data(block, CGA_FLAG_RAM_FLAGS, flags);
+}
+
+// Each data output holds one bit of the block's own logical memory, over all its words.
+void SYNTHETIC_BUILDER::memory_slices(CDB_ATOM_NODE* block, CGA_SLICE_INFO_DATA_ENUM slices, unsigned width,
+                                      unsigned last_address) {
+  std::vector<CDB_RAM_SLICE_INFO> bits;
+  for (unsigned bit = 0; bit < width; ++bit) bits.emplace_back(block->get_instance_name(), bit, 0, last_address);
+  m_store.set_slice_info_data(block, slices, bits);
+}
+
+// A memory's data outputs are named "<block>|q[<bit>]".
+void SYNTHETIC_BUILDER::name_outputs(CDB_ATOM_NODE* node) {
+  for (CDB_ATOM_OTERM* term : node->oterms()) {
+    std::string bit = "q[";
+    bit.append(std::to_string(term->get_port_index())).append("]");
+    term->set_instance_name(node->get_instance_name()->create_child(bit));
+  }
 }
 
 void SYNTHETIC_BUILDER::connect() {
@@ -162,6 +206,8 @@ std::unique_ptr<KHD_PARTITION_STATE> SYNTHETIC_BUILDER::build() {
   for (std::size_t r = 0; r < memories; ++r) r % 2 ? lutram() : ram();
   for (bool logic = true; m_made < total; logic = !logic) logic ? logic_cell() : register_cell();
   connect();
+  for (CDB_ATOM_NODE* node : m_netlist.nodes(CDB_TRAVERSE::LOCAL))
+    if (node->is_ram()) name_outputs(node);
 
   HDB_NAMESPACE& ns = *m_state->get_namespace();
   ns.set_compile_status(1);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "fio/fio_file.h"
 #include "gen/gen_util.h"
 #include "rdb_parse.h"
 
@@ -486,4 +487,13 @@ std::unique_ptr<RDB_OBJECT> rdb_read_text(std::istream& in, std::string* error) 
 std::unique_ptr<RDB_OBJECT> rdb_from_text(std::string const& text, std::string* error) {
   std::istringstream in(text);
   return rdb_read_text(in, error);
+}
+
+bool rdb_write_report_file(std::string const& path, std::string* problem) {
+  if (rdb_get_report().get_objects().empty()) return true;
+  if (std::string const other = fio_describe_non_regular_file(path); !other.empty()) {
+    if (problem) *problem = "it is " + other;
+    return false;
+  }
+  return fio_write_file_atomically(path, rdb_to_text(rdb_get_report()), problem);
 }

@@ -48,9 +48,9 @@ struct CASE {
 TEST_F(BACK_END_PASSES, EachPassPostsAndAnswersAsBefore) {
   CASE const cases[] = {
       {"legality, mapper", [](DESIGN_VIEW& v) { return legality(v.atoms, RBCGEN_FLOW_TYPE_MAPPER); }, 100000,
-       296823, 242137, 16302988553339202767ULL},
+       296823, 251105, 1252347231231787883ULL},
       {"legality, post-fit", [](DESIGN_VIEW& v) { return legality(v.atoms, RBCGEN_FLOW_TYPE_POST_FIT_RBC); },
-       100000, 296823, 242137, 16302988553339202767ULL},
+       100000, 296823, 195956, 8043591611602356915ULL},
       {"fixed-point DSP facades", fixed_point_dsps, 250, 229, 3036, 15056197710271841266ULL},
       {"floating-point DSP facades", floating_point_dsps, 250, 231, 28622, 15511752684398500396ULL},
       {"merge groups", [](DESIGN_VIEW& v) { return compare_groups(v, false); }, 4000, 105, 0, NOTHING},
@@ -63,8 +63,8 @@ TEST_F(BACK_END_PASSES, EachPassPostsAndAnswersAsBefore) {
       {"PLL computation", pll_checks, 20, 0, 0, NOTHING},
       {"DSP messages, collected", dsp_messages_collected, 1000, 500, 72810, 961275601469409393ULL},
       // Last: it replaces the design's pins, and with them atoms of the view.
-      {"virtual I/O", [](DESIGN_VIEW& v) { return virtual_io(v, s_compilation->netlist()); }, 1444, 946, 310660,
-       7022096992413704497ULL},
+      {"virtual I/O", [](DESIGN_VIEW& v) { return virtual_io(v, s_compilation->netlist()); }, 1444, 946, 264479,
+       17699022549232088277ULL},
   };
   for (CASE const& c : cases) {
     RESULT result;

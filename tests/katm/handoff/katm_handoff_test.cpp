@@ -482,7 +482,7 @@ TEST_F(HANDOFF, BackAnnotateBeforeTheProjectTakesNoTypeFromIt) {
 
 TEST_F(HANDOFF, ThePlacerPutsUnplacedRegistersWithTheirLogicCells) {
   std::string const design = read_file_text(design_file());
-  write_file(design_file(), replaced(design, "\"name\": \"q[1]\", \"location\": [2, 0]", "\"name\": \"q[1]\""));
+  write_file(design_file(), replaced(design, "\"name\": \"q[1]\", \"location\": [12, 0]", "\"name\": \"q[1]\""));
   fs::path const placer = fs::path(KORVANE_SOURCE_DIR) / "atm/katm/tcl/apps/pmaff/pmadirect_ff_placer.tcl";
   PROGRAM_RESULT const result = cdb({"-t", placer.string(), "--project", project()});
   ASSERT_EQ(result.status, 0) << result.output;

@@ -38,9 +38,9 @@ class BACK_ANNOTATION : public testing::Test {
     input_pin("clk", 0);
     input_pin("din", 1)->get_input_term_by_type(DB_IPORT_IBUF_DATAIN)->set_delay_chain(8, 3);
     output_pin("dout", 22);
-    atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "u|sum", 1, 23);
-    atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "u|q", 2, 5);
-    atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "mem|ram", 3, 1);
+    atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "u|sum", ASL_ELEMENT_LCELL, 23);
+    atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "u|q", ASL_ELEMENT_REGISTER, 5);
+    atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "mem|ram", ASL_ELEMENT_MEMORY, 1);
     atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "u|spare", 0, -1);
     HDB_ASGN_CONTAINER& compiled = m_state->get_namespace()->get_assignments();
     compiled.add_assignment(ACF_VARIABLE_DEFAULT_IO_STANDARD, "1.8 V");
@@ -68,14 +68,14 @@ class BACK_ANNOTATION : public testing::Test {
     return node;
   }
   CDB_ATOM_NODE* input_pin(std::string const& name, int ball) {
-    CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, ball);
-    CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, name + "~input", 4, ball);
+    CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, ASL_ELEMENT_IO, ball);
+    CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, name + "~input", ASL_ELEMENT_IO, ball);
     pad->create_output_term(DB_OPORT_PAD_DATAOUT)->insert_fanout(buffer->create_input_term(DB_IPORT_IBUF_DATAIN));
     return buffer;
   }
   void output_pin(std::string const& name, int ball) {
-    CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, name + "~output", 4, ball);
-    CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, ball);
+    CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, name + "~output", ASL_ELEMENT_IO, ball);
+    CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, ASL_ELEMENT_IO, ball);
     buffer->create_output_term(DB_OPORT_BUF_DATAOUT)->insert_fanout(pad->create_input_term(DB_IPORT_PAD_DATAIN));
   }
 
@@ -206,7 +206,7 @@ TEST_F(BACK_ANNOTATION, RefusedRunsAnswerWhyAndChangeNothing) {
     part(c.part, c.family);
     input_pin("clk", 0);
     output_pin("dout", 150);  // beyond the 96 pads of the KLX-L1 die only
-    atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "u|sum", 1, 23);
+    atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "u|sum", ASL_ELEMENT_LCELL, 23);
     ASSERT_NO_FATAL_FAILURE(load());
     EXPECT_EQ(back_annotate(c.mask), c.result);
     EXPECT_FALSE(settings().is_modified());
@@ -292,19 +292,19 @@ TEST(ASL_LOCATION, LocationsAreNamedByElement) {
   };
   CASE const cases[] = {
       // Pins name the balls bonded to their pads; every eighth ball is a power ball.
-      {4, 0, "DUS-D4-F484-C6", "PIN_A1"},      {4, 6, "DUS-D4-F484-C6", "PIN_A7"},
-      {4, 7, "DUS-D4-F484-C6", "PIN_A9"},      {4, 21, "DUS-D4-F484-C6", "PIN_B3"},
-      {4, 159, "DUS-D4-F484-C6", "PIN_J6"},    {4, 160, "DUS-D4-F484-C6", ""},
-      {4, 95, "KLX-L1-F256-C8", "PIN_G13"},    {4, 96, "KLX-L1-F256-C8", ""},
-      {1, 23, "DUS-D4-F484-C6", "LC_X2_N3"},   {2, 9, "DUS-D4-F484-C6", "FF_X0_N9"},
-      {3, 5, "DUS-D4-F484-C6", "RAM_X5_N0"},   {9, 7, "DUS-D4-F484-C6", "E9_X7"},
-      {1, -1, "DUS-D4-F484-C6", ""},
+      {ASL_ELEMENT_IO, 0, "DUS-D4-F484-C6", "PIN_A1"},      {ASL_ELEMENT_IO, 6, "DUS-D4-F484-C6", "PIN_A7"},
+      {ASL_ELEMENT_IO, 7, "DUS-D4-F484-C6", "PIN_A9"},      {ASL_ELEMENT_IO, 21, "DUS-D4-F484-C6", "PIN_B3"},
+      {ASL_ELEMENT_IO, 159, "DUS-D4-F484-C6", "PIN_J6"},    {ASL_ELEMENT_IO, 160, "DUS-D4-F484-C6", ""},
+      {ASL_ELEMENT_IO, 95, "KLX-L1-F256-C8", "PIN_G13"},    {ASL_ELEMENT_IO, 96, "KLX-L1-F256-C8", ""},
+      {ASL_ELEMENT_LCELL, 23, "DUS-D4-F484-C6", "LC_X2_N3"},   {ASL_ELEMENT_REGISTER, 9, "DUS-D4-F484-C6", "FF_X0_N9"},
+      {ASL_ELEMENT_MEMORY, 5, "DUS-D4-F484-C6", "RAM_X5_N0"},   {9, 7, "DUS-D4-F484-C6", "E9_X7"},
+      {ASL_ELEMENT_LCELL, -1, "DUS-D4-F484-C6", ""},
   };
   for (CASE const& c : cases)
     EXPECT_EQ(asl_location_text(c.element, c.index, DEV_PART_MANAGER::get_part_enum_by_string(c.part)), c.text)
         << c.element << " " << c.index << " " << c.part;
-  EXPECT_EQ(asl_element_class(4), ASL_CLASS_PIN);
-  EXPECT_EQ(asl_element_class(2), ASL_CLASS_LOGIC);
+  EXPECT_EQ(asl_element_class(ASL_ELEMENT_IO), ASL_CLASS_PIN);
+  EXPECT_EQ(asl_element_class(ASL_ELEMENT_REGISTER), ASL_CLASS_LOGIC);
   EXPECT_EQ(asl_element_class(77), ASL_CLASS_BLOCK);
 }
 

@@ -2,7 +2,10 @@
 // connections: names, registered and global outputs, pin settings, the store's file.
 #include <gtest/gtest.h>
 
+#include "cdb/cdb_ram_enums.h"
+#include "cdb/cdb_ram_slice_info.h"
 #include "cdb/cga_atm_file.h"
+#include "cdb_atom_netlist_sys.h"
 #include "cga/cga_interface.h"
 #include "hdb/hdb_namespace.h"
 #include "internal_error_catcher.h"
@@ -112,6 +115,34 @@ TEST(AtmFile, ListsEachAtomWithItsWrittenParameters) {
                                   netlist.top(), CGA_ATM_FILE_INTENDED_USE_DEBUG_DUMP, CGA_ATM_FILE_CONTENT_TYPE_FULL, false,
                                   false, &error));
   EXPECT_NE(error, "");
+}
+
+// Every kind of value is written as the design file writes it, so that two dumps compare.
+TEST(AtmFile, WritesEveryValueAsTheDesignFileDoes) {
+  NETLIST_FIXTURE netlist;
+  CDB_ATOM_NODE* cell = netlist.atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "cell");
+  CDB_ATOM_NODE* ram = netlist.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "ram");
+  CGA_INTERFACE& store = *cga_current_interface();
+  KTL_BOOL_VECTOR flags(CDB_RAM_FLAG_COUNT);
+  flags.set(CDB_RAM_SINGLE_PORT);
+  KTL_BOOL_VECTOR content(10);
+  content.set(0);
+  content.set(9);
+  HDB_NAME_TABLE names;
+  ASSERT_TRUE(store.set_lutmask_data(cell, CGA_LUTMASK_LUT_MASK, CDB_LUTMASK(4, 0x6a6a)));
+  ASSERT_TRUE(store.set_flag_data(ram, CGA_FLAG_RAM_FLAGS, flags));
+  ASSERT_TRUE(store.set_bitvec_data(ram, CGA_BITVEC_CONTENT, content));
+  ASSERT_TRUE(store.set_slice_info_data(ram, CGA_SLICE_INFO_PORT_A_SLICE_INFO,
+                                        {CDB_RAM_SLICE_INFO(names.create_path("mem"), 1, 0, 15)}));
+  TEMP_DIR dir;
+  std::string const path = dir.file("top.atm");
+  ASSERT_TRUE(cga_write_atm_file(path.c_str(), nullptr, nullptr, DEV_FAMILY_DUSKAVEL, nullptr, netlist.top(),
+                                 CGA_ATM_FILE_INTENDED_USE_DEBUG_DUMP, CGA_ATM_FILE_CONTENT_TYPE_FULL, false, false));
+  std::string const text = read_file_text(path);
+  for (char const* line : {"\tlutmask lut_mask [4, 0x6A6A]\n", "\tflag ram_flags 93'h000000000000000000000010\n",
+                           "\tbitvec content 10'h201\n", "\tslice_info port_a_slice_info [[\"mem\", 1, 0, 15]]\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  EXPECT_EQ(text.find(")\n"), std::string::npos) << "a value written by its kind's name only:\n" << text;
 }
 
 }  // namespace

@@ -38,6 +38,31 @@ TEST(DieLocationNames, EveryNameTheDieGivesASiteParsesBackToThatSite) {
   EXPECT_EQ(parsed, static_cast<int>(place.get_block_count()));
 }
 
+// Logic cells and registers are fragments of a logic array block, with no block of
+// their own: their names read back to their sites all the same, and their block is the LAB.
+TEST(DieLocationNames, LogicSitesParseBackToTheirSitesInTheirLab) {
+  DEV_DEVICE const device(kPart);
+  DYGR_DIE_INFO const& die = *device.get_die_info();
+  int const per_lab = static_cast<int>(die.get_fragments_per_lab());
+  ASSERT_GT(per_lab, 1);
+  for (DEV_ELEMENT_ENUM const element : {DEV_ELEMENT_LCELL, DEV_ELEMENT_FF})
+    for (int const index : {0, per_lab - 1, per_lab, 3 * per_lab + 2}) {
+      std::string name;
+      ASSERT_TRUE(die.get_location_name(element, index, &name)) << index;
+      DEV_LOCATION location;
+      DEV_ELEMENT_DESC const* desc = die.parse_location_name(name, &location, 0);
+      ASSERT_NE(desc, nullptr) << name;
+      EXPECT_EQ(desc->get_element_enum(), element) << name;
+      EXPECT_EQ(location, die.get_site_location(element, static_cast<unsigned>(index))) << name;
+      EXPECT_EQ(die.get_location_index(location, desc), index) << name;
+      EXPECT_EQ(die.get_site_block(element, index), die.get_site_block(DEV_ELEMENT_LAB, index / per_lab)) << name;
+    }
+  std::string past_the_fragments;
+  ASSERT_TRUE(die.get_location_name(DEV_ELEMENT_LCELL, 0, &past_the_fragments));
+  past_the_fragments.replace(past_the_fragments.rfind("_N") + 2, std::string::npos, std::to_string(per_lab));
+  EXPECT_EQ(die.parse_location_name(past_the_fragments, nullptr, 0), nullptr) << past_the_fragments;
+}
+
 TEST(DieLocationNames, TextsThatNameNoSiteParseToNull) {
   DEV_DEVICE const device(kPart);
   DYGR_DIE_INFO const& die = *device.get_die_info();

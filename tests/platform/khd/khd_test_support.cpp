@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "asl/asl_back_annotation.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_ram_enums.h"
 #include "cga/cga_interface.h"
@@ -16,15 +17,17 @@ namespace {
 
 // The design a builder fills, made before the builder's netlist part names it.
 struct DESIGN_STATE {
-  explicit DESIGN_STATE(std::string revision) : m_state(std::make_unique<KHD_PARTITION_STATE>(std::move(revision))) {}
+  DESIGN_STATE(std::string revision, std::string_view root)
+      : m_state(std::make_unique<KHD_PARTITION_STATE>(std::move(revision), root)) {}
   std::unique_ptr<KHD_PARTITION_STATE> m_state;
 };
 
 // Builds a design atom by atom; every atom is named by its path and placed.
 class BUILDER : DESIGN_STATE, public NETLIST_BUILDER {
  public:
-  BUILDER(std::string revision, char const* part, DEV_FAMILY_ENUM family)
-      : DESIGN_STATE(std::move(revision)),
+  // `root` names the top-level entity; without one the root is unnamed.
+  BUILDER(std::string revision, char const* part, DEV_FAMILY_ENUM family, std::string_view root = {})
+      : DESIGN_STATE(std::move(revision), root),
         NETLIST_BUILDER(m_state->get_atom_netlist(), m_state->get_name_table()),
         m_store(*cga_current_interface()) {
     CDB_CHIP_DB_ENTRY& chip = *m_state->get_chip_entry();
@@ -46,25 +49,25 @@ class BUILDER : DESIGN_STATE, public NETLIST_BUILDER {
 
   // An input pin: pad and buffer; answers the buffer's output.
   CDB_ATOM_OTERM* input_pin(std::string const& name, int index) {
-    CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, index);
-    CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, name + "~input", 4, index);
+    CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, ASL_ELEMENT_IO, index);
+    CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, name + "~input", ASL_ELEMENT_IO, index);
     connect(out(pad, DB_OPORT_PAD_DATAOUT), in(buffer, DB_IPORT_IBUF_DATAIN));
     return out(buffer, DB_OPORT_BUF_DATAOUT);
   }
   // An output pin: buffer and pad; answers the buffer's input.
   CDB_ATOM_ITERM* output_pin(std::string const& name, int index) {
-    CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, name + "~output", 4, index);
-    CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, 4, index);
+    CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, name + "~output", ASL_ELEMENT_IO, index);
+    CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, name, ASL_ELEMENT_IO, index);
     connect(out(buffer, DB_OPORT_BUF_DATAOUT), in(pad, DB_IPORT_PAD_DATAIN));
     return in(buffer, DB_IPORT_OBUF_DATAIN);
   }
   CDB_ATOM_NODE* lcell(std::string const& name, std::uint64_t mask, int index) {
-    CDB_ATOM_NODE* cell = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, name, 1, index);
+    CDB_ATOM_NODE* cell = atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, name, ASL_ELEMENT_LCELL, index);
     m_store.set_lutmask_data(cell, CGA_LUTMASK_LUT_MASK, CDB_LUTMASK(6, mask));
     return cell;
   }
   CDB_ATOM_NODE* reg(std::string const& name, CDB_ATOM_OTERM* clock, CDB_ATOM_OTERM* data, int index) {
-    CDB_ATOM_NODE* ff = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, name, 2, index);
+    CDB_ATOM_NODE* ff = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, name, ASL_ELEMENT_REGISTER, index);
     connect(clock, in(ff, DB_CLOCK));
     connect(data, in(ff, DB_DATA_IN));
     in(ff, DB_IPORT_CLEAR)->set_vcc();
@@ -152,7 +155,7 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_small_design(std::string const& pr
   CDB_ATOM_NODE* q1 = b.reg("q[1]", clock, BUILDER::out(sum1, DB_COMB_OUT), 0);
   b.store().set_bool_data(q1, CGA_BOOL_POWER_UP_DONT_CARE, true);
 
-  CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "mem|ram_block", 3, 0);
+  CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "mem|ram_block", ASL_ELEMENT_MEMORY, 0);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 4);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 1);
   BUILDER::connect(clock, BUILDER::in(ram, DB_CLOCK0));
@@ -161,7 +164,7 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_small_design(std::string const& pr
   BUILDER::connect(din0, BUILDER::in(ram, DB_IPORT_PORT_A_DATA_IN, 0));
   BUILDER::connect(BUILDER::out(ram, DB_PORT_A_DATA_OUT, 0), BUILDER::in(sum1, DB_DATA_B));
 
-  CDB_ATOM_NODE* mlab = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "mem|mlab", 3, 1);
+  CDB_ATOM_NODE* mlab = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "mem|mlab", ASL_ELEMENT_LAB, 1);
   b.store().set_string_data(mlab, CGA_STRING_INIT_FILE, "ram_init.mif");
   b.store().set_uint_data(mlab, CGA_UINT_LOGICAL_RAM_DEPTH, 4);
   b.store().set_uint_data(mlab, CGA_UINT_LOGICAL_RAM_WIDTH, 2);
@@ -182,7 +185,7 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_hierarchy_design() {
   BUILDER b("hierarchy", "WYV-A5-F484-C6", DEV_FAMILY_WYVREL);
   b.settings("Wyvrel", "AUTO");
   auto lcell = [&](std::string const& name, CDB_ATOM_NETLIST* netlist) {
-    return b.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, name, 1, 0, netlist);
+    return b.atom(CDB_ATOM_WYVREL_LCELL_COMB_ENUM, name, ASL_ELEMENT_LCELL, 0, netlist);
   };
   // Top: a -> u1 -> e; u1 holds b and u2, u2 holds c.
   CDB_ATOM_NODE* a = lcell("a", nullptr);
@@ -263,10 +266,38 @@ std::uint64_t counter_bit_mask(int k) {
 
 constexpr DB_INPUT_PORT_TYPE LOWER_BIT_INPUTS[] = {DB_DATA_C, DB_DATA_D, DB_DATA_E};
 
+
+// What a compiler leaves on the sample's atoms beyond their connections: the pins'
+// direction bits, the registers' kind and a name on every output, the one of the atom
+// or, for a memory's data, the Verilog's word ("data[2]") or the block's output.
+void complete_sample_atoms(BUILDER& b) {
+  HDB_NAME_TABLE& names = b.names();
+  for (CDB_ATOM_NODE* atom : b.top()->nodes(CDB_TRAVERSE::FLATTEN)) {
+    if (atom->is_pin()) atom->set_bit(atom->get_output_term_by_type(DB_OPORT_PAD_DATAOUT) ? CDB_ATOM_BITS_INPUT
+                                                                                         : CDB_ATOM_BITS_OUTPUT);
+    if (atom->is_ff()) atom->set_register_kind(CDB_REGISTER_KIND_LOGIC_CELL);
+    for (CDB_ATOM_OTERM* oterm : atom->oterms()) {
+      std::string path = atom->is_lutram() ? std::string("data") : atom->get_string_hpath().append("|q");
+      path.append("[").append(std::to_string(oterm->get_port_index())).append("]");
+      oterm->set_instance_name(atom->is_lutram() || atom->is_ram() ? names.create_path(path)
+                                                                   : atom->get_instance_name());
+    }
+  }
+}
+
+// Per data output of a memory block, the bit of the logical memory it holds.
+void set_memory_slices(BUILDER& b, CDB_ATOM_NODE* block, CGA_SLICE_INFO_DATA_ENUM slices, char const* logical,
+                       unsigned last_address, unsigned width) {
+  HDB_INSTANCE_NAME* name = b.names().find_path(logical);
+  std::vector<CDB_RAM_SLICE_INFO> bits;
+  for (unsigned bit = 0; bit < width; ++bit) bits.emplace_back(name, bit, 0, last_address);
+  b.store().set_slice_info_data(block, slices, bits);
+}
+
 }  // namespace
 
 std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& project_directory) {
-  BUILDER b("sample", "DUS-D4-F484-C6", DEV_FAMILY_DUSKAVEL);
+  BUILDER b("sample", "DUS-D4-F484-C6", DEV_FAMILY_DUSKAVEL, "sample");
   b.settings("Duskavel", "DUS-D4-F484-C6");
   b.ns().add_source_file(HDB_SOURCE_FILE_TYPE_VERILOG, "sample.v", project_directory);
   b.ns().add_source_file(HDB_SOURCE_FILE_TYPE_MIF, "sample_ram.mif", project_directory);
@@ -288,11 +319,14 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
     for (int lower = 0; lower < k; ++lower)
       BUILDER::connect(BUILDER::out(counter[lower], DB_REG_OUT), BUILDER::in(next[k], LOWER_BIT_INPUTS[lower]));
   }
-  CDB_ATOM_NODE* rom = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "rom|mlab", 3, 0);
+  CDB_ATOM_NODE* rom = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "rom|mlab", ASL_ELEMENT_LAB, 0);
   b.store().set_string_data(rom, CGA_STRING_INIT_FILE, "sample_ram.mif");
   b.store().set_uint_data(rom, CGA_UINT_LOGICAL_RAM_DEPTH, 32);
   b.store().set_uint_data(rom, CGA_UINT_LOGICAL_RAM_WIDTH, 4);
   b.store().set_uint_data(rom, CGA_UINT_ADDRESS_WIDTH, 5);
+  b.store().set_uint_data(rom, CGA_UINT_DATA_WIDTH, 4);
+  b.store().set_uint_data(rom, CGA_UINT_LAST_ADDRESS, 31);
+  set_memory_slices(b, rom, CGA_SLICE_INFO_SLICE_INFO, "rom", 31, 4);
   // Compiled from the sample's own memory file, so its words are that file's.
   U2B2_MEMORY_IMAGE image;
   U2B2_READ_ERROR error;
@@ -310,10 +344,16 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
   for (unsigned short k = 0; k < 4; ++k)
     BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(rom, DB_IPORT_PORT_B_ADDRESS, k));
   BUILDER::in(rom, DB_IPORT_PORT_B_ADDRESS, 4)->set_gnd();
-  CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "buffer|ram_block", 3, 1);
+  CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "buffer|ram_block", ASL_ELEMENT_MEMORY, 0);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 16);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 4);
   b.store().set_uint_data(ram, CGA_UINT_PORT_A_ADDRESS_WIDTH, 4);
+  b.store().set_uint_data(ram, CGA_UINT_PORT_A_DATA_WIDTH, 4);
+  b.store().set_uint_data(ram, CGA_UINT_PORT_A_LAST_ADDRESS, 15);
+  b.store().set_enum_data(ram, CGA_ENUM_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM);
+  b.store().set_enum_data(ram, CGA_ENUM_TARGET_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM);
+  set_memory_slices(b, ram, CGA_SLICE_INFO_PORT_A_SLICE_INFO, "buffer", 15, 4);
+  b.store().set_hdbid_data(ram, CGA_HDBID_LOGICAL_NAME_ID, b.names().find_path("buffer")->get_id());
   KTL_BOOL_VECTOR single_port(CDB_RAM_FLAG_COUNT);
   single_port.set(CDB_RAM_SINGLE_PORT);
   b.store().set_flag_data(ram, CGA_FLAG_RAM_FLAGS, single_port);
@@ -330,5 +370,6 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
     BUILDER::out(ram, DB_PORT_A_DATA_OUT, k);
   }
   clock->set_routing({1000, 1001, 1002, 1003});
+  complete_sample_atoms(b);
   return b.take();
 }
