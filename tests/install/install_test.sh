@@ -88,7 +88,7 @@ type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
 cmake -S "$here/consumer" -B "$sub" -G Ninja -DKORVANE_SOURCE_DIR="$source" -DCMAKE_BUILD_TYPE="$type" \
   >"$scratch/subproject-configure.log" 2>&1 || { cat "$scratch/subproject-configure.log"; exit 1; }
 start=$SECONDS
-cmake --build "$sub" --target consumer periph_kfam >"$scratch/subproject-build.log" 2>&1 ||
+cmake --build "$sub" --target consumer periph_kfam comp_ruvex >"$scratch/subproject-build.log" 2>&1 ||
   { cat "$scratch/subproject-build.log"; exit 1; }
 as_subproject="$("$sub/consumer" sample)"
 echo "as a subproject (built in $((SECONDS - start)) s): $as_subproject"
