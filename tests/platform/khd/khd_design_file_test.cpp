@@ -989,6 +989,32 @@ TEST(DesignText, EveryParameterKindReadsBack) {
   }
 }
 
+// Rows of their own lengths are listed by their lengths; a shape the values do not fill,
+// or rows of no cells that do not stand in the file, are refused.
+TEST(DesignText, TwoDimensionalRowsAreRefusedUnlessTheirValuesFillThem) {
+  KHD_PARTITION_STATE state("rows");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CDB_ATOM_NODE* pll = state.get_atom_netlist()->create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  ASSERT_TRUE(cga_current_interface()->set_int_2d_data(pll, CGA_INT_2D_COUNTER_SETTINGS, CGA_INT_ROWS{{1, 2}, {}, {3}}));
+  std::string const text = khd_test_format(state);
+  std::string const written = "[3, [2, 0, 1], [1, 2, 3]]";
+  ASSERT_NE(text.find(written), std::string::npos) << text;
+  struct CASE {
+    char const* value;
+    char const* error;
+  };
+  for (CASE const& c : {CASE{"[3, 0, []]", "rows of no cells are listed by their lengths"},
+                        CASE{"[3, [2, 0], [1, 2, 3]]", "2 row lengths for 3 rows"},
+                        CASE{"[3, [2, 0, 2], [1, 2, 3]]", "3 values for 4 cells"},
+                        CASE{"[2, 2, [1, 2, 3]]", "3 values for 4 cells"}}) {
+    std::string bad = text;
+    bad.replace(bad.find(written), written.size(), c.value);
+    std::string error;
+    EXPECT_EQ(khd_test_parse(bad, &error), nullptr) << c.value;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
 // Addresses and in-memory records are passed over: the reloaded atom has them unset.
 TEST(DesignText, PointersAndMemberRecordsStayOutOfTheFile) {
   CGA_INTERFACE& store = *cga_current_interface();
