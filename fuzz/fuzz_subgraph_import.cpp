@@ -55,8 +55,9 @@ int number(json::UnknownElement const& element) {
   return static_cast<int>(static_cast<json::Number const&>(element).Value());
 }
 
-// The document with node ids by rank (an import makes fresh atom ids, in node-id order)
-// and the connections sorted without their ids (the netlist's own numbering).
+// The document with node ids by rank (an import makes fresh atom ids, in node-id order),
+// dangling entries without their names (which no reader reads) and the connections
+// sorted without their ids (the netlist's own numbering).
 std::string normal_form(json::Object document) {
   json::Array& nodes = document["node-info"];
   std::vector<int> ids;
@@ -68,6 +69,10 @@ std::string normal_form(json::Object document) {
   for (json::UnknownElement& element : nodes) {
     json::Object& node = element;
     node["id"] = json::Number(rank(node["id"]));
+    for (char const* key : {"metadata dangling-oterms", "metadata dangling-iterms"})
+      if (node.Find(key) != node.End())
+        for (json::UnknownElement& entry : static_cast<json::Array&>(node[key]))
+          static_cast<json::Object&>(entry)["name"] = json::String("");
   }
   std::vector<std::string> edges;
   json::Array const& edge_info = document["edge-info"];
@@ -99,6 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   }
   if (netlist) {
     json::Object const first = export_all(netlist.get());
+    // Read back as another process would, with names of its own.
+    HDB_NAMESPACE other("design");
+    hdb_set_current_namespace(&other);
     std::unique_ptr<CDB_ATOM_NETLIST> again;
     try {
       again.reset(SUBGRAPH::import_subgraph_for_test(first, family, nullptr));

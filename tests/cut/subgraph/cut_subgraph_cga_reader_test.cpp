@@ -163,6 +163,29 @@ TEST(SubgraphParameterReader, TextsAreCutAsGetlineCutsThem) {
   EXPECT_THROW(cut_subgraph::parse_uint("-4294967296"), std::out_of_range);
 }
 
+// Rows keep their own lengths, so a short text makes no array of rows times its widest
+// row: 32,768 empty rows and one of 65,536 cells are that many rows and cells.
+TEST(SubgraphParameterReader, TwoDimensionalRowsKeepTheirOwnLengths) {
+  NETLIST n;
+  CDB_ATOM_NODE* pll = n.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, "pll");
+  std::string wide = std::string(32768, '|');
+  for (int i = 0; i < 65536; ++i) wide += i ? " 1" : "1";
+  std::vector<std::size_t> wide_lengths(32768, 0);
+  wide_lengths.push_back(65536);
+  struct CASE {
+    std::string text;
+    std::vector<std::size_t> lengths;
+  };
+  for (CASE const& c : {CASE{"1 2||3", {2, 0, 1}}, CASE{"1 2|", {2}}, CASE{"", {}}, CASE{wide, wide_lengths}}) {
+    load("int_2d counter_settings", c.text, pll);
+    CGA_INT_ROWS rows;
+    ASSERT_TRUE(cga_current_interface()->get_int_2d_data(pll, CGA_INT_2D_COUNTER_SETTINGS, &rows));
+    std::vector<std::size_t> lengths;
+    for (std::vector<int> const& row : rows) lengths.push_back(row.size());
+    EXPECT_EQ(lengths, c.lengths) << c.text.substr(0, 20);
+  }
+}
+
 TEST(SubgraphParameterReader, AnIntVectorAndALutMaskReadTheirFields) {
   NETLIST n;
   DEFINED_PARAM const vector(CGA_KIND_INT_VEC, n);
