@@ -251,20 +251,22 @@ bool DESIGN_READER::decode(element e, std::string const& what, CGA_INT_ROWS& val
       !(uneven ? list(shape, what + " row lengths", lengths) : integer(shape, what + " columns", 0, 1 << 24, cols)) ||
       !list(ITEMS(parts).at[2], what + " values", items))
     return false;
+  // The shape is checked against the file before anything of its size is made.
   if (!uneven && rows > 0 && cols == 0) return fail_atom(what + ": rows of no cells are listed by their lengths");
-  std::vector<std::int64_t> row_lengths(static_cast<std::size_t>(rows), cols);
+  if (uneven && lengths.size() != static_cast<std::size_t>(rows))
+    return fail_atom(what + ": " + std::to_string(lengths.size()) + " row lengths for " + std::to_string(rows) + " rows");
+  std::vector<std::int64_t> row_lengths;
   if (uneven) {
-    if (lengths.size() != row_lengths.size())
-      return fail_atom(what + ": " + std::to_string(lengths.size()) + " row lengths for " + std::to_string(rows) +
-                       " rows");
+    row_lengths.resize(lengths.size());
     std::size_t r = 0;
     for (element length : lengths)
       if (!integer(length, what + " row length", 0, 1 << 24, row_lengths[r++])) return false;
   }
-  std::uint64_t cells = 0;
+  std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
   for (std::int64_t length : row_lengths) cells += static_cast<std::uint64_t>(length);
   if (cells != items.size())
     return fail_atom(what + ": " + std::to_string(items.size()) + " values for " + std::to_string(cells) + " cells");
+  if (!uneven) row_lengths.assign(static_cast<std::size_t>(rows), cols);
   value.assign(row_lengths.size(), {});
   std::size_t r = 0;
   for (element item : items) {

@@ -1006,7 +1006,8 @@ TEST(DesignText, TwoDimensionalRowsAreRefusedUnlessTheirValuesFillThem) {
   for (CASE const& c : {CASE{"[3, 0, []]", "rows of no cells are listed by their lengths"},
                         CASE{"[3, [2, 0], [1, 2, 3]]", "2 row lengths for 3 rows"},
                         CASE{"[3, [2, 0, 2], [1, 2, 3]]", "3 values for 4 cells"},
-                        CASE{"[2, 2, [1, 2, 3]]", "3 values for 4 cells"}}) {
+                        CASE{"[2, 2, [1, 2, 3]]", "3 values for 4 cells"},
+                        CASE{"[16777216, 1, [1]]", "1 values for 16777216 cells"}}) {
     std::string bad = text;
     bad.replace(bad.find(written), written.size(), c.value);
     std::string error;
