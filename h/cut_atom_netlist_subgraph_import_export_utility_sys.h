@@ -89,7 +89,11 @@ class CUT_EXPORT CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT {
 
   // Sets the atom's parameters from the parameter members of the node ("<tag> <name>":
   // text); every other member is passed over. A parameter name the atom's type has
-  // not gets one debug line per process.
+  // not gets one debug line per process. A text the writer would not give (an
+  // enumeration text that names no value, a bool other than "True" or "False", a time
+  // that does not read, a LUT mask without its number of inputs) is refused with
+  // json::Exception naming the node and the member; a number that does not read throws
+  // the standard library's exception.
   static void load_annotated_cga_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom);
 
   // The netlist of the subgraph file: its atoms, connections and what their nodes
@@ -100,8 +104,10 @@ class CUT_EXPORT CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT {
   // takes their parameters (cga_current_interface), and, for the atoms to be placed, the
   // current device of the file's part (DMGR_UTILITY). The file is read whole; one that cannot be read,
   // or is no regular file, throws json::Exception "cannot open <path>"; content the
-  // readers cannot take throws json::Exception naming what is wrong, or the standard
-  // library's exception of a number that does not read. The caller owns the netlist.
+  // readers cannot take (a member of another kind, an atom type of another family,
+  // more terms than an atom holds ...) throws json::Exception naming what is wrong, or
+  // the standard library's exception of a number that does not read. The caller owns
+  // the netlist.
   static CDB_ATOM_NETLIST* read_subgraph_for_test(std::string const& path, DEV_FAMILY_ENUM family);
   // The same from a parsed subgraph; its atoms are made in `netlist`, or in a new
   // netlist when null.

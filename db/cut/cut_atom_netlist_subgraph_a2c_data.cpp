@@ -19,8 +19,6 @@ using namespace cut_subgraph;
 
 namespace {
 
-inline constexpr char A2C_STR[] = "metadata a2c";
-inline constexpr char A2C_MAPPING_STR[] = "metadata a2c_mapping";
 inline constexpr char A2C_LOGS_STR[] = "metadata a2c logs";
 
 // Adds the mappings of the term to the node under its usage's symbol.
@@ -131,9 +129,9 @@ void load_a2c_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom_node) {
 
 namespace cut_subgraph {
 
-// Names are "namespace::name"; a value lists them separated by one blank. A value in a
-// namespace the symbol table lacks is the null symbol. A key the symbol table does not
-// know, or a name without "::", is refused.
+// Names are "namespace::name"; a value lists them separated by one blank. A key the
+// symbol table does not know, a value in a namespace it lacks (which would be kept as the
+// null symbol and not read back), or a name without "::", is refused.
 std::pair<KSYM, std::vector<KSYM>> get_ksym_pair_from_json_node(json::Object::Member const& member, char const* key) {
   std::istringstream key_text(member.name);
   std::string namespace_name, symbol_name;
@@ -150,10 +148,8 @@ std::pair<KSYM, std::vector<KSYM>> get_ksym_pair_from_json_node(json::Object::Me
   while (read_namespace_name(value_text, namespace_name, key, member)) {
     std::getline(value_text, symbol_name, ' ');
     KSYM const value_namespace = KSYM::get_namespace_symbol(namespace_name);
-    if (value_namespace.is_null()) {
-      values.push_back(KSYM(KSYM::NULL_VALUE));
-      continue;
-    }
+    if (value_namespace.is_null())
+      refuse(key, member, fmt::format("the value's namespace \"{}\" is unknown", namespace_name));
     // A namespace closed to new symbols gives only the ones it holds.
     KSYM const a2c_val_ksym = KSYM::namespace_is_finalized(value_namespace) ? KSYM::get(value_namespace, symbol_name)
                                                                             : KSYM::use(value_namespace, symbol_name);

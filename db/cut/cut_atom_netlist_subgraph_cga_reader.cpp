@@ -24,7 +24,6 @@
 #include "hdb/big_time.h"
 #include "hdb/hdb_namespace.h"
 #include "ksym_sys.h"
-#include "ktl_2d_array_sys.h"
 #include "ktl_hash_lite_sys.h"
 #include "msg/msg_internal_error.h"
 #include "msg_helpers_sys.h"
@@ -90,17 +89,34 @@ KTL_BOOL_VECTOR bits_of(std::string const& text, bool highest_first) {
   return bits;
 }
 
-// A field that does not read is 0; more inputs than a mask holds are refused.
+// A value field that does not read is 0; a number of inputs that does not read, or
+// more inputs than a mask holds, is refused.
 CDB_LUTMASK lutmask_of(std::string const& text) {
   std::istringstream fields(text);
   unsigned inputs = 0;
   std::uint64_t value = 0;
-  if (!(fields >> std::dec >> inputs)) inputs = 0;
+  if (!(fields >> std::dec >> inputs))
+    throw json::Exception(fmt::format("\"{}\" does not begin with a number of inputs", text));
   if (!(fields >> std::hex >> value)) value = 0;
   if (inputs > CDB_LUTMASK::MAX_INPUTS)
-    throw json::Exception(fmt::format("{} \"{}\": {} inputs, more than the {} a mask holds", LUTMASK_STR, text, inputs,
-                                      CDB_LUTMASK::MAX_INPUTS));
+    throw json::Exception(
+        fmt::format("\"{}\" has {} inputs, more than the {} a mask holds", text, inputs, CDB_LUTMASK::MAX_INPUTS));
   return {inputs, value};
+}
+
+// Exactly the two texts the writer gives.
+bool bool_of(std::string const& text) {
+  if (text != "True" && text != "False") throw json::Exception(fmt::format("\"{}\" is neither True nor False", text));
+  return text == "True";
+}
+
+// A text with a unit is a time; a bare number is a value without a unit, as such a value
+// is written.
+CGA_TIME_VALUE time_of(std::string const& text) {
+  BIG_TIME value(text, false);
+  if (!value.is_valid()) value = BIG_TIME(text, true);
+  if (!value.is_valid()) throw json::Exception(fmt::format("\"{}\" is no time", text));
+  return value.to_cga_time_value();
 }
 
 unsigned instance_name_id(std::string const& text, CDB_ATOM_NODE const* atom) {
@@ -120,17 +136,6 @@ std::vector<ELEMENT> elements_of(std::string const& text, char delimiter, CONVER
 }
 
 int int_of(std::string const& piece) { return std::stoi(piece); }
-
-// Rows of unequal lengths are kept in a rectangle as wide as the longest, the rest 0.
-KTL_2D_ARRAY<int> int_rows_of(std::string const& text) {
-  std::vector<std::vector<int>> const rows = parse_int_2d(text);
-  std::size_t width = 0;
-  for (std::vector<int> const& row : rows) width = std::max(width, row.size());
-  KTL_2D_ARRAY<int> array(static_cast<int>(rows.size()), static_cast<int>(width));
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size(); ++c) array(static_cast<int>(r), static_cast<int>(c)) = rows[r][c];
-  return array;
-}
 
 // Definition parameters of a dynamic atom, in the forms of their writer: bit vectors
 // and flags highest bit first, a LUT mask as its value over the parameter's inputs, an
@@ -158,18 +163,16 @@ std::unordered_map<std::string_view, LOADER> const& loaders() {
        {CGA_KIND_STRING, [](std::string const& t, CDB_ATOM_NODE*) { return CUT_SUBGRAPH_STORE(string, CGA_STRING_DATA_ENUM)(t); },
         CUT_SUBGRAPH_DYNAMIC(string, text), nullptr}},
       {BOOL_STR,
-       {CGA_KIND_BOOL, [](std::string const& t, CDB_ATOM_NODE*) { return CUT_SUBGRAPH_STORE(bool, CGA_BOOL_DATA_ENUM)(t == "True"); },
-        CUT_SUBGRAPH_DYNAMIC(bool, text == "True"), nullptr}},
+       {CGA_KIND_BOOL, [](std::string const& t, CDB_ATOM_NODE*) { return CUT_SUBGRAPH_STORE(bool, CGA_BOOL_DATA_ENUM)(bool_of(t)); },
+        CUT_SUBGRAPH_DYNAMIC(bool, bool_of(text)), nullptr}},
       {LUTMASK_STR,
        {CGA_KIND_LUTMASK,
         [](std::string const& t, CDB_ATOM_NODE*) { return CUT_SUBGRAPH_STORE(lutmask, CGA_LUTMASK_DATA_ENUM)(lutmask_of(t)); },
         CUT_SUBGRAPH_DYNAMIC(lutmask, dynamic_lutmask(atom, param, text)), nullptr}},
       {TIME_STR,
        {CGA_KIND_TIME,
-        [](std::string const& t, CDB_ATOM_NODE*) {
-          return CUT_SUBGRAPH_STORE(time, CGA_TIME_DATA_ENUM)(BIG_TIME(t, true).to_cga_time_value());
-        },
-        CUT_SUBGRAPH_DYNAMIC(time, BIG_TIME(text, true).to_cga_time_value()), nullptr}},
+        [](std::string const& t, CDB_ATOM_NODE*) { return CUT_SUBGRAPH_STORE(time, CGA_TIME_DATA_ENUM)(time_of(t)); },
+        CUT_SUBGRAPH_DYNAMIC(time, time_of(text)), nullptr}},
       {HDB_NAME_ID_STR,
        {CGA_KIND_HDBID,
         [](std::string const& t, CDB_ATOM_NODE* atom) {
@@ -207,7 +210,7 @@ std::unordered_map<std::string_view, LOADER> const& loaders() {
         nullptr, "Warning: Flag vector params"}},
       {INT_2D_STR,
        {CGA_KIND_INT_2D,
-        [](std::string const& t, CDB_ATOM_NODE*) { return CUT_SUBGRAPH_STORE(int_2d, CGA_INT_2D_DATA_ENUM)(int_rows_of(t)); },
+        [](std::string const& t, CDB_ATOM_NODE*) { return CUT_SUBGRAPH_STORE(int_2d, CGA_INT_2D_DATA_ENUM)(parse_int_2d(t)); },
         nullptr, "Warning: 2D int vector params"}},
   };
   return table;
@@ -252,6 +255,16 @@ void load_tagged(CGA_INTERFACE& cga, LOADER const& loader, std::string const& na
   set(cga, atom, id);
 }
 
+// The value the text names; the empty text is what the writer gives the value 0 when
+// it has no text. Any other text is refused.
+int enum_value_of(CGA_ENUM_DATA_ENUM id, std::string const& text) {
+  int const value = astr_get_enum_data_by_string(id, text);
+  std::string zero;
+  if (value < 0 && !(text.empty() && !astr_get_enum_data_debug_string(id, 0, &zero)))
+    throw json::Exception(fmt::format("\"{}\" names no value of {}", text, cga_get_param_name(CGA_KIND_ENUM, id)));
+  return value < 0 ? 0 : value;
+}
+
 void load_annotated_enum_data_on_node(CGA_INTERFACE& cga, std::string const& name, std::string const& text,
                                       CDB_ATOM_NODE* atom) {
   if (atom->is_pure_dynamic()) {
@@ -269,7 +282,7 @@ void load_annotated_enum_data_on_node(CGA_INTERFACE& cga, std::string const& nam
   // Enumeration 1 belongs to no atom type, and registers keep enumeration 72 in the
   // store alone, so the stored value is all there is to set.
   auto const enum_id = static_cast<CGA_ENUM_DATA_ENUM>(id);
-  cga.set_enum_data(atom, enum_id, astr_get_enum_data_by_string(enum_id, text));
+  cga.set_enum_data(atom, enum_id, enum_value_of(enum_id, text));
 }
 
 // The first two blank-separated words of the key; a missing one is empty.
@@ -312,6 +325,11 @@ std::vector<std::vector<int>> parse_int_2d(std::string const& text) {
   return rows;
 }
 
+bool is_parameter_member(std::string const& key) {
+  std::string const tag = tag_and_name(key).first;
+  return tag == ENUM_STR || loaders().count(tag) != 0;
+}
+
 std::string name_text_of(std::string text) {
   for (char& c : text)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -325,12 +343,18 @@ void CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::load_annotated_cga_data_on_node(js
   CGA_INTERFACE* cga = cga_current_interface();
   if (!cga) KINTERNAL_ERROR("cga_interface");
   for (json::Object::Member const& member : node) {
+    if (!is_parameter_member(member.name)) continue;
     auto const [tag, name] = tag_and_name(member.name);
-    if (tag == ENUM_STR) {
-      load_annotated_enum_data_on_node(*cga, name, text_of(member.element), atom);
-      continue;
-    }
     auto const loader = loaders().find(tag);
-    if (loader != loaders().end()) load_tagged(*cga, loader->second, name, text_of(member.element), atom);
+    std::string const& text = text_of(member.element);
+    // A text a loader refuses is refused naming the node and the member.
+    try {
+      if (tag == ENUM_STR)
+        load_annotated_enum_data_on_node(*cga, name, text, atom);
+      else
+        load_tagged(*cga, loader->second, name, text, atom);
+    } catch (json::Exception const& e) {
+      throw json::Exception(fmt::format("{}: \"{}\": {}", node_label(node), member.name, e.what()));
+    }
   }
 }

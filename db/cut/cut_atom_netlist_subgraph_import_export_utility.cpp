@@ -3,6 +3,8 @@
 #include <string>
 #include <unordered_set>
 
+#include <fmt/format.h>
+
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_netlist_kgl_adapter.h"
 #include "cdb/cdb_atom_node.h"
@@ -173,7 +175,9 @@ void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ATOM_ID_MAP const& at
     CDB_ATOM_NODE const* atom = atom_of(atoms, node);
     CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::annotate_cga_data_on_node(atom, node, traverse);
     netlist->get_namespace_checked();  // names are paths of the netlist's design namespace
-    node["metadata name"] = json::String(short_path(atom->get_instance_name()));
+    // An atom without a name has no member; an empty name would not read back.
+    if (std::string name = short_path(atom->get_instance_name()); !name.empty())
+      node["metadata name"] = json::String(std::move(name));
     if (contains(core, atom->get_id()))
       annotate_core_atom(atom, node, traverse);
     else
@@ -198,6 +202,12 @@ ATOM_ID_MAP build_atom_id_to_node_ptr_map(CDB_ATOM_NETLIST* netlist, CDB_TRAVERS
     atoms.emplace(atom->get_id(), atom);
   }
   return atoms;
+}
+
+std::string node_label(json::Object const& node) {
+  auto const id = node.Find("id");
+  if (id == node.End() || !id->element.Is<json::Number>()) return "node-info: node";
+  return fmt::format("node-info: node {}", static_cast<json::Number const&>(id->element).Value());
 }
 
 std::string get_port_identifier_string(CDB_ATOM_ITERM const* iterm) {

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "cdb/cdb_atom_node.h"
+#include "cdb/cdb_atom_term_room.h"
 #include "cdb_atom_node_sys.h"
 #include "cdb/cdb_pll_enums.h"
 #include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
@@ -23,8 +24,6 @@
 using namespace cut_subgraph;
 
 namespace {
-
-inline constexpr char ATOM_BITS_STR[] = "cdb_atom_bits";
 
 // Global types 0, 1, 3 and 4 are not global routing and are not listed.
 bool is_listed_global_type(CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM type) {
@@ -97,19 +96,30 @@ unsigned short listed_index(std::string const& text, char const* key) {
   return index;
 }
 
+// The term of get_or_create_iterm_for_port; one that needs a slot the atom has not left
+// is refused, naming where it is listed.
+CDB_ATOM_ITERM* listed_iterm(CDB_ATOM_NODE* atom, unsigned short index, DB_INPUT_PORT_TYPE port,
+                             DB_INPUT_PORT_TYPE usage, std::string const& where) {
+  if (!atom->get_input_term_by_type(port, index) && !cdb_atom_has_slot_for_term(*atom, true, port, index))
+    throw json::Exception(
+        fmt::format("{}: more inputs than an atom holds ({} slots)", where, CDB_ATOM_MAX_TERM_SLOTS));
+  return get_or_create_iterm_for_port(atom, index, port, usage);
+}
+
 // Calls `apply(term)` for each port identifier of the list under the key (port type,
 // usage and index), the term made when missing, until the text is used up; an empty
 // list reads one identifier of empty names.
 template <class APPLY>
 void for_each_listed_iterm(json::Object const& node, char const* key, CDB_ATOM_NODE* atom, APPLY apply) {
   std::istringstream list(string_member(node, key));
+  std::string const listed_at = fmt::format("{}: \"{}\"", node_label(node), key);
   do {
     std::string port_name, usage_name, index_text;
     list >> port_name >> usage_name >> index_text;
     std::string const where = fmt::format("\"{}\"", key);
     DB_INPUT_PORT_TYPE const usage = port_of_name<DB_INPUT_PORT_TYPE>(usage_name, where);
     DB_INPUT_PORT_TYPE const port = port_of_name<DB_INPUT_PORT_TYPE>(port_name, where);
-    apply(get_or_create_iterm_for_port(atom, listed_index(index_text, key), port, usage));
+    apply(listed_iterm(atom, listed_index(index_text, key), port, usage, listed_at));
   } while (!(list >> std::ws).eof());
 }
 
@@ -186,18 +196,22 @@ PORT entry_port(json::Object const& entry, char const* member, std::string const
   return port_of_name<PORT>(string_member(entry, member), fmt::format("{}: \"{}\"", where, member));
 }
 
+// `node` names the node in a refusal for want of a slot.
 void load_dangling_iterm(json::Object const& entry, CDB_ATOM_NODE* atom, unsigned short index,
-                         std::string const& where) {
+                         std::string const& where, std::string const& node) {
   DB_INPUT_PORT_TYPE const port = entry_port<DB_INPUT_PORT_TYPE>(entry, "type", where);
   if (!has(entry, "usage")) throw json::Exception(fmt::format("{}: an input entry without \"usage\"", where));
   DB_INPUT_PORT_TYPE const usage = entry_port<DB_INPUT_PORT_TYPE>(entry, "usage", where);
-  get_or_create_iterm_for_port(atom, index, port, usage);
+  listed_iterm(atom, index, port, usage, node + ": " + where);
 }
 
 void load_dangling_oterm(json::Object const& entry, CDB_ATOM_NODE* atom, unsigned short index,
-                         std::string const& where) {
+                         std::string const& where, std::string const& node) {
   DB_OUTPUT_PORT_TYPE const port = entry_port<DB_OUTPUT_PORT_TYPE>(entry, "type", where);
   if (atom->get_output_term_by_type(port, index)) return;
+  if (!cdb_atom_has_slot_for_term(*atom, false, port, index))
+    throw json::Exception(
+        fmt::format("{}: {}: more outputs than an atom holds ({} slots)", node, where, CDB_ATOM_MAX_TERM_SLOTS));
   CDB_ATOM_OTERM* bp_oterm = atom->create_output_term(port, index);
   if (bp_oterm == nullptr) KINTERNAL_ERROR("bp_oterm != nullptr");
   bp_oterm->set_usage_as(port);
@@ -218,9 +232,9 @@ void load_dangling_term_data_on_node(json::Object const& node, CDB_ATOM_NODE* at
     unsigned short const index = literal_index_of(entry, key, i);
     std::string const where = fmt::format("{} entry {}", key, i);
     if (outputs)
-      load_dangling_oterm(entry, atom, index, where);
+      load_dangling_oterm(entry, atom, index, where, node_label(node));
     else
-      load_dangling_iterm(entry, atom, index, where);
+      load_dangling_iterm(entry, atom, index, where, node_label(node));
   }
 }
 

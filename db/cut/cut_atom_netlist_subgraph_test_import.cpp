@@ -42,6 +42,91 @@ std::string const& string_member(json::Object const& object, char const* key) {
 }
 int node_id(json::Object const& node) { return static_cast<int>(static_cast<json::Number const&>(node["id"]).Value()); }
 
+// The kinds of the members the import reads. A member of another kind is refused naming
+// where it stands, before anything is made.
+enum class KIND { STRING, NUMBER, OBJECT, ARRAY };
+struct MEMBER_KIND {
+  char const* key;
+  KIND kind;
+};
+constexpr MEMBER_KIND NODE_MEMBERS[] = {
+    {"id", KIND::NUMBER},           {"data", KIND::STRING},            {NAME_STR, KIND::STRING},
+    {LOCATION_STR, KIND::STRING},   {ATOM_TYPE_STR, KIND::STRING},     {IS_VCC_STR, KIND::STRING},
+    {IS_GND_STR, KIND::STRING},     {IS_INV_STR, KIND::STRING},        {IS_GLOBAL_STR, KIND::STRING},
+    {GLOBAL_TYPE_STR, KIND::STRING}, {ATOM_BITS_STR, KIND::OBJECT},    {DANGLING_OTERMS_STR, KIND::ARRAY},
+    {DANGLING_ITERMS_STR, KIND::ARRAY}, {A2C_STR, KIND::OBJECT},       {A2C_MAPPING_STR, KIND::OBJECT}};
+constexpr MEMBER_KIND DANGLING_MEMBERS[] = {
+    {"type", KIND::STRING}, {"usage", KIND::STRING}, {"literal_index", KIND::NUMBER}};
+constexpr MEMBER_KIND EDGE_MEMBERS[] = {
+    {"source-id", KIND::NUMBER}, {"target-id", KIND::NUMBER}, {"data", KIND::STRING}};
+constexpr MEMBER_KIND ROOT_MEMBERS[] = {
+    {"node-info", KIND::ARRAY}, {"edge-info", KIND::ARRAY}, {"metadata part", KIND::STRING}};
+
+bool is_of(json::UnknownElement const& element, KIND kind) {
+  switch (kind) {
+    case KIND::STRING: return element.Is<json::String>();
+    case KIND::NUMBER: return element.Is<json::Number>();
+    case KIND::OBJECT: return element.Is<json::Object>();
+    case KIND::ARRAY: return element.Is<json::Array>();
+  }
+  return false;
+}
+
+char const* kind_name(KIND kind) {
+  constexpr char const* names[] = {"string", "number", "object", "array"};
+  return names[static_cast<int>(kind)];
+}
+
+void check_kind(json::UnknownElement const& element, KIND kind, std::string const& where) {
+  if (!is_of(element, kind)) throw json::Exception(fmt::format("{} is no {}", where, kind_name(kind)));
+}
+
+template <std::size_t N>
+void check_members(json::Object const& object, MEMBER_KIND const (&kinds)[N], std::string const& where) {
+  for (MEMBER_KIND const& member : kinds)
+    if (auto const found = object.Find(member.key); found != object.End())
+      check_kind(found->element, member.kind, fmt::format("{}\"{}\"", where, member.key));
+}
+
+void check_node(json::Object const& node) {
+  std::string const where = node_label(node) + ": ";
+  check_members(node, NODE_MEMBERS, where);
+  for (json::Object::Member const& member : node)
+    if (is_parameter_member(member.name))
+      check_kind(member.element, KIND::STRING, fmt::format("{}\"{}\"", where, member.name));
+  for (char const* key : {DANGLING_OTERMS_STR, DANGLING_ITERMS_STR}) {
+    if (!has(node, key)) continue;
+    json::Array const& entries = node[key];
+    for (std::size_t i = 0; i < entries.Size(); ++i) {
+      std::string const entry = fmt::format("{}\"{}\" entry {}", where, key, i);
+      check_kind(entries[i], KIND::OBJECT, entry);
+      check_members(entries[i], DANGLING_MEMBERS, entry + ": ");
+    }
+  }
+  for (char const* key : {A2C_STR, A2C_MAPPING_STR}) {
+    if (!has(node, key)) continue;
+    for (json::Object::Member const& member : static_cast<json::Object const&>(node[key]))
+      check_kind(member.element, KIND::STRING, fmt::format("{}\"{}\" member \"{}\"", where, key, member.name));
+  }
+}
+
+// The members of the document the import reads, each of its kind.
+void check_document(json::Object const& root) {
+  check_members(root, ROOT_MEMBERS, "");
+  for (auto const& [key, check] : {std::pair{"node-info", true}, std::pair{"edge-info", false}}) {
+    if (!has(root, key)) continue;
+    json::Array const& entries = root[key];
+    for (std::size_t i = 0; i < entries.Size(); ++i) {
+      std::string const entry = fmt::format("{} entry {}", key, i);
+      check_kind(entries[i], KIND::OBJECT, entry);
+      if (check)
+        check_node(entries[i]);
+      else
+        check_members(entries[i], EDGE_MEMBERS, entry + ": ");
+    }
+  }
+}
+
 // The catalogued atom type of a primitive word.
 CDB_ATOM_TYPE atom_type_of_word(std::string const& word) {
   static std::unordered_map<std::string, CDB_ATOM_TYPE> const types = [] {
@@ -56,6 +141,20 @@ CDB_ATOM_TYPE atom_type_of_word(std::string const& word) {
   return found->second;
 }
 
+// The atom type a node's "metadata atom_type" names; one of another family than the
+// import's, or of another basic type than the node's, would be made as another type.
+CDB_ATOM_TYPE named_atom_type(json::Object const& node, CDB_ATOM_BASIC_TYPE basic_type, int family) {
+  std::string const& word = string_member(node, ATOM_TYPE_STR);
+  WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(atom_type_of_word(word));
+  if (info.family != family)
+    throw json::Exception(fmt::format("{}: \"{}\": \"{}\" is an atom type of another family", node_label(node),
+                                      ATOM_TYPE_STR, word));
+  if (info.basic_type != basic_type)
+    throw json::Exception(fmt::format("{}: \"{}\": \"{}\" is no atom type of the node's \"data\"",
+                                      node_label(node), ATOM_TYPE_STR, word));
+  return info.type;
+}
+
 // Per node id the atom type to make: its "metadata atom_type", else the type the factory
 // makes of the basic type anyway.
 std::vector<CDB_ATOM_TYPE> atom_types_of(json::Array const& nodes, CDB_ATOM_TEST_GRAPH const& graph, int family) {
@@ -64,7 +163,7 @@ std::vector<CDB_ATOM_TYPE> atom_types_of(json::Array const& nodes, CDB_ATOM_TEST
     json::Object const& node = element;
     auto const id = static_cast<std::size_t>(node_id(node));
     if (has(node, ATOM_TYPE_STR))
-      types[id] = atom_type_of_word(string_member(node, ATOM_TYPE_STR));
+      types[id] = named_atom_type(node, graph.get_node_data(node_id(node)), family);
     else if (WYS_ATOM_TYPE_INFO const* made = wys_atom_type_info_by_family(family, graph.get_node_data(node_id(node))))
       types[id] = made->type;
   }
@@ -191,6 +290,7 @@ CDB_ATOM_NETLIST* CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::import_subgraph_for_t
   // The graph import takes a null list for its caller's fault; here it is the file's.
   for (char const* key : {"node-info", "edge-info"})
     if (has(root, key) && root[key] == json::Null()) throw json::Exception(fmt::format("\"{}\" is null", key));
+  check_document(root);
   CDB_ATOM_TEST_GRAPH graph;
   KGL::json_object_import(root, graph);
   json::Array const& nodes = root["node-info"];

@@ -16,7 +16,6 @@
 #include "cga/cga_object_members.h"
 #include "dsym/dsym_enums.h"
 #include "ksym/ksym.h"
-#include "ktl_2d_array_sys.h"
 #include "ktl_bool_vector_sys.h"
 #include "ktl_enum_type_sys.h"
 #include "lutmask/cdb_lutmask.h"
@@ -87,6 +86,14 @@ CGA_OBJECT* cga_create_object(CGA_OBJTYPE_ENUM type);
 using CGA_OBJECT_MAKER = CGA_OBJECT* (*)(CGA_OBJTYPE_ENUM type);
 CGA_OBJECT_MAKER cga_set_object_maker(CGA_OBJECT_MAKER maker);
 
+// The value of a two-dimensional integer parameter: rows of integers, each row of its
+// own length.
+using CGA_INT_ROWS = std::vector<std::vector<int>>;
+// A row's length and one cell of the rows; false, the out-value alone, for a row or
+// column outside them.
+bool cga_int_rows_length(CGA_INT_ROWS const& rows, int row, int* length);
+bool cga_int_rows_cell(CGA_INT_ROWS const& rows, int row, int column, int* value);
+
 // Kinds whose values are read into and written from one value type.
 #define CGA_VALUE_KINDS(X)                                 \
   X(bitvec, CGA_BITVEC_DATA_ENUM, KTL_BOOL_VECTOR)         \
@@ -95,7 +102,7 @@ CGA_OBJECT_MAKER cga_set_object_maker(CGA_OBJECT_MAKER maker);
   X(flag_vec, CGA_FLAG_VEC_DATA_ENUM, std::vector<KTL_BOOL_VECTOR>) \
   X(hdbid, CGA_HDBID_DATA_ENUM, unsigned)                  \
   X(int, CGA_INT_DATA_ENUM, int)                           \
-  X(int_2d, CGA_INT_2D_DATA_ENUM, KTL_2D_ARRAY<int>)       \
+  X(int_2d, CGA_INT_2D_DATA_ENUM, CGA_INT_ROWS)            \
   X(int_vec, CGA_INT_VEC_DATA_ENUM, std::vector<int>)      \
   X(lutmask, CGA_LUTMASK_DATA_ENUM, CDB_LUTMASK)           \
   X(qword, CGA_QWORD_DATA_ENUM, std::uint64_t)             \
@@ -175,8 +182,8 @@ class CGA_INTERFACE {
   virtual bool get_enum_data(CDB_ATOM_NODE const* atom, KSYM symbol, KTL_ENUM_BASE* value) const;
 
   // Element counts and elements of vector and two-dimensional values; the defaults read
-  // the whole value. An index outside the value fails. A two-dimensional value is
-  // rectangular: every row has the column count as its length.
+  // the whole value. An index outside the value fails. Each row of a two-dimensional
+  // value has its own length.
 #define X(name, enumeration, element)                                                                 \
   virtual bool size_of_##name(CDB_ATOM_NODE const* atom, enumeration id, int* size) const;           \
   virtual bool get_##name##_data(CDB_ATOM_NODE const* atom, enumeration id, int index, element* value) const;

@@ -12,9 +12,9 @@
 //
 // Columns are padded to their widest cell: text to the left, numbers to the right.
 // In cell texts '|' and '\' are escaped with '\' and line feeds are written "\n". A
-// blank row is a line holding "|". A table of uneven rows has the line
-// "Rows: uneven" after its "Types:" line, as many columns as its longest row, and
-// each row with its own cells.
+// blank row is a line holding "|"; a table of its heading alone ends at the heading's
+// border. A table of uneven rows has the line "Rows: uneven" after its "Types:" line,
+// as many columns as its longest row, and each row with its own cells.
 //
 // A summary has no heading and no types; its gauges follow its footer, one line a
 // filled slot:

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <span>
 
+#include "cdb/cdb_atom_term_room.h"
 #include "cdb_atom_netlist_sys.h"
 #include "dsym/dsym.h"
 #include "hdb/hdb_option.h"
@@ -145,13 +146,22 @@ class TEST_NETLIST_BUILDER {
     CDB_ATOM_NODE* from = atoms[source];
     CDB_ATOM_NODE* to = atoms[target];
     CDB_ATOM_OTERM* oterm = from->get_output_term_by_type(data.output_port_type, data.output_port_index);
+    if (!oterm && !cdb_atom_has_slot_for_term(*from, false, data.output_port_type, data.output_port_index))
+      return fail(no_room(edge, source, "outputs"));
     if (!oterm) oterm = from->create_output_term(data.output_port_type, data.output_port_index);
     CDB_ATOM_ITERM* iterm = to->get_input_term_by_type(data.input_port_type, data.input_port_index);
+    if (!iterm && !cdb_atom_has_slot_for_term(*to, true, data.input_port_type, data.input_port_index))
+      return fail(no_room(edge, target, "inputs"));
     if (!iterm) iterm = to->create_input_term(data.input_port_type, data.input_port_index);
     if (iterm->get_source()) return fail("edge " + std::to_string(edge) + " drives an input another edge drives");
     if (data.second_input_port_type != data.input_port_type) iterm->set_usage_as(data.second_input_port_type);
     iterm->insert_fanin(oterm);
     return true;
+  }
+
+  static std::string no_room(int edge, int node, char const* side) {
+    return "edge " + std::to_string(edge) + ": node " + std::to_string(node) + " has more " + side +
+           " than an atom holds (" + std::to_string(CDB_ATOM_MAX_TERM_SLOTS) + " slots)";
   }
 
   bool fail(std::string const& reason) {

@@ -112,7 +112,7 @@ struct SLOT_CODEC<KTL_BOOL_VECTOR> : HEAP_CODEC<KTL_BOOL_VECTOR> {};
 template <>
 struct SLOT_CODEC<std::vector<KTL_BOOL_VECTOR>> : HEAP_CODEC<std::vector<KTL_BOOL_VECTOR>> {};
 template <>
-struct SLOT_CODEC<KTL_2D_ARRAY<int>> : HEAP_CODEC<KTL_2D_ARRAY<int>> {};
+struct SLOT_CODEC<CGA_INT_ROWS> : HEAP_CODEC<CGA_INT_ROWS> {};
 template <>
 struct SLOT_CODEC<std::vector<int>> : HEAP_CODEC<std::vector<int>> {};
 template <>
@@ -415,25 +415,17 @@ class CGA_ATOM_STORE final : public CGA_INTERFACE {
   CGA_VECTOR_KINDS(X)
 #undef X
   bool size_of_int_2d(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int* rows) const override {
-    KTL_2D_ARRAY<int> const* held = nullptr;
-    if (!rows || !held_value(atom, CGA_KIND_INT_2D, id, &held)) return false;
-    *rows = held ? held->num_rows() : 0;
-    return true;
+    return size_in_place(atom, id, rows);
   }
   bool size_of_int_2d(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int row, int* length) const override {
-    KTL_2D_ARRAY<int> const* held = nullptr;
-    if (!length || !held_value(atom, CGA_KIND_INT_2D, id, &held) || !held || row < 0 || row >= held->num_rows())
-      return false;
-    *length = held->num_cols();
-    return true;
+    CGA_INT_ROWS const* held = nullptr;
+    return length && held_value(atom, CGA_KIND_INT_2D, id, &held) && held && cga_int_rows_length(*held, row, length);
   }
   bool get_int_2d_data(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int row, int column,
                        int* value) const override {
-    KTL_2D_ARRAY<int> const* held = nullptr;
-    if (!value || !held_value(atom, CGA_KIND_INT_2D, id, &held) || !held) return false;
-    if (row < 0 || row >= held->num_rows() || column < 0 || column >= held->num_cols()) return false;
-    *value = (*held)(row, column);
-    return true;
+    CGA_INT_ROWS const* held = nullptr;
+    return value && held_value(atom, CGA_KIND_INT_2D, id, &held) && held &&
+           cga_int_rows_cell(*held, row, column, value);
   }
 
   // Slice information is read and written in place, one element at a time.

@@ -109,25 +109,30 @@ CGA_VECTOR_KINDS(X)
 #undef X
 
 bool CGA_INTERFACE::size_of_int_2d(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int* rows) const {
-  KTL_2D_ARRAY<int> values;
-  if (!rows || !get_int_2d_data(atom, id, &values)) return false;
-  *rows = values.num_rows();
-  return true;
+  return whole_size(*this, &CGA_INTERFACE::get_int_2d_data, atom, id, rows);
 }
 
 bool CGA_INTERFACE::size_of_int_2d(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int row, int* length) const {
-  KTL_2D_ARRAY<int> values;
-  if (!length || !get_int_2d_data(atom, id, &values) || row < 0 || row >= values.num_rows()) return false;
-  *length = values.num_cols();
-  return true;
+  CGA_INT_ROWS values;
+  return length && get_int_2d_data(atom, id, &values) && cga_int_rows_length(values, row, length);
 }
 
 bool CGA_INTERFACE::get_int_2d_data(CDB_ATOM_NODE const* atom, CGA_INT_2D_DATA_ENUM id, int row, int column,
                                     int* value) const {
-  KTL_2D_ARRAY<int> values;
-  if (!value || !get_int_2d_data(atom, id, &values)) return false;
-  if (row < 0 || row >= values.num_rows() || column < 0 || column >= values.num_cols()) return false;
-  *value = values(row, column);
+  CGA_INT_ROWS values;
+  return value && get_int_2d_data(atom, id, &values) && cga_int_rows_cell(values, row, column, value);
+}
+
+bool cga_int_rows_length(CGA_INT_ROWS const& rows, int row, int* length) {
+  if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) return false;
+  *length = static_cast<int>(rows[static_cast<std::size_t>(row)].size());
+  return true;
+}
+
+bool cga_int_rows_cell(CGA_INT_ROWS const& rows, int row, int column, int* value) {
+  int length = 0;
+  if (!cga_int_rows_length(rows, row, &length) || column < 0 || column >= length) return false;
+  *value = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
   return true;
 }
 

@@ -719,7 +719,7 @@ class DESIGN_READER {
   bool decode(element e, std::string const& what, KTL_BOOL_VECTOR& value);
   bool decode(element e, std::string const& what, CDB_LUTMASK& value);
   bool decode(element e, std::string const& what, CGA_TIME_VALUE& value);
-  bool decode(element e, std::string const& what, KTL_2D_ARRAY<int>& value);
+  bool decode(element e, std::string const& what, CGA_INT_ROWS& value);
   bool decode(element e, std::string const& what, CDB_RAM_SLICE_INFO& value);
   template <class T>
   bool decode(element e, std::string const& what, std::vector<T>& values);

@@ -1,6 +1,8 @@
 // Atom records of the design file: the atom, its properties and its terms.
 #include "khd_design_reader.h"
 
+#include "cdb/cdb_atom_term_room.h"
+
 namespace khd_reader {
 
 bool DESIGN_READER::atom_fields(object record, ATOM_FIELDS& f) {
@@ -597,18 +599,8 @@ bool DESIGN_READER::iterms(element e, CDB_ATOM_NODE& node) {
 
 namespace {
 
-// An atom counts its term slots a side in 16 bits.
-constexpr unsigned MAX_TERM_SLOTS = std::numeric_limits<std::uint16_t>::max();
-
-// Whether a new term of the port and index finds a slot: its port map's, or one more.
-bool has_slot_for(CDB_ATOM_NODE const& node, bool input, int port, unsigned short i) {
-  unsigned const slots = input ? node.get_num_iterm_slots() : node.get_num_oterm_slots();
-  return slots < MAX_TERM_SLOTS ||
-         CDB_ATOM_NODE::port_map_slot(node.get_type_info(), input, port, i) != CDB_ATOM_TERM_PLACE::FIND;
-}
-
 std::string too_many_terms(char const* side) {
-  return std::string("more ") + side + " than an atom holds (" + std::to_string(MAX_TERM_SLOTS) + " slots)";
+  return std::string("more ") + side + " than an atom holds (" + std::to_string(CDB_ATOM_MAX_TERM_SLOTS) + " slots)";
 }
 
 }  // namespace
@@ -619,7 +611,7 @@ bool DESIGN_READER::add_iterm(CDB_ATOM_NODE& node, DB_INPUT_PORT_TYPE port, unsi
   bool const inside_port = term && node.is_boundary_port() && term == node.as_boundary_port()->get_inside_iterm();
   if (term && !inside_port)
     return fail_atom("input " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(i) + "] is listed twice");
-  if (!term && !has_slot_for(node, true, port, i)) return fail_atom(too_many_terms("inputs"));
+  if (!term && !cdb_atom_has_slot_for_term(node, true, port, i)) return fail_atom(too_many_terms("inputs"));
   if (!term) term = node.create_input_term(port, i);
   return true;
 }
@@ -629,7 +621,7 @@ bool DESIGN_READER::add_oterm(CDB_ATOM_NODE& node, DB_OUTPUT_PORT_TYPE port, uns
   bool const inside_port = term && node.is_boundary_port() && term == node.as_boundary_port()->get_inside_oterm();
   if (term && !inside_port)
     return fail_atom("output " + std::string(dsym_enum_to_string(port)) + "[" + std::to_string(i) + "] is listed twice");
-  if (!term && !has_slot_for(node, false, port, i)) return fail_atom(too_many_terms("outputs"));
+  if (!term && !cdb_atom_has_slot_for_term(node, false, port, i)) return fail_atom(too_many_terms("outputs"));
   if (!term) term = node.create_output_term(port, i);
   return true;
 }

@@ -238,24 +238,40 @@ bool DESIGN_READER::decode(element e, std::string const& what, CGA_TIME_VALUE& v
   return true;
 }
 
-bool DESIGN_READER::decode(element e, std::string const& what, KTL_2D_ARRAY<int>& value) {
-  array parts, items;
+// [rows, columns, [values]], or [rows, [row lengths], [values]] for rows of unequal
+// lengths or of no cells (so that each row, which costs memory, stands in the file);
+// the values are as many as the rows' cells.
+bool DESIGN_READER::decode(element e, std::string const& what, CGA_INT_ROWS& value) {
+  array parts, lengths, items;
   std::int64_t rows = 0, cols = 0;
   if (!tuple(e, 3, what + " must be [rows, columns, [values]]", parts)) return false;
+  element const shape = ITEMS(parts).at[1];
+  bool const uneven = shape.type() == element_type::ARRAY;
   if (!integer(ITEMS(parts).at[0], what + " rows", 0, 1 << 24, rows) ||
-      !integer(ITEMS(parts).at[1], what + " columns", 0, 1 << 24, cols) ||
+      !(uneven ? list(shape, what + " row lengths", lengths) : integer(shape, what + " columns", 0, 1 << 24, cols)) ||
       !list(ITEMS(parts).at[2], what + " values", items))
     return false;
-  if (static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols) != items.size())
-    return fail_atom(what + ": " + std::to_string(items.size()) + " values for " + std::to_string(rows) + " by " +
-                     std::to_string(cols));
-  value = KTL_2D_ARRAY<int>(static_cast<int>(rows), static_cast<int>(cols));
-  std::size_t i = 0;
+  // The shape is checked against the file before anything of its size is made.
+  if (!uneven && rows > 0 && cols == 0) return fail_atom(what + ": rows of no cells are listed by their lengths");
+  if (uneven && lengths.size() != static_cast<std::size_t>(rows))
+    return fail_atom(what + ": " + std::to_string(lengths.size()) + " row lengths for " + std::to_string(rows) + " rows");
+  std::vector<std::int64_t> row_lengths;
+  if (uneven) {
+    row_lengths.resize(lengths.size());
+    std::size_t r = 0;
+    for (element length : lengths)
+      if (!integer(length, what + " row length", 0, 1 << 24, row_lengths[r++])) return false;
+  }
+  std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
+  for (std::int64_t length : row_lengths) cells += static_cast<std::uint64_t>(length);
+  if (cells != items.size())
+    return fail_atom(what + ": " + std::to_string(items.size()) + " values for " + std::to_string(cells) + " cells");
+  if (!uneven) row_lengths.assign(static_cast<std::size_t>(rows), cols);
+  value.assign(row_lengths.size(), {});
+  std::size_t r = 0;
   for (element item : items) {
-    int v = 0;
-    if (!decode(item, what, v)) return false;
-    value(static_cast<int>(i / cols), static_cast<int>(i % cols)) = v;
-    ++i;
+    while (value[r].size() == static_cast<std::size_t>(row_lengths[r])) ++r;
+    if (!decode(item, what, value[r].emplace_back())) return false;
   }
   return true;
 }

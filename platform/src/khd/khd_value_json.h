@@ -3,6 +3,7 @@
 // khd. The writer and the reader walk the store's one list of value kinds
 // (CGA_VALUE_KINDS): per kind the writer asks is_empty (an empty value is not written)
 // and write, the reader decodes the same shape (DESIGN_READER::decode).
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -24,7 +25,6 @@ inline bool is_empty(unsigned v) { return v == 0; }
 inline bool is_empty(std::uint64_t v) { return v == 0; }
 inline bool is_empty(CDB_LUTMASK const& v) { return v.get_num_inputs() == 0 && v.get_value() == 0; }
 inline bool is_empty(CGA_TIME_VALUE const& v) { return std::bit_cast<std::uint64_t>(v.amount) == 0 && v.unit == 0; }
-inline bool is_empty(KTL_2D_ARRAY<int> const& v) { return v.num_rows() == 0 && v.num_cols() == 0; }
 template <class T>
 bool is_empty(T const& v) {
   return v.empty();
@@ -73,13 +73,24 @@ inline void write(JSON_TEXT& json, KTL_BOOL_VECTOR const& bits) {
   json.string(text);
 }
 
-// [rows, columns, [values row by row]]
-inline void write(JSON_TEXT& json, KTL_2D_ARRAY<int> const& v) {
+// [rows, columns, [values row by row]]; rows of unequal lengths or of no cells as
+// [rows, [length of each row], [values row by row]].
+inline void write(JSON_TEXT& json, CGA_INT_ROWS const& rows) {
+  bool const even = rows.empty() || (!rows[0].empty() && std::all_of(rows.begin(), rows.end(), [&](auto const& row) {
+                      return row.size() == rows[0].size();
+                    }));
   json.begin_array();
-  json.integer(v.num_rows());
-  json.integer(v.num_cols());
+  json.integer(static_cast<std::int64_t>(rows.size()));
+  if (even) {
+    json.integer(rows.empty() ? 0 : static_cast<std::int64_t>(rows[0].size()));
+  } else {
+    json.begin_array();
+    for (auto const& row : rows) json.integer(static_cast<std::int64_t>(row.size()));
+    json.end_array();
+  }
   json.begin_array();
-  for (int x : v.elements()) json.integer(x);
+  for (auto const& row : rows)
+    for (int x : row) json.integer(x);
   json.end_array();
   json.end_array();
 }

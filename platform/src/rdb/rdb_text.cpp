@@ -345,11 +345,13 @@ class TEXT_READER {
     return !is_border() || read_boxed_rows(table, columns, true);
   }
 
-  // Rows between borders; with a heading, its row and a border come first.
+  // Rows between borders; with a heading, its row and a border come first, and a table
+  // of its heading alone ends at that border, as it is written.
   bool read_boxed_rows(RDB_TABLE_OBJECT& table, std::size_t columns, bool heading) {
     next_line();
     if (heading && (!next_line() || !read_row(table, columns, false) || !next_line() || !is_border()))
       return fail_row();
+    if (heading && !next_row_follows()) return true;
     for (;;) {
       if (!next_line()) return fail("closing border expected"), false;
       if (is_border()) return true;
@@ -357,10 +359,19 @@ class TEXT_READER {
     }
   }
 
+  // Whether the next line is a row's; the line stays to be read.
+  bool next_row_follows() {
+    if (!next_line()) return false;
+    m_pushed_back = true;
+    return starts_with("|");
+  }
+
   bool read_row(RDB_TABLE_OBJECT& table, std::size_t columns, bool typed) {
     bool const any_length = table.get_uneven_rows();
     if (m_line == "|" && (any_length || columns == 0 || table.get_row_count() > 0))
       return table.add_mixed_row(new RDB_TABLE_ROW), true;
+    if (m_line != "|" && (m_line.size() < 2 || m_line.front() != '|' || m_line.back() != '|'))
+      return m_reason = "a row is its cells between bars", false;
     std::vector<CELL_TEXT> cells = split_cells();
     if (cells.size() != columns && !any_length)
       return m_reason = "the row has " + std::to_string(cells.size()) + " cells", false;
@@ -398,10 +409,9 @@ class TEXT_READER {
     }
   }
 
-  // The cells between the row's bars, unescaped, with their padding removed.
+  // The cells between the bars of a row line, unescaped, with their padding removed.
   std::vector<CELL_TEXT> split_cells() const {
     std::vector<CELL_TEXT> cells;
-    if (m_line.size() < 2 || m_line.front() != '|' || m_line.back() != '|') return cells;
     std::string text;
     std::vector<bool> escaped_at;
     bool ok = true;

@@ -84,7 +84,7 @@ TEST(CutCompareAtomKinds, OneAtomIsEqualInEveryKindThatIsCompared) {
   pll.set(0, CGA_ENUM_VEC_COUNTER_MODES, std::vector<int>{1});
   pll.set(0, CGA_STRING_VEC_CLOCK_NAMES, std::vector<std::string>{"c"});
   pll.set(0, CGA_FLAG_VEC_OUTPUT_COUNTER_FLAGS, std::vector<KTL_BOOL_VECTOR>{bits({true})});
-  pll.set(0, CGA_INT_2D_COUNTER_SETTINGS, KTL_2D_ARRAY<int>(1, 1, 4));
+  pll.set(0, CGA_INT_2D_COUNTER_SETTINGS, CGA_INT_ROWS{{4}});
   PLLS const ram(1, CDB_ATOM_DUSKAVEL_RAM_ENUM);
   ram.set(0, CGA_FLAG_RAM_FLAGS, bits({true}));
   CUT_COMPARE_ATOMS const compare = plain_compare();
@@ -221,12 +221,8 @@ TEST(CutCompareAtomKinds, StringVectorElementsCompareCaseSensitively) {
 
 TEST(CutCompareAtomKinds, TwoDimensionalValuesReadRowByRow) {
   PLLS const plls(2);
-  KTL_2D_ARRAY<int> a(2, 2);
-  a(0, 0) = 1;
-  a(0, 1) = 2;
-  a(1, 0) = 3;
-  KTL_2D_ARRAY<int> b = a;
-  b(1, 1) = -4;
+  CGA_INT_ROWS const a{{1, 2}, {3, 0}};
+  CGA_INT_ROWS const b{{1, 2}, {3, -4}};
   plls.set(0, CGA_INT_2D_COUNTER_SETTINGS, a);
   plls.set(1, CGA_INT_2D_COUNTER_SETTINGS, b);
   EXPECT_EQ(difference(plls.atoms, &CUT_COMPARE_ATOMS::are_int_2ds_equivalent),
@@ -258,7 +254,7 @@ TEST(CutCompareAtomKinds, ARefusedElementReadOfAnotherAtomIsAnInternalError) {
     plls.set(i, CGA_UINT_VEC_PHASE_SHIFTS, std::vector<unsigned>{1});
     plls.set(i, CGA_STRING_VEC_CLOCK_NAMES, std::vector<std::string>{"c"});
     plls.set(i, CGA_FLAG_VEC_OUTPUT_COUNTER_FLAGS, std::vector<KTL_BOOL_VECTOR>{bits({})});
-    plls.set(i, CGA_INT_2D_COUNTER_SETTINGS, KTL_2D_ARRAY<int>(1, 1));
+    plls.set(i, CGA_INT_2D_COUNTER_SETTINGS, CGA_INT_ROWS{{0}});
     plls.set(i, CGA_INT_VEC_COUNTER_HIGH, std::vector<int>{1});
     plls.set(i, CGA_ENUM_VEC_COUNTER_MODES, std::vector<int>{1});
   }
@@ -269,7 +265,7 @@ TEST(CutCompareAtomKinds, ARefusedElementReadOfAnotherAtomIsAnInternalError) {
 
   PLLS const grids(2);
   store.refuse_cells(grids[1]);
-  for (std::size_t i = 0; i < 2; ++i) grids.set(i, CGA_INT_2D_COUNTER_SETTINGS, KTL_2D_ARRAY<int>(1, 1));
+  for (std::size_t i = 0; i < 2; ++i) grids.set(i, CGA_INT_2D_COUNTER_SETTINGS, CGA_INT_ROWS{{0}});
   EXPECT_EQ(INTERNAL_ERROR_TEXT(plain_compare().are_int_2ds_equivalent(grids.atoms, nullptr)),
             "m_cga_interface->get_int_2d_data( atom, data_enum.get_enum(), i, j, &(*int_2d_vector)[i][j] )");
 }

@@ -119,20 +119,30 @@ TEST(SubgraphA2cData, MetadataIsWrittenInTheStoresOrderAndAKeyReadBackReplacesTh
       << "an empty value only removes its key";
 }
 
-TEST(SubgraphA2cData, AValueOfAnUnknownNamespaceIsTheNullSymbolAndAKeyOfOneIsRefused) {
+// A value of an unknown namespace would be kept as the null symbol and written as a
+// name that does not read back; it is refused as a key of one is, before anything of the
+// atom changes.
+TEST(SubgraphA2cData, AValueOrAKeyOfAnUnknownNamespaceIsRefused) {
   A2C_INTERFACE& a2c = *A2C_INTERFACE::get_or_create_instance();
   NETLIST n;
   CDB_ATOM_NODE* a = n.lcell("a");
   CDB_ATOM_ITERM* term = n.in(a, DB_DATA_B);
-  SUBGRAPH::load_a2c_data_on_node(
-      node_with("metadata a2c_mapping", member_object(port_name(DB_DATA_B), "NO_SUCH_A2C_NAMESPACE::x " + full("s"))),
-      a);
-  EXPECT_EQ(a2c.get_atom_mapping(term), (std::vector<KSYM>{KSYM(), symbol("s")}));
-  EXPECT_EQ(refusal_of([&] {
-              SUBGRAPH::load_a2c_data_on_node(
-                  node_with("metadata a2c", member_object("NO_SUCH_A2C_NAMESPACE::k", full("v"))), a);
-            }),
-            "\"metadata a2c\" member \"NO_SUCH_A2C_NAMESPACE::k\": the namespace \"NO_SUCH_A2C_NAMESPACE\" is unknown");
+  a2c.set_atom_mapping(term, symbol("kept"), false);
+  struct CASE {
+    char const* key;
+    std::string name, value, error;
+  };
+  CASE const cases[] = {
+      {"metadata a2c_mapping", port_name(DB_DATA_B), "NO_SUCH_A2C_NAMESPACE::x " + full("s"),
+       "\"metadata a2c_mapping\" member \"" + port_name(DB_DATA_B) +
+           "\": the value's namespace \"NO_SUCH_A2C_NAMESPACE\" is unknown"},
+      {"metadata a2c", "NO_SUCH_A2C_NAMESPACE::k", full("v"),
+       "\"metadata a2c\" member \"NO_SUCH_A2C_NAMESPACE::k\": the namespace \"NO_SUCH_A2C_NAMESPACE\" is unknown"},
+  };
+  for (CASE const& c : cases)
+    EXPECT_EQ(refusal_of([&] { SUBGRAPH::load_a2c_data_on_node(node_with(c.key, member_object(c.name, c.value)), a); }),
+              c.error);
+  EXPECT_EQ(a2c.get_atom_mapping(term), (std::vector<KSYM>{symbol("kept")}));
 }
 
 TEST(SubgraphA2cData, MalformedMembersAreRefusedNamingTheMember) {

@@ -10,6 +10,7 @@
 #include "cdb/cdb_atom_definition.h"
 #include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
 #include "cut_debug_output.h"
+#include "hdb/big_time.h"
 #include "ksym/ksym.h"
 #include "stdout_capture.h"
 #include "subgraph_fixture.h"
@@ -102,6 +103,54 @@ TEST(SubgraphParameterReader, ANumberTextThatDoesNotReadOrFitThrowsAlsoForAnUnkn
   EXPECT_EQ(what_of([&] { load("uint no_such_uint", "4294967295", atom); }), "no exception");
 }
 
+// A text the writer never gives would be stored as another value: refused, naming the
+// node and the member. The empty enumeration text is the writer's for a value 0 without
+// a text of its own.
+TEST(SubgraphParameterReader, ATextThatDoesNotReadIsRefusedNamingTheNodeAndTheMember) {
+  NETLIST n;
+  struct CASE {
+    CGA_KIND kind;
+    char const* tag;
+    char const* text;
+    char const* reason;
+  };
+  for (CASE const& c : {CASE{CGA_KIND_ENUM, "enum", "no_such_value", "names no value of"},
+                        CASE{CGA_KIND_BOOL, "bool", "yes", "\"yes\" is neither True nor False"},
+                        CASE{CGA_KIND_BOOL, "bool", "true", "\"true\" is neither True nor False"},
+                        CASE{CGA_KIND_TIME, "time", "1 parsec", "\"1 parsec\" is no time"},
+                        CASE{CGA_KIND_LUTMASK, "lutmask", "x y", "\"x y\" does not begin with a number of inputs"}}) {
+    DEFINED_PARAM const param(c.kind, n);
+    ASSERT_TRUE(param.found) << c.tag;
+    json::Object node = node_with(param.key(c.tag), json::String(c.text));
+    node["id"] = json::Number(7);
+    std::string const refusal = subgraph_fixture::refusal_of(
+        [&] { SUBGRAPH::load_annotated_cga_data_on_node(node, n.atom(param.type, "a")); });
+    EXPECT_EQ(refusal.rfind(fmt::format("node-info: node 7: \"{}\": ", param.key(c.tag)), 0), 0u) << refusal;
+    EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
+  }
+}
+
+// A bare number is a time without a unit, as the writer gives one; a unit reads as one.
+TEST(SubgraphParameterReader, ATimeWithoutAUnitReadsBackWithoutOne) {
+  NETLIST n;
+  DEFINED_PARAM const time(CGA_KIND_TIME, n);
+  ASSERT_TRUE(time.found);
+  CGA_INTERFACE& cga = *cga_current_interface();
+  auto const read_back = [&](CGA_TIME_VALUE const& written) {
+    auto const id = static_cast<CGA_TIME_DATA_ENUM>(time.def.id);
+    CDB_ATOM_NODE* atom = n.atom(time.type, "t");
+    CGA_TIME_VALUE back{-1, -1};
+    json::Object node;
+    if (cga.set_time_data(atom, id, written)) SUBGRAPH::annotate_cga_data_on_node(atom, node, CDB_TRAVERSE::LOCAL);
+    CDB_ATOM_NODE* read = n.atom(time.type, "r");
+    SUBGRAPH::load_annotated_cga_data_on_node(node, read);
+    cga.get_time_data(read, id, &back);
+    return back;
+  };
+  for (CGA_TIME_VALUE const written : {CGA_TIME_VALUE{0, 0}, CGA_TIME_VALUE{2.5, 0}, CGA_TIME_VALUE{10, ACF_TIME_UNIT_NS}})
+    EXPECT_EQ(read_back(written), written) << written.amount << " " << written.unit;
+}
+
 TEST(SubgraphParameterReader, TextsAreCutAsGetlineCutsThem) {
   using cut_subgraph::split;
   EXPECT_EQ(split("", ' '), std::vector<std::string>{});
@@ -112,6 +161,29 @@ TEST(SubgraphParameterReader, TextsAreCutAsGetlineCutsThem) {
   EXPECT_EQ(cut_subgraph::parse_int_2d("1 2|"), (std::vector<std::vector<int>>{{1, 2}}));
   EXPECT_EQ(cut_subgraph::parse_uint("-4294967295"), 1u);
   EXPECT_THROW(cut_subgraph::parse_uint("-4294967296"), std::out_of_range);
+}
+
+// Rows keep their own lengths, so a short text makes no array of rows times its widest
+// row: 32,768 empty rows and one of 65,536 cells are that many rows and cells.
+TEST(SubgraphParameterReader, TwoDimensionalRowsKeepTheirOwnLengths) {
+  NETLIST n;
+  CDB_ATOM_NODE* pll = n.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, "pll");
+  std::string wide = std::string(32768, '|');
+  for (int i = 0; i < 65536; ++i) wide += i ? " 1" : "1";
+  std::vector<std::size_t> wide_lengths(32768, 0);
+  wide_lengths.push_back(65536);
+  struct CASE {
+    std::string text;
+    std::vector<std::size_t> lengths;
+  };
+  for (CASE const& c : {CASE{"1 2||3", {2, 0, 1}}, CASE{"1 2|", {2}}, CASE{"", {}}, CASE{wide, wide_lengths}}) {
+    load("int_2d counter_settings", c.text, pll);
+    CGA_INT_ROWS rows;
+    ASSERT_TRUE(cga_current_interface()->get_int_2d_data(pll, CGA_INT_2D_COUNTER_SETTINGS, &rows));
+    std::vector<std::size_t> lengths;
+    for (std::vector<int> const& row : rows) lengths.push_back(row.size());
+    EXPECT_EQ(lengths, c.lengths) << c.text.substr(0, 20);
+  }
 }
 
 TEST(SubgraphParameterReader, AnIntVectorAndALutMaskReadTheirFields) {

@@ -163,6 +163,27 @@ TEST(SubgraphImport, AWholeNetlistWrittenReadAndExportedAgainGivesTheSameDocumen
   }
 }
 
+// Values the reader once changed: rows of their own lengths, a time without a unit, and
+// an atom without a name, which is written without one.
+TEST(SubgraphImport, WhatTheExportWritesReadsBackAsTheSameDocument) {
+  NETLIST n;
+  CDB_ATOM_NODE* pll = n.atom(CDB_ATOM_VELTRONAV_PLL_ENUM, "pll");
+  CDB_ATOM_NODE* unnamed = n.top()->create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  CGA_INTERFACE& cga = *cga_current_interface();
+  CGA_INT_ROWS const rows{{1, 2}, {}, {3}};
+  ASSERT_TRUE(cga.set_int_2d_data(pll, CGA_INT_2D_COUNTER_SETTINGS, rows));
+  ASSERT_TRUE(cga.set_time_data(pll, CGA_TIME_REFERENCE_CLOCK_FREQUENCY, CGA_TIME_VALUE{5, 0}));
+  json::Object const first = export_all(n.top());
+  EXPECT_EQ(string_of(node_of(first, pll), "int_2d counter_settings"), "1 2||3");
+  EXPECT_FALSE(has(node_of(first, unnamed), "metadata name"));
+  auto const pll_family = static_cast<DEV_FAMILY_ENUM>(wys_atom_type_info(CDB_ATOM_VELTRONAV_PLL_ENUM).family);
+  std::unique_ptr<CDB_ATOM_NETLIST> const read(SUBGRAPH::import_subgraph_for_test(first, pll_family, nullptr));
+  EXPECT_EQ(RENUMBERED(export_all(read.get())).nodes, RENUMBERED(first).nodes);
+  CGA_INT_ROWS back;
+  ASSERT_TRUE(cga.get_int_2d_data(atom_named(read.get(), "pll"), CGA_INT_2D_COUNTER_SETTINGS, &back));
+  EXPECT_EQ(back, rows);
+}
+
 TEST(SubgraphImport, NodeEntriesInAnyOrderGiveTheSameNetlistAndGapsMakeNoAtoms) {
   NETLIST n;
   CDB_ATOM_NODE* a = n.lcell("a");
@@ -268,8 +289,45 @@ TEST(SubgraphImport, MalformedDocumentsAreRefusedNamingWhatIsWrong) {
   struct CASE {
     std::string text, error;
   };
+  // One more input or output than an atom holds: listed, dangling, or driven by edges.
+  std::string inputs, outputs, edges;
+  for (int i = 0; i <= 65535; ++i) {
+    inputs += fmt::format("{}DB_DATA_A DB_DATA_A {}", i ? " " : "", i);
+    outputs += fmt::format("{}{{\"type\" : \"DB_COMB_OUT\", \"literal_index\" : {}}}", i ? ", " : "", i);
+    edges += fmt::format("{}{{\"source-id\" : 1, \"target-id\" : 0, \"data\" : \"DB_COMB_OUT 0 DB_DATA_A {} DB_DATA_A\"}}",
+                         i ? ", " : "", i);
+  }
+  std::string const wyvrel_word = wys_atom_type_info(CDB_ATOM_WYVREL_FF_VLRG_ENUM).word;
+  // The term that finds no slot: the first after the port map's slots and the unmapped
+  // ones up to the most an atom holds.
+  WYS_ATOM_TYPE_INFO const& lcell = *wys_atom_type_info_by_family(family(), CDB_ATOM_LCELL_COMB_ENUM);
+  unsigned const first_input_refused = 65536 - lcell.input_slots, first_output_refused = 65536 - lcell.output_slots;
   CASE const cases[] = {
       {"{\"node-info\" : null, \"edge-info\" : []}", "\"node-info\" is null"},
+      {"{\"node-info\" : {}, \"edge-info\" : []}", "\"node-info\" is no array"},
+      {"{\"node-info\" : [3], \"edge-info\" : []}", "node-info entry 0 is no object"},
+      {document(", \"uint any\" : 8"), "node-info: node 0: \"uint any\" is no string"},
+      {document(", \"metadata name\" : [\"a\"]"), "node-info: node 0: \"metadata name\" is no string"},
+      {document(", \"cdb_atom_bits\" : true"), "node-info: node 0: \"cdb_atom_bits\" is no object"},
+      {document(", \"metadata dangling-oterms\" : [{\"type\" : \"DB_COMB_OUT\", \"literal_index\" : \"1\"}]"),
+       "node-info: node 0: \"metadata dangling-oterms\" entry 0: \"literal_index\" is no number"},
+      {document(", \"metadata a2c\" : {\"A2C_IMPORT_TEST::k\" : 1}"),
+       "node-info: node 0: \"metadata a2c\" member \"A2C_IMPORT_TEST::k\" is no string"},
+      {"{\"node-info\" : [{\"id\" : 0, \"data\" : \"CDB_ATOM_LCELL_COMB_ENUM\"}], \"edge-info\" : [{\"source-id\" : 0, "
+       "\"target-id\" : 0, \"data\" : 5}]}",
+       "edge-info entry 0: \"data\" is no string"},
+      {document(", \"metadata atom_type\" : \"duskavel_tile_ctrl\""),
+       "node-info: node 0: \"metadata atom_type\": \"duskavel_tile_ctrl\" is an atom type of another family"},
+      {document(", \"metadata atom_type\" : \"" + wyvrel_word + "\""),
+       "node-info: node 0: \"metadata atom_type\": \"" + wyvrel_word + "\" is no atom type of the node's \"data\""},
+      {document(", \"metadata is_vcc\" : \"" + inputs + "\""),
+       "node-info: node 0: \"metadata is_vcc\": more inputs than an atom holds (65535 slots)"},
+      {document(", \"metadata name\" : \"a\", \"metadata dangling-oterms\" : [" + outputs + "]"),
+       fmt::format("node-info: node 0: metadata dangling-oterms entry {}: more outputs than an atom holds (65535 slots)",
+                   first_output_refused)},
+      {"{\"node-info\" : [{\"id\" : 0, \"data\" : \"CDB_ATOM_LCELL_COMB_ENUM\"}, {\"id\" : 1, \"data\" : "
+       "\"CDB_ATOM_LCELL_COMB_ENUM\"}], \"edge-info\" : [" + edges + "]}",
+       fmt::format("edge {}: node 0 has more inputs than an atom holds (65535 slots)", first_input_refused)},
       {"{\"node-info\" : [], \"edge-info\" : null}", "\"edge-info\" is null"},
       {document(", \"metadata name\" : \"\""), "node-info: node 0: \"metadata name\" is empty"},
       {document(", \"metadata a2c\" : {\"A2C_IMPORT_TEST:k\" : \"\"}"),
@@ -298,7 +356,11 @@ TEST(SubgraphImport, MalformedDocumentsAreRefusedNamingWhatIsWrong) {
        "metadata dangling-iterms entry 0: an input entry without \"usage\""},
       {document(", \"metadata name\" : \"a\", \"metadata dangling-oterms\" : [{\"type\" : \"DB_NO_SUCH_OUT\"}]"),
        "metadata dangling-oterms entry 0: \"type\": \"DB_NO_SUCH_OUT\" names no output port type"},
-      {document(", \"lutmask any\" : \"7 ff\""), "lutmask \"7 ff\": 7 inputs, more than the 6 a mask holds"},
+      {document(", \"lutmask any\" : \"7 ff\""),
+       "node-info: node 0: \"lutmask any\": \"7 ff\" has 7 inputs, more than the 6 a mask holds"},
+      {document(", \"lutmask any\" : \"x y\""), "node-info: node 0: \"lutmask any\": \"x y\" does not begin with a number of inputs"},
+      {document(", \"bool any\" : \"yes\""), "node-info: node 0: \"bool any\": \"yes\" is neither True nor False"},
+      {document(", \"time any\" : \"1 parsec\""), "node-info: node 0: \"time any\": \"1 parsec\" is no time"},
   };
   TEMP_DIR const dir;
   for (CASE const& c : cases) {

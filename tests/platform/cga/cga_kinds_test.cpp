@@ -126,26 +126,30 @@ TEST(ParameterKinds, VectorElementsAreCountedAndReadInBounds) {
 }
 
 // The platform's store reads in place; a substitute answers by the defaults over its
-// whole-value reads. Both answer alike.
+// whole-value reads. Both answer alike, each row of a two-dimensional value with its own
+// length.
 TEST(ParameterKinds, ATwoDimensionalValueAnswersRowsLengthsAndElements) {
   DELEGATING_STORE const substitute;
   for (CGA_INTERFACE const* reader : {static_cast<CGA_INTERFACE const*>(&store()), static_cast<CGA_INTERFACE const*>(&substitute)}) {
     GENERIC_PLL pll;
-    KTL_2D_ARRAY<int> grid(2, 3);
-    for (int i = 0; i < 6; ++i) grid(i / 3, i % 3) = 10 * i;
-    ASSERT_TRUE(store().set_int_2d_data(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, grid));
+    CGA_INT_ROWS const rows_of_their_own_lengths{{0, 10, 20}, {30, 40, 50, 60}, {}};
+    ASSERT_TRUE(store().set_int_2d_data(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, rows_of_their_own_lengths));
     int rows = 0;
-    int length = 0;
     int element = 0;
     ASSERT_TRUE(reader->size_of_int_2d(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, &rows));
-    EXPECT_EQ(rows, 2);
-    ASSERT_TRUE(reader->size_of_int_2d(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, 1, &length));
-    EXPECT_EQ(length, 3);
-    ASSERT_TRUE(reader->get_int_2d_data(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, 1, 2, &element));
-    EXPECT_EQ(element, 50);
-    EXPECT_FALSE(reader->size_of_int_2d(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, 2, &length));
-    EXPECT_FALSE(reader->get_int_2d_data(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, 2, 0, &element));
-    EXPECT_FALSE(reader->get_int_2d_data(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, 0, 3, &element));
+    EXPECT_EQ(rows, 3);
+    for (int row : {0, 1, 2}) {
+      int length = -1;
+      ASSERT_TRUE(reader->size_of_int_2d(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, row, &length));
+      EXPECT_EQ(length, std::vector<int>({3, 4, 0})[row]) << row;
+    }
+    ASSERT_TRUE(reader->get_int_2d_data(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, 1, 3, &element));
+    EXPECT_EQ(element, 60);
+    int length = 0;
+    EXPECT_FALSE(reader->size_of_int_2d(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, 3, &length));
+    for (auto const& [row, column] : {std::pair{3, 0}, std::pair{0, 3}, std::pair{2, 0}, std::pair{-1, 0}})
+      EXPECT_FALSE(reader->get_int_2d_data(pll.atom, CGA_INT_2D_COUNTER_SETTINGS, row, column, &element))
+          << row << " " << column;
     int size = 0;
     ASSERT_TRUE(store().set_enum_vec_data(pll.atom, CGA_ENUM_VEC_COUNTER_MODES, {4}));
     EXPECT_TRUE(reader->size_of_enum_vec(pll.atom, CGA_ENUM_VEC_COUNTER_MODES, &size));

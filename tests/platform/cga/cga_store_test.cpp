@@ -31,9 +31,6 @@ struct ONE_ATOM {
 
 CGA_INTERFACE& store() { return *cga_current_interface(); }
 
-bool same(KTL_2D_ARRAY<int> const& a, KTL_2D_ARRAY<int> const& b) {
-  return a.num_rows() == b.num_rows() && a.num_cols() == b.num_cols() && a.elements() == b.elements();
-}
 template <class T>
 bool same(T const& a, T const& b) {
   return a == b;
@@ -74,8 +71,8 @@ TEST(ParameterStore, EveryValueKindRoundTrips) {
                                            &CGA_INTERFACE::set_flag_vec_data, {bits(3, {1}), bits(5, {4})}, {});
   round_trip<unsigned>(CGA_KIND_HDBID, &CGA_INTERFACE::get_hdbid_data, &CGA_INTERFACE::set_hdbid_data, 42u, 7u);
   round_trip<int>(CGA_KIND_INT, &CGA_INTERFACE::get_int_data, &CGA_INTERFACE::set_int_data, -7, 2147483647);
-  round_trip<KTL_2D_ARRAY<int>>(CGA_KIND_INT_2D, &CGA_INTERFACE::get_int_2d_data, &CGA_INTERFACE::set_int_2d_data,
-                                KTL_2D_ARRAY<int>(2, 3, 5), KTL_2D_ARRAY<int>(1, 1, -1));
+  round_trip<CGA_INT_ROWS>(CGA_KIND_INT_2D, &CGA_INTERFACE::get_int_2d_data, &CGA_INTERFACE::set_int_2d_data,
+                           {{5, 5, 5}, {}, {5}}, {{-1}});
   round_trip<std::vector<int>>(CGA_KIND_INT_VEC, &CGA_INTERFACE::get_int_vec_data, &CGA_INTERFACE::set_int_vec_data,
                                {1, -2, 3}, {4});
   round_trip<CDB_LUTMASK>(CGA_KIND_LUTMASK, &CGA_INTERFACE::get_lutmask_data, &CGA_INTERFACE::set_lutmask_data,

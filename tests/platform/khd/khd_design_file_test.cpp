@@ -911,8 +911,8 @@ bool equals(GET get, T const& expected) {
 std::vector<PARAM_CASE> param_cases() {
   using S = CGA_INTERFACE;
   auto const pll = CDB_ATOM_VELTRONAV_PLL_ENUM;
-  KTL_2D_ARRAY<int> grid(2, 3);
-  for (int i = 0; i < 6; ++i) grid(i / 3, i % 3) = i * i - 7;
+  CGA_INT_ROWS const grid{{-7, -6, -3}, {2, 9, 18}};
+  CGA_INT_ROWS const ragged{{1, 2}, {}, {3}};
   CGA_BYTES_OBJECT object;
   object.bytes = {0x00, 0x7f, 0xff, 0x10};
   CGA_TIME_VALUE const time{125.000000001, 3};
@@ -930,11 +930,9 @@ std::vector<PARAM_CASE> param_cases() {
       {"flag_vec", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_flag_vec_data(a, CGA_FLAG_VEC_OUTPUT_COUNTER_FLAGS, flags); },
        [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<KTL_BOOL_VECTOR>* v) { return s.get_flag_vec_data(a, CGA_FLAG_VEC_OUTPUT_COUNTER_FLAGS, v); }, flags); }},
       {"int_2d", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_int_2d_data(a, CGA_INT_2D_COUNTER_SETTINGS, grid); },
-       [=](S& s, CDB_ATOM_NODE const* a) {
-         KTL_2D_ARRAY<int> v;
-         return s.get_int_2d_data(a, CGA_INT_2D_COUNTER_SETTINGS, &v) && v.num_rows() == 2 && v.num_cols() == 3 &&
-                v.elements() == grid.elements();
-       }},
+       [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](CGA_INT_ROWS* v) { return s.get_int_2d_data(a, CGA_INT_2D_COUNTER_SETTINGS, v); }, grid); }},
+      {"int_2d_ragged", pll, [=](S& s, CDB_ATOM_NODE* a) { return s.set_int_2d_data(a, CGA_INT_2D_COUNTER_SETTINGS, ragged); },
+       [=](S& s, CDB_ATOM_NODE const* a) { return equals([&](CGA_INT_ROWS* v) { return s.get_int_2d_data(a, CGA_INT_2D_COUNTER_SETTINGS, v); }, ragged); }},
       {"int_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_int_vec_data(a, CGA_INT_VEC_COUNTER_HIGH, {3, -1, 0}); },
        [](S& s, CDB_ATOM_NODE const* a) { return equals([&](std::vector<int>* v) { return s.get_int_vec_data(a, CGA_INT_VEC_COUNTER_HIGH, v); }, std::vector<int>{3, -1, 0}); }},
       {"enum_vec", pll, [](S& s, CDB_ATOM_NODE* a) { return s.set_enum_vec_data(a, CGA_ENUM_VEC_COUNTER_MODES, {1, 2}); },
@@ -988,6 +986,33 @@ TEST(DesignText, EveryParameterKindReadsBack) {
     ASSERT_NE(copy, nullptr) << error << "\n" << text;
     EXPECT_TRUE(c.holds(store, copy->get_atom_netlist()->get_first_atom())) << text;
     EXPECT_EQ(khd_test_format(*copy), text);
+  }
+}
+
+// Rows of their own lengths are listed by their lengths; a shape the values do not fill,
+// or rows of no cells that do not stand in the file, are refused.
+TEST(DesignText, TwoDimensionalRowsAreRefusedUnlessTheirValuesFillThem) {
+  KHD_PARTITION_STATE state("rows");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CDB_ATOM_NODE* pll = state.get_atom_netlist()->create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  ASSERT_TRUE(cga_current_interface()->set_int_2d_data(pll, CGA_INT_2D_COUNTER_SETTINGS, CGA_INT_ROWS{{1, 2}, {}, {3}}));
+  std::string const text = khd_test_format(state);
+  std::string const written = "[3, [2, 0, 1], [1, 2, 3]]";
+  ASSERT_NE(text.find(written), std::string::npos) << text;
+  struct CASE {
+    char const* value;
+    char const* error;
+  };
+  for (CASE const& c : {CASE{"[3, 0, []]", "rows of no cells are listed by their lengths"},
+                        CASE{"[3, [2, 0], [1, 2, 3]]", "2 row lengths for 3 rows"},
+                        CASE{"[3, [2, 0, 2], [1, 2, 3]]", "3 values for 4 cells"},
+                        CASE{"[2, 2, [1, 2, 3]]", "3 values for 4 cells"},
+                        CASE{"[16777216, 1, [1]]", "1 values for 16777216 cells"}}) {
+    std::string bad = text;
+    bad.replace(bad.find(written), written.size(), c.value);
+    std::string error;
+    EXPECT_EQ(khd_test_parse(bad, &error), nullptr) << c.value;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
 }
 

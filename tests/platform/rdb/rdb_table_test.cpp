@@ -109,11 +109,35 @@ TEST(RdbTable, MalformedTextIsRefusedWithItsLine) {
       {"Table: x\nTypes: string\n+--+\n| a |\n+--+\n| b | c |\n+--+\n", "line 6: the row has 2 cells"},
       {"Table: x\nTypes: string\n+--+\n| a |\n+--+\n| b |\n", "line 6: closing border expected"},
       {"Folder: f\nTable: x\nTypes:\n", "line 3: \"End folder\" expected"},
+      {"Table: \nTypes:\n+\n\n+\n+", "line 4: a row is its cells between bars"},
+      {"Table: x\nTypes: string\n+--+\n| a |\n+--+\n| b\n", "line 6: a row is its cells between bars"},
   };
   for (CASE const& c : cases) {
     std::string error;
     EXPECT_EQ(rdb_from_text(c.text, &error), nullptr) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+// The writer closes a table of its heading alone at the heading's border; inside a
+// folder the next object follows.
+TEST(RdbTable, ATableOfItsHeadingAloneReadsBackAsWritten) {
+  std::unique_ptr<RDB_TABLE_OBJECT> named(rdb_create_table("Pins"));
+  named->add_row(rdb_create_row("Pin", "Count"));
+  std::unique_ptr<RDB_TABLE_OBJECT> blank(rdb_create_table("Blank"));
+  blank->add_mixed_row(new RDB_TABLE_ROW);
+  RDB_FOLDER_OBJECT folder("Fitter");
+  RDB_TABLE_OBJECT* first = rdb_create_table("First");
+  first->add_row(rdb_create_row("Only", "Heading"));
+  folder.add_object(first);
+  folder.add_object(rdb_create_table("Next"));
+  for (RDB_OBJECT const* object : {static_cast<RDB_OBJECT const*>(named.get()), static_cast<RDB_OBJECT const*>(blank.get()),
+                                   static_cast<RDB_OBJECT const*>(&folder)}) {
+    std::string const text = rdb_to_text(*object);
+    std::string error;
+    std::unique_ptr<RDB_OBJECT> back = rdb_from_text(text, &error);
+    ASSERT_NE(back, nullptr) << text << error;
+    EXPECT_EQ(rdb_to_text(*back), text);
   }
 }
 
