@@ -54,6 +54,9 @@ std::string text_of(CDB_RAM_SLICE_INFO const& slice) {
 }
 
 template <class T>
+std::string text_of(std::vector<T> const& values);
+
+template <class T>
 std::string list_text(T const& values) {
   std::string text = "[";
   for (auto const& element : values) text.append(text.size() > 1 ? ", " : "").append(text_of(element));
@@ -65,10 +68,6 @@ std::string text_of(std::vector<T> const& values) {
   return list_text(values);
 }
 
-// [rows, columns, [values row by row]]
-std::string text_of(KTL_2D_ARRAY<int> const& values) {
-  return fmt::format("[{}, {}, {}]", values.num_rows(), values.num_cols(), list_text(values.elements()));
-}
 
 // The parameter's value text; false when the store does not answer it.
 bool param_text(CGA_INTERFACE const& store, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def, std::string& text) {
