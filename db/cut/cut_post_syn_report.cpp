@@ -155,12 +155,13 @@ void RESOURCE_COUNTS::count_pin(CDB_ATOM_NODE* pin) {
   cut_add_unnecessary_pin_warning(&m_pin_warnings, pin_instance(pin));
 }
 
-// A pad is used through its input buffer; a reserved pin counts as used.
+// A pad is used through its input buffer; a pad without one (a design file may lack
+// it) by its own fan-out, so a pad that drives nothing gets the unused-pin warning. A
+// reserved pin counts as used.
 bool RESOURCE_COUNTS::is_in_use(CDB_ATOM_NODE* input_pin) const {
   CDB_ATOM_NODE const* driver = input_pin;
   if (input_pin->is_io_pad()) {
-    driver = CUT_ATOM_IO::get_input_buffer(input_pin, nullptr);
-    if (!driver) KINTERNAL_ERROR("driver_atom != 0");
+    if (CDB_ATOM_NODE const* buffer = CUT_ATOM_IO::get_input_buffer(input_pin, nullptr)) driver = buffer;
   }
   return cut_atom_has_fanout(driver) || (m_io && m_io->is_reserve_pin(input_pin));
 }
