@@ -314,8 +314,9 @@ TEST_F(PadWithoutInputBuffer, TheResultsReportWarnsThatItDrivesNoLogic) {
   EXPECT_FALSE(contains(r.posted, "input pin \"clk\"")) << r.posted;
 }
 
-// An atom without an instance name is charged to the top entity, and each table that
-// charges it says so; a RAM's bits without slice information or a name go with it.
+// An atom without an instance name: the resource tables charge it to the top entity and
+// say so, a RAM's bits without slice information or a name going with it; a LUT-RAM
+// lists an empty logical name, and says so.
 class UnnamedAtom : public IncompleteDesign, public testing::WithParamInterface<char const*> {
  protected:
   UnnamedAtom() : IncompleteDesign({std::string("\"name\": \"") + GetParam() + "\", ", ""}) {}
@@ -362,6 +363,28 @@ TEST_P(UnnamedAtom, TheResourceTablesChargeItToTheTopEntity) {
   RUN const r = run([&] { classic.reset(report.collect_entity_utilization_table(false, true, true)); });
   EXPECT_EQ(r.internal_error, "");
   EXPECT_NE(classic, nullptr);
+}
+
+TEST_P(UnnamedAtom, EveryAtomListsItsParametersAndIsDumped) {
+  CDB_ATOM_NODE const* unnamed = nullptr;
+  CUT_UTIL context{DEV_FAMILY_DUSKAVEL, nullptr};
+  CUT_PARAMETER_UTIL lister(&context);
+  std::string posted;
+  for (CDB_ATOM_NODE* atom : atoms()) {
+    if (!atom->get_instance_name()) unnamed = atom;
+    std::vector<CUT_ATOM_PARAMETER> records;
+    RUN const r = run([&] { lister.get_parameter_list(atom, &records, false, false); });
+    EXPECT_EQ(r.internal_error, "") << atom->get_id();
+    posted += r.posted;
+  }
+  ASSERT_NE(unnamed, nullptr);
+  std::string const warning = "LUT-RAM \"atom" + std::to_string(unnamed->get_id()) + "\" has no instance name";
+  EXPECT_EQ(contains(posted, warning), unnamed->is_lutram()) << posted;
+
+  CFG_TEST_VALUE const text_dump("dump_text_netlist_of_store_families", "on");
+  RUN const dumped = run([&] { CUT_ATOM_DUMPER(chip()).dump_current_atom_netlist(FIO_PATH(file("text.dump")), true, true); });
+  EXPECT_EQ(dumped.internal_error, "");
+  EXPECT_EQ(occurrences(read("text.dump"), "- ATOM ---"), 22);
 }
 
 INSTANTIATE_TEST_SUITE_P(Atoms, UnnamedAtom, testing::Values("rom|mlab", "cnt[0]"));
