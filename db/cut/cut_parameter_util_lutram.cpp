@@ -11,6 +11,7 @@
 #include "cfg/cfg.h"
 #include "cga/cga_astr.h"
 #include "cga/cga_interface.h"
+#include "cut_atom_message_name.h"
 #include "cut_msgs.h"
 #include "cut_parameter_util.h"
 #include "cut_parameter_util_lutram.h"
@@ -131,7 +132,7 @@ void CUT_PARAMETER_UTIL_IMPL::correct_lutram_list(CDB_ATOM_NODE* atom, CUT_LUTRA
     name->get_short_hpath(&path, HDB_HPATH_FORMAT_FULL);
   } else {
     std::unique_ptr<MSG_W> const warning(
-        MSG_CUT::W::CUT_LUTRAM_WITHOUT_INSTANCE_NAME("atom" + std::to_string(atom->get_id())));
+        MSG_CUT::W::CUT_LUTRAM_WITHOUT_INSTANCE_NAME(cut_atom_message_name(atom)));
     warning->post();
   }
   m_param_list->emplace_back(names.logical_name, path);

@@ -11,6 +11,7 @@
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cut_atom_io_sys.h"
+#include "cut_atom_message_name.h"
 #include "cut_msgs.h"
 #include "cut_post_syn_util_sys.h"
 #include "gen/gen_util.h"
@@ -138,7 +139,7 @@ bool RESOURCE_COUNTS::count_without_resource(CDB_ATOM_NODE* atom) {
 std::optional<PIN_DIRECTION> RESOURCE_COUNTS::count_direction(CDB_ATOM_NODE const* atom) {
   std::optional<PIN_DIRECTION> const direction = pin_direction(atom);
   if (!direction) {
-    std::unique_ptr<MSG_POST> const warning(MSG_CUT::W::CUT_PIN_WITHOUT_DIRECTION(atom->get_string_hpath()));
+    std::unique_ptr<MSG_POST> const warning(MSG_CUT::W::CUT_PIN_WITHOUT_DIRECTION(cut_atom_message_name(atom)));
     warning->post();
     return direction;
   }

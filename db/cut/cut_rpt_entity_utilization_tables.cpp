@@ -32,6 +32,7 @@
 #include "cga/cga_interface.h"
 #include "cmp/cmp_facade.h"
 #include "cut_atom_io_sys.h"
+#include "cut_atom_message_name.h"
 #include "cut_atom_util_sys.h"
 #include "cut_da_util_sys.h"
 #include "cut_lcell_util_sys.h"
@@ -707,14 +708,9 @@ int cut_count_merrow_fcell_reserved(int used) {
   return available - used;
 }
 
-std::string cut_rpt_atom_text(CDB_ATOM_NODE const* atom) {
-  HDB_INSTANCE_NAME const* name = atom->get_instance_name();
-  return name ? name->get_short_hpath() : "atom" + std::to_string(atom->get_id());
-}
-
 namespace {
 void post_atom_without_instance_name(CDB_ATOM_NODE const* atom) {
-  std::unique_ptr<MSG_POST> const warning(MSG_CUT::W::CUT_ATOM_WITHOUT_INSTANCE_NAME(cut_rpt_atom_text(atom)));
+  std::unique_ptr<MSG_POST> const warning(MSG_CUT::W::CUT_ATOM_WITHOUT_INSTANCE_NAME(cut_atom_message_name(atom)));
   warning->post();
 }
 

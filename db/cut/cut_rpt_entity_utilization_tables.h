@@ -24,9 +24,6 @@ class DEV_DEVICE;
 class DYGR_DIE_INFO;
 class HDB_INSTANCE_NAME;
 
-// The atom as messages name it: its hierarchy path, or for an atom without an instance
-// name "atom" and its id, as its terms' very short names show it.
-std::string cut_rpt_atom_text(CDB_ATOM_NODE const* atom);
 // Posts that the RAM has no slice information, once a RAM (at its first data output).
 void cut_rpt_post_ram_without_slice_information(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm);
 
