@@ -314,6 +314,27 @@ TEST_F(PadWithoutInputBuffer, TheResultsReportWarnsThatItDrivesNoLogic) {
   EXPECT_FALSE(contains(r.posted, "input pin \"clk\"")) << r.posted;
 }
 
+// A LUT's select input that nothing drives is written under its unconnected text.
+DESIGN_EDIT const UNDRIVEN_SELECT{R"([11, "DB_DATA_E", 0], )", ""};
+
+class UndrivenSelect : public IncompleteDesign {
+ protected:
+  UndrivenSelect() : IncompleteDesign(UNDRIVEN_SELECT) {}
+};
+
+TEST_F(UndrivenSelect, EquationFilesOfBothStagesWriteItUnderItsUnconnectedText) {
+  CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
+  for (bool const fit : {false, true}) {
+    SCOPED_TRACE(fit);
+    RUN const r = run([&] { cut_write_equation_files(facade(), fit); });
+    EXPECT_EQ(r.internal_error, "");
+    std::string const text = read(fit ? "sample.fit.eqn" : "sample.map.eqn");
+    std::size_t const cell = text.find("\n--cnt[3]~comb is cnt[3]~comb");
+    ASSERT_NE(cell, std::string::npos) << text;
+    EXPECT_NE(text.find("UNCONNECTED_DATAE", cell), std::string::npos) << text;
+  }
+}
+
 // An atom without an instance name: the resource tables charge it to the top entity and
 // say so, a RAM's bits without slice information or a name going with it; a LUT-RAM
 // lists an empty logical name, and says so.
