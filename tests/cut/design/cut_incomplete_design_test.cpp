@@ -410,4 +410,38 @@ TEST_P(UnnamedAtom, EveryAtomListsItsParametersAndIsDumped) {
 
 INSTANTIATE_TEST_SUITE_P(Atoms, UnnamedAtom, testing::Values("rom|mlab", "cnt[0]"));
 
+// A block RAM whose flags name no operation mode, or a two-port mode without a
+// feed-through mode, lists what it can and says what it could not.
+struct RAM_FLAGS_CASE {
+  char const* flags;  // the block RAM's, in place of its own; "" for none
+  char const* warning;
+};
+
+class RamFlags : public IncompleteDesign, public testing::WithParamInterface<RAM_FLAGS_CASE> {
+ protected:
+  RamFlags()
+      : IncompleteDesign({R"("ram_flags": "93'h000000000000000000000010", )",
+                          *GetParam().flags ? std::string(R"("ram_flags": ")") + GetParam().flags + "\", " : ""}) {}
+};
+
+TEST_P(RamFlags, TheParameterListAndTheTextDumpSayWhatTheFlagsLack) {
+  std::string const warning = std::string("RAM \"buffer|ram_block\" has no ") + GetParam().warning;
+  CUT_UTIL context{DEV_FAMILY_DUSKAVEL, nullptr};
+  CUT_PARAMETER_UTIL lister(&context);
+  std::vector<CUT_ATOM_PARAMETER> records;
+  RUN const listed = run([&] { lister.get_parameter_list(atom_named("buffer|ram_block"), &records, false, false); });
+  EXPECT_EQ(listed.internal_error, "");
+  EXPECT_TRUE(contains(listed.posted, warning)) << listed.posted;
+  EXPECT_FALSE(records.empty());
+
+  CFG_TEST_VALUE const text_dump("dump_text_netlist_of_store_families", "on");
+  RUN const dumped = run([&] { CUT_ATOM_DUMPER(chip()).dump_current_atom_netlist(FIO_PATH(file("text.dump")), true, true); });
+  EXPECT_EQ(dumped.internal_error, "");
+  EXPECT_EQ(occurrences(read("text.dump"), "- ATOM ---"), 22);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, RamFlags,
+                         testing::Values(RAM_FLAGS_CASE{"", "operation mode"},
+                                         RAM_FLAGS_CASE{"93'h000000000000000000000008", "mixed-port feed-through mode"}));
+
 }  // namespace
