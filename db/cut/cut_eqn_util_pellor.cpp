@@ -150,8 +150,9 @@ void push_extended_product(CDB_EQN_INFO* eq, CDB_LUTMASK const& half, std::span<
 }
 
 // datae selects between the half of datae = 1 (datag in place of datac) and that of datae = 0.
+// An unconnected select (a design file may hold one) is written under its unconnected
+// text, as the other inputs are.
 void push_extended_form(CDB_EQN_INFO* eq, CDB_LUTMASK const& mask, CUT_EQN_COMB_CELL_STRUCT& cells) {
-  if (!cdb_is_connected(cells.p_datae, false)) KINTERNAL_ERROR("::cdb_is_connected(eqn_cells.p_datae)");
   CDB_LUTMASK const high = mask.get_sub_lutmask_from_4luts(false, true, false, true);
   CDB_LUTMASK const low = mask.get_sub_lutmask_from_4luts(true, false, true, false);
   if ((mask.is_independent_of(DATAE_INPUT) && mask.is_independent_of(DATAC_INPUT)) || tied_high(cells.p_datae)) {
@@ -170,7 +171,6 @@ void push_extended_form(CDB_EQN_INFO* eq, CDB_LUTMASK const& mask, CUT_EQN_COMB_
 struct SELECT_INPUT {
   CDB_EQN_CELL const& cell;
   CDB_ATOM_ITERM const* term;
-  char const* unconnected_error;
   bool independent;
   bool high;  // tied to VCC
   bool low;   // tied to ground
@@ -181,9 +181,9 @@ struct SELECT_INPUT {
   bool writes_literal(bool value) const { return value ? !high : !independent; }
 };
 
-SELECT_INPUT select_input(CDB_EQN_CELL const& cell, CDB_ATOM_ITERM const* term, char const* unconnected_error,
-                          CDB_LUTMASK const& mask, CDB_LUTMASK::INPUT_ID input) {
-  return {cell, term, unconnected_error, mask.is_independent_of(input), tied_high(term), tied_low(term)};
+SELECT_INPUT select_input(CDB_EQN_CELL const& cell, CDB_ATOM_ITERM const* term, CDB_LUTMASK const& mask,
+                          CDB_LUTMASK::INPUT_ID input) {
+  return {cell, term, mask.is_independent_of(input), tied_high(term), tied_low(term)};
 }
 
 // One product: "( " literal " & " for each literal written, the 4-LUT in "( " ... " )"
@@ -193,7 +193,6 @@ void push_product(CDB_EQN_INFO* eq, std::span<SELECT_INPUT const* const> literal
   COMB_PUNCTUATION const& p = punct();
   for (std::size_t i = 0; i < literals.size(); ++i) {
     SELECT_INPUT const& select = *literals[i];
-    if (!cdb_is_connected(select.term, false)) KINTERNAL_ERROR(select.unconnected_error);
     eq->push_back(p.open);
     push_operand(eq, select.cell, select.term, !values[i]);
     if (i + 1 < literals.size() || !lut.is_vcc()) eq->push_back(p.and_op);
@@ -209,10 +208,9 @@ void push_product(CDB_EQN_INFO* eq, std::span<SELECT_INPUT const* const> literal
 // The products of the four 4-LUTs at (datae, dataf) = (0, 0), (1, 0), (0, 1), (1, 1)
 // that the selects' ties and the mask allow, joined by " # ".
 void push_sum_of_products(CDB_EQN_INFO* eq, CDB_LUTMASK const& mask, CUT_EQN_COMB_CELL_STRUCT& cells) {
-  SELECT_INPUT const e =
-      select_input(cells.datae, cells.p_datae, "::cdb_is_connected(eqn_cells.p_datae)", mask, DATAE_INPUT);
-  SELECT_INPUT const f =
-      select_input(cells.dataf, cells.p_dataf, "::cdb_is_connected(eqn_cells.p_dataf)", mask, DATAF_INPUT);
+  // An unconnected select is written under its unconnected text, as the other inputs are.
+  SELECT_INPUT const e = select_input(cells.datae, cells.p_datae, mask, DATAE_INPUT);
+  SELECT_INPUT const f = select_input(cells.dataf, cells.p_dataf, mask, DATAF_INPUT);
   bool written = false;
   for (unsigned lut_index = 0; lut_index < 4; ++lut_index) {
     bool const e_value = lut_index & 1u;

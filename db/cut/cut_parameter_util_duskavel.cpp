@@ -31,7 +31,6 @@ constexpr CUT_RAM_PORT_B_ROW DUSKAVEL_RAM_PORT_B_ROWS[] = {
     DATA_OUT_CLOCK, DATA_OUT_CLEAR, GEOMETRY, BYTE_ENABLE, READ_DURING_WRITE};
 
 CUT_RAM_LISTING_STYLE const DUSKAVEL_RAM_STYLE{
-    .unknown_mode_error = "Unknown Duskavel RAM operation mode.",
     .small_block_error = "No small RAM blocks in Duskavel",
     .large_block_error = "No large RAM blocks in Duskavel",
     .single_port_mode = true,

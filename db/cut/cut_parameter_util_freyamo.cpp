@@ -31,7 +31,6 @@ constexpr CUT_RAM_UNTESTED_READ FREYAMO_RAM_UNTESTED_READS[] = {
 };
 
 CUT_RAM_LISTING_STYLE const FREYAMO_RAM_STYLE{
-    .unknown_mode_error = "Unknown Freyamo RAM operation mode.",
     .small_block_error = "No small RAM blocks in Freyamo",
     .large_block_error = "No large RAM blocks in Freyamo",
     .single_port_mode = true,

@@ -36,7 +36,7 @@ constexpr CUT_RAM_UNTESTED_READ KESTRAMO_RAM_UNTESTED_READS[] = {
 };
 
 CUT_RAM_LISTING_STYLE const KESTRAMO_RAM_STYLE = cut_ram_wyvrel_listing_style(
-    "Unknown Kestramo RAM operation mode.", "No small RAM blocks in Kestramo", "No large RAM blocks in Kestramo",
+    "No small RAM blocks in Kestramo", "No large RAM blocks in Kestramo",
     KESTRAMO_RAM_UNTESTED_READS, true);
 
 }  // namespace

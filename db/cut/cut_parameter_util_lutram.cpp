@@ -11,6 +11,7 @@
 #include "cfg/cfg.h"
 #include "cga/cga_astr.h"
 #include "cga/cga_interface.h"
+#include "cut_atom_message_name.h"
 #include "cut_msgs.h"
 #include "cut_parameter_util.h"
 #include "cut_parameter_util_lutram.h"
@@ -49,7 +50,7 @@ bool has_flag(KTL_BOOL_VECTOR const& flags, CDB_RAM_FLAG_ENUM flag) {
 // The user's feed-through setting: on the atom's name, else on its output term's.
 bool feed_through_setting_on(CDB_ATOM_NODE const* atom, HDB_INSTANCE_NAME const* name) {
   using BOOL_OPTION = HDB_DERIVED_OPTION<ACF_VALUE_BOOL>;
-  BOOL_OPTION const* option = BOOL_OPTION::get_single_option(name, ACF_VARIABLE_FEED_THROUGH, true);
+  BOOL_OPTION const* option = name ? BOOL_OPTION::get_single_option(name, ACF_VARIABLE_FEED_THROUGH, true) : nullptr;
   if (!option) {
     CDB_ATOM_OTERM const* term = atom->get_primary_oterm();
     HDB_INSTANCE_NAME const* term_name = term ? term->get_instance_name() : nullptr;
@@ -124,10 +125,16 @@ void CUT_PARAMETER_UTIL_IMPL::correct_lutram_list(CDB_ATOM_NODE* atom, CUT_LUTRA
   else if (tests_sclear && has_flag(flags, CDB_RAM_SCLEAR_OUTPUT))
     m_param_list->emplace_back(names.clear, "sclear");
 
+  // A LUT-RAM without a name (a design file may lack it) lists an empty logical name.
   HDB_INSTANCE_NAME const* name = atom->get_instance_name();
-  if (!name) KINTERNAL_ERROR("logical_name");
   std::string path;
-  name->get_short_hpath(&path, HDB_HPATH_FORMAT_FULL);
+  if (name) {
+    name->get_short_hpath(&path, HDB_HPATH_FORMAT_FULL);
+  } else {
+    std::unique_ptr<MSG_W> const warning(
+        MSG_CUT::W::CUT_LUTRAM_WITHOUT_INSTANCE_NAME(cut_atom_message_name(atom)));
+    warning->post();
+  }
   m_param_list->emplace_back(names.logical_name, path);
 
   if (feed_through_setting_on(atom, name)) {

@@ -3,6 +3,8 @@
 // geometry, closed by a few store settings; each family's style says where it departs.
 #include "cut_parameter_util_ram.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,13 @@
 #include "cfg/cfg.h"
 #include "cga/cga_astr.h"
 #include "cga/cga_interface.h"
+#include "cut_atom_message_name.h"
+#include "cut_msgs.h"
 #include "cut_parameter_util.h"
 #include "cut_ram_util_sys.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 #include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
 #include "wys/wys_words.h"
@@ -47,13 +52,23 @@ class RAM_LISTING {
         m_a(CUT_RAM_UTIL::get_ram_mode(atom, CDB_RAM_PORT_A)),
         m_b(CUT_RAM_UTIL::get_ram_mode(atom, CDB_RAM_PORT_B)) {}
 
+  // A block whose flags name no mode or no feed-through mode (a design file may hold
+  // such flags) is listed without that record, as a one-port block without a mode, and
+  // says so.
   void list(CFG_READ_ONCE_SWITCH const& bist_switch) {
-    OPERATION_MODE const mode = operation_mode();
-    bool const two_port = mode != OPERATION_MODE::SINGLE_PORT && mode != OPERATION_MODE::ROM;
-    text(WYS_DV_OPERATION_MODE, mode_word(mode));
+    std::optional<OPERATION_MODE> const mode = operation_mode();
+    if (!mode) post(MSG_CUT::W::CUT_RAM_WITHOUT_OPERATION_MODE);
+    bool const two_port = mode && *mode != OPERATION_MODE::SINGLE_PORT && *mode != OPERATION_MODE::ROM;
+    if (mode) text(WYS_DV_OPERATION_MODE, mode_word(*mode));
     text(WYS_ZEM_EC_RAM_BLOCK_TYPE, block_word());
     if (m_a.test(CDB_RAM_FLAG_66)) text(WYS_ZEM_EC_POWER_UP_UNINITIALIZED, WYS_TRUE);
-    if (two_port) text(WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE, feed_through_word(mode));
+    if (two_port) {
+      if (char const* word = feed_through_word(*mode)) {
+        text(WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE, word);
+      } else {
+        post(MSG_CUT::W::CUT_RAM_WITHOUT_FEED_THROUGH_MODE);
+      }
+    }
     list_file_records();
     if (m_style.placeholder_clocks && m_extended_output) list_placeholder_clocks();
     list_port_a();
@@ -76,14 +91,19 @@ class RAM_LISTING {
     return WYS_INFO::get_string_for_param_type(m_wysiwyg, type, NAMING_IMPLEMENTATION);
   }
 
-  OPERATION_MODE operation_mode() const {
+  void post(MSG_W* (*make)(std::string const&)) const {
+    std::unique_ptr<MSG_W> const warning(make(cut_atom_message_name(m_atom)));
+    warning->post();
+  }
+
+  std::optional<OPERATION_MODE> operation_mode() const {
     if (m_style.single_port_mode && (m_a.test(CDB_RAM_SINGLE_PORT) || m_b.test(CDB_RAM_SINGLE_PORT)))
       return OPERATION_MODE::SINGLE_PORT;
     if (m_a.test(CDB_RAM_ROM) || m_b.test(CDB_RAM_ROM)) return OPERATION_MODE::ROM;
     if (m_a.test(CDB_RAM_DUAL_PORT)) return OPERATION_MODE::DUAL_PORT;
     if (m_a.test(CDB_RAM_BIDIR_DUAL_PORT)) return OPERATION_MODE::BIDIR_DUAL_PORT;
     if (m_style.quad_port_mode && m_a.test(CDB_RAM_QUAD_PORT)) return OPERATION_MODE::QUAD_PORT;
-    KINTERNAL_ERROR(m_style.unknown_mode_error);
+    return std::nullopt;
   }
 
   static char const* mode_word(OPERATION_MODE mode) {
@@ -121,6 +141,7 @@ class RAM_LISTING {
     KINTERNAL_ERROR("Unknown ram block type.");
   }
 
+  // Null when the flags name none.
   char const* feed_through_word(OPERATION_MODE mode) const {
     if (m_style.feed_through_by_port_b_flags_only || mode == OPERATION_MODE::DUAL_PORT) {
       if (m_b.test(CDB_RAM_WRITE_MODE_2)) return WYS_ZEM_EC_MIXED_PORT_FEED_OLD;
@@ -140,7 +161,7 @@ class RAM_LISTING {
           break;
       }
     }
-    KINTERNAL_ERROR("Unknown mixed port feed through mode.");
+    return nullptr;
   }
 
   void list_file_records() {
@@ -415,12 +436,10 @@ constexpr CUT_RAM_PORT_B_ROW WYVREL_PORT_B_ROWS[] = {
 
 }  // namespace
 
-CUT_RAM_LISTING_STYLE cut_ram_wyvrel_listing_style(char const* unknown_mode_error, char const* small_block_error,
-                                                   char const* large_block_error,
+CUT_RAM_LISTING_STYLE cut_ram_wyvrel_listing_style(char const* small_block_error, char const* large_block_error,
                                                    std::span<CUT_RAM_UNTESTED_READ const> untested_reads,
                                                    bool micro_noc) {
   return {
-      .unknown_mode_error = unknown_mode_error,
       .small_block_error = small_block_error,
       .large_block_error = large_block_error,
       .single_port_mode = false,

@@ -56,7 +56,6 @@ struct CUT_RAM_UNTESTED_READ {
 };
 
 struct CUT_RAM_LISTING_STYLE {
-  char const* unknown_mode_error;
   char const* small_block_error;
   char const* large_block_error;
   bool single_port_mode;  // tested first, on both ports
@@ -75,7 +74,6 @@ struct CUT_RAM_LISTING_STYLE {
 };
 
 // The style Wyvrel and Kestramo share, with the family's texts and closing reads.
-CUT_RAM_LISTING_STYLE cut_ram_wyvrel_listing_style(char const* unknown_mode_error, char const* small_block_error,
-                                                   char const* large_block_error,
+CUT_RAM_LISTING_STYLE cut_ram_wyvrel_listing_style(char const* small_block_error, char const* large_block_error,
                                                    std::span<CUT_RAM_UNTESTED_READ const> untested_reads,
                                                    bool micro_noc);

@@ -31,7 +31,7 @@ constexpr CUT_RAM_UNTESTED_READ WYVREL_RAM_UNTESTED_READS[] = {
 };
 
 CUT_RAM_LISTING_STYLE const WYVREL_RAM_STYLE = cut_ram_wyvrel_listing_style(
-    "Unknown Wyvrel RAM operation mode.", "No small RAM blocks in Wyvrel", "No large RAM blocks in Wyvrel",
+    "No small RAM blocks in Wyvrel", "No large RAM blocks in Wyvrel",
     WYVREL_RAM_UNTESTED_READS, false);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "cdb/cdb_atom_node.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cut_atom_io_sys.h"
+#include "cut_atom_message_name.h"
 #include "cut_msgs.h"
 #include "cut_post_syn_util_sys.h"
 #include "gen/gen_util.h"
@@ -138,7 +139,7 @@ bool RESOURCE_COUNTS::count_without_resource(CDB_ATOM_NODE* atom) {
 std::optional<PIN_DIRECTION> RESOURCE_COUNTS::count_direction(CDB_ATOM_NODE const* atom) {
   std::optional<PIN_DIRECTION> const direction = pin_direction(atom);
   if (!direction) {
-    std::unique_ptr<MSG_POST> const warning(MSG_CUT::W::CUT_PIN_WITHOUT_DIRECTION(atom->get_string_hpath()));
+    std::unique_ptr<MSG_POST> const warning(MSG_CUT::W::CUT_PIN_WITHOUT_DIRECTION(cut_atom_message_name(atom)));
     warning->post();
     return direction;
   }
@@ -155,12 +156,13 @@ void RESOURCE_COUNTS::count_pin(CDB_ATOM_NODE* pin) {
   cut_add_unnecessary_pin_warning(&m_pin_warnings, pin_instance(pin));
 }
 
-// A pad is used through its input buffer; a reserved pin counts as used.
+// A pad is used through its input buffer; a pad without one (a design file may lack
+// it) by its own fan-out, so a pad that drives nothing gets the unused-pin warning. A
+// reserved pin counts as used.
 bool RESOURCE_COUNTS::is_in_use(CDB_ATOM_NODE* input_pin) const {
   CDB_ATOM_NODE const* driver = input_pin;
   if (input_pin->is_io_pad()) {
-    driver = CUT_ATOM_IO::get_input_buffer(input_pin, nullptr);
-    if (!driver) KINTERNAL_ERROR("driver_atom != 0");
+    if (CDB_ATOM_NODE const* buffer = CUT_ATOM_IO::get_input_buffer(input_pin, nullptr)) driver = buffer;
   }
   return cut_atom_has_fanout(driver) || (m_io && m_io->is_reserve_pin(input_pin));
 }

@@ -32,10 +32,12 @@
 #include "cga/cga_interface.h"
 #include "cmp/cmp_facade.h"
 #include "cut_atom_io_sys.h"
+#include "cut_atom_message_name.h"
 #include "cut_atom_util_sys.h"
 #include "cut_da_util_sys.h"
 #include "cut_lcell_util_sys.h"
 #include "cut_mac_unified_util_sys.h"
+#include "cut_msgs.h"
 #include "cut_ram_util_sys.h"
 #include "cut_rpt_ale_util.h"
 #include "cut_rpt_atom_locations_sys.h"
@@ -60,6 +62,7 @@
 #include "hdb/hdb_section.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 #include "msg_helpers_sys.h"
 #include "rdb/rdb_strings.h"
 #include "rdb/rdb_table.h"
@@ -656,8 +659,9 @@ void cut_fill_in_the_usage_for_atom(CDB_ATOM_NODE* atom, CUT_RESOURCE_USAGE* usa
   u[USAGE::CUT_MAX_DEPTH] = context.take_max_depth(atom);
 }
 
-void update_lutram_data(CDB_ATOM_NODE* atom, DYGR_DIE_INFO const* die, CUT_MLAB_RESOURCE_MANAGER& mlabs) {
-  HDB_INSTANCE_NAME const* owner = hdb_get_lower_equivalent_name(atom->get_instance_name());
+void update_lutram_data(CDB_ATOM_NODE* atom, HDB_INSTANCE_NAME const* name, DYGR_DIE_INFO const* die,
+                        CUT_MLAB_RESOURCE_MANAGER& mlabs) {
+  HDB_INSTANCE_NAME const* owner = hdb_get_lower_equivalent_name(name);
   if (owner == nullptr) KINTERNAL_ERROR("node_iname != nullptr");
   float const count = is_narrow_lutram(atom) ? 0.5f : 1.0f;
   if (static_cast<unsigned>(atom->get_location_index()) == k_unplaced_location) return;
@@ -705,6 +709,11 @@ int cut_count_merrow_fcell_reserved(int used) {
 }
 
 namespace {
+void post_atom_without_instance_name(CDB_ATOM_NODE const* atom) {
+  std::unique_ptr<MSG_POST> const warning(MSG_CUT::W::CUT_ATOM_WITHOUT_INSTANCE_NAME(cut_atom_message_name(atom)));
+  warning->post();
+}
+
 // Visits the connected data outputs of the port the first of them names, from that one on,
 // in slot order.
 template <class VISIT>
@@ -738,7 +747,7 @@ bool find_slice_of(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, CDB_R
 
 // The name the bits of a RAM's output are charged to: the RAM's own, or with slices the
 // slice's logical RAM; a RAM without slice information (or its logical name) is charged
-// itself, and says so.
+// itself, and says so. Null for a RAM without a name of its own either.
 HDB_INSTANCE_NAME const* ram_bits_owner(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, bool slices) {
   if (!slices) return atom->get_instance_name();
   CDB_RAM_SLICE_INFO slice;
@@ -746,10 +755,6 @@ HDB_INSTANCE_NAME const* ram_bits_owner(CDB_ATOM_NODE const* atom, CDB_ATOM_OTER
   if (logical) return logical;
   cut_rpt_post_ram_without_slice_information(atom, oterm);
   return atom->get_instance_name();
-}
-
-void check_ram_bits_owner(HDB_INSTANCE_NAME const* owner, bool slices) {
-  if (slices && owner == nullptr) KINTERNAL_ERROR("iname != nullptr");
 }
 
 // The bits of each slice of a RAM atom with the name they are charged to.
@@ -773,7 +778,6 @@ void cut_prepare_ram_slices_usage(std::list<CDB_ATOM_NODE*> const& rams, CUT_RAM
   for (CDB_ATOM_NODE const* atom : rams) {
     if (!(atom != NULL)) KINTERNAL_ERROR("node != NULL");
     for_each_slice_bits_of_ram(atom, slices, [&](SLICE_BITS const& slice) {
-      check_ram_bits_owner(slice.owner, slices);
       out.emplace(slice.owner, std::vector<std::pair<USAGE::RESOURCE_TYPES, float>>{
                                    {USAGE::CUT_MEMORY_BITS, slice.bits}, {USAGE::CUT_BLOCK_MEMORY_BITS, slice.bits}});
     });
@@ -811,13 +815,13 @@ class ENTITY_NODES {
 // The slices' bits, given in atom order, in the order of `cut_prepare_ram_slices_usage`'s
 // charges (by name in pointer order, each name's in atom order), so that every sum is the
 // same.
-void charge_ram_slices(ENTITY_NODES& nodes, std::vector<SLICE_BITS>& charges, bool slices) {
-  for (SLICE_BITS const& charge : charges) check_ram_bits_owner(charge.owner, slices);
+// A RAM without a name goes to the root, as its other counts do.
+void charge_ram_slices(ENTITY_NODES& nodes, std::vector<SLICE_BITS>& charges, HDB_INSTANCE_NAME const* root) {
   std::stable_sort(charges.begin(), charges.end(), [](SLICE_BITS const& a, SLICE_BITS const& b) {
     return std::less<HDB_INSTANCE_NAME const*>()(a.owner, b.owner);
   });
   for (SLICE_BITS const& charge : charges) {
-    CUT_RESOURCE_USAGE& usage = nodes.usage_of(charge.owner);
+    CUT_RESOURCE_USAGE& usage = nodes.usage_of(charge.owner ? charge.owner : root);
     usage[USAGE::CUT_MEMORY_BITS] += charge.bits;
     usage[USAGE::CUT_BLOCK_MEMORY_BITS] += charge.bits;
   }
@@ -826,7 +830,8 @@ void charge_ram_slices(ENTITY_NODES& nodes, std::vector<SLICE_BITS>& charges, bo
 // What the charge reads of one atom: its own terms, parameters, marks and locations and
 // the registers of its pads, none of which the charge writes.
 struct ATOM_READING {
-  HDB_INSTANCE_NAME const* iname = nullptr;
+  HDB_INSTANCE_NAME const* iname = nullptr;  // the root's for an atom without a name
+  bool unnamed = false;
   HDB_INSTANCE_NAME const* entity = nullptr;  // the name the atom is charged to
   ATOM_FRAGMENTS fragments;
   ATOM_USAGE_READING usage;
@@ -850,7 +855,10 @@ ATOM_READING read_atom(CDB_ATOM_NODE* atom, CHARGE_READING_SETTINGS const& setti
   ATOM_READING read;
   if (!atom) return read;  // reported as the charge comes to it
   locations.visit(atom);
+  // An atom without a name (a design file may lack it) is charged to the root.
   read.iname = atom->get_instance_name();
+  read.unnamed = !read.iname;
+  if (read.unnamed) read.iname = settings.mgr.get_root_iname();
   if (read.iname) read.entity = settings.mgr.get_charged_name(read.iname);
   bool const invertors = settings.invertors_are_wires;
   // One reading of a LUT's cell for its utilisation test and its fragments' LUT type.
@@ -963,9 +971,10 @@ void CUT_RPT_UTILITY::populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE
   auto const charge = [&](CDB_ATOM_NODE* atom, ATOM_READING const& read) {
     if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
     if (!(read.iname != NULL)) KINTERNAL_ERROR("atom->get_instance_name() != NULL");
+    if (read.unnamed) post_atom_without_instance_name(atom);
     CUT_RESOURCE_USAGE& own = nodes.usage_of_charged(read.entity);
     if (read.counted) charge_whitespace(read.fragments, own);
-    if (read.usage.lutram) update_lutram_data(atom, die, collectors.mlabs);
+    if (read.usage.lutram) update_lutram_data(atom, read.iname, die, collectors.mlabs);
     // The record added to the entity's counts as it is made.
     add_usage_of_atom(atom, read.usage, context, read.comb, own);
     own[USAGE::CUT_MAX_DEPTH] = std::max(own[USAGE::CUT_MAX_DEPTH], context.take_max_depth(atom));
@@ -980,7 +989,7 @@ void CUT_RPT_UTILITY::populate_hierarchy_resource_manager(CUT_HIERARCHY_RESOURCE
   collectors.post_greedy_alms.update_hierarchy_resource_manager_with_resource_counts(&mgr,
                                                                                      USAGE::CUT_ALMS_POST_GREEDY);
   collectors.mlabs.update_hierarchy_resource_manager_with_resource_counts(&mgr, USAGE::CUT_ALMS_MEM_SMEARED);
-  charge_ram_slices(nodes, ram_slice_bits, ram_slices);
+  charge_ram_slices(nodes, ram_slice_bits, mgr.get_root_iname());
   mgr.finalize_counts();
 }
 

@@ -39,10 +39,10 @@ CUT_INTERNAL_API void cut_fill_in_the_usage_for_atom(CDB_ATOM_NODE* atom, CUT_RE
                                                      DEV_DEVICE* device, DEV_BASIC_INFO* basic_info, CUT_UTIL* util,
                                                      std::vector<unsigned>* ram_locations, bool skip_m_blocks,
                                                      bool ports_are_pins, int* unread = nullptr);
-// Enters a placed LUT-RAM in the MLAB of its LAB, half an ALE or a whole one by its
-// address width; an unplaced one is left out.
-CUT_INTERNAL_API void update_lutram_data(CDB_ATOM_NODE* atom, DYGR_DIE_INFO const* die,
-                                         CUT_MLAB_RESOURCE_MANAGER& mlabs);
+// Enters a placed LUT-RAM, charged under `name`, in the MLAB of its LAB, half an ALE or
+// a whole one by its address width; an unplaced one is left out.
+CUT_INTERNAL_API void update_lutram_data(CDB_ATOM_NODE* atom, HDB_INSTANCE_NAME const* name,
+                                         DYGR_DIE_INFO const* die, CUT_MLAB_RESOURCE_MANAGER& mlabs);
 // The structured-ASIC building blocks the atom takes; 0 on a device without cell records.
 CUT_INTERNAL_API int get_num_of_hles_used(DEV_DEVICE* device, CDB_ATOM_NODE* atom);
 // The FCells held back for test and overhead beside `used` ones, never more than the

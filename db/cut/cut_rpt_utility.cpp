@@ -20,6 +20,7 @@
 #include "cmp/cmp_facade.h"
 #include "cut_atom_counter_sys.h"
 #include "cut_atom_io_sys.h"
+#include "cut_atom_message_name.h"
 #include "cut_atom_util_sys.h"
 #include "cut_cga_util_sys.h"
 #include "cut_hssi_util_sys.h"
@@ -299,9 +300,7 @@ int CUT_RPT_UTILITY::get_ram_bits_used_in_atom(CDB_ATOM_NODE const* atom, CDB_AT
 
 void cut_rpt_post_ram_without_slice_information(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm) {
   if (oterm->get_port_index() != 0) return;  // once a RAM: at its first data output
-  HDB_INSTANCE_NAME const* name = atom->get_instance_name();
-  std::unique_ptr<MSG_POST> const warning(
-      MSG_CUT::W::CUT_RAM_WITHOUT_SLICE_INFORMATION(name ? name->get_short_hpath() : std::string()));
+  std::unique_ptr<MSG_POST> const warning(MSG_CUT::W::CUT_RAM_WITHOUT_SLICE_INFORMATION(cut_atom_message_name(atom)));
   warning->post();
 }
 

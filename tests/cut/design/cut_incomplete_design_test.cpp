@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -48,13 +50,21 @@ namespace fs = std::filesystem;
 fs::path const FIXTURE = fs::path(KORVANE_TEST_DATA) / "projects/incomplete";
 char const* const PART = "DUS-D4-F484-C6";
 
-// The fixture project copied to a directory of its own and loaded through the platform's
-// loader, with the library's context set: the facade's namespace, part and family, and
-// the current namespace.
+// A change to the fixture's design file: its text `from`, found once, becomes `to` (no
+// change for an empty `from`).
+struct DESIGN_EDIT {
+  std::string from;
+  std::string to;
+};
+
+// The fixture project copied to a directory of its own (its design file changed by the
+// edit, when one is given) and loaded through the platform's loader, with the library's
+// context set: the facade's namespace, part and family, and the current namespace.
 class IncompleteDesign : public testing::Test {
  protected:
-  IncompleteDesign() {
+  explicit IncompleteDesign(DESIGN_EDIT const& edit = {}) {
     fs::copy(FIXTURE, m_dir.path(), fs::copy_options::recursive);
+    if (!edit.from.empty()) apply(edit);
     m_facade.set_family(DEV_FAMILY_DUSKAVEL);
     m_facade.set_part(DEV_PART_MANAGER::get_part_enum_by_string(PART));
     KHD_ROOT* root = KHD_ROOT::get();
@@ -96,6 +106,15 @@ class IncompleteDesign : public testing::Test {
   std::string read(std::string const& name) const { return m_dir.read(name); }
 
  private:
+  void apply(DESIGN_EDIT const& edit) {
+    std::string const design_file = "db/sample.final.kdb";
+    std::string text = read(design_file);
+    std::size_t const at = text.find(edit.from);
+    ASSERT_NE(at, std::string::npos) << edit.from;
+    ASSERT_EQ(text.find(edit.from, at + 1), std::string::npos) << edit.from;
+    m_dir.write(design_file, text.replace(at, edit.from.size(), edit.to));
+  }
+
   TEMP_DIR m_dir;
   CMP_FACADE m_facade{m_dir.file("sample"), ""};
   bool m_loaded = false;
@@ -275,5 +294,154 @@ TEST_F(IncompleteDesign, TheAtomStatisticsCountTheLogic) {
   EXPECT_EQ(stats->get_lut_count(), 4);
   EXPECT_EQ(stats->get_lutram_count(), 1);
 }
+
+// An input pad that drives no input buffer (nor anything else) is no internal error: it
+// counts as an input pin that drives no logic.
+DESIGN_EDIT const PAD_WITHOUT_INPUT_BUFFER{R"(["DB_OPORT_PAD_DATAOUT", 0, {"fanout": [[4, "DB_IPORT_IBUF_DATAIN", 0]]}])",
+                                           R"(["DB_OPORT_PAD_DATAOUT", 0])"};
+
+class PadWithoutInputBuffer : public IncompleteDesign {
+ protected:
+  PadWithoutInputBuffer() : IncompleteDesign(PAD_WITHOUT_INPUT_BUFFER) {}
+};
+
+TEST_F(PadWithoutInputBuffer, TheResultsReportWarnsThatItDrivesNoLogic) {
+  RUN const r = run([&] { cut_report_results(netlist(), DEV_FAMILY_DUSKAVEL, true); });
+  EXPECT_EQ(r.internal_error, "");
+  EXPECT_TRUE(contains(r.posted, "Implemented 2 input pins")) << r.posted;
+  EXPECT_TRUE(contains(r.posted, "Design contains 1 input pin(s) that do not drive logic")) << r.posted;
+  EXPECT_TRUE(contains(r.posted, "No output dependent on input pin \"en\"")) << r.posted;
+  EXPECT_FALSE(contains(r.posted, "input pin \"clk\"")) << r.posted;
+}
+
+// A LUT's select input that nothing drives is written under its unconnected text.
+DESIGN_EDIT const UNDRIVEN_SELECT{R"([11, "DB_DATA_E", 0], )", ""};
+
+class UndrivenSelect : public IncompleteDesign {
+ protected:
+  UndrivenSelect() : IncompleteDesign(UNDRIVEN_SELECT) {}
+};
+
+TEST_F(UndrivenSelect, EquationFilesOfBothStagesWriteItUnderItsUnconnectedText) {
+  CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
+  for (bool const fit : {false, true}) {
+    SCOPED_TRACE(fit);
+    RUN const r = run([&] { cut_write_equation_files(facade(), fit); });
+    EXPECT_EQ(r.internal_error, "");
+    std::string const text = read(fit ? "sample.fit.eqn" : "sample.map.eqn");
+    std::size_t const cell = text.find("\n--cnt[3]~comb is cnt[3]~comb");
+    ASSERT_NE(cell, std::string::npos) << text;
+    EXPECT_NE(text.find("UNCONNECTED_DATAE", cell), std::string::npos) << text;
+  }
+}
+
+// An atom without an instance name: the resource tables charge it to the top entity and
+// say so, a RAM's bits without slice information or a name going with it; a LUT-RAM
+// lists an empty logical name, and says so.
+class UnnamedAtom : public IncompleteDesign, public testing::WithParamInterface<char const*> {
+ protected:
+  UnnamedAtom() : IncompleteDesign({std::string("\"name\": \"") + GetParam() + "\", ", ""}) {}
+};
+
+TEST_P(UnnamedAtom, TheResourceTablesChargeItToTheTopEntity) {
+  CURRENT_DEVICE const device(PART);
+  CDB_ATOM_NODE const* unnamed = nullptr;
+  for (CDB_ATOM_NODE const* atom : atoms())
+    if (!atom->get_instance_name()) unnamed = atom;
+  ASSERT_NE(unnamed, nullptr);
+  std::string const label = "\"atom" + std::to_string(unnamed->get_id()) + "\"";
+  CUT_RPT_UTILITY report(facade());
+  CUT_RPT_UTILITY::REGION_UTILIZATION_ARGS whole;
+  whole.m_region_name = "|";
+  whole.m_netlist = netlist();
+  std::vector<std::pair<char const*, std::function<RDB_TABLE_OBJECT*()>>> const tables = {
+      {"fractional",
+       [&] {
+         return CUT_RPT_UTILITY::collect_entity_utilization_table_fractional(
+             netlist(), facade()->get_design_namespace(), DEV_FAMILY_DUSKAVEL, true, CUT_RPT_REPORT_MODE_ALMS_NEEDED);
+       }},
+      {"regions",
+       [&] {
+         return report.collect_region_utilization_table_fractional("Regions", {whole}, true, false,
+                                                                   CUT_RPT_REPORT_MODE_ALMS_NEEDED);
+       }},
+      {"partitions", [&] {
+         return report.collect_partial_reconfiguration_utilization_table_fractional("Partitions", {whole}, true, false,
+                                                                                    CUT_RPT_REPORT_MODE_ALMS_NEEDED);
+       }}};
+  for (auto const& [name, collect] : tables) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<RDB_TABLE_OBJECT> table;
+    RUN const r = run([&] { table.reset(collect()); });
+    EXPECT_EQ(r.internal_error, "");
+    EXPECT_NE(table, nullptr);
+    EXPECT_TRUE(contains(r.posted, "Atom " + label + " has no instance name")) << r.posted;
+    if (unnamed->is_lutram()) {
+      EXPECT_TRUE(contains(r.posted, "RAM " + label + " has no slice information")) << r.posted;
+    }
+  }
+  std::unique_ptr<RDB_TABLE_OBJECT> classic;
+  RUN const r = run([&] { classic.reset(report.collect_entity_utilization_table(false, true, true)); });
+  EXPECT_EQ(r.internal_error, "");
+  EXPECT_NE(classic, nullptr);
+}
+
+TEST_P(UnnamedAtom, EveryAtomListsItsParametersAndIsDumped) {
+  CDB_ATOM_NODE const* unnamed = nullptr;
+  CUT_UTIL context{DEV_FAMILY_DUSKAVEL, nullptr};
+  CUT_PARAMETER_UTIL lister(&context);
+  std::string posted;
+  for (CDB_ATOM_NODE* atom : atoms()) {
+    if (!atom->get_instance_name()) unnamed = atom;
+    std::vector<CUT_ATOM_PARAMETER> records;
+    RUN const r = run([&] { lister.get_parameter_list(atom, &records, false, false); });
+    EXPECT_EQ(r.internal_error, "") << atom->get_id();
+    posted += r.posted;
+  }
+  ASSERT_NE(unnamed, nullptr);
+  std::string const warning = "LUT-RAM \"atom" + std::to_string(unnamed->get_id()) + "\" has no instance name";
+  EXPECT_EQ(contains(posted, warning), unnamed->is_lutram()) << posted;
+
+  CFG_TEST_VALUE const text_dump("dump_text_netlist_of_store_families", "on");
+  RUN const dumped = run([&] { CUT_ATOM_DUMPER(chip()).dump_current_atom_netlist(FIO_PATH(file("text.dump")), true, true); });
+  EXPECT_EQ(dumped.internal_error, "");
+  EXPECT_EQ(occurrences(read("text.dump"), "- ATOM ---"), 22);
+}
+
+INSTANTIATE_TEST_SUITE_P(Atoms, UnnamedAtom, testing::Values("rom|mlab", "cnt[0]"));
+
+// A block RAM whose flags name no operation mode, or a two-port mode without a
+// feed-through mode, lists what it can and says what it could not.
+struct RAM_FLAGS_CASE {
+  char const* flags;  // the block RAM's, in place of its own; "" for none
+  char const* warning;
+};
+
+class RamFlags : public IncompleteDesign, public testing::WithParamInterface<RAM_FLAGS_CASE> {
+ protected:
+  RamFlags()
+      : IncompleteDesign({R"("ram_flags": "93'h000000000000000000000010", )",
+                          *GetParam().flags ? std::string(R"("ram_flags": ")") + GetParam().flags + "\", " : ""}) {}
+};
+
+TEST_P(RamFlags, TheParameterListAndTheTextDumpSayWhatTheFlagsLack) {
+  std::string const warning = std::string("RAM \"buffer|ram_block\" has no ") + GetParam().warning;
+  CUT_UTIL context{DEV_FAMILY_DUSKAVEL, nullptr};
+  CUT_PARAMETER_UTIL lister(&context);
+  std::vector<CUT_ATOM_PARAMETER> records;
+  RUN const listed = run([&] { lister.get_parameter_list(atom_named("buffer|ram_block"), &records, false, false); });
+  EXPECT_EQ(listed.internal_error, "");
+  EXPECT_TRUE(contains(listed.posted, warning)) << listed.posted;
+  EXPECT_FALSE(records.empty());
+
+  CFG_TEST_VALUE const text_dump("dump_text_netlist_of_store_families", "on");
+  RUN const dumped = run([&] { CUT_ATOM_DUMPER(chip()).dump_current_atom_netlist(FIO_PATH(file("text.dump")), true, true); });
+  EXPECT_EQ(dumped.internal_error, "");
+  EXPECT_EQ(occurrences(read("text.dump"), "- ATOM ---"), 22);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, RamFlags,
+                         testing::Values(RAM_FLAGS_CASE{"", "operation mode"},
+                                         RAM_FLAGS_CASE{"93'h000000000000000000000008", "mixed-port feed-through mode"}));
 
 }  // namespace

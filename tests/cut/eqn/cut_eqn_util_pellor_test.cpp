@@ -153,14 +153,21 @@ TEST_F(EqnPellorCell, SumOfProductsOverDataeAndDataf) {
   }
 }
 
-TEST_F(EqnPellorCell, SelectsMustBeConnected) {
+// A select that nothing drives (a design file may hold one) is written under its
+// unconnected text, as the other inputs are.
+TEST_F(EqnPellorCell, UnconnectedSelectsAreWrittenUnderTheirUnconnectedTexts) {
+  std::string text;
   drive({DB_DATA_A, DB_DATA_B, DB_DATA_E});
   set_mask(luts(LUT_A, LUT_B, LUT_A, LUT_GND));  // reads dataf
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(equation(DB_COMB_OUT)), "::cdb_is_connected(eqn_cells.p_dataf)");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(text = equation(DB_COMB_OUT)), "");
+  EXPECT_EQ(text,
+            "( !e & ( !UNCONNECTED_DATAF & ( a ) ) ) # ( e & ( !UNCONNECTED_DATAF & ( b ) ) ) # "
+            "( !e & ( UNCONNECTED_DATAF & ( a ) ) )");
   renew();
   drive({DB_DATA_A, DB_DATA_B, DB_DATA_F});
   set_mask(luts(LUT_A, LUT_B, LUT_A, LUT_B));
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(equation(DB_COMB_OUT)), "::cdb_is_connected(eqn_cells.p_datae)");
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(text = equation(DB_COMB_OUT)), "");
+  EXPECT_EQ(text, "( !UNCONNECTED_DATAE & ( a ) ) # ( UNCONNECTED_DATAE & ( b ) )");
 }
 
 // Extended mode: datae chooses between the half with datag in place of datac and the other.
@@ -187,8 +194,10 @@ TEST_F(EqnPellorCell, ExtendedMode) {
     EXPECT_EQ(comb(c.mask), c.expected) << c.what;
   }
   renew();
-  m_cell->set_bit(CDB_ATOM_BITS_EXTENDED_LUT);
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(comb(c_high_a_low)), "::cdb_is_connected(eqn_cells.p_datae)");
+  m_cell->set_bit(CDB_ATOM_BITS_EXTENDED_LUT);  // nothing driven: datae unconnected
+  std::string text;
+  EXPECT_EQ(INTERNAL_ERROR_TEXT(text = comb(c_high_a_low)), "");
+  EXPECT_EQ(text, "( UNCONNECTED_DATAE & ( (((UNCONNECTED_DATAG))) ) ) # ( !UNCONNECTED_DATAE & ( (UNCONNECTED_DATAA) ) )");
 }
 
 TEST_F(EqnPellorCell, AdderAtTheSumAndCarryOutputs) {

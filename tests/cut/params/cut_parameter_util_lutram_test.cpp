@@ -172,7 +172,7 @@ TEST_F(CutParameterUtilLutramTest, AFlagSetShorterThanTheFlagsReadCountsThemClea
   EXPECT_EQ(added(WITHOUT_BYTE_ENABLES.size()), std::vector<std::string>{logical_name()});
 }
 
-TEST_F(CutParameterUtilLutramTest, InternalErrorsOfTheMembersOwnReadsAndAMissingName) {
+TEST_F(CutParameterUtilLutramTest, InternalErrorsOfTheMembersOwnReads) {
   std::string const byte_enable_error =
       "::cga_current_interface()->get_uint_data(atom, CGA_UINT_BYTE_ENA_MASK_WIDTH, &uint_value)";
   std::string const byte_size_error = "::cga_current_interface()->get_uint_data(atom, CGA_UINT_BYTE_SIZE, &uint_value)";
@@ -184,9 +184,21 @@ TEST_F(CutParameterUtilLutramTest, InternalErrorsOfTheMembersOwnReadsAndAMissing
     store.uints[CGA_UINT_BYTE_ENABLE_MASK_WIDTH] = 2;
     store.answered_uint_reads = {{CGA_UINT_BYTE_SIZE, 1}};
     EXPECT_EQ(list(atom), byte_size_error);
-    store.answered_uint_reads.clear();
-    store.uints[CGA_UINT_BYTE_ENABLE_MASK_WIDTH] = 0;
-    EXPECT_EQ(list(netlist.create_node(family.type)), "logical_name");
+  }
+}
+
+// A LUT-RAM without a name (a design file may lack it) lists an empty logical name, and
+// says so.
+TEST_F(CutParameterUtilLutramTest, AnUnnamedLutramListsAnEmptyLogicalNameWithAWarning) {
+  for (FAMILY const& family : FAMILIES) {
+    SCOPED_TRACE(family.name);
+    CDB_ATOM_NODE* atom = netlist.create_node(family.type);
+    std::string error;
+    std::string const posted = stdout_of([&] { error = list(atom); });
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(added(records.size() - 1), std::vector<std::string>{"logical_ram_name="});
+    std::string const warning = "LUT-RAM \"atom" + std::to_string(atom->get_id()) + "\" has no instance name";
+    EXPECT_NE(posted.find(warning), std::string::npos) << posted;
   }
 }
 

@@ -30,6 +30,8 @@
 
 namespace {
 
+bool contains(std::string const& text, std::string const& part) { return text.find(part) != std::string::npos; }
+
 using PARAM = CUT_ATOM_PARAMETER;
 using FLAGS = std::vector<unsigned>;
 
@@ -162,12 +164,13 @@ TEST_F(CutParameterUtilRamTest, TheOperationModeIsTheFirstOfTheFamilysTestsThatH
   struct CASE {
     FAMILY family;
     FLAGS a, b;
-    std::string mode;  // the listed word, or the internal error
+    std::string mode;  // the listed word; none when no test holds
     bool two_port;
   };
+  std::string const none = "(none)";
   CASE const cases[] = {
-      {WYVREL, {4}, {}, "Unknown Wyvrel RAM operation mode.", false},
-      {KESTRAMO, {4}, {}, "Unknown Kestramo RAM operation mode.", false},
+      {WYVREL, {4}, {}, none, false},
+      {KESTRAMO, {4}, {}, none, false},
       {FREYAMO, {4}, {}, WYS_DV_EC_MODE_VALUE_SINGLE_PORT, false},
       {DUSKAVEL, {4}, {}, WYS_DV_EC_MODE_VALUE_SINGLE_PORT, false},
       {DUSKAVEL, {}, {4}, WYS_DV_EC_MODE_VALUE_SINGLE_PORT, false},
@@ -177,22 +180,21 @@ TEST_F(CutParameterUtilRamTest, TheOperationModeIsTheFirstOfTheFamilysTestsThatH
       {WYVREL, {3, 30, 31}, {80}, WYS_DV_EC_MODE_VALUE_DUAL_PORT, true},
       {KESTRAMO, {30, 31}, {}, WYS_MIREL_EC_MODE_VALUE_BIDIR_DUAL_PORT, true},
       {WYVREL, {31}, {}, WYS_MIREL_EC_MODE_VALUE_QUAD_PORT, true},
-      {DUSKAVEL, {31}, {}, "Unknown Duskavel RAM operation mode.", false},
-      {FREYAMO, {31}, {}, "Unknown Freyamo RAM operation mode.", false},
+      {DUSKAVEL, {31}, {}, none, false},
+      {FREYAMO, {31}, {}, none, false},
   };
   for (CASE const& c : cases) {
     CDB_ATOM_NODE* atom = ram(c.family, c.a, c.b);
-    std::string const error = list(atom);
+    std::string error;
+    std::string const posted = stdout_of([&] { error = list(atom); });
     std::string const what = std::string(c.family.name) + " " + c.mode;
-    if (error.empty()) {
-      EXPECT_EQ(value_of(WYS_DV_OPERATION_MODE), c.mode) << what;
-      EXPECT_EQ(names().front(), WYS_DV_OPERATION_MODE) << what;
-      EXPECT_EQ(has(WYS_ZEM_EC_PORT_B_LOGICAL_RAM_DEPTH), c.two_port) << what;
-      EXPECT_EQ(has(WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE), c.two_port) << what;
-    } else {
-      EXPECT_EQ(error, c.mode) << what;
-      EXPECT_TRUE(records.empty()) << what;
-    }
+    EXPECT_EQ(error, "") << what;
+    EXPECT_EQ(value_of(WYS_DV_OPERATION_MODE), c.mode) << what;
+    // A block without a mode is listed as a one-port block, and says so.
+    EXPECT_EQ(names().front() == WYS_DV_OPERATION_MODE, c.mode != none) << what;
+    EXPECT_EQ(contains(posted, "has no operation mode its family knows"), c.mode == none) << what << posted;
+    EXPECT_EQ(has(WYS_ZEM_EC_PORT_B_LOGICAL_RAM_DEPTH), c.two_port) << what;
+    EXPECT_EQ(has(WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE), c.two_port) << what;
   }
 }
 
@@ -242,9 +244,9 @@ TEST_F(CutParameterUtilRamTest, FeedThroughOfDualPortsByPortBFlagsOfOthersByTheU
     FAMILY family;
     FLAGS a, b;
     CDB_RAM_FEED_THROUGH_MODE_ENUM utility;
-    std::string expected;  // the word or the internal error
+    std::string expected;  // the word; none when the flags name none
   };
-  std::string const unknown = "Unknown mixed port feed through mode.";
+  std::string const unknown = "(none)";
   CASE const cases[] = {
       {"dual 80 77", WYVREL, {3}, {80, 77}, CDB_RAM_FEED_THROUGH_MODE_DONT_CARE, WYS_ZEM_EC_MIXED_PORT_FEED_OLD},
       {"dual 79", WYVREL, {3}, {79, 78}, CDB_RAM_FEED_THROUGH_MODE_OLD_DATA, WYS_ZEM_EC_MIXED_PORT_FEED_DONT_CARE},
@@ -264,8 +266,12 @@ TEST_F(CutParameterUtilRamTest, FeedThroughOfDualPortsByPortBFlagsOfOthersByTheU
   for (CASE const& c : cases) {
     CDB_ATOM_NODE* atom = ram(c.family, c.a, c.b);
     CUT_RAM_UTIL::set_mixed_port_feed_through_mode(atom, c.utility);
-    std::string const error = list(atom);
-    EXPECT_EQ(error.empty() ? value_of(WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE) : error, c.expected) << c.what;
+    std::string error;
+    std::string const posted = stdout_of([&] { error = list(atom); });
+    EXPECT_EQ(error, "") << c.what;
+    EXPECT_EQ(value_of(WYS_ZEM_EC_MIXED_PORT_FEED_THROUGH_MODE), c.expected) << c.what;
+    EXPECT_EQ(contains(posted, "has no mixed-port feed-through mode its family knows"), c.expected == unknown)
+        << c.what << posted;
   }
 }
 
@@ -551,7 +557,9 @@ TEST_F(CutParameterUtilRamTest, EachMemberReadsItsBistSwitchOnceWhenItFirstReach
   ASSERT_EQ(type_name(ram(WYVREL, {1}), WYS_PARAM_BIST_ENA), bist_name);
   CFG_TEST_VALUE const bist("m20k_allow_use_of_bist_feature", "on");
   // A listing that stops before the switch does not read it.
-  EXPECT_EQ(list(ram(KESTRAMO, {4})), "Unknown Kestramo RAM operation mode.");
+  CDB_ATOM_NODE* small = ram(KESTRAMO, {1});
+  CUT_RAM_UTIL::set_block_type(small, CDB_RAM_BLOCK_TYPE_SMALL);
+  EXPECT_EQ(list(small), "No small RAM blocks in Kestramo");
   ASSERT_EQ(list(ram(WYVREL, {1})), "");
   EXPECT_TRUE(has(bist_name));
   cfg_set_value("m20k_allow_use_of_bist_feature", "off");
