@@ -17,14 +17,17 @@
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
 #include "cga/cga_interface.h"
+#include "cut_atom_message_name.h"
 #include "cut_cga_util_sys.h"
 #include "cut_eqn_util_impl.h"
 #include "cut_eqn_util_misc.h"
 #include "cut_lcell_util_sys.h"
+#include "cut_msgs.h"
 #include "cut_ram_util_sys.h"
 #include "dsym/dsym.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 #include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
 #include "wys/wys_info.h"
@@ -710,8 +713,12 @@ void push_hram_read_address(CDB_ATOM_NODE* atom, CDB_EQN_INFO* mlab, CUT_RAM_MOD
     cut_eqn_generate_zem_ec_input_bus(atom, DB_IPORT_PORT_B_ADDRESS, width, mlab, name, false, none, none, none);
     return;
   }
-  if (atom->get_atom_type() == CDB_ATOM_DUSKAVEL_LUTRAM_ENUM)
-    KINTERNAL_ERROR("Found instance of DU lutram with internal read address register.");
+  if (atom->get_atom_type() == CDB_ATOM_DUSKAVEL_LUTRAM_ENUM) {
+    // Its family's LUT-RAMs have no such register, but a design file may set the flag.
+    std::unique_ptr<MSG_W> const warning(
+        MSG_CUT::W::CUT_LUTRAM_REGISTERED_READ_ADDRESS(cut_atom_message_name(atom)));
+    warning->post();
+  }
   bool const clock1 = flags.test(CDB_RAM_INPUT_CLOCK1);
   std::string clk = names[clock1 ? HRAM_CLK1 : HRAM_CLK0];
   std::string ena = names[clock1 ? HRAM_ENA3 : HRAM_ENA2];
