@@ -518,3 +518,25 @@ TEST_F(UnnamedLutram, TheClassicTableChargesItsBitsToTheTopEntity) {
                                             "buffer 0"}));
   EXPECT_TRUE(contains(r.posted, "has no slice information: its memory bits are charged to the RAM itself")) << r.posted;
 }
+
+// A pad re-typed as a LUT or a register keeps its pad output, a port its new primitive
+// does not have (the catalogue's port maps do not bound an atom's terms, so the loader
+// takes it): the equation files write it as not supported, with a warning naming it.
+class RetypedPad : public IncompleteDesign, public testing::WithParamInterface<char const*> {
+ protected:
+  RetypedPad()
+      : IncompleteDesign({R"("atom": 1, "type": "duskavel_io_pad")", std::string(R"("atom": 1, "type": ")") + GetParam() + "\""}) {}
+};
+
+TEST_P(RetypedPad, EquationFilesOfBothStagesWriteItsPadOutputAsNotSupported) {
+  CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
+  for (bool const fit : {false, true}) {
+    SCOPED_TRACE(fit);
+    RUN const r = run([&] { cut_write_equation_files(facade(), fit); });
+    EXPECT_EQ(r.internal_error, "");
+    EXPECT_TRUE(contains(r.posted, "Atom \"clk\" has an output of port type DB_OPORT_PAD_DATAOUT")) << r.posted;
+    EXPECT_TRUE(contains(read(fit ? "sample.fit.eqn" : "sample.map.eqn"), "EQUATION NOT SUPPORTED"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Primitives, RetypedPad, testing::Values("duskavel_lcell_comb", "duskavel_ff"));
