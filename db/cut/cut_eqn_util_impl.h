@@ -27,11 +27,14 @@ class CUT_INTERNAL_API CUT_EQN_UTIL_IMPL : public CDB_ATOM_VISITOR {
 
   // The equation of a Pellor-style logic cell's output term: its LUT function at the
   // combinational output, "SUM(", "CARRY(" or "SHARE(" a named sub-equation ")" at the
-  // others. The logic-cell members of the families forward to it.
+  // others. The logic-cell members of the families forward to it. Another output (a
+  // design file may give one) is written as not supported, with a warning.
   void visit_atom_pellor_pgx_lcell_comb_common(CDB_ATOM_NODE* atom);
   // A register's output: "DFFEAS(" din, clk, aclr, a blank, ena, adata (sdata without
-  // an adata term), aload, sclr, sload ")", " " for each unconnected input.
+  // an adata term), aload, sclr, sload ")", " " for each unconnected input; another
+  // output as the logic cell's.
   void visit_atom_pellor_pgx_ff_common(CDB_ATOM_NODE* atom);
+  void write_foreign_output(CDB_ATOM_NODE* atom);
   // An I/O pad: "INPUT()", "BIDIR()" or "OUTPUT()" by its direction bits, else nothing.
   void visit_atom_io_pad_common(CDB_ATOM_NODE* atom);
   // "INPUT_BUFFER(" ("LVDS_INPUT_BUFFER(" with a connected ndata) the port groups of i

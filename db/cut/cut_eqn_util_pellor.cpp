@@ -17,14 +17,17 @@
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
 #include "cga/cga_interface.h"
+#include "cut_atom_message_name.h"
 #include "cut_cga_util_sys.h"
 #include "cut_eqn_util_impl.h"
 #include "cut_eqn_util_misc.h"
 #include "cut_lcell_util_sys.h"
+#include "cut_msgs.h"
 #include "cut_ram_util_sys.h"
 #include "dsym/dsym.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 #include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
 #include "wys/wys_info.h"
@@ -337,8 +340,18 @@ void CUT_EQN_UTIL_IMPL::visit_atom_pellor_pgx_lcell_comb_common(CDB_ATOM_NODE* a
                                   m_oterm);
       return;
     default:
-      KINTERNAL_ERROR("Invalid Pellor oterm type");
+      write_foreign_output(atom);
+      return;
   }
+}
+
+// An output of a port the atom's primitive has no equation of (the catalogue's port maps
+// do not bound an atom's terms, so a design file may give it another primitive's).
+void CUT_EQN_UTIL_IMPL::write_foreign_output(CDB_ATOM_NODE* atom) {
+  std::unique_ptr<MSG_W> const warning(MSG_CUT::W::CUT_EQUATION_OF_FOREIGN_OUTPUT(
+      cut_atom_message_name(atom), dsym_enum_to_string(m_oterm->get_any_usage_as())));
+  warning->post();
+  default_visit(atom);
 }
 
 void CUT_EQN_UTIL_IMPL::cut_set_comb_input_cells(CDB_ATOM_NODE* atom, CUT_EQN_COMB_CELL_STRUCT& cells,
@@ -445,7 +458,10 @@ void push_reg_argument(CDB_EQN_INFO& reg, CDB_EQN_CELL* cell, bool vcc_is_empty)
 
 void CUT_EQN_UTIL_IMPL::visit_atom_pellor_pgx_ff_common(CDB_ATOM_NODE* atom) {
   if (!m_eq || !atom || !m_oterm) KINTERNAL_ERROR("eq!=0 && atom!=0 && m_oterm!=0");
-  if (!m_oterm->is_used_as(DB_REG_OUT)) KINTERNAL_ERROR("m_oterm->is_used_as(::DB_REG_OUT)");
+  if (!m_oterm->is_used_as(DB_REG_OUT)) {
+    write_foreign_output(atom);
+    return;
+  }
   // Rewritten whole on every call: nothing carries from one register to the next.
   CUT_EQN_FF_CELL_STRUCT cells;
   cut_set_ff_input_cells(atom, cells, m_eq->get_source_resolver());
@@ -710,8 +726,12 @@ void push_hram_read_address(CDB_ATOM_NODE* atom, CDB_EQN_INFO* mlab, CUT_RAM_MOD
     cut_eqn_generate_zem_ec_input_bus(atom, DB_IPORT_PORT_B_ADDRESS, width, mlab, name, false, none, none, none);
     return;
   }
-  if (atom->get_atom_type() == CDB_ATOM_DUSKAVEL_LUTRAM_ENUM)
-    KINTERNAL_ERROR("Found instance of DU lutram with internal read address register.");
+  if (atom->get_atom_type() == CDB_ATOM_DUSKAVEL_LUTRAM_ENUM) {
+    // Its family's LUT-RAMs have no such register, but a design file may set the flag.
+    std::unique_ptr<MSG_W> const warning(
+        MSG_CUT::W::CUT_LUTRAM_REGISTERED_READ_ADDRESS(cut_atom_message_name(atom)));
+    warning->post();
+  }
   bool const clock1 = flags.test(CDB_RAM_INPUT_CLOCK1);
   std::string clk = names[clock1 ? HRAM_CLK1 : HRAM_CLK0];
   std::string ena = names[clock1 ? HRAM_ENA3 : HRAM_ENA2];

@@ -31,8 +31,6 @@ constexpr CUT_RAM_PORT_B_ROW DUSKAVEL_RAM_PORT_B_ROWS[] = {
     DATA_OUT_CLOCK, DATA_OUT_CLEAR, GEOMETRY, BYTE_ENABLE, READ_DURING_WRITE};
 
 CUT_RAM_LISTING_STYLE const DUSKAVEL_RAM_STYLE{
-    .small_block_error = "No small RAM blocks in Duskavel",
-    .large_block_error = "No large RAM blocks in Duskavel",
     .single_port_mode = true,
     .quad_port_mode = false,
     .medium_block_word = WYS_DUSKAVEL_RAM_BLOCK,

@@ -31,8 +31,6 @@ constexpr CUT_RAM_UNTESTED_READ FREYAMO_RAM_UNTESTED_READS[] = {
 };
 
 CUT_RAM_LISTING_STYLE const FREYAMO_RAM_STYLE{
-    .small_block_error = "No small RAM blocks in Freyamo",
-    .large_block_error = "No large RAM blocks in Freyamo",
     .single_port_mode = true,
     .quad_port_mode = false,
     .medium_block_word = WYS_WYVREL_RAM_BLOCK,

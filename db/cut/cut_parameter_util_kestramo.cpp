@@ -35,9 +35,7 @@ constexpr CUT_RAM_UNTESTED_READ KESTRAMO_RAM_UNTESTED_READS[] = {
     {CGA_ENUM_ENABLE_UNOC_PLACE_CONTIGUOUS, WYS_PARAM_ENABLE_UNOC_PLACE_CONTIGUOUS},
 };
 
-CUT_RAM_LISTING_STYLE const KESTRAMO_RAM_STYLE = cut_ram_wyvrel_listing_style(
-    "No small RAM blocks in Kestramo", "No large RAM blocks in Kestramo",
-    KESTRAMO_RAM_UNTESTED_READS, true);
+CUT_RAM_LISTING_STYLE const KESTRAMO_RAM_STYLE = cut_ram_wyvrel_listing_style(KESTRAMO_RAM_UNTESTED_READS, true);
 
 }  // namespace
 

@@ -60,7 +60,11 @@ class RAM_LISTING {
     if (!mode) post(MSG_CUT::W::CUT_RAM_WITHOUT_OPERATION_MODE);
     bool const two_port = mode && *mode != OPERATION_MODE::SINGLE_PORT && *mode != OPERATION_MODE::ROM;
     if (mode) text(WYS_DV_OPERATION_MODE, mode_word(*mode));
-    text(WYS_ZEM_EC_RAM_BLOCK_TYPE, block_word());
+    if (char const* block = block_word()) {
+      text(WYS_ZEM_EC_RAM_BLOCK_TYPE, block);
+    } else {
+      post(MSG_CUT::W::CUT_RAM_BLOCK_TYPE_OF_NO_BLOCK);
+    }
     if (m_a.test(CDB_RAM_FLAG_66)) text(WYS_ZEM_EC_POWER_UP_UNINITIALIZED, WYS_TRUE);
     if (two_port) {
       if (char const* word = feed_through_word(*mode)) {
@@ -122,7 +126,8 @@ class RAM_LISTING {
     KINTERNAL_ERROR("Unknown RAM operation mode.");
   }
 
-  // The block the atom is to be placed on with extended output, else the one it is.
+  // The block the atom is to be placed on with extended output, else the one it is; null
+  // for a small or large block, which the family has none of (a design file may hold it).
   char const* block_word() const {
     CDB_RAM_BLOCK_TYPE_ENUM const type =
         m_extended_output ? CUT_RAM_UTIL::get_target_block_type(m_atom) : CUT_RAM_UTIL::get_block_type(m_atom);
@@ -132,11 +137,8 @@ class RAM_LISTING {
       case CDB_RAM_BLOCK_TYPE_AUTO:
         return WYS_ZEM_EC_RAM_BLOCK_AUTO;
       case CDB_RAM_BLOCK_TYPE_SMALL:
-        msg_vdebug_impl(2, "%s", "Might be needed for backwards compatibility");
-        KINTERNAL_ERROR(m_style.small_block_error);
       case CDB_RAM_BLOCK_TYPE_LARGE:
-        msg_vdebug_impl(2, "%s", "Might be needed for backwards compatibility");
-        KINTERNAL_ERROR(m_style.large_block_error);
+        return nullptr;
     }
     KINTERNAL_ERROR("Unknown ram block type.");
   }
@@ -436,12 +438,9 @@ constexpr CUT_RAM_PORT_B_ROW WYVREL_PORT_B_ROWS[] = {
 
 }  // namespace
 
-CUT_RAM_LISTING_STYLE cut_ram_wyvrel_listing_style(char const* small_block_error, char const* large_block_error,
-                                                   std::span<CUT_RAM_UNTESTED_READ const> untested_reads,
+CUT_RAM_LISTING_STYLE cut_ram_wyvrel_listing_style(std::span<CUT_RAM_UNTESTED_READ const> untested_reads,
                                                    bool micro_noc) {
   return {
-      .small_block_error = small_block_error,
-      .large_block_error = large_block_error,
       .single_port_mode = false,
       .quad_port_mode = true,
       .medium_block_word = WYS_WYVREL_RAM_BLOCK,

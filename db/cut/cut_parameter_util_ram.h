@@ -56,8 +56,6 @@ struct CUT_RAM_UNTESTED_READ {
 };
 
 struct CUT_RAM_LISTING_STYLE {
-  char const* small_block_error;
-  char const* large_block_error;
   bool single_port_mode;  // tested first, on both ports
   bool quad_port_mode;
   char const* medium_block_word;
@@ -73,7 +71,6 @@ struct CUT_RAM_LISTING_STYLE {
   bool micro_noc;
 };
 
-// The style Wyvrel and Kestramo share, with the family's texts and closing reads.
-CUT_RAM_LISTING_STYLE cut_ram_wyvrel_listing_style(char const* small_block_error, char const* large_block_error,
-                                                   std::span<CUT_RAM_UNTESTED_READ const> untested_reads,
+// The style Wyvrel and Kestramo share, with the family's closing reads.
+CUT_RAM_LISTING_STYLE cut_ram_wyvrel_listing_style(std::span<CUT_RAM_UNTESTED_READ const> untested_reads,
                                                    bool micro_noc);

@@ -30,9 +30,7 @@ constexpr CUT_RAM_UNTESTED_READ WYVREL_RAM_UNTESTED_READS[] = {
     {CGA_ENUM_ENABLE_COHERENT_READ, WYS_PARAM_ENABLE_COHERENT_READ},
 };
 
-CUT_RAM_LISTING_STYLE const WYVREL_RAM_STYLE = cut_ram_wyvrel_listing_style(
-    "No small RAM blocks in Wyvrel", "No large RAM blocks in Wyvrel",
-    WYVREL_RAM_UNTESTED_READS, false);
+CUT_RAM_LISTING_STYLE const WYVREL_RAM_STYLE = cut_ram_wyvrel_listing_style(WYVREL_RAM_UNTESTED_READS, false);
 
 }  // namespace
 

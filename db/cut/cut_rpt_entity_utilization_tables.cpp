@@ -2331,12 +2331,13 @@ void charge_classic_atoms(CLASSIC_WALK const& walk, CUT_RESOURCE_USAGE_MAP& usag
                      spent.alut, spent.alm, spent.atom, spent.parent);
 }
 
+// A RAM without a name goes to the top entity ("||"), as in the fractional table.
 void charge_ram_slices_by_name(std::list<CDB_ATOM_NODE*> const& rams, DEV_FAMILY_ENUM family,
                                CUT_RESOURCE_USAGE_MAP& usage_map) {
   CUT_RAM_SLICE_CHARGES slices;
   cut_prepare_ram_slices_usage(rams, slices, family);
   for (auto const& [iname, amounts] : slices)
-    if (iname) cut_update_entity_ram_slices_usage(iname->get_hierarchy_path(), usage_map, amounts);
+    cut_update_entity_ram_slices_usage(iname ? iname->get_hierarchy_path() : std::string("||"), usage_map, amounts);
 }
 
 void charge_after_the_walk(CLASSIC_WALK const& walk, CLASSIC_ATOM_LISTS const& lists, DEV_FAMILY_ENUM device_family,

@@ -445,3 +445,98 @@ INSTANTIATE_TEST_SUITE_P(Blocks, RamFlags,
                                          RAM_FLAGS_CASE{"93'h000000000000000000000008", "mixed-port feed-through mode"}));
 
 }  // namespace
+
+// A LUT-RAM with every flag set, a registered read address among them, which the
+// family's LUT-RAMs do not have: its equations are written as the flags say, with a
+// warning naming it.
+DESIGN_EDIT const LUTRAM_OF_EVERY_FLAG{R"("ram_flags": "93'h000000000000000000000200")",
+                                       R"("ram_flags": "93'h1fffffffffffffffffffffff")"};
+
+class LutramOfEveryFlag : public IncompleteDesign {
+ protected:
+  LutramOfEveryFlag() : IncompleteDesign(LUTRAM_OF_EVERY_FLAG) {}
+};
+
+TEST_F(LutramOfEveryFlag, EquationFilesOfBothStagesAreWrittenWithAWarning) {
+  CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
+  for (bool const fit : {false, true}) {
+    SCOPED_TRACE(fit);
+    RUN const r = run([&] { cut_write_equation_files(facade(), fit); });
+    EXPECT_EQ(r.internal_error, "");
+    EXPECT_TRUE(contains(r.posted, "LUT-RAM \"rom|mlab\" has a registered read address")) << r.posted;
+    EXPECT_TRUE(contains(read(fit ? "sample.fit.eqn" : "sample.map.eqn"), "_portbaddr_reg"));
+  }
+}
+
+// A block RAM of a small or large block, which the family has none of: its parameters
+// are listed without a block type, with a warning naming it.
+class RamOfNoBlock : public IncompleteDesign, public testing::WithParamInterface<char const*> {
+ protected:
+  RamOfNoBlock()
+      : IncompleteDesign({R"("data_width": 4})", std::string(R"("data_width": 4, "ram_block_type": )") + GetParam() + "}"}) {}
+};
+
+TEST_P(RamOfNoBlock, TheParameterListSaysItHasNoBlockType) {
+  CUT_UTIL context{DEV_FAMILY_DUSKAVEL, nullptr};
+  CUT_PARAMETER_UTIL lister(&context);
+  std::vector<CUT_ATOM_PARAMETER> records;
+  RUN const r = run([&] { lister.get_parameter_list(atom_named("buffer|ram_block"), &records, false, false); });
+  EXPECT_EQ(r.internal_error, "");
+  EXPECT_TRUE(contains(r.posted, "RAM \"buffer|ram_block\" has a block type its family has no blocks of")) << r.posted;
+  for (CUT_ATOM_PARAMETER const& record : records) EXPECT_NE(record.get_name(), "block_kind");
+  EXPECT_GT(records.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, RamOfNoBlock, testing::Values("0", "2"));  // small, large
+
+// A LUT-RAM without a name (nor slices): the classic table charges its bits to the top
+// entity, as the fractional table does and its warning says, not leaving them out.
+class UnnamedLutram : public IncompleteDesign {
+ protected:
+  UnnamedLutram() : IncompleteDesign({R"("name": "rom|mlab", )", ""}) {}
+};
+
+TEST_F(UnnamedLutram, TheClassicTableChargesItsBitsToTheTopEntity) {
+  CURRENT_DEVICE const device(PART);
+  CUT_RPT_UTILITY report(facade());
+  std::unique_ptr<RDB_TABLE_OBJECT> classic;
+  RUN const r = run([&] { classic.reset(report.collect_entity_utilization_table(false, true, true)); });
+  ASSERT_EQ(r.internal_error, "");
+  ASSERT_NE(classic, nullptr);
+  auto const texts = classic->get_texts();
+  std::size_t bits = texts.front().size(), path = bits;
+  for (std::size_t c = 0; c < texts.front().size(); ++c) {
+    if (texts.front()[c] == "Block Memory Bits") bits = c;
+    if (texts.front()[c] == RDB_FULL_HIERARCHY_NAME) path = c;
+  }
+  ASSERT_LT(bits, texts.front().size());
+  ASSERT_LT(path, texts.front().size());
+  std::vector<std::string> rows;
+  for (auto const& row : texts) rows.push_back(row[path] + " " + row[bits]);
+  // The LUT-RAM's bits at the top entity itself, where a named one's go to its entity "rom".
+  EXPECT_EQ(rows, (std::vector<std::string>{RDB_FULL_HIERARCHY_NAME + std::string(" Block Memory Bits"), "| 4",
+                                            "buffer 0"}));
+  EXPECT_TRUE(contains(r.posted, "has no slice information: its memory bits are charged to the RAM itself")) << r.posted;
+}
+
+// A pad re-typed as a LUT or a register keeps its pad output, a port its new primitive
+// does not have (the catalogue's port maps do not bound an atom's terms, so the loader
+// takes it): the equation files write it as not supported, with a warning naming it.
+class RetypedPad : public IncompleteDesign, public testing::WithParamInterface<char const*> {
+ protected:
+  RetypedPad()
+      : IncompleteDesign({R"("atom": 1, "type": "duskavel_io_pad")", std::string(R"("atom": 1, "type": ")") + GetParam() + "\""}) {}
+};
+
+TEST_P(RetypedPad, EquationFilesOfBothStagesWriteItsPadOutputAsNotSupported) {
+  CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
+  for (bool const fit : {false, true}) {
+    SCOPED_TRACE(fit);
+    RUN const r = run([&] { cut_write_equation_files(facade(), fit); });
+    EXPECT_EQ(r.internal_error, "");
+    EXPECT_TRUE(contains(r.posted, "Atom \"clk\" has an output of port type DB_OPORT_PAD_DATAOUT")) << r.posted;
+    EXPECT_TRUE(contains(read(fit ? "sample.fit.eqn" : "sample.map.eqn"), "EQUATION NOT SUPPORTED"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Primitives, RetypedPad, testing::Values("duskavel_lcell_comb", "duskavel_ff"));

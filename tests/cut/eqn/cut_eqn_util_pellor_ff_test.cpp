@@ -10,6 +10,7 @@
 #include "dsym/dsym.h"
 #include "eqn_fixture.h"
 #include "internal_error_catcher.h"
+#include "stdout_capture.h"
 
 namespace {
 
@@ -131,12 +132,18 @@ TEST_F(EqnPellorRegister, InputsGoThroughTheEquationsResolver) {
   EXPECT_EQ(equation(&eq), "DFFEAS(r, r,  ,  ,  ,  ,  ,  ,  )");
 }
 
-TEST_F(EqnPellorRegister, RefusesOtherOutputsAndMissingParts) {
+// An output other than the register's is written as the logic cell writes one.
+TEST_F(EqnPellorRegister, WritesOtherOutputsAsNotSupportedAndRefusesMissingParts) {
   CDB_ATOM_OTERM* odd = m_n->named_out(m_ff, DB_REG_OUT, "q");
   odd->set_usage_as(DB_DATA_OUT);
   CDB_EQN_INFO eq;
   CUT_EQN_UTIL_IMPL visitor(odd, &eq, ANY_PORT, -1);
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(visitor.visit_atom_pellor_pgx_ff_common(m_ff)), "m_oterm->is_used_as(::DB_REG_OUT)");
+  std::string error;
+  std::string const posted = stdout_of([&] { error = INTERNAL_ERROR_TEXT(visitor.visit_atom_pellor_pgx_ff_common(m_ff)); });
+  EXPECT_EQ(error, "");
+  ASSERT_EQ(eq.size(), 1u);
+  EXPECT_EQ(eq.cells()[0].get_string(), "EQUATION NOT SUPPORTED");
+  EXPECT_NE(posted.find("has an output of port type DB_DATA_OUT"), std::string::npos) << posted;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(visitor.visit_atom_pellor_pgx_ff_common(nullptr)),
             "eq!=0 && atom!=0 && m_oterm!=0");
   CUT_EQN_UTIL_IMPL without_eq(odd, nullptr, ANY_PORT, -1);

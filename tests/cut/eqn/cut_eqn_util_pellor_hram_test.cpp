@@ -14,6 +14,7 @@
 #include "eqn_fixture.h"
 #include "internal_error_catcher.h"
 #include "ktl_bool_vector_sys.h"
+#include "stdout_capture.h"
 
 namespace {
 
@@ -114,9 +115,17 @@ TEST_F(EqnLutram, RegisteredReadAddress) {
     ASSERT_NE(mlab, nullptr);
     EXPECT_NE(expanded(*mlab).find(c.address), std::string::npos) << expanded(*mlab);
   }
+  // Duskavel LUT-RAMs have no such register, but a design file may set the flag: the
+  // address is written as the flags say, with a warning naming the LUT-RAM.
   renew(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM);
   set_flags({CDB_RAM_REG_ADDRESS});
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(equation()), "Found instance of DU lutram with internal read address register.");
+  std::string text, error;
+  std::string const posted = stdout_of([&] { error = INTERNAL_ERROR_TEXT(text = equation()); });
+  EXPECT_EQ(error, "");
+  EXPECT_NE(text.find("q_portbaddr_reg"), std::string::npos) << text;
+  EXPECT_NE(posted.find("has a registered read address, which the LUT-RAMs of its family do not have"),
+            std::string::npos)
+      << posted;
 }
 
 TEST_F(EqnLutram, RegisteredOutputIsClockedByClockOne) {

@@ -9,6 +9,7 @@
 #include "dsym/dsym.h"
 #include "eqn_fixture.h"
 #include "internal_error_catcher.h"
+#include "stdout_capture.h"
 #include "lutmask/cdb_lutmask.h"
 
 namespace {
@@ -266,13 +267,22 @@ TEST_F(EqnPellorCell, ShareOutput) {
   }
 }
 
-TEST_F(EqnPellorCell, RefusesOtherOutputsAndMissingParts) {
+// An output of another primitive's port (a design file may give one) is written as not
+// supported, with a warning naming the atom and the port.
+TEST_F(EqnPellorCell, WritesOtherOutputsAsNotSupportedAndRefusesMissingParts) {
   drive_data();
   CDB_ATOM_OTERM* odd = output(DB_COMB_OUT);
   odd->set_usage_as(DB_DATA_OUT);
   CDB_EQN_INFO eq;
   CUT_EQN_UTIL_IMPL visitor(odd, &eq, dsym_get_max_enum<DB_INPUT_PORT_TYPE>(), -1);
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(visitor.visit_atom_pellor_pgx_lcell_comb_common(m_cell)), "Invalid Pellor oterm type");
+  std::string error;
+  std::string const posted =
+      stdout_of([&] { error = INTERNAL_ERROR_TEXT(visitor.visit_atom_pellor_pgx_lcell_comb_common(m_cell)); });
+  EXPECT_EQ(error, "");
+  ASSERT_EQ(eq.size(), 1u);
+  EXPECT_EQ(eq.cells()[0].get_string(), "EQUATION NOT SUPPORTED");
+  EXPECT_NE(posted.find("has an output of port type DB_DATA_OUT, which its primitive does not have"), std::string::npos)
+      << posted;
   EXPECT_EQ(INTERNAL_ERROR_TEXT(visitor.visit_atom_pellor_pgx_lcell_comb_common(nullptr)),
             "m_eq!=0 && atom!=0 && m_oterm!=0");
   CUT_EQN_UTIL_IMPL without_eq(odd, nullptr, dsym_get_max_enum<DB_INPUT_PORT_TYPE>(), -1);

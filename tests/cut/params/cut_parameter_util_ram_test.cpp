@@ -198,31 +198,35 @@ TEST_F(CutParameterUtilRamTest, TheOperationModeIsTheFirstOfTheFamilysTestsThatH
   }
 }
 
-TEST_F(CutParameterUtilRamTest, SmallAndLargeBlocksStopAfterTheModeWithADebugLineAndOtherTypesWithout) {
-  CUT_DEBUG_OUTPUT const debug;
-  std::string const line = "Debug (CUT): Might be needed for backwards compatibility\n";
+// A small or large block, which no family listed here has (a design file may hold
+// it), is listed on without a block type, with a warning naming the RAM; a type outside
+// the enumeration stops the listing after the mode.
+TEST_F(CutParameterUtilRamTest, SmallAndLargeBlocksAreListedWithoutABlockTypeAndOtherTypesStop) {
   struct CASE {
     FAMILY family;
     CDB_RAM_BLOCK_TYPE_ENUM type;
-    std::string error, output;
+    std::string error;
   };
   CASE const cases[] = {
-      {WYVREL, CDB_RAM_BLOCK_TYPE_SMALL, "No small RAM blocks in Wyvrel", line},
-      {DUSKAVEL, CDB_RAM_BLOCK_TYPE_SMALL, "No small RAM blocks in Duskavel", line},
-      {KESTRAMO, CDB_RAM_BLOCK_TYPE_SMALL, "No small RAM blocks in Kestramo", line},
-      {FREYAMO, CDB_RAM_BLOCK_TYPE_SMALL, "No small RAM blocks in Freyamo", line},
-      {FREYAMO, CDB_RAM_BLOCK_TYPE_LARGE, "No large RAM blocks in Freyamo", line},
-      {DUSKAVEL, CDB_RAM_BLOCK_TYPE_LARGE, "No large RAM blocks in Duskavel", line},
-      {WYVREL, static_cast<CDB_RAM_BLOCK_TYPE_ENUM>(5), "Unknown ram block type.", ""},
+      {WYVREL, CDB_RAM_BLOCK_TYPE_SMALL, ""},   {DUSKAVEL, CDB_RAM_BLOCK_TYPE_SMALL, ""},
+      {KESTRAMO, CDB_RAM_BLOCK_TYPE_SMALL, ""}, {FREYAMO, CDB_RAM_BLOCK_TYPE_SMALL, ""},
+      {FREYAMO, CDB_RAM_BLOCK_TYPE_LARGE, ""},  {DUSKAVEL, CDB_RAM_BLOCK_TYPE_LARGE, ""},
+      {WYVREL, static_cast<CDB_RAM_BLOCK_TYPE_ENUM>(5), "Unknown ram block type."},
   };
   for (CASE const& c : cases) {
+    std::string const what = std::string(c.family.name) + " " + std::to_string(c.type);
     CDB_ATOM_NODE* atom = ram(c.family, {1});
     CUT_RAM_UTIL::set_block_type(atom, c.type);
     std::string error;
-    EXPECT_EQ(stdout_of([&] { error = list(atom); }), c.output) << c.error;
-    EXPECT_EQ(error, c.error);
-    ASSERT_EQ(records.size(), 1u) << c.error;
-    EXPECT_EQ(records.front().get_name(), WYS_DV_OPERATION_MODE);
+    std::string const posted = stdout_of([&] { error = list(atom); });
+    EXPECT_EQ(error, c.error) << what;
+    EXPECT_EQ(records.front().get_name(), WYS_DV_OPERATION_MODE) << what;
+    EXPECT_FALSE(has(WYS_ZEM_EC_RAM_BLOCK_TYPE)) << what;
+    bool const listed = c.error.empty();
+    EXPECT_EQ(records.size() > 1, listed) << what;
+    EXPECT_EQ(contains(posted, "has a block type its family has no blocks of: its parameters are listed without one"),
+              listed)
+        << what << posted;
   }
 }
 
@@ -557,9 +561,9 @@ TEST_F(CutParameterUtilRamTest, EachMemberReadsItsBistSwitchOnceWhenItFirstReach
   ASSERT_EQ(type_name(ram(WYVREL, {1}), WYS_PARAM_BIST_ENA), bist_name);
   CFG_TEST_VALUE const bist("m20k_allow_use_of_bist_feature", "on");
   // A listing that stops before the switch does not read it.
-  CDB_ATOM_NODE* small = ram(KESTRAMO, {1});
-  CUT_RAM_UTIL::set_block_type(small, CDB_RAM_BLOCK_TYPE_SMALL);
-  EXPECT_EQ(list(small), "No small RAM blocks in Kestramo");
+  CDB_ATOM_NODE* unknown = ram(KESTRAMO, {1});
+  CUT_RAM_UTIL::set_block_type(unknown, static_cast<CDB_RAM_BLOCK_TYPE_ENUM>(5));
+  EXPECT_EQ(list(unknown), "Unknown ram block type.");
   ASSERT_EQ(list(ram(WYVREL, {1})), "");
   EXPECT_TRUE(has(bist_name));
   cfg_set_value("m20k_allow_use_of_bist_feature", "off");
