@@ -61,7 +61,6 @@ class BACK_END_BUILDER {
 
  private:
   CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& name, DEV_ELEMENT_ENUM element);
-  CDB_ATOM_NODE* register_atom(std::string const& name);
   void find_base_terms();
   void dsp_block(std::size_t n);
   void differential_pin(std::size_t n);
@@ -90,20 +89,6 @@ CDB_ATOM_NODE* BACK_END_BUILDER::atom(CDB_ATOM_TYPE type, std::string const& nam
   node->set_instance_name(m_modules[n % MODULES]->create_child(name));
   node->set_location(element, static_cast<int>(n / 8));
   return node;
-}
-
-// A register of the logic cells' kind.
-CDB_ATOM_NODE* BACK_END_BUILDER::register_atom(std::string const& name) {
-  CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, name, DEV_ELEMENT_FF);
-  reg->set_register_kind(CDB_REGISTER_KIND_LOGIC_CELL);
-  return reg;
-}
-
-// An output named as its atom is.
-CDB_ATOM_OTERM* atom_named_output(CDB_ATOM_NODE* node, DB_OUTPUT_PORT_TYPE port) {
-  CDB_ATOM_OTERM* term = node->create_output_term(port, 0);
-  term->set_instance_name(node->get_instance_name());
-  return term;
 }
 
 // The base design's modules, its clock (the buffer of the first input pin) and its
@@ -139,9 +124,7 @@ void BACK_END_BUILDER::dsp_block(std::size_t n) {
     for (unsigned short bit = 0; bit < kind.bits; ++bit) drive_from_logic(block, port, bit);
   if (kind.floating && broken) drive_from_logic(block, DB_IPORT_ACCUMULATE, 0);
   if (block->get_port_map_index(DB_OPORT_RESULTA) != CDB_ATOM_NODE::NO_PORT)
-    for (unsigned short bit = 0; bit < DSP_OUTPUT_BITS; ++bit)
-      block->create_output_term(DB_OPORT_RESULTA, bit)
-          ->set_instance_name(block->get_instance_name()->create_child("resulta[" + std::to_string(bit) + "]"));
+    for (unsigned short bit = 0; bit < DSP_OUTPUT_BITS; ++bit) block->create_output_term(DB_OPORT_RESULTA, bit);
 }
 
 void BACK_END_BUILDER::differential_pin(std::size_t n) {
@@ -151,13 +134,13 @@ void BACK_END_BUILDER::differential_pin(std::size_t n) {
   CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "diff_ibuf_" + id, DEV_ELEMENT_IO_PAD);
   positive->set_bit(CDB_ATOM_BITS_INPUT);
   negative->set_bit(CDB_ATOM_BITS_INPUT);
-  atom_named_output(positive, DB_OPORT_PAD_DATAOUT)->insert_fanout(buffer->create_input_term(DB_IPORT_IBUF_DATAIN, 0));
-  atom_named_output(negative, DB_OPORT_PAD_DATAOUT)->insert_fanout(buffer->create_input_term(DB_NDATA, 0));
-  CDB_ATOM_OTERM* out = atom_named_output(buffer, DB_OPORT_BUF_DATAOUT);
-  CDB_ATOM_NODE* reg = register_atom("diff_ff_" + id);
+  positive->create_output_term(DB_OPORT_PAD_DATAOUT, 0)->insert_fanout(buffer->create_input_term(DB_IPORT_IBUF_DATAIN, 0));
+  negative->create_output_term(DB_OPORT_PAD_DATAOUT, 0)->insert_fanout(buffer->create_input_term(DB_NDATA, 0));
+  CDB_ATOM_OTERM* out = buffer->create_output_term(DB_OPORT_BUF_DATAOUT, 0);
+  CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "diff_ff_" + id, DEV_ELEMENT_FF);
   out->insert_fanout(reg->create_input_term(DB_DATA_IN, 0));
   m_clock->insert_fanout(reg->create_input_term(DB_CLOCK, 0));
-  atom_named_output(reg, DB_REG_OUT);
+  reg->create_output_term(DB_REG_OUT, 0);
 }
 
 void BACK_END_BUILDER::pll(std::size_t n) {
@@ -165,7 +148,7 @@ void BACK_END_BUILDER::pll(std::size_t n) {
   CDB_ATOM_NODE* pll = atom(CDB_ATOM_DUSKAVEL_IOPLL_ENUM, "pll_" + id, DEV_ELEMENT_PLL);
   m_clock->insert_fanout(pll->create_input_term(DB_IPORT_PLL_REFCLK, 0));
   CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_CLKBUF_ENUM, "pll_clkbuf_" + id, DEV_ELEMENT_GCLK_BUFFER);
-  atom_named_output(pll, DB_OPORT_PLL_OUTCLK)->insert_fanout(buffer->create_input_term(DB_IN_CLK, 0));
+  pll->create_output_term(DB_OPORT_PLL_OUTCLK, 0)->insert_fanout(buffer->create_input_term(DB_IN_CLK, 0));
 }
 
 void BACK_END_BUILDER::merge_group(std::size_t group, unsigned members) {
@@ -174,12 +157,12 @@ void BACK_END_BUILDER::merge_group(std::size_t group, unsigned members) {
   std::vector<CDB_ATOM_NODE*>& made = m_design.merge_groups.emplace_back();
   std::string const prefix = std::string(MERGE_PREFIX) + std::to_string(group) + "_";
   for (unsigned member = 0; member < members; ++member) {
-    CDB_ATOM_NODE* reg = register_atom(prefix + std::to_string(member));
+    CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, prefix + std::to_string(member), DEV_ELEMENT_FF);
     m_clock->insert_fanout(reg->create_input_term(DB_CLOCK, 0));
     data->insert_fanout(reg->create_input_term(DB_DATA_IN, 0));
     bool const differs = member + 1 == members && group % DIFFERING_GROUP_SHARE == DIFFERING_GROUP_SHARE - 1;
     m_store.set_bool_data(reg, CGA_BOOL_POWER_UP_DONT_CARE, dont_care != differs);
-    atom_named_output(reg, DB_REG_OUT);
+    reg->create_output_term(DB_REG_OUT, 0);
     made.push_back(reg);
   }
 }

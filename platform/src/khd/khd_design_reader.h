@@ -326,8 +326,7 @@ struct DECODED_TERM {
   // Attributes given (SET_*) and the values of the flags among them (the same bits).
   enum : std::uint16_t {
     SET_USAGE = 1, SET_INVERTED = 2, SET_CONSTANT = 4, SET_DELAY_CHAIN = 8, SET_GLOBAL = 16, SET_HIDDEN = 32,
-    SET_SPECIAL = 64, SET_NAME_ID = 128, SET_PRIMARY = 256, SET_OBSERVABLE = 512, SET_ROUTING = 1024, SET_FANOUT = 2048,
-    SET_ATOM_NAME = 4096  // an output named as its atom is
+    SET_SPECIAL = 64, SET_NAME_ID = 128, SET_PRIMARY = 256, SET_OBSERVABLE = 512, SET_ROUTING = 1024, SET_FANOUT = 2048
   };
   std::uint16_t port = 0;
   std::uint16_t index = 0;
@@ -370,7 +369,6 @@ struct DECODED_ATOM {
   std::int8_t hidden = -1;  // not given
   std::int32_t location_element = 0;
   std::int32_t location_index = 0;
-  std::int32_t register_kind = 0;  // not given
   std::uint32_t first_param = 0, params = 0;
   std::uint32_t first_iterm = 0, iterms = 0;
   std::uint32_t first_oterm = 0, oterms = 0;
@@ -536,7 +534,7 @@ class LINE_DECODER {
   bool members(object record, LINE_BATCH& batch);
   bool params(element e, WYS_ATOM_TYPE_INFO const& info, LINE_BATCH& batch, DECODED_ATOM& atom);
   bool iterm(element e, LINE_BATCH& batch);
-  bool oterm(element e, LINE_BATCH& batch, DECODED_ATOM const& atom);
+  bool oterm(element e, LINE_BATCH& batch);
   static bool routing(element e, LINE_BATCH& batch, DECODED_TERM& term);
   static bool fanout(element e, LINE_BATCH& batch, DECODED_TERM& term);
 

@@ -78,7 +78,6 @@ bool DESIGN_READER::build_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   if (a.hidden >= 0) node.set_hidden(a.hidden != 0);
   if (a.locked) m_locked.push_back(&node);
   if (a.located) node.set_location(a.location_element, a.location_index);
-  if (a.register_kind != 0) node.set_register_kind(a.register_kind);
   if (a.params > 1) reserve_params(node, batch, a);
   for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
     if (!set_param(node, batch, batch.params[p])) return false;
@@ -217,7 +216,6 @@ void DESIGN_READER::set_iterm(DECODED_TERM const& d, CDB_ATOM_ITERM& term) {
 
 void DESIGN_READER::set_oterm(LINE_BATCH const& batch, DECODED_TERM const& d, CDB_ATOM_OTERM& term) {
   if (d.set & DECODED_TERM::SET_USAGE) term.set_usage_as(static_cast<DB_OUTPUT_PORT_TYPE>(d.usage));
-  if (d.set & DECODED_TERM::SET_ATOM_NAME) term.set_instance_name(term.get_atom()->get_instance_name());
   if (d.set & DECODED_TERM::SET_NAME_ID) term.set_instance_name_id(d.name_id);
   if (d.set & DECODED_TERM::SET_HIDDEN) term.set_hidden(d.flags & DECODED_TERM::SET_HIDDEN);
   if (d.set & DECODED_TERM::SET_INVERTED) term.set_invert(d.flags & DECODED_TERM::SET_INVERTED);
@@ -324,7 +322,6 @@ void DESIGN_READER::make_atoms(LINE_BATCH& batch) const {
     if (batch.names[i]) node.set_instance_name(batch.names[i]);
     if (a.hidden >= 0) node.set_hidden(a.hidden != 0);
     if (a.located) node.set_location(a.location_element, a.location_index);
-    if (a.register_kind != 0) node.set_register_kind(a.register_kind);
     for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p) {
       if (write_param(node, batch, batch.params[p])) continue;
       batch.refused_param = p;

@@ -242,20 +242,6 @@ bool decode_term(element e, LINE_BATCH& batch, ATTRIBUTE const& attribute) {
   return true;
 }
 
-// An implementation that gives a register kind alone.
-bool register_kind_alone(element e, DECODED_ATOM& a) {
-  object members;
-  if (e.get_object().get(members)) return false;
-  bool given = false;
-  for (auto [key, value] : members) {
-    READ_VALUE const v = read_value(value);
-    if (given || key != khd_member::REGISTER_KIND || v.kind != READ_VALUE::NUMBER || !atom_register_kind(v.number, a))
-      return false;
-    given = true;
-  }
-  return given;
-}
-
 }  // namespace
 
 MEMBER member_of(std::string_view key) {
@@ -376,16 +362,8 @@ bool LINE_DECODER::atom(object record, LINE_BATCH& batch) {
 
 bool LINE_DECODER::members(object record, LINE_BATCH& batch) {
   element fields[M_COUNT];
-  element implementation;
-  bool implemented = false;
   unsigned given = 0;
   for (auto [key, value] : record) {
-    if (key == khd_member::IMPLEMENTATION) {
-      if (implemented) return false;
-      implemented = true;
-      implementation = value;
-      continue;
-    }
     MEMBER const member = member_of(key);
     if (member == M_OTHER || (given >> member & 1)) return false;
     given |= 1u << member;
@@ -396,7 +374,6 @@ bool LINE_DECODER::members(object record, LINE_BATCH& batch) {
   DECODED_ATOM a;
   for (int m = M_ATOM; m < M_PARAMS; ++m)
     if ((given >> m & 1) && !atom_member(MEMBER(m), read_value(fields[m]), a, batch)) return false;
-  if (implemented && !register_kind_alone(implementation, a)) return false;
   if ((given >> M_PARAMS & 1) && !params(fields[M_PARAMS], *a.primitive, batch, a)) return false;
   if (given >> M_IN & 1) {
     array terms;
@@ -413,7 +390,7 @@ bool LINE_DECODER::members(object record, LINE_BATCH& batch) {
     a.first_oterm = static_cast<std::uint32_t>(batch.terms.size());
     if (fields[M_OUT].get_array().get(terms)) return false;
     for (element t : terms)
-      if (!oterm(t, batch, a)) return false;
+      if (!oterm(t, batch)) return false;
     a.oterms = static_cast<std::uint32_t>(batch.terms.size()) - a.first_oterm;
     if (!distinct_terms(batch.terms, a.first_oterm, a.oterms, m_keys)) return false;
     place_side(*a.primitive, false, std::span(batch.terms).subspan(a.first_oterm, a.oterms));
@@ -439,12 +416,8 @@ bool LINE_DECODER::iterm(element e, LINE_BATCH& batch) {
   });
 }
 
-bool LINE_DECODER::oterm(element e, LINE_BATCH& batch, DECODED_ATOM const& atom) {
+bool LINE_DECODER::oterm(element e, LINE_BATCH& batch) {
   return decode_term<DB_OUTPUT_PORT_TYPE>(e, batch, [&](std::string_view key, element value, DECODED_TERM& term) {
-    if (key == khd_member::NAME) {
-      READ_VALUE const v = read_value(value);
-      return first_time(term, DECODED_TERM::SET_ATOM_NAME) && v.kind == READ_VALUE::TEXT && atom_named(v.text, atom, batch);
-    }
     if (key == khd_member::ROUTING) return first_time(term, DECODED_TERM::SET_ROUTING) && routing(value, batch, term);
     if (key == khd_member::FANOUT) return first_time(term, DECODED_TERM::SET_FANOUT) && fanout(value, batch, term);
     return oterm_attribute(key, read_value(value), term);

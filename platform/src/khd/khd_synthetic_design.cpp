@@ -206,12 +206,8 @@ std::unique_ptr<KHD_PARTITION_STATE> SYNTHETIC_BUILDER::build() {
   for (std::size_t r = 0; r < memories; ++r) r % 2 ? lutram() : ram();
   for (bool logic = true; m_made < total; logic = !logic) logic ? logic_cell() : register_cell();
   connect();
-  for (CDB_ATOM_NODE* node : m_netlist.nodes(CDB_TRAVERSE::LOCAL)) {
+  for (CDB_ATOM_NODE* node : m_netlist.nodes(CDB_TRAVERSE::LOCAL))
     if (node->is_ram()) name_outputs(node);
-    for (CDB_ATOM_OTERM* term : node->oterms())
-      if (!term->get_instance_name()) term->set_instance_name(node->get_instance_name());
-    if (node->get_atom_type() == CDB_ATOM_DUSKAVEL_FF_ENUM) node->set_register_kind(CDB_REGISTER_KIND_LOGIC_CELL);
-  }
 
   HDB_NAMESPACE& ns = *m_state->get_namespace();
   ns.set_compile_status(1);
