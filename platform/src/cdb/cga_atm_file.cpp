@@ -1,6 +1,8 @@
 #include "cdb/cga_atm_file.h"
 
+#include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -54,9 +56,6 @@ std::string text_of(CDB_RAM_SLICE_INFO const& slice) {
 }
 
 template <class T>
-std::string text_of(std::vector<T> const& values);
-
-template <class T>
 std::string list_text(T const& values) {
   std::string text = "[";
   for (auto const& element : values) text.append(text.size() > 1 ? ", " : "").append(text_of(element));
@@ -68,6 +67,21 @@ std::string text_of(std::vector<T> const& values) {
   return list_text(values);
 }
 
+// As the design file writes them: [rows, columns, [values row by row]], or rows of unequal
+// lengths or of no cells as [rows, [length of each row], [values row by row]].
+std::string text_of(CGA_INT_ROWS const& rows) {
+  bool const even = rows.empty() || (!rows[0].empty() && std::all_of(rows.begin(), rows.end(), [&](auto const& row) {
+                      return row.size() == rows[0].size();
+                    }));
+  std::vector<std::size_t> lengths;
+  std::vector<int> cells;
+  for (auto const& row : rows) {
+    lengths.push_back(row.size());
+    cells.insert(cells.end(), row.begin(), row.end());
+  }
+  std::string const shape = even ? std::to_string(rows.empty() ? 0 : rows[0].size()) : list_text(lengths);
+  return fmt::format("[{}, {}, {}]", rows.size(), shape, list_text(cells));
+}
 
 // The parameter's value text; false when the store does not answer it.
 bool param_text(CGA_INTERFACE const& store, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def, std::string& text) {

@@ -50,6 +50,5 @@ struct BACK_END_RUN {
   int luts = 0, registers = 0, ram_bits = 0, lutram_bits = 0, pins = 0;
 };
 
-// Runs every step on the loaded project; `name` is the project's name. Without
-// `equation_files` the equation files are not written.
-BACK_END_RUN run_back_end(LOADED_PROJECT& project, std::string const& name, bool equation_files = true);
+// Runs every step on the loaded project; `name` is the project's name.
+BACK_END_RUN run_back_end(LOADED_PROJECT& project, std::string const& name);

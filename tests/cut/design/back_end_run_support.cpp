@@ -199,10 +199,10 @@ LOADED_PROJECT::LOADED_PROJECT(fs::path const& directory, std::string const& nam
   m_error = design->get_last_error();
 }
 
-BACK_END_RUN run_back_end(LOADED_PROJECT& project, std::string const& name, bool equation_files) {
+BACK_END_RUN run_back_end(LOADED_PROJECT& project, std::string const& name) {
   BACK_END_RUN run;
   STEPS steps(project, name, run);
-  if (equation_files) steps.run("equation files", [&] { steps.equation_files(); });
+  steps.run("equation files", [&] { steps.equation_files(); });
   steps.run("dumps", [&] { steps.dumps(); });
   steps.run("subgraph", [&] { steps.subgraph(); });
   steps.run("parameter lists", [&] { steps.parameter_lists(); });

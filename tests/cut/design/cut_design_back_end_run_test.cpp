@@ -91,9 +91,8 @@ TEST_F(SampleBackEnd, TheReportFileHoldsTheTables) {
   EXPECT_NE(run().report.find("| sample"), std::string::npos) << run().report;
 }
 
-// A generated back-end design of 100,000 atoms takes every entry as well. Its logic
-// cells' and registers' outputs carry no names (khd/khd_synthetic_design.h), which an
-// equation needs, so it writes no equation files.
+// A generated back-end design of 100,000 atoms takes every entry as well, the equation
+// files of both stages included.
 TEST(GeneratedBackEnd, NoEntryRaisesAnInternalError) {
   TEMP_DIR dir;
   KHD_BACK_END_DESIGN_OPTIONS options;
@@ -104,8 +103,11 @@ TEST(GeneratedBackEnd, NoEntryRaisesAnInternalError) {
   ASSERT_TRUE(khd_save_compiled_design(dir.path().string(), "back_end", *made.state, true, &error)) << error;
   LOADED_PROJECT project(dir.path(), "back_end");
   ASSERT_TRUE(project.loaded()) << project.load_error();
-  BACK_END_RUN const run = run_back_end(project, "back_end", false);
+  BACK_END_RUN const run = run_back_end(project, "back_end");
   EXPECT_EQ(run.internal_errors, std::vector<std::string>{});
+  EXPECT_NE(run.equations_map.find(" is "), std::string::npos);
+  EXPECT_NE(run.equations_fit.find(" at "), std::string::npos);
+  EXPECT_NE(run.equations_fit_html.find("<A NAME="), std::string::npos);
   EXPECT_EQ(run.nodes_imported, run.nodes_exported);
   EXPECT_NE(run.report.find("Summary: Fitter Summary"), std::string::npos);
 }
