@@ -14,10 +14,10 @@
 // catalogue's element of their site (logic cell, register, I/O pad, RAM block, logic
 // array block for a LUT-RAM), the pads' direction bits, the RAM blocks' block type, the
 // memories' operation mode, port geometry, slice information (each output one bit of
-// the block's own logical memory) and output names ("<block>|q[<bit>]"), and a root
-// named after the revision, the design's top-level entity. The logic cells', registers'
-// and buffers' outputs carry no names and the registers no kind, so that their records
-// keep the shape the design reader decodes fastest.
+// the block's own logical memory) and output names ("<block>|q[<bit>]"), the registers'
+// kind (a logic cell's register), and a root named after the revision, the design's
+// top-level entity. The logic cells', registers' and buffers' outputs carry no names, so
+// that their records keep the shape the design reader decodes fastest.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -61,6 +61,7 @@ class BACK_END_BUILDER {
 
  private:
   CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& name, DEV_ELEMENT_ENUM element);
+  CDB_ATOM_NODE* register_atom(std::string const& name);
   void find_base_terms();
   void dsp_block(std::size_t n);
   void differential_pin(std::size_t n);
@@ -89,6 +90,13 @@ CDB_ATOM_NODE* BACK_END_BUILDER::atom(CDB_ATOM_TYPE type, std::string const& nam
   node->set_instance_name(m_modules[n % MODULES]->create_child(name));
   node->set_location(element, static_cast<int>(n / 8));
   return node;
+}
+
+// A register of the logic cells' kind.
+CDB_ATOM_NODE* BACK_END_BUILDER::register_atom(std::string const& name) {
+  CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, name, DEV_ELEMENT_FF);
+  reg->set_register_kind(CDB_REGISTER_KIND_LOGIC_CELL);
+  return reg;
 }
 
 // The base design's modules, its clock (the buffer of the first input pin) and its
@@ -137,7 +145,7 @@ void BACK_END_BUILDER::differential_pin(std::size_t n) {
   positive->create_output_term(DB_OPORT_PAD_DATAOUT, 0)->insert_fanout(buffer->create_input_term(DB_IPORT_IBUF_DATAIN, 0));
   negative->create_output_term(DB_OPORT_PAD_DATAOUT, 0)->insert_fanout(buffer->create_input_term(DB_NDATA, 0));
   CDB_ATOM_OTERM* out = buffer->create_output_term(DB_OPORT_BUF_DATAOUT, 0);
-  CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "diff_ff_" + id, DEV_ELEMENT_FF);
+  CDB_ATOM_NODE* reg = register_atom("diff_ff_" + id);
   out->insert_fanout(reg->create_input_term(DB_DATA_IN, 0));
   m_clock->insert_fanout(reg->create_input_term(DB_CLOCK, 0));
   reg->create_output_term(DB_REG_OUT, 0);
@@ -157,7 +165,7 @@ void BACK_END_BUILDER::merge_group(std::size_t group, unsigned members) {
   std::vector<CDB_ATOM_NODE*>& made = m_design.merge_groups.emplace_back();
   std::string const prefix = std::string(MERGE_PREFIX) + std::to_string(group) + "_";
   for (unsigned member = 0; member < members; ++member) {
-    CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, prefix + std::to_string(member), DEV_ELEMENT_FF);
+    CDB_ATOM_NODE* reg = register_atom(prefix + std::to_string(member));
     m_clock->insert_fanout(reg->create_input_term(DB_CLOCK, 0));
     data->insert_fanout(reg->create_input_term(DB_DATA_IN, 0));
     bool const differs = member + 1 == members && group % DIFFERING_GROUP_SHARE == DIFFERING_GROUP_SHARE - 1;

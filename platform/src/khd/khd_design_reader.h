@@ -369,6 +369,7 @@ struct DECODED_ATOM {
   std::int8_t hidden = -1;  // not given
   std::int32_t location_element = 0;
   std::int32_t location_index = 0;
+  std::int32_t register_kind = 0;  // not given
   std::uint32_t first_param = 0, params = 0;
   std::uint32_t first_iterm = 0, iterms = 0;
   std::uint32_t first_oterm = 0, oterms = 0;

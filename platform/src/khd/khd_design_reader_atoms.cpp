@@ -78,6 +78,7 @@ bool DESIGN_READER::build_atom(LINE_BATCH& batch, DECODED_ATOM const& a) {
   if (a.hidden >= 0) node.set_hidden(a.hidden != 0);
   if (a.locked) m_locked.push_back(&node);
   if (a.located) node.set_location(a.location_element, a.location_index);
+  if (a.register_kind != 0) node.set_register_kind(a.register_kind);
   if (a.params > 1) reserve_params(node, batch, a);
   for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p)
     if (!set_param(node, batch, batch.params[p])) return false;
@@ -322,6 +323,7 @@ void DESIGN_READER::make_atoms(LINE_BATCH& batch) const {
     if (batch.names[i]) node.set_instance_name(batch.names[i]);
     if (a.hidden >= 0) node.set_hidden(a.hidden != 0);
     if (a.located) node.set_location(a.location_element, a.location_index);
+    if (a.register_kind != 0) node.set_register_kind(a.register_kind);
     for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p) {
       if (write_param(node, batch, batch.params[p])) continue;
       batch.refused_param = p;

@@ -73,6 +73,12 @@ bool atom_member(MEMBER member, READ_VALUE const& v, DECODED_ATOM& atom, LINE_BA
 inline bool atom_id(std::int64_t number, DECODED_ATOM& a) {
   return whole_number(number, 1, std::numeric_limits<std::uint32_t>::max(), a.id);
 }
+// A register kind decoded ahead: none of 0, which the text's reading keeps as written.
+inline bool atom_register_kind(std::int64_t number, DECODED_ATOM& a) {
+  return number != 0 &&
+         whole_number(number, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                      a.register_kind);
+}
 inline bool atom_type(std::string_view word, DECODED_ATOM& a) {
   a.primitive = khd_format::primitive_by_name(word);
   return a.primitive != nullptr;

@@ -242,6 +242,20 @@ bool decode_term(element e, LINE_BATCH& batch, ATTRIBUTE const& attribute) {
   return true;
 }
 
+// An implementation that gives a register kind alone.
+bool register_kind_alone(element e, DECODED_ATOM& a) {
+  object members;
+  if (e.get_object().get(members)) return false;
+  bool given = false;
+  for (auto [key, value] : members) {
+    READ_VALUE const v = read_value(value);
+    if (given || key != khd_member::REGISTER_KIND || v.kind != READ_VALUE::NUMBER || !atom_register_kind(v.number, a))
+      return false;
+    given = true;
+  }
+  return given;
+}
+
 }  // namespace
 
 MEMBER member_of(std::string_view key) {
@@ -362,8 +376,16 @@ bool LINE_DECODER::atom(object record, LINE_BATCH& batch) {
 
 bool LINE_DECODER::members(object record, LINE_BATCH& batch) {
   element fields[M_COUNT];
+  element implementation;
+  bool implemented = false;
   unsigned given = 0;
   for (auto [key, value] : record) {
+    if (key == khd_member::IMPLEMENTATION) {
+      if (implemented) return false;
+      implemented = true;
+      implementation = value;
+      continue;
+    }
     MEMBER const member = member_of(key);
     if (member == M_OTHER || (given >> member & 1)) return false;
     given |= 1u << member;
@@ -374,6 +396,7 @@ bool LINE_DECODER::members(object record, LINE_BATCH& batch) {
   DECODED_ATOM a;
   for (int m = M_ATOM; m < M_PARAMS; ++m)
     if ((given >> m & 1) && !atom_member(MEMBER(m), read_value(fields[m]), a, batch)) return false;
+  if (implemented && !register_kind_alone(implementation, a)) return false;
   if ((given >> M_PARAMS & 1) && !params(fields[M_PARAMS], *a.primitive, batch, a)) return false;
   if (given >> M_IN & 1) {
     array terms;

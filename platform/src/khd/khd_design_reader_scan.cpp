@@ -128,6 +128,8 @@ constexpr auto MEMBER_TEXTS = [] {
 static_assert(std::all_of(MEMBER_TEXTS.begin(), MEMBER_TEXTS.end(), [](KEY_TEXT const& t) { return t.size <= 16; }));
 constexpr KEY_TEXT ROUTING_TEXT = key_text(khd_member::ROUTING), FANOUT_TEXT = key_text(khd_member::FANOUT);
 static_assert(ROUTING_TEXT.size <= 16 && FANOUT_TEXT.size <= 16);
+// An implementation of a register kind alone, as the writer gives it, up to the number.
+constexpr std::string_view REGISTER_KIND_TEXT = "\"implementation\": {\"register_kind\": ";
 
 // A place in a record's text and the text's end, and the reading of the writer's tokens
 // from there. A list read in a tight loop copies its cursor to a local, which stays in a
@@ -363,7 +365,7 @@ class LINE_SCANNER : CURSOR {
     if (!take('{') || !given<M_ATOM>(a, more) || !more || !given<M_TYPE>(a, more)) return nullptr;
     bool const read = more_given<M_NAME>(a, more) && more_given<M_HIDDEN>(a, more) &&
                       more_given<M_LOCKED>(a, more) && more_given<M_LOCATION>(a, more) &&
-                      more_given<M_PARAMS>(a, more) && more_given<M_IN>(a, more) && more_given<M_OUT>(a, more);
+                      register_kind(a, more) && more_given<M_PARAMS>(a, more) && more_given<M_IN>(a, more) && more_given<M_OUT>(a, more);
     return read && !more && take('}') ? at() : nullptr;
   }
 
@@ -379,6 +381,15 @@ class LINE_SCANNER : CURSOR {
   template <MEMBER M>
   [[gnu::always_inline]] bool more_given(DECODED_ATOM& a, bool& more) {
     return !more || !take_key(MEMBER_TEXTS[M]) || value_of<M>(a, more);
+  }
+  // The implementation when it comes next and holds a register kind alone (the parser
+  // leaves any other); true when it is absent.
+  bool register_kind(DECODED_ATOM& a, bool& more) {
+    if (!more || !take_bytes(REGISTER_KIND_TEXT)) return true;
+    std::int64_t kind = 0;
+    if (!number(kind) || !take('}') || !atom_register_kind(kind, a)) return false;
+    more = separator(',');
+    return true;
   }
   // The member's value, and `more` whether ", " follows it.
   template <MEMBER M>

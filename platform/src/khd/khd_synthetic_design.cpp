@@ -109,6 +109,7 @@ void SYNTHETIC_BUILDER::logic_cell() {
 
 void SYNTHETIC_BUILDER::register_cell() {
   CDB_ATOM_NODE* reg = atom(CDB_ATOM_DUSKAVEL_FF_ENUM, "ff_", DEV_ELEMENT_FF);
+  reg->set_register_kind(CDB_REGISTER_KIND_LOGIC_CELL);
   drive(reg, DB_CLOCK, 0, PENDING::CLOCK);
   drive(reg, DB_DATA_IN, 0, PENDING::LOGIC);
   reg->create_input_term(DB_IPORT_CLEAR, 0)->set_vcc();

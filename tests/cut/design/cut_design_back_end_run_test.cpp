@@ -91,14 +91,24 @@ TEST_F(SampleBackEnd, TheReportFileHoldsTheTables) {
   EXPECT_NE(run().report.find("| sample"), std::string::npos) << run().report;
 }
 
+// The registers a generated design holds.
+int registers_made(KHD_PARTITION_STATE& state) {
+  int registers = 0;
+  for (CDB_ATOM_NODE const* atom : state.get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN))
+    registers += atom->get_atom_type() == CDB_ATOM_DUSKAVEL_FF_ENUM;
+  return registers;
+}
+
 // A generated back-end design of 100,000 atoms takes every entry as well, the equation
-// files of both stages included.
+// files of both stages included, and the resource figures count its registers.
 TEST(GeneratedBackEnd, NoEntryRaisesAnInternalError) {
   TEMP_DIR dir;
   KHD_BACK_END_DESIGN_OPTIONS options;
   options.base.atoms = 100000;
   options.base.revision = "back_end";
   KHD_BACK_END_DESIGN const made = khd_make_back_end_design(options);
+  int const registers = registers_made(*made.state);
+  ASSERT_GT(registers, 0);
   std::string error;
   ASSERT_TRUE(khd_save_compiled_design(dir.path().string(), "back_end", *made.state, true, &error)) << error;
   LOADED_PROJECT project(dir.path(), "back_end");
@@ -110,6 +120,7 @@ TEST(GeneratedBackEnd, NoEntryRaisesAnInternalError) {
   EXPECT_NE(run.equations_fit_html.find("<A NAME="), std::string::npos);
   EXPECT_EQ(run.nodes_imported, run.nodes_exported);
   EXPECT_NE(run.report.find("Summary: Fitter Summary"), std::string::npos);
+  EXPECT_EQ(run.registers, registers);
 }
 
 }  // namespace

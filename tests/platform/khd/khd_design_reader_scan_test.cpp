@@ -60,7 +60,7 @@ TEST(DesignLineScan, TheWritersLinesAreScannedToTheParsersRecords) {
 // A record of the writer's shape holding every member and attribute the scanner reads.
 std::string const FULL =
     R"({"atom": 7, "type": "duskavel_lutram", "name": "top|mem|lut_6", "hidden": true, "locked": false, )"
-    R"("location": [-3, 624], "params": {"init_file": "ram_init.mif", "logical_ram_depth": 4}, )"
+    R"("location": [-3, 624], "implementation": {"register_kind": 394}, "params": {"init_file": "ram_init.mif", "logical_ram_depth": 4}, )"
     R"("in": [["DB_IPORT_PORT_A_ADDRESS", 0], ["DB_IPORT_PORT_A_ADDRESS", 1, {"inverted": true, "constant": true}], )"
     R"(["DB_CLOCK0", 0, {"usage": "DB_CLOCK1", "delay_chain": [2, -1], "global": -3, "hidden": false, "special": true}]], )"
     R"("out": [["DB_PORT_B_DATA_OUT", 0, {"usage": "DB_PORT_B_DATA_OUT", "name_id": 4294967295, "hidden": true, )"
@@ -120,6 +120,14 @@ TEST(DesignLineScan, ALineIsScannedOnlyWhenTheParserMakesTheSameRecordsOfIt) {
       {"an unknown attribute", changed(R"("inverted": true, "constant")", R"("shade": true, "constant")"), false, false},
       {"an unknown parameter", changed(R"("logical_ram_depth")", R"("logical_ram_height")"), false, false},
       {"an output's name", changed(R"({"usage": "DB_PORT_B_DATA_OUT", )", R"({"name": "top|q", )"), false, false},
+      {"a register kind of 0", changed(R"("register_kind": 394)", R"("register_kind": 0)"), false, false},
+      {"a register kind beyond 32 bits", changed(R"("register_kind": 394)", R"("register_kind": 2147483648)"), false, false},
+      {"a register kind as text", changed(R"("register_kind": 394)", R"("register_kind": "394")"), false, false},
+      {"an implementation of more than a register kind", changed(R"("register_kind": 394)", R"("register_kind": 394, "physical": 2)"), false, false},
+      {"an implementation of another member", changed(R"("register_kind": 394)", R"("physical": 2)"), false, false},
+      {"an empty implementation", changed(R"({"register_kind": 394})", "{}"), false, false},
+      {"an implementation before the location", changed(R"("location": [-3, 624], "implementation": {"register_kind": 394})", R"("implementation": {"register_kind": 394}, "location": [-3, 624])"), false, true},
+      {"an implementation given twice", changed(R"("implementation": {"register_kind": 394}, )", R"("implementation": {"register_kind": 394}, "implementation": {"register_kind": 394}, )"), false, false},
       {"an input listed twice", changed(R"(["DB_IPORT_PORT_A_ADDRESS", 1, )", R"(["DB_IPORT_PORT_A_ADDRESS", 0, )"), false, false},
       {"an unknown port", changed(R"("DB_DATA_F")", R"("DB_DATA_Z")"), false, false},
       {"no type", R"({"atom": 1, "name": "a"})", false, false},
