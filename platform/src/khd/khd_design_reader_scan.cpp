@@ -365,7 +365,8 @@ class LINE_SCANNER : CURSOR {
     if (!take('{') || !given<M_ATOM>(a, more) || !more || !given<M_TYPE>(a, more)) return nullptr;
     bool const read = more_given<M_NAME>(a, more) && more_given<M_HIDDEN>(a, more) &&
                       more_given<M_LOCKED>(a, more) && more_given<M_LOCATION>(a, more) &&
-                      register_kind(a, more) && more_given<M_PARAMS>(a, more) && more_given<M_IN>(a, more) && more_given<M_OUT>(a, more);
+                      register_kind(a, more) && more_given<M_PARAMS>(a, more) && more_given<M_IN>(a, more) &&
+                      more_given<M_OUT>(a, more);
     return read && !more && take('}') ? at() : nullptr;
   }
 
