@@ -60,6 +60,25 @@ struct DESIGN_EDIT {
 // The fixture project copied to a directory of its own (its design file changed by the
 // edit, when one is given) and loaded through the platform's loader, with the library's
 // context set: the facade's namespace, part and family, and the current namespace.
+// What a run posted, and the internal error that ended it ("" for none).
+struct RUN {
+  std::string posted;
+  std::string internal_error;
+};
+
+template <class STATEMENT>
+RUN run(STATEMENT statement) {
+  RUN result;
+  result.posted = stdout_of([&] { result.internal_error = INTERNAL_ERROR_TEXT(statement()); });
+  return result;
+}
+
+// A run of the equation writer of one stage, and the text file it left.
+struct EQUATIONS {
+  RUN run;
+  std::string text;
+};
+
 class IncompleteDesign : public testing::Test {
  protected:
   explicit IncompleteDesign(DESIGN_EDIT const& edit = {}) {
@@ -104,6 +123,12 @@ class IncompleteDesign : public testing::Test {
   }
   std::string file(std::string const& name) const { return m_dir.file(name); }
   std::string read(std::string const& name) const { return m_dir.read(name); }
+  // The equation files of a stage, with "cut_generate_equation_files" on.
+  EQUATIONS write_equations(bool fit) {
+    CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
+    RUN const r = run([&] { cut_write_equation_files(facade(), fit); });
+    return {r, read(fit ? "sample.fit.eqn" : "sample.map.eqn")};
+  }
 
  private:
   void apply(DESIGN_EDIT const& edit) {
@@ -119,19 +144,6 @@ class IncompleteDesign : public testing::Test {
   CMP_FACADE m_facade{m_dir.file("sample"), ""};
   bool m_loaded = false;
 };
-
-// What a run posted, and the internal error that ended it ("" for none).
-struct RUN {
-  std::string posted;
-  std::string internal_error;
-};
-
-template <class STATEMENT>
-RUN run(STATEMENT statement) {
-  RUN result;
-  result.posted = stdout_of([&] { result.internal_error = INTERNAL_ERROR_TEXT(statement()); });
-  return result;
-}
 
 bool contains(std::string const& text, std::string const& part) { return text.find(part) != std::string::npos; }
 
@@ -323,12 +335,10 @@ class UndrivenSelect : public IncompleteDesign {
 };
 
 TEST_F(UndrivenSelect, EquationFilesOfBothStagesWriteItUnderItsUnconnectedText) {
-  CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
   for (bool const fit : {false, true}) {
     SCOPED_TRACE(fit);
-    RUN const r = run([&] { cut_write_equation_files(facade(), fit); });
+    auto const [r, text] = write_equations(fit);
     EXPECT_EQ(r.internal_error, "");
-    std::string const text = read(fit ? "sample.fit.eqn" : "sample.map.eqn");
     std::size_t const cell = text.find("\n--cnt[3]~comb is cnt[3]~comb");
     ASSERT_NE(cell, std::string::npos) << text;
     EXPECT_NE(text.find("UNCONNECTED_DATAE", cell), std::string::npos) << text;
@@ -458,13 +468,12 @@ class LutramOfEveryFlag : public IncompleteDesign {
 };
 
 TEST_F(LutramOfEveryFlag, EquationFilesOfBothStagesAreWrittenWithAWarning) {
-  CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
   for (bool const fit : {false, true}) {
     SCOPED_TRACE(fit);
-    RUN const r = run([&] { cut_write_equation_files(facade(), fit); });
+    auto const [r, text] = write_equations(fit);
     EXPECT_EQ(r.internal_error, "");
     EXPECT_TRUE(contains(r.posted, "LUT-RAM \"rom|mlab\" has a registered read address")) << r.posted;
-    EXPECT_TRUE(contains(read(fit ? "sample.fit.eqn" : "sample.map.eqn"), "_portbaddr_reg"));
+    EXPECT_TRUE(contains(text, "_portbaddr_reg"));
   }
 }
 
@@ -529,13 +538,12 @@ class RetypedPad : public IncompleteDesign, public testing::WithParamInterface<c
 };
 
 TEST_P(RetypedPad, EquationFilesOfBothStagesWriteItsPadOutputAsNotSupported) {
-  CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
   for (bool const fit : {false, true}) {
     SCOPED_TRACE(fit);
-    RUN const r = run([&] { cut_write_equation_files(facade(), fit); });
+    auto const [r, text] = write_equations(fit);
     EXPECT_EQ(r.internal_error, "");
     EXPECT_TRUE(contains(r.posted, "Atom \"clk\" has an output of port type DB_OPORT_PAD_DATAOUT")) << r.posted;
-    EXPECT_TRUE(contains(read(fit ? "sample.fit.eqn" : "sample.map.eqn"), "EQUATION NOT SUPPORTED"));
+    EXPECT_TRUE(contains(text, "EQUATION NOT SUPPORTED"));
   }
 }
 
