@@ -747,28 +747,38 @@ bool find_slice_of(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, CDB_R
 
 // The name the bits of a RAM's output are charged to: the RAM's own, or with slices the
 // slice's logical RAM; a RAM without slice information (or its logical name) is charged
-// itself, and says so. Null for a RAM without a name of its own either.
-HDB_INSTANCE_NAME const* ram_bits_owner(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, bool slices) {
+// itself. Null for a RAM without a name of its own either.
+HDB_INSTANCE_NAME const* ram_bits_owner(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, bool slices,
+                                        bool* sliced) {
   if (!slices) return atom->get_instance_name();
   CDB_RAM_SLICE_INFO slice;
   HDB_INSTANCE_NAME const* logical = find_slice_of(atom, oterm, &slice) ? slice.get_logical_name() : nullptr;
   if (logical) return logical;
-  cut_rpt_post_ram_without_slice_information(atom, oterm);
+  *sliced = false;
   return atom->get_instance_name();
 }
 
-// The bits of each slice of a RAM atom with the name they are charged to.
+// The bits of each slice of a RAM atom with the name they are charged to; `unsliced` is
+// the output to warn of when the RAM lacks slice information, posted where the charge
+// takes the bits in walk order (the reading runs on several threads).
 struct SLICE_BITS {
   HDB_INSTANCE_NAME const* owner;
   float bits;
+  CDB_ATOM_OTERM const* unsliced = nullptr;
 };
 
 template <class VISIT>
 void for_each_slice_bits_of_ram(CDB_ATOM_NODE const* atom, bool slices, VISIT const& visit) {
   for_each_data_output_of_one_port(atom, [&](CDB_ATOM_OTERM const* oterm) {
-    float const bits = static_cast<float>(CUT_RPT_UTILITY::get_ram_bits_used_in_atom(atom, oterm));
-    visit(SLICE_BITS{ram_bits_owner(atom, oterm, slices), bits});
+    bool sliced = true;
+    float const bits = static_cast<float>(cut_rpt_ram_bits_of_output(atom, oterm, &sliced));
+    HDB_INSTANCE_NAME const* owner = ram_bits_owner(atom, oterm, slices, &sliced);
+    visit(SLICE_BITS{owner, bits, sliced ? nullptr : oterm});
   });
+}
+
+void post_unsliced(SLICE_BITS const& slice) {
+  if (slice.unsliced) cut_rpt_post_ram_without_slice_information(slice.unsliced->get_atom(), slice.unsliced);
 }
 }  // namespace
 
@@ -778,6 +788,7 @@ void cut_prepare_ram_slices_usage(std::list<CDB_ATOM_NODE*> const& rams, CUT_RAM
   for (CDB_ATOM_NODE const* atom : rams) {
     if (!(atom != NULL)) KINTERNAL_ERROR("node != NULL");
     for_each_slice_bits_of_ram(atom, slices, [&](SLICE_BITS const& slice) {
+      post_unsliced(slice);
       out.emplace(slice.owner, std::vector<std::pair<USAGE::RESOURCE_TYPES, float>>{
                                    {USAGE::CUT_MEMORY_BITS, slice.bits}, {USAGE::CUT_BLOCK_MEMORY_BITS, slice.bits}});
     });
@@ -928,6 +939,7 @@ void read_and_charge_in_walk_order(std::vector<CDB_ATOM_NODE*> const& atoms, CHA
   };
   auto const charge_block = [&](CHARGE_BLOCK* block) {
     for (std::size_t i = 0; i != block->size; ++i) charge(atoms[block->first + i], block->readings[i]);
+    for (SLICE_BITS const& slice : block->ram_slices) post_unsliced(slice);
     ram_slices.insert(ram_slices.end(), block->ram_slices.begin(), block->ram_slices.end());
     idle.push(block);
   };

@@ -26,6 +26,9 @@ class HDB_INSTANCE_NAME;
 
 // Posts that the RAM has no slice information, once a RAM (at its first data output).
 void cut_rpt_post_ram_without_slice_information(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm);
+// The memory bits behind a RAM's data output, as `get_ram_bits_used_in_atom` counts them,
+// posting nothing: `sliced` is false for a block RAM's output without slice information.
+int cut_rpt_ram_bits_of_output(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, bool* sliced);
 
 // The memory-bit charges of RAM slices, by the slice's logical name (pointer order).
 using CUT_RAM_SLICE_CHARGES = std::multimap<HDB_INSTANCE_NAME const*,

@@ -283,6 +283,14 @@ int CUT_RPT_UTILITY::get_ram_bits_used(CDB_ATOM_NETLIST const* netlist, std::str
 }
 
 int CUT_RPT_UTILITY::get_ram_bits_used_in_atom(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm) {
+  bool sliced = true;
+  int const bits = cut_rpt_ram_bits_of_output(atom, oterm, &sliced);
+  if (!sliced) cut_rpt_post_ram_without_slice_information(atom, oterm);
+  return bits;
+}
+
+int cut_rpt_ram_bits_of_output(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, bool* sliced) {
+  *sliced = true;
   if (is_lutram_type(atom->get_atom_type())) {
     KASSERT(atom->is_lutram());
     unsigned const first = cut_cga_get_uint_data(atom, CGA_UINT_FIRST_ADDRESS, false);
@@ -293,7 +301,7 @@ int CUT_RPT_UTILITY::get_ram_bits_used_in_atom(CDB_ATOM_NODE const* atom, CDB_AT
   if (CUT_RAM_UTIL::find_slice_info(atom, oterm, &slice))
     return static_cast<int>(slice.get_last_address() - slice.get_first_address() + 1);
   // Without its slice, an output holds a bit of every word of its port.
-  cut_rpt_post_ram_without_slice_information(atom, oterm);
+  *sliced = false;
   return static_cast<int>(
       CUT_RAM_UTIL::get_logical_depth(atom, oterm->is_used_as(DB_PORT_A_DATA_OUT) ? CDB_RAM_PORT_A : CDB_RAM_PORT_B));
 }
