@@ -221,7 +221,7 @@ class CONSTRAINT_READER {
   bool type_symbol(element e, KSYM& type) {
     array parts;
     std::string_view name_space, text;
-    if (e.get_array().get(parts) || parts.size() != 2 || parts.at(0).get(name_space) || parts.at(1).get(text))
+    if (e.get_array().get(parts) || list_size(parts) != 2 || parts.at(0).get(name_space) || parts.at(1).get(text))
       return fail("a constraint's \"type\" must be [namespace, text]");
     if (name_space.find('\0') != std::string_view::npos || text.find('\0') != std::string_view::npos)
       return fail("a constraint's \"type\" holds a NUL character");
@@ -246,10 +246,10 @@ class CONSTRAINT_READER {
     for (element p : list) {
       array parts;
       std::string_view name, kind;
-      if (p.get_array().get(parts) || (parts.size() != 1 && parts.size() != 3) || parts.at(0).get(name))
+      if (p.get_array().get(parts) || (list_size(parts) != 1 && list_size(parts) != 3) || parts.at(0).get(name))
         return fail("a parameter must be [name] or [name, kind, value]");
       std::optional<CDB_CONSTRAINT_VALUE> value;
-      if (parts.size() == 3 && (parts.at(1).get(kind) || !typed_value(kind, parts.at(2).value_unsafe(), value)))
+      if (list_size(parts) == 3 && (parts.at(1).get(kind) || !typed_value(kind, parts.at(2).value_unsafe(), value)))
         return fail("parameter \"" + std::string(name) + "\": the value is no string, int, double or bool as named");
       m_set->set_parameter(id, std::string(name), std::move(value));
     }
@@ -287,7 +287,7 @@ class CONSTRAINT_READER {
     for (element g : list) {
       array parts, members;
       std::string_view name;
-      if (g.get_array().get(parts) || parts.size() != 2 || parts.at(0).get(name) || parts.at(1).get(members))
+      if (g.get_array().get(parts) || list_size(parts) != 2 || parts.at(0).get(name) || parts.at(1).get(members))
         return fail(std::string("a group of \"") + what + "\" must be [name, [member...]]");
       if (!add_member(std::string(name), members)) return false;
     }
@@ -314,7 +314,7 @@ class CONSTRAINT_READER {
         array parts;
         std::string_view kind, text;
         CDB_TARGET_ORIGINAL_TYPE original{};
-        if (m.get_array().get(parts) || parts.size() != 3 || parts.at(0).get(kind) || parts.at(1).get(text) ||
+        if (m.get_array().get(parts) || list_size(parts) != 3 || parts.at(0).get(kind) || parts.at(1).get(text) ||
             !original_of(parts.at(2).value_unsafe(), original))
           return fail("a source object must be [kind, name, original type]");
         std::string name_text(text);
@@ -333,10 +333,11 @@ class CONSTRAINT_READER {
   bool target_of(element e, CDB_CONSTRAINT_TARGET& target, CDB_TARGET_ORIGINAL_TYPE& original) {
     array parts;
     std::string_view kind;
-    if (e.get_array().get(parts) || parts.size() < 3 || parts.at(0).get(kind) ||
-        !original_of(parts.at(parts.size() - 1).value_unsafe(), original))
+    if (e.get_array().get(parts)) return fail("a target must be [kind, ..., original type]");
+    std::size_t const count = list_size(parts);
+    if (count < 3 || parts.at(0).get(kind) || !original_of(parts.at(count - 1).value_unsafe(), original))
       return fail("a target must be [kind, ..., original type]");
-    if (kind == "clock" && parts.size() == 3) {
+    if (kind == "clock" && count == 3) {
       std::string_view name;
       if (parts.at(1).get(name)) return fail("a clock target names its clock by a text");
       return target = m_set->use_clock(std::string(name)), true;
@@ -345,10 +346,10 @@ class CONSTRAINT_READER {
     if (!whole(parts.at(1).value_unsafe(), "a target's atom", 1, static_cast<std::int64_t>(m_atoms.size()) - 1, file_id))
       return false;
     CDB_ATOM_NODE const* atom = m_atoms[static_cast<std::size_t>(file_id)];
-    if (kind == "atom" && parts.size() == 3) return target = atom, true;
+    if (kind == "atom" && count == 3) return target = atom, true;
     std::int64_t index = 0;
     std::string_view port;
-    bool const shaped = parts.size() == 5 && !parts.at(2).get(port) &&
+    bool const shaped = count == 5 && !parts.at(2).get(port) &&
                         whole(parts.at(3).value_unsafe(), "a target's port index", 0, UINT16_MAX, index);
     if (shaped && kind == "iterm") return term_target<DB_INPUT_PORT_TYPE>(atom, port, index, target);
     if (shaped && kind == "oterm") return term_target<DB_OUTPUT_PORT_TYPE>(atom, port, index, target);

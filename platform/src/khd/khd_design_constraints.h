@@ -19,6 +19,7 @@
 #include <simdjson.h>
 
 #include "cdb/cdb_atom_netlist.h"
+#include "khd_json_count.h"
 #include "khd_json_text.h"
 
 namespace khd_format {

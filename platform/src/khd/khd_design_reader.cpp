@@ -60,6 +60,8 @@ bool DESIGN_READER::parse_line(std::string_view line, element& value) {
 }
 
 bool DESIGN_READER::malformed(std::string_view line, simdjson::error_code error) {
+  if (error == simdjson::MEMALLOC)
+    return fail("there is not enough memory to read the line's " + std::to_string(line.size()) + " bytes");
   ERROR_POSITION where;
   nlohmann::json::sax_parse(line.begin(), line.end(), &where);
   std::string reason = std::string("malformed JSON: ") + simdjson::error_message(error);
@@ -348,7 +350,7 @@ bool DESIGN_READER::supply_voltages(CDB_SUPPLY_VOLTAGE_TABLE& table, element val
     array parts, voltages;
     std::int64_t supply = 0, region = 0, millivolts = 0;
     if (!list(cell, "a supply voltage", parts)) return false;
-    if (parts.size() != 3) return fail("a supply voltage must be [supply, region, [millivolts ...]]");
+    if (khd_format::list_size(parts) != 3) return fail("a supply voltage must be [supply, region, [millivolts ...]]");
     ITEMS const items(parts);
     if (!integer(items.at[0], "a supply", DEV_POWER_SUPPLY_BEGIN, DEV_POWER_SUPPLY_END - 1, supply) ||
         !integer(items.at[1], "a power region", DEV_POWER_REGION_BEGIN, DEV_POWER_REGION_END - 1, region) ||

@@ -721,6 +721,8 @@ class DESIGN_READER {
   bool decode(element e, std::string const& what, CDB_LUTMASK& value);
   bool decode(element e, std::string const& what, CGA_TIME_VALUE& value);
   bool decode(element e, std::string const& what, CGA_INT_ROWS& value);
+  template <class MAKE>
+  bool within_memory(std::string const& what, MAKE&& make);
   bool decode(element e, std::string const& what, CDB_RAM_SLICE_INFO& value);
   template <class T>
   bool decode(element e, std::string const& what, std::vector<T>& values);

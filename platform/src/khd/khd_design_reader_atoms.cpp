@@ -486,7 +486,7 @@ bool DESIGN_READER::atom_properties(ATOM_FIELDS const& f, CDB_ATOM_NODE& node) {
     array place;
     std::int64_t element_kind = 0, index = 0;
     if (!list(f.location.e, "location", place)) return false;
-    if (place.size() != 2) return fail_atom("location must be [element, index]");
+    if (khd_format::list_size(place) != 2) return fail_atom("location must be [element, index]");
     if (!integer(ITEMS(place).at[0], "location element", std::numeric_limits<std::int32_t>::min(),
                  std::numeric_limits<std::int32_t>::max(), element_kind) ||
         !integer(ITEMS(place).at[1], "location index", std::numeric_limits<std::int32_t>::min(),
@@ -573,10 +573,11 @@ bool DESIGN_READER::delay_values(element e, CDB_ATOM_NODE& node) {
 
 bool DESIGN_READER::term_header(element e, std::string_view what, ITEMS& parts, FIELD& attributes) {
   array list;
-  if (e.get_array().get(list) || list.size() < 2 || list.size() > 3)
+  std::size_t count = 0;
+  if (e.get_array().get(list) || (count = khd_format::list_size(list)) < 2 || count > 3)
     return fail_atom(std::string(what) + ": a term is [port type, index] or [port type, index, {attributes}]");
   parts = ITEMS(list);
-  attributes = list.size() == 3 ? FIELD{parts.at[2], true} : FIELD{};
+  attributes = count == 3 ? FIELD{parts.at[2], true} : FIELD{};
   return true;
 }
 

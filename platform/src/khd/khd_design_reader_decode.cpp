@@ -199,7 +199,7 @@ READ_VALUE read_value(element e) {
     case element_type::STRING: v.kind = READ_VALUE::TEXT, v.text = e.get_string().value_unsafe(); break;
     case element_type::ARRAY: {
       array const list = e.get_array().value_unsafe();
-      if (list.size() != 2) break;
+      if (khd_format::list_size(list) != 2) break;
       ITEMS const at(list);
       if (at.at[0].type() != element_type::INT64) break;
       v.number = at.at[0].get_int64().value_unsafe();
@@ -218,9 +218,10 @@ READ_VALUE read_value(element e) {
 template <class E>
 bool term_header(element e, DECODED_TERM& term, object& attributes, bool& has_attributes) {
   array list;
-  if (e.get_array().get(list) || list.size() < 2 || list.size() > 3) return false;
+  std::size_t count = 0;
+  if (e.get_array().get(list) || (count = khd_format::list_size(list)) < 2 || count > 3) return false;
   ITEMS const parts(list);
-  has_attributes = list.size() == 3;
+  has_attributes = count == 3;
   std::string_view port_name;
   return !parts.at[0].get_string().get(port_name) && parts.at[1].type() == element_type::INT64 &&
          term_key(PORT_NAMES<E>::table(), port_name, parts.at[1].get_int64().value_unsafe(), term) &&
@@ -464,7 +465,7 @@ bool LINE_DECODER::fanout(element e, LINE_BATCH& batch, DECODED_TERM& term) {
   term.first_fanout = static_cast<std::uint32_t>(batch.fanouts.size());
   for (element t : targets) {
     array list;
-    if (t.get_array().get(list) || list.size() != 3) return false;
+    if (t.get_array().get(list) || khd_format::list_size(list) != 3) return false;
     ITEMS const parts(list);
     std::string_view port_name;
     if (parts.at[0].type() != element_type::INT64 || parts.at[2].type() != element_type::INT64 ||

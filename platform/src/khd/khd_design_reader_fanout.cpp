@@ -27,7 +27,7 @@ bool DESIGN_READER::fanout(element e, CDB_ATOM_OTERM& term) {
     array list;
     DB_INPUT_PORT_TYPE port{};
     std::int64_t target = 0, index = 0;
-    if (t.get_array().get(list) || list.size() != 3) return fail_atom("a fan-out is [atom, input port type, index]");
+    if (t.get_array().get(list) || khd_format::list_size(list) != 3) return fail_atom("a fan-out is [atom, input port type, index]");
     ITEMS const parts(list);
     if (!integer(parts.at[0], "a fan-out's atom", 1, std::numeric_limits<std::uint32_t>::max(), target) ||
         !port_name(parts.at[1], "a fan-out's port type", port) ||

@@ -1,5 +1,6 @@
 // Values of the design file: texts, numbers, flags, lists, bit strings and parameters.
 #include <cstring>
+#include <new>
 
 #include <fmt/format.h>
 
@@ -61,7 +62,7 @@ bool DESIGN_READER::list(element e, std::string_view what, array& value) {
 
 // A list of exactly `count` items; `shape` is the reason when it is not.
 bool DESIGN_READER::tuple(element e, std::size_t count, std::string const& shape, array& value) {
-  if (e.get_array().get(value) || value.size() != count) return fail_atom(shape);
+  if (e.get_array().get(value) || khd_format::list_size(value) != count) return fail_atom(shape);
   return true;
 }
 
@@ -240,7 +241,8 @@ bool DESIGN_READER::decode(element e, std::string const& what, CGA_TIME_VALUE& v
 
 // [rows, columns, [values]], or [rows, [row lengths], [values]] for rows of unequal
 // lengths or of no cells (so that each row, which costs memory, stands in the file);
-// the values are as many as the rows' cells.
+// the values are as many as the rows' cells. Every count is checked against the lists
+// the text holds before anything of its size is made.
 bool DESIGN_READER::decode(element e, std::string const& what, CGA_INT_ROWS& value) {
   array parts, lengths, items;
   std::int64_t rows = 0, cols = 0;
@@ -251,27 +253,28 @@ bool DESIGN_READER::decode(element e, std::string const& what, CGA_INT_ROWS& val
       !(uneven ? list(shape, what + " row lengths", lengths) : integer(shape, what + " columns", 0, 1 << 24, cols)) ||
       !list(ITEMS(parts).at[2], what + " values", items))
     return false;
-  // The shape is checked against the file before anything of its size is made.
   if (!uneven && rows > 0 && cols == 0) return fail_atom(what + ": rows of no cells are listed by their lengths");
-  if (uneven && lengths.size() != static_cast<std::size_t>(rows))
-    return fail_atom(what + ": " + std::to_string(lengths.size()) + " row lengths for " + std::to_string(rows) + " rows");
-  std::vector<std::int64_t> row_lengths;
-  if (uneven) {
-    row_lengths.resize(lengths.size());
-    std::size_t r = 0;
-    for (element length : lengths)
-      if (!integer(length, what + " row length", 0, 1 << 24, row_lengths[r++])) return false;
-  }
+  std::size_t const listed = uneven ? khd_format::list_size(lengths) : 0;
+  if (uneven && listed != static_cast<std::size_t>(rows))
+    return fail_atom(what + ": " + std::to_string(listed) + " row lengths for " + std::to_string(rows) + " rows");
   std::uint64_t cells = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
-  for (std::int64_t length : row_lengths) cells += static_cast<std::uint64_t>(length);
-  if (cells != items.size())
-    return fail_atom(what + ": " + std::to_string(items.size()) + " values for " + std::to_string(cells) + " cells");
-  if (!uneven) row_lengths.assign(static_cast<std::size_t>(rows), cols);
-  value.assign(row_lengths.size(), {});
-  std::size_t r = 0;
-  for (element item : items) {
-    while (value[r].size() == static_cast<std::size_t>(row_lengths[r])) ++r;
-    if (!decode(item, what, value[r].emplace_back())) return false;
+  if (uneven)
+    for (element length : lengths) {
+      std::int64_t cells_in_row = 0;
+      if (!integer(length, what + " row length", 0, 1 << 24, cells_in_row)) return false;
+      cells += static_cast<std::uint64_t>(cells_in_row);
+    }
+  std::size_t const values = khd_format::list_size(items);
+  if (cells != values)
+    return fail_atom(what + ": " + std::to_string(values) + " values for " + std::to_string(cells) + " cells");
+  value.resize(static_cast<std::size_t>(rows));
+  auto item = items.begin();
+  auto length = uneven ? lengths.begin() : array::iterator();
+  for (std::vector<int>& row : value) {
+    auto const count = static_cast<std::size_t>(uneven ? (*length++).get_int64().value_unsafe() : cols);
+    row.reserve(count);
+    for (std::size_t cell = 0; cell < count; ++cell, ++item)
+      if (!decode(*item, what, row.emplace_back())) return false;
   }
   return true;
 }
@@ -304,19 +307,33 @@ bool DESIGN_READER::decode(element e, std::string const& what, std::vector<T>& v
   return true;
 }
 
+// A value whose making runs out of memory refuses its line (the value, made inside
+// `make`, is given back before the refusal is worded).
+template <class MAKE>
+bool DESIGN_READER::within_memory(std::string const& what, MAKE&& make) {
+  try {
+    return make();
+  } catch (std::bad_alloc const&) {
+    return fail_atom(what + ": there is not enough memory for its value");
+  }
+}
+
 bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& def, CDB_ATOM_NODE& node) {
   CGA_INTERFACE& store = *m_store;
   std::string const what = "parameter " + std::string(key);
   int const id = def.id;
   bool written = false;
   switch (def.kind) {
-#define X(name, enumeration, type)                                    \
-  case CGA_KIND_OF<enumeration>: {                                    \
-    type v{};                                                          \
-    if (!decode(e, what, v)) return false;                             \
-    written = store.set_##name##_data(&node, enumeration(id), v);      \
-    break;                                                             \
-  }
+#define X(name, enumeration, type)                                                     \
+  case CGA_KIND_OF<enumeration>:                                                       \
+    if (!within_memory(what, [&] {                                                     \
+          type v{};                                                                    \
+          if (!decode(e, what, v)) return false;                                       \
+          written = store.set_##name##_data(&node, enumeration(id), v);                \
+          return true;                                                                 \
+        }))                                                                            \
+      return false;                                                                    \
+    break;
     CGA_VALUE_KINDS(X)
 #undef X
     case CGA_KIND_ENUM: {

@@ -1016,6 +1016,41 @@ TEST(DesignText, TwoDimensionalRowsAreRefusedUnlessTheirValuesFillThem) {
   }
 }
 
+// A list of 2^24 items or more is counted as it stands in the file, not at the parser's
+// count, which stops at 2^24 - 1; the lists are made at run time.
+TEST(DesignText, TwoDimensionalRowsAreCountedExactlyPastTheParsersCount) {
+  KHD_PARTITION_STATE state("rows");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CDB_ATOM_NODE* pll = state.get_atom_netlist()->create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  ASSERT_TRUE(cga_current_interface()->set_int_2d_data(pll, CGA_INT_2D_COUNTER_SETTINGS, CGA_INT_ROWS{{1}}));
+  std::string const text = khd_test_format(state);
+  std::string const written = "[1, 1, [1]]";
+  ASSERT_NE(text.find(written), std::string::npos) << text;
+  auto repeated = [](std::size_t count) {
+    std::string list = "[";
+    list.reserve(2 * count + 1);
+    for (std::size_t i = 0; i < count; ++i) list += i == 0 ? "0" : ",0";
+    return list + "]";
+  };
+  std::size_t const past = std::size_t{1} << 24;
+  std::string const many = repeated(past);
+  struct CASE {
+    std::string value;
+    char const* error;
+  };
+  CASE const cases[] = {
+      {"[1, 16777215, " + many + "]", "16777216 values for 16777215 cells"},
+      {"[16777215, " + many + ", []]", "16777216 row lengths for 16777215 rows"},
+  };
+  for (CASE const& c : cases) {
+    std::string bad = text;
+    bad.replace(bad.find(written), written.size(), c.value);
+    std::string error;
+    EXPECT_EQ(khd_test_parse(bad, &error), nullptr) << c.error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
 // Addresses and in-memory records are passed over: the reloaded atom has them unset.
 TEST(DesignText, PointersAndMemberRecordsStayOutOfTheFile) {
   CGA_INTERFACE& store = *cga_current_interface();
