@@ -4,6 +4,7 @@
 #include <cstring>
 #include <istream>
 #include <limits>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -24,6 +25,8 @@ struct KIND_WORD {
 constexpr KIND_WORD KINDS[] = {
     {"Table: ", OBJECT_KIND::TABLE}, {"Summary: ", OBJECT_KIND::SUMMARY}, {"Folder: ", OBJECT_KIND::FOLDER}};
 constexpr char const OBJECT_EXPECTED[] = "a table, summary or folder expected";
+// Folders nest as deep as this in a text read back; the reader goes no deeper.
+constexpr int MOST_FOLDER_DEPTH = 512;
 
 // Cells escape '|' too, and blanks at either end, which padding would hide.
 std::string escaped_cell(std::string const& text) {
@@ -157,10 +160,15 @@ class TEXT_READER {
  public:
   explicit TEXT_READER(std::istream& in) : m_in(in) {}
 
-  std::unique_ptr<RDB_OBJECT> read_object() {
+  // The report's own object is written whole, so only a folder's child may stand as a note.
+  std::unique_ptr<RDB_OBJECT> read_object(bool child = false) {
     if (!next_line()) return fail(OBJECT_EXPECTED);
-    for (auto const& [word, kind] : KINDS)
-      if (starts_with(word)) return read_object_of(kind, gen_unescape_line(m_line.substr(std::strlen(word))));
+    for (auto const& [word, kind] : KINDS) {
+      if (!starts_with(word)) continue;
+      if (kind == OBJECT_KIND::FOLDER && m_depth == MOST_FOLDER_DEPTH)
+        return fail("folders nest deeper than " + std::to_string(MOST_FOLDER_DEPTH) + " levels");
+      return read_object_of(kind, gen_unescape_line(m_line.substr(std::strlen(word))), child);
+    }
     return fail(OBJECT_EXPECTED);
   }
 
@@ -172,19 +180,32 @@ class TEXT_READER {
     return true;
   }
   std::string const& error() const { return m_error; }
+  unsigned line_number() const { return m_line_number; }
 
  private:
   struct CELL_TEXT {
     std::string text;
-    bool ok;
+    bool ok = true;
+  };
+  // One level deeper while it lives.
+  struct DEPTH {
+    explicit DEPTH(int& depth) : m_depth(++depth) {}
+    ~DEPTH() { --m_depth; }
+    DEPTH(DEPTH const&) = delete;
+    DEPTH& operator=(DEPTH const&) = delete;
+    int& m_depth;
   };
 
   // An object kept out of the text report is its kind's line and its note.
-  std::unique_ptr<RDB_OBJECT> read_object_of(OBJECT_KIND kind, std::string name) {
+  std::unique_ptr<RDB_OBJECT> read_object_of(OBJECT_KIND kind, std::string name, bool child) {
     if (next_line()) {
       if (starts_with(NOTE_WORD)) {
+        if (!child) return fail("a note stands for a folder's object only");
+        unsigned const note_line = m_line_number;
+        std::string note = read_note();
+        if (note.empty()) return fail_at(note_line, "the note is empty");
         std::unique_ptr<RDB_OBJECT> object = new_object(kind, std::move(name));
-        object->set_not_ascii_writable(read_note());
+        object->set_not_ascii_writable(std::move(note));
         return object;
       }
       m_pushed_back = true;
@@ -219,6 +240,7 @@ class TEXT_READER {
   }
 
   std::unique_ptr<RDB_OBJECT> read_folder(std::string name) {
+    DEPTH const inside(m_depth);
     auto folder = std::make_unique<RDB_FOLDER_OBJECT>(std::move(name));
     for (;;) {
       if (!next_line()) return fail("\"End folder\" expected");
@@ -228,7 +250,7 @@ class TEXT_READER {
         continue;
       }
       m_pushed_back = true;
-      std::unique_ptr<RDB_OBJECT> child = read_object();
+      std::unique_ptr<RDB_OBJECT> child = read_object(true);
       if (!child) return nullptr;
       folder->add_object(child.release());
     }
@@ -366,26 +388,28 @@ class TEXT_READER {
     return starts_with("|");
   }
 
+  // A row's cells are counted before any is made, so a row of another count costs nothing.
   bool read_row(RDB_TABLE_OBJECT& table, std::size_t columns, bool typed) {
     bool const any_length = table.get_uneven_rows();
     if (m_line == "|" && (any_length || columns == 0 || table.get_row_count() > 0))
       return table.add_mixed_row(new RDB_TABLE_ROW), true;
     if (m_line != "|" && (m_line.size() < 2 || m_line.front() != '|' || m_line.back() != '|'))
       return m_reason = "a row is its cells between bars", false;
-    std::vector<CELL_TEXT> cells = split_cells();
-    if (cells.size() != columns && !any_length)
-      return m_reason = "the row has " + std::to_string(cells.size()) + " cells", false;
-    auto row = std::make_unique<RDB_TABLE_ROW>();
-    for (std::size_t column = 0; column < cells.size(); ++column) {
+    std::size_t const count = cell_count();
+    if (count != columns && !any_length) return m_reason = "the row has " + std::to_string(count) + " cells", false;
+    RDB_TABLE_CELLS cells;
+    cells.reserve(count);
+    std::size_t at = 1;
+    for (std::size_t column = 0; column < count; ++column) {
+      CELL_TEXT const text = next_cell(at);
       RDB_COLUMN_TYPE const type = typed ? table.get_column_type(static_cast<unsigned>(column)) : RDB_COLUMN_STRING;
-      RDB_TABLE_ELEMENT* cell = cells[column].ok ? make_cell(cells[column].text, type) : nullptr;
-      if (!cell) {
-        for (RDB_TABLE_ELEMENT* made : *row) delete made;
-        m_reason = "cell " + std::to_string(column + 1) + " is not of type " + TYPE_NAMES[type];
-        return false;
-      }
-      row->push_back(cell);
+      cells.emplace_back(text.ok ? make_cell(text.text, type) : nullptr);
+      if (!cells.back()) return m_reason = "cell " + std::to_string(column + 1) + " is not of type " + TYPE_NAMES[type], false;
     }
+    auto row = std::make_unique<RDB_TABLE_ROW>();
+    row->reserve(count);
+    for (auto& cell : cells) row->push_back(cell.get());
+    for (auto& cell : cells) static_cast<void>(cell.release());
     table.add_row(row.release());
     return true;
   }
@@ -409,37 +433,39 @@ class TEXT_READER {
     }
   }
 
-  // The cells between the bars of a row line, unescaped, with their padding removed.
-  std::vector<CELL_TEXT> split_cells() const {
-    std::vector<CELL_TEXT> cells;
-    std::string text;
-    std::vector<bool> escaped_at;
-    bool ok = true;
+  // The bars after a row line's first that no '\\' escapes: one a cell.
+  std::size_t cell_count() const {
+    std::size_t bars = 0;
     for (std::size_t i = 1; i < m_line.size(); ++i) {
-      char const c = m_line[i];
-      if (c == '\\' && i + 1 < m_line.size()) {
-        char const next = m_line[++i];
-        ok = ok && (next == '\\' || next == '|' || next == ' ' || next == 'n');
-        text += next == 'n' ? '\n' : next;
-        escaped_at.push_back(true);
-      } else if (c == '|') {
-        cells.push_back({trimmed(text, escaped_at), ok});
-        text.clear();
-        escaped_at.clear();
-        ok = true;
-      } else {
-        text += c;
-        escaped_at.push_back(false);
-      }
+      if (m_line[i] == '\\' && i + 1 < m_line.size()) ++i;
+      else if (m_line[i] == '|') ++bars;
     }
-    return cells;
+    return bars;
   }
 
-  static std::string trimmed(std::string const& text, std::vector<bool> const& escaped_at) {
-    std::size_t first = 0, last = text.size();
-    while (first < last && text[first] == ' ' && !escaped_at[first]) ++first;
-    while (last > first && text[last - 1] == ' ' && !escaped_at[last - 1]) --last;
-    return text.substr(first, last - first);
+  // The cell from `at` to its closing bar, unescaped, without its padding (blanks that
+  // are not escaped, at either end); `at` moves past the bar.
+  CELL_TEXT next_cell(std::size_t& at) const {
+    CELL_TEXT cell;
+    std::size_t kept = 0;  // the text's length up to its last character that is no padding
+    for (; at < m_line.size(); ++at) {
+      char c = m_line[at];
+      bool const escaped = c == '\\' && at + 1 < m_line.size();
+      if (escaped) {
+        char const next = m_line[++at];
+        cell.ok = cell.ok && (next == '\\' || next == '|' || next == ' ' || next == 'n');
+        c = next == 'n' ? '\n' : next;
+      } else if (c == '|') {
+        ++at;
+        break;
+      } else if (c == ' ' && cell.text.empty()) {
+        continue;
+      }
+      cell.text += c;
+      if (escaped || c != ' ') kept = cell.text.size();
+    }
+    cell.text.resize(kept);
+    return cell;
   }
 
   bool next_line() {
@@ -451,8 +477,9 @@ class TEXT_READER {
   bool starts_with(char const* prefix) const { return m_line.rfind(prefix, 0) == 0; }
   bool is_border() const { return !m_line.empty() && m_line.front() == '+'; }
   bool fail_row() { return fail(m_reason.empty() ? "malformed row" : m_reason), false; }
-  std::nullptr_t fail(std::string const& reason) {
-    if (m_error.empty()) m_error = "line " + std::to_string(m_line_number) + ": " + reason;
+  std::nullptr_t fail(std::string const& reason) { return fail_at(m_line_number, reason); }
+  std::nullptr_t fail_at(unsigned line, std::string const& reason) {
+    if (m_error.empty()) m_error = "line " + std::to_string(line) + ": " + reason;
     return nullptr;
   }
 
@@ -461,6 +488,7 @@ class TEXT_READER {
   std::string m_error;
   std::string m_reason;
   unsigned m_line_number = 0;
+  int m_depth = 0;
   bool m_pushed_back = false;
 };
 
@@ -484,8 +512,16 @@ std::string rdb_to_text(RDB_OBJECT const& object) {
 
 std::unique_ptr<RDB_OBJECT> rdb_read_text(std::istream& in, std::string* error) {
   TEXT_READER reader(in);
-  std::unique_ptr<RDB_OBJECT> object = reader.read_object();
-  if (object && !reader.at_end()) {
+  std::unique_ptr<RDB_OBJECT> object;
+  bool more = false;
+  try {
+    object = reader.read_object();
+    more = object && !reader.at_end();
+  } catch (std::bad_alloc const&) {  // what was made so far is given back by now
+    if (error) *error = "line " + std::to_string(reader.line_number()) + ": there is not enough memory for the report";
+    return nullptr;
+  }
+  if (more) {
     object.reset();
     if (error) *error = "text after the report object";
     return nullptr;

@@ -3,12 +3,10 @@
 // its own that sets its limit before anything makes the atom store.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "address_room.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "child_process.h"
 #include "khd/khd_synthetic_design.h"
@@ -22,22 +20,6 @@ constexpr std::size_t MEBIBYTE = std::size_t{1} << 20;
 constexpr std::size_t MILLION = 1000000;
 // What a loaded design holds an atom, with room to spare (some 260 bytes in Release).
 constexpr std::size_t HELD_PER_ATOM = 400;
-
-// The address room the process has mapped (its VmSize): under the sanitizers their
-// shadow memory is most of it, which a limit must leave them.
-std::size_t address_room_in_use() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmSize:")) return std::stoull(line.substr(7)) * 1024;
-  return 0;
-}
-
-void limit_address_room_to(std::size_t bytes) {
-  rlimit limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_AS, &limit), 0);
-  limit.rlim_cur = bytes;
-  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
-}
 
 char const* const DESIGN_VARIABLE = "KORVANE_TEST_LIMITED_DESIGN";
 

@@ -4,8 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "address_room.h"
+#include "child_process.h"
 #include "hdb/hdb_instance_name.h"
 #include "internal_error_catcher.h"
 #include "rdb/rdb_strings.h"
@@ -35,6 +38,13 @@ std::unique_ptr<RDB_OBJECT> read_back(RDB_OBJECT const& object) {
   std::unique_ptr<RDB_OBJECT> back = rdb_from_text(rdb_to_text(object), &error);
   EXPECT_NE(back, nullptr) << error;
   return back;
+}
+
+std::string repeated(std::string_view text, std::size_t count) {
+  std::string out;
+  out.reserve(text.size() * count);
+  for (std::size_t i = 0; i < count; ++i) out += text;
+  return out;
 }
 
 // The fields of every filled slot, "slot:name=value(min..max)flag,flag", in slot order.
@@ -198,6 +208,49 @@ TEST(RdbTableRows, UnevenRowsKeepTheirLengthsThroughText) {
             "Error: Column count of the inserted row is different from the table defined value.");
 }
 
+// Folders nest up to a depth the reader keeps to (its stack would not hold any depth);
+// deeper ones are refused at the folder past it.
+TEST(RdbTableRows, FoldersNestedPastTheReadersDepthAreRefused) {
+  struct CASE {
+    std::size_t depth;
+    std::string error;
+  } const cases[] = {{512, ""}, {513, "line 513: folders nest deeper than 512 levels"}, {50000, "line 513: folders nest deeper than 512 levels"}};
+  for (CASE const& c : cases) {
+    std::string error;
+    auto const read = rdb_from_text(repeated("Folder: f\n", c.depth) + repeated("End folder\n", c.depth), &error);
+    EXPECT_EQ(read == nullptr, !c.error.empty()) << c.depth;
+    EXPECT_EQ(error, c.error) << c.depth;
+  }
+}
+
+// A row's cells are counted before they are made: a row of ten million cells in a
+// table of two columns costs nothing but its line.
+TEST(RdbTableRows, ARowOfAnotherCellCountIsRefusedBeforeItsCellsAreMade) {
+  std::string const text = "Table: x\nTypes: string string\n+--+\n" + repeated("|a", 10000000) + "|\n+--+\n";
+  std::string error;
+  EXPECT_EQ(rdb_from_text(text, &error), nullptr);
+  EXPECT_EQ(error, "line 4: the row has 10000000 cells");
+}
+
+// Under an address-space limit a row of more cells than memory holds is refused with
+// its line; nothing escapes the reader.
+void read_a_row_past_the_memory_limit() {
+  std::string const text = "Table: x\nTypes:\nRows: uneven\n+--+\n" + repeated("|a", 10000000) + "|\n+--+\n";
+  limit_address_room_to(address_room_in_use() + (std::size_t{384} << 20));
+  std::string error;
+  EXPECT_EQ(rdb_from_text(text, &error), nullptr);
+  EXPECT_EQ(error, "line 5: there is not enough memory for the report");
+}
+testing::Environment* const l_row_past_memory = register_child_process_body("rdb_row_past_memory", &read_a_row_past_the_memory_limit);
+
+TEST(RdbTableRows, ARowOfMoreCellsThanMemoryHoldsIsRefusedWithItsLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer ends the process where an allocation fails";
+#endif
+  PROGRAM_RESULT const run = run_child_process("rdb_row_past_memory");
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(RdbTableRows, MalformedUnevenAndSummaryTextIsRefusedWithItsLine) {
   struct CASE {
     std::string text;
@@ -252,6 +305,25 @@ TEST(RdbNotAscii, AFolderShowsTheNoteInPlaceOfTheRows) {
   table->set_write_to_ascii(true);
   EXPECT_EQ(table->get_not_ascii_note(), "");
   EXPECT_NE(rdb_to_text(folder).find("| \\|top\\| "), std::string::npos);
+}
+
+// Only a folder's object may stand as a note (the report's own object is written whole),
+// and a note holds text (the writer leaves out an object kept out without one).
+TEST(RdbNotAscii, ANoteAtTheTopOrWithoutTextIsRefused) {
+  struct CASE {
+    std::string text;
+    std::string error;
+  } const cases[] = {
+      {"Table: t\nNote: hello\n", "line 2: a note stands for a folder's object only"},
+      {"Summary: s\nNote: hello\n", "line 2: a note stands for a folder's object only"},
+      {"Folder: f\nNote: hello\n", "line 2: a note stands for a folder's object only"},
+      {"Folder: f\nTable: t\nNote: \nEnd folder\n", "line 3: the note is empty"},
+  };
+  for (CASE const& c : cases) {
+    std::string error;
+    EXPECT_EQ(rdb_from_text(c.text, &error), nullptr) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
 }
 
 // Each line of a note is a line of the text, and the note reads back whole: empty
