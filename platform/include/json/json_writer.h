@@ -7,6 +7,7 @@
 // - a member is its quoted name, " : " and its value;
 // - numbers are written by the stream with 20 significant digits (the stream keeps
 //   that precision afterwards);
+// - a number that is not finite (NaN, an infinity), which JSON cannot hold, is null;
 // - strings escape '"', '\\', '\b', '\f', '\n', '\r' and '\t'; all other bytes are
 //   written unchanged;
 // - nothing follows the last closing brace; the stream is flushed at the end.

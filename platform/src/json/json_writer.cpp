@@ -1,6 +1,7 @@
 #include "json/json_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <string_view>
 
@@ -55,7 +56,13 @@ class DocumentWriter final : public ConstVisitor {
     CloseBlock('}');
   }
 
+  // JSON has no number that is not finite: such a number is written null, as
+  // ECMAScript's JSON.stringify writes it, so that every reader reads the text.
   void Visit(Number const& number) override {
+    if (!std::isfinite(number.Value())) {
+      m_out << "null";
+      return;
+    }
     m_out << std::setprecision(20) << number.Value();
   }
   void Visit(String const& string) override { WriteString(string.Value()); }

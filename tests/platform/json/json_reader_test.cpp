@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -64,6 +65,20 @@ TEST(JsonReader, ReadsBackWhatTheWriterWroteByteForByte) {
   json::Reader::Read(back, in);
   EXPECT_TRUE(back == root);
   EXPECT_EQ(Written(back), text);
+}
+
+// JSON holds no number that is not finite: the writer writes it null, which reads back.
+TEST(JsonReader, ReadsANumberThatIsNotFiniteBackAsTheNullTheWriterWroteForIt) {
+  json::Array numbers;
+  for (double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity(), 1.5})
+    numbers.Insert(json::Number(value));
+  std::string const text = Written(numbers);
+  EXPECT_EQ(text, "[\n\tnull,\n\tnull,\n\tnull,\n\t1.5\n]");
+  json::Array expected;
+  for (int i = 0; i < 3; ++i) expected.Insert(json::Null());
+  expected.Insert(json::Number(1.5));
+  EXPECT_EQ(Parsed(text), json::UnknownElement(expected));
 }
 
 TEST(JsonReader, KeepsMembersInDocumentOrder) {
