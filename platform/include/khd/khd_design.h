@@ -96,6 +96,7 @@ struct KHD_LOAD_SETTINGS {
   bool skip_routing = false;         // leave out the routing of output terms
   bool keep_current_device = false;  // do not touch the current device
   bool read_only = false;            // the loaded netlist refuses changes
+  std::uint32_t lines_before = 0;    // the file's lines before the design text (an export file's header)
 };
 
 // Loading, snapshot choice and commit of one design.

@@ -98,7 +98,8 @@ void DESIGN_READER::release_read_text() {
 
 bool DESIGN_READER::truncated() {
   ++m_line;
-  return fail(m_records == 0 ? "the file is empty" : "the file ends before its \"end\" record: it is truncated");
+  bool const empty = m_records == 0 && m_settings.lines_before == 0;
+  return fail(empty ? "the file is empty" : "the file ends before its \"end\" record: it is truncated");
 }
 
 // The next non-blank line as an object and the name of its first member.

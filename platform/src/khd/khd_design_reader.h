@@ -633,7 +633,9 @@ class DESIGN_READER {
   DESIGN_READER(KHD_FILE_BUFFER const& buffer, std::string const& file_name, std::string const& project_directory,
                 KHD_LOAD_SETTINGS const& settings)
       : m_buffer(buffer), m_text(buffer.view()), m_file(file_name), m_project(project_directory), m_settings(settings),
-        m_store(cga_current_interface()), m_platform_store(m_store == cga_atom_store()) {}
+        m_store(cga_current_interface()), m_platform_store(m_store == cga_atom_store()) {
+    m_line = settings.lines_before;
+  }
 
   std::unique_ptr<KHD_PARTITION_STATE> read(std::string* error);
 

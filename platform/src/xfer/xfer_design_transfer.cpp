@@ -205,6 +205,9 @@ bool xfer_read_export_file(std::string const& path, char const* format, XFER_EXP
   if (!file.buffer.read(path, error)) return false;
   std::string_view const text = file.buffer.view();
   auto const end = text.find('\n');
+  // A header cut short still starts as the writer starts it.
+  if (end == std::string_view::npos && text.starts_with("{\"format\":\"" + std::string(format) + "\","))
+    return fail(error, path + ":1: the file ends inside its header line: it is truncated");
   if (end != std::string_view::npos) file.header = nlohmann::json::parse(text.substr(0, end), nullptr, false);
   if (end == std::string_view::npos || !file.header.is_object() || text_of(file.header, "format") != format)
     return fail(error, path + " is not a " + format + " file");
@@ -230,7 +233,9 @@ std::unique_ptr<KHD_PARTITION_STATE> xfer_parse_export_design(XFER_EXPORT_FILE c
                                                               std::string* error) {
   KHD_FILE_BUFFER text;
   text.assign(file.design);
-  return khd_parse_design(text, path, project_directory, {}, error);
+  KHD_LOAD_SETTINGS settings;
+  settings.lines_before = 1;  // the header's
+  return khd_parse_design(text, path, project_directory, settings, error);
 }
 
 namespace {

@@ -239,6 +239,34 @@ TEST_F(SampleProject, TheImportCheckAnswersWhetherTheExportFitsTheProject) {
             "1 <./sample.kexp: only version 1 export files can be read>\n");
 }
 
+// An export file cut short is called truncated, at the line where it ends: inside its
+// header, right after it, or inside a line of its design.
+TEST_F(SampleProject, TheImportCheckCallsAnExportCutShortTruncatedAtTheLineWhereItEnds) {
+  ASSERT_EQ(cdb({"--export_design"}).status, 0);
+  std::string const whole = read(dir.path() / "sample.kexp");
+  std::size_t const header = whole.find('\n') + 1;
+  std::size_t const third_line = whole.find('\n', header) + 1;
+  struct CASE {
+    std::size_t bytes;
+    std::string answer;
+  } const cases[] = {
+      {header / 2, "1 <./sample.kexp:1: the file ends inside its header line: it is truncated>\n"},
+      {header, "1 <./sample.kexp:2: the file ends before its \"end\" record: it is truncated>\n"},
+      {third_line + 5, "1 <./sample.kexp:3:5: malformed JSON: A string is opened, but never closed. (the file ends "
+                       "inside this line: it is truncated)>\n"},
+  };
+  for (CASE const& c : cases) {
+    std::ofstream(dir.path() / "sample.kexp", std::ios::binary) << whole.substr(0, c.bytes);
+    auto const result = run_script(
+        "package require ::korvane::database_manager\n"
+        "set code [catch {::korvane::database_manager::check_netlist_for_import_database -revision sample sample} "
+        "result]\n"
+        "puts \"$code <$result>\"\n");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, c.answer) << c.bytes;
+  }
+}
+
 // A script that loads one design after another updates each; what the first
 // update recorded is of a design no longer in memory.
 TEST_F(SampleProject, ScriptsUpdateTheMemoriesOfEachDesignTheyLoad) {

@@ -12,12 +12,14 @@
 
 #include <tbb/task_arena.h>
 
+#include "address_room.h"
 #include "asl/asl_back_annotation.h"
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_ram_slice_info.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cga/cga_interface.h"
 #include "cga/cga_member_record.h"
+#include "child_process.h"
 #include "delegating_store.h"
 #include "dev/dev_part_manager.h"
 #include "dsym/cdb_dsp_enums.h"
@@ -1049,6 +1051,36 @@ TEST(DesignText, TwoDimensionalRowsAreCountedExactlyPastTheParsersCount) {
     EXPECT_EQ(khd_test_parse(bad, &error), nullptr) << c.error;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
+}
+
+// Rows of no cells cost memory a row against two bytes of text: under an address-space
+// limit a value of more rows than memory holds is refused with its line.
+void read_rows_past_the_memory_limit() {
+  KHD_PARTITION_STATE state("rows");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CDB_ATOM_NODE* pll = state.get_atom_netlist()->create_node(CDB_ATOM_VELTRONAV_PLL_ENUM);
+  ASSERT_TRUE(cga_current_interface()->set_int_2d_data(pll, CGA_INT_2D_COUNTER_SETTINGS, CGA_INT_ROWS{{1}}));
+  std::string text = khd_test_format(state);
+  std::string const written = "[1, 1, [1]]";
+  std::size_t const rows = (std::size_t{1} << 24) - 1;
+  std::string value = "[" + std::to_string(rows) + ", [0";
+  value.reserve(2 * rows + 16);
+  for (std::size_t row = 1; row < rows; ++row) value += ",0";
+  text.replace(text.find(written), written.size(), value + "], []]");
+  // In the smaller room the line cannot be parsed, in the larger its value cannot be made.
+  std::size_t const base = address_room_in_use();
+  for (std::size_t mebibytes : {1024, 1792}) {
+    limit_address_room_to(base + (mebibytes << 20));
+    std::string error;
+    EXPECT_EQ(khd_test_parse(text, &error), nullptr) << mebibytes;
+    EXPECT_TRUE(error.starts_with("test.kdb:5: ")) << error;
+    EXPECT_NE(error.find("there is not enough memory"), std::string::npos) << error;
+  }
+}
+testing::Environment* const l_rows_past_memory = register_child_process_body("khd_rows_past_memory", &read_rows_past_the_memory_limit);
+
+TEST(DesignText, TwoDimensionalRowsPastTheMemoryLimitAreRefusedWithTheirLine) {
+  expect_limited_child_passes("khd_rows_past_memory");
 }
 
 // Addresses and in-memory records are passed over: the reloaded atom has them unset.

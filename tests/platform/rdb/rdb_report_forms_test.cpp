@@ -244,11 +244,7 @@ void read_a_row_past_the_memory_limit() {
 testing::Environment* const l_row_past_memory = register_child_process_body("rdb_row_past_memory", &read_a_row_past_the_memory_limit);
 
 TEST(RdbTableRows, ARowOfMoreCellsThanMemoryHoldsIsRefusedWithItsLine) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer ends the process where an allocation fails";
-#endif
-  PROGRAM_RESULT const run = run_child_process("rdb_row_past_memory");
-  EXPECT_EQ(run.status, 0) << run.output;
+  expect_limited_child_passes("rdb_row_past_memory");
 }
 
 TEST(RdbTableRows, MalformedUnevenAndSummaryTextIsRefusedWithItsLine) {
