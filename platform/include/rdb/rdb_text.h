@@ -56,6 +56,7 @@ std::string rdb_to_text(RDB_OBJECT const& object);
 bool rdb_write_report_file(std::string const& path, std::string* problem);
 
 // Reads one table, summary or folder; null on malformed text, with "line N: reason"
-// in error.
+// in error. A note stands only for a folder's object and holds text; folders nest at
+// most 512 deep; a text whose objects memory cannot hold is refused so too.
 std::unique_ptr<RDB_OBJECT> rdb_read_text(std::istream& in, std::string* error);
 std::unique_ptr<RDB_OBJECT> rdb_from_text(std::string const& text, std::string* error);

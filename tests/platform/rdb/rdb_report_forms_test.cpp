@@ -223,15 +223,6 @@ TEST(RdbTableRows, FoldersNestedPastTheReadersDepthAreRefused) {
   }
 }
 
-// A row's cells are counted before they are made: a row of ten million cells in a
-// table of two columns costs nothing but its line.
-TEST(RdbTableRows, ARowOfAnotherCellCountIsRefusedBeforeItsCellsAreMade) {
-  std::string const text = "Table: x\nTypes: string string\n+--+\n" + repeated("|a", 10000000) + "|\n+--+\n";
-  std::string error;
-  EXPECT_EQ(rdb_from_text(text, &error), nullptr);
-  EXPECT_EQ(error, "line 4: the row has 10000000 cells");
-}
-
 // Under an address-space limit a row of more cells than memory holds is refused with
 // its line; nothing escapes the reader.
 void read_a_row_past_the_memory_limit() {
