@@ -24,6 +24,7 @@
 #include "khd/khd_root.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_short_of_memory.h"
 #include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
 
@@ -253,6 +254,7 @@ bool load_latest_snapshot(KHD_DESIGN* design) {
   if (utils->load_design(KHD_DATABASE_UTILS::get_latest_snapshot(), KHD_LOAD_TYPE_FULL,
                          KHD_LOAD_SETTINGS{false, false, false, false}))
     return true;
+  if (!utils->get_short_of_memory().empty()) msg_end_run_short_of_memory(utils->get_short_of_memory());
   if (lists_no_snapshot(*design))
     post(MSG_KATM::E::KSYN_NOT_RUN(design->get_revision()));
   else

@@ -136,6 +136,8 @@ class KHD_DATABASE_UTILS {
   // design has none or the list cannot be read.
   bool read_snapshots(std::vector<KHD_SNAPSHOT>& snapshots);
   std::string const& get_last_error() const { return m_last_error; }
+  // What memory was short for when the last load failed for want of it, else empty.
+  std::string const& get_short_of_memory() const { return m_short_of_memory; }
 
  private:
   bool fail(std::string reason);
@@ -143,6 +145,7 @@ class KHD_DATABASE_UTILS {
 
   KHD_DESIGN* m_design;
   std::string m_last_error;
+  std::string m_short_of_memory;
 };
 
 class KHD_DESIGN {

@@ -94,15 +94,16 @@ bool khd_format_design(KHD_PARTITION_STATE const& state, std::string const& proj
 bool khd_write_design_file(std::string const& path, KHD_PARTITION_STATE const& state,
                            std::string const& project_directory, std::string* error);
 // Reads a snapshot file's text (`file_name` names it in errors); null, with the
-// reason, for bad input.
+// reason, for bad input. A line or value memory cannot hold is refused so too, and
+// `short_of_memory`, when given, then names what memory was short for (else empty).
 std::unique_ptr<KHD_PARTITION_STATE> khd_parse_design(KHD_FILE_BUFFER const& text, std::string const& file_name,
                                                       std::string const& project_directory,
                                                       KHD_LOAD_SETTINGS const& settings,
-                                                      std::string* error);
+                                                      std::string* error, std::string* short_of_memory = nullptr);
 std::unique_ptr<KHD_PARTITION_STATE> khd_read_design_file(std::string const& path,
                                                           std::string const& project_directory,
                                                           KHD_LOAD_SETTINGS const& settings,
-                                                          std::string* error);
+                                                          std::string* error, std::string* short_of_memory = nullptr);
 
 // Saves the state as its snapshot (get_snapshot()) of the revision: the snapshot
 // file, the snapshot list (the snapshot added as the latest when new) and, with

@@ -107,7 +107,7 @@ bool KHD_DATABASE_UTILS::load_design(KHD_SNAPSHOT requested, KHD_LOAD_TYPE type,
   std::string const& directory = m_design->get_project_directory();
   std::string const path = khd_design_file_path(directory, m_design->get_revision(), snapshot);
   std::string error;
-  auto state = khd_read_design_file(path, directory, settings, &error);
+  auto state = khd_read_design_file(path, directory, settings, &error, &m_short_of_memory);
   if (!state) return fail(error);
   if (state->get_snapshot() != snapshot)
     return fail(path + ": holds snapshot \"" + khd_snapshot_name(state->get_snapshot()) +

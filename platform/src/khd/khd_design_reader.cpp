@@ -54,14 +54,19 @@ bool DESIGN_READER::fail(std::string const& what) {
   return false;
 }
 
+// The refusal for want of memory; what it was short for is kept with the file and line.
+bool DESIGN_READER::fail_short_of_memory(std::string const& what) {
+  if (m_error.empty()) m_short_of_memory = what + " (" + m_file + ":" + std::to_string(m_line) + ")";
+  return fail("there is not enough memory for " + what);
+}
+
 bool DESIGN_READER::parse_line(std::string_view line, element& value) {
   simdjson::error_code const error = m_parser.parse(line.data(), line.size(), false).get(value);
   return !error || malformed(line, error);
 }
 
 bool DESIGN_READER::malformed(std::string_view line, simdjson::error_code error) {
-  if (error == simdjson::MEMALLOC)
-    return fail("there is not enough memory to read the line's " + std::to_string(line.size()) + " bytes");
+  if (error == simdjson::MEMALLOC) return fail_short_of_memory("the line's " + std::to_string(line.size()) + " bytes");
   ERROR_POSITION where;
   nlohmann::json::sax_parse(line.begin(), line.end(), &where);
   std::string reason = std::string("malformed JSON: ") + simdjson::error_message(error);
@@ -509,16 +514,21 @@ bool DESIGN_READER::after_end() {
 
 std::unique_ptr<KHD_PARTITION_STATE> khd_parse_design(KHD_FILE_BUFFER const& text, std::string const& file_name,
                                                       std::string const& project_directory,
-                                                      KHD_LOAD_SETTINGS const& settings, std::string* error) {
-  auto state = khd_reader::DESIGN_READER(text, file_name, project_directory, settings).read(error);
+                                                      KHD_LOAD_SETTINGS const& settings, std::string* error,
+                                                      std::string* short_of_memory) {
+  khd_reader::DESIGN_READER reader(text, file_name, project_directory, settings);
+  auto state = reader.read(error);
+  if (short_of_memory) *short_of_memory = reader.short_of_memory();
   mem_release_free_heap();  // the decoding threads' scratch
   return state;
 }
 
 std::unique_ptr<KHD_PARTITION_STATE> khd_read_design_file(std::string const& path,
                                                           std::string const& project_directory,
-                                                          KHD_LOAD_SETTINGS const& settings, std::string* error) {
+                                                          KHD_LOAD_SETTINGS const& settings, std::string* error,
+                                                          std::string* short_of_memory) {
+  if (short_of_memory) short_of_memory->clear();
   KHD_FILE_BUFFER buffer;
   if (!buffer.read(path, error)) return nullptr;
-  return khd_parse_design(buffer, path, project_directory, settings, error);
+  return khd_parse_design(buffer, path, project_directory, settings, error, short_of_memory);
 }

@@ -638,6 +638,8 @@ class DESIGN_READER {
   }
 
   std::unique_ptr<KHD_PARTITION_STATE> read(std::string* error);
+  // What a refusal for want of memory names (empty for any other outcome).
+  std::string const& short_of_memory() const { return m_short_of_memory; }
 
  private:
   // Lines and records.
@@ -695,6 +697,7 @@ class DESIGN_READER {
   bool netlist_record(object record, std::string_view kind);
   bool expect(std::string_view kind, object& record);
   bool fail(std::string const& what);
+  bool fail_short_of_memory(std::string const& what);
   bool fail_atom(std::string const& what) { return fail(std::string("atom ") + std::to_string(m_atom_id) + ": " + what); }
   bool unknown_member(std::string_view record, std::string_view member) {
     return fail(std::string(record) + " record: unknown member \"" + std::string(member) + "\"");
@@ -832,6 +835,7 @@ class DESIGN_READER {
   CGA_INTERFACE* m_store;
   bool m_platform_store;  // m_store is the platform's, which takes a parameter's entry
   std::string m_error;
+  std::string m_short_of_memory;
 
   std::unique_ptr<KHD_PARTITION_STATE> m_state;
   KHD_SNAPSHOT m_snapshot = 0;

@@ -314,7 +314,7 @@ bool DESIGN_READER::within_memory(std::string const& what, MAKE&& make) {
   try {
     return make();
   } catch (std::bad_alloc const&) {
-    return fail_atom(what + ": there is not enough memory for its value");
+    return fail_short_of_memory("the " + what + " of atom " + std::to_string(m_atom_id));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -265,6 +266,37 @@ TEST_F(SampleProject, TheImportCheckCallsAnExportCutShortTruncatedAtTheLineWhere
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output, c.answer) << c.bytes;
   }
+}
+
+// A design whose value memory cannot hold ends the run as the README says, naming the
+// value, the file and the line; the design (made at run time) gains a PLL of 2^24 - 1
+// rows of no cells, 32 MB of text.
+TEST_F(SampleProject, ADesignValueMemoryCannotHoldEndsTheRunNamingItsLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory takes more room than the limit";
+#endif
+  fs::path const design = dir.path() / "db/sample.final.kdb";
+  std::string text = read(design);
+  std::size_t const end = text.rfind("{\"end\": ");
+  std::size_t const atoms = std::stoul(text.substr(end + 8));
+  std::size_t const rows = (std::size_t{1} << 24) - 1;
+  std::string pll = "{\"atom\": " + std::to_string(atoms + 1) + ", \"type\": \"veltronav_pll\", \"params\": " +
+                    "{\"counter_settings\": [" + std::to_string(rows) + ", [0";
+  pll.reserve(2 * rows + 100);
+  for (std::size_t row = 1; row < rows; ++row) pll += ",0";
+  pll += "], []]}}\n{\"end\": " + std::to_string(atoms + 1) + "}\n";
+  std::size_t const line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + end, '\n')) + 1;
+  text.replace(end, std::string::npos, pll);
+  std::string const count = "\"atoms\": " + std::to_string(atoms) + ",";
+  text.replace(text.find(count), count.size(), "\"atoms\": " + std::to_string(atoms + 1) + ",");
+  std::ofstream(design, std::ios::binary) << text;
+  PROGRAM_RESULT const run = run_program(
+      "/bin/sh", {"-c", "ulimit -v 1048576 && exec \"$0\" sample --back_annotate=pin_device", korvane_cdb_path()},
+      dir.path());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_TRUE(run.output.starts_with("Error: The run ends: there is not enough memory for the ")) << run.output;
+  EXPECT_NE(run.output.find(" (./db/sample.final.kdb:" + std::to_string(line) + ")\n"), std::string::npos)
+      << run.output;
 }
 
 // A script that loads one design after another updates each; what the first

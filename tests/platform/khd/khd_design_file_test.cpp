@@ -1071,10 +1071,12 @@ void read_rows_past_the_memory_limit() {
   std::size_t const base = address_room_in_use();
   for (std::size_t mebibytes : {1024, 1792}) {
     limit_address_room_to(base + (mebibytes << 20));
-    std::string error;
-    EXPECT_EQ(khd_test_parse(text, &error), nullptr) << mebibytes;
-    EXPECT_TRUE(error.starts_with("test.kdb:5: ")) << error;
-    EXPECT_NE(error.find("there is not enough memory"), std::string::npos) << error;
+    std::string error, short_of;
+    KHD_FILE_BUFFER buffer;
+    buffer.assign(text);
+    EXPECT_EQ(khd_parse_design(buffer, "test.kdb", ".", {}, &error, &short_of), nullptr) << mebibytes;
+    EXPECT_TRUE(error.starts_with("test.kdb:5: there is not enough memory for ")) << error;
+    EXPECT_TRUE(short_of.ends_with(" (test.kdb:5)")) << short_of;
   }
 }
 testing::Environment* const l_rows_past_memory = register_child_process_body("khd_rows_past_memory", &read_rows_past_the_memory_limit);
