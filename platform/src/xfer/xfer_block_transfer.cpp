@@ -160,7 +160,8 @@ class OBFUSCATOR {
     // The names below the block that the file lists for their flags or partner.
     std::vector<HDB_INSTANCE_NAME*> listed;
     for (HDB_INSTANCE_NAME* name : m_names.get_names())
-      if ((name->get_flags() != 0 || name->get_partner()) && name != m_block && of_block(name)) listed.push_back(name);
+      if ((name->get_flags() != 0 || name->get_partner()) && name != m_block && !m_fresh.contains(name) && of_block(name))
+        listed.push_back(name);
     for (HDB_INSTANCE_NAME* name : listed) renamed(name);
     HDB_ASGN_CONTAINER& settings = state.get_namespace()->get_assignments();
     std::vector<HDB_OPTION*> targeted;
@@ -179,6 +180,7 @@ class OBFUSCATOR {
     do path = m_prefix + std::to_string(m_next++);
     while (m_names.find_path(path));
     HDB_INSTANCE_NAME* const fresh = it->second = m_names.create_path(path);
+    m_fresh.insert(fresh);
     // The flags and the partner go with the new name.
     fresh->set_flags(old->get_flags());
     old->set_flags(0);
@@ -213,6 +215,7 @@ class OBFUSCATOR {
   std::string m_prefix;
   unsigned m_next = 0;
   std::unordered_map<HDB_INSTANCE_NAME const*, HDB_INSTANCE_NAME*> m_new;
+  std::unordered_set<HDB_INSTANCE_NAME const*> m_fresh;
   NAME_PARAMS m_params;
 };
 
@@ -494,6 +497,37 @@ bool xfer_export_block(std::string const& project, std::string const& revision, 
 
 namespace {
 
+// Visits the names of the atom and of its output terms.
+template <class VISIT>
+void for_each_name(CDB_ATOM_NODE const& atom, VISIT&& visit) {
+  if (atom.get_instance_name()) visit(atom.get_instance_name());
+  for (unsigned slot = 0; slot < atom.get_num_oterm_slots(); ++slot)
+    if (CDB_ATOM_OTERM const* term = atom.get_oterm_slot(slot); term && term->get_instance_name())
+      visit(term->get_instance_name());
+}
+
+std::vector<HDB_INSTANCE_NAME*> names_of(std::vector<CDB_ATOM_NODE*> const& atoms) {
+  std::vector<HDB_INSTANCE_NAME*> names;
+  for (CDB_ATOM_NODE const* atom : atoms) for_each_name(*atom, [&names](HDB_INSTANCE_NAME* name) { names.push_back(name); });
+  return names;
+}
+
+// Drops the flags and partners of the old block's names that the new block's atoms
+// (the tops, with what their boxes hold) and their output terms do not have (an
+// obfuscated block brings names of its own).
+void forget_unused(std::vector<HDB_INSTANCE_NAME*> const& old_names, std::vector<CDB_ATOM_NODE*> const& tops) {
+  std::unordered_set<HDB_INSTANCE_NAME const*> used;
+  auto use = [&used](CDB_ATOM_NODE& atom) {
+    for_each_name(atom, [&used](HDB_INSTANCE_NAME const* name) { used.insert(name); });
+  };
+  for (CDB_ATOM_NODE* atom : tops) {
+    use(*atom);
+    if (CDB_ATOM_NETLIST const* child = child_of(*atom)) xfer_for_each_atom(*child, use);
+  }
+  for (HDB_INSTANCE_NAME* name : old_names)
+    if (!used.contains(name)) name->set_flags(0), name->set_partner(nullptr);
+}
+
 // The netlist that is to hold the block: the top netlist, or the child netlist of the
 // black box the file names.
 CDB_ATOM_NETLIST* holder_named(KHD_PARTITION_STATE& state, std::string const& box) {
@@ -559,10 +593,12 @@ bool xfer_import_block(std::string const& project, std::string const& revision, 
     kept.emplace_back(sub, named != boxes_of_subblocks.end() ? named->second : parent->get_owner()->get_string_hpath());
     move_to(sub, *holder);
   }
+  std::vector<HDB_INSTANCE_NAME*> const old_names = names_of(old_block.members());
   for (CDB_ATOM_NODE* atom : old_block.tops()) holder->destroy_node(atom);
   CONSTRAINT_CARRIER const constraints(from);
   NAME_PARAMS params;
-  for (CDB_ATOM_NODE* atom : atoms_of(from)) {
+  std::vector<CDB_ATOM_NODE*> const tops = atoms_of(from);
+  for (CDB_ATOM_NODE* atom : tops) {
     move_to(atom, *holder);
     adopt_names(*atom, *state, params);
   }
@@ -573,6 +609,7 @@ bool xfer_import_block(std::string const& project, std::string const& revision, 
                              " for its sub-block " + sub->get_string_hpath());
     move_to(sub, *parent);
   }
+  forget_unused(old_names, tops);
   constraints.carry_into(*state->get_atom_netlist());
   std::vector<CONNECTION> connections;
   if (!resolve_boundary(*boundary, *state->get_atom_netlist(), block, connections, error)) return false;

@@ -129,6 +129,25 @@ std::vector<std::string> names_of(std::string const& design) {
   return names;
 }
 
+// The logical RAMs that slice information names and no atom of the design has as its name.
+std::set<std::string> dangling_slices(std::string const& design) {
+  std::set<std::string> atoms, slices;
+  std::istringstream lines(design);
+  for (std::string line; std::getline(lines, line);) {
+    json const record = json::parse(line);
+    if (!record.contains("atom")) continue;
+    if (record.contains("name")) atoms.insert(record["name"].get<std::string>());
+    json const params = record.value("params", json::object());
+    for (auto const& [key, value] : params.items())
+      if (key.ends_with("slice_info"))
+        for (json const& slice : value)
+          if (slice[0].is_string()) slices.insert(slice[0].get<std::string>());
+  }
+  std::set<std::string> dangling;
+  std::set_difference(slices.begin(), slices.end(), atoms.begin(), atoms.end(), std::inserter(dangling, dangling.end()));
+  return dangling;
+}
+
 // Blocks of a design: each instance above an atom, the black boxes and, with
 // `atoms_too`, every atom but the boxes' port atoms.
 std::set<std::string> blocks_of(std::string const& design, bool atoms_too) {
@@ -194,7 +213,7 @@ class BLOCK_ROUND_TRIP : public testing::Test {
   // Exports and imports the block in each of the four ways, on the design as it was
   // each time, and checks that the design comes back. Answers the reason when the
   // block's export is refused.
-  static std::string round_trips(PROJECT const& project, std::string const& block) {
+  static std::string round_trips(PROJECT const& project, std::string const& block, bool with_static = true) {
     std::string const design = read_file_text(project.design_file());
     std::vector<std::string> const before = records_of(design);
     std::vector<std::string> const blurred = records_of(design, block, term_names_in(design, block));
@@ -204,6 +223,7 @@ class BLOCK_ROUND_TRIP : public testing::Test {
     };
     for (WAY const& way : {WAY{"plain", {}}, WAY{"obfuscated", {false, true}}, WAY{"static", {true, false}},
                            WAY{"static obfuscated", {true, true}}}) {
+      if (way.options.exclude_subblocks && !with_static) continue;
       SCOPED_TRACE(block + ", " + way.name);
       write_file(project.design_file(), design);
       std::string file, error;
@@ -213,6 +233,7 @@ class BLOCK_ROUND_TRIP : public testing::Test {
       file.clear();
       EXPECT_TRUE(xfer_import_block(project.path(), "", block, file, &error)) << error;
       std::string const after = read_file_text(project.design_file());
+      EXPECT_EQ(dangling_slices(after), dangling_slices(design));
       if (way.options.obfuscate_names)
         EXPECT_EQ(difference(records_of(after, block), blurred), std::vector<std::string>{});
       else
@@ -258,10 +279,30 @@ TEST_F(BLOCK_ROUND_TRIP, EveryBlockOfEveryBundledProjectComesBackAsItLeft) {
                                      "an atom without a name, and could not be made again"}}));
 }
 
+// The generated design holds no black box, so a static export is a plain one there.
 TEST_F(BLOCK_ROUND_TRIP, EveryModuleOfAGeneratedDesignComesBackAsItLeft) {
   PROJECT const project = generated(400);
-  for (std::string const& block : blocks_of(read_file_text(project.design_file()), false))
-    EXPECT_EQ(round_trips(project, block), "");
+  std::string const design = read_file_text(project.design_file());
+  ASSERT_EQ(design.find("hier_blackbox"), std::string::npos);
+  for (std::string const& block : blocks_of(design, false)) EXPECT_EQ(round_trips(project, block, false), "");
+}
+
+// A name's flags go with the atom's new name, and the old name keeps none.
+TEST_F(BLOCK_ROUND_TRIP, AnObfuscatedNameKeepsItsFlags) {
+  PROJECT const project = bundled("equations");
+  std::string file, error;
+  ASSERT_TRUE(xfer_export_block(project.path(), "", "vendor", {false, true}, file, &error)) << error;
+  file.clear();
+  ASSERT_TRUE(xfer_import_block(project.path(), "", "vendor", file, &error)) << error;
+  std::vector<json> flagged;
+  std::string renamed;
+  std::istringstream lines(read_file_text(project.design_file()));
+  for (std::string line; std::getline(lines, line);) {
+    json const record = json::parse(line);
+    if (record.contains("instance_name")) flagged.push_back(record);
+    if (record.contains("atom") && is_in(record.value("name", ""), "vendor")) renamed = record["name"];
+  }
+  EXPECT_EQ(flagged, std::vector<json>{json::parse(R"({"instance_name": ")" + renamed + R"(", "flags": 16})")});
 }
 
 TEST_F(BLOCK_ROUND_TRIP, AConnectionStraightIntoABlocksAtomIsInTheFile) {
