@@ -479,9 +479,13 @@ bool xfer_export_block(std::string const& project, std::string const& revision, 
   ORDERED_JSON boundary;
   if (!boundary_of(members, block, boundary, error)) return false;
   ORDERED_JSON subblocks = ORDERED_JSON::array();
-  for (CDB_ATOM_NODE const* sub : members.subblocks())
-    if (CDB_ATOM_NETLIST const* parent = sub->get_parent_netlist(); parent != holder)
-      subblocks.push_back({sub->get_string_hpath(), parent->get_owner()->get_string_hpath()});
+  for (CDB_ATOM_NODE const* sub : members.subblocks()) {
+    CDB_ATOM_NETLIST const* const parent = sub->get_parent_netlist();
+    if (parent == holder) continue;
+    if (sub->get_string_hpath().empty() || parent->get_owner()->get_string_hpath().empty())
+      return fail(error, "Can't export block " + block + ": a sub-block it leaves out or its box has no name");
+    subblocks.push_back({sub->get_string_hpath(), parent->get_owner()->get_string_hpath()});
+  }
   keep_only(*state->get_atom_netlist(), members);
   ORDERED_JSON header = ORDERED_JSON::object();
   header["format"] = BLOCK_FORMAT;
@@ -528,19 +532,95 @@ void forget_unused(std::vector<HDB_INSTANCE_NAME*> const& old_names, std::vector
     if (!used.contains(name)) name->set_flags(0), name->set_partner(nullptr);
 }
 
-// The netlist that is to hold the block: the top netlist, or the child netlist of the
-// black box the file names.
-CDB_ATOM_NETLIST* holder_named(KHD_PARTITION_STATE& state, std::string const& box) {
-  if (box.empty()) return state.get_atom_netlist();
-  CDB_ATOM_NETLIST* holder = nullptr;
-  HDB_INSTANCE_NAME const* const name = state.get_name_table()->find_path(box);
-  xfer_for_each_atom(*state.get_atom_netlist(), [&](CDB_ATOM_NODE& atom) {
-    if (name && atom.get_instance_name() == name && atom.is_blackbox() && !holder) {
-      CDB_ATOM_BLACKBOX* const found = atom.as_blackbox();
-      holder = found->get_child_netlist() ? found->get_child_netlist() : found->create_child_netlist();
-    }
+// The named black boxes of the design, by name.
+std::unordered_map<std::string, CDB_ATOM_BLACKBOX*> boxes_by_name(CDB_ATOM_NETLIST const& top) {
+  std::unordered_map<std::string, CDB_ATOM_BLACKBOX*> boxes;
+  xfer_for_each_atom(top, [&boxes](CDB_ATOM_NODE& atom) {
+    if (atom.is_blackbox() && atom.get_instance_name()) boxes.emplace(atom.get_string_hpath(), atom.as_blackbox());
   });
-  return holder;
+  return boxes;
+}
+
+// The netlist inside the box of that name (made when the box has none), or null.
+CDB_ATOM_NETLIST* netlist_in(std::unordered_map<std::string, CDB_ATOM_BLACKBOX*> const& boxes, std::string const& box) {
+  auto const it = boxes.find(box);
+  if (it == boxes.end()) return nullptr;
+  return it->second->get_child_netlist() ? it->second->get_child_netlist() : it->second->create_child_netlist();
+}
+
+// What a block file's header says of the block beside its name.
+struct BLOCK_HEADER {
+  bool exclude_subblocks = false;
+  nlohmann::json const* boundary = nullptr;
+  std::string box;  // the black box that holds the block; empty for the top netlist
+  std::unordered_map<std::string, std::string> subblock_boxes;  // the file's box of each sub-block left out
+};
+
+bool read_header(nlohmann::json const& header, std::string const& file, std::string const& block, BLOCK_HEADER& out,
+                 std::string* error) {
+  auto const held = header.find("block");
+  if (held == header.end() || *held != block) return fail(error, file + " does not hold block " + block);
+  auto const exclude = header.find("exclude_subblocks");
+  auto const boundary = header.find("boundary");
+  auto const in_box = header.find("in_box");
+  auto const subblocks = header.find("subblocks");
+  if (exclude == header.end() || !exclude->is_boolean() || boundary == header.end() || !boundary->is_array() ||
+      (in_box != header.end() && !in_box->is_string()) || (subblocks != header.end() && !subblocks->is_array()))
+    return fail(error, file + ": the header does not describe the block's boundary");
+  out.exclude_subblocks = exclude->get<bool>();
+  out.boundary = &*boundary;
+  if (in_box != header.end()) out.box = in_box->get<std::string>();
+  if (subblocks == header.end()) return true;
+  for (nlohmann::json const& entry : *subblocks) {
+    if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_string())
+      return fail(error, file + ": malformed sub-block entry " + entry.dump());
+    out.subblock_boxes.emplace(entry[0].get<std::string>(), entry[1].get<std::string>());
+  }
+  return true;
+}
+
+// The sub-blocks that a file of a static export leaves out: kept in the netlist that
+// holds the block while the old block goes, then put back each into its box of the file.
+class KEPT_SUBBLOCKS {
+ public:
+  KEPT_SUBBLOCKS(BLOCK const& old_block, BLOCK_HEADER const& header, CDB_ATOM_NETLIST& holder) {
+    for (CDB_ATOM_NODE* sub : old_block.subblocks()) {
+      CDB_ATOM_NETLIST* const parent = sub->get_parent_netlist();
+      if (parent == &holder) continue;
+      auto const named = header.subblock_boxes.find(sub->get_string_hpath());
+      m_kept.emplace_back(sub, named != header.subblock_boxes.end() ? named->second
+                                                                   : parent->get_owner()->get_string_hpath());
+      move_to(sub, holder);
+    }
+  }
+
+  bool put_back(CDB_ATOM_NETLIST const& top, std::string const& block, std::string const& file, std::string* error) const {
+    if (m_kept.empty()) return true;
+    auto const boxes = boxes_by_name(top);
+    for (auto const& [sub, box] : m_kept) {
+      CDB_ATOM_NETLIST* const parent = netlist_in(boxes, box);
+      if (parent == nullptr)
+        return fail(error, "Can't import block " + block + ": " + file + " has no black box " + box +
+                               " for its sub-block " + sub->get_string_hpath());
+      move_to(sub, *parent);
+    }
+    return true;
+  }
+
+ private:
+  std::vector<std::pair<CDB_ATOM_NODE*, std::string>> m_kept;
+};
+
+// Moves the file's atoms into the netlist that holds the block, with names of the
+// design; answers them.
+std::vector<CDB_ATOM_NODE*> move_in(CDB_ATOM_NETLIST& from, CDB_ATOM_NETLIST& holder, KHD_PARTITION_STATE& state) {
+  NAME_PARAMS params;
+  std::vector<CDB_ATOM_NODE*> const tops = atoms_of(from);
+  for (CDB_ATOM_NODE* atom : tops) {
+    move_to(atom, holder);
+    adopt_names(*atom, state, params);
+  }
+  return tops;
 }
 
 }  // namespace
@@ -552,67 +632,36 @@ bool xfer_import_block(std::string const& project, std::string const& revision, 
   if (block.empty()) return fail(error, "No block name was given");
   if (file.empty() && !xfer_default_block_export_file(p, block, file, error)) return false;
   XFER_EXPORT_FILE exported;
-  if (!xfer_read_export_file(file, BLOCK_FORMAT, exported, error)) return false;
-  auto const held = exported.header.find("block");
-  if (held == exported.header.end() || *held != block)
-    return fail(error, file + " does not hold block " + block);
-  auto const exclude = exported.header.find("exclude_subblocks");
-  auto const boundary = exported.header.find("boundary");
-  auto const in_box = exported.header.find("in_box");
-  if (exclude == exported.header.end() || !exclude->is_boolean() || boundary == exported.header.end() ||
-      !boundary->is_array() || (in_box != exported.header.end() && !in_box->is_string()))
-    return fail(error, file + ": the header does not describe the block's boundary");
+  BLOCK_HEADER header;
+  if (!xfer_read_export_file(file, BLOCK_FORMAT, exported, error) ||
+      !read_header(exported.header, file, block, header, error))
+    return false;
   auto imported = xfer_parse_export_design(exported, file, p.directory, error);
   auto state = imported ? xfer_read_latest_design(p, error) : nullptr;
   if (!state) return false;
   CDB_ATOM_NETLIST& from = *imported->get_atom_netlist();
   if (from.empty()) return fail(error, file + " holds no atom of block " + block);
-  std::string const box = in_box == exported.header.end() ? std::string() : in_box->get<std::string>();
-  CDB_ATOM_NETLIST* const holder = holder_named(*state, box);
+  CDB_ATOM_NETLIST* const holder =
+      header.box.empty() ? state->get_atom_netlist() : netlist_in(boxes_by_name(*state->get_atom_netlist()), header.box);
   if (holder == nullptr)
-    return fail(error, "Can't import block " + block + ": the design has no black box " + box + " to hold it");
+    return fail(error, "Can't import block " + block + ": the design has no black box " + header.box + " to hold it");
 
-  BLOCK const old_block(*state->get_atom_netlist(), state->get_name_table()->find_path(block), exclude->get<bool>());
+  BLOCK const old_block(*state->get_atom_netlist(), state->get_name_table()->find_path(block), header.exclude_subblocks);
   for (CDB_ATOM_NODE const* atom : old_block.tops())
     if (atom->get_parent_netlist() != holder)
       return fail(error, "Can't import block " + block + ": " + file + " holds it in " +
-                             (box.empty() ? std::string("the top netlist") : "black box " + box) +
+                             (header.box.empty() ? std::string("the top netlist") : "black box " + header.box) +
                              ", the design elsewhere");
-  // The sub-blocks the file leaves out stay, each to go back into the box that held it,
-  // by the name the file gives that box.
-  std::unordered_map<std::string, std::string> boxes_of_subblocks;
-  if (auto const listed = exported.header.find("subblocks"); listed != exported.header.end() && listed->is_array())
-    for (nlohmann::json const& entry : *listed)
-      if (entry.is_array() && entry.size() == 2 && entry[0].is_string() && entry[1].is_string())
-        boxes_of_subblocks.emplace(entry[0].get<std::string>(), entry[1].get<std::string>());
-  std::vector<std::pair<CDB_ATOM_NODE*, std::string>> kept;
-  for (CDB_ATOM_NODE* sub : old_block.subblocks()) {
-    CDB_ATOM_NETLIST* const parent = sub->get_parent_netlist();
-    if (parent == holder) continue;
-    auto const named = boxes_of_subblocks.find(sub->get_string_hpath());
-    kept.emplace_back(sub, named != boxes_of_subblocks.end() ? named->second : parent->get_owner()->get_string_hpath());
-    move_to(sub, *holder);
-  }
+  KEPT_SUBBLOCKS const kept(old_block, header, *holder);
   std::vector<HDB_INSTANCE_NAME*> const old_names = names_of(old_block.members());
   for (CDB_ATOM_NODE* atom : old_block.tops()) holder->destroy_node(atom);
   CONSTRAINT_CARRIER const constraints(from);
-  NAME_PARAMS params;
-  std::vector<CDB_ATOM_NODE*> const tops = atoms_of(from);
-  for (CDB_ATOM_NODE* atom : tops) {
-    move_to(atom, *holder);
-    adopt_names(*atom, *state, params);
-  }
-  for (auto const& [sub, owner] : kept) {
-    CDB_ATOM_NETLIST* const parent = holder_named(*state, owner);
-    if (parent == nullptr)
-      return fail(error, "Can't import block " + block + ": " + file + " has no black box " + owner +
-                             " for its sub-block " + sub->get_string_hpath());
-    move_to(sub, *parent);
-  }
+  std::vector<CDB_ATOM_NODE*> const tops = move_in(from, *holder, *state);
+  if (!kept.put_back(*state->get_atom_netlist(), block, file, error)) return false;
   forget_unused(old_names, tops);
   constraints.carry_into(*state->get_atom_netlist());
   std::vector<CONNECTION> connections;
-  if (!resolve_boundary(*boundary, *state->get_atom_netlist(), block, connections, error)) return false;
+  if (!resolve_boundary(*header.boundary, *state->get_atom_netlist(), block, connections, error)) return false;
   for (CONNECTION const& c : connections)
     if (c.sink->get_source() != c.driver) c.driver->insert_fanout(c.sink);
   return xfer_save_design(p, *state, error);
