@@ -78,10 +78,11 @@ class CUT_EXPORT CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT {
   static void load_a2c_data_on_node(json::Object const& node, CDB_ATOM_NODE* atom);
 
   // One file per group of atom ids of the INI value "atom_netlist_subgraph_dump_atom_ids"
-  // (groups split at '|', ids at ',', each read by std::stoi): the export of the group
-  // on both sides within the netlist, written by the JSON writer to the path (one
-  // group) or to "<path>.<i>" for group i. A malformed id ends the dump with the
-  // standard library's exception; files of earlier groups stay written.
+  // (groups split at '|', ids at ',', each a decimal number, blanks and a '+' before it
+  // allowed): the export of the group on both sides within the netlist, written by the
+  // JSON writer to the path (one group) or to "<path>.<i>" for group i; a file that does
+  // not open is passed over. A piece that is no id is warned of, naming the value and
+  // the piece, and no file is written.
   static void dump_subgraph(CDB_ATOM_NETLIST* netlist, std::string const& path);
   // The number after "_N" of the first "_X<digits>_Y<digits>_N<digits>" in a location
   // name ("LAB_X10_Y22_N3" gives 3); a name without one is refused with json::Exception.

@@ -26,6 +26,9 @@ for lib in libkplatform.so libatomkit.so; do
   soname="$(readelf -d "$libdir/$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')"
   [[ $soname == $lib.[0-9]* && -f $libdir/$soname ]] || { echo "$lib has no versioned SONAME: '$soname'"; exit 1; }
 done
+# Headers only: no stamp of the build among them.
+stamps="$(find "$prefix/include" -name '*.checked')"
+[[ -z $stamps ]] || { echo "build stamps installed among the headers: $stamps"; exit 1; }
 cp sample.ksf sample.ksf.before
 "$cdb" sample --back_annotate=pin_device
 if cmp -s sample.ksf sample.ksf.before; then echo "back-annotation changed no settings"; exit 1; fi
@@ -43,8 +46,16 @@ if grep -hE '^(Cflags|Libs)' "$libdir"/pkgconfig/*.pc | grep -qE '(^|[ :])(-[IL]
   echo "a pkg-config file writes a path of the build machine:"; grep -hE '^(Cflags|Libs)' "$libdir"/pkgconfig/*.pc; exit 1
 fi
 [[ $(pkg-config --print-requires-private kplatform) == *tcl8.6* ]] || { echo "kplatform.pc does not require tcl8.6"; exit 1; }
+# Cflags that every compiler takes; g++'s own flag is the variable gnu_cxxflags.
+[[ $(pkg-config --cflags atomkit) != *-flifetime-dse* ]] || { echo "pkg-config gives every compiler g++'s flags"; exit 1; }
+[[ $(pkg-config --variable=gnu_cxxflags kplatform) == "-flifetime-dse=1" ]] || { echo "kplatform.pc lacks gnu_cxxflags"; exit 1; }
+gnu_flags=""
+predefined="$("${CXX:-c++}" -dM -E -x c++ /dev/null)"
+if [[ $predefined == *"#define __GNUC__ "* && $predefined != *"#define __clang__ "* ]]; then
+  gnu_flags="$(pkg-config --variable=gnu_cxxflags kplatform)"
+fi
 # shellcheck disable=SC2046,SC2086
-"${CXX:-c++}" -std=c++20 $flags "$here/consumer/consumer.cpp" -o "$scratch/with-pkg-config" \
+"${CXX:-c++}" -std=c++20 $flags $gnu_flags "$here/consumer/consumer.cpp" -o "$scratch/with-pkg-config" \
   $(pkg-config --cflags --libs atomkit) -Wl,-rpath,"$libdir"
 
 # The switches of the back end's files, as the README's section on a compiled project gives them.

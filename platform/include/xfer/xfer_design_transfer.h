@@ -13,12 +13,21 @@
 //   design: {"format": "korvane design export", "version": 1, "revision": "top",
 //            "settings": "<the revision's settings file>"}
 //   block:  {"format": "korvane block export", "version": 1, "block": "u|core",
-//            "revision": "top", "exclude_subblocks": false,
+//            "revision": "top", "exclude_subblocks": false, "in_box": "u",
+//            "subblocks": [[sub-block, its box in the file], ...],
 //            "boundary": [[driver atom, output port, index, sink atom, input port, index], ...]}
-// A block is an instance and everything below it in the top netlist; its file holds
-// those atoms with the compiled settings and source files, and lists the
-// connections that cross its boundary by the atoms' names, so that importing
-// it into a revision that holds the rest of the design connects it again.
+// A block is the atoms, at any depth, named the instance or below it, with all that
+// their black boxes hold; with exclude_subblocks, the boxes among them other than the
+// block's own (its sub-blocks) are left out with what they hold. Its file holds those
+// atoms with the compiled settings and source files, "in_box" the black box whose
+// child netlist holds them (left out for the top netlist), "subblocks" the box of the
+// file that holds each sub-block left out (left out when that is the holding netlist
+// or none is left out), and the boundary every connection between the block's atoms
+// and the rest (sub-blocks left out included) by the atoms' names, so that importing it
+// into a revision that holds the rest of the design connects it again. A block of no
+// atom, one whose atoms lie in several netlists, one that is a box's port atom without
+// its box and one with a connection across its boundary to an atom without a name are
+// refused at the export.
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,8 +49,11 @@ bool xfer_default_block_export_file(XFER_PROJECT const& project, std::string con
                                     std::string* error);
 
 struct XFER_BLOCK_OPTIONS {
-  bool exclude_subblocks = false;  // leave out the hierarchy atoms (sub-blocks) inside the block
-  bool obfuscate_names = false;    // name the block's atoms "<block>|n<k>" and drop instance settings
+  bool exclude_subblocks = false;  // leave out the black boxes inside the block (sub-blocks)
+  // Name the block's atoms, their named outputs and every other name below the block
+  // that they carry (child netlists, slice information, parameter texts, flagged names)
+  // "<block>|n<k>", one new name for each old one, and drop instance settings.
+  bool obfuscate_names = false;
 };
 
 // Each answers the file it wrote or read in `file` when that was empty.
@@ -58,8 +70,9 @@ bool xfer_import_design(std::string const& project, std::string const& revision,
 bool xfer_check_design_import(std::string const& project, std::string const& revision, std::string* error);
 bool xfer_export_block(std::string const& project, std::string const& revision, std::string const& block,
                        XFER_BLOCK_OPTIONS const& options, std::string& file, std::string* error);
-// Replaces the block's atoms in the revision's design by the file's and connects
-// them as its boundary list says.
+// Replaces the block's atoms in the revision's design by the file's (keeping the
+// sub-blocks the file leaves out, each put back in its box) and connects them as its
+// boundary list says. A file of no atom is refused.
 bool xfer_import_block(std::string const& project, std::string const& revision, std::string const& block,
                        std::string& file, std::string* error);
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cdb/cdb_atom_netlist.h"
+#include "cdb/cdb_atom_node.h"
 #include "khd/khd_design.h"
 #include "khd/khd_file_io.h"
 #include "xfer/xfer_design_transfer.h"
@@ -32,3 +34,14 @@ bool xfer_write_export_file(std::string const& path, nlohmann::ordered_json cons
 std::unique_ptr<KHD_PARTITION_STATE> xfer_parse_export_design(XFER_EXPORT_FILE const& file, std::string const& path,
                                                               std::string const& project_directory,
                                                               std::string* error);
+
+// Visits every atom of the netlist, hidden ones too, in the design file's order: each
+// black box followed by the atoms of its child netlist. The visit changes no list.
+template <class VISIT>
+void xfer_for_each_atom(CDB_ATOM_NETLIST const& netlist, VISIT&& visit) {
+  for (CDB_ATOM_NODE* atom = netlist.get_first_atom(); atom; atom = atom->get_next_in_netlist()) {
+    visit(*atom);
+    if (atom->is_blackbox())
+      if (CDB_ATOM_NETLIST* child = atom->as_blackbox()->get_child_netlist()) xfer_for_each_atom(*child, visit);
+  }
+}

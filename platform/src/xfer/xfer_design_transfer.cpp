@@ -70,15 +70,17 @@ struct NETLIST_FACTS {
   unsigned atoms = 0, placed = 0, pins = 0, routed = 0;
 };
 
+// Every atom of the design, black boxes, their port atoms and hidden atoms included; an
+// atom has a location as the design file gives it one.
 NETLIST_FACTS count(CDB_ATOM_NETLIST const& netlist) {
   NETLIST_FACTS facts;
-  for (CDB_ATOM_NODE const* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
+  xfer_for_each_atom(netlist, [&facts](CDB_ATOM_NODE const& atom) {
     ++facts.atoms;
-    facts.placed += atom->is_placed();
-    facts.pins += atom->is_pin();
-    for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot)
-      if (CDB_ATOM_OTERM const* term = atom->get_oterm_slot(slot); term && term->get_routing()) ++facts.routed;
-  }
+    facts.placed += atom.get_location_element() != 0 || atom.is_placed();
+    facts.pins += atom.is_pin();
+    for (unsigned slot = 0; slot < atom.get_num_oterm_slots(); ++slot)
+      if (CDB_ATOM_OTERM const* term = atom.get_oterm_slot(slot); term && term->get_routing()) ++facts.routed;
+  });
   return facts;
 }
 
