@@ -80,6 +80,7 @@ bool katm_process_export_design_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
   return project_script("katm_export_design", false);
 }
 bool katm_process_import_design_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
+  fw().m_handoff_option = "import_design";
   return project_script("katm_import_design", false);
 }
 bool katm_process_export_block_option(ACF_VARIABLE_TYPE_ENUM, char const*) {

@@ -48,9 +48,10 @@ struct XFER_BLOCK_OPTIONS {
 bool xfer_export_design(std::string const& project, std::string const& revision, std::string& file,
                         std::string* error);
 // Into the revision given, else the one the file holds: its compiled design and
-// settings file.
+// settings file. Read-only settings (acf_are_read_only_settings) refuse the import
+// before anything is written, and set `read_only`.
 bool xfer_import_design(std::string const& project, std::string const& revision, std::string& file,
-                        std::string* error);
+                        std::string* error, bool* read_only = nullptr);
 // Whether the revision's design export file can be imported into the project: the
 // default export file of the revision exists, reads as a design export of the
 // current version holding that revision's design, and its device and family fit

@@ -114,8 +114,18 @@ int export_design(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[
   return run_file_job(&xfer_export_design, interp, objc, objv);
 }
 
+// A refusal for read-only settings carries the error code {KORVANE SETTINGS_READ_ONLY},
+// so that the program running the script can post its own message for it.
 int import_design(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-  return run_file_job(&xfer_import_design, interp, objc, objv);
+  ARGS args;
+  if (!args.parse(interp, objc, objv, {PROJECT, REVISION, FILE_OPTION})) return TCL_ERROR;
+  std::string file = args.value("file"), error;
+  bool read_only = false;
+  if (xfer_import_design(args.value("project"), args.value("revision"), file, &error, &read_only))
+    return answer(interp, file);
+  failed(interp, error);
+  if (read_only) Tcl_SetErrorCode(interp, "KORVANE", "SETTINGS_READ_ONLY", nullptr);
+  return TCL_ERROR;
 }
 
 int export_block(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {

@@ -41,6 +41,10 @@ std::string settings_path(XFER_PROJECT const& project) {
   return ACF_REVISION_MANAGER::settings_file_path(project.directory, project.revision);
 }
 
+std::string read_only_settings_text(XFER_PROJECT const& project) {
+  return "The settings of revision " + project.revision + " are read-only";
+}
+
 // The revision's settings file; empty text when it has none.
 bool read_settings(XFER_PROJECT const& project, std::string& text, std::string* error) {
   std::string const path = settings_path(project);
@@ -124,8 +128,7 @@ bool open_settings(ACF_MANAGER& settings, XFER_PROJECT const& project, std::stri
       return fail(error, settings.get_last_error());
     settings.end_open_project(true);
   }
-  if (settings.is_read_only())
-    return fail(error, "The settings of revision " + project.revision + " are read-only");
+  if (settings.is_read_only()) return fail(error, read_only_settings_text(project));
   return true;
 }
 
@@ -293,7 +296,7 @@ bool xfer_export_design(std::string const& project, std::string const& revision,
 }
 
 bool xfer_import_design(std::string const& project, std::string const& revision, std::string& file,
-                        std::string* error) {
+                        std::string* error, bool* read_only) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   if (file.empty()) file = xfer_default_design_export_file(p);
@@ -302,6 +305,10 @@ bool xfer_import_design(std::string const& project, std::string const& revision,
   if (!xfer_read_export_file(file, DESIGN_FORMAT, exported, error) ||
       !import_revision(revision, exported, file, target, error) || !xfer_resolve_project(project, target, p, error))
     return false;
+  if (acf_are_read_only_settings(settings_path(p), ACF_REVISION_MANAGER::project_file_path(p.directory, p.name))) {
+    if (read_only) *read_only = true;
+    return fail(error, read_only_settings_text(p));
+  }
   auto const settings = exported.header.find("settings");
   if (settings == exported.header.end() || !settings->is_string())
     return fail(error, file + ": the header holds no settings");
