@@ -22,6 +22,7 @@
 
 #include "cfg/cfg.h"
 #include "ktl/ktl_ascii.h"
+#include "msg/msg_short_of_memory.h"
 
 bool msg_initialized = false;
 
@@ -262,16 +263,16 @@ struct MAIN_CALL {
   char** argv;
   int result;
 };
-// What escapes the program's main (the standard library's out of memory or a stream's
-// failure) ends the run with an error and status 1, not an abort.
+// What escapes the program's main (the standard library's out of memory, a thread that
+// could not be started, a stream's failure) ends the run with an error and status 1, not
+// an abort; a shortage as msg_end_run_short_of_memory ends it.
 void* run_main(void* data) {
   auto* call = static_cast<MAIN_CALL*>(data);
   try {
     call->result = call->fn(call->argc, call->argv);
-  } catch (std::bad_alloc const&) {
-    msg_post_plain_error("The run ends: there is not enough memory for it");
-    call->result = 1;
   } catch (std::exception const& e) {
+    if (std::string const what = msg_shortage_of(std::current_exception()); !what.empty())
+      msg_end_run_short_of_memory(what);
     msg_post_plain_error(std::string("The run ends: ") + e.what());
     call->result = 1;
   }
@@ -280,6 +281,7 @@ void* run_main(void* data) {
 }  // namespace
 
 int msg_exe_main(int argc, char** argv, MSG_EXE_MAIN_FN main_fn) {
+  msg_end_run_short_of_memory_on_terminate();
   msg_initialize();
   MAIN_CALL call{main_fn, argc, argv, 1};
   // The program's main runs on a thread with the requested stack size.
