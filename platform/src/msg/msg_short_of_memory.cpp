@@ -54,7 +54,7 @@ void end_on_terminate() {
 
 }  // namespace
 
-void msg_end_run_short_of_memory(std::string const& what) {
+void msg_say_run_ends_short_of_memory(std::string const& what) {
   if (l_ending.exchange(true)) {
     if (t_ending) std::_Exit(1);
     wait_for_the_end();
@@ -72,6 +72,10 @@ void msg_end_run_short_of_memory(std::string const& what) {
     write_out("\n");
   }
   std::fflush(stdout);
+}
+
+void msg_end_run_short_of_memory(std::string const& what) {
+  msg_say_run_ends_short_of_memory(what);
   try {
     msg_set_message_file("");
   } catch (...) {
@@ -92,6 +96,11 @@ std::string msg_shortage_of(std::exception_ptr const& thrown) {
   } catch (...) {
   }
   return {};
+}
+
+void msg_forget_run_end() {
+  t_ending = false;
+  l_ending = false;
 }
 
 void msg_end_run_short_of_memory_on_terminate() {

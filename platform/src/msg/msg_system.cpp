@@ -272,8 +272,9 @@ void* run_main(void* data) {
     call->result = call->fn(call->argc, call->argv);
   } catch (std::exception const& e) {
     if (std::string const what = msg_shortage_of(std::current_exception()); !what.empty())
-      msg_end_run_short_of_memory(what);
-    msg_post_plain_error(std::string("The run ends: ") + e.what());
+      msg_say_run_ends_short_of_memory(what);
+    else
+      msg_post_plain_error(std::string("The run ends: ") + e.what());
     call->result = 1;
   }
   return nullptr;
@@ -296,5 +297,6 @@ int msg_exe_main(int argc, char** argv, MSG_EXE_MAIN_FN main_fn) {
   pthread_attr_destroy(&attr);
   std::fflush(stdout);
   msg_set_message_file("");
+  msg_forget_run_end();
   return call.result;
 }
