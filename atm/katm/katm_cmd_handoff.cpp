@@ -134,6 +134,7 @@ bool katm_process_back_annotate_option(ACF_VARIABLE_TYPE_ENUM, char const* value
   if (!project_given()) return false;
   std::string const path = internal_script("katm_back_annotate");
   fw().m_script_handoff = true;
+  fw().m_handoff_option = "back_annotate";
   add_project_words();
   kcu_do_set_up_kmsg_for_tcl_mode(&fw());
   return source_bypassing(path);

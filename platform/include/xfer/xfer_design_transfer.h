@@ -73,7 +73,8 @@ bool xfer_design_metadata(std::string const& project, std::string const& revisio
                           std::vector<std::pair<std::string, std::string>>& facts, std::string* error);
 // Writes the pin locations, device and family of the compiled design into the
 // revision's settings and saves them.
-bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error);
+bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error,
+                             bool* read_only = nullptr);
 // Places each unplaced register whose data input a placed logic cell drives at that
 // cell's site, and saves the design; `placed` counts them.
 bool xfer_place_registers(std::string const& project, std::string const& revision, unsigned& placed,

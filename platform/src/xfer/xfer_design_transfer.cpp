@@ -118,7 +118,7 @@ bool load_into_database(XFER_PROJECT const& project, std::string* error) {
   return true;
 }
 
-bool open_settings(ACF_MANAGER& settings, XFER_PROJECT const& project, std::string* error) {
+bool open_settings(ACF_MANAGER& settings, XFER_PROJECT const& project, std::string* error, bool* read_only) {
   if (settings.is_project_open() && (settings.get_project_directory() != project.directory ||
                                      settings.get_revision_name() != project.revision))
     settings.close_project();
@@ -128,7 +128,10 @@ bool open_settings(ACF_MANAGER& settings, XFER_PROJECT const& project, std::stri
       return fail(error, settings.get_last_error());
     settings.end_open_project(true);
   }
-  if (settings.is_read_only()) return fail(error, read_only_settings_text(project));
+  if (settings.is_read_only()) {
+    if (read_only) *read_only = true;
+    return fail(error, read_only_settings_text(project));
+  }
   return true;
 }
 
@@ -379,11 +382,12 @@ bool xfer_design_metadata(std::string const& project, std::string const& revisio
   return true;
 }
 
-bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error) {
+bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error,
+                             bool* read_only) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error) || !load_into_database(p, error)) return false;
   ACF_MANAGER& settings = *ACF_MANAGER::get_acf_manager();
-  if (!open_settings(settings, p, error)) return false;
+  if (!open_settings(settings, p, error, read_only)) return false;
   int const result = asl_back_annotate(p.directory, p.revision, p.name, "", ASL_MASK_PIN_DEVICE);
   if (result != ASL_SUCCESS)
     return fail(error, "Can't back-annotate revision " + p.revision + ": " + result_reason(result));

@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include <unistd.h>
 
@@ -320,25 +321,25 @@ std::map<std::string, std::string> files_under(std::filesystem::path const& dir)
   return files;
 }
 
-// An import over read-only settings is refused as a back-annotation is, whoever runs
-// it (a rename over the file needs no right to write it), changing neither the settings
-// nor the design.
-TEST(KorvaneCdb, AnImportOverReadOnlySettingsIsRefusedChangingNothing) {
-  for (bool const unprivileged : {false, true}) {
-    SCOPED_TRACE(unprivileged ? "an unprivileged user" : "the tests' user");
+// An import, or the script's back-annotation, over read-only settings is refused as a
+// typed back-annotation is, whoever runs it (a rename over the file needs no right to
+// write it), changing neither the settings nor the design.
+TEST(KorvaneCdb, AnImportOrBackAnnotationOverReadOnlySettingsIsRefusedChangingNothing) {
+  for (auto const& [action, unprivileged] : {std::pair{"import_design", false}, std::pair{"import_design", true},
+                                             std::pair{"back_annotate", false}, std::pair{"back_annotate", true}}) {
+    SCOPED_TRACE(std::string(action) + (unprivileged ? ", an unprivileged user" : ", the tests' user"));
     TEMP_DIR dir;
     std::filesystem::path const project = copy_of_the_sample(dir);
     ASSERT_EQ(run_program(korvane_cdb_path(), {"sample", "--export_design"}, project).status, 0);
     open_to_everyone(dir.path());
     ASSERT_EQ(::chmod((project / "sample.ksf").c_str(), 0444), 0);
     std::map<std::string, std::string> const before = files_under(project);
-    std::vector<std::string> const import{"sample", "--import_design"};
+    std::vector<std::string> const run{"sample", std::string("--") + action};
     PROGRAM_RESULT const result =
-        unprivileged ? cdb_as_unprivileged_user(import, project) : run_program(korvane_cdb_path(), import, project);
+        unprivileged ? cdb_as_unprivileged_user(run, project) : run_program(korvane_cdb_path(), run, project);
     EXPECT_EQ(result.status, 1) << result.output;
-    EXPECT_EQ(result.output,
-              "Error (39013): Can't run Compiler Database Interface with the --import_design option when the "
-              "project setting files are read-only\n");
+    EXPECT_EQ(result.output, std::string("Error (39013): Can't run Compiler Database Interface with the --") + action +
+                                 " option when the project setting files are read-only\n");
     EXPECT_EQ(files_under(project), before);
   }
 }
