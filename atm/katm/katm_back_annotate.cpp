@@ -199,13 +199,23 @@ bool katm_back_annotate(CMP_FACADE* facade, char const* demotion_type, char cons
   return true;
 }
 
+void KATM_FRAMEWORK::post_read_only_settings(char const* option) {
+  MSG_E* error = MSG_KATM::E::KSF_IS_READ_ONLY(option);
+  error->set_report(nullptr);
+  post(error);
+}
+
+bool KATM_FRAMEWORK::post_read_only_settings_refusal() {
+  if (m_handoff_option.empty()) return false;
+  post_read_only_settings(m_handoff_option.c_str());
+  return true;
+}
+
 bool KATM_FRAMEWORK::execute_pin_backannotation_vantor(CMP_FACADE* facade) {
   ACF_MANAGER* acf_mgr = ACF_MANAGER::get_acf_manager();
   if (acf_mgr == nullptr) KINTERNAL_ERROR("acf_mgr");
   if (acf_mgr->is_read_only()) {
-    MSG_E* error = MSG_KATM::E::KSF_IS_READ_ONLY("back_annotate");
-    error->set_report(nullptr);
-    post(error);
+    post_read_only_settings("back_annotate");
     return false;
   }
   if (m_demotion_type == "pin_device")

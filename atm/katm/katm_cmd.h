@@ -62,6 +62,11 @@ class KATM_FRAMEWORK : public KCU_FRAMEWORK {
   std::list<std::pair<std::string, HDB_SOURCE_FILE*>> m_processed_mif_files;
   KHD_DESIGN* m_design = nullptr;
   bool m_script_handoff = false;
+  // The option whose script the run hands off to, for the refusal of read-only settings.
+  std::string m_handoff_option;
+  bool post_read_only_settings_refusal() override;
+  // Error 39013: the option cannot run on read-only settings.
+  void post_read_only_settings(char const* option);
   // Whether a block option of the run named its block, and the refusal of the
   // first option that needed one ("--export_block needs a block: --export_block=B").
   bool m_block_given = false;

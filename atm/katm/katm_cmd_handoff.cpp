@@ -80,6 +80,7 @@ bool katm_process_export_design_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
   return project_script("katm_export_design", false);
 }
 bool katm_process_import_design_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
+  fw().m_handoff_option = "import_design";
   return project_script("katm_import_design", false);
 }
 bool katm_process_export_block_option(ACF_VARIABLE_TYPE_ENUM, char const*) {
@@ -133,6 +134,7 @@ bool katm_process_back_annotate_option(ACF_VARIABLE_TYPE_ENUM, char const* value
   if (!project_given()) return false;
   std::string const path = internal_script("katm_back_annotate");
   fw().m_script_handoff = true;
+  fw().m_handoff_option = "back_annotate";
   add_project_words();
   kcu_do_set_up_kmsg_for_tcl_mode(&fw());
   return source_bypassing(path);

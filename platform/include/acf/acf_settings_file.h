@@ -62,6 +62,9 @@ bool acf_write_file_atomically(std::string const& path, std::string_view text,
 bool acf_read_file(std::string const& path, std::string& text, std::string* error);
 // Whether the file exists and its mode bits deny the owner writing.
 bool acf_is_read_only_file(std::string const& path);
+// Whether a revision's settings are read-only, as every save takes them: its settings
+// file or the project file is.
+bool acf_are_read_only_settings(std::string const& settings_path, std::string const& project_path);
 
 class ACF_SETTINGS_FILE {
  public:

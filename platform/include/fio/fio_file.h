@@ -22,15 +22,22 @@ bool fio_read_small_file(std::string const& path, std::string& text, std::string
 
 // Writes the text to a fresh temporary "<path>.tmp.<pid>.<n>" beside the file (created
 // exclusively, after removing those of writers that died), syncs it and renames it over
-// the file, which keeps its mode bits: readers see the old file or the new one, and a
-// link or named pipe at a temporary's name is never followed. On failure the file is as
-// it was and the reason goes to `error`.
+// the file, which keeps its owner and mode (as fio_take_owner_and_mode gives them):
+// readers see the old file or the new one, and a link or named pipe at a temporary's
+// name is never followed. On failure the file is as it was and the reason goes to `error`.
 bool fio_write_file_atomically(std::string const& path, std::string_view text, std::string* error = nullptr);
+
+// Gives the open file the owner, group and mode bits of the file at the path, when one
+// is there: the owner and group as far as the process may set them. Where the owner
+// stays another, the set-user-id and set-group-id bits are dropped; where the group
+// does, the set-group-id bit, so that a replaced file never becomes the writer's with them.
+void fio_take_owner_and_mode(int fd, std::string const& path);
 
 // A temporary "<path>.tmp.<pid>.<n>" beside a file that replaces the file: created
 // exclusively (after removing those of writers that died), never through a link or
-// named pipe at its name, with the old file's mode bits. commit() renames it over the
-// file; one not committed is removed with the object, which leaves the file as it was.
+// named pipe at its name, with the old file's owner and mode (as fio_take_owner_and_mode
+// gives them). commit() renames it over the file; one not committed is removed with the
+// object, which leaves the file as it was.
 class FIO_REPLACEMENT_FILE {
  public:
   explicit FIO_REPLACEMENT_FILE(std::string path) : m_path(std::move(path)) {}
@@ -48,8 +55,11 @@ class FIO_REPLACEMENT_FILE {
   void discard();
 
  private:
+  void close_descriptor();
+
   std::string m_path;
   std::string m_temporary;
+  int m_descriptor = -1;  // the temporary's, for its mode at commit()
 };
 
 // Appends the text to the regular file at one write's end, making the file when it is

@@ -47,6 +47,10 @@ class KEXE_FRAMEWORK {
   // Text that --help shows below the option's usage line, each of its lines
   // indented; empty for none.
   virtual std::string get_option_help(char const* /*option_name*/) const { return {}; }
+  // Posts the program's own refusal of a script run whose settings are read-only (the
+  // script's error code {KORVANE SETTINGS_READ_ONLY}); false when it has none, and the
+  // script's error text is posted instead.
+  virtual bool post_read_only_settings_refusal() { return false; }
   // The project as the run's message file "<project>.<short app name>.kmsg" and
   // report file "<project>.<short app name>.rpt" name it; empty when the run writes
   // neither.

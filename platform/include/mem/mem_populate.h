@@ -12,7 +12,8 @@ void mem_populate(void* start, std::size_t bytes);
 // keeps a value another thread writes there meanwhile.
 void mem_touch_pages(void* start, std::size_t bytes);
 // Has the process's populating threads back the range (huge page by huge page, in
-// address order, by touching its pages) and returns at once. The threads start on the
+// address order, as mem_populate does, so that they never access what other threads
+// write there meanwhile) and returns at once. The threads start on the
 // first call; the range must stay mapped for good, since they may reach it at any time.
 void mem_populate_later(void* start, std::size_t bytes);
 // Waits until every range asked for so far is backed (for tests and measurements).

@@ -1,8 +1,26 @@
 #pragma once
 // The end of a run that cannot go on for want of memory.
+#include <exception>
 #include <string>
 
 // Ends the run where memory (or, under an address-space limit, address room) is short and
 // the caller cannot go on without it: posts "The run ends: there is not enough memory for
-// <what>", closes the message file and ends the process with status 1.
+// <what>", closes the message file and ends the process with status 1. Once one thread
+// ends the run so, any other that comes to end it (or throws out of its body) waits for
+// the process to end, and one thrown out of the ending thread ends it at once: the run
+// says it once.
 [[noreturn]] void msg_end_run_short_of_memory(std::string const& what);
+// Posts what msg_end_run_short_of_memory posts, once in the run as it does, and returns:
+// for the program's main thread, which ends the run by returning.
+void msg_say_run_ends_short_of_memory(std::string const& what);
+// Lets a process that went on after the run's end (a test's) end a run again.
+void msg_forget_run_end();
+
+// What an exception says could not be had when it is a shortage (memory, "it"; a thread
+// that could not be started, named by the error's own words); empty for any other.
+std::string msg_shortage_of(std::exception_ptr const& thrown);
+
+// Makes an exception that ends the process (thrown out of a thread's body, a thread
+// pool's included) end the run as a shortage does where it is one, and any exception
+// while the run ends end it quietly; others end as before.
+void msg_end_run_short_of_memory_on_terminate();

@@ -60,9 +60,10 @@ struct XFER_BLOCK_OPTIONS {
 bool xfer_export_design(std::string const& project, std::string const& revision, std::string& file,
                         std::string* error);
 // Into the revision given, else the one the file holds: its compiled design and
-// settings file.
+// settings file. Read-only settings (acf_are_read_only_settings) refuse the import
+// before anything is written, and set `read_only`.
 bool xfer_import_design(std::string const& project, std::string const& revision, std::string& file,
-                        std::string* error);
+                        std::string* error, bool* read_only = nullptr);
 // Whether the revision's design export file can be imported into the project: the
 // default export file of the revision exists, reads as a design export of the
 // current version holding that revision's design, and its device and family fit
@@ -85,7 +86,8 @@ bool xfer_design_metadata(std::string const& project, std::string const& revisio
                           std::vector<std::pair<std::string, std::string>>& facts, std::string* error);
 // Writes the pin locations, device and family of the compiled design into the
 // revision's settings and saves them.
-bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error);
+bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error,
+                             bool* read_only = nullptr);
 // Places each unplaced register whose data input a placed logic cell drives at that
 // cell's site, and saves the design; `placed` counts them.
 bool xfer_place_registers(std::string const& project, std::string const& revision, unsigned& placed,

@@ -91,8 +91,7 @@ bool ACF_MANAGER::open_project(std::string const& project_directory,
   if (create && !acf_write_file_atomically(project_path, render_project_file(project), &error))
     return fail(error);
 
-  m_read_only = detect_read_only &&
-                (acf_is_read_only_file(settings_path) || acf_is_read_only_file(project_path));
+  m_read_only = detect_read_only && acf_are_read_only_settings(settings_path, project_path);
   set_project(project_directory, project_name, revision, std::move(project));
   m_settings = std::move(settings);
   m_open = true;

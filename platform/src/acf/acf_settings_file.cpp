@@ -172,6 +172,10 @@ bool acf_is_read_only_file(std::string const& path) {
   return ::stat(path.c_str(), &file) == 0 && (file.st_mode & S_IWUSR) == 0;
 }
 
+bool acf_are_read_only_settings(std::string const& settings_path, std::string const& project_path) {
+  return acf_is_read_only_file(settings_path) || acf_is_read_only_file(project_path);
+}
+
 // ACF_SETTINGS_FILE
 
 bool ACF_SETTINGS_FILE::parse(std::string_view text, std::string const& file_name,

@@ -90,6 +90,14 @@ int failed(Tcl_Interp* interp, std::string const& error) {
   return TCL_ERROR;
 }
 
+// A refusal for read-only settings carries the error code {KORVANE SETTINGS_READ_ONLY},
+// so that the program running the script can post its own message for it.
+int failed_saving(Tcl_Interp* interp, std::string const& error, bool read_only) {
+  failed(interp, error);
+  if (read_only) Tcl_SetErrorCode(interp, "KORVANE", "SETTINGS_READ_ONLY", nullptr);
+  return TCL_ERROR;
+}
+
 int answer(Tcl_Interp* interp, std::string const& text) {
   Tcl_SetObjResult(interp, Tcl_NewStringObj(text.c_str(), -1));
   return TCL_OK;
@@ -115,7 +123,13 @@ int export_design(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[
 }
 
 int import_design(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-  return run_file_job(&xfer_import_design, interp, objc, objv);
+  ARGS args;
+  if (!args.parse(interp, objc, objv, {PROJECT, REVISION, FILE_OPTION})) return TCL_ERROR;
+  std::string file = args.value("file"), error;
+  bool read_only = false;
+  if (xfer_import_design(args.value("project"), args.value("revision"), file, &error, &read_only))
+    return answer(interp, file);
+  return failed_saving(interp, error, read_only);
 }
 
 int export_block(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
@@ -169,7 +183,9 @@ int back_annotate_pins(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const 
   ARGS args;
   if (!args.parse(interp, objc, objv, {PROJECT, REVISION})) return TCL_ERROR;
   std::string error;
-  if (!xfer_back_annotate_pins(args.value("project"), args.value("revision"), &error)) return failed(interp, error);
+  bool read_only = false;
+  if (!xfer_back_annotate_pins(args.value("project"), args.value("revision"), &error, &read_only))
+    return failed_saving(interp, error, read_only);
   return TCL_OK;
 }
 

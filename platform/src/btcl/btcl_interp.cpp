@@ -1,12 +1,15 @@
 // The process's interpreter, package set-up, error texts and evaluation helpers.
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "btcl/btcl.h"
 #include "btcl/btcl_design.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_short_of_memory.h"
 #include "msg/msg_system.h"
 
 namespace {
@@ -59,6 +62,21 @@ void install_package_index(Tcl_Interp* interp) {
   }
 }
 
+// Tcl panics when it cannot allocate: that ends the run as any shortage of memory does;
+// another panic ends the process as Tcl's own handler would.
+void end_on_panic(char const* format, ...) {
+  char text[512];
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (std::string_view(text).starts_with("unable to alloc") || std::string_view(text).starts_with("unable to realloc"))
+    msg_end_run_short_of_memory("the Tcl interpreter");
+  std::fprintf(stderr, "%s\n", text);
+  std::fflush(stderr);
+  std::abort();
+}
+
 std::string executable_path() {
   std::error_code ec;
   return std::filesystem::read_symlink("/proc/self/exe", ec).string();
@@ -72,6 +90,7 @@ bool btcl_is_dynamically_loading() { return false; }
 
 Tcl_Interp* btcl_initialize_interpreter() {
   if (l_interp != nullptr) return l_interp;
+  Tcl_SetPanicProc(&end_on_panic);
   Tcl_FindExecutable(executable_path().c_str());
   btcl_register_design_package();
   Tcl_CreateExitHandler(&note_finalized, nullptr);

@@ -62,6 +62,11 @@ std::string without_error_prefixes(std::string_view text) {
   return out;
 }
 
+bool refused_for_read_only_settings(Tcl_Interp* interp) {
+  char const* code = Tcl_GetVar2(interp, "errorCode", nullptr, TCL_GLOBAL_ONLY);
+  return code != nullptr && std::string_view(code) == "KORVANE SETTINGS_READ_ONLY";
+}
+
 bool run_script(KEXE_FRAMEWORK* framework, std::string const& script, std::vector<std::string> const& args) {
   if (!std::filesystem::is_regular_file(script)) {
     msg_post_plain_error("Tcl script \"" + script + "\" does not exist");
@@ -86,7 +91,8 @@ bool run_script(KEXE_FRAMEWORK* framework, std::string const& script, std::vecto
   char const* info = Tcl_GetVar2(interp, "errorInfo", nullptr, TCL_GLOBAL_ONLY);
   if (info != nullptr && *info && msg_debug_is_on("BTCL", 2))
     msg_local_vdebug_no_checking_impl("BTCL", "Tcl script %s failed:\n%s", script.c_str(), info);
-  msg_post_plain_error(without_error_prefixes(Tcl_GetStringResult(interp)));
+  if (!(refused_for_read_only_settings(interp) && framework && framework->post_read_only_settings_refusal()))
+    msg_post_plain_error(without_error_prefixes(Tcl_GetStringResult(interp)));
   Tcl_ResetResult(interp);
   return false;
 }

@@ -104,6 +104,19 @@ bool fio_read_small_file(std::string const& path, std::string& text, std::string
   return read_file_of_at_most(path, text, error, most);
 }
 
+void fio_take_owner_and_mode(int fd, std::string const& path) {
+  struct stat old {};
+  if (::stat(path.c_str(), &old) != 0) return;
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Neither taken: the temporary stays the process's, and its set-id bits go below.
+  }
+  struct stat now {};
+  mode_t mode = old.st_mode & 07777;
+  if (::fstat(fd, &now) != 0 || now.st_uid != old.st_uid) mode &= ~(S_ISUID | S_ISGID);
+  if (now.st_gid != old.st_gid) mode &= ~S_ISGID;
+  ::fchmod(fd, mode);
+}
+
 int FIO_REPLACEMENT_FILE::create() {
   discard();
   fio_remove_stale_temporaries(m_path);
@@ -111,8 +124,10 @@ int FIO_REPLACEMENT_FILE::create() {
     m_temporary = m_path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(l_temporary_counter.fetch_add(1));
     int const fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      struct stat old {};
-      if (::stat(m_path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+      fio_take_owner_and_mode(fd, m_path);
+      // Kept to set the mode again before the rename: a write by a user without the
+      // privilege clears the set-id bits.
+      m_descriptor = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
       return fd;
     }
     if (errno != EEXIST) break;
@@ -128,6 +143,8 @@ bool FIO_REPLACEMENT_FILE::commit() {
     errno = ENOENT;
     return false;
   }
+  if (m_descriptor >= 0) fio_take_owner_and_mode(m_descriptor, m_path);
+  close_descriptor();
   if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
     int const why = errno;
     discard();
@@ -138,7 +155,13 @@ bool FIO_REPLACEMENT_FILE::commit() {
   return true;
 }
 
+void FIO_REPLACEMENT_FILE::close_descriptor() {
+  if (m_descriptor >= 0) ::close(m_descriptor);
+  m_descriptor = -1;
+}
+
 void FIO_REPLACEMENT_FILE::discard() {
+  close_descriptor();
   if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
   m_temporary.clear();
 }

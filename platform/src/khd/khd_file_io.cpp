@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 
+#include "fio/fio_file.h"
 #include "fio/fio_path.h"
 
 namespace {
@@ -224,8 +225,7 @@ void KHD_ATOMIC_FILE::write(std::string_view text) {
 bool KHD_ATOMIC_FILE::commit(std::string* error) {
   if (m_fd < 0) return fail(error, "no temporary file is open");
   if (!flush()) return fail(error, "cannot write: " + reason(m_write_errno));
-  struct stat old{};
-  if (::stat(m_path.c_str(), &old) == 0) ::fchmod(m_fd, old.st_mode & 07777);
+  fio_take_owner_and_mode(m_fd, m_path);
   if (::fsync(m_fd) != 0) return fail(error, "cannot sync: " + reason(errno));
   int const fd = m_fd;
   m_fd = -1;

@@ -21,6 +21,7 @@ constexpr std::uintptr_t HUGE_PAGE = MEM_HUGE_PAGE_BYTES;
 // Enough to stay ahead of one building thread when it takes store blocks in a burst;
 // few enough not to crowd a load's decoding threads.
 constexpr unsigned POPULATING_THREADS = 3;
+constexpr std::size_t POPULATE_SLICE = 256 * 1024;
 
 std::uintptr_t page_size() {
   static std::uintptr_t const size = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -69,10 +70,12 @@ class POPULATOR {
       m_pieces.pop_front();
       ++m_busy;
       lock.unlock();
-      // Not the kernel's populate advice: that holds the process's map lock over the whole
-      // piece, and every thread mapping or protecting memory meanwhile (a heap growing)
-      // waits, then the threads faulting behind it. A touch's fault locks one mapping.
-      mem_touch_pages(piece.start, piece.bytes);
+      // The kernel's populate advice, not a touch: the building threads write these pages
+      // meanwhile, and a touch of ours would be a data race with their writes. The advice
+      // holds the process's map lock, so it goes a slice at a time, and a thread mapping or
+      // protecting memory (a heap growing) waits for one slice at most.
+      for (std::size_t done = 0; done < piece.bytes; done += POPULATE_SLICE)
+        mem_populate(piece.start + done, std::min(POPULATE_SLICE, piece.bytes - done));
       lock.lock();
       if (--m_busy == 0 && m_pieces.empty()) m_idle.notify_all();
     }

@@ -22,6 +22,7 @@
 
 #include "cfg/cfg.h"
 #include "ktl/ktl_ascii.h"
+#include "msg/msg_short_of_memory.h"
 
 bool msg_initialized = false;
 
@@ -262,17 +263,18 @@ struct MAIN_CALL {
   char** argv;
   int result;
 };
-// What escapes the program's main (the standard library's out of memory or a stream's
-// failure) ends the run with an error and status 1, not an abort.
+// What escapes the program's main (the standard library's out of memory, a thread that
+// could not be started, a stream's failure) ends the run with an error and status 1, not
+// an abort; a shortage as msg_end_run_short_of_memory ends it.
 void* run_main(void* data) {
   auto* call = static_cast<MAIN_CALL*>(data);
   try {
     call->result = call->fn(call->argc, call->argv);
-  } catch (std::bad_alloc const&) {
-    msg_post_plain_error("The run ends: there is not enough memory for it");
-    call->result = 1;
   } catch (std::exception const& e) {
-    msg_post_plain_error(std::string("The run ends: ") + e.what());
+    if (std::string const what = msg_shortage_of(std::current_exception()); !what.empty())
+      msg_say_run_ends_short_of_memory(what);
+    else
+      msg_post_plain_error(std::string("The run ends: ") + e.what());
     call->result = 1;
   }
   return nullptr;
@@ -280,6 +282,7 @@ void* run_main(void* data) {
 }  // namespace
 
 int msg_exe_main(int argc, char** argv, MSG_EXE_MAIN_FN main_fn) {
+  msg_end_run_short_of_memory_on_terminate();
   msg_initialize();
   MAIN_CALL call{main_fn, argc, argv, 1};
   // The program's main runs on a thread with the requested stack size.
@@ -294,5 +297,6 @@ int msg_exe_main(int argc, char** argv, MSG_EXE_MAIN_FN main_fn) {
   pthread_attr_destroy(&attr);
   std::fflush(stdout);
   msg_set_message_file("");
+  msg_forget_run_end();
   return call.result;
 }

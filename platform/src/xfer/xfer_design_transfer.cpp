@@ -41,6 +41,10 @@ std::string settings_path(XFER_PROJECT const& project) {
   return ACF_REVISION_MANAGER::settings_file_path(project.directory, project.revision);
 }
 
+std::string read_only_settings_text(XFER_PROJECT const& project) {
+  return "The settings of revision " + project.revision + " are read-only";
+}
+
 // The revision's settings file; empty text when it has none.
 bool read_settings(XFER_PROJECT const& project, std::string& text, std::string* error) {
   std::string const path = settings_path(project);
@@ -116,7 +120,7 @@ bool load_into_database(XFER_PROJECT const& project, std::string* error) {
   return true;
 }
 
-bool open_settings(ACF_MANAGER& settings, XFER_PROJECT const& project, std::string* error) {
+bool open_settings(ACF_MANAGER& settings, XFER_PROJECT const& project, std::string* error, bool* read_only) {
   if (settings.is_project_open() && (settings.get_project_directory() != project.directory ||
                                      settings.get_revision_name() != project.revision))
     settings.close_project();
@@ -126,8 +130,10 @@ bool open_settings(ACF_MANAGER& settings, XFER_PROJECT const& project, std::stri
       return fail(error, settings.get_last_error());
     settings.end_open_project(true);
   }
-  if (settings.is_read_only())
-    return fail(error, "The settings of revision " + project.revision + " are read-only");
+  if (settings.is_read_only()) {
+    if (read_only) *read_only = true;
+    return fail(error, read_only_settings_text(project));
+  }
   return true;
 }
 
@@ -300,7 +306,7 @@ bool xfer_export_design(std::string const& project, std::string const& revision,
 }
 
 bool xfer_import_design(std::string const& project, std::string const& revision, std::string& file,
-                        std::string* error) {
+                        std::string* error, bool* read_only) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   if (file.empty()) file = xfer_default_design_export_file(p);
@@ -309,6 +315,10 @@ bool xfer_import_design(std::string const& project, std::string const& revision,
   if (!xfer_read_export_file(file, DESIGN_FORMAT, exported, error) ||
       !import_revision(revision, exported, file, target, error) || !xfer_resolve_project(project, target, p, error))
     return false;
+  if (acf_are_read_only_settings(settings_path(p), ACF_REVISION_MANAGER::project_file_path(p.directory, p.name))) {
+    if (read_only) *read_only = true;
+    return fail(error, read_only_settings_text(p));
+  }
   auto const settings = exported.header.find("settings");
   if (settings == exported.header.end() || !settings->is_string())
     return fail(error, file + ": the header holds no settings");
@@ -379,11 +389,12 @@ bool xfer_design_metadata(std::string const& project, std::string const& revisio
   return true;
 }
 
-bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error) {
+bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error,
+                             bool* read_only) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error) || !load_into_database(p, error)) return false;
   ACF_MANAGER& settings = *ACF_MANAGER::get_acf_manager();
-  if (!open_settings(settings, p, error)) return false;
+  if (!open_settings(settings, p, error, read_only)) return false;
   int const result = asl_back_annotate(p.directory, p.revision, p.name, "", ASL_MASK_PIN_DEVICE);
   if (result != ASL_SUCCESS)
     return fail(error, "Can't back-annotate revision " + p.revision + ": " + result_reason(result));

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include <unistd.h>
 
+#include "replaced_file_owner.h"
 #include "run_program.h"
 
 namespace {
@@ -227,17 +230,27 @@ TEST(BundledSample, ItsRomHoldsTheWordsOfItsOwnMemoryFile) {
   EXPECT_EQ(rom_content(), compiled);
 }
 
-std::filesystem::path copy_of_the_sample(TEMP_DIR const& dir) {
-  std::filesystem::path const project = dir.path() / "sample";
+std::filesystem::path copy_of_the_sample(std::filesystem::path const& dir) {
+  std::filesystem::path const project = dir / "sample";
   std::filesystem::copy(std::filesystem::path(KORVANE_SOURCE_DIR) / "examples/sample", project,
                         std::filesystem::copy_options::recursive);
   return project;
 }
 
+std::filesystem::path copy_of_the_sample(TEMP_DIR const& dir) { return copy_of_the_sample(dir.path()); }
+
 std::size_t count_of(std::string const& text, std::string const& part) {
   std::size_t count = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
   return count;
+}
+
+// Runs the program as user 65534 when the tests run as root, else as the tests' user.
+PROGRAM_RESULT cdb_as_unprivileged_user(std::vector<std::string> const& args, std::filesystem::path const& dir) {
+  if (::geteuid() != 0) return run_program(korvane_cdb_path(), args, dir);
+  std::vector<std::string> words{"--reuid=65534", "--regid=65534", "--clear-groups", "--", korvane_cdb_path()};
+  words.insert(words.end(), args.begin(), args.end());
+  return run_program("/usr/bin/setpriv", words, dir);
 }
 
 // Runs the program in the project whose directories (the project's and db/) deny
@@ -250,14 +263,7 @@ PROGRAM_RESULT cdb_in_unwritable_project(std::vector<std::string> const& args,
   fs::permissions(project.parent_path(), read_only | fs::perms::owner_write);
   fs::permissions(project / "db", read_only);
   fs::permissions(project, read_only);
-  PROGRAM_RESULT result;
-  if (::geteuid() != 0) {
-    result = run_program(korvane_cdb_path(), args, project);
-  } else {
-    std::vector<std::string> words{"--reuid=65534", "--regid=65534", "--clear-groups", "--", korvane_cdb_path()};
-    words.insert(words.end(), args.begin(), args.end());
-    result = run_program("/usr/bin/setpriv", words, project);
-  }
+  PROGRAM_RESULT const result = cdb_as_unprivileged_user(args, project);
   fs::permissions(project, fs::perms::owner_write, fs::perm_options::add);
   fs::permissions(project / "db", fs::perms::owner_write, fs::perm_options::add);
   return result;
@@ -295,6 +301,48 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Processed Memory Initialization File"},
                     UNSAVED_CASE{{"sample", "--back_annotate"}, "cannot write ./sample.ksf: ",
                                  "Back-annotated the pin locations"}));
+
+// The settings file back-annotation rewrites stays its owner's, or loses its set-id bits.
+TEST(KorvaneCdb, BackAnnotationKeepsTheSettingsFilesOwnerOrDropsTheSetIdBits) {
+  expect_replacing_keeps_the_owner_or_drops_set_id(
+      [](std::filesystem::path const& dir) { return (copy_of_the_sample(dir) / "sample.ksf").string(); },
+      [](std::string const& path) {
+        std::filesystem::path const project = std::filesystem::path(path).parent_path();
+        return run_program(korvane_cdb_path(), {"sample", "--back_annotate=pin_device"}, project).status == 0;
+      });
+}
+
+// Every file under the directory by its path and bytes, but the run's message file.
+std::map<std::string, std::string> files_under(std::filesystem::path const& dir) {
+  std::map<std::string, std::string> files;
+  for (auto const& entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.is_regular_file() && entry.path().extension() != ".kmsg")
+      files[entry.path().string()] = read_file_text(entry.path());
+  return files;
+}
+
+// An import, or the script's back-annotation, over read-only settings is refused as a
+// typed back-annotation is, whoever runs it (a rename over the file needs no right to
+// write it), changing neither the settings nor the design.
+TEST(KorvaneCdb, AnImportOrBackAnnotationOverReadOnlySettingsIsRefusedChangingNothing) {
+  for (auto const& [action, unprivileged] : {std::pair{"import_design", false}, std::pair{"import_design", true},
+                                             std::pair{"back_annotate", false}, std::pair{"back_annotate", true}}) {
+    SCOPED_TRACE(std::string(action) + (unprivileged ? ", an unprivileged user" : ", the tests' user"));
+    TEMP_DIR dir;
+    std::filesystem::path const project = copy_of_the_sample(dir);
+    ASSERT_EQ(run_program(korvane_cdb_path(), {"sample", "--export_design"}, project).status, 0);
+    open_to_everyone(dir.path());
+    ASSERT_EQ(::chmod((project / "sample.ksf").c_str(), 0444), 0);
+    std::map<std::string, std::string> const before = files_under(project);
+    std::vector<std::string> const run{"sample", std::string("--") + action};
+    PROGRAM_RESULT const result =
+        unprivileged ? cdb_as_unprivileged_user(run, project) : run_program(korvane_cdb_path(), run, project);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_EQ(result.output, std::string("Error (39013): Can't run Compiler Database Interface with the --") + action +
+                                 " option when the project setting files are read-only\n");
+    EXPECT_EQ(files_under(project), before);
+  }
+}
 
 // A settings line that is no setting is kept, with one warning naming the file and
 // the line however often the run reads the file.

@@ -468,7 +468,9 @@ TEST_F(HANDOFF, BackAnnotateWithoutATypeWritesThePinLocationsOnce) {
   write_file(design_file(), replaced(read_file_text(design_file()), "\"location\": [4, 0]", "\"location\": [4, 9]"));
   PROGRAM_RESULT const read_only = cdb({project(), "--back_annotate"});
   EXPECT_EQ(read_only.status, 1) << read_only.output;
-  EXPECT_NE(read_only.output.find("The settings of revision small are read-only"), std::string::npos)
+  EXPECT_NE(read_only.output.find("Error (39013): Can't run Compiler Database Interface with the --back_annotate "
+                                  "option when the project setting files are read-only"),
+            std::string::npos)
       << read_only.output;
   EXPECT_EQ(read_file_text(file("small.ksf")), settings);
 }

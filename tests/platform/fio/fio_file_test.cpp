@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "fio/fio_file.h"
+#include "fio/fio_ostream.h"
+#include "replaced_file_owner.h"
 #include "temp_dir.h"
 
 namespace {
@@ -108,6 +110,27 @@ TEST(FioWriteFileAtomically, ReplacesTheFileKeepingItsModeAndRemovesStaleTempora
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
   EXPECT_FALSE(std::filesystem::exists(stale));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+// Both replacing writers: the whole text at once, and the stream.
+TEST(FioReplacingWriters, KeepTheOwnerOrDropTheSetIdBits) {
+  std::function<bool(std::string const&)> const writers[] = {
+      [](std::string const& path) { return fio_write_file_atomically(path, "new\n"); },
+      [](std::string const& path) {
+        FIO_OFSTREAM out(path, 0, FIO_OFSTREAM::MODE::REPLACE);
+        out << "new\n";
+        return out.close();
+      },
+  };
+  for (auto const& write : writers) {
+    expect_replacing_keeps_the_owner_or_drops_set_id(
+        [](std::filesystem::path const& dir) {
+          std::string const path = (dir / "v.txt").string();
+          std::ofstream(path) << "old\n";
+          return path;
+        },
+        write);
+  }
 }
 
 // Whatever lies at a temporary's fixed name is left alone: a link is not followed, a

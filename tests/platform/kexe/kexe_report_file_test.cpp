@@ -15,6 +15,7 @@
 #include "rdb/rdb_strings.h"
 #include "rdb/rdb_table.h"
 #include "rdb/rdb_text.h"
+#include "replaced_file_owner.h"
 #include "stdout_capture.h"
 #include "temp_dir.h"
 
@@ -87,6 +88,19 @@ TEST_F(KexeReportFile, ReplacesAnOldReportWhole) {
   m_dir.write("proj.korvane.rpt", "an old report, longer than the new one will be\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
   EXPECT_EQ(run({"proj"}), 0);
   EXPECT_EQ(read_file_text(report_path()), rdb_to_text(rdb_get_report()));
+}
+
+TEST_F(KexeReportFile, AReplacedReportKeepsItsOwnerOrDropsTheSetIdBits) {
+  RDB_SUMMARY_TABLE_OBJECT* summary = rdb_create_summary_object("Fitter Summary");
+  rdb_set_summary_data(summary, RDB_TOTAL_PINS, "2 / 10 ( 20 % )");
+  rdb_get_report().add_object(summary);
+  expect_replacing_keeps_the_owner_or_drops_set_id(
+      [](fs::path const& dir) {
+        std::string const path = (dir / "proj.korvane.rpt").string();
+        std::ofstream(path) << "old\n";
+        return path;
+      },
+      [](std::string const& path) { return rdb_write_report_file(path, nullptr); });
 }
 
 TEST_F(KexeReportFile, NoneWhenNothingIsFiledOrThereIsNoMessageFile) {

@@ -6,6 +6,7 @@
 
 #include "khd/khd_file_io.h"
 #include "khd_test_support.h"
+#include "replaced_file_owner.h"
 
 namespace {
 
@@ -30,6 +31,16 @@ TEST(AtomicFile, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile) {
   ::stat(path.c_str(), &status);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"design.kdb"});
+}
+
+TEST(AtomicFile, KeepsTheOwnerOrDropsTheSetIdBits) {
+  expect_replacing_keeps_the_owner_or_drops_set_id(
+      [](std::filesystem::path const& dir) {
+        std::string const path = (dir / "design.kdb").string();
+        khd_test_write(path, "old\n");
+        return path;
+      },
+      [](std::string const& path) { return khd_write_file_atomically(path, "new\n", nullptr); });
 }
 
 TEST(AtomicFile, StreamsLargeTextInPieces) {

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Every action of korvane_cdb on the sample, under an address-space limit from 1 GiB down
+# to where the dynamic loader itself cannot map the program: each run ends with status 0,
+# or 1 and the message that the run ends for want of memory, never an abort.
+#   address_limit_test.sh <bin dir> <sample project dir>
+set -u
+cdb="$1/korvane_cdb"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A project with the export files the imports read, written without a limit.
+cp -r "$2" "$work/base"
+(cd "$work/base" && "$cdb" sample --export_design >/dev/null && "$cdb" sample --export_block=rom >/dev/null) ||
+  { echo "cannot prepare the project"; exit 1; }
+
+actions=(
+  "--update_mif" "--back_annotate=pin_device" "--back_annotate" "--export_design" "--import_design"
+  "--export_block=rom" "--export_block=rom --name_obfuscation" "--export_block=rom --export_pr_static_block"
+  "--import_block=rom" "--convert_partition" "--extract_metadata"
+)
+failures=0
+loader_failed=0
+# KiB: coarse from 1 GiB, then finer where the runs begin to fall short.
+for limit in 1048576 524288 393216 327680 294912 262144 245760 229376 212992 196608 180224 163840 147456 131072 98304 65536; do
+  project="$work/$limit"
+  cp -r "$work/base" "$project"
+  for action in "${actions[@]}"; do
+    # shellcheck disable=SC2086  # an action of two options is two words
+    output=$(cd "$project" && ulimit -v "$limit" && "$cdb" sample $action 2>&1)
+    status=$?
+    if [[ $status -eq 127 && $output == *"error while loading shared libraries"* ]]; then
+      loader_failed=1
+      continue
+    fi
+    if [[ $status -eq 0 ]] || [[ $status -eq 1 && $output == *"The run ends: there is not enough memory for "* &&
+      $(grep -c "The run ends" <<<"$output") -eq 1 ]]; then
+      continue
+    fi
+    echo "ulimit -v $limit, korvane_cdb sample $action: status $status"
+    echo "$output" | tail -5
+    failures=$((failures + 1))
+  done
+  rm -rf "$project"
+  [[ $loader_failed -eq 1 ]] && break
+done
+if [[ $loader_failed -eq 0 ]]; then
+  echo "the dynamic loader mapped the program under every limit: take the lowest lower"
+  failures=$((failures + 1))
+fi
+exit $((failures > 0))
