@@ -32,6 +32,7 @@ class SYNTHETIC_BUILDER {
 
   CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element);
   void name_outputs(CDB_ATOM_NODE* atom);
+  void geometry(CDB_ATOM_NODE* block, unsigned depth, unsigned width, unsigned address_width);
   void set_mode(CDB_ATOM_NODE* block, CDB_RAM_FLAG_ENUM mode);
   void memory_slices(CDB_ATOM_NODE* block, CGA_SLICE_INFO_DATA_ENUM slices, unsigned width, unsigned last_address);
   void input_pin(bool clock);
@@ -123,12 +124,9 @@ void SYNTHETIC_BUILDER::ram() {
   drive(block, DB_CLOCK0, 0, PENDING::CLOCK);
   for (unsigned short i = 0; i < 8; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
   for (unsigned short i = 0; i < 16; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
-  drive(block, DB_IPORT_PORT_A_WRITE_ENABLE, 0, PENDING::LOGIC);
-  m_store.set_uint_data(block, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 256);
-  m_store.set_uint_data(block, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 16);
-  m_store.set_uint_data(block, CGA_UINT_PORT_A_ADDRESS_WIDTH, 8);
-  m_store.set_uint_data(block, CGA_UINT_PORT_A_DATA_WIDTH, 16);
-  m_store.set_uint_data(block, CGA_UINT_PORT_A_LAST_ADDRESS, 255);
+  drive(block, DB_IPORT_90, 0, PENDING::LOGIC);  // port A's write enable
+  geometry(block, 256, 16, 8);
+  m_store.set_hdbid_data(block, CGA_HDBID_LOGICAL_NAME_ID, block->get_instance_name()->get_id());
   m_store.set_enum_data(block, CGA_ENUM_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM);
   m_store.set_enum_data(block, CGA_ENUM_TARGET_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM);
   set_mode(block, CDB_RAM_SINGLE_PORT);
@@ -141,15 +139,19 @@ void SYNTHETIC_BUILDER::lutram() {
   drive(block, DB_CLOCK0, 0, PENDING::CLOCK);
   for (unsigned short i = 0; i < 5; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
   for (unsigned short i = 0; i < 4; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
-  m_store.set_string_data(block, CGA_STRING_INIT_FILE, std::string("mlab_") + std::to_string(m_made) + ".mif");
-  m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_DEPTH, 32);
-  m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_WIDTH, 4);
-  m_store.set_uint_data(block, CGA_UINT_ADDRESS_WIDTH, 5);
-  m_store.set_uint_data(block, CGA_UINT_DATA_WIDTH, 4);
-  m_store.set_uint_data(block, CGA_UINT_LAST_ADDRESS, 31);
+  geometry(block, 32, 4, 5);
   set_mode(block, CDB_RAM_DUAL_PORT);
   for (unsigned short i = 0; i < 4; ++i) output(block, DB_PORT_B_DATA_OUT, i, false);
   memory_slices(block, CGA_SLICE_INFO_SLICE_INFO, 4, 31);
+}
+
+// A memory of one geometry for both ports, as a block RAM and a LUT-RAM keep it.
+void SYNTHETIC_BUILDER::geometry(CDB_ATOM_NODE* block, unsigned depth, unsigned width, unsigned address_width) {
+  m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_DEPTH, depth);
+  m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_WIDTH, width);
+  m_store.set_uint_data(block, CGA_UINT_ADDRESS_WIDTH, address_width);
+  m_store.set_uint_data(block, CGA_UINT_DATA_WIDTH, width);
+  m_store.set_uint_data(block, CGA_UINT_LAST_ADDRESS, depth - 1);
 }
 
 // The memory's operation mode.

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "../eqn/eqn_fixture.h"
 #include "back_end_run.h"
+#include "cut_eqn_util_sys.h"
+#include "cut_parameter_util_sys.h"
+#include "dsym/dsym.h"
+#include "cut_util_sys.h"
 #include "khd/khd_back_end_design.h"
 #include "khd/khd_design_file.h"
 #include "stdout_capture.h"
@@ -15,6 +21,53 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+CDB_ATOM_NODE* atom_named(CDB_ATOM_NETLIST& netlist, std::string const& name) {
+  for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN))
+    if (atom->get_string_hpath() == name) return atom;
+  ADD_FAILURE() << "no atom " << name;
+  return nullptr;
+}
+
+// The atom's parameter list: each record's value as text, by the record's name.
+std::map<std::string, std::string> listed(CDB_ATOM_NETLIST& netlist, std::string const& atom) {
+  CUT_UTIL context(DEV_FAMILY_DUSKAVEL, nullptr);
+  CUT_PARAMETER_UTIL lister(&context);
+  std::vector<CUT_ATOM_PARAMETER> list;
+  lister.get_parameter_list(atom_named(netlist, atom), &list, false, true);
+  std::map<std::string, std::string> values;
+  for (CUT_ATOM_PARAMETER const& p : list)
+    values.emplace(p.get_name(), p.get_type() == CUT_ATOM_PARAMETER::INTEGER ? std::to_string(p.get_int_value())
+                                                                            : p.get_string_value());
+  return values;
+}
+
+// The MEMORY sub-equation of an equation, searched through its sub-equations.
+CDB_EQN_INFO const* memory_of(CDB_EQN_INFO const& eq) {
+  if (!eq.empty() && eq.begin()->get_string() == "MEMORY(") return &eq;
+  for (CDB_EQN_CELL const& cell : eq)
+    if (CDB_EQN_INFO const* sub = eqn_fixture::sub_of(cell))
+      if (CDB_EQN_INFO const* found = memory_of(*sub)) return found;
+  return nullptr;
+}
+
+// The input buses of the MEMORY equation of a RAM's first port A data output: each
+// bus's name and the count of the signals it reads.
+std::map<std::string, int> memory_bus_sources(CDB_ATOM_NODE* ram) {
+  CDB_EQN_INFO eq;
+  CUT_EQN_UTIL::fill_in_eqn(ram->get_output_term_by_type(DB_PORT_A_DATA_OUT, 0), &eq,
+                            dsym_get_max_enum<DB_INPUT_PORT_TYPE>(), -1, true);
+  std::map<std::string, int> buses;
+  CDB_EQN_INFO const* memory = memory_of(eq);
+  if (!memory) return buses;
+  for (CDB_EQN_CELL const& cell : *memory) {
+    CDB_EQN_INFO const* bus = eqn_fixture::sub_of(cell);
+    if (!bus || cell.get_collapsed_name().find("_PORT_") == std::string::npos) continue;
+    int& sources = buses[cell.get_collapsed_name()];
+    for (CDB_EQN_CELL const& operand : *bus) sources += operand.get_mode() == CDB_EQN_CELL::OTERM;
+  }
+  return buses;
+}
 
 class SampleBackEnd : public testing::Test {
  protected:
@@ -83,6 +136,42 @@ TEST_F(SampleBackEnd, ASubgraphReadBackLosesNothing) {
 }
 
 TEST_F(SampleBackEnd, EveryAtomListsItsParameters) { EXPECT_EQ(run().atoms_without_parameters, 0u); }
+
+// Each memory lists the geometry and the logical name the design gives it.
+TEST_F(SampleBackEnd, TheMemoriesListTheirGeometryAndLogicalNames) {
+  struct RECORD {
+    char const* atom;
+    char const* name;
+    char const* value;
+  };
+  for (RECORD const& r : std::vector<RECORD>{{"buffer|ram_block", "port_a_logical_depth", "16"},
+                                             {"buffer|ram_block", "port_a_logical_width", "4"},
+                                             {"buffer|ram_block", "port_a_address_width", "4"},
+                                             {"buffer|ram_block", "port_a_data_width", "4"},
+                                             {"buffer|ram_block", "port_a_last_address", "15"},
+                                             {"buffer|ram_block", "logical_memory_name", "buffer"},
+                                             {"rom|mlab", "logical_ram_depth", "32"},
+                                             {"rom|mlab", "logical_ram_width", "4"},
+                                             {"rom|mlab", "address_width", "5"},
+                                             {"rom|mlab", "data_width", "4"},
+                                             {"rom|mlab", "last_address", "31"},
+                                             {"rom|mlab", "logical_ram_name", "rom|mlab"}})
+    EXPECT_EQ(listed(*s_project->netlist(), r.atom)[r.name], r.value) << r.atom << " " << r.name;
+}
+
+// The RAM's equation reads its data, address and write-enable inputs.
+TEST_F(SampleBackEnd, TheRamEquationReadsEveryBus) {
+  std::map<std::string, int> const expected{
+      {"q[0]_PORT_A_data_in", 4}, {"q[0]_PORT_A_address", 4}, {"q[0]_PORT_A_write_enable", 1}};
+  EXPECT_EQ(memory_bus_sources(atom_named(*s_project->netlist(), "buffer|ram_block")), expected);
+}
+
+// The ROM's notes name its mode and the port its equation reads.
+TEST_F(SampleBackEnd, TheRomNotesNameItsModeAndReadPort) {
+  for (char const* note : {"--RAM Block Operation Mode: rom\n", "--Port B Depth: 32, Port B Width: 4\n",
+                           "--Port B Logical Depth: 32, Port B Logical Width: 4\n", "data[0]_portbaddr = "})
+    EXPECT_NE(run().equations_map.find(note), std::string::npos) << note << run().equations_map;
+}
 
 TEST_F(SampleBackEnd, TheReportFileHoldsTheTables) {
   for (char const* table : {"Summary: Fitter Summary", "Summary: Flow Summary", "Top-level Entity Name",

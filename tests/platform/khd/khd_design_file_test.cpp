@@ -973,6 +973,36 @@ std::vector<PARAM_CASE> param_cases() {
   };
 }
 
+// A name id is kept by the name's path, so it names the same name after a load that
+// numbers the names anew; an id that names no name stays a number, as older files give.
+TEST(DesignText, ANameIdNamesTheSameNameAfterALoad) {
+  KHD_PARTITION_STATE state("names");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CDB_ATOM_NODE* ram = state.get_atom_netlist()->create_node(CDB_ATOM_WYVREL_RAM_ENUM);
+  for (char const* unused : {"top|a", "top|b", "top|c"}) state.get_name_table()->create_path(unused);  // not kept
+  HDB_INSTANCE_NAME* logical = state.get_name_table()->create_path("top|mem");
+  ram->set_instance_name(state.get_name_table()->create_path("ram"));
+  CGA_INTERFACE& store = *cga_current_interface();
+  ASSERT_TRUE(store.set_hdbid_data(ram, CGA_HDBID_LOGICAL_NAME_ID, logical->get_id()));
+  std::string const text = khd_test_format(state);
+  EXPECT_NE(text.find("\"logical_name_id\": \"top|mem\""), std::string::npos) << text;
+  std::string error;
+  auto const copy = khd_test_parse(text, &error);
+  ASSERT_NE(copy, nullptr) << error << "\n" << text;
+  unsigned id = 0;
+  ASSERT_TRUE(store.get_hdbid_data(copy->get_atom_netlist()->get_first_atom(), CGA_HDBID_LOGICAL_NAME_ID, &id));
+  ASSERT_NE(copy->get_name_table()->get(id), nullptr);
+  EXPECT_NE(id, logical->get_id());
+  EXPECT_EQ(copy->get_name_table()->get(id)->get_hierarchy_path(), "top|mem");
+
+  std::string numbered = text;
+  numbered.replace(numbered.find("\"top|mem\"", numbered.find("logical_name_id")), 9, "3");
+  auto const older = khd_test_parse(numbered, &error);
+  ASSERT_NE(older, nullptr) << error << "\n" << numbered;
+  ASSERT_TRUE(store.get_hdbid_data(older->get_atom_netlist()->get_first_atom(), CGA_HDBID_LOGICAL_NAME_ID, &id));
+  EXPECT_EQ(id, 3u);
+}
+
 TEST(DesignText, EveryParameterKindReadsBack) {
   CGA_INTERFACE& store = *cga_current_interface();
   for (PARAM_CASE const& c : param_cases()) {
