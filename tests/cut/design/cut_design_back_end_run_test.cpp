@@ -29,12 +29,19 @@ CDB_ATOM_NODE* atom_named(CDB_ATOM_NETLIST& netlist, std::string const& name) {
   return nullptr;
 }
 
+CDB_ATOM_NODE* first_of_type(CDB_ATOM_NETLIST& netlist, CDB_ATOM_TYPE type) {
+  for (CDB_ATOM_NODE* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN))
+    if (atom->get_atom_type() == type) return atom;
+  ADD_FAILURE() << "no atom of type " << type;
+  return nullptr;
+}
+
 // The atom's parameter list: each record's value as text, by the record's name.
-std::map<std::string, std::string> listed(CDB_ATOM_NETLIST& netlist, std::string const& atom) {
+std::map<std::string, std::string> listed(CDB_ATOM_NODE* atom) {
   CUT_UTIL context(DEV_FAMILY_DUSKAVEL, nullptr);
   CUT_PARAMETER_UTIL lister(&context);
   std::vector<CUT_ATOM_PARAMETER> list;
-  lister.get_parameter_list(atom_named(netlist, atom), &list, false, true);
+  lister.get_parameter_list(atom, &list, false, true);
   std::map<std::string, std::string> values;
   for (CUT_ATOM_PARAMETER const& p : list)
     values.emplace(p.get_name(), p.get_type() == CUT_ATOM_PARAMETER::INTEGER ? std::to_string(p.get_int_value())
@@ -52,7 +59,7 @@ CDB_EQN_INFO const* memory_of(CDB_EQN_INFO const& eq) {
 }
 
 // The input buses of the MEMORY equation of a RAM's first port A data output: each
-// bus's name and the count of the signals it reads.
+// bus's name after its base name and the count of the signals it reads.
 std::map<std::string, int> memory_bus_sources(CDB_ATOM_NODE* ram) {
   CDB_EQN_INFO eq;
   CUT_EQN_UTIL::fill_in_eqn(ram->get_output_term_by_type(DB_PORT_A_DATA_OUT, 0), &eq,
@@ -62,8 +69,9 @@ std::map<std::string, int> memory_bus_sources(CDB_ATOM_NODE* ram) {
   if (!memory) return buses;
   for (CDB_EQN_CELL const& cell : *memory) {
     CDB_EQN_INFO const* bus = eqn_fixture::sub_of(cell);
-    if (!bus || cell.get_collapsed_name().find("_PORT_") == std::string::npos) continue;
-    int& sources = buses[cell.get_collapsed_name()];
+    std::string const& name = cell.get_collapsed_name();
+    if (!bus || name.find("_PORT_") == std::string::npos) continue;
+    int& sources = buses[name.substr(name.rfind("_PORT_"))];
     for (CDB_EQN_CELL const& operand : *bus) sources += operand.get_mode() == CDB_EQN_CELL::OTERM;
   }
   return buses;
@@ -156,13 +164,12 @@ TEST_F(SampleBackEnd, TheMemoriesListTheirGeometryAndLogicalNames) {
                                              {"rom|mlab", "data_width", "4"},
                                              {"rom|mlab", "last_address", "31"},
                                              {"rom|mlab", "logical_ram_name", "rom|mlab"}})
-    EXPECT_EQ(listed(*s_project->netlist(), r.atom)[r.name], r.value) << r.atom << " " << r.name;
+    EXPECT_EQ(listed(atom_named(*s_project->netlist(), r.atom))[r.name], r.value) << r.atom << " " << r.name;
 }
 
 // The RAM's equation reads its data, address and write-enable inputs.
 TEST_F(SampleBackEnd, TheRamEquationReadsEveryBus) {
-  std::map<std::string, int> const expected{
-      {"q[0]_PORT_A_data_in", 4}, {"q[0]_PORT_A_address", 4}, {"q[0]_PORT_A_write_enable", 1}};
+  std::map<std::string, int> const expected{{"_PORT_A_data_in", 4}, {"_PORT_A_address", 4}, {"_PORT_A_write_enable", 1}};
   EXPECT_EQ(memory_bus_sources(atom_named(*s_project->netlist(), "buffer|ram_block")), expected);
 }
 
@@ -210,6 +217,20 @@ TEST(GeneratedBackEnd, NoEntryRaisesAnInternalError) {
   EXPECT_EQ(run.nodes_imported, run.nodes_exported);
   EXPECT_NE(run.report.find("Summary: Fitter Summary"), std::string::npos);
   EXPECT_EQ(run.registers, registers);
+
+  // Its memories list their own geometry and name; a RAM's equation reads every bus.
+  CDB_ATOM_NODE* ram = first_of_type(*project.netlist(), CDB_ATOM_DUSKAVEL_RAM_ENUM);
+  std::map<std::string, std::string> ram_list = listed(ram);
+  EXPECT_EQ(ram_list["port_a_logical_depth"], "256");
+  EXPECT_EQ(ram_list["port_a_data_width"], "16");
+  EXPECT_EQ(ram_list["port_a_address_width"], "8");
+  EXPECT_EQ(ram_list["port_a_last_address"], "255");
+  EXPECT_EQ(ram_list["logical_memory_name"], ram->get_string_hpath());
+  std::map<std::string, int> const buses{{"_PORT_A_data_in", 16}, {"_PORT_A_address", 8}, {"_PORT_A_write_enable", 1}};
+  EXPECT_EQ(memory_bus_sources(ram), buses);
+  std::map<std::string, std::string> lutram_list = listed(first_of_type(*project.netlist(), CDB_ATOM_DUSKAVEL_LUTRAM_ENUM));
+  EXPECT_EQ(lutram_list["logical_ram_depth"], "32");
+  EXPECT_EQ(lutram_list["data_width"], "4");
 }
 
 }  // namespace
