@@ -9,6 +9,7 @@
 #include "cdb/cdb_ram_slice_info.h"
 #include "cga/cga_interface.h"
 #include "dev/dev_part_manager.h"
+#include "khd_device_sites.h"
 
 namespace {
 
@@ -30,7 +31,11 @@ class SYNTHETIC_BUILDER {
     enum { ANY, LOGIC, CLOCK } from;
   };
 
-  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element);
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element, int site);
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element) {
+    return atom(type, prefix, element, m_sites->take(element));
+  }
+  void choose_part(std::size_t total, std::size_t pins, std::size_t memories);
   void name_outputs(CDB_ATOM_NODE* atom);
   void geometry(CDB_ATOM_NODE* block, unsigned depth, unsigned width, unsigned address_width);
   void set_mode(CDB_ATOM_NODE* block, CDB_RAM_FLAG_ENUM mode);
@@ -58,14 +63,30 @@ class SYNTHETIC_BUILDER {
   std::vector<PENDING> m_pending;
   CDB_ATOM_OTERM* m_clock = nullptr;
   unsigned m_made = 0;
+  char const* m_part = nullptr;
+  std::unique_ptr<KHD_DEVICE_SITES> m_sites;
 };
 
-CDB_ATOM_NODE* SYNTHETIC_BUILDER::atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element) {
+// An atom at the site given; an atom past the device's sites (-1) is left unplaced.
+CDB_ATOM_NODE* SYNTHETIC_BUILDER::atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element, int site) {
   CDB_ATOM_NODE* node = m_netlist.create_node(type);
   unsigned const n = m_made++;
   node->set_instance_name(m_modules[n % MODULES]->create_child(prefix + std::to_string(n)));
-  node->set_location(element, static_cast<int>(n / 8));
+  if (site >= 0) node->set_location(element, site);
   return node;
+}
+
+// The smallest catalogue part whose device holds the design, else the largest.
+void SYNTHETIC_BUILDER::choose_part(std::size_t total, std::size_t pins, std::size_t memories) {
+  std::size_t const logic = (total - 2 * pins - memories + 1) / 2;
+  for (char const* part : khd_synthetic_parts()) {
+    m_part = part;
+    m_sites = std::make_unique<KHD_DEVICE_SITES>(DEV_PART_MANAGER::get_part_enum_by_string(part));
+    if (m_sites->capacity(DEV_ELEMENT_IO_PAD) >= pins + m_options.reserved_pads && m_sites->capacity(DEV_ELEMENT_LCELL) >= logic &&
+        m_sites->capacity(DEV_ELEMENT_MEDIUM_EAB) >= (memories + 1) / 2 &&
+        m_sites->capacity(DEV_ELEMENT_LAB) >= memories / 2)
+      return;
+  }
 }
 
 CDB_ATOM_OTERM* SYNTHETIC_BUILDER::output(CDB_ATOM_NODE* node, DB_OUTPUT_PORT_TYPE port, unsigned short index,
@@ -81,9 +102,12 @@ void SYNTHETIC_BUILDER::drive(CDB_ATOM_NODE* node, DB_INPUT_PORT_TYPE port, unsi
   m_pending.push_back(PENDING{node->create_input_term(port, index), from});
 }
 
+// A pin's pad and buffer sit at one pad.
 void SYNTHETIC_BUILDER::input_pin(bool clock) {
-  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, clock ? "clk_pad_" : "in_pad_", DEV_ELEMENT_IO_PAD);
-  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, clock ? "clk_ibuf_" : "in_ibuf_", DEV_ELEMENT_IO_PAD);
+  int const site = m_sites->take(DEV_ELEMENT_IO_PAD);
+  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, clock ? "clk_pad_" : "in_pad_", DEV_ELEMENT_IO_PAD, site);
+  CDB_ATOM_NODE* buffer =
+      atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, clock ? "clk_ibuf_" : "in_ibuf_", DEV_ELEMENT_IO_PAD, site);
   pad->set_bit(CDB_ATOM_BITS_INPUT);
   pad->create_output_term(DB_OPORT_PAD_DATAOUT, 0)->insert_fanout(buffer->create_input_term(DB_IPORT_IBUF_DATAIN, 0));
   m_store.set_bool_data(buffer, CGA_BOOL_BUS_HOLD, below(2) == 0);
@@ -93,8 +117,9 @@ void SYNTHETIC_BUILDER::input_pin(bool clock) {
 }
 
 void SYNTHETIC_BUILDER::output_pin() {
-  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "out_obuf_", DEV_ELEMENT_IO_PAD);
-  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "out_pad_", DEV_ELEMENT_IO_PAD);
+  int const site = m_sites->take(DEV_ELEMENT_IO_PAD);
+  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "out_obuf_", DEV_ELEMENT_IO_PAD, site);
+  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "out_pad_", DEV_ELEMENT_IO_PAD, site);
   pad->set_bit(CDB_ATOM_BITS_OUTPUT);
   drive(buffer, DB_IPORT_OBUF_DATAIN, 0, PENDING::LOGIC);
   buffer->create_output_term(DB_OPORT_BUF_DATAOUT, 0)->insert_fanout(pad->create_input_term(DB_IPORT_PAD_DATAIN, 0));
@@ -202,8 +227,14 @@ std::unique_ptr<KHD_PARTITION_STATE> SYNTHETIC_BUILDER::build() {
   m_netlist.set_instance_name(top);
   m_netlist.reserve(total, total * 4, total);
 
-  std::size_t const pins = std::max<std::size_t>(2, total / 100);  // two atoms each
-  std::size_t const memories = total / 100;
+  std::size_t pins = std::max<std::size_t>(2, total / 100);  // two atoms each
+  std::size_t memories = total / 100;
+  choose_part(total, pins, memories);
+  // No more pins and memories than the device has; their share goes to logic.
+  std::size_t const pads = m_sites->capacity(DEV_ELEMENT_IO_PAD);
+  pins = std::min(pins, std::max<std::size_t>(2, pads - std::min(pads / 2, m_options.reserved_pads)));
+  memories = std::min({memories, 2 * m_sites->capacity(DEV_ELEMENT_MEDIUM_EAB),
+                       2 * m_sites->capacity(DEV_ELEMENT_LAB) + 1});
   input_pin(true);
   for (std::size_t p = 1; p < pins; ++p) p % 2 ? input_pin(false) : output_pin();
   for (std::size_t r = 0; r < memories; ++r) r % 2 ? lutram() : ram();
@@ -216,10 +247,10 @@ std::unique_ptr<KHD_PARTITION_STATE> SYNTHETIC_BUILDER::build() {
   ns.set_compile_status(1);
   ns.set_compile_status(4);
   ns.get_assignments().add_assignment(ACF_VARIABLE_FAMILY, "Duskavel");
-  ns.get_assignments().add_assignment(ACF_VARIABLE_DEVICE, "DUS-D4-F484-C6");
+  ns.get_assignments().add_assignment(ACF_VARIABLE_DEVICE, m_part);
   CDB_CHIP_DB_ENTRY& chip = *m_state->get_chip_entry();
-  chip.set_device_name("DUS-D4-F484-C6");
-  chip.set_part_enum(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6"));
+  chip.set_device_name(m_part);
+  chip.set_part_enum(DEV_PART_MANAGER::get_part_enum_by_string(m_part));
   chip.set_user_family_enum(DEV_FAMILY_DUSKAVEL);
   chip.set_base_family_enum(DEV_FAMILY_DUSKAVEL);
   m_state->set_snapshot(m_options.snapshot);

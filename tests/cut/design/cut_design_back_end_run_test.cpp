@@ -187,6 +187,17 @@ TEST_F(SampleBackEnd, TheReportFileHoldsTheTables) {
   EXPECT_NE(run().report.find("| sample"), std::string::npos) << run().report;
 }
 
+// A load warns once of atoms whose locations name no site of the device, naming the
+// first: the older sample's elements 1 to 4 are no catalogued elements.
+TEST(DesignLoad, LocationsNamingNoSiteAreWarnedOfOnce) {
+  std::string const sample = stdout_of([] { LOADED_PROJECT(fs::path(KORVANE_SOURCE_DIR) / "examples/sample", "sample"); });
+  EXPECT_EQ(occurrences(sample, "names no site of"), 0) << sample;
+  std::string const older = stdout_of(
+      [] { LOADED_PROJECT(fs::path(KORVANE_TEST_DATA) / "projects/incomplete", "sample"); });
+  EXPECT_EQ(occurrences(older, "names no site of DUS-D4-F484-C6; so are "), 1) << older;
+  EXPECT_NE(older.find("Warning"), std::string::npos) << older;
+}
+
 // The registers a generated design holds.
 int registers_made(KHD_PARTITION_STATE& state) {
   int registers = 0;

@@ -525,9 +525,10 @@ TEST(DesignText, ALoadOnSeveralThreadsSharesParameterRunsAsALoadOnOne) {
 
 // The platform's store, but refusing every parameter of atoms placed at the indexes
 // given.
+// A store that refuses every value of the atoms at the sites given (element, index).
 class REFUSING_STORE final : public DELEGATING_STORE {
  public:
-  explicit REFUSING_STORE(std::vector<int> indexes) : m_indexes(std::move(indexes)) {}
+  explicit REFUSING_STORE(std::vector<std::pair<int, int>> sites) : m_sites(std::move(sites)) {}
 #define X(name, enumeration, type)                                                           \
   bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) override { \
     return !refuses(atom) && DELEGATING_STORE::set_##name##_data(atom, id, value);          \
@@ -540,18 +541,23 @@ class REFUSING_STORE final : public DELEGATING_STORE {
 
  private:
   bool refuses(CDB_ATOM_NODE const* atom) const {
-    return std::find(m_indexes.begin(), m_indexes.end(), atom->get_location_index()) != m_indexes.end();
+    std::pair<int, int> const site{atom->get_location_element(), atom->get_location_index()};
+    return std::find(m_sites.begin(), m_sites.end(), site) != m_sites.end();
   }
-  std::vector<int> m_indexes;
+  std::vector<std::pair<int, int>> m_sites;
 };
 
-// The first line from `number` on of an atom placed at `index`.
-std::size_t placed_at(std::string const& text, std::size_t number, int index) {
-  std::string const place = ", " + std::to_string(index) + "], ";
+// The first line from `number` on of an atom with parameters and a location, and its site.
+struct PLACED_LINE {
+  std::size_t line;
+  std::pair<int, int> site;
+};
+PLACED_LINE placed_from(std::string const& text, std::size_t number) {
+  std::regex const place(R"re("location": \[(\d+), (\d+)\], "params")re");
   for (;; ++number) {
+    std::smatch found;
     std::string const line = line_text(text, number);
-    std::size_t const at = line.find("\"location\": [");
-    if (at != std::string::npos && line.compare(line.find(',', at), place.size(), place) == 0) return number;
+    if (std::regex_search(line, found, place)) return {number, {std::stoi(found[1]), std::stoi(found[2])}};
   }
 }
 
@@ -560,30 +566,31 @@ std::size_t placed_at(std::string const& text, std::size_t number, int index) {
 // goes back to the store.
 TEST(DesignText, AParameterRefusedFarIntoALongTextIsReportedInFileOrder) {
   std::string const& text = long_text();
-  std::size_t const refused = placed_at(text, 3000, 375), later = placed_at(text, 4500, 560);
+  PLACED_LINE const first = placed_from(text, 3000), second = placed_from(text, 4500);
+  std::size_t const refused = first.line, later = second.line;
   std::string const wrong_atom = "{\"atom\": 1, \"type\": 2}";
   struct CASE {
     char const* what;
     std::string text;
-    std::vector<int> indexes;
+    std::vector<std::pair<int, int>> sites;
     std::size_t line;
     std::string error;
   } const cases[] = {
-      {"refused twice", text, {375, 560}, refused, ": the parameter store refused the value"},
-      {"refused before a fault", with_line(text, later, wrong_atom), {375}, refused,
+      {"refused twice", text, {first.site, second.site}, refused, ": the parameter store refused the value"},
+      {"refused before a fault", with_line(text, later, wrong_atom), {first.site}, refused,
        ": the parameter store refused the value"},
-      {"a fault before a refusal", with_line(text, refused, wrong_atom), {560}, refused,
+      {"a fault before a refusal", with_line(text, refused, wrong_atom), {second.site}, refused,
        "atoms are numbered 1, 2 ... in file order"},
-      {"refused before a name given twice", with_line(text, refused + 1, named_as(text, refused + 1, 100)), {375},
-       refused, ": the parameter store refused the value"},
-      {"a name given twice before a refusal", with_line(text, refused - 1, named_as(text, refused - 1, 100)), {375},
-       refused - 1, " is also the name of atom "},
+      {"refused before a name given twice", with_line(text, refused + 1, named_as(text, refused + 1, 100)),
+       {first.site}, refused, ": the parameter store refused the value"},
+      {"a name given twice before a refusal", with_line(text, refused - 1, named_as(text, refused - 1, 100)),
+       {first.site}, refused - 1, " is also the name of atom "},
   };
   std::uint64_t const live = CDB_ATOM_FACTORY::get_store_usage().live_atoms;
   for (int threads : {1, 2, 8}) {
     for (CASE const& c : cases) {
       SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
-      REFUSING_STORE store(c.indexes);
+      REFUSING_STORE store(c.sites);
       CGA_INTERFACE* const platform = cga_set_current_interface(&store);
       std::string error;
       EXPECT_EQ(parse_on(threads, c.text, error), nullptr);
