@@ -5,7 +5,26 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "dev/dev_device.h"
 #include "dev/dev_die_info.h"
+#include "dev/dev_pad.h"
 #include "dev/dev_part_manager.h"
+
+namespace {
+
+bool is_set(DEV_DATA const& data, int item) { return data.is_valid_bool_enum(item) && data.get_bool_data(item); }
+
+// A general-purpose pad bonded to a package pin that is not for configuration only:
+// one a user's pin may take.
+bool is_user_io_pad(DEV_DEVICE const& device, int id) {
+  DEV_PAD const* pad = device.get_pad_info()->get_pad(id);
+  if (!pad || !is_set(*pad, DEV_PAD_BOOL_IS_BONDED) || !is_set(*pad, DEV_PAD_BOOL_IS_GENERAL_PURPOSE_IO)) return false;
+  if (!pad->is_valid_int_enum(DEV_PAD_INT_PACKAGE_PIN)) return true;
+  int const pin = pad->get_int_data(DEV_PAD_INT_PACKAGE_PIN);
+  DEV_PKG_INFO const* package = device.get_pkg_info();
+  return pin < 0 || !(package->is_valid_pin_bool_enum(static_cast<unsigned>(pin), DEV_PIN_BOOL_IS_CONFIGURATION_ONLY) &&
+                      package->get_pin_bool_data(static_cast<unsigned>(pin), DEV_PIN_BOOL_IS_CONFIGURATION_ONLY));
+}
+
+}  // namespace
 
 KHD_DEVICE_SITES::KHD_DEVICE_SITES(DEV_PART_ENUM part) {
   DEV_DEVICE device(part);
@@ -19,7 +38,7 @@ KHD_DEVICE_SITES::KHD_DEVICE_SITES(DEV_PART_ENUM part) {
     m_capacity[element] = die->get_place_info()->get_gids_of(element).size();
   std::size_t const pads = die->get_place_info()->get_gids_of(DEV_ELEMENT_IO_PAD).size();
   for (int pad = 0; pad < static_cast<int>(pads); ++pad)
-    if (!DEV_PART_MANAGER::get_pad_pin_name(part, pad).empty()) m_pads.push_back(pad);
+    if (is_user_io_pad(device, pad)) m_pads.push_back(pad);
   m_capacity[DEV_ELEMENT_IO_PAD] = m_pads.size();
 }
 

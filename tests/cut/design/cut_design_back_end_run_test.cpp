@@ -3,8 +3,10 @@
 // hand, then every main entry run on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "../eqn/eqn_fixture.h"
@@ -228,6 +230,17 @@ TEST(GeneratedBackEnd, NoEntryRaisesAnInternalError) {
   EXPECT_EQ(run.nodes_imported, run.nodes_exported);
   EXPECT_NE(run.report.find("Summary: Fitter Summary"), std::string::npos);
   EXPECT_EQ(run.registers, registers);
+  // Its pins and memories fit its device, as a fitted design's do.
+  for (char const* row : {"Total pins", "Total RAM Blocks", "Total block memory bits"}) {
+    std::smatch used;
+    std::string const pattern = std::string("\\| ") + row + " +\\| ([0-9,]+) / ([0-9,]+) ";
+    ASSERT_TRUE(std::regex_search(run.report, used, std::regex(pattern))) << row;
+    auto const number = [](std::string text) {
+      text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+      return std::stol(text);
+    };
+    EXPECT_LE(number(used[1]), number(used[2])) << used[0];
+  }
 
   // Its memories list their own geometry and name; a RAM's equation reads every bus.
   CDB_ATOM_NODE* ram = first_of_type(*project.netlist(), CDB_ATOM_DUSKAVEL_RAM_ENUM);
