@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -61,6 +62,7 @@ class SYNTHETIC_BUILDER {
   std::vector<CDB_ATOM_OTERM*> m_logic;    // logic-cell outputs
   std::vector<CDB_ATOM_OTERM*> m_pin_outputs;
   std::vector<PENDING> m_pending;
+  std::vector<std::pair<CDB_ATOM_ITERM*, CDB_ATOM_ITERM*>> m_paired;  // an input, one driven as it is
   CDB_ATOM_OTERM* m_clock = nullptr;
   unsigned m_made = 0;
   char const* m_part = nullptr;
@@ -147,7 +149,11 @@ void SYNTHETIC_BUILDER::register_cell() {
 void SYNTHETIC_BUILDER::ram() {
   CDB_ATOM_NODE* block = atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "ram_", DEV_ELEMENT_MEDIUM_EAB);
   drive(block, DB_CLOCK0, 0, PENDING::CLOCK);
-  for (unsigned short i = 0; i < 8; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
+  // One geometry for both ports: port B's address inputs take port A's signals.
+  for (unsigned short i = 0; i < 8; ++i) {
+    drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
+    m_paired.emplace_back(m_pending.back().iterm, block->create_input_term(DB_IPORT_PORT_B_ADDRESS, i));
+  }
   for (unsigned short i = 0; i < 16; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
   drive(block, DB_IPORT_90, 0, PENDING::LOGIC);  // port A's write enable
   geometry(block, 256, 16, 8);
@@ -211,6 +217,7 @@ void SYNTHETIC_BUILDER::connect() {
                                  : m_drivers[below(static_cast<unsigned>(m_drivers.size()))];
     source->insert_fanout(p.iterm);
   }
+  for (auto const& [first, second] : m_paired) first->get_source()->insert_fanout(second);
   for (CDB_ATOM_OTERM* term : m_drivers) {
     if (!term->get_first_raw_fanout() || below(8) == 0) continue;
     std::vector<std::uint32_t> routing(2 + below(5));

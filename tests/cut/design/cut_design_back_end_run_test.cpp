@@ -171,7 +171,8 @@ TEST_F(SampleBackEnd, TheMemoriesListTheirGeometryAndLogicalNames) {
 
 // The RAM's equation reads its data, address and write-enable inputs.
 TEST_F(SampleBackEnd, TheRamEquationReadsEveryBus) {
-  std::map<std::string, int> const expected{{"_PORT_A_data_in", 4}, {"_PORT_A_address", 4}, {"_PORT_A_write_enable", 1}};
+  std::map<std::string, int> const expected{
+      {"_PORT_A_data_in", 4}, {"_PORT_A_address", 4}, {"_PORT_B_address", 4}, {"_PORT_A_write_enable", 1}};
   EXPECT_EQ(memory_bus_sources(atom_named(*s_project->netlist(), "buffer|ram_block")), expected);
 }
 
@@ -250,7 +251,8 @@ TEST(GeneratedBackEnd, NoEntryRaisesAnInternalError) {
   EXPECT_EQ(ram_list["port_a_address_width"], "8");
   EXPECT_EQ(ram_list["port_a_last_address"], "255");
   EXPECT_EQ(ram_list["logical_memory_name"], ram->get_string_hpath());
-  std::map<std::string, int> const buses{{"_PORT_A_data_in", 16}, {"_PORT_A_address", 8}, {"_PORT_A_write_enable", 1}};
+  std::map<std::string, int> const buses{
+      {"_PORT_A_data_in", 16}, {"_PORT_A_address", 8}, {"_PORT_B_address", 8}, {"_PORT_A_write_enable", 1}};
   EXPECT_EQ(memory_bus_sources(ram), buses);
   std::map<std::string, std::string> lutram_list = listed(first_of_type(*project.netlist(), CDB_ATOM_DUSKAVEL_LUTRAM_ENUM));
   EXPECT_EQ(lutram_list["logical_ram_depth"], "32");

@@ -365,7 +365,9 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
   BUILDER::connect(enable, BUILDER::in(ram, DB_IPORT_90));  // port A's write enable
   for (unsigned short k = 0; k < 4; ++k) {
     CDB_ATOM_OTERM* data = BUILDER::out(rom, DB_PORT_B_DATA_OUT, k);
+    // One geometry for both ports: port B reads through port A's address signals.
     BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, k));
+    BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_B_ADDRESS, k));
     BUILDER::connect(data, BUILDER::in(ram, DB_IPORT_PORT_A_DATA_IN, k));
     BUILDER::connect(data, b.output_pin("dout[" + std::to_string(k) + "]", 2 + k));
     BUILDER::out(ram, DB_PORT_A_DATA_OUT, k);
