@@ -9,7 +9,6 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cga/cga_interface.h"
 #include "dsym/cdb_dsp_enums.h"
-#include "dev/dev_part_manager.h"
 #include "hdb/hdb_instance_name.h"
 #include "khd_device_sites.h"
 

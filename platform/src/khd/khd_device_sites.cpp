@@ -6,7 +6,6 @@
 #include "dev/dev_device.h"
 #include "dev/dev_die_info.h"
 #include "dev/dev_pad.h"
-#include "dev/dev_part_manager.h"
 
 namespace {
 
