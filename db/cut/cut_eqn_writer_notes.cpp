@@ -127,27 +127,41 @@ void cut_hack_fill_in_info(CDB_ATOM_NODE* atom, CUT_PARAMETER_UTIL& parameters, 
   notes += cut_eqn_settings_notes(atom, list);
 }
 
+namespace {
+
+// A block of one port is described by the port it is read through: port A, or port B
+// on a primitive without port A data outputs (a LUT-RAM, whose equation reads port B).
+CDB_RAM_PORT_ENUM described_port(CDB_ATOM_NODE const* atom, RAM_MODE const& mode) {
+  if (mode.two_ports || atom->implements(DB_PORT_A_DATA_OUT) || !atom->implements(DB_PORT_B_DATA_OUT))
+    return CDB_RAM_PORT_A;
+  return CDB_RAM_PORT_B;
+}
+
+}  // namespace
+
 void CUT_EQN_WRITER::write_ram_header(CUT_EQN_STREAM& stream, CDB_ATOM_NODE* atom) const {
   RAM_MODE const mode = ram_mode_of(atom);
+  CDB_RAM_PORT_ENUM const first = described_port(atom, mode);
+  char const* const name = first == CDB_RAM_PORT_A ? "A" : "B";
   stream << CUT_EQN_STREAM::HTML << "<P> " << "--RAM Block Operation Mode: ";
   stream.write_text(mode.text);
   stream << "\n";
 
-  stream << CUT_EQN_STREAM::HTML << "<P> " << "--Port A Depth: " << depth_of(atom, CDB_RAM_PORT_A)
-         << ", Port A Width: " << CUT_RAM_UTIL::get_data_width(atom, CDB_RAM_PORT_A);
+  stream << CUT_EQN_STREAM::HTML << "<P> " << "--Port " << name << " Depth: " << depth_of(atom, first) << ", Port "
+         << name << " Width: " << CUT_RAM_UTIL::get_data_width(atom, first);
   if (mode.two_ports) write_port_sizes(stream, atom, CDB_RAM_PORT_B, "B");
   stream << "\n";
 
-  stream << CUT_EQN_STREAM::HTML << "<P> " << "--Port A Logical Depth: "
-         << CUT_RAM_UTIL::get_logical_depth(atom, CDB_RAM_PORT_A)
-         << ", Port A Logical Width: " << CUT_RAM_UTIL::get_logical_width(atom, CDB_RAM_PORT_A);
+  stream << CUT_EQN_STREAM::HTML << "<P> " << "--Port " << name
+         << " Logical Depth: " << CUT_RAM_UTIL::get_logical_depth(atom, first) << ", Port " << name
+         << " Logical Width: " << CUT_RAM_UTIL::get_logical_width(atom, first);
   if (mode.two_ports) write_port_logical_sizes(stream, atom, CDB_RAM_PORT_B, "B");
   stream << "\n";
 
-  stream << CUT_EQN_STREAM::HTML << "<P> " << "--Port A Input: "
-         << registered_state(atom, CDB_RAM_PORT_A, CDB_RAM_REG_ADDRESS);
+  stream << CUT_EQN_STREAM::HTML << "<P> " << "--Port " << name
+         << " Input: " << registered_state(atom, first, CDB_RAM_REG_ADDRESS);
   if (!CUT_RAM_UTIL::ram_mode_is(atom, CDB_RAM_PORT_A, CDB_RAM_DUAL_PORT))
-    stream << ", Port A Output: " << registered_state(atom, CDB_RAM_PORT_A, CDB_RAM_REG_DATA_OUT);
+    stream << ", Port " << name << " Output: " << registered_state(atom, first, CDB_RAM_REG_DATA_OUT);
   if (mode.two_ports)
     stream << ", Port B Input: " << registered_state(atom, CDB_RAM_PORT_B, CDB_RAM_REG_ADDRESS)
            << ", Port B Output: " << registered_state(atom, CDB_RAM_PORT_B, CDB_RAM_REG_DATA_OUT);

@@ -105,10 +105,28 @@ CGA_UINT_DATA_ENUM per_port_id(PORT_PARAMETER const& parameter, CDB_RAM_PORT_ENU
   return port == CDB_RAM_PORT_A ? parameter.port_a : parameter.port_b;
 }
 
+bool is_written(CDB_ATOM_NODE const* atom, CGA_UINT_DATA_ENUM id) {
+  return store()->is_written(atom, CGA_KIND_OF<CGA_UINT_DATA_ENUM>, id);
+}
+
+// The id a getter reads. A design that never wrote the element's form but wrote the
+// other (a file of a builder that gave a block RAM per-port geometry, or a per-port
+// RAM one value for both ports) is read in the form it gives.
+CGA_UINT_DATA_ENUM read_id(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port, PORT_PARAMETER const& parameter,
+                           bool per_port) {
+  CGA_UINT_DATA_ENUM const port_id = per_port_id(parameter, port);
+  if (!parameter.has_single) return port_id;
+  CGA_UINT_DATA_ENUM const chosen = per_port ? port_id : parameter.single;
+  if (is_written(atom, chosen)) return chosen;
+  if (per_port) return is_written(atom, parameter.single) ? parameter.single : chosen;
+  if (is_written(atom, port_id)) return port_id;
+  return is_written(atom, parameter.port_a) ? parameter.port_a : chosen;
+}
+
 unsigned get_port_value(CDB_ATOM_NODE const* atom, CDB_RAM_PORT_ENUM port, PORT_PARAMETER const& parameter) {
   bool const per_port = reads_per_port(atom, parameter);
   unsigned value = 0;
-  if (!store()->get_uint_data(atom, per_port ? per_port_id(parameter, port) : parameter.single, &value))
+  if (!store()->get_uint_data(atom, read_id(atom, port, parameter, per_port), &value))
     KINTERNAL_ERROR(per_port ? parameter.get_per_port : parameter.get_single);
   return value;
 }

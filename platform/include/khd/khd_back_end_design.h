@@ -3,14 +3,17 @@
 // whole-netlist passes: the synthetic Duskavel design of khd_make_synthetic_design,
 // with what a fitter's passes walk added in the proportions of a compiled design:
 //
-// - DSP blocks (one atom in `dsp_every`, 200 by default): fixed- and floating-point blocks of the Wyvrel,
+// - DSP blocks (one atom in `dsp_every`, 200 by default; those past the device's DSP
+//   sites unplaced): fixed- and floating-point blocks of the Wyvrel,
 //   Kestramo and Duskavel families in turn, their multiplier inputs driven by logic
 //   and their results driving registers; one block in `broken_every` (every one when
 //   1) breaks one rule: a floating-point block has its accumulate input driven, a
 //   fixed-point one lacks its input widths;
-// - differential input pins (one in 400): two pads and an input buffer fed by both,
-//   which drives a register;
-// - PLLs (one in 5000, at least one) fed by the clock pin, each with a clock buffer;
+// - differential input pins (one in 400, as many as the device's user pads left by the
+//   base design allow, so a large design has fewer atoms than asked): two pads and an
+//   input buffer fed by both, which drives a register;
+// - PLLs (one in 5000, at least one) fed by the clock pin, each with a clock buffer
+//   (both unplaced: the catalogue's dies have no sites of theirs);
 // - groups of equal registers (about one atom in 25): 2 to 64 registers of one clock,
 //   one data source and equal parameters, named "top|m<k>|merge_<group>_<member>",
 //   except that the last member of every eighth group differs in one parameter.

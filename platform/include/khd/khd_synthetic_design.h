@@ -10,13 +10,16 @@
 // clock pin, so fan-outs range from one to thousands. Atoms are placed and named in a
 // hierarchy of modules; most outputs carry routing.
 //
-// The design holds much of what a compiler leaves: atoms placed at the device
-// catalogue's element of their site (logic cell, register, I/O pad, RAM block, logic
-// array block for a LUT-RAM), the pads' direction bits, the RAM blocks' block type, the
-// memories' operation mode, port geometry, slice information (each output one bit of
-// the block's own logical memory) and output names ("<block>|q[<bit>]"), the registers'
-// kind (a logic cell's register), and a root named after the revision, the design's
-// top-level entity. The logic cells', registers' and buffers' outputs carry no names, so
+// The design holds much of what a compiler leaves: atoms placed one a site at the
+// device catalogue's element of their site (logic cell, register, I/O pad, RAM block,
+// logic array block for a LUT-RAM) of the smallest catalogue part that holds them, else
+// of the largest, whose sites the atoms past them lack (they are left unplaced); no more
+// pins and memories than that device has (their share goes to logic); the pads'
+// direction bits, the RAM blocks' block type, logical name and write enable, the
+// memories' operation mode, geometry (one for both ports, as block RAMs and LUT-RAMs
+// keep it), slice information (each output one bit of the block's own logical memory)
+// and output names ("<block>|q[<bit>]"), the registers' kind (a logic cell's register),
+// and a root named after the revision, the design's top-level entity. The logic cells', registers' and buffers' outputs carry no names, so
 // that their records keep the shape the design reader decodes fastest.
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +33,7 @@ struct KHD_SYNTHETIC_DESIGN_OPTIONS {
   std::uint64_t seed = 1;
   std::string revision = "synthetic";
   KHD_SNAPSHOT snapshot = KHD_SNAPSHOT_FINAL;
+  std::size_t reserved_pads = 0;  // pads left free for pins a caller adds
 };
 
 std::unique_ptr<KHD_PARTITION_STATE> khd_make_synthetic_design(KHD_SYNTHETIC_DESIGN_OPTIONS const& options);

@@ -10,6 +10,7 @@
 #include "cga/cga_interface.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "hdb/hdb_instance_name.h"
+#include "khd_device_sites.h"
 
 namespace {
 
@@ -60,7 +61,10 @@ class BACK_END_BUILDER {
   KHD_BACK_END_DESIGN build();
 
  private:
-  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& name, DEV_ELEMENT_ENUM element);
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& name, DEV_ELEMENT_ENUM element, int site);
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& name, DEV_ELEMENT_ENUM element) {
+    return atom(type, name, element, m_sites->take(element));
+  }
   CDB_ATOM_NODE* register_atom(std::string const& name);
   void find_base_terms();
   void dsp_block(std::size_t n);
@@ -82,13 +86,16 @@ class BACK_END_BUILDER {
   std::vector<CDB_ATOM_OTERM*> m_logic;
   CDB_ATOM_OTERM* m_clock = nullptr;
   unsigned m_made = 0;
+  std::unique_ptr<KHD_DEVICE_SITES> m_sites;  // of the base design's part, those it holds taken
 };
 
-CDB_ATOM_NODE* BACK_END_BUILDER::atom(CDB_ATOM_TYPE type, std::string const& name, DEV_ELEMENT_ENUM element) {
+// An atom at the site given; one past the device's sites (-1) is left unplaced.
+CDB_ATOM_NODE* BACK_END_BUILDER::atom(CDB_ATOM_TYPE type, std::string const& name, DEV_ELEMENT_ENUM element,
+                                      int site) {
   CDB_ATOM_NODE* node = m_netlist->create_node(type);
   unsigned const n = m_made++;
   node->set_instance_name(m_modules[n % MODULES]->create_child(name));
-  node->set_location(element, static_cast<int>(n / 8));
+  if (site >= 0) node->set_location(element, site);
   return node;
 }
 
@@ -139,7 +146,8 @@ void BACK_END_BUILDER::differential_pin(std::size_t n) {
   std::string const id = std::to_string(n);
   CDB_ATOM_NODE* positive = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "diff_p_pad_" + id, DEV_ELEMENT_IO_PAD);
   CDB_ATOM_NODE* negative = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "diff_n_pad_" + id, DEV_ELEMENT_IO_PAD);
-  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "diff_ibuf_" + id, DEV_ELEMENT_IO_PAD);
+  CDB_ATOM_NODE* buffer =
+      atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, "diff_ibuf_" + id, DEV_ELEMENT_IO_PAD, positive->get_location_index());
   positive->set_bit(CDB_ATOM_BITS_INPUT);
   negative->set_bit(CDB_ATOM_BITS_INPUT);
   positive->create_output_term(DB_OPORT_PAD_DATAOUT, 0)->insert_fanout(buffer->create_input_term(DB_IPORT_IBUF_DATAIN, 0));
@@ -178,12 +186,17 @@ void BACK_END_BUILDER::merge_group(std::size_t group, unsigned members) {
 KHD_BACK_END_DESIGN BACK_END_BUILDER::build() {
   KHD_SYNTHETIC_DESIGN_OPTIONS base = m_options.base;
   base.atoms = std::max<std::size_t>(8, m_options.base.atoms - std::min(m_options.base.atoms, m_shares.added()));
+  base.reserved_pads += 2 * m_shares.differential;
   m_design.state = khd_make_synthetic_design(base);
   m_netlist = m_design.state->get_atom_netlist();
+  m_sites = std::make_unique<KHD_DEVICE_SITES>(static_cast<DEV_PART_ENUM>(m_design.state->get_chip_entry()->get_part_enum()));
+  m_sites->take_placed(*m_netlist);
   m_made = static_cast<unsigned>(base.atoms);
   find_base_terms();
   for (std::size_t n = 0; n < m_shares.dsp; ++n) dsp_block(n);
-  for (std::size_t n = 0; n < m_shares.differential; ++n) differential_pin(n);
+  // No more pins than the device has pads left for.
+  std::size_t const differential = std::min(m_shares.differential, m_sites->free(DEV_ELEMENT_IO_PAD) / 2);
+  for (std::size_t n = 0; n < differential; ++n) differential_pin(n);
   for (std::size_t n = 0; n < m_shares.plls; ++n) pll(n);
   std::size_t merged = 0;
   for (std::size_t group = 0; merged + 2 <= m_shares.merged; ++group) {

@@ -6,9 +6,13 @@
 #include "acf/acf_revision_manager.h"
 #include "acf/acf_settings_file.h"
 #include "cmp/cmp_facade.h"
+#include "cdb/cdb_atom_netlist.h"
+#include "dev/dev_device.h"
 #include "dev/dev_family_manager.h"
 #include "dev/dev_part_manager.h"
+#include "dev/dev_site_locator.h"
 #include "dmgr/dmgr_utility.h"
+#include "msg/msg_post.h"
 #include "hdb/hdb_option.h"
 #include "khd/khd_design_file.h"
 #include "khd_design_format.h"
@@ -23,6 +27,34 @@ void make_compiled_device_current(CDB_CHIP_DB_ENTRY const& chip) {
   if (DEV_PART_MANAGER::is_valid_part(part) && DMGR_UTILITY::create_device(part)) return;
   auto const family = static_cast<DEV_FAMILY_ENUM>(chip.get_user_family_enum());
   if (DEV_FAMILY_MANAGER::is_valid_family(family)) DMGR_UTILITY::create_typical_device(family);
+}
+
+// Warns once of the atoms whose location names no site of the current device, the
+// first of them by name: the design was not placed in that device.
+void warn_of_locations_off_device(CDB_ATOM_NETLIST& netlist) {
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  DYGR_DIE_INFO const* die = device ? device->get_die_info() : nullptr;
+  if (!die) return;
+  DYGR_SITE_LOCATOR sites(*die);
+  CDB_ATOM_NODE const* first = nullptr;
+  std::size_t count = 0;
+  for (CDB_ATOM_NODE const* atom : netlist.nodes(CDB_TRAVERSE::FLATTEN)) {
+    if (!atom->is_placed() || atom->get_location_index() < 0) continue;
+    auto const element = static_cast<DEV_ELEMENT_ENUM>(atom->get_location_element());
+    if (sites.get_site_location(element, static_cast<unsigned>(atom->get_location_index())).is_valid()) continue;
+    if (!first) first = atom;
+    ++count;
+  }
+  if (!first) return;
+  std::string const name =
+      first->get_instance_name() ? first->get_string_hpath() : "atom" + std::to_string(first->get_id());
+  MSG_W warning;
+  warning.set_text("Atom \"" + name + "\" is placed at element " + std::to_string(first->get_location_element()) +
+                       ", index " + std::to_string(first->get_location_index()) + ", which names no site of " +
+                       DEV_PART_MANAGER::get_user_string_name(device->get_basic_info()->get_part_enum()) +
+                       (count > 1 ? "; so are " + std::to_string(count - 1) + " more atoms" : std::string()),
+                   {});
+  warning.post();
 }
 
 // Leaves the facade and the process as the suite leaves them once a compiled design is
@@ -113,6 +145,7 @@ bool KHD_DATABASE_UTILS::load_design(KHD_SNAPSHOT requested, KHD_LOAD_TYPE type,
     return fail(path + ": holds snapshot \"" + khd_snapshot_name(state->get_snapshot()) +
                 "\", not \"" + khd_snapshot_name(snapshot) + "\"");
   if (!settings.keep_current_device) make_compiled_device_current(*state->get_chip_entry());
+  warn_of_locations_off_device(*state->get_atom_netlist());
   state->get_atom_netlist()->set_modifiable(!settings.read_only);
 
   KHD_PARTITION& top = *m_design->get_top_partition();

@@ -323,6 +323,13 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
   std::string const what = "parameter " + std::string(key);
   int const id = def.id;
   bool written = false;
+  if (def.kind == CGA_KIND_OF<CGA_HDBID_DATA_ENUM> && e.type() == element_type::STRING) {
+    // A name id written as the path of its name.
+    std::string_view path;
+    HDB_INSTANCE_NAME* name = nullptr;
+    if (!text(e, what, path) || !name_of(path, name)) return false;
+    return store.set_hdbid_data(&node, CGA_HDBID_DATA_ENUM(id), name->get_id()) || refused(key);
+  }
   switch (def.kind) {
 #define X(name, enumeration, type)                                                     \
   case CGA_KIND_OF<enumeration>:                                                       \

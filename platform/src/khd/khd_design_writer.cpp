@@ -190,6 +190,7 @@ class ATOM_WRITER : public LINE_WRITER {
   void implementation(CDB_ATOM_NODE const& atom);
   void marks(CDB_ATOM_NODE const& atom);
   bool encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& atom, CGA_PARAM_DEF const& def, bool keep_empty);
+  bool encode_name_id(JSON_TEXT& json, CDB_ATOM_NODE const& atom, CGA_HDBID_DATA_ENUM id, bool keep_empty) const;
   void iterm(CDB_ATOM_NODE const& atom, CDB_ATOM_ITERM const& term);
   void iterm_attributes(CDB_ATOM_ITERM const& term);
   void oterm(CDB_ATOM_OTERM const& term);
@@ -691,12 +692,28 @@ void ATOM_WRITER::named_params(CDB_ATOM_NODE const& a) {
   m_json.end_object();
 }
 
+// A name id is written as the path of the name it names in the atom's namespace, since
+// a load numbers the names anew; an id that names none stays a number.
+bool ATOM_WRITER::encode_name_id(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_HDBID_DATA_ENUM id,
+                                 bool keep_empty) const {
+  unsigned value = 0;
+  if (!m_store->get_hdbid_data(&a, id, &value) || (!keep_empty && value == 0)) return false;
+  CDB_ATOM_NETLIST const* netlist = a.get_parent_netlist();
+  HDB_NAMESPACE const* ns = netlist ? netlist->get_namespace() : nullptr;
+  if (HDB_INSTANCE_NAME const* name = ns ? ns->get_name_table()->get(value) : nullptr)
+    json.string(name->get_hierarchy_path());
+  else
+    json.integer(value);
+  return true;
+}
+
 // Writes the parameter's value; false (nothing written) when it cannot be read, or holds
 // the kind's empty value and keep_empty is off.
 bool ATOM_WRITER::encode_param(JSON_TEXT& json, CDB_ATOM_NODE const& a, CGA_PARAM_DEF const& def,
                                  bool keep_empty) {
   CGA_INTERFACE const& store = *m_store;
   int const id = def.id;
+  if (def.kind == CGA_KIND_OF<CGA_HDBID_DATA_ENUM>) return encode_name_id(json, a, CGA_HDBID_DATA_ENUM(id), keep_empty);
   switch (def.kind) {
 #define X(name, enumeration, type)                                       \
   case CGA_KIND_OF<enumeration>: {                                       \

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "cdb/cdb_atom_netlist.h"
@@ -9,6 +10,7 @@
 #include "cdb/cdb_ram_slice_info.h"
 #include "cga/cga_interface.h"
 #include "dev/dev_part_manager.h"
+#include "khd_device_sites.h"
 
 namespace {
 
@@ -30,8 +32,13 @@ class SYNTHETIC_BUILDER {
     enum { ANY, LOGIC, CLOCK } from;
   };
 
-  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element);
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element, int site);
+  CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element) {
+    return atom(type, prefix, element, m_sites->take(element));
+  }
+  void choose_part(std::size_t total, std::size_t pins, std::size_t memories);
   void name_outputs(CDB_ATOM_NODE* atom);
+  void geometry(CDB_ATOM_NODE* block, unsigned depth, unsigned width, unsigned address_width);
   void set_mode(CDB_ATOM_NODE* block, CDB_RAM_FLAG_ENUM mode);
   void memory_slices(CDB_ATOM_NODE* block, CGA_SLICE_INFO_DATA_ENUM slices, unsigned width, unsigned last_address);
   void input_pin(bool clock);
@@ -55,16 +62,33 @@ class SYNTHETIC_BUILDER {
   std::vector<CDB_ATOM_OTERM*> m_logic;    // logic-cell outputs
   std::vector<CDB_ATOM_OTERM*> m_pin_outputs;
   std::vector<PENDING> m_pending;
+  std::vector<std::pair<CDB_ATOM_ITERM*, CDB_ATOM_ITERM*>> m_paired;  // an input, one driven as it is
   CDB_ATOM_OTERM* m_clock = nullptr;
   unsigned m_made = 0;
+  char const* m_part = nullptr;
+  std::unique_ptr<KHD_DEVICE_SITES> m_sites;
 };
 
-CDB_ATOM_NODE* SYNTHETIC_BUILDER::atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element) {
+// An atom at the site given; an atom past the device's sites (-1) is left unplaced.
+CDB_ATOM_NODE* SYNTHETIC_BUILDER::atom(CDB_ATOM_TYPE type, char const* prefix, DEV_ELEMENT_ENUM element, int site) {
   CDB_ATOM_NODE* node = m_netlist.create_node(type);
   unsigned const n = m_made++;
   node->set_instance_name(m_modules[n % MODULES]->create_child(prefix + std::to_string(n)));
-  node->set_location(element, static_cast<int>(n / 8));
+  if (site >= 0) node->set_location(element, site);
   return node;
+}
+
+// The smallest catalogue part whose device holds the design, else the largest.
+void SYNTHETIC_BUILDER::choose_part(std::size_t total, std::size_t pins, std::size_t memories) {
+  std::size_t const logic = (total - 2 * pins - memories + 1) / 2;
+  for (char const* part : khd_synthetic_parts()) {
+    m_part = part;
+    m_sites = std::make_unique<KHD_DEVICE_SITES>(DEV_PART_MANAGER::get_part_enum_by_string(part));
+    if (m_sites->capacity(DEV_ELEMENT_IO_PAD) >= pins + m_options.reserved_pads && m_sites->capacity(DEV_ELEMENT_LCELL) >= logic &&
+        m_sites->capacity(DEV_ELEMENT_MEDIUM_EAB) >= (memories + 1) / 2 &&
+        m_sites->capacity(DEV_ELEMENT_LAB) >= memories / 2)
+      return;
+  }
 }
 
 CDB_ATOM_OTERM* SYNTHETIC_BUILDER::output(CDB_ATOM_NODE* node, DB_OUTPUT_PORT_TYPE port, unsigned short index,
@@ -80,9 +104,12 @@ void SYNTHETIC_BUILDER::drive(CDB_ATOM_NODE* node, DB_INPUT_PORT_TYPE port, unsi
   m_pending.push_back(PENDING{node->create_input_term(port, index), from});
 }
 
+// A pin's pad and buffer sit at one pad.
 void SYNTHETIC_BUILDER::input_pin(bool clock) {
-  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, clock ? "clk_pad_" : "in_pad_", DEV_ELEMENT_IO_PAD);
-  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, clock ? "clk_ibuf_" : "in_ibuf_", DEV_ELEMENT_IO_PAD);
+  int const site = m_sites->take(DEV_ELEMENT_IO_PAD);
+  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, clock ? "clk_pad_" : "in_pad_", DEV_ELEMENT_IO_PAD, site);
+  CDB_ATOM_NODE* buffer =
+      atom(CDB_ATOM_DUSKAVEL_IO_IBUF_ENUM, clock ? "clk_ibuf_" : "in_ibuf_", DEV_ELEMENT_IO_PAD, site);
   pad->set_bit(CDB_ATOM_BITS_INPUT);
   pad->create_output_term(DB_OPORT_PAD_DATAOUT, 0)->insert_fanout(buffer->create_input_term(DB_IPORT_IBUF_DATAIN, 0));
   m_store.set_bool_data(buffer, CGA_BOOL_BUS_HOLD, below(2) == 0);
@@ -92,8 +119,9 @@ void SYNTHETIC_BUILDER::input_pin(bool clock) {
 }
 
 void SYNTHETIC_BUILDER::output_pin() {
-  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "out_obuf_", DEV_ELEMENT_IO_PAD);
-  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "out_pad_", DEV_ELEMENT_IO_PAD);
+  int const site = m_sites->take(DEV_ELEMENT_IO_PAD);
+  CDB_ATOM_NODE* buffer = atom(CDB_ATOM_DUSKAVEL_IO_OBUF_ENUM, "out_obuf_", DEV_ELEMENT_IO_PAD, site);
+  CDB_ATOM_NODE* pad = atom(CDB_ATOM_DUSKAVEL_IO_PAD_ENUM, "out_pad_", DEV_ELEMENT_IO_PAD, site);
   pad->set_bit(CDB_ATOM_BITS_OUTPUT);
   drive(buffer, DB_IPORT_OBUF_DATAIN, 0, PENDING::LOGIC);
   buffer->create_output_term(DB_OPORT_BUF_DATAOUT, 0)->insert_fanout(pad->create_input_term(DB_IPORT_PAD_DATAIN, 0));
@@ -121,14 +149,15 @@ void SYNTHETIC_BUILDER::register_cell() {
 void SYNTHETIC_BUILDER::ram() {
   CDB_ATOM_NODE* block = atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "ram_", DEV_ELEMENT_MEDIUM_EAB);
   drive(block, DB_CLOCK0, 0, PENDING::CLOCK);
-  for (unsigned short i = 0; i < 8; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
+  // One geometry for both ports: port B's address inputs take port A's signals.
+  for (unsigned short i = 0; i < 8; ++i) {
+    drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
+    m_paired.emplace_back(m_pending.back().iterm, block->create_input_term(DB_IPORT_PORT_B_ADDRESS, i));
+  }
   for (unsigned short i = 0; i < 16; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
-  drive(block, DB_IPORT_PORT_A_WRITE_ENABLE, 0, PENDING::LOGIC);
-  m_store.set_uint_data(block, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 256);
-  m_store.set_uint_data(block, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 16);
-  m_store.set_uint_data(block, CGA_UINT_PORT_A_ADDRESS_WIDTH, 8);
-  m_store.set_uint_data(block, CGA_UINT_PORT_A_DATA_WIDTH, 16);
-  m_store.set_uint_data(block, CGA_UINT_PORT_A_LAST_ADDRESS, 255);
+  drive(block, DB_IPORT_90, 0, PENDING::LOGIC);  // port A's write enable
+  geometry(block, 256, 16, 8);
+  m_store.set_hdbid_data(block, CGA_HDBID_LOGICAL_NAME_ID, block->get_instance_name()->get_id());
   m_store.set_enum_data(block, CGA_ENUM_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM);
   m_store.set_enum_data(block, CGA_ENUM_TARGET_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM);
   set_mode(block, CDB_RAM_SINGLE_PORT);
@@ -141,15 +170,19 @@ void SYNTHETIC_BUILDER::lutram() {
   drive(block, DB_CLOCK0, 0, PENDING::CLOCK);
   for (unsigned short i = 0; i < 5; ++i) drive(block, DB_IPORT_PORT_A_ADDRESS, i, PENDING::LOGIC);
   for (unsigned short i = 0; i < 4; ++i) drive(block, DB_IPORT_PORT_A_DATA_IN, i, PENDING::LOGIC);
-  m_store.set_string_data(block, CGA_STRING_INIT_FILE, std::string("mlab_") + std::to_string(m_made) + ".mif");
-  m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_DEPTH, 32);
-  m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_WIDTH, 4);
-  m_store.set_uint_data(block, CGA_UINT_ADDRESS_WIDTH, 5);
-  m_store.set_uint_data(block, CGA_UINT_DATA_WIDTH, 4);
-  m_store.set_uint_data(block, CGA_UINT_LAST_ADDRESS, 31);
+  geometry(block, 32, 4, 5);
   set_mode(block, CDB_RAM_DUAL_PORT);
   for (unsigned short i = 0; i < 4; ++i) output(block, DB_PORT_B_DATA_OUT, i, false);
   memory_slices(block, CGA_SLICE_INFO_SLICE_INFO, 4, 31);
+}
+
+// A memory of one geometry for both ports, as a block RAM and a LUT-RAM keep it.
+void SYNTHETIC_BUILDER::geometry(CDB_ATOM_NODE* block, unsigned depth, unsigned width, unsigned address_width) {
+  m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_DEPTH, depth);
+  m_store.set_uint_data(block, CGA_UINT_LOGICAL_RAM_WIDTH, width);
+  m_store.set_uint_data(block, CGA_UINT_ADDRESS_WIDTH, address_width);
+  m_store.set_uint_data(block, CGA_UINT_DATA_WIDTH, width);
+  m_store.set_uint_data(block, CGA_UINT_LAST_ADDRESS, depth - 1);
 }
 
 // The memory's operation mode.
@@ -184,6 +217,7 @@ void SYNTHETIC_BUILDER::connect() {
                                  : m_drivers[below(static_cast<unsigned>(m_drivers.size()))];
     source->insert_fanout(p.iterm);
   }
+  for (auto const& [first, second] : m_paired) first->get_source()->insert_fanout(second);
   for (CDB_ATOM_OTERM* term : m_drivers) {
     if (!term->get_first_raw_fanout() || below(8) == 0) continue;
     std::vector<std::uint32_t> routing(2 + below(5));
@@ -200,8 +234,14 @@ std::unique_ptr<KHD_PARTITION_STATE> SYNTHETIC_BUILDER::build() {
   m_netlist.set_instance_name(top);
   m_netlist.reserve(total, total * 4, total);
 
-  std::size_t const pins = std::max<std::size_t>(2, total / 100);  // two atoms each
-  std::size_t const memories = total / 100;
+  std::size_t pins = std::max<std::size_t>(2, total / 100);  // two atoms each
+  std::size_t memories = total / 100;
+  choose_part(total, pins, memories);
+  // No more pins and memories than the device has; their share goes to logic.
+  std::size_t const pads = m_sites->capacity(DEV_ELEMENT_IO_PAD);
+  pins = std::min(pins, std::max<std::size_t>(2, pads - std::min(pads / 2, m_options.reserved_pads)));
+  memories = std::min({memories, 2 * m_sites->capacity(DEV_ELEMENT_MEDIUM_EAB),
+                       2 * m_sites->capacity(DEV_ELEMENT_LAB) + 1});
   input_pin(true);
   for (std::size_t p = 1; p < pins; ++p) p % 2 ? input_pin(false) : output_pin();
   for (std::size_t r = 0; r < memories; ++r) r % 2 ? lutram() : ram();
@@ -214,10 +254,10 @@ std::unique_ptr<KHD_PARTITION_STATE> SYNTHETIC_BUILDER::build() {
   ns.set_compile_status(1);
   ns.set_compile_status(4);
   ns.get_assignments().add_assignment(ACF_VARIABLE_FAMILY, "Duskavel");
-  ns.get_assignments().add_assignment(ACF_VARIABLE_DEVICE, "DUS-D4-F484-C6");
+  ns.get_assignments().add_assignment(ACF_VARIABLE_DEVICE, m_part);
   CDB_CHIP_DB_ENTRY& chip = *m_state->get_chip_entry();
-  chip.set_device_name("DUS-D4-F484-C6");
-  chip.set_part_enum(DEV_PART_MANAGER::get_part_enum_by_string("DUS-D4-F484-C6"));
+  chip.set_device_name(m_part);
+  chip.set_part_enum(DEV_PART_MANAGER::get_part_enum_by_string(m_part));
   chip.set_user_family_enum(DEV_FAMILY_DUSKAVEL);
   chip.set_base_family_enum(DEV_FAMILY_DUSKAVEL);
   m_state->set_snapshot(m_options.snapshot);

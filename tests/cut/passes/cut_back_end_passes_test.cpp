@@ -47,24 +47,24 @@ struct CASE {
 // The counts and digests of the design of seed 1, as the passes gave them.
 TEST_F(BACK_END_PASSES, EachPassPostsAndAnswersAsBefore) {
   CASE const cases[] = {
-      {"legality, mapper", [](DESIGN_VIEW& v) { return legality(v.atoms, RBCGEN_FLOW_TYPE_MAPPER); }, 100000,
-       296823, 251105, 1252347231231787883ULL},
+      {"legality, mapper", [](DESIGN_VIEW& v) { return legality(v.atoms, RBCGEN_FLOW_TYPE_MAPPER); }, 99284,
+       297183, 80480, 14778278313357263933ULL},
       {"legality, post-fit", [](DESIGN_VIEW& v) { return legality(v.atoms, RBCGEN_FLOW_TYPE_POST_FIT_RBC); },
-       100000, 296823, 195956, 8043591611602356915ULL},
+       99284, 297183, 67967, 12033870651527289887ULL},
       {"fixed-point DSP facades", fixed_point_dsps, 250, 229, 3036, 15056197710271841266ULL},
       {"floating-point DSP facades", floating_point_dsps, 250, 231, 28622, 15511752684398500396ULL},
       {"merge groups", [](DESIGN_VIEW& v) { return compare_groups(v, false); }, 4000, 105, 0, NOTHING},
       {"merge groups, collected", [](DESIGN_VIEW& v) { return compare_groups(v, true); }, 4000,
-       18291045449156403016ULL, 0, NOTHING},
-      {"unateness", [](DESIGN_VIEW& v) { return unateness(v.atoms); }, 474962, 947208, 0, NOTHING},
-      {"latches", [](DESIGN_VIEW& v) { return latches(s_compilation->netlist(), v.atoms); }, 100000, 2, 0, NOTHING},
+       13710687165404673643ULL, 0, NOTHING},
+      {"unateness", [](DESIGN_VIEW& v) { return unateness(v.atoms); }, 456842, 913106, 0, NOTHING},
+      {"latches", [](DESIGN_VIEW& v) { return latches(s_compilation->netlist(), v.atoms); }, 99284, 2, 0, NOTHING},
       {"name clean-up", [](DESIGN_VIEW& v) { return name_clean_up(s_compilation->netlist(), v.atoms.size()); },
-       100000, 0, 0, NOTHING},
+       99284, 0, 0, NOTHING},
       {"PLL computation", pll_checks, 20, 0, 0, NOTHING},
       {"DSP messages, collected", dsp_messages_collected, 1000, 500, 72810, 961275601469409393ULL},
       // Last: it replaces the design's pins, and with them atoms of the view.
-      {"virtual I/O", [](DESIGN_VIEW& v) { return virtual_io(v, s_compilation->netlist()); }, 1444, 946, 264479,
-       17699022549232088277ULL},
+      {"virtual I/O", [](DESIGN_VIEW& v) { return virtual_io(v, s_compilation->netlist()); }, 285, 145, 47357,
+       12907016621714649385ULL},
   };
   for (CASE const& c : cases) {
     RESULT result;

@@ -97,6 +97,29 @@ TEST_F(CutRamUtilTest, EachPortMemberUsesItsIds) {
   }
 }
 
+// A RAM that never had its element's form written reads the other form its design
+// gives: a block RAM given per-port values, a per-port RAM given one value.
+TEST_F(CutRamUtilTest, EachPortMemberReadsTheOtherFormWhenItsOwnWasNeverWritten) {
+  for (PORT_MEMBER const& m : PORT_MEMBERS) {
+    if (!m.has_single) continue;
+    SCOPED_TRACE(m.name);
+    CDB_ATOM_NODE* block = atom(CDB_ATOM_WYVREL_RAM_ENUM);
+    store().set_uint_data(block, m.port_a, 16);
+    EXPECT_EQ(m.get(block, CDB_RAM_PORT_A), 16u);
+    EXPECT_EQ(m.get(block, CDB_RAM_PORT_B), 16u);
+    store().set_uint_data(block, m.port_b, 8);
+    EXPECT_EQ(m.get(block, CDB_RAM_PORT_B), 8u);
+    store().set_uint_data(block, m.single, 0);
+    EXPECT_EQ(m.get(block, CDB_RAM_PORT_A), 0u);
+
+    CDB_ATOM_NODE* per_port = per_port_ram();
+    store().set_uint_data(per_port, m.single, 4);
+    EXPECT_EQ(m.get(per_port, CDB_RAM_PORT_B), 4u);
+    store().set_uint_data(per_port, m.port_b, 2);
+    EXPECT_EQ(m.get(per_port, CDB_RAM_PORT_B), 2u);
+  }
+}
+
 // The texts of refused reads and writes on each path: a LUT-RAM keeps only single
 // values, so on the per-port element it refuses every pair; a DSP block keeps none.
 TEST_F(CutRamUtilTest, RefusedPortMembersRaiseTheTextOfThePathTaken) {

@@ -527,9 +527,10 @@ TEST(DesignText, ALoadOnSeveralThreadsSharesParameterRunsAsALoadOnOne) {
 
 // The platform's store, but refusing every parameter of atoms placed at the indexes
 // given.
+// A store that refuses every value of the atoms at the sites given (element, index).
 class REFUSING_STORE final : public DELEGATING_STORE {
  public:
-  explicit REFUSING_STORE(std::vector<int> indexes) : m_indexes(std::move(indexes)) {}
+  explicit REFUSING_STORE(std::vector<std::pair<int, int>> sites) : m_sites(std::move(sites)) {}
 #define X(name, enumeration, type)                                                           \
   bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) override { \
     return !refuses(atom) && DELEGATING_STORE::set_##name##_data(atom, id, value);          \
@@ -542,18 +543,23 @@ class REFUSING_STORE final : public DELEGATING_STORE {
 
  private:
   bool refuses(CDB_ATOM_NODE const* atom) const {
-    return std::find(m_indexes.begin(), m_indexes.end(), atom->get_location_index()) != m_indexes.end();
+    std::pair<int, int> const site{atom->get_location_element(), atom->get_location_index()};
+    return std::find(m_sites.begin(), m_sites.end(), site) != m_sites.end();
   }
-  std::vector<int> m_indexes;
+  std::vector<std::pair<int, int>> m_sites;
 };
 
-// The first line from `number` on of an atom placed at `index`.
-std::size_t placed_at(std::string const& text, std::size_t number, int index) {
-  std::string const place = ", " + std::to_string(index) + "], ";
+// The first line from `number` on of an atom with parameters and a location, and its site.
+struct PLACED_LINE {
+  std::size_t line;
+  std::pair<int, int> site;
+};
+PLACED_LINE placed_from(std::string const& text, std::size_t number) {
+  std::regex const place(R"re("location": \[(\d+), (\d+)\], "params")re");
   for (;; ++number) {
+    std::smatch found;
     std::string const line = line_text(text, number);
-    std::size_t const at = line.find("\"location\": [");
-    if (at != std::string::npos && line.compare(line.find(',', at), place.size(), place) == 0) return number;
+    if (std::regex_search(line, found, place)) return {number, {std::stoi(found[1]), std::stoi(found[2])}};
   }
 }
 
@@ -562,30 +568,31 @@ std::size_t placed_at(std::string const& text, std::size_t number, int index) {
 // goes back to the store.
 TEST(DesignText, AParameterRefusedFarIntoALongTextIsReportedInFileOrder) {
   std::string const& text = long_text();
-  std::size_t const refused = placed_at(text, 3000, 375), later = placed_at(text, 4500, 560);
+  PLACED_LINE const first = placed_from(text, 3000), second = placed_from(text, 4500);
+  std::size_t const refused = first.line, later = second.line;
   std::string const wrong_atom = "{\"atom\": 1, \"type\": 2}";
   struct CASE {
     char const* what;
     std::string text;
-    std::vector<int> indexes;
+    std::vector<std::pair<int, int>> sites;
     std::size_t line;
     std::string error;
   } const cases[] = {
-      {"refused twice", text, {375, 560}, refused, ": the parameter store refused the value"},
-      {"refused before a fault", with_line(text, later, wrong_atom), {375}, refused,
+      {"refused twice", text, {first.site, second.site}, refused, ": the parameter store refused the value"},
+      {"refused before a fault", with_line(text, later, wrong_atom), {first.site}, refused,
        ": the parameter store refused the value"},
-      {"a fault before a refusal", with_line(text, refused, wrong_atom), {560}, refused,
+      {"a fault before a refusal", with_line(text, refused, wrong_atom), {second.site}, refused,
        "atoms are numbered 1, 2 ... in file order"},
-      {"refused before a name given twice", with_line(text, refused + 1, named_as(text, refused + 1, 100)), {375},
-       refused, ": the parameter store refused the value"},
-      {"a name given twice before a refusal", with_line(text, refused - 1, named_as(text, refused - 1, 100)), {375},
-       refused - 1, " is also the name of atom "},
+      {"refused before a name given twice", with_line(text, refused + 1, named_as(text, refused + 1, 100)),
+       {first.site}, refused, ": the parameter store refused the value"},
+      {"a name given twice before a refusal", with_line(text, refused - 1, named_as(text, refused - 1, 100)),
+       {first.site}, refused - 1, " is also the name of atom "},
   };
   std::uint64_t const live = CDB_ATOM_FACTORY::get_store_usage().live_atoms;
   for (int threads : {1, 2, 8}) {
     for (CASE const& c : cases) {
       SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(threads) + " threads");
-      REFUSING_STORE store(c.indexes);
+      REFUSING_STORE store(c.sites);
       CGA_INTERFACE* const platform = cga_set_current_interface(&store);
       std::string error;
       EXPECT_EQ(parse_on(threads, c.text, error), nullptr);
@@ -973,6 +980,36 @@ std::vector<PARAM_CASE> param_cases() {
       {"hdbid", CDB_ATOM_KESTRAMO_RAM_ENUM, [](S& s, CDB_ATOM_NODE* a) { return s.set_hdbid_data(a, CGA_HDBID_LOGICAL_NAME_ID, 42); },
        [](S& s, CDB_ATOM_NODE const* a) { return equals([&](unsigned* v) { return s.get_hdbid_data(a, CGA_HDBID_LOGICAL_NAME_ID, v); }, 42u); }},
   };
+}
+
+// A name id is kept by the name's path, so it names the same name after a load that
+// numbers the names anew; an id that names no name stays a number, as older files give.
+TEST(DesignText, ANameIdNamesTheSameNameAfterALoad) {
+  KHD_PARTITION_STATE state("names");
+  state.set_snapshot(KHD_SNAPSHOT_FINAL);
+  CDB_ATOM_NODE* ram = state.get_atom_netlist()->create_node(CDB_ATOM_WYVREL_RAM_ENUM);
+  for (char const* unused : {"top|a", "top|b", "top|c"}) state.get_name_table()->create_path(unused);  // not kept
+  HDB_INSTANCE_NAME* logical = state.get_name_table()->create_path("top|mem");
+  ram->set_instance_name(state.get_name_table()->create_path("ram"));
+  CGA_INTERFACE& store = *cga_current_interface();
+  ASSERT_TRUE(store.set_hdbid_data(ram, CGA_HDBID_LOGICAL_NAME_ID, logical->get_id()));
+  std::string const text = khd_test_format(state);
+  EXPECT_NE(text.find("\"logical_name_id\": \"top|mem\""), std::string::npos) << text;
+  std::string error;
+  auto const copy = khd_test_parse(text, &error);
+  ASSERT_NE(copy, nullptr) << error << "\n" << text;
+  unsigned id = 0;
+  ASSERT_TRUE(store.get_hdbid_data(copy->get_atom_netlist()->get_first_atom(), CGA_HDBID_LOGICAL_NAME_ID, &id));
+  ASSERT_NE(copy->get_name_table()->get(id), nullptr);
+  EXPECT_NE(id, logical->get_id());
+  EXPECT_EQ(copy->get_name_table()->get(id)->get_hierarchy_path(), "top|mem");
+
+  std::string numbered = text;
+  numbered.replace(numbered.find("\"top|mem\"", numbered.find("logical_name_id")), 9, "3");
+  auto const older = khd_test_parse(numbered, &error);
+  ASSERT_NE(older, nullptr) << error << "\n" << numbered;
+  ASSERT_TRUE(store.get_hdbid_data(older->get_atom_netlist()->get_first_atom(), CGA_HDBID_LOGICAL_NAME_ID, &id));
+  EXPECT_EQ(id, 3u);
 }
 
 TEST(DesignText, EveryParameterKindReadsBack) {

@@ -337,19 +337,21 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
     for (unsigned bit = 0; bit < 4; ++bit) compiled.set(word * 4 + bit, image.get_bit(word, bit));
   b.store().set_bitvec_data(rom, CGA_BITVEC_CONTENT, compiled);
   // A ROM: read through port B, its data registered on clk1; no write clock.
-  KTL_BOOL_VECTOR registered_output(CDB_RAM_FLAG_COUNT);
-  registered_output.set(CDB_RAM_REG_DATA_OUT);
-  b.store().set_flag_data(rom, CGA_FLAG_RAM_FLAGS, registered_output);
+  KTL_BOOL_VECTOR rom_flags(CDB_RAM_FLAG_COUNT);
+  rom_flags.set(CDB_RAM_ROM);
+  rom_flags.set(CDB_RAM_REG_DATA_OUT);
+  b.store().set_flag_data(rom, CGA_FLAG_RAM_FLAGS, rom_flags);
   BUILDER::connect(clock, BUILDER::in(rom, DB_CLOCK1));
   for (unsigned short k = 0; k < 4; ++k)
     BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(rom, DB_IPORT_PORT_B_ADDRESS, k));
   BUILDER::in(rom, DB_IPORT_PORT_B_ADDRESS, 4)->set_gnd();
   CDB_ATOM_NODE* ram = b.atom(CDB_ATOM_DUSKAVEL_RAM_ENUM, "buffer|ram_block", ASL_ELEMENT_MEMORY, 0);
-  b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_DEPTH, 16);
-  b.store().set_uint_data(ram, CGA_UINT_PORT_A_LOGICAL_RAM_WIDTH, 4);
-  b.store().set_uint_data(ram, CGA_UINT_PORT_A_ADDRESS_WIDTH, 4);
-  b.store().set_uint_data(ram, CGA_UINT_PORT_A_DATA_WIDTH, 4);
-  b.store().set_uint_data(ram, CGA_UINT_PORT_A_LAST_ADDRESS, 15);
+  // A block RAM keeps one geometry for both ports.
+  b.store().set_uint_data(ram, CGA_UINT_LOGICAL_RAM_DEPTH, 16);
+  b.store().set_uint_data(ram, CGA_UINT_LOGICAL_RAM_WIDTH, 4);
+  b.store().set_uint_data(ram, CGA_UINT_ADDRESS_WIDTH, 4);
+  b.store().set_uint_data(ram, CGA_UINT_DATA_WIDTH, 4);
+  b.store().set_uint_data(ram, CGA_UINT_LAST_ADDRESS, 15);
   b.store().set_enum_data(ram, CGA_ENUM_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM);
   b.store().set_enum_data(ram, CGA_ENUM_TARGET_RAM_BLOCK_TYPE, CDB_RAM_BLOCK_TYPE_MEDIUM);
   set_memory_slices(b, ram, CGA_SLICE_INFO_PORT_A_SLICE_INFO, "buffer", 15, 4);
@@ -358,13 +360,14 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
   single_port.set(CDB_RAM_SINGLE_PORT);
   b.store().set_flag_data(ram, CGA_FLAG_RAM_FLAGS, single_port);
   b.store().set_enum_data(ram, CGA_ENUM_MIXED_PORT_FEED_THROUGH_MODE, CDB_RAM_FEED_THROUGH_MODE_DONT_CARE);
-  b.store().set_uint_data(ram, CGA_UINT_DATA_WIDTH, 4);
   b.store().set_enum_data(ram, CGA_ENUM_ECC_PIPELINE_STAGE_ENABLED, CDB_ECC_PIPELINE_STAGE_ENABLED_FALSE);
   BUILDER::connect(clock, BUILDER::in(ram, DB_CLOCK0));
-  BUILDER::connect(enable, BUILDER::in(ram, DB_IPORT_PORT_A_WRITE_ENABLE));
+  BUILDER::connect(enable, BUILDER::in(ram, DB_IPORT_90));  // port A's write enable
   for (unsigned short k = 0; k < 4; ++k) {
     CDB_ATOM_OTERM* data = BUILDER::out(rom, DB_PORT_B_DATA_OUT, k);
+    // One geometry for both ports: port B reads through port A's address signals.
     BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_A_ADDRESS, k));
+    BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(ram, DB_IPORT_PORT_B_ADDRESS, k));
     BUILDER::connect(data, BUILDER::in(ram, DB_IPORT_PORT_A_DATA_IN, k));
     BUILDER::connect(data, b.output_pin("dout[" + std::to_string(k) + "]", 2 + k));
     BUILDER::out(ram, DB_PORT_A_DATA_OUT, k);
