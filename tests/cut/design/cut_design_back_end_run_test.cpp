@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "back_end_run.h"
+#include "equation_file_checks.h"
 #include "khd/khd_back_end_design.h"
 #include "khd/khd_design_file.h"
 #include "stdout_capture.h"
@@ -62,6 +64,18 @@ TEST_F(SampleBackEnd, TheEquationFilesHoldEveryTermPlaced) {
     EXPECT_NE(run().equations_map.find(std::string("--") + term + " is "), std::string::npos) << term;
   EXPECT_EQ(occurrences(run().equations_fit, "unplaced"), 0) << run().equations_fit;
   EXPECT_NE(run().equations_fit_html.find("<A NAME="), std::string::npos);
+}
+
+// No name of either equation file stands for two signals, and the text dump places each
+// atom at the site the fit equation file names for it.
+TEST_F(SampleBackEnd, OneNameASignalAndOneLocationAnAtom) {
+  EXPECT_EQ(names_of_several_signals(run().equations_map), std::vector<std::string>{});
+  EXPECT_EQ(names_of_several_signals(run().equations_fit), std::vector<std::string>{});
+  std::size_t compared = 0;
+  EXPECT_EQ(atoms_placed_apart(run().equations_fit, run().text_dump, *s_project->netlist(), compared),
+            std::vector<std::string>{});
+  EXPECT_EQ(compared, 17u);
+  EXPECT_NE(run().text_dump.find("\tATOM LOCATION: LCELL_X1_Y0_N0\n"), std::string::npos) << run().text_dump;
 }
 
 TEST_F(SampleBackEnd, TheDumpsWriteEveryAtomAndValue) {
@@ -121,6 +135,12 @@ TEST(GeneratedBackEnd, NoEntryRaisesAnInternalError) {
   EXPECT_EQ(run.nodes_imported, run.nodes_exported);
   EXPECT_NE(run.report.find("Summary: Fitter Summary"), std::string::npos);
   EXPECT_EQ(run.registers, registers);
+  EXPECT_EQ(names_of_several_signals(run.equations_map), std::vector<std::string>{});
+  EXPECT_EQ(names_of_several_signals(run.equations_fit), std::vector<std::string>{});
+  std::size_t compared = 0;
+  EXPECT_EQ(atoms_placed_apart(run.equations_fit, run.text_dump, *project.netlist(), compared),
+            std::vector<std::string>{});
+  EXPECT_GT(compared, 50000u);
 }
 
 }  // namespace
