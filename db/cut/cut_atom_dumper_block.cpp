@@ -89,6 +89,13 @@ std::string location_text(CDB_ATOM_NODE const& atom) {
   return text;
 }
 
+// What the atom is implemented as; for one whose design gives no implementation, the
+// element of its site, so that the line agrees with its location.
+int device_element(CDB_ATOM_NODE const& atom) {
+  CDB_DEVICE_ELEMENT const element = atom.get_device_element();
+  return element.is_none() && atom.is_placed() ? atom.get_location_element() : element.number;
+}
+
 std::string parameter_value_text(CUT_ATOM_PARAMETER const& parameter) {
   switch (parameter.get_type()) {
     case CUT_ATOM_PARAMETER::UNDEFINED:
@@ -193,7 +200,7 @@ void CUT_ATOM_DUMPER_OLD_IMPL::dump_atom_header(std::ostream& out, CDB_ATOM_NODE
   if (atom->is_port()) out << (atom->is_bidir() ? " (BIDIR)" : atom->test_bit(CDB_ATOM_BITS_OUTPUT) ? " (OUTPUT)" : " (INPUT)");
   if (atom->is_virtual()) out << " (VIRTUAL)";
   if (m_options.dump_with_gid) dump_header_locations(out, *atom);
-  if (m_options.dump_with_element) out << "\n\tATOM DEV ELEMENT: " << atom->get_device_element().number;
+  if (m_options.dump_with_element) out << "\n\tATOM DEV ELEMENT: " << device_element(*atom);
   out << "\n\n";
 }
 
