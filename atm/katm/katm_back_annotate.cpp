@@ -1,5 +1,8 @@
 // Pin back-annotation: the placement of the last fit written back into the
 // settings, and for routing runs a routing constraints file.
+#include <string>
+#include <vector>
+
 #include "a2c/a2c_interface.h"
 #include "acf/acf_manager.h"
 #include "asl/asl_back_annotation.h"
@@ -74,12 +77,14 @@ MSG_E* not_supported_message(char const* file_name) {
 }
 
 // Runs the library; answers whether the settings were back-annotated (in memory:
-// the success is posted once they are saved).
+// the success is posted once they are saved). Each atom whose location names no site
+// of the device is warned of and its name kept in `left_out`.
 bool run_back_annotation(ASL_DESIGN const& design, unsigned mask, char const* demotion_type,
-                         char const* file_name) {
+                         char const* file_name, std::vector<std::string>& left_out) {
   switch (asl_back_annotate(design.directory, design.revision, design.project, design.design,
-                            mask)) {
+                            mask, &left_out)) {
     case ASL_SUCCESS:
+      for (std::string const& atom : left_out) post(MSG_KATM::W::BACK_ANNOTATION_LEFT_OUT_ATOM(atom));
       return true;
     case ASL_NODE_LOCATIONS_NOT_SUPPORTED:
       post(MSG_KATM::E::NODE_LOCATION_BA_NOT_SUPPORTED());
@@ -192,10 +197,14 @@ bool katm_back_annotate(CMP_FACADE* facade, char const* demotion_type, char cons
     post(not_supported_message(file_name));
     return false;
   }
-  if (!run_back_annotation(design, mask, demotion_type, file_name)) return false;
+  std::vector<std::string> left_out;
+  if (!run_back_annotation(design, mask, demotion_type, file_name, left_out)) return false;
   if (routing) write_routing_constraints(facade, file_name, for_vkm);
   if (!save_settings()) return false;
-  post(MSG_KATM::I::SUCCESSFUL_BACK_ANNOTATION(demotion_type));
+  if (left_out.empty())
+    post(MSG_KATM::I::SUCCESSFUL_BACK_ANNOTATION(demotion_type));
+  else
+    post(MSG_KATM::W::BACK_ANNOTATED_ALL_BUT_LEFT_OUT_ATOMS(demotion_type, static_cast<int>(left_out.size())));
   return true;
 }
 

@@ -76,13 +76,24 @@ char const* syn_comb_function(CDB_ATOM_NODE const& atom) {
   return function >= 0 && function < 4 ? names[function] : "UNKNOWN";
 }
 
-// The die's text of a location index; "" without one.
-std::string location_text(int index) {
-  if (index == -1) return {};
+// The die's name of the atom's site (its element and index), as the equation files and
+// the subgraph export write it; "" when the atom is unplaced or the die has no such site.
+std::string location_text(CDB_ATOM_NODE const& atom) {
+  if (!atom.is_placed()) return {};
   DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
   DYGR_DIE_INFO const* die = device ? device->get_die_info() : nullptr;
-  DYGR_PLACE_BLOCK_PDB const* block = die ? die->get_place_info()->get_block(static_cast<unsigned>(index)) : nullptr;
-  return block ? block->get_location().to_string() : std::string();
+  std::string text;
+  if (!die || !die->get_location_name(static_cast<DEV_ELEMENT_ENUM>(atom.get_location_element()),
+                                      atom.get_location_index(), &text))
+    return {};
+  return text;
+}
+
+// What the atom is implemented as; for one whose design gives no implementation, the
+// element of its site, so that the line agrees with its location.
+int device_element(CDB_ATOM_NODE const& atom) {
+  CDB_DEVICE_ELEMENT const element = atom.get_device_element();
+  return element.is_none() && atom.is_placed() ? atom.get_location_element() : element.number;
 }
 
 std::string parameter_value_text(CUT_ATOM_PARAMETER const& parameter) {
@@ -189,7 +200,7 @@ void CUT_ATOM_DUMPER_OLD_IMPL::dump_atom_header(std::ostream& out, CDB_ATOM_NODE
   if (atom->is_port()) out << (atom->is_bidir() ? " (BIDIR)" : atom->test_bit(CDB_ATOM_BITS_OUTPUT) ? " (OUTPUT)" : " (INPUT)");
   if (atom->is_virtual()) out << " (VIRTUAL)";
   if (m_options.dump_with_gid) dump_header_locations(out, *atom);
-  if (m_options.dump_with_element) out << "\n\tATOM DEV ELEMENT: " << atom->get_device_element().number;
+  if (m_options.dump_with_element) out << "\n\tATOM DEV ELEMENT: " << device_element(*atom);
   out << "\n\n";
 }
 
@@ -223,7 +234,7 @@ void CUT_ATOM_DUMPER_OLD_IMPL::dump_name_locations(std::ostream& out, CDB_ATOM_N
 void CUT_ATOM_DUMPER_OLD_IMPL::dump_header_locations(std::ostream& out, CDB_ATOM_NODE const& atom) const {
   HDB_INSTANCE_NAME const* name = atom.get_instance_name();
   out << "\n\tATOM GID: " << atom.get_location_index();
-  out << "\n\tATOM LOCATION: " << location_text(atom.get_location_index());
+  out << "\n\tATOM LOCATION: " << location_text(atom);
   out << "\n\tATOM HDB_ID: " << (name ? name->get_id() : 0);
   double const x = atom.get_placement_x();
   double const y = atom.get_placement_y();

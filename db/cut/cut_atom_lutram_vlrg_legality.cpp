@@ -60,20 +60,20 @@ class VLRG_CHECK {
     m_register_name = short_name_of(m_register);
     if (!clocked_like_lutram()) return clock_failure();
     if (m_port == DB_IPORT_PORT_B_ADDRESS)
-      return is_simple() || fail("...read address register is not simple FF", simple_ff_error());
+      return is_simple() || fail("read address register is not simple FF", simple_ff_error());
     bool const clear = m_port == DB_IPORT_CLEAR;
     if (m_checker.read_and_write_clocks_must_agree && is_live(m_write_clock) && is_live(m_read_clock) &&
         !cut_clock_sources_are_the_same(m_write_clock, m_read_clock))
-      return fail("...LUTRAM uses different read and write clock",
+      return fail("LUTRAM uses different read and write clock",
                   clear ? MSG_CUT::E::LUTRAM_SCLEAR_VLRG_REG_DIFF_READ_AND_WRITE_CLOCK_SOURCE(m_name, m_register_name)
                         : MSG_CUT::E::LUTRAM_CLK_ENA1_VLRG_REG_DIFF_READ_AND_WRITE_CLOCK_SOURCE(m_name,
                                                                                                 m_register_name));
     if (!is_simple())
-      return fail(clear ? "...sclear register is not simple FF" : "...read clock enable register is not simple FF",
+      return fail(clear ? "sclear register is not simple FF" : "read clock enable register is not simple FF",
                   simple_ff_error());
     if (m_checker.fanout_fails(m_register->get_number_of_fanout()))
-      return fail(clear ? "...sclear register feeds multiple destinations"
-                        : "...read/write clock enable register feeds multiple destinations",
+      return fail(clear ? "sclear register feeds multiple destinations"
+                        : "read/write clock enable register feeds multiple destinations",
                   MSG_CUT::E::LUTRAM_DRIVEN_BY_MULTIPLE_VLRG_REG_DESTINATIONS(m_register_name, m_name,
                                                                                 clear ? "clr" : "ena1"));
     return true;
@@ -113,21 +113,22 @@ class VLRG_CHECK {
     msg_vdebug_impl(2, "%s L%d: LUTRAM atom, (Atom Id: %d) %s", m_checker.name, __LINE__,
                     static_cast<int>(m_atom->get_id()), m_name.c_str());
     if (m_port == DB_IPORT_PORT_B_ADDRESS)
-      return fail("...Port B Read Address LEIM VLRG uses different read clock source with LUTROM",
+      return fail("Port B Read Address LEIM VLRG uses different read clock source with LUTROM",
                   MSG_CUT::E::LUTRAM_READ_ADDRESS_VLRG_REG_DIFF_READ_CLOCK_SOURCE(m_name, m_register_name));
     if (m_checker.clock_failure_passes_clear_and_ena1) return true;
     if (m_port == DB_IPORT_CLEAR)
-      return fail("...sclear VLRG uses different read and write clock source with LUTRAM",
+      return fail("sclear VLRG uses different read and write clock source with LUTRAM",
                   MSG_CUT::E::LUTRAM_SCLEAR_VLRG_REG_DIFF_CLOCK_SOURCE(m_name, m_register_name));
-    return fail("...CEN VLRG uses different read and write clock source with LUTRAM",
+    return fail("CEN VLRG uses different read and write clock source with LUTRAM",
                 MSG_CUT::E::LUTRAM_CLK_ENA1_VLRG_REG_DIFF_READ_AND_WRITE_CLOCK_SOURCE(m_name, m_register_name));
   }
 
   bool is_simple() const { return CUT_VLRG_UTIL::is_ff_atom_a_simple_ff(m_register); }
   MSG_E* simple_ff_error() const { return MSG_CUT::E::LUTRAM_VLRG_REG_SHALL_BE_SIMPLE_FF(m_register_name, m_name); }
 
-  bool fail(char const* debug_line, MSG_E* error) {
-    msg_vdebug_impl(2, "%s", debug_line);
+  // The rule's debug line names the checker first, as the clock lines do.
+  bool fail(char const* rule, MSG_E* error) {
+    msg_vdebug_impl(2, "%s: %s", m_checker.name, rule);
     cdb_add_msg_location(error, m_atom, false);
     *m_msg = error;
     return false;

@@ -8,6 +8,7 @@
 #include "cdb/cdb_atom_term.h"
 #include "cdb/cdb_eqn_info.h"
 #include "cdb_atom_node_sys.h"
+#include "cut_eqn_signal_names.h"
 #include "cut_eqn_util_impl.h"
 #include "cut_eqn_util_misc.h"
 #include "hdb/hdb_instance_name.h"
@@ -90,7 +91,7 @@ void push_back_censored_input(CDB_EQN_INFO* eq, CDB_ATOM_NODE const* atom, CDB_A
   }
   CDB_ATOM_OTERM const* source = term->get_source(CDB_TRAVERSE::FLATTEN);
   if (!source) KINTERNAL_ERROR("iterm_src != 0");
-  eq->push_back_global(CDB_EQN_CELL(source, source->get_very_short_string_name()), source->is_global(),
+  eq->push_back_global(CDB_EQN_CELL(source, cut_eqn_signal_name(source)), source->is_global(),
                        term->invert_for_eqn(reads_polarity_in_censored_form(port)));
 }
 

@@ -17,9 +17,11 @@ namespace {
 MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
-// A connected input's operand, its constant read with the data input's default.
+// A connected input's operand, its constant read with the data input's default; one
+// that reaches no driver through the hierarchy reads as ground, as an unconnected one.
 void push_back_connected_operand(CDB_EQN_INFO* eq, CDB_ATOM_NODE const* atom, CDB_ATOM_ITERM* term) {
-  cut_push_back_connected_operand(eq, term, atom->port_defaults_to_vcc(DB_DATA_IN), "data_in_src != 0");
+  if (!cut_push_back_connected_operand(eq, term, atom->port_defaults_to_vcc(DB_DATA_IN)))
+    eq->push_back(CDB_EQN_CELL("GND"));
 }
 
 // A missing or unconnected input reads as ground; a constant one, connected or not, as

@@ -8,6 +8,10 @@
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
 #include "cfg/cfg.h"
+#include "cut_atom_message_name.h"
+#include "cut_eqn_signal_names.h"
+#include "cut_msgs.h"
+#include "dsym/dsym.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
 #include "snaw/cdb_snaw.h"
@@ -18,7 +22,7 @@ MEM_INITIALIZER const l_mem_initializer("CUT");
 int const l_snaw_initialized = (cdb_snaw_init_using_ddm(), 0);
 
 // An output term as a cell named by its very short name.
-CDB_EQN_CELL oterm_cell(CDB_ATOM_OTERM const* oterm) { return CDB_EQN_CELL(oterm, oterm->get_very_short_string_name()); }
+CDB_EQN_CELL oterm_cell(CDB_ATOM_OTERM const* oterm) { return CDB_EQN_CELL(oterm, cut_eqn_signal_name(oterm)); }
 
 // Destroys both sub-equations of a pin once their cells are moved.
 void release(CDB_EQN_INFO** data, CDB_EQN_INFO** enable) {
@@ -58,15 +62,25 @@ void cut_push_back_source_literal(CDB_EQN_INFO* eq, CDB_ATOM_ITERM const* term, 
   eq->push_back_global(oterm_cell(source), cut_iterm_is_global_for_eqn(term), term->invert_for_eqn(true));
 }
 
-void cut_push_back_connected_operand(CDB_EQN_INFO* eq, CDB_ATOM_ITERM* term, bool port_default,
-                                     char const* no_source) {
+void cut_warn_of_undriven_input(CDB_ATOM_ITERM const* term) {
+  CDB_ATOM_NODE const* atom = term->get_atom();
+  std::unique_ptr<MSG_W> const warning(MSG_CUT::W::CUT_INPUT_OF_UNDRIVEN_HIERARCHY_PORT(
+      cut_atom_message_name(atom), dsym_enum_to_string(term->get_port_type())));
+  warning->post();
+}
+
+bool cut_push_back_connected_operand(CDB_EQN_INFO* eq, CDB_ATOM_ITERM* term, bool port_default) {
   if (term->is_vcc_or_gnd()) {
     cut_push_back_vcc_or_gnd_in_eqn(eq, term, port_default, true);
-    return;
+    return true;
   }
   CDB_ATOM_OTERM const* source = term->get_source(CDB_TRAVERSE::FLATTEN);
-  if (!source) KINTERNAL_ERROR(no_source);
+  if (!source) {
+    cut_warn_of_undriven_input(term);
+    return false;
+  }
   cut_push_back_source_literal(eq, term, source);
+  return true;
 }
 
 void cut_push_back_vcc_or_gnd_in_eqn(CDB_EQN_INFO* eq, CDB_ATOM_ITERM* term, bool port_default, bool flag) {
@@ -88,8 +102,12 @@ void populate_cell(CDB_ATOM_ITERM* term, CDB_EQN_CELL& out, CDB_EQN_CELL& gnd_ce
     return;
   }
   CDB_ATOM_OTERM const* source = resolver ? resolver(term) : term->get_source(CDB_TRAVERSE::FLATTEN);
-  if (!source) KINTERNAL_ERROR("src != 0");
-  std::string name = source->get_very_short_string_name();
+  if (!source) {
+    cut_warn_of_undriven_input(term);
+    out.set_string(unconnected_text ? unconnected_text : "");
+    return;
+  }
+  std::string name = cut_eqn_signal_name(source);
   if (name.empty() && fallback_name) name = fallback_name;
   out.set_ptr(source, std::move(name));
 }
@@ -100,7 +118,7 @@ void cut_push_back_indexed_input_port(CDB_EQN_INFO* eq, CDB_ATOM_NODE* atom, DB_
   CDB_ATOM_ITERM* term = atom->get_input_term_by_type(type, index);
   if (separator) eq->push_back(CDB_EQN_CELL(", "));
   if (!term || !term->is_connected(false)) return;
-  cut_push_back_connected_operand(eq, term, atom->port_defaults_to_vcc(type), "oterm != 0");
+  cut_push_back_connected_operand(eq, term, atom->port_defaults_to_vcc(type));
 }
 
 void cut_push_back_input_port(CDB_EQN_INFO* eq, CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE type, bool separator) {
@@ -152,19 +170,11 @@ void cut_splice_in_bidir_eqn(CDB_EQN_INFO* eq, CDB_EQN_INFO** data, CDB_EQN_INFO
 
 void cut_generate_jtagb_eqn(CDB_ATOM_NODE* atom, CDB_EQN_INFO* eq) {
   if (!eq || !atom) KINTERNAL_ERROR("eq != 0 && atom != 0");
-  struct JTAG_INPUT {
-    DB_INPUT_PORT_TYPE port;
-    char const* no_source;
-  };
-  static constexpr JTAG_INPUT inputs[] = {
-      {DB_IPORT_TMS, "tms_src != 0"},         {DB_IPORT_TCK, "tck_src != 0"},
-      {DB_IPORT_TDI, "tdi_src != 0"},         {DB_IPORT_NTRST, "ntrst_src != 0"},
-      {DB_IPORT_TDOUTAP, "tdoutap_src != 0"}, {DB_IPORT_TDOUSER, "tdouser_src != 0"},
-  };
-  for (JTAG_INPUT const& input : inputs) {
-    CDB_ATOM_ITERM* term = atom->get_input_term_by_type(input.port);
-    if (term && term->is_connected(false))
-      cut_push_back_connected_operand(eq, term, atom->port_defaults_to_vcc(input.port), input.no_source);
+  static constexpr DB_INPUT_PORT_TYPE inputs[] = {DB_IPORT_TMS,   DB_IPORT_TCK,     DB_IPORT_TDI,
+                                                  DB_IPORT_NTRST, DB_IPORT_TDOUTAP, DB_IPORT_TDOUSER};
+  for (DB_INPUT_PORT_TYPE const& input : inputs) {
+    CDB_ATOM_ITERM* term = atom->get_input_term_by_type(input);
+    if (term && term->is_connected(false)) cut_push_back_connected_operand(eq, term, atom->port_defaults_to_vcc(input));
     eq->push_back(CDB_EQN_CELL(&input == std::end(inputs) - 1 ? ")" : ", "));
   }
 }

@@ -23,9 +23,11 @@ CUT_INTERNAL_API void cut_push_back_source_literal(CDB_EQN_INFO* eq, CDB_ATOM_IT
                                                    CDB_ATOM_OTERM const* source);
 
 // Appends a connected term's operand: its constant, given its port's default, else its
-// driver as a source literal; a term without a leaf driver is the internal error `no_source`.
-CUT_INTERNAL_API void cut_push_back_connected_operand(CDB_EQN_INFO* eq, CDB_ATOM_ITERM* term, bool port_default,
-                                                      char const* no_source);
+// driver as a source literal. A term whose walk through the hierarchy reaches no driver
+// (a box port nothing drives) appends nothing, is warned of and answers false.
+CUT_INTERNAL_API bool cut_push_back_connected_operand(CDB_EQN_INFO* eq, CDB_ATOM_ITERM* term, bool port_default);
+// Warns that the connected term reaches no driver through the hierarchy.
+CUT_INTERNAL_API void cut_warn_of_undriven_input(CDB_ATOM_ITERM const* term);
 
 // Appends "VCC" or "GND", the constant a constant term is tied to.
 CUT_INTERNAL_API void cut_push_back_vcc_or_gnd_in_eqn(CDB_EQN_INFO* eq, CDB_ATOM_ITERM* term, bool port_default,
@@ -33,7 +35,8 @@ CUT_INTERNAL_API void cut_push_back_vcc_or_gnd_in_eqn(CDB_EQN_INFO* eq, CDB_ATOM
 // The cell of one input of a logic cell or register: `unconnected_text` for a missing or
 // unconnected term, `vcc_cell` or `gnd_cell` for a term tied to that constant, else a
 // reference to its driver (the resolver's, when set) named by the driver's very short
-// name or `fallback_name`. `port_default` does not change the cell.
+// name or `fallback_name`; `unconnected_text` again, with a warning, for a term whose walk
+// through the hierarchy reaches no driver. `port_default` does not change the cell.
 CUT_INTERNAL_API void populate_cell(CDB_ATOM_ITERM* term, CDB_EQN_CELL& out, CDB_EQN_CELL& gnd_cell,
                                     CDB_EQN_CELL& vcc_cell, char const* unconnected_text, char const* fallback_name,
                                     bool port_default, CDB_EQN_INFO::SOURCE_RESOLVER resolver);

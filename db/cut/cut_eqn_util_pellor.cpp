@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <memory>
@@ -16,9 +17,11 @@
 
 #include "cdb/cdb_atom_node.h"
 #include "cdb/cdb_atom_term.h"
+#include "cdb_atom_node_sys.h"
 #include "cga/cga_interface.h"
 #include "cut_atom_message_name.h"
 #include "cut_cga_util_sys.h"
+#include "cut_eqn_signal_names.h"
 #include "cut_eqn_util_impl.h"
 #include "cut_eqn_util_misc.h"
 #include "cut_lcell_util_sys.h"
@@ -279,7 +282,7 @@ void push_adder_output(CDB_EQN_INFO* eq, CDB_LUTMASK const& a, CDB_LUTMASK const
                        CDB_EQN_CELL const& head) {
   auto sub = std::make_unique<CDB_EQN_INFO>();
   cut_create_adder_eqn(sub.get(), a, b, cells, atom);
-  push_named_sub_eqn(eq, head, std::move(sub), oterm->get_very_short_string_name() + "_adder_eqn");
+  push_named_sub_eqn(eq, head, std::move(sub), cut_eqn_signal_name(oterm) + "_adder_eqn");
 }
 
 }  // namespace
@@ -383,7 +386,7 @@ void CUT_EQN_UTIL_IMPL::cut_create_bel_shareout_eqn(CDB_EQN_INFO* eq, CDB_LUTMAS
   check_output(eq, atom, oterm, DB_SHARE_OUT, "oterm->is_used_as(::DB_SHARE_OUT)");
   auto sub = std::make_unique<CDB_EQN_INFO>();
   cut_create_share_eqn(sub.get(), share, cells, atom);
-  push_named_sub_eqn(eq, punct().share, std::move(sub), oterm->get_very_short_string_name() + "_share_eqn");
+  push_named_sub_eqn(eq, punct().share, std::move(sub), cut_eqn_signal_name(oterm) + "_share_eqn");
 }
 
 void CUT_EQN_UTIL_IMPL::cut_create_bel_combout_eqn(CDB_EQN_INFO* eq, CDB_LUTMASK mask,
@@ -547,7 +550,7 @@ void push_port_group(CDB_EQN_INFO* eq, CDB_ATOM_NODE const* atom, DB_INPUT_PORT_
   eq->push_back(CDB_EQN_CELL(CDB_ATOM_NODE::static_get_input_port_string(atom->get_atom_type(), port)));
   if (wide_index >= 0) eq->push_back(CDB_EQN_CELL(fmt::format("[{}]", wide_index)));
   eq->push_back(CDB_EQN_CELL("("));
-  cut_push_back_connected_operand(eq, term, atom->port_defaults_to_vcc(port), "iterm_src != NULL");
+  cut_push_back_connected_operand(eq, term, atom->port_defaults_to_vcc(port));
   eq->push_back(CDB_EQN_CELL(")"));
 }
 
@@ -634,17 +637,36 @@ void cut_eqn_generate_zem_ec_control(CDB_ATOM_ITERM* iterm, CDB_EQN_INFO* parent
   parent->push_back(*cell);
 }
 
+namespace {
+
+// The width a bus of the port can have: its primitive's, or more where the atom has terms
+// beyond it. A wider parameter, which a design file may give, is bounded by it with a warning.
+int bus_width_within_terms(CDB_ATOM_NODE const* atom, DB_INPUT_PORT_TYPE port, int width) {
+  int bound = WYS_INFO::get_input_port_map_value(atom->get_wysiwyg_type(), port, 1).size;
+  if (width <= bound) return width;
+  for (CDB_ATOM_ITERM const* term : atom->iterms())
+    if (term->get_port_type() == port) bound = std::max(bound, term->get_port_index(*atom) + 1);
+  if (width <= bound) return width;
+  std::unique_ptr<MSG_W> const warning(MSG_CUT::W::CUT_RAM_BUS_WIDER_THAN_ITS_TERMS(
+      cut_atom_message_name(atom), dsym_enum_to_string(port), width, bound));
+  warning->post();
+  return bound;
+}
+
+}  // namespace
+
 void cut_eqn_generate_zem_ec_input_bus(CDB_ATOM_NODE* atom, DB_INPUT_PORT_TYPE port, int width, CDB_EQN_INFO* parent,
                                        std::string& name, bool registered, std::string& clk, std::string& ena,
                                        std::string& clr) {
   if (!atom || !parent) KINTERNAL_ERROR("atom != 0 && parent != 0");
   if (width < 1 || !cdb_is_connected(atom->get_input_term_by_type(port, 0), false)) return;
+  width = bus_width_within_terms(atom, port, width);
   auto bus = std::make_unique<CDB_EQN_INFO>();
   if (width != 1) bus->push_back(CDB_EQN_CELL("BUS("));
   for (int i = 0; i < width; ++i) {
     CDB_ATOM_ITERM* term = atom->get_input_term_by_type(port, static_cast<unsigned short>(i));
     if (term && term->is_connected(false))
-      cut_push_back_connected_operand(bus.get(), term, atom->port_defaults_to_vcc(port), "src_oterm != 0");
+      cut_push_back_connected_operand(bus.get(), term, atom->port_defaults_to_vcc(port));
     if (i + 1 < width) bus->push_back(CDB_EQN_CELL(", "));
   }
   if (width != 1) bus->push_back(CDB_EQN_CELL(")"));
@@ -881,8 +903,28 @@ void CUT_EQN_RAM_CONTROLS::push_back_to(CDB_EQN_INFO* args) {
   }
 }
 
+namespace {
+
+// The output of the port with the lowest index: bit 0 where the atom has it.
+CDB_ATOM_OTERM const* lowest_bit_of(CDB_ATOM_NODE const* atom, DB_OUTPUT_PORT_TYPE port, CDB_ATOM_OTERM const* some) {
+  CDB_ATOM_OTERM const* lowest = some;
+  for (CDB_ATOM_OTERM const* other : atom->oterms())
+    if (other->get_port_type() == port && other->get_port_index() < lowest->get_port_index()) lowest = other;
+  return lowest;
+}
+
+}  // namespace
+
 std::string cut_eqn_ram_base_name(CDB_ATOM_OTERM const* oterm) {
-  CDB_ATOM_OTERM const* base_term = oterm->get_atom()->get_output_term_by_type(oterm->get_any_usage_as(), 0);
-  if (!base_term) KINTERNAL_ERROR("oterm != 0");
-  return base_term->get_very_short_string_name();
+  CDB_ATOM_NODE const* atom = oterm->get_atom();
+  DB_OUTPUT_PORT_TYPE const port = oterm->get_any_usage_as();
+  CDB_ATOM_OTERM const* base_term = atom->get_output_term_by_type(port, 0);
+  if (!base_term) {
+    // A design file may leave bit 0 out.
+    base_term = lowest_bit_of(atom, port, oterm);
+    std::unique_ptr<MSG_W> const warning(
+        MSG_CUT::W::CUT_RAM_WITHOUT_FIRST_OUTPUT_BIT(cut_atom_message_name(atom), dsym_enum_to_string(port)));
+    warning->post();
+  }
+  return cut_eqn_signal_name(base_term);
 }

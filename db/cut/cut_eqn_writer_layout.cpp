@@ -16,6 +16,7 @@
 #include "cdb/cdb_eqn_info.h"
 #include "cmp/cmp_facade.h"
 #include "cut_atom_io_sys.h"
+#include "cut_eqn_signal_names.h"
 #include "cut_eqn_util_sys.h"
 #include "cut_eqn_writer.h"
 #include "cut_parameter_util_sys.h"
@@ -45,7 +46,7 @@ constexpr unsigned short PIN_REGISTER_OUTPUTS[] = {21, 23, 24};
 // A term without an instance name (a design file may lack them) goes by its very short name.
 std::string instance_path(CDB_ATOM_OTERM const* oterm) {
   HDB_INSTANCE_NAME const* name = oterm->get_instance_name();
-  return name ? name->get_short_hpath(HDB_HPATH_FORMAT_FULL) : oterm->get_very_short_string_name();
+  return name ? name->get_short_hpath(HDB_HPATH_FORMAT_FULL) : cut_eqn_signal_name(oterm);
 }
 
 // A banner line up to one blank after its last other character.
@@ -169,7 +170,7 @@ void write_name_line(CUT_EQN_STREAM& stream, LOCATIONS const& locations, CDB_ATO
     stream << "-- ";
   } else {
     stream << "--";
-    stream.write_text(atom->is_wirepeek_sink() ? instance_path(oterm) : oterm->get_very_short_string_name());
+    stream.write_text(atom->is_wirepeek_sink() ? instance_path(oterm) : cut_eqn_signal_name(oterm));
     stream << " is ";
   }
   stream.write_text(instance_path(oterm));
@@ -190,7 +191,7 @@ void write_marked_name(CUT_EQN_STREAM& stream, char const* opening, std::string 
 
 std::string cut_eqn_equation_name(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm) {
   if (atom->is_wirepeek_sink()) return instance_path(oterm);
-  if (!atom->is_blackbox()) return oterm->get_very_short_string_name();
+  if (!atom->is_blackbox()) return cut_eqn_signal_name(oterm);
   std::string name = "(";
   bool first = true;
   for (CDB_ATOM_BOUNDARY_PORT const* port : atom->as_blackbox()->get_ports()) {
@@ -198,7 +199,7 @@ std::string cut_eqn_equation_name(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM cons
     if (!box_term) continue;
     if (!first) name += ", ";
     first = false;
-    name += std::string(".") + port->get_port_name() + "(" + box_term->get_very_short_string_name() + ")";
+    name += std::string(".") + port->get_port_name() + "(" + cut_eqn_signal_name(box_term) + ")";
   }
   return name + ")";
 }
@@ -207,6 +208,8 @@ void CUT_EQN_WRITER::write_equations(CUT_EQN_STREAM& stream, CDB_ATOM_NETLIST* n
   CDB_CHIP_DB_ENTRY const* chip = get_chip_entry();
   if (!chip) KINTERNAL_ERROR("chip_entry != 0");
   WRITE_CONTEXT context(*m_facade, *chip, stage);
+  CUT_EQN_SIGNAL_NAMES const names(*netlist);
+  CUT_EQN_SIGNAL_NAMES::SCOPE const naming(names);
   write_head(stream);
   DB_INPUT_PORT_TYPE const any_port = dsym_get_max_enum<DB_INPUT_PORT_TYPE>();
   for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
@@ -262,7 +265,7 @@ void CUT_EQN_WRITER::output_equations_in_html(CUT_EQN_STREAM& stream, CDB_EQN_IN
         break;
       case CDB_EQN_CELL::OTERM:
         cell.get_ptr(&oterm);
-        encapsulated_string_in_html_a_href(stream, oterm->get_very_short_string_name());
+        encapsulated_string_in_html_a_href(stream, cut_eqn_signal_name(oterm));
         break;
       default:
         KINTERNAL_ERROR("Tried to generate tdo file.  Equation should only contain string, subeq, and atom references!");

@@ -14,8 +14,10 @@
 // A setting that already has the value back-annotation would write is left
 // alone, so running it again changes nothing.
 #include <string>
+#include <vector>
 
 #include "dev/dev_enums.h"
+#include "dloc/dloc_translator.h"
 
 // What a back-annotation writes: a mask of these bits.
 enum ASL_MASK_BITS : unsigned {
@@ -51,7 +53,7 @@ enum ASL_RESULT : int {
   ASL_WRITE_LOCK_UNAVAILABLE = 5,        // another thread holds the settings
   ASL_DEMOTION_NOT_ACCEPTED = 6,         // unknown mask bits, no pin locations, or delay
                                          // chains for a family without them
-  ASL_LOCATION_NOT_ON_DEVICE = 7,        // a placed atom's location names nothing on the part
+  ASL_LOCATION_NOT_ON_DEVICE = 7,        // no longer answered: such atoms are left out
 };
 
 // Whether the loaded design's family supports back-annotating delay chains; false
@@ -66,24 +68,38 @@ bool asl_supports_delay_chain_back_annotation(std::string const& project_directo
 int asl_can_back_annotate(std::string const& project_directory, std::string const& revision,
                           std::string const& project_name, std::string const& design_name);
 // Writes what the mask asks for into the settings; answers an ASL_RESULT. On any
-// answer but ASL_SUCCESS the settings are as they were.
+// answer but ASL_SUCCESS the settings are as they were. An atom the mask covers whose
+// location has no name on the part (a site the die lacks, a pad beyond the package) is
+// left out, the others written; `left_out`, when given, receives the hierarchy path of
+// each atom left out, in netlist order.
 int asl_back_annotate(std::string const& project_directory, std::string const& revision,
                       std::string const& project_name, std::string const& design_name,
-                      unsigned mask);
+                      unsigned mask, std::vector<std::string>* left_out = nullptr);
 
 // Placement elements (asl_location_elements.def): ASL_ELEMENT_LCELL ...
 enum ASL_ELEMENT_CLASS : int { ASL_CLASS_PIN, ASL_CLASS_LOGIC, ASL_CLASS_BLOCK };
-#define ASL_LOCATION_ELEMENT(number, ENUM, CLASS, prefix, sites) \
-  inline constexpr int ASL_ELEMENT_##ENUM = number;
+#define ASL_LOCATION_ELEMENT(number, ENUM, CLASS) inline constexpr int ASL_ELEMENT_##ENUM = number;
 #include "asl_location_elements.def"
 
 // The class of a placement element; elements outside the table are core blocks.
 ASL_ELEMENT_CLASS asl_element_class(int element);
 // The location's name on the part: for I/O cells, whose index is a pad of the die,
-// the name of the package pin bonded to that pad ("PIN_A3"); "<prefix>_X<block>_N<site>"
-// for other elements of the table and "E<element>_X<index>" for the rest. Empty
-// when the location is unplaced, or the pad is not bonded in the part's package.
+// the name of the package pin bonded to that pad ("PIN_A3"); for any other element the
+// name the die gives the site ("FF_X3_Y5_N23", as the fit equation file writes it and
+// the location parser reads it). Empty when the location is unplaced, the pad is not
+// bonded in the part's package, or the die has no such site.
 std::string asl_location_text(int element, int index, DEV_PART_ENUM part);
+
+// The same names for many locations of one part, its device made once.
+class ASL_LOCATION_NAMES {
+ public:
+  explicit ASL_LOCATION_NAMES(DEV_PART_ENUM part) : m_part(part), m_translator(dloc_get_translator(part)) {}
+  std::string text(int element, int index) const;
+
+ private:
+  DEV_PART_ENUM m_part;
+  DLOC_TRANSLATOR m_translator;
+};
 
 bool asl_family_supports_node_locations(DEV_FAMILY_ENUM family);
 bool asl_family_supports_delay_chains(DEV_FAMILY_ENUM family);

@@ -85,9 +85,10 @@ bool xfer_convert_design(std::string const& project, std::string const& revision
 bool xfer_design_metadata(std::string const& project, std::string const& revision,
                           std::vector<std::pair<std::string, std::string>>& facts, std::string* error);
 // Writes the pin locations, device and family of the compiled design into the
-// revision's settings and saves them.
-bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error,
-                             bool* read_only = nullptr);
+// revision's settings and saves them. `left_out` receives each pin whose location names
+// no ball of the package (a pad beyond it, or a pin placed elsewhere than at a pad).
+bool xfer_back_annotate_pins(std::string const& project, std::string const& revision,
+                             std::vector<std::string>& left_out, std::string* error, bool* read_only = nullptr);
 // Places each unplaced register whose data input a placed logic cell drives at that
 // cell's site, and saves the design; `placed` counts them.
 bool xfer_place_registers(std::string const& project, std::string const& revision, unsigned& placed,

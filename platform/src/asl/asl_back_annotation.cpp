@@ -1,6 +1,8 @@
 // Back-annotation: the placement of the loaded design written into the settings.
 #include "asl/asl_back_annotation.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "acf/acf_manager.h"
@@ -81,43 +83,52 @@ struct SETTING {
 // Gathers the settings the mask asks for, in netlist order.
 class PLAN {
  public:
-  PLAN(DESIGN const& design, unsigned mask) : m_design(design), m_mask(mask) {}
+  PLAN(DESIGN const& design, unsigned mask) : m_design(design), m_mask(mask), m_names(design.part) {}
 
-  int build() {
+  void build() {
     if (m_mask & ASL_FAMILY) add(ACF_VARIABLE_FAMILY, {}, DEV_FAMILY_MANAGER::get_name(m_design.family));
     if (m_mask & ASL_DEVICE) add(ACF_VARIABLE_DEVICE, {}, DEV_PART_MANAGER::get_user_string_name(m_design.part));
-    for (CDB_ATOM_NODE const* atom : m_design.state->get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN)) {
-      if (atom->get_instance_name() == nullptr) continue;
-      if (!plan_atom(*atom)) return ASL_LOCATION_NOT_ON_DEVICE;
-    }
-    return ASL_SUCCESS;
+    for (CDB_ATOM_NODE const* atom : m_design.state->get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN))
+      if (atom->get_instance_name() != nullptr) plan_atom(*atom);
   }
   std::vector<SETTING> const& settings() const { return m_settings; }
+  std::vector<std::string>& left_out() { return m_left_out; }
 
  private:
+  // A pin is covered by the pin locations wherever it sits (a pin placed elsewhere than
+  // at a pad has no location to write); another atom by the class of its element.
   bool covers_location(CDB_ATOM_NODE const& atom) const {
+    if (atom.is_pin()) return m_mask & ASL_PIN_LOCATIONS;
     switch (asl_element_class(atom.get_location_element())) {
-      case ASL_CLASS_PIN: return (m_mask & ASL_PIN_LOCATIONS) && atom.is_pin();
+      case ASL_CLASS_PIN: return false;
       case ASL_CLASS_LOGIC: return m_mask & ASL_LOGIC_LOCATIONS;
       case ASL_CLASS_BLOCK: return m_mask & ASL_BLOCK_LOCATIONS;
     }
     return false;
   }
 
-  bool plan_atom(CDB_ATOM_NODE const& atom) {
+  // A pin's location names its ball only at a pad.
+  std::string location_text(CDB_ATOM_NODE const& atom) const {
+    int const element = atom.get_location_element();
+    if (atom.is_pin() && asl_element_class(element) != ASL_CLASS_PIN) return {};
+    return m_names.text(element, atom.get_location_index());
+  }
+
+  void plan_atom(CDB_ATOM_NODE const& atom) {
     bool const location = atom.is_placed() && covers_location(atom);
     bool const io = (m_mask & ASL_IO_SETTINGS) && atom.is_pin();
     bool const delay_chain = m_mask & ASL_DELAY_CHAINS;
-    if (!location && !io && !delay_chain) return true;
+    if (!location && !io && !delay_chain) return;
     std::string const target = atom.get_string_hpath();
     if (location) {
-      std::string text = asl_location_text(atom.get_location_element(), atom.get_location_index(), m_design.part);
-      if (text.empty()) return false;
-      add(ACF_VARIABLE_LOCATION, target, std::move(text));
+      std::string text = location_text(atom);
+      if (text.empty())
+        m_left_out.push_back(target);
+      else
+        add(ACF_VARIABLE_LOCATION, target, std::move(text));
     }
     if (io) plan_io_standard(target);
     if (delay_chain) plan_delay_chain(atom, target);
-    return true;
   }
 
   // The standard the pin was compiled with: its own, else the design's default.
@@ -145,7 +156,9 @@ class PLAN {
 
   DESIGN const& m_design;
   unsigned m_mask;
+  ASL_LOCATION_NAMES m_names;
   std::vector<SETTING> m_settings;
+  std::vector<std::string> m_left_out;
 };
 
 ACF_MGR_INPUT_PARAMETERS parameters_of(SETTING const& setting) {
@@ -217,14 +230,17 @@ int asl_can_back_annotate(std::string const&, std::string const& revision, std::
 }
 
 int asl_back_annotate(std::string const& project_directory, std::string const& revision,
-                      std::string const& project_name, std::string const& design_name, unsigned mask) {
+                      std::string const& project_name, std::string const& design_name, unsigned mask,
+                      std::vector<std::string>* left_out) {
   DESIGN const design = find_design(revision, design_name);
   if (int const result = check_design(design); result != ASL_SUCCESS) return result;
   if (int const result = check_mask(mask, design.family); result != ASL_SUCCESS) return result;
   PLAN plan(design, mask);
-  if (int const result = plan.build(); result != ASL_SUCCESS) return result;
+  plan.build();
   ACF_MANAGER& settings = *ACF_MANAGER::get_acf_manager();
   if (int const result = open_settings(settings, project_directory, project_name, revision); result != ASL_SUCCESS)
     return result;
-  return write_settings(settings, plan.settings(), mask);
+  int const result = write_settings(settings, plan.settings(), mask);
+  if (result == ASL_SUCCESS && left_out) *left_out = std::move(plan.left_out());
+  return result;
 }

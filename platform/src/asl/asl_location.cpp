@@ -1,8 +1,6 @@
 // Names of placement locations, and what each family supports.
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include "asl/asl_back_annotation.h"
 #include "dev/dev_part_manager.h"
 
@@ -11,12 +9,10 @@ namespace {
 struct ELEMENT_ROW {
   int element;
   ASL_ELEMENT_CLASS element_class;
-  char const* prefix;
-  int sites;
 };
 
 constexpr ELEMENT_ROW l_elements[] = {
-#define ASL_LOCATION_ELEMENT(number, ENUM, CLASS, prefix, sites) {number, ASL_CLASS_##CLASS, prefix, sites},
+#define ASL_LOCATION_ELEMENT(number, ENUM, CLASS) {number, ASL_CLASS_##CLASS},
 #include "asl_location_elements.def"
 };
 
@@ -50,13 +46,16 @@ ASL_ELEMENT_CLASS asl_element_class(int element) {
   return row ? row->element_class : ASL_CLASS_BLOCK;
 }
 
-std::string asl_location_text(int element, int index, DEV_PART_ENUM part) {
+std::string ASL_LOCATION_NAMES::text(int element, int index) const {
   if (index < 0) return {};
-  ELEMENT_ROW const* row = find_element(element);
-  if (row == nullptr) return fmt::format("E{}_X{}", element, index);
-  if (row->element_class == ASL_CLASS_PIN) return DEV_PART_MANAGER::get_pad_pin_name(part, index);
-  return std::string(row->prefix) + "_X" + std::to_string(index / row->sites) + "_N" +
-         std::to_string(index % row->sites);
+  if (asl_element_class(element) == ASL_CLASS_PIN) return DEV_PART_MANAGER::get_pad_pin_name(m_part, index);
+  std::string name;
+  if (!m_translator.get_location_string(static_cast<DEV_ELEMENT_ENUM>(element), index, &name, 0, 0)) return {};
+  return name;
+}
+
+std::string asl_location_text(int element, int index, DEV_PART_ENUM part) {
+  return ASL_LOCATION_NAMES(part).text(element, index);
 }
 
 bool asl_family_supports_node_locations(DEV_FAMILY_ENUM family) {

@@ -9,9 +9,10 @@
 //   import_block    -project P ?-revision R? -block B ?-file F?          answers the file
 //   convert_design  -project P ?-revision R?        answers 1 when it was converted, else 0
 //   design_metadata -project P ?-revision R?        answers a dictionary of facts
-//   back_annotate_pins -project P ?-revision R?
+//   back_annotate_pins -project P ?-revision R?     answers the pins left out
 //   place_registers -project P ?-revision R?        answers how many were placed
 //   post_info text                                  posts the text as an info message
+//   post_warning text                               posts the text as a warning
 //
 // The import flow's check is a global command of every interpreter of the glue:
 //   _internal_check_netlist_for_import_database_internal_ revision project
@@ -183,9 +184,13 @@ int back_annotate_pins(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const 
   ARGS args;
   if (!args.parse(interp, objc, objv, {PROJECT, REVISION})) return TCL_ERROR;
   std::string error;
+  std::vector<std::string> left_out;
   bool read_only = false;
-  if (!xfer_back_annotate_pins(args.value("project"), args.value("revision"), &error, &read_only))
+  if (!xfer_back_annotate_pins(args.value("project"), args.value("revision"), left_out, &error, &read_only))
     return failed_saving(interp, error, read_only);
+  Tcl_Obj* pins = Tcl_NewListObj(0, nullptr);
+  for (std::string const& pin : left_out) Tcl_ListObjAppendElement(interp, pins, Tcl_NewStringObj(pin.c_str(), -1));
+  Tcl_SetObjResult(interp, pins);
   return TCL_OK;
 }
 
@@ -223,6 +228,17 @@ int post_info(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   return TCL_OK;
 }
 
+int post_warning(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+  if (objc != 2) {
+    Tcl_WrongNumArgs(interp, 1, objv, "text");
+    return TCL_ERROR;
+  }
+  MSG_W warning(nullptr);
+  warning.set_text(Tcl_GetString(objv[1]), {});
+  warning.post();
+  return TCL_OK;
+}
+
 struct COMMAND {
   char const* name;
   Tcl_ObjCmdProc* function;
@@ -233,7 +249,7 @@ constexpr COMMAND l_commands[] = {
     {"export_block", &export_block},     {"import_block", &import_block},
     {"convert_design", &convert_design}, {"design_metadata", &design_metadata},
     {"back_annotate_pins", &back_annotate_pins}, {"place_registers", &place_registers},
-    {"post_info", &post_info},
+    {"post_info", &post_info}, {"post_warning", &post_warning},
 };
 
 }  // namespace

@@ -100,7 +100,6 @@ char const* result_reason(int result) {
     case ASL_NO_FITTED_DESIGN: return "the design is not placed";
     case ASL_SETTINGS_UNAVAILABLE: return "its settings cannot be written";
     case ASL_WRITE_LOCK_UNAVAILABLE: return "its settings are in use";
-    case ASL_LOCATION_NOT_ON_DEVICE: return "a pin is placed outside the device's package";
     default: return "back-annotation failed";
   }
 }
@@ -389,13 +388,13 @@ bool xfer_design_metadata(std::string const& project, std::string const& revisio
   return true;
 }
 
-bool xfer_back_annotate_pins(std::string const& project, std::string const& revision, std::string* error,
-                             bool* read_only) {
+bool xfer_back_annotate_pins(std::string const& project, std::string const& revision,
+                             std::vector<std::string>& left_out, std::string* error, bool* read_only) {
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error) || !load_into_database(p, error)) return false;
   ACF_MANAGER& settings = *ACF_MANAGER::get_acf_manager();
   if (!open_settings(settings, p, error, read_only)) return false;
-  int const result = asl_back_annotate(p.directory, p.revision, p.name, "", ASL_MASK_PIN_DEVICE);
+  int const result = asl_back_annotate(p.directory, p.revision, p.name, "", ASL_MASK_PIN_DEVICE, &left_out);
   if (result != ASL_SUCCESS)
     return fail(error, "Can't back-annotate revision " + p.revision + ": " + result_reason(result));
   return save_settings(settings, error);

@@ -23,6 +23,7 @@
 #include "cut_atom_dumper_sys.h"
 #include "cut_parameter_util_sys.h"
 #include "cut_debug_output.h"
+#include "current_device.h"
 #include "cut_util_sys.h"
 #include "ktl/ktl_enum_translator.h"
 #include "fio/fio_path.h"
@@ -623,6 +624,19 @@ TEST(AtomBlock, APlacedAtomShowsItsLocations) {
   EXPECT_EQ(lines[11], "");
   EXPECT_EQ(lines[12], "\tFK ID = 0");
   EXPECT_EQ(lines[14], "\tINPUTS (Driven By):");
+}
+
+// A placed atom whose design gives no implementation is dumped at its site's element, and
+// its location is the name of its logic site (the location index alone would name a block).
+TEST(AtomBlock, ThePlacedAtomsElementLineAndLocationAgreeWithItsSite) {
+  CURRENT_DEVICE const device("DUS-D4-F484-C6");
+  CHIP chip;
+  CDB_ATOM_NODE* cell = chip.lcell("cell");
+  cell->set_location(DEV_ELEMENT_LCELL, 3);
+  CFG_TEST_VALUE const element("asm_dump_netlist_with_element", "on");
+  std::string const block = block_of(nullptr, cell);
+  EXPECT_NE(block.find("\tATOM DEV ELEMENT: " + std::to_string(DEV_ELEMENT_LCELL) + "\n"), std::string::npos) << block;
+  EXPECT_NE(block.find("\tATOM LOCATION: LCELL_X1_Y0_N3\n"), std::string::npos) << block;
 }
 
 TEST(AtomBlock, ARegisterShowsItsImplementationAndPowerUp) {

@@ -136,6 +136,21 @@ TEST_F(LutramVlrg, KestramoPassesAClearRegisterOnAnUnrelatedClock) {
   vlrg_register(DB_IPORT_CLEAR, VLRG::LAB_VLRG_TYPE_CLEAR, source());
   EXPECT_FALSE(vlrg(DEV_FAMILY_WYVREL, DB_IPORT_CLEAR));
   EXPECT_TRUE(has(m_text, "are connected to different write clock source")) << m_text;
+  EXPECT_TRUE(has(m_text, "wyvrel_lutram_check_vlrg_legality: sclear VLRG uses different read and write clock")) << m_text;
+}
+
+// A failing rule's debug line names the checker first, in both families.
+TEST_F(LutramVlrg, RuleDebugLinesNameTheirChecker) {
+  CUT_DEBUG_OUTPUT const debug;
+  for (DEV_FAMILY_ENUM const family : {DEV_FAMILY_WYVREL, DEV_FAMILY_KESTRAMO}) {
+    make(family);
+    vlrg_register(DB_IPORT_CLOCK_ENABLE1, VLRG::LAB_VLRG_TYPE_CLOCK_ENABLE1, m_clock, 2);
+    EXPECT_FALSE(vlrg(family, DB_IPORT_CLOCK_ENABLE1));
+    std::string const checker =
+        family == DEV_FAMILY_WYVREL ? "wyvrel_lutram_check_vlrg_legality" : "kestramo_lutram_check_vlrg_legality";
+    EXPECT_TRUE(has(m_text, checker + ": read/write clock enable register feeds multiple destinations")) << m_text;
+    EXPECT_FALSE(has(m_text, "...")) << m_text;
+  }
 }
 
 // Through the cell's own check: rule K9 posts the register check's message, unless

@@ -8,6 +8,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "../eqn/eqn_fixture.h"
 #include "back_end_run.h"
@@ -15,6 +16,7 @@
 #include "cut_parameter_util_sys.h"
 #include "dsym/dsym.h"
 #include "cut_util_sys.h"
+#include "equation_file_checks.h"
 #include "khd/khd_back_end_design.h"
 #include "khd/khd_design_file.h"
 #include "stdout_capture.h"
@@ -125,6 +127,18 @@ TEST_F(SampleBackEnd, TheEquationFilesHoldEveryTermPlaced) {
     EXPECT_NE(run().equations_map.find(std::string("--") + term + " is "), std::string::npos) << term;
   EXPECT_EQ(occurrences(run().equations_fit, "unplaced"), 0) << run().equations_fit;
   EXPECT_NE(run().equations_fit_html.find("<A NAME="), std::string::npos);
+}
+
+// No name of either equation file stands for two signals, and the text dump places each
+// atom at the site the fit equation file names for it.
+TEST_F(SampleBackEnd, OneNameASignalAndOneLocationAnAtom) {
+  EXPECT_EQ(names_of_several_signals(run().equations_map), std::vector<std::string>{});
+  EXPECT_EQ(names_of_several_signals(run().equations_fit), std::vector<std::string>{});
+  std::size_t compared = 0;
+  EXPECT_EQ(atoms_placed_apart(run().equations_fit, run().text_dump, *s_project->netlist(), compared),
+            std::vector<std::string>{});
+  EXPECT_EQ(compared, 17u);
+  EXPECT_NE(run().text_dump.find("\tATOM LOCATION: LCELL_X1_Y0_N0\n"), std::string::npos) << run().text_dump;
 }
 
 TEST_F(SampleBackEnd, TheDumpsWriteEveryAtomAndValue) {
@@ -257,6 +271,12 @@ TEST(GeneratedBackEnd, NoEntryRaisesAnInternalError) {
   std::map<std::string, std::string> lutram_list = listed(first_of_type(*project.netlist(), CDB_ATOM_DUSKAVEL_LUTRAM_ENUM));
   EXPECT_EQ(lutram_list["logical_ram_depth"], "32");
   EXPECT_EQ(lutram_list["data_width"], "4");
+  EXPECT_EQ(names_of_several_signals(run.equations_map), std::vector<std::string>{});
+  EXPECT_EQ(names_of_several_signals(run.equations_fit), std::vector<std::string>{});
+  std::size_t compared = 0;
+  EXPECT_EQ(atoms_placed_apart(run.equations_fit, run.text_dump, *project.netlist(), compared),
+            std::vector<std::string>{});
+  EXPECT_GT(compared, 50000u);
 }
 
 }  // namespace

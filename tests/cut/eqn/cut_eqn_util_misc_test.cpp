@@ -4,9 +4,11 @@
 
 #include "cdb/cdb_eqn_info.h"
 #include "cut_eqn_util_misc.h"
+#include "dsym/dsym.h"
 #include "eqn_fixture.h"
 #include "internal_error_catcher.h"
 #include "numbered_name.h"
+#include "stdout_capture.h"
 
 namespace {
 
@@ -93,8 +95,13 @@ TEST(EqnPopulateCell, FillsTheCellOfOneInput) {
   }
   CDB_EQN_CELL out;
   CDB_EQN_INFO::SOURCE_RESOLVER const to_none = [](CDB_ATOM_ITERM const*) -> CDB_ATOM_OTERM const* { return nullptr; };
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(populate_cell(driven, out, gnd_cell, vcc_cell, "open", "f", false, to_none)),
-            "src != 0");
+  std::string const posted = stdout_of([&] {
+    EXPECT_EQ(INTERNAL_ERROR_TEXT(populate_cell(driven, out, gnd_cell, vcc_cell, "open", "f", false, to_none)), "");
+  });
+  CDB_EQN_INFO eq;
+  eq.push_back(out);
+  EXPECT_EQ(joined(eq), "open");
+  EXPECT_NE(posted.find("of atom \"ff\" reaches a hierarchy port that nothing drives"), std::string::npos) << posted;
 }
 
 TEST(EqnSubEquation, NamesOneSourceAsAnOwnedSubEquation) {
@@ -189,21 +196,25 @@ TEST(EqnJtag, WritesTheSixOperandsSeparatedAndClosed) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_generate_jtagb_eqn(nullptr, &eq)), "eq != 0 && atom != 0");
 }
 
-TEST(EqnJtag, AConnectedInputWithoutALeafDriverNamesItsPort) {
+// An input connected to a box port that nothing drives is written as an unconnected one,
+// with a warning that names the atom and the input.
+TEST(EqnJtag, AConnectedInputWithoutALeafDriverIsWrittenAsUnconnected) {
   NETLIST n;
   CDB_ATOM_BLACKBOX* box = n.box("box");
-  struct CASE {
-    DB_INPUT_PORT_TYPE port;
-    char const* expected;
-  } const cases[] = {{DB_IPORT_TMS, "tms_src != 0"},         {DB_IPORT_TCK, "tck_src != 0"},
-                     {DB_IPORT_TDI, "tdi_src != 0"},         {DB_IPORT_NTRST, "ntrst_src != 0"},
-                     {DB_IPORT_TDOUTAP, "tdoutap_src != 0"}, {DB_IPORT_TDOUSER, "tdouser_src != 0"}};
+  DB_INPUT_PORT_TYPE const ports[] = {DB_IPORT_TMS,   DB_IPORT_TCK,     DB_IPORT_TDI,
+                                      DB_IPORT_NTRST, DB_IPORT_TDOUTAP, DB_IPORT_TDOUSER};
   unsigned short index = 0;
-  for (CASE const& c : cases) {
-    CDB_ATOM_NODE* jtag = n.atom(CDB_ATOM_DUSKAVEL_JTAG_ENUM, numbered("jtag", index));
-    n.driven(jtag, c.port, box->create_input_port(DB_DATA_A, index++)->get_inside_oterm());
+  for (DB_INPUT_PORT_TYPE const port : ports) {
+    std::string const name = numbered("jtag", index);
+    CDB_ATOM_NODE* jtag = n.atom(CDB_ATOM_DUSKAVEL_JTAG_ENUM, name);
+    n.driven(jtag, port, box->create_input_port(DB_DATA_A, index++)->get_inside_oterm());
     CDB_EQN_INFO eq;
-    EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_generate_jtagb_eqn(jtag, &eq)), c.expected);
+    std::string const posted = stdout_of([&] { EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_generate_jtagb_eqn(jtag, &eq)), ""); });
+    EXPECT_EQ(joined(eq), ", , , , , )");
+    EXPECT_NE(posted.find("Input " + std::string(dsym_enum_to_string(port)) + " of atom \"" + name +
+                          "\" reaches a hierarchy port that nothing drives"),
+              std::string::npos)
+        << posted;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "internal_error_catcher.h"
 #include "lutmask/cdb_lutmask.h"
 #include "numbered_name.h"
+#include "stdout_capture.h"
 
 namespace {
 
@@ -151,12 +152,15 @@ TEST_F(EqnBoundaryPort, AnOutputTermUsedAsAnythingButDataOutHasNoEquation) {
   EXPECT_EQ(equation(port), "");
 }
 
-TEST_F(EqnBoundaryPort, ADrivenDataInputWithoutALeafDriverIsAnInternalError) {
+// The inside of an undriven box input drives the port: no leaf driver, written as ground.
+TEST_F(EqnBoundaryPort, ADrivenDataInputWithoutALeafDriverReadsAsGroundWithAWarning) {
   CDB_ATOM_BOUNDARY_PORT* port = output_port("out");
-  // The inside of an undriven box input drives the port: no leaf driver.
   CDB_ATOM_BOUNDARY_PORT* undriven = m_box->create_input_port(DB_DATA_B, 0);
   m_n.connect(undriven->get_inside_oterm(), port->get_input_term_by_type(DB_DATA_IN));
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(equation(port)), "data_in_src != 0");
+  std::string written;
+  std::string const posted = stdout_of([&] { written = equation(port); });
+  EXPECT_EQ(written, "OUTPUT(GND)");
+  EXPECT_NE(posted.find("reaches a hierarchy port that nothing drives"), std::string::npos) << posted;
 }
 
 // Black boxes: the instance name and the input ports as .port(operand).

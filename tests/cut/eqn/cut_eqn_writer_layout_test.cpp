@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,10 @@ WRITTEN write_both(TEST_COMPILATION& compilation, bool stage) {
 class DESIGN : public NETLIST_BUILDER {
  public:
   explicit DESIGN(TEST_COMPILATION& c) : NETLIST_BUILDER(c.netlist(), c.names()) {}
-  // A logic cell whose output term carries its name and drives the input of `sink` when
-  // given.
+  // A logic cell at the path ("a|b") whose output term carries its name and drives the
+  // input of `sink` when given.
   CDB_ATOM_NODE* cell(std::string const& name, CDB_ATOM_NODE* sink = nullptr, DB_INPUT_PORT_TYPE input = DB_DATA_A) {
-    CDB_ATOM_NODE* atom = this->atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, name);
+    CDB_ATOM_NODE* atom = at_path(top()->create_node(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM), name);
     CDB_ATOM_OTERM* term = out(atom, DB_COMB_OUT);
     term->set_instance_name(atom->get_instance_name());
     if (sink) connect(term, in(sink, input));
@@ -103,6 +104,25 @@ TEST(EqnLayout, LocationsOnlyAtTheFittingStageAndForAPartThatHasThem) {
   EXPECT_NE(body.find("--loose is loose and unplaced\n"), std::string::npos) << body;
   EXPECT_EQ(occurrences(out, "Not writing device location information."), 0) << out;
   DLOC_TRANSLATOR::clear_location_strings();
+}
+
+// Outputs that share a leaf are named by as many levels of their paths as tell them
+// apart, in name lines and anchors; a leaf no other output has stays as it is.
+TEST(EqnLayout, OutputsSharingALeafAreNamedByAsMuchOfTheirPathsAsTellsThemApart) {
+  TEST_COMPILATION compilation(DEV_FAMILY_DUSKAVEL);
+  compilation.facade().set_family(DEV_FAMILY_DUSKAVEL);
+  DESIGN d(compilation);
+  CDB_ATOM_NODE* sink = d.cell("sink", d.cell("end"));
+  for (auto [path, input] : {std::pair{"m1|q", DB_DATA_A}, std::pair{"m2|q", DB_DATA_B}, std::pair{"a|x|r", DB_DATA_C},
+                              std::pair{"b|x|r", DB_DATA_D}, std::pair{"m3|solo", DB_DATA_E}})
+    d.cell(path, sink, input);
+  WRITTEN const w = write_both(compilation, false);
+  for (char const* name : {"m1|q", "m2|q", "a|x|r", "b|x|r"}) {
+    EXPECT_NE(w.body().find(std::string("--") + name + " is " + name + "\n"), std::string::npos) << w.body();
+    EXPECT_NE(w.html.find(std::string("<A NAME=\"") + name + "\">"), std::string::npos) << w.html;
+  }
+  EXPECT_NE(w.body().find("--solo is m3|solo\n"), std::string::npos) << w.body();
+  EXPECT_NE(w.body().find("--sink is sink\n"), std::string::npos) << w.body();
 }
 
 // Names from the design are escaped in the HTML file, in anchors and links alike, and

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <barrier>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +19,9 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cmp/cmp_facade.h"
 #include "dev/dev_part_manager.h"
+#include "dev/dev_device.h"
+#include "dloc/dloc_translator.h"
+#include "khd/khd_back_end_design.h"
 #include "khd/khd_design_file.h"
 #include "khd/khd_root.h"
 #include "run_program.h"
@@ -27,6 +32,9 @@ constexpr char const* REVISION = "proj";
 constexpr char const* SETTINGS = "# settings of proj\nFAMILY = \"Duskavel\"\nDEVICE = AUTO\nLOCATION = \"PIN_C5\" -to \"din\"\n";
 
 ACF_MANAGER& settings() { return *ACF_MANAGER::get_acf_manager(); }
+
+// The name the part's die gives the fixture's logic-cell site 23.
+constexpr char const* LCELL_23 = "LCELL_X1_Y0_N23";
 
 // A placed design: pins clk (pad 0), din (1, its input on delay chain 3) and dout
 // (22), a logic cell, a register, a RAM and an unplaced logic cell.
@@ -155,9 +163,9 @@ TEST_F(BACK_ANNOTATION, EachMaskWritesWhatItCovers) {
       {"pin_device", ASL_MASK_PIN_DEVICE, targets,
        {"PIN_A1", "<none>", "<none>", "<none>", "<none>", "<none>", "<none>", "<none>", "<none>"}},
       {"lc", ASL_MASK_LC, targets,
-       {"PIN_A1", "<none>", "LC_X2_N3", "FF_X0_N5", "RAM_X1_N0", "<none>", "<none>", "<none>", "<none>"}},
+       {"PIN_A1", "<none>", LCELL_23, "FF_X1_Y0_N5", "MEDIUM_EAB_X3_Y1_N0", "<none>", "<none>", "<none>", "<none>"}},
       {"routing with delay chains", ASL_MASK_ROUTING_WITH_DELAY_CHAINS, targets,
-       {"PIN_A1", "<none>", "LC_X2_N3", "FF_X0_N5", "RAM_X1_N0", "<none>", "<none>", "<none>", "3"}},
+       {"PIN_A1", "<none>", LCELL_23, "FF_X1_Y0_N5", "MEDIUM_EAB_X3_Y1_N0", "<none>", "<none>", "<none>", "3"}},
       {"io", ASL_MASK_IO, targets,
        {"PIN_A1", "<none>", "<none>", "<none>", "<none>", "<none>", "1.8 V", "3.3-V LVTTL", "<none>"}},
   };
@@ -195,8 +203,6 @@ TEST_F(BACK_ANNOTATION, RefusedRunsAnswerWhyAndChangeNothing) {
        ASL_DEMOTION_NOT_ACCEPTED},
       {"node locations the family lacks", "KLX-L1-F256-C8", DEV_FAMILY_KESTRAMO_LX, ASL_MASK_LC,
        ASL_NODE_LOCATIONS_NOT_SUPPORTED},
-      {"pin beyond the package", "KLX-L1-F256-C8", DEV_FAMILY_KESTRAMO_LX, ASL_MASK_PIN_DEVICE,
-       ASL_LOCATION_NOT_ON_DEVICE},
   };
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,6 +218,77 @@ TEST_F(BACK_ANNOTATION, RefusedRunsAnswerWhyAndChangeNothing) {
     EXPECT_FALSE(settings().is_modified());
     EXPECT_FALSE(settings().is_write_locked());
   }
+}
+
+// An atom whose location names nothing on the part (a pad beyond the package, an element
+// the die has no site of) gets no LOCATION and is named; every other atom's is written.
+TEST_F(BACK_ANNOTATION, AtomsWhoseLocationsNameNoSiteAreLeftOutAndTheOthersWritten) {
+  m_state = std::make_unique<KHD_PARTITION_STATE>(REVISION);
+  m_state->set_snapshot(KHD_SNAPSHOT_FINAL);
+  part("DUS-D4-F484-C6", DEV_FAMILY_DUSKAVEL);
+  input_pin("clk", 0);
+  output_pin("dout", 500);  // beyond the 160 pads of the die
+  atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "u|sum", ASL_ELEMENT_LCELL, 23);
+  atom(CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM, "u|odd", 4, 0);
+  ASSERT_NO_FATAL_FAILURE(load());
+  std::vector<std::string> left_out;
+  ASSERT_EQ(asl_back_annotate(directory(), REVISION, "proj", "", ASL_MASK_LC, &left_out), ASL_SUCCESS);
+  EXPECT_EQ(left_out, (std::vector<std::string>{"dout", "u|odd"}));
+  EXPECT_EQ(value(ACF_VARIABLE_LOCATION, "clk"), "PIN_A1");
+  EXPECT_EQ(value(ACF_VARIABLE_LOCATION, "u|sum"), LCELL_23);
+  EXPECT_EQ(value(ACF_VARIABLE_LOCATION, "dout"), "<none>");
+  EXPECT_EQ(value(ACF_VARIABLE_LOCATION, "u|odd"), "<none>");
+}
+
+// The site a location text names, as the location parser reads a settings file: a pin's
+// ball through the part's translator, any other site through the die.
+bool site_of(DEV_DEVICE const& device, std::string const& text, int& element, int& index) {
+  if (text.starts_with("PIN_")) {
+    DLOC_LOCATION location;
+    if (dloc_get_translator(device.get_basic_info()->get_part_enum()).translate(text, &location) != DLOC_TRANSLATE_OK)
+      return false;
+    element = location.m_elements.at(0);
+    index = location.m_indexes.at(0);
+    return true;
+  }
+  DEV_LOCATION location;
+  DEV_ELEMENT_DESC const* desc = device.get_die_info()->parse_location_name(text, &location, 0);
+  if (!desc) return false;
+  element = desc->get_element_enum();
+  index = device.get_die_info()->get_location_index(location, desc);
+  return index >= 0;
+}
+
+// On a generated design every LOCATION written reads back to its atom's site, and every
+// placed atom the run covers is either written or left out by name.
+TEST_F(BACK_ANNOTATION, EveryLocationOfAGeneratedDesignReadsBackToItsAtomsSite) {
+  KHD_BACK_END_DESIGN_OPTIONS options;
+  options.base.atoms = 3000;
+  options.base.revision = REVISION;
+  m_state = khd_make_back_end_design(options).state;
+  auto const part = DEV_PART_ENUM(m_state->get_chip_entry()->get_part_enum());
+  std::map<std::string, std::pair<int, int>> sites;
+  for (CDB_ATOM_NODE const* node : m_state->get_atom_netlist()->nodes(CDB_TRAVERSE::FLATTEN))
+    if (node->is_placed() && node->get_instance_name() && (node->is_pin() || asl_element_class(node->get_location_element()) != ASL_CLASS_PIN))
+      sites[node->get_string_hpath()] = {node->get_location_element(), node->get_location_index()};
+  ASSERT_NO_FATAL_FAILURE(load());
+  std::vector<std::string> left_out;
+  ASSERT_EQ(asl_back_annotate(directory(), REVISION, "proj", "", ASL_MASK_LC, &left_out), ASL_SUCCESS);
+  DEV_DEVICE const device(part);
+  std::size_t read_back = 0;
+  for (auto const& [path, site] : sites) {
+    std::string const text = value(ACF_VARIABLE_LOCATION, path);
+    if (text == "<none>") {
+      EXPECT_NE(std::find(left_out.begin(), left_out.end(), path), left_out.end()) << path;
+      continue;
+    }
+    int element = -1, index = -1;
+    EXPECT_TRUE(site_of(device, text, element, index)) << path << " " << text;
+    EXPECT_EQ(std::pair(element, index), site) << path << " " << text;
+    ++read_back;
+  }
+  EXPECT_EQ(read_back + left_out.size(), sites.size());
+  EXPECT_GT(read_back, sites.size() / 2);
 }
 
 TEST_F(BACK_ANNOTATION, WithoutALoadedPlacedDesignOfTheRevisionNothingIsWritten) {
@@ -291,13 +368,14 @@ TEST(ASL_LOCATION, LocationsAreNamedByElement) {
     char const* text;
   };
   CASE const cases[] = {
-      // Pins name the balls bonded to their pads; every eighth ball is a power ball.
+      // Pins name the balls bonded to their pads; every eighth ball is a power ball. Other
+      // sites are named as the die names them; an element the die has no site of, not at all.
       {ASL_ELEMENT_IO, 0, "DUS-D4-F484-C6", "PIN_A1"},      {ASL_ELEMENT_IO, 6, "DUS-D4-F484-C6", "PIN_A7"},
       {ASL_ELEMENT_IO, 7, "DUS-D4-F484-C6", "PIN_A9"},      {ASL_ELEMENT_IO, 21, "DUS-D4-F484-C6", "PIN_B3"},
       {ASL_ELEMENT_IO, 159, "DUS-D4-F484-C6", "PIN_J6"},    {ASL_ELEMENT_IO, 160, "DUS-D4-F484-C6", ""},
       {ASL_ELEMENT_IO, 95, "KLX-L1-F256-C8", "PIN_G13"},    {ASL_ELEMENT_IO, 96, "KLX-L1-F256-C8", ""},
-      {ASL_ELEMENT_LCELL, 23, "DUS-D4-F484-C6", "LC_X2_N3"},   {ASL_ELEMENT_REGISTER, 9, "DUS-D4-F484-C6", "FF_X0_N9"},
-      {ASL_ELEMENT_MEMORY, 5, "DUS-D4-F484-C6", "RAM_X5_N0"},   {9, 7, "DUS-D4-F484-C6", "E9_X7"},
+      {ASL_ELEMENT_LCELL, 23, "DUS-D4-F484-C6", "LCELL_X1_Y0_N23"},   {ASL_ELEMENT_REGISTER, 9, "DUS-D4-F484-C6", "FF_X1_Y0_N9"},
+      {ASL_ELEMENT_MEMORY, 5, "DUS-D4-F484-C6", "MEDIUM_EAB_X3_Y5_N0"},   {9, 7, "DUS-D4-F484-C6", ""},
       {ASL_ELEMENT_LCELL, -1, "DUS-D4-F484-C6", ""},
   };
   for (CASE const& c : cases)
