@@ -282,4 +282,24 @@ INSTANTIATE_TEST_SUITE_P(Changes, DesignSubgraphCase, testing::ValuesIn(CASES), 
   return name;
 });
 
+// The dump's traversal stays in the top netlist: a connection into a box's netlist is no
+// edge of its graph.
+TEST_F(DesignSubgraph, TheBundledProjectExportsInTheLocalTraversal) {
+  LOADED_PROJECT project(HIERARCHY, "hierarchy");
+  ASSERT_TRUE(project.loaded()) << project.load_error();
+  std::unordered_set<int> ids;
+  for (CDB_ATOM_NODE* atom : project.netlist()->nodes(CDB_TRAVERSE::LOCAL)) ids.insert(static_cast<int>(atom->get_id()));
+  json::Object document;
+  std::string failure;
+  stdout_of([&] {
+    failure = INTERNAL_ERROR_TEXT(
+        document = SUBGRAPH::filter_and_export_subgraph(ids, ids, project.netlist(), CDB_TRAVERSE::LOCAL));
+  });
+  EXPECT_EQ(failure, "");
+  std::vector<std::string> names;
+  for (json::UnknownElement const& node : static_cast<json::Array const&>(document["node-info"]))
+    names.push_back(text_member(node, "metadata name"));
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "u1", "e", "h", "l"}));
+}
+
 }  // namespace
