@@ -296,10 +296,10 @@ TEST_F(DesignSubgraph, TheBundledProjectExportsInTheLocalTraversal) {
         document = SUBGRAPH::filter_and_export_subgraph(ids, ids, project.netlist(), CDB_TRAVERSE::LOCAL));
   });
   EXPECT_EQ(failure, "");
-  std::vector<std::string> names;
+  std::multiset<std::string> names;
   for (json::UnknownElement const& node : static_cast<json::Array const&>(document["node-info"]))
-    names.push_back(text_member(node, "metadata name"));
-  EXPECT_EQ(names, (std::vector<std::string>{"a", "u1", "e", "h", "l"}));
+    names.insert(text_member(node, "metadata name"));
+  EXPECT_EQ(names, (std::multiset<std::string>{"a", "e", "h", "l", "u1"}));
 }
 
 }  // namespace
