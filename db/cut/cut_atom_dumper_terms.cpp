@@ -1,6 +1,7 @@
 // The text dumper's term listings of an atom: its inputs with what drives them and its
 // outputs with their fan-out, and in test mode their lines in the term lists.
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -8,11 +9,15 @@
 #include "cdb/cdb_pll_enums.h"
 #include "cdb_atom_node_sys.h"
 #include "cut_atom_dumper_impl.h"
+#include "cut_atom_message_name.h"
 #include "cut_atom_util_sys.h"
+#include "cut_msgs.h"
 #include "cut_util_sys.h"
+#include "dsym/dsym.h"
 #include "hdb/hdb_instance_name.h"
 #include "ktl/ktl_enum_translator.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 
 namespace {
 
@@ -25,21 +30,31 @@ void check_listed(CDB_ATOM_NODE const* atom) {
 
 std::string path_of(HDB_INSTANCE_NAME const* name) { return name ? name->get_short_hpath() : "NO NAME"; }
 
+// A black box's term is named by the port atom that stands for it. A design file may
+// keep a box term without one (its port gone): it is named by its port type, with a
+// warning.
 CDB_ATOM_BOUNDARY_PORT const* box_port(CDB_ATOM_NODE const& atom, auto const* term) {
   CDB_ATOM_BLACKBOX const* box = atom.as_blackbox();
-  CDB_ATOM_BOUNDARY_PORT const* port = box ? box->get_port_atom(term) : nullptr;
-  if (!port) KINTERNAL_ERROR("blackbox");
+  if (!box) KINTERNAL_ERROR("blackbox");
+  CDB_ATOM_BOUNDARY_PORT const* port = box->get_port_atom(term);
+  if (!port) {
+    std::unique_ptr<MSG_W> const warning(MSG_CUT::W::CUT_DUMP_BOX_TERM_WITHOUT_PORT(
+        cut_atom_message_name(&atom), dsym_enum_to_string(term->get_port_type())));
+    warning->post();
+  }
   return port;
 }
 
 std::string input_port_name(CDB_ATOM_NODE const& atom, CDB_ATOM_ITERM const& iterm) {
-  if (atom.is_blackbox()) return box_port(atom, &iterm)->get_port_name();
+  if (atom.is_blackbox())
+    if (CDB_ATOM_BOUNDARY_PORT const* port = box_port(atom, &iterm)) return port->get_port_name();
   return CDB_ATOM_NODE::static_get_input_port_string(atom.get_atom_type(), iterm.get_port_type());
 }
 
 std::string output_port_name(CDB_ATOM_NODE const& atom, CDB_ATOM_OTERM const& oterm) {
   if (atom.is_dynamic()) return oterm.get_port_symbol().cname();
-  if (atom.is_blackbox()) return box_port(atom, &oterm)->get_port_name();
+  if (atom.is_blackbox())
+    if (CDB_ATOM_BOUNDARY_PORT const* port = box_port(atom, &oterm)) return port->get_port_name();
   return CDB_ATOM_NODE::static_get_output_port_string(atom.get_atom_type(), oterm.get_port_type());
 }
 

@@ -157,7 +157,7 @@ json::Object CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::filter_and_export_subgraph
   core.insert(fanin_ids.begin(), fanin_ids.end());
   ID_SET const cut = cut_set(*graph, fanin_ids, fanout_ids, core);
   json::Object document = export_filtered(*graph, core, fanin_ids, fanout_ids);
-  ATOM_ID_MAP const atoms = build_atom_id_to_node_ptr_map(netlist, traverse);
+  ATOM_ID_MAP const atoms = graph_atoms(*graph);
   annotate_per_node_metadata(netlist, atoms, core, document, traverse);
   annotate_severed_connections(*graph, cut, document);
   finish_export(document, atoms);

@@ -1,5 +1,6 @@
 // The export of chosen atoms of a netlist, with their neighbours, as a JSON netlist
 // subgraph.
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -8,16 +9,20 @@
 #include "cdb/cdb_atom_netlist.h"
 #include "cdb/cdb_atom_netlist_kgl_adapter.h"
 #include "cdb/cdb_atom_node.h"
+#include "cut_atom_message_name.h"
 #include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
+#include "cut_msgs.h"
 #include "dev/dev_device.h"
 #include "dev/dev_die_info.h"
 #include "dev/dev_dstr.h"
+#include "dev/dev_family_manager.h"
 #include "dmgr/dmgr_utility.h"
 #include "gen/gen_profile.h"
 #include "hdb/hdb_instance_name.h"
 #include "kgl_io_functions_sys.h"
 #include "kgl_static_filtered_graph_sys.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 #include "wys/dbs_translator.h"
 #include "wys/wys_catalogue.h"
 
@@ -35,6 +40,12 @@ bool contains(ID_SET const& ids, unsigned id) { return ids.count(static_cast<int
 
 CDB_ATOM_NODE* atom_of(ATOM_ID_MAP const& atoms, json::Object const& node) {
   return atoms.at(static_cast<unsigned>(static_cast<json::Number const&>(node["id"]).Value()));
+}
+
+// A hidden atom is in the graph only as a driver of atoms the walk yields.
+void post_hidden_atom(CDB_ATOM_NODE const* atom) {
+  std::unique_ptr<MSG_W> const warning(MSG_CUT::W::CUT_SUBGRAPH_HIDDEN_ATOM(cut_atom_message_name(atom)));
+  warning->post();
 }
 
 // The core atoms and the neighbours the two sides add.
@@ -132,17 +143,45 @@ void annotate_device_specific_metadata(json::Object& document, ATOM_ID_MAP const
   }
 }
 
+// An atom of another family than the document's: the import makes atoms of the
+// document's family and of none, so it reads back as another type.
+void post_atom_of_another_family(CDB_ATOM_NODE const* atom, int family) {
+  std::unique_ptr<MSG_W> const warning(MSG_CUT::W::CUT_SUBGRAPH_ATOM_OF_ANOTHER_FAMILY(
+      cut_atom_message_name(atom), DEV_FAMILY_MANAGER::get_user_string_name(static_cast<DEV_FAMILY_ENUM>(family))));
+  warning->post();
+}
+
 // The atom type of an atom the test-netlist factory would not make of its basic type
-// by itself, written last so that the import can make the same atom again.
-void annotate_atom_types(json::Object& document, ATOM_ID_MAP const& atoms) {
+// for the document's family by itself, written last so that the import can make the
+// same atom again.
+void annotate_atom_types(json::Object& document, ATOM_ID_MAP const& atoms, int family) {
   json::Array& nodes = document["node-info"];
   for (json::UnknownElement& element : nodes) {
     json::Object& node = element;
     CDB_ATOM_NODE const* atom = atom_of(atoms, node);
-    WYS_ATOM_TYPE_INFO const* made = wys_atom_type_info_by_family(atom->get_device_family(), atom->get_basic_type());
+    if (atom->get_device_family() != 0 && atom->get_device_family() != family) {
+      post_atom_of_another_family(atom, family);
+      continue;
+    }
+    WYS_ATOM_TYPE_INFO const* made = wys_atom_type_info_by_family(family, atom->get_basic_type());
     if (!made || made->type != atom->get_atom_type())
       node["metadata atom_type"] = json::String(wys_atom_type_info(atom->get_atom_type()).word);
   }
+}
+
+// The family the import makes the document's atoms of: the device's when an exported
+// atom is of it or none is of a family; else, as a part of another family may be
+// current, that of the first exported atom whose type has one.
+int document_family(json::Object& document, ATOM_ID_MAP const& atoms, int device_family) {
+  int first = 0;
+  json::Array& nodes = document["node-info"];
+  for (json::UnknownElement& element : nodes) {
+    json::Object const& node = element;
+    int const family = atom_of(atoms, node)->get_device_family();
+    if (family != 0 && family == device_family) return family;
+    if (first == 0) first = family;
+  }
+  return first != 0 ? first : device_family;
 }
 
 }  // namespace
@@ -173,6 +212,7 @@ void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ATOM_ID_MAP const& at
   for (json::UnknownElement& element : nodes) {
     json::Object& node = element;
     CDB_ATOM_NODE const* atom = atom_of(atoms, node);
+    if (atom->is_hidden()) post_hidden_atom(atom);
     CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::annotate_cga_data_on_node(atom, node, traverse);
     netlist->get_namespace_checked();  // names are paths of the netlist's design namespace
     // An atom without a name has no member; an empty name would not read back.
@@ -187,20 +227,20 @@ void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ATOM_ID_MAP const& at
 
 void finish_export(json::Object& document, ATOM_ID_MAP const& atoms) {
   document["origin"] = json::String(ORIGIN_TEXT);
-  if (DEV_DEVICE const* device = DMGR_UTILITY::get_current_device()) {
-    DEV_BASIC_INFO const* basic_info = device->get_basic_info();
-    KASSERT(basic_info != nullptr);
-    annotate_device_specific_metadata(document, atoms, basic_info->get_family_enum(), basic_info->get_part_enum());
-  }
-  annotate_atom_types(document, atoms);
+  DEV_DEVICE const* device = DMGR_UTILITY::get_current_device();
+  DEV_BASIC_INFO const* basic_info = device ? device->get_basic_info() : nullptr;
+  if (device) KASSERT(basic_info != nullptr);
+  int const family = document_family(document, atoms, basic_info ? basic_info->get_family_enum() : 0);
+  if (device)
+    annotate_device_specific_metadata(document, atoms, static_cast<DEV_FAMILY_ENUM>(family),
+                                      basic_info->get_part_enum());
+  annotate_atom_types(document, atoms, family);
 }
 
-ATOM_ID_MAP build_atom_id_to_node_ptr_map(CDB_ATOM_NETLIST* netlist, CDB_TRAVERSE traverse) {
+ATOM_ID_MAP graph_atoms(CDB_ATOM_CONNECTION_GRAPH const& graph) {
   ATOM_ID_MAP atoms;
-  for (CDB_ATOM_NODE* atom : netlist->nodes(traverse)) {
-    if (!atom) KINTERNAL_ERROR("atom");
-    atoms.emplace(atom->get_id(), atom);
-  }
+  for (int node = 0; node < graph.node_count(); ++node)
+    if (graph.is_node(node)) atoms.emplace(static_cast<unsigned>(node), graph.get_atom(node));
   return atoms;
 }
 
@@ -237,7 +277,7 @@ json::Object CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::filter_and_export_subgraph
   core.insert(fanin_ids.begin(), fanin_ids.end());
   json::Object document = export_filtered(*graph, selected_ids(*graph, fanin_ids, fanout_ids, core), fanin_ids,
                                           fanout_ids);
-  ATOM_ID_MAP const atoms = build_atom_id_to_node_ptr_map(netlist, traverse);
+  ATOM_ID_MAP const atoms = graph_atoms(*graph);
   annotate_per_node_metadata(netlist, atoms, core, document, traverse);
   finish_export(document, atoms);
   return document;

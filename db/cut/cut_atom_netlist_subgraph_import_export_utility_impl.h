@@ -44,9 +44,9 @@ std::string node_label(json::Object const& node);
 using ATOM_ID_MAP = std::unordered_map<unsigned int, CDB_ATOM_NODE*>;
 using ID_SET = std::unordered_set<int>;
 
-// Every atom the netlist's walk in that mode yields, by id; of two atoms with one id the
-// first stays.
-ATOM_ID_MAP build_atom_id_to_node_ptr_map(CDB_ATOM_NETLIST* netlist, CDB_TRAVERSE traverse);
+// Every node of the graph by id: the atoms of the netlist's walk and the drivers the
+// graph adds, hidden atoms among them.
+ATOM_ID_MAP graph_atoms(CDB_ATOM_CONNECTION_GRAPH const& graph);
 
 // The input term's port type, the port type it is used as and its port index, joined by
 // one blank.
@@ -66,7 +66,7 @@ json::Object export_filtered(CDB_ATOM_CONNECTION_GRAPH const& graph, ID_SET cons
                              ID_SET const& fanout_ids);
 
 // Per node of "node-info": parameters, name, and what core atoms or neighbours carry;
-// `atoms` is the netlist's map of build_atom_id_to_node_ptr_map.
+// `atoms` is the graph's map of graph_atoms.
 void annotate_per_node_metadata(CDB_ATOM_NETLIST* netlist, ATOM_ID_MAP const& atoms, ID_SET const& core,
                                 json::Object& document, CDB_TRAVERSE traverse);
 

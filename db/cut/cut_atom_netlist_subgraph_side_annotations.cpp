@@ -31,9 +31,11 @@ bool is_listed_global_type(CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM type) {
          type != CDB_ATOM_ITERM_GLOBAL_TYPE_NON_GLOBAL_CLOCK && type != CDB_ATOM_ITERM_GLOBAL_TYPE_4;
 }
 
-char const* global_type_name(CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM type) {
+// A global type as its name; one without a name (the term's field holds -16 to 15) as
+// its number, which the reader takes too.
+std::string global_type_text(CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM type) {
   char const* name = ktl_get_translator<CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM>().get_debug_string(type);
-  return name ? name : "";
+  return name ? name : std::to_string(static_cast<int>(type));
 }
 
 std::string joined(std::vector<std::string> const& texts) {
@@ -56,7 +58,7 @@ void annotate_connection_property_data_on_node(CDB_ATOM_NODE* atom, json::Object
     if (iterm->is_vcc_or_gnd()) (iterm->is_inverted() ? gnd : vcc).push_back(identifier);
     if (iterm->is_inverted()) inverted.push_back(identifier);
     if (is_listed_global_type(iterm->get_global_type()))
-      global.emplace_back(std::move(identifier), global_type_name(iterm->get_global_type()));
+      global.emplace_back(std::move(identifier), global_type_text(iterm->get_global_type()));
   }
   set_sorted_list(node, IS_VCC_STR, std::move(vcc));
   set_sorted_list(node, IS_GND_STR, std::move(gnd));
@@ -123,16 +125,19 @@ void for_each_listed_iterm(json::Object const& node, char const* key, CDB_ATOM_N
   } while (!(list >> std::ws).eof());
 }
 
-// The global type of the next name (a missing or unknown one is refused); 2 when the
-// node names none.
+// The global type of the next name or number from -16 to 15 (a missing or unknown one
+// is refused); 2 when the node names none.
 int next_global_type(std::istringstream* names) {
   if (!names) return CDB_ATOM_ITERM_GLOBAL_TYPE_2;
   std::string name;
   *names >> name;
   CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM type{};
-  if (!ktl_get_translator<CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM>().get_value(name, &type))
-    throw json::Exception("\"" + std::string(GLOBAL_TYPE_STR) + "\": \"" + name + "\" names no global type");
-  return static_cast<int>(type) & 0x1F;
+  if (ktl_get_translator<CDB_ATOM_ITERM_GLOBAL_TYPE_ENUM>().get_value(name, &type)) return static_cast<int>(type);
+  int number = 0;
+  auto const [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+  if (error == std::errc() && end == name.data() + name.size() && !name.empty() && number >= -16 && number <= 15)
+    return number;
+  throw json::Exception("\"" + std::string(GLOBAL_TYPE_STR) + "\": \"" + name + "\" names no global type");
 }
 
 void load_global_types(json::Object const& node, CDB_ATOM_NODE* atom) {

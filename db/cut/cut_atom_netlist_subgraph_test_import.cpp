@@ -143,10 +143,11 @@ CDB_ATOM_TYPE atom_type_of_word(std::string const& word) {
 
 // The atom type a node's "metadata atom_type" names; one of another family than the
 // import's, or of another basic type than the node's, would be made as another type.
+// Types of no family (black boxes, ports, generic atoms) belong to every family.
 CDB_ATOM_TYPE named_atom_type(json::Object const& node, CDB_ATOM_BASIC_TYPE basic_type, int family) {
   std::string const& word = string_member(node, ATOM_TYPE_STR);
   WYS_ATOM_TYPE_INFO const& info = wys_atom_type_info(atom_type_of_word(word));
-  if (info.family != family)
+  if (info.family != family && info.family != 0)
     throw json::Exception(fmt::format("{}: \"{}\": \"{}\" is an atom type of another family", node_label(node),
                                       ATOM_TYPE_STR, word));
   if (info.basic_type != basic_type)

@@ -97,16 +97,18 @@ class CDB_ATOM_NETLIST_KGL_ADAPTER {
     return first;
   }
   // Calls `visit(edge)` for each edge into the node: its input terms in slot order that
-  // have a source. The walk stops when `visit` answers false.
+  // are edges (a driver the walk does not yield, such as a hidden atom, has none). The
+  // walk stops when `visit` answers false.
   template <class VISIT>
   void for_each_fanin(int node, VISIT visit) const {
     CDB_ATOM_NODE const* atom = m_nodes[node];
     for (unsigned s = 0; s < atom->get_num_iterm_slots(); ++s)
       if (CDB_ATOM_ITERM const* t = atom->get_iterm_slot(s); t && t->get_source(m_mode))
-        if (!visit(edge_of(t))) return;
+        if (int const edge = find_edge(t); edge >= 0 && !visit(edge)) return;
   }
   // Calls `visit(edge)` for each edge out of the node: its output terms in slot order,
-  // each along its fan-out in the traverse mode. The walk stops when `visit` answers false.
+  // each along its fan-out in the traverse mode, skipping loads that are no edges (terms
+  // of atoms the walk does not yield). The walk stops when `visit` answers false.
   template <class VISIT>
   void for_each_fanout(int node, VISIT visit) const {
     CDB_ATOM_NODE const* atom = m_nodes[node];
@@ -114,13 +116,18 @@ class CDB_ATOM_NETLIST_KGL_ADAPTER {
       if (CDB_ATOM_OTERM const* t = atom->get_oterm_slot(s))
         for (CDB_ATOM_ITERM const* fanout = t->get_first_fanout(m_mode); fanout;
              fanout = fanout->get_next_fanout(m_mode))
-          if (!visit(edge_of(fanout))) return;
+          if (int const edge = find_edge(fanout); edge >= 0 && !visit(edge)) return;
+  }
+  // The edge of an input term; -1 when it is none.
+  int find_edge(CDB_ATOM_ITERM const* iterm) const {
+    auto const it = m_edge_map.find(iterm);
+    return it == m_edge_map.end() ? -1 : it->second;
   }
   // The edge of an input term; a term that is no edge is an internal error.
   int edge_of(CDB_ATOM_ITERM const* iterm) const {
-    auto const it = m_edge_map.find(iterm);
-    if (it == m_edge_map.end()) KINTERNAL_ERROR("the input term is no edge of the netlist graph");
-    return it->second;
+    int const edge = find_edge(iterm);
+    if (edge < 0) KINTERNAL_ERROR("the input term is no edge of the netlist graph");
+    return edge;
   }
 
   // Building: the atom at its id, and the input term as the next edge.

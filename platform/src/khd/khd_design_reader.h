@@ -807,6 +807,10 @@ class DESIGN_READER {
   FANOUT_REF ref_of(CDB_ATOM_ITERM const& iterm) const;
   std::uint32_t driver_of(std::size_t fanout) const;
   bool fail_fanout(std::size_t fanout, FANOUT_REF const& ref, std::string const& what);
+  // Refuses a boundary term that drives itself through ports and boxes: the walk to its
+  // leaf driver would never end.
+  bool check_boundary_loops();
+  bool fail_boundary_loop(CDB_ATOM_ITERM const& boundary);
   bool name_of(std::string_view path, HDB_INSTANCE_NAME*& name);
   // A decoded atom's name: its path was checked and hashed in decoding.
   HDB_INSTANCE_NAME* name_of(LINE_BATCH const& batch, DECODED_ATOM const& atom);

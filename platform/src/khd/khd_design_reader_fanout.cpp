@@ -6,6 +6,7 @@
 #include <tbb/parallel_for.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -13,6 +14,8 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <unordered_map>
+#include <vector>
 
 #include "cdb/cdb_atom_bulk_link.h"
 #include "mem/mem_heap.h"
@@ -432,7 +435,7 @@ bool DESIGN_READER::connect() {
                        conflict.key % 2 ? "is tied to a constant and driven" : "is driven twice");
   if (order) order->count_loads(loads_before);
   LOADS_BEFORE().swap(loads_before);
-  m_atom_lines.release();  // no fault is left to place
+  if (!m_child_netlists) m_atom_lines.release();  // no fault is left to place
   // The load of fan-out i is the order's term i: the pending fan-outs go before the
   // terms move. Handing the freed tables back to the system before the link nodes are
   // made keeps the load's peak down.
@@ -440,7 +443,66 @@ bool DESIGN_READER::connect() {
   mem_release_free_heap();
   if (order) order->apply();
   link_fanouts(order.get(), count);
+  if (!m_child_netlists) return true;
+  bool const ok = check_boundary_loops();
+  m_atom_lines.release();
+  return ok;
+}
+
+namespace {
+// The boundary input terms of an atom: a box's inputs that a port atom stands for, and
+// the inside input of a port atom that stands for a box output.
+template <class VISIT>
+void for_each_boundary_iterm(CDB_ATOM_NODE const& atom, VISIT visit) {
+  if (CDB_ATOM_BLACKBOX const* box = atom.as_blackbox()) {
+    for (CDB_ATOM_ITERM const* iterm : atom.citerms())
+      if (box->get_port_atom(iterm)) visit(*iterm);
+  } else if (CDB_ATOM_BOUNDARY_PORT const* port = atom.as_boundary_port(); port && port->get_box_oterm()) {
+    if (CDB_ATOM_ITERM const* inside = port->get_inside_iterm()) visit(*inside);
+  }
+}
+
+// The boundary term the flattened source walk reaches next from this one: the boundary
+// on the other side of its driver; null at a leaf driver or no driver.
+CDB_ATOM_ITERM const* next_boundary(CDB_ATOM_ITERM const& boundary) {
+  CDB_ATOM_OTERM const* driver = boundary.get_source(CDB_TRAVERSE::RAW);
+  return driver ? cdb_hier_get_equivalent_iterm(driver) : nullptr;
+}
+}  // namespace
+
+// Each boundary term leads to at most one next, so the walks form chains that end or
+// run into a loop; each term is walked once.
+bool DESIGN_READER::check_boundary_loops() {
+  enum : std::uint8_t { WALKING = 1, DONE = 2 };
+  std::unordered_map<CDB_ATOM_ITERM const*, std::uint8_t> state;
+  std::vector<CDB_ATOM_ITERM const*> path;
+  for (CDB_ATOM_NODE const* atom : m_atoms) {
+    if (!atom) continue;
+    bool ok = true;
+    for_each_boundary_iterm(*atom, [&](CDB_ATOM_ITERM const& start) {
+      for (CDB_ATOM_ITERM const* t = &start; ok && t; t = next_boundary(*t)) {
+        std::uint8_t& seen = state[t];
+        if (seen == WALKING) ok = fail_boundary_loop(*t);
+        if (seen != 0) break;
+        seen = WALKING;
+        path.push_back(t);
+      }
+      for (CDB_ATOM_ITERM const* t : path) state[t] = DONE;
+      path.clear();
+    });
+    if (!ok) return false;
+  }
   return true;
+}
+
+bool DESIGN_READER::fail_boundary_loop(CDB_ATOM_ITERM const& boundary) {
+  CDB_ATOM_NODE const* driver = boundary.get_source(CDB_TRAVERSE::RAW)->get_atom();
+  m_atom_id = static_cast<std::uint32_t>(std::find(m_atoms.begin(), m_atoms.end(), driver) - m_atoms.begin());
+  m_line = m_atom_lines.line_of(m_atom_id);
+  FANOUT_REF const input = ref_of(boundary);
+  return fail_atom("an output drives input " + std::string(dsym_enum_to_string(static_cast<DB_INPUT_PORT_TYPE>(input.port))) +
+                   "[" + std::to_string(input.index) + "] of atom " + std::to_string(input.target) +
+                   ", which drives that output again through hierarchy ports: a loop without a driver");
 }
 
 }  // namespace khd_reader

@@ -16,8 +16,10 @@
 // The project copied into a scratch directory and its latest design loaded.
 class LOADED_PROJECT {
  public:
-  // `directory` holds the project; `name` is its project (and revision) name.
-  LOADED_PROJECT(std::filesystem::path const& directory, std::string const& name);
+  // `directory` holds the project; `name` is its project (and revision) name; `edit`,
+  // when given, changes the copy before the load.
+  LOADED_PROJECT(std::filesystem::path const& directory, std::string const& name,
+                 std::function<void(std::filesystem::path const& copy)> const& edit = {});
   ~LOADED_PROJECT() { KHD_ROOT::get()->reset(); }
   LOADED_PROJECT(LOADED_PROJECT const&) = delete;
   LOADED_PROJECT& operator=(LOADED_PROJECT const&) = delete;

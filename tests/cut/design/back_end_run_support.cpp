@@ -188,9 +188,11 @@ class STEPS {
 
 }  // namespace
 
-LOADED_PROJECT::LOADED_PROJECT(fs::path const& directory, std::string const& name)
+LOADED_PROJECT::LOADED_PROJECT(fs::path const& directory, std::string const& name,
+                               std::function<void(fs::path const& copy)> const& edit)
     : m_facade((m_dir.path() / name).string(), "") {
   fs::copy(directory, m_dir.path(), fs::copy_options::recursive);
+  if (edit) edit(m_dir.path());
   KHD_ROOT* root = KHD_ROOT::get();
   root->set_facade(&m_facade);
   KHD_DESIGN* design = root->get_design();

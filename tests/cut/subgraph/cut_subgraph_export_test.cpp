@@ -14,6 +14,7 @@
 #include "dev/dev_dstr.h"
 #include "dsym/dsym.h"
 #include "gen/gen_profile.h"
+#include "hdb/hdb_option.h"
 #include "numbered_name.h"
 #include "subgraph_fixture.h"
 
@@ -165,16 +166,19 @@ TEST(SubgraphExport, OnlyTheFlatteningTraversalFollowsAConnectionIntoABlackBox) 
   EXPECT_EQ(static_cast<json::Number const&>(edge["target-id"]).Value(), id_of(f.inside));
 }
 
-TEST(SubgraphExport, TheProfilingScopeClosesAlsoWhenANodeHasNoAtomInTheWalk) {
+// The child netlist's walk does not reach the driver outside, which its graph holds.
+TEST(SubgraphExport, ADriverOutsideTheWalkIsANeighbourOfTheAtomItDrives) {
   BOXED f;
   char const* const scope = "CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::filter_and_export_subgraph";
   unsigned const before = GEN_PROFILE_BINS::get_bin("CUT", scope).count;
-  f.export_of({id_of(f.driver)}, {});
-  // The child netlist's walk does not reach the driver outside, which its graph holds.
-  EXPECT_THROW(CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::filter_and_export_subgraph(
-                   {id_of(f.inside)}, {}, f.box->get_child_netlist(), CDB_TRAVERSE::FLATTEN),
-               std::out_of_range);
-  EXPECT_EQ(GEN_PROFILE_BINS::get_bin("CUT", scope).count, before + 2);
+  CDB_ATOM_NETLIST* child = f.box->get_child_netlist();
+  child->set_namespace(hdb_get_current_namespace());
+  json::Object const document = CUT_ATOM_NETLIST_SUBGRAPH_IMPORT_EXPORT::filter_and_export_subgraph(
+      {id_of(f.inside)}, {}, child, CDB_TRAVERSE::FLATTEN);
+  EXPECT_EQ(string_of(node_of(document, f.driver), "metadata"), "expanded");
+  EXPECT_EQ(string_of(node_of(document, f.driver), "metadata name"), "driver");
+  ASSERT_EQ(ids_in(document, "edge-info").size(), 1u);
+  EXPECT_EQ(GEN_PROFILE_BINS::get_bin("CUT", scope).count, before + 1);
   EXPECT_EQ(GEN_PROFILE_BINS::get_open_count(), 0u);
 }
 

@@ -137,8 +137,22 @@ TEST(SubgraphSideAnnotations, NamesTheEnumerationsLackAreRefusedNamingTheKey) {
   }
 }
 
+// The term's field holds -16 to 15; a type without a name is written as its number.
+TEST(SubgraphSideAnnotations, AGlobalTypeWithoutANameIsWrittenAsItsNumberAndReadBack) {
+  NETLIST n;
+  CDB_ATOM_NODE* a = n.lcell("a");
+  n.in(a, DB_DATA_A)->set_global_type(-1);
+  n.in(a, DB_DATA_B)->set_global_type(-16);
+  json::Object const node = written(a);
+  EXPECT_EQ(string_of(node, "metadata global_type"), "-1 -16");
+  CDB_ATOM_NODE* read = n.lcell("read");
+  SUBGRAPH::load_connection_property_data_on_node(node, read);
+  EXPECT_EQ(static_cast<int>(read->get_input_term_by_type(DB_DATA_A)->get_global_type()), -1);
+  EXPECT_EQ(static_cast<int>(read->get_input_term_by_type(DB_DATA_B)->get_global_type()), -16);
+}
+
 TEST(SubgraphSideAnnotations, AMissingOrUnknownGlobalTypeNameIsRefused) {
-  for (char const* names : {"no_such_type", "global_clock"}) {
+  for (char const* names : {"no_such_type", "global_clock", "global_clock 16", "global_clock -17", "global_clock 2x"}) {
     NETLIST n;
     json::Object node = node_with("metadata is_global", json::String("DB_DATA_A DB_DATA_A 0 DB_DATA_B DB_DATA_B 0"));
     node["metadata global_type"] = json::String(names);

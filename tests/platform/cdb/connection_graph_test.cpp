@@ -95,6 +95,24 @@ TEST(ConnectionGraph, FirstFanoutPassesOverTermsDrivingOnlyHiddenInputs) {
   EXPECT_EQ(raw->get_first_fanout(id(src)), raw->edge_of(f.in(hidden_load)));
 }
 
+// A hidden atom is a node only as the driver of an atom the walk yields: its own inputs
+// are no edges, so neither its fan-in nor its driver's fan-out walk meets them.
+TEST(ConnectionGraph, TheWalksOfAHiddenAtomsNeighboursPassOverItsInputs) {
+  NETLIST_FIXTURE f;
+  CDB_ATOM_NODE* src = f.lcell(f.top(), "src");
+  CDB_ATOM_NODE* hidden = f.lcell(f.top(), "h");
+  CDB_ATOM_NODE* load = f.lcell(f.top(), "l");
+  f.connect(f.out(src), f.in(hidden));
+  f.connect(f.out(hidden), f.in(load));
+  hidden->set_hidden(true);
+  auto graph = cdb_atom_make_connection_graph(f.top(), CDB_TRAVERSE::LOCAL);
+  ASSERT_TRUE(graph->is_node(id(hidden)));
+  EXPECT_EQ(graph->get_first_fanout(id(src)), -1);
+  EXPECT_EQ(graph->get_first_fanin(id(hidden)), -1);
+  EXPECT_EQ(graph->get_first_fanout(id(hidden)), graph->edge_of(f.in(load)));
+  EXPECT_EQ(graph->find_edge(f.in(hidden)), -1);
+}
+
 TEST(ConnectionGraph, FlattenedGraphReachesIntoBlackBoxes) {
   NETLIST_FIXTURE f;
   CDB_ATOM_NODE* driver = f.lcell(f.top(), "driver");
