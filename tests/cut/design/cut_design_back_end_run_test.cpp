@@ -136,6 +136,8 @@ TEST(GeneratedBackEnd, NoEntryRaisesAnInternalError) {
   EXPECT_NE(run.equations_fit_html.find("<A NAME="), std::string::npos);
   EXPECT_EQ(run.nodes_imported, run.nodes_exported);
   EXPECT_EQ(run.reimported_names, run.imported_names);
+  EXPECT_EQ(run.equations_map_file, "back_end.map.eqn");
+  EXPECT_EQ(run.equations_fit_file, "back_end.fit.eqn");
   EXPECT_NE(run.report.find("Summary: Fitter Summary"), std::string::npos);
   EXPECT_EQ(run.registers, registers);
 }

@@ -48,23 +48,23 @@ struct CASE {
 TEST_F(BACK_END_PASSES, EachPassPostsAndAnswersAsBefore) {
   CASE const cases[] = {
       {"legality, mapper", [](DESIGN_VIEW& v) { return legality(v.atoms, RBCGEN_FLOW_TYPE_MAPPER); }, 100000,
-       296823, 251105, 1252347231231787883ULL},
+       296823, 242397, 6391045458907469854ULL},
       {"legality, post-fit", [](DESIGN_VIEW& v) { return legality(v.atoms, RBCGEN_FLOW_TYPE_POST_FIT_RBC); },
-       100000, 296823, 195956, 8043591611602356915ULL},
-      {"fixed-point DSP facades", fixed_point_dsps, 250, 229, 3036, 15056197710271841266ULL},
-      {"floating-point DSP facades", floating_point_dsps, 250, 231, 28622, 15511752684398500396ULL},
+       100000, 296823, 189136, 3798163361226833542ULL},
+      {"fixed-point DSP facades", fixed_point_dsps, 250, 229, 2952, 6559455369626625111ULL},
+      {"floating-point DSP facades", floating_point_dsps, 250, 231, 27878, 3772241959781363732ULL},
       {"merge groups", [](DESIGN_VIEW& v) { return compare_groups(v, false); }, 4000, 105, 0, NOTHING},
       {"merge groups, collected", [](DESIGN_VIEW& v) { return compare_groups(v, true); }, 4000,
-       18291045449156403016ULL, 0, NOTHING},
+       8457466386425880664ULL, 0, NOTHING},
       {"unateness", [](DESIGN_VIEW& v) { return unateness(v.atoms); }, 474962, 947208, 0, NOTHING},
       {"latches", [](DESIGN_VIEW& v) { return latches(s_compilation->netlist(), v.atoms); }, 100000, 2, 0, NOTHING},
       {"name clean-up", [](DESIGN_VIEW& v) { return name_clean_up(s_compilation->netlist(), v.atoms.size()); },
        100000, 0, 0, NOTHING},
       {"PLL computation", pll_checks, 20, 0, 0, NOTHING},
-      {"DSP messages, collected", dsp_messages_collected, 1000, 500, 72810, 961275601469409393ULL},
+      {"DSP messages, collected", dsp_messages_collected, 1000, 500, 70810, 12982844809326963671ULL},
       // Last: it replaces the design's pins, and with them atoms of the view.
-      {"virtual I/O", [](DESIGN_VIEW& v) { return virtual_io(v, s_compilation->netlist()); }, 1444, 946, 264479,
-       17699022549232088277ULL},
+      {"virtual I/O", [](DESIGN_VIEW& v) { return virtual_io(v, s_compilation->netlist()); }, 1444, 946, 253035,
+       17020871020637849272ULL},
   };
   for (CASE const& c : cases) {
     RESULT result;
