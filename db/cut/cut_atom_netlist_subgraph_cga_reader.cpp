@@ -22,6 +22,7 @@
 #include "cga/cga_interface.h"
 #include "cut_atom_netlist_subgraph_import_export_utility_impl.h"
 #include "hdb/big_time.h"
+#include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
 #include "ksym_sys.h"
 #include "ktl_hash_lite_sys.h"
@@ -122,9 +123,7 @@ CGA_TIME_VALUE time_of(std::string const& text) {
 unsigned instance_name_id(std::string const& text, CDB_ATOM_NODE const* atom) {
   if (text.empty()) return 0;
   HDB_NAMESPACE& ns = atom->get_parent_netlist()->get_namespace_checked();
-  HDB_INSTANCE_NAME* name =
-      HDB_INSTANCE_NAME::create_name(ns.get_rooted_at(), cut_subgraph::name_text_of(text), 0, 0,
-                                     ns.get_source_components(), false);
+  HDB_INSTANCE_NAME* name = cut_subgraph::create_imported_name(ns, text);
   return name ? name->get_number() : 0;
 }
 
@@ -334,6 +333,15 @@ std::string name_text_of(std::string text) {
   for (char& c : text)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return text;
+}
+
+HDB_INSTANCE_NAME* create_imported_name(HDB_NAMESPACE& ns, std::string_view path) {
+  HDB_INSTANCE_NAME* root = ns.get_rooted_at();
+  std::string_view const top = root->get_short_name_view();
+  if (!top.empty() && path.size() > top.size() && path.starts_with(top) && path[top.size()] == HDB_INSTANCE_NAME::SEPARATOR)
+    path.remove_prefix(top.size() + 1);
+  return HDB_INSTANCE_NAME::create_name(root, name_text_of(std::string(path)), 0, 0, ns.get_source_components(),
+                                        false);
 }
 
 }  // namespace cut_subgraph

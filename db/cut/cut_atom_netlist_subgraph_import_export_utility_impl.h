@@ -2,6 +2,7 @@
 // What the subgraph export, its parameter writer and the later subgraph operations
 // share: the member keys, the atom-id map and the texts of terms.
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -15,6 +16,8 @@
 
 class CDB_ATOM_DEFINITION_PARAM;
 class CDB_ATOM_DYNAMIC;
+class HDB_INSTANCE_NAME;
+class HDB_NAMESPACE;
 
 namespace cut_subgraph {
 
@@ -104,5 +107,10 @@ std::vector<std::vector<int>> parse_int_2d(std::string const& text);
 bool is_parameter_member(std::string const& key);
 // The text with '_' for every character that is no ASCII letter or digit.
 std::string name_text_of(std::string text);
+// The name an exported path names, made directly below the namespace's root: the path
+// runs from the root, so the root's own name heading it is dropped and the rest taken
+// as one name of name_text_of's text; an import of an export of an import names as the
+// first import did.
+HDB_INSTANCE_NAME* create_imported_name(HDB_NAMESPACE& ns, std::string_view path);
 
 }  // namespace cut_subgraph

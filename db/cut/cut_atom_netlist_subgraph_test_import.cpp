@@ -207,8 +207,7 @@ void name_unnamed_oterms(CDB_ATOM_NODE* atom, int id) {
 void name_atom(json::Object const& node, CDB_ATOM_NODE* atom, HDB_NAMESPACE& ns) {
   std::string const& text = string_member(node, NAME_STR);
   if (text.empty()) throw json::Exception(fmt::format("node-info: node {}: \"{}\" is empty", node_id(node), NAME_STR));
-  HDB_INSTANCE_NAME* name = HDB_INSTANCE_NAME::create_name(ns.get_rooted_at(), name_text_of(text), 0, 0,
-                                                           ns.get_source_components(), false);
+  HDB_INSTANCE_NAME* name = create_imported_name(ns, text);
   atom->set_instance_name(name);
   if (has_fanout(atom))
     if (CDB_ATOM_OTERM* primary = atom->get_primary_oterm()) primary->set_instance_name(name);

@@ -2,7 +2,6 @@
 // files, the debug lines and the seconds spent; and the stream pair.
 #include "cut_eqn_writer.h"
 
-#include <algorithm>
 #include <ctime>
 #include <optional>
 
@@ -15,6 +14,7 @@
 #include "cmp/cmp_output_directory.h"
 #include "cut_eqn_writer_sys.h"
 #include "fio/fio_ostream.h"
+#include "fio/fio_path.h"
 #include "hdb/hdb_instance_name.h"
 #include "hdb/hdb_namespace.h"
 #include "khd/khd_db_entries.h"
@@ -134,10 +134,9 @@ std::string CUT_EQN_WRITER::get_partition_extension() const {
   // is) by no name at all.
   HDB_INSTANCE_NAME const* name = netlist->get_instance_name();
   if (!name || name == root) return "";
-  std::string path;
-  name->get_short_hpath(&path, HDB_HPATH_FORMAT_FULL);  // the path: nested leaves may repeat
-  std::replace_if(path.begin(), path.end(), [](char c) { return c == ':' || c == '|'; }, '_');
-  return "." + path;
+  // The path below the top (nested leaves may repeat), as text a file name holds, one
+  // path to one name: no name from the design file makes a path of its own.
+  return "." + fio_file_name_text_of(name->get_short_hpath(HDB_HPATH_FORMAT_FULL));
 }
 
 FIO_PATH CUT_EQN_WRITER::get_eqn_output_path(bool stage) const {

@@ -97,7 +97,9 @@ void CUT_HIERARCHY_RESOURCE_MANAGER::initialize(HDB_NAMESPACE& ns) {
   auto [slot, entered] = m_nodes.try_emplace(root, nullptr);
   if (!entered) return;
   slot->second = new NODE();
-  slot->second->m_name = root->get_hierarchy_path();
+  // The root is the design's top entity: its row is named by the entity's own name
+  // (empty for an unnamed root), every other row by its path below it.
+  slot->second->m_name = root->get_short_name();
 }
 
 CUT_HIERARCHY_RESOURCE_MANAGER::NODE* CUT_HIERARCHY_RESOURCE_MANAGER::locate_node(

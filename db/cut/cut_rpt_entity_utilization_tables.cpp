@@ -1190,7 +1190,7 @@ void CUT_RPT_UTILITY::collect_table_rows(HDB_NAMESPACE* ns, bool& two_number_cel
   CUT_HIERARCHY_RESOURCE_MANAGER::NODE const* node = mgr->locate_node(key);
   if (node == nullptr) KINTERNAL_ERROR("curr_counter != nullptr");
   std::string const& name = node->m_name;
-  HDB_INSTANCE_NAME const* iname = ns->get_instance_name(name);
+  HDB_INSTANCE_NAME const* iname = key == mgr->get_root_iname() ? key : ns->get_instance_name(name);
 
   RDB_TABLE_ROW* row = new RDB_TABLE_ROW;
   row->push_back(iname_element(iname, cut_create_indented_name(name + "|")));

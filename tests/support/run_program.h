@@ -48,5 +48,9 @@ inline PROGRAM_RESULT run_program(std::string const& program, std::vector<std::s
 }
 
 // The built korvane_cdb.
-inline std::string korvane_cdb_path() { return std::string(KORVANE_BIN_DIR) + "/korvane_cdb"; }
+inline std::string korvane_cdb_path() {
+  std::string path = KORVANE_BIN_DIR;
+  path.append("/korvane_cdb");
+  return path;
+}
 

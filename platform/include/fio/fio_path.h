@@ -60,6 +60,11 @@ std::string fio_extension_of_kind(int kind);
 // that a path made from it never leaves the directory.
 bool fio_is_plain_file_name(std::string_view name);
 
+// A name taken from outside (an instance path) as text one file name may hold, one
+// name to one text: each '|' becomes '_', and each '_', ':', '%', '/' and control
+// character becomes '%' and its two hexadecimal digits ("top|a_b" as "top_a%5Fb").
+std::string fio_file_name_text_of(std::string_view name);
+
 // Removes the temporaries "<path>.tmp.<pid>" and "<path>.tmp.<pid>.<n>" that writers
 // which have since died left beside the file; those of live processes are kept.
 void fio_remove_stale_temporaries(std::string const& path);

@@ -15,7 +15,7 @@
 // - PLLs (one in 5000, at least one) fed by the clock pin, each with a clock buffer
 //   (both unplaced: the catalogue's dies have no sites of theirs);
 // - groups of equal registers (about one atom in 25): 2 to 64 registers of one clock,
-//   one data source and equal parameters, named "top|m<k>|merge_<group>_<member>",
+//   one data source and equal parameters, named "m<k>|merge_<group>_<member>",
 //   except that the last member of every eighth group differs in one parameter.
 //
 // The same options always give the same design.

@@ -41,11 +41,14 @@ struct XFER_PROJECT {
 bool xfer_resolve_project(std::string const& project, std::string const& revision, XFER_PROJECT& out,
                           std::string* error);
 
-// <project directory>/<revision>.kexp, and <project directory>/<block>.kblk with
-// each '|' of the block's name made '_'; a block whose name would make that path
-// leave the project directory is refused.
+// <project directory>/<revision>.kexp, and <project directory>/<block>.kblk with the
+// block's name escaped as fio_file_name_text_of does, so two blocks never share a file
+// and no block's file leaves the project directory. The import's file is the export's,
+// else, when that is missing, the one an earlier export named with each '|' made '_'.
 std::string xfer_default_design_export_file(XFER_PROJECT const& project);
 bool xfer_default_block_export_file(XFER_PROJECT const& project, std::string const& block, std::string& file,
+                                    std::string* error);
+bool xfer_default_block_import_file(XFER_PROJECT const& project, std::string const& block, std::string& file,
                                     std::string* error);
 
 struct XFER_BLOCK_OPTIONS {

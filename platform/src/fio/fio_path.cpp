@@ -90,6 +90,25 @@ bool fio_is_plain_file_name(std::string_view name) {
   return true;
 }
 
+std::string fio_file_name_text_of(std::string_view name) {
+  static constexpr char DIGITS[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(name.size());
+  for (char c : name) {
+    auto const byte = static_cast<unsigned char>(c);
+    if (c == '|') {
+      text.push_back('_');
+    } else if (c == '_' || c == ':' || c == '%' || c == '/' || std::iscntrl(byte)) {
+      text.push_back('%');
+      text.push_back(DIGITS[byte >> 4]);
+      text.push_back(DIGITS[byte & 15]);
+    } else {
+      text.push_back(c);
+    }
+  }
+  return text;
+}
+
 namespace {
 // The writer's process id in a temporary's suffix "<pid>" or "<pid>.<n>"; 0 if it is none.
 pid_t temporary_writer(std::string_view suffix) {

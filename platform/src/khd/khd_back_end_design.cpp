@@ -109,7 +109,7 @@ CDB_ATOM_NODE* BACK_END_BUILDER::register_atom(std::string const& name) {
 // The base design's modules, its clock (the buffer of the first input pin) and its
 // logic cells' outputs.
 void BACK_END_BUILDER::find_base_terms() {
-  HDB_INSTANCE_NAME* top = m_netlist->get_instance_name();
+  HDB_INSTANCE_NAME* top = m_netlist->get_namespace_checked().get_rooted_at();
   for (unsigned m = 0; m < MODULES; ++m) m_modules.push_back(top->find_child(std::string("m") + std::to_string(m)));
   for (CDB_ATOM_NODE* node : m_netlist->nodes(CDB_TRAVERSE::FLATTEN)) {
     if (node->get_atom_type() == CDB_ATOM_DUSKAVEL_LCELL_COMB_ENUM)

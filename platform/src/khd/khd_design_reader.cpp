@@ -372,6 +372,21 @@ bool DESIGN_READER::supply_voltages(CDB_SUPPLY_VOLTAGE_TABLE& table, element val
   return true;
 }
 
+namespace {
+// A netlist is named by the hierarchy instance its atoms are below: tools make file
+// names of that name, so none of its names may be a path of its own. Empty names are
+// name_of's to refuse.
+bool is_hierarchy_path(std::string_view path) {
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t const end = std::min(path.find(HDB_INSTANCE_NAME::SEPARATOR, start), path.size());
+    std::string_view const part = path.substr(start, end - start);
+    if (!part.empty() && !fio_is_plain_file_name(part)) return false;
+    start = end + 1;
+  }
+  return true;
+}
+}  // namespace
+
 bool DESIGN_READER::netlist(object record) {
   std::int64_t name_id = 0;
   std::string_view name;
@@ -390,6 +405,10 @@ bool DESIGN_READER::netlist(object record) {
   netlist->set_instance_name_id(static_cast<std::uint32_t>(name_id));
   HDB_INSTANCE_NAME* instance = nullptr;
   if (!name.empty()) {
+    if (!is_hierarchy_path(name))
+      return fail(nlohmann::json(std::string(name)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                  " cannot name the netlist: the name of a hierarchy instance holds no '/' or " +
+                  "control character and is not \".\" or \"..\"");
     if (!name_of(name, instance)) return false;
     netlist->set_instance_name(instance);
   }

@@ -228,7 +228,8 @@ void SYNTHETIC_BUILDER::connect() {
 
 std::unique_ptr<KHD_PARTITION_STATE> SYNTHETIC_BUILDER::build() {
   std::size_t const total = std::max<std::size_t>(m_options.atoms, 8);
-  HDB_INSTANCE_NAME* top = m_state->get_name_table()->create_path("top");
+  // The design's top entity is the namespace's root, which names the whole design's netlist.
+  HDB_INSTANCE_NAME* top = m_state->get_name_table()->get_root();
   for (unsigned m = 0; m < MODULES; ++m) m_modules.push_back(top->create_child(std::string("m") + std::to_string(m)));
   m_state->get_name_table()->reserve(total + MODULES + 1);
   m_netlist.set_instance_name(top);

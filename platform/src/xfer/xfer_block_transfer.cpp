@@ -630,7 +630,7 @@ bool xfer_import_block(std::string const& project, std::string const& revision, 
   XFER_PROJECT p;
   if (!xfer_resolve_project(project, revision, p, error)) return false;
   if (block.empty()) return fail(error, "No block name was given");
-  if (file.empty() && !xfer_default_block_export_file(p, block, file, error)) return false;
+  if (file.empty() && !xfer_default_block_import_file(p, block, file, error)) return false;
   XFER_EXPORT_FILE exported;
   BLOCK_HEADER header;
   if (!xfer_read_export_file(file, BLOCK_FORMAT, exported, error) ||

@@ -2,6 +2,7 @@
 // conversion, metadata, pin back-annotation and register placement.
 #include "xfer/xfer_design_transfer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "acf/acf_manager.h"
@@ -171,12 +172,25 @@ std::string xfer_default_design_export_file(XFER_PROJECT const& project) {
 
 bool xfer_default_block_export_file(XFER_PROJECT const& project, std::string const& block, std::string& file,
                                     std::string* error) {
-  std::string name = block;
-  for (char& c : name)
-    if (c == '|') c = '_';
+  std::string const name = fio_file_name_text_of(block);
   if (!fio_is_plain_file_name(name))
     return fail(error, "Block " + block + " cannot name a file in the project directory: give the block file with -file");
   file = FIO_PATH::join(project.directory, name + ".kblk");
+  return true;
+}
+
+bool xfer_default_block_import_file(XFER_PROJECT const& project, std::string const& block, std::string& file,
+                                    std::string* error) {
+  if (!xfer_default_block_export_file(project, block, file, error)) return false;
+  std::error_code ignored;
+  if (std::filesystem::exists(file, ignored)) return true;
+  // Files written before names were escaped kept the name with each '|' as '_' alone; the
+  // import's check of the block the file holds tells apart two blocks that shared one.
+  std::string earlier = block;
+  std::replace(earlier.begin(), earlier.end(), '|', '_');
+  if (!fio_is_plain_file_name(earlier)) return true;
+  std::string const earlier_file = FIO_PATH::join(project.directory, earlier + ".kblk");
+  if (std::filesystem::exists(earlier_file, ignored)) file = earlier_file;
   return true;
 }
 

@@ -44,9 +44,12 @@ class LOADED_PROJECT {
 struct BACK_END_RUN {
   std::vector<std::string> internal_errors;  // "<step>: <text>"
   std::string equations_map, equations_fit, equations_fit_html;
+  std::string equations_map_file, equations_fit_file;  // the files' names
   std::string text_dump, store_dump;
   std::size_t nodes_exported = 0, nodes_imported = 0, edges_exported = 0, edges_imported = 0;
   std::size_t placed_exported = 0, placed_imported = 0;
+  // The atoms' names of the subgraph read back, and of its export imported again.
+  std::vector<std::string> imported_names, reimported_names;
   std::size_t atoms_without_parameters = 0;
   std::string report;  // the report file's text
   int luts = 0, registers = 0, ram_bits = 0, lutram_bits = 0, pins = 0;

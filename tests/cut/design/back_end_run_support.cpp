@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,6 +22,8 @@
 #include "cut_util_sys.h"
 #include "dmgr/dmgr_utility.h"
 #include "fio/fio_path.h"
+#include "hdb/hdb_namespace.h"
+#include "hdb/hdb_option.h"
 #include "internal_error_catcher.h"
 #include "json/json_reader.h"
 #include "json/json_writer.h"
@@ -64,6 +67,7 @@ class STEPS {
     CFG_TEST_VALUE const html("generate_html_equation_files", "on");
     for (bool const stage : {false, true}) {
       std::string const path = cut_write_equation_files(m_project.facade(), stage).fullpath();
+      (stage ? m_run.equations_fit_file : m_run.equations_map_file) = fs::path(path).filename().string();
       (stage ? m_run.equations_fit : m_run.equations_map) = text_of(path);
       if (stage) m_run.equations_fit_html = text_of(path + ".htm");
     }
@@ -78,11 +82,24 @@ class STEPS {
     }
   }
 
-  // The whole netlist exported, written, and read back with the family its file names.
+  using IDS = std::unordered_set<int>;
+  static IDS ids_of(CDB_ATOM_NETLIST* netlist) {
+    IDS ids;
+    for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN)) ids.insert(static_cast<int>(atom->get_id()));
+    return ids;
+  }
+  static std::vector<std::string> names_of(CDB_ATOM_NETLIST* netlist) {
+    std::vector<std::string> names;
+    for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::FLATTEN))
+      if (atom->get_instance_name()) names.push_back(atom->get_string_hpath());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // The whole netlist exported, written, and read back with the family its file names;
+  // what was read, exported and imported again.
   void subgraph() {
-    std::unordered_set<int> ids;
-    for (CDB_ATOM_NODE* atom : m_project.netlist()->nodes(CDB_TRAVERSE::FLATTEN))
-      ids.insert(static_cast<int>(atom->get_id()));
+    IDS const ids = ids_of(m_project.netlist());
     json::Object const exported = SUBGRAPH::filter_and_export_subgraph(ids, ids, m_project.netlist(),
                                                                        CDB_TRAVERSE::FLATTEN);
     fs::path const path = m_project.file("subgraph.json");
@@ -98,6 +115,19 @@ class STEPS {
     for (CDB_ATOM_NODE* atom : read->nodes(CDB_TRAVERSE::FLATTEN)) m_run.placed_imported += atom->is_placed();
     for (CDB_ATOM_NODE* atom : m_project.netlist()->nodes(CDB_TRAVERSE::FLATTEN)) m_run.placed_exported += atom->is_placed();
     m_run.edges_imported = edges_of(read.get());
+    m_run.imported_names = names_of(read.get());
+    IDS const read_ids = ids_of(read.get());
+    json::Object const again = SUBGRAPH::filter_and_export_subgraph(read_ids, read_ids, read.get(), CDB_TRAVERSE::FLATTEN);
+    // Into a design of the same top entity, as the first import was.
+    HDB_NAMESPACE& design = m_project.netlist()->get_namespace_checked();
+    HDB_NAMESPACE copy("round trip", design.get_rooted_at()->get_short_name_view());
+    hdb_set_current_namespace(&copy);
+    {
+      std::unique_ptr<CDB_ATOM_NETLIST> const read_again(
+          SUBGRAPH::import_subgraph_for_test(again, SUBGRAPH::get_family_enum_from_metadata(exported), nullptr));
+      m_run.reimported_names = names_of(read_again.get());
+    }
+    hdb_set_current_namespace(&design);
   }
 
   void parameter_lists() {

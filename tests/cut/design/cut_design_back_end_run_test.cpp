@@ -141,6 +141,12 @@ TEST_F(SampleBackEnd, OneNameASignalAndOneLocationAnAtom) {
   EXPECT_NE(run().text_dump.find("\tATOM LOCATION: LCELL_X1_Y0_N0\n"), std::string::npos) << run().text_dump;
 }
 
+// The whole design's files are named by the revision alone: its netlist is the top entity's.
+TEST_F(SampleBackEnd, TheEquationFilesAreTheRevisions) {
+  EXPECT_EQ(run().equations_map_file, "sample.map.eqn");
+  EXPECT_EQ(run().equations_fit_file, "sample.fit.eqn");
+}
+
 TEST_F(SampleBackEnd, TheDumpsWriteEveryAtomAndValue) {
   for (char const* atom : {"rom|mlab", "buffer|ram_block", "dout[3]"}) {
     EXPECT_NE(run().text_dump.find(atom), std::string::npos) << atom;
@@ -157,6 +163,11 @@ TEST_F(SampleBackEnd, ASubgraphReadBackLosesNothing) {
   EXPECT_EQ(run().edges_imported, run().edges_exported);
   EXPECT_EQ(run().placed_exported, 22u);
   EXPECT_EQ(run().placed_imported, run().placed_exported);
+  // Read back below the top entity, and read back again under the same names.
+  EXPECT_NE(std::find(run().imported_names.begin(), run().imported_names.end(), "clk_input"),
+            run().imported_names.end());
+  EXPECT_EQ(run().imported_names.size(), run().nodes_imported);
+  EXPECT_EQ(run().reimported_names, run().imported_names);
 }
 
 TEST_F(SampleBackEnd, EveryAtomListsItsParameters) { EXPECT_EQ(run().atoms_without_parameters, 0u); }
@@ -202,6 +213,9 @@ TEST_F(SampleBackEnd, TheReportFileHoldsTheTables) {
                             "Partition Statistics", "Region Utilization"})
     EXPECT_NE(run().report.find(table), std::string::npos) << table << "\n" << run().report;
   EXPECT_NE(run().report.find("| sample"), std::string::npos) << run().report;
+  // The entity table's first row is the top entity's: node, full name and entity.
+  EXPECT_TRUE(std::regex_search(run().report, std::regex(R"(\n\| sample\\\| +\|.*\| sample +\| sample +\| N/A +\|\n)")))
+      << run().report;
 }
 
 // A load warns once of atoms whose locations name no site of the device, naming the
@@ -243,6 +257,9 @@ TEST(GeneratedBackEnd, NoEntryRaisesAnInternalError) {
   EXPECT_NE(run.equations_fit.find(" at "), std::string::npos);
   EXPECT_NE(run.equations_fit_html.find("<A NAME="), std::string::npos);
   EXPECT_EQ(run.nodes_imported, run.nodes_exported);
+  EXPECT_EQ(run.reimported_names, run.imported_names);
+  EXPECT_EQ(run.equations_map_file, "back_end.map.eqn");
+  EXPECT_EQ(run.equations_fit_file, "back_end.fit.eqn");
   EXPECT_NE(run.report.find("Summary: Fitter Summary"), std::string::npos);
   EXPECT_EQ(run.registers, registers);
   // Its pins and memories fit its device, as a fitted design's do.

@@ -188,16 +188,29 @@ TEST(EqnWriterPaths, StageNamesTheFileAndAnEmptyTextPathMeansBothDefaults) {
   EXPECT_FALSE(fixture.has("chosen.htm"));
 }
 
-// A partition netlist's files carry its path, ':' and '|' as '_': nested partitions with
-// equal leaf names get files of their own.
-TEST(EqnWriterPaths, APartitionNetlistNamesItsPathWithoutColonsOrBars) {
+// A partition netlist's files carry its path below the top: '|' as '_', and '_', ':',
+// '%', '/' and control characters as '%' and two hexadecimal digits, so that paths that
+// differ give files that differ and no name makes a path of its own.
+TEST(EqnWriterPaths, APartitionNetlistNamesItsPathOneToOneInOneFileName) {
   struct CASE {
     char const* path;
     char const* extension;
-  } const cases[] = {{"top|a:b:c", ".top_a_b_c"}, {"u1|core", ".u1_core"}, {"u2|core", ".u2_core"}};
+  } const cases[] = {{"", ""},  // the root, the whole design
+                     {"top|a|b", ".top_a_b"},
+                     {"top|a_b", ".top_a%5Fb"},
+                     {"top|a:b", ".top_a%3Ab"},
+                     {"a:b:c", ".a%3Ab%3Ac"},
+                     {"u1|core", ".u1_core"},
+                     {"u2|core", ".u2_core"},
+                     {"x/../../../outside/victim", ".x%2F..%2F..%2F..%2Foutside%2Fvictim"},
+                     {"a%5Fb", ".a%255Fb"},
+                     {"line\nend\x7f", ".line%0Aend%7F"}};
   LOADED_FIXTURE fixture;
+  fs::create_directory(fixture.file("equations.x"));  // what the path would climb out of
   SWITCHES_SET const on(SWITCHES{.generate = "on"});
   HDB_INSTANCE_NAME* const previous = fixture.netlist()->get_instance_name();
+  std::set<std::string> expected{"equations.x"};
+  for (auto const& entry : fs::directory_iterator(fixture.file(""))) expected.insert(entry.path().filename());
   for (CASE const& c : cases) {
     SCOPED_TRACE(c.path);
     fixture.netlist()->set_instance_name(
@@ -206,11 +219,15 @@ TEST(EqnWriterPaths, APartitionNetlistNamesItsPathWithoutColonsOrBars) {
     EXPECT_EQ(writer.get_partition_extension(), c.extension);
     EXPECT_EQ(writer.get_eqn_output_path(true).filename(), std::string("equations") + c.extension + ".fit.eqn");
     EXPECT_EQ(writer.get_eqn_htm_output_path(false).filename(), std::string("equations") + c.extension + ".map.eqn.htm");
-    cut_write_equation_files(fixture.facade(), false);
+    EXPECT_FALSE(cut_write_equation_files(fixture.facade(), false).fullpath().empty());
+    for (char const* kind : {".map.eqn", ".map.eqn.htm"}) expected.insert(std::string("equations") + c.extension + kind);
   }
   fixture.netlist()->set_instance_name(previous);
-  for (char const* written : {"equations.u1_core.map.eqn", "equations.u2_core.map.eqn"})
-    EXPECT_TRUE(fixture.has(written)) << written;
+  // Every file written lies in the project's directory, one a path.
+  std::set<std::string> found;
+  for (auto const& entry : fs::directory_iterator(fixture.file(""))) found.insert(entry.path().filename());
+  EXPECT_EQ(found, expected);
+  EXPECT_TRUE(fs::is_empty(fixture.file("equations.x")));
 }
 
 // The files of the fixture's directory whose names hold the text.

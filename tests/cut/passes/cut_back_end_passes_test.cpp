@@ -61,7 +61,7 @@ TEST_F(BACK_END_PASSES, EachPassPostsAndAnswersAsBefore) {
       {"name clean-up", [](DESIGN_VIEW& v) { return name_clean_up(s_compilation->netlist(), v.atoms.size()); },
        99284, 0, 0, NOTHING},
       {"PLL computation", pll_checks, 20, 0, 0, NOTHING},
-      {"DSP messages, collected", dsp_messages_collected, 1000, 500, 72810, 961275601469409393ULL},
+      {"DSP messages, collected", dsp_messages_collected, 1000, 500, 70810, 12982844809326963671ULL},
       // Last: it replaces the design's pins, and with them atoms of the view.
       {"virtual I/O", [](DESIGN_VIEW& v) { return virtual_io(v, s_compilation->netlist()); }, 285, 145, 47357,
        12907016621714649385ULL},

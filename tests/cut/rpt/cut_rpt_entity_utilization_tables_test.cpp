@@ -71,6 +71,8 @@ class COLUMN_FLAGS {
 
 // A design namespace whose name table the netlist's atoms are named in; atoms by path.
 struct DESIGN {
+  DESIGN() = default;
+  explicit DESIGN(std::string_view top) : ns("design", top) {}
   CDB_ATOM_NODE* atom(CDB_ATOM_TYPE type, std::string const& path) {
     return n.at_path(netlist.create_node(type), path);
   }
@@ -667,7 +669,7 @@ TEST(CutColumnRules, TheIniSwitchesOfTheRules) {
 // A manager over a three-level hierarchy charged by hand: top with its children Zed and
 // sub, and sub's child leaf.
 struct HAND_CHARGED {
-  HAND_CHARGED() { mgr.initialize(d.ns); }
+  explicit HAND_CHARGED(std::string_view top = {}) : d(top) { mgr.initialize(d.ns); }
   void charge(std::string const& atom, USAGE::RESOURCE_TYPES type, float count) {
     mgr.update_hierarchy_node_with_a_specific_count(d.name(atom), type, count);
   }
@@ -701,6 +703,19 @@ TEST(CutEntityTable, RowsComeDepthFirstWithIndentedNodeAndFullNames) {
                                                             "top|sub|leaf"}));
   EXPECT_EQ(table->get_footer(), "") << "pins show one number";
   EXPECT_EQ(table->get_name(), "Resource Utilization by Entity");
+}
+
+// The root is the design's top entity: its row shows the entity's own name, unindented,
+// as node, full name and entity; the rows below it their paths below the top.
+TEST(CutEntityTable, TheRootsRowNamesTheTopEntity) {
+  COLUMN_FLAGS flags;
+  COLUMN_FLAGS::show({USAGE::CUT_PINS});
+  HAND_CHARGED h("chip");
+  h.charge("sub|p", USAGE::CUT_PINS, 1.0f);
+  std::unique_ptr<RDB_TABLE_OBJECT> const table = h.table();
+  EXPECT_EQ(column_of(*table, 0), (std::vector<std::string>{"Compilation Hierarchy Node", "chip|", "   |sub|"}));
+  EXPECT_EQ(column_of(*table, 2), (std::vector<std::string>{"Full Hierarchy Name", "chip", "sub"}));
+  EXPECT_EQ(column_of(*table, 3), (std::vector<std::string>{"Entity Name", "chip", "sub"}));
 }
 
 TEST(CutEntityTable, TwoNumberColumnsGetTheFooter) {

@@ -234,6 +234,44 @@ TEST(SubgraphImport, NamesTakeUnderscoresForSeparatorsAndUnnamedOutputsGetGenera
   }
 }
 
+// The names of the netlist's atoms, sorted.
+std::vector<std::string> names_of(CDB_ATOM_NETLIST* netlist) {
+  std::vector<std::string> names;
+  for (CDB_ATOM_NODE* atom : netlist->nodes(CDB_TRAVERSE::LOCAL)) names.push_back(atom->get_string_hpath());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Names are exported as their paths from the design's top entity and imported below the
+// importing design's top: an export of an import names as the first import did, into a
+// design of the same top, of an unnamed one or of another.
+TEST(SubgraphImport, AnImportOfAnExportOfAnImportKeepsTheFirstImportsNames) {
+  struct CASE {
+    char const* top;
+    std::vector<std::string> names;
+  } const cases[] = {{"sample", {"buffer_ram_block", "clk_input"}},
+                     {"", {"sample_buffer_ram_block", "sample_clk_input"}},
+                     {"other", {"sample_buffer_ram_block", "sample_clk_input"}}};
+  HDB_NAMESPACE design("sample", "sample");
+  CDB_ATOM_NETLIST netlist;
+  netlist.set_namespace(&design);
+  NETLIST_BUILDER builder(&netlist, design.get_name_table());
+  auto const lcell = wys_atom_type_info_by_family(NETLIST::family(), CDB_ATOM_LCELL_COMB_ENUM)->type;
+  CDB_ATOM_NODE* clk = builder.atom(lcell, "clk~input");
+  builder.at_path(netlist.create_node(lcell), "buffer|ram_block");
+  EXPECT_EQ(string_of(node_of(export_all(&netlist), clk), "metadata name"), "sample|clk~input");
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.top);
+    HDB_NAMESPACE importing("importing", c.top);
+    hdb_set_current_namespace(&importing);
+    std::unique_ptr<CDB_ATOM_NETLIST> const first = imported(export_all(&netlist));
+    std::unique_ptr<CDB_ATOM_NETLIST> const second = imported(export_all(first.get()));
+    EXPECT_EQ(names_of(first.get()), c.names);
+    EXPECT_EQ(names_of(second.get()), c.names);
+    hdb_set_current_namespace(nullptr);
+  }
+}
+
 TEST(SubgraphImport, ALocationTheDieDoesNotKnowBecomesARegisterConstraintAndNoDevicePlacesNothing) {
   NETLIST n;
   CDB_ATOM_NODE* a = n.lcell("a");

@@ -382,7 +382,7 @@ TEST_F(HANDOFF, ABlockFileThatDoesNotFitTheDesignIsRefusedAndNothingChanges) {
   }
 }
 
-TEST_F(HANDOFF, NamesThatWouldLeaveTheProjectAreRefusedAndNothingIsWrittenOutside) {
+TEST_F(HANDOFF, NamesThatWouldLeaveTheProjectWriteNothingOutside) {
   // A design outside the project that --rev=../../outside/x would reach.
   fs::create_directories(m_dir.path() / "outside");
   for (char const* kind : {".final.kdb", ".snapshots", ".db_info"})
@@ -393,17 +393,49 @@ TEST_F(HANDOFF, NamesThatWouldLeaveTheProjectAreRefusedAndNothingIsWrittenOutsid
   EXPECT_NE(rev.output.find("\"../../outside/x\" cannot name a revision"), std::string::npos) << rev.output;
   EXPECT_EQ(read_file_text(m_dir.path() / "outside" / "x.final.kdb"), outside);
 
-  // An instance whose name climbs out of the project, exported without -file.
+  // An instance whose name would climb out of the project, exported without -file: its
+  // file is named by the escaped name, in the project's directory.
   write_file(design_file(), replaced(read_file_text(design_file()), "\"mem|", "\"../../escaped_block|"));
   for (char const* option : {"--export_block=../../escaped_block", "--import_block=../../escaped_block"}) {
     SCOPED_TRACE(option);
     PROGRAM_RESULT const block = cdb({project(), option});
-    EXPECT_EQ(block.status, 1) << block.output;
-    EXPECT_NE(block.output.find("Block ../../escaped_block cannot name a file in the project directory"),
-              std::string::npos)
-        << block.output;
+    EXPECT_EQ(block.status, 0) << block.output;
+    EXPECT_NE(block.output.find(file("..%2F..%2Fescaped%5Fblock.kblk").string()), std::string::npos) << block.output;
   }
   EXPECT_FALSE(fs::exists(m_dir.path().parent_path() / "escaped_block.kblk"));
+}
+
+// Blocks whose names differ only in '|' and '_' get files of their own, each of which
+// imports back into its block; a file an earlier export named "a_b.kblk" still imports.
+TEST_F(HANDOFF, BlocksOfNamesThatDifferInBarsAndUnderscoresKeepFilesApart) {
+  std::string const design = replaced(replaced(read_file_text(design_file()), "\"mem|mlab\"", "\"a|b|mlab\""),
+                                      "\"mem|ram_block\"", "\"a_b|ram_block\"");
+  write_file(design_file(), design);
+  struct CASE {
+    char const* block;
+    char const* file;
+    char const* atom;
+  } const cases[] = {{"a|b", "a_b.kblk", "a|b|mlab"}, {"a_b", "a%5Fb.kblk", "a_b|ram_block"}};
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.block);
+    std::string const option = "--export_block=" + std::string(c.block);
+    PROGRAM_RESULT const exported = cdb({project(), option});
+    ASSERT_EQ(exported.status, 0) << exported.output;
+    std::string const atom = "\"name\": \"" + std::string(c.atom) + "\"";
+    EXPECT_NE(read_file_text(file(c.file)).find(atom), std::string::npos);
+  }
+  for (CASE const& c : cases) {
+    SCOPED_TRACE(c.block);
+    std::string const option = "--import_block=" + std::string(c.block);
+    PROGRAM_RESULT const imported = cdb({project(), option});
+    ASSERT_EQ(imported.status, 0) << imported.output;
+    EXPECT_EQ(connections_of(read_file_text(design_file())), connections_of(design));
+  }
+  fs::remove(file("a_b.kblk"));
+  fs::rename(file("a%5Fb.kblk"), file("a_b.kblk"));
+  PROGRAM_RESULT const earlier = cdb({project(), "--import_block=a_b"});
+  ASSERT_EQ(earlier.status, 0) << earlier.output;
+  EXPECT_EQ(connections_of(read_file_text(design_file())), connections_of(design));
 }
 
 TEST_F(HANDOFF, ConvertPartitionRewritesAnOlderDatabaseOnce) {

@@ -1555,6 +1555,14 @@ std::vector<BAD_TEXT> bad_texts() {
        "f.kdb:11: atom 2: a box term belongs to one port atom (type hier_boundary_port) in its box"},
       {"instance path with an empty name", replace("\"name\": \"din[0]\"", "\"name\": \"din||0\""),
        "f.kdb:12: \"din||0\" is not an instance path: it has an empty name in it"},
+      {"netlist name that climbs out of a directory",
+       replace("{\"netlist\": \"\"", "{\"netlist\": \"x/../../../outside/victim\""),
+       "f.kdb:9: \"x/../../../outside/victim\" cannot name the netlist: the name of a hierarchy instance holds no '/' "
+       "or control character and is not \".\" or \"..\""},
+      {"netlist name of a parent directory", replace("{\"netlist\": \"\"", "{\"netlist\": \"top|..\""),
+       "f.kdb:9: \"top|..\" cannot name the netlist"},
+      {"netlist name with a control character", replace("{\"netlist\": \"\"", "{\"netlist\": \"top|a\\nb\""),
+       "f.kdb:9: \"top|a\\nb\" cannot name the netlist"},
       {"in_box that is no box", replace("{\"atom\": 2, ", "{\"atom\": 2, \"in_box\": 1, "),
        "f.kdb:11: atom 2: in_box 1 is not a black box"},
       // Values the writer never writes: refused at load, so that no check meets them.
