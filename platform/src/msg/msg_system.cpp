@@ -226,11 +226,13 @@ void msg_post_to_console(MSG_POST const& msg) {
   if (msg.is_null() || msg.is_suppressed()) return;
   l_error_count += count_errors(msg);
   std::lock_guard lock(l_output_mutex);
+  // The message file's line is made first: where memory runs out it is the message's
+  // one failure, before anything is printed, so a caller may print the message instead.
+  auto& file = message_file();
+  std::string const line = file.out ? as_json(msg).dump(-1, ' ', true) + '\n' : std::string();
   write_console(msg, 0);
   std::fflush(stdout);
-  auto& file = message_file();
   if (file.out) {
-    std::string const line = as_json(msg).dump(-1, ' ', true) + '\n';
     std::fwrite(line.data(), 1, line.size(), file.out);
     std::fflush(file.out);
   }
