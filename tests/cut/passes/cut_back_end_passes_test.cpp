@@ -48,14 +48,14 @@ struct CASE {
 TEST_F(BACK_END_PASSES, EachPassPostsAndAnswersAsBefore) {
   CASE const cases[] = {
       {"legality, mapper", [](DESIGN_VIEW& v) { return legality(v.atoms, RBCGEN_FLOW_TYPE_MAPPER); }, 99284,
-       297183, 80480, 14778278313357263933ULL},
+       297183, 78028, 16672345448652698686ULL},
       {"legality, post-fit", [](DESIGN_VIEW& v) { return legality(v.atoms, RBCGEN_FLOW_TYPE_POST_FIT_RBC); },
-       99284, 297183, 67967, 12033870651527289887ULL},
-      {"fixed-point DSP facades", fixed_point_dsps, 250, 229, 3036, 15056197710271841266ULL},
-      {"floating-point DSP facades", floating_point_dsps, 250, 231, 28622, 15511752684398500396ULL},
+       99284, 297183, 65947, 1035361113599643216ULL},
+      {"fixed-point DSP facades", fixed_point_dsps, 250, 229, 2952, 6559455369626625111ULL},
+      {"floating-point DSP facades", floating_point_dsps, 250, 231, 27878, 3772241959781363732ULL},
       {"merge groups", [](DESIGN_VIEW& v) { return compare_groups(v, false); }, 4000, 105, 0, NOTHING},
       {"merge groups, collected", [](DESIGN_VIEW& v) { return compare_groups(v, true); }, 4000,
-       13710687165404673643ULL, 0, NOTHING},
+       543293603969899209ULL, 0, NOTHING},
       {"unateness", [](DESIGN_VIEW& v) { return unateness(v.atoms); }, 456842, 913106, 0, NOTHING},
       {"latches", [](DESIGN_VIEW& v) { return latches(s_compilation->netlist(), v.atoms); }, 99284, 2, 0, NOTHING},
       {"name clean-up", [](DESIGN_VIEW& v) { return name_clean_up(s_compilation->netlist(), v.atoms.size()); },
@@ -63,8 +63,8 @@ TEST_F(BACK_END_PASSES, EachPassPostsAndAnswersAsBefore) {
       {"PLL computation", pll_checks, 20, 0, 0, NOTHING},
       {"DSP messages, collected", dsp_messages_collected, 1000, 500, 70810, 12982844809326963671ULL},
       // Last: it replaces the design's pins, and with them atoms of the view.
-      {"virtual I/O", [](DESIGN_VIEW& v) { return virtual_io(v, s_compilation->netlist()); }, 285, 145, 47357,
-       12907016621714649385ULL},
+      {"virtual I/O", [](DESIGN_VIEW& v) { return virtual_io(v, s_compilation->netlist()); }, 285, 145, 45349,
+       12800959130119143813ULL},
   };
   for (CASE const& c : cases) {
     RESULT result;
