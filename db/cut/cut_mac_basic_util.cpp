@@ -8,6 +8,7 @@
 #include "cdb/cdb_atom_term.h"
 #include "cdb/cdb_sgate.h"
 #include "cut_cga_util_sys.h"
+#include "cut_mac_basic_util_tables.h"
 #include "cut_mac_msg_util.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
@@ -367,11 +368,12 @@ unsigned CUT_MAC_BASIC_UTIL::get_output_fanout_width(CDB_ATOM_NODE const* atom, 
   return width;
 }
 
-namespace {
-bool register_in_use(CUT_MAC_CLK_PARAM_TYPE type, int value) {
+bool cut_mac_register_in_use(CUT_MAC_CLK_PARAM_TYPE type, int value) {
   if (type == CUT_MAC_CLK_PARAM_TYPE_CLOCK) return value != CDB_MAC_CLK_NONE && value != CDB_MAC_CLK_UNCLOCKED;
   return value != CDB_MAC_CLKEN_NO_REG && value != CDB_MAC_CLKEN_UNREGISTERED;
 }
+
+namespace {
 
 void check_dsp_atom(CDB_ATOM_NODE const* atom) {
   if (!atom || atom->get_basic_type() != CDB_ATOM_MAC_ENUM) KINTERNAL_ERROR("atom_mac && atom_mac->is_mac()");
@@ -404,7 +406,7 @@ bool CUT_MAC_BASIC_UTIL::is_input_port_registered(CDB_ATOM_NODE const* atom, CDB
   int const value = m_clk_param_type == CUT_MAC_CLK_PARAM_TYPE_CLOCK
                         ? static_cast<int>(get_input_port_clock(atom, sgate, port, stage))
                         : static_cast<int>(get_input_port_clock_enable(atom, sgate, port, stage));
-  return register_in_use(m_clk_param_type, value);
+  return cut_mac_register_in_use(m_clk_param_type, value);
 }
 
 bool CUT_MAC_BASIC_UTIL::is_input_port_registered(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
@@ -417,7 +419,7 @@ bool CUT_MAC_BASIC_UTIL::is_output_port_registered(CDB_ATOM_NODE const* atom, CD
   int const value = m_clk_param_type == CUT_MAC_CLK_PARAM_TYPE_CLOCK
                         ? static_cast<int>(get_output_port_clock(atom, sgate, port))
                         : static_cast<int>(get_output_port_clock_enable(atom, sgate, port));
-  return register_in_use(m_clk_param_type, value);
+  return cut_mac_register_in_use(m_clk_param_type, value);
 }
 
 // Only bit 0 of a port tells whether the port is driven.
