@@ -8,6 +8,7 @@
 #include "cdb/cdb_atom_term.h"
 #include "cdb/cdb_sgate.h"
 #include "cut_cga_util_sys.h"
+#include "cut_atom_message_name.h"
 #include "cut_mac_basic_util_tables.h"
 #include "cut_mac_msg_util.h"
 #include "mem/mem_initializer.h"
@@ -542,8 +543,10 @@ double CUT_MAC_BASIC_UTIL::estimate_usage_18x18(CDB_ATOM_NODE const* atom, CDB_S
       return by + bx == 0 ? 0.5 : 1.0;
     }
     default:
-      KINTERNAL_ERROR("Unsupported basic mode");
-      return 0.0;
+      // A design file may hold any mode: such a block is taken as wholly used.
+      if (!atom) KINTERNAL_ERROR("Unsupported basic mode");
+      cut_mac_post_warning(atom, MSG_CUT::W::CUT_DSP_WITHOUT_ESTIMATED_MODE(cut_atom_message_name(atom)));
+      return 1.0;
   }
 }
 
