@@ -3,6 +3,7 @@
 // stage summary's, and a fitter stage's summary on the placed design.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "cdb/cdb_atom_term.h"
 #include "cut_rpt_atom_locations_sys.h"
 #include "cut_rpt_utility_sys.h"
+#include "cut_rpt_ale_count_sys.h"
 #include "hdb/hdb_instance_name.h"
 #include "internal_error_catcher.h"
 #include "khd/khd_back_end_design.h"
@@ -125,19 +127,97 @@ TEST_F(SampleFigures, EachEntityTableChargesTheMemoriesToTheirEntities) {
   EXPECT_EQ(column_of(*classic, "Block Memory Bits").rows, expected);
 }
 
-// A generated design of 100,000 atoms: every entity's bits are those of its memories, so
-// that entities of equal memories read equal figures.
-TEST(GeneratedFigures, EachEntityTableChargesTheMemoriesToTheirEntities) {
-  TEMP_DIR dir;
-  KHD_BACK_END_DESIGN_OPTIONS options;
-  options.base.atoms = 100000;
-  options.base.revision = "back_end";
-  KHD_BACK_END_DESIGN const made = khd_make_back_end_design(options);
-  std::string error;
-  ASSERT_TRUE(khd_save_compiled_design(dir.path().string(), "back_end", *made.state, true, &error)) << error;
-  LOADED_PROJECT project(dir.path(), "back_end");
-  ASSERT_TRUE(project.loaded()) << project.load_error();
-  expect_memory_bits_charged_where_held(project);
+// A fitter stage's summaries: with the placer's block locations stored, as a fitter
+// leaves them, the logic utilisation in ALMs and the register row, and the ALMs the
+// placement fills.
+struct PLACED_SUMMARY {
+  std::string internal_error;
+  std::string logic, registers;
+  CUT_RPT_ALE_COUNT alms;  // the placement's ALM count
+};
+
+PLACED_SUMMARY fitter_summary_of_placed(LOADED_PROJECT& project) {
+  PLACED_SUMMARY result;
+  rdb_clear_report();
+  auto* flow = new RDB_FOLDER_OBJECT("Flow");
+  auto* fitter = new RDB_FOLDER_OBJECT("Fitter");
+  rdb_get_report().add_object(flow);
+  rdb_get_report().add_object(fitter);
+  CUT_RPT_ATOM_LOCATIONS::set_placer_stored_block_locations();
+  CUT_RPT_UTILITY report(project.facade());
+  stdout_of([&] {
+    result.internal_error = INTERNAL_ERROR_TEXT(report.update_summaries(
+        *flow, *fitter, CUT_SUMMARY_FIT, CUT_PROCESSING_SUCCESSFUL, CUT_RPT_REPORT_MODE_ALMS_NEEDED, true));
+  });
+  CUT_RPT_ATOM_LOCATIONS placed(project.netlist());
+  placed.get_locations_from_placed_netlist();
+  result.alms.update_ale_counts_from_placement(project.netlist(), &placed, project.facade()->get_family(),
+                                               project.state().get_namespace());
+  CUT_RPT_ATOM_LOCATIONS::unset_placer_stored_block_locations();
+  if (RDB_SUMMARY_TABLE_OBJECT* summary = rdb_find_summary_by_name("Fitter Summary", *fitter)) {
+    for (auto const& row : summary->get_texts()) {
+      if (row.size() < 2) continue;
+      if (row[0] == RDB_LOGIC_UTILIZATION_IN_ALMS) result.logic = row[1];
+      if (row[0] == RDB_TOTAL_REGISTERS || row[0] == RDB_TOTAL_DEDICATED_LOGIC_REGISTERS) result.registers = row[1];
+    }
+  }
+  rdb_clear_report();
+  return result;
+}
+
+// The ALMs a usage text counts ("7 / 9,480 ( < 1 % )": 7).
+int used_of(std::string const& usage) { return std::atoi(usage.c_str()); }
+
+TEST_F(SampleFigures, AFitterStagesSummaryCountsTheLogicInItsAlms) {
+  PLACED_SUMMARY const summary = fitter_summary_of_placed(m_project);
+  EXPECT_EQ(summary.internal_error, "");
+  // Two ALMs of LUTs with their registers, and the LUT-RAM's LAB of ten.
+  EXPECT_EQ(used_of(summary.logic), 2 + 10) << summary.logic;
+  EXPECT_EQ(summary.registers, "4");
+  // Each LUT with its register fills a half ALM, two ALMs in all; the LUT-RAM one of its own.
+  EXPECT_EQ(summary.alms.m_lut_ff_half_ales, 4);
+  EXPECT_EQ(summary.alms.m_logic_ale_count, 2);
+  EXPECT_EQ(summary.alms.m_lutram_ale_count, 1);
+  EXPECT_EQ(summary.alms.m_primary_register_count + summary.alms.m_secondary_register_count, 4);
+}
+
+// A generated design of 100,000 atoms, made and loaded once.
+class GeneratedFigures : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new TEMP_DIR;
+    KHD_BACK_END_DESIGN_OPTIONS options;
+    options.base.atoms = 100000;
+    options.base.revision = "back_end";
+    KHD_BACK_END_DESIGN const made = khd_make_back_end_design(options);
+    std::string error;
+    ASSERT_TRUE(khd_save_compiled_design(s_dir->path().string(), "back_end", *made.state, true, &error)) << error;
+    s_project = new LOADED_PROJECT(s_dir->path(), "back_end");
+    ASSERT_TRUE(s_project->loaded()) << s_project->load_error();
+  }
+  static void TearDownTestSuite() {
+    delete s_project;
+    delete s_dir;
+  }
+
+  static TEMP_DIR* s_dir;
+  static LOADED_PROJECT* s_project;
+};
+
+TEMP_DIR* GeneratedFigures::s_dir = nullptr;
+LOADED_PROJECT* GeneratedFigures::s_project = nullptr;
+
+// Every entity's bits are those of its memories, so that entities of equal memories read
+// equal figures.
+TEST_F(GeneratedFigures, EachEntityTableChargesTheMemoriesToTheirEntities) {
+  expect_memory_bits_charged_where_held(*s_project);
+}
+
+TEST_F(GeneratedFigures, AFitterStagesSummaryCountsTheLogicInItsAlms) {
+  PLACED_SUMMARY const summary = fitter_summary_of_placed(*s_project);
+  EXPECT_EQ(summary.internal_error, "");
+  EXPECT_GT(used_of(summary.logic), 0) << summary.logic;
+  EXPECT_GT(std::atoi(summary.registers.c_str()), 0) << summary.registers;
 }
 
 }  // namespace
