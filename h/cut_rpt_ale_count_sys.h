@@ -56,7 +56,7 @@ class CUT_EXPORT CUT_RPT_ALE_COUNT {
                            std::vector<CDB_ATOM_NODE*> const* lcell_list);
 
   // Records one atom in the state of the ALM being counted; p is its position in the
-  // ALM, q in its half. Unless the placement was faked, a register must be LAB-marked.
+  // ALM, q in its half. An atom the place cannot hold is left out, with a warning.
   static void find_current_fragment(CDB_ATOM_NODE* atom, int position_in_ale, int position_in_half, bool* top_ff1,
                                     bool* top_ff2, bool* bottom_ff1, bool* bottom_ff2, int* top_lut_inputs,
                                     int* bottom_lut_inputs, bool* top_arith, bool* bottom_arith,
@@ -96,4 +96,7 @@ class CUT_EXPORT CUT_RPT_ALE_COUNT {
   std::int32_t m_bypassed_register_count = 0;
   std::int32_t m_latch_register_count = 0;
   std::int32_t m_logic_module_count = 0;
+  // The atoms of the last count whose places cannot hold them, left out of it and warned
+  // of once the count ends.
+  std::vector<CDB_ATOM_NODE const*> m_misplaced_atoms;
 };

@@ -8,6 +8,8 @@
 #include "cdb/cdb_atom_term.h"
 #include "cdb/cdb_sgate.h"
 #include "cut_cga_util_sys.h"
+#include "cut_atom_message_name.h"
+#include "cut_mac_basic_util_tables.h"
 #include "cut_mac_msg_util.h"
 #include "mem/mem_initializer.h"
 #include "msg/msg_internal_error.h"
@@ -367,11 +369,12 @@ unsigned CUT_MAC_BASIC_UTIL::get_output_fanout_width(CDB_ATOM_NODE const* atom, 
   return width;
 }
 
-namespace {
-bool register_in_use(CUT_MAC_CLK_PARAM_TYPE type, int value) {
+bool cut_mac_register_in_use(CUT_MAC_CLK_PARAM_TYPE type, int value) {
   if (type == CUT_MAC_CLK_PARAM_TYPE_CLOCK) return value != CDB_MAC_CLK_NONE && value != CDB_MAC_CLK_UNCLOCKED;
   return value != CDB_MAC_CLKEN_NO_REG && value != CDB_MAC_CLKEN_UNREGISTERED;
 }
+
+namespace {
 
 void check_dsp_atom(CDB_ATOM_NODE const* atom) {
   if (!atom || atom->get_basic_type() != CDB_ATOM_MAC_ENUM) KINTERNAL_ERROR("atom_mac && atom_mac->is_mac()");
@@ -404,7 +407,7 @@ bool CUT_MAC_BASIC_UTIL::is_input_port_registered(CDB_ATOM_NODE const* atom, CDB
   int const value = m_clk_param_type == CUT_MAC_CLK_PARAM_TYPE_CLOCK
                         ? static_cast<int>(get_input_port_clock(atom, sgate, port, stage))
                         : static_cast<int>(get_input_port_clock_enable(atom, sgate, port, stage));
-  return register_in_use(m_clk_param_type, value);
+  return cut_mac_register_in_use(m_clk_param_type, value);
 }
 
 bool CUT_MAC_BASIC_UTIL::is_input_port_registered(CDB_ATOM_NODE const* atom, CDB_SGATE_NODE const* sgate,
@@ -417,7 +420,7 @@ bool CUT_MAC_BASIC_UTIL::is_output_port_registered(CDB_ATOM_NODE const* atom, CD
   int const value = m_clk_param_type == CUT_MAC_CLK_PARAM_TYPE_CLOCK
                         ? static_cast<int>(get_output_port_clock(atom, sgate, port))
                         : static_cast<int>(get_output_port_clock_enable(atom, sgate, port));
-  return register_in_use(m_clk_param_type, value);
+  return cut_mac_register_in_use(m_clk_param_type, value);
 }
 
 // Only bit 0 of a port tells whether the port is driven.
@@ -540,8 +543,10 @@ double CUT_MAC_BASIC_UTIL::estimate_usage_18x18(CDB_ATOM_NODE const* atom, CDB_S
       return by + bx == 0 ? 0.5 : 1.0;
     }
     default:
-      KINTERNAL_ERROR("Unsupported basic mode");
-      return 0.0;
+      // A design file may hold any mode: such a block is taken as wholly used.
+      if (!atom) KINTERNAL_ERROR("Unsupported basic mode");
+      cut_mac_post_warning(atom, MSG_CUT::W::CUT_DSP_WITHOUT_ESTIMATED_MODE(cut_atom_message_name(atom)));
+      return 1.0;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "cut_cga_util_sys.h"
 #include "cut_dsp_port_widths.h"
 #include "cut_mac_basic_util_sys.h"
+#include "cut_mac_basic_util_tables.h"
 #include "cut_mac_msg_util.h"
 #include "cut_msgs.h"
 #include "msg/msg_internal_error.h"
@@ -24,46 +25,50 @@ int stored_enum_value(CDB_ATOM_NODE const* atom, CGA_ENUM_DATA_ENUM id) {
   return value;
 }
 
-// The register settings (1 to 4: clocks or clock enables 0 to 3) the atom's register
-// parameters use, and which sides' registers are in use. A register behind SCANOUT
-// belongs to the input side.
+// The register settings (1 to 4: clocks or clock enables 0 to 3) the atom's stage-0
+// register parameters use, and which sides' registers are in use. A register behind
+// SCANOUT belongs to the input side.
 struct REGISTER_USE {
   std::set<int> settings;
   bool inputs = false;
   bool outputs = false;
 };
 
-REGISTER_USE register_use(CDB_ATOM_NODE const* atom, std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> const& inputs,
+REGISTER_USE register_use(CDB_ATOM_NODE const* atom, CUT_MAC_CLK_PARAM_TYPE type,
+                          std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> const& inputs,
                           std::vector<CUT_MAC_OPORT_TO_CLK_PARAM_ELEMENT> const& outputs) {
   REGISTER_USE use;
   for (CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT const& row : inputs) {
     int const setting = stored_enum_value(atom, row.cga_clk_param[0]);
-    if (setting == 0) continue;
+    if (!cut_mac_register_in_use(type, setting)) continue;
     use.settings.insert(setting);
     use.inputs = true;
   }
   for (CUT_MAC_OPORT_TO_CLK_PARAM_ELEMENT const& row : outputs) {
     int const setting = stored_enum_value(atom, row.cga_clk_param);
-    if (setting == 0) continue;
+    if (!cut_mac_register_in_use(type, setting)) continue;
     use.settings.insert(setting);
     (row.port == DB_OPORT_SCANOUT ? use.inputs : use.outputs) = true;
   }
   return use;
 }
 
-// The first register setting, at any stage, that names no clock (or clock enable) 0 to 3
-// and is not "none" (0); 0 when every setting is one of those.
-int first_unnamed_setting(CDB_ATOM_NODE const* atom, std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> const& inputs,
-                          std::vector<CUT_MAC_OPORT_TO_CLK_PARAM_ELEMENT> const& outputs) {
-  auto const unnamed = [&](CGA_ENUM_DATA_ENUM id) {
-    int const setting = stored_enum_value(atom, id);
-    return setting < 0 || setting > 4 ? setting : 0;
-  };
+// The lowest setting in use that names no clock (or clock enable) 0 to 3; 0 when none.
+int first_unnamed_setting(REGISTER_USE const& use) {
+  for (int setting : use.settings)
+    if (setting < 1 || setting > 4) return setting;
+  return 0;
+}
+
+// The first pipeline-stage setting outside the enumeration of the parameter type (which
+// the family checks cannot read); 0 when every one is inside it.
+int first_pipeline_setting_beyond_enumeration(CDB_ATOM_NODE const* atom, CUT_MAC_CLK_PARAM_TYPE type,
+                                              std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> const& inputs) {
+  int const last = type == CUT_MAC_CLK_PARAM_TYPE_CLOCK ? int{CDB_MAC_CLK_UNCLOCKED} : int{CDB_MAC_CLKEN_UNREGISTERED};
   for (CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT const& row : inputs)
-    for (CGA_ENUM_DATA_ENUM id : row.cga_clk_param)
-      if (int const setting = unnamed(id)) return setting;
-  for (CUT_MAC_OPORT_TO_CLK_PARAM_ELEMENT const& row : outputs)
-    if (int const setting = unnamed(row.cga_clk_param)) return setting;
+    for (std::size_t stage = 1; stage < std::size(row.cga_clk_param); ++stage)
+      if (int const setting = stored_enum_value(atom, row.cga_clk_param[stage]); setting < 0 || setting > last)
+        return setting;
   return 0;
 }
 
@@ -106,6 +111,16 @@ ROW const* first_too_wide(CDB_ATOM_NODE const* atom, std::vector<ROW> const& tab
   return nullptr;
 }
 
+// The error for a register setting that selects bit (setting - 1) of the block's clock
+// (or clock-enable) port, which it does not have.
+bool report_missing_register_port(CUT_MAC_BASIC_UTIL const& util, CUT_MAC_CLK_PARAM_TYPE type,
+                                  CDB_ATOM_NODE const* atom, int setting) {
+  DB_INPUT_PORT_TYPE const port = type == CUT_MAC_CLK_PARAM_TYPE_CLKEN ? DB_IPORT_8 : DB_CLOCK;
+  return cut_mac_report_error(util, atom,
+                              MSG_CUT::E::CUT_MAC_REG_PORT_OFFSET_MUST_BE_CONNECTED(
+                                  cut_mac_atom_name(atom), cut_mac_input_port_name(atom, port), setting - 1));
+}
+
 }  // namespace
 
 void CUT_MAC_BASIC_UTIL::process_error_msg(MSG_E* error) const {
@@ -114,6 +129,10 @@ void CUT_MAC_BASIC_UTIL::process_error_msg(MSG_E* error) const {
 
 bool CUT_MAC_BASIC_UTIL::is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) {
   if (sgate) KINTERNAL_ERROR("Unhandled");
+  // A pipeline setting beyond the enumeration selects a clock (or enable) bit the block
+  // does not have; the family checks read every stage.
+  if (int const unnamed = first_pipeline_setting_beyond_enumeration(atom, m_clk_param_type, m_iport_to_clk_param_tbl))
+    return report_missing_register_port(*this, m_clk_param_type, atom, unnamed);
   return mac_internal_register_check(atom, nullptr) && input_ports_to_parameters_check(atom);
 }
 
@@ -121,15 +140,8 @@ bool CUT_MAC_BASIC_UTIL::is_legal(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) {
 // register parameter type.
 bool CUT_MAC_BASIC_UTIL::mac_internal_register_check(CDB_ATOM_NODE* atom, CDB_SGATE_NODE* sgate) {
   if (sgate) KINTERNAL_ERROR("Unhandled");
-  // A setting beyond clock 3 selects a bit of the clock (or enable) port the block
-  // does not have.
-  if (int const unnamed = first_unnamed_setting(atom, m_iport_to_clk_param_tbl, m_oport_to_clk_param_tbl)) {
-    DB_INPUT_PORT_TYPE const port = m_clk_param_type == CUT_MAC_CLK_PARAM_TYPE_CLKEN ? DB_IPORT_8 : DB_CLOCK;
-    return cut_mac_report_error(*this, atom,
-                                MSG_CUT::E::CUT_MAC_REG_PORT_OFFSET_MUST_BE_CONNECTED(
-                                    cut_mac_atom_name(atom), cut_mac_input_port_name(atom, port), unnamed - 1));
-  }
-  REGISTER_USE const use = register_use(atom, m_iport_to_clk_param_tbl, m_oport_to_clk_param_tbl);
+  REGISTER_USE const use = register_use(atom, m_clk_param_type, m_iport_to_clk_param_tbl, m_oport_to_clk_param_tbl);
+  if (int const unnamed = first_unnamed_setting(use)) return report_missing_register_port(*this, m_clk_param_type, atom, unnamed);
   std::set<unsigned short> indexes;
   for (int setting : use.settings) indexes.insert(clock_index(setting));
 

@@ -5,6 +5,10 @@
 
 #include "cut_mac_basic_util_sys.h"
 
+// Whether a register setting of the family's parameter type selects a register: neither
+// "none" nor the unregistered value (unclocked, or unregistered for clock enables).
+bool cut_mac_register_in_use(CUT_MAC_CLK_PARAM_TYPE type, int value);
+
 std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> cut_mac_du_iport_clk_tbl();
 std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> cut_mac_wy_iport_clk_tbl();
 std::vector<CUT_MAC_IPORT_TO_CLK_PARAM_ELEMENT> cut_mac_ke_iport_clk_tbl();

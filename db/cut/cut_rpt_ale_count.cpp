@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "cdb/cdb_chip_db_entry.h"
 #include "cdb_atom_netlist_sys.h"
 #include "cfg/cfg.h"
+#include "cut_atom_message_name.h"
 #include "cga/cga_interface.h"
 #include "cut_atom_util_sys.h"
 #include "cut_cga_util_sys.h"
 #include "cut_lcell_util_sys.h"
+#include "cut_msgs.h"
 #include "cut_rpt_ale_util.h"
 #include "cut_rpt_atom_locations_sys.h"
 #include "cut_rpt_atom_stats_sys.h"
@@ -36,6 +39,7 @@
 #include "mem/mem_initializer.h"
 #include "mem/mem_large_allocator.h"
 #include "msg/msg_internal_error.h"
+#include "msg/msg_post.h"
 #include "msg_helpers_sys.h"
 #include "snaw/cdb_snaw.h"
 
@@ -143,22 +147,27 @@ FRAGMENT_FACTS facts_of(CDB_ATOM_NODE const* atom, POSITION at) {
   return f;
 }
 
-// Records an atom of those facts in the state of the ALM being counted.
-void record_fragment(FRAGMENT_FACTS const& f, POSITION at, bool placement_was_faked, FRAGMENTS& s) {
+void post_misplaced(CDB_ATOM_NODE const* atom) {
+  std::unique_ptr<MSG_POST> const warning(MSG_CUT::W::CUT_ATOM_AT_FOREIGN_FRAGMENT(cut_atom_message_name(atom)));
+  warning->post();
+}
+
+// Records an atom of those facts in the state of the ALM being counted; false, recording
+// nothing, for an atom its place cannot hold (a design file may place any atom anywhere).
+// A register at a register's place counts whether or not it carries the LAB mark.
+bool record_fragment(FRAGMENT_FACTS const& f, POSITION at, bool placement_was_faked, FRAGMENTS& s) {
   if (at.in_half != 0) {
-    if (!placement_was_faked && !(f.has(FACT_FF) && f.has(FACT_LAB_MARK)))
-      KINTERNAL_ERROR("placement_was_faked || atom->is_lcell_ff() || CUT_ATOM_UTIL::is_lab_marked_reg(atom)");
+    if (!placement_was_faked && !f.has(FACT_FF)) return false;
     if (at.in_half == 1)
       (at.top ? s.top_ff1 : s.bottom_ff1) = true;
     else if (at.in_half == 2)
       (at.top ? s.top_ff2 : s.bottom_ff2) = true;
     else
       KINTERNAL_ERROR("half_sub_location == 2");
-    return;
+    return true;
   }
   if (at.top) {
-    if (!f.has(FACT_LOGIC_MODULE) && !f.has(FACT_LCELL) && !f.has(FACT_LUTRAM))
-      KINTERNAL_ERROR("atom->is_logic_module() || atom->is_lcell_comb() || atom->is_lutram()");
+    if (!f.has(FACT_LOGIC_MODULE) && !f.has(FACT_LCELL) && !f.has(FACT_LUTRAM)) return false;
     if (f.has(FACT_LCELL)) {
       s.top_lut_inputs = f.inputs;
       s.top_arith = f.has(FACT_ARITH);
@@ -168,10 +177,9 @@ void record_fragment(FRAGMENT_FACTS const& f, POSITION at, bool placement_was_fa
       s.top_lut_inputs = f.inputs;
       s.lutram = true;
     }
-    return;
+    return true;
   }
-  if (!f.has(FACT_LCELL) && !f.has(FACT_LUTRAM) && !f.has(FACT_FF))
-    KINTERNAL_ERROR("atom->is_lcell_comb() || atom->is_lutram() || (atom->is_ff() )");
+  if (!f.has(FACT_LCELL) && !f.has(FACT_LUTRAM) && !f.has(FACT_FF)) return false;
   if (f.has(FACT_LCELL)) {
     s.bottom_lut_inputs = f.inputs;
     s.bottom_arith = f.has(FACT_ARITH);
@@ -182,6 +190,7 @@ void record_fragment(FRAGMENT_FACTS const& f, POSITION at, bool placement_was_fa
     s.bottom_lut_inputs = 0;
     s.bottom_lut_register = true;
   }
+  return true;
 }
 
 // A listed atom by its key and its place in the list, with the facts the count reads
@@ -400,6 +409,8 @@ void CUT_RPT_ALE_COUNT::update_ale_counts_from_placement(CDB_ATOM_NETLIST const*
     tbb::parallel_invoke(count, [&] { beside_count(lcells); });
   else
     count();
+  for (CDB_ATOM_NODE const* atom : m_misplaced_atoms) post_misplaced(atom);  // from the calling thread
+  m_misplaced_atoms.clear();
   if (counted_atoms) counted_atoms->swap(lcells);
 
   // A no-fit's LABs: when the placement shows fewer logic LABs than the clusterer
@@ -448,8 +459,12 @@ bool CUT_RPT_ALE_COUNT::count_physical_ales(CDB_ATOM_NETLIST const*, CUT_RPT_ATO
   bool const faked = placement->is_placement_faked();
 
   FRAGMENTS s;
-  auto record = [&](FRAGMENT_FACTS const& facts, int sub_location) {
-    record_fragment(facts, position_of(sub_location, fragments_per_ale, fragments_per_half), faked, s);
+  m_misplaced_atoms.clear();
+  auto record = [&](FRAGMENT_FACTS const& facts, int sub_location, std::uint32_t index) {
+    if (!record_fragment(facts, position_of(sub_location, fragments_per_ale, fragments_per_half), faked, s)) {
+      m_misplaced_atoms.push_back((*lcell_list)[index]);
+      return;
+    }
     if (facts.has(FACT_LOGIC_MODULE)) ++m_logic_module_count;
   };
   auto finish_ale = [&] {
@@ -470,7 +485,7 @@ bool CUT_RPT_ALE_COUNT::count_physical_ales(CDB_ATOM_NETLIST const*, CUT_RPT_ATO
   unsigned long long current_cluster = first.key.cluster_id;
   int current_ale = first.key.sub_location / fragments_per_ale;
   if (first_facts.has(FACT_FF) && first_facts.has(FACT_LATCH)) ++m_latch_register_count;
-  record(first_facts, first.key.sub_location);
+  record(first_facts, first.key.sub_location, first.index);
 
   for (PLACED_ATOM const* it = ordered.begin() + 1; it != ordered.end(); ++it) {
     FRAGMENT_FACTS const& facts = it->facts;
@@ -493,7 +508,7 @@ bool CUT_RPT_ALE_COUNT::count_physical_ales(CDB_ATOM_NETLIST const*, CUT_RPT_ATO
       finish_ale();
       current_ale = ale;
     }
-    record(facts, it->key.sub_location);
+    record(facts, it->key.sub_location, it->index);
   }
 
   if (cfg_is_on("cut_update_bypassed_reg_count", true)) m_bypassed_register_count += configured_wire_registers();
@@ -513,7 +528,7 @@ void CUT_RPT_ALE_COUNT::find_current_fragment(CDB_ATOM_NODE* atom, int position_
   POSITION const at{position_in_ale, position_in_half, position_in_ale < fragments_per_half};
   FRAGMENTS s{*top_ff1,          *top_ff2,    *bottom_ff1,   *bottom_ff2,          *top_lut_inputs, *bottom_lut_inputs,
               *top_arith,        *bottom_arith, *logic_module_inputs, *bottom_lut_register, *lutram};
-  record_fragment(facts_of(atom, at), at, placement_was_faked, s);
+  if (!record_fragment(facts_of(atom, at), at, placement_was_faked, s)) post_misplaced(atom);
   *top_ff1 = s.top_ff1, *top_ff2 = s.top_ff2, *bottom_ff1 = s.bottom_ff1, *bottom_ff2 = s.bottom_ff2;
   *top_lut_inputs = s.top_lut_inputs, *bottom_lut_inputs = s.bottom_lut_inputs;
   *top_arith = s.top_arith, *bottom_arith = s.bottom_arith, *logic_module_inputs = s.logic_module_inputs;

@@ -714,22 +714,15 @@ void post_atom_without_instance_name(CDB_ATOM_NODE const* atom) {
   warning->post();
 }
 
-// Visits the connected data outputs of the port the first of them names, from that one on,
-// in slot order.
+// Visits the data outputs of the port the first of them names, from that one on, in slot
+// order, connected or not: a RAM's bits do not depend on its loads.
 template <class VISIT>
 void for_each_data_output_of_one_port(CDB_ATOM_NODE const* atom, VISIT const& visit) {
-  // The connection test reads each output's first load: they are asked of memory at once.
-  atom->for_each_oterm_slot(
-      [](unsigned, CDB_ATOM_OTERM const* oterm) { __builtin_prefetch(oterm->get_first_raw_fanout()); });
   bool any = false;
   DB_OUTPUT_PORT_TYPE port = DB_OUTPUT_PORT_TYPE(-1);
   atom->for_each_oterm_slot([&](unsigned, CDB_ATOM_OTERM const* oterm) {
     DB_OUTPUT_PORT_TYPE const use = oterm->get_any_usage_as();
     bool const data_out = use == DB_PORT_A_DATA_OUT || use == DB_PORT_B_DATA_OUT;
-    // The connection is asked only of an output that could be taken: once the port is
-    // known, one of that port.
-    if (any ? use != port : !data_out && use != port) return;
-    if (!cdb_is_connected(oterm)) return;
     if (!any && data_out) port = use;
     if (use != port) return;
     any = true;
@@ -745,6 +738,14 @@ bool find_slice_of(CDB_ATOM_NODE const* atom, CDB_ATOM_OTERM const* oterm, CDB_R
   return true;
 }
 
+// Whether the entity name is the instance name or one of its ancestors.
+bool holds(HDB_INSTANCE_NAME const* entity, HDB_INSTANCE_NAME const* iname) {
+  HDB_INSTANCE_NAME const* wanted = hdb_get_lower_equivalent_name(entity);
+  for (HDB_INSTANCE_NAME const* up = iname; up != nullptr; up = up->get_parent(true))
+    if (hdb_get_lower_equivalent_name(up) == wanted) return true;
+  return false;
+}
+
 // The name the bits of a RAM's output are charged to: the RAM's own, or with slices the
 // slice's logical RAM; a RAM without slice information (or its logical name) is charged
 // itself. Null for a RAM without a name of its own either.
@@ -753,9 +754,12 @@ HDB_INSTANCE_NAME const* ram_bits_owner(CDB_ATOM_NODE const* atom, CDB_ATOM_OTER
   if (!slices) return atom->get_instance_name();
   CDB_RAM_SLICE_INFO slice;
   HDB_INSTANCE_NAME const* logical = find_slice_of(atom, oterm, &slice) ? slice.get_logical_name() : nullptr;
-  if (logical) return logical;
-  *sliced = false;
-  return atom->get_instance_name();
+  if (!logical) {
+    *sliced = false;
+    return atom->get_instance_name();
+  }
+  // A logical RAM named by an entity that holds the atom: the bits stay where the atom is.
+  return holds(logical, atom->get_instance_name()) ? atom->get_instance_name() : logical;
 }
 
 // The bits of each slice of a RAM atom with the name they are charged to; `unsliced` is

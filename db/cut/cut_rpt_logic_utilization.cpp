@@ -32,8 +32,11 @@ int post_greedy_count(CUT_RPT_ALE_COUNT const& ac, CUT_ALE_UTILIZATION_STATISTIC
     greedy = post_fit;
   else
     greedy = st.total_post_greedy_count_from_netlist_using_saved_clustering_locations;
-  if (greedy < 1) greedy = ac.m_wide_lut_lone_half_ales + cut_rpt_greedy_stats.get_alut_ff_count();
-  return greedy;
+  if (greedy >= 1) return greedy;
+  // Without post-greedy figures (none handed over: -1) nothing is known to be
+  // recoverable by placement.
+  int const alut_ffs = cut_rpt_greedy_stats.get_alut_ff_count();
+  return alut_ffs < 0 ? post_fit : ac.m_wide_lut_lone_half_ales + alut_ffs;
 }
 
 RECOVERABLE recoverable_of(CUT_RPT_ALE_COUNT const& ac, CUT_ALE_UTILIZATION_STATISTICS const& st) {

@@ -22,6 +22,7 @@
 #include "cut_rpt_atom_locations_sys.h"
 #include "cut_rpt_atom_stats_sys.h"
 #include "cut_rpt_logic_utilization_sys.h"
+#include "cut_msgs.h"
 #include "cut_rpt_utility_sys.h"
 #include "cut_rpt_whitespace_tracker_sys.h"
 #include "dev/dev_device.h"
@@ -306,7 +307,23 @@ void set_flags_of_every_family(STATS& s, DEV_BASIC_INFO const& info) {
 
 void set_transceiver_channel_flags(STATS& s) { s.GXB_RX_CH = s.GXB_TX_CH = s.VV_STYLE_PLLS = true; }
 
+// The base families whose devices' rows the summary knows.
+bool has_family_rules(DEV_FAMILY_ENUM base_family) {
+  switch (base_family) {
+    case DEV_FAMILY_DUSKAVEL:
+    case DEV_FAMILY_OMBRISK10GX:
+    case DEV_FAMILY_KESTRAMO_LX:
+    case DEV_FAMILY_KESTRAMO:
+    case DEV_FAMILY_WYVREL:
+    case DEV_FAMILY_FREYAMO:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void set_flags_of_base_family(STATS& s, DEV_BASIC_INFO const& info, DEV_FAMILY_ENUM base_family) {
+  if (!has_family_rules(base_family)) return;  // the writer warns of it
   bool const later_pmas = base_family != DEV_FAMILY_DUSKAVEL && base_family != DEV_FAMILY_OMBRISK10GX;
   if (!later_pmas) {
     set_transceiver_channel_flags(s);
@@ -318,7 +335,6 @@ void set_flags_of_base_family(STATS& s, DEV_BASIC_INFO const& info, DEV_FAMILY_E
   }
   bool const soc_families =
       base_family == DEV_FAMILY_KESTRAMO_LX || base_family == DEV_FAMILY_KESTRAMO || base_family == DEV_FAMILY_WYVREL;
-  if (!soc_families && base_family != DEV_FAMILY_FREYAMO) KINTERNAL_ERROR("unsupported device");
   s.VV_RX_PMA = has_any_element(info, {DEV_ELEMENT_HSSI_PMA_RX_DESER, DEV_ELEMENT_HSSI_PX_PMA_RX_DESER,
                                        DEV_ELEMENT_HSSI_PX2_RX_DESER, DEV_ELEMENT_HSSI_E_VANTA_CHANNEL,
                                        DEV_ELEMENT_HSSI_P_VANTA});
@@ -983,6 +999,19 @@ void CUT_RPT_SUMMARY_PANEL_DETAILS::create_logic_utilization_text(RDB_SUMMARY_TA
   }
 }
 
+namespace {
+void post_warning(MSG_POST* message) { std::unique_ptr<MSG_POST>(message)->post(); }
+
+// A device whose family the summary has no rules for gets the rows every family has.
+void warn_of_missing_device_rules(DETAILS::SUMMARY_PANEL_INFO const& info, DEV_DEVICE const* device,
+                                  DEV_FAMILY_ENUM base_family) {
+  if (!device || !device->get_basic_info() || has_family_rules(base_family)) return;
+  char const* const family =
+      DEV_FAMILY_MANAGER::is_valid_family(base_family) ? DEV_FAMILY_MANAGER::get_name(base_family) : "none";
+  post_warning(MSG_CUT::W::CUT_SUMMARY_WITHOUT_FAMILY_RULES(info.panel_name, family));
+}
+}  // namespace
+
 void CUT_RPT_SUMMARY_PANEL_DETAILS::update_summary(
     RDB_FOLDER_OBJECT& folder, CUT_SUMMARY_TYPE summary_type, DEV_FAMILY_ENUM base_family,
     DEV_FAMILY_ENUM user_family, DEV_PART_ENUM part, std::string const& revision_name,
@@ -1004,7 +1033,11 @@ void CUT_RPT_SUMMARY_PANEL_DETAILS::update_summary(
   if (status == CUT_PROCESSING_IN_PROGRESS) return;
 
   msg_vdebug_impl(2, "Updating fields on (%s) panel", info.summary->get_name().c_str());
-  CUT_RPT_UTILITY::set_summary_panel_timing_power_device_status(info.summary, part, user_family, summary_type);
+  warn_of_missing_device_rules(info, device.get(), base_family);
+  if (DEV_PART_MANAGER::is_valid_part(part))
+    CUT_RPT_UTILITY::set_summary_panel_timing_power_device_status(info.summary, part, user_family, summary_type);
+  else
+    post_warning(MSG_CUT::W::CUT_SUMMARY_WITHOUT_PART(info.panel_name));
   if (!netlist) return;
 
   std::optional<RESOURCE_COUNTS> own_counts;

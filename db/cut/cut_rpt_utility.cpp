@@ -1,6 +1,8 @@
 #include "cut_rpt_utility_sys.h"
 
+#include <tbb/blocked_range.h>
 #include <tbb/combinable.h>
+#include <tbb/parallel_for.h>
 #include <tbb/parallel_for_each.h>
 
 #include <algorithm>
@@ -142,18 +144,47 @@ int bits_behind_outputs(CDB_ATOM_NODE const* atom, USES uses) {
   return bits;
 }
 
-int ram_bits_of(CDB_ATOM_NODE const* atom) {
+// A RAM's data output without slice information, by the RAM's place in the list.
+struct UNSLICED_OUTPUT {
+  std::size_t position;
+  CDB_ATOM_OTERM const* oterm;
+};
+
+// The bits behind a RAM's port-A data outputs, posting nothing: the outputs without slice
+// information go to `unsliced`.
+int ram_bits_of(CDB_ATOM_NODE const* atom, std::size_t position, std::vector<UNSLICED_OUTPUT>& unsliced) {
   if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
   if (!atom->is_ram()) return 0;
-  int const bits =
-      bits_behind_outputs(atom, [](CDB_ATOM_OTERM const* oterm) { return oterm->is_used_as(DB_PORT_A_DATA_OUT); });
+  int bits = 0;
+  for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot) {
+    CDB_ATOM_OTERM const* oterm = atom->get_oterm_slot(slot);
+    if (!oterm || !oterm->is_used_as(DB_PORT_A_DATA_OUT)) continue;
+    bool sliced = true;
+    bits += cut_rpt_ram_bits_of_output(atom, oterm, &sliced);
+    if (!sliced) unsliced.push_back({position, oterm});
+  }
   return bits > 0 ? bits : 0;
 }
 
+// Counted over oneTBB's threads; what the count could not read is posted afterwards from
+// the calling thread, in list order.
 template <class ATOM>
 int ram_bits_of_list(std::vector<ATOM*> const& atoms, std::string& heading) {
   heading = RDB_TOTAL_MEMORY_BITS;
-  return parallel_sum(atoms, ram_bits_of);
+  tbb::combinable<int> sums([] { return 0; });
+  tbb::combinable<std::vector<UNSLICED_OUTPUT>> unsliced;
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, atoms.size()), [&](tbb::blocked_range<std::size_t> const& range) {
+    int sum = 0;
+    std::vector<UNSLICED_OUTPUT>& found = unsliced.local();
+    for (std::size_t i = range.begin(); i != range.end(); ++i) sum += ram_bits_of(atoms[i], i, found);
+    sums.local() += sum;
+  });
+  std::vector<UNSLICED_OUTPUT> all;
+  unsliced.combine_each([&](std::vector<UNSLICED_OUTPUT> const& some) { all.insert(all.end(), some.begin(), some.end()); });
+  std::stable_sort(all.begin(), all.end(),
+                   [](UNSLICED_OUTPUT const& a, UNSLICED_OUTPUT const& b) { return a.position < b.position; });
+  for (UNSLICED_OUTPUT const& output : all) cut_rpt_post_ram_without_slice_information(output.oterm->get_atom(), output.oterm);
+  return sums.combine(std::plus<int>());
 }
 
 bool is_lutram_type(CDB_ATOM_TYPE type) {

@@ -318,7 +318,33 @@ bool DESIGN_READER::chip(object record) {
     }
   }
   if (!part_given) chip.set_part_enum(DEV_PART_INVALID);
-  return true;
+  return chip_families_fit_part(chip);
+}
+
+namespace {
+std::string family_text(DEV_FAMILY_ENUM family) {
+  return khd_quoted(family == DEV_FAMILY_GENERIC ? "GENERIC" : DEV_FAMILY_MANAGER::get_name(family));
+}
+}  // namespace
+
+// A design is compiled for a part of its family: the families the record names are the
+// part's (and the base family that of the user family).
+bool DESIGN_READER::chip_families_fit_part(CDB_CHIP_DB_ENTRY const& chip) {
+  auto const part = static_cast<DEV_PART_ENUM>(chip.get_part_enum());
+  auto user = static_cast<DEV_FAMILY_ENUM>(chip.get_user_family_enum());
+  auto const base = static_cast<DEV_FAMILY_ENUM>(chip.get_base_family_enum());
+  if (DEV_PART_MANAGER::is_valid_part(part)) {
+    DEV_FAMILY_ENUM const of_part = DEV_PART_MANAGER::get_family_of(part);
+    if (user != DEV_FAMILY_INVALID && user != of_part)
+      return fail("the part " + khd_quoted(DEV_PART_MANAGER::get_user_string_name(part)) + " is of family " +
+                  family_text(of_part) + ", not of the user family " + family_text(user));
+    user = of_part;
+  }
+  if (base == DEV_FAMILY_INVALID || !DEV_FAMILY_MANAGER::is_valid_family(user)) return true;
+  DEV_FAMILY_ENUM const base_of_user = DEV_FAMILY_MANAGER::get_base_family_enum(user);
+  if (base == base_of_user) return true;
+  return fail("the base family " + family_text(base) + " is not " + family_text(base_of_user) + ", the base family of " +
+              family_text(user));
 }
 
 bool DESIGN_READER::is_operating_condition(std::string_view key) {

@@ -740,6 +740,7 @@ class DESIGN_READER {
   bool instance_name(object record);
   bool resolve_partners();
   bool chip(object record);
+  bool chip_families_fit_part(CDB_CHIP_DB_ENTRY const& chip);
   static bool is_operating_condition(std::string_view key);
   bool operating_condition(CDB_CHIP_DB_ENTRY& chip, std::string_view key, element value);
   bool supply_voltages(CDB_SUPPLY_VOLTAGE_TABLE& table, element value);

@@ -179,9 +179,9 @@ bool param_value(CGA_PARAM_DEF const& def, READ_VALUE const& v, DECODED_PARAM& p
     case CGA_KIND_OF<CGA_LUTMASK_DATA_ENUM>: return lut_mask(v, p);
     case CGA_KIND_ENUM: {
       int value = 0;
-      bool const ok = v.kind == READ_VALUE::TEXT ? cga_string_to_enum_value(CGA_ENUM_DATA_ENUM(def.id), v.text, &value)
-                                                 : whole_number(v, INT_LOW, INT_HIGH, value) &&
-                                                       khd_enum_value_is_in_domain(CGA_ENUM_DATA_ENUM(def.id), value);
+      bool const read = v.kind == READ_VALUE::TEXT ? cga_string_to_enum_value(CGA_ENUM_DATA_ENUM(def.id), v.text, &value)
+                                                   : whole_number(v, INT_LOW, INT_HIGH, value);
+      bool const ok = read && khd_enum_value_is_in_domain(CGA_ENUM_DATA_ENUM(def.id), value);
       p.value = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
       return ok;
     }

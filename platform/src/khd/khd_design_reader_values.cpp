@@ -350,6 +350,8 @@ bool DESIGN_READER::param(element e, std::string_view key, CGA_PARAM_DEF const& 
         if (!text(e, what, t)) return false;
         if (!cga_string_to_enum_value(CGA_ENUM_DATA_ENUM(id), t, &v))
           return fail_atom(what + ": \"" + std::string(t) + "\" is not an enumerated value");
+        if (!khd_enum_value_is_in_domain(CGA_ENUM_DATA_ENUM(id), v))
+          return fail_atom(what + ": \"" + std::string(t) + "\" is not one of its enumerated values");
       } else if (!decode(e, what, v)) {
         return false;
       } else if (!khd_enum_value_is_in_domain(CGA_ENUM_DATA_ENUM(id), v)) {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "cdb/cdb_pll_enums.h"
+#include "cdb/cdb_ram_enums.h"
 #include "cdb/cdb_silicon_rev.h"
 #include "dsym/cdb_dsp_enums.h"
 #include "dsym/cdb_hssi_enums.h"
@@ -22,6 +23,19 @@ bool is_value_of<CDB_SILICON_REV_ENUM>(int value) {
     case CDB_SILICON_REV_NONE:
 #define CDB_SILICON_REV_ROW(number, NAME) case CDB_SILICON_REV_##NAME:
 #include "cdb_silicon_revs.def"
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <>
+bool is_value_of<CDB_RAM_BLOCK_TYPE_ENUM>(int value) {
+  switch (value) {
+    case CDB_RAM_BLOCK_TYPE_SMALL:
+    case CDB_RAM_BLOCK_TYPE_MEDIUM:
+    case CDB_RAM_BLOCK_TYPE_LARGE:
+    case CDB_RAM_BLOCK_TYPE_AUTO:
       return true;
     default:
       return false;

@@ -98,6 +98,7 @@ class IncompleteDesign : public testing::Test {
     hdb_set_current_namespace(name_space);
   }
   ~IncompleteDesign() override {
+    rdb_clear_report();
     hdb_set_current_namespace(nullptr);
     KHD_ROOT::get()->reset();
   }
@@ -123,6 +124,25 @@ class IncompleteDesign : public testing::Test {
   }
   std::string file(std::string const& name) const { return m_dir.file(name); }
   std::string read(std::string const& name) const { return m_dir.read(name); }
+  // The fitter's stage and flow summaries, written into a cleared report.
+  RUN update_summaries() {
+    rdb_clear_report();
+    m_flow = new RDB_FOLDER_OBJECT("Flow");
+    m_fitter = new RDB_FOLDER_OBJECT("Fitter");
+    rdb_get_report().add_object(m_flow);
+    rdb_get_report().add_object(m_fitter);
+    CUT_RPT_UTILITY report(facade());
+    return run([&] {
+      report.update_summaries(*m_flow, *m_fitter, CUT_SUMMARY_FIT, CUT_PROCESSING_SUCCESSFUL,
+                              CUT_RPT_REPORT_MODE_ALMS_NEEDED, true);
+    });
+  }
+  RDB_SUMMARY_TABLE_OBJECT* fitter_summary() const { return rdb_find_summary_by_name("Fitter Summary", *m_fitter); }
+  // The classic entity table, and what its making posted.
+  RUN entity_table(std::unique_ptr<RDB_TABLE_OBJECT>& table) {
+    CUT_RPT_UTILITY report(facade());
+    return run([&] { table.reset(report.collect_entity_utilization_table(false, true, true)); });
+  }
   // The equation files of a stage, with "cut_generate_equation_files" on.
   EQUATIONS write_equations(bool fit) {
     CFG_TEST_VALUE const generate("cut_generate_equation_files", "on");
@@ -131,6 +151,9 @@ class IncompleteDesign : public testing::Test {
   }
 
  private:
+  RDB_FOLDER_OBJECT* m_flow = nullptr;
+  RDB_FOLDER_OBJECT* m_fitter = nullptr;
+
   void apply(DESIGN_EDIT const& edit) {
     std::string const design_file = "db/sample.final.kdb";
     std::string text = read(design_file);
@@ -218,18 +241,10 @@ TEST_F(IncompleteDesign, LocatedAtomsAreWrittenAtTheirSites) {
 
 TEST_F(IncompleteDesign, TheResourceReportsChargeRamsWithoutSlicesAndSayWhatTheyCouldNot) {
   CURRENT_DEVICE const device(PART);
-  rdb_clear_report();
-  auto* flow = new RDB_FOLDER_OBJECT("Flow");
-  auto* fitter = new RDB_FOLDER_OBJECT("Fitter");
-  rdb_get_report().add_object(flow);
-  rdb_get_report().add_object(fitter);
   CUT_RPT_UTILITY report(facade());
-  RUN const summaries = run([&] {
-    report.update_summaries(*flow, *fitter, CUT_SUMMARY_FIT, CUT_PROCESSING_SUCCESSFUL, CUT_RPT_REPORT_MODE_ALMS_NEEDED,
-                            true);
-  });
+  RUN const summaries = update_summaries();
   EXPECT_EQ(summaries.internal_error, "");
-  EXPECT_NE(rdb_find_summary_by_name("Fitter Summary", *fitter), nullptr);
+  EXPECT_NE(fitter_summary(), nullptr);
 
   std::unique_ptr<RDB_TABLE_OBJECT> fractional, classic, regions, partitions;
   RUN const tables = run([&] {
@@ -548,3 +563,62 @@ TEST_P(RetypedPad, EquationFilesOfBothStagesWriteItsPadOutputAsNotSupported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitives, RetypedPad, testing::Values("duskavel_lcell_comb", "duskavel_ff"));
+
+namespace {
+
+// A chip record without a part, with the generic part, or without families: the
+// summaries are written without the rows that need them, and say so.
+struct CHIP_RECORD_CASE {
+  char const* name;
+  DESIGN_EDIT edit;
+  char const* warning;
+};
+void PrintTo(CHIP_RECORD_CASE const& c, std::ostream* out) { *out << c.name; }
+
+class ChipRecord : public IncompleteDesign, public testing::WithParamInterface<CHIP_RECORD_CASE> {
+ protected:
+  ChipRecord() : IncompleteDesign(GetParam().edit) {}
+};
+
+TEST_P(ChipRecord, TheSummariesAreWrittenWithoutWhatItLacks) {
+  CURRENT_DEVICE const device(PART);
+  RUN const r = update_summaries();
+  EXPECT_EQ(r.internal_error, "");
+  ASSERT_NE(fitter_summary(), nullptr);
+  EXPECT_TRUE(contains(r.posted, GetParam().warning)) << r.posted;
+  EXPECT_TRUE(contains(r.posted, "\"Fitter Summary\" summary")) << r.posted;
+  EXPECT_TRUE(contains(r.posted, "\"Flow Summary\" summary")) << r.posted;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ChipRecord,
+    testing::Values(
+        CHIP_RECORD_CASE{"NoPart", {R"("part": "DUS-D4-F484-C6", )", ""}, "Warning (25136)"},
+        CHIP_RECORD_CASE{"GenericPart", {R"("part": "DUS-D4-F484-C6")", R"("part": "GENERIC")"}, "Warning (25136)"},
+        CHIP_RECORD_CASE{
+            "NoFamilies", {R"(, "user_family": "Duskavel", "base_family": "Duskavel")", ""}, "Warning (25137)"}),
+    [](testing::TestParamInfo<CHIP_RECORD_CASE> const& info) { return std::string(info.param.name); });
+
+// A DSP block whose parameters name no operation mode: the summaries' recoverable-block
+// count and the entity table take it as wholly used, and say so.
+class DspWithoutMode : public IncompleteDesign {
+ protected:
+  DspWithoutMode()
+      : IncompleteDesign(
+            {R"("type": "duskavel_io_ibuf", "name": "en~input")", R"("type": "duskavel_mac", "name": "en~input")"}) {}
+};
+
+TEST_F(DspWithoutMode, TheSummariesAndTheEntityTableCountItAsWhollyUsed) {
+  CURRENT_DEVICE const device(PART);
+  char const* const warning = "DSP block \"en~input\" has no operation mode";
+  RUN const summaries = update_summaries();
+  EXPECT_EQ(summaries.internal_error, "");
+  EXPECT_TRUE(contains(summaries.posted, warning)) << summaries.posted;
+  std::unique_ptr<RDB_TABLE_OBJECT> classic;
+  RUN const table = entity_table(classic);
+  EXPECT_EQ(table.internal_error, "");
+  EXPECT_NE(classic, nullptr);
+  EXPECT_TRUE(contains(table.posted, warning)) << table.posted;
+}
+
+}  // namespace

@@ -243,15 +243,28 @@ TEST_F(CutMacBasicChecks, AnUnconnectedClockEnableEndsTheCheck) {
             unconnected("CLK[0]") + unconnected("ENA[0]"));
 }
 
-// A setting beyond clock 3 (a value a design file may hold) names the clock bit the
-// block lacks, before any other register rule.
-TEST_F(CutMacBasicChecks, AClockBeyondClock3IsAMissingClockBit) {
-  CDB_ATOM_NODE* atom = mac();
-  set(atom, CGA_ENUM_AX_CLOCK, CDB_MAC_CLK_0);
-  for (int setting : {5, 6}) {
-    set(atom, CGA_ENUM_BX_CLOCK, setting);
-    EXPECT_EQ(output_of(false, [&] { return util.mac_internal_register_check(atom, nullptr); }),
-              unconnected("CLK[" + std::to_string(setting - 1) + "]"));
+// Only stage-0 settings require ports; "unclocked" selects no register, and a setting
+// beyond that (a value a design file may hold) names the clock bit the block lacks.
+TEST_F(CutMacBasicChecks, StageZeroSettingsBeyondClock3NameAMissingClockBit) {
+  struct CASE {
+    CGA_ENUM_DATA_ENUM param;
+    int setting;
+    bool legal;
+    std::string missing_port;
+  } const cases[] = {
+      {CGA_ENUM_BX_CLOCK, CDB_MAC_CLK_UNCLOCKED, true, ""},
+      {CGA_ENUM_OUTPUT_CLOCK, CDB_MAC_CLK_UNCLOCKED, true, ""},
+      {CGA_ENUM_BX_CLOCK, 6, false, "CLK[5]"},
+      {CGA_ENUM_INPUT_PIPELINE_CLOCK, 7, true, ""},
+      {CGA_ENUM_ACCUM_2ND_PIPELINE_CLOCK, CDB_MAC_CLK_2, true, ""},
+  };
+  for (CASE const& c : cases) {
+    std::string const name = "top|m" + std::to_string(c.param) + "_" + std::to_string(c.setting);
+    SCOPED_TRACE(name);
+    CDB_ATOM_NODE* atom = builder.at_path(builder.top()->create_node(CDB_ATOM_WYVREL_MAC_ENUM), name);
+    set(atom, c.param, c.setting);
+    EXPECT_EQ(output_of(c.legal, [&] { return util.mac_internal_register_check(atom, nullptr); }),
+              c.legal ? "" : unconnected(c.missing_port, name));
   }
 }
 

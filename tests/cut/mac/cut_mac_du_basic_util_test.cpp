@@ -73,9 +73,13 @@ TEST_F(CutMacDuBasicUtil, MultiplierElementsAndUsageByMode) {
   }
 }
 
-TEST_F(CutMacDuBasicUtil, ModeWithoutMultipliersIsAnInternalError) {
+// A block without a mode has no multiplier count; the usage estimate takes it as wholly
+// used and says so.
+TEST_F(CutMacDuBasicUtil, ModeWithoutMultipliers) {
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util.get_num_of_mult_elements(atom, nullptr)), "Unknown DSP basic mode!");
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(util.get_usage_estimation(atom, nullptr)), "Unsupported basic mode");
+  double usage = 0.0;
+  EXPECT_EQ(basic_mac_fixture::message_ids(stdout_of([&] { usage = util.get_usage_estimation(atom, nullptr); })), std::vector<int>{25138});
+  EXPECT_EQ(usage, 1.0);
   set_uint(CGA_UINT_MODE_SUB_LOCATION, 1);
   EXPECT_EQ(util.get_usage_estimation(atom, nullptr), 0.0) << "a shared block costs nothing, whatever its mode";
 }

@@ -64,7 +64,9 @@ TEST_F(CutMacKeBasicUtil, MultiplierElementsAndUsageByMode) {
 
   set(CGA_ENUM_OPERATION_MODE, CDB_MAC_MODE_MODE_1);
   EXPECT_EQ(INTERNAL_ERROR_TEXT(util->get_num_of_mult_elements(atom, nullptr)), "Unknown DSP basic mode!");
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(util->get_usage_estimation(atom, nullptr)), "Unsupported basic mode");
+  double usage = 0.0;  // a mode the estimate does not know: wholly used, and said
+  EXPECT_EQ(message_ids(stdout_of([&] { usage = util->get_usage_estimation(atom, nullptr); })), std::vector<int>{25138});
+  EXPECT_EQ(usage, 1.0);
   gate->set_param_int(WYS_PARAM_OPERATION_MODE, CDB_MAC_MODE_M9X9_SUMOF6);
   EXPECT_EQ(util->get_num_of_mult_elements(nullptr, gate), 6u);
 }

@@ -245,6 +245,16 @@ TEST_F(CutMacUnifiedUtilLegality, AClockBeyondClock3NamesTheMissingClockBit) {
       << output;
 }
 
+// "Unclocked" selects no register at any stage: no register port is asked for.
+TEST_F(CutMacUnifiedUtilLegality, AnUnclockedRegisterAsksForNoClock) {
+  for (CGA_ENUM_DATA_ENUM param : {CGA_ENUM_AX_CLOCK, CGA_ENUM_INPUT_PIPELINE_CLOCK}) {
+    CDB_ATOM_NODE* atom = block(CDB_MAC_MODE_M18X18_FULL);
+    net.set(atom, param, CDB_MAC_CLK_UNCLOCKED);
+    std::string const output = stdout_of([&] { facade.is_legal(atom); });
+    EXPECT_EQ(output.find("(15360)"), std::string::npos) << param << ": " << output;
+  }
+}
+
 // Family 52 blocks: another family's mode is unsupported, and with multiplier a's y
 // operand from the coefficients the rule book reports a connected AZ.
 class CutMacUnifiedUtilWyvrel : public testing::Test {

@@ -61,9 +61,9 @@ TEST(CutMsgsRegistration, EveryIdOfTheThreeModulesIsRegisteredOnceWithItsType) {
     EXPECT_EQ(index->get_registered_type(row.id), row.type) << row.id;
     ++per_module[row.module][row.type];
   }
-  EXPECT_EQ(ids.size(), 1422u);
+  EXPECT_EQ(ids.size(), 1426u);
   using COUNTS = std::array<int, 3>;  // errors, infos, warnings
-  EXPECT_EQ(per_module["CUT"], (COUNTS{1039, 82, 232}));
+  EXPECT_EQ(per_module["CUT"], (COUNTS{1039, 82, 236}));
   EXPECT_EQ(per_module["CUT_LEGALITY_RULE"], (COUNTS{22, 30, 3}));
   EXPECT_EQ(per_module["CUT_MEMINT"], (COUNTS{11, 2, 1}));
   // Rows without a text are registered as well.

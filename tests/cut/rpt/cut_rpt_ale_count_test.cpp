@@ -24,6 +24,7 @@
 #include "internal_error_catcher.h"
 #include "rpt_logic_fixture.h"
 #include "stdout_capture.h"
+#include "cut_atom_message_name.h"
 #include "test_compilation.h"
 
 using rpt_logic_fixture::k_lab_mark;
@@ -231,13 +232,32 @@ TEST(CutRptAleCount, OnlyTheFirstAtomInOrderIsCountedWhateverItIs) {
     CUT_RPT_ALE_COUNT const count = count_listed({{c.later, 2, c.sub_location}, {c.first, 1, c.sub_location}});
     EXPECT_EQ(text_of(counts_of(count)), text_of(c.expected)) << c.what;
   }
-  // A VLRG-marked register later is skipped; first it is recorded, and at a register
-  // position of a real placement it must be a LAB register.
+  // A VLRG-marked register later is skipped; first it is recorded, a register at a
+  // register's place whatever its mark.
   CDB_ATOM_NODE* vlrg = logic.ff(k_vlrg_mark);
   EXPECT_EQ(count_listed({{lut, 1, 0}, {vlrg, 1, 1}}).m_primary_register_count, 0);
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(count_listed({{lut, 2, 0}, {vlrg, 1, 1}})),
-            "placement_was_faked || atom->is_lcell_ff() || CUT_ATOM_UTIL::is_lab_marked_reg(atom)");
+  EXPECT_EQ(count_listed({{lut, 2, 0}, {vlrg, 1, 1}}).m_misplaced_atoms, std::vector<CDB_ATOM_NODE const*>{});
   EXPECT_EQ(CUT_ALE_COUNT_ATOM_SORTER::m_data, nullptr) << "set only while the order is made";
+}
+
+// A placement a design file may hold: a LUT at a register's place and a register at a
+// LUT's are left out of the count, each named in a warning once the count ends.
+TEST(CutRptAleCount, AtomsWhosePlacesCannotHoldThemAreLeftOutAndNamed) {
+  CFG_TEST_VALUE const no_configuration("cut_update_bypassed_reg_count", "off");
+  LOGIC logic;
+  CDB_ATOM_NODE* lut = logic.lut(2);
+  CDB_ATOM_NODE* lut_at_register = logic.lut(2);
+  CDB_ATOM_NODE* register_at_lut = logic.ff(k_lab_mark);
+  CUT_RPT_ALE_COUNT count;
+  std::string const posted = stdout_of(
+      [&] { count = count_placed(logic, {{lut, 1, 0}, {lut_at_register, 1, 1}, {register_at_lut, 2, 0}}); });
+  EXPECT_EQ(count.m_ale_count, 1);
+  EXPECT_EQ(count.m_primary_register_count, 0);
+  EXPECT_EQ(count.m_misplaced_atoms, std::vector<CDB_ATOM_NODE const*>{}) << "warned of and cleared";
+  for (CDB_ATOM_NODE const* atom : {lut_at_register, register_at_lut})
+    EXPECT_NE(posted.find("Warning (25139): Atom \"" + cut_atom_message_name(atom) + "\" is placed where"),
+              std::string::npos)
+        << posted;
 }
 
 TEST(CutRptAleCount, AtomsOfOneKeyAreAllKept) {

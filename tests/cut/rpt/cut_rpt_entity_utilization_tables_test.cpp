@@ -185,6 +185,8 @@ TEST(CutChargeAtoms, ARamBlockCountsOnceAndAnUnplacedOneNotAtAll) {
   EXPECT_EQ(one.fill(ram(DEV_ELEMENT_SMALL_EAB, 9, CDB_RAM_BLOCK_TYPE_SMALL))[USAGE::CUT_M512S], 1.0f);
 }
 
+// The first data output fixes the port, connected or not: a RAM's bits do not depend on
+// its loads.
 TEST(CutChargeAtoms, ARamWhoseFirstDataOutputIsOfPortBChargesItsPortBSlices) {
   DESIGN d;
   HDB_INSTANCE_NAME* logical_a = d.name("top|mem_a");
@@ -197,8 +199,7 @@ TEST(CutChargeAtoms, ARamWhoseFirstDataOutputIsOfPortBChargesItsPortBSlices) {
     CUT_RAM_UTIL::set_slice_info(ram, out, CDB_RAM_SLICE_INFO(logical, index, 0, last));
     if (connected) NETLIST_BUILDER::connect(out, NETLIST_BUILDER::in(load, DB_DATA_IN, index));
   };
-  slice(DB_PORT_A_DATA_OUT, 0, logical_a, 1023, false);  // not connected: no data output of the RAM's
-  slice(DB_PORT_B_DATA_OUT, 0, logical_b, 511, true);
+  slice(DB_PORT_B_DATA_OUT, 0, logical_b, 511, false);
   slice(DB_PORT_B_DATA_OUT, 1, logical_b, 255, true);
 
   CUT_RAM_SLICE_CHARGES charges;
@@ -215,13 +216,34 @@ TEST(CutChargeAtoms, ARamWhoseFirstDataOutputIsOfPortBChargesItsPortBSlices) {
   }
   EXPECT_EQ(bits, (std::vector<float>{512.0f, 256.0f}));
 
-  slice(DB_PORT_A_DATA_OUT, 1, logical_a, 127, true);  // now port A's output comes first
+  slice(DB_PORT_A_DATA_OUT, 1, logical_a, 127, false);  // now port A's output comes first
   charges.clear();
   cut_prepare_ram_slices_usage({ram}, charges, DEV_FAMILY_WYVREL);
   ASSERT_EQ(charges.size(), 1u);
   EXPECT_EQ(charges.begin()->first, logical_a);
   EXPECT_EQ(charges.begin()->second[0].second, 128.0f);
   EXPECT_EQ(INTERNAL_ERROR_TEXT(cut_prepare_ram_slices_usage({nullptr}, charges, DEV_FAMILY_WYVREL)), "node != NULL");
+}
+
+// A slice whose logical RAM is an entity holding the RAM charges the RAM's own entity;
+// one of another entity charges that one's.
+TEST(CutChargeAtoms, ASliceOfAnEntityHoldingTheRamStaysWithTheRam) {
+  DESIGN d;
+  HDB_INSTANCE_NAME* buffer = d.name("top|buffer");
+  HDB_INSTANCE_NAME* elsewhere = d.name("top|other|mem");
+  CDB_ATOM_NODE* ram = d.atom(CDB_ATOM_WYVREL_RAM_ENUM, "top|buffer|ram");
+  CUT_RAM_UTIL::set_slice_info(ram, NETLIST_BUILDER::out(ram, DB_PORT_A_DATA_OUT, 0),
+                               CDB_RAM_SLICE_INFO(buffer, 0, 0, 15));
+  CUT_RAM_UTIL::set_slice_info(ram, NETLIST_BUILDER::out(ram, DB_PORT_A_DATA_OUT, 1),
+                               CDB_RAM_SLICE_INFO(elsewhere, 1, 0, 15));
+  CUT_RAM_SLICE_CHARGES charges;
+  cut_prepare_ram_slices_usage({ram}, charges, DEV_FAMILY_WYVREL);
+  std::vector<HDB_INSTANCE_NAME const*> owners;
+  for (auto const& charge : charges) owners.push_back(charge.first);
+  std::sort(owners.begin(), owners.end());
+  std::vector<HDB_INSTANCE_NAME const*> expected{ram->get_instance_name(), elsewhere};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(owners, expected);
 }
 
 TEST(CutChargeAtoms, ALutramByItsAddressWidthAndAPartlyUsedDspBlock) {

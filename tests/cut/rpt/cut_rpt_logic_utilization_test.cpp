@@ -283,11 +283,26 @@ TEST(CutRptLogicUtilization, TheRoundingCorrectionMovesRecoverableByOne) {
       "Debug (CUT): post-fit basic: 0\n"
       "Debug (CUT): post-fit 5-7: 0\n"
       "Debug (CUT): post fit logic count: 0 \n"
-      "Debug (CUT): post greedy logic count: -1 \n"
+      "Debug (CUT): post greedy logic count: 0 \n"
       "Debug (CUT): half-ale recoverable due to place total: 0\n"
       "Debug (CUT): half-ale recoverable: 3\n";
   ASSERT_GE(output.size(), expected_end.size()) << output;
   EXPECT_EQ(output.substr(output.size() - expected_end.size()), expected_end);
+}
+
+// Without post-greedy figures handed over, nothing is recoverable by placement: the
+// placed ALMs are needed.
+TEST(CutRptLogicUtilization, WithoutPostGreedyFiguresPlacementRecoversNothing) {
+  cut_rpt_greedy_stats.set_post_greedy_ale_stats(-1, -1);
+  CUT_RPT_ATOM_LOCATIONS::store_clustered_block_locations(0, nullptr, false, false);
+  CUT_RPT_ALE_COUNT count;
+  count.m_lut_ff_half_ales = 4;
+  count.m_logic_half_ales = 4;
+  CUT_RPT_LOGIC_UTILIZATION u;
+  u.collect_counts(count, CUT_ALE_UTILIZATION_STATISTICS{});
+  EXPECT_EQ(u.m_alms_used, 2);
+  EXPECT_EQ(u.m_alms_recoverable, 0);
+  EXPECT_EQ(u.m_alms_needed, 2);
 }
 
 TEST(CutRptLogicUtilization, FiguresFromCountsAndWhitespace) {

@@ -431,8 +431,10 @@ TEST(CutSummaryStats, FlagsOfTheDeviceAndKind) {
   EXPECT_FALSE(freyamo.UIB);
   EXPECT_TRUE(freyamo.ESRAM);
   EXPECT_FALSE(freyamo.GXB_RX_CH || freyamo.GXB_TX_CH || freyamo.VV_STYLE_PLLS);
-  EXPECT_EQ(INTERNAL_ERROR_TEXT(DETAILS::get_stats_to_report(current, CUT_SUMMARY_FIT, DEV_FAMILY_INVALID)),
-            "unsupported device");
+  // A family without rules of its own: only the rows every family has (the writer warns).
+  DETAILS::CUT_RPT_SUMMARY_RPT_STATS const none = DETAILS::get_stats_to_report(current, CUT_SUMMARY_FIT, DEV_FAMILY_INVALID);
+  EXPECT_FALSE(none.UIB || none.ESRAM || none.PLLS || none.GXB_RX_CH || none.VV_RX_PMA);
+  EXPECT_TRUE(none.PINS);
 }
 
 // The block-memory estimate library, loaded once per process: each case in a child.

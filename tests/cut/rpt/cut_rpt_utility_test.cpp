@@ -189,6 +189,28 @@ TEST(CutRptUtility, RamBitsWithoutSliceInformationAreThePortsWords) {
             "without a logical RAM name\n");
 }
 
+// The count runs over several threads, yet names the RAMs without slice information
+// from the calling thread, each once and in the netlist's order.
+TEST(CutRptUtility, RamsWithoutSliceInformationAreNamedInWalkOrder) {
+  NETLIST_BUILDER n;
+  std::string expected;
+  constexpr int k_rams = 3000;
+  for (int r = 0; r < k_rams; ++r) {
+    std::string const name = "ram" + std::to_string(r);
+    CDB_ATOM_NODE* ram = n.atom(CDB_ATOM_KESTRAMO_RAM_ENUM, name);
+    CUT_RAM_UTIL::set_logical_depth(ram, CDB_RAM_PORT_A, 4);
+    for (unsigned short i = 0; i < 2; ++i) NETLIST_BUILDER::out(ram, DB_PORT_A_DATA_OUT, i);
+    expected += "Warning (25101): RAM \"" + name +
+                "\" has no slice information: its memory bits are charged to the RAM itself, without a logical RAM "
+                "name\n";
+  }
+  std::string heading;
+  int bits = 0;
+  std::string const posted = stdout_of([&] { bits = CUT_RPT_UTILITY::get_ram_bits_used(n.top(), &heading); });
+  EXPECT_EQ(bits, k_rams * 2 * 4);
+  EXPECT_TRUE(posted == expected) << posted.substr(0, 2000);
+}
+
 class MemoryBlocks : public testing::Test {
  protected:
   CDB_ATOM_NODE* ram(int element, int index, CDB_RAM_BLOCK_TYPE_ENUM block_type) {

@@ -10,6 +10,7 @@
 #include "cga/cga_interface.h"
 #include "dev/dev_part_manager.h"
 #include "khd/khd_file_io.h"
+#include "ksym/ksym.h"
 #include "netlist_builder.h"
 #include "u2b2/u2b2_memory_file.h"
 
@@ -268,14 +269,18 @@ constexpr DB_INPUT_PORT_TYPE LOWER_BIT_INPUTS[] = {DB_DATA_C, DB_DATA_D, DB_DATA
 
 
 // What a compiler leaves on the sample's atoms beyond their connections: the pins'
-// direction bits, the registers' kind and a name on every output, the one of the atom
+// direction bits, the registers' kind and LAB mode and a name on every output, the one of the atom
 // or, for a memory's data, the Verilog's word ("data[2]") or the block's output.
 void complete_sample_atoms(BUILDER& b) {
   HDB_NAME_TABLE& names = b.names();
   for (CDB_ATOM_NODE* atom : b.top()->nodes(CDB_TRAVERSE::FLATTEN)) {
     if (atom->is_pin()) atom->set_bit(atom->get_output_term_by_type(DB_OPORT_PAD_DATAOUT) ? CDB_ATOM_BITS_INPUT
                                                                                          : CDB_ATOM_BITS_OUTPUT);
-    if (atom->is_ff()) atom->set_register_kind(CDB_REGISTER_KIND_LOGIC_CELL);
+    if (atom->is_ff()) {  // a register of a logic array block
+      atom->set_register_kind(CDB_REGISTER_KIND_LOGIC_CELL);
+      atom->set_type_sym(KSYM::use(ksym_namespace(ATOM_REGISTER_TYPE_NAMESPACE), "FF"));
+      atom->set_mode_sym(KSYM::use(ksym_namespace(ATOM_REGISTER_MODE_NAMESPACE), "LAB"));
+    }
     for (CDB_ATOM_OTERM* oterm : atom->oterms()) {
       std::string path = atom->is_lutram() ? std::string("data") : atom->get_string_hpath().append("|q");
       path.append("[").append(std::to_string(oterm->get_port_index())).append("]");
@@ -310,8 +315,10 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
   std::vector<CDB_ATOM_NODE*> next;
   for (int k = 0; k < 4; ++k) {
     std::string const bit = "cnt[" + std::to_string(k) + "]";
-    next.push_back(b.lcell(bit + "~comb", counter_bit_mask(k), k / 2));
-    counter.push_back(b.reg(bit, clock, BUILDER::out(next.back(), DB_COMB_OUT), k / 2));
+    // Each bit's LUT and register share a half of an ALM: the LUT at its fragment, the
+    // register at the one after it.
+    next.push_back(b.lcell(bit + "~comb", counter_bit_mask(k), 2 * k));
+    counter.push_back(b.reg(bit, clock, BUILDER::out(next.back(), DB_COMB_OUT), 2 * k + 1));
   }
   for (int k = 0; k < 4; ++k) {
     BUILDER::connect(BUILDER::out(counter[k], DB_REG_OUT), BUILDER::in(next[k], DB_DATA_A));
@@ -319,7 +326,7 @@ std::unique_ptr<KHD_PARTITION_STATE> khd_make_sample_design(std::string const& p
     for (int lower = 0; lower < k; ++lower)
       BUILDER::connect(BUILDER::out(counter[lower], DB_REG_OUT), BUILDER::in(next[k], LOWER_BIT_INPUTS[lower]));
   }
-  CDB_ATOM_NODE* rom = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "rom|mlab", ASL_ELEMENT_LAB, 0);
+  CDB_ATOM_NODE* rom = b.atom(CDB_ATOM_DUSKAVEL_LUTRAM_ENUM, "rom|mlab", ASL_ELEMENT_LAB, 1);  // a LAB of its own
   b.store().set_string_data(rom, CGA_STRING_INIT_FILE, "sample_ram.mif");
   b.store().set_uint_data(rom, CGA_UINT_LOGICAL_RAM_DEPTH, 32);
   b.store().set_uint_data(rom, CGA_UINT_LOGICAL_RAM_WIDTH, 4);
