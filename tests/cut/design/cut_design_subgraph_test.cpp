@@ -230,8 +230,10 @@ CASE const CASES[] = {
       {"\"type\": \"wyvrel_lcell_comb\", \"name\": \"l\", \"locked\": true, \"location\": [11, 0], \"in\": [[\"DB_DATA_A\", 0]]}",
        "\"type\": \"hier_blackbox\", \"name\": \"l\", \"child\": \"l\"}"}},
      nullptr, nullptr},
+    // A compiled design's part is of its family: the chip record is refused.
     {"a part of another family than the atoms'",
-     {UNHIDDEN, NO_GLOBAL, {"\"part\": \"WYV-A5-F484-C6\"", "\"part\": \"DUS-D4-F484-C6\""}}, nullptr, nullptr},
+     {UNHIDDEN, NO_GLOBAL, {"\"part\": \"WYV-A5-F484-C6\"", "\"part\": \"DUS-D4-F484-C6\""}},
+     "is of family \"Duskavel\", not of the user family \"Wyvrel\"", nullptr},
     {"an atom type of no family",
      {UNHIDDEN, NO_GLOBAL, {"[[12, \"DB_DATA_A\", 0]]", "[[12, \"DB_IPORT_FBCLK\", 0]]"},
       {"\"type\": \"wyvrel_lcell_comb\", \"name\": \"l\", \"locked\": true, \"location\": [11, 0], \"in\": [[\"DB_DATA_A\", 0]]}",

@@ -537,9 +537,10 @@ TEST_F(UnnamedLutram, TheClassicTableChargesItsBitsToTheTopEntity) {
   ASSERT_LT(path, texts.front().size());
   std::vector<std::string> rows;
   for (auto const& row : texts) rows.push_back(row[path] + " " + row[bits]);
-  // The LUT-RAM's bits at the top entity itself, where a named one's go to its entity "rom".
-  EXPECT_EQ(rows, (std::vector<std::string>{RDB_FULL_HIERARCHY_NAME + std::string(" Block Memory Bits"), "| 4",
-                                            "buffer 0"}));
+  // The LUT-RAM's bits at the top entity itself, where a named one's go to its entity "rom";
+  // the RAM's 64 in its entity, and the root's row their sum.
+  EXPECT_EQ(rows, (std::vector<std::string>{RDB_FULL_HIERARCHY_NAME + std::string(" Block Memory Bits"), "| 68",
+                                            "buffer 64"}));
   EXPECT_TRUE(contains(r.posted, "has no slice information: its memory bits are charged to the RAM itself")) << r.posted;
 }
 
