@@ -126,8 +126,9 @@ void rename_param_names(CDB_ATOM_NODE& atom, NAME_PARAMS& params, HDB_NAME_TABLE
     bool changed = false;
     if (def.kind == CGA_KIND_OF<CGA_HDBID_DATA_ENUM>) {
       unsigned id = 0;
-      HDB_INSTANCE_NAME* const old = store.get_hdbid_data(&atom, CGA_HDBID_DATA_ENUM(def.id), &id) ? ids.get(id) : nullptr;
-      if (old) store.set_hdbid_data(&atom, CGA_HDBID_DATA_ENUM(def.id), rename_name(*old)->get_id());
+      CGA_HDBID_DATA_ENUM const which = CGA_HDBID_DATA_ENUM(def.id);
+      if (HDB_INSTANCE_NAME* const old = store.get_hdbid_data(&atom, which, &id) ? ids.get(id) : nullptr)
+        store.set_hdbid_data(&atom, which, rename_name(*old)->get_id());
     } else if (def.kind == CGA_KIND_SLICE_INFO) {
       std::vector<CDB_RAM_SLICE_INFO> slices;
       if (!store.get_slice_info_data(&atom, CGA_SLICE_INFO_DATA_ENUM(def.id), &slices)) continue;
@@ -153,9 +154,9 @@ void rename_param_names(CDB_ATOM_NODE& atom, NAME_PARAMS& params, HDB_NAME_TABLE
 
 // Names the block's atoms and their named outputs "<block>|n<k>", and gives every other
 // name of the block that they carry (their child netlists', their slice information's
-// logical RAMs, their name ids, parameter texts that name the block or lie below it) a name of that form
-// too, one new name for each old one. Drops the instance settings, which would tell the
-// original names.
+// logical RAMs, their name ids, parameter texts that name the block or lie below it) a
+// name of that form too, one new name for each old one. Drops the instance settings,
+// which would tell the original names.
 class OBFUSCATOR {
  public:
   OBFUSCATOR(KHD_PARTITION_STATE& state, std::string const& block)
