@@ -104,7 +104,8 @@ class NAME_PARAMS {
     auto [it, made] = m_by_type.try_emplace(type);
     if (made)
       for (CGA_PARAM_DEF const& def : type->params)
-        if (def.kind == CGA_KIND_SLICE_INFO || def.kind == CGA_KIND_STRING || def.kind == CGA_KIND_STRING_VEC)
+        if (def.kind == CGA_KIND_SLICE_INFO || def.kind == CGA_KIND_OF<CGA_HDBID_DATA_ENUM> ||
+            def.kind == CGA_KIND_STRING || def.kind == CGA_KIND_STRING_VEC)
           it->second.push_back(def);
     return it->second;
   }
@@ -114,15 +115,21 @@ class NAME_PARAMS {
 };
 
 // Rewrites the names the atom's parameters hold: each logical RAM of its slice
-// information through `rename_name` (answering the name to hold), and, when
-// `rename_text` is given, each text value through it (answering whether it changed it).
+// information and each name id (an id of `ids`; one naming none there stays) through
+// `rename_name` (answering the name to hold), and each text value through
+// `rename_text` (answering whether it changed it).
 template <class RENAME_NAME, class RENAME_TEXT>
-void rename_param_names(CDB_ATOM_NODE& atom, NAME_PARAMS& params, RENAME_NAME&& rename_name,
-                        RENAME_TEXT&& rename_text) {
+void rename_param_names(CDB_ATOM_NODE& atom, NAME_PARAMS& params, HDB_NAME_TABLE const& ids,
+                        RENAME_NAME&& rename_name, RENAME_TEXT&& rename_text) {
   CGA_INTERFACE& store = *cga_atom_store();
   for (CGA_PARAM_DEF const& def : params.of(atom)) {
     bool changed = false;
-    if (def.kind == CGA_KIND_SLICE_INFO) {
+    if (def.kind == CGA_KIND_OF<CGA_HDBID_DATA_ENUM>) {
+      unsigned id = 0;
+      CGA_HDBID_DATA_ENUM const which = CGA_HDBID_DATA_ENUM(def.id);
+      if (HDB_INSTANCE_NAME* const old = store.get_hdbid_data(&atom, which, &id) ? ids.get(id) : nullptr)
+        store.set_hdbid_data(&atom, which, rename_name(*old)->get_id());
+    } else if (def.kind == CGA_KIND_SLICE_INFO) {
       std::vector<CDB_RAM_SLICE_INFO> slices;
       if (!store.get_slice_info_data(&atom, CGA_SLICE_INFO_DATA_ENUM(def.id), &slices)) continue;
       for (CDB_RAM_SLICE_INFO& slice : slices)
@@ -147,9 +154,9 @@ void rename_param_names(CDB_ATOM_NODE& atom, NAME_PARAMS& params, RENAME_NAME&& 
 
 // Names the block's atoms and their named outputs "<block>|n<k>", and gives every other
 // name of the block that they carry (their child netlists', their slice information's
-// logical RAMs, parameter texts that name the block or lie below it) a name of that form
-// too, one new name for each old one. Drops the instance settings, which would tell the
-// original names.
+// logical RAMs, their name ids, parameter texts that name the block or lie below it) a
+// name of that form too, one new name for each old one. Drops the instance settings,
+// which would tell the original names.
 class OBFUSCATOR {
  public:
   OBFUSCATOR(KHD_PARTITION_STATE& state, std::string const& block)
@@ -201,7 +208,7 @@ class OBFUSCATOR {
       if (CDB_ATOM_OTERM* term = atom.get_oterm_slot(slot)) term->set_instance_name(renamed(term->get_instance_name()));
     if (CDB_ATOM_NETLIST* child = child_of(atom)) child->set_instance_name(renamed(child->get_instance_name()));
     rename_param_names(
-        atom, m_params, [&](HDB_INSTANCE_NAME& name) { return of_block(&name) ? renamed(&name) : &name; },
+        atom, m_params, m_names, [&](HDB_INSTANCE_NAME& name) { return of_block(&name) ? renamed(&name) : &name; },
         [&](std::string& text) {
           HDB_INSTANCE_NAME* const name = m_names.find_path(text);
           if (!of_block(name)) return false;
@@ -292,8 +299,8 @@ void keep_only(CDB_ATOM_NETLIST& top, BLOCK const& members) {
 }
 
 // Gives the atom (with what its black box holds) names of the state's name table, where
-// its names lie in another.
-void adopt_names(CDB_ATOM_NODE& atom, KHD_PARTITION_STATE& to, NAME_PARAMS& params) {
+// its names lie in `from`, which its name ids number.
+void adopt_names(CDB_ATOM_NODE& atom, HDB_NAME_TABLE const& from, KHD_PARTITION_STATE& to, NAME_PARAMS& params) {
   HDB_NAME_TABLE& names = *to.get_name_table();
   auto own = [&names](HDB_INSTANCE_NAME* name) -> HDB_INSTANCE_NAME* {
     if (name == nullptr) return nullptr;
@@ -307,7 +314,7 @@ void adopt_names(CDB_ATOM_NODE& atom, KHD_PARTITION_STATE& to, NAME_PARAMS& para
     node.set_instance_name(own(node.get_instance_name()));
     for (unsigned slot = 0; slot < node.get_num_oterm_slots(); ++slot)
       if (CDB_ATOM_OTERM* term = node.get_oterm_slot(slot)) term->set_instance_name(own(term->get_instance_name()));
-    rename_param_names(node, params, [&](HDB_INSTANCE_NAME& name) { return own(&name); },
+    rename_param_names(node, params, from, [&](HDB_INSTANCE_NAME& name) { return own(&name); },
                        [](std::string const&) { return false; });
     if (CDB_ATOM_NETLIST* child = child_of(node)) {
       child->set_instance_name(own(child->get_instance_name()));
@@ -613,12 +620,12 @@ class KEPT_SUBBLOCKS {
 
 // Moves the file's atoms into the netlist that holds the block, with names of the
 // design; answers them.
-std::vector<CDB_ATOM_NODE*> move_in(CDB_ATOM_NETLIST& from, CDB_ATOM_NETLIST& holder, KHD_PARTITION_STATE& state) {
+std::vector<CDB_ATOM_NODE*> move_in(KHD_PARTITION_STATE& file, CDB_ATOM_NETLIST& holder, KHD_PARTITION_STATE& state) {
   NAME_PARAMS params;
-  std::vector<CDB_ATOM_NODE*> const tops = atoms_of(from);
+  std::vector<CDB_ATOM_NODE*> const tops = atoms_of(*file.get_atom_netlist());
   for (CDB_ATOM_NODE* atom : tops) {
     move_to(atom, holder);
-    adopt_names(*atom, state, params);
+    adopt_names(*atom, *file.get_name_table(), state, params);
   }
   return tops;
 }
@@ -656,7 +663,7 @@ bool xfer_import_block(std::string const& project, std::string const& revision, 
   std::vector<HDB_INSTANCE_NAME*> const old_names = names_of(old_block.members());
   for (CDB_ATOM_NODE* atom : old_block.tops()) holder->destroy_node(atom);
   CONSTRAINT_CARRIER const constraints(from);
-  std::vector<CDB_ATOM_NODE*> const tops = move_in(from, *holder, *state);
+  std::vector<CDB_ATOM_NODE*> const tops = move_in(*imported, *holder, *state);
   if (!kept.put_back(*state->get_atom_netlist(), block, file, error)) return false;
   forget_unused(old_names, tops);
   constraints.carry_into(*state->get_atom_netlist());

@@ -305,6 +305,74 @@ TEST_F(BLOCK_ROUND_TRIP, AnObfuscatedNameKeepsItsFlags) {
   EXPECT_EQ(flagged, std::vector<json>{json::parse(R"({"instance_name": ")" + renamed + R"(", "flags": 16})")});
 }
 
+// The parameters of the design file's atom of the block that has a logical name.
+json logical_ram_params(std::string const& design, std::string const& block) {
+  std::istringstream lines(design);
+  for (std::string line; std::getline(lines, line);) {
+    json const record = json::parse(line);
+    if (record.contains("atom") && is_in(record.value("name", ""), block) &&
+        record.value("params", json::object()).contains("logical_name_id"))
+      return record["params"];
+  }
+  return json::object();
+}
+
+// The sample's memory is logical RAM "buffer", the block it lies in: the file and the
+// design after the import name one name by its logical name and its slice information,
+// the block's own or, obfuscated, the new name both take.
+TEST_F(BLOCK_ROUND_TRIP, AMemorysLogicalNameNamesTheSameNameAfterTheImport) {
+  for (bool const obfuscate : {false, true}) {
+    SCOPED_TRACE(obfuscate ? "obfuscated" : "plain");
+    fs::remove_all(m_dir.path() / "sample");
+    fs::copy(fs::path(KORVANE_SOURCE_DIR) / "examples/sample", m_dir.path() / "sample", fs::copy_options::recursive);
+    PROJECT const project{m_dir.path() / "sample", "sample"};
+    std::string file, error;
+    ASSERT_TRUE(xfer_export_block(project.path(), "", "buffer", {false, obfuscate}, file, &error)) << error;
+    std::string const text = read_file_text(file);
+    json const exported = logical_ram_params(text.substr(text.find('\n') + 1), "buffer");
+    file.clear();
+    ASSERT_TRUE(xfer_import_block(project.path(), "", "buffer", file, &error)) << error;
+    json const imported = logical_ram_params(read_file_text(project.design_file()), "buffer");
+    for (json const& params : {exported, imported}) {
+      ASSERT_TRUE(params.contains("logical_name_id") && params["logical_name_id"].is_string()) << params.dump();
+      EXPECT_EQ(params["logical_name_id"], params["port_a_slice_info"][0][0]);
+      if (obfuscate)
+        EXPECT_TRUE(params["logical_name_id"].get<std::string>().starts_with("buffer|n")) << params["logical_name_id"];
+      else
+        EXPECT_EQ(params["logical_name_id"], "buffer");
+    }
+    EXPECT_EQ(imported["logical_name_id"], exported["logical_name_id"]);
+  }
+}
+
+// Files written before name ids were kept by path hold numbers: one is an id of the
+// file's names, and the import carries the name it numbers into the design.
+TEST_F(BLOCK_ROUND_TRIP, ABlockFileOfNumberedNameIdsStillImports) {
+  fs::copy(fs::path(KORVANE_SOURCE_DIR) / "examples/sample", m_dir.path() / "sample", fs::copy_options::recursive);
+  PROJECT const project{m_dir.path() / "sample", "sample"};
+  std::string file, error;
+  ASSERT_TRUE(xfer_export_block(project.path(), "", "buffer", {}, file, &error)) << error;
+  std::string const text = read_file_text(file);
+  std::string const by_path = R"("logical_name_id": "buffer")";
+  ASSERT_NE(text.find(by_path), std::string::npos);
+  write_file(file, std::string(text).replace(text.find(by_path), by_path.size(), R"("logical_name_id": 2)"));
+  ASSERT_TRUE(xfer_import_block(project.path(), "", "buffer", file, &error)) << error;
+  json const imported = logical_ram_params(read_file_text(project.design_file()), "buffer");
+  EXPECT_EQ(imported.value("logical_name_id", json()), "buffer");
+}
+
+// A design export and import keeps the sample memory's logical name.
+TEST(DESIGN_ROUND_TRIP, KeepsAMemorysLogicalName) {
+  TEMP_DIR dir;
+  fs::copy(fs::path(KORVANE_SOURCE_DIR) / "examples/sample", dir.path() / "sample", fs::copy_options::recursive);
+  PROJECT const project{dir.path() / "sample", "sample"};
+  std::string file, error;
+  ASSERT_TRUE(xfer_export_design(project.path(), "", file, &error)) << error;
+  ASSERT_TRUE(xfer_import_design(project.path(), "", file, &error)) << error;
+  EXPECT_EQ(logical_ram_params(read_file_text(project.design_file()), "buffer").value("logical_name_id", json()),
+            "buffer");
+}
+
 TEST_F(BLOCK_ROUND_TRIP, AConnectionStraightIntoABlocksAtomIsInTheFile) {
   PROJECT const project = bundled("hierarchy");
   std::string file, error;
