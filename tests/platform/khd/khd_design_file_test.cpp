@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1164,8 +1165,10 @@ TEST(DesignText, TwoDimensionalRowsPastTheMemoryLimitAreRefusedWithTheirLine) {
 // started before the room was limited.
 void decode_a_fanout_past_the_memory_limit() {
   ::alarm(60);  // a load that waits for ever ends the child
-  std::string text = khd_test_format(*khd_make_small_design("."));
-  std::size_t const list = text.find("\"fanout\": [[") + 11;
+  std::string const small = khd_test_format(*khd_make_small_design("."));
+  std::string text = small;
+  std::string const key = "\"fanout\": [";
+  std::size_t const list = text.find(key + "[") + key.size();
   std::size_t const line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + list, '\n')) + 1;
   std::string const load = text.substr(list, text.find(']', list) + 1 - list);
   std::string loads = load;
@@ -1178,7 +1181,6 @@ void decode_a_fanout_past_the_memory_limit() {
   loads = std::string();
   tbb::task_arena arena(2);
   std::string error, short_of;
-  std::string const small = khd_test_format(*khd_make_small_design("."));
   arena.execute([&] { ASSERT_NE(khd_test_parse(small, &error), nullptr) << error; });
   limit_address_room_to(address_room_in_use() + (24 << 20));
   arena.execute([&] { EXPECT_EQ(khd_parse_design(buffer, "test.kdb", ".", {}, &error, &short_of), nullptr); });
