@@ -11,6 +11,7 @@
 #include "dev/dev_part_manager.h"
 #include "fio/fio_path.h"
 #include "mem/mem_heap.h"
+#include "msg/msg_short_of_memory.h"
 
 static_assert(KHD_FILE_BUFFER::PADDING >= simdjson::SIMDJSON_PADDING, "design text needs the parser's padding");
 
@@ -60,6 +61,12 @@ bool DESIGN_READER::fail_short_of_memory(std::string const& what) {
   return fail("there is not enough memory for " + what);
 }
 
+bool DESIGN_READER::fail_short_of(std::exception_ptr const& thrown) {
+  std::string const what = msg_shortage_of(thrown);
+  if (what.empty()) std::rethrow_exception(thrown);
+  return fail_short_of_memory(what == "it" ? "the netlist's records" : what);  // "it": memory
+}
+
 bool DESIGN_READER::parse_line(std::string_view line, element& value) {
   simdjson::error_code const error = m_parser.parse(line.data(), line.size(), false).get(value);
   return !error || malformed(line, error);
@@ -96,7 +103,9 @@ void DESIGN_READER::release_read_text() {
   m_released = m_position - RELEASE_STEP;
   if (m_finish_later)
     tbb::this_task_arena::enqueue(
-        m_releasing.defer([&buffer = m_buffer, before = m_released] { buffer.release_before(before); }));
+        m_releasing.defer([this, before = m_released] {
+          m_faults.keep(thrown_by([this, before] { m_buffer.release_before(before); }));
+        }));
   else
     m_buffer.release_before(m_released);
 }

@@ -6,10 +6,12 @@
 // terms (khd_design_reader_atoms.cpp) and fan-out (khd_design_reader_fanout.cpp).
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -421,6 +423,10 @@ struct LINE_BATCH {
   bool made_all = false;  // set by the making thread once `made` is chained (std::atomic_ref)
   // Decoding: claimed by the one thread that decodes it, then decoded (std::atomic_ref).
   bool claimed = false, decoded = false;
+  // What the task decoding or making it threw (a shortage, mostly), for the building
+  // thread to meet in file order; decoding stops at line `lines`, making at the last
+  // atom in `made`.
+  std::exception_ptr fault;
 
   std::string_view text_at(std::uint32_t at, std::uint32_t size) const { return {texts.data() + at, size}; }
   // Makes a part of the text cut anywhere the lines that start in it.
@@ -431,6 +437,37 @@ struct LINE_BATCH {
 
 // The threads the reader may use.
 std::size_t usable_threads();
+
+// What the body throws, null when it returns.
+template <class BODY>
+std::exception_ptr thrown_by(BODY&& body) noexcept {
+  try {
+    body();
+    return nullptr;
+  } catch (...) {
+    return std::current_exception();
+  }
+}
+
+// The first exception thrown on any thread where no batch carries it (by a task that
+// takes for or finishes batches, sizes the tables or gives back text, or by the building
+// thread itself), kept for the building thread, which stops and reports it.
+class TASK_FAULTS {
+ public:
+  void keep(std::exception_ptr thrown) noexcept {
+    if (!thrown || m_claimed.exchange(true, std::memory_order_acq_rel)) return;
+    m_first = std::move(thrown);
+    m_kept.store(true, std::memory_order_release);
+  }
+  bool happened() const { return m_kept.load(std::memory_order_acquire); }
+  // Once happened().
+  std::exception_ptr const& first() const { return m_first; }
+
+ private:
+  std::atomic<bool> m_claimed{false};
+  std::atomic<bool> m_kept{false};
+  std::exception_ptr m_first;
+};
 
 // Whether every record of the batch is a decoded atom that CDB_ATOM_BULK_BUILD makes:
 // of a plain type, made as its decoded primitive, its terms at distinct places of its
@@ -658,6 +695,7 @@ class DESIGN_READER {
   bool netlist_lines_in_turn();
   bool netlist_end();
   bool cut(LINE_BATCH& batch, bool to_line_end);
+  bool build_decoded(LINE_BATCH const& batch);
   // A batch built in bulk or, once the batches before it are made, in turn.
   void build_batch(LINE_BATCH& batch);
   void build(LINE_BATCH& batch);
@@ -698,6 +736,11 @@ class DESIGN_READER {
   bool expect(std::string_view kind, object& record);
   bool fail(std::string const& what);
   bool fail_short_of_memory(std::string const& what);
+  // Refuses the current line for a shortage a task or the building thread met (any other
+  // exception is thrown on, once every task has ended).
+  bool fail_short_of(std::exception_ptr const& thrown);
+  // Whether a fault no batch carries happened: building stops.
+  bool faulted();
   bool fail_atom(std::string const& what) { return fail(std::string("atom ") + std::to_string(m_atom_id) + ": " + what); }
   bool unknown_member(std::string_view record, std::string_view member) {
     return fail(std::string(record) + " record: unknown member \"" + std::string(member) + "\"");
@@ -883,6 +926,7 @@ class DESIGN_READER {
   std::vector<LINE_BATCH*> m_to_take;
   std::size_t m_took = 0;
   bool m_taking = false;
+  mutable TASK_FAULTS m_faults;
 };
 
 }  // namespace khd_reader

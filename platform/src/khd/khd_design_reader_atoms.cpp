@@ -307,11 +307,12 @@ void DESIGN_READER::take_term_numbers(LINE_BATCH& batch, std::span<DECODED_ATOM 
     for (std::uint32_t t = a.*first; t < a.*first + a.*count; ++t) batch.term_numbers[t] = *number++;
 }
 
-// Makes the atoms taken for, on any thread, and chains them in file order. A parameter
-// the store refuses stops the making there, for join_bulk to report.
+// Makes the atoms taken for, on any thread, in file order, for the caller to chain. A
+// parameter the store refuses stops the making there, for join_bulk to report.
 void DESIGN_READER::make_atoms(LINE_BATCH& batch) const {
   batch.made_iterms.resize(batch.terms.size());
   batch.made_oterms.resize(batch.terms.size());
+  batch.made.reserve(batch.taken);  // an atom made is listed
   CDB_ATOM_TERM_PLACE places[2 * CDB_ATOM_SLOTS::MAP_BITS];
   for (std::uint32_t i = 0; i < batch.taken; ++i) {
     DECODED_ATOM const& a = batch.atoms[i];
@@ -327,7 +328,6 @@ void DESIGN_READER::make_atoms(LINE_BATCH& batch) const {
     for (std::uint32_t p = a.first_param; p < a.first_param + a.params; ++p) {
       if (write_param(node, batch, batch.params[p])) continue;
       batch.refused_param = p;
-      CDB_ATOM_BULK_BUILD::chain(*m_state->get_atom_netlist(), batch.made);
       return;
     }
     if (a.params > 1) node.share_params();
@@ -340,7 +340,6 @@ void DESIGN_READER::make_atoms(LINE_BATCH& batch) const {
                                     batch.made_oterms.data() + a.first_oterm);
     ++batch.built;
   }
-  CDB_ATOM_BULK_BUILD::chain(*m_state->get_atom_netlist(), batch.made);
 }
 
 // What was taken for the atoms after the one whose parameter the store refused, and

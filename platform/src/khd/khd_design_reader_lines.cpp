@@ -63,6 +63,7 @@ void LINE_BATCH::clear() {
   clear_list(made);
   refused_param = NONE;
   made_all = false;
+  fault = nullptr;
 }
 
 namespace {
@@ -192,7 +193,7 @@ void DESIGN_READER::build_batch(LINE_BATCH& batch) {
     m_to_take.push_back(&batch);
     if (std::exchange(m_taking, true)) return;
   }
-  m_building.run([this] { take_in_turn(); });
+  m_building.run([this] { m_faults.keep(thrown_by([this] { take_in_turn(); })); });
 }
 
 void DESIGN_READER::check_batch(LINE_BATCH& batch) {
@@ -223,7 +224,8 @@ void DESIGN_READER::take_in_turn() {
     }
     take_atoms(*batch);
     m_building.run([this, batch] {
-      make_atoms(*batch);
+      batch->fault = thrown_by([this, batch] { make_atoms(*batch); });
+      CDB_ATOM_BULK_BUILD::chain(*m_state->get_atom_netlist(), batch->made);
       std::atomic_ref(batch->made_all).store(true, std::memory_order_release);
     });
   }
@@ -236,20 +238,25 @@ void DESIGN_READER::join_bulk() {
 }
 
 // The making of these batches was handed out while the group after them was checked,
-// so waiting for it seldom spins.
+// so waiting for it seldom spins. A fault taking for them may leave one never made:
+// building stops, and join_bulk appends what was made.
 void DESIGN_READER::join_earlier_bulk() {
   for (std::size_t i = 0; i < m_bulk_earlier; ++i)
-    while (!std::atomic_ref(m_bulk[i]->made_all).load(std::memory_order_acquire)) std::this_thread::yield();
+    while (!std::atomic_ref(m_bulk[i]->made_all).load(std::memory_order_acquire)) {
+      if (faulted()) return;
+      std::this_thread::yield();
+    }
   append_bulk(m_bulk_earlier);
 }
 
-// The first `count` batches of m_bulk, all made.
+// The first `count` batches of m_bulk, all made but those a fault taking for them left.
 void DESIGN_READER::append_bulk(std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     LINE_BATCH& batch = *m_bulk[i];
+    if (!std::atomic_ref(batch.made_all).load(std::memory_order_acquire)) continue;
     CDB_ATOM_BULK_BUILD::append(*m_state->get_atom_netlist(), batch.made);
-    if (batch.refused_param == LINE_BATCH::NONE) continue;
-    give_back_unmade(batch);
+    if (batch.refused_param == LINE_BATCH::NONE && !batch.fault) continue;
+    if (!batch.made.empty()) give_back_unmade(batch);
     if (!m_bulk_refused) refused_in_bulk(batch);
     m_bulk_refused = true;
   }
@@ -258,14 +265,21 @@ void DESIGN_READER::append_bulk(std::size_t count) {
 }
 
 // The first fault in file order is the one reported: a fault taking for a later atom
-// may have been reported already.
+// may have been reported already. A fault making the atoms stopped at the last made.
 void DESIGN_READER::refused_in_bulk(LINE_BATCH& batch) {
-  auto const atom = static_cast<std::uint32_t>(batch.made.size() - 1);
-  DECODED_PARAM const& p = batch.params[batch.refused_param];
-  m_atom_id = batch.atoms[atom].id;
-  m_line = batch.first_line + batch.records[atom].number;
+  std::size_t const atom = batch.made.empty() ? 0 : batch.made.size() - 1;  // refused, or being made
+  if (atom < batch.records.size()) {
+    m_atom_id = batch.atoms[atom].id;
+    m_line = batch.first_line + batch.records[atom].number;
+  }
   m_error.clear();
-  refused(batch.text_at(p.text, p.key_size));
+  m_short_of_memory.clear();
+  if (batch.fault) {
+    fail_short_of(batch.fault);
+  } else {
+    DECODED_PARAM const& p = batch.params[batch.refused_param];
+    refused(batch.text_at(p.text, p.key_size));
+  }
   m_netlist_ok = false;
   m_netlist_done = true;
 }
@@ -312,7 +326,9 @@ void DESIGN_READER::finish_earlier() {
   if (m_netlist_ok && m_unfinished_earlier > 0) {
     auto const earlier = m_unfinished.begin() + static_cast<std::ptrdiff_t>(m_unfinished_earlier);
     m_finishing.run([this, built = std::vector<LINE_BATCH*>(m_unfinished.begin(), earlier)] {
-      for (LINE_BATCH* batch : built) finish_atoms(*batch);
+      m_faults.keep(thrown_by([&] {
+        for (LINE_BATCH* batch : built) finish_atoms(*batch);
+      }));
     });
     m_unfinished.erase(m_unfinished.begin(), earlier);
   }
@@ -350,10 +366,14 @@ bool DESIGN_READER::netlist_lines() {
   DECODERS decoders(LINE_DECODER::SCAN_THEN_PARSE, true);
   tbb::task_group decoding[GROUPS];  // by group
   std::size_t counts[GROUPS] = {};   // the batches cut into each group
+  // A batch whose decoding throws is decoded still, carrying the fault to its building.
   auto decode = [this, &decoders](LINE_BATCH& batch) {
     if (std::atomic_ref(batch.claimed).exchange(true, std::memory_order_acq_rel)) return;
-    batch.find_lines(m_text);
-    decoders.local().decode(m_text, batch);
+    batch.lines = 0;
+    batch.fault = thrown_by([&] {
+      batch.find_lines(m_text);
+      decoders.local().decode(m_text, batch);
+    });
     std::atomic_ref(batch.decoded).store(true, std::memory_order_release);
   };
   // Once the group's earlier decoding is done (the first group's tasks may not have run).
@@ -368,27 +388,36 @@ bool DESIGN_READER::netlist_lines() {
     }
   };
   tbb::task_group sizing;
-  sizing.run([this] { reserve_tables(); });
-  for (std::size_t g = 0; g < GROUPS; ++g) decode_next(g);
-  for (std::size_t i = 0; i < counts[0]; ++i) decode(*groups[0][i]);
-  for (std::size_t i = 0; i < counts[0]; ++i)
-    while (!std::atomic_ref(groups[0][i]->decoded).load(std::memory_order_acquire)) std::this_thread::yield();
-  sizing.wait();
-  finish_later(true);
-  for (std::size_t round = 0, g = 0; counts[g] > 0; ++round, g = (g + 1) % GROUPS) {
-    std::size_t const next = (g + 1) % GROUPS;
-    if (round + 1 >= GROUPS) decode_next(next);
-    for (std::size_t i = 0; i < counts[g]; ++i) build_batch(*groups[g][i]);
-    // Waiting, the calling thread runs the newest tasks of its own queue: finishing
-    // handed on before the wait would be run here.
-    decoding[next].wait();
-    join_earlier_bulk();
-    finish_earlier();
-  }
+  // A fault on this thread stops building where it stands; every task ends before the
+  // batches, the decoders and the task groups go.
+  m_faults.keep(thrown_by([&] {
+    sizing.run([this] { m_faults.keep(thrown_by([this] { reserve_tables(); })); });
+    for (std::size_t g = 0; g < GROUPS; ++g) decode_next(g);
+    for (std::size_t i = 0; i < counts[0]; ++i) decode(*groups[0][i]);
+    for (std::size_t i = 0; i < counts[0]; ++i)
+      while (!std::atomic_ref(groups[0][i]->decoded).load(std::memory_order_acquire)) std::this_thread::yield();
+    sizing.wait();
+    finish_later(true);
+    for (std::size_t round = 0, g = 0; counts[g] > 0; ++round, g = (g + 1) % GROUPS) {
+      std::size_t const next = (g + 1) % GROUPS;
+      if (round + 1 >= GROUPS) decode_next(next);
+      for (std::size_t i = 0; i < counts[g] && build_decoded(*groups[g][i]); ++i) build_batch(*groups[g][i]);
+      // Waiting, the calling thread runs the newest tasks of its own queue: finishing
+      // handed on before the wait would be run here.
+      decoding[next].wait();
+      join_earlier_bulk();
+      finish_earlier();
+    }
+  }));
+  faulted();
   for (tbb::task_group& group : decoding) group.wait();
-  join_bulk();
-  m_unfinished_earlier = m_unfinished.size();
-  finish_earlier();
+  sizing.wait();
+  m_faults.keep(thrown_by([this] {
+    join_bulk();
+    m_unfinished_earlier = m_unfinished.size();
+    finish_earlier();
+  }));
+  m_building.wait();
   m_finishing.wait();
   m_releasing.wait();
   m_unfinished.clear();
@@ -396,21 +425,42 @@ bool DESIGN_READER::netlist_lines() {
   return netlist_end();
 }
 
+// Whether the batch, decoded, is to be built: not once a fault happened, nor when its
+// decoding threw, which refuses the line it stopped at.
+bool DESIGN_READER::build_decoded(LINE_BATCH const& batch) {
+  if (faulted()) return false;
+  if (!batch.fault) return true;
+  m_line = m_built_lines + std::max<std::uint32_t>(batch.lines, 1);
+  m_netlist_ok = false;
+  m_netlist_done = true;
+  return fail_short_of(batch.fault);
+}
+
+bool DESIGN_READER::faulted() {
+  if (!m_faults.happened()) return false;
+  m_netlist_ok = false;
+  m_netlist_done = true;
+  return true;
+}
+
 // On one thread each batch is built as soon as it is decoded, while its records are in
 // the cache.
 bool DESIGN_READER::netlist_lines_in_turn() {
-  reserve_tables();
-  LINE_DECODER decoder;
   LINE_BATCH batch;
-  while (cut(batch, true)) {
-    decoder.decode(m_text, batch);
-    build(batch);
-  }
+  m_faults.keep(thrown_by([&] {
+    reserve_tables();
+    LINE_DECODER decoder;
+    while (cut(batch, true)) {
+      decoder.decode(m_text, batch);
+      build(batch);
+    }
+  }));
   return netlist_end();
 }
 
 // Where the netlist's lines leave the reading: its end record, a fault, or the text's end.
 bool DESIGN_READER::netlist_end() {
+  if (m_faults.happened()) return fail_short_of(m_faults.first());
   if (!m_netlist_ok) return false;
   if (m_ended) return true;
   m_position = m_text.size();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <regex>
 #include <set>
 #include <unordered_map>
@@ -525,12 +528,13 @@ TEST(DesignText, ALoadOnSeveralThreadsSharesParameterRunsAsALoadOnOne) {
   }
 }
 
-// The platform's store, but refusing every parameter of atoms placed at the indexes
-// given.
-// A store that refuses every value of the atoms at the sites given (element, index).
+// A store that refuses every value of the atoms at the sites given (element, index), or
+// runs out of memory writing one.
 class REFUSING_STORE final : public DELEGATING_STORE {
  public:
-  explicit REFUSING_STORE(std::vector<std::pair<int, int>> sites) : m_sites(std::move(sites)) {}
+  enum WAY { REFUSES, RUNS_SHORT };
+  explicit REFUSING_STORE(std::vector<std::pair<int, int>> sites, WAY way = REFUSES)
+      : m_sites(std::move(sites)), m_way(way) {}
 #define X(name, enumeration, type)                                                           \
   bool set_##name##_data(CDB_ATOM_NODE* atom, enumeration id, type const& value) override { \
     return !refuses(atom) && DELEGATING_STORE::set_##name##_data(atom, id, value);          \
@@ -544,9 +548,12 @@ class REFUSING_STORE final : public DELEGATING_STORE {
  private:
   bool refuses(CDB_ATOM_NODE const* atom) const {
     std::pair<int, int> const site{atom->get_location_element(), atom->get_location_index()};
-    return std::find(m_sites.begin(), m_sites.end(), site) != m_sites.end();
+    bool const refused = std::find(m_sites.begin(), m_sites.end(), site) != m_sites.end();
+    if (refused && m_way == RUNS_SHORT) throw std::bad_alloc();
+    return refused;
   }
   std::vector<std::pair<int, int>> m_sites;
+  WAY m_way;
 };
 
 // The first line from `number` on of an atom with parameters and a location, and its site.
@@ -604,6 +611,37 @@ TEST(DesignText, AParameterRefusedFarIntoALongTextIsReportedInFileOrder) {
   }
   std::string error;
   EXPECT_NE(parse_on(8, text, error), nullptr) << error;
+}
+
+// A value whose writing runs out of memory, on the thread building in file order or on
+// one making atoms in bulk, refuses its line for want of memory; the atoms go back.
+void run_short_writing_parameters() {
+  ::alarm(60);  // a load that waits for ever ends the child
+  std::string const& text = long_text();
+  PLACED_LINE const first = placed_from(text, 3000), second = placed_from(text, 4500);
+  std::uint64_t const live = CDB_ATOM_FACTORY::get_store_usage().live_atoms;
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    REFUSING_STORE store({first.site, second.site}, REFUSING_STORE::RUNS_SHORT);
+    CGA_INTERFACE* const platform = cga_set_current_interface(&store);
+    KHD_FILE_BUFFER buffer;
+    buffer.assign(text);
+    std::string error, short_of;
+    std::unique_ptr<KHD_PARTITION_STATE> state;
+    tbb::task_arena(threads).execute([&] { state = khd_parse_design(buffer, "test.kdb", ".", {}, &error, &short_of); });
+    cga_set_current_interface(platform);
+    EXPECT_EQ(state, nullptr);
+    std::string const where = "test.kdb:" + std::to_string(first.line);
+    EXPECT_EQ(error, where + ": there is not enough memory for the netlist's records");
+    EXPECT_EQ(short_of, "the netlist's records (" + where + ")");
+    EXPECT_EQ(CDB_ATOM_FACTORY::get_store_usage().live_atoms, live);
+  }
+}
+testing::Environment* const l_short_writing = register_child_process_body("khd_short_writing", &run_short_writing_parameters);
+
+TEST(DesignText, AParameterWrittenShortOfMemoryRefusesItsLineOnEveryThreadCount) {
+  PROGRAM_RESULT const run = run_child_process("khd_short_writing");
+  EXPECT_EQ(run.status, 0) << run.output;
 }
 
 // Fan-outs are linked on several threads, each taking whole output terms: a list far
@@ -1120,6 +1158,40 @@ testing::Environment* const l_rows_past_memory = register_child_process_body("kh
 
 TEST(DesignText, TwoDimensionalRowsPastTheMemoryLimitAreRefusedWithTheirLine) {
   expect_limited_child_passes("khd_rows_past_memory");
+}
+
+// A fan-out list of millions of loads decodes to more than the room left: the task
+// decoding it runs short, and the load refuses the line for want of memory, on threads
+// started before the room was limited.
+void decode_a_fanout_past_the_memory_limit() {
+  ::alarm(60);  // a load that waits for ever ends the child
+  std::string const small = khd_test_format(*khd_make_small_design("."));
+  std::string text = small;
+  std::string const key = "\"fanout\": [";
+  std::size_t const list = text.find(key + "[") + key.size();
+  std::size_t const line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + list, '\n')) + 1;
+  std::string const load = text.substr(list, text.find(']', list) + 1 - list);
+  std::string loads = load;
+  constexpr std::size_t LOADS = std::size_t{4} << 20;  // 32 MiB decoded
+  loads.reserve(LOADS * (load.size() + 2));
+  for (std::size_t i = 1; i < LOADS; ++i) loads.append(", ").append(load);
+  text.replace(list, load.size(), loads);
+  KHD_FILE_BUFFER buffer;
+  buffer.assign(text);
+  loads = std::string();
+  tbb::task_arena arena(2);
+  std::string error, short_of;
+  arena.execute([&] { ASSERT_NE(khd_test_parse(small, &error), nullptr) << error; });
+  limit_address_room_to(address_room_in_use() + (24 << 20));
+  arena.execute([&] { EXPECT_EQ(khd_parse_design(buffer, "test.kdb", ".", {}, &error, &short_of), nullptr); });
+  std::string const where = "test.kdb:" + std::to_string(line);
+  EXPECT_EQ(error, where + ": there is not enough memory for the netlist's records");
+  EXPECT_EQ(short_of, "the netlist's records (" + where + ")");
+}
+testing::Environment* const l_fanout_past_memory = register_child_process_body("khd_fanout_past_memory", &decode_a_fanout_past_the_memory_limit);
+
+TEST(DesignText, AFanOutDecodedPastTheMemoryLimitIsRefusedWithItsLine) {
+  expect_limited_child_passes("khd_fanout_past_memory");
 }
 
 // Addresses and in-memory records are passed over: the reloaded atom has them unset.
