@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <new>
 #include <string_view>
 
 #include "btcl/btcl.h"
@@ -78,11 +77,12 @@ bool run_script(KEXE_FRAMEWORK* framework, std::string const& script, std::vecto
   int code = TCL_ERROR;
   try {
     code = Tcl_EvalFile(interp, script.c_str());
-  } catch (std::bad_alloc const&) {
-    // Out of a command through Tcl's frames: the interpreter is left as it was torn and
-    // never deleted (which would end the process in Tcl's panic).
+  } catch (...) {
+    // A shortage out of a command through Tcl's frames: the interpreter is left as it
+    // was torn and never deleted (which would end the process in Tcl's panic).
     flush_tcl_output();
-    msg_end_run_short_of_memory("the Tcl script " + script);
+    msg_end_run_if_short_of_memory("the Tcl script " + script);
+    throw;
   }
   flush_tcl_output();
   if (code == TCL_OK) return true;

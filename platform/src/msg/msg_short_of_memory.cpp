@@ -52,9 +52,8 @@ void end_on_terminate() {
   std::abort();
 }
 
-}  // namespace
-
-void msg_say_run_ends_short_of_memory(std::string const& what) {
+// Posts the message, once in the run.
+void say_run_ends_short_of_memory(std::string const& what) {
   if (l_ending.exchange(true)) {
     if (t_ending) std::_Exit(1);
     wait_for_the_end();
@@ -74,8 +73,10 @@ void msg_say_run_ends_short_of_memory(std::string const& what) {
   std::fflush(stdout);
 }
 
+}  // namespace
+
 void msg_end_run_short_of_memory(std::string const& what) {
-  msg_say_run_ends_short_of_memory(what);
+  say_run_ends_short_of_memory(what);
   try {
     msg_set_message_file("");
   } catch (...) {
@@ -96,6 +97,12 @@ std::string msg_shortage_of(std::exception_ptr const& thrown) {
   } catch (...) {
   }
   return {};
+}
+
+void msg_end_run_if_short_of_memory(std::string const& what) {
+  std::string const shortage = msg_shortage_of(std::current_exception());
+  if (shortage.empty()) return;
+  msg_end_run_short_of_memory(shortage == "it" ? what : shortage);
 }
 
 void msg_forget_run_end() {
