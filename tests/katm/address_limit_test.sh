@@ -20,8 +20,13 @@ actions=(
 )
 failures=0
 loader_failed=0
-# KiB: coarse from 1 GiB, then finer where the runs begin to fall short.
-for limit in 1048576 524288 393216 327680 294912 262144 245760 229376 212992 196608 180224 163840 147456 131072 98304 65536; do
+# KiB: coarse from 1 GiB, finer where the runs begin to fall short (threads and the
+# thread pool's start), finest in the last few MiB above where the loader fails, where
+# each allocation of a small file or message is the one that fails.
+limits=(1048576 786432 524288 393216)
+for ((limit = 335872; limit > 204800; limit -= 10240)); do limits+=("$limit"); done
+for ((limit = 204800; limit >= 65536; limit -= 3072)); do limits+=("$limit"); done
+for limit in "${limits[@]}"; do
   project="$work/$limit"
   cp -r "$work/base" "$project"
   for action in "${actions[@]}"; do

@@ -12,6 +12,9 @@
 [[noreturn]] void msg_end_run_short_of_memory(std::string const& what);
 // Lets a process that went on after the run's end (a test's) end a run again.
 void msg_forget_run_end();
+// Set once the program's main has returned (by msg_exe_main): a shortage after it (a thread
+// pool's thread that cannot start while the process exits) is said past stdout's buffer.
+void msg_note_main_returned(bool returned);
 
 // What an exception says could not be had when it is a shortage (memory, "it"; a thread
 // that could not be started, named by the error's own words); empty for any other.

@@ -18,6 +18,7 @@
 namespace {
 
 std::atomic<bool> l_ending{false};
+std::atomic<bool> l_main_returned{false};
 thread_local bool t_ending = false;
 std::terminate_handler l_previous_terminate = nullptr;
 
@@ -60,10 +61,18 @@ void say_run_ends_short_of_memory(std::string const& what) {
   }
   t_ending = true;
   std::string_view const prefix = "The run ends: there is not enough memory for ";
-  try {
-    msg_post_plain_error(std::string(prefix) + what);
-  } catch (...) {
-    // The message system could not have what it takes: the line goes out as it is.
+  // Before the message system is set up the line goes out as it is, as it does when the
+  // message system cannot have what it takes; so it does after the program's main, when
+  // the process's exit flushes stdout unlocked and would print a line put there twice.
+  bool posted = false;
+  if (msg_initialized && !l_main_returned) {
+    try {
+      msg_post_plain_error(std::string(prefix) + what);
+      posted = true;
+    } catch (...) {
+    }
+  }
+  if (!posted) {
     std::fflush(stdout);
     write_out("Error: ");
     write_out(prefix);
@@ -108,6 +117,14 @@ void msg_end_run_if_short_of_memory(std::string const& what) {
 void msg_forget_run_end() {
   t_ending = false;
   l_ending = false;
+}
+
+void msg_note_main_returned(bool returned) { l_main_returned = returned; }
+
+// Installed before the libraries' static objects are made, so that a shortage while they
+// are ends the run as any other does.
+[[gnu::constructor(101)]] static void end_run_short_of_memory_on_terminate_from_the_start() {
+  msg_end_run_short_of_memory_on_terminate();
 }
 
 void msg_end_run_short_of_memory_on_terminate() {

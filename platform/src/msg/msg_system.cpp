@@ -285,6 +285,7 @@ void* run_main(void* data) {
 
 int msg_exe_main(int argc, char** argv, MSG_EXE_MAIN_FN main_fn) {
   msg_end_run_short_of_memory_on_terminate();
+  msg_note_main_returned(false);
   msg_initialize();
   MAIN_CALL call{main_fn, argc, argv, 1};
   // The program's main runs on a thread with the requested stack size.
@@ -297,6 +298,7 @@ int msg_exe_main(int argc, char** argv, MSG_EXE_MAIN_FN main_fn) {
   else
     run_main(&call);
   pthread_attr_destroy(&attr);
+  msg_note_main_returned(true);
   std::fflush(stdout);
   msg_set_message_file("");
   msg_forget_run_end();
