@@ -20,9 +20,9 @@ actions=(
 )
 failures=0
 loader_failed=0
-# KiB: coarse from 1 GiB, then finer where the runs begin to fall short.
-for limit in 1048576 524288 393216 327680 294912 262144 245760 229376 212992 196608 180224 163840 147456 131072 98304 65536; do
-  project="$work/$limit"
+# Runs every action under the limit (KiB) on a fresh copy of the project.
+run_actions_under() {
+  local limit=$1 project="$work/$1" action output status
   cp -r "$work/base" "$project"
   for action in "${actions[@]}"; do
     # shellcheck disable=SC2086  # an action of two options is two words
@@ -41,8 +41,23 @@ for limit in 1048576 524288 393216 327680 294912 262144 245760 229376 212992 196
     failures=$((failures + 1))
   done
   rm -rf "$project"
-  [[ $loader_failed -eq 1 ]] && break
+}
+
+# KiB: coarse from 1 GiB, finer where the runs begin to fall short (threads and the
+# thread pool's start), then in 3 MiB steps down to where the loader fails.
+limits=(1048576 786432 524288 393216)
+for ((limit = 335872; limit > 204800; limit -= 10240)); do limits+=("$limit"); done
+for ((limit = 204800; limit >= 65536; limit -= 3072)); do limits+=("$limit"); done
+lowest=0
+for limit in "${limits[@]}"; do
+  run_actions_under "$limit"
+  [[ $loader_failed -eq 1 ]] && lowest=$limit && break
 done
+# The last 3 MiB above the loader's failure in half-MiB steps, where each allocation of a
+# small file or a message is the one that fails; wherever the program's layout puts them.
+if [[ $loader_failed -eq 1 ]]; then
+  for ((limit = lowest + 512; limit < lowest + 3072; limit += 512)); do run_actions_under "$limit"; done
+fi
 if [[ $loader_failed -eq 0 ]]; then
   echo "the dynamic loader mapped the program under every limit: take the lowest lower"
   failures=$((failures + 1))

@@ -7,8 +7,9 @@
 
 // Reads the regular file into `text`. A named pipe is refused without waiting on it, so
 // is anything else that is not a regular file, and a file larger than the process can
-// hold is refused before any of it is read; the reason of a failure (a read error too)
-// goes to `error`.
+// hold (its memory and swap, or its address-space limit) is refused before any of it
+// is read; the reason of a failure (a read error too) goes to `error`. A file it could
+// hold but for a shortage of memory throws the standard library's std::bad_alloc.
 bool fio_read_file(std::string const& path, std::string& text, std::string* error = nullptr);
 
 // The most bytes one of the system's small files (a project, settings, snapshot list or

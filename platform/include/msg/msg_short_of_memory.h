@@ -10,15 +10,20 @@
 // the process to end, and one thrown out of the ending thread ends it at once: the run
 // says it once.
 [[noreturn]] void msg_end_run_short_of_memory(std::string const& what);
-// Posts what msg_end_run_short_of_memory posts, once in the run as it does, and returns:
-// for the program's main thread, which ends the run by returning.
-void msg_say_run_ends_short_of_memory(std::string const& what);
 // Lets a process that went on after the run's end (a test's) end a run again.
 void msg_forget_run_end();
+// Set once the program's main has returned (by msg_exe_main): a shortage after it (a thread
+// pool's thread that cannot start while the process exits) is said past stdout's buffer.
+void msg_note_main_returned(bool returned);
 
 // What an exception says could not be had when it is a shortage (memory, "it"; a thread
 // that could not be started, named by the error's own words); empty for any other.
 std::string msg_shortage_of(std::exception_ptr const& thrown);
+
+// Inside a handler: ends the run as msg_end_run_short_of_memory does when the exception
+// being handled is a shortage (a std::bad_alloc, of memory for `what`; a thread that could
+// not be started, in its own words), and returns when it is none.
+void msg_end_run_if_short_of_memory(std::string const& what);
 
 // Makes an exception that ends the process (thrown out of a thread's body, a thread
 // pool's included) end the run as a shortage does where it is one, and any exception

@@ -2,7 +2,6 @@
 // loader the design database installs.
 #include "btcl/btcl_design.h"
 
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -58,8 +57,9 @@ int load_design(ClientData, Tcl_Interp*, int argc, char const** argv) {
   bool loaded = false;
   try {
     loaded = l_loader(project, revision != nullptr ? revision : "");
-  } catch (std::bad_alloc const&) {  // not through Tcl's frames, which would be left torn
-    msg_end_run_short_of_memory(std::string("the design of project ") + project);
+  } catch (...) {  // a shortage ends here, not through Tcl's frames, which would be left torn
+    msg_end_run_if_short_of_memory(std::string("the design of project ") + project);
+    throw;
   }
   if (!loaded) {
     btcl_error_msg_impl("ERROR: Cannot load the design of project %s.", project);

@@ -62,7 +62,7 @@ void install_package_index(Tcl_Interp* interp) {
   }
 }
 
-// Tcl panics when it cannot allocate: that ends the run as any shortage of memory does;
+// Tcl panics when it (or its threads' allocator) cannot allocate: that ends the run as any shortage of memory does;
 // another panic ends the process as Tcl's own handler would.
 void end_on_panic(char const* format, ...) {
   char text[512];
@@ -70,7 +70,9 @@ void end_on_panic(char const* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  if (std::string_view(text).starts_with("unable to alloc") || std::string_view(text).starts_with("unable to realloc"))
+  std::string_view const said = text;
+  if (said.starts_with("unable to alloc") || said.starts_with("unable to realloc") ||
+      said.starts_with("alloc: could not allocate"))
     msg_end_run_short_of_memory("the Tcl interpreter");
   std::fprintf(stderr, "%s\n", text);
   std::fflush(stderr);

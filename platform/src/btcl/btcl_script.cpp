@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <new>
 #include <string_view>
 
 #include "btcl/btcl.h"
@@ -67,6 +66,12 @@ bool refused_for_read_only_settings(Tcl_Interp* interp) {
   return code != nullptr && std::string_view(code) == "KORVANE SETTINGS_READ_ONLY";
 }
 
+// Tcl's own allocations fail by panicking; its regular expressions' give an error instead.
+bool failed_short_of_memory(Tcl_Interp* interp) {
+  char const* code = Tcl_GetVar2(interp, "errorCode", nullptr, TCL_GLOBAL_ONLY);
+  return code != nullptr && std::string_view(code).starts_with("REGEXP REG_ESPACE");
+}
+
 bool run_script(KEXE_FRAMEWORK* framework, std::string const& script, std::vector<std::string> const& args) {
   if (!std::filesystem::is_regular_file(script)) {
     msg_post_plain_error("Tcl script \"" + script + "\" does not exist");
@@ -78,14 +83,16 @@ bool run_script(KEXE_FRAMEWORK* framework, std::string const& script, std::vecto
   int code = TCL_ERROR;
   try {
     code = Tcl_EvalFile(interp, script.c_str());
-  } catch (std::bad_alloc const&) {
-    // Out of a command through Tcl's frames: the interpreter is left as it was torn and
-    // never deleted (which would end the process in Tcl's panic).
+  } catch (...) {
+    // A shortage out of a command through Tcl's frames: the interpreter is left as it
+    // was torn and never deleted (which would end the process in Tcl's panic).
     flush_tcl_output();
-    msg_end_run_short_of_memory("the Tcl script " + script);
+    msg_end_run_if_short_of_memory("the Tcl script " + script);
+    throw;
   }
   flush_tcl_output();
   if (code == TCL_OK) return true;
+  if (failed_short_of_memory(interp)) msg_end_run_short_of_memory("the Tcl script " + script);
   // The user sees the error's message; where in the suite's scripts it happened is
   // for the debug channel.
   char const* info = Tcl_GetVar2(interp, "errorInfo", nullptr, TCL_GLOBAL_ONLY);

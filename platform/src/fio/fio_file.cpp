@@ -1,13 +1,16 @@
 #include "fio/fio_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -31,11 +34,27 @@ std::string errno_text(int number) {
   return number == EISDIR ? "it is a directory" : std::strerror(number);
 }
 
-// Room for the file's bytes, or false when the process cannot hold them.
+// The most bytes the process could ever hold: the machine's memory and swap, or less
+// under an address-space limit.
+std::size_t most_the_process_could_hold() {
+  std::size_t most = std::numeric_limits<std::size_t>::max();
+  struct sysinfo system {};
+  if (::sysinfo(&system) == 0)
+    most = (static_cast<std::size_t>(system.totalram) + system.totalswap) * system.mem_unit;
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    most = std::min(most, static_cast<std::size_t>(limit.rlim_cur));
+  return most;
+}
+
+// Room for the file's bytes, or false when no process could hold them. Where it could,
+// a failed allocation is a shortage of memory, not the file's fault: the standard
+// library's std::bad_alloc goes on to end the run as every other shortage does.
 bool make_room(std::string& text, std::size_t size) {
   try {
     text.resize(size);
   } catch (std::bad_alloc const&) {
+    if (size <= most_the_process_could_hold()) throw;
     return false;
   } catch (std::length_error const&) {
     return false;

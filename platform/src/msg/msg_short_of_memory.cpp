@@ -18,6 +18,7 @@
 namespace {
 
 std::atomic<bool> l_ending{false};
+std::atomic<bool> l_main_returned{false};
 thread_local bool t_ending = false;
 std::terminate_handler l_previous_terminate = nullptr;
 
@@ -52,19 +53,26 @@ void end_on_terminate() {
   std::abort();
 }
 
-}  // namespace
-
-void msg_say_run_ends_short_of_memory(std::string const& what) {
+// Posts the message, once in the run.
+void say_run_ends_short_of_memory(std::string const& what) {
   if (l_ending.exchange(true)) {
     if (t_ending) std::_Exit(1);
     wait_for_the_end();
   }
   t_ending = true;
   std::string_view const prefix = "The run ends: there is not enough memory for ";
-  try {
-    msg_post_plain_error(std::string(prefix) + what);
-  } catch (...) {
-    // The message system could not have what it takes: the line goes out as it is.
+  // Before the message system is set up the line goes out as it is, as it does when the
+  // message system cannot have what it takes; so it does after the program's main, when
+  // the process's exit flushes stdout unlocked and would print a line put there twice.
+  bool posted = false;
+  if (msg_initialized && !l_main_returned) {
+    try {
+      msg_post_plain_error(std::string(prefix) + what);
+      posted = true;
+    } catch (...) {
+    }
+  }
+  if (!posted) {
     std::fflush(stdout);
     write_out("Error: ");
     write_out(prefix);
@@ -74,8 +82,10 @@ void msg_say_run_ends_short_of_memory(std::string const& what) {
   std::fflush(stdout);
 }
 
+}  // namespace
+
 void msg_end_run_short_of_memory(std::string const& what) {
-  msg_say_run_ends_short_of_memory(what);
+  say_run_ends_short_of_memory(what);
   try {
     msg_set_message_file("");
   } catch (...) {
@@ -98,9 +108,23 @@ std::string msg_shortage_of(std::exception_ptr const& thrown) {
   return {};
 }
 
+void msg_end_run_if_short_of_memory(std::string const& what) {
+  std::string const shortage = msg_shortage_of(std::current_exception());
+  if (shortage.empty()) return;
+  msg_end_run_short_of_memory(shortage == "it" ? what : shortage);
+}
+
 void msg_forget_run_end() {
   t_ending = false;
   l_ending = false;
+}
+
+void msg_note_main_returned(bool returned) { l_main_returned = returned; }
+
+// Installed before the libraries' static objects are made, so that a shortage while they
+// are ends the run as any other does.
+[[gnu::constructor(101)]] static void end_run_short_of_memory_on_terminate_from_the_start() {
+  msg_end_run_short_of_memory_on_terminate();
 }
 
 void msg_end_run_short_of_memory_on_terminate() {

@@ -267,16 +267,16 @@ struct MAIN_CALL {
 };
 // What escapes the program's main (the standard library's out of memory, a thread that
 // could not be started, a stream's failure) ends the run with an error and status 1, not
-// an abort; a shortage as msg_end_run_short_of_memory ends it.
+// an abort. A shortage ends it as msg_end_run_short_of_memory does, at once: the exit's
+// destructors would meet a thread pool left half started.
 void* run_main(void* data) {
   auto* call = static_cast<MAIN_CALL*>(data);
   try {
     call->result = call->fn(call->argc, call->argv);
   } catch (std::exception const& e) {
     if (std::string const what = msg_shortage_of(std::current_exception()); !what.empty())
-      msg_say_run_ends_short_of_memory(what);
-    else
-      msg_post_plain_error(std::string("The run ends: ") + e.what());
+      msg_end_run_short_of_memory(what);
+    msg_post_plain_error(std::string("The run ends: ") + e.what());
     call->result = 1;
   }
   return nullptr;
@@ -285,6 +285,7 @@ void* run_main(void* data) {
 
 int msg_exe_main(int argc, char** argv, MSG_EXE_MAIN_FN main_fn) {
   msg_end_run_short_of_memory_on_terminate();
+  msg_note_main_returned(false);
   msg_initialize();
   MAIN_CALL call{main_fn, argc, argv, 1};
   // The program's main runs on a thread with the requested stack size.
@@ -297,6 +298,7 @@ int msg_exe_main(int argc, char** argv, MSG_EXE_MAIN_FN main_fn) {
   else
     run_main(&call);
   pthread_attr_destroy(&attr);
+  msg_note_main_returned(true);
   std::fflush(stdout);
   msg_set_message_file("");
   msg_forget_run_end();

@@ -1,6 +1,11 @@
 // The glue's interpreter: package set-up, quoting, evaluation by words, the
 // package index and the design-loading command.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "btcl/btcl_design.h"
 #include "internal_error_catcher.h"
@@ -110,6 +115,33 @@ TEST(BtclLoadDesign, GoesThroughTheInstalledLoader) {
   EXPECT_EQ(outcome.result, "ERROR: Command load_design needs <project>.");
   EXPECT_EQ(l_loaded.calls, 3);
   btcl_set_design_loader(nullptr);
+}
+
+// A loader short of memory, or of a thread its pool cannot start, ends the run with the
+// shortage's one message and status 1, not through Tcl's frames (torn, they would end
+// the process in Tcl's panic).
+TEST(BtclLoadDesignDeathTest, ALoaderShortOfMemoryOrOfAThreadEndsTheRunAsAShortage) {
+  struct CASE {
+    BTCL_DESIGN_LOADER loader;
+    char const* line;
+  };
+  CASE const cases[] = {
+      {[](std::string const&, std::string const&) -> bool { throw std::bad_alloc(); }, "the design of project proj"},
+      {[](std::string const&, std::string const&) -> bool {
+         throw std::runtime_error("pthread_create has failed: Resource temporarily unavailable");
+       },
+       "a new thread of the thread pool \\(pthread_create has failed: Resource temporarily unavailable\\)"},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (CASE const& c : cases) {
+    EXPECT_EXIT(
+        {
+          ::dup2(STDERR_FILENO, STDOUT_FILENO);  // the message, where the death test reads
+          btcl_set_design_loader(c.loader);
+          tcl_eval("::korvane::load_design proj");
+        },
+        ::testing::ExitedWithCode(1), std::string("Error: The run ends: there is not enough memory for ") + c.line + "\n$");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -90,6 +91,23 @@ TEST(KexeTclSource, MissingOrFailingScriptsAnswerZeroAndPostTheError) {
   EXPECT_NE(debug.find("Debug (BTCL): Tcl script " + failing + " failed:\nboom\n    while executing\n\"error boom\""),
             std::string::npos)
       << debug;
+}
+
+// A regular expression Tcl cannot compile for want of memory ends the run as a shortage,
+// not as the script's error.
+TEST(KexeTclSourceDeathTest, ARegularExpressionShortOfMemoryEndsTheRunAsAShortage) {
+  TEMP_DIR dir;
+  std::string const script = (dir.path() / "regexp.tcl").string();
+  write_file(script,
+             "error \"couldn't compile regular expression pattern: out of memory\" {} {REGEXP REG_ESPACE {out of memory}}\n");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::dup2(STDERR_FILENO, STDOUT_FILENO);  // the message, where the death test reads
+        kexe_tcl_source_tcl_script_bypass_incompatible_args_check(script.c_str());
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "Error: The run ends: there is not enough memory for the Tcl script .*regexp.tcl\n$");
 }
 
 TEST(KexeTclSource, RelativePathsLieUnderTheInstalledShareDirectoryNeverTheWorkingOne) {

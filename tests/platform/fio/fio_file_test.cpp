@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 
 #include "fio/fio_file.h"
 #include "fio/fio_ostream.h"
@@ -59,6 +62,55 @@ TEST(FioReadFile, RefusesAFileLargerThanTheProcessCanHoldBeforeReadingIt) {
   std::string text, error;
   EXPECT_FALSE(fio_read_file(path, text, &error));
   EXPECT_EQ(error, "it is too large to read (4398046511104 bytes)");
+}
+
+// Under an address-space limit with the process's memory used up, a small file (one the
+// process could hold) is a shortage: std::bad_alloc, not a refusal. A file larger than the
+// limit is refused as too large, as it would be with memory to spare.
+int read_under_a_limit_with_memory_used_up(std::string const& small, std::string const& larger_than_the_limit) {
+  std::size_t used = 0;
+  std::ifstream("/proc/self/statm") >> used;
+  struct rlimit limit {};
+  ::getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = used * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + (std::size_t{64} << 20);
+  if (::setrlimit(RLIMIT_AS, &limit) != 0) return 10;
+  std::string text, error;
+  if (fio_read_file(larger_than_the_limit, text, &error) || !error.starts_with("it is too large to read (")) return 11;
+  // Memory used up but for a few small blocks, which the reader's words may take: the
+  // file's bytes cannot be had.
+  void* taken = nullptr;  // a chain through the blocks kept, so that none is elided
+  void* given_back = nullptr;
+  for (std::size_t size = std::size_t{1} << 20; size >= 16; size /= 2)
+    for (void* block = std::malloc(size); block != nullptr; block = std::malloc(size)) {
+      void*& chain = size > 1024 ? taken : given_back;
+      *static_cast<void**>(block) = chain;
+      chain = block;
+    }
+  if (taken == nullptr) return 13;
+  while (given_back != nullptr) {
+    void* const next = *static_cast<void**>(given_back);
+    std::free(given_back);
+    given_back = next;
+  }
+  try {
+    fio_read_small_file(small, text, &error);
+  } catch (std::bad_alloc const&) {
+    return 0;
+  }
+  return 12;
+}
+
+TEST(FioReadFileDeathTest, AFileTheProcessCouldHoldIsAShortageOfMemoryNotTooLarge) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer ends the process on an allocation that fails";
+#endif
+  TEMP_DIR dir;
+  std::string const small = dir.file("small"), large = dir.file("large");
+  std::ofstream(small) << std::string(std::size_t{64} << 10, 'x');
+  std::ofstream(large).close();
+  ASSERT_EQ(::truncate(large.c_str(), std::int64_t{1} << 36), 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(read_under_a_limit_with_memory_used_up(small, large)), ::testing::ExitedWithCode(0), "");
 }
 
 // A small file's reader takes up to its most bytes and refuses a larger file from its

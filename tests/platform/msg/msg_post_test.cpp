@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ios>
@@ -181,7 +183,6 @@ TEST(MsgExeMain, WhatEscapesTheProgramsMainEndsTheRunWithAnError) {
     char const* error;
   };
   CASE const cases[] = {
-      {[](int, char**) -> int { throw std::bad_alloc(); }, "Error: The run ends: there is not enough memory for it\n"},
       {[](int, char**) -> int { throw std::ios_base::failure("the disk failed"); }, "Error: The run ends: the disk failed"},
       {[](int, char**) { return 3; }, ""},
   };
@@ -192,6 +193,19 @@ TEST(MsgExeMain, WhatEscapesTheProgramsMainEndsTheRunWithAnError) {
     EXPECT_EQ(status, *c.error ? 1 : 3);
     EXPECT_TRUE(*c.error ? shown.starts_with(c.error) : shown.empty()) << shown;
   }
+}
+
+// A shortage that escapes the program's main ends the process at once, with status 1 and
+// the one message, whatever threads of a pool are left.
+TEST(MsgExeMainDeathTest, AShortageThatEscapesTheProgramsMainEndsTheProcessAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::dup2(STDERR_FILENO, STDOUT_FILENO);  // the message, where the death test reads
+        msg_exe_main(0, nullptr, [](int, char**) -> int { throw std::bad_alloc(); });
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "Error: The run ends: there is not enough memory for it\n$");
 }
 
 TEST(MsgDebug, ChannelFollowsTheIniValuePerModuleAndLevel) {
