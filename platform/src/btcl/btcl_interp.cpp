@@ -79,6 +79,10 @@ void end_on_panic(char const* format, ...) {
   std::abort();
 }
 
+// Set when the library loads: the program's own static objects may call Tcl (registering
+// its linked-in packages) before main, and a shortage there ends the run as any other.
+[[maybe_unused]] bool const l_panic_set_at_load = (Tcl_SetPanicProc(&end_on_panic), true);
+
 std::string executable_path() {
   std::error_code ec;
   return std::filesystem::read_symlink("/proc/self/exe", ec).string();

@@ -18,6 +18,7 @@
 #include "hdb/acf_variables.h"
 #include "khd/khd_design_file.h"
 #include "khd/khd_root.h"
+#include "msg/msg_short_of_memory.h"
 #include "ver/ver_version.h"
 #include "xfer_design_files.h"
 
@@ -105,6 +106,11 @@ char const* result_reason(int result) {
   }
 }
 
+// A design the reader could not hold ends the run as every shortage of memory does.
+void end_run_if_short(std::string const& short_of_memory) {
+  if (!short_of_memory.empty()) msg_end_run_short_of_memory(short_of_memory);
+}
+
 // The design database's facade for the jobs that load a design as a tool does.
 // Kept for the process, as the database refers to it.
 CMP_FACADE* l_facade = nullptr;
@@ -115,8 +121,10 @@ bool load_into_database(XFER_PROJECT const& project, std::string* error) {
   delete l_facade;
   l_facade = facade;
   KHD_DESIGN* design = KHD_ROOT::get()->get_design();
-  if (!design->get_database_utils()->load_design(KHD_SNAPSHOT_LATEST, KHD_LOAD_TYPE_FULL, {}))
+  if (!design->get_database_utils()->load_design(KHD_SNAPSHOT_LATEST, KHD_LOAD_TYPE_FULL, {})) {
+    end_run_if_short(design->get_database_utils()->get_short_of_memory());
     return fail(error, design->get_last_error());
+  }
   return true;
 }
 
@@ -209,7 +217,9 @@ std::unique_ptr<KHD_PARTITION_STATE> xfer_read_latest_design(XFER_PROJECT const&
     return nullptr;
   }
   std::string const file = khd_design_file_path(project.directory, project.revision, snapshots.back());
-  auto state = khd_read_design_file(file, project.directory, {}, error);
+  std::string short_of_memory;
+  auto state = khd_read_design_file(file, project.directory, {}, error, &short_of_memory);
+  end_run_if_short(short_of_memory);
   if (state && state->get_namespace()->get_name() != project.revision) {
     fail(error, file + " holds revision " + state->get_namespace()->get_name() + ", not " + project.revision);
     return nullptr;
@@ -256,7 +266,10 @@ std::unique_ptr<KHD_PARTITION_STATE> xfer_parse_export_design(XFER_EXPORT_FILE c
   text.assign(file.design);
   KHD_LOAD_SETTINGS settings;
   settings.lines_before = 1;  // the header's
-  return khd_parse_design(text, path, project_directory, settings, error);
+  std::string short_of_memory;
+  auto state = khd_parse_design(text, path, project_directory, settings, error, &short_of_memory);
+  end_run_if_short(short_of_memory);
+  return state;
 }
 
 namespace {
