@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -87,16 +88,22 @@ bool is_virtual_io(CDB_ATOM_NODE const* atom) {
   return atom->bit_is_legal(CDB_ATOM_BITS_VIRTUAL_IO) && atom->test_bit(CDB_ATOM_BITS_VIRTUAL_IO);
 }
 
+// A sum as the reports' int counts hold it: a design whose memories' geometry is out of
+// all proportion gives the largest count rather than a wrapped one.
+int saturated_count(std::int64_t sum) {
+  return static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
+}
+
 // The sum of what each atom of the list counts, over oneTBB's threads. Each thread adds
 // into a sum of its own, and the sums are added once at the end: one atomic total that
 // every thread adds to makes eight threads slower than one.
 template <class ATOM, class COUNT_ONE>
 int parallel_sum(std::vector<ATOM*> const& atoms, COUNT_ONE count_one) {
-  tbb::combinable<int> sums([] { return 0; });
+  tbb::combinable<std::int64_t> sums([] { return std::int64_t{0}; });
   tbb::parallel_for_each(atoms.begin(), atoms.end(), [&](ATOM* atom) {
     if (int const n = count_one(atom)) sums.local() += n;
   });
-  return sums.combine(std::plus<int>());
+  return saturated_count(sums.combine(std::plus<std::int64_t>()));
 }
 
 // Visits every atom of the flattened netlist.
@@ -111,9 +118,9 @@ void for_each_atom(NETLIST* netlist, VISIT visit) {
 // The sum of what each atom of the flattened netlist counts.
 template <class NETLIST, class COUNT_ONE>
 int walk_sum(NETLIST* netlist, COUNT_ONE count_one) {
-  int total = 0;
+  std::int64_t total = 0;
   for_each_atom(netlist, [&](auto* atom) { total += count_one(atom); });
-  return total;
+  return saturated_count(total);
 }
 
 template <class ATOM>
@@ -137,11 +144,11 @@ int registers_of(CDB_ATOM_NODE const* atom) {
 // The bits behind the output terms of the atom that pass the test.
 template <class USES>
 int bits_behind_outputs(CDB_ATOM_NODE const* atom, USES uses) {
-  int bits = 0;
+  std::int64_t bits = 0;
   for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot)
     if (CDB_ATOM_OTERM const* oterm = atom->get_oterm_slot(slot); oterm && uses(oterm))
       bits += CUT_RPT_UTILITY::get_ram_bits_used_in_atom(atom, oterm);
-  return bits;
+  return saturated_count(bits);
 }
 
 // A RAM's data output without slice information, by the RAM's place in the list.
@@ -155,7 +162,7 @@ struct UNSLICED_OUTPUT {
 int ram_bits_of(CDB_ATOM_NODE const* atom, std::size_t position, std::vector<UNSLICED_OUTPUT>& unsliced) {
   if (!(atom != NULL)) KINTERNAL_ERROR("atom != NULL");
   if (!atom->is_ram()) return 0;
-  int bits = 0;
+  std::int64_t bits = 0;
   for (unsigned slot = 0; slot < atom->get_num_oterm_slots(); ++slot) {
     CDB_ATOM_OTERM const* oterm = atom->get_oterm_slot(slot);
     if (!oterm || !oterm->is_used_as(DB_PORT_A_DATA_OUT)) continue;
@@ -163,7 +170,7 @@ int ram_bits_of(CDB_ATOM_NODE const* atom, std::size_t position, std::vector<UNS
     bits += cut_rpt_ram_bits_of_output(atom, oterm, &sliced);
     if (!sliced) unsliced.push_back({position, oterm});
   }
-  return bits > 0 ? bits : 0;
+  return saturated_count(bits);
 }
 
 // Counted over oneTBB's threads; what the count could not read is posted afterwards from
@@ -171,10 +178,10 @@ int ram_bits_of(CDB_ATOM_NODE const* atom, std::size_t position, std::vector<UNS
 template <class ATOM>
 int ram_bits_of_list(std::vector<ATOM*> const& atoms, std::string& heading) {
   heading = RDB_TOTAL_MEMORY_BITS;
-  tbb::combinable<int> sums([] { return 0; });
+  tbb::combinable<std::int64_t> sums([] { return std::int64_t{0}; });
   tbb::combinable<std::vector<UNSLICED_OUTPUT>> unsliced;
   tbb::parallel_for(tbb::blocked_range<std::size_t>(0, atoms.size()), [&](tbb::blocked_range<std::size_t> const& range) {
-    int sum = 0;
+    std::int64_t sum = 0;
     std::vector<UNSLICED_OUTPUT>& found = unsliced.local();
     for (std::size_t i = range.begin(); i != range.end(); ++i) sum += ram_bits_of(atoms[i], i, found);
     sums.local() += sum;
@@ -184,7 +191,7 @@ int ram_bits_of_list(std::vector<ATOM*> const& atoms, std::string& heading) {
   std::stable_sort(all.begin(), all.end(),
                    [](UNSLICED_OUTPUT const& a, UNSLICED_OUTPUT const& b) { return a.position < b.position; });
   for (UNSLICED_OUTPUT const& output : all) cut_rpt_post_ram_without_slice_information(output.oterm->get_atom(), output.oterm);
-  return sums.combine(std::plus<int>());
+  return saturated_count(sums.combine(std::plus<std::int64_t>()));
 }
 
 bool is_lutram_type(CDB_ATOM_TYPE type) {

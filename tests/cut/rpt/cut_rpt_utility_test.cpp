@@ -3,6 +3,7 @@
 #include <tbb/global_control.h>
 
 #include <memory>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,21 @@ TEST(CutRptUtility, RamsWithoutSliceInformationAreNamedInWalkOrder) {
   std::string const posted = stdout_of([&] { bits = CUT_RPT_UTILITY::get_ram_bits_used(n.top(), &heading); });
   EXPECT_EQ(bits, k_rams * 2 * 4);
   EXPECT_TRUE(posted == expected) << posted.substr(0, 2000);
+}
+
+// A count past an int's range (a design file may give any depth) is the largest one, not
+// a wrapped or overflowed sum.
+TEST(CutRptUtility, RamBitsPastAnIntsRangeAreTheLargestCount) {
+  NETLIST_BUILDER n;
+  for (char const* name : {"ram0", "ram1"}) {
+    CDB_ATOM_NODE* ram = n.atom(CDB_ATOM_KESTRAMO_RAM_ENUM, name);
+    CUT_RAM_UTIL::set_logical_depth(ram, CDB_RAM_PORT_A, std::numeric_limits<int>::max());
+    for (unsigned short i = 0; i < 2; ++i) NETLIST_BUILDER::out(ram, DB_PORT_A_DATA_OUT, i);
+  }
+  std::string heading;
+  int bits = 0;
+  stdout_of([&] { bits = CUT_RPT_UTILITY::get_ram_bits_used(n.top(), &heading); });
+  EXPECT_EQ(bits, std::numeric_limits<int>::max());
 }
 
 class MemoryBlocks : public testing::Test {
