@@ -234,6 +234,10 @@ void finish_export(json::Object& document, ATOM_ID_MAP const& atoms) {
   if (device)
     annotate_device_specific_metadata(document, atoms, static_cast<DEV_FAMILY_ENUM>(family),
                                       basic_info->get_part_enum());
+  else if (family != 0)
+    // A design of no part has no current device; its atoms' family still tells the
+    // import what to make.
+    document["metadata family"] = json::String(dstr_get_debug_string(static_cast<DEV_FAMILY_ENUM>(family)));
   annotate_atom_types(document, atoms, family);
 }
 
