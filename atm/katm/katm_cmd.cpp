@@ -254,7 +254,7 @@ bool load_latest_snapshot(KHD_DESIGN* design) {
   if (utils->load_design(KHD_DATABASE_UTILS::get_latest_snapshot(), KHD_LOAD_TYPE_FULL,
                          KHD_LOAD_SETTINGS{false, false, false, false}))
     return true;
-  if (!utils->get_short_of_memory().empty()) msg_end_run_short_of_memory(utils->get_short_of_memory());
+  msg_end_run_if_any_shortage(utils->get_short_of_memory());
   if (lists_no_snapshot(*design))
     post(MSG_KATM::E::KSYN_NOT_RUN(design->get_revision()));
   else

@@ -20,6 +20,10 @@ void msg_note_main_returned(bool returned);
 // that could not be started, named by the error's own words); empty for any other.
 std::string msg_shortage_of(std::exception_ptr const& thrown);
 
+// Ends the run as msg_end_run_short_of_memory does when `what` names what memory was
+// short for (a reader's answer); returns when it is empty.
+void msg_end_run_if_any_shortage(std::string const& what);
+
 // Inside a handler: ends the run as msg_end_run_short_of_memory does when the exception
 // being handled is a shortage (a std::bad_alloc, of memory for `what`; a thread that could
 // not be started, in its own words), and returns when it is none.

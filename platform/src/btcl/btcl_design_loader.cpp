@@ -35,7 +35,7 @@ bool load_project_design(std::string const& project, std::string const& revision
   KHD_DATABASE_UTILS* utils = design->get_database_utils();
   if (!utils->load_design(KHD_DATABASE_UTILS::get_latest_snapshot(), KHD_LOAD_TYPE_FULL,
                           KHD_LOAD_SETTINGS{})) {
-    if (!utils->get_short_of_memory().empty()) msg_end_run_short_of_memory(utils->get_short_of_memory());
+    msg_end_run_if_any_shortage(utils->get_short_of_memory());
     msg_post_plain_error("Can't load the compiled design of project " + project + ": " +
                utils->get_last_error());
     return false;

@@ -93,6 +93,10 @@ void msg_end_run_short_of_memory(std::string const& what) {
   std::_Exit(1);
 }
 
+void msg_end_run_if_any_shortage(std::string const& what) {
+  if (!what.empty()) msg_end_run_short_of_memory(what);
+}
+
 std::string msg_shortage_of(std::exception_ptr const& thrown) {
   try {
     std::rethrow_exception(thrown);

@@ -106,11 +106,6 @@ char const* result_reason(int result) {
   }
 }
 
-// A design the reader could not hold ends the run as every shortage of memory does.
-void end_run_if_short(std::string const& short_of_memory) {
-  if (!short_of_memory.empty()) msg_end_run_short_of_memory(short_of_memory);
-}
-
 // The design database's facade for the jobs that load a design as a tool does.
 // Kept for the process, as the database refers to it.
 CMP_FACADE* l_facade = nullptr;
@@ -122,7 +117,7 @@ bool load_into_database(XFER_PROJECT const& project, std::string* error) {
   l_facade = facade;
   KHD_DESIGN* design = KHD_ROOT::get()->get_design();
   if (!design->get_database_utils()->load_design(KHD_SNAPSHOT_LATEST, KHD_LOAD_TYPE_FULL, {})) {
-    end_run_if_short(design->get_database_utils()->get_short_of_memory());
+    msg_end_run_if_any_shortage(design->get_database_utils()->get_short_of_memory());
     return fail(error, design->get_last_error());
   }
   return true;
@@ -219,7 +214,7 @@ std::unique_ptr<KHD_PARTITION_STATE> xfer_read_latest_design(XFER_PROJECT const&
   std::string const file = khd_design_file_path(project.directory, project.revision, snapshots.back());
   std::string short_of_memory;
   auto state = khd_read_design_file(file, project.directory, {}, error, &short_of_memory);
-  end_run_if_short(short_of_memory);
+  msg_end_run_if_any_shortage(short_of_memory);
   if (state && state->get_namespace()->get_name() != project.revision) {
     fail(error, file + " holds revision " + state->get_namespace()->get_name() + ", not " + project.revision);
     return nullptr;
@@ -268,7 +263,7 @@ std::unique_ptr<KHD_PARTITION_STATE> xfer_parse_export_design(XFER_EXPORT_FILE c
   settings.lines_before = 1;  // the header's
   std::string short_of_memory;
   auto state = khd_parse_design(text, path, project_directory, settings, error, &short_of_memory);
-  end_run_if_short(short_of_memory);
+  msg_end_run_if_any_shortage(short_of_memory);
   return state;
 }
 
